@@ -1,0 +1,6 @@
+#include "common/EnumUsbDevicePlaceholder.h"
+
+int EnumUsbDevicePlaceholder(int, char*, int)
+{
+    return -1;
+}

@@ -1,0 +1,5 @@
+#include "common/MainMemoryStartupPlaceholder.h"
+
+void MainMemoryStartupPlaceholder()
+{
+}

@@ -1,0 +1,227 @@
+#include "common/Messages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/EnumUsbDevicePlaceholder.h"
+#include "common/KesComnStrings.h"
+#include "platform/Paths.h"
+#include "platform/StringTable.h"
+#include "platform/UserInterface.h"
+
+namespace {
+constexpr std::size_t kMessageBufferSize = 1024;
+
+bool linkErrorSet = false;
+std::uint32_t linkErrorCode = 0;
+int debugMode = 0;
+
+int ShowMessage(int id, unsigned style, va_list args)
+{
+    CString text = FormatMessageText(id, args);
+    return UserInterface().MessageBox(text, style, unsigned(id));
+}
+} // namespace
+
+CString FormatMessageText(int id, va_list args)
+{
+    CString format = LoadResString(id);
+    char buffer[kMessageBufferSize];
+    // The texts come from the module's own string table; vsnprintf cuts what does not fit.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    int n = std::vsnprintf(buffer, sizeof buffer, format.GetString(), args);
+#pragma GCC diagnostic pop
+    if (n < 0)
+        return format;
+    return CString(buffer);
+}
+
+int ErrorMessage(int id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    int answer = ShowMessage(id, MB_OK, args);
+    va_end(args);
+    return answer;
+}
+
+int ConfirmMessage(unsigned type, int id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    int answer = ShowMessage(id, type | MB_ICONQUESTION, args);
+    va_end(args);
+    return answer;
+}
+
+int InformationMessage(unsigned type, int id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    int answer = ShowMessage(id, type | MB_ICONINFORMATION | MB_TASKMODAL, args);
+    va_end(args);
+    return answer;
+}
+
+void ChkMessage()
+{
+    UserInterface().PumpEvents();
+}
+
+int DispOverWrite(unsigned id, const char* name, int allowAll)
+{
+    CString text = LoadResString(int(id));
+    if (name) {
+        CString formatted;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+        formatted.Format(text.GetString(), name);
+#pragma GCC diagnostic pop
+        text = formatted;
+    }
+    int answer = UserInterface().OverwriteQuestion(text, allowAll != 0);
+    if (answer == OverwriteYesToAll && !allowAll)
+        answer = OverwriteNo;
+    return answer;
+}
+
+void SetPcLinkError(std::uint32_t code)
+{
+    linkErrorCode = code;
+    linkErrorSet = true;
+}
+
+std::uint32_t GetPcLinkError()
+{
+    return linkErrorSet ? linkErrorCode : PCLINK_UNSET;
+}
+
+void InitPcLinkError()
+{
+    SetPcLinkError(PCLINK_APPLICATION_ERROR);
+}
+
+void ResetPcLinkError()
+{
+    linkErrorSet = false;
+    linkErrorCode = 0;
+}
+
+int DispPcLinkError()
+{
+    switch (GetPcLinkError()) {
+    case PCLINK_APPLICATION_ERROR:
+        ErrorMessage(IDS_APPLICATION_ERROR);
+        return 1;
+    case PCLINK_MEMORY_FULL:
+        ErrorMessage(IDS_MEMORY_FULL);
+        return 1;
+    case PCLINK_MEMORY_LOW:
+        ErrorMessage(IDS_MEMORY_LOW);
+        return 1;
+    case PCLINK_REPORTED:
+    case PCLINK_UNSET:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+HGLOBALBLOCK CopyGlobalHandle(const CByteBlock* source)
+{
+    if (!source)
+        return nullptr;
+    return CByteBlock::FromBytes(source->data(), source->size());
+}
+
+void* NewByteCanFail(int size)
+{
+    if (size < 0)
+        return nullptr;
+    // calloc(0) may give null; a zero-length request still gets a valid block.
+    return std::calloc(std::size_t(size ? size : 1), 1);
+}
+
+void DeleteMyBytes(void** block)
+{
+    if (block && *block) {
+        std::free(*block);
+        *block = nullptr;
+    }
+}
+
+namespace {
+CString TempFile(const char* name)
+{
+    CString path;
+    path.Format("%s%s", GetPrivateTempFolder().GetString(), name);
+    return path;
+}
+} // namespace
+
+CString GetTempMcsFileName() { return TempFile("_TempMcs.g1r"); }
+CString GetTempFlashFileName() { return TempFile("_TempFls.g1s"); }
+CString GetTempClipMcsFileName() { return TempFile("_CLIPMcs.g1r"); }
+CString GetTempClipFlashFileName() { return TempFile("_CLIPFls.g1s"); }
+CString GetTempDropMcsFileName() { return TempFile("_DropMcs.g1r"); }
+CString GetTempDropFlashFileName() { return TempFile("_DropFls.g1s"); }
+
+int SetDebugMode(int mode)
+{
+    debugMode = mode;
+    return mode;
+}
+
+void DebugTrace(const char* format, ...)
+{
+    if (!debugMode)
+        return;
+    char buffer[kMessageBufferSize] = "";
+    if (format) {
+        va_list args;
+        va_start(args, format);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+#pragma GCC diagnostic pop
+        va_end(args);
+    }
+    std::fprintf(stderr, "%s\n", buffer);
+}
+
+CString FormatHexDump(const void* data, std::size_t count)
+{
+    CString out;
+    auto bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t column = i % 16;
+        if (column == 8)
+            out += "  ";
+        else if (column != 0)
+            out += ' ';
+        out.AppendFormat("%02x", bytes[i]);
+        if (column == 15 || i + 1 == count)
+            out += "\r\n";
+    }
+    return out;
+}
+
+void DebugDump(const void* data, std::size_t count)
+{
+    if (!debugMode || !data)
+        return;
+    auto bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t done = 0; done < count; done += 1024) {
+        std::size_t n = count - done < 1024 ? count - done : 1024;
+        std::fputs(FormatHexDump(bytes + done, n).GetString(), stderr);
+        ChkMessage();
+    }
+}
+
+int GetUSBDeviceName(int index, char* buffer, int size)
+{
+    return EnumUsbDevicePlaceholder(index, buffer, size);
+}

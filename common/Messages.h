@@ -1,0 +1,67 @@
+// Message boxes from string-table ids, the event pump, the overwrite question, the process-wide
+// link error word, small memory routines, the temporary memory-image file names, the debug trace
+// and the USB device-name query.
+#pragma once
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/ByteBlock.h"
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+// Each loads string `id`, formats it with the further arguments (printf-style, bounded to 1,023
+// bytes: a longer result is cut) and shows it; returns the button pressed.
+int ErrorMessage(int id, ...);
+int ConfirmMessage(unsigned type, int id, ...);
+int InformationMessage(unsigned type, int id, ...);
+// The formatted text that the message functions show.
+CString FormatMessageText(int id, va_list args);
+
+// Handles every pending user-interface event, then returns.
+void ChkMessage();
+
+// The overwrite question: 0 Yes, 1 No (also Esc and closing), 2 Yes to all (only when `allowAll`).
+// The text is string `id` formatted with `name`, or string `id` unchanged when `name` is null.
+int DispOverWrite(unsigned id, const char* name, int allowAll);
+
+// The link error word.
+void SetPcLinkError(std::uint32_t code);
+std::uint32_t GetPcLinkError();
+void InitPcLinkError();
+int DispPcLinkError();
+// Back to "unset" (library start-up; tests).
+void ResetPcLinkError();
+
+enum PcLinkErrorCode : std::uint32_t {
+    PCLINK_APPLICATION_ERROR = 1,
+    PCLINK_MEMORY_FULL = 2,
+    PCLINK_MEMORY_LOW = 3,
+    PCLINK_REPORTED = 0xFFFFFFFE,
+    PCLINK_UNSET = 0xFFFFFFFF,
+};
+
+// A zeroed copy of a block (null for null or when the memory cannot be had).
+HGLOBALBLOCK CopyGlobalHandle(const CByteBlock* source);
+// A zeroed block of `size` bytes, null for a negative size or when the memory cannot be had.
+void* NewByteCanFail(int size);
+// Frees a block of NewByteCanFail and clears the pointer; nothing when already null.
+void DeleteMyBytes(void** block);
+
+// Paths of the temporary memory-image files, in the user's private temporary folder.
+CString GetTempMcsFileName();
+CString GetTempFlashFileName();
+CString GetTempClipMcsFileName();
+CString GetTempClipFlashFileName();
+CString GetTempDropMcsFileName();
+CString GetTempDropFlashFileName();
+
+// Debug trace to standard error, silent while the mode is 0.
+int SetDebugMode(int mode);
+void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void DebugDump(const void* data, std::size_t count);
+// The hex-dump lines DebugDump writes ("xx xx ..", 16 bytes a line, CR LF ended).
+CString FormatHexDump(const void* data, std::size_t count);
+
+// The device path of the index-th calculator on USB: -1 when there is none.
+int GetUSBDeviceName(int index, char* buffer, int size);

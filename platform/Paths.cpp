@@ -1,0 +1,86 @@
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+CString EnvOr(const char* name, const CString& fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? CString(value) : fallback;
+}
+
+CString WithSlash(CString path)
+{
+    if (path.IsEmpty() || path[path.GetLength() - 1] != '/')
+        path += '/';
+    return path;
+}
+
+CString Home()
+{
+    return EnvOr("HOME", "/tmp");
+}
+} // namespace
+
+bool MakeSureDirectoryPathExists(const char* path)
+{
+    std::string p = path ? path : "";
+    if (p.empty())
+        return false;
+    for (std::size_t i = 1; i <= p.size(); ++i) {
+        if (i == p.size() || p[i] == '/') {
+            std::string part = p.substr(0, i);
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+                return false;
+        }
+    }
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+CString GetTempFolder()
+{
+    return WithSlash(EnvOr("KES_TEMP_DIR", EnvOr("TMPDIR", "/tmp")));
+}
+
+CString GetPrivateTempFolder()
+{
+    CString folder;
+    folder.Format("%skesmo-%u", GetTempFolder().GetString(), unsigned(::getuid()));
+    if (::mkdir(folder, 0700) != 0 && errno != EEXIST)
+        return CString();
+    struct stat st {};
+    if (::lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) || st.st_uid != ::getuid())
+        return CString();
+    if ((st.st_mode & 077) != 0 && ::chmod(folder, 0700) != 0)
+        return CString();
+    return WithSlash(folder);
+}
+
+CString GetDocumentsFolder()
+{
+    return WithSlash(EnvOr("KES_DOCUMENTS_DIR", Home() + "/Documents"));
+}
+
+CString GetDataFolder()
+{
+    CString folder = GetDocumentsFolder() + "KESMO/ZQ-731/";
+    return MakeSureDirectoryPathExists(folder) ? folder : CString();
+}
+
+CString GetIniFilePath()
+{
+    CString folder = GetDataFolder();
+    return folder.IsEmpty() ? CString() : folder + "ZQ-731.ini";
+}
+
+CString GetSettingsFilePath()
+{
+    CString config = EnvOr("KES_CONFIG_DIR", EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/Kesmo");
+    MakeSureDirectoryPathExists(config);
+    return WithSlash(config) + "ZQ731.ini";
+}

@@ -1,0 +1,136 @@
+#include "platform/Profile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+std::string Trim(const std::string& s)
+{
+    std::size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return std::string();
+    std::size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+bool SameKey(const std::string& a, const char* b)
+{
+    CString x(a);
+    return x.CompareNoCase(CString(b)) == 0;
+}
+
+std::vector<std::string> ReadLines(const char* file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file ? file : "");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool IsSection(const std::string& line, std::string& name)
+{
+    std::string t = Trim(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+        return false;
+    name = Trim(t.substr(1, t.size() - 2));
+    return true;
+}
+
+bool IsKey(const std::string& line, std::string& key, std::string& value)
+{
+    auto eq = line.find('=');
+    if (eq == std::string::npos)
+        return false;
+    key = Trim(line.substr(0, eq));
+    value = Trim(line.substr(eq + 1));
+    return true;
+}
+} // namespace
+
+CString ReadProfileString(const char* file, const char* section, const char* key, const char* fallback)
+{
+    std::string current, name, k, v;
+    bool inSection = false;
+    for (const auto& line : ReadLines(file)) {
+        if (IsSection(line, name)) {
+            inSection = SameKey(name, section);
+            continue;
+        }
+        if (inSection && IsKey(line, k, v) && SameKey(k, key))
+            return CString(v);
+    }
+    return CString(fallback);
+}
+
+int ReadProfileInt(const char* file, const char* section, const char* key, int fallback)
+{
+    CString text = ReadProfileString(file, section, key, "");
+    if (text.IsEmpty())
+        return fallback;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    return end == text.GetString() ? fallback : int(value);
+}
+
+bool WriteProfileString(const char* file, const char* section, const char* key, const char* value)
+{
+    if (!file || !section || !key)
+        return false;
+    std::vector<std::string> lines = ReadLines(file);
+    std::string name, k, v;
+    int sectionLine = -1, keyLine = -1, sectionEnd = -1;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (IsSection(lines[i], name)) {
+            if (sectionLine >= 0 && sectionEnd < 0)
+                sectionEnd = i;
+            if (SameKey(name, section) && sectionLine < 0)
+                sectionLine = i;
+            continue;
+        }
+        if (sectionLine >= 0 && sectionEnd < 0 && keyLine < 0 && IsKey(lines[i], k, v) && SameKey(k, key))
+            keyLine = i;
+    }
+    std::string entry = std::string(key) + "=" + (value ? value : "");
+    if (keyLine >= 0) {
+        if (value)
+            lines[keyLine] = entry;
+        else
+            lines.erase(lines.begin() + keyLine);
+    } else if (value) {
+        if (sectionLine < 0) {
+            lines.push_back("[" + std::string(section) + "]");
+            lines.push_back(entry);
+        } else {
+            int at = sectionEnd < 0 ? int(lines.size()) : sectionEnd;
+            while (at > sectionLine + 1 && Trim(lines[at - 1]).empty())
+                --at;
+            lines.insert(lines.begin() + at, entry);
+        }
+    }
+    std::string temp = std::string(file) + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        for (const auto& line : lines)
+            out << line << '\n';
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), file) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,49 @@
+#include "platform/UserInterface.h"
+
+#include <cstdio>
+
+namespace {
+class QuietProgressWindow : public IProgressWindow {
+public:
+    void SetText(const CString&) override {}
+    void SetRange(std::uint32_t, std::uint32_t) override {}
+    void SetPos(std::uint32_t) override {}
+    void SetStyle(ProgressStyle) override {}
+    void EnableCancel(bool) override {}
+    bool IsCancelled() override { return false; }
+};
+
+ConsoleUserInterface consoleUi;
+IUserInterface* currentUi = &consoleUi;
+} // namespace
+
+IUserInterface& UserInterface()
+{
+    return *currentUi;
+}
+
+void SetUserInterface(IUserInterface* ui)
+{
+    currentUi = ui ? ui : &consoleUi;
+}
+
+int ConsoleUserInterface::MessageBox(const CString& text, unsigned style, unsigned)
+{
+    std::fprintf(stderr, "%s\n", text.GetString());
+    switch (style & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
+int ConsoleUserInterface::OverwriteQuestion(const CString& text, bool)
+{
+    std::fprintf(stderr, "%s\n", text.GetString());
+    return OverwriteNo;
+}
+
+std::unique_ptr<IProgressWindow> ConsoleUserInterface::CreateProgressWindow(const CString&)
+{
+    return std::make_unique<QuietProgressWindow>();
+}

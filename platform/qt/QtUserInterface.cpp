@@ -1,0 +1,148 @@
+#include "platform/qt/QtUserInterface.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include "platform/qt/OverwriteDialog.h"
+
+QString ToQString(const CString& text)
+{
+    return QString::fromLatin1(text.GetString(), text.GetLength());
+}
+
+CString FromQString(const QString& text)
+{
+    QByteArray bytes = text.toLatin1();
+    return CString(bytes.constData(), int(bytes.size()));
+}
+
+int QtUserInterface::MessageBox(const CString& text, unsigned style, unsigned)
+{
+    QMessageBox box(m_mainWindow);
+    box.setWindowTitle("KESMO ZQ-731");
+    box.setText(ToQString(text));
+    switch (style & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::Warning); break;
+    }
+    struct ButtonSet {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton escape;
+    };
+    ButtonSet set{QMessageBox::Ok, QMessageBox::Ok};
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: set = {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}; break;
+    case MB_ABORTRETRYIGNORE: set = {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort}; break;
+    case MB_YESNOCANCEL: set = {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel}; break;
+    case MB_YESNO: set = {QMessageBox::Yes | QMessageBox::No, QMessageBox::No}; break;
+    case MB_RETRYCANCEL: set = {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel}; break;
+    default: break;
+    }
+    box.setStandardButtons(set.buttons);
+    box.setEscapeButton(set.escape);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
+int QtUserInterface::OverwriteQuestion(const CString& text, bool allowAll)
+{
+    COverWriteDlg dialog(ToQString(text), allowAll, m_mainWindow);
+    dialog.exec();
+    return dialog.Answer();
+}
+
+namespace {
+// A plain progress window; the link layer's own dialog may replace it.
+class QtProgressWindow : public IProgressWindow {
+public:
+    explicit QtProgressWindow(const CString& caption, QWidget* parent)
+    {
+        m_dialog = new QProgressDialog(parent);
+        m_dialog->setWindowTitle(ToQString(caption));
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoReset(false);
+        m_dialog->setAutoClose(false);
+        QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
+        m_dialog->show();
+    }
+    ~QtProgressWindow() override { delete m_dialog; }
+    void SetText(const CString& text) override { m_dialog->setLabelText(ToQString(text)); }
+    void SetRange(std::uint32_t lower, std::uint32_t upper) override
+    {
+        m_dialog->setRange(int(lower), int(upper));
+    }
+    void SetPos(std::uint32_t position) override { m_dialog->setValue(int(position)); }
+    void SetStyle(ProgressStyle) override {}
+    void EnableCancel(bool enable) override
+    {
+        if (!enable)
+            m_dialog->setCancelButton(nullptr);
+    }
+    bool IsCancelled() override { return m_cancelled; }
+
+private:
+    QProgressDialog* m_dialog;
+    bool m_cancelled = false;
+};
+} // namespace
+
+std::unique_ptr<IProgressWindow> QtUserInterface::CreateProgressWindow(const CString& caption)
+{
+    return std::make_unique<QtProgressWindow>(caption, m_mainWindow);
+}
+
+void QtUserInterface::EnableMainWindow(bool enable)
+{
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(enable);
+}
+
+bool QtUserInterface::FileDialog(const FileDialogRequest& request, std::vector<CString>& paths)
+{
+    paths.clear();
+    // "Text|*.a;*.b|Other|*.c||" becomes "Text (*.a *.b);;Other (*.c)".
+    QStringList parts = ToQString(request.filters).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        filters << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    }
+    QFileDialog dialog(m_mainWindow, ToQString(request.title), ToQString(request.initialPath));
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+    if (request.folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else if (request.open) {
+        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    for (const QString& file : dialog.selectedFiles())
+        paths.push_back(CString(file.toLocal8Bit().toStdString()));
+    return !paths.empty();
+}
+
+void QtUserInterface::PumpEvents()
+{
+    QApplication::processEvents(QEventLoop::AllEvents);
+}

@@ -1,0 +1,28 @@
+// The user-interface seam on Qt widgets: message boxes, the overwrite question, progress windows,
+// file dialogs and the event pump, owned by the program's main window.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/UserInterface.h"
+
+class QtUserInterface : public IUserInterface {
+public:
+    // The main window owns the dialogs (may be null before the window exists).
+    void SetMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+    QWidget* MainWindow() const { return m_mainWindow; }
+
+    int MessageBox(const CString& text, unsigned style, unsigned helpId) override;
+    int OverwriteQuestion(const CString& text, bool allowAll) override;
+    std::unique_ptr<IProgressWindow> CreateProgressWindow(const CString& caption) override;
+    void EnableMainWindow(bool enable) override;
+    bool FileDialog(const FileDialogRequest& request, std::vector<CString>& paths) override;
+    void PumpEvents() override;
+
+private:
+    QPointer<QWidget> m_mainWindow;
+};
+
+// Calculator and PC text arrive as bytes; the windows show them as Latin-1.
+QString ToQString(const CString& text);
+CString FromQString(const QString& text);

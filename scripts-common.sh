@@ -1,0 +1,20 @@
+# Shared by run.sh and test.sh: installs the Debian packages that are missing (only those).
+KES_PACKAGES="cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev python3"
+
+kes_install_missing() {
+    local missing=()
+    for pkg in $KES_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        $sudo apt-get update -q
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+    fi
+}
+
+kes_jobs() {
+    nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test (Qt without a display).
+set -euo pipefail
+cd "$(dirname "$0")"
+. ./scripts-common.sh
+kes_install_missing
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITIZE=ON > /dev/null
+cmake --build build/test -j "$(kes_jobs)"
+cd build/test
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(kes_jobs)" "$@"

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
+#include "platform/StringTable.h"
+#include "tests/support/ScriptedUserInterface.h"
+
+TEST(LinkErrorWord, UnsetAfterLoadShowsNothing)
+{
+    EXPECT_EQ(GetPcLinkError(), 0xFFFFFFFFu);
+    EXPECT_EQ(DispPcLinkError(), 1);
+    EXPECT_TRUE(TestUi().Prompts().empty());
+}
+
+TEST(LinkErrorWord, CodesAndWhatTheyShow)
+{
+    struct Case {
+        std::uint32_t code;
+        const char* shown; // null: nothing shown
+        int result;
+    };
+    const Case cases[] = {
+        {1, "Application ERROR.", 1},
+        {2, "Memory Full Error", 1},
+        {3, "Memory is running low. Please close windows and save documents to avoid losing data.", 1},
+        {0xFFFFFFFE, nullptr, 1},
+        {0xFFFFFFFF, nullptr, 1},
+        {0, nullptr, 0},
+        {7, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetPcLinkError(c.code);
+        EXPECT_EQ(GetPcLinkError(), c.code);
+        std::size_t before = TestUi().Prompts().size();
+        if (c.shown)
+            TestUi().ExpectMessage(IDOK);
+        EXPECT_EQ(DispPcLinkError(), c.result);
+        if (c.shown) {
+            ASSERT_EQ(TestUi().Prompts().size(), before + 1);
+            const auto& prompt = TestUi().Prompts().back();
+            EXPECT_EQ(prompt.text, CString(c.shown));
+            EXPECT_EQ(prompt.style, unsigned(MB_OK));
+        } else {
+            EXPECT_EQ(TestUi().Prompts().size(), before);
+        }
+    }
+    InitPcLinkError();
+    EXPECT_EQ(GetPcLinkError(), 1u);
+}
+
+TEST(LinkErrorWord, MemoryFullShowsOncePerCall)
+{
+    SetPcLinkError(2);
+    TestUi().ExpectMessage();
+    TestUi().ExpectMessage();
+    EXPECT_EQ(DispPcLinkError(), 1);
+    EXPECT_EQ(DispPcLinkError(), 1);
+    EXPECT_EQ(TestUi().MessageTexts().size(), 2u);
+    EXPECT_EQ(GetPcLinkError(), 2u);
+}
+
+TEST(MessageBoxes, FormatStyleAndHelpId)
+{
+    TestUi().ExpectMessage(IDOK);
+    TestUi().ExpectMessage(IDNO);
+    TestUi().ExpectMessage(IDOK);
+    EXPECT_EQ(ErrorMessage(IDS_FAILED_OPEN, "a.cat"), IDOK);
+    EXPECT_EQ(ConfirmMessage(MB_YESNO, IDS_FAILED_SAVE, "b.cat"), IDNO);
+    EXPECT_EQ(InformationMessage(MB_OK, 99999), IDOK); // unknown id: empty text
+    const auto& p = TestUi().Prompts();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].text, CString("Failed to open a.cat "));
+    EXPECT_EQ(p[0].helpId, unsigned(IDS_FAILED_OPEN));
+    EXPECT_EQ(p[1].text, CString("Failed to save b.cat "));
+    EXPECT_EQ(p[1].style, unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(p[2].text, CString(""));
+    EXPECT_EQ(p[2].style, unsigned(MB_ICONINFORMATION | MB_TASKMODAL));
+}
+
+TEST(MessageBoxes, LongArgumentIsCutNotOverrun)
+{
+    std::string name(5000, 'n');
+    TestUi().ExpectMessage();
+    ErrorMessage(IDS_FAILED_LOAD, name.c_str());
+    const CString& text = TestUi().Prompts().back().text;
+    EXPECT_EQ(text.GetLength(), 1023);
+    EXPECT_EQ(text.Left(15), CString("Failed to load "));
+}
+
+TEST(OverwriteQuestion, TextAndAnswers)
+{
+    TestUi().ExpectOverwrite(OverwriteYes);
+    EXPECT_EQ(DispOverWrite(IDS_OVERWRITE, "PROG1", 0), 0);
+    EXPECT_EQ(TestUi().Prompts().back().text, CString("PROG1\nWould you like to replace the existing file."));
+    EXPECT_FALSE(TestUi().Prompts().back().allowAll);
+
+    // A null name leaves the text unformatted, "%s" included.
+    TestUi().ExpectOverwrite(OverwriteNo);
+    EXPECT_EQ(DispOverWrite(IDS_OVERWRITE, nullptr, 1), 1);
+    EXPECT_EQ(TestUi().Prompts().back().text, CString("%s\nWould you like to replace the existing file."));
+    EXPECT_TRUE(TestUi().Prompts().back().allowAll);
+
+    TestUi().ExpectOverwrite(OverwriteYesToAll);
+    EXPECT_EQ(DispOverWrite(IDS_OVERWRITE, "X", 1), 2);
+    // Yes to all cannot come back when it was not offered.
+    TestUi().ExpectOverwrite(OverwriteYesToAll);
+    EXPECT_EQ(DispOverWrite(IDS_OVERWRITE, "X", 0), 1);
+}
+
+TEST(MemoryRoutines, BlocksAndCopies)
+{
+    void* p = NewByteCanFail(0);
+    EXPECT_NE(p, nullptr);
+    DeleteMyBytes(&p);
+    EXPECT_EQ(p, nullptr);
+    DeleteMyBytes(&p); // already null: nothing
+    EXPECT_EQ(NewByteCanFail(-1), nullptr);
+    p = NewByteCanFail(8);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(p)[7], 0);
+    DeleteMyBytes(&p);
+
+    EXPECT_EQ(CopyGlobalHandle(nullptr), nullptr);
+    auto source = CByteBlock::FromBytes("abc", 3);
+    auto copy = CopyGlobalHandle(source.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->size(), 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(copy->data()), 3), "abc");
+    EXPECT_NE(copy->data(), source->data());
+}
+
+TEST(TempFiles, NamesInThePrivateFolder)
+{
+    const struct {
+        CString (*get)();
+        const char* name;
+    } files[] = {
+        {GetTempMcsFileName, "_TempMcs.g1r"},       {GetTempFlashFileName, "_TempFls.g1s"},
+        {GetTempClipMcsFileName, "_CLIPMcs.g1r"},   {GetTempClipFlashFileName, "_CLIPFls.g1s"},
+        {GetTempDropMcsFileName, "_DropMcs.g1r"},   {GetTempDropFlashFileName, "_DropFls.g1s"},
+    };
+    for (const auto& f : files) {
+        CString path = f.get();
+        EXPECT_EQ(path.Right(int(std::strlen(f.name))), CString(f.name));
+        EXPECT_NE(path.Find("/kesmo-"), -1) << path.GetString();
+    }
+}
+
+TEST(DebugTrace, HexDumpLayout)
+{
+    unsigned char bytes[18];
+    for (int i = 0; i < 18; ++i)
+        bytes[i] = std::uint8_t(0xA0 + i);
+    EXPECT_EQ(FormatHexDump(bytes, 18),
+              CString("a0 a1 a2 a3 a4 a5 a6 a7  a8 a9 aa ab ac ad ae af\r\nb0 b1\r\n"));
+    EXPECT_EQ(SetDebugMode(3), 3);
+    DebugTrace(nullptr);
+    DebugDump(bytes, 2);
+    SetDebugMode(0);
+}
+
+TEST(UsbName, NoDeviceGivesMinusOne)
+{
+    char buffer[260] = "";
+    EXPECT_LT(GetUSBDeviceName(0, buffer, sizeof buffer), 0);
+}
+
+TEST(StringTables, ProgramTableIsSearchedFirst)
+{
+    static const StringTableEntry programStrings[] = {{3026, "program's own"}, {127, "ZQ731"}};
+    EXPECT_EQ(LoadResString(3026), CString("Application ERROR."));
+    RegisterStringTable("TestProgram", programStrings, 2, true);
+    EXPECT_EQ(LoadResString(127), CString("ZQ731"));
+    EXPECT_EQ(LoadResString(3026), CString("program's own"));
+    UnregisterStringTable("TestProgram");
+    EXPECT_EQ(LoadResString(3026), CString("Application ERROR."));
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
+#include "platform/qt/OverwriteDialog.h"
+#include "platform/qt/QtUserInterface.h"
+
+namespace {
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "KesQtTests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+} // namespace
+
+TEST(ProgramStart, StartsOffscreenAndQuitsCleanly)
+{
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl(ZQ731_PATH, ZQ731_PATH, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Give the window time to come up, then ask the program to quit.
+    ::usleep(1500 * 1000);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the program ended before it was asked to";
+    ::kill(child, SIGTERM);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(OverwriteDialog, ButtonsAndEscape)
+{
+    App();
+    struct Case {
+        bool allowAll;
+        const char* press; // "yes", "no", "all", "esc"
+        int answer;
+    };
+    const Case cases[] = {
+        {false, "yes", 0}, {false, "no", 1}, {true, "all", 2}, {true, "esc", 1}, {false, "esc", 1},
+    };
+    for (const auto& c : cases) {
+        COverWriteDlg dialog("PROG1\nWould you like to replace the existing file.", c.allowAll);
+        EXPECT_EQ(dialog.YesToAllButton()->isVisibleTo(&dialog), c.allowAll);
+        EXPECT_TRUE(dialog.YesButton()->isDefault());
+        QTimer::singleShot(0, &dialog, [&] {
+            std::string press = c.press;
+            if (press == "yes")
+                dialog.YesButton()->click();
+            else if (press == "no")
+                dialog.NoButton()->click();
+            else if (press == "all")
+                dialog.YesToAllButton()->click();
+            else
+                dialog.reject();
+        });
+        dialog.exec();
+        EXPECT_EQ(dialog.Answer(), c.answer) << c.press;
+    }
+}
+
+TEST(QtSeam, OverwriteQuestionThroughTheSeam)
+{
+    App();
+    QtUserInterface ui;
+    SetUserInterface(&ui);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto dialog = qobject_cast<COverWriteDlg*>(w); dialog && dialog->isVisible()) {
+                EXPECT_EQ(dialog->TextLabel()->text(), QString("ITEM\nWould you like to replace the existing file."));
+                dialog->YesButton()->click();
+            }
+        }
+    });
+    EXPECT_EQ(DispOverWrite(IDS_OVERWRITE, "ITEM", 0), 0);
+    SetUserInterface(nullptr);
+}

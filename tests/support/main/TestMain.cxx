@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+void InstallKesTestEnvironment();
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    InstallKesTestEnvironment();
+    return RUN_ALL_TESTS();
+}
