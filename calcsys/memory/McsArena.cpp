@@ -1,0 +1,714 @@
+// The main-memory arena core: layout, directories and items.
+//
+// Every change of an item's size by n bytes at a location p follows one rule:
+// all bytes from p up to the low mark move by n (through ArenaMoveBytes, so
+// the tracked location follows them); the table locations of all directories
+// with smaller numbers (they lie above) move by n; in the changed directory
+// the data offsets of the entries whose data lies after p change by n; the low
+// mark changes by n; the change marks are set before the first byte moves.
+#include "calcsys/memory/McsArena.h"
+
+#include "calcsys/memory/ArenaBlocks.h"
+#include "calcsys/memory/TokenString.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// ---- raw field access (the arena is a byte image) ----
+
+std::uint32_t Get32(std::uint32_t offset)
+{
+    std::uint32_t v;
+    std::memcpy(&v, McsArenaAt(offset), sizeof v);
+    return v;
+}
+
+void Set32(std::uint32_t offset, std::uint32_t v)
+{
+    std::memcpy(McsArenaAt(offset), &v, sizeof v);
+}
+
+std::uint16_t Get16(std::uint32_t offset)
+{
+    std::uint16_t v;
+    std::memcpy(&v, McsArenaAt(offset), sizeof v);
+    return v;
+}
+
+void Set16(std::uint32_t offset, std::uint16_t v)
+{
+    std::memcpy(McsArenaAt(offset), &v, sizeof v);
+}
+
+constexpr std::uint32_t kLow = offsetof(McsArenaHeader, lowMark);
+constexpr std::uint32_t kCurrent = offsetof(McsArenaHeader, currentDir);
+constexpr std::uint32_t kTracked = offsetof(McsArenaHeader, trackedLocation);
+constexpr std::uint32_t kByte20 = offsetof(McsArenaHeader, byte20);
+constexpr std::uint32_t kMarks = offsetof(McsArenaHeader, changeMarks);
+
+constexpr std::uint32_t kDirName = offsetof(McsDirEntry, name);
+constexpr std::uint32_t kDirTable = offsetof(McsDirEntry, table);
+constexpr std::uint32_t kDirCount = offsetof(McsDirEntry, count);
+constexpr std::uint32_t kDirFlags = offsetof(McsDirEntry, flags);
+constexpr std::uint32_t kDirReserved = offsetof(McsDirEntry, reserved);
+
+constexpr std::uint32_t kItemOffset = offsetof(McsItemEntry, offset);
+constexpr std::uint32_t kItemSize = offsetof(McsItemEntry, size);
+constexpr std::uint32_t kItemType = offsetof(McsItemEntry, type);
+constexpr std::uint32_t kItemFlags = offsetof(McsItemEntry, flags);
+constexpr std::uint32_t kItemDir = offsetof(McsItemEntry, dirNumber);
+
+std::uint32_t LowMark() { return Get32(kLow); }
+std::uint32_t HighMark() { return Get32(offsetof(McsArenaHeader, highMark)); }
+std::uint32_t FreeSpace() { return HighMark() - LowMark(); }
+
+std::uint32_t DirTable(int n) { return Get32(McsDirOffset(n) + kDirTable); }
+std::uint16_t DirCount(int n) { return Get16(McsDirOffset(n) + kDirCount); }
+
+// Offset of item entry i of directory n.
+std::uint32_t ItemAt(int n, int i)
+{
+    return DirTable(n) + kMcsItemEntrySize * static_cast<std::uint32_t>(i);
+}
+
+int DirNumberOf(const McsDirEntry* entry)
+{
+    return static_cast<int>((kMcsItemAreaStart - McsArenaOffset(entry)) / kMcsDirEntrySize);
+}
+
+McsDirEntry* DirPtr(int n) { return reinterpret_cast<McsDirEntry*>(McsArenaAt(McsDirOffset(n))); }
+McsItemEntry* ItemPtr(std::uint32_t offset) { return reinterpret_cast<McsItemEntry*>(McsArenaAt(offset)); }
+
+// Adds delta (two's complement) to the table locations of directories 1 to n - 1
+// and to the low mark.
+void ShiftTablesAbove(int n, std::uint32_t delta)
+{
+    for (int k = 1; k < n; ++k)
+        Set32(McsDirOffset(k) + kDirTable, DirTable(k) + delta);
+    Set32(kLow, LowMark() + delta);
+}
+
+// Moves the bytes [from, end) up by n.
+void MoveUp(std::uint32_t from, std::uint32_t end, std::uint32_t n)
+{
+    if (end > from)
+        ArenaMoveBytes(McsArenaAt(end - 1), McsArenaAt(end - 1 + n), end - from);
+}
+
+// Moves the bytes [from, end) down by n.
+void MoveDown(std::uint32_t from, std::uint32_t end, std::uint32_t n)
+{
+    if (end > from)
+        ArenaMoveBytes(McsArenaAt(from), McsArenaAt(from - n), end - from);
+}
+
+// Directory search over padded names: 0 and the number, or 64.
+McsCoreCode FindDirPadded(const char* padded, int* number)
+{
+    for (int n = 1; n <= kMcsDirCount; ++n) {
+        if (std::memcmp(McsArenaAt(McsDirOffset(n) + kDirName), padded, 8) == 0) {
+            *number = n;
+            return MCS_CORE_OK;
+        }
+    }
+    return MCS_CORE_NO_DIR;
+}
+
+// An item found in the arena.
+struct Found {
+    int dir = 0;              // directory number
+    int index = 0;            // entry index
+    std::uint32_t entry = 0;  // entry offset
+    std::uint32_t data = 0;   // data offset
+    std::uint32_t size = 0;
+    std::uint8_t type = 0;
+    std::uint8_t flags = 0;
+};
+
+// Looks an item up by names: the codes of McsLookupItem.
+McsCoreCode Find(const char* dir, const char* item, Found* found)
+{
+    char dirName[8];
+    char itemName[8];
+    if (McsPadName(item, itemName, 2) != MCS_CORE_OK || McsPadName(dir, dirName, 2) != MCS_CORE_OK)
+        return MCS_CORE_EMPTY_NAME;
+    int n = 0;
+    if (FindDirPadded(dirName, &n) != MCS_CORE_OK)
+        return MCS_CORE_NO_DIR;
+    int index = 0;
+    if (McsFindItem(itemName, DirPtr(n), &index) != 0)
+        return MCS_CORE_NO_ITEM;
+    found->dir = n;
+    found->index = index;
+    found->entry = ItemAt(n, index);
+    found->size = Get32(found->entry + kItemSize);
+    found->data = DirTable(n) + Get32(found->entry + kItemOffset);
+    found->type = *McsArenaAt(found->entry + kItemType);
+    found->flags = *McsArenaAt(found->entry + kItemFlags);
+    return MCS_CORE_OK;
+}
+
+bool OnEntryBoundary(const Found& f)
+{
+    const std::uint32_t table = DirTable(f.dir);
+    return f.entry >= table && (f.entry - table) % kMcsItemEntrySize == 0;
+}
+
+// Changes the size of a found item by inserting count bytes at offset (the
+// bytes are left for the caller to fill).
+void OpenGap(const Found& f, std::uint32_t offset, std::uint32_t count)
+{
+    McsInvalidateCache();
+    const std::uint32_t p = f.data + offset;
+    MoveUp(p, LowMark(), count);
+    Set32(f.entry + kItemSize, f.size + count);
+    for (int i = f.index + 1; i < DirCount(f.dir); ++i)
+        Set32(ItemAt(f.dir, i) + kItemOffset, Get32(ItemAt(f.dir, i) + kItemOffset) + count);
+    ShiftTablesAbove(f.dir, count);
+}
+
+// Shrinks a found item by removing count bytes at offset.
+void CloseGap(const Found& f, std::uint32_t offset, std::uint32_t count)
+{
+    const std::uint32_t p = f.data + offset;
+    MoveDown(p + count, LowMark(), count);
+    Set32(f.entry + kItemSize, f.size - count);
+    for (int i = f.index + 1; i < DirCount(f.dir); ++i)
+        Set32(ItemAt(f.dir, i) + kItemOffset, Get32(ItemAt(f.dir, i) + kItemOffset) - count);
+    ShiftTablesAbove(f.dir, 0u - count);
+}
+
+McsCoreCode CheckChangeable(const Found& f)
+{
+    if (f.flags & 0x01)
+        return MCS_CORE_PROTECTED;
+    if (f.flags & 0x06)
+        return MCS_CORE_IN_USE;
+    return MCS_CORE_OK;
+}
+
+void WriteDirName(int n, const char* name)
+{
+    std::uint8_t* p = McsArenaAt(McsDirOffset(n) + kDirName);
+    std::memset(p, 0, 8);
+    std::memcpy(p, name, std::min<std::size_t>(std::strlen(name), 8));
+}
+
+// Grow and insert share everything but where the new bytes come from.
+McsCoreCode Insert(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+                   const void* source, std::uint8_t fill)
+{
+    if (count % 4 != 0)
+        return MCS_CORE_BAD_SIZE;
+    if (count == 0)
+        return MCS_CORE_OK;
+    Found f;
+    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
+        return rc;
+    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+        return rc;
+    if (FreeSpace() < count)
+        return MCS_CORE_NO_ROOM_GROW;
+    if (offset > f.size)
+        return MCS_CORE_GROW_OFFSET;
+    if (!OnEntryBoundary(f))
+        return MCS_CORE_INCONSISTENT;
+    OpenGap(f, offset, count);
+    std::uint8_t* p = McsArenaAt(f.data + offset);
+    if (source != nullptr)
+        std::memmove(p, source, count);
+    else
+        std::memset(p, fill, count);
+    return MCS_CORE_OK;
+}
+
+} // namespace
+
+McsCoreCode McsPadName(const char* name, char* target, int mode)
+{
+    const auto* tokens = reinterpret_cast<const TokByte*>(name);
+    if (TokByteLength(tokens) == 0)
+        return MCS_CORE_EMPTY_NAME;
+    std::memset(target, 0, 8);
+    TkStrNCpy(reinterpret_cast<TokByte*>(target), tokens, 8);
+    for (int i = 0; i < 8; ++i) {
+        auto* b = reinterpret_cast<unsigned char*>(target + i);
+        if (mode == 0)
+            CharToUpper(b);
+        else if (mode == 1)
+            CharToLower(b);
+    }
+    return MCS_CORE_OK;
+}
+
+int McsFindItem(const char* padded, const McsDirEntry* dir, int* index)
+{
+    const auto* dirBytes = reinterpret_cast<const std::uint8_t*>(dir);
+    std::uint16_t count;
+    std::uint32_t table;
+    std::memcpy(&count, dirBytes + kDirCount, sizeof count);
+    std::memcpy(&table, dirBytes + kDirTable, sizeof table);
+    *index = 0;
+    if (count == 0)
+        return 1;
+    int lo = 0;
+    int hi = count - 1;
+    int last = 0;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        last = MemCompareN(padded, McsArenaAt(table + kMcsItemEntrySize * static_cast<std::uint32_t>(mid)), 8);
+        if (last == 0) {
+            *index = mid;
+            return 0;
+        }
+        if (last < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    *index = lo;
+    return last;
+}
+
+void McsInvalidateCache()
+{
+    std::memset(McsArenaAt(kMarks), 0xFF, 16);
+}
+
+void McsClearCache()
+{
+    std::memset(McsArenaAt(kMarks), 0x00, 16);
+}
+
+McsCoreCode McsInitArena()
+{
+    std::memset(McsArenaBase(), 0, kMcsArenaSize);
+    static const char* const kFixed[] = {"system", "library", "@REV3", "@REV2", "@REV1"};
+    for (int i = 0; i < 5; ++i)
+        WriteDirName(kMcsDirCount - i, kFixed[i]);
+    // Entries from offset 336 upward: "@LOCAL40" down to "@LOCAL1".
+    for (int k = 0; k < 140; ++k)
+        std::memset(McsArenaAt(336 + kMcsDirEntrySize * static_cast<std::uint32_t>(k)), 0, kMcsDirEntrySize);
+    for (int k = 0; k < 40; ++k) {
+        char name[9] = "@LOCAL";
+        char digits[12];
+        IntToDecimal(40 - k, digits);
+        std::strncat(name, digits, 2);
+        WriteDirName(142 - k, name);
+    }
+    WriteDirName(2, "main");
+    WriteDirName(1, "@APLWORK");
+    for (int n = 1; n <= kMcsDirCount; ++n)
+        Set32(McsDirOffset(n) + kDirTable, kMcsItemAreaStart);
+    Set32(kLow, kMcsItemAreaStart);
+    if (McsCoreCode rc = McsSetCurrentDir("main", nullptr, nullptr); rc != MCS_CORE_OK)
+        return rc;
+    ArenaBlocksReset();
+    Set32(kTracked, 0);
+    *McsArenaAt(kByte20) = 0;
+    McsClearCache();
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsFindDir(const char* dir, McsDirEntry** entry, int* number)
+{
+    char padded[8];
+    if (McsPadName(dir, padded, 2) != MCS_CORE_OK)
+        return MCS_CORE_EMPTY_NAME;
+    int n = 0;
+    if (FindDirPadded(padded, &n) != MCS_CORE_OK)
+        return MCS_CORE_NO_DIR;
+    if (entry != nullptr)
+        *entry = DirPtr(n);
+    if (number != nullptr)
+        *number = n;
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsCreateDir(const char* dir, int* number)
+{
+    char padded[8];
+    if (McsPadName(dir, padded, 2) != MCS_CORE_OK)
+        return MCS_CORE_EMPTY_NAME;
+    int n = 0;
+    if (FindDirPadded(padded, &n) == MCS_CORE_OK)
+        return MCS_CORE_DIR_EXISTS;
+    for (n = 1; n <= kMcsDirCount; ++n) {
+        if (*McsArenaAt(McsDirOffset(n) + kDirName) == 0)
+            break;
+    }
+    if (n >= kMcsDirCount)
+        return MCS_CORE_DIR_FULL;
+    std::memcpy(McsArenaAt(McsDirOffset(n) + kDirName), padded, 8);
+    if (number != nullptr)
+        *number = n;
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsDeleteDir(const char* dir)
+{
+    int n = 0;
+    if (McsCoreCode rc = McsFindDir(dir, nullptr, &n); rc != MCS_CORE_OK)
+        return rc;
+    if (n < 3 || n > 102)
+        return MCS_CORE_DIR_FIXED;
+    const std::uint32_t entry = McsDirOffset(n);
+    if (*McsArenaAt(entry + kDirFlags) & 0x01)
+        return MCS_CORE_DIR_PROTECTED;
+    if (DirCount(n) != 0)
+        return MCS_CORE_DIR_NOT_EMPTY;
+    if (Get32(kCurrent) == entry)
+        return MCS_CORE_DIR_CURRENT;
+    if (DirTable(n) != DirTable(n - 1))
+        return MCS_CORE_INCONSISTENT;
+    std::memset(McsArenaAt(entry + kDirName), 0, 8);
+    *McsArenaAt(entry + kDirFlags) = 0;
+    *McsArenaAt(entry + kDirReserved) = 0;
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsSetCurrentDir(const char* dir, McsDirEntry** entry, int* number)
+{
+    int n = 0;
+    if (McsCoreCode rc = McsFindDir(dir, nullptr, &n); rc != MCS_CORE_OK)
+        return rc;
+    if (n == 1 || n > 102)
+        return MCS_CORE_DIR_FIXED;
+    McsInvalidateCache();
+    Set32(kCurrent, McsDirOffset(n));
+    if (entry != nullptr)
+        *entry = DirPtr(n);
+    if (number != nullptr)
+        *number = n;
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsLookupItem(const char* dir, const char* item, std::uint8_t* type, McsItemEntry** entry,
+                          std::uint8_t** data, std::uint32_t* size)
+{
+    if (type != nullptr)
+        *type = 0;
+    if (entry != nullptr)
+        *entry = nullptr;
+    if (data != nullptr)
+        *data = nullptr;
+    if (size != nullptr)
+        *size = 0;
+    Found f;
+    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
+        return rc;
+    if (type != nullptr)
+        *type = f.type;
+    if (entry != nullptr)
+        *entry = ItemPtr(f.entry);
+    if (data != nullptr)
+        *data = McsArenaAt(f.data);
+    if (size != nullptr)
+        *size = f.size;
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, std::uint32_t size,
+                         const void* source)
+{
+    if (size == 0 || size % 4 != 0)
+        return MCS_CORE_BAD_SIZE;
+
+    Found f;
+    if (Find(dir, item, &f) == MCS_CORE_OK) {
+        if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+            return rc;
+        if (f.type & 0x40)
+            return MCS_CORE_FIXED_TYPE;
+        McsInvalidateCache();
+        if (size > f.size) {
+            if (McsCoreCode rc = McsGrowItem(dir, item, 0, size - f.size, 0); rc != MCS_CORE_OK)
+                return rc;
+        } else if (size < f.size) {
+            if (McsCoreCode rc = McsRemoveBytes(dir, item, 0, f.size - size); rc != MCS_CORE_OK)
+                return rc;
+        }
+        if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
+            return rc;
+        if (source != nullptr)
+            std::memmove(McsArenaAt(f.data), source, size);
+        *McsArenaAt(f.entry + kItemType) = type;
+        return MCS_CORE_OK;
+    }
+
+    // A new item.
+    const std::uint64_t need = static_cast<std::uint64_t>(size) + kMcsItemEntrySize;
+    if (FreeSpace() < need)
+        return MCS_CORE_NO_ROOM;
+    McsInvalidateCache();
+    char dirName[8];
+    char itemName[8];
+    if (McsPadName(item, itemName, 2) != MCS_CORE_OK || McsPadName(dir, dirName, 2) != MCS_CORE_OK)
+        return MCS_CORE_EMPTY_NAME;
+    int n = 0;
+    if (FindDirPadded(dirName, &n) != MCS_CORE_OK)
+        return MCS_CORE_NO_DIR;
+    const int count = DirCount(n);
+    if (count == 0xFFFF)
+        return MCS_CORE_TOO_MANY;
+    int i = 0;
+    McsFindItem(itemName, DirPtr(n), &i);
+
+    const std::uint32_t table = DirTable(n);
+    const std::uint32_t gap = static_cast<std::uint32_t>(need);
+    // p: where the data of the item that will follow the new one starts (or
+    // the end of the region when the new item is appended).
+    std::uint32_t p;
+    if (count == 0)
+        p = table;
+    else if (i < count)
+        p = table + Get32(ItemAt(n, i) + kItemOffset);
+    else
+        p = table + Get32(ItemAt(n, count - 1) + kItemOffset) + Get32(ItemAt(n, count - 1) + kItemSize);
+    const std::uint32_t slot = table + kMcsItemEntrySize * static_cast<std::uint32_t>(i);
+    MoveUp(p, LowMark(), gap);
+    MoveUp(slot, p, kMcsItemEntrySize);
+    for (int k = 0; k < count + 1; ++k) {
+        if (k == i)
+            continue;
+        const std::uint32_t e = table + kMcsItemEntrySize * static_cast<std::uint32_t>(k);
+        Set32(e + kItemOffset, Get32(e + kItemOffset) + (k < i ? kMcsItemEntrySize : gap));
+    }
+
+    std::memcpy(McsArenaAt(slot), itemName, 8);
+    Set32(slot + kItemOffset, p + kMcsItemEntrySize - table);
+    Set32(slot + kItemSize, size);
+    *McsArenaAt(slot + kItemType) = type;
+    *McsArenaAt(slot + kItemFlags) = 0;
+    *McsArenaAt(slot + offsetof(McsItemEntry, zero)) = 0;
+    *McsArenaAt(slot + kItemDir) = static_cast<std::uint8_t>(n);
+    std::uint8_t* data = McsArenaAt(p + kMcsItemEntrySize);
+    if (source != nullptr)
+        std::memmove(data, source, size);
+    else
+        std::memset(data, 0, size);
+    Set16(McsDirOffset(n) + kDirCount, static_cast<std::uint16_t>(count + 1));
+    ShiftTablesAbove(n, gap);
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsCopyItem(const char* sourceDir, const char* sourceItem, const char* targetDir,
+                        const char* targetItem)
+{
+    char scratch[8];
+    if (McsPadName(sourceDir, scratch, 2) != MCS_CORE_OK || McsPadName(sourceItem, scratch, 2) != MCS_CORE_OK ||
+        McsPadName(targetDir, scratch, 2) != MCS_CORE_OK || McsPadName(targetItem, scratch, 2) != MCS_CORE_OK)
+        return MCS_CORE_EMPTY_NAME;
+    Found src;
+    if (McsCoreCode rc = Find(sourceDir, sourceItem, &src); rc != MCS_CORE_OK)
+        return rc;
+    if (src.flags & 0x06)
+        return MCS_CORE_IN_USE;
+    if (McsCoreCode rc = McsWriteItem(targetDir, targetItem, src.type, src.size, McsArenaAt(src.data));
+        rc != MCS_CORE_OK)
+        return rc;
+    // Creating or growing the target may have moved the source's data.
+    if (Find(sourceDir, sourceItem, &src) != MCS_CORE_OK)
+        return MCS_CORE_INCONSISTENT;
+    Found dst;
+    if (McsCoreCode rc = Find(targetDir, targetItem, &dst); rc != MCS_CORE_OK)
+        return rc;
+    std::memmove(McsArenaAt(dst.data), McsArenaAt(src.data), src.size);
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsDeleteItem(const char* dir, const char* item)
+{
+    if (McsCoreCode rc = McsFindDir(dir, nullptr, nullptr); rc != MCS_CORE_OK)
+        return rc;
+    Found f;
+    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
+        return rc;
+    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+        return rc;
+    if (!OnEntryBoundary(f))
+        return MCS_CORE_INCONSISTENT;
+    McsInvalidateCache();
+    const std::uint32_t removed = f.size + kMcsItemEntrySize;
+    MoveDown(f.entry + kMcsItemEntrySize, f.data, kMcsItemEntrySize);
+    MoveDown(f.data + f.size, LowMark(), removed);
+    const int count = DirCount(f.dir) - 1;
+    Set16(McsDirOffset(f.dir) + kDirCount, static_cast<std::uint16_t>(count));
+    ShiftTablesAbove(f.dir, 0u - removed);
+    for (int k = 0; k < count; ++k) {
+        const std::uint32_t e = ItemAt(f.dir, k);
+        Set32(e + kItemOffset, Get32(e + kItemOffset) - (k < f.index ? kMcsItemEntrySize : removed));
+    }
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsMoveItem(const char* sourceDir, const char* sourceItem, const char* targetDir,
+                        const char* targetItem)
+{
+    Found src;
+    if (McsCoreCode rc = Find(sourceDir, sourceItem, &src); rc != MCS_CORE_OK)
+        return rc;
+    if (McsCoreCode rc = CheckChangeable(src); rc != MCS_CORE_OK)
+        return rc;
+    int targetNumber = 0;
+    if (McsCoreCode rc = McsFindDir(targetDir, nullptr, &targetNumber); rc != MCS_CORE_OK)
+        return rc;
+    if (FreeSpace() < static_cast<std::uint64_t>(src.size) + kMcsItemEntrySize)
+        return MCS_CORE_NO_ROOM_MOVE;
+    // A move onto the item itself leaves it where it is (copying and then
+    // deleting the source would lose it).
+    char sourceName[8];
+    char targetName[8];
+    if (McsPadName(sourceItem, sourceName, 2) == MCS_CORE_OK && McsPadName(targetItem, targetName, 2) == MCS_CORE_OK &&
+        targetNumber == src.dir && std::memcmp(sourceName, targetName, 8) == 0)
+        return MCS_CORE_OK;
+    if (McsCoreCode rc = McsCopyItem(sourceDir, sourceItem, targetDir, targetItem); rc != MCS_CORE_OK)
+        return rc;
+    return McsDeleteItem(sourceDir, sourceItem);
+}
+
+McsCoreCode McsRenameItem(const char* dir, const char* oldName, const char* newName)
+{
+    char scratch[8];
+    if (McsPadName(dir, scratch, 2) != MCS_CORE_OK || McsPadName(oldName, scratch, 2) != MCS_CORE_OK ||
+        McsPadName(newName, scratch, 2) != MCS_CORE_OK)
+        return MCS_CORE_EMPTY_NAME;
+    if (McsCoreCode rc = McsFindDir(dir, nullptr, nullptr); rc != MCS_CORE_OK)
+        return rc;
+    Found f;
+    if (McsCoreCode rc = Find(dir, oldName, &f); rc != MCS_CORE_OK)
+        return rc;
+    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+        return rc;
+    Found existing;
+    if (Find(dir, newName, &existing) == MCS_CORE_OK)
+        return MCS_CORE_NAME_EXISTS;
+    if (McsCoreCode rc = McsMoveItem(dir, oldName, "@APLWORK", "val_ren"); rc != MCS_CORE_OK)
+        return rc;
+    return McsMoveItem("@APLWORK", "val_ren", dir, newName);
+}
+
+McsCoreCode McsGrowItem(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+                        std::uint8_t fill)
+{
+    return Insert(dir, item, offset, count, nullptr, fill);
+}
+
+McsCoreCode McsInsertBytes(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+                           const void* source)
+{
+    return Insert(dir, item, offset, count, source, 0);
+}
+
+McsCoreCode McsOverwriteBytes(const char* dir, const char* item, std::uint32_t offset,
+                              std::uint32_t count, const void* source)
+{
+    Found f;
+    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
+        return rc;
+    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+        return rc;
+    if (count > f.size)
+        return MCS_CORE_OVER_COUNT;
+    if (offset >= f.size)
+        return MCS_CORE_OVER_OFFSET;
+    if (static_cast<std::uint64_t>(offset) + count > f.size)
+        return MCS_CORE_OVER_RANGE;
+    McsInvalidateCache();
+    if (source != nullptr)
+        std::memmove(McsArenaAt(f.data + offset), source, count);
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsRemoveBytes(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count)
+{
+    if (count % 4 != 0)
+        return MCS_CORE_REMOVE_COUNT;
+    if (count == 0)
+        return MCS_CORE_OK;
+    if (McsCoreCode rc = McsFindDir(dir, nullptr, nullptr); rc != MCS_CORE_OK)
+        return rc;
+    Found f;
+    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
+        return rc;
+    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+        return rc;
+    McsInvalidateCache();
+    if (offset == 0 && count == f.size)
+        return McsDeleteItem(dir, item);
+    if (offset > f.size)
+        return MCS_CORE_REMOVE_OFFSET;
+    if (static_cast<std::uint64_t>(offset) + count > f.size)
+        return MCS_CORE_REMOVE_RANGE;
+    if (!OnEntryBoundary(f))
+        return MCS_CORE_INCONSISTENT;
+    CloseGap(f, offset, count);
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsReadItemPart(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+                            void* target)
+{
+    Found f;
+    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
+        return rc;
+    if (f.flags & 0x02)
+        return MCS_CORE_IN_USE;
+    if (count > f.size)
+        return MCS_CORE_READ_COUNT;
+    if (offset >= f.size)
+        return MCS_CORE_READ_OFFSET;
+    if (static_cast<std::uint64_t>(offset) + count > f.size)
+        return MCS_CORE_READ_RANGE;
+    if (count != 0)
+        std::memcpy(target, McsArenaAt(f.data + offset), count);
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsUsage(std::uint32_t* total, std::uint32_t* used, std::uint32_t* free)
+{
+    const std::uint32_t f = FreeSpace();
+    if (total != nullptr)
+        *total = kMcsArenaSize;
+    if (free != nullptr)
+        *free = f;
+    if (used != nullptr)
+        *used = kMcsArenaSize - f;
+    return MCS_CORE_OK;
+}
+
+std::uint32_t McsFreeSize(std::uint8_t** lowMark)
+{
+    if (lowMark != nullptr)
+        *lowMark = McsArenaAt(LowMark());
+    return FreeSpace();
+}
+
+McsCoreCode McsFirstDirEntry(McsDirEntry** entry)
+{
+    if (entry != nullptr)
+        *entry = DirPtr(1);
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsDirByNumber(int number, McsDirEntry** entry)
+{
+    if (number <= 0 || number > kMcsDirCount)
+        return MCS_CORE_DIR_NUMBER;
+    if (entry != nullptr)
+        *entry = DirPtr(number);
+    return MCS_CORE_OK;
+}
+
+McsCoreCode McsDirDataStart(int number, std::uint8_t** location)
+{
+    if (number <= 0 || number > kMcsDirCount)
+        return MCS_CORE_DIR_NUMBER;
+    const std::uint32_t table = DirTable(number);
+    if (location != nullptr)
+        *location = McsArenaAt(table + Get32(table + kItemOffset));
+    return MCS_CORE_OK;
+}
