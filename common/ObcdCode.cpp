@@ -253,7 +253,7 @@ void CKesObcdCode::ObcdToCg(int index)
         m_text += imag;
     }
     if (m_text.IsEmpty())
-        m_text = "0";
+        m_text = CString("0");
 }
 
 void CKesObcdCode::AsciiToObcd()
