@@ -1,0 +1,55 @@
+// Working forms of the decimal kernels.
+//
+// BcdUnpacked (12 bytes): fifteen BCD digits in bytes 0-7 (first digit in the
+// low nibble of byte 0; the high nibble of byte 0 is 0 for an ordinary number
+// and a class marker otherwise), two guard bytes 8-9, and the exponent word at
+// bytes 10-11, stored low byte first.
+//
+// BcdExtended (14 bytes): twenty-three digits in bytes 0-11 and the exponent
+// word at bytes 12-13, stored low byte first.
+//
+// Exponent word: bits 15-12 the sign code (0 positive below 1, 1 positive,
+// 5 negative below 1, 6 negative), bits 11-0 three BCD exponent digits, a
+// negative exponent e written as 1000 + e. Read as a four-digit BCD number the
+// word is 1000 + e for a positive value and 6000 + e for a negative one; it is
+// 0 for the value zero and holds the error number of an error form.
+#pragma once
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct BcdUnpacked {
+    std::uint8_t b[12];
+};
+struct BcdExtended {
+    std::uint8_t b[14];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(BcdUnpacked) == 12, "BcdUnpacked must be 12 bytes");
+static_assert(sizeof(BcdExtended) == 14, "BcdExtended must be 14 bytes");
+
+// Byte offsets of the exponent words.
+inline constexpr int kUnpackedWordOffset = 10;
+inline constexpr int kExtendedWordOffset = 12;
+
+// Class markers in the high nibble of byte 0.
+inline constexpr std::uint8_t kMarkOverflow = 0x40;     // overflow, sign in the word
+inline constexpr std::uint8_t kMarkDivideByZero = 0x80; // division by zero, domain errors
+inline constexpr std::uint8_t kMarkError = 0xF0;        // error form
+
+inline std::uint16_t LoadWordLE(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline void StoreWordLE(std::uint8_t* p, std::uint16_t w)
+{
+    p[0] = static_cast<std::uint8_t>(w & 0xFF);
+    p[1] = static_cast<std::uint8_t>(w >> 8);
+}
+
+inline std::uint16_t ExponentWord(const BcdUnpacked& v) { return LoadWordLE(v.b + kUnpackedWordOffset); }
+inline std::uint16_t ExponentWord(const BcdExtended& v) { return LoadWordLE(v.b + kExtendedWordOffset); }
+inline void SetExponentWord(BcdUnpacked& v, std::uint16_t w) { StoreWordLE(v.b + kUnpackedWordOffset, w); }
+inline void SetExponentWord(BcdExtended& v, std::uint16_t w) { StoreWordLE(v.b + kExtendedWordOffset, w); }

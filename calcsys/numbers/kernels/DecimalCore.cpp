@@ -1,0 +1,920 @@
+// Decimal core of the embedded kernel routines, carried out natively.
+//
+// The mantissa register of the routines (24 nibbles: nibble 0 the carry
+// position, nibbles 1-23 the digits) is held as packed BCD in the low 96 bits
+// of an unsigned 128-bit integer, nibble 0 in bits 95-92. Additions and
+// subtractions run directly on the packed digits; multiplication, division and
+// square root convert to binary, compute the digits that the register method
+// yields (each shown equal to a closed form below) and convert back.
+#include "calcsys/numbers/kernels/DecimalCore.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using u128 = unsigned __int128;
+using u64 = std::uint64_t;
+using u32 = std::uint32_t;
+
+constexpr u128 kMask96 = (u128(1) << 96) - 1;
+constexpr u64 kE6 = 1000000ULL;
+constexpr u64 kE8 = 100000000ULL;
+constexpr u64 kE10 = 10000000000ULL;
+constexpr u64 kE16 = 10000000000000000ULL;
+
+// 0x111...1 over 24 nibbles.
+constexpr u128 kOnes24 = (u128(0x11111111ULL) << 64) | (u128(0x11111111ULL) << 32) | u128(0x11111111ULL);
+constexpr u128 kSixes24 = kOnes24 * 6;
+// The lowest bit of every nibble above each nibble of the register, up to bit 96:
+// the places where a nibble's carry or borrow arrives.
+constexpr u128 kCarryBits = kOnes24 << 4;
+
+// Bit position of nibble k (0..23) of the register.
+constexpr int NibbleShift(int k) { return 4 * (23 - k); }
+
+// ---------------------------------------------------------------- bytes
+
+u64 LoadBE64(const std::uint8_t* p)
+{
+    u64 v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+u32 LoadBE32(const std::uint8_t* p)
+{
+    return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
+}
+
+void StoreBE64(std::uint8_t* p, u64 v)
+{
+    for (int i = 7; i >= 0; --i) {
+        p[i] = static_cast<std::uint8_t>(v & 0xFF);
+        v >>= 8;
+    }
+}
+
+void StoreBE32(std::uint8_t* p, u32 v)
+{
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+u128 LoadRegister(const BcdExtended* v)
+{
+    return (u128(LoadBE64(v->b)) << 32) | LoadBE32(v->b + 8);
+}
+
+void StoreRegister(BcdExtended* v, u128 r)
+{
+    StoreBE64(v->b, static_cast<u64>(r >> 32));
+    StoreBE32(v->b + 8, static_cast<u32>(r));
+}
+
+// ---------------------------------------------------------------- BCD words
+
+u32 Bcd8ToBin(u32 x)
+{
+    x = (x & 0x0F0F0F0FU) + ((x >> 4) & 0x0F0F0F0FU) * 10U;
+    x = (x & 0x00FF00FFU) + ((x >> 8) & 0x00FF00FFU) * 100U;
+    return (x & 0x0000FFFFU) + (x >> 16) * 10000U;
+}
+
+// v < 10^8 as eight packed BCD digits.
+u32 BinToBcd8(u32 v)
+{
+    u64 x = (u64(v / 10000U) << 32) | (v % 10000U);
+    u64 q = ((x * 5243U) >> 19) & 0x0000007F0000007FULL; // /100 in each 32-bit lane
+    x = (x - q * 100U) | (q << 16);
+    u64 t = ((x * 103U) >> 10) & 0x000F000F000F000FULL; // /10 in each 16-bit lane
+    x = (x - t * 10U) | (t << 8);
+    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFULL;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
+    x = (x | (x >> 16)) & 0x00000000FFFFFFFFULL;
+    return static_cast<u32>(x);
+}
+
+// v < 10^16 as sixteen packed BCD digits.
+u64 BinToBcd16(u64 v)
+{
+    return (u64(BinToBcd8(static_cast<u32>(v / kE8))) << 32) | BinToBcd8(static_cast<u32>(v % kE8));
+}
+
+// Four-digit BCD word <-> 0..9999.
+int WordToInt(std::uint16_t w)
+{
+    return ((w >> 12) & 0xF) * 1000 + ((w >> 8) & 0xF) * 100 + ((w >> 4) & 0xF) * 10 + (w & 0xF);
+}
+
+std::uint16_t IntToWord(int v)
+{
+    return static_cast<std::uint16_t>(((v / 1000) % 10) << 12 | ((v / 100) % 10) << 8 | ((v / 10) % 10) << 4 |
+                                      (v % 10));
+}
+
+// The register's three 8-digit words as binary numbers.
+void RegisterToLimbs(u128 r, u64 limb[3])
+{
+    limb[0] = Bcd8ToBin(static_cast<u32>(r >> 64));
+    limb[1] = Bcd8ToBin(static_cast<u32>(r >> 32));
+    limb[2] = Bcd8ToBin(static_cast<u32>(r));
+}
+
+u128 RegisterToBin(u128 r)
+{
+    u64 l[3];
+    RegisterToLimbs(r, l);
+    return u128(l[0]) * kE16 + u128(l[1]) * kE8 + l[2];
+}
+
+// ---------------------------------------------------------------- register arithmetic
+
+// 24-digit BCD sum; a carry beyond nibble 0 is lost as in the adder unit.
+u128 BcdAdd(u128 a, u128 b)
+{
+    u128 t1 = a + kSixes24;
+    u128 t2 = t1 + b;
+    u128 noCarry = ~(t2 ^ t1 ^ b) & kCarryBits;
+    u128 six = (noCarry >> 2) | (noCarry >> 3);
+    return (t2 - six) & kMask96;
+}
+
+// 24-digit BCD difference a - b (ten's complement when b > a).
+u128 BcdSub(u128 a, u128 b)
+{
+    u128 t1 = a - b;
+    u128 borrow = (a ^ b ^ t1) & kCarryBits;
+    u128 six = (borrow >> 2) | (borrow >> 3);
+    return (t1 - six) & kMask96;
+}
+
+int LeadingZeroNibbles(u128 r)
+{
+    u64 hi = static_cast<u64>(r >> 32);
+    if (hi != 0) return __builtin_clzll(hi) / 4;
+    u32 lo = static_cast<u32>(r);
+    if (lo != 0) return 16 + __builtin_clz(lo) / 4;
+    return 24;
+}
+
+// ---------------------------------------------------------------- values
+
+// A decoded non-zero ordinary value: register, mag = 1000 + e, sign.
+struct Value {
+    u128 r;
+    int mag;
+    bool neg;
+};
+
+bool IsZeroForm(u128 r, std::uint16_t w)
+{
+    return r == 0 || w == 0 || w == 0x5000;
+}
+
+void DecodeWord(std::uint16_t w, int& mag, bool& neg)
+{
+    int v = WordToInt(w);
+    neg = v >= 5000;
+    mag = neg ? v - 5000 : v;
+}
+
+std::uint16_t EncodeWord(int mag, bool neg)
+{
+    return IntToWord(mag + (neg ? 5000 : 0));
+}
+
+void StoreZero(BcdExtended* out)
+{
+    std::memset(out->b, 0, sizeof out->b);
+}
+
+void StoreOverflow(BcdExtended* out, bool neg)
+{
+    std::memset(out->b, 0, sizeof out->b);
+    out->b[0] = kMarkOverflow;
+    SetExponentWord(*out, neg ? 0x6000 : 0x1000);
+}
+
+void StoreValue(BcdExtended* out, u128 r, int mag, bool neg)
+{
+    StoreRegister(out, r);
+    SetExponentWord(*out, EncodeWord(mag, neg));
+}
+
+enum class NormResult { Number, Zero, Overflow };
+
+// Normalisation after every result: a carry in nibble 0 shifts right (the
+// exponent grows, W reaching 2000 / 7000 overflows); otherwise leading zero
+// digits are shifted out (below e = -999 the result is zero).
+NormResult Normalise(u128& r, int& mag)
+{
+    if ((r >> 92) != 0) {
+        r >>= 4;
+        ++mag;
+        if (mag >= 2000) return NormResult::Overflow;
+        if (mag < 1) return NormResult::Zero;
+        return NormResult::Number;
+    }
+    if (r == 0) return NormResult::Zero;
+    int n = LeadingZeroNibbles(r) - 1;
+    r = (r << (4 * n)) & kMask96;
+    mag -= n;
+    if (mag < 1) return NormResult::Zero;
+    return NormResult::Number;
+}
+
+void NormaliseAndStore(BcdExtended* out, u128 r, int mag, bool neg)
+{
+    switch (Normalise(r, mag)) {
+    case NormResult::Number: StoreValue(out, r, mag, neg); break;
+    case NormResult::Zero: StoreZero(out); break;
+    case NormResult::Overflow: StoreOverflow(out, neg); break;
+    }
+}
+
+// An exact binary integer below 10^16 as the register of a value (digit 1 first).
+void StoreInteger(BcdExtended* out, u64 n, bool neg)
+{
+    if (n == 0) {
+        StoreZero(out);
+        return;
+    }
+    u128 r = BinToBcd16(n);
+    NormaliseAndStore(out, r, 1000 + 22, neg);
+}
+
+BcdExtended MakeExtended(std::uint8_t byte0, std::uint16_t word)
+{
+    BcdExtended v{};
+    v.b[0] = byte0;
+    SetExponentWord(v, word);
+    return v;
+}
+
+// The integer part of a value below 10^16 as a binary number.
+u64 ExtendedToInteger(const BcdExtended* v)
+{
+    u128 r = LoadRegister(v);
+    std::uint16_t w = ExponentWord(*v);
+    if (IsZeroForm(r, w)) return 0;
+    int mag;
+    bool neg;
+    DecodeWord(w, mag, neg);
+    int e = mag - 1000;
+    u64 n = 0;
+    for (int k = 1; k <= e + 1 && k <= 23; ++k) n = n * 10 + static_cast<u64>((r >> NibbleShift(k)) & 0xF);
+    return n;
+}
+
+// ---------------------------------------------------------------- addition
+
+void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
+{
+    const std::uint16_t wa = ExponentWord(*a);
+    const std::uint16_t wb = ExponentWord(*b);
+    const u128 ra = LoadRegister(a);
+    const u128 rb = LoadRegister(b);
+    const bool za = IsZeroForm(ra, wa);
+    const bool zb = IsZeroForm(rb, wb);
+    if (za) {
+        if (zb)
+            StoreZero(a);
+        else if (a != b)
+            std::memcpy(a->b, b->b, sizeof a->b);
+        return;
+    }
+    if (zb) return;
+
+    Value va{ra, 0, false}, vb{rb, 0, false};
+    DecodeWord(wa, va.mag, va.neg);
+    DecodeWord(wb, vb.mag, vb.neg);
+    const bool exchange = vb.mag > va.mag || (vb.mag == va.mag && vb.r > va.r);
+    const Value& large = exchange ? vb : va;
+    const Value& small = exchange ? va : vb;
+    const int d = large.mag - small.mag;
+    if (d >= 23) {
+        if (exchange) std::memcpy(a->b, b->b, sizeof a->b);
+        return;
+    }
+    const u128 shifted = small.r >> (4 * d);
+    const u128 r = (large.neg == small.neg) ? BcdAdd(large.r, shifted) : BcdSub(large.r, shifted);
+    if (clean && (r >> 40) == 0) {
+        StoreZero(a);
+        return;
+    }
+    NormaliseAndStore(a, r, large.mag, large.neg);
+}
+
+// ---------------------------------------------------------------- multiplication
+
+// floor(A x B / 10^22) for two registers: the accumulator of the digit-serial
+// method, which truncates once per digit of b; the nested truncations equal
+// one final truncation of the exact product.
+u128 MultiplyRegisters(u128 ra, u128 rb)
+{
+    u64 a[3], b[3];
+    RegisterToLimbs(ra, a);
+    RegisterToLimbs(rb, b);
+    const u64 c0 = a[0] * b[0];
+    const u64 c1 = a[0] * b[1] + a[1] * b[0];
+    const u64 c2 = a[0] * b[2] + a[1] * b[1] + a[2] * b[0];
+    const u64 c3 = a[1] * b[2] + a[2] * b[1];
+    const u64 c4 = a[2] * b[2];
+    // floor(P / 10^16) in base-10^8 limbs f0 f1 f2.
+    const u64 t = c3 + c4 / kE8;
+    const u64 u = c2 + t / kE8;
+    const u64 f2 = u % kE8;
+    const u64 v = c1 + u / kE8;
+    const u64 f1 = v % kE8;
+    const u64 f0 = c0 + v / kE8;
+    // Then drop six more digits.
+    const u64 r0 = (f0 / kE6) % kE8;
+    const u64 r1 = (f0 % kE6) * 100 + f1 / kE6;
+    const u64 r2 = (f1 % kE6) * 100 + f2 / kE6;
+    return (u128(BinToBcd8(static_cast<u32>(r0))) << 64) | (u128(BinToBcd8(static_cast<u32>(r1))) << 32) |
+           BinToBcd8(static_cast<u32>(r2));
+}
+
+// ---------------------------------------------------------------- square root
+
+u64 IntegerSqrt80(u128 t)
+{
+    u64 s = static_cast<u64>(std::sqrt(static_cast<long double>(t)));
+    while (u128(s) * s > t) --s;
+    while (u128(s + 1) * (s + 1) <= t) ++s;
+    return s;
+}
+
+} // namespace
+
+// ==================================================================== routines
+
+void RomWiden(const BcdUnpacked* in, BcdExtended* out)
+{
+    BcdExtended t{};
+    std::memcpy(t.b, in->b, 8);
+    SetExponentWord(t, ExponentWord(*in));
+    *out = t;
+}
+
+void RomNarrow(const BcdExtended* in, BcdUnpacked* out)
+{
+    BcdUnpacked t{};
+    std::memcpy(t.b, in->b, 8);
+    SetExponentWord(t, ExponentWord(*in));
+    *out = t;
+}
+
+void RomCopyWorking(const BcdUnpacked* from, BcdUnpacked* to)
+{
+    std::memmove(to->b, from->b, sizeof to->b);
+}
+
+void RomCleanNoise(BcdUnpacked* a)
+{
+    const unsigned d = (unsigned(a->b[6]) << 8) | a->b[7]; // digits 12-15 in BCD
+    if (d >= 0x9991) {
+        BcdExtended t;
+        RomWiden(a, &t);
+        u128 r = LoadRegister(&t);
+        r &= ~(u128(0xFFFF) << NibbleShift(15));
+        r = BcdAdd(r, u128(1) << NibbleShift(11));
+        int mag;
+        bool neg;
+        DecodeWord(ExponentWord(t), mag, neg);
+        NormaliseAndStore(&t, r, mag, neg);
+        const std::uint8_t guard0 = a->b[8], guard1 = a->b[9];
+        RomNarrow(&t, a);
+        a->b[8] = guard0;
+        a->b[9] = guard1;
+    } else if (d <= 0x0009) {
+        a->b[6] = 0;
+        a->b[7] = 0;
+    }
+}
+
+std::uint16_t RomErrorNumber(const BcdUnpacked* a)
+{
+    return (a->b[0] & 0xF0) == kMarkError ? ExponentWord(*a) : 0;
+}
+
+std::uint16_t RomErrorNumberExt(const BcdExtended* a)
+{
+    return (a->b[0] & 0xF0) == kMarkError ? ExponentWord(*a) : 0;
+}
+
+namespace {
+std::uint16_t KindOf(std::uint8_t byte0, std::uint16_t w)
+{
+    switch (byte0 >> 4) {
+    case 0x0: return 4;
+    case 0xF: return 0xF0;
+    case 0x4: return w >= 0x5000 ? 3 : 2;
+    case 0xA: return 1;
+    case 0x9: return 0;
+    default: return 5;
+    }
+}
+} // namespace
+
+std::uint16_t RomKind(const BcdUnpacked* a)
+{
+    return KindOf(a->b[0], ExponentWord(*a));
+}
+
+std::uint16_t RomKindExt(const BcdExtended* a)
+{
+    return KindOf(a->b[0], ExponentWord(*a));
+}
+
+void RomAdd(BcdExtended* a, const BcdExtended* b)
+{
+    AddCore(a, b, false);
+}
+
+void RomAddClean(BcdExtended* a, const BcdExtended* b)
+{
+    AddCore(a, b, true);
+}
+
+void RomSubtract(BcdExtended* a, BcdExtended* b)
+{
+    RomNegateWord(b->b + kExtendedWordOffset);
+    AddCore(a, b, false);
+}
+
+void RomSubtractClean(BcdExtended* a, BcdExtended* b)
+{
+    RomNegateWord(b->b + kExtendedWordOffset);
+    AddCore(a, b, true);
+}
+
+void RomMultiply(BcdExtended* a, const BcdExtended* b)
+{
+    const std::uint16_t wa = ExponentWord(*a);
+    const std::uint16_t wb = ExponentWord(*b);
+    const u128 ra = LoadRegister(a);
+    const u128 rb = LoadRegister(b);
+    if (IsZeroForm(ra, wa) || IsZeroForm(rb, wb)) {
+        StoreZero(a);
+        return;
+    }
+    int ma, mb;
+    bool na, nb;
+    DecodeWord(wa, ma, na);
+    DecodeWord(wb, mb, nb);
+    const bool neg = na != nb;
+    const int e = (ma - 1000) + (mb - 1000);
+    if (e >= 1000) {
+        StoreOverflow(a, neg);
+        return;
+    }
+    if (e <= -1001) {
+        StoreZero(a);
+        return;
+    }
+    NormaliseAndStore(a, MultiplyRegisters(ra, rb), 1000 + e, neg);
+}
+
+void RomDivide(BcdExtended* a, const BcdExtended* b)
+{
+    const std::uint16_t wa = ExponentWord(*a);
+    const std::uint16_t wb = ExponentWord(*b);
+    const u128 ra = LoadRegister(a);
+    const u128 rb = LoadRegister(b);
+    if (IsZeroForm(rb, wb)) {
+        a->b[0] = kMarkDivideByZero;
+        return;
+    }
+    if (IsZeroForm(ra, wa)) {
+        StoreZero(a);
+        return;
+    }
+    int ma, mb;
+    bool na, nb;
+    DecodeWord(wa, ma, na);
+    DecodeWord(wb, mb, nb);
+    const bool neg = na != nb;
+    const bool smaller = ra < rb;
+    const int t = 1000 + (ma - mb) - (smaller ? 1 : 0);
+    if (t <= 0) {
+        StoreZero(a);
+        return;
+    }
+    if (t >= 2000) {
+        StoreOverflow(a, neg);
+        return;
+    }
+    // 23 quotient digits of the long division: floor(A' x 10^22 / B), where A'
+    // is the dividend shifted left one digit when its mantissa is the smaller.
+    u128 dividend = RegisterToBin(ra);
+    const u128 divisor = RegisterToBin(rb);
+    if (smaller) dividend *= 10;
+    const u128 n1 = dividend * u128(100000000000000ULL); // x 10^14
+    const u128 q1 = n1 / divisor;
+    const u128 rem1 = n1 - q1 * divisor;
+    const u64 q2 = static_cast<u64>((rem1 * kE8) / divisor);
+    const u128 r = (u128(BinToBcd16(static_cast<u64>(q1))) << 32) | BinToBcd8(static_cast<u32>(q2));
+    StoreValue(a, r, t, neg);
+}
+
+void RomSqrt(BcdExtended* a)
+{
+    const std::uint16_t w = ExponentWord(*a);
+    const u128 reg = LoadRegister(a);
+    if (IsZeroForm(reg, w)) {
+        StoreZero(a);
+        return;
+    }
+    int mag;
+    bool neg;
+    DecodeWord(w, mag, neg);
+    int e = mag - 1000;
+    // The remainder register starts as 5x; with e even it is shifted right one
+    // digit (its last digit dropped), with e odd the exponent is made even and
+    // the mantissa counts as a two-digit group.
+    const u128 m = RegisterToBin(reg);
+    u128 r0;
+    if (e & 1) {
+        r0 = m * 5;
+        e -= 1;
+    } else {
+        r0 = m / 2; // floor(5m / 10)
+    }
+    // Digits 1-22 of the subtract-five method are those of isqrt(2 r0 10^20):
+    // the method keeps remainder = 5 (N - R^2), scaled.
+    const u128 t = r0 * 2;
+    const u64 s = IntegerSqrt80(t);
+    const u128 rem = t - u128(s) * s;
+    const u128 twoS = u128(2) * s;
+    u128 delta = (rem * kE10) / twoS;
+    const u128 target = rem * kE10 * kE10;
+    while (twoS * kE10 * delta + delta * delta > target) --delta;
+    const u128 z = target - twoS * kE10 * delta - delta * delta; // 2 r0 10^20 - R^2
+    const u128 root22 = u128(s) * kE10 + delta;
+    // Digit 23 is found against y without the trailing 5: subtract 10R + c for
+    // c = 0, 1, ... while the remainder (50 z at this scale) allows.
+    u128 remainder = z * 50;
+    u64 k = 0;
+    while (k < 9) {
+        const u128 y = root22 * 10 + k;
+        if (remainder < y) break;
+        remainder -= y;
+        ++k;
+    }
+    // root = 10 R + k = s 10^11 + (10 delta + k): 12 digits then 11 digits.
+    const u64 low = static_cast<u64>(delta) * 10 + k;
+    const u128 r = (u128(BinToBcd16(s)) << 44) | BinToBcd16(low);
+    StoreValue(a, r, 1000 + e / 2, false);
+}
+
+void RomAbsWord(void* word)
+{
+    std::uint16_t w;
+    std::memcpy(&w, word, 2);
+    if (w >= 0x5000) w = static_cast<std::uint16_t>(w - 0x5000);
+    std::memcpy(word, &w, 2);
+}
+
+void RomNegateWord(void* word)
+{
+    std::uint16_t w;
+    std::memcpy(&w, word, 2);
+    if (w == 0)
+        return;
+    if (w >= 0x5000)
+        w = static_cast<std::uint16_t>(w - 0x5000);
+    else
+        w = static_cast<std::uint16_t>(w + 0x5000);
+    std::memcpy(word, &w, 2);
+}
+
+std::int16_t RomExponent(const void* word)
+{
+    std::uint16_t w;
+    std::memcpy(&w, word, 2);
+    int v = WordToInt(w);
+    if (v >= 5000) v -= 5000;
+    return static_cast<std::int16_t>(v - 1000);
+}
+
+namespace {
+bool IsZeroUnpacked(const BcdUnpacked* a)
+{
+    const std::uint16_t w = ExponentWord(*a);
+    if (w == 0 || w == 0x5000) return true;
+    for (int i = 0; i < 10; ++i)
+        if (a->b[i] != 0) return false;
+    return true;
+}
+} // namespace
+
+void RomSign(BcdUnpacked* a)
+{
+    if (IsZeroUnpacked(a)) {
+        std::memset(a->b, 0, sizeof a->b);
+        return;
+    }
+    const bool neg = ExponentWord(*a) >= 0x5000;
+    std::memset(a->b, 0, sizeof a->b);
+    a->b[0] = 0x01;
+    SetExponentWord(*a, neg ? 0x6000 : 0x1000);
+}
+
+void RomInt(BcdExtended* a)
+{
+    const std::uint16_t w = ExponentWord(*a);
+    u128 r = LoadRegister(a);
+    if (IsZeroForm(r, w)) {
+        StoreZero(a);
+        return;
+    }
+    int mag;
+    bool neg;
+    DecodeWord(w, mag, neg);
+    const int e = mag - 1000;
+    if (e < 0) {
+        StoreZero(a);
+        return;
+    }
+    if (e >= 22) return;
+    r &= ~((u128(1) << (4 * (22 - e))) - 1);
+    NormaliseAndStore(a, r, mag, neg);
+}
+
+void RomFrac(BcdExtended* a)
+{
+    const std::uint16_t w = ExponentWord(*a);
+    u128 r = LoadRegister(a);
+    if (IsZeroForm(r, w)) {
+        StoreZero(a);
+        return;
+    }
+    int mag;
+    bool neg;
+    DecodeWord(w, mag, neg);
+    const int e = mag - 1000;
+    if (e < 0) return;
+    if (e >= 22) {
+        StoreZero(a);
+        return;
+    }
+    r = (r << (4 * (e + 1))) & kMask96;
+    r &= ~(u128(0xF) << 92);
+    NormaliseAndStore(a, r, 999, neg);
+}
+
+void RomIntg(BcdExtended* a)
+{
+    const BcdExtended copy = *a;
+    RomInt(a);
+    if (ExponentWord(copy) >= 0x5000 && std::memcmp(copy.b, a->b, sizeof copy.b) != 0) {
+        const BcdExtended minusOne = MakeExtended(0x01, 0x6000);
+        RomAdd(a, &minusOne);
+    }
+}
+
+void RomRoundInt(BcdExtended* a)
+{
+    const BcdExtended half = MakeExtended(0x05, ExponentWord(*a) >= 0x5000 ? 0x5999 : 0x0999);
+    RomAdd(a, &half);
+    RomInt(a);
+}
+
+namespace {
+void RoundDigitsCore(BcdExtended* a, unsigned n, unsigned added)
+{
+    if ((a->b[0] & 0xF0) != 0) return;
+    const std::uint16_t w = ExponentWord(*a);
+    u128 r = LoadRegister(a);
+    if (IsZeroForm(r, w) || n == 0) {
+        StoreZero(a);
+        return;
+    }
+    int mag;
+    bool neg;
+    DecodeWord(w, mag, neg);
+    if (n <= 23) {
+        r = BcdAdd(r, u128(added) << NibbleShift(static_cast<int>(n)));
+        r &= ~((u128(1) << (4 * (24 - n))) - 1); // keep nibbles 0 .. n-1
+    }
+    NormaliseAndStore(a, r, mag, neg);
+}
+} // namespace
+
+void RomRoundDigits(BcdExtended* a, std::uint16_t n)
+{
+    RoundDigitsCore(a, n, 5);
+}
+
+void RomRoundUpDigits(BcdExtended* a, std::uint16_t n)
+{
+    RoundDigitsCore(a, n, 9);
+}
+
+void RomRound15(BcdExtended* a)
+{
+    if ((a->b[0] & 0xF0) != 0) return;
+    const std::uint16_t w = ExponentWord(*a);
+    u128 r = LoadRegister(a);
+    if (IsZeroForm(r, w)) return;
+    int mag;
+    bool neg;
+    DecodeWord(w, mag, neg);
+    r = BcdAdd(r, u128(5) << NibbleShift(16));
+    switch (Normalise(r, mag)) {
+    case NormResult::Number:
+        r &= ~u128(0xFFFFFFFFU);
+        StoreValue(a, r, mag, neg);
+        break;
+    case NormResult::Zero: StoreZero(a); break;
+    case NormResult::Overflow: StoreOverflow(a, neg); break;
+    }
+}
+
+std::uint16_t RomCompare(const BcdUnpacked* a, const BcdUnpacked* b)
+{
+    auto signOf = [](const BcdUnpacked* v) {
+        if (IsZeroUnpacked(v)) return 0;
+        return ExponentWord(*v) >= 0x5000 ? -1 : 1;
+    };
+    const int sa = signOf(a), sb = signOf(b);
+    if (sa != sb) return sa < sb ? 2 : 4;
+    if (sa == 0) return 1;
+    int ma, mb;
+    bool na, nb;
+    DecodeWord(ExponentWord(*a), ma, na);
+    DecodeWord(ExponentWord(*b), mb, nb);
+    int cmp = 0;
+    if (ma != mb) {
+        cmp = ma < mb ? -1 : 1;
+    } else {
+        const int c = std::memcmp(a->b, b->b, 10);
+        cmp = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    if (sa < 0) cmp = -cmp;
+    return cmp == 0 ? 1 : (cmp < 0 ? 2 : 4);
+}
+
+namespace {
+std::uint16_t SignClassOfWord(std::uint16_t w)
+{
+    if (w == 0) return 1;
+    return w >= 0x5000 ? 2 : 4;
+}
+} // namespace
+
+std::uint16_t RomSignClass(const BcdUnpacked* a)
+{
+    return SignClassOfWord(ExponentWord(*a));
+}
+
+std::uint16_t RomSignClassExt(const BcdExtended* a)
+{
+    return SignClassOfWord(ExponentWord(*a));
+}
+
+std::uint16_t RomSameValue(const BcdUnpacked* a, const BcdUnpacked* b)
+{
+    return (ExponentWord(*a) == ExponentWord(*b) && std::memcmp(a->b, b->b, 8) == 0) ? 1 : 6;
+}
+
+std::uint16_t RomZeroTest(const BcdUnpacked* a)
+{
+    return ExponentWord(*a) == 0 ? 1 : 6;
+}
+
+std::uint16_t RomComplexZeroTest(const BcdUnpacked* a)
+{
+    return (a->b[0] <= 0x10 && ExponentWord(*a) == 0) ? 1 : 2;
+}
+
+std::uint16_t RomScalePow10Ext(BcdExtended* a, std::int16_t n)
+{
+    const std::uint16_t w = ExponentWord(*a);
+    if (IsZeroForm(LoadRegister(a), w)) return 0;
+    int mag;
+    bool neg;
+    DecodeWord(w, mag, neg);
+    const int e = mag - 1000 + n;
+    if (e > 999)
+        StoreOverflow(a, neg);
+    else if (e < -999)
+        StoreZero(a);
+    else
+        SetExponentWord(*a, EncodeWord(1000 + e, neg));
+    return 0;
+}
+
+std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
+{
+    if (IsZeroUnpacked(a)) return 0;
+    int mag;
+    bool neg;
+    DecodeWord(ExponentWord(*a), mag, neg);
+    const int e = mag - 1000 + n;
+    if (e > 999) {
+        std::memset(a->b, 0, sizeof a->b);
+        a->b[0] = kMarkOverflow;
+        SetExponentWord(*a, neg ? 0x6000 : 0x1000);
+    } else if (e < -999) {
+        std::memset(a->b, 0, sizeof a->b);
+    } else {
+        SetExponentWord(*a, EncodeWord(1000 + e, neg));
+    }
+    return 0;
+}
+
+namespace {
+void FromInteger(std::int64_t n, BcdUnpacked* out)
+{
+    BcdExtended t;
+    const bool neg = n < 0;
+    StoreInteger(&t, static_cast<u64>(neg ? -n : n), neg);
+    RomNarrow(&t, out);
+}
+
+// The integer digits among the first `digits` digits, towards zero.
+std::int64_t ToInteger(const BcdUnpacked* a, int digits)
+{
+    if (LoadBE32(a->b) == 0) return 0;
+    int mag;
+    bool neg;
+    DecodeWord(ExponentWord(*a), mag, neg);
+    const int e = mag - 1000;
+    if (e < 0) return 0;
+    // Digits 1..digits: nibbles 1..digits of bytes 0-7.
+    const u64 all = LoadBE64(a->b) & 0x0FFFFFFFFFFFFFFFULL;
+    const u64 top = all >> (4 * (15 - digits));
+    u64 v = 0;
+    const int kept = e + 1 < digits ? e + 1 : digits;
+    for (int k = 0; k < kept; ++k) v = v * 10 + ((top >> (4 * (digits - 1 - k))) & 0xF);
+    for (int k = kept; k < e + 1 && k < 19; ++k) v *= 10; // outside the caller's range
+    const std::int64_t s = static_cast<std::int64_t>(v);
+    return neg ? -s : s;
+}
+} // namespace
+
+void RomFromInt16(std::int16_t n, BcdUnpacked* out)
+{
+    FromInteger(n, out);
+}
+
+void RomToInt16(const BcdUnpacked* a, std::int16_t* out)
+{
+    *out = static_cast<std::int16_t>(static_cast<std::uint16_t>(ToInteger(a, 7)));
+}
+
+void RomFromInt32(std::int32_t n, BcdUnpacked* out)
+{
+    FromInteger(n, out);
+}
+
+void RomToInt32(const BcdUnpacked* a, std::int32_t* out)
+{
+    *out = static_cast<std::int32_t>(static_cast<std::uint32_t>(ToInteger(a, 10)));
+}
+
+void RomPermutations(BcdExtended* n, const BcdExtended* r)
+{
+    const u64 k = ExtendedToInteger(r);
+    if (k == 0) {
+        StoreInteger(n, 1, false);
+        return;
+    }
+    const BcdExtended minusOne = MakeExtended(0x01, 0x6000);
+    BcdExtended m = *n;
+    for (u64 i = 1; i < k; ++i) {
+        RomAdd(&m, &minusOne);
+        RomMultiply(n, &m);
+        if ((n->b[0] & 0xF0) != 0) break; // overflow ends the loop
+    }
+}
+
+void RomCombinations(BcdExtended* n, const BcdExtended* r)
+{
+    const u64 nn = ExtendedToInteger(n);
+    const u64 rr = ExtendedToInteger(r);
+    u64 k = (rr <= nn && nn - rr < rr) ? nn - rr : rr;
+    if (k == 0) {
+        StoreInteger(n, 1, false);
+        return;
+    }
+    const BcdExtended minusOne = MakeExtended(0x01, 0x6000);
+    BcdExtended m = *n;
+    BcdExtended divisor;
+    StoreInteger(&divisor, k, false);
+    RomDivide(n, &divisor);
+    const u64 steps = k - 1;
+    for (u64 i = 0; i < steps; ++i) {
+        --k;
+        RomAdd(&m, &minusOne);
+        RomMultiply(n, &m);
+        StoreInteger(&divisor, k, false);
+        RomDivide(n, &divisor);
+        if ((n->b[0] & 0xF0) != 0) break; // a marked result stays marked: stop
+    }
+}
