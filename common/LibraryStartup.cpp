@@ -1,8 +1,12 @@
 #include "common/LibraryStartup.h"
 
 #include "common/KesComnStrings.h"
-#include "common/MainMemoryStartupPlaceholder.h"
 #include "common/Messages.h"
+
+#include "calcsys/memory/McsImage.h"
+#include "calcsys/memory/McsItemApi.h"
+
+#include <cstring>
 
 void KesComnStartup()
 {
@@ -12,7 +16,9 @@ void KesComnStartup()
     started = true;
     RegisterKesComnStrings();
     // Clear the main-memory image and build the calculator's empty main memory.
-    MainMemoryStartupPlaceholder();
+    std::memset(McsImageBuffer(), 0, kMcsImageSize);
+    McsSetImageBase(McsImageBuffer());
+    McsInitialize();
     ResetPcLinkError();
 }
 

@@ -74,11 +74,6 @@ std::uint32_t ItemAt(int n, int i)
     return DirTable(n) + kMcsItemEntrySize * static_cast<std::uint32_t>(i);
 }
 
-int DirNumberOf(const McsDirEntry* entry)
-{
-    return static_cast<int>((kMcsItemAreaStart - McsArenaOffset(entry)) / kMcsDirEntrySize);
-}
-
 McsDirEntry* DirPtr(int n) { return reinterpret_cast<McsDirEntry*>(McsArenaAt(McsDirOffset(n))); }
 McsItemEntry* ItemPtr(std::uint32_t offset) { return reinterpret_cast<McsItemEntry*>(McsArenaAt(offset)); }
 

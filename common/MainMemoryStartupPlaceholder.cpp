@@ -1,5 +1,0 @@
-#include "common/MainMemoryStartupPlaceholder.h"
-
-void MainMemoryStartupPlaceholder()
-{
-}
