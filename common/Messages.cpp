@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/EnumUsbDevicePlaceholder.h"
+#include "common/UsbDevice.h"
 #include "common/KesComnStrings.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
@@ -223,5 +223,5 @@ void DebugDump(const void* data, std::size_t count)
 
 int GetUSBDeviceName(int index, char* buffer, int size)
 {
-    return EnumUsbDevicePlaceholder(index, buffer, size);
+    return EnumUsbDevice(index, buffer, size);
 }

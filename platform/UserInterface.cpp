@@ -17,6 +17,13 @@ ConsoleUserInterface consoleUi;
 IUserInterface* currentUi = &consoleUi;
 } // namespace
 
+void IProgressWindow::ShowBarValue(long value, bool isCount)
+{
+    SetStyle(isCount ? ProgressStyle::Count : ProgressStyle::Percent);
+    SetRange(0, isCount ? 0 : 100);
+    SetPos(std::uint32_t(value));
+}
+
 IUserInterface& UserInterface()
 {
     return *currentUi;

@@ -35,6 +35,12 @@ public:
     virtual void EnableCancel(bool enable) = 0;
     // True once the user pressed Cancel (stays true).
     virtual bool IsCancelled() = 0;
+    // The face name of the text's font (the link's calculator-character fonts); may be ignored.
+    virtual void SetTextFont(const CString& face) { (void)face; }
+    // Shows `value` on the bar: a percentage (0 to 100, that share of the bar filled) or a plain
+    // count (no fill). By default: style Percent with range 0 to 100, or style Count with range 0 to
+    // 0, and the value as the position.
+    virtual void ShowBarValue(long value, bool isCount);
 };
 
 // A file or folder dialog request.

@@ -1,6 +1,0 @@
-#include "common/EnumUsbDevicePlaceholder.h"
-
-int EnumUsbDevicePlaceholder(int, char*, int)
-{
-    return -1;
-}

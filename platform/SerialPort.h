@@ -1,0 +1,67 @@
+// A serial port on a POSIX system: a termios device node set up from the serial settings record,
+// read and written without blocking. COM1 to COM9 map to device nodes: a setting or an environment
+// variable can map each COMn to a path; otherwise COMn is the n-th serial port that is really present.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/SerialOptions.h"
+#include "platform/DeviceHandle.h"
+#include "platform/Types.h"
+
+// Line error flags of TakeLineErrors and of the serial device's last error word.
+enum : DWORD {
+    SERIAL_ERR_RXOVER = 0x0001,   // the input buffer overflowed
+    SERIAL_ERR_OVERRUN = 0x0002,  // the hardware lost a character
+    SERIAL_ERR_PARITY = 0x0004,
+    SERIAL_ERR_FRAME = 0x0008,
+    SERIAL_ERR_BREAK = 0x0010,
+    SERIAL_ERR_IO = 0x0400,       // a read or write of the node failed (port gone, hung up)
+};
+
+class CSerialPort : public CDeviceHandle {
+public:
+    // Opens the node for exclusive reading and writing; null with `error` set when it cannot.
+    static std::unique_ptr<CSerialPort> OpenNode(const std::string& path, std::string& error);
+    ~CSerialPort() override;
+
+    // Sets the line up from `settings` (raw bytes, return-at-once reads). False, with `error` set,
+    // for settings that this system cannot give the line: 1.5 stop bits, DSR/DTR flow control, a baud
+    // rate the port refuses.
+    bool Apply(const SerialSettings& settings, std::string& error);
+    // Reads what has arrived, never waiting: the count (0 when nothing is there), or -1 when the read
+    // failed (`error` gets the system's code).
+    long ReadAvailable(unsigned char* buffer, unsigned size, int& error);
+    // Writes one byte: 1 when written, 0 when the port cannot take it now, -1 on failure.
+    int WriteByte(unsigned char byte, int& error);
+    // Bytes still waiting in the output queue.
+    unsigned OutputQueue() const;
+    // The line errors counted since the last call (SERIAL_ERR_* flags).
+    DWORD TakeLineErrors();
+    void SetDtr(bool on);
+    // Drops whatever waits in the input and output queues.
+    void Purge();
+    int Descriptor() const { return m_fd; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    CSerialPort(int fd, std::string path);
+    bool ReadCounters(int counters[5]) const;
+
+    int m_fd;
+    std::string m_path;
+    int m_counters[5] = {};
+    bool m_haveCounters = false;
+};
+
+// The device node of COMn (1 to 9): the environment variable KES_COMn, else the setting "COMn" of
+// section "Link" in the settings file, else the n-th serial port present. Empty when COMn maps to
+// nothing or the node is missing.
+std::string ComPortPath(int port);
+
+// The serial ports present, in order: ttyUSB*, ttyACM*, then the ttyS* ports backed by a real UART
+// (the placeholder ttyS ports of the serial driver are left out). `sysClassTty` is the sysfs tty
+// class folder, `devDir` the device folder; both can be moved for tests.
+std::vector<std::string> ListSerialPorts(const std::string& sysClassTty = "/sys/class/tty",
+                                         const std::string& devDir = "/dev");

@@ -1,0 +1,187 @@
+#include "platform/UsbEnum.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+namespace {
+// A calculator reached through a device node.
+class NodeUsbPort : public CUsbPort {
+public:
+    explicit NodeUsbPort(int fd) : m_fd(fd) {}
+    ~NodeUsbPort() override { ::close(m_fd); }
+
+    long ReadPacket(unsigned char* buffer, unsigned capacity, DWORD& error) override
+    {
+        error = 0;
+        if (capacity > PACKET_SIZE)
+            capacity = PACKET_SIZE;
+        // Wait a little for the device, so that a caller polling in a loop does not spin.
+        pollfd p {m_fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 10);
+        if (ready < 0 && errno != EINTR) {
+            error = DWORD(errno);
+            return -1;
+        }
+        if (ready <= 0)
+            return 0;
+        const ssize_t n = ::read(m_fd, buffer, capacity);
+        if (n >= 0)
+            return long(n);
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            return 0;
+        error = DWORD(errno);
+        return -1;
+    }
+
+    bool WriteBlock(const unsigned char* buffer, unsigned size, DWORD& error) override
+    {
+        error = 0;
+        unsigned done = 0;
+        int idlePolls = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, buffer + done, size - done);
+            if (n > 0) {
+                done += unsigned(n);
+                idlePolls = 0;
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                error = DWORD(errno);
+                return false;
+            }
+            // The device takes no more for now; a device that takes nothing for 10 s is gone.
+            pollfd p {m_fd, POLLOUT, 0};
+            if (::poll(&p, 1, 100) == 0 && ++idlePolls >= 100) {
+                error = DWORD(ETIMEDOUT);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool IoControl(DWORD, const void*, unsigned, void*, unsigned, DWORD& error) override
+    {
+        // A plain device node has no driver controls; the calls succeed while it is there.
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            error = DWORD(errno);
+            return false;
+        }
+        error = 0;
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+class NodeUsbBackend : public IUsbBackend {
+public:
+    int Enumerate(int index, char* buffer, int size, DWORD& error) override
+    {
+        error = 0;
+        const std::vector<std::string> nodes = ConfiguredUsbDevices();
+        if (nodes.empty() && !m_noticeShown) {
+            m_noticeShown = true;
+            std::fprintf(stderr, "%s\n", UsbEnumNotice().c_str());
+        }
+        int found = 0;
+        for (const std::string& node : nodes) {
+            struct stat st {};
+            if (::stat(node.c_str(), &st) != 0)
+                continue; // not plugged in
+            if (found++ != index)
+                continue;
+            if (!buffer || size <= 0 || node.size() >= std::size_t(size))
+                return -1;
+            std::memcpy(buffer, node.c_str(), node.size() + 1);
+            return index;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<CUsbPort> OpenPath(const char* path, DWORD& error) override
+    {
+        error = 0;
+        // Only the configured nodes are opened.
+        bool configured = false;
+        for (const std::string& node : ConfiguredUsbDevices())
+            configured = configured || (path && node == path);
+        if (!configured) {
+            error = DWORD(ENOENT);
+            return nullptr;
+        }
+        const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            error = DWORD(errno);
+            return nullptr;
+        }
+        if (::isatty(fd)) {
+            termios t {};
+            if (::tcgetattr(fd, &t) == 0) {
+                ::cfmakeraw(&t);
+                t.c_cc[VMIN] = 0;
+                t.c_cc[VTIME] = 0;
+                ::tcsetattr(fd, TCSANOW, &t);
+            }
+        }
+        return std::make_unique<NodeUsbPort>(fd);
+    }
+
+private:
+    bool m_noticeShown = false;
+};
+
+NodeUsbBackend nodeBackend;
+IUsbBackend* currentBackend = &nodeBackend;
+} // namespace
+
+IUsbBackend& UsbBackend()
+{
+    return *currentBackend;
+}
+
+void SetUsbBackend(IUsbBackend* backend)
+{
+    currentBackend = backend ? backend : &nodeBackend;
+}
+
+std::vector<std::string> ConfiguredUsbDevices()
+{
+    std::string list;
+    if (const char* value = std::getenv("KES_USB_DEVICES"); value && *value)
+        list = value;
+    else
+        list = ReadProfileString(GetSettingsFilePath(), "Link", "UsbDevices", "").str();
+    std::vector<std::string> nodes;
+    std::size_t pos = 0;
+    while (pos <= list.size()) {
+        std::size_t end = list.find(';', pos);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > pos)
+            nodes.push_back(list.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return nodes;
+}
+
+std::string UsbEnumNotice()
+{
+    if (!ConfiguredUsbDevices().empty())
+        return {};
+    return "No USB calculator device is configured: list the calculator's device nodes in the "
+           "environment variable KES_USB_DEVICES or in the setting UsbDevices of section [Link] "
+           "(paths separated by ';').";
+}

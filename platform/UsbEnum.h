@@ -1,0 +1,48 @@
+// The USB layer under the calculator's USB device: an enumeration that yields calculator device paths
+// by index, and a port opened by path that reads in pieces of up to 64 bytes, writes whole blocks
+// and answers the driver's control calls.
+//
+// On a real system the calculators are the device nodes listed in the environment variable
+// KES_USB_DEVICES or in the setting "UsbDevices" of section "Link" (paths separated by ';'); none are
+// listed by default. Tests install a backend of their own with SetUsbBackend.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DeviceHandle.h"
+#include "platform/Types.h"
+
+class CUsbPort : public CDeviceHandle {
+public:
+    enum : unsigned { PACKET_SIZE = 64 };
+    // Reads what the device delivers, at most `capacity` (<= 64) bytes; may wait a short while. The
+    // count (0 when nothing came), or -1 with the system's error code in `error`.
+    virtual long ReadPacket(unsigned char* buffer, unsigned capacity, DWORD& error) = 0;
+    // Hands the whole block to the device; false with the error code when it fails.
+    virtual bool WriteBlock(const unsigned char* buffer, unsigned size, DWORD& error) = 0;
+    // One control call of the calculator's driver (codes 0x220008 and 0x220018).
+    virtual bool IoControl(DWORD code, const void* input, unsigned inputSize, void* output,
+                           unsigned outputSize, DWORD& error) = 0;
+};
+
+class IUsbBackend {
+public:
+    virtual ~IUsbBackend() = default;
+    // Writes the path of the index-th calculator into `buffer` (zero-terminated, at most `size`
+    // bytes) and returns a non-negative value, or a negative value when there is none. `error` gets
+    // the system's error code of the search (0 normally).
+    virtual int Enumerate(int index, char* buffer, int size, DWORD& error) = 0;
+    // Opens the calculator at `path`; null with the error code when it cannot.
+    virtual std::unique_ptr<CUsbPort> OpenPath(const char* path, DWORD& error) = 0;
+};
+
+// The backend in use: the device-node backend unless a test installed another.
+IUsbBackend& UsbBackend();
+// Installs a backend (the caller keeps ownership); null restores the device-node backend.
+void SetUsbBackend(IUsbBackend* backend);
+
+// The device nodes configured as calculators (KES_USB_DEVICES, else the setting "UsbDevices").
+std::vector<std::string> ConfiguredUsbDevices();
+// Why the device-node backend found nothing, in words (empty when nodes are configured).
+std::string UsbEnumNotice();
