@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "common/Messages.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "platform/qt/QtUserInterface.h"
 
 namespace {
@@ -41,6 +44,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QuitOnSignals(app);
+
+    // Tracing to standard error stays off unless the "Debug" setting turns it on.
+    SetDebugMode(ReadProfileInt(GetSettingsFilePath(), "Option", "Debug", 0));
 
     QtUserInterface ui;
     SetUserInterface(&ui);
