@@ -17,13 +17,13 @@ const int kMantissaDigits = 15;
 // nibble of byte 2, and so on.
 int MantissaNibble(const oneside_bcd& cell, int n)
 {
-    const std::uint8_t byte = cell.b[(n + 1) / 2];
+    const std::uint8_t byte = cell.b[n / 2 + 1];
     return n % 2 == 1 ? byte & 0x0F : byte >> 4;
 }
 
 void SetMantissaNibble(oneside_bcd* cell, int n, int value)
 {
-    std::uint8_t& byte = cell->b[(n + 1) / 2];
+    std::uint8_t& byte = cell->b[n / 2 + 1];
     if (n % 2 == 1)
         byte = std::uint8_t((byte & 0xF0) | (value & 0x0F));
     else

@@ -208,7 +208,8 @@ TEST_F(AsciiCode, CodesWithoutARowAreWrittenAsTwoSingleBytes)
 
 TEST_F(AsciiCode, LeadByteAtTheEndTakesZeroAsItsSecondByte)
 {
-    EXPECT_EQ(ToText(Bytes({0x41, 0x7F}), 7), "A\\@7F00");
+    EXPECT_EQ(ToText(Bytes({0x41, 0xF9}), 7), "A\\@F900");
+    EXPECT_EQ(ToText(Bytes({0x41, 0x7F}), 7), "A\\Xmin");
     EXPECT_EQ(ToText(Bytes({0x41, 0xF9}), 4), "A\\@F9\\@00");
 }
 
