@@ -1,0 +1,50 @@
+// Device-independent bitmaps (DIBs): an owned byte block holding the bitmap header (the 40-byte
+// information header or the 12-byte core header), the colour table and the pixel rows, bottom row
+// first (top row first when the information header's height is negative), exactly as a BMP file
+// holds them after its 14-byte file header.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/ByteBlock.h"
+#include "platform/Types.h"
+
+enum : std::uint32_t {
+    KES_DIB_INFO_HEADER = 40,
+    KES_DIB_CORE_HEADER = 12,
+    KES_BI_RGB = 0,
+    KES_BI_RLE8 = 1,
+    KES_BI_RLE4 = 2,
+};
+
+// The layout of a DIB, read from its header and checked against the block's size.
+struct KesDibInfo {
+    std::uint32_t headerSize = 0; // 40 (or more) for the information header, 12 for the core header
+    int width = 0;
+    int height = 0;               // rows, always positive
+    bool topDown = false;         // the information header's height was negative
+    int bitCount = 0;
+    std::uint32_t compression = KES_BI_RGB;
+    int colors = 0;               // entries in the colour table
+    int colorEntrySize = 4;       // 4 (blue, green, red, reserved) or 3 (core header: blue, green, red)
+    std::size_t colorTableOffset = 0;
+    std::size_t bitsOffset = 0;   // after the header and the colour table
+    std::size_t rowLength = 0;    // bytes of a pixel row, a multiple of 4
+    std::size_t pixelBytes = 0;   // row length x height, or the image size of a compressed DIB
+
+    bool IsInfoHeader() const { return headerSize != KES_DIB_CORE_HEADER; }
+};
+
+// Reads the layout of a DIB; false when the block is null or its header, colour table or pixels
+// do not fit in it (or it is not a DIB at all).
+bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info);
+
+struct KesRgb {
+    BYTE red = 0;
+    BYTE green = 0;
+    BYTE blue = 0;
+};
+// Colour `index` of the colour table (black beyond it).
+KesRgb KesDibColor(const CByteBlock& dib, const KesDibInfo& info, int index);
+// The bytes of pixel row `row` counted from the top of the picture (uncompressed DIBs).
+const BYTE* KesDibRowFromTop(const CByteBlock& dib, const KesDibInfo& info, int row);
