@@ -126,10 +126,11 @@ int CSerialDevice::ReadBytes(unsigned char* buffer, unsigned size, unsigned long
             if (done == size)
                 return DEVICE_OK;
         }
-        // The inter-byte limit counts only once the first byte of this call has come.
+        // The inter-byte limit counts only from the first byte of this call on: the pass that
+        // brings the first bytes starts it.
         if (interByteMs && done > 0) {
             const std::uint32_t now = GetTickCount();
-            if (std::uint32_t(now - lastByte) > interByteMs)
+            if (done > got && std::uint32_t(now - lastByte) > interByteMs)
                 return DEVICE_TIMEOUT;
             if (got)
                 lastByte = now;

@@ -80,18 +80,18 @@ std::unique_ptr<CSerialPort> CSerialPort::OpenNode(const std::string& path, std:
     return std::unique_ptr<CSerialPort>(new CSerialPort(fd, path));
 }
 
-bool CSerialPort::Apply(const SerialSettings& s, std::string& error)
+bool SerialSettingsToTermios(const SerialSettings& s, termios& t, std::string& error)
 {
     if (s.stopBits == SerialSettings::STOP_ONE_AND_HALF) {
-        error = "1.5 stop bits cannot be set on " + m_path;
+        error = "1.5 stop bits cannot be set on this system";
         return false;
     }
     if (s.stopBits != SerialSettings::STOP_ONE && s.stopBits != SerialSettings::STOP_TWO) {
-        error = "bad stop-bit setting for " + m_path;
+        error = "bad stop-bit setting";
         return false;
     }
     if (s.outxDsrFlow || s.dtrControl == SerialSettings::DTR_HANDSHAKE) {
-        error = "DSR/DTR flow control cannot be set on " + m_path;
+        error = "DSR/DTR flow control cannot be set on this system";
         return false;
     }
     tcflag_t size = 0;
@@ -100,21 +100,16 @@ bool CSerialPort::Apply(const SerialSettings& s, std::string& error)
     case 6: size = CS6; break;
     case 7: size = CS7; break;
     case 8: size = CS8; break;
-    default: error = "bad data-bit setting for " + m_path; return false;
+    default: error = "bad data-bit setting"; return false;
     }
     if (s.parity > SerialSettings::PARITY_EVEN) {
-        error = "bad parity setting for " + m_path;
-        return false;
-    }
-
-    termios t {};
-    if (::tcgetattr(m_fd, &t) != 0) {
-        error = ErrorText("cannot read the settings of", m_path, errno);
+        error = "bad parity setting";
         return false;
     }
     ::cfmakeraw(&t);
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
     t.c_cflag |= size | CLOCAL | CREAD;
+    t.c_iflag &= ~(INPCK | IXON | IXOFF | IXANY);
     if (s.parity != SerialSettings::PARITY_NONE) {
         t.c_cflag |= PARENB;
         if (s.parity == SerialSettings::PARITY_ODD)
@@ -126,7 +121,6 @@ bool CSerialPort::Apply(const SerialSettings& s, std::string& error)
         t.c_cflag |= CSTOPB;
     if (s.outxCtsFlow || s.rtsControl == SerialSettings::RTS_HANDSHAKE)
         t.c_cflag |= CRTSCTS;
-    t.c_iflag &= ~(IXON | IXOFF | IXANY);
     if (s.outX)
         t.c_iflag |= IXON;
     if (s.inX)
@@ -138,14 +132,29 @@ bool CSerialPort::Apply(const SerialSettings& s, std::string& error)
     // Reads return at once with whatever has arrived.
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-
+    // A rate without a Bnnn constant is set afterwards through the kernel's own interface.
     const speed_t speed = StandardSpeed(s.baudRate);
     ::cfsetispeed(&t, speed ? speed : B38400);
     ::cfsetospeed(&t, speed ? speed : B38400);
+    return true;
+}
+
+bool CSerialPort::Apply(const SerialSettings& s, std::string& error)
+{
+    termios t {};
+    if (::tcgetattr(m_fd, &t) != 0) {
+        error = ErrorText("cannot read the settings of", m_path, errno);
+        return false;
+    }
+    if (!SerialSettingsToTermios(s, t, error)) {
+        error += " (" + m_path + ")";
+        return false;
+    }
     if (::tcsetattr(m_fd, TCSANOW, &t) != 0) {
         error = ErrorText("cannot set up", m_path, errno);
         return false;
     }
+    const speed_t speed = StandardSpeed(s.baudRate);
     if (speed) {
         termios check {};
         if (::tcgetattr(m_fd, &check) != 0 || ::cfgetospeed(&check) != speed) {
@@ -173,7 +182,7 @@ long CSerialPort::ReadAvailable(unsigned char* buffer, unsigned size, int& error
     }
     // Nothing there: tell a port that went away (hung up) from an idle line.
     pollfd p {m_fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) {
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
         error = EIO;
         return -1;
     }

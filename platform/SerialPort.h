@@ -2,6 +2,8 @@
 // read and written without blocking. COM1 to COM9 map to device nodes: a setting or an environment
 // variable can map each COMn to a path; otherwise COMn is the n-th serial port that is really present.
 #pragma once
+#include <termios.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,11 @@ private:
     int m_counters[5] = {};
     bool m_haveCounters = false;
 };
+
+// Fills `t` (a port's current settings) from `settings`: raw bytes, reads that return at once. A rate
+// without a Bnnn constant is left at 38400 here (the port sets it through termios2). False, with
+// `error` set, for what termios cannot express: 1.5 stop bits, DSR/DTR flow control.
+bool SerialSettingsToTermios(const SerialSettings& settings, termios& t, std::string& error);
 
 // The device node of COMn (1 to 9): the environment variable KES_COMn, else the setting "COMn" of
 // section "Link" in the settings file, else the n-th serial port present. Empty when COMn maps to

@@ -95,7 +95,7 @@ void PtyCalculator::Deliver(const Bytes& bytes)
     }
     // The terminal hands the bytes over asynchronously: wait until the library's side holds them,
     // so that its next read sees them (bounded, should the library read them meanwhile).
-    if (before >= 0) {
+    if (before >= 0 && !m_threaded) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (Queued(m_slave) >= 0 && Queued(m_slave) < before + int(bytes.size()) &&
                std::chrono::steady_clock::now() < limit)
@@ -139,6 +139,7 @@ void PtyCalculator::Start()
 {
     m_stop = false;
     m_finished = false;
+    m_threaded = true;
     m_thread = std::thread([this] {
         while (!m_stop && !m_script.Done() && !m_script.Failed()) {
             Poll();
@@ -153,6 +154,7 @@ void PtyCalculator::Stop()
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
+    m_threaded = false;
 }
 
 bool PtyCalculator::WaitFinished(unsigned realMs)

@@ -36,8 +36,9 @@ public:
     CalculatorScript& Script() { return m_script; }
     const std::string& TerminalPath() const { return m_slavePath; }
 
-    // One pass: takes what the library sent, runs the script, delivers its answers. Bytes sent are
-    // readable on the library's side when Poll returns.
+    // One pass: takes what the library sent, runs the script, delivers its answers. Unless the
+    // calculator runs on its own thread, bytes sent are readable on the library's side when Poll
+    // returns.
     void Poll();
     // Closes the calculator's side: the library's reads and writes then fail.
     void HangUpNow();
@@ -62,4 +63,5 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_threaded{false};
 };
