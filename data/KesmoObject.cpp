@@ -415,15 +415,19 @@ CKesmoObject* CKesmoObject::MergeObject(CKesmoObject* source, int deleteSource)
             ErrorMessage(IDS_DATA_MEMORY_LOW);
             return nullptr;
         }
+        // The records of an item that is replaced give way to the source's. Their number is taken
+        // before the header is overwritten: a new header may announce another number of records,
+        // and counting by it would take records of the following items too (or leave some behind).
+        const int replaced = FindItem(bytes, length);
+        const int oldRecords = replaced >= 0 ? GetItemRecordCount(replaced) : 0;
         const int k = AddItem(bytes, length, 1);
         if (k == -1)
             return nullptr;
         int j = GetRecordIndex(k, 0);
         if (j < 0)
             return nullptr;
-        // The records of an item that was replaced give way to the source's.
-        if (j < GetRecordCount())
-            DeleteRecord(j, GetItemRecordCount(k));
+        if (k == replaced && j < GetRecordCount() && oldRecords > 0)
+            DeleteRecord(j, oldRecords);
         const int firstRecord = j;
         const int from = source->GetRecordIndex(i, 0);
         const int records = source->GetItemRecordCount(i);
