@@ -24,6 +24,8 @@ public:
         }
         m_calc.Poll();
         const std::size_t n = std::min<std::size_t>({capacity, PACKET_SIZE, m_calc.m_outgoing.size()});
+        if (n == 0)
+            return 0;
         std::memcpy(buffer, m_calc.m_outgoing.data(), n);
         m_calc.m_outgoing.erase(m_calc.m_outgoing.begin(), m_calc.m_outgoing.begin() + long(n));
         return long(n);
