@@ -60,7 +60,8 @@ TokByte* TokConcat(TokByte* target, const TokByte* source)
 {
     TokByte* end = target + TokByteLength(target);
     const int length = TokByteLength(source);
-    std::memmove(end, source, static_cast<std::size_t>(length));
+    if (length > 0)
+        std::memmove(end, source, static_cast<std::size_t>(length));
     end[length] = 0;
     return target;
 }
