@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/KesObjList.h"
+#include "data/KesmoObject.h"
+#include "data/ObListEx.h"
+#include "tests/data/TestObjects.h"
+
+TEST(ObListExState, NewListAsksAndMirrorsNoFile)
+{
+    CObListEx list;
+    EXPECT_EQ(list.IsMcsOverWrite(), 1);
+    EXPECT_EQ(list.IsFlsOverWrite(), 1);
+    EXPECT_STREQ(list.GetMcsFileName(), "");
+    EXPECT_EQ(list.UpDateFile(), 1); // nothing to write
+
+    list.SetMcsOverWrite(0);
+    list.SetFlsOverWrite(0);
+    EXPECT_EQ(list.IsMcsOverWrite(), 0);
+    list.InitMcsOverWrite();
+    EXPECT_EQ(list.IsMcsOverWrite(), 1);
+    EXPECT_EQ(list.IsFlsOverWrite(), 0);
+    list.InitFlsOverWrite();
+    EXPECT_EQ(list.IsFlsOverWrite(), 1);
+}
+
+TEST(ObListExState, FileName)
+{
+    CObListEx list;
+    EXPECT_EQ(list.SetMcsFileName("/home/user/KESMO/ZQ-731/longer-name.g1r"), 1);
+    EXPECT_EQ(list.SetMcsFileName("/tmp/a.g1r"), 1);
+    EXPECT_STREQ(list.GetMcsFileName(), "/tmp/a.g1r");
+    // No trace of the longer name behind the terminator.
+    const char* buffer = list.GetMcsFileName();
+    for (std::size_t i = 10; i < CObListEx::kFileNameSize; ++i)
+        ASSERT_EQ(buffer[i], '\0') << i;
+
+    const std::string tooLong(CObListEx::kFileNameSize, 'x');
+    EXPECT_EQ(list.SetMcsFileName(tooLong.c_str()), 0);
+    EXPECT_STREQ(list.GetMcsFileName(), "");
+    const std::string longest(CObListEx::kFileNameSize - 1, 'y');
+    EXPECT_EQ(list.SetMcsFileName(longest.c_str()), 1);
+    EXPECT_EQ(std::string(list.GetMcsFileName()), longest);
+    EXPECT_EQ(list.SetMcsFileName(nullptr), 1);
+    EXPECT_STREQ(list.GetMcsFileName(), "");
+
+    // Writing the mirrored image file needs the main-memory image functions, not yet available.
+    list.SetMcsFileName("/tmp/a.g1r");
+    EXPECT_EQ(list.UpDateFile(), 0);
+}
+
+TEST(ObListExOwnership, DeleteKeepsObjectsDestroyFreesThem)
+{
+    auto* list = new CObListEx;
+    std::unique_ptr<CKesmoObject> survivor(MakeObject<CTestGen7Object>({{"A", {"a"}}}));
+    list->AddTail(survivor.get());
+    delete list;
+    EXPECT_EQ(Describe(survivor.get()), "A:a");
+
+    CObList* destroyed = new CObListEx;
+    destroyed->AddTail(MakeObject<CTestGen7Object>({{"B", {"b"}}}));
+    DestroyKesObjList(destroyed); // through the base pointer: the leak check sees everything freed
+}
+
+TEST(ObListExClass, CreatedByName)
+{
+    std::unique_ptr<CObject> object(CRuntimeClass::CreateObject("CObListEx"));
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CObListEx)));
+    EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CObList)));
+    EXPECT_EQ(static_cast<CObListEx*>(object.get())->IsMcsOverWrite(), 1);
+}
