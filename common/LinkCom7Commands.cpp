@@ -1,0 +1,351 @@
+// The generation-7 link's commands, data transfer and screen reading.
+#include <algorithm>
+#include <cstring>
+
+#include "common/LinkCom7.h"
+#include "platform/Clock.h"
+
+namespace {
+// The data type of the storage-memory commands.
+constexpr BYTE kStorageDataType = 0x80;
+
+bool SubtypeIs(const unsigned char* packet, const char* subtype)
+{
+    return std::memcmp(packet + 1, subtype, 2) == 0;
+}
+} // namespace
+
+// --- Commands ---
+
+int CLinkCom7::WriteCommandEx(const char* code, unsigned length, const unsigned char* block, int copy)
+{
+    unsigned char* packet = GetWorkSendBuffer(copy == 1 ? 1 : 0);
+    m_nStatus = KES7_STATUS_START;
+    if (!code)
+        return 0;
+
+    unsigned packetLength = KES7_HEADER_SIZE;
+    if (length == 0) {
+        MakePacketHeader(packet, KES7_TYPE_COMMAND, code, KES7_FLAG_NO_BODY);
+    } else {
+        // The escaped body must fit the packet buffer.
+        if (length > KES7_MAX_BODY || (copy == 1 && !block)) {
+            m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+            return 0;
+        }
+        unsigned char* body = packet + KES7_BODY_OFFSET;
+        const unsigned char* plain = copy == 1 ? block : body;
+        if (Kes7EscapedLength(plain, length) > KES7_MAX_BODY) {
+            m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+            return 0;
+        }
+        MakePacketHeader(packet, KES7_TYPE_COMMAND, code, KES7_FLAG_BODY);
+        MakePacketBodySize(packet, length);
+        if (copy == 1)
+            std::memmove(body, block, length);
+        const WORD escaped = Cnvrt_CtrlToTwo(body, WORD(length));
+        if (escaped != length)
+            MakePacketBodySize(packet, escaped);
+        packetLength = KES7_BODY_OFFSET + escaped;
+    }
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Write(packet, packetLength))
+            return 0;
+        if (std::memcmp(code, "51", 2) == 0)
+            m_dwFirstTimeout = OPTIMISATION_TIMEOUT;  // the optimisation takes its time
+        unsigned answerLength = 0;
+        if (!Read(GetWorkRecvBuffer(0), KES7_PACKET_BUFFER_SIZE, answerLength)) {
+            CancelDeviceStatus();
+            return 0;
+        }
+        InitTimer();
+        if (m_recvBuffer[0] != KES7_TYPE_NAK) {
+            m_nPendingRequest = FindKes7CommandAnswer(code);
+            return 1;
+        }
+        if (SubtypeIs(m_recvBuffer, "01"))
+            continue;  // send the same packet again
+        if (SubtypeIs(m_recvBuffer, "02")) {
+            // The item exists: the caller asks the overwrite question.
+            m_nStatus = KES7_STATUS_EXISTS;
+            return 1;
+        }
+        if (SubtypeIs(m_recvBuffer, "04"))
+            m_nStatus = KES7_STATUS_REFUSED;
+        else if (SubtypeIs(m_recvBuffer, "05"))
+            m_nStatus = KES7_STATUS_MEMORY_FULL;
+        return 0;
+    }
+    m_nStatus = KES7_STATUS_RETRIES;
+    return 0;
+}
+
+int CLinkCom7::WriteCommand(const char* code)
+{
+    return WriteCommandEx(code, 0, nullptr, 1);
+}
+
+int CLinkCom7::CommandDataSend(const char* code, unsigned length, const unsigned char* block)
+{
+    const int result = WriteCommandEx(code, length, block, 1);
+    if (!result)
+        ShowCommError(m_nDeviceStatus);
+    return result;
+}
+
+namespace {
+// Builds a storage-memory command's body in `block`: option "00", data type 0x80, size 0, field 0
+// and field 4 as given. Returns the body length.
+unsigned BuildStorageCommand(unsigned char* block, const char* field0, const char* device)
+{
+    CLinkCom7::MakePacketDataCommon(block, "00", kStorageDataType, 0);
+    const char* const fields[KES7_DATA_FIELD_COUNT] = {field0, nullptr, nullptr, nullptr, device, nullptr};
+    return KES7_DATA_COMMON_SIZE + CLinkCom7::MakePacketDataCommonData(block, fields);
+}
+} // namespace
+
+int CLinkCom7::ReqAllFlash(const char* device)
+{
+    unsigned char* packet = GetWorkSendBuffer(1);
+    const unsigned length = BuildStorageCommand(packet + KES7_BODY_OFFSET, nullptr, device);
+    const int result = WriteCommandEx("49", length, nullptr, 0);
+    if (!result)
+        ShowCommError(m_nDeviceStatus);
+    return result;
+}
+
+int CLinkCom7::MakeFlashFolder(const char* device, const char* folder)
+{
+    unsigned char* packet = GetWorkSendBuffer(1);
+    const unsigned length = BuildStorageCommand(packet + KES7_BODY_OFFSET, folder, device);
+    const int result = WriteCommandEx("40", length, nullptr, 0);
+    if (!result)
+        ShowCommError(m_nDeviceStatus);
+    return result;
+}
+
+int CLinkCom7::FlashGarbageCollection(const char* device)
+{
+    unsigned char* packet = GetWorkSendBuffer(1);
+    const unsigned length = BuildStorageCommand(packet + KES7_BODY_OFFSET, nullptr, device);
+    const int result = WriteCommandEx("51", length, nullptr, 0);
+    if (!result)
+        ShowCommError(m_nDeviceStatus);
+    return result;
+}
+
+// --- Data ---
+
+int CLinkCom7::WriteData(const char* code, const unsigned char* data, unsigned size)
+{
+    if (size == 0)
+        return 1;
+    if (!code || !data)
+        return 0;
+    const unsigned count = size / KES7_DATA_CHUNK + (size % KES7_DATA_CHUNK ? 1 : 0);
+    if (count > 0xFFFF) {
+        // The packet count has four digits.
+        m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+        return 0;
+    }
+    unsigned char* packet = GetWorkSendBuffer(1);
+    for (unsigned number = 1; number <= count; ++number) {
+        const unsigned offset = (number - 1) * KES7_DATA_CHUNK;
+        const unsigned chunk = std::min<unsigned>(KES7_DATA_CHUNK, size - offset);
+        MakePacketHeader(packet, KES7_TYPE_DATA, code, KES7_FLAG_BODY);
+        char* head = reinterpret_cast<char*>(packet + KES7_BODY_OFFSET);
+        Kes7PutHex(head, count, 4);
+        Kes7PutHex(head + 4, number, 4);
+        unsigned char* bytes = packet + KES7_BODY_OFFSET + KES7_DATA_PACKET_HEAD;
+        std::memcpy(bytes, data + offset, chunk);
+        const WORD escaped = Cnvrt_CtrlToTwo(bytes, WORD(chunk));
+        MakePacketBodySize(packet, KES7_DATA_PACKET_HEAD + escaped);
+        const unsigned packetLength = KES7_BODY_OFFSET + KES7_DATA_PACKET_HEAD + escaped;
+
+        bool accepted = false;
+        for (int attempt = 0; attempt < 3 && !accepted; ++attempt) {
+            if (!Write(packet, packetLength))
+                return 0;
+            unsigned answerLength = 0;
+            if (!Read(GetWorkRecvBuffer(0), KES7_PACKET_BUFFER_SIZE, answerLength)) {
+                CancelDeviceStatus();
+                return 0;
+            }
+            if (m_recvBuffer[0] != KES7_TYPE_NAK) {
+                accepted = true;
+            } else if (SubtypeIs(m_recvBuffer, "05")) {
+                m_nStatus = KES7_STATUS_MEMORY_FULL;
+                return 0;
+            } else if (!SubtypeIs(m_recvBuffer, "01")) {
+                return 0;
+            }
+        }
+        if (!accepted) {
+            m_nStatus = KES7_STATUS_RETRIES;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CLinkCom7::SendData(const char* code, const unsigned char* data, unsigned size)
+{
+    const int result = WriteData(code, data, size);
+    if (!result)
+        ShowCommError(m_nDeviceStatus);
+    return result;
+}
+
+int CLinkCom7::AnserOverWrite(const char* answer)
+{
+    if (!answer)
+        return 0;
+    const bool overwrite = std::memcmp(answer, "01", 2) == 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!(overwrite ? WriteAck("01") : WriteNak(answer)))
+            return 0;
+        unsigned replyLength = 0;
+        if (!Read(GetWorkRecvBuffer(0), KES7_PACKET_BUFFER_SIZE, replyLength)) {
+            CancelDeviceStatus();
+            return 0;
+        }
+        if (m_recvBuffer[0] != KES7_TYPE_NAK)
+            return 1;
+        if (!SubtypeIs(m_recvBuffer, "01"))
+            return 0;
+    }
+    m_nDeviceStatus = KES7_DEVICE_NO_ANSWER;
+    m_nStatus = KES7_STATUS_RETRIES;
+    return 0;
+}
+
+// --- Reading what the calculator sends ---
+
+int CLinkCom7::ReadCmdFileSend(unsigned char* buffer, unsigned capacity, unsigned& length)
+{
+    length = 0;
+    GetWorkRecvBuffer(1);
+    SuppressCounting();
+    int found = 0;
+    unsigned packetLength = 0;
+    for (;;) {
+        if (!Read(m_recvBuffer, KES7_PACKET_BUFFER_SIZE, packetLength)) {
+            CancelDeviceStatus();
+            break;
+        }
+        const BYTE type = m_recvBuffer[0];
+        if (type == KES7_TYPE_CHANGE || type == KES7_TYPE_TERMINATE) {
+            found = 1;
+            break;
+        }
+        if (type == KES7_TYPE_DATA) {
+            // A data packet nobody asked for: acknowledge it and read on.
+            if (!WriteAck("00"))
+                break;
+            continue;
+        }
+        if (type == KES7_TYPE_COMMAND && m_nPendingRequest >= 0 &&
+            SubtypeIs(m_recvBuffer, Kes7CommandAnswers[m_nPendingRequest].szAnswer)) {
+            found = 1;
+            break;
+        }
+        m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
+        break;
+    }
+    ResumeCounting();
+    if (found && (!buffer || packetLength > capacity)) {
+        m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+        found = 0;
+    }
+    if (!found) {
+        ShowCommError(m_nDeviceStatus);
+        return 0;
+    }
+    std::memcpy(buffer, m_recvBuffer, packetLength);
+    length = packetLength;
+    return 1;
+}
+
+int CLinkCom7::ReadDataPacket(unsigned char* buffer, unsigned capacity, unsigned& length)
+{
+    length = 0;
+    GetWorkRecvBuffer(1);
+    unsigned packetLength = 0;
+    if (!Read(m_recvBuffer, KES7_PACKET_BUFFER_SIZE, packetLength)) {
+        CancelDeviceStatus();
+        ShowCommError(m_nDeviceStatus);
+        return 0;
+    }
+    if (m_recvBuffer[0] != KES7_TYPE_DATA) {
+        m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
+        ShowCommError(m_nDeviceStatus);
+        return 0;
+    }
+    if (!buffer || packetLength > capacity) {
+        m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+        ShowCommError(m_nDeviceStatus);
+        return 0;
+    }
+    std::memcpy(buffer, m_recvBuffer, packetLength);
+    length = packetLength;
+    return 1;
+}
+
+// --- Screen ---
+
+int CLinkCom7::ReadRealTimeData(unsigned char*, unsigned& length)
+{
+    const int result = ReadScreenRest(length);
+    if (!result)
+        ShowCommError(m_nDeviceStatus);
+    return result;
+}
+
+int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
+{
+    length = 0;
+    if (!packet)
+        return 0;
+    *packet = nullptr;
+    GetWorkRecvBuffer(1);
+    int timeouts = 0;
+    bool done = false;
+    for (;;) {
+        const int result = ReadBytes(m_recvBuffer, 1, FIRST_BYTE_TIMEOUT, INTER_BYTE_TIMEOUT);
+        if (result == DEVICE_TIMEOUT && m_nStatus != KES7_STATUS_CHECK) {
+            if (m_nActiveRole == 1) {
+                Connection("01");
+                m_nDeviceStatus = DEVICE_TIMEOUT;
+                break;
+            }
+            if (++timeouts == 2) {
+                m_nDeviceStatus = DEVICE_TIMEOUT;
+                break;
+            }
+            continue;
+        }
+        if (result != DEVICE_OK)
+            break;
+        unsigned screenLength = 1;
+        SetBarRangeEx(0, long(screenLength), "", 1);
+        if (ReadScreenRest(screenLength)) {
+            length = screenLength;
+            done = true;
+            break;
+        }
+        if (m_nDeviceStatus != KES7_DEVICE_SUM_ERROR)
+            break;
+        // A damaged screen: say so, and take the next one.
+        ShowCommError(m_nDeviceStatus);
+    }
+    if (!done) {
+        ShowCommError(m_nDeviceStatus);
+        return 0;
+    }
+    Sleep(100);
+    StepLinkProgress(this);
+    *packet = new unsigned char[length];
+    std::memcpy(*packet, m_recvBuffer, length);
+    return 1;
+}
