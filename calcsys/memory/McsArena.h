@@ -52,8 +52,16 @@ struct McsItemEntry {
     std::uint8_t dirNumber;         // number of the directory it was created in
 };
 
+// The whole arena. dirs[0] is directory 147, dirs[146] directory 1.
+struct McsArena {
+    McsArenaHeader header;
+    McsDirEntry dirs[147];
+    std::uint8_t area[65536 - 2608]; // item area, free space and block area
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(McsArena) == 65536, "the arena is 64 KB");
 static_assert(sizeof(McsArenaHeader) == 256, "arena header is 256 bytes");
 static_assert(sizeof(McsDirEntry) == 16, "directory entry is 16 bytes");
 static_assert(sizeof(McsItemEntry) == 20, "item entry is 20 bytes");
@@ -105,7 +113,8 @@ enum McsCoreCode : int {
     MCS_CORE_INCONSISTENT = 255,
 };
 
-// The arena the calculator system code works on.
+// The arena the calculator system code works on, and its header.
+inline McsArena* McsArenaImage() { return reinterpret_cast<McsArena*>(McsArenaBase()); }
 inline McsArenaHeader* McsHeader() { return reinterpret_cast<McsArenaHeader*>(McsArenaBase()); }
 
 // Out-parameters may be null when the caller does not want them. Names are

@@ -132,6 +132,10 @@ TEST_F(McsArenaTest, EmptyArenaIsLaidOutExactly)
     }
     EXPECT_EQ(McsDirOffset(147), 256u);
     EXPECT_EQ(McsDirOffset(1), 2592u);
+    const McsArena* arena = McsArenaImage();
+    EXPECT_EQ(arena->header.lowMark, 2608u);
+    EXPECT_EQ(std::string(arena->dirs[0].name, 8), std::string("system\0\0", 8));
+    EXPECT_EQ(std::string(arena->dirs[146].name, 8), "@APLWORK");
 }
 
 TEST_F(McsArenaTest, InitialiseAddsApplicationFoldersAndNotebookFolderAt102)
