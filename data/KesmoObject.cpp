@@ -407,6 +407,10 @@ CKesmoObject* CKesmoObject::MergeObject(CKesmoObject* source, int deleteSource)
 {
     if (!source)
         return nullptr;
+    // An object merged into itself is already complete; deleting it here would leave its holder
+    // with a freed object.
+    if (source == this)
+        return source;
     const int sourceItems = source->GetItemCount();
     for (int i = 0; i < sourceItems; ++i) {
         int length = 0;

@@ -70,6 +70,11 @@ TEST(KesObjListAdd, SameClassMergesIntoOneObject)
     EXPECT_EQ(At(list, 1), added);
     EXPECT_EQ(Describe(added), "D:d");
 
+    // Adding an object that is already in the list changes nothing.
+    CKesmoObject* inList = At(list, 0);
+    EXPECT_EQ(AddKesObjList(list, inList, 1), inList);
+    EXPECT_EQ(Describe(At(list, 0)), "A:a1|B:b1,b2|C:c");
+
     // A null list answers the object itself.
     EXPECT_EQ(AddKesObjList(static_cast<CObList*>(nullptr), kept.get(), 1), kept.get());
 }
