@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/Endian.h"
+#include "platform/qt/DibImage.h"
+#include "tests/support/DibBuilder.h"
+
+TEST(DibImage, MonochromeScreenTopRowFirst)
+{
+    DibSpec spec;
+    spec.colors = {{255, 255, 255}, {10, 20, 30}};
+    // Top row: the first pixel set; bottom row: the last pixel set.
+    spec.pixels = [](int row, int index) {
+        if (row == 0 && index == 0)
+            return std::uint8_t(0x80);
+        if (row == 63 && index == 15)
+            return std::uint8_t(0x01);
+        return std::uint8_t(0);
+    };
+    HGLOBALBLOCK dib = MakeTestDib(spec);
+    const QImage image = DIBToImage(dib.get());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(128, 64));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(127, 63), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(126, 63), qRgb(255, 255, 255));
+}
+
+TEST(DibImage, FourBitTrueColourAndCoreHeader)
+{
+    DibSpec four;
+    four.width = 3;
+    four.height = 1;
+    four.bitCount = 4;
+    four.colors.clear();
+    for (int i = 0; i < 16; ++i)
+        four.colors.push_back({std::uint8_t(i * 10), 0, 0});
+    four.pixels = [](int, int index) { return std::uint8_t(index == 0 ? 0x12 : 0xF0); };
+    QImage image = DIBToImage(MakeTestDib(four).get());
+    ASSERT_EQ(image.size(), QSize(3, 1));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(10, 0, 0));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(20, 0, 0));
+    EXPECT_EQ(image.pixel(2, 0), qRgb(150, 0, 0));
+
+    DibSpec rgb;
+    rgb.width = 2;
+    rgb.height = 2;
+    rgb.bitCount = 24;
+    rgb.colors.clear();
+    rgb.pixels = [](int row, int index) { return std::uint8_t(row == 0 && index < 3 ? 3 - index : 0); };
+    image = DIBToImage(MakeTestDib(rgb).get());
+    EXPECT_EQ(image.pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 0));
+
+    DibSpec core;
+    core.coreHeader = true;
+    core.width = 8;
+    core.height = 1;
+    core.colors = {{0, 0, 0}, {1, 2, 3}};
+    core.pixels = [](int, int) { return std::uint8_t(0x0F); };
+    image = DIBToImage(MakeTestDib(core).get());
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(7, 0), qRgb(1, 2, 3));
+}
+
+TEST(DibImage, UnreadableDibsGiveNullImages)
+{
+    EXPECT_TRUE(DIBToImage(nullptr).isNull());
+    HGLOBALBLOCK dib = MakeTestDib(DibSpec());
+    StoreLE32(dib->data() + 8, 65); // more rows than the block holds
+    EXPECT_TRUE(DIBToImage(dib.get()).isNull());
+    HGLOBALBLOCK rle = MakeTestDib(DibSpec());
+    StoreLE32(rle->data() + 16, 1);
+    EXPECT_TRUE(DIBToImage(rle.get()).isNull());
+}
+
+TEST(DibImage, DrawStretchesIntoTheRectangle)
+{
+    DibSpec spec;
+    spec.width = 2;
+    spec.height = 1;
+    spec.pixels = [](int, int) { return std::uint8_t(0x40); }; // left black, right white
+    HGLOBALBLOCK dib = MakeTestDib(spec);
+    QImage canvas(8, 4, QImage::Format_RGB32);
+    canvas.fill(qRgb(1, 1, 1));
+    {
+        QPainter painter(&canvas);
+        DrawDIB(painter, QRect(0, 0, 8, 4), dib.get());
+    }
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(3, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(4, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(7, 3), qRgb(255, 255, 255));
+    canvas.fill(qRgb(1, 1, 1));
+    {
+        QPainter painter(&canvas);
+        DrawDIB(painter, QRect(5, 2, 2, 1), dib.get());
+    }
+    EXPECT_EQ(canvas.pixel(5, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(6, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(4, 2), qRgb(1, 1, 1));
+}
