@@ -6,7 +6,7 @@
 #include "common/Messages.h"
 #include "platform/StringTable.h"
 
-IMPLEMENT_DYNAMIC(CKesmoBinaryFile, CFile)
+IMPLEMENT_DYNAMIC(CKesmoBinaryFile, CKesmoFileBase)
 IMPLEMENT_DYNAMIC(CKesmoBinaryMemFile, CKesmoBinaryFile)
 
 namespace {
@@ -26,61 +26,9 @@ std::uint8_t KesRecordChecksum(const std::uint8_t* data, std::size_t count)
     return std::uint8_t(0u - Sum(data, count));
 }
 
-bool CKesmoBinaryFile::Open(const char* path, unsigned flags, CFileException* error)
-{
-    m_name = path;
-    if (!CFile::Open(path, flags, error)) {
-        ErrorMessage(IDS_FAILED_OPEN, m_name.GetString());
-        return false;
-    }
-    return true;
-}
-
 void CKesmoBinaryFile::Close()
 {
     CFile::Close();
-}
-
-int CKesmoBinaryFile::Read(unsigned char* buf, unsigned count, unsigned& got)
-{
-    got = 0;
-    try {
-        got = Read(static_cast<void*>(buf), count);
-    } catch (const CFileException&) {
-        ErrorMessage(IDS_FAILED_LOAD, m_name.GetString());
-        return 0;
-    }
-    return 1;
-}
-
-int CKesmoBinaryFile::Write(const unsigned char* buf, unsigned count)
-{
-    try {
-        Write(static_cast<const void*>(buf), count);
-    } catch (const CFileException&) {
-        ErrorMessage(IDS_FAILED_SAVE, m_name.GetString());
-        return 0;
-    }
-    return 1;
-}
-
-int CKesmoBinaryFile::ReadBytes(unsigned char* buf, unsigned count)
-{
-    unsigned got = 0;
-    if (!Read(buf, count, got))
-        return 0;
-    if (got != count) {
-        ErrorMessage(IDS_FAILED_LOAD, m_name.GetString());
-        return 0;
-    }
-    return 1;
-}
-
-int CKesmoBinaryFile::WriteBytes(const unsigned char* buf, int count)
-{
-    if (count < 0)
-        return 0;
-    return Write(buf, unsigned(count));
 }
 
 int CKesmoBinaryFile::ReadHeaderRecord(unsigned char* buf, int length, int already)

@@ -4,8 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/CFile.h"
-#include "platform/CString.h"
+#include "common/KesmoFileBase.h"
 
 // Data-record piece flags.
 enum : unsigned short {
@@ -17,16 +16,15 @@ enum : unsigned short {
 // The two's complement of the 8-bit sum of the bytes.
 std::uint8_t KesRecordChecksum(const std::uint8_t* data, std::size_t count);
 
-class CKesmoBinaryFile : public CFile {
+class CKesmoBinaryFile : public CKesmoFileBase {
     DECLARE_DYNAMIC(CKesmoBinaryFile)
 public:
     CKesmoBinaryFile() = default;
     ~CKesmoBinaryFile() override = default;
 
-    using CFile::Read;
-    using CFile::Write;
+    using CKesmoFileBase::Read;
+    using CKesmoFileBase::Write;
 
-    bool Open(const char* path, unsigned flags, CFileException* error = nullptr) override;
     void Close() override;
 
     // One header record of `length` bytes; the caller may already have read the ':' and the first
@@ -37,17 +35,7 @@ public:
     // the piece stay out of the checksum.
     virtual int ReadDataRecord(unsigned char* buf, long length, unsigned short flags, int skip);
     virtual int WriteDataRecord(const unsigned char* buf, long length, unsigned short flags);
-    // Exactly `count` raw bytes.
-    virtual int ReadBytes(unsigned char* buf, unsigned count);
-    virtual int WriteBytes(const unsigned char* buf, int count);
-    // Up to `count` bytes, the number read in `got`.
-    virtual int Read(unsigned char* buf, unsigned count, unsigned& got);
-    virtual int Write(const unsigned char* buf, unsigned count);
-
-    const CString& GetName() const { return m_name; }
-
 protected:
-    CString m_name;
     std::uint8_t m_checksum = 0;
 };
 

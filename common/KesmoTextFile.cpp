@@ -5,7 +5,7 @@
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
 
-IMPLEMENT_DYNAMIC(CKesmoTextFile, CFile)
+IMPLEMENT_DYNAMIC(CKesmoTextFile, CKesmoFileBase)
 
 CKesmoTextFile::CKesmoTextFile() : m_buffer(new std::uint8_t[kBufferSize]) {}
 
@@ -14,11 +14,8 @@ CKesmoTextFile::~CKesmoTextFile() = default;
 bool CKesmoTextFile::Open(const char* path, unsigned flags, CFileException* error)
 {
     m_lineCount = 0;
-    m_name = path;
-    if (!CFile::Open(path, flags, error)) {
-        ErrorMessage(IDS_FAILED_OPEN, m_name.GetString());
+    if (!CKesmoFileBase::Open(path, flags, error))
         return false;
-    }
     MarkBufferUsedUp();
     return true;
 }
@@ -26,48 +23,6 @@ bool CKesmoTextFile::Open(const char* path, unsigned flags, CFileException* erro
 void CKesmoTextFile::Close()
 {
     CFile::Close();
-}
-
-int CKesmoTextFile::Read(unsigned char* buf, unsigned count, unsigned& got)
-{
-    got = 0;
-    try {
-        got = Read(static_cast<void*>(buf), count);
-    } catch (const CFileException&) {
-        ErrorMessage(IDS_FAILED_LOAD, m_name.GetString());
-        return 0;
-    }
-    return 1;
-}
-
-int CKesmoTextFile::Write(const unsigned char* buf, unsigned count)
-{
-    try {
-        Write(static_cast<const void*>(buf), count);
-    } catch (const CFileException&) {
-        ErrorMessage(IDS_FAILED_SAVE, m_name.GetString());
-        return 0;
-    }
-    return 1;
-}
-
-int CKesmoTextFile::ReadBytes(unsigned char* buf, unsigned count)
-{
-    unsigned got = 0;
-    if (!Read(buf, count, got))
-        return 0;
-    if (got != count) {
-        ErrorMessage(IDS_FAILED_LOAD, m_name.GetString());
-        return 0;
-    }
-    return 1;
-}
-
-int CKesmoTextFile::WriteBytes(const unsigned char* buf, int count)
-{
-    if (count < 0)
-        return 0;
-    return Write(buf, unsigned(count));
 }
 
 int CKesmoTextFile::ReadLine(CString& line)

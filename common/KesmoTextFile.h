@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/CFile.h"
-#include "platform/CString.h"
+#include "common/KesmoFileBase.h"
 
-class CKesmoTextFile : public CFile {
+class CKesmoTextFile : public CKesmoFileBase {
     DECLARE_DYNAMIC(CKesmoTextFile)
 public:
     static constexpr unsigned kBufferSize = 4096;
@@ -16,8 +15,8 @@ public:
     CKesmoTextFile();
     ~CKesmoTextFile() override;
 
-    using CFile::Read;
-    using CFile::Write;
+    using CKesmoFileBase::Read;
+    using CKesmoFileBase::Write;
 
     bool Open(const char* path, unsigned flags, CFileException* error = nullptr) override;
     void Close() override;
@@ -27,10 +26,6 @@ public:
     virtual int ReadLine(CString& line);
     // `text`, then CR LF.
     virtual int WriteLine(const char* text);
-    virtual int ReadBytes(unsigned char* buf, unsigned count);
-    virtual int WriteBytes(const unsigned char* buf, int count);
-    virtual int Read(unsigned char* buf, unsigned count, unsigned& got);
-    virtual int Write(const unsigned char* buf, unsigned count);
     virtual int SetFirstLine();
     // The file offset of the next byte ReadLine returns, and the line counter.
     virtual int GetLine(unsigned long& position, int& line);
@@ -42,7 +37,6 @@ public:
     // The next field, advancing `pos`; 1 when the field begins with `keyword` (any letter case).
     static int GetTokenExt(const CString& line, int& pos, const char* delimiter, const char* keyword);
 
-    const CString& GetName() const { return m_name; }
     std::uint32_t GetLineCount() const { return m_lineCount; }
 
 private:
@@ -53,7 +47,6 @@ private:
     }
 
     std::uint32_t m_lineCount = 0;
-    CString m_name;
     std::unique_ptr<std::uint8_t[]> m_buffer;
     std::uint32_t m_bufferPos = kBufferSize;
     std::uint32_t m_bufferFill = kBufferSize;

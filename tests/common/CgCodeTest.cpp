@@ -83,7 +83,6 @@ TEST_F(CgCode, TablesHaveTheDeclaredSizesAndExceptionCounts)
 TEST_F(CgCode, EveryCodeOfEveryTableRoundTrips)
 {
     for (short generation : {4, 5, 7}) {
-        const KesSpellingTable table = KesCgSpellingTable(generation);
         for (int cls = 0; cls < 6; ++cls) {
             for (int b = 0; b < 256; ++b) {
                 SCOPED_TRACE(::testing::Message() << "generation " << generation << " class " << cls << " code " << b);
