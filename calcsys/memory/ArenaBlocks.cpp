@@ -9,17 +9,7 @@
 
 namespace {
 
-std::uint32_t Get32(std::uint32_t offset)
-{
-    std::uint32_t v;
-    std::memcpy(&v, McsArenaAt(offset), sizeof v);
-    return v;
-}
 
-void Set32(std::uint32_t offset, std::uint32_t v)
-{
-    std::memcpy(McsArenaAt(offset), &v, sizeof v);
-}
 
 constexpr std::uint32_t kLow = offsetof(McsArenaHeader, lowMark);
 constexpr std::uint32_t kHigh = offsetof(McsArenaHeader, highMark);
@@ -30,8 +20,8 @@ constexpr std::uint32_t kTracked = offsetof(McsArenaHeader, trackedLocation);
 
 void ArenaBlocksReset()
 {
-    Set32(kHigh, kMcsArenaSize);
-    Set32(kDesc, kMcsArenaSize);
+    McsSet32(kHigh, kMcsArenaSize);
+    McsSet32(kDesc, kMcsArenaSize);
 }
 
 void ArenaBlocksRelease()
@@ -41,9 +31,9 @@ void ArenaBlocksRelease()
 
 ArenaBlockDescriptor* ArenaAlloc(std::uint32_t n)
 {
-    const std::uint32_t high = Get32(kHigh);
-    const std::uint32_t lowest = Get32(kDesc);
-    const std::uint32_t free = high - Get32(kLow);
+    const std::uint32_t high = McsGet32(kHigh);
+    const std::uint32_t lowest = McsGet32(kDesc);
+    const std::uint32_t free = high - McsGet32(kLow);
     if (static_cast<std::uint64_t>(n) + 8 > free || n % 4 != 0 || n == 0)
         return nullptr;
 
@@ -55,15 +45,15 @@ ArenaBlockDescriptor* ArenaAlloc(std::uint32_t n)
         // Make room for one more descriptor below the existing ones.
         ArenaMoveBytes(McsArenaAt(high), McsArenaAt(high - 8), lowest - high);
         for (std::uint32_t d = lowest; d < kMcsArenaSize; d += 8)
-            Set32(d, Get32(d) - 8);
+            McsSet32(d, McsGet32(d) - 8);
         block = high - 8 - n;
     }
-    Set32(kDesc, descriptor);
-    Set32(kHigh, high - n - 8);
+    McsSet32(kDesc, descriptor);
+    McsSet32(kHigh, high - n - 8);
 
     std::memset(McsArenaAt(block), 0, n);
-    Set32(descriptor, block);
-    Set32(descriptor + 4, n);
+    McsSet32(descriptor, block);
+    McsSet32(descriptor + 4, n);
     return reinterpret_cast<ArenaBlockDescriptor*>(McsArenaAt(descriptor));
 }
 
@@ -76,7 +66,7 @@ std::uint8_t* ArenaBlockData(const ArenaBlockDescriptor* descriptor)
 
 std::uint32_t ArenaBlocksUsed()
 {
-    return kMcsArenaSize - Get32(kHigh);
+    return kMcsArenaSize - McsGet32(kHigh);
 }
 
 int McsHasRoom(std::uint32_t n)
@@ -116,9 +106,9 @@ int ArenaMoveBytes(const std::uint8_t* source, std::uint8_t* target, std::uint32
         first = from + 1 - count;
         std::memmove(target + 1 - count, source + 1 - count, count);
     }
-    const std::uint32_t tracked = Get32(kTracked);
+    const std::uint32_t tracked = McsGet32(kTracked);
     if (tracked >= first && tracked - first < count)
-        Set32(kTracked, tracked + (to - from));
+        McsSet32(kTracked, tracked + (to - from));
     return 0;
 }
 

@@ -19,29 +19,9 @@ namespace {
 
 // ---- raw field access (the arena is a byte image) ----
 
-std::uint32_t Get32(std::uint32_t offset)
-{
-    std::uint32_t v;
-    std::memcpy(&v, McsArenaAt(offset), sizeof v);
-    return v;
-}
 
-void Set32(std::uint32_t offset, std::uint32_t v)
-{
-    std::memcpy(McsArenaAt(offset), &v, sizeof v);
-}
 
-std::uint16_t Get16(std::uint32_t offset)
-{
-    std::uint16_t v;
-    std::memcpy(&v, McsArenaAt(offset), sizeof v);
-    return v;
-}
 
-void Set16(std::uint32_t offset, std::uint16_t v)
-{
-    std::memcpy(McsArenaAt(offset), &v, sizeof v);
-}
 
 constexpr std::uint32_t kLow = offsetof(McsArenaHeader, lowMark);
 constexpr std::uint32_t kCurrent = offsetof(McsArenaHeader, currentDir);
@@ -61,12 +41,12 @@ constexpr std::uint32_t kItemType = offsetof(McsItemEntry, type);
 constexpr std::uint32_t kItemFlags = offsetof(McsItemEntry, flags);
 constexpr std::uint32_t kItemDir = offsetof(McsItemEntry, dirNumber);
 
-std::uint32_t LowMark() { return Get32(kLow); }
-std::uint32_t HighMark() { return Get32(offsetof(McsArenaHeader, highMark)); }
+std::uint32_t LowMark() { return McsGet32(kLow); }
+std::uint32_t HighMark() { return McsGet32(offsetof(McsArenaHeader, highMark)); }
 std::uint32_t FreeSpace() { return HighMark() - LowMark(); }
 
-std::uint32_t DirTable(int n) { return Get32(McsDirOffset(n) + kDirTable); }
-std::uint16_t DirCount(int n) { return Get16(McsDirOffset(n) + kDirCount); }
+std::uint32_t DirTable(int n) { return McsGet32(McsDirOffset(n) + kDirTable); }
+std::uint16_t DirCount(int n) { return McsGet16(McsDirOffset(n) + kDirCount); }
 
 // Offset of item entry i of directory n.
 std::uint32_t ItemAt(int n, int i)
@@ -82,8 +62,8 @@ McsItemEntry* ItemPtr(std::uint32_t offset) { return reinterpret_cast<McsItemEnt
 void ShiftTablesAbove(int n, std::uint32_t delta)
 {
     for (int k = 1; k < n; ++k)
-        Set32(McsDirOffset(k) + kDirTable, DirTable(k) + delta);
-    Set32(kLow, LowMark() + delta);
+        McsSet32(McsDirOffset(k) + kDirTable, DirTable(k) + delta);
+    McsSet32(kLow, LowMark() + delta);
 }
 
 // Moves the bytes [from, end) up by n.
@@ -139,8 +119,8 @@ McsCoreCode Find(const char* dir, const char* item, Found* found)
     found->dir = n;
     found->index = index;
     found->entry = ItemAt(n, index);
-    found->size = Get32(found->entry + kItemSize);
-    found->data = DirTable(n) + Get32(found->entry + kItemOffset);
+    found->size = McsGet32(found->entry + kItemSize);
+    found->data = DirTable(n) + McsGet32(found->entry + kItemOffset);
     found->type = *McsArenaAt(found->entry + kItemType);
     found->flags = *McsArenaAt(found->entry + kItemFlags);
     return MCS_CORE_OK;
@@ -159,9 +139,9 @@ void OpenGap(const Found& f, std::uint32_t offset, std::uint32_t count)
     McsInvalidateCache();
     const std::uint32_t p = f.data + offset;
     MoveUp(p, LowMark(), count);
-    Set32(f.entry + kItemSize, f.size + count);
+    McsSet32(f.entry + kItemSize, f.size + count);
     for (int i = f.index + 1; i < DirCount(f.dir); ++i)
-        Set32(ItemAt(f.dir, i) + kItemOffset, Get32(ItemAt(f.dir, i) + kItemOffset) + count);
+        McsSet32(ItemAt(f.dir, i) + kItemOffset, McsGet32(ItemAt(f.dir, i) + kItemOffset) + count);
     ShiftTablesAbove(f.dir, count);
 }
 
@@ -170,9 +150,9 @@ void CloseGap(const Found& f, std::uint32_t offset, std::uint32_t count)
 {
     const std::uint32_t p = f.data + offset;
     MoveDown(p + count, LowMark(), count);
-    Set32(f.entry + kItemSize, f.size - count);
+    McsSet32(f.entry + kItemSize, f.size - count);
     for (int i = f.index + 1; i < DirCount(f.dir); ++i)
-        Set32(ItemAt(f.dir, i) + kItemOffset, Get32(ItemAt(f.dir, i) + kItemOffset) - count);
+        McsSet32(ItemAt(f.dir, i) + kItemOffset, McsGet32(ItemAt(f.dir, i) + kItemOffset) - count);
     ShiftTablesAbove(f.dir, 0u - count);
 }
 
@@ -297,12 +277,12 @@ McsCoreCode McsInitArena()
     WriteDirName(2, "main");
     WriteDirName(1, "@APLWORK");
     for (int n = 1; n <= kMcsDirCount; ++n)
-        Set32(McsDirOffset(n) + kDirTable, kMcsItemAreaStart);
-    Set32(kLow, kMcsItemAreaStart);
+        McsSet32(McsDirOffset(n) + kDirTable, kMcsItemAreaStart);
+    McsSet32(kLow, kMcsItemAreaStart);
     if (McsCoreCode rc = McsSetCurrentDir("main", nullptr, nullptr); rc != MCS_CORE_OK)
         return rc;
     ArenaBlocksReset();
-    Set32(kTracked, 0);
+    McsSet32(kTracked, 0);
     *McsArenaAt(kByte20) = 0;
     McsClearCache();
     return MCS_CORE_OK;
@@ -355,7 +335,7 @@ McsCoreCode McsDeleteDir(const char* dir)
         return MCS_CORE_DIR_PROTECTED;
     if (DirCount(n) != 0)
         return MCS_CORE_DIR_NOT_EMPTY;
-    if (Get32(kCurrent) == entry)
+    if (McsGet32(kCurrent) == entry)
         return MCS_CORE_DIR_CURRENT;
     if (DirTable(n) != DirTable(n - 1))
         return MCS_CORE_INCONSISTENT;
@@ -373,7 +353,7 @@ McsCoreCode McsSetCurrentDir(const char* dir, McsDirEntry** entry, int* number)
     if (n == 1 || n > 102)
         return MCS_CORE_DIR_FIXED;
     McsInvalidateCache();
-    Set32(kCurrent, McsDirOffset(n));
+    McsSet32(kCurrent, McsDirOffset(n));
     if (entry != nullptr)
         *entry = DirPtr(n);
     if (number != nullptr)
@@ -460,9 +440,9 @@ McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, s
     if (count == 0)
         p = table;
     else if (i < count)
-        p = table + Get32(ItemAt(n, i) + kItemOffset);
+        p = table + McsGet32(ItemAt(n, i) + kItemOffset);
     else
-        p = table + Get32(ItemAt(n, count - 1) + kItemOffset) + Get32(ItemAt(n, count - 1) + kItemSize);
+        p = table + McsGet32(ItemAt(n, count - 1) + kItemOffset) + McsGet32(ItemAt(n, count - 1) + kItemSize);
     const std::uint32_t slot = table + kMcsItemEntrySize * static_cast<std::uint32_t>(i);
     MoveUp(p, LowMark(), gap);
     MoveUp(slot, p, kMcsItemEntrySize);
@@ -470,12 +450,12 @@ McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, s
         if (k == i)
             continue;
         const std::uint32_t e = table + kMcsItemEntrySize * static_cast<std::uint32_t>(k);
-        Set32(e + kItemOffset, Get32(e + kItemOffset) + (k < i ? kMcsItemEntrySize : gap));
+        McsSet32(e + kItemOffset, McsGet32(e + kItemOffset) + (k < i ? kMcsItemEntrySize : gap));
     }
 
     std::memcpy(McsArenaAt(slot), itemName, 8);
-    Set32(slot + kItemOffset, p + kMcsItemEntrySize - table);
-    Set32(slot + kItemSize, size);
+    McsSet32(slot + kItemOffset, p + kMcsItemEntrySize - table);
+    McsSet32(slot + kItemSize, size);
     *McsArenaAt(slot + kItemType) = type;
     *McsArenaAt(slot + kItemFlags) = 0;
     *McsArenaAt(slot + offsetof(McsItemEntry, zero)) = 0;
@@ -485,7 +465,7 @@ McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, s
         std::memmove(data, source, size);
     else
         std::memset(data, 0, size);
-    Set16(McsDirOffset(n) + kDirCount, static_cast<std::uint16_t>(count + 1));
+    McsSet16(McsDirOffset(n) + kDirCount, static_cast<std::uint16_t>(count + 1));
     ShiftTablesAbove(n, gap);
     return MCS_CORE_OK;
 }
@@ -531,11 +511,11 @@ McsCoreCode McsDeleteItem(const char* dir, const char* item)
     MoveDown(f.entry + kMcsItemEntrySize, f.data, kMcsItemEntrySize);
     MoveDown(f.data + f.size, LowMark(), removed);
     const int count = DirCount(f.dir) - 1;
-    Set16(McsDirOffset(f.dir) + kDirCount, static_cast<std::uint16_t>(count));
+    McsSet16(McsDirOffset(f.dir) + kDirCount, static_cast<std::uint16_t>(count));
     ShiftTablesAbove(f.dir, 0u - removed);
     for (int k = 0; k < count; ++k) {
         const std::uint32_t e = ItemAt(f.dir, k);
-        Set32(e + kItemOffset, Get32(e + kItemOffset) - (k < f.index ? kMcsItemEntrySize : removed));
+        McsSet32(e + kItemOffset, McsGet32(e + kItemOffset) - (k < f.index ? kMcsItemEntrySize : removed));
     }
     return MCS_CORE_OK;
 }
@@ -704,6 +684,6 @@ McsCoreCode McsDirDataStart(int number, std::uint8_t** location)
         return MCS_CORE_DIR_NUMBER;
     const std::uint32_t table = DirTable(number);
     if (location != nullptr)
-        *location = McsArenaAt(table + Get32(table + kItemOffset));
+        *location = McsArenaAt(table + McsGet32(table + kItemOffset));
     return MCS_CORE_OK;
 }

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 static_assert(std::endian::native == std::endian::little,
               "the arena is kept in the PC's (little-endian) byte order");
@@ -36,3 +37,19 @@ inline std::uint32_t McsArenaOffset(const void* location)
 {
     return static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(location) - McsArenaBase());
 }
+
+// Fields of the arena, read and written at any byte offset in the PC's byte order.
+inline std::uint32_t McsGet32(std::uint32_t offset)
+{
+    std::uint32_t v;
+    std::memcpy(&v, McsArenaAt(offset), sizeof v);
+    return v;
+}
+inline void McsSet32(std::uint32_t offset, std::uint32_t v) { std::memcpy(McsArenaAt(offset), &v, sizeof v); }
+inline std::uint16_t McsGet16(std::uint32_t offset)
+{
+    std::uint16_t v;
+    std::memcpy(&v, McsArenaAt(offset), sizeof v);
+    return v;
+}
+inline void McsSet16(std::uint32_t offset, std::uint16_t v) { std::memcpy(McsArenaAt(offset), &v, sizeof v); }

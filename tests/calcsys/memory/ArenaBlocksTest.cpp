@@ -11,17 +11,7 @@
 
 namespace {
 
-std::uint32_t Get32(std::uint32_t offset)
-{
-    std::uint32_t v;
-    std::memcpy(&v, McsArenaAt(offset), sizeof v);
-    return v;
-}
 
-void Set32(std::uint32_t offset, std::uint32_t v)
-{
-    std::memcpy(McsArenaAt(offset), &v, sizeof v);
-}
 
 class ArenaBlocksTest : public ::testing::Test {
 protected:
@@ -34,10 +24,10 @@ TEST_F(ArenaBlocksTest, FirstAndSecondAllocation)
     ArenaBlockDescriptor* first = ArenaAlloc(32768);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(McsArenaOffset(first), 65528u);
-    EXPECT_EQ(Get32(65528), 32760u);
-    EXPECT_EQ(Get32(65532), 32768u);
-    EXPECT_EQ(Get32(8), 32760u); // high mark
-    EXPECT_EQ(Get32(12), 65528u);
+    EXPECT_EQ(McsGet32(65528), 32760u);
+    EXPECT_EQ(McsGet32(65532), 32768u);
+    EXPECT_EQ(McsGet32(8), 32760u); // high mark
+    EXPECT_EQ(McsGet32(12), 65528u);
     EXPECT_EQ(ArenaBlocksUsed(), 32776u);
     std::uint8_t* block = ArenaBlockData(first);
     EXPECT_EQ(block, McsArenaAt(32760));
@@ -48,12 +38,12 @@ TEST_F(ArenaBlocksTest, FirstAndSecondAllocation)
     ArenaBlockDescriptor* second = ArenaAlloc(4);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(McsArenaOffset(second), 65520u);
-    EXPECT_EQ(Get32(65528), 32752u); // the first block moved down by 8
-    EXPECT_EQ(Get32(65520), 32748u);
-    EXPECT_EQ(Get32(8), 32748u);
+    EXPECT_EQ(McsGet32(65528), 32752u); // the first block moved down by 8
+    EXPECT_EQ(McsGet32(65520), 32748u);
+    EXPECT_EQ(McsGet32(8), 32748u);
     EXPECT_EQ(ArenaBlockData(first)[0], 0x5A);
     EXPECT_EQ(ArenaBlockData(first)[32767], 0x5A);
-    EXPECT_EQ(Get32(McsArenaOffset(ArenaBlockData(second))), 0u);
+    EXPECT_EQ(McsGet32(McsArenaOffset(ArenaBlockData(second))), 0u);
     EXPECT_EQ(McsFreeSize(nullptr), 32748u - 2608u);
 }
 
@@ -71,8 +61,8 @@ TEST_F(ArenaBlocksTest, AllocationRefusals)
     EXPECT_EQ(McsHasRoom(1), 0);
     ArenaBlocksRelease();
     EXPECT_EQ(ArenaBlocksUsed(), 0u);
-    EXPECT_EQ(Get32(8), 65536u);
-    EXPECT_EQ(Get32(12), 65536u);
+    EXPECT_EQ(McsGet32(8), 65536u);
+    EXPECT_EQ(McsGet32(12), 65536u);
     EXPECT_EQ(McsHasRoom(62928), 1);
     EXPECT_EQ(McsHasRoom(62929), 0);
 }
@@ -113,21 +103,21 @@ TEST_F(ArenaBlocksTest, OverlappingMovesKeepEveryByteAndCarryTheTrackedLocation)
     for (int i = 0; i < 100; ++i)
         area[i] = static_cast<std::uint8_t>(i + 1);
     // Up by 20: source and target name the last bytes.
-    Set32(16, 10050); // tracked location inside the moved bytes
+    McsSet32(16, 10050); // tracked location inside the moved bytes
     ASSERT_EQ(ArenaMoveBytes(area + 99, area + 119, 100), 0);
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(area[20 + i], i + 1) << i;
-    EXPECT_EQ(Get32(16), 10070u);
+    EXPECT_EQ(McsGet32(16), 10070u);
     // Down by 20: source and target name the first bytes.
     ASSERT_EQ(ArenaMoveBytes(area + 20, area, 100), 0);
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(area[i], i + 1) << i;
-    EXPECT_EQ(Get32(16), 10050u);
+    EXPECT_EQ(McsGet32(16), 10050u);
     // A location outside the moved bytes stays.
-    Set32(16, 10200);
+    McsSet32(16, 10200);
     ASSERT_EQ(ArenaMoveBytes(area, area + 4, 1), 0);
-    EXPECT_EQ(Get32(16), 10200u);
-    Set32(16, 0);
+    EXPECT_EQ(McsGet32(16), 10200u);
+    McsSet32(16, 0);
 }
 
 TEST_F(ArenaBlocksTest, TrackedLocationFollowsItemData)
@@ -135,15 +125,15 @@ TEST_F(ArenaBlocksTest, TrackedLocationFollowsItemData)
     ASSERT_EQ(McsWriteItem("main", "B", 0x8A, 8, nullptr), MCS_CORE_OK);
     std::uint8_t* data = nullptr;
     ASSERT_EQ(McsLookupItem("main", "B", nullptr, nullptr, &data, nullptr), MCS_CORE_OK);
-    Set32(16, McsArenaOffset(data) + 4);
+    McsSet32(16, McsArenaOffset(data) + 4);
     // A new item in a higher-numbered directory and one sorted before "B".
     ASSERT_EQ(McsWriteItem("system", "S", 0xC7, 12, nullptr), MCS_CORE_OK);
     ASSERT_EQ(McsWriteItem("main", "A", 0x8A, 4, nullptr), MCS_CORE_OK);
     ASSERT_EQ(McsLookupItem("main", "B", nullptr, nullptr, &data, nullptr), MCS_CORE_OK);
-    EXPECT_EQ(Get32(16), McsArenaOffset(data) + 4);
+    EXPECT_EQ(McsGet32(16), McsArenaOffset(data) + 4);
     ASSERT_EQ(McsDeleteItem("system", "S"), MCS_CORE_OK);
     ASSERT_EQ(McsLookupItem("main", "B", nullptr, nullptr, &data, nullptr), MCS_CORE_OK);
-    EXPECT_EQ(Get32(16), McsArenaOffset(data) + 4);
+    EXPECT_EQ(McsGet32(16), McsArenaOffset(data) + 4);
 }
 
 } // namespace

@@ -7,29 +7,17 @@
 
 namespace {
 
-std::uint32_t Get32(std::uint32_t offset)
-{
-    std::uint32_t v;
-    std::memcpy(&v, McsArenaAt(offset), sizeof v);
-    return v;
-}
 
-std::uint16_t Get16(std::uint32_t offset)
-{
-    std::uint16_t v;
-    std::memcpy(&v, McsArenaAt(offset), sizeof v);
-    return v;
-}
 
 } // namespace
 
 std::string McsArenaCheck()
 {
     std::ostringstream fault;
-    const std::uint32_t low = Get32(0);
-    const std::uint32_t current = Get32(4);
-    const std::uint32_t high = Get32(8);
-    const std::uint32_t lowest = Get32(12);
+    const std::uint32_t low = McsGet32(0);
+    const std::uint32_t current = McsGet32(4);
+    const std::uint32_t high = McsGet32(8);
+    const std::uint32_t lowest = McsGet32(12);
     if (!(kMcsItemAreaStart <= low && low <= high && high <= lowest && lowest <= kMcsArenaSize)) {
         fault << "marks out of order: low " << low << " high " << high << " lowest descriptor " << lowest;
         return fault.str();
@@ -47,8 +35,8 @@ std::string McsArenaCheck()
     std::uint32_t position = kMcsItemAreaStart;
     for (int n = kMcsDirCount; n >= 1; --n) {
         const std::uint32_t entry = McsDirOffset(n);
-        const std::uint32_t table = Get32(entry + 8);
-        const std::uint16_t count = Get16(entry + 12);
+        const std::uint32_t table = McsGet32(entry + 8);
+        const std::uint16_t count = McsGet16(entry + 12);
         if (table != position) {
             fault << "directory " << n << " table at " << table << ", region expected at " << position;
             return fault.str();
@@ -60,8 +48,8 @@ std::string McsArenaCheck()
         std::uint32_t expectedOffset = 20u * count;
         for (int i = 0; i < count; ++i) {
             const std::uint32_t e = table + 20u * static_cast<std::uint32_t>(i);
-            const std::uint32_t offset = Get32(e + 8);
-            const std::uint32_t size = Get32(e + 12);
+            const std::uint32_t offset = McsGet32(e + 8);
+            const std::uint32_t size = McsGet32(e + 12);
             if (i > 0 && std::memcmp(McsArenaAt(e - 20), McsArenaAt(e), 8) >= 0) {
                 fault << "directory " << n << " entries " << i - 1 << " and " << i << " not in ascending order";
                 return fault.str();
@@ -99,8 +87,8 @@ std::string McsArenaCheck()
     }
     std::uint32_t blockEnd = lowest;
     for (std::uint32_t d = kMcsArenaSize - 8; d + 8 > lowest; d -= 8) {
-        const std::uint32_t location = Get32(d);
-        const std::uint32_t size = Get32(d + 4);
+        const std::uint32_t location = McsGet32(d);
+        const std::uint32_t size = McsGet32(d + 4);
         if (location + size != blockEnd) {
             fault << "block of descriptor " << d << " at " << location << " size " << size << " does not end at "
                   << blockEnd;

@@ -281,12 +281,6 @@ struct Block {
     Bytes bytes;
 };
 
-std::uint32_t Get32(std::uint32_t offset)
-{
-    std::uint32_t v;
-    std::memcpy(&v, McsArenaAt(offset), sizeof v);
-    return v;
-}
 
 // Empty when the arena holds exactly what the model holds.
 std::string Compare(Model& model, const std::vector<Block>& blocks)
@@ -295,7 +289,7 @@ std::string Compare(Model& model, const std::vector<Block>& blocks)
         return fault;
     if (McsFreeSize(nullptr) != model.Free())
         return "free space " + std::to_string(McsFreeSize(nullptr)) + ", model " + std::to_string(model.Free());
-    if (Get32(4) != McsDirOffset(model.current))
+    if (McsGet32(4) != McsDirOffset(model.current))
         return "current directory differs";
     for (int n = 1; n <= 147; ++n) {
         const std::uint32_t e = McsDirOffset(n);
@@ -306,15 +300,15 @@ std::string Compare(Model& model, const std::vector<Block>& blocks)
         const auto& items = model.Items(n);
         if (count != items.size())
             return "directory " + std::to_string(n) + " item count differs";
-        const std::uint32_t table = Get32(e + 8);
+        const std::uint32_t table = McsGet32(e + 8);
         int i = 0;
         for (const auto& [key, item] : items) {
             const std::uint32_t entry = table + 20u * i++;
             if (std::memcmp(McsArenaAt(entry), key.data(), 8) != 0)
                 return "directory " + std::to_string(n) + " item name differs at " + std::to_string(i - 1);
-            if (*McsArenaAt(entry + 16) != item.type || Get32(entry + 12) != item.data.size())
+            if (*McsArenaAt(entry + 16) != item.type || McsGet32(entry + 12) != item.data.size())
                 return "item " + key + " type or size differs";
-            if (std::memcmp(McsArenaAt(table + Get32(entry + 8)), item.data.data(), item.data.size()) != 0)
+            if (std::memcmp(McsArenaAt(table + McsGet32(entry + 8)), item.data.data(), item.data.size()) != 0)
                 return "item " + key + " data differs";
         }
     }

@@ -15,12 +15,6 @@
 
 namespace {
 
-std::uint32_t Get32(std::uint32_t offset)
-{
-    std::uint32_t v;
-    std::memcpy(&v, McsArenaAt(offset), sizeof v);
-    return v;
-}
 
 std::string DirName(int n)
 {
@@ -91,11 +85,11 @@ protected:
 
 TEST_F(McsArenaTest, EmptyArenaIsLaidOutExactly)
 {
-    EXPECT_EQ(Get32(0), 2608u);  // low mark
-    EXPECT_EQ(Get32(8), 65536u); // high mark
-    EXPECT_EQ(Get32(12), 65536u);
-    EXPECT_EQ(Get32(16), 0u);
-    EXPECT_EQ(Get32(4), McsDirOffset(2)); // current directory "main"
+    EXPECT_EQ(McsGet32(0), 2608u);  // low mark
+    EXPECT_EQ(McsGet32(8), 65536u); // high mark
+    EXPECT_EQ(McsGet32(12), 65536u);
+    EXPECT_EQ(McsGet32(16), 0u);
+    EXPECT_EQ(McsGet32(4), McsDirOffset(2)); // current directory "main"
     std::uint32_t total = 0, used = 0, free = 0;
     EXPECT_EQ(McsUsage(&total, &used, &free), MCS_CORE_OK);
     EXPECT_EQ(total, 65536u);
@@ -123,8 +117,8 @@ TEST_F(McsArenaTest, EmptyArenaIsLaidOutExactly)
     EXPECT_EQ(DirName(147), "system");
     for (int n = 1; n <= 147; ++n) {
         const std::uint32_t e = McsDirOffset(n);
-        ASSERT_EQ(Get32(e + 8), 2608u) << n;
-        ASSERT_EQ(Get32(e + 12), 0u) << n; // count, flags, reserved
+        ASSERT_EQ(McsGet32(e + 8), 2608u) << n;
+        ASSERT_EQ(McsGet32(e + 12), 0u) << n; // count, flags, reserved
         // Name bytes after the name are zero padding.
         const std::string name = DirName(n);
         for (std::size_t k = name.size(); k < 8; ++k)
@@ -369,7 +363,7 @@ TEST(McsArenaOperations, TableOfOperationsAndResultCodes)
              const int rc = McsSetCurrentDir("U1", nullptr, &n);
              EXPECT_EQ(n, 3);
              return rc;
-         }, 0, [&] { EXPECT_EQ(Get32(4), McsDirOffset(3)); }},
+         }, 0, [&] { EXPECT_EQ(McsGet32(4), McsDirOffset(3)); }},
         {"directory by number 0", [&] { return McsDirByNumber(0, nullptr); }, 68, nullptr},
         {"directory by number 148", [&] { return McsDirByNumber(148, nullptr); }, 68, nullptr},
         {"directory by number 147", [&] {
