@@ -913,8 +913,8 @@ void RomCombinations(BcdExtended* n, const BcdExtended* r)
         --k;
         RomAdd(&m, &minusOne);
         RomMultiply(n, &m);
+        if ((n->b[0] & 0xF0) != 0) break; // an overflow ends the loop: the result stays marked
         StoreInteger(&divisor, k, false);
         RomDivide(n, &divisor);
-        if ((n->b[0] & 0xF0) != 0) break; // a marked result stays marked: stop
     }
 }
