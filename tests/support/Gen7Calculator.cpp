@@ -302,3 +302,9 @@ Gen7Calculator& Gen7Calculator::HangUp()
     m_script.HangUp();
     return *this;
 }
+
+Gen7Calculator& Gen7Calculator::Do(std::function<void()> action)
+{
+    m_script.Do(std::move(action));
+    return *this;
+}

@@ -17,6 +17,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,8 @@ public:
 
     Gen7Calculator& Wait(std::uint32_t ms);
     Gen7Calculator& HangUp();
+    // Runs `action` at this point of the script.
+    Gen7Calculator& Do(std::function<void()> action);
 
 private:
     CalculatorScript& m_script;
