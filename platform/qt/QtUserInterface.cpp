@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
 
 #include "platform/qt/OverwriteDialog.h"
+#include "platform/qt/ProgressDialog.h"
 
 QString ToQString(const CString& text)
 {
@@ -64,44 +64,9 @@ int QtUserInterface::OverwriteQuestion(const CString& text, bool allowAll)
     return dialog.Answer();
 }
 
-namespace {
-// A plain progress window; the link layer's own dialog may replace it.
-class QtProgressWindow : public IProgressWindow {
-public:
-    explicit QtProgressWindow(const CString& caption, QWidget* parent)
-    {
-        m_dialog = new QProgressDialog(parent);
-        m_dialog->setWindowTitle(ToQString(caption));
-        m_dialog->setMinimumDuration(0);
-        m_dialog->setAutoReset(false);
-        m_dialog->setAutoClose(false);
-        QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
-        m_dialog->show();
-    }
-    ~QtProgressWindow() override { delete m_dialog; }
-    void SetText(const CString& text) override { m_dialog->setLabelText(ToQString(text)); }
-    void SetRange(std::uint32_t lower, std::uint32_t upper) override
-    {
-        m_dialog->setRange(int(lower), int(upper));
-    }
-    void SetPos(std::uint32_t position) override { m_dialog->setValue(int(position)); }
-    void SetStyle(ProgressStyle) override {}
-    void EnableCancel(bool enable) override
-    {
-        if (!enable)
-            m_dialog->setCancelButton(nullptr);
-    }
-    bool IsCancelled() override { return m_cancelled; }
-
-private:
-    QProgressDialog* m_dialog;
-    bool m_cancelled = false;
-};
-} // namespace
-
 std::unique_ptr<IProgressWindow> QtUserInterface::CreateProgressWindow(const CString& caption)
 {
-    return std::make_unique<QtProgressWindow>(caption, m_mainWindow);
+    return std::make_unique<ProgressDialog>(caption, m_mainWindow);
 }
 
 void QtUserInterface::EnableMainWindow(bool enable)
