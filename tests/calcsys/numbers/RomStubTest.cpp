@@ -1,0 +1,198 @@
+// Kernel call stubs: the entry-address table, argument rules, small functions
+// and the extended constants.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "BcdText.h"
+#include "calcsys/numbers/kernels/DecimalCore.h"
+#include "calcsys/numbers/kernels/RomStubs.h"
+
+namespace {
+
+TEST(RomStubs, TableHoldsSixtyFourDistinctEntries)
+{
+    EXPECT_EQ(kRomStubCount, 64);
+    std::set<std::uint32_t> entries;
+    std::set<std::string> names;
+    for (int i = 0; i < kRomStubCount; ++i) {
+        const RomStub& s = kRomStubTable[i];
+        EXPECT_TRUE(entries.insert(s.entry).second) << std::hex << s.entry;
+        EXPECT_TRUE(names.insert(s.routine).second) << s.routine;
+        EXPECT_GE(s.entry, 0xA0010000u);
+        EXPECT_LT(s.entry, 0xA001451Cu);
+        EXPECT_NE(s.run, nullptr);
+        EXPECT_EQ(FindRomStub(s.entry), &s);
+    }
+    EXPECT_EQ(FindRomStub(0xA0010002), nullptr);
+    EXPECT_EQ(CallRomRoutine(0xA0010002), 0);
+}
+
+TEST(RomStubs, EntriesReachTheirRoutines)
+{
+    const struct {
+        std::uint32_t entry;
+        const char* a;
+        const char* b;
+        const char* want;
+    } cases[] = {
+        {0xA0010264, "1.5", "2.25", "3.75"},  {0xA001023E, "1.5", "2.25", "-0.75"},
+        {0xA0010260, "1", "-0.99999999999999", "0"}, {0xA001023A, "1", "0.9999999999999", "0"},
+        {0xA00109A0, "1.5", "-4", "-6"},      {0xA0010B68, "1", "8", "0.125"},
+        {0xA001180C, "6", "3", "120"},         {0xA00118BA, "6", "3", "20"},
+    };
+    for (const auto& c : cases) {
+        BcdExtended a = ExtFromText(c.a), b = ExtFromText(c.b);
+        EXPECT_EQ(CallRomRoutine(c.entry, &a, &b), 0);
+        EXPECT_EQ(ExtToText(a), ExtToText(ExtFromText(c.want))) << std::hex << c.entry;
+    }
+    const struct {
+        std::uint32_t entry;
+        const char* a;
+        const char* want;
+    } unary[] = {
+        {0xA0010D58, "2", "1.4142135623730950488016"}, {0xA0010FE4, "-2.5", "-2"}, {0xA001108E, "-2.5", "-0.5"},
+        {0xA0011250, "-2.5", "-3"},                     {0xA00112D8, "2.5", "3"},
+        {0xA0011394, "9.999999999999995", "10"},
+    };
+    for (const auto& c : unary) {
+        BcdExtended a = ExtFromText(c.a);
+        CallRomRoutine(c.entry, &a);
+        EXPECT_EQ(ExtToText(a), ExtToText(ExtFromText(c.want))) << std::hex << c.entry;
+    }
+}
+
+TEST(RomStubs, SubtractStubNegatesTheSecondOperand)
+{
+    BcdExtended a = ExtFromText("5"), b = ExtFromText("2");
+    CallRomRoutine(0xA001023E, &a, &b);
+    EXPECT_EQ(ExtToText(b), "-2E0");
+}
+
+TEST(RomStubs, IntegerArgumentsAreExtendedAsTheTableSays)
+{
+    // Rounding takes R5 zero-extended from 16 bits: 0x10003 is 3.
+    BcdExtended a = ExtFromText("7.654321");
+    CallRomRoutine(0xA0011324, &a, RomArg::Int(0x10003));
+    EXPECT_EQ(ExtToText(a), "7.7E0");
+    a = ExtFromText("7.614321");
+    CallRomRoutine(0xA0011404, &a, RomArg::Int(3));
+    EXPECT_EQ(ExtToText(a), "7.7E0");
+    // Scaling takes R5 sign-extended: 0xFFFF is -1.
+    a = ExtFromText("5");
+    EXPECT_EQ(CallRomRoutine(0xA00115F2, &a, RomArg::Int(0xFFFF)), 0);
+    EXPECT_EQ(ExtToText(a), "5E-1");
+    BcdUnpacked u = UnpackedFromText("5");
+    CallRomRoutine(0xA001151E, &u, RomArg::Int(0x0002));
+    EXPECT_EQ(UnpackedToText(u), "5E2");
+    // Integer to value sign-extends R4.
+    CallRomRoutine(0xA00116D2, RomArg::Int(0xFFFE), &u);
+    EXPECT_EQ(UnpackedToText(u), "-2E0");
+    CallRomRoutine(0xA0011B48, RomArg::Int(-2147483647 - 1), &u);
+    EXPECT_EQ(UnpackedToText(u), "-2.147483648E9");
+    std::int32_t i32 = 0;
+    CallRomRoutine(0xA0011A80, &u, RomArg::Pointer(&i32));
+    EXPECT_EQ(i32, -2147483647 - 1);
+    u = UnpackedFromText("-123.9");
+    std::int16_t i16 = 0;
+    CallRomRoutine(0xA0011780, &u, RomArg::Pointer(&i16));
+    EXPECT_EQ(i16, -123);
+}
+
+TEST(RomStubs, StubsReturnROnlyWhereTheTableSays)
+{
+    BcdUnpacked err{};
+    err.b[0] = 0xF0;
+    SetExponentWord(err, 3);
+    const BcdUnpacked zero{};
+    EXPECT_EQ(CallRomRoutine(0xA0010140, &err), 3);
+    EXPECT_EQ(CallRomRoutine(0xA0010140, &zero), 0);
+    EXPECT_EQ(CallRomRoutine(0xA0010180, &zero), 4);
+    EXPECT_EQ(CallRomRoutine(0xA0010180, &err), 0xF0);
+    const BcdUnpacked one = UnpackedFromText("1"), two = UnpackedFromText("2");
+    EXPECT_EQ(CallRomRoutine(0xA001114A, &one, &two), 2);
+    EXPECT_EQ(CallRomRoutine(0xA00111B4, &zero), 1);
+    EXPECT_EQ(CallRomRoutine(0xA0011218, &one), 6);
+    std::uint16_t w = 0x0997;
+    EXPECT_EQ(static_cast<std::int16_t>(CallRomRoutine(0xA0011420, RomArg::Pointer(&w))), -3);
+    w = 0x6002;
+    CallRomRoutine(0xA0010F9C, RomArg::Pointer(&w));
+    EXPECT_EQ(w, 0x1002);
+    CallRomRoutine(0xA0010220, RomArg::Pointer(&w));
+    EXPECT_EQ(w, 0x6002);
+}
+
+TEST(RomStubs, RoutinesNotYetBuiltLeaveADomainMark)
+{
+    for (std::uint32_t entry : {0xA0012678u, 0xA0011D10u, 0xA0012910u, 0xA001383Cu, 0xA0013A84u}) {
+        BcdExtended a = ExtFromText("1");
+        CallRomRoutine(entry, &a, RomArg::Int(0));
+        EXPECT_EQ(a.b[0] & 0xF0, 0x80) << std::hex << entry;
+    }
+}
+
+TEST(RomSmall, SmallIntegersAndErrors)
+{
+    BcdExtended v;
+    std::memset(v.b, 0x77, sizeof v.b);
+    EXPECT_EQ(MakeSmallExt(10, &v), 0);
+    EXPECT_EQ(ExtToText(v), "1E1");
+    EXPECT_EQ(MakeSmallExt(7, &v), 0);
+    EXPECT_EQ(BytesToHex(v.b, 14), "0700000000000000000000000010");
+    EXPECT_EQ(MakeSmallExt(0, &v), 0);
+    EXPECT_EQ(BytesToHex(v.b, 14), "0000000000000000000000000000");
+    std::memset(v.b, 0x77, sizeof v.b);
+    EXPECT_EQ(MakeSmallExt(11, &v), 16);
+    EXPECT_EQ(BytesToHex(v.b, 14), "7777777777777777777777777777");
+
+    EXPECT_EQ(ExtMakeError(17, &v), 17);
+    EXPECT_EQ(v.b[0], 0xF0);
+    EXPECT_EQ(RomErrorNumberExt(&v), 17);
+    EXPECT_EQ(ExtAtanInUnit(&v, 0), 17);
+
+    EXPECT_EQ(IsNegativeWord(0x5000), 1);
+    EXPECT_EQ(IsNegativeWord(0x4999), 0);
+    const BcdUnpacked whole = UnpackedFromText("-42"), part = UnpackedFromText("42.5"),
+                      tiny = UnpackedFromText("1E-50"), zero{};
+    EXPECT_EQ(HasFractionPart(&whole), 0);
+    EXPECT_EQ(HasFractionPart(&part), 1);
+    EXPECT_EQ(HasFractionPart(&tiny), 1);
+    EXPECT_EQ(HasFractionPart(&zero), 0);
+}
+
+TEST(RomConstants, ValuesMatchTheListedDigits)
+{
+    BcdExtended e;
+    std::memset(e.b, 0x77, sizeof e.b);
+    EXPECT_EQ(ExtToText(*ExtPi(&e)), ExtToText(ExtFromText("3.1415926535897932384626")));
+    EXPECT_EQ(ExtToText(*Ext180(&e)), ExtToText(ExtFromText("180")));
+    EXPECT_EQ(ExtToText(*Ext200(&e)), ExtToText(ExtFromText("200")));
+    EXPECT_EQ(ExtToText(*ExtNineTenths(&e)), ExtToText(ExtFromText("0.9")));
+    EXPECT_EQ(ExtToText(*ExtPiOver200(&e)), ExtToText(ExtFromText("0.015707963267948966192313")));
+    EXPECT_EQ(ExponentWord(*ExtPi(&e)), 0x1000);
+    EXPECT_EQ(ExponentWord(*Ext180(&e)), 0x1002);
+    EXPECT_EQ(ExponentWord(*ExtNineTenths(&e)), 0x0999);
+    EXPECT_EQ(ExponentWord(*ExtPiOver200(&e)), 0x0998);
+
+    BcdUnpacked u;
+    std::memset(u.b, 0x77, sizeof u.b);
+    EXPECT_EQ(BytesToHex(Real9E9(&u)->b, 12), BytesToHex(UnpackedFromText("9000000000").b, 12));
+    EXPECT_EQ(BytesToHex(RealFiftyMillionPi(&u)->b, 12), BytesToHex(UnpackedFromText("157079632.679489").b, 12));
+    EXPECT_EQ(BytesToHex(Real1E10(&u)->b, 12), BytesToHex(UnpackedFromText("10000000000").b, 12));
+    EXPECT_EQ(BytesToHex(RealOneEMinus7(&u)->b, 12), BytesToHex(UnpackedFromText("0.0000001").b, 12));
+    EXPECT_EQ(BytesToHex(Real5E999(&u)->b, 12), "05000000000000000000" "9919");
+}
+
+TEST(RomConstants, PiOver200IsPiDividedBy200)
+{
+    BcdExtended pi, d, want;
+    ExtPi(&pi);
+    Ext200(&d);
+    RomDivide(&pi, &d);
+    ExtPiOver200(&want);
+    EXPECT_EQ(ExtToText(pi), ExtToText(want));
+}
+
+} // namespace
