@@ -151,7 +151,9 @@ public:
     static unsigned MakePacketDataCommonData(unsigned char* block, const char* const fields[6]);
     static unsigned GetPacketBodySize(const unsigned char* packet);
     static unsigned GetPacketDataSize(const unsigned char* packet);
-    // Field n of a command packet's data-common block, and its length.
+    // Field n of a command packet's data-common block, and its length. The lengths are read from
+    // the packet, so the packet must lie in a buffer that holds the fields they name (a packet
+    // buffer of 4,096 bytes always does: at most 32 + 6 × 255 bytes are reached).
     static unsigned char* GetDataPointer(unsigned char* packet, int field, unsigned& length);
     static unsigned GetDataPacketTotal(const unsigned char* packet);
     static unsigned GetDataPacketNo(const unsigned char* packet);

@@ -804,10 +804,10 @@ TEST_P(LinkCom7UsbOnlyTest, ScreenCaptureWaitsForTheCalculator)
     link.Close(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Link, LinkCom7WireTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(Link, LinkCom7IdentityTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(Link, LinkCom7ReceiveTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(Link, LinkCom7SendTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(Link, LinkCom7FailureTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(Link, LinkCom7ScreenTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(Link, LinkCom7UsbOnlyTest, ::testing::Values(Transport::Usb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7WireTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7IdentityTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ReceiveTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7SendTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7FailureTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ScreenTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7UsbOnlyTest, ::testing::Values(Transport::Usb), TransportName);
