@@ -224,6 +224,20 @@ TEST_P(LinkCom7WireTest, OptimisationMayTakeTwoMinutes)
     link->Close(1);
 }
 
+TEST_P(LinkCom7WireTest, TerminateIsSentAgainOnRefusal01)
+{
+    Calc().Expect(kTerminate00).Nak("01").Expect(kTerminate00).Ack();
+    for (int i = 0; i < 3; ++i)
+        Calc().Expect(kTerminate01).Nak("01");
+    auto link = OpenLink();
+    EXPECT_EQ(link->WriteCancel("00"), 1);
+    EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_TERMINATED);
+    EXPECT_EQ(link->WriteCancel("01"), 0);
+    EXPECT_EQ(link->GetStatus(), KES7_STATUS_RETRIES);
+    ExpectScriptDone();
+    link->Close(1);
+}
+
 TEST_P(LinkCom7WireTest, OlderProtocolOperationsDoNothing)
 {
     auto link = OpenLink();
