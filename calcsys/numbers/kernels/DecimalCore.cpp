@@ -37,41 +37,62 @@ constexpr int NibbleShift(int k) { return 4 * (23 - k); }
 
 u64 LoadBE64(const std::uint8_t* p)
 {
-    u64 v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-    return v;
+    u64 v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
 }
 
 u32 LoadBE32(const std::uint8_t* p)
 {
-    return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
+    u32 v;
+    std::memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
 }
 
 void StoreBE64(std::uint8_t* p, u64 v)
 {
-    for (int i = 7; i >= 0; --i) {
-        p[i] = static_cast<std::uint8_t>(v & 0xFF);
-        v >>= 8;
-    }
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
 }
 
 void StoreBE32(std::uint8_t* p, u32 v)
 {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
+    v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+}
+
+// A 14-byte form is read and written as the 6 bytes at 0 (four and two) and
+// the 8 bytes at 6; written as two overlapping 8-byte stores. Loads then never
+// straddle two earlier stores (of these routines or of a 14-byte copy), which
+// keeps store-to-load forwarding working when results feed the next routine.
+struct Form {
+    u128 r;          // the register
+    std::uint16_t w; // the exponent word
+};
+
+Form LoadForm(const BcdExtended* v)
+{
+    u32 head;
+    std::uint16_t mid;
+    u64 tail;
+    std::memcpy(&head, v->b, 4);
+    std::memcpy(&mid, v->b + 4, 2);
+    std::memcpy(&tail, v->b + 6, 8);
+    const u64 top48 = (u64(__builtin_bswap32(head)) << 16) | __builtin_bswap16(mid);
+    return Form{(u128(top48) << 48) | (__builtin_bswap64(tail) >> 16), static_cast<std::uint16_t>(tail >> 48)};
+}
+
+void StoreForm(BcdExtended* v, u128 r, std::uint16_t w)
+{
+    const u64 top = __builtin_bswap64(static_cast<u64>(r >> 32));
+    const u64 tail = __builtin_bswap64((static_cast<u64>(r) & 0xFFFFFFFFFFFFULL) << 16) | (u64(w) << 48);
+    std::memcpy(v->b, &top, 8);
+    std::memcpy(v->b + 6, &tail, 8);
 }
 
 u128 LoadRegister(const BcdExtended* v)
 {
-    return (u128(LoadBE64(v->b)) << 32) | LoadBE32(v->b + 8);
-}
-
-void StoreRegister(BcdExtended* v, u128 r)
-{
-    StoreBE64(v->b, static_cast<u64>(r >> 32));
-    StoreBE32(v->b + 8, static_cast<u32>(r));
+    return LoadForm(v).r;
 }
 
 // ---------------------------------------------------------------- BCD words
@@ -111,8 +132,12 @@ int WordToInt(std::uint16_t w)
 
 std::uint16_t IntToWord(int v)
 {
-    return static_cast<std::uint16_t>(((v / 1000) % 10) << 12 | ((v / 100) % 10) << 8 | ((v / 10) % 10) << 4 |
-                                      (v % 10));
+    const unsigned x = static_cast<unsigned>(v);     // 0..9999
+    const unsigned hi = (x * 5243U) >> 19;           // x / 100
+    const unsigned lo = x - hi * 100U;
+    const unsigned hiTens = (hi * 103U) >> 10;       // / 10 for values below 100
+    const unsigned loTens = (lo * 103U) >> 10;
+    return static_cast<std::uint16_t>(hiTens << 12 | (hi - hiTens * 10U) << 8 | loTens << 4 | (lo - loTens * 10U));
 }
 
 // The register's three 8-digit words as binary numbers.
@@ -188,20 +213,18 @@ std::uint16_t EncodeWord(int mag, bool neg)
 
 void StoreZero(BcdExtended* out)
 {
-    std::memset(out->b, 0, sizeof out->b);
+    StoreForm(out, 0, 0);
 }
 
+// Byte 0 = 0x40, all other digit bytes 0, W = 1000 or 6000.
 void StoreOverflow(BcdExtended* out, bool neg)
 {
-    std::memset(out->b, 0, sizeof out->b);
-    out->b[0] = kMarkOverflow;
-    SetExponentWord(*out, neg ? 0x6000 : 0x1000);
+    StoreForm(out, u128(kMarkOverflow >> 4) << 92, neg ? 0x6000 : 0x1000);
 }
 
 void StoreValue(BcdExtended* out, u128 r, int mag, bool neg)
 {
-    StoreRegister(out, r);
-    SetExponentWord(*out, EncodeWord(mag, neg));
+    StoreForm(out, r, EncodeWord(mag, neg));
 }
 
 enum class NormResult { Number, Zero, Overflow };
@@ -273,12 +296,9 @@ u64 ExtendedToInteger(const BcdExtended* v)
 
 void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
 {
-    const std::uint16_t wa = ExponentWord(*a);
-    const std::uint16_t wb = ExponentWord(*b);
-    const u128 ra = LoadRegister(a);
-    const u128 rb = LoadRegister(b);
-    const bool za = IsZeroForm(ra, wa);
-    const bool zb = IsZeroForm(rb, wb);
+    const Form fa = LoadForm(a), fb = LoadForm(b);
+    const bool za = IsZeroForm(fa.r, fa.w);
+    const bool zb = IsZeroForm(fb.r, fb.w);
     if (za) {
         if (zb)
             StoreZero(a);
@@ -288,24 +308,42 @@ void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
     }
     if (zb) return;
 
-    Value va{ra, 0, false}, vb{rb, 0, false};
-    DecodeWord(wa, va.mag, va.neg);
-    DecodeWord(wb, vb.mag, vb.neg);
-    const bool exchange = vb.mag > va.mag || (vb.mag == va.mag && vb.r > va.r);
-    const Value& large = exchange ? vb : va;
-    const Value& small = exchange ? va : vb;
-    const int d = large.mag - small.mag;
+    // Magnitudes compare by the unsigned exponent word (BCD order is numeric
+    // order), then by the digit words.
+    const bool na = fa.w >= 0x5000, nb = fb.w >= 0x5000;
+    const std::uint16_t ua = na ? fa.w - 0x5000 : fa.w;
+    const std::uint16_t ub = nb ? fb.w - 0x5000 : fb.w;
+    const bool exchange = ub > ua || (ub == ua && fb.r > fa.r);
+    const Form& large = exchange ? fb : fa;
+    const Form& small = exchange ? fa : fb;
+    const int d = WordToInt(exchange ? ub : ua) - WordToInt(exchange ? ua : ub);
     if (d >= 23) {
         if (exchange) std::memcpy(a->b, b->b, sizeof a->b);
         return;
     }
     const u128 shifted = small.r >> (4 * d);
-    const u128 r = (large.neg == small.neg) ? BcdAdd(large.r, shifted) : BcdSub(large.r, shifted);
-    if (clean && (r >> 40) == 0) {
-        StoreZero(a);
-        return;
+    u128 r;
+    if (na == nb) {
+        r = BcdAdd(large.r, shifted);
+        if ((r >> 92) == 0 && (r >> 88) != 0) { // no carry and digit 1 leads: W stays
+            StoreForm(a, r, large.w);
+            return;
+        }
+    } else {
+        r = BcdSub(large.r, shifted);
+        if (clean && (r >> 40) == 0) {
+            StoreZero(a);
+            return;
+        }
+        if ((r >> 88) != 0) { // digit 1 not zero: already normal
+            StoreForm(a, r, large.w);
+            return;
+        }
     }
-    NormaliseAndStore(a, r, large.mag, large.neg);
+    int mag;
+    bool neg;
+    DecodeWord(large.w, mag, neg);
+    NormaliseAndStore(a, r, mag, neg);
 }
 
 // ---------------------------------------------------------------- multiplication
@@ -454,10 +492,9 @@ void RomSubtractClean(BcdExtended* a, BcdExtended* b)
 
 void RomMultiply(BcdExtended* a, const BcdExtended* b)
 {
-    const std::uint16_t wa = ExponentWord(*a);
-    const std::uint16_t wb = ExponentWord(*b);
-    const u128 ra = LoadRegister(a);
-    const u128 rb = LoadRegister(b);
+    const Form fa = LoadForm(a), fb = LoadForm(b);
+    const std::uint16_t wa = fa.w, wb = fb.w;
+    const u128 ra = fa.r, rb = fb.r;
     if (IsZeroForm(ra, wa) || IsZeroForm(rb, wb)) {
         StoreZero(a);
         return;
@@ -481,10 +518,9 @@ void RomMultiply(BcdExtended* a, const BcdExtended* b)
 
 void RomDivide(BcdExtended* a, const BcdExtended* b)
 {
-    const std::uint16_t wa = ExponentWord(*a);
-    const std::uint16_t wb = ExponentWord(*b);
-    const u128 ra = LoadRegister(a);
-    const u128 rb = LoadRegister(b);
+    const Form fa = LoadForm(a), fb = LoadForm(b);
+    const std::uint16_t wa = fa.w, wb = fb.w;
+    const u128 ra = fa.r, rb = fb.r;
     if (IsZeroForm(rb, wb)) {
         a->b[0] = kMarkDivideByZero;
         return;
@@ -523,8 +559,9 @@ void RomDivide(BcdExtended* a, const BcdExtended* b)
 
 void RomSqrt(BcdExtended* a)
 {
-    const std::uint16_t w = ExponentWord(*a);
-    const u128 reg = LoadRegister(a);
+    const Form fa = LoadForm(a);
+    const std::uint16_t w = fa.w;
+    const u128 reg = fa.r;
     if (IsZeroForm(reg, w)) {
         StoreZero(a);
         return;
@@ -626,8 +663,9 @@ void RomSign(BcdUnpacked* a)
 
 void RomInt(BcdExtended* a)
 {
-    const std::uint16_t w = ExponentWord(*a);
-    u128 r = LoadRegister(a);
+    const Form fa = LoadForm(a);
+    const std::uint16_t w = fa.w;
+    u128 r = fa.r;
     if (IsZeroForm(r, w)) {
         StoreZero(a);
         return;
@@ -647,8 +685,9 @@ void RomInt(BcdExtended* a)
 
 void RomFrac(BcdExtended* a)
 {
-    const std::uint16_t w = ExponentWord(*a);
-    u128 r = LoadRegister(a);
+    const Form fa = LoadForm(a);
+    const std::uint16_t w = fa.w;
+    u128 r = fa.r;
     if (IsZeroForm(r, w)) {
         StoreZero(a);
         return;
@@ -688,8 +727,9 @@ namespace {
 void RoundDigitsCore(BcdExtended* a, unsigned n, unsigned added)
 {
     if ((a->b[0] & 0xF0) != 0) return;
-    const std::uint16_t w = ExponentWord(*a);
-    u128 r = LoadRegister(a);
+    const Form fa = LoadForm(a);
+    const std::uint16_t w = fa.w;
+    u128 r = fa.r;
     if (IsZeroForm(r, w) || n == 0) {
         StoreZero(a);
         return;
@@ -718,8 +758,9 @@ void RomRoundUpDigits(BcdExtended* a, std::uint16_t n)
 void RomRound15(BcdExtended* a)
 {
     if ((a->b[0] & 0xF0) != 0) return;
-    const std::uint16_t w = ExponentWord(*a);
-    u128 r = LoadRegister(a);
+    const Form fa = LoadForm(a);
+    const std::uint16_t w = fa.w;
+    u128 r = fa.r;
     if (IsZeroForm(r, w)) return;
     int mag;
     bool neg;

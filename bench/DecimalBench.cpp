@@ -1,0 +1,171 @@
+// Times the decimal core's addition, multiplication, division and square root
+// on 23-digit operands against the same operations of Intel's decimal128
+// library, in one run, and prints the time ratio per operation.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#define DECIMAL_CALL_BY_REFERENCE 0
+#define DECIMAL_GLOBAL_ROUNDING 1
+#define DECIMAL_GLOBAL_EXCEPTION_FLAGS 1
+extern "C" {
+#include <bid_conf.h>
+#include <bid_functions.h>
+}
+
+#include "calcsys/numbers/kernels/DecimalCore.h"
+
+namespace {
+
+constexpr int kOperands = 256;
+
+struct Operand {
+    BcdExtended ours;
+    BID_UINT128 dec128;
+};
+
+// A 23-digit operand: first digit 1-9, exponent e, sign.
+Operand MakeOperand(const std::string& digits, int e, bool neg)
+{
+    Operand o{};
+    for (int k = 0; k < 23; ++k) {
+        const int nib = k + 1;
+        const int d = digits[k] - '0';
+        o.ours.b[nib / 2] |= static_cast<std::uint8_t>(nib % 2 == 0 ? d << 4 : d);
+    }
+    const int w = 1000 + e + (neg ? 5000 : 0);
+    const std::uint16_t word =
+        static_cast<std::uint16_t>((w / 1000) << 12 | ((w / 100) % 10) << 8 | ((w / 10) % 10) << 4 | (w % 10));
+    SetExponentWord(o.ours, word);
+    std::string text = std::string(neg ? "-" : "+") + digits.substr(0, 1) + "." + digits.substr(1) + "E" +
+                       std::to_string(e);
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    o.dec128 = bid128_from_string(buffer.data());
+    return o;
+}
+
+struct Operands {
+    std::vector<Operand> a, b, positive;
+
+    Operands()
+    {
+        std::mt19937 rng(12345);
+        std::uniform_int_distribution<int> digit(0, 9), first(1, 9), exponent(-5, 5), sign(0, 1);
+        auto digits = [&] {
+            std::string s(1, static_cast<char>('0' + first(rng)));
+            for (int i = 1; i < 23; ++i) s += static_cast<char>('0' + digit(rng));
+            return s;
+        };
+        for (int i = 0; i < kOperands; ++i) {
+            a.push_back(MakeOperand(digits(), exponent(rng), sign(rng) != 0));
+            b.push_back(MakeOperand(digits(), exponent(rng), sign(rng) != 0));
+            positive.push_back(MakeOperand(digits(), exponent(rng), false));
+        }
+    }
+};
+
+const Operands& Data()
+{
+    static const Operands data;
+    return data;
+}
+
+template <void (*Op)(BcdExtended*, const BcdExtended*)>
+void OursBinary(benchmark::State& state)
+{
+    const Operands& d = Data();
+    unsigned i = 0;
+    for (auto _ : state) {
+        BcdExtended a = d.a[i % kOperands].ours;
+        Op(&a, &d.b[i % kOperands].ours);
+        benchmark::DoNotOptimize(a);
+        ++i;
+    }
+}
+
+void OursSqrt(benchmark::State& state)
+{
+    const Operands& d = Data();
+    unsigned i = 0;
+    for (auto _ : state) {
+        BcdExtended a = d.positive[i % kOperands].ours;
+        RomSqrt(&a);
+        benchmark::DoNotOptimize(a);
+        ++i;
+    }
+}
+
+template <BID_UINT128 (*Op)(BID_UINT128, BID_UINT128)>
+void Dec128Binary(benchmark::State& state)
+{
+    const Operands& d = Data();
+    unsigned i = 0;
+    for (auto _ : state) {
+        BID_UINT128 r = Op(d.a[i % kOperands].dec128, d.b[i % kOperands].dec128);
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+}
+
+void Dec128Sqrt(benchmark::State& state)
+{
+    const Operands& d = Data();
+    unsigned i = 0;
+    for (auto _ : state) {
+        BID_UINT128 r = bid128_sqrt(d.positive[i % kOperands].dec128);
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+}
+
+void RomAddConst(BcdExtended* a, const BcdExtended* b) { RomAdd(a, b); }
+BID_UINT128 Add128(BID_UINT128 x, BID_UINT128 y) { return bid128_add(x, y); }
+BID_UINT128 Mul128(BID_UINT128 x, BID_UINT128 y) { return bid128_mul(x, y); }
+BID_UINT128 Div128(BID_UINT128 x, BID_UINT128 y) { return bid128_div(x, y); }
+
+BENCHMARK(OursBinary<RomAddConst>)->Name("ours/add");
+BENCHMARK(Dec128Binary<Add128>)->Name("decimal128/add");
+BENCHMARK(OursBinary<RomMultiply>)->Name("ours/multiply");
+BENCHMARK(Dec128Binary<Mul128>)->Name("decimal128/multiply");
+BENCHMARK(OursBinary<RomDivide>)->Name("ours/divide");
+BENCHMARK(Dec128Binary<Div128>)->Name("decimal128/divide");
+BENCHMARK(OursSqrt)->Name("ours/sqrt");
+BENCHMARK(Dec128Sqrt)->Name("decimal128/sqrt");
+
+// Prints as usual and keeps the mean time per iteration of each benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-10s %12s %14s %8s\n", "operation", "ours (ns)", "decimal128 (ns)", "ratio");
+    for (const char* op : {"add", "multiply", "divide", "sqrt"}) {
+        const auto ours = reporter.times.find(std::string("ours/") + op);
+        const auto theirs = reporter.times.find(std::string("decimal128/") + op);
+        if (ours == reporter.times.end() || theirs == reporter.times.end()) continue;
+        std::printf("%-10s %12.1f %14.1f %8.2f\n", op, ours->second, theirs->second, ours->second / theirs->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds and runs the decimal-core benchmark (ours against decimal128) and
+# prints the time ratio per operation. Installs its packages when missing.
+# BUILD_DIR overrides the build folder (default: build/bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+packages="cmake ninja-build g++ libbenchmark-dev libintelrdfpmath-dev"
+missing=()
+for pkg in $packages; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi
+build="${BUILD_DIR:-build/bench}"
+cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$build" -j 4
+"$build/DecimalBench" "$@"
