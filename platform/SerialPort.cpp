@@ -71,12 +71,9 @@ std::unique_ptr<CSerialPort> CSerialPort::OpenNode(const std::string& path, std:
         error = path + " is not a serial port";
         return nullptr;
     }
-    // No sharing: nobody else may open the port while we hold it.
-    if (::ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
-        ::close(fd);
-        error = path + " is in use";
-        return nullptr;
-    }
+    // No sharing: nobody else may open the port while we hold it (a port that someone else holds
+    // this way already failed to open above, with "Device or resource busy").
+    ::ioctl(fd, TIOCEXCL);
     return std::unique_ptr<CSerialPort>(new CSerialPort(fd, path));
 }
 
