@@ -138,15 +138,21 @@ BENCHMARK(Dec128Binary<Div128>)->Name("decimal128/divide");
 BENCHMARK(OursSqrt)->Name("ours/sqrt");
 BENCHMARK(Dec128Sqrt)->Name("decimal128/sqrt");
 
-// Prints as usual and keeps the mean time per iteration of each benchmark.
+// Prints as usual and keeps the CPU time per iteration of each benchmark: the
+// median when repetitions are asked for, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times[name] = r.GetAdjustedCPUTime();
+            else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && r.repetitions <= 1)
+                times[name] = r.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };

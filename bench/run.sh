@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the decimal-core benchmark (ours against decimal128) and
 # prints the time ratio per operation. Installs its packages when missing.
+# Arguments go to the Google Benchmark program.
 # BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,4 +20,8 @@ fi
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
+# Without arguments: five repetitions of each benchmark, medians compared.
+if [ $# -eq 0 ]; then
+    set -- --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
 "$build/DecimalBench" "$@"

@@ -314,35 +314,40 @@ void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
     const std::uint16_t ua = na ? fa.w - 0x5000 : fa.w;
     const std::uint16_t ub = nb ? fb.w - 0x5000 : fb.w;
     const bool exchange = ub > ua || (ub == ua && fb.r > fa.r);
-    const Form& large = exchange ? fb : fa;
-    const Form& small = exchange ? fa : fb;
-    const int d = WordToInt(exchange ? ub : ua) - WordToInt(exchange ? ua : ub);
+    const u128 largeR = exchange ? fb.r : fa.r;
+    const u128 smallR = exchange ? fa.r : fb.r;
+    const std::uint16_t largeW = exchange ? fb.w : fa.w;
+    // Both unsigned words from BCD at once: large in the high half.
+    u32 x = (u32(exchange ? ub : ua) << 16) | (exchange ? ua : ub);
+    x = (x & 0x0F0F0F0FU) + ((x >> 4) & 0x0F0F0F0FU) * 10U;
+    x = (x & 0x00FF00FFU) + ((x >> 8) & 0x00FF00FFU) * 100U;
+    const int d = static_cast<int>(x >> 16) - static_cast<int>(x & 0xFFFF);
     if (d >= 23) {
         if (exchange) std::memcpy(a->b, b->b, sizeof a->b);
         return;
     }
-    const u128 shifted = small.r >> (4 * d);
+    const u128 shifted = smallR >> (4 * d);
     u128 r;
     if (na == nb) {
-        r = BcdAdd(large.r, shifted);
+        r = BcdAdd(largeR, shifted);
         if ((r >> 92) == 0 && (r >> 88) != 0) { // no carry and digit 1 leads: W stays
-            StoreForm(a, r, large.w);
+            StoreForm(a, r, largeW);
             return;
         }
     } else {
-        r = BcdSub(large.r, shifted);
+        r = BcdSub(largeR, shifted);
         if (clean && (r >> 40) == 0) {
             StoreZero(a);
             return;
         }
         if ((r >> 88) != 0) { // digit 1 not zero: already normal
-            StoreForm(a, r, large.w);
+            StoreForm(a, r, largeW);
             return;
         }
     }
     int mag;
     bool neg;
-    DecodeWord(large.w, mag, neg);
+    DecodeWord(largeW, mag, neg);
     NormaliseAndStore(a, r, mag, neg);
 }
 
