@@ -1,12 +1,12 @@
 #include "data/Kes7Placeholder.h"
 
 namespace Kes7Placeholder {
-int McsSpaceSize(CObListEx*, CObListEx*)
+int McsSpaceSize(CObList*, CObList*)
 {
     return 0;
 }
 
-int McsSpaceSize(CObListEx*, CKesmoObject*)
+int McsSpaceSize(CObList*, CKesmoObject*)
 {
     return 0;
 }

@@ -13,8 +13,8 @@ class CKesmoObject;
 namespace Kes7Placeholder {
 // CKesmoObject7::McsSpaceSize: whether the items of `added` fit into main memory beside those of
 // `current` (1), else 0 (link error word 2 when memory is full).
-int McsSpaceSize(CObListEx* current, CObListEx* added);
-int McsSpaceSize(CObListEx* current, CKesmoObject* added);
+int McsSpaceSize(CObList* current, CObList* added);
+int McsSpaceSize(CObList* current, CKesmoObject* added);
 // CKesmoObject7::RemoveKesObjListMcs: removes the selected items from the main-memory image behind
 // the list and makes the list mirror the image; 1 or 0.
 int RemoveKesObjListMcs(CObList* list, CPtrArray* selection);

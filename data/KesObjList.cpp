@@ -88,6 +88,19 @@ CString DisplayName(CKesmoObject* object)
     return name;
 }
 
+// Appends the object (move 1) or a clone of it that names the list as its parent (move 0): what was
+// appended, or null when the clone fails.
+CKesmoObject* Append(CObList* list, CKesmoObject* object, int move)
+{
+    if (!move) {
+        object = object->ConstructClone(nullptr, 0, list);
+        if (!object)
+            return nullptr;
+    }
+    list->AddTail(object);
+    return object;
+}
+
 // The merge at the end of an add: folders of generation 7 by MergeFolder, others by MergeObject.
 CKesmoObject* MergeInto(CKesmoObject* target, CKesmoObject* object, int move)
 {
@@ -96,8 +109,8 @@ CKesmoObject* MergeInto(CKesmoObject* target, CKesmoObject* object, int move)
     return target->MergeObject(object, move);
 }
 
-// Adds the list object of a clone with the given one-object form; the clone (or the container that
-// took it over) is deleted when the add fails, since the list did not take it.
+// Adds the list object of a clone with the given one-object form (move 1); the clone (or the
+// container that took it over) is deleted when the add fails, since the list did not take it.
 template <typename AddOne>
 void AddClone(CObList* list, CKesmoObject* clone, AddOne addOne)
 {
@@ -128,8 +141,10 @@ CObList* AddEach(CObList* source, int move, AddOne addOne)
     return SharedEmptyList();
 }
 
+// The selection forms: each record's chosen items are cloned (the clone names `parent` as its
+// parent list) and the clone added with AddClone. The array is returned unchanged.
 template <typename AddOne>
-CPtrArray* AddSelection(CObList* list, CPtrArray* selection, AddOne makeAndAdd)
+CPtrArray* AddSelection(CObList* list, CPtrArray* selection, CObList* parent, AddOne addOne)
 {
     if (!list || !selection || selection->GetSize() == 0)
         return selection;
@@ -137,9 +152,20 @@ CPtrArray* AddSelection(CObList* list, CPtrArray* selection, AddOne makeAndAdd)
         ItemSelection* record = AsSelection(selection->GetAt(r));
         if (!record || !record->pObject)
             continue;
-        makeAndAdd(record);
+        AddClone(list, record->pObject->ConstructClone(record->pItems, record->nCount, parent), addOne);
     }
     return selection;
+}
+
+// The one-object forms, as arguments of the walks above.
+CKesmoObject* AddOneObject(CObList* list, CKesmoObject* object, int move)
+{
+    return AddKesObjList(list, object, move);
+}
+
+CKesmoObject* AskAddOneObject(CObList* list, CKesmoObject* object, int move)
+{
+    return AskAddKesObjList(list, object, move);
 }
 
 // Collects an object and every object below it (the objects a deletion frees).
@@ -215,13 +241,7 @@ CKesmoObject* AddKesObjList(CObList* list, CKesmoObject* object, int move)
         return nullptr;
     if (CKesmoObject* found = FindSameClass(list, object))
         return found->MergeObject(object, move);
-    if (!move) {
-        object = object->ConstructClone(nullptr, 0, list);
-        if (!object)
-            return nullptr;
-    }
-    list->AddTail(object);
-    return object;
+    return Append(list, object, move);
 }
 
 CObList* AddKesObjList(CObList* list, CObList* source, int move)
@@ -235,20 +255,13 @@ CObList* AddKesObjList(CObList* list, CObList* source, int move)
 CPtrArray* AddKesObjList(CObList* list, CPtrArray* selection)
 {
     InitPcLinkError();
-    return AddSelection(list, selection, [&](ItemSelection* record) {
-        CKesmoObject* clone = record->pObject->ConstructClone(record->pItems, record->nCount, nullptr);
-        AddClone(list, clone, [](CObList* l, CKesmoObject* o, int m) { return AddKesObjList(l, o, m); });
-    });
+    return AddSelection(list, selection, nullptr, AddOneObject);
 }
 
 CPtrArray* AddKesObjListEx(CObList* list, CPtrArray* selection, int mode)
 {
     InitPcLinkError();
-    return AddSelection(list, selection, [&](ItemSelection* record) {
-        CKesmoObject* clone =
-            record->pObject->ConstructClone(record->pItems, record->nCount, mode == 1 ? list : nullptr);
-        AddClone(list, clone, [](CObList* l, CKesmoObject* o, int m) { return AddKesObjList(l, o, m); });
-    });
+    return AddSelection(list, selection, mode == 1 ? list : nullptr, AddOneObject);
 }
 
 CKesmoObject* AskAddKesObjList(CObList* list, CKesmoObject* object, int move)
@@ -260,16 +273,13 @@ CKesmoObject* AskAddKesObjList(CObList* list, CKesmoObject* object, int move)
         return nullptr;
     CKesmoObject* same = FindSameItem(list, object);
     CKesmoObject* sameClass = FindSameClass(list, object);
-    if (!same && !sameClass) {
-        if (!move) {
-            object = object->ConstructClone(nullptr, 0, list);
-            if (!object)
-                return nullptr;
-        }
-        list->AddTail(object);
-        return object;
-    }
+    if (!same && !sameClass)
+        return Append(list, object, move);
     CKesmoObject* target = sameClass ? sameClass : same;
+    // An object that the list already holds is complete there: there is nothing to ask or merge, and
+    // a declined move must not free an object the list still holds.
+    if (target == object)
+        return object;
     if (same && object->IsOverWrite() == 1) {
         const CString name = DisplayName(object);
         bool declined = false;
@@ -303,10 +313,7 @@ CObList* AskAddKesObjList(CObList* list, CObList* source, int move)
 CPtrArray* AskAddKesObjList(CObList* list, CPtrArray* selection)
 {
     InitPcLinkError();
-    return AddSelection(list, selection, [&](ItemSelection* record) {
-        CKesmoObject* clone = record->pObject->ConstructClone(record->pItems, record->nCount, nullptr);
-        AddClone(list, clone, [](CObList* l, CKesmoObject* o, int m) { return AskAddKesObjList(l, o, m); });
-    });
+    return AddSelection(list, selection, nullptr, AskAddOneObject);
 }
 
 CKesmoObject* AskAddKesObjList(CKesmoObject* target, CKesmoObject* object, int move)
@@ -329,10 +336,10 @@ CKesmoObject* AskAddKesObjListEx(CObList* list, CKesmoObject* object, int mode, 
 {
     InitPcLinkError();
     InitOverWrite(list, 1, 1);
-    CObListEx* listEx = dynamic_cast<CObListEx*>(list);
-    if (mode == 1 && !Kes7Placeholder::McsSpaceSize(listEx, object))
+    if (mode == 1 && !Kes7Placeholder::McsSpaceSize(list, object))
         return nullptr;
     CKesmoObject* result = AskAddKesObjList(list, object, move);
+    CObListEx* listEx = dynamic_cast<CObListEx*>(list);
     if (mode == 1 && result && listEx)
         listEx->UpDateFile();
     return result;
@@ -344,8 +351,7 @@ CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
     InitOverWrite(source, 1, 1);
     if (mode != 1)
         return AskAddKesObjList(list, source, move);
-    CObListEx* listEx = dynamic_cast<CObListEx*>(list);
-    if (!Kes7Placeholder::McsSpaceSize(listEx, dynamic_cast<CObListEx*>(source)))
+    if (!Kes7Placeholder::McsSpaceSize(list, source))
         return nullptr;
     const CString temporary = GetTempMcsFileName();
     if (!Kes7Placeholder::SaveKesmoMcsFile(temporary.GetString(), source))
@@ -353,7 +359,7 @@ CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
     CObList* loaded = Kes7Placeholder::LoadKesmoMcsFile(temporary.GetString(), list);
     if (!loaded)
         return nullptr;
-    if (listEx)
+    if (CObListEx* listEx = dynamic_cast<CObListEx*>(list))
         listEx->UpDateFile();
     DestroyKesObjList(loaded);
     return source;

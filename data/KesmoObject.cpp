@@ -1,7 +1,9 @@
 #include "data/KesmoObject.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "common/LinkCom.h"
@@ -9,6 +11,7 @@
 #include "data/DataSinks.h"
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
+#include "data/LinkOpen.h"
 
 IMPLEMENT_DYNCREATE(CKesmoObject, CObject)
 
@@ -29,6 +32,25 @@ bool NormaliseRange(int n, int& first, int& count)
     if (count > n - first)
         count = n - first;
     return true;
+}
+
+// The tail of every insertion and replacement: the bytes copied into the entry's new buffer. Null
+// bytes or length 0 leave the entry as made and answer its index; a missing buffer answers -1.
+int StoreBytes(BYTE* buffer, int index, const BYTE* bytes, int length)
+{
+    if (!bytes || length == 0)
+        return index;
+    if (!buffer)
+        return -1;
+    std::memcpy(buffer, bytes, std::size_t(length));
+    return index;
+}
+
+// Whether `bytes` lie inside the `size` bytes at `buffer`.
+bool Inside(const BYTE* bytes, const BYTE* buffer, std::uint32_t size)
+{
+    const std::less<const BYTE*> before;
+    return bytes && buffer && !before(bytes, buffer) && before(bytes, buffer + size);
 }
 
 struct SharedObjects {
@@ -130,6 +152,35 @@ int CKesmoObject::DeleteEntries(std::vector<Entry>& entries, int first, int coun
         return 0;
     entries.erase(entries.begin() + first, entries.begin() + first + count);
     return count;
+}
+
+BYTE* CKesmoObject::GetEntry(const std::vector<Entry>& entries, int index, int& length)
+{
+    if (index < 0 || index >= int(entries.size())) {
+        length = 0;
+        return nullptr;
+    }
+    const Entry& entry = entries[std::size_t(index)];
+    length = int(entry.length);
+    return entry.buffer.get();
+}
+
+int CKesmoObject::SetEntry(std::vector<Entry>& entries, int index, const BYTE* bytes, int length,
+                           BYTE* (CKesmoObject::*realloc)(int, int))
+{
+    if (index < 0 || index >= int(entries.size()) || length < 0)
+        return -1;
+    // The replacement frees the entry's buffer before it copies: bytes taken from that very buffer
+    // (an item put back into its own place) are set aside first.
+    std::vector<BYTE> aside;
+    const Entry& entry = entries[std::size_t(index)];
+    if (length > 0 && Inside(bytes, entry.buffer.get(), entry.length)) {
+        const std::size_t available = std::size_t(entry.buffer.get() + entry.length - bytes);
+        aside.assign(bytes, bytes + std::min(std::size_t(length), available));
+        aside.resize(std::size_t(length)); // nothing past the old buffer is read
+        bytes = aside.data();
+    }
+    return StoreBytes((this->*realloc)(index, length), index, bytes, length);
 }
 
 // ---- construction and names --------------------------------------------------------------------
@@ -240,26 +291,12 @@ int CKesmoObject::GetItemCount()
 
 BYTE* CKesmoObject::GetItem(int index, int& length)
 {
-    if (index < 0 || index >= int(m_items.size())) {
-        length = 0;
-        return nullptr;
-    }
-    const Entry& entry = m_items[std::size_t(index)];
-    length = int(entry.length);
-    return entry.buffer.get();
+    return GetEntry(m_items, index, length);
 }
 
 int CKesmoObject::SetItem(int index, const BYTE* bytes, int length)
 {
-    if (index < 0 || index >= int(m_items.size()) || length < 0)
-        return -1;
-    BYTE* buffer = ReallocItem(index, length);
-    if (!bytes || length == 0)
-        return index;
-    if (!buffer)
-        return -1;
-    std::memcpy(buffer, bytes, std::size_t(length));
-    return index;
+    return SetEntry(m_items, index, bytes, length, &CKesmoObject::ReallocItem);
 }
 
 int CKesmoObject::AddItem(const BYTE* bytes, int length, int replace)
@@ -279,13 +316,7 @@ int CKesmoObject::InsertItem(int index, const BYTE* bytes, int length, int repla
         if (found >= 0)
             return SetItem(found, bytes, length);
     }
-    BYTE* buffer = AllocItem(index, length);
-    if (!bytes || length == 0)
-        return index;
-    if (!buffer)
-        return -1;
-    std::memcpy(buffer, bytes, std::size_t(length));
-    return index;
+    return StoreBytes(AllocItem(index, length), index, bytes, length);
 }
 
 int CKesmoObject::DeleteItem(int first, int count)
@@ -338,26 +369,12 @@ BYTE* CKesmoObject::GetRecord(int index, int& length, int* mustFree)
 {
     if (mustFree)
         *mustFree = 0;
-    if (index < 0 || index >= int(m_records.size())) {
-        length = 0;
-        return nullptr;
-    }
-    const Entry& entry = m_records[std::size_t(index)];
-    length = int(entry.length);
-    return entry.buffer.get();
+    return GetEntry(m_records, index, length);
 }
 
 int CKesmoObject::SetRecord(int index, const BYTE* bytes, int length)
 {
-    if (index < 0 || index >= int(m_records.size()) || length < 0)
-        return -1;
-    BYTE* buffer = ReallocRecord(index, length);
-    if (!bytes || length == 0)
-        return index;
-    if (!buffer)
-        return -1;
-    std::memcpy(buffer, bytes, std::size_t(length));
-    return index;
+    return SetEntry(m_records, index, bytes, length, &CKesmoObject::ReallocRecord);
 }
 
 int CKesmoObject::AddRecord(const BYTE* bytes, int length)
@@ -372,13 +389,7 @@ int CKesmoObject::InsertRecord(int index, const BYTE* bytes, int length)
         index = n;
     if (index < 0 || index > n || length < 0)
         return -1;
-    BYTE* buffer = AllocRecord(index, length);
-    if (!bytes || length == 0)
-        return index;
-    if (!buffer)
-        return -1;
-    std::memcpy(buffer, bytes, std::size_t(length));
-    return index;
+    return StoreBytes(AllocRecord(index, length), index, bytes, length);
 }
 
 int CKesmoObject::DeleteRecord(int first, int count)
@@ -690,23 +701,10 @@ void* CKesmoObject::CopyBytes(void* destination, const void* source, int length)
 
 int CKesmoObject::GetBigEndian(const BYTE* bytes, int length)
 {
-    std::uint32_t value = 0;
-    if (!bytes)
-        return 0;
-    for (int i = 0; i < length; ++i)
-        value = (value << 8) | bytes[i];
-    return int(value);
+    return int(UnpackBigEndian(bytes, length));
 }
 
 BYTE* CKesmoObject::SetBigEndian(int value, BYTE* buffer, int length)
 {
-    if (!buffer || length <= 0)
-        return buffer;
-    std::memset(buffer, 0, std::size_t(length));
-    std::uint32_t rest = std::uint32_t(value);
-    for (int i = length - 1; i >= 0 && rest != 0; --i) {
-        buffer[i] = BYTE(rest & 0xFF);
-        rest >>= 8;
-    }
-    return buffer;
+    return PackBigEndian(value, buffer, length);
 }

@@ -169,6 +169,11 @@ private:
     static BYTE* AllocEntry(std::vector<Entry>& entries, int index, int length);
     static BYTE* ReallocEntry(std::vector<Entry>& entries, int index, int length);
     static int DeleteEntries(std::vector<Entry>& entries, int first, int count);
+    // The entry's buffer and length; null and 0 outside the entries.
+    static BYTE* GetEntry(const std::vector<Entry>& entries, int index, int& length);
+    // SetItem / SetRecord: a fresh buffer by `realloc`, filled with a copy of the bytes.
+    int SetEntry(std::vector<Entry>& entries, int index, const BYTE* bytes, int length,
+                 BYTE* (CKesmoObject::*realloc)(int, int));
 
     std::vector<Entry> m_items;
     std::vector<Entry> m_records;

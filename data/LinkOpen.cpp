@@ -36,6 +36,38 @@ CLinkCom* Failed(CLinkCom* link)
     delete link;
     return nullptr;
 }
+
+// Builds the link for the description, opens it in `mode`, prepares its progress window and starts
+// it with `start`. Any failure closes the link with its device and deletes it: null.
+template <typename Start>
+CLinkCom* OpenLink(tagCONNECT_DEVICE* device, int stringId, int showBar, int mode, unsigned option,
+                   Start start)
+{
+    CLinkCom* link = NewLink(device);
+    if (!link)
+        return nullptr;
+    if (!link->Open(mode, option))
+        return Failed(link);
+    PrepareProgress(link, stringId, showBar);
+    if (!start(link))
+        return Failed(link);
+    return link;
+}
+
+// endSession 1 ends the exchange with `end` and closes the device; any other value closes the link
+// and keeps the device for the next link on the description. The link is deleted.
+void CloseAndDelete(CLinkCom* link, int endSession, int (CLinkCom::*end)())
+{
+    if (!link)
+        return;
+    if (endSession == 1) {
+        (link->*end)();
+        link->Close(1);
+    } else {
+        link->Close(0);
+    }
+    delete link;
+}
 } // namespace
 
 int FindTagIndex(const char* const* table, int count, const BYTE* text, int length)
@@ -62,64 +94,37 @@ int FindTagPrefixIndex(const char* const* table, int count, const char* text)
 
 CLinkCom* OpenReceiveLink(int stringId, tagCONNECT_DEVICE* device, int showBar)
 {
-    CLinkCom* link = NewLink(device);
-    if (!link)
-        return nullptr;
     const bool generation7 = IsGeneration7(device);
     const int mode = stringId == IDS_DATA_SCREEN_CAPTURING ? LINK_SCREEN
                      : stringId == IDS_DATA_DISCONNECTING  ? LINK_CONNECT_TEST
                                                            : LINK_RECEIVE;
-    const unsigned option = generation7 && mode == LINK_SCREEN ? LINK_OPEN_NO_DEVICE : 0u;
-    if (!link->Open(mode, option))
-        return Failed(link);
-    PrepareProgress(link, stringId, showBar);
-    int started = 1;
-    if (generation7 && mode == LINK_SCREEN)
-        started = static_cast<CLinkCom7*>(link)->OpenEx(LINK_SCREEN);
-    else if (mode != LINK_CONNECT_TEST)
-        started = link->StartReception();
-    if (!started)
-        return Failed(link);
-    return link;
+    // A generation-7 screen capture opens the link without its device and then waits for the
+    // calculator; a connection test starts nothing.
+    const bool waitForCalculator = generation7 && mode == LINK_SCREEN;
+    return OpenLink(device, stringId, showBar, mode, waitForCalculator ? LINK_OPEN_NO_DEVICE : 0u,
+                    [&](CLinkCom* link) {
+                        if (waitForCalculator)
+                            return static_cast<CLinkCom7*>(link)->OpenEx(LINK_SCREEN);
+                        if (mode == LINK_CONNECT_TEST)
+                            return 1;
+                        return link->StartReception();
+                    });
 }
 
 void CloseLink(CLinkCom* link, int endSession)
 {
-    if (!link)
-        return;
-    if (endSession == 1) {
-        link->EndReception();
-        link->Close(1);
-    } else {
-        link->Close(0);
-    }
-    delete link;
+    CloseAndDelete(link, endSession, &CLinkCom::EndReception);
 }
 
 CLinkCom* OpenTransmitLink(int stringId, tagCONNECT_DEVICE* device, int showBar)
 {
-    CLinkCom* link = NewLink(device);
-    if (!link)
-        return nullptr;
-    if (!link->Open(LINK_TRANSMIT, 0))
-        return Failed(link);
-    PrepareProgress(link, stringId, showBar);
-    if (!link->StartTransmission())
-        return Failed(link);
-    return link;
+    return OpenLink(device, stringId, showBar, LINK_TRANSMIT, 0u,
+                    [](CLinkCom* link) { return link->StartTransmission(); });
 }
 
 void CloseTransmitLink(CLinkCom* link, int endSession)
 {
-    if (!link)
-        return;
-    if (endSession == 1) {
-        link->EndTransmission();
-        link->Close(1);
-    } else {
-        link->Close(0);
-    }
-    delete link;
+    CloseAndDelete(link, endSession, &CLinkCom::EndTransmission);
 }
 
 DWORD UnpackBigEndian(const BYTE* bytes, int length)

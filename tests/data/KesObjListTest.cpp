@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -171,6 +172,7 @@ TEST(KesObjListAsk, OverwriteQuestionWithScriptedAnswers)
         int answer;        // message-box or overwrite-question answer; -1: no question
         bool merged;       // the new records replaced the old
         int setOverWrite;  // SetOverWrite calls on the added object
+        bool folder = false;  // storage-memory folders of generation 7
     } cases[] = {
         {"generation 4, Yes", 4, 1, IDYES, true, 0},
         {"generation 4, No", 4, 1, IDNO, false, 0},
@@ -180,15 +182,18 @@ TEST(KesObjListAsk, OverwriteQuestionWithScriptedAnswers)
         {"generation 7, Yes", 7, 1, OverwriteYes, true, 0},
         {"generation 7, No", 7, 1, OverwriteNo, false, 0},
         {"generation 7, Yes to all", 7, 1, OverwriteYesToAll, true, 1},
+        {"generation 7 folder: no question, merged as a folder", 7, 1, -1, true, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OwnedList list;
-        auto* existing = MakeObject<CTestNamedObject>({{"A", {"old"}}});
+        CTestNamedObject* existing = c.folder ? MakeObject<CTestGen7Folder>({{"A", {"old"}}})
+                                              : MakeObject<CTestNamedObject>({{"A", {"old"}}});
         existing->m_version = c.version;
         list->AddTail(existing);
 
-        std::unique_ptr<CTestNamedObject> added(MakeObject<CTestNamedObject>({{"A", {"new"}}}));
+        std::unique_ptr<CTestNamedObject> added(c.folder ? MakeObject<CTestGen7Folder>({{"A", {"new"}}})
+                                                         : MakeObject<CTestNamedObject>({{"A", {"new"}}}));
         added->m_version = c.version;
         added->m_overWrite = c.overWrite;
         if (c.answer >= 0) {
@@ -203,6 +208,9 @@ TEST(KesObjListAsk, OverwriteQuestionWithScriptedAnswers)
         EXPECT_EQ(list->GetCount(), 1);
         EXPECT_EQ(Describe(existing), c.merged ? "A:new" : "A:old");
         EXPECT_EQ(added->m_setOverWriteCalls, c.setOverWrite);
+        if (c.folder) {
+            EXPECT_EQ(static_cast<CTestGen7Folder*>(existing)->m_mergeFolderCalls, 1);
+        }
 
         const auto& prompts = TestUi().Prompts();
         if (c.answer < 0) {
@@ -272,6 +280,7 @@ TEST(KesObjListAsk, DisplayNameRules)
         {"F-Mem", "F1", "F-Mem"},
         {"Var mem", "A", "Var mem"},
         {"Program", "PRG", "PRG"},
+        {"Program", "A\x99", "A-"}, // a calculator code in the name: shown as escaped text
     };
     for (const auto& c : cases) {
         OwnedList list;
@@ -292,6 +301,47 @@ TEST(KesObjListAsk, DisplayNameRules)
     TestUi().ExpectMessage(IDNO);
     AskAddKesObjList(list, many.get(), 0);
     EXPECT_EQ(TestUi().Prompts().back().text.str(), ReplaceText("CTestNamedObject"));
+}
+
+TEST(KesObjListAsk, ObjectTheListHoldsIsLeftAsItIs)
+{
+    // Put in again, with move 1: no question (a declined move would free an object the list holds).
+    for (int move : {0, 1}) {
+        SCOPED_TRACE(move);
+        OwnedList list;
+        auto* held = MakeObject<CTestNamedObject>({{"A", {"a"}}});
+        list->AddTail(held);
+        EXPECT_EQ(AskAddKesObjList(list, held, move), held);
+        EXPECT_TRUE(TestUi().Prompts().empty());
+        EXPECT_EQ(list->GetCount(), 1);
+        EXPECT_EQ(Describe(held), "A:a");
+    }
+}
+
+TEST(KesObjListAdd, SelectionAddsTheContainerOfAContainedClass)
+{
+    // The clone of a contained object goes into the list inside its container.
+    std::unique_ptr<CKesmoObject> contained(MakeObject<CTestContained>({{"A", {"a"}}, {"B", {"b"}}}));
+    const int second[] = {1};
+    struct Case {
+        const char* name;
+        std::function<CPtrArray*(CObList*, CPtrArray*)> add;
+    } cases[] = {
+        {"AddKesObjList", [](CObList* l, CPtrArray* a) { return AddKesObjList(l, a); }},
+        {"AddKesObjListEx", [](CObList* l, CPtrArray* a) { return AddKesObjListEx(l, a, 1); }},
+        {"AskAddKesObjList", [](CObList* l, CPtrArray* a) { return AskAddKesObjList(l, a); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedList list;
+        CPtrArray* selection = Selection({new ItemSelection(contained.get(), second, 1)});
+        EXPECT_EQ(c.add(list, selection), selection);
+        ASSERT_EQ(list->GetCount(), 1);
+        EXPECT_STREQ(At(list, 0)->GetRuntimeClass()->m_lpszClassName, "CTestOtherObject");
+        EXPECT_EQ(Describe(At(list, 0)), "B:b");
+        DestroyKesItemList(selection);
+    }
+    EXPECT_EQ(Describe(contained.get()), "A:a|B:b");
 }
 
 TEST(KesObjListAsk, ChildTargetAndGeneration7Forms)
@@ -359,6 +409,26 @@ TEST(KesObjListRemove, SelectionsRemoveItemsAndEmptyObjects)
     EXPECT_EQ(RemoveKesObjList(list, selection), 2);
     EXPECT_TRUE(list->IsEmpty());
     DestroyKesItemList(selection);
+
+    // A whole-object record counts 1 even when the object keeps an item (and stays).
+    auto* keeps = MakeObject<CTestKeepsFirst>({{"K", {"k"}}, {"L", {"l"}}});
+    list->AddTail(keeps);
+    selection = Selection({new ItemSelection(keeps, nullptr, 0)});
+    EXPECT_EQ(RemoveKesObjList(list, selection), 1);
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(Describe(keeps), "K:k");
+    DestroyKesItemList(selection);
+    ResetKesObjList(list);
+    // An object left without names stays when it may not be deleted empty.
+    auto* stays = MakeObject<CTestNamedObject>({{"S", {"s"}}});
+    stays->m_canDeleteEmpty = 0;
+    list->AddTail(stays);
+    selection = Selection({new ItemSelection(stays, first, 1)});
+    EXPECT_EQ(RemoveKesObjList(list, selection), 1);
+    EXPECT_NE(list->Find(stays), nullptr);
+    EXPECT_EQ(stays->GetItemCount(), 0);
+    DestroyKesItemList(selection);
+    ResetKesObjList(list);
 
     EXPECT_EQ(RemoveKesObjList(static_cast<CObList*>(nullptr), selection = Selection({})), 0);
     EXPECT_EQ(RemoveKesObjList(list, selection), 0);

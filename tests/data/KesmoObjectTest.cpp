@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "common/LinkCom.h"
 
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
@@ -171,6 +175,87 @@ TEST(KesmoObjectItems, InsertReplaceAndRangeErrors)
     EXPECT_EQ(base.AllocItem(-1, -5), nullptr);
     EXPECT_EQ(base.GetItemCount(), 2);
     EXPECT_EQ(base.ReallocItem(2, 4), nullptr);
+}
+
+TEST(KesmoObjectItems, ReplacingFromTheEntrysOwnBytes)
+{
+    // The replacement frees the entry's buffer before it copies: bytes taken from that buffer must
+    // be set aside first (the sanitizer reports a read of freed memory otherwise).
+    struct Case {
+        const char* name;
+        std::function<int(CKesmoObject&)> call;
+        int result;
+        std::string items, records;
+    } cases[] = {
+        {"SetItem with its own bytes",
+         [](CKesmoObject& o) {
+             int n = 0;
+             BYTE* own = o.GetItem(1, n);
+             return o.SetItem(1, own, n);
+         },
+         1, "abc", "ABC"},
+        {"SetItem from inside its own buffer",
+         [](CKesmoObject& o) {
+             int n = 0;
+             BYTE* own = o.GetItem(0, n);
+             o.SetItem(0, Bytes("xyz"), 3);
+             own = o.GetItem(0, n);
+             return o.SetItem(0, own + 1, 2);
+         },
+         0, "yzbc", "ABC"},
+        {"SetItem reaching past its own buffer reads nothing past it",
+         [](CKesmoObject& o) {
+             int n = 0;
+             o.SetItem(2, Bytes("pq"), 2);
+             BYTE* own = o.GetItem(2, n);
+             return o.SetItem(2, own + 1, 3);
+         },
+         2, std::string("abq\0\0", 5), "ABC"},
+        {"SetRecord with its own bytes",
+         [](CKesmoObject& o) {
+             int n = 0;
+             BYTE* own = o.GetRecord(2, n, nullptr);
+             return o.SetRecord(2, own, n);
+         },
+         2, "abc", "ABC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto object = BaseObject(3);
+        EXPECT_EQ(c.call(*object), c.result);
+        EXPECT_EQ(Items(object.get()), c.items);
+        EXPECT_EQ(Records(object.get()), c.records);
+    }
+
+    // A header put back with replace overwrites itself in place.
+    std::unique_ptr<CKesmoObject> named(MakeObject<CTestNamedObject>({{"A", {"a"}}, {"B", {"b1", "b2"}}}));
+    int length = 0;
+    BYTE* own = named->GetItem(1, length);
+    EXPECT_EQ(named->AddItem(own, length, 1), 1);
+    EXPECT_EQ(Describe(named.get()), "A:a|B:b1,b2");
+}
+
+namespace {
+// A link that records what its progress range was set to.
+class RangeRecordingLink : public CLinkCom {
+public:
+    RangeRecordingLink() : CLinkCom(nullptr) {}
+    void SetBarRange(long low, long high, int mode) override { calls.push_back({low, high, long(mode)}); }
+    std::vector<std::array<long, 3>> calls;
+};
+} // namespace
+
+TEST(KesmoObjectReading, SetBarRangeLetsTheBarFollowTheRecordCounter)
+{
+    RangeRecordingLink link;
+    CKesmoObject object;
+    object.SetBarRange(&link);
+    EXPECT_EQ(link.m_nProgressMode, CKesmoObject::kRecordLimit);
+    ASSERT_EQ(link.calls.size(), 1u);
+    EXPECT_EQ(link.calls[0], (std::array<long, 3>{0, 0, 0}));
+    object.SetBarRange(nullptr);
+    EXPECT_EQ(object.GetItemLimit(), 16000);
+    EXPECT_EQ(object.GetRecordLimit(), 16000);
 }
 
 TEST(KesmoObjectMerge, CaseTable)

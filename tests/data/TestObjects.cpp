@@ -8,6 +8,16 @@ IMPLEMENT_DYNCREATE(CTestNamedObject, CKesmoObject)
 IMPLEMENT_DYNCREATE(CTestOtherObject, CTestNamedObject)
 IMPLEMENT_DYNCREATE(CTestGen7Object, CTestNamedObject)
 IMPLEMENT_DYNCREATE(CTestCollection, CKesmoObject)
+IMPLEMENT_DYNCREATE(CTestGen7Folder, CTestGen7Object)
+IMPLEMENT_DYNCREATE(CTestContained, CTestNamedObject)
+IMPLEMENT_DYNCREATE(CTestKeepsFirst, CTestNamedObject)
+
+CKesmoObject* CTestContained::ConstructListObject()
+{
+    CKesmoObject* container = new CTestOtherObject;
+    container->MergeObject(this, 1);
+    return container;
+}
 
 int CTestNamedObject::GetDataCount(int item)
 {

@@ -26,7 +26,10 @@ public:
         ++m_setOverWriteCalls;
     }
 
+    int CanDeleteEmpty() override { return m_canDeleteEmpty; }
+
     short m_version = 4;
+    int m_canDeleteEmpty = 1;
     std::string m_group;
     int m_overWrite = 1;
     int m_setOverWriteCalls = 0;
@@ -45,6 +48,43 @@ class CTestGen7Object : public CTestNamedObject {
 public:
     CTestGen7Object() { m_version = 7; }
     CKesmoObject* ConstructObject() override { return new CTestGen7Object; }
+};
+
+// A storage-memory folder of generation 7: merged by MergeFolder, which it records.
+class CTestGen7Folder : public CTestGen7Object {
+    DECLARE_DYNCREATE(CTestGen7Folder)
+public:
+    CKesmoObject* ConstructObject() override { return new CTestGen7Folder; }
+    int IsFolder() override { return 1; }
+    CKesmoObject* MergeFolder(CKesmoObject* source, int deleteSource) override
+    {
+        ++m_mergeFolderCalls;
+        return MergeObject(source, deleteSource);
+    }
+
+    int m_mergeFolderCalls = 0;
+};
+
+// An object whose items belong inside a container: its list object is a new CTestOtherObject that
+// has taken its items over (this object is deleted).
+class CTestContained : public CTestNamedObject {
+    DECLARE_DYNCREATE(CTestContained)
+public:
+    CKesmoObject* ConstructObject() override { return new CTestContained; }
+    CKesmoObject* ConstructListObject() override;
+};
+
+// An object whose removal of all items keeps its first item (a fixed item that cannot be removed).
+class CTestKeepsFirst : public CTestNamedObject {
+    DECLARE_DYNCREATE(CTestKeepsFirst)
+public:
+    CKesmoObject* ConstructObject() override { return new CTestKeepsFirst; }
+    int RemoveItemEx(int first, int count) override
+    {
+        if (first == -1)
+            return RemoveItem(1, GetItemCount());
+        return first == 0 ? 0 : RemoveItem(first, count);
+    }
 };
 
 // A collection: takes objects in as children and has no names of its own.
