@@ -898,7 +898,7 @@ std::int64_t ToInteger(const BcdUnpacked* a, int digits)
     u64 v = 0;
     const int kept = e + 1 < digits ? e + 1 : digits;
     for (int k = 0; k < kept; ++k) v = v * 10 + ((top >> (4 * (digits - 1 - k))) & 0xF);
-    for (int k = kept; k < e + 1 && k < 19; ++k) v *= 10; // outside the caller's range
+    for (int k = kept; k < e + 1 && k < 18; ++k) v *= 10; // outside the caller's range
     const std::int64_t s = static_cast<std::int64_t>(v);
     return neg ? -s : s;
 }
