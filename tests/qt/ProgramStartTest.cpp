@@ -13,17 +13,7 @@
 #include "common/Messages.h"
 #include "platform/qt/OverwriteDialog.h"
 #include "platform/qt/QtUserInterface.h"
-
-namespace {
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "KesQtTests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-} // namespace
+#include "tests/qt/QtTestApplication.h"
 
 TEST(ProgramStart, StartsOffscreenAndQuitsCleanly)
 {
@@ -46,7 +36,7 @@ TEST(ProgramStart, StartsOffscreenAndQuitsCleanly)
 
 TEST(OverwriteDialog, ButtonsAndEscape)
 {
-    App();
+    QtTestApplication app;
     struct Case {
         bool allowAll;
         const char* press; // "yes", "no", "all", "esc"
@@ -77,7 +67,7 @@ TEST(OverwriteDialog, ButtonsAndEscape)
 
 TEST(QtSeam, OverwriteQuestionThroughTheSeam)
 {
-    App();
+    QtTestApplication app;
     QtUserInterface ui;
     SetUserInterface(&ui);
     QTimer::singleShot(0, [] {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "tests/qt/QtTestApplication.h"
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,23 +16,6 @@
 #include "tests/support/ScriptedUserInterface.h"
 
 namespace {
-// The application object of one test, unless another test made one already; it ends with the
-// test, after the test's widgets.
-class TestApplication {
-public:
-    TestApplication()
-    {
-        if (!QCoreApplication::instance())
-            m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[11] = "KesQtTests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-
 QRgb PixelOf(QWidget* widget, int x, int y)
 {
     return widget->grab().toImage().pixel(x, y);
@@ -39,7 +24,7 @@ QRgb PixelOf(QWidget* widget, int x, int y)
 
 TEST(ProgressQt, PercentAndCountOnTheBar)
 {
-    TestApplication application;
+    QtTestApplication application;
     ProgressDialog dialog("KESMO ZQ-731", nullptr);
     ProgressBarView* bar = dialog.Bar();
     bar->resize(200, 24);
@@ -74,7 +59,7 @@ TEST(ProgressQt, PercentAndCountOnTheBar)
 
 TEST(ProgressQt, CancelButtonEscapeAndCloseBox)
 {
-    TestApplication application;
+    QtTestApplication application;
     {
         ProgressDialog dialog("KESMO ZQ-731", nullptr);
         EXPECT_TRUE(dialog.isVisible());
@@ -100,7 +85,7 @@ TEST(ProgressQt, CancelButtonEscapeAndCloseBox)
 
 TEST(ProgressQt, LinkProgressWindowOverTheMainWindow)
 {
-    TestApplication application;
+    QtTestApplication application;
     QWidget mainWindow;
     mainWindow.resize(640, 480);
     mainWindow.show();
