@@ -49,18 +49,6 @@ u32 LoadBE32(const std::uint8_t* p)
     return __builtin_bswap32(v);
 }
 
-void StoreBE64(std::uint8_t* p, u64 v)
-{
-    v = __builtin_bswap64(v);
-    std::memcpy(p, &v, 8);
-}
-
-void StoreBE32(std::uint8_t* p, u32 v)
-{
-    v = __builtin_bswap32(v);
-    std::memcpy(p, &v, 4);
-}
-
 // A 14-byte form is read and written as the 6 bytes at 0 (four and two) and
 // the 8 bytes at 6; written as two overlapping 8-byte stores. Loads then never
 // straddle two earlier stores (of these routines or of a 14-byte copy), which
