@@ -4,24 +4,12 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 
-#include <cstddef>
 #include <cstring>
-
-namespace {
-
-
-
-constexpr std::uint32_t kLow = offsetof(McsArenaHeader, lowMark);
-constexpr std::uint32_t kHigh = offsetof(McsArenaHeader, highMark);
-constexpr std::uint32_t kDesc = offsetof(McsArenaHeader, lowestDescriptor);
-constexpr std::uint32_t kTracked = offsetof(McsArenaHeader, trackedLocation);
-
-} // namespace
 
 void ArenaBlocksReset()
 {
-    McsSet32(kHigh, kMcsArenaSize);
-    McsSet32(kDesc, kMcsArenaSize);
+    McsSet32(kMcsHdrHighMark, kMcsArenaSize);
+    McsSet32(kMcsHdrLowestDescriptor, kMcsArenaSize);
 }
 
 void ArenaBlocksRelease()
@@ -31,9 +19,9 @@ void ArenaBlocksRelease()
 
 ArenaBlockDescriptor* ArenaAlloc(std::uint32_t n)
 {
-    const std::uint32_t high = McsGet32(kHigh);
-    const std::uint32_t lowest = McsGet32(kDesc);
-    const std::uint32_t free = high - McsGet32(kLow);
+    const std::uint32_t high = McsGet32(kMcsHdrHighMark);
+    const std::uint32_t lowest = McsGet32(kMcsHdrLowestDescriptor);
+    const std::uint32_t free = high - McsGet32(kMcsHdrLowMark);
     if (static_cast<std::uint64_t>(n) + 8 > free || n % 4 != 0 || n == 0)
         return nullptr;
 
@@ -48,8 +36,8 @@ ArenaBlockDescriptor* ArenaAlloc(std::uint32_t n)
             McsSet32(d, McsGet32(d) - 8);
         block = high - 8 - n;
     }
-    McsSet32(kDesc, descriptor);
-    McsSet32(kHigh, high - n - 8);
+    McsSet32(kMcsHdrLowestDescriptor, descriptor);
+    McsSet32(kMcsHdrHighMark, high - n - 8);
 
     std::memset(McsArenaAt(block), 0, n);
     McsSet32(descriptor, block);
@@ -66,7 +54,7 @@ std::uint8_t* ArenaBlockData(const ArenaBlockDescriptor* descriptor)
 
 std::uint32_t ArenaBlocksUsed()
 {
-    return kMcsArenaSize - McsGet32(kHigh);
+    return kMcsArenaSize - McsGet32(kMcsHdrHighMark);
 }
 
 int McsHasRoom(std::uint32_t n)
@@ -106,9 +94,9 @@ int ArenaMoveBytes(const std::uint8_t* source, std::uint8_t* target, std::uint32
         first = from + 1 - count;
         std::memmove(target + 1 - count, source + 1 - count, count);
     }
-    const std::uint32_t tracked = McsGet32(kTracked);
+    const std::uint32_t tracked = McsGet32(kMcsHdrTracked);
     if (tracked >= first && tracked - first < count)
-        McsSet32(kTracked, tracked + (to - from));
+        McsSet32(kMcsHdrTracked, tracked + (to - from));
     return 0;
 }
 

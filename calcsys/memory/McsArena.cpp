@@ -14,20 +14,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
-
-// ---- raw field access (the arena is a byte image) ----
-
-
-
-
-
-constexpr std::uint32_t kLow = offsetof(McsArenaHeader, lowMark);
-constexpr std::uint32_t kCurrent = offsetof(McsArenaHeader, currentDir);
-constexpr std::uint32_t kTracked = offsetof(McsArenaHeader, trackedLocation);
-constexpr std::uint32_t kByte20 = offsetof(McsArenaHeader, byte20);
-constexpr std::uint32_t kMarks = offsetof(McsArenaHeader, changeMarks);
 
 constexpr std::uint32_t kDirName = offsetof(McsDirEntry, name);
 constexpr std::uint32_t kDirTable = offsetof(McsDirEntry, table);
@@ -41,8 +30,8 @@ constexpr std::uint32_t kItemType = offsetof(McsItemEntry, type);
 constexpr std::uint32_t kItemFlags = offsetof(McsItemEntry, flags);
 constexpr std::uint32_t kItemDir = offsetof(McsItemEntry, dirNumber);
 
-std::uint32_t LowMark() { return McsGet32(kLow); }
-std::uint32_t HighMark() { return McsGet32(offsetof(McsArenaHeader, highMark)); }
+std::uint32_t LowMark() { return McsGet32(kMcsHdrLowMark); }
+std::uint32_t HighMark() { return McsGet32(kMcsHdrHighMark); }
 std::uint32_t FreeSpace() { return HighMark() - LowMark(); }
 
 std::uint32_t DirTable(int n) { return McsGet32(McsDirOffset(n) + kDirTable); }
@@ -63,7 +52,7 @@ void ShiftTablesAbove(int n, std::uint32_t delta)
 {
     for (int k = 1; k < n; ++k)
         McsSet32(McsDirOffset(k) + kDirTable, DirTable(k) + delta);
-    McsSet32(kLow, LowMark() + delta);
+    McsSet32(kMcsHdrLowMark, LowMark() + delta);
 }
 
 // Moves the bytes [from, end) up by n.
@@ -103,16 +92,34 @@ struct Found {
     std::uint8_t flags = 0;
 };
 
+// 240 when any of the names is empty, else 0.
+McsCoreCode CheckNames(std::initializer_list<const char*> names)
+{
+    char scratch[8];
+    for (const char* name : names) {
+        if (McsPadName(name, scratch, 2) != MCS_CORE_OK)
+            return MCS_CORE_EMPTY_NAME;
+    }
+    return MCS_CORE_OK;
+}
+
+// Normalises the item name into itemName and the directory name (240 when
+// either is empty), then finds the directory (64).
+McsCoreCode PadNamesFindDir(const char* dir, const char* item, char* itemName, int* number)
+{
+    char dirName[8];
+    if (McsPadName(item, itemName, 2) != MCS_CORE_OK || McsPadName(dir, dirName, 2) != MCS_CORE_OK)
+        return MCS_CORE_EMPTY_NAME;
+    return FindDirPadded(dirName, number);
+}
+
 // Looks an item up by names: the codes of McsLookupItem.
 McsCoreCode Find(const char* dir, const char* item, Found* found)
 {
-    char dirName[8];
     char itemName[8];
-    if (McsPadName(item, itemName, 2) != MCS_CORE_OK || McsPadName(dir, dirName, 2) != MCS_CORE_OK)
-        return MCS_CORE_EMPTY_NAME;
     int n = 0;
-    if (FindDirPadded(dirName, &n) != MCS_CORE_OK)
-        return MCS_CORE_NO_DIR;
+    if (McsCoreCode rc = PadNamesFindDir(dir, item, itemName, &n); rc != MCS_CORE_OK)
+        return rc;
     int index = 0;
     if (McsFindItem(itemName, DirPtr(n), &index) != 0)
         return MCS_CORE_NO_ITEM;
@@ -124,6 +131,15 @@ McsCoreCode Find(const char* dir, const char* item, Found* found)
     found->type = *McsArenaAt(found->entry + kItemType);
     found->flags = *McsArenaAt(found->entry + kItemFlags);
     return MCS_CORE_OK;
+}
+
+// Finds the directory first (its codes: a missing directory gives 64 even
+// for an empty item name), then looks the item up.
+McsCoreCode FindInDir(const char* dir, const char* item, Found* found)
+{
+    if (McsCoreCode rc = McsFindDir(dir, nullptr, nullptr); rc != MCS_CORE_OK)
+        return rc;
+    return Find(dir, item, found);
 }
 
 bool OnEntryBoundary(const Found& f)
@@ -165,6 +181,14 @@ McsCoreCode CheckChangeable(const Found& f)
     return MCS_CORE_OK;
 }
 
+// Looks an item up (through its directory first when asked) and refuses a
+// protected item (50) or one in use (52).
+McsCoreCode FindChangeable(const char* dir, const char* item, Found* found, bool directoryFirst)
+{
+    const McsCoreCode rc = directoryFirst ? FindInDir(dir, item, found) : Find(dir, item, found);
+    return rc != MCS_CORE_OK ? rc : CheckChangeable(*found);
+}
+
 void WriteDirName(int n, const char* name)
 {
     std::uint8_t* p = McsArenaAt(McsDirOffset(n) + kDirName);
@@ -181,9 +205,7 @@ McsCoreCode Insert(const char* dir, const char* item, std::uint32_t offset, std:
     if (count == 0)
         return MCS_CORE_OK;
     Found f;
-    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
-        return rc;
-    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = FindChangeable(dir, item, &f, true); rc != MCS_CORE_OK)
         return rc;
     if (FreeSpace() < count)
         return MCS_CORE_NO_ROOM_GROW;
@@ -250,12 +272,12 @@ int McsFindItem(const char* padded, const McsDirEntry* dir, int* index)
 
 void McsInvalidateCache()
 {
-    std::memset(McsArenaAt(kMarks), 0xFF, 16);
+    std::memset(McsArenaAt(kMcsHdrChangeMarks), 0xFF, 16);
 }
 
 void McsClearCache()
 {
-    std::memset(McsArenaAt(kMarks), 0x00, 16);
+    std::memset(McsArenaAt(kMcsHdrChangeMarks), 0x00, 16);
 }
 
 McsCoreCode McsInitArena()
@@ -271,19 +293,19 @@ McsCoreCode McsInitArena()
         char name[9] = "@LOCAL";
         char digits[12];
         IntToDecimal(40 - k, digits);
-        std::strncat(name, digits, 2);
+        std::memcpy(name + 6, digits, std::min<std::size_t>(std::strlen(digits), 2));
         WriteDirName(142 - k, name);
     }
     WriteDirName(2, "main");
     WriteDirName(1, "@APLWORK");
     for (int n = 1; n <= kMcsDirCount; ++n)
         McsSet32(McsDirOffset(n) + kDirTable, kMcsItemAreaStart);
-    McsSet32(kLow, kMcsItemAreaStart);
+    McsSet32(kMcsHdrLowMark, kMcsItemAreaStart);
     if (McsCoreCode rc = McsSetCurrentDir("main", nullptr, nullptr); rc != MCS_CORE_OK)
         return rc;
     ArenaBlocksReset();
-    McsSet32(kTracked, 0);
-    *McsArenaAt(kByte20) = 0;
+    McsSet32(kMcsHdrTracked, 0);
+    *McsArenaAt(kMcsHdrByte20) = 0;
     McsClearCache();
     return MCS_CORE_OK;
 }
@@ -335,7 +357,7 @@ McsCoreCode McsDeleteDir(const char* dir)
         return MCS_CORE_DIR_PROTECTED;
     if (DirCount(n) != 0)
         return MCS_CORE_DIR_NOT_EMPTY;
-    if (McsGet32(kCurrent) == entry)
+    if (McsGet32(kMcsHdrCurrentDir) == entry)
         return MCS_CORE_DIR_CURRENT;
     if (DirTable(n) != DirTable(n - 1))
         return MCS_CORE_INCONSISTENT;
@@ -353,7 +375,7 @@ McsCoreCode McsSetCurrentDir(const char* dir, McsDirEntry** entry, int* number)
     if (n == 1 || n > 102)
         return MCS_CORE_DIR_FIXED;
     McsInvalidateCache();
-    McsSet32(kCurrent, McsDirOffset(n));
+    McsSet32(kMcsHdrCurrentDir, McsDirOffset(n));
     if (entry != nullptr)
         *entry = DirPtr(n);
     if (number != nullptr)
@@ -419,13 +441,10 @@ McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, s
     if (FreeSpace() < need)
         return MCS_CORE_NO_ROOM;
     McsInvalidateCache();
-    char dirName[8];
     char itemName[8];
-    if (McsPadName(item, itemName, 2) != MCS_CORE_OK || McsPadName(dir, dirName, 2) != MCS_CORE_OK)
-        return MCS_CORE_EMPTY_NAME;
     int n = 0;
-    if (FindDirPadded(dirName, &n) != MCS_CORE_OK)
-        return MCS_CORE_NO_DIR;
+    if (McsCoreCode rc = PadNamesFindDir(dir, item, itemName, &n); rc != MCS_CORE_OK)
+        return rc;
     const int count = DirCount(n);
     if (count == 0xFFFF)
         return MCS_CORE_TOO_MANY;
@@ -473,10 +492,8 @@ McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, s
 McsCoreCode McsCopyItem(const char* sourceDir, const char* sourceItem, const char* targetDir,
                         const char* targetItem)
 {
-    char scratch[8];
-    if (McsPadName(sourceDir, scratch, 2) != MCS_CORE_OK || McsPadName(sourceItem, scratch, 2) != MCS_CORE_OK ||
-        McsPadName(targetDir, scratch, 2) != MCS_CORE_OK || McsPadName(targetItem, scratch, 2) != MCS_CORE_OK)
-        return MCS_CORE_EMPTY_NAME;
+    if (McsCoreCode rc = CheckNames({sourceDir, sourceItem, targetDir, targetItem}); rc != MCS_CORE_OK)
+        return rc;
     Found src;
     if (McsCoreCode rc = Find(sourceDir, sourceItem, &src); rc != MCS_CORE_OK)
         return rc;
@@ -497,12 +514,8 @@ McsCoreCode McsCopyItem(const char* sourceDir, const char* sourceItem, const cha
 
 McsCoreCode McsDeleteItem(const char* dir, const char* item)
 {
-    if (McsCoreCode rc = McsFindDir(dir, nullptr, nullptr); rc != MCS_CORE_OK)
-        return rc;
     Found f;
-    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
-        return rc;
-    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = FindChangeable(dir, item, &f, true); rc != MCS_CORE_OK)
         return rc;
     if (!OnEntryBoundary(f))
         return MCS_CORE_INCONSISTENT;
@@ -524,13 +537,11 @@ McsCoreCode McsMoveItem(const char* sourceDir, const char* sourceItem, const cha
                         const char* targetItem)
 {
     Found src;
-    if (McsCoreCode rc = Find(sourceDir, sourceItem, &src); rc != MCS_CORE_OK)
-        return rc;
-    if (McsCoreCode rc = CheckChangeable(src); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = FindChangeable(sourceDir, sourceItem, &src, false); rc != MCS_CORE_OK)
         return rc;
     int targetNumber = 0;
-    if (McsCoreCode rc = McsFindDir(targetDir, nullptr, &targetNumber); rc != MCS_CORE_OK)
-        return rc;
+    if (McsFindDir(targetDir, nullptr, &targetNumber) != MCS_CORE_OK)
+        return MCS_CORE_NO_DIR;
     if (FreeSpace() < static_cast<std::uint64_t>(src.size) + kMcsItemEntrySize)
         return MCS_CORE_NO_ROOM_MOVE;
     // A move onto the item itself leaves it where it is (copying and then
@@ -547,16 +558,10 @@ McsCoreCode McsMoveItem(const char* sourceDir, const char* sourceItem, const cha
 
 McsCoreCode McsRenameItem(const char* dir, const char* oldName, const char* newName)
 {
-    char scratch[8];
-    if (McsPadName(dir, scratch, 2) != MCS_CORE_OK || McsPadName(oldName, scratch, 2) != MCS_CORE_OK ||
-        McsPadName(newName, scratch, 2) != MCS_CORE_OK)
-        return MCS_CORE_EMPTY_NAME;
-    if (McsCoreCode rc = McsFindDir(dir, nullptr, nullptr); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = CheckNames({dir, oldName, newName}); rc != MCS_CORE_OK)
         return rc;
     Found f;
-    if (McsCoreCode rc = Find(dir, oldName, &f); rc != MCS_CORE_OK)
-        return rc;
-    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = FindChangeable(dir, oldName, &f, true); rc != MCS_CORE_OK)
         return rc;
     Found existing;
     if (Find(dir, newName, &existing) == MCS_CORE_OK)
@@ -582,9 +587,7 @@ McsCoreCode McsOverwriteBytes(const char* dir, const char* item, std::uint32_t o
                               std::uint32_t count, const void* source)
 {
     Found f;
-    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
-        return rc;
-    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = FindChangeable(dir, item, &f, false); rc != MCS_CORE_OK)
         return rc;
     if (count > f.size)
         return MCS_CORE_OVER_COUNT;
@@ -604,12 +607,8 @@ McsCoreCode McsRemoveBytes(const char* dir, const char* item, std::uint32_t offs
         return MCS_CORE_REMOVE_COUNT;
     if (count == 0)
         return MCS_CORE_OK;
-    if (McsCoreCode rc = McsFindDir(dir, nullptr, nullptr); rc != MCS_CORE_OK)
-        return rc;
     Found f;
-    if (McsCoreCode rc = Find(dir, item, &f); rc != MCS_CORE_OK)
-        return rc;
-    if (McsCoreCode rc = CheckChangeable(f); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = FindChangeable(dir, item, &f, true); rc != MCS_CORE_OK)
         return rc;
     McsInvalidateCache();
     if (offset == 0 && count == f.size)

@@ -18,6 +18,7 @@
 
 #include "calcsys/memory/McsImage.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -71,6 +72,19 @@ constexpr std::uint32_t kMcsDirTableStart = 256;
 constexpr std::uint32_t kMcsItemAreaStart = 2608;
 constexpr std::uint32_t kMcsDirEntrySize = 16;
 constexpr std::uint32_t kMcsItemEntrySize = 20;
+
+// Offsets of the header fields from the arena start.
+constexpr std::uint32_t kMcsHdrLowMark = offsetof(McsArenaHeader, lowMark);
+constexpr std::uint32_t kMcsHdrCurrentDir = offsetof(McsArenaHeader, currentDir);
+constexpr std::uint32_t kMcsHdrHighMark = offsetof(McsArenaHeader, highMark);
+constexpr std::uint32_t kMcsHdrLowestDescriptor = offsetof(McsArenaHeader, lowestDescriptor);
+constexpr std::uint32_t kMcsHdrTracked = offsetof(McsArenaHeader, trackedLocation);
+constexpr std::uint32_t kMcsHdrByte20 = offsetof(McsArenaHeader, byte20);
+constexpr std::uint32_t kMcsHdrChangeMarks = offsetof(McsArenaHeader, changeMarks);
+static_assert(kMcsHdrLowMark == 0 && kMcsHdrCurrentDir == 4 && kMcsHdrHighMark == 8 &&
+                  kMcsHdrLowestDescriptor == 12 && kMcsHdrTracked == 16 && kMcsHdrByte20 == 20 &&
+                  kMcsHdrChangeMarks == 24,
+              "arena header field offsets");
 
 // Offset of directory entry n (1 to 147).
 constexpr std::uint32_t McsDirOffset(int number)

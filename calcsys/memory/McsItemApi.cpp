@@ -16,17 +16,33 @@ char g_currentDir[9];
 char g_currentName[9];
 McsKind g_currentKind = MCS_KIND_NONE;
 
+// A folder name and an item name copied out, each as the arena compares it
+// (at most 8 bytes) with a terminator, so that the copies stay valid while
+// items move and while the current item changes.
+struct NamePair {
+    char dir[9] = {};
+    char name[9] = {};
+
+    NamePair(const char* folder, const char* item)
+    {
+        McsPadName(folder, dir, 2);  // an empty or null name leaves ""
+        McsPadName(item, name, 2);
+    }
+};
+
 void SetCurrent(const char* dir, const char* name, McsKind kind)
 {
-    // Copies through locals: the arguments may be the current names themselves.
-    char d[9] = {};
-    char n[9] = {};
-    std::strncpy(d, dir, 8);
-    if (McsPadName(name, n, 2) != MCS_CORE_OK)
-        n[0] = 0;
-    std::memcpy(g_currentDir, d, sizeof d);
-    std::memcpy(g_currentName, n, sizeof n);
+    // Copies first: the arguments may be the current names themselves.
+    const NamePair names(dir, name);
+    std::memcpy(g_currentDir, names.dir, sizeof names.dir);
+    std::memcpy(g_currentName, names.name, sizeof names.name);
     g_currentKind = kind;
+}
+
+// The current item's names, copied out.
+NamePair CurrentNames()
+{
+    return NamePair(g_currentDir, g_currentName);
 }
 
 void ClearCurrent()
@@ -215,8 +231,8 @@ McsErrorCode WriteItem(const char* dir, const char* name, McsKind kind, std::uin
     Item item;
     if (McsErrorCode rc = Lookup(dir, name, &item); rc != MCS_OK)
         return rc;
-    if (offset > item.size)
-        return McsErrorMap(MCS_CORE_GROW_OFFSET);
+    // Unsigned: an offset past the end leaves a huge rest, so the whole count
+    // goes to the overwrite, which refuses it (19 or 21).
     const std::uint32_t rest = item.size - offset;
     const McsErrorCode result = rest == count ? MCS_WRITE_TO_END : rest < count ? MCS_WRITE_GREW : MCS_OK;
     const std::uint32_t inside = rest < count ? rest : count;
@@ -257,7 +273,6 @@ McsErrorCode CutItem(const char* dir, const char* name, McsKind kind, bool spare
     Item item;
     if (McsErrorCode rc = Lookup(dir, name, &item); rc != MCS_OK)
         return rc;
-    const std::uint32_t originalSize = item.size;
     const std::uint32_t whole = count & ~3u;
     if (McsErrorCode rc = McsErrorMap(McsRemoveBytes(dir, name, offset, whole)); rc != MCS_OK)
         return rc;
@@ -271,11 +286,7 @@ McsErrorCode CutItem(const char* dir, const char* name, McsKind kind, bool spare
         std::memset(item.data + offset + moved, 0, item.size - offset - moved);
     }
     // Local copies: the names may be the current item's own buffers.
-    char dirCopy[9] = {};
-    char nameCopy[9] = {};
-    std::strncpy(dirCopy, dir, 8);
-    if (McsPadName(name, nameCopy, 2) != MCS_CORE_OK)
-        nameCopy[0] = 0;
+    const NamePair names(dir, name);
     if (spareRules) {
         if (exists) {
             const std::int64_t spare = ProgramSpare(item);
@@ -285,15 +296,17 @@ McsErrorCode CutItem(const char* dir, const char* name, McsKind kind, bool spare
                     return rc;
             }
         }
-    } else if (offset == 0 && count == originalSize) {
-        // A cut never deletes an item of these kinds: it comes back empty.
+    } else if (!exists) {
+        // The whole item was cut (offset 0 and its whole size, also when the
+        // count rounds down to it). A cut never deletes an item of these
+        // kinds: it comes back as 4 zero bytes.
         static const std::uint8_t kZero[4] = {};
-        const McsErrorCode rc = kind == MCS_KIND_BY_NAME ? McsCreateByName(dirCopy, nameCopy, 4, kZero)
-                                                         : McsCreateByKind(kind, nameCopy, 4, kZero);
+        const McsErrorCode rc = kind == MCS_KIND_BY_NAME ? McsCreateByName(names.dir, names.name, 4, kZero)
+                                                         : McsCreateByKind(kind, names.name, 4, kZero);
         if (rc != MCS_OK)
             return rc;
     }
-    SetCurrent(dirCopy, nameCopy, kind);
+    SetCurrent(names.dir, names.name, kind);
     return MCS_OK;
 }
 
@@ -310,9 +323,8 @@ McsErrorCode DeleteOne(const char* dir, const char* name, bool byKind, McsKind k
             continue;
         char stored[9];
         EntryName(entry, stored);
-        char dirCopy[9] = {};
-        std::strncpy(dirCopy, dir, 8);
-        if (McsDeleteItem(dirCopy, stored) != MCS_CORE_OK)
+        const NamePair names(dir, stored);
+        if (McsDeleteItem(names.dir, names.name) != MCS_CORE_OK)
             return MCS_ERR_NOT_FOUND;
         ClearCurrent();
         return MCS_OK;
@@ -327,8 +339,8 @@ McsErrorCode DeleteMany(const char* dir, bool all, McsKind kind)
         return MCS_ERR_NOT_FOUND;
     if (folder.count == 0)
         return MCS_ERR_DIR_EMPTY;
-    char dirCopy[9] = {};
-    std::strncpy(dirCopy, dir, 8);
+    const NamePair folderName(dir, nullptr);
+    const char* dirCopy = folderName.dir;
     const int steps = folder.count;
     int position = 0;
     for (int step = 0; step < steps; ++step) {
@@ -366,9 +378,7 @@ McsErrorCode Search(const char* dir, bool byKind, McsKind kind, const char* pref
             continue;
         char stored[9];
         EntryName(entry, stored);
-        char dirCopy[9] = {};
-        std::strncpy(dirCopy, dir, 8);
-        SetCurrent(dirCopy, stored, currentKind);
+        SetCurrent(dir, stored, currentKind);
         return MCS_OK;
     }
     return MCS_ERR_NOT_FOUND;
@@ -705,12 +715,9 @@ McsErrorCode McsInsertCurrent(std::uint32_t count, const void* data, std::uint32
 {
     if (CurrentIsAlpha())
         return MCS_ERR_ALPHA_INSERT;
-    char dir[9];
-    char name[9];
-    std::memcpy(dir, g_currentDir, sizeof dir);
-    std::memcpy(name, g_currentName, sizeof name);
+    const NamePair current = CurrentNames();
     const McsKind kind = g_currentKind;
-    return InsertItem(dir, name, kind, HasSpareRules(kind), count, data, offset);
+    return InsertItem(current.dir, current.name, kind, HasSpareRules(kind), count, data, offset);
 }
 
 McsErrorCode McsWriteCurrent(std::uint32_t count, const void* data, std::uint32_t offset)
@@ -725,26 +732,20 @@ McsErrorCode McsWriteCurrent(std::uint32_t count, const void* data, std::uint32_
             std::memmove(reinterpret_cast<std::uint8_t*>(cell) + offset, data, count);
         return sizeof(complex_bcd) - offset == count ? MCS_WRITE_TO_END : MCS_OK;
     }
-    char dir[9];
-    char name[9];
-    std::memcpy(dir, g_currentDir, sizeof dir);
-    std::memcpy(name, g_currentName, sizeof name);
-    return WriteItem(dir, name, g_currentKind, count, data, offset, true);
+    const NamePair current = CurrentNames();
+    return WriteItem(current.dir, current.name, g_currentKind, count, data, offset, true);
 }
 
 McsErrorCode McsCutCurrent(std::uint32_t count, std::uint32_t offset)
 {
-    char dir[9];
-    char name[9];
-    std::memcpy(dir, g_currentDir, sizeof dir);
-    std::memcpy(name, g_currentName, sizeof name);
+    const NamePair current = CurrentNames();
     const McsKind kind = g_currentKind;
     Item item;
-    if (McsErrorCode rc = Lookup(dir, name, &item); rc != MCS_OK)
+    if (McsErrorCode rc = Lookup(current.dir, current.name, &item); rc != MCS_OK)
         return rc;
     if (kind == MCS_KIND_ALPHA)
         return MCS_ERR_ALPHA_CUT;
-    return CutItem(dir, name, kind, HasSpareRules(kind), count, offset);
+    return CutItem(current.dir, current.name, kind, HasSpareRules(kind), count, offset);
 }
 
 McsErrorCode McsSearchNext(int direction)

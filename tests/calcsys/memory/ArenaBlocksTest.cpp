@@ -11,8 +11,6 @@
 
 namespace {
 
-
-
 class ArenaBlocksTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(McsInitArena(), MCS_CORE_OK); }

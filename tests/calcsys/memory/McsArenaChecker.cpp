@@ -5,12 +5,6 @@
 #include <cstring>
 #include <sstream>
 
-namespace {
-
-
-
-} // namespace
-
 std::string McsArenaCheck()
 {
     std::ostringstream fault;

@@ -74,6 +74,15 @@ public:
         return it == items_[n].end() ? nullptr : &it->second;
     }
 
+    // The codes of an item lookup: 64 no directory, 48 no item.
+    int Find(const std::string& dir, const std::string& item, ModelItem** found)
+    {
+        if (Dir(dir) == 0)
+            return 64;
+        *found = Item(dir, item);
+        return *found == nullptr ? 48 : 0;
+    }
+
     int Write(const std::string& dir, const std::string& item, std::uint8_t type, std::uint32_t size, Bytes data)
     {
         if (size == 0 || size % 4 != 0)
@@ -98,10 +107,9 @@ public:
 
     int Delete(const std::string& dir, const std::string& item)
     {
-        if (Dir(dir) == 0)
-            return 64;
-        if (Item(dir, item) == nullptr)
-            return 48;
+        ModelItem* it = nullptr;
+        if (const int rc = Find(dir, item, &it); rc != 0)
+            return rc;
         items_[Dir(dir)].erase(Key(item));
         return 0;
     }
@@ -113,11 +121,9 @@ public:
             return 16;
         if (count == 0)
             return 0;
-        if (Dir(dir) == 0)
-            return 64;
-        ModelItem* it = Item(dir, item);
-        if (it == nullptr)
-            return 48;
+        ModelItem* it = nullptr;
+        if (const int rc = Find(dir, item, &it); rc != 0)
+            return rc;
         if (Free() < count)
             return 17;
         if (offset > it->data.size())
@@ -128,11 +134,9 @@ public:
 
     int Overwrite(const std::string& dir, const std::string& item, std::uint32_t offset, const Bytes& bytes)
     {
-        if (Dir(dir) == 0)
-            return 64;
-        ModelItem* it = Item(dir, item);
-        if (it == nullptr)
-            return 48;
+        ModelItem* it = nullptr;
+        if (const int rc = Find(dir, item, &it); rc != 0)
+            return rc;
         const std::uint64_t size = it->data.size();
         if (bytes.size() > size)
             return 19;
@@ -150,11 +154,9 @@ public:
             return 22;
         if (count == 0)
             return 0;
-        if (Dir(dir) == 0)
-            return 64;
-        ModelItem* it = Item(dir, item);
-        if (it == nullptr)
-            return 48;
+        ModelItem* it = nullptr;
+        if (const int rc = Find(dir, item, &it); rc != 0)
+            return rc;
         const std::uint64_t size = it->data.size();
         if (offset == 0 && count == size)
             return Delete(dir, item);
@@ -168,11 +170,9 @@ public:
 
     int Read(const std::string& dir, const std::string& item, std::uint32_t offset, std::uint32_t count, Bytes* out)
     {
-        if (Dir(dir) == 0)
-            return 64;
-        ModelItem* it = Item(dir, item);
-        if (it == nullptr)
-            return 48;
+        ModelItem* it = nullptr;
+        if (const int rc = Find(dir, item, &it); rc != 0)
+            return rc;
         const std::uint64_t size = it->data.size();
         if (count > size)
             return 25;
@@ -186,22 +186,18 @@ public:
 
     int Copy(const std::string& sd, const std::string& si, const std::string& td, const std::string& ti)
     {
-        if (Dir(sd) == 0)
-            return 64;
-        ModelItem* src = Item(sd, si);
-        if (src == nullptr)
-            return 48;
+        ModelItem* src = nullptr;
+        if (const int rc = Find(sd, si, &src); rc != 0)
+            return rc;
         const ModelItem copy = *src;
         return Write(td, ti, copy.type, static_cast<std::uint32_t>(copy.data.size()), copy.data);
     }
 
     int Move(const std::string& sd, const std::string& si, const std::string& td, const std::string& ti)
     {
-        if (Dir(sd) == 0)
-            return 64;
-        ModelItem* src = Item(sd, si);
-        if (src == nullptr)
-            return 48;
+        ModelItem* src = nullptr;
+        if (const int rc = Find(sd, si, &src); rc != 0)
+            return rc;
         if (Dir(td) == 0)
             return 64;
         if (Free() < src->data.size() + 20)
@@ -280,7 +276,6 @@ struct Block {
     ArenaBlockDescriptor* descriptor;
     Bytes bytes;
 };
-
 
 // Empty when the arena holds exactly what the model holds.
 std::string Compare(Model& model, const std::vector<Block>& blocks)

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 std::string DirName(int n)
 {
     const char* p = reinterpret_cast<const char*>(McsArenaAt(McsDirOffset(n)));
@@ -238,6 +237,8 @@ TEST(McsArenaOperations, TableOfOperationsAndResultCodes)
          }},
         {"move protected item", [&] { return McsMoveItem("main", "P", "U1", "P"); }, 50, nullptr},
         {"move to missing directory", [&] { return McsMoveItem("main", "A", "NODIR", "A"); }, 64, nullptr},
+        {"move to empty directory name", [&] { return McsMoveItem("main", "A", "", "A"); }, 64, nullptr},
+        {"move item in use", [&] { return McsMoveItem("main", "I", "U1", "I"); }, 52, nullptr},
         {"move onto itself keeps the item", [&] { return McsMoveItem("main", "A", "main", "A"); }, 0,
          [&] { EXPECT_EQ(ItemData("main", "A"), Bytes(8, 0x10)); }},
         // rename
@@ -287,6 +288,11 @@ TEST(McsArenaOperations, TableOfOperationsAndResultCodes)
         {"grow beyond the end", [&] { return McsGrowItem("main", "B", 5, 4, 0); }, 18, nullptr},
         {"grow larger than free space", [&] { return McsGrowItem("main", "B", 0, 65532, 0); }, 17, nullptr},
         {"grow protected item", [&] { return McsGrowItem("main", "P", 0, 4, 0); }, 50, nullptr},
+        {"grow item in use", [&] { return McsGrowItem("main", "J", 0, 4, 0); }, 52, nullptr},
+        {"grow in missing directory, empty item name", [&] { return McsGrowItem("NODIR", "", 0, 4, 0); }, 64,
+         nullptr},
+        {"insert with empty item name", [&] { return McsInsertBytes("main", "", 0, 4, four.data()); }, 240,
+         nullptr},
         {"insert bytes in the middle", [&] { return McsInsertBytes("main", "A", 4, 4, four.data()); }, 0,
          [&] {
              EXPECT_EQ(ItemData("main", "A"), (std::vector<std::uint8_t>{0x10, 0x11, 0x12, 0x13, 0xA0, 0xA1, 0xA2,
@@ -354,6 +360,17 @@ TEST(McsArenaOperations, TableOfOperationsAndResultCodes)
              McsFindDir("U1", &e, nullptr);
              e->flags = 1;
          }},
+        {"delete directory whose region is not empty", [&] { return McsDeleteDir("U1"); }, 255,
+         [&] {
+             McsDirEntry* e = nullptr;
+             McsFindDir("U1", &e, nullptr);
+             e->table = e->table - 20; // undo the corruption
+         },
+         [&] {
+             McsDirEntry* e = nullptr;
+             McsFindDir("U1", &e, nullptr);
+             e->table = e->table + 20; // count 0, but 20 bytes of region
+         }},
         {"delete empty user directory", [&] { return McsDeleteDir("U1"); }, 0,
          [&] { EXPECT_EQ(DirName(3), ""); }},
         {"select @APLWORK as current", [&] { return McsSetCurrentDir("@APLWORK", nullptr, nullptr); }, 70, nullptr},
@@ -388,6 +405,65 @@ TEST(McsArenaOperations, TableOfOperationsAndResultCodes)
             c.check();
         EXPECT_EQ(McsArenaCheck(), "");
     }
+}
+
+// Every location field holds an arena offset, so the raw 64 KB saved and put
+// back, or put into another buffer, is the same main memory.
+TEST_F(McsArenaTest, ArenaSurvivesRawSaveRestoreAndRelocation)
+{
+    ASSERT_EQ(McsCreateDir("U1", nullptr), MCS_CORE_OK);
+    ASSERT_EQ(McsWriteItem("system", "PRG", 0xC7, 12, Bytes(12, 0x10).data()), MCS_CORE_OK);
+    ASSERT_EQ(McsWriteItem("U1", "X", 0x8A, 8, Bytes(8, 0x20).data()), MCS_CORE_OK);
+    ASSERT_EQ(McsWriteItem("main", "A", 0x8A, 4, Bytes(4, 0x30).data()), MCS_CORE_OK);
+    ASSERT_EQ(McsSetCurrentDir("U1", nullptr, nullptr), MCS_CORE_OK);
+    ArenaBlockDescriptor* block = ArenaAlloc(16);
+    ASSERT_NE(block, nullptr);
+    std::memset(ArenaBlockData(block), 0x77, 16);
+    const std::uint32_t blockHandle = McsArenaOffset(block);
+    const std::vector<std::uint8_t> saved = Snapshot();
+
+    // Every location field is an offset inside the arena.
+    for (std::uint32_t field : {0u, 4u, 8u, 12u})
+        EXPECT_LE(McsGet32(field), kMcsArenaSize) << "header field " << field;
+    for (int n = 1; n <= kMcsDirCount; ++n)
+        ASSERT_LE(McsGet32(McsDirOffset(n) + 8), kMcsArenaSize) << n;
+
+    auto expectSameMemory = [&] {
+        EXPECT_EQ(McsArenaCheck(), "");
+        EXPECT_EQ(ItemData("system", "PRG"), Bytes(12, 0x10));
+        EXPECT_EQ(ItemData("U1", "X"), Bytes(8, 0x20));
+        EXPECT_EQ(ItemData("main", "A"), Bytes(4, 0x30));
+        int current = 0;
+        McsDirEntry* entry = nullptr;
+        ASSERT_EQ(McsFindDir("U1", &entry, &current), MCS_CORE_OK);
+        EXPECT_EQ(McsArenaAt(McsGet32(4)), reinterpret_cast<std::uint8_t*>(entry));
+        EXPECT_EQ(McsDeleteDir("U1"), MCS_CORE_DIR_NOT_EMPTY);
+        const auto* descriptor = reinterpret_cast<const ArenaBlockDescriptor*>(McsArenaAt(blockHandle));
+        EXPECT_EQ(ArenaBlockData(descriptor)[15], 0x77);
+        // And it goes on working: a new item in a low directory moves the rest.
+        ASSERT_EQ(McsWriteItem("@REV1", "R", 0x8A, 4, Bytes(4, 0x40).data()), MCS_CORE_OK);
+        EXPECT_EQ(ItemData("U1", "X"), Bytes(8, 0x20));
+        EXPECT_EQ(McsArenaCheck(), "");
+    };
+
+    // Saved, wiped and put back in the same buffer.
+    ASSERT_EQ(McsInitArena(), MCS_CORE_OK);
+    std::memcpy(McsArenaBase(), saved.data(), kMcsArenaSize);
+    expectSameMemory();
+
+    // Put into another buffer (base set there), the original buffer wiped.
+    std::vector<std::uint8_t> other(kMcsImageSize, 0);
+    std::memcpy(other.data(), saved.data(), kMcsArenaSize);
+    std::uint8_t* const original = McsArenaBase();
+    std::memset(original, 0, kMcsArenaSize);
+    struct RestoreBase {
+        std::uint8_t* base;
+        ~RestoreBase() { McsSetImageBase(base); }
+    } restore{original};
+    McsSetImageBase(other.data());
+    expectSameMemory();
+    McsSetImageBase(original);
+    ASSERT_EQ(McsInitArena(), MCS_CORE_OK);
 }
 
 TEST_F(McsArenaTest, ChangeMarksFollowChanges)

@@ -147,8 +147,34 @@ TEST_F(McsItemApiTest, WriteResultsAndGrowth)
     // Appending at the end grows by the count rounded up to 4.
     EXPECT_EQ(McsWriteByName("main", "W", 1, d.data(), 12), MCS_WRITE_GREW);
     EXPECT_EQ(KindData(MCS_KIND_LIST, "W").size(), 16u);
-    EXPECT_EQ(McsWriteByKind(MCS_KIND_LIST, "W", 1, d.data(), 17), MCS_ERR_INSERT_OFFSET);
     EXPECT_EQ(McsWriteByKind(MCS_KIND_LIST, "NONE", 1, d.data(), 0), MCS_ERR_NOT_FOUND);
+}
+
+// An offset past the item's end is no append: the unsigned rest is huge, so
+// the whole count goes to the overwrite, which refuses it.
+TEST_F(McsItemApiTest, WriteOffsetPastTheEndIsRefusedByTheOverwrite)
+{
+    const Bytes d = Seq(20, 0xA0);
+    struct Case {
+        std::uint32_t count;
+        std::uint32_t offset;
+        McsErrorCode code;
+    } cases[] = {
+        {1, 17, MCS_ERR_OFFSET},         // core 21: offset at or past the end
+        {20, 17, MCS_ERR_COUNT},         // core 19: count larger than the item
+        {0, 17, MCS_OK},                 // nothing to overwrite
+        {4, 0xFFFFFFFFu, MCS_ERR_OFFSET},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << " offset " << c.offset);
+        ASSERT_EQ(McsInitialize(), MCS_OK);
+        ASSERT_EQ(McsCreateByKind(MCS_KIND_LIST, "W", 16, Seq(16, 0).data()), MCS_OK);
+        EXPECT_EQ(McsWriteByKind(MCS_KIND_LIST, "W", c.count, d.data(), c.offset), c.code);
+        EXPECT_EQ(McsWriteByName("main", "W", c.count, d.data(), c.offset), c.code);
+        ASSERT_EQ(McsSelectByKind(MCS_KIND_LIST, "W", nullptr), MCS_OK);
+        EXPECT_EQ(McsWriteCurrent(c.count, d.data(), c.offset), c.code);
+        EXPECT_EQ(KindData(MCS_KIND_LIST, "W"), Seq(16, 0)); // unchanged
+    }
 }
 
 TEST_F(McsItemApiTest, WriteCurrentChecksRoomFirst)
@@ -218,6 +244,58 @@ TEST_F(McsItemApiTest, CutKeepsListItemsButDeletesPrograms)
     EXPECT_EQ(McsCutByKind(MCS_KIND_ALPHA, "A", 4, 0), MCS_ERR_ALPHA_CUT);
 }
 
+// Cutting from offset 0 with a count that covers the whole item: list and
+// named items come back as 4 zero bytes (also when the count only rounds down
+// to the size), program items are deleted.
+TEST_F(McsItemApiTest, WholeCutsKeepListAndNamedItemsButDeletePrograms)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        std::uint32_t size;
+        std::uint32_t count;
+        bool byName;
+        bool kept;
+    } cases[] = {
+        {"list, exact size", MCS_KIND_LIST, 8, 8, false, true},
+        {"list, count rounds down to the size", MCS_KIND_LIST, 8, 9, false, true},
+        {"list, count 3 past the size", MCS_KIND_LIST, 8, 11, false, true},
+        {"matrix, count rounds down", MCS_KIND_MATRIX, 12, 14, false, true},
+        {"named item, count rounds down", MCS_KIND_BY_NAME, 8, 10, true, true},
+        {"named item through the current item", MCS_KIND_BY_NAME, 8, 9, true, true},
+        {"program, count rounds down", MCS_KIND_PROGRAM, 16, 17, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(McsInitialize(), MCS_OK);
+        const char* dir = c.byName ? "@RUNMAT" : McsDirNameByNumber(c.kind);
+        if (c.byName)
+            ASSERT_EQ(McsCreateByName(dir, "CUT", c.size, Seq(c.size, 1).data()), MCS_OK);
+        else
+            ASSERT_EQ(McsCreateByKind(c.kind, "CUT", c.size, Seq(c.size, 1).data()), MCS_OK);
+        McsErrorCode rc;
+        if (std::strstr(c.what, "current") != nullptr)
+            rc = McsCutCurrent(c.count, 0);
+        else if (c.byName)
+            rc = McsCutByName(dir, "CUT", c.count, 0);
+        else
+            rc = McsCutByKind(c.kind, "CUT", c.count, 0);
+        EXPECT_EQ(rc, MCS_OK);
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        const McsErrorCode found = McsPointerByName(dir, "CUT", &size, &data);
+        if (!c.kept) {
+            EXPECT_EQ(found, MCS_ERR_NOT_FOUND);
+            continue;
+        }
+        ASSERT_EQ(found, MCS_OK);
+        EXPECT_EQ(Bytes(data, data + size), Bytes(4, 0));
+        std::uint8_t type = 0;
+        McsLookupItem(dir, "CUT", &type, nullptr, nullptr, nullptr);
+        EXPECT_EQ(type, McsKindToType(c.kind));
+    }
+}
+
 TEST_F(McsItemApiTest, CutOfOddCountKeepsPaddingAtTheEnd)
 {
     ASSERT_EQ(McsCreateByKind(MCS_KIND_LIST, "L", 12, Seq(12, 1).data()), MCS_OK);
@@ -252,6 +330,23 @@ TEST_F(McsItemApiTest, ProgramInsertUsesSpareRoomAndCutTrimsIt)
     data = KindData(MCS_KIND_PROGRAM, "PRG");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data.data()) + 10), "zB");
     EXPECT_EQ(data.size(), 16u); // text ends at 12; spare 3
+}
+
+TEST_F(McsItemApiTest, CurrentProgramUsesTheSpareRoomRules)
+{
+    ASSERT_EQ(McsCreateByKind(MCS_KIND_PROGRAM, "PRG", 20, Program("AB", 20).data()), MCS_OK); // spare 7
+    ASSERT_EQ(McsSelectByKind(MCS_KIND_PROGRAM, "PRG", nullptr), MCS_OK);
+    EXPECT_EQ(McsInsertCurrent(3, "xyz", 11), MCS_OK);
+    Bytes data = KindData(MCS_KIND_PROGRAM, "PRG");
+    ASSERT_EQ(data.size(), 20u); // the spare room took the bytes
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data.data()) + 10), "AxyzB");
+    EXPECT_EQ(McsInsertCurrent(8, "12345678", 10), MCS_OK); // spare 4: grows by 8
+    EXPECT_EQ(KindData(MCS_KIND_PROGRAM, "PRG").size(), 28u);
+    EXPECT_EQ(McsCutCurrent(9, 10), MCS_OK); // 8 cut, 1 shifted out, then 4 spare bytes trimmed
+    data = KindData(MCS_KIND_PROGRAM, "PRG");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data.data()) + 10), "xyzB");
+    EXPECT_EQ(data.size(), 16u); // text ends at 14; spare 1
+    EXPECT_EQ(CurrentName(), "PRG");
 }
 
 TEST_F(McsItemApiTest, InsertOfOddCountGrowsByMultipleOfFour)
