@@ -4,42 +4,29 @@
 // spelling tables (six rows in every generation), and a line break after the display marks of
 // the codes 0x0C and 0x0D.
 #pragma once
-#include "common/KesmoCode.h"
-#include "platform/CString.h"
+#include "common/CodeTables.h"
 
-class CKesCgCode : public CKesmoCode {
+class CKesCgCode : public CKesTokenString {
 public:
+    // Empty; from a zero-terminated text; from bytes and their length (all kept, zero bytes
+    // included); from a string.
+    using CKesTokenString::CKesTokenString;
     CKesCgCode() = default;
-    CKesCgCode(const char* text) : m_str(text) {}
-    // All `length` bytes are kept, zero bytes included.
-    CKesCgCode(const unsigned char* bytes, int length) : m_str(bytes, length) {}
-    CKesCgCode(const char* bytes, int length) : m_str(bytes, length) {}
-    CKesCgCode(const CString& text) : m_str(text) {}
     CKesCgCode(const CKesCgCode& other) = default;
     ~CKesCgCode() = default;
 
     CKesCgCode& operator=(const char* text)
     {
-        m_str = text;
+        m_text = text;
         return *this;
     }
     CKesCgCode& operator=(const CKesCgCode& other) = default;
 
-    operator const char*() const { return m_str.GetString(); }
-    operator const unsigned char*() const { return reinterpret_cast<const unsigned char*>(m_str.GetString()); }
-
-    virtual int GetLength() const { return m_str.GetLength(); }
-    virtual int IsEmpty() const { return m_str.IsEmpty(); }
-    virtual void Empty() { m_str.Empty(); }
-    virtual const CString& GetStrData() const { return m_str; }
     // Calculator codes to display text; CR LF follows the display marks of 0x0C and 0x0D.
     virtual void BinToCg(short generation);
     // Display text back to calculator codes (the added CR LF is dropped). Without the display
     // reverse tables, or for another generation number, the text stays as it is.
     virtual void CgToBin(short generation);
-
-private:
-    CString m_str;
 };
 
 // Builds the display reverse tables of generations 4, 5 and 7; called once at program start,

@@ -23,52 +23,94 @@ BYTE KesLeadOfTokenClass(int tokenClass)
     return tokenClass > 0 && tokenClass < KES_TOKEN_CLASSES ? leads[tokenClass] : 0;
 }
 
-KesSpellingTable KesAsciiSpellingTable(short generation)
+namespace {
+
+// The rows of each generation, in class order.
+const char* const* const kAscii4[] = {g_ascii4Class0, g_ascii4Class1, g_ascii4Class2};
+const char* const* const kAscii5[] = {g_ascii5Class0, g_ascii5Class1, g_ascii5Class2, g_ascii5Class3};
+const char* const* const kAscii7[] = {g_ascii7Class0, g_ascii7Class1, g_ascii7Class2,
+                                      g_ascii7Class3, g_ascii7Class4, g_ascii7Class5};
+const char* const* const kCg4[] = {g_cg4Class0, g_cg4Class1, g_cg4Class2, g_cg4Class3, g_cg4Class4, g_cg4Class5};
+const char* const* const kCg5[] = {g_cg5Class0, g_cg5Class1, g_cg5Class2, g_cg5Class3, g_cg5Class4, g_cg5Class5};
+const char* const* const kCg7[] = {g_cg7Class0, g_cg7Class1, g_cg7Class2, g_cg7Class3, g_cg7Class4, g_cg7Class5};
+
+template <std::size_t N>
+KesSpellingTable MakeTable(short generation, const char* const* const (&rows)[N])
+{
+    static_assert(N <= KES_TOKEN_CLASSES);
+    KesSpellingTable t;
+    t.generation = generation;
+    t.rowCount = int(N);
+    std::copy(rows, rows + N, t.rows);
+    return t;
+}
+
+KesSpellingTable NoTable(short generation)
 {
     KesSpellingTable t;
     t.generation = generation;
-    switch (generation) {
-    case 4:
-        t.rowCount = 3;
-        t.rows[0] = g_ascii4Class0;
-        t.rows[1] = g_ascii4Class1;
-        t.rows[2] = g_ascii4Class2;
-        break;
-    case 5:
-        t.rowCount = 4;
-        t.rows[0] = g_ascii5Class0;
-        t.rows[1] = g_ascii5Class1;
-        t.rows[2] = g_ascii5Class2;
-        t.rows[3] = g_ascii5Class3;
-        break;
-    case 7:
-        t.rowCount = 6;
-        t.rows[0] = g_ascii7Class0;
-        t.rows[1] = g_ascii7Class1;
-        t.rows[2] = g_ascii7Class2;
-        t.rows[3] = g_ascii7Class3;
-        t.rows[4] = g_ascii7Class4;
-        t.rows[5] = g_ascii7Class5;
-        break;
-    default:
-        break;
-    }
     return t;
+}
+
+// Index of a generation's reverse table in a CKesReverseTableSet; -1 for other generations.
+int ReverseIndex(short generation)
+{
+    return generation == 4 ? 0 : generation == 5 ? 1 : generation == 7 ? 2 : -1;
+}
+
+const short kReverseGenerations[3] = {4, 5, 7};
+
+} // namespace
+
+KesSpellingTable KesAsciiSpellingTable(short generation)
+{
+    switch (generation) {
+    case 4: return MakeTable(generation, kAscii4);
+    case 5: return MakeTable(generation, kAscii5);
+    case 7: return MakeTable(generation, kAscii7);
+    default: return NoTable(generation);
+    }
 }
 
 KesSpellingTable KesCgSpellingTable(short generation)
 {
-    KesSpellingTable t;
-    t.generation = generation;
-    const char* const* const cg4[] = {g_cg4Class0, g_cg4Class1, g_cg4Class2, g_cg4Class3, g_cg4Class4, g_cg4Class5};
-    const char* const* const cg5[] = {g_cg5Class0, g_cg5Class1, g_cg5Class2, g_cg5Class3, g_cg5Class4, g_cg5Class5};
-    const char* const* const cg7[] = {g_cg7Class0, g_cg7Class1, g_cg7Class2, g_cg7Class3, g_cg7Class4, g_cg7Class5};
-    const char* const* const* rows = generation == 4 ? cg4 : generation == 5 ? cg5 : generation == 7 ? cg7 : nullptr;
-    if (rows) {
-        t.rowCount = KES_TOKEN_CLASSES;
-        std::copy(rows, rows + KES_TOKEN_CLASSES, t.rows);
+    switch (generation) {
+    case 4: return MakeTable(generation, kCg4);
+    case 5: return MakeTable(generation, kCg5);
+    case 7: return MakeTable(generation, kCg7);
+    default: return NoTable(generation);
     }
-    return t;
+}
+
+std::string KesCodesToText(std::string_view codes, const KesSpellingTable& table, bool breakAfterMarks)
+{
+    std::string text;
+    if (table.rowCount == 0)
+        return text; // unknown generation: nothing is written
+    text.reserve(4096);
+    std::size_t i = 0;
+    while (i < codes.size()) {
+        const BYTE byte = BYTE(codes[i]);
+        if (byte == 0xFF || (byte == 0x00 && table.generation == 7))
+            break;
+        const int tokenClass = KesTokenClassOfLead(byte);
+        BYTE code = byte;
+        if (tokenClass != 0) {
+            code = i + 1 < codes.size() ? BYTE(codes[i + 1]) : 0x00;
+            i += 2;
+        } else {
+            i += 1;
+        }
+        if (tokenClass < table.rowCount) {
+            text += table.Text(tokenClass, code);
+        } else {
+            text += table.Text(0, byte);
+            text += table.Text(0, code);
+        }
+        if (breakAfterMarks && tokenClass == 0 && (code == 0x0C || code == 0x0D))
+            text += "\r\n";
+    }
+    return text;
 }
 
 std::unique_ptr<CKesReverseTable> CKesReverseTable::Build(const KesSpellingTable& table)
@@ -150,4 +192,35 @@ std::string CKesReverseTable::Parse(std::string_view text) const
         pos += length;
     }
     return codes;
+}
+
+void CKesReverseTableSet::Make()
+{
+    std::unique_ptr<CKesReverseTable> made[3];
+    for (int i = 0; i < 3; ++i) {
+        made[i] = CKesReverseTable::Build(m_tableOf(kReverseGenerations[i]));
+        if (!made[i]) {
+            Destroy();
+            return;
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        m_tables[i] = std::move(made[i]);
+}
+
+void CKesReverseTableSet::Destroy()
+{
+    for (auto& table : m_tables)
+        table.reset();
+}
+
+void CKesReverseTableSet::Parse(short generation, CString& text) const
+{
+    for (const auto& table : m_tables)
+        if (!table)
+            return;
+    const int index = ReverseIndex(generation);
+    if (index < 0)
+        return;
+    text = CString(m_tables[index]->Parse(text.view()));
 }

@@ -8,9 +8,12 @@
 // (classes 0 to 5 in every generation). Every text is non-empty and holds no NUL byte.
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "common/KesmoCode.h"
 #include "platform/ByteBlock.h"
+#include "platform/CString.h"
 #include "platform/Types.h"
 
 enum : int { KES_TOKEN_CLASSES = 6, KES_TOKEN_CODES = 256 };
@@ -66,6 +69,14 @@ struct KesSpellingTable {
 KesSpellingTable KesAsciiSpellingTable(short generation);
 KesSpellingTable KesCgSpellingTable(short generation);
 
+// Calculator codes written as text, one spelling a code, through a generation's spelling table.
+// 0xFF ends the codes in every generation, 0x00 in generation 7. A lead byte takes the next byte
+// as its second byte (0x00 when it is the last byte). A code whose class has no row in the table
+// is written as the single-byte spellings of its lead byte and of its second byte, which read
+// back to the same two bytes. With `breakAfterMarks`, CR LF follows the spellings of the single
+// bytes 0x0C and 0x0D. A table without rows (an unknown generation) gives an empty text.
+std::string KesCodesToText(std::string_view codes, const KesSpellingTable& table, bool breakAfterMarks);
+
 // A reverse table: one two-byte entry (class, code) for every text of a spelling table, sorted by
 // the texts in strcmp order; texts that two codes share keep the code first in class-then-code
 // order in front. Also holds the length of the longest text.
@@ -96,4 +107,39 @@ private:
     HGLOBALBLOCK m_entries;
     int m_count = 0;
     int m_maxLength = 0;
+};
+
+// The reverse tables of generations 4, 5 and 7 for one kind of spelling table (escaped ASCII or
+// display text), from Make to Destroy.
+class CKesReverseTableSet {
+public:
+    using TableOf = KesSpellingTable (*)(short generation);
+    explicit constexpr CKesReverseTableSet(TableOf tableOf) : m_tableOf(tableOf) {}
+
+    // Builds the three reverse tables; when memory for any of them runs short none is kept.
+    void Make();
+    // Frees the reverse tables; a second call does nothing.
+    void Destroy();
+    // Parses spelled `text` back into codes in place (see CKesReverseTable::Parse). The text stays
+    // as it is when any of the three tables is missing or the generation is not 4, 5 or 7.
+    void Parse(short generation, CString& text) const;
+
+private:
+    TableOf m_tableOf;
+    std::unique_ptr<CKesReverseTable> m_tables[3];
+};
+
+// A calculator token string held for conversion: calculator codes or their spellings, according to
+// the last conversion. The base of CKesAsciiCode and CKesCgCode.
+class CKesTokenString : public CKesTextCode {
+public:
+    using CKesTextCode::CKesTextCode;
+    CKesTokenString() = default;
+
+    virtual const CString& GetStrData() const { return m_text; }
+
+protected:
+    CKesTokenString(const CKesTokenString&) = default;
+    CKesTokenString& operator=(const CKesTokenString&) = default;
+    ~CKesTokenString() = default;
 };

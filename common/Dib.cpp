@@ -79,6 +79,12 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
     return true;
 }
 
+bool KesReadScreenDibInfo(const CByteBlock* dib, KesDibInfo& info)
+{
+    return KesReadDibInfo(dib, info) && info.headerSize == KES_DIB_INFO_HEADER && info.compression == KES_BI_RGB
+        && (info.bitCount == 1 || info.bitCount == 4) && info.width <= 0xFFFF && info.height <= 0xFFFF;
+}
+
 KesRgb KesDibColor(const CByteBlock& dib, const KesDibInfo& info, int index)
 {
     KesRgb rgb;

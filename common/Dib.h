@@ -38,6 +38,9 @@ struct KesDibInfo {
 // Reads the layout of a DIB; false when the block is null or its header, colour table or pixels
 // do not fit in it (or it is not a DIB at all).
 bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info);
+// Reads the layout of a DIB that the PCX and TIFF writers take: uncompressed, 1 or 4 bits a pixel,
+// the 40-byte information header, at most 65,535 pixels wide and high. False for any other.
+bool KesReadScreenDibInfo(const CByteBlock* dib, KesDibInfo& info);
 
 struct KesRgb {
     BYTE red = 0;

@@ -46,7 +46,10 @@ void CDibFile::InitDIBData()
         }
         m_palette = std::move(palette);
     } catch (const std::bad_alloc&) {
+        // No memory for the palette: the object is left without its DIB.
         m_palette.reset();
+        m_dib.reset();
+        m_size = CSize(1, 1);
     }
 }
 

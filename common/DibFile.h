@@ -26,8 +26,8 @@ public:
     int Save(const char* path) override;
 
 protected:
-    // Rebuilds size and palette from the held DIB; a DIB whose layout does not fit its block is
-    // dropped.
+    // Rebuilds size and palette from the held DIB; a DIB whose layout does not fit its block, or
+    // whose palette cannot be had for want of memory, is dropped.
     virtual void InitDIBData();
     // Frees the held DIB and holds `dib` instead (the caller calls InitDIBData after it).
     virtual void ReplaceHDIB(HGLOBALBLOCK dib);

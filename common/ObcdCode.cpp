@@ -125,15 +125,28 @@ CKesObcdCode::CKesObcdCode(const unsigned char* cells, int count, int cellSize, 
     const long long needReal = static_cast<long long>(count) * cellSize;
     if (needReal > sourceSize)
         return;
+    // A cell with bit 7 set asks for the imaginary cells. Error values (kind 15) carry bit 7 too:
+    // when only they carry it and the source holds just the real cells, the array is a real one
+    // and the imaginary slots stay zero.
     bool complex = false;
-    for (int i = 0; i < count && !complex; ++i)
-        complex = IsComplexCell(cells + static_cast<long long>(i) * cellSize);
-    const int cellCount = complex ? 2 * count : count;
-    if (static_cast<long long>(cellCount) * cellSize > sourceSize)
-        return;
+    bool onlyErrors = true;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* cell = cells + static_cast<long long>(i) * cellSize;
+        if (IsComplexCell(cell)) {
+            complex = true;
+            onlyErrors = onlyErrors && (cell[0] >> 4) == 15;
+        }
+    }
+    const long long cellCount = complex ? 2LL * count : count;
+    long long sourceCells = cellCount;
+    if (cellCount * cellSize > sourceSize) {
+        if (!complex || !onlyErrors)
+            return;
+        sourceCells = count;
+    }
     m_cells.assign(std::size_t(cellCount), oneside_bcd{});
-    for (int i = 0; i < cellCount; ++i)
-        std::memcpy(m_cells[std::size_t(i)].b, cells + static_cast<long long>(i) * cellSize, std::size_t(cellSize));
+    for (long long i = 0; i < sourceCells; ++i)
+        std::memcpy(m_cells[std::size_t(i)].b, cells + i * cellSize, std::size_t(cellSize));
     m_count = count;
 }
 
@@ -193,24 +206,35 @@ void CKesObcdCode::SingleObcdToString(const oneside_bcd& cell, CString& out, int
     }
 }
 
+bool CKesObcdCode::ValueTexts(int index, int display, CString& real, CString& imag, bool& complex) const
+{
+    real.Empty();
+    imag.Empty();
+    complex = false;
+    if (index < 0 || index >= m_count || std::size_t(index) >= m_cells.size())
+        return false;
+    const oneside_bcd& cell = m_cells[std::size_t(index)];
+    if ((cell.b[0] >> 4) == 15)
+        return false;
+    SingleObcdToString(cell, real, display);
+    complex = IsComplexCell(cell.b);
+    const std::size_t imagIndex = std::size_t(m_count) + std::size_t(index);
+    if (complex && imagIndex < m_cells.size())
+        SingleObcdToString(m_cells[imagIndex], imag, display);
+    return true;
+}
+
 void CKesObcdCode::ObcdToAscii(int index)
 {
     m_text.Empty();
-    if (index < 0 || index >= m_count || std::size_t(index) >= m_cells.size())
+    CString real, imag;
+    bool complex = false;
+    if (!ValueTexts(index, 0, real, imag, complex))
         return;
-    const oneside_bcd& cell = m_cells[std::size_t(index)];
-    if ((cell.b[0] >> 4) == 15)
-        return;
-    CString real;
-    SingleObcdToString(cell, real, 0);
-    if (!IsComplexCell(cell.b)) {
+    if (!complex) {
         m_text = real.IsEmpty() ? CString("0") : real;
         return;
     }
-    CString imag;
-    const std::size_t imagIndex = std::size_t(m_count) + std::size_t(index);
-    if (imagIndex < m_cells.size())
-        SingleObcdToString(m_cells[imagIndex], imag, 0);
     m_text = real;
     if (!imag.IsEmpty()) {
         imag += kImaginaryUnit;
@@ -223,21 +247,10 @@ void CKesObcdCode::ObcdToAscii(int index)
 void CKesObcdCode::ObcdToCg(int index)
 {
     m_text.Empty();
-    if (index < 0 || index >= m_count || std::size_t(index) >= m_cells.size())
+    CString real, imag;
+    bool complex = false;
+    if (!ValueTexts(index, 1, real, imag, complex))
         return;
-    const oneside_bcd& cell = m_cells[std::size_t(index)];
-    if ((cell.b[0] >> 4) == 15)
-        return;
-    CString real;
-    SingleObcdToString(cell, real, 1);
-    if (!IsComplexCell(cell.b)) {
-        m_text = real.IsEmpty() ? CString("0") : real;
-        return;
-    }
-    CString imag;
-    const std::size_t imagIndex = std::size_t(m_count) + std::size_t(index);
-    if (imagIndex < m_cells.size())
-        SingleObcdToString(m_cells[imagIndex], imag, 1);
     if (!imag.IsEmpty()) {
         if (imag.Find(kExponentGlyph) < 0 && imag == "1")
             imag = CString(kImaginaryGlyph, 1);

@@ -8,7 +8,6 @@
 
 #include "calcsys/numbers/ValueCell.h"
 #include "common/KesmoCode.h"
-#include "platform/CString.h"
 
 // 1 when "\ab/c" occurs at or after `pos` of `text` before any "\EE", else 0.
 int KesFractionMarkFirst(const CString& text, int pos);
@@ -18,30 +17,28 @@ int KesFractionMarkFirst(const CString& text, int pos);
 // -\{i} an empty real part and "-1".
 void KesSplitComplexText(const CString& text, CString& realText, CString& imagText);
 
-class CKesObcdCode : public CKesmoCode {
+class CKesObcdCode : public CKesTextCode {
 public:
     CKesObcdCode() = default;
     // Keeps the text for AsciiToObcd.
-    CKesObcdCode(const char* text) : m_text(text) {}
+    CKesObcdCode(const char* text) : CKesTextCode(text) {}
     // Copies `count` values of `cellSize` bytes each (9 or 12) from a source of `sourceSize` bytes,
     // for ObcdToAscii and ObcdToCg. When any of the first `count` cells is marked complex (bit 7
     // of its first byte) the source holds 2 x `count` cells: all real parts, then all imaginary
-    // parts. Each cell goes into a 12-byte slot, zero beyond `cellSize`. A source too short for
-    // what the cells say, or a cell size outside 1 to 12, is refused: the object holds no cells.
+    // parts. Each cell goes into a 12-byte slot, zero beyond `cellSize`. Error values carry bit 7
+    // as well: when only error values carry it and the source holds just `count` cells, the
+    // imaginary slots are left zero. A source too short for what the cells say, or a cell size
+    // outside 1 to 12, is refused: the object holds no cells.
     CKesObcdCode(const unsigned char* cells, int count, int cellSize, int sourceSize);
     ~CKesObcdCode() = default;
 
+    CKesObcdCode(const CKesObcdCode&) = default;
+    CKesObcdCode& operator=(const CKesObcdCode&) = default;
     CKesObcdCode& operator=(const char* text)
     {
         m_text = text;
         return *this;
     }
-    operator const char*() const { return m_text.GetString(); }
-    operator const unsigned char*() const { return reinterpret_cast<const unsigned char*>(m_text.GetString()); }
-
-    virtual int GetLength() const { return m_text.GetLength(); }
-    virtual int IsEmpty() const { return m_text.IsEmpty(); }
-    virtual void Empty() { m_text.Empty(); }
     // Value `index` as form-A text; empty for an index out of range or an error value.
     virtual void ObcdToAscii(int index);
     // Value `index` as form-D text; empty for an index out of range or an error value.
@@ -66,7 +63,10 @@ protected:
     void GetComplexString();
 
 private:
-    CString m_text;
+    // The texts of value `index` (form A or D): false for an index out of range or an error value.
+    // `imag` is the imaginary part's text of a complex value, empty for a real one.
+    bool ValueTexts(int index, int display, CString& real, CString& imag, bool& complex) const;
+
     std::vector<oneside_bcd> m_cells;
     int m_count = 0;
     CString m_realText;

@@ -31,9 +31,7 @@ void KesPcxEncodeLine(const BYTE* line, std::size_t length, std::vector<BYTE>& o
 bool CPcxFile::WritePcx(CFile& file)
 {
     KesDibInfo info;
-    if (!KesReadDibInfo(m_dib.get(), info) || info.headerSize != KES_DIB_INFO_HEADER
-        || info.compression != KES_BI_RGB || (info.bitCount != 1 && info.bitCount != 4)
-        || info.width > 0x10000 || info.height > 0x10000)
+    if (!KesReadScreenDibInfo(m_dib.get(), info))
         return false;
     const int planes = info.bitCount == 1 ? 1 : 4;
     const std::size_t planeBytes = (std::size_t(info.width) + 7) / 8;

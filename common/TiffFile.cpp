@@ -42,9 +42,7 @@ void PutEntry(BYTE*& p, std::uint16_t tag, std::uint16_t type, std::uint32_t cou
 bool CTiffFile::WriteTiff(CFile& file)
 {
     KesDibInfo info;
-    if (!KesReadDibInfo(m_dib.get(), info) || info.headerSize != KES_DIB_INFO_HEADER
-        || info.compression != KES_BI_RGB || (info.bitCount != 1 && info.bitCount != 4)
-        || info.width > 0xFFFF || info.height > 0xFFFF)
+    if (!KesReadScreenDibInfo(m_dib.get(), info))
         return false;
     const bool mono = info.bitCount == 1;
     const TiffLayout& layout = mono ? kLayout1 : kLayout4;

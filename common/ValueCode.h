@@ -3,31 +3,26 @@
 // and escaped ASCII text ("\EE", "\ab/c", "\{i}") back into records.
 #pragma once
 #include "common/KesmoCode.h"
-#include "platform/CString.h"
 #include "platform/Types.h"
 
-class CKesValueCode : public CKesmoCode {
+class CKesValueCode : public CKesTextCode {
 public:
     enum { MAX_RECORD = 256 };
 
     CKesValueCode() = default;
     // Keeps the text for AsciiToValue.
-    CKesValueCode(const char* text) : m_text(text) {}
+    CKesValueCode(const char* text) : CKesTextCode(text) {}
     // Copies a record of `length` bytes (at most 256), for ValueToAscii.
     CKesValueCode(const unsigned char* record, int length);
     ~CKesValueCode() = default;
+    CKesValueCode(const CKesValueCode&) = default;
+    CKesValueCode& operator=(const CKesValueCode&) = default;
 
     CKesValueCode& operator=(const char* text)
     {
         m_text = text;
         return *this;
     }
-    operator const char*() const { return m_text.GetString(); }
-    operator const unsigned char*() const { return reinterpret_cast<const unsigned char*>(m_text.GetString()); }
-
-    virtual int GetLength() const { return m_text.GetLength(); }
-    virtual int IsEmpty() const { return m_text.IsEmpty(); }
-    virtual void Empty() { m_text.Empty(); }
     // Writes the held 8- or 10-byte record as a token string: `part` 0 a real value, 1 the real part
     // of a complex value, 2 the imaginary part after a non-empty real part, 3 the imaginary part
     // after an empty one.
@@ -63,7 +58,6 @@ protected:
     static int GetValueType(const CString& text, int pos);
 
 private:
-    CString m_text;
     BYTE m_record[MAX_RECORD] = {};
     int m_recordLength = 0;
     CString m_realText;

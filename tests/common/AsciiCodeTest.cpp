@@ -6,39 +6,18 @@
 #include "common/AsciiCode.h"
 #include "common/CgCode.h"
 #include "common/CodeTables.h"
+#include "tests/support/TokenCodes.h"
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += char(b);
-    return s;
-}
-
 std::string ToText(const std::string& codes, short generation)
 {
-    CKesAsciiCode code(codes.data(), int(codes.size()));
-    code.BinToAscii(generation);
-    return code.GetStrData().str();
+    return ConvertCodes(codes, &CKesAsciiCode::BinToAscii, generation);
 }
 
 std::string ToCodes(const std::string& text, short generation)
 {
-    CKesAsciiCode code(text.data(), int(text.size()));
-    code.AsciiToBin(generation);
-    return code.GetStrData().str();
-}
-
-// The codes of one table entry: a single byte, or its lead byte and the second byte.
-std::string EntryCodes(int tokenClass, int code)
-{
-    std::string s;
-    if (tokenClass != 0)
-        s += char(KesLeadOfTokenClass(tokenClass));
-    s += char(code);
-    return s;
+    return ConvertCodes(text, &CKesAsciiCode::AsciiToBin, generation);
 }
 
 } // namespace
@@ -203,6 +182,24 @@ TEST_F(AsciiCode, CodesWithoutARowAreWrittenAsTwoSingleBytes)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ToText(c.codes, c.generation), c.text);
         EXPECT_EQ(ToCodes(c.text, c.generation), c.codes);
+    }
+}
+
+TEST_F(AsciiCode, CodesWithoutARowRoundTripForEverySecondByte)
+{
+    struct Case {
+        short generation;
+        int lead;
+    };
+    for (const Case c : {Case{4, 0xF9}, Case{4, 0xE5}, Case{4, 0xE6}, Case{5, 0xE5}, Case{5, 0xE6}}) {
+        const KesSpellingTable table = KesAsciiSpellingTable(c.generation);
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE(::testing::Message() << "generation " << c.generation << " lead " << c.lead << " code " << b);
+            const std::string codes = Bytes({c.lead, b});
+            const std::string text = ToText(codes, c.generation);
+            EXPECT_EQ(text, std::string(table.Text(0, BYTE(c.lead))) + table.Text(0, BYTE(b)));
+            EXPECT_EQ(ToCodes(text, c.generation), codes);
+        }
     }
 }
 

@@ -5,29 +5,18 @@
 #include "common/AsciiCode.h"
 #include "common/CgCode.h"
 #include "common/CodeTables.h"
+#include "tests/support/TokenCodes.h"
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += char(b);
-    return s;
-}
-
 std::string ToDisplay(const std::string& codes, short generation)
 {
-    CKesCgCode code(codes.data(), int(codes.size()));
-    code.BinToCg(generation);
-    return code.GetStrData().str();
+    return ConvertCodes(codes, &CKesCgCode::BinToCg, generation);
 }
 
 std::string ToCodes(const std::string& text, short generation)
 {
-    CKesCgCode code(text.data(), int(text.size()));
-    code.CgToBin(generation);
-    return code.GetStrData().str();
+    return ConvertCodes(text, &CKesCgCode::CgToBin, generation);
 }
 
 // The display rule: the escaped-ASCII spelling of the same generation without its leading
@@ -86,10 +75,7 @@ TEST_F(CgCode, EveryCodeOfEveryTableRoundTrips)
         for (int cls = 0; cls < 6; ++cls) {
             for (int b = 0; b < 256; ++b) {
                 SCOPED_TRACE(::testing::Message() << "generation " << generation << " class " << cls << " code " << b);
-                std::string codes;
-                if (cls != 0)
-                    codes += char(KesLeadOfTokenClass(cls));
-                codes += char(b);
+                const std::string codes = EntryCodes(cls, b);
                 const std::string text = ToDisplay(codes, generation);
                 if (cls == 0 && (b == 0xFF || (b == 0x00 && generation == 7))) {
                     EXPECT_EQ(text, "");
@@ -123,6 +109,30 @@ TEST_F(CgCode, QuotedExamples)
     EXPECT_EQ(ToDisplay(Bytes({0x41, 0x00, 0x42}), 7), "A");
     EXPECT_EQ(ToDisplay(Bytes({0x41, 0x00, 0x42}), 4), "A@00B");
     EXPECT_EQ(ToDisplay(Bytes({0x41}), 6), "");
+}
+
+TEST_F(CgCode, LineBreakFollowsOnlyTheSingleByteMarks)
+{
+    for (short generation : {4, 5, 7}) {
+        const KesSpellingTable table = KesCgSpellingTable(generation);
+        struct Case {
+            std::string codes;
+            std::string text;
+        };
+        const Case cases[] = {
+            {Bytes({0x0C}), std::string(table.Text(0, 0x0C)) + "\r\n"},
+            {Bytes({0x0D}), std::string(table.Text(0, 0x0D)) + "\r\n"},
+            {Bytes({0x7F, 0x0C}), table.Text(1, 0x0C)},
+            {Bytes({0x7F, 0x0D}), table.Text(1, 0x0D)},
+            {Bytes({0xF7, 0x0D}), table.Text(2, 0x0D)},
+            {Bytes({0x0E}), table.Text(0, 0x0E)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "generation " << generation << " " << c.text);
+            EXPECT_EQ(ToDisplay(c.codes, generation), c.text);
+            EXPECT_EQ(ToCodes(c.text, generation), c.codes);
+        }
+    }
 }
 
 TEST_F(CgCode, SharedSpellingGoesToTheSingleByte)

@@ -301,13 +301,9 @@ TEST(PcxFile, MonochromeScreen)
 TEST(PcxFile, FourBitImageAsFourPlanes)
 {
     ScratchFolder folder;
-    DibSpec spec;
-    spec.width = 10;
-    spec.height = 2;
-    spec.bitCount = 4;
-    spec.colors.clear();
-    for (int i = 0; i < 16; ++i)
-        spec.colors.push_back({std::uint8_t(i), std::uint8_t(i * 2), std::uint8_t(i * 3)});
+    DibSpec spec = FourBitDibSpec(10, 2, [](int i) {
+        return TestColor{std::uint8_t(i), std::uint8_t(i * 2), std::uint8_t(i * 3)};
+    });
     // Top row: pixels 0 to 9; bottom row: all 15.
     spec.pixels = [](int row, int index) {
         return std::uint8_t(row == 0 ? ((2 * index) << 4 | (2 * index + 1)) : 0xFF);
@@ -348,6 +344,41 @@ TEST(PcxFile, RefusesOtherBitCounts)
         ExpectSaveFails(tiff, folder.File("x.tif"), "Failed to save ");
     }
     EXPECT_FALSE(Exists(folder.File("x.pcx")));
+}
+
+TEST(PcxFile, WritersRefuseCoreHeaderAndCompressedDibs)
+{
+    ScratchFolder folder;
+    DibSpec core = Screen();
+    core.coreHeader = true;
+    const DibSpec four = FourBitDibSpec(10, 2, [](int) { return TestColor{1, 2, 3}; });
+    struct Case {
+        const char* name;
+        HGLOBALBLOCK (*make)(const DibSpec&, std::uint32_t compression);
+        DibSpec spec;
+        std::uint32_t compression;
+    };
+    auto plain = [](const DibSpec& spec, std::uint32_t) { return MakeTestDib(spec); };
+    auto compressed = [](const DibSpec& spec, std::uint32_t compression) {
+        HGLOBALBLOCK dib = MakeTestDib(spec);
+        StoreLE32(dib->data() + 16, compression);
+        return dib;
+    };
+    const Case cases[] = {
+        {"core header", plain, core, 0},
+        {"RLE4", compressed, four, KES_BI_RLE4},
+        {"bit fields", compressed, Screen(), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPcxFile pcx(c.make(c.spec, c.compression));
+        ASSERT_NE(pcx.GetDibHandle(), nullptr);
+        ExpectSaveFails(pcx, folder.File("x.pcx"), "Failed to save ");
+        CTiffFile tiff(c.make(c.spec, c.compression));
+        ExpectSaveFails(tiff, folder.File("x.tif"), "Failed to save ");
+    }
+    EXPECT_FALSE(Exists(folder.File("x.pcx")));
+    EXPECT_FALSE(Exists(folder.File("x.tif")));
 }
 
 TEST(TiffFile, MonochromeScreenIs1210Bytes)
@@ -391,13 +422,9 @@ TEST(TiffFile, MonochromeScreenIs1210Bytes)
 TEST(TiffFile, FourBitImageWithColourMap)
 {
     ScratchFolder folder;
-    DibSpec spec;
-    spec.width = 10;
-    spec.height = 3;
-    spec.bitCount = 4;
-    spec.colors.clear();
-    for (int i = 0; i < 16; ++i)
-        spec.colors.push_back({std::uint8_t(i), std::uint8_t(16 + i), std::uint8_t(32 + i)});
+    DibSpec spec = FourBitDibSpec(10, 3, [](int i) {
+        return TestColor{std::uint8_t(i), std::uint8_t(16 + i), std::uint8_t(32 + i)};
+    });
     spec.pixels = [](int row, int index) { return std::uint8_t(row * 16 + index); };
     CTiffFile image(MakeTestDib(spec));
     const CString path = folder.File("c.tif");

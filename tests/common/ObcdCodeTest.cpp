@@ -108,6 +108,67 @@ TEST(ObcdCode, ComplexValuesAsText)
     EXPECT_EQ(Text(values, 5, -1, true), "");
 }
 
+TEST(ObcdCode, ComplexValuesWithExponentsAsText)
+{
+    // Real cells first, then the imaginary cells.
+    const auto values = Join({
+        Cell({0x90, 0x01}),             // 1 + 1E5 i
+        Cell({0x90, 0x00}),             // 0 - 2.5E-3 i
+        Cell({0xE0, 0x03}),             // -3 + 1.5 i
+        Cell({0x10, 0x51}),
+        Cell({0x59, 0x72, 0x50}),
+        Cell({0x10, 0x01, 0x50}),
+    });
+    struct Case {
+        int index;
+        std::string ascii;
+        std::string display;
+    };
+    const Case cases[] = {
+        {0, "1+1\\EE5\\{i}", "1+1" + G(0xBC) + "5" + G(0xBD)},
+        {1, "-2.5\\EE-3\\{i}", "-2.5" + G(0xBC) + "-3" + G(0xBD)},
+        {2, "-3+1.5\\{i}", "-3+1.5" + G(0xBD)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ascii);
+        EXPECT_EQ(Text(values, 3, c.index, false), c.ascii);
+        EXPECT_EQ(Text(values, 3, c.index, true), c.display);
+    }
+}
+
+TEST(ObcdCode, ErrorValuesInARealArrayLeaveTheOtherValuesReadable)
+{
+    // An error value carries bit 7 like a complex mark; the array holds only its real cells.
+    struct Case {
+        int cellSize;
+    };
+    for (const Case c : {Case{12}, Case{9}}) {
+        SCOPED_TRACE(c.cellSize);
+        std::vector<unsigned char> source;
+        for (const auto& cell : {Cell({0x10, 0x01, 0x50}), Cell({0xF0, 0x05}), Cell({0x60, 0x01})})
+            source.insert(source.end(), cell.begin(), cell.begin() + c.cellSize);
+        CKesObcdCode code(source.data(), 3, c.cellSize, int(source.size()));
+        int count = 0;
+        const oneside_bcd* cells = code.GetObcdPtr(count);
+        ASSERT_NE(cells, nullptr);
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(cells[1].b[0], 0xF0);
+        EXPECT_EQ(cells[3 + 1].b[0], 0x00); // imaginary slot of the error value, zero
+        const char* expected[] = {"1.5", "", "-1"};
+        for (int i = 0; i < 3; ++i) {
+            code.ObcdToAscii(i);
+            EXPECT_EQ(code.GetString(), CString(expected[i])) << i;
+            code.ObcdToCg(i);
+            EXPECT_EQ(code.GetString(), CString(expected[i])) << i;
+        }
+    }
+    // A complex mark among them still asks for all imaginary cells.
+    const auto mixed = Join({Cell({0x90, 0x01}), Cell({0xF0, 0x05})});
+    CKesObcdCode refused(mixed.data(), 2, 12, int(mixed.size()));
+    int count = -1;
+    EXPECT_EQ(refused.GetObcdPtr(count), nullptr);
+}
+
 TEST(ObcdCode, ParsesTextIntoCells)
 {
     struct Case {

@@ -5,18 +5,11 @@
 
 #include "common/AsciiCode.h"
 #include "common/ValueCode.h"
+#include "tests/support/TokenCodes.h"
 
 namespace {
 
 using Record = std::vector<unsigned char>;
-
-std::string Bytes(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += char(b);
-    return s;
-}
 
 std::string Tokens(const Record& record, int part)
 {

@@ -31,13 +31,7 @@ TEST(DibImage, MonochromeScreenTopRowFirst)
 
 TEST(DibImage, FourBitTrueColourAndCoreHeader)
 {
-    DibSpec four;
-    four.width = 3;
-    four.height = 1;
-    four.bitCount = 4;
-    four.colors.clear();
-    for (int i = 0; i < 16; ++i)
-        four.colors.push_back({std::uint8_t(i * 10), 0, 0});
+    DibSpec four = FourBitDibSpec(3, 1, [](int i) { return TestColor{std::uint8_t(i * 10), 0, 0}; });
     four.pixels = [](int, int index) { return std::uint8_t(index == 0 ? 0x12 : 0xF0); };
     QImage image = DIBToImage(MakeTestDib(four).get());
     ASSERT_EQ(image.size(), QSize(3, 1));

@@ -9,6 +9,18 @@ int DibRowLength(int width, int bitCount)
     return (width * bitCount + 31) / 32 * 4;
 }
 
+DibSpec FourBitDibSpec(int width, int height, const std::function<TestColor(int index)>& color)
+{
+    DibSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = 4;
+    spec.colors.clear();
+    for (int i = 0; i < 16; ++i)
+        spec.colors.push_back(color(i));
+    return spec;
+}
+
 HGLOBALBLOCK MakeTestDib(const DibSpec& spec)
 {
     const int headerSize = spec.coreHeader ? 12 : 40;

@@ -21,6 +21,8 @@ struct DibSpec {
     std::function<std::uint8_t(int row, int index)> pixels = [](int, int) { return std::uint8_t(0); };
 };
 
+// A 4-bit DIB of 16 colours, colour i being `color(i)`.
+DibSpec FourBitDibSpec(int width, int height, const std::function<TestColor(int index)>& color);
 // Row length in bytes, a multiple of 4.
 int DibRowLength(int width, int bitCount);
 HGLOBALBLOCK MakeTestDib(const DibSpec& spec);
