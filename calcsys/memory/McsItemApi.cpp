@@ -7,6 +7,7 @@
 #include <cstring>
 
 complex_bcd AlphaMemory[kAlphaCount];
+static_assert(sizeof(AlphaMemory) == 696, "29 letter cells of 24 bytes");
 
 namespace {
 
