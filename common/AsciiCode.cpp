@@ -3,7 +3,7 @@
 namespace {
 
 // Reverse tables of generations 4, 5 and 7, from MakeAsciiToBinTable to DestroyAsciiToBinTable.
-CKesReverseTableSet s_asciiToBin(KesAsciiSpellingTable);
+constinit CKesReverseTableSet s_asciiToBin(KesAsciiSpellingTable);
 
 } // namespace
 

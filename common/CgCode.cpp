@@ -3,7 +3,7 @@
 namespace {
 
 // Display reverse tables of generations 4, 5 and 7, from MakeCgToBinTable to DestroyCgToBinTable.
-CKesReverseTableSet s_cgToBin(KesCgSpellingTable);
+constinit CKesReverseTableSet s_cgToBin(KesCgSpellingTable);
 
 } // namespace
 
