@@ -54,10 +54,17 @@ void ProgressBarView::paintEvent(QPaintEvent*)
     painter.drawRect(frame);
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     const QString text = Text();
-    if (m_isCount) {
-        painter.fillRect(inner, window);
-        painter.setPen(caption);
+    // The text centred in the whole inner rectangle, shown only inside `part`.
+    const auto drawPart = [&](const QRect& part, const QColor& background, const QColor& ink) {
+        painter.save();
+        painter.setClipRect(part);
+        painter.fillRect(part, background);
+        painter.setPen(ink);
         painter.drawText(inner, Qt::AlignCenter, text);
+        painter.restore();
+    };
+    if (m_isCount) {
+        drawPart(inner, window, caption);
         return;
     }
     const long percent = m_value < 0 ? 0 : (m_value > 100 ? 100 : m_value);
@@ -65,18 +72,8 @@ void ProgressBarView::paintEvent(QPaintEvent*)
     const QRect fill(inner.left(), inner.top(), filled, inner.height());
     const QRect rest(inner.left() + filled, inner.top(), inner.width() - filled, inner.height());
     // One text over both parts, in inverse colours over the filled part.
-    painter.save();
-    painter.setClipRect(fill);
-    painter.fillRect(fill, caption);
-    painter.setPen(window);
-    painter.drawText(inner, Qt::AlignCenter, text);
-    painter.restore();
-    painter.save();
-    painter.setClipRect(rest);
-    painter.fillRect(rest, window);
-    painter.setPen(caption);
-    painter.drawText(inner, Qt::AlignCenter, text);
-    painter.restore();
+    drawPart(fill, caption, window);
+    drawPart(rest, window, caption);
 }
 
 ProgressDialog::ProgressDialog(const CString& caption, QWidget* parent) : QDialog(parent)

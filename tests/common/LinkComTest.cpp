@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "common/KesComnStrings.h"
 #include "common/LinkCom.h"
@@ -89,6 +90,54 @@ TEST(LinkComChecksum, NegatedByteSum)
     EXPECT_EQ(LinkChecksum(record.data(), long(record.size())), 0);
     EXPECT_EQ(LinkChecksum(nullptr, 5), 0);
     EXPECT_EQ(LinkChecksum(record.data(), -1), 0);
+}
+
+TEST(LinkComScript, ReportsTheFirstDifference)
+{
+    // The scripted calculator is the judge of every link test: it must stop at the first byte that
+    // differs, or at a step whose bytes do not come in time, and say where.
+    VirtualClock clock;
+    ScopedClock useClock(clock);
+    using Build = std::function<void(CalculatorScript&)>;
+    struct Case {
+        const char* name;
+        Build build;
+        Bytes sent;         // what the library sent
+        const char* failure; // part of the report, or "" when the script must end well
+        Bytes answered;     // what the calculator sent back
+        Bytes unconsumed;
+    } cases[] = {
+        {"matching steps",
+         [](CalculatorScript& s) { s.Expect(B({0x16})).Send(B({0x13})).ExpectAny(2); },
+         B({0x16, 0xAA, 0xBB}), "", B({0x13}), Bytes()},
+        {"a byte differs",
+         [](CalculatorScript& s) { s.Expect(B({0x3A, 0x01, 0x02})).Send(B({0x06})); },
+         B({0x3A, 0x01, 0x03}), "step 1 of 2: expected 3A 01 02, byte 2 differs", Bytes(),
+         B({0x3A, 0x01, 0x03})},
+        {"bytes too late", [](CalculatorScript& s) { s.Send(B({0x16})).Expect(B({0x13}), 50); },
+         Bytes(), "step 2 of 2: expected 13, time-out", B({0x16}), Bytes()},
+        {"bytes beyond the steps", [](CalculatorScript& s) { s.Expect(B({0x01})); },
+         B({0x01, 0x02}), "", Bytes(), B({0x02})},
+    };
+    for (const Case& c : cases) {
+        CalculatorScript script;
+        c.build(script);
+        script.Feed(c.sent.data(), c.sent.size());
+        Bytes out;
+        bool hangUp = false;
+        for (int pass = 0; pass < 100 && !script.Done() && !script.Failed(); ++pass) {
+            script.Run(out, hangUp);
+            clock.Advance(1);
+        }
+        const bool fails = *c.failure != 0;
+        EXPECT_EQ(script.Done(), !fails) << c.name << ": " << script.Report();
+        EXPECT_EQ(script.Failed(), fails) << c.name;
+        EXPECT_NE(script.Failure().find(c.failure), std::string::npos)
+            << c.name << ": " << script.Failure();
+        EXPECT_EQ(out, c.answered) << c.name;
+        EXPECT_EQ(script.Received(), c.sent) << c.name;
+        EXPECT_EQ(script.Unconsumed(), c.unconsumed) << c.name;
+    }
 }
 
 TEST(LinkComOption, OptionStringFromTheDescription)
@@ -414,6 +463,46 @@ TEST_F(LinkComLongWaitTest, ReceptionWaitsWithoutTimeOutUntilCancel)
     link.Close(1);
 }
 
+TEST_F(LinkComLongWaitTest, EveryWaitEndsAtItsOwnTimeOut)
+{
+    // A calculator that says nothing: each wait gives up at its own limit (100 ms per poll here),
+    // with the advice of the link's direction.
+    const Bytes header = Header(0x52), data = Header(0x53, 20);
+    unsigned char buffer[64];
+    struct Case {
+        const char* wait;
+        int direction;
+        std::uint32_t limitMs;
+        std::function<int(CLinkCom&)> run;
+    } cases[] = {
+        {"answer to the handshake", LINK_TRANSMIT, 2000,
+         [](CLinkCom& link) { return link.StartTransmission(); }},
+        {"':' of a header", LINK_RECEIVE, 360000,
+         [&](CLinkCom& link) { return link.ReadHeaderRecord(buffer, 38, 0); }},
+        {"':' of a data record", LINK_RECEIVE, 360000,
+         [&](CLinkCom& link) { return link.ReadDataRecord(buffer, 20, RECORD_WHOLE, 0); }},
+        {"status byte", LINK_RECEIVE, 360000, [](CLinkCom& link) { return link.ReadStatus(); }},
+        {"status after a header", LINK_TRANSMIT, 360000,
+         [&](CLinkCom& link) { return link.WriteHeaderRecord(header.data(), int(header.size())); }},
+        {"status after a data record", LINK_TRANSMIT, 360000,
+         [&](CLinkCom& link) {
+             return link.WriteDataRecord(data.data(), long(data.size()), RECORD_WHOLE);
+         }},
+    };
+    for (const Case& c : cases) {
+        CLinkCom link(&cd);
+        ASSERT_EQ(link.Open(c.direction, 0), 1) << c.wait;
+        ui.ExpectMessage();
+        const std::uint32_t start = Now();
+        EXPECT_EQ(c.run(link), 0) << c.wait;
+        EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT) << c.wait;
+        EXPECT_GE(Now() - start, c.limitMs) << c.wait;
+        EXPECT_LE(Now() - start, c.limitMs + 1000) << c.wait;
+        ExpectLastMessage(c.direction == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR);
+        link.Close(1);
+    }
+}
+
 TEST_F(LinkComTest, ProgressWindowAndMainWindow)
 {
     {
@@ -597,6 +686,39 @@ TEST_F(LinkComUsbTest, HandshakeAndRecords)
     EXPECT_EQ(link.IsConnect(), 1);
     link.Close(1);
     EXPECT_EQ(calc.OpenPorts(), 0);
+}
+
+TEST_F(LinkComUsbTest, DataRecordsGoOutInPiecesOfSixteenBytes)
+{
+    const Bytes data = Header(0x02, 40);
+    calc.Script().Expect(LinkRecord(data)).Send(B({0x06}));
+    CLinkCom link(&cd);
+    ASSERT_EQ(link.Open(LINK_TRANSMIT, 0), 1);
+    EXPECT_EQ(link.WriteDataRecord(data.data(), long(data.size()), RECORD_WHOLE), 1);
+    // ':', the bytes in pieces of at most 16, the checksum.
+    EXPECT_EQ(calc.WriteSizes(), (std::vector<unsigned>{1, 16, 16, 8, 1}));
+    EXPECT_EQ(link.GetByteCount(), 40u);
+    EXPECT_EQ(link.GetRecordCount(), 1);
+    EXPECT_TRUE(calc.Script().Done()) << calc.Script().Report();
+    link.Close(1);
+}
+
+TEST_F(LinkComUsbTest, CancelInTheProgressWindowEndsTheWaitForTheCalculator)
+{
+    // The wait for a calculator on USB has no time-out: only Cancel ends it.
+    calc.Unplug();
+    ui.PressCancelWhen([this] { return calc.EnumerateCalls() >= 50; });
+    CLinkCom link(&cd);
+    ASSERT_EQ(link.Open(LINK_RECEIVE, LINK_OPEN_NO_DEVICE), 1);
+    auto* usb = dynamic_cast<CUsbDevice*>(cd.pDevice.get());
+    ASSERT_NE(usb, nullptr);
+    EXPECT_EQ(usb->WaitForDevice(cd.szUsbPath, int(sizeof cd.szUsbPath)), DEVICE_CANCELLED);
+    EXPECT_GE(calc.EnumerateCalls(), 50);
+    EXPECT_LE(calc.EnumerateCalls(), 52);
+    EXPECT_EQ(GetLinkCancelFlag(), 1);
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    link.Close(1);
+    EXPECT_EQ(calc.OpenCount(), 0);
 }
 
 TEST_F(LinkComUsbTest, UnknownPathFailsToOpen)

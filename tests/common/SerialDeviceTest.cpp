@@ -30,18 +30,6 @@ protected:
     PtyCalculator calc{1};
     CSerialDevice device;
 };
-
-// An idle callback that refuses (Cancel) from its n-th call on.
-struct RefuseAfter {
-    int calls = 0;
-    int refuseAt = 0;
-    static int Callback(void* self)
-    {
-        auto* r = static_cast<RefuseAfter*>(self);
-        ChkMessage(); // keep the calculator and the clock going
-        return ++r->calls < r->refuseAt ? 1 : 0;
-    }
-};
 } // namespace
 
 TEST_F(SerialDeviceTest, OpenSetsTheLineUpAndMovesBytesBothWays)

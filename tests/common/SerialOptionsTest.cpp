@@ -27,6 +27,29 @@ int FieldOfKind(int kind, int port, const SerialSettings& s)
     default: return -1;
     }
 }
+
+// `s` with the fields that a keyword of that kind may set put back to the defaults.
+SerialSettings WithoutKind(int kind, SerialSettings s, const SerialSettings& defaults)
+{
+    switch (kind) {
+    case COMMOPT_BAUD: s.baudRate = defaults.baudRate; break;
+    case COMMOPT_PARITY: s.parity = defaults.parity; break;
+    case COMMOPT_BYTESIZE: s.byteSize = defaults.byteSize; break;
+    case COMMOPT_STOPBITS: s.stopBits = defaults.stopBits; break;
+    case COMMOPT_XONXOFF:
+        s.outX = s.inX = false;
+        s.xonChar = s.xoffChar = 0;
+        s.xonLim = s.xoffLim = 0;
+        break;
+    case COMMOPT_DSRDTR:
+        s.outxDsrFlow = false;
+        s.dtrControl = defaults.dtrControl;
+        s.xonLim = s.xoffLim = 0;
+        break;
+    default: break;
+    }
+    return s;
+}
 } // namespace
 
 TEST(SerialOptions, EveryKeywordSetsItsFieldInAnyLetterCase)
@@ -42,6 +65,14 @@ TEST(SerialOptions, EveryKeywordSetsItsFieldInAnyLetterCase)
             SerialSettings s;
             ASSERT_EQ(ParseCommOptionWords(word.c_str(), port, s), 0) << word;
             EXPECT_EQ(FieldOfKind(row->kind, port, s), row->value) << word;
+            // A word sets nothing beyond what its kind is about.
+            int defaultPort = 0;
+            SerialSettings defaults;
+            DefaultCommOption(defaultPort, defaults);
+            EXPECT_EQ(WithoutKind(row->kind, s, defaults), defaults) << word;
+            if (row->kind != COMMOPT_PORT) {
+                EXPECT_EQ(port, defaultPort) << word;
+            }
         }
     }
     EXPECT_EQ(rows, 36);

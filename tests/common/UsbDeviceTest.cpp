@@ -30,17 +30,6 @@ protected:
     CUsbDevice device;
 };
 
-struct RefuseAfter {
-    int calls = 0;
-    int refuseAt = 0;
-    static int Callback(void* self)
-    {
-        auto* r = static_cast<RefuseAfter*>(self);
-        ChkMessage();
-        return ++r->calls < r->refuseAt ? 1 : 0;
-    }
-};
-
 Bytes Counting(std::size_t n)
 {
     Bytes bytes(n);

@@ -56,6 +56,8 @@ public:
     std::size_t StepIndex() const { return m_step; }
     // A summary for test messages: the failure or progress, and the bytes received.
     std::string Report() const;
+    // Stops the script as failed (a transport that cannot carry on).
+    void Abort(const std::string& why) { Fail(why); }
 
 private:
     struct Step {

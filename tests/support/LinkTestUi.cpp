@@ -1,5 +1,7 @@
 #include "tests/support/LinkTestUi.h"
 
+#include "common/Messages.h"
+
 namespace {
 class ProgressDouble : public IProgressWindow {
 public:
@@ -29,6 +31,13 @@ private:
     std::shared_ptr<LinkProgressRecord> m_record;
 };
 } // namespace
+
+int RefuseAfter::Callback(void* self)
+{
+    auto* refuse = static_cast<RefuseAfter*>(self);
+    ChkMessage();
+    return ++refuse->calls < refuse->refuseAt ? 1 : 0;
+}
 
 LinkTestUi::LinkTestUi()
 {

@@ -29,6 +29,15 @@ struct LinkProgressRecord {
     std::function<bool()> pressCancelWhen;
 };
 
+// An idle callback for device tests: keeps the event pump (and with it the calculators and the
+// virtual clock) going, and refuses (Cancel) from its `refuseAt`-th call on. Install it with
+// device.SetIdleCallback(&RefuseAfter::Callback, &refuse).
+struct RefuseAfter {
+    int calls = 0;
+    int refuseAt = 0;
+    static int Callback(void* self);
+};
+
 class LinkTestUi : public ScriptedUserInterface {
 public:
     LinkTestUi();

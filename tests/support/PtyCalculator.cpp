@@ -86,12 +86,21 @@ void PtyCalculator::Deliver(const Bytes& bytes)
         return;
     const int before = Queued(m_slave);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    // A terminal that takes nothing more for a second (the library reads nothing, or it reads on
+    // this very thread) stops the script instead of hanging the test.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (done < bytes.size() && !m_stop) {
         const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
-        if (n > 0)
+        if (n > 0) {
             done += std::size_t(n);
-        else
+            limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        } else if (std::chrono::steady_clock::now() >= limit) {
+            m_script.Abort("the terminal took only " + std::to_string(done) + " of " +
+                           std::to_string(bytes.size()) + " bytes to send");
+            return;
+        } else {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     }
     // The terminal hands the bytes over asynchronously: wait until the library's side holds them,
     // so that its next read sees them (bounded, should the library read them meanwhile).
