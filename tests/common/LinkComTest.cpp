@@ -333,23 +333,6 @@ TEST_F(LinkComTest, HeaderRecordsIn)
     link.Close(1);
 }
 
-TEST_F(LinkComTest, StallInsideAHeaderGivesTheReceiveAdvice)
-{
-    const Bytes record = LinkRecord(Header(0x44));
-    Script().Send(Bytes(record.begin(), record.begin() + 12));
-    CLinkCom link(&cd);
-    ASSERT_EQ(link.Open(LINK_RECEIVE, 0), 1);
-    unsigned char buffer[38];
-    ui.ExpectMessage();
-    const std::uint32_t start = Now();
-    EXPECT_EQ(link.ReadHeaderRecord(buffer, 38, 0), 0);
-    EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT);
-    EXPECT_GE(Now() - start, 2000u);
-    EXPECT_LT(Now() - start, 2100u);
-    ExpectLastMessage(IDS_RECEIVE_ERROR);
-    link.Close(1);
-}
-
 TEST_F(LinkComTest, DataRecordsOut)
 {
     const Bytes data = Header(0x05, 40);
@@ -410,20 +393,41 @@ TEST_F(LinkComTest, DataRecordsIn)
     link.Close(1);
 }
 
-TEST_F(LinkComTest, StallInsideADataRecordGivesTheReceiveAdvice)
+TEST_F(LinkComTest, StallInsideARecordGivesTheReceiveAdvice)
 {
-    Script().Send(B({':', 1, 2, 3}));
-    CLinkCom link(&cd);
-    ASSERT_EQ(link.Open(LINK_RECEIVE, 0), 1);
-    unsigned char buffer[20];
-    ui.ExpectMessage();
-    const std::uint32_t start = Now();
-    EXPECT_EQ(link.ReadDataRecord(buffer, 20, RECORD_WHOLE, 0), 0);
-    EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT);
-    EXPECT_GE(Now() - start, 2000u);
-    EXPECT_LT(Now() - start, 2100u);
-    ExpectLastMessage(IDS_RECEIVE_ERROR);
-    link.Close(1);
+    // Bytes inside a record may be at most 2000 ms apart.
+    const Bytes header = LinkRecord(Header(0x44));
+    unsigned char buffer[40];
+    struct Case {
+        const char* stall;
+        Bytes sent;
+        std::function<int(CLinkCom&)> run;
+    } cases[] = {
+        {"inside a header", Bytes(header.begin(), header.begin() + 12),
+         [&](CLinkCom& link) { return link.ReadHeaderRecord(buffer, 38, 0); }},
+        {"inside a data record", B({':', 1, 2, 3}),
+         [&](CLinkCom& link) { return link.ReadDataRecord(buffer, 20, RECORD_WHOLE, 0); }},
+        {"inside a later piece of a data record", B({':', 1, 2, 3, 4, 5}),
+         [&](CLinkCom& link) {
+             if (link.ReadDataRecord(buffer, 3, RECORD_FIRST, 0) != 1)
+                 return -1;
+             return link.ReadDataRecord(buffer + 3, 10, 0, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        Script().Send(c.sent);
+        CLinkCom link(&cd);
+        ASSERT_EQ(link.Open(LINK_RECEIVE, 0), 1) << c.stall;
+        ui.ExpectMessage();
+        const std::uint32_t start = Now();
+        EXPECT_EQ(c.run(link), 0) << c.stall;
+        EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT) << c.stall;
+        EXPECT_GE(Now() - start, 2000u) << c.stall;
+        EXPECT_LT(Now() - start, 2100u) << c.stall;
+        ExpectLastMessage(IDS_RECEIVE_ERROR);
+        link.Close(1);
+    }
+    ExpectScriptDone();
 }
 
 TEST_F(LinkComTest, CancelEndsSilentlyAndSendsNothingMore)

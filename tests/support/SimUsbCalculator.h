@@ -24,7 +24,7 @@ public:
 
     // The enumeration finds no calculator for its first `polls` calls.
     void AppearAfterPolls(int polls) { m_appearAfter = polls; }
-    // The calculator is unplugged (-1: never) / plugged in again.
+    // The calculator is unplugged: the enumeration finds nothing, opens fail, driver calls fail.
     void Unplug() { m_present = false; }
     // The control call with this number (1 = the first) fails; 0: none fails.
     void FailControlCall(int number) { m_failControl = number; }
