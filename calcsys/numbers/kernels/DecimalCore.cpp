@@ -194,6 +194,16 @@ void DecodeWord(std::uint16_t w, int& mag, bool& neg)
     mag = neg ? v - 5000 : v;
 }
 
+// Takes a 14-byte form apart; false (out untouched) when it counts as zero.
+bool Decode(const BcdExtended* in, Value& out)
+{
+    const Form f = LoadForm(in);
+    if (IsZeroForm(f.r, f.w)) return false;
+    out.r = f.r;
+    DecodeWord(f.w, out.mag, out.neg);
+    return true;
+}
+
 std::uint16_t EncodeWord(int mag, bool neg)
 {
     return IntToWord(mag + (neg ? 5000 : 0));
@@ -268,15 +278,11 @@ BcdExtended MakeExtended(std::uint8_t byte0, std::uint16_t word)
 // The integer part of a value below 10^16 as a binary number.
 u64 ExtendedToInteger(const BcdExtended* v)
 {
-    u128 r = LoadRegister(v);
-    std::uint16_t w = ExponentWord(*v);
-    if (IsZeroForm(r, w)) return 0;
-    int mag;
-    bool neg;
-    DecodeWord(w, mag, neg);
-    int e = mag - 1000;
+    Value x;
+    if (!Decode(v, x)) return 0;
+    const int e = x.mag - 1000;
     u64 n = 0;
-    for (int k = 1; k <= e + 1 && k <= 23; ++k) n = n * 10 + static_cast<u64>((r >> NibbleShift(k)) & 0xF);
+    for (int k = 1; k <= e + 1 && k <= 23; ++k) n = n * 10 + static_cast<u64>((x.r >> NibbleShift(k)) & 0xF);
     return n;
 }
 
@@ -485,19 +491,13 @@ void RomSubtractClean(BcdExtended* a, BcdExtended* b)
 
 void RomMultiply(BcdExtended* a, const BcdExtended* b)
 {
-    const Form fa = LoadForm(a), fb = LoadForm(b);
-    const std::uint16_t wa = fa.w, wb = fb.w;
-    const u128 ra = fa.r, rb = fb.r;
-    if (IsZeroForm(ra, wa) || IsZeroForm(rb, wb)) {
+    Value va, vb;
+    if (!Decode(a, va) || !Decode(b, vb)) {
         StoreZero(a);
         return;
     }
-    int ma, mb;
-    bool na, nb;
-    DecodeWord(wa, ma, na);
-    DecodeWord(wb, mb, nb);
-    const bool neg = na != nb;
-    const int e = (ma - 1000) + (mb - 1000);
+    const bool neg = va.neg != vb.neg;
+    const int e = (va.mag - 1000) + (vb.mag - 1000);
     if (e >= 1000) {
         StoreOverflow(a, neg);
         return;
@@ -506,29 +506,23 @@ void RomMultiply(BcdExtended* a, const BcdExtended* b)
         StoreZero(a);
         return;
     }
-    NormaliseAndStore(a, MultiplyRegisters(ra, rb), 1000 + e, neg);
+    NormaliseAndStore(a, MultiplyRegisters(va.r, vb.r), 1000 + e, neg);
 }
 
 void RomDivide(BcdExtended* a, const BcdExtended* b)
 {
-    const Form fa = LoadForm(a), fb = LoadForm(b);
-    const std::uint16_t wa = fa.w, wb = fb.w;
-    const u128 ra = fa.r, rb = fb.r;
-    if (IsZeroForm(rb, wb)) {
+    Value va, vb;
+    if (!Decode(b, vb)) {
         a->b[0] = kMarkDivideByZero;
         return;
     }
-    if (IsZeroForm(ra, wa)) {
+    if (!Decode(a, va)) {
         StoreZero(a);
         return;
     }
-    int ma, mb;
-    bool na, nb;
-    DecodeWord(wa, ma, na);
-    DecodeWord(wb, mb, nb);
-    const bool neg = na != nb;
-    const bool smaller = ra < rb;
-    const int t = 1000 + (ma - mb) - (smaller ? 1 : 0);
+    const bool neg = va.neg != vb.neg;
+    const bool smaller = va.r < vb.r;
+    const int t = 1000 + (va.mag - vb.mag) - (smaller ? 1 : 0);
     if (t <= 0) {
         StoreZero(a);
         return;
@@ -539,8 +533,8 @@ void RomDivide(BcdExtended* a, const BcdExtended* b)
     }
     // 23 quotient digits of the long division: floor(A' x 10^22 / B), where A'
     // is the dividend shifted left one digit when its mantissa is the smaller.
-    u128 dividend = RegisterToBin(ra);
-    const u128 divisor = RegisterToBin(rb);
+    u128 dividend = RegisterToBin(va.r);
+    const u128 divisor = RegisterToBin(vb.r);
     if (smaller) dividend *= 10;
     const u128 n1 = dividend * u128(100000000000000ULL); // x 10^14
     const u128 q1 = n1 / divisor;
@@ -552,21 +546,16 @@ void RomDivide(BcdExtended* a, const BcdExtended* b)
 
 void RomSqrt(BcdExtended* a)
 {
-    const Form fa = LoadForm(a);
-    const std::uint16_t w = fa.w;
-    const u128 reg = fa.r;
-    if (IsZeroForm(reg, w)) {
+    Value v;
+    if (!Decode(a, v)) {
         StoreZero(a);
         return;
     }
-    int mag;
-    bool neg;
-    DecodeWord(w, mag, neg);
-    int e = mag - 1000;
+    int e = v.mag - 1000;
     // The remainder register starts as 5x; with e even it is shifted right one
     // digit (its last digit dropped), with e odd the exponent is made even and
     // the mantissa counts as a two-digit group.
-    const u128 m = RegisterToBin(reg);
+    const u128 m = RegisterToBin(v.r);
     u128 r0;
     if (e & 1) {
         r0 = m * 5;
@@ -656,54 +645,46 @@ void RomSign(BcdUnpacked* a)
 
 void RomInt(BcdExtended* a)
 {
-    const Form fa = LoadForm(a);
-    const std::uint16_t w = fa.w;
-    u128 r = fa.r;
-    if (IsZeroForm(r, w)) {
+    Value v;
+    if (!Decode(a, v)) {
         StoreZero(a);
         return;
     }
-    int mag;
-    bool neg;
-    DecodeWord(w, mag, neg);
-    const int e = mag - 1000;
+    const int e = v.mag - 1000;
     if (e < 0) {
         StoreZero(a);
         return;
     }
     if (e >= 22) return;
-    r &= ~((u128(1) << (4 * (22 - e))) - 1);
-    NormaliseAndStore(a, r, mag, neg);
+    NormaliseAndStore(a, v.r & ~((u128(1) << (4 * (22 - e))) - 1), v.mag, v.neg);
 }
 
 void RomFrac(BcdExtended* a)
 {
-    const Form fa = LoadForm(a);
-    const std::uint16_t w = fa.w;
-    u128 r = fa.r;
-    if (IsZeroForm(r, w)) {
+    Value v;
+    if (!Decode(a, v)) {
         StoreZero(a);
         return;
     }
-    int mag;
-    bool neg;
-    DecodeWord(w, mag, neg);
-    const int e = mag - 1000;
+    const int e = v.mag - 1000;
     if (e < 0) return;
     if (e >= 22) {
         StoreZero(a);
         return;
     }
-    r = (r << (4 * (e + 1))) & kMask96;
+    u128 r = (v.r << (4 * (e + 1))) & kMask96;
     r &= ~(u128(0xF) << 92);
-    NormaliseAndStore(a, r, 999, neg);
+    NormaliseAndStore(a, r, 999, v.neg);
 }
 
 void RomIntg(BcdExtended* a)
 {
     const BcdExtended copy = *a;
     RomInt(a);
-    if (ExponentWord(copy) >= 0x5000 && std::memcmp(copy.b, a->b, sizeof copy.b) != 0) {
+    // A form that counts as zero is zero before it is used, not negative.
+    const Form original = LoadForm(&copy);
+    if (IsZeroForm(original.r, original.w)) return;
+    if (original.w >= 0x5000 && std::memcmp(copy.b, a->b, sizeof copy.b) != 0) {
         const BcdExtended minusOne = MakeExtended(0x01, 0x6000);
         RomAdd(a, &minusOne);
     }
@@ -720,21 +701,17 @@ namespace {
 void RoundDigitsCore(BcdExtended* a, unsigned n, unsigned added)
 {
     if ((a->b[0] & 0xF0) != 0) return;
-    const Form fa = LoadForm(a);
-    const std::uint16_t w = fa.w;
-    u128 r = fa.r;
-    if (IsZeroForm(r, w) || n == 0) {
+    Value v;
+    if (!Decode(a, v) || n == 0) {
         StoreZero(a);
         return;
     }
-    int mag;
-    bool neg;
-    DecodeWord(w, mag, neg);
+    u128 r = v.r;
     if (n <= 23) {
         r = BcdAdd(r, u128(added) << NibbleShift(static_cast<int>(n)));
         r &= ~((u128(1) << (4 * (24 - n))) - 1); // keep nibbles 0 .. n-1
     }
-    NormaliseAndStore(a, r, mag, neg);
+    NormaliseAndStore(a, r, v.mag, v.neg);
 }
 } // namespace
 
@@ -751,21 +728,16 @@ void RomRoundUpDigits(BcdExtended* a, std::uint16_t n)
 void RomRound15(BcdExtended* a)
 {
     if ((a->b[0] & 0xF0) != 0) return;
-    const Form fa = LoadForm(a);
-    const std::uint16_t w = fa.w;
-    u128 r = fa.r;
-    if (IsZeroForm(r, w)) return;
-    int mag;
-    bool neg;
-    DecodeWord(w, mag, neg);
-    r = BcdAdd(r, u128(5) << NibbleShift(16));
-    switch (Normalise(r, mag)) {
+    Value v;
+    if (!Decode(a, v)) return;
+    u128 r = BcdAdd(v.r, u128(5) << NibbleShift(16));
+    switch (Normalise(r, v.mag)) {
     case NormResult::Number:
         r &= ~u128(0xFFFFFFFFU);
-        StoreValue(a, r, mag, neg);
+        StoreValue(a, r, v.mag, v.neg);
         break;
     case NormResult::Zero: StoreZero(a); break;
-    case NormResult::Overflow: StoreOverflow(a, neg); break;
+    case NormResult::Overflow: StoreOverflow(a, v.neg); break;
     }
 }
 
@@ -826,29 +798,12 @@ std::uint16_t RomComplexZeroTest(const BcdUnpacked* a)
     return (a->b[0] <= 0x10 && ExponentWord(*a) == 0) ? 1 : 2;
 }
 
-std::uint16_t RomScalePow10Ext(BcdExtended* a, std::int16_t n)
+namespace {
+// Adds n to the exponent of a non-zero 12- or 14-byte form: beyond e = 999 the
+// overflow mark with the value's sign, below e = -999 zero.
+template <typename WorkingForm>
+void ScaleNonZero(WorkingForm* a, int mag, bool neg, int n)
 {
-    const std::uint16_t w = ExponentWord(*a);
-    if (IsZeroForm(LoadRegister(a), w)) return 0;
-    int mag;
-    bool neg;
-    DecodeWord(w, mag, neg);
-    const int e = mag - 1000 + n;
-    if (e > 999)
-        StoreOverflow(a, neg);
-    else if (e < -999)
-        StoreZero(a);
-    else
-        SetExponentWord(*a, EncodeWord(1000 + e, neg));
-    return 0;
-}
-
-std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
-{
-    if (IsZeroUnpacked(a)) return 0;
-    int mag;
-    bool neg;
-    DecodeWord(ExponentWord(*a), mag, neg);
     const int e = mag - 1000 + n;
     if (e > 999) {
         std::memset(a->b, 0, sizeof a->b);
@@ -859,6 +814,23 @@ std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
     } else {
         SetExponentWord(*a, EncodeWord(1000 + e, neg));
     }
+}
+} // namespace
+
+std::uint16_t RomScalePow10Ext(BcdExtended* a, std::int16_t n)
+{
+    Value v;
+    if (Decode(a, v)) ScaleNonZero(a, v.mag, v.neg, n);
+    return 0;
+}
+
+std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
+{
+    if (IsZeroUnpacked(a)) return 0;
+    int mag;
+    bool neg;
+    DecodeWord(ExponentWord(*a), mag, neg);
+    ScaleNonZero(a, mag, neg, n);
     return 0;
 }
 

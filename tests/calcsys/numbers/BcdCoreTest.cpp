@@ -163,6 +163,15 @@ TEST(BcdCore, NonCanonicalZeroCountsAsZero)
     a = ExtFromText("2.5");
     RomDivide(&a, &digitsZero);
     EXPECT_EQ(a.b[0], 0x80);
+    // A zero that carries a negative word is zero, not a negative value whose
+    // floor lies one below.
+    BcdExtended negativeZero{};
+    SetExponentWord(negativeZero, 0x6003);
+    RomIntg(&negativeZero);
+    EXPECT_EQ(ExtToText(negativeZero), "0");
+    a = wordZero;
+    RomIntg(&a);
+    EXPECT_EQ(ExtToText(a), "0");
 }
 
 TEST(BcdRound, KeepDigits)
@@ -248,6 +257,43 @@ TEST(BcdCompare, OrdersBySignExponentAndDigits)
     EXPECT_EQ(RomSameValue(&one, &minus), 6);
     EXPECT_EQ(RomComplexZeroTest(&zero), 1);
     EXPECT_EQ(RomComplexZeroTest(&one), 2);
+}
+
+TEST(BcdCompare, SignAndClass)
+{
+    const struct {
+        const char* value;
+        const char* sign;
+    } signs[] = {{"0", "0"}, {"7.25E-30", "1"}, {"-9.99E99", "-1"}, {"-1", "-1"}, {"1", "1"}};
+    for (const auto& c : signs) {
+        BcdUnpacked v = UnpackedFromText(c.value);
+        RomSign(&v);
+        EXPECT_EQ(BytesToHex(v.b, 12), BytesToHex(UnpackedFromText(c.sign).b, 12)) << c.value;
+    }
+    BcdUnpacked negativeZero{};
+    SetExponentWord(negativeZero, 0x5000);
+    RomSign(&negativeZero);
+    EXPECT_EQ(BytesToHex(negativeZero.b, 12), "000000000000000000000000");
+
+    // Class codes by the high nibble of byte 0 (and the sign of an overflow).
+    const struct {
+        std::uint8_t byte0;
+        std::uint16_t word;
+        std::uint16_t kind;
+    } kinds[] = {{0x01, 0x1000, 4}, {0x00, 0x0000, 4}, {0xF0, 0x0003, 0xF0}, {0x40, 0x1000, 2},
+                 {0x40, 0x6000, 3}, {0xA1, 0x1000, 1}, {0x90, 0x1000, 0}, {0x80, 0x1000, 5}, {0x20, 0x1000, 5}};
+    for (const auto& c : kinds) {
+        BcdUnpacked u{};
+        u.b[0] = c.byte0;
+        SetExponentWord(u, c.word);
+        BcdExtended e;
+        RomWiden(&u, &e);
+        EXPECT_EQ(RomKind(&u), c.kind) << std::hex << int(c.byte0) << " " << c.word;
+        EXPECT_EQ(RomKindExt(&e), c.kind) << std::hex << int(c.byte0) << " " << c.word;
+    }
+    const BcdExtended minusHalf = ExtFromText("-0.5"), zero{};
+    EXPECT_EQ(RomSignClassExt(&minusHalf), 2);
+    EXPECT_EQ(RomSignClassExt(&zero), 1);
 }
 
 TEST(BcdWords, ExponentWordRoutines)

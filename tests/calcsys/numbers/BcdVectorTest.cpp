@@ -1,129 +1,214 @@
 // Replays the vector file written by the register-model reference
 // (gen_vectors.py) against the native decimal core.
+//
+// The file has some ten thousand lines, and the tests run under the address
+// sanitizer: lines are read as views into one buffer and compared as bytes, so
+// that nothing is allocated per line; text is built only for a mismatch.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "BcdText.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 
 namespace {
 
-struct Tally {
-    int run = 0;
-    int failed = 0;
+enum Op {
+    kAdd, kAddClean, kSub, kSubClean, kMul, kDiv,
+    kSqrt, kInt, kFrac, kIntg, kRoundInt, kRound15,
+    kRoundDigits, kRoundUpDigits, kScale, kScale12,
+    kNpr, kNcr, kNoise, kCmp, kToI16, kToI32, kFromI16, kFromI32,
+    kOpCount
 };
+
+constexpr std::array<std::string_view, kOpCount> kOpNames = {
+    "add", "addc", "sub", "subc", "mul", "div",
+    "sqrt", "int", "frac", "intg", "rint", "r15",
+    "rnd", "rndup", "scale", "scale12",
+    "npr", "ncr", "noise", "cmp", "toi16", "toi32", "fromi16", "fromi32",
+};
+
+int OpOf(std::string_view name)
+{
+    for (int i = 0; i < kOpCount; ++i)
+        if (kOpNames[i] == name) return i;
+    return -1;
+}
 
 std::string VectorPath()
 {
     return std::string(KES_SOURCE_DIR) + "/tests/calcsys/numbers/bcd_vectors.txt";
 }
 
-BcdExtended Ext(const std::string& hex)
+int HexDigit(char c)
 {
-    BcdExtended v{};
-    EXPECT_TRUE(HexToBytes(hex, v.b, 14)) << hex;
-    return v;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
-BcdUnpacked Unp(const std::string& hex)
+bool ParseHex(std::string_view hex, std::uint8_t* p, std::size_t n)
 {
-    BcdUnpacked v{};
-    EXPECT_TRUE(HexToBytes(hex, v.b, 12)) << hex;
-    return v;
+    if (hex.size() != 2 * n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        p[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+    }
+    return true;
 }
 
-std::string Hex(const BcdExtended& v) { return BytesToHex(v.b, 14); }
-std::string Hex(const BcdUnpacked& v) { return BytesToHex(v.b, 12); }
+template <typename Form>
+bool Parse(std::string_view hex, Form& v)
+{
+    return ParseHex(hex, v.b, sizeof v.b);
+}
+
+bool ParseInt(std::string_view text, long& v)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+template <typename Form>
+bool Same(const Form& a, const Form& b)
+{
+    return std::memcmp(a.b, b.b, sizeof a.b) == 0;
+}
+
+// One line split into at most eight tokens.
+struct Line {
+    std::array<std::string_view, 8> t;
+    std::size_t count = 0;
+};
+
+Line Split(std::string_view line)
+{
+    Line out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) {
+            if (out.count == out.t.size()) { // too many tokens: make the shape check fail
+                out.count = 0;
+                return out;
+            }
+            out.t[out.count++] = line.substr(start, i - start);
+        }
+    }
+    return out;
+}
+
+std::string Describe(const Line& l)
+{
+    std::string s;
+    for (std::size_t i = 0; i < l.count; ++i) s += std::string(l.t[i]) + " ";
+    return s;
+}
+
+// An extended result that differs from the hex text wantHex.
+std::string Mismatch(const Line& l, const BcdExtended& got, std::string_view wantHex)
+{
+    BcdExtended want{};
+    Parse(wantHex, want);
+    return "got " + BytesToHex(got.b, 14) + " (" + ExtToText(got) + ") for: " + Describe(l) + "(want " +
+           ExtToText(want) + ")";
+}
+
+std::string Mismatch(const Line& l, const std::string& got)
+{
+    return "got " + got + " for: " + Describe(l);
+}
 
 // Runs one line; returns an empty string when it matches, else a description.
-std::string RunLine(const std::vector<std::string>& t)
+std::string RunLine(int op, const Line& l)
 {
-    const std::string& op = t[0];
-    auto arrow = [&](std::size_t i) { return i < t.size() && t[i] == "->"; };
-    auto mismatch = [&](const std::string& got, const std::string& want) {
-        std::string line;
-        for (const auto& s : t) line += s + " ";
-        return "got " + got + " for: " + line + " (want " + want + ")";
-    };
-
-    if (op == "add" || op == "addc" || op == "sub" || op == "subc" || op == "mul" || op == "div") {
-        if (t.size() != 6 || !arrow(3)) return "bad line";
-        BcdExtended a = Ext(t[1]), b = Ext(t[2]);
-        if (op == "add") RomAdd(&a, &b);
-        else if (op == "addc") RomAddClean(&a, &b);
-        else if (op == "sub") RomSubtract(&a, &b);
-        else if (op == "subc") RomSubtractClean(&a, &b);
-        else if (op == "mul") RomMultiply(&a, &b);
-        else RomDivide(&a, &b);
-        if (Hex(a) != t[4]) return mismatch(Hex(a) + " (" + ExtToText(a) + ")", t[4] + " (" + ExtToText(Ext(t[4])) + ")");
-        if (Hex(b) != t[5]) return mismatch("second operand " + Hex(b), t[5]);
+    const auto& t = l.t;
+    auto shape = [&](std::size_t count, std::size_t arrowAt) { return l.count == count && t[arrowAt] == "->"; };
+    switch (op) {
+    case kAdd: case kAddClean: case kSub: case kSubClean: case kMul: case kDiv: {
+        BcdExtended a, b, wantA, wantB;
+        if (!shape(6, 3) || !Parse(t[1], a) || !Parse(t[2], b) || !Parse(t[4], wantA) || !Parse(t[5], wantB))
+            return "bad line: " + Describe(l);
+        switch (op) {
+        case kAdd: RomAdd(&a, &b); break;
+        case kAddClean: RomAddClean(&a, &b); break;
+        case kSub: RomSubtract(&a, &b); break;
+        case kSubClean: RomSubtractClean(&a, &b); break;
+        case kMul: RomMultiply(&a, &b); break;
+        default: RomDivide(&a, &b); break;
+        }
+        if (!Same(a, wantA)) return Mismatch(l, a, t[4]);
+        if (!Same(b, wantB)) return Mismatch(l, "second operand " + BytesToHex(b.b, 14));
         return "";
     }
-    if (op == "sqrt" || op == "int" || op == "frac" || op == "intg" || op == "rint" || op == "r15") {
-        if (t.size() != 4 || !arrow(2)) return "bad line";
-        BcdExtended a = Ext(t[1]);
-        if (op == "sqrt") RomSqrt(&a);
-        else if (op == "int") RomInt(&a);
-        else if (op == "frac") RomFrac(&a);
-        else if (op == "intg") RomIntg(&a);
-        else if (op == "rint") RomRoundInt(&a);
-        else RomRound15(&a);
-        if (Hex(a) != t[3]) return mismatch(Hex(a) + " (" + ExtToText(a) + ")", t[3] + " (" + ExtToText(Ext(t[3])) + ")");
-        return "";
+    case kSqrt: case kInt: case kFrac: case kIntg: case kRoundInt: case kRound15: {
+        BcdExtended a, want;
+        if (!shape(4, 2) || !Parse(t[1], a) || !Parse(t[3], want)) return "bad line: " + Describe(l);
+        switch (op) {
+        case kSqrt: RomSqrt(&a); break;
+        case kInt: RomInt(&a); break;
+        case kFrac: RomFrac(&a); break;
+        case kIntg: RomIntg(&a); break;
+        case kRoundInt: RomRoundInt(&a); break;
+        default: RomRound15(&a); break;
+        }
+        return Same(a, want) ? "" : Mismatch(l, a, t[l.count - 1]);
     }
-    if (op == "rnd" || op == "rndup" || op == "scale") {
-        if (t.size() != 5 || !arrow(3)) return "bad line";
-        BcdExtended a = Ext(t[1]);
-        const int n = std::atoi(t[2].c_str());
-        if (op == "rnd") RomRoundDigits(&a, static_cast<std::uint16_t>(n));
-        else if (op == "rndup") RomRoundUpDigits(&a, static_cast<std::uint16_t>(n));
-        else if (RomScalePow10Ext(&a, static_cast<std::int16_t>(n)) != 0) return mismatch("status not 0", "0");
-        if (Hex(a) != t[4]) return mismatch(Hex(a) + " (" + ExtToText(a) + ")", t[4]);
-        return "";
+    case kRoundDigits: case kRoundUpDigits: case kScale: {
+        BcdExtended a, want;
+        long n;
+        if (!shape(5, 3) || !Parse(t[1], a) || !ParseInt(t[2], n) || !Parse(t[4], want))
+            return "bad line: " + Describe(l);
+        if (op == kRoundDigits) RomRoundDigits(&a, static_cast<std::uint16_t>(n));
+        else if (op == kRoundUpDigits) RomRoundUpDigits(&a, static_cast<std::uint16_t>(n));
+        else if (RomScalePow10Ext(&a, static_cast<std::int16_t>(n)) != 0) return Mismatch(l, "status not 0");
+        return Same(a, want) ? "" : Mismatch(l, a, t[l.count - 1]);
     }
-    if (op == "npr" || op == "ncr") {
-        if (t.size() != 5 || !arrow(3)) return "bad line";
-        BcdExtended a = Ext(t[1]);
-        const BcdExtended b = Ext(t[2]);
-        if (op == "npr") RomPermutations(&a, &b);
+    case kNpr: case kNcr: {
+        BcdExtended a, b, want;
+        if (!shape(5, 3) || !Parse(t[1], a) || !Parse(t[2], b) || !Parse(t[4], want))
+            return "bad line: " + Describe(l);
+        if (op == kNpr) RomPermutations(&a, &b);
         else RomCombinations(&a, &b);
-        if (Hex(a) != t[4]) return mismatch(Hex(a) + " (" + ExtToText(a) + ")", t[4] + " (" + ExtToText(Ext(t[4])) + ")");
-        return "";
+        return Same(a, want) ? "" : Mismatch(l, a, t[l.count - 1]);
     }
-    if (op == "noise") {
-        if (t.size() != 4 || !arrow(2)) return "bad line";
-        BcdUnpacked a = Unp(t[1]);
+    case kNoise: {
+        BcdUnpacked a, want;
+        if (!shape(4, 2) || !Parse(t[1], a) || !Parse(t[3], want)) return "bad line: " + Describe(l);
         RomCleanNoise(&a);
-        if (Hex(a) != t[3]) return mismatch(Hex(a), t[3]);
-        return "";
+        return Same(a, want) ? "" : Mismatch(l, BytesToHex(a.b, 12));
     }
-    if (op == "scale12") {
-        if (t.size() != 5 || !arrow(3)) return "bad line";
-        BcdUnpacked a = Unp(t[1]);
-        if (RomScalePow10(&a, static_cast<std::int16_t>(std::atoi(t[2].c_str()))) != 0)
-            return mismatch("status not 0", "0");
-        if (Hex(a) != t[4]) return mismatch(Hex(a), t[4]);
-        return "";
+    case kScale12: {
+        BcdUnpacked a, want;
+        long n;
+        if (!shape(5, 3) || !Parse(t[1], a) || !ParseInt(t[2], n) || !Parse(t[4], want))
+            return "bad line: " + Describe(l);
+        if (RomScalePow10(&a, static_cast<std::int16_t>(n)) != 0) return Mismatch(l, "status not 0");
+        return Same(a, want) ? "" : Mismatch(l, BytesToHex(a.b, 12));
     }
-    if (op == "cmp") {
-        if (t.size() != 5 || !arrow(3)) return "bad line";
-        const BcdUnpacked a = Unp(t[1]), b = Unp(t[2]);
-        const int got = RomCompare(&a, &b);
-        if (got != std::atoi(t[4].c_str())) return mismatch(std::to_string(got), t[4]);
-        return "";
+    case kCmp: {
+        BcdUnpacked a, b;
+        long want;
+        if (!shape(5, 3) || !Parse(t[1], a) || !Parse(t[2], b) || !ParseInt(t[4], want))
+            return "bad line: " + Describe(l);
+        const long got = RomCompare(&a, &b);
+        return got == want ? "" : Mismatch(l, std::to_string(got));
     }
-    if (op == "toi16" || op == "toi32") {
-        if (t.size() != 4 || !arrow(2)) return "bad line";
-        const BcdUnpacked a = Unp(t[1]);
+    case kToI16: case kToI32: {
+        BcdUnpacked a;
+        long want;
+        if (!shape(4, 2) || !Parse(t[1], a) || !ParseInt(t[3], want)) return "bad line: " + Describe(l);
         long got;
-        if (op == "toi16") {
+        if (op == kToI16) {
             std::int16_t v = 0x5555;
             RomToInt16(&a, &v);
             got = v;
@@ -132,48 +217,53 @@ std::string RunLine(const std::vector<std::string>& t)
             RomToInt32(&a, &v);
             got = v;
         }
-        if (got != std::atol(t[3].c_str())) return mismatch(std::to_string(got), t[3]);
-        return "";
+        return got == want ? "" : Mismatch(l, std::to_string(got));
     }
-    if (op == "fromi16" || op == "fromi32") {
-        if (t.size() != 4 || !arrow(2)) return "bad line";
-        BcdUnpacked a;
+    case kFromI16: case kFromI32: {
+        BcdUnpacked a, want;
+        long n;
+        if (!shape(4, 2) || !ParseInt(t[1], n) || !Parse(t[3], want)) return "bad line: " + Describe(l);
         std::memset(a.b, 0x55, sizeof a.b);
-        const long n = std::atol(t[1].c_str());
-        if (op == "fromi16") RomFromInt16(static_cast<std::int16_t>(n), &a);
+        if (op == kFromI16) RomFromInt16(static_cast<std::int16_t>(n), &a);
         else RomFromInt32(static_cast<std::int32_t>(n), &a);
-        if (Hex(a) != t[3]) return mismatch(Hex(a), t[3]);
-        return "";
+        return Same(a, want) ? "" : Mismatch(l, BytesToHex(a.b, 12));
     }
-    return "unknown operation " + op;
+    default: return "unknown operation: " + Describe(l);
+    }
 }
 
 TEST(BcdVectors, EveryLineMatchesTheRegisterModel)
 {
-    std::ifstream in(VectorPath());
+    std::ifstream in(VectorPath(), std::ios::binary);
     ASSERT_TRUE(in) << "cannot open " << VectorPath();
-    std::map<std::string, Tally> tally;
-    std::string line;
-    int reported = 0;
-    while (std::getline(in, line)) {
+    in.seekg(0, std::ios::end);
+    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    ASSERT_TRUE(in.read(text.data(), static_cast<std::streamsize>(text.size())));
+    std::array<int, kOpCount> run{}, failed{};
+    int unknown = 0, reported = 0;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
-        std::istringstream ss(line);
-        std::vector<std::string> tokens;
-        for (std::string s; ss >> s;) tokens.push_back(s);
-        Tally& t = tally[tokens[0]];
-        ++t.run;
-        const std::string problem = RunLine(tokens);
+        const Line l = Split(line);
+        const int op = l.count > 0 ? OpOf(l.t[0]) : -1;
+        const std::string problem = op < 0 ? "unknown line: " + std::string(line) : RunLine(op, l);
+        if (op < 0) ++unknown;
+        else ++run[op];
         if (!problem.empty()) {
-            ++t.failed;
+            if (op >= 0) ++failed[op];
             if (++reported <= 20) ADD_FAILURE() << problem;
         }
     }
+    EXPECT_EQ(unknown, 0);
     // Every routine family must be present, so that a truncated file fails.
-    for (const char* op : {"add", "addc", "sub", "subc", "mul", "div", "sqrt", "int", "frac", "intg", "rint", "r15",
-                           "rnd", "rndup", "scale", "scale12", "npr", "ncr", "noise", "cmp", "toi16", "toi32",
-                           "fromi16", "fromi32"}) {
-        EXPECT_GT(tally[op].run, 0) << "no vectors for " << op;
-        EXPECT_EQ(tally[op].failed, 0) << op << ": " << tally[op].failed << " of " << tally[op].run << " differ";
+    for (int op = 0; op < kOpCount; ++op) {
+        EXPECT_GT(run[op], 0) << "no vectors for " << kOpNames[op];
+        EXPECT_EQ(failed[op], 0) << kOpNames[op] << ": " << failed[op] << " of " << run[op] << " differ";
     }
 }
 

@@ -64,6 +64,29 @@ TEST(RomStubs, EntriesReachTheirRoutines)
     }
 }
 
+TEST(RomStubs, WorkingFormStubs)
+{
+    BcdUnpacked from = UnpackedFromText("-1.25E-7"), to;
+    std::memset(to.b, 0x77, sizeof to.b);
+    CallRomRoutine(0xA0010034, &from, &to);
+    EXPECT_EQ(BytesToHex(to.b, 12), BytesToHex(from.b, 12));
+    CallRomRoutine(0xA0010FAC, &to);
+    EXPECT_EQ(UnpackedToText(to), "-1E0");
+    BcdUnpacked noise = UnpackedFromText("1.99999999999999");
+    CallRomRoutine(0xA0010046, &noise);
+    EXPECT_EQ(UnpackedToText(noise), "2E0");
+    BcdExtended wide;
+    CallRomRoutine(0xA0010000, &from, &wide);
+    EXPECT_EQ(CallRomRoutine(0xA00111D0, &wide), 2);
+    EXPECT_EQ(CallRomRoutine(0xA00101D0, &wide), 4);
+    EXPECT_EQ(CallRomRoutine(0xA0010160, &wide), 0);
+    BcdUnpacked back;
+    CallRomRoutine(0xA001001A, &wide, &back);
+    EXPECT_EQ(CallRomRoutine(0xA00111EC, &back, &from), 1);
+    const BcdUnpacked complexZero{};
+    EXPECT_EQ(CallRomRoutine(0xA001122A, &complexZero), 1);
+}
+
 TEST(RomStubs, SubtractStubNegatesTheSecondOperand)
 {
     BcdExtended a = ExtFromText("5"), b = ExtFromText("2");

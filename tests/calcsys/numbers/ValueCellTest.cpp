@@ -184,6 +184,18 @@ TEST(ValueRelease, FreesOnlyTemporaryArrays)
     EXPECT_EQ(MemoryRegionOf(h), 2);
     EXPECT_EQ(std::memcmp(&ref, &before, sizeof ref), 0); // the cell is not changed
     ValueReleaseTemp(&ref);                               // a second release does nothing
+
+    // Matrix references, real or complex, are temporaries too; the pair form
+    // looks at its first 12 bytes.
+    for (std::uint8_t kind : {0x30, 0xB0}) {
+        const McsHandle m = HandleHeapAlloc(48);
+        ASSERT_NE(m, kNullHandle);
+        complex_bcd matrix{};
+        matrix.re = Cell({kind, 0x00, 0x02, 0x00, 0x02, 0x00});
+        std::memcpy(matrix.re.b + 8, &m, 4);
+        ValueReleaseTemp(&matrix);
+        EXPECT_EQ(MemoryRegionOf(m), 2) << std::hex << int(kind);
+    }
     HandleHeapFreeAll();
 }
 

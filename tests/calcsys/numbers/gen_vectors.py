@@ -84,22 +84,23 @@ def join(w0, w1, w2):
     return (w0 * 10 ** 8 + w1) * 10 ** 8 + w2
 
 
-def add24(x, y):
+def through_adder(x, y, control):
+    """24 digits as three words, lowest first: the lowest word with control
+    (1 add, 0 subtract), the two above it with the kept carry (control + 2)."""
     x0, x1, x2 = words(x)
     y0, y1, y2 = words(y)
-    r2 = ADDER.operate(x2, y2, 1)
-    r1 = ADDER.operate(x1, y1, 3)
-    r0 = ADDER.operate(x0, y0, 3)
+    r2 = ADDER.operate(x2, y2, control)
+    r1 = ADDER.operate(x1, y1, control | 2)
+    r0 = ADDER.operate(x0, y0, control | 2)
     return join(r0, r1, r2)
+
+
+def add24(x, y):
+    return through_adder(x, y, 1)
 
 
 def sub24(x, y):
-    x0, x1, x2 = words(x)
-    y0, y1, y2 = words(y)
-    r2 = ADDER.operate(x2, y2, 0)
-    r1 = ADDER.operate(x1, y1, 2)
-    r0 = ADDER.operate(x0, y0, 2)
-    return join(r0, r1, r2)
+    return through_adder(x, y, 0)
 
 
 def shr(r, n):
@@ -347,6 +348,8 @@ def frac_part(a):
 
 
 def floor_part(a):
+    if is_zero(a):
+        return zero()  # made canonical zero before it is used: not negative
     i = int_part(a)
     if is_neg(a.w) and i.to_bytes() != a.to_bytes():
         i = add(i, Ext(0, 10 ** 22, 6000))
@@ -702,6 +705,11 @@ def gen_unary():
         for n in (1, 3, 15, 16, 24):
             emit("rnd", a.hex(), n, "->", round_digits(a, n, 5).hex())
             emit("rndup", a.hex(), n, "->", round_digits(a, n, 9).hex())
+    # Forms that count as zero although a sign or exponent word is set.
+    for a in (Ext(0, 0, 6003), Ext(0, 0, 5999), Ext(0, 7 * 10 ** 22, 5000), Ext(0, 0, 1003)):
+        for name, fn in (("int", int_part), ("frac", frac_part), ("intg", floor_part), ("rint", round_int),
+                         ("sqrt", square_root), ("r15", round15)):
+            emit(name, a.hex(), "->", fn(a).hex())
     for a in vals[:80]:
         for n in (0, 1, -1, 5, -5, 998, -998, 999, -999, 1000, -1000, 1998, -1998):
             r = scale(a, n)
