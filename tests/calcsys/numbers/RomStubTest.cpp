@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -28,6 +29,93 @@ TEST(RomStubs, TableHoldsSixtyFourDistinctEntries)
     }
     EXPECT_EQ(FindRomStub(0xA0010002), nullptr);
     EXPECT_EQ(CallRomRoutine(0xA0010002), 0);
+}
+
+TEST(RomStubs, TableMatchesTheListedEntries)
+{
+    // Typed from the stub list: entry, routine, kinds of R4 and R5, R0 returned.
+    using K = RomArgKind;
+    const struct {
+        std::uint32_t entry;
+        const char* routine;
+        K r4;
+        K r5;
+        bool returnsR0;
+    } rows[] = {
+        {0xA0010000, "RomWiden", K::W12, K::W14, false},
+        {0xA001001A, "RomNarrow", K::W14, K::W12, false},
+        {0xA0010034, "RomCopyWorking", K::W12, K::W12, false},
+        {0xA0010046, "RomCleanNoise", K::W12, K::None, false},
+        {0xA0010140, "RomErrorNumber", K::W12, K::None, true},
+        {0xA0010160, "RomErrorNumberExt", K::W14, K::None, true},
+        {0xA0010180, "RomKind", K::W12, K::None, true},
+        {0xA00101D0, "RomKindExt", K::W14, K::None, true},
+        {0xA0010264, "RomAdd", K::W14, K::W14, false},
+        {0xA001023E, "RomSubtract", K::W14, K::W14, false},
+        {0xA0010260, "RomAddClean", K::W14, K::W14, false},
+        {0xA001023A, "RomSubtractClean", K::W14, K::W14, false},
+        {0xA00109A0, "RomMultiply", K::W14, K::W14, false},
+        {0xA0010B68, "RomDivide", K::W14, K::W14, false},
+        {0xA0010D58, "RomSqrt", K::W14, K::None, false},
+        {0xA0010F9C, "RomAbsWord", K::Pointer, K::None, false},
+        {0xA0010220, "RomNegateWord", K::Pointer, K::None, false},
+        {0xA0010FAC, "RomSign", K::W12, K::None, false},
+        {0xA0010FE4, "RomInt", K::W14, K::None, false},
+        {0xA001108E, "RomFrac", K::W14, K::None, false},
+        {0xA0011250, "RomIntg", K::W14, K::None, false},
+        {0xA00112D8, "RomRoundInt", K::W14, K::None, false},
+        {0xA0011324, "RomRoundDigits", K::W14, K::Int16Zero, false},
+        {0xA0011404, "RomRoundUpDigits", K::W14, K::Int16Zero, false},
+        {0xA0011394, "RomRound15", K::W14, K::None, false},
+        {0xA001114A, "RomCompare", K::W12, K::W12, true},
+        {0xA00111B4, "RomSignClass", K::W12, K::None, true},
+        {0xA00111D0, "RomSignClassExt", K::W14, K::None, true},
+        {0xA00111EC, "RomSameValue", K::W12, K::W12, true},
+        {0xA0011218, "RomZeroTest", K::W12, K::None, true},
+        {0xA001122A, "RomComplexZeroTest", K::W12, K::None, true},
+        {0xA0011420, "RomExponent", K::Pointer, K::None, true},
+        {0xA001151E, "RomScalePow10", K::W12, K::Int16Sign, true},
+        {0xA00115F2, "RomScalePow10Ext", K::W14, K::Int16Sign, true},
+        {0xA00116D2, "RomFromInt16", K::Int16Sign, K::W12, false},
+        {0xA0011780, "RomToInt16", K::W12, K::Pointer, false},
+        {0xA0011B48, "RomFromInt32", K::Int32, K::W12, false},
+        {0xA0011A80, "RomToInt32", K::W12, K::Pointer, false},
+        {0xA001180C, "RomPermutations", K::W14, K::W14, false},
+        {0xA00118BA, "RomCombinations", K::W14, K::W14, false},
+        {0xA0012882, "RomPower", K::W14, K::W14, false},
+        {0xA0012678, "RomExp", K::W14, K::None, false},
+        {0xA0012330, "RomPow10", K::W14, K::None, false},
+        {0xA00121BC, "RomPow10MinusOne", K::W14, K::None, false},
+        {0xA0011D10, "RomLn", K::W14, K::None, false},
+        {0xA0011F22, "RomLog", K::W14, K::None, false},
+        {0xA0011CF0, "RomLnOnePlus", K::W14, K::None, false},
+        {0xA0011D54, "RomLogOnePlus", K::W14, K::None, false},
+        {0xA0012910, "RomSin", K::W14, K::Int16Sign, false},
+        {0xA0012DE4, "RomCos", K::W14, K::Int16Sign, false},
+        {0xA0013244, "RomTan", K::W14, K::Int16Sign, false},
+        {0xA0013750, "RomAsinGrads", K::W14, K::None, false},
+        {0xA00137EC, "RomAcosGrads", K::W14, K::None, false},
+        {0xA001383C, "RomAtanGrads", K::W14, K::None, false},
+        {0xA0013A84, "RomSinh", K::W14, K::None, false},
+        {0xA0013F38, "RomSinhSmall", K::W14, K::None, false},
+        {0xA0013BAA, "RomCosh", K::W14, K::None, false},
+        {0xA0013C10, "RomTanh", K::W14, K::None, false},
+        {0xA0013FC8, "RomTanhSmall", K::W14, K::None, false},
+        {0xA0013CCC, "RomAsinh", K::W14, K::None, false},
+        {0xA001405C, "RomAsinhSmall", K::W14, K::None, false},
+        {0xA0013DCA, "RomAcosh", K::W14, K::None, false},
+        {0xA0013E80, "RomAtanh", K::W14, K::None, false},
+        {0xA00140F0, "RomAtanhSmall", K::W14, K::None, false},
+    };
+    ASSERT_EQ(kRomStubCount, static_cast<int>(std::size(rows)));
+    for (const auto& row : rows) {
+        const RomStub* stub = FindRomStub(row.entry);
+        ASSERT_NE(stub, nullptr) << std::hex << row.entry;
+        EXPECT_STREQ(stub->routine, row.routine) << std::hex << row.entry;
+        EXPECT_EQ(stub->r4, row.r4) << row.routine;
+        EXPECT_EQ(stub->r5, row.r5) << row.routine;
+        EXPECT_EQ(stub->returnsR0, row.returnsR0) << row.routine;
+    }
 }
 
 TEST(RomStubs, EntriesReachTheirRoutines)
