@@ -62,9 +62,8 @@ void CLinkCom7::ResumeCounting()
 
 // --- Lifecycle ---
 
-int CLinkCom7::Open(int direction, unsigned flag)
+void CLinkCom7::ResetAfterOpen()
 {
-    const int result = CLinkCom::Open(direction, flag);
     // The older protocol's time-outs and pauses play no part here.
     m_dwHandshakeTimeout = 0;
     m_dwHeaderTimeout = 0;
@@ -78,6 +77,12 @@ int CLinkCom7::Open(int direction, unsigned flag)
     m_nConnected = 0;
     m_nActiveRole = 1;
     m_nPendingRequest = -1;
+}
+
+int CLinkCom7::Open(int direction, unsigned flag)
+{
+    const int result = CLinkCom::Open(direction, flag);
+    ResetAfterOpen();
     return result;
 }
 
@@ -93,18 +98,7 @@ int CLinkCom7::OpenEx(int direction)
             return 0;
     }
     const int result = CLinkCom::Open(direction, LINK_OPEN_AGAIN);
-    m_dwHandshakeTimeout = 0;
-    m_dwHeaderTimeout = 0;
-    m_dwStatusTimeout = 0;
-    m_dwInterByteTimeout = 0;
-    m_dwHandshakePause = 0;
-    m_dwRecordPause = 0;
-    m_dwThirdPause = 0;
-    GetWorkSendBuffer(1);
-    GetWorkRecvBuffer(1);
-    m_nConnected = 0;
-    m_nActiveRole = 1;
-    m_nPendingRequest = -1;
+    ResetAfterOpen();
     return result;
 }
 
@@ -176,6 +170,42 @@ int CLinkCom7::Write(const unsigned char* buffer, unsigned length)
     return 1;
 }
 
+int CLinkCom7::ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigned long interByteMs,
+                             int& timeouts, int secondTimeoutStatus)
+{
+    for (;;) {
+        const int result = ReadBytes(byte, 1, totalMs, interByteMs);
+        if (result == DEVICE_OK)
+            return 1;
+        if (result != DEVICE_TIMEOUT || m_nStatus == KES7_STATUS_CHECK)
+            return 0;
+        if (m_nActiveRole == 1) {
+            // This side waits for an answer: ask whether the calculator is still there. The read
+            // has failed by its time-out whatever the check brings, unless the check itself met a
+            // weightier end (Cancel, the calculator's terminate, a device error).
+            if (Connection("01") || m_nDeviceStatus == DEVICE_TIMEOUT)
+                m_nDeviceStatus = DEVICE_TIMEOUT;
+            return 0;
+        }
+        if (++timeouts == 2) {
+            m_nDeviceStatus = secondTimeoutStatus;
+            return 0;
+        }
+    }
+}
+
+int CLinkCom7::ReadChecksum(BYTE sum)
+{
+    unsigned char digits[KES7_CHECKSUM_DIGITS];
+    if (ReadBytes(digits, KES7_CHECKSUM_DIGITS, kPartTimeout, kPartInterByte) != DEVICE_OK)
+        return 0;
+    if (Kes7HexValue(reinterpret_cast<const char*>(digits), KES7_CHECKSUM_DIGITS) != sum) {
+        m_nDeviceStatus = KES7_DEVICE_SUM_ERROR;
+        return 0;
+    }
+    return 1;
+}
+
 int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
 {
     length = 0;
@@ -188,22 +218,7 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
 
     int timeouts = 0;
     for (;;) {
-        const int result = ReadBytes(buffer, 1, m_dwFirstTimeout, m_dwFirstInterByte);
-        if (result == DEVICE_TIMEOUT && m_nStatus != KES7_STATUS_CHECK) {
-            if (m_nActiveRole == 1) {
-                // This side waits for an answer: ask whether the calculator is still there. The read
-                // has failed by its time-out whatever the check brings.
-                Connection("01");
-                m_nDeviceStatus = DEVICE_TIMEOUT;
-                return 0;
-            }
-            if (++timeouts == 2) {
-                m_nDeviceStatus = KES7_DEVICE_NO_ANSWER;
-                return 0;
-            }
-            continue;
-        }
-        if (result != DEVICE_OK)
+        if (!ReadFirstByte(buffer, m_dwFirstTimeout, m_dwFirstInterByte, timeouts, KES7_DEVICE_NO_ANSWER))
             return 0;
         if (buffer[0] != KES7_TYPE_SCREEN)
             break;
@@ -248,14 +263,8 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
             sum = BYTE(sum + LinkChecksum(buffer + KES7_BODY_OFFSET, long(bodySize)));
         }
     }
-
-    unsigned char digits[KES7_CHECKSUM_DIGITS];
-    if (ReadBytes(digits, KES7_CHECKSUM_DIGITS, kPartTimeout, kPartInterByte) != DEVICE_OK)
+    if (!ReadChecksum(sum))
         return 0;
-    if (Kes7HexValue(reinterpret_cast<const char*>(digits), KES7_CHECKSUM_DIGITS) != sum) {
-        m_nDeviceStatus = KES7_DEVICE_SUM_ERROR;
-        return 0;
-    }
 
     if (type == KES7_TYPE_CHANGE)
         m_nActiveRole = 1;
@@ -298,14 +307,8 @@ int CLinkCom7::ReadScreenRest(unsigned& length)
     if (!m_nNoRecordCount)
         m_dwByteCount += bitmapSize;
     sum = BYTE(sum + LinkChecksum(bitmap, long(bitmapSize)));
-
-    unsigned char digits[KES7_CHECKSUM_DIGITS];
-    if (ReadBytes(digits, KES7_CHECKSUM_DIGITS, kPartTimeout, kPartInterByte) != DEVICE_OK)
+    if (!ReadChecksum(sum))
         return 0;
-    if (Kes7HexValue(reinterpret_cast<const char*>(digits), KES7_CHECKSUM_DIGITS) != sum) {
-        m_nDeviceStatus = KES7_DEVICE_SUM_ERROR;
-        return 0;
-    }
     length = 1 + KES7_SCREEN_TYPE_LENGTH + bitmapSize;
     m_nRecvLength = length;
     return 1;

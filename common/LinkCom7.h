@@ -7,6 +7,8 @@
 // in the device status (codes of common/BaseDevice.h and KES7_DEVICE_* below) and, for calculator
 // refusals, in the status code.
 #pragma once
+#include <functional>
+
 #include "common/Kes7Packet.h"
 #include "common/LinkCom.h"
 
@@ -167,8 +169,34 @@ public:
     static int IsReadPacket(const unsigned char* packet, const unsigned char* list);
 
 protected:
+    // The resets that follow every opening: no older time-outs and pauses, empty buffers, not
+    // connected, this side to speak, no pending request.
+    void ResetAfterOpen();
+    // Reads the first byte of a packet. A time-out while this side waits for an answer sends the
+    // connection check "01" and fails with the time-out (or with the check's own failure: Cancel, a
+    // terminate, a device error); while the calculator is to speak a time-out is tolerated once
+    // (`timeouts` counts them) and the second fails with `secondTimeoutStatus`. 1 on success.
+    int ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigned long interByteMs,
+                      int& timeouts, int secondTimeoutStatus);
+    // Reads the two checksum digits of a packet and compares them with `sum` (device status 8 on a
+    // mismatch). 1 when they match.
+    int ReadChecksum(BYTE sum);
     // Reads the rest of a screen packet into the receive buffer without showing a message.
     int ReadScreenRest(unsigned& length);
+    // Sends with `send` and reads the answer into the receive buffer, again while the calculator
+    // refuses with "01", three sends at most. `answerTimeout` (non-zero) is the first-byte time-out
+    // of the answer; `resetTimer` restores the normal time-outs after an answer. 1: an answer other
+    // than refusal "01" came; 0: the send failed, or the read failed and the calculator has been
+    // told why; -1: refused "01" three times.
+    int Exchange(const std::function<int()>& send, DWORD answerTimeout, bool resetTimer);
+    // `result`; a failure (0) shows the device status's message first.
+    int ShownOnFailure(int result);
+    // A storage-memory command (option "00", data type 0x80, size 0; field 0 and field 4) built in
+    // the send buffer and sent; shows the device status's message on failure.
+    int SendStorageCommand(const char* code, const char* field0, const char* device);
+    // Copies the packet of `packetLength` bytes in the receive buffer into the caller's buffer when
+    // it fits `capacity` (else device status 9). 1 on success.
+    int HandOver(unsigned char* buffer, unsigned capacity, unsigned packetLength, unsigned& length);
     // Sends a packet without body (acknowledge, refusal, role change, terminate, check).
     int WritePlainPacket(BYTE type, const char* subtype);
     // Suppresses record counting, or resumes it.

@@ -49,36 +49,49 @@ int CLinkCom7::WriteCommandEx(const char* code, unsigned length, const unsigned 
         packetLength = KES7_BODY_OFFSET + escaped;
     }
 
+    // The optimisation may take two minutes before its answer.
+    const DWORD answerTimeout = std::memcmp(code, "51", 2) == 0 ? DWORD(OPTIMISATION_TIMEOUT) : 0;
+    const int answered = Exchange([&] { return Write(packet, packetLength); }, answerTimeout, true);
+    if (answered < 0)
+        m_nStatus = KES7_STATUS_RETRIES;
+    if (answered != 1)
+        return 0;
+    if (m_recvBuffer[0] != KES7_TYPE_NAK) {
+        m_nPendingRequest = FindKes7CommandAnswer(code);
+        return 1;
+    }
+    if (SubtypeIs(m_recvBuffer, "02")) {
+        // The item exists: the caller asks the overwrite question.
+        m_nStatus = KES7_STATUS_EXISTS;
+        return 1;
+    }
+    if (SubtypeIs(m_recvBuffer, "04"))
+        m_nStatus = KES7_STATUS_REFUSED;
+    else if (SubtypeIs(m_recvBuffer, "05"))
+        m_nStatus = KES7_STATUS_MEMORY_FULL;
+    return 0;
+}
+
+int CLinkCom7::Exchange(const std::function<int()>& send, DWORD answerTimeout, bool resetTimer)
+{
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!Write(packet, packetLength))
+        if (!send())
             return 0;
-        if (std::memcmp(code, "51", 2) == 0)
-            m_dwFirstTimeout = OPTIMISATION_TIMEOUT;  // the optimisation takes its time
+        if (answerTimeout)
+            m_dwFirstTimeout = answerTimeout;
         unsigned answerLength = 0;
         if (!Read(GetWorkRecvBuffer(0), KES7_PACKET_BUFFER_SIZE, answerLength)) {
+            // A long time-out stays after a failed read, until the next answered command.
             CancelDeviceStatus();
             return 0;
         }
-        InitTimer();
-        if (m_recvBuffer[0] != KES7_TYPE_NAK) {
-            m_nPendingRequest = FindKes7CommandAnswer(code);
+        if (resetTimer)
+            InitTimer();
+        if (m_recvBuffer[0] != KES7_TYPE_NAK || !SubtypeIs(m_recvBuffer, "01"))
             return 1;
-        }
-        if (SubtypeIs(m_recvBuffer, "01"))
-            continue;  // send the same packet again
-        if (SubtypeIs(m_recvBuffer, "02")) {
-            // The item exists: the caller asks the overwrite question.
-            m_nStatus = KES7_STATUS_EXISTS;
-            return 1;
-        }
-        if (SubtypeIs(m_recvBuffer, "04"))
-            m_nStatus = KES7_STATUS_REFUSED;
-        else if (SubtypeIs(m_recvBuffer, "05"))
-            m_nStatus = KES7_STATUS_MEMORY_FULL;
-        return 0;
+        // Refusal "01": send the same packet again.
     }
-    m_nStatus = KES7_STATUS_RETRIES;
-    return 0;
+    return -1;
 }
 
 int CLinkCom7::WriteCommand(const char* code)
@@ -88,51 +101,38 @@ int CLinkCom7::WriteCommand(const char* code)
 
 int CLinkCom7::CommandDataSend(const char* code, unsigned length, const unsigned char* block)
 {
-    const int result = WriteCommandEx(code, length, block, 1);
+    return ShownOnFailure(WriteCommandEx(code, length, block, 1));
+}
+
+int CLinkCom7::ShownOnFailure(int result)
+{
     if (!result)
         ShowCommError(m_nDeviceStatus);
     return result;
 }
 
-namespace {
-// Builds a storage-memory command's body in `block`: option "00", data type 0x80, size 0, field 0
-// and field 4 as given. Returns the body length.
-unsigned BuildStorageCommand(unsigned char* block, const char* field0, const char* device)
+int CLinkCom7::SendStorageCommand(const char* code, const char* field0, const char* device)
 {
-    CLinkCom7::MakePacketDataCommon(block, "00", kStorageDataType, 0);
+    unsigned char* block = GetWorkSendBuffer(1) + KES7_BODY_OFFSET;
+    MakePacketDataCommon(block, "00", kStorageDataType, 0);
     const char* const fields[KES7_DATA_FIELD_COUNT] = {field0, nullptr, nullptr, nullptr, device, nullptr};
-    return KES7_DATA_COMMON_SIZE + CLinkCom7::MakePacketDataCommonData(block, fields);
+    const unsigned length = KES7_DATA_COMMON_SIZE + MakePacketDataCommonData(block, fields);
+    return ShownOnFailure(WriteCommandEx(code, length, nullptr, 0));
 }
-} // namespace
 
 int CLinkCom7::ReqAllFlash(const char* device)
 {
-    unsigned char* packet = GetWorkSendBuffer(1);
-    const unsigned length = BuildStorageCommand(packet + KES7_BODY_OFFSET, nullptr, device);
-    const int result = WriteCommandEx("49", length, nullptr, 0);
-    if (!result)
-        ShowCommError(m_nDeviceStatus);
-    return result;
+    return SendStorageCommand("49", nullptr, device);
 }
 
 int CLinkCom7::MakeFlashFolder(const char* device, const char* folder)
 {
-    unsigned char* packet = GetWorkSendBuffer(1);
-    const unsigned length = BuildStorageCommand(packet + KES7_BODY_OFFSET, folder, device);
-    const int result = WriteCommandEx("40", length, nullptr, 0);
-    if (!result)
-        ShowCommError(m_nDeviceStatus);
-    return result;
+    return SendStorageCommand("40", folder, device);
 }
 
 int CLinkCom7::FlashGarbageCollection(const char* device)
 {
-    unsigned char* packet = GetWorkSendBuffer(1);
-    const unsigned length = BuildStorageCommand(packet + KES7_BODY_OFFSET, nullptr, device);
-    const int result = WriteCommandEx("51", length, nullptr, 0);
-    if (!result)
-        ShowCommError(m_nDeviceStatus);
-    return result;
+    return SendStorageCommand("51", nullptr, device);
 }
 
 // --- Data ---
@@ -163,26 +163,14 @@ int CLinkCom7::WriteData(const char* code, const unsigned char* data, unsigned s
         MakePacketBodySize(packet, KES7_DATA_PACKET_HEAD + escaped);
         const unsigned packetLength = KES7_BODY_OFFSET + KES7_DATA_PACKET_HEAD + escaped;
 
-        bool accepted = false;
-        for (int attempt = 0; attempt < 3 && !accepted; ++attempt) {
-            if (!Write(packet, packetLength))
-                return 0;
-            unsigned answerLength = 0;
-            if (!Read(GetWorkRecvBuffer(0), KES7_PACKET_BUFFER_SIZE, answerLength)) {
-                CancelDeviceStatus();
-                return 0;
-            }
-            if (m_recvBuffer[0] != KES7_TYPE_NAK) {
-                accepted = true;
-            } else if (SubtypeIs(m_recvBuffer, "05")) {
-                m_nStatus = KES7_STATUS_MEMORY_FULL;
-                return 0;
-            } else if (!SubtypeIs(m_recvBuffer, "01")) {
-                return 0;
-            }
-        }
-        if (!accepted) {
+        const int answered = Exchange([&] { return Write(packet, packetLength); }, 0, false);
+        if (answered < 0)
             m_nStatus = KES7_STATUS_RETRIES;
+        if (answered != 1)
+            return 0;
+        if (m_recvBuffer[0] == KES7_TYPE_NAK) {
+            if (SubtypeIs(m_recvBuffer, "05"))
+                m_nStatus = KES7_STATUS_MEMORY_FULL;
             return 0;
         }
     }
@@ -191,10 +179,7 @@ int CLinkCom7::WriteData(const char* code, const unsigned char* data, unsigned s
 
 int CLinkCom7::SendData(const char* code, const unsigned char* data, unsigned size)
 {
-    const int result = WriteData(code, data, size);
-    if (!result)
-        ShowCommError(m_nDeviceStatus);
-    return result;
+    return ShownOnFailure(WriteData(code, data, size));
 }
 
 int CLinkCom7::AnserOverWrite(const char* answer)
@@ -202,22 +187,13 @@ int CLinkCom7::AnserOverWrite(const char* answer)
     if (!answer)
         return 0;
     const bool overwrite = std::memcmp(answer, "01", 2) == 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!(overwrite ? WriteAck("01") : WriteNak(answer)))
-            return 0;
-        unsigned replyLength = 0;
-        if (!Read(GetWorkRecvBuffer(0), KES7_PACKET_BUFFER_SIZE, replyLength)) {
-            CancelDeviceStatus();
-            return 0;
-        }
-        if (m_recvBuffer[0] != KES7_TYPE_NAK)
-            return 1;
-        if (!SubtypeIs(m_recvBuffer, "01"))
-            return 0;
+    const int answered =
+        Exchange([&] { return overwrite ? WriteAck("01") : WriteNak(answer); }, 0, false);
+    if (answered < 0) {
+        m_nDeviceStatus = KES7_DEVICE_NO_ANSWER;
+        m_nStatus = KES7_STATUS_RETRIES;
     }
-    m_nDeviceStatus = KES7_DEVICE_NO_ANSWER;
-    m_nStatus = KES7_STATUS_RETRIES;
-    return 0;
+    return answered == 1 && m_recvBuffer[0] != KES7_TYPE_NAK ? 1 : 0;
 }
 
 // --- Reading what the calculator sends ---
@@ -254,12 +230,17 @@ int CLinkCom7::ReadCmdFileSend(unsigned char* buffer, unsigned capacity, unsigne
         break;
     }
     ResumeCounting();
-    if (found && (!buffer || packetLength > capacity)) {
-        m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
-        found = 0;
-    }
-    if (!found) {
+    if (!found || !HandOver(buffer, capacity, packetLength, length)) {
         ShowCommError(m_nDeviceStatus);
+        return 0;
+    }
+    return 1;
+}
+
+int CLinkCom7::HandOver(unsigned char* buffer, unsigned capacity, unsigned packetLength, unsigned& length)
+{
+    if (!buffer || packetLength > capacity) {
+        m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
         return 0;
     }
     std::memcpy(buffer, m_recvBuffer, packetLength);
@@ -277,29 +258,19 @@ int CLinkCom7::ReadDataPacket(unsigned char* buffer, unsigned capacity, unsigned
         ShowCommError(m_nDeviceStatus);
         return 0;
     }
-    if (m_recvBuffer[0] != KES7_TYPE_DATA) {
+    if (m_recvBuffer[0] != KES7_TYPE_DATA)
         m_nDeviceStatus = KES7_DEVICE_UNEXPECTED;
-        ShowCommError(m_nDeviceStatus);
-        return 0;
-    }
-    if (!buffer || packetLength > capacity) {
-        m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
-        ShowCommError(m_nDeviceStatus);
-        return 0;
-    }
-    std::memcpy(buffer, m_recvBuffer, packetLength);
-    length = packetLength;
-    return 1;
+    else if (HandOver(buffer, capacity, packetLength, length))
+        return 1;
+    ShowCommError(m_nDeviceStatus);
+    return 0;
 }
 
 // --- Screen ---
 
 int CLinkCom7::ReadRealTimeData(unsigned char*, unsigned& length)
 {
-    const int result = ReadScreenRest(length);
-    if (!result)
-        ShowCommError(m_nDeviceStatus);
-    return result;
+    return ShownOnFailure(ReadScreenRest(length));
 }
 
 int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
@@ -312,20 +283,7 @@ int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
     int timeouts = 0;
     bool done = false;
     for (;;) {
-        const int result = ReadBytes(m_recvBuffer, 1, FIRST_BYTE_TIMEOUT, INTER_BYTE_TIMEOUT);
-        if (result == DEVICE_TIMEOUT && m_nStatus != KES7_STATUS_CHECK) {
-            if (m_nActiveRole == 1) {
-                Connection("01");
-                m_nDeviceStatus = DEVICE_TIMEOUT;
-                break;
-            }
-            if (++timeouts == 2) {
-                m_nDeviceStatus = DEVICE_TIMEOUT;
-                break;
-            }
-            continue;
-        }
-        if (result != DEVICE_OK)
+        if (!ReadFirstByte(m_recvBuffer, FIRST_BYTE_TIMEOUT, INTER_BYTE_TIMEOUT, timeouts, DEVICE_TIMEOUT))
             break;
         unsigned screenLength = 1;
         SetBarRangeEx(0, long(screenLength), "", 1);

@@ -3,7 +3,9 @@
 // bulk packets come from the calculator's own codec (tests/support/Gen7Calculator.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -106,9 +108,12 @@ protected:
             usb->Poll();
     }
     // Lets the calculator take what the link sent last.
+    // Bounded by real time (a loaded machine may be slow to hand the bytes over); a script that is
+    // done returns at once.
     void Settle()
     {
-        for (int i = 0; i < 2000 && !Script().Done() && !Script().Failed(); ++i) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
             Poll();
             if (!Script().Done())
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -121,12 +126,18 @@ protected:
         EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
     }
     // The message boxes shown so far must be these strings.
-    void ExpectMessages(std::vector<int> ids)
+    void ExpectMessages(std::vector<int> ids) { ExpectMessagesSince(0, std::move(ids), ""); }
+
+    // The message boxes shown since the first `from` must be these strings.
+    void ExpectMessagesSince(std::size_t from, std::vector<int> ids, const char* what)
     {
         std::vector<CString> expected;
         for (int id : ids)
             expected.push_back(LoadResString(id));
-        EXPECT_EQ(ui.MessageTexts(), expected);
+        const std::vector<CString> texts = ui.MessageTexts();
+        EXPECT_EQ(std::vector<CString>(texts.begin() + long(std::min(from, texts.size())), texts.end()),
+                  expected)
+            << what;
     }
 
     std::unique_ptr<CLinkCom7> OpenLink(int direction = LINK_RECEIVE)
@@ -381,6 +392,10 @@ TEST_P(LinkCom7ReceiveTest, ItemsAndDataUntilTheRoleChange)
     }
     EXPECT_EQ(got, data);
 
+    // Only the data packets were counted, as they travelled: size digits and escaped body.
+    const std::vector<Bytes> wire = gen7::DataPackets("25", data);
+    EXPECT_EQ(link->GetByteCount(), DWORD(wire[0].size() - 6 + wire[1].size() - 6));
+
     ASSERT_EQ(link->ReadCmdFileSend(packet, sizeof packet, length), 1);
     EXPECT_EQ(CLinkCom7::IsChange(packet), 1);
     EXPECT_EQ(length, 4u);
@@ -402,6 +417,41 @@ TEST_P(LinkCom7ReceiveTest, ItemPacketOfAnotherRequestFails)
     EXPECT_EQ(link->ReadCmdFileSend(packet, sizeof packet, length), 0);
     EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED);
     ExpectMessages({IDS_FAILED_OPEN_COM});
+    ExpectScriptDone();
+    link->Close(1);
+}
+
+TEST_P(LinkCom7ReceiveTest, EachRequestAcceptsOnlyItsOwnItemPackets)
+{
+    const struct Case {
+        const char* request;
+        const char* answer;
+        const char* other;  // the item packet of another request
+    } cases[] = {{"29", "25", "45"}, {"49", "45", "32"}, {"33", "32", "25"}};
+    const Bytes item = gen7::DataCommon("00", 0, 0, {"main", "A", "", "", "", ""});
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().SendCommand("25", item);  // before any request
+    for (const Case& c : cases)
+        Calc().ExpectCommand(c.request).Ack().SendCommand(c.answer, item).Expect(kAck00).SendCommand(c.other, item);
+
+    auto link = Connected();
+    unsigned char packet[4096];
+    unsigned length = 0;
+    EXPECT_EQ(link->GetPendingRequest(), -1);
+    ui.ExpectMessage();
+    EXPECT_EQ(link->ReadCmdFileSend(packet, sizeof packet, length), 0);
+    EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED);
+    for (const Case& c : cases) {
+        ASSERT_EQ(link->WriteCommand(c.request), 1) << c.request;
+        ASSERT_EQ(link->ReadCmdFileSend(packet, sizeof packet, length), 1) << c.request;
+        EXPECT_EQ(Bytes(packet + 1, packet + 3), B(c.answer));
+        EXPECT_EQ(length, 8 + item.size());
+        EXPECT_EQ(link->WriteAck("00"), 1);
+        ui.ExpectMessage();
+        EXPECT_EQ(link->ReadCmdFileSend(packet, sizeof packet, length), 0) << c.request;
+        EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED) << c.request;
+    }
+    ExpectMessages(std::vector<int>(4, IDS_FAILED_OPEN_COM));
     ExpectScriptDone();
     link->Close(1);
 }
@@ -507,6 +557,63 @@ TEST_P(LinkCom7SendTest, SixHundredBytesTravelAsThreeNumberedPackets)
             sizes.push_back(p.body.size() - 8);
     }
     EXPECT_EQ(sizes, (std::vector<std::size_t>{256, 256, 256, 88}));
+    link->Close(1);
+}
+
+TEST_P(LinkCom7SendTest, BlocksTravelInPacketsOfAtMost256Bytes)
+{
+    const struct Case {
+        std::size_t size;
+        std::vector<std::size_t> chunks;
+    } cases[] = {
+        {0, {}}, {1, {1}}, {256, {256}}, {257, {256, 1}}, {512, {256, 256}}, {600, {256, 256, 88}},
+    };
+    Calc().Connect(kIdentity, "MYCALC");
+    for (const Case& c : cases)
+        Calc().ReceiveData("31", Printable(c.size));
+    auto link = Connected(LINK_TRANSMIT);
+    for (const Case& c : cases) {
+        const Bytes data = Printable(c.size);
+        EXPECT_EQ(link->SendData("31", data.data(), unsigned(data.size())), 1) << c.size;
+    }
+    ExpectScriptDone();
+
+    // As the calculator read them: the count, the number from 1, and the data bytes of each.
+    std::vector<gen7::Parsed> sent;
+    for (const gen7::Parsed& p : gen7::Split(Script().Received()))
+        if (p.type == gen7::kData)
+            sent.push_back(p);
+    std::size_t at = 0;
+    for (const Case& c : cases) {
+        for (std::size_t n = 0; n < c.chunks.size(); ++n, ++at) {
+            ASSERT_LT(at, sent.size());
+            const Bytes& body = sent[at].body;
+            EXPECT_EQ(Bytes(body.begin(), body.begin() + 8),
+                      B(gen7::Hex(unsigned(c.chunks.size()), 4) + gen7::Hex(unsigned(n + 1), 4)))
+                << c.size;
+            EXPECT_EQ(body.size() - 8, c.chunks[n]) << c.size;
+        }
+    }
+    EXPECT_EQ(at, sent.size());
+    link->Close(1);
+}
+
+TEST_P(LinkCom7SendTest, ByteCounterFollowsCommandAndDataBodies)
+{
+    // Counted: what follows the header of a packet with a body, as it travels (escaped).
+    const Bytes item = gen7::DataCommon("00", 0x05, 300, {"main", "LIST1", "", "", "", ""});
+    Bytes data = Printable(300);
+    data[0] = 0x01;  // travels as two bytes
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("31", item).Ack();
+    Calc().ReceiveData("31", data);
+    auto link = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(link->GetByteCount(), 0u);  // the identity exchange is not counted
+    ASSERT_EQ(link->CommandDataSend("31", unsigned(item.size()), item.data()), 1);
+    EXPECT_EQ(link->GetByteCount(), DWORD(4 + item.size()));
+    ASSERT_EQ(link->SendData("31", data.data(), unsigned(data.size())), 1);
+    EXPECT_EQ(link->GetByteCount(), DWORD(4 + item.size() + (4 + 8 + 257) + (4 + 8 + 44)));
+    ExpectScriptDone();
     link->Close(1);
 }
 
@@ -643,6 +750,39 @@ TEST_P(LinkCom7FailureTest, TimeOutWhileThisSideWaitsSendsACheck)
     link->Close(1);
 }
 
+TEST_P(LinkCom7FailureTest, CheckAfterATimeOutKeepsAWeightierEnd)
+{
+    // The check that follows a time-out meets a Cancel or the calculator's terminate: the exchange
+    // ends for that reason, not for the time-out.
+    bool cancelNow = false;
+    ui.PressCancelWhen([&] { return cancelNow; });
+    const struct Case {
+        const char* what;
+        std::function<void()> answer;  // the calculator's part after the check
+        int status;
+        std::vector<int> messages;
+    } cases[] = {
+        {"cancel", [&] { Calc().Do([&] { cancelNow = true; }).Expect(kTerminate01); }, DEVICE_CANCELLED, {}},
+        {"terminate", [&] { Calc().Send(kTerminate00).Expect(kAck00); }, KES7_DEVICE_TERMINATED,
+         {IDS_CONNECTION_CLOSED}},
+    };
+    for (const Case& c : cases) {
+        cancelNow = false;
+        Calc().Connect(kIdentity, "MYCALC");
+        Calc().Expect(kCommand29).Expect(kCheck01);
+        c.answer();
+        auto link = Connected(LINK_TRANSMIT);
+        const std::size_t shown = ui.MessageTexts().size();
+        for (std::size_t i = 0; i < c.messages.size(); ++i)
+            ui.ExpectMessage();
+        EXPECT_EQ(link->CommandDataSend("29", 0, nullptr), 0) << c.what;
+        EXPECT_EQ(link->GetDeviceStatus(), c.status) << c.what;
+        ExpectMessagesSince(shown, c.messages, c.what);
+        ExpectScriptDone();
+        link->Close(0);
+    }
+}
+
 TEST_P(LinkCom7FailureTest, TimeOutWhileTheCalculatorIsToSpeakIsToleratedOnce)
 {
     const std::vector<Bytes> first = gen7::DataPackets("25", Printable(10));
@@ -728,6 +868,52 @@ TEST_P(LinkCom7UsbOnlyTest, FailedWriteEndsTheExchangeAtOnce)
     link->Close(1);
 }
 
+TEST_P(LinkCom7UsbOnlyTest, FailedWriteEndsEveryWritingOperation)
+{
+    const Bytes data = Printable(300);
+    const struct Case {
+        const char* what;
+        std::function<int(CLinkCom7&)> run;
+        bool message;  // the public operations say why
+    } cases[] = {
+        {"WriteNak", [](CLinkCom7& l) { return l.WriteNak("03"); }, false},
+        {"SendData", [&](CLinkCom7& l) { return l.SendData("31", data.data(), unsigned(data.size())); }, true},
+        {"AnserOverWrite", [](CLinkCom7& l) { return l.AnserOverWrite("01"); }, false},
+        {"ReqAllFlash", [](CLinkCom7& l) { return l.ReqAllFlash("fls0"); }, true},
+    };
+    Calc().Connect(kIdentity, "MYCALC");
+    auto link = Connected(LINK_TRANSMIT);
+    for (const Case& c : cases) {
+        usb->FailNextWrite(31);
+        const std::size_t shown = ui.MessageTexts().size();
+        if (c.message)
+            ui.ExpectMessage();
+        const std::uint32_t start = Now();
+        EXPECT_EQ(c.run(*link), 0) << c.what;
+        EXPECT_EQ(link->GetDeviceStatus(), DEVICE_COMM_ERROR) << c.what;
+        EXPECT_LT(Now() - start, 1000u) << c.what;  // no answer was awaited
+        ExpectMessagesSince(shown, c.message ? std::vector<int>{IDS_TRANSMIT_ERROR} : std::vector<int>{},
+                            c.what);
+    }
+    link->Close(1);
+}
+
+TEST_P(LinkCom7UsbOnlyTest, CancelledWaitForTheCalculatorShowsNothing)
+{
+    cd.nRequest = REQUEST_SCREEN;
+    std::memset(cd.szUsbPath, 0, sizeof cd.szUsbPath);
+    usb->AppearAfterPolls(1000000);
+    int polls = 0;
+    ui.PressCancelWhen([&] { return ++polls > 20; });
+    CLinkCom7 link(&cd);
+    ASSERT_EQ(link.Open(LINK_SCREEN, LINK_OPEN_NO_DEVICE), 1);
+    EXPECT_EQ(link.OpenEx(LINK_SCREEN), 0);
+    EXPECT_EQ(cd.pDevice->GetHandle(), nullptr);
+    EXPECT_STREQ(cd.szUsbPath, "");
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    link.Close(1);
+}
+
 // --- Screen ---
 
 TEST_P(LinkCom7ScreenTest, OneScreenIsReadWhole)
@@ -766,6 +952,45 @@ TEST_P(LinkCom7ScreenTest, DamagedScreenIsFollowedByTheNextOne)
     EXPECT_EQ(Bytes(packet + 6, packet + 1030), Printable(1024));
     delete[] packet;
     ExpectMessages({IDS_RECEIVE_ERROR});
+    ExpectScriptDone();
+    link->Close(1);
+}
+
+TEST_P(LinkCom7ScreenTest, NoScreenTimesOutByRole)
+{
+    cd.nRequest = REQUEST_SCREEN;
+    const struct Case {
+        const char* what;
+        bool thisSideWaits;        // the active role
+        std::uint32_t least, most; // time spent
+    } cases[] = {
+        {"this side waits: one time-out and a check", true, 10000, 20000},
+        {"the calculator is to speak: two time-outs", false, 20000, 30000},
+    };
+    for (const Case& c : cases) {
+        if (c.thisSideWaits)
+            Calc().Expect(kCheck01).Ack();
+        else
+            Calc().Expect(kAck00);
+    }
+    auto link = OpenLink(LINK_SCREEN);
+    for (const Case& c : cases) {
+        if (!c.thisSideWaits) {
+            ASSERT_EQ(link->WriteAck("00"), 1);
+        }
+        ASSERT_EQ(link->GetActiveRole(), c.thisSideWaits ? 1 : 0);
+        unsigned char* packet = nullptr;
+        unsigned length = 0;
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        const std::uint32_t start = Now();
+        EXPECT_EQ(link->ReadRealTime(&packet, length), 0) << c.what;
+        EXPECT_EQ(packet, nullptr);
+        EXPECT_EQ(link->GetDeviceStatus(), DEVICE_TIMEOUT) << c.what;
+        EXPECT_GE(Now() - start, c.least) << c.what;
+        EXPECT_LT(Now() - start, c.most) << c.what;
+        ExpectMessagesSince(shown, {IDS_RECEIVE_ERROR}, c.what);
+    }
     ExpectScriptDone();
     link->Close(1);
 }
