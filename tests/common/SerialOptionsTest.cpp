@@ -8,6 +8,8 @@
 
 #include "common/SerialDevice.h"
 #include "common/SerialOptions.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "platform/SerialPort.h"
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
@@ -223,4 +225,34 @@ TEST(SerialPortMap, EnvironmentMapsOnlyExistingNodes)
     EXPECT_EQ(ComPortPath(10), "");
     PtyCalculator calc(5);
     EXPECT_EQ(ComPortPath(5), calc.TerminalPath());
+}
+
+TEST(SerialPortMap, SettingMapsAPortAndTheEnvironmentComesFirst)
+{
+    ScopedComPorts unmapped; // puts KES_COM1..9 back when it goes
+    PtyCalculator first(6), second(7);
+    const std::string settings = GetSettingsFilePath().str();
+    ::unsetenv("KES_COM4");
+    struct Case {
+        const char* variable;  // null: unset
+        const char* setting;   // null: no setting
+        std::string expected;
+    } cases[] = {
+        {nullptr, first.TerminalPath().c_str(), first.TerminalPath()},
+        {"", first.TerminalPath().c_str(), first.TerminalPath()},  // empty: not set
+        {second.TerminalPath().c_str(), first.TerminalPath().c_str(), second.TerminalPath()},
+        {second.TerminalPath().c_str(), nullptr, second.TerminalPath()},
+        {nullptr, "/nonexistent/kes-port", ""},
+        {"/nonexistent/kes-port", first.TerminalPath().c_str(), ""},
+    };
+    for (const Case& c : cases) {
+        if (c.variable)
+            ::setenv("KES_COM4", c.variable, 1);
+        else
+            ::unsetenv("KES_COM4");
+        ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "COM4", c.setting));
+        EXPECT_EQ(ComPortPath(4), c.expected)
+            << (c.variable ? c.variable : "(unset)") << " / " << (c.setting ? c.setting : "(none)");
+    }
+    ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "COM4", nullptr));
 }

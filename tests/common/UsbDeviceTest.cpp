@@ -8,6 +8,8 @@
 
 #include "common/Messages.h"
 #include "common/UsbDevice.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "platform/UsbEnum.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/PtyCalculator.h"
@@ -233,6 +235,31 @@ TEST(UsbNodeBackend, ConfiguredNodesOnly)
         EXPECT_EQ(device.IsConnect(), 1);
         EXPECT_EQ(device.Close(), DEVICE_OK);
     }
+    if (saved)
+        ::setenv("KES_USB_DEVICES", savedValue.c_str(), 1);
+    else
+        ::unsetenv("KES_USB_DEVICES");
+}
+
+TEST(UsbNodeBackend, SettingListsTheNodesWhenTheEnvironmentDoesNot)
+{
+    PtyCalculator node(8);
+    const char* saved = std::getenv("KES_USB_DEVICES");
+    const std::string savedValue = saved ? saved : "";
+    ::unsetenv("KES_USB_DEVICES");
+    const std::string settings = GetSettingsFilePath().str();
+    ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "UsbDevices",
+                                   (";/nonexistent/usb;;" + node.TerminalPath() + ";").c_str()));
+    const std::vector<std::string> listed = {"/nonexistent/usb", node.TerminalPath()};
+    EXPECT_EQ(ConfiguredUsbDevices(), listed);
+    char path[260] = {};
+    // Calculator 0 is the first configured node that is there.
+    ASSERT_EQ(EnumUsbDevice(0, path, sizeof path), 0);
+    EXPECT_EQ(std::string(path), node.TerminalPath());
+    // The environment comes first.
+    ::setenv("KES_USB_DEVICES", "/nonexistent/other", 1);
+    EXPECT_EQ(EnumUsbDevice(0, path, sizeof path), -1);
+    ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "UsbDevices", nullptr));
     if (saved)
         ::setenv("KES_USB_DEVICES", savedValue.c_str(), 1);
     else
