@@ -288,6 +288,30 @@ TEST_P(LinkCom7IdentityTest, CheckAndCommand01StoreIdentityAndName)
     EXPECT_EQ(link->IsConnected(), 0);
 }
 
+TEST_P(LinkCom7IdentityTest, NameIsTakenFromItsSixteenBytes)
+{
+    const struct Case {
+        Bytes name;  // the 16 name bytes of the answer
+        const char* stored;
+    } cases[] = {
+        {B("MYCALC") + Bytes(10, 0xFF), "MYCALC"},
+        {B("ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLMNOP"},  // no end mark: all 16
+        {B("AB") + Bytes(1, 0x00) + B("CDEFGHIJKLMN") + Bytes(1, 0xFF), "AB"},
+    };
+    for (const Case& c : cases) {
+        Calc().Expect(kCheck00).Ack().Expect(kCommand01)
+            .Send(gen7::Packet(gen7::kAck, "00", Bytes(132, '0') + kIdentity + c.name));
+    }
+    for (const Case& c : cases) {
+        cd.nIdentityKnown = 0;
+        auto link = Connected();
+        EXPECT_STREQ(cd.szCalcName, c.stored);
+        EXPECT_EQ(Bytes(cd.abyIdentity, cd.abyIdentity + 16), kIdentity);
+        link->Close(0);
+    }
+    ExpectScriptDone();
+}
+
 TEST_P(LinkCom7IdentityTest, SecondStartWithAnotherCalculatorIsRefused)
 {
     Calc().Connect(kIdentity, "MYCALC");
