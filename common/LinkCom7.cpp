@@ -181,9 +181,10 @@ int CLinkCom7::ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigne
             return 0;
         if (m_nActiveRole == 1) {
             // This side waits for an answer: ask whether the calculator is still there. The read
-            // has failed by its time-out whatever the check brings, unless the check itself met a
-            // weightier end (Cancel, the calculator's terminate, a device error).
-            if (Connection("01") || m_nDeviceStatus == DEVICE_TIMEOUT)
+            // has failed by its time-out whatever the check brings, unless the user cancelled or
+            // the calculator closed the connection meanwhile: those are answered as such.
+            Connection("01");
+            if (m_nDeviceStatus != DEVICE_CANCELLED && m_nDeviceStatus != KES7_DEVICE_TERMINATED)
                 m_nDeviceStatus = DEVICE_TIMEOUT;
             return 0;
         }

@@ -173,8 +173,8 @@ protected:
     // connected, this side to speak, no pending request.
     void ResetAfterOpen();
     // Reads the first byte of a packet. A time-out while this side waits for an answer sends the
-    // connection check "01" and fails with the time-out (or with the check's own failure: Cancel, a
-    // terminate, a device error); while the calculator is to speak a time-out is tolerated once
+    // connection check "01" and fails with the time-out (or with Cancel or the calculator's terminate,
+    // when the check met one); while the calculator is to speak a time-out is tolerated once
     // (`timeouts` counts them) and the second fails with `secondTimeoutStatus`. 1 on success.
     int ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigned long interByteMs,
                       int& timeouts, int secondTimeoutStatus);

@@ -774,7 +774,7 @@ TEST_P(LinkCom7FailureTest, TimeOutWhileThisSideWaitsSendsACheck)
     link->Close(1);
 }
 
-TEST_P(LinkCom7FailureTest, CheckAfterATimeOutKeepsAWeightierEnd)
+TEST_P(LinkCom7FailureTest, CheckAfterATimeOutKeepsACancelOrTerminate)
 {
     // The check that follows a time-out meets a Cancel or the calculator's terminate: the exchange
     // ends for that reason, not for the time-out.
