@@ -31,21 +31,26 @@ void CKesmoBinaryFile::Close()
     CFile::Close();
 }
 
+int CKesmoBinaryFile::ReadRecordMark()
+{
+    unsigned char colon = 0;
+    if (!ReadBytes(&colon, 1))
+        return 0;
+    if (colon != ':') {
+        ErrorMessage(IDS_INVALID_FORMAT, m_name.GetString());
+        return 0;
+    }
+    return 1;
+}
+
 int CKesmoBinaryFile::ReadHeaderRecord(unsigned char* buf, int length, int already)
 {
     if (!buf || length < 0 || already < 0 || already > length) {
         ErrorMessage(IDS_INVALID_FORMAT, m_name.GetString());
         return 0;
     }
-    if (already == 0) {
-        unsigned char colon = 0;
-        if (!ReadBytes(&colon, 1))
-            return 0;
-        if (colon != ':') {
-            ErrorMessage(IDS_INVALID_FORMAT, m_name.GetString());
-            return 0;
-        }
-    }
+    if (already == 0 && !ReadRecordMark())
+        return 0;
     if (!ReadBytes(buf + already, unsigned(length - already)))
         return 0;
     unsigned char checksum = 0;
@@ -78,13 +83,8 @@ int CKesmoBinaryFile::ReadDataRecord(unsigned char* buf, long length, unsigned s
         return 0;
     }
     if (flags & KES_RECORD_FIRST) {
-        unsigned char colon = 0;
-        if (!ReadBytes(&colon, 1))
+        if (!ReadRecordMark())
             return 0;
-        if (colon != ':') {
-            ErrorMessage(IDS_INVALID_FORMAT, m_name.GetString());
-            return 0;
-        }
         m_checksum = 0;
     }
     if (buf && length != 0) {

@@ -36,6 +36,9 @@ public:
     virtual int ReadDataRecord(unsigned char* buf, long length, unsigned short flags, int skip);
     virtual int WriteDataRecord(const unsigned char* buf, long length, unsigned short flags);
 protected:
+    // Reads the ':' that starts a record; anything else is "%s is invalid format".
+    int ReadRecordMark();
+
     std::uint8_t m_checksum = 0;
 };
 
