@@ -32,11 +32,11 @@ bool Exists(const CString& path)
 
 // A 128 x 64 one-bit screen whose rows differ: row r from the top holds the byte r in its first
 // column and 0x55 elsewhere.
-DibSpec Screen()
+DibLayout Screen()
 {
-    DibSpec spec;
-    spec.pixels = [](int row, int index) { return std::uint8_t(index == 0 ? row : 0x55); };
-    return spec;
+    DibLayout layout;
+    layout.pixels = [](int row, int index) { return std::uint8_t(index == 0 ? row : 0x55); };
+    return layout;
 }
 
 // Saves through `image` and expects the failure message `text` with the path.
@@ -144,13 +144,13 @@ TEST(DibFile, MonochromeScreenSavesAs1086ByteBmpAndLoadsBack)
 TEST(DibFile, TrueColourBmpLoadsWithoutPalette)
 {
     ScratchFolder folder;
-    DibSpec spec;
-    spec.width = 5;
-    spec.height = 3;
-    spec.bitCount = 24;
-    spec.colors.clear();
-    spec.pixels = [](int row, int index) { return std::uint8_t(row * 16 + index); };
-    const Bytes bmp = MakeTestBmp(spec);
+    DibLayout layout;
+    layout.width = 5;
+    layout.height = 3;
+    layout.bitCount = 24;
+    layout.colors.clear();
+    layout.pixels = [](int row, int index) { return std::uint8_t(row * 16 + index); };
+    const Bytes bmp = MakeTestBmp(layout);
     ASSERT_TRUE(WriteWholeFile(folder.File("c.bmp").GetString(), bmp.data(), bmp.size()));
     CDibFile image;
     ASSERT_EQ(image.Load(folder.File("c.bmp").GetString()), 1);
@@ -161,7 +161,7 @@ TEST(DibFile, TrueColourBmpLoadsWithoutPalette)
 TEST(DibFile, LoadingAgainReplacesTheImage)
 {
     ScratchFolder folder;
-    DibSpec small;
+    DibLayout small;
     small.width = 8;
     small.height = 2;
     const Bytes a = MakeTestBmp(Screen());
@@ -220,7 +220,7 @@ TEST(DibFile, RefusedSaveLeavesAnExistingFileAlone)
     ScratchFolder folder;
     const CString path = folder.File("keep.bmp");
     ASSERT_TRUE(WriteWholeFile(path.GetString(), "good", 4));
-    DibSpec core = Screen();
+    DibLayout core = Screen();
     core.coreHeader = true;
     CDibFile image(MakeTestDib(core));
     EXPECT_EQ(image.GetDataSize(), CSize(128, 64));
@@ -276,9 +276,9 @@ TEST(PcxFile, LineEncoding)
 TEST(PcxFile, MonochromeScreen)
 {
     ScratchFolder folder;
-    DibSpec spec;
-    spec.pixels = [](int row, int index) { return std::uint8_t(row == 0 && index == 0 ? 0xC5 : 0x00); };
-    CPcxFile image(MakeTestDib(spec));
+    DibLayout layout;
+    layout.pixels = [](int row, int index) { return std::uint8_t(row == 0 && index == 0 ? 0xC5 : 0x00); };
+    CPcxFile image(MakeTestDib(layout));
     const CString path = folder.File("s.pcx");
     ASSERT_EQ(image.Save(path.GetString()), 1);
     const Bytes pcx = FileBytes(path);
@@ -301,14 +301,14 @@ TEST(PcxFile, MonochromeScreen)
 TEST(PcxFile, FourBitImageAsFourPlanes)
 {
     ScratchFolder folder;
-    DibSpec spec = FourBitDibSpec(10, 2, [](int i) {
+    DibLayout layout = FourBitDibLayout(10, 2, [](int i) {
         return TestColor{std::uint8_t(i), std::uint8_t(i * 2), std::uint8_t(i * 3)};
     });
     // Top row: pixels 0 to 9; bottom row: all 15.
-    spec.pixels = [](int row, int index) {
+    layout.pixels = [](int row, int index) {
         return std::uint8_t(row == 0 ? ((2 * index) << 4 | (2 * index + 1)) : 0xFF);
     };
-    CPcxFile image(MakeTestDib(spec));
+    CPcxFile image(MakeTestDib(layout));
     const CString path = folder.File("c.pcx");
     ASSERT_EQ(image.Save(path.GetString()), 1);
     const Bytes pcx = FileBytes(path);
@@ -332,15 +332,15 @@ TEST(PcxFile, RefusesOtherBitCounts)
 {
     ScratchFolder folder;
     for (int bits : {8, 24}) {
-        DibSpec spec;
-        spec.width = 4;
-        spec.height = 4;
-        spec.bitCount = bits;
+        DibLayout layout;
+        layout.width = 4;
+        layout.height = 4;
+        layout.bitCount = bits;
         if (bits == 24)
-            spec.colors.clear();
-        CPcxFile pcx(MakeTestDib(spec));
+            layout.colors.clear();
+        CPcxFile pcx(MakeTestDib(layout));
         ExpectSaveFails(pcx, folder.File("x.pcx"), "Failed to save ");
-        CTiffFile tiff(MakeTestDib(spec));
+        CTiffFile tiff(MakeTestDib(layout));
         ExpectSaveFails(tiff, folder.File("x.tif"), "Failed to save ");
     }
     EXPECT_FALSE(Exists(folder.File("x.pcx")));
@@ -349,18 +349,18 @@ TEST(PcxFile, RefusesOtherBitCounts)
 TEST(PcxFile, WritersRefuseCoreHeaderAndCompressedDibs)
 {
     ScratchFolder folder;
-    DibSpec core = Screen();
+    DibLayout core = Screen();
     core.coreHeader = true;
-    const DibSpec four = FourBitDibSpec(10, 2, [](int) { return TestColor{1, 2, 3}; });
+    const DibLayout four = FourBitDibLayout(10, 2, [](int) { return TestColor{1, 2, 3}; });
     struct Case {
         const char* name;
-        HGLOBALBLOCK (*make)(const DibSpec&, std::uint32_t compression);
-        DibSpec spec;
+        HGLOBALBLOCK (*make)(const DibLayout&, std::uint32_t compression);
+        DibLayout layout;
         std::uint32_t compression;
     };
-    auto plain = [](const DibSpec& spec, std::uint32_t) { return MakeTestDib(spec); };
-    auto compressed = [](const DibSpec& spec, std::uint32_t compression) {
-        HGLOBALBLOCK dib = MakeTestDib(spec);
+    auto plain = [](const DibLayout& layout, std::uint32_t) { return MakeTestDib(layout); };
+    auto compressed = [](const DibLayout& layout, std::uint32_t compression) {
+        HGLOBALBLOCK dib = MakeTestDib(layout);
         StoreLE32(dib->data() + 16, compression);
         return dib;
     };
@@ -371,10 +371,10 @@ TEST(PcxFile, WritersRefuseCoreHeaderAndCompressedDibs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CPcxFile pcx(c.make(c.spec, c.compression));
+        CPcxFile pcx(c.make(c.layout, c.compression));
         ASSERT_NE(pcx.GetDibHandle(), nullptr);
         ExpectSaveFails(pcx, folder.File("x.pcx"), "Failed to save ");
-        CTiffFile tiff(c.make(c.spec, c.compression));
+        CTiffFile tiff(c.make(c.layout, c.compression));
         ExpectSaveFails(tiff, folder.File("x.tif"), "Failed to save ");
     }
     EXPECT_FALSE(Exists(folder.File("x.pcx")));
@@ -422,11 +422,11 @@ TEST(TiffFile, MonochromeScreenIs1210Bytes)
 TEST(TiffFile, FourBitImageWithColourMap)
 {
     ScratchFolder folder;
-    DibSpec spec = FourBitDibSpec(10, 3, [](int i) {
+    DibLayout layout = FourBitDibLayout(10, 3, [](int i) {
         return TestColor{std::uint8_t(i), std::uint8_t(16 + i), std::uint8_t(32 + i)};
     });
-    spec.pixels = [](int row, int index) { return std::uint8_t(row * 16 + index); };
-    CTiffFile image(MakeTestDib(spec));
+    layout.pixels = [](int row, int index) { return std::uint8_t(row * 16 + index); };
+    CTiffFile image(MakeTestDib(layout));
     const CString path = folder.File("c.tif");
     ASSERT_EQ(image.Save(path.GetString()), 1);
     const Bytes tif = FileBytes(path);

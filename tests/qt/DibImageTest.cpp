@@ -9,17 +9,17 @@
 
 TEST(DibImage, MonochromeScreenTopRowFirst)
 {
-    DibSpec spec;
-    spec.colors = {{255, 255, 255}, {10, 20, 30}};
+    DibLayout layout;
+    layout.colors = {{255, 255, 255}, {10, 20, 30}};
     // Top row: the first pixel set; bottom row: the last pixel set.
-    spec.pixels = [](int row, int index) {
+    layout.pixels = [](int row, int index) {
         if (row == 0 && index == 0)
             return std::uint8_t(0x80);
         if (row == 63 && index == 15)
             return std::uint8_t(0x01);
         return std::uint8_t(0);
     };
-    HGLOBALBLOCK dib = MakeTestDib(spec);
+    HGLOBALBLOCK dib = MakeTestDib(layout);
     const QImage image = DIBToImage(dib.get());
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(128, 64));
@@ -31,7 +31,7 @@ TEST(DibImage, MonochromeScreenTopRowFirst)
 
 TEST(DibImage, FourBitTrueColourAndCoreHeader)
 {
-    DibSpec four = FourBitDibSpec(3, 1, [](int i) { return TestColor{std::uint8_t(i * 10), 0, 0}; });
+    DibLayout four = FourBitDibLayout(3, 1, [](int i) { return TestColor{std::uint8_t(i * 10), 0, 0}; });
     four.pixels = [](int, int index) { return std::uint8_t(index == 0 ? 0x12 : 0xF0); };
     QImage image = DIBToImage(MakeTestDib(four).get());
     ASSERT_EQ(image.size(), QSize(3, 1));
@@ -39,7 +39,7 @@ TEST(DibImage, FourBitTrueColourAndCoreHeader)
     EXPECT_EQ(image.pixel(1, 0), qRgb(20, 0, 0));
     EXPECT_EQ(image.pixel(2, 0), qRgb(150, 0, 0));
 
-    DibSpec rgb;
+    DibLayout rgb;
     rgb.width = 2;
     rgb.height = 2;
     rgb.bitCount = 24;
@@ -49,7 +49,7 @@ TEST(DibImage, FourBitTrueColourAndCoreHeader)
     EXPECT_EQ(image.pixel(0, 0), qRgb(1, 2, 3));
     EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 0));
 
-    DibSpec core;
+    DibLayout core;
     core.coreHeader = true;
     core.width = 8;
     core.height = 1;
@@ -63,21 +63,21 @@ TEST(DibImage, FourBitTrueColourAndCoreHeader)
 TEST(DibImage, UnreadableDibsGiveNullImages)
 {
     EXPECT_TRUE(DIBToImage(nullptr).isNull());
-    HGLOBALBLOCK dib = MakeTestDib(DibSpec());
+    HGLOBALBLOCK dib = MakeTestDib(DibLayout());
     StoreLE32(dib->data() + 8, 65); // more rows than the block holds
     EXPECT_TRUE(DIBToImage(dib.get()).isNull());
-    HGLOBALBLOCK rle = MakeTestDib(DibSpec());
+    HGLOBALBLOCK rle = MakeTestDib(DibLayout());
     StoreLE32(rle->data() + 16, 1);
     EXPECT_TRUE(DIBToImage(rle.get()).isNull());
 }
 
 TEST(DibImage, DrawStretchesIntoTheRectangle)
 {
-    DibSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.pixels = [](int, int) { return std::uint8_t(0x40); }; // left black, right white
-    HGLOBALBLOCK dib = MakeTestDib(spec);
+    DibLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.pixels = [](int, int) { return std::uint8_t(0x40); }; // left black, right white
+    HGLOBALBLOCK dib = MakeTestDib(layout);
     QImage canvas(8, 4, QImage::Format_RGB32);
     canvas.fill(qRgb(1, 1, 1));
     {

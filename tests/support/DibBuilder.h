@@ -11,7 +11,7 @@ struct TestColor {
     std::uint8_t red, green, blue;
 };
 
-struct DibSpec {
+struct DibLayout {
     int width = 128;
     int height = 64;
     int bitCount = 1;
@@ -22,9 +22,9 @@ struct DibSpec {
 };
 
 // A 4-bit DIB of 16 colours, colour i being `color(i)`.
-DibSpec FourBitDibSpec(int width, int height, const std::function<TestColor(int index)>& color);
+DibLayout FourBitDibLayout(int width, int height, const std::function<TestColor(int index)>& color);
 // Row length in bytes, a multiple of 4.
 int DibRowLength(int width, int bitCount);
-HGLOBALBLOCK MakeTestDib(const DibSpec& spec);
+HGLOBALBLOCK MakeTestDib(const DibLayout& layout);
 // The DIB as a BMP file's bytes (file header included).
-std::vector<std::uint8_t> MakeTestBmp(const DibSpec& spec);
+std::vector<std::uint8_t> MakeTestBmp(const DibLayout& layout);
