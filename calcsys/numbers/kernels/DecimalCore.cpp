@@ -288,7 +288,11 @@ u64 ExtendedToInteger(const BcdExtended* v)
 
 // ---------------------------------------------------------------- addition
 
-void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
+// Addition in every case, on the 128-bit register. AddCore below takes the
+// common cases itself and leaves the others here: a zero operand, operands 16
+// or more digits apart, a sum whose carry overflows the exponent, a difference
+// that lost its leading digit (and the clean variants' zero test).
+[[gnu::noinline]] void AddGeneral(BcdExtended* a, const BcdExtended* b, bool clean)
 {
     const Form fa = LoadForm(a), fb = LoadForm(b);
     const bool za = IsZeroForm(fa.r, fa.w);
@@ -343,6 +347,125 @@ void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
     bool neg;
     DecodeWord(largeW, mag, neg);
     NormaliseAndStore(a, r, mag, neg);
+}
+
+
+// The register as two 64-bit limbs: h holds nibbles 0-7 in bits 31-0, l
+// nibbles 8-23. Read and written at the same offsets as Form. The addition's
+// common path works on these with single shifts only: the double-word shifts
+// that 128-bit shifts compile to are slow on some processors.
+struct Limbs {
+    u64 h, l;
+    u32 w; // the exponent word
+};
+
+Limbs LoadLimbs(const BcdExtended* v)
+{
+    u32 head;
+    std::uint16_t mid;
+    u64 tail;
+    std::memcpy(&head, v->b, 4);
+    std::memcpy(&mid, v->b + 4, 2);
+    std::memcpy(&tail, v->b + 6, 8);
+    return Limbs{__builtin_bswap32(head), (u64(__builtin_bswap16(mid)) << 48) | (__builtin_bswap64(tail) >> 16),
+                 static_cast<u32>(tail >> 48)};
+}
+
+void StoreLimbs(BcdExtended* v, u64 h, u64 l, u32 w)
+{
+    const u64 top = __builtin_bswap64((h << 32) | (l >> 32));
+    const u64 tail = __builtin_bswap64(l << 16) | (u64(w) << 48);
+    std::memcpy(v->b, &top, 8);
+    std::memcpy(v->b + 6, &tail, 8);
+}
+
+// Where a nibble's carry or borrow arrives, within l and within h; bit 0 of h
+// receives the carry out of l.
+constexpr u64 kCarryBitsLo = 0x1111111111111110ULL;
+constexpr u64 kCarryBitsHi = 0x111111111ULL;
+
+// Six at every nibble below a marked arrival bit (lo, hi as above), as a
+// 128-bit value: the arrival bit 0 of h marks the top nibble of l.
+u128 SixesBelow(u64 lo, u64 hi)
+{
+    return (u128((hi >> 2) | (hi >> 3)) << 64) | ((lo >> 2) | (lo >> 3) | (hi << 61) | (hi << 62));
+}
+
+// BCD increment of an exponent word up to 0x6998.
+u32 WordPlusOne(u32 w)
+{
+    const u32 t = w + 0x6667U; // + 1 and + 6 in every digit
+    const u32 noCarry = ~(t ^ w ^ 0x6667U) & 0x11110U;
+    return t - ((noCarry >> 2) | (noCarry >> 3));
+}
+
+// The common addition: both operands non-zero and normal, at most 15 digits
+// apart, a result that needs no more than the carry's one-digit shift.
+//  - The larger magnitude is found by one 128-bit comparison of keys holding
+//    the unsigned word above the digits.
+//  - The exponent distance is the BCD difference of the unsigned words, made
+//    binary only while it is below 0x16 (no four-digit conversion).
+//  - Sum and difference run on the limbs with the six-correction of the
+//    nibbles that did not carry (that borrowed); a carry into nibble 0 shifts
+//    one digit right and increments the word in BCD.
+// Everything else goes to AddGeneral, which recomputes from the operands.
+void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
+{
+    const Limbs A = LoadLimbs(a), B = LoadLimbs(b);
+    const bool na = A.w >= 0x5000, nb = B.w >= 0x5000;
+    const bool sub = na != nb;
+    const u64 ua = na ? A.w - 0x5000U : A.w;
+    const u64 ub = nb ? B.w - 0x5000U : B.w;
+    const u64 ah = (ua << 32) | A.h, bh = (ub << 32) | B.h;
+    const bool exchange = ((u128(bh) << 64) | B.l) > ((u128(ah) << 64) | A.l);
+    const u64 kh = exchange ? bh : ah, kl = exchange ? B.l : A.l; // larger
+    const u64 sh = exchange ? ah : bh, sl = exchange ? A.l : B.l; // smaller
+    const u32 largeW = exchange ? B.w : A.w;
+    const u32 uL = static_cast<u32>(kh >> 32), uS = static_cast<u32>(sh >> 32);
+    const u32 t = uL - uS;
+    const u32 borrow = (uL ^ uS ^ t) & 0x1110U;
+    const u32 dist = t - ((borrow >> 2) | (borrow >> 3));
+    // uS == 0: a word 0 or 0x5000 (zero); no digits: zero.
+    if (uS == 0 || (A.h | A.l) == 0 || (B.h | B.l) == 0 || dist >= 0x16) [[unlikely]] {
+        AddGeneral(a, b, clean);
+        return;
+    }
+    const unsigned shift = 4 * (dist - 6 * (dist >> 4)); // 0..60 bits
+    const u64 xh = kh & 0xFFFFFFFFU, xl = kl;
+    const u64 sh32 = sh & 0xFFFFFFFFU;
+    const u64 yh = sh32 >> shift, yl = (sl >> shift) | ((sh32 << 1) << (63 - shift));
+    const u128 x = (u128(xh) << 64) | xl, y = (u128(yh) << 64) | yl;
+    if (!sub) {
+        const u128 t1 = x + ((u128(0x66666666U) << 64) | 0x6666666666666666ULL);
+        const u128 t2 = t1 + y;
+        const u64 t1h = static_cast<u64>(t1 >> 64), t1l = static_cast<u64>(t1);
+        const u64 t2h = static_cast<u64>(t2 >> 64), t2l = static_cast<u64>(t2);
+        const u64 noCarryLo = ~(t2l ^ t1l ^ yl) & kCarryBitsLo;
+        const u64 noCarryHi = ~(t2h ^ t1h ^ yh) & kCarryBitsHi;
+        const u128 r = t2 - SixesBelow(noCarryLo, noCarryHi);
+        const u64 rh = static_cast<u64>(r >> 64) & 0xFFFFFFFFU, rl = static_cast<u64>(r);
+        const u32 top = static_cast<u32>(rh >> 24); // nibbles 0 and 1
+        if (top - 1U < 15U) [[likely]] {          // no carry, digit 1 leads: W stays
+            StoreLimbs(a, rh, rl, largeW);
+            return;
+        }
+        if (top >= 16U && uL < 0x1999U) { // carry without overflow
+            StoreLimbs(a, rh >> 4, (rl >> 4) | (rh << 60), WordPlusOne(largeW));
+            return;
+        }
+    } else {
+        const u128 t1 = x - y;
+        const u64 t1h = static_cast<u64>(t1 >> 64), t1l = static_cast<u64>(t1);
+        const u64 borrowLo = (xl ^ yl ^ t1l) & kCarryBitsLo;
+        const u64 borrowHi = (xh ^ yh ^ t1h) & kCarryBitsHi;
+        const u128 r = t1 - SixesBelow(borrowLo, borrowHi);
+        const u64 rh = static_cast<u64>(r >> 64) & 0xFFFFFFFFU, rl = static_cast<u64>(r);
+        if ((rh >> 24) != 0) [[likely]] { // digit 1 not zero: already normal
+            StoreLimbs(a, rh, rl, largeW);
+            return;
+        }
+    }
+    AddGeneral(a, b, clean);
 }
 
 // ---------------------------------------------------------------- multiplication
