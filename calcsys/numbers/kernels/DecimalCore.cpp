@@ -58,14 +58,25 @@ struct Form {
     std::uint16_t w; // the exponent word
 };
 
-Form LoadForm(const BcdExtended* v)
-{
+// The 14 bytes as read: four and two at 0, eight at 6 (host order, not yet swapped).
+struct RawPieces {
     u32 head;
     std::uint16_t mid;
     u64 tail;
-    std::memcpy(&head, v->b, 4);
-    std::memcpy(&mid, v->b + 4, 2);
-    std::memcpy(&tail, v->b + 6, 8);
+};
+
+inline RawPieces ReadPieces(const BcdExtended* v)
+{
+    RawPieces p;
+    std::memcpy(&p.head, v->b, 4);
+    std::memcpy(&p.mid, v->b + 4, 2);
+    std::memcpy(&p.tail, v->b + 6, 8);
+    return p;
+}
+
+Form LoadForm(const BcdExtended* v)
+{
+    const auto [head, mid, tail] = ReadPieces(v);
     const u64 top48 = (u64(__builtin_bswap32(head)) << 16) | __builtin_bswap16(mid);
     return Form{(u128(top48) << 48) | (__builtin_bswap64(tail) >> 16), static_cast<std::uint16_t>(tail >> 48)};
 }
@@ -361,12 +372,7 @@ struct Limbs {
 
 Limbs LoadLimbs(const BcdExtended* v)
 {
-    u32 head;
-    std::uint16_t mid;
-    u64 tail;
-    std::memcpy(&head, v->b, 4);
-    std::memcpy(&mid, v->b + 4, 2);
-    std::memcpy(&tail, v->b + 6, 8);
+    const auto [head, mid, tail] = ReadPieces(v);
     return Limbs{__builtin_bswap32(head), (u64(__builtin_bswap16(mid)) << 48) | (__builtin_bswap64(tail) >> 16),
                  static_cast<u32>(tail >> 48)};
 }
