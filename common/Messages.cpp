@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/UsbDevice.h"
+#include "common/link/UsbDevice.h"
 #include "common/KesComnStrings.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"

@@ -15,7 +15,7 @@
 // The link layer reads link kind and model type when it opens and the serial run or USB path as its
 // device option; the transfer functions read request, close mode and device.
 #pragma once
-#include "common/ConnectDevice.h"
+#include "common/link/ConnectDevice.h"
 
 // The link kind for a model type: USB for generation 7, the serial port otherwise.
 int LinkKindForModel(int modelType);

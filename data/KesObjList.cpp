@@ -5,7 +5,7 @@
 #include <new>
 #include <unordered_set>
 
-#include "common/AsciiCode.h"
+#include "common/codes/AsciiCode.h"
 #include "common/Messages.h"
 #include "platform/UserInterface.h"
 #include "data/KesDataStrings.h"

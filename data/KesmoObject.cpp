@@ -6,7 +6,7 @@
 #include <functional>
 #include <new>
 
-#include "common/LinkCom.h"
+#include "common/link/LinkCom.h"
 #include "common/Messages.h"
 #include "data/DataSinks.h"
 #include "data/KesDataStrings.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "common/LinkCom.h"
-#include "common/LinkCom7.h"
-#include "common/LinkProgress.h"
+#include "common/link/LinkCom.h"
+#include "common/link/LinkCom7.h"
+#include "common/link/LinkProgress.h"
 #include "data/KesDataStrings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Small shared operations of the data library: looking up a text in a table of type tags, opening
 // and closing the link object of one transfer, and big-endian integers of any width.
 #pragma once
-#include "common/ConnectDevice.h"
+#include "common/link/ConnectDevice.h"
 #include "platform/Types.h"
 
 class CLinkCom;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/SerialOptions.h"
+#include "common/link/SerialOptions.h"
 #include "platform/DeviceHandle.h"
 #include "platform/Types.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/LinkCom.h"
+#include "common/link/LinkCom.h"
 
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 
-#include "common/LinkProgress.h"
+#include "common/link/LinkProgress.h"
 #include "platform/qt/ProgressDialog.h"
 #include "platform/qt/QtUserInterface.h"
 #include "tests/support/ScriptedUserInterface.h"

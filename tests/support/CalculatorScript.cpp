@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/LinkCom.h"
+#include "common/link/LinkCom.h"
 #include "platform/Clock.h"
 
 Bytes B(std::initializer_list<int> bytes)

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/CodeTables.h"
+#include "common/codes/CodeTables.h"
 
 // The bytes {0x7F, 0x1B} as a string.
 inline std::string Bytes(std::initializer_list<int> bytes)

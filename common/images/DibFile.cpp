@@ -1,0 +1,110 @@
+#include "common/images/DibFile.h"
+
+#include <new>
+
+#include "common/images/Dib.h"
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
+#include "platform/Endian.h"
+
+IMPLEMENT_DYNAMIC(CDibFile, CImageFile)
+
+namespace {
+const std::size_t kFileHeaderSize = 14;
+}
+
+CDibFile::CDibFile(HGLOBALBLOCK dib) : m_dib(std::move(dib))
+{
+    InitDIBData();
+}
+
+void CDibFile::ReplaceHDIB(HGLOBALBLOCK dib)
+{
+    m_dib = std::move(dib);
+}
+
+void CDibFile::InitDIBData()
+{
+    m_palette.reset();
+    m_size = CSize(1, 1);
+    if (!m_dib)
+        return;
+    KesDibInfo info;
+    if (!KesReadDibInfo(m_dib.get(), info)) {
+        m_dib.reset();
+        return;
+    }
+    m_size = CSize(info.width, info.height);
+    if (info.colors == 0)
+        return;
+    try {
+        auto palette = std::make_unique<CDibPalette>();
+        palette->entries.resize(std::size_t(info.colors));
+        for (int i = 0; i < info.colors; ++i) {
+            const KesRgb rgb = KesDibColor(*m_dib, info, i);
+            palette->entries[std::size_t(i)] = KesPaletteEntry{rgb.red, rgb.green, rgb.blue, 0};
+        }
+        m_palette = std::move(palette);
+    } catch (const std::bad_alloc&) {
+        // No memory for the palette: the object is left without its DIB.
+        m_palette.reset();
+        m_dib.reset();
+        m_size = CSize(1, 1);
+    }
+}
+
+int CDibFile::Load(const char* path)
+{
+    m_name = path;
+    CFile file;
+    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return 0;
+    HGLOBALBLOCK dib;
+    try {
+        const std::uint64_t length = file.GetLength();
+        BYTE header[kFileHeaderSize];
+        if (length >= kFileHeaderSize && length - kFileHeaderSize <= 0xFFFFFFFFu
+            && file.Read(header, kFileHeaderSize) == kFileHeaderSize && header[0] == 'B' && header[1] == 'M') {
+            const unsigned rest = unsigned(length - kFileHeaderSize);
+            dib = CByteBlock::Alloc(rest);
+            if (dib && file.Read(dib->data(), rest) != rest)
+                dib.reset();
+        }
+        file.Close();
+    } catch (const CFileException&) {
+        file.Abort();
+        dib.reset();
+    }
+    ReplaceHDIB(std::move(dib));
+    InitDIBData();
+    if (m_dib)
+        return 1;
+    ErrorMessage(IDS_FAILED_LOAD, path);
+    return 0;
+}
+
+bool CDibFile::WriteBmp(CFile& file)
+{
+    KesDibInfo info;
+    if (!KesReadDibInfo(m_dib.get(), info) || info.headerSize != KES_DIB_INFO_HEADER)
+        return false;
+    std::size_t pixelBytes = info.pixelBytes;
+    if (info.compression != KES_BI_RLE8 && info.compression != KES_BI_RLE4) {
+        pixelBytes = info.rowLength * std::size_t(info.height);
+        StoreLE32(m_dib->data() + 20, std::uint32_t(pixelBytes));
+    }
+    const std::size_t dibBytes = info.bitsOffset + pixelBytes;
+    if (kFileHeaderSize + dibBytes > 0xFFFFFFFFu)
+        return false;
+    BYTE header[kFileHeaderSize] = {'B', 'M'};
+    StoreLE32(header + 2, std::uint32_t(kFileHeaderSize + dibBytes));
+    StoreLE32(header + 10, std::uint32_t(kFileHeaderSize + info.bitsOffset));
+    file.Write(header, kFileHeaderSize);
+    file.Write(m_dib->data(), unsigned(dibBytes));
+    return true;
+}
+
+int CDibFile::Save(const char* path)
+{
+    return SaveThrough(path, [this](CFile& file) { return WriteBmp(file); });
+}

@@ -1,0 +1,38 @@
+// The serial COM port as a link device. The option string names the port (COM1 to COM9) and its line
+// settings; each COMn is mapped to a serial device node (see platform/SerialPort.h).
+#pragma once
+#include "common/link/BaseDevice.h"
+#include "common/link/SerialOptions.h"
+
+class CSerialPort;
+
+class CSerialDevice : public CBaseDevice {
+public:
+    CSerialDevice() = default;
+
+    // Open flag bit 0: pace the writes, at most one byte per millisecond tick.
+    enum : unsigned { OPEN_PACED = 1 };
+
+    int Open(const char* option, unsigned flag) override;
+    int Close() override;
+    int ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
+                  unsigned long interByteMs) override;
+    int WriteBytes(const unsigned char* buffer, unsigned size) override;
+    int Read(unsigned char* buffer, unsigned size, unsigned& got) override;
+    int Write(const unsigned char* buffer, unsigned size) override;
+    // 0 when the option string was accepted and names a port that is present, -1 otherwise.
+    virtual int ParseCommOption(const char* option, int* port, SerialSettings* settings);
+
+    int GetPortNumber() const { return m_nPort; }
+    const SerialSettings& GetSettings() const { return m_settings; }
+    unsigned GetOpenFlag() const { return m_nOpenFlag; }
+
+private:
+    CSerialPort* Port() const;
+    // Reads the line error flags and the output queue; stores non-zero flags in the last error word.
+    void ClearCommError(unsigned* outQueue);
+
+    int m_nPort = 1;
+    SerialSettings m_settings;
+    unsigned m_nOpenFlag = 0;
+};

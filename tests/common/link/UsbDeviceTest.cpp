@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "common/Messages.h"
+#include "common/link/UsbDevice.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/UsbEnum.h"
+#include "tests/support/LinkTestUi.h"
+#include "tests/support/PtyCalculator.h"
+#include "tests/support/SimUsbCalculator.h"
+
+namespace {
+class UsbDeviceTest : public ::testing::Test {
+protected:
+    UsbDeviceTest()
+    {
+        clock = &ui.UseVirtualClock(1);
+        ui.OnPump([this] { calc.Poll(); });
+    }
+    std::uint32_t Now() { return clock->Now(); }
+    void OpenDevice() { ASSERT_EQ(device.Open(SimUsbCalculator::kPath, 0), DEVICE_OK); }
+
+    LinkTestUi ui;
+    VirtualClock* clock = nullptr;
+    SimUsbCalculator calc;
+    CUsbDevice device;
+};
+
+Bytes Counting(std::size_t n)
+{
+    Bytes bytes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    return bytes;
+}
+} // namespace
+
+TEST_F(UsbDeviceTest, EnumerationFindsTheCalculator)
+{
+    char path[260] = {};
+    EXPECT_EQ(EnumUsbDevice(0, path, sizeof path), 0);
+    EXPECT_STREQ(path, SimUsbCalculator::kPath);
+    EXPECT_EQ(EnumUsbDevice(1, path, sizeof path), -1);
+    char small[8];
+    EXPECT_EQ(EnumUsbDevice(0, small, sizeof small), -1);
+    EXPECT_EQ(EnumUsbDevice(0, nullptr, 260), -1);
+    std::memset(path, 0, sizeof path);
+    EXPECT_EQ(GetUSBDeviceName(0, path, sizeof path), 0);
+    EXPECT_STREQ(path, SimUsbCalculator::kPath);
+    calc.Unplug();
+    EXPECT_EQ(GetUSBDeviceName(0, path, sizeof path), -1);
+}
+
+TEST_F(UsbDeviceTest, ReadsGoThroughTheSixtyFourByteBuffer)
+{
+    calc.Script().Send(Counting(100));
+    OpenDevice();
+    unsigned char in[64];
+    unsigned got = 0;
+    ASSERT_EQ(device.Read(in, 10, got), DEVICE_OK);
+    EXPECT_EQ(got, 10u);
+    EXPECT_EQ(Bytes(in, in + 10), Bytes(Counting(10)));
+    EXPECT_EQ(calc.DriverReads(), 1);
+    EXPECT_EQ(device.GetBufferedCount(), 54u);
+    // The rest of the delivery comes from the buffer without a driver call.
+    ASSERT_EQ(device.Read(in, 54, got), DEVICE_OK);
+    EXPECT_EQ(got, 54u);
+    EXPECT_EQ(in[0], 10);
+    EXPECT_EQ(in[53], 63);
+    EXPECT_EQ(calc.DriverReads(), 1);
+    // A request across deliveries.
+    ASSERT_EQ(device.ReadBytes(in, 36, 1000, 100), DEVICE_OK);
+    EXPECT_EQ(in[0], 64);
+    EXPECT_EQ(in[35], 99);
+    EXPECT_EQ(device.GetBufferedCount(), 0u);
+    EXPECT_EQ(device.GetTotalTimeout(), 1000u);
+    EXPECT_EQ(device.GetInterByteTimeout(), 100u);
+}
+
+TEST_F(UsbDeviceTest, ReadTimeOuts)
+{
+    calc.Script().Send(Counting(5)).Wait(500).Send(Counting(5));
+    OpenDevice();
+    unsigned char in[16];
+    const std::uint32_t start = Now();
+    // The limits of the last ReadBytes stay for later reads.
+    EXPECT_EQ(device.ReadBytes(in, 10, 0, 100), DEVICE_TIMEOUT);
+    EXPECT_LT(Now() - start, 200u);
+    unsigned got = 0;
+    EXPECT_EQ(device.Read(in, 1, got), DEVICE_OK); // left from the second delivery
+    EXPECT_EQ(device.ReadBytes(in, 16, 300, 0), DEVICE_TIMEOUT);
+}
+
+TEST_F(UsbDeviceTest, ConnectionTest)
+{
+    OpenDevice();
+    std::uint32_t start = Now();
+    EXPECT_EQ(device.IsConnect(), 1);
+    EXPECT_GE(Now() - start, 300u);
+    ASSERT_EQ(calc.ControlCalls().size(), 2u);
+    EXPECT_EQ(calc.ControlCalls()[0].code, 0x220008u);
+    EXPECT_EQ(calc.ControlCalls()[0].word, 0u);
+    EXPECT_EQ(calc.ControlCalls()[1].code, 0x220008u);
+    EXPECT_EQ(calc.ControlCalls()[1].word, 1u);
+
+    // The first call fails: not connected, without the 200 ms pause.
+    calc.FailControlCall(3);
+    start = Now();
+    EXPECT_EQ(device.IsConnect(), 0);
+    EXPECT_EQ(Now() - start, 100u);
+    EXPECT_EQ(calc.ControlCalls().size(), 3u);
+    calc.FailControlCall(5);
+    EXPECT_EQ(device.IsConnect(), 0);
+    EXPECT_EQ(calc.ControlCalls().size(), 5u);
+}
+
+TEST_F(UsbDeviceTest, WaitForADeviceThatAppearsLate)
+{
+    calc.AppearAfterPolls(25);
+    char path[260] = {};
+    EXPECT_EQ(device.WaitForDevice(path, sizeof path), DEVICE_OK);
+    EXPECT_STREQ(path, SimUsbCalculator::kPath);
+    EXPECT_EQ(calc.EnumerateCalls(), 26);
+    EXPECT_EQ(device.Open(path, 0), DEVICE_OK);
+}
+
+TEST_F(UsbDeviceTest, CancelEndsTheWaitForADevice)
+{
+    calc.Unplug();
+    RefuseAfter refuse{0, 200};
+    device.SetIdleCallback(&RefuseAfter::Callback, &refuse);
+    char path[260] = {};
+    EXPECT_EQ(device.WaitForDevice(path, sizeof path), DEVICE_CANCELLED);
+    EXPECT_EQ(refuse.calls, 200);
+}
+
+TEST_F(UsbDeviceTest, OpenAndClose)
+{
+    std::uint32_t start = Now();
+    EXPECT_EQ(device.Close(), DEVICE_NOT_OPEN);
+    EXPECT_EQ(Now() - start, 500u);
+    EXPECT_EQ(device.Open("/sim/usb/other", 0), DEVICE_OPEN_FAILED);
+    EXPECT_EQ(device.Open(nullptr, 0), DEVICE_OPEN_FAILED);
+    OpenDevice();
+    EXPECT_EQ(device.Open(SimUsbCalculator::kPath, 0), DEVICE_ALREADY_OPEN);
+    EXPECT_EQ(calc.OpenPorts(), 1);
+    start = Now();
+    EXPECT_EQ(device.Close(), DEVICE_OK);
+    EXPECT_EQ(Now() - start, 500u);
+    EXPECT_EQ(calc.OpenPorts(), 0);
+}
+
+TEST_F(UsbDeviceTest, WriteFailuresAreReported)
+{
+    OpenDevice();
+    const Bytes block = Counting(200);
+    calc.Script().Expect(block);
+    ASSERT_EQ(device.Write(block.data(), unsigned(block.size())), DEVICE_OK);
+    EXPECT_EQ(calc.WriteSizes(), std::vector<unsigned>{200});
+    // A write that fails at once is a failure, with or without a code from the system.
+    calc.FailNextWrite(0);
+    EXPECT_EQ(device.Write(block.data(), 4), DEVICE_COMM_ERROR);
+    EXPECT_NE(device.GetLastError(), 0u);
+    calc.FailNextWrite(5);
+    EXPECT_EQ(device.Write(block.data(), 4), DEVICE_COMM_ERROR);
+    EXPECT_EQ(device.GetLastError(), 5u);
+    EXPECT_EQ(device.Close(), DEVICE_COMM_ERROR);
+}
+
+TEST_F(UsbDeviceTest, WriteBytesPutsTheCallbackBackOnlyAfterSuccess)
+{
+    OpenDevice();
+    RefuseAfter counter{0, 1000};
+    device.SetIdleCallback(&RefuseAfter::Callback, &counter);
+    const Bytes block = Counting(10);
+    ASSERT_EQ(device.WriteBytes(block.data(), 10), DEVICE_OK);
+    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(device.GetIdleCallback(), &RefuseAfter::Callback);
+    calc.FailNextWrite(5);
+    EXPECT_EQ(device.WriteBytes(block.data(), 10), DEVICE_COMM_ERROR);
+    EXPECT_EQ(device.GetIdleCallback(), &CBaseDevice::DefaultIdlePump);
+    EXPECT_EQ(counter.calls, 1);
+}
+
+TEST_F(UsbDeviceTest, ReadFailuresAndCancel)
+{
+    OpenDevice();
+    unsigned char in[4];
+    calc.FailNextRead(0);
+    EXPECT_EQ(device.ReadBytes(in, 4, 100, 0), DEVICE_COMM_ERROR);
+    EXPECT_NE(device.GetLastError(), 0u);
+    RefuseAfter refuse{0, 3};
+    device.SetIdleCallback(&RefuseAfter::Callback, &refuse);
+    EXPECT_EQ(device.ReadBytes(in, 4, 0, 0), DEVICE_CANCELLED);
+    EXPECT_EQ(refuse.calls, 3);
+}
+
+// The device-node backend: calculators are the device nodes named in KES_USB_DEVICES.
+TEST(UsbNodeBackend, ConfiguredNodesOnly)
+{
+    PtyCalculator node(9);
+    const char* saved = std::getenv("KES_USB_DEVICES");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("KES_USB_DEVICES", "", 1);
+    char path[260] = {};
+    EXPECT_EQ(EnumUsbDevice(0, path, sizeof path), -1);
+    EXPECT_NE(UsbEnumNotice().find("KES_USB_DEVICES"), std::string::npos);
+
+    ::setenv("KES_USB_DEVICES", ("/nonexistent/usb;" + node.TerminalPath()).c_str(), 1);
+    EXPECT_EQ(UsbEnumNotice(), "");
+    ASSERT_EQ(EnumUsbDevice(0, path, sizeof path), 0);
+    EXPECT_EQ(std::string(path), node.TerminalPath());
+    EXPECT_EQ(EnumUsbDevice(1, path, sizeof path), -1);
+
+    CUsbDevice device;
+    // Paths that are not configured are not opened.
+    EXPECT_EQ(device.Open("/dev/null", 0), DEVICE_OPEN_FAILED);
+    ASSERT_EQ(device.Open(node.TerminalPath().c_str(), 0), DEVICE_OK);
+    node.Script().Expect(B("PING")).Send(B("PONG"));
+    ASSERT_EQ(device.Write(reinterpret_cast<const unsigned char*>("PING"), 4), DEVICE_OK);
+    node.Start();
+    unsigned char in[4] = {};
+    EXPECT_EQ(device.ReadBytes(in, 4, 2000, 0), DEVICE_OK);
+    EXPECT_EQ(Bytes(in, in + 4), B("PONG"));
+    EXPECT_TRUE(node.WaitFinished(2000));
+    {
+        VirtualClock clock; // the pauses of the connection test and of Close
+        ScopedClock useClock(clock);
+        EXPECT_EQ(device.IsConnect(), 1);
+        EXPECT_EQ(device.Close(), DEVICE_OK);
+    }
+    if (saved)
+        ::setenv("KES_USB_DEVICES", savedValue.c_str(), 1);
+    else
+        ::unsetenv("KES_USB_DEVICES");
+}
+
+TEST(UsbNodeBackend, SettingListsTheNodesWhenTheEnvironmentDoesNot)
+{
+    PtyCalculator node(8);
+    const char* saved = std::getenv("KES_USB_DEVICES");
+    const std::string savedValue = saved ? saved : "";
+    ::unsetenv("KES_USB_DEVICES");
+    const std::string settings = GetSettingsFilePath().str();
+    ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "UsbDevices",
+                                   (";/nonexistent/usb;;" + node.TerminalPath() + ";").c_str()));
+    const std::vector<std::string> listed = {"/nonexistent/usb", node.TerminalPath()};
+    EXPECT_EQ(ConfiguredUsbDevices(), listed);
+    char path[260] = {};
+    // Calculator 0 is the first configured node that is there.
+    ASSERT_EQ(EnumUsbDevice(0, path, sizeof path), 0);
+    EXPECT_EQ(std::string(path), node.TerminalPath());
+    // The environment comes first.
+    ::setenv("KES_USB_DEVICES", "/nonexistent/other", 1);
+    EXPECT_EQ(EnumUsbDevice(0, path, sizeof path), -1);
+    ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "UsbDevices", nullptr));
+    if (saved)
+        ::setenv("KES_USB_DEVICES", savedValue.c_str(), 1);
+    else
+        ::unsetenv("KES_USB_DEVICES");
+}
