@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the decimal-core benchmark (ours against decimal128) and
-# prints the time ratio per operation. Installs its packages when missing.
-# Arguments go to the Google Benchmark program.
-# BUILD_DIR overrides the build folder (default: build/bench).
+# Builds and runs the benchmarks: the decimal core (ours against decimal128,
+# with the time ratio per operation) and the token code converters (bytes of
+# input per second). Installs its packages when missing.
+# Usage: bench/run.sh [decimal|codes] [Google Benchmark arguments...]
+# Without a name both run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages="cmake ninja-build g++ libbenchmark-dev libintelrdfpmath-dev"
@@ -20,8 +21,15 @@ fi
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
+programs=(DecimalBench CodeBench)
+case "${1:-}" in
+    decimal) programs=(DecimalBench); shift ;;
+    codes) programs=(CodeBench); shift ;;
+esac
 # Without arguments: five repetitions of each benchmark, medians compared.
 if [ $# -eq 0 ]; then
     set -- --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 fi
-"$build/DecimalBench" "$@"
+for program in "${programs[@]}"; do
+    "$build/$program" "$@"
+done
