@@ -145,46 +145,51 @@ std::unique_ptr<CKesReverseTable> CKesReverseTable::Build(const KesSpellingTable
         out[2 * i] = BYTE(order[std::size_t(i)] / KES_TOKEN_CODES);
         out[2 * i + 1] = BYTE(order[std::size_t(i)] % KES_TOKEN_CODES);
     }
-    return reverse;
-}
 
-int CKesReverseTable::Find(std::string_view window) const
-{
-    // std::string_view compares bytes as unsigned char, the order of strcmp.
-    int lo = 0;
-    int hi = m_count;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (std::string_view(TextAt(mid)).compare(window) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
+    std::vector<CKesSpellingTrie::Spelling> spellings;
+    try {
+        spellings.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            spellings.push_back({reverse->TextAt(i), std::uint16_t(reverse->ClassAt(i) << 8 | reverse->CodeAt(i))});
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
-    return lo < m_count && std::string_view(TextAt(lo)) == window ? lo : -1;
+    reverse->m_trie = CKesSpellingTrie::Build(spellings);
+    if (!reverse->m_trie)
+        return nullptr;
+    return reverse;
 }
 
 std::string CKesReverseTable::Parse(std::string_view text) const
 {
+    constexpr std::uint16_t kEndMark = 0x00FF; // class 0, code 0xFF: "EOF"
     std::string codes;
-    codes.reserve(std::min<std::size_t>(text.size(), 4096));
+    codes.reserve(text.size());
+    const auto* const chars = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
     std::size_t pos = 0;
     bool secondByteNext = false; // the last code appended was a lead byte on its own
-    while (pos < text.size()) {
-        std::size_t length = std::min<std::size_t>(text.size() - pos, std::size_t(m_maxLength));
-        int found = -1;
-        for (; length > 0; --length) {
-            found = Find(text.substr(pos, length));
-            if (found >= 0 && ClassAt(found) == 0 && CodeAt(found) == 0xFF && !secondByteNext)
-                found = -1; // "EOF" outside a two-byte code: plain letters
-            if (found >= 0)
+    while (pos < size) {
+        // The longest spelling that begins here; "EOF" counts only as the second byte of a code.
+        std::uint16_t found = CKesSpellingTrie::kNoValue;
+        std::size_t length = 0;
+        std::uint32_t node = 0;
+        for (std::size_t k = pos; k < size;) {
+            node = m_trie->Next(node, chars[k++]);
+            if (node == 0)
                 break;
+            const std::uint16_t value = m_trie->ValueAt(node);
+            if (value != CKesSpellingTrie::kNoValue && (value != kEndMark || secondByteNext)) {
+                found = value;
+                length = k - pos;
+            }
         }
-        if (found < 0) {
+        if (found == CKesSpellingTrie::kNoValue) {
             ++pos; // begins no spelling: dropped
             continue;
         }
-        const int tokenClass = ClassAt(found);
-        const BYTE code = CodeAt(found);
+        const int tokenClass = found >> 8;
+        const BYTE code = BYTE(found);
         if (tokenClass != 0)
             codes += char(KesLeadOfTokenClass(tokenClass));
         codes += char(code);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/codes/KesmoCode.h"
+#include "common/codes/SpellingTrie.h"
 #include "platform/ByteBlock.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
@@ -79,7 +80,8 @@ std::string KesCodesToText(std::string_view codes, const KesSpellingTable& table
 
 // A reverse table: one two-byte entry (class, code) for every text of a spelling table, sorted by
 // the texts in strcmp order; texts that two codes share keep the code first in class-then-code
-// order in front. Also holds the length of the longest text.
+// order in front. Also holds the length of the longest text, and the texts as a tree of their
+// characters that Parse walks.
 class CKesReverseTable {
 public:
     // Builds the reverse table of a spelling table; null when its memory cannot be had.
@@ -92,9 +94,6 @@ public:
     BYTE CodeAt(int i) const { return m_entries->data()[2 * i + 1]; }
     const char* TextAt(int i) const { return m_table.Text(ClassAt(i), CodeAt(i)); }
 
-    // The index of the first entry whose text equals `window` exactly, or -1.
-    int Find(std::string_view window) const;
-
     // Parses spelled text back into codes, longest spelling first: each spelling appends the lead
     // byte of its class (none for class 0) and its code; characters that begin no spelling are
     // dropped. The text "EOF" (the spelling of the single byte 0xFF) becomes 0xFF only as the
@@ -105,6 +104,7 @@ private:
     CKesReverseTable() = default;
     KesSpellingTable m_table;
     HGLOBALBLOCK m_entries;
+    std::unique_ptr<CKesSpellingTrie> m_trie; // values class << 8 | code
     int m_count = 0;
     int m_maxLength = 0;
 };
