@@ -10,6 +10,7 @@
 #include "common/codes/AsciiCode.h"
 #include "common/codes/CgCode.h"
 #include "common/codes/CodeTables.h"
+#include "tests/support/TokenCodes.h"
 
 namespace {
 
@@ -51,68 +52,44 @@ std::string RandomPlainText()
     return text;
 }
 
+// One conversion of `input` in place per iteration.
 template <class Code>
-std::string Convert(const std::string& in, void (Code::*convert)(short), short generation)
-{
-    Code code(in.data(), int(in.size()));
-    (code.*convert)(generation);
-    return code.GetStrData().str();
-}
-
-template <class Code>
-void CodesToText(benchmark::State& state, void (Code::*toText)(short), short generation)
-{
-    const std::string codes = RandomCodes(generation);
-    for (auto _ : state) {
-        Code code(codes.data(), int(codes.size()));
-        (code.*toText)(generation);
-        benchmark::DoNotOptimize(code.GetStrData().GetString());
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(codes.size()));
-}
-
-template <class Code>
-void ParseText(benchmark::State& state, const std::string& text, void (Code::*toCodes)(short), short generation)
+void Time(benchmark::State& state, const std::string& input, void (Code::*convert)(short), short generation)
 {
     for (auto _ : state) {
-        Code code(text.data(), int(text.size()));
-        (code.*toCodes)(generation);
+        Code code(input.data(), int(input.size()));
+        (code.*convert)(generation);
         benchmark::DoNotOptimize(code.GetStrData().GetString());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
-}
-
-template <class Code>
-void TextToCodes(benchmark::State& state, void (Code::*toText)(short), void (Code::*toCodes)(short),
-                 short generation)
-{
-    ParseText(state, Convert(RandomCodes(generation), toText, generation), toCodes, generation);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(input.size()));
 }
 
 void RegisterAll()
 {
     for (short g : {4, 5, 7}) {
         const std::string gen = std::to_string(g);
-        benchmark::RegisterBenchmark(("ascii/codes-to-text/" + gen).c_str(), [g](benchmark::State& s) {
-            CodesToText<CKesAsciiCode>(s, &CKesAsciiCode::BinToAscii, g);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ascii/text-to-codes/" + gen).c_str(), [g](benchmark::State& s) {
-            TextToCodes<CKesAsciiCode>(s, &CKesAsciiCode::BinToAscii, &CKesAsciiCode::AsciiToBin, g);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("display/codes-to-text/" + gen).c_str(), [g](benchmark::State& s) {
-            CodesToText<CKesCgCode>(s, &CKesCgCode::BinToCg, g);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("display/text-to-codes/" + gen).c_str(), [g](benchmark::State& s) {
-            TextToCodes<CKesCgCode>(s, &CKesCgCode::BinToCg, &CKesCgCode::CgToBin, g);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ascii/plain-text-to-codes/" + gen).c_str(), [g](benchmark::State& s) {
-            ParseText<CKesAsciiCode>(s, RandomPlainText(), &CKesAsciiCode::AsciiToBin, g);
-        })->Unit(benchmark::kMillisecond);
+        auto add = [](const std::string& name, auto run) {
+            benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond);
+        };
+        add("ascii/codes-to-text/" + gen, [g](benchmark::State& s) {
+            Time(s, RandomCodes(g), &CKesAsciiCode::BinToAscii, g);
+        });
+        add("ascii/text-to-codes/" + gen, [g](benchmark::State& s) {
+            Time(s, ConvertCodes(RandomCodes(g), &CKesAsciiCode::BinToAscii, g), &CKesAsciiCode::AsciiToBin, g);
+        });
+        add("display/codes-to-text/" + gen, [g](benchmark::State& s) {
+            Time(s, RandomCodes(g), &CKesCgCode::BinToCg, g);
+        });
+        add("display/text-to-codes/" + gen, [g](benchmark::State& s) {
+            Time(s, ConvertCodes(RandomCodes(g), &CKesCgCode::BinToCg, g), &CKesCgCode::CgToBin, g);
+        });
+        add("ascii/plain-text-to-codes/" + gen, [g](benchmark::State& s) {
+            Time(s, RandomPlainText(), &CKesAsciiCode::AsciiToBin, g);
+        });
     }
 }
 
 } // namespace
-
 int main(int argc, char** argv)
 {
     MakeCgToBinTable();
