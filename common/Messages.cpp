@@ -154,10 +154,20 @@ void DeleteMyBytes(void** block)
 }
 
 namespace {
+// A file of the private temporary folder. When that folder is refused the name would be a bare one
+// in the current folder (or in a folder another user controls): instead the failure is shown here,
+// the link error word says it was, and the name is empty.
 CString TempFile(const char* name)
 {
     CString path;
-    path.Format("%s%s", GetPrivateTempFolder().GetString(), name);
+    const CString folder = GetPrivateTempFolder();
+    if (folder.IsEmpty()) {
+        path.Format("%s%s", GetPrivateTempFolderName().GetString(), name);
+        ErrorMessage(IDS_FAILED_OPEN, path.GetString());
+        SetPcLinkError(PCLINK_REPORTED);
+        return CString();
+    }
+    path.Format("%s%s", folder.GetString(), name);
     return path;
 }
 } // namespace

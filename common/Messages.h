@@ -48,7 +48,10 @@ void* NewByteCanFail(int size);
 // Frees a block of NewByteCanFail and clears the pointer; nothing when already null.
 void DeleteMyBytes(void** block);
 
-// Paths of the temporary memory-image files, in the user's private temporary folder.
+// Paths of the temporary memory-image files, in the user's private temporary folder. When that
+// folder cannot be had safely (GetPrivateTempFolder), each shows "Failed to open %s " with the path
+// it would have had, sets the link error word to "reported" and returns an empty string: the
+// operation that wanted the file fails without a further message.
 CString GetTempMcsFileName();
 CString GetTempFlashFileName();
 CString GetTempClipMcsFileName();

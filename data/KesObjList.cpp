@@ -354,6 +354,8 @@ CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
     if (!Kes7Placeholder::McsSpaceSize(list, source))
         return nullptr;
     const CString temporary = GetTempMcsFileName();
+    if (temporary.IsEmpty())
+        return nullptr; // no private temporary folder: already reported
     if (!Kes7Placeholder::SaveKesmoMcsFile(temporary.GetString(), source))
         return nullptr;
     CObList* loaded = Kes7Placeholder::LoadKesmoMcsFile(temporary.GetString(), list);

@@ -47,10 +47,17 @@ CString GetTempFolder()
     return WithSlash(EnvOr("KES_TEMP_DIR", EnvOr("TMPDIR", "/tmp")));
 }
 
-CString GetPrivateTempFolder()
+CString GetPrivateTempFolderName()
 {
     CString folder;
-    folder.Format("%skesmo-%u", GetTempFolder().GetString(), unsigned(::getuid()));
+    folder.Format("%skesmo-%u/", GetTempFolder().GetString(), unsigned(::getuid()));
+    return folder;
+}
+
+CString GetPrivateTempFolder()
+{
+    CString folder = GetPrivateTempFolderName();
+    folder = folder.Left(folder.GetLength() - 1);
     if (::mkdir(folder, 0700) != 0 && errno != EEXIST)
         return CString();
     struct stat st {};

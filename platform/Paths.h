@@ -12,6 +12,8 @@ CString GetTempFolder();
 // A folder of the temporary folder that only this user can reach (mode 0700), created when
 // missing; empty when it cannot be had safely (owned by another user, a symbolic link, not a folder).
 CString GetPrivateTempFolder();
+// The path that GetPrivateTempFolder checks and returns, whether it can be had or not (for messages).
+CString GetPrivateTempFolderName();
 CString GetDocumentsFolder();
 // The data folder: documents folder + "KESMO/ZQ-731/", created when missing (empty on failure).
 CString GetDataFolder();

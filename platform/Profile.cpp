@@ -1,12 +1,12 @@
 #include "platform/Profile.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "platform/FileReplace.h"
 
 namespace {
 std::string Trim(const std::string& s)
@@ -117,20 +117,12 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
             lines.insert(lines.begin() + at, entry);
         }
     }
-    std::string temp = std::string(file) + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const auto& line : lines)
-            out << line << '\n';
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), file) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    std::string text;
+    for (const auto& line : lines)
+        text += line + '\n';
+    const auto writeText = [&text](CFile& out) {
+        out.Write(text.data(), unsigned(text.size()));
+        return true;
+    };
+    return ReplaceFileThrough(file, writeText) == FileReplaceResult::done;
 }

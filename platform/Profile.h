@@ -5,6 +5,7 @@
 
 CString ReadProfileString(const char* file, const char* section, const char* key, const char* fallback);
 int ReadProfileInt(const char* file, const char* section, const char* key, int fallback);
-// Sets one value (null value: removes the key). The file is replaced whole through a temporary file,
-// so a failed write never leaves half a file. False when it cannot be written.
+// Sets one value (null value: removes the key). The file is replaced whole through
+// ReplaceFileThrough (platform/FileReplace.h), so a failed write never leaves half a file. False
+// when it cannot be written.
 bool WriteProfileString(const char* file, const char* section, const char* key, const char* value);

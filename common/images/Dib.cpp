@@ -39,6 +39,9 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
         height = std::int32_t(LoadLE32(p + 8));
         info.bitCount = LoadLE16(p + 14);
         info.compression = LoadLE32(p + 16);
+        // 4 and 5 carry a JPEG or PNG picture instead of rows, which nothing here can read.
+        if (info.compression > KES_BI_BITFIELDS)
+            return false;
         const std::uint32_t colorsUsed = LoadLE32(p + 32);
         if (colorsUsed > (1u << 16))
             return false;
@@ -61,14 +64,19 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
     info.width = int(width);
     info.height = int(height);
     info.colorTableOffset = headerSize;
-    const std::uint64_t tableEnd = std::uint64_t(headerSize) + std::uint64_t(info.colors) * std::uint64_t(info.colorEntrySize);
+    // A 40-byte header of 16 or 32 bits a pixel with bit fields is followed by its three 4-byte
+    // colour masks (larger headers hold them inside).
+    if (headerSize == KES_DIB_INFO_HEADER && info.compression == KES_BI_BITFIELDS
+        && (info.bitCount == 16 || info.bitCount == 32))
+        info.colorTableOffset += 12;
+    const std::uint64_t tableEnd = std::uint64_t(info.colorTableOffset) + std::uint64_t(info.colors) * std::uint64_t(info.colorEntrySize);
     if (tableEnd > size)
         return false;
     info.bitsOffset = std::size_t(tableEnd);
     const std::uint64_t rowLength = (std::uint64_t(width) * std::uint64_t(info.bitCount) + 31) / 32 * 4;
     info.rowLength = std::size_t(rowLength);
     std::uint64_t pixelBytes = rowLength * std::uint64_t(height);
-    if (info.IsInfoHeader() && info.compression != KES_BI_RGB && info.compression != 3 /* bit fields */) {
+    if (info.IsInfoHeader() && info.compression != KES_BI_RGB && info.compression != KES_BI_BITFIELDS) {
         if (info.topDown)
             return false; // compressed DIBs are always bottom-up
         pixelBytes = LoadLE32(p + 20);

@@ -15,6 +15,7 @@ enum : std::uint32_t {
     KES_BI_RGB = 0,
     KES_BI_RLE8 = 1,
     KES_BI_RLE4 = 2,
+    KES_BI_BITFIELDS = 3,
 };
 
 // The layout of a DIB, read from its header and checked against the block's size.
@@ -27,7 +28,7 @@ struct KesDibInfo {
     std::uint32_t compression = KES_BI_RGB;
     int colors = 0;               // entries in the colour table
     int colorEntrySize = 4;       // 4 (blue, green, red, reserved) or 3 (core header: blue, green, red)
-    std::size_t colorTableOffset = 0;
+    std::size_t colorTableOffset = 0; // after the header (and the bit-field masks, when there are any)
     std::size_t bitsOffset = 0;   // after the header and the colour table
     std::size_t rowLength = 0;    // bytes of a pixel row, a multiple of 4
     std::size_t pixelBytes = 0;   // row length x height, or the image size of a compressed DIB
@@ -36,7 +37,8 @@ struct KesDibInfo {
 };
 
 // Reads the layout of a DIB; false when the block is null or its header, colour table or pixels
-// do not fit in it (or it is not a DIB at all).
+// do not fit in it, or it is not a DIB whose pixels are rows: compression other than none,
+// RLE8, RLE4 or bit fields (4 and 5 carry a JPEG or PNG picture).
 bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info);
 // Reads the layout of a DIB that the PCX and TIFF writers take: uncompressed, 1 or 4 bits a pixel,
 // the 40-byte information header, at most 65,535 pixels wide and high. False for any other.

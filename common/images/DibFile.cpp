@@ -88,14 +88,14 @@ bool CDibFile::WriteBmp(CFile& file)
     KesDibInfo info;
     if (!KesReadDibInfo(m_dib.get(), info) || info.headerSize != KES_DIB_INFO_HEADER)
         return false;
-    std::size_t pixelBytes = info.pixelBytes;
-    if (info.compression != KES_BI_RLE8 && info.compression != KES_BI_RLE4) {
-        pixelBytes = info.rowLength * std::size_t(info.height);
-        StoreLE32(m_dib->data() + 20, std::uint32_t(pixelBytes));
-    }
-    const std::size_t dibBytes = info.bitsOffset + pixelBytes;
-    if (kFileHeaderSize + dibBytes > 0xFFFFFFFFu)
+    // Rows: row length x height, which is also written into the header's image size; RLE: the
+    // header's image size.
+    const std::size_t dibBytes = info.bitsOffset + info.pixelBytes;
+    // The layout was checked against the block; a file is never given bytes from beyond it.
+    if (dibBytes > m_dib->size() || kFileHeaderSize + dibBytes > 0xFFFFFFFFu)
         return false;
+    if (info.compression == KES_BI_RGB || info.compression == KES_BI_BITFIELDS)
+        StoreLE32(m_dib->data() + 20, std::uint32_t(info.pixelBytes));
     BYTE header[kFileHeaderSize] = {'B', 'M'};
     StoreLE32(header + 2, std::uint32_t(kFileHeaderSize + dibBytes));
     StoreLE32(header + 10, std::uint32_t(kFileHeaderSize + info.bitsOffset));

@@ -1,15 +1,11 @@
 #include "common/images/ImageFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/images/DibFile.h"
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
+#include "platform/FileReplace.h"
 #include "platform/StringTable.h"
 
 IMPLEMENT_DYNAMIC(CImageFile, CFile)
@@ -17,45 +13,17 @@ IMPLEMENT_DYNAMIC(CImageFile, CFile)
 int CImageFile::SaveThrough(const char* path, const std::function<bool(CFile&)>& write)
 {
     m_name = path;
-    if (!path || !*path) {
+    switch (ReplaceFileThrough(path, write)) {
+    case FileReplaceResult::done:
+        return 1;
+    case FileReplaceResult::cannotOpen:
         ErrorMessage(IDS_FAILED_OPEN, path ? path : "");
         return 0;
+    case FileReplaceResult::notWritten:
+        break;
     }
-    CString temp = CString(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.GetBuffer());
-    if (fd < 0) {
-        ErrorMessage(IDS_FAILED_OPEN, path);
-        return 0;
-    }
-    // The file gets the permissions a newly created file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    CFile file;
-    file.m_hFile = fd;
-    bool written = false;
-    try {
-        written = write(file);
-        if (written)
-            file.Close();
-    } catch (const CFileException&) {
-        written = false;
-    } catch (const std::bad_alloc&) {
-        written = false;
-    }
-    if (!written) {
-        file.Abort();
-        std::remove(temp.GetString());
-        ErrorMessage(IDS_FAILED_SAVE, path);
-        return 0;
-    }
-    if (std::rename(temp.GetString(), path) != 0) {
-        std::remove(temp.GetString());
-        ErrorMessage(IDS_FAILED_SAVE, path);
-        return 0;
-    }
-    return 1;
+    ErrorMessage(IDS_FAILED_SAVE, path);
+    return 0;
 }
 
 int GetImageFileType(const char* path)

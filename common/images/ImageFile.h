@@ -49,10 +49,10 @@ public:
 
 protected:
     // Writes a file through `write`, which returns false to refuse the image (and may raise
-    // CFileException). The bytes go to a new file beside `path` that replaces `path` only when
-    // everything was written, so a refused or failed save leaves an existing file as it was.
-    // Shows "Failed to open %s " when the file cannot be created and "Failed to save %s " when
-    // the image is refused or writing fails; 1 on success, 0 on failure.
+    // CFileException), as ReplaceFileThrough does (platform/FileReplace.h): a refused or failed save
+    // leaves an existing file as it was. Shows "Failed to open %s " when the file cannot be
+    // written or created and "Failed to save %s " when the image is refused or writing fails; 1 on
+    // success, 0 on failure.
     int SaveThrough(const char* path, const std::function<bool(CFile&)>& write);
 
     CString m_name;

@@ -1,11 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
 #include "platform/StringTable.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
+
+namespace {
+// The name of the user's private folder inside the temporary folder.
+CString PrivateName()
+{
+    CString name;
+    name.Format("kesmo-%u", unsigned(::getuid()));
+    return name;
+}
+} // namespace
 
 TEST(LinkErrorWord, UnsetAfterLoadShowsNothing)
 {
@@ -147,6 +161,59 @@ TEST(TempFiles, NamesInThePrivateFolder)
         EXPECT_EQ(path.Right(int(std::strlen(f.name))), CString(f.name));
         EXPECT_NE(path.Find("/kesmo-"), -1) << path.GetString();
     }
+}
+
+TEST(TempFiles, RefusedPrivateFolderFailsWithAMessageAndNoName)
+{
+    const std::string before = std::getenv("KES_TEMP_DIR") ? std::getenv("KES_TEMP_DIR") : "";
+    ScratchFolder elsewhere;
+    const struct {
+        const char* name;
+        bool needsSuperuser;
+        // Makes the private folder of `temp` unusable; false when the case cannot be set up.
+        bool (*spoil)(const CString& temp, const CString& elsewhere);
+    } cases[] = {
+        {"a planted link", false,
+         [](const CString& temp, const CString& other) {
+             return ::symlink(other.GetString(), (temp + PrivateName()).GetString()) == 0;
+         }},
+        {"another owner", true,
+         [](const CString& temp, const CString&) {
+             const CString folder = temp + PrivateName();
+             return ::mkdir(folder.GetString(), 0700) == 0 && ::chown(folder.GetString(), 4321, 4321) == 0;
+         }},
+        {"a file in its place", false,
+         [](const CString& temp, const CString&) {
+             return WriteWholeFile((temp + PrivateName()).GetString(), "x", 1);
+         }},
+        {"a temporary folder that is not there", false,
+         [](const CString& temp, const CString&) { return ::rmdir(temp.GetString()) == 0; }},
+    };
+    CString (*const getters[])() = {GetTempMcsFileName,     GetTempFlashFileName,     GetTempClipMcsFileName,
+                                    GetTempClipFlashFileName, GetTempDropMcsFileName, GetTempDropFlashFileName};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsSuperuser && ::geteuid() != 0)
+            continue;
+        ScratchFolder temp;
+        ::setenv("KES_TEMP_DIR", temp.Path().GetString(), 1);
+        ASSERT_TRUE(c.spoil(temp.Path(), elsewhere.Path()));
+        for (auto get : getters) {
+            ResetPcLinkError();
+            TestUi().ExpectMessage();
+            EXPECT_TRUE(get().IsEmpty());
+            ASSERT_FALSE(TestUi().MessageTexts().empty());
+            const CString shown = TestUi().MessageTexts().back();
+            EXPECT_EQ(shown.Find(CString("Failed to open ") + temp.Path() + PrivateName() + "/_"), 0)
+                << shown.GetString();
+            EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
+        }
+        // Nothing was made in the folder that was linked to.
+        EXPECT_EQ(::rmdir(elsewhere.Path().GetString()), 0);
+        ASSERT_EQ(::mkdir(elsewhere.Path().GetString(), 0700), 0);
+    }
+    ::setenv("KES_TEMP_DIR", before.c_str(), 1);
+    EXPECT_FALSE(GetTempMcsFileName().IsEmpty());
 }
 
 TEST(DebugTrace, HexDumpLayout)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/ByteBlock.h"
@@ -196,6 +198,7 @@ TEST(ByteOrder, LoadsAndStores)
 
 TEST(Folders, PrivateTempFolderRefusesOthersLinks)
 {
+    const std::string before = std::getenv("KES_TEMP_DIR") ? std::getenv("KES_TEMP_DIR") : "";
     ScratchFolder folder;
     ::setenv("KES_TEMP_DIR", folder.Path().GetString(), 1);
     CString priv = GetPrivateTempFolder();
@@ -211,7 +214,9 @@ TEST(Folders, PrivateTempFolderRefusesOthersLinks)
     planted.Format("%skesmo-%u", other.Path().GetString(), unsigned(::getuid()));
     ASSERT_EQ(::symlink(folder.Path().GetString(), planted.GetString()), 0);
     EXPECT_TRUE(GetPrivateTempFolder().IsEmpty());
-    ::unsetenv("KES_TEMP_DIR");
+    EXPECT_EQ(GetPrivateTempFolderName(), CString(planted + "/"));
+    // The scratch folders of the whole run are kept for the tests after this one.
+    ::setenv("KES_TEMP_DIR", before.c_str(), 1);
 }
 
 TEST(ProfileFile, WritesReadsAndRemovesKeys)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "common/images/Dib.h"
@@ -449,4 +451,133 @@ TEST(TiffFile, FourBitImageWithColourMap)
     for (int row = 0; row < 3; ++row)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(tif[294 + 5 * std::size_t(row) + std::size_t(i)], row * 16 + i);
+}
+
+TEST(DibFile, JpegAndPngBmpsAndOtherCompressionsAreRefused)
+{
+    ScratchFolder folder;
+    // A small image size keeps the layout inside the file: only the compression is wrong.
+    for (std::uint32_t compression : {4u, 5u, 6u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(compression);
+        Bytes bmp = MakeTestBmp(Screen());
+        StoreLE32(&bmp[14 + 16], compression);
+        StoreLE32(&bmp[14 + 20], 16);
+        const CString path = folder.File("picture.bmp");
+        ASSERT_TRUE(WriteWholeFile(path.GetString(), bmp.data(), bmp.size()));
+        CDibFile image;
+        TestUi().ExpectMessage();
+        ASSERT_EQ(image.Load(path.GetString()), 0);
+        ASSERT_FALSE(TestUi().MessageTexts().empty());
+        EXPECT_EQ(TestUi().MessageTexts().back(), CString("Failed to load ") + path + " ");
+        EXPECT_EQ(image.GetDibHandle(), nullptr);
+    }
+}
+
+namespace {
+// Holds a DIB as it is, without the checks of InitDIBData, as a derived image class could.
+class UncheckedDibFile : public CDibFile {
+public:
+    explicit UncheckedDibFile(HGLOBALBLOCK dib) { ReplaceHDIB(std::move(dib)); }
+};
+} // namespace
+
+TEST(DibFile, SaveChecksTheDibAndNeverWritesPastItsBlock)
+{
+    ScratchFolder folder;
+    // A JPEG-carrying header over a short block: its rows would run far past the block's end.
+    auto jpegDib = [] {
+        HGLOBALBLOCK dib = MakeTestDib(Screen());
+        StoreLE32(dib->data() + 4, 4000);
+        StoreLE32(dib->data() + 8, 4000);
+        StoreLE16(dib->data() + 14, 24);
+        StoreLE32(dib->data() + 16, 4);
+        StoreLE32(dib->data() + 20, 16);
+        return dib;
+    };
+    CDibFile checked(jpegDib());
+    EXPECT_EQ(checked.GetDibHandle(), nullptr);
+    const CString path = folder.File("keep.bmp");
+    ASSERT_TRUE(WriteWholeFile(path.GetString(), "good", 4));
+    for (const char* name : {"keep.bmp", "fresh.bmp"}) {
+        SCOPED_TRACE(name);
+        UncheckedDibFile bmp(jpegDib());
+        ExpectSaveFails(bmp, folder.File(name), "Failed to save ");
+    }
+    // A plain header whose rows do not fit its block either.
+    HGLOBALBLOCK tall = MakeTestDib(Screen());
+    StoreLE32(tall->data() + 8, 1000);
+    UncheckedDibFile tallImage(std::move(tall));
+    ExpectSaveFails(tallImage, path, "Failed to save ");
+    EXPECT_EQ(ReadWholeFile(path.GetString()), "good");
+    EXPECT_FALSE(Exists(folder.File("fresh.bmp")));
+}
+
+TEST(DibFile, BitFieldBmpKeepsItsMasksWhenSavedAgain)
+{
+    // 3 x 2 pixels of 16 bits (5-6-5): header, three masks, two rows of 8 bytes.
+    Bytes bmp(14 + 40 + 12 + 16);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    StoreLE32(&bmp[2], std::uint32_t(bmp.size()));
+    StoreLE32(&bmp[10], 14 + 40 + 12);
+    StoreLE32(&bmp[14], 40);
+    StoreLE32(&bmp[14 + 4], 3);
+    StoreLE32(&bmp[14 + 8], 2);
+    StoreLE16(&bmp[14 + 12], 1);
+    StoreLE16(&bmp[14 + 14], 16);
+    StoreLE32(&bmp[14 + 16], KES_BI_BITFIELDS);
+    StoreLE32(&bmp[14 + 20], 16);
+    StoreLE32(&bmp[54], 0xF800);
+    StoreLE32(&bmp[58], 0x07E0);
+    StoreLE32(&bmp[62], 0x001F);
+    for (std::size_t i = 66; i < bmp.size(); ++i)
+        bmp[i] = std::uint8_t(i);
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteWholeFile(folder.File("a.bmp").GetString(), bmp.data(), bmp.size()));
+    CDibFile image;
+    ASSERT_EQ(image.Load(folder.File("a.bmp").GetString()), 1);
+    EXPECT_EQ(image.GetDataSize(), CSize(3, 2));
+    ASSERT_EQ(image.Save(folder.File("b.bmp").GetString()), 1);
+    EXPECT_EQ(FileBytes(folder.File("b.bmp")), bmp);
+    // A header that claims bit fields but leaves no room for the masks does not fit.
+    bmp.resize(bmp.size() - 12);
+    ASSERT_TRUE(WriteWholeFile(folder.File("c.bmp").GetString(), bmp.data(), bmp.size()));
+    TestUi().ExpectMessage();
+    EXPECT_EQ(image.Load(folder.File("c.bmp").GetString()), 0);
+}
+
+TEST(ImageFile, SavesBehaveLikeWritingTheFileItself)
+{
+    ScratchFolder folder;
+    const DibLayout four = FourBitDibLayout(10, 2, [](int i) { return TestColor{std::uint8_t(i), 0, 0}; });
+    std::unique_ptr<CImageFile> writers[] = {
+        std::make_unique<CDibFile>(MakeTestDib(Screen())),
+        std::make_unique<CPcxFile>(MakeTestDib(four)),
+        std::make_unique<CTiffFile>(MakeTestDib(four)),
+    };
+    ASSERT_EQ(::mkdir(folder.File("pictures").GetString(), 0700), 0);
+    ASSERT_EQ(::mkdir(folder.File("folder.bmp").GetString(), 0700), 0);
+    const CString target = folder.File("pictures/screen");
+    ASSERT_EQ(::symlink("pictures/screen", folder.File("link").GetString()), 0);
+    const CString readOnly = folder.File("read-only");
+    ASSERT_TRUE(WriteWholeFile(readOnly.GetString(), "keep", 4));
+    ASSERT_EQ(::chmod(readOnly.GetString(), 0444), 0);
+    for (auto& writer : writers) {
+        SCOPED_TRACE(writer->GetRuntimeClass()->m_lpszClassName);
+        // Through a link: the link's target is replaced and keeps its mode.
+        ASSERT_TRUE(WriteWholeFile(target.GetString(), "old", 3));
+        ASSERT_EQ(::chmod(target.GetString(), 0604), 0);
+        ASSERT_EQ(writer->Save(folder.File("link").GetString()), 1);
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.File("link").GetString(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        ASSERT_EQ(::stat(target.GetString(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0604u);
+        EXPECT_GT(FileBytes(target).size(), 100u);
+        EXPECT_EQ(writer->GetName(), folder.File("link"));
+        // A file the user may not write, and a folder, cannot be opened.
+        ExpectSaveFails(*writer, readOnly, "Failed to open ");
+        EXPECT_EQ(ReadWholeFile(readOnly.GetString()), "keep");
+        ExpectSaveFails(*writer, folder.File("folder.bmp"), "Failed to open ");
+    }
 }

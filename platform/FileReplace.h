@@ -1,0 +1,28 @@
+// Writing a file as a whole. The bytes go to a new file in the target's folder, which is synced and
+// then renamed over the target, so a refused or failed write never leaves half a file: the old
+// file stays as it was, or the new one is there whole.
+//
+// Apart from that, it behaves like writing the file itself:
+// - a symbolic link is followed and its target is replaced; the link stays a link;
+// - an existing file keeps its permission bits (rwx for owner, group and others) and, as far as
+//   the user may set them, its owner and group; a group that cannot be kept takes the group bits
+//   away, so the new file never opens to a group the old one was closed to;
+// - a folder, a device or another file that is not a regular file cannot be opened;
+// - a file the user may not write cannot be opened. A file with no write bit at all (mode 0444
+//   and the like) counts as read-only for every user, the superuser too: replacing it through a
+//   rename would otherwise pass over the protection its owner set.
+// After the rename the folder is synced too, so the new name survives a crash.
+#pragma once
+#include <functional>
+
+#include "platform/CFile.h"
+
+enum class FileReplaceResult {
+    done,
+    cannotOpen, // the target cannot be written, or the new file cannot be created beside it
+    notWritten, // `write` refused or raised, or writing, syncing or renaming failed
+};
+
+// Writes `path` through `write`, which fills the open file and returns false to refuse (it may
+// raise CFileException or std::bad_alloc, which count as a failed write).
+FileReplaceResult ReplaceFileThrough(const char* path, const std::function<bool(CFile&)>& write);
