@@ -18,24 +18,12 @@
 
 namespace {
 
-constexpr std::uint32_t kDirName = offsetof(McsDirEntry, name);
-constexpr std::uint32_t kDirTable = offsetof(McsDirEntry, table);
-constexpr std::uint32_t kDirCount = offsetof(McsDirEntry, count);
-constexpr std::uint32_t kDirFlags = offsetof(McsDirEntry, flags);
-constexpr std::uint32_t kDirReserved = offsetof(McsDirEntry, reserved);
-
-constexpr std::uint32_t kItemOffset = offsetof(McsItemEntry, offset);
-constexpr std::uint32_t kItemSize = offsetof(McsItemEntry, size);
-constexpr std::uint32_t kItemType = offsetof(McsItemEntry, type);
-constexpr std::uint32_t kItemFlags = offsetof(McsItemEntry, flags);
-constexpr std::uint32_t kItemDir = offsetof(McsItemEntry, dirNumber);
-
 std::uint32_t LowMark() { return McsGet32(kMcsHdrLowMark); }
 std::uint32_t HighMark() { return McsGet32(kMcsHdrHighMark); }
 std::uint32_t FreeSpace() { return HighMark() - LowMark(); }
 
-std::uint32_t DirTable(int n) { return McsGet32(McsDirOffset(n) + kDirTable); }
-std::uint16_t DirCount(int n) { return McsGet16(McsDirOffset(n) + kDirCount); }
+std::uint32_t DirTable(int n) { return McsGet32(McsDirOffset(n) + kMcsDirFieldTable); }
+std::uint16_t DirCount(int n) { return McsGet16(McsDirOffset(n) + kMcsDirFieldCount); }
 
 // Offset of item entry i of directory n.
 std::uint32_t ItemAt(int n, int i)
@@ -51,7 +39,7 @@ McsItemEntry* ItemPtr(std::uint32_t offset) { return reinterpret_cast<McsItemEnt
 void ShiftTablesAbove(int n, std::uint32_t delta)
 {
     for (int k = 1; k < n; ++k)
-        McsSet32(McsDirOffset(k) + kDirTable, DirTable(k) + delta);
+        McsSet32(McsDirOffset(k) + kMcsDirFieldTable, DirTable(k) + delta);
     McsSet32(kMcsHdrLowMark, LowMark() + delta);
 }
 
@@ -73,7 +61,7 @@ void MoveDown(std::uint32_t from, std::uint32_t end, std::uint32_t n)
 McsCoreCode FindDirPadded(const char* padded, int* number)
 {
     for (int n = 1; n <= kMcsDirCount; ++n) {
-        if (std::memcmp(McsArenaAt(McsDirOffset(n) + kDirName), padded, 8) == 0) {
+        if (std::memcmp(McsArenaAt(McsDirOffset(n) + kMcsDirFieldName), padded, 8) == 0) {
             *number = n;
             return MCS_CORE_OK;
         }
@@ -93,11 +81,10 @@ struct Found {
 };
 
 // 240 when any of the names is empty, else 0.
-McsCoreCode CheckNames(std::initializer_list<const char*> names)
+McsCoreCode CheckNames(std::initializer_list<const McsName*> names)
 {
-    char scratch[8];
-    for (const char* name : names) {
-        if (McsPadName(name, scratch, 2) != MCS_CORE_OK)
+    for (const McsName* name : names) {
+        if (name->Empty())
             return MCS_CORE_EMPTY_NAME;
     }
     return MCS_CORE_OK;
@@ -105,16 +92,16 @@ McsCoreCode CheckNames(std::initializer_list<const char*> names)
 
 // Normalises the item name into itemName and the directory name (240 when
 // either is empty), then finds the directory (64).
-McsCoreCode PadNamesFindDir(const char* dir, const char* item, char* itemName, int* number)
+McsCoreCode PadNamesFindDir(const McsName& dir, const McsName& item, char* itemName, int* number)
 {
     char dirName[8];
-    if (McsPadName(item, itemName, 2) != MCS_CORE_OK || McsPadName(dir, dirName, 2) != MCS_CORE_OK)
+    if (item.Pad(itemName) != MCS_CORE_OK || dir.Pad(dirName) != MCS_CORE_OK)
         return MCS_CORE_EMPTY_NAME;
     return FindDirPadded(dirName, number);
 }
 
 // Looks an item up by names: the codes of McsLookupItem.
-McsCoreCode Find(const char* dir, const char* item, Found* found)
+McsCoreCode Find(const McsName& dir, const McsName& item, Found* found)
 {
     char itemName[8];
     int n = 0;
@@ -126,16 +113,16 @@ McsCoreCode Find(const char* dir, const char* item, Found* found)
     found->dir = n;
     found->index = index;
     found->entry = ItemAt(n, index);
-    found->size = McsGet32(found->entry + kItemSize);
-    found->data = DirTable(n) + McsGet32(found->entry + kItemOffset);
-    found->type = *McsArenaAt(found->entry + kItemType);
-    found->flags = *McsArenaAt(found->entry + kItemFlags);
+    found->size = McsGet32(found->entry + kMcsItemFieldSize);
+    found->data = DirTable(n) + McsGet32(found->entry + kMcsItemFieldOffset);
+    found->type = *McsArenaAt(found->entry + kMcsItemFieldType);
+    found->flags = *McsArenaAt(found->entry + kMcsItemFieldFlags);
     return MCS_CORE_OK;
 }
 
 // Finds the directory first (its codes: a missing directory gives 64 even
 // for an empty item name), then looks the item up.
-McsCoreCode FindInDir(const char* dir, const char* item, Found* found)
+McsCoreCode FindInDir(const McsName& dir, const McsName& item, Found* found)
 {
     if (McsCoreCode rc = McsFindDir(dir, nullptr, nullptr); rc != MCS_CORE_OK)
         return rc;
@@ -155,9 +142,9 @@ void OpenGap(const Found& f, std::uint32_t offset, std::uint32_t count)
     McsInvalidateCache();
     const std::uint32_t p = f.data + offset;
     MoveUp(p, LowMark(), count);
-    McsSet32(f.entry + kItemSize, f.size + count);
+    McsSet32(f.entry + kMcsItemFieldSize, f.size + count);
     for (int i = f.index + 1; i < DirCount(f.dir); ++i)
-        McsSet32(ItemAt(f.dir, i) + kItemOffset, McsGet32(ItemAt(f.dir, i) + kItemOffset) + count);
+        McsSet32(ItemAt(f.dir, i) + kMcsItemFieldOffset, McsGet32(ItemAt(f.dir, i) + kMcsItemFieldOffset) + count);
     ShiftTablesAbove(f.dir, count);
 }
 
@@ -166,9 +153,9 @@ void CloseGap(const Found& f, std::uint32_t offset, std::uint32_t count)
 {
     const std::uint32_t p = f.data + offset;
     MoveDown(p + count, LowMark(), count);
-    McsSet32(f.entry + kItemSize, f.size - count);
+    McsSet32(f.entry + kMcsItemFieldSize, f.size - count);
     for (int i = f.index + 1; i < DirCount(f.dir); ++i)
-        McsSet32(ItemAt(f.dir, i) + kItemOffset, McsGet32(ItemAt(f.dir, i) + kItemOffset) - count);
+        McsSet32(ItemAt(f.dir, i) + kMcsItemFieldOffset, McsGet32(ItemAt(f.dir, i) + kMcsItemFieldOffset) - count);
     ShiftTablesAbove(f.dir, 0u - count);
 }
 
@@ -183,7 +170,7 @@ McsCoreCode CheckChangeable(const Found& f)
 
 // Looks an item up (through its directory first when asked) and refuses a
 // protected item (50) or one in use (52).
-McsCoreCode FindChangeable(const char* dir, const char* item, Found* found, bool directoryFirst)
+McsCoreCode FindChangeable(const McsName& dir, const McsName& item, Found* found, bool directoryFirst)
 {
     const McsCoreCode rc = directoryFirst ? FindInDir(dir, item, found) : Find(dir, item, found);
     return rc != MCS_CORE_OK ? rc : CheckChangeable(*found);
@@ -191,13 +178,13 @@ McsCoreCode FindChangeable(const char* dir, const char* item, Found* found, bool
 
 void WriteDirName(int n, const char* name)
 {
-    std::uint8_t* p = McsArenaAt(McsDirOffset(n) + kDirName);
+    std::uint8_t* p = McsArenaAt(McsDirOffset(n) + kMcsDirFieldName);
     std::memset(p, 0, 8);
     std::memcpy(p, name, std::min<std::size_t>(std::strlen(name), 8));
 }
 
 // Grow and insert share everything but where the new bytes come from.
-McsCoreCode Insert(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+McsCoreCode Insert(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count,
                    const void* source, std::uint8_t fill)
 {
     if (count % 4 != 0)
@@ -226,11 +213,14 @@ McsCoreCode Insert(const char* dir, const char* item, std::uint32_t offset, std:
 
 McsCoreCode McsPadName(const char* name, char* target, int mode)
 {
-    const auto* tokens = reinterpret_cast<const TokByte*>(name);
-    if (TokByteLength(tokens) == 0)
+    // A token string's byte length is 0 exactly when its first byte is 0. That
+    // byte is all that is looked at: measuring the whole name would step over
+    // the terminator of a name that ends in a lead byte.
+    if (name == nullptr || name[0] == 0)
         return MCS_CORE_EMPTY_NAME;
     std::memset(target, 0, 8);
-    TkStrNCpy(reinterpret_cast<TokByte*>(target), tokens, 8);
+    // The bounded copy stops at the first zero byte and after 8 bytes.
+    TkStrNCpy(reinterpret_cast<TokByte*>(target), reinterpret_cast<const TokByte*>(name), 8);
     for (int i = 0; i < 8; ++i) {
         auto* b = reinterpret_cast<unsigned char*>(target + i);
         if (mode == 0)
@@ -241,13 +231,34 @@ McsCoreCode McsPadName(const char* name, char* target, int mode)
     return MCS_CORE_OK;
 }
 
+McsName::McsName(const char* tokens)
+{
+    empty_ = McsPadName(tokens, bytes_, 2) != MCS_CORE_OK;
+}
+
+McsName McsName::Stored(const void* bytes)
+{
+    McsName name;
+    std::memcpy(name.bytes_, bytes, 8);
+    name.empty_ = name.bytes_[0] == 0;
+    return name;
+}
+
+McsCoreCode McsName::Pad(char* target) const
+{
+    if (empty_)
+        return MCS_CORE_EMPTY_NAME;
+    std::memcpy(target, bytes_, 8);
+    return MCS_CORE_OK;
+}
+
 int McsFindItem(const char* padded, const McsDirEntry* dir, int* index)
 {
     const auto* dirBytes = reinterpret_cast<const std::uint8_t*>(dir);
     std::uint16_t count;
     std::uint32_t table;
-    std::memcpy(&count, dirBytes + kDirCount, sizeof count);
-    std::memcpy(&table, dirBytes + kDirTable, sizeof table);
+    std::memcpy(&count, dirBytes + kMcsDirFieldCount, sizeof count);
+    std::memcpy(&table, dirBytes + kMcsDirFieldTable, sizeof table);
     *index = 0;
     if (count == 0)
         return 1;
@@ -299,7 +310,7 @@ McsCoreCode McsInitArena()
     WriteDirName(2, "main");
     WriteDirName(1, "@APLWORK");
     for (int n = 1; n <= kMcsDirCount; ++n)
-        McsSet32(McsDirOffset(n) + kDirTable, kMcsItemAreaStart);
+        McsSet32(McsDirOffset(n) + kMcsDirFieldTable, kMcsItemAreaStart);
     McsSet32(kMcsHdrLowMark, kMcsItemAreaStart);
     if (McsCoreCode rc = McsSetCurrentDir("main", nullptr, nullptr); rc != MCS_CORE_OK)
         return rc;
@@ -310,10 +321,10 @@ McsCoreCode McsInitArena()
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsFindDir(const char* dir, McsDirEntry** entry, int* number)
+McsCoreCode McsFindDir(const McsName& dir, McsDirEntry** entry, int* number)
 {
     char padded[8];
-    if (McsPadName(dir, padded, 2) != MCS_CORE_OK)
+    if (dir.Pad(padded) != MCS_CORE_OK)
         return MCS_CORE_EMPTY_NAME;
     int n = 0;
     if (FindDirPadded(padded, &n) != MCS_CORE_OK)
@@ -325,27 +336,27 @@ McsCoreCode McsFindDir(const char* dir, McsDirEntry** entry, int* number)
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsCreateDir(const char* dir, int* number)
+McsCoreCode McsCreateDir(const McsName& dir, int* number)
 {
     char padded[8];
-    if (McsPadName(dir, padded, 2) != MCS_CORE_OK)
+    if (dir.Pad(padded) != MCS_CORE_OK)
         return MCS_CORE_EMPTY_NAME;
     int n = 0;
     if (FindDirPadded(padded, &n) == MCS_CORE_OK)
         return MCS_CORE_DIR_EXISTS;
     for (n = 1; n <= kMcsDirCount; ++n) {
-        if (*McsArenaAt(McsDirOffset(n) + kDirName) == 0)
+        if (*McsArenaAt(McsDirOffset(n) + kMcsDirFieldName) == 0)
             break;
     }
     if (n >= kMcsDirCount)
         return MCS_CORE_DIR_FULL;
-    std::memcpy(McsArenaAt(McsDirOffset(n) + kDirName), padded, 8);
+    std::memcpy(McsArenaAt(McsDirOffset(n) + kMcsDirFieldName), padded, 8);
     if (number != nullptr)
         *number = n;
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsDeleteDir(const char* dir)
+McsCoreCode McsDeleteDir(const McsName& dir)
 {
     int n = 0;
     if (McsCoreCode rc = McsFindDir(dir, nullptr, &n); rc != MCS_CORE_OK)
@@ -353,7 +364,7 @@ McsCoreCode McsDeleteDir(const char* dir)
     if (n < 3 || n > 102)
         return MCS_CORE_DIR_FIXED;
     const std::uint32_t entry = McsDirOffset(n);
-    if (*McsArenaAt(entry + kDirFlags) & 0x01)
+    if (*McsArenaAt(entry + kMcsDirFieldFlags) & 0x01)
         return MCS_CORE_DIR_PROTECTED;
     if (DirCount(n) != 0)
         return MCS_CORE_DIR_NOT_EMPTY;
@@ -361,13 +372,13 @@ McsCoreCode McsDeleteDir(const char* dir)
         return MCS_CORE_DIR_CURRENT;
     if (DirTable(n) != DirTable(n - 1))
         return MCS_CORE_INCONSISTENT;
-    std::memset(McsArenaAt(entry + kDirName), 0, 8);
-    *McsArenaAt(entry + kDirFlags) = 0;
-    *McsArenaAt(entry + kDirReserved) = 0;
+    std::memset(McsArenaAt(entry + kMcsDirFieldName), 0, 8);
+    *McsArenaAt(entry + kMcsDirFieldFlags) = 0;
+    *McsArenaAt(entry + kMcsDirFieldReserved) = 0;
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsSetCurrentDir(const char* dir, McsDirEntry** entry, int* number)
+McsCoreCode McsSetCurrentDir(const McsName& dir, McsDirEntry** entry, int* number)
 {
     int n = 0;
     if (McsCoreCode rc = McsFindDir(dir, nullptr, &n); rc != MCS_CORE_OK)
@@ -383,7 +394,7 @@ McsCoreCode McsSetCurrentDir(const char* dir, McsDirEntry** entry, int* number)
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsLookupItem(const char* dir, const char* item, std::uint8_t* type, McsItemEntry** entry,
+McsCoreCode McsLookupItem(const McsName& dir, const McsName& item, std::uint8_t* type, McsItemEntry** entry,
                           std::uint8_t** data, std::uint32_t* size)
 {
     if (type != nullptr)
@@ -408,7 +419,7 @@ McsCoreCode McsLookupItem(const char* dir, const char* item, std::uint8_t* type,
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, std::uint32_t size,
+McsCoreCode McsWriteItem(const McsName& dir, const McsName& item, std::uint8_t type, std::uint32_t size,
                          const void* source)
 {
     if (size == 0 || size % 4 != 0)
@@ -432,7 +443,7 @@ McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, s
             return rc;
         if (source != nullptr)
             std::memmove(McsArenaAt(f.data), source, size);
-        *McsArenaAt(f.entry + kItemType) = type;
+        *McsArenaAt(f.entry + kMcsItemFieldType) = type;
         return MCS_CORE_OK;
     }
 
@@ -459,9 +470,9 @@ McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, s
     if (count == 0)
         p = table;
     else if (i < count)
-        p = table + McsGet32(ItemAt(n, i) + kItemOffset);
+        p = table + McsGet32(ItemAt(n, i) + kMcsItemFieldOffset);
     else
-        p = table + McsGet32(ItemAt(n, count - 1) + kItemOffset) + McsGet32(ItemAt(n, count - 1) + kItemSize);
+        p = table + McsGet32(ItemAt(n, count - 1) + kMcsItemFieldOffset) + McsGet32(ItemAt(n, count - 1) + kMcsItemFieldSize);
     const std::uint32_t slot = table + kMcsItemEntrySize * static_cast<std::uint32_t>(i);
     MoveUp(p, LowMark(), gap);
     MoveUp(slot, p, kMcsItemEntrySize);
@@ -469,30 +480,30 @@ McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, s
         if (k == i)
             continue;
         const std::uint32_t e = table + kMcsItemEntrySize * static_cast<std::uint32_t>(k);
-        McsSet32(e + kItemOffset, McsGet32(e + kItemOffset) + (k < i ? kMcsItemEntrySize : gap));
+        McsSet32(e + kMcsItemFieldOffset, McsGet32(e + kMcsItemFieldOffset) + (k < i ? kMcsItemEntrySize : gap));
     }
 
     std::memcpy(McsArenaAt(slot), itemName, 8);
-    McsSet32(slot + kItemOffset, p + kMcsItemEntrySize - table);
-    McsSet32(slot + kItemSize, size);
-    *McsArenaAt(slot + kItemType) = type;
-    *McsArenaAt(slot + kItemFlags) = 0;
-    *McsArenaAt(slot + offsetof(McsItemEntry, zero)) = 0;
-    *McsArenaAt(slot + kItemDir) = static_cast<std::uint8_t>(n);
+    McsSet32(slot + kMcsItemFieldOffset, p + kMcsItemEntrySize - table);
+    McsSet32(slot + kMcsItemFieldSize, size);
+    *McsArenaAt(slot + kMcsItemFieldType) = type;
+    *McsArenaAt(slot + kMcsItemFieldFlags) = 0;
+    *McsArenaAt(slot + kMcsItemFieldZero) = 0;
+    *McsArenaAt(slot + kMcsItemFieldDir) = static_cast<std::uint8_t>(n);
     std::uint8_t* data = McsArenaAt(p + kMcsItemEntrySize);
     if (source != nullptr)
         std::memmove(data, source, size);
     else
         std::memset(data, 0, size);
-    McsSet16(McsDirOffset(n) + kDirCount, static_cast<std::uint16_t>(count + 1));
+    McsSet16(McsDirOffset(n) + kMcsDirFieldCount, static_cast<std::uint16_t>(count + 1));
     ShiftTablesAbove(n, gap);
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsCopyItem(const char* sourceDir, const char* sourceItem, const char* targetDir,
-                        const char* targetItem)
+McsCoreCode McsCopyItem(const McsName& sourceDir, const McsName& sourceItem, const McsName& targetDir,
+                        const McsName& targetItem)
 {
-    if (McsCoreCode rc = CheckNames({sourceDir, sourceItem, targetDir, targetItem}); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = CheckNames({&sourceDir, &sourceItem, &targetDir, &targetItem}); rc != MCS_CORE_OK)
         return rc;
     Found src;
     if (McsCoreCode rc = Find(sourceDir, sourceItem, &src); rc != MCS_CORE_OK)
@@ -512,7 +523,7 @@ McsCoreCode McsCopyItem(const char* sourceDir, const char* sourceItem, const cha
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsDeleteItem(const char* dir, const char* item)
+McsCoreCode McsDeleteItem(const McsName& dir, const McsName& item)
 {
     Found f;
     if (McsCoreCode rc = FindChangeable(dir, item, &f, true); rc != MCS_CORE_OK)
@@ -524,17 +535,17 @@ McsCoreCode McsDeleteItem(const char* dir, const char* item)
     MoveDown(f.entry + kMcsItemEntrySize, f.data, kMcsItemEntrySize);
     MoveDown(f.data + f.size, LowMark(), removed);
     const int count = DirCount(f.dir) - 1;
-    McsSet16(McsDirOffset(f.dir) + kDirCount, static_cast<std::uint16_t>(count));
+    McsSet16(McsDirOffset(f.dir) + kMcsDirFieldCount, static_cast<std::uint16_t>(count));
     ShiftTablesAbove(f.dir, 0u - removed);
     for (int k = 0; k < count; ++k) {
         const std::uint32_t e = ItemAt(f.dir, k);
-        McsSet32(e + kItemOffset, McsGet32(e + kItemOffset) - (k < f.index ? kMcsItemEntrySize : removed));
+        McsSet32(e + kMcsItemFieldOffset, McsGet32(e + kMcsItemFieldOffset) - (k < f.index ? kMcsItemEntrySize : removed));
     }
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsMoveItem(const char* sourceDir, const char* sourceItem, const char* targetDir,
-                        const char* targetItem)
+McsCoreCode McsMoveItem(const McsName& sourceDir, const McsName& sourceItem, const McsName& targetDir,
+                        const McsName& targetItem)
 {
     Found src;
     if (McsCoreCode rc = FindChangeable(sourceDir, sourceItem, &src, false); rc != MCS_CORE_OK)
@@ -546,19 +557,17 @@ McsCoreCode McsMoveItem(const char* sourceDir, const char* sourceItem, const cha
         return MCS_CORE_NO_ROOM_MOVE;
     // A move onto the item itself leaves it where it is (copying and then
     // deleting the source would lose it).
-    char sourceName[8];
-    char targetName[8];
-    if (McsPadName(sourceItem, sourceName, 2) == MCS_CORE_OK && McsPadName(targetItem, targetName, 2) == MCS_CORE_OK &&
-        targetNumber == src.dir && std::memcmp(sourceName, targetName, 8) == 0)
+    if (!sourceItem.Empty() && !targetItem.Empty() && targetNumber == src.dir &&
+        std::memcmp(sourceItem.Bytes(), targetItem.Bytes(), 8) == 0)
         return MCS_CORE_OK;
     if (McsCoreCode rc = McsCopyItem(sourceDir, sourceItem, targetDir, targetItem); rc != MCS_CORE_OK)
         return rc;
     return McsDeleteItem(sourceDir, sourceItem);
 }
 
-McsCoreCode McsRenameItem(const char* dir, const char* oldName, const char* newName)
+McsCoreCode McsRenameItem(const McsName& dir, const McsName& oldName, const McsName& newName)
 {
-    if (McsCoreCode rc = CheckNames({dir, oldName, newName}); rc != MCS_CORE_OK)
+    if (McsCoreCode rc = CheckNames({&dir, &oldName, &newName}); rc != MCS_CORE_OK)
         return rc;
     Found f;
     if (McsCoreCode rc = FindChangeable(dir, oldName, &f, true); rc != MCS_CORE_OK)
@@ -571,19 +580,19 @@ McsCoreCode McsRenameItem(const char* dir, const char* oldName, const char* newN
     return McsMoveItem("@APLWORK", "val_ren", dir, newName);
 }
 
-McsCoreCode McsGrowItem(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+McsCoreCode McsGrowItem(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count,
                         std::uint8_t fill)
 {
     return Insert(dir, item, offset, count, nullptr, fill);
 }
 
-McsCoreCode McsInsertBytes(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+McsCoreCode McsInsertBytes(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count,
                            const void* source)
 {
     return Insert(dir, item, offset, count, source, 0);
 }
 
-McsCoreCode McsOverwriteBytes(const char* dir, const char* item, std::uint32_t offset,
+McsCoreCode McsOverwriteBytes(const McsName& dir, const McsName& item, std::uint32_t offset,
                               std::uint32_t count, const void* source)
 {
     Found f;
@@ -601,7 +610,7 @@ McsCoreCode McsOverwriteBytes(const char* dir, const char* item, std::uint32_t o
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsRemoveBytes(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count)
+McsCoreCode McsRemoveBytes(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count)
 {
     if (count % 4 != 0)
         return MCS_CORE_REMOVE_COUNT;
@@ -623,7 +632,7 @@ McsCoreCode McsRemoveBytes(const char* dir, const char* item, std::uint32_t offs
     return MCS_CORE_OK;
 }
 
-McsCoreCode McsReadItemPart(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+McsCoreCode McsReadItemPart(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count,
                             void* target)
 {
     Found f;
@@ -683,6 +692,6 @@ McsCoreCode McsDirDataStart(int number, std::uint8_t** location)
         return MCS_CORE_DIR_NUMBER;
     const std::uint32_t table = DirTable(number);
     if (location != nullptr)
-        *location = McsArenaAt(table + McsGet32(table + kItemOffset));
+        *location = McsArenaAt(table + McsGet32(table + kMcsItemFieldOffset));
     return MCS_CORE_OK;
 }

@@ -86,6 +86,19 @@ static_assert(kMcsHdrLowMark == 0 && kMcsHdrCurrentDir == 4 && kMcsHdrHighMark =
                   kMcsHdrChangeMarks == 24,
               "arena header field offsets");
 
+// Offsets of the fields inside a directory entry and an item entry.
+constexpr std::uint32_t kMcsDirFieldName = offsetof(McsDirEntry, name);
+constexpr std::uint32_t kMcsDirFieldTable = offsetof(McsDirEntry, table);
+constexpr std::uint32_t kMcsDirFieldCount = offsetof(McsDirEntry, count);
+constexpr std::uint32_t kMcsDirFieldFlags = offsetof(McsDirEntry, flags);
+constexpr std::uint32_t kMcsDirFieldReserved = offsetof(McsDirEntry, reserved);
+constexpr std::uint32_t kMcsItemFieldOffset = offsetof(McsItemEntry, offset);
+constexpr std::uint32_t kMcsItemFieldSize = offsetof(McsItemEntry, size);
+constexpr std::uint32_t kMcsItemFieldType = offsetof(McsItemEntry, type);
+constexpr std::uint32_t kMcsItemFieldFlags = offsetof(McsItemEntry, flags);
+constexpr std::uint32_t kMcsItemFieldZero = offsetof(McsItemEntry, zero);
+constexpr std::uint32_t kMcsItemFieldDir = offsetof(McsItemEntry, dirNumber);
+
 // Offset of directory entry n (1 to 147).
 constexpr std::uint32_t McsDirOffset(int number)
 {
@@ -131,40 +144,68 @@ enum McsCoreCode : int {
 inline McsArena* McsArenaImage() { return reinterpret_cast<McsArena*>(McsArenaBase()); }
 inline McsArenaHeader* McsHeader() { return reinterpret_cast<McsArenaHeader*>(McsArenaBase()); }
 
-// Out-parameters may be null when the caller does not want them. Names are
-// token strings, normalised by McsPadName (mode 2: case kept) before use.
+// Fills the 8-byte target from the name (at most 8 bytes, a two-byte token is
+// not split); mode 0 upper-cases, 1 lower-cases, others keep the case.
+// 240 for an empty (or null) name. Reads the name only up to its terminator
+// or its eighth byte, also when the name ends in a lead byte.
+McsCoreCode McsPadName(const char* name, char* target, int mode);
+
+// A directory or item name as the core operations take it, holding its own
+// copy of the 8 bytes that the arena compares.
+// - From a caller's token string (implicitly): normalised by McsPadName
+//   (mode 2: case kept).
+// - McsName::Stored: the 8 bytes of a name as an entry holds it, used as they
+//   stand. The item walks pass names this way, so that an item whose eighth
+//   name byte is a lead byte (possible in a restored image; the bounded token
+//   copy would drop that byte) is found again.
+// An empty name (a null or empty string, a stored name whose first byte is 0)
+// gives 240 wherever the operation normalises its names.
+class McsName {
+public:
+    McsName(const char* tokens); // NOLINT(google-explicit-constructor): names are passed as strings
+    static McsName Stored(const void* bytes);
+
+    bool Empty() const { return empty_; }
+    // The 8 bytes as the arena compares them (all zero for an empty name).
+    const char* Bytes() const { return bytes_; }
+    // Copies the 8 bytes into the target: 0, or 240 for an empty name.
+    McsCoreCode Pad(char* target) const;
+
+private:
+    McsName() = default;
+    char bytes_[8] = {};
+    bool empty_ = true;
+};
+
+// Out-parameters may be null when the caller does not want them.
 McsCoreCode McsInitArena();
-McsCoreCode McsFindDir(const char* dir, McsDirEntry** entry, int* number);
-McsCoreCode McsCreateDir(const char* dir, int* number);
-McsCoreCode McsDeleteDir(const char* dir);
-McsCoreCode McsSetCurrentDir(const char* dir, McsDirEntry** entry, int* number);
-McsCoreCode McsLookupItem(const char* dir, const char* item, std::uint8_t* type, McsItemEntry** entry,
+McsCoreCode McsFindDir(const McsName& dir, McsDirEntry** entry, int* number);
+McsCoreCode McsCreateDir(const McsName& dir, int* number);
+McsCoreCode McsDeleteDir(const McsName& dir);
+McsCoreCode McsSetCurrentDir(const McsName& dir, McsDirEntry** entry, int* number);
+McsCoreCode McsLookupItem(const McsName& dir, const McsName& item, std::uint8_t* type, McsItemEntry** entry,
                           std::uint8_t** data, std::uint32_t* size);
-McsCoreCode McsWriteItem(const char* dir, const char* item, std::uint8_t type, std::uint32_t size,
+McsCoreCode McsWriteItem(const McsName& dir, const McsName& item, std::uint8_t type, std::uint32_t size,
                          const void* source);
-McsCoreCode McsCopyItem(const char* sourceDir, const char* sourceItem, const char* targetDir,
-                        const char* targetItem);
-McsCoreCode McsDeleteItem(const char* dir, const char* item);
-McsCoreCode McsMoveItem(const char* sourceDir, const char* sourceItem, const char* targetDir,
-                        const char* targetItem);
-McsCoreCode McsRenameItem(const char* dir, const char* oldName, const char* newName);
-McsCoreCode McsGrowItem(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+McsCoreCode McsCopyItem(const McsName& sourceDir, const McsName& sourceItem, const McsName& targetDir,
+                        const McsName& targetItem);
+McsCoreCode McsDeleteItem(const McsName& dir, const McsName& item);
+McsCoreCode McsMoveItem(const McsName& sourceDir, const McsName& sourceItem, const McsName& targetDir,
+                        const McsName& targetItem);
+McsCoreCode McsRenameItem(const McsName& dir, const McsName& oldName, const McsName& newName);
+McsCoreCode McsGrowItem(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count,
                         std::uint8_t fill);
-McsCoreCode McsInsertBytes(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+McsCoreCode McsInsertBytes(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count,
                            const void* source);
-McsCoreCode McsOverwriteBytes(const char* dir, const char* item, std::uint32_t offset,
+McsCoreCode McsOverwriteBytes(const McsName& dir, const McsName& item, std::uint32_t offset,
                               std::uint32_t count, const void* source);
-McsCoreCode McsRemoveBytes(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count);
-McsCoreCode McsReadItemPart(const char* dir, const char* item, std::uint32_t offset, std::uint32_t count,
+McsCoreCode McsRemoveBytes(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count);
+McsCoreCode McsReadItemPart(const McsName& dir, const McsName& item, std::uint32_t offset, std::uint32_t count,
                             void* target);
 // Total 65,536; free = high mark - low mark; used = total - free. Returns 0.
 McsCoreCode McsUsage(std::uint32_t* total, std::uint32_t* used, std::uint32_t* free);
 // Returns the free space and gives the low mark's location.
 std::uint32_t McsFreeSize(std::uint8_t** lowMark);
-// Fills the 8-byte target from the name (at most 8 bytes, a two-byte token is
-// not split); mode 0 upper-cases, 1 lower-cases, others keep the case.
-// 240 for an empty (or null) name.
-McsCoreCode McsPadName(const char* name, char* target, int mode);
 // Binary search of a padded name in a directory: 0 when found (index of the
 // entry), non-zero when not (index where it belongs).
 int McsFindItem(const char* padded, const McsDirEntry* dir, int* index);

@@ -17,34 +17,23 @@ char g_currentDir[9];
 char g_currentName[9];
 McsKind g_currentKind = MCS_KIND_NONE;
 
-// A folder name and an item name copied out, each as the arena compares it
-// (at most 8 bytes) with a terminator, so that the copies stay valid while
-// items move and while the current item changes.
-struct NamePair {
-    char dir[9] = {};
-    char name[9] = {};
-
-    NamePair(const char* folder, const char* item)
-    {
-        McsPadName(folder, dir, 2);  // an empty or null name leaves ""
-        McsPadName(item, name, 2);
-    }
-};
-
-void SetCurrent(const char* dir, const char* name, McsKind kind)
+// The current names hold the 8 bytes that the arena compares (all zero for
+// an empty name) and a terminator.
+void SetCurrent(const McsName& dir, const McsName& name, McsKind kind)
 {
-    // Copies first: the arguments may be the current names themselves.
-    const NamePair names(dir, name);
-    std::memcpy(g_currentDir, names.dir, sizeof names.dir);
-    std::memcpy(g_currentName, names.name, sizeof names.name);
+    std::memcpy(g_currentDir, dir.Bytes(), 8);
+    std::memcpy(g_currentName, name.Bytes(), 8);
+    g_currentDir[8] = 0;
+    g_currentName[8] = 0;
     g_currentKind = kind;
 }
 
-// The current item's names, copied out.
-NamePair CurrentNames()
-{
-    return NamePair(g_currentDir, g_currentName);
-}
+// The current item's names, copied out and used as they are stored, so that
+// a name whose eighth byte is a lead byte stays whole.
+struct CurrentNames {
+    McsName dir = McsName::Stored(g_currentDir);
+    McsName name = McsName::Stored(g_currentName);
+};
 
 void ClearCurrent()
 {
@@ -70,7 +59,7 @@ struct Item {
     std::uint8_t type = 0;
 };
 
-McsErrorCode Lookup(const char* dir, const char* name, Item* item)
+McsErrorCode Lookup(const McsName& dir, const McsName& name, Item* item)
 {
     return McsErrorMap(McsLookupItem(dir, name, &item->type, nullptr, &item->data, &item->size));
 }
@@ -128,7 +117,7 @@ struct Folder {
     int count = 0;
 };
 
-bool OpenFolder(const char* dir, Folder* folder)
+bool OpenFolder(const McsName& dir, Folder* folder)
 {
     if (McsFindDir(dir, &folder->entry, nullptr) != MCS_CORE_OK)
         return false;
@@ -152,6 +141,12 @@ void EntryName(const McsItemEntry* entry, char* name)
     name[8] = 0;
 }
 
+// The name of an entry as the core takes it back: the stored bytes.
+McsName StoredName(const McsItemEntry* entry)
+{
+    return McsName::Stored(entry->name);
+}
+
 bool KindMatches(McsKind wanted, const McsItemEntry* entry)
 {
     return McsTypeToKind(entry->type) == wanted;
@@ -159,7 +154,7 @@ bool KindMatches(McsKind wanted, const McsItemEntry* entry)
 
 // ---- shared bodies of the by-kind, by-name and current-item operations ----
 
-McsErrorCode CreateItem(const char* dir, const char* name, McsKind kind, std::uint32_t size, const void* data,
+McsErrorCode CreateItem(const McsName& dir, const McsName& name, McsKind kind, std::uint32_t size, const void* data,
                         McsErrorCode exists)
 {
     Item item;
@@ -181,7 +176,7 @@ McsErrorCode CreateItem(const char* dir, const char* name, McsKind kind, std::ui
     return MCS_OK;
 }
 
-McsErrorCode InsertItem(const char* dir, const char* name, McsKind kind, bool spareRules, std::uint32_t count,
+McsErrorCode InsertItem(const McsName& dir, const McsName& name, McsKind kind, bool spareRules, std::uint32_t count,
                         const void* data, std::uint32_t offset)
 {
     Item item;
@@ -226,7 +221,7 @@ McsErrorCode InsertItem(const char* dir, const char* name, McsKind kind, bool sp
     return MCS_OK;
 }
 
-McsErrorCode WriteItem(const char* dir, const char* name, McsKind kind, std::uint32_t count, const void* data,
+McsErrorCode WriteItem(const McsName& dir, const McsName& name, McsKind kind, std::uint32_t count, const void* data,
                        std::uint32_t offset, bool current)
 {
     Item item;
@@ -268,7 +263,7 @@ McsErrorCode WriteItem(const char* dir, const char* name, McsKind kind, std::uin
     return result;
 }
 
-McsErrorCode CutItem(const char* dir, const char* name, McsKind kind, bool spareRules, std::uint32_t count,
+McsErrorCode CutItem(const McsName& dir, const McsName& name, McsKind kind, bool spareRules, std::uint32_t count,
                      std::uint32_t offset)
 {
     Item item;
@@ -286,8 +281,6 @@ McsErrorCode CutItem(const char* dir, const char* name, McsKind kind, bool spare
         std::memmove(item.data + offset, item.data + offset + odd, moved);
         std::memset(item.data + offset + moved, 0, item.size - offset - moved);
     }
-    // Local copies: the names may be the current item's own buffers.
-    const NamePair names(dir, name);
     if (spareRules) {
         if (exists) {
             const std::int64_t spare = ProgramSpare(item);
@@ -302,16 +295,17 @@ McsErrorCode CutItem(const char* dir, const char* name, McsKind kind, bool spare
         // count rounds down to it). A cut never deletes an item of these
         // kinds: it comes back as 4 zero bytes.
         static const std::uint8_t kZero[4] = {};
-        const McsErrorCode rc = kind == MCS_KIND_BY_NAME ? McsCreateByName(names.dir, names.name, 4, kZero)
-                                                         : McsCreateByKind(kind, names.name, 4, kZero);
+        const McsErrorCode rc = kind == MCS_KIND_BY_NAME
+                                    ? CreateItem(dir, name, kind, 4, kZero, MCS_ERR_NAME_EXISTS)
+                                    : CreateItem(McsDirNameByNumber(kind), name, kind, 4, kZero, MCS_ERR_KIND_EXISTS);
         if (rc != MCS_OK)
             return rc;
     }
-    SetCurrent(names.dir, names.name, kind);
+    SetCurrent(dir, name, kind);
     return MCS_OK;
 }
 
-McsErrorCode DeleteOne(const char* dir, const char* name, bool byKind, McsKind kind)
+McsErrorCode DeleteOne(const McsName& dir, const char* name, bool byKind, McsKind kind)
 {
     Folder folder;
     if (name == nullptr || !OpenFolder(dir, &folder) || folder.count == 0)
@@ -322,10 +316,7 @@ McsErrorCode DeleteOne(const char* dir, const char* name, bool byKind, McsKind k
             continue;
         if (!NameEquals(name, entry->name))
             continue;
-        char stored[9];
-        EntryName(entry, stored);
-        const NamePair names(dir, stored);
-        if (McsDeleteItem(names.dir, names.name) != MCS_CORE_OK)
+        if (McsDeleteItem(dir, StoredName(entry)) != MCS_CORE_OK)
             return MCS_ERR_NOT_FOUND;
         ClearCurrent();
         return MCS_OK;
@@ -333,27 +324,23 @@ McsErrorCode DeleteOne(const char* dir, const char* name, bool byKind, McsKind k
     return MCS_ERR_NOT_FOUND;
 }
 
-McsErrorCode DeleteMany(const char* dir, bool all, McsKind kind)
+McsErrorCode DeleteMany(const McsName& dir, bool all, McsKind kind)
 {
     Folder folder;
     if (!OpenFolder(dir, &folder))
         return MCS_ERR_NOT_FOUND;
     if (folder.count == 0)
         return MCS_ERR_DIR_EMPTY;
-    const NamePair folderName(dir, nullptr);
-    const char* dirCopy = folderName.dir;
     const int steps = folder.count;
     int position = 0;
     for (int step = 0; step < steps; ++step) {
-        OpenFolder(dirCopy, &folder);
+        OpenFolder(dir, &folder);
         if (position >= folder.count)
             break;
         const McsItemEntry* entry = EntryAt(folder, position);
         if (all || KindMatches(kind, entry)) {
-            char stored[9];
-            EntryName(entry, stored);
             // The next entry moves into this position; a refused one stays.
-            McsDeleteItem(dirCopy, stored);
+            McsDeleteItem(dir, StoredName(entry));
         } else {
             ++position;
         }
@@ -362,7 +349,7 @@ McsErrorCode DeleteMany(const char* dir, bool all, McsKind kind)
     return MCS_OK;
 }
 
-McsErrorCode Search(const char* dir, bool byKind, McsKind kind, const char* prefix, int direction,
+McsErrorCode Search(const McsName& dir, bool byKind, McsKind kind, const char* prefix, int direction,
                     McsKind currentKind)
 {
     Folder folder;
@@ -377,9 +364,7 @@ McsErrorCode Search(const char* dir, bool byKind, McsKind kind, const char* pref
             continue;
         if (!PrefixMatches(prefix, entry->name))
             continue;
-        char stored[9];
-        EntryName(entry, stored);
-        SetCurrent(dir, stored, currentKind);
+        SetCurrent(dir, StoredName(entry), currentKind);
         return MCS_OK;
     }
     return MCS_ERR_NOT_FOUND;
@@ -716,7 +701,7 @@ McsErrorCode McsInsertCurrent(std::uint32_t count, const void* data, std::uint32
 {
     if (CurrentIsAlpha())
         return MCS_ERR_ALPHA_INSERT;
-    const NamePair current = CurrentNames();
+    const CurrentNames current;
     const McsKind kind = g_currentKind;
     return InsertItem(current.dir, current.name, kind, HasSpareRules(kind), count, data, offset);
 }
@@ -733,13 +718,13 @@ McsErrorCode McsWriteCurrent(std::uint32_t count, const void* data, std::uint32_
             std::memmove(reinterpret_cast<std::uint8_t*>(cell) + offset, data, count);
         return sizeof(complex_bcd) - offset == count ? MCS_WRITE_TO_END : MCS_OK;
     }
-    const NamePair current = CurrentNames();
+    const CurrentNames current;
     return WriteItem(current.dir, current.name, g_currentKind, count, data, offset, true);
 }
 
 McsErrorCode McsCutCurrent(std::uint32_t count, std::uint32_t offset)
 {
-    const NamePair current = CurrentNames();
+    const CurrentNames current;
     const McsKind kind = g_currentKind;
     Item item;
     if (McsErrorCode rc = Lookup(current.dir, current.name, &item); rc != MCS_OK)
@@ -756,7 +741,7 @@ McsErrorCode McsSearchNext(int direction)
     if (g_currentKind == MCS_KIND_NONE)
         return MCS_ERR_NOT_FOUND;
     Folder folder;
-    if (!OpenFolder(g_currentDir, &folder))
+    if (!OpenFolder(McsName::Stored(g_currentDir), &folder))
         return MCS_ERR_NOT_FOUND;
     const bool anyKind = g_currentKind == MCS_KIND_BY_NAME;
     bool passed = false;
@@ -784,8 +769,9 @@ McsErrorCode McsCurrentInfo(int* kind, std::uint32_t* size)
             *size = sizeof(complex_bcd);
         return MCS_OK;
     }
+    const CurrentNames current;
     Item item;
-    const McsErrorCode rc = Lookup(g_currentDir, g_currentName, &item);
+    const McsErrorCode rc = Lookup(current.dir, current.name, &item);
     if (kind != nullptr)
         *kind = rc == MCS_OK ? static_cast<int>(McsTypeToKind(item.type)) : static_cast<int>(MCS_KIND_NONE);
     if (size != nullptr)
@@ -812,8 +798,9 @@ McsErrorCode McsReadCurrent(std::uint32_t offset, std::uint32_t count, void* buf
         data = reinterpret_cast<const std::uint8_t*>(cell);
         size = sizeof(complex_bcd);
     } else {
+        const CurrentNames current;
         Item item;
-        if (McsErrorCode rc = Lookup(g_currentDir, g_currentName, &item); rc != MCS_OK)
+        if (McsErrorCode rc = Lookup(current.dir, current.name, &item); rc != MCS_OK)
             return rc;
         data = item.data;
         size = item.size;
@@ -841,8 +828,9 @@ McsErrorCode McsPointerCurrent(std::uint32_t* size, std::uint8_t** data)
             *data = reinterpret_cast<std::uint8_t*>(cell);
         return MCS_OK;
     }
+    const CurrentNames current;
     Item item;
-    const McsErrorCode rc = Lookup(g_currentDir, g_currentName, &item);
+    const McsErrorCode rc = Lookup(current.dir, current.name, &item);
     if (data != nullptr)
         *data = item.data;
     if (rc == MCS_OK && size != nullptr)

@@ -1,10 +1,12 @@
-// Consistency checker of the main-memory arena for the tests: regions in
-// table order without gaps, sorted item tables, data offsets and sizes that
-// add up, the low mark at the end of the item area, and block descriptors
-// that tile the block area down to the high mark.
+// Consistency check of the main-memory arena for the tests: the library's
+// image check (McsValidateImage) run on the arena the operations work on.
 #pragma once
+
+#include "calcsys/memory/McsImageCheck.h"
 
 #include <string>
 
-// Empty when the arena is consistent, else a description of the first fault.
+// Empty when the arena is consistent, else the name of the first fault.
 std::string McsArenaCheck();
+// The name of a fault ("sound" for 0).
+std::string McsImageFaultName(int fault);
