@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# into build/fuzz and runs each for the given seconds (default 60), seeded from fuzz/corpus/<target>/.
+# New inputs the fuzzer finds go to build/fuzz/corpus/<target>/ (the committed corpus stays as it
+# is), crashes to build/fuzz/crashes/<target>/, each target's log to build/fuzz/logs/<target>.log.
+#
+#   fuzz/run.sh [seconds] [target...]
+#
+# FUZZ_JOBS targets run at once (default 4). Exits non-zero when any target found a crash.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+[ $# -gt 0 ] && shift
+build="${BUILD_DIR:-build/fuzz}"
+# Targets that write files do it thousands of times a second: keep them in memory when possible.
+if [ -z "${KES_TEMP_DIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export KES_TEMP_DIR=/dev/shm
+fi
+jobs="${FUZZ_JOBS:-4}"
+
+for tool in clang++ cmake ninja; do
+    command -v "$tool" > /dev/null || { echo "fuzz/run.sh needs $tool" >&2; exit 2; }
+done
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKES_FUZZ=ON > /dev/null
+cmake --build "$build" -j "$jobs"
+
+if [ $# -gt 0 ]; then
+    targets=("$@")
+else
+    IFS=';' read -r -a targets < "$build/fuzz-targets.txt" || true
+fi
+
+run_one() {
+    local target="$1"
+    rm -rf "$build/crashes/$target"
+    mkdir -p "$build/corpus/$target" "$build/crashes/$target" "$build/logs"
+    # Leaks are real findings too; -rss_limit_mb bounds a runaway allocation.
+    "$build/fuzz/${target}Fuzzer" "$build/corpus/$target" "fuzz/corpus/$target" \
+        -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$build/crashes/$target/" > "$build/logs/$target.log" 2>&1
+}
+
+running=0
+for target in "${targets[@]}"; do
+    run_one "$target" || true &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+    log="$build/logs/$target.log"
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+    crashes=$(find "$build/crashes/$target" -type f | wc -l)
+    printf '%-14s %12s runs  %s crash files\n' "$target" "$runs" "$crashes"
+    # A clean run ends with "Done"; anything else (a crash, a leak, a time-out) is a finding.
+    if [ "$crashes" -gt 0 ] || ! grep -q '^Done ' "$log"; then
+        failed+=("$target")
+    fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Findings in: ${failed[*]} (see $build/logs/ and $build/crashes/)" >&2
+    exit 1
+fi

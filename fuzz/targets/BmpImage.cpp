@@ -1,0 +1,45 @@
+// Screen images: a BMP file loaded through the image factory, then saved as BMP, PCX and TIFF. A
+// loaded image is a DIB whose layout fits its block; the BMP written reads back as the same DIB
+// (without bytes beyond its pixels); PCX and TIFF take exactly the uncompressed 1- and 4-bit screen
+// DIBs.
+#include <cstring>
+#include <memory>
+
+#include "common/images/Dib.h"
+#include "common/images/DibFile.h"
+#include "common/images/PcxFile.h"
+#include "common/images/TiffFile.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzSession.h"
+#include "fuzz/support/FuzzTarget.h"
+
+KES_FUZZ_TARGET(BmpImage)
+{
+    KesFuzzSession session;
+    const CString input = KesFuzzSession::ScratchPath("input.bmp");
+    KES_FUZZ_CHECK(KesFuzzWriteFile(input, data, size));
+    std::unique_ptr<CImageFile> image(ConstructImageFile(input));
+    if (!image)
+        return 0;
+    KesDibInfo info;
+    KES_FUZZ_CHECK(KesReadDibInfo(image->GetDibHandle(), info));
+    KES_FUZZ_CHECK(image->GetDataSize() == CSize(info.width, info.height));
+    const bool screen = KesReadScreenDibInfo(image->GetDibHandle(), info);
+
+    CPcxFile pcx(CopyHandle(image->GetDibHandle()));
+    KES_FUZZ_CHECK(pcx.Save(KesFuzzSession::ScratchPath("output.pcx")) == (screen ? 1 : 0));
+    CTiffFile tiff(CopyHandle(image->GetDibHandle()));
+    KES_FUZZ_CHECK(tiff.Save(KesFuzzSession::ScratchPath("output.tif")) == (screen ? 1 : 0));
+
+    const CString output = KesFuzzSession::ScratchPath("output.bmp");
+    if (!image->Save(output))
+        return 0;
+    CDibFile again;
+    KES_FUZZ_CHECK(again.Load(output) == 1);
+    const CByteBlock* saved = image->GetDibHandle();
+    const CByteBlock* loaded = again.GetDibHandle();
+    KES_FUZZ_CHECK(loaded->size() <= saved->size());
+    KES_FUZZ_CHECK(std::memcmp(loaded->data(), saved->data(), loaded->size()) == 0);
+    KES_FUZZ_CHECK(again.GetDataSize() == image->GetDataSize());
+    return 0;
+}

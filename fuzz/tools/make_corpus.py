@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/seed-*.
+
+Each target reads its input as a small plan followed by the bytes of the format (see the target's
+file in fuzz/targets/); the seeds are small valid examples of both, built here from the formats
+themselves. Files other than seed-* (crashes found and fixed) are left alone.
+
+    fuzz/tools/make_corpus.py
+"""
+import os
+import re
+import struct
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORPUS = os.path.join(ROOT, "corpus")
+SOURCE = os.path.dirname(ROOT)
+
+
+def write(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "seed-" + name), "wb") as f:
+        f.write(bytes(data))
+
+
+def clear_seeds():
+    if not os.path.isdir(CORPUS):
+        return
+    for target in os.listdir(CORPUS):
+        folder = os.path.join(CORPUS, target)
+        for name in os.listdir(folder):
+            if name.startswith("seed-"):
+                os.remove(os.path.join(folder, name))
+
+
+def checksum(data):
+    return (-sum(data)) & 0xFF
+
+
+def record(body):
+    """A ':'-led record closed by its checksum."""
+    return b":" + bytes(body) + bytes([checksum(body)])
+
+
+def word(value):
+    return struct.pack("<H", value)
+
+
+# ---- RecordFile: [plan length][plan][file]
+
+def record_plan(steps):
+    plan = b""
+    for step in steps:
+        if step[0] == "header":
+            _, length, already = step
+            kind = 1 | (2 if already else 0)
+            plan += bytes([kind]) + word(length)
+            if already:
+                plan += bytes([already]) if length < 256 else word(already)
+        else:
+            _, length, flags, skip = step
+            long_piece = length > 255
+            kind = (2 if long_piece else 0) | (flags << 2) | (0x10 if skip else 0)
+            plan += bytes([kind]) + (word(length) if long_piece else bytes([length]))
+            if skip:
+                plan += bytes([skip])
+    assert len(plan) <= 96
+    return bytes([len(plan)]) + plan
+
+
+def record_file_seeds():
+    header = bytes(range(0x40, 0x40 + 40))
+    data = bytes(range(16))
+    write("RecordFile", "header-and-record",
+          record_plan([("header", 40, 0), ("data", 16, 3, 0)]) + record(header) + record(data))
+    # One data record read in three pieces, the first byte of the middle one outside the sum.
+    whole = bytes(range(1, 31))
+    summed = whole[:10] + whole[11:]
+    write("RecordFile", "pieces-with-skip",
+          record_plan([("data", 10, 1, 0), ("data", 10, 0, 1), ("data", 10, 2, 0)])
+          + b":" + whole + bytes([checksum(summed)]))
+    # The caller read the ':' and the first four bytes of the header itself.
+    write("RecordFile", "header-read-ahead",
+          record_plan([("header", 24, 4), ("header", 8, 0)]) + record(b"REQ\x00" + bytes(20)) + record(b"END\xff\xff\xff\xff\xff"))
+    # A piece long enough for the other checksum rule.
+    big = bytes((i * 7) & 0xFF for i in range(0x8000))
+    write("RecordFile", "long-piece", record_plan([("data", 0x8000, 3, 0)]) + record(big))
+
+
+# ---- TextFile: [marked line][delimiter][keyword length][keyword][text]
+
+def text_file_seeds():
+    lines = b"".join(b"Name%d=Value %d,%d\r\n" % (i, i, i * i) for i in range(8))
+    write("TextFile", "crlf-lines", bytes([3, ord("="), 4]) + b"name" + lines)
+    write("TextFile", "lf-no-last-end", bytes([1, ord(","), 0]) + b"A,B,C\nD\t, E\nlast line")
+    long_text = b"".join(b"%04d  \t field,%s\n" % (i, b"x" * (i % 50)) for i in range(160))
+    write("TextFile", "across-the-buffer", bytes([150, ord(","), 2]) + b"00" + long_text)
+
+
+# ---- BmpImage: a BMP file
+
+def bmp(width, height, bit_count, palette, pixels, compression=0, core=False, top_down=False):
+    if core:
+        header = struct.pack("<IHHHH", 12, width, height, 1, bit_count)
+        table = b"".join(bytes(c[:3]) for c in palette)
+    else:
+        header = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, bit_count,
+                             compression, len(pixels), 2835, 2835, 0, 0)
+        table = b"".join(bytes(c[:3]) + b"\x00" for c in palette)
+    dib = header + table + pixels
+    offset = 14 + len(header) + len(table)
+    return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, offset) + dib
+
+
+def rows(width, height, bit_count, pattern):
+    row_length = (width * bit_count + 31) // 32 * 4
+    return b"".join(bytes((pattern(x, y)) & 0xFF for x in range(row_length)) for y in range(height))
+
+
+def bmp_seeds():
+    mono = [(255, 255, 255), (0, 0, 0)]
+    write("BmpImage", "screen-1bit-128x64.bmp", bmp(128, 64, 1, mono, rows(128, 64, 1, lambda x, y: 0x55 << (y & 1))))
+    colors = [(i * 16, 255 - i * 16, (i * 40) & 0xFF) for i in range(16)]
+    write("BmpImage", "4bit-40x30.bmp", bmp(40, 30, 4, colors, rows(40, 30, 4, lambda x, y: x * 17 + y)))
+    write("BmpImage", "4bit-top-down.bmp", bmp(9, 5, 4, colors, rows(9, 5, 4, lambda x, y: x + y), top_down=True))
+    gray = [(i, i, i) for i in range(256)]
+    write("BmpImage", "8bit-16x8.bmp", bmp(16, 8, 8, gray, rows(16, 8, 8, lambda x, y: x * 16 + y)))
+    write("BmpImage", "24bit-5x3.bmp", bmp(5, 3, 24, [], rows(5, 3, 24, lambda x, y: x * 3 + y * 50)))
+    write("BmpImage", "core-1bit.bmp", bmp(12, 4, 1, mono, rows(12, 4, 1, lambda x, y: 0xF0 >> y), core=True))
+    rle = bytes([3, 1, 2, 2, 0, 0, 5, 3, 0, 1])
+    write("BmpImage", "rle8.bmp", bmp(5, 2, 8, gray[:4], rle, compression=1))
+
+
+# ---- Generation-7 packets
+
+def escape(body):
+    out = b""
+    for b in body:
+        if b < 0x20:
+            out += bytes([0x5C, b + 0x20])
+        elif b == 0x5C:
+            out += b"\\\\"
+        else:
+            out += bytes([b])
+    return out
+
+
+def packet(kind, subtype, body=None, escaped=True):
+    data = bytes([kind]) + subtype.encode()
+    if body is None:
+        data += b"0"
+    else:
+        wire = escape(body) if escaped and kind in (1, 2) else body
+        data += b"1" + b"%04X" % len(wire) + wire
+    return data + b"%02X" % checksum(data[1:])
+
+
+def data_common(option, data_type, size, fields):
+    body = option.encode() + b"%02X" % data_type + b"%08X" % size
+    body += b"".join(b"%02X" % len(f) for f in fields)
+    return body + b"".join(fields)
+
+
+def identity_body(identity, name):
+    return b"0" * 132 + identity.ljust(16, b"\x00") + name.ljust(16, b"\xff")
+
+
+def screen(bitmap, kind=b"TYP01"):
+    data = b"\x0b" + kind + bitmap
+    return data + b"%02X" % checksum(data[1:])
+
+
+def in_buffer(packet_bytes):
+    """A packet as the link keeps it after reception: plain body, plain size, no checksum."""
+    kind = packet_bytes[0]
+    if packet_bytes[3:4] != b"1":
+        return packet_bytes[:4]
+    size = int(packet_bytes[4:8], 16)
+    wire = packet_bytes[8:8 + size]
+    plain = bytearray()
+    i = 0
+    while i < len(wire):
+        b = wire[i]
+        i += 1
+        if kind in (1, 2) and b == 0x5C and i < len(wire):
+            b = wire[i]
+            i += 1
+            if b != 0x5C:
+                b -= 0x20
+        plain.append(b)
+    return packet_bytes[:4] + b"%04X" % len(plain) + bytes(plain)
+
+
+ITEM_FIELDS = [b"main", b"A", b"", b"", b"", b""]
+
+
+def gen7_packet_seeds():
+    item = packet(1, "25", data_common("00", 0x01, 24, ITEM_FIELDS))
+    write("Gen7Packet", "item-command", in_buffer(item))
+    storage = packet(1, "45", data_common("00", 0x80, 0, [b"FOLDER", b"", b"", b"", b"fls0", b""]))
+    write("Gen7Packet", "storage-command", in_buffer(storage))
+    write("Gen7Packet", "data", in_buffer(packet(2, "25", b"00020001" + bytes(range(32)))))
+    write("Gen7Packet", "check", packet(5, "00"))
+    write("Gen7Packet", "screen", screen(bytes(64)))
+    write("Gen7Packet", "escaped-body", bytes(range(0, 0x60)) + b"\\\\\\")
+
+
+# ---- Gen7Link: [plan length][plan][read that fails][its status][what the calculator sends]
+
+OP = {"start": 0, "items": 1, "data": 2, "screen": 3, "command": 4, "command-fields": 5,
+      "send-data": 6, "storage": 7, "overwrite": 8, "cancel": 9, "check": 10, "read": 11,
+      "end": 12, "screen-rest": 13, "change": 14}
+COMMANDS = ["01", "29", "2B", "2D", "25", "49", "40", "51", "45", "4D"]
+ACK = packet(6, "00")
+
+
+def link_input(plan, calculator, fail_read=0, fail_status=0):
+    assert len(plan) <= 64
+    return bytes([len(plan)]) + bytes(plan) + bytes([fail_read, fail_status]) + calculator
+
+
+def connect():
+    return ACK + packet(6, "00", identity_body(b"IDENTITY-0123456", b"MYCALC"))
+
+
+def gen7_link_seeds():
+    write("Gen7Link", "connect", link_input([OP["start"]], connect()))
+    items = (ACK  # the request "29"
+             + packet(1, "25", data_common("00", 0x01, 40, ITEM_FIELDS))
+             + packet(2, "25", b"00010001" + bytes(range(40)))
+             + packet(3, "00"))
+    write("Gen7Link", "main-memory-items",
+          link_input([OP["start"], OP["command"], COMMANDS.index("29"), OP["items"], 1, OP["items"], 1], connect() + items))
+    write("Gen7Link", "data-packets",
+          link_input([OP["data"], OP["data"]], packet(2, "25", b"00020001" + bytes(256)) + packet(2, "25", b"00020002\x1b\\")))
+    write("Gen7Link", "screens",
+          link_input([OP["screen"], OP["screen"]], screen(bytes(1024)) + screen(b"\xff" * 1024)))
+    write("Gen7Link", "send-and-answer",
+          link_input([OP["command-fields"], 5, ord("m"), ord("a"), ord("i"), ord("n"), 0, 1, ord("A"), 0, 0, 0, 0,
+                      0x01, 0, 0, 0, 0, COMMANDS.index("25"),
+                      OP["send-data"], 40, 0] + [0] * 40 + [COMMANDS.index("25")],
+                     packet(0x15, "01") + ACK + ACK))
+    write("Gen7Link", "refusals-and-cancel",
+          link_input([OP["overwrite"], 1, OP["storage"], 0, OP["cancel"], 0, OP["end"]],
+                     ACK + packet(0x15, "02") + packet(0x15, "01") + ACK, fail_read=6, fail_status=0))
+    write("Gen7Link", "terminate", link_input([OP["read"], OP["check"], 0], packet(0x18, "01") + ACK))
+
+
+# ---- TokenCodes: [generation choice: 0 -> 4, 1 -> 5, 2 -> 7, 3 -> 3][codes or text]
+
+def token_seeds():
+    write("TokenCodes", "gen7-codes", [2] + [0x81, 0x58, 0x0D, 0x7F, 0xAF, 0xE5, 0x01, 0xF7, 0xCD, 0xF9, 0x4B, 0xE6, 0x10, 0x41, 0x00])
+    write("TokenCodes", "gen4-codes", [0] + [0x21, 0xA7, 0x7F, 0xB3, 0xD9, 0xF9, 0x20, 0x0C, 0x0D, 0xFF, 0x42])
+    write("TokenCodes", "gen5-text", [1] + list(b"\\sin X\r\n\\@7FAF\\Graph Y=EOF\\#E501"))
+    write("TokenCodes", "gen7-text", [2] + list(b"\\MeadX2\\Recieve 38k\\tExpamd(\\ab/c\\@E7A"))
+
+
+# ---- ValueText: [cells][cell size][part][position][record length choice][bytes]
+
+def cell(*bytes_):
+    return bytes(bytes_) + bytes(12 - len(bytes_))
+
+
+def value_text_seeds():
+    cells = cell(0x10, 0x01, 0x50) + cell(0x59, 0x72, 0x50) + cell(0x1A, 0x41, 0xA2, 0xA3)
+    write("ValueText", "real-cells", bytes([3, 12, 0, 8, 0]) + cells)
+    complex_cells = cell(0x90, 0x03) + cell(0x90, 0x00) + cell(0x10, 0x01) + cell(0x60, 0x02)
+    write("ValueText", "complex-cells", bytes([2, 12, 1, 8, 1]) + complex_cells)
+    write("ValueText", "nine-byte-cells", bytes([2, 9, 0, 8, 0]) + cell(0x11, 0x21)[:9] + cell(0xF1, 0x05)[:9])
+    write("ValueText", "record-8", bytes([0, 12, 0, 8, 0]) + bytes([0x21, 0x50, 0, 0, 0, 0, 0, 0x97]))
+    write("ValueText", "record-10-fraction", bytes([0, 12, 2, 8, 1]) + bytes([0x01, 0xB3, 0, 0, 0, 0, 0, 0, 0x5A, 0x03]))
+    write("ValueText", "record-10-string", bytes([0, 12, 0, 8, 1]) + bytes([0xF3]) + b"ABC" + b"\xff" * 6)
+    write("ValueText", "text-complex", bytes([0, 0, 0, 10, 4]) + b"-2.5\\EE-3+1\\ab/c2\\{i}")
+    write("ValueText", "text-error", bytes([0, 0, 0, 8, 4]) + b"1.234567890123\\EE99")
+
+
+# ---- DecimalCore: [routine][integer argument, 4 bytes][operand a, 14 bytes][operand b, 14 bytes]
+
+VECTOR_ROUTINES = {
+    "add": "RomAdd", "addc": "RomAddClean", "sub": "RomSubtract", "subc": "RomSubtractClean",
+    "mul": "RomMultiply", "div": "RomDivide", "sqrt": "RomSqrt", "int": "RomInt", "frac": "RomFrac",
+    "intg": "RomIntg", "rint": "RomRoundInt", "r15": "RomRound15", "rnd": "RomRoundDigits",
+    "rndup": "RomRoundUpDigits", "scale": "RomScalePow10Ext", "scale12": "RomScalePow10",
+    "cmp": "RomCompare", "npr": "RomPermutations", "ncr": "RomCombinations", "noise": "RomCleanNoise",
+    "toi16": "RomToInt16", "toi32": "RomToInt32", "fromi16": "RomFromInt16", "fromi32": "RomFromInt32",
+}
+
+
+def stub_routines():
+    with open(os.path.join(SOURCE, "calcsys", "numbers", "kernels", "RomStubs.cpp")) as f:
+        return re.findall(r'\{0x[0-9A-F]+, "(\w+)"', f.read())
+
+
+def decimal_seeds():
+    routines = stub_routines()
+    with open(os.path.join(SOURCE, "tests", "calcsys", "numbers", "bcd_vectors.txt")) as f:
+        lines = [line.split() for line in f if line and not line.startswith("#")]
+    seen = {}
+    for fields in lines:
+        op = fields[0]
+        seen.setdefault(op, []).append(fields)
+    for op, cases in sorted(seen.items()):
+        routine = VECTOR_ROUTINES[op]
+        index = routines.index(routine)
+        # A few cases from across the table: the last ones are the odd ones.
+        for n, fields in enumerate([cases[len(cases) // 3], cases[2 * len(cases) // 3], cases[-1]]):
+            args = fields[1:fields.index("->")]
+            operands = [bytes.fromhex(a).ljust(14, b"\x00") for a in args if len(a) >= 24]
+            integers = [int(a) for a in args if len(a) < 24]
+            value = struct.pack("<i", integers[0] if integers else 0)
+            while len(operands) < 2:
+                operands.append(bytes(14))
+            write("DecimalCore", "%s-%d" % (op, n), bytes([index]) + value + operands[0] + operands[1])
+    pi = bytes.fromhex("0314159265358979323846261000")
+    two = bytes.fromhex("0200000000000000000000001000")
+    for routine in routines:
+        if routine not in VECTOR_ROUTINES.values():
+            write("DecimalCore", routine, bytes([routines.index(routine)]) + struct.pack("<i", 1) + pi + two)
+
+
+# ---- DataObjects: [plan length][plan][record file of 16-byte headers and their records]
+
+def item(name, records, other=False):
+    sizes = [len(r) for r in records] + [0] * (8 - len(records))
+    header = bytes([len(records) | (0x80 if other else 0)]) + name.ljust(7, b"\x00") + bytes(sizes)
+    return record(header) + b"".join(record(r) for r in records)
+
+
+def data_object_seeds():
+    items = (item(b"A", [b"alpha", b"beta"]) + item(b"B", [b"x" * 20]) + item(b"A", [b"again"])
+             + item(b"LIST", [bytes(range(12))] * 3, other=True) + item(b"C", []))
+    end = record(b"\x00END" + bytes(12))
+    # Clone; add a selection; ask to add answered yes; remove a selection; merge lists.
+    plan = bytes([0, 0, 0, 1, 2, 0, 3, 1, 3, 3, 1, 4, 1, 5, 0, 1, 6, 0, 2, 2, 0, 7, 1, 3, 0, 8, 0, 9, 0])
+    write("DataObjects", "items-and-operations", bytes([len(plan)]) + plan + items + end)
+    write("DataObjects", "no-end-header", bytes([4, 0, 2, 1, 1]) + item(b"ONE", [b"1"]) + item(b"ONE", [b"2", b"3"]))
+
+
+def main():
+    clear_seeds()
+    record_file_seeds()
+    text_file_seeds()
+    bmp_seeds()
+    gen7_packet_seeds()
+    gen7_link_seeds()
+    token_seeds()
+    value_text_seeds()
+    decimal_seeds()
+    data_object_seeds()
+
+
+if __name__ == "__main__":
+    main()
