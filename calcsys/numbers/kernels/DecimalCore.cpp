@@ -186,11 +186,13 @@ int LeadingZeroNibbles(u128 r)
 
 // ---------------------------------------------------------------- values
 
-// A decoded non-zero ordinary value: register, mag = 1000 + e, sign.
+// A decoded non-zero value: register, mag = 1000 + e, sign, and the word to
+// store it with.
 struct Value {
     u128 r;
     int mag;
     bool neg;
+    std::uint16_t w;
 };
 
 bool IsZeroForm(u128 r, std::uint16_t w)
@@ -203,16 +205,6 @@ void DecodeWord(std::uint16_t w, int& mag, bool& neg)
     int v = WordToInt(w);
     neg = v >= 5000;
     mag = neg ? v - 5000 : v;
-}
-
-// Takes a 14-byte form apart; false (out untouched) when it counts as zero.
-bool Decode(const BcdExtended* in, Value& out)
-{
-    const Form f = LoadForm(in);
-    if (IsZeroForm(f.r, f.w)) return false;
-    out.r = f.r;
-    DecodeWord(f.w, out.mag, out.neg);
-    return true;
 }
 
 std::uint16_t EncodeWord(int mag, bool neg)
@@ -256,6 +248,75 @@ NormResult Normalise(u128& r, int& mag)
     mag -= n;
     if (mag < 1) return NormResult::Zero;
     return NormResult::Number;
+}
+
+// How an operand was read.
+enum class Operand { Zero, AsIs, Shifted };
+
+// Every routine reads its value operands through here, so that they all see
+// an odd form the same way:
+// - a form that counts as zero is the canonical zero;
+// - an unmarked form whose digit 1 is 0 (not normalised) is shifted to lead
+//   with its first non-zero digit, its exponent lowered (below e = -999 it is
+//   zero). The closed forms below assume a leading digit: the square root
+//   would divide by zero for a register holding 1 and search for seconds for
+//   2 to 9, the quotient digits of division would pass 9.
+// Out holds the register, exponent, sign and the word to store (the form's
+// own word unless shifted); it is left untouched for a zero.
+Operand ReadOperand(const BcdExtended* in, Value& out)
+{
+    const Form f = LoadForm(in);
+    if (IsZeroForm(f.r, f.w)) return Operand::Zero;
+    Value v{f.r, 0, false, f.w};
+    DecodeWord(f.w, v.mag, v.neg);
+    if ((f.r >> 88) == 0) { // neither a mark in nibble 0 nor digit 1
+        if (Normalise(v.r, v.mag) != NormResult::Number) return Operand::Zero;
+        v.w = EncodeWord(v.mag, v.neg);
+        out = v;
+        return Operand::Shifted;
+    }
+    out = v;
+    return Operand::AsIs;
+}
+
+// False (out untouched) when the operand counts as zero.
+bool Decode(const BcdExtended* in, Value& out)
+{
+    return ReadOperand(in, out) != Operand::Zero;
+}
+
+// Reads an operand that the routine works on in place and leaves it as read:
+// the canonical zero (false) or the shifted form.
+bool ReadInPlace(BcdExtended* a, Value& v)
+{
+    switch (ReadOperand(a, v)) {
+    case Operand::Zero: StoreZero(a); return false;
+    case Operand::Shifted: StoreForm(a, v.r, v.w); return true;
+    case Operand::AsIs: break;
+    }
+    return true;
+}
+
+// A 12-byte form read the same way: its fifteen and four guard digits as the
+// register; false (out all zero) when it counts as zero. in and out may be the
+// same form.
+bool ReadUnpacked(const BcdUnpacked* in, BcdUnpacked& out)
+{
+    BcdExtended t{};
+    std::memcpy(t.b, in->b, 10);
+    SetExponentWord(t, ExponentWord(*in));
+    Value v;
+    switch (ReadOperand(&t, v)) {
+    case Operand::Zero: out = BcdUnpacked{}; return false;
+    case Operand::AsIs: out = *in; return true;
+    case Operand::Shifted: break;
+    }
+    StoreForm(&t, v.r, v.w); // the digits past the guard stay 0 after a left shift
+    BcdUnpacked shifted{};
+    std::memcpy(shifted.b, t.b, 10);
+    SetExponentWord(shifted, v.w);
+    out = shifted;
+    return true;
 }
 
 void NormaliseAndStore(BcdExtended* out, u128 r, int mag, bool neg)
@@ -305,59 +366,49 @@ u64 ExtendedToInteger(const BcdExtended* v)
 // that lost its leading digit (and the clean variants' zero test).
 [[gnu::noinline]] void AddGeneral(BcdExtended* a, const BcdExtended* b, bool clean)
 {
-    const Form fa = LoadForm(a), fb = LoadForm(b);
-    const bool za = IsZeroForm(fa.r, fa.w);
-    const bool zb = IsZeroForm(fb.r, fb.w);
-    if (za) {
-        if (zb)
-            StoreZero(a);
-        else if (a != b)
-            std::memcpy(a->b, b->b, sizeof a->b);
+    Value va{}, vb{};
+    const bool za = !Decode(a, va);
+    const bool zb = !Decode(b, vb);
+    if (za && zb) {
+        StoreZero(a);
         return;
     }
-    if (zb) return;
+    if (za || zb) { // the other operand as read
+        const Value& v = za ? vb : va;
+        StoreForm(a, v.r, v.w);
+        return;
+    }
 
-    // Magnitudes compare by the unsigned exponent word (BCD order is numeric
-    // order), then by the digit words.
-    const bool na = fa.w >= 0x5000, nb = fb.w >= 0x5000;
-    const std::uint16_t ua = na ? fa.w - 0x5000 : fa.w;
-    const std::uint16_t ub = nb ? fb.w - 0x5000 : fb.w;
-    const bool exchange = ub > ua || (ub == ua && fb.r > fa.r);
-    const u128 largeR = exchange ? fb.r : fa.r;
-    const u128 smallR = exchange ? fa.r : fb.r;
-    const std::uint16_t largeW = exchange ? fb.w : fa.w;
-    // Both unsigned words from BCD at once: large in the high half.
-    u32 x = (u32(exchange ? ub : ua) << 16) | (exchange ? ua : ub);
-    x = (x & 0x0F0F0F0FU) + ((x >> 4) & 0x0F0F0F0FU) * 10U;
-    x = (x & 0x00FF00FFU) + ((x >> 8) & 0x00FF00FFU) * 100U;
-    const int d = static_cast<int>(x >> 16) - static_cast<int>(x & 0xFFFF);
+    // Magnitudes compare by the exponent (BCD order is numeric order), then by
+    // the digit words.
+    const bool exchange = vb.mag > va.mag || (vb.mag == va.mag && vb.r > va.r);
+    const Value& large = exchange ? vb : va;
+    const Value& small = exchange ? va : vb;
+    const int d = large.mag - small.mag;
     if (d >= 23) {
-        if (exchange) std::memcpy(a->b, b->b, sizeof a->b);
+        StoreForm(a, large.r, large.w);
         return;
     }
-    const u128 shifted = smallR >> (4 * d);
+    const u128 shifted = small.r >> (4 * d);
     u128 r;
-    if (na == nb) {
-        r = BcdAdd(largeR, shifted);
+    if (large.neg == small.neg) {
+        r = BcdAdd(large.r, shifted);
         if ((r >> 92) == 0 && (r >> 88) != 0) { // no carry and digit 1 leads: W stays
-            StoreForm(a, r, largeW);
+            StoreForm(a, r, large.w);
             return;
         }
     } else {
-        r = BcdSub(largeR, shifted);
+        r = BcdSub(large.r, shifted);
         if (clean && (r >> 40) == 0) {
             StoreZero(a);
             return;
         }
         if ((r >> 88) != 0) { // digit 1 not zero: already normal
-            StoreForm(a, r, largeW);
+            StoreForm(a, r, large.w);
             return;
         }
     }
-    int mag;
-    bool neg;
-    DecodeWord(largeW, mag, neg);
-    NormaliseAndStore(a, r, mag, neg);
+    NormaliseAndStore(a, r, large.mag, large.neg);
 }
 
 
@@ -414,7 +465,8 @@ u32 WordPlusOne(u32 w)
 //  - Sum and difference run on the limbs with the six-correction of the
 //    nibbles that did not carry (that borrowed); a carry into nibble 0 shifts
 //    one digit right and increments the word in BCD.
-// Everything else goes to AddGeneral, which recomputes from the operands.
+// Everything else goes to AddGeneral, which reads the operands as every
+// routine does and recomputes from them.
 void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
 {
     const Limbs A = LoadLimbs(a), B = LoadLimbs(b);
@@ -431,8 +483,9 @@ void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
     const u32 t = uL - uS;
     const u32 borrow = (uL ^ uS ^ t) & 0x1110U;
     const u32 dist = t - ((borrow >> 2) | (borrow >> 3));
-    // uS == 0: a word 0 or 0x5000 (zero); no digits: zero.
-    if (uS == 0 || (A.h | A.l) == 0 || (B.h | B.l) == 0 || dist >= 0x16) [[unlikely]] {
+    // uS == 0: a word 0 or 0x5000 (zero). Nibbles 0 and 1 both 0: no digits
+    // (zero) or not normalised, read by the general adder.
+    if (uS == 0 || (A.h >> 24) == 0 || (B.h >> 24) == 0 || dist >= 0x16) [[unlikely]] {
         AddGeneral(a, b, clean);
         return;
     }
@@ -541,6 +594,7 @@ void RomCopyWorking(const BcdUnpacked* from, BcdUnpacked* to)
 
 void RomCleanNoise(BcdUnpacked* a)
 {
+    if (!ReadUnpacked(a, *a)) return;
     const unsigned d = (unsigned(a->b[6]) << 8) | a->b[7]; // digits 12-15 in BCD
     if (d >= 0x9991) {
         BcdExtended t;
@@ -608,12 +662,16 @@ void RomAddClean(BcdExtended* a, const BcdExtended* b)
 
 void RomSubtract(BcdExtended* a, BcdExtended* b)
 {
+    Value v;
+    ReadInPlace(b, v);
     RomNegateWord(b->b + kExtendedWordOffset);
     AddCore(a, b, false);
 }
 
 void RomSubtractClean(BcdExtended* a, BcdExtended* b)
 {
+    Value v;
+    ReadInPlace(b, v);
     RomNegateWord(b->b + kExtendedWordOffset);
     AddCore(a, b, true);
 }
@@ -642,6 +700,7 @@ void RomDivide(BcdExtended* a, const BcdExtended* b)
 {
     Value va, vb;
     if (!Decode(b, vb)) {
+        ReadInPlace(a, va);
         a->b[0] = kMarkDivideByZero;
         return;
     }
@@ -749,23 +808,9 @@ std::int16_t RomExponent(const void* word)
     return static_cast<std::int16_t>(v - 1000);
 }
 
-namespace {
-bool IsZeroUnpacked(const BcdUnpacked* a)
-{
-    const std::uint16_t w = ExponentWord(*a);
-    if (w == 0 || w == 0x5000) return true;
-    for (int i = 0; i < 10; ++i)
-        if (a->b[i] != 0) return false;
-    return true;
-}
-} // namespace
-
 void RomSign(BcdUnpacked* a)
 {
-    if (IsZeroUnpacked(a)) {
-        std::memset(a->b, 0, sizeof a->b);
-        return;
-    }
+    if (!ReadUnpacked(a, *a)) return;
     const bool neg = ExponentWord(*a) >= 0x5000;
     std::memset(a->b, 0, sizeof a->b);
     a->b[0] = 0x01;
@@ -775,10 +820,7 @@ void RomSign(BcdUnpacked* a)
 void RomInt(BcdExtended* a)
 {
     Value v;
-    if (!Decode(a, v)) {
-        StoreZero(a);
-        return;
-    }
+    if (!ReadInPlace(a, v)) return;
     const int e = v.mag - 1000;
     if (e < 0) {
         StoreZero(a);
@@ -791,10 +833,7 @@ void RomInt(BcdExtended* a)
 void RomFrac(BcdExtended* a)
 {
     Value v;
-    if (!Decode(a, v)) {
-        StoreZero(a);
-        return;
-    }
+    if (!ReadInPlace(a, v)) return;
     const int e = v.mag - 1000;
     if (e < 0) return;
     if (e >= 22) {
@@ -808,12 +847,12 @@ void RomFrac(BcdExtended* a)
 
 void RomIntg(BcdExtended* a)
 {
+    // A zero with a negative word is zero, not a negative value.
+    Value v;
+    if (!ReadInPlace(a, v)) return;
     const BcdExtended copy = *a;
     RomInt(a);
-    // A form that counts as zero is zero before it is used, not negative.
-    const Form original = LoadForm(&copy);
-    if (IsZeroForm(original.r, original.w)) return;
-    if (original.w >= 0x5000 && std::memcmp(copy.b, a->b, sizeof copy.b) != 0) {
+    if (v.neg && std::memcmp(copy.b, a->b, sizeof copy.b) != 0) {
         const BcdExtended minusOne = MakeExtended(0x01, 0x6000);
         RomAdd(a, &minusOne);
     }
@@ -821,6 +860,8 @@ void RomIntg(BcdExtended* a)
 
 void RomRoundInt(BcdExtended* a)
 {
+    Value v;
+    ReadInPlace(a, v);
     const BcdExtended half = MakeExtended(0x05, ExponentWord(*a) >= 0x5000 ? 0x5999 : 0x0999);
     RomAdd(a, &half);
     RomInt(a);
@@ -858,7 +899,7 @@ void RomRound15(BcdExtended* a)
 {
     if ((a->b[0] & 0xF0) != 0) return;
     Value v;
-    if (!Decode(a, v)) return;
+    if (!ReadInPlace(a, v)) return;
     u128 r = BcdAdd(v.r, u128(5) << NibbleShift(16));
     switch (Normalise(r, v.mag)) {
     case NormResult::Number:
@@ -870,13 +911,16 @@ void RomRound15(BcdExtended* a)
     }
 }
 
-std::uint16_t RomCompare(const BcdUnpacked* a, const BcdUnpacked* b)
+std::uint16_t RomCompare(const BcdUnpacked* in1, const BcdUnpacked* in2)
 {
-    auto signOf = [](const BcdUnpacked* v) {
-        if (IsZeroUnpacked(v)) return 0;
+    BcdUnpacked x, y;
+    const BcdUnpacked* a = &x;
+    const BcdUnpacked* b = &y;
+    auto signOf = [](bool nonZero, const BcdUnpacked* v) {
+        if (!nonZero) return 0;
         return ExponentWord(*v) >= 0x5000 ? -1 : 1;
     };
-    const int sa = signOf(a), sb = signOf(b);
+    const int sa = signOf(ReadUnpacked(in1, x), a), sb = signOf(ReadUnpacked(in2, y), b);
     if (sa != sb) return sa < sb ? 2 : 4;
     if (sa == 0) return 1;
     int ma, mb;
@@ -949,13 +993,13 @@ void ScaleNonZero(WorkingForm* a, int mag, bool neg, int n)
 std::uint16_t RomScalePow10Ext(BcdExtended* a, std::int16_t n)
 {
     Value v;
-    if (Decode(a, v)) ScaleNonZero(a, v.mag, v.neg, n);
+    if (ReadInPlace(a, v)) ScaleNonZero(a, v.mag, v.neg, n);
     return 0;
 }
 
 std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
 {
-    if (IsZeroUnpacked(a)) return 0;
+    if (!ReadUnpacked(a, *a)) return 0;
     int mag;
     bool neg;
     DecodeWord(ExponentWord(*a), mag, neg);
@@ -973,8 +1017,11 @@ void FromInteger(std::int64_t n, BcdUnpacked* out)
 }
 
 // The integer digits among the first `digits` digits, towards zero.
-std::int64_t ToInteger(const BcdUnpacked* a, int digits)
+std::int64_t ToInteger(const BcdUnpacked* in, int digits)
 {
+    BcdUnpacked read;
+    if (!ReadUnpacked(in, read)) return 0;
+    const BcdUnpacked* a = &read;
     if (LoadBE32(a->b) == 0) return 0;
     int mag;
     bool neg;
@@ -1013,16 +1060,32 @@ void RomToInt32(const BcdUnpacked* a, std::int32_t* out)
     *out = static_cast<std::int32_t>(static_cast<std::uint32_t>(ToInteger(a, 10)));
 }
 
+namespace {
+// The products of nPr and nCr end at an overflow. For the operands the callers
+// pass (integers 0 <= r <= n) that comes within 450 steps for nPr (k! passes
+// 1E1000) and within 3,330 for nCr (every factor n - j over k - j is 2 or
+// more); these bounds stop the loop for any other bytes.
+constexpr u64 kMaxCountSteps = 4000;
+} // namespace
+
 void RomPermutations(BcdExtended* n, const BcdExtended* r)
 {
+    Value v;
+    ReadInPlace(n, v);
     const u64 k = ExtendedToInteger(r);
     if (k == 0) {
         StoreInteger(n, 1, false);
         return;
     }
+    // r above n: the callers refuse it. The product would pass 0 (or, for a
+    // fraction, go on for up to 10^16 steps); the result is 0.
+    if (k > ExtendedToInteger(n)) {
+        StoreZero(n);
+        return;
+    }
     const BcdExtended minusOne = MakeExtended(0x01, 0x6000);
     BcdExtended m = *n;
-    for (u64 i = 1; i < k; ++i) {
+    for (u64 i = 1; i < k && i <= kMaxCountSteps; ++i) {
         RomAdd(&m, &minusOne);
         RomMultiply(n, &m);
         if ((n->b[0] & 0xF0) != 0) break; // overflow ends the loop
@@ -1031,9 +1094,15 @@ void RomPermutations(BcdExtended* n, const BcdExtended* r)
 
 void RomCombinations(BcdExtended* n, const BcdExtended* r)
 {
+    Value v;
+    ReadInPlace(n, v);
     const u64 nn = ExtendedToInteger(n);
     const u64 rr = ExtendedToInteger(r);
-    u64 k = (rr <= nn && nn - rr < rr) ? nn - rr : rr;
+    if (rr > nn) { // refused by the callers, as for nPr
+        StoreZero(n);
+        return;
+    }
+    u64 k = nn - rr < rr ? nn - rr : rr;
     if (k == 0) {
         StoreInteger(n, 1, false);
         return;
@@ -1043,7 +1112,7 @@ void RomCombinations(BcdExtended* n, const BcdExtended* r)
     BcdExtended divisor;
     StoreInteger(&divisor, k, false);
     RomDivide(n, &divisor);
-    const u64 steps = k - 1;
+    const u64 steps = k - 1 < kMaxCountSteps ? k - 1 : kMaxCountSteps;
     for (u64 i = 0; i < steps; ++i) {
         --k;
         RomAdd(&m, &minusOne);

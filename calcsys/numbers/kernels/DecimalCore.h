@@ -12,7 +12,12 @@
 //
 // Operands of the arithmetic are ordinary numbers (error forms are filtered out
 // by the callers). A value whose three digit words are all 0, or whose exponent
-// word is 0 or 0x5000, counts as zero.
+// word is 0 or 0x5000, counts as zero. Every routine that works with a value
+// reads such a form as the canonical zero (all bytes 0), and an unmarked form
+// whose digit 1 is 0 as its normalised form (digits moved up, exponent
+// lowered), before it uses it; an operand changed in place is left so. The
+// tests of the exponent word (sign class, zero test) and the byte comparisons
+// look at the form as it is.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +42,7 @@ std::uint16_t RomErrorNumberExt(const BcdExtended* a);
 std::uint16_t RomKind(const BcdUnpacked* a);
 std::uint16_t RomKindExt(const BcdExtended* a);
 
-// a = a + b, a = a - b (b is negated in place first), a = a x b, a = a / b.
+// a = a + b, a = a - b (b is read and negated in place first), a = a x b, a = a / b.
 // The clean variants make a difference exactly zero when its carry position
 // and first thirteen digits (aligned to the larger operand) are all zero.
 void RomAdd(BcdExtended* a, const BcdExtended* b);
@@ -92,6 +97,7 @@ void RomFromInt32(std::int32_t n, BcdUnpacked* out);
 void RomToInt32(const BcdUnpacked* a, std::int32_t* out);
 
 // n = nPr and n = nCr for integers 0 <= r <= n < 1E10 (the callers refuse
-// everything else). Each product and quotient is truncated to 23 digits.
+// everything else; r above the integer part of n gives 0). Each product and
+// quotient is truncated to 23 digits.
 void RomPermutations(BcdExtended* n, const BcdExtended* r);
 void RomCombinations(BcdExtended* n, const BcdExtended* r);

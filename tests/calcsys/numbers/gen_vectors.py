@@ -15,6 +15,15 @@ integers standing for the hardware:
   (negative), 0 for zero; results marked 0x4 (overflow) and 0x8 (division by
   zero).
 
+Every routine reads its value operands the same way first (read, read_unp): a
+form that counts as zero is the canonical zero, and an unmarked form whose
+digit 1 is 0 (not normalised) is shifted to lead with its first non-zero digit,
+its exponent lowered. The register method itself assumes normalised operands:
+the square root's digit loop never ends for some of the others, and division's
+quotient digits would exceed 9. So no routine keeps or returns an odd zero, and
+nPr and nCr give 0 for r above the integer part of n (the callers refuse such
+operands; the products would otherwise run for up to 10^16 steps).
+
 It does not call the C++ code. For the routines that equal "compute exactly,
 then truncate to 23 digits" (division, same-sign addition, integer and
 fractional parts, scaling, multiplication) every generated case is also checked
@@ -187,6 +196,15 @@ def normalise(r, w):
     return from_register(r, w)
 
 
+def read(x):
+    """An extended operand as every routine reads it."""
+    if is_zero(x):
+        return zero()
+    if x.mark != 0 or nibble(x.reg, 1) != 0:
+        return x.copy()
+    return normalise(x.register(), x.w)
+
+
 def negate_word(w):
     if w == 0:
         return 0
@@ -197,6 +215,7 @@ def negate_word(w):
 
 def add(a, b, clean=False):
     """a + b; returns the new a."""
+    a, b = read(a), read(b)
     if is_zero(a):
         return zero() if is_zero(b) else b.copy()
     if is_zero(b):
@@ -219,12 +238,14 @@ def add(a, b, clean=False):
 
 
 def subtract(a, b, clean=False):
-    """a - b; returns (new a, new b): b is negated in place."""
+    """a - b; returns (new a, new b): b is read and negated in place."""
+    b = read(b)
     nb = Ext(b.mark, b.reg, negate_word(b.w))
     return add(a, nb, clean), nb
 
 
 def multiply(a, b):
+    a, b = read(a), read(b)
     if is_zero(a) or is_zero(b):
         return zero()
     s = (a.w + b.w) % 10000
@@ -256,6 +277,7 @@ def multiply(a, b):
 
 
 def divide(a, b):
+    a, b = read(a), read(b)
     if is_zero(b):
         out = a.copy()
         out.mark = 8
@@ -294,6 +316,7 @@ def divide(a, b):
 
 
 def square_root(a):
+    a = read(a)
     if is_zero(a):
         return zero()
     w = mag(a.w)
@@ -321,6 +344,7 @@ def square_root(a):
 
 
 def int_part(a):
+    a = read(a)
     if is_zero(a):
         return zero()
     e = mag(a.w) - 1000
@@ -335,6 +359,7 @@ def int_part(a):
 
 
 def frac_part(a):
+    a = read(a)
     if is_zero(a):
         return zero()
     e = mag(a.w) - 1000
@@ -348,8 +373,9 @@ def frac_part(a):
 
 
 def floor_part(a):
+    a = read(a)
     if is_zero(a):
-        return zero()  # made canonical zero before it is used: not negative
+        return zero()  # a zero with a negative word is not negative
     i = int_part(a)
     if is_neg(a.w) and i.to_bytes() != a.to_bytes():
         i = add(i, Ext(0, 10 ** 22, 6000))
@@ -357,13 +383,17 @@ def floor_part(a):
 
 
 def round_int(a):
+    a = read(a)
     half = Ext(0, 5 * 10 ** 22, 5999 if is_neg(a.w) else 999)
     return int_part(add(a, half))
 
 
 def round15(a):
-    if a.mark != 0 or is_zero(a):
+    if a.mark != 0:
         return a.copy()
+    a = read(a)
+    if is_zero(a):
+        return zero()
     r = add24(a.register(), 5 * 10 ** (23 - 16))
     x = normalise(r, a.w)
     if x.mark == 0:
@@ -374,6 +404,7 @@ def round15(a):
 def round_digits(a, n, added):
     if a.mark != 0:
         return a.copy()
+    a = read(a)
     if is_zero(a) or n == 0:
         return zero()
     r = a.register()
@@ -384,8 +415,9 @@ def round_digits(a, n, added):
 
 
 def scale(a, n):
+    a = read(a)
     if is_zero(a):
-        return a.copy()
+        return zero()
     e = mag(a.w) - 1000 + n
     if e > 999:
         return overflow(is_neg(a.w))
@@ -396,6 +428,7 @@ def scale(a, n):
 
 def to_integer(x):
     """Integer value of an extended integer below 10**16."""
+    x = read(x)
     if is_zero(x):
         return 0
     e = mag(x.w) - 1000
@@ -412,13 +445,20 @@ def small_int(n):
     return Ext(0, int(s) * 10 ** (23 - len(s)), 1000 + len(s) - 1)
 
 
+# Steps after which the products stop (valid operands overflow long before).
+MAX_COUNT_STEPS = 4000
+
+
 def permutations(n, r):
+    n = read(n)
     k = to_integer(r)
     if k == 0:
         return small_int(1)
+    if k > to_integer(n):
+        return zero()
     m = n.copy()
     minus_one = Ext(0, 10 ** 22, 6000)
-    for _ in range(k - 1):
+    for _ in range(min(k - 1, MAX_COUNT_STEPS)):
         m = add(m, minus_one)
         n = multiply(n, m)
         if n.mark != 0:
@@ -427,14 +467,17 @@ def permutations(n, r):
 
 
 def combinations(n, r):
+    n = read(n)
     nn, rr = to_integer(n), to_integer(r)
+    if rr > nn:
+        return zero()
     k = min(rr, nn - rr)
     if k == 0:
         return small_int(1)
     m = n.copy()
     minus_one = Ext(0, 10 ** 22, 6000)
     result = divide(n, small_int(k))
-    for _ in range(k - 1):
+    for _ in range(min(k - 1, MAX_COUNT_STEPS)):
         k -= 1
         m = add(m, minus_one)
         result = multiply(result, m)
@@ -474,7 +517,23 @@ def narrow(x):
     return Unp(x.mark, x.reg // 10 ** 8, 0, x.w)
 
 
+def read_unp(u):
+    """A 12-byte operand as every routine reads it: its nineteen digits (the
+    fifteen and the four guard digits) shifted as read() shifts a register."""
+    if unp_zero(u):
+        return Unp()
+    if u.mark != 0 or u.digits // 10 ** 14 != 0:
+        return u
+    x = normalise((u.digits * 10 ** 4 + u.guard) * 10 ** 4, u.w)
+    if is_zero(x):
+        return Unp()
+    return Unp(0, x.reg // 10 ** 8, (x.reg // 10 ** 4) % 10 ** 4, x.w)
+
+
 def clean_noise(u):
+    u = read_unp(u)
+    if unp_zero(u):
+        return u
     d = u.digits % 10000
     if d >= 9991:
         x = widen(Unp(u.mark, u.digits - d, 0, u.w))
@@ -493,6 +552,8 @@ def unp_zero(u):
 
 
 def compare(a, b):
+    a, b = read_unp(a), read_unp(b)
+
     def sign(u):
         if unp_zero(u):
             return 0
@@ -511,6 +572,7 @@ def compare(a, b):
 
 
 def scale12(u, n):
+    u = read_unp(u)
     if unp_zero(u):
         return u
     e = mag(u.w) - 1000 + n
@@ -522,6 +584,7 @@ def scale12(u, n):
 
 
 def to_int(u, digits, bits):
+    u = read_unp(u)
     if u.mark == 0 and u.digits // 10 ** 8 == 0:
         return 0
     e = mag(u.w) - 1000
@@ -768,12 +831,76 @@ def gen_perm_comb():
         emit("ncr", a.hex(), b.hex(), "->", combinations(a.copy(), b).hex())
 
 
+def gen_odd():
+    """Operands the callers never pass: forms that are not normalised and
+    forms that count as zero with a word or digits set. Every routine reads
+    them as their canonical forms. A generator of its own keeps the cases
+    above unchanged."""
+    odd_rng = random.Random(20250101)
+
+    def odd_digits():
+        return odd_rng.randint(1, 10 ** odd_rng.randint(1, 22) - 1)
+
+    odd = [Ext(0, n, w) for n in range(1, 10) for w in (1000, 6000)]
+    odd += [Ext(0, 10 ** 21, 1000), Ext(0, 12345 * 10 ** 5, 1003), Ext(0, 7, 1), Ext(0, 7 * 10 ** 20, 5002),
+            Ext(0, 5, 1022), Ext(0, 3, 1022), Ext(0, 1, 999), Ext(0, 4 * 10 ** 10, 5990)]
+    odd += [Ext(0, odd_digits(), 1000 + odd_rng.randint(-40, 40) + odd_rng.choice((0, 5000))) for _ in range(24)]
+    zeros = [Ext(0, 0, 1003), Ext(0, 0, 6003), Ext(0, 0, 999), Ext(0, 0, 5999), Ext(0, 7 * 10 ** 22, 0),
+             Ext(0, 123 * 10 ** 20, 5000), Ext(0, 1, 0)]
+    partners = [ext("25", 0), ext("7", 3, True), ext(NINES, -1), ext("1", -998, True)]
+    for a in odd + zeros:
+        for name, fn in (("sqrt", square_root), ("int", int_part), ("frac", frac_part), ("intg", floor_part),
+                         ("rint", round_int), ("r15", round15)):
+            emit(name, a.hex(), "->", fn(a).hex())
+        for n in (3, 15):
+            emit("rnd", a.hex(), n, "->", round_digits(a, n, 5).hex())
+            emit("rndup", a.hex(), n, "->", round_digits(a, n, 9).hex())
+        for n in (0, 3, -3, 1000, -1000):
+            emit("scale", a.hex(), n, "->", scale(a, n).hex())
+        others = partners + [a, odd_rng.choice(odd), odd_rng.choice(zeros)]
+        for b in others:
+            for x, y in ((a, b), (b, a)):
+                emit("add", x.hex(), y.hex(), "->", add(x, y).hex(), y.hex())
+                emit("addc", x.hex(), y.hex(), "->", add(x, y, True).hex(), y.hex())
+                ra, rb = subtract(x, y)
+                emit("sub", x.hex(), y.hex(), "->", ra.hex(), rb.hex())
+                ra, rb = subtract(x, y, True)
+                emit("subc", x.hex(), y.hex(), "->", ra.hex(), rb.hex())
+                emit("mul", x.hex(), y.hex(), "->", multiply(x, y).hex(), y.hex())
+                emit("div", x.hex(), y.hex(), "->", divide(x, y).hex(), y.hex())
+    # nPr and nCr with operands not normalised, and r above n.
+    five, two = Ext(0, 5, 1022), Ext(0, 2 * 10 ** 12, 1010)
+    for n, r in ((five, two), (five, small_int(5)), (small_int(10), Ext(0, 3, 1022)), (small_int(3), small_int(4)),
+                 (Ext(0, 0, 1003), small_int(0)), (small_int(6), Ext(0, 0, 6001)), (small_int(2), small_int(10 ** 9))):
+        emit("npr", n.hex(), r.hex(), "->", permutations(n.copy(), r).hex())
+        emit("ncr", n.hex(), r.hex(), "->", combinations(n.copy(), r).hex())
+    # 12-byte forms: digits or guard digits not normalised, zeros with a word.
+    unp = [Unp(0, 12345, 0, 1004), Unp(0, 0, 5, 1000), Unp(0, 0, 5, 6000), Unp(0, 9991, 0, 1010),
+           Unp(0, 99999 * 10 ** 5, 9999, 1000), Unp(0, 1, 0, 1), Unp(0, 0, 0, 1003), Unp(0, 0, 0, 6003),
+           Unp(0, 10 ** 14, 0, 0), Unp(0, 10 ** 14, 0, 5000)]
+    unp += [Unp(0, odd_rng.randint(1, 10 ** 13), odd_rng.randint(0, 9999), 1000 + odd_rng.randint(-20, 20) +
+                odd_rng.choice((0, 5000))) for _ in range(12)]
+    normal = [Unp(0, 10 ** 14, 0, 1000), Unp(0, 5 * 10 ** 14, 0, 999), Unp(0, 2 * 10 ** 14, 0, 6001), Unp()]
+    for u in unp:
+        emit("noise", u.hex(), "->", clean_noise(u).hex())
+        for n in (0, 3, -999):
+            emit("scale12", u.hex(), n, "->", scale12(u, n).hex())
+        if mag(u.w) - 1000 <= 4:
+            emit("toi16", u.hex(), "->", to_int(u, 7, 16))
+        if mag(u.w) - 1000 <= 9:
+            emit("toi32", u.hex(), "->", to_int(u, 10, 32))
+        for v in normal + unp[:6]:
+            emit("cmp", u.hex(), v.hex(), "->", compare(u, v))
+            emit("cmp", v.hex(), u.hex(), "->", compare(v, u))
+
+
 def main():
     gen_add_sub()
     gen_mul_div()
     gen_unary()
     gen_unpacked()
     gen_perm_comb()
+    gen_odd()
     out = sys.stdout
     out.write("# Decimal core vectors: written by gen_vectors.py (reference model of the register method).\n")
     for line in lines:
