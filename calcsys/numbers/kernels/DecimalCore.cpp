@@ -361,9 +361,10 @@ u64 ExtendedToInteger(const BcdExtended* v)
 // ---------------------------------------------------------------- addition
 
 // Addition in every case, on the 128-bit register. AddCore below takes the
-// common cases itself and leaves the others here: a zero operand, operands 16
-// or more digits apart, a sum whose carry overflows the exponent, a difference
-// that lost its leading digit (and the clean variants' zero test).
+// common cases itself and leaves the others here: a zero operand, an operand
+// not normalised, operands 16 or more digits apart, a sum whose carry
+// overflows the exponent, a difference that lost its leading digit (and the
+// clean variants' zero test).
 [[gnu::noinline]] void AddGeneral(BcdExtended* a, const BcdExtended* b, bool clean)
 {
     Value va{}, vb{};
