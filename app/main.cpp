@@ -37,6 +37,13 @@ void QuitOnSignals(QApplication& app)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    // A parent may start us with these signals blocked; a quit it asked for early is then delivered
+    // here, once the handler can turn it into a clean quit of the event loop.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGTERM);
+    sigaddset(&quitSignals, SIGINT);
+    ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
 }
 } // namespace
 

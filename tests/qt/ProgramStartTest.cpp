@@ -17,15 +17,21 @@
 
 TEST(ProgramStart, StartsOffscreenAndQuitsCleanly)
 {
+    // The child starts with SIGTERM blocked, so a quit asked for while the program is still coming
+    // up (slow under sanitizers on a loaded machine) waits until the program's own handler takes it.
+    sigset_t term, previous;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    ASSERT_EQ(::sigprocmask(SIG_BLOCK, &term, &previous), 0);
     pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::execl(ZQ731_PATH, ZQ731_PATH, static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Give the window time to come up, then ask the program to quit.
-    ::usleep(1500 * 1000);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    ASSERT_GE(child, 0);
+    ::usleep(300 * 1000);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the program ended before it was asked to";
     ::kill(child, SIGTERM);
