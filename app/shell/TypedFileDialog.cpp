@@ -1,0 +1,79 @@
+#include "app/shell/TypedFileDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "platform/qt/QtUserInterface.h"
+
+namespace {
+// "Bitmap file (*.bmp;*.dib)" with patterns *.bmp and *.dib as the toolkit reads a type:
+// "Bitmap file (*.bmp *.dib)".
+QString ToolkitFilter(const FileTypeFilter& type)
+{
+    QString label = ToQString(type.label).trimmed();
+    if (label.endsWith(')') && label.lastIndexOf('(') > 0)
+        label = label.left(label.lastIndexOf('(')).trimmed();
+    QStringList patterns;
+    for (const CString& pattern : type.patterns)
+        patterns << ToQString(pattern);
+    return QString("%1 (%2)").arg(label, patterns.join(' '));
+}
+} // namespace
+
+CTypedFileDialog::CTypedFileDialog(bool open, const char* defaultExtension, const char* fileName,
+                                   DWORD flags, const char* filter, QWidget* parent)
+    : QFileDialog(parent), m_bOpenFileDialog(open), m_types(ParseFileTypeFilters(filter))
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    if (open) {
+        setAcceptMode(QFileDialog::AcceptOpen);
+        setFileMode((flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    } else {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setOption(QFileDialog::DontConfirmOverwrite, !(flags & OFN_OVERWRITEPROMPT));
+    }
+    QStringList filters;
+    for (const FileTypeFilter& type : m_types)
+        filters << ToolkitFilter(type);
+    if (!filters.isEmpty())
+        setNameFilters(filters);
+    if (defaultExtension && *defaultExtension)
+        setDefaultSuffix(defaultExtension);
+    if (fileName && *fileName)
+        selectFile(fileName);
+    if (QComboBox* combo = FileTypeCombo())
+        connect(combo, &QComboBox::currentIndexChanged, this, &CTypedFileDialog::OnTypeChanged);
+}
+
+QLineEdit* CTypedFileDialog::FileNameEdit() const
+{
+    return findChild<QLineEdit*>("fileNameEdit");
+}
+
+QComboBox* CTypedFileDialog::FileTypeCombo() const
+{
+    return findChild<QComboBox*>("fileTypeCombo");
+}
+
+void CTypedFileDialog::OnTypeChanged(int index)
+{
+    QLineEdit* edit = FileNameEdit();
+    if (m_bOpenFileDialog || !edit || index < 0 || std::size_t(index) >= m_types.size())
+        return;
+    // The rule looks at ASCII marks only, so the name goes through it as UTF-8 unharmed.
+    CString name(edit->text().toUtf8().toStdString());
+    if (FollowTypeExtension(name, m_types[std::size_t(index)].label))
+        edit->setText(QString::fromUtf8(name.GetString(), name.GetLength()));
+}
+
+int CTypedFileDialog::DoModal()
+{
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+CString CTypedFileDialog::GetPathName() const
+{
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? CString() : CString(files.front().toLocal8Bit().toStdString());
+}
