@@ -1,7 +1,6 @@
 #include "app/shell/LinkDialogs.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,18 +12,8 @@
 #include <QVBoxLayout>
 
 #include "platform/SerialPort.h"
+#include "app/shell/DialogButtons.h"
 #include "platform/qt/QtUserInterface.h"
-
-namespace {
-QPushButton* AddOkCancel(QDialog* dialog, QBoxLayout* layout)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return buttons->button(QDialogButtonBox::Ok);
-}
-} // namespace
 
 CCommDlg::CCommDlg(QWidget* parent) : QDialog(parent)
 {

@@ -91,20 +91,22 @@ int CMultiSelection::GetSelectedCount() const
     return count;
 }
 
-TreeItem CMultiSelection::GetFirstSelectedItem() const
+TreeItem CMultiSelection::VisibleWithBit(TreeItem from, unsigned bit) const
 {
-    for (TreeItem item = m_host.GetRootItem(); item; item = m_host.GetNextVisibleItem(item))
-        if (m_host.ReadState(item) & TVIS_SELECTED)
+    for (TreeItem item = from; item; item = m_host.GetNextVisibleItem(item))
+        if (m_host.ReadState(item) & bit)
             return item;
     return nullptr;
 }
 
+TreeItem CMultiSelection::GetFirstSelectedItem() const
+{
+    return VisibleWithBit(m_host.GetRootItem(), TVIS_SELECTED);
+}
+
 TreeItem CMultiSelection::GetNextSelectedItem(TreeItem item) const
 {
-    for (item = item ? m_host.GetNextVisibleItem(item) : nullptr; item; item = m_host.GetNextVisibleItem(item))
-        if (m_host.ReadState(item) & TVIS_SELECTED)
-            return item;
-    return nullptr;
+    return item ? VisibleWithBit(m_host.GetNextVisibleItem(item), TVIS_SELECTED) : nullptr;
 }
 
 std::vector<TreeItem> CMultiSelection::GetSelectedList() const
@@ -160,18 +162,12 @@ bool CMultiSelection::IsExpanded(TreeItem item) const
 
 TreeItem CMultiSelection::GetFirstExpandedItem() const
 {
-    for (TreeItem item = m_host.GetRootItem(); item; item = m_host.GetNextVisibleItem(item))
-        if (IsExpanded(item))
-            return item;
-    return nullptr;
+    return VisibleWithBit(m_host.GetRootItem(), TVIS_EXPANDED);
 }
 
 TreeItem CMultiSelection::GetNextExpandedItem(TreeItem item) const
 {
-    for (item = item ? m_host.GetNextVisibleItem(item) : nullptr; item; item = m_host.GetNextVisibleItem(item))
-        if (IsExpanded(item))
-            return item;
-    return nullptr;
+    return item ? VisibleWithBit(m_host.GetNextVisibleItem(item), TVIS_EXPANDED) : nullptr;
 }
 
 std::vector<TreeItem> CMultiSelection::GetExpandedList() const

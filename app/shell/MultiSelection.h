@@ -182,6 +182,8 @@ public:
 private:
     bool SetSelectedBit(TreeItem item, bool select);
     std::vector<TreeItem> VisibleItems() const;
+    // The first visible item from `from` on (itself included) with `bit` set.
+    TreeItem VisibleWithBit(TreeItem from, unsigned bit) const;
     void Notify(int code, TreeItem item, TreePoint point = {});
     void ApplyBand(const TreeRect& band);
     TreeRect BandRect(TreePoint pointer) const;

@@ -1,6 +1,5 @@
 #include "app/shell/NameDialogs.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "app/shell/DialogButtons.h"
 #include "platform/UserInterface.h"
 #include "platform/qt/QtUserInterface.h"
 
@@ -31,15 +31,6 @@ private:
     int m_limit;
     qsizetype m_length;
 };
-
-QPushButton* AddOkCancel(QDialog* dialog, QLayout* layout)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return buttons->button(QDialogButtonBox::Ok);
-}
 } // namespace
 
 void LimitTypedLength(QLineEdit* edit, int limit)
