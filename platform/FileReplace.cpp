@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <new>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,15 +51,34 @@ bool MayWrite(const std::string& target, const struct stat& st)
     return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// Gives the new file the permission bits, owner and group it is to have: those of the file it
-// replaces, or those of a newly created file.
-bool SetModeAndOwner(int fd, bool replacing, const struct stat& old)
+// Creates the new file beside the target under a name nobody else has taken, with `mode` narrowed
+// by the umask (and a default ACL of the folder) as the system does for every new file. So a new
+// file gets mode 0666 as any created file would, without the process's umask ever being changed: a
+// umask read by setting it would, for that moment, leave the files other threads create open to
+// everyone. A file that is to replace another starts closed to all but the user (mode 0600), so that
+// nobody can open it before it has the old file's permissions.
+int CreateBeside(const std::string& folder, mode_t mode, std::string& temp)
 {
-    if (!replacing) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return ::fchmod(fd, 0666 & ~mask) == 0;
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string prefix = folder + (folder.back() == '/' ? "" : "/") + ".kes-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[8] = {};
+        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
+            return -1;
+        temp = prefix;
+        for (unsigned char r : random)
+            temp += kLetters[r % (sizeof kLetters - 1)];
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the new file the permission bits, owner and group of the file it replaces.
+bool TakeModeAndOwner(int fd, const struct stat& old)
+{
     mode_t mode = old.st_mode & 0777;
     struct stat fresh {};
     if (::fstat(fd, &fresh) != 0)
@@ -99,8 +118,8 @@ FileReplaceResult ReplaceFileThrough(const char* path, const std::function<bool(
         return FileReplaceResult::cannotOpen;
 
     const std::string folder = FolderOf(target);
-    std::string temp = folder + (folder.back() == '/' ? "" : "/") + ".kes-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = CreateBeside(folder, exists ? 0600 : 0666, temp);
     if (fd < 0)
         return FileReplaceResult::cannotOpen;
 
@@ -108,7 +127,7 @@ FileReplaceResult ReplaceFileThrough(const char* path, const std::function<bool(
     file.m_hFile = fd;
     bool written = false;
     try {
-        written = SetModeAndOwner(fd, exists, old) && write(file) && file.IsOpen() && ::fsync(file.m_hFile) == 0;
+        written = (!exists || TakeModeAndOwner(fd, old)) && write(file) && file.IsOpen() && ::fsync(file.m_hFile) == 0;
         if (written)
             file.Close();
     } catch (const CFileException&) {

@@ -41,6 +41,28 @@ extern "C" int fsync(int fd)
     return int(::syscall(SYS_fsync, fd));
 }
 
+// Every change of the umask made by this test program is counted here: the umask is process-wide,
+// and while it is changed, files that other threads create get the wrong permissions.
+namespace {
+int umaskChanges = 0;
+} // namespace
+extern "C" mode_t umask(mode_t mask)
+{
+    ++umaskChanges;
+    return mode_t(::syscall(SYS_umask, mask));
+}
+
+// The mode each file had when this test program changed it through its descriptor.
+namespace {
+std::vector<mode_t> modesBeforeChmod;
+} // namespace
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    struct stat st {};
+    modesBeforeChmod.push_back(::fstat(fd, &st) == 0 ? st.st_mode & 07777 : mode_t(07777));
+    return int(::syscall(SYS_fchmod, fd, mode));
+}
+
 namespace {
 
 std::vector<std::string> FolderEntries(const CString& folder)
@@ -91,9 +113,12 @@ TEST(FileReplace, NewFileGetsTheModeOfACreatedFile)
 {
     ScratchFolder folder;
     const mode_t old = ::umask(027);
+    umaskChanges = 0;
     EXPECT_EQ(WriteText(folder.File("new.txt"), "fresh"), FileReplaceResult::done);
+    EXPECT_EQ(WriteText(folder.File("new.txt"), "again"), FileReplaceResult::done);
+    EXPECT_EQ(umaskChanges, 0) << "the umask was changed while saving";
     ::umask(old);
-    EXPECT_EQ(ReadWholeFile(folder.File("new.txt").GetString()), "fresh");
+    EXPECT_EQ(ReadWholeFile(folder.File("new.txt").GetString()), "again");
     EXPECT_EQ(ModeOf(folder.File("new.txt")), mode_t(0640));
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"new.txt"});
 }
@@ -101,16 +126,23 @@ TEST(FileReplace, NewFileGetsTheModeOfACreatedFile)
 TEST(FileReplace, ExistingFileKeepsItsPermissionBits)
 {
     ScratchFolder folder;
+    // With no umask a new file would be open to everyone: the one that replaces a file is made
+    // closed to others until it takes the old file's mode.
+    const mode_t umaskBefore = ::umask(0);
     for (mode_t mode : {0600, 0640, 0604, 0755, 0220}) {
         SCOPED_TRACE(mode);
         const CString path = folder.File("kept");
         ASSERT_TRUE(WriteWholeFile(path.GetString(), "old", 3));
         ASSERT_EQ(::chmod(path.GetString(), mode), 0);
+        modesBeforeChmod.clear();
         EXPECT_EQ(WriteText(path, "new"), FileReplaceResult::done);
+        ASSERT_EQ(modesBeforeChmod.size(), 1u);
+        EXPECT_EQ(modesBeforeChmod[0] & 077, 0u) << "the new file was made open to others";
         EXPECT_EQ(ReadWholeFile(path.GetString()), "new");
         EXPECT_EQ(ModeOf(path), mode);
         ASSERT_EQ(::unlink(path.GetString()), 0);
     }
+    ::umask(umaskBefore);
 }
 
 TEST(FileReplace, ExistingFileKeepsItsOwnerWhereTheUserMaySetIt)
