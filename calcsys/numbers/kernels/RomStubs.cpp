@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
+#include "calcsys/numbers/kernels/sh/ShKernelRunner.h"
 
 namespace {
 
@@ -116,11 +117,26 @@ const RomStub* FindRomStub(std::uint32_t entry)
     return nullptr;
 }
 
+namespace {
+bool g_interpreted = false;
+}
+
+void SetRomStubsInterpreted(bool on)
+{
+    g_interpreted = on;
+}
+
+bool RomStubsInterpreted()
+{
+    return g_interpreted;
+}
+
 std::uint16_t CallRomRoutine(std::uint32_t entry, const RomArg& r4, const RomArg& r5)
 {
     const RomStub* stub = FindRomStub(entry);
     if (stub == nullptr) return 0;
-    const std::uint16_t r0 = stub->run(r4, r5);
+    const std::uint16_t r0 =
+        g_interpreted && ShImageCoversEntry(entry) ? ShCallStub(*stub, r4, r5) : stub->run(r4, r5);
     return stub->returnsR0 ? r0 : 0;
 }
 

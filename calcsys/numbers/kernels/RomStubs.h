@@ -69,6 +69,13 @@ const RomStub* FindRomStub(std::uint32_t entry);
 // entry runs nothing and returns 0.
 std::uint16_t CallRomRoutine(std::uint32_t entry, const RomArg& r4 = RomArg(), const RomArg& r5 = RomArg());
 
+// The interpreter switch, off unless a test turns it on: while on, an entry
+// that a loaded code image provides runs as SH code under the interpreter
+// (sh/ShKernelRunner.h); every other entry, and every entry while off, runs
+// natively.
+void SetRomStubsInterpreted(bool on);
+bool RomStubsInterpreted();
+
 // Stand-in for the routines of the logarithms, exponentials, powers,
 // trigonometric and hyperbolic functions until they are built: leaves the
 // domain-error mark (byte 0 = 0x80) in the R4 operand, which packs as Ma ERROR.
