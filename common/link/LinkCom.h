@@ -95,6 +95,11 @@ public:
     int GetRecordCount() const { return m_nRecordCount; }
     DWORD GetByteCount() const { return m_dwByteCount; }
     tagCONNECT_DEVICE* GetConnectDevice() const { return m_pConnect; }
+    // Set by the data-object code: the status after its own answers (a skipped item), and the
+    // counters behind the progress bar.
+    void SetStatus(int status) { m_nStatus = status; }
+    void SetRecordCount(int count) { m_nRecordCount = count; }
+    void SetByteCount(DWORD count) { m_dwByteCount = count; }
 
     // Set by the data-object code.
     int m_nNoRecordCount = 0;  // non-zero: completed data records are not counted

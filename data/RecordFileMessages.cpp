@@ -1,0 +1,15 @@
+#include "data/RecordFileMessages.h"
+
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
+#include "platform/CString.h"
+
+void ShowRecordFileTooBig(const CString& fileName)
+{
+    ErrorMessage(IDS_TOO_BIG, fileName.GetString());
+}
+
+void ShowRecordFileInvalid(const CString& fileName)
+{
+    ErrorMessage(IDS_INVALID_FORMAT, fileName.GetString());
+}

@@ -1,0 +1,10 @@
+// The record-file messages that the generation loaders show for a header they refuse before any of
+// its data is read (the texts belong to KesComn's table, whose ids clash with KesData's names).
+#pragma once
+
+class CString;
+
+// "%s is too big": the item would need more memory than one item may take.
+void ShowRecordFileTooBig(const CString& fileName);
+// "%s is invalid format": the header cannot be valid.
+void ShowRecordFileInvalid(const CString& fileName);

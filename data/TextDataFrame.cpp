@@ -1,0 +1,136 @@
+#include "data/TextDataFrame.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/Messages.h"
+#include "common/codes/AsciiCode.h"
+#include "common/files/KesmoTextFile.h"
+#include "data/KesDataStrings.h"
+#include "data/KesObjList.h"
+#include "data/KesmoObject.h"
+#include "data/ObjectFiling.h"
+
+const char* const kTextFrameHeader = "%Header Record";
+const char* const kTextFrameData = "%Data Record";
+const char* const kTextFrameEnd = "%End";
+
+namespace {
+// Set by a class reader that has shown its own message; cleared before every block step.
+bool faultShown = false;
+} // namespace
+
+int FindTextField(CKesmoTextFile* file, const char* keyword, CString& line, int& valuePos)
+{
+    for (;;) {
+        if (!file->ReadLine(line))
+            return TEXT_FIELD_FAILED;
+        if (line.IsEmpty())
+            return TEXT_FIELD_END;
+        int pos = 0;
+        if (CKesmoTextFile::GetTokenExt(line, pos, ":", keyword)) {
+            valuePos = pos;
+            return TEXT_FIELD_FOUND;
+        }
+    }
+}
+
+bool GetTextFieldValue(const CString& line, int pos, const char* delimiter, CString& value)
+{
+    value.Empty();
+    if (CKesmoTextFile::GetToken(line, pos, delimiter, value) < 0)
+        return false;
+    // A line that ends with LF alone ends there too.
+    if (!value.IsEmpty() && value[value.GetLength() - 1] == '\n')
+        value = value.Left(value.GetLength() - 1);
+    // A value of blanks only is no value.
+    for (int i = 0; i < value.GetLength(); ++i) {
+        if (value[i] != ' ' && value[i] != '\t')
+            return true;
+    }
+    value.Empty();
+    return false;
+}
+
+long ParseTextNumber(const CString& value)
+{
+    return std::strtol(value.GetString(), nullptr, 10);
+}
+
+CString CodesToEscapedText(const BYTE* codes, int count, short generation)
+{
+    if (!codes || count <= 0)
+        return CString();
+    CKesAsciiCode text(codes, count);
+    text.BinToAscii(generation);
+    return text.GetStrData();
+}
+
+CString EscapedTextToCodes(const CString& text, short generation)
+{
+    CKesAsciiCode codes(text);
+    codes.AsciiToBin(generation);
+    return codes.GetStrData();
+}
+
+int StoreEscapedText(const CString& text, short generation, BYTE* target, int room)
+{
+    const CString codes = EscapedTextToCodes(text, generation);
+    const int count = std::min(codes.GetLength(), room);
+    if (count > 0)
+        std::memcpy(target, codes.GetString(), std::size_t(count));
+    return count;
+}
+
+void MarkTextDataFaultShown()
+{
+    faultShown = true;
+}
+
+void ReportTextDataError(CKesmoTextFile* file)
+{
+    if (faultShown) {
+        faultShown = false;
+        return;
+    }
+    ErrorMessage(IDS_DATA_PARSE_ERROR, int(file->GetLineCount()));
+}
+
+CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataReader& reader)
+{
+    if (!file || !header)
+        return nullptr;
+    auto* list = new CObList;
+    faultShown = false;
+    if (!file->SetFirstLine()) {
+        DestroyKesObjList(list);
+        return nullptr;
+    }
+    BYTE started = 0;
+    for (;;) {
+        faultShown = false;
+        int length = 0;
+        if (!reader.readHeader(file, header, length, started))
+            break;
+        if (length == 0)
+            return list;
+        started = 1;
+        CKesmoObject* object = reader.construct(header, length);
+        if (!object)
+            break;
+        if (!reader.readBlock(object, file, header, length)) {
+            delete object;
+            break;
+        }
+        if (!FileReadObject(list, object)) {
+            // The list could not take the object: memory, not the file, is at fault.
+            ErrorMessage(IDS_DATA_MEMORY_LOW);
+            DestroyKesObjList(list);
+            return nullptr;
+        }
+    }
+    ReportTextDataError(file);
+    DestroyKesObjList(list);
+    return nullptr;
+}

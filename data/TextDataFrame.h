@@ -1,0 +1,76 @@
+// The frame shared by the blocks of calculator text data files (generations 4 and 5). A file is a
+// sequence of blocks, one per item:
+//
+//     %Header Record
+//     Keyword:value          one line per header field, written by the data class
+//     %Data Record
+//     ...                    the data in readable form, written by the data class
+//     %End
+//
+// Lines end with CR LF. Readers find each field by the first field of a line (up to ':'), which
+// must begin with the keyword in any letter case; lines that do not match are skipped. Every fault
+// while reading is reported once as "Parse error in line %d" with the file's line counter, and the
+// load then returns nothing of the file.
+#pragma once
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+class CKesmoTextFile;
+class CKesmoObject;
+class CObList;
+
+// The three frame lines (also strings 2008 to 2010 of the library's table, with the same texts).
+extern const char* const kTextFrameHeader; // "%Header Record"
+extern const char* const kTextFrameData;   // "%Data Record"
+extern const char* const kTextFrameEnd;    // "%End"
+
+// Results of FindTextField.
+enum TextFieldSearch : int {
+    TEXT_FIELD_FAILED = 0, // a line could not be read (the line layer has shown why)
+    TEXT_FIELD_FOUND = 1,
+    TEXT_FIELD_END = 2, // the end of the file came first
+};
+
+// Reads lines until one whose first field (up to the first ':') begins with `keyword`, any letter
+// case. `line` gets the line (with its line end), `valuePos` the position after its ':' (or where
+// the field ended when the line has no ':').
+int FindTextField(CKesmoTextFile* file, const char* keyword, CString& line, int& valuePos);
+// The value of a field line: from `pos`, blanks and tabs skipped, up to the first character of
+// `delimiter`, a CR or the end of the line. False when there is nothing (blanks only count as
+// nothing).
+bool GetTextFieldValue(const CString& line, int pos, const char* delimiter, CString& value);
+
+// A decimal number field ("300"); 0 when it does not begin with one.
+long ParseTextNumber(const CString& value);
+
+// Calculator codes as escaped ASCII text of a generation; 0xFF ends the codes.
+CString CodesToEscapedText(const BYTE* codes, int count, short generation);
+// Escaped ASCII text back to calculator codes of a generation.
+CString EscapedTextToCodes(const CString& text, short generation);
+// The codes of the text, at most `room` of them copied to `target` (the rest of the target is
+// left as it is); the number copied.
+int StoreEscapedText(const CString& text, short generation, BYTE* target, int room);
+
+// A class reader that has shown its own message for a fault (memory running out) marks it, so that
+// the load reports nothing more.
+void MarkTextDataFaultShown();
+// Reports a parse error at the file's current line, unless the fault was marked as shown.
+void ReportTextDataError(CKesmoTextFile* file);
+
+// What a generation supplies to the block loader.
+struct TextDataReader {
+    int headerLength;
+    // Reads the frame lines of the next block into `header`: 1 with `length` set (0 at the end of the
+    // file after at least one block, `started` non-zero), 0 on a fault.
+    int (*readHeader)(CKesmoTextFile* file, BYTE* header, int& length, BYTE started);
+    // A new empty object of the class that the header names; null when none.
+    CKesmoObject* (*construct)(const BYTE* header, int length);
+    // The class's own header lines, the item and its data block, read into the object: 1, or 0 on a
+    // fault.
+    int (*readBlock)(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length);
+};
+
+// Reads every block of the file from its first line into a new list, filing each object with
+// FileReadObject. The list, which the caller owns; null after a fault (reported once, nothing of the
+// file kept). `header` is the working buffer of at least `reader.headerLength` bytes.
+CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataReader& reader);

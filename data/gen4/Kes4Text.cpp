@@ -1,0 +1,330 @@
+#include "data/gen4/Kes4Text.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "common/Messages.h"
+#include "common/codes/CgCode.h"
+#include "common/files/KesmoTextFile.h"
+#include "common/link/LinkCom.h"
+#include "data/DataSinks.h"
+#include "data/KesDataStrings.h"
+#include "data/LinkOpen.h"
+#include "data/TextDataFrame.h"
+#include "data/gen4/Gen4Header.h"
+
+IMPLEMENT_DYNCREATE(CKes4Text, CKesmoObject4)
+IMPLEMENT_DYNCREATE(CKes4ProgramFile, CKes4Text)
+IMPLEMENT_DYNCREATE(CKes4FunctionMemory, CKes4Text)
+
+using namespace gen4;
+
+namespace {
+// The header fields after the three frame lines, in file order.
+struct TextField {
+    const char* keyword;
+    int offset;
+    int size;
+    bool required; // a line without a value fails the block
+};
+const TextField kFields[] = {
+    {"Capacity", kTextCapacityOffset, 4, true},
+    {"File Name", kNameOffset, kNameLength, true},
+    {"Group Name", kGroupOffset, kGroupLength, false},
+    {"Password", kTextPasswordOffset, 8, false},
+    {"Option1", kTextOptionOffset, 2, false},
+    {"Option2", kTextOptionOffset + 2, 2, false},
+    {"Option3", kTextOptionOffset + 4, 2, false},
+    {"Option4", kTextOptionOffset + 6, 2, false},
+};
+
+// Whether the byte opens a two-byte code.
+bool IsLeadByte(BYTE code)
+{
+    return code == 0x7F || code == 0xF7 || code == 0xF9;
+}
+} // namespace
+
+CKesmoObject* CKes4Text::ConstructObject()
+{
+    return new (std::nothrow) CKes4Text;
+}
+
+CKesmoObject4* CKes4Text::ConstructTextObject(const BYTE* header)
+{
+    const BYTE* code = header + kDataTypeOffset;
+    if (std::memcmp(code, "PG", 2) == 0)
+        return new (std::nothrow) CKes4ProgramFile;
+    if (std::memcmp(code, "FM", 2) == 0)
+        return new (std::nothrow) CKes4FunctionMemory;
+    return new (std::nothrow) CKes4Text;
+}
+
+int CKes4Text::GetRecordIndex(int item, int /*element*/)
+{
+    const int items = GetItemCount();
+    if (item == -1)
+        return items;
+    return item >= 0 && item <= items ? item : -1;
+}
+
+BYTE* CKes4Text::GetItemRecord(int item, int& length)
+{
+    length = 0;
+    if (item < 0 || item >= GetItemCount())
+        return nullptr;
+    return GetRecord(GetRecordIndex(item, 0), length, nullptr);
+}
+
+unsigned CKes4Text::GetDataLength(int item, int /*element*/, int /*piece*/)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header)
+        return 0;
+    const DWORD capacity = UnpackBigEndian(header + kTextCapacityOffset, 4);
+    return capacity < 2 ? 0 : unsigned(capacity - 2);
+}
+
+CString CKes4Text::GetDataName(int item)
+{
+    return HeaderField(item, kNameOffset, kNameLength);
+}
+
+int CKes4Text::CheckItemSize(int item)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header || UnpackBigEndian(header + kTextCapacityOffset, 4) < 2)
+        return kStatusInvalid;
+    return CKesmoObject4::CheckItemSize(item);
+}
+
+int CKes4Text::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length)
+{
+    if (!stored || length == 0)
+        return 1;
+    if (!other)
+        return -1;
+    if (length < kGroupOffset + kGroupLength)
+        return 1;
+    const auto* a = reinterpret_cast<const char*>(stored);
+    const auto* b = reinterpret_cast<const char*>(other);
+    const int names = std::strncmp(a + kNameOffset, b + kNameOffset, kNameLength);
+    if (names != 0)
+        return names;
+    return std::strncmp(a + kGroupOffset, b + kGroupOffset, kGroupLength);
+}
+
+int CKes4Text::WriteHeaderRecord(CKesmoTextFile* file, int item)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header)
+        return 0;
+    CString line;
+    if (!file->WriteLine("Format:" + HeaderText(item, kTagOffset, kTagLength)))
+        return 0;
+    line.Format("Communication SW:%d", header[kCommSwOffset]);
+    if (!file->WriteLine(line) || !file->WriteLine("Data Type:" + HeaderText(item, kDataTypeOffset, kDataTypeLength)))
+        return 0;
+    line.Format("Capacity:%ld", long(UnpackBigEndian(header + kTextCapacityOffset, 4)));
+    if (!file->WriteLine(line) || !file->WriteLine("File Name:" + HeaderText(item, kNameOffset, kNameLength)) ||
+        !file->WriteLine("Group Name:" + HeaderText(item, kGroupOffset, kGroupLength)) ||
+        !file->WriteLine("Password:" + HeaderText(item, kTextPasswordOffset, 8)))
+        return 0;
+    for (int option = 0; option < 4; ++option) {
+        line.Format("Option%d:", option + 1);
+        if (!file->WriteLine(line + HeaderText(item, kTextOptionOffset + 2 * option, 2)))
+            return 0;
+    }
+    return 1;
+}
+
+int CKes4Text::WriteDataRecord(CKesmoTextFile* file, int item, int /*element*/)
+{
+    int length = 0;
+    const BYTE* record = GetItemRecord(item, length);
+    if (!record)
+        return 0;
+    return file->WriteLine(CodesToEscapedText(record, length, 4));
+}
+
+int CKes4Text::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
+{
+    if (!file || !header || length < unsigned(kHeaderLength))
+        return 0;
+    for (const TextField& field : kFields) {
+        CString value;
+        bool hasValue = false;
+        if (!ReadHeaderField(file, field.keyword, value, hasValue))
+            return 0;
+        if (!hasValue) {
+            if (field.required)
+                return 0;
+            continue;
+        }
+        if (field.offset == kTextCapacityOffset)
+            PackBigEndian(int(ParseTextNumber(value)), header + field.offset, field.size);
+        else
+            StoreEscapedText(value, 4, header + field.offset, field.size);
+    }
+    return 1;
+}
+
+int CKes4Text::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
+{
+    length = 0;
+    const int last = GetItemCount() - 1;
+    const unsigned size = GetDataLength(last, 0, 0);
+    if (size == 0)
+        return 1;
+    BYTE* record = AllocRecord(-1, int(size));
+    if (!record) {
+        ErrorMessage(IDS_DATA_MEMORY_LOW);
+        MarkTextDataFaultShown();
+        return 0;
+    }
+    CString line;
+    int pos = 0;
+    if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
+        return 0;
+    CString text;
+    for (;;) {
+        if (!file->ReadLine(line) || line.IsEmpty())
+            return 0;
+        pos = 0;
+        if (CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd))
+            break;
+        // Only the first size - 1 codes are kept; lines beyond them are read but not collected.
+        if (unsigned(text.GetLength()) < size)
+            text += EscapedTextToCodes(line, 4);
+    }
+    // The line end of the last line written adds one code too many, which this cuts off.
+    const int kept = std::min(text.GetLength(), int(size) - 1);
+    std::memcpy(record, text.GetString(), std::size_t(kept));
+    record[kept] = 0xFF;
+    length = unsigned(kept) + 1;
+    return 1;
+}
+
+// ---- programs ----------------------------------------------------------------------------------
+
+CKesmoObject* CKes4ProgramFile::ConstructObject()
+{
+    return new (std::nothrow) CKes4ProgramFile;
+}
+
+CString CKes4ProgramFile::GetGroupName()
+{
+    return "Program";
+}
+
+CString CKes4ProgramFile::GetItemName(int item)
+{
+    return HeaderText(item, kNameOffset, kNameLength);
+}
+
+int CKes4ProgramFile::CanEdit()
+{
+    return 1;
+}
+
+int CKes4ProgramFile::AddNewItem(const char* name, const char* group)
+{
+    BYTE header[kHeaderLength];
+    std::memset(header, 0xFF, sizeof header);
+    std::memcpy(header + kTagOffset, "TXT", 3);
+    header[kCommSwOffset] = 0;
+    std::memcpy(header + kDataTypeOffset, "PG", 2);
+    PackBigEndian(3, header + kTextCapacityOffset, 4);
+    if (name)
+        std::memcpy(header + kNameOffset, name, strnlen(name, kNameLength));
+    if (group)
+        std::memcpy(header + kGroupOffset, group, strnlen(group, kGroupLength));
+    const int index = AddItem(header, kHeaderLength, 0);
+    if (index < 0)
+        return -1;
+    const BYTE empty = 0xFF;
+    if (AddRecord(&empty, 1) < 0) {
+        RemoveItem(index, 1);
+        return -1;
+    }
+    return index;
+}
+
+void CKes4ProgramFile::Write(IKesTextSink* edit, int item)
+{
+    if (!edit)
+        return;
+    edit->ReplaceSel("Filename:");
+    const BYTE* header = GetHeader(item);
+    if (!header)
+        return;
+    edit->ReplaceSel(DisplayText(header + kNameOffset, kNameLength) + "\r\n");
+    int length = 0;
+    const BYTE* record = GetItemRecord(item, length);
+    edit->ReplaceSel(DisplayText(record, length));
+}
+
+void CKes4ProgramFile::Read(IKesTextSink* edit, int item)
+{
+    if (!edit)
+        return;
+    CString codes;
+    const int lines = edit->GetLineCount();
+    // The first line is the "Filename:" line. Lines are taken whole, however long.
+    for (int i = 1; i < lines; ++i) {
+        const CString line = edit->GetLine(i, INT_MAX);
+        CKesCgCode code(line);
+        code.CgToBin(4);
+        codes += code.GetStrData();
+    }
+    while (!codes.IsEmpty() && IsLeadByte(BYTE(codes[codes.GetLength() - 1])))
+        codes = codes.Left(codes.GetLength() - 1);
+    codes += char(0xFF);
+    if (SetRecord(item, reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength()) < 0)
+        return;
+    if (BYTE* header = GetHeader(item))
+        PackBigEndian(codes.GetLength() + 2, header + kTextCapacityOffset, 4);
+}
+
+// ---- function memories -------------------------------------------------------------------------
+
+CKesmoObject* CKes4FunctionMemory::ConstructObject()
+{
+    return new (std::nothrow) CKes4FunctionMemory;
+}
+
+int CKes4FunctionMemory::GetNameCount()
+{
+    return 0;
+}
+
+CString CKes4FunctionMemory::GetGroupName()
+{
+    return "F-mem";
+}
+
+void CKes4FunctionMemory::Write(IKesTextSink* edit, int /*item*/)
+{
+    if (!edit)
+        return;
+    edit->ReplaceSel("Function Memory:\r\n");
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const BYTE* header = GetHeader(i);
+        int length = 0;
+        const BYTE* record = GetRecord(i, length, nullptr);
+        if (!header || !record)
+            return;
+        edit->ReplaceSel(DisplayText(header + kNameOffset, kNameLength) + ":" + DisplayText(record, length) + " \r\n");
+    }
+}
+
+void CKes4FunctionMemory::SetBarRange(CLinkCom* link)
+{
+    if (!link)
+        return;
+    const int item = link->GetDirection() != 0 ? m_nCurrentItem : 0;
+    link->m_nProgressMode = GetRecordLimit();
+    link->SetBarRangeEx(0, 6, GetGroupName() + " " + GetDataName(item), 1);
+}

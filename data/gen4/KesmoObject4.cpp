@@ -1,0 +1,676 @@
+#include "data/gen4/KesmoObject4.h"
+
+#include <cstring>
+#include <new>
+
+#include "common/Messages.h"
+#include "common/codes/AsciiCode.h"
+#include "common/codes/CgCode.h"
+#include "common/files/KesmoBinaryFile.h"
+#include "common/link/LinkCom.h"
+#include "data/KesDataStrings.h"
+#include "data/KesObjList.h"
+#include "data/LinkOpen.h"
+#include "data/ObjectFiling.h"
+#include "data/RecordFileMessages.h"
+#include "data/TextDataFrame.h"
+#include "data/gen4/Gen4Header.h"
+#include "data/gen4/Kes4Placeholder.h"
+#include "data/gen4/Kes4Text.h"
+#include "data/gen4/Kes4Value.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+
+IMPLEMENT_DYNCREATE(CKesmoObject4, CKesmoObject)
+
+using namespace gen4;
+
+namespace {
+const char* const kTags[] = {"TXT", "FNC", "VAL", "IMG", "MEM", "END"};
+enum { TAG_TEXT = 1, TAG_FUNCTION, TAG_VALUE, TAG_IMAGE, TAG_MEMORY, TAG_END };
+
+// The position word of piece p of n.
+unsigned short PiecePosition(int piece, int pieces)
+{
+    unsigned short position = 0;
+    if (piece == 0)
+        position |= KES_RECORD_FIRST;
+    if (piece == pieces - 1)
+        position |= KES_RECORD_LAST;
+    return position;
+}
+
+bool Contains(const CString& text, const char* part)
+{
+    return text.Find(part) >= 0;
+}
+
+// Header bytes 18 to 25 without their 0xFF fill, as escaped text.
+CString HeaderFileNameText(const BYTE* header)
+{
+    int length = kGroupLength;
+    while (length > 0 && header[kGroupOffset + length - 1] == 0xFF)
+        --length;
+    return CodesToEscapedText(header + kGroupOffset, length, 4);
+}
+
+// After the end record, a serial port is given up to 5 s to send what it still holds.
+void WaitForOutputSent(CLinkCom* link)
+{
+    auto* port = dynamic_cast<CSerialPort*>(link->GetDeviceHandle());
+    if (!port)
+        return;
+    const std::uint32_t start = GetTickCount();
+    while (port->OutputQueue() > 0 && std::uint32_t(GetTickCount() - start) < 5000) {
+        if (!link->TimeWait(10))
+            break;
+    }
+}
+
+CKesmoObject4* AsObject4(CObject* object)
+{
+    return dynamic_cast<CKesmoObject4*>(object);
+}
+} // namespace
+
+// ---- overrides of the base ---------------------------------------------------------------------
+
+CKesmoObject* CKesmoObject4::ConstructObject()
+{
+    return new (std::nothrow) CKesmoObject4;
+}
+
+CString CKesmoObject4::GetItemName(int item)
+{
+    return GetDataName(item);
+}
+
+short CKesmoObject4::GetObjectVersion()
+{
+    return 4;
+}
+
+void CKesmoObject4::ResetContent()
+{
+    CKesmoObject::ResetContent();
+}
+
+void CKesmoObject4::SetBarRange(CLinkCom* link)
+{
+    if (!link)
+        return;
+    int item = 0;
+    int element = 0;
+    if (link->GetDirection() != 0) {
+        item = m_nCurrentItem;
+        element = m_nCurrentData;
+    }
+    const CString label = GetGroupName() + " " + DisplayText(GetDataName(item)) + " ";
+    link->m_nProgressMode = 0;
+    link->SetRecordCount(0);
+    link->SetByteCount(0);
+    link->SetBarRangeEx(0, long(GetDataLength(item, element, 0)), label, 1);
+}
+
+int CKesmoObject4::ReadDataLoop(CKesmoBinaryFile* file)
+{
+    m_nDataCount = GetDataCount(0);
+    for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
+        if (GetRecordCount() >= GetRecordLimit())
+            return 0;
+        unsigned length = 0;
+        if (!ReadDataRecord(file, length))
+            return 0;
+    }
+    return 1;
+}
+
+int CKesmoObject4::ReadDataLoop(CLinkCom* link)
+{
+    m_nDataCount = GetDataCount(0);
+    for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
+        if (GetRecordCount() >= GetRecordLimit())
+            return link->WriteStatus(kStatusMemoryFull);
+        unsigned length = 0;
+        if (!ReadDataRecord(link, length))
+            return 0;
+    }
+    return 1;
+}
+
+// ---- reading records ---------------------------------------------------------------------------
+
+int CKesmoObject4::ReadDataRecord(CKesmoBinaryFile* file, unsigned& length)
+{
+    length = 0;
+    const int last = GetItemCount() - 1;
+    const int pieces = GetPartRecordCount(last, m_nCurrentData);
+    for (int piece = 0; piece < pieces; ++piece) {
+        const unsigned size = GetDataLength(last, m_nCurrentData, piece);
+        const unsigned short position = PiecePosition(piece, pieces);
+        if (size == 0) {
+            // An empty piece still stands in the file as ':' and its checksum, and in the object as
+            // an empty record; it ends the element.
+            AllocRecord(-1, 0);
+            BYTE none = 0;
+            return file->ReadDataRecord(&none, 0, position, 0) ? 1 : 0;
+        }
+        BYTE* buffer = AllocRecord(-1, int(size));
+        if (!buffer)
+            return 0;
+        if (!file->ReadDataRecord(buffer, long(size), position, 0))
+            return 0;
+        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size))
+            return 0;
+        length += size;
+    }
+    return 1;
+}
+
+int CKesmoObject4::ReadDataRecord(CLinkCom* link, unsigned& length)
+{
+    length = 0;
+    const int last = GetItemCount() - 1;
+    const int pieces = GetPartRecordCount(last, m_nCurrentData);
+    for (int piece = 0; piece < pieces; ++piece) {
+        const unsigned size = GetDataLength(last, m_nCurrentData, piece);
+        if (size == 0)
+            continue;
+        BYTE* buffer = AllocRecord(-1, int(size));
+        if (!buffer)
+            return 0;
+        if (!link->ReadDataRecord(buffer, long(size), PiecePosition(piece, pieces), 0))
+            return 0;
+        if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size))
+            return 0;
+        length += size;
+    }
+    return link->WriteCode(kStatusOk) ? 1 : 0;
+}
+
+// ---- writing to record files -------------------------------------------------------------------
+
+int CKesmoObject4::WriteDataLoop(CKesmoBinaryFile* file)
+{
+    const int items = GetItemCount();
+    for (int item = 0; item < items; ++item) {
+        if (!WriteHeaderRecord(file, item))
+            return 0;
+        const int elements = GetDataCount(item);
+        for (int element = 0; element < elements; ++element) {
+            if (!WriteDataRecord(file, item, element))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int CKesmoObject4::WriteHeaderRecord(CKesmoBinaryFile* file, int item)
+{
+    if (item >= GetItemCount())
+        return 1;
+    int length = 0;
+    const BYTE* bytes = GetItem(item, length);
+    if (!bytes)
+        return 0;
+    return file->WriteHeaderRecord(bytes, length);
+}
+
+int CKesmoObject4::WriteDataRecord(CKesmoBinaryFile* file, int item, int element)
+{
+    m_nCurrentRecord = GetRecordIndex(item, element);
+    if (m_nCurrentRecord < 0)
+        return 0;
+    const int pieces = GetPartRecordCount(item, element);
+    for (int piece = 0; piece < pieces; ++piece) {
+        if (m_nCurrentRecord >= GetRecordCount())
+            return 1;
+        int length = 0;
+        int mustFree = 0;
+        BYTE* record = GetRecord(m_nCurrentRecord, length, &mustFree);
+        BYTE none = 0;
+        const int written = file->WriteDataRecord(record ? record : &none, length, PiecePosition(piece, pieces));
+        if (mustFree)
+            FreeBuffer(record);
+        if (!written)
+            return 0;
+        ++m_nCurrentRecord;
+    }
+    return 1;
+}
+
+// ---- sending -----------------------------------------------------------------------------------
+
+int CKesmoObject4::WriteDataLoop(CLinkCom* link)
+{
+    const int items = GetItemCount();
+    for (m_nCurrentItem = 0; m_nCurrentItem < items; ++m_nCurrentItem) {
+        const int item = m_nCurrentItem;
+        m_nCurrentData = 0;
+        if (!link->m_nNoRecordCount)
+            SetBarRange(link);
+        if (!WriteHeaderRecord(link, item))
+            return 0;
+        if (link->GetStatus() == kStatusStop)
+            return 1;
+        if (link->GetStatus() == kStatusSkip) {
+            if (link->m_nNoRecordCount)
+                link->SetRecordCount(link->GetRecordCount() + GetNameCount());
+            // A member of a collection leaves its further items out too.
+            if (GetOwner())
+                return 1;
+        }
+        m_nDataCount = GetDataCount(item);
+        for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
+            if (link->GetStatus() != kStatusOk)
+                continue;
+            if (!WriteDataRecord(link, item, m_nCurrentData))
+                return 0;
+        }
+        if (link->m_nNoRecordCount)
+            link->SetRecordCount(link->GetRecordCount() + 1);
+    }
+    return 1;
+}
+
+int CKesmoObject4::WriteHeaderRecord(CLinkCom* link, int item)
+{
+    if (item >= GetItemCount())
+        return 1;
+    int length = 0;
+    const BYTE* bytes = GetItem(item, length);
+    if (!bytes)
+        return 0;
+    if (!link->WriteHeaderRecord(bytes, length))
+        return 0;
+    if (link->GetStatus() != kStatusExists)
+        return 1;
+    const CString name = GetOwner() ? GetGroupName() : GetDataName(item);
+    CKesAsciiCode text(name.GetString(), name.GetLength());
+    text.BinToAscii(4);
+    switch (ConfirmMessage(MB_YESNOCANCEL, IDS_DATA_REPLACE_FILE, text.GetStrData().GetString())) {
+    case IDYES:
+        if (!link->WriteStatus(kStatusOk) || !link->ReadStatus())
+            return 0;
+        break;
+    case IDNO:
+        if (!link->WriteStatus(kStatusSkip) || !link->ReadStatus())
+            return 0;
+        // Whatever the calculator answered, this item's data stays here.
+        link->SetStatus(kStatusSkip);
+        break;
+    default:
+        if (!link->WriteStatus(kStatusStop))
+            return 0;
+        break;
+    }
+    return link->TimeWait(link->m_dwThirdPause);
+}
+
+int CKesmoObject4::WriteDataRecord(CLinkCom* link, int item, int element)
+{
+    m_nCurrentRecord = GetRecordIndex(item, element);
+    if (m_nCurrentRecord < 0)
+        return 0;
+    const int pieces = GetPartRecordCount(item, element);
+    for (int piece = 0; piece < pieces; ++piece) {
+        if (m_nCurrentRecord >= GetRecordCount())
+            return 1;
+        int length = 0;
+        int mustFree = 0;
+        BYTE* record = GetRecord(m_nCurrentRecord, length, &mustFree);
+        BYTE none = 0;
+        const int written = link->WriteDataRecord(record ? record : &none, length, PiecePosition(piece, pieces));
+        if (mustFree)
+            FreeBuffer(record);
+        if (!written)
+            return 0;
+        ++m_nCurrentRecord;
+    }
+    return 1;
+}
+
+// ---- what the data classes supply --------------------------------------------------------------
+
+int CKesmoObject4::WriteHeaderRecord(CKesmoTextFile* /*file*/, int /*item*/)
+{
+    return 1;
+}
+
+int CKesmoObject4::WriteDataRecord(CKesmoTextFile* /*file*/, int /*item*/, int /*element*/)
+{
+    return 1;
+}
+
+int CKesmoObject4::GetHeaderLength()
+{
+    return kHeaderLength;
+}
+
+unsigned CKesmoObject4::GetDataLength(int /*item*/, int /*element*/, int /*piece*/)
+{
+    return 0;
+}
+
+CString CKesmoObject4::GetDataName(int /*item*/)
+{
+    return CString();
+}
+
+int CKesmoObject4::CheckDataRecord(int /*item*/, int /*element*/, int /*piece*/, BYTE* /*data*/,
+                                   unsigned /*length*/)
+{
+    return 1;
+}
+
+int CKesmoObject4::CheckItemSize(int item)
+{
+    if (item < 0 || item >= GetItemCount())
+        return kStatusInvalid;
+    const int elements = GetDataCount(item);
+    if (elements < 0)
+        return kStatusInvalid;
+    if (elements > GetRecordLimit())
+        return kStatusMemoryFull;
+    long long records = 0;
+    long long bytes = 0;
+    for (int element = 0; element < elements; ++element) {
+        const int pieces = GetPartRecordCount(item, element);
+        if (pieces < 0)
+            return kStatusInvalid;
+        records += pieces;
+        if (records > GetRecordLimit())
+            return kStatusMemoryFull;
+        for (int piece = 0; piece < pieces; ++piece) {
+            bytes += GetDataLength(item, element, piece);
+            if (bytes > kMaxItemBytes)
+                return kStatusMemoryFull;
+        }
+    }
+    return kStatusOk;
+}
+
+BYTE* CKesmoObject4::GetHeader(int item)
+{
+    int length = 0;
+    BYTE* header = GetItem(item, length);
+    return header && length >= kHeaderLength ? header : nullptr;
+}
+
+CString CKesmoObject4::HeaderText(int item, int offset, int count)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header || offset < 0 || offset + count > kHeaderLength)
+        return CString();
+    return CodesToEscapedText(header + offset, count, 4);
+}
+
+CString CKesmoObject4::HeaderField(int item, int offset, int count)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header || offset < 0 || offset + count > kHeaderLength)
+        return CString();
+    return CString(header + offset, GetFilledLength(header + offset, count, 0xFF));
+}
+
+CString CKesmoObject4::DisplayText(const BYTE* codes, int count)
+{
+    if (!codes || count <= 0)
+        return CString();
+    CKesCgCode display(codes, count);
+    display.BinToCg(4);
+    return display.GetStrData();
+}
+
+int CKesmoObject4::ReadHeaderField(CKesmoTextFile* file, const char* keyword, CString& value, bool& hasValue)
+{
+    CString line;
+    int pos = 0;
+    if (FindTextField(file, keyword, line, pos) != TEXT_FIELD_FOUND)
+        return 0;
+    hasValue = GetTextFieldValue(line, pos, "\t", value);
+    return 1;
+}
+
+// ---- static entry points -----------------------------------------------------------------------
+
+int CKesmoObject4::GetKesmoObjectType(const BYTE* header)
+{
+    return FindTagIndex(kTags, 6, header, kTagLength);
+}
+
+CKesmoObject4* CKesmoObject4::ConstructKesmoObject(const BYTE* header, int length)
+{
+    if (!header || length < kDataTypeOffset + kDataTypeLength)
+        return nullptr;
+    switch (GetKesmoObjectType(header)) {
+    case TAG_TEXT:
+        return CKes4Text::ConstructTextObject(header);
+    case TAG_FUNCTION:
+        return Kes4Placeholder::ConstructFunctionObject(header);
+    case TAG_VALUE:
+        return CKes4Value::ConstructValueObject(header);
+    case TAG_IMAGE:
+        return Kes4Placeholder::ConstructImageObject(header);
+    case TAG_MEMORY:
+        return Kes4Placeholder::ConstructMemoryObject(header);
+    default:
+        return nullptr;
+    }
+}
+
+int CKesmoObject4::IsEndOfKesmoHeader(const BYTE* header, int /*length*/)
+{
+    return header && std::memcmp(header, "END", 3) == 0 ? 1 : 0;
+}
+
+int CKesmoObject4::IsScreenImage(const BYTE* /*header*/, int /*length*/)
+{
+    return 0;
+}
+
+int CKesmoObject4::CheckKesmoHeader(const BYTE* header, int length)
+{
+    CKesmoObject4* object = ConstructKesmoObject(header, length);
+    if (!object)
+        return kStatusOk;
+    int answer = kStatusMemoryFull;
+    if (object->AddItem(header, length, 0) >= 0)
+        answer = object->CheckItemSize(object->GetItemCount() - 1);
+    delete object;
+    return answer;
+}
+
+int CKesmoObject4::ReadKesmoHeader(CLinkCom* link, BYTE* header, int& length)
+{
+    length = kHeaderLength;
+    return link->ReadHeaderRecord(header, kHeaderLength, 0);
+}
+
+int CKesmoObject4::ReadKesmoHeader(CKesmoBinaryFile* file, BYTE* header, int& length)
+{
+    length = kHeaderLength;
+    return file->ReadHeaderRecord(header, kHeaderLength, 0);
+}
+
+CObList* CKesmoObject4::ReceiveLinkData(CLinkCom* link, BYTE* header, int length)
+{
+    if (!link || !header)
+        return nullptr;
+    auto* list = new CObList;
+    auto fail = [list](CKesmoObject* object) -> CObList* {
+        delete object;
+        DestroyKesObjList(list);
+        return nullptr;
+    };
+    bool first = true;
+    bool fileRun = false;
+    for (;;) {
+        CKesmoObject4* object = ConstructKesmoObject(header, length);
+        if (object) {
+            // Nothing is allocated for an item that is refused.
+            int answer = kStatusMemoryFull;
+            if (object->AddItem(header, length, 0) >= 0)
+                answer = object->CheckItemSize(object->GetItemCount() - 1);
+            if (answer != kStatusOk) {
+                link->WriteStatus(answer);
+                return fail(object);
+            }
+        }
+        // The first header was acknowledged by the caller; every later one is acknowledged here.
+        if (!first) {
+            if (!link->WriteCode(kStatusOk))
+                return fail(object);
+            if (fileRun) {
+                // The bar counts the headers of one file and shows the name anew every sixth.
+                int count = link->GetRecordCount() + 1;
+                if (count > 5) {
+                    count = 0;
+                    link->SetBarRangeEx(0, 6, HeaderFileNameText(header), 1);
+                }
+                link->SetRecordCount(count);
+            }
+        }
+        first = false;
+        if (!object)
+            return list;
+
+        const int hasEnd = object->HasEndOfHeader();
+        const CString fileName = object->GetFileName(0);
+        if (!Contains(fileName, "File")) {
+            link->m_nNoRecordCount = 0;
+            fileRun = false;
+            object->SetBarRange(link);
+        } else if (!fileRun) {
+            link->m_nProgressMode = object->GetRecordLimit();
+            link->SetRecordCount(0);
+            link->SetBarRangeEx(0, 6, fileName, 1);
+            link->m_nNoRecordCount = 1;
+            fileRun = true;
+        }
+        if (!object->ReadDataLoop(link))
+            return fail(object);
+        if (!FileReadObject(list, object)) {
+            link->WriteStatus(kStatusMemoryFull);
+            return fail(nullptr);
+        }
+        if (!hasEnd)
+            return list;
+        if (!ReadKesmoHeader(link, header, length))
+            return fail(nullptr);
+        if (IsEndOfKesmoHeader(header, length))
+            return list;
+    }
+}
+
+int CKesmoObject4::TransmitLinkData(CLinkCom* link, CObList* list, int nested)
+{
+    if (!link)
+        return 0;
+    if (!list || list->IsEmpty())
+        return 1;
+    int lastHasEnd = 1;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            return 0;
+        lastHasEnd = object->HasEndOfHeader();
+        if (object->GetChildCount() != 0) {
+            const CString group = object->GetGroupName();
+            if (Contains(group, "File")) {
+                link->m_nProgressMode = object->GetRecordLimit();
+                link->SetRecordCount(0);
+                link->SetBarRangeEx(0, 6L * object->GetChildCount(), group, 1);
+                link->m_nNoRecordCount = 1;
+            }
+            const int sent = TransmitLinkData(link, object->GetChildList(), 1);
+            link->m_nNoRecordCount = 0;
+            if (!sent)
+                return 0;
+        } else {
+            CKesmoObject4* object4 = AsObject4(object);
+            if (!object4 || !object4->WriteDataLoop(link))
+                return 0;
+        }
+        if (link->GetStatus() == kStatusStop)
+            return 1;
+    }
+    if (nested == 0 && lastHasEnd) {
+        if (!link->Write(kEndRecord.data(), unsigned(kEndRecord.size())))
+            return 0;
+        WaitForOutputSent(link);
+    }
+    return 1;
+}
+
+CObList* CKesmoObject4::LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header, int length)
+{
+    if (!file || !header)
+        return nullptr;
+    auto* list = new CObList;
+    auto fail = [list](CKesmoObject* object) -> CObList* {
+        delete object;
+        DestroyKesObjList(list);
+        return nullptr;
+    };
+    for (;;) {
+        CKesmoObject4* object = ConstructKesmoObject(header, length);
+        if (!object)
+            return list;
+        if (object->AddItem(header, length, 0) < 0) {
+            ErrorMessage(IDS_DATA_MEMORY_LOW);
+            return fail(object);
+        }
+        // An item too large to take, or a header that cannot be valid, fails the load before any
+        // of its data is allocated.
+        switch (object->CheckItemSize(object->GetItemCount() - 1)) {
+        case kStatusOk:
+            break;
+        case kStatusMemoryFull:
+            ShowRecordFileTooBig(file->GetName());
+            return fail(object);
+        default:
+            ShowRecordFileInvalid(file->GetName());
+            return fail(object);
+        }
+        if (!object->ReadDataLoop(file))
+            return fail(object);
+        const int hasEnd = object->HasEndOfHeader();
+        if (!FileReadObject(list, object)) {
+            ErrorMessage(IDS_DATA_MEMORY_LOW);
+            return fail(nullptr);
+        }
+        if (!hasEnd)
+            return list;
+        if (!ReadKesmoHeader(file, header, length))
+            return fail(nullptr);
+        if (IsEndOfKesmoHeader(header, length))
+            return list;
+    }
+}
+
+int CKesmoObject4::SaveKesmoBinaryFile(CKesmoBinaryFile* file, CObList* list, int nested)
+{
+    if (!file)
+        return 0;
+    if (!list)
+        return 1;
+    int lastHasEnd = 1;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            return 0;
+        int written = 0;
+        if (object->GetChildCount() != 0) {
+            written = SaveKesmoBinaryFile(file, object->GetChildList(), 1);
+        } else if (CKesmoObject4* object4 = AsObject4(object)) {
+            written = object4->WriteDataLoop(file);
+        }
+        if (!written)
+            return 0;
+        lastHasEnd = object->HasEndOfHeader();
+    }
+    if (nested == 0 && lastHasEnd)
+        return file->WriteBytes(kEndRecord.data(), int(kEndRecord.size()));
+    return 1;
+}

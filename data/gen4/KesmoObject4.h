@@ -1,0 +1,117 @@
+// The base of every generation-4 data object. It fixes the 48-byte header (gen4/Gen4Header.h),
+// chooses the data class from a header, and runs generation-4 records over the older link protocol,
+// calculator record files and calculator text files; the data classes only give their header and
+// record layouts through the virtual operations.
+//
+// An item's data is a number of data elements (GetDataCount); an element is one data record on the
+// wire or in a file, stored as GetPartRecordCount consecutive records whose lengths GetDataLength
+// gives. Pieces move with a position word: bit 0 on the first piece of an element, bit 1 on the last.
+#pragma once
+#include "data/KesmoObject.h"
+
+class CKesmoObject4 : public CKesmoObject {
+    DECLARE_DYNCREATE(CKesmoObject4)
+public:
+    using CKesmoObject::ReadDataRecord;
+
+    CKesmoObject4() = default;
+    ~CKesmoObject4() override = default;
+
+    CKesmoObject* ConstructObject() override;
+    // The data name of the item.
+    CString GetItemName(int item) override;
+    short GetObjectVersion() override;
+    void ResetContent() override;
+    // The bar follows the bytes of the item's first element; the label is the group and the item's
+    // name in display characters.
+    void SetBarRange(CLinkCom* link) override;
+    int ReadDataLoop(CKesmoBinaryFile* file) override;
+    // Reads every element of the item just added; answers 0x24 once the record limit is reached.
+    int ReadDataLoop(CLinkCom* link) override;
+
+    // The pieces of the current element of the last item, appended as records.
+    virtual int ReadDataRecord(CKesmoBinaryFile* file, unsigned& length);
+    // As for a file, acknowledged with 0x06 after the element.
+    virtual int ReadDataRecord(CLinkCom* link, unsigned& length);
+    // Every item as a text block: header line, the class's header lines, data line, the class's
+    // data lines, end line.
+    virtual int WriteDataLoop(CKesmoTextFile* file);
+    // Every item: its header record, then every element's pieces.
+    virtual int WriteDataLoop(CKesmoBinaryFile* file);
+    // Every item over the link, with the calculator's answers (skip, stop, already there).
+    virtual int WriteDataLoop(CLinkCom* link);
+    // The class's header lines (1 here).
+    virtual int WriteHeaderRecord(CKesmoTextFile* file, int item);
+    // The item's bytes as a header record; 1 for an item beyond the last.
+    virtual int WriteHeaderRecord(CKesmoBinaryFile* file, int item);
+    // Sends the header; when the calculator already holds the item, asks the user whether to
+    // replace it and answers the calculator.
+    virtual int WriteHeaderRecord(CLinkCom* link, int item);
+    // The class's data lines of one element (1 here).
+    virtual int WriteDataRecord(CKesmoTextFile* file, int item, int element);
+    virtual int WriteDataRecord(CKesmoBinaryFile* file, int item, int element);
+    virtual int WriteDataRecord(CLinkCom* link, int item, int element);
+    virtual int GetHeaderLength();
+    // The length of one piece of an element (0 here: each class gives its own).
+    virtual unsigned GetDataLength(int item, int element, int piece);
+    // The item's name bytes (empty here).
+    virtual CString GetDataName(int item);
+    // Whether a received piece is acceptable (1 here).
+    virtual int CheckDataRecord(int item, int element, int piece, BYTE* data, unsigned length);
+    // Whether the item's header announces data that can be taken: 0x06; 0x22 for a header that
+    // cannot be valid; 0x24 when its data would need more than 65,535 bytes or more records than the
+    // object allows. Nothing is allocated for a refused item.
+    virtual int CheckItemSize(int item);
+
+    // 1-based position of the header's tag among "TXT", "FNC", "VAL", "IMG", "MEM", "END"; 0 when
+    // none.
+    static int GetKesmoObjectType(const BYTE* header);
+    // A new empty object of the class that the tag and data-type code choose; null for "END", an
+    // unknown tag or a failed allocation.
+    static CKesmoObject4* ConstructKesmoObject(const BYTE* header, int length);
+    static int IsEndOfKesmoHeader(const BYTE* header, int length);
+    // 0: generation 4 has no screen-image header.
+    static int IsScreenImage(const BYTE* header, int length);
+    // The answer a receiver gives to a first header before any data is allocated: CheckItemSize of
+    // the item in an object of its class (0x06 when no class takes the header).
+    static int CheckKesmoHeader(const BYTE* header, int length);
+
+    static int ReadKesmoHeader(CLinkCom* link, BYTE* header, int& length);
+    static int ReadKesmoHeader(CKesmoBinaryFile* file, BYTE* header, int& length);
+    // The frame lines of the next text block into a 48-byte header: 1 with length 48, or length 0
+    // at the end of the file once `started`; 0 on a fault.
+    static int ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& length, BYTE started);
+
+    // Reception after the first header (read and acknowledged by the caller): objects built header
+    // by header into a new list that the caller owns; null on failure. `header` is the working
+    // buffer (48 bytes at least).
+    static CObList* ReceiveLinkData(CLinkCom* link, BYTE* header, int length);
+    // Sends the list; the end record follows at the top level when the last object asks for it.
+    static int TransmitLinkData(CLinkCom* link, CObList* list, int nested);
+    // Reads a record file after its first header (read by the caller) into a new list.
+    static CObList* LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header, int length);
+    static int SaveKesmoBinaryFile(CKesmoBinaryFile* file, CObList* list, int nested);
+    // Reads a whole text file from its first line into a new list; parse errors are shown once.
+    static CObList* LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int length);
+    static int SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int nested);
+
+protected:
+    // The header of the item (null when there is none or it is shorter than 48 bytes).
+    BYTE* GetHeader(int item);
+    // Header bytes as escaped text of generation 4 (0xFF ends them).
+    CString HeaderText(int item, int offset, int count);
+    // Header bytes without their trailing 0xFF fill, as raw codes; empty when there is no item.
+    CString HeaderField(int item, int offset, int count);
+    // Calculator codes of generation 4 in display characters.
+    static CString DisplayText(const BYTE* codes, int count);
+    static CString DisplayText(const CString& codes) { return DisplayText(reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength()); }
+    // The next header field line of a text block (skipping other lines) and its value up to a tab or
+    // the line end: 1 when the line was found (`hasValue` tells whether it had a value), 0 when the
+    // file ended or could not be read first.
+    static int ReadHeaderField(CKesmoTextFile* file, const char* keyword, CString& value, bool& hasValue);
+
+    int m_nCurrentItem = 0;   // the item that a write loop is sending
+    int m_nCurrentRecord = 0; // the record that WriteDataRecord is sending
+    int m_nDataCount = 0;     // the data elements of the item being read or written
+    int m_nCurrentData = 0;   // the element being read or written
+};
