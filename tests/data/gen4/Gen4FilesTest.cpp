@@ -1,0 +1,410 @@
+// Generation-4 data in record files and text files: the reference vectors loaded and saved back
+// byte for byte, and what each loader does with a file it cannot take.
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "common/files/KesmoBinaryFile.h"
+#include "common/files/KesmoTextFile.h"
+#include "data/gen4/Kes4Collection.h"
+#include "data/gen4/Kes4Text.h"
+#include "data/gen4/Kes4Value.h"
+#include "tests/data/gen4/Gen4Test.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
+
+using namespace gen4data;
+
+namespace {
+CObList* LoadRecordFile(const CString& path)
+{
+    CKesmoBinaryFile file;
+    if (!file.Open(path, CFile::modeRead))
+        return nullptr;
+    BYTE header[48];
+    int length = 0;
+    if (!CKesmoObject4::ReadKesmoHeader(&file, header, length))
+        return nullptr;
+    return CKesmoObject4::LoadKesmoBinaryFile(&file, header, length);
+}
+
+int SaveRecordFile(const CString& path, CObList* list)
+{
+    CKesmoBinaryFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
+        return 0;
+    const int saved = CKesmoObject4::SaveKesmoBinaryFile(&file, list, 0);
+    file.Close();
+    return saved;
+}
+
+CObList* LoadTextFile(const CString& path)
+{
+    CKesmoTextFile file;
+    if (!file.Open(path, CFile::modeRead))
+        return nullptr;
+    BYTE header[48];
+    return CKesmoObject4::LoadKesmoTextFile(&file, header, 48);
+}
+
+int SaveTextFile(const CString& path, CObList* list)
+{
+    CKesmoTextFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
+        return 0;
+    const int saved = CKesmoObject4::SaveKesmoTextFile(&file, list, 0);
+    file.Close();
+    return saved;
+}
+
+CObList* LoadText(const ScratchFolder& folder, const std::string& text)
+{
+    const CString path = folder.File("in.txt");
+    WriteBytesTo(path.str(), B(text));
+    return LoadTextFile(path);
+}
+
+Bytes WithCapacity(Bytes header, unsigned char capacity)
+{
+    header[6] = header[7] = header[8] = 0;
+    header[9] = capacity;
+    return header;
+}
+
+// The value of each record of the item as text, separated by blanks.
+std::string ValueTexts(CKesmoObject* object, int item)
+{
+    auto* value = dynamic_cast<CKes4Value*>(object);
+    if (!value)
+        return "not a value";
+    int length = 0;
+    const BYTE* header = value->GetItem(item, length);
+    const int kind = value->GetValueKind(header);
+    std::string texts;
+    const int first = value->GetRecordIndex(item, 0);
+    for (int i = 0; i < value->GetDataCount(item); ++i) {
+        int row = 0;
+        int column = 0;
+        const BYTE* record = value->GetValueRecord(first + i, length, row, column);
+        CKesAsciiCode text(value->GetValueText(kind, record));
+        text.BinToAscii(4);
+        texts += (texts.empty() ? "" : " ") + text.GetStrData().str();
+    }
+    return texts;
+}
+
+// The reference objects, as loaded from either file.
+void ExpectReferenceObjects(CObList* list)
+{
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Shape(list), "CKes4Matrix CKes4ListFile[CKes4List] CKes4ProgramFile");
+    CKesmoObject* matrix = ObjectAt(list, 0);
+    EXPECT_EQ(matrix->GetGroupName().str(), "Matrix");
+    EXPECT_EQ(matrix->GetItemName(0).str(), "A");
+    EXPECT_EQ(matrix->GetDataCount(0), 4);
+    EXPECT_EQ(ValueTexts(matrix, 0), "1 2.5 -3 4\\EE+5");
+    CKesmoObject* listFile = ObjectAt(list, 1);
+    EXPECT_EQ(listFile->GetGroupName().str(), "List File");
+    CKesmoObject* list1 = ObjectAt(listFile->GetChildList(), 0);
+    EXPECT_EQ(list1->GetOwner(), listFile);
+    EXPECT_EQ(list1->GetGroupName().str(), "File 1");
+    EXPECT_EQ(list1->GetItemName(0).str(), "1");
+    EXPECT_EQ(ValueTexts(list1, 0), "7 -5\\EE-1 1.25");
+    CKesmoObject* program = ObjectAt(list, 2);
+    EXPECT_EQ(program->GetGroupName().str(), "Program");
+    EXPECT_EQ(program->GetItemName(0).str(), "PROG1");
+    EXPECT_EQ(RecordBytes(program, 0), ReferenceProgram().records[0]);
+}
+} // namespace
+
+TEST(Gen4Vectors, TestItemsMatchTheReferenceModel)
+{
+    const Bytes expected = ReadBytes(VectorPath("transfer.kes"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(older::Records({ReferenceMatrix(), ReferenceList(), ReferenceProgram()}, older::EndRecord4()),
+              expected);
+    EXPECT_EQ(older::EndRecord4().size(), 50u);
+    EXPECT_EQ(older::EndRecord4().back(), 0x56);
+}
+
+class Gen4RecordFile : public Gen4Test {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_F(Gen4RecordFile, ReferenceFileLoadsAndSavesBackByteForByte)
+{
+    OwnedList list(LoadRecordFile(VectorPath("transfer.kes").c_str()));
+    ExpectReferenceObjects(list.get());
+    const CString saved = folder.File("saved.kes");
+    ASSERT_EQ(SaveRecordFile(saved, list.get()), 1);
+    EXPECT_EQ(ReadBytes(saved.str()), ReadBytes(VectorPath("transfer.kes")));
+}
+
+TEST_F(Gen4RecordFile, EmptyListSavesOnlyTheEndRecordAndNullListNothing)
+{
+    CObList empty;
+    const CString path = folder.File("empty.kes");
+    ASSERT_EQ(SaveRecordFile(path, &empty), 1);
+    EXPECT_EQ(ReadBytes(path.str()), older::EndRecord4());
+    ASSERT_EQ(SaveRecordFile(path, nullptr), 1);
+    EXPECT_TRUE(ReadBytes(path.str()).empty());
+}
+
+TEST_F(Gen4RecordFile, HeaderBeyondTheLimitsIsRefusedBeforeItsDataIsRead)
+{
+    struct Case {
+        const char* what;
+        Bytes header;
+        const char* message;
+    } cases[] = {
+        // 65535 x 65535 values: far more records than an object holds.
+        {"huge matrix", ValueHeader("MT", 65535, 65535, B("A")), " is too big"},
+        // 4700 values of 14 bytes: within the record limit, beyond 65,535 bytes.
+        {"long list", ValueHeader("LT", 4700, 1, B("1")), " is too big"},
+        {"program of 4 GB", TextHeader("PG", 0xFFFFFFF0u, B("P")), " is too big"},
+        // A capacity of 1 would make the record length underflow.
+        {"capacity 1", WithCapacity(TextHeader("PG", 0, B("P")), 1), " is invalid format"},
+    };
+    for (const Case& c : cases) {
+        const CString path = folder.File("bad.kes");
+        WriteBytesTo(path.str(), older::Record(c.header) + older::EndRecord4());
+        TestUi().ExpectMessage();
+        OwnedList list(LoadRecordFile(path));
+        EXPECT_EQ(list.get(), nullptr) << c.what;
+        ASSERT_FALSE(TestUi().MessageTexts().empty());
+        EXPECT_EQ(TestUi().MessageTexts().back().str(), path.str() + c.message) << c.what;
+    }
+}
+
+TEST_F(Gen4RecordFile, LargestItemThatFitsIsTaken)
+{
+    // 4681 values of 14 bytes are 65,534 bytes.
+    older::Item list{ValueHeader("LT", 4681, 1, B("1")), {}};
+    for (int i = 1; i <= 4681; ++i)
+        list.records.push_back(ValueRecord(i, 1, Real10("1")));
+    const CString path = folder.File("big.kes");
+    WriteBytesTo(path.str(), older::Records({list}, older::EndRecord4()));
+    OwnedList loaded(LoadRecordFile(path));
+    ASSERT_NE(loaded.get(), nullptr);
+    EXPECT_EQ(ObjectAt(loaded.get(), 0)->GetRecordCount(), 4681);
+}
+
+TEST_F(Gen4RecordFile, UnknownTagEndsTheLoadWithWhatWasRead)
+{
+    const CString path = folder.File("unknown.kes");
+    Bytes other = B("XYZ");
+    other.resize(48, 0xFF);
+    WriteBytesTo(path.str(), older::Records({ReferenceProgram(), {other, {}}}));
+    OwnedList list(LoadRecordFile(path));
+    EXPECT_EQ(Shape(list.get()), "CKes4ProgramFile");
+}
+
+TEST_F(Gen4RecordFile, FileCutInsideARecordFailsAndKeepsNothing)
+{
+    Bytes bytes = older::Records({ReferenceMatrix(), ReferenceProgram()}, older::EndRecord4());
+    bytes.resize(bytes.size() - 60); // inside the program's record
+    const CString path = folder.File("cut.kes");
+    WriteBytesTo(path.str(), bytes);
+    TestUi().ExpectMessage();
+    OwnedList list(LoadRecordFile(path));
+    EXPECT_EQ(list.get(), nullptr);
+}
+
+class Gen4TextFile : public Gen4Test {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_F(Gen4TextFile, ReferenceFileLoadsAndSavesBackByteForByte)
+{
+    OwnedList list(LoadTextFile(VectorPath("transfer.txt").c_str()));
+    ExpectReferenceObjects(list.get());
+    const CString saved = folder.File("saved.txt");
+    ASSERT_EQ(SaveTextFile(saved, list.get()), 1);
+    EXPECT_EQ(ReadBytes(saved.str()), ReadBytes(VectorPath("transfer.txt")));
+}
+
+TEST_F(Gen4TextFile, RecordFileSavedAsTextMatchesTheReferenceTextAndBack)
+{
+    OwnedList fromRecords(LoadRecordFile(VectorPath("transfer.kes").c_str()));
+    const CString text = folder.File("as.txt");
+    ASSERT_EQ(SaveTextFile(text, fromRecords.get()), 1);
+    EXPECT_EQ(ReadBytes(text.str()), ReadBytes(VectorPath("transfer.txt")));
+    OwnedList fromText(LoadTextFile(text));
+    const CString records = folder.File("back.kes");
+    ASSERT_EQ(SaveRecordFile(records, fromText.get()), 1);
+    EXPECT_EQ(ReadBytes(records.str()), ReadBytes(VectorPath("transfer.kes")));
+}
+
+namespace {
+// A value block with the given data lines (CR LF added).
+std::string ValueBlock(const char* code, int rows, int columns, const char* name,
+                       std::initializer_list<const char*> data, const char* type = "R", int length = 10)
+{
+    std::string text = "%Header Record\r\nFormat:VAL\r\nCommunication SW:0\r\nData Type:" + std::string(code) +
+                       "\r\nRows:" + std::to_string(rows) + "\r\nColumns:" + std::to_string(columns) +
+                       "\r\nVariable Name:" + name + "\r\nGroup Name:\r\nVariable Type:" + type +
+                       "\r\nVariable Length:" + std::to_string(length) +
+                       "\r\nOption1:\r\nOption2:\r\nOption3:\r\nOption4:\r\n%Data Record\r\n";
+    for (const char* line : data)
+        text += std::string(line) + "\r\n";
+    return text + "%End\r\n";
+}
+
+std::string WithoutEnd(const std::string& block)
+{
+    return block.substr(0, block.size() - 6);
+}
+
+std::string ProgramBlock(const char* capacity, std::initializer_list<const char*> lines, const char* code = "PG")
+{
+    std::string text = "%Header Record\r\nFormat:TXT\r\nCommunication SW:0\r\nData Type:" + std::string(code) +
+                       "\r\nCapacity:" + capacity +
+                       "\r\nFile Name:P\r\nGroup Name:\r\nPassword:\r\nOption1:\r\nOption2:\r\nOption3:\r\n"
+                       "Option4:\r\n%Data Record\r\n";
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    return text + "%End\r\n";
+}
+} // namespace
+
+TEST_F(Gen4TextFile, EveryFaultIsOneParseErrorWithItsLineNumber)
+{
+    const std::string list2 = ValueBlock("LT", 2, 1, "1", {"Value : 1 1 1", "Value : 2 1 2"});
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+    } cases[] = {
+        {"empty file", "", 1},
+        {"no block at all", "just words\r\n", 2},
+        {"unknown tag", "%Header Record\r\nFormat:XYZ\r\nCommunication SW:0\r\nData Type:MT\r\n", 4},
+        {"end tag as a block", "%Header Record\r\nFormat:END\r\nCommunication SW:0\r\nData Type:MT\r\n", 4},
+        {"blanks as the communication byte", "%Header Record\r\nFormat:VAL\r\nCommunication SW:   \r\n", 3},
+        {"rows without a value", "%Header Record\r\nFormat:VAL\r\nCommunication SW:0\r\nData Type:MT\r\nRows:\r\n", 5},
+        {"file ends inside a block", list2.substr(0, list2.size() - 8), 18},
+        {"word other than Value, Error, String", ValueBlock("LT", 1, 1, "1", {"Number : 1 1 5"}), 16},
+        {"blank line among the values", ValueBlock("LT", 2, 1, "1", {"Value : 1 1 5", "", "Value : 2 1 5"}), 17},
+        {"value that does not parse", ValueBlock("LT", 1, 1, "1", {"Value : 1 1 1.2.3"}), 16},
+        {"value without a column", ValueBlock("LT", 1, 1, "1", {"Value : 1"}), 16},
+        // One line per value: more or fewer would move values into the wrong item.
+        {"more values than rows x columns", ValueBlock("LT", 1, 1, "1", {"Value : 1 1 5", "Value : 2 1 6"}), 17},
+        {"fewer values than rows x columns", ValueBlock("LT", 3, 1, "1", {"Value : 1 1 5"}), 17},
+        {"error value in an 8-byte list", ValueBlock("LT", 1, 1, "1", {"Error : 1 1 12"}, "R", 8), 16},
+        {"value kind that cannot be read", ValueBlock("LT", 1, 1, "1", {"Value : 1 1 5"}, "X"), 14},
+        {"list beyond the item size", ValueBlock("LT", 5000, 1, "1", {}), 14},
+        {"capacity 1", ProgramBlock("1", {"A"}), 12},
+        {"capacity of 4 GB", ProgramBlock("4294967295", {"A"}), 12},
+        {"program without its end line", WithoutEnd(ProgramBlock("5", {"AB"})), 15},
+        {"second block broken", list2 + "%Header Record\r\nFormat:VAL\r\n", 21},
+    };
+    for (const Case& c : cases) {
+        TestUi().ExpectMessage();
+        OwnedList list(LoadText(folder, c.text));
+        EXPECT_EQ(list.get(), nullptr) << c.what;
+        const auto texts = TestUi().MessageTexts();
+        ASSERT_FALSE(texts.empty()) << c.what;
+        EXPECT_EQ(texts.back().str(), "Parse error in line " + std::to_string(c.line)) << c.what;
+        TestUi().VerifyAndClear();
+    }
+}
+
+TEST_F(Gen4TextFile, ReaderSkipsForeignLinesAndMatchesKeywordsAsPrefixesInAnyCase)
+{
+    const std::string text = "a note before the first block\r\n"
+                             "%HEADER RECORD\r\nFORMATS:VAL\r\n; a comment between the lines\r\n"
+                             "communication sw:300\r\nData Type:LT\r\nRows:1\r\nColumns:1\r\n"
+                             "Variable Name:1\r\nGroup Name:\r\nVariable Type:R\r\nVariable Length:10\r\n"
+                             "Option1:\r\nOption2:\r\nOption3:\r\nOption4:\r\n%Data Record\r\nVALUE : 1 1 5\r\n%end\r\n"
+                             "text between blocks\r\n" +
+                             ProgramBlock("5", {"AB"}) + "\r\n\r\n";
+    OwnedList list(LoadText(folder, text));
+    ASSERT_EQ(Shape(list.get()), "CKes4List CKes4ProgramFile");
+    CKesmoObject* list1 = ObjectAt(list.get(), 0);
+    EXPECT_EQ(ItemBytes(list1, 0)[3], 44); // 300 modulo 256
+    EXPECT_EQ(RecordBytes(list1, 0), ValueRecord(1, 1, Real10("5")));
+    EXPECT_EQ(RecordBytes(ObjectAt(list.get(), 1), 0), B("AB\xFF"));
+}
+
+TEST_F(Gen4TextFile, TwoMatrixBlocksGatherInOneObject)
+{
+    OwnedList list(LoadText(folder, ValueBlock("MT", 1, 1, "A", {"Value : 1 1 5"}) +
+                                        ValueBlock("MT", 1, 2, "B", {"Value : 1 1 6", "Value : 1 2 7"})));
+    ASSERT_EQ(Shape(list.get()), "CKes4Matrix");
+    CKesmoObject* matrix = ObjectAt(list.get(), 0);
+    EXPECT_EQ(matrix->GetItemCount(), 2);
+    EXPECT_EQ(matrix->GetRecordCount(), 3);
+    EXPECT_EQ(matrix->GetItemName(1).str(), "B");
+}
+
+TEST_F(Gen4TextFile, MissingGroupNameLineIsLookedForUntilTheEndOfTheFile)
+{
+    std::string block = ValueBlock("LT", 1, 1, "1", {"Value : 1 1 5"});
+    block.erase(block.find("Group Name:\r\n"), 13);
+    TestUi().ExpectMessage();
+    OwnedList list(LoadText(folder, block));
+    EXPECT_EQ(list.get(), nullptr);
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Parse error in line 17");
+}
+
+TEST_F(Gen4TextFile, ProgramTextIsCutToItsCapacity)
+{
+    struct Case {
+        const char* capacity;
+        std::string line;
+        Bytes record;
+    } cases[] = {
+        // Ten codes (the line end's too) under a capacity of 1002: the codes, 0xFF, zeros to 1000 bytes.
+        {"1002", "ABCDEFGHI", B("ABCDEFGHI\r\xFF") + Bytes(989, 0)},
+        // 1200 codes under the same capacity: the first 999 and 0xFF.
+        {"1002", std::string(1200, 'Q'), Bytes(999, 'Q') + Bytes{0xFF}},
+        // The line end of the last line is the code cut off at the recorded length.
+        {"5", "AB", B("AB\xFF")},
+    };
+    for (const Case& c : cases) {
+        OwnedList list(LoadText(folder, ProgramBlock(c.capacity, {c.line.c_str()})));
+        ASSERT_EQ(Shape(list.get()), "CKes4ProgramFile") << c.capacity;
+        EXPECT_EQ(RecordBytes(ObjectAt(list.get(), 0), 0), c.record) << c.line.size();
+    }
+}
+
+TEST_F(Gen4TextFile, OtherTextCodeMakesAPlainTextThatShowsItsClass)
+{
+    OwnedList list(LoadText(folder, ProgramBlock("4", {"AB"}, "XX")));
+    ASSERT_EQ(Shape(list.get()), "CKes4Text");
+    CEditBufferSink edit;
+    ObjectAt(list.get(), 0)->Write(&edit, 0);
+    EXPECT_EQ(edit.m_text.str(), "CKes4Text\r\n");
+}
+
+TEST_F(Gen4TextFile, WrittenFileReadsBackWithTheSameItemsAndRecords)
+{
+    // Complex values, fractions, an error value and a string, and a value of another code.
+    older::Item complex{ValueHeader("LT", 2, 1, B("2"), {}, 0, {}, 'C', 10),
+                        {ValueRecord(1, 1, Real10("1") + Real10("2")), ValueRecord(2, 1, Real10("3", 0, true) + Real10("5", -2))}};
+    complex.records[0][12] |= 0x80; // both parts of a complex number carry the flag
+    complex.records[0][22] |= 0x80;
+    complex.records[1][12] |= 0x80;
+    complex.records[1][22] |= 0x80;
+    Bytes error{0xE0, 0, 0, 0, 0, 0, 0, 0, 0, 0x12};
+    Bytes string{0xF3, 'A', 'B', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    older::Item mixed{ValueHeader("XY", 1, 2, B("V")), {ValueRecord(1, 1, error), ValueRecord(1, 2, string)}};
+    const CString records = folder.File("in.kes");
+    WriteBytesTo(records.str(), older::Records({complex, mixed, ReferenceProgram()}, older::EndRecord4()));
+    OwnedList original(LoadRecordFile(records));
+    ASSERT_EQ(Shape(original.get()), "CKes4List CKes4Value CKes4ProgramFile");
+    const CString text = folder.File("out.txt");
+    ASSERT_EQ(SaveTextFile(text, original.get()), 1);
+    OwnedList again(LoadTextFile(text));
+    ASSERT_EQ(Shape(again.get()), Shape(original.get()));
+    for (int i = 0; i < 3; ++i) {
+        const auto before = ItemsOf(ObjectAt(original.get(), i));
+        const auto after = ItemsOf(ObjectAt(again.get(), i));
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(after[k].header, before[k].header) << i;
+            EXPECT_EQ(after[k].records, before[k].records) << i;
+        }
+    }
+}

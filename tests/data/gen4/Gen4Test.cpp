@@ -1,0 +1,95 @@
+#include "tests/data/gen4/Gen4Test.h"
+
+#include <fstream>
+#include <iterator>
+
+std::string VectorPath(const char* name)
+{
+    return std::string(KES_SOURCE_DIR) + "/tests/data/gen4/vectors/" + name;
+}
+
+Bytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteBytesTo(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+CKesmoObject* ObjectAt(CObList* list, int index)
+{
+    if (!list)
+        return nullptr;
+    POSITION pos = list->FindIndex(index);
+    return pos ? static_cast<CKesmoObject*>(list->GetAt(pos)) : nullptr;
+}
+
+std::string Shape(CObList* list)
+{
+    std::string text;
+    if (!list)
+        return "null";
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!text.empty())
+            text += ' ';
+        text += object->GetRuntimeClass()->m_lpszClassName;
+        if (object->GetChildCount() > 0)
+            text += "[" + Shape(object->GetChildList()) + "]";
+    }
+    return text;
+}
+
+Bytes ItemBytes(CKesmoObject* object, int item)
+{
+    int length = 0;
+    const BYTE* bytes = object->GetItem(item, length);
+    return bytes ? Bytes(bytes, bytes + length) : Bytes();
+}
+
+Bytes RecordBytes(CKesmoObject* object, int record)
+{
+    int length = 0;
+    const BYTE* bytes = object->GetRecord(record, length, nullptr);
+    return bytes ? Bytes(bytes, bytes + length) : Bytes();
+}
+
+std::vector<older::Item> ItemsOf(CKesmoObject* object)
+{
+    std::vector<older::Item> items;
+    for (int i = 0; i < object->GetItemCount(); ++i) {
+        older::Item item{ItemBytes(object, i), {}};
+        const int first = object->GetRecordIndex(i, 0);
+        for (int r = 0; r < object->GetItemRecordCount(i); ++r)
+            item.records.push_back(RecordBytes(object, first + r));
+        items.push_back(item);
+    }
+    return items;
+}
+
+int CEditBufferSink::GetLineCount() const
+{
+    int lines = 1;
+    for (int at = m_text.Find("\r\n"); at >= 0; at = m_text.Find("\r\n", at + 2))
+        ++lines;
+    return lines;
+}
+
+CString CEditBufferSink::GetLine(int index, int maxLength) const
+{
+    int start = 0;
+    for (int i = 0; i < index; ++i) {
+        const int at = m_text.Find("\r\n", start);
+        if (at < 0)
+            return CString();
+        start = at + 2;
+    }
+    const int end = m_text.Find("\r\n", start);
+    const CString line = end < 0 ? m_text.Mid(start) : m_text.Mid(start, end - start);
+    return line.GetLength() > maxLength ? line.Left(maxLength) : line;
+}
