@@ -1,0 +1,290 @@
+// Generation-4 transfers over the older link protocol against a scripted calculator on a
+// pseudo-terminal: what the PC answers while receiving, and what it sends.
+#include <cstring>
+
+#include "common/link/LinkCom.h"
+#include "data/ConnectDescription.h"
+#include "data/gen4/Kes4Collection.h"
+#include "data/gen4/Kes4Value.h"
+#include "tests/data/gen4/Gen4Test.h"
+#include "tests/support/LinkTestUi.h"
+#include "tests/support/OlderCalculator.h"
+#include "tests/support/PtyCalculator.h"
+
+using namespace gen4data;
+
+namespace {
+class Gen4Link : public Gen4Test {
+protected:
+    Gen4Link()
+    {
+        ui.UseVirtualClock(1);
+        ui.OnPump([this] { pty.Poll(); });
+        tagCOMM_SETTING comm;
+        std::strcpy(comm.szComName, "COM1");
+        comm.dwBaudRate = 38400;
+        comm.byParity = PARITY_CODE_NONE;
+        FillConnectDevice(device, LINK_SERIAL, MODEL_GEN4, 1, comm);
+    }
+    ~Gen4Link() override { device.pDevice.reset(); }
+
+    // What the transfer functions do before handing over: open, handshake, read the first header,
+    // answer it (refused when too large), then the generation's reception.
+    CObList* Receive()
+    {
+        CLinkCom link(&device);
+        CObList* list = nullptr;
+        if (link.Open(LINK_RECEIVE, 0) && link.StartReception()) {
+            BYTE header[48];
+            int length = 0;
+            if (CKesmoObject4::ReadKesmoHeader(&link, header, length)) {
+                const int answer = CKesmoObject4::CheckKesmoHeader(header, length);
+                if (link.WriteStatus(answer) && answer == older::kOk)
+                    list = CKesmoObject4::ReceiveLinkData(&link, header, length);
+            }
+        }
+        link.Close(1);
+        return list;
+    }
+
+    // Sends the list as the transfer functions do; the result of TransmitLinkData, or -1 when the
+    // link could not start.
+    int Transmit(CObList* list)
+    {
+        CLinkCom link(&device);
+        int result = -1;
+        if (link.Open(LINK_TRANSMIT, 0) && link.StartTransmission())
+            result = CKesmoObject4::TransmitLinkData(&link, list, 0);
+        link.Close(1);
+        return result;
+    }
+
+    // The calculator reads what the PC sent last (the PC is done and polls no more).
+    void ExpectCalculatorDone()
+    {
+        pty.Poll();
+        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
+        EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
+    }
+
+    // A list of the objects the items make (as a reception would).
+    CObList* ListOf(const std::vector<older::Item>& items)
+    {
+        auto* list = new CObList;
+        for (const older::Item& item : items) {
+            CKesmoObject4* object = CKesmoObject4::ConstructKesmoObject(item.header.data(), 48);
+            object->AddItem(item.header.data(), 48, 0);
+            for (const Bytes& record : item.records)
+                object->AddRecord(record.data(), int(record.size()));
+            AddKesObjList(list, object->ConstructListObject(), 1);
+        }
+        return list;
+    }
+
+    LinkTestUi ui;
+    ScopedComPorts unmapped;
+    PtyCalculator pty{1};
+    OlderCalculator calc{pty.Script()};
+    tagCONNECT_DEVICE device;
+};
+} // namespace
+
+TEST_F(Gen4Link, CalculatorSendsAMatrixAListFileAndAProgram)
+{
+    calc.Call()
+        .SendItem(ReferenceMatrix())
+        .SendItem(ReferenceList())
+        .SendItem(ReferenceProgram())
+        .SendEnd(older::EndRecord4());
+    OwnedList list(Receive());
+    ExpectCalculatorDone();
+    // The handshake answer, then one acknowledgement per header and per data record.
+    EXPECT_EQ(pty.Script().Received(), B({0x13}) + Bytes(3 + 4 + 3 + 1, 0x06));
+    ASSERT_EQ(Shape(list.get()), "CKes4Matrix CKes4ListFile[CKes4List] CKes4ProgramFile");
+    CKesmoObject* matrix = ObjectAt(list.get(), 0);
+    EXPECT_EQ(matrix->GetItemName(0).str(), "A");
+    EXPECT_EQ(ItemsOf(matrix)[0].records, ReferenceMatrix().records);
+    CKesmoObject* list1 = ObjectAt(ObjectAt(list.get(), 1)->GetChildList(), 0);
+    EXPECT_EQ(list1->GetGroupName().str(), "File 1");
+    EXPECT_EQ(ItemsOf(list1)[0].header, ReferenceList().header);
+    CKesmoObject* program = ObjectAt(list.get(), 2);
+    EXPECT_EQ(program->GetItemName(0).str(), "PROG1");
+    EXPECT_EQ(ItemsOf(program)[0].records, ReferenceProgram().records);
+}
+
+TEST_F(Gen4Link, ListSentBackIsTheSameRecordsAndTheEndRecord)
+{
+    const std::vector<older::Item> items{ReferenceMatrix(), ReferenceList(), ReferenceProgram()};
+    OwnedList list(ListOf(items));
+    calc.AnswerCall();
+    for (const older::Item& item : items)
+        calc.ExpectItem(item);
+    calc.ExpectEnd(older::EndRecord4());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(pty.Script().Received(), B({0x16}) + older::Records(items, older::EndRecord4()));
+}
+
+TEST_F(Gen4Link, EmptyListSendsNothingAfterTheHandshake)
+{
+    CObList empty;
+    calc.AnswerCall();
+    EXPECT_EQ(Transmit(&empty), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(pty.Script().Received(), B({0x16}));
+}
+
+// The calculator holds the matrix already: the user's answer decides what the PC tells it.
+class Gen4LinkOverwrite : public Gen4Link {
+protected:
+    void SendMatrixAndProgram(int button, unsigned char pcStatus)
+    {
+        calc.AnswerCall().ExpectHeader(matrix.header, older::kExists).ExpectStatus(pcStatus);
+        ui.ExpectMessage(button);
+    }
+    void ExpectQuestionAsked()
+    {
+        ASSERT_EQ(ui.MessageTexts().size(), 1u);
+        EXPECT_EQ(ui.MessageTexts()[0].str(), "A\nWould you like to replace the existing file.");
+        EXPECT_EQ(ui.Prompts()[0].style & 0xF, unsigned(MB_YESNOCANCEL));
+    }
+
+    const older::Item matrix = ReferenceMatrix();
+    const older::Item program = ReferenceProgram();
+    OwnedList list{ListOf({matrix, program})};
+};
+
+TEST_F(Gen4LinkOverwrite, YesSendsTheItemsData)
+{
+    SendMatrixAndProgram(IDYES, older::kOk);
+    calc.Status(older::kOk).ExpectRecords(matrix).ExpectItem(program).ExpectEnd(older::EndRecord4());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    ExpectQuestionAsked();
+}
+
+TEST_F(Gen4LinkOverwrite, NoSkipsTheItemsDataAndGoesOn)
+{
+    SendMatrixAndProgram(IDNO, older::kSkip);
+    calc.Status(older::kOk).ExpectItem(program).ExpectEnd(older::EndRecord4());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    ExpectQuestionAsked();
+}
+
+TEST_F(Gen4LinkOverwrite, CancelEndsTheTransferWithoutTheEndRecord)
+{
+    SendMatrixAndProgram(IDCANCEL, older::kStop);
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    ExpectQuestionAsked();
+}
+
+TEST_F(Gen4LinkOverwrite, MemberOfAListFileSkippedWithNoLeavesItsOtherItemsOut)
+{
+    // Two lists of one list file gather in one list object inside the container.
+    older::Item list2 = ReferenceList();
+    list2.header[10] = '2';
+    OwnedList files(ListOf({ReferenceList(), list2, program}));
+    ASSERT_EQ(Shape(files.get()), "CKes4ListFile[CKes4List] CKes4ProgramFile");
+    calc.AnswerCall().ExpectHeader(ReferenceList().header, older::kExists).ExpectStatus(older::kSkip);
+    calc.Status(older::kOk).ExpectItem(program).ExpectEnd(older::EndRecord4());
+    ui.ExpectMessage(IDNO);
+    EXPECT_EQ(Transmit(files.get()), 1);
+    ExpectCalculatorDone();
+    // A member of a collection is named by its group.
+    EXPECT_EQ(ui.MessageTexts()[0].str(), "File 1\nWould you like to replace the existing file.");
+}
+
+TEST_F(Gen4Link, CalculatorAnswersDecideWhatFollowsAHeader)
+{
+    const older::Item matrix = ReferenceMatrix();
+    const older::Item program = ReferenceProgram();
+    OwnedList list(ListOf({matrix, program}));
+    // Skip: the matrix's data stays here, the program follows.
+    calc.AnswerCall()
+        .ExpectHeader(matrix.header, older::kSkip)
+        .ExpectItem(program)
+        .ExpectEnd(older::EndRecord4());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+}
+
+TEST_F(Gen4Link, CalculatorThatStopsEndsTheTransferWithSuccess)
+{
+    OwnedList list(ListOf({ReferenceMatrix(), ReferenceProgram()}));
+    calc.AnswerCall().ExpectHeader(ReferenceMatrix().header, older::kStop);
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+}
+
+TEST_F(Gen4Link, CalculatorWithoutMemoryFailsTheTransfer)
+{
+    OwnedList list(ListOf({ReferenceMatrix(), ReferenceProgram()}));
+    calc.AnswerCall().ExpectHeader(ReferenceMatrix().header, older::kMemoryFull);
+    ui.ExpectMessage();
+    EXPECT_EQ(Transmit(list.get()), 0);
+    ExpectCalculatorDone();
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Memory Full Error");
+}
+
+TEST_F(Gen4Link, FirstHeaderTooLargeIsRefusedWithMemoryFull)
+{
+    calc.Call().SendHeader(ValueHeader("MT", 200, 200, B("A")), older::kMemoryFull);
+    ui.ExpectMessage();
+    OwnedList list(Receive());
+    EXPECT_EQ(list.get(), nullptr);
+    ExpectCalculatorDone();
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Memory Full Error");
+}
+
+TEST_F(Gen4Link, LaterHeaderThatCannotBeTakenIsRefusedAndNothingIsKept)
+{
+    struct Case {
+        const char* what;
+        Bytes header;
+        unsigned char answer;
+        const char* message;
+    } cases[] = {
+        {"program of 100,000 bytes", TextHeader("PG", 100000, B("BIG")), older::kMemoryFull, "Memory Full Error"},
+        {"list of 20,000 values", ValueHeader("LT", 20000, 1, B("1")), older::kMemoryFull, "Memory Full Error"},
+        {"capacity 1", [] {
+             Bytes h = TextHeader("PG", 0, B("P"));
+             h[9] = 1;
+             return h;
+         }(), older::kInvalid, "Data attribution error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calc.Call().SendItem(ReferenceProgram()).SendHeader(c.header, c.answer);
+        ui.ExpectMessage();
+        OwnedList list(Receive());
+        EXPECT_EQ(list.get(), nullptr);
+        ExpectCalculatorDone();
+        EXPECT_EQ(ui.MessageTexts().back().str(), c.message);
+        ui.VerifyAndClear();
+        device.pDevice.reset();
+    }
+}
+
+TEST_F(Gen4Link, ListFileHeadersShowTheFileNameEverySixthHeader)
+{
+    calc.Call();
+    for (int i = 1; i <= 7; ++i) {
+        older::Item list = ReferenceList();
+        list.header[10] = BYTE('0' + i);
+        list.header[23] = BYTE(i < 7 ? '1' : '2'); // the seventh is of "File 2"
+        calc.SendItem(list);
+    }
+    calc.SendEnd(older::EndRecord4());
+    OwnedList list(Receive());
+    ExpectCalculatorDone();
+    ASSERT_EQ(Shape(list.get()), "CKes4ListFile[CKes4List CKes4List]");
+    std::vector<std::string> names;
+    for (const CString& text : ui.Progress().back()->texts) {
+        const std::string line = text.str().substr(text.str().find('\n') + 1);
+        if (line.find("File") == 0)
+            names.push_back(line);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"File 1", "File 2"}));
+}
