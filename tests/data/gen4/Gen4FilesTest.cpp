@@ -408,3 +408,22 @@ TEST_F(Gen4TextFile, WrittenFileReadsBackWithTheSameItemsAndRecords)
         }
     }
 }
+
+TEST_F(Gen4TextFile, EightByteNumbersAreWrittenAsValuesAndReadBack)
+{
+    // The first nibble of an 8-byte number is its first digit, not a record type.
+    older::Item list{ValueHeader("LT", 2, 1, B("1"), {}, 0, {}, 'R', 8),
+                     {ValueRecord(1, 1, {0x51, 0, 0, 0, 0, 0, 0, 0}),
+                      ValueRecord(2, 1, {0x21, 0x50, 0, 0, 0, 0, 0, 0x97})}};
+    const CString records = folder.File("eight.kes");
+    WriteBytesTo(records.str(), older::Records({list}, older::EndRecord4()));
+    OwnedList original(LoadRecordFile(records));
+    const CString text = folder.File("eight.txt");
+    ASSERT_EQ(SaveTextFile(text, original.get()), 1);
+    const Bytes bytes = ReadBytes(text.str());
+    const std::string written(bytes.begin(), bytes.end());
+    EXPECT_NE(written.find("Value : 1 1 5\r\nValue : 2 1 2.5\\EE+97\r\n"), std::string::npos) << written;
+    OwnedList again(LoadTextFile(text));
+    ASSERT_NE(again.get(), nullptr);
+    EXPECT_EQ(ItemsOf(ObjectAt(again.get(), 0))[0].records[1], list.records[1]);
+}
