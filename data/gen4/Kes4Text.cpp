@@ -22,24 +22,19 @@ IMPLEMENT_DYNCREATE(CKes4FunctionMemory, CKes4Text)
 using namespace gen4;
 
 namespace {
-// The header fields after the three frame lines, in file order.
-struct TextField {
-    const char* keyword;
-    int offset;
-    int size;
-    bool required; // a line without a value fails the block
+// The header lines after the three that every block begins with, in file order.
+using Line = CKesmoObject4::HeaderLine;
+const Line kLines[] = {
+    {"Capacity", kTextCapacityOffset, 4, Line::Number, true},
+    {"File Name", kNameOffset, kNameLength, Line::Codes, true},
+    {"Group Name", kGroupOffset, kGroupLength, Line::Codes, false},
+    {"Password", kTextPasswordOffset, 8, Line::Codes, false},
+    {"Option1", kTextOptionOffset, 2, Line::Codes, false},
+    {"Option2", kTextOptionOffset + 2, 2, Line::Codes, false},
+    {"Option3", kTextOptionOffset + 4, 2, Line::Codes, false},
+    {"Option4", kTextOptionOffset + 6, 2, Line::Codes, false},
 };
-const TextField kFields[] = {
-    {"Capacity", kTextCapacityOffset, 4, true},
-    {"File Name", kNameOffset, kNameLength, true},
-    {"Group Name", kGroupOffset, kGroupLength, false},
-    {"Password", kTextPasswordOffset, 8, false},
-    {"Option1", kTextOptionOffset, 2, false},
-    {"Option2", kTextOptionOffset + 2, 2, false},
-    {"Option3", kTextOptionOffset + 4, 2, false},
-    {"Option4", kTextOptionOffset + 6, 2, false},
-};
-
+constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
 // Whether the byte opens a two-byte code.
 bool IsLeadByte(BYTE code)
 {
@@ -118,26 +113,7 @@ int CKes4Text::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int le
 
 int CKes4Text::WriteHeaderRecord(CKesmoTextFile* file, int item)
 {
-    const BYTE* header = GetHeader(item);
-    if (!header)
-        return 0;
-    CString line;
-    if (!file->WriteLine("Format:" + HeaderText(item, kTagOffset, kTagLength)))
-        return 0;
-    line.Format("Communication SW:%d", header[kCommSwOffset]);
-    if (!file->WriteLine(line) || !file->WriteLine("Data Type:" + HeaderText(item, kDataTypeOffset, kDataTypeLength)))
-        return 0;
-    line.Format("Capacity:%ld", long(UnpackBigEndian(header + kTextCapacityOffset, 4)));
-    if (!file->WriteLine(line) || !file->WriteLine("File Name:" + HeaderText(item, kNameOffset, kNameLength)) ||
-        !file->WriteLine("Group Name:" + HeaderText(item, kGroupOffset, kGroupLength)) ||
-        !file->WriteLine("Password:" + HeaderText(item, kTextPasswordOffset, 8)))
-        return 0;
-    for (int option = 0; option < 4; ++option) {
-        line.Format("Option%d:", option + 1);
-        if (!file->WriteLine(line + HeaderText(item, kTextOptionOffset + 2 * option, 2)))
-            return 0;
-    }
-    return 1;
+    return WriteHeaderLines(file, item, kLines, kLineCount);
 }
 
 int CKes4Text::WriteDataRecord(CKesmoTextFile* file, int item, int /*element*/)
@@ -151,24 +127,7 @@ int CKes4Text::WriteDataRecord(CKesmoTextFile* file, int item, int /*element*/)
 
 int CKes4Text::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
-    if (!file || !header || length < unsigned(kHeaderLength))
-        return 0;
-    for (const TextField& field : kFields) {
-        CString value;
-        bool hasValue = false;
-        if (!ReadHeaderField(file, field.keyword, value, hasValue))
-            return 0;
-        if (!hasValue) {
-            if (field.required)
-                return 0;
-            continue;
-        }
-        if (field.offset == kTextCapacityOffset)
-            PackBigEndian(int(ParseTextNumber(value)), header + field.offset, field.size);
-        else
-            StoreEscapedText(value, 4, header + field.offset, field.size);
-    }
-    return 1;
+    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kLines, kLineCount) : 0;
 }
 
 int CKes4Text::ReadDataRecord(CKesmoTextFile* file, unsigned& length)

@@ -20,27 +20,21 @@ IMPLEMENT_DYNCREATE(CKes4Value, CKesmoObject4)
 using namespace gen4;
 
 namespace {
-// The header fields after the three frame lines, in file order.
-enum class FieldForm { Number16, Codes, Character, Byte };
-struct ValueField {
-    const char* keyword;
-    int offset;
-    int size;
-    FieldForm form;
-    bool required; // a line without a value fails the block
+// The header lines after the three that every block begins with, in file order.
+using Line = CKesmoObject4::HeaderLine;
+const Line kLines[] = {
+    {"Rows", kValueRowsOffset, 2, Line::Number, true},
+    {"Columns", kValueColumnsOffset, 2, Line::Number, true},
+    {"Variable Name", kNameOffset, kNameLength, Line::Codes, true},
+    {"Group Name", kGroupOffset, kGroupLength, Line::Codes, false},
+    {"Variable Type", kValueTypeOffset, 1, Line::Character, true},
+    {"Variable Length", kValueLengthOffset, 1, Line::Number, true},
+    {"Option1", kValueOptionOffset, 2, Line::Codes, false},
+    {"Option2", kValueOptionOffset + 2, 2, Line::Codes, false},
+    {"Option3", kValueOptionOffset + 4, 2, Line::Codes, false},
+    {"Option4", kValueOptionOffset + 6, 2, Line::Codes, false},
 };
-const ValueField kFields[] = {
-    {"Rows", kValueRowsOffset, 2, FieldForm::Number16, true},
-    {"Columns", kValueColumnsOffset, 2, FieldForm::Number16, true},
-    {"Variable Name", kNameOffset, kNameLength, FieldForm::Codes, true},
-    {"Group Name", kGroupOffset, kGroupLength, FieldForm::Codes, false},
-    {"Variable Type", kValueTypeOffset, 1, FieldForm::Character, true},
-    {"Variable Length", kValueLengthOffset, 1, FieldForm::Byte, true},
-    {"Option1", kValueOptionOffset, 2, FieldForm::Codes, false},
-    {"Option2", kValueOptionOffset + 2, 2, FieldForm::Codes, false},
-    {"Option3", kValueOptionOffset + 4, 2, FieldForm::Codes, false},
-    {"Option4", kValueOptionOffset + 6, 2, FieldForm::Codes, false},
-};
+constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
 
 // Whether the token begins with the word, any letter case.
 bool BeginsWith(const CString& token, const char* word)
@@ -262,8 +256,11 @@ CString CKes4Value::FileNameText()
     return HeaderText(0, kGroupOffset, kGroupLength);
 }
 
-void CKes4Value::WriteNamedValues(IKesTextSink* edit)
+void CKes4Value::WriteNamedValues(IKesTextSink* edit, const char* title)
 {
+    if (!edit)
+        return;
+    edit->ReplaceSel(title);
     for (int i = 0; i < GetItemCount(); ++i) {
         CString value;
         if (!GetHeader(i) || !GetRecordDisplay(i, GetItemValueKind(i), value))
@@ -293,32 +290,7 @@ void CKes4Value::SetBarRange(CLinkCom* link)
 
 int CKes4Value::WriteHeaderRecord(CKesmoTextFile* file, int item)
 {
-    const BYTE* header = GetHeader(item);
-    if (!header)
-        return 0;
-    CString line;
-    if (!file->WriteLine("Format:" + HeaderText(item, kTagOffset, kTagLength)))
-        return 0;
-    line.Format("Communication SW:%d", header[kCommSwOffset]);
-    if (!file->WriteLine(line) || !file->WriteLine("Data Type:" + HeaderText(item, kDataTypeOffset, kDataTypeLength)))
-        return 0;
-    line.Format("Rows:%d", int(UnpackBigEndian(header + kValueRowsOffset, 2)));
-    if (!file->WriteLine(line))
-        return 0;
-    line.Format("Columns:%d", int(UnpackBigEndian(header + kValueColumnsOffset, 2)));
-    if (!file->WriteLine(line) || !file->WriteLine("Variable Name:" + HeaderText(item, kNameOffset, kNameLength)) ||
-        !file->WriteLine("Group Name:" + HeaderText(item, kGroupOffset, kGroupLength)) ||
-        !file->WriteLine("Variable Type:" + HeaderText(item, kValueTypeOffset, 1)))
-        return 0;
-    line.Format("Variable Length:%d", header[kValueLengthOffset]);
-    if (!file->WriteLine(line))
-        return 0;
-    for (int option = 0; option < 4; ++option) {
-        line.Format("Option%d:", option + 1);
-        if (!file->WriteLine(line + HeaderText(item, kValueOptionOffset + 2 * option, 2)))
-            return 0;
-    }
-    return 1;
+    return WriteHeaderLines(file, item, kLines, kLineCount);
 }
 
 int CKes4Value::WriteDataRecord(CKesmoTextFile* file, int item, int element)
@@ -344,35 +316,7 @@ int CKes4Value::WriteDataRecord(CKesmoTextFile* file, int item, int element)
 
 int CKes4Value::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
-    if (!file || !header || length < unsigned(kHeaderLength))
-        return 0;
-    for (const ValueField& field : kFields) {
-        CString value;
-        bool hasValue = false;
-        if (!ReadHeaderField(file, field.keyword, value, hasValue))
-            return 0;
-        if (!hasValue) {
-            if (field.required)
-                return 0;
-            continue;
-        }
-        BYTE* target = header + field.offset;
-        switch (field.form) {
-        case FieldForm::Number16:
-            PackBigEndian(int(ParseTextNumber(value)), target, 2);
-            break;
-        case FieldForm::Codes:
-            StoreEscapedText(value, 4, target, field.size);
-            break;
-        case FieldForm::Character:
-            *target = BYTE(value[0]);
-            break;
-        case FieldForm::Byte:
-            *target = BYTE(ParseTextNumber(value) & 0xFF);
-            break;
-        }
-    }
-    return 1;
+    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kLines, kLineCount) : 0;
 }
 
 int CKes4Value::ReadDataRecord(CKesmoTextFile* file, unsigned& length)

@@ -76,9 +76,9 @@ protected:
     bool GetRecordDisplay(int index, int kind, CString& text, int* row = nullptr, int* column = nullptr);
     // The item's name (variable name) in display characters.
     CString DisplayName(int item);
-    // For every item from the first: name, '=', the value of stored record i, CR LF; stops at the
-    // first item or record that is missing.
-    void WriteNamedValues(IKesTextSink* edit);
+    // The title and CR LF, then for every item from the first: name, '=', the value of stored record
+    // i, CR LF; stops at the first item or record that is missing.
+    void WriteNamedValues(IKesTextSink* edit, const char* title);
     // The file name of the first item as escaped text.
     CString FileNameText();
 };

@@ -300,10 +300,7 @@ int CKes4GraphFactor::GetNameCount()
 
 void CKes4GraphFactor::Write(IKesTextSink* edit, int /*item*/)
 {
-    if (!edit)
-        return;
-    edit->ReplaceSel("Graph Factor:\r\n");
-    WriteNamedValues(edit);
+    WriteNamedValues(edit, "Graph Factor:\r\n");
 }
 
 CKesmoObject* CKes4TableRange::ConstructObject()
@@ -328,10 +325,7 @@ int CKes4TableRange::GetNameCount()
 
 void CKes4TableRange::Write(IKesTextSink* edit, int /*item*/)
 {
-    if (!edit)
-        return;
-    edit->ReplaceSel("Table Range:\r\n");
-    WriteNamedValues(edit);
+    WriteNamedValues(edit, "Table Range:\r\n");
 }
 
 CKesmoObject* CKes4RecursionRange::ConstructObject()
@@ -356,10 +350,7 @@ int CKes4RecursionRange::GetNameCount()
 
 void CKes4RecursionRange::Write(IKesTextSink* edit, int /*item*/)
 {
-    if (!edit)
-        return;
-    edit->ReplaceSel("Recursion Range:\r\n");
-    WriteNamedValues(edit);
+    WriteNamedValues(edit, "Recursion Range:\r\n");
 }
 
 // ---- equations ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "common/codes/AsciiCode.h"
 #include "common/codes/CgCode.h"
 #include "common/files/KesmoBinaryFile.h"
+#include "common/files/KesmoTextFile.h"
 #include "common/link/LinkCom.h"
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
@@ -188,6 +189,32 @@ int CKesmoObject4::ReadDataRecord(CLinkCom* link, unsigned& length)
     return link->WriteCode(kStatusOk) ? 1 : 0;
 }
 
+// ---- writing records ---------------------------------------------------------------------------
+
+template <class Writer>
+int CKesmoObject4::WriteElement(int item, int element, Writer write)
+{
+    m_nCurrentRecord = GetRecordIndex(item, element);
+    if (m_nCurrentRecord < 0)
+        return 0;
+    const int pieces = GetPartRecordCount(item, element);
+    for (int piece = 0; piece < pieces; ++piece) {
+        if (m_nCurrentRecord >= GetRecordCount())
+            return 1;
+        int length = 0;
+        int mustFree = 0;
+        BYTE* record = GetRecord(m_nCurrentRecord, length, &mustFree);
+        BYTE none = 0;
+        const int written = write(record ? record : &none, length, PiecePosition(piece, pieces));
+        if (mustFree)
+            FreeBuffer(record);
+        if (!written)
+            return 0;
+        ++m_nCurrentRecord;
+    }
+    return 1;
+}
+
 // ---- writing to record files -------------------------------------------------------------------
 
 int CKesmoObject4::WriteDataLoop(CKesmoBinaryFile* file)
@@ -218,25 +245,9 @@ int CKesmoObject4::WriteHeaderRecord(CKesmoBinaryFile* file, int item)
 
 int CKesmoObject4::WriteDataRecord(CKesmoBinaryFile* file, int item, int element)
 {
-    m_nCurrentRecord = GetRecordIndex(item, element);
-    if (m_nCurrentRecord < 0)
-        return 0;
-    const int pieces = GetPartRecordCount(item, element);
-    for (int piece = 0; piece < pieces; ++piece) {
-        if (m_nCurrentRecord >= GetRecordCount())
-            return 1;
-        int length = 0;
-        int mustFree = 0;
-        BYTE* record = GetRecord(m_nCurrentRecord, length, &mustFree);
-        BYTE none = 0;
-        const int written = file->WriteDataRecord(record ? record : &none, length, PiecePosition(piece, pieces));
-        if (mustFree)
-            FreeBuffer(record);
-        if (!written)
-            return 0;
-        ++m_nCurrentRecord;
-    }
-    return 1;
+    return WriteElement(item, element, [file](const BYTE* bytes, int length, unsigned short position) {
+        return file->WriteDataRecord(bytes, length, position);
+    });
 }
 
 // ---- sending -----------------------------------------------------------------------------------
@@ -309,25 +320,9 @@ int CKesmoObject4::WriteHeaderRecord(CLinkCom* link, int item)
 
 int CKesmoObject4::WriteDataRecord(CLinkCom* link, int item, int element)
 {
-    m_nCurrentRecord = GetRecordIndex(item, element);
-    if (m_nCurrentRecord < 0)
-        return 0;
-    const int pieces = GetPartRecordCount(item, element);
-    for (int piece = 0; piece < pieces; ++piece) {
-        if (m_nCurrentRecord >= GetRecordCount())
-            return 1;
-        int length = 0;
-        int mustFree = 0;
-        BYTE* record = GetRecord(m_nCurrentRecord, length, &mustFree);
-        BYTE none = 0;
-        const int written = link->WriteDataRecord(record ? record : &none, length, PiecePosition(piece, pieces));
-        if (mustFree)
-            FreeBuffer(record);
-        if (!written)
-            return 0;
-        ++m_nCurrentRecord;
-    }
-    return 1;
+    return WriteElement(item, element, [link](const BYTE* bytes, int length, unsigned short position) {
+        return link->WriteDataRecord(bytes, length, position);
+    });
 }
 
 // ---- what the data classes supply --------------------------------------------------------------
@@ -422,13 +417,59 @@ CString CKesmoObject4::DisplayText(const BYTE* codes, int count)
     return display.GetStrData();
 }
 
-int CKesmoObject4::ReadHeaderField(CKesmoTextFile* file, const char* keyword, CString& value, bool& hasValue)
+int CKesmoObject4::WriteHeaderLines(CKesmoTextFile* file, int item, const HeaderLine* lines, int count)
 {
-    CString line;
-    int pos = 0;
-    if (FindTextField(file, keyword, line, pos) != TEXT_FIELD_FOUND)
+    const BYTE* header = GetHeader(item);
+    if (!header)
         return 0;
-    hasValue = GetTextFieldValue(line, pos, "\t", value);
+    CString communication;
+    communication.Format("Communication SW:%d", header[kCommSwOffset]);
+    if (!file->WriteLine("Format:" + HeaderText(item, kTagOffset, kTagLength)) || !file->WriteLine(communication) ||
+        !file->WriteLine("Data Type:" + HeaderText(item, kDataTypeOffset, kDataTypeLength)))
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        const HeaderLine& line = lines[i];
+        CString text = CString(line.keyword) + ":";
+        if (line.form == HeaderLine::Number)
+            text.AppendFormat("%ld", long(UnpackBigEndian(header + line.offset, line.size)));
+        else
+            text += HeaderText(item, line.offset, line.size);
+        if (!file->WriteLine(text))
+            return 0;
+    }
+    return 1;
+}
+
+int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count)
+{
+    if (!file || !header)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        const HeaderLine& field = lines[i];
+        CString line;
+        int pos = 0;
+        if (FindTextField(file, field.keyword, line, pos) != TEXT_FIELD_FOUND)
+            return 0;
+        // The value runs to a tab or the end of the line.
+        CString value;
+        if (!GetTextFieldValue(line, pos, "\t", value)) {
+            if (field.required)
+                return 0;
+            continue;
+        }
+        BYTE* target = header + field.offset;
+        switch (field.form) {
+        case HeaderLine::Number:
+            PackBigEndian(int(ParseTextNumber(value)), target, field.size);
+            break;
+        case HeaderLine::Codes:
+            StoreEscapedText(value, 4, target, field.size);
+            break;
+        case HeaderLine::Character:
+            *target = BYTE(value[0]);
+            break;
+        }
+    }
     return 1;
 }
 
@@ -469,15 +510,25 @@ int CKesmoObject4::IsScreenImage(const BYTE* /*header*/, int /*length*/)
     return 0;
 }
 
-int CKesmoObject4::CheckKesmoHeader(const BYTE* header, int length)
+CKesmoObject4* CKesmoObject4::ConstructItemObject(const BYTE* header, int length, int& answer)
 {
+    answer = kStatusOk;
     CKesmoObject4* object = ConstructKesmoObject(header, length);
     if (!object)
-        return kStatusOk;
-    int answer = kStatusMemoryFull;
-    if (object->AddItem(header, length, 0) >= 0)
-        answer = object->CheckItemSize(object->GetItemCount() - 1);
+        return nullptr;
+    // Nothing is allocated for an item that is refused.
+    answer = object->AddItem(header, length, 0) >= 0 ? object->CheckItemSize(object->GetItemCount() - 1)
+                                                      : kStatusMemoryFull;
+    if (answer == kStatusOk)
+        return object;
     delete object;
+    return nullptr;
+}
+
+int CKesmoObject4::CheckKesmoHeader(const BYTE* header, int length)
+{
+    int answer = kStatusOk;
+    delete ConstructItemObject(header, length, answer);
     return answer;
 }
 
@@ -506,16 +557,11 @@ CObList* CKesmoObject4::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
     bool first = true;
     bool fileRun = false;
     for (;;) {
-        CKesmoObject4* object = ConstructKesmoObject(header, length);
-        if (object) {
-            // Nothing is allocated for an item that is refused.
-            int answer = kStatusMemoryFull;
-            if (object->AddItem(header, length, 0) >= 0)
-                answer = object->CheckItemSize(object->GetItemCount() - 1);
-            if (answer != kStatusOk) {
-                link->WriteStatus(answer);
-                return fail(object);
-            }
+        int answer = kStatusOk;
+        CKesmoObject4* object = ConstructItemObject(header, length, answer);
+        if (answer != kStatusOk) {
+            link->WriteStatus(answer);
+            return fail(nullptr);
         }
         // The first header was acknowledged by the caller; every later one is acknowledged here.
         if (!first) {
@@ -614,25 +660,20 @@ CObList* CKesmoObject4::LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header
         return nullptr;
     };
     for (;;) {
-        CKesmoObject4* object = ConstructKesmoObject(header, length);
-        if (!object)
-            return list;
-        if (object->AddItem(header, length, 0) < 0) {
-            ErrorMessage(IDS_DATA_MEMORY_LOW);
-            return fail(object);
-        }
         // An item too large to take, or a header that cannot be valid, fails the load before any
         // of its data is allocated.
-        switch (object->CheckItemSize(object->GetItemCount() - 1)) {
-        case kStatusOk:
-            break;
-        case kStatusMemoryFull:
+        int answer = kStatusOk;
+        CKesmoObject4* object = ConstructItemObject(header, length, answer);
+        if (answer == kStatusMemoryFull) {
             ShowRecordFileTooBig(file->GetName());
-            return fail(object);
-        default:
-            ShowRecordFileInvalid(file->GetName());
-            return fail(object);
+            return fail(nullptr);
         }
+        if (answer != kStatusOk) {
+            ShowRecordFileInvalid(file->GetName());
+            return fail(nullptr);
+        }
+        if (!object)
+            return list;
         if (!object->ReadDataLoop(file))
             return fail(object);
         const int hasEnd = object->HasEndOfHeader();

@@ -95,7 +95,34 @@ public:
     static CObList* LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int length);
     static int SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int nested);
 
+    // One header field of a class's text block: "Keyword:value".
+    struct HeaderLine {
+        enum Form {
+            Number,    // big-endian of `size` bytes, in decimal; read back into its low bytes
+            Codes,     // escaped text; read back into at most `size` codes (the rest keeps its fill)
+            Character, // one byte as escaped text; read back as the value's first character
+        };
+        const char* keyword;
+        int offset;
+        int size;
+        Form form;
+        bool required; // a line without a value is a fault
+    };
+
 protected:
+    // The three lines every block begins with (format, communication byte, data type), then the
+    // class's own lines.
+    int WriteHeaderLines(CKesmoTextFile* file, int item, const HeaderLine* lines, int count);
+    // The class's own lines, in order, into the header the frame has begun; each found by its keyword
+    // (other lines skipped). 0 when one is missing before the end of the file or lacks a required
+    // value.
+    static int ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count);
+
+    // A new object of the header's class holding the header as its item, when the item can be
+    // taken; `answer` is 0x06 then (and when no class takes the header: null), else the refusal of
+    // CheckItemSize (0x24 also when the item cannot be stored), and the result is null.
+    static CKesmoObject4* ConstructItemObject(const BYTE* header, int length, int& answer);
+
     // The header of the item (null when there is none or it is shorter than 48 bytes).
     BYTE* GetHeader(int item);
     // Header bytes as escaped text of generation 4 (0xFF ends them).
@@ -105,10 +132,10 @@ protected:
     // Calculator codes of generation 4 in display characters.
     static CString DisplayText(const BYTE* codes, int count);
     static CString DisplayText(const CString& codes) { return DisplayText(reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength()); }
-    // The next header field line of a text block (skipping other lines) and its value up to a tab or
-    // the line end: 1 when the line was found (`hasValue` tells whether it had a value), 0 when the
-    // file ended or could not be read first.
-    static int ReadHeaderField(CKesmoTextFile* file, const char* keyword, CString& value, bool& hasValue);
+
+    // Writes the pieces of an element from its first record on with `write`(bytes, length, position).
+    template <class Writer>
+    int WriteElement(int item, int element, Writer write);
 
     int m_nCurrentItem = 0;   // the item that a write loop is sending
     int m_nCurrentRecord = 0; // the record that WriteDataRecord is sending

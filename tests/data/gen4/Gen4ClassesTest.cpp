@@ -59,8 +59,9 @@ TEST_F(Gen4Classes, HeaderChoosesTheClass)
         const Bytes header = Header(c.tag, c.code);
         std::unique_ptr<CKesmoObject4> object(CKesmoObject4::ConstructKesmoObject(header.data(), 48));
         EXPECT_EQ(ClassOf(object.get()), c.cls) << c.tag << c.code;
-        if (object)
+        if (object) {
             EXPECT_EQ(object->GetObjectVersion(), 4);
+        }
     }
     EXPECT_EQ(CKesmoObject4::GetKesmoObjectType(Header("MEM", "GM").data()), 5);
     EXPECT_EQ(CKesmoObject4::GetKesmoObjectType(Header("END", "\xFF\xFF").data()), 6);
