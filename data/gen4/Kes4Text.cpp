@@ -90,7 +90,10 @@ CString CKes4Text::GetDataName(int item)
 int CKes4Text::CheckItemSize(int item)
 {
     const BYTE* header = GetHeader(item);
-    if (!header || UnpackBigEndian(header + kTextCapacityOffset, 4) < 2)
+    // The record holds at least its end byte: a smaller capacity cannot be valid (below 2 its
+    // length would underflow, and an item without a record would shift the records of the items
+    // after it).
+    if (!header || UnpackBigEndian(header + kTextCapacityOffset, 4) < 3)
         return kStatusInvalid;
     return CKesmoObject4::CheckItemSize(item);
 }

@@ -35,7 +35,8 @@ public:
     // The capacity minus 2; 0 when there is no item or the capacity is below 2.
     unsigned GetDataLength(int item, int element, int piece) override;
     CString GetDataName(int item) override;
-    // A capacity below 2 cannot be valid (0x22); the rest as in the base.
+    // A capacity below 3 (no room for the record's end byte) cannot be valid (0x22); the rest as in
+    // the base.
     int CheckItemSize(int item) override;
 
     // The class for a "TXT" header: "PG" a program, "FM" a function memory, else a plain text.

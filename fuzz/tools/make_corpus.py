@@ -336,6 +336,39 @@ def data_object_seeds():
     write("DataObjects", "no-end-header", bytes([4, 0, 2, 1, 1]) + item(b"ONE", [b"1"]) + item(b"ONE", [b"2", b"3"]))
 
 
+# ---- Gen4TextData: [plan][text data file]
+
+def gen4_block(fields, data_lines):
+    lines = ["%Header Record"] + fields + ["%Data Record"] + data_lines + ["%End"]
+    return "".join(line + "\r\n" for line in lines).encode("latin-1")
+
+
+def gen4_value(code, rows, columns, name, data_lines, group="", kind="R", length=10):
+    fields = ["Format:VAL", "Communication SW:0", "Data Type:" + code, "Rows:%d" % rows,
+              "Columns:%d" % columns, "Variable Name:" + name, "Group Name:" + group,
+              "Variable Type:" + kind, "Variable Length:%d" % length,
+              "Option1:", "Option2:", "Option3:", "Option4:"]
+    return gen4_block(fields, data_lines)
+
+
+def gen4_text(code, capacity, name, lines):
+    fields = ["Format:TXT", "Communication SW:0", "Data Type:" + code, "Capacity:%d" % capacity,
+              "File Name:" + name, "Group Name:", "Password:", "Option1:", "Option2:", "Option3:", "Option4:"]
+    return gen4_block(fields, lines)
+
+
+def gen4_text_data_seeds():
+    with open(os.path.join(SOURCE, "tests", "data", "gen4", "vectors", "transfer.txt"), "rb") as f:
+        write("Gen4TextData", "matrix-list-file-program", bytes([1]) + f.read())
+    mixed = (gen4_value("LT", 3, 1, "2", ["Value : 1 1 1+2\\{i}", "Error : 2 1 12", "String: 3 1 ABC"], kind="C")
+             + gen4_value("SE", 2, 3, "S", ["Value : %d %d %d" % (r, c, r * c) for r in (1, 2) for c in (1, 2, 3)])
+             + gen4_value("WD", 1, 1, "Xmin", ["Value : 1 1 -5\\EE-1"], group="Y=Data")
+             + gen4_value("MT", 2, 2, "B", ["Value : 1 1 1", "Value : 2 2 2", "Value : 9 1 3", "Value : 1 2 4"], length=8))
+    write("Gen4TextData", "values-of-every-kind", bytes([1]) + mixed)
+    write("Gen4TextData", "function-memory-and-text",
+          bytes([0]) + gen4_text("FM", 5, "f1", ["AB"]) + gen4_text("XX", 1002, "T", ["line one", "", "line\\->3"]))
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -347,6 +380,7 @@ def main():
     value_text_seeds()
     decimal_seeds()
     data_object_seeds()
+    gen4_text_data_seeds()
 
 
 if __name__ == "__main__":

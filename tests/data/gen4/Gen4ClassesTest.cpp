@@ -89,7 +89,8 @@ TEST_F(Gen4Classes, HeaderCheckRefusesWhatCannotBeTakenBeforeAnythingIsAllocated
         {"empty matrix", ValueHeader("MT", 0, 0, B("A")), 0x06},
         {"program of 65,535 bytes", TextHeader("PG", 65535, B("P")), 0x06},
         {"program of 65,536 bytes", TextHeader("PG", 65536, B("P")), 0x24},
-        {"capacity 2: an empty record", TextHeader("PG", 0, B("P")), 0x06},
+        {"capacity 2: no room for the end byte", TextHeader("PG", 0, B("P")), 0x22},
+        {"capacity 3: the end byte alone", TextHeader("PG", 1, B("P")), 0x06},
         {"capacity 1", capacity1, 0x22},
         {"end header", Header("END", "\xFF\xFF"), 0x06},
     };

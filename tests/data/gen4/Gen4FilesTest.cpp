@@ -295,6 +295,8 @@ TEST_F(Gen4TextFile, EveryFaultIsOneParseErrorWithItsLineNumber)
         {"value kind that cannot be read", ValueBlock("LT", 1, 1, "1", {"Value : 1 1 5"}, "X"), 14},
         {"list beyond the item size", ValueBlock("LT", 5000, 1, "1", {}), 14},
         {"capacity 1", ProgramBlock("1", {"A"}), 12},
+        // No room for the end byte: the item would have no record, and the next one's would shift.
+        {"capacity 2", ProgramBlock("2", {"A"}), 12},
         {"capacity of 4 GB", ProgramBlock("4294967295", {"A"}), 12},
         {"program without its end line", WithoutEnd(ProgramBlock("5", {"AB"})), 15},
         {"second block broken", list2 + "%Header Record\r\nFormat:VAL\r\n", 21},
