@@ -367,6 +367,40 @@ def gen4_text_data_seeds():
     write("Gen4TextData", "values-of-every-kind", bytes([1]) + mixed)
     write("Gen4TextData", "function-memory-and-text",
           bytes([0]) + gen4_text("FM", 5, "f1", ["AB"]) + gen4_text("XX", 1002, "T", ["line one", "", "line\\->3"]))
+# ---- ShInterpreter: [R4 kind][R5 kind][R0-R7, GBR: 4 bytes each][SR][entry offset, 2 bytes]
+#      [windows 14A, 14B, 12A, 12B, host word, host long][code image]
+
+def sh_routines(name):
+    """The assembled test routines: image bytes and label offsets from their generated .inc file."""
+    with open(os.path.join(SOURCE, "tests", "calcsys", "numbers", "sh", name + ".inc")) as f:
+        text = f.read()
+    body = text[text.index("Bytes[] = {"):text.index("};")]
+    image = bytes(int(b, 16) for b in re.findall(r"0x([0-9A-F]{2})\b", body))
+    labels = {m.group(1): int(m.group(2), 16) for m in re.finditer(r'\{"(\w+)", 0x([0-9A-F]+)\}', text)}
+    return image, labels
+
+
+def sh_plan(r4_kind, r5_kind, entry, registers=(), sr=0, operands=b""):
+    regs = list(registers) + [0] * (9 - len(registers))
+    return (bytes([r4_kind, r5_kind]) + b"".join(struct.pack("<I", r) for r in regs) + bytes([sr])
+            + struct.pack("<H", entry) + operands.ljust(58, b"\x00"))
+
+
+def sh_interpreter_seeds():
+    image, labels = sh_routines("ShInstructionRoutines")
+    ram = 0x80302000
+    minus_2_5 = bytes.fromhex("0250000000000000000000000060")
+    for label, registers in [("t_mov_at_rn", (0, 0, 0x1281, 0xABCD8002, 0x89ABCDEF)),
+                             ("t_bsr", ()), ("t_jsr", ()), ("t_div_s16", (7, 0xFFFFFF9C)),
+                             ("t_macw", (0, 0, 0, 0, 0, 0, 0, 0)), ("t_window_sign", ()),
+                             ("t_adder", ()), ("t_nops", ())]:
+        write("ShInterpreter", label, sh_plan(0, 2, labels[label], registers, operands=minus_2_5) + image)
+    kernels, entries = sh_routines("ShKernelRoutines")
+    one = bytes.fromhex("0100000000000000000000000010")
+    write("ShInterpreter", "kernel-compare",
+          sh_plan(1, 1, entries["k_compare"], operands=bytes(28) + one[:10] + one[-2:] + minus_2_5[:12]) + kernels)
+    write("ShInterpreter", "kernel-add24",
+          sh_plan(0, 0, entries["k_add24"], (0, 0, 0, 0, 0, 0, 1), operands=minus_2_5 + one) + kernels)
 
 
 def main():
@@ -376,6 +410,7 @@ def main():
     bmp_seeds()
     gen7_packet_seeds()
     gen7_link_seeds()
+    sh_interpreter_seeds()
     token_seeds()
     value_text_seeds()
     decimal_seeds()
