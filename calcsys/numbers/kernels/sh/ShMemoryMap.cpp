@@ -226,7 +226,8 @@ std::uint32_t WidthOf(int access) // Byte, Word, Long, IndexedByte
 } // namespace
 
 // Stack accesses go to the byte offset derived from R15, aligned down to the
-// access's width (a long access clears the two low bits).
+// access's width (a long access clears the two low bits), and see the stack
+// big-endian like the rest of the processor's own memory.
 std::uint8_t* ShMemoryMap::StackPlace(Access access, std::uint32_t address)
 {
     const std::uint32_t width = WidthOf(static_cast<int>(access));
