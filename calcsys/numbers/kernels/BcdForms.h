@@ -53,3 +53,27 @@ inline std::uint16_t ExponentWord(const BcdUnpacked& v) { return LoadWordLE(v.b 
 inline std::uint16_t ExponentWord(const BcdExtended& v) { return LoadWordLE(v.b + kExtendedWordOffset); }
 inline void SetExponentWord(BcdUnpacked& v, std::uint16_t w) { StoreWordLE(v.b + kUnpackedWordOffset, w); }
 inline void SetExponentWord(BcdExtended& v, std::uint16_t w) { StoreWordLE(v.b + kExtendedWordOffset, w); }
+
+// Eight packed BCD digits (most significant in bits 31-28) as their value,
+// each nibble counted at its face value in its place (a nibble 0xA in the
+// units place adds 10).
+inline std::uint32_t BcdToBin8(std::uint32_t x)
+{
+    x = (x & 0x0F0F0F0FU) + ((x >> 4) & 0x0F0F0F0FU) * 10U;
+    x = (x & 0x00FF00FFU) + ((x >> 8) & 0x00FF00FFU) * 100U;
+    return (x & 0x0000FFFFU) + (x >> 16) * 10000U;
+}
+
+// v < 10^8 as eight packed BCD digits.
+inline std::uint32_t BinToBcd8(std::uint32_t v)
+{
+    std::uint64_t x = (std::uint64_t(v / 10000U) << 32) | (v % 10000U);
+    std::uint64_t q = ((x * 5243U) >> 19) & 0x0000007F0000007FULL; // /100 in each 32-bit lane
+    x = (x - q * 100U) | (q << 16);
+    std::uint64_t t = ((x * 103U) >> 10) & 0x000F000F000F000FULL; // /10 in each 16-bit lane
+    x = (x - t * 10U) | (t << 8);
+    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFULL;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
+    x = (x | (x >> 16)) & 0x00000000FFFFFFFFULL;
+    return static_cast<std::uint32_t>(x);
+}

@@ -96,27 +96,6 @@ u128 LoadRegister(const BcdExtended* v)
 
 // ---------------------------------------------------------------- BCD words
 
-u32 Bcd8ToBin(u32 x)
-{
-    x = (x & 0x0F0F0F0FU) + ((x >> 4) & 0x0F0F0F0FU) * 10U;
-    x = (x & 0x00FF00FFU) + ((x >> 8) & 0x00FF00FFU) * 100U;
-    return (x & 0x0000FFFFU) + (x >> 16) * 10000U;
-}
-
-// v < 10^8 as eight packed BCD digits.
-u32 BinToBcd8(u32 v)
-{
-    u64 x = (u64(v / 10000U) << 32) | (v % 10000U);
-    u64 q = ((x * 5243U) >> 19) & 0x0000007F0000007FULL; // /100 in each 32-bit lane
-    x = (x - q * 100U) | (q << 16);
-    u64 t = ((x * 103U) >> 10) & 0x000F000F000F000FULL; // /10 in each 16-bit lane
-    x = (x - t * 10U) | (t << 8);
-    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFULL;
-    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
-    x = (x | (x >> 16)) & 0x00000000FFFFFFFFULL;
-    return static_cast<u32>(x);
-}
-
 // v < 10^16 as sixteen packed BCD digits.
 u64 BinToBcd16(u64 v)
 {
@@ -142,9 +121,9 @@ std::uint16_t IntToWord(int v)
 // The register's three 8-digit words as binary numbers.
 void RegisterToLimbs(u128 r, u64 limb[3])
 {
-    limb[0] = Bcd8ToBin(static_cast<u32>(r >> 64));
-    limb[1] = Bcd8ToBin(static_cast<u32>(r >> 32));
-    limb[2] = Bcd8ToBin(static_cast<u32>(r));
+    limb[0] = BcdToBin8(static_cast<u32>(r >> 64));
+    limb[1] = BcdToBin8(static_cast<u32>(r >> 32));
+    limb[2] = BcdToBin8(static_cast<u32>(r));
 }
 
 u128 RegisterToBin(u128 r)

@@ -6,23 +6,6 @@ namespace {
 constexpr std::int64_t kWordModulus = 100000000; // 10^8, one past the largest eight-digit value
 }
 
-std::uint32_t BcdToBin8(std::uint32_t digits)
-{
-    std::uint32_t value = 0;
-    for (int shift = 28; shift >= 0; shift -= 4) value = value * 10 + ((digits >> shift) & 0xF);
-    return value;
-}
-
-std::uint32_t BinToBcd8(std::uint32_t value)
-{
-    std::uint32_t digits = 0;
-    for (int shift = 0; shift < 32; shift += 4) {
-        digits |= (value % 10) << shift;
-        value /= 10;
-    }
-    return digits;
-}
-
 std::uint32_t BcdAdderUnit::Get(Cell cell) const
 {
     return LoadHost32(bytes_ + 4 * cell);

@@ -11,11 +11,7 @@
 
 #include <cstdint>
 
-// The value of eight packed digits, each nibble counted at its face value in
-// its place (a nibble 0xA in the units place adds 10).
-std::uint32_t BcdToBin8(std::uint32_t digits);
-// 0 to 99,999,999 as eight packed digits.
-std::uint32_t BinToBcd8(std::uint32_t value);
+#include "calcsys/numbers/kernels/BcdForms.h" // BcdToBin8, BinToBcd8
 
 class BcdAdderUnit {
 public:
