@@ -37,7 +37,9 @@ CKesmoObject* CKes4Collection::MergeObject(CKesmoObject* source, int deleteSourc
     if (!source || source == this)
         return source;
     CObList* children = GetChildList();
-    const bool sourceIsContainer = source->GetChildCount() != 0;
+    // A container whose children are all gone is still a container: taken for a leaf it would be
+    // nested here, and a copy of it would copy itself without end.
+    const bool sourceIsContainer = source->GetChildCount() != 0 || dynamic_cast<CKes4Collection*>(source);
     if (!sourceIsContainer) {
         // A leaf handed over belongs here (it may be merged into a child and deleted at once); a
         // copied leaf stays its holder's, and the copy belongs here.

@@ -16,7 +16,8 @@ public:
     CKesmoObject* ConstructClone(const int* items, int count, CObList* parent) override;
     int GetNameCount() override;
     // A leaf becomes a child (merged into a child of its type when there is one); a container's
-    // children are taken over (deleteSource 1) or copied (0). This container, or null on failure.
+    // children (none, for an emptied one) are taken over (deleteSource 1) or copied (0). This
+    // container, or null on failure.
     CKesmoObject* MergeObject(CKesmoObject* source, int deleteSource) override;
 };
 

@@ -460,6 +460,25 @@ TEST_F(Gen4Classes, ContainerMergesAndClones)
     ResetKesObjList(&holder);
 }
 
+TEST_F(Gen4Classes, ContainerWithoutChildrenIsStillAContainer)
+{
+    // A container whose children are all gone clones as an empty container of its class.
+    CKes4ListFile empty;
+    std::unique_ptr<CKesmoObject> clone(empty.ConstructClone(nullptr, 0, nullptr));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(ClassOf(clone.get()), "CKes4ListFile");
+    EXPECT_EQ(clone->GetChildCount(), 0);
+
+    // Copied or moved into a container of its class, it brings nothing and does not nest.
+    OwnedList list(new CObList);
+    ASSERT_NE(AddKesObjList(list.get(), Make(ListOfValues(1, B("File 1"))).release()->ConstructListObject(), 1),
+              nullptr);
+    ASSERT_NE(AddKesObjList(list.get(), &empty, 0), nullptr);
+    EXPECT_EQ(Shape(list.get()), "CKes4ListFile[CKes4List]");
+    ASSERT_NE(AddKesObjList(list.get(), new CKes4ListFile, 1), nullptr);
+    EXPECT_EQ(Shape(list.get()), "CKes4ListFile[CKes4List]");
+}
+
 TEST_F(Gen4Classes, SameItemAndSameTypeRules)
 {
     auto a1 = Make<CKes4Value>(ListOfValues(1, B("File 1")));
