@@ -307,7 +307,12 @@ int CKes4Value::WriteDataRecord(CKesmoTextFile* file, int item, int element)
     if (!record || length < RecordBytes(kind))
         return 0;
     // 8-byte cells hold only numbers, whose first nibble is a digit: they are values whatever it is.
-    const CString prefix = kind == 1 || kind == 3 ? CString("Value : ") : GetValuePrefix(record);
+    // A record without a value byte (a variable length of 0) has no type to tell.
+    CString prefix("szDummyData");
+    if (kind == 1 || kind == 3)
+        prefix = "Value : ";
+    else if (length > kValueRecordHead)
+        prefix = GetValuePrefix(record);
     CString position;
     position.Format("%d %d ", row, column);
     const CString line = prefix + position + GetValueText(kind, record);

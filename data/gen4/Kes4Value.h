@@ -60,7 +60,8 @@ public:
     // The same in display characters of generation 4, and of generation 5 for grids.
     virtual CString GetValueDisplayText(int kind, const BYTE* record);
     virtual CString GetValueGridText(int kind, const BYTE* record);
-    // "Value : ", "Error : " or "String: " by the record's type nibble, else "szDummyData".
+    // "Value : ", "Error : " or "String: " by the record's type nibble, else "szDummyData". The
+    // record holds at least one value byte.
     virtual CString GetValuePrefix(const BYTE* record);
 
     // The class for a "VAL" header by its data-type code; a plain value for any other code.

@@ -429,3 +429,18 @@ TEST_F(Gen4TextFile, EightByteNumbersAreWrittenAsValuesAndReadBack)
     ASSERT_NE(again.get(), nullptr);
     EXPECT_EQ(ItemsOf(ObjectAt(again.get(), 0))[0].records[1], list.records[1]);
 }
+
+TEST_F(Gen4TextFile, ValueRecordWithoutValueBytesIsWrittenWithoutReadingPastIt)
+{
+    // A variable length of 0 leaves records of row and column only.
+    older::Item bare{ValueHeader("XY", 1, 1, B("V"), {}, 0, {}, 'R', 0), {ValueRecord(1, 1, {})}};
+    const CString records = folder.File("bare.kes");
+    WriteBytesTo(records.str(), older::Records({bare}, older::EndRecord4()));
+    OwnedList original(LoadRecordFile(records));
+    ASSERT_EQ(Shape(original.get()), "CKes4Value");
+    const CString text = folder.File("bare.txt");
+    ASSERT_EQ(SaveTextFile(text, original.get()), 1);
+    const Bytes bytes = ReadBytes(text.str());
+    const std::string written(bytes.begin(), bytes.end());
+    EXPECT_NE(written.find("%Data Record\r\nszDummyData1 1 \r\n%End\r\n"), std::string::npos) << written;
+}
