@@ -403,6 +403,28 @@ def sh_interpreter_seeds():
           sh_plan(0, 0, entries["k_add24"], (0, 0, 0, 0, 0, 0, 1), operands=minus_2_5 + one) + kernels)
 
 
+
+# ---- Gen4RecordData: [plan][record file]
+
+def gen4_value_header(code, rows, columns, name, kind=b"R", length=10):
+    header = b"VAL\x00" + code + struct.pack(">HH", rows, columns)
+    header += name.ljust(8, b"\xff") + b"\xff" * 8 + kind + bytes([length])
+    return header.ljust(48, b"\xff")
+
+
+def gen4_record_data_seeds():
+    with open(os.path.join(SOURCE, "tests", "data", "gen4", "vectors", "transfer.kes"), "rb") as f:
+        write("Gen4RecordData", "matrix-list-file-program", bytes([3]) + f.read())
+    end = record(b"END" + b"\xff" * 45)
+    complex_list = (record(gen4_value_header(b"LT", 2, 1, b"2", kind=b"C", length=8))
+                    + record(struct.pack(">HH", 1, 1) + bytes([0x11] + [0] * 7 + [0x21] + [0] * 7))
+                    + record(struct.pack(">HH", 2, 1) + bytes([0x31] + [0] * 7 + [0x41] + [0] * 7)))
+    window = (record(gen4_value_header(b"WD", 1, 1, b"Xmin")[:18] + b"Y=Data\xff\xff"
+                     + gen4_value_header(b"WD", 1, 1, b"Xmin")[26:])
+              + record(struct.pack(">HH", 1, 1) + bytes([1] + [0] * 7 + [0x01, 0x00])))
+    write("Gen4RecordData", "complex-list-and-window", bytes([3]) + complex_list + window + end)
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -416,6 +438,7 @@ def main():
     decimal_seeds()
     data_object_seeds()
     gen4_text_data_seeds()
+    gen4_record_data_seeds()
 
 
 if __name__ == "__main__":

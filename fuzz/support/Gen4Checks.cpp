@@ -1,0 +1,71 @@
+#include "fuzz/support/Gen4Checks.h"
+
+#include "data/DataSinks.h"
+#include "data/KesObjList.h"
+#include "data/gen4/KesmoObject4.h"
+#include "fuzz/support/FuzzCheck.h"
+
+namespace {
+class CountingEdit : public IKesTextSink {
+public:
+    void ReplaceSel(const CString& text) override { m_length += text.GetLength(); }
+    CString GetText() const override { return CString(); }
+    int GetLineCount() const override { return 1; }
+    CString GetLine(int, int) const override { return CString(); }
+
+private:
+    long long m_length = 0;
+};
+
+// Every cell written lies inside the rows and columns set before it.
+class CheckedGrid : public IKesGridSink {
+public:
+    long GetRows() const override { return m_rows; }
+    void SetRows(long rows) override { m_rows = rows; }
+    long GetCols() const override { return m_cols; }
+    void SetCols(long cols) override { m_cols = cols; }
+    void SetColWidth(long col, long) override { KES_FUZZ_CHECK(col >= 0 && col < m_cols); }
+    void SetTextMatrix(long row, long col, const CString&) override
+    {
+        KES_FUZZ_CHECK(row >= 0 && row < m_rows && col >= 0 && col < m_cols);
+    }
+
+private:
+    long m_rows = 0;
+    long m_cols = 0;
+};
+} // namespace
+
+void KesFuzzCheckGen4Objects(CObList* list)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        KES_FUZZ_CHECK(object && object->GetObjectVersion() == 4);
+        if (object->GetChildCount() > 0) {
+            KesFuzzCheckGen4Objects(object->GetChildList());
+            continue;
+        }
+        auto* object4 = dynamic_cast<CKesmoObject4*>(object);
+        KES_FUZZ_CHECK(object4 != nullptr);
+        long long records = 0;
+        for (int item = 0; item < object4->GetItemCount(); ++item) {
+            const int count = object4->GetItemRecordCount(item);
+            KES_FUZZ_CHECK(count >= 0 && count <= object4->GetRecordLimit());
+            const int first = object4->GetRecordIndex(item, 0);
+            for (int r = 0; r < count; ++r) {
+                int length = 0;
+                object4->GetRecord(first + r, length, nullptr);
+                KES_FUZZ_CHECK(unsigned(length) == object4->GetDataLength(item, r, 0));
+            }
+            KES_FUZZ_CHECK(1LL * count * object4->GetDataLength(item, 0, 0) <= 65535);
+            records += count;
+        }
+        KES_FUZZ_CHECK(records == object4->GetRecordCount());
+        for (int item = 0; item < object4->GetItemCount() && item < 4; ++item) {
+            CountingEdit edit;
+            object4->Write(&edit, item);
+            CheckedGrid grid;
+            object4->WriteGrid(&grid, item);
+        }
+    }
+}
