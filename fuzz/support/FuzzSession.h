@@ -1,8 +1,9 @@
 // What every fuzz target runs inside: a quiet user interface (messages are counted, questions get
 // the answers the target chose, progress windows are never cancelled) and a virtual clock that
-// moves on every reading (so no wait of the library can stall a run), both installed for the life
-// of the session and put back afterwards; an unset link error word; the code converters' reverse
-// tables; and a scratch folder of this process for targets that need files.
+// moves 20 ms on every reading (so every wait of the library ends after a few passes), both
+// installed for the life of the session and put back afterwards; an unset link error word; the
+// code converters' reverse tables; and a scratch folder of this process for targets that need
+// files.
 #pragma once
 #include <cstdint>
 
@@ -46,7 +47,7 @@ public:
 
 private:
     KesFuzzUserInterface m_ui;
-    VirtualClock m_clock{1000, 1};
+    VirtualClock m_clock{1000, 20};
     IUserInterface* m_previousUi;
     IClock* m_previousClock;
 };

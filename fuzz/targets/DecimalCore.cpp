@@ -1,8 +1,8 @@
 // The decimal core: every routine of the kernel stub table, called through its entry address with
-// any 12- and 14-byte operands and any integer arguments. nPr and nCr run only on what their
-// callers let through (integers 0 <= r <= n < 1E10); everything else takes any operand. No routine
-// may crash or stall; an arithmetic routine given ordinary values in their usual form gives a
-// value in that form, zero, or a marked value.
+// any 12- and 14-byte operands and any integer arguments (nPr and nCr too, although their callers
+// let only integers 0 <= r <= n < 1E10 through). No routine may crash or stall; an arithmetic
+// routine given ordinary values in their usual form gives a value in that form, zero, or a marked
+// value.
 #include <cstring>
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
@@ -51,21 +51,6 @@ bool IsMarked(const BcdExtended& v)
     return (v.b[0] & 0xF0) == kMarkOverflow || (v.b[0] & 0xF0) == kMarkDivideByZero;
 }
 
-// An integer from 0 to below 1E10 in the usual form.
-bool IsCountArgument(const BcdExtended& v)
-{
-    if (!IsUsualForm(v) || RomSignClassExt(&v) == 2)
-        return false;
-    BcdExtended integer = v;
-    RomInt(&integer);
-    if (std::memcmp(&integer, &v, sizeof v) != 0)
-        return false;
-    BcdUnpacked narrow;
-    BcdUnpacked limit;
-    RomNarrow(&v, &narrow);
-    return RomCompare(&narrow, Real1E10(&limit)) == 2;
-}
-
 bool IsArithmetic(const char* routine)
 {
     static const char* const names[] = {"RomAdd", "RomSubtract", "RomAddClean", "RomSubtractClean",
@@ -106,18 +91,6 @@ KES_FUZZ_TARGET(DecimalCore)
     std::memcpy(a.b, aBytes.data(), aBytes.size());
     std::memcpy(b.b, bBytes.data(), bBytes.size());
 
-    const bool counts = std::strcmp(stub.routine, "RomPermutations") == 0 ||
-                        std::strcmp(stub.routine, "RomCombinations") == 0;
-    if (counts) {
-        if (!IsCountArgument(a) || !IsCountArgument(b))
-            return 0;
-        BcdUnpacked n;
-        BcdUnpacked r;
-        RomNarrow(&a, &n);
-        RomNarrow(&b, &r);
-        if (RomCompare(&r, &n) == 4)
-            return 0;
-    }
     const bool usual = IsUsualForm(a) && (stub.r5 != RomArgKind::W14 || IsUsualForm(b));
 
     std::int32_t r4Integer = 0;

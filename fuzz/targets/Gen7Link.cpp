@@ -4,17 +4,16 @@
 // communication error when the plan says so. Every operation ends (the bytes run out into
 // time-outs); every packet handed over is taken apart within the buffer that holds it.
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/link/LinkCom7.h"
-#include "fuzz/support/ByteSourceDevice.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen7PacketChecks.h"
+#include "fuzz/support/LinkDrive.h"
 
 namespace {
 const char* const kCommands[] = {"01", "29", "2B", "2D", "25", "49", "40", "51", "45", "4D"};
@@ -101,24 +100,7 @@ KES_FUZZ_TARGET(Gen7Link)
 {
     KesFuzzSession session;
     KesFuzzInput input(data, size);
-    const std::string planBytes = input.Run(64);
-    const int failRead = int(input.Below(40));
-    static const int kFailures[] = {DEVICE_CANCELLED, DEVICE_COMM_ERROR, DEVICE_TIMEOUT};
-    const int failStatus = kFailures[input.Byte() % 3];
-    const std::string calculator = input.Rest();
-
-    tagCONNECT_DEVICE connect;
-    connect.nLinkKind = LINK_USB;
-    connect.nModelType = MODEL_GEN7;
-    auto device = std::make_unique<KesByteSourceDevice>(calculator);
-    device->FailRead(failRead, failStatus);
-    connect.pDevice = std::move(device);
-    CLinkCom7 link(&connect);
-    if (link.Open(LINK_RECEIVE, 0) != 1)
-        return 0;
-    KesFuzzInput plan(reinterpret_cast<const std::uint8_t*>(planBytes.data()), planBytes.size());
-    for (int ops = 0; ops < 24 && !plan.Empty(); ++ops)
-        Run(link, plan.Byte(), plan);
-    link.Close(1);
+    const KesFuzzLinkInput linkInput(input);
+    KesFuzzDriveLink<CLinkCom7>(LINK_USB, MODEL_GEN7, linkInput, &Run);
     return 0;
 }

@@ -425,6 +425,74 @@ def gen4_record_data_seeds():
     write("Gen4RecordData", "complex-list-and-window", bytes([3]) + complex_list + window + end)
 
 
+# ---- MainMemory: [plan length][plan][changes: 16-bit offset, 32-bit value ...]
+
+def mcs_op(op, dir_index, item_index, offset, count, *more):
+    return bytes([op, dir_index, item_index, offset, count & 0xFF, count >> 8]) + bytes(more)
+
+
+def main_memory_seeds():
+    # Operations on the image as it stands: write, grow, insert, read, copy, search, next, rename,
+    # the current item's name (bit 7), pointer, memory info and a block, delete, folder, by kind.
+    plan = (mcs_op(0, 1, 5, 0, 24) + mcs_op(1, 1, 1, 4, 8) + mcs_op(2, 0, 0, 0, 12) + mcs_op(5, 1, 2, 4, 8)
+            + mcs_op(6, 2, 3, 0, 0, 0, 5) + mcs_op(13, 1, 0, 0, 0, 1, 1) + mcs_op(14, 0, 0, 0, 0, 1)
+            + mcs_op(0x88, 1, 0, 0, 0, 7) + mcs_op(16, 0, 0, 0, 0) + mcs_op(18, 0, 0, 0, 16)
+            + mcs_op(9, 3, 4, 0, 0) + mcs_op(10, 5, 0, 0, 0))
+    write("MainMemory", "operations", bytes([len(plan)]) + plan)
+    plan = mcs_op(13, 1, 6, 0, 0, 0, 1) + mcs_op(0x84, 1, 0, 0, 4) + mcs_op(19, 0, 1, 0, 8, 7) + mcs_op(15, 1, 0, 0, 0)
+    write("MainMemory", "lead-byte-name", bytes([len(plan)]) + plan)
+    # Changed fields: the low mark, the current folder, the lowest descriptor.
+    write("MainMemory", "changed-marks", bytes([6]) + mcs_op(0, 0, 0, 0, 4)
+          + struct.pack("<HI", 0, 2604) + struct.pack("<HI", 4, 0) + struct.pack("<HI", 12, 0x10004))
+
+
+# ---- OlderLink: as Gen7Link, bit 7 of the failure byte choosing generation 5
+
+def older_link_input(plan, calculator, gen5=0, fail_read=0, fail_status=0):
+    return link_input(plan, calculator, fail_read, fail_status | (0x80 if gen5 else 0))
+
+
+def older_link_seeds():
+    header = bytes(range(0x41, 0x41 + 40))
+    data = bytes(range(24))
+    # Reception: handshake, a header, a data record in two pieces (the first two bytes outside
+    # the sum), a status byte.
+    plan = ([0, 2] + list(word(40)) + [0] + [3] + list(word(10)) + [1] + list(word(2))
+            + [3] + list(word(14)) + [2] + list(word(0)) + [4])
+    summed = data[2:]
+    write("OlderLink", "reception",
+          older_link_input(plan, b"\x10\x16" + record(header) + b":" + data + bytes([checksum(summed)]) + b"\x06"))
+    # Transmission: handshake answer, a header and a data record, each answered.
+    plan = [1, 6, 8] + list(b"REQ45678") + [7, 4] + list(b"DATA") + [3, 9, 0x17]
+    write("OlderLink", "transmission", older_link_input(plan, b"\x13\x06\x06", gen5=1))
+    # A header with a wrong sum (answered with the sum error), a refusal, a cancel.
+    plan = [2] + list(word(8)) + [1, 3, 4, 5, 0x16] + list(word(100)) + [0]
+    write("OlderLink", "errors", older_link_input(plan, b":ABC" + b"DEFGH\x00\x24\x16", fail_read=5, fail_status=0))
+
+
+# ---- SerialOptions: an option string
+
+def serial_option_seeds():
+    write("SerialOptions", "receive", b"COM1:38400:NONE:BIT8:STOP1")
+    write("SerialOptions", "transmit", b"com3:9600:even:bit7:stop2::XON")
+    write("SerialOptions", "unknown-word", b"COM2:115200:MARK:BIT8")
+
+
+# ---- SettingsFile: [section][key][value][remove flag][file]
+
+def settings_input(section, key, value, content, remove=0):
+    return (bytes([len(section)]) + section + bytes([len(key)]) + key + bytes([len(value)]) + value
+            + bytes([remove]) + content)
+
+
+def settings_seeds():
+    ini = b"[Comm]\r\nPort=COM1\r\nBaud=38400\r\n\r\n[Folders]\r\nData = /home/user/data \r\n"
+    write("SettingsFile", "replace-value", settings_input(b"Comm", b"Baud", b"9600", ini))
+    write("SettingsFile", "new-section", settings_input(b"Window", b"Left", b"120", ini))
+    write("SettingsFile", "remove-key", settings_input(b"comm", b"port", b"", ini, remove=1))
+    write("SettingsFile", "odd-lines", settings_input(b"A", b"k", b"v", b"junk\n[A\n]\n[A]\nk\n=\nk==x\n[ A ]\nk=y"))
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -439,6 +507,10 @@ def main():
     data_object_seeds()
     gen4_text_data_seeds()
     gen4_record_data_seeds()
+    main_memory_seeds()
+    older_link_seeds()
+    serial_option_seeds()
+    settings_seeds()
 
 
 if __name__ == "__main__":
