@@ -1,0 +1,317 @@
+// Decimal function kernels: powers, exponentials, logarithms, trigonometric
+// and hyperbolic functions, angle conversions and the angle of a point.
+//
+// Each kernel applies its own refusals and then runs the embedded routine of
+// its function. Until those routines are built their stubs answer through
+// RomRoutinePlaceholder (a marked result, packed as Ma ERROR); a marked result
+// is passed on without further steps.
+#include <cstring>
+
+#include "calcsys/numbers/RealOpcode.h"
+#include "calcsys/numbers/kernels/KernelFrame.h"
+#include "calcsys/numbers/kernels/RealKernels.h"
+
+using namespace kernel_frame;
+
+namespace {
+
+// The first operand an error form: its number; otherwise 0 and the kernel goes on.
+#define KERNEL_PASS_ERROR(a)                         \
+    do {                                             \
+        std::uint16_t status_;                       \
+        if (FirstIsError((a), status_)) return status_; \
+    } while (0)
+
+bool UnitIsValid(int unit)
+{
+    return unit == 0 || unit == 1 || unit == 2;
+}
+
+// |a| compared with a bound: 1 equal, 2 below, 4 above.
+std::uint16_t CompareMagnitude(const BcdUnpacked* a, BcdUnpacked* (*bound)(BcdUnpacked*))
+{
+    const BcdUnpacked m = Magnitude(a);
+    BcdUnpacked limit;
+    return Compare(&m, bound(&limit));
+}
+
+// Grads to the unit: x pi/200 for radians, x 0.9 for degrees; grads otherwise.
+void GradsToUnit(BcdExtended* x, int unit)
+{
+    if (IsMarked(x)) return;
+    BcdExtended factor;
+    if (unit == kAngleRadians) {
+        Run(kRomMultiply, x, ExtPiOver200(&factor));
+    } else if (unit == kAngleDegrees) {
+        Run(kRomMultiply, x, ExtNineTenths(&factor));
+    }
+}
+
+// Runs the general routine for |a| above 1E-7, the small-argument one otherwise.
+std::uint16_t ComputeBySize(BcdUnpacked* a, std::uint32_t general, std::uint32_t small)
+{
+    return Compute(a, CompareMagnitude(a, RealOneEMinus7) == 4 ? general : small);
+}
+
+std::uint16_t Trigonometric(BcdUnpacked* a, int unit, std::uint32_t entry)
+{
+    KERNEL_PASS_ERROR(a);
+    BcdUnpacked* (*limit)(BcdUnpacked*) = nullptr;
+    switch (unit) {
+    case 0: limit = Real9E9; break;
+    case 1: limit = RealFiftyMillionPi; break;
+    case 2: limit = Real1E10; break;
+    default: return MakeErrorReal(kKernelArgument, a);
+    }
+    if (CompareMagnitude(a, limit) != 2) return MakeErrorReal(kKernelDomain, a);
+    BcdExtended x;
+    Widen(a, &x);
+    CallRomRoutine(entry, &x, RomArg::Int(unit));
+    Round15(&x);
+    Narrow(&x, a);
+    return 0;
+}
+
+std::uint16_t ArcSineCosine(BcdUnpacked* a, int unit, std::uint32_t entry)
+{
+    KERNEL_PASS_ERROR(a);
+    if (CompareMagnitude(a, KernelOne) == 4) return MakeErrorReal(kKernelNonReal, a);
+    BcdExtended x;
+    Widen(a, &x);
+    Run(entry, &x);
+    GradsToUnit(&x, unit);
+    Round15(&x);
+    Narrow(&x, a);
+    return 0;
+}
+
+// a x factor, where factor = numerator / denominator formed in extended form.
+std::uint16_t ScaleByRatio(BcdUnpacked* a, BcdExtended* numerator, const BcdExtended* denominator)
+{
+    Run(kRomDivide, numerator, const_cast<BcdExtended*>(denominator));
+    BcdExtended x;
+    Widen(a, &x);
+    Run(kRomMultiply, &x, numerator);
+    Round15(&x);
+    Narrow(&x, a);
+    return 0;
+}
+
+BcdExtended* ExtSmall(unsigned n, BcdExtended* out)
+{
+    MakeSmallExt(n, out);
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- powers, exponentials, logarithms
+
+std::uint16_t KernelPower(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    if (IsZero(a)) {
+        if (!IsPositive(b)) return MakeErrorReal(kKernelMath, a);
+        KernelZero(a);
+        return 0;
+    }
+    if (IsZero(b)) return MakeSmallReal(1, a);
+    if (IsNegative(a) && IsNonInteger(b)) return MakeErrorReal(kKernelDomain, a);
+    return Compute(a, b, kRomPower);
+}
+
+std::uint16_t KernelExp(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    return Compute(a, kRomExp);
+}
+
+std::uint16_t KernelPow10(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    return Compute(a, kRomPow10);
+}
+
+std::uint16_t KernelPow10MinusOne(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    if (IsZero(a)) return 0;
+    return Compute(a, kRomPow10MinusOne);
+}
+
+namespace {
+std::uint16_t Logarithm(BcdUnpacked* a, std::uint32_t entry)
+{
+    KERNEL_PASS_ERROR(a);
+    if (IsNegative(a)) return MakeErrorReal(kKernelNonReal, a);
+    if (IsZero(a)) return MakeErrorReal(kKernelMath, a);
+    return Compute(a, entry);
+}
+
+std::uint16_t LogarithmOnePlus(BcdUnpacked* a, std::uint32_t entry)
+{
+    KERNEL_PASS_ERROR(a);
+    BcdUnpacked minusOne;
+    KernelOne(&minusOne);
+    KernelNegate(&minusOne);
+    if (Compare(a, &minusOne) == 2) return MakeErrorReal(kKernelNonReal, a);
+    return Compute(a, entry);
+}
+} // namespace
+
+std::uint16_t KernelLn(BcdUnpacked* a) { return Logarithm(a, kRomLn); }
+std::uint16_t KernelLog(BcdUnpacked* a) { return Logarithm(a, kRomLog); }
+std::uint16_t KernelLnOnePlus(BcdUnpacked* a) { return LogarithmOnePlus(a, kRomLnOnePlus); }
+std::uint16_t KernelLogOnePlus(BcdUnpacked* a) { return LogarithmOnePlus(a, kRomLogOnePlus); }
+
+// ---------------------------------------------------------------- trigonometric
+
+std::uint16_t KernelSin(BcdUnpacked* a, int unit) { return Trigonometric(a, unit, kRomSin); }
+std::uint16_t KernelCos(BcdUnpacked* a, int unit) { return Trigonometric(a, unit, kRomCos); }
+std::uint16_t KernelTan(BcdUnpacked* a, int unit) { return Trigonometric(a, unit, kRomTan); }
+std::uint16_t KernelAsin(BcdUnpacked* a, int unit) { return ArcSineCosine(a, unit, kRomAsinGrads); }
+std::uint16_t KernelAcos(BcdUnpacked* a, int unit) { return ArcSineCosine(a, unit, kRomAcosGrads); }
+
+std::uint16_t KernelAtan(BcdUnpacked* a, int unit)
+{
+    KERNEL_PASS_ERROR(a);
+    BcdExtended x;
+    Widen(a, &x);
+    ExtAtanInUnit(&x, unit);
+    Round15(&x);
+    Narrow(&x, a);
+    return 0;
+}
+
+// ---------------------------------------------------------------- hyperbolic
+
+std::uint16_t KernelSinh(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    return ComputeBySize(a, kRomSinh, kRomSinhSmall);
+}
+
+std::uint16_t KernelCosh(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    return Compute(a, kRomCosh);
+}
+
+std::uint16_t KernelTanh(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    return ComputeBySize(a, kRomTanh, kRomTanhSmall);
+}
+
+std::uint16_t KernelAsinh(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    const std::uint16_t kind = Kind(a);
+    if (CompareMagnitude(a, Real5E999) != 2) return MakeErrorReal(kKernelDomain, a);
+    ComputeBySize(a, kRomAsinh, kRomAsinhSmall);
+    if (kind & 2) KernelNegate(a);
+    return 0;
+}
+
+std::uint16_t KernelAcosh(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    BcdUnpacked bound;
+    if (Compare(a, Real5E999(&bound)) != 2) return MakeErrorReal(kKernelDomain, a);
+    if (Compare(a, KernelOne(&bound)) == 2) return MakeErrorReal(kKernelNonReal, a);
+    return Compute(a, kRomAcosh);
+}
+
+std::uint16_t KernelAtanh(BcdUnpacked* a)
+{
+    KERNEL_PASS_ERROR(a);
+    const std::uint16_t toOne = CompareMagnitude(a, KernelOne);
+    if (toOne == 4) return MakeErrorReal(kKernelNonReal, a);
+    if (toOne == 1) return MakeErrorReal(kKernelMath, a);
+    return ComputeBySize(a, kRomAtanh, kRomAtanhSmall);
+}
+
+// ---------------------------------------------------------------- angle conversions
+
+std::uint16_t KernelFromDegrees(BcdUnpacked* a, int unit)
+{
+    KERNEL_PASS_ERROR(a);
+    if (unit == 0) return 0;
+    if (!UnitIsValid(unit)) return MakeErrorReal(kKernelArgument, a);
+    BcdExtended n, d;
+    if (unit == 1) return ScaleByRatio(a, ExtPi(&n), Ext180(&d));
+    return ScaleByRatio(a, ExtSmall(10, &n), ExtSmall(9, &d));
+}
+
+std::uint16_t KernelFromRadians(BcdUnpacked* a, int unit)
+{
+    KERNEL_PASS_ERROR(a);
+    if (unit == 1) return 0;
+    if (!UnitIsValid(unit)) return MakeErrorReal(kKernelArgument, a);
+    BcdExtended n, d;
+    if (unit == 0) return ScaleByRatio(a, Ext180(&n), ExtPi(&d));
+    return ScaleByRatio(a, Ext200(&n), ExtPi(&d));
+}
+
+std::uint16_t KernelFromGrads(BcdUnpacked* a, int unit)
+{
+    KERNEL_PASS_ERROR(a);
+    if (unit == 2) return 0;
+    if (!UnitIsValid(unit)) return MakeErrorReal(kKernelArgument, a);
+    BcdExtended n, d;
+    if (unit == 0) return ScaleByRatio(a, ExtSmall(9, &n), ExtSmall(10, &d));
+    return ScaleByRatio(a, ExtPi(&n), Ext200(&d));
+}
+
+// ---------------------------------------------------------------- angle of a point
+
+std::uint16_t KernelAtan2(BcdUnpacked* x, BcdUnpacked* y, int unit)
+{
+    std::uint16_t status;
+    if (FirstIsError(x, status) || SecondIsError(x, y, status)) return status;
+    if (IsZero(x) && IsZero(y)) return MakeErrorReal(kKernelMath, x);
+    // H, the half turn in the unit.
+    BcdUnpacked half;
+    if (unit == kAngleRadians) {
+        KernelPi(&half);
+    } else {
+        KernelZero(&half);
+        half.b[0] = unit == kAngleDegrees ? 0x01 : 0x02; // 180 or 200
+        half.b[1] = unit == kAngleDegrees ? 0x80 : 0x00;
+        SetExponentWord(half, 0x1002);
+    }
+    if (IsZero(y)) {
+        if (IsPositive(x))
+            KernelZero(x);
+        else
+            *x = half;
+        return 0;
+    }
+    if (IsZero(x)) {
+        // sign(y) x H / 2
+        BcdExtended q, two, s;
+        Widen(&half, &q);
+        Run(kRomDivide, &q, ExtSmall(2, &two));
+        CallRomRoutine(kRomSign, y);
+        Widen(y, &s);
+        Run(kRomMultiply, &q, &s);
+        Round15(&q);
+        Narrow(&q, x);
+        return 0;
+    }
+    // t = arc tangent of y / x in the unit.
+    const bool xNegative = IsNegative(x);
+    BcdExtended t, divisor;
+    Widen(y, &t);
+    Widen(x, &divisor);
+    Run(kRomDivide, &t, &divisor);
+    ExtAtanInUnit(&t, unit);
+    Round15(&t);
+    Narrow(&t, x);
+    if (!xNegative) return 0;
+    // x < 0: sign(y) x H + t.
+    CallRomRoutine(kRomSign, y);
+    KernelMultiply(y, &half);
+    return KernelAdd(x, y);
+}

@@ -1,0 +1,398 @@
+// Decimal function kernels: arithmetic, relations, integer parts, rounding,
+// tests, integer conversions and the working-form constants.
+#include "calcsys/numbers/kernels/RealKernels.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "calcsys/numbers/kernels/KernelFrame.h"
+
+using namespace kernel_frame;
+
+// ---------------------------------------------------------------- constructors
+
+namespace {
+BcdUnpacked* WriteWorking(BcdUnpacked* w, std::initializer_list<std::uint8_t> digits, std::uint16_t word)
+{
+    std::memset(w->b, 0, sizeof w->b);
+    int i = 0;
+    for (std::uint8_t d : digits) w->b[i++] = d;
+    SetExponentWord(*w, word);
+    return w;
+}
+} // namespace
+
+std::uint16_t MakeErrorReal(unsigned number, BcdUnpacked* w)
+{
+    const std::uint16_t code = number > 0xFFFF ? kKernelDomain : static_cast<std::uint16_t>(number);
+    w->b[0] = kMarkError;
+    SetExponentWord(*w, code);
+    return code;
+}
+
+std::uint16_t MakeSmallReal(unsigned n, BcdUnpacked* w)
+{
+    if (n > 10) return MakeErrorReal(kKernelDomain, w);
+    if (n == 0) {
+        WriteWorking(w, {}, 0);
+    } else if (n == 10) {
+        WriteWorking(w, {0x01}, 0x1001);
+    } else {
+        WriteWorking(w, {static_cast<std::uint8_t>(n)}, 0x1000);
+    }
+    return 0;
+}
+
+BcdUnpacked* KernelZero(BcdUnpacked* w) { return WriteWorking(w, {}, 0); }
+BcdUnpacked* KernelOne(BcdUnpacked* w) { return WriteWorking(w, {0x01}, 0x1000); }
+BcdUnpacked* KernelInt16Max(BcdUnpacked* w) { return WriteWorking(w, {0x03, 0x27, 0x67}, 0x1004); }
+BcdUnpacked* KernelInt16Min(BcdUnpacked* w) { return WriteWorking(w, {0x03, 0x27, 0x68}, 0x6004); }
+BcdUnpacked* KernelInt32Max(BcdUnpacked* w) { return WriteWorking(w, {0x02, 0x14, 0x74, 0x83, 0x64, 0x70}, 0x1009); }
+BcdUnpacked* KernelInt32Min(BcdUnpacked* w) { return WriteWorking(w, {0x02, 0x14, 0x74, 0x83, 0x64, 0x80}, 0x6009); }
+
+BcdUnpacked* KernelPi(BcdUnpacked* w)
+{
+    return WriteWorking(w, {0x03, 0x14, 0x15, 0x92, 0x65, 0x35, 0x89, 0x80}, 0x1000);
+}
+
+BcdUnpacked* KernelQuarterPi(BcdUnpacked* w)
+{
+    return WriteWorking(w, {0x07, 0x85, 0x39, 0x81, 0x63, 0x39, 0x74, 0x50}, 0x0999);
+}
+
+// ---------------------------------------------------------------- arithmetic
+
+namespace {
+std::uint16_t Arithmetic(BcdUnpacked* a, const BcdUnpacked* b, std::uint32_t entry)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    return Compute(a, b, entry);
+}
+} // namespace
+
+std::uint16_t KernelAdd(BcdUnpacked* a, const BcdUnpacked* b) { return Arithmetic(a, b, kRomAdd); }
+std::uint16_t KernelAddClean(BcdUnpacked* a, const BcdUnpacked* b) { return Arithmetic(a, b, kRomAddClean); }
+std::uint16_t KernelSubtract(BcdUnpacked* a, const BcdUnpacked* b) { return Arithmetic(a, b, kRomSubtract); }
+std::uint16_t KernelSubtractClean(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    return Arithmetic(a, b, kRomSubtractClean);
+}
+std::uint16_t KernelMultiply(BcdUnpacked* a, const BcdUnpacked* b) { return Arithmetic(a, b, kRomMultiply); }
+std::uint16_t KernelDivide(BcdUnpacked* a, const BcdUnpacked* b) { return Arithmetic(a, b, kRomDivide); }
+
+std::uint16_t KernelSquare(BcdUnpacked* a)
+{
+    const BcdUnpacked copy = *a;
+    return KernelMultiply(a, &copy);
+}
+
+std::uint16_t KernelSqrt(BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    if (IsNegative(a)) return MakeErrorReal(kKernelNonReal, a);
+    return Compute(a, kRomSqrt);
+}
+
+std::uint16_t KernelMod(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    if (IsZero(b)) return MakeErrorReal(kKernelMath, a);
+    if (IsZero(a)) {
+        KernelZero(a);
+        return 0;
+    }
+    if (IsNonInteger(a) || IsNonInteger(b)) return MakeErrorReal(kKernelMath, a);
+    BcdUnpacked limit;
+    WriteWorking(&limit, {0x01}, 0x1023); // 1E23
+    const BcdUnpacked ma = Magnitude(a), mb = Magnitude(b);
+    if (Compare(&ma, &limit) != 2 || Compare(&mb, &limit) != 2) return MakeErrorReal(kKernelMath, a);
+    // q = Int(a / b) x b in extended form, then a - q.
+    BcdExtended x, q, y;
+    Widen(a, &x);
+    Widen(a, &q);
+    Widen(b, &y);
+    Run(kRomDivide, &q, &y);
+    if (IsMarked(&q)) {
+        Narrow(&q, a);
+        return 0;
+    }
+    Run(kRomInt, &q);
+    Run(kRomMultiply, &q, &y);
+    Run(kRomSubtract, &x, &q);
+    Round15(&x);
+    Narrow(&x, a);
+    return 0;
+}
+
+// ---------------------------------------------------------------- relations
+
+namespace {
+// The classification of a - b: zero test for the equalities, sign class for
+// the orderings. A subtraction that fails falls back to the digit tests.
+std::uint16_t Relation(BcdUnpacked* a, const BcdUnpacked* b, bool equality, std::uint16_t mask, bool invert)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    BcdUnpacked d = *a;
+    std::uint16_t code;
+    if (KernelSubtractClean(&d, b) != 0) {
+        BcdUnpacked copy = *a;
+        code = equality ? KernelSameValue(&copy, b) : KernelCompare(&copy, b);
+    } else {
+        code = equality ? ZeroTest(&d) : SignClass(&d);
+    }
+    bool holds = (code & mask) != 0;
+    if (invert) holds = !holds;
+    return MakeSmallReal(holds ? 1 : 0, a);
+}
+} // namespace
+
+std::uint16_t KernelEqual(BcdUnpacked* a, const BcdUnpacked* b) { return Relation(a, b, true, 1, false); }
+std::uint16_t KernelNotEqual(BcdUnpacked* a, const BcdUnpacked* b) { return Relation(a, b, true, 1, true); }
+std::uint16_t KernelLess(BcdUnpacked* a, const BcdUnpacked* b) { return Relation(a, b, false, 2, false); }
+std::uint16_t KernelGreater(BcdUnpacked* a, const BcdUnpacked* b) { return Relation(a, b, false, 4, false); }
+std::uint16_t KernelLessEqual(BcdUnpacked* a, const BcdUnpacked* b) { return Relation(a, b, false, 3, false); }
+std::uint16_t KernelGreaterEqual(BcdUnpacked* a, const BcdUnpacked* b) { return Relation(a, b, false, 5, false); }
+
+// ---------------------------------------------------------------- logical operations
+
+std::uint16_t KernelLogicalAnd(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    return MakeSmallReal(!IsZero(a) && !IsZero(b) ? 1 : 0, a);
+}
+
+std::uint16_t KernelLogicalOr(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    return MakeSmallReal(IsZero(a) && IsZero(b) ? 0 : 1, a);
+}
+
+std::uint16_t KernelLogicalNot(BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    return MakeSmallReal(IsZero(a) ? 1 : 0, a);
+}
+
+// ---------------------------------------------------------------- permutations
+
+namespace {
+// The refusals shared by nPr, nCr and x!: n of 1E10 or more, non-integer or
+// negative operands, and r above n.
+bool CountingRefused(const BcdUnpacked* n, const BcdUnpacked* r)
+{
+    BcdUnpacked limit;
+    WriteWorking(&limit, {0x01}, 0x1010); // 1E10
+    if (Compare(n, &limit) != 2) return true;
+    if (IsNonInteger(n) || IsNegative(n)) return true;
+    if (IsNonInteger(r) || IsNegative(r)) return true;
+    return Compare(n, r) == 2;
+}
+} // namespace
+
+std::uint16_t KernelPermutations(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    if (CountingRefused(a, b)) return MakeErrorReal(kKernelDomain, a);
+    if (IsZero(b)) return MakeSmallReal(1, a);
+    return Compute(a, b, kRomPermutations);
+}
+
+std::uint16_t KernelCombinations(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    if (CountingRefused(a, b)) return MakeErrorReal(kKernelDomain, a);
+    if (Compare(a, b) == 1 || IsZero(b)) return MakeSmallReal(1, a);
+    // nCr = nC(n - r): the routine runs with the smaller of the two.
+    BcdUnpacked r = *b;
+    BcdUnpacked d = *a;
+    KernelSubtract(&d, b);
+    if (Compare(&d, &r) == 2) r = d;
+    return Compute(a, &r, kRomCombinations);
+}
+
+std::uint16_t KernelFactorial(BcdUnpacked* a)
+{
+    const BcdUnpacked copy = *a;
+    return KernelPermutations(a, &copy);
+}
+
+// ---------------------------------------------------------------- sign and parts
+
+std::uint16_t KernelAbs(BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    CallRomRoutine(kRomAbsWord, RomArg::Pointer(a->b + kUnpackedWordOffset));
+    return 0;
+}
+
+std::uint16_t KernelNegate(BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    CallRomRoutine(kRomNegateWord, RomArg::Pointer(a->b + kUnpackedWordOffset));
+    return 0;
+}
+
+std::uint16_t KernelSign(BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    CallRomRoutine(kRomSign, a);
+    return 0;
+}
+
+namespace {
+std::uint16_t IntegerPart(BcdUnpacked* a, std::uint32_t entry)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    return Compute(a, entry, false);
+}
+} // namespace
+
+std::uint16_t KernelIntg(BcdUnpacked* a) { return IntegerPart(a, kRomIntg); }
+std::uint16_t KernelInt(BcdUnpacked* a) { return IntegerPart(a, kRomInt); }
+std::uint16_t KernelFrac(BcdUnpacked* a) { return IntegerPart(a, kRomFrac); }
+
+std::uint16_t KernelRoundInt(BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    if (IsZero(a)) return 0;
+    return Compute(a, kRomRoundInt, false);
+}
+
+std::uint16_t KernelCleanNoise(BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    CallRomRoutine(kRomCleanNoise, a);
+    return 0;
+}
+
+// ---------------------------------------------------------------- digit kernels
+
+namespace {
+std::uint16_t RoundDigits(BcdUnpacked* a, std::uint16_t n, std::uint32_t entry)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    if (IsZero(a)) return 0;
+    if (n == 0 || n > 15) return MakeErrorReal(kKernelDomain, a);
+    BcdExtended x;
+    Widen(a, &x);
+    CallRomRoutine(entry, &x, RomArg::Int(n));
+    Narrow(&x, a);
+    return 0;
+}
+} // namespace
+
+std::uint16_t KernelRoundDigits(BcdUnpacked* a, std::uint16_t n) { return RoundDigits(a, n, kRomRoundDigits); }
+std::uint16_t KernelRoundUpDigits(BcdUnpacked* a, std::uint16_t n) { return RoundDigits(a, n, kRomRoundUpDigits); }
+
+std::uint16_t KernelScalePow10(BcdUnpacked* a, std::int16_t n)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return status;
+    if (IsZero(a)) return 0;
+    if (n > 1998) return MakeErrorReal(kKernelMath, a);
+    if (n < -1998) {
+        KernelZero(a);
+        return 0;
+    }
+    return CallRomRoutine(kRomScalePow10, a, RomArg::Int(n));
+}
+
+// ---------------------------------------------------------------- tests
+
+std::uint16_t KernelCompare(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return kClassError;
+    return Compare(a, b);
+}
+
+std::uint16_t KernelSignClass(const BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return kClassError;
+    return SignClass(a);
+}
+
+std::uint16_t KernelZeroTest(const BcdUnpacked* a)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status)) return kClassError;
+    return ZeroTest(a);
+}
+
+std::uint16_t KernelSameValue(BcdUnpacked* a, const BcdUnpacked* b)
+{
+    std::uint16_t status;
+    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return kClassError;
+    return CallRomRoutine(kRomSameValue, a, b);
+}
+
+std::uint16_t KernelKind(const BcdUnpacked* a) { return Kind(a); }
+
+std::uint16_t KernelErrorNumber(const BcdUnpacked* a) { return ErrorNumber(a); }
+
+int KernelExponent(const BcdUnpacked* a)
+{
+    if (Kind(a) == 0xF0) return 5000;
+    if (IsZero(a)) return 0;
+    BcdUnpacked copy = *a;
+    return static_cast<std::int16_t>(CallRomRoutine(kRomExponent, RomArg::Pointer(copy.b + kUnpackedWordOffset)));
+}
+
+// ---------------------------------------------------------------- integer conversions
+
+std::uint16_t KernelFromInt16(std::int16_t n, BcdUnpacked* w)
+{
+    CallRomRoutine(kRomFromInt16, RomArg::Int(n), w);
+    return 0;
+}
+
+std::uint16_t KernelFromInt32(std::int32_t n, BcdUnpacked* w)
+{
+    CallRomRoutine(kRomFromInt32, RomArg::Int(n), w);
+    return 0;
+}
+
+namespace {
+// Compares w with the bounds of the width, takes Int of a copy and lets the
+// embedded conversion write the integer.
+template <typename Int>
+std::uint16_t ToInteger(const BcdUnpacked* w, Int* out, BcdUnpacked* (*maxOf)(BcdUnpacked*),
+                        BcdUnpacked* (*minOf)(BcdUnpacked*), std::uint32_t entry)
+{
+    std::uint16_t status;
+    if (FirstIsError(w, status)) return status;
+    BcdUnpacked hi, lo;
+    if (Compare(w, maxOf(&hi)) == 4 || Compare(w, minOf(&lo)) == 2) return kKernelDomain;
+    BcdUnpacked whole = *w;
+    Compute(&whole, kRomInt, false);
+    CallRomRoutine(entry, &whole, RomArg::Pointer(out));
+    return 0;
+}
+} // namespace
+
+std::uint16_t KernelToInt16(const BcdUnpacked* w, std::int16_t* out)
+{
+    return ToInteger(w, out, KernelInt16Max, KernelInt16Min, kRomToInt16);
+}
+
+std::uint16_t KernelToInt32(const BcdUnpacked* w, std::int32_t* out)
+{
+    return ToInteger(w, out, KernelInt32Max, KernelInt32Min, kRomToInt32);
+}
