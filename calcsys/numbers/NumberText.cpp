@@ -288,20 +288,23 @@ std::uint8_t* ValueToEditText(const complex_bcd* value, std::uint8_t* buffer)
         for (int i = 0; i < length && n < kValueEditTextSize; ++i) buffer[n++] = text[i];
     };
     std::uint8_t part[kRealEditTextSize];
+    const auto appendNumber = [&](const oneside_bcd* number) {
+        RealToEditText(number, part);
+        append(part, TextLength(part, kRealEditTextSize));
+    };
     oneside_bcd re = value->re, zero, one, magnitude;
     re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
     RealZero(&zero);
     RealOne(&one);
     const bool realWritten = RealIsEqual(&re, &zero) != 1;
-    if (realWritten) append(RealToEditText(&re, part), TextLength(part, kRealEditTextSize));
+    if (realWritten) appendNumber(&re);
     if (RealIsLess(&value->im, &zero) == 1) {
         append(&kEditMinus, 1);
     } else if (realWritten) {
         append(&kEditPlus, 1);
     }
     RealAbs(&value->im, &magnitude);
-    if (RealIsEqual(&magnitude, &one) != 1)
-        append(RealToEditText(&magnitude, part), TextLength(part, kRealEditTextSize));
+    if (RealIsEqual(&magnitude, &one) != 1) appendNumber(&magnitude);
     const std::uint8_t unit[2] = {0x7F, 0x50};
     append(unit, 2);
     return buffer;
