@@ -309,7 +309,7 @@ std::uint16_t KernelAtan2(BcdUnpacked* x, BcdUnpacked* y, int unit)
     ExtAtanInUnit(&t, unit);
     Round15(&t);
     Narrow(&t, x);
-    if (!xNegative) return 0;
+    if (!xNegative || IsMarked(&t)) return 0;
     // x < 0: sign(y) x H + t.
     CallRomRoutine(kRomSign, y);
     KernelMultiply(y, &half);
