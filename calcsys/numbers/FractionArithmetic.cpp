@@ -162,7 +162,7 @@ oneside_bcd* FracSqrt(const oneside_bcd* a, oneside_bcd* r) { return FractionOp(
 
 oneside_bcd* RealPowerNegativeBase(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* result)
 {
-    const oneside_bcd cx = *x, cy = *y;
+    const oneside_bcd cx = *x, cy = *y, zeroCell = Zero();
     oneside_bcd f;
     DecimalToFraction(&cy, &f);
     if (ValueErrorCode(&f) != 0 || !IsFraction(&f)) return MakeErrorValue(kErrNonReal, result);
@@ -178,6 +178,8 @@ oneside_bcd* RealPowerNegativeBase(const oneside_bcd* x, const oneside_bcd* y, o
     if (evenDenominator == 1) return MakeErrorValue(kErrNonReal, result);
     oneside_bcd magnitude;
     RealAbs(&cx, &magnitude);
+    // A cell that still reads as negative (not a proper real) would come straight back here.
+    if (RealIsGreaterEqual(&magnitude, &zeroCell) != 1) return MakeErrorValue(kErrMath, result);
     RealPower(&magnitude, &cy, result);
     DecDivide(&p, &two, &half);
     if (IsIntegerValue(&half) == 0) RealNegate(result, result);

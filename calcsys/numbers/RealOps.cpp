@@ -236,17 +236,22 @@ int IsFraction(const oneside_bcd* a)
     return (a->b[0] & 0x0F) == 0x0A ? 1 : 0;
 }
 
+namespace {
+// Sign codes 5 and 6 read as negative; the written form is 0x6A or 0x1A.
+bool IsNegativeFraction(const oneside_bcd* a) { return a->b[0] == 0x6A || a->b[0] == 0x5A; }
+} // namespace
+
 oneside_bcd* FracAbs(const oneside_bcd* a, oneside_bcd* r)
 {
     std::memmove(r->b, a->b, sizeof r->b);
-    if (r->b[0] == 0x6A) r->b[0] = 0x1A;
+    if (IsNegativeFraction(r)) r->b[0] = 0x1A;
     return r;
 }
 
 oneside_bcd* FracNegate(const oneside_bcd* a, oneside_bcd* r)
 {
     std::memmove(r->b, a->b, sizeof r->b);
-    r->b[0] = r->b[0] == 0x6A ? 0x1A : 0x6A;
+    r->b[0] = IsNegativeFraction(r) ? 0x1A : 0x6A;
     return r;
 }
 

@@ -318,6 +318,22 @@ def decimal_seeds():
             write("DecimalCore", routine, bytes([routines.index(routine)]) + struct.pack("<i", 1) + pi + two)
 
 
+# ---- RealNumbers: [0][number text] or [1][choice][n + 128][two 12-byte cells][op]
+
+def real_number_seeds():
+    for name, text in (("decimal", b"-1.5E-3"), ("digits", b"12345678901234567890"), ("fraction", b"-1a2a3"),
+                       ("fraction-long", b"1234567a7654321"), ("range", b"9.99999999999999E99")):
+        write("RealNumbers", "text-" + name, b"\x00" + text)
+    third = bytes.fromhex("1A21A3000000000000000000")
+    half = bytes.fromhex("099500000000000000000000")
+    pi = bytes.fromhex("100314159265358980000000")
+    for choice, name, a, b, op in ((0, "add", third, half, 48), (4, "fraction-divide", third, third, 3),
+                                   (5, "to-fraction", bytes.fromhex("099333333333333333000000"), half, 0),
+                                   (6, "rndfix", pi, half, 0), (8, "edit", pi, third, 0),
+                                   (9, "fraction-parts", third, half, 0), (10, "power", third, bytes.fromhex("100200000000000000000000"), 0)):
+        write("RealNumbers", "cells-" + name, bytes([1, choice, 130]) + a + b + bytes([op]))
+
+
 # ---- DataObjects: [plan length][plan][record file of 16-byte headers and their records]
 
 def item(name, records, other=False):
@@ -504,6 +520,7 @@ def main():
     token_seeds()
     value_text_seeds()
     decimal_seeds()
+    real_number_seeds()
     data_object_seeds()
     gen4_text_data_seeds()
     gen4_record_data_seeds()

@@ -100,10 +100,21 @@ TEST(RealOps, SignsOfFractionsStayExact)
         oneside_bcd out = Scratch();
         EXPECT_EQ(Show(*r.op(&a, &out)), r.want) << r.a;
     }
-    oneside_bcd odd{};
-    odd.b[0] = 0x5A; // a negative fraction with sign code 5 keeps its byte under FracAbs
-    EXPECT_EQ(FracAbs(&odd, &odd)->b[0], 0x5A);
-    EXPECT_EQ(FracNegate(&odd, &odd)->b[0], 0x6A);
+    // A fraction with sign code 5 reads as negative: its absolute value and its
+    // negation are positive.
+    const oneside_bcd minusQuarter{{0x5A, 0x21, 0xA4}};
+    oneside_bcd out = Scratch();
+    EXPECT_EQ(Show(*FracAbs(&minusQuarter, &out)), Show("1a4"));
+    EXPECT_EQ(Show(*FracNegate(&minusQuarter, &out)), Show("1a4"));
+    EXPECT_EQ(Show(*RealAbs(&minusQuarter, &out)), Show("1a4"));
+    const oneside_bcd half = Num("0.5");
+    EXPECT_EQ(Show(*RealPower(&minusQuarter, &half, &out)), "ERR 17");
+    // A cell that reads as negative even as its absolute value (complex flag and
+    // sign code 5) is refused rather than taken round again.
+    const oneside_bcd odd{{0xD0, 0x15}};
+    EXPECT_EQ(Show(*RealPowerNegativeBase(&odd, &half, &out)), "ERR 17");
+    const oneside_bcd third = Num("1a3");
+    EXPECT_EQ(Show(*RealPowerNegativeBase(&odd, &third, &out)), "ERR 3");
 }
 
 TEST(RealOps, AngleConversions)

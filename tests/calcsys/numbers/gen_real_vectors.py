@@ -805,14 +805,14 @@ def power_negative_base(x, y):
 
 
 def real_negate(a):
-    if is_fraction(a):
-        return bytes([0x1A if a[0] == 0x6A else 0x6A]) + a[1:]
+    if is_fraction(a):  # sign codes 5 and 6 read as negative
+        return bytes([0x1A if a[0] in (0x5A, 0x6A) else 0x6A]) + a[1:]
     return DecNegate(a)
 
 
 def real_abs(a):
     if is_fraction(a):
-        return bytes([0x1A if a[0] == 0x6A else a[0]]) + a[1:]
+        return bytes([0x1A if a[0] in (0x5A, 0x6A) else a[0]]) + a[1:]
     return DecAbs(a)
 
 

@@ -1,0 +1,125 @@
+// Real numbers: any number or fraction text into a value cell, and any 12-byte cells (as a memory
+// image or a CSV import may hold them) through the real operations, the fraction record, the
+// decimal-to-fraction search and the edit texts. Nothing may crash or stall; a text gives an error
+// value, a decimal real with its first digit set (or zero) or a fraction, whose edit text reads back
+// to the same cell.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "calcsys/numbers/FractionArithmetic.h"
+#include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealForms.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzInput.h"
+#include "fuzz/support/FuzzSession.h"
+#include "fuzz/support/FuzzTarget.h"
+
+namespace {
+
+// The edit text read as a number text again: the token codes become ASCII.
+std::string AsNumberText(const std::uint8_t* edit)
+{
+    std::string s;
+    for (int i = 0; i < kRealEditTextSize && edit[i] != 0; ++i) {
+        switch (edit[i]) {
+        case 0x87: s += '-'; break;
+        case 0x89: break;
+        case 0x0F: s += 'E'; break;
+        case 0xBB: s += 'a'; break;
+        default: s += static_cast<char>(edit[i]); break;
+        }
+    }
+    return s;
+}
+
+void ParseText(const std::string& text)
+{
+    oneside_bcd cell;
+    RealZero(&cell);
+    TextToValue(text.c_str(), &cell);
+    if (ValueErrorCode(&cell) != 0) {
+        KES_FUZZ_CHECK(cell.b[0] == 0xF0);
+        return;
+    }
+    if (IsFraction(&cell)) {
+        KES_FUZZ_CHECK(cell.b[0] == 0x1A || cell.b[0] == 0x6A);
+        KES_FUZZ_CHECK((cell.b[1] >> 4) + 1 <= 10);
+    } else {
+        const int signCode = cell.b[0] >> 4;
+        KES_FUZZ_CHECK(signCode == 0 || signCode == 1 || signCode == 5 || signCode == 6);
+        const bool zero = std::memcmp(cell.b, "\0\0\0\0\0\0\0\0\0", 9) == 0;
+        KES_FUZZ_CHECK(zero || (cell.b[1] & 0x0F) != 0);
+    }
+    std::uint8_t edit[kRealEditTextSize];
+    RealToEditText(&cell, edit);
+    oneside_bcd again;
+    RealZero(&again);
+    TextToValue(AsNumberText(edit).c_str(), &again);
+    KES_FUZZ_CHECK(std::memcmp(again.b, cell.b, 9) == 0);
+    oneside_bcd fraction;
+    TextToFraction(text.c_str(), &fraction);
+}
+
+void WorkCells(KesFuzzInput& input)
+{
+    const unsigned choice = input.Byte();
+    const int n = static_cast<int>(input.Byte()) - 128;
+    oneside_bcd a, b, r;
+    const std::string bytes = input.Bytes(24);
+    std::memset(a.b, 0, sizeof a.b);
+    std::memset(b.b, 0, sizeof b.b);
+    std::memcpy(a.b, bytes.data(), std::min<std::size_t>(12, bytes.size()));
+    if (bytes.size() > 12) std::memcpy(b.b, bytes.data() + 12, bytes.size() - 12);
+    std::memset(r.b, 0, sizeof r.b);
+    switch (choice % 12) {
+    case 0: RealBinaryOp(static_cast<int>(input.Below(64)), &a, &b, &r); break;
+    case 1: RealUnaryOp(static_cast<int>(input.Below(64)), &a, &r); break;
+    case 2: RealAngleOp(static_cast<int>(input.Below(64)), &a, &r, n); break;
+    case 3: RealCompare(static_cast<int>(input.Below(12)), &a, &b); break;
+    case 4: FractionOp(static_cast<int>(input.Below(11)), &a, &b, &r); break;
+    case 5: DecimalToFraction(&a, &r); break;
+    case 6: RealRndFix(&a, &r, n); break;
+    case 7: RealScalePow10(&a, &r, n * 1000); break;
+    case 8: {
+        std::uint8_t edit[kValueEditTextSize];
+        RealToEditText(&a, edit);
+        complex_bcd value{a, b};
+        ValueToEditText(&value, edit);
+        ValueRealPart(&value, &value);
+        break;
+    }
+    case 9: {
+        FractionParts parts;
+        FractionUnpack(&a, &parts);
+        FractionReduce(&parts);
+        FractionPack(&parts, &r);
+        break;
+    }
+    case 10: RealPower(&a, &b, &r); break;
+    default:
+        RealDivideExact(&a, &b, &r);
+        ValueToInt(&a);
+        ValueToLong(&b);
+        break;
+    }
+}
+
+} // namespace
+
+KES_FUZZ_TARGET(RealNumbers)
+{
+    KesFuzzSession session;
+    KesFuzzInput input(data, size);
+    if (input.Flag()) {
+        WorkCells(input);
+    } else {
+        std::string text = input.Rest();
+        text.resize(std::strlen(text.c_str()));
+        ParseText(text);
+    }
+    return 0;
+}
