@@ -1,5 +1,9 @@
 #include "platform/Clock.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +18,15 @@ public:
     void SleepMs(std::uint32_t milliseconds) override
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    short WaitForEvents(int descriptor, short events, std::uint32_t milliseconds) override
+    {
+        const int timeout = int(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF));
+        pollfd p {descriptor, events, 0};
+        // A negative descriptor is ignored by poll(2), which then only sleeps. A signal ends the
+        // wait early; the caller's loop waits again.
+        const int ready = ::poll(&p, 1, timeout);
+        return ready > 0 ? p.revents : 0;
     }
 };
 
@@ -39,4 +52,25 @@ std::uint32_t GetTickCount()
 void Sleep(std::uint32_t milliseconds)
 {
     currentClock->SleepMs(milliseconds);
+}
+
+short WaitForEvents(int descriptor, short events, std::uint32_t milliseconds)
+{
+    return currentClock->WaitForEvents(descriptor, events, milliseconds);
+}
+
+short PendingEvents(int descriptor, short events)
+{
+    if (descriptor < 0)
+        return 0;
+    pollfd p {descriptor, events, 0};
+    return ::poll(&p, 1, 0) > 0 ? p.revents : 0;
+}
+
+short VirtualClock::WaitForEvents(int descriptor, short events, std::uint32_t milliseconds)
+{
+    if (const short pending = PendingEvents(descriptor, events))
+        return pending;
+    m_now += std::min(milliseconds, m_waitStep);
+    return 0;
 }

@@ -8,4 +8,6 @@ public:
     CDeviceHandle(const CDeviceHandle&) = delete;
     CDeviceHandle& operator=(const CDeviceHandle&) = delete;
     virtual ~CDeviceHandle() = default;
+    // The descriptor that the link's waits sleep on (poll(2)), or -1 when there is none to wait on.
+    virtual int Descriptor() const { return -1; }
 };

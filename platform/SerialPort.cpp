@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -71,9 +72,23 @@ std::unique_ptr<CSerialPort> CSerialPort::OpenNode(const std::string& path, std:
         error = path + " is not a serial port";
         return nullptr;
     }
-    // No sharing: nobody else may open the port while we hold it (a port that someone else holds
-    // this way already failed to open above, with "Device or resource busy").
-    ::ioctl(fd, TIOCEXCL);
+    // No sharing. A program that holds the port keeps its lock on the node (the lock goes with the
+    // descriptor, so it ends with it); the terminal's exclusive mode keeps out those that do not
+    // lock (a port that another program holds in that mode already failed to open above, with
+    // "Device or resource busy").
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int lockError = errno;
+        ::close(fd);
+        error = lockError == EWOULDBLOCK ? path + " is in use by another program"
+                                         : ErrorText("cannot lock", path, lockError);
+        return nullptr;
+    }
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        const int exclusiveError = errno;
+        ::close(fd);
+        error = ErrorText("cannot take exclusive use of", path, exclusiveError);
+        return nullptr;
+    }
     return std::unique_ptr<CSerialPort>(new CSerialPort(fd, path));
 }
 
@@ -186,17 +201,18 @@ long CSerialPort::ReadAvailable(unsigned char* buffer, unsigned size, int& error
     return 0;
 }
 
-int CSerialPort::WriteByte(unsigned char byte, int& error)
+long CSerialPort::WriteAvailable(const unsigned char* buffer, unsigned size, int& error)
 {
     error = 0;
-    const ssize_t n = ::write(m_fd, &byte, 1);
-    if (n == 1)
-        return 1;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-        error = errno;
-        return -1;
-    }
-    return 0;
+    if (size == 0)
+        return 0;
+    const ssize_t n = ::write(m_fd, buffer, size);
+    if (n >= 0)
+        return long(n);
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        return 0;
+    error = errno;
+    return -1;
 }
 
 unsigned CSerialPort::OutputQueue() const
@@ -242,6 +258,12 @@ void CSerialPort::SetDtr(bool on)
 {
     int bits = TIOCM_DTR;
     ::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &bits);
+}
+
+bool CSerialPort::SetRts(bool on)
+{
+    int bits = TIOCM_RTS;
+    return ::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0;
 }
 
 void CSerialPort::Purge()

@@ -24,7 +24,9 @@ enum : DWORD {
 
 class CSerialPort : public CDeviceHandle {
 public:
-    // Opens the node for exclusive reading and writing; null with `error` set when it cannot.
+    // Opens the node for reading and writing, ours alone: an exclusive lock on the node (another
+    // program that holds one keeps us out, and ours keeps it out) and the terminal's exclusive mode.
+    // Null with `error` set when it cannot.
     static std::unique_ptr<CSerialPort> OpenNode(const std::string& path, std::string& error);
     ~CSerialPort() override;
 
@@ -35,16 +37,19 @@ public:
     // Reads what has arrived, never waiting: the count (0 when nothing is there), or -1 when the read
     // failed (`error` gets the system's code).
     long ReadAvailable(unsigned char* buffer, unsigned size, int& error);
-    // Writes one byte: 1 when written, 0 when the port cannot take it now, -1 on failure.
-    int WriteByte(unsigned char byte, int& error);
+    // Writes what the port takes now of the block, never waiting: the count (0 when it takes
+    // nothing now), or -1 when the write failed (`error` gets the system's code).
+    long WriteAvailable(const unsigned char* buffer, unsigned size, int& error);
     // Bytes still waiting in the output queue.
     unsigned OutputQueue() const;
     // The line errors counted since the last call (SERIAL_ERR_* flags).
     DWORD TakeLineErrors();
     void SetDtr(bool on);
+    // False when the port has no such line (a pseudo-terminal) or refuses it.
+    bool SetRts(bool on);
     // Drops whatever waits in the input and output queues.
     void Purge();
-    int Descriptor() const { return m_fd; }
+    int Descriptor() const override { return m_fd; }
     const std::string& Path() const { return m_path; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -18,30 +21,35 @@ namespace {
 // A calculator reached through a device node.
 class NodeUsbPort : public CUsbPort {
 public:
-    explicit NodeUsbPort(int fd) : m_fd(fd) {}
+    explicit NodeUsbPort(int fd) : m_fd(fd), m_isTerminal(::isatty(fd) != 0) {}
     ~NodeUsbPort() override { ::close(m_fd); }
+
+    int Descriptor() const override { return m_fd; }
 
     long ReadPacket(unsigned char* buffer, unsigned capacity, DWORD& error) override
     {
         error = 0;
+        if (m_gone) {
+            error = DWORD(ENODEV);
+            return -1;
+        }
         if (capacity > PACKET_SIZE)
             capacity = PACKET_SIZE;
-        // Wait a little for the device, so that a caller polling in a loop does not spin.
-        pollfd p {m_fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 10);
-        if (ready < 0 && errno != EINTR) {
+        const ssize_t n = ::read(m_fd, buffer, capacity);
+        if (n > 0)
+            return long(n);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
             error = DWORD(errno);
             return -1;
         }
-        if (ready <= 0)
-            return 0;
-        const ssize_t n = ::read(m_fd, buffer, capacity);
-        if (n >= 0)
-            return long(n);
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-            return 0;
-        error = DWORD(errno);
-        return -1;
+        // An empty device answers "try again" (a terminal in return-at-once mode reads 0 bytes);
+        // the end of a device's data, or a hang-up that poll reports, is an unplugged calculator.
+        if ((n == 0 && !m_isTerminal) || HungUp()) {
+            m_gone = true;
+            error = DWORD(ENODEV);
+            return -1;
+        }
+        return 0;
     }
 
     bool WriteBlock(const unsigned char* buffer, unsigned size, DWORD& error) override
@@ -74,6 +82,11 @@ public:
     {
         // A plain device node has no driver controls; the calls succeed while it is there.
         struct stat st {};
+        if (m_gone || HungUp()) {
+            m_gone = true;
+            error = DWORD(ENODEV);
+            return false;
+        }
         if (::fstat(m_fd, &st) != 0) {
             error = DWORD(errno);
             return false;
@@ -83,7 +96,14 @@ public:
     }
 
 private:
+    bool HungUp() const
+    {
+        return (PendingEvents(m_fd, POLLIN) & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+
     int m_fd;
+    bool m_isTerminal;
+    bool m_gone = false;
 };
 
 class NodeUsbBackend : public IUsbBackend {
@@ -127,6 +147,12 @@ public:
             error = DWORD(errno);
             return nullptr;
         }
+        // No sharing: another program that holds the node keeps us out, and we keep it out.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (::isatty(fd) && ::ioctl(fd, TIOCEXCL) != 0)) {
+            error = DWORD(errno == EWOULDBLOCK ? EBUSY : errno);
+            ::close(fd);
+            return nullptr;
+        }
         if (::isatty(fd)) {
             termios t {};
             if (::tcgetattr(fd, &t) == 0) {
@@ -157,13 +183,9 @@ void SetUsbBackend(IUsbBackend* backend)
     currentBackend = backend ? backend : &nodeBackend;
 }
 
-std::vector<std::string> ConfiguredUsbDevices()
+namespace {
+std::vector<std::string> SplitNodeList(const std::string& list)
 {
-    std::string list;
-    if (const char* value = std::getenv("KES_USB_DEVICES"); value && *value)
-        list = value;
-    else
-        list = ReadProfileString(GetSettingsFilePath(), "Link", "UsbDevices", "").str();
     std::vector<std::string> nodes;
     std::size_t pos = 0;
     while (pos <= list.size()) {
@@ -175,6 +197,60 @@ std::vector<std::string> ConfiguredUsbDevices()
         pos = end + 1;
     }
     return nodes;
+}
+
+// What the settings file looked like when its list was read: a replaced or rewritten file differs
+// in one of these.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const std::string& path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        stamp.exists = true;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.modified = st.st_mtim;
+    }
+    return stamp;
+}
+
+struct SettingsListCache {
+    bool valid = false;
+    std::string path;
+    FileStamp stamp;
+    std::string list;
+};
+SettingsListCache settingsList;
+} // namespace
+
+std::vector<std::string> ConfiguredUsbDevices()
+{
+    if (const char* value = std::getenv("KES_USB_DEVICES"); value && *value)
+        return SplitNodeList(value);
+    // The wait for a calculator asks on every pass: the file is read only when it changed.
+    const std::string path = GetSettingsFilePath().str();
+    const FileStamp stamp = StampOf(path);
+    if (!settingsList.valid || settingsList.path != path || !(settingsList.stamp == stamp)) {
+        settingsList.list = ReadProfileString(path.c_str(), "Link", "UsbDevices", "").str();
+        settingsList.path = path;
+        settingsList.stamp = stamp;
+        settingsList.valid = true;
+    }
+    return SplitNodeList(settingsList.list);
 }
 
 std::string UsbEnumNotice()

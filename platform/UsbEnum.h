@@ -4,7 +4,8 @@
 //
 // On a real system the calculators are the device nodes listed in the environment variable
 // KES_USB_DEVICES or in the setting "UsbDevices" of section "Link" (paths separated by ';'); none are
-// listed by default. Tests install a backend of their own with SetUsbBackend.
+// listed by default. A node is ours alone while it is open (an exclusive lock on it). Tests install
+// a backend of their own with SetUsbBackend.
 #pragma once
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@
 class CUsbPort : public CDeviceHandle {
 public:
     enum : unsigned { PACKET_SIZE = 64 };
-    // Reads what the device delivers, at most `capacity` (<= 64) bytes; may wait a short while. The
-    // count (0 when nothing came), or -1 with the system's error code in `error`.
+    // Reads what the device has delivered, at most `capacity` (<= 64) bytes, never waiting (the
+    // caller sleeps on Descriptor() between reads). The count (0 when nothing is there), or -1 with
+    // the system's error code in `error` (a device that went away is a failure).
     virtual long ReadPacket(unsigned char* buffer, unsigned capacity, DWORD& error) = 0;
     // Hands the whole block to the device; false with the error code when it fails.
     virtual bool WriteBlock(const unsigned char* buffer, unsigned size, DWORD& error) = 0;
@@ -42,7 +44,8 @@ IUsbBackend& UsbBackend();
 // Installs a backend (the caller keeps ownership); null restores the device-node backend.
 void SetUsbBackend(IUsbBackend* backend);
 
-// The device nodes configured as calculators (KES_USB_DEVICES, else the setting "UsbDevices").
+// The device nodes configured as calculators (KES_USB_DEVICES, else the setting "UsbDevices"). The
+// settings file is read again only when it has changed since the last call.
 std::vector<std::string> ConfiguredUsbDevices();
 // Why the device-node backend found nothing, in words (empty when nodes are configured).
 std::string UsbEnumNotice();

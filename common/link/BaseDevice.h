@@ -1,7 +1,9 @@
 // The link device that both link protocols talk through: a serial port or the calculator's USB
 // device. Every wait of a device calls its idle callback, which keeps the windows alive and reports a
-// Cancel back (0 = the user cancelled).
+// Cancel back (0 = the user cancelled). Between two calls a wait sleeps in the kernel, on the port's
+// descriptor, for at most one slice (kWaitSliceMs) through the installed clock.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +46,10 @@ public:
     virtual int Write(const unsigned char* buffer, unsigned size) = 0;
     // Calls the idle callback until `ms` milliseconds have passed (at least once): 0, or 6 on Cancel.
     virtual int WaitWithIdle(unsigned long ms);
+    // Reads exactly `size` bytes that follow a byte just received: none of them, the first one
+    // included, may come more than `gapMs` after the byte before it (the start of the call stands
+    // for the byte before the first); 0 means no limit. 7 when a gap is longer.
+    virtual int ReadFollowingBytes(unsigned char* buffer, unsigned size, unsigned long gapMs);
 
     // Installs `callback` (the default pump when null) with its argument; returns the callback that
     // was installed before.
@@ -62,9 +68,23 @@ public:
 protected:
     // Calls the idle callback (the default pump when none was ever installed).
     int CallIdle();
+    // Sleeps until the open port has one of `events` pending, or for `ms` milliseconds, but at most
+    // one wait slice and at least 1 ms.
+    void WaitSlice(short events, std::uint32_t ms);
+    // The milliseconds from `now` until more than `limitMs` have passed since `mark` (at least 1).
+    static std::uint32_t UntilPast(std::uint32_t mark, unsigned long limitMs, std::uint32_t now);
+    // Write with the default pump in place of the idle callback, so that the link's own callback
+    // is not called during the write; the callback set aside is still asked for a Cancel while the
+    // write is stalled. The set-aside callback is then installed again and called once (a refusal
+    // makes the result 6), after a failed write only when `putBackAfterFailure`.
+    int WriteAside(const unsigned char* buffer, unsigned size, bool putBackAfterFailure);
+    // A stalled write asks the callback that WriteAside set aside: 0 on Cancel, else 1.
+    int CallSetAsideIdle();
 
     LinkIdleProc m_pfnIdle = nullptr;
     void* m_pIdleArgument = nullptr;
+    LinkIdleProc m_pfnSetAside = nullptr;  // the callback set aside by WriteAside, during its write
+    void* m_pSetAsideArgument = nullptr;
     std::unique_ptr<CDeviceHandle> m_handle;
     DWORD m_dwLastError = 0;
     std::string m_openError;

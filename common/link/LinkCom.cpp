@@ -281,11 +281,10 @@ int CLinkCom::ReadHeaderRecord(unsigned char* buffer, int size, int already)
         return 0;
     if (already == 0 && !ReadCode(LINK_RECORD_MARK, m_dwHeaderTimeout))
         return 0;
-    if (size > already &&
-        !ReadBytes(buffer + already, unsigned(size - already), 0, m_dwInterByteTimeout))
+    if (size > already && !ReadRecordBytes(buffer + already, unsigned(size - already)))
         return 0;
     unsigned char sum = 0;
-    if (!ReadBytes(&sum, 1, 0, m_dwInterByteTimeout))
+    if (!ReadRecordBytes(&sum, 1))
         return 0;
     if (!TimeWait(m_dwRecordPause))
         return 0;
@@ -335,29 +334,18 @@ int CLinkCom::ReadDataRecord(unsigned char* buffer, long size, unsigned short fl
             return 0;
         m_bySum = 0;
     }
-    long done = 0;
-    std::uint32_t mark = GetTickCount();
-    while (done < size) {
+    for (long done = 0; done < size;) {
         const unsigned piece = unsigned(std::min(kRecordPiece, size - done));
-        unsigned got = 0;
-        if (!Read(buffer + done, piece, got))
+        if (!ReadRecordBytes(buffer + done, piece))
             return 0;
-        const std::uint32_t now = GetTickCount();
-        if (got) {
-            got = std::min(got, piece);
-            done += long(got);
-            m_dwByteCount += got;
-            mark = now;
-        } else if (m_dwInterByteTimeout && std::uint32_t(now - mark) > m_dwInterByteTimeout) {
-            m_nDeviceStatus = DEVICE_TIMEOUT;
-            return ShowCommError(DEVICE_TIMEOUT);
-        }
+        done += long(piece);
+        m_dwByteCount += piece;
     }
     if (skip < size)
         m_bySum = BYTE(m_bySum + LinkChecksum(buffer + skip, size - skip));
     if (flags & RECORD_LAST) {
         unsigned char sum = 0;
-        if (!ReadBytes(&sum, 1, 0, m_dwInterByteTimeout))
+        if (!ReadRecordBytes(&sum, 1))
             return 0;
         if (!TimeWait(m_dwRecordPause))
             return 0;
@@ -374,6 +362,14 @@ int CLinkCom::ReadBytes(unsigned char* buffer, unsigned size, unsigned long tota
 {
     CBaseDevice* device = GetDevCtrl();
     m_nDeviceStatus = device ? device->ReadBytes(buffer, size, totalMs, interByteMs) : DEVICE_NOT_OPEN;
+    return ShowCommError(m_nDeviceStatus);
+}
+
+int CLinkCom::ReadRecordBytes(unsigned char* buffer, unsigned size)
+{
+    CBaseDevice* device = GetDevCtrl();
+    m_nDeviceStatus =
+        device ? device->ReadFollowingBytes(buffer, size, m_dwInterByteTimeout) : DEVICE_NOT_OPEN;
     return ShowCommError(m_nDeviceStatus);
 }
 

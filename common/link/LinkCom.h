@@ -118,6 +118,10 @@ protected:
     // The option string for the device's Open (direction 2 is the screen capture).
     virtual CString GetCommOption(int direction);
     CBaseDevice* GetDevCtrl() const;
+    // Reads bytes of a record after its ':' (or after its earlier bytes): each byte, the first one
+    // included, must come within the inter-byte time-out of the byte before it, through to the
+    // checksum. Stores the device status; 1, or 0 with the message shown.
+    int ReadRecordBytes(unsigned char* buffer, unsigned size);
 
     CLinkProgressDlg* m_pProgress = nullptr;
     int m_nDirection = 0;     // 0 receive, 1 transmit, 3 connection test

@@ -1,5 +1,7 @@
 #include "common/link/SerialDevice.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 #include "common/Messages.h"
@@ -7,8 +9,10 @@
 #include "platform/SerialPort.h"
 
 namespace {
-// At most this many bytes move per pass and wait in the output queue.
+// At most this many bytes move per pass.
 constexpr unsigned kMaxPass = 4096;
+// A write that the port takes nothing of for this long fails with the time-out.
+constexpr std::uint32_t kStallLimitMs = 10000;
 } // namespace
 
 CSerialPort* CSerialDevice::Port() const
@@ -66,6 +70,12 @@ int CSerialDevice::Open(const char* option, unsigned flag)
     m_handle = std::move(port);
     m_dwLastError = 0;
     SetIdleCallback(nullptr, nullptr);
+    // The line settings hold RTS as they ask (off unless it is the handshake line), although the
+    // system raises it on open; a port without modem lines (a pseudo-terminal) has none to set.
+    if (m_settings.rtsControl == SerialSettings::RTS_DISABLE)
+        Port()->SetRts(false);
+    else if (m_settings.rtsControl == SerialSettings::RTS_ENABLE)
+        Port()->SetRts(true);
     Port()->SetDtr(true);
     return DEVICE_OK;
 }
@@ -111,9 +121,20 @@ int CSerialDevice::Read(unsigned char* buffer, unsigned size, unsigned& got)
 int CSerialDevice::ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                              unsigned long interByteMs)
 {
+    return ReadLoop(buffer, size, totalMs, interByteMs, false);
+}
+
+int CSerialDevice::ReadFollowingBytes(unsigned char* buffer, unsigned size, unsigned long gapMs)
+{
+    return ReadLoop(buffer, size, 0, gapMs, true);
+}
+
+int CSerialDevice::ReadLoop(unsigned char* buffer, unsigned size, unsigned long totalMs,
+                            unsigned long gapMs, bool gapBeforeFirst)
+{
     unsigned done = 0;
-    const std::uint32_t start = totalMs ? GetTickCount() : 0;
-    std::uint32_t lastByte = interByteMs ? GetTickCount() : 0;
+    const std::uint32_t start = GetTickCount();
+    std::uint32_t lastByte = start;
     if (size == 0)
         return DEVICE_OK;
     for (;;) {
@@ -126,17 +147,27 @@ int CSerialDevice::ReadBytes(unsigned char* buffer, unsigned size, unsigned long
             if (done == size)
                 return DEVICE_OK;
         }
-        // The inter-byte limit counts only from the first byte of this call on: the pass that
-        // brings the first bytes starts it.
-        if (interByteMs && done > 0) {
-            const std::uint32_t now = GetTickCount();
-            if (done > got && std::uint32_t(now - lastByte) > interByteMs)
+        const std::uint32_t now = GetTickCount();
+        std::uint32_t wait = kWaitSliceMs;
+        // Unless the call's start counts as a byte, the gap limit applies from the first byte of
+        // this call on: the pass that brings the first bytes starts it.
+        if (gapMs && (gapBeforeFirst || done > got)) {
+            if (std::uint32_t(now - lastByte) > gapMs)
                 return DEVICE_TIMEOUT;
             if (got)
                 lastByte = now;
+            wait = std::min(wait, UntilPast(lastByte, gapMs, now));
+        } else if (got) {
+            lastByte = now;
         }
-        if (totalMs && std::uint32_t(GetTickCount() - start) > totalMs)
-            return DEVICE_TIMEOUT;
+        if (totalMs) {
+            if (std::uint32_t(now - start) > totalMs)
+                return DEVICE_TIMEOUT;
+            wait = std::min(wait, UntilPast(start, totalMs, now));
+        }
+        // Nothing more has come: sleep until the port has bytes or a limit is reached.
+        if (!got)
+            WaitSlice(POLLIN, wait);
     }
 }
 
@@ -144,45 +175,58 @@ int CSerialDevice::Write(const unsigned char* buffer, unsigned size)
 {
     m_dwLastError = 0;
     unsigned offset = 0;
+    const bool paced = (m_nOpenFlag & OPEN_PACED) != 0;
+    std::uint32_t lastProgress = GetTickCount();
+    bool stalled = false;
     while (offset < size) {
         if (!CallIdle())
+            return DEVICE_CANCELLED;
+        // A stalled write also asks the callback that WriteBytes set aside, so that Cancel ends it.
+        if (stalled && !CallSetAsideIdle())
             return DEVICE_CANCELLED;
         if (!m_handle) {
             m_dwLastError = SERIAL_ERR_IO;
             return DEVICE_COMM_ERROR;
         }
-        const unsigned queued = Port()->OutputQueue();
-        const unsigned room = queued >= kMaxPass ? 0 : kMaxPass - queued;
-        const unsigned chunk = std::min(size - offset, room);
-        for (unsigned i = 0; i < chunk; ++i) {
-            int error = 0;
-            const int written = Port()->WriteByte(buffer[offset], error);
-            if (written < 0) {
-                m_dwLastError |= SERIAL_ERR_IO;
-                ClearCommError(nullptr);
-                return DEVICE_COMM_ERROR;
-            }
-            if (written == 0)
-                break; // the port cannot take more now: poll again
-            ++offset;
-            if (m_nOpenFlag & OPEN_PACED) {
-                // At most one byte per tick of the clock.
-                const std::uint32_t tick = GetTickCount();
-                while (GetTickCount() == tick)
-                    ChkMessage();
-            }
+        // The whole rest in one call (one byte when paced); the port takes what it has room for.
+        const unsigned chunk = paced ? 1 : std::min(size - offset, kMaxPass);
+        int error = 0;
+        const long written = Port()->WriteAvailable(buffer + offset, chunk, error);
+        if (written < 0) {
+            m_dwLastError |= SERIAL_ERR_IO;
+            ClearCommError(nullptr);
+            return DEVICE_COMM_ERROR;
         }
+        const std::uint32_t now = GetTickCount();
+        if (written > 0) {
+            offset += unsigned(std::min<long>(written, long(chunk)));
+            lastProgress = now;
+            stalled = false;
+            if (paced)
+                PaceOneTick();
+            continue;
+        }
+        // The port takes nothing now (a calculator that stops reading, an XOFF): wait until it
+        // drains, but not for ever.
+        stalled = true;
+        if (std::uint32_t(now - lastProgress) > kStallLimitMs)
+            return DEVICE_TIMEOUT;
+        WaitSlice(POLLOUT, UntilPast(lastProgress, kStallLimitMs, now));
     }
     return m_dwLastError != 0 ? DEVICE_COMM_ERROR : DEVICE_OK;
 }
 
+void CSerialDevice::PaceOneTick()
+{
+    // At most one byte per tick of the clock: sleep until the tick count moves on.
+    const std::uint32_t tick = GetTickCount();
+    while (GetTickCount() == tick) {
+        ChkMessage();
+        WaitForEvents(-1, 0, 1);
+    }
+}
+
 int CSerialDevice::WriteBytes(const unsigned char* buffer, unsigned size)
 {
-    void* argument = GetIdleArgument();
-    const LinkIdleProc callback = SetIdleCallback(nullptr, nullptr);
-    int result = Write(buffer, size);
-    SetIdleCallback(callback, argument);
-    if (!CallIdle())
-        result = DEVICE_CANCELLED;
-    return result;
+    return WriteAside(buffer, size, true);
 }

@@ -17,8 +17,12 @@ public:
     int Close() override;
     int ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                   unsigned long interByteMs) override;
+    int ReadFollowingBytes(unsigned char* buffer, unsigned size, unsigned long gapMs) override;
     int WriteBytes(const unsigned char* buffer, unsigned size) override;
     int Read(unsigned char* buffer, unsigned size, unsigned& got) override;
+    // Writes the block in as few system calls as the port allows, sleeping while the port takes
+    // nothing; 7 when it takes nothing for 10 s, 6 on Cancel (also from the callback that
+    // WriteBytes sets aside, while the port takes nothing).
     int Write(const unsigned char* buffer, unsigned size) override;
     // 0 when the option string was accepted and names a port that is present, -1 otherwise.
     virtual int ParseCommOption(const char* option, int* port, SerialSettings* settings);
@@ -29,6 +33,12 @@ public:
 
 private:
     CSerialPort* Port() const;
+    // Reads `size` bytes with a total limit and a gap limit (0: none); the gap limit counts from
+    // the call's start when `gapBeforeFirst`, else from the first byte that comes.
+    int ReadLoop(unsigned char* buffer, unsigned size, unsigned long totalMs, unsigned long gapMs,
+                 bool gapBeforeFirst);
+    // Sleeps until the tick count moves on, keeping the windows alive.
+    void PaceOneTick();
     // Reads the line error flags and the output queue; stores non-zero flags in the last error word.
     void ClearCommError(unsigned* outQueue);
 

@@ -1,5 +1,7 @@
 #include "common/link/UsbDevice.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -51,7 +53,9 @@ int CUsbDevice::Open(const char* option, unsigned)
     DWORD error = 0;
     std::unique_ptr<CUsbPort> port = UsbBackend().OpenPath(option, error);
     if (!port) {
-        m_openError = std::string("cannot open ") + option + ": " + std::strerror(int(error));
+        m_openError = error == DWORD(EBUSY)
+                          ? std::string(option) + " is in use by another program"
+                          : std::string("cannot open ") + option + ": " + std::strerror(int(error));
         return DEVICE_OPEN_FAILED;
     }
     m_handle = std::move(port);
@@ -77,6 +81,18 @@ int CUsbDevice::ReadBytes(unsigned char* buffer, unsigned size, unsigned long to
 }
 
 int CUsbDevice::Read(unsigned char* buffer, unsigned size, unsigned& got)
+{
+    return Fill(buffer, size, got, m_dwTotalTimeout, m_dwInterByteTimeout, false);
+}
+
+int CUsbDevice::ReadFollowingBytes(unsigned char* buffer, unsigned size, unsigned long gapMs)
+{
+    unsigned got = 0;
+    return Fill(buffer, size, got, 0, gapMs, true);
+}
+
+int CUsbDevice::Fill(unsigned char* buffer, unsigned size, unsigned& got, unsigned long totalMs,
+                     unsigned long gapMs, bool gapBeforeFirst)
 {
     m_dwLastError = 0;
     got = 0;
@@ -114,15 +130,25 @@ int CUsbDevice::Read(unsigned char* buffer, unsigned size, unsigned& got)
         m_nReadIndex = 0;
 
         const std::uint32_t now = GetTickCount();
-        // The gap since the last delivery, once a byte has been received.
-        if (m_dwInterByteTimeout && got != 0 && std::uint32_t(now - mark) > m_dwInterByteTimeout)
+        std::uint32_t wait = kWaitSliceMs;
+        // The gap since the last delivery, once a byte has been received (or from the start).
+        const bool gapCounts = gapMs && (got != 0 || gapBeforeFirst);
+        if (gapCounts && std::uint32_t(now - mark) > gapMs)
             return DEVICE_TIMEOUT;
         if (m_nBuffered)
             mark = now;
-        if (m_dwTotalTimeout && std::uint32_t(now - start) > m_dwTotalTimeout)
-            return DEVICE_TIMEOUT;
+        if (gapCounts)
+            wait = std::min(wait, UntilPast(mark, gapMs, now));
+        if (totalMs) {
+            if (std::uint32_t(now - start) > totalMs)
+                return DEVICE_TIMEOUT;
+            wait = std::min(wait, UntilPast(start, totalMs, now));
+        }
         if (!CallIdle())
             return DEVICE_CANCELLED;
+        // Nothing came: sleep until the device delivers or a limit is reached.
+        if (!m_nBuffered)
+            WaitSlice(POLLIN, wait);
     }
 }
 
@@ -141,15 +167,7 @@ int CUsbDevice::Write(const unsigned char* buffer, unsigned size)
 
 int CUsbDevice::WriteBytes(const unsigned char* buffer, unsigned size)
 {
-    void* argument = GetIdleArgument();
-    const LinkIdleProc callback = SetIdleCallback(nullptr, nullptr);
-    int result = Write(buffer, size);
-    if (result == DEVICE_OK) {
-        SetIdleCallback(callback, argument);
-        if (!CallIdle())
-            result = DEVICE_CANCELLED;
-    }
-    return result;
+    return WriteAside(buffer, size, false);
 }
 
 int CUsbDevice::UsbIoControl(DWORD code, const void* input, unsigned inputSize, void* output,
@@ -182,8 +200,11 @@ int CUsbDevice::WaitForDevice(char* buffer, int size)
             return DEVICE_CANCELLED;
         DWORD error = 0;
         const int result = EnumUsbDeviceWithError(0, buffer, size, error);
-        if (result == -1)
+        if (result == -1) {
+            // Not there yet: look again after a slice.
+            WaitForEvents(-1, 0, kWaitSliceMs);
             continue;
+        }
         if (result == 0)
             m_dwLastError = error;
         break;

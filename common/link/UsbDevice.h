@@ -24,6 +24,7 @@ public:
     // Stores the two time-outs for this and every later Read, then reads `size` bytes.
     int ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                   unsigned long interByteMs) override;
+    int ReadFollowingBytes(unsigned char* buffer, unsigned size, unsigned long gapMs) override;
     int WriteBytes(const unsigned char* buffer, unsigned size) override;
     // Fills the whole request (bytes beyond it stay buffered for the next Read).
     int Read(unsigned char* buffer, unsigned size, unsigned& got) override;
@@ -44,6 +45,10 @@ public:
 private:
     CUsbPort* Port() const;
     void EmptyBuffer();
+    // Fills the whole request with a total limit and a gap limit between deliveries (0: none); the
+    // gap limit counts from the call's start when `gapBeforeFirst`, else from the first delivery.
+    int Fill(unsigned char* buffer, unsigned size, unsigned& got, unsigned long totalMs,
+             unsigned long gapMs, bool gapBeforeFirst);
 
     DWORD m_dwTotalTimeout = 0;
     DWORD m_dwInterByteTimeout = 0;

@@ -55,6 +55,9 @@ LinkTestUi::~LinkTestUi()
 VirtualClock& LinkTestUi::UseVirtualClock(std::uint32_t msPerPump)
 {
     m_clock.emplace(1000, 0);
+    // A wait between two pumps lets at most one more step pass, so the calculator, which only acts
+    // on a pump, sees time move in steps of about the same size as it does on the real clock.
+    m_clock->SetWaitStep(msPerPump);
     m_step = msPerPump;
     SetClock(&*m_clock);
     return *m_clock;

@@ -43,7 +43,8 @@ public:
     LinkTestUi();
     ~LinkTestUi() override;
 
-    // Installs a virtual clock that advances `msPerPump` on every event pump (and on sleeps).
+    // Installs a virtual clock that advances `msPerPump` on every event pump, by at most as much
+    // on every wait of the link (which returns at once), and by the time slept on sleeps.
     VirtualClock& UseVirtualClock(std::uint32_t msPerPump = 1);
     // Runs `hook` on every event pump, after the clock step.
     void OnPump(std::function<void()> hook) { m_hooks.push_back(std::move(hook)); }

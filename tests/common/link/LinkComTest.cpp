@@ -64,6 +64,56 @@ protected:
     LinkComLongWaitTest() : LinkComTest(100) {}
 };
 
+// A calculator that goes silent somewhere between the ':' and the checksum of a record: bytes of a
+// record may be at most 2000 ms apart, the first one after the ':' and the checksum included. Each
+// stall ends in the receive advice after about 2 s, on any device.
+void RunStallCases(LinkTestUi& ui, CalculatorScript& script, tagCONNECT_DEVICE& cd, VirtualClock& clock)
+{
+    const Bytes header = LinkRecord(Header(0x44));
+    const Bytes data = LinkRecord(Header(0x45, 20));
+    unsigned char buffer[40];
+    struct Case {
+        const char* stall;
+        Bytes sent;
+        std::function<int(CLinkCom&)> run;
+    } cases[] = {
+        {"after the ':' of a header", B({':'}),
+         [&](CLinkCom& link) { return link.ReadHeaderRecord(buffer, 38, 0); }},
+        {"inside a header", Bytes(header.begin(), header.begin() + 12),
+         [&](CLinkCom& link) { return link.ReadHeaderRecord(buffer, 38, 0); }},
+        {"before the checksum of a header", Bytes(header.begin(), header.end() - 1),
+         [&](CLinkCom& link) { return link.ReadHeaderRecord(buffer, 38, 0); }},
+        {"after the ':' of a data record", B({':'}),
+         [&](CLinkCom& link) { return link.ReadDataRecord(buffer, 20, RECORD_WHOLE, 0); }},
+        {"inside a data record", B({':', 1, 2, 3}),
+         [&](CLinkCom& link) { return link.ReadDataRecord(buffer, 20, RECORD_WHOLE, 0); }},
+        {"before the checksum of a data record", Bytes(data.begin(), data.end() - 1),
+         [&](CLinkCom& link) { return link.ReadDataRecord(buffer, 20, RECORD_WHOLE, 0); }},
+        {"inside a later piece of a data record", B({':', 1, 2, 3, 4, 5}),
+         [&](CLinkCom& link) {
+             if (link.ReadDataRecord(buffer, 3, RECORD_FIRST, 0) != 1)
+                 return -1;
+             return link.ReadDataRecord(buffer + 3, 10, 0, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        script.Send(c.sent);
+        CLinkCom link(&cd);
+        ASSERT_EQ(link.Open(LINK_RECEIVE, 0), 1) << c.stall;
+        ui.ExpectMessage();
+        const std::uint32_t start = clock.Now();
+        EXPECT_EQ(c.run(link), 0) << c.stall;
+        EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT) << c.stall;
+        EXPECT_GE(clock.Now() - start, 2000u) << c.stall;
+        EXPECT_LT(clock.Now() - start, 2100u) << c.stall;
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_FALSE(texts.empty()) << c.stall;
+        EXPECT_EQ(texts.back(), LoadResString(IDS_RECEIVE_ERROR)) << c.stall;
+        link.Close(1);
+    }
+    EXPECT_TRUE(script.Done()) << script.Report();
+}
+
 struct OptionLink : CLinkCom {
     using CLinkCom::CLinkCom;
     using CLinkCom::GetCommOption;
@@ -395,39 +445,7 @@ TEST_F(LinkComTest, DataRecordsIn)
 
 TEST_F(LinkComTest, StallInsideARecordGivesTheReceiveAdvice)
 {
-    // Bytes inside a record may be at most 2000 ms apart.
-    const Bytes header = LinkRecord(Header(0x44));
-    unsigned char buffer[40];
-    struct Case {
-        const char* stall;
-        Bytes sent;
-        std::function<int(CLinkCom&)> run;
-    } cases[] = {
-        {"inside a header", Bytes(header.begin(), header.begin() + 12),
-         [&](CLinkCom& link) { return link.ReadHeaderRecord(buffer, 38, 0); }},
-        {"inside a data record", B({':', 1, 2, 3}),
-         [&](CLinkCom& link) { return link.ReadDataRecord(buffer, 20, RECORD_WHOLE, 0); }},
-        {"inside a later piece of a data record", B({':', 1, 2, 3, 4, 5}),
-         [&](CLinkCom& link) {
-             if (link.ReadDataRecord(buffer, 3, RECORD_FIRST, 0) != 1)
-                 return -1;
-             return link.ReadDataRecord(buffer + 3, 10, 0, 0);
-         }},
-    };
-    for (const Case& c : cases) {
-        Script().Send(c.sent);
-        CLinkCom link(&cd);
-        ASSERT_EQ(link.Open(LINK_RECEIVE, 0), 1) << c.stall;
-        ui.ExpectMessage();
-        const std::uint32_t start = Now();
-        EXPECT_EQ(c.run(link), 0) << c.stall;
-        EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT) << c.stall;
-        EXPECT_GE(Now() - start, 2000u) << c.stall;
-        EXPECT_LT(Now() - start, 2100u) << c.stall;
-        ExpectLastMessage(IDS_RECEIVE_ERROR);
-        link.Close(1);
-    }
-    ExpectScriptDone();
+    RunStallCases(ui, Script(), cd, *clock);
 }
 
 TEST_F(LinkComTest, CancelEndsSilentlyAndSendsNothingMore)
@@ -658,16 +676,22 @@ class LinkComUsbTest : public ::testing::Test {
 protected:
     LinkComUsbTest()
     {
-        ui.UseVirtualClock(1);
+        clock = &ui.UseVirtualClock(1);
         ui.OnPump([this] { calc.Poll(); });
         cd.nLinkKind = LINK_USB;
         cd.nModelType = MODEL_GEN4;
         std::strcpy(cd.szUsbPath, SimUsbCalculator::kPath);
     }
     LinkTestUi ui;
+    VirtualClock* clock = nullptr;
     SimUsbCalculator calc;
     tagCONNECT_DEVICE cd;
 };
+
+TEST_F(LinkComUsbTest, StallInsideARecordGivesTheReceiveAdvice)
+{
+    RunStallCases(ui, calc.Script(), cd, *clock);
+}
 
 TEST_F(LinkComUsbTest, HandshakeAndRecords)
 {

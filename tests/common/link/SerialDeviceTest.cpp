@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -8,6 +11,7 @@
 #include "common/link/SerialDevice.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
@@ -260,4 +264,141 @@ TEST(SerialDeviceRealTime, BytesAndTimeOutOnTheRealClock)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(device.ReadBytes(in, 1, 60, 0), DEVICE_TIMEOUT);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+}
+
+TEST(SerialDeviceRealTime, WaitingForASilentCalculatorSleeps)
+{
+    ScopedComPorts unmapped;
+    PtyCalculator calc(3);  // says nothing
+    CSerialDevice device;
+    ASSERT_EQ(device.Open("COM3", 0), DEVICE_OK) << device.GetOpenErrorText();
+    unsigned char in = 0;
+    auto start = std::chrono::steady_clock::now();
+    double cpu = ThreadCpuSeconds();
+    EXPECT_EQ(device.ReadBytes(&in, 1, 2000, 0), DEVICE_TIMEOUT);
+    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+
+    // A wait without limits still sees a Cancel: the callback runs between the slices of sleep.
+    struct CancelAfter {
+        std::chrono::steady_clock::time_point at;
+        int calls = 0;
+        static int Callback(void* self)
+        {
+            auto* me = static_cast<CancelAfter*>(self);
+            ++me->calls;
+            return std::chrono::steady_clock::now() < me->at ? 1 : 0;
+        }
+    } cancel{std::chrono::steady_clock::now() + std::chrono::milliseconds(300)};
+    device.SetIdleCallback(&CancelAfter::Callback, &cancel);
+    start = std::chrono::steady_clock::now();
+    cpu = ThreadCpuSeconds();
+    EXPECT_EQ(device.ReadBytes(&in, 1, 0, 0), DEVICE_CANCELLED);
+    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
+    EXPECT_GE(cancel.calls, 3);  // the callback ran on the way, not once at the end
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(SerialDeviceTest, APortThatAnotherProgramHoldsIsNotOpened)
+{
+    // The other program holds a lock on the port's node.
+    const int other = ::open(calc.TerminalPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(device.Open("COM1", 0), DEVICE_OPEN_FAILED);
+    EXPECT_EQ(device.GetHandle(), nullptr);
+    EXPECT_NE(std::string(device.GetOpenErrorText()).find("in use by another program"), std::string::npos)
+        << device.GetOpenErrorText();
+    ::close(other);
+
+    // Once it lets go the port is ours, and nobody else gets it while we hold it.
+    ASSERT_EQ(device.Open("COM1", 0), DEVICE_OK) << device.GetOpenErrorText();
+    EXPECT_STREQ(device.GetOpenErrorText(), "");
+    const int late = ::open(calc.TerminalPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (late >= 0) {  // (the terminal's exclusive mode keeps out any user but the superuser)
+        EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);
+        ::close(late);
+    }
+    CSerialDevice second;
+    EXPECT_EQ(second.Open("COM1", 0), DEVICE_OPEN_FAILED);
+    EXPECT_EQ(device.Close(), DEVICE_OK);
+    EXPECT_EQ(second.Open("COM1", 0), DEVICE_OK) << second.GetOpenErrorText();
+}
+
+namespace {
+// A calculator on COM1 that reads nothing: the port stops draining once the terminal's buffers are
+// full.
+class SerialStallTest : public ::testing::Test {
+protected:
+    SerialStallTest() { clock = &ui.UseVirtualClock(1); }
+
+    LinkTestUi ui;
+    VirtualClock* clock = nullptr;
+    ScopedComPorts unmapped;
+    PtyCalculator calc{1};
+    CSerialDevice device;
+    const Bytes block = Bytes(1 << 20, 0x55);
+};
+} // namespace
+
+TEST_F(SerialStallTest, AWriteThatStopsDrainingEndsWithTheTimeOut)
+{
+    ASSERT_EQ(device.Open("COM1", 0), DEVICE_OK) << device.GetOpenErrorText();
+    const std::uint32_t start = clock->Now();
+    EXPECT_EQ(device.Write(block.data(), unsigned(block.size())), DEVICE_TIMEOUT);
+    // Ten seconds without progress (the first bytes went out at once).
+    EXPECT_GE(clock->Now() - start, 10000u);
+    EXPECT_LT(clock->Now() - start, 10100u);
+    EXPECT_EQ(device.GetLastError(), 0u);
+}
+
+TEST_F(SerialStallTest, CancelEndsAStalledWriteAtOnce)
+{
+    ASSERT_EQ(device.Open("COM1", 0), DEVICE_OK) << device.GetOpenErrorText();
+    RefuseAfter refuse{0, 50};
+    device.SetIdleCallback(&RefuseAfter::Callback, &refuse);
+    std::uint32_t start = clock->Now();
+    EXPECT_EQ(device.Write(block.data(), unsigned(block.size())), DEVICE_CANCELLED);
+    EXPECT_EQ(refuse.calls, 50);
+    EXPECT_LT(clock->Now() - start, 1000u);
+
+    // WriteBytes sets the link's callback aside during the write, but a write that is stalled still
+    // hears its Cancel; the callback is back in place afterwards.
+    refuse = {0, 50};
+    start = clock->Now();
+    EXPECT_EQ(device.WriteBytes(block.data(), unsigned(block.size())), DEVICE_CANCELLED);
+    EXPECT_GE(refuse.calls, 50);
+    EXPECT_LT(clock->Now() - start, 1000u);
+    EXPECT_EQ(device.GetIdleCallback(), &RefuseAfter::Callback);
+}
+
+TEST(SerialDeviceRealTime, BlocksGoOutWholeAndPacingSleeps)
+{
+    ScopedComPorts unmapped;
+    PtyCalculator calc(4), pacedCalc(5);
+    const Bytes block(64 * 1024, 0xA5);
+    const Bytes paced(200, 0x31);
+    calc.Script().Expect(block);
+    pacedCalc.Script().Expect(paced);
+    calc.Start();
+    pacedCalc.Start();
+    // 64 KB in as few system calls as the terminal allows, not one call per byte.
+    CSerialDevice device;
+    ASSERT_EQ(device.Open("COM4", 0), DEVICE_OK) << device.GetOpenErrorText();
+    double cpu = ThreadCpuSeconds();
+    ASSERT_EQ(device.Write(block.data(), unsigned(block.size())), DEVICE_OK);
+    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
+
+    // Paced: one byte per millisecond, sleeping in between.
+    CSerialDevice pacedDevice;
+    ASSERT_EQ(pacedDevice.Open("COM5", CSerialDevice::OPEN_PACED), DEVICE_OK) << pacedDevice.GetOpenErrorText();
+    const auto start = std::chrono::steady_clock::now();
+    cpu = ThreadCpuSeconds();
+    ASSERT_EQ(pacedDevice.Write(paced.data(), unsigned(paced.size())), DEVICE_OK);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
+    for (PtyCalculator* c : {&calc, &pacedCalc}) {
+        EXPECT_TRUE(c->WaitFinished(5000));
+        EXPECT_TRUE(c->Script().Done()) << c->Script().Report().substr(0, 200);
+    }
 }

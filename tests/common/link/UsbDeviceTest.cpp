@@ -2,17 +2,23 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 
 #include "common/Messages.h"
 #include "common/link/UsbDevice.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/UsbEnum.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/PtyCalculator.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
 namespace {
@@ -30,6 +36,33 @@ protected:
     VirtualClock* clock = nullptr;
     SimUsbCalculator calc;
     CUsbDevice device;
+};
+
+// Sets an environment variable (null: unsets it) for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_saved = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_saved)
+            ::setenv(m_name.c_str(), m_saved->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_saved;
 };
 
 Bytes Counting(std::size_t n)
@@ -264,4 +297,101 @@ TEST(UsbNodeBackend, SettingListsTheNodesWhenTheEnvironmentDoesNot)
         ::setenv("KES_USB_DEVICES", savedValue.c_str(), 1);
     else
         ::unsetenv("KES_USB_DEVICES");
+}
+
+TEST(UsbNodeBackend, HangUpIsAnUnplug)
+{
+    PtyCalculator node(9);
+    ScopedVariable devices("KES_USB_DEVICES", node.TerminalPath().c_str());
+    VirtualClock clock;  // the pauses of the connection test and of Close
+    ScopedClock useClock(clock);
+    CUsbDevice device;
+    ASSERT_EQ(device.Open(node.TerminalPath().c_str(), 0), DEVICE_OK) << device.GetOpenErrorText();
+    EXPECT_EQ(device.IsConnect(), 1);
+    node.HangUpNow();
+    // Status 5 at once, long before the read's own limit.
+    unsigned char in[4];
+    const std::uint32_t start = clock.Now();
+    EXPECT_EQ(device.ReadBytes(in, 4, 60000, 0), DEVICE_COMM_ERROR);
+    EXPECT_LT(clock.Now() - start, 100u);
+    EXPECT_NE(device.GetLastError(), 0u);
+    // The connection test now reports the calculator gone.
+    EXPECT_EQ(device.IsConnect(), 0);
+    EXPECT_EQ(device.Close(), DEVICE_COMM_ERROR);
+}
+
+TEST(UsbNodeBackend, ANodeThatAnotherProgramHoldsIsNotOpened)
+{
+    PtyCalculator node(9);
+    ScopedVariable devices("KES_USB_DEVICES", node.TerminalPath().c_str());
+    const int other = ::open(node.TerminalPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    CUsbDevice device;
+    EXPECT_EQ(device.Open(node.TerminalPath().c_str(), 0), DEVICE_OPEN_FAILED);
+    EXPECT_NE(std::string(device.GetOpenErrorText()).find("in use by another program"), std::string::npos)
+        << device.GetOpenErrorText();
+    ::close(other);
+    ASSERT_EQ(device.Open(node.TerminalPath().c_str(), 0), DEVICE_OK) << device.GetOpenErrorText();
+    CUsbDevice second;
+    EXPECT_EQ(second.Open(node.TerminalPath().c_str(), 0), DEVICE_OPEN_FAILED);
+    VirtualClock clock;
+    ScopedClock useClock(clock);
+    EXPECT_EQ(device.Close(), DEVICE_OK);
+}
+
+TEST(UsbNodeBackend, WaitingForACalculatorSleepsAndReadsTheSettingsOnce)
+{
+    ScopedVariable devices("KES_USB_DEVICES", nullptr);
+    ScratchFolder scratch;
+    const std::string node = scratch.File("calculator").str();  // not plugged in yet
+    const std::string settings = GetSettingsFilePath().str();
+    ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "UsbDevices", node.c_str()));
+
+    // Every opening of the settings file is seen here (closings too, which keep two openings in a
+    // row from being merged into one event).
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const std::string folder = settings.substr(0, settings.rfind('/'));
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_CLOSE), 0);
+
+    // The calculator is plugged in after 25 passes of the wait (about half a second).
+    struct PlugInLater {
+        std::string node;
+        int calls = 0;
+        static int Callback(void* self)
+        {
+            auto* me = static_cast<PlugInLater*>(self);
+            if (++me->calls == 25)
+                WriteWholeFile(me->node.c_str(), "", 0);
+            return 1;
+        }
+    } plugIn{node};
+    CUsbDevice device;
+    device.SetIdleCallback(&PlugInLater::Callback, &plugIn);
+    char path[260] = {};
+    const double cpu = ThreadCpuSeconds();
+    EXPECT_EQ(device.WaitForDevice(path, sizeof path), DEVICE_OK);
+    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
+    EXPECT_EQ(std::string(path), node);
+    EXPECT_GE(plugIn.calls, 25);
+
+    int openings = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_OPEN) && event->len &&
+                std::string(event->name) == settings.substr(folder.size() + 1))
+                ++openings;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_LE(openings, 1);
+
+    // A changed setting is read again.
+    ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "UsbDevices", "/nonexistent/usb"));
+    EXPECT_EQ(EnumUsbDevice(0, path, sizeof path), -1);
+    ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "UsbDevices", nullptr));
 }
