@@ -67,6 +67,8 @@ public:
     // Opens a progress window with a caption.
     virtual std::unique_ptr<IProgressWindow> CreateProgressWindow(const CString& caption) = 0;
     virtual void EnableMainWindow(bool enable) = 0;
+    // Whether the main window takes input now (true while there is none).
+    virtual bool IsMainWindowEnabled() { return true; }
     // Runs a file or folder dialog; false when cancelled, else the chosen paths.
     virtual bool FileDialog(const FileDialogRequest& request, std::vector<CString>& paths) = 0;
     // Handles the events waiting for the user interface, then returns.

@@ -77,6 +77,7 @@ void CLinkCom7::ResetAfterOpen()
     m_nConnected = 0;
     m_nActiveRole = 1;
     m_nPendingRequest = -1;
+    m_nTimeOutTerminated = 0;
 }
 
 int CLinkCom7::Open(int direction, unsigned flag)
@@ -180,10 +181,10 @@ int CLinkCom7::ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigne
         if (result != DEVICE_TIMEOUT || m_nStatus == KES7_STATUS_CHECK)
             return 0;
         if (m_nActiveRole == 1) {
-            // This side waits for an answer: ask whether the calculator is still there. The read
-            // has failed by its time-out whatever the check brings, unless the user cancelled or
-            // the calculator closed the connection meanwhile: those are answered as such.
-            Connection("01");
+            // This side waits for an answer: ask once whether the calculator is still there. The
+            // read has failed by its time-out whatever the check brings, unless the user cancelled
+            // or the calculator closed the connection meanwhile: those are answered as such.
+            CheckConnection("01", 1);
             if (m_nDeviceStatus != DEVICE_CANCELLED && m_nDeviceStatus != KES7_DEVICE_TERMINATED)
                 m_nDeviceStatus = DEVICE_TIMEOUT;
             return 0;
@@ -326,9 +327,9 @@ int CLinkCom7::WritePlainPacket(BYTE type, const char* subtype)
 
 int CLinkCom7::WriteChange()
 {
-    WritePlainPacket(KES7_TYPE_CHANGE, "00");
+    const int result = WritePlainPacket(KES7_TYPE_CHANGE, "00");
     m_nActiveRole = 0;
-    return 1;
+    return result;
 }
 
 int CLinkCom7::WriteAck(const char* subtype)
@@ -347,8 +348,17 @@ int CLinkCom7::WriteNak(const char* subtype)
 
 int CLinkCom7::WriteCancel(const char* subtype)
 {
+    const bool timeOut = subtype && std::memcmp(subtype, "02", 2) == 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        WritePlainPacket(KES7_TYPE_TERMINATE, subtype);
+        if (!WritePlainPacket(KES7_TYPE_TERMINATE, subtype))
+            return 0;
+        if (timeOut) {
+            // The calculator has just failed to answer: waiting for its answer to the terminate,
+            // and checking on it again when that does not come, would only add time-outs.
+            m_nTimeOutTerminated = 1;
+            m_nDeviceStatus = KES7_DEVICE_TERMINATED;
+            return 1;
+        }
         unsigned length = 0;
         Read(GetWorkRecvBuffer(1), KES7_PACKET_BUFFER_SIZE, length);
         if (m_recvBuffer[0] == KES7_TYPE_NAK) {
@@ -379,12 +389,19 @@ void CLinkCom7::CancelDeviceStatus()
 
 int CLinkCom7::Connection(const char* subtype)
 {
+    return CheckConnection(subtype, 2);
+}
+
+int CLinkCom7::CheckConnection(const char* subtype, int attempts)
+{
     unsigned char* packet = GetWorkSendBuffer(1);
     const int savedStatus = m_nStatus;
     m_nStatus = KES7_STATUS_CHECK;
     MakePacketHeader(packet, KES7_TYPE_CHECK, subtype, KES7_FLAG_NO_BODY);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        Write(packet, KES7_HEADER_SIZE);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        // A check that cannot be sent gets no answer: fail with the write's reason at once.
+        if (!Write(packet, KES7_HEADER_SIZE))
+            return 0;
         unsigned length = 0;
         if (Read(GetWorkRecvBuffer(0), KES7_PACKET_BUFFER_SIZE, length)) {
             m_nStatus = savedStatus;
@@ -453,14 +470,14 @@ int CLinkCom7::StartTransmission()
 int CLinkCom7::EndReception()
 {
     const bool screen = m_pConnect && m_pConnect->nRequest == REQUEST_SCREEN;
-    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !screen && IsConnect() == 1)
+    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nTimeOutTerminated && !screen && IsConnect() == 1)
         WriteCancel("00");
     return 1;
 }
 
 int CLinkCom7::EndTransmission()
 {
-    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && IsConnect() == 1)
+    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nTimeOutTerminated && IsConnect() == 1)
         WriteCancel("00");
     return 1;
 }

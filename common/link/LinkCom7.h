@@ -51,7 +51,8 @@ public:
     void Close(int mode) override;
     // The connection check and the calculator's identity (StartTransmission does the same).
     int StartReception() override;
-    // Sends the terminate packet "00" on a USB link that is still connected.
+    // Sends the terminate packet "00" on a USB link that is still connected, unless the link has
+    // already ended the exchange (the calculator's terminate, or ours after a time-out).
     int EndReception() override;
     int StartTransmission() override;
     int EndTransmission() override;
@@ -85,7 +86,8 @@ public:
     // The rest of a real-time screen packet whose type byte has been read, into the receive buffer;
     // `length` gets the packet's length. `buffer` is not used.
     virtual int ReadRealTimeData(unsigned char* buffer, unsigned& length);
-    // The connection check with the given subtype ("00" first, "01" later).
+    // The connection check with the given subtype ("00" first, "01" later): sent up to twice while
+    // the calculator does not answer. A check that cannot be sent fails at once.
     virtual int Connection(const char* subtype);
     // Storage-memory commands: the contents of a device, a new folder, the optimisation.
     virtual int ReqAllFlash(const char* device);
@@ -105,8 +107,11 @@ public:
     virtual int WriteCommandEx(const char* code, unsigned length, const unsigned char* block, int copy);
     // Sends `size` bytes as numbered data packets of at most 256 bytes, each acknowledged.
     virtual int WriteData(const char* code, const unsigned char* data, unsigned size);
+    // 0 when the packet could not be sent.
     virtual int WriteChange();
-    // Sends a terminate packet and reads the answer (up to 3 times on refusal "01").
+    // Sends a terminate packet and reads the answer (up to 3 times on refusal "01"); 0 when the
+    // packet could not be sent. The terminate for a time-out ("02") awaits no answer: the calculator
+    // has just failed to answer, and the link asks it nothing more.
     virtual int WriteCancel(const char* subtype);
     virtual int WriteAck(const char* subtype);
     virtual int WriteNak(const char* subtype);
@@ -153,9 +158,9 @@ public:
     static unsigned MakePacketDataCommonData(unsigned char* block, const char* const fields[6]);
     static unsigned GetPacketBodySize(const unsigned char* packet);
     static unsigned GetPacketDataSize(const unsigned char* packet);
-    // Field n of a command packet's data-common block, and its length. The lengths are read from
-    // the packet, so the packet must lie in a buffer that holds the fields they name (a packet
-    // buffer of 4,096 bytes always does: at most 32 + 6 × 255 bytes are reached).
+    // Field n of a command packet's data-common block, and its length; null (length 0) for a field
+    // that the packet's body (by its size digits) does not hold whole, or a body too short for the
+    // block. A packet kept in a buffer of its own length is never read beyond.
     static unsigned char* GetDataPointer(unsigned char* packet, int field, unsigned& length);
     static unsigned GetDataPacketTotal(const unsigned char* packet);
     static unsigned GetDataPacketNo(const unsigned char* packet);
@@ -172,12 +177,14 @@ protected:
     // The resets that follow every opening: no older time-outs and pauses, empty buffers, not
     // connected, this side to speak, no pending request.
     void ResetAfterOpen();
-    // Reads the first byte of a packet. A time-out while this side waits for an answer sends the
+    // Reads the first byte of a packet. A time-out while this side waits for an answer sends one
     // connection check "01" and fails with the time-out (or with Cancel or the calculator's terminate,
     // when the check met one); while the calculator is to speak a time-out is tolerated once
     // (`timeouts` counts them) and the second fails with `secondTimeoutStatus`. 1 on success.
     int ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigned long interByteMs,
                       int& timeouts, int secondTimeoutStatus);
+    // The connection check, sent at most `attempts` times while the calculator does not answer.
+    int CheckConnection(const char* subtype, int attempts);
     // Reads the two checksum digits of a packet and compares them with `sum` (device status 8 on a
     // mismatch). 1 when they match.
     int ReadChecksum(BYTE sum);
@@ -210,6 +217,7 @@ protected:
     DWORD m_dwFirstTimeout = FIRST_BYTE_TIMEOUT;
     DWORD m_dwFirstInterByte = INTER_BYTE_TIMEOUT;
     int m_nPendingRequest = -1; // row of Kes7CommandAnswers of the last accepted command, or -1
+    int m_nTimeOutTerminated = 0; // 1 once the terminate for a time-out went out: nothing more is asked
 
 private:
     unsigned m_nRecvLength = 0;  // length of the last packet Read into the receive buffer

@@ -85,14 +85,22 @@ unsigned CLinkCom7::GetPacketDataSize(const unsigned char* packet)
 unsigned char* CLinkCom7::GetDataPointer(unsigned char* packet, int field, unsigned& length)
 {
     length = 0;
-    if (field < 0 || field >= int(KES7_DATA_FIELD_COUNT))
+    if (!packet || field < 0 || field >= int(KES7_DATA_FIELD_COUNT))
+        return nullptr;
+    // The packet may lie in a buffer just large enough for its body: the lengths are believed only
+    // as far as the body goes.
+    const unsigned body = GetPacketBodySize(packet);
+    if (body < KES7_DATA_COMMON_SIZE)
         return nullptr;
     const char* lengths = reinterpret_cast<const char*>(packet + KES7_BODY_OFFSET + kLengthsOffset);
-    unsigned offset = KES7_DATA_FIELDS_OFFSET;
+    unsigned offset = 0;
     for (int i = 0; i < field; ++i)
         offset += Kes7HexValue(lengths + 2 * i, 2);
-    length = Kes7HexValue(lengths + 2 * field, 2);
-    return packet + offset;
+    const unsigned fieldLength = Kes7HexValue(lengths + 2 * field, 2);
+    if (offset + fieldLength > body - KES7_DATA_COMMON_SIZE)
+        return nullptr;
+    length = fieldLength;
+    return packet + KES7_DATA_FIELDS_OFFSET + offset;
 }
 
 unsigned CLinkCom7::GetDataPacketTotal(const unsigned char* packet)

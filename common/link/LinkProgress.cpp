@@ -47,7 +47,9 @@ CLinkProgressDlg::CLinkProgressDlg(const char* fontFace, const char* text, const
     currentDlg = this;
     cancelFlag = 0;
     // The rest of the program takes no input while the progress window is up.
-    UserInterface().EnableMainWindow(false);
+    m_bMainWasEnabled = UserInterface().IsMainWindowEnabled();
+    if (m_bMainWasEnabled)
+        UserInterface().EnableMainWindow(false);
     m_window = UserInterface().CreateProgressWindow(CString(caption ? caption : kCaption));
     if (m_window) {
         m_window->SetTextFont(m_fontFace);
@@ -59,7 +61,8 @@ CLinkProgressDlg::CLinkProgressDlg(const char* fontFace, const char* text, const
 
 CLinkProgressDlg::~CLinkProgressDlg()
 {
-    UserInterface().EnableMainWindow(true);
+    if (m_bMainWasEnabled)
+        UserInterface().EnableMainWindow(true);
     m_nCancelLock = 0;
     m_window.reset();
     if (currentDlg == this)

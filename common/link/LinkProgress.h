@@ -20,12 +20,13 @@ LinkProgressShown LinkProgressValue(int low, int high, int pos);
 
 class CLinkProgressDlg {
 public:
-    // Opens the window (caption null: "KESMO ZQ-731") and disables the main window while it is open.
-    // `fontFace` names the calculator-character font of the text.
+    // Opens the window (caption null: "KESMO ZQ-731") and disables the main window while it is open,
+    // remembering whether it was enabled. `fontFace` names the calculator-character font of the text.
     CLinkProgressDlg(const char* fontFace, const char* text, const char* caption);
     CLinkProgressDlg(const CLinkProgressDlg&) = delete;
     CLinkProgressDlg& operator=(const CLinkProgressDlg&) = delete;
-    // Closes the window and enables the main window again.
+    // Closes the window and leaves the main window as the constructor found it: enabled again when it
+    // was enabled, still disabled when something else (an outer progress window) had disabled it.
     virtual ~CLinkProgressDlg();
 
     virtual void GetRange(int& low, int& high);
@@ -71,6 +72,7 @@ private:
     int m_nCancelLock = 0;
     bool m_bBarShown = true;
     bool m_bCancelSeen = false;
+    bool m_bMainWasEnabled = true;
     std::unique_ptr<IProgressWindow> m_window;
 };
 

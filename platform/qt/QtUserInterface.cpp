@@ -75,6 +75,11 @@ void QtUserInterface::EnableMainWindow(bool enable)
         m_mainWindow->setEnabled(enable);
 }
 
+bool QtUserInterface::IsMainWindowEnabled()
+{
+    return !m_mainWindow || m_mainWindow->isEnabled();
+}
+
 bool QtUserInterface::FileDialog(const FileDialogRequest& request, std::vector<CString>& paths)
 {
     paths.clear();

@@ -16,6 +16,7 @@ public:
     int OverwriteQuestion(const CString& text, bool allowAll) override;
     std::unique_ptr<IProgressWindow> CreateProgressWindow(const CString& caption) override;
     void EnableMainWindow(bool enable) override;
+    bool IsMainWindowEnabled() override;
     bool FileDialog(const FileDialogRequest& request, std::vector<CString>& paths) override;
     void PumpEvents() override;
 

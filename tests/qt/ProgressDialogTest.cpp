@@ -121,5 +121,13 @@ TEST(ProgressQt, LinkProgressWindowOverTheMainWindow)
         EXPECT_EQ(dialog->Bar()->Text(), "1300");
     }
     EXPECT_TRUE(mainWindow.isEnabled());
+
+    // The main window is left as the progress window found it.
+    mainWindow.setEnabled(false);
+    EXPECT_FALSE(ui.IsMainWindowEnabled());
+    { CLinkProgressDlg dlg("ZQ730GRF", nullptr, nullptr); }
+    EXPECT_FALSE(mainWindow.isEnabled());
+    mainWindow.setEnabled(true);
+    EXPECT_TRUE(ui.IsMainWindowEnabled());
     SetUserInterface(&TestUi());
 }

@@ -65,6 +65,7 @@ public:
     int OverwriteQuestion(const CString& text, bool allowAll) override;
     std::unique_ptr<IProgressWindow> CreateProgressWindow(const CString& caption) override;
     void EnableMainWindow(bool enable) override { m_mainEnabled = enable; }
+    bool IsMainWindowEnabled() override { return m_mainEnabled; }
     bool FileDialog(const FileDialogRequest& request, std::vector<CString>& paths) override;
     void PumpEvents() override { ++m_pumps; }
 

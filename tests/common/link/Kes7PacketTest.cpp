@@ -131,6 +131,8 @@ TEST(Kes7PacketDataCommon, FieldsGoBackToBackAfterTheirLengths)
     EXPECT_EQ(24 + total, 31u);
     EXPECT_EQ(Chars(block, 31), "00801234ABCD030000000400ABCfls0");
     EXPECT_EQ(CLinkCom7::GetPacketDataSize(packet), 0x1234ABCDu);
+    CLinkCom7::MakePacketHeader(packet, KES7_TYPE_COMMAND, "45", KES7_FLAG_BODY);
+    CLinkCom7::MakePacketBodySize(packet, 24 + total);
 
     unsigned length = 99;
     unsigned char* field0 = CLinkCom7::GetDataPointer(packet, 0, length);
@@ -142,6 +144,44 @@ TEST(Kes7PacketDataCommon, FieldsGoBackToBackAfterTheirLengths)
     EXPECT_EQ(Chars(field4, 4), "fls0");
     EXPECT_EQ(CLinkCom7::GetDataPointer(packet, 6, length), nullptr);
     EXPECT_EQ(length, 0u);
+}
+
+TEST(Kes7PacketDataCommon, FieldsAreTakenOnlyAsFarAsTheBodyGoes)
+{
+    // Each packet lies in a block of exactly its own length, as after a hand-over into a small
+    // buffer: a field that the lengths place beyond the body is refused, never read.
+    struct Case {
+        const char* what;
+        std::string body;       // after the header and the size digits
+        int field;
+        int offset;             // of the field in the packet; -1: refused
+        unsigned length;
+    } cases[] = {
+        {"fields that fit", "008000000000030200000000" "ABCdeX", 1, 35, 2},
+        {"the last byte of the body", "008000000000030200000000" "ABCde", 1, 35, 2},
+        {"a field one byte too long", "008000000000030300000000" "ABCde", 1, -1, 0},
+        {"a length that reaches far beyond", "0080000000000300FF0000FF" "ABC", 5, -1, 0},
+        {"an empty field at the end", "008000000000030000000000" "ABC", 5, 35, 0},
+        {"a body too short for the lengths", "0080000000000", 0, -1, 0},
+        {"no body at all", "", 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> packet(c.body.empty() ? 4 : 8 + c.body.size());
+        CLinkCom7::MakePacketHeader(packet.data(), KES7_TYPE_COMMAND, "45",
+                                    c.body.empty() ? KES7_FLAG_NO_BODY : KES7_FLAG_BODY);
+        if (!c.body.empty()) {
+            CLinkCom7::MakePacketBodySize(packet.data(), unsigned(c.body.size()));
+            std::memcpy(packet.data() + 8, c.body.data(), c.body.size());
+        }
+        unsigned length = 99;
+        const unsigned char* field = CLinkCom7::GetDataPointer(packet.data(), c.field, length);
+        if (c.offset < 0) {
+            EXPECT_EQ(field, nullptr) << c.what;
+        } else {
+            EXPECT_EQ(field, packet.data() + c.offset) << c.what;
+        }
+        EXPECT_EQ(length, c.length) << c.what;
+    }
 }
 
 TEST(Kes7PacketDataCommon, DefaultsAndSingleFields)
@@ -163,6 +203,8 @@ TEST(Kes7PacketDataCommon, AFieldLongerThanItsLengthSlotIsCut)
     const std::string longName(300, 'N');
     const char* const fields[6] = {longName.c_str(), "B", nullptr, nullptr, nullptr, nullptr};
     EXPECT_EQ(CLinkCom7::MakePacketDataCommonData(packet + 8, fields), 256u);
+    CLinkCom7::MakePacketHeader(packet, KES7_TYPE_COMMAND, "45", KES7_FLAG_BODY);
+    CLinkCom7::MakePacketBodySize(packet, 24 + 256);
     unsigned length = 0;
     EXPECT_EQ(CLinkCom7::GetDataPointer(packet, 1, length), packet + 32 + 255);
     EXPECT_EQ(length, 1u);

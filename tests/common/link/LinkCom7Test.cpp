@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "common/KesComnStrings.h"
 #include "common/link/LinkCom7.h"
@@ -518,6 +519,31 @@ TEST_P(LinkCom7ReceiveTest, PacketLargerThanTheCallersBufferIsRefused)
     link->Close(1);
 }
 
+TEST_P(LinkCom7ReceiveTest, FieldsOfAHandedOverPacketStayInsideIt)
+{
+    // An item packet whose field lengths claim more than its body holds, kept in a buffer of
+    // exactly its own length: the fields beyond the body are refused, never read.
+    const Bytes body = B("0080" "00000000" "0300FF0000FF" "ABC");
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().Expect(kCommand29).Ack().SendCommand("25", body);
+    auto link = Connected();
+    ASSERT_EQ(link->WriteCommand("29"), 1);
+    std::vector<unsigned char> packet(8 + body.size());
+    unsigned length = 0;
+    ASSERT_EQ(link->ReadCmdFileSend(packet.data(), unsigned(packet.size()), length), 1);
+    ASSERT_EQ(length, packet.size());
+    unsigned fieldLength = 99;
+    const unsigned char* first = CLinkCom7::GetDataPointer(packet.data(), 0, fieldLength);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first), fieldLength), "ABC");
+    for (int field = 2; field < 6; ++field) {
+        EXPECT_EQ(CLinkCom7::GetDataPointer(packet.data(), field, fieldLength), nullptr) << field;
+        EXPECT_EQ(fieldLength, 0u) << field;
+    }
+    Settle();
+    link->Close(1);
+}
+
 TEST_P(LinkCom7ReceiveTest, LowerCaseChecksumDigitsAreAccepted)
 {
     Calc().Connect(kIdentity, "MYCALC");
@@ -774,6 +800,25 @@ TEST_P(LinkCom7FailureTest, TimeOutWhileThisSideWaitsSendsACheck)
     link->Close(1);
 }
 
+TEST_P(LinkCom7FailureTest, SilentCalculatorDuringACommandFailsWithinTwentyFiveSeconds)
+{
+    // No answer to the command (10 s), none to the one check that follows (10 s): the link sends
+    // the terminate for a time-out and asks nothing more, not even at the end of the transfer.
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().Expect(kCommand29).Expect(kCheck01).Expect(kTerminate02);
+    auto link = Connected(LINK_TRANSMIT);
+    const std::uint32_t start = Now();
+    ui.ExpectMessage();
+    EXPECT_EQ(link->CommandDataSend("29", 0, nullptr), 0);
+    EXPECT_EQ(link->GetDeviceStatus(), DEVICE_TIMEOUT);
+    EXPECT_GE(Now() - start, 20000u);
+    EXPECT_LE(Now() - start, 25000u);
+    ExpectMessages({IDS_TRANSMIT_ERROR});
+    EXPECT_EQ(link->EndTransmission(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+}
+
 TEST_P(LinkCom7FailureTest, CheckAfterATimeOutKeepsACancelOrTerminate)
 {
     // The check that follows a time-out meets a Cancel or the calculator's terminate: the exchange
@@ -904,6 +949,9 @@ TEST_P(LinkCom7UsbOnlyTest, FailedWriteEndsEveryWritingOperation)
         {"SendData", [&](CLinkCom7& l) { return l.SendData("31", data.data(), unsigned(data.size())); }, true},
         {"AnserOverWrite", [](CLinkCom7& l) { return l.AnserOverWrite("01"); }, false},
         {"ReqAllFlash", [](CLinkCom7& l) { return l.ReqAllFlash("fls0"); }, true},
+        {"WriteChange", [](CLinkCom7& l) { return l.WriteChange(); }, false},
+        {"WriteCancel", [](CLinkCom7& l) { return l.WriteCancel("00"); }, false},
+        {"Connection", [](CLinkCom7& l) { return l.Connection("01"); }, false},
     };
     Calc().Connect(kIdentity, "MYCALC");
     auto link = Connected(LINK_TRANSMIT);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 #include <functional>
 
 #include "common/KesComnStrings.h"
@@ -641,6 +646,23 @@ TEST_F(LinkComTest, OpenFailureIsShownAndTheDeviceStays)
     EXPECT_EQ(link.GetProgressDlg(), nullptr);
     link.Close(1);
     EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+TEST_F(LinkComTest, APortThatAnotherProgramHoldsGivesThePortMessage)
+{
+    const int other = ::open(calc.TerminalPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    CLinkCom link(&cd);
+    ui.ExpectMessage();
+    EXPECT_EQ(link.Open(LINK_RECEIVE, 0), 0);
+    ExpectLastMessage(IDS_FAILED_OPEN_COM);
+    EXPECT_EQ(link.GetDeviceStatus(), DEVICE_OPEN_FAILED);
+    ASSERT_NE(cd.pDevice, nullptr);
+    EXPECT_NE(std::string(cd.pDevice->GetOpenErrorText()).find("in use by another program"),
+              std::string::npos);
+    link.Close(1);
+    ::close(other);
 }
 
 TEST_F(LinkComTest, ReopenKeepsProgressAndCancel)

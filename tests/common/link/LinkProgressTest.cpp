@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 #include "common/KesComnStrings.h"
 #include "common/link/LinkProgress.h"
@@ -120,4 +121,24 @@ TEST_F(ProgressDialogTest, CancelLockAndFlag)
     // Without a window the pump only dispatches.
     SetLinkCancelFlag(0);
     EXPECT_EQ(ProgressPump(5), 1);
+}
+
+TEST_F(ProgressDialogTest, TheMainWindowIsLeftAsItWasFound)
+{
+    // A window inside another: closing the inner one leaves the main window disabled for the
+    // outer one, which enables it again.
+    auto outer = std::make_unique<CLinkProgressDlg>("ZQ730ALG", nullptr, nullptr);
+    EXPECT_FALSE(ui.MainWindowEnabled());
+    auto inner = std::make_unique<CLinkProgressDlg>("ZQ730ALG", nullptr, nullptr);
+    EXPECT_FALSE(ui.MainWindowEnabled());
+    inner.reset();
+    EXPECT_FALSE(ui.MainWindowEnabled());
+    outer.reset();
+    EXPECT_TRUE(ui.MainWindowEnabled());
+
+    // A transfer started while the main window was disabled leaves it disabled.
+    ui.EnableMainWindow(false);
+    std::make_unique<CLinkProgressDlg>("ZQ730GRF", nullptr, nullptr).reset();
+    EXPECT_FALSE(ui.MainWindowEnabled());
+    ui.EnableMainWindow(true);
 }
