@@ -636,32 +636,32 @@ TEST_F(LinkComTest, DeviceNoLongerCallsADeletedLink)
 
 TEST_F(LinkComTest, OpenFailureIsShownAndTheDeviceStays)
 {
-    std::strcpy(cd.comm.szComName, "COM2");
-    CLinkCom link(&cd);
-    ui.ExpectMessage();
-    EXPECT_EQ(link.Open(LINK_RECEIVE, 0), 0);
-    ExpectLastMessage(IDS_FAILED_OPEN_COM);
-    EXPECT_EQ(link.GetDeviceStatus(), DEVICE_BAD_OPTION);
-    EXPECT_NE(cd.pDevice, nullptr);
-    EXPECT_EQ(link.GetProgressDlg(), nullptr);
-    link.Close(1);
-    EXPECT_EQ(cd.pDevice, nullptr);
-}
-
-TEST_F(LinkComTest, APortThatAnotherProgramHoldsGivesThePortMessage)
-{
+    // Another program holds COM1 with a lock on its node; COM2 is not there.
     const int other = ::open(calc.TerminalPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    CLinkCom link(&cd);
-    ui.ExpectMessage();
-    EXPECT_EQ(link.Open(LINK_RECEIVE, 0), 0);
-    ExpectLastMessage(IDS_FAILED_OPEN_COM);
-    EXPECT_EQ(link.GetDeviceStatus(), DEVICE_OPEN_FAILED);
-    ASSERT_NE(cd.pDevice, nullptr);
-    EXPECT_NE(std::string(cd.pDevice->GetOpenErrorText()).find("in use by another program"),
-              std::string::npos);
-    link.Close(1);
+    const struct Case {
+        const char* port;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"COM2", DEVICE_BAD_OPTION, "not valid or names a port that is not present"},
+        {"COM1", DEVICE_OPEN_FAILED, "in use by another program"},
+    };
+    for (const Case& c : cases) {
+        std::strcpy(cd.comm.szComName, c.port);
+        CLinkCom link(&cd);
+        ui.ExpectMessage();
+        EXPECT_EQ(link.Open(LINK_RECEIVE, 0), 0) << c.port;
+        ExpectLastMessage(IDS_FAILED_OPEN_COM);
+        EXPECT_EQ(link.GetDeviceStatus(), c.status) << c.port;
+        ASSERT_NE(cd.pDevice, nullptr);
+        EXPECT_NE(std::string(cd.pDevice->GetOpenErrorText()).find(c.reason), std::string::npos)
+            << cd.pDevice->GetOpenErrorText();
+        EXPECT_EQ(link.GetProgressDlg(), nullptr);
+        link.Close(1);
+        EXPECT_EQ(cd.pDevice, nullptr);
+    }
     ::close(other);
 }
 
