@@ -215,14 +215,6 @@ long CSerialPort::WriteAvailable(const unsigned char* buffer, unsigned size, int
     return -1;
 }
 
-unsigned CSerialPort::OutputQueue() const
-{
-    int queued = 0;
-    if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued < 0)
-        return 0;
-    return unsigned(queued);
-}
-
 bool CSerialPort::ReadCounters(int counters[5]) const
 {
     serial_icounter_struct ic {};

@@ -40,8 +40,6 @@ public:
     // Writes what the port takes now of the block, never waiting: the count (0 when it takes
     // nothing now), or -1 when the write failed (`error` gets the system's code).
     long WriteAvailable(const unsigned char* buffer, unsigned size, int& error);
-    // Bytes still waiting in the output queue.
-    unsigned OutputQueue() const;
     // The line errors counted since the last call (SERIAL_ERR_* flags).
     DWORD TakeLineErrors();
     void SetDtr(bool on);

@@ -88,13 +88,10 @@ int CSerialDevice::Close()
     return CBaseDevice::Close();
 }
 
-void CSerialDevice::ClearCommError(unsigned* outQueue)
+void CSerialDevice::ClearCommError()
 {
-    if (!m_handle)
-        return;
-    m_dwLastError |= Port()->TakeLineErrors();
-    if (outQueue)
-        *outQueue = Port()->OutputQueue();
+    if (m_handle)
+        m_dwLastError |= Port()->TakeLineErrors();
 }
 
 int CSerialDevice::Read(unsigned char* buffer, unsigned size, unsigned& got)
@@ -114,7 +111,7 @@ int CSerialDevice::Read(unsigned char* buffer, unsigned size, unsigned& got)
     else
         got = unsigned(std::min<long>(n, long(size)));
     if (n <= 0)
-        ClearCommError(nullptr);
+        ClearCommError();
     return m_dwLastError != 0 ? DEVICE_COMM_ERROR : DEVICE_OK;
 }
 
@@ -194,7 +191,7 @@ int CSerialDevice::Write(const unsigned char* buffer, unsigned size)
         const long written = Port()->WriteAvailable(buffer + offset, chunk, error);
         if (written < 0) {
             m_dwLastError |= SERIAL_ERR_IO;
-            ClearCommError(nullptr);
+            ClearCommError();
             return DEVICE_COMM_ERROR;
         }
         const std::uint32_t now = GetTickCount();

@@ -39,8 +39,8 @@ private:
                  bool gapBeforeFirst);
     // Sleeps until the tick count moves on, keeping the windows alive.
     void PaceOneTick();
-    // Reads the line error flags and the output queue; stores non-zero flags in the last error word.
-    void ClearCommError(unsigned* outQueue);
+    // Reads the line error flags; stores non-zero flags in the last error word.
+    void ClearCommError();
 
     int m_nPort = 1;
     SerialSettings m_settings;
