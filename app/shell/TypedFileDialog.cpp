@@ -25,8 +25,10 @@ CTypedFileDialog::CTypedFileDialog(bool open, const char* defaultExtension, cons
         setDefaultSuffix(defaultExtension);
     if (fileName && *fileName)
         selectFile(fileName);
+    // The user's choice only (a type selected by the program changes no name), and after the
+    // toolkit's own suffix change, so that the type's label has the last word.
     if (QComboBox* combo = FileTypeCombo())
-        connect(combo, &QComboBox::currentIndexChanged, this, &CTypedFileDialog::OnTypeChanged);
+        connect(combo, &QComboBox::activated, this, &CTypedFileDialog::OnTypeChanged);
 }
 
 QLineEdit* CTypedFileDialog::FileNameEdit() const
