@@ -178,6 +178,15 @@ std::vector<TreeItem> CMultiSelection::GetExpandedList() const
     return list;
 }
 
+void CMultiSelection::ForgetItems(const std::function<bool(TreeItem)>& gone)
+{
+    if (m_anchor && gone(m_anchor))
+        m_anchor = nullptr;
+    if (m_press.active && gone(m_press.item))
+        m_press = {};
+    std::erase_if(m_band.remembered, gone);
+}
+
 void CMultiSelection::Notify(int code, TreeItem item, TreePoint point)
 {
     TreeNotification notification;

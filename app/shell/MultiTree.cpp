@@ -184,6 +184,19 @@ CMultiTree::CMultiTree(QWidget* parent)
     m_bandTimer.setInterval(BandTimerMs);
     connect(&m_bandTimer, &QTimer::timeout, this, &CMultiTree::OnBandTimer);
     connect(this, &QTreeView::collapsed, this, &CMultiTree::OnCollapsed);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CMultiTree::OnRowsLeaving);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_selection.ForgetItems([](TreeItem) { return true; }); });
+}
+
+void CMultiTree::OnRowsLeaving(const QModelIndex& parent, int first, int last)
+{
+    m_selection.ForgetItems([&](TreeItem item) {
+        for (QModelIndex at = IndexOf(item); at.isValid(); at = at.parent())
+            if (at.parent() == parent && at.row() >= first && at.row() <= last)
+                return true;
+        return !IndexOf(item).isValid();
+    });
 }
 
 CMultiTree::~CMultiTree() = default;
