@@ -393,8 +393,9 @@ void CMultiSelection::KeyDown(TreeKey key, TreeModifiers mods)
         SetItemState(next, TVIS_FOCUSED | TVIS_SELECTED, TVIS_FOCUSED | TVIS_SELECTED);
     } else {
         FocusItem(next);
+        // Unlike Ctrl+Shift with the mouse, Ctrl+Shift with an arrow keeps only the range.
         if (mods.shift)
-            SelectRange(m_anchor ? m_anchor : next, next, !mods.ctrl);
+            SelectRange(m_anchor ? m_anchor : next, next, true);
     }
 }
 
