@@ -24,11 +24,18 @@
 
 
 namespace {
-// Runs `dialog` modally while `act` works on it from the event loop.
+// Runs `dialog` modally while `act` works on it from the event loop. A dialog that `act` leaves open
+// (a failed check returned early, say) is a failure and is closed, so the test ends.
 template <class Dialog, class Act>
 int RunWith(Dialog& dialog, Act act)
 {
-    QTimer::singleShot(0, &dialog, [&] { act(); });
+    QTimer::singleShot(0, &dialog, [&] {
+        act();
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog.reject();
+        }
+    });
     return dialog.DoModal();
 }
 
