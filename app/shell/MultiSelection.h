@@ -190,6 +190,8 @@ private:
     std::vector<TreeItem> VisibleItems() const;
     // The first visible item from `from` on (itself included) with `bit` set.
     TreeItem VisibleWithBit(TreeItem from, unsigned bit) const;
+    // The visible items with `bit` set, in display order.
+    std::vector<TreeItem> VisibleListWithBit(unsigned bit) const;
     void Notify(int code, TreeItem item, TreePoint point = {});
     void ApplyBand(const TreeRect& band);
     TreeRect BandRect(TreePoint pointer) const;

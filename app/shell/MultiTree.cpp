@@ -248,11 +248,18 @@ QStandardItem* CMultiTree::GetNextSelectedItem(QStandardItem* item) const
     return ItemOf(m_selection.GetNextSelectedItem(item));
 }
 
-void CMultiTree::GetSelectedList(CPtrList& list) const
+namespace {
+void FillList(CPtrList& list, const std::vector<TreeItem>& items)
 {
     list.RemoveAll();
-    for (TreeItem item : m_selection.GetSelectedList())
+    for (TreeItem item : items)
         list.AddTail(item);
+}
+} // namespace
+
+void CMultiTree::GetSelectedList(CPtrList& list) const
+{
+    FillList(list, m_selection.GetSelectedList());
 }
 
 void CMultiTree::SelectAll(bool select) { m_selection.SelectAll(select); }
@@ -271,9 +278,7 @@ QStandardItem* CMultiTree::GetNextExpandedItem(QStandardItem* item) const
 
 void CMultiTree::GetExpandedList(CPtrList& list) const
 {
-    list.RemoveAll();
-    for (TreeItem item : m_selection.GetExpandedList())
-        list.AddTail(item);
+    FillList(list, m_selection.GetExpandedList());
 }
 
 namespace {
