@@ -1,8 +1,6 @@
 // The rules of the shared small dialogs, without any toolkit: the answers of the five-button save
 // prompt, the length rule of names, and how a Save dialog's typed name follows the chosen file type.
 #pragma once
-#include <vector>
-
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -25,15 +23,6 @@ enum : int { DEFAULT_NAME_LIMIT = 8 };
 bool NameWithinLimit(const CString& text, int limit);
 // The message shown when a name is too long.
 CString NameLimitMessage(int limit);
-
-// One file type of a file dialog: its label (as "Bitmap file (*.bmp;*.dib)") and its patterns.
-struct FileTypeFilter {
-    CString label;
-    std::vector<CString> patterns;
-};
-
-// The file types of a filter in the "label|patterns|label|patterns||" form, patterns separated by ';'.
-std::vector<FileTypeFilter> ParseFileTypeFilters(const char* filter);
 
 // The typed name after the file type `label` was chosen in a Save dialog: the name without its
 // extension (a '.' after the last '/'), or "*" when that leaves nothing, followed by the extension in

@@ -85,10 +85,7 @@ std::vector<TreeItem> CMultiSelection::VisibleItems() const
 
 int CMultiSelection::GetSelectedCount() const
 {
-    int count = 0;
-    for (TreeItem item = GetFirstSelectedItem(); item; item = GetNextSelectedItem(item))
-        ++count;
-    return count;
+    return int(GetSelectedList().size());
 }
 
 TreeItem CMultiSelection::VisibleWithBit(TreeItem from, unsigned bit) const
@@ -109,12 +106,18 @@ TreeItem CMultiSelection::GetNextSelectedItem(TreeItem item) const
     return item ? VisibleWithBit(m_host.GetNextVisibleItem(item), TVIS_SELECTED) : nullptr;
 }
 
-std::vector<TreeItem> CMultiSelection::GetSelectedList() const
+std::vector<TreeItem> CMultiSelection::VisibleListWithBit(unsigned bit) const
 {
     std::vector<TreeItem> list;
-    for (TreeItem item = GetFirstSelectedItem(); item; item = GetNextSelectedItem(item))
+    for (TreeItem item = VisibleWithBit(m_host.GetRootItem(), bit); item;
+         item = VisibleWithBit(m_host.GetNextVisibleItem(item), bit))
         list.push_back(item);
     return list;
+}
+
+std::vector<TreeItem> CMultiSelection::GetSelectedList() const
+{
+    return VisibleListWithBit(TVIS_SELECTED);
 }
 
 void CMultiSelection::SelectAll(bool select)
@@ -172,10 +175,16 @@ TreeItem CMultiSelection::GetNextExpandedItem(TreeItem item) const
 
 std::vector<TreeItem> CMultiSelection::GetExpandedList() const
 {
-    std::vector<TreeItem> list;
-    for (TreeItem item = GetFirstExpandedItem(); item; item = GetNextExpandedItem(item))
-        list.push_back(item);
-    return list;
+    return VisibleListWithBit(TVIS_EXPANDED);
+}
+
+void CMultiSelection::ForgetItems(const std::function<bool(TreeItem)>& gone)
+{
+    if (m_anchor && gone(m_anchor))
+        m_anchor = nullptr;
+    if (m_press.active && gone(m_press.item))
+        m_press = {};
+    std::erase_if(m_band.remembered, gone);
 }
 
 void CMultiSelection::Notify(int code, TreeItem item, TreePoint point)
@@ -384,8 +393,9 @@ void CMultiSelection::KeyDown(TreeKey key, TreeModifiers mods)
         SetItemState(next, TVIS_FOCUSED | TVIS_SELECTED, TVIS_FOCUSED | TVIS_SELECTED);
     } else {
         FocusItem(next);
+        // Unlike Ctrl+Shift with the mouse, Ctrl+Shift with an arrow keeps only the range.
         if (mods.shift)
-            SelectRange(m_anchor ? m_anchor : next, next, !mods.ctrl);
+            SelectRange(m_anchor ? m_anchor : next, next, true);
     }
 }
 

@@ -9,6 +9,7 @@
 // from the first item by walking the visible order (all their ancestors expanded).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 using TreeItem = void*;
@@ -150,6 +151,11 @@ public:
 
     TreeItem GetAnchor() const { return m_anchor; }
 
+    // Items are about to leave the tree (`gone` says which): what the rules still hold of them is let
+    // go, so that no pointer outlives its item. A press held on a leaving item ends as if the mouse
+    // were taken away; the anchor goes; a band forgets that they were selected.
+    void ForgetItems(const std::function<bool(TreeItem)>& gone);
+
     // Mouse. A press returns what follows: the standard tree handles it (expand buttons), a rubber
     // band runs, or the press is tracked until release, drag or loss of the mouse.
     enum class PressResult { Standard, RubberBand, Tracking };
@@ -184,6 +190,8 @@ private:
     std::vector<TreeItem> VisibleItems() const;
     // The first visible item from `from` on (itself included) with `bit` set.
     TreeItem VisibleWithBit(TreeItem from, unsigned bit) const;
+    // The visible items with `bit` set, in display order.
+    std::vector<TreeItem> VisibleListWithBit(unsigned bit) const;
     void Notify(int code, TreeItem item, TreePoint point = {});
     void ApplyBand(const TreeRect& band);
     TreeRect BandRect(TreePoint pointer) const;

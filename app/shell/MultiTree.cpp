@@ -184,6 +184,19 @@ CMultiTree::CMultiTree(QWidget* parent)
     m_bandTimer.setInterval(BandTimerMs);
     connect(&m_bandTimer, &QTimer::timeout, this, &CMultiTree::OnBandTimer);
     connect(this, &QTreeView::collapsed, this, &CMultiTree::OnCollapsed);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CMultiTree::OnRowsLeaving);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_selection.ForgetItems([](TreeItem) { return true; }); });
+}
+
+void CMultiTree::OnRowsLeaving(const QModelIndex& parent, int first, int last)
+{
+    m_selection.ForgetItems([&](TreeItem item) {
+        for (QModelIndex at = IndexOf(item); at.isValid(); at = at.parent())
+            if (at.parent() == parent && at.row() >= first && at.row() <= last)
+                return true;
+        return !IndexOf(item).isValid();
+    });
 }
 
 CMultiTree::~CMultiTree() = default;
@@ -235,11 +248,18 @@ QStandardItem* CMultiTree::GetNextSelectedItem(QStandardItem* item) const
     return ItemOf(m_selection.GetNextSelectedItem(item));
 }
 
-void CMultiTree::GetSelectedList(CPtrList& list) const
+namespace {
+void FillList(CPtrList& list, const std::vector<TreeItem>& items)
 {
     list.RemoveAll();
-    for (TreeItem item : m_selection.GetSelectedList())
+    for (TreeItem item : items)
         list.AddTail(item);
+}
+} // namespace
+
+void CMultiTree::GetSelectedList(CPtrList& list) const
+{
+    FillList(list, m_selection.GetSelectedList());
 }
 
 void CMultiTree::SelectAll(bool select) { m_selection.SelectAll(select); }
@@ -258,9 +278,7 @@ QStandardItem* CMultiTree::GetNextExpandedItem(QStandardItem* item) const
 
 void CMultiTree::GetExpandedList(CPtrList& list) const
 {
-    list.RemoveAll();
-    for (TreeItem item : m_selection.GetExpandedList())
-        list.AddTail(item);
+    FillList(list, m_selection.GetExpandedList());
 }
 
 namespace {

@@ -96,6 +96,8 @@ private:
     TreeHit HitTest(const QPoint& point, QModelIndex& index);
     void EndBand();
     void OnCollapsed(const QModelIndex& index);
+    // Rows first to last of `parent` are about to leave the model.
+    void OnRowsLeaving(const QModelIndex& parent, int first, int last);
 
     QStandardItemModel* m_model;
     std::unique_ptr<Host> m_host;

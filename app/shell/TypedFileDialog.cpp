@@ -5,21 +5,6 @@
 
 #include "platform/qt/QtUserInterface.h"
 
-namespace {
-// "Bitmap file (*.bmp;*.dib)" with patterns *.bmp and *.dib as the toolkit reads a type:
-// "Bitmap file (*.bmp *.dib)".
-QString ToolkitFilter(const FileTypeFilter& type)
-{
-    QString label = ToQString(type.label).trimmed();
-    if (label.endsWith(')') && label.lastIndexOf('(') > 0)
-        label = label.left(label.lastIndexOf('(')).trimmed();
-    QStringList patterns;
-    for (const CString& pattern : type.patterns)
-        patterns << ToQString(pattern);
-    return QString("%1 (%2)").arg(label, patterns.join(' '));
-}
-} // namespace
-
 CTypedFileDialog::CTypedFileDialog(bool open, const char* defaultExtension, const char* fileName,
                                    DWORD flags, const char* filter, QWidget* parent)
     : QFileDialog(parent), m_bOpenFileDialog(open), m_types(ParseFileTypeFilters(filter))
@@ -33,17 +18,17 @@ CTypedFileDialog::CTypedFileDialog(bool open, const char* defaultExtension, cons
         setFileMode(QFileDialog::AnyFile);
         setOption(QFileDialog::DontConfirmOverwrite, !(flags & OFN_OVERWRITEPROMPT));
     }
-    QStringList filters;
-    for (const FileTypeFilter& type : m_types)
-        filters << ToolkitFilter(type);
+    const QStringList filters = ToolkitNameFilters(m_types);
     if (!filters.isEmpty())
         setNameFilters(filters);
     if (defaultExtension && *defaultExtension)
         setDefaultSuffix(defaultExtension);
     if (fileName && *fileName)
         selectFile(fileName);
+    // The user's choice only (a type selected by the program changes no name), and after the
+    // toolkit's own suffix change, so that the type's label has the last word.
     if (QComboBox* combo = FileTypeCombo())
-        connect(combo, &QComboBox::currentIndexChanged, this, &CTypedFileDialog::OnTypeChanged);
+        connect(combo, &QComboBox::activated, this, &CTypedFileDialog::OnTypeChanged);
 }
 
 QLineEdit* CTypedFileDialog::FileNameEdit() const
@@ -75,5 +60,5 @@ int CTypedFileDialog::DoModal()
 CString CTypedFileDialog::GetPathName() const
 {
     const QStringList files = selectedFiles();
-    return files.isEmpty() ? CString() : CString(files.front().toLocal8Bit().toStdString());
+    return files.isEmpty() ? CString() : PathFromQString(files.front());
 }

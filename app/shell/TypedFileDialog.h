@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell/DialogRules.h"
+#include "platform/FileTypeFilters.h"
 
 class QComboBox;
 class QLineEdit;

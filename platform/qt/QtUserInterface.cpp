@@ -18,6 +18,27 @@ CString FromQString(const QString& text)
     return CString(bytes.constData(), int(bytes.size()));
 }
 
+CString PathFromQString(const QString& path)
+{
+    return CString(path.toLocal8Bit().toStdString());
+}
+
+QStringList ToolkitNameFilters(const std::vector<FileTypeFilter>& types)
+{
+    QStringList filters;
+    for (const FileTypeFilter& type : types) {
+        QString label = ToQString(type.label).trimmed();
+        if (label.endsWith(')') && label.lastIndexOf('(') >= 0)
+            label = label.left(label.lastIndexOf('(')).trimmed();
+        QStringList patterns;
+        for (const CString& pattern : type.patterns)
+            patterns << ToQString(pattern);
+        const QString list = QString("(%1)").arg(patterns.join(' '));
+        filters << (label.isEmpty() ? list : label + ' ' + list);
+    }
+    return filters;
+}
+
 int QtUserInterface::MessageBox(const CString& text, unsigned style, unsigned)
 {
     QMessageBox box(m_mainWindow);
@@ -83,14 +104,7 @@ bool QtUserInterface::IsMainWindowEnabled()
 bool QtUserInterface::FileDialog(const FileDialogRequest& request, std::vector<CString>& paths)
 {
     paths.clear();
-    // "Text|*.a;*.b|Other|*.c||" becomes "Text (*.a *.b);;Other (*.c)".
-    QStringList parts = ToQString(request.filters).split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        filters << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
-    }
+    const QStringList filters = ToolkitNameFilters(ParseFileTypeFilters(request.filters));
     QFileDialog dialog(m_mainWindow, ToQString(request.title), ToQString(request.initialPath));
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
@@ -108,7 +122,7 @@ bool QtUserInterface::FileDialog(const FileDialogRequest& request, std::vector<C
     if (dialog.exec() != QDialog::Accepted)
         return false;
     for (const QString& file : dialog.selectedFiles())
-        paths.push_back(CString(file.toLocal8Bit().toStdString()));
+        paths.push_back(PathFromQString(file));
     return !paths.empty();
 }
 

@@ -2,8 +2,12 @@
 // file dialogs and the event pump, owned by the program's main window.
 #pragma once
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
+#include "platform/FileTypeFilters.h"
 #include "platform/UserInterface.h"
 
 class QtUserInterface : public IUserInterface {
@@ -27,3 +31,10 @@ private:
 // Calculator and PC text arrive as bytes; the windows show them as Latin-1.
 QString ToQString(const CString& text);
 CString FromQString(const QString& text);
+// File paths come and go in the system's own encoding.
+CString PathFromQString(const QString& path);
+
+// The file types as the toolkit's file dialogs read them: each label with its patterns in
+// parentheses, separated by spaces ("Bitmap file (*.bmp;*.dib)" becomes "Bitmap file (*.bmp *.dib)");
+// a pattern list that closes the label is replaced, so the patterns show once.
+QStringList ToolkitNameFilters(const std::vector<FileTypeFilter>& types);

@@ -24,11 +24,18 @@
 
 
 namespace {
-// Runs `dialog` modally while `act` works on it from the event loop.
+// Runs `dialog` modally while `act` works on it from the event loop. A dialog that `act` leaves open
+// (a failed check returned early, say) is a failure and is closed, so the test ends.
 template <class Dialog, class Act>
 int RunWith(Dialog& dialog, Act act)
 {
-    QTimer::singleShot(0, &dialog, [&] { act(); });
+    QTimer::singleShot(0, &dialog, [&] {
+        act();
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog.reject();
+        }
+    });
     return dialog.DoModal();
 }
 
@@ -204,6 +211,30 @@ TEST(TypedFileDialog, SaveNameFollowsTheChosenType)
               }),
               IDOK);
     EXPECT_EQ(dialog.GetPathName(), folder.File("capture.pcx"));
+}
+
+// The name follows the user's choice of type, with the extension of the type's label even where its
+// patterns say otherwise; a type chosen by the program before the dialog runs leaves an empty name
+// empty.
+TEST(TypedFileDialog, TheUsersChoiceOfTypeSetsTheExtension)
+{
+    QtTestApplication application;
+    ScratchFolder folder;
+    CTypedFileDialog dialog(false, "bmp", "", OFN_OVERWRITEPROMPT,
+                            "Bitmap file (*.bmp)|*.bmp|Old picture (*.pic)|*.pcx||");
+    dialog.setDirectory(folder.Path().GetString());
+    dialog.selectNameFilter(dialog.nameFilters().at(1));
+    EXPECT_EQ(dialog.FileNameEdit()->text(), "");
+    dialog.selectNameFilter(dialog.nameFilters().at(0));
+
+    // The user picks the second type with the keyboard on the type list.
+    dialog.show();
+    dialog.FileNameEdit()->setText("screen.bmp");
+    dialog.FileTypeCombo()->setFocus();
+    QTest::keyClick(dialog.FileTypeCombo(), Qt::Key_Down);
+    ASSERT_EQ(dialog.FileTypeCombo()->currentIndex(), 1);
+    EXPECT_EQ(dialog.FileNameEdit()->text(), "screen.pic");
+    dialog.hide();
 }
 
 TEST(TypedFileDialog, OpenDialogKeepsTheTypedName)

@@ -269,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{Click, "B", None}, {Key, "Down", Ctrl}, {Key, "Down", Ctrl}}, "B", "C1", "B"},
         SequenceCase{"ctrl moves then shift extends from the anchor",
                      {{Click, "B", None}, {Key, "Down", Ctrl}, {Key, "Down", Ctrl}, {Key, "Down", Shift}}, "B C C1 D", "D", "B"},
-        SequenceCase{"ctrl+shift+down adds to the selection",
-                     {{Click, "A", None}, {Click, "C", Ctrl}, {Key, "Down", CtrlShift}}, "A C C1", "C1", "C"},
+        SequenceCase{"ctrl+shift+down selects the range from the anchor only",
+                     {{Click, "A", None}, {Click, "C", Ctrl}, {Key, "Down", CtrlShift}}, "C C1", "C1", "C"},
         SequenceCase{"down without a caret takes the first item", {{Key, "Down", None}}, "A", "A", "-"}));
 
 TEST(MultiSelection, RefusedChangesKeepTheBitAndFailTheCall)

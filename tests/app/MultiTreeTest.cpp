@@ -260,6 +260,38 @@ TEST_F(TreeFixture, BandBelowTheBottomScrollsOnEachTick)
     EXPECT_EQ(bar->value(), 3);
 }
 
+// Items removed from the tree (a browser rebuilding its tree, say) leave no trace in the selection
+// rules: no anchor, no press still held on them.
+TEST_F(TreeFixture, ItemsLeavingTheTreeAreForgotten)
+{
+    int clicks = 0;
+    QObject::connect(tree.get(), &CMultiTree::itemClicked, [&](QStandardItem*) { ++clicks; });
+    Click("B");
+    Click("D", Qt::ShiftModifier);
+    ASSERT_EQ(tree->GetAnchorItem(), items["B"]);
+    tree->Model()->removeRow(items["B"]->row());
+    EXPECT_EQ(tree->GetAnchorItem(), nullptr);
+
+    // A press held on an item that goes away ends without a click.
+    clicks = 0;
+    const QPoint press = On("D");
+    Send(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    tree->Model()->removeRow(items["D"]->row());
+    Send(QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 0);
+
+    // A child's branch going away takes the anchor inside it too; so does clearing the tree.
+    Click("C1", Qt::ControlModifier, Qt::RightButton);
+    ASSERT_EQ(tree->GetAnchorItem(), items["C1"]);
+    tree->Model()->removeRow(items["C"]->row());
+    EXPECT_EQ(tree->GetAnchorItem(), nullptr);
+    Click("A2", Qt::ControlModifier, Qt::RightButton);
+    ASSERT_EQ(tree->GetAnchorItem(), items["A2"]);
+    tree->Model()->clear();
+    EXPECT_EQ(tree->GetAnchorItem(), nullptr);
+    EXPECT_EQ(Selected(), "");
+}
+
 TEST(TreeControlView, IsATreeViewOfADocument)
 {
     QtTestApplication application;
