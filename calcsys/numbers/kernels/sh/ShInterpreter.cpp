@@ -33,12 +33,14 @@ ShRunStatus ShMachine::ShRun(std::uint32_t entry)
     memory.ClearFault();
     if (!memory.ImageLoaded()) return lastStatus_ = ShRunStatus::NoImage;
 
-    while (cpu.pc != kShEndPc && cpu.stopFlag == 0) {
+    // The end test follows each instruction, so the entry itself is always
+    // fetched: an entry outside the image fails instead of ending unrun.
+    do {
         if (!Fetch()) break;
         ShDecode();
         ShDispatch();
         if (memory.Fault() != ShRunStatus::Ended) break;
-    }
+    } while (cpu.pc != kShEndPc && cpu.stopFlag == 0);
     return lastStatus_ = memory.Fault();
 }
 

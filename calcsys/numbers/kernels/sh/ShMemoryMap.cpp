@@ -216,21 +216,30 @@ ShMemoryMap::Place ShMemoryMap::Locate(std::uint32_t address)
     return {};
 }
 
-namespace {
-
-std::uint32_t WidthOf(int access) // Byte, Word, Long, IndexedByte
+std::uint32_t ShMemoryMap::WidthOf(Access access)
 {
-    return access == 1 ? 2 : access == 2 ? 4 : 1;
+    return access == Access::Word ? 2 : access == Access::Long ? 4 : 1;
 }
 
-} // namespace
+ShMemoryMap::Place ShMemoryMap::Reach(Access access, std::uint32_t address)
+{
+    Place place = Locate(address);
+    // The indexed byte of an argument window is the one after the address
+    // (the high byte of a host-order exponent word read at its big-endian place).
+    if (access == Access::IndexedByte && place.region == Region::Window) place.offset += 1;
+    if (place.region == Region::None || !Fits(place.offset, WidthOf(access), place.size)) {
+        RaiseFault(ShRunStatus::StrayAddress, address);
+        return {};
+    }
+    return place;
+}
 
 // Stack accesses go to the byte offset derived from R15, aligned down to the
 // access's width (a long access clears the two low bits), and see the stack
 // big-endian like the rest of the processor's own memory.
 std::uint8_t* ShMemoryMap::StackPlace(Access access, std::uint32_t address)
 {
-    const std::uint32_t width = WidthOf(static_cast<int>(access));
+    const std::uint32_t width = WidthOf(access);
     const std::uint32_t offset = address & ~(width - 1);
     if (!Fits(offset, width, kShStackSize)) {
         RaiseFault(ShRunStatus::StackOutside, address);
@@ -242,21 +251,14 @@ std::uint8_t* ShMemoryMap::StackPlace(Access access, std::uint32_t address)
 std::uint32_t ShMemoryMap::Read(Access access, std::uint32_t address, int base)
 {
     if (fault_ != ShRunStatus::Ended) return 0;
-    const std::uint32_t width = WidthOf(static_cast<int>(access));
+    const std::uint32_t width = WidthOf(access);
     if (base == kShStackRegister) {
         const std::uint8_t* p = StackPlace(access, address);
         return p == nullptr ? 0 : LoadBig(p, width);
     }
-    const Place place = Locate(address);
-    // The indexed byte of an argument window is the one after the address
-    // (the high byte of a host-order exponent word read at its big-endian place).
-    const std::uint32_t offset =
-        place.offset + (access == Access::IndexedByte && place.region == Region::Window ? 1 : 0);
-    if (place.region == Region::None || !Fits(offset, width, place.size)) {
-        RaiseFault(ShRunStatus::StrayAddress, address);
-        return 0;
-    }
-    const std::uint8_t* p = place.bytes + offset;
+    const Place place = Reach(access, address);
+    if (place.region == Region::None) return 0;
+    const std::uint8_t* p = place.bytes + place.offset;
     switch (place.region) {
     case Region::Image:
         if (access == Access::Long) {
@@ -277,18 +279,14 @@ std::uint32_t ShMemoryMap::Read(Access access, std::uint32_t address, int base)
 void ShMemoryMap::Write(Access access, std::uint32_t address, std::uint32_t value, int base)
 {
     if (fault_ != ShRunStatus::Ended) return;
-    const std::uint32_t width = WidthOf(static_cast<int>(access));
+    const std::uint32_t width = WidthOf(access);
     if (base == kShStackRegister) {
         if (std::uint8_t* p = StackPlace(access, address)) StoreBig(p, width, value);
         return;
     }
-    const Place place = Locate(address);
-    const std::uint32_t offset =
-        place.offset + (access == Access::IndexedByte && place.region == Region::Window ? 1 : 0);
-    if (place.region == Region::None || !Fits(offset, width, place.size)) {
-        RaiseFault(ShRunStatus::StrayAddress, address);
-        return;
-    }
+    const Place place = Reach(access, address);
+    if (place.region == Region::None) return;
+    const std::uint32_t offset = place.offset;
     std::uint8_t* p = place.bytes + offset;
     switch (place.region) {
     case Region::Image:

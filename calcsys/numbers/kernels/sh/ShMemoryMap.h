@@ -120,7 +120,11 @@ private:
     struct Place;
     std::uint32_t Read(Access access, std::uint32_t address, int base);
     void Write(Access access, std::uint32_t address, std::uint32_t value, int base);
+    static std::uint32_t WidthOf(Access access);
     Place Locate(std::uint32_t address);
+    // The place an access not based on R15 reaches, checked over its whole
+    // width; region None (fault recorded) when no region takes all of it.
+    Place Reach(Access access, std::uint32_t address);
     std::uint8_t* StackPlace(Access access, std::uint32_t address);
 
     struct Buffer {

@@ -389,6 +389,8 @@ TEST(ShInstructions, EntriesOutsideTheImageAndMissingImagesFail)
     EXPECT_EQ(m->ShRun(0x00000000), ShRunStatus::StrayPc);
     EXPECT_EQ(m->memory.FaultAddress(), 0u);
     EXPECT_EQ(m->ShRun(kShImageBase), ShRunStatus::StrayPc); // an interpreter address is no PC
+    EXPECT_EQ(m->ShRun(kShEndPc), ShRunStatus::StrayPc);      // the end address is no entry
+    EXPECT_EQ(m->Executed(), 0u);
 }
 
 } // namespace
