@@ -289,38 +289,10 @@ TEST_F(Gen4Link, ListFileHeadersShowTheFileNameEverySixthHeader)
     EXPECT_EQ(names, (std::vector<std::string>{"File 1", "File 2"}));
 }
 
-namespace {
-Bytes Filled4(Bytes bytes, std::size_t size)
-{
-    bytes.resize(size, 0xFF);
-    return bytes;
-}
-
-// A memory item of `length` data bytes in one data record.
-older::Item Memory4(const char* code, unsigned char length, const char* name)
-{
-    Bytes data(length);
-    for (unsigned i = 0; i < length; ++i)
-        data[i] = static_cast<unsigned char>(0x40 + i);
-    const Bytes header = Filled4(B("MEM") + Bytes{0} + B(code) + Bytes{0, 0, 0, static_cast<unsigned char>(length + 2)} +
-                                     Filled4(B(name), 8) + Filled4({}, 8) + Filled4(B("CFX9850"), 7),
-                                 48);
-    return {header, {data}};
-}
-
-// A 1 x 1 picture of 8 x 16 dots: one record of 4 + 16 bytes.
-older::Item Picture4()
-{
-    const Bytes header = Filled4(B("IMG") + Bytes{0} + B("PC") + Bytes{0, 8, 0, 16} + Filled4(B("PICT1"), 8) +
-                                     Filled4({}, 8) + B("TLLHF") + Bytes{0, 1, 0, 1},
-                                 48);
-    return {header, {Bytes{0, 1, 0, 1} + Bytes(16, 0x5A)}};
-}
-} // namespace
 
 TEST_F(Gen4Link, BackupSentLastIsNotFollowedByTheEndRecord)
 {
-    const std::vector<older::Item> items{Memory4("GM", 12, "G1"), Memory4("BU", 30, "BACKUP")};
+    const std::vector<older::Item> items{Memory("GM", 12, B("G1")), Memory("BU", 30, B("BACKUP"))};
     OwnedList list(ListOf(items));
     calc.AnswerCall();
     for (const older::Item& item : items)
@@ -332,7 +304,7 @@ TEST_F(Gen4Link, BackupSentLastIsNotFollowedByTheEndRecord)
 
 TEST_F(Gen4Link, BackupSentBeforeAPictureIsFollowedByTheEndRecordAtTheEnd)
 {
-    const std::vector<older::Item> items{Memory4("BU", 30, "BACKUP"), Picture4()};
+    const std::vector<older::Item> items{Memory("BU", 30, B("BACKUP")), Picture(B("PICT1"), 0x5A)};
     OwnedList list(ListOf(items));
     calc.AnswerCall();
     for (const older::Item& item : items)
@@ -345,10 +317,10 @@ TEST_F(Gen4Link, BackupSentBeforeAPictureIsFollowedByTheEndRecordAtTheEnd)
 
 TEST_F(Gen4Link, CalculatorSendsAPictureAndABackupWithoutTheEndRecord)
 {
-    calc.Call().SendItem(Picture4()).SendItem(Memory4("BU", 30, "BACKUP"));
+    calc.Call().SendItem(Picture(B("PICT1"), 0x5A)).SendItem(Memory("BU", 30, B("BACKUP")));
     OwnedList list(Receive());
     ExpectCalculatorDone();
     ASSERT_EQ(Shape(list.get()), "CKes4Picture CKes4BackUp");
-    EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 0))[0].records, Picture4().records);
-    EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 1))[0].records, Memory4("BU", 30, "BACKUP").records);
+    EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 0))[0].records, Picture(B("PICT1"), 0x5A).records);
+    EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 1))[0].records, Memory("BU", 30, B("BACKUP")).records);
 }

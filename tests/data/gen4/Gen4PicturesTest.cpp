@@ -23,37 +23,6 @@ protected:
 const char* const kReferenceShape =
     "CKes4DrawData[CKes4GraphFunction CKes4RecursionFunction] CKes4Picture CKes4GraphMemory CKes4BackUp";
 
-Bytes BigEndian(unsigned value, int bytes)
-{
-    Bytes out;
-    for (int i = bytes - 1; i >= 0; --i)
-        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-    return out;
-}
-
-Bytes Filled(Bytes bytes, std::size_t size)
-{
-    bytes.resize(size, 0xFF);
-    return bytes;
-}
-
-// A memory header of the data-type code with `length` data bytes.
-Bytes MemoryHeader(const char* code, unsigned length, const char* name)
-{
-    return Filled(B("MEM") + Bytes{0} + B(code) + BigEndian(length + 2, 4) + Filled(B(name), 8) + Filled({}, 8) +
-                      Filled(B("CFX9850"), 7),
-                  48);
-}
-
-// A memory item as it travels: one data record of all its bytes.
-older::Item MemoryItem(const char* code, unsigned length, const char* name)
-{
-    Bytes data(length);
-    for (unsigned i = 0; i < length; ++i)
-        data[i] = static_cast<unsigned char>(i * 7 + i / 251);
-    return {MemoryHeader(code, length, name), {data}};
-}
-
 // A new object of the header's class holding the item's header (no records).
 std::unique_ptr<CKesmoObject4> WithHeader(const Bytes& header)
 {
@@ -79,6 +48,24 @@ std::string MemoryBlock(const char* code, const char* capacity, const std::strin
     return std::string("%Header Record\r\nFormat:MEM\r\nCommunication SW:0\r\nData Type:") + code +
            "\r\nCapacity:" + capacity + "\r\nData Name:" + name + "\r\nGroup Name:\r\nModel:CFX9850\r\n" + option +
            "%Data Record\r\n" + data;
+}
+struct ParseErrorCase {
+    const char* what;
+    std::string text;
+    int line;
+};
+
+// The file fails to load with one message: the parse error at its line.
+void ExpectOneParseError(const ScratchFolder& folder, const ParseErrorCase& c)
+{
+    TestUi().ExpectMessage();
+    const std::size_t before = TestUi().MessageTexts().size();
+    OwnedList list(LoadText(folder, c.text));
+    EXPECT_EQ(list.get(), nullptr) << c.what;
+    const auto texts = TestUi().MessageTexts();
+    ASSERT_EQ(texts.size(), before + 1) << c.what;
+    EXPECT_EQ(texts.back().str(), "Parse error in line " + std::to_string(c.line)) << c.what;
+    TestUi().VerifyAndClear();
 }
 } // namespace
 
@@ -128,7 +115,7 @@ TEST_F(Gen4Pictures, MemoryBlockIsHeldInPartsOf65000Bytes)
         {100000, {65000, 35000}}, {65000, {65000}}, {130000, {65000, 65000}}, {65001, {65000, 1}}, {1, {1}}, {0, {}},
     };
     for (const Case& c : cases) {
-        auto object = WithHeader(MemoryHeader("GM", c.length, "G"));
+        auto object = WithHeader(MemoryHeader("GM", c.length, B("G")));
         ASSERT_TRUE(object);
         ASSERT_EQ(object->GetPartRecordCount(0, 0), int(c.parts.size())) << c.length;
         EXPECT_EQ(object->GetItemRecordCount(0), int(c.parts.size())) << c.length;
@@ -137,17 +124,17 @@ TEST_F(Gen4Pictures, MemoryBlockIsHeldInPartsOf65000Bytes)
     }
     // Blocks beyond one item's 65,535 bytes are refused before anything is allocated; a capacity
     // below 2 is no header at all.
-    EXPECT_EQ(CKesmoObject4::CheckKesmoHeader(MemoryHeader("BU", 65535, "B").data(), 48), 0x06);
-    EXPECT_EQ(CKesmoObject4::CheckKesmoHeader(MemoryHeader("BU", 65536, "B").data(), 48), 0x24);
-    EXPECT_EQ(CKesmoObject4::CheckKesmoHeader(MemoryHeader("BU", 100000, "B").data(), 48), 0x24);
-    Bytes capacity1 = MemoryHeader("GM", 0, "G");
+    EXPECT_EQ(CKesmoObject4::CheckKesmoHeader(MemoryHeader("BU", 65535, B("B")).data(), 48), 0x06);
+    EXPECT_EQ(CKesmoObject4::CheckKesmoHeader(MemoryHeader("BU", 65536, B("B")).data(), 48), 0x24);
+    EXPECT_EQ(CKesmoObject4::CheckKesmoHeader(MemoryHeader("BU", 100000, B("B")).data(), 48), 0x24);
+    Bytes capacity1 = MemoryHeader("GM", 0, B("G"));
     capacity1[9] = 1;
     EXPECT_EQ(CKesmoObject4::CheckKesmoHeader(capacity1.data(), 48), 0x22);
 }
 
 TEST_F(Gen4Pictures, MemoryOfTwoPartsRoundTripsThroughRecordAndTextFiles)
 {
-    const older::Item item = MemoryItem("DM", 65010, "DYN");
+    const older::Item item = Memory("DM", 65010, B("DYN"));
     const Bytes& data = item.records[0];
     OwnedList original(new CObList);
     CKesmoObject4* made = WithHeader(item.header).release();
@@ -196,7 +183,7 @@ TEST_F(Gen4Pictures, MemoryOfTwoPartsRoundTripsThroughRecordAndTextFiles)
 
 TEST_F(Gen4Pictures, PartsBeginOnANewLineAndAnEarlyEndKeepsTheRestZero)
 {
-    auto memory = WithHeader(MemoryHeader("ZZ", 20, "M"));
+    auto memory = WithHeader(MemoryHeader("ZZ", 20, B("M")));
     ASSERT_EQ(std::string(memory->GetRuntimeClass()->m_lpszClassName), "CKes4Memory");
     // 20 bytes: one line of 32 digits and one of 8.
     OwnedList list(LoadText(folder, MemoryBlock("ZZ", "22", "000102030405060708090a0b0c0d0e0f\r\n  10111213\r\n%End\r\n")));
@@ -235,8 +222,8 @@ TEST_F(Gen4Pictures, BackupHeaderKeepsItsOptionAndOnlyTheFirstWordOfItsName)
 
 TEST_F(Gen4Pictures, BackupLastLeavesOutTheEndRecordAndStopsARecordFileLoad)
 {
-    const older::Item backup = MemoryItem("BU", 30, "BACKUP");
-    const older::Item graph = MemoryItem("GM", 10, "G1");
+    const older::Item backup = Memory("BU", 30, B("BACKUP"));
+    const older::Item graph = Memory("GM", 10, B("G1"));
     // The backup in the middle: the end record follows the last object.
     OwnedList middle(LoadRecordFile([&] {
         const CString path = folder.File("middle.kes");
@@ -301,11 +288,7 @@ TEST_F(Gen4Pictures, ImageReaderTakesEitherCaseAndRefusesWhatDoesNotFitItsRecord
     ASSERT_EQ(Shape(two.get()), "CKes4Picture");
     EXPECT_EQ(RecordBytes(ObjectAt(two.get(), 0), 1), Bytes({0, 2, 0, 1}) + Bytes(16, 0xA5));
 
-    struct Case {
-        const char* what;
-        std::string text;
-        int line;
-    } cases[] = {
+    const ParseErrorCase cases[] = {
         {"two sheet lines in a row", ImageBlock("Sheet:1\r\nSheet:2\r\nColor:1\r\n" + row, 8, 16, 2), 21},
         {"colour without a sheet", ImageBlock("Color:1\r\n" + row), 20},
         {"bitmap before any sheet", ImageBlock(row + "Sheet:1\r\nColor:1\r\n"), 20},
@@ -317,25 +300,13 @@ TEST_F(Gen4Pictures, ImageReaderTakesEitherCaseAndRefusesWhatDoesNotFitItsRecord
         {"more records than colours x sheets", ImageBlock("Sheet:1\r\nColor:1\r\nSheet:2\r\nColor:1\r\n"), 22},
         {"sheet without a number", ImageBlock("Sheet:\r\nColor:1\r\n"), 20},
     };
-    for (const Case& c : cases) {
-        TestUi().ExpectMessage();
-        const std::size_t before = TestUi().MessageTexts().size();
-        OwnedList list(LoadText(folder, c.text));
-        EXPECT_EQ(list.get(), nullptr) << c.what;
-        const auto texts = TestUi().MessageTexts();
-        ASSERT_EQ(texts.size(), before + 1) << c.what;
-        EXPECT_EQ(texts.back().str(), "Parse error in line " + std::to_string(c.line)) << c.what;
-        TestUi().VerifyAndClear();
-    }
+    for (const ParseErrorCase& c : cases)
+        ExpectOneParseError(folder, c);
 }
 
 TEST_F(Gen4Pictures, MemoryReaderRefusesBrokenBlocks)
 {
-    struct Case {
-        const char* what;
-        std::string text;
-        int line;
-    } cases[] = {
+    const ParseErrorCase cases[] = {
         {"capacity 1", MemoryBlock("GM", "1", "%End\r\n"), 12},
         {"no end line after the last part", MemoryBlock("GM", "4", "AABB\r\nCCDD\r\n"), 15},
         {"file ends inside the part", MemoryBlock("GM", "6", "AABB\r\n"), 15},
@@ -344,14 +315,6 @@ TEST_F(Gen4Pictures, MemoryReaderRefusesBrokenBlocks)
         {"model missing", "%Header Record\r\nFormat:MEM\r\nCommunication SW:0\r\nData Type:GM\r\nCapacity:4\r\n"
                           "Data Name:M\r\nGroup Name:\r\nModel:\r\n", 8},
     };
-    for (const Case& c : cases) {
-        TestUi().ExpectMessage();
-        const std::size_t before = TestUi().MessageTexts().size();
-        OwnedList list(LoadText(folder, c.text));
-        EXPECT_EQ(list.get(), nullptr) << c.what;
-        const auto texts = TestUi().MessageTexts();
-        ASSERT_EQ(texts.size(), before + 1) << c.what;
-        EXPECT_EQ(texts.back().str(), "Parse error in line " + std::to_string(c.line)) << c.what;
-        TestUi().VerifyAndClear();
-    }
+    for (const ParseErrorCase& c : cases)
+        ExpectOneParseError(folder, c);
 }
