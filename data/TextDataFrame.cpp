@@ -134,3 +134,72 @@ CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataRe
     DestroyKesObjList(list);
     return nullptr;
 }
+
+CString BytesToHexText(const BYTE* bytes, int count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    CString text;
+    for (int i = 0; i < count; ++i) {
+        const char pair[3] = {digits[bytes[i] >> 4], digits[bytes[i] & 0x0F], '\0'};
+        text += pair;
+    }
+    return text;
+}
+
+int WriteHexLines(CKesmoTextFile* file, const BYTE* bytes, int count)
+{
+    constexpr int kBytesPerLine = 16;
+    for (int start = 0; start < count; start += kBytesPerLine) {
+        if (!file->WriteLine(BytesToHexText(bytes + start, std::min(kBytesPerLine, count - start))))
+            return 0;
+    }
+    return 1;
+}
+
+namespace {
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool IsLineBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+} // namespace
+
+bool IsBlankTextLine(const CString& line)
+{
+    for (int i = 0; i < line.GetLength(); ++i) {
+        if (!IsLineBlank(line[i]))
+            return false;
+    }
+    return true;
+}
+
+bool HexTextToBytes(const CString& line, CString& bytes)
+{
+    bytes.Empty();
+    int begin = 0;
+    int end = line.GetLength();
+    while (begin < end && IsLineBlank(line[begin]))
+        ++begin;
+    while (end > begin && IsLineBlank(line[end - 1]))
+        --end;
+    if ((end - begin) % 2 != 0)
+        return false;
+    for (int i = begin; i < end; i += 2) {
+        const int high = HexDigitValue(line[i]);
+        const int low = HexDigitValue(line[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes += char(high << 4 | low);
+    }
+    return true;
+}

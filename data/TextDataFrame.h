@@ -74,3 +74,15 @@ struct TextDataReader {
 // FileReadObject. The list, which the caller owns; null after a fault (reported once, nothing of the
 // file kept). `header` is the working buffer of at least `reader.headerLength` bytes.
 CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataReader& reader);
+
+// Bytes as upper-case hexadecimal text, two digits a byte, high nibble first.
+CString BytesToHexText(const BYTE* bytes, int count);
+// Writes the bytes as hexadecimal lines of 16 bytes (32 digits); a last, shorter line holds the
+// rest; nothing for no bytes. 0 when a line cannot be written.
+int WriteHexLines(CKesmoTextFile* file, const BYTE* bytes, int count);
+// The bytes of a hexadecimal line (digits of either case, taken in pairs; leading and trailing
+// blanks and the line end are passed over). False for an odd number of digits or a character that
+// is not a digit.
+bool HexTextToBytes(const CString& line, CString& bytes);
+// Whether the line holds nothing but blanks, tabs and its line end.
+bool IsBlankTextLine(const CString& line);

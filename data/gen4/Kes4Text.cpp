@@ -59,27 +59,12 @@ CKesmoObject4* CKes4Text::ConstructTextObject(const BYTE* header)
 
 int CKes4Text::GetRecordIndex(int item, int /*element*/)
 {
-    const int items = GetItemCount();
-    if (item == -1)
-        return items;
-    return item >= 0 && item <= items ? item : -1;
-}
-
-BYTE* CKes4Text::GetItemRecord(int item, int& length)
-{
-    length = 0;
-    if (item < 0 || item >= GetItemCount())
-        return nullptr;
-    return GetRecord(GetRecordIndex(item, 0), length, nullptr);
+    return CodeRecordIndex(item);
 }
 
 unsigned CKes4Text::GetDataLength(int item, int /*element*/, int /*piece*/)
 {
-    const BYTE* header = GetHeader(item);
-    if (!header)
-        return 0;
-    const DWORD capacity = UnpackBigEndian(header + kTextCapacityOffset, 4);
-    return capacity < 2 ? 0 : unsigned(capacity - 2);
+    return CodeRecordLength(item, kTextCapacityOffset);
 }
 
 CString CKes4Text::GetDataName(int item)
@@ -89,29 +74,12 @@ CString CKes4Text::GetDataName(int item)
 
 int CKes4Text::CheckItemSize(int item)
 {
-    const BYTE* header = GetHeader(item);
-    // The record holds at least its end byte: a smaller capacity cannot be valid (below 2 its
-    // length would underflow, and an item without a record would shift the records of the items
-    // after it).
-    if (!header || UnpackBigEndian(header + kTextCapacityOffset, 4) < 3)
-        return kStatusInvalid;
-    return CKesmoObject4::CheckItemSize(item);
+    return CheckCodeRecordSize(item, kTextCapacityOffset);
 }
 
 int CKes4Text::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int length)
 {
-    if (!stored || length == 0)
-        return 1;
-    if (!other)
-        return -1;
-    if (length < kGroupOffset + kGroupLength)
-        return 1;
-    const auto* a = reinterpret_cast<const char*>(stored);
-    const auto* b = reinterpret_cast<const char*>(other);
-    const int names = std::strncmp(a + kNameOffset, b + kNameOffset, kNameLength);
-    if (names != 0)
-        return names;
-    return std::strncmp(a + kGroupOffset, b + kGroupOffset, kGroupLength);
+    return CompareNameAndGroup(stored, other, length);
 }
 
 int CKes4Text::WriteHeaderRecord(CKesmoTextFile* file, int item)
@@ -121,11 +89,7 @@ int CKes4Text::WriteHeaderRecord(CKesmoTextFile* file, int item)
 
 int CKes4Text::WriteDataRecord(CKesmoTextFile* file, int item, int /*element*/)
 {
-    int length = 0;
-    const BYTE* record = GetItemRecord(item, length);
-    if (!record)
-        return 0;
-    return file->WriteLine(CodesToEscapedText(record, length, 4));
+    return WriteCodeRecord(file, item);
 }
 
 int CKes4Text::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
@@ -135,38 +99,7 @@ int CKes4Text::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned len
 
 int CKes4Text::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
-    length = 0;
-    const int last = GetItemCount() - 1;
-    const unsigned size = GetDataLength(last, 0, 0);
-    if (size == 0)
-        return 1;
-    BYTE* record = AllocRecord(-1, int(size));
-    if (!record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
-        return 0;
-    }
-    CString line;
-    int pos = 0;
-    if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
-        return 0;
-    CString text;
-    for (;;) {
-        if (!file->ReadLine(line) || line.IsEmpty())
-            return 0;
-        pos = 0;
-        if (CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd))
-            break;
-        // Only the first size - 1 codes are kept; lines beyond them are read but not collected.
-        if (unsigned(text.GetLength()) < size)
-            text += EscapedTextToCodes(line, 4);
-    }
-    // The line end of the last line written adds one code too many, which this cuts off.
-    const int kept = std::min(text.GetLength(), int(size) - 1);
-    std::memcpy(record, text.GetString(), std::size_t(kept));
-    record[kept] = 0xFF;
-    length = unsigned(kept) + 1;
-    return 1;
+    return ReadCodeRecord(file, kTextCapacityOffset, length);
 }
 
 // ---- programs ----------------------------------------------------------------------------------

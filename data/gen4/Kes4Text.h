@@ -41,10 +41,6 @@ public:
 
     // The class for a "TXT" header: "PG" a program, "FM" a function memory, else a plain text.
     static CKesmoObject4* ConstructTextObject(const BYTE* header);
-
-protected:
-    // The record of the item (owned by the object) and its length; null when there is none.
-    BYTE* GetItemRecord(int item, int& length);
 };
 
 class CKes4ProgramFile : public CKes4Text {

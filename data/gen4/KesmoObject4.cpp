@@ -1,5 +1,6 @@
 #include "data/gen4/KesmoObject4.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -16,7 +17,9 @@
 #include "data/RecordFileMessages.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
-#include "data/gen4/Kes4Placeholder.h"
+#include "data/gen4/Kes4Function.h"
+#include "data/gen4/Kes4Image.h"
+#include "data/gen4/Kes4Memory.h"
 #include "data/gen4/Kes4Text.h"
 #include "data/gen4/Kes4Value.h"
 #include "platform/Clock.h"
@@ -430,17 +433,28 @@ int CKesmoObject4::WriteHeaderLines(CKesmoTextFile* file, int item, const Header
     for (int i = 0; i < count; ++i) {
         const HeaderLine& line = lines[i];
         CString text = CString(line.keyword) + ":";
-        if (line.form == HeaderLine::Number)
+        switch (line.form) {
+        case HeaderLine::Number:
             text.AppendFormat("%ld", long(UnpackBigEndian(header + line.offset, line.size)));
-        else
+            break;
+        case HeaderLine::Raw:
+            text += CString(header + line.offset, line.size);
+            break;
+        case HeaderLine::Hex:
+            text += BytesToHexText(header + line.offset, line.size);
+            break;
+        default:
             text += HeaderText(item, line.offset, line.size);
+            break;
+        }
         if (!file->WriteLine(text))
             return 0;
     }
     return 1;
 }
 
-int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count)
+int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count,
+                                   const char* delimiter)
 {
     if (!file || !header)
         return 0;
@@ -450,9 +464,8 @@ int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const Hea
         int pos = 0;
         if (FindTextField(file, field.keyword, line, pos) != TEXT_FIELD_FOUND)
             return 0;
-        // The value runs to a tab or the end of the line.
         CString value;
-        if (!GetTextFieldValue(line, pos, "\t", value)) {
+        if (!GetTextFieldValue(line, pos, delimiter, value)) {
             if (field.required)
                 return 0;
             continue;
@@ -468,6 +481,18 @@ int CKesmoObject4::ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const Hea
         case HeaderLine::Character:
             *target = BYTE(value[0]);
             break;
+        case HeaderLine::Raw:
+            std::memcpy(target, value.GetString(), std::size_t(std::min(value.GetLength(), field.size)));
+            break;
+        case HeaderLine::Hex: {
+            // At most two digits for each byte of the field; a value that is not hexadecimal is a
+            // fault.
+            CString bytes;
+            if (!HexTextToBytes(value.Left(2 * field.size), bytes))
+                return 0;
+            std::memcpy(target, bytes.GetString(), std::size_t(bytes.GetLength()));
+            break;
+        }
         }
     }
     return 1;
@@ -488,13 +513,13 @@ CKesmoObject4* CKesmoObject4::ConstructKesmoObject(const BYTE* header, int lengt
     case TAG_TEXT:
         return CKes4Text::ConstructTextObject(header);
     case TAG_FUNCTION:
-        return Kes4Placeholder::ConstructFunctionObject(header);
+        return CKes4Function::ConstructFunctionObject(header);
     case TAG_VALUE:
         return CKes4Value::ConstructValueObject(header);
     case TAG_IMAGE:
-        return Kes4Placeholder::ConstructImageObject(header);
+        return CKes4Image::ConstructImageObject(header);
     case TAG_MEMORY:
-        return Kes4Placeholder::ConstructMemoryObject(header);
+        return CKes4Memory::ConstructMemoryObject(header);
     default:
         return nullptr;
     }

@@ -101,6 +101,8 @@ public:
             Number,    // big-endian of `size` bytes, in decimal; read back into its low bytes
             Codes,     // escaped text; read back into at most `size` codes (the rest keeps its fill)
             Character, // one byte as escaped text; read back as the value's first character
+            Raw,       // `size` bytes as they stand; read back as the value's first `size` characters
+            Hex,       // upper-case hexadecimal, two digits a byte; read back from the value's pairs
         };
         const char* keyword;
         int offset;
@@ -116,7 +118,31 @@ protected:
     // The class's own lines, in order, into the header the frame has begun; each found by its keyword
     // (other lines skipped). 0 when one is missing before the end of the file or lacks a required
     // value.
-    static int ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count);
+    // The value runs to a character of `delimiter`, a CR or the end of the line.
+    static int ReadHeaderLines(CKesmoTextFile* file, BYTE* header, const HeaderLine* lines, int count,
+                               const char* delimiter = "\t");
+
+    // Classes whose item holds one string of calculator codes ended by 0xFF, with the capacity (the
+    // string's length plus 2) at `capacityOffset` of the header:
+    // the item's own record index (0 to the item count), the item count for -1, else -1;
+    int CodeRecordIndex(int item);
+    // the record's length, 0 when there is no item or the capacity is below 2;
+    unsigned CodeRecordLength(int item, int capacityOffset);
+    // a capacity below 3 (no room for the end byte) is invalid (0x22), else CheckItemSize;
+    int CheckCodeRecordSize(int item, int capacityOffset);
+    // the record as one line of escaped text;
+    int WriteCodeRecord(CKesmoTextFile* file, int item);
+    // the "%Data Record" block's lines as codes, cut to the record's length minus 1, ended by 0xFF.
+    int ReadCodeRecord(CKesmoTextFile* file, int capacityOffset, unsigned& length);
+    // The item's record (owned by the object) and its length; null when there is none.
+    BYTE* GetItemRecord(int item, int& length);
+
+    // Name and group (8 bytes each at the common offsets) of two headers compared as zero-ended byte
+    // strings: 1 when the stored one is missing or short, -1 when the other is missing.
+    static int CompareNameAndGroup(const BYTE* stored, const BYTE* other, int length);
+    // Whether both objects are of one class and their first items have the same name (8 bytes at
+    // the common offset, up to a zero byte).
+    int IsSameClassAndName(CKesmoObject* other);
 
     // A new object of the header's class holding the header as its item, when the item can be
     // taken; `answer` is 0x06 then (and when no class takes the header: null), else the refusal of

@@ -1,4 +1,5 @@
 // The text-file side of the generation-4 base: the frame lines of each block and the block loop.
+#include <algorithm>
 #include <cstring>
 
 #include "common/Messages.h"
@@ -6,6 +7,7 @@
 #include "data/KesDataStrings.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
+#include "data/LinkOpen.h"
 #include "data/gen4/KesmoObject4.h"
 
 using namespace gen4;
@@ -127,4 +129,120 @@ int CKesmoObject4::WriteDataLoop(CKesmoTextFile* file)
             return 0;
     }
     return 1;
+}
+
+// ---- items of one code string ------------------------------------------------------------------
+
+int CKesmoObject4::CodeRecordIndex(int item)
+{
+    const int items = GetItemCount();
+    if (item == -1)
+        return items;
+    return item >= 0 && item <= items ? item : -1;
+}
+
+BYTE* CKesmoObject4::GetItemRecord(int item, int& length)
+{
+    length = 0;
+    if (item < 0 || item >= GetItemCount())
+        return nullptr;
+    return GetRecord(GetRecordIndex(item, 0), length, nullptr);
+}
+
+unsigned CKesmoObject4::CodeRecordLength(int item, int capacityOffset)
+{
+    const BYTE* header = GetHeader(item);
+    if (!header)
+        return 0;
+    const DWORD capacity = UnpackBigEndian(header + capacityOffset, 4);
+    return capacity < 2 ? 0 : unsigned(capacity - 2);
+}
+
+int CKesmoObject4::CheckCodeRecordSize(int item, int capacityOffset)
+{
+    const BYTE* header = GetHeader(item);
+    // The record holds at least its end byte: a smaller capacity cannot be valid (below 2 its
+    // length would underflow, and an item without a record would shift the records of the items
+    // after it).
+    if (!header || UnpackBigEndian(header + capacityOffset, 4) < 3)
+        return kStatusInvalid;
+    return CKesmoObject4::CheckItemSize(item);
+}
+
+int CKesmoObject4::WriteCodeRecord(CKesmoTextFile* file, int item)
+{
+    int length = 0;
+    const BYTE* record = GetItemRecord(item, length);
+    if (!record)
+        return 0;
+    return file->WriteLine(CodesToEscapedText(record, length, 4));
+}
+
+int CKesmoObject4::ReadCodeRecord(CKesmoTextFile* file, int capacityOffset, unsigned& length)
+{
+    length = 0;
+    const int last = GetItemCount() - 1;
+    const unsigned size = CodeRecordLength(last, capacityOffset);
+    if (size == 0)
+        return 1;
+    BYTE* record = AllocRecord(-1, int(size));
+    if (!record) {
+        ErrorMessage(IDS_DATA_MEMORY_LOW);
+        MarkTextDataFaultShown();
+        return 0;
+    }
+    CString line;
+    int pos = 0;
+    if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
+        return 0;
+    CString text;
+    for (;;) {
+        if (!file->ReadLine(line) || line.IsEmpty())
+            return 0;
+        pos = 0;
+        if (CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd))
+            break;
+        // Only the first size - 1 codes are kept; lines beyond them are read but not collected.
+        if (unsigned(text.GetLength()) < size)
+            text += EscapedTextToCodes(line, 4);
+    }
+    // The line end of the last line written adds one code too many, which this cuts off.
+    const int kept = std::min(text.GetLength(), int(size) - 1);
+    std::memcpy(record, text.GetString(), std::size_t(kept));
+    record[kept] = 0xFF;
+    length = unsigned(kept) + 1;
+    return 1;
+}
+
+// ---- comparisons by name -----------------------------------------------------------------------
+
+int CKesmoObject4::CompareNameAndGroup(const BYTE* stored, const BYTE* other, int length)
+{
+    if (!stored || length == 0)
+        return 1;
+    if (!other)
+        return -1;
+    if (length < kGroupOffset + kGroupLength)
+        return 1;
+    const auto* a = reinterpret_cast<const char*>(stored);
+    const auto* b = reinterpret_cast<const char*>(other);
+    const int names = std::strncmp(a + kNameOffset, b + kNameOffset, kNameLength);
+    if (names != 0)
+        return names;
+    return std::strncmp(a + kGroupOffset, b + kGroupOffset, kGroupLength);
+}
+
+int CKesmoObject4::IsSameClassAndName(CKesmoObject* other)
+{
+    auto* object = dynamic_cast<CKesmoObject4*>(other);
+    if (!object || object->GetRuntimeClass() != GetRuntimeClass())
+        return 0;
+    const BYTE* mine = GetHeader(0);
+    const BYTE* theirs = object->GetHeader(0);
+    if (!mine || !theirs)
+        return 0;
+    return std::strncmp(reinterpret_cast<const char*>(mine + kNameOffset),
+                        reinterpret_cast<const char*>(theirs + kNameOffset), kNameLength) == 0
+               ? 1
+               : 0;
 }

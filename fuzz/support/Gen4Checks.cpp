@@ -51,13 +51,20 @@ void KesFuzzCheckGen4Objects(CObList* list)
         for (int item = 0; item < object4->GetItemCount(); ++item) {
             const int count = object4->GetItemRecordCount(item);
             KES_FUZZ_CHECK(count >= 0 && count <= object4->GetRecordLimit());
-            const int first = object4->GetRecordIndex(item, 0);
-            for (int r = 0; r < count; ++r) {
-                int length = 0;
-                object4->GetRecord(first + r, length, nullptr);
-                KES_FUZZ_CHECK(unsigned(length) == object4->GetDataLength(item, r, 0));
+            // Element by element, piece by piece: every record as long as its piece, and no item
+            // beyond 65,535 bytes.
+            int index = object4->GetRecordIndex(item, 0);
+            long long bytes = 0;
+            for (int element = 0; element < object4->GetDataCount(item); ++element) {
+                for (int piece = 0; piece < object4->GetPartRecordCount(item, element); ++piece) {
+                    int length = 0;
+                    object4->GetRecord(index++, length, nullptr);
+                    KES_FUZZ_CHECK(unsigned(length) == object4->GetDataLength(item, element, piece));
+                    bytes += length;
+                }
             }
-            KES_FUZZ_CHECK(1LL * count * object4->GetDataLength(item, 0, 0) <= 65535);
+            KES_FUZZ_CHECK(index - object4->GetRecordIndex(item, 0) == count);
+            KES_FUZZ_CHECK(bytes <= 65535);
             records += count;
         }
         KES_FUZZ_CHECK(records == object4->GetRecordCount());

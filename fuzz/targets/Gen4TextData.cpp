@@ -1,7 +1,8 @@
 // Generation-4 text data files through the generation-4 reader: the common frame ("%Header Record",
-// the field lines, "%Data Record", "%End") with the value and text classes. A file that loads gives
-// generation-4 objects whose items own exactly the records they announce (rows x columns values of
-// the header's record length, one text record of the capacity's length), within the size limits of
+// the field lines, "%Data Record", "%End") with the value, text, function, image and memory
+// classes. A file that loads gives generation-4 objects whose items own exactly the records they
+// announce (rows x columns values of the header's record length, one text or function record of the
+// capacity's length, colours x sheets bitmaps, the parts of a memory block), within the size limits of
 // one item; their text views run and their grids stay inside the grid they set up; saved as text,
 // the list loads again without harm.
 #include <string>

@@ -1,13 +1,20 @@
 #include "tests/support/Gen4Items.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace gen4data {
 namespace {
 Bytes Field(Bytes text, std::size_t size)
 {
-    text.resize(size, 0xFF);
-    return text;
+    return Filled(std::move(text), size);
+}
+} // namespace
+
+Bytes Filled(Bytes bytes, std::size_t size)
+{
+    bytes.resize(size, 0xFF);
+    return bytes;
 }
 
 Bytes BigEndian(unsigned value, int bytes)
@@ -17,7 +24,29 @@ Bytes BigEndian(unsigned value, int bytes)
         out.push_back(static_cast<unsigned char>(value >> (8 * i)));
     return out;
 }
-} // namespace
+
+Bytes MemoryHeader(std::string_view code, unsigned length, const Bytes& name)
+{
+    return Filled(B("MEM") + Bytes{0} + B(code.substr(0, 2)) + BigEndian(length + 2, 4) + Filled(name, 8) +
+                      Filled({}, 8) + Filled(B("CFX9850"), 7),
+                  48);
+}
+
+older::Item Memory(std::string_view code, unsigned length, const Bytes& name)
+{
+    Bytes data(length);
+    for (unsigned i = 0; i < length; ++i)
+        data[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    return {MemoryHeader(code, length, name), {data}};
+}
+
+older::Item Picture(const Bytes& name, unsigned char fill)
+{
+    const Bytes header = Filled(B("IMG") + Bytes{0} + B("PC") + BigEndian(8, 2) + BigEndian(16, 2) + Filled(name, 8) +
+                                    Filled({}, 8) + B("TLLHF") + BigEndian(1, 2) + BigEndian(1, 2),
+                                48);
+    return {header, {BigEndian(1, 2) + BigEndian(1, 2) + Bytes(16, fill)}};
+}
 
 Bytes Real10(std::string_view digits, int exponent, bool negative)
 {

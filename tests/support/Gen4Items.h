@@ -27,6 +27,16 @@ Bytes TextHeader(std::string_view code, std::size_t recordLength, const Bytes& n
 // A program item: the header and the one record (the text, then 0xFF).
 older::Item Program(const Bytes& name, const Bytes& text);
 
+// The bytes padded with 0xFF to `size`; a number as `bytes` big-endian bytes.
+Bytes Filled(Bytes bytes, std::size_t size);
+Bytes BigEndian(unsigned value, int bytes);
+// A memory header (48 bytes) of the data-type code for `length` data bytes, model "CFX9850".
+Bytes MemoryHeader(std::string_view code, unsigned length, const Bytes& name);
+// A memory item as it travels: the header and one data record of `length` patterned bytes.
+older::Item Memory(std::string_view code, unsigned length, const Bytes& name);
+// A picture ("PC") of one colour and one sheet, 8 x 16 dots: one record of 4 + 16 bytes of `fill`.
+older::Item Picture(const Bytes& name, unsigned char fill);
+
 // The items of the reference vectors, in file order.
 older::Item ReferenceMatrix();  // "A", 2 x 2: 1, 2.5, -3, 4E5
 older::Item ReferenceList();    // "1" of list file "File 1": 7, -0.5, 1.25

@@ -52,8 +52,10 @@ TEST_F(Gen4Classes, HeaderChoosesTheClass)
         {"VAL", "SE", "CKes4SimultaneousEquation"}, {"VAL", "PE", "CKes4PolynomialEquation"},
         {"VAL", "VM", "CKes4VariableMemory"}, {"VAL", "XY", "CKes4Value"},
         {"END", "MT", "null"}, {"ABC", "MT", "null"},
-        // Families not built yet construct nothing.
-        {"FNC", "GF", "null"}, {"IMG", "PC", "null"}, {"MEM", "BU", "null"},
+        {"FNC", "GF", "CKes4GraphFunction"}, {"FNC", "RF", "CKes4RecursionFunction"}, {"FNC", "YY", "CKes4Function"},
+        {"IMG", "PC", "CKes4Picture"}, {"IMG", "PX", "CKes4Image"},
+        {"MEM", "GM", "CKes4GraphMemory"}, {"MEM", "DM", "CKes4DynamicMemory"}, {"MEM", "BU", "CKes4BackUp"},
+        {"MEM", "ZZ", "CKes4Memory"},
     };
     for (const Case& c : cases) {
         const Bytes header = Header(c.tag, c.code);

@@ -16,54 +16,6 @@
 using namespace gen4data;
 
 namespace {
-CObList* LoadRecordFile(const CString& path)
-{
-    CKesmoBinaryFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return nullptr;
-    BYTE header[48];
-    int length = 0;
-    if (!CKesmoObject4::ReadKesmoHeader(&file, header, length))
-        return nullptr;
-    return CKesmoObject4::LoadKesmoBinaryFile(&file, header, length);
-}
-
-int SaveRecordFile(const CString& path, CObList* list)
-{
-    CKesmoBinaryFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
-        return 0;
-    const int saved = CKesmoObject4::SaveKesmoBinaryFile(&file, list, 0);
-    file.Close();
-    return saved;
-}
-
-CObList* LoadTextFile(const CString& path)
-{
-    CKesmoTextFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return nullptr;
-    BYTE header[48];
-    return CKesmoObject4::LoadKesmoTextFile(&file, header, 48);
-}
-
-int SaveTextFile(const CString& path, CObList* list)
-{
-    CKesmoTextFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
-        return 0;
-    const int saved = CKesmoObject4::SaveKesmoTextFile(&file, list, 0);
-    file.Close();
-    return saved;
-}
-
-CObList* LoadText(const ScratchFolder& folder, const std::string& text)
-{
-    const CString path = folder.File("in.txt");
-    WriteBytesTo(path.str(), B(text));
-    return LoadTextFile(path);
-}
-
 Bytes WithCapacity(Bytes header, unsigned char capacity)
 {
     header[6] = header[7] = header[8] = 0;

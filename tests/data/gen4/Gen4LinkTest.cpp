@@ -288,3 +288,39 @@ TEST_F(Gen4Link, ListFileHeadersShowTheFileNameEverySixthHeader)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"File 1", "File 2"}));
 }
+
+
+TEST_F(Gen4Link, BackupSentLastIsNotFollowedByTheEndRecord)
+{
+    const std::vector<older::Item> items{Memory("GM", 12, B("G1")), Memory("BU", 30, B("BACKUP"))};
+    OwnedList list(ListOf(items));
+    calc.AnswerCall();
+    for (const older::Item& item : items)
+        calc.ExpectItem(item);
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(pty.Script().Received(), B({0x16}) + older::Records(items));
+}
+
+TEST_F(Gen4Link, BackupSentBeforeAPictureIsFollowedByTheEndRecordAtTheEnd)
+{
+    const std::vector<older::Item> items{Memory("BU", 30, B("BACKUP")), Picture(B("PICT1"), 0x5A)};
+    OwnedList list(ListOf(items));
+    calc.AnswerCall();
+    for (const older::Item& item : items)
+        calc.ExpectItem(item);
+    calc.ExpectEnd(older::EndRecord4());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(pty.Script().Received(), B({0x16}) + older::Records(items, older::EndRecord4()));
+}
+
+TEST_F(Gen4Link, CalculatorSendsAPictureAndABackupWithoutTheEndRecord)
+{
+    calc.Call().SendItem(Picture(B("PICT1"), 0x5A)).SendItem(Memory("BU", 30, B("BACKUP")));
+    OwnedList list(Receive());
+    ExpectCalculatorDone();
+    ASSERT_EQ(Shape(list.get()), "CKes4Picture CKes4BackUp");
+    EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 0))[0].records, Picture(B("PICT1"), 0x5A).records);
+    EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 1))[0].records, Memory("BU", 30, B("BACKUP")).records);
+}

@@ -1,6 +1,9 @@
 #include "tests/data/gen4/Gen4Test.h"
 
 #include <fstream>
+
+#include "common/files/KesmoBinaryFile.h"
+#include "common/files/KesmoTextFile.h"
 #include <iterator>
 
 std::string VectorPath(const char* name)
@@ -92,4 +95,52 @@ CString CEditBufferSink::GetLine(int index, int maxLength) const
     const int end = m_text.Find("\r\n", start);
     const CString line = end < 0 ? m_text.Mid(start) : m_text.Mid(start, end - start);
     return line.GetLength() > maxLength ? line.Left(maxLength) : line;
+}
+
+CObList* LoadRecordFile(const CString& path)
+{
+    CKesmoBinaryFile file;
+    if (!file.Open(path, CFile::modeRead))
+        return nullptr;
+    BYTE header[48];
+    int length = 0;
+    if (!CKesmoObject4::ReadKesmoHeader(&file, header, length))
+        return nullptr;
+    return CKesmoObject4::LoadKesmoBinaryFile(&file, header, length);
+}
+
+int SaveRecordFile(const CString& path, CObList* list)
+{
+    CKesmoBinaryFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
+        return 0;
+    const int saved = CKesmoObject4::SaveKesmoBinaryFile(&file, list, 0);
+    file.Close();
+    return saved;
+}
+
+CObList* LoadTextFile(const CString& path)
+{
+    CKesmoTextFile file;
+    if (!file.Open(path, CFile::modeRead))
+        return nullptr;
+    BYTE header[48];
+    return CKesmoObject4::LoadKesmoTextFile(&file, header, 48);
+}
+
+int SaveTextFile(const CString& path, CObList* list)
+{
+    CKesmoTextFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
+        return 0;
+    const int saved = CKesmoObject4::SaveKesmoTextFile(&file, list, 0);
+    file.Close();
+    return saved;
+}
+
+CObList* LoadText(const ScratchFolder& folder, const std::string& text)
+{
+    const CString path = folder.File("in.txt");
+    WriteBytesTo(path.str(), B(text));
+    return LoadTextFile(path);
 }

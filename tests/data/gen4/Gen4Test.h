@@ -15,6 +15,7 @@
 #include "data/KesObjList.h"
 #include "data/gen4/KesmoObject4.h"
 #include "tests/support/Gen4Items.h"
+#include "tests/support/ScratchFolder.h"
 
 // The code tables that escaped and display text need (the program builds them at start-up).
 class Gen4Test : public ::testing::Test {
@@ -41,6 +42,14 @@ struct OwnedList {
     CObList* get() const { return list; }
     CObList* list;
 };
+
+// Record files and text files of generation 4 as the file functions read and write them.
+CObList* LoadRecordFile(const CString& path);
+int SaveRecordFile(const CString& path, CObList* list);
+CObList* LoadTextFile(const CString& path);
+int SaveTextFile(const CString& path, CObList* list);
+// A text file of `text` in the folder, loaded.
+CObList* LoadText(const ScratchFolder& folder, const std::string& text);
 
 // The object at `index` of the list's top level (null outside).
 CKesmoObject* ObjectAt(CObList* list, int index);
