@@ -347,3 +347,11 @@ std::string ComPortPath(int port)
     }
     return Exists(path) ? path : std::string();
 }
+
+unsigned CSerialPort::OutputQueue() const
+{
+    int queued = 0;
+    if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued < 0)
+        return 0;
+    return unsigned(queued);
+}

@@ -42,6 +42,8 @@ public:
     long WriteAvailable(const unsigned char* buffer, unsigned size, int& error);
     // The line errors counted since the last call (SERIAL_ERR_* flags).
     DWORD TakeLineErrors();
+    // Bytes written but not yet sent by the port.
+    unsigned OutputQueue() const;
     void SetDtr(bool on);
     // False when the port has no such line (a pseudo-terminal) or refuses it.
     bool SetRts(bool on);
