@@ -76,7 +76,7 @@ def record_file_seeds():
     # One data record read in three pieces, the first byte of the middle one outside the sum.
     whole = bytes(range(1, 31))
     summed = whole[:10] + whole[11:]
-    write("RecordFile", "pieces-with-skip",
+    write("RecordFile", "chunks-with-skip",
           record_plan([("data", 10, 1, 0), ("data", 10, 0, 1), ("data", 10, 2, 0)])
           + b":" + whole + bytes([checksum(summed)]))
     # The caller read the ':' and the first four bytes of the header itself.
@@ -84,7 +84,7 @@ def record_file_seeds():
           record_plan([("header", 24, 4), ("header", 8, 0)]) + record(b"REQ\x00" + bytes(20)) + record(b"END\xff\xff\xff\xff\xff"))
     # A piece long enough for the other checksum rule.
     big = bytes((i * 7) & 0xFF for i in range(0x8000))
-    write("RecordFile", "long-piece", record_plan([("data", 0x8000, 3, 0)]) + record(big))
+    write("RecordFile", "long-record", record_plan([("data", 0x8000, 3, 0)]) + record(big))
 
 
 # ---- TextFile: [marked line][delimiter][keyword length][keyword][text]
