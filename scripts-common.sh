@@ -15,6 +15,7 @@ kes_install_missing() {
     fi
 }
 
+# KES_JOBS caps parallel compiles and tests when the machine is shared.
 kes_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${KES_JOBS:-}" ]; then echo "$KES_JOBS"; else nproc 2>/dev/null || echo 2; fi
 }
