@@ -3,7 +3,8 @@
 
 Each target reads its input as a small plan followed by the bytes of the format (see the target's
 file in fuzz/targets/); the seeds are small valid examples of both, built here from the formats
-themselves. Files other than seed-* (crashes found and fixed) are left alone.
+themselves. Files other than seed-* (crashes found and fixed, samples built by
+hand) are left alone.
 
     fuzz/tools/make_corpus.py
 """
