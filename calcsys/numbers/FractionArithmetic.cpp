@@ -1,8 +1,9 @@
 // Exact fraction arithmetic and decimal-to-fraction conversion. All
-// intermediate arithmetic is decimal, on integers small enough to be exact.
+// intermediate arithmetic is decimal. Products of the longest numerators and
+// denominators can pass fifteen digits; a result that then does not reduce to
+// a fraction cell is computed by the decimal operation instead.
 #include "calcsys/numbers/FractionArithmetic.h"
 
-#include <cstring>
 #include <utility>
 
 #include "calcsys/numbers/FractionParts.h"
@@ -41,20 +42,11 @@ oneside_bcd CleanNoise(const oneside_bcd& c)
     return *RealCleanNoise(&c, &r);
 }
 
-void CopyCell(const oneside_bcd& from, oneside_bcd* to) { std::memmove(to->b, from.b, sizeof to->b); }
-
 } // namespace
 
 oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
 {
-    if (ValueErrorCode(a) != 0) {
-        std::memmove(result->b, a->b, sizeof result->b);
-        return result;
-    }
-    if (op != kOpSqrt && ValueErrorCode(b) != 0) {
-        std::memmove(result->b, b->b, sizeof result->b);
-        return result;
-    }
+    if (PassError(a, result) || (op != kOpSqrt && PassError(b, result))) return result;
     // The operands may lie in the result cell.
     const oneside_bcd ca = *a;
     const oneside_bcd cb = op != kOpSqrt ? *b : Zero();
@@ -134,10 +126,7 @@ oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, ones
     oneside_bcd packed;
     RealZero(&packed);
     FractionPack(&R, &packed);
-    if (ValueErrorCode(&packed) == 0 && (IsFraction(&packed) || IsInteger(packed))) {
-        CopyCell(packed, result);
-        return result;
-    }
+    if (ValueErrorCode(&packed) == 0 && (IsFraction(&packed) || IsInteger(packed))) return CopyCell(&packed, result);
     return decimalFallback();
 }
 
@@ -189,7 +178,7 @@ oneside_bcd* RealPowerNegativeBase(const oneside_bcd* x, const oneside_bcd* y, o
 oneside_bcd* DecimalToFraction(const oneside_bcd* x, oneside_bcd* result, oneside_bcd* /*scratch*/)
 {
     const oneside_bcd cx = *x;
-    CopyCell(cx, result);
+    CopyCell(&cx, result);
     if (ValueErrorCode(&cx) != 0 || IsFraction(&cx) || IsIntegerValue(&cx) != 0) return result;
 
     const oneside_bcd zero = Zero(), one = Small(1);

@@ -96,8 +96,7 @@ oneside_bcd* FractionPack(const FractionParts* p, oneside_bcd* cell)
     RealZero(&zero);
     if (RealIsEqual(&p->numerator, &zero) == 1) {
         if (p->sign == -1) return RealNegate(&p->integerPart, cell);
-        std::memmove(cell->b, p->integerPart.b, sizeof cell->b);
-        return cell;
+        return CopyCell(&p->integerPart, cell);
     }
     const bool hasInteger = RealIsGreater(&p->integerPart, &zero) == 1;
     const int ei = hasInteger ? RealExponent(&p->integerPart) : -2;
@@ -170,10 +169,7 @@ void FractionUnpack(const oneside_bcd* cell, FractionParts* p)
 
 oneside_bcd* FractionToDecimal(const oneside_bcd* cell, oneside_bcd* result)
 {
-    if (ValueErrorCode(cell) != 0 || ValueKind(cell) != 1 || !IsFraction(cell)) {
-        std::memmove(result->b, cell->b, sizeof result->b);
-        return result;
-    }
+    if (ValueErrorCode(cell) != 0 || ValueKind(cell) != 1 || !IsFraction(cell)) return CopyCell(cell, result);
     FractionParts p;
     FractionUnpack(cell, &p);
     oneside_bcd quotient;

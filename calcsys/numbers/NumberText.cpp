@@ -225,6 +225,7 @@ int TextLength(const std::uint8_t* text, int size)
 std::uint8_t* FractionToEditText(const oneside_bcd* cell, std::uint8_t* buffer)
 {
     if (ValueErrorCode(cell) != 0 || ValueKind(cell) != 1 || !IsFraction(cell)) return buffer;
+    std::memset(buffer, 0, kRealEditTextSize); // an edit text is zero-padded, whoever calls
     int n = 0;
     const int signCode = cell->b[0] >> 4;
     if (signCode == 5 || signCode == 6) buffer[n++] = kEditNegative;

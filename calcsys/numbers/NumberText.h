@@ -39,7 +39,8 @@ inline constexpr int kRealEditTextSize = 22;
 inline constexpr int kValueEditTextSize = 45;
 // A real or fraction; an error value gives the empty text. Returns the buffer.
 std::uint8_t* RealToEditText(const oneside_bcd* cell, std::uint8_t* buffer);
-// A fraction's digit string; a cell that is not a fraction leaves the buffer alone.
+// A fraction's digit string, zero-padded; a cell that is not a fraction leaves
+// the buffer alone.
 std::uint8_t* FractionToEditText(const oneside_bcd* cell, std::uint8_t* buffer);
 // A real or complex value (45-byte buffer); an error value gives the empty text.
 std::uint8_t* ValueToEditText(const complex_bcd* value, std::uint8_t* buffer);

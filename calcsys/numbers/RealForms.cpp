@@ -129,14 +129,6 @@ AngleKernel AngleKernelOf(int op)
     }
 }
 
-// Copies an error operand to the result; true when it did.
-bool PassError(const oneside_bcd* operand, oneside_bcd* result)
-{
-    if (ValueErrorCode(operand) == 0) return false;
-    std::memmove(result->b, operand->b, sizeof result->b);
-    return true;
-}
-
 } // namespace
 
 oneside_bcd* RealBinaryOp(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)

@@ -1,21 +1,12 @@
 // Real operations on value cells.
 #include "calcsys/numbers/RealOps.h"
 
-#include <cstring>
-
 #include "calcsys/numbers/FractionArithmetic.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/RealForms.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
 namespace {
-
-bool CopyError(const oneside_bcd* a, oneside_bcd* result)
-{
-    if (ValueErrorCode(a) == 0) return false;
-    std::memmove(result->b, a->b, sizeof result->b);
-    return true;
-}
 
 // Exact arithmetic when a is a fraction and b a fraction or an integer, or b a
 // fraction and a an integer.
@@ -48,59 +39,52 @@ bool IsZeroByExponentField(const oneside_bcd* d)
 
 } // namespace
 
+// The named operations that are one call of a dispatcher with a fixed
+// operation number.
+#define REAL_BINARY(name, op)                                                     \
+    oneside_bcd* name(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r) \
+    {                                                                             \
+        return RealBinaryOp(op, a, b, r);                                         \
+    }
+#define REAL_UNARY(name, op)                                 \
+    oneside_bcd* name(const oneside_bcd* a, oneside_bcd* r) \
+    {                                                        \
+        return RealUnaryOp(op, a, r);                        \
+    }
+#define REAL_ANGLE(name, op)                                           \
+    oneside_bcd* name(const oneside_bcd* a, oneside_bcd* r, int unit) \
+    {                                                                  \
+        return RealAngleOp(op, a, r, unit);                            \
+    }
+#define REAL_COMPARE(name, op) \
+    int name(const oneside_bcd* a, const oneside_bcd* b) { return RealCompare(op, a, b); }
+// Exact-fraction operation when the operands allow it, else the decimal one.
+#define REAL_CHOICE(name, fractionOp, decimalOp)                                  \
+    oneside_bcd* name(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r) \
+    {                                                                             \
+        return ChooseArithmetic(fractionOp, decimalOp, a, b, r);                  \
+    }
+
 // ---------------------------------------------------------------- decimal operations
 
-oneside_bcd* DecAdd(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r) { return RealBinaryOp(kOpAdd, a, b, r); }
-oneside_bcd* DecAddClean(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpAddClean, a, b, r);
-}
-oneside_bcd* DecSubtract(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpSubtract, a, b, r);
-}
-oneside_bcd* DecSubtractClean(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpSubtractClean, a, b, r);
-}
-oneside_bcd* DecMultiply(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpMultiply, a, b, r);
-}
-oneside_bcd* DecDivide(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpDivide, a, b, r);
-}
-oneside_bcd* DecSqrt(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpSqrt, a, r); }
-oneside_bcd* DecAbs(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpAbs, a, r); }
-oneside_bcd* DecNegate(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpNegate, a, r); }
+REAL_BINARY(DecAdd, kOpAdd)
+REAL_BINARY(DecAddClean, kOpAddClean)
+REAL_BINARY(DecSubtract, kOpSubtract)
+REAL_BINARY(DecSubtractClean, kOpSubtractClean)
+REAL_BINARY(DecMultiply, kOpMultiply)
+REAL_BINARY(DecDivide, kOpDivide)
+REAL_UNARY(DecSqrt, kOpSqrt)
+REAL_UNARY(DecAbs, kOpAbs)
+REAL_UNARY(DecNegate, kOpNegate)
 
 // ---------------------------------------------------------------- arithmetic with the fraction choice
 
-oneside_bcd* RealAdd(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return ChooseArithmetic(kOpAdd, kOpAdd, a, b, r);
-}
-oneside_bcd* RealAddClean(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return ChooseArithmetic(kOpAdd, kOpAddClean, a, b, r);
-}
-oneside_bcd* RealSubtract(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return ChooseArithmetic(kOpSubtract, kOpSubtract, a, b, r);
-}
-oneside_bcd* RealSubtractClean(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return ChooseArithmetic(kOpSubtract, kOpSubtractClean, a, b, r);
-}
-oneside_bcd* RealMultiply(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return ChooseArithmetic(kOpMultiply, kOpMultiply, a, b, r);
-}
-oneside_bcd* RealDivide(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return ChooseArithmetic(kOpDivide, kOpDivide, a, b, r);
-}
+REAL_CHOICE(RealAdd, kOpAdd, kOpAdd)
+REAL_CHOICE(RealAddClean, kOpAdd, kOpAddClean)
+REAL_CHOICE(RealSubtract, kOpSubtract, kOpSubtract)
+REAL_CHOICE(RealSubtractClean, kOpSubtract, kOpSubtractClean)
+REAL_CHOICE(RealMultiply, kOpMultiply, kOpMultiply)
+REAL_CHOICE(RealDivide, kOpDivide, kOpDivide)
 
 oneside_bcd* RealDivideExact(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
 {
@@ -134,94 +118,63 @@ oneside_bcd* RealPower(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* 
     if (IsFraction(x) && (IsFraction(y) || IsIntegerValue(y) == 1)) return FracPower(x, y, r);
     return DecPower(x, y, r);
 }
-
 // ---------------------------------------------------------------- comparisons
 
-int RealIsEqual(const oneside_bcd* a, const oneside_bcd* b) { return RealCompare(kOpEqual, a, b); }
-int RealIsNotEqual(const oneside_bcd* a, const oneside_bcd* b) { return RealCompare(kOpNotEqual, a, b); }
-int RealIsLess(const oneside_bcd* a, const oneside_bcd* b) { return RealCompare(kOpLess, a, b); }
-int RealIsGreater(const oneside_bcd* a, const oneside_bcd* b) { return RealCompare(kOpGreater, a, b); }
-int RealIsLessEqual(const oneside_bcd* a, const oneside_bcd* b) { return RealCompare(kOpLessEqual, a, b); }
-int RealIsGreaterEqual(const oneside_bcd* a, const oneside_bcd* b) { return RealCompare(kOpGreaterEqual, a, b); }
+REAL_COMPARE(RealIsEqual, kOpEqual)
+REAL_COMPARE(RealIsNotEqual, kOpNotEqual)
+REAL_COMPARE(RealIsLess, kOpLess)
+REAL_COMPARE(RealIsGreater, kOpGreater)
+REAL_COMPARE(RealIsLessEqual, kOpLessEqual)
+REAL_COMPARE(RealIsGreaterEqual, kOpGreaterEqual)
 
-oneside_bcd* RealEqualValue(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpEqual, a, b, r);
-}
-oneside_bcd* RealNotEqualValue(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpNotEqual, a, b, r);
-}
-oneside_bcd* RealLessValue(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpLess, a, b, r);
-}
-oneside_bcd* RealGreaterValue(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpGreater, a, b, r);
-}
-oneside_bcd* RealLessEqualValue(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpLessEqual, a, b, r);
-}
-oneside_bcd* RealGreaterEqualValue(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpGreaterEqual, a, b, r);
-}
+REAL_BINARY(RealEqualValue, kOpEqual)
+REAL_BINARY(RealNotEqualValue, kOpNotEqual)
+REAL_BINARY(RealLessValue, kOpLess)
+REAL_BINARY(RealGreaterValue, kOpGreater)
+REAL_BINARY(RealLessEqualValue, kOpLessEqual)
+REAL_BINARY(RealGreaterEqualValue, kOpGreaterEqual)
 
 // ---------------------------------------------------------------- functions
 
-oneside_bcd* RealExp(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpExp, a, r); }
-oneside_bcd* RealLn(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpLn, a, r); }
-oneside_bcd* RealLog(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpLog, a, r); }
-oneside_bcd* RealSinh(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpSinh, a, r); }
-oneside_bcd* RealCosh(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpCosh, a, r); }
-oneside_bcd* RealTanh(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpTanh, a, r); }
-oneside_bcd* RealAsinh(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpAsinh, a, r); }
-oneside_bcd* RealAcosh(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpAcosh, a, r); }
-oneside_bcd* RealAtanh(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpAtanh, a, r); }
-oneside_bcd* RealSign(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpSign, a, r); }
-oneside_bcd* RealIntg(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpIntg, a, r); }
-oneside_bcd* RealInt(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpInt, a, r); }
-oneside_bcd* RealFrac(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpFrac, a, r); }
-oneside_bcd* RealPow10(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpPow10, a, r); }
-oneside_bcd* RealRoundInt(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpRoundInt, a, r); }
-oneside_bcd* RealFactorial(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpFactorial, a, r); }
-oneside_bcd* RealLogicalNot(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpLogicalNot, a, r); }
-oneside_bcd* RealLnOnePlus(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpLnOnePlus, a, r); }
-oneside_bcd* RealLogOnePlus(const oneside_bcd* a, oneside_bcd* r) { return RealUnaryOp(kOpLogOnePlus, a, r); }
-oneside_bcd* RealPow10MinusOne(const oneside_bcd* a, oneside_bcd* r)
-{
-    return RealUnaryOp(kOpPow10MinusOne, a, r);
-}
+REAL_UNARY(RealExp, kOpExp)
+REAL_UNARY(RealLn, kOpLn)
+REAL_UNARY(RealLog, kOpLog)
+REAL_UNARY(RealSinh, kOpSinh)
+REAL_UNARY(RealCosh, kOpCosh)
+REAL_UNARY(RealTanh, kOpTanh)
+REAL_UNARY(RealAsinh, kOpAsinh)
+REAL_UNARY(RealAcosh, kOpAcosh)
+REAL_UNARY(RealAtanh, kOpAtanh)
+REAL_UNARY(RealSign, kOpSign)
+REAL_UNARY(RealIntg, kOpIntg)
+REAL_UNARY(RealInt, kOpInt)
+REAL_UNARY(RealFrac, kOpFrac)
+REAL_UNARY(RealPow10, kOpPow10)
+REAL_UNARY(RealRoundInt, kOpRoundInt)
+REAL_UNARY(RealFactorial, kOpFactorial)
+REAL_UNARY(RealLogicalNot, kOpLogicalNot)
+REAL_UNARY(RealLnOnePlus, kOpLnOnePlus)
+REAL_UNARY(RealLogOnePlus, kOpLogOnePlus)
+REAL_UNARY(RealPow10MinusOne, kOpPow10MinusOne)
 
-oneside_bcd* RealSin(const oneside_bcd* a, oneside_bcd* r, int unit) { return RealAngleOp(kOpSin, a, r, unit); }
-oneside_bcd* RealCos(const oneside_bcd* a, oneside_bcd* r, int unit) { return RealAngleOp(kOpCos, a, r, unit); }
-oneside_bcd* RealTan(const oneside_bcd* a, oneside_bcd* r, int unit) { return RealAngleOp(kOpTan, a, r, unit); }
-oneside_bcd* RealAsin(const oneside_bcd* a, oneside_bcd* r, int unit) { return RealAngleOp(kOpAsin, a, r, unit); }
-oneside_bcd* RealAcos(const oneside_bcd* a, oneside_bcd* r, int unit) { return RealAngleOp(kOpAcos, a, r, unit); }
-oneside_bcd* RealAtan(const oneside_bcd* a, oneside_bcd* r, int unit) { return RealAngleOp(kOpAtan, a, r, unit); }
+REAL_ANGLE(RealSin, kOpSin)
+REAL_ANGLE(RealCos, kOpCos)
+REAL_ANGLE(RealTan, kOpTan)
+REAL_ANGLE(RealAsin, kOpAsin)
+REAL_ANGLE(RealAcos, kOpAcos)
+REAL_ANGLE(RealAtan, kOpAtan)
 
-oneside_bcd* RealPermutations(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpPermutations, a, b, r);
-}
-oneside_bcd* RealCombinations(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpCombinations, a, b, r);
-}
-oneside_bcd* RealLogicalAnd(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpLogicalAnd, a, b, r);
-}
-oneside_bcd* RealLogicalOr(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpLogicalOr, a, b, r);
-}
-oneside_bcd* RealMod(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* r)
-{
-    return RealBinaryOp(kOpMod, a, b, r);
-}
+REAL_BINARY(RealPermutations, kOpPermutations)
+REAL_BINARY(RealCombinations, kOpCombinations)
+REAL_BINARY(RealLogicalAnd, kOpLogicalAnd)
+REAL_BINARY(RealLogicalOr, kOpLogicalOr)
+REAL_BINARY(RealMod, kOpMod)
+
+#undef REAL_BINARY
+#undef REAL_UNARY
+#undef REAL_ANGLE
+#undef REAL_COMPARE
+#undef REAL_CHOICE
 
 // ---------------------------------------------------------------- rules of their own
 
@@ -243,14 +196,14 @@ bool IsNegativeFraction(const oneside_bcd* a) { return a->b[0] == 0x6A || a->b[0
 
 oneside_bcd* FracAbs(const oneside_bcd* a, oneside_bcd* r)
 {
-    std::memmove(r->b, a->b, sizeof r->b);
+    CopyCell(a, r);
     if (IsNegativeFraction(r)) r->b[0] = 0x1A;
     return r;
 }
 
 oneside_bcd* FracNegate(const oneside_bcd* a, oneside_bcd* r)
 {
-    std::memmove(r->b, a->b, sizeof r->b);
+    CopyCell(a, r);
     r->b[0] = IsNegativeFraction(r) ? 0x1A : 0x6A;
     return r;
 }
@@ -269,10 +222,7 @@ oneside_bcd* RealNegate(const oneside_bcd* a, oneside_bcd* r)
 
 oneside_bcd* RealCleanNoise(const oneside_bcd* a, oneside_bcd* r)
 {
-    if (ValueErrorCode(a) == 0 && IsFraction(a)) {
-        std::memmove(r->b, a->b, sizeof r->b);
-        return r;
-    }
+    if (ValueErrorCode(a) == 0 && IsFraction(a)) return CopyCell(a, r);
     return RealUnaryOp(kOpCleanNoise, a, r);
 }
 
@@ -280,7 +230,7 @@ namespace {
 // Copies a and, unless the unit is the one a is already in, converts it.
 oneside_bcd* AngleConversion(int op, int sourceUnit, const oneside_bcd* a, oneside_bcd* r, int unit)
 {
-    std::memmove(r->b, a->b, sizeof r->b);
+    CopyCell(a, r);
     if (unit == sourceUnit) return r;
     return RealAngleOp(op, r, r, unit);
 }
@@ -301,7 +251,7 @@ oneside_bcd* RealFromGrads(const oneside_bcd* a, oneside_bcd* r, int unit)
 
 oneside_bcd* RealAtan2(const oneside_bcd* y, const oneside_bcd* x, oneside_bcd* r, int unit)
 {
-    if (CopyError(x, r) || CopyError(y, r)) return r;
+    if (PassError(x, r) || PassError(y, r)) return r;
     BcdUnpacked wx, wy;
     UnpackReal(x, &wx);
     UnpackReal(y, &wy);
@@ -313,7 +263,7 @@ namespace {
 oneside_bcd* RoundDigits(const oneside_bcd* a, oneside_bcd* r, int n,
                          std::uint16_t (*kernel)(BcdUnpacked*, std::uint16_t))
 {
-    if (CopyError(a, r)) return r;
+    if (PassError(a, r)) return r;
     if (n < 1 || n > 15) return MakeErrorValue(kErrMath, r);
     BcdUnpacked w;
     UnpackReal(a, &w);
@@ -334,7 +284,7 @@ oneside_bcd* RealRoundUpDigits(const oneside_bcd* a, oneside_bcd* r, int n)
 
 oneside_bcd* RealRndFix(const oneside_bcd* a, oneside_bcd* r, int n)
 {
-    if (CopyError(a, r)) return r;
+    if (PassError(a, r)) return r;
     if (n < 0 || n > 10) return MakeErrorValue(kErrArgument, r);
     if (n == 10) return RealRoundDigits(a, r, 11);
     const int k = n + RealExponent(a) + 2;
@@ -353,7 +303,7 @@ int RealExponent(const oneside_bcd* a)
 
 oneside_bcd* RealScalePow10(const oneside_bcd* a, oneside_bcd* r, int n)
 {
-    if (CopyError(a, r)) return r;
+    if (PassError(a, r)) return r;
     FractionToDecimal(a, r);
     if (ValueErrorCode(r) != 0 || n == 0 || IsZeroByExponentField(r)) return r;
     const long long e = static_cast<long long>(ExponentOfDecimal(r)) + n;

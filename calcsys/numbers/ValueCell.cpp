@@ -136,6 +136,19 @@ unsigned ValueErrorCode(const oneside_bcd* cell)
     return (cell->b[0] & 0xF0) == 0xF0 ? cell->b[1] : 0u;
 }
 
+oneside_bcd* CopyCell(const oneside_bcd* from, oneside_bcd* to)
+{
+    std::memmove(to->b, from->b, sizeof to->b);
+    return to;
+}
+
+bool PassError(const oneside_bcd* operand, oneside_bcd* result)
+{
+    if (ValueErrorCode(operand) == 0) return false;
+    CopyCell(operand, result);
+    return true;
+}
+
 int ValueIsComplex(const oneside_bcd* cell)
 {
     if (ValueErrorCode(cell) != 0) return -1;

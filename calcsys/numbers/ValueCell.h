@@ -116,6 +116,13 @@ oneside_bcd* MakeErrorValue(unsigned code, oneside_bcd* cell);
 // Byte 1 when the high nibble of byte 0 is 0xF, else 0 (non-zero: an error value).
 unsigned ValueErrorCode(const oneside_bcd* cell);
 
+// All 12 bytes of a cell copied; the cells may be the same. Returns the target.
+oneside_bcd* CopyCell(const oneside_bcd* from, oneside_bcd* to);
+
+// An error operand copied to the result (12 bytes), as every operation passes
+// one on; true when the operand was an error value.
+bool PassError(const oneside_bcd* operand, oneside_bcd* result);
+
 // -1 for an error value, 1 when bit 7 of byte 0 is set, else 0.
 int ValueIsComplex(const oneside_bcd* cell);
 

@@ -1,8 +1,6 @@
 // The value layer.
 #include "calcsys/numbers/ValueLayer.h"
 
-#include <cstring>
-
 complex_bcd* ListWorkerPlaceholder(const complex_bcd* /*list*/, complex_bcd* result)
 {
     MakeErrorValue(kErrMath, &result->re);
@@ -16,7 +14,7 @@ complex_bcd* ValueRealPart(const complex_bcd* a, complex_bcd* result)
     case 3: MakeErrorValue(kErrMath, &result->re); return result;
     default: break;
     }
-    std::memmove(result->re.b, a->re.b, sizeof result->re.b);
+    CopyCell(&a->re, &result->re);
     if (ValueErrorCode(a) == 0) result->re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
     return result;
 }

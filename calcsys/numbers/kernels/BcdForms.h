@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 
 #pragma pack(push, 1)
 struct BcdUnpacked {
@@ -53,6 +55,18 @@ inline std::uint16_t ExponentWord(const BcdUnpacked& v) { return LoadWordLE(v.b 
 inline std::uint16_t ExponentWord(const BcdExtended& v) { return LoadWordLE(v.b + kExtendedWordOffset); }
 inline void SetExponentWord(BcdUnpacked& v, std::uint16_t w) { StoreWordLE(v.b + kUnpackedWordOffset, w); }
 inline void SetExponentWord(BcdExtended& v, std::uint16_t w) { StoreWordLE(v.b + kExtendedWordOffset, w); }
+
+// Fills a working or extended form: the given digit bytes from byte 0 on, zero
+// after them, and the exponent word. Returns the form.
+template <typename Form>
+Form* WriteForm(Form* out, std::initializer_list<std::uint8_t> digits, std::uint16_t word)
+{
+    std::memset(out->b, 0, sizeof out->b);
+    int i = 0;
+    for (std::uint8_t d : digits) out->b[i++] = d;
+    SetExponentWord(*out, word);
+    return out;
+}
 
 // Eight packed BCD digits (most significant in bits 31-28) as their value,
 // each nibble counted at its face value in its place (a nibble 0xA in the

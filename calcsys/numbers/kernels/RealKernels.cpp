@@ -2,25 +2,11 @@
 // tests, integer conversions and the working-form constants.
 #include "calcsys/numbers/kernels/RealKernels.h"
 
-#include <cstring>
-#include <initializer_list>
-
 #include "calcsys/numbers/kernels/KernelFrame.h"
 
 using namespace kernel_frame;
 
 // ---------------------------------------------------------------- constructors
-
-namespace {
-BcdUnpacked* WriteWorking(BcdUnpacked* w, std::initializer_list<std::uint8_t> digits, std::uint16_t word)
-{
-    std::memset(w->b, 0, sizeof w->b);
-    int i = 0;
-    for (std::uint8_t d : digits) w->b[i++] = d;
-    SetExponentWord(*w, word);
-    return w;
-}
-} // namespace
 
 std::uint16_t MakeErrorReal(unsigned number, BcdUnpacked* w)
 {
@@ -34,30 +20,30 @@ std::uint16_t MakeSmallReal(unsigned n, BcdUnpacked* w)
 {
     if (n > 10) return MakeErrorReal(kKernelDomain, w);
     if (n == 0) {
-        WriteWorking(w, {}, 0);
+        WriteForm(w, {}, 0);
     } else if (n == 10) {
-        WriteWorking(w, {0x01}, 0x1001);
+        WriteForm(w, {0x01}, 0x1001);
     } else {
-        WriteWorking(w, {static_cast<std::uint8_t>(n)}, 0x1000);
+        WriteForm(w, {static_cast<std::uint8_t>(n)}, 0x1000);
     }
     return 0;
 }
 
-BcdUnpacked* KernelZero(BcdUnpacked* w) { return WriteWorking(w, {}, 0); }
-BcdUnpacked* KernelOne(BcdUnpacked* w) { return WriteWorking(w, {0x01}, 0x1000); }
-BcdUnpacked* KernelInt16Max(BcdUnpacked* w) { return WriteWorking(w, {0x03, 0x27, 0x67}, 0x1004); }
-BcdUnpacked* KernelInt16Min(BcdUnpacked* w) { return WriteWorking(w, {0x03, 0x27, 0x68}, 0x6004); }
-BcdUnpacked* KernelInt32Max(BcdUnpacked* w) { return WriteWorking(w, {0x02, 0x14, 0x74, 0x83, 0x64, 0x70}, 0x1009); }
-BcdUnpacked* KernelInt32Min(BcdUnpacked* w) { return WriteWorking(w, {0x02, 0x14, 0x74, 0x83, 0x64, 0x80}, 0x6009); }
+BcdUnpacked* KernelZero(BcdUnpacked* w) { return WriteForm(w, {}, 0); }
+BcdUnpacked* KernelOne(BcdUnpacked* w) { return WriteForm(w, {0x01}, 0x1000); }
+BcdUnpacked* KernelInt16Max(BcdUnpacked* w) { return WriteForm(w, {0x03, 0x27, 0x67}, 0x1004); }
+BcdUnpacked* KernelInt16Min(BcdUnpacked* w) { return WriteForm(w, {0x03, 0x27, 0x68}, 0x6004); }
+BcdUnpacked* KernelInt32Max(BcdUnpacked* w) { return WriteForm(w, {0x02, 0x14, 0x74, 0x83, 0x64, 0x70}, 0x1009); }
+BcdUnpacked* KernelInt32Min(BcdUnpacked* w) { return WriteForm(w, {0x02, 0x14, 0x74, 0x83, 0x64, 0x80}, 0x6009); }
 
 BcdUnpacked* KernelPi(BcdUnpacked* w)
 {
-    return WriteWorking(w, {0x03, 0x14, 0x15, 0x92, 0x65, 0x35, 0x89, 0x80}, 0x1000);
+    return WriteForm(w, {0x03, 0x14, 0x15, 0x92, 0x65, 0x35, 0x89, 0x80}, 0x1000);
 }
 
 BcdUnpacked* KernelQuarterPi(BcdUnpacked* w)
 {
-    return WriteWorking(w, {0x07, 0x85, 0x39, 0x81, 0x63, 0x39, 0x74, 0x50}, 0x0999);
+    return WriteForm(w, {0x07, 0x85, 0x39, 0x81, 0x63, 0x39, 0x74, 0x50}, 0x0999);
 }
 
 // ---------------------------------------------------------------- arithmetic
@@ -106,7 +92,7 @@ std::uint16_t KernelMod(BcdUnpacked* a, const BcdUnpacked* b)
     }
     if (IsNonInteger(a) || IsNonInteger(b)) return MakeErrorReal(kKernelMath, a);
     BcdUnpacked limit;
-    WriteWorking(&limit, {0x01}, 0x1023); // 1E23
+    WriteForm(&limit, {0x01}, 0x1023); // 1E23
     const BcdUnpacked ma = Magnitude(a), mb = Magnitude(b);
     if (Compare(&ma, &limit) != 2 || Compare(&mb, &limit) != 2) return MakeErrorReal(kKernelMath, a);
     // q = Int(a / b) x b in extended form, then a - q.
@@ -188,7 +174,7 @@ namespace {
 bool CountingRefused(const BcdUnpacked* n, const BcdUnpacked* r)
 {
     BcdUnpacked limit;
-    WriteWorking(&limit, {0x01}, 0x1010); // 1E10
+    WriteForm(&limit, {0x01}, 0x1010); // 1E10
     if (Compare(n, &limit) != 2) return true;
     if (IsNonInteger(n) || IsNegative(n)) return true;
     if (IsNonInteger(r) || IsNegative(r)) return true;

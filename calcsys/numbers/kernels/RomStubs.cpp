@@ -2,7 +2,6 @@
 #include "calcsys/numbers/kernels/RomStubs.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/sh/ShKernelRunner.h"
@@ -195,18 +194,6 @@ std::uint16_t ExtAtanInUnit(BcdExtended* value, int unit)
 }
 
 // ---------------------------------------------------------------- constants
-
-namespace {
-template <typename Form>
-Form* WriteForm(Form* out, std::initializer_list<std::uint8_t> digits, std::uint16_t word)
-{
-    std::memset(out->b, 0, sizeof out->b);
-    int i = 0;
-    for (std::uint8_t d : digits) out->b[i++] = d;
-    SetExponentWord(*out, word);
-    return out;
-}
-} // namespace
 
 BcdExtended* ExtPi(BcdExtended* out)
 {

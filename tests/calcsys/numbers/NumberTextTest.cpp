@@ -2,6 +2,7 @@
 // trips of random cells through their edit texts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -70,7 +71,9 @@ TEST(NumberText, TextToValueExamples)
         oneside_bcd c = Scratch();
         TextToValue(r.text, &c);
         EXPECT_EQ(Show(c), r.cell) << r.text;
-        if (ValueErrorCode(&c) == 0) EXPECT_EQ(BytesToHex(c.b + 9, 3), "5A5A5A") << r.text;
+        if (ValueErrorCode(&c) == 0) {
+            EXPECT_EQ(BytesToHex(c.b + 9, 3), "5A5A5A") << r.text;
+        }
     }
 }
 
@@ -133,6 +136,19 @@ TEST(NumberText, RealEditTexts)
     std::memset(buffer, 0xEE, sizeof buffer);
     FractionToEditText(&five, buffer);
     EXPECT_EQ(buffer[0], 0xEE);
+    // Called on its own over an old text, it still leaves its text zero-padded.
+    const struct {
+        const char* fraction;
+        const char* edit;
+    } fractions[] = {{"1a3", "1/3"}, {"-12a345", "~4/115"}, {"2a1a3", "2/1/3"}};
+    for (const auto& r : fractions) {
+        const oneside_bcd f = Num(r.fraction);
+        std::memset(buffer, 0xEE, sizeof buffer);
+        FractionToEditText(&f, buffer);
+        EXPECT_EQ(Spell(buffer, kRealEditTextSize), r.edit) << r.fraction;
+        for (int i = static_cast<int>(std::strlen(r.edit)); i < kRealEditTextSize; ++i)
+            EXPECT_EQ(buffer[i], 0) << r.fraction << " byte " << i;
+    }
 }
 
 TEST(NumberText, ValueEditTexts)
