@@ -22,7 +22,14 @@ namespace {
 class NodeUsbPort : public CUsbPort {
 public:
     explicit NodeUsbPort(int fd) : m_fd(fd), m_isTerminal(::isatty(fd) != 0) {}
-    ~NodeUsbPort() override { ::close(m_fd); }
+    ~NodeUsbPort() override
+    {
+        // A terminal keeps its exclusive mode while anyone else still holds it open: give it up,
+        // or the next opening (ours included) would be refused as busy.
+        if (m_isTerminal)
+            ::ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
+    }
 
     int Descriptor() const override { return m_fd; }
 

@@ -144,6 +144,12 @@ void PtyCalculator::HangUpNow()
     }
 }
 
+bool PtyCalculator::TerminalIsExclusive() const
+{
+    int exclusive = 0;
+    return m_slave >= 0 && ::ioctl(m_slave, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
+
 void PtyCalculator::Start()
 {
     m_stop = false;

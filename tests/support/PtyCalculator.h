@@ -42,6 +42,10 @@ public:
     void Poll();
     // Closes the calculator's side: the library's reads and writes then fail.
     void HangUpNow();
+    // Whether the terminal is in exclusive mode (TIOCEXCL): then no other opening succeeds, but the
+    // superuser's. The calculator keeps the terminal open, so the mode outlives a closing that does
+    // not give it up.
+    bool TerminalIsExclusive() const;
 
     // Real-time use.
     void Start();

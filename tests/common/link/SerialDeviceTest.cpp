@@ -325,6 +325,22 @@ TEST_F(SerialDeviceTest, APortThatAnotherProgramHoldsIsNotOpened)
     EXPECT_EQ(second.Open("COM1", 0), DEVICE_OK) << second.GetOpenErrorText();
 }
 
+TEST_F(SerialDeviceTest, ThePortIsExclusiveWhileOpenAndFreedWhenClosed)
+{
+    ASSERT_EQ(device.Open("COM1", 0), DEVICE_OK) << device.GetOpenErrorText();
+    EXPECT_TRUE(calc.TerminalIsExclusive());
+    EXPECT_EQ(device.Close(), DEVICE_OK);
+    EXPECT_FALSE(calc.TerminalIsExclusive());
+    // Also when the line cannot be set up once the node is open.
+    EXPECT_EQ(device.Open("COM1:STOP1.5", 0), DEVICE_BAD_OPTION);
+    EXPECT_FALSE(calc.TerminalIsExclusive());
+    {
+        CSerialDevice dropped;
+        ASSERT_EQ(dropped.Open("COM1", 0), DEVICE_OK) << dropped.GetOpenErrorText();
+    }
+    EXPECT_FALSE(calc.TerminalIsExclusive());
+}
+
 namespace {
 // A calculator on COM1 that reads nothing: the port stops draining once the terminal's buffers are
 // full.

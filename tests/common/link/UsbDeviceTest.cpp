@@ -340,6 +340,28 @@ TEST(UsbNodeBackend, ANodeThatAnotherProgramHoldsIsNotOpened)
     EXPECT_EQ(device.Close(), DEVICE_OK);
 }
 
+TEST(UsbNodeBackend, ANodeIsExclusiveWhileOpenAndFreedWhenClosed)
+{
+    // A terminal node that something else keeps open (here the calculator's own side) keeps its
+    // exclusive mode after a closing that does not give it up: the next opening, the reopening of
+    // a screen capture included, would be refused as busy.
+    PtyCalculator node(9);
+    ScopedVariable devices("KES_USB_DEVICES", node.TerminalPath().c_str());
+    VirtualClock clock;  // the pause of Close
+    ScopedClock useClock(clock);
+    {
+        CUsbDevice device;
+        ASSERT_EQ(device.Open(node.TerminalPath().c_str(), 0), DEVICE_OK) << device.GetOpenErrorText();
+        EXPECT_TRUE(node.TerminalIsExclusive());
+        EXPECT_EQ(device.Close(), DEVICE_OK);
+        EXPECT_FALSE(node.TerminalIsExclusive());
+        // Opened again, then dropped while open.
+        ASSERT_EQ(device.Open(node.TerminalPath().c_str(), 0), DEVICE_OK) << device.GetOpenErrorText();
+        EXPECT_TRUE(node.TerminalIsExclusive());
+    }
+    EXPECT_FALSE(node.TerminalIsExclusive());
+}
+
 TEST(UsbNodeBackend, WaitingForACalculatorSleepsAndReadsTheSettingsOnce)
 {
     ScopedVariable devices("KES_USB_DEVICES", nullptr);
