@@ -156,6 +156,8 @@ public:
     // Writes the six fields (null: empty) and their lengths; returns the sum of the lengths. A field
     // longer than 255 characters is cut to 255.
     static unsigned MakePacketDataCommonData(unsigned char* block, const char* const fields[6]);
+    // The size digits of a packet whose flag announces a body ('1'); 0 for any other flag, as the
+    // link reads no size digits and keeps only the 4 header bytes of such a packet.
     static unsigned GetPacketBodySize(const unsigned char* packet);
     static unsigned GetPacketDataSize(const unsigned char* packet);
     // Field n of a command packet's data-common block, and its length; null (length 0) for a field

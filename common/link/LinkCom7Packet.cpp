@@ -72,7 +72,7 @@ unsigned CLinkCom7::MakePacketDataCommonData(unsigned char* block, const char* c
 
 unsigned CLinkCom7::GetPacketBodySize(const unsigned char* packet)
 {
-    if (packet[3] == KES7_FLAG_NO_BODY)
+    if (packet[3] != KES7_FLAG_BODY)
         return 0;
     return Kes7HexValue(reinterpret_cast<const char*>(packet + kSizeDigitsOffset), 4);
 }

@@ -184,6 +184,20 @@ TEST(Kes7PacketDataCommon, FieldsAreTakenOnlyAsFarAsTheBodyGoes)
     }
 }
 
+TEST(Kes7PacketDataCommon, APacketWithoutTheBodyFlagHasNoBodyAndNoFields)
+{
+    // Only the flag '1' announces a body: for any other the link reads no size digits and hands
+    // over the 4 header bytes alone, and nothing past them is read.
+    for (const char flag : {'0', '2', 'x', '\0'}) {
+        std::vector<unsigned char> packet(4);
+        CLinkCom7::MakePacketHeader(packet.data(), KES7_TYPE_COMMAND, "25", BYTE(flag));
+        EXPECT_EQ(CLinkCom7::GetPacketBodySize(packet.data()), 0u) << int(flag);
+        unsigned length = 99;
+        EXPECT_EQ(CLinkCom7::GetDataPointer(packet.data(), 0, length), nullptr) << int(flag);
+        EXPECT_EQ(length, 0u) << int(flag);
+    }
+}
+
 TEST(Kes7PacketDataCommon, DefaultsAndSingleFields)
 {
     unsigned char block[64];

@@ -526,6 +526,8 @@ TEST_P(LinkCom7ReceiveTest, FieldsOfAHandedOverPacketStayInsideIt)
     const Bytes body = B("0080" "00000000" "0300FF0000FF" "ABC");
     Calc().Connect(kIdentity, "MYCALC");
     Calc().Expect(kCommand29).Ack().SendCommand("25", body);
+    // Then one whose flag is neither '0' nor '1': it is kept as its 4 header bytes.
+    Calc().Send(B("\x01" "25x" "21"));
     auto link = Connected();
     ASSERT_EQ(link->WriteCommand("29"), 1);
     std::vector<unsigned char> packet(8 + body.size());
@@ -540,34 +542,15 @@ TEST_P(LinkCom7ReceiveTest, FieldsOfAHandedOverPacketStayInsideIt)
         EXPECT_EQ(CLinkCom7::GetDataPointer(packet.data(), field, fieldLength), nullptr) << field;
         EXPECT_EQ(fieldLength, 0u) << field;
     }
+
+    std::vector<unsigned char> header(4);
+    ASSERT_EQ(link->ReadCmdFileSend(header.data(), unsigned(header.size()), length), 1);
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(CLinkCom7::GetPacketBodySize(header.data()), 0u);
+    fieldLength = 99;
+    EXPECT_EQ(CLinkCom7::GetDataPointer(header.data(), 0, fieldLength), nullptr);
+    EXPECT_EQ(fieldLength, 0u);
     Settle();
-    link->Close(1);
-}
-
-TEST_P(LinkCom7ReceiveTest, LowerCaseChecksumDigitsAreAccepted)
-{
-    Calc().Connect(kIdentity, "MYCALC");
-    Calc().Expect(kCommand29).Send(B("\x06" "010" "6f"));
-    auto link = Connected();
-    EXPECT_EQ(link->WriteCommand("29"), 1);
-    ExpectScriptDone();
-    link->Close(1);
-}
-
-TEST_P(LinkCom7ReceiveTest, BodyUpToTheBufferIsReadAndOneByteMoreIsRefused)
-{
-    Calc().Connect(kIdentity, "MYCALC");
-    // 4,088 body bytes fill the 4,096-byte buffer exactly.
-    Calc().Expect(kCommand29).Send(gen7::Packet(gen7::kAck, "00", Printable(4088)));
-    // 4,089 do not: refused at the size digits.
-    Calc().Expect(B("\x01" "330" "6A")).Send(B("\x06" "001" "0FF9"));
-    auto link = Connected();
-    EXPECT_EQ(link->WriteCommand("29"), 1);
-    ui.ExpectMessage();
-    EXPECT_EQ(link->CommandDataSend("33", 0, nullptr), 0);
-    EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_TOO_LARGE);
-    ExpectMessages({IDS_COM_PORT_ERROR});
-    ExpectScriptDone();
     link->Close(1);
 }
 
@@ -877,30 +860,36 @@ TEST_P(LinkCom7FailureTest, TimeOutWhileTheCalculatorIsToSpeakIsToleratedOnce)
     link->Close(1);
 }
 
-TEST_P(LinkCom7FailureTest, ByteThatStartsNoPacketGivesTheAdvice)
+TEST_P(LinkCom7FailureTest, AnAnswerIsTakenOnlyWhenItIsAWholeGoodPacket)
 {
-    Calc().Connect(kIdentity, "MYCALC");
-    Calc().Expect(kCommand29).Send(B("Z"));
-    auto link = Connected();
-    ui.ExpectMessage();
-    EXPECT_EQ(link->CommandDataSend("29", 0, nullptr), 0);
-    EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_SUM_ERROR);
-    ExpectMessages({IDS_RECEIVE_ERROR});
-    ExpectScriptDone();
-    link->Close(1);
-}
-
-TEST_P(LinkCom7FailureTest, ChecksumMismatchFailsTheRead)
-{
-    Calc().Connect(kIdentity, "MYCALC");
-    Calc().Expect(kCommand29).Send(B("\x06" "000" "71"));
-    auto link = Connected();
-    ui.ExpectMessage();
-    EXPECT_EQ(link->CommandDataSend("29", 0, nullptr), 0);
-    EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_SUM_ERROR);
-    ExpectMessages({IDS_RECEIVE_ERROR});
-    ExpectScriptDone();
-    link->Close(1);
+    // The calculator answers the command "29" with these bytes.
+    const struct Case {
+        const char* what;
+        Bytes answer;
+        int status;  // the device status after the command; 0: the answer was taken
+        std::vector<int> messages;
+    } cases[] = {
+        {"checksum digits in lower case", B("\x06" "010" "6f"), DEVICE_OK, {}},
+        {"a body that fills the 4,096-byte buffer", gen7::Packet(gen7::kAck, "00", Printable(4088)),
+         DEVICE_OK, {}},
+        {"a body one byte larger, refused at its size digits", B("\x06" "001" "0FF9"),
+         KES7_DEVICE_TOO_LARGE, {IDS_COM_PORT_ERROR}},
+        {"a byte that starts no packet", B("Z"), KES7_DEVICE_SUM_ERROR, {IDS_RECEIVE_ERROR}},
+        {"a wrong checksum", B("\x06" "000" "71"), KES7_DEVICE_SUM_ERROR, {IDS_RECEIVE_ERROR}},
+    };
+    for (const Case& c : cases) {
+        Calc().Connect(kIdentity, "MYCALC");
+        Calc().Expect(kCommand29).Send(c.answer);
+        auto link = Connected();
+        const std::size_t shown = ui.MessageTexts().size();
+        for (std::size_t i = 0; i < c.messages.size(); ++i)
+            ui.ExpectMessage();
+        EXPECT_EQ(link->CommandDataSend("29", 0, nullptr), c.status == DEVICE_OK ? 1 : 0) << c.what;
+        EXPECT_EQ(link->GetDeviceStatus(), c.status) << c.what;
+        ExpectMessagesSince(shown, c.messages, c.what);
+        ExpectScriptDone();
+        link->Close(0);
+    }
 }
 
 TEST_P(LinkCom7FailureTest, CancelDuringAReadTellsTheCalculator)
