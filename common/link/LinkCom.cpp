@@ -360,39 +360,30 @@ int CLinkCom::ReadDataRecord(unsigned char* buffer, long size, unsigned short fl
 int CLinkCom::ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                         unsigned long interByteMs)
 {
-    CBaseDevice* device = GetDevCtrl();
-    m_nDeviceStatus = device ? device->ReadBytes(buffer, size, totalMs, interByteMs) : DEVICE_NOT_OPEN;
-    return ShowCommError(m_nDeviceStatus);
+    return ShowCommError(
+        OnDevice([&](CBaseDevice& device) { return device.ReadBytes(buffer, size, totalMs, interByteMs); }));
 }
 
 int CLinkCom::ReadRecordBytes(unsigned char* buffer, unsigned size)
 {
-    CBaseDevice* device = GetDevCtrl();
-    m_nDeviceStatus =
-        device ? device->ReadFollowingBytes(buffer, size, m_dwInterByteTimeout) : DEVICE_NOT_OPEN;
-    return ShowCommError(m_nDeviceStatus);
+    return ShowCommError(OnDevice(
+        [&](CBaseDevice& device) { return device.ReadFollowingBytes(buffer, size, m_dwInterByteTimeout); }));
 }
 
 int CLinkCom::WriteBytes(const unsigned char* buffer, unsigned size)
 {
-    CBaseDevice* device = GetDevCtrl();
-    m_nDeviceStatus = device ? device->WriteBytes(buffer, size) : DEVICE_NOT_OPEN;
-    return ShowCommError(m_nDeviceStatus);
+    return ShowCommError(OnDevice([&](CBaseDevice& device) { return device.WriteBytes(buffer, size); }));
 }
 
 int CLinkCom::Read(unsigned char* buffer, unsigned size, unsigned& got)
 {
     got = 0;
-    CBaseDevice* device = GetDevCtrl();
-    m_nDeviceStatus = device ? device->Read(buffer, size, got) : DEVICE_NOT_OPEN;
-    return ShowCommError(m_nDeviceStatus);
+    return ShowCommError(OnDevice([&](CBaseDevice& device) { return device.Read(buffer, size, got); }));
 }
 
 int CLinkCom::Write(const unsigned char* buffer, unsigned size)
 {
-    CBaseDevice* device = GetDevCtrl();
-    m_nDeviceStatus = device ? device->Write(buffer, size) : DEVICE_NOT_OPEN;
-    return ShowCommError(m_nDeviceStatus);
+    return ShowCommError(OnDevice([&](CBaseDevice& device) { return device.Write(buffer, size); }));
 }
 
 int CLinkCom::ShowLinkError(int code)

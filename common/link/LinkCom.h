@@ -118,6 +118,15 @@ protected:
     // The option string for the device's Open (direction 2 is the screen capture).
     virtual CString GetCommOption(int direction);
     CBaseDevice* GetDevCtrl() const;
+    // Runs `operation` on the link's device and keeps its result as the device status (3, not open,
+    // when the link has no device); returns that status.
+    template <class Operation>
+    int OnDevice(Operation operation)
+    {
+        CBaseDevice* device = GetDevCtrl();
+        m_nDeviceStatus = device ? operation(*device) : DEVICE_NOT_OPEN;
+        return m_nDeviceStatus;
+    }
     // Reads bytes of a record after its ':' (or after its earlier bytes): each byte, the first one
     // included, must come within the inter-byte time-out of the byte before it, through to the
     // checksum. Stores the device status; 1, or 0 with the message shown.

@@ -127,16 +127,13 @@ int CLinkCom7::TimeWait(unsigned long) { return 0; }
 int CLinkCom7::ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                          unsigned long interByteMs)
 {
-    CBaseDevice* device = GetDevCtrl();
-    m_nDeviceStatus = device ? device->ReadBytes(buffer, size, totalMs, interByteMs) : DEVICE_NOT_OPEN;
-    return m_nDeviceStatus;
+    return OnDevice(
+        [&](CBaseDevice& device) { return device.ReadBytes(buffer, size, totalMs, interByteMs); });
 }
 
 int CLinkCom7::WriteBytes(const unsigned char* buffer, unsigned size)
 {
-    CBaseDevice* device = GetDevCtrl();
-    m_nDeviceStatus = device ? device->WriteBytes(buffer, size) : DEVICE_NOT_OPEN;
-    return m_nDeviceStatus;
+    return OnDevice([&](CBaseDevice& device) { return device.WriteBytes(buffer, size); });
 }
 
 // --- One packet ---
