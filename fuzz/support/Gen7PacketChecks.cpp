@@ -1,5 +1,7 @@
 #include "fuzz/support/Gen7PacketChecks.h"
 
+#include <vector>
+
 #include "common/link/LinkCom7.h"
 #include "fuzz/support/FuzzCheck.h"
 
@@ -38,3 +40,19 @@ void KesFuzzTakeApartGen7Packet(unsigned char* packet, std::size_t capacity)
     }
 }
 
+void KesFuzzTakeApartHandedOverGen7Packet(const unsigned char* packet, unsigned length)
+{
+    KES_FUZZ_CHECK(length >= KES7_HEADER_SIZE);
+    std::vector<unsigned char> block(packet, packet + length);
+    const unsigned body = CLinkCom7::GetPacketBodySize(block.data());
+    if (block[3] == KES7_FLAG_BODY)
+        KES_FUZZ_CHECK(KES7_BODY_OFFSET + body == length);
+    else
+        KES_FUZZ_CHECK(body == 0 && length == KES7_HEADER_SIZE);
+    for (int field = 0; field < int(KES7_DATA_FIELD_COUNT); ++field) {
+        unsigned fieldLength = 0;
+        const unsigned char* bytes = CLinkCom7::GetDataPointer(block.data(), field, fieldLength);
+        if (bytes)
+            Touch(bytes, fieldLength);
+    }
+}

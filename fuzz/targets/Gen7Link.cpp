@@ -37,12 +37,15 @@ void Run(CLinkCom7& link, std::uint8_t op, KesFuzzInput& plan)
         if (link.ReadCmdFileSend(buffer.data(), capacity, length) == 1) {
             KES_FUZZ_CHECK(length <= capacity);
             KesFuzzTakeApartGen7Packet(buffer.data(), buffer.size());
+            KesFuzzTakeApartHandedOverGen7Packet(buffer.data(), length);
         }
         break;
     }
     case 2:
-        if (link.ReadDataPacket(buffer.data(), KES7_PACKET_BUFFER_SIZE, length) == 1)
+        if (link.ReadDataPacket(buffer.data(), KES7_PACKET_BUFFER_SIZE, length) == 1) {
             KesFuzzTakeApartGen7Packet(buffer.data(), buffer.size());
+            KesFuzzTakeApartHandedOverGen7Packet(buffer.data(), length);
+        }
         break;
     case 3: {
         unsigned char* screen = nullptr;
