@@ -1,5 +1,5 @@
 # Shared by run.sh and test.sh: installs the Debian packages that are missing (only those).
-KES_PACKAGES="cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev python3"
+KES_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libusb-1.0-0-dev python3"
 
 kes_install_missing() {
     local missing=()

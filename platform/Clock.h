@@ -7,6 +7,8 @@
 // The longest single wait of the link layer: a wait sleeps at most this long before it runs its idle
 // callback again, so the windows stay alive and a Cancel is seen within one slice.
 constexpr std::uint32_t kWaitSliceMs = 20;
+// A write that the port or device takes nothing of for this long fails with the time-out.
+constexpr std::uint32_t kSendStallLimitMs = 10000;
 
 class IClock {
 public:

@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/libusb/LibUsbBackend.h"
 
 namespace {
 // A calculator reached through a device node.
@@ -177,8 +179,40 @@ private:
 };
 
 NodeUsbBackend nodeBackend;
-IUsbBackend* currentBackend = &nodeBackend;
+
+// The system's calculators: the device nodes when some are listed, else the libusb devices.
+class SystemUsbBackend : public IUsbBackend {
+public:
+    int Enumerate(int index, char* buffer, int size, DWORD& error) override
+    {
+        return Current().Enumerate(index, buffer, size, error);
+    }
+    std::unique_ptr<CUsbPort> OpenPath(const char* path, DWORD& error) override
+    {
+        const bool libusbPath = path && std::strncmp(path, "usb:", 4) == 0;
+        return (libusbPath ? static_cast<IUsbBackend&>(SystemLibUsbBackend()) : nodeBackend)
+            .OpenPath(path, error);
+    }
+    bool WaitForArrival(std::uint32_t ms) override { return Current().WaitForArrival(ms); }
+
+private:
+    static IUsbBackend& Current()
+    {
+        if (!ConfiguredUsbDevices().empty())
+            return nodeBackend;
+        return SystemLibUsbBackend();
+    }
+};
+
+SystemUsbBackend systemBackend;
+IUsbBackend* currentBackend = &systemBackend;
 } // namespace
+
+bool IUsbBackend::WaitForArrival(std::uint32_t ms)
+{
+    WaitForEvents(-1, 0, ms);
+    return true;
+}
 
 IUsbBackend& UsbBackend()
 {
@@ -187,7 +221,7 @@ IUsbBackend& UsbBackend()
 
 void SetUsbBackend(IUsbBackend* backend)
 {
-    currentBackend = backend ? backend : &nodeBackend;
+    currentBackend = backend ? backend : &systemBackend;
 }
 
 namespace {
@@ -235,29 +269,34 @@ FileStamp StampOf(const std::string& path)
     return stamp;
 }
 
-struct SettingsListCache {
-    bool valid = false;
+struct SettingCache {
     std::string path;
     FileStamp stamp;
-    std::string list;
+    std::string value;
 };
-SettingsListCache settingsList;
+std::map<std::string, SettingCache> linkSettings;
 } // namespace
+
+std::string CachedLinkSetting(const char* key)
+{
+    // The wait for a calculator asks on every pass: the file is read only when it changed.
+    const std::string path = GetSettingsFilePath().str();
+    const FileStamp stamp = StampOf(path);
+    auto [entry, added] = linkSettings.try_emplace(key);
+    SettingCache& cache = entry->second;
+    if (added || cache.path != path || !(cache.stamp == stamp)) {
+        cache.value = ReadProfileString(path.c_str(), "Link", key, "").str();
+        cache.path = path;
+        cache.stamp = stamp;
+    }
+    return cache.value;
+}
 
 std::vector<std::string> ConfiguredUsbDevices()
 {
     if (const char* value = std::getenv("KES_USB_DEVICES"); value && *value)
         return SplitNodeList(value);
-    // The wait for a calculator asks on every pass: the file is read only when it changed.
-    const std::string path = GetSettingsFilePath().str();
-    const FileStamp stamp = StampOf(path);
-    if (!settingsList.valid || settingsList.path != path || !(settingsList.stamp == stamp)) {
-        settingsList.list = ReadProfileString(path.c_str(), "Link", "UsbDevices", "").str();
-        settingsList.path = path;
-        settingsList.stamp = stamp;
-        settingsList.valid = true;
-    }
-    return SplitNodeList(settingsList.list);
+    return SplitNodeList(CachedLinkSetting("UsbDevices"));
 }
 
 std::string UsbEnumNotice()

@@ -11,8 +11,6 @@
 namespace {
 // At most this many bytes move per pass.
 constexpr unsigned kMaxPass = 4096;
-// A write that the port takes nothing of for this long fails with the time-out.
-constexpr std::uint32_t kStallLimitMs = 10000;
 } // namespace
 
 CSerialPort* CSerialDevice::Port() const
@@ -206,9 +204,9 @@ int CSerialDevice::Write(const unsigned char* buffer, unsigned size)
         // The port takes nothing now (a calculator that stops reading, an XOFF): wait until it
         // drains, but not for ever.
         stalled = true;
-        if (std::uint32_t(now - lastProgress) > kStallLimitMs)
+        if (std::uint32_t(now - lastProgress) > kSendStallLimitMs)
             return DEVICE_TIMEOUT;
-        WaitSlice(POLLOUT, UntilPast(lastProgress, kStallLimitMs, now));
+        WaitSlice(POLLOUT, UntilPast(lastProgress, kSendStallLimitMs, now));
     }
     return m_dwLastError != 0 ? DEVICE_COMM_ERROR : DEVICE_OK;
 }

@@ -160,8 +160,27 @@ int CUsbDevice::Write(const unsigned char* buffer, unsigned size)
         return DEVICE_COMM_ERROR;
     }
     DWORD error = 0;
-    if (!Port()->WriteBlock(buffer, size, error))
+    if (Port()->BeginWrite(buffer, size, error)) {
+        const std::uint32_t start = GetTickCount();
+        while (!Port()->WriteFinished(error)) {
+            // The device has not taken the block yet: Cancel (also asked of the callback that
+            // WriteBytes set aside) and the send time-out end the wait.
+            if (!CallIdle() || !CallSetAsideIdle()) {
+                Port()->CancelWrite();
+                return DEVICE_CANCELLED;
+            }
+            const std::uint32_t now = GetTickCount();
+            if (std::uint32_t(now - start) > kSendStallLimitMs) {
+                Port()->CancelWrite();
+                return DEVICE_TIMEOUT;
+            }
+            WaitSlice(POLLIN, UntilPast(start, kSendStallLimitMs, now));
+        }
+        if (error)
+            m_dwLastError = error;
+    } else {
         m_dwLastError = error ? error : DWORD(EIO);
+    }
     return m_dwLastError != 0 ? DEVICE_COMM_ERROR : DEVICE_OK;
 }
 
@@ -195,19 +214,21 @@ int CUsbDevice::IsConnect()
 int CUsbDevice::WaitForDevice(char* buffer, int size)
 {
     m_dwLastError = 0;
+    bool look = true;
     for (;;) {
         if (!CallIdle())
             return DEVICE_CANCELLED;
-        DWORD error = 0;
-        const int result = EnumUsbDeviceWithError(0, buffer, size, error);
-        if (result == -1) {
-            // Not there yet: look again after a slice.
-            WaitForEvents(-1, 0, kWaitSliceMs);
-            continue;
+        if (look) {
+            DWORD error = 0;
+            const int result = EnumUsbDeviceWithError(0, buffer, size, error);
+            if (result != -1) {
+                if (result == 0)
+                    m_dwLastError = error;
+                break;
+            }
         }
-        if (result == 0)
-            m_dwLastError = error;
-        break;
+        // Not there yet: sleep a slice; the backend says when it is worth looking again.
+        look = UsbBackend().WaitForArrival(kWaitSliceMs);
     }
     return m_dwLastError != 0 ? DEVICE_COMM_ERROR : DEVICE_OK;
 }

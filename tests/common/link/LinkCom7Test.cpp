@@ -1,5 +1,6 @@
-// The generation-7 link against the scripted generation-7 calculator, over the pseudo-terminal and
-// over the simulated USB device, in virtual time. The key exchanges are pinned as literal bytes;
+// The generation-7 link against the scripted generation-7 calculator, over the pseudo-terminal, over
+// the simulated USB device and over the same device behind the libusb backend (on a fake libusb), in
+// virtual time. The key exchanges are pinned as literal bytes;
 // bulk packets come from the calculator's own codec (tests/support/Gen7Calculator.h).
 #include <gtest/gtest.h>
 
@@ -16,12 +17,13 @@
 #include "common/link/UsbDevice.h"
 #include "platform/StringTable.h"
 #include "tests/support/Gen7Calculator.h"
+#include "tests/support/LibUsbSimCalculator.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/SimUsbCalculator.h"
 
 namespace {
-enum class Transport { Serial, Usb };
+enum class Transport { Serial, Usb, LibUsb };
 
 // Literal packets (type, subtype, flag, checksum digits).
 const Bytes kCheck00 = B("\x05" "000" "70");
@@ -60,11 +62,16 @@ Bytes AllValues(std::size_t n)
 
 std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
 {
-    return info.param == Transport::Serial ? "Serial" : "Usb";
+    switch (info.param) {
+    case Transport::Serial: return "Serial";
+    case Transport::Usb: return "Usb";
+    case Transport::LibUsb: return "LibUsb";
+    }
+    return "";
 }
 
-// A generation-7 calculator on COM1 (pseudo-terminal) or on the simulated USB device, polled from
-// the link's waits, in virtual time (1 ms per poll).
+// A generation-7 calculator on COM1 (pseudo-terminal) or on the simulated USB device (directly or
+// through the libusb backend), polled from the link's waits, in virtual time (1 ms per poll).
 class LinkCom7Test : public ::testing::TestWithParam<Transport> {
 protected:
     LinkCom7Test()
@@ -79,10 +86,16 @@ protected:
             cd.comm.dwBaudRate = 9600;
             cd.comm.byParity = PARITY_CODE_NONE;
         } else {
-            usb = std::make_unique<SimUsbCalculator>();
+            if (GetParam() == Transport::LibUsb) {
+                libusb = std::make_unique<LibUsbSimCalculator>();
+                usb = &libusb->Sim();
+            } else {
+                simUsb = std::make_unique<SimUsbCalculator>();
+                usb = simUsb.get();
+            }
             ui.OnPump([this] { usb->Poll(); });
             cd.nLinkKind = LINK_USB;
-            std::strcpy(cd.szUsbPath, SimUsbCalculator::kPath);
+            std::strcpy(cd.szUsbPath, UsbPath());
         }
         calc = std::make_unique<Gen7Calculator>(Script());
     }
@@ -96,7 +109,8 @@ protected:
         }
     }
 
-    bool Usb() const { return GetParam() == Transport::Usb; }
+    bool Usb() const { return GetParam() != Transport::Serial; }
+    const char* UsbPath() const { return libusb ? LibUsbSimCalculator::kPath : SimUsbCalculator::kPath; }
     CalculatorScript& Script() { return pty ? pty->Script() : usb->Script(); }
     Gen7Calculator& Calc() { return *calc; }
     std::uint32_t Now() { return clock->Now(); }
@@ -165,7 +179,9 @@ protected:
     VirtualClock* clock = nullptr;
     ScopedComPorts unmapped;
     std::unique_ptr<PtyCalculator> pty;
-    std::unique_ptr<SimUsbCalculator> usb;
+    std::unique_ptr<SimUsbCalculator> simUsb;
+    std::unique_ptr<LibUsbSimCalculator> libusb;
+    SimUsbCalculator* usb = nullptr;  // the simulated calculator of either USB transport
     std::unique_ptr<Gen7Calculator> calc;
     tagCONNECT_DEVICE cd;
 };
@@ -1093,7 +1109,7 @@ TEST_P(LinkCom7UsbOnlyTest, ScreenCaptureWaitsForTheCalculator)
     ASSERT_EQ(link.Open(LINK_SCREEN, LINK_OPEN_NO_DEVICE), 1);
     EXPECT_EQ(cd.pDevice->GetHandle(), nullptr);
     ASSERT_EQ(link.OpenEx(LINK_SCREEN), 1);
-    EXPECT_STREQ(cd.szUsbPath, SimUsbCalculator::kPath);
+    EXPECT_STREQ(cd.szUsbPath, UsbPath());
     EXPECT_GE(usb->EnumerateCalls(), 4);
     unsigned char* packet = nullptr;
     unsigned length = 0;
@@ -1104,10 +1120,10 @@ TEST_P(LinkCom7UsbOnlyTest, ScreenCaptureWaitsForTheCalculator)
     link.Close(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7WireTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7IdentityTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ReceiveTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7SendTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7FailureTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ScreenTest, ::testing::Values(Transport::Serial, Transport::Usb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7UsbOnlyTest, ::testing::Values(Transport::Usb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7WireTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7IdentityTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ReceiveTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7SendTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7FailureTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ScreenTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7UsbOnlyTest, ::testing::Values(Transport::Usb, Transport::LibUsb), TransportName);
