@@ -83,8 +83,9 @@ public:
 
     // Whether the library reports devices that arrive (hot-plug).
     virtual bool HasHotplug() = 0;
-    // `callback` runs inside HandleEventsNow whenever a device arrives.
+    // `callback` runs inside HandleEventsNow whenever a device arrives (one callback at a time).
     virtual int RegisterArrival(void (*callback)(void* argument), void* argument) = 0;
+    virtual void DeregisterArrival() = 0;
 
     virtual const char* ErrorName(int error) = 0;
 };

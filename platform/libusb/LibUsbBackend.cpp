@@ -148,6 +148,12 @@ LibUsbBackend::LibUsbBackend(ILibUsb& library, IdsSource ids, NoticeSink notice)
         m_notice = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
 }
 
+LibUsbBackend::~LibUsbBackend()
+{
+    if (m_hotplug)
+        m_library.DeregisterArrival();
+}
+
 std::string LibUsbBackend::NoIdsNotice()
 {
     return "No USB calculator is looked for: no ids are set. Add the calculator's vendor and "

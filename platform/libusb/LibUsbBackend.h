@@ -52,6 +52,9 @@ public:
     // `ids` gives the text of the setting (by default [Link] UsbIds of the settings file); `notice`
     // tells the user why nothing is found (by default on the standard error).
     explicit LibUsbBackend(ILibUsb& library, IdsSource ids = {}, NoticeSink notice = {});
+    ~LibUsbBackend() override;
+    LibUsbBackend(const LibUsbBackend&) = delete;
+    LibUsbBackend& operator=(const LibUsbBackend&) = delete;
 
     int Enumerate(int index, char* buffer, int size, DWORD& error) override;
     std::unique_ptr<CUsbPort> OpenPath(const char* path, DWORD& error) override;

@@ -31,8 +31,7 @@ public:
     ~SystemLibUsbImpl() override
     {
         if (m_context) {
-            if (m_hotplugRegistered)
-                libusb_hotplug_deregister_callback(m_context, m_hotplug);
+            DeregisterArrival();
             libusb_set_pollfd_notifiers(m_context, nullptr, nullptr, nullptr);
             libusb_exit(m_context);
         }
@@ -228,6 +227,15 @@ public:
             this, &m_hotplug);
         m_hotplugRegistered = result == LIBUSB_SUCCESS;
         return result;
+    }
+
+    void DeregisterArrival() override
+    {
+        if (m_hotplugRegistered)
+            libusb_hotplug_deregister_callback(m_context, m_hotplug);
+        m_hotplugRegistered = false;
+        m_arrival = nullptr;
+        m_arrivalArgument = nullptr;
     }
 
     const char* ErrorName(int error) override { return libusb_error_name(error); }

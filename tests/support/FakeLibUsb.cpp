@@ -300,6 +300,12 @@ int FakeLibUsb::RegisterArrival(void (*callback)(void*), void* argument)
     return LIBUSB_SUCCESS;
 }
 
+void FakeLibUsb::DeregisterArrival()
+{
+    m_arrival = nullptr;
+    m_arrivalArgument = nullptr;
+}
+
 const char* FakeLibUsb::ErrorName(int error)
 {
     return error == LIBUSB_ERROR_ACCESS ? "LIBUSB_ERROR_ACCESS" : "LIBUSB_ERROR_OTHER";

@@ -103,6 +103,7 @@ public:
     int EventDescriptor() override { return -1; }
     bool HasHotplug() override { return hotplug; }
     int RegisterArrival(void (*callback)(void*), void* argument) override;
+    void DeregisterArrival() override;
     const char* ErrorName(int error) override;
 
 private:
