@@ -495,6 +495,13 @@ def serial_option_seeds():
     write("SerialOptions", "unknown-word", b"COM2:115200:MARK:BIT8")
 
 
+# ---- UsbIds: the text of the USB id setting
+
+def usb_id_seeds():
+    write("UsbIds", "pairs", b"1234:5678;abcd:EF01, 1:2")
+    write("UsbIds", "bad-pairs", b"12345:1;zz:1;1234;:5678;1:2:3;0x12:1;1234:5678")
+
+
 # ---- SettingsFile: [section][key][value][remove flag][file]
 
 def settings_input(section, key, value, content, remove=0):
@@ -528,6 +535,7 @@ def main():
     main_memory_seeds()
     older_link_seeds()
     serial_option_seeds()
+    usb_id_seeds()
     settings_seeds()
 
 
