@@ -1,0 +1,4 @@
+// The line documents' saved state.
+#include "calcsys/documents/LineDocState.h"
+
+LineDocWorkState LineDocState;
