@@ -32,9 +32,6 @@ enum : std::uint8_t {
 constexpr std::uint16_t kApplicationRow = 0x2000; // flags 0x20
 constexpr std::uint16_t kNotebookRow = 0xDF00;    // flags 0xDF
 
-// The one reserved word of rows 38 to 41; nothing else uses it.
-std::uint32_t g_reservedWord;
-
 struct Row {
     std::uint8_t* location;
     std::int16_t size;
@@ -94,10 +91,10 @@ const Row* Rows(std::size_t* count)
         AppRow(At(KeyMenuSets[3]), 2, KIND_WORDS16),
         AppRow(At(KeyMenuSets[4]), 2, KIND_WORDS16),
         AppRow(At(KeyMenuSets[5]), 2, KIND_WORDS16),
-        {At(g_reservedWord), 4, kNotebookRow | 4},
-        {At(g_reservedWord), 4, kNotebookRow | 4},
-        {At(g_reservedWord), 4, kNotebookRow | 4},
-        {At(g_reservedWord), 4, kNotebookRow | 4},
+        {At(WorkVarReservedWord), 4, kNotebookRow | 4},
+        {At(WorkVarReservedWord), 4, kNotebookRow | 4},
+        {At(WorkVarReservedWord), 4, kNotebookRow | 4},
+        {At(WorkVarReservedWord), 4, kNotebookRow | 4},
     };
     static_assert(sizeof(rows) / sizeof(rows[0]) == 41, "the table has 41 rows");
     *count = sizeof(rows) / sizeof(rows[0]);
@@ -292,6 +289,8 @@ void RestoreRow(const Row& row, const std::uint8_t* at)
 }
 
 } // namespace
+
+std::uint32_t WorkVarReservedWord;
 
 std::uint32_t WorkVarImageSize(unsigned mask)
 {

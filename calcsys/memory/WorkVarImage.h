@@ -39,6 +39,9 @@ enum : int {
     WORKVAR_TOO_SMALL = 1, // the image does not hold what the mask selects; nothing changed
 };
 
+// The reserved word that rows 38 to 41 list (four times); nothing else uses it.
+extern std::uint32_t WorkVarReservedWord;
+
 // Bytes the image needs for the present contents.
 std::uint32_t WorkVarImageSize(unsigned mask);
 // Bytes reserved for an image: the rounded sizes, 696 for the letter
