@@ -4,6 +4,7 @@
 
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/TokenString.h"
+#include "platform/Endian.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -121,17 +122,6 @@ void Swap32(std::uint8_t* p)
     std::swap(p[1], p[2]);
 }
 
-std::uint16_t Load16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Load32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
 void SwapCell(std::uint8_t* c)
 {
     switch (c[0] & kKindMask) {
@@ -157,10 +147,10 @@ std::uint64_t ReferencedCells(const std::uint8_t* value)
     std::uint64_t m = 0;
     switch (ValueKind(reinterpret_cast<const oneside_bcd*>(value))) {
     case 2:
-        m = Load16(value + 2);
+        m = LoadLE16(value + 2);
         break;
     case 3:
-        m = std::uint64_t(Load16(value + 2)) * Load16(value + 4);
+        m = std::uint64_t(LoadLE16(value + 2)) * LoadLE16(value + 4);
         break;
     default:
         return 0;
@@ -181,39 +171,22 @@ public:
 private:
     bool Fits(std::uint64_t end) const { return end <= n_; }
 
-    bool U16s(std::uint64_t at, std::uint64_t count)
+    // count fields, stride bytes apart, each converted by swap; false (and
+    // nothing converted) when the last one does not fit.
+    bool Each(std::uint64_t at, std::uint64_t count, std::uint64_t stride, void (*swap)(std::uint8_t*))
     {
-        if (!Fits(at + 2 * count))
+        if (count != 0 && !Fits(at + stride * count))
             return false;
         for (std::uint64_t i = 0; i < count; ++i)
-            Swap16(b_ + at + 2 * i);
+            swap(b_ + at + stride * i);
         return true;
     }
-    bool U32s(std::uint64_t at, std::uint64_t count)
-    {
-        if (!Fits(at + 4 * count))
-            return false;
-        for (std::uint64_t i = 0; i < count; ++i)
-            Swap32(b_ + at + 4 * i);
-        return true;
-    }
-    bool Groups(std::uint64_t at, std::uint64_t count)
-    {
-        if (!Fits(at + 4 * count))
-            return false;
-        for (std::uint64_t i = 0; i < count; ++i)
-            Swap16(b_ + at + 4 * i);
-        return true;
-    }
-    bool Cells(std::uint64_t at, std::uint64_t count, std::uint64_t stride = kCell)
-    {
-        if (count != 0 && !Fits(at + stride * (count - 1) + kCell))
-            return false;
-        for (std::uint64_t i = 0; i < count; ++i)
-            SwapCell(b_ + at + stride * i);
-        return true;
-    }
-    bool Values(std::uint64_t at, std::uint64_t count) { return Fits(at + kValue * count) && Cells(at, count, kValue); }
+    bool U16s(std::uint64_t at, std::uint64_t count) { return Each(at, count, 2, Swap16); }
+    bool U32s(std::uint64_t at, std::uint64_t count) { return Each(at, count, 4, Swap32); }
+    bool Groups(std::uint64_t at, std::uint64_t count) { return Each(at, count, 4, Swap16); }
+    bool Cells(std::uint64_t at, std::uint64_t count) { return Each(at, count, kCell, SwapCell); }
+    // Values: the real cell of each 24-byte value.
+    bool Values(std::uint64_t at, std::uint64_t count) { return Each(at, count, kValue, SwapCell); }
 
     // A field that steers the walk, read in the PC's order and converted once.
     bool Steer16(std::uint64_t at, std::uint64_t* value)
@@ -222,7 +195,7 @@ private:
             return false;
         if (toPc_)
             Swap16(b_ + at);
-        *value = Load16(b_ + at);
+        *value = LoadLE16(b_ + at);
         if (!toPc_)
             Swap16(b_ + at);
         return true;
@@ -233,7 +206,7 @@ private:
             return false;
         if (toPc_)
             Swap32(b_ + at);
-        *value = Load32(b_ + at);
+        *value = LoadLE32(b_ + at);
         if (!toPc_)
             Swap32(b_ + at);
         return true;
@@ -369,7 +342,7 @@ bool Walk::EmbeddedPack(std::uint64_t at, std::uint64_t end, int depth, std::uin
 {
     if (at + 4 > end)
         return false;
-    if (Load32(b_ + at) == 0) {
+    if (LoadLE32(b_ + at) == 0) {
         *length = 4;
         return true;
     }

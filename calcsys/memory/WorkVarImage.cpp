@@ -1,7 +1,7 @@
 // The work-variable image.
 #include "calcsys/memory/WorkVarImage.h"
 
-#include "calcsys/documents/LineDocState.h"
+#include "calcsys/documents/LineDocWork.h"
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -13,6 +13,7 @@
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"
+#include "platform/Endian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,12 +64,12 @@ const Row* Rows(std::size_t* count)
         AppRow(ScreenSlotData(7), 1024, KIND_BYTES),
         {At(AlphaMemory), 0, kNotebookRow | KIND_LETTERS},
         {SetupArea, 0, kNotebookRow | KIND_SETUP},
-        AppRow(At(LineDocState.words[0]), 4, 4),
-        AppRow(At(LineDocState.words[1]), 4, 4),
-        AppRow(At(LineDocState.words[2]), 4, 4),
-        AppRow(At(LineDocState.words[3]), 4, 4),
-        AppRow(At(LineDocState.folderRef), 4, KIND_LOCATIONS),
-        AppRow(At(LineDocState.nameRef), 4, KIND_LOCATIONS),
+        AppRow(At(LineDocWork.words[0]), 4, 4),
+        AppRow(At(LineDocWork.words[1]), 4, 4),
+        AppRow(At(LineDocWork.words[2]), 4, 4),
+        AppRow(At(LineDocWork.words[3]), 4, 4),
+        AppRow(At(LineDocWork.folderRef), 4, KIND_LOCATIONS),
+        AppRow(At(LineDocWork.nameRef), 4, KIND_LOCATIONS),
         AppRow(At(TextCursor.column), 1, KIND_BYTES),
         AppRow(At(TextCursor.line), 1, KIND_BYTES),
         AppRow(At(TextCursor.shape), 2, KIND_WORDS16),
@@ -146,19 +147,6 @@ bool LetterUsed(const complex_bcd& value)
     return value.re.b[0] != 0 || value.re.b[1] != 0;
 }
 
-std::uint32_t LoadBig32(const std::uint8_t* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-void StoreBig32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
-
 std::uint32_t LetterBit(int slot)
 {
     return std::uint32_t(1) << (29 - slot);
@@ -204,7 +192,7 @@ void SaveRow(const Row& row, std::uint8_t* at)
             ValueByteSwap(reinterpret_cast<complex_bcd*>(value), &AlphaMemory[k]);
             value += sizeof(complex_bcd);
         }
-        StoreBig32(at, bits);
+        StoreBE32(at, bits);
         break;
     }
     case KIND_SETUP: {
@@ -217,7 +205,7 @@ void SaveRow(const Row& row, std::uint8_t* at)
             *taken++ = SetupArea[i];
         }
         for (int g = 0; g < 4; ++g)
-            StoreBig32(at + 4 * g, bits[g]);
+            StoreBE32(at + 4 * g, bits[g]);
         break;
     }
     default:
@@ -236,7 +224,7 @@ bool RestoredBytes(const Row& row, const std::uint8_t* at, std::uint32_t room, s
     case KIND_LETTERS: {
         if (room < 4)
             return false;
-        const std::uint32_t bits = LoadBig32(at);
+        const std::uint32_t bits = LoadBE32(at);
         bytes = 4;
         for (int k = 0; k < kAlphaCount; ++k)
             bytes += (bits & LetterBit(k)) ? sizeof(complex_bcd) : 0;
@@ -248,7 +236,7 @@ bool RestoredBytes(const Row& row, const std::uint8_t* at, std::uint32_t room, s
             return false;
         bytes = 16;
         for (int i = 0; i < kSetupSize; ++i)
-            bytes += (LoadBig32(at + 4 * (i / 32)) & SetupBit(i)) ? 1 : 0;
+            bytes += (LoadBE32(at + 4 * (i / 32)) & SetupBit(i)) ? 1 : 0;
         *length = Round4(bytes);
         break;
     }
@@ -264,7 +252,7 @@ void RestoreRow(const Row& row, const std::uint8_t* at)
 {
     switch (Kind(row)) {
     case KIND_LETTERS: {
-        const std::uint32_t bits = LoadBig32(at);
+        const std::uint32_t bits = LoadBE32(at);
         const std::uint8_t* value = at + 4;
         for (int k = 0; k < kAlphaCount; ++k) {
             if (bits & LetterBit(k)) {
@@ -279,7 +267,7 @@ void RestoreRow(const Row& row, const std::uint8_t* at)
     case KIND_SETUP: {
         const std::uint8_t* taken = at + 16;
         for (int i = 0; i < kSetupSize; ++i)
-            SetupArea[i] = (LoadBig32(at + 4 * (i / 32)) & SetupBit(i)) ? *taken++ : 0;
+            SetupArea[i] = (LoadBE32(at + 4 * (i / 32)) & SetupBit(i)) ? *taken++ : 0;
         break;
     }
     default:

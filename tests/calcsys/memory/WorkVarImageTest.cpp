@@ -1,7 +1,7 @@
 // The work-variable image: golden images of the reference model
 // (gen_workvar_vectors.py) for the masks of every caller, restoring, sizes,
 // and images too small to hold what a mask selects.
-#include "calcsys/documents/LineDocState.h"
+#include "calcsys/documents/LineDocWork.h"
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -54,8 +54,8 @@ std::map<std::string, Variable> Variables()
         {"vram", Of(Vram)},
         {"alpha", Of(AlphaMemory)},
         {"setup", Of(SetupArea)},
-        {"docfolder", Of(LineDocState.folderRef)},
-        {"docname", Of(LineDocState.nameRef)},
+        {"docfolder", Of(LineDocWork.folderRef)},
+        {"docname", Of(LineDocWork.nameRef)},
         {"cursorcolumn", Of(TextCursor.column)},
         {"cursorline", Of(TextCursor.line)},
         {"cursorshape", Of(TextCursor.shape)},
@@ -77,7 +77,7 @@ std::map<std::string, Variable> Variables()
     for (int s : {1, 2, 3, 7, 8})
         v["slot" + std::to_string(s)] = {ScreenSlotData(s), 1024};
     for (int i = 0; i < 4; ++i)
-        v["docword" + std::to_string(i)] = Of(LineDocState.words[i]);
+        v["docword" + std::to_string(i)] = Of(LineDocWork.words[i]);
     for (int i = 0; i < 6; ++i)
         v["menuset" + std::to_string(i)] = Of(KeyMenuSets[i]);
     return v;

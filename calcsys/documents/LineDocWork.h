@@ -14,4 +14,4 @@ struct LineDocWorkState {
 };
 static_assert(sizeof(LineDocWorkState) == 24, "four state words and two references");
 
-extern LineDocWorkState LineDocState;
+extern LineDocWorkState LineDocWork;

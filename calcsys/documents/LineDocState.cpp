@@ -1,4 +1,0 @@
-// The line documents' saved state.
-#include "calcsys/documents/LineDocState.h"
-
-LineDocWorkState LineDocState;
