@@ -5,6 +5,7 @@
 
 #include "calcsys/memory/McsImage.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
 
 #include <cstring>
 
@@ -15,10 +16,12 @@ void KesComnStartup()
         return;
     started = true;
     RegisterKesComnStrings();
-    // Clear the main-memory image and build the calculator's empty main memory.
+    // Clear the main-memory image, build the calculator's empty main memory
+    // (letter variables cleared) and set the setup defaults.
     std::memset(McsImageBuffer(), 0, kMcsImageSize);
     McsSetImageBase(McsImageBuffer());
     McsInitialize();
+    SetupInitAll();
     ResetPcLinkError();
 }
 

@@ -2,11 +2,6 @@
 // memory core calls. Each is replaced when its owner is built.
 #pragma once
 
-// Setup byte n (0 to 99). Stands in for the setup area until it exists:
-// gives the defaults the setup area starts with (1 for item 46 "List File",
-// 0 for the others used here).
-int SetupGetPlaceholder(int n);
-
 // Deletes the statistics work lists (list files 255 and 253, lists 0 to 99)
 // and the spreadsheet statistics lists (lists 27 to 43 of list files 0 to 6).
 // Stands in for the statistics application until it exists: deletes nothing.

@@ -2,6 +2,7 @@
 #include "calcsys/memory/TokenString.h"
 
 #include "calcsys/memory/McsPlaceholder.h"
+#include "calcsys/memory/SetupArea.h"
 
 #include <cstring>
 
@@ -240,7 +241,7 @@ char* ListItemName(int file, int number, char* buffer)
         return buffer;
     }
     if (f == 0)
-        f = static_cast<unsigned>(SetupGetPlaceholder(46)) & 0xFFu;
+        f = SetupGetByte(SETUP_LIST_FILE);
     IntToDecimal(static_cast<std::int32_t>(f), buffer);
     std::strcat(buffer, "LIST");
     IntToDecimal(static_cast<std::int32_t>(m), buffer + std::strlen(buffer));

@@ -517,6 +517,34 @@ def settings_seeds():
     write("SettingsFile", "odd-lines", settings_input(b"A", b"k", b"v", b"junk\n[A\n]\n[A]\nk\n=\nk==x\n[ A ]\nk=y"))
 
 
+# ---- ItemByteOrder: [mode][plan][bytes]; items and pack blocks from the byte-order vectors
+
+def item_byte_order_seeds():
+    swaps = {}
+    with open(os.path.join(SOURCE, "tests", "calcsys", "memory", "byteorder_vectors.txt")) as f:
+        for line in f:
+            words = line.split()
+            if words and words[0] == "swap":
+                pair = (bytes.fromhex(words[2]), bytes.fromhex(words[3]))
+                cls = int(words[1], 16)
+                if len(pair[0]) > len(swaps.get(cls, (b"",))[0]):
+                    swaps[cls] = pair  # the largest fixture of each class
+            elif words and words[0] == "packdirs":
+                write("ItemByteOrder", "pack-blocks", bytes([1]) + word(int(words[1])) + bytes([1])
+                      + bytes.fromhex(words[2]))
+    for cls, name in ((10, "list"), (19, "matrix"), (37, "line-document"), (53, "spreadsheet"),
+                      (43, "dynamic-graph"), (42, "graph-memory"), (58, "letters")):
+        pc, calc = swaps[cls]
+        write("ItemByteOrder", name + "-to-calculator", bytes([0]) + word(cls) + bytes([1]) + pc)
+    pc, calc = swaps[37]
+    write("ItemByteOrder", "line-document-to-pc", bytes([0]) + word(37) + bytes([0]) + calc)
+    with open(os.path.join(SOURCE, "tests", "calcsys", "memory", "workvar_vectors.txt")) as f:
+        for line in f:
+            words = line.split()
+            if words and words[0] == "image" and words[1] == "8000":
+                write("ItemByteOrder", "work-file-variables", bytes([2, 1]) + bytes.fromhex(words[4]))
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -533,6 +561,7 @@ def main():
     gen4_text_data_seeds()
     gen4_record_data_seeds()
     main_memory_seeds()
+    item_byte_order_seeds()
     older_link_seeds()
     serial_option_seeds()
     usb_id_seeds()

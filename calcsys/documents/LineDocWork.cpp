@@ -1,0 +1,4 @@
+// The line documents' saved state.
+#include "calcsys/documents/LineDocWork.h"
+
+LineDocWorkState LineDocWork;

@@ -1,0 +1,4 @@
+// The graph pointer's state.
+#include "calcsys/memory/GraphCursor.h"
+
+GraphCursorState GraphCursor;

@@ -1,0 +1,44 @@
+// The setup area: 100 bytes of mode settings addressed by number (0 to 99),
+// read by every application. It lives for the whole process; library
+// start-up sets the defaults.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kSetupSize = 100;
+
+// Named setup bytes.
+enum : int {
+    SETUP_ANGLE = 19,
+    SETUP_MODE = 23,
+    SETUP_FUNC_TYPE = 24,
+    SETUP_DUAL_SCREEN = 34,
+    SETUP_LIST_FILE = 46,
+    SETUP_RECUR_TYPE = 48,
+    SETUP_INPUT_MODE = 83,
+};
+
+extern std::uint8_t SetupArea[kSetupSize];
+static_assert(sizeof(SetupArea) == 100, "the setup area is 100 bytes");
+
+// The default of a setup byte; 0 outside 0 to 99.
+std::uint8_t SetupDefault(int index);
+// Sets one setup byte to its default; indexes outside 0 to 99 are ignored.
+void SetupResetItem(int index);
+// Sets all 100 setup bytes to their defaults.
+void SetupInitAll();
+
+// The setup byte as a signed byte, and its write. Indexes outside 0 to 99
+// read 0 and are not written.
+int SetupGet(int index);
+void SetupSet(int index, int value);
+// Raw read and write of a setup byte, and its location (null outside 0 to 99).
+std::uint8_t SetupGetByte(int index);
+void SetupSetByte(int index, std::uint8_t value);
+std::uint8_t* SetupByteAddress(int index);
+
+// Setup byte 19 ("Angle").
+int SetupAngleUnit();
+// The graph variable of setup byte 24 ("Func Type"): 1 gives theta (0xCE),
+// 2 gives 'T', anything else 'X'.
+unsigned SetupGraphVariable();

@@ -1,0 +1,33 @@
+// Application manager state that the memory system reads on the PC: the
+// running application, the current application folder and the notebook's
+// room for "@REV2". The manager itself never runs on the PC; its main loop
+// and task switches come with the rest of the shell.
+#pragma once
+
+#include <cstdint>
+
+// Row of the application table that runs; kNoApplication on the PC, where
+// the manager is never started.
+constexpr std::uint16_t kNoApplication = 0xFFFF;
+// Row of the notebook application (folder "@MIRT").
+constexpr std::uint16_t kNotebookApplication = 2;
+
+extern std::uint16_t AppRunningIndex;
+extern std::uint16_t AppRunningSubMode;
+
+// Name of the current application's folder: 8 characters and a terminator.
+extern char CurrentFolderName[9];
+static_assert(sizeof(CurrentFolderName) == 9, "the current folder name is 9 bytes");
+
+// Room for "@REV2" while the notebook runs: the free main-memory bytes plus
+// the bytes "@REV2" held when the notebook started.
+extern std::uint32_t Rev2RoomLimit;
+
+// Copies the current folder name (9 bytes with its terminator).
+void GetCurrentFolder(char* buffer);
+// Makes the name (up to 8 characters) the current folder name.
+void SetCurrentFolder(const char* name);
+// 1 when the zero-terminated name equals the current folder name, else 0.
+int IsCurrentFolder(const char* name);
+// 1 while the running application is the notebook.
+int AppIsNotebook();

@@ -1,0 +1,6 @@
+// Math layout.
+#include "calcsys/shell/MathLayout.h"
+
+void EmptyHook()
+{
+}

@@ -1,0 +1,32 @@
+// Popup screen save: five copies of the screen buffer, numbered 1, 2, 3, 7
+// and 8, into which a popup saves the screen it covers.
+//
+// On the PC a popup only saves and restores its slot and sets or clears its
+// F-key block bits: it draws nothing and calls no key or cursor routine.
+#pragma once
+
+#include <cstdint>
+
+// The five save slots, in the order of their numbers 1, 2, 3, 7, 8.
+extern std::uint8_t ScreenSaveSlots[5][1024];
+static_assert(sizeof(ScreenSaveSlots) == 5 * 1024, "five save slots of 1,024 bytes");
+
+// The slot's copy, or null for a number without a slot.
+std::uint8_t* ScreenSlotData(int slot);
+
+// Operation 1 copies the screen buffer into the slot; 2 returns the slot's
+// address; any other value copies the slot back into the screen buffer. The
+// copies, and every operation on a number without a slot (which does
+// nothing), return null.
+std::uint8_t* ScreenSlot(int slot, int operation);
+
+// Slot and F-key block bits of a popup size (1 to 6).
+int PopupSlotOf(int size);
+unsigned PopupMenuMaskOf(int size);
+
+// Saves the screen into the size's slot (size from the argument's low byte)
+// and, for sizes other than 1, sets the size's F-key block bits.
+void PopupOpen(int size);
+// Restores the screen from the size's slot and, for sizes other than 1,
+// clears the size's F-key block bits.
+void PopupClose(int size);

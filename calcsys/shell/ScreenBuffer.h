@@ -1,0 +1,65 @@
+// The screen buffer: one monochrome picture of 128 by 64 pixels into which
+// every screen of the calculator system is drawn.
+//
+// Pixel (x, y), x 0..127 left to right, y 0..63 top to bottom, is bit
+// 7 - (x mod 8) of byte y * 16 + x / 8 (the most significant bit of a byte is
+// its leftmost pixel); a set bit is a dark pixel. A physical display is
+// reached only through the display hooks, which do nothing on the PC, so
+// everything visible lives in Vram.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kVramWidth = 128;
+constexpr int kVramHeight = 64;
+constexpr int kVramRowBytes = 16;
+constexpr int kVramSize = 1024;
+
+// The screen buffer (zero at library load).
+extern std::uint8_t Vram[kVramSize];
+static_assert(sizeof(Vram) == 1024, "the screen buffer is 1,024 bytes");
+
+// Where a drawing goes.
+enum : int {
+    SCREEN_TARGET_VRAM = 0,    // the screen buffer
+    SCREEN_TARGET_DISPLAY = 1, // the display only (through the display hooks)
+    SCREEN_TARGET_BOTH = 2,    // computed from the buffer, sent to the display and stored
+};
+
+// A bitmap to put on the screen: height rows, top row first, each row
+// ceil(width / 8) bytes with the most significant bit leftmost; bits of a
+// row's last byte beyond the width are ignored.
+struct BitmapRecord {
+    std::int32_t x;          // top-left pixel
+    std::int32_t y;
+    std::int32_t width;      // pixels
+    std::int32_t height;
+    const std::uint8_t* bits;
+    std::uint8_t style;      // 2 inverted, 3 checker, other values plain
+    std::uint8_t combine;    // 2 OR, 3 AND, 4 XOR, other values replace
+};
+
+// Address of the screen buffer.
+std::uint8_t* GetVram();
+
+// 1 when pixel (x, y) is set, else 0 (also for a pixel outside the screen).
+int GetPixel(int x, int y);
+
+// The per-byte step of a bitmap put: the source byte transformed by the
+// style (inverted; or masked with 0x55 on rows of parity 1, 0xAA on parity
+// 0), ANDed with the edge mask when that is not 0, and combined with the
+// destination byte (OR: dest | src; AND: dest & (~mask | src); XOR: dest ^
+// src; replace: (dest & ~mask) | src). The target says where the destination
+// byte (byte column 0..15, row 0..63) is read and the result goes. Returns
+// the result.
+std::uint8_t CombineScreenByte(std::uint8_t mask, std::uint8_t source, std::uint8_t combine, std::uint8_t style,
+                               int parity, int column, int row, int target);
+
+// Puts the bitmap: nothing unless width and height are at least 1 and x is
+// at most 128; rows from y downward up to the height or the screen's last
+// row; pixels outside the screen are left out. Ends with the display update
+// hook. The second argument is not read.
+void PutBitmapEx(const BitmapRecord* bitmap, int unused, int target);
+
+// PutBitmapEx into the screen buffer.
+void DrawBitmap(const BitmapRecord* bitmap);

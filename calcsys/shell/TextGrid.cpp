@@ -1,0 +1,4 @@
+// The text cursor.
+#include "calcsys/shell/TextGrid.h"
+
+TextCursorState TextCursor;
