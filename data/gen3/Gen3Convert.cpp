@@ -27,9 +27,9 @@ Header4 NewHeader4(const char* tag, const char* dataType)
 
 void PutField(Header4& header, int offset, int size, const BYTE* bytes, int length)
 {
-    if (!bytes || length <= 0 || offset < 0 || offset >= kHeaderLength)
+    if (!bytes || length <= 0 || offset < 0 || offset >= gen4::kHeaderLength)
         return;
-    const int count = std::min({length, size, kHeaderLength - offset});
+    const int count = std::min({length, size, gen4::kHeaderLength - offset});
     std::memcpy(header.data() + offset, bytes, std::size_t(count));
 }
 
@@ -77,7 +77,7 @@ void PutFunctionOption(Header4& header, int index, std::string_view text)
 
 bool AddHeader(CKesmoObject* object, const Header4& header)
 {
-    return object && object->AddItem(header.data(), kHeaderLength, 0) >= 0;
+    return object && object->AddItem(header.data(), gen4::kHeaderLength, 0) >= 0;
 }
 
 bool AddBytes(CKesmoObject* object, const BYTE* bytes, unsigned length)
