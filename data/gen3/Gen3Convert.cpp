@@ -75,6 +75,15 @@ void PutFunctionOption(Header4& header, int index, std::string_view text)
     PutField(header, kFunctionOptionOffset + index * kFunctionOptionLength, kFunctionOptionLength, text);
 }
 
+void EmptyAsEndCode(const BYTE*& codes, unsigned& length)
+{
+    static const BYTE kEndCode = 0xFF;
+    if (length == 0) {
+        codes = &kEndCode;
+        length = 1;
+    }
+}
+
 bool AddHeader(CKesmoObject* object, const Header4& header)
 {
     return object && object->AddItem(header.data(), gen4::kHeaderLength, 0) >= 0;

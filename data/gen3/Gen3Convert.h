@@ -33,6 +33,10 @@ Header4 FunctionHeader4(const char* dataType, unsigned length, std::string_view 
 // Writes option `index` (0 to 2) of a function header: the texts one after the other.
 void PutFunctionOption(Header4& header, int index, std::string_view text);
 
+// A string of calculator codes that came empty is the empty string of generation 4: the end code
+// 0xFF alone (a generation-4 reader refuses a capacity below 3).
+void EmptyAsEndCode(const BYTE*& codes, unsigned& length);
+
 // Appends the header as a new item: false on failure.
 bool AddHeader(CKesmoObject* object, const Header4& header);
 // Appends a record: false on failure.

@@ -98,12 +98,13 @@ CObList* CKes3GraphFunctionOne::ConvertGraphFunctions(int limit, bool single)
         const BYTE* header = GetHeader(item);
         if (header && IsEndRecord(header, kHeaderLength))
             continue;
-        const unsigned length = GetDataLength(item, 0);
+        unsigned length = GetDataLength(item, 0);
         const BYTE* record = header ? TakeRecord(next, length) : nullptr;
         if (!record) {
             delete object;
             return nullptr;
         }
+        EmptyAsEndCode(record, length);
         ++count;
         Header4 function = GraphHeader(header, length, count, single);
         const BYTE colour = header[kColourOffset];
@@ -155,8 +156,10 @@ CObList* CKes3DynamicGraphOne::ConvertDynamicGraphs(int limit)
         const BYTE* header = GetHeader(item);
         if (header && IsEndRecord(header, kHeaderLength))
             continue;
-        const unsigned length = GetDataLength(item, 0);
+        unsigned length = GetDataLength(item, 0);
         const BYTE* record = header ? TakeRecord(next, length) : nullptr;
+        if (record)
+            EmptyAsEndCode(record, length);
         ++count;
         Header4 function = FunctionHeader4("GF", length, "Y" + std::to_string(count), "=");
         PutFunctionOption(function, 0, "GYBLNS");
@@ -228,11 +231,12 @@ CObList* CKes3TableFunctionOne::ConvertObject()
 {
     const BYTE* header = FirstHeader();
     int next = 0;
-    const unsigned length = GetDataLength(0, 0);
+    unsigned length = GetDataLength(0, 0);
     const BYTE* function = TakeRecord(next, length);
     const BYTE* range = GetDataBytes(next, int(RangeLength()));
     if (!header || !function || !range)
         return nullptr;
+    EmptyAsEndCode(function, length);
     auto* object = new (std::nothrow) CKes4GraphFunction;
     Header4 functionHeader = FunctionHeader4("GF", length, "Y1", "=");
     PutFunctionOption(functionHeader, 0, "GTBLNS");
@@ -274,11 +278,12 @@ CObList* CKes3TableRecursion::ConvertObject()
     static const std::string_view kFunctionNames[3] = {"an", "an\x89" "1", "an\x89" "2"};
     const BYTE* header = FirstHeader();
     int next = 0;
-    const unsigned length = GetDataLength(0, 0);
+    unsigned length = GetDataLength(0, 0);
     const BYTE* function = TakeRecord(next, length);
     const BYTE* rangeRecord = GetDataBytes(next, int(RangeLength()));
     if (!header || !function || !rangeRecord)
         return nullptr;
+    EmptyAsEndCode(function, length);
     const int kind = RecursionKind();
     auto* object = new (std::nothrow) CKes4RecursionFunction;
     Header4 functionHeader = FunctionHeader4("RF", length, kFunctionNames[kind], "=");
@@ -369,8 +374,10 @@ CObList* CKes3TableFunctionAll::ConvertObject()
         const BYTE* header = GetHeader(item);
         if (!header || IsEndRecord(header, kHeaderLength))
             break;
-        const unsigned length = CKesmoObject3::GetDataLength(item, 0);
+        unsigned length = CKesmoObject3::GetDataLength(item, 0);
         const BYTE* record = TakeRecord(next, length);
+        if (record)
+            EmptyAsEndCode(record, length);
         Header4 function = GraphHeader(header, length, object->GetItemCount() + 1, false);
         const char* colour = ColourText(header[kColourOffset]);
         const BYTE selection = header[kSelectionOffset];

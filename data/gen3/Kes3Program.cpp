@@ -44,6 +44,7 @@ T* NewText()
 bool AddTextItem(CKesmoObject* object, const char* dataType, const BYTE* record, unsigned length,
                  std::string_view name, std::string_view password = {})
 {
+    EmptyAsEndCode(record, length);
     return AddHeader(object, TextHeader4(dataType, length, name, password)) && AddBytes(object, record, length);
 }
 

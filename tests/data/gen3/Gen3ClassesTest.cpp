@@ -259,10 +259,16 @@ TEST_F(Gen3Test, AllProgramsComeOutOfOneRecordNamedByTheirPosition)
     EXPECT_EQ(NameOf(file, 37), "PROG\\x99TH");
     EXPECT_EQ(RecordBytes(file, 0), B({'A', 'B', 0xFF}));
     EXPECT_EQ(RecordBytes(file, 10), B({'C', 0xFF}));
-    // An empty program still has its item: capacity 2, an empty record.
-    EXPECT_EQ(RecordBytes(file, 1), Bytes());
+    // An empty program still has its item: the empty program of generation 4, the end code alone
+    // (capacity 3), which a generation-4 file keeps.
+    EXPECT_EQ(RecordBytes(file, 1), B({0xFF}));
     const Bytes header = ItemBytes(file, 1);
-    EXPECT_EQ(Bytes(header.begin() + 6, header.begin() + 10), BigEndian(2, 4));
+    EXPECT_EQ(Bytes(header.begin() + 6, header.begin() + 10), BigEndian(3, 4));
+    const CString saved = folder.File("programs.kes");
+    ASSERT_EQ(SaveRecordFile(saved, list.get()), 1);
+    OwnedList again(LoadRecordFile(saved));
+    ASSERT_EQ(Shape(again.get()), "CKes4ProgramFile");
+    EXPECT_EQ(ObjectAt(again.get(), 0)->GetItemCount(), 38);
 }
 
 TEST_F(Gen3Test, PartLengthsBeyondTheRecordFailTheLoad)
@@ -296,7 +302,7 @@ TEST_F(Gen3Test, FunctionMemoriesTakeTheirLengthsFromTheHeader)
     ASSERT_NE(memory, nullptr);
     EXPECT_EQ(RecordBytes(memory, 0), B({'X', 0xFF}));
     EXPECT_EQ(RecordBytes(memory, 1), B({'Y', 'Y', 0xFF}));
-    EXPECT_EQ(RecordBytes(memory, 2), Bytes());
+    EXPECT_EQ(RecordBytes(memory, 2), B({0xFF}));
 }
 
 TEST_F(Gen3Test, GraphFunctionsTakeNameMarkAndOptionsFromTheirHeaders)
