@@ -92,21 +92,10 @@ CObList* CKes3GraphFunctionOne::ConvertGraphFunctions(int limit, bool single)
     auto* object = new (std::nothrow) CKes4GraphFunction;
     if (!object)
         return nullptr;
-    int next = 0;
-    int count = 0;
-    for (int item = 0; item < GetItemCount() && count < limit; ++item) {
-        const BYTE* header = GetHeader(item);
-        if (header && IsEndRecord(header, kHeaderLength))
-            continue;
-        unsigned length = GetDataLength(item, 0);
-        const BYTE* record = header ? TakeRecord(next, length) : nullptr;
-        if (!record) {
-            delete object;
-            return nullptr;
-        }
+    const bool built = ForEachItemRecord(limit, [&](const BYTE* header, const BYTE* record, unsigned length,
+                                                    int number) {
         EmptyAsEndCode(record, length);
-        ++count;
-        Header4 function = GraphHeader(header, length, count, single);
+        Header4 function = GraphHeader(header, length, number, single);
         const BYTE colour = header[kColourOffset];
         std::string option = std::string("GR") + ColourText(colour);
         if (header[kSelectionOffset] <= 1)
@@ -115,10 +104,11 @@ CObList* CKes3GraphFunctionOne::ConvertGraphFunctions(int limit, bool single)
         if (header[kTableFlagOffset] == 0)
             PutFunctionOption(function, 1,
                               std::string("GT") + ColourText(colour) + SelectionText(header[kTableSelectionOffset] & 1));
-        if (!AddFunction(object, function, record, length)) {
-            delete object;
-            return nullptr;
-        }
+        return AddFunction(object, function, record, length);
+    });
+    if (!built) {
+        delete object;
+        return nullptr;
     }
     return ResultList(object);
 }
@@ -150,23 +140,15 @@ CObList* CKes3DynamicGraphOne::ConvertDynamicGraphs(int limit)
     auto* object = new (std::nothrow) CKes4GraphFunction;
     if (!object)
         return nullptr;
-    int next = 0;
-    int count = 0;
-    for (int item = 0; item < GetItemCount() && count < limit; ++item) {
-        const BYTE* header = GetHeader(item);
-        if (header && IsEndRecord(header, kHeaderLength))
-            continue;
-        unsigned length = GetDataLength(item, 0);
-        const BYTE* record = header ? TakeRecord(next, length) : nullptr;
-        if (record)
-            EmptyAsEndCode(record, length);
-        ++count;
-        Header4 function = FunctionHeader4("GF", length, "Y" + std::to_string(count), "=");
+    const bool built = ForEachItemRecord(limit, [object](const BYTE*, const BYTE* record, unsigned length, int number) {
+        EmptyAsEndCode(record, length);
+        Header4 function = FunctionHeader4("GF", length, "Y" + std::to_string(number), "=");
         PutFunctionOption(function, 0, "GYBLNS");
-        if (!record || !AddFunction(object, function, record, length)) {
-            delete object;
-            return nullptr;
-        }
+        return AddFunction(object, function, record, length);
+    });
+    if (!built) {
+        delete object;
+        return nullptr;
     }
     return ResultList(object);
 }

@@ -196,28 +196,16 @@ CObList* CKes3EditorOne::ConvertEditors(bool withPassword)
     auto* object = NewText<CKes4ProgramFile>();
     if (!object)
         return nullptr;
-    int next = 0;
-    for (int item = 0; item < GetItemCount(); ++item) {
-        const BYTE* header = GetHeader(item);
-        if (!header) {
-            delete object;
-            return nullptr;
-        }
-        if (IsEndRecord(header, kHeaderLength))
-            continue;
-        const unsigned length = GetDataLength(item, 0);
-        const BYTE* record = TakeRecord(next, length);
-        if (!record) {
-            delete object;
-            return nullptr;
-        }
+    const bool built = ForEachItemRecord(GetItemLimit(), [&](const BYTE* header, const BYTE* record, unsigned length,
+                                                             int /*number*/) {
         const std::string_view password =
             withPassword ? HeaderBytes(header, kEditorPasswordOffset, kFieldLength) : std::string_view();
-        if (!AddTextItem(object, "PG", record, length, HeaderBytes(header, kEditorNameOffset, kFieldLength),
-                         password)) {
-            delete object;
-            return nullptr;
-        }
+        return AddTextItem(object, "PG", record, length, HeaderBytes(header, kEditorNameOffset, kFieldLength),
+                           password);
+    });
+    if (!built) {
+        delete object;
+        return nullptr;
     }
     return ResultList(object);
 }

@@ -105,6 +105,28 @@ protected:
     // length 0 was never sent: an empty record (a pointer to no bytes) and `next` unchanged. Null
     // when the record is missing or short.
     const BYTE* TakeRecord(int& next, unsigned length);
+    // For the items of one record each, in order and at most `limit` of them (end headers left
+    // out): add(header, record, length, number from 1). The records come from the stored ones in
+    // order, an item of data length 0 with an empty one. False when a header or a record is missing
+    // or `add` fails.
+    template <class Add>
+    bool ForEachItemRecord(int limit, Add add)
+    {
+        int next = 0;
+        int count = 0;
+        for (int item = 0; item < GetItemCount() && count < limit; ++item) {
+            const BYTE* header = GetHeader(item);
+            if (!header)
+                return false;
+            if (gen3::IsEndRecord(header, gen3::kHeaderLength))
+                continue;
+            const unsigned length = GetDataLength(item, 0);
+            const BYTE* record = TakeRecord(next, length);
+            if (!record || !add(header, record, length, ++count))
+                return false;
+        }
+        return true;
+    }
     // The records actually stored (some classes count their parts instead).
     int StoredRecordCount() { return CKesmoObject::GetRecordCount(); }
     // Whether header bytes 2-3 say "R8": 8-byte value cells.

@@ -56,30 +56,28 @@ CObList* Gen3Test::Load(const std::vector<older::Item>& items)
     return LoadBytes(older::Records(items));
 }
 
-CObList* Gen3Test::LoadBytes(const Bytes& file)
+// Opens the record file of the bytes and reads its first header, as the catalog loader does.
+bool Gen3Test::OpenWithHeader(const Bytes& file, CKesmoBinaryFile& records, BYTE* header)
 {
     const CString path = folder.File("gen3.kes");
-    if (!WriteBytesTo(path.str(), file))
-        return nullptr;
+    return WriteBytesTo(path.str(), file) && records.Open(path, CFile::modeRead) &&
+           records.ReadHeaderRecord(header, 38, 0);
+}
+
+CObList* Gen3Test::LoadBytes(const Bytes& file)
+{
     CKesmoBinaryFile records;
-    if (!records.Open(path, CFile::modeRead))
-        return nullptr;
     BYTE header[38];
-    if (!records.ReadHeaderRecord(header, 38, 0))
+    if (!OpenWithHeader(file, records, header))
         return nullptr;
     return CKesmoObject3::LoadKesmoBinaryFile(&records, header, 38);
 }
 
 std::unique_ptr<CKesmoObject3> Gen3Test::Read(const Bytes& file)
 {
-    const CString path = folder.File("gen3-read.kes");
-    if (!WriteBytesTo(path.str(), file))
-        return nullptr;
     CKesmoBinaryFile records;
-    if (!records.Open(path, CFile::modeRead))
-        return nullptr;
     BYTE header[38];
-    if (!records.ReadHeaderRecord(header, 38, 0))
+    if (!OpenWithHeader(file, records, header))
         return nullptr;
     std::unique_ptr<CKesmoObject3> object(CKesmoObject3::ConstructKesmoObject(header, 38));
     if (!object || object->AddItem(header, 38, 0) < 0 || !object->ReadDataLoop(&records))

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files/KesmoBinaryFile.h"
 #include "data/gen3/KesmoObject3.h"
 #include "tests/data/gen4/Gen4Test.h"
 
@@ -34,6 +35,9 @@ protected:
     std::unique_ptr<CKesmoObject3> Read(const Bytes& file);
 
     ScratchFolder folder;
+
+private:
+    bool OpenWithHeader(const Bytes& file, CKesmoBinaryFile& records, BYTE* header);
 };
 
 // A path below tests/data/gen3/vectors.
