@@ -10,6 +10,7 @@
 // row and column (big-endian 16-bit each), then the value (one part, or real and imaginary parts).
 #pragma once
 #include "data/gen4/Gen4Header.h"
+#include "data/gen4/Kes4Collection.h"
 #include "data/gen4/KesmoObject4.h"
 
 namespace gen4 {
@@ -82,6 +83,23 @@ protected:
     void WriteNamedValues(IKesTextSink* edit, const char* title);
     // The file name of the first item as escaped text.
     CString FileNameText();
+    // 1 when the item holds values; else 0, after the message `messageId` when asked to show it.
+    int HasValuesToShow(int item, int showMessage, int messageId);
+};
+
+// A value object that only makes sense inside a set: after reading it goes into a new container of
+// class Container, and it shows no names of its own.
+template <class Container>
+class CKes4SetMember : public CKes4Value {
+public:
+    CKesmoObject* ConstructListObject() override { return PutIntoNewContainer<Container>(this); }
+    int GetNameCount() override { return 0; }
+};
+
+// The factors and ranges of the "Y=Data" set: shown as the group's title, then a line per value.
+class CKes4DrawDataValues : public CKes4SetMember<CKes4DrawData> {
+public:
+    void Write(IKesTextSink* edit, int item) override;
 };
 
 class CKes4Matrix : public CKes4Value {
@@ -125,53 +143,40 @@ private:
     bool IsDrawData();
 };
 
-class CKes4GraphFactor : public CKes4Value {
+class CKes4GraphFactor : public CKes4DrawDataValues {
     DECLARE_DYNCREATE(CKes4GraphFactor)
 public:
     CKesmoObject* ConstructObject() override;
     CString GetGroupName() override; // "Graph Factor"
-    CKesmoObject* ConstructListObject() override;
-    int GetNameCount() override;
-    void Write(IKesTextSink* edit, int item) override;
 };
 
-class CKes4TableRange : public CKes4Value {
+class CKes4TableRange : public CKes4DrawDataValues {
     DECLARE_DYNCREATE(CKes4TableRange)
 public:
     CKesmoObject* ConstructObject() override;
     CString GetGroupName() override; // "Table Range"
-    CKesmoObject* ConstructListObject() override;
-    int GetNameCount() override;
-    void Write(IKesTextSink* edit, int item) override;
 };
 
-class CKes4RecursionRange : public CKes4Value {
+class CKes4RecursionRange : public CKes4DrawDataValues {
     DECLARE_DYNCREATE(CKes4RecursionRange)
 public:
     CKesmoObject* ConstructObject() override;
     CString GetGroupName() override; // "Recursion Range"
-    CKesmoObject* ConstructListObject() override;
-    int GetNameCount() override;
-    void Write(IKesTextSink* edit, int item) override;
 };
 
-class CKes4SimultaneousEquation : public CKes4Value {
+class CKes4SimultaneousEquation : public CKes4SetMember<CKes4Equation> {
     DECLARE_DYNCREATE(CKes4SimultaneousEquation)
 public:
     CKesmoObject* ConstructObject() override;
     CString GetGroupName() override; // "Mat Siml"
-    CKesmoObject* ConstructListObject() override;
-    int GetNameCount() override;
     void Write(IKesTextSink* edit, int item) override;
 };
 
-class CKes4PolynomialEquation : public CKes4Value {
+class CKes4PolynomialEquation : public CKes4SetMember<CKes4Equation> {
     DECLARE_DYNCREATE(CKes4PolynomialEquation)
 public:
     CKesmoObject* ConstructObject() override;
     CString GetGroupName() override; // "Mat Poly"
-    CKesmoObject* ConstructListObject() override;
-    int GetNameCount() override;
     void Write(IKesTextSink* edit, int item) override;
 };
 

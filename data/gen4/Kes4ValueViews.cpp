@@ -142,15 +142,20 @@ int CKes4Matrix::WriteGrid(IKesGridSink* grid, int item)
     return 1;
 }
 
-int CKes4Matrix::CanWriteGrid(int item, int showMessage)
+int CKes4Value::HasValuesToShow(int item, int showMessage, int messageId)
 {
     int rows = 0;
     int columns = 0;
     if (GetMatrixSize(item, rows, columns) != 0)
         return 1;
     if (showMessage)
-        InformationMessage(MB_OK, IDS_DATA_NO_MATRIX_DATA);
+        InformationMessage(MB_OK, messageId);
     return 0;
+}
+
+int CKes4Matrix::CanWriteGrid(int item, int showMessage)
+{
+    return HasValuesToShow(item, showMessage, IDS_DATA_NO_MATRIX_DATA);
 }
 
 // ---- lists -------------------------------------------------------------------------------------
@@ -224,13 +229,7 @@ int CKes4List::WriteGrid(IKesGridSink* grid, int item)
 
 int CKes4List::CanWriteGrid(int item, int showMessage)
 {
-    int rows = 0;
-    int columns = 0;
-    if (GetMatrixSize(item, rows, columns) != 0)
-        return 1;
-    if (showMessage)
-        InformationMessage(MB_OK, IDS_DATA_NO_LIST_DATA);
-    return 0;
+    return HasValuesToShow(item, showMessage, IDS_DATA_NO_LIST_DATA);
 }
 
 // ---- View Windows ------------------------------------------------------------------------------
@@ -278,6 +277,12 @@ void CKes4ViewWindow::Write(IKesTextSink* edit, int /*item*/)
 
 // ---- graph factors and ranges ------------------------------------------------------------------
 
+void CKes4DrawDataValues::Write(IKesTextSink* edit, int /*item*/)
+{
+    const CString title = GetGroupName() + ":\r\n";
+    WriteNamedValues(edit, title.GetString());
+}
+
 CKesmoObject* CKes4GraphFactor::ConstructObject()
 {
     return new (std::nothrow) CKes4GraphFactor;
@@ -286,21 +291,6 @@ CKesmoObject* CKes4GraphFactor::ConstructObject()
 CString CKes4GraphFactor::GetGroupName()
 {
     return "Graph Factor";
-}
-
-CKesmoObject* CKes4GraphFactor::ConstructListObject()
-{
-    return PutIntoNewContainer<CKes4DrawData>(this);
-}
-
-int CKes4GraphFactor::GetNameCount()
-{
-    return 0;
-}
-
-void CKes4GraphFactor::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteNamedValues(edit, "Graph Factor:\r\n");
 }
 
 CKesmoObject* CKes4TableRange::ConstructObject()
@@ -313,21 +303,6 @@ CString CKes4TableRange::GetGroupName()
     return "Table Range";
 }
 
-CKesmoObject* CKes4TableRange::ConstructListObject()
-{
-    return PutIntoNewContainer<CKes4DrawData>(this);
-}
-
-int CKes4TableRange::GetNameCount()
-{
-    return 0;
-}
-
-void CKes4TableRange::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteNamedValues(edit, "Table Range:\r\n");
-}
-
 CKesmoObject* CKes4RecursionRange::ConstructObject()
 {
     return new (std::nothrow) CKes4RecursionRange;
@@ -336,21 +311,6 @@ CKesmoObject* CKes4RecursionRange::ConstructObject()
 CString CKes4RecursionRange::GetGroupName()
 {
     return "Recursion Range";
-}
-
-CKesmoObject* CKes4RecursionRange::ConstructListObject()
-{
-    return PutIntoNewContainer<CKes4DrawData>(this);
-}
-
-int CKes4RecursionRange::GetNameCount()
-{
-    return 0;
-}
-
-void CKes4RecursionRange::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteNamedValues(edit, "Recursion Range:\r\n");
 }
 
 // ---- equations ---------------------------------------------------------------------------------
@@ -363,16 +323,6 @@ CKesmoObject* CKes4SimultaneousEquation::ConstructObject()
 CString CKes4SimultaneousEquation::GetGroupName()
 {
     return "Mat Siml";
-}
-
-CKesmoObject* CKes4SimultaneousEquation::ConstructListObject()
-{
-    return PutIntoNewContainer<CKes4Equation>(this);
-}
-
-int CKes4SimultaneousEquation::GetNameCount()
-{
-    return 0;
 }
 
 void CKes4SimultaneousEquation::Write(IKesTextSink* edit, int /*item*/)
@@ -418,16 +368,6 @@ CKesmoObject* CKes4PolynomialEquation::ConstructObject()
 CString CKes4PolynomialEquation::GetGroupName()
 {
     return "Mat Poly";
-}
-
-CKesmoObject* CKes4PolynomialEquation::ConstructListObject()
-{
-    return PutIntoNewContainer<CKes4Equation>(this);
-}
-
-int CKes4PolynomialEquation::GetNameCount()
-{
-    return 0;
 }
 
 void CKes4PolynomialEquation::Write(IKesTextSink* edit, int /*item*/)

@@ -75,6 +75,33 @@ CKesmoObject4* AsObject4(CObject* object)
 {
     return dynamic_cast<CKesmoObject4*>(object);
 }
+
+// What comes after an object's data while reading a list: the object is filed into the list (when
+// the list cannot take it, `refused` tells the sender or the user), and when its class has further
+// headers the next header is read.
+enum class NextHeader { Read, Done, Failed };
+template <class Medium, class Refused>
+NextHeader FileAndReadNext(Medium* medium, CObList* list, CKesmoObject* object, int hasEnd, BYTE* header,
+                           int& length, Refused refused)
+{
+    if (!FileReadObject(list, object)) {
+        refused();
+        return NextHeader::Failed;
+    }
+    if (!hasEnd)
+        return NextHeader::Done;
+    if (!CKesmoObject4::ReadKesmoHeader(medium, header, length))
+        return NextHeader::Failed;
+    return CKesmoObject4::IsEndOfKesmoHeader(header, length) ? NextHeader::Done : NextHeader::Read;
+}
+
+// A list being read fails: the object in hand and the list go.
+CObList* FailReading(CObList* list, CKesmoObject* object)
+{
+    delete object;
+    DestroyKesObjList(list);
+    return nullptr;
+}
 } // namespace
 
 // ---- overrides of the base ---------------------------------------------------------------------
@@ -574,11 +601,7 @@ CObList* CKesmoObject4::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
     if (!link || !header)
         return nullptr;
     auto* list = new CObList;
-    auto fail = [list](CKesmoObject* object) -> CObList* {
-        delete object;
-        DestroyKesObjList(list);
-        return nullptr;
-    };
+    auto fail = [list](CKesmoObject* object) { return FailReading(list, object); };
     bool first = true;
     bool fileRun = false;
     for (;;) {
@@ -621,16 +644,12 @@ CObList* CKesmoObject4::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
         }
         if (!object->ReadDataLoop(link))
             return fail(object);
-        if (!FileReadObject(list, object)) {
-            link->WriteStatus(kStatusMemoryFull);
-            return fail(nullptr);
+        switch (FileAndReadNext(link, list, object, hasEnd, header, length,
+                                [link] { link->WriteStatus(kStatusMemoryFull); })) {
+        case NextHeader::Done: return list;
+        case NextHeader::Failed: return fail(nullptr);
+        case NextHeader::Read: break;
         }
-        if (!hasEnd)
-            return list;
-        if (!ReadKesmoHeader(link, header, length))
-            return fail(nullptr);
-        if (IsEndOfKesmoHeader(header, length))
-            return list;
     }
 }
 
@@ -679,11 +698,7 @@ CObList* CKesmoObject4::LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header
     if (!file || !header)
         return nullptr;
     auto* list = new CObList;
-    auto fail = [list](CKesmoObject* object) -> CObList* {
-        delete object;
-        DestroyKesObjList(list);
-        return nullptr;
-    };
+    auto fail = [list](CKesmoObject* object) { return FailReading(list, object); };
     for (;;) {
         // An item too large to take, or a header that cannot be valid, fails the load before any
         // of its data is allocated.
@@ -701,17 +716,12 @@ CObList* CKesmoObject4::LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header
             return list;
         if (!object->ReadDataLoop(file))
             return fail(object);
-        const int hasEnd = object->HasEndOfHeader();
-        if (!FileReadObject(list, object)) {
-            ErrorMessage(IDS_DATA_MEMORY_LOW);
-            return fail(nullptr);
+        switch (FileAndReadNext(file, list, object, object->HasEndOfHeader(), header, length,
+                                [] { ErrorMessage(IDS_DATA_MEMORY_LOW); })) {
+        case NextHeader::Done: return list;
+        case NextHeader::Failed: return fail(nullptr);
+        case NextHeader::Read: break;
         }
-        if (!hasEnd)
-            return list;
-        if (!ReadKesmoHeader(file, header, length))
-            return fail(nullptr);
-        if (IsEndOfKesmoHeader(header, length))
-            return list;
     }
 }
 

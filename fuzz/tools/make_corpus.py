@@ -487,6 +487,59 @@ def older_link_seeds():
     write("OlderLink", "errors", older_link_input(plan, b":ABC" + b"DEFGH\x00\x24\x16", fail_read=5, fail_status=0))
 
 
+# ---- Gen3RecordData: [plan][record file]; Gen3Link: as OlderLink
+
+def gen3_header(code, fields):
+    return (code + bytes(fields)).ljust(38, b"\xff")
+
+
+def gen3_vector(name):
+    with open(os.path.join(SOURCE, "tests", "data", "gen3", "vectors", name), "rb") as f:
+        return f.read()
+
+
+def gen3_r8(digit):
+    return bytes([digit << 4 | 1, 0, 0, 0, 0, 0, 0, 0])
+
+
+def gen3_seeds():
+    write("Gen3RecordData", "matrix-m1", bytes([1]) + gen3_vector("matrix-m1.kes"))
+    write("Gen3RecordData", "screen-dd", bytes([2]) + gen3_vector("screen-dd.kes"))
+    write("Gen3RecordData", "screen-dc", bytes([2]) + gen3_vector("screen-dc.kes"))
+    end = b"\x17".ljust(38, b"\xff")
+    program = b"A+B\xff"
+    size = struct.pack(">I", len(program) + 2)[1:]
+    # All programs: the lengths in the second header, the programs in one record.
+    second = bytearray(190)
+    second[2] = 4
+    write("Gen3RecordData", "all-programs",
+          bytes([1]) + record(gen3_header(b"PZ", size)) + record(bytes(second)) + record(program))
+    # Everything: a program, a matrix and a variable memory, then the end of everything.
+    matrix = (record(gen3_header(b"M1", b"R8" + bytes([1, 1]))) + record(b"\0\0\x01\x01" + gen3_r8(7))
+              + record(b"\x17".ljust(12, b"\xff")))
+    variables = record(gen3_header(b"AM", b"R8" + struct.pack(">H", 2)))
+    variables += record(b"\0\0" + gen3_r8(1)) + record(b"\0\0" + gen3_r8(2))
+    write("Gen3RecordData", "everything",
+          bytes([1]) + record(gen3_header(b"AL", b"")) + record(gen3_header(b"P1", size)) + record(program)
+          + matrix + variables + record(b"\x17\x17".ljust(38, b"\xff")))
+    # All table functions: the range, two functions, the rows of two tables.
+    rng = b"\0\0" + gen3_r8(1) + gen3_r8(5) + gen3_r8(1)
+    row = b"\0\0" + gen3_r8(3)
+    function = gen3_header(b"GP", size + bytes([0, 0, 1, 0, 2, 0, 0]))
+    write("Gen3RecordData", "table-sections",
+          bytes([1]) + record(gen3_header(b"GP", b"R8" + bytes([0, 0, 0, 2, 0, 1]))) + record(rng)
+          + record(function) + record(program) + record(function) + record(program) + record(end)
+          + record(gen3_header(b"GP", b"\x00\x02")) + record(row) + record(row) + record(b"\x17".ljust(10, b"\xff"))
+          + record(gen3_header(b"GP", b"\x00\x01")) + record(row)
+          + record(gen3_header(b"GP", b"\x00\x01")) + record(row) + record(b"\x17".ljust(10, b"\xff")))
+    # The link: a reception of the matrix, then a capture of the monochrome screen.
+    write("Gen3Link", "matrix-m1", older_link_input([0, 1], b"\x16" + gen3_vector("matrix-m1.kes")))
+    write("Gen3Link", "screen-dd", older_link_input([0, 2], b"\x16" + gen3_vector("screen-dd.kes")))
+    write("Gen3Link", "screen-dc-after-graphs",
+          older_link_input([0, 1, 2], b"\x16" + record(gen3_header(b"GA", size + bytes([0, 0, 1, 0, 2, 1, 0])))
+                           + record(program) + record(end) + gen3_vector("screen-dc.kes")))
+
+
 # ---- SerialOptions: an option string
 
 def serial_option_seeds():
@@ -563,6 +616,7 @@ def main():
     main_memory_seeds()
     item_byte_order_seeds()
     older_link_seeds()
+    gen3_seeds()
     serial_option_seeds()
     usb_id_seeds()
     settings_seeds()
