@@ -58,6 +58,19 @@ long ParseTextNumber(const CString& value)
     return std::strtol(value.GetString(), nullptr, 10);
 }
 
+bool TextBeginsWith(const CString& text, const char* word)
+{
+    const int n = int(std::strlen(word));
+    return text.GetLength() >= n && text.Left(n).CompareNoCase(CString(word)) == 0;
+}
+
+CString WithoutLineEnd(CString text)
+{
+    while (!text.IsEmpty() && (text[text.GetLength() - 1] == '\n' || text[text.GetLength() - 1] == '\r'))
+        text = text.Left(text.GetLength() - 1);
+    return text;
+}
+
 CString CodesToEscapedText(const BYTE* codes, int count, short generation)
 {
     if (!codes || count <= 0)

@@ -42,6 +42,10 @@ bool GetTextFieldValue(const CString& line, int pos, const char* delimiter, CStr
 
 // A decimal number field ("300"); 0 when it does not begin with one.
 long ParseTextNumber(const CString& value);
+// Whether the text begins with `word`, any letter case.
+bool TextBeginsWith(const CString& text, const char* word);
+// The text without the CR and LF characters at its end.
+CString WithoutLineEnd(CString text);
 
 // Calculator codes as escaped ASCII text of a generation; 0xFF ends the codes.
 CString CodesToEscapedText(const BYTE* codes, int count, short generation);

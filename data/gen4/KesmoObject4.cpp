@@ -22,8 +22,6 @@
 #include "data/gen4/Kes4Memory.h"
 #include "data/gen4/Kes4Text.h"
 #include "data/gen4/Kes4Value.h"
-#include "platform/Clock.h"
-#include "platform/SerialPort.h"
 
 IMPLEMENT_DYNCREATE(CKesmoObject4, CKesmoObject)
 
@@ -56,19 +54,6 @@ CString HeaderFileNameText(const BYTE* header)
     while (length > 0 && header[kGroupOffset + length - 1] == 0xFF)
         --length;
     return CodesToEscapedText(header + kGroupOffset, length, 4);
-}
-
-// After the end record, a serial port is given up to 5 s to send what it still holds.
-void WaitForOutputSent(CLinkCom* link)
-{
-    auto* port = dynamic_cast<CSerialPort*>(link->GetDeviceHandle());
-    if (!port)
-        return;
-    const std::uint32_t start = GetTickCount();
-    while (port->OutputQueue() > 0 && std::uint32_t(GetTickCount() - start) < 5000) {
-        if (!link->TimeWait(10))
-            break;
-    }
 }
 
 CKesmoObject4* AsObject4(CObject* object)
@@ -669,7 +654,7 @@ int CKesmoObject4::TransmitLinkData(CLinkCom* link, CObList* list, int nested)
     if (nested == 0 && lastHasEnd) {
         if (!link->Write(kEndRecord.data(), unsigned(kEndRecord.size())))
             return 0;
-        WaitForOutputSent(link);
+        WaitForLinkOutputSent(link);
     }
     return 1;
 }

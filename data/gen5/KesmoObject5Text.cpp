@@ -1,0 +1,149 @@
+// The text-file side of the generation-5 base: the frame lines of each block and the block loop.
+#include <cstring>
+
+#include "common/Messages.h"
+#include "common/files/KesmoTextFile.h"
+#include "data/KesDataStrings.h"
+#include "data/TextDataFrame.h"
+#include "data/gen5/Gen5Header.h"
+#include "data/gen5/Gen5Text.h"
+#include "data/gen5/KesmoObject5.h"
+
+using namespace gen5;
+
+namespace {
+CKesmoObject* ConstructFromText(const BYTE* header, int length)
+{
+    return CKesmoObject5::ConstructKesmoObject(header, length);
+}
+
+int ReadHeaderFromText(CKesmoTextFile* file, BYTE* header, int& length, BYTE started)
+{
+    return CKesmoObject5::ReadKesmoHeader(file, header, length, started);
+}
+
+// The class's header lines, the item, and its data block.
+int ReadBlock(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length)
+{
+    auto* object5 = static_cast<CKesmoObject5*>(object);
+    if (!object5->ReadHeaderRecord(file, header, unsigned(length)))
+        return 0;
+    if (object5->AddItem(header, length, 1) < 0) {
+        ErrorMessage(IDS_DATA_MEMORY_LOW);
+        MarkTextDataFaultShown();
+        return 0;
+    }
+    // A header whose data could not be taken is a fault of the file: nothing is allocated for it.
+    if (object5->CheckItemSize(object5->GetItemCount() - 1) != kStatusOk)
+        return 0;
+    unsigned count = 0;
+    return object5->ReadDataRecord(file, count);
+}
+
+const TextDataReader kReader = {kHeaderLength, &ReadHeaderFromText, &ConstructFromText, &ReadBlock};
+} // namespace
+
+int CKesmoObject5::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& length, BYTE endAllowed)
+{
+    length = 0;
+    if (!file || !header)
+        return 0;
+    BYTE work[kHeaderLength];
+    std::memset(work, 0xFF, sizeof work);
+    unsigned long position = 0;
+    int lineCount = 0;
+    if (!file->GetLine(position, lineCount))
+        return 0;
+    static const char* const keywords[] = {kTextFrameHeader, "Format", "Type Number", "File Name", "Option Name"};
+    for (int k = 0; k < 5; ++k) {
+        CString line;
+        int pos = 0;
+        switch (FindTextField(file, keywords[k], line, pos)) {
+        case TEXT_FIELD_FOUND:
+            break;
+        case TEXT_FIELD_END:
+            // The end of the file where a block would begin ends a file that may end there.
+            return k == 0 && endAllowed ? 1 : 0;
+        default:
+            return 0;
+        }
+        CString value;
+        switch (k) {
+        case 1:
+            if (!GetTextFieldValue(line, pos, " \t", value))
+                return 0;
+            StoreEscapedText(value, 5, work, kTagLength);
+            break;
+        case 2:
+            if (GetTextFieldValue(line, pos, " \t", value))
+                work[kTypeOffset] = BYTE(ParseTextNumber(value) & 0xFF);
+            break;
+        case 3:
+            if (GetNameFieldValue(line, pos, value))
+                StoreEscapedText(value, 5, work + kNameOffset, kNameLength);
+            break;
+        case 4:
+            if (GetNameFieldValue(line, pos, value))
+                StoreEscapedText(value, 5, work + kOptionOffset, kOptionLength);
+            break;
+        default:
+            break;
+        }
+    }
+    // The class reads the same lines again.
+    if (!file->SetLine(position, lineCount))
+        return 0;
+    std::memcpy(header, work, sizeof work);
+    length = kHeaderLength;
+    return 1;
+}
+
+CObList* CKesmoObject5::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int /*length*/)
+{
+    return LoadTextDataBlocks(file, header, kReader);
+}
+
+int CKesmoObject5::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int nested)
+{
+    (void)nested;
+    if (!file)
+        return 0;
+    if (!list)
+        return 1;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            return 0;
+        int written = 0;
+        if (object->GetChildCount() != 0)
+            written = SaveKesmoTextFile(file, object->GetChildList(), 1);
+        else if (auto* object5 = dynamic_cast<CKesmoObject5*>(object))
+            written = object5->WriteDataLoop(file);
+        if (!written)
+            return 0;
+    }
+    return 1;
+}
+
+int CKesmoObject5::WriteDataLoop(CKesmoTextFile* file)
+{
+    const int items = GetItemCount();
+    for (int item = 0; item < items; ++item) {
+        if (!file->WriteLine(kTextFrameHeader) || !WriteHeaderRecord(file, item) ||
+            !file->WriteLine(kTextFrameData))
+            return 0;
+        const int parts = GetDataCount(item);
+        for (int part = 0; part < parts; ++part) {
+            const int record = GetRecordIndex(item, part);
+            if (record == -1)
+                break;
+            int length = 0;
+            GetRecord(record, length, nullptr);
+            if (length != 0 && !WriteDataRecord(file, item, part))
+                return 0;
+        }
+        if (!file->WriteLine(kTextFrameEnd))
+            return 0;
+    }
+    return 1;
+}
