@@ -523,6 +523,9 @@ CObList* CKesmoObject5::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
         DestroyKesObjList(list);
         return nullptr;
     };
+    // A transfer of nothing: the end header comes first.
+    if (IsEndOfKesmoHeader(header, length))
+        return list;
     for (;;) {
         int answer = kStatusOk;
         CKesmoObject5* object = ConstructItemObject(header, length, answer);
