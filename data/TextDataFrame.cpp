@@ -96,6 +96,20 @@ int StoreEscapedText(const CString& text, short generation, BYTE* target, int ro
     return count;
 }
 
+int ReadEscapedLines(CKesmoTextFile* file, short generation, unsigned keep, CString& codes)
+{
+    for (;;) {
+        CString line;
+        if (!file->ReadLine(line) || line.IsEmpty())
+            return 0;
+        int pos = 0;
+        if (CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd))
+            return 1;
+        if (unsigned(codes.GetLength()) < keep)
+            codes += EscapedTextToCodes(line, generation);
+    }
+}
+
 void MarkTextDataFaultShown()
 {
     faultShown = true;
@@ -108,6 +122,23 @@ void ReportTextDataError(CKesmoTextFile* file)
         return;
     }
     ErrorMessage(IDS_DATA_PARSE_ERROR, int(file->GetLineCount()));
+}
+
+int ReadTextItemBlock(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length,
+                      int (*check)(CKesmoObject* object, int item))
+{
+    if (!object->ReadHeaderRecord(file, header, unsigned(length)))
+        return 0;
+    if (object->AddItem(header, length, 1) < 0) {
+        ErrorMessage(IDS_DATA_MEMORY_LOW);
+        MarkTextDataFaultShown();
+        return 0;
+    }
+    // A header whose data could not be taken is a fault of the file.
+    if (check(object, object->GetItemCount() - 1) != 0x06)
+        return 0;
+    unsigned count = 0;
+    return object->ReadDataRecord(file, count);
 }
 
 CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataReader& reader)

@@ -259,17 +259,10 @@ int CKes5Mcs::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
     int pos = 0;
     if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
         return 0;
+    // Only the first size - 1 bytes are kept; lines beyond them are read but not collected.
     CString codes;
-    for (;;) {
-        if (!file->ReadLine(line) || line.IsEmpty())
-            return 0;
-        pos = 0;
-        if (CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd))
-            break;
-        // Only the first size - 1 bytes are kept; lines beyond them are read but not collected.
-        if (unsigned(codes.GetLength()) < size)
-            codes += EscapedTextToCodes(line, 5);
-    }
+    if (!ReadEscapedLines(file, 5, size, codes))
+        return 0;
     // The last byte of the record stays 0.
     const int kept = std::min(codes.GetLength(), int(size) - 1);
     if (kept > 0)

@@ -197,17 +197,10 @@ int CKes5ProgramFile::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
         return 0;
     PackBigEndian(int(ParseTextNumber(value)), record + kBaseNOffset, 2);
     const unsigned room = size - unsigned(kEmptyRecordLength);
+    // What goes beyond the record is read but not kept.
     CString codes;
-    for (;;) {
-        if (!file->ReadLine(line) || line.IsEmpty())
-            return 0;
-        pos = 0;
-        if (CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd))
-            break;
-        // What goes beyond the record is read but not kept.
-        if (unsigned(codes.GetLength()) < room)
-            codes += EscapedTextToCodes(line, 5);
-    }
+    if (!ReadEscapedLines(file, 5, room, codes))
+        return 0;
     const int kept = int(std::min(unsigned(codes.GetLength()), room));
     if (kept > 0)
         std::memcpy(record + kProgramOffset, codes.GetString(), std::size_t(kept));

@@ -12,7 +12,7 @@
 #include "data/KesObjList.h"
 #include "data/LinkOpen.h"
 #include "data/ObjectFiling.h"
-#include "data/RecordFileMessages.h"
+#include "data/RecordDataFrame.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Kes5Collection.h"
 #include "data/gen5/Kes5Mcs.h"
@@ -43,21 +43,9 @@ CKesmoObject5* AsObject5(CObject* object)
     return dynamic_cast<CKesmoObject5*>(object);
 }
 
-// A new object of the header's class holding the header as its item, when the item can be taken:
-// `answer` is 0x06 then (and when no class takes the header: null). Otherwise the result is null
-// and `answer` the refusal (0x24 also when the item cannot be stored).
 CKesmoObject5* ConstructItemObject(const BYTE* header, int length, int& answer)
 {
-    answer = kStatusOk;
-    CKesmoObject5* object = CKesmoObject5::ConstructKesmoObject(header, length);
-    if (!object)
-        return nullptr;
-    answer = object->AddItem(header, length, 0) >= 0 ? object->CheckItemSize(object->GetItemCount() - 1)
-                                                      : kStatusMemoryFull;
-    if (answer == kStatusOk)
-        return object;
-    delete object;
-    return nullptr;
+    return ::ConstructItemObject<CKesmoObject5>(header, length, answer);
 }
 
 // The baud rate that a model header's 6 baud bytes give: decimal digits, then nothing but 0xFF
@@ -416,27 +404,7 @@ int CKesmoObject5::CheckDataRecord(int /*item*/, int /*part*/, int /*index*/, BY
 
 int CKesmoObject5::CheckItemSize(int item)
 {
-    if (item < 0 || item >= GetItemCount())
-        return kStatusInvalid;
-    const int parts = GetDataCount(item);
-    if (parts < 0)
-        return kStatusInvalid;
-    long long records = 0;
-    long long bytes = 0;
-    for (int part = 0; part < parts; ++part) {
-        const int n = GetPartRecordCount(item, part);
-        if (n < 0)
-            return kStatusInvalid;
-        records += n;
-        if (records > GetRecordLimit())
-            return kStatusMemoryFull;
-        for (int i = 0; i < n; ++i) {
-            bytes += GetDataLength(item, part, i);
-            if (bytes > kMaxItemBytes)
-                return kStatusMemoryFull;
-        }
-    }
-    return kStatusOk;
+    return CheckItemRecords(this, item, kMaxItemBytes);
 }
 
 BYTE* CKesmoObject5::GetHeader(int item)
@@ -692,67 +660,19 @@ int CKesmoObject5::WriteEndHeader(CLinkCom* link)
 
 CObList* CKesmoObject5::LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header, int length)
 {
-    if (!file || !header)
-        return nullptr;
-    auto* list = new CObList;
-    auto fail = [list](CKesmoObject* object) -> CObList* {
-        delete object;
-        DestroyKesObjList(list);
-        return nullptr;
+    static const RecordDataReader reader = {
+        [](const BYTE* h, int n, int& answer) -> CKesmoObject* { return ConstructItemObject(h, n, answer); },
+        [](CKesmoBinaryFile* f, BYTE* h, int& n) { return ReadKesmoHeader(f, h, n); },
+        &IsEndOfKesmoHeader,
     };
-    for (;;) {
-        // An item too large to take, or a header that cannot be valid, fails the load before any
-        // of its data is allocated.
-        int answer = kStatusOk;
-        CKesmoObject5* object = ConstructItemObject(header, length, answer);
-        if (answer == kStatusMemoryFull) {
-            ShowRecordFileTooBig(file->GetName());
-            return fail(nullptr);
-        }
-        if (answer != kStatusOk) {
-            ShowRecordFileInvalid(file->GetName());
-            return fail(nullptr);
-        }
-        // The end header, or one without a class, ends the file.
-        if (!object)
-            return list;
-        if (!object->ReadDataLoop(file))
-            return fail(object);
-        const int hasEnd = object->HasEndOfHeader();
-        if (!FileReadObject(list, object)) {
-            ErrorMessage(IDS_DATA_MEMORY_LOW);
-            return fail(nullptr);
-        }
-        if (!hasEnd)
-            return list;
-        if (!ReadKesmoHeader(file, header, length))
-            return fail(nullptr);
-        if (IsEndOfKesmoHeader(header, length))
-            return list;
-    }
+    return LoadRecordDataBlocks(file, header, length, reader);
 }
 
 int CKesmoObject5::SaveKesmoBinaryFile(CKesmoBinaryFile* file, CObList* list, int nested)
 {
-    if (!file)
-        return 0;
-    if (!list)
-        return 1;
-    int lastHasEnd = 1;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (!object)
-            return 0;
-        int written = 0;
-        if (object->GetChildCount() != 0)
-            written = SaveKesmoBinaryFile(file, object->GetChildList(), 1);
-        else if (CKesmoObject5* object5 = AsObject5(object))
-            written = object5->WriteDataLoop(file);
-        if (!written)
-            return 0;
-        lastHasEnd = object->HasEndOfHeader();
-    }
-    if (nested == 0 && lastHasEnd)
-        return file->WriteBytes(kEndRecord.data(), int(kEndRecord.size()));
-    return 1;
+    auto write = [](CKesmoObject* object, CKesmoBinaryFile* f) {
+        CKesmoObject5* object5 = AsObject5(object);
+        return object5 ? object5->WriteDataLoop(f) : 0;
+    };
+    return SaveRecordDataBlocks(file, list, nested, write, kEndRecord.data(), int(kEndRecord.size()));
 }

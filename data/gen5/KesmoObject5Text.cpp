@@ -11,38 +11,6 @@
 
 using namespace gen5;
 
-namespace {
-CKesmoObject* ConstructFromText(const BYTE* header, int length)
-{
-    return CKesmoObject5::ConstructKesmoObject(header, length);
-}
-
-int ReadHeaderFromText(CKesmoTextFile* file, BYTE* header, int& length, BYTE started)
-{
-    return CKesmoObject5::ReadKesmoHeader(file, header, length, started);
-}
-
-// The class's header lines, the item, and its data block.
-int ReadBlock(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length)
-{
-    auto* object5 = static_cast<CKesmoObject5*>(object);
-    if (!object5->ReadHeaderRecord(file, header, unsigned(length)))
-        return 0;
-    if (object5->AddItem(header, length, 1) < 0) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
-        return 0;
-    }
-    // A header whose data could not be taken is a fault of the file: nothing is allocated for it.
-    if (object5->CheckItemSize(object5->GetItemCount() - 1) != kStatusOk)
-        return 0;
-    unsigned count = 0;
-    return object5->ReadDataRecord(file, count);
-}
-
-const TextDataReader kReader = {kHeaderLength, &ReadHeaderFromText, &ConstructFromText, &ReadBlock};
-} // namespace
-
 int CKesmoObject5::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& length, BYTE endAllowed)
 {
     length = 0;
@@ -100,7 +68,8 @@ int CKesmoObject5::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& leng
 
 CObList* CKesmoObject5::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int /*length*/)
 {
-    return LoadTextDataBlocks(file, header, kReader);
+    static const TextDataReader reader = GenerationTextReader<CKesmoObject5>(kHeaderLength);
+    return LoadTextDataBlocks(file, header, reader);
 }
 
 int CKesmoObject5::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int nested)

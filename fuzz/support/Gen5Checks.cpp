@@ -2,11 +2,13 @@
 
 #include "common/files/KesmoBinaryFile.h"
 #include "common/files/KesmoTextFile.h"
+#include "data/KesObjList.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Kes5Collection.h"
 #include "data/gen5/Kes5Mcs.h"
 #include "fuzz/support/CheckedSinks.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzSession.h"
 
 void KesFuzzCheckGen5Objects(CObList* list)
 {
@@ -83,15 +85,26 @@ bool KesFuzzSaveGen5Text(const CString& path, CObList* list)
     return saved == 1;
 }
 
-std::string KesFuzzFileBytes(const CString& path)
+void KesFuzzCheckGen5RecordRoundTrip(CObList* list)
 {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return std::string();
-    std::string bytes(std::size_t(file.GetLength()), '\0');
-    unsigned got = 0;
-    if (!bytes.empty())
-        got = file.Read(bytes.data(), unsigned(bytes.size()));
-    bytes.resize(got);
-    return bytes;
+    const CString saved = KesFuzzSession::ScratchPath("gen5-saved.kes");
+    KES_FUZZ_CHECK(KesFuzzSaveGen5Records(saved, list));
+    CObList* again = KesFuzzLoadGen5Records(saved);
+    KES_FUZZ_CHECK(again != nullptr);
+    KesFuzzCheckGen5Objects(again);
+    const CString savedAgain = KesFuzzSession::ScratchPath("gen5-saved-again.kes");
+    KES_FUZZ_CHECK(KesFuzzSaveGen5Records(savedAgain, again));
+    KES_FUZZ_CHECK(KesFuzzFileBytes(savedAgain) == KesFuzzFileBytes(saved));
+    DestroyKesObjList(again);
+}
+
+void KesFuzzCheckGen5TextRoundTrip(CObList* list)
+{
+    const CString saved = KesFuzzSession::ScratchPath("gen5-saved.txt");
+    if (!KesFuzzSaveGen5Text(saved, list))
+        return;
+    if (CObList* again = KesFuzzLoadGen5Text(saved)) {
+        KesFuzzCheckGen5Objects(again);
+        DestroyKesObjList(again);
+    }
 }

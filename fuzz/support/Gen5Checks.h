@@ -4,8 +4,6 @@
 // their own; the text views run and the grids write only inside the rows and columns they set up.
 // Also the loaders and savers of generation 5 for the targets.
 #pragma once
-#include <string>
-
 #include "platform/CString.h"
 
 class CObList;
@@ -17,5 +15,7 @@ bool KesFuzzSaveGen5Records(const CString& path, CObList* list);
 CObList* KesFuzzLoadGen5Text(const CString& path);
 // The saver's result: the text savers refuse objects they cannot write whole.
 bool KesFuzzSaveGen5Text(const CString& path, CObList* list);
-// The whole file (empty when it cannot be read).
-std::string KesFuzzFileBytes(const CString& path);
+// Saved as a record file, the list loads again, passes the checks and saves to the same bytes.
+void KesFuzzCheckGen5RecordRoundTrip(CObList* list);
+// Saved as a text file (when the savers take every object), whatever loads from it passes the checks.
+void KesFuzzCheckGen5TextRoundTrip(CObList* list);

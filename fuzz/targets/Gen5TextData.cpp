@@ -30,26 +30,10 @@ KES_FUZZ_TARGET(Gen5TextData)
     if (!list)
         return 0;
     KesFuzzCheckGen5Objects(list);
-    if (plan & kSaveText) {
-        const CString saved = KesFuzzSession::ScratchPath("gen5-saved.txt");
-        if (KesFuzzSaveGen5Text(saved, list)) {
-            if (CObList* again = KesFuzzLoadGen5Text(saved)) {
-                KesFuzzCheckGen5Objects(again);
-                DestroyKesObjList(again);
-            }
-        }
-    }
-    if (plan & kSaveRecords) {
-        const CString saved = KesFuzzSession::ScratchPath("gen5-saved.kes");
-        KES_FUZZ_CHECK(KesFuzzSaveGen5Records(saved, list));
-        CObList* again = KesFuzzLoadGen5Records(saved);
-        KES_FUZZ_CHECK(again != nullptr);
-        KesFuzzCheckGen5Objects(again);
-        const CString savedAgain = KesFuzzSession::ScratchPath("gen5-saved-again.kes");
-        KES_FUZZ_CHECK(KesFuzzSaveGen5Records(savedAgain, again));
-        KES_FUZZ_CHECK(KesFuzzFileBytes(savedAgain) == KesFuzzFileBytes(saved));
-        DestroyKesObjList(again);
-    }
+    if (plan & kSaveRecords)
+        KesFuzzCheckGen5RecordRoundTrip(list);
+    if (plan & kSaveText)
+        KesFuzzCheckGen5TextRoundTrip(list);
     DestroyKesObjList(list);
     return 0;
 }
