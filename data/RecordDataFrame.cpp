@@ -8,6 +8,17 @@
 #include "data/ObjectFiling.h"
 #include "data/RecordFileMessages.h"
 
+int WriteItemHeaderRecord(CKesmoObject* object, CKesmoBinaryFile* file, int item)
+{
+    if (item >= object->GetItemCount())
+        return 1;
+    int length = 0;
+    const BYTE* bytes = object->GetItem(item, length);
+    if (!bytes)
+        return 0;
+    return file->WriteHeaderRecord(bytes, length);
+}
+
 CObList* LoadRecordDataBlocks(CKesmoBinaryFile* file, BYTE* header, int length, const RecordDataReader& reader)
 {
     if (!file || !header)

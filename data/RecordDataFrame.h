@@ -66,6 +66,27 @@ T* ConstructItemObject(const BYTE* header, int length, int& answer)
     return nullptr;
 }
 
+// The item's bytes as a header record; 1 for an item beyond the last.
+int WriteItemHeaderRecord(CKesmoObject* object, CKesmoBinaryFile* file, int item);
+
+// Every item of the object as it stands in a record file: its header record (T::WriteHeaderRecord),
+// then the records of each part (T::WriteDataRecord). 0 at the first failure.
+template <class T>
+int WriteItemsToRecordFile(T* object, CKesmoBinaryFile* file)
+{
+    const int items = object->GetItemCount();
+    for (int item = 0; item < items; ++item) {
+        if (!object->WriteHeaderRecord(file, item))
+            return 0;
+        const int parts = object->GetDataCount(item);
+        for (int part = 0; part < parts; ++part) {
+            if (!object->WriteDataRecord(file, item, part))
+                return 0;
+        }
+    }
+    return 1;
+}
+
 // What a generation supplies to the record-file loops.
 struct RecordDataReader {
     // ConstructItemObject of the generation.

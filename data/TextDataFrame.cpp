@@ -179,6 +179,24 @@ CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataRe
     return nullptr;
 }
 
+int SaveTextDataBlocks(CKesmoTextFile* file, CObList* list, int (*writeObject)(CKesmoObject* object, CKesmoTextFile* file))
+{
+    if (!file)
+        return 0;
+    if (!list)
+        return 1;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            return 0;
+        const int written = object->GetChildCount() != 0 ? SaveTextDataBlocks(file, object->GetChildList(), writeObject)
+                                                         : writeObject(object, file);
+        if (!written)
+            return 0;
+    }
+    return 1;
+}
+
 CString BytesToHexText(const BYTE* bytes, int count)
 {
     static const char digits[] = "0123456789ABCDEF";

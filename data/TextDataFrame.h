@@ -107,6 +107,9 @@ TextDataReader GenerationTextReader(int headerLength)
 // file kept). `header` is the working buffer of at least `reader.headerLength` bytes.
 CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataReader& reader);
 
+// Writes every object (collections by their children) with `writeObject`. 0 at the first failure.
+int SaveTextDataBlocks(CKesmoTextFile* file, CObList* list, int (*writeObject)(CKesmoObject* object, CKesmoTextFile* file));
+
 // Bytes as upper-case hexadecimal text, two digits a byte, high nibble first.
 CString BytesToHexText(const BYTE* bytes, int count);
 // Writes the bytes as hexadecimal lines of 16 bytes (32 digits); a last, shorter line holds the

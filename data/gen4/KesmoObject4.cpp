@@ -207,28 +207,12 @@ int CKesmoObject4::WriteElement(int item, int element, Writer write)
 
 int CKesmoObject4::WriteDataLoop(CKesmoBinaryFile* file)
 {
-    const int items = GetItemCount();
-    for (int item = 0; item < items; ++item) {
-        if (!WriteHeaderRecord(file, item))
-            return 0;
-        const int elements = GetDataCount(item);
-        for (int element = 0; element < elements; ++element) {
-            if (!WriteDataRecord(file, item, element))
-                return 0;
-        }
-    }
-    return 1;
+    return WriteItemsToRecordFile(this, file);
 }
 
 int CKesmoObject4::WriteHeaderRecord(CKesmoBinaryFile* file, int item)
 {
-    if (item >= GetItemCount())
-        return 1;
-    int length = 0;
-    const BYTE* bytes = GetItem(item, length);
-    if (!bytes)
-        return 0;
-    return file->WriteHeaderRecord(bytes, length);
+    return WriteItemHeaderRecord(this, file, item);
 }
 
 int CKesmoObject4::WriteDataRecord(CKesmoBinaryFile* file, int item, int element)

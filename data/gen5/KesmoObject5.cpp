@@ -228,28 +228,12 @@ int CKesmoObject5::WriteParts(int item, int part, Writer write)
 
 int CKesmoObject5::WriteDataLoop(CKesmoBinaryFile* file)
 {
-    const int items = GetItemCount();
-    for (int item = 0; item < items; ++item) {
-        if (!WriteHeaderRecord(file, item))
-            return 0;
-        const int parts = GetDataCount(item);
-        for (int part = 0; part < parts; ++part) {
-            if (!WriteDataRecord(file, item, part))
-                return 0;
-        }
-    }
-    return 1;
+    return WriteItemsToRecordFile(this, file);
 }
 
 int CKesmoObject5::WriteHeaderRecord(CKesmoBinaryFile* file, int item)
 {
-    if (item >= GetItemCount())
-        return 1;
-    int length = 0;
-    const BYTE* bytes = GetItem(item, length);
-    if (!bytes)
-        return 0;
-    return file->WriteHeaderRecord(bytes, length);
+    return WriteItemHeaderRecord(this, file, item);
 }
 
 int CKesmoObject5::WriteDataRecord(CKesmoBinaryFile* file, int item, int part)

@@ -72,26 +72,12 @@ CObList* CKesmoObject5::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, in
     return LoadTextDataBlocks(file, header, reader);
 }
 
-int CKesmoObject5::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int nested)
+int CKesmoObject5::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int /*nested*/)
 {
-    (void)nested;
-    if (!file)
-        return 0;
-    if (!list)
-        return 1;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (!object)
-            return 0;
-        int written = 0;
-        if (object->GetChildCount() != 0)
-            written = SaveKesmoTextFile(file, object->GetChildList(), 1);
-        else if (auto* object5 = dynamic_cast<CKesmoObject5*>(object))
-            written = object5->WriteDataLoop(file);
-        if (!written)
-            return 0;
-    }
-    return 1;
+    return SaveTextDataBlocks(file, list, [](CKesmoObject* object, CKesmoTextFile* f) {
+        auto* base = dynamic_cast<CKesmoObject5*>(object);
+        return base ? base->WriteDataLoop(f) : 0;
+    });
 }
 
 int CKesmoObject5::WriteDataLoop(CKesmoTextFile* file)
