@@ -22,6 +22,9 @@ public:
     // The bar follows the bytes of the item's first record; the label is the group and the item's
     // name in display characters.
     void SetBarRange(CLinkCom* link) override;
+    // Moves past the frame lines that the base header reader gave (a class that reads no header
+    // lines of its own would otherwise meet its block again); 0 when one is missing.
+    int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
     int ReadDataLoop(CKesmoBinaryFile* file) override;
     // Reads every part of the item just added; answers 0x24 once the record limit is reached.
     int ReadDataLoop(CLinkCom* link) override;

@@ -11,6 +11,25 @@
 
 using namespace gen5;
 
+namespace {
+// The frame lines that every block's header begins with, in their order.
+const char* const kFrameKeywords[] = {kTextFrameHeader, "Format", "Type Number", "File Name", "Option Name"};
+constexpr int kFrameKeywordCount = int(sizeof kFrameKeywords / sizeof kFrameKeywords[0]);
+} // namespace
+
+int CKesmoObject5::ReadHeaderRecord(CKesmoTextFile* file, BYTE* /*header*/, unsigned /*length*/)
+{
+    if (!file)
+        return 0;
+    for (const char* keyword : kFrameKeywords) {
+        CString line;
+        int pos = 0;
+        if (FindTextField(file, keyword, line, pos) != TEXT_FIELD_FOUND)
+            return 0;
+    }
+    return 1;
+}
+
 int CKesmoObject5::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& length, BYTE endAllowed)
 {
     length = 0;
@@ -22,11 +41,10 @@ int CKesmoObject5::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& leng
     int lineCount = 0;
     if (!file->GetLine(position, lineCount))
         return 0;
-    static const char* const keywords[] = {kTextFrameHeader, "Format", "Type Number", "File Name", "Option Name"};
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < kFrameKeywordCount; ++k) {
         CString line;
         int pos = 0;
-        switch (FindTextField(file, keywords[k], line, pos)) {
+        switch (FindTextField(file, kFrameKeywords[k], line, pos)) {
         case TEXT_FIELD_FOUND:
             break;
         case TEXT_FIELD_END:

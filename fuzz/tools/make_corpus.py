@@ -484,7 +484,9 @@ def gen5_seeds():
                          option="FILE  12")
             + gen5_block(-2, "RECRG", 27, "RR", ["Start 1", "End 5", "a0 2"])
             + gen5_block(1, "PROG", 14, "PG", ["Password:AB", "BaseN:1", "1\\->A", "B"])
-            + gen5_block(0, "A", 18, "VM", ["Value : 1 3-\\{i}"]))
+            + gen5_block(0, "A", 18, "VM", ["Value : 1 3-\\{i}"])
+            + b"%Header Record\r\nFormat:BKU2\r\nType Number:\r\nFile Name:\r\nOption Name:\r\n"
+            + b"%Data Record\r\n%End\r\n")
     write("Gen5TextData", "equation-list-file-range-program-variable", bytes([3]) + text)
 
 

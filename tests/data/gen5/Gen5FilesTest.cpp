@@ -219,6 +219,20 @@ TEST_F(Gen5Files, TextBlocksThatDoNotFitTheirRecordAreParseErrors)
     }
 }
 
+TEST_F(Gen5Files, HeaderThatNoClassReadsIsPassedOverOnce)
+{
+    // A second-form backup header has no lines of its class and no data: the next block follows.
+    const std::string text = "%Header Record\r\nFormat:BKU2\r\nType Number:\r\nFile Name:\r\nOption Name:\r\n"
+                             "%Data Record\r\n%End\r\n"
+                             "%Header Record\r\nFormat:MCS1\r\nType Number:0\r\nFile Name:A\r\nOption Name:\r\n"
+                             "Communication SW:0\r\nCapacity:18\r\nData Type:VM\r\n%Data Record\r\n"
+                             "Value : 1 5\r\n%End\r\n";
+    OwnedList list(LoadGen5Text(folder, text));
+    ASSERT_EQ(Shape(list.get()), "CKes5ClassSet CKes5VariableMemory");
+    EXPECT_EQ(ObjectAt(list.get(), 0)->GetItemCount(), 1);
+    EXPECT_EQ(HexBytes(ItemBytes(ObjectAt(list.get(), 0), 0)), HexBytes(gen4data::Filled(B("BKU2"), 38)));
+}
+
 TEST_F(Gen5Files, TextListWithoutCapacityGetsAnEmptyRecordAndLeavesItsLines)
 {
     const std::string text = "%Header Record\r\nFormat:MCS1\r\nType Number:5\r\nFile Name:LIST 1\r\n"
