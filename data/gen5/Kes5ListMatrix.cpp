@@ -40,6 +40,13 @@ struct CellTable {
     int rows = 0;
     int columns = 1;
 
+    // The number of elements whose real cells lie inside the record: no element beyond them can be
+    // shown.
+    long long Present() const
+    {
+        const long long cells = length > first ? (length - first) / kCellSize : 0;
+        return cells < count ? cells : count;
+    }
     // The real and imaginary cells of element p: false when they do not lie inside the record. An
     // imaginary cell outside the record is no fault for a real element.
     bool Element(long long p, const BYTE*& real, const BYTE*& imag) const
@@ -388,7 +395,7 @@ int CKes5List::WriteGrid(IKesGridSink* grid, int item)
     if (!grid || !ItemTable(this, item, false, table) || table.count == 0)
         return 0;
     SetGridHeadings(grid, std::max(table.rows + 1, 11), 2);
-    for (long long i = 0; i < table.count; ++i) {
+    for (long long i = 0; i < table.Present(); ++i) {
         CString text;
         if (table.Text(i, true, text))
             grid->SetTextMatrix(long(i + 1), 1, text);
@@ -495,7 +502,7 @@ int CKes5Matrix::WriteGrid(IKesGridSink* grid, int item)
     if (!grid || !ItemTable(this, item, true, table) || table.count == 0)
         return 0;
     SetGridHeadings(grid, std::max(table.rows + 1, 6), std::max(table.columns + 1, 6));
-    for (long long p = 0; p < table.count; ++p) {
+    for (long long p = 0; p < table.Present(); ++p) {
         CString text;
         if (table.Text(p, true, text))
             grid->SetTextMatrix(long(p / table.columns + 1), long(p % table.columns + 1), text);

@@ -232,6 +232,23 @@ TEST_F(Gen5Tables, CountBeyondTheRecordShowsOnlyTheCellsInside)
     list.RemoveAll();
 }
 
+TEST_F(Gen5Tables, MatrixDimensionsFarBeyondTheRecordWriteOnlyTheCellsInside)
+{
+    older::Item item = Matrix(B("MAT A"), 1, 3, {Cell("1"), Cell("2"), Cell("3")});
+    item.records[0][8] = 0;
+    item.records[0][9] = 1;    // 256 rows
+    item.records[0][10] = 0x01;
+    item.records[0][11] = 0x45; // 17665 columns
+    std::unique_ptr<CKesmoObject> object(Gen5ObjectOf(item));
+    CGridBufferSink grid;
+    EXPECT_EQ(object->WriteGrid(&grid, 0), 1);
+    EXPECT_EQ(grid.m_cols, 17666);
+    EXPECT_EQ(grid.m_outside, 0);
+    // The headings, then the three cells the record holds.
+    EXPECT_EQ(grid.m_cellCalls, 256 + 17665 + 3);
+    EXPECT_EQ(grid.Cell(1, 3), "3");
+}
+
 TEST_F(Gen5Tables, EmptyListAndMatrixAreNotShownInTheGrid)
 {
     std::unique_ptr<CKesmoObject> list(Gen5ObjectOf(List(B("LIST 1"), {})));
