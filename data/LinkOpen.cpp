@@ -7,6 +7,8 @@
 #include "common/link/LinkCom7.h"
 #include "common/link/LinkProgress.h"
 #include "data/KesDataStrings.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
 
 namespace {
 bool IsGeneration7(const tagCONNECT_DEVICE* device)
@@ -125,6 +127,18 @@ CLinkCom* OpenTransmitLink(int stringId, tagCONNECT_DEVICE* device, int showBar)
 void CloseTransmitLink(CLinkCom* link, int endSession)
 {
     CloseAndDelete(link, endSession, &CLinkCom::EndTransmission);
+}
+
+void WaitForLinkOutputSent(CLinkCom* link)
+{
+    auto* port = link ? dynamic_cast<CSerialPort*>(link->GetDeviceHandle()) : nullptr;
+    if (!port)
+        return;
+    const std::uint32_t start = GetTickCount();
+    while (port->OutputQueue() > 0 && std::uint32_t(GetTickCount() - start) < 5000) {
+        if (!link->TimeWait(10))
+            break;
+    }
 }
 
 DWORD UnpackBigEndian(const BYTE* bytes, int length)

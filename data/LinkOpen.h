@@ -24,6 +24,9 @@ void CloseLink(CLinkCom* link, int endSession);
 // Opens a link for transmission (text 2005) and starts it; null on failure as above.
 CLinkCom* OpenTransmitLink(int stringId, tagCONNECT_DEVICE* device, int showBar);
 void CloseTransmitLink(CLinkCom* link, int endSession);
+// After a transfer's end record: a serial port is given up to 5 s to send what it still holds, so
+// that closing it loses nothing (other devices have nothing to wait for).
+void WaitForLinkOutputSent(CLinkCom* link);
 
 // Each byte in turn shifted in from the right; the low 32 bits remain.
 DWORD UnpackBigEndian(const BYTE* bytes, int length);

@@ -58,6 +58,19 @@ long ParseTextNumber(const CString& value)
     return std::strtol(value.GetString(), nullptr, 10);
 }
 
+bool TextBeginsWith(const CString& text, const char* word)
+{
+    const int n = int(std::strlen(word));
+    return text.GetLength() >= n && text.Left(n).CompareNoCase(CString(word)) == 0;
+}
+
+CString WithoutLineEnd(CString text)
+{
+    while (!text.IsEmpty() && (text[text.GetLength() - 1] == '\n' || text[text.GetLength() - 1] == '\r'))
+        text = text.Left(text.GetLength() - 1);
+    return text;
+}
+
 CString CodesToEscapedText(const BYTE* codes, int count, short generation)
 {
     if (!codes || count <= 0)
@@ -83,6 +96,20 @@ int StoreEscapedText(const CString& text, short generation, BYTE* target, int ro
     return count;
 }
 
+int ReadEscapedLines(CKesmoTextFile* file, short generation, unsigned keep, CString& codes)
+{
+    for (;;) {
+        CString line;
+        if (!file->ReadLine(line) || line.IsEmpty())
+            return 0;
+        int pos = 0;
+        if (CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd))
+            return 1;
+        if (unsigned(codes.GetLength()) < keep)
+            codes += EscapedTextToCodes(line, generation);
+    }
+}
+
 void MarkTextDataFaultShown()
 {
     faultShown = true;
@@ -95,6 +122,23 @@ void ReportTextDataError(CKesmoTextFile* file)
         return;
     }
     ErrorMessage(IDS_DATA_PARSE_ERROR, int(file->GetLineCount()));
+}
+
+int ReadTextItemBlock(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length,
+                      int (*check)(CKesmoObject* object, int item))
+{
+    if (!object->ReadHeaderRecord(file, header, unsigned(length)))
+        return 0;
+    if (object->AddItem(header, length, 1) < 0) {
+        ErrorMessage(IDS_DATA_MEMORY_LOW);
+        MarkTextDataFaultShown();
+        return 0;
+    }
+    // A header whose data could not be taken is a fault of the file.
+    if (check(object, object->GetItemCount() - 1) != 0x06)
+        return 0;
+    unsigned count = 0;
+    return object->ReadDataRecord(file, count);
 }
 
 CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataReader& reader)
@@ -133,6 +177,24 @@ CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataRe
     ReportTextDataError(file);
     DestroyKesObjList(list);
     return nullptr;
+}
+
+int SaveTextDataBlocks(CKesmoTextFile* file, CObList* list, int (*writeObject)(CKesmoObject* object, CKesmoTextFile* file))
+{
+    if (!file)
+        return 0;
+    if (!list)
+        return 1;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            return 0;
+        const int written = object->GetChildCount() != 0 ? SaveTextDataBlocks(file, object->GetChildList(), writeObject)
+                                                         : writeObject(object, file);
+        if (!written)
+            return 0;
+    }
+    return 1;
 }
 
 CString BytesToHexText(const BYTE* bytes, int count)

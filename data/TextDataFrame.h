@@ -42,6 +42,10 @@ bool GetTextFieldValue(const CString& line, int pos, const char* delimiter, CStr
 
 // A decimal number field ("300"); 0 when it does not begin with one.
 long ParseTextNumber(const CString& value);
+// Whether the text begins with `word`, any letter case.
+bool TextBeginsWith(const CString& text, const char* word);
+// The text without the CR and LF characters at its end.
+CString WithoutLineEnd(CString text);
 
 // Calculator codes as escaped ASCII text of a generation; 0xFF ends the codes.
 CString CodesToEscapedText(const BYTE* codes, int count, short generation);
@@ -50,6 +54,11 @@ CString EscapedTextToCodes(const CString& text, short generation);
 // The codes of the text, at most `room` of them copied to `target` (the rest of the target is
 // left as it is); the number copied.
 int StoreEscapedText(const CString& text, short generation, BYTE* target, int room);
+
+// The lines up to the "%End" line of a data block, each with its line end converted from escaped
+// text of the generation and appended to `codes` while it holds fewer than `keep` codes (later
+// lines are read but not kept). 0 when the file ends first or a line cannot be read.
+int ReadEscapedLines(CKesmoTextFile* file, short generation, unsigned keep, CString& codes);
 
 // A class reader that has shown its own message for a fault (memory running out) marks it, so that
 // the load reports nothing more.
@@ -70,10 +79,36 @@ struct TextDataReader {
     int (*readBlock)(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length);
 };
 
+// The block of a generation whose objects take the block's header as their item: the class's header
+// lines into `header`, the item (kept only when `check` accepts it with 0x06; nothing is allocated
+// for a refused one), then the data block. 1, or 0 on a fault.
+int ReadTextItemBlock(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length,
+                      int (*check)(CKesmoObject* object, int item));
+
+// The reader of a generation base T: its static ReadKesmoHeader (text file) and ConstructKesmoObject,
+// and ReadTextItemBlock with its CheckItemSize.
+template <class T>
+TextDataReader GenerationTextReader(int headerLength)
+{
+    return {headerLength,
+            [](CKesmoTextFile* file, BYTE* header, int& length, BYTE started) {
+                return T::ReadKesmoHeader(file, header, length, started);
+            },
+            [](const BYTE* header, int length) -> CKesmoObject* { return T::ConstructKesmoObject(header, length); },
+            [](CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length) {
+                return ReadTextItemBlock(object, file, header, length, [](CKesmoObject* target, int item) {
+                    return static_cast<T*>(target)->CheckItemSize(item);
+                });
+            }};
+}
+
 // Reads every block of the file from its first line into a new list, filing each object with
 // FileReadObject. The list, which the caller owns; null after a fault (reported once, nothing of the
 // file kept). `header` is the working buffer of at least `reader.headerLength` bytes.
 CObList* LoadTextDataBlocks(CKesmoTextFile* file, BYTE* header, const TextDataReader& reader);
+
+// Writes every object (collections by their children) with `writeObject`. 0 at the first failure.
+int SaveTextDataBlocks(CKesmoTextFile* file, CObList* list, int (*writeObject)(CKesmoObject* object, CKesmoTextFile* file));
 
 // Bytes as upper-case hexadecimal text, two digits a byte, high nibble first.
 CString BytesToHexText(const BYTE* bytes, int count);

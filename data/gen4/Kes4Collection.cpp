@@ -17,14 +17,7 @@ CKesmoObject* CKes4Collection::ConstructObject()
 
 CKesmoObject* CKes4Collection::ConstructClone(const int* /*items*/, int /*count*/, CObList* /*parent*/)
 {
-    CKesmoObject* copy = ConstructObject();
-    if (!copy)
-        return nullptr;
-    if (!copy->MergeObject(this, 0)) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return CloneCollection(this);
 }
 
 int CKes4Collection::GetNameCount()
@@ -34,33 +27,11 @@ int CKes4Collection::GetNameCount()
 
 CKesmoObject* CKes4Collection::MergeObject(CKesmoObject* source, int deleteSource)
 {
-    if (!source || source == this)
-        return source;
-    CObList* children = GetChildList();
     // A container whose children are all gone is still a container: taken for a leaf it would be
     // nested here, and a copy of it would copy itself without end.
-    const bool sourceIsContainer = source->GetChildCount() != 0 || dynamic_cast<CKes4Collection*>(source);
-    if (!sourceIsContainer) {
-        // A leaf handed over belongs here (it may be merged into a child and deleted at once); a
-        // copied leaf stays its holder's, and the copy belongs here.
-        if (deleteSource)
-            source->SetOwner(this);
-        if (!AddKesObjList(children, source, deleteSource))
-            return nullptr;
-    } else {
-        CObList* sourceChildren = source->GetChildList();
-        CObList* left = AddKesObjList(children, sourceChildren, deleteSource);
-        if (!left)
-            return nullptr;
-        // After a move the source's own list is gone and the shared empty list comes back.
-        if (left != sourceChildren)
-            source->SetChildList(left);
-    }
-    for (POSITION pos = children->GetHeadPosition(); pos;)
-        static_cast<CKesmoObject*>(children->GetNext(pos))->SetOwner(this);
-    if (sourceIsContainer && deleteSource)
-        delete source;
-    return this;
+    const bool sourceIsContainer =
+        source && (source->GetChildCount() != 0 || dynamic_cast<CKes4Collection*>(source));
+    return MergeIntoCollection(this, source, deleteSource, sourceIsContainer);
 }
 
 CKesmoObject* CKes4DrawData::ConstructObject()

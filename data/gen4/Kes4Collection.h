@@ -4,8 +4,7 @@
 // of items of its own. Containers never come from a header: the leaf classes make them when reading
 // ends (ConstructListObject), and the list functions merge a new container into one of its class.
 #pragma once
-#include <new>
-
+#include "data/CollectionMerge.h"
 #include "data/gen4/KesmoObject4.h"
 
 class CKes4Collection : public CKesmoObject4 {
@@ -48,22 +47,3 @@ public:
     CKesmoObject* ConstructObject() override;
     CString GetGroupName() override; // "V-Window"
 };
-
-// A new container of class T that has taken the leaf over as its child (the leaf's list object);
-// null, with the leaf left to the caller, when the container cannot be had.
-template <class T>
-CKesmoObject* PutIntoNewContainer(CKesmoObject* leaf)
-{
-    auto* container = new (std::nothrow) T;
-    if (!container)
-        return nullptr;
-    if (!container->MergeObject(leaf, 1)) {
-        // The leaf may already stand in the child list: take it out before the container goes.
-        if (POSITION pos = container->GetChildList()->Find(leaf))
-            container->GetChildList()->RemoveAt(pos);
-        leaf->SetOwner(nullptr);
-        delete container;
-        return nullptr;
-    }
-    return container;
-}

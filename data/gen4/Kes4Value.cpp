@@ -36,21 +36,6 @@ const Line kLines[] = {
 };
 constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
 
-// Whether the token begins with the word, any letter case.
-bool BeginsWith(const CString& token, const char* word)
-{
-    const int n = int(std::strlen(word));
-    return token.GetLength() >= n && token.Left(n).CompareNoCase(CString(word)) == 0;
-}
-
-// The line without its line end.
-CString WithoutLineEnd(CString text)
-{
-    while (!text.IsEmpty() && (text[text.GetLength() - 1] == '\n' || text[text.GetLength() - 1] == '\r'))
-        text = text.Left(text.GetLength() - 1);
-    return text;
-}
-
 // One value cell of `size` bytes at `cell` as a token string.
 CString CellText(const BYTE* cell, int size, int part)
 {
@@ -347,13 +332,13 @@ int CKes4Value::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
             return 0;
         // The block holds exactly one line per value: a different count would move values between
         // items.
-        if (BeginsWith(first, kTextFrameEnd))
+        if (TextBeginsWith(first, kTextFrameEnd))
             return read == expected ? 1 : 0;
         if (read >= expected)
             return 0;
         int textKind = 0;
         for (int k = 0; k < 3 && !textKind; ++k) {
-            if (BeginsWith(first, textKinds[k]))
+            if (TextBeginsWith(first, textKinds[k]))
                 textKind = k + 1;
         }
         if (!textKind)

@@ -6,6 +6,7 @@
 
 #include "common/Messages.h"
 #include "data/DataSinks.h"
+#include "data/GridHeadings.h"
 #include "data/KesDataStrings.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen4/Kes4Collection.h"
@@ -24,28 +25,6 @@ IMPLEMENT_DYNCREATE(CKes4VariableMemory, CKes4Value)
 using namespace gen4;
 
 namespace {
-CString Number(long value)
-{
-    CString text;
-    text.Format("%ld", value);
-    return text;
-}
-
-// Row and column headings of a grid with `rows` x `columns` cells: 1, 2, ... down column 0 and
-// along row 0, heading column 400 wide, value columns 650.
-void GridHeadings(IKesGridSink* grid, long rows, long columns)
-{
-    grid->SetRows(rows);
-    grid->SetCols(columns);
-    grid->SetColWidth(0, 400);
-    for (long r = 1; r < rows; ++r)
-        grid->SetTextMatrix(r, 0, Number(r));
-    for (long c = 1; c < columns; ++c) {
-        grid->SetTextMatrix(0, c, Number(c));
-        grid->SetColWidth(c, 650);
-    }
-}
-
 // The equation forms of the simultaneous equations with 2 to 6 unknowns, in calculator codes:
 // a X + b Y = c and so on (0x7F 0xA3 follows each coefficient).
 const BYTE kSimultaneousForm2[] = {0x61, 0x7F, 0xA3, 0x58, 0x89, 0x62, 0x7F, 0xA3, 0x59,
@@ -124,7 +103,7 @@ int CKes4Matrix::WriteGrid(IKesGridSink* grid, int item)
     const int count = GetMatrixSize(item, rows, columns);
     if (!grid || count == 0)
         return 0;
-    GridHeadings(grid, std::max(rows + 1, 6), std::max(columns + 1, 6));
+    SetGridHeadings(grid, std::max(rows + 1, 6), std::max(columns + 1, 6));
     const int kind = GetItemValueKind(item);
     const int first = GetRecordIndex(item, 0);
     for (int i = 0; i < count; ++i) {
@@ -212,7 +191,7 @@ int CKes4List::WriteGrid(IKesGridSink* grid, int item)
     const int count = GetMatrixSize(item, rows, columns);
     if (!grid || count == 0)
         return 0;
-    GridHeadings(grid, std::max(count + 1, 11), 2);
+    SetGridHeadings(grid, std::max(count + 1, 11), 2);
     const int kind = GetItemValueKind(item);
     const int first = GetRecordIndex(item, 0);
     for (int i = 0; i < count; ++i) {

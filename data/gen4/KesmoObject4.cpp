@@ -14,7 +14,7 @@
 #include "data/KesObjList.h"
 #include "data/LinkOpen.h"
 #include "data/ObjectFiling.h"
-#include "data/RecordFileMessages.h"
+#include "data/RecordDataFrame.h"
 #include "data/TextDataFrame.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen4/Kes4Function.h"
@@ -22,8 +22,6 @@
 #include "data/gen4/Kes4Memory.h"
 #include "data/gen4/Kes4Text.h"
 #include "data/gen4/Kes4Value.h"
-#include "platform/Clock.h"
-#include "platform/SerialPort.h"
 
 IMPLEMENT_DYNCREATE(CKesmoObject4, CKesmoObject)
 
@@ -56,19 +54,6 @@ CString HeaderFileNameText(const BYTE* header)
     while (length > 0 && header[kGroupOffset + length - 1] == 0xFF)
         --length;
     return CodesToEscapedText(header + kGroupOffset, length, 4);
-}
-
-// After the end record, a serial port is given up to 5 s to send what it still holds.
-void WaitForOutputSent(CLinkCom* link)
-{
-    auto* port = dynamic_cast<CSerialPort*>(link->GetDeviceHandle());
-    if (!port)
-        return;
-    const std::uint32_t start = GetTickCount();
-    while (port->OutputQueue() > 0 && std::uint32_t(GetTickCount() - start) < 5000) {
-        if (!link->TimeWait(10))
-            break;
-    }
 }
 
 CKesmoObject4* AsObject4(CObject* object)
@@ -249,28 +234,12 @@ int CKesmoObject4::WriteElement(int item, int element, Writer write)
 
 int CKesmoObject4::WriteDataLoop(CKesmoBinaryFile* file)
 {
-    const int items = GetItemCount();
-    for (int item = 0; item < items; ++item) {
-        if (!WriteHeaderRecord(file, item))
-            return 0;
-        const int elements = GetDataCount(item);
-        for (int element = 0; element < elements; ++element) {
-            if (!WriteDataRecord(file, item, element))
-                return 0;
-        }
-    }
-    return 1;
+    return WriteItemsToRecordFile(this, file);
 }
 
 int CKesmoObject4::WriteHeaderRecord(CKesmoBinaryFile* file, int item)
 {
-    if (item >= GetItemCount())
-        return 1;
-    int length = 0;
-    const BYTE* bytes = GetItem(item, length);
-    if (!bytes)
-        return 0;
-    return file->WriteHeaderRecord(bytes, length);
+    return WriteItemHeaderRecord(this, file, item);
 }
 
 int CKesmoObject4::WriteDataRecord(CKesmoBinaryFile* file, int item, int element)
@@ -390,29 +359,7 @@ int CKesmoObject4::CheckDataRecord(int /*item*/, int /*element*/, int /*piece*/,
 
 int CKesmoObject4::CheckItemSize(int item)
 {
-    if (item < 0 || item >= GetItemCount())
-        return kStatusInvalid;
-    const int elements = GetDataCount(item);
-    if (elements < 0)
-        return kStatusInvalid;
-    if (elements > GetRecordLimit())
-        return kStatusMemoryFull;
-    long long records = 0;
-    long long bytes = 0;
-    for (int element = 0; element < elements; ++element) {
-        const int pieces = GetPartRecordCount(item, element);
-        if (pieces < 0)
-            return kStatusInvalid;
-        records += pieces;
-        if (records > GetRecordLimit())
-            return kStatusMemoryFull;
-        for (int piece = 0; piece < pieces; ++piece) {
-            bytes += GetDataLength(item, element, piece);
-            if (bytes > kMaxItemBytes)
-                return kStatusMemoryFull;
-        }
-    }
-    return kStatusOk;
+    return CheckItemRecords(this, item, kMaxItemBytes);
 }
 
 BYTE* CKesmoObject4::GetHeader(int item)
@@ -564,17 +511,7 @@ int CKesmoObject4::IsScreenImage(const BYTE* /*header*/, int /*length*/)
 
 CKesmoObject4* CKesmoObject4::ConstructItemObject(const BYTE* header, int length, int& answer)
 {
-    answer = kStatusOk;
-    CKesmoObject4* object = ConstructKesmoObject(header, length);
-    if (!object)
-        return nullptr;
-    // Nothing is allocated for an item that is refused.
-    answer = object->AddItem(header, length, 0) >= 0 ? object->CheckItemSize(object->GetItemCount() - 1)
-                                                      : kStatusMemoryFull;
-    if (answer == kStatusOk)
-        return object;
-    delete object;
-    return nullptr;
+    return ::ConstructItemObject<CKesmoObject4>(header, length, answer);
 }
 
 int CKesmoObject4::CheckKesmoHeader(const BYTE* header, int length)
@@ -688,65 +625,26 @@ int CKesmoObject4::TransmitLinkData(CLinkCom* link, CObList* list, int nested)
     if (nested == 0 && lastHasEnd) {
         if (!link->Write(kEndRecord.data(), unsigned(kEndRecord.size())))
             return 0;
-        WaitForOutputSent(link);
+        WaitForLinkOutputSent(link);
     }
     return 1;
 }
 
 CObList* CKesmoObject4::LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header, int length)
 {
-    if (!file || !header)
-        return nullptr;
-    auto* list = new CObList;
-    auto fail = [list](CKesmoObject* object) { return FailReading(list, object); };
-    for (;;) {
-        // An item too large to take, or a header that cannot be valid, fails the load before any
-        // of its data is allocated.
-        int answer = kStatusOk;
-        CKesmoObject4* object = ConstructItemObject(header, length, answer);
-        if (answer == kStatusMemoryFull) {
-            ShowRecordFileTooBig(file->GetName());
-            return fail(nullptr);
-        }
-        if (answer != kStatusOk) {
-            ShowRecordFileInvalid(file->GetName());
-            return fail(nullptr);
-        }
-        if (!object)
-            return list;
-        if (!object->ReadDataLoop(file))
-            return fail(object);
-        switch (FileAndReadNext(file, list, object, object->HasEndOfHeader(), header, length,
-                                [] { ErrorMessage(IDS_DATA_MEMORY_LOW); })) {
-        case NextHeader::Done: return list;
-        case NextHeader::Failed: return fail(nullptr);
-        case NextHeader::Read: break;
-        }
-    }
+    static const RecordDataReader reader = {
+        [](const BYTE* h, int n, int& answer) -> CKesmoObject* { return ConstructItemObject(h, n, answer); },
+        [](CKesmoBinaryFile* f, BYTE* h, int& n) { return ReadKesmoHeader(f, h, n); },
+        &IsEndOfKesmoHeader,
+    };
+    return LoadRecordDataBlocks(file, header, length, reader);
 }
 
 int CKesmoObject4::SaveKesmoBinaryFile(CKesmoBinaryFile* file, CObList* list, int nested)
 {
-    if (!file)
-        return 0;
-    if (!list)
-        return 1;
-    int lastHasEnd = 1;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (!object)
-            return 0;
-        int written = 0;
-        if (object->GetChildCount() != 0) {
-            written = SaveKesmoBinaryFile(file, object->GetChildList(), 1);
-        } else if (CKesmoObject4* object4 = AsObject4(object)) {
-            written = object4->WriteDataLoop(file);
-        }
-        if (!written)
-            return 0;
-        lastHasEnd = object->HasEndOfHeader();
-    }
-    if (nested == 0 && lastHasEnd)
-        return file->WriteBytes(kEndRecord.data(), int(kEndRecord.size()));
-    return 1;
+    auto write = [](CKesmoObject* object, CKesmoBinaryFile* f) {
+        CKesmoObject4* object4 = AsObject4(object);
+        return object4 ? object4->WriteDataLoop(f) : 0;
+    };
+    return SaveRecordDataBlocks(file, list, nested, write, kEndRecord.data(), int(kEndRecord.size()));
 }

@@ -12,38 +12,6 @@
 
 using namespace gen4;
 
-namespace {
-CKesmoObject* ConstructFromText(const BYTE* header, int length)
-{
-    return CKesmoObject4::ConstructKesmoObject(header, length);
-}
-
-int ReadHeaderFromText(CKesmoTextFile* file, BYTE* header, int& length, BYTE started)
-{
-    return CKesmoObject4::ReadKesmoHeader(file, header, length, started);
-}
-
-// The class's header lines, the item, and its data block.
-int ReadBlock(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length)
-{
-    auto* object4 = static_cast<CKesmoObject4*>(object);
-    if (!object4->ReadHeaderRecord(file, header, unsigned(length)))
-        return 0;
-    if (object4->AddItem(header, length, 1) < 0) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
-        return 0;
-    }
-    // A header whose data could not be taken is a fault of the file: nothing is allocated for it.
-    if (object4->CheckItemSize(object4->GetItemCount() - 1) != kStatusOk)
-        return 0;
-    unsigned count = 0;
-    return object4->ReadDataRecord(file, count);
-}
-
-const TextDataReader kReader = {kHeaderLength, &ReadHeaderFromText, &ConstructFromText, &ReadBlock};
-} // namespace
-
 int CKesmoObject4::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& length, BYTE started)
 {
     length = 0;
@@ -88,29 +56,16 @@ int CKesmoObject4::ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& leng
 
 CObList* CKesmoObject4::LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int /*length*/)
 {
-    return LoadTextDataBlocks(file, header, kReader);
+    static const TextDataReader reader = GenerationTextReader<CKesmoObject4>(kHeaderLength);
+    return LoadTextDataBlocks(file, header, reader);
 }
 
-int CKesmoObject4::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int nested)
+int CKesmoObject4::SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int /*nested*/)
 {
-    (void)nested;
-    if (!file)
-        return 0;
-    if (!list)
-        return 1;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (!object)
-            return 0;
-        int written = 0;
-        if (object->GetChildCount() != 0)
-            written = SaveKesmoTextFile(file, object->GetChildList(), 1);
-        else if (auto* object4 = dynamic_cast<CKesmoObject4*>(object))
-            written = object4->WriteDataLoop(file);
-        if (!written)
-            return 0;
-    }
-    return 1;
+    return SaveTextDataBlocks(file, list, [](CKesmoObject* object, CKesmoTextFile* f) {
+        auto* base = dynamic_cast<CKesmoObject4*>(object);
+        return base ? base->WriteDataLoop(f) : 0;
+    });
 }
 
 int CKesmoObject4::WriteDataLoop(CKesmoTextFile* file)
@@ -195,17 +150,10 @@ int CKesmoObject4::ReadCodeRecord(CKesmoTextFile* file, int capacityOffset, unsi
     int pos = 0;
     if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
         return 0;
+    // Only the first size - 1 codes are kept; lines beyond them are read but not collected.
     CString text;
-    for (;;) {
-        if (!file->ReadLine(line) || line.IsEmpty())
-            return 0;
-        pos = 0;
-        if (CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd))
-            break;
-        // Only the first size - 1 codes are kept; lines beyond them are read but not collected.
-        if (unsigned(text.GetLength()) < size)
-            text += EscapedTextToCodes(line, 4);
-    }
+    if (!ReadEscapedLines(file, 4, size, text))
+        return 0;
     // The line end of the last line written adds one code too many, which this cuts off.
     const int kept = std::min(text.GetLength(), int(size) - 1);
     std::memcpy(record, text.GetString(), std::size_t(kept));

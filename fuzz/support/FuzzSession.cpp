@@ -106,3 +106,16 @@ bool KesFuzzWriteFile(const char* path, const void* data, std::size_t size)
     const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && written;
 }
+
+std::string KesFuzzFileBytes(const char* path)
+{
+    std::string bytes;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return bytes;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}

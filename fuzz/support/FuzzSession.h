@@ -6,6 +6,7 @@
 // files.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/CString.h"
 #include "platform/Clock.h"
@@ -54,3 +55,5 @@ private:
 
 // Writes the bytes as a whole file (replacing it); false on failure.
 bool KesFuzzWriteFile(const char* path, const void* data, std::size_t size);
+// The whole file (empty when it cannot be read).
+std::string KesFuzzFileBytes(const char* path);

@@ -1,40 +1,9 @@
 #include "fuzz/support/Gen4Checks.h"
 
-#include "data/DataSinks.h"
 #include "data/KesObjList.h"
 #include "data/gen4/KesmoObject4.h"
+#include "fuzz/support/CheckedSinks.h"
 #include "fuzz/support/FuzzCheck.h"
-
-namespace {
-class CountingEdit : public IKesTextSink {
-public:
-    void ReplaceSel(const CString& text) override { m_length += text.GetLength(); }
-    CString GetText() const override { return CString(); }
-    int GetLineCount() const override { return 1; }
-    CString GetLine(int, int) const override { return CString(); }
-
-private:
-    long long m_length = 0;
-};
-
-// Every cell written lies inside the rows and columns set before it.
-class CheckedGrid : public IKesGridSink {
-public:
-    long GetRows() const override { return m_rows; }
-    void SetRows(long rows) override { m_rows = rows; }
-    long GetCols() const override { return m_cols; }
-    void SetCols(long cols) override { m_cols = cols; }
-    void SetColWidth(long col, long) override { KES_FUZZ_CHECK(col >= 0 && col < m_cols); }
-    void SetTextMatrix(long row, long col, const CString&) override
-    {
-        KES_FUZZ_CHECK(row >= 0 && row < m_rows && col >= 0 && col < m_cols);
-    }
-
-private:
-    long m_rows = 0;
-    long m_cols = 0;
-};
-} // namespace
 
 void KesFuzzCheckGen4Objects(CObList* list)
 {
@@ -69,9 +38,9 @@ void KesFuzzCheckGen4Objects(CObList* list)
         }
         KES_FUZZ_CHECK(records == object4->GetRecordCount());
         for (int item = 0; item < object4->GetItemCount() && item < 4; ++item) {
-            CountingEdit edit;
+            KesFuzzCountingEdit edit;
             object4->Write(&edit, item);
-            CheckedGrid grid;
+            KesFuzzCheckedGrid grid;
             object4->WriteGrid(&grid, item);
         }
     }

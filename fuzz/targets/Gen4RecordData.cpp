@@ -40,19 +40,6 @@ bool SaveRecords(const CString& path, CObList* list)
     file.Close();
     return saved == 1;
 }
-
-std::string FileBytes(const CString& path)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return std::string();
-    std::string bytes(std::size_t(file.GetLength()), '\0');
-    unsigned got = 0;
-    if (!bytes.empty())
-        got = file.Read(bytes.data(), unsigned(bytes.size()));
-    bytes.resize(got);
-    return bytes;
-}
 } // namespace
 
 KES_FUZZ_TARGET(Gen4RecordData)
@@ -76,7 +63,7 @@ KES_FUZZ_TARGET(Gen4RecordData)
         KesFuzzCheckGen4Objects(again);
         const CString savedAgain = KesFuzzSession::ScratchPath("gen4-saved-again.kes");
         KES_FUZZ_CHECK(SaveRecords(savedAgain, again));
-        KES_FUZZ_CHECK(FileBytes(savedAgain) == FileBytes(saved));
+        KES_FUZZ_CHECK(KesFuzzFileBytes(savedAgain) == KesFuzzFileBytes(saved));
         DestroyKesObjList(again);
     }
     if (plan & kSaveText) {

@@ -442,6 +442,54 @@ def gen4_record_data_seeds():
     write("Gen4RecordData", "complex-list-and-window", bytes([3]) + complex_list + window + end)
 
 
+# ---- Gen5RecordData and Gen5TextData: [plan][record file or text data file]
+
+def gen5_header(type_number, name, capacity, option=b""):
+    return (b"MCS1\x00" + struct.pack(">I", capacity) + bytes([type_number & 0xFF]) + name.ljust(8, b"\xff")
+            + option.ljust(8, b"\xff") + b"\xff" * 12)
+
+
+def gen5_cell(first, second=0):
+    return bytes([first, second] + [0] * 7)
+
+
+def gen5_block(type_number, name, capacity, code, lines, option=""):
+    fields = ["%Header Record", "Format:MCS1", "Type Number:%d" % (type_number & 0xFF), "File Name:" + name,
+              "Option Name:" + option, "Communication SW:0", "Capacity:%d" % capacity, "Data Type:" + code]
+    return "".join(line + "\r\n" for line in fields + ["%Data Record"] + lines + ["%End"]).encode("latin-1")
+
+
+def gen5_seeds():
+    vectors = os.path.join(SOURCE, "tests", "data", "gen5", "vectors")
+    with open(os.path.join(vectors, "transfer.kes"), "rb") as f:
+        write("Gen5RecordData", "lists-matrix-program-window-variable", bytes([3]) + f.read())
+    with open(os.path.join(vectors, "transfer.txt"), "rb") as f:
+        write("Gen5TextData", "lists-matrix-program-window-variable", bytes([3]) + f.read())
+    end = record(b"END1" + b"\xff" * 34)
+    coefficients = bytes(b"POLYCOEF") + struct.pack("<HH", 1, 3) + b"\xff" * 4 + gen5_cell(0x10, 1) * 3
+    filed_list = b"LIST 3\xff\xff" + struct.pack("<H", 1) + b"\xff" * 4 + gen5_cell(0x90, 1) + gen5_cell(0x10, 2)
+    ranges = gen5_cell(0x10, 1) + gen5_cell(0x10, 5) + gen5_cell(0x10, 1)
+    items = (record(gen5_header(6, b"POLYCOEF", len(coefficients))) + record(coefficients)
+             + record(gen5_header(6, b"POLYRSLT", 0))
+             + record(gen5_header(5, b"LIST 3", len(filed_list), b"FILE  12")) + record(filed_list)
+             + record(gen5_header(-2, b"RANGE", len(ranges))) + record(ranges)
+             + record(gen5_header(5, b"VWIN", 18, b"Y=Data")) + record(gen5_cell(0x60, 6) + gen5_cell(0x10, 6))
+             + record(b"BKU2" + b"\xff" * 34))
+    write("Gen5RecordData", "equation-list-file-graph-data", bytes([3]) + items + end)
+    model = b"MDL1MV602\xff" + b"009600" + b"E" + b"0.34" + b"\xff" * 17
+    write("Gen5RecordData", "model-header-first", bytes([0]) + record(model) + end)
+    text = (gen5_block(6, "SIMLCOEF", 34, "EQU", ["File Name:SIMLCOEF", "Rows:1", "Columns:2",
+                                                  "Value : 0 0 1", "Value : 0 1 -2.5\\EE-3"])
+            + gen5_block(5, "LIST 3", 32, "LT", ["File Name:LIST 3", "Elements:1", "Value : 0 1+2\\{i}"],
+                         option="FILE  12")
+            + gen5_block(-2, "RECRG", 27, "RR", ["Start 1", "End 5", "a0 2"])
+            + gen5_block(1, "PROG", 14, "PG", ["Password:AB", "BaseN:1", "1\\->A", "B"])
+            + gen5_block(0, "A", 18, "VM", ["Value : 1 3-\\{i}"])
+            + b"%Header Record\r\nFormat:BKU2\r\nType Number:\r\nFile Name:\r\nOption Name:\r\n"
+            + b"%Data Record\r\n%End\r\n")
+    write("Gen5TextData", "equation-list-file-range-program-variable", bytes([3]) + text)
+
+
 # ---- MainMemory: [plan length][plan][changes: 16-bit offset, 32-bit value ...]
 
 def mcs_op(op, dir_index, item_index, offset, count, *more):
@@ -613,6 +661,7 @@ def main():
     data_object_seeds()
     gen4_text_data_seeds()
     gen4_record_data_seeds()
+    gen5_seeds()
     main_memory_seeds()
     item_byte_order_seeds()
     older_link_seeds()

@@ -1,0 +1,23 @@
+// Text forms shared by the generation-5 data classes: the 9-byte value cells of lists, matrices and
+// settings records as escaped ASCII (text files) or display characters (views), and the name fields
+// of text-file headers.
+#pragma once
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+namespace gen5 {
+
+constexpr int kCellSize = 9;
+
+// The value of a cell, with its imaginary cell when it has one (null: none, read as zero), as
+// escaped ASCII text (`display` false) or in display characters. An error value gives an empty text.
+CString CellText(const BYTE* real, const BYTE* imag, bool display);
+// A value text as cells: the real cell (with its complex flag set for a complex value) and the
+// imaginary cell (zero for a real value); false when the text holds nothing.
+bool ParseCellText(const CString& text, BYTE* real, BYTE* imag, bool& complex);
+
+// The value of a name field of a text-file header ("File Name:LIST 1"): everything after the ':' up
+// to the line end, blanks inside the name included. False when there is nothing.
+bool GetNameFieldValue(const CString& line, int pos, CString& value);
+
+} // namespace gen5

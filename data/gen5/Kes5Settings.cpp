@@ -1,0 +1,448 @@
+#include "data/gen5/Kes5Settings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "common/Messages.h"
+#include "common/files/KesmoTextFile.h"
+#include "data/CollectionMerge.h"
+#include "data/DataSinks.h"
+#include "data/KesDataStrings.h"
+#include "data/TextDataFrame.h"
+#include "data/gen5/Gen5Header.h"
+#include "data/gen5/Gen5Text.h"
+#include "data/gen5/Kes5Collection.h"
+
+IMPLEMENT_DYNCREATE(CKes5ViewWindow, CKes5Mcs)
+IMPLEMENT_DYNCREATE(CKes5GraphFactor, CKes5Mcs)
+IMPLEMENT_DYNCREATE(CKes5RecursionRange, CKes5Mcs)
+IMPLEMENT_DYNCREATE(CKes5TableRange, CKes5Mcs)
+IMPLEMENT_DYNCREATE(CKes5VariableMemory, CKes5Mcs)
+
+using namespace gen5;
+
+namespace {
+// What one class of the cell-list family calls its cells.
+struct CellNames {
+    int count;
+    const char* title;            // the text view's first line; null: the item's name (view window)
+    const char* const* viewNames; // in the text view, each followed by the value
+    const char* const* fileNames; // in text files, each followed by the value
+};
+
+// "T", the calculator's theta, and the rest.
+#define KES5_THETA "T\xE4"
+const char* const kWindowView[] = {"Xmin:", "Xmax:", "Xscale:", "Xdot:", "Ymin:", "Ymax:",
+                                   "Yscale:", KES5_THETA "min:", KES5_THETA "max:", KES5_THETA "ptch:",
+                                   "XdotDual:"};
+#undef KES5_THETA
+const char* const kWindowFile[] = {"Xmin ", "Xmax ", "Xscale ", "Xdot ", "Ymin ", "Ymax ",
+                                   "Yscale ", "Tthetamin ", "Tthetamax ", "Tthetaptch ", "XdotDual "};
+const char* const kFactorView[] = {"Xfact:", "Yfact:"};
+const char* const kFactorFile[] = {"Xfact ", "Yfact "};
+const char* const kRecursionView[] = {"Start:", "End:", "a0:", "b0:", "c0:", "a1:", "b1:",
+                                      "c1:", "a2:", "b2:", "c2:", "anStart:", "bnStart:", "cnStart:"};
+const char* const kRecursionFile[] = {"Start ", "End ", "a0 ", "b0 ", "c0 ", "a1 ", "b1 ",
+                                      "c1 ", "a2 ", "b2 ", "c2 ", "anStart ", "bnStart ", "cnStart "};
+const char* const kTableView[] = {"T-Start:", "T-End:", "T-Pitch:"};
+const char* const kTableFile[] = {"T-Start ", "T-End ", "T-Pitch "};
+
+const CellNames kWindow = {11, nullptr, kWindowView, kWindowFile};
+const CellNames kFactor = {2, "Graph Factor:", kFactorView, kFactorFile};
+const CellNames kRecursion = {14, "Recursion Range:", kRecursionView, kRecursionFile};
+const CellNames kTable = {3, "Table Range:", kTableView, kTableFile};
+
+// The alpha memory's value: a real cell and its imaginary cell.
+constexpr int kValueLength = 2 * kCellSize;
+
+void WriteLine(IKesTextSink* edit, const CString& text)
+{
+    edit->ReplaceSel(text);
+    edit->ReplaceSel("\r\n");
+}
+
+// The item's header and record (with its length, the capacity at most); false when either is
+// missing.
+bool ItemData(CKes5Mcs* object, int item, const BYTE*& header, const BYTE*& record, int& length)
+{
+    int headerLength = 0;
+    header = object->GetItem(item, headerLength);
+    record = nullptr;
+    length = 0;
+    if (!header || headerLength < kHeaderLength)
+        return false;
+    record = object->GetDataRecord(object->GetRecordIndex(item, 0), length);
+    return record != nullptr;
+}
+
+// The cells of the items from `first` to `last` in the text view, one line each, stopping at the
+// first item without its header or record.
+void WriteCellLines(CKes5Mcs* object, IKesTextSink* edit, const CellNames& names, int first, int last)
+{
+    for (int item = first; item <= last; ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* record = nullptr;
+        int length = 0;
+        if (!ItemData(object, item, header, record, length))
+            return;
+        for (int k = 0; k < names.count && kCellSize * (k + 1) <= length; ++k)
+            WriteLine(edit, names.viewNames[k] + CellText(record + kCellSize * k, nullptr, true));
+    }
+}
+
+// The family's text view: the title, then the cells of every item.
+void WriteAllCells(CKes5Mcs* object, IKesTextSink* edit, const CellNames& names)
+{
+    if (!edit)
+        return;
+    WriteLine(edit, names.title);
+    WriteCellLines(object, edit, names, 0, object->GetItemCount() - 1);
+}
+
+// The data block of the family: a value line per cell that the record holds.
+int WriteCellBlock(CKes5Mcs* object, CKesmoTextFile* file, int item, const CellNames& names)
+{
+    const BYTE* header = nullptr;
+    const BYTE* record = nullptr;
+    int length = 0;
+    if (!ItemData(object, item, header, record, length))
+        return 0;
+    for (int k = 0; k < names.count && kCellSize * (k + 1) <= length; ++k) {
+        if (!file->WriteLine(names.fileNames[k] + CellText(record + kCellSize * k, nullptr, false)))
+            return 0;
+    }
+    return 1;
+}
+
+// A new record of the last item's capacity; `size` its length. False (with `done` 1) when the
+// capacity is 0: nothing is read then. False (`done` 0) when memory runs out.
+BYTE* NewRecord(CKes5Mcs* object, unsigned& size)
+{
+    size = object->GetDataLength(object->GetItemCount() - 1, 0, 0);
+    BYTE* record = object->AllocRecord(-1, int(size));
+    if (size != 0 && !record) {
+        ErrorMessage(IDS_DATA_MEMORY_LOW);
+        MarkTextDataFaultShown();
+    }
+    return record;
+}
+
+// The next value line of a block: 1 with `line` set, 2 at "%End", 0 at the end of the file or an
+// empty line.
+int NextValueLine(CKesmoTextFile* file, CString& line, const char* delimiter, int& pos)
+{
+    if (!file->ReadLine(line) || line.IsEmpty())
+        return 0;
+    pos = 0;
+    return CKesmoTextFile::GetTokenExt(line, pos, delimiter, kTextFrameEnd) ? 2 : 1;
+}
+
+// The data block of the family: each value line fills the next cell, whatever name it has.
+int ReadCellBlock(CKes5Mcs* object, CKesmoTextFile* file, unsigned& length)
+{
+    length = 0;
+    unsigned size = 0;
+    BYTE* record = NewRecord(object, size);
+    if (size == 0)
+        return 1;
+    if (!record)
+        return 0;
+    CString line;
+    int pos = 0;
+    if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
+        return 0;
+    for (unsigned cell = 0;; ++cell) {
+        switch (NextValueLine(file, line, " ", pos)) {
+        case 2:
+            length = size;
+            return 1;
+        case 0:
+            return 0;
+        default:
+            break;
+        }
+        BYTE real[kCellSize];
+        BYTE imag[kCellSize];
+        bool complex = false;
+        // A value the record has no room for is a fault of the file.
+        if (pos < 0 || pos > line.GetLength() || !ParseCellText(line.Mid(pos), real, imag, complex) ||
+            kCellSize * (cell + 1) > size)
+            return 0;
+        std::memcpy(record + kCellSize * cell, real, kCellSize);
+    }
+}
+
+template <class Collection>
+CKesmoObject* IntoCollection(CKesmoObject* leaf)
+{
+    return PutIntoNewContainer<Collection>(leaf);
+}
+} // namespace
+
+// ---- view windows ------------------------------------------------------------------------------
+
+CKesmoObject* CKes5ViewWindow::ConstructObject()
+{
+    return new (std::nothrow) CKes5ViewWindow;
+}
+
+CString CKes5ViewWindow::GetGroupName()
+{
+    return "V-Window";
+}
+
+CKesmoObject* CKes5ViewWindow::ConstructListObject()
+{
+    return OptionBeginsWith("Y=Data") ? IntoCollection<CKes5DrawData>(this) : this;
+}
+
+void CKes5ViewWindow::Write(IKesTextSink* edit, int item)
+{
+    const BYTE* header = nullptr;
+    const BYTE* record = nullptr;
+    int length = 0;
+    if (!edit || !ItemData(this, item, header, record, length))
+        return;
+    WriteLine(edit, GetItemName(item) + ":");
+    WriteCellLines(this, edit, kWindow, item, item);
+}
+
+int CKes5ViewWindow::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
+{
+    return ReadCellBlock(this, file, length);
+}
+
+int CKes5ViewWindow::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
+{
+    return WriteCellBlock(this, file, item, kWindow);
+}
+
+int CKes5ViewWindow::WriteHeaderRecordIndividual(CKesmoTextFile* file)
+{
+    return WriteDataTypeLine(file, "WD");
+}
+
+// ---- graph factors -----------------------------------------------------------------------------
+
+CKesmoObject* CKes5GraphFactor::ConstructObject()
+{
+    return new (std::nothrow) CKes5GraphFactor;
+}
+
+CString CKes5GraphFactor::GetGroupName()
+{
+    return "GraphFactor";
+}
+
+CKesmoObject* CKes5GraphFactor::ConstructListObject()
+{
+    return IntoCollection<CKes5DrawData>(this);
+}
+
+int CKes5GraphFactor::GetNameCount()
+{
+    return 0;
+}
+
+void CKes5GraphFactor::Write(IKesTextSink* edit, int /*item*/)
+{
+    WriteAllCells(this, edit, kFactor);
+}
+
+int CKes5GraphFactor::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
+{
+    return ReadCellBlock(this, file, length);
+}
+
+int CKes5GraphFactor::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
+{
+    return WriteCellBlock(this, file, item, kFactor);
+}
+
+int CKes5GraphFactor::WriteHeaderRecordIndividual(CKesmoTextFile* file)
+{
+    return WriteDataTypeLine(file, "GFA");
+}
+
+// ---- recursion ranges --------------------------------------------------------------------------
+
+CKesmoObject* CKes5RecursionRange::ConstructObject()
+{
+    return new (std::nothrow) CKes5RecursionRange;
+}
+
+CString CKes5RecursionRange::GetGroupName()
+{
+    return "RecursionRange";
+}
+
+CKesmoObject* CKes5RecursionRange::ConstructListObject()
+{
+    return IntoCollection<CKes5DrawData>(this);
+}
+
+int CKes5RecursionRange::GetNameCount()
+{
+    return 0;
+}
+
+void CKes5RecursionRange::Write(IKesTextSink* edit, int /*item*/)
+{
+    WriteAllCells(this, edit, kRecursion);
+}
+
+int CKes5RecursionRange::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
+{
+    return ReadCellBlock(this, file, length);
+}
+
+int CKes5RecursionRange::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
+{
+    return WriteCellBlock(this, file, item, kRecursion);
+}
+
+int CKes5RecursionRange::WriteHeaderRecordIndividual(CKesmoTextFile* file)
+{
+    return WriteDataTypeLine(file, "RR");
+}
+
+// ---- table ranges ------------------------------------------------------------------------------
+
+CKesmoObject* CKes5TableRange::ConstructObject()
+{
+    return new (std::nothrow) CKes5TableRange;
+}
+
+CString CKes5TableRange::GetGroupName()
+{
+    return "TableRange";
+}
+
+CKesmoObject* CKes5TableRange::ConstructListObject()
+{
+    return IntoCollection<CKes5DrawData>(this);
+}
+
+int CKes5TableRange::GetNameCount()
+{
+    return 0;
+}
+
+void CKes5TableRange::Write(IKesTextSink* edit, int /*item*/)
+{
+    WriteAllCells(this, edit, kTable);
+}
+
+int CKes5TableRange::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
+{
+    return ReadCellBlock(this, file, length);
+}
+
+int CKes5TableRange::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
+{
+    return WriteCellBlock(this, file, item, kTable);
+}
+
+int CKes5TableRange::WriteHeaderRecordIndividual(CKesmoTextFile* file)
+{
+    return WriteDataTypeLine(file, "TR");
+}
+
+// ---- alpha memory ------------------------------------------------------------------------------
+
+CKesmoObject* CKes5VariableMemory::ConstructObject()
+{
+    return new (std::nothrow) CKes5VariableMemory;
+}
+
+CString CKes5VariableMemory::GetGroupName()
+{
+    return "Alpha-Mem";
+}
+
+CKesmoObject* CKes5VariableMemory::ConstructListObject()
+{
+    return this;
+}
+
+int CKes5VariableMemory::GetNameCount()
+{
+    return 0;
+}
+
+void CKes5VariableMemory::Write(IKesTextSink* edit, int /*item*/)
+{
+    if (!edit)
+        return;
+    WriteLine(edit, "Alpha Memory:");
+    for (int item = 0; item < GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* record = nullptr;
+        int length = 0;
+        if (!ItemData(this, item, header, record, length) || length < kCellSize)
+            return;
+        const BYTE* imag = length >= kValueLength ? record + kCellSize : nullptr;
+        WriteLine(edit, DisplayText(header + kNameOffset, kNameLength) + "=" + CellText(record, imag, true));
+    }
+}
+
+int CKes5VariableMemory::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
+{
+    length = 0;
+    unsigned size = 0;
+    BYTE* record = NewRecord(this, size);
+    if (size == 0)
+        return 1;
+    if (!record)
+        return 0;
+    record[0] = 0xFF;
+    CString line;
+    int pos = 0;
+    if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
+        return 0;
+    for (;;) {
+        switch (NextValueLine(file, line, ":", pos)) {
+        case 2:
+            length = size;
+            return 1;
+        case 0:
+            return 0;
+        default:
+            break;
+        }
+        CString token;
+        pos = pos < 0 ? -1 : CKesmoTextFile::GetToken(line, pos, " ", token);
+        if (pos < 0 || WithoutLineEnd(token).IsEmpty())
+            return 0;
+        // The number of the value: where its imaginary cell goes (the program writes 1).
+        const long number = ParseTextNumber(token);
+        BYTE real[kCellSize];
+        BYTE imag[kCellSize];
+        bool complex = false;
+        if (pos > line.GetLength() || !ParseCellText(line.Mid(pos), real, imag, complex))
+            return 0;
+        if (size < unsigned(kCellSize) || (complex && (number < 1 || (number + 1) * kCellSize > long(size))))
+            return 0;
+        std::memset(record, 0, std::min<std::size_t>(kValueLength, size));
+        std::memcpy(record, real, kCellSize);
+        if (complex)
+            std::memcpy(record + kCellSize * number, imag, kCellSize);
+    }
+}
+
+int CKes5VariableMemory::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
+{
+    const BYTE* header = nullptr;
+    const BYTE* record = nullptr;
+    int length = 0;
+    if (!ItemData(this, item, header, record, length) || length < kCellSize)
+        return 0;
+    const BYTE* imag = length >= kValueLength ? record + kCellSize : nullptr;
+    return file->WriteLine("Value : 1 " + CellText(record, imag, false));
+}
+
+int CKes5VariableMemory::WriteHeaderRecordIndividual(CKesmoTextFile* file)
+{
+    return WriteDataTypeLine(file, "VM");
+}

@@ -1,0 +1,384 @@
+// Generation-5 transfers over the older link protocol against a scripted calculator on a
+// pseudo-terminal: the model exchange that opens each transfer (with the calculator's line settings),
+// what the PC answers while receiving, and what it sends.
+#include <cstdlib>
+#include <cstring>
+
+#include "common/link/LinkCom.h"
+#include "common/link/SerialDevice.h"
+#include "data/ConnectDescription.h"
+#include "data/gen5/Gen5Header.h"
+#include "data/gen5/Kes5Mcs.h"
+#include "data/gen5/Kes5ProgramFile.h"
+#include "tests/data/gen5/Gen5Test.h"
+#include "tests/support/LinkTestUi.h"
+#include "tests/support/OlderCalculator.h"
+#include "tests/support/PtyCalculator.h"
+
+using namespace gen5data;
+
+namespace {
+class Gen5Link : public Gen5Test {
+protected:
+    Gen5Link()
+    {
+        ui.UseVirtualClock(1);
+        ui.OnPump([this] { pty.Poll(); });
+        tagCOMM_SETTING comm;
+        std::strcpy(comm.szComName, "COM1");
+        comm.dwBaudRate = 38400;
+        comm.byParity = PARITY_CODE_NONE;
+        FillConnectDevice(device, LINK_SERIAL, MODEL_GEN5, 1, comm);
+    }
+    ~Gen5Link() override { device.pDevice.reset(); }
+
+    // What the transfer functions do before handing over: open, handshake, read the first header
+    // (its tag first), answer a model header and read the next one, then the generation's reception.
+    CObList* Receive()
+    {
+        CLinkCom link(&device);
+        CObList* list = nullptr;
+        if (link.Open(LINK_RECEIVE, 0) && link.StartReception()) {
+            BYTE header[gen5::kHeaderLength];
+            if (link.ReadCode(':', 0) && link.ReadBytes(header, 4, 0, link.m_dwInterByteTimeout) &&
+                CKesmoObject5::GetKesmoObjectType(header) != 0 && link.ReadHeaderRecord(header, 38, 4)) {
+                bool ready = true;
+                if (CKesmoObject5::GetKesmoObjectType(header) == gen5::TAG_MODEL)
+                    ready = CKesmoObject5::SendCommAdvisabilityCode(&link, header, 0) &&
+                            link.ReadHeaderRecord(header, 38, 0);
+                if (ready)
+                    list = CKesmoObject5::ReceiveLinkData(&link, header, 38);
+            }
+        }
+        link.Close(1);
+        return list;
+    }
+
+    // Sends the list as the transfer functions do; the result of TransmitLinkData, or -1 when the
+    // link could not start.
+    int Transmit(CObList* list)
+    {
+        CLinkCom link(&device);
+        int result = -1;
+        if (link.Open(LINK_TRANSMIT, 0) && link.StartTransmission())
+            result = CKesmoObject5::TransmitLinkData(&link, list, 0);
+        link.Close(1);
+        return result;
+    }
+
+    // The calculator's side of the model exchange when the PC transmits.
+    OlderCalculator& AnswerModel(unsigned char status = older::kOk)
+    {
+        return calc.AnswerCall()
+            .Expect(older::Record(ModelHeader()))
+            .Send(older::Record(CalculatorModelHeader(B("038400"), 'N')))
+            .ExpectStatus(older::kOk)
+            .Status(status);
+    }
+
+    // The calculator's model header when the PC receives: it comes back unchanged, and the
+    // calculator's status answer is acknowledged.
+    OlderCalculator& SendModel(const Bytes& header, unsigned char status = older::kOk)
+    {
+        return calc.Call().Send(older::Record(header)).Expect(older::Record(header)).Status(status);
+    }
+
+    // The calculator reads what the PC sent last (the PC is done and polls no more).
+    void ExpectCalculatorDone()
+    {
+        pty.Poll();
+        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
+        EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
+    }
+
+    CSerialDevice* Serial() { return dynamic_cast<CSerialDevice*>(device.pDevice.get()); }
+
+    LinkTestUi ui;
+    ScopedComPorts unmapped;
+    PtyCalculator pty{1};
+    OlderCalculator calc{pty.Script()};
+    tagCONNECT_DEVICE device;
+};
+
+// An item of a dynamic-graph memory, in the common item class (its own class is not built yet).
+CKesmoObject* DynaGraphMemory(const older::Item& item)
+{
+    auto* object = new CKes5Mcs;
+    object->AddItem(item.header.data(), int(item.header.size()), 0);
+    object->AddRecord(item.records[0].data(), int(item.records[0].size()));
+    return object;
+}
+
+const older::Item kList = List(B("LIST 1"), {Cell("15"), Cell("2", 0, true)});
+const older::Item kProgram = Program(B("PROG1"), B("1\x0E" "A"));
+const older::Item kDynaGraph{ItemHeader(-2, B("D_MEMG01"), 4), {Bytes{1, 2, 3, 4}}};
+} // namespace
+
+// ---- receiving ---------------------------------------------------------------------------------
+
+TEST_F(Gen5Link, ModelHeaderComesBackUnchangedAndTheItemsFollow)
+{
+    const Bytes model = CalculatorModelHeader(B("038400"), 'N');
+    DWORD baud = 0;
+    SendModel(model)
+        .ExpectStatus(older::kOk)
+        .SendItem(kList)
+        .Do([&] { baud = Serial() ? Serial()->GetSettings().baudRate : 0; })
+        .SendItem(kProgram)
+        .SendEnd(EndRecord());
+    OwnedList list(Receive());
+    ExpectCalculatorDone();
+    // The handshake answer, the model record with its checksum, the acknowledgement of the status,
+    // then one acknowledgement per header and per data record.
+    EXPECT_EQ(pty.Script().Received(), B({0x13}) + older::Record(model) + Bytes(5, 0x06));
+    ASSERT_EQ(Shape(list.get()), "CKes5List CKes5ProgramFile");
+    EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 0))[0].records, kList.records);
+    EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 1))[0].header, kProgram.header);
+    // The port keeps the settings it was opened with.
+    EXPECT_EQ(baud, 38400u);
+}
+
+TEST_F(Gen5Link, CalculatorsOwnSettingsAreTakenByOpeningThePortAgain)
+{
+    const Bytes model = CalculatorModelHeader(B("009600"), 'E');
+    SerialSettings settings;
+    int port = 0;
+    SendModel(model, older::kSkip)
+        .ExpectStatus(older::kOk)
+        .Wait(50) // the PC opens the port again
+        .SendItem(kList)
+        .Do([&] {
+            if (Serial()) {
+                settings = Serial()->GetSettings();
+                port = Serial()->GetPortNumber();
+            }
+        })
+        .SendEnd(EndRecord());
+    OwnedList list(Receive());
+    ExpectCalculatorDone();
+    EXPECT_EQ(Shape(list.get()), "CKes5List");
+    EXPECT_EQ(settings.baudRate, 9600u);
+    EXPECT_EQ(settings.parity, SerialSettings::PARITY_EVEN);
+    EXPECT_EQ(settings.stopBits, SerialSettings::STOP_ONE);
+    EXPECT_EQ(settings.byteSize, 8);
+    EXPECT_EQ(port, 1);
+}
+
+TEST_F(Gen5Link, SettingsThatAreNoLineSettingsAreRefused)
+{
+    struct Case {
+        const char* what;
+        Bytes baud;
+        unsigned char parity;
+    } cases[] = {
+        {"a port name", B("COM2::"), 'N'},
+        {"a port name after digits", B("9600:C"), 'N'},
+        {"a rate the keywords do not know", B("038401"), 'N'},
+        {"a sign", B("-38400"), 'N'},
+        {"a blank", B("0384 0"), 'N'},
+        {"no digits", Bytes(6, 0xFF), 'N'},
+        {"a parity word", B("038400"), 'X'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes model = CalculatorModelHeader(c.baud, c.parity);
+        SendModel(model, older::kSkip).ExpectStatus(older::kInvalid);
+        ui.ExpectMessage();
+        OwnedList list(Receive());
+        EXPECT_EQ(list.get(), nullptr);
+        ExpectCalculatorDone();
+        EXPECT_EQ(ui.MessageTexts().back().str(), "Data attribution error");
+        ui.VerifyAndClear();
+    }
+}
+
+TEST_F(Gen5Link, PortThatCannotBeOpenedAgainFailsTheTransfer)
+{
+    const char* variable = "KES_COM1";
+    const std::string mapped = std::getenv(variable);
+    SendModel(CalculatorModelHeader(B("019200"), 'O'), older::kSkip)
+        .Do([&] { ::setenv(variable, "/nonexistent/kes-unmapped-port", 1); })
+        .ExpectStatus(older::kOk);
+    ui.ExpectMessage();
+    OwnedList list(Receive());
+    ::setenv(variable, mapped.c_str(), 1);
+    EXPECT_EQ(list.get(), nullptr);
+    ExpectCalculatorDone();
+    EXPECT_EQ(device.pDevice, nullptr);
+}
+
+TEST(Gen5CommOption, OptionStringHasOurPortAndTheHeadersLineSettings)
+{
+    struct Case {
+        Bytes baud;
+        unsigned char parity;
+        int twoStopBits;
+        const char* option;
+    } cases[] = {
+        {B("038400"), 'N', 0, "COM1:38400:NONE:BIT8:STOP1"},
+        {B("009600"), 'E', 1, "COM1:9600:EVEN:BIT8:STOP2"},
+        {B("1200") + Bytes{0xFF, 0xFF}, 'O', 0, "COM1:1200:ODD:BIT8:STOP1"},
+        {B("COM2::"), 'N', 0, ""},
+        {B("038400"), 'n', 0, ""},
+        {B("9600") + Bytes{0xFF, '0'}, 'N', 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Bytes header = CalculatorModelHeader(c.baud, c.parity);
+        EXPECT_EQ(CKesmoObject5::GetCommOption(header.data(), "COM1", c.twoStopBits).str(), c.option) << c.option;
+    }
+}
+
+TEST_F(Gen5Link, HeadersWithoutClassAreDeclinedAndTheFirstEndGivesAnEmptyList)
+{
+    SendModel(CalculatorModelHeader(B("038400"), 'N'))
+        .ExpectStatus(older::kOk)
+        .SendHeader(ItemHeader(3, B("X"), 4), older::kSkip)
+        .SendItem(kProgram)
+        .SendEnd(EndRecord());
+    OwnedList list(Receive());
+    ExpectCalculatorDone();
+    EXPECT_EQ(Shape(list.get()), "CKes5ProgramFile");
+
+    device.pDevice.reset();
+    SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk).SendEnd(EndRecord());
+    OwnedList empty(Receive());
+    ExpectCalculatorDone();
+    ASSERT_NE(empty.get(), nullptr);
+    EXPECT_EQ(empty->GetCount(), 0);
+}
+
+TEST_F(Gen5Link, HeadersThatCannotBeTakenAreRefusedAndNothingIsKept)
+{
+    struct Case {
+        const char* what;
+        Bytes header;
+        unsigned char answer;
+        const char* message;
+    } cases[] = {
+        {"list of 2 MB", ItemHeader(5, B("LIST 1"), 2u << 20), older::kMemoryFull, "Memory Full Error"},
+        {"program of 3 bytes", ItemHeader(1, B("P"), 3), older::kInvalid, "Data attribution error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendModel(CalculatorModelHeader(B("038400"), 'N'))
+            .ExpectStatus(older::kOk)
+            .SendItem(kList)
+            .SendHeader(c.header, c.answer);
+        ui.ExpectMessage();
+        OwnedList list(Receive());
+        EXPECT_EQ(list.get(), nullptr);
+        ExpectCalculatorDone();
+        EXPECT_EQ(ui.MessageTexts().back().str(), c.message);
+        ui.VerifyAndClear();
+        device.pDevice.reset();
+    }
+}
+
+// ---- sending -----------------------------------------------------------------------------------
+
+TEST_F(Gen5Link, TransmissionOpensWithTheModelRecordAndEndsWithTheEndRecord)
+{
+    const std::vector<older::Item> items{kList, kProgram};
+    OwnedList list(Gen5ListOf(items));
+    AnswerModel().ExpectItem(kList).ExpectItem(kProgram).ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(pty.Script().Received(), B({0x16}) + ReadBytes(Gen5VectorPath("model.rec")) + B({0x06}) +
+                                           older::Records(items, ReadBytes(Gen5VectorPath("end.rec"))));
+}
+
+TEST_F(Gen5Link, EmptyListSendsNothingAfterTheHandshake)
+{
+    CObList empty;
+    calc.AnswerCall();
+    EXPECT_EQ(Transmit(&empty), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(pty.Script().Received(), B({0x16}));
+}
+
+TEST_F(Gen5Link, CalculatorThatStopsEndsTheTransferWithoutTheEndRecord)
+{
+    OwnedList list(Gen5ListOf({kList, kProgram}));
+    AnswerModel().ExpectHeader(kList.header, older::kStop);
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+}
+
+TEST_F(Gen5Link, CoefficientsAreFollowedByTheHeaderOfTheirResultMatrix)
+{
+    const older::Item coefficients = Matrix(B("POLYCOEF"), 1, 3, {Cell("1"), Cell("2"), Cell("3")});
+    OwnedList list(Gen5ListOf({coefficients}));
+    AnswerModel()
+        .ExpectItem(coefficients)
+        .ExpectHeader(ItemHeader(6, B("POLYRSLT"), 0))
+        .ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+}
+
+TEST_F(Gen5Link, DynamicGraphMemoryThatExistsIsDeclinedWithoutAQuestion)
+{
+    OwnedList list(new CObList);
+    list->AddTail(DynaGraphMemory(kDynaGraph));
+    AnswerModel()
+        .ExpectHeader(kDynaGraph.header, older::kExists)
+        .ExpectStatus(older::kSkip)
+        .Status(older::kOk)
+        .ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    EXPECT_TRUE(ui.MessageTexts().empty());
+}
+
+TEST_F(Gen5Link, ReplaceAnswerForDynamicGraphMemoriesLastsOneTransmission)
+{
+    const older::Item matrix = Matrix(B("MAT A"), 1, 1, {Cell("1")});
+    OwnedList list(Gen5ListOf({matrix}));
+    list->AddTail(DynaGraphMemory(kDynaGraph));
+    // Yes to the matrix: the memory that follows is replaced without a question.
+    AnswerModel()
+        .ExpectHeader(matrix.header, older::kExists)
+        .ExpectStatus(older::kOk)
+        .Status(older::kOk)
+        .ExpectRecords(matrix)
+        .ExpectHeader(kDynaGraph.header, older::kExists)
+        .ExpectStatus(older::kOk)
+        .ExpectRecords(kDynaGraph)
+        .ExpectEnd(EndRecord());
+    ui.ExpectMessage(IDYES);
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0].str(), "MAT A\nWould you like to replace the existing file.");
+    EXPECT_EQ(CKesmoObject5::GetRememberedReplaceAnswer(), 0x06);
+
+    // The next transmission starts without an answer: the memory alone is declined.
+    OwnedList memory(new CObList);
+    memory->AddTail(DynaGraphMemory(kDynaGraph));
+    AnswerModel()
+        .ExpectHeader(kDynaGraph.header, older::kExists)
+        .ExpectStatus(older::kSkip)
+        .Status(older::kOk)
+        .ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(memory.get()), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(CKesmoObject5::GetRememberedReplaceAnswer(), 0);
+}
+
+TEST_F(Gen5Link, ProgressNamesTheProgramByItsEightNameBytesAtMost)
+{
+    CKes5ProgramFile* program = new CKes5ProgramFile;
+    program->AddNewItem("ABCDEFGH", "OPTION");
+    OwnedList list(new CObList);
+    list->AddTail(program);
+    older::Item item{ItemHeader(1, B("ABCDEFGH"), 11, B("OPTION")), {Bytes(11, 0)}};
+    AnswerModel().ExpectItem(item).ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    ASSERT_FALSE(ui.Progress().empty());
+    bool named = false;
+    for (const CString& text : ui.Progress().back()->texts)
+        named = named || text.str().substr(text.str().find('\n') + 1) == "Program ABCDEFGH ";
+    EXPECT_TRUE(named);
+}
