@@ -5,6 +5,7 @@
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
+#include "calcsys/numbers/kernels/RomEntries.h"
 #include "calcsys/numbers/kernels/sh/ShKernelRunner.h"
 
 namespace {
@@ -177,7 +178,7 @@ std::uint16_t ExtAtanInUnit(BcdExtended* value, int unit)
 {
     const std::uint16_t code = RomErrorNumberExt(value);
     if (code != 0) return code;
-    CallRomRoutine(0xA001383C, value);
+    CallRomRoutine(kRomAtanGrads, value);
     if ((value->b[0] & 0xF0) != 0) return 0; // a marked result passes on unchanged
     BcdExtended factor;
     if (unit == 1) {

@@ -776,6 +776,491 @@ def trig(func):
 ANGLE = {"sin": trig("sin"), "cos": trig("cos"), "tan": trig("tan")}
 
 
+# ---------------------------------------------------------------- 12-byte kernels
+
+def ucopy(u):
+    return Unp(u.mark, u.digits, u.guard, u.w)
+
+
+def word_of_code(code):
+    """An error number as the exponent word holds it (binary), in the form's
+    decimal-coded word field."""
+    return int("%x" % code)
+
+
+def code_of_word(w):
+    return int(str(w), 16)
+
+
+def kind_of(mark, w):
+    if mark == 0:
+        return 4
+    if mark == 0xF:
+        return 0xF0
+    if mark == 4:
+        return 3 if w >= 5000 else 2
+    return {0xA: 1, 9: 0}.get(mark, 5)
+
+
+def ukind(u):
+    return kind_of(u.mark, u.w)
+
+
+def ucode(u):
+    return code_of_word(u.w) if u.mark == 0xF else 0
+
+
+def make_error_real(code, u):
+    """Byte 0 = 0xF0 and the word = code; the other bytes stay."""
+    return Unp(0xF, u.digits % 10 ** 14, u.guard, word_of_code(code))
+
+
+def uzero(u):
+    return u.w == 0
+
+
+UNP_ZERO = Unp()
+UNP_ONE = Unp(0, 10 ** 14, 0, 1000)
+
+
+def kernel_binary(a, b, op):
+    """(a', status): the frame of a two-operand kernel around op on the
+    widened operands, rounded to fifteen digits."""
+    if ukind(a) == 0xF0:
+        return a, ucode(a)
+    if ukind(b) == 0xF0:
+        return ucopy(b), ucode(b)
+    return core.narrow(core.round15(op(core.widen(a), core.widen(b)))), 0
+
+
+def kmul(a, b):
+    return kernel_binary(a, b, core.multiply)
+
+
+def kdiv(a, b):
+    return kernel_binary(a, b, core.divide)
+
+
+def kadd(a, b):
+    return kernel_binary(a, b, core.add)
+
+
+def ksquare(a):
+    return kmul(a, ucopy(a))
+
+
+def ksqrt(a):
+    if ukind(a) == 0xF0:
+        return a, ucode(a)
+    if a.w >= 5000:
+        return make_error_real(17, a), 17
+    return core.narrow(core.round15(core.square_root(core.widen(a)))), 0
+
+
+def kabs(a):
+    if ukind(a) == 0xF0:
+        return a, ucode(a)
+    return Unp(a.mark, a.digits, a.guard, a.w - 5000 if a.w >= 5000 else a.w), 0
+
+
+def knegate(a):
+    if ukind(a) == 0xF0:
+        return a, ucode(a)
+    return Unp(a.mark, a.digits, a.guard, core.negate_word(a.w)), 0
+
+
+def ksign(a):
+    """-1, 0 or 1 (the embedded sign routine, on a form read as the core reads it)."""
+    r = core.read_unp(a)
+    if core.unp_zero(r):
+        return Unp()
+    return Unp(0, 10 ** 14, 0, 6000 if r.w >= 5000 else 1000)
+
+
+def kcompare(a, b):
+    if ukind(a) == 0xF0 or ukind(b) == 0xF0:
+        return 0xF0
+    return core.compare(a, b)
+
+
+def kexponent(a):
+    if ukind(a) == 0xF0:
+        return 5000
+    if uzero(a):
+        return 0
+    return mag(a.w) - 1000
+
+
+def kscale(a, n):
+    if ukind(a) == 0xF0:
+        return a, ucode(a)
+    if uzero(a):
+        return a, 0
+    if n > 1998:
+        return make_error_real(3, a), 3
+    if n < -1998:
+        return Unp(), 0
+    return core.scale12(a, n), 0
+
+
+def complex_zero_test(u):
+    """1 when byte 0 is at most 0x10 and the word is 0, else 2."""
+    return 1 if (u.mark << 4 | u.digits // 10 ** 14) <= 0x10 and u.w == 0 else 2
+
+
+# ---------------------------------------------------------------- extended kernels
+
+def ext_kind(x):
+    return kind_of(x.mark, x.w)
+
+
+def ext_code(x):
+    return code_of_word(x.w) if x.mark == 0xF else 0
+
+
+def ext_make_error(code, x):
+    return Ext(0xF, x.reg % TEN22, word_of_code(code))
+
+
+def ext_binary(a, b, op):
+    """(a', b', status) of ExtAdd ... ExtDivide: op(a, b) returns (a', b')."""
+    if ext_kind(a) == 0xF0:
+        return a, b, ext_code(a)
+    if ext_kind(b) == 0xF0:
+        return b.copy(), b, ext_code(b)
+    ra, rb = op(a, b)
+    return ra, rb, 0
+
+
+EXT_OPS = {
+    "Xadd": lambda a, b: (core.add(a, b), b),
+    "Xaddc": lambda a, b: (core.add(a, b, True), b),
+    "Xsub": lambda a, b: core.subtract(a, b),
+    "Xsubc": lambda a, b: core.subtract(a, b, True),
+    "Xmul": lambda a, b: (core.multiply(a, b), b),
+    "Xdiv": lambda a, b: (core.divide(a, b), b),
+}
+
+
+def xop(name, a, b):
+    """a' and the status of an extended binary operation."""
+    ra, _, st = ext_binary(a, b, EXT_OPS[name])
+    return ra, st
+
+
+def ext_sqrt(a):
+    if ext_kind(a) == 0xF0:
+        return a, ext_code(a)
+    if a.w >= 5000:
+        return ext_make_error(17, a), 17
+    return core.square_root(a), 0
+
+
+def ext_square(a):
+    return xop("Xmul", a, a.copy())
+
+
+def ext_scale(a, n):
+    if ext_kind(a) == 0xF0:
+        return a, ext_code(a)
+    if a.w == 0:
+        return a, 0
+    if n >= 1999:
+        return ext_make_error(3, a), 3
+    if n <= -1999:
+        return zero(), 0
+    return core.scale(a, n), 0
+
+
+def complex_imag_is_zero(re, im):
+    if ucode(re) != 0 or ucode(im) != 0:
+        return 0xF0
+    return complex_zero_test(im)
+
+
+def rounded_narrow(x):
+    return core.narrow(core.round15(x))
+
+
+def complex_multiply(a, b, c, d):
+    """(re, im, status) of (a + bi)(c + di)."""
+    if complex_imag_is_zero(a, b) == 1 and complex_imag_is_zero(c, d) == 1:
+        re, st = kmul(a, c)
+        return re, b, st
+    wa, wb, wc, wd = (core.widen(p) for p in (a, b, c, d))
+    ac = xop("Xmul", wa, wc)[0]
+    bc = xop("Xmul", wb, wc)[0]
+    ad = xop("Xmul", wa, wd)[0]
+    bd = xop("Xmul", wb, wd)[0]
+    re, st = xop("Xsubc", ac, bd)
+    if st:
+        return core.narrow(re), core.narrow(bc), st
+    im, st = xop("Xaddc", bc, ad)
+    if st:
+        return core.narrow(im), b, st
+    return rounded_narrow(re), rounded_narrow(im), 0
+
+
+def scaled(x, n):
+    return ext_scale(x, n)[0]
+
+
+def complex_divide(a, b, c, d):
+    """(re, im, status) of (a + bi) / (c + di)."""
+    for part in (a, b, c, d):
+        if ukind(part) == 0xF0:
+            return ucopy(part), b, ucode(part)
+    if uzero(b) and uzero(d):
+        re, st = kdiv(a, c)
+        return re, b, st
+    if uzero(d):
+        re, st = kdiv(a, c)
+        if st:
+            return re, b, st
+        im, st = kdiv(b, c)
+        if st:
+            return ucopy(im), im, st
+        return re, im, 0
+    if uzero(c):
+        im, st = kdiv(b, d)
+        if st:
+            return ucopy(im), im, st
+        re, st = kdiv(a, d)
+        if st:
+            return re, im, st
+        return im, knegate(re)[0], 0
+    for part in (a, b, c, d):
+        if ukind(part) != 4:
+            return make_error_real(8, a), Unp(), 8
+    ea, eb, ec, ed = (kexponent(p) for p in (a, b, c, d))
+    m = max(ec, ed)
+    na, nb, nc, nd = (scaled(core.widen(p), -e) for p, e in ((a, ea), (b, eb), (c, ec), (d, ed)))
+
+    def product(x, y, n):
+        return scaled(xop("Xmul", x, y)[0], n)
+
+    den = xop("Xaddc", scaled(ext_square(nc)[0], 2 * (ec - m)), scaled(ext_square(nd)[0], 2 * (ed - m)))[0]
+    num_re = xop("Xaddc", product(na, nc, ea + ec - 2 * m), product(nb, nd, eb + ed - 2 * m))[0]
+    num_im = xop("Xsubc", product(nb, nc, eb + ec - 2 * m), product(na, nd, ea + ed - 2 * m))[0]
+    if byte0(num_re) == 0:
+        num_re = scaled(xop("Xaddc", product(na, nc, ea + ec - m), product(nb, nd, eb + ed - m))[0], -m)
+    if byte0(num_im) == 0:
+        num_im = scaled(xop("Xsubc", product(nb, nc, eb + ec - m), product(na, nd, ea + ed - m))[0], -m)
+    re = xop("Xdiv", num_re, den)[0]
+    im = xop("Xdiv", num_im, den)[0]
+    if ext_kind(re) == 4 and ext_kind(im) == 4:
+        return rounded_narrow(re), rounded_narrow(im), 0
+    # Smith's method.
+    wa, wb, wc, wd = (core.widen(p) for p in (a, b, c, d))
+    order = kcompare(kabs(c)[0], kabs(d)[0])
+    if order == 0xF0:
+        return ucopy(c), b, ucode(c)
+    flip = order == 2
+    if flip:
+        r, s_, t = (xop("Xdiv", x, wd)[0] for x in (wc, wb, wa))
+    else:
+        r, s_, t = (xop("Xdiv", x, wc)[0] for x in (wd, wa, wb))
+    q = xop("Xadd", EXT_ONE(), ext_square(r)[0])[0]
+    re, st = xop("Xaddc", xop("Xdiv", xop("Xmul", r, t)[0], q)[0], xop("Xdiv", s_, q)[0])
+    if st:
+        return core.narrow(re), b, st
+    im, st = xop("Xsubc", xop("Xdiv", t, q)[0], xop("Xdiv", xop("Xmul", r, s_)[0], q)[0])
+    if st:
+        return core.narrow(im), b, st
+    if flip:
+        im = negated(im)
+    return rounded_narrow(re), rounded_narrow(im), 0
+
+
+def EXT_ONE():
+    return ONE.copy()
+
+
+def complex_abs(x, y):
+    """(re, im, status): the modulus in the real part, 0 in the imaginary part."""
+    if uzero(y):
+        re, st = kabs(x)
+        return re, y, st
+    if ukind(x) == 0xF0:
+        return x, y, ucode(x)
+    if ukind(y) == 0xF0:
+        return ucopy(y), y, ucode(y)
+    if uzero(x):
+        return kabs(y)[0], Unp(), 0
+    u, v = kabs(x)[0], kabs(y)[0]
+    if ukind(u) != 4 or ukind(v) != 4:
+        return make_error_real(8, x), Unp(), 8
+    u_larger = kcompare(u, v) != 2
+    e = kexponent(u if u_larger else v)
+    s = kadd(ksquare(kscale(u, -e)[0])[0], ksquare(kscale(v, -e)[0])[0])[0]
+    if not uzero(s):
+        re, st = kscale(ksqrt(s)[0], e)
+        return re, Unp(), st
+    big, small_ = (u, v) if u_larger else (v, u)
+    q = ksquare(kdiv(small_, big)[0])[0]
+    re, st = kmul(big, ksqrt(kadd(UNP_ONE, q)[0])[0])
+    return re, Unp(), st
+
+
+def complex_sqrt(x, y, mode):
+    """(re, im, status): the principal square root of x + yi."""
+    code = complex_imag_is_zero(x, y)
+    if mode == 1 and code != 0xF0:
+        if code == 2:
+            return make_error_real(17, x), y, 17
+        re, st = ksqrt(x)
+        return re, y, st
+    if code == 1:
+        if x.w >= 5000 and ukind(x) != 0xF0:
+            return Unp(), ksqrt(kabs(x)[0])[0], 0
+        re, st = ksqrt(x)
+        return re, y, st
+    if ukind(x) == 0xF0:
+        return x, y, ucode(x)
+    if ukind(y) == 0xF0:
+        return ucopy(y), y, ucode(y)
+    if uzero(x):
+        v = ksqrt(kdiv(kabs(y)[0], core.narrow(TWO))[0])[0]
+        return complex_multiply(UNP_ONE, ksign(y), v, Unp())
+    r = complex_abs(x, y)[0]
+    for part in (x, y, r):
+        if ukind(part) != 4:
+            return make_error_real(8, x), Unp(), 8
+    top = max(kexponent(x), kexponent(y), kexponent(r))
+    k = top // 2 if top >= 0 else -((-top) // 2)
+    wx, wy, wr = (scaled(core.widen(p), -2 * k) for p in (x, y, r))
+    unscaled = wy.w == 0
+    if unscaled:
+        wy = core.widen(y)
+    positive = x.w < 5000
+    if positive:
+        t = ext_sqrt(xop("Xmul", xop("Xadd", wr, wx)[0], TWO)[0])[0]
+        re = xop("Xdiv", t, TWO)[0]
+        im = xop("Xdiv", wy, t)[0]
+    else:
+        t = ext_sqrt(xop("Xmul", xop("Xsub", wr, wx)[0], TWO)[0])[0]
+        re = xop("Xdiv", wy, t)[0]
+        im = xop("Xdiv", t, TWO)[0]
+        sign = MINUS_ONE if y.w >= 5000 else ONE
+        re = xop("Xmul", re, sign)[0]
+        im = xop("Xmul", im, sign)[0]
+    re, im = rounded_narrow(re), rounded_narrow(im)
+    kr, ki = (k, k) if not unscaled else ((k, -k) if positive else (-k, k))
+    re, st = kscale(re, kr)
+    if st:
+        return re, im, st
+    im, st = kscale(im, ki)
+    if st:
+        return ucopy(im), im, st
+    return re, im, 0
+
+
+# ---------------------------------------------------------------- kernel wrappers (12-byte forms)
+
+REAL_9E9 = Unp(0, 9 * 10 ** 14, 0, 1009)
+REAL_50M_PI = Unp(0, 157079632679489, 0, 1008)
+REAL_1E10 = Unp(0, 10 ** 14, 0, 1010)
+REAL_1E_MINUS_7 = Unp(0, 10 ** 14, 0, 993)
+REAL_5E999 = Unp(0, 5 * 10 ** 14, 0, 1999)
+UNP_MINUS_ONE = Unp(0, 10 ** 14, 0, 6000)
+
+
+def umagnitude(u):
+    return Unp(u.mark, u.digits, u.guard, u.w - 5000 if u.w >= 5000 else u.w)
+
+
+def sign_class(u):
+    return 1 if u.w == 0 else (2 if u.w >= 5000 else 4)
+
+
+def is_non_integer(u):
+    return core.narrow(core.frac_part(core.widen(u))).w != 0
+
+
+def computed(a, routine):
+    return core.narrow(core.round15(routine(core.widen(a)))), 0
+
+
+def grads_to_unit(x, unit):
+    if x.mark:
+        return x
+    if unit == 1:
+        return mul(x, EXT_PI_OVER_200)
+    if unit == 0:
+        return mul(x, GRADS_TO_DEGREES)
+    return x
+
+
+def by_size(a, general, small_entry):
+    return computed(a, general if core.compare(umagnitude(a), REAL_1E_MINUS_7) == 4 else small_entry)
+
+
+def series_entry(name):
+    return UNARY[name]
+
+
+def kernel(name, a, extra=None):
+    """(a', status) of the kernel wrapper of a function."""
+    if ukind(a) == 0xF0:
+        return a, ucode(a)
+    if name == "pow":
+        b = extra
+        if ukind(b) == 0xF0:
+            return ucopy(b), ucode(b)
+        if uzero(a):
+            return (make_error_real(3, a), 3) if sign_class(b) != 4 else (Unp(), 0)
+        if uzero(b):
+            return UNP_ONE, 0
+        if sign_class(a) == 2 and is_non_integer(b):
+            return make_error_real(16, a), 16
+        return core.narrow(core.round15(power_(core.widen(a), core.widen(b)))), 0
+    if name in ("log", "ln"):
+        if sign_class(a) == 2:
+            return make_error_real(17, a), 17
+        if uzero(a):
+            return make_error_real(3, a), 3
+        return computed(a, UNARY[name])
+    if name in ("log1p", "ln1p"):
+        if core.compare(a, UNP_MINUS_ONE) == 2:
+            return make_error_real(17, a), 17
+        return computed(a, UNARY[name])
+    if name == "pow10m1" and uzero(a):
+        return a, 0
+    if name in ("sin", "cos", "tan"):
+        unit = extra
+        if unit not in (0, 1, 2):
+            return make_error_real(8, a), 8
+        if core.compare(umagnitude(a), (REAL_9E9, REAL_50M_PI, REAL_1E10)[unit]) != 2:
+            return make_error_real(16, a), 16
+        return core.narrow(core.round15(ANGLE[name](core.widen(a), unit))), 0
+    if name in ("asin", "acos"):
+        if core.compare(umagnitude(a), UNP_ONE) == 4:
+            return make_error_real(17, a), 17
+        return core.narrow(core.round15(grads_to_unit(UNARY[name](core.widen(a)), extra))), 0
+    if name == "atan":
+        return core.narrow(core.round15(grads_to_unit(atan_(core.widen(a)), extra))), 0
+    if name in ("sinh", "tanh", "atanh", "asinh"):
+        if name == "asinh":
+            kind = ukind(a)
+            if core.compare(umagnitude(a), REAL_5E999) != 2:
+                return make_error_real(16, a), 16
+            r, st = by_size(a, asinh_, series_entry("asinhs"))
+            return (knegate(r)[0], st) if kind & 2 else (r, st)
+        if name == "atanh":
+            to_one = core.compare(umagnitude(a), UNP_ONE)
+            if to_one == 4:
+                return make_error_real(17, a), 17
+            if to_one == 1:
+                return make_error_real(3, a), 3
+        return by_size(a, UNARY[name], series_entry(name + "s"))
+    if name == "acosh":
+        if core.compare(a, REAL_5E999) != 2:
+            return make_error_real(16, a), 16
+        if core.compare(a, UNP_ONE) == 2:
+            return make_error_real(17, a), 17
+    return computed(a, UNARY[name])
+
+
 # ---------------------------------------------------------------- texts
 
 def to_text(x):
@@ -1115,6 +1600,108 @@ def gen_hyperbolic():
         emit_unary(name, series_arguments())
 
 
+def unp_text(t):
+    return core.narrow(ext_text(t)) if t != "0" else Unp()
+
+
+def rand_unp(lo, hi, neg=None):
+    if neg is None:
+        neg = rng.random() < 0.5
+    return core.narrow(value(rand_digits(rng.choice([1, 3, 8, 15, 15, 15])), rng.randint(lo, hi), neg))
+
+
+# Error forms. Marked forms (overflow, division by zero) are left out of the
+# kernels' cases: the kernels hand them to the arithmetic of the decimal core,
+# which is made for numbers.
+UNP_ERRORS = [Unp(0xF, 0, 0, word_of_code(17)), Unp(0xF, 0, 0, word_of_code(3))]
+
+
+def gen_extended():
+    exts = [zero(), ONE, MINUS_ONE] + texts("2", "-0.5", "1E999", "-1E-999", "3.1415926535897932384626")
+    exts += [value(NINES, 999), value(NINES, 0, True), error_form(17), error_form(3)]
+    exts += [rand_value(-40, 40) for _ in range(16)] + [rand_value(-999, 999) for _ in range(6)]
+    for name in EXT_OPS:
+        for a in exts:
+            for b in exts[:10] + [rng.choice(exts) for _ in range(3)]:
+                ra, rb, st = ext_binary(a.copy(), b.copy(), EXT_OPS[name])
+                emit(name, a.hex(), b.hex(), "->", ra.hex(), rb.hex(), st)
+    for a in exts + [rand_value(-999, 999) for _ in range(20)]:
+        r, st = ext_sqrt(a)
+        emit("Xsqrt", a.hex(), "->", r.hex(), st)
+        r, st = ext_square(a)
+        emit("Xsquare", a.hex(), "->", r.hex(), st)
+        for n in (0, -1, 500, -1000, 1998, -1998, 1999, -1999, 32767, -32768):
+            r, st = ext_scale(a, n)
+            emit("Xscale", a.hex(), n, "->", r.hex(), st)
+    # Complex operands: examples, zero parts, error parts, tiny and large
+    # exponents, random parts. Parts stay below 1E100 as in value cells: the
+    # products of larger ones could overflow into marks, which the decimal
+    # core's addition is not made for.
+    parts = [Unp(), UNP_ONE, UNP_MINUS_ONE] + [unp_text(t) for t in (
+        "2", "3", "4", "-3", "-4", "0.5", "1E-99", "-1E-99", "1E-60", "9.99999999999999E99", "1E99", "1E-999",
+        "123456789012345", "-0.000123456789012345")]
+    parts += UNP_ERRORS
+    parts += [rand_unp(-20, 20) for _ in range(14)] + [rand_unp(-99, 99) for _ in range(8)]
+    examples = [("1", "2", "3", "4"), ("2", "4", "2", "0"), ("2", "4", "0", "2"), ("1", "1", "1E-99", "1E-99"),
+                ("1", "0", "3", "0"), ("0", "1", "0", "1"), ("1E99", "1E99", "1E-99", "1E-99"),
+                ("1E-99", "1", "1E99", "1E-99"), ("5", "-5", "5", "5"), ("1", "1", "1", "-1")]
+    quads = [tuple(unp_text(t) for t in e) for e in examples]
+    quads += [tuple(rng.choice(parts) for _ in range(4)) for _ in range(260)]
+    quads += [tuple(rand_unp(-99, 99) for _ in range(4)) for _ in range(80)]
+    for a, b, c, d in quads:
+        for name, fn in (("Xcmul", complex_multiply), ("Xcdiv", complex_divide)):
+            re, im, st = fn(a, b, c, d)
+            emit(name, a.hex(), b.hex(), c.hex(), d.hex(), "->", re.hex(), im.hex(), st)
+    pairs = [tuple(unp_text(t) for t in e) for e in (("-4", "0"), ("3", "4"), ("-3", "4"), ("0", "2"), ("1", "1"),
+                                                      ("0", "-2"), ("3E-99", "4E-99"), ("1E99", "1E-99"),
+                                                      ("-1E99", "1E-99"), ("1E-99", "1E99"), ("3E99", "4E99"),
+                                                      ("1E-60", "1E-60"), ("4", "0"), ("0", "0"))]
+    pairs += [(a, b) for a, b, _, _ in quads[:300]]
+    for x, y in pairs:
+        re, im, st = complex_abs(x, y)
+        emit("Xcabs", x.hex(), y.hex(), "->", re.hex(), im.hex(), st)
+        emit("Ximagzero", x.hex(), y.hex(), "->", complex_imag_is_zero(x, y))
+        for mode in (1, 2):
+            re, im, st = complex_sqrt(x, y, mode)
+            emit("Xcsqrt", x.hex(), y.hex(), mode, "->", re.hex(), im.hex(), st)
+
+
+KERNEL_NAMES = ["log", "ln", "log1p", "ln1p", "pow10", "pow10m1", "exp", "sinh", "cosh", "tanh", "asinh", "acosh",
+                "atanh"]
+
+
+def gen_kernels():
+    common = [Unp(), UNP_ONE, UNP_MINUS_ONE] + [unp_text(t) for t in (
+        "2", "-2", "0.5", "-0.5", "1E-7", "-1E-7", "1.00000000000001E-7", "9.99999999999999E-8", "-1.5", "1.5",
+        "0.999999999999999", "-0.999999999999999", "10", "230", "-230", "9.99999999999999E99", "1E-99",
+        "9.99999999999999E999", "-9.99999999999999E999", "5E999", "4.99999999999999E999", "-5E999")]
+    common += UNP_ERRORS
+    common += [rand_unp(-3, 3) for _ in range(40)] + [rand_unp(-99, 99) for _ in range(20)]
+    common += [rand_unp(-9, -6) for _ in range(10)]
+    for name in KERNEL_NAMES:
+        for a in common:
+            r, st = kernel(name, a)
+            emit("K" + name, a.hex(), "->", r.hex(), st)
+    angles = {0: ["9E9", "8999999999", "-9E9", "90", "-45", "1E-8"], 1: ["157079632.679489", "157079632.679488",
+              "-157079632.679489", "3.14159265358979", "1"], 2: ["1E10", "9999999999", "100", "-50"]}
+    for unit in (0, 1, 2, 3, -1):
+        args = common[:30] + [unp_text(t) for t in angles.get(unit, [])]
+        args += [core.narrow(rand_between(-400, 400, 15)) for _ in range(30)]
+        for name in ("sin", "cos", "tan", "asin", "acos", "atan"):
+            for a in args:
+                r, st = kernel(name, a, unit)
+                emit("K" + name, a.hex(), unit, "->", r.hex(), st)
+    bases = [Unp(), UNP_ONE, UNP_MINUS_ONE] + [unp_text(t) for t in ("2", "-2", "-8", "0.5", "10", "-10", "1E99")]
+    bases += UNP_ERRORS[:1] + [rand_unp(-5, 5) for _ in range(10)]
+    exponents = [Unp(), UNP_ONE, UNP_MINUS_ONE] + [unp_text(t) for t in ("2", "-2", "3", "0.5", "-0.5", "100",
+                                                                           "0.333333333333333", "1E-99")]
+    exponents += UNP_ERRORS[1:] + [rand_unp(-3, 2) for _ in range(6)]
+    for a in bases:
+        for b in exponents:
+            r, st = kernel("pow", a, b)
+            emit("Kpow", a.hex(), b.hex(), "->", r.hex(), st)
+
+
 def gen_tables():
     for k in range(24):
         emit("table", "L", k, "->", "%023d" % L_TABLE[k])
@@ -1131,6 +1718,8 @@ def main():
     gen_logexp()
     gen_trig()
     gen_hyperbolic()
+    gen_extended()
+    gen_kernels()
     out = sys.stdout
     out.write("# Function routine vectors: written by gen_function_vectors.py (reference model of the routines).\n")
     for line in lines:
