@@ -28,10 +28,15 @@ Output (hexadecimal bytes; 14-byte extended forms, 12-byte working forms):
     pow  A B -> A'
     K<kernel> A [B|unit] -> A' status     the 12-byte kernel wrappers
     X<operation> ...                      the extended kernels (see gen_extended)
-    acc NAME unit A -> TRUTH              accuracy cases: the true value of
-                                          the function at A, to 30 digits
+
+and, with --accuracy, 12-byte arguments of the kernel wrappers with the true
+value of the function to 30 digits (for the sine, cosine and tangent also the
+value at the angle the routines reduce the argument to, or '-'):
+
+    acc NAME -|unit A -> TRUTH [REDUCED]   acc pow A B -> TRUTH
 
 Run:  python3 gen_function_vectors.py > function_vectors.txt
+      python3 gen_function_vectors.py --accuracy > function_accuracy.txt
 """
 
 import decimal
@@ -530,32 +535,53 @@ def one_over_root(x, y, c):
     return div(ONE, core.square_root(s))
 
 
+class Reduction:
+    """The argument of a sine, cosine or tangent as the routines reduce it:
+    n quarter turns and a remainder r of at most 50 grads, with the quadrant
+    word bits; or, for the sine of a tiny angle, its result."""
+
+    def __init__(self):
+        self.tiny = None
+        self.bits = self.n4 = 0
+        self.n = self.r = None
+
+
+def trig_reduce(x, unit, func):
+    red = Reduction()
+    if is_neg(x.w):
+        if func != "cos":
+            red.bits |= 4
+        x = magnitude(x)
+    g = mul(x, unit_factor_in(unit))
+    if func == "sin" and exponent(g) <= -8:
+        red.tiny = mul(x, unit_factor_small(unit))
+        if red.bits & 4:
+            red.tiny = negated(red.tiny)
+        return red
+    q = core.scale(core.round_digits(g, 13, 5), -2)
+    red.n = core.round_int(q)
+    red.n4 = last_two_digits(red.n) % 4
+    if red.n4 % 2:
+        red.bits |= 1
+    if red.n4 >= 2:
+        red.bits |= 2
+    turns = core.round15(mul(core.scale(red.n, 2), unit_factor_out(unit)))
+    rem = core.subtract(x, turns, True)[0]
+    if is_neg(rem.w):
+        rem = magnitude(rem)
+        red.bits |= 8
+    red.r = mul(rem, unit_factor_in(unit))
+    return red
+
+
 def trig_(x, unit, func):
     x = fread(x)
     if x.mark:
         return x
-    bits = 0
-    if is_neg(x.w):
-        if func != "cos":
-            bits |= 4
-        x = magnitude(x)
-    g = mul(x, unit_factor_in(unit))
-    if func == "sin" and exponent(g) <= -8:
-        r = mul(x, unit_factor_small(unit))
-        return negated(r) if bits & 4 else r
-    q = core.scale(core.round_digits(g, 13, 5), -2)
-    n = core.round_int(q)
-    n4 = last_two_digits(n) % 4
-    if n4 % 2:
-        bits |= 1
-    if n4 >= 2:
-        bits |= 2
-    turns = core.round15(mul(core.scale(n, 2), unit_factor_out(unit)))
-    rem = core.subtract(x, turns, True)[0]
-    if is_neg(rem.w):
-        rem = magnitude(rem)
-        bits |= 8
-    r = mul(rem, unit_factor_in(unit))
+    red = trig_reduce(x, unit, func)
+    if red.tiny is not None:
+        return red.tiny
+    bits, n4, r = red.bits, red.n4, red.r
     odd = bits & 1
     if func == "sin":
         count = (bits >> 1 & 1) + (bits >> 2 & 1) + (0 if odd else bits >> 3 & 1)
@@ -1702,6 +1728,124 @@ def gen_kernels():
             emit("Kpow", a.hex(), b.hex(), "->", r.hex(), st)
 
 
+# ---------------------------------------------------------------- accuracy cases
+
+def true_sin(x):
+    """sin x (radians) at 60 digits."""
+    x = x % (2 * PI)
+    total, term, k = D(0), x, 1
+    while abs(term) > D(10) ** -70:
+        total += term
+        term *= -x * x / ((k + 1) * (k + 2))
+        k += 2
+    return total
+
+
+def true_cos(x):
+    return true_sin(x + PI / 2)
+
+
+def true_atan(x):
+    if x < 0:
+        return -true_atan(-x)
+    if x == 0:
+        return D(0)
+    return PI / 2 - arctan_small(1 / x) if x > 1 else arctan_small(x)
+
+
+def true_asin(x):
+    if abs(x) == 1:
+        return PI / 2 * x
+    return true_atan(x / (1 - x * x).sqrt())
+
+
+TRUTH = {
+    "log": lambda v: v.log10(), "ln": lambda v: v.ln(), "log1p": lambda v: (1 + v).log10(),
+    "ln1p": lambda v: (1 + v).ln(), "pow10": lambda v: D(10) ** v, "pow10m1": lambda v: D(10) ** v - 1,
+    "exp": lambda v: v.exp(), "sinh": lambda v: (v.exp() - (-v).exp()) / 2, "cosh": lambda v: (v.exp() + (-v).exp()) / 2,
+    "tanh": lambda v: (v.exp() - (-v).exp()) / (v.exp() + (-v).exp()), "asinh": lambda v: (
+        (abs(v) + (v * v + 1).sqrt()).ln().copy_sign(v)), "acosh": lambda v: (v + (v * v - 1).sqrt()).ln(),
+    "atanh": lambda v: ((1 + v) / (1 - v)).ln() / 2,
+}
+RADIANS_PER_UNIT = {0: PI / 180, 1: D(1), 2: PI / 200}
+
+
+def truth_text(v):
+    """v to 30 significant digits."""
+    if v == 0:
+        return "0"
+    return "%s" % +v.normalize(decimal.Context(prec=30))
+
+
+def true_angle(func, radians):
+    if func == "sin":
+        return true_sin(radians)
+    if func == "cos":
+        return true_cos(radians)
+    return true_sin(radians) / true_cos(radians)
+
+
+def reduced_angle(func, x, unit):
+    """The function at the angle the routines reduce x to (n quarter turns and
+    the remainder they form, in exact arithmetic), or None where the routines
+    answer from a rule (a tiny sine, a zero remainder)."""
+    red = trig_reduce(x, unit, func)
+    if red.tiny is not None:
+        return ext_value(red.tiny)
+    if is_zero(red.r):
+        return None
+    r = ext_value(red.r)
+    grads = ext_value(red.n) * 100 + (-r if red.bits & 8 else r)
+    angle = grads * PI / 200
+    if is_neg(x.w) and func != "cos":
+        angle = -angle
+    return true_angle(func, angle)
+
+
+def gen_accuracy():
+    """Random 15-digit arguments of the kernel wrappers with the true value of
+    the function; for angles also the value at the routines' reduced angle."""
+    def args(lo, hi, count, digits=15):
+        return [core.narrow(rand_between(lo, hi, digits)) for _ in range(count)]
+
+    def exps(lo, hi, count, neg=False):
+        return [core.narrow(value(rand_digits(15), rng.randint(lo, hi), neg)) for _ in range(count)]
+
+    ranges = {
+        "log": exps(-99, 99, 40), "ln": exps(-99, 99, 40), "log1p": args(-0.999, 12, 30) + exps(-20, -2, 10),
+        "ln1p": args(-0.999, 12, 30) + exps(-20, -2, 10, True), "pow10": args(-99, 99, 40),
+        "pow10m1": args(-1, 1, 30) + exps(-20, -2, 10, True), "exp": args(-227, 230, 40),
+        "sinh": args(-20, 20, 30) + exps(-9, -7, 10), "cosh": args(-20, 20, 40), "tanh": args(-20, 20, 30) + exps(-9, -7, 10),
+        "asinh": exps(-9, 60, 40), "acosh": args(1, 3, 20) + exps(0, 60, 20, False), "atanh": args(-0.9999, 0.9999, 30) + exps(-9, -7, 10),
+    }
+    for name, arguments in ranges.items():
+        for a in arguments:
+            a = core.read_unp(a)
+            emit("acc", name, "-", a.hex(), "->", truth_text(TRUTH[name](ext_value(core.widen(a)))))
+    for name in ("asin", "acos", "atan"):
+        arguments = args(-1, 1, 30) if name != "atan" else args(-1, 1, 15) + exps(-20, 20, 15)
+        for unit in (0, 1, 2):
+            for a in arguments[:14]:
+                v = ext_value(core.widen(a)) if not core.unp_zero(a) else D(0)
+                radians = true_asin(v) if name == "asin" else PI / 2 - true_asin(v) if name == "acos" else true_atan(v)
+                emit("acc", name, unit, a.hex(), "->", truth_text(radians / RADIANS_PER_UNIT[unit]))
+    spans = {0: (720, 9e8), 1: (10, 1.5e8), 2: (800, 9e9)}
+    for unit in (0, 1, 2):
+        small_span, large_span = spans[unit]
+        arguments = args(-small_span, small_span, 30) + args(-large_span, large_span, 10) + exps(-12, -3, 5)
+        for func in ("sin", "cos", "tan"):
+            for a in arguments:
+                x = core.widen(a)
+                true = true_angle(func, ext_value(x) * RADIANS_PER_UNIT[unit])
+                reduced = reduced_angle(func, x, unit)
+                emit("acc", func, unit, a.hex(), "->", truth_text(true), truth_text(reduced) if reduced is not None else "-")
+    for _ in range(40):
+        x = core.narrow(value(rand_digits(15), rng.randint(-3, 3), False))
+        y = core.narrow(rand_between(-20, 20, rng.choice((1, 3, 15))))
+        true = ext_value(core.widen(x)) ** ext_value(core.widen(y)) if not core.unp_zero(y) else D(1)
+        emit("acc", "pow", x.hex(), y.hex(), "->", truth_text(true))
+
+
 def gen_tables():
     for k in range(24):
         emit("table", "L", k, "->", "%023d" % L_TABLE[k])
@@ -1714,14 +1858,19 @@ def main():
         sys.exit("the model does not give the known results:\n" + "\n".join(problems))
     for note in NOTES:
         print(note, file=sys.stderr)
-    gen_tables()
-    gen_logexp()
-    gen_trig()
-    gen_hyperbolic()
-    gen_extended()
-    gen_kernels()
+    if "--accuracy" in sys.argv[1:]:
+        gen_accuracy()
+        title = "Function accuracy cases: written by gen_function_vectors.py --accuracy (true values at 60 digits)."
+    else:
+        gen_tables()
+        gen_logexp()
+        gen_trig()
+        gen_hyperbolic()
+        gen_extended()
+        gen_kernels()
+        title = "Function routine vectors: written by gen_function_vectors.py (reference model of the routines)."
     out = sys.stdout
-    out.write("# Function routine vectors: written by gen_function_vectors.py (reference model of the routines).\n")
+    out.write("# " + title + "\n")
     for line in lines:
         out.write(line + "\n")
 
