@@ -22,13 +22,6 @@ constexpr u64 kE8 = 100000000ULL;
 constexpr u64 kE10 = 10000000000ULL;
 constexpr u64 kE16 = 10000000000000000ULL;
 
-// 0x111...1 over 24 nibbles.
-constexpr u128 kOnes24 = (u128(0x11111111ULL) << 64) | (u128(0x11111111ULL) << 32) | u128(0x11111111ULL);
-constexpr u128 kSixes24 = kOnes24 * 6;
-// The lowest bit of every nibble above each nibble of the register, up to bit 96:
-// the places where a nibble's carry or borrow arrives.
-constexpr u128 kCarryBits = kOnes24 << 4;
-
 // Bit position of nibble k (0..23) of the register.
 constexpr int NibbleShift(int k) { return 4 * (23 - k); }
 
@@ -134,23 +127,38 @@ inline u128 RegisterToBin(u128 r)
 
 // ---------------------------------------------------------------- register arithmetic
 
-// 24-digit BCD sum; a carry beyond nibble 0 is lost as in the adder unit.
+// 24-digit BCD sum; a carry beyond nibble 0 is lost as in the adder unit. The
+// register is worked as its low 64 bits (nibbles 8-23) and high 32 bits
+// (nibbles 0-7): six is added to every nibble, the sum formed, and six taken
+// back from the nibbles that did not carry.
 inline u128 BcdAdd(u128 a, u128 b)
 {
-    u128 t1 = a + kSixes24;
-    u128 t2 = t1 + b;
-    u128 noCarry = ~(t2 ^ t1 ^ b) & kCarryBits;
-    u128 six = (noCarry >> 2) | (noCarry >> 3);
-    return (t2 - six) & kMask96;
+    const u64 al = static_cast<u64>(a), bl = static_cast<u64>(b);
+    const u64 ah = static_cast<u64>(a >> 64), bh = static_cast<u64>(b >> 64);
+    const u64 t1 = al + 0x6666666666666666ULL, t2 = t1 + bl;
+    const u64 carry = t2 < t1 ? 1 : 0; // out of nibble 8
+    const u64 noCarry = ~(t2 ^ t1 ^ bl) & 0x1111111111111110ULL;
+    const u64 low = t2 - ((noCarry >> 2) | (noCarry >> 3)) - (carry ^ 1) * 0x6000000000000000ULL;
+    const u64 h1 = ah + 0x66666666ULL, h2 = h1 + bh + carry;
+    const u64 noCarryHigh = ~(h2 ^ h1 ^ bh) & 0x111111110ULL;
+    const u64 high = (h2 - ((noCarryHigh >> 2) | (noCarryHigh >> 3))) & 0xFFFFFFFFULL;
+    return (u128(high) << 64) | low;
 }
 
-// 24-digit BCD difference a - b (ten's complement when b > a).
+// 24-digit BCD difference a - b (ten's complement when b > a): six taken from
+// every nibble that borrowed.
 inline u128 BcdSub(u128 a, u128 b)
 {
-    u128 t1 = a - b;
-    u128 borrow = (a ^ b ^ t1) & kCarryBits;
-    u128 six = (borrow >> 2) | (borrow >> 3);
-    return (t1 - six) & kMask96;
+    const u64 al = static_cast<u64>(a), bl = static_cast<u64>(b);
+    const u64 ah = static_cast<u64>(a >> 64), bh = static_cast<u64>(b >> 64);
+    const u64 t = al - bl;
+    const u64 borrow = al < bl ? 1 : 0; // out of nibble 8
+    const u64 borrowed = (al ^ bl ^ t) & 0x1111111111111110ULL;
+    const u64 low = t - ((borrowed >> 2) | (borrowed >> 3)) - borrow * 0x6000000000000000ULL;
+    const u64 y = bh + borrow, th = ah - y;
+    const u64 borrowedHigh = (ah ^ y ^ th) & 0x111111110ULL;
+    const u64 high = (th - ((borrowedHigh >> 2) | (borrowedHigh >> 3))) & 0xFFFFFFFFULL;
+    return (u128(high) << 64) | low;
 }
 
 inline int LeadingZeroNibbles(u128 r)

@@ -25,6 +25,36 @@ constexpr u128 kRegisterTen = u128(1) << NibbleShift(0);
 // are given; the bound keeps any other bytes from looping long.
 constexpr unsigned kDigitStepLimit = 15;
 
+// Multiples 0 to 15 of a register, for counting how often it can be taken
+// from another one; a multiple that does not fit in 24 digits is the largest
+// register value, above every remainder.
+struct Multiples {
+    u128 of[16];
+};
+
+inline Multiples MultiplesOf(u128 v)
+{
+    Multiples m{};
+    for (unsigned j = 1; j < 16; ++j) {
+        const u128 next = BcdAdd(m.of[j - 1], v);
+        m.of[j] = next < m.of[j - 1] || m.of[j - 1] == kMask96 ? kMask96 : next;
+    }
+    return m;
+}
+
+// The repeated subtraction "while rest >= v (at most kDigitStepLimit times):
+// rest = rest - v" with the multiples of v: the count of multiples not above
+// rest, and rest less the largest of them.
+inline unsigned TakeMultiples(u128& rest, const u128 (&of)[16])
+{
+    unsigned q = 0;
+    for (unsigned j = 1; j <= 9; ++j) q += of[j] <= rest ? 1 : 0;
+    if (q == 9) // only for operands beyond those the routines are given
+        while (q < kDigitStepLimit && of[q + 1] <= rest) ++q;
+    rest = BcdSub(rest, of[q]);
+    return q;
+}
+
 // Shifts that drop the digits falling off the register.
 inline u128 ShiftRight(u128 r, int digits)
 {

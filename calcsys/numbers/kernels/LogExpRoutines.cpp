@@ -19,7 +19,8 @@ namespace {
 QuotientDigits PseudoDivide(u128 y, u128 z, int k0)
 {
     QuotientDigits q{};
-    for (int i = 0; i < 23; ++i) {
+    int i = 0;
+    for (; i < 23 && k0 + i < 24; ++i) {
         const int k = k0 + i;
         unsigned d = 0;
         while (z >= y && d < kDigitStepLimit) {
@@ -29,6 +30,14 @@ QuotientDigits PseudoDivide(u128 y, u128 z, int k0)
         }
         q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
         z = ShiftLeftOne(z);
+    }
+    // From k = 24 on, y no longer grows: its multiples count the steps.
+    if (i < 23) {
+        const Multiples ys = MultiplesOf(y);
+        for (; i < 23; ++i) {
+            q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(z, ys.of));
+            z = ShiftLeftOne(z);
+        }
     }
     return q;
 }
@@ -79,20 +88,20 @@ bool PowerCore(const Value& x, unsigned& n, BcdExtended* pm1)
     QuotientDigits q{};
     for (int i = 0; i < 23; ++i) {
         const int k = k0 + i < 23 ? k0 + i : 23;
-        const u128 entry = kLogTable.entry[k];
-        unsigned d = 0;
-        while (f >= entry && d < kDigitStepLimit) {
-            f = BcdSub(f, entry);
-            ++d;
-        }
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(f, kLogTable.times[k]));
         f = ShiftLeftOne(f);
     }
     u128 acc = 0, factor = kRegisterTen;
     for (int i = 22; i >= 0; --i) {
         const int k = k0 + i;
         acc >>= 4;
-        for (unsigned d = q[static_cast<std::size_t>(i)]; d > 0; --d) {
+        const unsigned d = q[static_cast<std::size_t>(i)];
+        if (k >= 24) {
+            // The factor is still 1 (nibble 0): d units add d, carry lost.
+            acc |= u128(d % 10) << NibbleShift(0);
+            continue;
+        }
+        for (unsigned unit = d; unit > 0; --unit) {
             acc = BcdAdd(acc, factor);
             factor = BcdAdd(factor, ShiftRight(factor, k));
         }
@@ -166,7 +175,7 @@ void RomLogOnePlus(BcdExtended* a)
     // at 1 + x and covering |x|.
     BcdExtended onePlus = kExtOne;
     RomAdd(&onePlus, a);
-    Value y;
+    Value y{kRegisterOne, 1000, false, 0x1000}; // 1 + x is not zero
     Decode(&onePlus, y);
     LogFrom(y.r, v.r, y.mag - v.mag, a);
     Negate(a);
@@ -252,7 +261,7 @@ void RomExp(BcdExtended* a)
 
 void RomPower(BcdExtended* a, const BcdExtended* b)
 {
-    Value x, y;
+    Value x{}, y{};
     const bool xNonZero = ReadInPlace(a, x);
     if (xNonZero && IsMarked(x)) return;
     const bool yNonZero = Decode(b, y);

@@ -75,7 +75,7 @@ bool Greater(const BcdExtended& a, const BcdExtended& b)
 // value, which their quotients do not see.
 void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
 {
-    Value v;
+    Value v{};
     Decode(&r, v);
     const int k0 = 1 - (v.mag - 1000) > 0 ? 1 - (v.mag - 1000) : 0;
     // r in quarter turns split into digits against table A.
@@ -83,13 +83,7 @@ void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
     u128 rest = v.r;
     for (int i = 0; i < 23; ++i) {
         const int k = k0 + i < 23 ? k0 + i : 23;
-        const u128 entry = kArcTable.entry[k];
-        unsigned d = 0;
-        while (rest >= entry && d < kDigitStepLimit) {
-            rest = BcdSub(rest, entry);
-            ++d;
-        }
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, kArcTable.times[k]));
         rest = ShiftLeftOne(rest);
     }
     // Each unit of q_k multiplies X + iY by 1 + i 10^-k; Y is kept scaled by 10^k.
@@ -97,6 +91,11 @@ void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
     for (int i = 22; i >= 0; --i) {
         const int k = k0 + i;
         y >>= 4;
+        if (2 * k >= 24) {
+            // X is still 1 (nibble 0) and Y / 10^2k falls off: d units add d, carry lost.
+            y |= u128(q[static_cast<std::size_t>(i)] % 10) << NibbleShift(0);
+            continue;
+        }
         for (unsigned d = q[static_cast<std::size_t>(i)]; d > 0; --d) {
             const u128 sum = BcdAdd(y, x);
             x = BcdSub(x, ShiftRight(y, 2 * k));
@@ -243,7 +242,8 @@ void ArcTangent(BcdExtended* a, bool negative)
         // Turn (1, x) back towards the axis by arctan(10^-k) while it is above.
         QuotientDigits q{};
         u128 y = f.r, x = kRegisterOne;
-        for (int i = 0; i < 23; ++i) {
+        int i = 0;
+        for (; i < 23 && 2 * (k0 + i) < 24; ++i) {
             const int k = k0 + i;
             unsigned d = 0;
             while (y >= x && d < kDigitStepLimit) {
@@ -254,6 +254,14 @@ void ArcTangent(BcdExtended* a, bool negative)
             }
             q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
             y = ShiftLeftOne(y);
+        }
+        // From 2k = 24 on, X no longer grows: its multiples count the steps.
+        if (i < 23) {
+            const Multiples xs = MultiplesOf(x);
+            for (; i < 23; ++i) {
+                q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(y, xs.of));
+                y = ShiftLeftOne(y);
+            }
         }
         NormaliseAndStore(a, TableSum(q, k0, kArcTable), 1000 + e + 1, false);
     }
