@@ -104,18 +104,6 @@ void OursBinary(benchmark::State& state)
     }
 }
 
-void OursSqrt(benchmark::State& state)
-{
-    const Operands& d = Data();
-    unsigned i = 0;
-    for (auto _ : state) {
-        BcdExtended a = d.positive[i % kOperands].ours;
-        RomSqrt(&a);
-        benchmark::DoNotOptimize(a);
-        ++i;
-    }
-}
-
 template <BID_UINT128 (*Op)(BID_UINT128, BID_UINT128)>
 void Dec128Binary(benchmark::State& state)
 {
@@ -123,17 +111,6 @@ void Dec128Binary(benchmark::State& state)
     unsigned i = 0;
     for (auto _ : state) {
         BID_UINT128 r = Op(d.a[i % kOperands].dec128, d.b[i % kOperands].dec128);
-        benchmark::DoNotOptimize(r);
-        ++i;
-    }
-}
-
-void Dec128Sqrt(benchmark::State& state)
-{
-    const Operands& d = Data();
-    unsigned i = 0;
-    for (auto _ : state) {
-        BID_UINT128 r = bid128_sqrt(d.positive[i % kOperands].dec128);
         benchmark::DoNotOptimize(r);
         ++i;
     }
@@ -189,6 +166,7 @@ void Dec128Power(benchmark::State& state)
 }
 
 void SineInRadians(BcdExtended* a) { RomSin(a, 1); }
+BID_UINT128 Sqrt128(BID_UINT128 x) { return bid128_sqrt(x); }
 BID_UINT128 Log128(BID_UINT128 x) { return bid128_log(x); }
 BID_UINT128 Exp128(BID_UINT128 x) { return bid128_exp(x); }
 BID_UINT128 Sin128(BID_UINT128 x) { return bid128_sin(x); }
@@ -206,8 +184,8 @@ BENCHMARK(OursBinary<RomMultiply>)->Name("ours/multiply");
 BENCHMARK(Dec128Binary<Mul128>)->Name("decimal128/multiply");
 BENCHMARK(OursBinary<RomDivide>)->Name("ours/divide");
 BENCHMARK(Dec128Binary<Div128>)->Name("decimal128/divide");
-BENCHMARK(OursSqrt)->Name("ours/sqrt");
-BENCHMARK(Dec128Sqrt)->Name("decimal128/sqrt");
+BENCHMARK(OursFunction<RomSqrt, &Operands::positive>)->Name("ours/sqrt");
+BENCHMARK(Dec128Function<Sqrt128, &Operands::positive>)->Name("decimal128/sqrt");
 BENCHMARK(OursFunction<RomLn, &Operands::positive>)->Name("ours/log");
 BENCHMARK(Dec128Function<Log128, &Operands::positive>)->Name("decimal128/log");
 BENCHMARK(OursFunction<RomExp, &Operands::moderate>)->Name("ours/exp");

@@ -55,6 +55,19 @@ inline unsigned TakeMultiples(u128& rest, const u128 (&of)[16])
     return q;
 }
 
+// The digits from index i on of a digit loop whose subtrahend v no longer
+// changes: each counts the multiples of v taken from rest, then rest moves one
+// digit left.
+inline void CountRemainingDigits(std::array<std::uint8_t, 23>& q, int i, u128 v, u128 rest)
+{
+    if (i >= 23) return;
+    const Multiples vs = MultiplesOf(v);
+    for (; i < 23; ++i) {
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, vs.of));
+        rest = (rest << 4) & kMask96;
+    }
+}
+
 // Shifts that drop the digits falling off the register.
 inline u128 ShiftRight(u128 r, int digits)
 {

@@ -31,14 +31,7 @@ QuotientDigits PseudoDivide(u128 y, u128 z, int k0)
         q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
         z = ShiftLeftOne(z);
     }
-    // From k = 24 on, y no longer grows: its multiples count the steps.
-    if (i < 23) {
-        const Multiples ys = MultiplesOf(y);
-        for (; i < 23; ++i) {
-            q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(z, ys.of));
-            z = ShiftLeftOne(z);
-        }
-    }
+    CountRemainingDigits(q, i, y, z); // from k = 24 on, y no longer grows
     return q;
 }
 

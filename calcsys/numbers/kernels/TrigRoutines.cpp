@@ -255,14 +255,7 @@ void ArcTangent(BcdExtended* a, bool negative)
             q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
             y = ShiftLeftOne(y);
         }
-        // From 2k = 24 on, X no longer grows: its multiples count the steps.
-        if (i < 23) {
-            const Multiples xs = MultiplesOf(x);
-            for (; i < 23; ++i) {
-                q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(y, xs.of));
-                y = ShiftLeftOne(y);
-            }
-        }
+        CountRemainingDigits(q, i, x, y); // from 2k = 24 on, X no longer grows
         NormaliseAndStore(a, TableSum(q, k0, kArcTable), 1000 + e + 1, false);
     }
     if (inverted) {
