@@ -298,6 +298,17 @@ TEST(RomSmall, SmallIntegersAndErrors)
     EXPECT_EQ(RomErrorNumberExt(&v), 17);
     EXPECT_EQ(ExtAtanInUnit(&v, 0), 17);
 
+    // The arc tangent of 1 in grads, degrees and radians.
+    const struct {
+        int unit;
+        const char* want;
+    } units[] = {{2, "50"}, {0, "45"}, {1, "0.78539816339744830961565"}, {7, "50"}};
+    for (const auto& u : units) {
+        BcdExtended one = ExtFromText("1");
+        EXPECT_EQ(ExtAtanInUnit(&one, u.unit), 0);
+        EXPECT_EQ(ExtToText(one), ExtToText(ExtFromText(u.want))) << u.unit;
+    }
+
     EXPECT_EQ(KernelIsNegativeWord(0x5000), 1);
     EXPECT_EQ(KernelIsNegativeWord(0x4999), 0);
     const BcdUnpacked whole = UnpackedFromText("-42"), part = UnpackedFromText("42.5"),
