@@ -1,6 +1,8 @@
 // Times the decimal core's addition, multiplication, division and square root
-// on 23-digit operands against the same operations of Intel's decimal128
-// library, in one run, and prints the time ratio per operation.
+// and the function routines (log, exp, power, sine, arc tangent, hyperbolic
+// sine) on 23-digit operands against the same operations of Intel's decimal128
+// library on the same operands, in one run, and prints the time ratio per
+// operation.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@ extern "C" {
 }
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
+#include "calcsys/numbers/kernels/FunctionRoutines.h"
 
 namespace {
 
@@ -52,6 +55,9 @@ Operand MakeOperand(const std::string& digits, int e, bool neg)
 
 struct Operands {
     std::vector<Operand> a, b, positive;
+    // Arguments of the functions: |x| below 100 (exponentials, sine: radians),
+    // below 20 (hyperbolic sine), bases from 0.01 to 100 with exponents below 10.
+    std::vector<Operand> moderate, small, base, power;
 
     Operands()
     {
@@ -62,10 +68,19 @@ struct Operands {
             for (int i = 1; i < 23; ++i) s += static_cast<char>('0' + digit(rng));
             return s;
         };
+        auto draw = [&](int low, int high, bool negative) {
+            return MakeOperand(digits(), std::uniform_int_distribution<int>(low, high)(rng), negative);
+        };
         for (int i = 0; i < kOperands; ++i) {
             a.push_back(MakeOperand(digits(), exponent(rng), sign(rng) != 0));
             b.push_back(MakeOperand(digits(), exponent(rng), sign(rng) != 0));
             positive.push_back(MakeOperand(digits(), exponent(rng), false));
+            moderate.push_back(draw(-3, 1, sign(rng) != 0));
+            std::string d = digits();
+            if (d[0] >= '2') d[0] = '1'; // below 20
+            small.push_back(MakeOperand(d, std::uniform_int_distribution<int>(-3, 1)(rng), sign(rng) != 0));
+            base.push_back(draw(-2, 1, false));
+            power.push_back(draw(-3, 0, sign(rng) != 0));
         }
     }
 };
@@ -89,18 +104,6 @@ void OursBinary(benchmark::State& state)
     }
 }
 
-void OursSqrt(benchmark::State& state)
-{
-    const Operands& d = Data();
-    unsigned i = 0;
-    for (auto _ : state) {
-        BcdExtended a = d.positive[i % kOperands].ours;
-        RomSqrt(&a);
-        benchmark::DoNotOptimize(a);
-        ++i;
-    }
-}
-
 template <BID_UINT128 (*Op)(BID_UINT128, BID_UINT128)>
 void Dec128Binary(benchmark::State& state)
 {
@@ -113,16 +116,62 @@ void Dec128Binary(benchmark::State& state)
     }
 }
 
-void Dec128Sqrt(benchmark::State& state)
+// A function routine on one operand set, and decimal128's function on the same.
+template <void (*Routine)(BcdExtended*), std::vector<Operand> Operands::*Set>
+void OursFunction(benchmark::State& state)
 {
-    const Operands& d = Data();
+    const std::vector<Operand>& set = Data().*Set;
     unsigned i = 0;
     for (auto _ : state) {
-        BID_UINT128 r = bid128_sqrt(d.positive[i % kOperands].dec128);
+        BcdExtended a = set[i % kOperands].ours;
+        Routine(&a);
+        benchmark::DoNotOptimize(a);
+        ++i;
+    }
+}
+
+template <BID_UINT128 (*Function)(BID_UINT128), std::vector<Operand> Operands::*Set>
+void Dec128Function(benchmark::State& state)
+{
+    const std::vector<Operand>& set = Data().*Set;
+    unsigned i = 0;
+    for (auto _ : state) {
+        BID_UINT128 r = Function(set[i % kOperands].dec128);
         benchmark::DoNotOptimize(r);
         ++i;
     }
 }
+
+void OursPower(benchmark::State& state)
+{
+    const Operands& d = Data();
+    unsigned i = 0;
+    for (auto _ : state) {
+        BcdExtended a = d.base[i % kOperands].ours;
+        RomPower(&a, &d.power[i % kOperands].ours);
+        benchmark::DoNotOptimize(a);
+        ++i;
+    }
+}
+
+void Dec128Power(benchmark::State& state)
+{
+    const Operands& d = Data();
+    unsigned i = 0;
+    for (auto _ : state) {
+        BID_UINT128 r = bid128_pow(d.base[i % kOperands].dec128, d.power[i % kOperands].dec128);
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+}
+
+void SineInRadians(BcdExtended* a) { RomSin(a, 1); }
+BID_UINT128 Sqrt128(BID_UINT128 x) { return bid128_sqrt(x); }
+BID_UINT128 Log128(BID_UINT128 x) { return bid128_log(x); }
+BID_UINT128 Exp128(BID_UINT128 x) { return bid128_exp(x); }
+BID_UINT128 Sin128(BID_UINT128 x) { return bid128_sin(x); }
+BID_UINT128 Atan128(BID_UINT128 x) { return bid128_atan(x); }
+BID_UINT128 Sinh128(BID_UINT128 x) { return bid128_sinh(x); }
 
 void RomAddConst(BcdExtended* a, const BcdExtended* b) { RomAdd(a, b); }
 BID_UINT128 Add128(BID_UINT128 x, BID_UINT128 y) { return bid128_add(x, y); }
@@ -135,8 +184,20 @@ BENCHMARK(OursBinary<RomMultiply>)->Name("ours/multiply");
 BENCHMARK(Dec128Binary<Mul128>)->Name("decimal128/multiply");
 BENCHMARK(OursBinary<RomDivide>)->Name("ours/divide");
 BENCHMARK(Dec128Binary<Div128>)->Name("decimal128/divide");
-BENCHMARK(OursSqrt)->Name("ours/sqrt");
-BENCHMARK(Dec128Sqrt)->Name("decimal128/sqrt");
+BENCHMARK(OursFunction<RomSqrt, &Operands::positive>)->Name("ours/sqrt");
+BENCHMARK(Dec128Function<Sqrt128, &Operands::positive>)->Name("decimal128/sqrt");
+BENCHMARK(OursFunction<RomLn, &Operands::positive>)->Name("ours/log");
+BENCHMARK(Dec128Function<Log128, &Operands::positive>)->Name("decimal128/log");
+BENCHMARK(OursFunction<RomExp, &Operands::moderate>)->Name("ours/exp");
+BENCHMARK(Dec128Function<Exp128, &Operands::moderate>)->Name("decimal128/exp");
+BENCHMARK(OursPower)->Name("ours/pow");
+BENCHMARK(Dec128Power)->Name("decimal128/pow");
+BENCHMARK(OursFunction<SineInRadians, &Operands::moderate>)->Name("ours/sin");
+BENCHMARK(Dec128Function<Sin128, &Operands::moderate>)->Name("decimal128/sin");
+BENCHMARK(OursFunction<RomAtanGrads, &Operands::a>)->Name("ours/atan");
+BENCHMARK(Dec128Function<Atan128, &Operands::a>)->Name("decimal128/atan");
+BENCHMARK(OursFunction<RomSinh, &Operands::small>)->Name("ours/sinh");
+BENCHMARK(Dec128Function<Sinh128, &Operands::small>)->Name("decimal128/sinh");
 
 // Prints as usual and keeps the CPU time per iteration of each benchmark: the
 // median when repetitions are asked for, else the single run.
@@ -166,7 +227,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-10s %12s %14s %8s\n", "operation", "ours (ns)", "decimal128 (ns)", "ratio");
-    for (const char* op : {"add", "multiply", "divide", "sqrt"}) {
+    for (const char* op : {"add", "multiply", "divide", "sqrt", "log", "exp", "pow", "sin", "atan", "sinh"}) {
         const auto ours = reporter.times.find(std::string("ours/") + op);
         const auto theirs = reporter.times.find(std::string("decimal128/") + op);
         if (ours == reporter.times.end() || theirs == reporter.times.end()) continue;

@@ -27,7 +27,6 @@ inline std::uint16_t Compare(const BcdUnpacked* a, const BcdUnpacked* b) { retur
 inline bool IsZero(const BcdUnpacked* w) { return ZeroTest(w) == 1; }
 inline bool IsNegative(const BcdUnpacked* w) { return SignClass(w) == 2; }
 inline bool IsPositive(const BcdUnpacked* w) { return SignClass(w) == 4; }
-inline bool IsNonInteger(const BcdUnpacked* w) { return HasFractionPart(w) != 0; }
 
 // A copy with the sign cleared, for range tests on |a|.
 inline BcdUnpacked Magnitude(const BcdUnpacked* w)

@@ -2,9 +2,8 @@
 // and hyperbolic functions, angle conversions and the angle of a point.
 //
 // Each kernel applies its own refusals and then runs the embedded routine of
-// its function. Until those routines are built their stubs answer through
-// RomRoutinePlaceholder (a marked result, packed as Ma ERROR); a marked result
-// is passed on without further steps.
+// its function; a marked result (overflow, domain) is passed on without
+// further steps and packs as Ma ERROR.
 #include <cstring>
 
 #include "calcsys/numbers/RealOpcode.h"
@@ -97,12 +96,6 @@ std::uint16_t ScaleByRatio(BcdUnpacked* a, BcdExtended* numerator, const BcdExte
     return 0;
 }
 
-BcdExtended* ExtSmall(unsigned n, BcdExtended* out)
-{
-    MakeSmallExt(n, out);
-    return out;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- powers, exponentials, logarithms
@@ -117,7 +110,7 @@ std::uint16_t KernelPower(BcdUnpacked* a, const BcdUnpacked* b)
         return 0;
     }
     if (IsZero(b)) return MakeSmallReal(1, a);
-    if (IsNegative(a) && IsNonInteger(b)) return MakeErrorReal(kKernelDomain, a);
+    if (IsNegative(a) && KernelIsNonInteger(b)) return MakeErrorReal(kKernelDomain, a);
     return Compute(a, b, kRomPower);
 }
 
@@ -241,7 +234,9 @@ std::uint16_t KernelFromDegrees(BcdUnpacked* a, int unit)
     if (!UnitIsValid(unit)) return MakeErrorReal(kKernelArgument, a);
     BcdExtended n, d;
     if (unit == 1) return ScaleByRatio(a, ExtPi(&n), Ext180(&d));
-    return ScaleByRatio(a, ExtSmall(10, &n), ExtSmall(9, &d));
+    ExtSmallInt(10, &n);
+    ExtSmallInt(9, &d);
+    return ScaleByRatio(a, &n, &d);
 }
 
 std::uint16_t KernelFromRadians(BcdUnpacked* a, int unit)
@@ -260,7 +255,11 @@ std::uint16_t KernelFromGrads(BcdUnpacked* a, int unit)
     if (unit == 2) return 0;
     if (!UnitIsValid(unit)) return MakeErrorReal(kKernelArgument, a);
     BcdExtended n, d;
-    if (unit == 0) return ScaleByRatio(a, ExtSmall(9, &n), ExtSmall(10, &d));
+    if (unit == 0) {
+        ExtSmallInt(9, &n);
+        ExtSmallInt(10, &d);
+        return ScaleByRatio(a, &n, &d);
+    }
     return ScaleByRatio(a, ExtPi(&n), Ext200(&d));
 }
 
@@ -292,7 +291,8 @@ std::uint16_t KernelAtan2(BcdUnpacked* x, BcdUnpacked* y, int unit)
         // sign(y) x H / 2
         BcdExtended q, two, s;
         Widen(&half, &q);
-        Run(kRomDivide, &q, ExtSmall(2, &two));
+        ExtSmallInt(2, &two);
+        Run(kRomDivide, &q, &two);
         CallRomRoutine(kRomSign, y);
         Widen(y, &s);
         Run(kRomMultiply, &q, &s);

@@ -90,7 +90,7 @@ std::uint16_t KernelMod(BcdUnpacked* a, const BcdUnpacked* b)
         KernelZero(a);
         return 0;
     }
-    if (IsNonInteger(a) || IsNonInteger(b)) return MakeErrorReal(kKernelMath, a);
+    if (KernelIsNonInteger(a) || KernelIsNonInteger(b)) return MakeErrorReal(kKernelMath, a);
     BcdUnpacked limit;
     WriteForm(&limit, {0x01}, 0x1023); // 1E23
     const BcdUnpacked ma = Magnitude(a), mb = Magnitude(b);
@@ -174,10 +174,9 @@ namespace {
 bool CountingRefused(const BcdUnpacked* n, const BcdUnpacked* r)
 {
     BcdUnpacked limit;
-    WriteForm(&limit, {0x01}, 0x1010); // 1E10
-    if (Compare(n, &limit) != 2) return true;
-    if (IsNonInteger(n) || IsNegative(n)) return true;
-    if (IsNonInteger(r) || IsNegative(r)) return true;
+    if (Compare(n, Real1E10(&limit)) != 2) return true;
+    if (KernelIsNonInteger(n) || IsNegative(n)) return true;
+    if (KernelIsNonInteger(r) || IsNegative(r)) return true;
     return Compare(n, r) == 2;
 }
 } // namespace

@@ -11,11 +11,6 @@
 // first operand and answers its number: 3 Ma ERROR, 8 Argument ERROR, 16 Domain
 // ERROR, 17 Non-Real ERROR. Packing a working form into a value cell turns every
 // one of them into Ma ERROR.
-//
-// The routines of the logarithms, exponentials, powers, trigonometric and
-// hyperbolic functions are not built yet: their stubs answer through
-// RomRoutinePlaceholder, which marks the result (packed as Ma ERROR). The
-// kernels' own guards already apply.
 #pragma once
 
 #include <cstdint>

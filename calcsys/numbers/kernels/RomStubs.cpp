@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
+#include "calcsys/numbers/kernels/FunctionRoutines.h"
+#include "calcsys/numbers/kernels/RomEntries.h"
 #include "calcsys/numbers/kernels/sh/ShKernelRunner.h"
 
 namespace {
@@ -18,12 +20,6 @@ using K = RomArgKind;
 #define ROM_ROUTINE(body) [](const RomArg& r4, const RomArg& r5) -> std::uint16_t { (void)r4; (void)r5; body }
 
 } // namespace
-
-std::uint16_t RomRoutinePlaceholder(const RomArg& r4, const RomArg& /*r5*/)
-{
-    if (r4.ptr != nullptr) W14(r4)->b[0] = kMarkDivideByZero;
-    return 0;
-}
 
 const RomStub kRomStubTable[] = {
     {0xA0010000, "RomWiden", K::W12, K::W14, false, ROM_ROUTINE(RomWiden(W12(r4), W14(r5)); return 0;)},
@@ -78,32 +74,32 @@ const RomStub kRomStubTable[] = {
     {0xA00118BA, "RomCombinations", K::W14, K::W14, false,
      ROM_ROUTINE(RomCombinations(W14(r4), W14(r5)); return 0;)},
     // Logarithms, exponentials and powers.
-    {0xA0012882, "RomPower", K::W14, K::W14, false, RomRoutinePlaceholder},
-    {0xA0012678, "RomExp", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0012330, "RomPow10", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA00121BC, "RomPow10MinusOne", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0011D10, "RomLn", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0011F22, "RomLog", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0011CF0, "RomLnOnePlus", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0011D54, "RomLogOnePlus", K::W14, K::None, false, RomRoutinePlaceholder},
+    {0xA0012882, "RomPower", K::W14, K::W14, false, ROM_ROUTINE(RomPower(W14(r4), W14(r5)); return 0;)},
+    {0xA0012678, "RomExp", K::W14, K::None, false, ROM_ROUTINE(RomExp(W14(r4)); return 0;)},
+    {0xA0012330, "RomPow10", K::W14, K::None, false, ROM_ROUTINE(RomPow10(W14(r4)); return 0;)},
+    {0xA00121BC, "RomPow10MinusOne", K::W14, K::None, false, ROM_ROUTINE(RomPow10MinusOne(W14(r4)); return 0;)},
+    {0xA0011D10, "RomLn", K::W14, K::None, false, ROM_ROUTINE(RomLn(W14(r4)); return 0;)},
+    {0xA0011F22, "RomLog", K::W14, K::None, false, ROM_ROUTINE(RomLog(W14(r4)); return 0;)},
+    {0xA0011CF0, "RomLnOnePlus", K::W14, K::None, false, ROM_ROUTINE(RomLnOnePlus(W14(r4)); return 0;)},
+    {0xA0011D54, "RomLogOnePlus", K::W14, K::None, false, ROM_ROUTINE(RomLogOnePlus(W14(r4)); return 0;)},
     // Trigonometric functions (unit in R5) and their inverses in grads.
-    {0xA0012910, "RomSin", K::W14, K::Int16Sign, false, RomRoutinePlaceholder},
-    {0xA0012DE4, "RomCos", K::W14, K::Int16Sign, false, RomRoutinePlaceholder},
-    {0xA0013244, "RomTan", K::W14, K::Int16Sign, false, RomRoutinePlaceholder},
-    {0xA0013750, "RomAsinGrads", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA00137EC, "RomAcosGrads", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA001383C, "RomAtanGrads", K::W14, K::None, false, RomRoutinePlaceholder},
+    {0xA0012910, "RomSin", K::W14, K::Int16Sign, false, ROM_ROUTINE(RomSin(W14(r4), SignExtended16(r5)); return 0;)},
+    {0xA0012DE4, "RomCos", K::W14, K::Int16Sign, false, ROM_ROUTINE(RomCos(W14(r4), SignExtended16(r5)); return 0;)},
+    {0xA0013244, "RomTan", K::W14, K::Int16Sign, false, ROM_ROUTINE(RomTan(W14(r4), SignExtended16(r5)); return 0;)},
+    {0xA0013750, "RomAsinGrads", K::W14, K::None, false, ROM_ROUTINE(RomAsinGrads(W14(r4)); return 0;)},
+    {0xA00137EC, "RomAcosGrads", K::W14, K::None, false, ROM_ROUTINE(RomAcosGrads(W14(r4)); return 0;)},
+    {0xA001383C, "RomAtanGrads", K::W14, K::None, false, ROM_ROUTINE(RomAtanGrads(W14(r4)); return 0;)},
     // Hyperbolic functions and their inverses.
-    {0xA0013A84, "RomSinh", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0013F38, "RomSinhSmall", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0013BAA, "RomCosh", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0013C10, "RomTanh", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0013FC8, "RomTanhSmall", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0013CCC, "RomAsinh", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA001405C, "RomAsinhSmall", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0013DCA, "RomAcosh", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA0013E80, "RomAtanh", K::W14, K::None, false, RomRoutinePlaceholder},
-    {0xA00140F0, "RomAtanhSmall", K::W14, K::None, false, RomRoutinePlaceholder},
+    {0xA0013A84, "RomSinh", K::W14, K::None, false, ROM_ROUTINE(RomSinh(W14(r4)); return 0;)},
+    {0xA0013F38, "RomSinhSmall", K::W14, K::None, false, ROM_ROUTINE(RomSinhSmall(W14(r4)); return 0;)},
+    {0xA0013BAA, "RomCosh", K::W14, K::None, false, ROM_ROUTINE(RomCosh(W14(r4)); return 0;)},
+    {0xA0013C10, "RomTanh", K::W14, K::None, false, ROM_ROUTINE(RomTanh(W14(r4)); return 0;)},
+    {0xA0013FC8, "RomTanhSmall", K::W14, K::None, false, ROM_ROUTINE(RomTanhSmall(W14(r4)); return 0;)},
+    {0xA0013CCC, "RomAsinh", K::W14, K::None, false, ROM_ROUTINE(RomAsinh(W14(r4)); return 0;)},
+    {0xA001405C, "RomAsinhSmall", K::W14, K::None, false, ROM_ROUTINE(RomAsinhSmall(W14(r4)); return 0;)},
+    {0xA0013DCA, "RomAcosh", K::W14, K::None, false, ROM_ROUTINE(RomAcosh(W14(r4)); return 0;)},
+    {0xA0013E80, "RomAtanh", K::W14, K::None, false, ROM_ROUTINE(RomAtanh(W14(r4)); return 0;)},
+    {0xA00140F0, "RomAtanhSmall", K::W14, K::None, false, ROM_ROUTINE(RomAtanhSmall(W14(r4)); return 0;)},
 };
 const int kRomStubCount = static_cast<int>(sizeof kRomStubTable / sizeof kRomStubTable[0]);
 
@@ -141,7 +137,7 @@ std::uint16_t CallRomRoutine(std::uint32_t entry, const RomArg& r4, const RomArg
 
 // ---------------------------------------------------------------- small functions
 
-int HasFractionPart(const BcdUnpacked* value)
+int KernelIsNonInteger(const BcdUnpacked* value)
 {
     BcdExtended t;
     BcdUnpacked narrowed;
@@ -151,12 +147,12 @@ int HasFractionPart(const BcdUnpacked* value)
     return RomZeroTest(&narrowed) == 1 ? 0 : 1;
 }
 
-int IsNegativeWord(std::uint16_t word)
+int KernelIsNegativeWord(std::uint16_t word)
 {
     return word >= 0x5000 ? 1 : 0;
 }
 
-std::uint16_t MakeSmallExt(unsigned n, BcdExtended* out)
+std::uint16_t ExtSmallInt(unsigned n, BcdExtended* out)
 {
     if (n > 10) return 16;
     std::memset(out->b, 0, sizeof out->b);
@@ -182,7 +178,7 @@ std::uint16_t ExtAtanInUnit(BcdExtended* value, int unit)
 {
     const std::uint16_t code = RomErrorNumberExt(value);
     if (code != 0) return code;
-    CallRomRoutine(0xA001383C, value);
+    CallRomRoutine(kRomAtanGrads, value);
     if ((value->b[0] & 0xF0) != 0) return 0; // a marked result passes on unchanged
     BcdExtended factor;
     if (unit == 1) {

@@ -76,26 +76,22 @@ std::uint16_t CallRomRoutine(std::uint32_t entry, const RomArg& r4 = RomArg(), c
 void SetRomStubsInterpreted(bool on);
 bool RomStubsInterpreted();
 
-// Stand-in for the routines of the logarithms, exponentials, powers,
-// trigonometric and hyperbolic functions until they are built: leaves the
-// domain-error mark (byte 0 = 0x80) in the R4 operand, which packs as Ma ERROR.
-std::uint16_t RomRoutinePlaceholder(const RomArg& r4, const RomArg& r5);
-
 // ---- small functions beside the stubs
 
 // 1 when a working form has a non-zero fractional part, else 0.
-int HasFractionPart(const BcdUnpacked* value);
+int KernelIsNonInteger(const BcdUnpacked* value);
 // 1 when an exponent word is 0x5000 or more (a negative sign code), else 0.
-int IsNegativeWord(std::uint16_t word);
+int KernelIsNegativeWord(std::uint16_t word);
 // n from 0 to 10 as an extended form; returns 0, or 16 (writing nothing) for n above 10.
-std::uint16_t MakeSmallExt(unsigned n, BcdExtended* out);
+std::uint16_t ExtSmallInt(unsigned n, BcdExtended* out);
 // Byte 0 = 0xF0 and exponent word = code; returns the code.
 std::uint16_t ExtMakeError(std::uint16_t code, BcdExtended* out);
 // Arc tangent in an AngleUnit (0 degrees, 1 radians, any other unit grads);
 // an error form returns its code, otherwise 0.
 std::uint16_t ExtAtanInUnit(BcdExtended* value, int unit);
 
-// ---- extended and working constants (each fills the buffer and returns it)
+// ---- the packed constants, one function per constant (each fills the buffer
+// and returns it)
 BcdExtended* ExtPi(BcdExtended* out);         // 3.1415926535897932384626
 BcdExtended* Ext180(BcdExtended* out);        // 180
 BcdExtended* Ext200(BcdExtended* out);        // 200

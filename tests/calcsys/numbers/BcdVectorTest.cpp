@@ -1,19 +1,13 @@
 // Replays the vector file written by the register-model reference
 // (gen_vectors.py) against the native decimal core.
-//
-// The file has some ten thousand lines, and the tests run under the address
-// sanitizer: lines are read as views into one buffer and compared as bytes, so
-// that nothing is allocated per line; text is built only for a mismatch.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <charconv>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "BcdText.h"
+#include "VectorFile.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 
 namespace {
@@ -26,92 +20,35 @@ enum Op {
     kOpCount
 };
 
-constexpr std::array<std::string_view, kOpCount> kOpNames = {
+const std::vector<std::string_view> kOpNames = {
     "add", "addc", "sub", "subc", "mul", "div",
     "sqrt", "int", "frac", "intg", "rint", "r15",
     "rnd", "rndup", "scale", "scale12",
     "npr", "ncr", "noise", "cmp", "toi16", "toi32", "fromi16", "fromi32",
 };
 
-int OpOf(std::string_view name)
-{
-    for (int i = 0; i < kOpCount; ++i)
-        if (kOpNames[i] == name) return i;
-    return -1;
-}
-
-std::string VectorPath()
-{
-    return std::string(KES_SOURCE_DIR) + "/tests/calcsys/numbers/bcd_vectors.txt";
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool ParseHex(std::string_view hex, std::uint8_t* p, std::size_t n)
-{
-    if (hex.size() != 2 * n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        p[i] = static_cast<std::uint8_t>(hi << 4 | lo);
-    }
-    return true;
-}
+using Line = VectorLine;
 
 template <typename Form>
 bool Parse(std::string_view hex, Form& v)
 {
-    return ParseHex(hex, v.b, sizeof v.b);
+    return ParseForm(hex, v);
 }
 
 bool ParseInt(std::string_view text, long& v)
 {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && end == text.data() + text.size();
+    return ParseLong(text, v);
 }
 
 template <typename Form>
 bool Same(const Form& a, const Form& b)
 {
-    return std::memcmp(a.b, b.b, sizeof a.b) == 0;
-}
-
-// One line split into at most eight tokens.
-struct Line {
-    std::array<std::string_view, 8> t;
-    std::size_t count = 0;
-};
-
-Line Split(std::string_view line)
-{
-    Line out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) {
-            if (out.count == out.t.size()) { // too many tokens: make the shape check fail
-                out.count = 0;
-                return out;
-            }
-            out.t[out.count++] = line.substr(start, i - start);
-        }
-    }
-    return out;
+    return SameBytes(a, b);
 }
 
 std::string Describe(const Line& l)
 {
-    std::string s;
-    for (std::size_t i = 0; i < l.count; ++i) s += std::string(l.t[i]) + " ";
-    return s;
+    return DescribeVectorLine(l);
 }
 
 // An extended result that differs from the hex text wantHex.
@@ -132,7 +69,7 @@ std::string Mismatch(const Line& l, const std::string& got)
 std::string RunLine(int op, const Line& l)
 {
     const auto& t = l.t;
-    auto shape = [&](std::size_t count, std::size_t arrowAt) { return l.count == count && t[arrowAt] == "->"; };
+    auto shape = [&](std::size_t count, std::size_t arrowAt) { return l.Shape(count, arrowAt); };
     switch (op) {
     case kAdd: case kAddClean: case kSub: case kSubClean: case kMul: case kDiv: {
         BcdExtended a, b, wantA, wantB;
@@ -234,37 +171,7 @@ std::string RunLine(int op, const Line& l)
 
 TEST(BcdVectors, EveryLineMatchesTheRegisterModel)
 {
-    std::ifstream in(VectorPath(), std::ios::binary);
-    ASSERT_TRUE(in) << "cannot open " << VectorPath();
-    in.seekg(0, std::ios::end);
-    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    ASSERT_TRUE(in.read(text.data(), static_cast<std::streamsize>(text.size())));
-    std::array<int, kOpCount> run{}, failed{};
-    int unknown = 0, reported = 0;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
-        const Line l = Split(line);
-        const int op = l.count > 0 ? OpOf(l.t[0]) : -1;
-        const std::string problem = op < 0 ? "unknown line: " + std::string(line) : RunLine(op, l);
-        if (op < 0) ++unknown;
-        else ++run[op];
-        if (!problem.empty()) {
-            if (op >= 0) ++failed[op];
-            if (++reported <= 20) ADD_FAILURE() << problem;
-        }
-    }
-    EXPECT_EQ(unknown, 0);
-    // Every routine family must be present, so that a truncated file fails.
-    for (int op = 0; op < kOpCount; ++op) {
-        EXPECT_GT(run[op], 0) << "no vectors for " << kOpNames[op];
-        EXPECT_EQ(failed[op], 0) << kOpNames[op] << ": " << failed[op] << " of " << run[op] << " differ";
-    }
+    ReplayVectorFile(NumberVectorPath("bcd_vectors.txt"), kOpNames, RunLine);
 }
 
 } // namespace

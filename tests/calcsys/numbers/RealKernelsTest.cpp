@@ -219,6 +219,70 @@ TEST(RealKernels, AngleGuardsAndConversions)
     }
 }
 
+TEST(RealKernels, FunctionKernelsRoundTheRoutinesResults)
+{
+    // The routines' 23 digits, rounded half away from zero to fifteen; marks
+    // (overflow, domain) pass unchanged.
+    const struct {
+        const char* name;
+        std::uint16_t (*kernel)(BcdUnpacked*);
+        const char* a;
+        const char* value;
+    } unary[] = {
+        {"log 0.1", KernelLog, "0.1", "-1"},
+        {"ln 2", KernelLn, "2", "0.693147180559945"},
+        {"log(1 + 9.99)", KernelLogOnePlus, "9.99", "1.04099769242349"},
+        {"ln(1 + -1)", KernelLnOnePlus, "-1", "marked"},
+        {"10^-2", KernelPow10, "-2", "0.01"},
+        {"10^x - 1 of -1E-10", KernelPow10MinusOne, "-1E-10", "-2.30258509272895E-10"},
+        {"e^1", KernelExp, "1", "2.71828182845905"},
+        {"e^3000", KernelExp, "3000", "marked"},
+        {"sinh 1E-7 (series)", KernelSinh, "1E-7", "1.00000000000000E-7"},
+        {"sinh -2303", KernelSinh, "-2303", "marked"},
+        {"cosh 0.001", KernelCosh, "0.001", "1.00000050000004"},
+        {"tanh 26", KernelTanh, "26", "1"},
+        {"asinh 1E25", KernelAsinh, "1E25", "58.2577745054111"},
+        {"asinh -1", KernelAsinh, "-1", "-0.881373587019543"},
+        {"acosh 1", KernelAcosh, "1", "0"},
+        {"atanh 0.5", KernelAtanh, "0.5", "0.549306144334055"},
+    };
+    for (const auto& r : unary) {
+        const Outcome o = Unary(r.kernel, r.a);
+        EXPECT_EQ(o.status, 0) << r.name;
+        EXPECT_EQ(o.value, Want(r.value)) << r.name;
+    }
+    const struct {
+        const char* name;
+        std::uint16_t (*kernel)(BcdUnpacked*, int);
+        const char* a;
+        int unit;
+        const char* value;
+    } angles[] = {
+        {"sin 30 degrees", KernelSin, "30", 0, "0.5"},
+        {"cos 120 degrees", KernelCos, "120", 0, "-0.5"},
+        {"tan 90 degrees", KernelTan, "90", 0, "marked"},
+        // pi to fifteen digits less two right angles of pi to fourteen: the
+        // leading thirteen digits cancel, the remainder is exactly 0.
+        {"sin pi radians", KernelSin, "3.14159265358979", 1, "0"},
+        {"tan 50 grads", KernelTan, "50", 2, "1"},
+        {"asin 0.5 in degrees", KernelAsin, "0.5", 0, "30"},
+        {"acos -1 in radians", KernelAcos, "-1", 1, "3.14159265358979"},
+        {"atan 1 in radians", KernelAtan, "1", 1, "0.785398163397448"},
+        {"atan 1E10 in grads", KernelAtan, "1E10", 2, "99.9999999936338"},
+    };
+    for (const auto& r : angles) {
+        const Outcome o = Angle(r.kernel, r.a, r.unit);
+        EXPECT_EQ(o.status, 0) << r.name;
+        EXPECT_EQ(o.value, Want(r.value)) << r.name;
+    }
+    EXPECT_EQ(Binary(KernelPower, "2", "10").value, Want("1024"));
+    EXPECT_EQ(Binary(KernelPower, "-2", "3").value, Want("-8"));
+    EXPECT_EQ(Binary(KernelPower, "10", "1000").value, "marked");
+    BcdUnpacked x = W("-1"), y = W("-1");
+    EXPECT_EQ(KernelAtan2(&x, &y, 0), 0);
+    EXPECT_EQ(Text(x), Want("-135"));
+}
+
 TEST(RealKernels, AngleOfAPointOnTheAxes)
 {
     const struct {

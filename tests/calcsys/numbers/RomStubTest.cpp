@@ -235,27 +235,62 @@ TEST(RomStubs, StubsReturnROnlyWhereTheTableSays)
     EXPECT_EQ(w, 0x6002);
 }
 
-TEST(RomStubs, RoutinesNotYetBuiltLeaveADomainMark)
+TEST(RomStubs, FunctionEntriesReachTheirRoutines)
 {
-    for (std::uint32_t entry : {0xA0012678u, 0xA0011D10u, 0xA0012910u, 0xA001383Cu, 0xA0013A84u}) {
-        BcdExtended a = ExtFromText("1");
-        CallRomRoutine(entry, &a, RomArg::Int(0));
-        EXPECT_EQ(a.b[0] & 0xF0, 0x80) << std::hex << entry;
+    // One known result of each function routine through its stub.
+    const struct {
+        std::uint32_t entry;
+        const char* a;
+        const char* want;
+    } unary[] = {
+        {0xA0012678, "1", "2.7182818284590452353599"},       {0xA0012330, "2", "100"},
+        {0xA00121BC, "0.05", "0.122018454301963435591"},     {0xA0011D10, "2", "0.69314718055994530941723"},
+        {0xA0011F22, "2", "0.30102999566398119521374"},      {0xA0011CF0, "1E-30", "1E-30"},
+        {0xA0011D54, "5", "0.77815125038364363250875"},      {0xA0013750, "0.5", "33.333333333333333333334"},
+        {0xA00137EC, "0.5", "66.66666666666666666667"},      {0xA001383C, "1", "50"},
+        {0xA0013A84, "1", "1.1752011936438014568822"},       {0xA0013F38, "1E-8", "1.0000000000000000166666E-8"},
+        {0xA0013BAA, "1", "1.5430806348152437784777"},       {0xA0013C10, "1", "0.76159415595576488811944"},
+        {0xA0013FC8, "1E-8", "9.999999999999999666667E-9"},  {0xA0013CCC, "1", "0.88137358701954302523256"},
+        {0xA001405C, "1E-8", "9.999999999999999833334E-9"},  {0xA0013DCA, "2", "1.3169578969248167086249"},
+        {0xA0013E80, "0.5", "0.5493061443340548456976"},     {0xA00140F0, "1E-8", "1.0000000000000000333333E-8"},
+    };
+    for (const auto& c : unary) {
+        BcdExtended a = ExtFromText(c.a);
+        CallRomRoutine(c.entry, &a);
+        EXPECT_EQ(ExtToText(a), ExtToText(ExtFromText(c.want))) << std::hex << c.entry;
     }
+    // The angle unit travels in R5: sin 30 degrees, cos 60 grads, tan 45 degrees.
+    const struct {
+        std::uint32_t entry;
+        const char* a;
+        int unit;
+        const char* want;
+    } angles[] = {
+        {0xA0012910, "30", 0, "0.49999999999999999999995"}, {0xA0012910, "1", 1, "0.84147098480789534377923"},
+        {0xA0012DE4, "100", 2, "0"},                         {0xA0013244, "45", 0, "1"},
+    };
+    for (const auto& c : angles) {
+        BcdExtended a = ExtFromText(c.a);
+        CallRomRoutine(c.entry, &a, RomArg::Int(c.unit));
+        EXPECT_EQ(ExtToText(a), ExtToText(ExtFromText(c.want))) << std::hex << c.entry;
+    }
+    BcdExtended a = ExtFromText("-2"), b = ExtFromText("3");
+    CallRomRoutine(0xA0012882, &a, &b);
+    EXPECT_EQ(ExtToText(a), "-8E0");
 }
 
 TEST(RomSmall, SmallIntegersAndErrors)
 {
     BcdExtended v;
     std::memset(v.b, 0x77, sizeof v.b);
-    EXPECT_EQ(MakeSmallExt(10, &v), 0);
+    EXPECT_EQ(ExtSmallInt(10, &v), 0);
     EXPECT_EQ(ExtToText(v), "1E1");
-    EXPECT_EQ(MakeSmallExt(7, &v), 0);
+    EXPECT_EQ(ExtSmallInt(7, &v), 0);
     EXPECT_EQ(BytesToHex(v.b, 14), "0700000000000000000000000010");
-    EXPECT_EQ(MakeSmallExt(0, &v), 0);
+    EXPECT_EQ(ExtSmallInt(0, &v), 0);
     EXPECT_EQ(BytesToHex(v.b, 14), "0000000000000000000000000000");
     std::memset(v.b, 0x77, sizeof v.b);
-    EXPECT_EQ(MakeSmallExt(11, &v), 16);
+    EXPECT_EQ(ExtSmallInt(11, &v), 16);
     EXPECT_EQ(BytesToHex(v.b, 14), "7777777777777777777777777777");
 
     EXPECT_EQ(ExtMakeError(17, &v), 17);
@@ -263,14 +298,25 @@ TEST(RomSmall, SmallIntegersAndErrors)
     EXPECT_EQ(RomErrorNumberExt(&v), 17);
     EXPECT_EQ(ExtAtanInUnit(&v, 0), 17);
 
-    EXPECT_EQ(IsNegativeWord(0x5000), 1);
-    EXPECT_EQ(IsNegativeWord(0x4999), 0);
+    // The arc tangent of 1 in grads, degrees and radians.
+    const struct {
+        int unit;
+        const char* want;
+    } units[] = {{2, "50"}, {0, "45"}, {1, "0.78539816339744830961565"}, {7, "50"}};
+    for (const auto& u : units) {
+        BcdExtended one = ExtFromText("1");
+        EXPECT_EQ(ExtAtanInUnit(&one, u.unit), 0);
+        EXPECT_EQ(ExtToText(one), ExtToText(ExtFromText(u.want))) << u.unit;
+    }
+
+    EXPECT_EQ(KernelIsNegativeWord(0x5000), 1);
+    EXPECT_EQ(KernelIsNegativeWord(0x4999), 0);
     const BcdUnpacked whole = UnpackedFromText("-42"), part = UnpackedFromText("42.5"),
                       tiny = UnpackedFromText("1E-50"), zero{};
-    EXPECT_EQ(HasFractionPart(&whole), 0);
-    EXPECT_EQ(HasFractionPart(&part), 1);
-    EXPECT_EQ(HasFractionPart(&tiny), 1);
-    EXPECT_EQ(HasFractionPart(&zero), 0);
+    EXPECT_EQ(KernelIsNonInteger(&whole), 0);
+    EXPECT_EQ(KernelIsNonInteger(&part), 1);
+    EXPECT_EQ(KernelIsNonInteger(&tiny), 1);
+    EXPECT_EQ(KernelIsNonInteger(&zero), 0);
 }
 
 TEST(RomConstants, ValuesMatchTheListedDigits)

@@ -263,8 +263,8 @@ TEST_F(ShKernelDifferential, TwentyFourDigitAdditionThroughTheAdderUnit)
 TEST_F(ShKernelDifferential, EntriesTheImageDoesNotProvideRunNatively)
 {
     BcdExtended a, b, native, nativeB;
-    MakeSmallExt(3, &a);
-    MakeSmallExt(4, &b);
+    ExtSmallInt(3, &a);
+    ExtSmallInt(4, &b);
     native = a;
     nativeB = b;
     RomAdd(&native, &nativeB);

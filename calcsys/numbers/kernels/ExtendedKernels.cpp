@@ -1,0 +1,438 @@
+// Extended working-format kernels and the complex kernels built on them.
+#include "calcsys/numbers/kernels/ExtendedKernels.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/KernelFrame.h"
+#include "calcsys/numbers/kernels/RealKernels.h"
+
+using function_support::kExtMinusOne;
+using function_support::kExtOne;
+using function_support::kExtTwo;
+using function_support::Negate;
+using kernel_frame::Narrow;
+using kernel_frame::Round15;
+using kernel_frame::Widen;
+
+namespace {
+
+bool IsExtError(const BcdExtended* x)
+{
+    return CallRomRoutine(kRomKindExt, x) == kClassError;
+}
+
+std::uint16_t ExtErrorNumber(const BcdExtended* x)
+{
+    return CallRomRoutine(kRomErrorNumberExt, x);
+}
+
+// The frame of the binary operations: an error a answers its number, an error
+// b is copied over a (its fourteen bytes) and answers its number.
+std::uint16_t ExtBinary(BcdExtended* a, const BcdExtended* b, std::uint32_t entry)
+{
+    if (IsExtError(a)) return ExtErrorNumber(a);
+    if (IsExtError(b)) {
+        *a = *b;
+        return ExtErrorNumber(b);
+    }
+    CallRomRoutine(entry, a, b);
+    return 0;
+}
+
+bool IsZeroWord(const BcdUnpacked& w)
+{
+    return ExponentWord(w) == 0;
+}
+
+bool IsError(const BcdUnpacked& w)
+{
+    return KernelKind(&w) == kClassError;
+}
+
+// Rounded to fifteen digits and narrowed into a working form.
+void RoundInto(BcdExtended* x, BcdUnpacked* out)
+{
+    Round15(x);
+    Narrow(x, out);
+}
+
+BcdExtended Widened(const BcdUnpacked& w)
+{
+    BcdExtended x;
+    Widen(&w, &x);
+    return x;
+}
+
+BcdExtended Scaled(BcdExtended x, int n)
+{
+    ExtScalePow10(&x, static_cast<std::int16_t>(n));
+    return x;
+}
+
+BcdExtended Product(BcdExtended x, const BcdExtended& y)
+{
+    ExtMultiply(&x, &y);
+    return x;
+}
+
+BcdExtended Quotient(BcdExtended x, const BcdExtended& y)
+{
+    ExtDivide(&x, &y);
+    return x;
+}
+
+BcdExtended Squared(BcdExtended x)
+{
+    ExtSquare(&x);
+    return x;
+}
+
+// (x + y) or (x - y), with the clean operations.
+BcdExtended CleanSum(BcdExtended x, BcdExtended y, bool subtract)
+{
+    if (subtract)
+        ExtSubtractClean(&x, &y);
+    else
+        ExtAddClean(&x, &y);
+    return x;
+}
+
+} // namespace
+
+std::uint16_t ExtAdd(BcdExtended* a, const BcdExtended* b)
+{
+    return ExtBinary(a, b, kRomAdd);
+}
+
+std::uint16_t ExtAddClean(BcdExtended* a, const BcdExtended* b)
+{
+    return ExtBinary(a, b, kRomAddClean);
+}
+
+std::uint16_t ExtSubtract(BcdExtended* a, BcdExtended* b)
+{
+    return ExtBinary(a, b, kRomSubtract);
+}
+
+std::uint16_t ExtSubtractClean(BcdExtended* a, BcdExtended* b)
+{
+    return ExtBinary(a, b, kRomSubtractClean);
+}
+
+std::uint16_t ExtMultiply(BcdExtended* a, const BcdExtended* b)
+{
+    return ExtBinary(a, b, kRomMultiply);
+}
+
+std::uint16_t ExtDivide(BcdExtended* a, const BcdExtended* b)
+{
+    return ExtBinary(a, b, kRomDivide);
+}
+
+std::uint16_t ExtSqrt(BcdExtended* a)
+{
+    if (IsExtError(a)) return ExtErrorNumber(a);
+    if (CallRomRoutine(kRomSignClassExt, a) == kClassNegativeOrLess) return ExtMakeError(kKernelNonReal, a);
+    CallRomRoutine(kRomSqrt, a);
+    return 0;
+}
+
+std::uint16_t ExtSquare(BcdExtended* a)
+{
+    const BcdExtended copy = *a;
+    return ExtMultiply(a, &copy);
+}
+
+std::uint16_t ExtScalePow10(BcdExtended* a, std::int16_t n)
+{
+    if (IsExtError(a)) return ExtErrorNumber(a);
+    if (CallRomRoutine(kRomSignClassExt, a) == kClassZeroOrEqual) return 0;
+    if (n >= 1999) return ExtMakeError(kKernelMath, a);
+    if (n <= -1999) {
+        *a = BcdExtended{};
+        return 0;
+    }
+    return CallRomRoutine(kRomScalePow10Ext, a, RomArg::Int(n));
+}
+
+// ---------------------------------------------------------------- complex kernels
+
+std::uint16_t ComplexImagIsZero(const BcdUnpacked* z)
+{
+    if (CallRomRoutine(kRomErrorNumber, &z[0]) != 0 || CallRomRoutine(kRomErrorNumber, &z[1]) != 0) return kClassError;
+    return CallRomRoutine(kRomComplexZeroTest, &z[1]);
+}
+
+std::uint16_t ComplexMultiplyExt(BcdUnpacked* z1, const BcdUnpacked* z2)
+{
+    if (ComplexImagIsZero(z1) == 1 && ComplexImagIsZero(z2) == 1) return KernelMultiply(&z1[0], &z2[0]);
+    const BcdExtended a = Widened(z1[0]), b = Widened(z1[1]), c = Widened(z2[0]), d = Widened(z2[1]);
+    BcdExtended ac = Product(a, c), bc = Product(b, c), bd = Product(b, d);
+    const BcdExtended ad = Product(a, d);
+    std::uint16_t status = ExtSubtractClean(&ac, &bd);
+    if (status != 0) {
+        Narrow(&ac, &z1[0]);
+        Narrow(&bc, &z1[1]);
+        return status;
+    }
+    status = ExtAddClean(&bc, &ad);
+    if (status != 0) {
+        Narrow(&bc, &z1[0]);
+        return status;
+    }
+    RoundInto(&ac, &z1[0]);
+    RoundInto(&bc, &z1[1]);
+    return 0;
+}
+
+namespace {
+
+// Smith's quotient (a + bi) / (c + di), for quotients that the scaled formula
+// cannot give as numbers.
+std::uint16_t DivideBySmith(BcdUnpacked* z1, const BcdUnpacked* z2)
+{
+    const BcdExtended a = Widened(z1[0]), b = Widened(z1[1]), c = Widened(z2[0]), d = Widened(z2[1]);
+    BcdUnpacked absC = z2[0], absD = z2[1];
+    KernelAbs(&absC);
+    KernelAbs(&absD);
+    const std::uint16_t order = KernelCompare(&absC, &absD);
+    if (order == kClassError) {
+        z1[0] = z2[0];
+        return KernelErrorNumber(&z2[0]);
+    }
+    // |c| < |d|: r = c/d, s = b/d, t = a/d; otherwise r = d/c, s = a/c, t = b/c.
+    const bool flip = order == kClassNegativeOrLess;
+    const BcdExtended& by = flip ? d : c;
+    const BcdExtended r = Quotient(flip ? c : d, by), s = Quotient(flip ? b : a, by), t = Quotient(flip ? a : b, by);
+    BcdExtended q = kExtOne;
+    const BcdExtended r2 = Squared(r);
+    ExtAdd(&q, &r2);
+    BcdExtended re = Quotient(Product(r, t), q);
+    const BcdExtended sq = Quotient(s, q);
+    std::uint16_t status = ExtAddClean(&re, &sq);
+    if (status != 0) {
+        Narrow(&re, &z1[0]);
+        return status;
+    }
+    BcdExtended im = Quotient(t, q), rs = Quotient(Product(r, s), q);
+    status = ExtSubtractClean(&im, &rs);
+    if (status != 0) {
+        Narrow(&im, &z1[0]);
+        return status;
+    }
+    if (flip) Negate(&im);
+    RoundInto(&re, &z1[0]);
+    RoundInto(&im, &z1[1]);
+    return 0;
+}
+
+} // namespace
+
+std::uint16_t ComplexDivideExt(BcdUnpacked* z1, const BcdUnpacked* z2)
+{
+    BcdUnpacked& a = z1[0];
+    BcdUnpacked& b = z1[1];
+    const BcdUnpacked& c = z2[0];
+    const BcdUnpacked& d = z2[1];
+    const BcdUnpacked* const parts[] = {&a, &b, &c, &d};
+    for (const BcdUnpacked* part : parts) {
+        if (IsError(*part)) {
+            const std::uint16_t code = KernelErrorNumber(part);
+            a = *part;
+            return code;
+        }
+    }
+    if (IsZeroWord(b) && IsZeroWord(d)) return KernelDivide(&a, &c);
+    if (IsZeroWord(d)) {
+        std::uint16_t status = KernelDivide(&a, &c);
+        if (status != 0) return status;
+        status = KernelDivide(&b, &c);
+        if (status != 0) a = b;
+        return status;
+    }
+    if (IsZeroWord(c)) {
+        // b/d - (a/d) i
+        std::uint16_t status = KernelDivide(&b, &d);
+        if (status != 0) {
+            a = b;
+            return status;
+        }
+        status = KernelDivide(&a, &d);
+        if (status != 0) return status;
+        KernelNegate(&a);
+        std::swap(a, b);
+        return 0;
+    }
+    for (const BcdUnpacked* part : parts) {
+        if (KernelKind(part) != kClassPositiveOrGreater) {
+            MakeErrorReal(kKernelArgument, &a);
+            KernelZero(&b);
+            return kKernelArgument;
+        }
+    }
+    // Every part brought to an exponent of 0, the products scaled back into
+    // range by the larger exponent of the divisor.
+    const int ea = KernelExponent(&a), eb = KernelExponent(&b), ec = KernelExponent(&c), ed = KernelExponent(&d);
+    const int m = std::max(ec, ed);
+    const BcdExtended na = Scaled(Widened(a), -ea), nb = Scaled(Widened(b), -eb);
+    const BcdExtended nc = Scaled(Widened(c), -ec), nd = Scaled(Widened(d), -ed);
+    const BcdExtended den = CleanSum(Scaled(Squared(nc), 2 * (ec - m)), Scaled(Squared(nd), 2 * (ed - m)), false);
+    const auto numerator = [&](int down, bool imaginary) {
+        // real: a'c' + b'd'; imaginary: b'c' - a'd'; each term x 10^(its exponents - down)
+        return imaginary ? CleanSum(Scaled(Product(nb, nc), eb + ec - down), Scaled(Product(na, nd), ea + ed - down), true)
+                         : CleanSum(Scaled(Product(na, nc), ea + ec - down), Scaled(Product(nb, nd), eb + ed - down), false);
+    };
+    BcdExtended re = numerator(2 * m, false), im = numerator(2 * m, true);
+    // A numerator whose terms fell below the range is formed again scaled by m only.
+    if (re.b[0] == 0) re = Scaled(numerator(m, false), -m);
+    if (im.b[0] == 0) im = Scaled(numerator(m, true), -m);
+    ExtDivide(&re, &den);
+    ExtDivide(&im, &den);
+    if (CallRomRoutine(kRomKindExt, &re) != kClassPositiveOrGreater ||
+        CallRomRoutine(kRomKindExt, &im) != kClassPositiveOrGreater)
+        return DivideBySmith(z1, z2);
+    RoundInto(&re, &a);
+    RoundInto(&im, &b);
+    return 0;
+}
+
+std::uint16_t ComplexAbsExt(BcdUnpacked* z)
+{
+    BcdUnpacked& x = z[0];
+    BcdUnpacked& y = z[1];
+    if (IsZeroWord(y)) return KernelAbs(&x);
+    if (IsError(x)) return KernelErrorNumber(&x);
+    if (IsError(y)) {
+        x = y;
+        return KernelErrorNumber(&y);
+    }
+    if (IsZeroWord(x)) {
+        x = y;
+        KernelAbs(&x);
+        KernelZero(&y);
+        return 0;
+    }
+    BcdUnpacked u = x, v = y;
+    KernelAbs(&u);
+    KernelAbs(&v);
+    KernelZero(&y);
+    if (KernelKind(&u) != kClassPositiveOrGreater || KernelKind(&v) != kClassPositiveOrGreater) {
+        MakeErrorReal(kKernelArgument, &x);
+        return kKernelArgument;
+    }
+    BcdUnpacked compared = u;
+    const bool uLarger = KernelCompare(&compared, &v) != kClassNegativeOrLess;
+    const int e = KernelExponent(uLarger ? &u : &v);
+    // sqrt((u 10^-e)^2 + (v 10^-e)^2) x 10^e
+    BcdUnpacked s = u, t = v;
+    KernelScalePow10(&s, static_cast<std::int16_t>(-e));
+    KernelSquare(&s);
+    KernelScalePow10(&t, static_cast<std::int16_t>(-e));
+    KernelSquare(&t);
+    KernelAdd(&s, &t);
+    if (!IsZeroWord(s)) {
+        KernelSqrt(&s);
+        const std::uint16_t status = KernelScalePow10(&s, static_cast<std::int16_t>(e));
+        x = s;
+        return status;
+    }
+    // Both squares fell below the range: L sqrt(1 + (S/L)^2).
+    BcdUnpacked big = uLarger ? u : v, q = uLarger ? v : u, root;
+    KernelDivide(&q, &big);
+    KernelSquare(&q);
+    KernelOne(&root);
+    KernelAdd(&root, &q);
+    KernelSqrt(&root);
+    const std::uint16_t status = KernelMultiply(&big, &root);
+    x = big;
+    return status;
+}
+
+std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
+{
+    BcdUnpacked& x = z[0];
+    BcdUnpacked& y = z[1];
+    const std::uint16_t imaginary = ComplexImagIsZero(z);
+    if (mode == 1 && imaginary != kClassError) {
+        if (imaginary == 2) return MakeErrorReal(kKernelNonReal, &x);
+        return KernelSqrt(&x);
+    }
+    if (imaginary == 1) {
+        if (ExponentWord(x) >= 0x5000 && !IsError(x)) {
+            // sqrt(|x|) i
+            y = x;
+            KernelAbs(&y);
+            KernelSqrt(&y);
+            KernelZero(&x);
+            return 0;
+        }
+        return KernelSqrt(&x);
+    }
+    if (IsError(x)) return KernelErrorNumber(&x);
+    if (IsError(y)) {
+        x = y;
+        return KernelErrorNumber(&y);
+    }
+    if (IsZeroWord(x)) {
+        // sqrt(|y| / 2) (1 + sign(y) i)
+        BcdUnpacked factor[2], root[2];
+        root[0] = y;
+        KernelAbs(&root[0]);
+        BcdUnpacked two;
+        MakeSmallReal(2, &two);
+        KernelDivide(&root[0], &two);
+        KernelSqrt(&root[0]);
+        KernelZero(&root[1]);
+        KernelOne(&factor[0]);
+        factor[1] = y;
+        KernelSign(&factor[1]);
+        const std::uint16_t status = ComplexMultiplyExt(factor, root);
+        x = factor[0];
+        y = factor[1];
+        return status;
+    }
+    BcdUnpacked modulus[2] = {x, y};
+    ComplexAbsExt(modulus);
+    for (const BcdUnpacked* part : {&x, &y, &modulus[0]}) {
+        if (KernelKind(part) != kClassPositiveOrGreater) {
+            MakeErrorReal(kKernelArgument, &x);
+            KernelZero(&y);
+            return kKernelArgument;
+        }
+    }
+    // Scaled by 10^-2k so that 2(r + |x|) stays in range; a y that falls out
+    // of range is taken unscaled.
+    const int k = std::max({KernelExponent(&x), KernelExponent(&y), KernelExponent(&modulus[0])}) / 2;
+    const BcdExtended sx = Scaled(Widened(x), -2 * k), sr = Scaled(Widened(modulus[0]), -2 * k);
+    BcdExtended sy = Scaled(Widened(y), -2 * k);
+    const bool unscaled = ExponentWord(sy) == 0;
+    if (unscaled) sy = Widened(y);
+    const bool positive = ExponentWord(x) < 0x5000;
+    // t = sqrt(2 (r + |x|))
+    BcdExtended t = sr, subtrahend = sx;
+    if (positive)
+        ExtAdd(&t, &sx);
+    else
+        ExtSubtract(&t, &subtrahend);
+    ExtMultiply(&t, &kExtTwo);
+    ExtSqrt(&t);
+    BcdExtended half = Quotient(t, kExtTwo), ratio = Quotient(sy, t);
+    BcdExtended& re = positive ? half : ratio;
+    BcdExtended& im = positive ? ratio : half;
+    if (!positive) {
+        const BcdExtended& sign = ExponentWord(y) >= 0x5000 ? kExtMinusOne : kExtOne;
+        ExtMultiply(&re, &sign);
+        ExtMultiply(&im, &sign);
+    }
+    RoundInto(&re, &x);
+    RoundInto(&im, &y);
+    const int realPower = unscaled && !positive ? -k : k;
+    const int imaginaryPower = unscaled && positive ? -k : k;
+    std::uint16_t status = KernelScalePow10(&x, static_cast<std::int16_t>(realPower));
+    if (status != 0) return status;
+    status = KernelScalePow10(&y, static_cast<std::int16_t>(imaginaryPower));
+    if (status != 0) x = y;
+    return status;
+}

@@ -1,0 +1,271 @@
+// What the function routines (logarithms, exponentials, trigonometric and
+// hyperbolic functions) share: digit tables held as registers, the
+// pseudo-multiplication against a table, the constants they read, and small
+// steps on values. Private to the kernel sources.
+//
+// A table entry, like the accumulators of the digit loops, is a register whose
+// nibble 0 is the units place and whose nibbles 1-23 are the decimals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "calcsys/numbers/kernels/DecimalCore.h"
+#include "calcsys/numbers/kernels/DecimalRegister.h"
+
+namespace function_support {
+
+using namespace decimal_register;
+
+// 1 in nibble 1 and in nibble 0 of a register.
+constexpr u128 kRegisterOne = u128(1) << NibbleShift(1);
+constexpr u128 kRegisterTen = u128(1) << NibbleShift(0);
+
+// The digit loops count at most 9 steps a digit for every operand the routines
+// are given; the bound keeps any other bytes from looping long.
+constexpr unsigned kDigitStepLimit = 15;
+
+// Multiples 0 to 15 of a register, for counting how often it can be taken
+// from another one; a multiple that does not fit in 24 digits is the largest
+// register value, above every remainder.
+struct Multiples {
+    u128 of[16];
+};
+
+inline Multiples MultiplesOf(u128 v)
+{
+    Multiples m{};
+    for (unsigned j = 1; j < 16; ++j) {
+        const u128 next = BcdAdd(m.of[j - 1], v);
+        m.of[j] = next < m.of[j - 1] || m.of[j - 1] == kMask96 ? kMask96 : next;
+    }
+    return m;
+}
+
+// The repeated subtraction "while rest >= v (at most kDigitStepLimit times):
+// rest = rest - v" with the multiples of v: the count of multiples not above
+// rest, and rest less the largest of them.
+inline unsigned TakeMultiples(u128& rest, const u128 (&of)[16])
+{
+    unsigned q = 0;
+    for (unsigned j = 1; j <= 9; ++j) q += of[j] <= rest ? 1 : 0;
+    if (q == 9) // only for operands beyond those the routines are given
+        while (q < kDigitStepLimit && of[q + 1] <= rest) ++q;
+    rest = BcdSub(rest, of[q]);
+    return q;
+}
+
+// The digits from index i on of a digit loop whose subtrahend v no longer
+// changes: each counts the multiples of v taken from rest, then rest moves one
+// digit left.
+inline void CountRemainingDigits(std::array<std::uint8_t, 23>& q, int i, u128 v, u128 rest)
+{
+    if (i >= 23) return;
+    const Multiples vs = MultiplesOf(v);
+    for (; i < 23; ++i) {
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, vs.of));
+        rest = (rest << 4) & kMask96;
+    }
+}
+
+// Shifts that drop the digits falling off the register.
+inline u128 ShiftRight(u128 r, int digits)
+{
+    return digits >= 24 ? 0 : r >> (4 * digits);
+}
+
+inline u128 ShiftLeftOne(u128 r)
+{
+    return (r << 4) & kMask96;
+}
+
+// ---------------------------------------------------------------- tables
+
+// 23 decimal digits (text) as a register with a zero units nibble.
+constexpr u128 DecimalsRegister(const char* digits)
+{
+    u128 r = 0;
+    for (int k = 0; k < 23; ++k) r |= u128(digits[k] - '0') << NibbleShift(k + 1);
+    return r;
+}
+
+// Entry k of a table and its multiples 0 to 15 taken to 24 digits, which is
+// what adding the entry q times to a register adds.
+struct DigitTable {
+    u128 entry[24];
+    u128 times[24][16];
+};
+
+constexpr u128 BinaryToRegister(u128 v)
+{
+    u128 r = 0;
+    for (int shift = 0; v != 0; shift += 4, v /= 10) r |= (v % 10) << shift;
+    return r;
+}
+
+constexpr DigitTable MakeDigitTable(const std::array<const char*, 24>& digits)
+{
+    DigitTable t{};
+    for (int k = 0; k < 24; ++k) {
+        u128 v = 0;
+        for (int i = 0; i < 23; ++i) v = v * 10 + static_cast<unsigned>(digits[k][i] - '0');
+        t.entry[k] = DecimalsRegister(digits[k]);
+        for (unsigned q = 0; q < 16; ++q) t.times[k][q] = BinaryToRegister(v * q) & kMask96;
+    }
+    return t;
+}
+
+// Table L: log10(1 + 10^-k) x 10^k; the routines read entry 23 for every k
+// above 23 (the entries converge to 1/ln 10).
+inline constexpr DigitTable kLogTable = MakeDigitTable({
+    "30102999566398119521374",
+    "41392685158225040750200",
+    "43213737826425742751882",
+    "43407747931864066892139",
+    "43427276862669637313528",
+    "43429231044531868554935",
+    "43429426475615564074394",
+    "43429446018852918013670",
+    "43429447973177943261135",
+    "43429448168610458684427",
+    "43429448188153710355741",
+    "43429448190108035524163",
+    "43429448190303468041018",
+    "43429448190323011292703",
+    "43429448190324965617872",
+    "43429448190325161050389",
+    "43429448190325180593640",
+    "43429448190325182547966",
+    "43429448190325182743398",
+    "43429448190325182762941",
+    "43429448190325182764896",
+    "43429448190325182765091",
+    "43429448190325182765111",
+    "43429448190325182765113",
+});
+// Table A: (2/pi) x 10^k x arctan(10^-k), quarter turns; entry 23 (2/pi) for
+// every k above 23.
+inline constexpr DigitTable kArcTable = MakeDigitTable({
+    "50000000000000000000000",
+    "63451034861107139029954",
+    "63659855298165102982380",
+    "63661956016111787774528",
+    "63661977024551544791599",
+    "63661977234636068399789",
+    "63661977236736913648475",
+    "63661977236757922100963",
+    "63661977236758132185488",
+    "63661977236758134286333",
+    "63661977236758134307341",
+    "63661977236758134307551",
+    "63661977236758134307553",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+    "63661977236758134307554",
+});
+
+// The digits q_k of a digit loop, k = k0, k0 + 1, ... k0 + 22.
+using QuotientDigits = std::array<std::uint8_t, 23>;
+
+// Pseudo-multiplication against a table: the digits from the last back to the
+// first, the accumulator shifted right one digit before each and table entry
+// min(k, 23) added q_k times. The result holds sum q_k entry_k 10^(k0 - k).
+inline u128 TableSum(const QuotientDigits& q, int k0, const DigitTable& table)
+{
+    u128 acc = 0;
+    for (int i = 22; i >= 0; --i) {
+        const int k = k0 + i < 23 ? k0 + i : 23;
+        acc = BcdAdd(acc >> 4, table.times[k][q[static_cast<std::size_t>(i)]]);
+    }
+    return acc;
+}
+
+// A register whose nibble 0 is the units place, as a positive value divided
+// by 10^k0.
+inline void StoreLowered(BcdExtended* out, u128 r, int k0)
+{
+    NormaliseAndStore(out, r, 999 - k0, false);
+}
+
+// ---------------------------------------------------------------- values
+
+constexpr BcdExtended ExtendedConstant(const char* digits, std::uint16_t word)
+{
+    BcdExtended v{};
+    for (int i = 0; digits[i] != '\0'; ++i) {
+        const int nibble = i + 1;
+        const auto d = static_cast<std::uint8_t>(digits[i] - '0');
+        v.b[nibble / 2] = static_cast<std::uint8_t>(v.b[nibble / 2] | (nibble % 2 == 0 ? d << 4 : d));
+    }
+    v.b[kExtendedWordOffset] = static_cast<std::uint8_t>(word & 0xFF);
+    v.b[kExtendedWordOffset + 1] = static_cast<std::uint8_t>(word >> 8);
+    return v;
+}
+
+constexpr BcdExtended kExtOne = ExtendedConstant("1", 0x1000);
+constexpr BcdExtended kExtMinusOne = ExtendedConstant("1", 0x6000);
+constexpr BcdExtended kExtTwo = ExtendedConstant("2", 0x1000);
+constexpr BcdExtended kExtHundred = ExtendedConstant("1", 0x1002);
+// log10 e, 1/ln 10.
+constexpr BcdExtended kExtLog10E = ExtendedConstant("43429448190325182765113", 0x0999);
+
+// A mark (overflow, division by zero, error form) in nibble 0 of a value read
+// by ReadOperand.
+inline bool IsMarked(const Value& v)
+{
+    return (v.r >> 92) != 0;
+}
+
+inline bool IsMarked(const BcdExtended* x)
+{
+    return (x->b[0] & 0xF0) != 0;
+}
+
+inline bool IsZeroValue(const BcdExtended* x)
+{
+    return ExponentWord(*x) == 0;
+}
+
+// An ordinary number that is not zero.
+inline bool IsOrdinaryNonZero(const BcdExtended* x)
+{
+    return !IsMarked(x) && !IsZeroValue(x);
+}
+
+inline void Negate(BcdExtended* x)
+{
+    RomNegateWord(x->b + kExtendedWordOffset);
+}
+
+// The value with its sign cleared.
+inline BcdExtended Magnitude(const Value& v)
+{
+    BcdExtended m;
+    StoreForm(&m, v.r, EncodeWord(v.mag, false));
+    return m;
+}
+
+// An error form with every digit 0: byte 0 = 0xF0, the code in the word.
+inline void StoreErrorForm(BcdExtended* out, std::uint16_t code)
+{
+    *out = BcdExtended{};
+    out->b[0] = kMarkError;
+    SetExponentWord(*out, code);
+}
+
+// The domain mark: byte 0 = 0x80, every other byte 0.
+inline void StoreDomainMark(BcdExtended* out)
+{
+    *out = BcdExtended{};
+    out->b[0] = kMarkDivideByZero;
+}
+
+} // namespace function_support

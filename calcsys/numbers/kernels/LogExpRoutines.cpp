@@ -1,0 +1,302 @@
+// Logarithms, exponentials and powers of the kernel routines.
+//
+// log10 splits its mantissa m into factors (1 + 10^-k)^q_k by pseudo-division
+// and adds up q_k log10(1 + 10^-k) from table L; 10^f splits f into those table
+// entries and multiplies the factors back together. Both work on the mantissa
+// registers, so the digits that fall off at each step are those of the
+// routines'; the steps between them use the decimal core.
+#include "calcsys/numbers/kernels/FunctionRoutines.h"
+
+#include "calcsys/numbers/kernels/FunctionSupport.h"
+
+using namespace function_support;
+
+namespace {
+
+// Pseudo-division: y (the value to start from, units in nibble 1) grows by
+// factors 1 + 10^-k while they fit below y + z; z holds the rest scaled by
+// 10^k. The digit of each k is the number of factors taken.
+QuotientDigits PseudoDivide(u128 y, u128 z, int k0)
+{
+    QuotientDigits q{};
+    int i = 0;
+    for (; i < 23 && k0 + i < 24; ++i) {
+        const int k = k0 + i;
+        unsigned d = 0;
+        while (z >= y && d < kDigitStepLimit) {
+            z = BcdSub(z, y);
+            y = BcdAdd(y, ShiftRight(y, k));
+            ++d;
+        }
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
+        z = ShiftLeftOne(z);
+    }
+    CountRemainingDigits(q, i, y, z); // from k = 24 on, y no longer grows
+    return q;
+}
+
+// log10(1 + z/y) from pseudo-division that starts k0 places down.
+void LogFrom(u128 y, u128 z, int k0, BcdExtended* out)
+{
+    StoreLowered(out, TableSum(PseudoDivide(y, z, k0), k0, kLogTable), k0);
+}
+
+// log10((y + z) / y) for registers with the units in nibble 1; z is moved up
+// past its leading zeros first, so that a small difference keeps its digits.
+void LogOfRatio(u128 y, u128 z, BcdExtended* out)
+{
+    if (z == 0) {
+        StoreZero(out);
+        return;
+    }
+    const int k0 = z < kRegisterTen ? LeadingZeroNibbles(z) - 1 : 0;
+    LogFrom(y, z << (4 * k0), k0, out);
+}
+
+void DivideByLog10E(BcdExtended* a)
+{
+    if (IsOrdinaryNonZero(a)) RomDivide(a, &kExtLog10E);
+}
+
+// 10^f - 1 for |x| = n + f below 1000: f split against table L into digits,
+// the factors multiplied back as P - 1 (so that a small result keeps its
+// digits). False for |x| of 1000 or more.
+bool PowerCore(const Value& x, unsigned& n, BcdExtended* pm1)
+{
+    const int e = x.mag - 1000;
+    if (e >= 3) return false;
+    u128 f;
+    int k0, count;
+    if (e >= 0) {
+        n = 0;
+        for (int k = 1; k <= e + 1; ++k) n = n * 10 + static_cast<unsigned>((x.r >> NibbleShift(k)) & 0xF);
+        f = (x.r << (4 * (e + 1))) & (kMask96 >> 4); // the fraction, nibble 0 cleared
+        k0 = count = 0;
+    } else {
+        n = 0;
+        f = x.r;
+        count = -1 - e;
+        k0 = count < 23 ? count : 23;
+    }
+    QuotientDigits q{};
+    for (int i = 0; i < 23; ++i) {
+        const int k = k0 + i < 23 ? k0 + i : 23;
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(f, kLogTable.times[k]));
+        f = ShiftLeftOne(f);
+    }
+    u128 acc = 0, factor = kRegisterTen;
+    for (int i = 22; i >= 0; --i) {
+        const int k = k0 + i;
+        acc >>= 4;
+        const unsigned d = q[static_cast<std::size_t>(i)];
+        if (k >= 24) {
+            // The factor is still 1 (nibble 0): d units add d, carry lost.
+            acc |= u128(d % 10) << NibbleShift(0);
+            continue;
+        }
+        for (unsigned unit = d; unit > 0; --unit) {
+            acc = BcdAdd(acc, factor);
+            factor = BcdAdd(factor, ShiftRight(factor, k));
+        }
+    }
+    StoreLowered(pm1, acc, count);
+    return true;
+}
+
+// One for zero; a marked operand stays. False when the routine is done.
+bool ReadPowerOperand(BcdExtended* a, Value& v)
+{
+    if (!ReadInPlace(a, v)) {
+        *a = kExtOne;
+        return false;
+    }
+    return !IsMarked(v);
+}
+
+} // namespace
+
+void RomLog(BcdExtended* a)
+{
+    Value v;
+    if (!ReadInPlace(a, v)) {
+        StoreOverflow(a, true);
+        return;
+    }
+    if (IsMarked(v)) return;
+    const int e = v.mag - 1000;
+    BcdExtended s, whole;
+    if (e >= 0) {
+        LogOfRatio(kRegisterOne, BcdSub(v.r, kRegisterOne), &s);
+        StoreInteger(&whole, static_cast<u64>(e), false);
+        RomAdd(&s, &whole);
+    } else {
+        // log10 x = (e + 1) - log10(10/m)
+        LogOfRatio(v.r, BcdSub(kRegisterTen, v.r), &s);
+        Negate(&s);
+        if (e + 1 != 0) {
+            StoreInteger(&whole, static_cast<u64>(-(e + 1)), true);
+            RomAdd(&s, &whole);
+        }
+    }
+    *a = s;
+}
+
+void RomLn(BcdExtended* a)
+{
+    RomLog(a);
+    DivideByLog10E(a);
+}
+
+void RomLogOnePlus(BcdExtended* a)
+{
+    Value v;
+    if (!ReadInPlace(a, v) || IsMarked(v)) return;
+    // From 9 on, the factors pass 10 and the difference needs a tens digit
+    // the register does not have: such x go through 1 + x, as x of 10 and
+    // above and x from -1 to -0.1 do.
+    const bool aboveNine = !v.neg && v.mag == 1000 && v.r > 9 * kRegisterOne;
+    if ((!v.neg && v.mag >= 1001) || (v.neg && v.mag >= 999) || aboveNine) {
+        RomAdd(a, &kExtOne);
+        RomLog(a);
+        return;
+    }
+    if (!v.neg) {
+        LogFrom(kRegisterOne, v.r, 1000 - v.mag, a);
+        return;
+    }
+    // -0.1 < x < 0: log10(1 + x) = -log10(1 / (1 + x)), the factors starting
+    // at 1 + x and covering |x|.
+    BcdExtended onePlus = kExtOne;
+    RomAdd(&onePlus, a);
+    Value y{kRegisterOne, 1000, false, 0x1000}; // 1 + x is not zero
+    Decode(&onePlus, y);
+    LogFrom(y.r, v.r, y.mag - v.mag, a);
+    Negate(a);
+}
+
+void RomLnOnePlus(BcdExtended* a)
+{
+    RomLogOnePlus(a);
+    DivideByLog10E(a);
+}
+
+void RomPow10(BcdExtended* a)
+{
+    Value v;
+    if (!ReadPowerOperand(a, v)) return;
+    unsigned n;
+    BcdExtended p;
+    if (!PowerCore(v, n, &p)) {
+        if (v.neg)
+            StoreZero(a);
+        else
+            StoreOverflow(a, false);
+        return;
+    }
+    RomAdd(&p, &kExtOne);
+    RomScalePow10Ext(&p, static_cast<std::int16_t>(n));
+    if (!v.neg) {
+        *a = p;
+    } else if (IsMarked(&p)) {
+        StoreZero(a);
+    } else {
+        *a = kExtOne;
+        RomDivide(a, &p);
+    }
+}
+
+void RomPow10MinusOne(BcdExtended* a)
+{
+    Value v;
+    if (!ReadInPlace(a, v) || IsMarked(v)) return;
+    if (v.mag >= 1000) {
+        RomPow10(a);
+        if (!IsMarked(a)) {
+            BcdExtended one = kExtOne;
+            RomSubtract(a, &one);
+        }
+        return;
+    }
+    unsigned n;
+    BcdExtended pm1;
+    PowerCore(v, n, &pm1);
+    if (!v.neg) {
+        *a = pm1;
+        return;
+    }
+    // 10^-f - 1 = -(10^f - 1) / 10^f: a small negative x keeps its digits.
+    BcdExtended p = pm1;
+    RomAdd(&p, &kExtOne);
+    RomDivide(&pm1, &p);
+    Negate(&pm1);
+    *a = pm1;
+}
+
+void RomExp(BcdExtended* a)
+{
+    Value v;
+    if (!ReadInPlace(a, v) || IsMarked(v)) {
+        if (IsZeroValue(a)) *a = kExtOne;
+        return;
+    }
+    RomMultiply(a, &kExtLog10E);
+    if (IsZeroValue(a)) {
+        *a = kExtOne;
+    } else if (IsMarked(a)) {
+        if (ExponentWord(*a) >= 0x5000)
+            StoreZero(a);
+        else
+            StoreErrorForm(a, 16);
+    } else {
+        RomPow10(a);
+    }
+}
+
+void RomPower(BcdExtended* a, const BcdExtended* b)
+{
+    Value x{}, y{};
+    const bool xNonZero = ReadInPlace(a, x);
+    if (xNonZero && IsMarked(x)) return;
+    const bool yNonZero = Decode(b, y);
+    if (yNonZero && IsMarked(y)) {
+        *a = *b;
+        return;
+    }
+    std::uint16_t sign = 0;
+    if (xNonZero && x.neg) {
+        // A negative base needs an integer exponent; an odd one makes the
+        // result negative.
+        const int ey = y.mag - 1000;
+        if (!yNonZero || ey < 0) {
+            StoreDomainMark(a);
+            return;
+        }
+        if (ey <= 22) {
+            if ((y.r & ((u128(1) << (4 * (22 - ey))) - 1)) != 0) {
+                StoreDomainMark(a);
+                return;
+            }
+            if (((y.r >> NibbleShift(ey + 1)) & 1) != 0) sign = 0x5000;
+        }
+        *a = Magnitude(x);
+    }
+    RomLog(a);
+    if (IsMarked(a)) return;
+    if (IsZeroValue(a)) {
+        *a = kExtOne;
+        SetExponentWord(*a, static_cast<std::uint16_t>(0x1000 + sign));
+        return;
+    }
+    RomMultiply(a, b);
+    if (IsZeroValue(a)) {
+        *a = kExtOne;
+        return;
+    }
+    if (IsMarked(a)) {
+        if (ExponentWord(*a) >= 0x5000) StoreZero(a);
+        return;
+    }
+    RomPow10(a);
+    if (sign != 0 && !IsZeroValue(a))
+        SetExponentWord(*a, static_cast<std::uint16_t>(ExponentWord(*a) + sign));
+}

@@ -1,0 +1,317 @@
+// Trigonometric functions and their inverses of the kernel routines.
+//
+// Every angle is measured in grads inside (a right angle is 100). The sine,
+// cosine and tangent reduce the argument to a remainder r of at most 50 grads
+// and a quadrant, split r into arc tangents of 10^-k from table A and rotate
+// the vector (1, 0) by the matching factors 1 + i 10^-k: Y / X is then tan r,
+// and the sine and cosine follow as 1 / sqrt(1 + c^2). The arc tangent turns
+// the vector (1, x) back to the axis the same way and adds up the angles.
+#include "calcsys/numbers/kernels/FunctionRoutines.h"
+
+#include "calcsys/numbers/kernels/FunctionSupport.h"
+
+using namespace function_support;
+
+namespace {
+
+// Unit factors of the code image: pi enters as pi rounded to fourteen digits.
+constexpr BcdExtended kRadiansToGrads = ExtendedConstant("63661977236757997290160", 0x1001); // 200/pi14
+constexpr BcdExtended kGradsToRadians = ExtendedConstant("15707963267949", 0x0998);          // pi14/200
+constexpr BcdExtended kDegreesToGrads = ExtendedConstant("11111111111111111111111", 0x1000); // 10/9
+constexpr BcdExtended kGradsToDegrees = ExtendedConstant("9", 0x0999);                       // 0.9
+// pi/180 to fifteen digits, for the sine of a tiny angle in degrees.
+constexpr BcdExtended kDegreesToRadiansShort = ExtendedConstant("174532925199433", 0x0998);
+
+constexpr int kDegrees = 0;
+constexpr int kRadians = 1;
+
+const BcdExtended& ToGrads(int unit)
+{
+    return unit == kDegrees ? kDegreesToGrads : unit == kRadians ? kRadiansToGrads : kExtOne;
+}
+
+const BcdExtended& FromGrads(int unit)
+{
+    return unit == kDegrees ? kGradsToDegrees : unit == kRadians ? kGradsToRadians : kExtOne;
+}
+
+// sin x = x times this for a tiny x in the unit.
+const BcdExtended& TinySineFactor(int unit)
+{
+    return unit == kDegrees ? kDegreesToRadiansShort : unit == kRadians ? kExtOne : kGradsToRadians;
+}
+
+int ExponentOf(const BcdExtended& x)
+{
+    int mag;
+    bool neg;
+    DecodeWord(ExponentWord(x), mag, neg);
+    return mag - 1000;
+}
+
+// Units and tens of a non-negative integer value, as 0..99.
+unsigned LastTwoDigits(const BcdExtended& n)
+{
+    Value v;
+    if (!Decode(&n, v)) return 0;
+    const int e = v.mag - 1000;
+    const auto digit = [&](int k) { return static_cast<unsigned>((v.r >> NibbleShift(k)) & 0xF); };
+    const unsigned units = e + 1 <= 23 ? digit(e + 1) : 0;
+    const unsigned tens = e >= 1 && e <= 23 ? digit(e) : 0;
+    return tens * 10 + units;
+}
+
+// Two positive values (or zero) compared: a > b.
+bool Greater(const BcdExtended& a, const BcdExtended& b)
+{
+    Value va{0, 0, false, 0}, vb{0, 0, false, 0};
+    Decode(&a, va);
+    Decode(&b, vb);
+    return va.mag != vb.mag ? va.mag > vb.mag : va.r > vb.r;
+}
+
+// The vector (1, 0) turned by r grads (0 < r, at most about 50): Y / X = tan r.
+// X comes out with the word of 100 and Y with r's, both a hundred times their
+// value, which their quotients do not see.
+void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
+{
+    Value v{};
+    Decode(&r, v);
+    const int k0 = 1 - (v.mag - 1000) > 0 ? 1 - (v.mag - 1000) : 0;
+    // r in quarter turns split into digits against table A.
+    QuotientDigits q{};
+    u128 rest = v.r;
+    for (int i = 0; i < 23; ++i) {
+        const int k = k0 + i < 23 ? k0 + i : 23;
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, kArcTable.times[k]));
+        rest = ShiftLeftOne(rest);
+    }
+    // Each unit of q_k multiplies X + iY by 1 + i 10^-k; Y is kept scaled by 10^k.
+    u128 x = kRegisterTen, y = 0;
+    for (int i = 22; i >= 0; --i) {
+        const int k = k0 + i;
+        y >>= 4;
+        if (2 * k >= 24) {
+            // X is still 1 (nibble 0) and Y / 10^2k falls off: d units add d, carry lost.
+            y |= u128(q[static_cast<std::size_t>(i)] % 10) << NibbleShift(0);
+            continue;
+        }
+        for (unsigned d = q[static_cast<std::size_t>(i)]; d > 0; --d) {
+            const u128 sum = BcdAdd(y, x);
+            x = BcdSub(x, ShiftRight(y, 2 * k));
+            y = sum;
+        }
+    }
+    NormaliseAndStore(vx, x, 1001, false);
+    NormaliseAndStore(vy, y, v.mag, false);
+}
+
+// 1 / sqrt(1 + c^2): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s).
+void OneOverRoot(const BcdExtended& vx, const BcdExtended& vy, BcdExtended* c)
+{
+    const BcdExtended copy = *c;
+    RomMultiply(c, &copy);
+    BcdExtended s = kExtOne;
+    RomAdd(&s, c);
+    *c = kExtOne;
+    if (Greater(vx, vy)) {
+        RomDivide(c, &s);
+        RomSqrt(c);
+    } else {
+        RomSqrt(&s);
+        RomDivide(c, &s);
+    }
+}
+
+enum class Function { Sine, Cosine, Tangent };
+
+// Quadrant word bits.
+constexpr unsigned kOddQuadrant = 1;
+constexpr unsigned kSecondHalfTurn = 2;
+constexpr unsigned kNegativeArgument = 4;
+constexpr unsigned kNegativeRemainder = 8;
+
+void Trigonometric(BcdExtended* a, int unit, Function f)
+{
+    Value v;
+    const bool nonZero = ReadInPlace(a, v);
+    if (nonZero && IsMarked(v)) return;
+    unsigned bits = 0;
+    if (nonZero && v.neg) {
+        if (f != Function::Cosine) bits |= kNegativeArgument;
+        *a = Magnitude(v);
+    }
+    const BcdExtended x = *a;
+    BcdExtended g = x;
+    RomMultiply(&g, &ToGrads(unit));
+    if (f == Function::Sine && ExponentOf(g) <= -8) {
+        RomMultiply(a, &TinySineFactor(unit));
+        if (bits & kNegativeArgument) Negate(a);
+        return;
+    }
+    // n quarter turns: g to twelve digits, over 100, to the nearest integer.
+    BcdExtended n = g;
+    RomRoundDigits(&n, 13);
+    RomScalePow10Ext(&n, -2);
+    RomRoundInt(&n);
+    const unsigned quadrant = LastTwoDigits(n) % 4;
+    if (quadrant & 1) bits |= kOddQuadrant;
+    if (quadrant >= 2) bits |= kSecondHalfTurn;
+    // The remainder |x| - n x 100 grads, in the input unit, then in grads.
+    BcdExtended turns = n;
+    RomScalePow10Ext(&turns, 2);
+    RomMultiply(&turns, &FromGrads(unit));
+    RomRound15(&turns);
+    BcdExtended r = x;
+    RomSubtractClean(&r, &turns);
+    if (ExponentWord(r) >= 0x5000) {
+        RomAbsWord(r.b + kExtendedWordOffset);
+        bits |= kNegativeRemainder;
+    }
+    RomMultiply(&r, &ToGrads(unit));
+
+    const bool odd = (bits & kOddQuadrant) != 0;
+    const auto bit = [&](unsigned b) { return (bits & b) != 0 ? 1 : 0; };
+    int count;
+    switch (f) {
+    case Function::Sine:
+        count = bit(kSecondHalfTurn) + bit(kNegativeArgument) + (odd ? 0 : bit(kNegativeRemainder));
+        break;
+    case Function::Cosine: count = (quadrant == 1 || quadrant == 2 ? 1 : 0) + (odd ? bit(kNegativeRemainder) : 0); break;
+    default: count = bit(kOddQuadrant) + bit(kNegativeArgument) + bit(kNegativeRemainder); break;
+    }
+    if (IsZeroValue(&r)) {
+        if (f == Function::Tangent) {
+            if (odd)
+                StoreDomainMark(a);
+            else
+                StoreZero(a);
+            return;
+        }
+        const bool onAxis = f == Function::Sine ? odd : !odd;
+        if (onAxis)
+            *a = kExtOne;
+        else
+            StoreZero(a);
+    } else {
+        BcdExtended vx, vy;
+        Rotate(r, &vx, &vy);
+        if (f == Function::Tangent) {
+            *a = odd ? vx : vy;
+            RomDivide(a, odd ? &vy : &vx);
+        } else {
+            // The sine form c = X / Y or the cosine form c = Y / X.
+            const bool sineForm = (f == Function::Sine) != odd;
+            *a = sineForm ? vx : vy;
+            RomDivide(a, sineForm ? &vy : &vx);
+            OneOverRoot(vx, vy, a);
+        }
+    }
+    if (count % 2 != 0) Negate(a);
+}
+
+// The arc tangent from its inversion step on: a holds |x| (or the
+// division-by-zero mark, which counts as above 1 and inverts to 0).
+void ArcTangent(BcdExtended* a, bool negative)
+{
+    bool inverted = false;
+    if (IsMarked(a)) {
+        StoreZero(a);
+        inverted = true;
+    } else {
+        const Form f = LoadForm(a);
+        int mag;
+        bool neg;
+        DecodeWord(f.w, mag, neg);
+        if (mag > 1000 || (mag == 1000 && f.r > kRegisterOne)) {
+            BcdExtended t = kExtOne;
+            RomDivide(&t, a);
+            *a = t;
+            inverted = true;
+        }
+    }
+    const Form f = LoadForm(a);
+    if (IsZeroForm(f.r, f.w)) {
+        StoreZero(a);
+    } else {
+        int mag;
+        bool neg;
+        DecodeWord(f.w, mag, neg);
+        const int e = mag - 1000;
+        const int k0 = -e;
+        // Turn (1, x) back towards the axis by arctan(10^-k) while it is above.
+        QuotientDigits q{};
+        u128 y = f.r, x = kRegisterOne;
+        int i = 0;
+        for (; i < 23 && 2 * (k0 + i) < 24; ++i) {
+            const int k = k0 + i;
+            unsigned d = 0;
+            while (y >= x && d < kDigitStepLimit) {
+                const u128 old = y;
+                y = BcdSub(y, x);
+                x = BcdAdd(x, ShiftRight(old, 2 * k));
+                ++d;
+            }
+            q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
+            y = ShiftLeftOne(y);
+        }
+        CountRemainingDigits(q, i, x, y); // from 2k = 24 on, X no longer grows
+        NormaliseAndStore(a, TableSum(q, k0, kArcTable), 1000 + e + 1, false);
+    }
+    if (inverted) {
+        Negate(a);
+        RomAdd(a, &kExtHundred);
+    }
+    if (negative) Negate(a);
+}
+
+} // namespace
+
+void RomSin(BcdExtended* a, int unit)
+{
+    Trigonometric(a, unit, Function::Sine);
+}
+
+void RomCos(BcdExtended* a, int unit)
+{
+    Trigonometric(a, unit, Function::Cosine);
+}
+
+void RomTan(BcdExtended* a, int unit)
+{
+    Trigonometric(a, unit, Function::Tangent);
+}
+
+void RomAtanGrads(BcdExtended* a)
+{
+    Value v;
+    if (!ReadInPlace(a, v)) return;
+    RomAbsWord(a->b + kExtendedWordOffset);
+    ArcTangent(a, v.neg);
+}
+
+void RomAsinGrads(BcdExtended* a)
+{
+    Value v;
+    if (!ReadInPlace(a, v) || IsMarked(v)) return;
+    // x / sqrt((1 + |x|)(1 - |x|)), then its arc tangent; |x| = 1 divides by
+    // zero and gives 100.
+    const BcdExtended ax = Magnitude(v);
+    BcdExtended t1 = kExtOne, subtrahend = ax;
+    RomSubtract(&t1, &subtrahend);
+    BcdExtended t2 = kExtOne;
+    RomAdd(&t2, &ax);
+    RomMultiply(&t2, &t1);
+    RomSqrt(&t2);
+    *a = ax;
+    RomDivide(a, &t2);
+    ArcTangent(a, v.neg);
+}
+
+void RomAcosGrads(BcdExtended* a)
+{
+    RomAsinGrads(a);
+    if (IsMarked(a)) return;
+    Negate(a);
+    RomAdd(a, &kExtHundred);
+}
