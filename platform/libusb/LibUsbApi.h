@@ -64,7 +64,8 @@ public:
     virtual int ReleaseInterface(LibUsbHandle* handle, int interfaceNumber) = 0;
     virtual int ClearHalt(LibUsbHandle* handle, std::uint8_t endpoint) = 0;
 
-    // A bulk transfer without a time-out of its own (the caller keeps the time).
+    // A bulk transfer without a time-out of its own (the caller keeps the time). A transfer that is
+    // still busy is refused with LIBUSB_ERROR_BUSY and left as it is (also by SubmitControlIn).
     virtual int SubmitBulk(LibUsbHandle* handle, std::uint8_t endpoint, unsigned char* data,
                            int length, LibUsbTransfer& transfer) = 0;
     // A control transfer that reads up to `length` bytes (the answer itself is not kept).

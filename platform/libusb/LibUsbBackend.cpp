@@ -272,8 +272,15 @@ std::unique_ptr<CUsbPort> LibUsbBackend::OpenPath(const char* path, DWORD& error
     if (calculator == found.end())
         return nullptr;
     LibUsbHandle* handle = nullptr;
-    if (const int result = m_library.Open(calculator->device, handle); result != LIBUSB_SUCCESS) {
-        error = DWORD(UsbErrnoOfError(result));
+    // Just after an arrival the user may not have access yet: that refusal is tried again a while.
+    const std::uint32_t start = GetTickCount();
+    int opened = m_library.Open(calculator->device, handle);
+    while (opened == LIBUSB_ERROR_ACCESS && std::uint32_t(GetTickCount() - start) < kAccessGraceMs) {
+        Sleep(kAccessRetryMs);
+        opened = m_library.Open(calculator->device, handle);
+    }
+    if (opened != LIBUSB_SUCCESS) {
+        error = DWORD(UsbErrnoOfError(opened));
         return nullptr;
     }
     // A kernel driver bound to the interface gives way for as long as the port is open.

@@ -46,6 +46,10 @@ class LibUsbBackend : public IUsbBackend {
 public:
     // Without hot-plug the wait for a calculator looks this often.
     static constexpr std::uint32_t kPollIntervalMs = 250;
+    // A calculator that has just arrived may be listed before the system gives the user access to
+    // it: an opening refused for lack of access is tried again this often, for this long.
+    static constexpr std::uint32_t kAccessRetryMs = 100;
+    static constexpr std::uint32_t kAccessGraceMs = 1000;
 
     using IdsSource = std::function<std::string()>;
     using NoticeSink = std::function<void(const std::string&)>;

@@ -18,6 +18,15 @@ constexpr std::uint8_t kGetStatusRequestType = unsigned(LIBUSB_ENDPOINT_IN) |
 constexpr std::uint16_t kStatusLength = 2;
 } // namespace
 
+// Transfers whose end never came still belong to the library, which may write their outcome at any
+// time: they are kept, never freed, for the rest of the process (and stay reachable, so that a leak
+// checker does not count them).
+std::vector<LibUsbPort::Transfer*>& LibUsbPort::LeftToLibrary()
+{
+    static auto* transfers = new std::vector<Transfer*>;
+    return *transfers;
+}
+
 LibUsbPort::LibUsbPort(ILibUsb& library, LibUsbHandle* handle, const UsbBulkPair& pair,
                        bool reattach)
     : m_library(library), m_handle(handle), m_pair(pair), m_reattach(reattach),
@@ -35,9 +44,8 @@ LibUsbPort::~LibUsbPort()
     if (!ended) {
         // A transfer that never ended still belongs to the library: leave it (and the handle) to
         // it rather than free memory it may still write to.
-        (void)m_in.release();
-        (void)m_out.release();
-        (void)m_control.release();
+        for (std::unique_ptr<Transfer>* transfer : {&m_in, &m_out, &m_control})
+            LeftToLibrary().push_back(transfer->release());
         return;
     }
     for (Transfer* transfer : {m_in.get(), m_out.get(), m_control.get()})

@@ -40,6 +40,8 @@ private:
         bool submitted = false;  // waiting for its outcome to be taken
     };
 
+    static std::vector<Transfer*>& LeftToLibrary();
+
     bool SubmitIn(DWORD& error);
     // Takes the outcome of the completed IN transfer: false with the error code on a failure.
     bool TakeInOutcome(DWORD& error);

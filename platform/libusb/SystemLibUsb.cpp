@@ -163,6 +163,9 @@ public:
     int SubmitBulk(LibUsbHandle* handle, std::uint8_t endpoint, unsigned char* data, int length,
                    LibUsbTransfer& transfer) override
     {
+        // A transfer still in flight keeps its record and data untouched.
+        if (transfer.busy)
+            return LIBUSB_ERROR_BUSY;
         TransferRecord* record = RecordOf(transfer);
         if (!record)
             return LIBUSB_ERROR_NO_MEM;
@@ -175,6 +178,8 @@ public:
                         std::uint16_t value, std::uint16_t index, std::uint16_t length,
                         LibUsbTransfer& transfer) override
     {
+        if (transfer.busy)
+            return LIBUSB_ERROR_BUSY;
         TransferRecord* record = RecordOf(transfer);
         if (!record)
             return LIBUSB_ERROR_NO_MEM;

@@ -205,7 +205,7 @@ bool FakeLibUsb::Complete(Pending& pending)
     LibUsbTransfer& transfer = *pending.transfer;
     Device& d = *pending.device;
     transfer.status = LIBUSB_TRANSFER_COMPLETED;
-    if (pending.cancelled) {
+    if (pending.cancelled && d.endCancelled) {
         if (pending.kind == Pending::Out)
             ++d.cancelledWrites;
         transfer.status = LIBUSB_TRANSFER_CANCELLED;

@@ -35,6 +35,7 @@ public:
         std::deque<int> outStatuses;         // outcomes of the next OUT transfers (else completed)
         int controlStatus = LIBUSB_TRANSFER_COMPLETED;
         bool answerControl = true;           // false: control transfers are never answered
+        bool endCancelled = true;            // false: a cancelled transfer ends only as it would have
 
         // Hooks in place of the fields above (when set).
         std::function<bool()> listed;

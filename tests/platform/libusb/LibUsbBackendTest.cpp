@@ -279,6 +279,46 @@ TEST_F(LibUsbBackendTest, ADeviceHeldByAnotherProgramIsNotOpened)
     Open(device);
 }
 
+TEST_F(LibUsbBackendTest, AccessThatComesJustAfterTheArrivalIsWaitedForBriefly)
+{
+    FakeLibUsb::Device& calc = AddCalculator();
+    const struct Case {
+        const char* what;
+        std::uint32_t grantedAfterMs;  // access refused until then
+        int refusal;
+        int status;
+        std::uint32_t minMs, maxMs;
+    } cases[] = {
+        {"granted soon", 300, LIBUSB_ERROR_ACCESS, DEVICE_OK, 300, 300 + LibUsbBackend::kAccessRetryMs + 20},
+        {"never granted", 1u << 30, LIBUSB_ERROR_ACCESS, DEVICE_OPEN_FAILED, LibUsbBackend::kAccessGraceMs,
+         LibUsbBackend::kAccessGraceMs + LibUsbBackend::kAccessRetryMs + 20},
+        {"other refusals are final", 1u << 30, LIBUSB_ERROR_NO_DEVICE, DEVICE_OPEN_FAILED, 0, 20},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t start = Now();
+        int attempts = 0;
+        calc.open = [&] {
+            ++attempts;
+            return Now() - start >= c.grantedAfterMs ? LIBUSB_SUCCESS : c.refusal;
+        };
+        CUsbDevice device;
+        EXPECT_EQ(device.Open("usb:1-4", 0), c.status) << c.what;
+        const std::uint32_t spent = Now() - start;
+        EXPECT_GE(spent, c.minMs) << c.what;
+        EXPECT_LE(spent, c.maxMs) << c.what;
+        if (c.refusal != LIBUSB_ERROR_ACCESS) {
+            EXPECT_EQ(attempts, 1) << c.what;
+        }
+        if (c.status == DEVICE_OK) {
+            EXPECT_EQ(device.Close(), DEVICE_OK) << c.what;
+        } else if (c.refusal == LIBUSB_ERROR_ACCESS) {
+            EXPECT_NE(std::string(device.GetOpenErrorText()).find(std::strerror(EACCES)), std::string::npos)
+                << device.GetOpenErrorText();
+        }
+    }
+    EXPECT_EQ(library.OpenHandles(), 0);
+}
+
 TEST_F(LibUsbBackendTest, ReadsGoThroughTheSixtyFourByteBufferAcrossPackets)
 {
     FakeLibUsb::Device& calc = AddCalculator();
@@ -476,6 +516,30 @@ TEST_F(LibUsbBackendTest, TheConnectionTestAsksForTheDeviceStatus)
     EXPECT_EQ(library.LiveTransfers(), 0);
 }
 
+// A transfer whose cancellation does not end still belongs to the library, which writes its
+// outcome into it whenever it ends: it is neither submitted again nor freed, not even on Close.
+TEST_F(LibUsbBackendTest, ATransferThatDoesNotEndIsLeftToTheLibrary)
+{
+    FakeLibUsb::Device& calc = AddCalculator();
+    calc.answerControl = false;
+    calc.endCancelled = false;
+    {
+        CUsbDevice device;
+        Open(device);
+        EXPECT_EQ(device.IsConnect(), 0);
+        const std::uint32_t start = Now();
+        EXPECT_EQ(device.IsConnect(), 0);  // refused at once: the request is still out
+        EXPECT_LT(Now() - start, 100u + LibUsbPort::kAnswerLimitMs / 2);
+        EXPECT_EQ(device.Close(), DEVICE_OK);
+    }
+    EXPECT_EQ(library.LiveTransfers(), 1);
+    EXPECT_EQ(library.OpenHandles(), 1);
+    // The late answer lands in memory that is still there.
+    calc.answerControl = true;
+    library.HandleEventsNow();
+    EXPECT_EQ(calc.statusRequests, 1);
+}
+
 TEST_F(LibUsbBackendTest, WaitingWithoutHotplugLooksEveryQuarterSecond)
 {
     FakeLibUsb::Device& calc = AddCalculator();
@@ -558,4 +622,18 @@ TEST(LibUsbSystem, EnumerationFindsNothingWithoutIdsAndSaysSo)
     EXPECT_EQ(device.WaitForDevice(path, sizeof path), DEVICE_CANCELLED);
     EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
     SetUsbBackend(nullptr);
+}
+
+// The real library refuses to submit a transfer that is still in flight, leaving it as it is (a
+// second submit would overwrite the record that the library is still completing).
+TEST(LibUsbSystem, ABusyTransferIsRefusedAndLeftAlone)
+{
+    LibUsbTransfer transfer;
+    transfer.busy = true;
+    unsigned char data[64] = {};
+    EXPECT_EQ(SystemLibUsb().SubmitBulk(nullptr, 0x81, data, sizeof data, transfer), LIBUSB_ERROR_BUSY);
+    EXPECT_EQ(SystemLibUsb().SubmitControlIn(nullptr, 0x80, LIBUSB_REQUEST_GET_STATUS, 0, 0, 2, transfer),
+              LIBUSB_ERROR_BUSY);
+    EXPECT_TRUE(transfer.busy);
+    EXPECT_EQ(transfer.impl, nullptr);
 }
