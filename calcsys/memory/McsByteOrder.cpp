@@ -660,8 +660,8 @@ void PackHeaderSwap(NotebookPackHeader* header)
 
 int PackDirsSwap(const NotebookPackHeader* header, void* blocks, std::uint32_t size, int direction)
 {
-    std::uint16_t count = 0;
-    std::memcpy(&count, reinterpret_cast<const std::uint8_t*>(header) + 8, sizeof count);
+    // The header is in the PC's order (least significant byte first).
+    const std::uint16_t count = LoadLE16(reinterpret_cast<const std::uint8_t*>(header) + 8);
     std::vector<std::uint8_t> work(static_cast<std::uint8_t*>(blocks), static_cast<std::uint8_t*>(blocks) + size);
     Walk walk(work.data(), size, direction);
     if (!walk.Blocks(0, count, size, 0))

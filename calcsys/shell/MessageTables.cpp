@@ -28,7 +28,9 @@ void FixResourceSelection(int kind)
     ResourceSelection& s = ResourceSelectionOf(kind);
     if (s.index < ResourceTableCount(kind))
         return;
+    // Table 0 is built in: no language file stands behind it.
     s.index = 0;
+    s.storageAddress = 0;
     s.recordNumber = kResourceBuiltIn;
     std::memset(s.fileName, 0, sizeof s.fileName);
 }

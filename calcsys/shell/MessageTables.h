@@ -26,6 +26,7 @@ ResourceSelection& ResourceSelectionOf(int kind);
 // Tables of a kind: 5 message tables, 1 icon table; 0 for other kinds.
 int ResourceTableCount(int kind);
 
-// When the kind's selected index is not below its count, selects table 0
-// and resets the record number and the file name. Other kinds: nothing.
+// When the kind's selected index is not below its count, selects the
+// built-in table 0 (no storage address, record number or file name). Other
+// kinds: nothing.
 void FixResourceSelection(int kind);

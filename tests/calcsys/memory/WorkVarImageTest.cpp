@@ -179,6 +179,21 @@ TEST_F(WorkVarImageTest, TheNotebookWorkFileReserves812Bytes)
     EXPECT_EQ(WorkVarImageMaxSize(WORKVAR_WORK_FILE), 812u);
 }
 
+TEST_F(WorkVarImageTest, AFullWorkFileImageOutgrowsTheReserveAndIsRefused)
+{
+    // Every letter used and every setup byte non-zero: 700 + 116 + 16 bytes,
+    // 20 more than the work file reserves. Written into the reserve, the
+    // image is refused whole instead of running into what follows it.
+    for (complex_bcd& v : AlphaMemory)
+        v.re.b[0] = 0x10;
+    std::memset(SetupArea, 1, sizeof SetupArea);
+    ASSERT_EQ(WorkVarImageSize(WORKVAR_WORK_FILE), 832u);
+    const std::uint32_t reserve = WorkVarImageMaxSize(WORKVAR_WORK_FILE);
+    Bytes file(reserve + 20, 0xC3);
+    EXPECT_EQ(WorkVarCopy(WORKVAR_WORK_FILE, file.data(), reserve, 0), WORKVAR_TOO_SMALL);
+    EXPECT_EQ(file, Bytes(reserve + 20, 0xC3));
+}
+
 TEST_F(WorkVarImageTest, RestoringGivesBackEverySelectedVariable)
 {
     const unsigned mask = WORKVAR_APPLICATION | WORKVAR_WORK_FILE;

@@ -287,6 +287,7 @@ TEST_F(ShellTest, FixResourceSelectionFallsBackToTheBuiltInTable)
     messages.index = 5;
     FixResourceSelection(RESOURCE_MESSAGES);
     EXPECT_EQ(messages.index, 0);
+    EXPECT_EQ(messages.storageAddress, 0u); // nothing left pointing at the moved file
     EXPECT_EQ(messages.recordNumber, kResourceBuiltIn);
     EXPECT_EQ(messages.fileName[0], 0);
 
