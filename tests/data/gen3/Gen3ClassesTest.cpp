@@ -120,6 +120,7 @@ std::vector<ConversionCase> ConversionCases()
     secondHeader[5 * 37 + 2] = 2; // program "TH": 2 bytes
     const Bytes allPrograms = B({'A', 'B', 0xFF, 'C', 0xFF});
     const Bytes functions = B({'X', 0xFF, 'Y', 'Y', 0xFF});
+    const Bytes tableRow = B({0, 0}) + Real8("3");
 
     std::vector<older::Item> variables{{Header("AM", B("R8") + BigEndian(28, 2)), {}}};
     for (int i = 0; i < 28; ++i)
@@ -171,6 +172,14 @@ std::vector<ConversionCase> ConversionCases()
         {"GT", {{Header("GT", B("R8") + BigEndian(unsigned(f1.size() + 2), 2) + BigEndian(1, 2)),
                  {f1, Cells({"1", "5", "1"}, true), Cells({"1", "2"}, true), Cells({"2", "3"}, true)}}},
          "CKes4DrawData[CKes4GraphFunction(Y1) CKes4TableRange(F Start F End F pitch)]"},
+        {"GP", {{Header("GP", B("R8") + B({0, 0}) + BigEndian(2, 2) + BigEndian(1, 2)), {Cells({"1", "5", "1"}, true)}},
+                {GraphHeader("GP", f1, 0, 0, 1), {f1}},
+                {GraphHeader("GP", f2, 3, 1, 2), {f2}},
+                {kEndHeader, {}},
+                {Header("GP", BigEndian(2, 2)), {tableRow, tableRow, EndRecord(10)}},
+                {Header("GP", BigEndian(1, 2)), {tableRow}},
+                {Header("GP", BigEndian(1, 2)), {tableRow, EndRecord(10)}}},
+         "CKes4DrawData[CKes4GraphFunction(Y1 f2) CKes4TableRange(F Start F End F pitch)]"},
         {"RT", {{Header("RT", B("R8") + BigEndian(unsigned(f1.size() + 2), 2) + BigEndian(0, 2) + B({1, 0})),
                  {f1, Cells({"1", "9", "3"}, true), Cells({"1", "2", "3"}, true)}}},
          "CKes4DrawData[CKes4RecursionFunction(an\\x891) CKes4RecursionRange(R Start R End a0)]"},
@@ -436,23 +445,12 @@ TEST_F(Gen3Test, TableRangeValuesFollowTheWidthRule)
 
 TEST_F(Gen3Test, AllTableFunctionsAreReadInThreeSections)
 {
-    const Bytes f1 = Code("X");
-    const Bytes f2 = Code("X+1");
-    const Bytes value = B({0, 0}) + Real8("3");
     // The first header: "R8", 2 functions and headers of the second table (bytes 6-7), 1 header of
-    // the first table (bytes 8-9).
-    const std::vector<older::Item> transfer{
-        {Header("GP", B("R8") + B({0, 0}) + BigEndian(2, 2) + BigEndian(1, 2)), {Cells({"1", "5", "1"}, true)}},
-        // Section 0: the functions, closed by an end header.
-        {GraphHeader("GP", f1, 0, 0, 1), {f1}},
-        {GraphHeader("GP", f2, 3, 1, 2), {f2}},
-        {kEndHeader, {}},
-        // Section 1: one header of two rows, then the end record.
-        {Header("GP", BigEndian(2, 2)), {value, value, EndRecord(10)}},
-        // Section 2: two headers of one row each, the last with the end record.
-        {Header("GP", BigEndian(1, 2)), {value}},
-        {Header("GP", BigEndian(1, 2)), {value, EndRecord(10)}},
-    };
+    // the first table (bytes 8-9). Section 0: the functions, closed by an end header. Section 1: one
+    // header of two rows, then the end record. Section 2: two headers of one row each, the last with
+    // the end record.
+    const std::vector<older::Item> transfer = TransferOf("GP");
+    ASSERT_EQ(transfer.size(), 7u);
     const Bytes file = older::Records(transfer);
     std::unique_ptr<CKesmoObject3> read = Read(file);
     ASSERT_NE(read, nullptr);

@@ -3,8 +3,10 @@
 // refuse.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "common/files/KesmoTextFile.h"
 #include "data/gen4/Kes4Collection.h"
 #include "data/gen4/Kes4Function.h"
 #include "data/gen4/Kes4Image.h"
@@ -317,4 +319,47 @@ TEST_F(Gen4Pictures, MemoryReaderRefusesBrokenBlocks)
     };
     for (const ParseErrorCase& c : cases)
         ExpectOneParseError(folder, c);
+}
+
+namespace {
+// An object of the class whose data records cannot be had: memory has run out.
+template <class T>
+class WithoutRecords : public T {
+public:
+    BYTE* AllocRecord(int /*index*/, int /*length*/) override { return nullptr; }
+};
+} // namespace
+
+TEST_F(Gen4Pictures, ADataRecordThatCannotBeHadFailsTheTextBlock)
+{
+    struct Case {
+        const char* what;
+        std::unique_ptr<CKesmoObject4> object;
+        Bytes header;
+        const char* data;
+    } cases[] = {
+        {"function", std::make_unique<WithoutRecords<CKes4GraphFunction>>(),
+         Filled(B("FNC") + Bytes{0} + B("GF") + BigEndian(4, 4) + Filled(B("Y1"), 7) + B("=") + Filled(B("G"), 8), 48),
+         "X\r\n"},
+        {"picture", std::make_unique<WithoutRecords<CKes4Picture>>(), Picture(B("P"), 0).header,
+         "Sheet:1\r\nColor:1\r\n00000000000000000000000000000000\r\n"},
+        {"memory", std::make_unique<WithoutRecords<CKes4GraphMemory>>(), MemoryHeader("GM", 2, B("G")), "AABB\r\n"},
+    };
+    for (Case& c : cases) {
+        ASSERT_GE(c.object->AddItem(c.header.data(), 48, 0), 0) << c.what;
+        const CString path = folder.File("block.txt");
+        ASSERT_TRUE(WriteBytesTo(path.str(), B(std::string("%Data Record\r\n") + c.data + "%End\r\n")));
+        CKesmoTextFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeRead));
+        TestUi().ExpectMessage();
+        const std::size_t before = TestUi().MessageTexts().size();
+        unsigned length = 0;
+        // Not the success of a block read in full: the load fails, with the low-memory warning.
+        EXPECT_EQ(c.object->ReadDataRecord(&file, length), 0) << c.what;
+        EXPECT_EQ(c.object->GetRecordCount(), 0) << c.what;
+        const auto texts = TestUi().MessageTexts();
+        ASSERT_EQ(texts.size(), before + 1) << c.what;
+        EXPECT_NE(texts.back().str().find("Memory is running low"), std::string::npos) << c.what;
+        TestUi().VerifyAndClear();
+    }
 }
