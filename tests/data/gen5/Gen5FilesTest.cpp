@@ -117,7 +117,7 @@ TEST_F(Gen5Files, HeadersThatCannotBeTakenFailTheLoadBeforeTheirDataIsRead)
         const char* message;
     } cases[] = {
         {"list of 4 GB", ItemHeader(5, B("LIST 1"), 0xFFFFFFF0u), " is too big"},
-        {"list just beyond 1 MB", ItemHeader(5, B("LIST 1"), (1u << 20) + 1), " is too big"},
+        {"list just beyond 4 MB", ItemHeader(5, B("LIST 1"), (4u << 20) + 1), " is too big"},
         {"program of 10 bytes", ItemHeader(1, B("P"), 10), " is invalid format"},
         {"program of 0 bytes", ItemHeader(1, B("P"), 0), " is invalid format"},
     };
@@ -203,6 +203,10 @@ TEST_F(Gen5Files, TextBlocksThatDoNotFitTheirRecordAreParseErrors)
          "%Header Record\r\nFormat:MCS1\r\nType Number:5\r\nFile Name:VWIN\r\nOption Name:\r\n"
          "Communication SW:0\r\nCapacity:18\r\nData Type:WD\r\n%Data Record\r\nXmin 1\r\nXmax 2\r\n"
          "Xscale 3\r\n%End\r\n"},
+        {"alpha-memory value numbered far beyond the record",
+         "%Header Record\r\nFormat:MCS1\r\nType Number:0\r\nFile Name:A\r\nOption Name:\r\n"
+         "Communication SW:0\r\nCapacity:18\r\nData Type:VM\r\n%Data Record\r\n"
+         "Value : 9223372036854775807 1+1\\{i}\r\n%End\r\n"},
         {"program without BaseN",
          "%Header Record\r\nFormat:MCS1\r\nType Number:1\r\nFile Name:P\r\nOption Name:\r\n"
          "Communication SW:0\r\nCapacity:11\r\nData Type:PG\r\n%Data Record\r\nPassword:\r\n%End\r\n"},

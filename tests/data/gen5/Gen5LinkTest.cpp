@@ -255,7 +255,7 @@ TEST_F(Gen5Link, HeadersThatCannotBeTakenAreRefusedAndNothingIsKept)
         unsigned char answer;
         const char* message;
     } cases[] = {
-        {"list of 2 MB", ItemHeader(5, B("LIST 1"), 2u << 20), older::kMemoryFull, "Memory Full Error"},
+        {"list of 8 MB", ItemHeader(5, B("LIST 1"), 8u << 20), older::kMemoryFull, "Memory Full Error"},
         {"program of 3 bytes", ItemHeader(1, B("P"), 3), older::kInvalid, "Data attribution error"},
     };
     for (const Case& c : cases) {
@@ -287,6 +287,46 @@ TEST_F(Gen5Link, TransmissionOpensWithTheModelRecordAndEndsWithTheEndRecord)
                                            older::Records(items, ReadBytes(Gen5VectorPath("end.rec"))));
 }
 
+TEST_F(Gen5Link, CalculatorThatDeclinesOurSettingsHasItsOwnTakenWithTwoStopBits)
+{
+    OwnedList list(Gen5ListOf({kList}));
+    SerialSettings settings;
+    int port = 0;
+    calc.AnswerCall()
+        .Expect(older::Record(ModelHeader()))
+        .Send(older::Record(CalculatorModelHeader(B("009600"), 'E')))
+        .ExpectStatus(older::kOk)
+        .Status(older::kSkip)
+        .ExpectItem(kList)
+        .Do([&] {
+            if (Serial()) {
+                settings = Serial()->GetSettings();
+                port = Serial()->GetPortNumber();
+            }
+        })
+        .ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(settings.baudRate, 9600u);
+    EXPECT_EQ(settings.parity, SerialSettings::PARITY_EVEN);
+    EXPECT_EQ(settings.stopBits, SerialSettings::STOP_TWO);
+    EXPECT_EQ(port, 1);
+
+    // Settings that are no line settings are refused, and nothing is sent.
+    device.pDevice.reset();
+    calc.AnswerCall()
+        .Expect(older::Record(ModelHeader()))
+        .Send(older::Record(CalculatorModelHeader(B("COM2::"), 'N')))
+        .ExpectStatus(older::kOk)
+        .Status(older::kSkip)
+        .ExpectStatus(older::kInvalid);
+    ui.ExpectMessage();
+    EXPECT_EQ(Transmit(list.get()), 0);
+    ExpectCalculatorDone();
+    ASSERT_FALSE(ui.MessageTexts().empty());
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Data attribution error");
+}
+
 TEST_F(Gen5Link, EmptyListSendsNothingAfterTheHandshake)
 {
     CObList empty;
@@ -301,6 +341,17 @@ TEST_F(Gen5Link, CalculatorThatStopsEndsTheTransferWithoutTheEndRecord)
     OwnedList list(Gen5ListOf({kList, kProgram}));
     AnswerModel().ExpectHeader(kList.header, older::kStop);
     EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+}
+
+TEST_F(Gen5Link, CalculatorThatStopsInsideAListFileEndsTheWholeTransfer)
+{
+    const older::Item inFile = List(B("LIST 1"), {Cell("1")}, {}, B("FILE 1"));
+    OwnedList list(Gen5ListOf({inFile, kProgram}));
+    ASSERT_EQ(Shape(list.get()), "CKes5ListFile[CKes5List] CKes5ProgramFile");
+    AnswerModel().ExpectHeader(inFile.header, older::kStop);
+    EXPECT_EQ(Transmit(list.get()), 1);
+    // Neither the program nor the end record follows.
     ExpectCalculatorDone();
 }
 
@@ -343,6 +394,7 @@ TEST_F(Gen5Link, ReplaceAnswerForDynamicGraphMemoriesLastsOneTransmission)
         .ExpectRecords(matrix)
         .ExpectHeader(kDynaGraph.header, older::kExists)
         .ExpectStatus(older::kOk)
+        .Status(older::kOk)
         .ExpectRecords(kDynaGraph)
         .ExpectEnd(EndRecord());
     ui.ExpectMessage(IDYES);
@@ -364,6 +416,30 @@ TEST_F(Gen5Link, ReplaceAnswerForDynamicGraphMemoriesLastsOneTransmission)
     ExpectCalculatorDone();
     EXPECT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(CKesmoObject5::GetRememberedReplaceAnswer(), 0);
+}
+
+TEST_F(Gen5Link, RememberedReplaceOfDynamicGraphMemoryReadsTheCalculatorsAnswerFirst)
+{
+    // The calculator answers the replace answer, then the data record (here: memory full). Read one
+    // step late, the first answer would pass for the record's and the refusal would go unseen.
+    const older::Item matrix = Matrix(B("MAT A"), 1, 1, {Cell("1")});
+    OwnedList list(Gen5ListOf({matrix}));
+    list->AddTail(DynaGraphMemory(kDynaGraph));
+    AnswerModel()
+        .ExpectHeader(matrix.header, older::kExists)
+        .ExpectStatus(older::kOk)
+        .Status(older::kOk)
+        .ExpectRecords(matrix)
+        .ExpectHeader(kDynaGraph.header, older::kExists)
+        .ExpectStatus(older::kOk)
+        .Status(older::kOk)
+        .ExpectRecord(kDynaGraph.records[0], older::kMemoryFull);
+    ui.ExpectMessage(IDYES);
+    ui.ExpectMessage();
+    EXPECT_EQ(Transmit(list.get()), 0);
+    ExpectCalculatorDone();
+    ASSERT_EQ(ui.MessageTexts().size(), 2u);
+    EXPECT_EQ(ui.MessageTexts()[1].str(), "Memory Full Error");
 }
 
 TEST_F(Gen5Link, ProgressNamesTheProgramByItsEightNameBytesAtMost)
