@@ -237,6 +237,22 @@ TEST_F(Gen5Files, HeaderThatNoClassReadsIsPassedOverOnce)
     EXPECT_EQ(HexBytes(ItemBytes(ObjectAt(list.get(), 0), 0)), HexBytes(gen4data::Filled(B("BKU2"), 38)));
 }
 
+TEST_F(Gen5Files, SecondFormBackupHeaderSavedAsTextLoadsBackEvenAsTheLastBlock)
+{
+    const Bytes backup = gen4data::Filled(B("BKU2") + B("MAIN"), 38);
+    for (bool last : {true, false}) {
+        std::vector<older::Item> items{Variable(B("A"), Cell("5"))};
+        items.insert(last ? items.end() : items.begin(), older::Item{backup, {}});
+        OwnedList list(Gen5ListOf(items));
+        const std::string text = SavedGen5Text(folder, list.get());
+        OwnedList back(LoadGen5Text(folder, text));
+        ASSERT_EQ(Shape(back.get()), Shape(list.get())) << text;
+        // The text keeps the tag; the rest of the header is not written.
+        CKesmoObject* set = ObjectAt(back.get(), last ? 1 : 0);
+        EXPECT_EQ(HexBytes(ItemBytes(set, 0)), HexBytes(gen4data::Filled(B("BKU2"), 38)));
+    }
+}
+
 TEST_F(Gen5Files, TextListWithoutCapacityGetsAnEmptyRecordAndLeavesItsLines)
 {
     const std::string text = "%Header Record\r\nFormat:MCS1\r\nType Number:5\r\nFile Name:LIST 1\r\n"

@@ -112,6 +112,28 @@ CKesmoObject* DynaGraphMemory(const older::Item& item)
 const older::Item kList = List(B("LIST 1"), {Cell("15"), Cell("2", 0, true)});
 const older::Item kProgram = Program(B("PROG1"), B("1\x0E" "A"));
 const older::Item kDynaGraph{ItemHeader(-2, B("D_MEMG01"), 4), {Bytes{1, 2, 3, 4}}};
+const older::Item kMatrix = Matrix(B("MAT A"), 1, 1, {Cell("1")});
+
+// A matrix, then a dynamic-graph memory.
+CObList* MatrixAndDynaGraph()
+{
+    CObList* list = Gen5ListOf({kMatrix});
+    list->AddTail(DynaGraphMemory(kDynaGraph));
+    return list;
+}
+
+// The calculator holds both items of MatrixAndDynaGraph: the user's Yes replaces the matrix, and the
+// memory is replaced without a question; up to the calculator's answer to that replace.
+OlderCalculator& BothExistAndAreReplaced(OlderCalculator& calc)
+{
+    return calc.ExpectHeader(kMatrix.header, older::kExists)
+        .ExpectStatus(older::kOk)
+        .Status(older::kOk)
+        .ExpectRecords(kMatrix)
+        .ExpectHeader(kDynaGraph.header, older::kExists)
+        .ExpectStatus(older::kOk)
+        .Status(older::kOk);
+}
 } // namespace
 
 // ---- receiving ---------------------------------------------------------------------------------
@@ -383,20 +405,9 @@ TEST_F(Gen5Link, DynamicGraphMemoryThatExistsIsDeclinedWithoutAQuestion)
 
 TEST_F(Gen5Link, ReplaceAnswerForDynamicGraphMemoriesLastsOneTransmission)
 {
-    const older::Item matrix = Matrix(B("MAT A"), 1, 1, {Cell("1")});
-    OwnedList list(Gen5ListOf({matrix}));
-    list->AddTail(DynaGraphMemory(kDynaGraph));
+    OwnedList list(MatrixAndDynaGraph());
     // Yes to the matrix: the memory that follows is replaced without a question.
-    AnswerModel()
-        .ExpectHeader(matrix.header, older::kExists)
-        .ExpectStatus(older::kOk)
-        .Status(older::kOk)
-        .ExpectRecords(matrix)
-        .ExpectHeader(kDynaGraph.header, older::kExists)
-        .ExpectStatus(older::kOk)
-        .Status(older::kOk)
-        .ExpectRecords(kDynaGraph)
-        .ExpectEnd(EndRecord());
+    BothExistAndAreReplaced(AnswerModel()).ExpectRecords(kDynaGraph).ExpectEnd(EndRecord());
     ui.ExpectMessage(IDYES);
     EXPECT_EQ(Transmit(list.get()), 1);
     ExpectCalculatorDone();
@@ -422,18 +433,8 @@ TEST_F(Gen5Link, RememberedReplaceOfDynamicGraphMemoryReadsTheCalculatorsAnswerF
 {
     // The calculator answers the replace answer, then the data record (here: memory full). Read one
     // step late, the first answer would pass for the record's and the refusal would go unseen.
-    const older::Item matrix = Matrix(B("MAT A"), 1, 1, {Cell("1")});
-    OwnedList list(Gen5ListOf({matrix}));
-    list->AddTail(DynaGraphMemory(kDynaGraph));
-    AnswerModel()
-        .ExpectHeader(matrix.header, older::kExists)
-        .ExpectStatus(older::kOk)
-        .Status(older::kOk)
-        .ExpectRecords(matrix)
-        .ExpectHeader(kDynaGraph.header, older::kExists)
-        .ExpectStatus(older::kOk)
-        .Status(older::kOk)
-        .ExpectRecord(kDynaGraph.records[0], older::kMemoryFull);
+    OwnedList list(MatrixAndDynaGraph());
+    BothExistAndAreReplaced(AnswerModel()).ExpectRecord(kDynaGraph.records[0], older::kMemoryFull);
     ui.ExpectMessage(IDYES);
     ui.ExpectMessage();
     EXPECT_EQ(Transmit(list.get()), 0);
