@@ -109,7 +109,9 @@ enum : BYTE {
 };
 
 // The most data one received item may announce; larger items are refused before anything is
-// allocated (a header is outside input, and its capacity field reaches 4 GB).
-constexpr long long kMaxItemBytes = 1 << 20;
+// allocated (a header is outside input, and its capacity field reaches 4 GB). Add-ins and memory
+// backups are the largest items: an add-in is kept in the calculator's storage memory (about 1.5 MB)
+// and a backup holds a whole memory area, so the limit is the calculator's whole 4 MB flash space.
+constexpr long long kMaxItemBytes = 4LL << 20;
 
 } // namespace gen5

@@ -2,8 +2,11 @@
 
 #include <new>
 
+#include "common/files/KesmoTextFile.h"
 #include "data/CollectionMerge.h"
 #include "data/DataSinks.h"
+#include "data/TextDataFrame.h"
+#include "data/gen5/Gen5Header.h"
 
 IMPLEMENT_DYNCREATE(CKes5Collection, CKesmoObject5)
 IMPLEMENT_DYNCREATE(CKes5DrawData, CKes5Collection)
@@ -102,4 +105,14 @@ CString CKes5ClassSet::GetGroupName()
 int CKes5ClassSet::GetDataClass()
 {
     return 3;
+}
+
+int CKes5ClassSet::WriteHeaderRecord(CKesmoTextFile* file, int item)
+{
+    if (!file || !GetHeader(item))
+        return 0;
+    return file->WriteLine("Format:" + CodesToEscapedText(GetHeader(item), gen5::kTagLength, 5)) &&
+                   file->WriteLine("Type Number:") && file->WriteLine("File Name:") && file->WriteLine("Option Name:")
+               ? 1
+               : 0;
 }

@@ -58,7 +58,12 @@ public:
 class CKes5ClassSet : public CKesmoObject5 {
     DECLARE_DYNCREATE(CKes5ClassSet)
 public:
+    using CKesmoObject5::WriteHeaderRecord;
+
     CKesmoObject* ConstructObject() override;
     CString GetGroupName() override; // "Class-Set"
     int GetDataClass() override;     // 3
+    // The frame lines a text file's reader finds every block by: "Format:" with the tag, and the
+    // type number and names empty. Without them the block could not be read back.
+    int WriteHeaderRecord(CKesmoTextFile* file, int item) override;
 };

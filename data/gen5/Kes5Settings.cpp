@@ -422,7 +422,9 @@ int CKes5VariableMemory::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
         bool complex = false;
         if (pos > line.GetLength() || !ParseCellText(line.Mid(pos), real, imag, complex))
             return 0;
-        if (size < unsigned(kCellSize) || (complex && (number < 1 || (number + 1) * kCellSize > long(size))))
+        // The imaginary cell of number n lies at 9n: it must lie inside the record (compared without
+        // multiplying, since the number is outside input of any size).
+        if (size < unsigned(kCellSize) || (complex && (number < 1 || number >= long(size / kCellSize))))
             return 0;
         std::memset(record, 0, std::min<std::size_t>(kValueLength, size));
         std::memcpy(record, real, kCellSize);

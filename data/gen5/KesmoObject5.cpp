@@ -301,9 +301,13 @@ int CKesmoObject5::WriteHeaderRecord(CLinkCom* link, int item)
     const CString itemName = GetItemName(item);
     if (itemName.Find("D_MEMG") >= 0) {
         // Dynamic-graph memories are not asked about: they follow the last answer given in this
-        // transmission, and are left out while there is none.
-        if (rememberedReplaceAnswer == kStatusOk)
-            return link->WriteStatus(kStatusOk) && link->TimeWait(link->m_dwThirdPause) ? 1 : 0;
+        // transmission, and are left out while there is none. The calculator answers the replace
+        // answer with a status byte either way; left unread, it would be taken for the answer to the
+        // data record that follows, and every later answer would be read one step late.
+        if (rememberedReplaceAnswer == kStatusOk) {
+            return link->WriteStatus(kStatusOk) && link->ReadStatus() && link->TimeWait(link->m_dwThirdPause) ? 1
+                                                                                                               : 0;
+        }
         if (!link->WriteStatus(kStatusSkip) || !link->ReadStatus())
             return 0;
         link->SetStatus(kStatusSkip);

@@ -111,6 +111,21 @@ TEST(Gen5Items, ItemsAreTheSameWhenOptionAndFileNamesAreAndOfATypeByOptionName)
     EXPECT_EQ(a.GetRecordIndex(2, 0), -1);
 }
 
+TEST(Gen5Items, ItemsAsLargeAsTheCalculatorsFlashSpaceAreTaken)
+{
+    // Add-ins of the storage memory (about 1.5 MB) and backups of a memory area are taken; only more
+    // than the 4 MB flash space is refused.
+    struct Case {
+        unsigned capacity;
+        int answer;
+    } cases[] = {{1600u << 10, 0x06}, {4u << 20, 0x06}, {(4u << 20) + 1, 0x24}, {0xFFFFFFFFu, 0x24}};
+    for (const Case& c : cases) {
+        CKes5List list;
+        list.AddItem(ItemHeader(5, B("LIST 1"), c.capacity).data(), 38, 0);
+        EXPECT_EQ(list.CheckItemSize(0), c.answer) << c.capacity;
+    }
+}
+
 TEST(Gen5Collections, GraphDataGathersFactorsRangesAndTheViewWindowOfTheGraphSet)
 {
     const older::Item factor = Cells(5, B("FACTOR"), {Cell("2"), Cell("2")});

@@ -117,7 +117,7 @@ TEST_F(Gen5Files, HeadersThatCannotBeTakenFailTheLoadBeforeTheirDataIsRead)
         const char* message;
     } cases[] = {
         {"list of 4 GB", ItemHeader(5, B("LIST 1"), 0xFFFFFFF0u), " is too big"},
-        {"list just beyond 1 MB", ItemHeader(5, B("LIST 1"), (1u << 20) + 1), " is too big"},
+        {"list just beyond 4 MB", ItemHeader(5, B("LIST 1"), (4u << 20) + 1), " is too big"},
         {"program of 10 bytes", ItemHeader(1, B("P"), 10), " is invalid format"},
         {"program of 0 bytes", ItemHeader(1, B("P"), 0), " is invalid format"},
     };
@@ -203,6 +203,10 @@ TEST_F(Gen5Files, TextBlocksThatDoNotFitTheirRecordAreParseErrors)
          "%Header Record\r\nFormat:MCS1\r\nType Number:5\r\nFile Name:VWIN\r\nOption Name:\r\n"
          "Communication SW:0\r\nCapacity:18\r\nData Type:WD\r\n%Data Record\r\nXmin 1\r\nXmax 2\r\n"
          "Xscale 3\r\n%End\r\n"},
+        {"alpha-memory value numbered far beyond the record",
+         "%Header Record\r\nFormat:MCS1\r\nType Number:0\r\nFile Name:A\r\nOption Name:\r\n"
+         "Communication SW:0\r\nCapacity:18\r\nData Type:VM\r\n%Data Record\r\n"
+         "Value : 9223372036854775807 1+1\\{i}\r\n%End\r\n"},
         {"program without BaseN",
          "%Header Record\r\nFormat:MCS1\r\nType Number:1\r\nFile Name:P\r\nOption Name:\r\n"
          "Communication SW:0\r\nCapacity:11\r\nData Type:PG\r\n%Data Record\r\nPassword:\r\n%End\r\n"},
@@ -231,6 +235,22 @@ TEST_F(Gen5Files, HeaderThatNoClassReadsIsPassedOverOnce)
     ASSERT_EQ(Shape(list.get()), "CKes5ClassSet CKes5VariableMemory");
     EXPECT_EQ(ObjectAt(list.get(), 0)->GetItemCount(), 1);
     EXPECT_EQ(HexBytes(ItemBytes(ObjectAt(list.get(), 0), 0)), HexBytes(gen4data::Filled(B("BKU2"), 38)));
+}
+
+TEST_F(Gen5Files, SecondFormBackupHeaderSavedAsTextLoadsBackEvenAsTheLastBlock)
+{
+    const Bytes backup = gen4data::Filled(B("BKU2") + B("MAIN"), 38);
+    for (bool last : {true, false}) {
+        std::vector<older::Item> items{Variable(B("A"), Cell("5"))};
+        items.insert(last ? items.end() : items.begin(), older::Item{backup, {}});
+        OwnedList list(Gen5ListOf(items));
+        const std::string text = SavedGen5Text(folder, list.get());
+        OwnedList back(LoadGen5Text(folder, text));
+        ASSERT_EQ(Shape(back.get()), Shape(list.get())) << text;
+        // The text keeps the tag; the rest of the header is not written.
+        CKesmoObject* set = ObjectAt(back.get(), last ? 1 : 0);
+        EXPECT_EQ(HexBytes(ItemBytes(set, 0)), HexBytes(gen4data::Filled(B("BKU2"), 38)));
+    }
 }
 
 TEST_F(Gen5Files, TextListWithoutCapacityGetsAnEmptyRecordAndLeavesItsLines)

@@ -112,6 +112,28 @@ CKesmoObject* DynaGraphMemory(const older::Item& item)
 const older::Item kList = List(B("LIST 1"), {Cell("15"), Cell("2", 0, true)});
 const older::Item kProgram = Program(B("PROG1"), B("1\x0E" "A"));
 const older::Item kDynaGraph{ItemHeader(-2, B("D_MEMG01"), 4), {Bytes{1, 2, 3, 4}}};
+const older::Item kMatrix = Matrix(B("MAT A"), 1, 1, {Cell("1")});
+
+// A matrix, then a dynamic-graph memory.
+CObList* MatrixAndDynaGraph()
+{
+    CObList* list = Gen5ListOf({kMatrix});
+    list->AddTail(DynaGraphMemory(kDynaGraph));
+    return list;
+}
+
+// The calculator holds both items of MatrixAndDynaGraph: the user's Yes replaces the matrix, and the
+// memory is replaced without a question; up to the calculator's answer to that replace.
+OlderCalculator& BothExistAndAreReplaced(OlderCalculator& calc)
+{
+    return calc.ExpectHeader(kMatrix.header, older::kExists)
+        .ExpectStatus(older::kOk)
+        .Status(older::kOk)
+        .ExpectRecords(kMatrix)
+        .ExpectHeader(kDynaGraph.header, older::kExists)
+        .ExpectStatus(older::kOk)
+        .Status(older::kOk);
+}
 } // namespace
 
 // ---- receiving ---------------------------------------------------------------------------------
@@ -255,7 +277,7 @@ TEST_F(Gen5Link, HeadersThatCannotBeTakenAreRefusedAndNothingIsKept)
         unsigned char answer;
         const char* message;
     } cases[] = {
-        {"list of 2 MB", ItemHeader(5, B("LIST 1"), 2u << 20), older::kMemoryFull, "Memory Full Error"},
+        {"list of 8 MB", ItemHeader(5, B("LIST 1"), 8u << 20), older::kMemoryFull, "Memory Full Error"},
         {"program of 3 bytes", ItemHeader(1, B("P"), 3), older::kInvalid, "Data attribution error"},
     };
     for (const Case& c : cases) {
@@ -287,6 +309,46 @@ TEST_F(Gen5Link, TransmissionOpensWithTheModelRecordAndEndsWithTheEndRecord)
                                            older::Records(items, ReadBytes(Gen5VectorPath("end.rec"))));
 }
 
+TEST_F(Gen5Link, CalculatorThatDeclinesOurSettingsHasItsOwnTakenWithTwoStopBits)
+{
+    OwnedList list(Gen5ListOf({kList}));
+    SerialSettings settings;
+    int port = 0;
+    calc.AnswerCall()
+        .Expect(older::Record(ModelHeader()))
+        .Send(older::Record(CalculatorModelHeader(B("009600"), 'E')))
+        .ExpectStatus(older::kOk)
+        .Status(older::kSkip)
+        .ExpectItem(kList)
+        .Do([&] {
+            if (Serial()) {
+                settings = Serial()->GetSettings();
+                port = Serial()->GetPortNumber();
+            }
+        })
+        .ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+    EXPECT_EQ(settings.baudRate, 9600u);
+    EXPECT_EQ(settings.parity, SerialSettings::PARITY_EVEN);
+    EXPECT_EQ(settings.stopBits, SerialSettings::STOP_TWO);
+    EXPECT_EQ(port, 1);
+
+    // Settings that are no line settings are refused, and nothing is sent.
+    device.pDevice.reset();
+    calc.AnswerCall()
+        .Expect(older::Record(ModelHeader()))
+        .Send(older::Record(CalculatorModelHeader(B("COM2::"), 'N')))
+        .ExpectStatus(older::kOk)
+        .Status(older::kSkip)
+        .ExpectStatus(older::kInvalid);
+    ui.ExpectMessage();
+    EXPECT_EQ(Transmit(list.get()), 0);
+    ExpectCalculatorDone();
+    ASSERT_FALSE(ui.MessageTexts().empty());
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Data attribution error");
+}
+
 TEST_F(Gen5Link, EmptyListSendsNothingAfterTheHandshake)
 {
     CObList empty;
@@ -301,6 +363,17 @@ TEST_F(Gen5Link, CalculatorThatStopsEndsTheTransferWithoutTheEndRecord)
     OwnedList list(Gen5ListOf({kList, kProgram}));
     AnswerModel().ExpectHeader(kList.header, older::kStop);
     EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+}
+
+TEST_F(Gen5Link, CalculatorThatStopsInsideAListFileEndsTheWholeTransfer)
+{
+    const older::Item inFile = List(B("LIST 1"), {Cell("1")}, {}, B("FILE 1"));
+    OwnedList list(Gen5ListOf({inFile, kProgram}));
+    ASSERT_EQ(Shape(list.get()), "CKes5ListFile[CKes5List] CKes5ProgramFile");
+    AnswerModel().ExpectHeader(inFile.header, older::kStop);
+    EXPECT_EQ(Transmit(list.get()), 1);
+    // Neither the program nor the end record follows.
     ExpectCalculatorDone();
 }
 
@@ -332,19 +405,9 @@ TEST_F(Gen5Link, DynamicGraphMemoryThatExistsIsDeclinedWithoutAQuestion)
 
 TEST_F(Gen5Link, ReplaceAnswerForDynamicGraphMemoriesLastsOneTransmission)
 {
-    const older::Item matrix = Matrix(B("MAT A"), 1, 1, {Cell("1")});
-    OwnedList list(Gen5ListOf({matrix}));
-    list->AddTail(DynaGraphMemory(kDynaGraph));
+    OwnedList list(MatrixAndDynaGraph());
     // Yes to the matrix: the memory that follows is replaced without a question.
-    AnswerModel()
-        .ExpectHeader(matrix.header, older::kExists)
-        .ExpectStatus(older::kOk)
-        .Status(older::kOk)
-        .ExpectRecords(matrix)
-        .ExpectHeader(kDynaGraph.header, older::kExists)
-        .ExpectStatus(older::kOk)
-        .ExpectRecords(kDynaGraph)
-        .ExpectEnd(EndRecord());
+    BothExistAndAreReplaced(AnswerModel()).ExpectRecords(kDynaGraph).ExpectEnd(EndRecord());
     ui.ExpectMessage(IDYES);
     EXPECT_EQ(Transmit(list.get()), 1);
     ExpectCalculatorDone();
@@ -364,6 +427,20 @@ TEST_F(Gen5Link, ReplaceAnswerForDynamicGraphMemoriesLastsOneTransmission)
     ExpectCalculatorDone();
     EXPECT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(CKesmoObject5::GetRememberedReplaceAnswer(), 0);
+}
+
+TEST_F(Gen5Link, RememberedReplaceOfDynamicGraphMemoryReadsTheCalculatorsAnswerFirst)
+{
+    // The calculator answers the replace answer, then the data record (here: memory full). Read one
+    // step late, the first answer would pass for the record's and the refusal would go unseen.
+    OwnedList list(MatrixAndDynaGraph());
+    BothExistAndAreReplaced(AnswerModel()).ExpectRecord(kDynaGraph.records[0], older::kMemoryFull);
+    ui.ExpectMessage(IDYES);
+    ui.ExpectMessage();
+    EXPECT_EQ(Transmit(list.get()), 0);
+    ExpectCalculatorDone();
+    ASSERT_EQ(ui.MessageTexts().size(), 2u);
+    EXPECT_EQ(ui.MessageTexts()[1].str(), "Memory Full Error");
 }
 
 TEST_F(Gen5Link, ProgressNamesTheProgramByItsEightNameBytesAtMost)
