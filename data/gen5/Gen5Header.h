@@ -111,5 +111,8 @@ enum : BYTE {
 // The most data one received item may announce; larger items are refused before anything is
 // allocated (a header is outside input, and its capacity field reaches 4 GB).
 constexpr long long kMaxItemBytes = 1 << 20;
+// The most one add-in or memory backup may announce: the calculator's whole storage address space
+// (4 MiB), the largest memory area a backup can hold and more than any add-in can fill.
+constexpr long long kMaxBulkItemBytes = 1 << 22;
 
 } // namespace gen5

@@ -16,7 +16,8 @@
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Kes5Collection.h"
 #include "data/gen5/Kes5Mcs.h"
-#include "data/gen5/Kes5Placeholder.h"
+#include "data/gen5/Kes5Addin.h"
+#include "data/gen5/Kes5Special.h"
 
 IMPLEMENT_DYNCREATE(CKesmoObject5, CKesmoObject)
 
@@ -430,14 +431,14 @@ CKesmoObject5* CKesmoObject5::ConstructKesmoObject(const BYTE* header, int lengt
     case TAG_ITEM:
         return CKes5Mcs::ConstructMcsObject(header, length);
     case TAG_BACKUP:
-        return Kes5Placeholder::ConstructPendingClass(Kes5Placeholder::BackUp);
+        return new (std::nothrow) CKes5BackUp;
     case TAG_ADDIN:
-        return Kes5Placeholder::ConstructPendingClass(Kes5Placeholder::Addin);
+        return new (std::nothrow) CKes5Addin;
     case TAG_BACKUP2:
     case TAG_ADDIN2:
         return new (std::nothrow) CKes5ClassSet;
     case TAG_SETUP:
-        return Kes5Placeholder::ConstructPendingClass(Kes5Placeholder::Special);
+        return new (std::nothrow) CKes5Special;
     default:
         return nullptr;
     }

@@ -100,7 +100,8 @@ protected:
     tagCONNECT_DEVICE device;
 };
 
-// An item of a dynamic-graph memory, in the common item class (its own class is not built yet).
+// An item whose name holds "D_MEMG", in the common item class: the remembered answer decides for
+// any such item, whatever its class.
 CKesmoObject* DynaGraphMemory(const older::Item& item)
 {
     auto* object = new CKes5Mcs;
