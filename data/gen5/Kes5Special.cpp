@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "common/Messages.h"
 #include "common/files/KesmoTextFile.h"
+#include "data/KesDataStrings.h"
 #include "common/link/LinkCom.h"
 #include "data/CollectionMerge.h"
 #include "data/TextDataFrame.h"
@@ -65,6 +67,26 @@ int CKes5Special::GetDataClass()
 int CKes5Special::IsTypeOf(CKesmoObject* other)
 {
     return CKesmoObject::IsTypeOf(other) ? 1 : 0;
+}
+
+CKesmoObject* CKes5Special::MergeObject(CKesmoObject* source, int deleteSource)
+{
+    if (!source)
+        return nullptr;
+    if (source == this)
+        return source;
+    for (int i = 0; i < source->GetItemCount(); ++i) {
+        int length = 0;
+        const BYTE* header = source->GetItem(i, length);
+        if (!header || AddItem(header, length, 1) < 0) {
+            ErrorMessage(IDS_DATA_MEMORY_LOW);
+            return nullptr;
+        }
+    }
+    if (!deleteSource)
+        return source;
+    delete source;
+    return SharedEmptyObject();
 }
 
 int CKes5Special::GetViewType(int /*mode*/, int /*item*/)

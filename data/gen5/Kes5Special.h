@@ -30,6 +30,10 @@ public:
     int GetDataCount(int item) override;
     int GetDataClass() override; // 1
     int IsTypeOf(CKesmoObject* other) override;
+    // The source's headers replace this object's (they have no records to carry). As the base
+    // merge: the source (kept) or the shared empty object (source deleted); null when memory runs
+    // out.
+    CKesmoObject* MergeObject(CKesmoObject* source, int deleteSource) override;
     int GetViewType(int mode, int item) override;
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
     int HasEndOfHeader() override;
