@@ -13,15 +13,11 @@ namespace gen5 {
 int ReadHexDataBlock(CKesmoObject* object, unsigned size, CKesmoTextFile* file, unsigned& length)
 {
     length = 0;
-    BYTE* record = object->AllocRecord(-1, int(size));
+    BYTE* record = AllocTextDataRecord(object, size);
     if (size == 0)
         return 1;
-    if (!record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
+    if (!record)
         return 0;
-    }
-    std::memset(record, 0, size);
     CString line;
     int pos = 0;
     if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)

@@ -32,19 +32,6 @@ CString Display(const BYTE* codes, int count)
     return CKesmoObject5::DisplayText(codes, count);
 }
 
-// The item's header and record (its length the capacity at most); false when either is missing.
-bool ItemText(CKes5Mcs* object, int item, const BYTE*& header, const BYTE*& record, int& length)
-{
-    int headerLength = 0;
-    header = object->GetItem(item, headerLength);
-    record = nullptr;
-    length = 0;
-    if (!header || headerLength < kHeaderLength)
-        return false;
-    record = object->GetDataRecord(object->GetRecordIndex(item, 0), length);
-    return record != nullptr;
-}
-
 CString ItemNameText(CKes5Mcs* object, const BYTE* header)
 {
     return Display(header + kNameOffset, object->GetFilledLength(header + kNameOffset, kNameLength, 0xFF));
@@ -60,7 +47,7 @@ void WriteSingleTexts(CKes5Mcs* object, IKesTextSink* edit, const char* title, b
         const BYTE* header = nullptr;
         const BYTE* record = nullptr;
         int length = 0;
-        if (!ItemText(object, item, header, record, length))
+        if (!object->GetItemData(item, header, record, length))
             return;
         edit->ReplaceSel(ItemNameText(object, header) + ":" + Display(record, length - 1) + "\r\n");
     }
@@ -95,7 +82,7 @@ void WriteHistoryTexts(CKes5Mcs* object, IKesTextSink* edit, const char* title, 
         const BYTE* header = nullptr;
         const BYTE* record = nullptr;
         int length = 0;
-        if (!ItemText(object, item, header, record, length))
+        if (!object->GetItemData(item, header, record, length))
             return;
         const auto texts = HistoryTexts(record, length);
         const int n = int(texts.size());
@@ -122,24 +109,15 @@ void WriteHistoryTexts(CKes5Mcs* object, IKesTextSink* edit, const char* title, 
 }
 
 // A new zero-filled record of the last item's capacity, and the lines up to "%Data Record" passed
-// over. Null with `size` 0 when the capacity is 0 (nothing to read) and on a fault.
+// over. Null with `failed` false when the capacity is 0 (nothing to read), with `failed` true on a
+// fault.
 BYTE* BeginTextRecord(CKes5Mcs* object, CKesmoTextFile* file, unsigned& size, bool& failed)
 {
-    failed = false;
-    size = object->GetDataLength(object->GetItemCount() - 1, 0, 0);
-    BYTE* record = object->AllocRecord(-1, int(size));
-    if (size == 0)
-        return nullptr;
-    failed = true;
-    if (!record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
-        return nullptr;
-    }
-    std::memset(record, 0, size);
+    BYTE* record = object->AllocLastItemRecord(size);
+    failed = size != 0;
     CString line;
     int pos = 0;
-    if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
+    if (!record || FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
         return nullptr;
     failed = false;
     return record;
@@ -239,99 +217,41 @@ CKesmoObject* IntoAlgebra(CKesmoObject* leaf)
 }
 } // namespace
 
-// The members the four algebra classes share.
-#define KES5_ALGEBRA_MEMBERS(class_name, group, code)                                                  \
+// The members every class of the family has: the view, the data block as text (read and written),
+// the name and data type.
+#define KES5_ALGEBRA_MEMBERS(class_name, code, view, read, write)                                       \
     CKesmoObject* class_name::ConstructObject() { return new (std::nothrow) class_name; }             \
-    CString class_name::GetGroupName() { return group; }                                              \
     int class_name::GetNameCount() { return 0; }                                                      \
-    int class_name::WriteHeaderRecordIndividual(CKesmoTextFile* file) { return WriteDataTypeLine(file, code); }
+    int class_name::WriteHeaderRecordIndividual(CKesmoTextFile* file) { return WriteDataTypeLine(file, code); } \
+    void class_name::Write(IKesTextSink* edit, int /*item*/) { view; }                                \
+    int class_name::ReadDataRecord(CKesmoTextFile* file, unsigned& length) { return read(this, file, length); } \
+    int class_name::WriteDataRecord(CKesmoTextFile* file, int item, int part) { return write(this, file, item, part); }
 
-#define KES5_ALGEBRA_LEAF(class_name)                                                                  \
+// The members of the four classes that gather in the algebra collection.
+#define KES5_ALGEBRA_LEAF(class_name, group)                                                           \
+    CString class_name::GetGroupName() { return group; }                                              \
     CKesmoObject* class_name::ConstructListObject() { return IntoAlgebra(this); }                     \
     int class_name::IsCountable() { return 0; }
 
-KES5_ALGEBRA_MEMBERS(CKes5AlgebraAns, "ANS", "AAM")
-KES5_ALGEBRA_LEAF(CKes5AlgebraAns)
-KES5_ALGEBRA_MEMBERS(CKes5AlgebraEqn, "Equation", "AEM")
-KES5_ALGEBRA_LEAF(CKes5AlgebraEqn)
-KES5_ALGEBRA_MEMBERS(CKes5AlgebraInputReplay, "InputReplay", "AIR")
-KES5_ALGEBRA_LEAF(CKes5AlgebraInputReplay)
-KES5_ALGEBRA_MEMBERS(CKes5AlgebraOutputReplay, "OutputReplay", "AOR")
-KES5_ALGEBRA_LEAF(CKes5AlgebraOutputReplay)
+KES5_ALGEBRA_MEMBERS(CKes5AlgebraAns, "AAM", WriteSingleTexts(this, edit, "Algebra ANS:", true),
+                     ReadSingleText, WriteSingleText)
+KES5_ALGEBRA_LEAF(CKes5AlgebraAns, "ANS")
+KES5_ALGEBRA_MEMBERS(CKes5AlgebraEqn, "AEM", WriteSingleTexts(this, edit, "Algebra Equation:", true),
+                     ReadSingleText, WriteSingleText)
+KES5_ALGEBRA_LEAF(CKes5AlgebraEqn, "Equation")
+KES5_ALGEBRA_MEMBERS(CKes5AlgebraInputReplay, "AIR",
+                     WriteHistoryTexts(this, edit, "Algebra InputReplay:", false), ReadHistoryTexts, WriteHistory)
+KES5_ALGEBRA_LEAF(CKes5AlgebraInputReplay, "InputReplay")
+KES5_ALGEBRA_MEMBERS(CKes5AlgebraOutputReplay, "AOR",
+                     WriteHistoryTexts(this, edit, "Algebra OutputReplay:", true), ReadHistoryTexts, WriteHistory)
+KES5_ALGEBRA_LEAF(CKes5AlgebraOutputReplay, "OutputReplay")
+KES5_ALGEBRA_MEMBERS(CKes5CasVarMemory, "CVM", WriteSingleTexts(this, edit, "CAS Variable:", false),
+                     ReadSingleText, WriteSingleText)
 
 #undef KES5_ALGEBRA_MEMBERS
 #undef KES5_ALGEBRA_LEAF
 
-// ---- answers and equations -----------------------------------------------------------------------
-
-void CKes5AlgebraAns::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteSingleTexts(this, edit, "Algebra ANS:", true);
-}
-
-int CKes5AlgebraAns::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadSingleText(this, file, length);
-}
-
-int CKes5AlgebraAns::WriteDataRecord(CKesmoTextFile* file, int item, int part)
-{
-    return WriteSingleText(this, file, item, part);
-}
-
-void CKes5AlgebraEqn::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteSingleTexts(this, edit, "Algebra Equation:", true);
-}
-
-int CKes5AlgebraEqn::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadSingleText(this, file, length);
-}
-
-int CKes5AlgebraEqn::WriteDataRecord(CKesmoTextFile* file, int item, int part)
-{
-    return WriteSingleText(this, file, item, part);
-}
-
-// ---- histories -----------------------------------------------------------------------------------
-
-void CKes5AlgebraInputReplay::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteHistoryTexts(this, edit, "Algebra InputReplay:", false);
-}
-
-int CKes5AlgebraInputReplay::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadHistoryTexts(this, file, length);
-}
-
-int CKes5AlgebraInputReplay::WriteDataRecord(CKesmoTextFile* file, int item, int part)
-{
-    return WriteHistory(this, file, item, part);
-}
-
-void CKes5AlgebraOutputReplay::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteHistoryTexts(this, edit, "Algebra OutputReplay:", true);
-}
-
-int CKes5AlgebraOutputReplay::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadHistoryTexts(this, file, length);
-}
-
-int CKes5AlgebraOutputReplay::WriteDataRecord(CKesmoTextFile* file, int item, int part)
-{
-    return WriteHistory(this, file, item, part);
-}
-
 // ---- CAS variables -------------------------------------------------------------------------------
-
-CKesmoObject* CKes5CasVarMemory::ConstructObject()
-{
-    return new (std::nothrow) CKes5CasVarMemory;
-}
 
 CString CKes5CasVarMemory::GetGroupName()
 {
@@ -339,32 +259,8 @@ CString CKes5CasVarMemory::GetGroupName()
     return option.IsEmpty() ? CString("CAS Var mem") : option;
 }
 
-int CKes5CasVarMemory::GetNameCount()
-{
-    return 0;
-}
-
 int CKes5CasVarMemory::GetViewType(int /*mode*/, int /*item*/)
 {
     return 0;
 }
 
-void CKes5CasVarMemory::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteSingleTexts(this, edit, "CAS Variable:", false);
-}
-
-int CKes5CasVarMemory::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadSingleText(this, file, length);
-}
-
-int CKes5CasVarMemory::WriteDataRecord(CKesmoTextFile* file, int item, int part)
-{
-    return WriteSingleText(this, file, item, part);
-}
-
-int CKes5CasVarMemory::WriteHeaderRecordIndividual(CKesmoTextFile* file)
-{
-    return WriteDataTypeLine(file, "CVM");
-}

@@ -11,7 +11,6 @@
 #include "data/CollectionMerge.h"
 #include "data/DataSinks.h"
 #include "data/KesDataStrings.h"
-#include "data/LinkOpen.h"
 #include "data/TextDataFrame.h"
 #include "data/gen5/Gen5HexBlock.h"
 #include "data/gen5/Gen5Header.h"
@@ -71,22 +70,6 @@ bool ReadHexField(CKesmoTextFile* file, unsigned& value)
     return std::sscanf(text.GetString(), "%x", &value) == 1;
 }
 
-// A new zero-filled record of the last item's capacity; `size` that capacity. Null for capacity 0
-// or when memory runs out (shown).
-BYTE* NewRecord(CKes5Mcs* object, unsigned& size)
-{
-    size = object->GetDataLength(object->GetItemCount() - 1, 0, 0);
-    BYTE* record = object->AllocRecord(-1, int(size));
-    if (size == 0)
-        return nullptr;
-    if (!record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
-        return nullptr;
-    }
-    std::memset(record, 0, size);
-    return record;
-}
 } // namespace
 
 // ---- graph functions -----------------------------------------------------------------------------
@@ -185,7 +168,7 @@ int CKes5GraphFunction::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
     length = 0;
     unsigned size = 0;
-    BYTE* record = NewRecord(this, size);
+    BYTE* record = AllocLastItemRecord(size);
     if (size == 0)
         return 1;
     if (!record || size < unsigned(kFunctionFrame))
@@ -297,64 +280,27 @@ int CKes5FunctionMemory::WriteDataRecord(CKesmoTextFile* file, int item, int par
     return file->WriteLine(CodesToEscapedText(record, length - 1, 5));
 }
 
-int CKes5FunctionMemory::WriteHeaderFields(CKesmoTextFile* file, int item)
+CString CKes5FunctionMemory::FileNameText(const BYTE* header)
 {
-    const BYTE* header = GetHeader(item);
-    if (!header)
-        return 0;
-    CString type;
-    type.Format("Type Number:%d", header[kTypeOffset]);
-    CString name = "File Name:" + CodesToEscapedText(header + kNameOffset, kMemoryNameLength, 5);
+    CString name = CodesToEscapedText(header + kNameOffset, kMemoryNameLength, 5);
     name.AppendFormat("%d", header[kMemoryNumberOffset]);
-    CString communication;
-    communication.Format("Communication SW:%d", header[kCommSwOffset]);
-    CString capacity;
-    capacity.Format("Capacity:%ld", long(UnpackBigEndian(header + kCapacityOffset, 4)));
-    return file->WriteLine("Format:" + CodesToEscapedText(header, kTagLength, 5)) && file->WriteLine(type) &&
-                   file->WriteLine(name) &&
-                   file->WriteLine("Option Name:" + CodesToEscapedText(header + kOptionOffset, kOptionLength, 5)) &&
-                   file->WriteLine(communication) && file->WriteLine(capacity)
-               ? 1
-               : 0;
+    return name;
+}
+
+void CKes5FunctionMemory::StoreFileName(const CString& value, BYTE* header)
+{
+    // The four name characters, then the number; a shorter name leaves the fill in place.
+    StoreEscapedText(value.Left(kMemoryNameLength), 5, header + kNameOffset, kMemoryNameLength);
+    header[kMemoryNumberOffset] = BYTE(std::atoi(value.Mid(kMemoryNameLength).GetString()) & 0xFF);
 }
 
 int CKes5FunctionMemory::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
     if (!file || !header || length < unsigned(kHeaderLength))
         return 0;
+    // Only what the lines give is filled: a missing option name stays 0xFF.
     std::memset(header, 0xFF, kHeaderLength);
-    static const char* const keywords[] = {kTextFrameHeader, "Format", "Type Number", "File Name",
-                                           "Option Name", "Communication SW", "Capacity", "Data Type"};
-    for (int k = 0; k < 8; ++k) {
-        CString line;
-        int pos = 0;
-        if (FindTextField(file, keywords[k], line, pos) != TEXT_FIELD_FOUND)
-            return 0;
-        if (k == 0 || k == 7)
-            continue;
-        CString value;
-        const bool name = k == 3 || k == 4;
-        const bool given = name ? GetNameFieldValue(line, pos, value) : GetTextFieldValue(line, pos, " \t", value);
-        if (!given) {
-            if (k == 4)
-                continue;
-            return 0;
-        }
-        switch (k) {
-        case 1: StoreEscapedText(value, 5, header, kTagLength); break;
-        case 2: header[kTypeOffset] = BYTE(ParseTextNumber(value) & 0xFF); break;
-        case 3:
-            // The four name characters, then the number; a shorter name leaves the fill in place.
-            StoreEscapedText(value.Left(kMemoryNameLength), 5, header + kNameOffset, kMemoryNameLength);
-            header[kMemoryNumberOffset] = BYTE(std::atoi(value.Mid(kMemoryNameLength).GetString()) & 0xFF);
-            break;
-        case 4: StoreEscapedText(value, 5, header + kOptionOffset, kOptionLength); break;
-        case 5: header[kCommSwOffset] = BYTE(ParseTextNumber(value) & 0xFF); break;
-        case 6: PackBigEndian(int(ParseTextNumber(value)), header + kCapacityOffset, 4); break;
-        default: break;
-        }
-    }
-    return 1;
+    return CKes5Mcs::ReadHeaderRecord(file, header, length);
 }
 
 int CKes5FunctionMemory::WriteHeaderRecordIndividual(CKesmoTextFile* file)

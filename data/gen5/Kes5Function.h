@@ -66,11 +66,13 @@ public:
     // Same class: function memories of any option name belong together.
     int IsTypeOf(CKesmoObject* other) override;
     void Write(IKesTextSink* edit, int item) override;
-    // The header lines, with the memory number after the name ("File Name:FMEM3").
+    // The header lines from a header of 0xFF only; the name line has the memory number after the
+    // name ("File Name:FMEM3").
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
     // The record without its terminating byte as one line of escaped text.
     int WriteDataRecord(CKesmoTextFile* file, int item, int part) override;
-    int WriteHeaderFields(CKesmoTextFile* file, int item) override;
+    CString FileNameText(const BYTE* header) override;
+    void StoreFileName(const CString& value, BYTE* header) override;
     int WriteHeaderRecordIndividual(CKesmoTextFile* file) override;
 };
 

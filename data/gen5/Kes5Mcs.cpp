@@ -185,6 +185,21 @@ BYTE* CKes5Mcs::GetDataRecord(int record, int& length)
     return bytes;
 }
 
+bool CKes5Mcs::GetItemData(int item, const BYTE*& header, const BYTE*& record, int& length)
+{
+    header = GetHeader(item);
+    record = header ? GetDataRecord(GetRecordIndex(item, 0), length) : nullptr;
+    if (!record)
+        length = 0;
+    return record != nullptr;
+}
+
+BYTE* CKes5Mcs::AllocLastItemRecord(unsigned& size)
+{
+    size = GetDataLength(GetItemCount() - 1, 0, 0);
+    return AllocTextDataRecord(this, size);
+}
+
 // ---- text files ----------------------------------------------------------------------------------
 
 int CKes5Mcs::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
@@ -215,7 +230,7 @@ int CKes5Mcs::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned leng
         case 3:
             if (!given)
                 return 0;
-            StoreEscapedText(value, 5, header + kNameOffset, kNameLength);
+            StoreFileName(value, header);
             break;
         case 4:
             if (given)
@@ -241,15 +256,12 @@ int CKes5Mcs::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned leng
 int CKes5Mcs::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
     length = 0;
-    const unsigned size = GetDataLength(GetItemCount() - 1, 0, 0);
-    BYTE* record = AllocRecord(-1, int(size));
+    unsigned size = 0;
+    BYTE* record = AllocLastItemRecord(size);
     if (size == 0)
         return 1;
-    if (!record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
+    if (!record)
         return 0;
-    }
     CString line;
     int pos = 0;
     if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
@@ -278,11 +290,21 @@ int CKes5Mcs::WriteHeaderFields(CKesmoTextFile* file, int item)
     CString capacity;
     capacity.Format("Capacity:%ld", HeaderNumber(header, kCapacityOffset, 4));
     return file->WriteLine("Format:" + CodesToEscapedText(header, kTagLength, 5)) && file->WriteLine(type) &&
-                   file->WriteLine("File Name:" + CodesToEscapedText(header + kNameOffset, kNameLength, 5)) &&
+                   file->WriteLine("File Name:" + FileNameText(header)) &&
                    file->WriteLine("Option Name:" + CodesToEscapedText(header + kOptionOffset, kOptionLength, 5)) &&
                    file->WriteLine(communication) && file->WriteLine(capacity)
                ? 1
                : 0;
+}
+
+CString CKes5Mcs::FileNameText(const BYTE* header)
+{
+    return CodesToEscapedText(header + kNameOffset, kNameLength, 5);
+}
+
+void CKes5Mcs::StoreFileName(const CString& value, BYTE* header)
+{
+    StoreEscapedText(value, 5, header + kNameOffset, kNameLength);
 }
 
 int CKes5Mcs::WriteDataTypeLine(CKesmoTextFile* file, const char* code)

@@ -5,7 +5,6 @@
 #include "common/Messages.h"
 #include "common/files/KesmoTextFile.h"
 #include "data/KesDataStrings.h"
-#include "common/link/LinkCom.h"
 #include "data/CollectionMerge.h"
 #include "data/TextDataFrame.h"
 #include "data/gen5/Gen5Header.h"
@@ -201,19 +200,9 @@ int CKes5Special::WriteDataLoop(CLinkCom* link)
     for (m_nCurrentItem = 0; m_nCurrentItem < items; ++m_nCurrentItem) {
         if (!CKesmoObject5::WriteHeaderRecord(link, m_nCurrentItem))
             return 0;
-        switch (link->GetStatus()) {
-        case kStatusStop:
-            return 1;
-        case kStatusSkip:
-            if (GetOwner())
-                return 1;
-            break;
-        case kStatusInvalid:
-        case kStatusMemoryFull:
-            return 0;
-        default:
-            break;
-        }
+        const int answer = HeaderAnswer(link);
+        if (answer != kHeaderGoOn)
+            return answer == kHeaderEnd ? 1 : 0;
     }
     return 1;
 }

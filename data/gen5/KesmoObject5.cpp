@@ -256,22 +256,9 @@ int CKesmoObject5::WriteDataLoop(CLinkCom* link)
             SetBarRange(link);
         if (!WriteHeaderRecord(link, item))
             return 0;
-        switch (link->GetStatus()) {
-        case kStatusStop:
-            return 1;
-        case kStatusSkip:
-            if (link->m_nNoRecordCount)
-                link->SetRecordCount(link->GetRecordCount() + GetNameCount());
-            // A member of a collection leaves its further items out too.
-            if (GetOwner())
-                return 1;
-            break;
-        case kStatusInvalid:
-        case kStatusMemoryFull:
-            return 0;
-        default:
-            break;
-        }
+        const int answer = HeaderAnswer(link);
+        if (answer != kHeaderGoOn)
+            return answer == kHeaderEnd ? 1 : 0;
         m_nDataCount = GetDataCount(item);
         for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
             if (link->GetStatus() != kStatusOk)
@@ -285,6 +272,24 @@ int CKesmoObject5::WriteDataLoop(CLinkCom* link)
             link->SetRecordCount(link->GetRecordCount() + 1);
     }
     return 1;
+}
+
+int CKesmoObject5::HeaderAnswer(CLinkCom* link)
+{
+    switch (link->GetStatus()) {
+    case kStatusStop:
+        return kHeaderEnd;
+    case kStatusSkip:
+        if (link->m_nNoRecordCount)
+            link->SetRecordCount(link->GetRecordCount() + GetNameCount());
+        // A member of a collection leaves its further items out too.
+        return GetOwner() ? kHeaderEnd : kHeaderGoOn;
+    case kStatusInvalid:
+    case kStatusMemoryFull:
+        return kHeaderFailed;
+    default:
+        return kHeaderGoOn;
+    }
 }
 
 int CKesmoObject5::WriteHeaderRecord(CLinkCom* link, int item)

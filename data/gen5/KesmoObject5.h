@@ -126,6 +126,11 @@ protected:
     // The item and part that the progress shows: the ones being sent, or the first ones.
     void GetBarItem(CLinkCom* link, int& item, int& part) const;
 
+    // What the calculator's answer to an item's header means for the send loop: the object's further
+    // items are left out (cancel; declined for a member of a collection), the send fails (refused,
+    // memory full), or it goes on (a declined item's data is not sent).
+    enum HeaderAnswerResult : int { kHeaderFailed = 0, kHeaderGoOn = 1, kHeaderEnd = 2 };
+    int HeaderAnswer(CLinkCom* link);
     // Sent over the link after an item's data records (nothing here).
     virtual int WriteItemTrailer(CLinkCom* link, int item);
 
