@@ -432,7 +432,7 @@ TEST_F(Gen5Link, SetupRecordSendsItsHeadersAndNoData)
     ExpectCalculatorDone();
 }
 
-TEST_F(Gen5Link, AddinAndBackupComeBackByteForByteAfterARecordFile)
+TEST_F(Gen5Link, AddinAndBackupComeBackByteForByteAfterARecordOrTextFile)
 {
     const older::Item addin{gen4data::Filled(B("ADD1") + B("PROC") + BigEndian(1) + BigEndian(3000) +
                                                  BigEndian(3000) + B("fls0"),
@@ -448,14 +448,19 @@ TEST_F(Gen5Link, AddinAndBackupComeBackByteForByteAfterARecordFile)
     ExpectCalculatorDone();
     ASSERT_EQ(Shape(received.get()), "CKes5Addin CKes5BackUp");
 
+    // Through a record file and through a text file.
     ScratchFolder folder;
-    const CString path = folder.File("bulk.kes");
-    ASSERT_EQ(SaveGen5RecordFile(path, received.get()), 1);
-    OwnedList loaded(LoadGen5RecordFile(path));
-    ASSERT_NE(loaded.get(), nullptr);
-    AnswerModel().ExpectItem(addin).ExpectItem(backup).ExpectEnd(EndRecord());
-    EXPECT_EQ(Transmit(loaded.get()), 1);
-    ExpectCalculatorDone();
+    const CString records = folder.File("bulk.kes");
+    const CString text = folder.File("bulk.txt");
+    ASSERT_EQ(SaveGen5RecordFile(records, received.get()), 1);
+    ASSERT_EQ(SaveGen5TextFile(text, received.get()), 1);
+    for (const CString& path : {records, text}) {
+        OwnedList loaded(path == records ? LoadGen5RecordFile(path) : LoadGen5TextFile(path));
+        ASSERT_NE(loaded.get(), nullptr) << path.str();
+        AnswerModel().ExpectItem(addin).ExpectItem(backup).ExpectEnd(EndRecord());
+        EXPECT_EQ(Transmit(loaded.get()), 1) << path.str();
+        ExpectCalculatorDone();
+    }
 }
 
 TEST_F(Gen5Link, EveryClassIsReceivedAndSentBackUnchanged)
