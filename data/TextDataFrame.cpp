@@ -110,6 +110,20 @@ int ReadEscapedLines(CKesmoTextFile* file, short generation, unsigned keep, CStr
     }
 }
 
+BYTE* AllocTextDataRecord(CKesmoObject* object, unsigned size)
+{
+    BYTE* record = object->AllocRecord(-1, int(size));
+    if (size == 0)
+        return nullptr;
+    if (!record) {
+        ErrorMessage(IDS_DATA_MEMORY_LOW);
+        MarkTextDataFaultShown();
+        return nullptr;
+    }
+    std::memset(record, 0, size);
+    return record;
+}
+
 void MarkTextDataFaultShown()
 {
     faultShown = true;

@@ -60,6 +60,10 @@ int StoreEscapedText(const CString& text, short generation, BYTE* target, int ro
 // lines are read but not kept). 0 when the file ends first or a line cannot be read.
 int ReadEscapedLines(CKesmoTextFile* file, short generation, unsigned keep, CString& codes);
 
+// Appends a zero-filled record of `size` bytes to the object for a class reader. Null for size 0
+// (nothing to read) and when memory runs out, which is shown and marked as shown.
+BYTE* AllocTextDataRecord(CKesmoObject* object, unsigned size);
+
 // A class reader that has shown its own message for a fault (memory running out) marks it, so that
 // the load reports nothing more.
 void MarkTextDataFaultShown();

@@ -109,9 +109,10 @@ enum : BYTE {
 };
 
 // The most data one received item may announce; larger items are refused before anything is
-// allocated (a header is outside input, and its capacity field reaches 4 GB). Add-ins and memory
-// backups are the largest items: an add-in is kept in the calculator's storage memory (about 1.5 MB)
-// and a backup holds a whole memory area, so the limit is the calculator's whole 4 MB flash space.
-constexpr long long kMaxItemBytes = 4LL << 20;
+// allocated (a header is outside input, and its capacity field reaches 4 GB).
+constexpr long long kMaxItemBytes = 1 << 20;
+// The most one add-in or memory backup may announce: the calculator's whole storage address space
+// (4 MiB), the largest memory area a backup can hold and more than any add-in can fill.
+constexpr long long kMaxBulkItemBytes = 1 << 22;
 
 } // namespace gen5

@@ -160,14 +160,11 @@ int ReadTableBlock(CKes5Mcs* object, CKesmoTextFile* file, bool matrix, unsigned
 {
     length = 0;
     const unsigned size = object->GetDataLength(object->GetItemCount() - 1, 0, 0);
-    BYTE* record = object->AllocRecord(-1, int(size));
+    BYTE* record = AllocTextDataRecord(object, size);
     if (size == 0)
         return 1;
-    if (!record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
+    if (!record)
         return 0;
-    }
     const int first = matrix ? kMatrixCells : kListCells;
     // A record that cannot hold its own name and dimensions is no list or matrix.
     if (size < unsigned(first))

@@ -11,8 +11,10 @@
 #include "data/TextDataFrame.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Gen5Text.h"
+#include "data/gen5/Kes5Algebra.h"
+#include "data/gen5/Kes5DynaMemory.h"
+#include "data/gen5/Kes5Function.h"
 #include "data/gen5/Kes5ListMatrix.h"
-#include "data/gen5/Kes5Placeholder.h"
 #include "data/gen5/Kes5ProgramFile.h"
 #include "data/gen5/Kes5Settings.h"
 
@@ -27,29 +29,23 @@ CKesmoObject5* Make()
     return new (std::nothrow) T;
 }
 
-CKesmoObject5* Pending(Kes5Placeholder::PendingClass which)
-{
-    return Kes5Placeholder::ConstructPendingClass(which);
-}
-
 // The classes of type number -2, by the first name in this order that begins the item's name
 // ("D_MEMG" is tried before "D_MEM").
 const char* const kSettingsNames[] = {"RANGE", "RECRG", "var", "ANS", "eqn", "REPLAYI", "REPLAYO", "GMEM", "D_MEMG", "D_MEM"};
 
 CKesmoObject5* ConstructSettingsObject(const char* name)
 {
-    using namespace Kes5Placeholder;
     switch (FindTagPrefixIndex(kSettingsNames, int(sizeof kSettingsNames / sizeof kSettingsNames[0]), name)) {
     case 1: return Make<CKes5TableRange>();
     case 2: return Make<CKes5RecursionRange>();
-    case 3: return Pending(CasVarMemory);
-    case 4: return Pending(AlgebraAns);
-    case 5: return Pending(AlgebraEqn);
-    case 6: return Pending(AlgebraInputReplay);
-    case 7: return Pending(AlgebraOutputReplay);
-    case 8: return Pending(GraphMemory);
-    case 9: return Pending(DynaGraphMemory);
-    case 10: return Pending(DynaMemory);
+    case 3: return Make<CKes5CasVarMemory>();
+    case 4: return Make<CKes5AlgebraAns>();
+    case 5: return Make<CKes5AlgebraEqn>();
+    case 6: return Make<CKes5AlgebraInputReplay>();
+    case 7: return Make<CKes5AlgebraOutputReplay>();
+    case 8: return Make<CKes5GraphMemory>();
+    case 9: return Make<CKes5DynaGraphMemory>();
+    case 10: return Make<CKes5DynaMemory>();
     default: return nullptr;
     }
 }
@@ -74,7 +70,6 @@ CKesmoObject5* CKes5Mcs::ConstructMcsObject(const BYTE* header, int length)
 {
     if (!header || length < kHeaderLength)
         return nullptr;
-    using namespace Kes5Placeholder;
     const int type = static_cast<signed char>(header[kTypeOffset]);
     const CString text = CodesToEscapedText(header + kNameOffset, kNameLength, 5);
     const char* name = text.GetString();
@@ -83,8 +78,8 @@ CKesmoObject5* CKes5Mcs::ConstructMcsObject(const BYTE* header, int length)
     case 0: return Make<CKes5VariableMemory>();
     case 1: return Make<CKes5ProgramFile>();
     case 2:
-        return BeginsWithAny(name, {"AN", "BN", "CN"}) ? Pending(RecursionFunction) : Pending(GraphFunction);
-    case 4: return Pending(FunctionMemory);
+        return BeginsWithAny(name, {"AN", "BN", "CN"}) ? Make<CKes5RecursionFunction>() : Make<CKes5GraphFunction>();
+    case 4: return Make<CKes5FunctionMemory>();
     case 5:
         if (BeginsWithAny(name, {"VMEM", "VWIN"}))
             return Make<CKes5ViewWindow>();
@@ -95,7 +90,7 @@ CKesmoObject5* CKes5Mcs::ConstructMcsObject(const BYTE* header, int length)
         if (BeginsWithAny(name, {"POLYCOEF", "POLYRSLT", "SIMLCOEF", "SIMLRSLT"}))
             return Make<CKes5Equation>();
         return Make<CKes5Matrix>();
-    case 7: return Pending(Picture);
+    case 7: return Make<CKes5Picture>();
     default: return nullptr;
     }
 }
@@ -190,6 +185,21 @@ BYTE* CKes5Mcs::GetDataRecord(int record, int& length)
     return bytes;
 }
 
+bool CKes5Mcs::GetItemData(int item, const BYTE*& header, const BYTE*& record, int& length)
+{
+    header = GetHeader(item);
+    record = header ? GetDataRecord(GetRecordIndex(item, 0), length) : nullptr;
+    if (!record)
+        length = 0;
+    return record != nullptr;
+}
+
+BYTE* CKes5Mcs::AllocLastItemRecord(unsigned& size)
+{
+    size = GetDataLength(GetItemCount() - 1, 0, 0);
+    return AllocTextDataRecord(this, size);
+}
+
 // ---- text files ----------------------------------------------------------------------------------
 
 int CKes5Mcs::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
@@ -220,7 +230,7 @@ int CKes5Mcs::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned leng
         case 3:
             if (!given)
                 return 0;
-            StoreEscapedText(value, 5, header + kNameOffset, kNameLength);
+            StoreFileName(value, header);
             break;
         case 4:
             if (given)
@@ -246,15 +256,12 @@ int CKes5Mcs::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned leng
 int CKes5Mcs::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
     length = 0;
-    const unsigned size = GetDataLength(GetItemCount() - 1, 0, 0);
-    BYTE* record = AllocRecord(-1, int(size));
+    unsigned size = 0;
+    BYTE* record = AllocLastItemRecord(size);
     if (size == 0)
         return 1;
-    if (!record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
+    if (!record)
         return 0;
-    }
     CString line;
     int pos = 0;
     if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
@@ -283,11 +290,21 @@ int CKes5Mcs::WriteHeaderFields(CKesmoTextFile* file, int item)
     CString capacity;
     capacity.Format("Capacity:%ld", HeaderNumber(header, kCapacityOffset, 4));
     return file->WriteLine("Format:" + CodesToEscapedText(header, kTagLength, 5)) && file->WriteLine(type) &&
-                   file->WriteLine("File Name:" + CodesToEscapedText(header + kNameOffset, kNameLength, 5)) &&
+                   file->WriteLine("File Name:" + FileNameText(header)) &&
                    file->WriteLine("Option Name:" + CodesToEscapedText(header + kOptionOffset, kOptionLength, 5)) &&
                    file->WriteLine(communication) && file->WriteLine(capacity)
                ? 1
                : 0;
+}
+
+CString CKes5Mcs::FileNameText(const BYTE* header)
+{
+    return CodesToEscapedText(header + kNameOffset, kNameLength, 5);
+}
+
+void CKes5Mcs::StoreFileName(const CString& value, BYTE* header)
+{
+    StoreEscapedText(value, 5, header + kNameOffset, kNameLength);
 }
 
 int CKes5Mcs::WriteDataTypeLine(CKesmoTextFile* file, const char* code)

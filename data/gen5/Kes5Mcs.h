@@ -52,8 +52,18 @@ public:
     // The record with the item of the same index, and its length (the capacity, at most the
     // record's own length); null and 0 when there is none.
     virtual BYTE* GetDataRecord(int record, int& length);
+    // The item's header and its record (the length the capacity at most); false when either is
+    // missing.
+    bool GetItemData(int item, const BYTE*& header, const BYTE*& record, int& length);
+    // A zero-filled record of the last item's capacity (`size`), appended for a text reader. Null
+    // for capacity 0 (nothing to read) and when memory runs out (shown).
+    BYTE* AllocLastItemRecord(unsigned& size);
     // The six common header lines of the item.
     virtual int WriteHeaderFields(CKesmoTextFile* file, int item);
+    // The "File Name:" value of the header lines, and the header's name field from it (the name as
+    // escaped text here).
+    virtual CString FileNameText(const BYTE* header);
+    virtual void StoreFileName(const CString& value, BYTE* header);
     // The "Data Type:" line with the class's code ("MP" here).
     virtual int WriteHeaderRecordIndividual(CKesmoTextFile* file);
 

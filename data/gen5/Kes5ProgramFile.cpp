@@ -174,14 +174,11 @@ int CKes5ProgramFile::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
     length = 0;
     const unsigned size = GetDataLength(GetItemCount() - 1, 0, 0);
-    BYTE* record = AllocRecord(-1, int(size));
+    BYTE* record = AllocTextDataRecord(this, size);
     if (size == 0)
         return 1;
-    if (!record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
+    if (!record)
         return 0;
-    }
     if (size < unsigned(kEmptyRecordLength))
         return 0;
     CString line;

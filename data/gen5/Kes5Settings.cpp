@@ -62,20 +62,6 @@ void WriteLine(IKesTextSink* edit, const CString& text)
     edit->ReplaceSel("\r\n");
 }
 
-// The item's header and record (with its length, the capacity at most); false when either is
-// missing.
-bool ItemData(CKes5Mcs* object, int item, const BYTE*& header, const BYTE*& record, int& length)
-{
-    int headerLength = 0;
-    header = object->GetItem(item, headerLength);
-    record = nullptr;
-    length = 0;
-    if (!header || headerLength < kHeaderLength)
-        return false;
-    record = object->GetDataRecord(object->GetRecordIndex(item, 0), length);
-    return record != nullptr;
-}
-
 // The cells of the items from `first` to `last` in the text view, one line each, stopping at the
 // first item without its header or record.
 void WriteCellLines(CKes5Mcs* object, IKesTextSink* edit, const CellNames& names, int first, int last)
@@ -84,7 +70,7 @@ void WriteCellLines(CKes5Mcs* object, IKesTextSink* edit, const CellNames& names
         const BYTE* header = nullptr;
         const BYTE* record = nullptr;
         int length = 0;
-        if (!ItemData(object, item, header, record, length))
+        if (!object->GetItemData(item, header, record, length))
             return;
         for (int k = 0; k < names.count && kCellSize * (k + 1) <= length; ++k)
             WriteLine(edit, names.viewNames[k] + CellText(record + kCellSize * k, nullptr, true));
@@ -106,26 +92,13 @@ int WriteCellBlock(CKes5Mcs* object, CKesmoTextFile* file, int item, const CellN
     const BYTE* header = nullptr;
     const BYTE* record = nullptr;
     int length = 0;
-    if (!ItemData(object, item, header, record, length))
+    if (!object->GetItemData(item, header, record, length))
         return 0;
     for (int k = 0; k < names.count && kCellSize * (k + 1) <= length; ++k) {
         if (!file->WriteLine(names.fileNames[k] + CellText(record + kCellSize * k, nullptr, false)))
             return 0;
     }
     return 1;
-}
-
-// A new record of the last item's capacity; `size` its length. False (with `done` 1) when the
-// capacity is 0: nothing is read then. False (`done` 0) when memory runs out.
-BYTE* NewRecord(CKes5Mcs* object, unsigned& size)
-{
-    size = object->GetDataLength(object->GetItemCount() - 1, 0, 0);
-    BYTE* record = object->AllocRecord(-1, int(size));
-    if (size != 0 && !record) {
-        ErrorMessage(IDS_DATA_MEMORY_LOW);
-        MarkTextDataFaultShown();
-    }
-    return record;
 }
 
 // The next value line of a block: 1 with `line` set, 2 at "%End", 0 at the end of the file or an
@@ -143,7 +116,7 @@ int ReadCellBlock(CKes5Mcs* object, CKesmoTextFile* file, unsigned& length)
 {
     length = 0;
     unsigned size = 0;
-    BYTE* record = NewRecord(object, size);
+    BYTE* record = object->AllocLastItemRecord(size);
     if (size == 0)
         return 1;
     if (!record)
@@ -202,7 +175,7 @@ void CKes5ViewWindow::Write(IKesTextSink* edit, int item)
     const BYTE* header = nullptr;
     const BYTE* record = nullptr;
     int length = 0;
-    if (!edit || !ItemData(this, item, header, record, length))
+    if (!edit || !GetItemData(item, header, record, length))
         return;
     WriteLine(edit, GetItemName(item) + ":");
     WriteCellLines(this, edit, kWindow, item, item);
@@ -380,7 +353,7 @@ void CKes5VariableMemory::Write(IKesTextSink* edit, int /*item*/)
         const BYTE* header = nullptr;
         const BYTE* record = nullptr;
         int length = 0;
-        if (!ItemData(this, item, header, record, length) || length < kCellSize)
+        if (!GetItemData(item, header, record, length) || length < kCellSize)
             return;
         const BYTE* imag = length >= kValueLength ? record + kCellSize : nullptr;
         WriteLine(edit, DisplayText(header + kNameOffset, kNameLength) + "=" + CellText(record, imag, true));
@@ -391,7 +364,7 @@ int CKes5VariableMemory::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
     length = 0;
     unsigned size = 0;
-    BYTE* record = NewRecord(this, size);
+    BYTE* record = AllocLastItemRecord(size);
     if (size == 0)
         return 1;
     if (!record)
@@ -438,7 +411,7 @@ int CKes5VariableMemory::WriteDataRecord(CKesmoTextFile* file, int item, int /*p
     const BYTE* header = nullptr;
     const BYTE* record = nullptr;
     int length = 0;
-    if (!ItemData(this, item, header, record, length) || length < kCellSize)
+    if (!GetItemData(item, header, record, length) || length < kCellSize)
         return 0;
     const BYTE* imag = length >= kValueLength ? record + kCellSize : nullptr;
     return file->WriteLine("Value : 1 " + CellText(record, imag, false));

@@ -16,7 +16,8 @@
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/Kes5Collection.h"
 #include "data/gen5/Kes5Mcs.h"
-#include "data/gen5/Kes5Placeholder.h"
+#include "data/gen5/Kes5Addin.h"
+#include "data/gen5/Kes5Special.h"
 
 IMPLEMENT_DYNCREATE(CKesmoObject5, CKesmoObject)
 
@@ -255,22 +256,9 @@ int CKesmoObject5::WriteDataLoop(CLinkCom* link)
             SetBarRange(link);
         if (!WriteHeaderRecord(link, item))
             return 0;
-        switch (link->GetStatus()) {
-        case kStatusStop:
-            return 1;
-        case kStatusSkip:
-            if (link->m_nNoRecordCount)
-                link->SetRecordCount(link->GetRecordCount() + GetNameCount());
-            // A member of a collection leaves its further items out too.
-            if (GetOwner())
-                return 1;
-            break;
-        case kStatusInvalid:
-        case kStatusMemoryFull:
-            return 0;
-        default:
-            break;
-        }
+        const int answer = HeaderAnswer(link);
+        if (answer != kHeaderGoOn)
+            return answer == kHeaderEnd ? 1 : 0;
         m_nDataCount = GetDataCount(item);
         for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
             if (link->GetStatus() != kStatusOk)
@@ -284,6 +272,24 @@ int CKesmoObject5::WriteDataLoop(CLinkCom* link)
             link->SetRecordCount(link->GetRecordCount() + 1);
     }
     return 1;
+}
+
+int CKesmoObject5::HeaderAnswer(CLinkCom* link)
+{
+    switch (link->GetStatus()) {
+    case kStatusStop:
+        return kHeaderEnd;
+    case kStatusSkip:
+        if (link->m_nNoRecordCount)
+            link->SetRecordCount(link->GetRecordCount() + GetNameCount());
+        // A member of a collection leaves its further items out too.
+        return GetOwner() ? kHeaderEnd : kHeaderGoOn;
+    case kStatusInvalid:
+    case kStatusMemoryFull:
+        return kHeaderFailed;
+    default:
+        return kHeaderGoOn;
+    }
 }
 
 int CKesmoObject5::WriteHeaderRecord(CLinkCom* link, int item)
@@ -434,14 +440,14 @@ CKesmoObject5* CKesmoObject5::ConstructKesmoObject(const BYTE* header, int lengt
     case TAG_ITEM:
         return CKes5Mcs::ConstructMcsObject(header, length);
     case TAG_BACKUP:
-        return Kes5Placeholder::ConstructPendingClass(Kes5Placeholder::BackUp);
+        return new (std::nothrow) CKes5BackUp;
     case TAG_ADDIN:
-        return Kes5Placeholder::ConstructPendingClass(Kes5Placeholder::Addin);
+        return new (std::nothrow) CKes5Addin;
     case TAG_BACKUP2:
     case TAG_ADDIN2:
         return new (std::nothrow) CKes5ClassSet;
     case TAG_SETUP:
-        return Kes5Placeholder::ConstructPendingClass(Kes5Placeholder::Special);
+        return new (std::nothrow) CKes5Special;
     default:
         return nullptr;
     }

@@ -108,23 +108,29 @@ public:
     // (0 none, 0x06 replace, 0x15 skip); every top-level transmission starts without one.
     static int GetRememberedReplaceAnswer();
 
-protected:
-    // The header of the item (null when there is none or it is shorter than 38 bytes).
-    BYTE* GetHeader(int item);
-    // The item's first record (owned by the object) and its length; null when there is none.
-    BYTE* GetItemRecord(int item, int& length);
     // Calculator characters of generation 5 in display characters.
     static CString DisplayText(const BYTE* codes, int count);
     static CString DisplayText(const CString& codes)
     {
         return DisplayText(reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength());
     }
+
+protected:
+    // The header of the item (null when there is none or it is shorter than 38 bytes).
+    BYTE* GetHeader(int item);
+    // The item's first record (owned by the object) and its length; null when there is none.
+    BYTE* GetItemRecord(int item, int& length);
     // The progress of one item: the counters cleared and, when the item's first record is not
     // empty, the bar from 0 to its length under `label`.
     void SetItemBarRange(CLinkCom* link, int item, int part, const CString& label);
     // The item and part that the progress shows: the ones being sent, or the first ones.
     void GetBarItem(CLinkCom* link, int& item, int& part) const;
 
+    // What the calculator's answer to an item's header means for the send loop: the object's further
+    // items are left out (cancel; declined for a member of a collection), the send fails (refused,
+    // memory full), or it goes on (a declined item's data is not sent).
+    enum HeaderAnswerResult : int { kHeaderFailed = 0, kHeaderGoOn = 1, kHeaderEnd = 2 };
+    int HeaderAnswer(CLinkCom* link);
     // Sent over the link after an item's data records (nothing here).
     virtual int WriteItemTrailer(CLinkCom* link, int item);
 

@@ -4,8 +4,11 @@
 #include "common/files/KesmoTextFile.h"
 #include "data/KesObjList.h"
 #include "data/gen5/Gen5Header.h"
+#include "data/gen5/Kes5Addin.h"
 #include "data/gen5/Kes5Collection.h"
+#include "data/gen5/Kes5Function.h"
 #include "data/gen5/Kes5Mcs.h"
+#include "data/gen5/Kes5Special.h"
 #include "fuzz/support/CheckedSinks.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzSession.h"
@@ -35,6 +38,24 @@ void KesFuzzCheckGen5Objects(CObList* list)
                 KES_FUZZ_CHECK(length <= gen5::kMaxItemBytes);
             }
         }
+        // A function record holds at least its graph type, selection, colour and end bytes.
+        if (auto* function = dynamic_cast<CKes5GraphFunction*>(object5)) {
+            for (int item = 0; item < function->GetItemCount(); ++item)
+                KES_FUZZ_CHECK(function->GetDataLength(item, 0, 0) >= 5);
+        }
+        // Add-ins and backups: one record per item, as long as its header says, within their limit.
+        if (auto* bulk = dynamic_cast<CKes5BulkData*>(object5)) {
+            KES_FUZZ_CHECK(bulk->GetRecordCount() == bulk->GetItemCount());
+            for (int item = 0; item < bulk->GetItemCount(); ++item) {
+                int length = 0;
+                bulk->GetRecord(bulk->GetRecordIndex(item, 0), length, nullptr);
+                KES_FUZZ_CHECK(unsigned(length) == bulk->GetDataLength(item, 0, 0));
+                KES_FUZZ_CHECK(length <= gen5::kMaxBulkItemBytes);
+            }
+        }
+        // Setup records are headers alone.
+        if (dynamic_cast<CKes5Special*>(object5))
+            KES_FUZZ_CHECK(object5->GetRecordCount() == 0);
         for (int item = 0; item < object5->GetItemCount() && item < 4; ++item) {
             KesFuzzCountingEdit edit;
             object5->Write(&edit, item);

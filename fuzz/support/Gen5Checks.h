@@ -1,7 +1,8 @@
 // What the generation-5 fuzz targets check of a list that a generation-5 reader returned: every
 // object is of generation 5; an item header is 38 bytes; a main-memory item owns exactly one record,
-// as long as its capacity says and within the size limit of one item; collections hold no items of
-// their own; the text views run and the grids write only inside the rows and columns they set up.
+// as long as its capacity says and within the size limit of one item (add-ins and backups alike,
+// within theirs); a function record holds at least its frame; setup records hold no records;
+// collections hold no items of their own; the text views run and the grids write only inside the rows and columns they set up.
 // Also the loaders and savers of generation 5 for the targets.
 #pragma once
 #include "platform/CString.h"

@@ -1,5 +1,5 @@
-// Generation-5 record files through the generation-5 reader: header after header with the list,
-// matrix, program and settings classes, the size limits of one item, the end record. A file that
+// Generation-5 record files through the generation-5 reader: header after header with every
+// generation-5 class, the size limits of one item, the end record. A file that
 // loads gives objects that pass the generation-5 checks (fuzz/support/Gen5Checks.h); saved as a
 // record file, the list loads again and saves to the same bytes; saved as a text file, whatever
 // loads from it passes the checks too. The file's first header also goes through the line settings

@@ -1,5 +1,5 @@
 // Generation-5 text data files through the generation-5 reader: the common frame ("%Header Record",
-// the field lines, "%Data Record", "%End") with the list, matrix, program and settings classes. A
+// the field lines, "%Data Record", "%End") with every generation-5 class. A
 // file that loads gives generation-5 objects that pass the checks of fuzz/support/Gen5Checks.h;
 // saved as text, the list loads again without harm; saved as a record file, it loads again and saves
 // to the same bytes.

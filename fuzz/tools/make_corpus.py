@@ -488,6 +488,25 @@ def gen5_seeds():
             + b"%Header Record\r\nFormat:BKU2\r\nType Number:\r\nFile Name:\r\nOption Name:\r\n"
             + b"%Data Record\r\n%End\r\n")
     write("Gen5TextData", "equation-list-file-range-program-variable", bytes([3]) + text)
+    with open(os.path.join(vectors, "classes.kes"), "rb") as f:
+        write("Gen5RecordData", "functions-memories-picture-setup-algebra-addin-backup", bytes([3]) + f.read())
+    with open(os.path.join(vectors, "classes.txt"), "rb") as f:
+        write("Gen5TextData", "functions-memories-picture-setup-algebra-addin-backup", bytes([3]) + f.read())
+    # Short function records, a backup beyond its limit, setup headers with more of them.
+    items = (record(gen5_header(2, b"Y1", 4)) + record(b"\x08\x01\x00\x00")
+             + record(b"SET1\x03\x01" + b"\xff" * 32) + record(b"SET1\x04\x00Y=Data" + b"\xff" * 26)
+             + record(b"BKU1MAIN" + struct.pack(">I", 0x400001) + b"\xff" * 26))
+    write("Gen5RecordData", "short-function-setups-large-backup", bytes([3]) + items + end)
+    text = (gen5_block(-2, "GMEM1", 3, "GM", ["ab0c", "", "7F99"])
+            + gen5_block(7, "PICT1", 4, "PC", ["0102", "", "0304"])
+            + gen5_block(-2, "REPLAYO", 6, "AOR", ["A12", "B00", "CDEFGH"])
+            + gen5_block(2, "Y1", 6, "GF", ["GraphType:188", "SelectInfo:zz", "ColorInfo:0", "X"])
+            + b"%Header Record\r\nFormat:SET1\r\nType Number:\r\nFile Name:\r\nOption Name:Y=Data\r\n"
+            + b"Number:3\r\nRecrTypeData:1\r\n%Data Record\r\nanything\r\n%END\r\n"
+            + b"%Header Record\r\nFormat:ADD1\r\nType Number:\r\nFile Name:\r\nOption Name:\r\n"
+            + b"AddinProcess:ABCD\r\nDataCount:1\r\nDataLength:2\r\nCapacity:2\r\nSaveDrive:fls0\r\n"
+            + b"%Data Record\r\n0A0B0C\r\n%End\r\n")
+    write("Gen5TextData", "hex-histories-functions-setup-addin", bytes([3]) + text)
 
 
 # ---- MainMemory: [plan length][plan][changes: 16-bit offset, 32-bit value ...]

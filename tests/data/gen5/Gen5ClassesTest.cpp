@@ -39,21 +39,31 @@ TEST(Gen5ClassChoice, TypeNumberAndNameChooseTheClass)
     struct Case {
         int type;
         const char* name;
-        const char* cls; // "none" while no class takes it (or the class is not built yet)
+        const char* cls; // "none" when no class takes it
     } cases[] = {
         {-2, "RANGE", "CKes5TableRange"},
         {-2, "RECRG", "CKes5RecursionRange"},
         {-2, "RANGEX", "CKes5TableRange"},
-        {-2, "D_MEMG01", "none"}, // dynamic-graph memories: not built yet
-        {-2, "ANS", "none"},      // algebra answers: not built yet
+        {-2, "D_MEMG01", "CKes5DynaGraphMemory"},
+        {-2, "D_MEM1", "CKes5DynaMemory"},
+        {-2, "ANS", "CKes5AlgebraAns"},
         {-2, "ans", "none"},
+        {-2, "eqn1", "CKes5AlgebraEqn"},
+        {-2, "REPLAYI", "CKes5AlgebraInputReplay"},
+        {-2, "REPLAYO", "CKes5AlgebraOutputReplay"},
+        {-2, "var1", "CKes5CasVarMemory"},
+        {-2, "GMEM1", "CKes5GraphMemory"},
         {-2, "OTHER", "none"},
         {-1, "LIST 1", "none"},
         {0, "A", "CKes5VariableMemory"},
         {1, "PROG1", "CKes5ProgramFile"},
-        {2, "Y1", "none"}, // graph functions: not built yet
+        {2, "Y1", "CKes5GraphFunction"},
+        {2, "AN", "CKes5RecursionFunction"},
+        {2, "BN1", "CKes5RecursionFunction"},
+        {2, "CN", "CKes5RecursionFunction"},
+        {2, "DN", "CKes5GraphFunction"},
         {3, "X", "none"},
-        {4, "F1", "none"},
+        {4, "F1", "CKes5FunctionMemory"},
         {5, "VWIN", "CKes5ViewWindow"},
         {5, "VMEM1", "CKes5ViewWindow"},
         {5, "FACTOR", "CKes5GraphFactor"},
@@ -65,7 +75,7 @@ TEST(Gen5ClassChoice, TypeNumberAndNameChooseTheClass)
         {6, "SIMLCOEF", "CKes5Equation"},
         {6, "SIMLRSLT", "CKes5Equation"},
         {6, "SIMLX", "CKes5Matrix"},
-        {7, "PICT1", "none"}, // pictures: not built yet
+        {7, "PICT1", "CKes5Picture"},
         {8, "X", "none"},
         {-128, "X", "none"},
     };
@@ -82,7 +92,9 @@ TEST(Gen5ClassChoice, TagsChooseTheirClassesAndTheEndAndModelHeadersNone)
     EXPECT_EQ(ClassOf(EndHeader()), "none");
     EXPECT_EQ(ClassOf(gen4data::Filled(B("BKU2"), 38)), "CKes5ClassSet");
     EXPECT_EQ(ClassOf(gen4data::Filled(B("ADD2"), 38)), "CKes5ClassSet");
-    EXPECT_EQ(ClassOf(gen4data::Filled(B("BKU1"), 38)), "none"); // backups: not built yet
+    EXPECT_EQ(ClassOf(gen4data::Filled(B("BKU1"), 38)), "CKes5BackUp");
+    EXPECT_EQ(ClassOf(gen4data::Filled(B("ADD1"), 38)), "CKes5Addin");
+    EXPECT_EQ(ClassOf(gen4data::Filled(B("SET1"), 38)), "CKes5Special");
     EXPECT_EQ(CKesmoObject5::IsEndOfKesmoHeader(EndHeader().data(), 38), 1);
     EXPECT_EQ(CKesmoObject5::IsScreenImage(ModelHeader().data(), 38), 0);
 }
@@ -111,14 +123,14 @@ TEST(Gen5Items, ItemsAreTheSameWhenOptionAndFileNamesAreAndOfATypeByOptionName)
     EXPECT_EQ(a.GetRecordIndex(2, 0), -1);
 }
 
-TEST(Gen5Items, ItemsAsLargeAsTheCalculatorsFlashSpaceAreTaken)
+TEST(Gen5Items, MainMemoryItemsUpToTheirLimitAreTaken)
 {
-    // Add-ins of the storage memory (about 1.5 MB) and backups of a memory area are taken; only more
-    // than the 4 MB flash space is refused.
+    // A main-memory item may announce up to 1 MiB (far beyond any the calculator holds); more is
+    // refused before anything is allocated. Add-ins and backups have their own, larger limit.
     struct Case {
         unsigned capacity;
         int answer;
-    } cases[] = {{1600u << 10, 0x06}, {4u << 20, 0x06}, {(4u << 20) + 1, 0x24}, {0xFFFFFFFFu, 0x24}};
+    } cases[] = {{60000u, 0x06}, {1u << 20, 0x06}, {(1u << 20) + 1, 0x24}, {0xFFFFFFFFu, 0x24}};
     for (const Case& c : cases) {
         CKes5List list;
         list.AddItem(ItemHeader(5, B("LIST 1"), c.capacity).data(), 38, 0);

@@ -117,7 +117,7 @@ TEST_F(Gen5Files, HeadersThatCannotBeTakenFailTheLoadBeforeTheirDataIsRead)
         const char* message;
     } cases[] = {
         {"list of 4 GB", ItemHeader(5, B("LIST 1"), 0xFFFFFFF0u), " is too big"},
-        {"list just beyond 4 MB", ItemHeader(5, B("LIST 1"), (4u << 20) + 1), " is too big"},
+        {"list just beyond 1 MB", ItemHeader(5, B("LIST 1"), (1u << 20) + 1), " is too big"},
         {"program of 10 bytes", ItemHeader(1, B("P"), 10), " is invalid format"},
         {"program of 0 bytes", ItemHeader(1, B("P"), 0), " is invalid format"},
     };

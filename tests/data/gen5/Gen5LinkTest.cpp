@@ -14,6 +14,7 @@
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderCalculator.h"
 #include "tests/support/PtyCalculator.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace gen5data;
 
@@ -100,7 +101,8 @@ protected:
     tagCONNECT_DEVICE device;
 };
 
-// An item of a dynamic-graph memory, in the common item class (its own class is not built yet).
+// An item whose name holds "D_MEMG", in the common item class: the remembered answer decides for
+// any such item, whatever its class.
 CKesmoObject* DynaGraphMemory(const older::Item& item)
 {
     auto* object = new CKes5Mcs;
@@ -458,4 +460,121 @@ TEST_F(Gen5Link, ProgressNamesTheProgramByItsEightNameBytesAtMost)
     for (const CString& text : ui.Progress().back()->texts)
         named = named || text.str().substr(text.str().find('\n') + 1) == "Program ABCDEFGH ";
     EXPECT_TRUE(named);
+}
+
+// ---- the further classes -----------------------------------------------------------------------
+
+namespace {
+// The items of every object in list order, collections by their children.
+std::vector<older::Item> FlatItems(CObList* list)
+{
+    std::vector<older::Item> items;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        CKesmoObject* object = ObjectAt(list, i);
+        const std::vector<older::Item> own =
+            object->GetChildCount() != 0 ? FlatItems(object->GetChildList()) : ItemsOf(object);
+        items.insert(items.end(), own.begin(), own.end());
+    }
+    return items;
+}
+
+Bytes BigEndian(unsigned value)
+{
+    return Bytes{BYTE(value >> 24), BYTE(value >> 16), BYTE(value >> 8), BYTE(value)};
+}
+
+Bytes Bulk(int n, int seed)
+{
+    Bytes bytes;
+    for (int i = 0; i < n; ++i)
+        bytes.push_back(BYTE(seed + 31 * i));
+    return bytes;
+}
+} // namespace
+
+TEST_F(Gen5Link, SetupRecordSendsItsHeadersAndNoData)
+{
+    const Bytes first = gen4data::Filled(B("SET1") + Bytes{3, 1}, 38);
+    const Bytes second = gen4data::Filled(B("SET1") + Bytes{4, 0}, 38);
+    // Two setup items in one object, as a calculator's record file may hold them.
+    auto* setup = CKesmoObject5::ConstructKesmoObject(first.data(), 38);
+    ASSERT_NE(setup, nullptr);
+    setup->InsertItem(0, first.data(), 38, 0);
+    setup->InsertItem(1, second.data(), 38, 0);
+    ASSERT_EQ(setup->GetItemCount(), 2);
+    OwnedList list(new CObList);
+    list->AddTail(setup->ConstructListObject());
+    AnswerModel().ExpectHeader(first).ExpectHeader(second).ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(list.get()), 1);
+    ExpectCalculatorDone();
+}
+
+TEST_F(Gen5Link, AddinAndBackupComeBackByteForByteAfterARecordOrTextFile)
+{
+    const older::Item addin{gen4data::Filled(B("ADD1") + B("PROC") + BigEndian(1) + BigEndian(3000) +
+                                                 BigEndian(3000) + B("fls0"),
+                                             38),
+                            {Bulk(3000, 7)}};
+    const older::Item backup{gen4data::Filled(B("BKU1") + B("MAIN") + BigEndian(5000), 38), {Bulk(5000, 0xFE)}};
+    SendModel(CalculatorModelHeader(B("038400"), 'N'))
+        .ExpectStatus(older::kOk)
+        .SendItem(addin)
+        .SendItem(backup)
+        .SendEnd(EndRecord());
+    OwnedList received(Receive());
+    ExpectCalculatorDone();
+    ASSERT_EQ(Shape(received.get()), "CKes5Addin CKes5BackUp");
+
+    // Through a record file and through a text file.
+    ScratchFolder folder;
+    const CString records = folder.File("bulk.kes");
+    const CString text = folder.File("bulk.txt");
+    ASSERT_EQ(SaveGen5RecordFile(records, received.get()), 1);
+    ASSERT_EQ(SaveGen5TextFile(text, received.get()), 1);
+    for (const CString& path : {records, text}) {
+        OwnedList loaded(path == records ? LoadGen5RecordFile(path) : LoadGen5TextFile(path));
+        ASSERT_NE(loaded.get(), nullptr) << path.str();
+        AnswerModel().ExpectItem(addin).ExpectItem(backup).ExpectEnd(EndRecord());
+        EXPECT_EQ(Transmit(loaded.get()), 1) << path.str();
+        ExpectCalculatorDone();
+    }
+}
+
+TEST_F(Gen5Link, EveryClassIsReceivedAndSentBackUnchanged)
+{
+    OwnedList reference(LoadGen5RecordFile(Gen5VectorPath("classes.kes").c_str()));
+    ASSERT_NE(reference.get(), nullptr);
+    std::vector<older::Item> items = ReferenceItems();
+    for (const older::Item& item : FlatItems(reference.get()))
+        items.push_back(item);
+    // The second form of a backup header carries no data.
+    const older::Item classSet{gen4data::Filled(B("BKU2") + B("MAIN"), 38), {}};
+    items.push_back(classSet);
+
+    OlderCalculator& script = SendModel(CalculatorModelHeader(B("038400"), 'N')).ExpectStatus(older::kOk);
+    for (const older::Item& item : items)
+        script.SendItem(item);
+    script.SendEnd(EndRecord());
+    OwnedList received(Receive());
+    ExpectCalculatorDone();
+    ASSERT_NE(received.get(), nullptr);
+    const std::vector<older::Item> got = FlatItems(received.get());
+    ASSERT_EQ(got.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(HexBytes(got[i].header), HexBytes(items[i].header)) << i;
+        // A header without data may stand with an empty record, which no medium carries.
+        std::vector<Bytes> records;
+        for (const Bytes& record : got[i].records) {
+            if (!record.empty())
+                records.push_back(record);
+        }
+        EXPECT_EQ(records, items[i].records) << i;
+    }
+
+    OlderCalculator& expect = AnswerModel();
+    for (const older::Item& item : items)
+        expect.ExpectItem(item);
+    expect.ExpectEnd(EndRecord());
+    EXPECT_EQ(Transmit(received.get()), 1);
+    ExpectCalculatorDone();
 }

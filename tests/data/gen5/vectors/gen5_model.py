@@ -7,6 +7,11 @@ alone (it shares no code with the library). It writes:
   transfer.kes  the record file of two lists (one complex), a matrix, a program, a view window and a
                 letter variable, then the end record
   transfer.txt  the text data file of the same items, one block per item
+  classes.kes   the record file of one item of every other class: graph function, recursion formula,
+                function memory, graph memory, picture, setup record, algebra answer, equation,
+                input and output histories, CAS variable, dynamic memory and dynamic graph memory,
+                add-in and memory backup, then the end record
+  classes.txt   the text data file of the same items
 
 Run from this folder: python3 gen5_model.py
 """
@@ -146,6 +151,109 @@ def block(header, code, lines):
     return head + ["%Data Record"] + lines + ["%End"]
 
 
+# --- the other classes ------------------------------------------------------------------------------
+
+def hex_lines(data):
+    """Two upper-case digits a byte, 16 bytes to a line; nothing for no bytes."""
+    return ["".join("%02X" % b for b in data[i:i + 16]) for i in range(0, len(data), 16)]
+
+
+def mcs_item(type_number, name, data, code, lines, option=b""):
+    return item_header(type_number, name, len(data), option), data, code, lines
+
+
+def graph_function(type_number, name, graph_type, select, colour, formula, code):
+    data = graph_type.to_bytes(2, "little") + bytes([select, colour]) + formula + b"\x00"
+    lines = ["GraphType:%x" % graph_type, "SelectInfo:%x" % select, "ColorInfo:%x" % colour, formula.decode()]
+    return mcs_item(type_number, name, data, code, lines)
+
+
+def function_memory(letters, number, formula):
+    data = formula + b"\x00"
+    header = item_header(4, letters + bytes([number]), len(data))
+    head = ["%Header Record", "Format:MCS1", "Type Number:4", "File Name:%s%d" % (letters.decode(), number),
+            "Option Name:", "Communication SW:0", "Capacity:%d" % len(data), "Data Type:FM"]
+    return header, data, head + ["%Data Record", formula.decode(), "%End"]
+
+
+def picture_lines(data):
+    return hex_lines(data[:1024]) + [""] + hex_lines(data[1024:])
+
+
+def histories(texts, capacity):
+    data = b"".join(t + b"\x00" for t in texts)
+    return data + b"\x00" * (capacity - len(data))
+
+
+def setup_header(number, recursion_type):
+    return b"SET1" + bytes([number, recursion_type]) + b"\xff" * 32
+
+
+def addin_header(process, count, length, capacity, drive):
+    return (b"ADD1" + process + count.to_bytes(4, "big") + length.to_bytes(4, "big") + capacity.to_bytes(4, "big") +
+            drive + b"\xff" * 14)
+
+
+def backup_header(memory_type, capacity):
+    return b"BKU1" + memory_type + capacity.to_bytes(4, "big") + b"\xff" * 26
+
+
+def frame(tag, fields, lines):
+    """A block of a class without the item header lines: the tag, the three empty name lines."""
+    return (["%Header Record", "Format:" + tag, "Type Number:", "File Name:", "Option Name:"] + fields +
+            ["%Data Record"] + lines + ["%End"])
+
+
+PICTURE = bytes((i * 7 + 3) & 0xFF for i in range(2048))
+GRAPH_MEMORY = bytes(range(0xF0, 0x100)) + b"\x5a"          # 17 bytes: a full line and one more
+DYNA_MEMORY = bytes((i * 5) & 0xFF for i in range(32))       # 32 bytes: two full lines
+ADDIN = bytes((0x80 + i) & 0xFF for i in range(20))
+BACKUP = bytes((0xC0 + 3 * i) & 0xFF for i in range(17))
+
+CLASS_ITEMS = [
+    graph_function(2, b"Y1", 0x188, 1, 0, b"X", "GF"),
+    graph_function(2, b"AN", 0x40A, 0, 2, b"2A", "RF"),
+    mcs_item(-2, b"GMEM1", GRAPH_MEMORY, "GM", hex_lines(GRAPH_MEMORY)),
+    mcs_item(7, b"PICT1", PICTURE, "PC", picture_lines(PICTURE)),
+    mcs_item(-2, b"ANS", b"ABCD\x00", "AAM", ["ABCD"]),
+    mcs_item(-2, b"eqn1", b"2X\x00", "AEM", ["2X"]),
+    mcs_item(-2, b"REPLAYI", histories([b"X", b"Y", b"Z"], 8), "AIR", ["X", "Y", "Z"]),
+    mcs_item(-2, b"REPLAYO", histories([b"A12", b"B00"], 8), "AOR", ["A12", "B00"]),
+    mcs_item(-2, b"var1", b"AB\x00", "CVM", ["AB"]),
+    mcs_item(-2, b"D_MEM1", DYNA_MEMORY, "DM", hex_lines(DYNA_MEMORY)),
+    mcs_item(-2, b"D_MEMG1", DYNA_MEMORY[:5], "DMG", hex_lines(DYNA_MEMORY[:5])),
+]
+
+
+def class_records_and_text():
+    """The record file and the text file of the other classes, in the same order."""
+    records = b""
+    text = []
+    for header, data, code, lines in CLASS_ITEMS[:2]:
+        records += record(header) + record(data)
+        text += block(header, code, lines)
+    header, data, lines = function_memory(b"FMEM", 3, b"X")
+    records += record(header) + record(data)
+    text += lines
+    for header, data, code, lines in CLASS_ITEMS[2:4]:
+        records += record(header) + record(data)
+        text += block(header, code, lines)
+    setup = setup_header(3, 1)
+    records += record(setup)
+    text += frame("SET1", [], [])[:4] + ["Option Name:", "Number:3", "RecrTypeData:1", "%Data Record", "%End"]
+    for header, data, code, lines in CLASS_ITEMS[4:]:
+        records += record(header) + record(data)
+        text += block(header, code, lines)
+    addin = addin_header(b"ABCD", 2, 20, len(ADDIN), b"fls0")
+    records += record(addin) + record(ADDIN)
+    text += frame("ADD1", ["AddinProcess:ABCD", "DataCount:2", "DataLength:20", "Capacity:%d" % len(ADDIN),
+                           "SaveDrive:fls0"], hex_lines(ADDIN))
+    backup = backup_header(b"MAIN", len(BACKUP))
+    records += record(backup) + record(BACKUP)
+    text += frame("BKU1", ["Memory Type:MAIN", "Capacity:%d" % len(BACKUP)], hex_lines(BACKUP))
+    return records + record(END), "".join(line + "\r\n" for line in text).encode("latin-1")
+
+
 def main():
     with open("model.rec", "wb") as f:
         f.write(record(MODEL))
@@ -158,6 +266,11 @@ def main():
     with open("transfer.txt", "wb") as f:
         for header, _, code, lines in ITEMS:
             f.write("".join(line + "\r\n" for line in block(header, code, lines)).encode("latin-1"))
+    records, text = class_records_and_text()
+    with open("classes.kes", "wb") as f:
+        f.write(records)
+    with open("classes.txt", "wb") as f:
+        f.write(text)
 
 
 if __name__ == "__main__":
