@@ -170,3 +170,47 @@ TEST_F(StorageOptimize, InterruptedAfterAnyStepEndsTheSame)
 }
 
 } // namespace
+
+namespace {
+
+// More records than one record sector holds: the rebuild fills a second
+// record sector through the replacement link, or drops it when the live
+// records fit into the first again.
+TEST(StorageOptimizeRecordSectors, RebuildsOneOrTwoRecordSectors)
+{
+    for (const std::uint32_t deletedFolders : {200u, 40u}) {
+        SCOPED_TRACE(deletedFolders);
+        StorageTestImage image;
+        ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
+        const int a = CreateTestFile(1, "A.txt", FS_CLASS_OTHER, 0x1800);
+        ASSERT_GT(a, 0);
+        std::uint8_t folder[32];
+        std::memset(folder, 0xFF, 32);
+        std::uint32_t id = 1;
+        while (FsRecordCount < 2150) {
+            StoreBE32(folder, kFsFolderKind + id++);
+            ASSERT_EQ(FsAppendRecord(folder), 0);
+        }
+        ASSERT_GT(CreateTestFile(2, "B.txt", FS_CLASS_OTHER, 0x300), 0);
+        ASSERT_EQ(DeleteTestFile(std::uint32_t(a)), 0);
+        for (std::uint32_t k = 0; k < deletedFolders; ++k)
+            ASSERT_EQ(FsWriteRecordField(30 + k, 0, kFsFolderKind, 4), 0);
+        ASSERT_EQ(FsCheck(), 0);
+        const std::uint32_t kept = FsRecordCount - deletedFolders - 2;
+        EXPECT_EQ(kept > 2047, deletedFolders == 40u);
+        EXPECT_EQ(FsOptimizeAll(), 0);
+        EXPECT_EQ(FsCheck(), 0);
+        EXPECT_EQ(FsRecordCount, kept);
+        EXPECT_EQ(ReadTestFile(kFsFileKind + 2), ExpectedTestFile(2, 0x300, 0x300));
+        std::uint32_t address = 0;
+        EXPECT_EQ(FsRecordAddress(2047, &address), kept > 2047 ? 0 : -2);
+        for (std::uint32_t index = 0; index < FsRecordCount; ++index)
+            ASSERT_NE(LoadBE32(ReadRecordBytes(index).data()) & 0xFFFF, 0u) << index;
+        // One spare, and every record sector named by a sector record.
+        EXPECT_GE(SectorBySpareMark(kFsSpareMark), 0);
+        EXPECT_EQ(SectorByAssignment(0x00FF0001), 0);
+        EXPECT_EQ(SectorByAssignment(0x00FF0002) >= 0, kept > 2047);
+    }
+}
+
+} // namespace
