@@ -102,16 +102,6 @@ int ReadWord(std::uint32_t address, std::uint32_t* value)
     return 0;
 }
 
-// A link names a record sector only when it is the start of a sector other
-// than the first: anything else would place records over other data.
-bool IsSecondSectorStart(std::uint32_t address)
-{
-    for (int n = 1; n < kStorageSectorCount; ++n)
-        if (StorageSectorTable[n] == address)
-            return true;
-    return false;
-}
-
 int Commit(std::uint32_t count)
 {
     if (!OnlyClearsBits(cache.readCopy, cache.writeCopy, count))
@@ -124,6 +114,19 @@ int Commit(std::uint32_t count)
 
 } // namespace
 
+bool IsSecondSectorStart(std::uint32_t address)
+{
+    for (int n = 1; n < kStorageSectorCount; ++n)
+        if (StorageSectorTable[n] == address)
+            return true;
+    return false;
+}
+
+int FsFirstLinkNext(std::uint32_t* next)
+{
+    return ReadWord(kStorageStart + kFsLinkOffset + FS_LINK_NEXT, next);
+}
+
 int FsRecordAddress(std::uint32_t index, std::uint32_t* address)
 {
     if (index > kFsMaxRecords)
@@ -135,7 +138,7 @@ int FsRecordAddress(std::uint32_t index, std::uint32_t* address)
         return 0;
     }
     std::uint32_t next = 0;
-    if (ReadWord(kStorageStart + kFsLinkOffset + FS_LINK_NEXT, &next) != 0)
+    if (FsFirstLinkNext(&next) != 0)
         return -31;
     if (next == kFsFreeWord)
         return -2;
@@ -285,24 +288,25 @@ int WriteOpenField(std::uint32_t offset, std::uint32_t value, std::uint32_t widt
 }
 }
 
+namespace {
+int WriteField(int opened, std::uint32_t offset, std::uint32_t value, std::uint32_t width, bool link)
+{
+    if (opened != 0) {
+        FsCloseRecord();
+        return opened;
+    }
+    return WriteOpenField(offset, value, width, link);
+}
+}
+
 int FsWriteRecordField(std::uint32_t index, std::uint32_t offset, std::uint32_t value, std::uint32_t width)
 {
-    const int code = FsOpenRecord(index);
-    if (code != 0) {
-        FsCloseRecord();
-        return code;
-    }
-    return WriteOpenField(offset, value, width, false);
+    return WriteField(FsOpenRecord(index), offset, value, width, false);
 }
 
 int FsWriteLinkField(std::uint32_t chain, std::uint32_t offset, std::uint32_t value, std::uint32_t width)
 {
-    const int code = FsOpenLinkRecord(chain);
-    if (code != 0) {
-        FsCloseRecord();
-        return code;
-    }
-    return WriteOpenField(offset, value, width, true);
+    return WriteField(FsOpenLinkRecord(chain), offset, value, width, true);
 }
 
 void FsSectorRecordDecode(const std::uint8_t raw[32], FsSectorRecordFields* out)

@@ -64,6 +64,12 @@ enum : std::uint32_t {
     FS_FRAG_OFFSET = 16, FS_FRAG_LENGTH = 18, FS_FRAG_NEW_SECTOR = 20, FS_FRAG_NEW_OFFSET = 22,
 };
 
+// A link names a record sector only when it is the start of a sector other
+// than the first: anything else would place records over other data.
+bool IsSecondSectorStart(std::uint32_t address);
+// The next-sector link of the first record sector; -31 when it cannot be read.
+int FsFirstLinkNext(std::uint32_t* next);
+
 // Address of record `index` (0 to 4093): -2 above 4094 or when the second
 // record sector is needed and not linked, -6 for 4094 or a link that names no
 // sector other than the first, -31 when the link cannot be read.

@@ -26,23 +26,6 @@ int ReadSector(int sector, FsSectorRecordFields* fields)
     return Kind(fields->word0) == kFsSectorKind ? 0 : -6;
 }
 
-bool IsSecondSectorStart(std::uint32_t address)
-{
-    for (int n = 1; n < kStorageSectorCount; ++n)
-        if (StorageSectorTable[n] == address)
-            return true;
-    return false;
-}
-
-int LinkNext(std::uint32_t* next)
-{
-    std::uint8_t bytes[4];
-    if (FlashImageRead(std::int32_t(kStorageStart + kFsLinkOffset + FS_LINK_NEXT), bytes, 4) != 4)
-        return -31;
-    *next = LoadBE32(bytes);
-    return 0;
-}
-
 std::uint16_t Lower(std::uint16_t c) { return c >= 'A' && c <= 'Z' ? std::uint16_t(c + 32) : c; }
 
 bool ExtensionIs(const std::uint16_t* dot, const char* extension)
@@ -104,7 +87,7 @@ int FsCountRecords()
     for (; index < kFsMaxRecords; ++index) {
         if (index == kFsRecordsPerSector) {
             std::uint32_t next = 0;
-            if (LinkNext(&next) != 0 || next == kFsFreeWord || !IsSecondSectorStart(next))
+            if (FsFirstLinkNext(&next) != 0 || next == kFsFreeWord || !IsSecondSectorStart(next))
                 break;
         }
         std::uint8_t raw[32];
@@ -280,7 +263,7 @@ int SectorAlloc(std::uint32_t high, std::uint32_t low)
 int NewRecordSector()
 {
     std::uint32_t next = 0;
-    if (LinkNext(&next) != 0)
+    if (FsFirstLinkNext(&next) != 0)
         return FsResult(-31);
     if (next != kFsFreeWord)
         return FsResult(-12);
@@ -459,7 +442,7 @@ int FsPlacementCheck(int fileClass, std::uint32_t size)
     if (freeSectors < 0)
         return freeSectors;
     std::uint32_t next = 0;
-    if (LinkNext(&next) != 0)
+    if (FsFirstLinkNext(&next) != 0)
         return -31;
     bool secondRecordSector = next != kFsFreeWord;
     std::uint32_t records = FsRecordCount;
@@ -490,7 +473,7 @@ int FsAppendRecord(const std::uint8_t record[32])
         return FsResult(-12);
     if (FsRecordCount == kFsRecordsPerSector) {
         std::uint32_t next = 0;
-        if (LinkNext(&next) != 0)
+        if (FsFirstLinkNext(&next) != 0)
             return FsResult(-31);
         if (next == kFsFreeWord) {
             const int sector = NewRecordSector();

@@ -49,9 +49,11 @@ protected:
         ASSERT_EQ(FsAppendRecord(folder), 0);
         StoreBE32(folder, kFsFolderKind);
         ASSERT_EQ(FsAppendRecord(folder), 0);
-        for (const TestFile& file : kFiles)
-            if (file.deleted)
+        for (const TestFile& file : kFiles) {
+            if (file.deleted) {
                 ASSERT_EQ(DeleteTestFile(index[file.id]), 0);
+            }
+        }
         ASSERT_EQ(FsCheck(), 0);
         fragmented_ = image_.Bytes();
         recordsBefore_ = FsRecordCount;
