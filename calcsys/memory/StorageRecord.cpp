@@ -127,6 +127,16 @@ int FsFirstLinkNext(std::uint32_t* next)
     return ReadWord(kStorageStart + kFsLinkOffset + FS_LINK_NEXT, next);
 }
 
+namespace {
+// -2 for a link not written, -6 for one that names no second record sector.
+int LinkCode(std::uint32_t next)
+{
+    if (next == kFsFreeWord)
+        return -2;
+    return IsSecondSectorStart(next) ? 0 : -6;
+}
+}
+
 int FsRecordAddress(std::uint32_t index, std::uint32_t* address)
 {
     if (index > kFsMaxRecords)
@@ -140,12 +150,10 @@ int FsRecordAddress(std::uint32_t index, std::uint32_t* address)
     std::uint32_t next = 0;
     if (FsFirstLinkNext(&next) != 0)
         return -31;
-    if (next == kFsFreeWord)
-        return -2;
-    if (!IsSecondSectorStart(next))
-        return -6;
-    *address = next + kFsRecordSize * (index - kFsRecordsPerSector);
-    return 0;
+    const int code = LinkCode(next);
+    if (code == 0)
+        *address = next + kFsRecordSize * (index - kFsRecordsPerSector);
+    return code;
 }
 
 int FsLinkRecordAddress(std::uint32_t chain, std::uint32_t* address)
@@ -161,12 +169,10 @@ int FsLinkRecordAddress(std::uint32_t chain, std::uint32_t* address)
         return -31;
     if (next == kFsFreeWord && ReadWord(kStorageStart + kFsLinkOffset + FS_LINK_NEXT, &next) != 0)
         return -31;
-    if (next == kFsFreeWord)
-        return -2;
-    if (!IsSecondSectorStart(next))
-        return -6;
-    *address = next + kFsLinkOffset;
-    return 0;
+    const int code = LinkCode(next);
+    if (code == 0)
+        *address = next + kFsLinkOffset;
+    return code;
 }
 
 int FsOpenRecord(std::uint32_t index)
