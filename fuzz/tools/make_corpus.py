@@ -664,6 +664,38 @@ def item_byte_order_seeds():
             if words and words[0] == "image" and words[1] == "8000":
                 write("ItemByteOrder", "work-file-variables", bytes([2, 1]) + bytes.fromhex(words[4]))
 
+# ---- StorageImage: [mode: bit 0 cut the image][cut length / 64 when cut][changes: 24-bit storage
+# offset, 32-bit big-endian value ...]. Base records: 25 file A (26, 27, deleted), 28 file B (29),
+# 30 file C (31, 32), 33 file D (34), 35 file E (36, deleted), 37 a folder.
+
+def storage_change(offset, value):
+    return offset.to_bytes(3, "little") + struct.pack("<I", value)
+
+
+def storage_record(index, field=0):
+    return 32 * index + field
+
+
+def storage_image_seeds():
+    write("StorageImage", "as-built", bytes([0]))
+    # B deleted as well: more to move and to drop.
+    write("StorageImage", "delete-b", bytes([0]) + storage_change(storage_record(28), 0x01200000)
+          + storage_change(storage_record(29), 0x01300000))
+    # A foreign record kind among the records: refused.
+    write("StorageImage", "foreign-kind", bytes([0]) + storage_change(storage_record(30), 0x01400003))
+    # A fragment whose piece runs past its sector.
+    write("StorageImage", "piece-past-sector", bytes([0]) + storage_change(storage_record(34, 16), 0xFFF0FFFF))
+    # A next-sector link while the first record sector is not full: refused.
+    write("StorageImage", "early-link", bytes([0]) + storage_change(0xFFE4, 0x00290000))
+    # Fragments naming a data sector that no sector record carries.
+    write("StorageImage", "lost-sector", bytes([0]) + storage_change(storage_record(31, 12), 0x00010009))
+    # The image cut inside the data sectors, and inside the first sector.
+    write("StorageImage", "cut-data", bytes([1]) + struct.pack("<H", 0x0A00))
+    write("StorageImage", "cut-records", bytes([1]) + struct.pack("<H", 0x0010))
+    # An optimisation left running: the mark set, a sector busy.
+    write("StorageImage", "left-running", bytes([0]) + storage_change(0xFFEC, 0x0FFFFFFF)
+          + storage_change(storage_record(2, 20), 0x0FFFFFFF))
+
 
 def main():
     clear_seeds()
@@ -688,6 +720,7 @@ def main():
     serial_option_seeds()
     usb_id_seeds()
     settings_seeds()
+    storage_image_seeds()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,5 @@
+#include "calcsys/memory/StoragePlaceholders.h"
+
+void FsSearchesFreeAllPlaceholder() {}
+int WorkFileExistsPlaceholder() { return 0; }
+int WorkFileDeletePlaceholder() { return -1; }

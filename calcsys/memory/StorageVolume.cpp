@@ -1,0 +1,658 @@
+#include "calcsys/memory/StorageVolume.h"
+
+#include <cstring>
+#include <vector>
+
+#include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StoragePlaceholders.h"
+#include "calcsys/memory/StorageRecord.h"
+#include "calcsys/shell/MathLayout.h"
+#include "calcsys/shell/PopupScreenSave.h"
+#include "platform/Endian.h"
+
+std::uint32_t FsRecordCount = 0;
+
+namespace {
+
+std::uint32_t Kind(std::uint32_t word0) { return word0 & kFsKindMask; }
+
+int ReadSector(int sector, FsSectorRecordFields* fields)
+{
+    std::uint8_t raw[32];
+    const int code = FsReadRecord(std::uint32_t(sector), raw);
+    if (code != 0)
+        return code;
+    FsSectorRecordDecode(raw, fields);
+    return Kind(fields->word0) == kFsSectorKind ? 0 : -6;
+}
+
+std::uint16_t Lower(std::uint16_t c) { return c >= 'A' && c <= 'Z' ? std::uint16_t(c + 32) : c; }
+
+bool ExtensionIs(const std::uint16_t* dot, const char* extension)
+{
+    std::size_t i = 0;
+    for (; extension[i] != 0; ++i)
+        if (dot[i] == 0 || dot[i] == 0xFFFF || Lower(dot[i]) != std::uint16_t(extension[i]))
+            return false;
+    return dot[i] == 0 || dot[i] == 0xFFFF;
+}
+
+bool NameIs(const std::uint16_t* name, const char* text)
+{
+    std::size_t i = 0;
+    for (; text[i] != 0; ++i)
+        if (name[i] != std::uint16_t(text[i]))
+            return false;
+    return name[i] == 0 || name[i] == 0xFFFF;
+}
+
+} // namespace
+
+int FsFileClass(const std::uint16_t* name, bool isPath, bool inRoot)
+{
+    const std::uint16_t* base = name;
+    const std::uint16_t* dot = nullptr;
+    int separators = 0;
+    for (const std::uint16_t* p = name; *p != 0 && *p != 0xFFFF; ++p) {
+        if (*p == '\\') {
+            ++separators;
+            base = p + 1;
+            dot = nullptr;
+        } else if (*p == '.') {
+            dot = p + 1;
+        }
+    }
+    // "\\fls0\name" has three separators; a file in a folder has more.
+    const bool root = isPath ? separators <= 3 : inRoot;
+    if (root && NameIs(base, "MIRTWORK.tmp"))
+        return FS_CLASS_WORK;
+    if (dot == nullptr)
+        return FS_CLASS_OTHER;
+    if (ExtensionIs(dot, "g1e"))
+        return FS_CLASS_EACT;
+    if (ExtensionIs(dot, "g1m"))
+        return FS_CLASS_MEMORY;
+    if (root && ExtensionIs(dot, "g1a"))
+        return FS_CLASS_ADDIN;
+    if (root && ExtensionIs(dot, "g1l"))
+        return FS_CLASS_LANGUAGE;
+    if (root && ExtensionIs(dot, "g1n"))
+        return FS_CLASS_ICONS;
+    return FS_CLASS_OTHER;
+}
+
+int FsCountRecords()
+{
+    std::uint32_t index = 0;
+    for (; index < kFsMaxRecords; ++index) {
+        if (index == kFsRecordsPerSector) {
+            std::uint32_t next = 0;
+            if (FsFirstLinkNext(&next) != 0 || next == kFsFreeWord || !IsSecondSectorStart(next))
+                break;
+        }
+        std::uint8_t raw[32];
+        if (FsReadRecord(index, raw) != 0 || LoadBE32(raw) == kFsFreeWord)
+            break;
+    }
+    FsRecordCount = index;
+    return 0;
+}
+
+int FsMount()
+{
+    FsSlotsCloseAll();
+    FsSearchesFreeAllPlaceholder();
+    return FsCountRecords();
+}
+
+int FsVolumeCheck(FsVolumeCounts* counts)
+{
+    *counts = {};
+    for (int k = 0; k < kStorageSectorCount; ++k) {
+        FsSectorRecordFields fields;
+        if (ReadSector(k, &fields) != 0 || fields.address != StorageSectorTable[k])
+            return 1;
+    }
+    for (std::uint32_t n = 1; n <= 2; ++n) {
+        std::uint8_t link[32];
+        if (FsOpenLinkRecord(n) != 0) {
+            FsCloseRecord();
+            return int(n);
+        }
+        std::memcpy(link, FsRecordReadCopy(), 32);
+        FsCloseRecord();
+        if ((LoadBE32(link) & 0x0FFFFFFF) != kFsLinkKind + n)
+            return int(n);
+        std::uint32_t i = 0;
+        for (; i < kFsRecordsPerSector; ++i) {
+            std::uint8_t raw[32];
+            if (FsReadRecord((n - 1) * kFsRecordsPerSector + i, raw) != 0)
+                return int(n);
+            const std::uint32_t word0 = LoadBE32(raw);
+            if (word0 == kFsFreeWord)
+                break;
+            const std::uint32_t kind = Kind(word0);
+            // A foreign kind would end the count below records in use, and
+            // later appends would land on them: the image is refused.
+            if (kind != kFsSectorKind && kind != kFsFolderKind && kind != kFsFileKind && kind != kFsFragmentKind && kind != 0)
+                return int(n);
+            ++counts->used;
+            if ((word0 & 0xFFFF) != 0)
+                ++counts->livePerSector[n];
+        }
+        const std::uint32_t next = LoadBE32(link + FS_LINK_NEXT);
+        if (i < kFsRecordsPerSector)
+            return next == kFsFreeWord ? 0 : int(n);
+        if (next == kFsFreeWord)
+            return 0;
+        if (!IsSecondSectorStart(next))
+            return int(n);
+        if (n == 2)
+            return 3;
+    }
+    return 0;
+}
+
+int FsCheck()
+{
+    FsVolumeCounts counts;
+    const int result = FsVolumeCheck(&counts);
+    FsRecordCount = counts.used;
+    return result == 0 ? 0 : -6;
+}
+
+int FsEraseSector(int sector)
+{
+    if (sector < 0 || sector >= kStorageSectorCount)
+        return 0;
+    std::vector<std::uint8_t> back(kStorageSectorSize);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        FlashSectorErase(StorageSectorTable[sector]);
+        if (FlashImageRead(std::int32_t(StorageSectorTable[sector]), back.data(), kStorageSectorSize) != std::int32_t(kStorageSectorSize))
+            continue;
+        bool blank = true;
+        for (std::uint32_t i = 0; i < kStorageSectorSize && blank; i += 16)
+            for (std::uint32_t j = 0; j < 16; ++j)
+                blank = blank && back[i + j] == 0xFF;
+        if (blank)
+            return 1;
+    }
+    return 0;
+}
+
+int FsFormatDevice(const std::uint16_t* device, int mode)
+{
+    if (FsIsDeviceName(device) != 2)
+        return FsResult(-5);
+    FsSlotsCloseAll();
+    FsSearchesFreeAllPlaceholder();
+    FsRecordCount = 0;
+    std::int32_t counts[kStorageSectorCount] = {};
+    if (mode == 2) {
+        PopupOpen(6);
+        for (int n = 0; n < kStorageSectorCount; ++n) {
+            if (!FsEraseSector(n))
+                counts[n] = -1;
+            EmptyHook();
+        }
+        PopupClose(6);
+    }
+    // An image whose first sector cannot be read is not formatted.
+    if (FsOpenRecord(0) != 0) {
+        FsCloseRecord();
+        return FsResult(-31);
+    }
+    FsCloseRecord();
+    for (int n = 0; n < kStorageSectorCount; ++n) {
+        int code = FsOpenRecord(std::uint32_t(n));
+        if (code == 0) {
+            auto put = [](std::uint32_t offset, std::uint32_t value) {
+                FsSelectWriteField(offset);
+                FsWriteField(&value, 4);
+            };
+            put(0, kFsSectorKind + std::uint32_t(n + 1));
+            put(FS_SECTOR_ADDRESS, StorageSectorTable[n]);
+            if (n == 0)
+                put(FS_SECTOR_ASSIGNMENT, 0x00FF0001);
+            if (n == 1)
+                put(FS_SECTOR_SPARE, kFsSpareMark);
+            put(FS_SECTOR_ERASES, std::uint32_t(counts[n] + 1));
+            code = FsCommitRecord();
+        }
+        FsCloseRecord();
+        if (code != 0)
+            return FsResult(code);
+        FsRecordCount = std::uint32_t(n + 1);
+    }
+    int code = FsOpenLinkRecord(1);
+    if (code == 0) {
+        const std::uint32_t word0 = kFsLinkKind + 1;
+        FsSelectWriteField(0);
+        FsWriteField(&word0, 4);
+        code = FsCommitLinkRecord();
+    }
+    FsCloseRecord();
+    return code == 0 ? 0 : FsResult(code);
+}
+
+int SectorAlloc(std::uint32_t high, std::uint32_t low)
+{
+    int best = -1;
+    std::uint32_t bestCount = 0;
+    for (int k = 0; k < kStorageSectorCount; ++k) {
+        FsSectorRecordFields fields;
+        const int code = ReadSector(k, &fields);
+        if (code != 0)
+            return FsResult(code == -6 ? -6 : code);
+        if ((fields.assignment >> 16) == 0xFFFF && (fields.spareMark >> 16) == 0xFFFF &&
+            (best < 0 || fields.eraseCount < bestCount)) {
+            best = k;
+            bestCount = fields.eraseCount;
+        }
+    }
+    if (best < 0)
+        return FsResult(-4);
+    FsSectorRecordFields fields;
+    ReadSector(best, &fields);
+    if (SectorOfAddress(fields.address) != best || fields.address != StorageSectorTable[best])
+        return FsResult(-6);
+    const int code = FsWriteRecordField(std::uint32_t(best), FS_SECTOR_ASSIGNMENT, high + low, 4);
+    return code == 0 ? best : FsResult(code);
+}
+
+int NewRecordSector()
+{
+    std::uint32_t next = 0;
+    if (FsFirstLinkNext(&next) != 0)
+        return FsResult(-31);
+    if (next != kFsFreeWord)
+        return FsResult(-12);
+    const int sector = SectorAlloc(0x00FF0000, 2);
+    if (sector < 0)
+        return sector;
+    int code = FsWriteLinkField(1, FS_LINK_NEXT, StorageSectorTable[sector], 4);
+    if (code == 0)
+        code = FsWriteLinkField(2, 0, kFsLinkKind + 2, 4);
+    return code == 0 ? sector : FsResult(code);
+}
+
+int NewSpareSector()
+{
+    int best = -1;
+    std::uint32_t bestCount = 0;
+    for (int k = kStorageSectorCount - 1; k >= 0; --k) {
+        FsSectorRecordFields fields;
+        const int code = ReadSector(k, &fields);
+        if (code != 0)
+            return FsResult(code);
+        if (((fields.assignment >> 16) == 0xFFFF || fields.state == kFsStateErased) && fields.spareMark >= kFsSpareMark &&
+            (best < 0 || fields.eraseCount < bestCount)) {
+            best = k;
+            bestCount = fields.eraseCount;
+        }
+    }
+    if (best < 0)
+        return FsResult(-4);
+    const int code = FsWriteRecordField(std::uint32_t(best), FS_SECTOR_SPARE, kFsSpareMark, 4);
+    return code == 0 ? best : FsResult(code);
+}
+
+namespace {
+int SectorByField(bool spare, std::uint32_t value)
+{
+    for (int k = 0; k < kStorageSectorCount; ++k) {
+        FsSectorRecordFields fields;
+        const int code = ReadSector(k, &fields);
+        if (code != 0)
+            return code;
+        if ((spare ? fields.spareMark : fields.assignment) == value)
+            return k;
+    }
+    return -26;
+}
+}
+
+int SectorByAssignment(std::uint32_t assignment) { return SectorByField(false, assignment); }
+int SectorBySpareMark(std::uint32_t mark) { return SectorByField(true, mark); }
+
+int SectorOfAddress(std::uint32_t address)
+{
+    if (address < kStorageStart || address >= kStorageEnd)
+        return -2;
+    for (int k = kStorageSectorCount - 1; k >= 0; --k)
+        if (address >= StorageSectorTable[k])
+            return k;
+    return -2;
+}
+
+int FreeSectorCount()
+{
+    int count = 0;
+    for (int k = 0; k < kStorageSectorCount; ++k) {
+        FsSectorRecordFields fields;
+        const int code = ReadSector(k, &fields);
+        if (code != 0)
+            return code;
+        if ((fields.assignment >> 16) == 0xFFFF && fields.spareMark != kFsSpareMark)
+            ++count;
+    }
+    return count;
+}
+
+std::int32_t PieceAddress(std::uint32_t logicalSector, std::uint32_t offset)
+{
+    const int sector = SectorByAssignment(logicalSector & 0xFFFF);
+    if (sector < 0)
+        return -26;
+    return std::int32_t(StorageSectorTable[sector] + (offset & 0xFFFF));
+}
+
+int FsReadLogEnd(FsLogEnd* end)
+{
+    *end = {false, 0, 0};
+    for (std::uint32_t index = FsRecordCount; index-- > kStorageSectorCount;) {
+        std::uint8_t raw[32];
+        const int code = FsReadRecord(index, raw);
+        if (code != 0)
+            return code;
+        if (Kind(LoadBE32(raw)) == kFsFragmentKind) {
+            end->any = true;
+            end->end = (std::uint32_t(LoadBE16(raw + FS_FRAG_OFFSET)) + LoadBE16(raw + FS_FRAG_LENGTH)) | 0xF;
+            if (end->end > 0xFFFF)
+                end->end = 0xFFFF;
+            end->logical = LoadBE16(raw + FS_FRAG_SECTOR);
+            return 0;
+        }
+    }
+    return 0;
+}
+
+int FsPlanPiece(const FsLogEnd& end, int fileClass, std::uint32_t wanted, FsPiece* piece)
+{
+    const bool fixedPiece = fileClass == FS_CLASS_LANGUAGE || fileClass == FS_CLASS_ICONS;
+    const std::uint32_t upToSector = wanted < 0x10000 ? wanted : 0x10000;
+    auto newSector = [&](std::uint32_t length) {
+        *piece = {length, end.any ? end.logical + 1 : 1, 0, true};
+        return 0;
+    };
+    if (!end.any || end.end == 0xFFFF) {
+        if (fileClass == FS_CLASS_WORK)
+            return newSector(0x10000);
+        if (fixedPiece && !end.any)
+            return wanted > 0xFFFF ? -12 : newSector(wanted);
+        return newSector(upToSector);
+    }
+    const std::uint32_t e = end.end;
+    switch (fileClass) {
+    case FS_CLASS_ADDIN: {
+        const std::uint32_t u = e | 0x1FFF;
+        if (u != 0xFFFF) {
+            *piece = {wanted < 0xFFFF - u ? wanted : 0xFFFF - u, end.logical, u + 1, false};
+            return 0;
+        }
+        return newSector(upToSector);
+    }
+    case FS_CLASS_LANGUAGE:
+    case FS_CLASS_ICONS:
+        if (wanted <= 0xFFFF - e) {
+            *piece = {wanted, end.logical, e + 1, false};
+            return 0;
+        }
+        return wanted > 0xFFFF ? -12 : newSector(wanted);
+    case FS_CLASS_WORK:
+        return newSector(0x10000);
+    default:
+        *piece = {wanted < 0xFFFF - e ? wanted : 0xFFFF - e, end.logical, e + 1, false};
+        return 0;
+    }
+}
+
+int PlaceData(int fileClass, std::uint32_t wanted, FsPiece* piece)
+{
+    FsLogEnd end;
+    int code = FsReadLogEnd(&end);
+    if (code == 0)
+        code = FsPlanPiece(end, fileClass, wanted, piece);
+    if (code == 0 && piece->newSector) {
+        const int sector = SectorAlloc(0x0000, piece->logical);
+        if (sector < 0)
+            code = sector;
+    }
+    return code == 0 ? std::int32_t(piece->length) : FsResult(code);
+}
+
+namespace {
+void Advance(FsLogEnd* end, const FsPiece& piece)
+{
+    end->any = true;
+    end->logical = piece.logical;
+    end->end = (piece.offset + piece.length - 1) | 0xF;
+}
+}
+
+int FsPlacementCheck(int fileClass, std::uint32_t size)
+{
+    if (size < 1)
+        return -2;
+    FsLogEnd end;
+    int code = FsReadLogEnd(&end);
+    if (code != 0)
+        return code;
+    int freeSectors = FreeSectorCount();
+    if (freeSectors < 0)
+        return freeSectors;
+    std::uint32_t next = 0;
+    if (FsFirstLinkNext(&next) != 0)
+        return -31;
+    bool secondRecordSector = next != kFsFreeWord;
+    std::uint32_t records = FsRecordCount;
+    for (std::uint32_t remaining = size; remaining > 0;) {
+        FsPiece piece;
+        code = FsPlanPiece(end, fileClass, remaining, &piece);
+        if (code != 0)
+            return code;
+        if (piece.newSector && freeSectors-- <= 0)
+            return -4;
+        if (records >= kFsMaxRecords)
+            return -12;
+        if (records == kFsRecordsPerSector && !secondRecordSector) {
+            if (freeSectors-- <= 0)
+                return -4;
+            secondRecordSector = true;
+        }
+        ++records;
+        Advance(&end, piece);
+        remaining -= piece.length < remaining ? piece.length : remaining;
+    }
+    return 0;
+}
+
+int FsAppendRecord(const std::uint8_t record[32])
+{
+    if (FsRecordCount >= kFsMaxRecords)
+        return FsResult(-12);
+    if (FsRecordCount == kFsRecordsPerSector) {
+        std::uint32_t next = 0;
+        if (FsFirstLinkNext(&next) != 0)
+            return FsResult(-31);
+        if (next == kFsFreeWord) {
+            const int sector = NewRecordSector();
+            if (sector < 0)
+                return sector;
+        }
+    }
+    int code = FsOpenRecord(FsRecordCount);
+    if (code == 0) {
+        for (std::uint32_t i = 0; i < 32 && code == 0; ++i)
+            if ((FsRecordReadCopy()[i] & record[i]) != record[i])
+                code = -35;
+        // The record is written whole, over an erased slot.
+        FsSelectWriteField(0);
+    }
+    FsCloseRecord();
+    if (code == 0) {
+        std::uint32_t address = 0;
+        code = FsRecordAddress(FsRecordCount, &address);
+        if (code == 0 && FlashImageWrite(std::int32_t(address), record, 32) != 32)
+            code = -31;
+    }
+    if (code != 0)
+        return FsResult(code);
+    ++FsRecordCount;
+    return 0;
+}
+
+int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileClass, std::uint32_t size)
+{
+    if (std::int32_t(size) < 1)
+        return FsResult(-2);
+    if (Kind(fileWord0) != kFsFileKind)
+        return FsResult(-34);
+    int code = FsPlacementCheck(fileClass, size);
+    if (code != 0)
+        return FsResult(code);
+    // Fragment ids in use, from the live fragment records.
+    std::uint32_t used[128] = {};
+    for (std::uint32_t index = kStorageSectorCount; index < FsRecordCount; ++index) {
+        std::uint8_t raw[32];
+        if ((code = FsReadRecord(index, raw)) != 0)
+            return FsResult(code);
+        const std::uint32_t word0 = LoadBE32(raw);
+        if (Kind(word0) == kFsFragmentKind && (word0 & 0xFFFF) != 0 && (word0 & 0xFFFF) < 4096)
+            FlagMapSet(used, word0 & 0xFFFF, 1);
+    }
+    std::uint32_t count = 0;
+    for (std::uint32_t remaining = size; remaining > 0;) {
+        FsPiece piece;
+        const std::int32_t length = PlaceData(fileClass, remaining, &piece);
+        if (length < 0)
+            return length;
+        std::uint32_t id = 1;
+        while (id <= 4093 && FlagMapTest(used, id))
+            ++id;
+        if (id > 4093 || FsRecordCount >= kFsMaxRecords)
+            return FsResult(-12);
+        FlagMapSet(used, id, 1);
+        ++count;
+        std::uint8_t record[32];
+        std::memset(record, 0xFF, 32);
+        StoreBE32(record, kFsFragmentKind + id);
+        StoreBE32(record + FS_FRAG_OWNER, fileWord0 & 0x0FFFFFFF);
+        StoreBE16(record + FS_FRAG_CLASS, std::uint16_t(fileClass));
+        StoreBE16(record + FS_FRAG_NUMBER, std::uint16_t(count));
+        StoreBE16(record + FS_FRAG_SECTOR, std::uint16_t(piece.logical));
+        StoreBE16(record + FS_FRAG_OFFSET, std::uint16_t(piece.offset));
+        StoreBE16(record + FS_FRAG_LENGTH, std::uint16_t(piece.length - 1));
+        if ((code = FsAppendRecord(record)) != 0)
+            return code;
+        remaining -= piece.length < remaining ? piece.length : remaining;
+    }
+    for (std::uint32_t k = 1; k <= count; ++k)
+        if ((code = FsWriteRecordField(fileIndex + k, FS_FRAG_COUNT, count, 2)) != 0)
+            return FsResult(code);
+    return 0;
+}
+
+std::int32_t FileExtent(std::uint32_t fileIndex, int, std::uint32_t* dataSize, std::uint32_t* bytesUsed)
+{
+    std::uint8_t raw[32];
+    if (fileIndex >= FsRecordCount || FsReadRecord(fileIndex, raw) != 0)
+        return FsResult(-16);
+    const std::uint32_t word0 = LoadBE32(raw);
+    if (Kind(word0) != kFsFileKind || (word0 & 0xFFFF) == 0)
+        return FsResult(-16);
+    std::uint32_t count = 0, total = 0;
+    std::int32_t first = -20;
+    for (std::uint32_t k = 1; count == 0 || k <= count; ++k) {
+        const std::uint32_t index = fileIndex + k;
+        if (index >= FsRecordCount || FsReadRecord(index, raw) != 0)
+            return FsResult(-20);
+        if (Kind(LoadBE32(raw)) != kFsFragmentKind || LoadBE32(raw + FS_FRAG_OWNER) != (word0 & 0x0FFFFFFF))
+            return FsResult(-20);
+        const std::uint32_t fragments = LoadBE16(raw + FS_FRAG_COUNT);
+        if (k == 1)
+            count = fragments;
+        if (count == 0 || count == 0xFFFF || fragments != count || LoadBE16(raw + FS_FRAG_NUMBER) != k)
+            return FsResult(-20);
+        total += std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1;
+        if (k == 1)
+            first = PieceAddress(LoadBE16(raw + FS_FRAG_SECTOR), LoadBE16(raw + FS_FRAG_OFFSET));
+    }
+    *dataSize = total;
+    *bytesUsed = 32 * (count + 1) + total;
+    return first;
+}
+
+std::int32_t FsSpaceFor(const std::uint16_t* path, int fileClass)
+{
+    if (FsIsStoragePath(path) == 0)
+        return FsResult(-5);
+    const int f = FreeSectorCount();
+    if (f < 0)
+        return f;
+    const std::int32_t whole = f * 0x10000;
+    FsLogEnd end;
+    const int code = FsReadLogEnd(&end);
+    if (code != 0)
+        return code;
+    const bool fixedPiece = fileClass == FS_CLASS_LANGUAGE || fileClass == FS_CLASS_ICONS;
+    if (fileClass == FS_CLASS_WORK)
+        return f >= 2 ? 0x20000 : FsResult(-4);
+    if (!end.any) {
+        if (f < 1)
+            return FsResult(-4);
+        return fixedPiece ? 0x10000 : whole;
+    }
+    if (end.end == 0xFFFF)
+        return f >= 1 ? whole : FsResult(-4);
+    const std::int32_t rest = std::int32_t(0xFFFF - end.end);
+    if (fileClass == FS_CLASS_ADDIN) {
+        const std::uint32_t u = end.end | 0x1FFF;
+        if (u == 0xFFFF)
+            return f >= 1 ? whole : FsResult(-4);
+        return whole + std::int32_t(0xFFFF - u);
+    }
+    if (fixedPiece)
+        return f >= 1 ? 0x10000 : rest;
+    return whole + rest;
+}
+
+int FsSpaceCheck(const std::uint16_t* path, std::int32_t size)
+{
+    if (size < 1)
+        return FsResult(-2);
+    const std::int32_t a = FsSpaceFor(path, FsFileClass(path, true, false));
+    if (a < size)
+        return FsResult(a < 0 ? a : -4);
+    const std::uint32_t n = FsRecordCount;
+    const std::uint32_t r = std::uint32_t(a) % 0x10000;
+    const std::uint32_t s = std::uint32_t(size);
+    std::uint32_t m;
+    if (r == 0)
+        m = n + 1 + (s + 0xFFFF) / 0x10000;
+    else if (s <= r)
+        m = n + 2;
+    else
+        m = n + 2 + (s - r + 0xFFFF) / 0x10000;
+    if (n == 0 || (m - 1) / kFsRecordsPerSector <= (n - 1) / kFsRecordsPerSector)
+        return 0;
+    if (m >= 4095 || a < 0x10000)
+        return FsResult(-12);
+    return a - 0x10000 < size ? FsResult(-4) : 0;
+}
+
+int FsFreeBytes(const std::uint16_t* device, std::uint32_t* bytes)
+{
+    if (FsIsDeviceName(device) != 2)
+        return FsResult(-5);
+    const std::uint32_t n = FsRecordCount;
+    if (n < 26) {
+        *bytes = 0x180000;
+    } else if (n == kFsMaxRecords) {
+        *bytes = 0;
+    } else {
+        const std::int32_t space = FsSpaceFor(device, FS_CLASS_OTHER);
+        *bytes = space < 0 || (n % kFsRecordsPerSector == 0 && space <= 0x10000) ? 0 : std::uint32_t(space);
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The storage memory's volume: sector records that assign the 25 sectors,
+// record sectors and their link records, the record count, formatting,
+// mounting and the consistency check, the placement of file data as a log
+// and the free-space computations.
+#pragma once
+
+#include <cstdint>
+
+// The record count N: index of the first free record.
+extern std::uint32_t FsRecordCount;
+
+// File classes: how a file's data is placed.
+enum : int {
+    FS_CLASS_FOLDER = 0, FS_CLASS_OTHER = 1, FS_CLASS_ADDIN = 2, FS_CLASS_EACT = 3, FS_CLASS_LANGUAGE = 4,
+    FS_CLASS_ICONS = 5, FS_CLASS_MEMORY = 6, FS_CLASS_WORK = 7,
+};
+int FsFileClass(const std::uint16_t* name, bool isPath, bool inRoot);
+
+int FsMount();
+int FsCountRecords();
+// 0 when consistent, -6 otherwise; N becomes the counted records.
+int FsCheck();
+// Used records found by the volume check, all and per record sector (live ones).
+struct FsVolumeCounts {
+    std::uint32_t used;
+    std::uint16_t livePerSector[3];
+};
+// 0 good; 1 the sector records or record sector 1 are wrong; 2 record sector
+// 2 is wrong; 3 a third record sector is linked.
+int FsVolumeCheck(FsVolumeCounts* counts);
+
+int FsFormatDevice(const std::uint16_t* device, int mode);
+int FsEraseSector(int sector);
+int SectorAlloc(std::uint32_t high, std::uint32_t low);
+int NewRecordSector();
+int NewSpareSector();
+int SectorByAssignment(std::uint32_t assignment);
+int SectorBySpareMark(std::uint32_t mark);
+int SectorOfAddress(std::uint32_t address);
+int FreeSectorCount();
+std::int32_t PieceAddress(std::uint32_t logicalSector, std::uint32_t offset);
+
+// The end of the data log: the last fragment record by index, deleted or not.
+struct FsLogEnd {
+    bool any;              // a fragment record exists
+    std::uint32_t end;     // its last byte raised to the end of its 16-byte block
+    std::uint32_t logical; // its logical sector
+};
+int FsReadLogEnd(FsLogEnd* end);
+
+struct FsPiece {
+    std::uint32_t length;
+    std::uint32_t logical;
+    std::uint32_t offset;
+    bool newSector;
+};
+// The next piece after `end` for a file of `fileClass` wanting `wanted` bytes; -12 when refused.
+int FsPlanPiece(const FsLogEnd& end, int fileClass, std::uint32_t wanted, FsPiece* piece);
+// The same, taking the image's log end and assigning a new data sector when needed.
+int PlaceData(int fileClass, std::uint32_t wanted, FsPiece* piece);
+// 0 when the whole size can be placed and its fragment records created; else
+// -4 (no sector), -12 (placement refused, out of records). Run before the
+// file record is written, so that no file record is left without fragments.
+int FsPlacementCheck(int fileClass, std::uint32_t size);
+// Appends a record at N (a second record sector when N reaches 2047); -12 at 4094.
+int FsAppendRecord(const std::uint8_t record[32]);
+int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileClass, std::uint32_t size);
+// Data address of fragment 1; the data size and the bytes used; -16 no live file, -20 bad fragments.
+std::int32_t FileExtent(std::uint32_t fileIndex, int fileClass, std::uint32_t* dataSize, std::uint32_t* bytesUsed);
+
+std::int32_t FsSpaceFor(const std::uint16_t* path, int fileClass);
+int FsSpaceCheck(const std::uint16_t* path, std::int32_t size);
+int FsFreeBytes(const std::uint16_t* device, std::uint32_t* bytes);

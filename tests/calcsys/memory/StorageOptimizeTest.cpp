@@ -1,0 +1,218 @@
+// Optimisation of the storage memory on a synthesised fragmented image: every
+// live file reads back byte-identical, the deleted space comes back, the
+// image passes the check; an image without deleted records is left alone;
+// an optimisation cut off after any step and run again ends the same way.
+#include "calcsys/memory/StorageOptimize.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageRecord.h"
+#include "calcsys/shell/MessageTables.h"
+#include "tests/calcsys/memory/StorageTestImage.h"
+
+namespace {
+
+struct TestFile {
+    std::uint32_t id;
+    const char* name;
+    int fileClass;
+    std::uint32_t size;
+    bool deleted;
+};
+
+const TestFile kFiles[] = {
+    {1, "A.txt", FS_CLASS_OTHER, 0x12000, true},    {2, "B.g1a", FS_CLASS_ADDIN, 0x3000, false},
+    {3, "C.txt", FS_CLASS_OTHER, 0x14000, false},  {4, "D.g1l", FS_CLASS_LANGUAGE, 0x8000, false},
+    {5, "E.txt", FS_CLASS_OTHER, 0x500, true},     {6, "F.g1m", FS_CLASS_MEMORY, 0x2000, false},
+    {7, "G.txt", FS_CLASS_OTHER, 0x30, true},      {8, "H.g1e", FS_CLASS_EACT, 0x1234, false},
+};
+
+class StorageOptimize : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
+        std::map<std::uint32_t, std::uint32_t> index;
+        for (const TestFile& file : kFiles) {
+            const int at = CreateTestFile(file.id, file.name, file.fileClass, file.size);
+            ASSERT_GT(at, 0) << file.name;
+            index[file.id] = std::uint32_t(at);
+        }
+        // A folder, and a deleted one.
+        std::uint8_t folder[32];
+        std::memset(folder, 0xFF, 32);
+        StoreBE32(folder, kFsFolderKind + 1);
+        ASSERT_EQ(FsAppendRecord(folder), 0);
+        StoreBE32(folder, kFsFolderKind);
+        ASSERT_EQ(FsAppendRecord(folder), 0);
+        for (const TestFile& file : kFiles) {
+            if (file.deleted) {
+                ASSERT_EQ(DeleteTestFile(index[file.id]), 0);
+            }
+        }
+        ASSERT_EQ(FsCheck(), 0);
+        fragmented_ = image_.Bytes();
+        recordsBefore_ = FsRecordCount;
+        for (std::uint32_t index = 0; index < FsRecordCount; ++index)
+            deletedBefore_ += (LoadBE32(ReadRecordBytes(index).data()) & 0xFFFF) == 0 ? 1 : 0;
+        ASSERT_EQ(deletedBefore_, 8u);
+        freeBefore_ = FreeSectorCount();
+    }
+
+    void ExpectOptimised(const char* when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(FsCheck(), 0);
+        for (const TestFile& file : kFiles) {
+            const auto data = ReadTestFile(kFsFileKind + file.id);
+            if (file.deleted) {
+                EXPECT_TRUE(data.empty()) << file.name;
+            } else {
+                EXPECT_EQ(data, ExpectedTestFile(file.id, file.size, file.size)) << file.name;
+            }
+        }
+        for (std::uint32_t index = 0; index < FsRecordCount; ++index)
+            EXPECT_NE(LoadBE32(ReadRecordBytes(index).data()) & 0xFFFF, 0u) << "deleted record " << index << " kept";
+        EXPECT_EQ(FsRecordCount, recordsBefore_ - deletedBefore_);
+        EXPECT_GT(FreeSectorCount(), freeBefore_);
+        EXPECT_EQ(SectorBySpareMark(kFsSpareMark) >= 0, true);
+        std::uint8_t mark[2];
+        FlashImageRead(std::int32_t(kStorageStart + kFsLinkOffset + FS_LINK_MARK), mark, 2);
+        EXPECT_EQ(LoadBE16(mark), 0xFFFF);
+    }
+
+    StorageTestImage image_;
+    std::vector<std::uint8_t> fragmented_;
+    std::uint32_t recordsBefore_ = 0;
+    std::uint32_t deletedBefore_ = 0;
+    int freeBefore_ = 0;
+};
+
+TEST_F(StorageOptimize, KeepsLiveFilesAndFreesSpace)
+{
+    EXPECT_EQ(FsOptimizeAll(), 0);
+    ExpectOptimised("after one optimisation");
+    // Nothing left to reclaim: a second optimisation changes nothing.
+    const auto once = image_.Bytes();
+    EXPECT_EQ(FsOptimizeAll(), 0);
+    EXPECT_EQ(image_.Bytes(), once);
+    // New files go after the compacted data.
+    ASSERT_GT(CreateTestFile(9, "I.txt", FS_CLASS_OTHER, 0x100), 0);
+    EXPECT_EQ(ReadTestFile(kFsFileKind + 9), ExpectedTestFile(9, 0x100, 0x100));
+    EXPECT_EQ(ReadTestFile(kFsFileKind + 3), ExpectedTestFile(3, 0x14000, 0x14000));
+}
+
+TEST_F(StorageOptimize, ImageWithoutDeletedRecordsIsLeftAlone)
+{
+    StorageTestImage clean;
+    ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
+    ASSERT_GT(CreateTestFile(1, "A.txt", FS_CLASS_OTHER, 0x800), 0);
+    const auto before = clean.Bytes();
+    EXPECT_EQ(FsOptimizeAll(), 0);
+    EXPECT_EQ(clean.Bytes(), before);
+}
+
+TEST_F(StorageOptimize, SelectedLanguageFileIsFollowed)
+{
+    ResourceSelection& selection = ResourceSelectionOf(RESOURCE_MESSAGES);
+    const ResourceSelection saved = selection;
+    std::memset(selection.fileName, 0, sizeof selection.fileName);
+    std::memcpy(selection.fileName, "D.g1l", 5);
+    selection.storageAddress = 0;
+    ASSERT_EQ(FsOptimizeAll(), 0);
+    std::uint32_t dataSize = 0, used = 0;
+    std::int32_t address = -1;
+    for (std::uint32_t index = 25; index < FsRecordCount; ++index)
+        if (LoadBE32(ReadRecordBytes(index).data()) == kFsFileKind + 4)
+            address = FileExtent(index, FS_CLASS_LANGUAGE, &dataSize, &used);
+    ASSERT_GT(address, 0);
+    EXPECT_EQ(selection.storageAddress, 0xB0000000u | std::uint32_t(address));
+    selection = saved;
+}
+
+TEST_F(StorageOptimize, InterruptedAfterAnyStepEndsTheSame)
+{
+    // The uninterrupted run, step by step.
+    FsOptWork work{};
+    int step = FsOptimizeStep(0, &work);
+    ASSERT_EQ(step, 0);
+    step = 1;
+    FsOptimizeEstimate(&work);
+    std::vector<int> steps;
+    while (step > 0) {
+        steps.push_back(step);
+        step = FsOptimizeStep(step, &work);
+        ASSERT_GE(step, 0) << "after step " << steps.back();
+        ASSERT_LT(steps.size(), 100000u);
+    }
+    FsMount();
+    ExpectOptimised("uninterrupted");
+    // Both phases ran: data moved through several targets, then the records rebuilt.
+    EXPECT_GT(std::count(steps.begin(), steps.end(), 6), 4);
+    EXPECT_GT(std::count(steps.begin(), steps.end(), 8), 1);
+    EXPECT_EQ(steps.back(), 14);
+    const auto expected = image_.Bytes();
+
+    for (std::size_t cut = 1; cut < steps.size(); ++cut) {
+        image_.SetBytes(fragmented_);
+        FsMount();
+        FsOptWork first{};
+        int next = FsOptimizeStep(0, &first);
+        next = next == 0 ? 1 : next;
+        for (std::size_t i = 0; i < cut && next > 0; ++i)
+            next = FsOptimizeStep(next, &first);
+        // Power lost: the working state is gone; the next optimisation resumes from the image.
+        ASSERT_EQ(FsOptimizeAll(), 0) << "cut after step " << cut << " (step " << steps[cut - 1] << ")";
+        ASSERT_TRUE(image_.Bytes() == expected) << "cut after step " << cut << " (step " << steps[cut - 1] << ") ends differently";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// More records than one record sector holds: the rebuild fills a second
+// record sector through the replacement link, or drops it when the live
+// records fit into the first again.
+TEST(StorageOptimizeRecordSectors, RebuildsOneOrTwoRecordSectors)
+{
+    for (const std::uint32_t deletedFolders : {200u, 40u}) {
+        SCOPED_TRACE(deletedFolders);
+        StorageTestImage image;
+        ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
+        const int a = CreateTestFile(1, "A.txt", FS_CLASS_OTHER, 0x1800);
+        ASSERT_GT(a, 0);
+        std::uint8_t folder[32];
+        std::memset(folder, 0xFF, 32);
+        std::uint32_t id = 1;
+        while (FsRecordCount < 2150) {
+            StoreBE32(folder, kFsFolderKind + id++);
+            ASSERT_EQ(FsAppendRecord(folder), 0);
+        }
+        ASSERT_GT(CreateTestFile(2, "B.txt", FS_CLASS_OTHER, 0x300), 0);
+        ASSERT_EQ(DeleteTestFile(std::uint32_t(a)), 0);
+        for (std::uint32_t k = 0; k < deletedFolders; ++k)
+            ASSERT_EQ(FsWriteRecordField(30 + k, 0, kFsFolderKind, 4), 0);
+        ASSERT_EQ(FsCheck(), 0);
+        const std::uint32_t kept = FsRecordCount - deletedFolders - 2;
+        EXPECT_EQ(kept > 2047, deletedFolders == 40u);
+        EXPECT_EQ(FsOptimizeAll(), 0);
+        EXPECT_EQ(FsCheck(), 0);
+        EXPECT_EQ(FsRecordCount, kept);
+        EXPECT_EQ(ReadTestFile(kFsFileKind + 2), ExpectedTestFile(2, 0x300, 0x300));
+        std::uint32_t address = 0;
+        EXPECT_EQ(FsRecordAddress(2047, &address), kept > 2047 ? 0 : -2);
+        for (std::uint32_t index = 0; index < FsRecordCount; ++index)
+            ASSERT_NE(LoadBE32(ReadRecordBytes(index).data()) & 0xFFFF, 0u) << index;
+        // One spare, and every record sector named by a sector record.
+        EXPECT_GE(SectorBySpareMark(kFsSpareMark), 0);
+        EXPECT_EQ(SectorByAssignment(0x00FF0001), 0);
+        EXPECT_EQ(SectorByAssignment(0x00FF0002) >= 0, kept > 2047);
+    }
+}
+
+} // namespace
