@@ -66,32 +66,30 @@ void NextToken(TokenCell* cell, const TokByte** pos, const TokByte* end)
     NextToken(cell, pos);
 }
 
-void ReReadToken(TokenCell* cell, const TokByte** pos, const TokByte* start)
+namespace {
+
+// Loads the token that ends just before p into the cell, never looking before
+// start; gives its length (0 when p is at the start).
+int LoadTokenBehind(TokenCell* cell, const TokByte* p, const TokByte* start)
 {
-    const TokByte* p = *pos;
     if (p <= start)
-        return;
+        return 0;
     if (p - start >= 2 && TokIsLeadByte(p[-2])) {
         cell->lead = p[-2];
         cell->second = p[-1];
-        return;
+        return 2;
     }
     cell->lead = cell->second = p[-1];
+    return 1;
 }
+
+} // namespace
+
+void ReReadToken(TokenCell* cell, const TokByte** pos, const TokByte* start) { LoadTokenBehind(cell, *pos, start); }
 
 void PrevToken(TokenCell* cell, const TokByte** pos, const TokByte* start)
 {
-    const TokByte* p = *pos;
-    if (p <= start)
-        return;
-    if (p - start >= 2 && TokIsLeadByte(p[-2])) {
-        cell->lead = p[-2];
-        cell->second = p[-1];
-        *pos = p - 2;
-        return;
-    }
-    cell->lead = cell->second = p[-1];
-    *pos = p - 1;
+    *pos -= LoadTokenBehind(cell, *pos, start);
 }
 
 void UngetToken(TokenCell* cell, const TokByte** pos, const TokByte* start)

@@ -69,6 +69,17 @@ int OpenMatrix(int n, MatView* v)
     return CellsFit(v->size, v->cells, &v->imaginary) ? int(MCS_OK) : int(kMcsItemMalformed);
 }
 
+// The matrix and the cell index of (r, c); 21 outside the matrix.
+int OpenMatrixCell(int n, int r, int c, MatView* v, std::uint32_t* index)
+{
+    if (int rc = OpenMatrix(n, v); rc != MCS_OK)
+        return rc;
+    if (r < 1 || c < 1 || std::uint32_t(r) > v->rows || std::uint32_t(c) > v->columns)
+        return kMatPositionOutside;
+    *index = std::uint32_t(r - 1) * v->columns + std::uint32_t(c - 1);
+    return MCS_OK;
+}
+
 // The current item's location again after it was changed.
 void Refresh(std::uint8_t** data, std::uint32_t* size) { McsPointerCurrent(size, data); }
 
@@ -202,11 +213,9 @@ int MatGetSize(int n, int* rows, int* columns)
 int MatGetElement(int n, int r, int c, complex_bcd* value)
 {
     MatView v;
-    if (int rc = OpenMatrix(n, &v); rc != MCS_OK)
+    std::uint32_t index = 0;
+    if (int rc = OpenMatrixCell(n, r, c, &v, &index); rc != MCS_OK)
         return rc;
-    if (r < 1 || c < 1 || std::uint32_t(r) > v.rows || std::uint32_t(c) > v.columns)
-        return kMatPositionOutside;
-    const std::uint32_t index = std::uint32_t(r - 1) * v.columns + std::uint32_t(c - 1);
     std::memcpy(&value->re, v.data + CellOffset(index), kCellSize);
     if (v.imaginary)
         std::memcpy(&value->im, v.data + CellOffset(v.cells + index), kCellSize);
@@ -218,11 +227,9 @@ int MatGetElement(int n, int r, int c, complex_bcd* value)
 int MatSetElement(int n, int r, int c, const complex_bcd* value)
 {
     MatView v;
-    if (int rc = OpenMatrix(n, &v); rc != MCS_OK)
+    std::uint32_t index = 0;
+    if (int rc = OpenMatrixCell(n, r, c, &v, &index); rc != MCS_OK)
         return rc;
-    if (r < 1 || c < 1 || std::uint32_t(r) > v.rows || std::uint32_t(c) > v.columns)
-        return kMatPositionOutside;
-    const std::uint32_t index = std::uint32_t(r - 1) * v.columns + std::uint32_t(c - 1);
     const bool complex = IsComplexCell(&value->re) != 0;
     if (complex || v.imaginary) {
         std::uint32_t extra = !v.imaginary && complex ? v.cells : 0;
