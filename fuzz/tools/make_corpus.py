@@ -697,6 +697,29 @@ def storage_image_seeds():
           + storage_change(storage_record(2, 20), 0x0FFFFFFF))
 
 
+def store_items_seeds():
+    """Matrix, list, sheet and V-Window items: kind byte, plan run, item bytes."""
+    def seed(name, kind, plan, item):
+        write("StoreItems", name, bytes([kind, len(plan)]) + bytes(plan) + bytes(item))
+
+    cell = bytes([0x10, 0x01, 0x50]) + bytes(9)
+    complex_cell = bytes([0x90, 0x01, 0x20]) + bytes(9)
+    matrix = bytes(8) + struct.pack("<HH", 2, 2) + bytes(4) + cell * 3 + complex_cell + bytes(36) + cell
+    seed("matrix-2x2-complex", 0, [1, 2, 0x91, 1, 1, 2, 3, 1, 0, 0, 0, 5, 3, 1, 0, 0, 0, 6], matrix)
+    lst = b"AB" + bytes(6) + struct.pack("<H", 3) + bytes(6) + cell * 3
+    seed("list-3", 1, [2, 1, 0x90, 4, 4, 2, 0, 2, 0, 0, 0, 3, 1, 1, 1, 0, 0, 4], lst)
+    bitmap = bytearray(128)
+    bitmap[1] = 0x40
+    sheet = (bytes([1, 0, 2, 0, 0, 0, 1, 0, 140, 0, 0, 0, 0, 0, 0, 0]) + struct.pack("<III", 0, 140, 24)
+             + bytes(bitmap) + cell
+             + bytes([2, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 6]) + b"A+1\0XYZW" + bytes(3))
+    seed("sheet-value-and-texts", 2, [2, 10, 1, 2, 3, 0, 0, 0, 8, 1, 1, 1, 0, 0, 0, 10, 1, 2, 3, 0, 0, 11], sheet)
+    seed("sheet-truncated", 2, [1, 2, 1, 0, 0, 0, 0], sheet[:40])
+    vwin = cell * 11
+    seed("view-window", 3, [1, 0x10, 1, 2, 2, 3, 0x10, 0, 3, 0, 1], vwin)
+    seed("token-text", 1, [], bytes([0x7F, 0x00, 0x89, 0x31, 0x3A, 0xF9, 0x1B, 0x7F]))
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -721,6 +744,7 @@ def main():
     usb_id_seeds()
     settings_seeds()
     storage_image_seeds()
+    store_items_seeds()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,3 @@
+#include "calcsys/eval/EvaluatorValues.h"
+
+void FreeTempValue(const oneside_bcd* cell) { ValueReleaseTemp(cell); }

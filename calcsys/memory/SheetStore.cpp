@@ -1,0 +1,1039 @@
+#include "calcsys/memory/SheetStore.h"
+
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsArena.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ValueLayer.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kSheetDir[] = "@SSHEET";
+const char kNameItem[] = "@SNAME";
+const char kDefaultSheet[] = "SHEET";
+constexpr int kSetupMove = 80;          // 1: a list put into a sheet runs along the row
+constexpr std::uint32_t kBitmapSize = 128;
+constexpr std::uint16_t kNoText = 0xFFFF;
+
+// Codes of the store.
+enum : int {
+    kOk = 0,
+    kNoRoomShort = 4,
+    kTextNoRoom = 20,
+    kBadValueCell = 21,
+    kBadTextCell = 24,
+    kBadCell = 23,
+    kPastLimit = 33,
+    kNoSheet = 64,
+    kNoColumnRoom = 50,
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t GetU32(const std::uint8_t* p) { return std::uint32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24); }
+void PutU32(Bytes& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+std::uint32_t Padded(std::uint32_t length) { return (length + 4) & ~3u; }
+
+// Byte length of a token string inside [p, end): the terminator is the first
+// 0 that is no second byte. -1 when none lies inside.
+long BoundedTextLength(const std::uint8_t* p, const std::uint8_t* end)
+{
+    const std::uint8_t* q = p;
+    while (q < end) {
+        if (*q == 0)
+            return q - p;
+        q += TokIsLeadByte(*q) ? 2 : 1;
+    }
+    return -1;
+}
+
+std::uint32_t FreeBytes()
+{
+    std::uint32_t total = 0, used = 0, free = 0;
+    McsMemoryInfo(&total, &used, &free);
+    return free;
+}
+
+struct TextSlot {
+    bool used = false;
+    std::uint8_t state = 0;
+    std::uint8_t flags = 0;
+    Bytes formula; // without terminator
+    Bytes string;
+    std::uint32_t Size() const
+    {
+        return ((flags & kSheetFormula) ? Padded(std::uint32_t(formula.size())) : 0) +
+               ((flags & kSheetString) ? Padded(std::uint32_t(string.size())) : 0);
+    }
+};
+
+struct ValueColumn {
+    bool present = false;
+    std::map<int, oneside_bcd> values; // by row
+    int LastRow() const { return values.empty() ? 0 : values.rbegin()->first; }
+};
+
+struct TextColumn {
+    bool present = false;
+    std::vector<TextSlot> slots; // rows 1..n
+};
+
+// A sheet decoded from its item, changed, and encoded again.
+struct Sheet {
+    std::uint8_t reserved = 0;
+    std::vector<ValueColumn> value;
+    std::vector<Bytes> second; // raw records, empty: none
+    std::vector<TextColumn> text;
+
+    bool Decode(const std::uint8_t* data, std::uint32_t size);
+    Bytes Encode() const;
+    void TrimTables();
+};
+
+bool Sheet::Decode(const std::uint8_t* data, std::uint32_t size)
+{
+    if (size < sizeof(SheetItem) || data[0] != 1)
+        return false;
+    SheetItem head;
+    std::memcpy(&head, data, sizeof head);
+    const int lengths[3] = {head.valueTableLength, head.secondTableLength, head.textTableLength};
+    for (int l : lengths)
+        if (l < 0 || l > kSheetColumns)
+            return false;
+    const std::uint64_t tablesEnd = sizeof head + 4ull * (lengths[0] + lengths[1] + lengths[2]);
+    if (tablesEnd > size)
+        return false;
+    reserved = head.reserved;
+    const std::uint8_t* table = data + sizeof head;
+    std::uint64_t sums[3] = {};
+    std::vector<std::uint32_t> entries[3];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < lengths[r]; ++c) {
+            const std::uint32_t e = GetU32(table);
+            table += 4;
+            if (e % 4 != 0)
+                return false;
+            entries[r].push_back(e);
+            sums[r] += e;
+        }
+    }
+    if (sums[0] != head.valueRegionSize || sums[1] != head.secondRegionSize ||
+        tablesEnd + sums[0] + sums[1] + sums[2] > size)
+        return false;
+    const std::uint8_t* p = data + tablesEnd;
+    value.assign(std::size_t(lengths[0]), ValueColumn{});
+    for (int c = 0; c < lengths[0]; ++c) {
+        const std::uint32_t e = entries[0][std::size_t(c)];
+        if (e == 0)
+            continue;
+        if (e < kBitmapSize)
+            return false;
+        ValueColumn& col = value[std::size_t(c)];
+        col.present = true;
+        std::uint32_t k = 0;
+        for (int bit = 0; bit < int(kBitmapSize) * 8; ++bit) {
+            if (!(p[bit / 8] & (0x80 >> (bit % 8))))
+                continue;
+            if (bit >= kSheetRows || kBitmapSize + 12 * (k + 1) > e)
+                return false;
+            oneside_bcd cell;
+            std::memcpy(&cell, p + kBitmapSize + 12 * k, 12);
+            col.values[bit + 1] = cell;
+            ++k;
+        }
+        if (kBitmapSize + 12 * k != e)
+            return false;
+        p += e;
+    }
+    second.assign(std::size_t(lengths[1]), Bytes{});
+    for (int c = 0; c < lengths[1]; ++c) {
+        const std::uint32_t e = entries[1][std::size_t(c)];
+        second[std::size_t(c)].assign(p, p + e);
+        p += e;
+    }
+    text.assign(std::size_t(lengths[2]), TextColumn{});
+    for (int c = 0; c < lengths[2]; ++c) {
+        const std::uint32_t e = entries[2][std::size_t(c)];
+        if (e == 0)
+            continue;
+        if (e < 4)
+            return false;
+        const std::uint32_t n = GetU32(p);
+        if (n > std::uint32_t(kSheetRows) || 4 + 4ull * n > e)
+            return false;
+        TextColumn& col = text[std::size_t(c)];
+        col.present = true;
+        const std::uint8_t* area = p + 4 + 4 * n;
+        const std::uint8_t* areaEnd = p + e;
+        std::uint32_t expected = 0; // texts lie together in row order
+        for (std::uint32_t s = 0; s < n; ++s) {
+            SheetCellSlot word;
+            std::memcpy(&word, p + 4 + 4 * s, 4);
+            TextSlot slot;
+            if (word.offset != kNoText) {
+                slot.used = true;
+                slot.state = word.state;
+                slot.flags = word.flags;
+                if (word.offset != expected)
+                    return false;
+                const std::uint8_t* t = area + word.offset;
+                for (std::uint8_t kind : {kSheetFormula, kSheetString}) {
+                    if (!(word.flags & kind))
+                        continue;
+                    const long length = t < areaEnd ? BoundedTextLength(t, areaEnd) : -1;
+                    if (length < 0 || t + Padded(std::uint32_t(length)) > areaEnd)
+                        return false;
+                    (kind == kSheetFormula ? slot.formula : slot.string).assign(t, t + length);
+                    t += Padded(std::uint32_t(length));
+                }
+                expected += slot.Size();
+            }
+            col.slots.push_back(std::move(slot));
+        }
+        if (area + expected > areaEnd)
+            return false;
+        p += e;
+    }
+    return true;
+}
+
+Bytes Sheet::Encode() const
+{
+    std::vector<Bytes> records[3];
+    for (const ValueColumn& col : value) {
+        Bytes r;
+        if (col.present) {
+            r.assign(kBitmapSize, 0);
+            for (const auto& [row, cell] : col.values)
+                r[std::size_t(row - 1) / 8] |= std::uint8_t(0x80 >> ((row - 1) % 8));
+            for (const auto& [row, cell] : col.values)
+                r.insert(r.end(), cell.b, cell.b + 12);
+        }
+        records[0].push_back(std::move(r));
+    }
+    for (const Bytes& b : second)
+        records[1].push_back(b);
+    for (const TextColumn& col : text) {
+        Bytes r;
+        if (col.present) {
+            PutU32(r, std::uint32_t(col.slots.size()));
+            Bytes area;
+            for (const TextSlot& s : col.slots) {
+                SheetCellSlot word{kNoText, 0, 0};
+                if (s.used) {
+                    word = SheetCellSlot{std::uint16_t(area.size()), s.state, s.flags};
+                    for (std::uint8_t kind : {kSheetFormula, kSheetString}) {
+                        if (!(s.flags & kind))
+                            continue;
+                        const Bytes& t = kind == kSheetFormula ? s.formula : s.string;
+                        const std::size_t at = area.size();
+                        area.resize(at + Padded(std::uint32_t(t.size())), 0);
+                        std::memcpy(area.data() + at, t.data(), t.size());
+                    }
+                }
+                const auto* w = reinterpret_cast<const std::uint8_t*>(&word);
+                r.insert(r.end(), w, w + 4);
+            }
+            r.insert(r.end(), area.begin(), area.end());
+        }
+        records[2].push_back(std::move(r));
+    }
+    SheetItem head{};
+    head.marker = 1;
+    head.reserved = reserved;
+    head.valueTableLength = std::int16_t(value.size());
+    head.secondTableLength = std::int16_t(second.size());
+    head.textTableLength = std::int16_t(text.size());
+    for (const Bytes& r : records[0])
+        head.valueRegionSize += std::uint32_t(r.size());
+    for (const Bytes& r : records[1])
+        head.secondRegionSize += std::uint32_t(r.size());
+    Bytes out(reinterpret_cast<const std::uint8_t*>(&head), reinterpret_cast<const std::uint8_t*>(&head) + sizeof head);
+    for (const auto& region : records)
+        for (const Bytes& r : region)
+            PutU32(out, std::uint32_t(r.size()));
+    // Regions in item order: values, second region, texts.
+    for (const auto& region : records)
+        for (const Bytes& r : region)
+            out.insert(out.end(), r.begin(), r.end());
+    return out;
+}
+
+void Sheet::TrimTables()
+{
+    while (!value.empty() && !value.back().present)
+        value.pop_back();
+    while (!second.empty() && second.back().empty())
+        second.pop_back();
+    while (!text.empty() && !text.back().present)
+        text.pop_back();
+}
+
+// Cuts trailing empty slots of a text column; a column with no used slot
+// loses its record.
+void AdjustTextColumn(TextColumn& col)
+{
+    while (!col.slots.empty() && !col.slots.back().used)
+        col.slots.pop_back();
+    if (col.slots.empty())
+        col.present = false;
+}
+
+void AdjustValueColumn(ValueColumn& col)
+{
+    if (col.values.empty())
+        col.present = false;
+}
+
+// The open sheet an operation works on.
+struct OpenSheet {
+    std::string name;
+    std::uint32_t size = 0;
+    Sheet sheet;
+};
+
+// Opens the sheet (creating a missing one, as SheetOpen does) and decodes it.
+bool Load(char* name, OpenSheet* open)
+{
+    std::uint8_t* data = SheetOpen(name);
+    if (data == nullptr)
+        return false;
+    open->name = name;
+    std::uint8_t* d = nullptr;
+    if (McsPointerByName(kSheetDir, name, &open->size, &d) != MCS_OK)
+        return false;
+    return open->sheet.Decode(d, open->size);
+}
+
+// Writes the changed sheet back. growthCode is returned when main memory
+// cannot take the growth; nothing changes then.
+int Save(const OpenSheet& open, int growthCode)
+{
+    const Bytes bytes = open.sheet.Encode();
+    std::uint32_t size = 0;
+    if (McsSelectByName(kSheetDir, open.name.c_str(), &size) != MCS_OK)
+        return kNoSheet;
+    if (bytes.size() > size && bytes.size() - size > FreeBytes())
+        return growthCode;
+    const int rc = McsWriteCurrent(std::uint32_t(bytes.size()), bytes.data(), 0);
+    if (rc != MCS_OK && rc != MCS_WRITE_TO_END && rc != MCS_WRITE_GREW)
+        return rc;
+    if (bytes.size() < size)
+        return McsCutCurrent(size - std::uint32_t(bytes.size()), std::uint32_t(bytes.size()));
+    return kOk;
+}
+
+std::uint32_t EncodedSize(const Sheet& s) { return std::uint32_t(s.Encode().size()); }
+
+ValueColumn* ValueCol(Sheet& s, int column)
+{
+    return std::size_t(column) <= s.value.size() && s.value[std::size_t(column - 1)].present
+               ? &s.value[std::size_t(column - 1)]
+               : nullptr;
+}
+
+TextSlot* Slot(Sheet& s, int column, int row)
+{
+    if (std::size_t(column) > s.text.size())
+        return nullptr;
+    TextColumn& col = s.text[std::size_t(column - 1)];
+    if (!col.present || std::size_t(row) > col.slots.size())
+        return nullptr;
+    TextSlot& slot = col.slots[std::size_t(row - 1)];
+    return slot.used ? &slot : nullptr;
+}
+
+// Bounded token copy: whole tokens while they fit into limit bytes, then a
+// terminator (the buffer holds limit + 1 bytes).
+void CopyText(const Bytes& text, TokByte* buffer, std::size_t limit)
+{
+    std::size_t n = 0;
+    while (n < text.size()) {
+        const std::size_t len = TokIsLeadByte(text[n]) && n + 1 < text.size() ? 2 : 1;
+        if (n + len > limit)
+            break;
+        n += len;
+    }
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+}
+
+TokByte g_formulaBuffer[256];
+TokByte g_stringBuffer[256];
+TokByte g_findBuffer[256];
+
+// Removes the values of rows row..row+n-1 (see SheetClearValues).
+void ClearValueRows(Sheet& s, int column, int row, int n)
+{
+    ValueColumn* col = ValueCol(s, column);
+    if (n < 1 || col == nullptr || row > col->LastRow() || row + n - 1 > kSheetRows)
+        return;
+    col->values.erase(col->values.lower_bound(row), col->values.lower_bound(row + n));
+    AdjustValueColumn(*col);
+    s.TrimTables();
+}
+
+void ClearTextRows(Sheet& s, int column, int row, int n, int mode, int kind)
+{
+    if (std::size_t(column) > s.text.size())
+        return;
+    TextColumn& col = s.text[std::size_t(column - 1)];
+    if (!col.present || std::size_t(row) > col.slots.size())
+        return;
+    const int count = std::min<int>(n, int(col.slots.size()) - row + 1);
+    if (count < 1)
+        return;
+    if (mode == 0) {
+        col.slots.erase(col.slots.begin() + (row - 1), col.slots.begin() + (row - 1 + count));
+    } else {
+        for (int r = row; r < row + count; ++r) {
+            TextSlot& slot = col.slots[std::size_t(r - 1)];
+            if (!slot.used || !(slot.flags & kind))
+                continue;
+            slot.flags = std::uint8_t(slot.flags & ~kind);
+            if (kind == kSheetFormula) {
+                slot.formula.clear();
+                slot.state = 0;
+                slot.flags &= std::uint8_t(~kSheetErrorMark);
+            } else {
+                slot.string.clear();
+            }
+            if ((slot.flags & (kSheetFormula | kSheetString)) == 0)
+                slot = TextSlot{};
+        }
+    }
+    AdjustTextColumn(col);
+    s.TrimTables();
+}
+
+int FindFormula(char* name, int column, int row, int mode, int* colOut, int* rowOut, const TokByte** text, int mask)
+{
+    *text = nullptr;
+    OpenSheet open;
+    if (!Load(name, &open))
+        return 0;
+    int c = 1, r = 1;
+    if (mode == 1) {
+        c = column;
+        r = row + 1;
+        if (r > kSheetRows) {
+            r = 1;
+            ++c;
+        }
+    }
+    for (; c <= kSheetColumns; ++c, r = 1) {
+        if (std::size_t(c) > open.sheet.text.size())
+            break;
+        const TextColumn& col = open.sheet.text[std::size_t(c - 1)];
+        if (!col.present)
+            continue;
+        for (; std::size_t(r) <= col.slots.size(); ++r) {
+            const TextSlot& slot = col.slots[std::size_t(r - 1)];
+            if (slot.used && (slot.flags & kSheetFormula) && (slot.state | mask) == mask) {
+                *colOut = c;
+                *rowOut = r;
+                CopyText(slot.formula, g_findBuffer, 255);
+                *text = g_findBuffer;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int SheetCellInRange(int column, int row)
+{
+    return column >= 1 && column <= kSheetColumns && row >= 1 && row <= kSheetRows;
+}
+
+bool SheetItemIsSound(const std::uint8_t* data, std::uint32_t size)
+{
+    Sheet s;
+    return data != nullptr && s.Decode(data, size);
+}
+
+// ---- sheets and the current sheet
+
+int SheetCreate(char* name)
+{
+    const std::size_t length = std::strlen(name);
+    const bool own = length >= 1 && length <= 8;
+    const char* use = own ? name : kDefaultSheet;
+    SheetItem head{};
+    head.marker = 1;
+    const int rc = McsCreateByName(kSheetDir, use, sizeof head, &head);
+    if (rc != MCS_OK && rc != MCS_ERR_NAME_EXISTS)
+        return 0;
+    if (!own)
+        std::strcpy(name, kDefaultSheet);
+    return 1;
+}
+
+int SheetCheck(const char* name)
+{
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    if (McsPointerByName(kSheetDir, name, &size, &data) != MCS_OK || size == 0)
+        return 1;
+    if (data[0] != 1)
+        return 2;
+    return SheetItemIsSound(data, size) ? 0 : 1;
+}
+
+std::uint8_t* SheetOpen(char* name)
+{
+    if (name[0] == 0)
+        SheetGetCurrentName(name);
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    if (McsPointerByName(kSheetDir, name, &size, &data) != MCS_OK) {
+        if (!SheetCreate(name) || SheetSetCurrentName(name) != 1)
+            return nullptr;
+        if (McsPointerByName(kSheetDir, name, &size, &data) != MCS_OK)
+            return nullptr;
+    }
+    return SheetItemIsSound(data, size) ? data : nullptr;
+}
+
+int SheetNameRecordCreate()
+{
+    McsDeleteByName(kSheetDir, kNameItem);
+    SheetNameRecord record{};
+    record.marker = 1;
+    return McsCreateByName(kSheetDir, kNameItem, sizeof record, &record);
+}
+
+int SheetNameRecordGet(SheetNameRecord* record)
+{
+    std::uint32_t size = 0;
+    if (McsSelectByName(kSheetDir, kNameItem, &size) != MCS_OK) {
+        if (int rc = SheetNameRecordCreate(); rc != MCS_OK)
+            return rc;
+        McsSelectByName(kSheetDir, kNameItem, &size);
+    }
+    if (size < sizeof *record)
+        return MCS_ERR_READ_RANGE;
+    return McsReadCurrent(1, sizeof *record, record);
+}
+
+void SheetGetCurrentName(char* buffer)
+{
+    SheetNameRecord record{};
+    if (SheetNameRecordGet(&record) != MCS_OK &&
+        (SheetNameRecordCreate() != MCS_OK || SheetNameRecordGet(&record) != MCS_OK)) {
+        buffer[0] = 0;
+        return;
+    }
+    std::memcpy(buffer, record.name, 8);
+    buffer[8] = 0;
+}
+
+int SheetSetCurrentName(const char* name)
+{
+    std::uint32_t size = 0;
+    if (McsSelectByName(kSheetDir, name, &size) == MCS_OK && SheetCheck(name) == 2)
+        return 2;
+    if (name[0] == '@')
+        return 0;
+    SheetNameRecord record{};
+    if (SheetNameRecordGet(&record) != MCS_OK)
+        return 0;
+    std::memset(record.name, 0, sizeof record.name);
+    std::strncpy(record.name, name, sizeof record.name);
+    const int rc = McsWriteByName(kSheetDir, kNameItem, sizeof record.name, record.name, 2);
+    return rc < 3 ? 1 : 0;
+}
+
+void SheetUseDefault()
+{
+    char name[9] = "SHEET";
+    if (SheetCreate(name))
+        SheetSetCurrentName(name);
+    else
+        SheetSetCurrentName("");
+}
+
+int SheetDelete(const char* name)
+{
+    char current[9] = {};
+    SheetGetCurrentName(current);
+    const int rc = McsDeleteByName(kSheetDir, name);
+    if (std::strncmp(current, name, 8) == 0) {
+        std::uint32_t size = 0;
+        SheetSetCurrentName(McsSelectByName(kSheetDir, kDefaultSheet, &size) == MCS_OK ? kDefaultSheet : "");
+    }
+    return rc;
+}
+
+int SheetRename(const char* source, const char* target)
+{
+    std::uint32_t size = 0;
+    if (McsSelectByName(kSheetDir, source, &size) != MCS_OK)
+        return kOk;
+    return McsErrorMap(McsCopyItem(kSheetDir, source, kSheetDir, target));
+}
+
+int SheetRenameReplace(const char* target, const char* source)
+{
+    if (std::strcmp(target, source) == 0)
+        return kOk;
+    std::uint32_t targetSize = 0;
+    if (McsSelectByName(kSheetDir, target, &targetSize) == MCS_OK) {
+        std::uint32_t sourceSize = 0;
+        if (int rc = McsSelectByName(kSheetDir, source, &sourceSize); rc != MCS_OK)
+            return rc;
+        if (std::uint64_t(targetSize) + FreeBytes() < sourceSize)
+            return MCS_ERR_MEMORY_FULL;
+        McsDeleteByName(kSheetDir, target);
+    }
+    return SheetRename(source, target);
+}
+
+// ---- values
+
+int SheetSetValue(char* name, int column, int row, complex_bcd* value)
+{
+    if (!SheetCellInRange(column, row))
+        return kBadValueCell;
+    if (ValueErrorCode(&value->re) == 0)
+        ValueRealPart(value, value);
+    OpenSheet open;
+    if (!Load(name, &open))
+        return kNoSheet;
+    Sheet& s = open.sheet;
+    if (ValueCol(s, column) == nullptr) {
+        const std::uint32_t newEntries = s.value.size() < std::size_t(column) ? std::uint32_t(column - s.value.size()) : 0;
+        if (FreeBytes() < 4 * newEntries + 140)
+            return kNoColumnRoom;
+        if (newEntries)
+            s.value.resize(std::size_t(column));
+        s.value[std::size_t(column - 1)].present = true;
+    }
+    s.value[std::size_t(column - 1)].values[row] = value->re;
+    return Save(open, MCS_ERR_NO_ROOM);
+}
+
+int SheetReadValue(char* name, int column, int row, oneside_bcd* out, int region)
+{
+    if (region != 0 || !SheetCellInRange(column, row))
+        return 0;
+    OpenSheet open;
+    if (!Load(name, &open))
+        return 0;
+    ValueColumn* col = ValueCol(open.sheet, column);
+    if (col == nullptr || !col->values.count(row))
+        return 0;
+    *out = col->values[row];
+    return 1;
+}
+
+int SheetGetValue(char* name, int column, int row, complex_bcd* out, int region)
+{
+    oneside_bcd cell{};
+    if (!SheetReadValue(name, column, row, &cell, region)) {
+        std::memset(out, 0, sizeof *out);
+        return 0;
+    }
+    out->re = cell;
+    out->re.b[0] &= std::uint8_t(~kValueComplexFlag);
+    RealZero(&out->im);
+    return 1;
+}
+
+int SheetGetLineSize(char* name, int column)
+{
+    OpenSheet open;
+    if (column < 1 || column > kSheetColumns || !Load(name, &open))
+        return 0;
+    ValueColumn* col = ValueCol(open.sheet, column);
+    return col == nullptr ? 0 : col->LastRow();
+}
+
+int SheetClearValues(char* name, int column, int row, int n)
+{
+    OpenSheet open;
+    if (!SheetCellInRange(column, row) || !Load(name, &open))
+        return 0;
+    ClearValueRows(open.sheet, column, row, n);
+    return Save(open, MCS_ERR_NO_ROOM) == kOk ? 1 : 0;
+}
+
+// ---- texts
+
+int SheetSetText(char* name, int column, int row, const TokByte* text, int kind)
+{
+    if (!SheetCellInRange(column, row))
+        return kBadTextCell;
+    OpenSheet open;
+    if (!Load(name, &open))
+        return kNoSheet;
+    Sheet& s = open.sheet;
+    const std::uint32_t before = EncodedSize(s);
+    const Bytes t(text, text + TokByteLength(text));
+    int growthCode = kTextNoRoom;
+    if (s.text.size() < std::size_t(column) || !s.text[std::size_t(column - 1)].present)
+        growthCode = kNoColumnRoom;
+    if (s.text.size() < std::size_t(column))
+        s.text.resize(std::size_t(column));
+    TextColumn& col = s.text[std::size_t(column - 1)];
+    col.present = true;
+    if (col.slots.size() < std::size_t(row))
+        col.slots.resize(std::size_t(row));
+    TextSlot& slot = col.slots[std::size_t(row - 1)];
+    const bool wasUsed = slot.used;
+    slot.used = true;
+    slot.state = 0;
+    slot.flags = std::uint8_t((wasUsed ? slot.flags : 0) | kind);
+    slot.flags &= std::uint8_t(~kSheetErrorMark);
+    (kind == kSheetFormula ? slot.formula : slot.string) = t;
+    const std::uint32_t after = EncodedSize(s);
+    if (after > before && after - before > FreeBytes())
+        return growthCode;
+    return Save(open, growthCode);
+}
+
+int SheetSetFormula(char* name, int column, int row, const TokByte* text)
+{
+    return SheetSetText(name, column, row, text, kSheetFormula);
+}
+
+int SheetSetString(char* name, int column, int row, const TokByte* text)
+{
+    return SheetSetText(name, column, row, text, kSheetString);
+}
+
+int SheetGetText(char* name, int column, int row, TokByte* buffer, int kind, int* length)
+{
+    OpenSheet open;
+    if (!SheetCellInRange(column, row) || !Load(name, &open))
+        return 0;
+    TextSlot* slot = Slot(open.sheet, column, row);
+    if (slot == nullptr || !(slot->flags & kind))
+        return 0;
+    const Bytes& t = kind == kSheetFormula ? slot->formula : slot->string;
+    if (length != nullptr)
+        *length = int(t.size());
+    else
+        CopyText(t, buffer, kind == kSheetFormula ? 254 : 255);
+    return 1;
+}
+
+int SheetGetFormula(char* name, int column, int row, const TokByte** out)
+{
+    const int found = SheetGetText(name, column, row, g_formulaBuffer, kSheetFormula, nullptr);
+    *out = found ? g_formulaBuffer : nullptr;
+    return found;
+}
+
+int SheetGetString(char* name, int column, int row, const TokByte** out)
+{
+    const int found = SheetGetText(name, column, row, g_stringBuffer, kSheetString, nullptr);
+    *out = found ? g_stringBuffer : nullptr;
+    return found;
+}
+
+int SheetClearTexts(char* name, int column, int row, int n, int mode, int kind)
+{
+    OpenSheet open;
+    if (!SheetCellInRange(column, row) || !Load(name, &open))
+        return 0;
+    ClearTextRows(open.sheet, column, row, n, mode, kind);
+    Save(open, MCS_ERR_NO_ROOM);
+    return 1;
+}
+
+int SheetClearFormulas(char* name, int column, int row, int n)
+{
+    return SheetClearTexts(name, column, row, n, 1, kSheetFormula);
+}
+
+int SheetClearStrings(char* name, int column, int row, int n)
+{
+    return SheetClearTexts(name, column, row, n, 1, kSheetString);
+}
+
+// ---- cell state and flags
+
+int SheetGetFlags(char* name, int column, int row)
+{
+    OpenSheet open;
+    if (!SheetCellInRange(column, row) || !Load(name, &open))
+        return 0;
+    const TextSlot* slot = Slot(open.sheet, column, row);
+    return slot == nullptr ? 0 : slot->flags;
+}
+
+int SheetCellKind(char* name, int column, int row)
+{
+    OpenSheet open;
+    if (!SheetCellInRange(column, row) || !Load(name, &open))
+        return 0;
+    const TextSlot* slot = Slot(open.sheet, column, row);
+    const ValueColumn* col = ValueCol(open.sheet, column);
+    return (slot == nullptr ? 0 : slot->flags) | (col != nullptr && col->values.count(row) ? 1 : 0);
+}
+
+int SheetSetState(char* name, int column, int row, int state)
+{
+    OpenSheet open;
+    if (!SheetCellInRange(column, row) || !Load(name, &open))
+        return 0;
+    TextSlot* slot = Slot(open.sheet, column, row);
+    if (slot == nullptr)
+        return 0;
+    slot->state = std::uint8_t(state);
+    return Save(open, MCS_ERR_NO_ROOM) == kOk ? 1 : 0;
+}
+
+int SheetSetErrorMark(char* name, int column, int row)
+{
+    OpenSheet open;
+    if (!SheetCellInRange(column, row) || !Load(name, &open))
+        return 0;
+    TextSlot* slot = Slot(open.sheet, column, row);
+    if (slot == nullptr || !(slot->flags & kSheetFormula))
+        return 0;
+    slot->flags |= kSheetErrorMark;
+    return Save(open, MCS_ERR_NO_ROOM) == kOk ? 1 : 0;
+}
+
+int SheetHasErrorMark(char* name, int column, int row)
+{
+    OpenSheet open;
+    if (!SheetCellInRange(column, row) || !Load(name, &open))
+        return 0;
+    const TextSlot* slot = Slot(open.sheet, column, row);
+    return slot != nullptr && (slot->flags & kSheetFormula) && (slot->flags & kSheetErrorMark) ? 1 : 0;
+}
+
+void SheetMaskStates(char* name, int mask)
+{
+    OpenSheet open;
+    if (!Load(name, &open))
+        return;
+    for (TextColumn& col : open.sheet.text)
+        for (TextSlot& slot : col.slots)
+            slot.state = std::uint8_t(slot.state & mask);
+    Save(open, MCS_ERR_NO_ROOM);
+}
+
+int SheetFindFirstFormula(char* name, int* column, int* row, const TokByte** text, int mask)
+{
+    return FindFormula(name, 1, 1, 0, column, row, text, mask);
+}
+
+int SheetFindNextFormula(char* name, int* column, int* row, const TokByte** text, int mask)
+{
+    return FindFormula(name, *column, *row, 1, column, row, text, mask);
+}
+
+void SheetGetCellInfo(char* name, int count, SheetCellInfo* records)
+{
+    OpenSheet open;
+    const bool loaded = Load(name, &open);
+    for (int i = 0; i < count; ++i) {
+        SheetCellInfo& info = records[i];
+        const int column = info.column, row = info.row;
+        std::memset(&info, 0, sizeof info);
+        info.column = std::int16_t(column);
+        info.row = std::int16_t(row);
+        if (!loaded)
+            continue;
+        Sheet& s = open.sheet;
+        info.valueTableLength = std::int16_t(s.value.size());
+        info.textTableLength = std::int16_t(s.text.size());
+        if (!SheetCellInRange(column, row))
+            continue;
+        if (const ValueColumn* col = ValueCol(s, column)) {
+            info.valueSize = col->values.count(row) ? 12 : 0;
+            info.lastValueRow = std::int16_t(col->LastRow());
+        }
+        if (std::size_t(column) <= s.text.size() && s.text[std::size_t(column - 1)].present) {
+            const TextColumn& col = s.text[std::size_t(column - 1)];
+            info.slotCount = std::int16_t(col.slots.size());
+            for (int r = std::min<int>(row, int(col.slots.size())); r >= 1; --r)
+                if (col.slots[std::size_t(r - 1)].used) {
+                    info.lastUsedSlotRow = std::int16_t(r);
+                    break;
+                }
+        }
+        if (const TextSlot* slot = Slot(s, column, row)) {
+            info.formulaSize = (slot->flags & kSheetFormula) ? Padded(std::uint32_t(slot->formula.size())) : 0;
+            info.stringSize = (slot->flags & kSheetString) ? Padded(std::uint32_t(slot->string.size())) : 0;
+            info.state = slot->state;
+            info.flags = slot->flags;
+        }
+    }
+}
+
+// ---- rows and columns
+
+int SheetInsertRows(char* name, int column, int row, int n)
+{
+    if (!SheetCellInRange(column, row))
+        return kBadCell;
+    OpenSheet open;
+    if (!Load(name, &open))
+        return kNoSheet;
+    if (n < 1)
+        return kOk;
+    Sheet& s = open.sheet;
+    if (ValueCol(s, column) != nullptr) {
+        ValueColumn& col = s.value[std::size_t(column - 1)];
+        if (col.LastRow() + n > kSheetRows)
+            return kPastLimit;
+        std::map<int, oneside_bcd> moved;
+        for (const auto& [r, cell] : col.values)
+            moved[r >= row ? r + n : r] = cell;
+        col.values = std::move(moved);
+    }
+    if (std::size_t(column) <= s.text.size()) {
+        TextColumn& col = s.text[std::size_t(column - 1)];
+        if (col.present && col.slots.size() >= std::size_t(row)) {
+            if (int(col.slots.size()) + n > kSheetRows)
+                return kPastLimit;
+            col.slots.insert(col.slots.begin() + (row - 1), std::size_t(n), TextSlot{});
+        }
+    }
+    return Save(open, kNoRoomShort);
+}
+
+int SheetDeleteRows(char* name, int column, int row, int n)
+{
+    if (!SheetCellInRange(column, row))
+        return 0;
+    OpenSheet open;
+    if (!Load(name, &open))
+        return 0;
+    Sheet& s = open.sheet;
+    if (n >= 1) {
+        ClearValueRows(s, column, row, n);
+        if (ValueColumn* col = ValueCol(s, column)) {
+            std::map<int, oneside_bcd> moved;
+            for (const auto& [r, cell] : col->values)
+                moved[r >= row + n ? r - n : r] = cell;
+            col->values = std::move(moved);
+        }
+        ClearTextRows(s, column, row, n, 0, 0);
+    }
+    Save(open, MCS_ERR_NO_ROOM);
+    return 1;
+}
+
+namespace {
+
+template <typename Column>
+int InsertTableColumns(std::vector<Column>& table, int column, int n)
+{
+    if (std::size_t(column) > table.size() || n > kSheetColumns)
+        return kOk;
+    if (int(table.size()) + n > kSheetColumns)
+        return kPastLimit;
+    table.insert(table.begin() + (column - 1), std::size_t(n), Column{});
+    return kOk;
+}
+
+template <typename Column>
+void ClearTableColumns(std::vector<Column>& table, int column, int n, bool remove)
+{
+    if (std::size_t(column) > table.size())
+        return;
+    const int last = std::min<int>(column + n - 1, int(table.size()));
+    if (remove || std::size_t(last) == table.size())
+        table.erase(table.begin() + (column - 1), table.begin() + last);
+    else
+        for (int c = column; c <= last; ++c)
+            table[std::size_t(c - 1)] = Column{};
+}
+
+// Deleting or clearing columns in all three regions; column and n as
+// SheetDeleteColumns takes them.
+int ChangeColumns(char* name, int column, int n, bool remove)
+{
+    if (column < 1)
+        column = 1;
+    if (n < 1)
+        n = 1;
+    if (column > kSheetColumns)
+        return 0;
+    if (column + n - 1 > kSheetColumns)
+        n = kSheetColumns - column + 1;
+    OpenSheet open;
+    if (!Load(name, &open))
+        return 0;
+    ClearTableColumns(open.sheet.value, column, n, remove);
+    ClearTableColumns(open.sheet.second, column, n, remove);
+    ClearTableColumns(open.sheet.text, column, n, remove);
+    open.sheet.TrimTables();
+    Save(open, MCS_ERR_NO_ROOM);
+    return 1;
+}
+
+} // namespace
+
+int SheetInsertColumns(char* name, int column, int n)
+{
+    if (column < 1 || column > kSheetColumns)
+        return kBadCell;
+    OpenSheet open;
+    if (!Load(name, &open))
+        return kNoSheet;
+    if (n < 1)
+        return kOk;
+    Sheet& s = open.sheet;
+    if (int rc = InsertTableColumns(s.value, column, n); rc != kOk)
+        return rc;
+    if (int rc = InsertTableColumns(s.second, column, n); rc != kOk)
+        return rc;
+    if (int rc = InsertTableColumns(s.text, column, n); rc != kOk)
+        return rc;
+    return Save(open, kNoRoomShort);
+}
+
+int SheetDeleteColumns(char* name, int column, int n) { return ChangeColumns(name, column, n, true); }
+int SheetClearColumns(char* name, int column, int n) { return ChangeColumns(name, column, n, false); }
+
+// ---- lists
+
+int SheetPutList(char* name, int file, int list, int column, int row)
+{
+    if (!SheetCellInRange(column, row))
+        return kBadValueCell;
+    const bool alongRow = SetupGetByte(kSetupMove) == 1;
+    const int count = ListGetSize(file, list);
+    int rc = kOk;
+    OpenSheet open;
+    if (!Load(name, &open)) {
+        rc = kNoSheet;
+    } else {
+        const int room = alongRow ? kSheetColumns - column + 1 : kSheetRows - row + 1;
+        const int cells = std::min(count, room);
+        for (int i = 0; i < cells; ++i) {
+            const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
+            ClearValueRows(open.sheet, c, r, 1);
+            ClearTextRows(open.sheet, c, r, 1, 1, kSheetString);
+            ClearTextRows(open.sheet, c, r, 1, 1, kSheetFormula);
+        }
+        rc = Save(open, MCS_ERR_NO_ROOM);
+        for (int i = 0; rc == kOk && i < cells; ++i) {
+            complex_bcd v;
+            rc = ListGetElement(file, list, i + 1, &v);
+            if (rc == kOk)
+                rc = SheetSetValue(name, alongRow ? column + i : column, alongRow ? row : row + i, &v);
+        }
+    }
+    ListDelete(file, list);
+    return rc;
+}

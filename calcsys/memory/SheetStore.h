@@ -1,0 +1,154 @@
+// The spreadsheet store: every sheet is one item of folder "@SSHEET", laid out
+// exactly as the calculator lays it out; the item "@SNAME" names the current
+// sheet. Cells are addressed by column (1 to 26, A to Z) and row (1 to 999).
+//
+// Sheet layout (PC byte order inside the image): the 16-byte SheetItem
+// header, the value-column, second-region and text-column size tables (u32
+// per column), then the value region, the second region and the text region,
+// each holding its columns' records in column order; a table entry of 0 means
+// the column has no record there.
+// - Value-column record: a 128-byte row bitmap (row r is bit 7 - (r-1) mod 8
+//   of byte (r-1) / 8), then one 12-byte value per set bit, in row order.
+// - Second-region record: same form; the store only keeps its table in step.
+// - Text-column record: u32 slot count n, n SheetCellSlot words for rows 1..n,
+//   then the texts: per used slot its formula and then its string, each a
+//   token string with its terminator, zero padded to a multiple of 4.
+//
+// A sheet is checked as a whole (SheetItemIsSound) before any operation uses
+// it: an item whose tables, regions, records or slots do not fit counts as no
+// readable sheet.
+#pragma once
+
+#include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/ValueCell.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+
+struct SheetItem {
+    std::uint8_t marker;        // 1 for a sheet
+    std::uint8_t reserved;      // 0
+    std::int16_t valueTableLength;
+    std::int16_t secondTableLength;
+    std::int16_t textTableLength;
+    std::uint32_t valueRegionSize;
+    std::uint32_t secondRegionSize;
+};
+
+struct SheetNameRecord {
+    std::uint8_t marker;        // 1
+    std::uint8_t zero;
+    char name[8];               // current sheet, zero padded; all zero: none
+    std::uint8_t reserved;
+};
+
+// One slot word of a text-column record.
+struct SheetCellSlot {
+    std::uint16_t offset;       // of the cell's texts from the texts area's start; 0xFFFF: none
+    std::uint8_t state;         // recalculation marks of the spreadsheet application
+    std::uint8_t flags;         // 0x04 formula, 0x02 string, 0x80 error mark
+};
+
+struct CellRef {
+    std::int16_t column;
+    std::int16_t row;
+};
+
+struct CellRange {
+    CellRef first;
+    CellRef last;
+};
+
+// Filled by SheetGetCellInfo for the cell the caller set.
+struct SheetCellInfo {
+    std::int16_t column;
+    std::int16_t row;
+    std::uint32_t valueSize;    // 12 when the cell holds a value
+    std::uint32_t formulaSize;  // padded size as stored, 0 when none
+    std::uint32_t stringSize;
+    std::int16_t valueTableLength;
+    std::int16_t textTableLength;
+    std::int16_t lastValueRow;  // of the column, 0 when none
+    std::int16_t slotCount;     // of the column's text record, 0 when none
+    std::uint8_t state;
+    std::uint8_t flags;
+    std::int16_t lastUsedSlotRow; // last row at or before the cell's with a used slot
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(SheetItem) == 16, "a sheet header is 16 bytes");
+static_assert(sizeof(SheetNameRecord) == 11, "the current-sheet record is 11 bytes");
+static_assert(sizeof(SheetCellSlot) == 4, "a cell slot is 4 bytes");
+static_assert(sizeof(SheetCellInfo) == 28, "a cell record is 28 bytes");
+
+constexpr int kSheetColumns = 26;
+constexpr int kSheetRows = 999;
+constexpr std::uint8_t kSheetFormula = 0x04;
+constexpr std::uint8_t kSheetString = 0x02;
+constexpr std::uint8_t kSheetErrorMark = 0x80;
+
+// Column 1..26 and row 1..999.
+int SheetCellInRange(int column, int row);
+// Whether the bytes hold a sheet whose every table, record and slot fits.
+bool SheetItemIsSound(const std::uint8_t* data, std::uint32_t size);
+
+// ---- sheets and the current sheet. Names are zero-terminated; an empty
+// name stands for the current sheet, and buffers that may be rewritten hold
+// at least 9 bytes.
+int SheetCreate(char* name);
+int SheetCheck(const char* name);
+std::uint8_t* SheetOpen(char* name);
+int SheetNameRecordCreate();
+int SheetNameRecordGet(SheetNameRecord* record);
+void SheetGetCurrentName(char* buffer);
+int SheetSetCurrentName(const char* name);
+void SheetUseDefault();
+int SheetDelete(const char* name);
+int SheetRename(const char* source, const char* target);
+int SheetRenameReplace(const char* target, const char* source);
+
+// ---- values
+int SheetSetValue(char* name, int column, int row, complex_bcd* value);
+int SheetReadValue(char* name, int column, int row, oneside_bcd* out, int region);
+int SheetGetValue(char* name, int column, int row, complex_bcd* out, int region);
+int SheetGetLineSize(char* name, int column);
+int SheetClearValues(char* name, int column, int row, int n);
+
+// ---- texts (kind 4 formula, 2 string)
+int SheetSetText(char* name, int column, int row, const TokByte* text, int kind);
+int SheetSetFormula(char* name, int column, int row, const TokByte* text);
+int SheetSetString(char* name, int column, int row, const TokByte* text);
+// Copies into the store's scratch buffer (formula at most 254 bytes, string
+// at most 255, never splitting a token) and points out at it.
+int SheetGetFormula(char* name, int column, int row, const TokByte** out);
+int SheetGetString(char* name, int column, int row, const TokByte** out);
+// With length non-null writes the text's length only; else copies into buffer
+// (256 bytes of room).
+int SheetGetText(char* name, int column, int row, TokByte* buffer, int kind, int* length);
+// Mode 0 removes texts and slots, mode 1 the texts of one kind.
+int SheetClearTexts(char* name, int column, int row, int n, int mode, int kind);
+int SheetClearFormulas(char* name, int column, int row, int n);
+int SheetClearStrings(char* name, int column, int row, int n);
+
+// ---- cell state and flags
+int SheetGetFlags(char* name, int column, int row);
+int SheetCellKind(char* name, int column, int row);
+int SheetSetState(char* name, int column, int row, int state);
+int SheetSetErrorMark(char* name, int column, int row);
+int SheetHasErrorMark(char* name, int column, int row);
+void SheetMaskStates(char* name, int mask);
+int SheetFindFirstFormula(char* name, int* column, int* row, const TokByte** text, int mask);
+int SheetFindNextFormula(char* name, int* column, int* row, const TokByte** text, int mask);
+void SheetGetCellInfo(char* name, int count, SheetCellInfo* records);
+
+// ---- rows and columns
+int SheetInsertRows(char* name, int column, int row, int n);
+int SheetDeleteRows(char* name, int column, int row, int n);
+int SheetInsertColumns(char* name, int column, int n);
+int SheetDeleteColumns(char* name, int column, int n);
+int SheetClearColumns(char* name, int column, int n);
+
+// ---- lists: copies list (file, n) into the sheet from the cell and deletes it.
+int SheetPutList(char* name, int file, int list, int column, int row);

@@ -1,0 +1,416 @@
+// The spreadsheet store: sheet and current-sheet handling, values, texts and
+// their slots, rows and columns, lists put into a sheet, the exact item bytes
+// of a small sheet, and sheets whose tables do not fit their item.
+#include "McsArenaChecker.h"
+
+#include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/SheetStore.h"
+#include "calcsys/numbers/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Item(const char* name)
+{
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    if (McsPointerByName("@SSHEET", name, &size, &data) != MCS_OK)
+        return {};
+    return Bytes(data, data + size);
+}
+
+complex_bcd Num(int k)
+{
+    complex_bcd v;
+    IntToValue(std::int16_t(k), &v.re);
+    RealZero(&v.im);
+    return v;
+}
+
+std::uint32_t U32(const Bytes& b, std::size_t at)
+{
+    return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24);
+}
+
+class SheetStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(McsInitialize(), MCS_OK);
+        SetupInitAll();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(McsArenaCheck(), "");
+        SetupInitAll();
+        HandleHeapFreeAll();
+    }
+    char name_[9] = "S1";
+    const TokByte* T(const char* s) { return reinterpret_cast<const TokByte*>(s); }
+};
+
+TEST_F(SheetStoreTest, CreateUsesTheDefaultNameForBadNames)
+{
+    for (const char* bad : {"", "NINECHARS"}) {
+        char name[16];
+        std::strcpy(name, bad);
+        EXPECT_EQ(SheetCreate(name), 1) << bad;
+        EXPECT_STREQ(name, "SHEET");
+    }
+    EXPECT_EQ(Item("SHEET").size(), 16u);
+    EXPECT_EQ(SheetCheck("SHEET"), 0);
+    EXPECT_EQ(SheetCheck("NONE"), 1);
+    ASSERT_EQ(McsCreateByName("@SSHEET", "OTHER", 4, "\x02\0\0\0"), MCS_OK);
+    EXPECT_EQ(SheetCheck("OTHER"), 2);
+    EXPECT_EQ(SheetSetCurrentName("OTHER"), 2);
+    EXPECT_EQ(SheetSetCurrentName("@X"), 0);
+}
+
+TEST_F(SheetStoreTest, OpeningAMissingSheetCreatesItAndMakesItCurrent)
+{
+    char name[9] = "";
+    ASSERT_NE(SheetOpen(name), nullptr); // no current sheet: "SHEET"
+    EXPECT_STREQ(name, "SHEET");
+    char current[9];
+    SheetGetCurrentName(current);
+    EXPECT_STREQ(current, "SHEET");
+    char other[9] = "MINE";
+    ASSERT_NE(SheetOpen(other), nullptr);
+    SheetGetCurrentName(current);
+    EXPECT_STREQ(current, "MINE");
+    SheetDelete("MINE");
+    SheetGetCurrentName(current);
+    EXPECT_STREQ(current, "SHEET");
+    SheetDelete("SHEET");
+    SheetGetCurrentName(current);
+    EXPECT_STREQ(current, "");
+}
+
+TEST_F(SheetStoreTest, ExactBytesOfASmallSheet)
+{
+    complex_bcd v = Num(7);
+    ASSERT_EQ(SheetSetValue(name_, 2, 10, &v), 0);          // B10
+    ASSERT_EQ(SheetSetFormula(name_, 1, 2, T("A+1")), 0);   // A2
+    ASSERT_EQ(SheetSetString(name_, 1, 2, T("XYZW")), 0);
+    Bytes want = {1, 0, 2, 0, 0, 0, 1, 0, 140, 0, 0, 0, 0, 0, 0, 0, // header
+                  0, 0, 0, 0, 140, 0, 0, 0,                         // value table: A none, B 140
+                  24, 0, 0, 0};                                     // text table: A 24
+    Bytes bitmap(128, 0);
+    bitmap[1] = 0x40; // row 10: byte 1, bit 6
+    want.insert(want.end(), bitmap.begin(), bitmap.end());
+    want.insert(want.end(), v.re.b, v.re.b + 12);
+    const Bytes text = {2, 0, 0, 0,                      // two slots
+                        0xFF, 0xFF, 0, 0,                // row 1 empty
+                        0, 0, 0, kSheetFormula | kSheetString,
+                        'A', '+', '1', 0,                // formula, padded to 4
+                        'X', 'Y', 'Z', 'W', 0, 0, 0, 0}; // string, padded to 8
+    want.insert(want.end(), text.begin(), text.end());
+    EXPECT_EQ(Item("S1"), want);
+}
+
+TEST_F(SheetStoreTest, ValueRecordsComeAndGo)
+{
+    complex_bcd v = Num(3);
+    ASSERT_EQ(SheetSetValue(name_, 3, 1, &v), 0);
+    Bytes b = Item("S1");
+    EXPECT_EQ(b.size(), 16u + 12u + 140u);
+    ASSERT_EQ(SheetSetValue(name_, 3, 1, &v), 0); // overwriting keeps the size
+    EXPECT_EQ(Item("S1").size(), b.size());
+    complex_bcd got;
+    EXPECT_EQ(SheetGetValue(name_, 3, 1, &got, 0), 1);
+    EXPECT_EQ(std::memcmp(&got.re, &v.re, 9), 0);
+    EXPECT_EQ(SheetGetValue(name_, 3, 2, &got, 0), 0);
+    EXPECT_EQ(SheetGetValue(name_, 3, 1, &got, 1), 0); // only region 0 is read
+    EXPECT_EQ(SheetClearValues(name_, 3, 1, 1), 1);
+    EXPECT_EQ(Item("S1").size(), 16u); // record gone, table trimmed
+    EXPECT_EQ(SheetSetValue(name_, 27, 1, &v), 21);
+    EXPECT_EQ(SheetSetValue(name_, 1, 1000, &v), 21);
+}
+
+TEST_F(SheetStoreTest, ComplexValuesKeepTheirRealPart)
+{
+    complex_bcd v = Num(4);
+    IntToValue(9, &v.im);
+    v.re.b[0] |= kValueComplexFlag;
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    EXPECT_EQ(v.re.b[0] & kValueComplexFlag, 0); // reduced in the caller's buffer
+    oneside_bcd cell{};
+    ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1);
+    EXPECT_EQ(IsComplexCell(&cell), 0);
+}
+
+TEST_F(SheetStoreTest, LineSize)
+{
+    complex_bcd v = Num(1);
+    ASSERT_EQ(SheetSetValue(name_, 1, 5, &v), 0);
+    ASSERT_EQ(SheetSetValue(name_, 3, 9, &v), 0);
+    EXPECT_EQ(SheetGetLineSize(name_, 1), 5);
+    EXPECT_EQ(SheetGetLineSize(name_, 2), 0);
+    EXPECT_EQ(SheetGetLineSize(name_, 3), 9);
+    EXPECT_EQ(SheetGetLineSize(name_, 4), 0);
+}
+
+TEST_F(SheetStoreTest, FormulaAndStringShareACell)
+{
+    ASSERT_EQ(SheetSetFormula(name_, 1, 1, T("1+2")), 0);
+    ASSERT_EQ(SheetSetString(name_, 1, 1, T("ABC")), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 1, 1, T("12345")), 0); // keeps the string
+    const TokByte* out = nullptr;
+    ASSERT_EQ(SheetGetFormula(name_, 1, 1, &out), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), "12345");
+    ASSERT_EQ(SheetGetString(name_, 1, 1, &out), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), "ABC");
+    int length = 0;
+    EXPECT_EQ(SheetGetText(name_, 1, 1, nullptr, kSheetString, &length), 1);
+    EXPECT_EQ(length, 3);
+    EXPECT_EQ(SheetGetFlags(name_, 1, 1), kSheetFormula | kSheetString);
+    EXPECT_EQ(SheetGetFormula(name_, 1, 2, &out), 0);
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(SheetStoreTest, TextOnRowFiveMakesFiveSlots)
+{
+    ASSERT_EQ(SheetSetString(name_, 2, 5, T("Q")), 0);
+    const Bytes b = Item("S1");
+    // Header, value table (none), text table of 2 entries.
+    ASSERT_EQ(b[6], 2);
+    const std::size_t rec = 16 + 8;
+    EXPECT_EQ(U32(b, rec), 5u);
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(U32(b, rec + 4 + 4 * std::size_t(s)), 0x0000FFFFu) << s;
+    EXPECT_EQ(U32(b, rec + 20), std::uint32_t(kSheetString) << 24);
+}
+
+TEST_F(SheetStoreTest, ClearingStringsKeepsFormulas)
+{
+    for (int r = 1; r <= 3; ++r) {
+        ASSERT_EQ(SheetSetFormula(name_, 1, r, T("AB")), 0);
+        ASSERT_EQ(SheetSetString(name_, 1, r, T("CDEFG")), 0);
+    }
+    ASSERT_EQ(SheetClearStrings(name_, 1, 1, 3), 1);
+    const Bytes b = Item("S1");
+    const std::size_t rec = 16 + 4;
+    ASSERT_EQ(U32(b, rec), 3u);
+    for (std::uint32_t s = 0; s < 3; ++s)
+        EXPECT_EQ(U32(b, rec + 4 + 4 * s), (std::uint32_t(kSheetFormula) << 24) | (4 * s)) << s;
+    const TokByte* out = nullptr;
+    ASSERT_EQ(SheetGetFormula(name_, 1, 3, &out), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), "AB");
+    // Clearing the formulas too leaves no record.
+    ASSERT_EQ(SheetClearFormulas(name_, 1, 1, 3), 1);
+    EXPECT_EQ(Item("S1").size(), 16u);
+}
+
+TEST_F(SheetStoreTest, StateAndErrorMark)
+{
+    ASSERT_EQ(SheetSetString(name_, 1, 1, T("S")), 0);
+    EXPECT_EQ(SheetSetErrorMark(name_, 1, 1), 0); // no formula
+    ASSERT_EQ(SheetSetFormula(name_, 1, 2, T("F")), 0);
+    EXPECT_EQ(SheetSetErrorMark(name_, 1, 2), 1);
+    EXPECT_EQ(SheetHasErrorMark(name_, 1, 2), 1);
+    EXPECT_EQ(SheetSetState(name_, 1, 2, 0x11), 1);
+    EXPECT_EQ(SheetSetState(name_, 1, 3, 0x11), 0);
+    SheetMaskStates(name_, 0x10);
+    SheetCellInfo info{};
+    info.column = 1;
+    info.row = 2;
+    SheetGetCellInfo(name_, 1, &info);
+    EXPECT_EQ(info.state, 0x10);
+    EXPECT_EQ(info.flags, kSheetFormula | kSheetErrorMark);
+    EXPECT_EQ(info.formulaSize, 4u);
+    EXPECT_EQ(info.slotCount, 2);
+    ASSERT_EQ(SheetSetFormula(name_, 1, 2, T("G")), 0); // a new text clears the mark and state
+    EXPECT_EQ(SheetHasErrorMark(name_, 1, 2), 0);
+    complex_bcd v = Num(1);
+    ASSERT_EQ(SheetSetValue(name_, 1, 2, &v), 0);
+    EXPECT_EQ(SheetCellKind(name_, 1, 2), kSheetFormula | 1);
+}
+
+TEST_F(SheetStoreTest, InsertingRowsUpToTheLimit)
+{
+    complex_bcd v = Num(5);
+    ASSERT_EQ(SheetSetValue(name_, 1, 998, &v), 0);
+    const Bytes before = Item("S1");
+    EXPECT_EQ(SheetInsertRows(name_, 1, 1, 2), 33);
+    EXPECT_EQ(Item("S1"), before);
+    ASSERT_EQ(SheetClearValues(name_, 1, 998, 1), 1);
+    ASSERT_EQ(SheetSetValue(name_, 1, 997, &v), 0);
+    ASSERT_EQ(SheetSetValue(name_, 1, 3, &v), 0);
+    ASSERT_EQ(SheetSetString(name_, 1, 4, T("K")), 0);
+    ASSERT_EQ(SheetInsertRows(name_, 1, 1, 2), 0);
+    EXPECT_EQ(SheetGetLineSize(name_, 1), 999);
+    oneside_bcd cell{};
+    EXPECT_EQ(SheetReadValue(name_, 1, 5, &cell, 0), 1);
+    EXPECT_EQ(std::memcmp(&cell, &v.re, 12), 0); // the values keep their bytes
+    const TokByte* out = nullptr;
+    EXPECT_EQ(SheetGetString(name_, 1, 6, &out), 1);
+    EXPECT_EQ(SheetInsertRows(name_, 27, 1, 1), 23);
+}
+
+TEST_F(SheetStoreTest, DeletingRowsMovesTheRestUp)
+{
+    complex_bcd v = Num(2);
+    for (int r : {1, 2, 3, 6})
+        ASSERT_EQ(SheetSetValue(name_, 1, r, &v), 0);
+    ASSERT_EQ(SheetSetString(name_, 1, 5, T("Z")), 0);
+    ASSERT_EQ(SheetDeleteRows(name_, 1, 2, 2), 1);
+    EXPECT_EQ(SheetGetLineSize(name_, 1), 4);
+    oneside_bcd cell{};
+    EXPECT_EQ(SheetReadValue(name_, 1, 2, &cell, 0), 0);
+    EXPECT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1);
+    const TokByte* out = nullptr;
+    EXPECT_EQ(SheetGetString(name_, 1, 3, &out), 1);
+}
+
+TEST_F(SheetStoreTest, InsertingColumnsPastTwentySixChangesNothing)
+{
+    complex_bcd v = Num(1);
+    ASSERT_EQ(SheetSetValue(name_, 20, 1, &v), 0);
+    ASSERT_EQ(SheetSetString(name_, 2, 1, T("A")), 0);
+    const Bytes before = Item("S1");
+    EXPECT_EQ(SheetInsertColumns(name_, 1, 7), 33); // the value table would hold 27
+    EXPECT_EQ(Item("S1"), before);
+    ASSERT_EQ(SheetInsertColumns(name_, 1, 6), 0);
+    EXPECT_EQ(SheetGetLineSize(name_, 26), 1);
+    const TokByte* out = nullptr;
+    EXPECT_EQ(SheetGetString(name_, 8, 1, &out), 1);
+    EXPECT_EQ(SheetInsertColumns(name_, 0, 1), 23);
+}
+
+TEST_F(SheetStoreTest, DeletingAndClearingColumns)
+{
+    complex_bcd v = Num(1);
+    for (int c : {1, 2, 3})
+        ASSERT_EQ(SheetSetValue(name_, c, c, &v), 0);
+    ASSERT_EQ(SheetClearColumns(name_, 2, 1), 1);
+    EXPECT_EQ(SheetGetLineSize(name_, 2), 0);
+    EXPECT_EQ(SheetGetLineSize(name_, 3), 3);
+    ASSERT_EQ(SheetDeleteColumns(name_, 1, 1), 1);
+    EXPECT_EQ(SheetGetLineSize(name_, 1), 0);
+    EXPECT_EQ(SheetGetLineSize(name_, 2), 3);
+    ASSERT_EQ(SheetDeleteColumns(name_, 2, 40), 1); // cut at Z
+    EXPECT_EQ(Item("S1").size(), 16u);
+}
+
+TEST_F(SheetStoreTest, FindingFormulas)
+{
+    ASSERT_EQ(SheetSetFormula(name_, 2, 999, T("B")), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 3, 1, T("C")), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 3, 4, T("D")), 0);
+    ASSERT_EQ(SheetSetState(name_, 3, 4, 0x01), 1);
+    int c = 0, r = 0;
+    const TokByte* text = nullptr;
+    ASSERT_EQ(SheetFindFirstFormula(name_, &c, &r, &text, 0), 1);
+    EXPECT_EQ(c, 2);
+    EXPECT_EQ(r, 999);
+    ASSERT_EQ(SheetFindNextFormula(name_, &c, &r, &text, 0), 1); // continues at C1
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(SheetFindNextFormula(name_, &c, &r, &text, 0), 0); // C4's state is outside the mask
+    EXPECT_EQ(text, nullptr);
+    c = 3;
+    r = 1;
+    ASSERT_EQ(SheetFindNextFormula(name_, &c, &r, &text, 0x01), 1);
+    EXPECT_EQ(r, 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(text), "D");
+}
+
+TEST_F(SheetStoreTest, LongTextsAreCutWithATerminator)
+{
+    std::string longText(300, '7');
+    ASSERT_EQ(SheetSetFormula(name_, 1, 1, T(longText.c_str())), 0);
+    ASSERT_EQ(SheetSetString(name_, 1, 1, T(longText.c_str())), 0);
+    const TokByte* out = nullptr;
+    ASSERT_EQ(SheetGetFormula(name_, 1, 1, &out), 1);
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(out)), 254u);
+    ASSERT_EQ(SheetGetString(name_, 1, 1, &out), 1);
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(out)), 255u);
+    int c = 0, r = 0;
+    ASSERT_EQ(SheetFindFirstFormula(name_, &c, &r, &out, 0), 1);
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(out)), 255u);
+    // A two-byte token is never split at the cut.
+    std::string tokens(253, '1');
+    tokens += "\x7F\x40";
+    ASSERT_EQ(SheetSetString(name_, 1, 2, T(tokens.c_str())), 0);
+    ASSERT_EQ(SheetGetString(name_, 1, 2, &out), 1);
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(out)), 255u);
+    ASSERT_EQ(SheetSetFormula(name_, 1, 2, T(tokens.c_str())), 0);
+    ASSERT_EQ(SheetGetFormula(name_, 1, 2, &out), 1);
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(out)), 253u);
+}
+
+TEST_F(SheetStoreTest, PuttingAListAlongARow)
+{
+    ASSERT_EQ(ListCreate(1, 1, 5), MCS_OK);
+    for (int i = 1; i <= 5; ++i) {
+        complex_bcd v = Num(10 * i);
+        ASSERT_EQ(ListSetElement(1, 1, i, &v), MCS_OK);
+    }
+    complex_bcd keep = Num(99);
+    ASSERT_EQ(SheetSetValue(name_, 8, 1, &keep), 0);
+    ASSERT_EQ(SheetSetString(name_, 4, 1, T("old")), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 2, 1, T("B")), 0);
+    SetupSetByte(80, 1);
+    ASSERT_EQ(SheetPutList(name_, 1, 1, 3, 1), 0);
+    EXPECT_EQ(ListGetSize(1, 1), 0); // the list is gone
+    for (int c = 3; c <= 7; ++c) {
+        complex_bcd got;
+        const complex_bcd want = Num(10 * (c - 2));
+        ASSERT_EQ(SheetGetValue(name_, c, 1, &got, 0), 1) << c;
+        EXPECT_EQ(std::memcmp(&got.re, &want.re, 9), 0) << c;
+    }
+    const TokByte* out = nullptr;
+    EXPECT_EQ(SheetGetString(name_, 4, 1, &out), 0);  // cleared
+    EXPECT_EQ(SheetGetFormula(name_, 2, 1, &out), 1); // outside: kept
+    complex_bcd got;
+    EXPECT_EQ(SheetGetValue(name_, 8, 1, &got, 0), 1);
+    EXPECT_EQ(SheetPutList(name_, 1, 1, 27, 1), 21);
+}
+
+TEST_F(SheetStoreTest, SheetsThatDoNotFitTheirItemAreRefused)
+{
+    complex_bcd v = Num(1);
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    ASSERT_EQ(SheetSetString(name_, 1, 1, T("ABC")), 0);
+    const Bytes good = Item("S1");
+    ASSERT_TRUE(SheetItemIsSound(good.data(), std::uint32_t(good.size())));
+    struct Change {
+        const char* what;
+        std::size_t at;
+        std::uint8_t byte;
+    };
+    const Change changes[] = {
+        {"value table of 27", 2, 27},     {"negative table", 3, 0x80},      {"region size", 8, 0xFF},
+        {"value entry", 16, 0x90},        {"text entry", 20, 0xFF},         {"bitmap bit", 24 + 2, 0x01},
+        {"slot count", 24 + 140, 0x40},   {"slot offset", 24 + 144, 0x08},
+    };
+    for (const auto& c : changes) {
+        Bytes bad = good;
+        bad[c.at] = c.byte;
+        EXPECT_FALSE(SheetItemIsSound(bad.data(), std::uint32_t(bad.size()))) << c.what;
+        ASSERT_EQ(McsCreateByName("@SSHEET", "BAD", std::uint32_t(bad.size()), bad.data()), MCS_OK);
+        char name[9] = "BAD";
+        EXPECT_EQ(SheetCheck("BAD"), 1) << c.what;
+        EXPECT_EQ(SheetSetValue(name, 2, 2, &v), 64) << c.what;
+        EXPECT_EQ(SheetGetLineSize(name, 1), 0) << c.what;
+        EXPECT_EQ(Item("BAD"), bad) << c.what;
+        McsDeleteByName("@SSHEET", "BAD");
+    }
+    // A text without its terminator inside the record.
+    Bytes bad = good;
+    std::memset(bad.data() + bad.size() - 4, 'x', 4);
+    EXPECT_FALSE(SheetItemIsSound(bad.data(), std::uint32_t(bad.size())));
+    EXPECT_FALSE(SheetItemIsSound(good.data(), 15));
+}
+
+} // namespace
