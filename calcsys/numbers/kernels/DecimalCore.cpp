@@ -96,7 +96,7 @@ u64 ExtendedToInteger(const BcdExtended* v)
             StoreZero(a);
             return;
         }
-        if ((r >> 88) != 0) { // digit 1 not zero: already normal
+        if ((r >> 92) == 0 && (r >> 88) != 0) { // no mark left in nibble 0, digit 1 leads: normal
             StoreForm(a, r, large.w);
             return;
         }
@@ -212,7 +212,7 @@ void AddCore(BcdExtended* a, const BcdExtended* b, bool clean)
         const u64 borrowHi = (xh ^ yh ^ t1h) & kCarryBitsHi;
         const u128 r = t1 - SixesBelow(borrowLo, borrowHi);
         const u64 rh = static_cast<u64>(r >> 64) & 0xFFFFFFFFU, rl = static_cast<u64>(r);
-        if ((rh >> 24) != 0) [[likely]] { // digit 1 not zero: already normal
+        if ((rh >> 24) - 1U < 15U) [[likely]] { // nibble 0 clear, digit 1 not zero: already normal
             StoreLimbs(a, rh, rl, largeW);
             return;
         }
@@ -248,6 +248,68 @@ u128 MultiplyRegisters(u128 ra, u128 rb)
     const u64 r2 = (f1 % kE6) * 100 + f2 / kE6;
     return (u128(BinToBcd8(static_cast<u32>(r0))) << 64) | (u128(BinToBcd8(static_cast<u32>(r1))) << 32) |
            BinToBcd8(static_cast<u32>(r2));
+}
+
+// ---------------------------------------------------------------- marked operands
+
+// An operand that carries a mark (overflow 4, division by zero 8) in nibble 0
+// runs the register method digit by digit: its multiples are formed in 24
+// digits by the adder (a carry beyond nibble 0 is lost) and compared as they
+// stand, which the closed forms above do not reproduce.
+bool HasMark(const Value& v)
+{
+    return (v.r >> 92) != 0;
+}
+
+// The multiplication's accumulator: b's digits 23 up to 1, the accumulator
+// shifted right one digit before each and the digit's multiple of a added as
+// 3a, 2a and a.
+u128 MultiplyMarked(u128 ra, u128 rb)
+{
+    const u128 ra2 = BcdAdd(ra, ra), ra3 = BcdAdd(ra2, ra);
+    u128 acc = 0;
+    for (int k = 23; k >= 1; --k) {
+        acc >>= 4;
+        unsigned d = static_cast<unsigned>((rb >> NibbleShift(k)) & 0xF);
+        for (; d >= 3; d -= 3) acc = BcdAdd(acc, ra3);
+        if (d == 2) acc = BcdAdd(acc, ra2);
+        if (d == 1) acc = BcdAdd(acc, ra);
+    }
+    return acc;
+}
+
+// The division's 23 quotient digits as the register method finds them; the
+// quotient is kept as a number (a digit count above 9 carries on) and
+// returned as its 24 lowest digits.
+u128 DivideMarked(u128 ra, u128 rb, bool smaller)
+{
+    const u128 rb2 = BcdAdd(rb, rb), rb3 = BcdAdd(rb2, rb);
+    u128 rem = smaller ? (ra << 4) & kMask96 : ra;
+    u128 q = 0;
+    for (int step = 0; step < 23; ++step) {
+        q *= 10;
+        // Marks keep 3b at 2 x 10^23 or more: at most a few steps a digit.
+        while (rem >= rb3) {
+            rem = BcdSub(rem, rb3);
+            q += 3;
+        }
+        if (rem >= rb2) {
+            rem = BcdSub(rem, rb2);
+            q += 2;
+        }
+        if (rem >= rb) {
+            rem = BcdSub(rem, rb);
+            q += 1;
+            if (rem == 0) {
+                for (int k = step; k < 22; ++k) q *= 10;
+                break;
+            }
+        }
+        rem = (rem << 4) & kMask96;
+    }
+    u128 r = 0;
+    for (int k = 0; k < 24; ++k, q /= 10) r |= u128(static_cast<unsigned>(q % 10)) << (4 * k);
+    return r;
 }
 
 // ---------------------------------------------------------------- square root
@@ -386,7 +448,8 @@ void RomMultiply(BcdExtended* a, const BcdExtended* b)
         StoreZero(a);
         return;
     }
-    NormaliseAndStore(a, MultiplyRegisters(va.r, vb.r), 1000 + e, neg);
+    const u128 product = HasMark(va) || HasMark(vb) ? MultiplyMarked(va.r, vb.r) : MultiplyRegisters(va.r, vb.r);
+    NormaliseAndStore(a, product, 1000 + e, neg);
 }
 
 void RomDivide(BcdExtended* a, const BcdExtended* b)
@@ -410,6 +473,10 @@ void RomDivide(BcdExtended* a, const BcdExtended* b)
     }
     if (t >= 2000) {
         StoreOverflow(a, neg);
+        return;
+    }
+    if (HasMark(va) || HasMark(vb)) {
+        NormaliseAndStore(a, DivideMarked(va.r, vb.r, smaller), t, neg);
         return;
     }
     // 23 quotient digits of the long division: floor(A' x 10^22 / B), where A'

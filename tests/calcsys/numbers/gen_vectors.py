@@ -563,8 +563,9 @@ def compare(a, b):
         return 2 if sa < sb else 4
     if sa == 0:
         return 1
-    ka = (mag(a.w), a.digits, a.guard)
-    kb = (mag(b.w), b.digits, b.guard)
+    # The digit words are compared as they stand, a mark in nibble 0 included.
+    ka = (mag(a.w), a.mark, a.digits, a.guard)
+    kb = (mag(b.w), b.mark, b.digits, b.guard)
     c = (ka > kb) - (ka < kb)
     if sa < 0:
         c = -c
@@ -894,6 +895,39 @@ def gen_odd():
             emit("cmp", v.hex(), u.hex(), "->", compare(v, u))
 
 
+def gen_marked():
+    """Marked operands (overflow 4, division by zero 8 in nibble 0) in the
+    binary routines and the comparison: the mark is part of the register, so
+    the adder's 24-digit multiples and the digit-word comparison see it."""
+    mark_rng = random.Random(4080)
+    marks = [Ext(4, 0, 1000), Ext(4, 0, 6000), Ext(8, 0, 1000), Ext(8, 0, 6000), Ext(8, 12345 * 10 ** 10, 1002),
+             Ext(4, 5 * 10 ** 21, 1001)]
+    plain = [ext("1", 0), ext("1", 0, True), ext("3", 5), ext("12345678901234567890123", -1),
+             ext("9" + "0" * 21 + "9", 10, True), zero(), ext("5", -10)]
+    for _ in range(12):
+        m = mark_rng.choice((4, 8))
+        marks.append(Ext(m, mark_rng.randrange(0, 10 ** 23), 1000 + mark_rng.randint(-40, 40) +
+                         mark_rng.choice((0, 5000))))
+    vals = marks + plain
+    for a in vals:
+        for b in vals:
+            if a.mark == 0 and b.mark == 0:
+                continue
+            emit("add", a.hex(), b.hex(), "->", add(a, b).hex(), b.hex())
+            emit("addc", a.hex(), b.hex(), "->", add(a, b, True).hex(), b.hex())
+            ra, rb = subtract(a, b)
+            emit("sub", a.hex(), b.hex(), "->", ra.hex(), rb.hex())
+            ra, rb = subtract(a, b, True)
+            emit("subc", a.hex(), b.hex(), "->", ra.hex(), rb.hex())
+            emit("mul", a.hex(), b.hex(), "->", multiply(a, b).hex(), b.hex())
+            emit("div", a.hex(), b.hex(), "->", divide(a, b).hex(), b.hex())
+    units = [narrow(x) for x in vals]
+    for u in units:
+        for v in units:
+            if u.mark != 0 or v.mark != 0:
+                emit("cmp", u.hex(), v.hex(), "->", compare(u, v))
+
+
 def main():
     gen_add_sub()
     gen_mul_div()
@@ -901,6 +935,7 @@ def main():
     gen_unpacked()
     gen_perm_comb()
     gen_odd()
+    gen_marked()
     out = sys.stdout
     out.write("# Decimal core vectors: written by gen_vectors.py (reference model of the register method).\n")
     for line in lines:
