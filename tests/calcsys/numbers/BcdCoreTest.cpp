@@ -148,6 +148,48 @@ TEST(BcdCore, MarksHaveTheirLayout)
     EXPECT_EQ(BytesToHex(a.b, 14), "4000000000000000000000000060");
 }
 
+// A mark sits in nibble 0 of the register, and the routines compute with it
+// as a digit: multiples formed by the 24-digit adder lose their carry.
+TEST(BcdCore, MarkedOperandsRunTheRegisterMethod)
+{
+    const struct {
+        const char* name;
+        Binary op;
+        const char* a; // 14 bytes in hexadecimal
+        const char* b;
+        const char* want;
+    } cases[] = {
+        // 1 / (division-by-zero mark): 3b and 2b wrap to 4 and 6 in nibble 0,
+        // none fits under the shifted 1, every quotient digit is 0.
+        {"one by the division mark", kDiv, "0100000000000000000000000010", "8000000000000000000000000010",
+         "0000000000000000000000000000"},
+        // Overflow by overflow: 3b wraps to 2, taken twice, then nothing: 6.
+        {"overflow by overflow", kDiv, "4000000000000000000000000010", "4000000000000000000000000010",
+         "0600000000000000000000000010"},
+        // Overflow x 2: the accumulator takes 2a, 8 in nibble 0, which the
+        // normalisation moves into digit 1 with the exponent one higher: 80.
+        {"overflow times two", kMul, "4000000000000000000000000010", "0200000000000000000000000010",
+         "0800000000000000000000000110"},
+        // A difference that keeps a mark in nibble 0 is normalised: 8 - 4 in
+        // nibble 0 becomes 4 in digit 1, the exponent one higher.
+        {"mark minus mark", kAdd, "4000000000000000000000000010", "8000000000000000000000000060",
+         "0400000000000000000000000160"},
+    };
+    for (const auto& c : cases) {
+        BcdExtended a{}, b{};
+        ASSERT_TRUE(HexToBytes(c.a, a.b, 14));
+        ASSERT_TRUE(HexToBytes(c.b, b.b, 14));
+        c.op(&a, &b);
+        EXPECT_EQ(BytesToHex(a.b, 14), c.want) << c.name;
+    }
+    // The comparison reads the mark as part of the first digit word.
+    BcdUnpacked overflow{}, divisionMark{}, one = UnpackedFromText("1");
+    ASSERT_TRUE(HexToBytes("400000000000000000000010", overflow.b, 12));
+    ASSERT_TRUE(HexToBytes("800000000000000000000010", divisionMark.b, 12));
+    EXPECT_EQ(RomCompare(&overflow, &divisionMark), 2);
+    EXPECT_EQ(RomCompare(&overflow, &one), 4);
+}
+
 TEST(BcdCore, NonCanonicalZeroCountsAsZero)
 {
     BcdExtended digitsZero{};
