@@ -258,7 +258,8 @@ u128 MultiplyRegisters(u128 ra, u128 rb)
 // stand, which the closed forms above do not reproduce.
 bool HasMark(const Value& v)
 {
-    return (v.r >> 92) != 0;
+    const unsigned nibble0 = static_cast<unsigned>(v.r >> 92);
+    return nibble0 == 4 || nibble0 == 8;
 }
 
 // The multiplication's accumulator: b's digits 23 up to 1, the accumulator
@@ -288,8 +289,9 @@ u128 DivideMarked(u128 ra, u128 rb, bool smaller)
     u128 q = 0;
     for (int step = 0; step < 23; ++step) {
         q *= 10;
-        // Marks keep 3b at 2 x 10^23 or more: at most a few steps a digit.
-        while (rem >= rb3) {
+        // 3b is 3 x 10^22 or more (2 x 10^23 when a mark wraps): at most 34 steps;
+        // the bound ends forms whose other digits are not decimal.
+        for (int n = 0; n < 40 && rem >= rb3; ++n) {
             rem = BcdSub(rem, rb3);
             q += 3;
         }
