@@ -44,6 +44,11 @@ std::int32_t FlashImageWrite(std::int32_t address, const void* buffer, std::uint
     }
     if (currentImageDescriptor < 0 || address < 0)
         return -1;
+    // The image ends with the last sector: a write reaching past it (an
+    // address whose low 24 bits alone pass the test above, or a count running
+    // over the end) would grow the file instead of changing the memory.
+    if (std::uint64_t(std::uint32_t(address)) + count > kStorageEnd)
+        return -1;
     const ssize_t put = pwrite(currentImageDescriptor, buffer, count, off_t(address));
     return put < 0 ? -1 : std::int32_t(put);
 }

@@ -21,7 +21,8 @@ int FlashImageDescriptor();
 // Bytes read (fewer at the end of the file), or -1 when the file cannot be positioned.
 std::int32_t FlashImageRead(std::int32_t address, void* buffer, std::uint32_t count);
 // Bytes written, or -1: odd address, address below the storage memory (after
-// calculator error 851, which returns at once on the PC), positioning or write failure.
+// calculator error 851, which returns at once on the PC), bytes reaching past
+// the end of the storage memory (0x400000), positioning or write failure.
 std::int32_t FlashImageWrite(std::int32_t address, const void* buffer, std::uint32_t count);
 // 1 when 0x10000 bytes of 0xFF were written at the address, else 0.
 int FlashSectorErase(std::uint32_t address);

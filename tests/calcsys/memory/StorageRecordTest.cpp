@@ -28,6 +28,14 @@ TEST(StorageDevice, WritesAndErase)
     EXPECT_EQ(image.Bytes()[0x26FFFF], 0); // the gap before the first write reads as zeros
     EXPECT_EQ(FlashSectorErase(0x3F0000), 1);
     EXPECT_EQ(image.Bytes().size(), 0x400000u);
+    // Nothing is written past the last sector: neither a count running over
+    // the end nor an address whose low 24 bits alone lie in the storage memory.
+    EXPECT_EQ(FlashImageWrite(0x3FFFFE, bytes, 2), 2);
+    const std::uint8_t four[4] = {0, 0, 0, 0};
+    EXPECT_EQ(FlashImageWrite(0x3FFFFE, four, 4), -1);
+    EXPECT_EQ(FlashImageWrite(0x1270000, bytes, 2), -1);
+    EXPECT_EQ(image.Bytes().size(), 0x400000u);
+    EXPECT_EQ(image.Bytes()[0x3FFFFE], 1);
     std::uint8_t back[4] = {};
     EXPECT_EQ(FlashImageRead(0x3FFFFE, back, 4), 2); // short at the end of the file
     FlashSetImageDescriptor(-1);
