@@ -376,7 +376,7 @@ TokByte g_findBuffer[256];
 void ClearValueRows(Sheet& s, int column, int row, int n)
 {
     ValueColumn* col = ValueCol(s, column);
-    if (n < 1 || col == nullptr || row > col->LastRow() || row + n - 1 > kSheetRows)
+    if (n < 1 || col == nullptr || row > col->LastRow() || n - 1 > kSheetRows - row)
         return;
     col->values.erase(col->values.lower_bound(row), col->values.lower_bound(row + n));
     AdjustValueColumn(*col);
@@ -892,7 +892,7 @@ int SheetInsertRows(char* name, int column, int row, int n)
     Sheet& s = open.sheet;
     if (ValueCol(s, column) != nullptr) {
         ValueColumn& col = s.value[std::size_t(column - 1)];
-        if (col.LastRow() + n > kSheetRows)
+        if (n > kSheetRows - col.LastRow())
             return kPastLimit;
         std::map<int, oneside_bcd> moved;
         for (const auto& [r, cell] : col.values)
@@ -902,7 +902,7 @@ int SheetInsertRows(char* name, int column, int row, int n)
     if (std::size_t(column) <= s.text.size()) {
         TextColumn& col = s.text[std::size_t(column - 1)];
         if (col.present && col.slots.size() >= std::size_t(row)) {
-            if (int(col.slots.size()) + n > kSheetRows)
+            if (n > kSheetRows - int(col.slots.size()))
                 return kPastLimit;
             col.slots.insert(col.slots.begin() + (row - 1), std::size_t(n), TextSlot{});
         }
@@ -923,7 +923,7 @@ int SheetDeleteRows(char* name, int column, int row, int n)
         if (ValueColumn* col = ValueCol(s, column)) {
             std::map<int, oneside_bcd> moved;
             for (const auto& [r, cell] : col->values)
-                moved[r >= row + n ? r - n : r] = cell;
+                moved[r - row >= n ? r - n : r] = cell;
             col->values = std::move(moved);
         }
         ClearTextRows(s, column, row, n, 0, 0);
@@ -968,7 +968,7 @@ int ChangeColumns(char* name, int column, int n, bool remove)
         n = 1;
     if (column > kSheetColumns)
         return 0;
-    if (column + n - 1 > kSheetColumns)
+    if (n > kSheetColumns - column + 1) // counts up to INT_MAX: no overflow
         n = kSheetColumns - column + 1;
     OpenSheet open;
     if (!Load(name, &open))

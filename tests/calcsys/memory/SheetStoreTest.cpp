@@ -302,6 +302,31 @@ TEST_F(SheetStoreTest, DeletingAndClearingColumns)
     EXPECT_EQ(Item("S1").size(), 16u);
 }
 
+// Counts as large as an int holds: the row and column ranges are cut or
+// refused without any sum overflowing.
+TEST_F(SheetStoreTest, HugeCountsAreCutOrRefused)
+{
+    constexpr int kHuge = 2147483647;
+    complex_bcd v = Num(1);
+    for (int r : {1, 5})
+        ASSERT_EQ(SheetSetValue(name_, 1, r, &v), 0);
+    ASSERT_EQ(SheetSetString(name_, 1, 3, T("A")), 0);
+    ASSERT_EQ(SheetSetValue(name_, 4, 1, &v), 0);
+    const Bytes before = Item("S1");
+    EXPECT_EQ(SheetInsertRows(name_, 1, 1, kHuge), 33);
+    EXPECT_EQ(SheetClearValues(name_, 1, 2, kHuge), 1); // past row 999: nothing cleared
+    EXPECT_EQ(Item("S1"), before);
+    ASSERT_EQ(SheetDeleteRows(name_, 1, 2, kHuge), 1);
+    EXPECT_EQ(SheetGetLineSize(name_, 1), 5); // values stay, the texts go
+    const TokByte* out = nullptr;
+    EXPECT_EQ(SheetGetString(name_, 1, 3, &out), 0);
+    ASSERT_EQ(SheetDeleteColumns(name_, 2, kHuge), 1); // cut at Z
+    EXPECT_EQ(SheetGetLineSize(name_, 1), 5);
+    EXPECT_EQ(SheetGetLineSize(name_, 4), 0);
+    ASSERT_EQ(SheetClearColumns(name_, 1, kHuge), 1);
+    EXPECT_EQ(Item("S1").size(), 16u);
+}
+
 TEST_F(SheetStoreTest, FindingFormulas)
 {
     ASSERT_EQ(SheetSetFormula(name_, 2, 999, T("B")), 0);
