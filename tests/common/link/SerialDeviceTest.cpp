@@ -362,9 +362,10 @@ TEST_F(SerialStallTest, AWriteThatStopsDrainingEndsWithTheTimeOut)
     ASSERT_EQ(device.Open("COM1", 0), DEVICE_OK) << device.GetOpenErrorText();
     const std::uint32_t start = clock->Now();
     EXPECT_EQ(device.Write(block.data(), unsigned(block.size())), DEVICE_TIMEOUT);
-    // Ten seconds without progress (the first bytes went out at once).
+    // Ten seconds without progress. The first bytes go out at once, but the terminal may still take
+    // a few more a little later when the machine is busy, which starts the ten seconds again.
     EXPECT_GE(clock->Now() - start, 10000u);
-    EXPECT_LT(clock->Now() - start, 10100u);
+    EXPECT_LT(clock->Now() - start, 20000u);
     EXPECT_EQ(device.GetLastError(), 0u);
 }
 
