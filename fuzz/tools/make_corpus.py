@@ -684,7 +684,7 @@ def storage_image_seeds():
     # A foreign record kind among the records: refused.
     write("StorageImage", "foreign-kind", bytes([0]) + storage_change(storage_record(30), 0x01400003))
     # A fragment whose piece runs past its sector.
-    write("StorageImage", "piece-past-sector", bytes([0]) + storage_change(storage_record(34, 16), 0xFFF0FFFF))
+    write("StorageImage", "fragment-past-sector", bytes([0]) + storage_change(storage_record(34, 16), 0xFFF0FFFF))
     # A next-sector link while the first record sector is not full: refused.
     write("StorageImage", "early-link", bytes([0]) + storage_change(0xFFE4, 0x00290000))
     # Fragments naming a data sector that no sector record carries.
