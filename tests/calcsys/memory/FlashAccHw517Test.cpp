@@ -217,6 +217,10 @@ TEST_F(FlashAccess, MakeFolderAcceptsAnExistingFolder)
     EXPECT_EQ(image.FlashMakeFolder("NEW"), 1);
     EXPECT_EQ(image.FlashMakeFolder("NEW"), 1);
     EXPECT_EQ(image.FlashMakeFolder("TOOLONGNAME"), 0);
+    // Longer than a storage path can be: refused before it reaches the file system.
+    EXPECT_EQ(image.FlashMakeFolder(std::string(300, 'F').c_str()), 0);
+    EXPECT_EQ(Export("", std::string(258, 'N').c_str(), Pattern(4, 1)), 0);
+    EXPECT_EQ(Export(std::string(250, 'D').c_str(), "NAME.g1m", Pattern(4, 1)), 0);
     EXPECT_EQ(List(image, ""), (std::set<Entry>{{"NEW", 2, 0}}));
 }
 
