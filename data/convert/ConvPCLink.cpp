@@ -9,20 +9,13 @@
 #include "data/convert/KESConverter.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen5/Gen5Header.h"
+#include "platform/Endian.h"
 
 namespace {
 constexpr int kMinCapacity = 256;
 constexpr int kGrowBy = 100;
 constexpr BYTE kStatusAccepted = 0x06;
 constexpr BYTE kStatusRefused = 0x15;
-
-long long BigEndian(const BYTE* bytes, int count)
-{
-    long long value = 0;
-    for (int i = 0; i < count; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
 } // namespace
 
 Conv4PCLink::Conv4PCLink(int capacity) : CLinkCom(nullptr)
@@ -121,12 +114,12 @@ int Conv4PCLink::TapeAcceptsHeader(const BYTE* header) const
 long long Conv4PCLink::TapeDataLength(const BYTE* header) const
 {
     if (std::memcmp(header, "TXT", 3) == 0 || std::memcmp(header, "FNC", 3) == 0) {
-        const long long capacity = BigEndian(header + 6, 4);
+        const long long capacity = (long long)LoadBE32(header + 6);
         return capacity == 0 ? 0 : capacity - 2;
     }
     if (std::memcmp(header, "VAL", 3) == 0) {
         const long long valueLength = header[26] == 'R' ? header[27] : 2LL * header[27];
-        return BigEndian(header + 6, 2) * BigEndian(header + 8, 2) * (valueLength + 4);
+        return (long long)LoadBE16(header + 6) * LoadBE16(header + 8) * (valueLength + 4);
     }
     return 0;
 }
@@ -247,7 +240,7 @@ long long Conv5PCLink::TapeDataLength(const BYTE* header) const
 {
     if (std::memcmp(header, "SET1", 4) == 0)
         return 0;
-    return BigEndian(header + gen5::kCapacityOffset, 4);
+    return (long long)LoadBE32(header + gen5::kCapacityOffset);
 }
 
 long long Conv5PCLink::TapeMaxDataLength() const

@@ -9,42 +9,22 @@
 #include "data/convert/ValueConvert.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen5/Gen5Header.h"
+#include "platform/Endian.h"
 
 namespace conv45 {
-namespace {
-
-// ---- fields --------------------------------------------------------------------------------------
 
 bool Is(const BYTE* bytes, const char* text)
 {
     return std::memcmp(bytes, text, std::strlen(text)) == 0;
 }
 
+namespace {
+
+// ---- fields --------------------------------------------------------------------------------------
+
 void Put(std::vector<BYTE>& bytes, int offset, const char* text)
 {
     std::memcpy(bytes.data() + offset, text, std::strlen(text));
-}
-
-unsigned BigEndian16(const BYTE* bytes)
-{
-    return unsigned(bytes[0]) << 8 | bytes[1];
-}
-
-unsigned LittleEndian16(const BYTE* bytes)
-{
-    return unsigned(bytes[1]) << 8 | bytes[0];
-}
-
-void PutBigEndian(std::vector<BYTE>& bytes, int offset, unsigned value, int count)
-{
-    for (int i = 0; i < count; ++i)
-        bytes[std::size_t(offset + i)] = BYTE(value >> (8 * (count - 1 - i)));
-}
-
-void PutLittleEndian16(std::vector<BYTE>& bytes, int offset, unsigned value)
-{
-    bytes[std::size_t(offset)] = BYTE(value);
-    bytes[std::size_t(offset + 1)] = BYTE(value >> 8);
 }
 
 bool ValueLengthKnown(int length)
@@ -60,7 +40,7 @@ std::vector<BYTE> Header5(int type, std::size_t capacity)
     std::vector<BYTE> header(gen5::kHeaderLength, 0xFF);
     Put(header, 0, "MCS1");
     std::memset(header.data() + 4, 0, 6);
-    PutBigEndian(header, gen5::kCapacityOffset, unsigned(capacity), 4);
+    StoreBE32(header.data() + gen5::kCapacityOffset, std::uint32_t(capacity));
     header[gen5::kTypeOffset] = BYTE(type);
     return header;
 }
@@ -86,8 +66,8 @@ std::vector<BYTE> Header4(const char* tag, const char* dataType)
 std::vector<BYTE> ValueHeader4(const char* dataType, unsigned rows, unsigned columns)
 {
     std::vector<BYTE> header = Header4("VAL", dataType);
-    PutBigEndian(header, 6, rows, 2);
-    PutBigEndian(header, 8, columns, 2);
+    StoreBE16(header.data() + 6, std::uint16_t(rows));
+    StoreBE16(header.data() + 8, std::uint16_t(columns));
     header[26] = 'R';
     header[27] = kValue4Length;
     return header;
@@ -97,7 +77,7 @@ std::vector<BYTE> ValueHeader4(const char* dataType, unsigned rows, unsigned col
 std::vector<BYTE> TextHeader4(const char* tag, const char* dataType, std::size_t dataLength)
 {
     std::vector<BYTE> header = Header4(tag, dataType);
-    PutBigEndian(header, 6, unsigned(dataLength + 2), 4);
+    StoreBE32(header.data() + 6, std::uint32_t(dataLength + 2));
     return header;
 }
 
@@ -303,15 +283,19 @@ int RecursionFunctions4To5(std::vector<TapePair>& pairs, std::size_t first, Conv
         recursionType = RecursionType4(header);
         if (!pair.data || pair.dataLength <= 0)
             return 0;
+        pair.consumed = true;
         RecordPair out;
         out.data = Text4To5({0x04, 0x09, 0x00, 0x02}, pair.data, pair.dataLength);
+        // A formula that would not fit the item cap stays behind, as any pair that misses its
+        // condition.
+        if (!Fits(out.data))
+            continue;
         out.header = Header5(2, out.data.size());
         out.header[gen5::kNameOffset] = BYTE(header[10] - 32);
         out.header[gen5::kNameOffset + 1] = 'N';
         Put(out.header, gen5::kOptionOffset, "Y=Data");
         if (!AppendRecordPair(target, out))
             return 0;
-        pair.consumed = true;
     }
     return AppendRecordPair(target, RecordPair{SetupRecord5(recursionType), {}});
 }
@@ -352,8 +336,8 @@ int FindRecursionType5(const std::vector<TapePair>& pairs)
 
 int Matrix4To5Record(const BYTE* header, const BYTE* data, int dataLength, RecordPair& out)
 {
-    const unsigned rows = BigEndian16(header + 6);
-    const unsigned columns = BigEndian16(header + 8);
+    const unsigned rows = LoadBE16(header + 6);
+    const unsigned columns = LoadBE16(header + 8);
     const int length = header[27];
     const long long count = (long long)rows * columns;
     // Only a one-letter name converts: the answer matrix would otherwise become matrix A.
@@ -362,8 +346,8 @@ int Matrix4To5Record(const BYTE* header, const BYTE* data, int dataLength, Recor
         letter < 'A' || letter > 'Z' || header[15] != 0xFF)
         return 0;
     out.data.assign(16, 0);
-    PutLittleEndian16(out.data, 8, rows);
-    PutLittleEndian16(out.data, 10, columns);
+    StoreLE16(out.data.data() + 8, std::uint16_t(rows));
+    StoreLE16(out.data.data() + 10, std::uint16_t(columns));
     for (long long e = 0; e < count; ++e)
         AppendCell5(out.data, data + e * (length + 4) + 4, length);
     if (!Fits(out.data))
@@ -376,13 +360,13 @@ int Matrix4To5Record(const BYTE* header, const BYTE* data, int dataLength, Recor
 
 int List4To5Record(const BYTE* header, const BYTE* data, int dataLength, RecordPair& out)
 {
-    const unsigned rows = BigEndian16(header + 6);
+    const unsigned rows = LoadBE16(header + 6);
     const int length = header[27];
-    if (!data || dataLength <= 0 || BigEndian16(header + 8) != 1 || !ValueLengthKnown(length) ||
+    if (!data || dataLength <= 0 || LoadBE16(header + 8) != 1 || !ValueLengthKnown(length) ||
         dataLength != (long long)rows * (length + 4))
         return 0;
     out.data.assign(14, 0);
-    PutLittleEndian16(out.data, 8, rows);
+    StoreLE16(out.data.data() + 8, std::uint16_t(rows));
     for (unsigned e = 0; e < rows; ++e)
         AppendCell5(out.data, data + std::size_t(e) * (length + 4) + 4, length);
     if (!Fits(out.data))
@@ -402,7 +386,7 @@ int Variable4To5Record(const BYTE* header, const BYTE* data, int dataLength, Rec
 {
     const int length = header[27];
     const bool complex = header[26] == 'C';
-    if (!data || BigEndian16(header + 6) != 1 || BigEndian16(header + 8) != 1 || !ValueLengthKnown(length) ||
+    if (!data || LoadBE16(header + 6) != 1 || LoadBE16(header + 8) != 1 || !ValueLengthKnown(length) ||
         dataLength != (complex ? 2 * length : length) + 4)
         return 0;
     out.data.clear();
@@ -483,8 +467,8 @@ int Matrix5To4Record(const BYTE* header, const BYTE* data, int dataLength, Recor
 {
     if (!data || dataLength < 16)
         return 0;
-    const unsigned rows = LittleEndian16(data + 8);
-    const unsigned columns = LittleEndian16(data + 10);
+    const unsigned rows = LoadLE16(data + 8);
+    const unsigned columns = LoadLE16(data + 10);
     const long long count = (long long)rows * columns;
     // Only a one-letter name converts: the answer matrix ("MAT_ANS") would otherwise become matrix A.
     const BYTE letter = header[gen5::kNameOffset + 4];
@@ -509,7 +493,7 @@ int List5To4Record(const BYTE* header, const BYTE* data, int dataLength, RecordP
     if (!data || dataLength < 14 || number < '1' || number > '6' ||
         ((number == '1' || number == '2') && header[16] != 0xFF))
         return 0;
-    const unsigned count = LittleEndian16(data + 8);
+    const unsigned count = LoadLE16(data + 8);
     if (dataLength != (long long)count * kCell5Length + 14 || count > unsigned(kMaxMatrixElements4))
         return 0;
     out.header = ValueHeader4("LT", count, 1);

@@ -24,6 +24,9 @@ constexpr long long kMaxRecordBytes = 65535;
 constexpr int kMaxMatrixElements4 = int(kMaxRecordBytes / 14);
 static_assert(kMaxMatrixElements4 == 4681);
 
+// Whether the bytes begin with the characters of `text`.
+bool Is(const BYTE* bytes, const char* text);
+
 // 1 when every record pair was rewritten and appended or left out; 0 on the first failure.
 int Convert4To5Format(Conv4PCLink& source, Conv5PCLink& target);
 int Convert5To4Format(Conv5PCLink& source, Conv4PCLink& target);

@@ -14,12 +14,9 @@
 #include "data/gen5/KesmoObject5.h"
 #include "platform/Collections.h"
 
-namespace {
-bool Is(const BYTE* bytes, const char* text)
-{
-    return std::memcmp(bytes, text, std::strlen(text)) == 0;
-}
+using conv45::Is;
 
+namespace {
 // Transmits the list into a new sending link of the source generation, rewrites its records into
 // a receiving link of the target generation and receives the target objects from it.
 template <class SourceObject, class SourceLink, class TargetObject, class TargetLink, class Rewrite>
