@@ -501,3 +501,50 @@ TEST(Convert45RecordsTest, RecordsThatDoNotMeetTheirConditionAreLeftOut)
     ASSERT_EQ(source5.WriteDataRecord(Bytes(18, 0).data(), 18, 3), 1);
     EXPECT_EQ(conv45::Convert5To4Format(source5, target4), 0);
 }
+
+TEST(Convert45RecordsTest, GenerationFourRecordsBecomeTheseGenerationFiveRecords)
+{
+    auto complexPart = [](Bytes value) {
+        value[8] |= 0x80;
+        return value;
+    };
+    using Rewriter = int (*)(const BYTE*, const BYTE*, int, conv45::RecordPair&);
+    struct Case {
+        const char* what;
+        Rewriter rewrite;
+        older::Item source;
+        older::Item expected;
+    };
+    const Case cases[] = {
+        {"a matrix", conv45::Matrix4To5Record,
+         {gen4data::ValueHeader("MT", 1, 2, B("Mat B")),
+          {gen4data::ValueRecord(1, 1, gen4data::Real10("1")) + gen4data::ValueRecord(1, 2, gen4data::Real10("25", 3, true))}},
+         Item5(6, B("MAT_B"), Bytes(8, 0) + LittleEndian16(1) + LittleEndian16(2) + Bytes(4, 0) + Cell("1") + Cell("25", 3, true))},
+        {"list 3 of file 2", conv45::List4To5Record,
+         {gen4data::ValueHeader("LT", 1, 1, B("List 3"), B("File 2")), {gen4data::ValueRecord(1, 1, gen4data::Real10("7"))}},
+         Item5(5, B("2LIST3"), Bytes(8, 0) + LittleEndian16(1) + Bytes(4, 0) + Cell("7"), B("FILE02"))},
+        {"a complex variable", conv45::Variable4To5Record,
+         {gen4data::ValueHeader("VM", 1, 1, B("C"), B("Variable"), 0, {}, 'C'),
+          {Bytes{0, 1, 0, 1} + complexPart(gen4data::Real10("15")) + complexPart(gen4data::Real10("2", -2, true))}},
+         Item5(0, B("C"), Cell("15", 0, false, true) + Cell("2", -2, true), B("Variable"))},
+        {"a program with password and base-n", conv45::Program4To5Record,
+         Text4("TXT", "PG", B("P1"), Bytes{0x7F, 0xA6, 0x15, 'X'}, {}, B("AB") + Bytes(6, 0xFF) + B("BN")),
+         Item5(1, B("P1"), B("AB") + Bytes(6, 0) + Bytes{1, 0} + Bytes{0x7F, 0xA5, 0xF9, 0x1B, '2', 'X', 0})},
+        {"function memory 3", conv45::FMem4To5Record, Text4("TXT", "FM", B("f3"), Bytes{'X', 0x7F, 0xA5}),
+         Item5(4, B("FMEM") + Bytes{3}, Bytes{'X', 0x7F, 0xA6, 0})},
+        {"Y3 with the mark <", conv45::GraphFunction4To5Record,
+         Text4("FNC", "GF", Filled(B("Y3"), 7) + Bytes{'<'}, B("X"), B("Y=Data"), B("GRBLNSDYBLNSGTBLNS")),
+         Item5(2, B("3"), Bytes{0x88, 0x01, 0x00, 0x02, 'X', 0}, B("Y=Data"))},
+        {"a polar function", conv45::GraphFunction4To5Record,
+         Text4("FNC", "GF", Filled(B("r12"), 7) + Bytes{'='}, B("T"), B("Y=Data")),
+         Item5(2, B("12"), Bytes{0x0A, 0x04, 0x00, 0x02, 'T', 0}, B("Y=Data"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conv45::RecordPair out;
+        const Bytes& data = c.source.records.at(0);
+        ASSERT_EQ(c.rewrite(c.source.header.data(), data.data(), int(data.size()), out), 1);
+        EXPECT_EQ(out.header, c.expected.header);
+        EXPECT_EQ(out.data, c.expected.records.at(0));
+    }
+}
