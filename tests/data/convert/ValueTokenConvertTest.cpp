@@ -132,70 +132,77 @@ TEST(ValueTokenConvert, ReplaysTheReferenceVectors)
 
 // ---- the edge cases, spelled out ----
 
-struct Value4To5Case {
-    const char* what;
-    Bytes value;
-    Bytes cell;
-};
-
-TEST(ValueTokenConvert, Value4To5Cases)
-{
-    const Value4To5Case cases[] = {
-        {"345", {0x03, 0x45, 0, 0, 0, 0, 0, 0, 0x01, 0x02}, {0x10, 0x23, 0x45, 0, 0, 0, 0, 0, 0}},
-        {"-345", {0x03, 0x45, 0, 0, 0, 0, 0, 0, 0x51, 0x02}, {0x60, 0x23, 0x45, 0, 0, 0, 0, 0, 0}},
-        {"0.5 (exponent -1)", {0x05, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x99}, {0x09, 0x95, 0, 0, 0, 0, 0, 0, 0}},
-        {"zero", {0, 0, 0, 0, 0, 0, 0, 0, 0x51, 0x23}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"three bytes", {0x01, 0x02, 0x03}, {0xF0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"1/2", {0x01, 0xB2, 0, 0, 0, 0, 0, 0, 0x0A, 0x02}, {0x1A, 0x21, 0xA2, 0, 0, 0, 0, 0, 0}},
-        {"-1/3, odd count", {0x01, 0xB3, 0, 0, 0, 0, 0, 0, 0x5A, 0x03}, {0x6A, 0x31, 0xA3, 0, 0, 0, 0, 0, 0}},
-        {"fraction of 11 nibbles", {0x01, 0x23, 0x4B, 0x56, 0x78, 0x90, 0x12, 0, 0x0A, 11}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"fraction of 10 nibbles", {0x01, 0x23, 0x4B, 0x56, 0x78, 0x90, 0, 0, 0x0A, 0x10},
-         {0x1A, 0xA1, 0x23, 0x4A, 0x56, 0x78, 0x90, 0, 0}},
-        // 8-byte reals: digit 1 and the sign code in byte 0, the exponent's magnitude in byte 7.
-        {"8-byte 345", {0x31, 0x45, 0, 0, 0, 0, 0, 0x02}, {0x10, 0x23, 0x45, 0, 0, 0, 0, 0, 0}},
-        {"8-byte -0.05", {0x55, 0x00, 0, 0, 0, 0, 0, 0x98}, {0x59, 0x85, 0, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        unsigned char cell[kCell5Length];
-        std::memset(cell, 0xEE, sizeof cell);
-        Value4To5Convert(cell, c.value.data(), int(c.value.size()));
-        EXPECT_EQ(ToHex(cell, sizeof cell), ToHex(c.cell)) << c.what;
-    }
-}
-
-TEST(ValueTokenConvert, Value5To4Cases)
-{
-    const Value4To5Case cases[] = {
-        {"345", {0x03, 0x45, 0, 0, 0, 0, 0, 0, 0x01, 0x02}, {0x10, 0x23, 0x45, 0, 0, 0, 0, 0, 0}},
-        {"-345", {0x03, 0x45, 0, 0, 0, 0, 0, 0, 0x51, 0x02}, {0x60, 0x23, 0x45, 0, 0, 0, 0, 0, 0}},
-        {"1/2", {0x01, 0xB2, 0, 0, 0, 0, 0, 0, 0x0A, 0x02}, {0x1A, 0x21, 0xA2, 0, 0, 0, 0, 0, 0}},
-        {"-1/3", {0x01, 0xB3, 0, 0, 0, 0, 0, 0, 0x5A, 0x03}, {0x6A, 0x31, 0xA3, 0, 0, 0, 0, 0, 0}},
-        {"fraction of 14 nibbles",
-         {0x01, 0x23, 0x45, 0x67, 0x8B, 0x12, 0x34, 0x56, 0x0A, 0x14},
-         {0x1A, 0xE1, 0x23, 0x45, 0x67, 0x8A, 0x12, 0x34, 0x56}},
-        // Fifteen nibbles would run past the cell: the cell does not convert.
-        {"fraction of 15 nibbles", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0x1A, 0xF1, 0x23, 0x45, 0x67, 0x8A, 0x12, 0x34, 0x56}},
-        {"list reference", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0x20, 0, 3, 0, 0, 0, 0, 0, 0}},
-        {"matrix reference", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0x30, 0, 2, 0, 3, 0, 0, 0, 0}},
-        {"error value", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {0xF0, 0x28, 0, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        unsigned char value[kValue4Length];
-        std::memset(value, 0xEE, sizeof value);
-        Value5To4Convert(value, c.cell.data());
-        EXPECT_EQ(ToHex(value, sizeof value), ToHex(c.value)) << c.what;
-    }
-}
-
-struct TokenCase {
+// A named pair of byte strings: a generation-4 value and its cell, or a text before and after.
+struct ByteCase {
     const char* what;
     Bytes from;
     Bytes to;
 };
 
+void ExpectCell(const ByteCase& c)
+{
+    unsigned char cell[kCell5Length];
+    std::memset(cell, 0xEE, sizeof cell);
+    Value4To5Convert(cell, c.from.data(), int(c.from.size()));
+    EXPECT_EQ(ToHex(cell, sizeof cell), ToHex(c.to)) << c.what << ", 4 to 5";
+}
+
+void ExpectValue(const ByteCase& c)
+{
+    unsigned char value[kValue4Length];
+    std::memset(value, 0xEE, sizeof value);
+    Value5To4Convert(value, c.to.data());
+    EXPECT_EQ(ToHex(value, sizeof value), ToHex(c.from)) << c.what << ", 5 to 4";
+}
+
+TEST(ValueTokenConvert, ValuesBothWays)
+{
+    const ByteCase cases[] = {
+        {"345", {0x03, 0x45, 0, 0, 0, 0, 0, 0, 0x01, 0x02}, {0x10, 0x23, 0x45, 0, 0, 0, 0, 0, 0}},
+        {"-345", {0x03, 0x45, 0, 0, 0, 0, 0, 0, 0x51, 0x02}, {0x60, 0x23, 0x45, 0, 0, 0, 0, 0, 0}},
+        {"0.5 (exponent -1)", {0x05, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x99}, {0x09, 0x95, 0, 0, 0, 0, 0, 0, 0}},
+        {"1/2", {0x01, 0xB2, 0, 0, 0, 0, 0, 0, 0x0A, 0x02}, {0x1A, 0x21, 0xA2, 0, 0, 0, 0, 0, 0}},
+        {"-1/3, odd count", {0x01, 0xB3, 0, 0, 0, 0, 0, 0, 0x5A, 0x03}, {0x6A, 0x31, 0xA3, 0, 0, 0, 0, 0, 0}},
+        // Nibble counts of generation 4 are two decimal digits.
+        {"fraction of 10 nibbles", {0x01, 0x23, 0x4B, 0x56, 0x78, 0x90, 0, 0, 0x0A, 0x10},
+         {0x1A, 0xA1, 0x23, 0x4A, 0x56, 0x78, 0x90, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        ExpectCell(c);
+        ExpectValue(c);
+    }
+}
+
+TEST(ValueTokenConvert, ValuesOneWay)
+{
+    const ByteCase to5[] = {
+        {"zero", {0, 0, 0, 0, 0, 0, 0, 0, 0x51, 0x23}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"three bytes", {0x01, 0x02, 0x03}, {0xF0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"fraction of 11 nibbles", {0x01, 0x23, 0x4B, 0x56, 0x78, 0x90, 0x12, 0, 0x0A, 0x11}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // 8-byte reals: digit 1 and the sign code in byte 0, the exponent's magnitude in byte 7.
+        {"8-byte 345", {0x31, 0x45, 0, 0, 0, 0, 0, 0x02}, {0x10, 0x23, 0x45, 0, 0, 0, 0, 0, 0}},
+        {"8-byte -0.05", {0x55, 0x00, 0, 0, 0, 0, 0, 0x98}, {0x59, 0x85, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : to5)
+        ExpectCell(c);
+    const Bytes none = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    const ByteCase to4[] = {
+        {"fraction of 14 nibbles",
+         {0x01, 0x23, 0x45, 0x67, 0x8B, 0x12, 0x34, 0x56, 0x0A, 0x14},
+         {0x1A, 0xE1, 0x23, 0x45, 0x67, 0x8A, 0x12, 0x34, 0x56}},
+        // Fifteen nibbles would run past the cell: the cell does not convert.
+        {"fraction of 15 nibbles", none, {0x1A, 0xF1, 0x23, 0x45, 0x67, 0x8A, 0x12, 0x34, 0x56}},
+        {"list reference", none, {0x20, 0, 3, 0, 0, 0, 0, 0, 0}},
+        {"matrix reference", none, {0x30, 0, 2, 0, 3, 0, 0, 0, 0}},
+        {"error value", none, {0xF0, 0x28, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : to4)
+        ExpectValue(c);
+}
+
 TEST(ValueTokenConvert, TokenExpansionsBothWays)
 {
-    const TokenCase cases[] = {
+    const ByteCase cases[] = {
         {"0x16", {0x16, 0xFF}, {0xF9, 0x1B, '3', 0x00}},
         {"0xF7 0xB2", {0xF7, 0xB2, 0xFF}, {0xF9, 0x1D, '1', 0x00}},
         {"0xF7 0xBD", {0xF7, 0xBD, 0xFF}, {0xF9, 0x1C, '6', 0x00}},
@@ -239,7 +246,7 @@ TEST(ValueTokenConvert, TokenWalksStayInsideTheText)
 TEST(ValueTokenConvert, CodeTableRowsBothWays)
 {
     // Every row of generation 4 into 7, and the way back.
-    const TokenCase rows[] = {
+    const ByteCase rows[] = {
         {"7F31", {0x7F, 0x31}, {0xF7, 0x1D}}, {"7F32", {0x7F, 0x32}, {0xF7, 0x1C}},
         {"7F33", {0x7F, 0x33}, {0xF7, 0x1F}}, {"7F37", {0x7F, 0x37}, {0xF7, 0x2C}},
         {"7F38", {0x7F, 0x38}, {0xF7, 0x2B}}, {"7F39", {0x7F, 0x39}, {0xF7, 0x3F}},
