@@ -21,6 +21,44 @@ BYTE SwapNibbles(BYTE b, BYTE from, BYTE to)
     return BYTE((SwapNibble(BYTE(b >> 4), from, to) << 4) | SwapNibble(BYTE(b & 0x0F), from, to));
 }
 
+int FromBcd(BYTE b)
+{
+    return 10 * (b >> 4) + (b & 0x0F);
+}
+
+BYTE ToBcd(int v)
+{
+    return BYTE(((v / 10) << 4) | (v % 10));
+}
+
+// A real 8-byte record into a cell. The 8-byte record keeps its own layout: digit 1 in the high
+// nibble of byte 0 and the sign code in the low nibble (5 and 6 negative; 0 and 5 a negative
+// exponent, any other code a positive one), twelve further digits in bytes 1 to 6, and the
+// exponent's magnitude in two decimal digits in byte 7 (0: none).
+void Real8To5Convert(BYTE* cell, const BYTE* value)
+{
+    bool zero = (value[0] >> 4) == 0;
+    for (int i = 1; i < 7; ++i)
+        zero = zero && value[i] == 0;
+    if (zero)
+        return;
+    const int signCode = value[0] & 0x0F;
+    const bool negative = signCode == 5 || signCode == 6;
+    const int e = FromBcd(value[7]);
+    int exponent = 0;
+    if (e != 0)
+        exponent = signCode == 0 || signCode == 5 ? -(100 - e) : e;
+    const int field = 100 + exponent; // 0 to 265
+    BYTE code = 0;
+    if (negative)
+        code = field >= 100 ? 0x60 : 0x50;
+    else
+        code = field >= 100 ? 0x10 : 0x00;
+    cell[0] = BYTE(code + (field / 10 % 10));
+    cell[1] = BYTE(((field % 10) << 4) | (value[0] >> 4));
+    std::memcpy(cell + 2, value + 1, 6);
+}
+
 // The text of one value part of `size` bytes (ValueToAscii's part numbers).
 CString PartText(const BYTE* value, int size, int part)
 {
@@ -57,8 +95,8 @@ void Value4To5Convert(BYTE* cell, const BYTE* value, int length)
     const BYTE last = value[length - 1];
     const int digitBytes = std::min(length - 2, kValue4Length - 2); // bytes 0 to L-3
     if ((sign & 0x0F) == 0x0A) {
-        // Fraction: byte L-1 counts the nibbles after the first one.
-        const int n = last;
+        // Fraction: byte L-1 counts the nibbles after the first one, in two decimal digits.
+        const int n = FromBcd(last);
         if (n > 10 || (n + 1) / 2 > digitBytes - 1)
             return;
         cell[0] = (sign & 0x70) ? 0x6A : 0x1A;
@@ -67,6 +105,10 @@ void Value4To5Convert(BYTE* cell, const BYTE* value, int length)
             cell[2 + i] = SwapNibbles(value[1 + i], 0xB, 0xA);
         if (n % 2)
             cell[2 + n / 2] = SwapNibbles(value[1 + n / 2], 0xB, 0xA) & 0xF0;
+        return;
+    }
+    if (length == 8) {
+        Real8To5Convert(cell, value);
         return;
     }
     bool zero = true;
@@ -100,7 +142,7 @@ void Value5To4Convert(BYTE* value, const BYTE* cell)
         if (n == 15)
             return;
         value[8] = code == 0x10 ? 0x0A : 0x5A;
-        value[9] = BYTE(n);
+        value[9] = ToBcd(n);
         value[0] = cell[1] & 0x0F;
         for (int i = 0; i < n / 2; ++i)
             value[1 + i] = SwapNibbles(cell[2 + i], 0xA, 0xB);

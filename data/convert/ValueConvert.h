@@ -1,10 +1,12 @@
 // Values between the three number encodings of the calculator generations:
 //
-// - generation 4: a value record of L bytes (8 or 10): the first mantissa digit in the low nibble
-//   of byte 0, further digits two a byte up to byte L-3, the sign byte at L-2 (high nibble 0x5 for
+// - generation 4: a value record of L bytes (10, or 8 on older models): the first mantissa digit
+//   (byte 0), further digits two a byte up to byte L-3, the sign byte at L-2 (high nibble 0x5 for
 //   a negative number, low nibble the exponent's hundreds digit, or 0xA for a fraction) and the
-//   exponent's tens and units at L-1. A complex value is two records, each with bit 7 of its sign
-//   byte set. An element record puts 4 bytes of row and column before the value.
+//   exponent's tens and units at L-1; a fraction counts its nibbles after the first one in byte
+//   L-1 (two decimal digits). An 8-byte real has a layout of its own: digit 1 and the sign code in
+//   byte 0, twelve digits in bytes 1-6 and the exponent's magnitude in byte 7 (CKesValueCode).
+//   A complex value is two records; an element record puts 4 bytes of row and column first.
 // - generation 5: the 9-byte cell, the first 9 bytes of the generation-7 cell.
 // - generation 7: the 12-byte cell (oneside_bcd).
 //
