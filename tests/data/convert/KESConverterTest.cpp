@@ -318,7 +318,7 @@ TEST_F(KESConverterTest, TokensColoursAndShortValuesComeBackChanged)
     OwnedList source(Gen4List({
         Text4("TXT", "PG", B("P"), Bytes{0x7F, 0x6C, 0x16, 0xF7, 0xB3, 0xF7, 0xBA}, {}, Filled({}, 8) + B("NL")),
         Text4("FNC", "GF", B("Y1"), B("X"), B("Y=Data"), B("GRORSLDYGNSLGTBLNS")),
-        Value4("VM", B("A"), Bytes{0x02, 0x50, 0, 0, 0, 0, 0x01, 0x00}),
+        Value4("VM", B("A"), Bytes{0x31, 0x45, 0, 0, 0, 0, 0, 0x02}), // 345 in the 8-byte layout
     }));
     ASSERT_NE(source.get(), nullptr);
     ASSERT_EQ(AllItems(source.get()).size(), 3u);
@@ -345,7 +345,7 @@ TEST_F(KESConverterTest, TokensColoursAndShortValuesComeBackChanged)
     const older::Item* a = Find(items, 10, Bytes{'A', 0xFF});
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->header[27], 10);
-    EXPECT_EQ(a->records.at(0), (Bytes{0, 1, 0, 1, 0x02, 0x50, 0, 0, 0, 0, 0, 0, 0x01, 0x00}));
+    EXPECT_EQ(a->records.at(0), (Bytes{0, 1, 0, 1, 0x03, 0x45, 0, 0, 0, 0, 0, 0, 0x01, 0x02}));
 }
 
 // ---- gathered records ----------------------------------------------------------------------------------
