@@ -13,6 +13,7 @@
 #include "data/KesDataStrings.h"
 #include "data/LinkOpen.h"
 #include "data/TextDataFrame.h"
+#include "data/convert/ValueConvert.h"
 #include "data/gen4/Gen4Header.h"
 
 IMPLEMENT_DYNCREATE(CKes4Value, CKesmoObject4)
@@ -35,14 +36,6 @@ const Line kLines[] = {
     {"Option4", kValueOptionOffset + 6, 2, Line::Codes, false},
 };
 constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
-
-// One value cell of `size` bytes at `cell` as a token string.
-CString CellText(const BYTE* cell, int size, int part)
-{
-    CKesValueCode code(cell, size);
-    code.ValueToAscii(part);
-    return code.GetAsciiCode();
-}
 
 CString Display(const CString& codes, short generation)
 {
@@ -170,23 +163,7 @@ BYTE* CKes4Value::GetValueRecord(int index, int& length, int& row, int& column)
 
 CString CKes4Value::GetValueText(int kind, const BYTE* record)
 {
-    if (!record)
-        return CString();
-    const BYTE* value = record + kValueRecordHead;
-    switch (kind) {
-    case 1:
-        return CellText(value, 8, 0);
-    case 2:
-        return CellText(value, 10, 0);
-    case 3:
-    case 4: {
-        const int size = kind == 3 ? 8 : 10;
-        const CString real = CellText(value, size, 1);
-        return real + CellText(value + size, size, real.IsEmpty() ? 3 : 2);
-    }
-    default:
-        return CString();
-    }
+    return Value4ToText(kind, record);
 }
 
 CString CKes4Value::GetValueDisplayText(int kind, const BYTE* record)

@@ -1,14 +1,15 @@
 // Generation-4 record files through the generation-4 reader: header after header with the value and
 // text classes, the size limits of one item, the end record. A file that loads gives objects that
-// pass the generation-4 checks (fuzz/support/Gen4Checks.h); saved as a record file, the list loads
-// again and saves to the same bytes; saved as a text file, whatever loads from it passes the checks
-// too.
+// pass the generation-4 checks (fuzz/support/Gen4Checks.h) and, converted to generation 5 and back,
+// each converted list passes its generation's checks; saved as a record file, the list loads again
+// and saves to the same bytes; saved as a text file, whatever loads from it passes the checks too.
 #include <string>
 
 #include "common/files/KesmoBinaryFile.h"
 #include "common/files/KesmoTextFile.h"
 #include "data/KesObjList.h"
 #include "data/gen4/KesmoObject4.h"
+#include "fuzz/support/ConversionChecks.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -55,6 +56,7 @@ KES_FUZZ_TARGET(Gen4RecordData)
     if (!list)
         return 0;
     KesFuzzCheckGen4Objects(list);
+    KesFuzzCheckConversions(list);
     if (plan & kSaveRecords) {
         const CString saved = KesFuzzSession::ScratchPath("gen4-saved.kes");
         KES_FUZZ_CHECK(SaveRecords(saved, list));

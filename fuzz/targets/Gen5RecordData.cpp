@@ -1,7 +1,8 @@
 // Generation-5 record files through the generation-5 reader: header after header with every
 // generation-5 class, the size limits of one item, the end record. A file that
-// loads gives objects that pass the generation-5 checks (fuzz/support/Gen5Checks.h); saved as a
-// record file, the list loads again and saves to the same bytes; saved as a text file, whatever
+// loads gives objects that pass the generation-5 checks (fuzz/support/Gen5Checks.h) and, converted
+// to generation 4 and back, each converted list passes its generation's checks; saved as a record
+// file, the list loads again and saves to the same bytes; saved as a text file, whatever
 // loads from it passes the checks too. The file's first header also goes through the line settings
 // of a model header: an option string made of it always names our own port.
 #include <string>
@@ -10,6 +11,7 @@
 #include "data/KesObjList.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/KesmoObject5.h"
+#include "fuzz/support/ConversionChecks.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -50,6 +52,7 @@ KES_FUZZ_TARGET(Gen5RecordData)
     if (!list)
         return 0;
     KesFuzzCheckGen5Objects(list);
+    KesFuzzCheckConversions(list);
     if (plan & kSaveRecords)
         KesFuzzCheckGen5RecordRoundTrip(list);
     if (plan & kSaveText)

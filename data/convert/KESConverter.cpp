@@ -1,0 +1,151 @@
+#include "data/convert/KESConverter.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "data/KesmoObject.h"
+#include "data/convert/ConvPCLink.h"
+#include "data/convert/Convert45Records.h"
+#include "data/convert/Convert7Placeholder.h"
+#include "data/gen4/Gen4Header.h"
+#include "data/gen4/KesmoObject4.h"
+#include "data/gen5/Gen5Header.h"
+#include "data/gen5/KesmoObject5.h"
+#include "platform/Collections.h"
+
+using conv45::Is;
+
+namespace {
+// Transmits the list into a new sending link of the source generation, rewrites its records into
+// a receiving link of the target generation and receives the target objects from it.
+template <class SourceObject, class SourceLink, class TargetObject, class TargetLink, class Rewrite>
+CObList* ConvertThroughLinks(CObList* list, int targetHeaderLength, Rewrite rewrite)
+{
+    std::unique_ptr<SourceLink> source(new (std::nothrow) SourceLink(256));
+    if (!source || source->TapeCapacity() == 0)
+        return nullptr;
+    source->SetDirection(1);
+    if (!SourceObject::TransmitLinkData(source.get(), list, 1))
+        return nullptr;
+    std::unique_ptr<TargetLink> target(new (std::nothrow) TargetLink(256));
+    if (!target || target->TapeCapacity() == 0)
+        return nullptr;
+    target->SetDirection(0);
+    if (!rewrite(*source, *target))
+        return nullptr;
+    source.reset();
+    BYTE header[gen4::kHeaderLength] = {};
+    if (!target->ReadHeaderRecord(header, targetHeaderLength, 0) || TargetObject::GetKesmoObjectType(header) == 0)
+        return nullptr;
+    // Null after a failure, with whatever was received so far freed.
+    return TargetObject::ReceiveLinkData(target.get(), header, targetHeaderLength);
+}
+} // namespace
+
+void KESConverter::SpecifyObList(CObList* list)
+{
+    if (!list || list->IsEmpty())
+        return;
+    auto* first = static_cast<CKesmoObject*>(list->GetHead());
+    if (!first)
+        return;
+    const int generation = first->GetObjectVersion();
+    if (generation != 4 && generation != 5 && generation != 7)
+        return;
+    m_pSourceList = list;
+    m_nSourceGeneration = generation;
+}
+
+CObList* KESConverter::GetConvertedList(int target)
+{
+    if (!m_pSourceList)
+        return nullptr;
+    if (target == -1)
+        return m_nSourceGeneration == 4 ? Convert4To5() : Convert5To4();
+    switch (m_nSourceGeneration * 10 + target) {
+    case 45: return Convert4To5();
+    case 47: return Convert4To7();
+    case 54: return Convert5To4();
+    case 57: return Convert5To7();
+    case 74: return Convert7To4();
+    case 75: return Convert7To5();
+    default: return nullptr;
+    }
+}
+
+int KESConverter::IsConvertData4(const BYTE* header)
+{
+    if (!header)
+        return 0;
+    if (Is(header, "TXT") || Is(header, "FNC"))
+        return 1;
+    if (!Is(header, "VAL"))
+        return 0;
+    const BYTE* dataType = header + gen4::kDataTypeOffset;
+    if (Is(dataType, "MT") || Is(dataType, "LT"))
+        return header[26] == 'R' ? 1 : 0;
+    return Is(dataType, "TR") || Is(dataType, "RR") || Is(dataType, "VM") ? 1 : 0;
+}
+
+int KESConverter::IsConvertData5(const BYTE* header)
+{
+    if (!header)
+        return 0;
+    if (Is(header, "SET10"))
+        return Is(header + 6, "Y=Data") ? 1 : 0;
+    if (!Is(header, "MCS1"))
+        return 0;
+    const BYTE* name = header + gen5::kNameOffset;
+    switch (header[gen5::kTypeOffset]) {
+    case 0:
+    case 1: return 1;
+    case 2: return name[0] == 'A' || name[0] == 'B' || (name[0] >= '0' && name[0] <= '9') ? 1 : 0;
+    case 4: return Is(name, "FMEM") && name[4] >= 1 && name[4] <= 6 ? 1 : 0;
+    case 5: return Is(name + 1, "LIST") ? 1 : 0;
+    case 6: return Is(name, "MAT_") ? 1 : 0;
+    case 0xFE: return Is(name, "RANGE") || Is(name, "RECRG") ? 1 : 0;
+    default: return 0;
+    }
+}
+
+int KESConverter::IsConvertData7(const BYTE* /*header*/)
+{
+    return 0;
+}
+
+CObList* KESConverter::Convert4To5()
+{
+    if (!m_pSourceList || m_nSourceGeneration != 4)
+        return nullptr;
+    return ConvertThroughLinks<CKesmoObject4, Conv4PCLink, CKesmoObject5, Conv5PCLink>(
+        m_pSourceList, gen5::kHeaderLength, conv45::Convert4To5Format);
+}
+
+CObList* KESConverter::Convert5To4()
+{
+    if (!m_pSourceList || m_nSourceGeneration != 5)
+        return nullptr;
+    return ConvertThroughLinks<CKesmoObject5, Conv5PCLink, CKesmoObject4, Conv4PCLink>(
+        m_pSourceList, gen4::kHeaderLength, conv45::Convert5To4Format);
+}
+
+CObList* KESConverter::Convert4To7()
+{
+    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 4, 7);
+}
+
+CObList* KESConverter::Convert5To7()
+{
+    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 5, 7);
+}
+
+CObList* KESConverter::Convert7To4()
+{
+    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 7, 4);
+}
+
+CObList* KESConverter::Convert7To5()
+{
+    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 7, 5);
+}
