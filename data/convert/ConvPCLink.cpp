@@ -171,7 +171,10 @@ int Conv4PCLink::WriteHeaderRecord(const unsigned char* buffer, int size)
 int Conv4PCLink::WriteDataRecord(const unsigned char* buffer, long size, unsigned short /*flags*/)
 {
     m_nStatus = kStatusAccepted;
-    if (size <= 0)
+    if (size < 0)
+        return 0;
+    // An empty piece changes nothing, even when no data record is open.
+    if (size == 0)
         return 1;
     if (!m_pRecords || !buffer || m_nCount == 0 || m_nCursorRecord != m_nCount - 1)
         return 0;

@@ -57,6 +57,11 @@ public:
     // Nothing of generation 7 converts this way: 0.
     static int IsConvertData7(const BYTE* header);
 
+    // Token codes of a generation-4 text into generation 7 (programs and function memories), and
+    // back, in place: a two-byte token of the code table is replaced, everything else is kept.
+    static void To7CodeConvert(BYTE* text, int length);
+    static void From7CodeConvert(BYTE* text, int length);
+
     CObList* Convert4To5();
     CObList* Convert5To4();
     CObList* Convert4To7();

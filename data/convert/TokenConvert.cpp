@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/convert/KESConverter.h"
+
 namespace {
 
 bool IsLead(BYTE b)
@@ -199,12 +201,12 @@ void TokenA5A6Swap(BYTE* text, int length)
     }
 }
 
-void To7CodeConvert(BYTE* text, int length)
+void KESConverter::To7CodeConvert(BYTE* text, int length)
 {
     ConvertCodes(text, length, kTo7Rows);
 }
 
-void From7CodeConvert(BYTE* text, int length)
+void KESConverter::From7CodeConvert(BYTE* text, int length)
 {
     ConvertCodes(text, length, kFrom7Rows);
 }

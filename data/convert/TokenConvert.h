@@ -25,10 +25,8 @@ void TokenF9Remove(std::vector<BYTE>& text);
 // Swaps the tokens 0x7F 0xA5 and 0x7F 0xA6 in place.
 void TokenA5A6Swap(BYTE* text, int length);
 
-// Generation-4 token codes into generation 7 (programs and function memories), in place.
-void To7CodeConvert(BYTE* text, int length);
-// Generation-7 token codes into generation 4 (programs and function memories), in place.
-void From7CodeConvert(BYTE* text, int length);
+// The code conversions into and out of generation 7 are KESConverter::To7CodeConvert and
+// KESConverter::From7CodeConvert (KESConverter.h).
 
 // The two-character colour code of a generation-4 graph function option: "OR" for colour 3, "GN"
 // for 5 and 8, "BL" for any other.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/convert/KESConverter.h"
 #include "data/convert/TokenConvert.h"
 #include "data/convert/ValueConvert.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -61,8 +62,8 @@ KES_FUZZ_TARGET(ValueTokenConvert)
     KES_FUZZ_CHECK(swapped == text);
 
     std::vector<BYTE> codes = text;
-    To7CodeConvert(codes.empty() ? nullptr : codes.data(), length);
-    From7CodeConvert(codes.empty() ? nullptr : codes.data(), length);
+    KESConverter::To7CodeConvert(codes.empty() ? nullptr : codes.data(), length);
+    KESConverter::From7CodeConvert(codes.empty() ? nullptr : codes.data(), length);
     KES_FUZZ_CHECK(codes.size() == text.size());
     KES_FUZZ_CHECK(PaddedLength(bytes, length, 0xFF) <= length);
     return 0;

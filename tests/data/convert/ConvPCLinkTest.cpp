@@ -48,6 +48,8 @@ TEST(ConvPCLinkTest, HeadersAndDataGoOnTheTapeAndReadBackRecordByRecord)
     ASSERT_EQ(link.WriteDataRecord(second.data(), 14, 2), 1);
     EXPECT_TRUE(link.TapeRecordFilled(1));
     EXPECT_EQ(link.WriteDataRecord(second.data(), 1, 2), 0);
+    // A negative length is a caller's fault, not an empty write.
+    EXPECT_EQ(link.WriteDataRecord(second.data(), -1, 2), 0);
 
     // Writes move the cursor; reading starts again from the first record.
     link.TapeResetCursor();

@@ -548,3 +548,22 @@ TEST(Convert45RecordsTest, GenerationFourRecordsBecomeTheseGenerationFiveRecords
         EXPECT_EQ(out.data, c.expected.records.at(0));
     }
 }
+
+TEST_F(KESConverterTest, EmptyListsAndMatricesDoNotFailTheConversion)
+{
+    const older::Item anchor5 = Variable5(B("Z"), Cell("1"));
+    const struct {
+        const char* what;
+        older::Item item;
+    } cases[] = {
+        {"an empty list", List5(B("1LIST2"), {})},
+        {"an empty matrix", Matrix5(B("MAT_B"), 0, 0, {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedList source(Gen5List({anchor5, c.item}));
+        ASSERT_NE(source.get(), nullptr);
+        OwnedList converted(Convert(source.get(), 4));
+        EXPECT_NE(converted.get(), nullptr);
+    }
+}

@@ -1,6 +1,7 @@
 // Value and token conversion between generations 4, 5 and 7: replays the vectors of the reference
 // model (vectors/gen_value_token_vectors.py), then the cases that go through text (generation 4 to
 // 7 and back) and the value type of generation-4 items.
+#include "data/convert/KESConverter.h"
 #include "data/convert/TokenConvert.h"
 #include "data/convert/ValueConvert.h"
 
@@ -89,9 +90,9 @@ std::string RunLine(const std::vector<std::string>& w)
         if (op == "swap")
             TokenA5A6Swap(text.data(), int(text.size()));
         else if (op == "to7")
-            To7CodeConvert(text.data(), int(text.size()));
+            KESConverter::To7CodeConvert(text.data(), int(text.size()));
         else
-            From7CodeConvert(text.data(), int(text.size()));
+            KESConverter::From7CodeConvert(text.data(), int(text.size()));
         return ToHex(text);
     }
     if (op == "pad") {
@@ -234,8 +235,8 @@ TEST(ValueTokenConvert, TokenWalksStayInsideTheText)
     TokenA5A6Swap(swap.data(), 2);
     EXPECT_EQ(ToHex(swap), "417F");
     Bytes codes = {0x41, 0x7F};
-    To7CodeConvert(codes.data(), 2);
-    From7CodeConvert(codes.data(), 2);
+    KESConverter::To7CodeConvert(codes.data(), 2);
+    KESConverter::From7CodeConvert(codes.data(), 2);
     EXPECT_EQ(ToHex(codes), "417F");
     // Prefixes longer than the data, and no text at all.
     EXPECT_EQ(ToHex(Token5To4Convert(cut.data(), 3, 10)), "FF");
@@ -255,24 +256,24 @@ TEST(ValueTokenConvert, CodeTableRowsBothWays)
     for (const auto& row : rows) {
         Bytes text = row.from;
         text.push_back(0xFF);
-        To7CodeConvert(text.data(), int(text.size()));
+        KESConverter::To7CodeConvert(text.data(), int(text.size()));
         EXPECT_EQ(ToHex(text.data(), 2), ToHex(row.to)) << row.what;
-        From7CodeConvert(text.data(), int(text.size()));
+        KESConverter::From7CodeConvert(text.data(), int(text.size()));
         EXPECT_EQ(ToHex(text.data(), 2), ToHex(row.from)) << row.what;
     }
     // The generation-7 codes without a row of their own in the other direction.
     Bytes text = {0xF7, 0x1E, 0xF7, 0x2D, 0x00};
-    From7CodeConvert(text.data(), int(text.size()));
+    KESConverter::From7CodeConvert(text.data(), int(text.size()));
     EXPECT_EQ(ToHex(text), "7F337F3900");
-    To7CodeConvert(text.data(), int(text.size()));
+    KESConverter::To7CodeConvert(text.data(), int(text.size()));
     EXPECT_EQ(ToHex(text), "F71FF73F00");
     // Only the first token converts when a row's second byte follows it.
     text = {0xF7, 0x1D, 0x1C};
-    From7CodeConvert(text.data(), int(text.size()));
+    KESConverter::From7CodeConvert(text.data(), int(text.size()));
     EXPECT_EQ(ToHex(text), "7F311C");
     // The last byte is never a lead byte looked up.
     text = {0x41, 0xF7, 0x1D};
-    From7CodeConvert(text.data(), 2);
+    KESConverter::From7CodeConvert(text.data(), 2);
     EXPECT_EQ(ToHex(text), "41F71D");
 }
 
