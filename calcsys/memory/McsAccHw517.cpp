@@ -5,7 +5,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsDisplayNames.h"
-#include "calcsys/memory/McsFilePlaceholders.h"
+#include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
@@ -111,12 +111,12 @@ int CMcsAccHw517::NewMcsFile(const char* path)
 
 void CMcsAccHw517::McsImageUpLoadAfter()
 {
-    RecurTypeFromItemsPlaceholder();
+    RecurTypeFromItems();
 }
 
 void CMcsAccHw517::McsImageImportAfter()
 {
-    RecurTypeToItemsPlaceholder();
+    RecurTypeToItems();
 }
 
 // ---- items ----

@@ -107,18 +107,18 @@ McsFileItemHeader* McsItemHeaderMake(const McsListRecord* record, McsFileItemHea
 // position. 0 or the write's code.
 int McsGroupHeaderWrite(McsFileHandle file, McsGroupRow* row, std::uint32_t* position);
 
-int McsFileBegin(const char* path, McsGroupRow* row, std::uint16_t count, std::uint32_t totalSize);
+int McsFileBegin(const std::uint16_t* path, McsGroupRow* row, std::uint16_t count, std::uint32_t totalSize);
 int McsFileAddGroup(McsFileHandle file, McsGroupRow* row);
 int McsFileSeekEnd(McsFileHandle file, int count);
 int McsFileFinish(McsFileHandle file);
 
 // Writes every group of main memory into one file. 0, 4 when the row table
 // cannot be had, or a negative code (the file is then deleted unless -13).
-int McsBackupToFile(const char* path);
+int McsBackupToFile(const std::uint16_t* path);
 
 // Reads a main-memory file into main memory (see the import codes above).
-int McsFileImport(const char* path, int ask, int* keepAsking);
-int McsRestoreFromFile(const char* path, int ask);
+int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking);
+int McsRestoreFromFile(const std::uint16_t* path, int ask);
 int McsImportGroupCheck(char* group, const char* folder, char* item, int ask);
 
 // Compares two token-string names over the longer of their lengths; 0 equal.
@@ -138,4 +138,4 @@ bool McsRowFlag(const McsGroupRow* row, int field);
 
 // Opens the file for reading: its size, or the open's negative code with
 // handle out 12 (no valid handle).
-int FileOpenGetSize(const char* path, McsFileHandle* handle);
+int FileOpenGetSize(const std::uint16_t* path, McsFileHandle* handle);
