@@ -720,6 +720,42 @@ def store_items_seeds():
     seed("token-text", 1, [], bytes([0x7F, 0x00, 0x89, 0x31, 0x3A, 0xF9, 0x1B, 0x7F]))
 
 
+def mcs_file(groups):
+    """A main-memory file: groups of (name, [(folder, item, kind, data)]), data in calculator order."""
+    body = b""
+    count = 0
+    for name, items in groups:
+        body += name.encode().ljust(18, b"\0") + struct.pack(">H", len(items))
+        for folder, item, kind, data in items:
+            body += folder.ljust(8, b"\0") + item.ljust(8, b"\0") + bytes([kind & 0xFF])
+            body += struct.pack(">I", len(data)) + b"\0\0\0" + data
+            count += 1
+    total = 32 + len(body)
+    header = b"Tarnvext1" + bytes([0, 0x10, 0, 0x10, 0, (total + 0x41) & 0xFF, 1])
+    header += struct.pack(">I", total) + bytes([(total - 0x48) & 0xFF]) + b"\xff" * 9 + struct.pack(">H", count)
+    return bytes(b ^ 0xFF for b in header) + body
+
+
+def main_memory_file_seeds():
+    program = lambda text: b"\0" * 16 + text.ljust((len(text) + 4) & ~3, b"\0")
+    setup = bytes(range(100))
+    letters = bytes(696)
+    lst = struct.pack(">H", 2) + b"\0" * 14 + (b"\x10" + b"\0" * 11) * 2
+    write("MainMemoryFile", "backup-no-ask", b"\0" + mcs_file([
+        ("SETUP", [(b"$GLOBAL", b"SETUP", 0, setup)]),
+        ("ALPHA MEM", [(b"$GLOBAL", b"ALPHAMEM", 0, letters)]),
+        ("PROGRAM", [(b"system", b"PROG", 1, program(b"NEW")), (b"system", b"OTHER", 1, program(b"AB"))]),
+        ("LISTFILE 1", [(b"main", b"1LIST1", 5, lst)]),
+        ("@RUNMAT", [(b"@RUNMAT", b"REPLAY", -2, b"12345678")]),
+    ]))
+    write("MainMemoryFile", "programs-ask-yes-to-all", bytes([0x05]) + mcs_file([
+        ("PROGRAM", [(b"system", b"PROG", 1, program(b"X")), (b"system", b"NEXT", 1, program(b"Y"))]),
+    ]))
+    write("MainMemoryFile", "matrix-ask-no", bytes([0x03]) + mcs_file([
+        ("MAT A", [(b"main", b"MAT_A", 6, struct.pack(">HH", 1, 1) + b"\0" * 12 + b"\x10" + b"\0" * 11)]),
+    ]))
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -737,6 +773,7 @@ def main():
     gen4_record_data_seeds()
     gen5_seeds()
     main_memory_seeds()
+    main_memory_file_seeds()
     item_byte_order_seeds()
     older_link_seeds()
     gen3_seeds()
