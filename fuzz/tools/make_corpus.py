@@ -755,6 +755,28 @@ def main_memory_file_seeds():
         ("MAT A", [(b"main", b"MAT_A", 6, struct.pack(">HH", 1, 1) + b"\0" * 12 + b"\x10" + b"\0" * 11)]),
     ]))
 
+def settings_items_seeds():
+    """Graph memory, history, function item, drawn-command ring and settings records: kind byte,
+    plan run, item bytes."""
+    def seed(name, kind, plan, item):
+        write("SettingsItems", name, bytes([kind, len(plan)]) + bytes(plan) + bytes(item))
+
+    cell = bytes([0x10, 0x01, 0x50]) + bytes(9)
+    setup = bytes(3) + bytes([1]) + bytes(11)
+    functions = [(struct.pack("<HBB", 264, 0x10, 1), b"X^2"), (struct.pack("<HBB", 1033, 0, 2), b"T,T")]
+    headers = b"".join(h for h, _ in functions) + bytes(4 * 18)
+    texts = b"".join(t + b"\0" for _, t in functions) + bytes(18)
+    gmem = setup + struct.pack("<H", 20) + bytes(3) + cell * 11 + headers + texts
+    gmem += bytes(-len(gmem) % 4)
+    seed("graph-memory", 0, [1, 0, 0, 1, 1, 2, 3, 0x41, 0x3A, 0x42], gmem)
+    history = b"1+2\0\x7f\x00\0SIN X\0" + bytes(1)
+    seed("history", 1, [0, 0, 1, 1, 2, 0, 3, 4, 0x31, 0x32, 0x33, 0x34], history)
+    formula = struct.pack("<HBB", 0x904, 0x13, 2) + b"AN+1\0" + bytes(3)
+    seed("recursion-formula", 2, [7, 4, 6, 5, 0, 0, 1, 3, 0x41, 0x3A, 0x42], formula)
+    command = bytes([3, 30]) + bytes(2) + b"X,Y\0"
+    seed("drawn-commands", 3, [1, 1, 2, 3, 1, 0x58, 0x59, 0x5A, 1], command)
+    seed("settings-records", 4, [2, 0, 3, 0, 1, 0x119 - 0x100, 4, 1, 2, 1, 1, 0, 5], cell * 14)
+
 
 def main():
     clear_seeds()
@@ -782,6 +804,7 @@ def main():
     settings_seeds()
     storage_image_seeds()
     store_items_seeds()
+    settings_items_seeds()
 
 
 if __name__ == "__main__":
