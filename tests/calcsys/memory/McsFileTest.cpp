@@ -5,6 +5,7 @@
 
 #include "McsArenaChecker.h"
 
+#include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/McsAccHw517.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -311,6 +312,34 @@ TEST_F(McsFileTest, InconsistentItemIsRefused)
     const std::string before = Arena();
     EXPECT_EQ(McsRestoreFromFile(P16(path).data(), 0), MCS_IMPORT_CORRUPT);
     EXPECT_EQ(Arena(), before);
+}
+
+// A graph memory travels with the graph functions it saved; importing it over
+// an existing one asks once for the group, and Yes replaces the whole group.
+TEST_F(McsFileTest, GraphMemoryRoundTripAsksForTheGroup)
+{
+    const TokByte x2[] = {'X', 0};
+    ASSERT_EQ(acc.SetGraphFunctionPoint(1, reinterpret_cast<const char*>(x2), 2, 0, 0, 0), 0);
+    ASSERT_EQ(GMemStore(4), 0);
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(McsPointerByName("@GRAPH", "GMEM4", &size, &data), MCS_OK);
+    const std::string saved(reinterpret_cast<const char*>(data), size);
+    const std::string path = scratch.File("gmem.g1r").GetString();
+    ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+
+    const TokByte y[] = {'Y', 0};
+    ASSERT_EQ(acc.SetGraphFunctionPoint(1, reinterpret_cast<const char*>(y), 1, 0, 0, 0), 0);
+    ASSERT_EQ(GMemStore(4), 0);
+    TestUi().ExpectOverwrite(OverwriteYes);
+    int keep = 1;
+    EXPECT_EQ(McsFileImport(P16(path).data(), 1, &keep), 0);
+    ASSERT_EQ(TestUi().Prompts().size(), 1u);
+    EXPECT_NE(std::string(TestUi().Prompts()[0].text.GetString()).find("G-MEM 4"), std::string::npos);
+    ASSERT_EQ(McsPointerByName("@GRAPH", "GMEM4", &size, &data), MCS_OK);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), saved);
+    std::uint32_t length = 0;
+    EXPECT_EQ(std::string(acc.GetGraphFunctionPoint(1, &length)), "X");
 }
 
 TEST_F(McsFileTest, ClassImportOfAMissingFileShowsTheMessage)
