@@ -15,15 +15,6 @@
 
 namespace {
 
-std::vector<std::uint16_t> Path16(const char* path)
-{
-    std::vector<std::uint16_t> out;
-    for (const char* p = path; p != nullptr && *p != '\0'; ++p)
-        out.push_back(static_cast<std::uint8_t>(*p));
-    out.push_back(0);
-    return out;
-}
-
 std::string RowText(const char (&field)[12])
 {
     return std::string(field, strnlen(field, sizeof field));
@@ -40,7 +31,7 @@ void CopyField(char (&target)[32], const std::string& text)
 int CMcsAccHw517::McsImport(const char* path, int ask)
 {
     UpMcs();
-    const std::vector<std::uint16_t> path16 = Path16(path);
+    const std::vector<std::uint16_t> path16 = McsPath16(path);
     int keepAsking = 1;
     (void)ask; // the import always asks
     int result = McsFileImport(path16.data(), 1, &keepAsking);
@@ -60,7 +51,7 @@ int CMcsAccHw517::McsExport(const char* path, int onlyIfModified)
 {
     if (onlyIfModified == 1 && modified_ == 0)
         return 0;
-    const std::vector<std::uint16_t> path16 = Path16(path);
+    const std::vector<std::uint16_t> path16 = McsPath16(path);
     std::vector<McsGroupRow> rows(static_cast<std::size_t>(McsCountGroups()));
     rows.resize(static_cast<std::size_t>(McsListGroupsEx(static_cast<int>(rows.size()), rows.data(), 1)));
 
@@ -73,17 +64,7 @@ int CMcsAccHw517::McsExport(const char* path, int onlyIfModified)
     for (const McsGroupRow& row : rows) {
         if (skipped(row))
             continue;
-        char kind[16] = {};
-        char group[32] = {};
-        std::memcpy(kind, row.kindName, strnlen(row.kindName, 12));
-        std::memcpy(group, row.groupName, strnlen(row.groupName, 12));
-        McsListRecord record{};
-        for (int index = McsListFirst(kind, group, &record); index >= 0;
-             index = McsListNext(kind, group, index, &record)) {
-            ++items;
-            if (index == 0)
-                break;
-        }
+        items += McsRowItemCount(&row);
     }
 
     FileDelete(path16.data());
@@ -203,12 +184,9 @@ int CMcsAccHw517::ListStartRow(tagCMNMCSINFO* info, int from)
         McsGroupRow& row = (*rows_)[static_cast<std::size_t>(row_)];
         if (McsRowFlag(&row, MCS_ROW_HEADING))
             continue;
-        char kind[16] = {};
-        char group[32] = {};
-        std::memcpy(kind, row.kindName, strnlen(row.kindName, 12));
-        std::memcpy(group, row.groupName, strnlen(row.groupName, 12));
+        McsRowNames names(&row);
         McsListRecord record{};
-        const int index = McsListFirst(kind, group, &record);
+        const int index = McsListFirst(names.kind, names.group, &record);
         if (index < 0)
             continue;
         next_ = index;
@@ -242,12 +220,9 @@ int CMcsAccHw517::GetMcsListInfo(tagCMNMCSINFO* info, int first)
         }
         while (result != 1 && row_ < rowCount_) {
             McsGroupRow& row = (*rows_)[static_cast<std::size_t>(row_)];
-            char kind[16] = {};
-            char group[32] = {};
-            std::memcpy(kind, row.kindName, strnlen(row.kindName, 12));
-            std::memcpy(group, row.groupName, strnlen(row.groupName, 12));
+            McsRowNames names(&row);
             McsListRecord record{};
-            const int index = McsListNext(kind, group, next_, &record);
+            const int index = McsListNext(names.kind, names.group, next_, &record);
             if (index >= 0) {
                 next_ = index;
                 result = ListFill(info, record);

@@ -91,15 +91,6 @@ std::string BareFileName(const char* name)
     return out;
 }
 
-std::vector<std::uint16_t> ToPath16(const std::string& text)
-{
-    std::vector<std::uint16_t> path(text.begin(), text.end());
-    for (auto& c : path)
-        c &= 0xFF;
-    path.push_back(0);
-    return path;
-}
-
 std::string FromPath16(const std::uint16_t* path)
 {
     std::string text;
@@ -108,23 +99,10 @@ std::string FromPath16(const std::uint16_t* path)
     return text;
 }
 
-// One group row as McsListFirst takes its names.
-struct RowNames {
-    explicit RowNames(const McsGroupRow* row)
-    {
-        const std::string k = RowName(row->kindName);
-        const std::string g = RowName(row->groupName);
-        std::memcpy(kind, k.data(), k.size());
-        std::memcpy(group, g.data(), g.size());
-    }
-    char kind[16] = {};
-    char group[32] = {};
-};
-
 // Calls f(record) for every item of the row's group, in listing order.
 template <class F> void ForEachItem(const McsGroupRow* row, F f)
 {
-    RowNames names(row);
+    McsRowNames names(row);
     McsListRecord record{};
     int index = McsListFirst(names.kind, names.group, &record);
     while (index >= 0) {
@@ -134,16 +112,6 @@ template <class F> void ForEachItem(const McsGroupRow* row, F f)
             return;
         index = McsListNext(names.kind, names.group, index, &record);
     }
-}
-
-int CountItems(const McsGroupRow* row)
-{
-    int count = 0;
-    ForEachItem(row, [&](const McsListRecord&) {
-        ++count;
-        return true;
-    });
-    return count;
 }
 
 // Writes a group: header, then every item with its data in the calculator's
@@ -336,6 +304,31 @@ void InsertHeadings(std::vector<McsGroupRow>& rows, std::size_t capacity)
 
 } // namespace
 
+McsRowNames::McsRowNames(const McsGroupRow* row)
+{
+    std::memcpy(kind, row->kindName, strnlen(row->kindName, sizeof row->kindName));
+    std::memcpy(group, row->groupName, strnlen(row->groupName, sizeof row->groupName));
+}
+
+int McsRowItemCount(const McsGroupRow* row)
+{
+    int count = 0;
+    ForEachItem(row, [&](const McsListRecord&) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+std::vector<std::uint16_t> McsPath16(const char* path)
+{
+    std::vector<std::uint16_t> out;
+    for (const char* p = path; p != nullptr && *p != '\0'; ++p)
+        out.push_back(static_cast<std::uint8_t>(*p));
+    out.push_back(0);
+    return out;
+}
+
 // ---- header ----
 
 void McsFileHeaderMake(std::uint16_t count, StorageFileHeader* header, std::uint32_t totalSize)
@@ -402,7 +395,7 @@ int McsGroupHeaderWrite(McsFileHandle file, McsGroupRow* row, std::uint32_t* pos
     McsFileGroupHeader header{};
     const char* name = McsRowFileGroupName(row);
     std::memcpy(header.name, name, std::strlen(name));
-    const int count = CountItems(row);
+    const int count = McsRowItemCount(row);
     header.count[0] = static_cast<std::uint8_t>(count >> 8);
     header.count[1] = static_cast<std::uint8_t>(count);
     if (position != nullptr)
@@ -416,14 +409,14 @@ int McsFileBegin(const std::uint16_t* path, McsGroupRow* row, std::uint16_t coun
 {
     std::string target = FromPath16(path);
     if (!target.empty() && (target.back() == '\\' || target.back() == '/')) {
-        RowNames names(row);
+        McsRowNames names(row);
         McsListRecord record{};
         if (McsListFirst(names.kind, names.group, &record) < 0)
             return -3;
         target += BareFileName(record.fileName[0] != '\0' ? record.fileName
                                                            : (std::string(record.item) + ".g1m").c_str());
     }
-    const std::vector<std::uint16_t> path16 = ToPath16(target);
+    const std::vector<std::uint16_t> path16 = McsPath16(target.c_str());
     const std::int32_t size = static_cast<std::int32_t>(totalSize);
     int result = FileCreate(path16.data(), FS_CREATE_FILE, &size);
     if (result < 0)

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #pragma pack(push, 1)
 // File header, as it is before complementing (32 bytes).
@@ -127,6 +128,18 @@ int McsNameCompare(const char* a, const char* b);
 // The group of a row's file header: the group name for kinds of the kind
 // table other than PROGRAM and S-SHEET, else the kind name.
 const char* McsRowFileGroupName(const McsGroupRow* row);
+
+// A row's names as McsListFirst / McsListNext take them (terminated; the
+// group name with room for the program callback's rewrite).
+struct McsRowNames {
+    explicit McsRowNames(const McsGroupRow* row);
+    char kind[16] = {};
+    char group[32] = {};
+};
+// Number of items the walk of a row's group lists.
+int McsRowItemCount(const McsGroupRow* row);
+// An 8-bit path as the file interface's 16-bit path (terminated).
+std::vector<std::uint16_t> McsPath16(const char* path);
 
 // Group lists.
 int McsCountGroups();
