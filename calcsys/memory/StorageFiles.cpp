@@ -93,6 +93,18 @@ int FindEntry(std::uint32_t parent, const std::uint16_t* name, Entry* entry)
     return 0;
 }
 
+// The live entry a "\\fls0\" path names: 0, -1 not found, or a negative code.
+int FindPath(const std::uint16_t* path, Entry* entry)
+{
+    const std::uint16_t* name = path;
+    std::uint32_t parent = 0;
+    int code = FsSplitPath(&name, &parent);
+    if (code != 0)
+        return code;
+    code = FindEntry(parent, name, entry);
+    return code == 1 ? 0 : FsResult(code == 0 ? -1 : code);
+}
+
 bool IsValidSlot(int slot) { return slot >= 0 && slot < kFsSlotCount && FsOpenSlots[slot].state != 0xFF; }
 
 int FileClassOf(const Entry& entry)
@@ -402,15 +414,10 @@ int FsOpenPath(const std::uint16_t* path)
     const int slot = FsSlotAlloc();
     if (slot < 0)
         return FsResult(slot);
-    const std::uint16_t* name = path;
-    std::uint32_t parent = 0;
-    int code = FsSplitPath(&name, &parent);
+    Entry entry;
+    int code = FindPath(path, &entry);
     if (code != 0)
         return Released(slot, code);
-    Entry entry;
-    code = FindEntry(parent, name, &entry);
-    if (code <= 0)
-        return Released(slot, FsResult(code == 0 ? -1 : code));
     FsSlotEntry& held = FsSlotEntries[slot];
     held.index = std::uint16_t(entry.index);
     held.word0 = entry.word0;
@@ -555,22 +562,16 @@ std::int32_t FsSizeOfSlot(int slot)
 
 int FsDelete(const std::uint16_t* path, int progress)
 {
-    const std::uint16_t* name = path;
-    std::uint32_t parent = 0;
-    int code = FsSplitPath(&name, &parent);
+    Entry entry;
+    int code = FindPath(path, &entry);
     if (code != 0)
         return code;
-    Entry entry;
-    code = FindEntry(parent, name, &entry);
-    if (code <= 0)
-        return FsResult(code == 0 ? -1 : code);
     for (int s = 0; s < kFsSlotCount; ++s) {
         if (FsOpenSlots[s].state == 0xFF)
             continue;
         if (FsSlotEntries[s].index == entry.index || FsSlotEntries[s].parent == (entry.word0 & kOwnerMask))
             return FsResult(-8);
     }
-    code = 0;
     // The progress popup and hook have nothing to show on the PC; they are
     // called where the deletion makes progress.
     if (progress) {
@@ -637,28 +638,15 @@ int FsRename(const std::uint16_t* path, const std::uint16_t* newPath)
     const int length = Length(newName);
     if (folder && length > kFolderNameMax)
         return FsResult(-3);
-    // Room for the new record is made before the old one is given up.
-    if (FsRecordCount >= kFsMaxRecords)
-        return FsResult(-12);
-    if (FsRecordCount == kFsRecordsPerSector) {
-        std::uint32_t next = 0;
-        if (FsFirstLinkNext(&next) != 0)
-            return FsResult(-31);
-        if (next == kFsFreeWord && (code = NewRecordSector()) < 0)
-            return FsResult(code);
-    }
     std::uint8_t record[32];
     std::memset(record, 0xFF, sizeof record);
     StoreBE32(record, entry.word0);
     StoreBE32(record + FS_NAME_PARENT, entry.parent);
     for (int i = 0; i < length; ++i)
         StoreBE16(record + FS_NAME_TEXT + 2 * i, newName[i]);
-    std::uint8_t free[32];
-    if ((code = FsReadRecord(FsRecordCount, free)) != 0)
-        return FsResult(code);
-    for (int i = 0; i < 32; ++i)
-        if ((free[i] & record[i]) != record[i])
-            return FsResult(-35);
+    // Room for the new record is made before the old one is given up.
+    if ((code = FsAppendRoom(record)) != 0)
+        return code;
     if ((code = ClearRecord(index, entry.word0)) != 0)
         return FsResult(code);
     return FsAppendRecord(record);
@@ -666,16 +654,10 @@ int FsRename(const std::uint16_t* path, const std::uint16_t* newPath)
 
 int FsGetInfo(const std::uint16_t* path, FsEntryInfo* info)
 {
-    const std::uint16_t* name = path;
-    std::uint32_t parent = 0;
-    int code = FsSplitPath(&name, &parent);
-    if (code != 0)
-        return code;
     Entry entry;
-    code = FindEntry(parent, name, &entry);
-    if (code <= 0)
-        return FsResult(code == 0 ? -1 : code);
-    code = EntryInfo(entry, info);
+    int code = FindPath(path, &entry);
+    if (code == 0)
+        code = EntryInfo(entry, info);
     return code == 0 ? 0 : FsResult(code);
 }
 

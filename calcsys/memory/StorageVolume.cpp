@@ -467,7 +467,7 @@ int FsPlacementCheck(int fileClass, std::uint32_t size)
     return 0;
 }
 
-int FsAppendRecord(const std::uint8_t record[32])
+int FsAppendRoom(const std::uint8_t record[32])
 {
     if (FsRecordCount >= kFsMaxRecords)
         return FsResult(-12);
@@ -486,16 +486,21 @@ int FsAppendRecord(const std::uint8_t record[32])
         for (std::uint32_t i = 0; i < 32 && code == 0; ++i)
             if ((FsRecordReadCopy()[i] & record[i]) != record[i])
                 code = -35;
-        // The record is written whole, over an erased slot.
-        FsSelectWriteField(0);
     }
     FsCloseRecord();
-    if (code == 0) {
-        std::uint32_t address = 0;
-        code = FsRecordAddress(FsRecordCount, &address);
-        if (code == 0 && FlashImageWrite(std::int32_t(address), record, 32) != 32)
-            code = -31;
-    }
+    return code == 0 ? 0 : FsResult(code);
+}
+
+int FsAppendRecord(const std::uint8_t record[32])
+{
+    int code = FsAppendRoom(record);
+    if (code != 0)
+        return code;
+    // The record is written whole, over an erased slot.
+    std::uint32_t address = 0;
+    code = FsRecordAddress(FsRecordCount, &address);
+    if (code == 0 && FlashImageWrite(std::int32_t(address), record, 32) != 32)
+        code = -31;
     if (code != 0)
         return FsResult(code);
     ++FsRecordCount;

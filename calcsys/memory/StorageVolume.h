@@ -65,6 +65,9 @@ int PlaceData(int fileClass, std::uint32_t wanted, FsPiece* piece);
 int FsPlacementCheck(int fileClass, std::uint32_t size);
 // Appends a record at N (a second record sector when N reaches 2047); -12 at 4094.
 int FsAppendRecord(const std::uint8_t record[32]);
+// What the append would check, without writing the record: room at N (a
+// second record sector is added when needed) and an erased place for it.
+int FsAppendRoom(const std::uint8_t record[32]);
 int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileClass, std::uint32_t size);
 // A file's fragment records, found by their owner word (the image does not
 // keep them next to the file record once it is renamed): the index of its
