@@ -755,6 +755,7 @@ def main_memory_file_seeds():
         ("MAT A", [(b"main", b"MAT_A", 6, struct.pack(">HH", 1, 1) + b"\0" * 12 + b"\x10" + b"\0" * 11)]),
     ]))
 
+
 def settings_items_seeds():
     """Graph memory, history, function item, drawn-command ring and settings records: kind byte,
     plan run, item bytes."""
