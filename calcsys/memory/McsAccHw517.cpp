@@ -208,7 +208,10 @@ int CMcsAccHw517::McsEndian(int direction, int kind, const char* folder, const c
         swapClass = kMcsSwapOneValue;
     if (swapClass == kMcsSwapNothing)
         return 1;
-    McsSwapItemData(data, size, swapClass, direction == 1 ? MCS_SWAP_TO_CALC : MCS_SWAP_TO_PC);
+    // Data that does not fit its layout stays as it is: the caller must not
+    // take it for converted.
+    if (McsSwapItemData(data, size, swapClass, direction == 1 ? MCS_SWAP_TO_CALC : MCS_SWAP_TO_PC) != MCS_SWAP_OK)
+        return 0;
     return 1;
 }
 

@@ -64,6 +64,10 @@ int CMcsAccHw517::McsExport(const char* path, int onlyIfModified)
     for (const McsGroupRow& row : rows) {
         if (skipped(row))
             continue;
+        // An item the importer would refuse makes the whole file useless:
+        // refused before the file is touched.
+        if (!McsRowIsSound(&row))
+            return MCS_EXPORT_UNSOUND_ITEM;
         items += McsRowItemCount(&row);
     }
 

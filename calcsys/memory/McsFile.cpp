@@ -114,9 +114,31 @@ template <class F> void ForEachItem(const McsGroupRow* row, F f)
     }
 }
 
+// A listed item's data in the calculator's byte order (converted in a copy:
+// the image is not touched); false when the item does not fit its layout, or
+// would not be taken back by the importer.
+bool ItemToCalcOrder(const McsListRecord& record, std::vector<std::uint8_t>& data)
+{
+    const std::uint8_t* source = McsListRecordData(&record);
+    data.assign(source, source + (source == nullptr ? 0 : record.size));
+    data.resize(record.size);
+    char folder[9] = {};
+    char item[9] = {};
+    std::memcpy(folder, record.folder, 8);
+    std::memcpy(item, record.item, 8);
+    const std::uint8_t type = record.kind == kMcsListFolderItemKind
+                                  ? McsKindToType(MCS_KIND_BY_NAME)
+                                  : McsKindToType(static_cast<McsKind>(record.kind));
+    if (McsSwapItemData(data.data(), record.size, McsItemSwapClass(folder, item, type), MCS_SWAP_TO_CALC) !=
+        MCS_SWAP_OK)
+        return false;
+    return McsFileItemIsSound(folder, item, static_cast<signed char>(record.kind), data.data(), record.size);
+}
+
 // Writes a group: header, then every item with its data in the calculator's
-// byte order (converted in a copy: the image is not touched). The recursion
-// type travels in the recursion formulas while they are written.
+// byte order. The recursion type travels in the recursion formulas while they
+// are written. An item the importer would refuse ends the group with
+// MCS_EXPORT_UNSOUND_ITEM.
 int WriteGroup(McsFileHandle file, McsGroupRow* row, std::uint32_t* position)
 {
     RecurTypeToItems();
@@ -126,17 +148,10 @@ int WriteGroup(McsFileHandle file, McsGroupRow* row, std::uint32_t* position)
         ForEachItem(row, [&](const McsListRecord& record) {
             McsFileItemHeader header{};
             McsItemHeaderMake(&record, &header);
-            const std::uint8_t* source = McsListRecordData(&record);
-            data.assign(source, source + (source == nullptr ? 0 : record.size));
-            data.resize(record.size);
-            char folder[9] = {};
-            char item[9] = {};
-            std::memcpy(folder, record.folder, 8);
-            std::memcpy(item, record.item, 8);
-            const std::uint8_t type = record.kind == kMcsListFolderItemKind
-                                          ? McsKindToType(MCS_KIND_BY_NAME)
-                                          : McsKindToType(static_cast<McsKind>(record.kind));
-            McsSwapItemData(data.data(), record.size, McsItemSwapClass(folder, item, type), MCS_SWAP_TO_CALC);
+            if (!ItemToCalcOrder(record, data)) {
+                result = MCS_EXPORT_UNSOUND_ITEM;
+                return false;
+            }
             result = WriteAll(file, &header, sizeof header);
             if (result == 0)
                 result = WriteAll(file, data.data(), record.size);
@@ -379,6 +394,19 @@ McsFileItemHeader* McsItemHeaderMake(const McsListRecord* record, McsFileItemHea
     return header;
 }
 
+bool McsRowIsSound(const McsGroupRow* row)
+{
+    RecurTypeToItems();
+    bool sound = true;
+    std::vector<std::uint8_t> data;
+    ForEachItem(row, [&](const McsListRecord& record) {
+        sound = ItemToCalcOrder(record, data);
+        return sound;
+    });
+    RecurTypeFromItems();
+    return sound;
+}
+
 const char* McsRowFileGroupName(const McsGroupRow* row)
 {
     static char name[13];
@@ -552,6 +580,11 @@ int McsBackupToFile(const std::uint16_t* path)
     std::uint32_t total = kMcsFileHeaderSize;
     int items = 0;
     for (McsGroupRow& row : rows) {
+        // Refused before the file is touched: an older backup there stays.
+        if (!McsRowIsSound(&row)) {
+            PopupCloseCleared();
+            return MCS_EXPORT_UNSOUND_ITEM;
+        }
         total += sizeof(McsFileGroupHeader);
         ForEachItem(&row, [&](const McsListRecord& record) {
             total += sizeof(McsFileItemHeader) + record.size;

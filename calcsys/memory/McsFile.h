@@ -76,6 +76,9 @@ enum : int {
     MCS_IMPORT_SKIPPED = -13,
     MCS_IMPORT_NOT_MCS = -34,
     MCS_IMPORT_CORRUPT = -43,
+    // A writer met an item that does not fit its layout (the importer would
+    // refuse the file): nothing is written.
+    MCS_EXPORT_UNSOUND_ITEM = -43,
 };
 
 // Overwrite decisions of McsImportGroupCheck.
@@ -121,6 +124,14 @@ int McsBackupToFile(const std::uint16_t* path);
 int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking);
 int McsRestoreFromFile(const std::uint16_t* path, int ask);
 int McsImportGroupCheck(char* group, const char* folder, char* item, int ask);
+
+// True when an item's data in the calculator's byte order is one the importer
+// takes: a named item of a non-zero multiple of 4 bytes (or a "$GLOBAL" block)
+// whose data fits its layout.
+bool McsFileItemIsSound(const char* folder, const char* item, int kind, const std::uint8_t* data, std::uint32_t size);
+// True when every item of a row's group can be written so that the importer
+// takes it back.
+bool McsRowIsSound(const McsGroupRow* row);
 
 // Compares two token-string names over the longer of their lengths; 0 equal.
 int McsNameCompare(const char* a, const char* b);

@@ -110,22 +110,36 @@ int CheckFile(const std::vector<std::uint8_t>& file, std::uint16_t count, std::v
             it.kind = static_cast<signed char>(header.kind);
             it.size = Big32(header.size);
             it.offset = position;
-            if (it.size > size - position || it.folder[0] == '\0')
+            if (it.size > size - position)
                 return MCS_IMPORT_CORRUPT;
             position += it.size;
-            if (!IsGlobal(it)) {
-                // The arena holds only items of a non-zero multiple of 4 bytes.
-                if (it.item[0] == '\0' || it.size == 0 || it.size % 4 != 0)
-                    return MCS_IMPORT_CORRUPT;
-            }
-            std::vector<std::uint8_t> data(file.begin() + it.offset, file.begin() + it.offset + it.size);
-            if (!ToPcOrder(it, data))
+            if (!McsFileItemIsSound(it.folder, it.item, it.kind, file.data() + it.offset, it.size))
                 return MCS_IMPORT_CORRUPT;
             items.push_back(it);
         }
     }
     return 0;
 }
+
+} // namespace
+
+bool McsFileItemIsSound(const char* folder, const char* item, int kind, const std::uint8_t* data, std::uint32_t size)
+{
+    FileItem it{};
+    std::memcpy(it.folder, folder, strnlen(folder, 8));
+    std::memcpy(it.item, item, strnlen(item, 8));
+    it.kind = static_cast<signed char>(kind);
+    it.size = size;
+    if (it.folder[0] == '\0')
+        return false;
+    // The arena holds only items of a non-zero multiple of 4 bytes.
+    if (!IsGlobal(it) && (it.item[0] == '\0' || size == 0 || size % 4 != 0))
+        return false;
+    std::vector<std::uint8_t> copy(data, data + size);
+    return ToPcOrder(it, copy);
+}
+
+namespace {
 
 bool ItemExists(const char* folder, const char* item)
 {

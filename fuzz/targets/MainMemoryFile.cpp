@@ -66,7 +66,10 @@ KES_FUZZ_TARGET(MainMemoryFile)
     // What main memory holds now is written and read back.
     const CString backup = KesFuzzSession::ScratchPath("backup.g1r");
     std::remove(backup.GetString());
-    if (McsBackupToFile(Path16(backup).data()) == 0) {
+    // Every item the import took is one the writers take too.
+    const int written = McsBackupToFile(Path16(backup).data());
+    KES_FUZZ_CHECK(written != MCS_EXPORT_UNSOUND_ITEM);
+    if (written == 0) {
         acc.Initialize();
         KES_FUZZ_CHECK(McsRestoreFromFile(Path16(backup).data(), 0) == 0);
         KES_FUZZ_CHECK(McsValidateImage(McsArenaBase(), kMcsArenaSize) == MCS_IMAGE_SOUND);

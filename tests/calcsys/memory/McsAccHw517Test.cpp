@@ -207,6 +207,16 @@ TEST_F(McsAccHw517Test, EndianRoundTrip)
     EXPECT_EQ(value[0], 0x10);
     // An empty folder with another kind converts nothing.
     EXPECT_EQ(CMcsAccHw517::McsEndian(1, MCS_KIND_LIST, "", "1LIST1", data, size), 0);
+
+    // A list whose count claims more cells than it holds is left as it is and
+    // reported as not converted.
+    ASSERT_EQ(acc.McsPointer(kMcsAccByName, "main", "1LIST1", &size, &data), 0);
+    std::vector<std::uint8_t> bad(data, data + size);
+    bad[8] = 0xFF;
+    bad[9] = 0x7F;
+    const std::vector<std::uint8_t> badBefore = bad;
+    EXPECT_EQ(CMcsAccHw517::McsEndian(1, MCS_KIND_LIST, "main", "1LIST1", bad.data(), size), 0);
+    EXPECT_EQ(bad, badBefore);
 }
 
 } // namespace

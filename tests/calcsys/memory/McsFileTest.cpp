@@ -351,6 +351,37 @@ TEST_F(McsFileTest, InconsistentItemIsRefused)
     EXPECT_EQ(Arena(), before);
 }
 
+// An item of main memory that does not fit its layout would make the whole
+// file unimportable: the backup and the export refuse it before touching the
+// file, so an older backup at the path stays.
+TEST_F(McsFileTest, WritersRefuseAnItemTheImporterWouldRefuse)
+{
+    Populate();
+    const std::string path = scratch.File("mem.g1r").GetString();
+    ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+    const std::string good = ReadWholeFile(path.c_str());
+
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(McsPointerByKind(MCS_KIND_LIST, "1LIST2", &size, &data), MCS_OK);
+    ASSERT_GE(size, 12u);
+    const std::string list(reinterpret_cast<const char*>(data), size);
+    data[8] = 0xFF; // the element count claims far more than the item holds
+    data[9] = 0x7F;
+    EXPECT_EQ(McsBackupToFile(P16(path).data()), MCS_EXPORT_UNSOUND_ITEM);
+    EXPECT_EQ(ReadWholeFile(path.c_str()), good);
+    const std::string exported = scratch.File("export.g1r").GetString();
+    EXPECT_EQ(acc.McsExport(exported.c_str(), 0), MCS_EXPORT_UNSOUND_ITEM);
+    EXPECT_TRUE(ReadWholeFile(exported.c_str()).empty());
+
+    // Mended, the same memory is written and imported back.
+    std::memcpy(data, list.data(), size);
+    ASSERT_EQ(acc.McsExport(exported.c_str(), 0), 0);
+    acc.Initialize();
+    EXPECT_EQ(McsRestoreFromFile(P16(exported).data(), 0), 0);
+    EXPECT_EQ(ListGetSize(1, 2), 3);
+}
+
 // A graph memory travels with the graph functions it saved; importing it over
 // an existing one asks once for the group, and Yes replaces the whole group.
 TEST_F(McsFileTest, GraphMemoryRoundTripAsksForTheGroup)

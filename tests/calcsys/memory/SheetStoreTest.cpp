@@ -1,7 +1,7 @@
 // The spreadsheet store: sheet and current-sheet handling, values, texts and
 // their slots, rows and columns, lists put into a sheet, the exact item bytes
 // of a small sheet, and sheets whose tables do not fit their item.
-#include "McsArenaChecker.h"
+#include "McsMemoryTest.h"
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -42,19 +42,8 @@ std::uint32_t U32(const Bytes& b, std::size_t at)
     return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24);
 }
 
-class SheetStoreTest : public ::testing::Test {
+class SheetStoreTest : public McsMemoryTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(McsInitialize(), MCS_OK);
-        SetupInitAll();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(McsArenaCheck(), "");
-        SetupInitAll();
-        HandleHeapFreeAll();
-    }
     char name_[9] = "S1";
     const TokByte* T(const char* s) { return reinterpret_cast<const TokByte*>(s); }
 };
