@@ -16,11 +16,6 @@ int RemoveKesObjListMcs(CObList*, CPtrArray*)
     return 0;
 }
 
-CObListEx* GetParent(CKesmoObject*)
-{
-    return nullptr;
-}
-
 int SaveKesmoMcsFile(const char*, CObList*)
 {
     return 0;

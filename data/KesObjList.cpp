@@ -10,6 +10,7 @@
 #include "platform/UserInterface.h"
 #include "data/KesDataStrings.h"
 #include "data/Kes7Placeholder.h"
+#include "data/gen7/KesmoObject7.h"
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
 
@@ -595,7 +596,8 @@ void InitOverWrite(CObList* list, int mainMemory, int storage)
         CKesmoObject* first = AsObject(list->GetHead());
         if (!first)
             return;
-        target = Kes7Placeholder::GetParent(first);
+        if (auto* first7 = dynamic_cast<CKesmoObject7*>(first))
+            target = first7->GetParent();
     } else if (list->IsKindOf(RUNTIME_CLASS(CObListEx))) {
         target = static_cast<CObListEx*>(list);
     }
