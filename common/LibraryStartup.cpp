@@ -3,9 +3,7 @@
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
 
-#include "calcsys/memory/McsImage.h"
-#include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/McsAccHw517.h"
 
 #include <cstring>
 
@@ -16,12 +14,10 @@ void KesComnStartup()
         return;
     started = true;
     RegisterKesComnStrings();
-    // Clear the main-memory image, build the calculator's empty main memory
-    // (letter variables cleared) and set the setup defaults.
-    std::memset(McsImageBuffer(), 0, kMcsImageSize);
-    McsSetImageBase(McsImageBuffer());
-    McsInitialize();
-    SetupInitAll();
+    // Clear the main-memory image, then let its owner build the calculator's
+    // empty main memory (letter variables cleared, setup defaults).
+    std::memset(CMcsAccHw517::ImageBuffer(), 0, kMcsImageSize);
+    CMcsAccHw517::McsInit();
     ResetPcLinkError();
 }
 

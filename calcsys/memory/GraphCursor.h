@@ -12,3 +12,11 @@ struct GraphCursorState {
 
 // The live state (process-wide).
 extern GraphCursorState GraphCursor;
+
+// Stores the position and marks the pointer shown.
+void GraphCursorSet(std::uint32_t x, std::uint32_t y);
+// The shown flag.
+int GraphCursorShown();
+// Copies the live state out or in.
+void GraphCursorSave(GraphCursorState* state);
+void GraphCursorRestore(const GraphCursorState* state);

@@ -1,18 +1,18 @@
-// The process-wide main-memory image buffer and its base pointer.
+// The base pointer through which the calculator system code reaches the
+// main-memory image; the image buffer itself belongs to CMcsAccHw517.
 #include "calcsys/memory/McsImage.h"
+
+#include "calcsys/memory/McsAccHw517.h"
 
 namespace {
 
-// Aligned so that the header words and directory entries are naturally
-// aligned in the common case; the layout itself is byte-packed.
-alignas(16) std::uint8_t g_mcsImage[kMcsImageSize];
-std::uint8_t* g_mcsBase = g_mcsImage;
+std::uint8_t* g_mcsBase = CMcsAccHw517::imageBuffer;
 
 } // namespace
 
 std::uint8_t* McsImageBuffer()
 {
-    return g_mcsImage;
+    return CMcsAccHw517::imageBuffer;
 }
 
 void McsSetImageBase(std::uint8_t* base)

@@ -1,0 +1,16 @@
+#include "calcsys/memory/ExprPlaceholders.h"
+
+#include "calcsys/numbers/ValueCell.h"
+
+void MathToLinearPlaceholder(const TokByte* /*source*/, TokByte* target, int /*position*/, int /*mode*/)
+{
+    if (target != nullptr)
+        target[0] = 0;
+}
+
+int CheckExprSyntaxPlaceholder(const TokByte** /*position*/, int* listLength)
+{
+    if (listLength != nullptr)
+        *listLength = 0;
+    return kErrSyntax;
+}

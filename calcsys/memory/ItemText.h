@@ -1,0 +1,20 @@
+// Small helpers shared by the stores of token-text items: sizes padded to
+// the item interface's multiple of 4, text lengths bounded by the item that
+// holds them, and the cut of a text at its first statement end.
+#pragma once
+
+#include "calcsys/memory/TokenString.h"
+
+#include <cstdint>
+
+// n rounded up to a multiple of 4.
+constexpr std::uint32_t ItemPad4(std::uint32_t n) { return (n + 3u) & ~3u; }
+
+// Byte length of the token text at p before its terminator, never reading
+// at or past p + room; a text without a terminator inside the room counts up
+// to the last whole token inside it.
+std::uint32_t ItemTextLength(const TokByte* p, std::uint32_t room);
+
+// Byte length of the tokens before the text's first statement end (':',
+// 0x0D, 0x0C or the terminator); with whole non-zero, up to the terminator.
+std::uint32_t ItemTextCut(const TokByte* text, int whole);

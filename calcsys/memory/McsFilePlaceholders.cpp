@@ -1,0 +1,4 @@
+#include "calcsys/memory/McsFilePlaceholders.h"
+
+void RecurTypeToItemsPlaceholder() {}
+void RecurTypeFromItemsPlaceholder() {}
