@@ -1,0 +1,436 @@
+#include "calcsys/memory/FlashAccHw517.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calcsys/memory/FileInterface.h"
+#include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageRecord.h"
+#include "calcsys/memory/StorageVolume.h"
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
+#include "platform/FileReplace.h"
+#include "platform/Paths.h"
+
+namespace {
+
+using StoragePath = std::uint16_t[CFlashAccHw517::kPathSize];
+
+const std::uint16_t kDevice[] = {'f', 'l', 's', '0', 0};
+
+bool HasText(const char* text) { return text != nullptr && *text != '\0'; }
+
+// "\\fls0\" + the components joined by '\', widened to 16-bit characters;
+// false when the path does not fit.
+bool MakeStoragePath(StoragePath& out, const char* folder, const char* name)
+{
+    std::string text = "\\\\fls0\\";
+    if (HasText(folder)) {
+        text += folder;
+        if (name != nullptr)
+            text += '\\';
+    }
+    if (name != nullptr)
+        text += name;
+    if (text.size() >= CFlashAccHw517::kPathSize)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = static_cast<unsigned char>(text[i]);
+    out[text.size()] = 0;
+    return true;
+}
+
+void NameToText(const std::uint16_t* name, char* out, std::size_t capacity)
+{
+    std::size_t length = std::size_t(FsNameLength(name));
+    if (length >= capacity)
+        length = capacity - 1;
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = char(name[i] & 0xFF);
+    out[length] = '\0';
+}
+
+// Whether a record can be appended at N: what a rename needs after the new
+// file's records are written (a second record sector is added at 2047).
+bool RecordRoomForRename()
+{
+    if (FsRecordCount >= kFsMaxRecords)
+        return false;
+    if (FsRecordCount != kFsRecordsPerSector)
+        return true;
+    std::uint32_t next = 0;
+    if (FsFirstLinkNext(&next) == 0 && IsSecondSectorStart(next))
+        return true;
+    return FreeSectorCount() > 0;
+}
+
+// A free name in the folder of the same file class as `name`, under which a
+// new file is written before it takes the place of the old one.
+bool PickTemporaryName(const char* folder, const char* name, StoragePath& temporary)
+{
+    StoragePath final;
+    if (!MakeStoragePath(final, folder, name))
+        return false;
+    const int fileClass = FsFileClass(final, true, false);
+    const char* dot = std::strrchr(name, '.');
+    const std::string extension = fileClass != FS_CLASS_OTHER && dot != nullptr ? dot : "";
+    for (int n = 0; n < 100; ++n) {
+        const std::string candidate = "~EXP" + std::to_string(n) + extension;
+        if (candidate.size() > 12 || !MakeStoragePath(temporary, folder, candidate.c_str()))
+            return false;
+        if (FsFileClass(temporary, true, false) != fileClass)
+            return false;
+        FsEntryInfo entry;
+        if (FileGetInfo(temporary, &entry) != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CFlashAccHw517::CFlashAccHw517() = default;
+
+CFlashAccHw517::~CFlashAccHw517() { Finalize(); }
+
+int CFlashAccHw517::Initialize(const char* path, int mode) { return MakeFlash(path, mode & 0xFF); }
+
+int CFlashAccHw517::Finalize() { return QuitFile(); }
+
+int CFlashAccHw517::QuitFile()
+{
+    FreeFlash();
+    return 1;
+}
+
+int CFlashAccHw517::MakeFlash(const char* path, int mode)
+{
+    if (path != nullptr) {
+        // The stored path has room for 260 characters: a longer one is refused, not cut.
+        if (std::strlen(path) >= sizeof m_szPath) {
+            SetPcLinkError(PCLINK_REPORTED);
+            ErrorMessage(IDS_FAILED_OPEN, path);
+            return 0;
+        }
+        std::memset(m_szPath, 0, sizeof m_szPath);
+        std::strcpy(m_szPath, path);
+    }
+    FreeFlash();
+    if (mode == 2) {
+        unlink(m_szPath);
+        m_hFile = open(m_szPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else {
+        m_hFile = open(m_szPath, O_RDWR | O_CLOEXEC);
+    }
+    if (m_hFile < 0) {
+        m_hFile = -1;
+        SetPcLinkError(PCLINK_REPORTED);
+        ErrorMessage(IDS_FAILED_OPEN, m_szPath);
+        return 0;
+    }
+    UpFlash();
+    FsMount();
+    if (mode == 2 && FsFormat(kDevice, 1, 0) != 0) {
+        FreeFlash();
+        return 0;
+    }
+    DownFlash();
+    return 1;
+}
+
+void CFlashAccHw517::FreeFlash()
+{
+    if (m_hFile == -1)
+        return;
+    // The file system must not go on writing through a closed descriptor
+    // whose number the system may hand to another file.
+    if (FlashImageDescriptor() == m_hFile)
+        FlashSetImageDescriptor(-1);
+    close(m_hFile);
+    m_hFile = -1;
+}
+
+int CFlashAccHw517::ActiveFile()
+{
+    FreeFlash();
+    if (m_szPath[0] == '\0')
+        return 0;
+    m_hFile = open(m_szPath, O_RDWR | O_CLOEXEC);
+    if (m_hFile < 0) {
+        m_hFile = -1;
+        return 0;
+    }
+    UpFlash();
+    FsMount();
+    return 1;
+}
+
+int CFlashAccHw517::UpFlash()
+{
+    if (m_hFile == -1 && !ActiveFile())
+        return 0;
+    FlashSetImageDescriptor(m_hFile);
+    return 1;
+}
+
+void CFlashAccHw517::DownFlash() {}
+
+int CFlashAccHw517::FlashImport(const char* folder, tagFLASHFINDINFO* info, tagFLASHFINDMNG* state, int first)
+{
+    if (info == nullptr || state == nullptr || !UpFlash())
+        return 0;
+    std::uint16_t name[kPathSize] = {};
+    FsEntryInfo entry{};
+    int result;
+    if (first == 1) {
+        StoragePath pattern;
+        state->handle = -1;
+        if (!MakeStoragePath(pattern, folder, "*.*")) {
+            DownFlash();
+            return 0;
+        }
+        result = FileFindFirst(pattern, &state->handle, name, &entry);
+    } else {
+        result = FileFindNext(state->handle, name, &entry);
+    }
+    if (result != 0) {
+        if (state->handle != -1)
+            FileFindClose(state->handle);
+        state->handle = -1;
+        DownFlash();
+        return 0;
+    }
+    NameToText(name, info->name, sizeof info->name);
+    info->kind = entry.fileClass > 0 ? 1 : 2;
+    info->usedSize = entry.bytesUsed;
+    info->size = entry.dataSize;
+    info->address = entry.address;
+    DownFlash();
+    return 1;
+}
+
+int CFlashAccHw517::FlashMakeFolder(const char* folder)
+{
+    StoragePath path;
+    if (!HasText(folder) || !MakeStoragePath(path, folder, nullptr) || !UpFlash())
+        return 0;
+    const int result = FileCreate(path, FS_CREATE_FOLDER, nullptr);
+    DownFlash();
+    if (result == 0 || result == -13)
+        return 1;
+    if (result == -4 || result == -12)
+        SetPcLinkError(PCLINK_MEMORY_FULL);
+    return 0;
+}
+
+int CFlashAccHw517::FlashExport(tagFLASHFINDINFO* info, const char* folder, int& isNew)
+{
+    StoragePath path;
+    if (info == nullptr || !HasText(info->name) || !MakeStoragePath(path, folder, info->name) || !UpFlash())
+        return 0;
+    if (info->data == nullptr && info->size != 0) {
+        DownFlash();
+        return 0;
+    }
+    FsEntryInfo existing{};
+    isNew = FileGetInfo(path, &existing) != 0 ? 1 : 0;
+    // A folder of that name would be deleted with all its files by the
+    // replacement: refused instead.
+    if (isNew == 0 && existing.fileClass == FS_CLASS_FOLDER) {
+        DownFlash();
+        return 0;
+    }
+    if (HasText(folder) && !FlashMakeFolder(folder)) {
+        DownFlash();
+        return 0;
+    }
+    const int freeBytes = FlsImageFreeSize();
+    if (freeBytes < 0 || std::uint32_t(freeBytes) < info->size) {
+        SetPcLinkError(PCLINK_MEMORY_FULL);
+        DownFlash();
+        return 0;
+    }
+
+    // A replaced entry stays until the new file is complete: the new file is
+    // written under a free name of the same file class and renamed into place.
+    StoragePath temporary;
+    const bool viaTemporary = isNew == 0 && PickTemporaryName(folder, info->name, temporary);
+    if (isNew == 0 && !viaTemporary)
+        FileDelete(path); // no name of the same class (the work file): the old order
+    std::uint16_t* target = viaTemporary ? temporary : path;
+
+    const std::int32_t size = std::int32_t(info->size);
+    int result = FileCreate(target, FS_CREATE_FILE, &size);
+    if (result != 0) {
+        if (result == -4)
+            SetPcLinkError(PCLINK_MEMORY_FULL);
+        DownFlash();
+        return 0;
+    }
+    bool complete = false;
+    const int handle = FileOpen(target);
+    if (handle >= 0) {
+        result = FileWrite(handle, info->data, std::int32_t(info->size));
+        if (result == -4)
+            SetPcLinkError(PCLINK_MEMORY_FULL);
+        complete = result >= 0 && std::uint32_t(result) == info->size && FileFinish(handle) == 0;
+        FileClose(handle);
+    }
+    if (complete && viaTemporary) {
+        if (!RecordRoomForRename()) {
+            SetPcLinkError(PCLINK_MEMORY_FULL);
+            complete = false;
+        } else {
+            FileDelete(path);
+            // Should the rename fail all the same, the data stays under the temporary name.
+            const int renamed = FileRename(temporary, path);
+            DownFlash();
+            return renamed == 0 ? 1 : 0;
+        }
+    }
+    if (!complete) {
+        // An incomplete new file is taken away again; the old entry, if any, is untouched.
+        FileDelete(target);
+        DownFlash();
+        return 0;
+    }
+    DownFlash();
+    return 1;
+}
+
+int CFlashAccHw517::GetFlsDataIfo(tagFLASHFINDINFO* info, const char* folder)
+{
+    if (info == nullptr)
+        return 0;
+    info->data = nullptr;
+    StoragePath path;
+    if (!HasText(info->name) || !MakeStoragePath(path, folder, info->name) || !UpFlash())
+        return 0;
+    FsEntryInfo entry{};
+    if (FileGetInfo(path, &entry) == 0) {
+        info->usedSize = entry.bytesUsed;
+        info->size = entry.dataSize;
+    }
+    const int handle = FileOpen(path);
+    if (handle < 0) {
+        DownFlash();
+        return 0;
+    }
+    auto* buffer = static_cast<std::uint8_t*>(std::malloc(info->size != 0 ? info->size : 1));
+    // The whole file is read from its start; fewer bytes than its size is a failure.
+    const int result = buffer != nullptr ? FileRead(handle, buffer, std::int32_t(info->size), -1) : -1;
+    FileClose(handle);
+    DownFlash();
+    if (result < 0 || std::uint32_t(result) != info->size) {
+        std::free(buffer);
+        return 0;
+    }
+    info->data = buffer;
+    return 1;
+}
+
+int CFlashAccHw517::FlsDeleteFile(const char* name, const char* folder)
+{
+    StoragePath path;
+    if (!HasText(name) && !HasText(folder))
+        return 0;
+    if (!MakeStoragePath(path, folder, HasText(name) ? name : nullptr) || !UpFlash())
+        return 0;
+    const int result = FileDelete(path);
+    DownFlash();
+    return result == 0 ? 1 : 0;
+}
+
+int CFlashAccHw517::FlsImageFreeSize()
+{
+    if (!UpFlash())
+        return -1;
+    std::uint32_t bytes = 0;
+    const int result = FsFreeSize(kDevice, &bytes);
+    DownFlash();
+    return result < 0 ? -1 : int(bytes);
+}
+
+namespace {
+
+// Hands the bytes of a file to `sink` in pieces, from its start to its end;
+// false when a read fails or the sink refuses.
+template <typename Sink>
+bool ForEachPiece(int fd, Sink sink)
+{
+    std::vector<std::uint8_t> buffer(kStorageSectorSize);
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(fd, buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!sink(buffer.data(), std::size_t(got), at))
+            return false;
+        at += got;
+    }
+}
+
+// An unnamed file in the user's private temporary folder (gone when closed); -1 when none can be had.
+int PrivateTemporaryFile()
+{
+    const CString folder = GetPrivateTempFolder();
+    if (folder.IsEmpty())
+        return -1;
+    std::string name = std::string(folder.GetString()) + "FlashOptimize-XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        unlink(name.c_str());
+    return fd;
+}
+
+} // namespace
+
+int CFlashAccHw517::FlashGarbageCollection()
+{
+    if (!UpFlash())
+        return 0;
+    // The optimisation rewrites the image in many steps; run in place, an
+    // interruption would leave a half-optimised image. It runs on a copy,
+    // which replaces the file as a whole once it is done.
+    const int copy = PrivateTemporaryFile();
+    const bool copied = copy >= 0 && ForEachPiece(m_hFile, [copy](const std::uint8_t* bytes, std::size_t count, off_t at) {
+        return pwrite(copy, bytes, count, at) == ssize_t(count);
+    });
+    if (!copied) {
+        if (copy >= 0)
+            close(copy);
+        DownFlash();
+        return 0;
+    }
+    FlashSetImageDescriptor(copy);
+    FsMount();
+    bool done = FsOptimizeDevice(kDevice) >= 0;
+    FlashSetImageDescriptor(m_hFile);
+    if (done) {
+        const FileReplaceResult replaced = ReplaceFileThrough(m_szPath, [copy](CFile& file) {
+            return ForEachPiece(copy, [&file](const std::uint8_t* bytes, std::size_t count, off_t) {
+                file.Write(bytes, unsigned(count));
+                return true;
+            });
+        });
+        done = replaced == FileReplaceResult::done;
+    }
+    close(copy);
+    if (!done) {
+        FsMount();
+        DownFlash();
+        return 0;
+    }
+    const int reopened = ActiveFile();
+    DownFlash();
+    return reopened;
+}
