@@ -1,9 +1,14 @@
 #include "data/gen7/Kes7Classes.h"
 
+#include <cstring>
+#include <memory>
 #include <new>
 
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+
 #include "data/gen7/Kes7Collection.h"
-#include "data/gen7/Kes7Pending.h"
+#include "calcsys/memory/McsAccHw517.h"
 
 #define KES7_ITEM_CLASS(class_name, group, view)                                                     \
     IMPLEMENT_DYNCREATE(class_name, CKes7Mcs)                                                        \
@@ -61,6 +66,37 @@ bool FirstGroupBegins(CKes7Mcs* object, const char* prefix)
         return false;
     return CKes7Mcs::GetMcsGroupName(packet).Find(prefix) == 0;
 }
+
+// What the shared main-memory image holds (arena, letter variables, setup, the accessor's change
+// flags), put back when the snapshot goes: a getter that works in the image leaves it as it was.
+class McsImageSnapshot {
+public:
+    McsImageSnapshot()
+        : m_arena(new (std::nothrow) std::uint8_t[kMcsImageSize]), m_access(*CKesmoObject7::McsImageAccess())
+    {
+        if (m_arena)
+            std::memcpy(m_arena.get(), CMcsAccHw517::ImageBuffer(), kMcsImageSize);
+        std::memcpy(m_letters, AlphaMemory, sizeof m_letters);
+        std::memcpy(m_setup, SetupArea, sizeof m_setup);
+    }
+    ~McsImageSnapshot()
+    {
+        if (m_arena)
+            std::memcpy(CMcsAccHw517::ImageBuffer(), m_arena.get(), kMcsImageSize);
+        std::memcpy(AlphaMemory, m_letters, sizeof m_letters);
+        std::memcpy(SetupArea, m_setup, sizeof m_setup);
+        *CKesmoObject7::McsImageAccess() = m_access;
+    }
+    McsImageSnapshot(const McsImageSnapshot&) = delete;
+    McsImageSnapshot& operator=(const McsImageSnapshot&) = delete;
+    bool Taken() const { return m_arena != nullptr; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_arena;
+    complex_bcd m_letters[kAlphaCount];
+    std::uint8_t m_setup[kSetupSize];
+    CMcsAccHw517 m_access;
+};
 
 // A new collection of class T that has taken the object over, with the object's parent list; null
 // (the object left to the caller) when it cannot be made.
@@ -196,10 +232,13 @@ int CKes7Addin::GetViewType(int, int)
 CString CKes7Addin::GetGroupName()
 {
     unsigned char* packet = Packet(0);
-    if (!packet || !UpLordMcs(1))
+    if (!packet)
         return CString();
-    return Kes7McsImage::McsDispGroupName(GetMcsFolderName(packet).GetString(),
-                                          GetMcsFileName(packet).GetString());
+    const McsImageSnapshot saved;
+    if (!saved.Taken() || !UpLordMcs(1))
+        return CString();
+    return CString(McsImageAccess()->McsDispGroupName(GetMcsFolderName(packet).GetString(),
+                                                      GetMcsFileName(packet).GetString()));
 }
 
 void CKes7Addin::SetBarRange(CLinkCom* link)

@@ -8,7 +8,7 @@
 #include "data/LinkOpen.h"
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Classes.h"
-#include "data/gen7/Kes7Pending.h"
+#include "calcsys/memory/McsAccHw517.h"
 
 IMPLEMENT_DYNCREATE(CKes7Mcs, CKesmoObject7)
 
@@ -24,6 +24,14 @@ const char* const kType4[] = {"EQU_SOLV"};
 const char* const kType5[] = {"VMEM", "VWIN", "FACTOR", "STAT", "SSHEET"};
 const char* const kType6[] = {"POLYCOEF", "POLYRSLT", "SIMLCOEF", "SIMLRSLT", "RECURTBL", "GRAPHTBL",
                               "POLYMULT"};
+
+// The kind under which the image access class takes the item: items of named folders (packet
+// type 0xFE, read as -2) go by folder and name.
+int ImageKind(const unsigned char* packet)
+{
+    const int type = CKes7Mcs::GetMcsType(packet);
+    return type == -2 ? kMcsAccByName : type;
+}
 
 template <std::size_t N>
 int Prefix(const char* const (&table)[N], const CString& text)
@@ -88,7 +96,7 @@ int CKes7Mcs::RemoveItemEx(int first, int count)
         unsigned char* packet = Packet(i);
         if (!packet)
             continue;
-        Kes7McsImage::McsDelete(GetMcsType(packet), GetMcsFolderName(packet).GetString(),
+        McsImageAccess()->McsDelete(ImageKind(packet), GetMcsFolderName(packet).GetString(),
                                 GetMcsFileName(packet).GetString());
     }
     return 0;
@@ -142,7 +150,7 @@ int CKes7Mcs::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int com
 int CKes7Mcs::UpLordMcs(int initialise)
 {
     if (initialise == 1)
-        Kes7McsImage::Initialize();
+        McsImageAccess()->Initialize();
     const int n = GetItemCount();
     for (int i = 0; i < n; ++i) {
         unsigned char* packet = Packet(i);
@@ -152,7 +160,7 @@ int CKes7Mcs::UpLordMcs(int initialise)
         BYTE* data = GetRecord(i, length, nullptr);
         if (!data && length != 0)
             return 0;
-        if (Kes7McsImage::McsUpdate(GetMcsType(packet), GetMcsFolderName(packet).GetString(),
+        if (McsImageAccess()->McsUpdate(ImageKind(packet), GetMcsFolderName(packet).GetString(),
                                     GetMcsFileName(packet).GetString(), std::uint32_t(length), data) != 0)
             return 0;
     }
@@ -164,7 +172,7 @@ int CKes7Mcs::ConvertItem(int item, int direction, BYTE* data, int length)
     unsigned char* packet = Packet(item);
     if (!packet)
         return 0;
-    return Kes7McsEndian(direction, GetMcsType(packet), GetMcsFolderName(packet).GetString(),
+    return CMcsAccHw517::McsEndian(direction, ImageKind(packet), GetMcsFolderName(packet).GetString(),
                          GetMcsFileName(packet).GetString(), data, std::uint32_t(length));
 }
 

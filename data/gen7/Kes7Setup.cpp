@@ -8,7 +8,7 @@
 #include "common/Messages.h"
 #include "common/link/LinkCom7.h"
 #include "data/KesDataStrings.h"
-#include "data/gen7/Kes7Pending.h"
+#include "calcsys/memory/McsAccHw517.h"
 
 IMPLEMENT_DYNCREATE(CKes7Setup, CKesmoObject7)
 
@@ -99,21 +99,21 @@ CKesmoObject* CKes7Setup::MergeObject(CKesmoObject* source, int deleteSource)
 int CKes7Setup::UpLordMcs(int initialise)
 {
     if (initialise == 1)
-        Kes7McsImage::Initialize();
+        McsImageAccess()->Initialize();
     const int n = GetItemCount();
     for (int i = 0; i < n; ++i) {
         int length = 0;
         BYTE* packet = GetItem(i, length);
         if (!packet)
             return 0;
-        Kes7McsImage::SetSetup(GetSetupItemName(packet).GetString(), char(GetSetupItemValue(packet)));
+        McsImageAccess()->SetSetup(GetSetupItemName(packet).GetString(), char(GetSetupItemValue(packet)));
     }
     return 1;
 }
 
 int CKes7Setup::RemoveItemEx(int, int)
 {
-    Kes7McsImage::InitSetupAll();
+    McsImageAccess()->InitSetupAll();
     for (int i = GetItemCount() - 1; i >= 0; --i) {
         int length = 0;
         BYTE* packet = GetItem(i, length);
@@ -122,7 +122,7 @@ int CKes7Setup::RemoveItemEx(int, int)
         const CString name = GetSetupItemName(packet);
         unsigned char buffer[kSetupBufferSize] = {};
         const int stored = MakeSetupPacket(buffer, name.GetString(),
-                                           Kes7McsImage::GetSetup(name.GetString()));
+                                           McsImageAccess()->GetSetup(name.GetString()));
         SetItem(i, buffer, stored);
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "calcsys/memory/McsAccHw517.h"
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
 #include "common/codes/CgCode.h"
@@ -457,6 +458,12 @@ int CKesmoObject7::GetKesmoObjectType(const unsigned char* packet)
     if (!packet || packet[0] != KES7_TYPE_COMMAND)
         return 0;
     return FindTagIndex(kItemSubtypes, kItemSubtypeCount, packet + 1, 2);
+}
+
+CMcsAccHw517* CKesmoObject7::McsImageAccess()
+{
+    static CMcsAccHw517 access;
+    return &access;
 }
 
 int CKesmoObject7::IsScreenImage(const unsigned char*, int)

@@ -11,6 +11,7 @@
 #include "platform/CString.h"
 
 class CLinkCom7;
+class CMcsAccHw517;
 class CObListEx;
 
 class CKesmoObject7 : public CKesmoObject {
@@ -90,6 +91,8 @@ public:
     // 1, 2 or 3 for a command packet of subtype "25", "45" or "32"; 0 otherwise.
     static int GetKesmoObjectType(const unsigned char* packet);
     static int IsScreenImage(const unsigned char* packet, int length);
+    // The one process-wide main-memory image accessor of the data library.
+    static CMcsAccHw517* McsImageAccess();
 
     // Receives the calculator's item packets from `packet` (the first one, already read; the buffer
     // of KES7_PACKET_BUFFER_SIZE bytes is reused for each further packet) up to its role change, into
