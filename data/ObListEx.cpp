@@ -4,7 +4,7 @@
 
 #include "common/Messages.h"
 
-#include "data/Kes7Placeholder.h"
+#include "data/gen7/McsImageFiles.h"
 
 IMPLEMENT_DYNCREATE(CObListEx, CObList)
 
@@ -67,5 +67,5 @@ int CObListEx::UpDateFile()
 {
     if (m_szMcsFileName[0] == '\0')
         return 1;
-    return Kes7Placeholder::SaveKesmoMcsFile(m_szMcsFileName, this);
+    return SaveKesmoMcsFile(m_szMcsFileName, this);
 }

@@ -104,6 +104,26 @@ public:
     static int TransmitLinkData(CLinkCom7* link, CObList* list, int nested);
     static int TransmitLinkData(CLinkCom7* link, CObList* list, CKesmoObject* object, int nested);
 
+    // --- Main-memory images (all through the shared accessor) ---
+    // Writes the list's objects into the image (emptied first unless `keep`), collections by their
+    // members; `after` 1 runs the image's after-upload step. 1 when every object fitted.
+    static int UpLoadMcsImage(CObList* list, int keep, int after);
+    static int UpLoadMcsImageEx(CObList* list, int keep);
+    // Whether the items of `added` (or the object) fit into main memory beside those of `current`;
+    // 0 with link error word 2 when the added items do not fit.
+    static int McsSpaceSize(CObList* current, CObList* added);
+    static int McsSpaceSize(CObList* current, CKesmoObject* added);
+    // Fills the list with one object per class and group from the image's listing. 0 on failure:
+    // the list is destroyed then.
+    static int MakeKesObListFromMcsImage(CObListEx* list);
+    // Deletes the selected items from the image behind the list and makes the list mirror the image.
+    static int RemoveKesObjListMcs(CObList* list, CPtrArray* selection);
+    // A new list mirroring the file; with a target, the file's items are merged into the target and
+    // an emptied list is returned. Null on failure.
+    static CObListEx* LoadKesmoMcsFile(const char* path, CObList* target);
+    // Writes the list into an emptied image and exports it: 1, or 0; 1 for a null list.
+    static int SaveKesmoMcsFile(const char* path, CObList* list, int unused);
+
     // The name of an item packet's field in PC text (escaped ASCII of generation 7); empty when the
     // packet does not hold the field.
     static CString FieldText(unsigned char* packet, int field);

@@ -50,9 +50,11 @@ TEST(ObListExState, FileName)
     EXPECT_EQ(list.SetMcsFileName(nullptr), 1);
     EXPECT_STREQ(list.GetMcsFileName(), "");
 
-    // Writing the mirrored image file needs the main-memory image functions, not yet available.
-    list.SetMcsFileName("/tmp/a.g1r");
-    EXPECT_EQ(list.UpDateFile(), 0);
+    // An empty list writes nothing to the file it mirrors.
+    ScratchFolder folder;
+    list.SetMcsFileName(folder.File("a.g1r").GetString());
+    EXPECT_EQ(list.UpDateFile(), 1);
+    EXPECT_TRUE(ReadWholeFile(folder.File("a.g1r").GetString()).empty());
 }
 
 TEST(ObListExOwnership, DeleteKeepsObjectsDestroyFreesThem)

@@ -9,6 +9,7 @@
 #include "calcsys/memory/McsAccHw517.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "common/Messages.h"
 #include "common/link/LinkCom7.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
@@ -16,7 +17,9 @@
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Setup.h"
+#include "data/gen7/McsImageFiles.h"
 #include "tests/support/CalculatorScript.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 std::string ClassOf(CObject* object)
@@ -284,4 +287,46 @@ TEST_F(Gen7Objects, UploadStopsAtAnItemTheImageRefuses)
     ASSERT_NE(program->MergeObject(Item(list, 0x01, "system", "EMPTY", {}), 1), nullptr);
     EXPECT_EQ(program->UpLordMcs(1), 0);
     EXPECT_TRUE(InImage("system", "PROG1"));
+}
+
+TEST_F(Gen7Objects, SpaceCheckHasThreeOutcomes)
+{
+    auto big = [this](const char* name, unsigned size) {
+        auto* object = new CKes7ProgramFile;
+        object->SetParent(list);
+        Packet packet(0x01, "system", name, "", size);
+        object->AddItem(packet.bytes, packet.length, 0);
+        object->AllocRecord(-1, int(size));
+        return object;
+    };
+    list->AddTail(big("P1", 30000));
+    CObListEx added;
+    added.AddTail(big("P2", 20000));
+    ResetPcLinkError();
+    InitPcLinkError();
+    EXPECT_EQ(CKesmoObject7::McsSpaceSize(list, &added), 1);
+    EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_APPLICATION_ERROR));
+
+    added.AddTail(big("P3", 20000));
+    EXPECT_EQ(CKesmoObject7::McsSpaceSize(list, &added), 0);
+    EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
+
+    // The current list itself does not fit: 0, and the error word stays.
+    InitPcLinkError();
+    CObListEx none;
+    EXPECT_EQ(CKesmoObject7::McsSpaceSize(list, static_cast<CKesmoObject*>(added.GetHead())), 1);
+    list->AddTail(big("P4", 36000));
+    EXPECT_EQ(CKesmoObject7::McsSpaceSize(list, &none), 0);
+    EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_APPLICATION_ERROR));
+    ResetKesObjList(&added);
+}
+
+TEST(Gen7ImageFiles, SavingAnEmptyListWritesNothing)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("empty.g1r");
+    CObListEx list;
+    EXPECT_EQ(SaveKesmoMcsFile(path.GetString(), &list), 1);
+    EXPECT_EQ(SaveKesmoMcsFile(path.GetString(), nullptr), 1);
+    EXPECT_TRUE(ReadWholeFile(path.GetString()).empty());
 }
