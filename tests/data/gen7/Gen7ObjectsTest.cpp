@@ -466,3 +466,10 @@ TEST(Gen7ImageFiles, DeletingAProgramKeepsTheSetup)
     DestroyKesItemList(none);
     DestroyKesObjList(list);
 }
+
+TEST_F(Gen7Objects, ShortLetterVariableIsRefusedNotReadPast)
+{
+    CKes7Mcs* letters = Item(list, 0x00, "main", "A", B("1234"));
+    list->AddTail(letters);
+    EXPECT_EQ(letters->UpLordMcs(1), 0);
+}
