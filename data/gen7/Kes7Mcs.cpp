@@ -160,10 +160,10 @@ int CKes7Mcs::UpLordMcs(int initialise)
         BYTE* data = GetRecord(i, length, nullptr);
         if (!data && length != 0)
             return 0;
-        // A letter variable is stored as one whole value: shorter data is refused, never read past.
-        const CString name = GetMcsFileName(packet);
-        if (ImageKind(packet) == kMcsAccLetters && !name.IsEmpty() && length < int(sizeof(complex_bcd)))
-            return 0;
+        // Main memory holds no item of size 0 (its items are whole multiples of four bytes, and an
+        // item emptied is deleted): such an item stays in the list and is left out of the image.
+        if (length == 0)
+            continue;
         if (McsImageAccess()->McsUpdate(ImageKind(packet), GetMcsFolderName(packet).GetString(),
                                     GetMcsFileName(packet).GetString(), std::uint32_t(length), data) != 0)
             return 0;

@@ -280,14 +280,29 @@ TEST_F(Gen7Objects, CollectionsCloneMergeAndRemoveByMember)
     EXPECT_EQ(moved->GetParent(), list);
 }
 
-TEST_F(Gen7Objects, UploadStopsAtAnItemTheImageRefuses)
+TEST_F(Gen7Objects, UploadLeavesOutItemsOfSizeZero)
 {
-    // Main memory holds no item of 0 bytes: the upload reports it instead of dropping it.
+    // Main memory holds no item of 0 bytes: the upload passes over it and writes the rest; the
+    // object keeps it.
     CKes7Mcs* program = Item(list, 0x01, "system", "PROG1", B("AB"));
     list->AddTail(program);
     ASSERT_NE(program->MergeObject(Item(list, 0x01, "system", "EMPTY", {}), 1), nullptr);
-    EXPECT_EQ(program->UpLordMcs(1), 0);
+    ASSERT_NE(program->MergeObject(Item(list, 0x01, "system", "PROG2", B("CD")), 1), nullptr);
+    ASSERT_EQ(program->GetItemCount(), 3);
+    EXPECT_EQ(program->UpLordMcs(1), 1);
     EXPECT_TRUE(InImage("system", "PROG1"));
+    EXPECT_FALSE(InImage("system", "EMPTY"));
+    EXPECT_TRUE(InImage("system", "PROG2"));
+    EXPECT_EQ(program->GetItemCount(), 3);
+    // A letter variable of size 0 leaves the letter as it was.
+    const complex_bcd seven{{{0x10, 0x07}}, {}};
+    CKesmoObject7::McsImageAccess()->SetAlpha('A', &seven);
+    CKes7Mcs* letter = Item(list, 0x00, "main", "A", {});
+    list->AddTail(letter);
+    EXPECT_EQ(letter->UpLordMcs(0), 1);
+    complex_bcd value{};
+    CKesmoObject7::McsImageAccess()->GetAlpha('A', &value);
+    EXPECT_EQ(std::memcmp(&value, &seven, sizeof value), 0);
 }
 
 TEST_F(Gen7Objects, SpaceCheckHasThreeOutcomes)
