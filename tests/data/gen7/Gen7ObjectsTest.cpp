@@ -3,6 +3,8 @@
 // collections and the grouping of freshly read objects.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -487,4 +489,19 @@ TEST_F(Gen7Objects, ShortLetterVariableIsRefusedNotReadPast)
     CKes7Mcs* letters = Item(list, 0x00, "main", "A", B("1234"));
     list->AddTail(letters);
     EXPECT_EQ(letters->UpLordMcs(1), 0);
+}
+
+TEST(Gen7ImageFiles, AFailedSaveKeepsTheOldFile)
+{
+    ScratchFolder folder;
+    const CString file = folder.File("kept.g1r");
+    CObListEx* list = SampleList();
+    ASSERT_EQ(SaveKesmoMcsFile(file.GetString(), list), 1);
+    const std::string before = ReadWholeFile(file.GetString());
+    ASSERT_FALSE(before.empty());
+    // A file that may not be written is refused, and left byte for byte.
+    ASSERT_EQ(::chmod(file.GetString(), 0444), 0);
+    EXPECT_EQ(SaveKesmoMcsFile(file.GetString(), list), 0);
+    EXPECT_EQ(ReadWholeFile(file.GetString()), before);
+    DestroyKesObjList(list);
 }
