@@ -9,7 +9,8 @@
 #include "common/Messages.h"
 #include "platform/UserInterface.h"
 #include "data/KesDataStrings.h"
-#include "data/Kes7Placeholder.h"
+#include "data/gen7/KesmoObject7.h"
+#include "data/gen7/McsImageFiles.h"
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
 
@@ -336,7 +337,7 @@ CKesmoObject* AskAddKesObjListEx(CObList* list, CKesmoObject* object, int mode, 
 {
     InitPcLinkError();
     InitOverWrite(list, 1, 1);
-    if (mode == 1 && !Kes7Placeholder::McsSpaceSize(list, object))
+    if (mode == 1 && !CKesmoObject7::McsSpaceSize(list, object))
         return nullptr;
     CKesmoObject* result = AskAddKesObjList(list, object, move);
     CObListEx* listEx = dynamic_cast<CObListEx*>(list);
@@ -351,14 +352,17 @@ CObList* AskAddKesObjListEx(CObList* list, CObList* source, int mode, int move)
     InitOverWrite(source, 1, 1);
     if (mode != 1)
         return AskAddKesObjList(list, source, move);
-    if (!Kes7Placeholder::McsSpaceSize(list, source))
+    // Nothing to add: no save, and no import of whatever temporary file lies there.
+    if (!source || source->IsEmpty())
+        return source;
+    if (!CKesmoObject7::McsSpaceSize(list, source))
         return nullptr;
     const CString temporary = GetTempMcsFileName();
     if (temporary.IsEmpty())
         return nullptr; // no private temporary folder: already reported
-    if (!Kes7Placeholder::SaveKesmoMcsFile(temporary.GetString(), source))
+    if (!SaveKesmoMcsFile(temporary.GetString(), source))
         return nullptr;
-    CObList* loaded = Kes7Placeholder::LoadKesmoMcsFile(temporary.GetString(), list);
+    CObList* loaded = LoadKesmoMcsFile(temporary.GetString(), list);
     if (!loaded)
         return nullptr;
     if (CObListEx* listEx = dynamic_cast<CObListEx*>(list))
@@ -509,7 +513,7 @@ int RemoveKesObjListEx(CObList* list, CPtrArray* selection, int mode)
     InitPcLinkError();
     if (mode != 1)
         return RemoveKesObjList(list, selection);
-    if (!Kes7Placeholder::RemoveKesObjListMcs(list, selection))
+    if (!CKesmoObject7::RemoveKesObjListMcs(list, selection))
         return 0;
     CObListEx* listEx = dynamic_cast<CObListEx*>(list);
     return listEx ? listEx->UpDateFile() : 1;
@@ -595,7 +599,8 @@ void InitOverWrite(CObList* list, int mainMemory, int storage)
         CKesmoObject* first = AsObject(list->GetHead());
         if (!first)
             return;
-        target = Kes7Placeholder::GetParent(first);
+        if (auto* first7 = dynamic_cast<CKesmoObject7*>(first))
+            target = first7->GetParent();
     } else if (list->IsKindOf(RUNTIME_CLASS(CObListEx))) {
         target = static_cast<CObListEx*>(list);
     }

@@ -1,12 +1,17 @@
 // A list of generation-7 data objects together with the memory state they belong to: the name of
 // the main-memory image file that the list mirrors and the two ask-before-overwriting flags (main
-// memory and storage memory) that the transfer and file functions consult.
+// memory and storage memory) that the transfer and file functions consult, and its own storage-memory
+// image accessor (the storage image file the list mirrors) and main-memory accessor (constructed and
+// finalised here only: image work goes through the shared accessor of the generation-7 objects).
 //
 // The list owns its objects only through the list functions (DestroyKesObjList deletes every object
 // and then the list); its own destructor deletes no object.
 #pragma once
 #include <cstddef>
 
+#include "calcsys/memory/FlashAccHw517.h"
+#include "calcsys/memory/McsAccHw517.h"
+#include "platform/CString.h"
 #include "platform/Collections.h"
 
 class CObListEx : public CObList {
@@ -15,7 +20,19 @@ public:
     static constexpr std::size_t kFileNameSize = 260;
 
     CObListEx();
+    // Finalises the main-memory accessor, then the storage accessor (which closes its file).
     ~CObListEx() override;
+
+    CFlashAccHw517* GetFlashObject() { return &m_flash; }
+
+    // A new, empty storage image at the temporary clipboard (or drop) storage file, released again
+    // so that later operations re-open it: 1, or 0 when the image cannot be made (the list stays
+    // usable for objects, without a storage image).
+    int InitializeClip();
+    int InitializeDrop();
+    // Finalise the main-memory accessor, then the storage accessor.
+    void FinalizeClip();
+    void FinalizeDrop();
 
     // The path of the main-memory image file this list mirrors; empty when none.
     const char* GetMcsFileName() const { return m_szMcsFileName; }
@@ -34,8 +51,19 @@ public:
     void SetFlsOverWrite(int flag) { m_nFlsOverWrite = flag; }
     void InitFlsOverWrite() { m_nFlsOverWrite = 1; }
 
+protected:
+    int GetMcsSelect() const { return m_nMcsSelect; }
+    void SetMcsSelect(int value) { m_nMcsSelect = value; }
+
 private:
+    // A new image at `path` (empty: no private temporary folder, already reported).
+    int InitializeImage(const CString& path);
+    void FinalizeAccessors();
+
+    CFlashAccHw517 m_flash;
+    CMcsAccHw517 m_mcs;
     char m_szMcsFileName[kFileNameSize] = {};
+    int m_nMcsSelect = 0;
     int m_nMcsOverWrite = 1;
     int m_nFlsOverWrite = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <new>
 #include <string>
@@ -51,13 +52,9 @@ bool MayWrite(const std::string& target, const struct stat& st)
     return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// Creates the new file beside the target under a name nobody else has taken, with `mode` narrowed
-// by the umask (and a default ACL of the folder) as the system does for every new file. So a new
-// file gets mode 0666 as any created file would, without the process's umask ever being changed: a
-// umask read by setting it would, for that moment, leave the files other threads create open to
-// everyone. A file that is to replace another starts closed to all but the user (mode 0600), so that
-// nobody can open it before it has the old file's permissions.
-int CreateBeside(const std::string& folder, mode_t mode, std::string& temp)
+// Makes a new entry beside the target under a name nobody else has taken: `make` creates it at the
+// name it is given (and fails with EEXIST when the name is taken). Returns what `make` returned.
+int MakeBeside(const std::string& folder, std::string& temp, const std::function<int(const char*)>& make)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const std::string prefix = folder + (folder.back() == '/' ? "" : "/") + ".kes-";
@@ -68,12 +65,32 @@ int CreateBeside(const std::string& folder, mode_t mode, std::string& temp)
         temp = prefix;
         for (unsigned char r : random)
             temp += kLetters[r % (sizeof kLetters - 1)];
-        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        const int made = make(temp.c_str());
+        if (made >= 0 || errno != EEXIST)
+            return made;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Creates the new file beside the target, with `mode` narrowed by the umask (and a default ACL of
+// the folder) as the system does for every new file. So a new file gets mode 0666 as any created
+// file would, without the process's umask ever being changed: a umask read by setting it would, for
+// that moment, leave the files other threads create open to everyone. A file that is to replace
+// another starts closed to all but the user (mode 0600), so that nobody can open it before it has
+// the old file's permissions.
+int CreateBeside(const std::string& folder, mode_t mode, std::string& temp)
+{
+    return MakeBeside(folder, temp, [mode](const char* name) {
+        return ::open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    });
+}
+
+// Creates a folder beside the target that only the user may enter; a writer that wants a path
+// makes its file in there, where nobody else can open it whatever mode the writer gives it.
+bool CreateFolderBeside(const std::string& folder, std::string& temp)
+{
+    return MakeBeside(folder, temp, [](const char* name) { return ::mkdir(name, 0700); }) == 0;
 }
 
 // Gives the new file the permission bits, owner and group of the file it replaces.
@@ -103,23 +120,48 @@ bool SyncFolder(const std::string& folder)
     return synced;
 }
 
+// What a replacement writes to: the target with its links followed, its folder and its status.
+struct ReplaceTarget {
+    std::string path;
+    std::string folder;
+    struct stat old {};
+    bool exists = false;
+};
+
+// Finds the file that writing `path` would write and checks that it may be replaced.
+bool FindTarget(const char* path, ReplaceTarget& target)
+{
+    if (!path || !*path)
+        return false;
+    if (!FollowLinks(path, target.path, target.old, target.exists))
+        return false;
+    if (target.exists && (!S_ISREG(target.old.st_mode) || !MayWrite(target.path, target.old)))
+        return false;
+    target.folder = FolderOf(target.path);
+    return true;
+}
+
+// Puts the written and synced file `temp` in the target's place, removes the folder `temporaryFolder`
+// that held it (if any) and syncs the target's folder. `temp` is removed when the rename fails.
+FileReplaceResult RenameOver(const std::string& temp, const ReplaceTarget& target, const std::string& temporaryFolder = {})
+{
+    const bool renamed = ::rename(temp.c_str(), target.path.c_str()) == 0;
+    if (!renamed)
+        ::unlink(temp.c_str());
+    if (!temporaryFolder.empty())
+        ::rmdir(temporaryFolder.c_str());
+    return renamed && SyncFolder(target.folder) ? FileReplaceResult::done : FileReplaceResult::notWritten;
+}
+
 } // namespace
 
 FileReplaceResult ReplaceFileThrough(const char* path, const std::function<bool(CFile&)>& write)
 {
-    if (!path || !*path)
+    ReplaceTarget target;
+    if (!FindTarget(path, target))
         return FileReplaceResult::cannotOpen;
-    std::string target;
-    struct stat old {};
-    bool exists = false;
-    if (!FollowLinks(path, target, old, exists))
-        return FileReplaceResult::cannotOpen;
-    if (exists && (!S_ISREG(old.st_mode) || !MayWrite(target, old)))
-        return FileReplaceResult::cannotOpen;
-
-    const std::string folder = FolderOf(target);
     std::string temp;
-    const int fd = CreateBeside(folder, exists ? 0600 : 0666, temp);
+    const int fd = CreateBeside(target.folder, target.exists ? 0600 : 0666, temp);
     if (fd < 0)
         return FileReplaceResult::cannotOpen;
 
@@ -127,7 +169,8 @@ FileReplaceResult ReplaceFileThrough(const char* path, const std::function<bool(
     file.m_hFile = fd;
     bool written = false;
     try {
-        written = (!exists || TakeModeAndOwner(fd, old)) && write(file) && file.IsOpen() && ::fsync(file.m_hFile) == 0;
+        written = (!target.exists || TakeModeAndOwner(fd, target.old)) && write(file) && file.IsOpen() &&
+                  ::fsync(file.m_hFile) == 0;
         if (written)
             file.Close();
     } catch (const CFileException&) {
@@ -144,9 +187,61 @@ FileReplaceResult ReplaceFileThrough(const char* path, const std::function<bool(
         ::unlink(temp.c_str());
         return FileReplaceResult::notWritten;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    return RenameOver(temp, target);
+}
+
+namespace {
+
+// Takes the old file's permissions onto the file the writer left at `temp` and syncs it. False when
+// no regular file is there.
+bool SettleWrittenFile(const std::string& temp, const ReplaceTarget& target)
+{
+    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool settled = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         (!target.exists || TakeModeAndOwner(fd, target.old)) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && settled;
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+FileReplaceResult ReplaceFileThroughPath(const char* path, const std::function<bool(const char*)>& write)
+{
+    ReplaceTarget target;
+    if (!FindTarget(path, target))
+        return FileReplaceResult::cannotOpen;
+    std::string folder;
+    if (!CreateFolderBeside(target.folder, folder))
+        return FileReplaceResult::cannotOpen;
+    // The file keeps the target's own name, so a writer that looks at the name sees the same one.
+    const std::string temp = folder + "/" + BaseNameOf(target.path);
+    auto removeTemporary = [&] {
+        ::remove(temp.c_str()); // whatever the writer left there, a file or an empty folder
+        ::rmdir(folder.c_str());
+    };
+
+    bool written = false;
+    try {
+        written = write(temp.c_str()) && SettleWrittenFile(temp, target);
+    } catch (const CFileException&) {
+        written = false;
+    } catch (const std::bad_alloc&) {
+        written = false;
+    } catch (...) {
+        removeTemporary();
+        throw;
+    }
+    if (!written) {
+        removeTemporary();
         return FileReplaceResult::notWritten;
     }
-    return SyncFolder(folder) ? FileReplaceResult::done : FileReplaceResult::notWritten;
+    return RenameOver(temp, target, folder);
 }

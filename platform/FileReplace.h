@@ -26,3 +26,10 @@ enum class FileReplaceResult {
 // Writes `path` through `write`, which fills the open file and returns false to refuse (it may
 // raise CFileException or std::bad_alloc, which count as a failed write).
 FileReplaceResult ReplaceFileThrough(const char* path, const std::function<bool(CFile&)>& write);
+
+// The same for a writer that makes the file itself from a path: `write` gets a path beside the
+// target where no file exists yet (in a new folder only the user may enter), writes the whole file
+// there and returns false to refuse (it may raise as above). What it leaves there is synced, given
+// the old file's permission bits and owner, and renamed over the target; on any failure it is
+// removed. A new file keeps the mode its writer created it with.
+FileReplaceResult ReplaceFileThroughPath(const char* path, const std::function<bool(const char* temporaryPath)>& write);

@@ -132,6 +132,11 @@ int CMcsAccHw517::McsPut(int kind, const char* folder, const char* item, std::ui
         McsCreateDirApi(folder);
         result = McsCreateByName(folder, item, size, data);
     } else if (kind == kMcsAccLetters) {
+        // A letter variable takes one whole value: shorter data is refused as a wrong size.
+        if (!Empty(item) && (data == nullptr || size < sizeof(complex_bcd))) {
+            DownMcs(0);
+            return MCS_ERR_SIZE;
+        }
         if (!Empty(item))
             McsStoreAlpha(static_cast<std::uint8_t>(item[0]), data);
         else if (data != nullptr)

@@ -7,7 +7,9 @@
 #include "calcsys/memory/SetupArea.h"
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
+#include "platform/FileReplace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -71,33 +73,54 @@ int CMcsAccHw517::McsExport(const char* path, int onlyIfModified)
         items += McsRowItemCount(&row);
     }
 
-    FileDelete(path16.data());
-    int result = 0;
-    McsFileHandle file = -1;
-    for (McsGroupRow& row : rows) {
-        if (skipped(row))
-            continue;
-        if (file < 0) {
-            file = McsFileBegin(path16.data(), &row, static_cast<std::uint16_t>(items), 0);
+    // Writes the whole file at `at`; 0 or the first error.
+    auto writeAt = [&](const std::vector<std::uint16_t>& at) {
+        int result = 0;
+        McsFileHandle file = -1;
+        for (McsGroupRow& row : rows) {
+            if (skipped(row))
+                continue;
             if (file < 0) {
-                result = -1;
-                break;
+                file = McsFileBegin(at.data(), &row, static_cast<std::uint16_t>(items), 0);
+                if (file < 0) {
+                    result = -1;
+                    break;
+                }
+            } else {
+                result = McsFileAddGroup(file, &row);
+                if (result != 0)
+                    break;
             }
-        } else {
-            result = McsFileAddGroup(file, &row);
-            if (result != 0)
-                break;
         }
-    }
-    if (file >= 0) {
-        const int closed = McsFileFinish(file);
-        if (result == 0 && closed < 0)
-            result = closed;
-    }
-    if (result != 0) {
-        FileDelete(path16.data());
+        if (file >= 0) {
+            const int closed = McsFileFinish(file);
+            if (result == 0 && closed < 0)
+                result = closed;
+        }
         return result;
+    };
+
+    const bool anyRow = std::any_of(rows.begin(), rows.end(), [&](const McsGroupRow& row) { return !skipped(row); });
+    int result = 0;
+    const std::string target = path != nullptr ? path : "";
+    if (anyRow && FsClassifyPath(path16.data()) == FS_DEVICE_HOST && target.back() != '/') {
+        // A file of this computer is written beside the old one and takes its place only when
+        // whole, so a failed save keeps the old file.
+        const FileReplaceResult replaced = ReplaceFileThroughPath(target.c_str(), [&](const char* temporaryPath) {
+            result = writeAt(McsPath16(temporaryPath));
+            return result == 0;
+        });
+        if (replaced != FileReplaceResult::done && result == 0)
+            result = -1; // the file could not be opened, synced or renamed
+    } else {
+        // The storage memory's own files, and an image with nothing to write (no file is left).
+        FileDelete(path16.data());
+        result = writeAt(path16);
+        if (result != 0)
+            FileDelete(path16.data());
     }
+    if (result != 0)
+        return result;
     if (onlyIfModified == 1)
         modified_ = 0;
     return 0;

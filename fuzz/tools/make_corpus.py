@@ -247,6 +247,35 @@ def gen7_link_seeds():
     write("Gen7Link", "terminate", link_input([OP["read"], OP["check"], 0], packet(0x18, "01") + ACK))
 
 
+# ---- Gen7Objects: [mode 0][item packet] or [mode 1][link input: each plan byte is one request]
+
+def gen7_objects_seeds():
+    def item(data_type, folder, name, group=b"", size=4):
+        return in_buffer(packet(1, "25", data_common("00", data_type, size, [folder, name, group, b"", b"", b""])))
+    write("Gen7Objects", "program", b"\x00" + item(0x01, b"system", b"PROG"))
+    write("Gen7Objects", "view-window", b"\x00" + item(0x05, b"main", b"VWINR", size=132))
+    write("Gen7Objects", "addin", b"\x00" + item(0xFE, b"MYADDIN", b"X"))
+    write("Gen7Objects", "setup", b"\x00" + in_buffer(packet(1, "32", data_common("00", 0, 0, [b"Angle", b"01", b"", b"", b"", b""]))))
+    items = (ACK
+             + packet(1, "25", data_common("00", 0x01, 40, ITEM_FIELDS))
+             + packet(2, "25", b"00010001" + bytes(range(40)))
+             + packet(1, "25", data_common("00", 0x08, 4, ITEM_FIELDS))
+             + packet(2, "25", b"00010001" + bytes(4))
+             + packet(1, "25", data_common("00", 0x01, 0, [b"main", b"E", b"", b"", b"", b""]))
+             + packet(3, "00")
+             + ACK + ACK + ACK)
+    write("Gen7Objects", "receive-and-send-back", b"\x01" + link_input([0], items))
+    setup = (ACK + packet(1, "32", data_common("00", 0, 0, [b"Mode", b"0A", b"", b"", b"", b""]))
+             + packet(3, "00") + ACK)
+    write("Gen7Objects", "receive-setup", b"\x01" + link_input([1], setup))
+    program = lambda text: b"\0" * 16 + text.ljust((len(text) + 4) & ~3, b"\0")
+    write("Gen7Objects", "image-file", b"\x02" + mcs_file([
+        ("SETUP", [(b"$GLOBAL", b"SETUP", 0, bytes(100))]),
+        ("PROGRAM", [(b"system", b"PROG", 1, program(b"AB")), (b"system", b"EMPTY", 1, b"")]),
+        ("@DYNA", [(b"@DYNA", b"D_MEMG", -2, bytes(8))]),
+    ]))
+
+
 # ---- TokenCodes: [generation choice: 0 -> 4, 1 -> 5, 2 -> 7, 3 -> 3][codes or text]
 
 def token_seeds():
@@ -786,6 +815,7 @@ def main():
     bmp_seeds()
     gen7_packet_seeds()
     gen7_link_seeds()
+    gen7_objects_seeds()
     sh_interpreter_seeds()
     token_seeds()
     value_text_seeds()

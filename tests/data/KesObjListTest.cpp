@@ -9,6 +9,7 @@
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
+#include "data/gen7/Kes7Classes.h"
 #include "platform/StringTable.h"
 #include "tests/data/TestObjects.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -360,15 +361,28 @@ TEST(KesObjListAsk, ChildTargetAndGeneration7Forms)
     EXPECT_EQ(AskAddKesObjList(&collection, source, 1), SharedEmptyList());
     EXPECT_EQ(collection.GetChildCount(), 2);
 
-    // Main-memory lists need the generation-7 memory services, which answer "not available" for now.
+    // Main-memory lists: the space check writes both into the shared main-memory image first.
     CObListEx* memoryList = new CObListEx;
+    auto program = [](const char* name, unsigned size) {
+        auto* object = new CKes7ProgramFile;
+        unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+        object->AddItem(packet, CKes7Mcs::MakePacket(packet, 1, "system", name, "", size), 0);
+        object->AllocRecord(-1, int(size));
+        return object;
+    };
+    std::unique_ptr<CKesmoObject> fitting(program("P1", 100));
+    EXPECT_NE(AskAddKesObjListEx(memoryList, fitting.get(), 1, 0), nullptr);
+    EXPECT_EQ(memoryList->GetCount(), 1);
+    std::unique_ptr<CKesmoObject> tooLarge(program("P2", 70000));
+    EXPECT_EQ(AskAddKesObjListEx(memoryList, tooLarge.get(), 1, 0), nullptr);
+    EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
+    EXPECT_EQ(memoryList->GetCount(), 1);
+    // An empty source adds nothing, and no temporary image file is read in.
+    OwnedList none;
+    EXPECT_EQ(AskAddKesObjListEx(memoryList, none.list, 1, 0), none.list);
+    EXPECT_EQ(memoryList->GetCount(), 1);
+    ResetKesObjList(memoryList);
     std::unique_ptr<CKesmoObject> item(MakeObject<CTestGen7Object>({{"A", {}}}));
-    EXPECT_EQ(AskAddKesObjListEx(memoryList, item.get(), 1, 0), nullptr);
-    EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_APPLICATION_ERROR));
-    OwnedList items;
-    items->AddTail(MakeObject<CTestGen7Object>({{"A", {}}}));
-    EXPECT_EQ(AskAddKesObjListEx(memoryList, items.list, 1, 0), nullptr);
-    EXPECT_TRUE(memoryList->IsEmpty());
     // Other modes add as AskAddKesObjList.
     EXPECT_NE(AskAddKesObjListEx(memoryList, item.get(), 0, 0), nullptr);
     EXPECT_EQ(memoryList->GetCount(), 1);

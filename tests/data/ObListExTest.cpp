@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
+#include "common/Messages.h"
 #include "tests/data/TestObjects.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
 
 TEST(ObListExState, NewListAsksAndMirrorsNoFile)
 {
@@ -46,9 +50,11 @@ TEST(ObListExState, FileName)
     EXPECT_EQ(list.SetMcsFileName(nullptr), 1);
     EXPECT_STREQ(list.GetMcsFileName(), "");
 
-    // Writing the mirrored image file needs the main-memory image functions, not yet available.
-    list.SetMcsFileName("/tmp/a.g1r");
-    EXPECT_EQ(list.UpDateFile(), 0);
+    // An empty list writes nothing to the file it mirrors.
+    ScratchFolder folder;
+    list.SetMcsFileName(folder.File("a.g1r").GetString());
+    EXPECT_EQ(list.UpDateFile(), 1);
+    EXPECT_TRUE(ReadWholeFile(folder.File("a.g1r").GetString()).empty());
 }
 
 TEST(ObListExOwnership, DeleteKeepsObjectsDestroyFreesThem)
@@ -71,4 +77,30 @@ TEST(ObListExClass, CreatedByName)
     EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CObListEx)));
     EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CObList)));
     EXPECT_EQ(static_cast<CObListEx*>(object.get())->IsMcsOverWrite(), 1);
+}
+
+TEST(ObListExImages, ClipAndDropImagesAreMadeInThePrivateTemporaryFolder)
+{
+    const std::string before = std::getenv("KES_TEMP_DIR") ? std::getenv("KES_TEMP_DIR") : "";
+    ScratchFolder temp;
+    ::setenv("KES_TEMP_DIR", temp.Path().GetString(), 1);
+    CObListEx list;
+    EXPECT_EQ(list.InitializeClip(), 1);
+    const CString clip = GetTempClipFlashFileName();
+    EXPECT_FALSE(ReadWholeFile(clip.GetString()).empty());
+    // Released: a later operation opens it again.
+    EXPECT_EQ(list.GetFlashObject()->ActiveFile(), 1);
+    list.GetFlashObject()->QuitFile();
+    EXPECT_EQ(list.InitializeDrop(), 1);
+    EXPECT_FALSE(ReadWholeFile(GetTempDropFlashFileName().GetString()).empty());
+    list.FinalizeDrop();
+
+    // No private folder to be had: no image, and the list goes on without one.
+    ::setenv("KES_TEMP_DIR", (temp.Path() + "missing/").GetString(), 1);
+    ResetPcLinkError();
+    TestUi().ExpectMessage();
+    CObListEx refused;
+    EXPECT_EQ(refused.InitializeClip(), 0);
+    EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
+    ::setenv("KES_TEMP_DIR", before.c_str(), 1);
 }

@@ -316,3 +316,90 @@ TEST(ProfileFile, WritesThroughLinksAndKeepsTheMode)
     EXPECT_FALSE(WriteProfileString(folder.File("link.ini"), "A", "z", "3"));
     EXPECT_EQ(ReadWholeFile(real.GetString()), "[A]\nx=1\ny=2\n");
 }
+
+namespace {
+
+// A writer that makes its file itself at the path it is given, as a writer keyed by path does.
+FileReplaceResult WriteTextAtPath(const CString& path, const std::string& text, mode_t mode = 0600)
+{
+    return ReplaceFileThroughPath(path.GetString(), [&](const char* temporaryPath) {
+        const int fd = ::open(temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        return ::close(fd) == 0 && written;
+    });
+}
+
+} // namespace
+
+TEST(FileReplaceThroughPath, WritesAtAFreshPathAndKeepsTheRules)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(::mkdir(folder.File("real").GetString(), 0700), 0);
+    const CString target = folder.File("real/data.g1m");
+    // A new file keeps the mode its writer gave it.
+    EXPECT_EQ(WriteTextAtPath(target, "first", 0600), FileReplaceResult::done);
+    EXPECT_EQ(ReadWholeFile(target.GetString()), "first");
+    EXPECT_EQ(ModeOf(target), mode_t(0600));
+    // An existing file keeps its permission bits; a link stays a link.
+    ASSERT_EQ(::chmod(target.GetString(), 0640), 0);
+    ASSERT_EQ(::symlink("real/data.g1m", folder.File("link").GetString()), 0);
+    std::string seen;
+    EXPECT_EQ(ReplaceFileThroughPath(folder.File("link").GetString(),
+                                     [&](const char* temporaryPath) {
+                                         seen = temporaryPath;
+                                         return WriteWholeFile(temporaryPath, "second", 6);
+                                     }),
+              FileReplaceResult::done);
+    EXPECT_EQ(::access(seen.c_str(), F_OK), -1) << "the temporary path is left behind";
+    EXPECT_EQ(seen.substr(seen.size() - 9), "/data.g1m") << "the writer sees the target's own name";
+    EXPECT_TRUE(IsLink(folder.File("link")));
+    EXPECT_EQ(ReadWholeFile(target.GetString()), "second");
+    EXPECT_EQ(ModeOf(target), mode_t(0640));
+    EXPECT_EQ(FolderEntries(folder.File("real")), std::vector<std::string>{"data.g1m"});
+}
+
+TEST(FileReplaceThroughPath, RefusedOrFailedWriteLeavesTheOldFile)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("kept");
+    ASSERT_TRUE(WriteWholeFile(path.GetString(), "old", 3));
+    ASSERT_EQ(::chmod(path.GetString(), 0604), 0);
+    struct Case {
+        const char* name;
+        std::function<bool(const char*)> write;
+    };
+    const Case cases[] = {
+        {"refused after writing", [](const char* p) { return !WriteWholeFile(p, "half", 4); }},
+        {"nothing written", [](const char*) { return true; }},
+        {"a folder written", [](const char* p) { return ::mkdir(p, 0700) == 0; }},
+        {"file exception", [](const char* p) -> bool {
+             WriteWholeFile(p, "half", 4);
+             CFileException::Throw(CFileException::diskFull);
+             return true;
+         }},
+        {"no memory", [](const char*) -> bool { throw std::bad_alloc(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReplaceFileThroughPath(path.GetString(), c.write), FileReplaceResult::notWritten);
+        EXPECT_EQ(ReadWholeFile(path.GetString()), "old");
+        EXPECT_EQ(ModeOf(path), mode_t(0604));
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"kept"});
+    }
+    EXPECT_THROW(ReplaceFileThroughPath(path.GetString(), [](const char* p) -> bool {
+                     WriteWholeFile(p, "half", 4);
+                     throw 7;
+                 }),
+                 int);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"kept"});
+    // What cannot be written is not opened, and the writer is never called.
+    bool called = false;
+    auto never = [&](const char*) { called = true; return true; };
+    ASSERT_EQ(::chmod(path.GetString(), 0444), 0);
+    EXPECT_EQ(ReplaceFileThroughPath(path.GetString(), never), FileReplaceResult::cannotOpen);
+    EXPECT_EQ(ReplaceFileThroughPath(folder.Path().GetString(), never), FileReplaceResult::cannotOpen);
+    EXPECT_EQ(ReplaceFileThroughPath("", never), FileReplaceResult::cannotOpen);
+    EXPECT_FALSE(called);
+}

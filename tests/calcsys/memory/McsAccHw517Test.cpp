@@ -106,6 +106,19 @@ TEST_F(McsAccHw517Test, LetterVariables)
     EXPECT_EQ(data[1], 0x77);
     EXPECT_EQ(acc.McsDelete(kMcsAccLetters, "", "C"), 0);
     EXPECT_EQ(data[1], 0);
+    // Data shorter than one value is refused as a wrong size, and the letter keeps its value
+    // (the copy never reads past the data it was given).
+    EXPECT_EQ(acc.McsPut(kMcsAccLetters, "", "C", 24, &v), 0);
+    const std::vector<std::uint8_t> shortData(4, 0x99);
+    for (std::uint32_t shortSize : {0u, 4u, 23u}) {
+        SCOPED_TRACE(shortSize);
+        EXPECT_EQ(acc.McsPut(kMcsAccLetters, "", "C", shortSize, shortData.data()), MCS_ERR_SIZE);
+        EXPECT_EQ(data[1], 0x77);
+        EXPECT_EQ(data[4], v.re.b[4]);
+        EXPECT_EQ(acc.McsUpdate(kMcsAccLetters, "", "C", shortSize, shortData.data()), MCS_ERR_SIZE);
+        ASSERT_EQ(acc.McsPut(kMcsAccLetters, "", "C", 24, &v), 0);
+    }
+    EXPECT_EQ(acc.McsPut(kMcsAccLetters, "", "C", 24, nullptr), MCS_ERR_SIZE);
 }
 
 TEST_F(McsAccHw517Test, ItemsByNameAndUpdate)

@@ -5,6 +5,7 @@
 
 #include "McsArenaChecker.h"
 
+#include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/McsAccHw517.h"
 #include "calcsys/memory/McsArena.h"
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -531,3 +535,57 @@ TEST_F(McsFileTest, ListingWalkListsItemsOnce)
 }
 
 } // namespace
+
+TEST_F(McsFileTest, FailedExportKeepsTheOldFileAndReplacingKeepsLinksAndModes)
+{
+    ASSERT_EQ(::mkdir(scratch.File("real").GetString(), 0700), 0);
+    const std::string path = scratch.File("real/mem.g1r").GetString();
+    const std::string link = scratch.File("link.g1r").GetString();
+    ASSERT_EQ(::symlink("real/mem.g1r", link.c_str()), 0);
+    const complex_bcd v{};
+    acc.SetAlpha('A', &v);
+    ASSERT_EQ(acc.McsExport(link.c_str(), 0), 0);
+    const std::string first = ReadWholeFile(path.c_str());
+    ASSERT_FALSE(first.empty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+
+    // Saved again through the link with a change: the mode is kept, the link stays.
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    acc.SetSetup("Angle", 1);
+    ASSERT_EQ(acc.McsExport(link.c_str(), 0), 0);
+    const std::string second = ReadWholeFile(path.c_str());
+    EXPECT_NE(second, first);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    // A file that may not be written is left as it was.
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    acc.SetAlpha('C', &v);
+    EXPECT_NE(acc.McsExport(path.c_str(), 0), 0);
+    EXPECT_EQ(ReadWholeFile(path.c_str()), second);
+
+    // The writer itself refuses: a path at the end of what the file layer takes leaves no room for
+    // the file written beside it. The old file stays byte for byte, and nothing is left beside it.
+    std::string deep = scratch.Path().GetString();
+    while (deep.size() < kFsHostPathMax - 20) {
+        deep += "/dddddddd";
+        ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    }
+    const std::string longPath = deep + "/" + std::string(kFsHostPathMax - deep.size() - 1, 'm');
+    ASSERT_EQ(longPath.size(), std::size_t(kFsHostPathMax));
+    ASSERT_TRUE(WriteWholeFile(longPath.c_str(), first.data(), first.size()));
+    EXPECT_NE(acc.McsExport(longPath.c_str(), 0), 0);
+    EXPECT_EQ(ReadWholeFile(longPath.c_str()), first);
+    std::vector<std::string> left;
+    if (DIR* dir = ::opendir(deep.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.' || std::strncmp(entry->d_name, ".kes-", 5) == 0)
+                left.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{longPath.substr(deep.size() + 1)});
+}

@@ -1,0 +1,246 @@
+#include "data/gen7/McsImageFiles.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "calcsys/memory/McsAccHw517.h"
+#include "common/Messages.h"
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/Kes7Mcs.h"
+#include "data/gen7/Kes7Setup.h"
+
+// ---- statics of the object base ----------------------------------------------------------------
+
+int CKesmoObject7::UpLoadMcsImage(CObList* list, int keep, int after)
+{
+    if (!list)
+        return 1;
+    CMcsAccHw517* image = McsImageAccess();
+    if (keep == 0)
+        image->Initialize();
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            return 0;
+        if (object->GetChildCount() != 0) {
+            if (!UpLoadMcsImage(object->GetChildList(), 1, 0))
+                return 0;
+            continue;
+        }
+        auto* object7 = dynamic_cast<CKesmoObject7*>(object);
+        if (!object7 || !object7->UpLordMcs(0))
+            return 0;
+    }
+    if (after == 1)
+        image->McsImageUpLoadAfter();
+    return 1;
+}
+
+int CKesmoObject7::UpLoadMcsImageEx(CObList* list, int keep)
+{
+    return UpLoadMcsImage(list, keep, 0);
+}
+
+int CKesmoObject7::McsSpaceSize(CObList* current, CObList* added)
+{
+    if (!UpLoadMcsImage(current, 0, 1))
+        return 0;
+    if (!UpLoadMcsImage(added, 1, 1)) {
+        SetPcLinkError(PCLINK_MEMORY_FULL);
+        return 0;
+    }
+    return 1;
+}
+
+int CKesmoObject7::McsSpaceSize(CObList* current, CKesmoObject* added)
+{
+    if (!UpLoadMcsImage(current, 0, 1))
+        return 0;
+    auto* added7 = dynamic_cast<CKesmoObject7*>(added);
+    int fits = 1;
+    if (added7 && added7->GetChildCount() != 0)
+        fits = UpLoadMcsImage(added7->GetChildList(), 1, 0);
+    else if (added7)
+        fits = added7->UpLordMcs(0);
+    else if (added)
+        fits = 0;
+    if (!fits) {
+        SetPcLinkError(PCLINK_MEMORY_FULL);
+        return 0;
+    }
+    McsImageAccess()->McsImageUpLoadAfter();
+    return 1;
+}
+
+int CKesmoObject7::MakeKesObListFromMcsImage(CObListEx* list)
+{
+    if (!list)
+        return 0;
+    CMcsAccHw517* image = McsImageAccess();
+    tagCMNMCSINFO info{};
+    int ok = 1;
+    for (int more = image->GetMcsListInfo(&info, 1); more != -1; more = image->GetMcsListInfo(&info, 0)) {
+        unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+        char folder[sizeof info.folder + 1] = {};
+        char item[sizeof info.item + 1] = {};
+        char group[sizeof info.group + 1] = {};
+        std::memcpy(folder, info.folder, sizeof info.folder);
+        std::memcpy(item, info.item, sizeof info.item);
+        std::memcpy(group, info.group, sizeof info.group);
+        const bool setup = info.infoClass == 2;
+        const int length = setup ? CKes7Setup::MakeSetupPacket(packet, folder, info.value)
+                                 : CKes7Mcs::MakePacket(packet, info.kind, folder, item, group, info.size);
+        CKesmoObject7* object = ConstructKesmoObject(packet, length, list);
+        if (!object || object->AddItem(packet, length, 0) < 0) {
+            delete object;
+            ok = 0;
+            break;
+        }
+        if (!setup) {
+            // An item of size 0 holds an empty record.
+            const int records = object->GetRecordCount();
+            BYTE* record = object->AllocRecord(-1, int(info.size));
+            std::uint32_t size = 0;
+            std::uint8_t* data = nullptr;
+            if (info.size != 0 && (image->McsPointer(info.kind, folder, item, &size, &data) != 0 || size < info.size))
+                data = nullptr;
+            if (object->GetRecordCount() != records + 1 || (info.size != 0 && (!record || !data))) {
+                delete object;
+                ok = 0;
+                break;
+            }
+            if (info.size != 0)
+                std::memcpy(record, data, info.size);
+        }
+        if (!AddKesObjList(list, object, 1)) {
+            delete object;
+            ok = 0;
+            break;
+        }
+    }
+    image->GetMcsListInfoClose();
+    if (!ok) {
+        DestroyKesObjList(list);
+        return 0;
+    }
+    return 1;
+}
+
+int CKesmoObject7::RemoveKesObjListMcs(CObList* list, CPtrArray* selection)
+{
+    if (!list)
+        return 1;
+    if (!UpLoadMcsImage(list, 0, 1))
+        return 0;
+    if (!selection || selection->GetSize() == 0)
+        return 0;
+    for (int r = selection->GetSize() - 1; r >= 0; --r) {
+        auto* record = static_cast<ItemSelection*>(selection->GetAt(r));
+        if (!record || !record->pObject)
+            continue;
+        if (!record->pItems) {
+            record->pObject->RemoveItemEx(-1, 1);
+            continue;
+        }
+        for (int i = record->nCount - 1; i >= 0; --i)
+            record->pObject->RemoveItemEx(record->pItems[i], 1);
+    }
+    auto* image = new (std::nothrow) CObListEx;
+    if (!image || !MakeKesObListFromMcsImage(image))
+        return 0;
+    CObList* deleted = CloneKesObjList(list);
+    if (!deleted) {
+        DestroyKesObjList(image);
+        return 0;
+    }
+    RemoveKesObjListEx(deleted, image);
+    RemoveKesObjListEx(list, deleted);
+    const int added = AddKesObjList(list, image, 0) != nullptr;
+    DestroyKesObjList(deleted);
+    DestroyKesObjList(image);
+    return added ? 1 : 0;
+}
+
+CObListEx* CKesmoObject7::LoadKesmoMcsFile(const char* path, CObList* target)
+{
+    if (!path)
+        return nullptr;
+    auto* list = new (std::nothrow) CObListEx;
+    if (!list)
+        return nullptr;
+    CMcsAccHw517* image = McsImageAccess();
+    if (!image->Initialize()) {
+        delete list;
+        return nullptr;
+    }
+    int mode = 0;
+    if (!target) {
+        list->SetMcsFileName(path);
+    } else {
+        if (!UpLoadMcsImage(target, 0, 1)) {
+            delete list;
+            return nullptr;
+        }
+        mode = 1;
+    }
+    if (image->McsImport(path, mode) != 0) {
+        delete list;
+        return nullptr;
+    }
+    if (!MakeKesObListFromMcsImage(list))
+        return nullptr;
+    if (!target)
+        return list;
+    if (!AddKesObjList(target, list, 0)) {
+        DestroyKesObjList(list);
+        return nullptr;
+    }
+    ResetKesObjList(list);
+    return list;
+}
+
+int CKesmoObject7::SaveKesmoMcsFile(const char* path, CObList* list, int)
+{
+    if (!list)
+        return 1;
+    if (!path || !UpLoadMcsImageEx(list, 0))
+        return 0;
+    return McsImageAccess()->McsExport(path, 0) == 0 ? 1 : 0;
+}
+
+// ---- exported functions ------------------------------------------------------------------------
+
+CObList* LoadKesmoMcsFile(const char* path, CObList* target)
+{
+    InitPcLinkError();
+    CObListEx* loaded = CKesmoObject7::LoadKesmoMcsFile(path, target);
+    // The target's own file is rewritten only when the load has changed the target.
+    if (loaded && target) {
+        if (auto* targetEx = dynamic_cast<CObListEx*>(target))
+            targetEx->UpDateFile();
+    }
+    return loaded;
+}
+
+int SaveKesmoMcsFile(const char* path, CObList* list)
+{
+    InitPcLinkError();
+    if (!list || list->IsEmpty())
+        return 1;
+    return CKesmoObject7::SaveKesmoMcsFile(path, list, 0);
+}
+
+CObListEx* NewKesmoMcsFile(const char* path)
+{
+    InitPcLinkError();
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    if (!path || !image->Initialize())
+        return nullptr;
+    const int result = image->NewMcsFile(path);
+    image->Finalize();
+    if (result != 0)
+        return nullptr;
+    return CKesmoObject7::LoadKesmoMcsFile(path, nullptr);
+}

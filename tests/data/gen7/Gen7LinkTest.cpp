@@ -1,0 +1,431 @@
+// Generation-7 data objects on the wire against the scripted generation-7 calculator, over the
+// pseudo-terminal and the simulated USB device, in virtual time: what the PC builds from the
+// calculator's item packets (classes, collections, data in the PC's order), what it acknowledges,
+// and what it sends (data in the calculator's order, overwrite questions, setup as commands only).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "calcsys/memory/McsByteOrder.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "common/link/LinkCom7.h"
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/Kes7Classes.h"
+#include "data/gen7/Kes7Collection.h"
+#include "data/gen7/Kes7Setup.h"
+#include "tests/support/Gen7Calculator.h"
+#include "tests/support/LinkTestUi.h"
+#include "tests/support/PtyCalculator.h"
+#include "tests/support/SimUsbCalculator.h"
+
+namespace {
+enum class Transport { Serial, Usb };
+
+const Bytes kAck00 = B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30});
+const Bytes kNak00 = B("\x15" "000" "70");
+const Bytes kNak05 = B("\x15" "050" "6B");
+const Bytes kAck01 = B("\x06" "010" "6F");
+const Bytes kNak03 = B("\x15" "030" "6D");
+const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
+                           0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
+
+Bytes Pattern(std::size_t n, int seed = 1)
+{
+    Bytes bytes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + std::size_t(seed));
+    return bytes;
+}
+
+// A 1 x 2 real matrix in the PC's order: 16-byte head (rows and columns as little-endian 16-bit
+// numbers at 8 and 10), then two 12-byte cells.
+Bytes MatrixPc()
+{
+    Bytes m(16 + 24, 0);
+    m[8] = 1;
+    m[10] = 2;
+    m[16 + 1] = 0x10;
+    m[16 + 2] = 0x02;
+    m[28 + 1] = 0x20;
+    m[28 + 3] = 0x05;
+    return m;
+}
+
+Bytes ToCalculator(Bytes data, std::uint16_t swapClass)
+{
+    EXPECT_EQ(McsSwapItemData(data.data(), std::uint32_t(data.size()), swapClass, 1), MCS_SWAP_OK);
+    return data;
+}
+
+Bytes ItemBody(const char* option, unsigned char type, std::size_t size, const char* folder,
+               const char* name, const char* group = "")
+{
+    return gen7::DataCommon(option, type, std::uint32_t(size), {folder, name, group, "", "", ""});
+}
+
+Bytes SetupBody(const char* name, const char* value)
+{
+    return gen7::DataCommon("00", 0, 0, {name, value, "", "", "", ""});
+}
+
+std::string ClassOf(CObject* object)
+{
+    return object ? object->GetRuntimeClass()->m_lpszClassName : "(null)";
+}
+
+CKesmoObject* At(CObList* list, int index)
+{
+    POSITION pos = list->FindIndex(index);
+    return pos ? static_cast<CKesmoObject*>(list->GetAt(pos)) : nullptr;
+}
+
+Bytes RecordOf(CKesmoObject* object, int index)
+{
+    int length = 0;
+    BYTE* record = object->GetRecord(index, length, nullptr);
+    return record ? Bytes(record, record + length) : Bytes();
+}
+
+// A main-memory object of class T holding the given items, with `list` as its parent.
+template <class T>
+T* McsObject(CObListEx* list, std::initializer_list<std::pair<Bytes, Bytes>> items)
+{
+    auto* object = new T;
+    object->SetParent(list);
+    for (const auto& [body, data] : items) {
+        Bytes packet = B("\x01" "251") + B(gen7::Hex(unsigned(body.size()), 4)) + body;
+        packet.resize(packet.size() + 14, 0);
+        object->AddItem(packet.data(), int(packet.size()), 0);
+        object->AddRecord(data.empty() ? nullptr : data.data(), int(data.size()));
+    }
+    return object;
+}
+
+class Gen7LinkTest : public ::testing::TestWithParam<Transport> {
+protected:
+    Gen7LinkTest()
+    {
+        ui.UseVirtualClock(1);
+        cd.nModelType = MODEL_GEN7;
+        if (GetParam() == Transport::Serial) {
+            pty = std::make_unique<PtyCalculator>(1);
+            ui.OnPump([this] { pty->Poll(); });
+            cd.nLinkKind = LINK_SERIAL;
+            std::strcpy(cd.comm.szComName, "COM1");
+            cd.comm.dwBaudRate = 9600;
+            cd.comm.byParity = PARITY_CODE_NONE;
+        } else {
+            usb = std::make_unique<SimUsbCalculator>();
+            ui.OnPump([this] { usb->Poll(); });
+            cd.nLinkKind = LINK_USB;
+            std::strcpy(cd.szUsbPath, SimUsbCalculator::kPath);
+        }
+        calc = std::make_unique<Gen7Calculator>(Script());
+    }
+    ~Gen7LinkTest() override
+    {
+        if (cd.pDevice) {
+            cd.pDevice->Close();
+            cd.pDevice.reset();
+        }
+    }
+
+    CalculatorScript& Script() { return pty ? pty->Script() : usb->Script(); }
+    Gen7Calculator& Calc() { return *calc; }
+    void Poll()
+    {
+        if (pty)
+            pty->Poll();
+        else
+            usb->Poll();
+    }
+    void ExpectScriptDone()
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
+            Poll();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_TRUE(Script().Done()) << Script().Report();
+        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
+    }
+    void ScriptEnd()
+    {
+        if (usb)
+            Calc().Disconnect();
+    }
+    std::unique_ptr<CLinkCom7> Connected(int direction)
+    {
+        auto link = std::make_unique<CLinkCom7>(&cd);
+        EXPECT_EQ(link->Open(direction, 0), 1);
+        EXPECT_EQ(link->StartReception(), 1);
+        return link;
+    }
+    // One request as the transfer entry point makes it: the command, the role change, the first
+    // packet, then the object base's receive loop into `list`.
+    CObListEx* Request(CLinkCom7& link, const char* command, CObListEx* list)
+    {
+        unsigned char packet[KES7_PACKET_BUFFER_SIZE];
+        unsigned length = 0;
+        if (!link.WriteCommand(command) || !link.WriteChange() ||
+            !ReceiveNextPacket(&link, packet, length, 0)) {
+            DestroyKesObjList(list);
+            return nullptr;
+        }
+        return CKesmoObject7::ReceiveLinkData(&link, packet, length, list);
+    }
+    // The calculator's answer to a request: acknowledged, the PC hands over the turn.
+    Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
+
+    LinkTestUi ui;
+    ScopedComPorts unmapped;
+    std::unique_ptr<PtyCalculator> pty;
+    std::unique_ptr<SimUsbCalculator> usb;
+    std::unique_ptr<Gen7Calculator> calc;
+    tagCONNECT_DEVICE cd;
+};
+
+std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
+{
+    return info.param == Transport::Serial ? "Serial" : "Usb";
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Transports, Gen7LinkTest, ::testing::Values(Transport::Serial, Transport::Usb),
+                         TransportName);
+
+TEST_P(Gen7LinkTest, ReceiveBuildsClassesInThePcOrder)
+{
+    const Bytes program = Pattern(300);
+    const Bytes matrixPc = MatrixPc();
+    const Bytes matrixWire = ToCalculator(matrixPc, McsItemSwapClass("main", "MAT_A", McsKindToType(6)));
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("33")
+        .SendCommand("32", SetupBody("Angle", "01")).Expect(kAck00)
+        .SendCommand("32", SetupBody("Mode", "0A")).Expect(kAck00)
+        .Change();
+    Answer("29")
+        .SendCommand("25", ItemBody("00", 0x01, program.size(), "main", "PROG1", "PG")).Expect(kAck00)
+        .SendData("25", program)
+        .SendCommand("25", ItemBody("00", 0x06, matrixPc.size(), "main", "MAT_A")).Expect(kAck00)
+        .SendData("25", matrixWire)
+        // No class takes type 0x08: the command and its data packets are acknowledged and dropped.
+        .SendCommand("25", ItemBody("00", 0x08, 20, "main", "ODD")).Expect(kAck00)
+        .SendData("25", Pattern(20))
+        // An item of size 0: no data packets; its command is acknowledged once.
+        .SendCommand("25", ItemBody("00", 0x01, 0, "main", "EMPTY", "PG")).Expect(kAck00)
+        .Change();
+    ScriptEnd();
+
+    auto link = Connected(LINK_RECEIVE);
+    auto* list = Request(*link, "33", new CObListEx);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Request(*link, "29", list), list);
+    EXPECT_EQ(link->EndReception(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+
+    ASSERT_EQ(list->GetCount(), 3);
+    auto* setup = At(list, 0);
+    EXPECT_EQ(ClassOf(setup), "CKes7Setup");
+    ASSERT_EQ(setup->GetItemCount(), 2);
+    EXPECT_EQ(setup->GetItemName(1), "Mode");
+    int length = 0;
+    EXPECT_EQ(CKes7Setup::GetSetupItemValue(setup->GetItem(1, length)), 10);
+
+    auto* programs = At(list, 1);
+    EXPECT_EQ(ClassOf(programs), "CKes7ProgramFile");
+    ASSERT_EQ(programs->GetItemCount(), 2);
+    EXPECT_EQ(programs->GetItemName(0), "PROG1");
+    EXPECT_EQ(programs->GetItemName(1), "EMPTY");
+    EXPECT_EQ(programs->GetRecordCount(), 2);
+    EXPECT_EQ(RecordOf(programs, 0), program);
+    EXPECT_TRUE(RecordOf(programs, 1).empty());
+    EXPECT_EQ(static_cast<CKesmoObject7*>(programs)->GetParent(), list);
+
+    auto* matrix = At(list, 2);
+    EXPECT_EQ(ClassOf(matrix), "CKes7Matrix");
+    EXPECT_EQ(RecordOf(matrix, 0), matrixPc);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, RoleChangeFirstGivesAnEmptyList)
+{
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("29").Change();
+    ScriptEnd();
+    auto link = Connected(LINK_RECEIVE);
+    auto* list = Request(*link, "29", new CObListEx);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->IsEmpty());
+    EXPECT_EQ(link->EndReception(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, ListsOfListFilesAndGraphFunctionsGoIntoCollections)
+{
+    const Bytes graph = Pattern(12);
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("29")
+        .SendCommand("25", ItemBody("00", 0x02, graph.size(), "main", "Y1", "Y=DATA")).Expect(kAck00)
+        .SendData("25", graph)
+        .SendCommand("25", ItemBody("00", 0x02, graph.size(), "main", "Y2", "GRAPH")).Expect(kAck00)
+        .SendData("25", graph)
+        .Change();
+    ScriptEnd();
+    auto link = Connected(LINK_RECEIVE);
+    auto* list = Request(*link, "29", new CObListEx);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(link->EndReception(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(ClassOf(At(list, 0)), "CKes7DrawData");
+    EXPECT_EQ(ClassOf(At(list, 1)), "CKes7Function");
+    CKesmoObject* member = At(At(list, 0)->GetChildList(), 0);
+    EXPECT_EQ(ClassOf(member), "CKes7GraphFunction");
+    EXPECT_EQ(member->GetOwner(), At(list, 0));
+    EXPECT_EQ(static_cast<CKesmoObject7*>(member)->GetParent(), list);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, DataShorterThanAnnouncedIsRefused)
+{
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("29")
+        .SendCommand("25", ItemBody("00", 0x01, 10, "main", "PROG1")).Expect(kAck00)
+        .Send(gen7::DataPackets("25", Pattern(6))[0]).Expect(kNak00);
+    auto link = Connected(LINK_RECEIVE);
+    EXPECT_EQ(Request(*link, "29", new CObListEx), nullptr);
+    ExpectScriptDone();
+    link->Close(0);
+}
+
+TEST_P(Gen7LinkTest, SendConvertsToTheCalculatorOrderAndBack)
+{
+    const Bytes matrixPc = MatrixPc();
+    const Bytes matrixWire = ToCalculator(matrixPc, McsItemSwapClass("main", "MAT_A", McsKindToType(6)));
+    // Rows and columns travel most significant byte first.
+    EXPECT_EQ(Bytes(matrixWire.begin() + 8, matrixWire.begin() + 12), B({0, 1, 0, 2}));
+    auto* list = new CObListEx;
+    list->AddTail(McsObject<CKes7Matrix>(list, {{ItemBody("00", 0x06, matrixPc.size(), "main", "MAT_A"), matrixPc},
+                                                 {ItemBody("00", 0x06, 0, "main", "MAT_B"), {}}}));
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("25", ItemBody("00", 0x06, matrixPc.size(), "main", "MAT_A")).Ack()
+        .ReceiveData("25", matrixWire)
+        .ExpectCommand("25", ItemBody("00", 0x06, 0, "main", "MAT_B")).Ack();
+    ScriptEnd();
+    auto link = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(CKesmoObject7::TransmitLinkData(link.get(), list, 0), 1);
+    EXPECT_EQ(link->EndTransmission(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(RecordOf(At(list, 0), 0), matrixPc);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, OverwriteAnswersYesNoAndYesToAll)
+{
+    const Bytes a = Pattern(5, 1), b = Pattern(5, 2), c = Pattern(5, 3), d = Pattern(5, 4);
+    auto* list = new CObListEx;
+    list->AddTail(McsObject<CKes7ProgramFile>(list, {{ItemBody("00", 1, 5, "main", "A"), a},
+                                                      {ItemBody("00", 1, 5, "main", "B"), b},
+                                                      {ItemBody("00", 1, 5, "main", "C"), c},
+                                                      {ItemBody("00", 1, 5, "main", "D"), d}}));
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("25", ItemBody("00", 1, 5, "main", "A")).Nak("02").Expect(kAck01).Ack()
+        .ReceiveData("25", a)
+        .ExpectCommand("25", ItemBody("00", 1, 5, "main", "B")).Nak("02").Expect(kNak03).Ack()
+        .ExpectCommand("25", ItemBody("00", 1, 5, "main", "C")).Nak("02").Expect(kAck01).Ack()
+        .ReceiveData("25", c)
+        // Yes to all: no further question, the item goes with "02".
+        .ExpectCommand("25", ItemBody("02", 1, 5, "main", "D")).Ack()
+        .ReceiveData("25", d);
+    // The next top-level send asks again.
+    Calc().ExpectCommand("25", ItemBody("00", 1, 5, "main", "A")).Nak("02").Expect(kNak03).Ack()
+        .ExpectCommand("25", ItemBody("00", 1, 5, "main", "C")).Nak("02").Expect(kNak03).Ack()
+        .ExpectCommand("25", ItemBody("00", 1, 5, "main", "D")).Nak("02").Expect(kNak03).Ack();
+    ScriptEnd();
+    ui.ExpectOverwrite(0);
+    ui.ExpectOverwrite(1);
+    ui.ExpectOverwrite(2);
+    ui.ExpectOverwrite(1);
+    ui.ExpectOverwrite(1);
+    ui.ExpectOverwrite(1);
+    auto link = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(CKesmoObject7::TransmitLinkData(link.get(), list, 0), 1);
+    // The declined item has left the object.
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(At(list, 0)->GetItemCount(), 3);
+    EXPECT_EQ(RecordOf(At(list, 0), 1), c);
+    // All declined: the object leaves the list.
+    EXPECT_EQ(CKesmoObject7::TransmitLinkData(link.get(), list, 0), 1);
+    EXPECT_TRUE(list->IsEmpty());
+    EXPECT_EQ(link->EndTransmission(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    ui.VerifyAndClear();
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, DynamicMemoryAsksOnce)
+{
+    // Dynamic-graph memories: three cells and four 16-bit numbers.
+    const Bytes a = Pattern(44, 1), b = Pattern(44, 2), c = Pattern(44, 3);
+    const std::uint16_t swapClass = McsItemSwapClass("@DYNA", "D1", McsKindToType(-2));
+    const Bytes wa = ToCalculator(a, swapClass), wb = ToCalculator(b, swapClass), wc = ToCalculator(c, swapClass);
+    auto* list = new CObListEx;
+    auto items = {std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D1"), a},
+                  std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D2"), b},
+                  std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D3"), c}};
+    list->AddTail(McsObject<CKes7DynaMemory>(list, items));
+    list->AddTail(McsObject<CKes7DynaMemory>(list, items));
+    Calc().Connect(kIdentity, "MYCALC");
+    // First object: yes once, the later items go with "02".
+    Calc().ExpectCommand("25", ItemBody("00", 0xFE, 44, "@DYNA", "D1")).Nak("02").Expect(kAck01).Ack()
+        .ReceiveData("25", wa)
+        .ExpectCommand("25", ItemBody("02", 0xFE, 44, "@DYNA", "D2")).Ack().ReceiveData("25", wb)
+        .ExpectCommand("25", ItemBody("02", 0xFE, 44, "@DYNA", "D3")).Ack().ReceiveData("25", wc);
+    // Second object: no sends nothing more of it.
+    Calc().ExpectCommand("25", ItemBody("00", 0xFE, 44, "@DYNA", "D1")).Nak("02").Expect(kNak03).Ack();
+    ScriptEnd();
+    ui.ExpectOverwrite(0);
+    ui.ExpectOverwrite(1);
+    auto link = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(CKesmoObject7::TransmitLinkData(link.get(), list, 0), 1);
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(link->EndTransmission(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    ui.VerifyAndClear();
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, SetupTravelsAsCommandsOnly)
+{
+    auto* list = new CObListEx;
+    auto* setup = new CKes7Setup;
+    setup->SetParent(list);
+    unsigned char buffer[256] = {};
+    setup->AddItem(buffer, CKes7Setup::MakeSetupPacket(buffer, "Angle", 1), 0);
+    std::memset(buffer, 0, sizeof buffer);
+    setup->AddItem(buffer, CKes7Setup::MakeSetupPacket(buffer, "Mode", 0x2A), 0);
+    list->AddTail(setup);
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("32", SetupBody("Angle", "01")).Ack()
+        .ExpectCommand("32", SetupBody("Mode", "2A")).Ack();
+    ScriptEnd();
+    auto link = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(CKesmoObject7::TransmitLinkData(link.get(), list, 0), 1);
+    EXPECT_EQ(link->EndTransmission(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    DestroyKesObjList(list);
+}

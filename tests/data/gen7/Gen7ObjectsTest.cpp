@@ -1,0 +1,507 @@
+// Generation-7 data objects without a link: the class an item packet chooses, the packets the PC
+// builds, the items written into and removed from the shared main-memory image, setup entries,
+// collections and the grouping of freshly read objects.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+#include "common/Messages.h"
+#include "common/link/LinkCom7.h"
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/ObjectFiling.h"
+#include "data/gen7/Kes7Classes.h"
+#include "data/gen7/Kes7Collection.h"
+#include "data/gen7/Kes7Setup.h"
+#include "data/gen7/McsImageFiles.h"
+#include "tests/support/CalculatorScript.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
+
+namespace {
+std::string ClassOf(CObject* object)
+{
+    return object ? object->GetRuntimeClass()->m_lpszClassName : "(null)";
+}
+
+struct Packet {
+    unsigned char bytes[CKes7Mcs::kPacketBufferSize] = {};
+    int length = 0;
+    Packet(BYTE type, const char* folder, const char* name, const char* group = "", unsigned size = 0)
+    {
+        length = CKes7Mcs::MakePacket(bytes, type, folder, name, group, size);
+    }
+};
+
+// A new object of the class the packet chooses, holding the packet and `data`, in `list`'s care.
+CKes7Mcs* Item(CObListEx* list, BYTE type, const char* folder, const char* name, const Bytes& data,
+               const char* group = "")
+{
+    Packet packet(type, folder, name, group, unsigned(data.size()));
+    auto* object = static_cast<CKes7Mcs*>(CKesmoObject7::ConstructKesmoObject(packet.bytes, packet.length, list));
+    if (object) {
+        object->AddItem(packet.bytes, packet.length, 0);
+        object->AddRecord(data.empty() ? nullptr : data.data(), int(data.size()));
+    }
+    return object;
+}
+
+bool InImage(const char* folder, const char* name)
+{
+    return McsPointerByName(folder, name, nullptr, nullptr) == MCS_OK;
+}
+
+class Gen7Objects : public ::testing::Test {
+protected:
+    void SetUp() override { CKesmoObject7::McsImageAccess()->Initialize(); }
+    void TearDown() override
+    {
+        DestroyKesObjList(list);
+        CKesmoObject7::McsImageAccess()->Initialize();
+    }
+    CObListEx* list = new CObListEx;
+};
+} // namespace
+
+TEST(Gen7ClassChoice, ItemPacketsChooseTheirClass)
+{
+    const struct Case {
+        BYTE type;
+        const char* folder;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {0x00, "main", "ALPHA", "CKes7VariableMemory"},
+        {0x01, "system", "PROG", "CKes7ProgramFile"},
+        {0x02, "main", "AN", "CKes7Recursion"},
+        {0x02, "main", "Y1", "CKes7GraphFunction"},
+        {0x03, "@REV2", "NAT_CLIP", "CKes7System"},
+        {0x03, "@REV2", "FNAME", "(null)"},
+        {0x04, "main", "EQU_SOLV", "CKes7Equation"},
+        {0x04, "main", "FMEM1", "CKes7FunctionMemory"},
+        {0x05, "main", "VWINR", "CKes7ViewWindow"},
+        {0x05, "main", "FACTOR", "CKes7GraphFactor"},
+        {0x05, "main", "STATV", "CKes7Stat"},
+        {0x05, "main", "SSHEET", "(null)"},
+        {0x05, "main", "1LIST3", "CKes7List"},
+        {0x06, "main", "POLYMULT", "CKes7Equation"},
+        {0x06, "main", "RECURTBL", "CKes7Recursion"},
+        {0x06, "main", "GRAPHTBL", "CKes7TableRange"},
+        {0x06, "main", "MAT_A", "CKes7Matrix"},
+        {0x07, "main", "PICT1", "CKes7Picture"},
+        {0x0A, "main", "CAPT1", "CKes7Capture"},
+        {0xFE, "@RUNMAT", "REPLAY", "CKes7System"},
+        {0xFE, "@RUNMAT", "TEXT1", "(null)"},
+        {0xFE, "@STAT", "G_CND", "CKes7Stat"},
+        {0xFE, "@GRAPH", "G1", "CKes7GraphMemory"},
+        {0xFE, "@DYNA", "D_MEM", "CKes7DynaMemory"},
+        {0xFE, "@TABLE", "T", "CKes7TableRange"},
+        {0xFE, "@RECUR", "R", "CKes7Recursion"},
+        {0xFE, "@EQUA", "E", "CKes7Equation"},
+        {0xFE, "@FINANCE", "F", "CKes7Financial"},
+        {0xFE, "@SSHEET", "@SNAME", "(null)"},
+        {0xFE, "@SSHEET", "SHEET1", "CKes7SpreadSheet"},
+        {0xFE, "@MIRT", "M", "(null)"},
+        {0xFE, "@CONICS", "C", "CKes7Conics"},
+        {0xFE, "MYADDIN", "X", "CKes7Addin"},
+        {0x08, "main", "X", "(null)"},
+        {0x09, "main", "X", "(null)"},
+        {0xFF, "main", "X", "(null)"},
+    };
+    CObListEx list;
+    for (const Case& c : cases) {
+        Packet packet(c.type, c.folder, c.name);
+        CKesmoObject7* object = CKesmoObject7::ConstructKesmoObject(packet.bytes, packet.length, &list);
+        EXPECT_EQ(ClassOf(object), c.expected) << c.folder << " " << c.name;
+        if (object)
+            EXPECT_EQ(object->GetParent(), &list);
+        delete object;
+    }
+}
+
+TEST(Gen7ClassChoice, SubtypesAndPacketTypes)
+{
+    unsigned char setup[256] = {};
+    const int length = CKes7Setup::MakeSetupPacket(setup, "Angle", 1);
+    EXPECT_EQ(CKesmoObject7::GetKesmoObjectType(setup), 3);
+    CKesmoObject7* object = CKesmoObject7::ConstructKesmoObject(setup, length, nullptr);
+    EXPECT_EQ(ClassOf(object), "CKes7Setup");
+    delete object;
+    // The storage entry is not built here: no object yet.
+    unsigned char storage[64] = {};
+    CLinkCom7::MakePacketHeader(storage, KES7_TYPE_COMMAND, "45", KES7_FLAG_NO_BODY);
+    EXPECT_EQ(CKesmoObject7::GetKesmoObjectType(storage), 2);
+    EXPECT_EQ(CKesmoObject7::ConstructKesmoObject(storage, 4, nullptr), nullptr);
+    storage[0] = KES7_TYPE_DATA;
+    EXPECT_EQ(CKesmoObject7::GetKesmoObjectType(storage), 0);
+}
+
+TEST(Gen7Packets, MainMemoryPacketWithoutNames)
+{
+    Packet packet(0x01, "", "");
+    EXPECT_EQ(packet.length, 48);
+    EXPECT_EQ(Bytes(packet.bytes, packet.bytes + 8), B("\x01" "2510018"));
+    EXPECT_EQ(CLinkCom7::GetPacketBodySize(packet.bytes), 24u);
+    Packet named(0xFE, "@DYNA", "D_MEM", "G", 300);
+    EXPECT_EQ(named.length, 48 + 11);
+    EXPECT_EQ(CKes7Mcs::GetMcsType(named.bytes), -2);
+    EXPECT_EQ(CKes7Mcs::GetMcsFolderName(named.bytes), "@DYNA");
+    EXPECT_EQ(CKes7Mcs::GetMcsGroupName(named.bytes), "G");
+    EXPECT_EQ(CLinkCom7::GetPacketDataSize(named.bytes), 300u);
+}
+
+TEST(Gen7Packets, SetupPacketCarriesNameAndValue)
+{
+    unsigned char buffer[256] = {};
+    const int length = CKes7Setup::MakeSetupPacket(buffer, "Angle", 0x2A);
+    EXPECT_EQ(length, 48 + 7);
+    EXPECT_EQ(Bytes(buffer + 8, buffer + 8 + 24 + 7),
+              B("00" "00" "00000000" "05" "02" "00" "00" "00" "00" "Angle" "2A"));
+    EXPECT_EQ(CKes7Setup::GetSetupItemName(buffer), "Angle");
+    EXPECT_EQ(CKes7Setup::GetSetupItemValue(buffer), 0x2A);
+}
+
+TEST_F(Gen7Objects, UploadWritesTheItemsAndDeletingAProgramKeepsTheSetup)
+{
+    CKes7Mcs* program = Item(list, 0x01, "system", "PROG1", B("AB"));
+    list->AddTail(program);
+    CKes7Mcs* second = Item(list, 0x01, "system", "PROG2", B("CD"));
+    ASSERT_NE(program->MergeObject(second, 1), nullptr);
+    ASSERT_EQ(program->GetItemCount(), 2);
+    ASSERT_EQ(program->UpLordMcs(1), 1);
+    EXPECT_TRUE(InImage("system", "PROG1"));
+    EXPECT_TRUE(InImage("system", "PROG2"));
+
+    CKesmoObject7::McsImageAccess()->SetSetup("Angle", 1);
+    EXPECT_EQ(program->RemoveItemEx(0, 1), 0);
+    EXPECT_FALSE(InImage("system", "PROG1"));
+    EXPECT_TRUE(InImage("system", "PROG2"));
+    EXPECT_EQ(CKesmoObject7::McsImageAccess()->GetSetup("Angle"), 1);
+    // The object itself keeps its items.
+    EXPECT_EQ(program->GetItemCount(), 2);
+}
+
+TEST_F(Gen7Objects, RemovingSetupEntriesResetsThemToTheDefaults)
+{
+    auto* setup = new CKes7Setup;
+    list->AddTail(setup);
+    unsigned char buffer[256] = {};
+    setup->AddItem(buffer, CKes7Setup::MakeSetupPacket(buffer, "Angle", 2), 0);
+    auto* other = new CKes7Setup;
+    std::memset(buffer, 0, sizeof buffer);
+    other->AddItem(buffer, CKes7Setup::MakeSetupPacket(buffer, "Angle", 1), 0);
+    // The merged-in value replaces the entry of the same name.
+    EXPECT_EQ(setup->MergeObject(other, 1), SharedEmptyObject());
+    ASSERT_EQ(setup->GetItemCount(), 1);
+    int length = 0;
+    EXPECT_EQ(CKes7Setup::GetSetupItemValue(setup->GetItem(0, length)), 1);
+    ASSERT_EQ(setup->UpLordMcs(0), 1);
+    EXPECT_EQ(SetupGet(SETUP_ANGLE), 1);
+
+    EXPECT_EQ(setup->RemoveItemEx(0, 1), 0);
+    EXPECT_EQ(SetupGet(SETUP_ANGLE), SetupDefault(SETUP_ANGLE));
+    EXPECT_EQ(CKes7Setup::GetSetupItemValue(setup->GetItem(0, length)), SetupDefault(SETUP_ANGLE));
+    EXPECT_EQ(setup->GetItemName(0), "Angle");
+}
+
+TEST_F(Gen7Objects, AddinGroupNameLeavesTheImageAsItWas)
+{
+    ASSERT_EQ(CKesmoObject7::McsImageAccess()->McsPut(kMcsAccByName, "main", "KEEP", 4, "abcd"), 0);
+    CKesmoObject7::McsImageAccess()->SetSetup("Angle", 1);
+    CKes7Mcs* addin = Item(list, 0xFE, "MYADDIN", "X", B("12"));
+    list->AddTail(addin);
+    addin->GetGroupName();
+    EXPECT_TRUE(InImage("main", "KEEP"));
+    EXPECT_FALSE(InImage("MYADDIN", "X"));
+    EXPECT_EQ(SetupGet(SETUP_ANGLE), 1);
+}
+
+TEST_F(Gen7Objects, AddinsMergeWithinOneFolderOnly)
+{
+    ASSERT_TRUE(AddKesObjList(list, Item(list, 0xFE, "ADDA", "X", B("1")), 1));
+    ASSERT_TRUE(AddKesObjList(list, Item(list, 0xFE, "ADDB", "X", B("2")), 1));
+    ASSERT_TRUE(AddKesObjList(list, Item(list, 0xFE, "ADDA", "Y", B("3")), 1));
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(static_cast<CKesmoObject*>(list->GetHead())->GetItemCount(), 2);
+}
+
+TEST_F(Gen7Objects, ListsOfListFilesGatherInOneCollection)
+{
+    ASSERT_EQ(FileReadObject(list, Item(list, 0x05, "main", "1LIST3", {}, "LISTFILE3")), 1);
+    ASSERT_EQ(FileReadObject(list, Item(list, 0x05, "main", "2LIST3", {}, "LISTFILE3")), 1);
+    ASSERT_EQ(FileReadObject(list, Item(list, 0x05, "main", "1LIST4", {}, "LISTFILE4")), 1);
+    ASSERT_EQ(FileReadObject(list, Item(list, 0x05, "main", "LIST 1", {}, "")), 1);
+    ASSERT_EQ(list->GetCount(), 2);
+    auto* files = static_cast<CKesmoObject*>(list->GetHead());
+    EXPECT_EQ(ClassOf(files), "CKes7ListFile");
+    EXPECT_EQ(files->GetGroupName(), "List File");
+    ASSERT_EQ(files->GetChildCount(), 2);
+    auto* first = static_cast<CKesmoObject*>(files->GetChildList()->GetHead());
+    EXPECT_EQ(first->GetItemCount(), 2);
+    EXPECT_EQ(first->GetOwner(), files);
+    EXPECT_EQ(ClassOf(static_cast<CKesmoObject*>(list->GetTail())), "CKes7List");
+}
+
+TEST_F(Gen7Objects, CollectionsCloneMergeAndRemoveByMember)
+{
+    auto* collection = new CKes7Function;
+    collection->SetParent(list);
+    list->AddTail(collection);
+    for (const char* group : {"A", "B", "C"})
+        ASSERT_EQ(collection->MergeObject(Item(list, 0x02, "main", group, B("xy"), group), 1), collection);
+    ASSERT_EQ(collection->GetChildCount(), 3);
+    ASSERT_EQ(collection->UpLordMcs(0), 1);
+    EXPECT_EQ(collection->RemoveItemEx(1, 1), 0);
+    EXPECT_TRUE(InImage("main", "A"));
+    EXPECT_FALSE(InImage("main", "B"));
+    EXPECT_TRUE(InImage("main", "C"));
+
+    CObListEx other;
+    auto* clone = static_cast<CKes7Collection*>(collection->ConstructClone(nullptr, 0, &other));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(ClassOf(clone), "CKes7Function");
+    EXPECT_EQ(clone->GetParent(), &other);
+    ASSERT_EQ(clone->GetChildCount(), 3);
+    EXPECT_EQ(static_cast<CKesmoObject7*>(clone->GetChildList()->GetHead())->GetParent(), &other);
+    EXPECT_EQ(collection->GetChildCount(), 3);
+
+    // Merging the clone back with delete-source moves its members and frees it.
+    auto* target = new CKes7Function;
+    target->SetParent(list);
+    list->AddTail(target);
+    ASSERT_EQ(target->MergeObject(clone, 1), target);
+    ASSERT_EQ(target->GetChildCount(), 3);
+    auto* moved = static_cast<CKesmoObject7*>(target->GetChildList()->GetHead());
+    EXPECT_EQ(moved->GetOwner(), target);
+    EXPECT_EQ(moved->GetParent(), list);
+}
+
+TEST_F(Gen7Objects, UploadLeavesOutItemsOfSizeZero)
+{
+    // Main memory holds no item of 0 bytes: the upload passes over it and writes the rest; the
+    // object keeps it.
+    CKes7Mcs* program = Item(list, 0x01, "system", "PROG1", B("AB"));
+    list->AddTail(program);
+    ASSERT_NE(program->MergeObject(Item(list, 0x01, "system", "EMPTY", {}), 1), nullptr);
+    ASSERT_NE(program->MergeObject(Item(list, 0x01, "system", "PROG2", B("CD")), 1), nullptr);
+    ASSERT_EQ(program->GetItemCount(), 3);
+    EXPECT_EQ(program->UpLordMcs(1), 1);
+    EXPECT_TRUE(InImage("system", "PROG1"));
+    EXPECT_FALSE(InImage("system", "EMPTY"));
+    EXPECT_TRUE(InImage("system", "PROG2"));
+    EXPECT_EQ(program->GetItemCount(), 3);
+    // A letter variable of size 0 leaves the letter as it was.
+    const complex_bcd seven{{{0x10, 0x07}}, {}};
+    CKesmoObject7::McsImageAccess()->SetAlpha('A', &seven);
+    CKes7Mcs* letter = Item(list, 0x00, "main", "A", {});
+    list->AddTail(letter);
+    EXPECT_EQ(letter->UpLordMcs(0), 1);
+    complex_bcd value{};
+    CKesmoObject7::McsImageAccess()->GetAlpha('A', &value);
+    EXPECT_EQ(std::memcmp(&value, &seven, sizeof value), 0);
+}
+
+TEST_F(Gen7Objects, SpaceCheckHasThreeOutcomes)
+{
+    auto big = [this](const char* name, unsigned size) {
+        auto* object = new CKes7ProgramFile;
+        object->SetParent(list);
+        Packet packet(0x01, "system", name, "", size);
+        object->AddItem(packet.bytes, packet.length, 0);
+        object->AllocRecord(-1, int(size));
+        return object;
+    };
+    list->AddTail(big("P1", 30000));
+    CObListEx added;
+    added.AddTail(big("P2", 20000));
+    ResetPcLinkError();
+    InitPcLinkError();
+    EXPECT_EQ(CKesmoObject7::McsSpaceSize(list, &added), 1);
+    EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_APPLICATION_ERROR));
+
+    added.AddTail(big("P3", 20000));
+    EXPECT_EQ(CKesmoObject7::McsSpaceSize(list, &added), 0);
+    EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
+
+    // The current list itself does not fit: 0, and the error word stays.
+    InitPcLinkError();
+    CObListEx none;
+    EXPECT_EQ(CKesmoObject7::McsSpaceSize(list, static_cast<CKesmoObject*>(added.GetHead())), 1);
+    list->AddTail(big("P4", 36000));
+    EXPECT_EQ(CKesmoObject7::McsSpaceSize(list, &none), 0);
+    EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_APPLICATION_ERROR));
+    ResetKesObjList(&added);
+}
+
+TEST(Gen7ImageFiles, SavingAnEmptyListWritesNothing)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("empty.g1r");
+    CObListEx list;
+    EXPECT_EQ(SaveKesmoMcsFile(path.GetString(), &list), 1);
+    EXPECT_EQ(SaveKesmoMcsFile(path.GetString(), nullptr), 1);
+    EXPECT_TRUE(ReadWholeFile(path.GetString()).empty());
+}
+
+namespace {
+// A main-memory list: two programs, a matrix-free list item and the setup entry "Angle".
+CObListEx* SampleList()
+{
+    auto* list = new CObListEx;
+    // Programs stand in the group the image gives them.
+    CKes7Mcs* programs = Item(list, 0x01, "system", "PROG1", B("ABCD"), "PROGRAM");
+    programs->MergeObject(Item(list, 0x01, "system", "PROG2", B("EFGH"), "PROGRAM"), 1);
+    list->AddTail(programs);
+    auto* setup = new CKes7Setup;
+    setup->SetParent(list);
+    unsigned char buffer[256] = {};
+    setup->AddItem(buffer, CKes7Setup::MakeSetupPacket(buffer, "Angle", 1), 0);
+    list->AddTail(setup);
+    return list;
+}
+
+CKesmoObject* FindClass(CObList* list, const char* name)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (ClassOf(object) == name)
+            return object;
+    }
+    return nullptr;
+}
+
+int SetupValue(CObList* list, const char* name)
+{
+    CKesmoObject* setup = FindClass(list, "CKes7Setup");
+    for (int i = 0; setup && i < setup->GetItemCount(); ++i) {
+        int length = 0;
+        BYTE* packet = setup->GetItem(i, length);
+        if (CKes7Setup::GetSetupItemName(packet) == name)
+            return CKes7Setup::GetSetupItemValue(packet);
+    }
+    return -1;
+}
+} // namespace
+
+TEST(Gen7ImageFiles, SaveLoadSaveIsByteIdentical)
+{
+    ScratchFolder folder;
+    const CString first = folder.File("first.g1r");
+    CObListEx* list = SampleList();
+    ASSERT_EQ(SaveKesmoMcsFile(first.GetString(), list), 1);
+    DestroyKesObjList(list);
+    CObList* loaded = LoadKesmoMcsFile(first.GetString(), nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(static_cast<CObListEx*>(loaded)->GetMcsFileName(), first.GetString());
+    CKesmoObject* programs = FindClass(loaded, "CKes7ProgramFile");
+    ASSERT_NE(programs, nullptr);
+    EXPECT_EQ(programs->GetItemCount(), 2);
+    EXPECT_EQ(SetupValue(loaded, "Angle"), 1);
+    // A loaded list holds the letter variables too; from then on every round is the same.
+    EXPECT_NE(FindClass(loaded, "CKes7VariableMemory"), nullptr);
+    std::string previous;
+    for (int round = 0; round < 2; ++round) {
+        const CString path = folder.File(round == 0 ? "second.g1r" : "third.g1r");
+        ASSERT_EQ(SaveKesmoMcsFile(path.GetString(), loaded), 1);
+        DestroyKesObjList(loaded);
+        loaded = LoadKesmoMcsFile(path.GetString(), nullptr);
+        ASSERT_NE(loaded, nullptr);
+        const std::string bytes = ReadWholeFile(path.GetString());
+        if (round == 1)
+            EXPECT_EQ(bytes, previous);
+        previous = bytes;
+    }
+    DestroyKesObjList(loaded);
+}
+
+TEST(Gen7ImageFiles, LoadIntoATargetGivesTheUnionAndTheLastReadWins)
+{
+    ScratchFolder folder;
+    const CString file = folder.File("other.g1r");
+    auto* other = new CObListEx;
+    CKes7Mcs* programs = Item(other, 0x01, "system", "PROG2", B("WXYZ"), "PROGRAM");
+    programs->MergeObject(Item(other, 0x01, "system", "PROG3", B("1234"), "PROGRAM"), 1);
+    other->AddTail(programs);
+    ASSERT_EQ(SaveKesmoMcsFile(file.GetString(), other), 1);
+    DestroyKesObjList(other);
+
+    CObListEx* target = SampleList();
+    const CString targetFile = folder.File("target.g1r");
+    target->SetMcsFileName(targetFile.GetString());
+    // The import asks about the item the target holds already: replace it.
+    TestUi().ExpectOverwrite(0);
+    CObList* emptied = LoadKesmoMcsFile(file.GetString(), target);
+    ASSERT_NE(emptied, nullptr);
+    EXPECT_TRUE(emptied->IsEmpty());
+    DestroyKesObjList(emptied);
+    CKesmoObject* merged = FindClass(target, "CKes7ProgramFile");
+    ASSERT_NE(merged, nullptr);
+    ASSERT_EQ(merged->GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        int length = 0;
+        BYTE* record = merged->GetRecord(i, length, nullptr);
+        if (merged->GetItemName(i) == "PROG2")
+            EXPECT_EQ(Bytes(record, record + length), B("WXYZ"));
+    }
+    // The target was saved to its own file after the load.
+    EXPECT_FALSE(ReadWholeFile(targetFile.GetString()).empty());
+
+    // A load that fails leaves the target's file alone.
+    const std::string before = ReadWholeFile(targetFile.GetString());
+    ASSERT_TRUE(WriteWholeFile(file.GetString(), "not an image", 12));
+    EXPECT_EQ(LoadKesmoMcsFile(file.GetString(), target), nullptr);
+    EXPECT_EQ(ReadWholeFile(targetFile.GetString()), before);
+    TestUi().VerifyAndClear();
+    DestroyKesObjList(target);
+}
+
+TEST(Gen7ImageFiles, DeletingAProgramKeepsTheSetup)
+{
+    CObListEx* list = SampleList();
+    CKesmoObject* programs = FindClass(list, "CKes7ProgramFile");
+    const int first[] = {0};
+    auto* selection = new CPtrArray;
+    selection->Add(new ItemSelection(programs, first, 1));
+    EXPECT_EQ(CKesmoObject7::RemoveKesObjListMcs(list, selection), 1);
+    programs = FindClass(list, "CKes7ProgramFile");
+    ASSERT_NE(programs, nullptr);
+    ASSERT_EQ(programs->GetItemCount(), 1);
+    EXPECT_EQ(programs->GetItemName(0), "PROG2");
+    EXPECT_EQ(SetupValue(list, "Angle"), 1);
+    DestroyKesItemList(selection);
+
+    // A selection without records changes nothing.
+    auto* none = new CPtrArray;
+    EXPECT_EQ(CKesmoObject7::RemoveKesObjListMcs(list, none), 0);
+    EXPECT_EQ(FindClass(list, "CKes7ProgramFile")->GetItemCount(), 1);
+    DestroyKesItemList(none);
+    DestroyKesObjList(list);
+}
+
+TEST_F(Gen7Objects, ShortLetterVariableIsRefusedNotReadPast)
+{
+    CKes7Mcs* letters = Item(list, 0x00, "main", "A", B("1234"));
+    list->AddTail(letters);
+    EXPECT_EQ(letters->UpLordMcs(1), 0);
+}
+
+TEST(Gen7ImageFiles, AFailedSaveKeepsTheOldFile)
+{
+    ScratchFolder folder;
+    const CString file = folder.File("kept.g1r");
+    CObListEx* list = SampleList();
+    ASSERT_EQ(SaveKesmoMcsFile(file.GetString(), list), 1);
+    const std::string before = ReadWholeFile(file.GetString());
+    ASSERT_FALSE(before.empty());
+    // A file that may not be written is refused, and left byte for byte.
+    ASSERT_EQ(::chmod(file.GetString(), 0444), 0);
+    EXPECT_EQ(SaveKesmoMcsFile(file.GetString(), list), 0);
+    EXPECT_EQ(ReadWholeFile(file.GetString()), before);
+    DestroyKesObjList(list);
+}
