@@ -201,6 +201,30 @@ void ForgetSelectedTable(const Entry& entry)
     FixResourceSelection(kind);
 }
 
+// A renamed language or icon file that is the shell's selected table: the
+// selection follows it to its new record and name, so that deleting it later
+// still falls back and the optimisation still finds it by name.
+void FollowRenamedTable(const Entry& entry, std::uint32_t newIndex, const std::uint16_t* newName)
+{
+    if (Kind(entry.word0) != kFsFileKind)
+        return;
+    const int fileClass = FileClassOf(entry);
+    if (fileClass != FS_CLASS_LANGUAGE && fileClass != FS_CLASS_ICONS)
+        return;
+    ResourceSelection& selection = ResourceSelectionOf(fileClass == FS_CLASS_LANGUAGE ? RESOURCE_MESSAGES : RESOURCE_ICONS);
+    if (selection.recordNumber == kResourceBuiltIn || selection.recordNumber != entry.index)
+        return;
+    // Under a name of another class it is no table any more: the built-in one is taken.
+    if (FsFileClass(newName, false, entry.parent == kFsRootParent) != fileClass) {
+        ForgetSelectedTable(entry);
+        return;
+    }
+    selection.recordNumber = std::uint16_t(newIndex);
+    std::memset(selection.fileName, 0, sizeof selection.fileName);
+    for (int i = 0; i < int(sizeof selection.fileName) && !IsEnd(newName[i]); ++i)
+        selection.fileName[i] = char(newName[i] & 0xFF);
+}
+
 // One search step from after the entry's last match.
 int SearchStep(FsSearch& search, std::uint16_t* name, FsEntryInfo* info)
 {
@@ -649,7 +673,11 @@ int FsRename(const std::uint16_t* path, const std::uint16_t* newPath)
         return code;
     if ((code = ClearRecord(index, entry.word0)) != 0)
         return FsResult(code);
-    return FsAppendRecord(record);
+    const std::uint32_t placed = FsRecordCount;
+    if ((code = FsAppendRecord(record)) != 0)
+        return code;
+    FollowRenamedTable(entry, placed, newName);
+    return 0;
 }
 
 int FsGetInfo(const std::uint16_t* path, FsEntryInfo* info)
@@ -798,6 +826,15 @@ std::int32_t WorkFileErase(int which)
     const int slot = FsOpenPath(kWorkFilePath);
     if (slot < 0)
         return slot;
+    // Sectors are erased whole: only a work file that fills its two sectors
+    // alone may be erased (a file renamed to its name, or one in a damaged
+    // image, shares its sectors with other files).
+    std::vector<FsFragmentPlace> places;
+    if (FsFileFragments(FsSlotEntries[slot].index, &places) != 0 || places.size() != 2)
+        return Released(slot, FsResult(-34));
+    for (const FsFragmentPlace& place : places)
+        if (place.offset != 0 || place.length != kStorageSectorSize)
+            return Released(slot, FsResult(-34));
     auto eraseHere = [slot]() -> std::int32_t {
         const int sector = SectorOfAddress(FsOpenSlots[slot].position);
         if (sector < 0)

@@ -324,6 +324,33 @@ TEST_F(StorageFiles, DeletedSelectedLanguageFileFallsBackToTheBuiltInTable)
     selection = saved;
 }
 
+TEST_F(StorageFiles, RenamedSelectedLanguageFileStaysSelectedAndFallsBackWhenDeleted)
+{
+    Make("LANG.g1l", Pattern(0x100, 1));
+    FsEntryInfo info;
+    ASSERT_EQ(FileGetInfo(Fls("LANG.g1l").data(), &info), 0);
+    ResourceSelection& selection = ResourceSelectionOf(RESOURCE_MESSAGES);
+    const ResourceSelection saved = selection;
+    selection.index = 5;
+    selection.recordNumber = info.index;
+    selection.storageAddress = 0xB0000000u | info.address;
+    std::memset(selection.fileName, 0, sizeof selection.fileName);
+    std::memcpy(selection.fileName, "LANG.g1l", 8);
+    ASSERT_EQ(FileRename(Fls("LANG.g1l").data(), Fls("NEW.g1l").data()), 0);
+    FsEntryInfo renamed;
+    ASSERT_EQ(FileGetInfo(Fls("NEW.g1l").data(), &renamed), 0);
+    // The selection names the file's new record and name.
+    EXPECT_EQ(selection.recordNumber, renamed.index);
+    EXPECT_EQ(std::string(selection.fileName, strnlen(selection.fileName, sizeof selection.fileName)), "NEW.g1l");
+    EXPECT_EQ(selection.index, 5);
+    // Deleting it under its new name falls back to the built-in table.
+    EXPECT_EQ(FileDelete(Fls("NEW.g1l").data()), 0);
+    EXPECT_EQ(selection.recordNumber, kResourceBuiltIn);
+    EXPECT_EQ(selection.storageAddress, 0u);
+    EXPECT_EQ(selection.index, 0);
+    selection = saved;
+}
+
 TEST_F(StorageFiles, RenamedSelectedLanguageFileIsFollowedByOptimisation)
 {
     Make("GONE.bin", Pattern(0x2000, 1));
@@ -448,6 +475,24 @@ TEST_F(StorageFiles, WorkFile)
     ASSERT_EQ(WorkFileDelete(), 0);
     EXPECT_EQ(WorkFileExists(), 0);
     EXPECT_EQ(WorkFileDelete(), -1);
+}
+
+TEST_F(StorageFiles, WorkFileNotInWholeSectorsIsNeverErased)
+{
+    // A small file renamed to the work file's name shares its sector with
+    // other files: erasing "its" sectors would wipe them.
+    Make("X.bin", Pattern(0x100, 1));
+    Make("KEEP.bin", Pattern(0x100, 2));
+    ASSERT_EQ(FileRename(Fls("X.bin").data(), kWorkFilePath), 0);
+    EXPECT_EQ(WorkFileExists(), 1);
+    EXPECT_EQ(WorkFileErase(0), -34);
+    EXPECT_EQ(WorkFileErase(1), -34);
+    EXPECT_EQ(WorkFileOpen(), -34);
+    EXPECT_EQ(Read("KEEP.bin"), Pattern(0x100, 2));
+    std::vector<std::uint8_t> back(0x100);
+    EXPECT_EQ(WorkFileRead(back.data(), 0x100, 0), 0x100);
+    EXPECT_EQ(back, Pattern(0x100, 1));
+    EXPECT_EQ(FsCheck(), 0);
 }
 
 TEST_F(StorageFiles, FinishWritesMissingFragmentCounts)
