@@ -208,8 +208,12 @@ int CMcsAccHw517::McsEndian(int direction, int kind, const char* folder, const c
         swapClass = kMcsSwapOneValue;
     if (swapClass == kMcsSwapNothing)
         return 1;
-    McsSwapItemData(data, size, swapClass, direction == 1 ? MCS_SWAP_TO_CALC : MCS_SWAP_TO_PC);
-    return 1;
+    // An item that does not fit its layout stays unconverted: the caller must not take it as
+    // converted, or data in the calculator's order would pass for the PC's.
+    return McsSwapItemData(data, size, swapClass, direction == 1 ? MCS_SWAP_TO_CALC : MCS_SWAP_TO_PC) ==
+                   MCS_SWAP_OK
+               ? 1
+               : 0;
 }
 
 // ---- setup and letter variables ----

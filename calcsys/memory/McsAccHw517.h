@@ -88,7 +88,8 @@ public:
     int McsPointer(int kind, const char* folder, const char* item, std::uint32_t* size, std::uint8_t** data);
     // Converts an item's data in place: direction 1 to the calculator's
     // (file) byte order, any other value back. 1 when converted (or the item
-    // needs no conversion), 0 when the item is not known by folder.
+    // needs no conversion), 0 when the item is not known by folder or its
+    // data does not fit its layout (then the data is left as it was).
     static int McsEndian(int direction, int kind, const char* folder, const char* item, void* data,
                          std::uint32_t size);
 
