@@ -73,13 +73,8 @@ CKesmoObject* CKes7Collection::MergeObject(CKesmoObject* source, int deleteSourc
 
 int CKes7Collection::UpLordMcs(int)
 {
-    CObList* members = GetChildList();
-    for (POSITION pos = members->GetHeadPosition(); pos;) {
-        auto* member = dynamic_cast<CKesmoObject7*>(members->GetNext(pos));
-        if (!member || !member->UpLordMcs(0))
-            return 0;
-    }
-    return 1;
+    // The members join what the image holds; the image's upload step runs after them.
+    return UpLoadMcsImage(GetChildList(), 1, 1);
 }
 
 int CKes7Collection::RemoveItemEx(int first, int count)

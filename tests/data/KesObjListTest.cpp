@@ -10,6 +10,7 @@
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Classes.h"
+#include "data/gen7/McsImageFiles.h"
 #include "platform/StringTable.h"
 #include "tests/data/TestObjects.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -377,7 +378,13 @@ TEST(KesObjListAsk, ChildTargetAndGeneration7Forms)
     EXPECT_EQ(AskAddKesObjListEx(memoryList, tooLarge.get(), 1, 0), nullptr);
     EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
     EXPECT_EQ(memoryList->GetCount(), 1);
-    // An empty source adds nothing, and no temporary image file is read in.
+    // An empty source adds nothing, and no temporary image file is read in, even when one lies
+    // there from an earlier addition.
+    {
+        OwnedList earlier;
+        earlier->AddTail(program("P3", 10));
+        ASSERT_EQ(SaveKesmoMcsFile(GetTempMcsFileName().GetString(), earlier.list), 1);
+    }
     OwnedList none;
     EXPECT_EQ(AskAddKesObjListEx(memoryList, none.list, 1, 0), none.list);
     EXPECT_EQ(memoryList->GetCount(), 1);

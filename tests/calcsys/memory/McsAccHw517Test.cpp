@@ -230,6 +230,13 @@ TEST_F(McsAccHw517Test, EndianRoundTrip)
     const std::vector<std::uint8_t> badBefore = bad;
     EXPECT_EQ(CMcsAccHw517::McsEndian(1, MCS_KIND_LIST, "main", "1LIST1", bad.data(), size), 0);
     EXPECT_EQ(bad, badBefore);
+    // A list cut short of the values its head announces is refused and left as it was.
+    std::vector<std::uint8_t> cut(before.begin(), before.end() - 12);
+    const std::vector<std::uint8_t> cutBefore = cut;
+    EXPECT_EQ(CMcsAccHw517::McsEndian(1, MCS_KIND_LIST, "main", "1LIST1", cut.data(), std::uint32_t(cut.size())), 0);
+    EXPECT_EQ(cut, cutBefore);
+    EXPECT_EQ(CMcsAccHw517::McsEndian(0, MCS_KIND_LIST, "main", "1LIST1", cut.data(), std::uint32_t(cut.size())), 0);
+    EXPECT_EQ(cut, cutBefore);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -305,6 +306,48 @@ TEST_P(Gen7LinkTest, DataShorterThanAnnouncedIsRefused)
     EXPECT_EQ(Request(*link, "29", new CObListEx), nullptr);
     ExpectScriptDone();
     link->Close(0);
+}
+
+// A matrix whose head announces 3 x 3 values but whose data holds two: its data cannot be put in
+// the PC's order, so it is never kept as if it were.
+Bytes MatrixTooShort()
+{
+    Bytes m = MatrixPc();
+    m[8] = 3;
+    m[10] = 3;
+    return m;
+}
+
+TEST_P(Gen7LinkTest, ReceivedDataThatDoesNotFitItsItemFailsTheReceive)
+{
+    Bytes wire = MatrixTooShort();
+    std::swap(wire[8], wire[9]);
+    std::swap(wire[10], wire[11]);
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("29")
+        .SendCommand("25", ItemBody("00", 0x06, wire.size(), "main", "MAT_A")).Expect(kAck00)
+        // Its one data packet arrives whole, but is never acknowledged.
+        .Send(gen7::DataPackets("25", wire)[0]);
+    auto link = Connected(LINK_RECEIVE);
+    EXPECT_EQ(Request(*link, "29", new CObListEx), nullptr);
+    ExpectScriptDone();
+    link->Close(0);
+}
+
+TEST_P(Gen7LinkTest, DataThatDoesNotFitItsItemIsNotSent)
+{
+    const Bytes matrixPc = MatrixTooShort();
+    auto* list = new CObListEx;
+    list->AddTail(McsObject<CKes7Matrix>(list, {{ItemBody("00", 0x06, matrixPc.size(), "main", "MAT_A"), matrixPc}}));
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("25", ItemBody("00", 0x06, matrixPc.size(), "main", "MAT_A")).Ack();
+    auto link = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(CKesmoObject7::TransmitLinkData(link.get(), list, 0), 0);
+    ExpectScriptDone();
+    link->Close(0);
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(RecordOf(At(list, 0), 0), matrixPc);
+    DestroyKesObjList(list);
 }
 
 TEST_P(Gen7LinkTest, SendConvertsToTheCalculatorOrderAndBack)
