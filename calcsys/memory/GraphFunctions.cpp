@@ -361,8 +361,8 @@ int GMemRecall(int n)
     if (McsPointerByName(kGraphDir, name, &size, &data) != MCS_OK)
         return 0;
     std::uint8_t head[kGMemCountAt + 2];
-    if (McsReadCurrent(1, sizeof head, head) != MCS_OK)
-        return MCS_ERR_READ_RANGE;
+    if (const int rc = McsReadCurrent(1, sizeof head, head); rc != MCS_OK)
+        return rc;
     // Only functions 1 to 20 exist; a larger count from an imported image is cut.
     int count = head[kGMemCountAt] | head[kGMemCountAt + 1] << 8;
     if (count > kGraphFuncCount)

@@ -27,6 +27,10 @@ namespace {
 
 const TokByte* Tok(const std::string& s) { return reinterpret_cast<const TokByte*>(s.c_str()); }
 
+// A token text from the plan: a lead byte at its end takes the first of two
+// terminating zeros as its second byte, as the system's texts always end.
+std::string Text(KesFuzzInput& plan, unsigned max) { return plan.Run(max) + std::string(1, '\0'); }
+
 void GraphMemoryOps(KesFuzzInput& plan)
 {
     SetupSetByte(SETUP_DUAL_SCREEN, plan.Byte() & 1);
@@ -36,7 +40,7 @@ void GraphMemoryOps(KesFuzzInput& plan)
         switch (plan.Byte() % 4) {
         case 0: GMemStore(2); break;
         case 1: GMemRecall(2); break;
-        case 2: GraphFuncSetText(n, Tok(plan.Run(12))); break;
+        case 2: GraphFuncSetText(n, Tok(Text(plan, 12))); break;
         default: GraphFuncDelete(n); break;
         }
     }
@@ -52,7 +56,7 @@ void HistoryOps(KesFuzzInput& plan)
         case 1: ReplayEntryLength(entry); break;
         case 2: ReplayGetEntry(entry, buffer); break;
         default: {
-            const std::string line = plan.Run(40);
+            const std::string line = Text(plan, 40);
             if (ReplayAdd(Tok(line)) == 0) {
                 std::uint32_t size = 0;
                 KES_FUZZ_CHECK(McsSelectByName("@RUNMAT", "REPLAY", &size) == MCS_OK && size <= kReplayLimit);
@@ -70,7 +74,7 @@ void FunctionOps(KesFuzzInput& plan, int kind, const char* name)
         const int value = plan.Byte();
         switch (plan.Byte() % 8) {
         case 0: FuncItemCopyText(kind, name, buffer); break;
-        case 1: FuncItemSetText(kind, name, Tok(plan.Run(20)), plan.Flag()); break;
+        case 1: FuncItemSetText(kind, name, Tok(Text(plan, 20)), plan.Flag()); break;
         case 2: FuncItemSetColor(kind, name, value); break;
         case 3: FuncItemSetType(kind, name, value | 0x400); break;
         case 4: FuncItemSetFlags(kind, name, plan.Flag(), value); break;
@@ -90,8 +94,8 @@ void RingOps(KesFuzzInput& plan)
         switch (plan.Byte() % 5) {
         case 0: GraphCmdName(k, name); break;
         case 1: GraphCmdGetText(k, &text); break;
-        case 2: GraphCmdAdd(Tok(plan.Run(12)), plan.Flag() ? 1033 : 264, 1); break;
-        case 3: GraphCmdReplaceLast(Tok(plan.Run(12))); break;
+        case 2: GraphCmdAdd(Tok(Text(plan, 12)), plan.Flag() ? 1033 : 264, 1); break;
+        case 3: GraphCmdReplaceLast(Tok(Text(plan, 12))); break;
         default: GraphCmdGetTextSize(k); break;
         }
     }
