@@ -268,6 +268,12 @@ def gen7_objects_seeds():
     setup = (ACK + packet(1, "32", data_common("00", 0, 0, [b"Mode", b"0A", b"", b"", b"", b""]))
              + packet(3, "00") + ACK)
     write("Gen7Objects", "receive-setup", b"\x01" + link_input([1], setup))
+    program = lambda text: b"\0" * 16 + text.ljust((len(text) + 4) & ~3, b"\0")
+    write("Gen7Objects", "image-file", b"\x02" + mcs_file([
+        ("SETUP", [(b"$GLOBAL", b"SETUP", 0, bytes(100))]),
+        ("PROGRAM", [(b"system", b"PROG", 1, program(b"AB")), (b"system", b"EMPTY", 1, b"")]),
+        ("@DYNA", [(b"@DYNA", b"D_MEMG", -2, bytes(8))]),
+    ]))
 
 
 # ---- TokenCodes: [generation choice: 0 -> 4, 1 -> 5, 2 -> 7, 3 -> 3][codes or text]
