@@ -599,7 +599,14 @@ int FileOpenGetSize(const std::uint16_t* path, McsFileHandle* handle)
             *handle = 12;
         return file;
     }
+    const std::int32_t size = FileSize(file);
+    if (size < 0) {
+        FileClose(file);
+        if (handle != nullptr)
+            *handle = 12;
+        return size;
+    }
     if (handle != nullptr)
         *handle = file;
-    return FileSize(file);
+    return size;
 }

@@ -59,6 +59,16 @@ std::uint8_t TypeOf(int kind)
 // its layout.
 bool ToPcOrder(const FileItem& it, std::vector<std::uint8_t>& data)
 {
+    // The letter block may come shorter or longer than 696 bytes: the whole
+    // values of it that are taken are converted one by one.
+    if (IsGlobal(it)) {
+        if (std::strcmp(it.item, "ALPHAMEM") == 0) {
+            const std::uint32_t taken = std::min<std::uint32_t>(it.size, kMcsAlphaMemSize);
+            for (std::uint32_t at = 0; at + sizeof(complex_bcd) <= taken; at += sizeof(complex_bcd))
+                McsSwapItemData(data.data() + at, sizeof(complex_bcd), kMcsSwapOneValue, MCS_SWAP_TO_PC);
+        }
+        return true;
+    }
     const std::uint16_t swapClass = McsItemSwapClass(it.folder, it.item, TypeOf(it.kind));
     if (McsSwapItemData(data.data(), it.size, swapClass, MCS_SWAP_TO_PC) != MCS_SWAP_OK)
         return false;

@@ -30,6 +30,43 @@ std::vector<std::uint16_t> P16(const std::string& s)
     return p;
 }
 
+struct FileItemSpec {
+    const char* folder;
+    const char* item;
+    std::uint8_t kind;
+    std::string data; // calculator order
+};
+
+// A main-memory file of the given groups.
+std::string MakeFile(const std::vector<std::pair<std::string, std::vector<FileItemSpec>>>& groups)
+{
+    std::string body;
+    std::uint16_t count = 0;
+    for (const auto& [name, items] : groups) {
+        std::string header(18, '\0');
+        header.replace(0, name.size(), name);
+        header += static_cast<char>(items.size() >> 8);
+        header += static_cast<char>(items.size());
+        body += header;
+        for (const FileItemSpec& it : items) {
+            std::string h(24, '\0');
+            h.replace(0, std::strlen(it.folder), it.folder);
+            h.replace(8, std::strlen(it.item), it.item);
+            h[16] = static_cast<char>(it.kind);
+            const std::uint32_t n = static_cast<std::uint32_t>(it.data.size());
+            h[17] = static_cast<char>(n >> 24);
+            h[18] = static_cast<char>(n >> 16);
+            h[19] = static_cast<char>(n >> 8);
+            h[20] = static_cast<char>(n);
+            body += h + it.data;
+            ++count;
+        }
+    }
+    StorageFileHeader header{};
+    McsFileHeaderMake(count, &header, static_cast<std::uint32_t>(32 + body.size()));
+    return std::string(reinterpret_cast<const char*>(&header), sizeof header) + body;
+}
+
 std::string Arena()
 {
     return std::string(reinterpret_cast<const char*>(McsArenaBase()), kMcsArenaSize);
@@ -340,6 +377,68 @@ TEST_F(McsFileTest, GraphMemoryRoundTripAsksForTheGroup)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), saved);
     std::uint32_t length = 0;
     EXPECT_EQ(std::string(acc.GetGraphFunctionPoint(1, &length)), "X");
+}
+
+// Letter and setup blocks of another size: at most 696 and 100 bytes are
+// taken, and a shorter letter block sets the letters it holds.
+TEST_F(McsFileTest, GlobalBlocksOfAnotherSizeAreBounded)
+{
+    std::string letters(720, '\0');
+    letters[0] = 0x10;
+    letters[1] = 0x42;               // A
+    letters[28 * 24 + 1] = 0x43;     // Ans
+    letters[700] = 0x55;             // past the block
+    std::string setup(104, '\x02');
+    const std::string path = scratch.File("globals.g1m").GetString();
+    std::string file = MakeFile({{"ALPHA MEM", {{"$GLOBAL", "ALPHAMEM", 0, letters}}},
+                                 {"SETUP", {{"$GLOBAL", "SETUP", 0, setup}}}});
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), file.data(), file.size()));
+    ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
+    complex_bcd v{};
+    acc.GetAlpha('A', &v);
+    EXPECT_EQ(v.re.b[1], 0x42);
+    acc.GetAlpha(0xC0, &v);
+    EXPECT_EQ(v.re.b[1], 0x43);
+    EXPECT_EQ(SetupGet(99), 2);
+
+    std::string shortLetters(48, '\0');
+    shortLetters[1] = 0x21;
+    shortLetters[25] = 0x22;
+    file = MakeFile({{"ALPHA MEM", {{"$GLOBAL", "ALPHAMEM", 0, shortLetters}}}});
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), file.data(), file.size()));
+    ASSERT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
+    acc.GetAlpha('B', &v);
+    EXPECT_EQ(v.re.b[1], 0x22);
+    acc.GetAlpha(0xC0, &v);
+    EXPECT_EQ(v.re.b[1], 0x43); // beyond the short block: kept
+}
+
+// Items of a size the arena cannot hold, or without a name, make the file corrupt.
+TEST_F(McsFileTest, ItemsTheArenaCannotHoldAreRefused)
+{
+    const std::string path = scratch.File("odd.g1m").GetString();
+    const struct {
+        const char* what;
+        FileItemSpec item;
+    } cases[] = {
+        {"size not a multiple of 4", {"main", "X", 0xFE, std::string(6, 'a')}},
+        {"empty item name", {"main", "", 0xFE, std::string(8, 'a')}},
+        {"empty folder", {"", "X", 0xFE, std::string(8, 'a')}},
+    };
+    const std::string before = Arena();
+    for (const auto& c : cases) {
+        const std::string file = MakeFile({{"@X", {c.item}}});
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), file.data(), file.size()));
+        EXPECT_EQ(McsRestoreFromFile(P16(path).data(), 0), MCS_IMPORT_CORRUPT) << c.what;
+        EXPECT_EQ(Arena(), before) << c.what;
+    }
+    // The same item in a sound form is taken.
+    const std::string file = MakeFile({{"@X", {{"USERF", "X", 0xFE, std::string(8, 'a')}}}});
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), file.data(), file.size()));
+    EXPECT_EQ(McsRestoreFromFile(P16(path).data(), 0), 0);
+    std::uint32_t size = 0;
+    EXPECT_EQ(acc.McsPointer(kMcsAccByName, "USERF", "X", &size, nullptr), 0);
+    EXPECT_EQ(size, 8u);
 }
 
 TEST_F(McsFileTest, ClassImportOfAMissingFileShowsTheMessage)
