@@ -328,3 +328,103 @@ TEST_F(CsvWriterTest, CancelStopsTheExportAndSkipGoesOn)
     EXPECT_EQ(Read("List3.CSV"), "");
     delete lists;
 }
+
+#include "calcsys/memory/McsAccHw517.h"
+#include "data/gen7/Kes7Mcs.h"
+#include "data/gen7/KesmoObject7.h"
+
+namespace {
+
+// A generation-7 object of lists or one matrix: its items go into the shared image on UpLordMcs.
+class FakeGen7Object : public CKesmoObject7 {
+public:
+    CString GetGroupName() override { return group; }
+    int GetItemCount() override { return static_cast<int>(names.size()); }
+    BYTE* GetItem(int index, int& length) override
+    {
+        if (index < 0 || index >= GetItemCount())
+            return nullptr;
+        packets.resize(names.size());
+        auto& packet = packets[static_cast<std::size_t>(index)];
+        packet.assign(128, 0);
+        length = CKes7Mcs::MakePacket(packet.data(), 0, "main", names[static_cast<std::size_t>(index)], group, 0);
+        return packet.data();
+    }
+    int UpLordMcs(int initialise) override
+    {
+        CMcsAccHw517* image = McsImageAccess();
+        if (initialise)
+            image->Initialize();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::vector<oneside_bcd>& cells = values[i];
+            if (group == "Matrix") {
+                if (image->CreateMatrix(names[i], 1, static_cast<int>(cells.size())) != 0)
+                    return 0;
+                for (std::size_t c = 0; c < cells.size(); ++c) {
+                    complex_bcd v{};
+                    v.re = cells[c];
+                    if (image->SetMatrix(names[i], 1, static_cast<int>(c) + 1, &v) != 0)
+                        return 0;
+                }
+                continue;
+            }
+            if (image->CreateList(names[i], static_cast<int>(cells.size())) != 0)
+                return 0;
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                complex_bcd v{};
+                v.re = cells[c];
+                if (image->SetList(names[i], static_cast<int>(c) + 1, &v) != 0)
+                    return 0;
+            }
+        }
+        return 1;
+    }
+
+    CString group;
+    std::vector<CString> names;
+    std::vector<std::vector<oneside_bcd>> values;
+    std::vector<std::vector<BYTE>> packets;
+};
+
+} // namespace
+
+TEST_F(CsvWriterTest, Generation7ListsAndMatricesAreNamedAndReadBack)
+{
+    CObList list;
+    auto* lists = new FakeGen7Object;
+    lists->group = "List";
+    lists->names = {"1LIST3", "0LIST0"};
+    lists->values = {{Cell("1.5"), Cell("=-1-2/3")}, {Cell("7")}};
+    list.AddTail(lists);
+    CSVSave writer;
+    ASSERT_EQ(writer.AddDataFromObList(&list), 1);
+    ASSERT_EQ(writer.GetCount(), 2);
+    EXPECT_EQ(writer.McsConvData(Folder(), ','), 1);
+    EXPECT_EQ(Read("LIST3.CSV"), "1.5\r=-1-2/3\r");
+    EXPECT_EQ(Read("ListAns.CSV"), "7\r");
+
+    std::vector<tagCBCD_EX> cells;
+    int rows, columns;
+    ASSERT_EQ(ReadCsvCells7(scratch.File("LIST3.CSV"), cells, rows, columns, 1, 999), 1);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(std::memcmp(cells[1].value.re.b, Cell("=-1-2/3").b, 9), 0);
+    list.RemoveAll();
+    delete lists;
+}
+
+TEST_F(CsvWriterTest, Generation7ListsOf999ElementsGoAnd1000DoNot)
+{
+    for (int count : {999, 1000}) {
+        CObList list;
+        auto* lists = new FakeGen7Object;
+        lists->group = "List";
+        lists->names = {"1LIST1"};
+        lists->values = {std::vector<oneside_bcd>(static_cast<std::size_t>(count), Cell("2"))};
+        list.AddTail(lists);
+        CSVSave writer;
+        // The image may refuse 1,000 elements itself; either way the collection fails.
+        EXPECT_EQ(writer.AddDataFromObList(&list), count == 999 ? 1 : 0) << count;
+        list.RemoveAll();
+        delete lists;
+    }
+}
