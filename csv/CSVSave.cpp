@@ -273,44 +273,58 @@ int CSVSave::AddDataFromObListSub7(CKesmoObject* object, const CString& parentGr
                          object->GetGroupName());
 }
 
-int CSVSave::AddData(const CString& group, const CString& item, int rows, int columns,
-                     std::vector<oneside_bcd> cells)
+namespace {
+
+bool HoldsOnlyWritable(const std::vector<oneside_bcd>& cells)
 {
-    if (GetCount() >= kMaxRows)
+    return std::all_of(cells.begin(), cells.end(),
+                       [](const oneside_bcd& cell) { return IsWritableSignCode(NthOBCD(cell.b, 0)); });
+}
+
+// Generation 7: only the cells that hold a value are looked at.
+bool HoldsOnlyWritable(const std::vector<tagCBCD_EX>& cells)
+{
+    return std::all_of(cells.begin(), cells.end(), [](const tagCBCD_EX& cell) {
+        return !cell.present || IsWritableSignCode(NthOBCD(cell.value.re.b, 0));
+    });
+}
+
+// Adds a row of cells to the table, or names the item as left out when a cell holds a value no
+// field can carry (a complex value, for one); 0 only when the table is full.
+template <class Cell>
+int AddCsvRow(std::vector<CSV_DATA_ARRAY>& table, std::vector<CString>& leftOut, const CString& group,
+              const CString& item, int rows, int columns, std::vector<Cell> cells,
+              std::vector<Cell> CSV_DATA_ARRAY::*member)
+{
+    if (table.size() >= static_cast<std::size_t>(CSVSave::kMaxRows))
         return 0;
-    for (const oneside_bcd& cell : cells)
-        if (!IsWritableSignCode(NthOBCD(cell.b, 0))) {
-            m_leftOut.push_back(item);
-            return 1;
-        }
+    if (!HoldsOnlyWritable(cells)) {
+        leftOut.push_back(item);
+        return 1;
+    }
     CSV_DATA_ARRAY row;
     CopyName(row.groupName, group);
     CopyName(row.itemName, item);
     row.rows = rows;
     row.columns = columns;
-    row.cells = std::move(cells);
-    m_rows.push_back(std::move(row));
+    row.*member = std::move(cells);
+    table.push_back(std::move(row));
     return 1;
+}
+
+} // namespace
+
+int CSVSave::AddData(const CString& group, const CString& item, int rows, int columns,
+                     std::vector<oneside_bcd> cells)
+{
+    return AddCsvRow(m_rows, m_leftOut, group, item, rows, columns, std::move(cells), &CSV_DATA_ARRAY::cells);
 }
 
 int CSVSave::AddData7(const CString& group, const CString& item, int rows, int columns,
                       std::vector<tagCBCD_EX> cells)
 {
-    if (GetCount() >= kMaxRows)
-        return 0;
-    for (const tagCBCD_EX& cell : cells)
-        if (cell.present && !IsWritableSignCode(NthOBCD(cell.value.re.b, 0))) {
-            m_leftOut.push_back(item);
-            return 1;
-        }
-    CSV_DATA_ARRAY row;
-    CopyName(row.groupName, group);
-    CopyName(row.itemName, item);
-    row.rows = rows;
-    row.columns = columns;
-    row.cells7 = std::move(cells);
-    m_rows.push_back(std::move(row));
-    return 1;
+    return AddCsvRow(m_rows, m_leftOut, group, item, rows, columns, std::move(cells),
+                     &CSV_DATA_ARRAY::cells7);
 }
 
 int CSVSave::OutFileList(bool gen7, std::size_t first, const CString& folder, char separator)

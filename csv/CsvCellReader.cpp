@@ -128,13 +128,14 @@ int ParseCsvFraction(std::string_view field, CsvFractionParts& parts)
     denominator = DigitRun(field, pos);
     if (pos != field.size() || denominator.empty())
         return 0;
-    // Longer runs would change the value if cut; they cannot fit a fraction cell anyway.
-    if (integer.size() > kFractionRunDigits || numerator.size() > kFractionRunDigits ||
-        denominator.size() > kFractionRunDigits)
-        return 0;
     parts.integerPart = WithoutLeadingZeros(integer);
     parts.numerator = WithoutLeadingZeros(numerator);
     parts.denominator = WithoutLeadingZeros(denominator);
+    // Longer runs would change the value if cut; they cannot fit a fraction cell anyway. Leading
+    // zeros do not count: =00000000001/2 is 1/2.
+    if (parts.integerPart.size() > kFractionRunDigits || parts.numerator.size() > kFractionRunDigits ||
+        parts.denominator.size() > kFractionRunDigits)
+        return 0;
     if (parts.denominator == "0")
         return 0;
     return 1;
