@@ -30,4 +30,7 @@ public:
     virtual void SetColWidth(long col, long width) = 0;
     // The text of cell (row, col); a cell outside the grid is ignored.
     virtual void SetTextMatrix(long row, long col, const CString& text) = 0;
+    // A per-column display setting (sheets set 4 on their data columns); how it shows is the
+    // grid's matter, and a grid without such a setting ignores it.
+    virtual void SetColSetting(long /*col*/, long /*value*/) {}
 };

@@ -578,8 +578,9 @@ HGLOBALBLOCK CKesmoObject::GetScreenDib()
     return nullptr;
 }
 
-void CKesmoObject::Read(IKesTextSink* /*edit*/, int /*item*/)
+int CKesmoObject::Read(IKesTextSink* /*edit*/, int /*item*/)
 {
+    return 1;
 }
 
 int CKesmoObject::WriteGrid(IKesGridSink* /*grid*/, int /*item*/)

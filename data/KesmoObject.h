@@ -116,8 +116,9 @@ public:
     virtual void ResetContent();
     // A packed device-independent bitmap of a screen object, owned by the caller; null here.
     virtual HGLOBALBLOCK GetScreenDib();
-    // Takes an edited text back into the item: nothing in the base.
-    virtual void Read(IKesTextSink* edit, int item);
+    // Takes an edited text back into the item: 1 when the text was stored (and the file the item
+    // belongs to written), 0 when nothing changed. The base has nothing to store: 1.
+    virtual int Read(IKesTextSink* edit, int item);
     // Fills the grid with the item: 1 in the base.
     virtual int WriteGrid(IKesGridSink* grid, int item);
     // Writes the item as text: the class name and CR LF in the base.

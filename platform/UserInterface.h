@@ -3,6 +3,7 @@
 // dialogs, and the event pump. The program installs the Qt implementation; tests install a
 // scripted one; without either, a quiet console implementation answers (see below).
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,29 @@ enum OverwriteAnswer : int {
     OverwriteYes = 0,
     OverwriteNo = 1,
     OverwriteYesToAll = 2,
+};
+
+// Answers of the "This file already exists" question (Save under the name shown, Skip, Cancel).
+enum FileExistsAnswer : int {
+    FileExistsSave = 0,
+    FileExistsSkip = 1,
+    FileExistsCancel = 2,
+};
+
+// The CSV open dialog: a file and what it becomes (a matrix, a list, a list file or a sheet).
+struct CsvOpenRequest {
+    CString title;
+    CString filters;       // the framework's form, as in FileDialogRequest
+    CString initialFolder; // ends with '/' (may be empty)
+    int lists = 0;         // entries "List 1" ...
+    int matrices = 0;      // entries "MAT_A" ...
+    int listFiles = 0;     // entries "File 1" ...
+};
+struct CsvOpenAnswer {
+    CString path;
+    int kind = 2;  // 1 matrix, 2 list, 3 list file, 4 spreadsheet
+    int entry = 0; // 0-based entry of the chosen drop-down (kinds 1 to 3)
+    CString sheetName;
 };
 
 // How the progress window shows its bar's position.
@@ -73,6 +97,39 @@ public:
     virtual bool FileDialog(const FileDialogRequest& request, std::vector<CString>& paths) = 0;
     // Handles the events waiting for the user interface, then returns.
     virtual void PumpEvents() = 0;
+
+    // The dialogs below keep their rules outside the toolkit: each `accept` is run on the user's
+    // choice when OK is pressed (it may show messages, ask and correct the choice); false keeps the
+    // dialog open. By default they are cancelled.
+
+    // "This file already exists": shows `name` for editing; FileExistsSave leaves the edited name
+    // in `name`. Closing counts as Cancel.
+    virtual int FileExistsQuestion(CString& name)
+    {
+        (void)name;
+        return FileExistsCancel;
+    }
+    // A folder chooser in which a folder can also be typed; `folder` comes in as the start folder
+    // and goes out as the accepted one.
+    virtual bool EditFolderDialog(const CString& title, CString& folder,
+                                  const std::function<bool(CString&)>& accept)
+    {
+        (void)title, (void)folder, (void)accept;
+        return false;
+    }
+    // A save dialog with a "Save type" choice: `saveType` 4 or 5 comes in and goes out.
+    virtual bool SaveTypeDialog(const FileDialogRequest& request, CString& path, short& saveType)
+    {
+        (void)request, (void)path, (void)saveType;
+        return false;
+    }
+    // The CSV open dialog; `answer` comes in as the start state.
+    virtual bool CsvOpenDialog(const CsvOpenRequest& request, CsvOpenAnswer& answer,
+                               const std::function<bool(CsvOpenAnswer&)>& accept)
+    {
+        (void)request, (void)answer, (void)accept;
+        return false;
+    }
 };
 
 // The installed implementation.

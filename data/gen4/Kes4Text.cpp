@@ -161,10 +161,10 @@ void CKes4ProgramFile::Write(IKesTextSink* edit, int item)
     edit->ReplaceSel(DisplayText(record, length));
 }
 
-void CKes4ProgramFile::Read(IKesTextSink* edit, int item)
+int CKes4ProgramFile::Read(IKesTextSink* edit, int item)
 {
     if (!edit)
-        return;
+        return 0;
     CString codes;
     const int lines = edit->GetLineCount();
     // The first line is the "Filename:" line. Lines are taken whole, however long.
@@ -178,9 +178,10 @@ void CKes4ProgramFile::Read(IKesTextSink* edit, int item)
         codes = codes.Left(codes.GetLength() - 1);
     codes += char(0xFF);
     if (SetRecord(item, reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength()) < 0)
-        return;
+        return 0;
     if (BYTE* header = GetHeader(item))
         PackBigEndian(codes.GetLength() + 2, header + kTextCapacityOffset, 4);
+    return 1;
 }
 
 // ---- function memories -------------------------------------------------------------------------

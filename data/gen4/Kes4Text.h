@@ -56,7 +56,7 @@ public:
     int CanEdit() override;
     // Takes the edited program back from the editor: every line after the first, in calculator
     // codes, without a lead byte left open at the end, ended by 0xFF; the capacity follows.
-    void Read(IKesTextSink* edit, int item) override;
+    int Read(IKesTextSink* edit, int item) override;
     // "Filename:", the name, CR LF, the program, in display characters.
     void Write(IKesTextSink* edit, int item) override;
 };

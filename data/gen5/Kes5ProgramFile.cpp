@@ -100,10 +100,10 @@ void CKes5ProgramFile::Write(IKesTextSink* edit, int item)
         edit->ReplaceSel(DisplayText(record + kProgramOffset, length - kEmptyRecordLength));
 }
 
-void CKes5ProgramFile::Read(IKesTextSink* edit, int item)
+int CKes5ProgramFile::Read(IKesTextSink* edit, int item)
 {
     if (!edit)
-        return;
+        return 0;
     CString codes;
     const int lines = edit->GetLineCount();
     // The first line is the "Filename:" line. Lines are taken whole, however long.
@@ -119,7 +119,7 @@ void CKes5ProgramFile::Read(IKesTextSink* edit, int item)
     int oldLength = 0;
     const BYTE* old = GetItemRecord(item, oldLength);
     if (!header || !old)
-        return;
+        return 0;
     // Password and BaseN stay as they were.
     const int n = codes.GetLength();
     std::vector<BYTE> record(std::size_t(kEmptyRecordLength + n), 0);
@@ -127,8 +127,9 @@ void CKes5ProgramFile::Read(IKesTextSink* edit, int item)
     if (n > 0)
         std::memcpy(record.data() + kProgramOffset, codes.GetString(), std::size_t(n));
     if (SetRecord(GetRecordIndex(item, 0), record.data(), int(record.size())) < 0)
-        return;
+        return 0;
     PackBigEndian(int(record.size()), header + kCapacityOffset, 4);
+    return 1;
 }
 
 void CKes5ProgramFile::SetBarRange(CLinkCom* link)

@@ -28,7 +28,7 @@ public:
     int AddNewItem(const char* name, const char* option) override;
     int CanEdit() override;
     // Takes the edited program back: every line after the "Filename:" line, whole.
-    void Read(IKesTextSink* edit, int item) override;
+    int Read(IKesTextSink* edit, int item) override;
     // "Filename:", the name, CR LF, the program in display characters.
     void Write(IKesTextSink* edit, int item) override;
     // The label is the group and the program's name (at most its 8 name bytes).

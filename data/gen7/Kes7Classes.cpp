@@ -39,8 +39,13 @@ KES7_QUIET(CKes7System)
 KES7_ITEM_CLASS(CKes7FunctionMemory, "F-Mem", 1)
 KES7_QUIET(CKes7FunctionMemory)
 KES7_ITEM_CLASS(CKes7Matrix, "Matrix", 2)
-KES7_ITEM_SUBCLASS(CKes7Equation, CKes7Matrix, "SOLV", 1)
-KES7_ITEM_CLASS(CKes7List, "List", 2)
+// Group name and view kind of equations: data/gen7/Kes7EquationView.cpp.
+IMPLEMENT_DYNCREATE(CKes7Equation, CKes7Matrix)
+CKesmoObject* CKes7Equation::ConstructObject() { return new (std::nothrow) CKes7Equation; }
+// Group name of lists: data/gen7/Kes7ListView.cpp.
+IMPLEMENT_DYNCREATE(CKes7List, CKes7Mcs)
+CKesmoObject* CKes7List::ConstructObject() { return new (std::nothrow) CKes7List; }
+int CKes7List::GetViewType(int, int) { return 2; }
 KES7_ITEM_CLASS(CKes7ViewWindow, "V-Window", 1)
 KES7_ITEM_CLASS(CKes7GraphFactor, "GraphFactor", 1)
 KES7_ITEM_CLASS(CKes7Stat, "Stat", 0)

@@ -808,6 +808,16 @@ def settings_items_seeds():
     seed("settings-records", 4, [2, 0, 3, 0, 1, 0x119 - 0x100, 4, 1, 2, 1, 1, 0, 5], cell * 14)
 
 
+def gen7_views_seeds():
+    # [kind][item data]: a list of two values, a 1 x 3 polynomial, a program, a letter.
+    def cell(digit):
+        return bytes([0x10, 0x01, digit << 4] + [0] * 9)
+    list_data = bytes([0] * 16) + cell(1) + cell(2)
+    write("Gen7Views", "program", bytes([1]) + bytes(range(1, 11)) + b"A\x89B\x0d2" + bytes(3))
+    write("Gen7Views", "list", bytes([6]) + list_data)
+    write("Gen7Views", "letter", bytes([0]) + cell(5) + bytes(12))
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -836,6 +846,7 @@ def main():
     storage_image_seeds()
     store_items_seeds()
     settings_items_seeds()
+    gen7_views_seeds()
 
 
 if __name__ == "__main__":

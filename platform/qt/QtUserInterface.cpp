@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "platform/qt/CsvDialogs.h"
 #include "platform/qt/OverwriteDialog.h"
 #include "platform/qt/ProgressDialog.h"
 
@@ -83,6 +84,45 @@ int QtUserInterface::OverwriteQuestion(const CString& text, bool allowAll)
     COverWriteDlg dialog(ToQString(text), allowAll, m_mainWindow);
     dialog.exec();
     return dialog.Answer();
+}
+
+int QtUserInterface::FileExistsQuestion(CString& name)
+{
+    CFileExistsDlg dialog(ToQString(name), m_mainWindow);
+    dialog.exec();
+    if (dialog.Answer() == FileExistsSave)
+        name = FromQString(dialog.Name());
+    return dialog.Answer();
+}
+
+bool QtUserInterface::EditFolderDialog(const CString& title, CString& folder,
+                                       const std::function<bool(CString&)>& accept)
+{
+    CSelectDirDlg dialog(ToQString(title), QString::fromLocal8Bit(folder.GetString()), accept, m_mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    folder = PathFromQString(dialog.Folder());
+    return true;
+}
+
+bool QtUserInterface::SaveTypeDialog(const FileDialogRequest& request, CString& path, short& saveType)
+{
+    CSaveTypeDlg dialog(request, saveType, m_mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    path = PathFromQString(dialog.Path());
+    saveType = dialog.SaveType();
+    return true;
+}
+
+bool QtUserInterface::CsvOpenDialog(const CsvOpenRequest& request, CsvOpenAnswer& answer,
+                                    const std::function<bool(CsvOpenAnswer&)>& accept)
+{
+    CCsvOpenDlg dialog(request, answer, accept, m_mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    answer = dialog.Answer();
+    return true;
 }
 
 std::unique_ptr<IProgressWindow> QtUserInterface::CreateProgressWindow(const CString& caption)

@@ -23,6 +23,12 @@ public:
     bool IsMainWindowEnabled() override;
     bool FileDialog(const FileDialogRequest& request, std::vector<CString>& paths) override;
     void PumpEvents() override;
+    int FileExistsQuestion(CString& name) override;
+    bool EditFolderDialog(const CString& title, CString& folder,
+                          const std::function<bool(CString&)>& accept) override;
+    bool SaveTypeDialog(const FileDialogRequest& request, CString& path, short& saveType) override;
+    bool CsvOpenDialog(const CsvOpenRequest& request, CsvOpenAnswer& answer,
+                       const std::function<bool(CsvOpenAnswer&)>& accept) override;
 
 private:
     QPointer<QWidget> m_mainWindow;

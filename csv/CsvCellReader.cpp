@@ -1,0 +1,387 @@
+#include "csv/CsvCellReader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/NumberText.h"
+#include "csv/CsvMessages.h"
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The digit run starting at `pos`; `pos` moves past it.
+std::string_view DigitRun(std::string_view text, std::size_t& pos)
+{
+    const std::size_t start = pos;
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
+    return text.substr(start, pos - start);
+}
+
+std::string WithoutLeadingZeros(std::string_view digits)
+{
+    std::size_t i = 0;
+    while (i < digits.size() && digits[i] == '0')
+        ++i;
+    return i == digits.size() ? std::string("0") : std::string(digits.substr(i));
+}
+
+std::string WithoutTrailingZeros(std::string_view digits)
+{
+    std::size_t n = digits.size();
+    while (n > 0 && digits[n - 1] == '0')
+        --n;
+    return n == 0 ? std::string("0") : std::string(digits.substr(0, n));
+}
+
+bool IsZeroCell(const oneside_bcd& cell)
+{
+    for (int i = 0; i < kCsvCellBytes; ++i)
+        if (cell.b[i] != 0)
+            return false;
+    return true;
+}
+
+// A non-negative integer of at most ten digits as a value cell.
+oneside_bcd IntegerCell(const std::string& digits)
+{
+    oneside_bcd cell{};
+    TextToValue(digits.c_str(), &cell);
+    return cell;
+}
+
+// Longest digit run of a fraction field.
+constexpr std::size_t kFractionRunDigits = 10;
+// Lines of text are cut at this many bytes per field looked at (a field longer than
+// kCsvMaxFieldLength is an error wherever it is cut).
+constexpr std::size_t kRowBytesPerField = kCsvMaxFieldLength + 2;
+
+} // namespace
+
+int ParseCsvDecimal(std::string_view field, CsvDecimalParts& parts)
+{
+    parts = CsvDecimalParts{};
+    std::size_t pos = 0;
+    if (pos < field.size() && (field[pos] == '+' || field[pos] == '-'))
+        parts.sign = field[pos++] == '-' ? -1 : 1;
+    const std::string_view integer = DigitRun(field, pos);
+    std::string_view fraction;
+    if (pos < field.size() && field[pos] == '.') {
+        ++pos;
+        fraction = DigitRun(field, pos);
+    }
+    // A field without any digit ("-", ".", "E5") is no number.
+    if (integer.empty() && fraction.empty())
+        return 0;
+    parts.integerDigits = WithoutLeadingZeros(integer);
+    parts.fractionDigits = WithoutTrailingZeros(fraction);
+    parts.exponentDigits = "0";
+    if (pos < field.size()) {
+        if (field[pos] != 'E' && field[pos] != 'e')
+            return 0;
+        ++pos;
+        if (pos < field.size() && (field[pos] == '+' || field[pos] == '-'))
+            parts.exponentSign = field[pos++] == '-' ? -1 : 1;
+        const std::string_view exponent = DigitRun(field, pos);
+        if (exponent.empty() || pos != field.size())
+            return 0;
+        parts.exponentDigits = WithoutLeadingZeros(exponent);
+        if (parts.exponentDigits.size() > 2)
+            return 0;
+    }
+    if (parts.integerDigits == "0" && parts.fractionDigits == "0") {
+        parts.sign = 1;
+        parts.exponentSign = -1;
+        parts.exponentDigits = "00";
+    }
+    return 1;
+}
+
+int ParseCsvFraction(std::string_view field, CsvFractionParts& parts)
+{
+    parts = CsvFractionParts{};
+    std::size_t pos = 0;
+    if (pos >= field.size() || field[pos] != '=')
+        return 0;
+    ++pos;
+    if (pos < field.size() && (field[pos] == '+' || field[pos] == '-'))
+        parts.sign = field[pos++] == '-' ? -1 : 1;
+    const std::string_view first = DigitRun(field, pos);
+    std::string_view integer = "0", numerator = first, denominator;
+    if (pos >= field.size())
+        return 0;
+    const char mark = field[pos++];
+    if ((mark == '+' && parts.sign > 0) || (mark == '-' && parts.sign < 0)) {
+        integer = first;
+        numerator = DigitRun(field, pos);
+        if (pos >= field.size() || field[pos++] != '/')
+            return 0;
+    } else if (mark != '/') {
+        return 0;
+    }
+    denominator = DigitRun(field, pos);
+    if (pos != field.size() || denominator.empty())
+        return 0;
+    parts.integerPart = WithoutLeadingZeros(integer);
+    parts.numerator = WithoutLeadingZeros(numerator);
+    parts.denominator = WithoutLeadingZeros(denominator);
+    // Longer runs would change the value if cut; they cannot fit a fraction cell anyway. Leading
+    // zeros do not count: =00000000001/2 is 1/2.
+    if (parts.integerPart.size() > kFractionRunDigits || parts.numerator.size() > kFractionRunDigits ||
+        parts.denominator.size() > kFractionRunDigits)
+        return 0;
+    if (parts.denominator == "0")
+        return 0;
+    return 1;
+}
+
+int EncodeCsvCell(oneside_bcd& cell, const CsvDecimalParts& parts)
+{
+    std::memset(cell.b, 0, sizeof cell.b);
+    if (parts.integerDigits == "0" && parts.fractionDigits == "0")
+        return 1;
+    std::string digits;
+    long exponent;
+    if (parts.integerDigits == "0") {
+        const std::size_t first = parts.fractionDigits.find_first_not_of('0');
+        digits = parts.fractionDigits.substr(first);
+        exponent = -static_cast<long>(first) - 1;
+    } else {
+        digits = parts.integerDigits + parts.fractionDigits;
+        exponent = static_cast<long>(parts.integerDigits.size()) - 1;
+    }
+    // Rounded at the sixteenth digit.
+    if (digits.size() > 15) {
+        const bool up = digits[15] >= '5';
+        digits.resize(15);
+        if (up) {
+            int i = 14;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits = "1" + digits.substr(0, 14);
+                ++exponent;
+            }
+        }
+    }
+    exponent += parts.exponentSign * std::stol(parts.exponentDigits);
+    if (exponent < -99 || exponent > 99)
+        return 0;
+    std::string text = parts.sign < 0 ? "-" : "";
+    text += digits[0];
+    text += '.';
+    text += digits.substr(1);
+    text += 'E';
+    text += std::to_string(exponent);
+    TextToValue(text.c_str(), &cell);
+    return ValueErrorCode(&cell) == 0 ? 1 : 0;
+}
+
+int EncodeCsvCell(oneside_bcd& cell, const CsvFractionParts& parts)
+{
+    std::memset(cell.b, 0, sizeof cell.b);
+    FractionParts fraction{};
+    fraction.sign = parts.sign;
+    fraction.integerPart = IntegerCell(parts.integerPart);
+    fraction.numerator = IntegerCell(parts.numerator);
+    fraction.denominator = IntegerCell(parts.denominator);
+    FractionReduce(&fraction);
+    FractionPack(&fraction, &cell);
+    std::memset(cell.b + kCsvCellBytes, 0, sizeof cell.b - kCsvCellBytes);
+    if (ValueErrorCode(&cell) != 0)
+        return 0;
+    // A whole number stays a whole number; a fraction whose digits need more than ten nibbles
+    // does not fit.
+    return (cell.b[0] & 0x0F) == 0x0A || IsZeroCell(fraction.numerator) ? 1 : 0;
+}
+
+int CsvFieldToCell(std::string_view field, oneside_bcd& cell)
+{
+    if (field.size() > static_cast<std::size_t>(kCsvMaxFieldLength))
+        return 0;
+    if (!field.empty() && field[0] == '=') {
+        CsvFractionParts parts;
+        return ParseCsvFraction(field, parts) && EncodeCsvCell(cell, parts);
+    }
+    CsvDecimalParts parts;
+    return ParseCsvDecimal(field, parts) && EncodeCsvCell(cell, parts);
+}
+
+CsvRowCollector::CsvRowCollector(int maxColumns, int maxRows)
+    : m_keep(kRowBytesPerField * static_cast<std::size_t>(maxColumns > 0 ? maxColumns : 1)),
+      m_maxRows(maxRows)
+{
+}
+
+void CsvRowCollector::Feed(const char* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size && !Full(); ++i) {
+        const char c = data[i];
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (c == '\n')
+                continue;
+        }
+        if (c == '\r' || c == '\n') {
+            m_rows.push_back(std::move(m_row));
+            m_row.clear();
+            m_rowBytes = 0;
+            m_inRow = false;
+            m_afterCr = c == '\r';
+            continue;
+        }
+        m_inRow = true;
+        if (m_rowBytes++ < m_keep)
+            m_row += c;
+    }
+}
+
+std::vector<std::string> CsvRowCollector::Finish()
+{
+    if (m_inRow && !Full())
+        m_rows.push_back(std::move(m_row));
+    m_inRow = false;
+    return std::move(m_rows);
+}
+
+std::vector<std::string> SplitCsvRows(std::string_view text, int maxColumns, int maxRows)
+{
+    CsvRowCollector collector(maxColumns, maxRows);
+    collector.Feed(text.data(), text.size());
+    return collector.Finish();
+}
+
+std::vector<std::string_view> SplitCsvFields(std::string_view row, int maxColumns)
+{
+    std::vector<std::string_view> fields;
+    std::size_t pos = 0;
+    while (static_cast<int>(fields.size()) < maxColumns) {
+        std::size_t end = row.find_first_of(", \t", pos);
+        if (end == std::string_view::npos) {
+            fields.push_back(row.substr(pos));
+            break;
+        }
+        fields.push_back(row.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return fields;
+}
+
+void ReportCsvError(int row, int column)
+{
+    CString text;
+    if (column > 0)
+        text.Format("CSV error in row %d, column %d", row, column);
+    else
+        text.Format("CSV error in row %d", row);
+    ShowCsvMessage(text);
+}
+
+int MeasureCsvRows(const std::vector<std::string>& rows, int& rowCount, int& columnCount,
+                   int maxColumns)
+{
+    rowCount = 0;
+    columnCount = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string_view> fields = SplitCsvFields(rows[r], maxColumns);
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            oneside_bcd scratch;
+            if (!fields[c].empty() && !CsvFieldToCell(fields[c], scratch)) {
+                ReportCsvError(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
+                return 0;
+            }
+        }
+        columnCount = std::max(columnCount, static_cast<int>(fields.size()));
+    }
+    rowCount = static_cast<int>(rows.size());
+    if (rowCount == 0 || columnCount == 0) {
+        ReportCsvError(1, 0);
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+// The file's rows, or false after "You failed to load.". The file is opened for reading only.
+bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std::string>& rows)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    if (!file) {
+        ShowCsvMessage(kCsvLoadFailed);
+        return false;
+    }
+    // Rows are cut while reading, so a huge file costs no more memory than the rows kept.
+    CsvRowCollector collector(maxColumns, maxRows);
+    char block[65536];
+    std::size_t got;
+    while (!collector.Full() && (got = std::fread(block, 1, sizeof block, file.get())) > 0)
+        collector.Feed(block, got);
+    if (std::ferror(file.get())) {
+        ShowCsvMessage(kCsvLoadFailed);
+        return false;
+    }
+    rows = collector.Finish();
+    return true;
+}
+
+template <class Cell, class Store>
+int ReadCells(const char* path, std::vector<Cell>& cells, int& rows, int& columns, int maxColumns,
+              int maxRows, int maxCells, Store store)
+{
+    cells.clear();
+    rows = columns = 0;
+    std::vector<std::string> lines;
+    if (maxColumns < 1 || maxRows < 1 || !LoadCsvRows(path, maxColumns, maxRows, lines))
+        return 0;
+    int rowCount, columnCount;
+    if (!MeasureCsvRows(lines, rowCount, columnCount, maxColumns))
+        return 0;
+    if (static_cast<long>(rowCount) * columnCount > maxCells) {
+        ShowCsvMessage(kCsvMemoryError);
+        return 0;
+    }
+    cells.resize(static_cast<std::size_t>(rowCount) * columnCount);
+    for (int r = 0; r < rowCount; ++r) {
+        const std::vector<std::string_view> fields = SplitCsvFields(lines[r], columnCount);
+        for (int c = 0; c < columnCount; ++c) {
+            Cell& cell = cells[static_cast<std::size_t>(r) * columnCount + c];
+            const std::string_view field = c < static_cast<int>(fields.size()) ? fields[c] : "";
+            store(cell, field);
+        }
+    }
+    rows = rowCount;
+    columns = columnCount;
+    return 1;
+}
+
+} // namespace
+
+int ReadCsvCells(const char* path, std::vector<oneside_bcd>& cells, int& rows, int& columns,
+                 int maxColumns, int maxRows)
+{
+    return ReadCells(path, cells, rows, columns, maxColumns, maxRows, kCsvMaxCells,
+                     [](oneside_bcd& cell, std::string_view field) {
+                         if (field.empty() || !CsvFieldToCell(field, cell))
+                             SetCsvCellEmpty(cell);
+                     });
+}
+
+int ReadCsvCells7(const char* path, std::vector<tagCBCD_EX>& cells, int& rows, int& columns,
+                  int maxColumns, int maxRows)
+{
+    return ReadCells(path, cells, rows, columns, maxColumns, maxRows, kCsvMaxCells7,
+                     [](tagCBCD_EX& cell, std::string_view field) {
+                         std::memset(&cell, 0, sizeof cell);
+                         if (!field.empty() && CsvFieldToCell(field, cell.value.re))
+                             cell.present = 1;
+                     });
+}
