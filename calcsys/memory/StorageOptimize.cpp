@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "calcsys/memory/StorageDevice.h"
-#include "calcsys/memory/StoragePlaceholders.h"
+#include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/MessageTables.h"
@@ -200,23 +200,25 @@ int ChooseTarget(FsOptWork* w)
     return 0;
 }
 
-// The file record that owns a fragment: searched backwards from the fragment.
+// The live file record that owns a fragment: searched backwards from the
+// fragment, then after it (where a renamed file's record stands).
 bool OwnerName(std::uint32_t fragmentIndex, std::uint32_t owner, char name[13])
 {
-    for (std::uint32_t index = fragmentIndex; index-- > kStorageSectorCount;) {
-        std::uint8_t raw[32];
-        if (FsReadRecord(index, raw) != 0)
-            return false;
-        if ((LoadBE32(raw) & 0x0FFFFFFF) != owner)
-            continue;
-        for (int i = 0; i < 12; ++i) {
-            const std::uint16_t c = LoadBE16(raw + 8 + 2 * i);
-            name[i] = c == 0xFFFF || c > 0xFF ? '\0' : char(c);
-        }
-        name[12] = '\0';
-        return true;
+    std::uint8_t raw[32];
+    auto owns = [&](std::uint32_t index) { return FsReadRecord(index, raw) == 0 && (LoadBE32(raw) & 0x0FFFFFFF) == owner; };
+    bool found = false;
+    for (std::uint32_t index = fragmentIndex; !found && index-- > kStorageSectorCount;)
+        found = owns(index);
+    for (std::uint32_t index = fragmentIndex + 1; !found && index < FsRecordCount; ++index)
+        found = owns(index);
+    if (!found)
+        return false;
+    for (int i = 0; i < 12; ++i) {
+        const std::uint16_t c = LoadBE16(raw + 8 + 2 * i);
+        name[i] = c == 0xFFFF || c > 0xFF ? '\0' : char(c);
     }
-    return false;
+    name[12] = '\0';
+    return true;
 }
 
 // A moved language or icon file that is the selected table: its remembered address follows it.
@@ -452,18 +454,20 @@ int MarkRecords(FsOptWork* w)
             continue;
         FlagMapSet(w->moveBits, index, 1);
         ++w->counter;
-        highest = index;
+        highest = index > highest ? index : highest;
         if (kind != kFsFileKind)
             continue;
-        while (index + 1 < FsRecordCount) {
-            if ((code = FsReadRecord(index + 1, raw)) != 0)
+        // The file's fragments, wherever they stand (before the record once it
+        // is renamed); fragments of no live file are dropped.
+        std::uint32_t first = 0, run = 0;
+        if (FsFindFragments(index, word0, &first, &run) != 0)
+            continue;
+        for (std::uint32_t k = first; k < first + run; ++k) {
+            if ((code = FsReadRecord(k, raw)) != 0)
                 return code;
-            if ((LoadBE32(raw) & kFsKindMask) != kFsFragmentKind || LoadBE32(raw + FS_FRAG_OWNER) != (word0 & 0x0FFFFFFF))
-                break;
-            ++index;
-            FlagMapSet(w->moveBits, index, 1);
+            FlagMapSet(w->moveBits, k, 1);
             ++w->counter;
-            highest = index;
+            highest = k > highest ? k : highest;
             if (LoadBE16(raw + FS_FRAG_NUMBER) == LoadBE16(raw + FS_FRAG_COUNT))
                 break;
         }
@@ -718,8 +722,8 @@ int Resume(bool keepOpen)
 
 int FsOptimizeAll()
 {
-    if (WorkFileExistsPlaceholder() == 1)
-        WorkFileDeletePlaceholder();
+    if (WorkFileExists() == 1)
+        WorkFileDelete();
     return Resume(false);
 }
 

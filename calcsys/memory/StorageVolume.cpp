@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "calcsys/memory/StorageDevice.h"
-#include "calcsys/memory/StoragePlaceholders.h"
+#include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/PopupScreenSave.h"
@@ -101,7 +101,7 @@ int FsCountRecords()
 int FsMount()
 {
     FsSlotsCloseAll();
-    FsSearchesFreeAllPlaceholder();
+    FsSearchesFreeAll();
     return FsCountRecords();
 }
 
@@ -185,7 +185,7 @@ int FsFormatDevice(const std::uint16_t* device, int mode)
     if (FsIsDeviceName(device) != 2)
         return FsResult(-5);
     FsSlotsCloseAll();
-    FsSearchesFreeAllPlaceholder();
+    FsSearchesFreeAll();
     FsRecordCount = 0;
     std::int32_t counts[kStorageSectorCount] = {};
     if (mode == 2) {
@@ -467,7 +467,7 @@ int FsPlacementCheck(int fileClass, std::uint32_t size)
     return 0;
 }
 
-int FsAppendRecord(const std::uint8_t record[32])
+int FsAppendRoom(const std::uint8_t record[32])
 {
     if (FsRecordCount >= kFsMaxRecords)
         return FsResult(-12);
@@ -486,16 +486,21 @@ int FsAppendRecord(const std::uint8_t record[32])
         for (std::uint32_t i = 0; i < 32 && code == 0; ++i)
             if ((FsRecordReadCopy()[i] & record[i]) != record[i])
                 code = -35;
-        // The record is written whole, over an erased slot.
-        FsSelectWriteField(0);
     }
     FsCloseRecord();
-    if (code == 0) {
-        std::uint32_t address = 0;
-        code = FsRecordAddress(FsRecordCount, &address);
-        if (code == 0 && FlashImageWrite(std::int32_t(address), record, 32) != 32)
-            code = -31;
-    }
+    return code == 0 ? 0 : FsResult(code);
+}
+
+int FsAppendRecord(const std::uint8_t record[32])
+{
+    int code = FsAppendRoom(record);
+    if (code != 0)
+        return code;
+    // The record is written whole, over an erased slot.
+    std::uint32_t address = 0;
+    code = FsRecordAddress(FsRecordCount, &address);
+    if (code == 0 && FlashImageWrite(std::int32_t(address), record, 32) != 32)
+        code = -31;
     if (code != 0)
         return FsResult(code);
     ++FsRecordCount;
@@ -553,34 +558,86 @@ int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileCl
     return 0;
 }
 
-std::int32_t FileExtent(std::uint32_t fileIndex, int, std::uint32_t* dataSize, std::uint32_t* bytesUsed)
+int FsFindFragments(std::uint32_t fileIndex, std::uint32_t fileWord0, std::uint32_t* first, std::uint32_t* run)
 {
+    const std::uint32_t owner = fileWord0 & 0x0FFFFFFF;
     std::uint8_t raw[32];
-    if (fileIndex >= FsRecordCount || FsReadRecord(fileIndex, raw) != 0)
+    auto isFragment = [&](std::uint32_t index, std::uint32_t number, int* code) {
+        *code = FsReadRecord(index, raw);
+        const std::uint32_t word0 = LoadBE32(raw);
+        return *code == 0 && Kind(word0) == kFsFragmentKind && (word0 & 0xFFFF) != 0 &&
+               LoadBE32(raw + FS_FRAG_OWNER) == owner && LoadBE16(raw + FS_FRAG_NUMBER) == number;
+    };
+    int code = 0;
+    // Fragments follow their file record as created; after a rename the
+    // record stands after them, and the nearest set before it is its own
+    // (a set further back can only be left from an older file with that id).
+    std::uint32_t start = kFsMaxRecords;
+    if (fileIndex + 1 < FsRecordCount && isFragment(fileIndex + 1, 1, &code))
+        start = fileIndex + 1;
+    for (std::uint32_t index = fileIndex < FsRecordCount ? fileIndex : FsRecordCount;
+         start == kFsMaxRecords && code == 0 && index-- > kStorageSectorCount;)
+        if (isFragment(index, 1, &code))
+            start = index;
+    if (code != 0)
+        return FsResult(code);
+    if (start == kFsMaxRecords)
+        return FsResult(-20);
+    std::uint32_t count = 1;
+    while (start + count < FsRecordCount && start + count != fileIndex && count < 0xFFFF &&
+           isFragment(start + count, count + 1, &code))
+        ++count;
+    if (code != 0)
+        return FsResult(code);
+    *first = start;
+    *run = count;
+    return 0;
+}
+
+int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* places)
+{
+    places->clear();
+    std::uint8_t raw[32];
+    if (fileIndex >= FsRecordCount || fileIndex < kStorageSectorCount || FsReadRecord(fileIndex, raw) != 0)
         return FsResult(-16);
     const std::uint32_t word0 = LoadBE32(raw);
     if (Kind(word0) != kFsFileKind || (word0 & 0xFFFF) == 0)
         return FsResult(-16);
-    std::uint32_t count = 0, total = 0;
-    std::int32_t first = -20;
-    for (std::uint32_t k = 1; count == 0 || k <= count; ++k) {
-        const std::uint32_t index = fileIndex + k;
-        if (index >= FsRecordCount || FsReadRecord(index, raw) != 0)
-            return FsResult(-20);
-        if (Kind(LoadBE32(raw)) != kFsFragmentKind || LoadBE32(raw + FS_FRAG_OWNER) != (word0 & 0x0FFFFFFF))
-            return FsResult(-20);
+    std::uint32_t first = 0, run = 0;
+    int code = FsFindFragments(fileIndex, word0, &first, &run);
+    if (code != 0)
+        return code;
+    std::uint32_t count = 0;
+    for (std::uint32_t k = 0; k < run && (count == 0 || k < count); ++k) {
+        if ((code = FsReadRecord(first + k, raw)) != 0)
+            return FsResult(code);
         const std::uint32_t fragments = LoadBE16(raw + FS_FRAG_COUNT);
-        if (k == 1)
+        if (k == 0)
             count = fragments;
-        if (count == 0 || count == 0xFFFF || fragments != count || LoadBE16(raw + FS_FRAG_NUMBER) != k)
+        if (count == 0 || count == 0xFFFF || fragments != count)
             return FsResult(-20);
-        total += std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1;
-        if (k == 1)
-            first = PieceAddress(LoadBE16(raw + FS_FRAG_SECTOR), LoadBE16(raw + FS_FRAG_OFFSET));
+        places->push_back({LoadBE16(raw + FS_FRAG_SECTOR), LoadBE16(raw + FS_FRAG_OFFSET),
+                           std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1});
     }
+    if (places->size() != count) {
+        places->clear();
+        return FsResult(-20);
+    }
+    return 0;
+}
+
+std::int32_t FileExtent(std::uint32_t fileIndex, int, std::uint32_t* dataSize, std::uint32_t* bytesUsed)
+{
+    std::vector<FsFragmentPlace> places;
+    const int code = FsFileFragments(fileIndex, &places);
+    if (code != 0)
+        return code;
+    std::uint32_t total = 0;
+    for (const FsFragmentPlace& place : places)
+        total += place.length;
     *dataSize = total;
-    *bytesUsed = 32 * (count + 1) + total;
-    return first;
+    *bytesUsed = 32 * std::uint32_t(places.size() + 1) + total;
+    return PieceAddress(places[0].logical, places[0].offset);
 }
 
 std::int32_t FsSpaceFor(const std::uint16_t* path, int fileClass)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The record count N: index of the first free record.
 extern std::uint32_t FsRecordCount;
@@ -64,7 +65,20 @@ int PlaceData(int fileClass, std::uint32_t wanted, FsPiece* piece);
 int FsPlacementCheck(int fileClass, std::uint32_t size);
 // Appends a record at N (a second record sector when N reaches 2047); -12 at 4094.
 int FsAppendRecord(const std::uint8_t record[32]);
+// What the append would check, without writing the record: room at N (a
+// second record sector is added when needed) and an erased place for it.
+int FsAppendRoom(const std::uint8_t record[32]);
 int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileClass, std::uint32_t size);
+// A file's fragment records, found by their owner word (the image does not
+// keep them next to the file record once it is renamed): the index of its
+// fragment 1 and how many follow it numbered 1, 2, ... The file record at
+// `fileIndex` must be live with `fileWord0`. -20 when it has no fragment 1.
+int FsFindFragments(std::uint32_t fileIndex, std::uint32_t fileWord0, std::uint32_t* first, std::uint32_t* run);
+// Where each fragment of a live file lies, in fragment order; -16 no live file, -20 bad fragments.
+struct FsFragmentPlace {
+    std::uint32_t logical, offset, length;
+};
+int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* places);
 // Data address of fragment 1; the data size and the bytes used; -16 no live file, -20 bad fragments.
 std::int32_t FileExtent(std::uint32_t fileIndex, int fileClass, std::uint32_t* dataSize, std::uint32_t* bytesUsed);
 

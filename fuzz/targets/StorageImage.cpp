@@ -2,14 +2,18 @@
 // deleted files, with the input's changes written over it (32-bit values at
 // any storage offset) and possibly cut short, is opened as an image file is:
 // mounted and checked. A refused image is left as it was; an image that
-// passes is optimised. Nothing is written outside the storage memory.
+// passes is listed and every file in it read through the file operations,
+// then optimised, and the files that read whole before read the same after.
+// Nothing is written outside the storage memory.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "calcsys/memory/StorageDevice.h"
+#include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageOptimize.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
@@ -21,6 +25,14 @@
 
 namespace {
 using Image = std::vector<std::uint8_t>;
+
+std::vector<std::uint16_t> Path(const std::string& rest)
+{
+    const std::string text = "\\\\fls0\\" + rest;
+    std::vector<std::uint16_t> path(text.begin(), text.end());
+    path.push_back(0);
+    return path;
+}
 
 int ImageFile()
 {
@@ -62,7 +74,7 @@ void DeleteRecord(std::uint32_t index)
 
 // Records: 25 file A (26, 27 its fragments, deleted with it), 28 file B
 // (class 2; 29), 30 file C (31, 32), 33 file D (class 4; 34), 35 file E (36,
-// deleted), 37 a folder.
+// deleted), 37 a folder, 38 a file in it (39), 40 file C renamed (30 deleted).
 const Image& BaseImage()
 {
     static const Image base = [] {
@@ -78,14 +90,79 @@ const Image& BaseImage()
         std::uint8_t folder[32];
         std::memset(folder, 0xFF, 32);
         StoreBE32(folder, kFsFolderKind + 1);
+        StoreBE16(folder + 8, 'F');
         KES_FUZZ_CHECK(FsAppendRecord(folder) == 0);
         for (std::uint32_t index : {25u, 26u, 27u, 35u, 36u})
             DeleteRecord(index);
+        KES_FUZZ_CHECK(FsCreate(Path("F\\G.txt").data(), FS_CREATE_FILE, 0x100) == 0);
+        KES_FUZZ_CHECK(FsRename(Path("D").data(), Path("R").data()) == 0);
         KES_FUZZ_CHECK(FsCheck() == 0);
         return FileBytes();
     }();
     return base;
 }
+// The files of the image as the file operations list and read them.
+struct ListedFile {
+    std::string path;
+    bool whole;
+    Image data;
+};
+
+void ReadFile(const std::vector<std::uint16_t>& path, std::uint32_t size, ListedFile* file)
+{
+    const int slot = FsOpenPath(path.data());
+    file->whole = false;
+    if (slot < 0)
+        return;
+    const std::int32_t stored = FsSizeOfSlot(slot);
+    KES_FUZZ_CHECK(stored < 0 || std::uint32_t(stored) == size);
+    file->data.assign(size <= 0x180000 ? size : 0, 0);
+    std::uint32_t done = 0;
+    while (done < file->data.size()) {
+        const std::uint32_t chunk = std::uint32_t(file->data.size()) - done < 0x4000 ? std::uint32_t(file->data.size()) - done : 0x4000;
+        const std::int32_t got = FsRead(slot, file->data.data() + done, std::int32_t(chunk), std::int32_t(done));
+        KES_FUZZ_CHECK(got <= std::int32_t(chunk));
+        if (got <= 0)
+            break;
+        done += std::uint32_t(got);
+    }
+    file->whole = done == file->data.size() && size <= 0x180000;
+    KES_FUZZ_CHECK(SlotRelease(slot) == 0);
+}
+
+std::vector<ListedFile> ListAndRead()
+{
+    std::vector<ListedFile> files;
+    std::vector<std::string> folders{""};
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        const std::string folder = folders[f];
+        int search = -1;
+        std::uint16_t name[13];
+        FsEntryInfo info;
+        int code = SearchFirst(Path(folder + "*").data(), &search, name, &info);
+        for (int entries = 0; code == 0; code = SearchNext(search, name, &info)) {
+            KES_FUZZ_CHECK(++entries <= int(kFsMaxRecords));
+            std::string text;
+            for (int i = 0; i < 12 && name[i] != 0; ++i)
+                text += char(name[i] & 0xFF);
+            if (info.fileClass == FS_CLASS_FOLDER) {
+                if (folder.empty())
+                    folders.push_back(text + "\\");
+                continue;
+            }
+            ListedFile file{folder + text, false, {}};
+            ReadFile(Path(file.path), info.dataSize, &file);
+            files.push_back(file);
+        }
+        if (search >= 0)
+            KES_FUZZ_CHECK(SearchClose(search) == 0);
+    }
+    // Every slot and search was given back.
+    for (int slot = 0; slot < kFsSlotCount; ++slot)
+        KES_FUZZ_CHECK(FsOpenSlots[slot].state == 0xFF);
+    return files;
+}
+
 } // namespace
 
 KES_FUZZ_TARGET(StorageImage)
@@ -117,8 +194,20 @@ KES_FUZZ_TARGET(StorageImage)
         FlashSetImageDescriptor(-1);
         return 0;
     }
+    const std::vector<ListedFile> before = ListAndRead();
     const int result = FsOptimizeAll();
     KES_FUZZ_CHECK(result <= 0);
+    if (result == 0 && FsCheck() == 0) {
+        const std::vector<ListedFile> after = ListAndRead();
+        for (const ListedFile& file : before) {
+            if (!file.whole)
+                continue;
+            bool same = false;
+            for (const ListedFile& kept : after)
+                same = same || (kept.path == file.path && kept.whole && kept.data == file.data);
+            KES_FUZZ_CHECK(same);
+        }
+    }
     KES_FUZZ_CHECK(lseek(ImageFile(), 0, SEEK_END) <= off_t(kStorageEnd));
     KES_FUZZ_CHECK(FsRecordCount <= kFsMaxRecords);
     FlashSetImageDescriptor(-1);

@@ -217,6 +217,10 @@ TEST_F(FlashAccess, MakeFolderAcceptsAnExistingFolder)
     EXPECT_EQ(image.FlashMakeFolder("NEW"), 1);
     EXPECT_EQ(image.FlashMakeFolder("NEW"), 1);
     EXPECT_EQ(image.FlashMakeFolder("TOOLONGNAME"), 0);
+    // Longer than a storage path can be: refused before it reaches the file system.
+    EXPECT_EQ(image.FlashMakeFolder(std::string(300, 'F').c_str()), 0);
+    EXPECT_EQ(Export("", std::string(258, 'N').c_str(), Pattern(4, 1)), 0);
+    EXPECT_EQ(Export(std::string(250, 'D').c_str(), "NAME.g1m", Pattern(4, 1)), 0);
     EXPECT_EQ(List(image, ""), (std::set<Entry>{{"NEW", 2, 0}}));
 }
 
@@ -253,10 +257,11 @@ TEST_F(FlashAccess, InterruptedOptimisationLeavesTheOldImageWhole)
     ASSERT_EQ(Export("", "KEPT.bin", Pattern(0x5000, 2)), 1);
     ASSERT_EQ(image.FlsDeleteFile("GONE.bin", ""), 1);
     image.Finalize();
-    // The last sectors are unused and erased: without them the image works
-    // the same until the optimisation erases one of them, which grows the
-    // optimised copy past the size the process may write: it is killed there.
-    const off_t shortSize = 0x3A0000;
+    // The last sector is unused and erased: without it the image works the
+    // same until the optimisation takes it as its new spare and erases it,
+    // which grows the optimised copy past the size the process may write.
+    // The process is killed there, late in the optimisation.
+    const off_t shortSize = 0x3F0000;
     ASSERT_EQ(truncate(path.GetString(), shortSize), 0);
     const Bytes before = FileBytes(path);
 
