@@ -7,6 +7,7 @@
 #include "common/link/LinkCom7.h"
 #include "common/link/LinkProgress.h"
 #include "data/KesDataStrings.h"
+#include "data/KesmoObject.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 
@@ -162,4 +163,19 @@ BYTE* PackBigEndian(int value, BYTE* buffer, int length)
         rest /= 256;
     }
     return buffer;
+}
+
+void SetCollectionBarRange(CLinkCom* link, CKesmoObject* collection)
+{
+    const CString group = collection->GetGroupName();
+    if (group.Find("File") < 0)
+        return;
+    long total = 0;
+    CObList* children = collection->GetChildList();
+    for (POSITION child = children->GetHeadPosition(); child;)
+        total += static_cast<CKesmoObject*>(children->GetNext(child))->GetNameCount();
+    link->m_nProgressMode = collection->GetRecordLimit();
+    link->SetRecordCount(0);
+    link->SetBarRangeEx(0, total, group, 1);
+    link->m_nNoRecordCount = 1;
 }

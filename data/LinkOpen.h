@@ -4,6 +4,7 @@
 #include "common/link/ConnectDevice.h"
 #include "platform/Types.h"
 
+class CKesmoObject;
 class CLinkCom;
 
 // The 1-based index of the first entry whose first `length` characters equal those of the text
@@ -27,6 +28,10 @@ void CloseTransmitLink(CLinkCom* link, int endSession);
 // After a transfer's end record: a serial port is given up to 5 s to send what it still holds, so
 // that closing it loses nothing (other devices have nothing to wait for).
 void WaitForLinkOutputSent(CLinkCom* link);
+
+// Before a collection's members are sent: a collection whose group name contains "File" shows one
+// bar for all its members (their name counts), counted by records instead of per item.
+void SetCollectionBarRange(CLinkCom* link, CKesmoObject* collection);
 
 // Each byte in turn shifted in from the right; the low 32 bits remain.
 DWORD UnpackBigEndian(const BYTE* bytes, int length);

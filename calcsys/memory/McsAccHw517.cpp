@@ -3,9 +3,12 @@
 #include "calcsys/memory/McsAccHw517.h"
 
 #include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/memory/FunctionMemory.h"
+#include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsDisplayNames.h"
-#include "calcsys/memory/McsFilePlaceholders.h"
+#include "calcsys/memory/RangeItems.h"
+#include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
@@ -111,12 +114,12 @@ int CMcsAccHw517::NewMcsFile(const char* path)
 
 void CMcsAccHw517::McsImageUpLoadAfter()
 {
-    RecurTypeFromItemsPlaceholder();
+    RecurTypeFromItems();
 }
 
 void CMcsAccHw517::McsImageImportAfter()
 {
-    RecurTypeToItemsPlaceholder();
+    RecurTypeToItems();
 }
 
 // ---- items ----
@@ -429,6 +432,171 @@ int CMcsAccHw517::SetGraphFactor(int i, const oneside_bcd* value)
 {
     UpMcs();
     const int result = FactorSet(i, value);
+    DownMcs(1);
+    return result;
+}
+
+const char* CMcsAccHw517::GetFMem(int n, int* length)
+{
+    UpMcs();
+    if (length != nullptr)
+        *length = FMemGetLength(n);
+    const char* text = reinterpret_cast<const char*>(FMemGetText(n));
+    DownMcs(0);
+    return text;
+}
+
+int CMcsAccHw517::SetFMem(int n, const char* text)
+{
+    UpMcs();
+    const int result = FMemStore(n, reinterpret_cast<const TokByte*>(text));
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::GetTableRange(range* out)
+{
+    UpMcs();
+    const int result = TableRangeGet(out);
+    DownMcs(0);
+    return result;
+}
+
+int CMcsAccHw517::SetTableRange(const range* in)
+{
+    UpMcs();
+    const int result = TableRangeSet(in);
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::GetRecursionRange(int i, oneside_bcd* value)
+{
+    UpMcs();
+    const int result = RecRgGetField(i, value);
+    DownMcs(0);
+    return result;
+}
+
+int CMcsAccHw517::SetRecursionRange(int i, const oneside_bcd* value)
+{
+    UpMcs();
+    const int result = RecRgSetField(i, value);
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::GetGraphFunctionType(int n)
+{
+    UpMcs();
+    const int result = static_cast<std::uint16_t>(GraphFuncGetType(n));
+    DownMcs(0);
+    return result;
+}
+
+const char* CMcsAccHw517::GetGraphFunctionPoint(int n, std::uint32_t* length)
+{
+    UpMcs();
+    if (length != nullptr)
+        *length = GraphFuncGetTextSize(n);
+    const char* text = reinterpret_cast<const char*>(GraphFuncGetText(n));
+    DownMcs(0);
+    return text;
+}
+
+int CMcsAccHw517::SetGraphFunctionPoint(int n, const char* text, int colour, int type, int mask, int set)
+{
+    UpMcs();
+    int result = GraphFuncSetText(n, reinterpret_cast<const TokByte*>(text));
+    if (result == 0)
+        result = GraphFuncSetColor(n, colour);
+    if (result == 0)
+        result = GraphFuncSetType(n, type);
+    if (result == 0)
+        result = GraphFuncSetFlags(n, set, mask);
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::GetGraphFunctionColor(int n)
+{
+    UpMcs();
+    const int result = GraphFuncGetColor(n);
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::GetGraphFunctionSel(int n, int mask)
+{
+    UpMcs();
+    const int result = GraphFuncIsSelected(n, mask);
+    DownMcs(1);
+    return result;
+}
+
+const char* CMcsAccHw517::GetRecursionFunction(int i, std::uint32_t* length)
+{
+    UpMcs();
+    if (length != nullptr)
+        *length = RecurFuncGetTextSize(i);
+    const char* text = reinterpret_cast<const char*>(RecurFuncGetText(i));
+    DownMcs(0);
+    return text;
+}
+
+int CMcsAccHw517::SetRecursionFunction(int i, const char* text, int colour, int select)
+{
+    UpMcs();
+    int result = RecurFuncSetText(i, reinterpret_cast<const TokByte*>(text));
+    if (result == 0)
+        result = RecurFuncSetColor(i, colour);
+    if (result == 0)
+        result = RecurFuncSelect(i, select);
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::GetRecursionFunctionColor(int i)
+{
+    UpMcs();
+    const int result = RecurFuncGetColor(i);
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::GetRecursionFunctionSel(int i)
+{
+    UpMcs();
+    const int result = RecurFuncIsSelected(i);
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::SetEquSolv(const char* text)
+{
+    UpMcs();
+    const int result = McsUpdate(MCS_KIND_FMEM, "main", "EQU_SOLV",
+                                 static_cast<std::uint32_t>(std::strlen(text)), text);
+    DownMcs(1);
+    return result;
+}
+
+int CMcsAccHw517::GetEqslvlmt(oneside_bcd* lower, oneside_bcd* upper)
+{
+    UpMcs();
+    const int result = EqSolveLimitGet(lower, upper);
+    DownMcs(0);
+    return result;
+}
+
+int CMcsAccHw517::SetEqslvlmt(const oneside_bcd* lower, const oneside_bcd* upper)
+{
+    UpMcs();
+    int result = 0;
+    if (lower != nullptr)
+        result = EqSolveLimitSet(0, lower);
+    if (result == 0 && upper != nullptr)
+        result = EqSolveLimitSet(1, upper);
     DownMcs(1);
     return result;
 }

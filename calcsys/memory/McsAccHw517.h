@@ -20,6 +20,7 @@
 #include <vector>
 
 struct ViewWindow;
+struct range;
 
 #pragma pack(push, 1)
 // One item of the listing walk (112 bytes).
@@ -116,6 +117,26 @@ public:
     int SetViewWindow(const char* name, const ViewWindow* values);
     int GetGraphFactor(int i, oneside_bcd* value);
     int SetGraphFactor(int i, const oneside_bcd* value);
+    // Function memory n: its text (the length in *length), and its store.
+    const char* GetFMem(int n, int* length);
+    int SetFMem(int n, const char* text);
+    int GetTableRange(range* out);
+    int SetTableRange(const range* in);
+    int GetRecursionRange(int i, oneside_bcd* value);
+    int SetRecursionRange(int i, const oneside_bcd* value);
+    int GetGraphFunctionType(int n);
+    const char* GetGraphFunctionPoint(int n, std::uint32_t* length);
+    int SetGraphFunctionPoint(int n, const char* text, int colour, int type, int mask, int set);
+    int GetGraphFunctionColor(int n);
+    int GetGraphFunctionSel(int n, int mask);
+    const char* GetRecursionFunction(int i, std::uint32_t* length);
+    int SetRecursionFunction(int i, const char* text, int colour, int select);
+    int GetRecursionFunctionColor(int i);
+    int GetRecursionFunctionSel(int i);
+    int SetEquSolv(const char* text);
+    int GetEqslvlmt(oneside_bcd* lower, oneside_bcd* upper);
+    // A null bound is left as it is.
+    int SetEqslvlmt(const oneside_bcd* lower, const oneside_bcd* upper);
     int GetSpreadSheet(const char* name, int row, int column, complex_bcd* cell);
     int GetSpreadSheetLineSize(const char* name, int column);
     int SetSpreadSheet(const char* name, int row, int column, const complex_bcd* cell);

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #pragma pack(push, 1)
 // File header, as it is before complementing (32 bytes).
@@ -107,18 +108,18 @@ McsFileItemHeader* McsItemHeaderMake(const McsListRecord* record, McsFileItemHea
 // position. 0 or the write's code.
 int McsGroupHeaderWrite(McsFileHandle file, McsGroupRow* row, std::uint32_t* position);
 
-int McsFileBegin(const char* path, McsGroupRow* row, std::uint16_t count, std::uint32_t totalSize);
+int McsFileBegin(const std::uint16_t* path, McsGroupRow* row, std::uint16_t count, std::uint32_t totalSize);
 int McsFileAddGroup(McsFileHandle file, McsGroupRow* row);
 int McsFileSeekEnd(McsFileHandle file, int count);
 int McsFileFinish(McsFileHandle file);
 
 // Writes every group of main memory into one file. 0, 4 when the row table
 // cannot be had, or a negative code (the file is then deleted unless -13).
-int McsBackupToFile(const char* path);
+int McsBackupToFile(const std::uint16_t* path);
 
 // Reads a main-memory file into main memory (see the import codes above).
-int McsFileImport(const char* path, int ask, int* keepAsking);
-int McsRestoreFromFile(const char* path, int ask);
+int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking);
+int McsRestoreFromFile(const std::uint16_t* path, int ask);
 int McsImportGroupCheck(char* group, const char* folder, char* item, int ask);
 
 // Compares two token-string names over the longer of their lengths; 0 equal.
@@ -127,6 +128,18 @@ int McsNameCompare(const char* a, const char* b);
 // The group of a row's file header: the group name for kinds of the kind
 // table other than PROGRAM and S-SHEET, else the kind name.
 const char* McsRowFileGroupName(const McsGroupRow* row);
+
+// A row's names as McsListFirst / McsListNext take them (terminated; the
+// group name with room for the program callback's rewrite).
+struct McsRowNames {
+    explicit McsRowNames(const McsGroupRow* row);
+    char kind[16] = {};
+    char group[32] = {};
+};
+// Number of items the walk of a row's group lists.
+int McsRowItemCount(const McsGroupRow* row);
+// An 8-bit path as the file interface's 16-bit path (terminated).
+std::vector<std::uint16_t> McsPath16(const char* path);
 
 // Group lists.
 int McsCountGroups();
@@ -138,4 +151,4 @@ bool McsRowFlag(const McsGroupRow* row, int field);
 
 // Opens the file for reading: its size, or the open's negative code with
 // handle out 12 (no valid handle).
-int FileOpenGetSize(const char* path, McsFileHandle* handle);
+int FileOpenGetSize(const std::uint16_t* path, McsFileHandle* handle);

@@ -98,7 +98,8 @@ TokByte* ReplayGetEntry(int i, TokByte* buffer)
     if (!Load(&h))
         return nullptr;
     const Entry* e = Find(h, i);
-    if (e == nullptr)
+    // An entry longer than any the history stores (a damaged item) would not fit the buffer.
+    if (e == nullptr || e->length + 1 > kReplayLimit)
         return nullptr;
     std::memcpy(buffer, h.bytes.data() + e->start, e->length);
     buffer[e->length] = 0;

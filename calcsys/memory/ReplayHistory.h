@@ -17,7 +17,7 @@ int ReplayCount();
 // missing or unreadable or there is no entry i, 0 when it is empty.
 int ReplayEntryLength(int i);
 // Copies entry i with its terminator (buffer of 256 bytes); the buffer, or
-// null when there is no such entry.
+// null when there is no such entry or it is longer than 255 bytes.
 TokByte* ReplayGetEntry(int i, TokByte* buffer);
 // Appends the line, dropping the oldest entries to stay within 256 bytes:
 // 0, 48 when memory is short, 51 for a line over 255 bytes (nothing stored),

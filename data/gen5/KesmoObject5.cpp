@@ -541,18 +541,7 @@ int CKesmoObject5::TransmitLinkData(CLinkCom* link, CObList* list, int nested)
             return 0;
         lastHasEnd = object->HasEndOfHeader();
         if (object->GetChildCount() != 0) {
-            const CString group = object->GetGroupName();
-            if (group.Find("File") >= 0) {
-                // The bar counts the names of the whole collection.
-                long total = 0;
-                CObList* children = object->GetChildList();
-                for (POSITION child = children->GetHeadPosition(); child;)
-                    total += static_cast<CKesmoObject*>(children->GetNext(child))->GetNameCount();
-                link->m_nProgressMode = object->GetRecordLimit();
-                link->SetRecordCount(0);
-                link->SetBarRangeEx(0, total, group, 1);
-                link->m_nNoRecordCount = 1;
-            }
+            SetCollectionBarRange(link, object);
             const int sent = TransmitLinkData(link, object->GetChildList(), 1);
             link->m_nNoRecordCount = 0;
             if (!sent)

@@ -7,6 +7,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 
+#include "data/CollectionMerge.h"
 #include "data/gen7/Kes7Collection.h"
 #include "calcsys/memory/McsAccHw517.h"
 
@@ -103,14 +104,10 @@ private:
 template <class T>
 CKesmoObject* HandToCollection(CKes7Mcs* object)
 {
-    auto* collection = new (std::nothrow) T;
-    if (!collection)
-        return nullptr;
-    collection->SetParent(object->GetParent());
-    if (!collection->MergeObject(object, 1)) {
-        delete collection;
-        return nullptr;
-    }
+    CObListEx* parent = object->GetParent();
+    auto* collection = static_cast<T*>(PutIntoNewContainer<T>(object));
+    if (collection)
+        collection->SetParentList(parent);
     return collection;
 }
 } // namespace

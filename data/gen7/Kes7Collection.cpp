@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "data/KesObjList.h"
+#include "data/CollectionMerge.h"
 #include "data/ObListEx.h"
 
 IMPLEMENT_DYNCREATE(CKes7Collection, CKesmoObject7)
@@ -24,15 +24,11 @@ CKesmoObject* CKes7Collection::ConstructObject()
 
 CKesmoObject* CKes7Collection::ConstructClone(const int*, int, CObList* parent)
 {
-    auto* copy = dynamic_cast<CKes7Collection*>(ConstructObject());
+    auto* copy = dynamic_cast<CKes7Collection*>(CloneCollection(this));
     if (!copy)
         return nullptr;
     auto* list = dynamic_cast<CObListEx*>(parent);
-    copy->SetParent(list ? list : GetParent());
-    if (!copy->MergeObject(this, 0)) {
-        delete copy;
-        return nullptr;
-    }
+    copy->SetParentList(list ? list : GetParent());
     return copy;
 }
 
@@ -56,39 +52,23 @@ int CKes7Collection::HasItem()
     return 0;
 }
 
-void CKes7Collection::AdoptMembers()
+void CKes7Collection::SetParentList(CObListEx* parent)
 {
+    SetParent(parent);
     CObList* members = GetChildList();
     for (POSITION pos = members->GetHeadPosition(); pos;) {
-        auto* member = static_cast<CKesmoObject*>(members->GetNext(pos));
-        member->SetOwner(this);
-        if (auto* member7 = dynamic_cast<CKesmoObject7*>(member))
-            member7->SetParent(GetParent());
+        if (auto* member = dynamic_cast<CKesmoObject7*>(members->GetNext(pos)))
+            member->SetParent(parent);
     }
 }
 
 CKesmoObject* CKes7Collection::MergeObject(CKesmoObject* source, int deleteSource)
 {
-    if (!source || source == this)
-        return source;
-    CObList* members = GetChildList();
-    if (source->GetChildCount() == 0) {
-        if (!AddKesObjList(members, source, deleteSource))
-            return nullptr;
-        AdoptMembers();
-        return this;
-    }
-    CObList* sourceMembers = source->GetChildList();
-    CObList* left = AddKesObjList(members, sourceMembers, deleteSource);
-    if (!left)
-        return nullptr;
-    // The members moved: the source's list is gone, and the source must not delete them.
-    if (left != sourceMembers)
-        source->SetChildList(left);
-    AdoptMembers();
-    if (deleteSource)
-        delete source;
-    return this;
+    const bool sourceIsCollection = dynamic_cast<CKes7Collection*>(source) != nullptr;
+    CKesmoObject* merged = MergeIntoCollection(this, source, deleteSource, sourceIsCollection);
+    if (merged == this)
+        SetParentList(GetParent());
+    return merged;
 }
 
 int CKes7Collection::UpLordMcs(int)

@@ -27,9 +27,8 @@ public:
     // Writes every member into the shared main-memory image (not emptied first).
     int UpLordMcs(int initialise) override;
 
-private:
-    // Every member gets this collection as its owner and this collection's parent list.
-    void AdoptMembers();
+    // The collection and every member take `parent` as their parent list.
+    void SetParentList(CObListEx* parent);
 };
 
 #define KES7_COLLECTION_CLASS(class_name)                                                            \

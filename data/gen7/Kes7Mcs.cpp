@@ -160,6 +160,10 @@ int CKes7Mcs::UpLordMcs(int initialise)
         BYTE* data = GetRecord(i, length, nullptr);
         if (!data && length != 0)
             return 0;
+        // A letter variable is stored as one whole value: shorter data is refused, never read past.
+        const CString name = GetMcsFileName(packet);
+        if (ImageKind(packet) == kMcsAccLetters && !name.IsEmpty() && length < int(sizeof(complex_bcd)))
+            return 0;
         if (McsImageAccess()->McsUpdate(ImageKind(packet), GetMcsFolderName(packet).GetString(),
                                     GetMcsFileName(packet).GetString(), std::uint32_t(length), data) != 0)
             return 0;

@@ -287,8 +287,8 @@ CKesmoObject7::CommandAnswer CKesmoObject7::AnswerCommand(CLinkCom7* link, int i
     case kStatusRefused:
         if (link->m_nNoRecordCount)
             link->SetRecordCount(link->GetRecordCount() + GetNameCount());
-        // A refused item's data is not sent; a member of a collection gives up its other items.
-        return GetOwner() ? kAnswerEnd : kAnswerSkip;
+        // A member of a collection gives up its other items.
+        return GetOwner() ? kAnswerEnd : kAnswerSendData;
     case kStatusInvalid:
     case kStatusMemoryFull:
         return kAnswerFailed;
@@ -348,8 +348,6 @@ int CKesmoObject7::WriteItems(CLinkCom7* link, bool oneAnswer)
             m_nCurrentItem = item;
             continue;
         }
-        if (answer == kAnswerSkip)
-            continue;
         if (!WriteDataRecord(link, m_nCurrentItem - 1, int(m_nCurrentRecord)))
             return 0;
         if (link->m_nNoRecordCount)
@@ -556,17 +554,7 @@ int CKesmoObject7::TransmitLinkData(CLinkCom7* link, CObList* list, int nested)
             if (object->GetItemCount() == 0 && object->HasItem() == 0 && object->IsFolder() == 0)
                 RemoveKesObjList(list, object);
         } else {
-            const CString group = object->GetGroupName();
-            if (group.Find("File") >= 0) {
-                long total = 0;
-                CObList* children = object->GetChildList();
-                for (POSITION child = children->GetHeadPosition(); child;)
-                    total += static_cast<CKesmoObject*>(children->GetNext(child))->GetNameCount();
-                link->m_nProgressMode = object->GetRecordLimit();
-                link->SetRecordCount(0);
-                link->SetBarRangeEx(0, total, group, 1);
-                link->m_nNoRecordCount = 1;
-            }
+            SetCollectionBarRange(link, object);
             const int sent = TransmitLinkData(link, object->GetChildList(), 1);
             link->m_nNoRecordCount = 0;
             if (!sent)

@@ -145,10 +145,8 @@ protected:
     // Sends the item's command packet (from its subtype on) as CommandDataSend does.
     int SendItemCommand(CLinkCom7* link, int item);
     // What the calculator's answer to an item's command means for the send loops.
-    // Declined: the user said No and the item has been removed; Skip: the calculator refused it.
-    enum CommandAnswer : int {
-        kAnswerFailed = 0, kAnswerSendData = 1, kAnswerEnd = 2, kAnswerSkip = 3, kAnswerDeclined = 4
-    };
+    // Declined: the user said No and the item has been removed.
+    enum CommandAnswer : int { kAnswerFailed = 0, kAnswerSendData = 1, kAnswerEnd = 2, kAnswerDeclined = 3 };
     // Acts on the link's status after an item's command: stop, refusal, failure, or the overwrite
     // question (asked with GetOverWriteName and answered to the calculator).
     // With `wholeObject` a No removes every item of the object, not only this one.

@@ -2,8 +2,11 @@
 // packet in a buffer of its own length through the class choice and every name and packet reader of
 // the chosen class (and of the setup entries); mode 1 plays the rest as a calculator (see
 // fuzz/support/LinkDrive.h) to the receive loop, which must end, give a list or nothing, and whose
-// list is then sent back to the same calculator.
+// list is then sent back to the same calculator; mode 2 takes the rest as a main-memory image file:
+// a file that loads saves, and what was saved loads and saves again to the same bytes.
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/link/LinkCom7.h"
@@ -11,6 +14,7 @@
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Setup.h"
+#include "data/gen7/McsImageFiles.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -25,14 +29,16 @@ void ItemPacket(const std::string& bytes)
     if (bytes.size() > KES7_PACKET_BUFFER_SIZE)
         return;
     std::vector<unsigned char> packet(bytes.begin(), bytes.end());
-    unsigned char* p = packet.empty() ? nullptr : packet.data();
+    unsigned char* p = packet.data();
     const int length = int(packet.size());
+    // Packets from the link and from the image always hold the body their size digits give.
+    if (length < int(KES7_DATA_FIELDS_OFFSET) ||
+        CLinkCom7::GetPacketBodySize(p) + KES7_BODY_OFFSET > unsigned(length))
+        return;
     CKesmoObject7::GetKesmoObjectType(p);
-    if (length >= int(KES7_HEADER_SIZE) && length >= 32) {
-        CKes7Mcs::GetMcsType(p);
-        CKes7Setup::GetSetupItemName(p);
-        CKes7Setup::GetSetupItemValue(p);
-    }
+    CKes7Mcs::GetMcsType(p);
+    CKes7Setup::GetSetupItemName(p);
+    CKes7Setup::GetSetupItemValue(p);
     CObListEx list;
     CKesmoObject7* object = CKesmoObject7::ConstructKesmoObject(p, length, &list);
     if (!object)
@@ -53,6 +59,48 @@ void ItemPacket(const std::string& bytes)
         object->RemoveItemEx(-1, 1);
     }
     delete object;
+}
+
+std::string ReadFile(const CString& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.GetString(), "rb")) {
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            bytes.append(chunk, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void ImageFile(const std::string& bytes)
+{
+    const CString input = KesFuzzSession::ScratchPath("input.g1r");
+    if (FILE* f = std::fopen(input.GetString(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    CObList* loaded = LoadKesmoMcsFile(input.GetString(), nullptr);
+    if (!loaded)
+        return;
+    const CString first = KesFuzzSession::ScratchPath("first.g1r");
+    const CString second = KesFuzzSession::ScratchPath("second.g1r");
+    std::remove(first.GetString());
+    std::remove(second.GetString());
+    KES_FUZZ_CHECK(SaveKesmoMcsFile(first.GetString(), loaded) == 1 || loaded->IsEmpty());
+    DestroyKesObjList(loaded);
+    loaded = LoadKesmoMcsFile(first.GetString(), nullptr);
+    if (!loaded)
+        return;
+    if (SaveKesmoMcsFile(second.GetString(), loaded) == 1) {
+        DestroyKesObjList(loaded);
+        loaded = LoadKesmoMcsFile(second.GetString(), nullptr);
+        const CString third = KesFuzzSession::ScratchPath("third.g1r");
+        std::remove(third.GetString());
+        if (loaded && SaveKesmoMcsFile(third.GetString(), loaded) == 1)
+            KES_FUZZ_CHECK(ReadFile(second) == ReadFile(third));
+    }
+    DestroyKesObjList(loaded);
 }
 
 void Receive(CLinkCom7& link, std::uint8_t op, KesFuzzInput&)
@@ -78,9 +126,10 @@ KES_FUZZ_TARGET(Gen7Objects)
 {
     KesFuzzSession session;
     KesFuzzInput input(data, size);
-    if (input.Byte() % 2 == 0) {
-        ItemPacket(input.Rest());
-        return 0;
+    switch (input.Byte() % 3) {
+    case 0: ItemPacket(input.Rest()); return 0;
+    case 2: ImageFile(input.Rest()); return 0;
+    default: break;
     }
     const KesFuzzLinkInput linkInput(input);
     KesFuzzDriveLink<CLinkCom7>(LINK_USB, MODEL_GEN7, linkInput, &Receive);

@@ -268,6 +268,12 @@ def gen7_objects_seeds():
     setup = (ACK + packet(1, "32", data_common("00", 0, 0, [b"Mode", b"0A", b"", b"", b"", b""]))
              + packet(3, "00") + ACK)
     write("Gen7Objects", "receive-setup", b"\x01" + link_input([1], setup))
+    program = lambda text: b"\0" * 16 + text.ljust((len(text) + 4) & ~3, b"\0")
+    write("Gen7Objects", "image-file", b"\x02" + mcs_file([
+        ("SETUP", [(b"$GLOBAL", b"SETUP", 0, bytes(100))]),
+        ("PROGRAM", [(b"system", b"PROG", 1, program(b"AB")), (b"system", b"EMPTY", 1, b"")]),
+        ("@DYNA", [(b"@DYNA", b"D_MEMG", -2, bytes(8))]),
+    ]))
 
 
 # ---- TokenCodes: [generation choice: 0 -> 4, 1 -> 5, 2 -> 7, 3 -> 3][codes or text]
@@ -743,6 +749,65 @@ def store_items_seeds():
     seed("token-text", 1, [], bytes([0x7F, 0x00, 0x89, 0x31, 0x3A, 0xF9, 0x1B, 0x7F]))
 
 
+def mcs_file(groups):
+    """A main-memory file: groups of (name, [(folder, item, kind, data)]), data in calculator order."""
+    body = b""
+    count = 0
+    for name, items in groups:
+        body += name.encode().ljust(18, b"\0") + struct.pack(">H", len(items))
+        for folder, item, kind, data in items:
+            body += folder.ljust(8, b"\0") + item.ljust(8, b"\0") + bytes([kind & 0xFF])
+            body += struct.pack(">I", len(data)) + b"\0\0\0" + data
+            count += 1
+    total = 32 + len(body)
+    header = b"Tarnvext1" + bytes([0, 0x10, 0, 0x10, 0, (total + 0x41) & 0xFF, 1])
+    header += struct.pack(">I", total) + bytes([(total - 0x48) & 0xFF]) + b"\xff" * 9 + struct.pack(">H", count)
+    return bytes(b ^ 0xFF for b in header) + body
+
+
+def main_memory_file_seeds():
+    program = lambda text: b"\0" * 16 + text.ljust((len(text) + 4) & ~3, b"\0")
+    setup = bytes(range(100))
+    letters = bytes(696)
+    lst = struct.pack(">H", 2) + b"\0" * 14 + (b"\x10" + b"\0" * 11) * 2
+    write("MainMemoryFile", "backup-no-ask", b"\0" + mcs_file([
+        ("SETUP", [(b"$GLOBAL", b"SETUP", 0, setup)]),
+        ("ALPHA MEM", [(b"$GLOBAL", b"ALPHAMEM", 0, letters)]),
+        ("PROGRAM", [(b"system", b"PROG", 1, program(b"NEW")), (b"system", b"OTHER", 1, program(b"AB"))]),
+        ("LISTFILE 1", [(b"main", b"1LIST1", 5, lst)]),
+        ("@RUNMAT", [(b"@RUNMAT", b"REPLAY", -2, b"12345678")]),
+    ]))
+    write("MainMemoryFile", "programs-ask-yes-to-all", bytes([0x05]) + mcs_file([
+        ("PROGRAM", [(b"system", b"PROG", 1, program(b"X")), (b"system", b"NEXT", 1, program(b"Y"))]),
+    ]))
+    write("MainMemoryFile", "matrix-ask-no", bytes([0x03]) + mcs_file([
+        ("MAT A", [(b"main", b"MAT_A", 6, struct.pack(">HH", 1, 1) + b"\0" * 12 + b"\x10" + b"\0" * 11)]),
+    ]))
+
+
+def settings_items_seeds():
+    """Graph memory, history, function item, drawn-command ring and settings records: kind byte,
+    plan run, item bytes."""
+    def seed(name, kind, plan, item):
+        write("SettingsItems", name, bytes([kind, len(plan)]) + bytes(plan) + bytes(item))
+
+    cell = bytes([0x10, 0x01, 0x50]) + bytes(9)
+    setup = bytes(3) + bytes([1]) + bytes(11)
+    functions = [(struct.pack("<HBB", 264, 0x10, 1), b"X^2"), (struct.pack("<HBB", 1033, 0, 2), b"T,T")]
+    headers = b"".join(h for h, _ in functions) + bytes(4 * 18)
+    texts = b"".join(t + b"\0" for _, t in functions) + bytes(18)
+    gmem = setup + struct.pack("<H", 20) + bytes(3) + cell * 11 + headers + texts
+    gmem += bytes(-len(gmem) % 4)
+    seed("graph-memory", 0, [1, 0, 0, 1, 1, 2, 3, 0x41, 0x3A, 0x42], gmem)
+    history = b"1+2\0\x7f\x00\0SIN X\0" + bytes(1)
+    seed("history", 1, [0, 0, 1, 1, 2, 0, 3, 4, 0x31, 0x32, 0x33, 0x34], history)
+    formula = struct.pack("<HBB", 0x904, 0x13, 2) + b"AN+1\0" + bytes(3)
+    seed("recursion-formula", 2, [7, 4, 6, 5, 0, 0, 1, 3, 0x41, 0x3A, 0x42], formula)
+    command = bytes([3, 30]) + bytes(2) + b"X,Y\0"
+    seed("drawn-commands", 3, [1, 1, 2, 3, 1, 0x58, 0x59, 0x5A, 1], command)
+    seed("settings-records", 4, [2, 0, 3, 0, 1, 0x119 - 0x100, 4, 1, 2, 1, 1, 0, 5], cell * 14)
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -761,6 +826,7 @@ def main():
     gen4_record_data_seeds()
     gen5_seeds()
     main_memory_seeds()
+    main_memory_file_seeds()
     item_byte_order_seeds()
     older_link_seeds()
     gen3_seeds()
@@ -769,6 +835,7 @@ def main():
     settings_seeds()
     storage_image_seeds()
     store_items_seeds()
+    settings_items_seeds()
 
 
 if __name__ == "__main__":

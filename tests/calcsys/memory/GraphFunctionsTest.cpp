@@ -1,6 +1,6 @@
 // Function items, graph functions (how their texts are cut) and graph
 // memories.
-#include "McsArenaChecker.h"
+#include "McsMemoryTest.h"
 
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -40,20 +40,7 @@ bool Exists(int kind, const char* name)
     return McsSelectByKind(kind, name, &size) == MCS_OK;
 }
 
-class GraphFunctionsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(McsInitialize(), MCS_OK);
-        SetupInitAll();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(McsArenaCheck(), "");
-        SetupInitAll();
-        HandleHeapFreeAll();
-    }
-};
+class GraphFunctionsTest : public McsMemoryTest {};
 
 struct CutCase {
     const char* label;

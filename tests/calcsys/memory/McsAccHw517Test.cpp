@@ -7,6 +7,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/McsImage.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/ViewWindowItems.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,35 @@ TEST_F(McsAccHw517Test, ItemsByNameAndUpdate)
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(acc.McsDelete(kMcsAccByName, "USERDIR", "ITEM"), 0);
     EXPECT_NE(acc.McsPointer(kMcsAccByName, "USERDIR", "ITEM", &size, &data), 0);
+}
+
+TEST_F(McsAccHw517Test, ValueOperationsForwardAndMark)
+{
+    CMcsAccHw517 fresh;
+    const char text[] = {'X', '+', '1', 0};
+    EXPECT_EQ(fresh.SetGraphFunctionPoint(3, text, 1, 0, 0, 0), 0);
+    std::uint32_t length = 0;
+    EXPECT_STREQ(fresh.GetGraphFunctionPoint(3, &length), "X+1");
+    CMcsAccHw517 reader;
+    reader.GetGraphFunctionType(3);
+    EXPECT_FALSE(reader.IsModified());
+    reader.GetGraphFunctionColor(3); // reading the colour counts as a change
+    EXPECT_TRUE(reader.IsModified());
+    EXPECT_EQ(fresh.SetFMem(2, text), 0);
+    int fmemLength = 0;
+    EXPECT_STREQ(fresh.GetFMem(2, &fmemLength), "X+1");
+    EXPECT_EQ(fmemLength, 3);
+    // Spreadsheet columns above 26 are refused without reaching the store.
+    EXPECT_EQ(fresh.GetSpreadSheetLineSize("SHEET", 27), -1);
+    // V-Window memory 3 by its name; the right-hand V-Window is missing.
+    ViewWindow w{};
+    w.xmax.b[0] = 0x10;
+    w.xmax.b[1] = 0x77;
+    EXPECT_EQ(fresh.SetViewWindow("VMEM3", &w), 0);
+    ViewWindow back{};
+    EXPECT_EQ(fresh.GetViewWindow("VMEM3", &back), 0);
+    EXPECT_EQ(back.xmax.b[1], 0x77);
+    EXPECT_EQ(fresh.GetViewWindow("VWINR", &back), kVWinMissing);
 }
 
 TEST(McsAccHw517Names, NameRules)

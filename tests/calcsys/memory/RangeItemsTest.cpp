@@ -1,5 +1,5 @@
 // Table range, recursion ranges and solver bounds.
-#include "McsArenaChecker.h"
+#include "McsMemoryTest.h"
 
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/HandleHeap.h"
@@ -32,20 +32,7 @@ const oneside_bcd* P(const oneside_bcd& v) { return &v; }
 
 bool Same(const oneside_bcd& a, const oneside_bcd& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-class RangeItemsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(McsInitialize(), MCS_OK);
-        SetupInitAll();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(McsArenaCheck(), "");
-        SetupInitAll();
-        HandleHeapFreeAll();
-    }
-};
+class RangeItemsTest : public McsMemoryTest {};
 
 TEST_F(RangeItemsTest, TableRangeRoundTripDropsTheGraphTable)
 {

@@ -1,6 +1,6 @@
 // Recursion formulas, the recursion type and its transit in the formulas'
 // flags, and the recursion table's columns.
-#include "McsArenaChecker.h"
+#include "McsMemoryTest.h"
 
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -48,20 +48,7 @@ int Flags(const char* name)
     return McsPointerByKind(MCS_KIND_GRAPH_FUNC, name, &size, &data) == MCS_OK ? data[2] : -1;
 }
 
-class RecursionItemsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(McsInitialize(), MCS_OK);
-        SetupInitAll();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(McsArenaCheck(), "");
-        SetupInitAll();
-        HandleHeapFreeAll();
-    }
-};
+class RecursionItemsTest : public McsMemoryTest {};
 
 TEST_F(RecursionItemsTest, NewFormulasAreSelectedRecursionFormulas)
 {

@@ -124,6 +124,21 @@ TEST_F(ReplayHistoryTest, LineOver255BytesIsRefused)
     EXPECT_EQ(Item(), before);
 }
 
+TEST_F(ReplayHistoryTest, DamagedLongEntryIsNotCopied)
+{
+    // A received image may hold an entry longer than any history stores.
+    Bytes item(400, 'L');
+    item[398] = 0;
+    item[399] = 0;
+    ASSERT_EQ(McsCreateByName("@RUNMAT", "REPLAY", 400, item.data()), MCS_OK);
+    EXPECT_EQ(ReplayCount(), 1);
+    EXPECT_EQ(ReplayEntryLength(1), 398);
+    EXPECT_EQ(Entry(1), "none");
+    // Adding a line drops it and leaves a history within 256 bytes.
+    ASSERT_EQ(ReplayAdd(T("9")), 0);
+    EXPECT_EQ(Item(), (Bytes{'9', 0, 0, 0}));
+}
+
 TEST_F(ReplayHistoryTest, EachApplicationHasItsOwnHistory)
 {
     ASSERT_EQ(ReplayAdd(T("1")), 0);

@@ -20,6 +20,7 @@
 #include "data/gen7/McsImageFiles.h"
 #include "tests/support/CalculatorScript.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
 
 namespace {
 std::string ClassOf(CObject* object)
@@ -329,4 +330,146 @@ TEST(Gen7ImageFiles, SavingAnEmptyListWritesNothing)
     EXPECT_EQ(SaveKesmoMcsFile(path.GetString(), &list), 1);
     EXPECT_EQ(SaveKesmoMcsFile(path.GetString(), nullptr), 1);
     EXPECT_TRUE(ReadWholeFile(path.GetString()).empty());
+}
+
+namespace {
+// A main-memory list: two programs, a matrix-free list item and the setup entry "Angle".
+CObListEx* SampleList()
+{
+    auto* list = new CObListEx;
+    // Programs stand in the group the image gives them.
+    CKes7Mcs* programs = Item(list, 0x01, "system", "PROG1", B("ABCD"), "PROGRAM");
+    programs->MergeObject(Item(list, 0x01, "system", "PROG2", B("EFGH"), "PROGRAM"), 1);
+    list->AddTail(programs);
+    auto* setup = new CKes7Setup;
+    setup->SetParent(list);
+    unsigned char buffer[256] = {};
+    setup->AddItem(buffer, CKes7Setup::MakeSetupPacket(buffer, "Angle", 1), 0);
+    list->AddTail(setup);
+    return list;
+}
+
+CKesmoObject* FindClass(CObList* list, const char* name)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (ClassOf(object) == name)
+            return object;
+    }
+    return nullptr;
+}
+
+int SetupValue(CObList* list, const char* name)
+{
+    CKesmoObject* setup = FindClass(list, "CKes7Setup");
+    for (int i = 0; setup && i < setup->GetItemCount(); ++i) {
+        int length = 0;
+        BYTE* packet = setup->GetItem(i, length);
+        if (CKes7Setup::GetSetupItemName(packet) == name)
+            return CKes7Setup::GetSetupItemValue(packet);
+    }
+    return -1;
+}
+} // namespace
+
+TEST(Gen7ImageFiles, SaveLoadSaveIsByteIdentical)
+{
+    ScratchFolder folder;
+    const CString first = folder.File("first.g1r");
+    CObListEx* list = SampleList();
+    ASSERT_EQ(SaveKesmoMcsFile(first.GetString(), list), 1);
+    DestroyKesObjList(list);
+    CObList* loaded = LoadKesmoMcsFile(first.GetString(), nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(static_cast<CObListEx*>(loaded)->GetMcsFileName(), first.GetString());
+    CKesmoObject* programs = FindClass(loaded, "CKes7ProgramFile");
+    ASSERT_NE(programs, nullptr);
+    EXPECT_EQ(programs->GetItemCount(), 2);
+    EXPECT_EQ(SetupValue(loaded, "Angle"), 1);
+    // A loaded list holds the letter variables too; from then on every round is the same.
+    EXPECT_NE(FindClass(loaded, "CKes7VariableMemory"), nullptr);
+    std::string previous;
+    for (int round = 0; round < 2; ++round) {
+        const CString path = folder.File(round == 0 ? "second.g1r" : "third.g1r");
+        ASSERT_EQ(SaveKesmoMcsFile(path.GetString(), loaded), 1);
+        DestroyKesObjList(loaded);
+        loaded = LoadKesmoMcsFile(path.GetString(), nullptr);
+        ASSERT_NE(loaded, nullptr);
+        const std::string bytes = ReadWholeFile(path.GetString());
+        if (round == 1)
+            EXPECT_EQ(bytes, previous);
+        previous = bytes;
+    }
+    DestroyKesObjList(loaded);
+}
+
+TEST(Gen7ImageFiles, LoadIntoATargetGivesTheUnionAndTheLastReadWins)
+{
+    ScratchFolder folder;
+    const CString file = folder.File("other.g1r");
+    auto* other = new CObListEx;
+    CKes7Mcs* programs = Item(other, 0x01, "system", "PROG2", B("WXYZ"), "PROGRAM");
+    programs->MergeObject(Item(other, 0x01, "system", "PROG3", B("1234"), "PROGRAM"), 1);
+    other->AddTail(programs);
+    ASSERT_EQ(SaveKesmoMcsFile(file.GetString(), other), 1);
+    DestroyKesObjList(other);
+
+    CObListEx* target = SampleList();
+    const CString targetFile = folder.File("target.g1r");
+    target->SetMcsFileName(targetFile.GetString());
+    // The import asks about the item the target holds already: replace it.
+    TestUi().ExpectOverwrite(0);
+    CObList* emptied = LoadKesmoMcsFile(file.GetString(), target);
+    ASSERT_NE(emptied, nullptr);
+    EXPECT_TRUE(emptied->IsEmpty());
+    DestroyKesObjList(emptied);
+    CKesmoObject* merged = FindClass(target, "CKes7ProgramFile");
+    ASSERT_NE(merged, nullptr);
+    ASSERT_EQ(merged->GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        int length = 0;
+        BYTE* record = merged->GetRecord(i, length, nullptr);
+        if (merged->GetItemName(i) == "PROG2")
+            EXPECT_EQ(Bytes(record, record + length), B("WXYZ"));
+    }
+    // The target was saved to its own file after the load.
+    EXPECT_FALSE(ReadWholeFile(targetFile.GetString()).empty());
+
+    // A load that fails leaves the target's file alone.
+    const std::string before = ReadWholeFile(targetFile.GetString());
+    ASSERT_TRUE(WriteWholeFile(file.GetString(), "not an image", 12));
+    EXPECT_EQ(LoadKesmoMcsFile(file.GetString(), target), nullptr);
+    EXPECT_EQ(ReadWholeFile(targetFile.GetString()), before);
+    TestUi().VerifyAndClear();
+    DestroyKesObjList(target);
+}
+
+TEST(Gen7ImageFiles, DeletingAProgramKeepsTheSetup)
+{
+    CObListEx* list = SampleList();
+    CKesmoObject* programs = FindClass(list, "CKes7ProgramFile");
+    const int first[] = {0};
+    auto* selection = new CPtrArray;
+    selection->Add(new ItemSelection(programs, first, 1));
+    EXPECT_EQ(CKesmoObject7::RemoveKesObjListMcs(list, selection), 1);
+    programs = FindClass(list, "CKes7ProgramFile");
+    ASSERT_NE(programs, nullptr);
+    ASSERT_EQ(programs->GetItemCount(), 1);
+    EXPECT_EQ(programs->GetItemName(0), "PROG2");
+    EXPECT_EQ(SetupValue(list, "Angle"), 1);
+    DestroyKesItemList(selection);
+
+    // A selection without records changes nothing.
+    auto* none = new CPtrArray;
+    EXPECT_EQ(CKesmoObject7::RemoveKesObjListMcs(list, none), 0);
+    EXPECT_EQ(FindClass(list, "CKes7ProgramFile")->GetItemCount(), 1);
+    DestroyKesItemList(none);
+    DestroyKesObjList(list);
+}
+
+TEST_F(Gen7Objects, ShortLetterVariableIsRefusedNotReadPast)
+{
+    CKes7Mcs* letters = Item(list, 0x00, "main", "A", B("1234"));
+    list->AddTail(letters);
+    EXPECT_EQ(letters->UpLordMcs(1), 0);
 }

@@ -1,4 +1,0 @@
-#include "calcsys/memory/McsFilePlaceholders.h"
-
-void RecurTypeToItemsPlaceholder() {}
-void RecurTypeFromItemsPlaceholder() {}

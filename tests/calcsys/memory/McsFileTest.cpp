@@ -1,0 +1,403 @@
+// Main-memory files: header, group list, whole-memory backup and export,
+// import with its overwrite questions, corrupt files, and the listing walk of
+// the image access class.
+#include "calcsys/memory/McsFile.h"
+
+#include "McsArenaChecker.h"
+
+#include "calcsys/memory/GraphFunctions.h"
+#include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsArena.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/SetupArea.h"
+#include "platform/UserInterface.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint16_t> P16(const std::string& s)
+{
+    std::vector<std::uint16_t> p(s.begin(), s.end());
+    p.push_back(0);
+    return p;
+}
+
+std::string Arena()
+{
+    return std::string(reinterpret_cast<const char*>(McsArenaBase()), kMcsArenaSize);
+}
+
+class McsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { acc.Initialize(); }
+    void TearDown() override
+    {
+        EXPECT_EQ(McsArenaCheck(), "");
+        TestUi().VerifyAndClear();
+    }
+
+    static void Program(const char* name, const char* body)
+    {
+        std::vector<std::uint8_t> data(16 + ((std::strlen(body) + 4) & ~3u), 0);
+        std::memcpy(data.data() + 16, body, std::strlen(body));
+        ASSERT_EQ(McsWriteItem("system", name, 0xC7, static_cast<std::uint32_t>(data.size()), data.data()),
+                  MCS_CORE_OK);
+    }
+
+    // A main memory with items of many groups.
+    void Populate()
+    {
+        Program("PROGA", "ABC");
+        Program("PROGB", "XYZW");
+        ASSERT_EQ(MatCreate(1, 2, 3), 0);
+        complex_bcd v{};
+        v.re.b[0] = 0x10;
+        v.re.b[1] = 0x25;
+        ASSERT_EQ(MatSetElement(1, 1, 2, &v), 0);
+        ASSERT_EQ(ListCreate(1, 2, 3), 0);
+        ASSERT_EQ(ListSetElement(1, 2, 1, &v), 0);
+        ASSERT_EQ(ListCreate(2, 1, 2), 0);
+        std::vector<std::uint8_t> pict(2048, 0x5A);
+        ASSERT_EQ(McsWriteItem("main", "PICT3", 0xCE, 2048, pict.data()), MCS_CORE_OK);
+        ASSERT_EQ(McsCreateDir("MYDIR", nullptr), MCS_CORE_OK);
+        ASSERT_EQ(McsWriteItem("@RUNMAT", "REPLAY", 0xD4, 8, "12345678"), MCS_CORE_OK);
+        acc.SetAlpha('A', &v);
+        acc.SetSetup("Angle", 1);
+    }
+
+    CMcsAccHw517 acc;
+    ScratchFolder scratch;
+};
+
+TEST(McsFileHeader, HeaderBytesAreComplemented)
+{
+    StorageFileHeader h{};
+    McsFileHeaderMake(3, &h, 0x1234);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&h);
+    const std::uint8_t plain[32] = {'T', 'a', 'r', 'n', 'v', 'e', 'x', 't', '1', 0, 0x10, 0, 0x10, 0,
+                                    0x34 + 0x41, 1, 0, 0, 0x12, 0x34, 0x34 + 0x100 - 0x48, 0xFF, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 3};
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(b[i], static_cast<std::uint8_t>(plain[i] ^ 0xFF)) << i;
+    StorageFileHeader back{};
+    EXPECT_TRUE(McsFileHeaderRead(b, &back));
+    EXPECT_EQ(McsFileHeaderSize(back), 0x1234u);
+    EXPECT_EQ(McsFileHeaderCount(back), 3);
+}
+
+TEST_F(McsFileTest, EmptyMemoryListsSetupAndAlphaMem)
+{
+    std::vector<McsGroupRow> rows(static_cast<std::size_t>(McsCountGroups()));
+    const int n = McsListGroupsEx(static_cast<int>(rows.size()), rows.data(), 1);
+    ASSERT_GE(n, 2);
+    EXPECT_STREQ(std::string(rows[0].kindName, 12).c_str(), "SETUP");
+    EXPECT_EQ(McsRowSize(&rows[0]), 100u);
+    EXPECT_STREQ(std::string(rows[1].kindName, 12).c_str(), "ALPHA MEM");
+    EXPECT_EQ(McsRowSize(&rows[1]), 696u);
+    EXPECT_EQ(McsListGroupsEx(1, rows.data(), 1), 1);
+}
+
+TEST_F(McsFileTest, BackupImportBackupIsByteIdentical)
+{
+    Populate();
+    const std::string first = scratch.File("first.g1r").GetString();
+    const std::string second = scratch.File("second.g1r").GetString();
+    ASSERT_EQ(McsBackupToFile(P16(first).data()), 0);
+    const std::string before = Arena();
+    const std::string setup(reinterpret_cast<const char*>(SetupArea), kSetupSize);
+
+    acc.Initialize();
+    ASSERT_EQ(McsRestoreFromFile(P16(first).data(), 0), 0);
+    ASSERT_EQ(McsBackupToFile(P16(second).data()), 0);
+    const std::string a = ReadWholeFile(first.c_str());
+    EXPECT_GT(a.size(), 2048u);
+    EXPECT_EQ(a, ReadWholeFile(second.c_str()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(SetupArea), kSetupSize), setup);
+    complex_bcd v{};
+    acc.GetAlpha('A', &v);
+    EXPECT_EQ(v.re.b[1], 0x25);
+    complex_bcd cell{};
+    ASSERT_EQ(MatGetElement(1, 1, 2, &cell), 0);
+    EXPECT_EQ(cell.re.b[1], 0x25);
+    EXPECT_EQ(ListGetSize(1, 2), 3);
+    std::uint32_t size = 0;
+    EXPECT_EQ(acc.McsPointer(kMcsAccByName, "@RUNMAT", "REPLAY", &size, nullptr), 0);
+    EXPECT_EQ(acc.McsPointer(kMcsAccByName, "system", "PROGB", &size, nullptr), 0);
+}
+
+TEST_F(McsFileTest, ExportWritesOnlyChangedPseudoItemsAndOnlyWhenModified)
+{
+    const std::string path = scratch.File("mem.g1r").GetString();
+    // Right after Initialize: written (modified), but without SETUP and ALPHA MEM.
+    ASSERT_EQ(acc.McsExport(path.c_str(), 1), 0);
+    std::string bytes = ReadWholeFile(path.c_str());
+    EXPECT_EQ(bytes.find("ALPHAMEM"), std::string::npos);
+    std::remove(path.c_str());
+    EXPECT_EQ(acc.McsExport(path.c_str(), 1), 0);
+    EXPECT_TRUE(ReadWholeFile(path.c_str()).empty()); // nothing written the second time
+    const complex_bcd v{};
+    acc.SetAlpha('B', &v);
+    ASSERT_EQ(acc.McsExport(path.c_str(), 0), 0);
+    bytes = ReadWholeFile(path.c_str());
+    std::string plain(bytes);
+    for (char& c : plain)
+        c = static_cast<char>(c ^ 0xFF);
+    EXPECT_EQ(plain.substr(0, 8), "Tarnvext");
+    EXPECT_NE(bytes.find("ALPHAMEM"), std::string::npos);
+    EXPECT_EQ(bytes.find("SETUP"), std::string::npos);
+    // The header's size is the file's.
+    StorageFileHeader h{};
+    ASSERT_TRUE(McsFileHeaderRead(reinterpret_cast<const std::uint8_t*>(bytes.data()), &h));
+    EXPECT_EQ(McsFileHeaderSize(h), bytes.size());
+}
+
+TEST_F(McsFileTest, FolderPathGetsABareItemFileName)
+{
+    Program("PROGA", "A");
+    std::vector<McsGroupRow> rows(static_cast<std::size_t>(McsCountGroups()));
+    const int n = McsListGroupsEx(static_cast<int>(rows.size()), rows.data(), 1);
+    McsGroupRow* program = nullptr;
+    for (int i = 0; i < n; ++i)
+        if (std::string(rows[i].kindName, 7) == "PROGRAM")
+            program = &rows[i];
+    ASSERT_NE(program, nullptr);
+    const int file = McsFileBegin(P16(scratch.Path().GetString()).data(), program, 1, 0);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(McsFileFinish(file), 0);
+    EXPECT_FALSE(ReadWholeFile(scratch.File("PROGA.g1m")).empty());
+}
+
+// A backup of two programs, imported over a memory that holds them both.
+class McsImportQuestions : public McsFileTest {
+protected:
+    void SetUp() override
+    {
+        McsFileTest::SetUp();
+        Program("PROGA", "NEW1");
+        Program("PROGB", "NEW2");
+        path = scratch.File("progs.g1r").GetString();
+        ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+        acc.Initialize();
+        Program("PROGA", "OLD1");
+        Program("PROGB", "OLD2");
+    }
+    static std::string Body(const char* name)
+    {
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        if (McsPointerByName("system", name, &size, &data) != MCS_OK)
+            return "";
+        return std::string(reinterpret_cast<const char*>(data) + 16, 4);
+    }
+    std::string path;
+};
+
+TEST_F(McsImportQuestions, YesThenNoSkipsTheSecond)
+{
+    TestUi().ExpectOverwrite(OverwriteYes);
+    TestUi().ExpectOverwrite(OverwriteNo);
+    int keep = 0;
+    EXPECT_EQ(McsFileImport(P16(path).data(), 1, &keep), MCS_IMPORT_SKIPPED);
+    EXPECT_EQ(Body("PROGA"), "NEW1");
+    EXPECT_EQ(Body("PROGB"), "OLD2");
+    EXPECT_EQ(TestUi().Prompts().size(), 2u);
+}
+
+TEST_F(McsImportQuestions, YesToAllAsksOnce)
+{
+    TestUi().ExpectOverwrite(OverwriteYesToAll);
+    int keep = 1;
+    EXPECT_EQ(McsFileImport(P16(path).data(), 1, &keep), 0);
+    EXPECT_EQ(keep, 0);
+    EXPECT_EQ(Body("PROGA"), "NEW1");
+    EXPECT_EQ(Body("PROGB"), "NEW2");
+    EXPECT_EQ(TestUi().Prompts().size(), 1u);
+}
+
+TEST_F(McsImportQuestions, StopEndsTheImport)
+{
+    TestUi().ExpectOverwrite(-1);
+    int keep = 1;
+    EXPECT_EQ(McsFileImport(P16(path).data(), 1, &keep), MCS_IMPORT_STOPPED);
+    EXPECT_EQ(Body("PROGA"), "OLD1");
+    EXPECT_EQ(Body("PROGB"), "OLD2");
+}
+
+TEST_F(McsImportQuestions, WithoutAskingEverythingIsOverwritten)
+{
+    int keep = 1;
+    EXPECT_EQ(McsFileImport(P16(path).data(), 0, &keep), 0);
+    EXPECT_EQ(Body("PROGA"), "NEW1");
+    EXPECT_EQ(Body("PROGB"), "NEW2");
+    EXPECT_TRUE(TestUi().Prompts().empty());
+}
+
+// Corrupt files are refused whole: nothing of them reaches main memory.
+TEST_F(McsFileTest, CorruptFilesImportNothing)
+{
+    Populate();
+    const std::string path = scratch.File("good.g1r").GetString();
+    ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+    const std::string good = ReadWholeFile(path.c_str());
+    acc.Initialize();
+    Program("KEEP", "SAME");
+    const std::string before = Arena();
+
+    auto headerSize = [](std::string f, std::uint32_t size) {
+        StorageFileHeader h{};
+        StorageFileHeader plain{};
+        McsFileHeaderRead(reinterpret_cast<const std::uint8_t*>(f.data()), &plain);
+        McsFileHeaderMake(McsFileHeaderCount(plain), &h, size);
+        std::memcpy(f.data(), &h, sizeof h);
+        return f;
+    };
+    auto withCount = [](std::string f, std::uint16_t count) {
+        StorageFileHeader h{};
+        McsFileHeaderMake(count, &h, static_cast<std::uint32_t>(f.size()));
+        std::memcpy(f.data(), &h, sizeof h);
+        return f;
+    };
+    std::string notebook = good;
+    notebook[8] = static_cast<char>('I' ^ 0xFF);
+    // The first item's size field (group at 32, its first item header at 52; size at 52 + 17).
+    std::string longItem = good;
+    longItem[52 + 17] = static_cast<char>(0x7F);
+    std::string truncated = headerSize(good.substr(0, good.size() - 8), static_cast<std::uint32_t>(good.size() - 8));
+    const struct {
+        const char* what;
+        std::string bytes;
+        int result;
+    } cases[] = {
+        {"size one byte off", headerSize(good, static_cast<std::uint32_t>(good.size() + 1)), MCS_IMPORT_CORRUPT},
+        {"notebook pack", notebook, MCS_IMPORT_NOT_MCS},
+        {"too short", good.substr(0, 20), MCS_IMPORT_NOT_MCS},
+        {"item past the end", longItem, MCS_IMPORT_CORRUPT},
+        {"cut short", truncated, MCS_IMPORT_CORRUPT},
+        {"count too high", withCount(good, 200), MCS_IMPORT_CORRUPT},
+        {"count zero", withCount(good, 0), MCS_IMPORT_CORRUPT},
+    };
+    for (const auto& c : cases) {
+        const std::string bad = scratch.File("bad.g1r").GetString();
+        ASSERT_TRUE(WriteWholeFile(bad.c_str(), c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(McsRestoreFromFile(P16(bad).data(), 0), c.result) << c.what;
+        EXPECT_EQ(Arena(), before) << c.what;
+    }
+    // A missing file gives the open's code.
+    EXPECT_EQ(McsRestoreFromFile(P16(scratch.File("none.g1r").GetString()).data(), 0), -16);
+}
+
+// A list whose header claims more elements than it holds is refused.
+TEST_F(McsFileTest, InconsistentItemIsRefused)
+{
+    ASSERT_EQ(ListCreate(1, 1, 2), 0);
+    const std::string path = scratch.File("list.g1r").GetString();
+    ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+    std::string bytes = ReadWholeFile(path.c_str());
+    const std::size_t at = bytes.find("1LIST1");
+    ASSERT_NE(at, std::string::npos);
+    // Data follows the 24-byte item header that begins 8 bytes before the item name.
+    const std::size_t data = at - 8 + 24;
+    bytes[data + 8] = static_cast<char>(0x7F); // the element count, big-endian
+    bytes[data + 9] = static_cast<char>(0xFF);
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), bytes.data(), bytes.size()));
+    acc.Initialize();
+    const std::string before = Arena();
+    EXPECT_EQ(McsRestoreFromFile(P16(path).data(), 0), MCS_IMPORT_CORRUPT);
+    EXPECT_EQ(Arena(), before);
+}
+
+// A graph memory travels with the graph functions it saved; importing it over
+// an existing one asks once for the group, and Yes replaces the whole group.
+TEST_F(McsFileTest, GraphMemoryRoundTripAsksForTheGroup)
+{
+    const TokByte x2[] = {'X', 0};
+    ASSERT_EQ(acc.SetGraphFunctionPoint(1, reinterpret_cast<const char*>(x2), 2, 0, 0, 0), 0);
+    ASSERT_EQ(GMemStore(4), 0);
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(McsPointerByName("@GRAPH", "GMEM4", &size, &data), MCS_OK);
+    const std::string saved(reinterpret_cast<const char*>(data), size);
+    const std::string path = scratch.File("gmem.g1r").GetString();
+    ASSERT_EQ(McsBackupToFile(P16(path).data()), 0);
+
+    const TokByte y[] = {'Y', 0};
+    ASSERT_EQ(acc.SetGraphFunctionPoint(1, reinterpret_cast<const char*>(y), 1, 0, 0, 0), 0);
+    ASSERT_EQ(GMemStore(4), 0);
+    TestUi().ExpectOverwrite(OverwriteYes);
+    int keep = 1;
+    EXPECT_EQ(McsFileImport(P16(path).data(), 1, &keep), 0);
+    ASSERT_EQ(TestUi().Prompts().size(), 1u);
+    EXPECT_NE(std::string(TestUi().Prompts()[0].text.GetString()).find("G-MEM 4"), std::string::npos);
+    ASSERT_EQ(McsPointerByName("@GRAPH", "GMEM4", &size, &data), MCS_OK);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), saved);
+    std::uint32_t length = 0;
+    EXPECT_EQ(std::string(acc.GetGraphFunctionPoint(1, &length)), "X");
+}
+
+TEST_F(McsFileTest, ClassImportOfAMissingFileShowsTheMessage)
+{
+    TestUi().ExpectMessage();
+    EXPECT_EQ(acc.McsImport(scratch.File("missing.g1m").GetString(), 1), -16);
+    ASSERT_FALSE(TestUi().Prompts().empty());
+}
+
+TEST_F(McsFileTest, ListingWalkOfAnEmptyMemory)
+{
+    tagCMNMCSINFO info{};
+    std::vector<std::string> letters;
+    std::vector<std::string> setups;
+    for (int r = acc.GetMcsListInfo(&info, 1); r == 1; r = acc.GetMcsListInfo(&info, 0)) {
+        if (info.infoClass == 2) {
+            setups.push_back(info.folder);
+            EXPECT_EQ(info.item[0], '\0');
+            int number = 0;
+            CMcsAccHw517::SetupIndexByName(info.folder, &number);
+            EXPECT_EQ(info.value, static_cast<std::uint8_t>(SetupGet(number)));
+        } else {
+            letters.push_back(info.item);
+            const std::uint32_t size = info.size;
+            EXPECT_EQ(size, 24u);
+            const int index = AlphaIndex(static_cast<std::uint8_t>(info.item[0]));
+            EXPECT_EQ(CMcsAccHw517::InfoData(&info), reinterpret_cast<std::uint8_t*>(&AlphaMemory[index]));
+        }
+    }
+    acc.GetMcsListInfoClose();
+    ASSERT_EQ(letters.size(), 29u);
+    EXPECT_EQ(letters[0], "A");
+    EXPECT_EQ(letters[25], "Z");
+    EXPECT_EQ(static_cast<std::uint8_t>(letters[26][0]), 0xCD);
+    EXPECT_EQ(static_cast<std::uint8_t>(letters[27][0]), 0xCE);
+    EXPECT_EQ(static_cast<std::uint8_t>(letters[28][0]), 0xC0);
+    ASSERT_EQ(setups.size(), 36u);
+    EXPECT_EQ(setups.front(), "Angle");
+    EXPECT_EQ(setups.back(), "Recur Type");
+    EXPECT_EQ(acc.GetMcsListInfo(&info, 0), -1);
+}
+
+TEST_F(McsFileTest, ListingWalkListsItemsOnce)
+{
+    Program("PROGA", "A");
+    ASSERT_EQ(MatCreate(2, 1, 1), 0);
+    tagCMNMCSINFO info{};
+    int programs = 0;
+    int matrices = 0;
+    int total = 0;
+    for (int r = acc.GetMcsListInfo(&info, 1); r == 1; r = acc.GetMcsListInfo(&info, 0)) {
+        ++total;
+        programs += std::strcmp(info.item, "PROGA") == 0;
+        matrices += std::strcmp(info.item, "MAT_B") == 0;
+    }
+    EXPECT_EQ(programs, 1);
+    EXPECT_EQ(matrices, 1);
+    EXPECT_EQ(total, 29 + 36 + 2);
+}
+
+} // namespace
