@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,25 @@ TEST_F(StorageFiles, DeletedSelectedLanguageFileFallsBackToTheBuiltInTable)
     EXPECT_EQ(selection.index, 0);
     EXPECT_EQ(selection.recordNumber, kResourceBuiltIn);
     EXPECT_EQ(selection.storageAddress, 0u);
+    selection = saved;
+}
+
+TEST_F(StorageFiles, RenamedSelectedLanguageFileIsFollowedByOptimisation)
+{
+    Make("GONE.bin", Pattern(0x2000, 1));
+    Make("LANG.g1l", Pattern(0x100, 2));
+    ASSERT_EQ(FileDelete(Fls("GONE.bin").data()), 0);
+    ASSERT_EQ(FileRename(Fls("LANG.g1l").data(), Fls("NEW.g1l").data()), 0);
+    ResourceSelection& selection = ResourceSelectionOf(RESOURCE_MESSAGES);
+    const ResourceSelection saved = selection;
+    std::memset(selection.fileName, 0, sizeof selection.fileName);
+    std::memcpy(selection.fileName, "NEW.g1l", 7);
+    selection.storageAddress = 0;
+    ASSERT_EQ(FsOptimizeDevice(Fls("").data()), 0);
+    FsEntryInfo info;
+    ASSERT_EQ(FileGetInfo(Fls("NEW.g1l").data(), &info), 0);
+    EXPECT_EQ(selection.storageAddress, 0xB0000000u | info.address);
+    EXPECT_EQ(Read("NEW.g1l"), Pattern(0x100, 2));
     selection = saved;
 }
 
