@@ -512,8 +512,10 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
     if (image)
         image->QuitFile();
     if (!stored) {
-        // A file the image cannot take is not listed either.
-        SetPcLinkError(PCLINK_MEMORY_FULL);
+        // A file the image cannot take is not listed either. (The storage holds no file of size 0:
+        // such a file fails here too, with the error word the image left.)
+        if (received != 0)
+            SetPcLinkError(PCLINK_MEMORY_FULL);
         return 0;
     }
     return 1;
