@@ -38,6 +38,14 @@ void NormaliseRange(int items, int& first, int& count)
     if (count < 0 || count > items - first)
         count = items - first;
 }
+
+// The item packet rewritten for the same file in `folder` (into a kEntrySize buffer): its length, 0
+// when it would not fit.
+int MovedPacket(unsigned char* moved, unsigned char* packet, const CString& folder)
+{
+    return CKes7Fls::MakeFlsPacket(moved, folder.GetString(), CKes7Fls::PacketFile(packet).GetString(),
+                                   CLinkCom7::GetPacketDataSize(packet));
+}
 } // namespace
 
 CKes7Fls::CKes7Fls()
@@ -343,8 +351,7 @@ int CKes7Fls::AddChildObject(CKesmoObject* object, int move)
         if (PacketFolder(packet) == folder)
             return 0;
         unsigned char moved[kEntrySize];
-        const int movedLength = MakeFlsPacket(moved, folder.GetString(), PacketFile(packet).GetString(),
-                                              CLinkCom7::GetPacketDataSize(packet));
+        const int movedLength = MovedPacket(moved, packet, folder);
         if (movedLength == 0)
             return 0;
         const int existing = FindItem(moved, movedLength);
@@ -559,8 +566,7 @@ int CKes7Fls::WriteDataLoop(CLinkCom7* link, CKesmoObject* target)
         if (!packet)
             return 0;
         unsigned char moved[kEntrySize];
-        const int movedLength = MakeFlsPacket(moved, folder.GetString(), PacketFile(packet).GetString(),
-                                              CLinkCom7::GetPacketDataSize(packet));
+        const int movedLength = MovedPacket(moved, packet, folder);
         if (movedLength == 0)
             return 0;
         SetPacketOption(moved, movedLength, IsOverWrite() == 1 ? "00" : "02");
