@@ -146,6 +146,17 @@ CKes7Fls* FindFileEntry(CObList* list, const CString& folder, const CString& nam
     return found;
 }
 
+// Whether an entry of the list is the same storage entry as `object`.
+bool HasSameEntry(CObList* list, CKesmoObject* object)
+{
+    bool found = false;
+    ForEachEntry(list, [&](CKes7Fls* entry) {
+        found = entry->IsTypeOf(object) == 1;
+        return !found;
+    });
+    return found;
+}
+
 } // namespace
 
 int ReadFlashData(CObListEx* list, const char* folder)
@@ -166,6 +177,11 @@ int ReadFlashData(CObListEx* list, const char* folder)
         CKesmoObject7* object = CKesmoObject7::ConstructKesmoObject(packet, length, list);
         if (!object)
             return 0;
+        if (isFolder && object->IsFolder() != 1) {
+            // A folder name the entry cannot hold (a damaged image): the load fails.
+            delete object;
+            return 0;
+        }
         if ((!isFolder && object->AddItem(packet, length, 0) < 0) || !AddKesObjList(list, object, 1)) {
             delete object;
             return 0;
@@ -242,6 +258,14 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target)
     }
     const CString folder = target ? target->GetGroupName() : CString();
     const CString name = info.name;
+    int listedItem = 0;
+    // A replaced file stays in the image when the new one cannot be written: its item is kept then.
+    std::vector<BYTE> listedPacket;
+    if (CKes7Fls* entry = FindFileEntry(list, folder, name, listedItem)) {
+        int listedLength = 0;
+        BYTE* listed = entry->GetItem(listedItem, listedLength);
+        listedPacket.assign(listed, listed + listedLength);
+    }
     int result = 1;
     unsigned char packet[CKes7Fls::kEntrySize];
     const int length = CKes7Fls::MakeFlsPacket(packet, folder.GetString(), info.name, info.size);
@@ -249,7 +273,10 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target)
     if (!object || object->AddItem(packet, length, 0) < 0) {
         result = 0;
     } else {
-        CKesmoObject* answer = AskAddKesObjList(list, object, 1);
+        // The list's same-name search matches a folder's file of the root file's name too: without an
+        // entry that is this one (same folder, or same root file) there is nothing to replace.
+        CKesmoObject* answer = HasSameEntry(list, object) ? AskAddKesObjList(list, object, 1)
+                                                          : AddKesObjList(list, object, 1);
         if (!answer) {
             result = 0;  // the list did not take it: still ours
         } else {
@@ -259,7 +286,9 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target)
             if (added && !(image->ActiveFile() && image->FlashExport(&info, folder.GetString(), isNew))) {
                 // The list must not list a file the image lacks.
                 int item = 0;
-                if (CKes7Fls* entry = FindFileEntry(list, folder, name, item)) {
+                if (CKes7Fls* entry = FindFileEntry(list, folder, name, item); entry && !listedPacket.empty()) {
+                    entry->SetItem(item, listedPacket.data(), int(listedPacket.size()));
+                } else if (entry) {
                     entry->DeleteItem(item, 1);
                     if (entry->GetItemCount() == 0 && !entry->IsFolder())
                         RemoveKesObjList(list, entry);
@@ -311,7 +340,7 @@ int MakeKesmoFlashFolder(CObList* list, const char* name, tagCONNECT_DEVICE* dev
     unsigned char packet[CKes7Fls::kEntrySize];
     const int length = CKes7Fls::MakeFlsPacket(packet, name, "", 0);
     CKesmoObject7* object = length ? CKesmoObject7::ConstructKesmoObject(packet, length, owner) : nullptr;
-    int made = object ? image->FlashMakeFolder(name) : 0;
+    int made = object && object->IsFolder() == 1 ? image->FlashMakeFolder(name) : 0;
     if (made && !AddKesObjList(list, object, 1))
         made = 0;
     else if (made)

@@ -39,6 +39,13 @@ void NormaliseRange(int items, int& first, int& count)
         count = items - first;
 }
 
+// Whether the packet's folder and file names are plain names: a backslash would make a storage path
+// of them, reaching another place in the image than the one the entry shows.
+bool PlainNames(const unsigned char* packet)
+{
+    return CKes7Fls::PacketFolder(packet).Find('\\') < 0 && CKes7Fls::PacketFile(packet).Find('\\') < 0;
+}
+
 // The item packet rewritten for the same file in `folder` (into a kEntrySize buffer): its length, 0
 // when it would not fit.
 int MovedPacket(unsigned char* moved, unsigned char* packet, const CString& folder)
@@ -93,14 +100,10 @@ CKes7Fls* CKes7Fls::ConstructKesmoObject(unsigned char* packet, int length)
     auto* object = new (std::nothrow) CKes7Fls;
     if (!object)
         return nullptr;
-    if (length >= int(KES7_DATA_FIELDS_OFFSET) && PacketFile(packet).IsEmpty() && length <= kEntrySize)
+    if (length >= int(KES7_DATA_FIELDS_OFFSET) && PacketFile(packet).IsEmpty() && length <= kEntrySize &&
+        PlainNames(packet))
         std::memcpy(object->m_entry, packet, std::size_t(length));
     return object;
-}
-
-CFlashAccHw517* CKes7Fls::FlashAccess()
-{
-    return m_pParent ? m_pParent->GetFlashObject() : nullptr;
 }
 
 unsigned char* CKes7Fls::FirstPacket()
@@ -173,7 +176,7 @@ int CKes7Fls::RemoveItemEx(int first, int count)
 
 int CKes7Fls::AddItem(const BYTE* bytes, int length, int replace)
 {
-    if (!bytes || length < int(KES7_DATA_FIELDS_OFFSET) || PacketFile(bytes).IsEmpty())
+    if (!bytes || length < int(KES7_DATA_FIELDS_OFFSET) || PacketFile(bytes).IsEmpty() || !PlainNames(bytes))
         return -1;
     return CKesmoObject7::AddItem(bytes, length, replace);
 }
@@ -310,19 +313,23 @@ CKesmoObject* CKes7Fls::Merge(CKesmoObject* source, int deleteSource, bool ask)
             if (answer == OverwriteYesToAll)
                 from->SetOverWrite(0);
         }
+        std::vector<BYTE> previous;
+        if (existing >= 0) {
+            int oldLength = 0;
+            BYTE* old = GetItem(existing, oldLength);
+            previous.assign(old, old + oldLength);
+        }
         const int index = AddItem(packet, length, 1);
         if (index < 0)
             return nullptr;
-        const bool added = existing < 0;
-        if (memoryFull) {
-            if (added)
+        if (memoryFull || (copy && !CopyDataRecord(from, i))) {
+            // The item goes back to what the image holds: a new one leaves, a replaced one is restored.
+            if (existing < 0)
                 DeleteItem(index, 1);
-            continue;
-        }
-        if (copy && !CopyDataRecord(from, i)) {
-            // The item whose file the image lacks leaves the entry again.
-            if (added)
-                DeleteItem(index, 1);
+            else
+                SetItem(index, previous.data(), int(previous.size()));
+            if (memoryFull)
+                continue;
             if (GetPcLinkError() != PCLINK_MEMORY_FULL)
                 return nullptr;
             memoryFull = true;
@@ -497,32 +504,33 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
     if (!packet)
         return 0;
     const long size = long(GetDataLength(item, 0, 0));
-    std::vector<unsigned char> data;
-    if (size != 0) {
-        // A file of size 0 has no data packets: the receive loop acknowledges its command.
-        if (!link->WriteAck("00"))
-            return 0;
-        try {
-            data.resize(std::size_t(size));
-        } catch (const std::bad_alloc&) {
-            return 0;
-        }
-        if (!CKesmoObject7::ReadDataRecord(link, data.data(), size, received))
-            return 0;
+    if (size == 0) {
+        // No data packets follow (the receive loop acknowledges the command). The storage file
+        // system keeps no file without data: the file is skipped, not listed.
+        DeleteItem(item, 1);
+        return 1;
     }
+    if (!link->WriteAck("00"))
+        return 0;
+    std::vector<unsigned char> data;
+    try {
+        data.resize(std::size_t(size));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    if (!CKesmoObject7::ReadDataRecord(link, data.data(), size, received))
+        return 0;
     tagFLASHFINDINFO info = FindRecord(PacketFile(packet));
     info.size = std::uint32_t(received);
-    info.data = data.empty() ? nullptr : data.data();
+    info.data = data.data();
     int isNew = 0;
     const int stored = image && image->ActiveFile() &&
                        image->FlashExport(&info, PacketFolder(packet).GetString(), isNew);
     if (image)
         image->QuitFile();
     if (!stored) {
-        // A file the image cannot take is not listed either. (The storage holds no file of size 0:
-        // such a file fails here too, with the error word the image left.)
-        if (received != 0)
-            SetPcLinkError(PCLINK_MEMORY_FULL);
+        // A file the image cannot take is not listed either.
+        SetPcLinkError(PCLINK_MEMORY_FULL);
         return 0;
     }
     return 1;

@@ -38,7 +38,7 @@ public:
     // the image cannot be opened.
     int RemoveItemEx(int first, int count) override;
     // A file packet is stored (with `replace`, over an item naming the same file); a folder packet is
-    // refused with -1: it lives in the entry area.
+    // refused with -1: it lives in the entry area. Names holding a backslash are refused too.
     int AddItem(const BYTE* bytes, int length, int replace) override;
     // One file per item, held in the image.
     int GetRecordCount() override;
@@ -72,7 +72,8 @@ public:
     // Copies the source's item file into this object's folder of this object's image.
     int CopyDataRecord(CKesmoObject7* source, int item) override;
     // A file: acknowledged, its data read and written into the image (a file the image cannot take
-    // fails with memory full). A folder: made in the image.
+    // fails with memory full); a file of size 0, which the storage cannot hold, is skipped: its item
+    // is taken out again. A folder: made in the image.
     int ReadDataRecord(CLinkCom7* link, long& received) override;
     // Writes the files into the storage image file at `path`: a new image, or with openExisting the
     // existing one. 0 when the image cannot be opened or a file cannot be read or written.
@@ -84,12 +85,10 @@ public:
     // Exports the files as PC files into the PC folder: 0 when a file cannot be read or written.
     int WriteMcsLoop(const char* folder) override;
 
-    // The storage accessor of the owning list, or null.
-    CFlashAccHw517* FlashAccess();
     const unsigned char* GetEntry() const { return m_entry; }
 
-    // The object for a "45" packet; a folder packet is copied into the entry area when it fits
-    // (one that does not fit leaves it zero, so that the packet is refused as an item too).
+    // The object for a "45" packet; a folder packet is copied into the entry area when it fits and its
+    // name holds no backslash (else the area stays zero, so that the packet is refused as an item too).
     static CKes7Fls* ConstructKesmoObject(unsigned char* packet, int length);
     // Builds a "45" packet (option "00", data type 0x80) into `buffer` (kEntrySize bytes) and returns
     // its length, 48 + the names' length; 0 when it would not fit the buffer.

@@ -148,6 +148,11 @@ CObListEx* CKesmoObject7::GetParent()
     return m_pParent;
 }
 
+CFlashAccHw517* CKesmoObject7::FlashAccess()
+{
+    return m_pParent ? m_pParent->GetFlashObject() : nullptr;
+}
+
 int CKesmoObject7::AddNewItem(CObListEx*, const char*, const char*)
 {
     return -1;
@@ -519,6 +524,14 @@ CObListEx* CKesmoObject7::ReceiveLinkData(CLinkCom7* link, unsigned char* packet
         object->SetBarRange(link);
         if (!object->ReadDataLoop(link))
             return fail();
+        // A storage file that could not be kept (one without data) leaves an entry with nothing in it.
+        if (auto* entry = dynamic_cast<CKes7Fls*>(object); entry && !entry->HasItem() && entry->IsFolder() != 1) {
+            delete object;
+            object = nullptr;
+            if (!link->WriteAck("00") || !ReceiveNextPacket(link, packet, length, 0))
+                return fail();
+            continue;
+        }
         // The list takes the object (or the collection that takes it over) or frees it.
         CKesmoObject* filed = object;
         object = nullptr;

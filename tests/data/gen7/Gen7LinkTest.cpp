@@ -544,3 +544,109 @@ TEST_P(Gen7LinkTest, StorageFilesSentIntoATargetFolder)
     EXPECT_EQ(CKes7Fls::PacketFolder(file->GetItem(0, length)), "TGT");
     DestroyKesObjList(list);
 }
+
+namespace {
+Bytes StorageCommand(const char* field0)
+{
+    return gen7::DataCommon("00", 0x80, 0, {field0, "", "", "", "fls0", ""});
+}
+} // namespace
+
+TEST_P(Gen7LinkTest, FolderMadeOnTheCalculatorAndThenInTheImage)
+{
+    ScratchFolder scratch;
+    const CString path = scratch.File("m.g1s");
+    CObListEx* list = NewKesmoFlsFile(path.GetString());
+    ASSERT_NE(list, nullptr);
+    // The link is closed keeping the device open: no terminate packet.
+    Calc().Connect(kIdentity, "MYCALC").ExpectCommand("40", StorageCommand("NEW")).Ack();
+    EXPECT_EQ(MakeKesmoFlashFolder(list, "NEW", &cd), 1);
+    ExpectScriptDone();
+    EXPECT_NE(cd.pDevice, nullptr);  // the device stays open for the next link
+    ASSERT_NE(ui.Progress().size(), 0u);
+    EXPECT_EQ(ui.Progress().back()->texts.front(), "Transmitting ...");
+    CKes7Fls* folder = FlsEntry(list, "NEW");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->IsFolder(), 1);
+    CObListEx* loaded = LoadKesmoFlsFile(path.GetString(), nullptr);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(FlsEntry(loaded, "NEW"), nullptr);
+    EXPECT_EQ(FlsEntry(loaded, "NEW")->IsFolder(), 1);
+    DestroyKesObjList(loaded);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, FolderRefusedByTheCalculatorChangesNothing)
+{
+    ScratchFolder scratch;
+    const CString path = scratch.File("m.g1s");
+    CObListEx* list = NewKesmoFlsFile(path.GetString());
+    ASSERT_NE(list, nullptr);
+    const std::string before = ReadWholeFile(path.GetString());
+    Calc().Connect(kIdentity, "MYCALC").ExpectCommand("40", StorageCommand("NEW")).Nak("05");
+    EXPECT_EQ(MakeKesmoFlashFolder(list, "NEW", &cd), 0);
+    ExpectScriptDone();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, CalculatorOptimisationShowsItsTextWithCancelDisabled)
+{
+    ScratchFolder scratch;
+    const CString path = scratch.File("o.g1s");
+    CObListEx* list = NewKesmoFlsFile(path.GetString());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
+    const std::string before = ReadWholeFile(path.GetString());
+    // Cancel is pressed while the calculator works; a disabled button ignores it.
+    bool working = false;
+    ui.PressCancelWhen([&] { return working; });
+    Calc().Connect(kIdentity, "MYCALC").ExpectCommand("51", StorageCommand(""))
+        .Do([&] { working = true; }).Wait(100000).Ack();
+    EXPECT_EQ(ExecKesmoFlashGarbageCollection(list, &cd), 1);
+    ExpectScriptDone();
+    ASSERT_NE(ui.Progress().size(), 0u);
+    const auto& progress = *ui.Progress().back();
+    EXPECT_EQ(progress.style, ProgressStyle::None);
+    ASSERT_FALSE(progress.texts.empty());
+    EXPECT_GE(progress.texts.back().Find("Optimization."), 0) << progress.texts.back().GetString();
+    EXPECT_FALSE(progress.cancelPressed);
+    // The list and its image are not touched.
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, EmptyStorageFilesAreSkippedAndTheReceiveGoesOn)
+{
+    // The storage file system holds no file without data: an announced file of size 0 is
+    // acknowledged, listed nowhere, and the files after it still arrive.
+    ScratchFolder scratch;
+    const Bytes data = Pattern(30);
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("49")
+        .SendCommand("45", FlsBody("00", 0, "DIR", "")).Expect(kAck00)
+        .SendCommand("45", FlsBody("00", 0, "DIR", "e.txt")).Expect(kAck00)
+        .SendCommand("45", FlsBody("00", 0, "", "root.txt")).Expect(kAck00)
+        .SendCommand("45", FlsBody("00", 30, "DIR", "a.txt")).Expect(kAck00)
+        .SendData("45", data)
+        .Change();
+    ScriptEnd();
+
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->GetFlashObject()->Initialize(scratch.File("r.g1s").GetString(), 2), 1);
+    list->GetFlashObject()->QuitFile();
+    auto link = Connected(LINK_RECEIVE);
+    ASSERT_EQ(Request(*link, "49", list), list) << Script().Report();
+    EXPECT_EQ(link->EndReception(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    ASSERT_EQ(list->GetCount(), 1);
+    CKes7Fls* folder = FlsEntry(list, "DIR");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->GetItemCount(), 1);
+    EXPECT_EQ(folder->GetItemName(0), "a.txt");
+    EXPECT_EQ(RecordOf(folder, 0), data);
+    DestroyKesObjList(list);
+}

@@ -139,6 +139,22 @@ TEST(StoragePackets, FolderPacketGoesIntoTheEntryArea)
     EXPECT_EQ(other->AddItem(longPacket, 300, 0), -1);
 }
 
+TEST(StoragePackets, NamesHoldingAPathSeparatorAreRefused)
+{
+    struct Case {
+        const char* folder;
+        const char* file;
+    };
+    for (const Case& c : {Case{"A\\B", "x.txt"}, Case{"", "DIR\\x.txt"}, Case{"A\\B", ""}, Case{"", "..\\x"}}) {
+        unsigned char packet[CKes7Fls::kEntrySize];
+        const int length = CKes7Fls::MakeFlsPacket(packet, c.folder, c.file, 3);
+        std::unique_ptr<CKesmoObject7> object(CKesmoObject7::ConstructKesmoObject(packet, length, nullptr));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->IsFolder(), 0) << c.folder << " " << c.file;
+        EXPECT_EQ(object->AddItem(packet, length, 0), -1) << c.folder << " " << c.file;
+    }
+}
+
 TEST_F(StorageImages, NewImageHasAnEmptyRoot)
 {
     ListPtr list = NewImage("new.g1s");
@@ -235,6 +251,39 @@ TEST_F(StorageImages, ImportAsksOnEveryCall)
     EXPECT_EQ(list->GetCount(), 1);
 }
 
+TEST_F(StorageImages, RootImportBesideAFolderHoldingTheSameNameAsksNothing)
+{
+    ListPtr list = NewImage("a.g1s");
+    ASSERT_EQ(MakeKesmoFlashFolder(list.get(), "DATA", nullptr), 1);
+    ASSERT_EQ(Import(list.get(), "DATA", "in the folder", "DATA"), 1);
+    // Nothing of that name is at the root: no question is asked. The storage keeps no root file
+    // beside a folder of its name, so the import fails and the folder's file stays as it was.
+    EXPECT_EQ(Import(list.get(), "DATA", "at the root"), 0);
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(Entry(list.get(), "DATA")->GetItemCount(), 1);
+    const Files expected{{"DATA/DATA", "in the folder"}};
+    EXPECT_EQ(Contents(list.get()), expected);
+    ListPtr loaded(LoadKesmoFlsFile(scratch.File("a.g1s").GetString(), nullptr));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Contents(loaded.get()), expected);
+}
+
+TEST_F(StorageImages, FailedReplacingImportKeepsTheListedOldFile)
+{
+    // A language file at the root is never split: one over 64 KB finds no room although the free
+    // size would take it, and the old file stays in the image.
+    ListPtr list = NewImage("a.g1s");
+    ASSERT_EQ(Import(list.get(), "LANG.g1l", "old"), 1);
+    TestUi().ExpectOverwrite(OverwriteYes);
+    EXPECT_EQ(Import(list.get(), "LANG.g1l", std::string(0x12000, 'n')), 0);
+    EXPECT_EQ(Contents(list.get()), (Files{{"LANG.g1l", "old"}}));
+    int length = 0;
+    EXPECT_EQ(CLinkCom7::GetPacketDataSize(Entry(list.get(), "LANG.g1l")->GetItem(0, length)), 3u);
+    ListPtr loaded(LoadKesmoFlsFile(scratch.File("a.g1s").GetString(), nullptr));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Contents(loaded.get()), (Files{{"LANG.g1l", "old"}}));
+}
+
 TEST_F(StorageImages, ImportBeyondTheFreeSpaceIsMemoryFull)
 {
     ListPtr list = NewImage("a.g1s");
@@ -278,6 +327,23 @@ TEST_F(StorageImages, ExportAsksBeforeReplacingPcFiles)
     EXPECT_EQ(SaveKesmoMcsIntoFls(out.GetString(), list.get()), 1);
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
         EXPECT_NE(ReadWholeFile((out + "F1/" + name).GetString()), "old");
+}
+
+TEST_F(StorageImages, ExportOfAFolderNamedDotDotStaysInsideTheChosenFolder)
+{
+    ListPtr list = NewImage("a.g1s");
+    ASSERT_EQ(MakeKesmoFlashFolder(list.get(), "..", nullptr), 1);
+    ASSERT_EQ(Import(list.get(), "x.txt", "escaped?", ".."), 1);
+    ASSERT_EQ(Entry(list.get(), "..")->GetItemCount(), 1);
+    const CString out = scratch.File("out/");
+    const CString inner = out + "inner/";
+    ASSERT_EQ(mkdir(out.GetString(), 0700), 0);
+    ASSERT_EQ(mkdir(inner.GetString(), 0700), 0);
+    // The file cannot be written where its storage name points: the export fails.
+    EXPECT_EQ(SaveKesmoMcsIntoFls(inner.GetString(), list.get()), 0);
+    struct stat st{};
+    EXPECT_NE(stat((out + "x.txt").GetString(), &st), 0);
+    EXPECT_NE(stat((scratch.File("x.txt")).GetString(), &st), 0);
 }
 
 TEST_F(StorageImages, EntryIdentity)
@@ -343,6 +409,30 @@ TEST_F(StorageImages, MemoryFullDuringAMergeKeepsWhatFitted)
     EXPECT_EQ(got["F1/small.bin"], std::string(1000, 's'));
 }
 
+TEST_F(StorageImages, MemoryFullOnAReplacedFileKeepsItsOldItem)
+{
+    ListPtr source = NewImage("a.g1s");
+    ASSERT_EQ(MakeKesmoFlashFolder(source.get(), "F1", nullptr), 1);
+    ASSERT_EQ(Import(source.get(), "large.bin", std::string(200000, 'l'), "F1"), 1);
+    ListPtr target = NewImage("b.g1s");
+    ASSERT_EQ(MakeKesmoFlashFolder(target.get(), "F1", nullptr), 1);
+    ASSERT_EQ(Import(target.get(), "large.bin", "old", "F1"), 1);
+    CFlashAccHw517* image = target->GetFlashObject();
+    ASSERT_TRUE(image->ActiveFile());
+    const int freeSize = image->FlsImageFreeSize();
+    image->QuitFile();
+    ASSERT_EQ(Import(target.get(), "filler.bin", std::string(std::size_t(freeSize - 100000), 'f')), 1);
+    EXPECT_EQ(AddKesObjList(target.get(), Entry(source.get(), "F1"), 0), nullptr);
+    EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_MEMORY_FULL));
+    // The old file stays in the image, and its item still announces its size.
+    CKes7Fls* folder = Entry(target.get(), "F1");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->GetItemCount(), 1);
+    int length = 0;
+    EXPECT_EQ(CLinkCom7::GetPacketDataSize(folder->GetItem(0, length)), 3u);
+    EXPECT_EQ(Contents(target.get())["F1/large.bin"], "old");
+}
+
 TEST_F(StorageImages, MoveIntoTheOwnFolderIsRefusedAndFailedCopyKeepsTheSource)
 {
     Files expected;
@@ -392,6 +482,9 @@ TEST_F(StorageImages, OptimisingTheImageGivesDeletedSpaceBack)
     image->QuitFile();
     ASSERT_EQ(Import(list.get(), "a.bin", std::string(100000, 'a')), 1);
     ASSERT_EQ(Entry(list.get(), "a.bin")->RemoveItemEx(-1, 0), 1);
+    ASSERT_TRUE(image->ActiveFile());
+    EXPECT_LT(image->FlsImageFreeSize(), empty);  // deleted, not yet given back
+    image->QuitFile();
     EXPECT_EQ(ExecKesmoFlashGarbageCollection(list.get(), nullptr), 1);
     ASSERT_TRUE(image->ActiveFile());
     EXPECT_EQ(image->FlsImageFreeSize(), empty);
