@@ -4,7 +4,7 @@
 #pragma once
 class CKesmoObject7;
 
-// The classes made by other modules: the storage-memory entry (a "45" item packet) and the screen
-// capture (a real-time screen packet). Null until they exist.
-enum class Gen7PendingKind { StorageEntry, ScreenCapture };
+// The classes made by other modules: the screen capture (a real-time screen packet). Null until it
+// exists.
+enum class Gen7PendingKind { ScreenCapture };
 CKesmoObject7* ConstructPendingGen7Object(Gen7PendingKind kind, unsigned char* packet, int length);

@@ -15,6 +15,7 @@
 #include "data/LinkOpen.h"
 #include "data/ObjectFiling.h"
 #include "data/ObListEx.h"
+#include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/Kes7Pending.h"
 #include "data/gen7/Kes7Setup.h"
@@ -145,6 +146,11 @@ int CKesmoObject7::ReadHeaderRecord(CKesmoTextFile*, BYTE*, unsigned)
 CObListEx* CKesmoObject7::GetParent()
 {
     return m_pParent;
+}
+
+CFlashAccHw517* CKesmoObject7::FlashAccess()
+{
+    return m_pParent ? m_pParent->GetFlashObject() : nullptr;
 }
 
 int CKesmoObject7::AddNewItem(CObListEx*, const char*, const char*)
@@ -476,7 +482,7 @@ CKesmoObject7* CKesmoObject7::ConstructKesmoObject(unsigned char* packet, int le
     CKesmoObject7* object = nullptr;
     switch (FindTagIndex(kItemSubtypes, kItemSubtypeCount, packet + 1, 2)) {
     case 1: object = CKes7Mcs::ConstructKesmoObject(packet, length); break;
-    case 2: object = ConstructPendingGen7Object(Gen7PendingKind::StorageEntry, packet, length); break;
+    case 2: object = CKes7Fls::ConstructKesmoObject(packet, length); break;
     case 3: object = new (std::nothrow) CKes7Setup; break;
     default: break;
     }
@@ -511,12 +517,21 @@ CObListEx* CKesmoObject7::ReceiveLinkData(CLinkCom7* link, unsigned char* packet
                 return fail();
             continue;
         }
-        if (object->AddItem(packet, int(length), 0) < 0)
+        // A storage folder's packet is refused as an item: it lives in the object's entry area.
+        if (object->AddItem(packet, int(length), 0) < 0 && object->IsFolder() != 1)
             return fail();
         link->m_nNoRecordCount = 0;
         object->SetBarRange(link);
         if (!object->ReadDataLoop(link))
             return fail();
+        // A storage file that could not be kept (one without data) leaves an entry with nothing in it.
+        if (auto* entry = dynamic_cast<CKes7Fls*>(object); entry && !entry->HasItem() && entry->IsFolder() != 1) {
+            delete object;
+            object = nullptr;
+            if (!link->WriteAck("00") || !ReceiveNextPacket(link, packet, length, 0))
+                return fail();
+            continue;
+        }
         // The list takes the object (or the collection that takes it over) or frees it.
         CKesmoObject* filed = object;
         object = nullptr;

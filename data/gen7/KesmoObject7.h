@@ -10,6 +10,7 @@
 #include "data/KesmoObject.h"
 #include "platform/CString.h"
 
+class CFlashAccHw517;
 class CLinkCom7;
 class CMcsAccHw517;
 class CObListEx;
@@ -78,6 +79,8 @@ public:
     virtual int WriteHeaderRecord(CKesmoBinaryFile* file, int item);
 
     void SetParent(CObListEx* parent) { m_pParent = parent; }
+    // The storage accessor of the parent list, or null without a parent.
+    CFlashAccHw517* FlashAccess();
     // Nothing to free beyond the items and records.
     void DestroyContent() {}
     int GetCurrentItem() const { return m_nCurrentItem; }

@@ -12,15 +12,19 @@
 
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "common/Messages.h"
 #include "common/link/LinkCom7.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
+#include "data/gen7/FlsImageFiles.h"
 #include "data/gen7/Kes7Classes.h"
+#include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Setup.h"
 #include "tests/support/Gen7Calculator.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/PtyCalculator.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
 namespace {
@@ -87,8 +91,12 @@ CKesmoObject* At(CObList* list, int index)
 Bytes RecordOf(CKesmoObject* object, int index)
 {
     int length = 0;
-    BYTE* record = object->GetRecord(index, length, nullptr);
-    return record ? Bytes(record, record + length) : Bytes();
+    int owned = 0;
+    BYTE* record = object->GetRecord(index, length, &owned);
+    Bytes bytes = record ? Bytes(record, record + length) : Bytes();
+    if (owned)
+        CKesmoObject::FreeBuffer(record);  // storage entries read their files into new buffers
+    return bytes;
 }
 
 // A main-memory object of class T holding the given items, with `list` as its parent.
@@ -470,5 +478,218 @@ TEST_P(Gen7LinkTest, SetupTravelsAsCommandsOnly)
     EXPECT_EQ(link->EndTransmission(), 1);
     ExpectScriptDone();
     link->Close(1);
+    DestroyKesObjList(list);
+}
+
+namespace {
+Bytes FlsBody(const char* option, std::uint32_t size, const char* folder, const char* file)
+{
+    return gen7::DataCommon(option, 0x80, size, {folder, file, "", "", "fls0", ""});
+}
+
+CKes7Fls* FlsEntry(CObList* list, const char* name)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
+        if (entry && entry->GetGroupName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_P(Gen7LinkTest, StorageFilesAreReceivedIntoTheImage)
+{
+    ScratchFolder scratch;
+    const Bytes data = Pattern(300);
+    Calc().Connect(kIdentity, "MYCALC");
+    // The folder is acknowledged once by the loop; a file with data before its data packets, whose
+    // last one the loop acknowledges.
+    Answer("49")
+        .SendCommand("45", FlsBody("00", 0, "DIR", "")).Expect(kAck00)
+        .SendCommand("45", FlsBody("00", 300, "DIR", "a.txt")).Expect(kAck00)
+        .SendData("45", data)
+        .Change();
+    ScriptEnd();
+
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->GetFlashObject()->Initialize(scratch.File("r.g1s").GetString(), 2), 1);
+    list->GetFlashObject()->QuitFile();
+    auto link = Connected(LINK_RECEIVE);
+    ASSERT_EQ(Request(*link, "49", list), list) << Script().Report();
+    EXPECT_EQ(link->EndReception(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    ASSERT_EQ(list->GetCount(), 1);
+    CKes7Fls* folder = FlsEntry(list, "DIR");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->IsFolder(), 1);
+    ASSERT_EQ(folder->GetItemCount(), 1);
+    EXPECT_EQ(RecordOf(folder, 0), data);
+    // The image holds what the list shows.
+    CObListEx* loaded = LoadKesmoFlsFile(scratch.File("r.g1s").GetString(), nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetCount(), 1);
+    ASSERT_NE(FlsEntry(loaded, "DIR"), nullptr);
+    EXPECT_EQ(RecordOf(FlsEntry(loaded, "DIR"), 0), data);
+    DestroyKesObjList(loaded);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, StorageEntriesAreSentWithTheirFolderPacket)
+{
+    ScratchFolder scratch;
+    const Bytes data = Pattern(300);
+    CObListEx* list = NewKesmoFlsFile(scratch.File("s.g1s").GetString());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
+    const CString pc = scratch.File("a.txt");
+    ASSERT_TRUE(WriteWholeFile(pc.GetString(), data.data(), data.size()));
+    ASSERT_EQ(LoadKesmoMcsIntoFls(pc.GetString(), list, FlsEntry(list, "DIR")), 1);
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("45", FlsBody("00", 0, "DIR", "")).Ack()
+        .ExpectCommand("45", FlsBody("00", 300, "DIR", "a.txt")).Ack()
+        .ReceiveData("45", data);
+    ScriptEnd();
+    auto send = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(CKesmoObject7::TransmitLinkData(send.get(), list, 0), 1);
+    EXPECT_EQ(send->EndTransmission(), 1);
+    ExpectScriptDone();
+    send->Close(1);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, StorageFilesSentIntoATargetFolder)
+{
+    ScratchFolder scratch;
+    const Bytes data = Pattern(40);
+    CObListEx* list = NewKesmoFlsFile(scratch.File("s.g1s").GetString());
+    ASSERT_NE(list, nullptr);
+    const CString pc = scratch.File("a.txt");
+    ASSERT_TRUE(WriteWholeFile(pc.GetString(), data.data(), data.size()));
+    ASSERT_EQ(LoadKesmoMcsIntoFls(pc.GetString(), list, nullptr), 1);
+    ASSERT_EQ(MakeKesmoFlashFolder(list, "TGT", nullptr), 1);
+    CKes7Fls* file = FlsEntry(list, "a.txt");
+    CKes7Fls* target = FlsEntry(list, "TGT");
+    ASSERT_TRUE(file && target);
+    list->SetFlsOverWrite(0);
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("45", FlsBody("00", 0, "TGT", "")).Ack()
+        .ExpectCommand("45", FlsBody("02", 40, "TGT", "a.txt")).Ack()
+        .ReceiveData("45", data);
+    ScriptEnd();
+    auto send = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(file->WriteDataLoop(send.get(), target), 1);
+    EXPECT_EQ(send->EndTransmission(), 1);
+    ExpectScriptDone();
+    send->Close(1);
+    int length = 0;
+    EXPECT_EQ(CKes7Fls::PacketFolder(file->GetItem(0, length)), "TGT");
+    DestroyKesObjList(list);
+}
+
+namespace {
+Bytes StorageCommand(const char* field0)
+{
+    return gen7::DataCommon("00", 0x80, 0, {field0, "", "", "", "fls0", ""});
+}
+} // namespace
+
+TEST_P(Gen7LinkTest, FolderMadeOnTheCalculatorAndThenInTheImage)
+{
+    ScratchFolder scratch;
+    const CString path = scratch.File("m.g1s");
+    CObListEx* list = NewKesmoFlsFile(path.GetString());
+    ASSERT_NE(list, nullptr);
+    // The link is closed keeping the device open: no terminate packet.
+    Calc().Connect(kIdentity, "MYCALC").ExpectCommand("40", StorageCommand("NEW")).Ack();
+    EXPECT_EQ(MakeKesmoFlashFolder(list, "NEW", &cd), 1);
+    ExpectScriptDone();
+    EXPECT_NE(cd.pDevice, nullptr);  // the device stays open for the next link
+    ASSERT_NE(ui.Progress().size(), 0u);
+    EXPECT_EQ(ui.Progress().back()->texts.front(), "Transmitting ...");
+    CKes7Fls* folder = FlsEntry(list, "NEW");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->IsFolder(), 1);
+    CObListEx* loaded = LoadKesmoFlsFile(path.GetString(), nullptr);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(FlsEntry(loaded, "NEW"), nullptr);
+    EXPECT_EQ(FlsEntry(loaded, "NEW")->IsFolder(), 1);
+    DestroyKesObjList(loaded);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, FolderRefusedByTheCalculatorChangesNothing)
+{
+    ScratchFolder scratch;
+    const CString path = scratch.File("m.g1s");
+    CObListEx* list = NewKesmoFlsFile(path.GetString());
+    ASSERT_NE(list, nullptr);
+    const std::string before = ReadWholeFile(path.GetString());
+    Calc().Connect(kIdentity, "MYCALC").ExpectCommand("40", StorageCommand("NEW")).Nak("05");
+    EXPECT_EQ(MakeKesmoFlashFolder(list, "NEW", &cd), 0);
+    ExpectScriptDone();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, CalculatorOptimisationShowsItsTextWithCancelDisabled)
+{
+    ScratchFolder scratch;
+    const CString path = scratch.File("o.g1s");
+    CObListEx* list = NewKesmoFlsFile(path.GetString());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
+    const std::string before = ReadWholeFile(path.GetString());
+    // Cancel is pressed while the calculator works; a disabled button ignores it.
+    bool working = false;
+    ui.PressCancelWhen([&] { return working; });
+    Calc().Connect(kIdentity, "MYCALC").ExpectCommand("51", StorageCommand(""))
+        .Do([&] { working = true; }).Wait(100000).Ack();
+    EXPECT_EQ(ExecKesmoFlashGarbageCollection(list, &cd), 1);
+    ExpectScriptDone();
+    ASSERT_NE(ui.Progress().size(), 0u);
+    const auto& progress = *ui.Progress().back();
+    EXPECT_EQ(progress.style, ProgressStyle::None);
+    ASSERT_FALSE(progress.texts.empty());
+    EXPECT_GE(progress.texts.back().Find("Optimization."), 0) << progress.texts.back().GetString();
+    EXPECT_FALSE(progress.cancelPressed);
+    // The list and its image are not touched.
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(ReadWholeFile(path.GetString()), before);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, EmptyStorageFilesAreSkippedAndTheReceiveGoesOn)
+{
+    // The storage file system holds no file without data: an announced file of size 0 is
+    // acknowledged, listed nowhere, and the files after it still arrive.
+    ScratchFolder scratch;
+    const Bytes data = Pattern(30);
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("49")
+        .SendCommand("45", FlsBody("00", 0, "DIR", "")).Expect(kAck00)
+        .SendCommand("45", FlsBody("00", 0, "DIR", "e.txt")).Expect(kAck00)
+        .SendCommand("45", FlsBody("00", 0, "", "root.txt")).Expect(kAck00)
+        .SendCommand("45", FlsBody("00", 30, "DIR", "a.txt")).Expect(kAck00)
+        .SendData("45", data)
+        .Change();
+    ScriptEnd();
+
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->GetFlashObject()->Initialize(scratch.File("r.g1s").GetString(), 2), 1);
+    list->GetFlashObject()->QuitFile();
+    auto link = Connected(LINK_RECEIVE);
+    ASSERT_EQ(Request(*link, "49", list), list) << Script().Report();
+    EXPECT_EQ(link->EndReception(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    ASSERT_EQ(list->GetCount(), 1);
+    CKes7Fls* folder = FlsEntry(list, "DIR");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->GetItemCount(), 1);
+    EXPECT_EQ(folder->GetItemName(0), "a.txt");
+    EXPECT_EQ(RecordOf(folder, 0), data);
     DestroyKesObjList(list);
 }

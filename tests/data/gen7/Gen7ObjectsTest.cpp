@@ -133,11 +133,12 @@ TEST(Gen7ClassChoice, SubtypesAndPacketTypes)
     CKesmoObject7* object = CKesmoObject7::ConstructKesmoObject(setup, length, nullptr);
     EXPECT_EQ(ClassOf(object), "CKes7Setup");
     delete object;
-    // The storage entry is not built here: no object yet.
     unsigned char storage[64] = {};
     CLinkCom7::MakePacketHeader(storage, KES7_TYPE_COMMAND, "45", KES7_FLAG_NO_BODY);
     EXPECT_EQ(CKesmoObject7::GetKesmoObjectType(storage), 2);
-    EXPECT_EQ(CKesmoObject7::ConstructKesmoObject(storage, 4, nullptr), nullptr);
+    object = CKesmoObject7::ConstructKesmoObject(storage, 4, nullptr);
+    EXPECT_EQ(ClassOf(object), "CKes7Fls");
+    delete object;
     storage[0] = KES7_TYPE_DATA;
     EXPECT_EQ(CKesmoObject7::GetKesmoObjectType(storage), 0);
 }
