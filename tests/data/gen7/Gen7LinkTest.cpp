@@ -691,5 +691,40 @@ TEST_P(Gen7LinkTest, EmptyStorageFilesAreSkippedAndTheReceiveGoesOn)
     ASSERT_EQ(folder->GetItemCount(), 1);
     EXPECT_EQ(folder->GetItemName(0), "a.txt");
     EXPECT_EQ(RecordOf(folder, 0), data);
+TEST_P(Gen7LinkTest, ListFileTakesOneOverwriteAnswerOtherListsOneEach)
+{
+    auto* list = new CObListEx;
+    list->AddTail(McsObject<CKes7List>(list, {{ItemBody("00", 0x05, 0, "main", "1LIST1", "LISTFILE1"), {}},
+                                              {ItemBody("00", 0x05, 0, "main", "1LIST2", "LISTFILE1"), {}},
+                                              {ItemBody("00", 0x05, 0, "main", "1LIST3", "LISTFILE1"), {}}}));
+    list->AddTail(McsObject<CKes7List>(list, {{ItemBody("00", 0x05, 0, "main", "2LIST1", "LISTFILE2"), {}},
+                                              {ItemBody("00", 0x05, 0, "main", "2LIST2", "LISTFILE2"), {}}}));
+    list->AddTail(McsObject<CKes7List>(list, {{ItemBody("00", 0x05, 0, "main", "1LIST1", "LIST 1"), {}},
+                                              {ItemBody("00", 0x05, 0, "main", "1LIST2", "LIST 2"), {}}}));
+    Calc().Connect(kIdentity, "MYCALC");
+    // List file 1: yes once, its other lists replace without a question.
+    Calc().ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "1LIST1", "LISTFILE1")).Nak("02").Expect(kAck01).Ack()
+        .ExpectCommand("25", ItemBody("02", 0x05, 0, "main", "1LIST2", "LISTFILE1")).Ack()
+        .ExpectCommand("25", ItemBody("02", 0x05, 0, "main", "1LIST3", "LISTFILE1")).Ack();
+    // List file 2: no sends nothing more of it.
+    Calc().ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "2LIST1", "LISTFILE2")).Nak("02").Expect(kNak03).Ack();
+    // Lists outside list files: each asked by itself; no drops only that list.
+    Calc().ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "1LIST1", "LIST 1")).Nak("02").Expect(kNak03).Ack()
+        .ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "1LIST2", "LIST 2")).Nak("02").Expect(kAck01).Ack();
+    ScriptEnd();
+    ui.ExpectOverwrite(0);
+    ui.ExpectOverwrite(1);
+    ui.ExpectOverwrite(1);
+    ui.ExpectOverwrite(0);
+    auto link = Connected(LINK_TRANSMIT);
+    EXPECT_EQ(CKesmoObject7::TransmitLinkData(link.get(), list, 0), 1);
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(At(list, 0)->GetItemCount(), 3);
+    ASSERT_EQ(At(list, 1)->GetItemCount(), 1);
+    EXPECT_EQ(At(list, 1)->GetItemName(0), "List 2");
+    EXPECT_EQ(link->EndTransmission(), 1);
+    ExpectScriptDone();
+    link->Close(1);
+    ui.VerifyAndClear();
     DestroyKesObjList(list);
 }

@@ -16,6 +16,7 @@
 #include "common/codes/CgCode.h"
 #include "common/codes/ObcdCode.h"
 #include "common/link/Kes7Packet.h"
+#include "common/link/LinkCom7.h"
 #include "data/DataSinks.h"
 #include "data/KesObjList.h"
 #include "data/KesDataStrings.h"
@@ -237,6 +238,22 @@ TEST_F(Gen7Views, ProgramShowsNameAndLinesAndReadsBackTheSameTokens)
     EXPECT_EQ(View(program), shown);
     // No item: only the caption.
     EXPECT_EQ(View(program, 1), "Filename:");
+}
+
+TEST_F(Gen7Views, ProgramTextEndsWithItsDataWithoutATerminator)
+{
+    // A record read from a file may end right after the text, or hold less than the packet announces.
+    const Bytes bare = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'A', 'B'};
+    auto* program = Add<CKes7ProgramFile>(1, "system", "PROG", bare, "PROGRAM");
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(View(program), "Filename:PROG\r\nAB");
+    auto* longer = Add<CKes7ProgramFile>(1, "system", "LONG", bare, "PROGRAM");
+    ASSERT_NE(longer, nullptr);
+    int length = 0;
+    BYTE* packet = longer->GetItem(0, length);
+    ASSERT_NE(packet, nullptr);
+    CLinkCom7::MakePacketDataCommonSize(packet + KES7_BODY_OFFSET, 400);
+    EXPECT_EQ(View(longer), "Filename:LONG\r\nAB");
 }
 
 TEST_F(Gen7Views, ReadKeepsTheNameCutsHalfTokensAndKeepsLongLinesWhole)
