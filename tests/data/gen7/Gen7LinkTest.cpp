@@ -691,6 +691,9 @@ TEST_P(Gen7LinkTest, EmptyStorageFilesAreSkippedAndTheReceiveGoesOn)
     ASSERT_EQ(folder->GetItemCount(), 1);
     EXPECT_EQ(folder->GetItemName(0), "a.txt");
     EXPECT_EQ(RecordOf(folder, 0), data);
+    DestroyKesObjList(list);
+}
+
 TEST_P(Gen7LinkTest, ListFileTakesOneOverwriteAnswerOtherListsOneEach)
 {
     auto* list = new CObListEx;
