@@ -34,7 +34,7 @@ std::vector<std::uint16_t> P16(const std::string& s)
     return p;
 }
 
-struct FileItemSpec {
+struct FileItemPlan {
     const char* folder;
     const char* item;
     std::uint8_t kind;
@@ -42,7 +42,7 @@ struct FileItemSpec {
 };
 
 // A main-memory file of the given groups.
-std::string MakeFile(const std::vector<std::pair<std::string, std::vector<FileItemSpec>>>& groups)
+std::string MakeFile(const std::vector<std::pair<std::string, std::vector<FileItemPlan>>>& groups)
 {
     std::string body;
     std::uint16_t count = 0;
@@ -52,7 +52,7 @@ std::string MakeFile(const std::vector<std::pair<std::string, std::vector<FileIt
         header += static_cast<char>(items.size() >> 8);
         header += static_cast<char>(items.size());
         body += header;
-        for (const FileItemSpec& it : items) {
+        for (const FileItemPlan& it : items) {
             std::string h(24, '\0');
             h.replace(0, std::strlen(it.folder), it.folder);
             h.replace(8, std::strlen(it.item), it.item);
@@ -454,7 +454,7 @@ TEST_F(McsFileTest, ItemsTheArenaCannotHoldAreRefused)
     const std::string path = scratch.File("odd.g1m").GetString();
     const struct {
         const char* what;
-        FileItemSpec item;
+        FileItemPlan item;
     } cases[] = {
         {"size not a multiple of 4", {"main", "X", 0xFE, std::string(6, 'a')}},
         {"empty item name", {"main", "", 0xFE, std::string(8, 'a')}},
