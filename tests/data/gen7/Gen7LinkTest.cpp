@@ -187,6 +187,26 @@ protected:
         }
         return CKesmoObject7::ReceiveLinkData(&link, packet, length, list);
     }
+    // Requests the storage memory ("49") into a list bound to a new image at `image` and ends the
+    // reception; null (with a failure) when the image cannot be made or the receive fails.
+    CObListEx* ReceiveStorageInto(const CString& image)
+    {
+        auto* list = new CObListEx;
+        if (list->GetFlashObject()->Initialize(image.GetString(), 2) != 1) {
+            ADD_FAILURE() << "no image at " << image.GetString();
+            DestroyKesObjList(list);
+            return nullptr;
+        }
+        list->GetFlashObject()->QuitFile();
+        auto link = Connected(LINK_RECEIVE);
+        CObListEx* received = Request(*link, "49", list);
+        EXPECT_EQ(received, list) << Script().Report();
+        if (received)
+            EXPECT_EQ(link->EndReception(), 1);
+        ExpectScriptDone();
+        link->Close(1);
+        return received;
+    }
     // The calculator's answer to a request: acknowledged, the PC hands over the turn.
     Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
 
@@ -512,14 +532,8 @@ TEST_P(Gen7LinkTest, StorageFilesAreReceivedIntoTheImage)
         .Change();
     ScriptEnd();
 
-    auto* list = new CObListEx;
-    ASSERT_EQ(list->GetFlashObject()->Initialize(scratch.File("r.g1s").GetString(), 2), 1);
-    list->GetFlashObject()->QuitFile();
-    auto link = Connected(LINK_RECEIVE);
-    ASSERT_EQ(Request(*link, "49", list), list) << Script().Report();
-    EXPECT_EQ(link->EndReception(), 1);
-    ExpectScriptDone();
-    link->Close(1);
+    CObListEx* list = ReceiveStorageInto(scratch.File("r.g1s"));
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetCount(), 1);
     CKes7Fls* folder = FlsEntry(list, "DIR");
     ASSERT_NE(folder, nullptr);
@@ -677,14 +691,8 @@ TEST_P(Gen7LinkTest, EmptyStorageFilesAreSkippedAndTheReceiveGoesOn)
         .Change();
     ScriptEnd();
 
-    auto* list = new CObListEx;
-    ASSERT_EQ(list->GetFlashObject()->Initialize(scratch.File("r.g1s").GetString(), 2), 1);
-    list->GetFlashObject()->QuitFile();
-    auto link = Connected(LINK_RECEIVE);
-    ASSERT_EQ(Request(*link, "49", list), list) << Script().Report();
-    EXPECT_EQ(link->EndReception(), 1);
-    ExpectScriptDone();
-    link->Close(1);
+    CObListEx* list = ReceiveStorageInto(scratch.File("r.g1s"));
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetCount(), 1);
     CKes7Fls* folder = FlsEntry(list, "DIR");
     ASSERT_NE(folder, nullptr);
