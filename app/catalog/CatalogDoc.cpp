@@ -1,0 +1,365 @@
+#include "app/catalog/CatalogDoc.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include "app/catalog/CatalogHost.h"
+#include "app/catalog/CatalogItemDoc.h"
+#include "app/catalog/CatalogPendingCalls.h"
+#include "app/catalog/CatalogRules.h"
+#include "app/catalog/CatalogStrings.h"
+#include "app/shell/DialogRules.h"
+#include "app/shell/DocTemplate.h"
+#include "common/Messages.h"
+#include "common/files/KesmoBinaryFile.h"
+#include "csv/CsvPaths.h"
+#include "data/KesObjList.h"
+#include "data/KesmoObject.h"
+#include "data/convert/KESConverter.h"
+#include "platform/StringTable.h"
+
+namespace {
+bool IsReadWriteFile(const CString& path)
+{
+    return !path.IsEmpty() && ::access(path, R_OK | W_OK) == 0;
+}
+
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        if (ICatalogHost* host = CatalogHost())
+            host->SetWaitCursor(true);
+    }
+    ~WaitCursor()
+    {
+        if (ICatalogHost* host = CatalogHost())
+            host->SetWaitCursor(false);
+    }
+};
+
+int UntitledCount(const CCatalogDoc& document)
+{
+    CPcMultiDocTemplate* docTemplate = document.GetDocTemplate();
+    return docTemplate ? docTemplate->GetUntitledCount() : 0;
+}
+} // namespace
+
+CString ModelPaneText(int generation)
+{
+    return LoadResString(ModelPaneStringId(generation));
+}
+
+CCatalogDoc::~CCatalogDoc()
+{
+    DeleteContents();
+}
+
+void CCatalogDoc::DeleteContents()
+{
+    DestroyKesObjList(m_pObList);
+    m_pObList = nullptr;
+}
+
+bool CCatalogDoc::OnNewDocument()
+{
+    if (UntitledCount(*this) >= kUntitledLimit) {
+        InformationMessage(MB_OK, IDS_CATALOG_NO_MORE_FILES);
+        return false;
+    }
+    PendingHandOver handOver;
+    if (CPcMultiDocTemplate* docTemplate = GetDocTemplate())
+        handOver = docTemplate->TakePending();
+    m_nGeneration = handOver.nGeneration;
+    DeleteContents();
+    if (auto* list = std::get_if<CObList*>(&handOver.data); list && *list)
+        m_pObList = *list;
+    else
+        m_pObList = new CObList;
+    SetModifiedFlag(!m_pObList->IsEmpty());
+    return true;
+}
+
+bool CCatalogDoc::OnOpenDocument(const char* path)
+{
+    const int type = GetKesmoFileType(path);
+    ICatalogHost* host = CatalogHost();
+    if (host && host->GetModelType() == 4) {
+        // The newest generation keeps no catalogs.
+        if (type == CATALOG_FILE_OTHER)
+            ErrorMessage(IDS_CATALOG_INVALID_EXTENSION, path);
+        return false;
+    }
+    if (UntitledCount(*this) >= kUntitledLimit) {
+        InformationMessage(MB_OK, IDS_CATALOG_NO_MORE_FILES);
+        return false;
+    }
+    if (type == CATALOG_FILE_OTHER) {
+        ErrorMessage(IDS_CATALOG_INVALID_EXTENSION, path);
+        return false;
+    }
+    if (!IsCatalogFileType(type))
+        return false;
+    CObList* list = nullptr;
+    {
+        WaitCursor wait;
+        list = type == CATALOG_FILE_RECORDS ? CatalogPending::LoadKesmoBinaryFile(path)
+                                            : CatalogPending::LoadKesmoTextFile(path);
+    }
+    if (!list)
+        return false;
+    DeleteContents();
+    m_pObList = list;
+    if (!list->IsEmpty())
+        m_nGeneration = static_cast<CKesmoObject*>(list->GetHead())->GetObjectVersion();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CCatalogDoc::OnSaveDocument(const char* path)
+{
+    const int type = GetKesmoFileType(path);
+    // Memory-image extensions are no catalog files either: nothing would be written.
+    if (!IsCatalogFileType(type)) {
+        ErrorMessage(IDS_CATALOG_INVALID_EXTENSION, path);
+        return false;
+    }
+    SaveItemDocs();
+    bool saved = true;
+    if (m_pObList && !m_pObList->IsEmpty()) {
+        saved = (type == CATALOG_FILE_RECORDS ? CatalogPending::SaveKesmoBinaryFile(path, m_pObList)
+                                              : CatalogPending::SaveKesmoTextFile(path, m_pObList)) != 0;
+    } else {
+        OfferDeletion(MB_OKCANCEL, path, true);
+    }
+    if (saved)
+        SetModifiedFlag(false);
+    return saved;
+}
+
+void CCatalogDoc::OfferDeletion(unsigned type, const CString& path, bool closeWindow)
+{
+    if (ConfirmMessage(type, IDS_CATALOG_NO_OBJECT, path.GetString()) != IDOK)
+        return;
+    ::unlink(path);
+    if (closeWindow)
+        PostClose();
+}
+
+void CCatalogDoc::PostClose()
+{
+    if (!Views().empty())
+        Views().front()->PostViewMessage({WM_CATALOG_CLOSE, 0, 0});
+}
+
+CString CCatalogDoc::DisplayName() const
+{
+    if (!GetPathName().IsEmpty())
+        return GetPathName();
+    if (!GetTitle().IsEmpty())
+        return GetTitle();
+    return LoadResString(IDS_CATALOG_UNTITLED);
+}
+
+bool CCatalogDoc::SaveModified()
+{
+    for (ICatalogItemDoc* item : std::vector<ICatalogItemDoc*>(m_itemDocs)) {
+        if (!item->SaveModifiedItem())
+            return false;
+        RemoveItemDoc(item);
+        item->CloseItem();
+    }
+    if (!IsModified())
+        return true;
+    const CString name = DisplayName();
+    if (!m_pObList || m_pObList->IsEmpty()) {
+        const int answer = ConfirmMessage(MB_YESNOCANCEL, IDS_CATALOG_NO_OBJECT, name.GetString());
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDYES && !GetPathName().IsEmpty())
+            ::unlink(GetPathName());
+        return true;
+    }
+    ICatalogHost* host = CatalogHost();
+    int answer = IDCANCEL;
+    switch (host ? host->GetSaveMode() : 0) {
+    case 2:
+        answer = IDYES;
+        break;
+    case 3:
+        return true;
+    case 1: {
+        CString question;
+        question.Format(LoadResString(IDS_CATALOG_SAVE_CHANGES).GetString(), name.GetString());
+        answer = host->SavePrompt(question);
+        if (answer == SAVECONFIRM_ALL_SAVE) {
+            host->SetSaveMode(2);
+            answer = IDYES;
+        } else if (answer == SAVECONFIRM_ALL_CLOSE) {
+            host->SetSaveMode(3);
+            return true;
+        }
+        break;
+    }
+    default:
+        answer = ConfirmMessage(MB_YESNOCANCEL, IDS_CATALOG_SAVE_CHANGES, name.GetString());
+        break;
+    }
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+    return SaveForClose();
+}
+
+bool CCatalogDoc::SaveForClose()
+{
+    if (IsReadWriteFile(GetPathName()))
+        return DoSave(GetPathName(), true);
+    return DoSave(nullptr, true);
+}
+
+bool CCatalogDoc::DoSave(const char* path, bool replace)
+{
+    CString name = path ? path : "";
+    if (!path) {
+        CString extension = ".cat";
+        if (CPcMultiDocTemplate* docTemplate = GetDocTemplate(); docTemplate)
+            docTemplate->GetDocString(extension, CPcMultiDocTemplate::filterExt);
+        CString proposed = GetPathName();
+        if (proposed.IsEmpty() && replace)
+            proposed = ProposedCatalogName(GetTitle(), extension);
+        short saveType = m_nGeneration;
+        for (;;) {
+            name = proposed;
+            saveType = m_nGeneration;
+            if (!CallSaveFileName("Save File", LoadResString(IDS_CATALOG_SAVE_FILTER), name, &saveType))
+                return false;
+            CString shown;
+            if (!IsDotFileName(name, shown))
+                break;
+            ErrorMessage(IDS_CATALOG_INVALID_FORMAT, shown.GetString());
+        }
+        // Only catalog files are written; a memory-image extension is refused as any other.
+        if (!IsCatalogFileType(GetKesmoFileType(name))) {
+            ErrorMessage(IDS_CATALOG_INVALID_EXTENSION, name.GetString());
+            return false;
+        }
+        if (!m_pObList || m_pObList->IsEmpty()) {
+            OfferDeletion(MB_OKCANCEL, name, true);
+            return true;
+        }
+        const CString fileName = FileNameOfPath(name);
+        if (CPcMultiDocTemplate* docTemplate = GetDocTemplate()) {
+            for (CDocument* other : docTemplate->Documents()) {
+                if (other == this || other->GetTitle() == GetTitle())
+                    continue;
+                if (other->GetTitle() == fileName) {
+                    // Another window shows that file: nothing is written, and the save fails so
+                    // that a closing window keeps its data.
+                    InformationMessage(MB_OK, IDS_CATALOG_IN_USE, fileName.GetString());
+                    return false;
+                }
+            }
+        }
+        if (saveType != m_nGeneration) {
+            if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_SAVE) != IDOK)
+                return false;
+            CloseItemDocs(true);
+            KESConverter converter;
+            converter.SpecifyObList(m_pObList);
+            CObList* converted = converter.GetConvertedList(-1);
+            if (!converted || converted->IsEmpty()) {
+                // Nothing came of the conversion: the catalog keeps its data and nothing is written.
+                DestroyKesObjList(converted);
+                InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
+                return false;
+            }
+            DestroyKesObjList(m_pObList);
+            m_pObList = converted;
+            m_nGeneration = saveType;
+            UpdateAllViews(nullptr);
+            if (ICatalogHost* host = CatalogHost())
+                host->SetModelPane(ModelPaneText(m_nGeneration));
+        }
+    }
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = OnSaveDocument(name);
+    }
+    // A failed save leaves the file as it was: the writers replace it only once the new one is whole.
+    if (!saved)
+        return false;
+    if (replace)
+        SetPathName(name);
+    return true;
+}
+
+void CCatalogDoc::OnFileSave()
+{
+    if (IsReadWriteFile(GetPathName()))
+        DoSave(GetPathName(), true);
+    else
+        DoSave(nullptr, true);
+}
+
+void CCatalogDoc::OnFileSaveAs()
+{
+    DoSave(nullptr, true);
+}
+
+bool CCatalogDoc::CanSave() const
+{
+    if (IsModified())
+        return true;
+    return std::any_of(m_itemDocs.begin(), m_itemDocs.end(),
+                       [](ICatalogItemDoc* item) { return item->IsItemModified(); });
+}
+
+void CCatalogDoc::AddItemDoc(ICatalogItemDoc* document)
+{
+    if (document && std::find(m_itemDocs.begin(), m_itemDocs.end(), document) == m_itemDocs.end())
+        m_itemDocs.push_back(document);
+}
+
+void CCatalogDoc::RemoveItemDoc(ICatalogItemDoc* document)
+{
+    m_itemDocs.erase(std::remove(m_itemDocs.begin(), m_itemDocs.end(), document), m_itemDocs.end());
+}
+
+void CCatalogDoc::SaveItemDocs()
+{
+    for (ICatalogItemDoc* item : std::vector<ICatalogItemDoc*>(m_itemDocs))
+        if (item->IsItemModified())
+            item->WriteBackItem();
+}
+
+void CCatalogDoc::CloseItemDocs(bool save)
+{
+    for (ICatalogItemDoc* item : std::vector<ICatalogItemDoc*>(m_itemDocs)) {
+        if (save)
+            item->WriteBackItem();
+        else
+            item->SetItemModified(false);
+        RemoveItemDoc(item);
+        item->CloseItem();
+    }
+}
+
+bool CCatalogDoc::FindItemDoc(CKesmoObject* object, int item)
+{
+    for (ICatalogItemDoc* document : m_itemDocs) {
+        if (document->IsDocumentOf(object, item)) {
+            document->ActivateItem();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CCatalogDoc::OnItemSaved(ICatalogItemDoc*, bool modified)
+{
+    if (modified)
+        SetModifiedFlag(true);
+}

@@ -1,0 +1,69 @@
+// The catalog document: the data objects of one catalog window (generation 4 or 5), read from and
+// written to catalog files (".kes" record files, ".cat" text files), converted between the two
+// generations when saved under the other one, with the item windows opened on its items.
+#pragma once
+#include <vector>
+
+#include "app/shell/Document.h"
+#include "platform/CString.h"
+
+class CKesmoObject;
+class CObList;
+class ICatalogItemDoc;
+
+// Posted to a catalog view: close its window.
+enum : unsigned { WM_CATALOG_CLOSE = 0x0010 };
+
+class CCatalogDoc : public CDocument {
+public:
+    // At most this many untitled catalogs are numbered.
+    static constexpr int kUntitledLimit = 255;
+
+    CCatalogDoc() = default;
+    // Frees the object list (not the item documents).
+    ~CCatalogDoc() override;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const char* path) override;
+    bool SaveModified() override;
+    // Writes the list to `path` (its kind chosen by the extension); true when it was written.
+    virtual bool OnSaveDocument(const char* path);
+    void DeleteContents();
+
+    // Save and Save As.
+    bool DoSave(const char* path, bool replace);
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Save is enabled when the catalog or one of its item windows is modified.
+    bool CanSave() const;
+
+    CObList* GetObList() const { return m_pObList; }
+    short GetGeneration() const { return m_nGeneration; }
+
+    // Item windows.
+    void AddItemDoc(ICatalogItemDoc* document);
+    void RemoveItemDoc(ICatalogItemDoc* document);
+    const std::vector<ICatalogItemDoc*>& ItemDocs() const { return m_itemDocs; }
+    bool HasItemDocs() const { return !m_itemDocs.empty(); }
+    void SaveItemDocs();
+    void CloseItemDocs(bool save);
+    // Activates the item window showing that item: true when there is one.
+    bool FindItemDoc(CKesmoObject* object, int item);
+    void OnItemSaved(ICatalogItemDoc* document, bool modified);
+
+    // The path, else the title, else "Untitled".
+    CString DisplayName() const;
+
+private:
+    // Asks, then closes the window: the file at `path` is deleted when the user agrees.
+    void OfferDeletion(unsigned type, const CString& path, bool closeWindow);
+    void PostClose();
+    bool SaveForClose();
+
+    CObList* m_pObList = nullptr;
+    std::vector<ICatalogItemDoc*> m_itemDocs;
+    short m_nGeneration = 0;
+};
+
+// The model pane text of a generation.
+CString ModelPaneText(int generation);

@@ -1,0 +1,181 @@
+#include "app/catalog/CatalogListBox.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "app/catalog/CatalogCursors.h"
+#include "app/catalog/CatalogHost.h"
+#include "app/catalog/CatalogView.h"
+
+CCatalogListBox::CCatalogListBox(CCatalogView& view, QWidget* parent)
+    : QListWidget(parent), m_view(view), m_drag(*this)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setDragEnabled(false);
+}
+
+CCatalogListBox* CCatalogListBox::ListAt(const QPoint& globalPoint)
+{
+    for (QWidget* widget = QApplication::widgetAt(globalPoint); widget; widget = widget->parentWidget())
+        if (auto* list = qobject_cast<CCatalogListBox*>(widget))
+            return list;
+    return nullptr;
+}
+
+bool CCatalogListBox::OnCanDrop()
+{
+    if (m_drag.IsDragging())
+        return true;
+    return m_view.CanAcceptDrop();
+}
+
+bool CCatalogListBox::OnDrop()
+{
+    if (m_drag.IsDragging())
+        return false;
+    return m_view.OnDropItems();
+}
+
+void CCatalogListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QListWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const int line = indexAt(point).row();
+    const bool selected = line >= 0 && item(line)->isSelected();
+    const auto modifiers = event->modifiers();
+    m_pressEvent = event;
+    m_drag.Press(line, selected, int(selectedItems().size()), point.x(), point.y(),
+                 modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier);
+    m_pressEvent = nullptr;
+}
+
+void CCatalogListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_drag.Move(point.x(), point.y(), global.x(), global.y(),
+                     event->modifiers() & Qt::ControlModifier))
+        QListWidget::mouseMoveEvent(event);
+}
+
+void CCatalogListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QListWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    const bool armed = m_drag.GetState() != CCatalogDragState::Idle;
+    if (!m_drag.Release(global.x(), global.y()) && armed)
+        QListWidget::mouseReleaseEvent(event);
+}
+
+void CCatalogListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_view.OpenSelected();
+}
+
+void CCatalogListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control) {
+        m_drag.CtrlChanged(QCursor::pos().x(), QCursor::pos().y(), true);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_view.OpenSelected();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void CCatalogListBox::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control) {
+        m_drag.CtrlChanged(QCursor::pos().x(), QCursor::pos().y(), false);
+        return;
+    }
+    QListWidget::keyReleaseEvent(event);
+}
+
+void CCatalogListBox::NormalPress(int, int, bool, bool)
+{
+    if (m_pressEvent)
+        QListWidget::mousePressEvent(m_pressEvent);
+}
+
+void CCatalogListBox::DeferredClick(int line, bool shift, bool ctrl)
+{
+    if (line < 0 || line >= count())
+        return;
+    QItemSelectionModel* selection = selectionModel();
+    const QModelIndex clicked = model()->index(line, 0);
+    const int caret = currentRow() >= 0 ? currentRow() : line;
+    if (!ctrl)
+        selection->clearSelection();
+    if (shift) {
+        const QModelIndex from = model()->index(std::min(caret, line), 0);
+        const QModelIndex to = model()->index(std::max(caret, line), 0);
+        selection->select(QItemSelection(from, to), QItemSelectionModel::Select);
+    } else {
+        selection->select(clicked, QItemSelectionModel::Select);
+    }
+    selection->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
+}
+
+bool CCatalogListBox::CanStartDrag()
+{
+    return m_view.CanStartDrag();
+}
+
+void CCatalogListBox::BeginDrag()
+{
+    m_view.BeginDrag();
+}
+
+int CCatalogListBox::DropItemCount()
+{
+    ICatalogHost* host = CatalogHost();
+    return host ? host->GetDropItemCount() : 0;
+}
+
+bool CCatalogListBox::TargetCanDrop(int screenX, int screenY)
+{
+    CCatalogListBox* target = ListAt(QPoint(screenX, screenY));
+    return target && target->OnCanDrop();
+}
+
+bool CCatalogListBox::TargetDrop(int screenX, int screenY)
+{
+    CCatalogListBox* target = ListAt(QPoint(screenX, screenY));
+    return target && target->OnDrop();
+}
+
+void CCatalogListBox::DeleteSelection()
+{
+    m_view.DeleteSelected();
+}
+
+void CCatalogListBox::SetCursorKind(int kind)
+{
+    setCursor(CatalogDragCursor(kind));
+}
+
+void CCatalogListBox::CaptureMouse(bool capture)
+{
+    if (capture) {
+        grabMouse();
+    } else {
+        releaseMouse();
+        unsetCursor();
+    }
+}

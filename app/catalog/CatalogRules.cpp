@@ -1,0 +1,71 @@
+#include "app/catalog/CatalogRules.h"
+
+#include "app/catalog/CatalogStrings.h"
+#include "data/KesmoObject.h"
+
+CString ProposedCatalogName(const CString& title, const CString& extension)
+{
+    CString name = title.Left(8);
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const char ch = name[i];
+        if (ch == ' ' || ch == '#' || ch == '%' || ch == ';' || ch == '/' || ch == '\\') {
+            name = name.Left(i);
+            break;
+        }
+    }
+    return name + extension;
+}
+
+CString FileNameOfPath(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+bool IsDotFileName(const CString& path, CString& shown)
+{
+    const CString name = FileNameOfPath(path);
+    if (name.IsEmpty() || name[0] != '.')
+        return false;
+    const int dot = path.ReverseFind('.');
+    shown = dot >= 0 ? path.Left(dot) : path.Left(path.ReverseFind('/'));
+    return true;
+}
+
+int GenerationOfModelType(int modelType)
+{
+    switch (modelType) {
+    case 2: return 4;
+    case 3: return 5;
+    case 4: return 7;
+    default: return 0;
+    }
+}
+
+TransmitPlan PlanTransmit(int catalogGeneration, int modelType)
+{
+    const int target = GenerationOfModelType(modelType);
+    if (target == catalogGeneration)
+        return TransmitPlan::SendAsIs;
+    // The converter only turns one older generation into the other.
+    if ((target == 4 || target == 5) && (catalogGeneration == 4 || catalogGeneration == 5))
+        return TransmitPlan::Convert;
+    return TransmitPlan::Refuse;
+}
+
+int ModelPaneStringId(int generation)
+{
+    return generation == 4 ? IDS_CATALOG_MODEL_GEN4 : IDS_CATALOG_MODEL_GEN5;
+}
+
+bool IsBadConvertName(const CString& name)
+{
+    return name.IsEmpty() || name.Find('/') >= 0;
+}
+
+int ListGeneration(CObList* list)
+{
+    if (!list || list->IsEmpty())
+        return 0;
+    return static_cast<CKesmoObject*>(list->GetHead())->GetObjectVersion();
+}

@@ -1,0 +1,587 @@
+#include "app/catalog/CatalogView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/catalog/CatalogCommands.h"
+#include "app/catalog/CatalogDoc.h"
+#include "app/catalog/CatalogHost.h"
+#include "app/catalog/CatalogItemDoc.h"
+#include "app/catalog/CatalogListBox.h"
+#include "app/catalog/CatalogPendingCalls.h"
+#include "app/catalog/CatalogRules.h"
+#include "app/catalog/CatalogStrings.h"
+#include "app/shell/DocTemplate.h"
+#include "app/shell/NameDialogs.h"
+#include "calcsys/memory/McsAccHw517.h"
+#include "common/Messages.h"
+#include "common/codes/AsciiCode.h"
+#include "common/link/ConnectDevice.h"
+#include "csv/CSVSave.h"
+#include "csv/CsvPaths.h"
+#include "data/KesObjList.h"
+#include "data/KesmoObject.h"
+#include "data/ObListEx.h"
+#include "data/convert/KESConverter.h"
+#include "data/gen4/Kes4Text.h"
+#include "data/gen5/Kes5ProgramFile.h"
+#include "platform/UserInterface.h"
+
+namespace {
+// Frees the selection records when the command ends.
+struct SelectionRecords {
+    explicit SelectionRecords(CPtrArray* records) : p(records) {}
+    ~SelectionRecords() { DestroyKesItemList(p); }
+    SelectionRecords(const SelectionRecords&) = delete;
+    SelectionRecords& operator=(const SelectionRecords&) = delete;
+    CPtrArray* p;
+};
+
+// A new list with clones of the selected items.
+CObList* CloneSelection(CPtrArray* records)
+{
+    auto* list = new CObList;
+    AddKesObjList(list, records);
+    return list;
+}
+
+// The other older generation of `list`, or null when the conversion yields nothing (the converted
+// list then freed already).
+CObList* ConvertToOtherGeneration(CObList* list)
+{
+    KESConverter converter;
+    converter.SpecifyObList(list);
+    CObList* converted = converter.GetConvertedList(-1);
+    if (converted && converted->IsEmpty()) {
+        DestroyKesObjList(converted);
+        converted = nullptr;
+    }
+    return converted;
+}
+
+bool FileExists(const CString& path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0;
+}
+} // namespace
+
+CCatalogView::CCatalogView(QWidget* parent) : QWidget(parent), CQtView(this)
+{
+    m_list = new CCatalogListBox(*this, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    setFocusProxy(m_list);
+}
+
+CCatalogView::~CCatalogView()
+{
+    OnDestroyView();
+}
+
+CCatalogDoc* CCatalogView::GetCatalogDoc() const
+{
+    return dynamic_cast<CCatalogDoc*>(GetDocument());
+}
+
+std::vector<int> CCatalogView::SelectedLines() const
+{
+    std::vector<int> lines;
+    for (QListWidgetItem* item : m_list->selectedItems())
+        lines.push_back(m_list->row(item));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+void CCatalogView::OnUpdate(CView*, std::intptr_t)
+{
+    if (CCatalogDoc* document = GetCatalogDoc())
+        RefreshList(document->GetObList());
+}
+
+void CCatalogView::OnViewMessage(const ViewMessage& message)
+{
+    if (message.message == WM_CATALOG_CLOSE)
+        DestroyFrame();
+}
+
+void CCatalogView::OnActivateView(bool activate)
+{
+    if (!activate)
+        return;
+    m_list->setFocus();
+    CCatalogDoc* document = GetCatalogDoc();
+    if (ICatalogHost* host = CatalogHost(); host && document)
+        host->SetModelPane(ModelPaneText(document->GetGeneration()));
+}
+
+void CCatalogView::OnDestroyView()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    ICatalogHost* host = CatalogHost();
+    CPcMultiDocTemplate* catalogs = host ? host->CatalogTemplate() : nullptr;
+    if (catalogs && catalogs->Documents().size() <= 1) {
+        catalogs->SetUntitledCount(0);
+        host->SetModelPane(CString());
+    }
+    m_outline.Clear();
+}
+
+void CCatalogView::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+}
+
+void CCatalogView::ShowLinesFrom(int first)
+{
+    while (m_list->count() > first)
+        delete m_list->takeItem(m_list->count() - 1);
+    for (int i = first; i < m_outline.GetCount(); ++i)
+        m_list->addItem(QString::fromLatin1(m_outline.Line(i).Text().GetString()));
+}
+
+void CCatalogView::RefreshList(CObList* list)
+{
+    if (!list || list->IsEmpty()) {
+        m_outline.Clear();
+        m_list->clear();
+        return;
+    }
+    const std::vector<int> selected = SelectedLines();
+    const int firstSelected = selected.empty() ? -1 : selected.front();
+    const int top = m_list->verticalScrollBar()->value();
+    const int select = m_outline.Rebuild(list, firstSelected);
+    m_list->clear();
+    ShowLinesFrom(0);
+    if (select >= 0) {
+        m_list->setCurrentRow(select, QItemSelectionModel::ClearAndSelect);
+    }
+    m_list->verticalScrollBar()->setValue(top);
+    m_list->setFocus();
+}
+
+void CCatalogView::ExpandLine(int line)
+{
+    const int before = m_outline.GetCount();
+    const int last = m_outline.ExpandLine(line);
+    m_list->item(line)->setText(QString::fromLatin1(m_outline.Line(line).Text().GetString()));
+    for (int i = line + 1; i <= last && before < m_outline.GetCount(); ++i)
+        m_list->insertItem(i, QString::fromLatin1(m_outline.Line(i).Text().GetString()));
+}
+
+void CCatalogView::CollapseLine(int line)
+{
+    const int before = m_outline.GetCount();
+    m_outline.CollapseLine(line);
+    m_list->item(line)->setText(QString::fromLatin1(m_outline.Line(line).Text().GetString()));
+    for (int removed = before - m_outline.GetCount(); removed > 0; --removed)
+        delete m_list->takeItem(line + 1);
+}
+
+void CCatalogView::OpenSelected()
+{
+    const std::vector<int> selected = SelectedLines();
+    if (m_outline.GetCount() == 0 || selected.empty())
+        return;
+    for (int line : selected)
+        if (m_outline.Line(line).cMark == ' ')
+            OpenItemWindow(line);
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        const char mark = m_outline.Line(*it).cMark;
+        if (mark == '+')
+            ExpandLine(*it);
+        else if (mark == '-')
+            CollapseLine(*it);
+    }
+}
+
+void CCatalogView::OpenItemWindow(int line)
+{
+    const CatalogLine l = m_outline.Line(line);
+    CCatalogDoc* document = GetCatalogDoc();
+    const int kind = l.pObject->GetViewType(0, l.nItem);
+    if (kind == 0) {
+        ErrorMessage(IDS_CATALOG_NO_TEXT_FORMAT, l.strName.GetString());
+        return;
+    }
+    if (!document || document->FindItemDoc(l.pObject, l.nItem))
+        return;
+    ICatalogHost* host = CatalogHost();
+    CPcMultiDocTemplate* itemTemplate = host ? host->ItemTemplate(kind) : nullptr;
+    if (!itemTemplate || (kind == 2 && !l.pObject->CanWriteGrid(l.nItem, 1)))
+        return;
+    PendingHandOver handOver;
+    handOver.nItem = l.nItem;
+    handOver.data = l.pObject;
+    handOver.pOwnerDoc = document;
+    handOver.nOwnerKind = OWNER_CATALOG;
+    itemTemplate->SetPending(std::move(handOver));
+    CString path = document->GetPathName().IsEmpty() ? document->GetTitle() : document->GetPathName();
+    path += "\n";
+    path += l.strName;
+    CDocument* opened = itemTemplate->OpenDocumentFile(path);
+    if (!opened)
+        return;
+    if (auto* item = dynamic_cast<ICatalogItemDoc*>(opened))
+        document->AddItemDoc(item);
+    else
+        opened->OnCloseDocument(); // a window that cannot show an item of a catalog
+}
+
+bool CCatalogView::CanEditSelection() const
+{
+    const CCatalogDoc* document = GetCatalogDoc();
+    return document && !document->HasItemDocs() && !m_list->selectedItems().isEmpty();
+}
+
+bool CCatalogView::CanStartDrag() const
+{
+    return CanEditSelection();
+}
+
+void CCatalogView::BeginDrag()
+{
+    ICatalogHost* host = CatalogHost();
+    if (!host)
+        return;
+    CObList* drop = host->DropList();
+    ResetKesObjList(drop);
+    host->SetDropItemCount(0);
+    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    if (!records.p)
+        return;
+    AddKesObjList(drop, records.p);
+    host->SetDropItemCount(records.p->GetSize());
+}
+
+bool CCatalogView::CanAcceptDrop() const
+{
+    ICatalogHost* host = CatalogHost();
+    const CCatalogDoc* document = GetCatalogDoc();
+    if (!host || !document || document->HasItemDocs())
+        return false;
+    CObList* drop = host->DropList();
+    return drop && !drop->IsEmpty() && CanAcceptKesObjList(document->GetObList(), drop);
+}
+
+bool CCatalogView::AddFromList(CObList* source)
+{
+    CCatalogDoc* document = GetCatalogDoc();
+    if (!document || !source || source->IsEmpty())
+        return false;
+    bool added = false;
+    if (ListGeneration(source) == document->GetGeneration()) {
+        added = AskAddKesObjList(document->GetObList(), source, 0) != nullptr;
+    } else {
+        if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_PASTE) != IDOK)
+            return false;
+        document->CloseItemDocs(true);
+        CObList* converted = ConvertToOtherGeneration(source);
+        if (!converted) {
+            InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
+            return false;
+        }
+        added = AskAddKesObjList(document->GetObList(), converted, 0) != nullptr;
+        DestroyKesObjList(converted);
+    }
+    return added;
+}
+
+bool CCatalogView::OnDropItems()
+{
+    ICatalogHost* host = CatalogHost();
+    CObList* drop = host ? host->DropList() : nullptr;
+    if (!drop || drop->IsEmpty())
+        return false;
+    const bool added = AddFromList(drop);
+    if (!added)
+        return false;
+    ResetKesObjList(drop);
+    host->SetDropItemCount(0);
+    CCatalogDoc* document = GetCatalogDoc();
+    document->SetModifiedFlag(true);
+    document->UpdateAllViews(nullptr);
+    return true;
+}
+
+void CCatalogView::DeleteSelected()
+{
+    CCatalogDoc* document = GetCatalogDoc();
+    if (!document)
+        return;
+    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    if (!records.p)
+        return;
+    RemoveKesObjList(document->GetObList(), records.p);
+    document->SetModifiedFlag(true);
+    document->UpdateAllViews(nullptr);
+}
+
+void CCatalogView::OnEditCopy()
+{
+    ICatalogHost* host = CatalogHost();
+    if (!host)
+        return;
+    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    if (!records.p)
+        return;
+    CObList* clip = host->ClipList();
+    if (auto* clipEx = dynamic_cast<CObListEx*>(clip))
+        clipEx->InitializeClip();
+    ResetKesObjList(clip);
+    AddKesObjList(clip, records.p);
+}
+
+void CCatalogView::OnEditCut()
+{
+    OnEditCopy();
+    DeleteSelected();
+}
+
+void CCatalogView::OnEditPaste()
+{
+    ICatalogHost* host = CatalogHost();
+    if (!host || !AddFromList(host->ClipList()))
+        return;
+    CCatalogDoc* document = GetCatalogDoc();
+    document->SetModifiedFlag(true);
+    document->UpdateAllViews(nullptr);
+}
+
+void CCatalogView::OnSelectAll()
+{
+    if (m_list->count() > 0 && int(m_list->selectedItems().size()) == m_list->count())
+        m_list->clearSelection();
+    else
+        m_list->selectAll();
+}
+
+void CCatalogView::OnFileDelete()
+{
+    CCatalogDoc* document = GetCatalogDoc();
+    if (!document)
+        return;
+    const CString path = document->GetPathName();
+    if (path.IsEmpty()) {
+        InformationMessage(MB_OK, IDS_CATALOG_NOT_SAVED);
+        return;
+    }
+    if (ConfirmMessage(MB_OKCANCEL, IDS_CATALOG_DELETE_FILE, path.GetString()) != IDOK)
+        return;
+    document->CloseItemDocs(false);
+    PostViewMessage({WM_CATALOG_CLOSE, 0, 0});
+    ::unlink(path);
+}
+
+void CCatalogView::OnItemNew()
+{
+    CCatalogDoc* document = GetCatalogDoc();
+    if (!document)
+        return;
+    CNewItemDlg dialog(this);
+    if (dialog.DoModal() != IDOK || dialog.m_strName.IsEmpty())
+        return;
+    CKesmoObject* object = document->GetGeneration() == 4 ? static_cast<CKesmoObject*>(new CKes4ProgramFile)
+                                                          : new CKes5ProgramFile;
+    CString name = dialog.m_strName;
+    name.MakeUpper();
+    CKesAsciiCode code(name.GetString());
+    code.AsciiToBin(object->GetObjectVersion());
+    if (code.GetStrData().IsEmpty() || object->AddNewItem(code.GetStrData(), nullptr) < 0) {
+        delete object;
+        return;
+    }
+    AskAddKesObjList(document->GetObList(), object, 1);
+    document->SetModifiedFlag(true);
+    document->UpdateAllViews(nullptr);
+}
+
+void CCatalogView::OnLinkTransmit()
+{
+    CCatalogDoc* document = GetCatalogDoc();
+    ICatalogHost* host = CatalogHost();
+    if (!document || !host)
+        return;
+    if (ConfirmMessage(MB_OKCANCEL, IDS_CATALOG_TRANSMIT) != IDOK)
+        return;
+    document->SaveItemDocs();
+    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    if (!records.p)
+        return;
+    const int modelType = host->GetModelType();
+    CObList* sent = nullptr;
+    switch (PlanTransmit(document->GetGeneration(), modelType)) {
+    case TransmitPlan::SendAsIs:
+        sent = CloneSelection(records.p);
+        break;
+    case TransmitPlan::Convert: {
+        if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_TRANSMIT) != IDOK)
+            return;
+        document->CloseItemDocs(true);
+        CObList* clones = CloneSelection(records.p);
+        sent = ConvertToOtherGeneration(clones);
+        DestroyKesObjList(clones);
+        if (!sent) {
+            InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
+            return;
+        }
+        break;
+    }
+    case TransmitPlan::Refuse:
+        // Only the two older generations convert into each other; nothing of this catalog could be
+        // sent in the selected model's form.
+        InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
+        return;
+    }
+    tagCONNECT_DEVICE device;
+    device.nLinkKind = modelType == 4 ? 2 : 1;
+    device.nModelType = modelType;
+    device.nCloseMode = 1;
+    host->FillSerialRun(device);
+    CatalogPending::TransmitLinkData(sent, &device, nullptr);
+    DestroyKesObjList(sent);
+}
+
+void CCatalogView::OnSaveAsCsv()
+{
+    CCatalogDoc* document = GetCatalogDoc();
+    if (!document)
+        return;
+    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    if (!records.p)
+        return;
+    CObList* list = CloneSelection(records.p);
+    if (document->GetGeneration() != 5) {
+        KESConverter converter;
+        converter.SpecifyObList(list);
+        CObList* converted = converter.GetConvertedList(-1);
+        DestroyKesObjList(list);
+        if (!converted)
+            return;
+        list = converted;
+    }
+    if (list->IsEmpty()) {
+        InformationMessage(MB_OK, IDS_CATALOG_CSV_ERROR);
+        DestroyKesObjList(list);
+        return;
+    }
+    CSVSave writer;
+    if (!writer.AddDataFromObList(list)) {
+        InformationMessage(MB_OK, IDS_CATALOG_CSV_ERROR);
+    } else {
+        CString folder;
+        if (GetCSVSavePath(folder) && !writer.ConvData(folder, ','))
+            QApplication::beep();
+    }
+    DestroyKesObjList(list);
+}
+
+void CCatalogView::OnConvertToMainMemory()
+{
+    CCatalogDoc* document = GetCatalogDoc();
+    ICatalogHost* host = CatalogHost();
+    if (!document || !host)
+        return;
+    CString path;
+    CString name;
+    for (;;) {
+        CNameInputDlg dialog(this);
+        dialog.SetTexts("Convert File", "File Name");
+        dialog.m_strName = name;
+        if (dialog.DoModal() != IDOK)
+            return;
+        name = dialog.m_strName;
+        // The file goes into the data folder: a name that would lead out of it is refused.
+        if (IsBadConvertName(name)) {
+            ErrorMessage(IDS_CATALOG_BAD_FILE_NAME);
+            continue;
+        }
+        const CString fileName = name + ".g1r";
+        path = host->DataFolder() + fileName;
+        if (!FileExists(path) ||
+            InformationMessage(MB_YESNO, IDS_CATALOG_REPLACE_FILE, fileName.GetString()) != IDNO)
+            break;
+    }
+    KESConverter converter;
+    converter.SpecifyObList(document->GetObList());
+    CMcsAccHw517* image = CatalogPending::GetConvertedImage(converter);
+    if (!image)
+        return;
+    if (const int flags = converter.GetConvertInfo()) {
+        UserInterface().MessageBox(flags == KESConverter::kMatrixImaginary7 ? "The complex number is contained."
+                                                                             : "Conversion Error occurred.",
+                                   MB_OK | MB_ICONEXCLAMATION, 0);
+    } else if (image->McsExport(path, 0) != 0) {
+        UserInterface().MessageBox("Error!", MB_OK | MB_ICONEXCLAMATION, 0);
+    }
+    image->Finalize();
+}
+
+bool CCatalogView::OnCommand(int id)
+{
+    CCatalogDoc* document = GetCatalogDoc();
+    switch (id) {
+    case ID_CATALOG_EDIT_CUT: if (CanEditSelection()) OnEditCut(); return true;
+    case ID_CATALOG_EDIT_COPY: if (CanEditSelection()) OnEditCopy(); return true;
+    case ID_CATALOG_EDIT_PASTE: if (IsCommandEnabled(id)) OnEditPaste(); return true;
+    case ID_CATALOG_EDIT_CLEAR: if (CanEditSelection()) DeleteSelected(); return true;
+    case ID_CATALOG_EDIT_SELECT_ALL: OnSelectAll(); return true;
+    case ID_CATALOG_FILE_DELETE: OnFileDelete(); return true;
+    case ID_CATALOG_ITEM_NEW: if (IsCommandEnabled(id)) OnItemNew(); return true;
+    case ID_CATALOG_ITEM_OPEN: OpenSelected(); return true;
+    case ID_CATALOG_TRANSMIT: if (IsCommandEnabled(id)) OnLinkTransmit(); return true;
+    case ID_CATALOG_SAVE_CSV: OnSaveAsCsv(); return true;
+    case ID_CATALOG_CONVERT_GEN4:
+    case ID_CATALOG_CONVERT_GEN5: if (IsCommandEnabled(id)) OnConvertToMainMemory(); return true;
+    case ID_CATALOG_WINDOW_CASCADE:
+    case ID_CATALOG_WINDOW_TILE_HORZ:
+    case ID_CATALOG_WINDOW_TILE_VERT:
+        if (ICatalogHost* host = CatalogHost())
+            host->ArrangeWindows(id);
+        return true;
+    case ID_CATALOG_FILE_SAVE: if (document) document->OnFileSave(); return true;
+    case ID_CATALOG_FILE_SAVE_AS: if (document) document->OnFileSaveAs(); return true;
+    default: return false;
+    }
+}
+
+bool CCatalogView::IsCommandEnabled(int id) const
+{
+    const CCatalogDoc* document = GetCatalogDoc();
+    ICatalogHost* host = CatalogHost();
+    switch (id) {
+    case ID_CATALOG_EDIT_CUT:
+    case ID_CATALOG_EDIT_COPY:
+    case ID_CATALOG_EDIT_CLEAR:
+        return CanEditSelection();
+    case ID_CATALOG_EDIT_PASTE: {
+        CObList* clip = host ? host->ClipList() : nullptr;
+        return document && !document->HasItemDocs() && clip && !clip->IsEmpty() &&
+               CanAcceptKesObjList(document->GetObList(), clip);
+    }
+    case ID_CATALOG_EDIT_SELECT_ALL: return m_list->count() > 0;
+    case ID_CATALOG_ITEM_NEW: return document && CanAcceptKesObjList(document->GetObList(), 2);
+    case ID_CATALOG_ITEM_OPEN:
+    case ID_CATALOG_TRANSMIT: return !m_list->selectedItems().isEmpty();
+    case ID_CATALOG_CONVERT_GEN4: return document && document->GetGeneration() == 4;
+    case ID_CATALOG_CONVERT_GEN5: return document && document->GetGeneration() != 4;
+    case ID_CATALOG_FILE_SAVE: return document && document->CanSave();
+    case ID_CATALOG_FILE_DELETE:
+    case ID_CATALOG_SAVE_CSV:
+    case ID_CATALOG_WINDOW_CASCADE:
+    case ID_CATALOG_WINDOW_TILE_HORZ:
+    case ID_CATALOG_WINDOW_TILE_VERT:
+    case ID_CATALOG_FILE_SAVE_AS:
+        return true;
+    default: return false;
+    }
+}

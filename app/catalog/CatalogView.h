@@ -1,0 +1,80 @@
+// The catalog window's view: the outline of its catalog in a list, the commands of the window
+// (clipboard, delete, new program item, open, transmit, CSV, conversion into a main-memory image
+// file) and the services the list's drag and drop calls.
+#pragma once
+#include <QWidget>
+
+#include <vector>
+
+#include "app/catalog/CatalogOutline.h"
+#include "app/shell/QtView.h"
+
+class CCatalogDoc;
+class CCatalogListBox;
+class CObList;
+
+class CCatalogView : public QWidget, public CQtView {
+    Q_OBJECT
+public:
+    explicit CCatalogView(QWidget* parent = nullptr);
+    ~CCatalogView() override;
+
+    CCatalogDoc* GetCatalogDoc() const;
+    CCatalogListBox* ListBox() const { return m_list; }
+    const CCatalogOutline& Outline() const { return m_outline; }
+    // The selected lines, ascending.
+    std::vector<int> SelectedLines() const;
+
+    void OnUpdate(CView* sender, std::intptr_t hint) override;
+    void OnViewMessage(const ViewMessage& message) override;
+    // The window became the active one (or stopped being it).
+    void OnActivateView(bool activate);
+    // The rebuild of the lines from the catalog list, keeping expansion, selection and the top line.
+    void RefreshList(CObList* list);
+
+    // Runs a command of the window's table: false when the command is not the view's.
+    bool OnCommand(int id);
+    // Whether a command of the table is enabled now (false for other commands).
+    bool IsCommandEnabled(int id) const;
+
+    // Services for the list.
+    void OpenSelected();
+    bool CanStartDrag() const;
+    void BeginDrag();
+    bool CanAcceptDrop() const;
+    // Adds the drop list to the catalog: true when the items were added.
+    bool OnDropItems();
+    void DeleteSelected();
+
+    // The commands.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnSelectAll();
+    void OnFileDelete();
+    void OnItemNew();
+    void OnLinkTransmit();
+    void OnSaveAsCsv();
+    void OnConvertToMainMemory();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool CanEditSelection() const;
+    // The line's item window (program text or grid).
+    void OpenItemWindow(int line);
+    void ExpandLine(int line);
+    void CollapseLine(int line);
+    // Puts the lines into the list from `first` on (the list's lines before it stay).
+    void ShowLinesFrom(int first);
+    // Adds `source` (clipboard or drop list) to the catalog, converting it first when it holds the
+    // other generation: true when the items were added.
+    bool AddFromList(CObList* source);
+    // Before the window goes: the untitled counter and the model pane when it was the last catalog.
+    void OnDestroyView();
+
+    CCatalogOutline m_outline;
+    CCatalogListBox* m_list;
+    bool m_destroyed = false;
+};

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <sys/stat.h>
+
+#include "app/catalog/CatalogCommands.h"
+#include "app/catalog/CatalogDrag.h"
+#include "app/shell/NameDialogs.h"
+#include "data/gen4/KesmoObject4.h"
+#include "tests/app/CatalogTestWindows.h"
+#include "tests/support/Gen4Items.h"
+
+using Names = std::vector<std::string>;
+
+namespace {
+bool Exists(const CString& path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint local, QPoint global, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Drags the selected lines of `source` from line `from` to a point of `target`'s list; the keys are
+// held once the button is down (a Ctrl-press would toggle the line's selection).
+void Drag(CCatalogDoc* source, int from, CCatalogDoc* target, Qt::KeyboardModifiers modifiers)
+{
+    CCatalogListBox* list = CatalogWindows::ViewOf(source)->ListBox();
+    QWidget* viewport = list->viewport();
+    const QPoint start = list->visualItemRect(list->item(from)).center();
+    QWidget* targetViewport = CatalogWindows::ViewOf(target)->ListBox()->viewport();
+    const QPoint end = targetViewport->mapToGlobal(QPoint(20, targetViewport->height() - 10));
+    SendMouse(viewport, QEvent::MouseButtonPress, start, viewport->mapToGlobal(start), Qt::LeftButton,
+              Qt::NoModifier);
+    const QPoint away = start + QPoint(0, 12);
+    SendMouse(viewport, QEvent::MouseMove, away, viewport->mapToGlobal(away), Qt::LeftButton, modifiers);
+    EXPECT_EQ(list->DragState(), 2);
+    SendMouse(viewport, QEvent::MouseMove, viewport->mapFromGlobal(end), end, Qt::LeftButton, modifiers);
+    SendMouse(viewport, QEvent::MouseButtonRelease, viewport->mapFromGlobal(end), end, Qt::NoButton, modifiers);
+}
+
+// A generation-4 picture, which the conversion between the older generations does not carry.
+CKesmoObject* Picture4()
+{
+    const older::Item item = gen4data::Picture(B("PICT1"), 0x55);
+    CKesmoObject4* picture = CKesmoObject4::ConstructKesmoObject(item.header.data(), int(item.header.size()));
+    picture->AddItem(item.header.data(), int(item.header.size()), 0);
+    for (const Bytes& record : item.records)
+        picture->AddRecord(record.data(), int(record.size()));
+    return picture;
+}
+} // namespace
+
+TEST(CatalogWindow, OutlineInTheListAndOpeningLines)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA", "BETA"})}));
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(CatalogWindows::Lines(doc), Names{" + Program"});
+    CCatalogView* view = CatalogWindows::ViewOf(doc);
+    EXPECT_EQ(view->ListBox()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(view->ListBox()->font().fixedPitch() || QFontInfo(view->ListBox()->font()).fixedPitch());
+    EXPECT_EQ(CCatalogFrame::InitialWidth(),
+              32 * QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).averageCharWidth());
+
+    // Enter opens: the object line expands and stays selected; again: it collapses.
+    CatalogWindows::Select(doc, {0});
+    QTest::keyClick(view->ListBox(), Qt::Key_Return);
+    EXPECT_EQ(CatalogWindows::Lines(doc), (Names{" - Program", "     ALPHA", "     BETA"}));
+    EXPECT_EQ(view->SelectedLines(), std::vector<int>{0});
+    // An update keeps the expansion.
+    doc->UpdateAllViews(nullptr);
+    EXPECT_EQ(CatalogWindows::Lines(doc).size(), 3u);
+    view->OnCommand(ID_CATALOG_ITEM_OPEN);
+    EXPECT_EQ(CatalogWindows::Lines(doc), Names{" + Program"});
+
+    // Select All twice: everything, then nothing.
+    view->OnCommand(ID_CATALOG_ITEM_OPEN);
+    view->OnCommand(ID_CATALOG_EDIT_SELECT_ALL);
+    EXPECT_EQ(view->SelectedLines().size(), 3u);
+    view->OnCommand(ID_CATALOG_EDIT_SELECT_ALL);
+    EXPECT_TRUE(view->SelectedLines().empty());
+
+    // Activation shows the generation in the model pane.
+    view->OnActivateView(true);
+    EXPECT_EQ(w.host.pane, "qz-2210/WQZ-3370");
+}
+
+TEST(CatalogWindow, CutCopyPasteWithinAndAcrossGenerations)
+{
+    CatalogWindows w;
+    CCatalogDoc* source = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA", "BETA", "GAMMA"})}));
+    CCatalogDoc* same = w.NewCatalog(4);
+    CCatalogDoc* other = w.NewCatalog(5);
+    CCatalogView* view = CatalogWindows::ViewOf(source);
+    CatalogWindows::Select(source, {0});
+    view->OpenSelected();
+    CatalogWindows::Select(source, {1, 3});
+    ASSERT_TRUE(view->IsCommandEnabled(ID_CATALOG_EDIT_COPY));
+    view->OnCommand(ID_CATALOG_EDIT_COPY);
+    EXPECT_EQ(ItemNames(&w.host.clip), (Names{"Program:ALPHA", "Program:GAMMA"}));
+
+    EXPECT_FALSE(same->IsModified());
+    ASSERT_TRUE(CatalogWindows::ViewOf(same)->IsCommandEnabled(ID_CATALOG_EDIT_PASTE));
+    CatalogWindows::ViewOf(same)->OnCommand(ID_CATALOG_EDIT_PASTE);
+    EXPECT_EQ(ItemNames(same->GetObList()), (Names{"Program:ALPHA", "Program:GAMMA"}));
+    EXPECT_TRUE(same->IsModified());
+
+    // Into the other generation: asked first; Cancel adds nothing, OK adds converted programs.
+    w.ui.ExpectMessage(IDCANCEL);
+    CatalogWindows::ViewOf(other)->OnCommand(ID_CATALOG_EDIT_PASTE);
+    EXPECT_TRUE(other->GetObList()->IsEmpty());
+    w.ui.ExpectMessage(IDOK);
+    CatalogWindows::ViewOf(other)->OnCommand(ID_CATALOG_EDIT_PASTE);
+    EXPECT_EQ(ItemNames(other->GetObList()), (Names{"Program:ALPHA", "Program:GAMMA"}));
+    EXPECT_EQ(static_cast<CKesmoObject*>(other->GetObList()->GetHead())->GetObjectVersion(), 5);
+    ASSERT_EQ(w.ui.MessageTexts().size(), 2u);
+    EXPECT_EQ(w.ui.MessageTexts()[0].Left(30), "Data to be transferred differs");
+
+    // Cut: copied, then gone from the source.
+    CatalogWindows::Select(source, {2});
+    view->OnCommand(ID_CATALOG_EDIT_CUT);
+    EXPECT_EQ(ItemNames(&w.host.clip), Names{"Program:BETA"});
+    EXPECT_EQ(ItemNames(source->GetObList()), (Names{"Program:ALPHA", "Program:GAMMA"}));
+    EXPECT_EQ(CatalogWindows::Lines(source), (Names{" - Program", "     ALPHA", "     GAMMA"}));
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogWindow, DragMovesWithCtrlCopiesWithoutAndNothingOnItself)
+{
+    CatalogWindows w;
+    CCatalogDoc* source = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA", "BETA", "GAMMA"})}));
+    CCatalogDoc* target = w.NewCatalog(4);
+    w.area.tileSubWindows();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(source, {0});
+    CatalogWindows::ViewOf(source)->OpenSelected();
+
+    // Plain drag of two items: copied, the source keeps them.
+    CatalogWindows::Select(source, {1, 2});
+    Drag(source, 1, target, Qt::NoModifier);
+    EXPECT_EQ(CatalogWindows::ViewOf(source)->ListBox()->DragCursor(), DRAG_CURSOR_COPY_SEVERAL);
+    EXPECT_EQ(ItemNames(target->GetObList()), (Names{"Program:ALPHA", "Program:BETA"}));
+    EXPECT_EQ(ItemNames(source->GetObList()).size(), 3u);
+    EXPECT_EQ(w.host.dropCount, 0);
+    EXPECT_TRUE(w.host.drop.IsEmpty());
+
+    // Onto itself: the drop cursor shows, nothing changes.
+    CatalogWindows::Select(source, {1, 2});
+    source->SetModifiedFlag(false);
+    Drag(source, 1, source, Qt::ControlModifier);
+    EXPECT_EQ(CatalogWindows::ViewOf(source)->ListBox()->DragCursor(), DRAG_CURSOR_MOVE_SEVERAL);
+    EXPECT_EQ(ItemNames(source->GetObList()).size(), 3u);
+    EXPECT_FALSE(source->IsModified());
+
+    // Ctrl-drag of two items into an empty catalog: they move.
+    CCatalogDoc* moved = w.NewCatalog(4);
+    w.area.tileSubWindows();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(source, {2, 3});
+    Drag(source, 2, moved, Qt::ControlModifier);
+    EXPECT_EQ(ItemNames(moved->GetObList()), (Names{"Program:BETA", "Program:GAMMA"}));
+    EXPECT_EQ(ItemNames(source->GetObList()), Names{"Program:ALPHA"});
+    EXPECT_EQ(CatalogWindows::ViewOf(source)->ListBox()->DragState(), 0);
+
+    // A Ctrl-drag into the other generation that is cancelled at the question leaves the source
+    // whole.
+    CCatalogDoc* other = w.NewCatalog(5);
+    w.area.tileSubWindows();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(source, {1});
+    w.ui.ExpectMessage(IDCANCEL);
+    Drag(source, 1, other, Qt::ControlModifier);
+    EXPECT_EQ(CatalogWindows::ViewOf(source)->ListBox()->DragCursor(), DRAG_CURSOR_MOVE_ONE);
+    EXPECT_EQ(ItemNames(source->GetObList()), Names{"Program:ALPHA"});
+    EXPECT_TRUE(other->GetObList()->IsEmpty());
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogWindow, NewProgramItemsAreNamedInCapitals)
+{
+    CatalogWindows w;
+    for (short generation : {4, 5}) {
+        CCatalogDoc* doc = w.NewCatalog(generation);
+        CCatalogView* view = CatalogWindows::ViewOf(doc);
+        ASSERT_TRUE(view->IsCommandEnabled(ID_CATALOG_ITEM_NEW));
+        CatalogWindows::DialogScript<CNewItemDlg> script({[](CNewItemDlg& dialog) {
+            dialog.NameEdit()->setText("prog1");
+            dialog.OkButton()->click();
+        }});
+        view->OnCommand(ID_CATALOG_ITEM_NEW);
+        EXPECT_EQ(ItemNames(doc->GetObList()), Names{"Program:PROG1"}) << generation;
+        EXPECT_EQ(static_cast<CKesmoObject*>(doc->GetObList()->GetHead())->GetObjectVersion(), generation);
+        EXPECT_TRUE(doc->IsModified());
+    }
+}
+
+TEST(CatalogWindow, SavingAnEmptyCatalogOffersDeletionAndCloses)
+{
+    CatalogWindows w;
+    const CString path = w.folder.File("EMPTY.cat");
+    ASSERT_TRUE(WriteWholeFile(path, "x", 1));
+    CCatalogDoc* doc = w.NewCatalog(4);
+    w.ui.ExpectSaveType(path, 4);
+    w.ui.ExpectMessage(IDOK);
+    EXPECT_TRUE(doc->DoSave(nullptr, true));
+    EXPECT_EQ(w.ui.MessageTexts().at(0), path + " has no object. Delete this file ?");
+    EXPECT_FALSE(Exists(path));
+    CatalogWindows::Flush();
+    EXPECT_TRUE(w.catalogs->Documents().empty());
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogWindow, RefusedSavesFailAndLeaveFilesAsTheyWere)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+    CCatalogDoc* other = w.NewCatalog(4);
+    other->SetPathName(w.folder.File("OTHER.cat"));
+    const std::string kept = "original bytes";
+    for (const char* name : {"KEEP.g1m", "KEEP.g1r", "KEEP.g1s", "KEEP.txt"}) {
+        const CString path = w.folder.File(name);
+        ASSERT_TRUE(WriteWholeFile(path, kept.data(), kept.size()));
+        w.ui.ExpectSaveType(path, 4);
+        w.ui.ExpectMessage(IDOK);
+        EXPECT_FALSE(doc->DoSave(nullptr, true)) << name;
+        EXPECT_EQ(w.ui.MessageTexts().back(), path + " includes invalid extension");
+        EXPECT_EQ(ReadWholeFile(path), kept) << name;
+    }
+
+    // A file another catalog shows: refused, and a closing window stays open with its data.
+    w.host.saveMode = 2;
+    w.ui.ExpectSaveType(w.folder.File("OTHER.cat"), 4);
+    w.ui.ExpectMessage(IDOK);
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_EQ(w.ui.MessageTexts().back(), "OTHER.cat is use. can not over write.");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(Exists(w.folder.File("OTHER.cat")));
+
+    // A file name beginning with '.' is shown cut back and asked again.
+    w.host.saveMode = 0;
+    w.ui.ExpectSaveType(w.folder.File(".cat"), 4);
+    w.ui.ExpectMessage(IDOK);
+    w.ui.ExpectSaveType("", 4);
+    EXPECT_FALSE(doc->DoSave(nullptr, true));
+    EXPECT_EQ(w.ui.MessageTexts().back(), w.folder.Path() + " is invalid format");
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogWindow, ConversionThatYieldsNothingKeepsTheCatalog)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Picture4()}));
+    const CString path = w.folder.File("PICT.cat");
+    w.ui.ExpectSaveType(path, 5);
+    w.ui.ExpectMessage(IDOK); // convert?
+    w.ui.ExpectMessage(IDOK); // lost
+    EXPECT_FALSE(doc->DoSave(nullptr, true));
+    EXPECT_EQ(w.ui.MessageTexts().back(), "Data to be generated by conversion is lost.");
+    EXPECT_EQ(doc->GetGeneration(), 4);
+    EXPECT_EQ(doc->GetObList()->GetCount(), 1);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_TRUE(doc->IsModified());
+
+    // Transmit refuses the newest generation's model type before anything is sent.
+    w.host.modelType = 4;
+    CatalogWindows::Select(doc, {0});
+    w.ui.ExpectMessage(IDOK); // make sure the calculator receives
+    w.ui.ExpectMessage(IDOK); // refused
+    CatalogWindows::ViewOf(doc)->OnCommand(ID_CATALOG_TRANSMIT);
+    EXPECT_EQ(w.ui.MessageTexts().back(), "Data to be generated by conversion is lost.");
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogWindow, ConvertNamesStayInTheDataFolder)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+    CCatalogView* view = CatalogWindows::ViewOf(doc);
+    EXPECT_TRUE(view->IsCommandEnabled(ID_CATALOG_CONVERT_GEN4));
+    EXPECT_FALSE(view->IsCommandEnabled(ID_CATALOG_CONVERT_GEN5));
+    std::vector<QString> captions;
+    auto answer = [&captions](const char* name, bool ok) {
+        return [&captions, name, ok](CNameInputDlg& dialog) {
+            captions.push_back(dialog.windowTitle() + "|" + dialog.LabelBox()->title());
+            dialog.NameEdit()->setText(name);
+            if (ok)
+                dialog.OkButton()->click();
+            else
+                dialog.reject();
+        };
+    };
+    {
+        // A name leading out of the data folder and an empty name are refused and asked again;
+        // Cancel ends.
+        CatalogWindows::DialogScript<CNameInputDlg> script(
+            {answer("../ESCAPE", true), answer("", true), answer("IGNORED", false)});
+        w.ui.ExpectMessage(IDOK);
+        w.ui.ExpectMessage(IDOK);
+        view->OnCommand(ID_CATALOG_CONVERT_GEN4);
+    }
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions[0], "Convert File|File Name");
+    EXPECT_EQ(w.ui.MessageTexts(), (std::vector<CString>{"File name is invalid.", "File name is invalid."}));
+    EXPECT_FALSE(Exists(w.folder.Path() + "../ESCAPE.g1r"));
+    w.ui.VerifyCsv();
+}
