@@ -56,8 +56,9 @@ int SaveCatalogFile(const char* path, const std::function<int(File*)>& write)
         SavedAs<File> file(path);
         if (!file.OpenAt(temporaryPath) || !write(&file))
             return false;
-        file.Close();
+        // From here on a failure (closing, syncing, renaming) is this function's to report.
         writerDone = true;
+        file.Close();
         return true;
     });
     switch (result) {

@@ -185,4 +185,13 @@ TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
             EXPECT_EQ(FirstGeneration(again.get()), FirstGeneration(c.list));
         }
     }
+
+    // A target that is no file: nothing is written, and the failure is shown under its name.
+    ScratchFolder folder;
+    const CString target = folder.File("folder");
+    ASSERT_EQ(::mkdir(target, 0700), 0);
+    TestUi().ExpectMessage();
+    EXPECT_EQ(SaveKesmoBinaryFile(target, gen4.get()), 0);
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to open " + target.str() + " ");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"folder"});
 }
