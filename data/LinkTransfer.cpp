@@ -253,7 +253,14 @@ CKesmoObject* CaptureScreenImage(tagCONNECT_DEVICE& device)
         return object->ReadDataLoop(link) != 0;
     };
     const bool captured = capture();
-    CloseLink(link, 1);
+    if (device.nModelType == MODEL_GEN7) {
+        // A calculator sending its screen ends nothing: the device is closed without the terminate
+        // that ends a reception, whatever request the description carries.
+        link->Close(1);
+        delete link;
+    } else {
+        CloseLink(link, 1);
+    }
     return captured ? object.release() : nullptr;
 }
 
