@@ -359,6 +359,7 @@ TEST_P(Gen7TransferTest, ScreenBecomesAOneBitBitmapWithTheFirstRowOnTop)
         EXPECT_EQ(pixels[15], 0x01);  // the last screen byte ends the bottom row
     }
     ExpectScriptDone();
+    EXPECT_TRUE(Script().Received().empty()) << HexBytes(Script().Received());
     ASSERT_FALSE(ui.Progress().empty());
     EXPECT_EQ(ui.Progress().front()->texts.front(), "Screen Capturing ...");
 }
@@ -416,39 +417,44 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
         const char* what;
         int model;
         std::function<void()> script;
-        const char* shape;  // null: no list
-        std::size_t messages;
+        const char* shape;    // null: no list
+        const char* message;  // the one message shown, or null
     } cases[] = {
         {"generation 4", MODEL_GEN4,
          [&] {
              calc.Call().SendItem(gen4data::ReferenceMatrix()).SendItem(gen4data::ReferenceProgram())
                  .SendEnd(older::EndRecord4());
          },
-         "CKes4Matrix CKes4ProgramFile", 0},
+         "CKes4Matrix CKes4ProgramFile", nullptr},
         {"generation 5 after its model exchange", MODEL_GEN5,
          [&] {
              calc.Call().Send(older::Record(model)).Expect(older::Record(model)).Status(older::kOk)
                  .ExpectStatus(older::kOk).SendItem(list5).SendEnd(gen5data::EndRecord());
          },
-         "CKes5List", 0},
+         "CKes5List", nullptr},
         {"a tag no generation knows", MODEL_GEN4,
-         [&] { calc.Call().Send(B(":") + unknownTag).ExpectStatus(older::kInvalid); }, nullptr, 1},
+         [&] { calc.Call().Send(B(":") + unknownTag).ExpectStatus(older::kInvalid); }, nullptr,
+         "Data attribution error"},
         {"a screen is no data", MODEL_GEN4,
-         [&] { calc.Call().SendHeader(Gen3Screen().header, older::kInvalid); }, nullptr, 1},
+         [&] { calc.Call().SendHeader(Gen3Screen().header, older::kInvalid); }, nullptr,
+         "Data attribution error"},
         {"a generation-4 item too large to take is refused before its data", MODEL_GEN4,
          [&] { calc.Call().SendHeader(gen4data::MemoryHeader("BU", 100000, B("B")), older::kMemoryFull); },
-         nullptr, 1},
+         nullptr, "Memory Full Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Describe(c.model);
         c.script();
         const std::size_t shown = ui.MessageTexts().size();
-        for (std::size_t i = 0; i < c.messages; ++i)
+        if (c.message)
             ui.ExpectMessage();
         OwnedList list(ReceiveLinkData(cd));
         ExpectCalculatorDone();
-        EXPECT_EQ(ui.MessageTexts().size() - shown, c.messages);
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
+        if (c.message)
+            EXPECT_EQ(texts.back(), c.message);
         EXPECT_EQ(cd.pDevice, nullptr);
         if (c.shape)
             EXPECT_EQ(Shape(list.get()), c.shape);
