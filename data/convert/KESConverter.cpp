@@ -139,13 +139,3 @@ CObList* KESConverter::Convert5To7()
 {
     return Kes7ConvertPlaceholder::ConvertThrough7(*this, 5, 7);
 }
-
-CObList* KESConverter::Convert7To4()
-{
-    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 7, 4);
-}
-
-CObList* KESConverter::Convert7To5()
-{
-    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 7, 5);
-}
