@@ -86,7 +86,6 @@ CObList* RecursionTypeList5(int type, std::vector<BYTE>* transcript)
     header[5] = BYTE(type);
     std::memcpy(header + 6, "Y=Data", 6);
     pass.Header(header);
-    pass.Data(nullptr, 0);
     if (!pass.Finish()) {
         DestroyKesObjList(list);
         return nullptr;
