@@ -3,7 +3,9 @@
 #include "calcsys/memory/McsAccHw517.h"
 #include "calcsys/memory/McsImageCheck.h"
 #include "data/KesObjList.h"
+#include "data/ObListEx.h"
 #include "data/convert/KESConverter.h"
+#include "data/gen7/KesmoObject7.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/Gen4Checks.h"
 #include "fuzz/support/Gen5Checks.h"
@@ -30,7 +32,8 @@ CObList* ConvertedAndChecked(CObList* list)
 }
 
 // The list written into the main-memory image: the image's accessor comes back, the flags name
-// only what this direction can lose, and the image stays sound.
+// only what this direction can lose, and the image stays sound; the image's items converted back
+// to the list's generation pass that generation's checks.
 void IntoImageChecked(CObList* list)
 {
     KESConverter converter;
@@ -44,6 +47,19 @@ void IntoImageChecked(CObList* list)
     const int flags = converter.GetConvertInfo();
     KES_FUZZ_CHECK(flags == 0 || flags == KESConverter::kMatrixImaginary7 || flags == KESConverter::kImageWriteFailed);
     KES_FUZZ_CHECK(McsValidateImage(CMcsAccHw517::ImageBuffer(), kMcsImageSize) == MCS_IMAGE_SOUND);
+    auto* items = new CObListEx;
+    if (CKesmoObject7::MakeKesObListFromMcsImage(items) == 1 && !items->IsEmpty()) {
+        KESConverter back;
+        back.SpecifyObList(items);
+        CObList* returned = back.GetConvertedList(generation);
+        KES_FUZZ_CHECK(returned != nullptr);
+        if (generation == 4)
+            KesFuzzCheckGen4Objects(returned);
+        else
+            KesFuzzCheckGen5Objects(returned);
+        DestroyKesObjList(returned);
+    }
+    DestroyKesObjList(items);
     image->Initialize();
 }
 } // namespace
