@@ -165,7 +165,7 @@ bool KESConverter::Convert5To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
         const int columns = LittleEndian16(data + 10);
         const int count = rows * columns;
         // Fewer cells than the matrix has end the conversion as a missing record does.
-        if (count == 0 || (long long)count * kCell5Length > length - 16)
+        if (count == 0 || !CellsFit5(data + 16, count, length - 16))
             return true;
         const std::string name = Trimmed(header + gen5::kNameOffset, gen5::kNameLength);
         if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
@@ -215,7 +215,9 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
         if (at < 0)
             continue;
         const std::string name = std::string(1, file) + "LIST" + std::to_string(LeadingDecimal(itemName.Mid(at + 5).GetString()));
-        if ((long long)count * kCell5Length > length - 14)
+        // Fewer cells than the count, or than the count and the imaginary half, end the conversion
+        // as a missing record does.
+        if (!CellsFit5(data + 14, count, length - 14))
             return true;
         if (image.CreateList(name.c_str(), count) != 0)
             return Refused();

@@ -127,6 +127,15 @@ bool Cell5(const BYTE* cells, int count, int index, int available, complex_bcd& 
     return true;
 }
 
+bool CellsFit5(const BYTE* cells, int count, int available)
+{
+    if (count <= 0 || (long long)count * kCell5Length > available)
+        return false;
+    CKesObcdCode all(cells, count, kCell5Length, available);
+    int n = 0;
+    return all.GetObcdPtr(n) != nullptr;
+}
+
 bool Item5(CKesmoObject* object, int item, const BYTE*& header, const BYTE*& data, int& length, int& announced)
 {
     header = nullptr;

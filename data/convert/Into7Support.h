@@ -47,6 +47,10 @@ bool Value4Cell(CKesmoObject* object, int item, int record, complex_bcd& value);
 // cell is marked complex. False when a cell that is needed lies past the available bytes.
 bool Cell5(const BYTE* cells, int count, int index, int available, complex_bcd& value);
 
+// Whether `count` generation-5 cells fit in `available` bytes, with the second half of imaginary
+// cells that a complex cell among them asks for.
+bool CellsFit5(const BYTE* cells, int count, int available);
+
 // The header and data of item `item` of a generation-5 object (the data length capped at the
 // record); `announced` is the capacity of the header. False without the header; the data is null
 // when the item has no record.

@@ -1,5 +1,7 @@
 #include "fuzz/support/ConversionChecks.h"
 
+#include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsImageCheck.h"
 #include "data/KesObjList.h"
 #include "data/convert/KESConverter.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -26,10 +28,29 @@ CObList* ConvertedAndChecked(CObList* list)
         KesFuzzCheckGen4Objects(converted);
     return converted;
 }
+
+// The list written into the main-memory image: the image's accessor comes back, the flags name
+// only what this direction can lose, and the image stays sound.
+void IntoImageChecked(CObList* list)
+{
+    KESConverter converter;
+    converter.SpecifyObList(list);
+    const int generation = converter.GetSourceGeneration();
+    if (generation != 4 && generation != 5)
+        return;
+    KES_FUZZ_CHECK(converter.GetConvertedList(7) == nullptr);
+    CMcsAccHw517* image = converter.GetConvertedImage();
+    KES_FUZZ_CHECK(image != nullptr);
+    const int flags = converter.GetConvertInfo();
+    KES_FUZZ_CHECK(flags == 0 || flags == KESConverter::kMatrixImaginary7 || flags == KESConverter::kImageWriteFailed);
+    KES_FUZZ_CHECK(McsValidateImage(CMcsAccHw517::ImageBuffer(), kMcsImageSize) == MCS_IMAGE_SOUND);
+    image->Initialize();
+}
 } // namespace
 
 void KesFuzzCheckConversions(CObList* list)
 {
+    IntoImageChecked(list);
     CObList* converted = ConvertedAndChecked(list);
     if (!converted)
         return;

@@ -13,6 +13,8 @@
 
 using gen4data::BigEndian;
 using gen4data::Filled;
+using gen4data::Text4;
+using gen4data::Value4;
 using gen5data::Cell;
 using gen5data::ItemHeader;
 
@@ -95,29 +97,6 @@ std::vector<older::Item> EveryKind5(int recursionType)
         items.push_back(Setup5(recursionType));
     }
     return items;
-}
-
-// ---- generation-4 items ------------------------------------------------------------------------------
-
-Bytes TextHeader4(const char* tag, const char* type, std::size_t recordLength, const Bytes& name, const Bytes& group,
-                  const Bytes& options)
-{
-    return Filled(B(tag) + Bytes{0} + B(type) + BigEndian(unsigned(recordLength + 2), 4) + Filled(name, 8) +
-                      Filled(group, 8) + Filled(options, 22),
-                  48);
-}
-
-older::Item Text4(const char* tag, const char* type, const Bytes& name, const Bytes& text, const Bytes& group = {},
-                  const Bytes& options = {})
-{
-    const Bytes record = text + Bytes{0xFF};
-    return {TextHeader4(tag, type, record.size(), name, group, options), {record}};
-}
-
-older::Item Value4(const char* type, const Bytes& name, const Bytes& value, const Bytes& group = {})
-{
-    return {gen4data::ValueHeader(type, 1, 1, name, group, 0, {}, 'R', BYTE(value.size())),
-            {gen4data::ValueRecord(1, 1, value)}};
 }
 
 // ---- lists and files ---------------------------------------------------------------------------------
