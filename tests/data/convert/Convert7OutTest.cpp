@@ -286,3 +286,59 @@ TEST_F(Convert7Out, ConverterDirectionsOutOfGeneration7)
     EXPECT_GT(five->GetCount(), 0);
     DestroyKesObjList(five);
 }
+
+namespace {
+// An image holding one of every kind that travels between generations 5 and 7.
+void WriteEveryKind()
+{
+    WriteMatrix();
+    // Lists outside the current list file (1), which the image's listing would show twice.
+    WriteList("2LIST3", 2);
+    WriteList("3LIST1", 2);
+    const complex_bcd a = Value("15", -1);
+    const complex_bcd r = Value("2", 0, true);
+    ASSERT_EQ(Image()->SetAlpha('A', &a), 0);
+    ASSERT_EQ(Image()->SetAlpha(0xCD, &r), 0);
+    ASSERT_EQ(Image()->SetGraphFunctionPoint(1, "\x58", 2, 0x0108, 0, 0xB0), 0);
+    ASSERT_EQ(Image()->SetGraphFunctionPoint(3, "\x58\x89\x31", 2, 0x0209, 0, 0xB0), 0);
+    ASSERT_EQ(Image()->SetRecursionFunction(1, "\x41", 2, 1), 0);
+    ASSERT_EQ(Image()->SetRecursionFunction(2, "\x42", 2, 0), 0);
+    for (int field = 1; field <= 14; ++field) {
+        const oneside_bcd cell = Cell(std::to_string(field));
+        ASSERT_EQ(Image()->SetRecursionRange(field, &cell), 0);
+    }
+    Image()->SetSetup(48, 2);
+    WriteTableRange();
+    const oneside_bcd x = Cell("2");
+    const oneside_bcd y = Cell("3");
+    ASSERT_EQ(Image()->SetGraphFactor(0, &x), 0);
+    ASSERT_EQ(Image()->SetGraphFactor(1, &y), 0);
+    WriteProgram();
+    WriteFMem(2);
+}
+} // namespace
+
+TEST_F(Convert7Out, Generation5ThroughTheImageComesBackByteIdentical)
+{
+    WriteEveryKind();
+    Converted first(5);
+    ASSERT_EQ(first.flags, 0);
+    // One pass a generation-5 item: a matrix, two lists, 28 letters, two graph functions, the
+    // recursion range, setup and two formulas, the table range, the factors, a program and a
+    // function memory.
+    const std::string endRecord = Hex(Bytes(gen5data::EndRecord()));
+    std::size_t passes = 0;
+    const std::string written = Hex(first.transcript);
+    for (std::size_t at = written.find(endRecord); at != std::string::npos; at = written.find(endRecord, at + 2))
+        ++passes;
+    EXPECT_EQ(passes, 41u);
+    // The generation-5 list into an emptied image, and out again.
+    KESConverter converter;
+    converter.SpecifyObList(first.list);
+    ASSERT_EQ(converter.GetConvertedImage(), Image());
+    EXPECT_EQ(converter.GetConvertInfo(), 0);
+    Converted second(5);
+    EXPECT_EQ(second.flags, 0);
+    EXPECT_EQ(Hex(second.transcript), Hex(first.transcript));
+    EXPECT_EQ(second.Count(), first.Count());
+}
