@@ -3,6 +3,8 @@
 #include "calcsys/memory/McsAccHw517.h"
 #include "calcsys/memory/McsImageCheck.h"
 #include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/KesmoObject7.h"
 #include "data/convert/KESConverter.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/Gen4Checks.h"
@@ -29,6 +31,34 @@ CObList* ConvertedAndChecked(CObList* list)
     return converted;
 }
 
+// The image's items read back as generation-7 objects and converted to generations 4 and 5: each
+// result passes that generation's checks and the flags name only refusals of that direction.
+void OutOfImageChecked()
+{
+    auto* objects = new CObListEx;
+    if (!CKesmoObject7::MakeKesObListFromMcsImage(objects))
+        return; // the list is destroyed on failure
+    for (const int target : {4, 5}) {
+        KESConverter converter;
+        converter.SpecifyObList(objects);
+        CObList* converted = converter.GetConvertedList(target);
+        KES_FUZZ_CHECK(converted != nullptr);
+        const int flags = converter.GetConvertInfo();
+        if (target == 4) {
+            KES_FUZZ_CHECK((flags & ~(KESConverter::kListNumberTooHigh | KESConverter::kListTooLong4 |
+                                      KESConverter::kImaginaryPart4 | KESConverter::kFunctionMemory4 |
+                                      KESConverter::kRecursionThird4)) == 0);
+            KesFuzzCheckGen4Objects(converted);
+        } else {
+            KES_FUZZ_CHECK((flags & ~(KESConverter::kListNumberTooHigh | KESConverter::kListObjectTooLong5 |
+                                      KESConverter::kListTooLong5)) == 0);
+            KesFuzzCheckGen5Objects(converted);
+        }
+        DestroyKesObjList(converted);
+    }
+    DestroyKesObjList(objects);
+}
+
 // The list written into the main-memory image: the image's accessor comes back, the flags name
 // only what this direction can lose, and the image stays sound.
 void IntoImageChecked(CObList* list)
@@ -44,6 +74,7 @@ void IntoImageChecked(CObList* list)
     const int flags = converter.GetConvertInfo();
     KES_FUZZ_CHECK(flags == 0 || flags == KESConverter::kMatrixImaginary7 || flags == KESConverter::kImageWriteFailed);
     KES_FUZZ_CHECK(McsValidateImage(CMcsAccHw517::ImageBuffer(), kMcsImageSize) == MCS_IMAGE_SOUND);
+    OutOfImageChecked();
     image->Initialize();
 }
 } // namespace
