@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "data/convert/Into7Support.h"
@@ -198,6 +199,8 @@ bool KESConverter::Convert4To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
             c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
         if (name.size() > 3)
             name[3] = '_';
+        // A matrix the source holds twice: the later one stays.
+        image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
         if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
             return Refused();
         const int first = object->GetRecordIndex(item, 0);
@@ -244,6 +247,9 @@ bool KESConverter::Convert4To7List(CMcsAccHw517& image, CKesmoObject* object)
         if (itemName.empty())
             continue;
         const std::string name = std::string(1, file) + "LIST" + itemName.back();
+        // A list the source holds twice (a list of no file and list file 1's list of that number):
+        // the later one stays.
+        image.McsDelete(MCS_KIND_LIST, "", name.c_str());
         if (image.CreateList(name.c_str(), count) != 0)
             return Refused();
         const int first = object->GetRecordIndex(item, 0);

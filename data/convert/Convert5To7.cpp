@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "data/convert/Into7Support.h"
@@ -119,11 +120,11 @@ bool KESConverter::ConvertObject5To7(CMcsAccHw517& image, CKesmoObject* object)
 
 int KESConverter::RecursionType5() const
 {
+    // The first setup object of the graph data. A list that was not merged (such as one the
+    // conversion out of generation 7 gives) holds several graph-data objects: all are looked at.
     for (POSITION p = m_pSourceList->GetHeadPosition(); p;) {
         auto* object = static_cast<CKesmoObject*>(m_pSourceList->GetNext(p));
-        if (!dynamic_cast<CKes5DrawData*>(object))
-            continue;
-        CObList* children = object->GetChildList();
+        CObList* children = dynamic_cast<CKes5DrawData*>(object) ? object->GetChildList() : nullptr;
         for (POSITION c = children ? children->GetHeadPosition() : nullptr; c;) {
             auto* child = static_cast<CKesmoObject*>(children->GetNext(c));
             if (!dynamic_cast<CKes5Special*>(child))
@@ -132,7 +133,6 @@ int KESConverter::RecursionType5() const
             const BYTE* header = child->GetItem(0, length);
             return header && length > 5 ? header[5] : 255;
         }
-        return 255;
     }
     return 255;
 }
@@ -168,6 +168,8 @@ bool KESConverter::Convert5To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
         if (count == 0 || !CellsFit5(data + 16, count, length - 16))
             return true;
         const std::string name = Trimmed(header + gen5::kNameOffset, gen5::kNameLength);
+        // A matrix the source holds twice: the later one stays.
+        image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
         if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
             return Refused();
         for (int element = 0; element < count; ++element) {
@@ -219,6 +221,9 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
         // as a missing record does.
         if (!CellsFit5(data + 14, count, length - 14))
             return true;
+        // A list the source holds twice (a list of no file and list file 1's list of that number):
+        // the later one stays.
+        image.McsDelete(MCS_KIND_LIST, "", name.c_str());
         if (image.CreateList(name.c_str(), count) != 0)
             return Refused();
         for (int element = 0; element < count; ++element) {

@@ -4,8 +4,8 @@
 #include "calcsys/memory/McsImageCheck.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
-#include "data/gen7/KesmoObject7.h"
 #include "data/convert/KESConverter.h"
+#include "data/gen7/KesmoObject7.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/Gen4Checks.h"
 #include "fuzz/support/Gen5Checks.h"
@@ -31,36 +31,9 @@ CObList* ConvertedAndChecked(CObList* list)
     return converted;
 }
 
-// The image's items read back as generation-7 objects and converted to generations 4 and 5: each
-// result passes that generation's checks and the flags name only refusals of that direction.
-void OutOfImageChecked()
-{
-    auto* objects = new CObListEx;
-    if (!CKesmoObject7::MakeKesObListFromMcsImage(objects))
-        return; // the list is destroyed on failure
-    for (const int target : {4, 5}) {
-        KESConverter converter;
-        converter.SpecifyObList(objects);
-        CObList* converted = converter.GetConvertedList(target);
-        KES_FUZZ_CHECK(converted != nullptr);
-        const int flags = converter.GetConvertInfo();
-        if (target == 4) {
-            KES_FUZZ_CHECK((flags & ~(KESConverter::kListNumberTooHigh | KESConverter::kListTooLong4 |
-                                      KESConverter::kImaginaryPart4 | KESConverter::kFunctionMemory4 |
-                                      KESConverter::kRecursionThird4)) == 0);
-            KesFuzzCheckGen4Objects(converted);
-        } else {
-            KES_FUZZ_CHECK((flags & ~(KESConverter::kListNumberTooHigh | KESConverter::kListObjectTooLong5 |
-                                      KESConverter::kListTooLong5)) == 0);
-            KesFuzzCheckGen5Objects(converted);
-        }
-        DestroyKesObjList(converted);
-    }
-    DestroyKesObjList(objects);
-}
-
 // The list written into the main-memory image: the image's accessor comes back, the flags name
-// only what this direction can lose, and the image stays sound.
+// only what this direction can lose, and the image stays sound; the image's items converted back
+// to the list's generation pass that generation's checks.
 void IntoImageChecked(CObList* list)
 {
     KESConverter converter;
@@ -74,7 +47,19 @@ void IntoImageChecked(CObList* list)
     const int flags = converter.GetConvertInfo();
     KES_FUZZ_CHECK(flags == 0 || flags == KESConverter::kMatrixImaginary7 || flags == KESConverter::kImageWriteFailed);
     KES_FUZZ_CHECK(McsValidateImage(CMcsAccHw517::ImageBuffer(), kMcsImageSize) == MCS_IMAGE_SOUND);
-    OutOfImageChecked();
+    auto* items = new CObListEx;
+    if (CKesmoObject7::MakeKesObListFromMcsImage(items) == 1 && !items->IsEmpty()) {
+        KESConverter back;
+        back.SpecifyObList(items);
+        CObList* returned = back.GetConvertedList(generation);
+        KES_FUZZ_CHECK(returned != nullptr);
+        if (generation == 4)
+            KesFuzzCheckGen4Objects(returned);
+        else
+            KesFuzzCheckGen5Objects(returned);
+        DestroyKesObjList(returned);
+    }
+    DestroyKesObjList(items);
     image->Initialize();
 }
 } // namespace

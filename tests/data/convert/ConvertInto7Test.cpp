@@ -338,6 +338,10 @@ TEST_F(ConvertInto7Test, EveryFlagOfTheWayIntoTheImage)
         {"a complex generation-5 list", 5,
          {gen5data::List(B("1LIST1"), {Cell("1", 0, false, true)}, {Cell("2")}), last5}, 0},
         {"a full image", 5, {gen5data::Matrix(B("MAT_D"), 80, 80, bigMatrix), last5}, 0x100000},
+        // A list of no file and list 1 of list file 1 both become 1LIST1: the later one replaces it.
+        {"one list twice", 5,
+         {gen5data::List(B("1LIST1"), {Cell("1")}), gen5data::List(B("1LIST1"), {Cell("2")}, {}, B("FILE01")), last5},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
