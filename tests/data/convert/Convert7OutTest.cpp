@@ -12,6 +12,7 @@
 #include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "common/codes/AsciiCode.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "data/KesObjList.h"
@@ -122,7 +123,11 @@ void WriteFMem(int number)
 
 class Convert7Out : public ::testing::Test {
 protected:
-    void SetUp() override { Image()->Initialize(); }
+    void SetUp() override
+    {
+        MakeAsciiToBinTable();
+        Image()->Initialize();
+    }
     void TearDown() override { Image()->Initialize(); }
 };
 } // namespace
@@ -262,12 +267,25 @@ TEST_F(Convert7Out, RecursionToGeneration5PutsTheSetupBeforeTheFirstFormula)
     EXPECT_STREQ(setup->GetRuntimeClass()->m_lpszClassName, "CKes5Special");
 }
 
-TEST_F(Convert7Out, LongEscapedNamesStayWithinTheirField)
+TEST_F(Convert7Out, NamesTakeTheTargetCodesWithinEightBytes)
 {
-    // A name whose escaped text is longer than eight bytes: the target's codes, at most 8 bytes.
-    const std::vector<BYTE> name = conv7::NameInTargetCodes(CString("\xCE\xCD" "ABCDEF"), 5);
-    EXPECT_LE(name.size(), 8u);
-    EXPECT_EQ(conv7::NameInTargetCodes(CString("PROG1"), 4), (std::vector<BYTE>{'P', 'R', 'O', 'G', '1'}));
+    struct Case {
+        const char* what;
+        CString name7;
+        int target;
+        std::vector<BYTE> name;
+    };
+    const Case cases[] = {
+        {"a plain name keeps its bytes", "PROG1", 4, {'P', 'R', 'O', 'G', '1'}},
+        {"an escaped code becomes the code again", CString("ABCDEFG\xCE"), 5,
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 0xCE}},
+        {"a two-byte code that does not fit whole is left out", CString("ABCDEFG\x7F\x40"), 4,
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(conv7::NameInTargetCodes(c.name7, c.target), c.name);
+    }
 }
 
 TEST_F(Convert7Out, ConverterDirectionsOutOfGeneration7)
