@@ -12,6 +12,7 @@
 #include "data/gen5/KesmoObject5.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Collection.h"
+#include "data/gen7/KesmoObject7.h"
 #include "platform/Collections.h"
 
 const char* const MatrixNameTable[27] = {
@@ -101,8 +102,17 @@ std::vector<BYTE> NameInTargetCodes(const CString& name7, int target)
     text.BinToAscii(7);
     text.AsciiToBin(short(target));
     const auto* bytes = static_cast<const unsigned char*>(text);
-    const int length = text.GetLength() < 8 ? text.GetLength() : 8;
-    return std::vector<BYTE>(bytes, bytes + length);
+    int length = 0;
+    while (length < text.GetLength()) {
+        const int step = (bytes[length] == 0x7F || bytes[length] == 0xF7 || bytes[length] == 0xF9 ||
+                          (target == 7 && bytes[length] >= 0xE5 && bytes[length] <= 0xE7))
+                             ? 2
+                             : 1;
+        if (length + step > 8)
+            break;
+        length += step;
+    }
+    return std::vector<BYTE>(bytes, bytes + (length < text.GetLength() ? length : text.GetLength()));
 }
 
 void RecordPass::Record(const BYTE* bytes, std::size_t length)
@@ -179,6 +189,40 @@ CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>*
 } // namespace conv7
 
 namespace conv7 {
+
+CMcsAccHw517* Image()
+{
+    return CKesmoObject7::McsImageAccess();
+}
+
+const BYTE kLetterCodes[28] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N',
+                               'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 0xCD, 0xCE};
+
+int RecursionNumber(const CString& name)
+{
+    if (name.IsEmpty())
+        return 0;
+    switch (name[0]) {
+    case 'A': case 'a': return 1;
+    case 'B': case 'b': return 2;
+    case 'C': case 'c': return 3;
+    default: return 0;
+    }
+}
+
+void ConvertListsOf(CKesmoObject7* object, Output& out, KindConverter convertList)
+{
+    if (object->GetItemCount() > 0) {
+        convertList(object, out);
+        return;
+    }
+    CObList* children = object->GetChildList();
+    for (POSITION pos = children ? children->GetHeadPosition() : nullptr; pos;) {
+        auto* child = dynamic_cast<CKesmoObject7*>(static_cast<CObject*>(children->GetNext(pos)));
+        if (child)
+            convertList(child, out);
+    }
+}
 
 BYTE* ItemPacket(CKesmoObject7* object, int item)
 {

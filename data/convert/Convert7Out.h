@@ -15,6 +15,7 @@
 class CObList;
 class CKesmoObject;
 class CKesmoObject7;
+class CMcsAccHw517;
 
 // Conversion kinds of the objects of every generation (the dispatch key of the converter).
 enum : int {
@@ -74,10 +75,20 @@ void ConvertObject(CKesmoObject* object, Output& out);
 // The whole list: a new list of target objects (possibly empty). Flags are cleared first.
 CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>* transcript = nullptr);
 
-// An item name of generation 7 in the target generation's codes, at most 8 bytes.
+// An item name of generation 7 in the target generation's codes, at most 8 bytes; a two-byte
+// code that would not fit whole is left out.
 std::vector<BYTE> NameInTargetCodes(const CString& name7, int target);
 
 // Helpers of the per-kind converters.
+// The shared main-memory image accessor.
+CMcsAccHw517* Image();
+// The letter variables in the order they convert: 'A' to 'Z', r (0xCD), theta (0xCE).
+extern const BYTE kLetterCodes[28];
+// A recursion formula's number from its item name: A 1, B 2, C 3 (either case); 0 otherwise.
+int RecursionNumber(const CString& name);
+// A list object with items of its own through `convertList`; a list-file collection through it
+// child by child.
+void ConvertListsOf(CKesmoObject7* object, Output& out, KindConverter convertList);
 // The item's packet, or null.
 BYTE* ItemPacket(CKesmoObject7* object, int item);
 // The item's data record, or null (its length in `length`).

@@ -28,11 +28,6 @@ CString LetterNumber(char letter, int number)
     return text;
 }
 
-CMcsAccHw517* Image()
-{
-    return CKesmoObject7::McsImageAccess();
-}
-
 void PutBigEndian(BYTE* at, unsigned value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -164,26 +159,14 @@ void Convert7To4List(CKesmoObject7* object, Output& out)
 
 void Convert7To4ListFile(CKesmoObject7* object, Output& out)
 {
-    if (object->GetItemCount() > 0) {
-        Convert7To4List(object, out);
-        return;
-    }
-    CObList* children = object->GetChildList();
-    for (POSITION pos = children ? children->GetHeadPosition() : nullptr; pos;) {
-        auto* child = dynamic_cast<CKesmoObject7*>(static_cast<CObject*>(children->GetNext(pos)));
-        if (child)
-            Convert7To4List(child, out);
-    }
+    ConvertListsOf(object, out, Convert7To4List);
 }
-
-const BYTE kLetters[28] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N',
-                           'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 0xCD, 0xCE};
 
 void Convert7To4VariableMemory(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (BYTE letter : kLetters) {
+    for (BYTE letter : kLetterCodes) {
         complex_bcd value{};
         if (Image()->GetAlpha(letter, &value) != 0)
             return;
@@ -392,19 +375,6 @@ void Convert7To4GraphFunction(CKesmoObject7* object, Output& out)
         pass.Header(header);
         pass.Data(data);
         pass.Finish();
-    }
-}
-
-// The recursion formula's number from its item name: A 1, B 2, C 3; 0 otherwise.
-int RecursionNumber(const CString& name)
-{
-    if (name.IsEmpty())
-        return 0;
-    switch (name[0]) {
-    case 'A': case 'a': return 1;
-    case 'B': case 'b': return 2;
-    case 'C': case 'c': return 3;
-    default: return 0;
     }
 }
 

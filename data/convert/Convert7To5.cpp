@@ -14,11 +14,6 @@
 using namespace conv7;
 
 namespace {
-CMcsAccHw517* Image()
-{
-    return CKesmoObject7::McsImageAccess();
-}
-
 void PutLittleEndian16(BYTE* at, unsigned value)
 {
     at[0] = BYTE(value);
@@ -134,26 +129,14 @@ void Convert7To5List(CKesmoObject7* object, Output& out)
 
 void Convert7To5ListFile(CKesmoObject7* object, Output& out)
 {
-    if (object->GetItemCount() > 0) {
-        Convert7To5List(object, out);
-        return;
-    }
-    CObList* children = object->GetChildList();
-    for (POSITION pos = children ? children->GetHeadPosition() : nullptr; pos;) {
-        auto* child = dynamic_cast<CKesmoObject7*>(static_cast<CObject*>(children->GetNext(pos)));
-        if (child)
-            Convert7To5List(child, out);
-    }
+    ConvertListsOf(object, out, Convert7To5List);
 }
-
-const BYTE kLetters[28] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N',
-                           'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 0xCD, 0xCE};
 
 void Convert7To5VariableMemory(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (BYTE letter : kLetters) {
+    for (BYTE letter : kLetterCodes) {
         complex_bcd value{};
         if (Image()->GetAlpha(letter, &value) != 0)
             return;
@@ -302,7 +285,7 @@ void Convert7To5Recursion(CKesmoObject7* object, Output& out)
         if (CKes7Mcs::GetMcsType(packet) != 2)
             continue;
         const CString name = CKes7Mcs::GetMcsFileName(packet);
-        const int number = name.IsEmpty() ? 0 : name[0] == 'A' ? 1 : name[0] == 'B' ? 2 : name[0] == 'C' ? 3 : 0;
+        const int number = RecursionNumber(name);
         std::uint32_t size = 0;
         const auto* text = number ? reinterpret_cast<const BYTE*>(Image()->GetRecursionFunction(number, &size)) : nullptr;
         if (!text)

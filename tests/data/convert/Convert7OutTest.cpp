@@ -12,6 +12,7 @@
 #include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "common/codes/AsciiCode.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "data/KesObjList.h"
@@ -20,7 +21,7 @@
 #include "data/convert/KESConverter.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/KesmoObject7.h"
-#include "tests/support/Gen5Items.h"
+#include "tests/data/gen5/Gen5Test.h"
 
 namespace {
 CMcsAccHw517* Image()
@@ -122,7 +123,11 @@ void WriteFMem(int number)
 
 class Convert7Out : public ::testing::Test {
 protected:
-    void SetUp() override { Image()->Initialize(); }
+    void SetUp() override
+    {
+        MakeAsciiToBinTable();
+        Image()->Initialize();
+    }
     void TearDown() override { Image()->Initialize(); }
 };
 } // namespace
@@ -262,12 +267,25 @@ TEST_F(Convert7Out, RecursionToGeneration5PutsTheSetupBeforeTheFirstFormula)
     EXPECT_STREQ(setup->GetRuntimeClass()->m_lpszClassName, "CKes5Special");
 }
 
-TEST_F(Convert7Out, LongEscapedNamesStayWithinTheirField)
+TEST_F(Convert7Out, NamesTakeTheTargetCodesWithinEightBytes)
 {
-    // A name whose escaped text is longer than eight bytes: the target's codes, at most 8 bytes.
-    const std::vector<BYTE> name = conv7::NameInTargetCodes(CString("\xCE\xCD" "ABCDEF"), 5);
-    EXPECT_LE(name.size(), 8u);
-    EXPECT_EQ(conv7::NameInTargetCodes(CString("PROG1"), 4), (std::vector<BYTE>{'P', 'R', 'O', 'G', '1'}));
+    struct Case {
+        const char* what;
+        CString name7;
+        int target;
+        std::vector<BYTE> name;
+    };
+    const Case cases[] = {
+        {"a plain name keeps its bytes", "PROG1", 4, {'P', 'R', 'O', 'G', '1'}},
+        {"an escaped code becomes the code again", CString("ABCDEFG\xCE"), 5,
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 0xCE}},
+        {"a two-byte code that does not fit whole is left out", CString("ABCDEFG\x7F\x40"), 4,
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(conv7::NameInTargetCodes(c.name7, c.target), c.name);
+    }
 }
 
 TEST_F(Convert7Out, ConverterDirectionsOutOfGeneration7)
@@ -341,4 +359,81 @@ TEST_F(Convert7Out, Generation5ThroughTheImageComesBackByteIdentical)
     EXPECT_EQ(second.flags, 0);
     EXPECT_EQ(Hex(second.transcript), Hex(first.transcript));
     EXPECT_EQ(second.Count(), first.Count());
+}
+
+namespace {
+class Convert7OutByDesign : public Gen5Test {
+protected:
+    void SetUp() override
+    {
+        Gen5Test::SetUp();
+        Image()->Initialize();
+    }
+    void TearDown() override
+    {
+        Image()->Initialize();
+        Gen5Test::TearDown();
+    }
+    CObList* Load(int generation, const std::vector<older::Item>& items)
+    {
+        if (generation == 5)
+            return LoadGen5Records(folder, items);
+        const CString path = folder.File("in4.kes");
+        WriteBytesTo(path.str(), older::Records(items, older::EndRecord4()));
+        return LoadRecordFile(path);
+    }
+    ScratchFolder folder;
+};
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 2))
+        n += at % 2 == 0 ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST_F(Convert7OutByDesign, WhatChangesOnTheWayThroughTheImage)
+{
+    const Bytes codes = {0x41, 0x0D, 0x42};
+    const Bytes withPassword = B("PW") + Bytes(6, 0) + Bytes{0, 0} + codes + Bytes{0};
+    struct Case {
+        const char* what;
+        int generation;
+        std::vector<older::Item> items;
+        std::vector<Bytes> comesBack; // records or header parts the second conversion writes
+        std::size_t passes;           // besides the 28 letters the image always holds
+    };
+    const Case cases[] = {
+        {"one letter gives all 28 letters", 5, {gen5data::Variable(B("A"), gen5data::Cell("15", -1))},
+         {older::Record(gen5data::Cell("15", -1) + Bytes(9, 0))}, 0},
+        {"a program's password stays behind", 5,
+         {{gen5data::ItemHeader(1, B("PROG1"), unsigned(withPassword.size())), {withPassword}}},
+         {older::Record(Bytes(10, 0) + codes + Bytes{0})}, 1},
+        {"the first option's colour holds for all three", 4,
+         {gen4data::Text4("FNC", "GF", gen4data::Filled(B("Y1"), 7) + Bytes{'='}, B("X"), B("Y=Data"),
+                          B("GRORSLDYGNNSGTBLNS"))},
+         {B("GROR"), B("DYOR"), B("GTOR")}, 1},
+        {"a recursion colour OG comes back as OR", 4,
+         {gen4data::Text4("FNC", "RF", gen4data::Filled(B("an"), 7) + Bytes{'='}, B("A"), B("Y=Data"),
+                          B("RTOGSLa0"))},
+         {B("RTORSLa0")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedList source(Load(c.generation, c.items));
+        ASSERT_NE(source.list, nullptr);
+        KESConverter converter;
+        converter.SpecifyObList(source.list);
+        ASSERT_EQ(converter.GetConvertedImage(), Image());
+        EXPECT_EQ(converter.GetConvertInfo(), 0);
+        Converted back(c.generation);
+        EXPECT_EQ(back.flags, 0);
+        const std::string written = Hex(back.transcript);
+        for (const Bytes& part : c.comesBack)
+            EXPECT_GE(Count(written, Hex(part)), 1u) << written;
+        const Bytes end = c.generation == 5 ? gen5data::EndRecord() : older::EndRecord4();
+        EXPECT_EQ(Count(written, Hex(end)), 28 + c.passes);
+    }
 }
