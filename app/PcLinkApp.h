@@ -40,7 +40,7 @@ class IAppDialogs {
 public:
     virtual ~IAppDialogs() = default;
     // The file dialog; true with the chosen full path on OK.
-    virtual bool RunFileDialog(const FileDialogRequest& request, CString& path) = 0;
+    virtual bool RunFileDialog(const PromptFileRequest& request, CString& path) = 0;
     virtual void RunAboutBox() = 0;
     // The Communications dialog over `fields`; true on OK (fields then hold the choice).
     virtual bool RunCommDialog(CommDialogFields& fields) = 0;

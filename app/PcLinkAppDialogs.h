@@ -10,7 +10,7 @@ public:
     // Dialogs open over the main window that `owner` returns (may return null).
     explicit CAppDialogs(std::function<QWidget*()> owner = {}) : m_owner(std::move(owner)) {}
 
-    bool RunFileDialog(const FileDialogRequest& request, CString& path) override;
+    bool RunFileDialog(const PromptFileRequest& request, CString& path) override;
     void RunAboutBox() override;
     bool RunCommDialog(CommDialogFields& fields) override;
 

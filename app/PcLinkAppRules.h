@@ -11,9 +11,14 @@
 // already taken out), unless that is empty or begins with "-e" or "-E"; else empty.
 CString CommandLinePath(const std::vector<CString>& arguments);
 
+// Flags of the file dialog (the typed file dialog's OFN_* values): hide read-only, and the file
+// must exist (Open) or replacing it is asked (Save).
+inline constexpr DWORD kFileDialogOpenFlags = 0x0004 | 0x1000;
+inline constexpr DWORD kFileDialogSaveFlags = 0x0004 | 0x0002;
+
 // What PromptFileName asks the file dialog: built from the string `filterId` of three
 // '\n'-separated parts (default extension, default file name, filter).
-struct FileDialogRequest {
+struct PromptFileRequest {
     bool bOpen = true;
     CString defaultExtension;  // without its leading '.'; empty for none
     CString fileName;          // proposed in the name edit
@@ -24,7 +29,7 @@ struct FileDialogRequest {
 };
 // The request for PromptFileName(open, filterId, path, title, initialFolder): the proposed name is
 // the file name part of `path`, or of the string's default name when `path` is empty.
-FileDialogRequest MakeFileDialogRequest(bool open, UINT filterId, const CString& path,
+PromptFileRequest MakePromptFileRequest(bool open, UINT filterId, const CString& path,
                                         const char* title, const char* initialFolder);
 
 // How documents ask about unsaved changes while several close in one go (m_nSaveMode).
