@@ -1,11 +1,12 @@
 // ZQ731: the link program's main window. SIGTERM and SIGINT end it cleanly.
 #include <QApplication>
-#include <QMainWindow>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/MainFrame.h"
+#include "app/shell/DocTemplate.h"
 #include "common/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -45,6 +46,28 @@ void QuitOnSignals(QApplication& app)
     sigaddset(&quitSignals, SIGINT);
     ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
 }
+
+// The application side the main frame asks: the model type, the settings it keeps up to date and
+// the opening of files through the templates (none registered yet).
+class ProgramApp : public IMainFrameApp {
+public:
+    int GetModelType() const override { return m_modelType; }
+    void SetModelType(int modelType) override { m_modelType = modelType; }
+    FrameViewSettings& ViewSettings() override { return m_view; }
+    tagCOMM_SETTING& CommSettings() override { return m_comm; }
+    int& SaveMode() override { return m_saveMode; }
+    CPcMultiDocTemplate* Template(DocKind) override { return nullptr; }
+    std::vector<CString> RecentFiles() const override { return {}; }
+    CDocument* OpenDocumentFile(const char* path) override { return m_docManager.OpenDocumentFile(path); }
+    bool PromptFileName(bool, int, CString&, const char*, const char*) override { return false; }
+
+private:
+    int m_modelType = 4;
+    FrameViewSettings m_view;
+    tagCOMM_SETTING m_comm{{'C', 'O', 'M', '1'}, 38400, PARITY_CODE_NONE};
+    int m_saveMode = 0;
+    CDocManager m_docManager;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,9 +81,8 @@ int main(int argc, char** argv)
     QtUserInterface ui;
     SetUserInterface(&ui);
 
-    QMainWindow mainWindow;
-    mainWindow.setWindowTitle("KESMO ZQ-731");
-    mainWindow.resize(800, 600);
+    ProgramApp program;
+    CMainFrame mainWindow(program);
     ui.SetMainWindow(&mainWindow);
     mainWindow.show();
 
