@@ -106,7 +106,9 @@ CString FormatCommOption(const tagCOMM_SETTING& comm)
 
 void LoadAppSettings(const ISettingsStore& store, AppSettings& s, int& debugMode)
 {
+    // Every field starts at 0, so that a value that does not parse leaves 0 for the rules below.
     s = AppSettings{};
+    s.view = FrameViewSettings{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
     ParseCommOption(ReadOr(store, kOption, "CommOption", kDefaultCommOption), s.comm);
 
@@ -126,27 +128,26 @@ void LoadAppSettings(const ISettingsStore& store, AppSettings& s, int& debugMode
     int* const debug[] = {&debugMode};
     ScanInts(ReadOr(store, kOption, "Debug", "0"), debug, 1);
 
-    int* const toolBar[] = {&s.nToolBar};
+    FrameViewSettings& v = s.view;
+    int* const toolBar[] = {&v.toolbarShown};
     ScanInts(ReadOr(store, kView, "ToolBar", "1"), toolBar, 1);
-    int* const statusBar[] = {&s.nStatusBar};
+    int* const statusBar[] = {&v.statusBarShown};
     ScanInts(ReadOr(store, kView, "StatusBar", "1"), statusBar, 1);
 
-    int* const calculator[] = {&s.nCalculator, &s.nKeypad, &s.nKeypadX, &s.nKeypadY};
+    int* const calculator[] = {&s.nCalculator, &v.keypadShown, &v.keypadX, &v.keypadY};
     ScanInts(ReadOr(store, kView, "Calculator", "4,0,-1,-1"), calculator, 4);
     if (ValidModelType(s.nCalculator) == 0) {
         s.nCalculator = 4;
-        s.nKeypad = 0;
-        s.nKeypadX = s.nKeypadY = -1;
+        v.keypadShown = 0;
+        v.keypadX = v.keypadY = -1;
     }
 
-    // x, y, width and height; a rectangle whose corner would leave int stays empty.
-    int x = 0, y = 0, width = 0, height = 0;
-    int* const rect[] = {&x, &y, &width, &height};
+    int* const rect[] = {&v.frameX, &v.frameY, &v.frameWidth, &v.frameHeight};
     ScanInts(ReadOr(store, kView, "MainFrameRect", ""), rect, 4);
-    if (width > 0 && height > 0 && long(x) + width <= INT_MAX && long(y) + height <= INT_MAX)
-        s.rcMainFrame = FrameRect{x, y, x + width, y + height};
+    if (v.frameWidth <= 0 || v.frameHeight <= 0)
+        v.frameX = v.frameY = v.frameWidth = v.frameHeight = 0;
 
-    int* const frameType[] = {&s.nMainFrameType};
+    int* const frameType[] = {&v.frameSizeType};
     ScanInts(ReadOr(store, kView, "MainFrameType", ""), frameType, 1);
 
     int* const arrange[] = {&s.nWindowArrange};
@@ -157,19 +158,19 @@ void LoadAppSettings(const ISettingsStore& store, AppSettings& s, int& debugMode
 
 void SaveAppSettings(ISettingsStore& store, const AppSettings& s)
 {
+    const FrameViewSettings& v = s.view;
     CString text;
     store.Write(kOption, "CommOption", FormatCommOption(s.comm));
     store.Write(kOption, "Font", Number(s.nFontHeight));
     text.Format("%d,%d", s.nImage[0], s.nImage[1]);
     store.Write(kOption, "Image", text);
-    store.Write(kView, "ToolBar", Number(s.nToolBar));
-    store.Write(kView, "StatusBar", Number(s.nStatusBar));
-    text.Format("%d,%d,%d,%d", s.nCalculator, s.nKeypad, s.nKeypadX, s.nKeypadY);
+    store.Write(kView, "ToolBar", Number(v.toolbarShown));
+    store.Write(kView, "StatusBar", Number(v.statusBarShown));
+    text.Format("%d,%d,%d,%d", s.nCalculator, v.keypadShown, v.keypadX, v.keypadY);
     store.Write(kView, "Calculator", text);
-    text.Format("%ld,%ld,%ld,%ld", long(s.rcMainFrame.left), long(s.rcMainFrame.top),
-                long(s.rcMainFrame.right) - s.rcMainFrame.left, long(s.rcMainFrame.bottom) - s.rcMainFrame.top);
+    text.Format("%d,%d,%d,%d", v.frameX, v.frameY, v.frameWidth, v.frameHeight);
     store.Write(kView, "MainFrameRect", text);
-    store.Write(kView, "MainFrameType", Number(s.nMainFrameType));
+    store.Write(kView, "MainFrameType", Number(v.frameSizeType));
     store.Write(kView, "WindowArrange", Number(s.nWindowArrange));
 }
 
