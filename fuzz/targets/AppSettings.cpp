@@ -1,7 +1,7 @@
 // The program's settings file and the data folder's image-file lists, as any file holds them: every
 // value read by its rule into the settings block, which then holds only what the rules allow; the
 // block written out and read again is the same block. The image-file lists read from any file hold
-// no "FALSE" entry, and a list written reads back as written.
+// no "FALSE" entry, and a list written reads back as written (paths that a line can hold).
 #include <cstring>
 #include <map>
 #include <string>
@@ -99,7 +99,7 @@ KES_FUZZ_TARGET(AppSettings)
         KES_FUZZ_CHECK(entry != "FALSE");
     std::vector<CString> plain;
     for (const CString& entry : paths)
-        if (entry.Find('\n') < 0 && entry.Find('\r') < 0)
+        if (entry.Find('\n') < 0 && entry.Find('\r') < 0 && std::strlen(entry) == std::size_t(entry.GetLength()))
             plain.push_back(entry);
     const CString listPath = KesFuzzSession::ScratchPath("ZQ-731.ini");
     KES_FUZZ_CHECK(KesFuzzWriteFile(listPath, "", 0));
