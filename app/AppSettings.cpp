@@ -106,9 +106,7 @@ CString FormatCommOption(const tagCOMM_SETTING& comm)
 
 void LoadAppSettings(const ISettingsStore& store, AppSettings& s, int& debugMode)
 {
-    // Every field starts at 0, so that a value that does not parse leaves 0 for the rules below.
     s = AppSettings{};
-    s.view = FrameViewSettings{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
     ParseCommOption(ReadOr(store, kOption, "CommOption", kDefaultCommOption), s.comm);
 
@@ -128,26 +126,27 @@ void LoadAppSettings(const ISettingsStore& store, AppSettings& s, int& debugMode
     int* const debug[] = {&debugMode};
     ScanInts(ReadOr(store, kOption, "Debug", "0"), debug, 1);
 
-    FrameViewSettings& v = s.view;
-    int* const toolBar[] = {&v.toolbarShown};
+    int* const toolBar[] = {&s.nToolBar};
     ScanInts(ReadOr(store, kView, "ToolBar", "1"), toolBar, 1);
-    int* const statusBar[] = {&v.statusBarShown};
+    int* const statusBar[] = {&s.nStatusBar};
     ScanInts(ReadOr(store, kView, "StatusBar", "1"), statusBar, 1);
 
-    int* const calculator[] = {&s.nCalculator, &v.keypadShown, &v.keypadX, &v.keypadY};
+    int* const calculator[] = {&s.nCalculator, &s.nKeypad, &s.nKeypadX, &s.nKeypadY};
     ScanInts(ReadOr(store, kView, "Calculator", "4,0,-1,-1"), calculator, 4);
     if (ValidModelType(s.nCalculator) == 0) {
         s.nCalculator = 4;
-        v.keypadShown = 0;
-        v.keypadX = v.keypadY = -1;
+        s.nKeypad = 0;
+        s.nKeypadX = s.nKeypadY = -1;
     }
 
-    int* const rect[] = {&v.frameX, &v.frameY, &v.frameWidth, &v.frameHeight};
+    // x, y, width and height; a rectangle whose corner would leave int stays empty.
+    int x = 0, y = 0, width = 0, height = 0;
+    int* const rect[] = {&x, &y, &width, &height};
     ScanInts(ReadOr(store, kView, "MainFrameRect", ""), rect, 4);
-    if (v.frameWidth <= 0 || v.frameHeight <= 0)
-        v.frameX = v.frameY = v.frameWidth = v.frameHeight = 0;
+    if (width > 0 && height > 0 && long(x) + width <= INT_MAX && long(y) + height <= INT_MAX)
+        s.rcMainFrame = FrameRect{x, y, x + width, y + height};
 
-    int* const frameType[] = {&v.frameSizeType};
+    int* const frameType[] = {&s.nMainFrameType};
     ScanInts(ReadOr(store, kView, "MainFrameType", ""), frameType, 1);
 
     int* const arrange[] = {&s.nWindowArrange};
@@ -158,19 +157,19 @@ void LoadAppSettings(const ISettingsStore& store, AppSettings& s, int& debugMode
 
 void SaveAppSettings(ISettingsStore& store, const AppSettings& s)
 {
-    const FrameViewSettings& v = s.view;
     CString text;
     store.Write(kOption, "CommOption", FormatCommOption(s.comm));
     store.Write(kOption, "Font", Number(s.nFontHeight));
     text.Format("%d,%d", s.nImage[0], s.nImage[1]);
     store.Write(kOption, "Image", text);
-    store.Write(kView, "ToolBar", Number(v.toolbarShown));
-    store.Write(kView, "StatusBar", Number(v.statusBarShown));
-    text.Format("%d,%d,%d,%d", s.nCalculator, v.keypadShown, v.keypadX, v.keypadY);
+    store.Write(kView, "ToolBar", Number(s.nToolBar));
+    store.Write(kView, "StatusBar", Number(s.nStatusBar));
+    text.Format("%d,%d,%d,%d", s.nCalculator, s.nKeypad, s.nKeypadX, s.nKeypadY);
     store.Write(kView, "Calculator", text);
-    text.Format("%d,%d,%d,%d", v.frameX, v.frameY, v.frameWidth, v.frameHeight);
+    text.Format("%ld,%ld,%ld,%ld", long(s.rcMainFrame.left), long(s.rcMainFrame.top),
+                long(s.rcMainFrame.right) - s.rcMainFrame.left, long(s.rcMainFrame.bottom) - s.rcMainFrame.top);
     store.Write(kView, "MainFrameRect", text);
-    store.Write(kView, "MainFrameType", Number(v.frameSizeType));
+    store.Write(kView, "MainFrameType", Number(s.nMainFrameType));
     store.Write(kView, "WindowArrange", Number(s.nWindowArrange));
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 #include <vector>
 
-#include "app/MainFrameApp.h"
 #include "common/link/ConnectDevice.h"
 #include "platform/CString.h"
 
@@ -21,19 +20,35 @@ public:
     virtual bool Flush() = 0;
 };
 
+// A window rectangle as left, top, right and bottom.
+struct FrameRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    // No area: the frame then takes the window system's own position and size.
+    bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
+};
+
 // Default texts and values of the settings.
 inline constexpr const char* kDefaultCommOption = "COM1,38400,2";
 inline constexpr int kDefaultFontHeight = -16;
 inline constexpr int kDefaultWindowArrange = 57650;  // Cascade
 
-// The settings block. The main frame reads and keeps up to date the view part (toolbar, status bar,
-// keypad, its restored rectangle and size type); a rectangle without width or height is empty.
+// The settings block.
 struct AppSettings {
+    int nToolBar = 0;        // toolbar shown
+    int nStatusBar = 0;      // status bar shown
     int nCalculator = 0;     // calculator model type (2, 3, 4)
-    FrameViewSettings view;
+    int nKeypad = 0;         // keypad shown
+    int nKeypadX = 0;
+    int nKeypadY = 0;
     int nFontHeight = 0;     // program text editor's font height
     int nImage[2] = {0, 0};  // image viewer settings
     long lPcLink = 0;        // link option (kept, not used)
+    // The main frame's last restored rectangle (real left, top, right and bottom; the stored text
+    // holds x, y, width and height).
+    FrameRect rcMainFrame;
+    int nMainFrameType = 0;  // 0 restored, 1 minimised, 2 maximised
     int nWindowArrange = 0;  // the last arrange command id
     tagCOMM_SETTING comm;    // port, baud rate and parity of every serial link, copied whole
 };

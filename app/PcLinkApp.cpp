@@ -1,7 +1,6 @@
 #include "app/PcLinkApp.h"
 
 #include "app/ImageRegistryPlaceholder.h"
-#include "app/MainFrameStrings.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/PlaceholderDocument.h"
 #include "common/Messages.h"
@@ -15,12 +14,19 @@
 namespace {
 CPcLinkApp* theApp = nullptr;
 
+// The first recent-file command; the entries follow it.
+constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+// Frame commands that the view settings send at start.
+constexpr UINT ID_VIEW_TOOLBAR = 59392;
+constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+constexpr UINT ID_VIEW_KEYPAD = 51011;
+
 struct TemplateRow {
     int resourceId;
     const char* docString;
 };
-// In DocKind order.
-constexpr TemplateRow kTemplates[kDocKindCount] = {
+// In DocTemplateKind order.
+constexpr TemplateRow kTemplates[TEMPLATE_COUNT] = {
     {129, "\nCatlg\nKESMO object file\nKESMO file (*.cat;*.kes)\n.cat\nKESMO.object.file\nKESMO object file\n"},
     {130, "\nText\n"},
     {131, "\nImage\nImage file\nBitmap file (*.bmp;*.dib;*.tif;*.pcx)\n.bmp\n"},
@@ -29,28 +35,20 @@ constexpr TemplateRow kTemplates[kDocKindCount] = {
     {132, "\n\n\n(*.g1r;*.g1s)\n.g1r\n"},
 };
 // The order in which documents are matched against a path.
-constexpr DocKind kMatchOrder[kDocKindCount] = {
-    DocKind::Catalog, DocKind::CalculatorBrowser, DocKind::PcBrowser,
-    DocKind::Text, DocKind::Image, DocKind::Grid,
+constexpr DocTemplateKind kMatchOrder[TEMPLATE_COUNT] = {
+    TEMPLATE_CATALOG, TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER,
+    TEMPLATE_TEXT, TEMPLATE_IMAGE, TEMPLATE_GRID,
 };
-
-int KindIndex(DocKind kind)
-{
-    const int index = int(kind);
-    return index >= 0 && index < kDocKindCount ? index : -1;
-}
 } // namespace
 
-int DocTemplateResourceId(DocKind kind)
+int DocTemplateResourceId(DocTemplateKind kind)
 {
-    const int index = KindIndex(kind);
-    return index < 0 ? 0 : kTemplates[index].resourceId;
+    return kind >= 0 && kind < TEMPLATE_COUNT ? kTemplates[kind].resourceId : 0;
 }
 
-const char* DocTemplateDocString(DocKind kind)
+const char* DocTemplateDocString(DocTemplateKind kind)
 {
-    const int index = KindIndex(kind);
-    return index < 0 ? "" : kTemplates[index].docString;
+    return kind >= 0 && kind < TEMPLATE_COUNT ? kTemplates[kind].docString : "";
 }
 
 CPcLinkApp* GetPcLinkApp()
@@ -68,7 +66,6 @@ int GetObListGeneration(CObList* list)
 
 CPcLinkApp::CPcLinkApp(const Services& services) : m_services(services)
 {
-    RegisterMainFrameStrings();
     RegisterPcLinkAppStrings();
     theApp = this;
 }
@@ -82,30 +79,11 @@ CPcLinkApp::~CPcLinkApp()
         theApp = nullptr;
 }
 
-void CPcLinkApp::SetTemplateFactories(DocKind kind, CPcMultiDocTemplate::DocumentFactory document,
+void CPcLinkApp::SetTemplateFactories(DocTemplateKind kind, CPcMultiDocTemplate::DocumentFactory document,
                                       CPcMultiDocTemplate::ViewFactory view)
 {
-    if (const int index = KindIndex(kind); index >= 0)
-        m_factories[index] = {std::move(document), std::move(view)};
-}
-
-CPcMultiDocTemplate* CPcLinkApp::Template(DocKind kind)
-{
-    switch (kind) {
-    case DocKind::Catalog:
-        return m_pCatalogTemplate;
-    case DocKind::Text:
-        return m_pTextTemplate;
-    case DocKind::Image:
-        return m_pImageTemplate;
-    case DocKind::Grid:
-        return m_pGridTemplate;
-    case DocKind::CalculatorBrowser:
-        return m_pCalculatorBrowserTemplate;
-    case DocKind::PcBrowser:
-        return m_pPcBrowserTemplate;
-    }
-    return nullptr;
+    if (kind >= 0 && kind < TEMPLATE_COUNT)
+        m_factories[kind] = {std::move(document), std::move(view)};
 }
 
 bool CPcLinkApp::CheckPreviousInstance()
@@ -161,8 +139,8 @@ void CPcLinkApp::SaveSettings()
 
 void CPcLinkApp::CreateDocTemplates()
 {
-    CPcMultiDocTemplate* made[kDocKindCount] = {};
-    for (int kind = 0; kind < kDocKindCount; ++kind) {
+    CPcMultiDocTemplate* made[TEMPLATE_COUNT] = {};
+    for (int kind = 0; kind < TEMPLATE_COUNT; ++kind) {
         Factories factories = m_factories[kind];
         if (!factories.document) {
             factories.document = [] { return std::make_unique<CPlaceholderDocument>(); };
@@ -172,14 +150,14 @@ void CPcLinkApp::CreateDocTemplates()
             kTemplates[kind].resourceId, kTemplates[kind].docString, factories.document, factories.view));
         made[kind] = m_templates.back().get();
     }
-    m_pCatalogTemplate = made[int(DocKind::Catalog)];
-    m_pTextTemplate = made[int(DocKind::Text)];
-    m_pImageTemplate = made[int(DocKind::Image)];
-    m_pGridTemplate = made[int(DocKind::Grid)];
-    m_pCalculatorBrowserTemplate = made[int(DocKind::CalculatorBrowser)];
-    m_pPcBrowserTemplate = made[int(DocKind::PcBrowser)];
-    for (DocKind kind : kMatchOrder)
-        m_docManager.AddDocTemplate(made[int(kind)]);
+    m_pCatalogTemplate = made[TEMPLATE_CATALOG];
+    m_pTextTemplate = made[TEMPLATE_TEXT];
+    m_pImageTemplate = made[TEMPLATE_IMAGE];
+    m_pGridTemplate = made[TEMPLATE_GRID];
+    m_pCalculatorBrowserTemplate = made[TEMPLATE_CALCULATOR_BROWSER];
+    m_pPcBrowserTemplate = made[TEMPLATE_PC_BROWSER];
+    for (DocTemplateKind kind : kMatchOrder)
+        m_docManager.AddDocTemplate(made[kind]);
 }
 
 void CPcLinkApp::DestroyDocTemplates()
@@ -230,11 +208,11 @@ bool CPcLinkApp::InitInstance()
 
     frame->ShowMainFrame();
 
-    if (m_settings.view.toolbarShown == 0)
+    if (m_settings.nToolBar == 0)
         frame->SendFrameCommand(ID_VIEW_TOOLBAR);
-    if (m_settings.view.statusBarShown == 0)
+    if (m_settings.nStatusBar == 0)
         frame->SendFrameCommand(ID_VIEW_STATUS_BAR);
-    if (m_settings.view.keypadShown != 0)
+    if (m_settings.nKeypad != 0)
         frame->SendFrameCommand(ID_VIEW_KEYPAD);
 
     if (!path.IsEmpty())
@@ -298,28 +276,20 @@ void CPcLinkApp::SaveImageFileList()
     WriteImageFileList(ini, MEMORY_STORAGE, m_pPcRegistry->Paths(MEMORY_STORAGE));
 }
 
-bool CPcLinkApp::PromptFileName(bool open, int filterId, CString& path, const char* title,
-                                const char* initialFolder)
+int CPcLinkApp::PromptFileName(bool open, UINT filterId, CString& path, const char* title,
+                               const char* initialFolder)
 {
-    const PromptFileRequest request = MakePromptFileRequest(open, UINT(filterId), path, title, initialFolder);
+    const PromptFileRequest request = MakePromptFileRequest(open, filterId, path, title, initialFolder);
     CString chosen;
     if (!m_services.dialogs || !m_services.dialogs->RunFileDialog(request, chosen))
-        return false;
+        return 0;
     path = chosen;
-    return true;
-}
-
-std::vector<CString> CPcLinkApp::RecentFiles() const
-{
-    std::vector<CString> files;
-    for (int i = 0; i < m_recentFiles.GetSize(); ++i)
-        files.push_back(m_recentFiles[i]);
-    return files;
+    return 1;
 }
 
 int CPcLinkApp::GetRecentFileName(UINT id, CString& path) const
 {
-    const long index = long(id) - long(ID_FILE_MRU_FIRST);
+    const long index = long(id) - long(ID_FILE_MRU_FILE1);
     if (index >= 0 && index < m_recentFiles.GetSize() && !m_recentFiles[int(index)].IsEmpty()) {
         path = m_recentFiles[int(index)];
         return 1;
@@ -342,25 +312,6 @@ void CPcLinkApp::OnCommunications()
     LoadCommFields(fields, m_settings.comm, m_nModelType);
     if (m_services.dialogs->RunCommDialog(fields))
         StoreCommFields(fields, m_settings.comm);
-}
-
-bool CPcLinkApp::OnUpdateCommand(CCmdUI& state)
-{
-    return state.id == ID_APP_ABOUT || state.id == ID_LINK_COMMUNICATIONS;
-}
-
-bool CPcLinkApp::OnCommand(unsigned id)
-{
-    switch (id) {
-    case ID_APP_ABOUT:
-        OnAppAbout();
-        return true;
-    case ID_LINK_COMMUNICATIONS:
-        OnCommunications();
-        return true;
-    default:
-        return false;
-    }
 }
 
 SaveStep CPcLinkApp::RunSaveRule(const std::function<int(SaveQuestion)>& ask)

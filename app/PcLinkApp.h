@@ -5,15 +5,13 @@
 //
 // The object itself uses no toolkit: the main frame, the dialogs, the settings file and the
 // single-instance lock are reached through the small interfaces below, which the program gives it
-// (PcLinkAppMain.h) and tests script. To the main frame it is the IMainFrameApp it asks for the
-// model type, the settings, the templates and the recent files, and the last command target.
+// (main.cpp) and tests script.
 #pragma once
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/AppSettings.h"
-#include "app/MainFrameApp.h"
 #include "app/PcLinkAppRules.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/LinkSettings.h"
@@ -60,16 +58,19 @@ public:
     virtual void Release() = 0;
 };
 
-// The window families are created in DocKind order: catalog, text, image, grid, the two browsers.
-inline constexpr int kDocKindCount = 6;
+// The window families, in the order the templates are created.
+enum DocTemplateKind : int {
+    TEMPLATE_CATALOG, TEMPLATE_TEXT, TEMPLATE_IMAGE, TEMPLATE_GRID,
+    TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER, TEMPLATE_COUNT
+};
 // Resource id and document string of each family's template.
-int DocTemplateResourceId(DocKind kind);
-const char* DocTemplateDocString(DocKind kind);
+int DocTemplateResourceId(DocTemplateKind kind);
+const char* DocTemplateDocString(DocTemplateKind kind);
 
 // Memory kinds of the memory browsers.
 enum : int { MEMORY_MAIN = 1, MEMORY_STORAGE = 2 };
 
-class CPcLinkApp : public IMainFrameApp {
+class CPcLinkApp {
 public:
     struct Services {
         ISettingsStore* settings = nullptr;  // the program's settings file
@@ -87,7 +88,7 @@ public:
 
     // Before InitInstance: how the templates of a family create documents and views. Families left
     // alone get the placeholder document, which refuses to open.
-    void SetTemplateFactories(DocKind kind, CPcMultiDocTemplate::DocumentFactory document,
+    void SetTemplateFactories(DocTemplateKind kind, CPcMultiDocTemplate::DocumentFactory document,
                               CPcMultiDocTemplate::ViewFactory view);
 
     // The command-line arguments after the program name and the toolkit's own.
@@ -104,8 +105,8 @@ public:
     CObListEx* GetDropList() const { return m_pDropList; }
     int GetDropItemCount() const { return m_nDropItemCount; }
     void SetDropItemCount(int count) { m_nDropItemCount = count; }
-    int GetModelType() const override { return m_nModelType; }
-    void SetModelType(int modelType) override { m_nModelType = modelType; }
+    int GetModelType() const { return m_nModelType; }
+    void SetModelType(int modelType) { m_nModelType = modelType; }
     int GetMemoryKind() const { return m_nMemoryKind; }
     void SetMemoryKind(int kind) { m_nMemoryKind = kind; }
     // Where the clip list's contents and the current drag come from: 1 a PC image's main memory, 2
@@ -122,32 +123,23 @@ public:
     // Writes the PC-side browser's image-file lists when its registry is loaded.
     void SaveImageFileList();
 
-    // The file dialog for the string `filterId`: true with the chosen full path in `path` on OK.
-    bool PromptFileName(bool open, int filterId, CString& path, const char* title = nullptr,
-                        const char* initialFolder = nullptr) override;
+    // The file dialog: 1 with the chosen full path in `path` on OK, else 0.
+    int PromptFileName(bool open, UINT filterId, CString& path, const char* title = nullptr,
+                       const char* initialFolder = nullptr);
 
     // Recent-file entry of command `id` (57616 onwards): 1 with its path, else 0 with empty text.
     int GetRecentFileName(UINT id, CString& path) const;
     void AddToRecentFileList(const CString& path) { m_recentFiles.Add(path); }
-    CRecentFileList& RecentFileList() { return m_recentFiles; }
-    std::vector<CString> RecentFiles() const override;
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
 
     // The document templates in matching order (catalog, browsers, text, image, grid).
     CDocManager& DocManager() { return m_docManager; }
     // Opens `path` with the template that rates it best; null when nothing opened it.
-    CDocument* OpenDocumentFile(const char* path) override { return m_docManager.OpenDocumentFile(path); }
-
-    // What the main frame reaches directly.
-    FrameViewSettings& ViewSettings() override { return m_settings.view; }
-    tagCOMM_SETTING& CommSettings() override { return m_settings.comm; }
-    int& SaveMode() override { return m_nSaveMode; }
-    CPcMultiDocTemplate* Template(DocKind kind) override;
+    CDocument* OpenDocumentFile(const char* path) { return m_docManager.OpenDocumentFile(path); }
 
     // Commands: 57664 About, 51023 Communications.
     void OnAppAbout();
     void OnCommunications();
-    bool OnUpdateCommand(CCmdUI& state) override;
-    bool OnCommand(unsigned id) override;
 
     // The six templates (null outside InitInstance..ExitInstance).
     CPcMultiDocTemplate* m_pCatalogTemplate = nullptr;
@@ -161,7 +153,7 @@ public:
     CImageRegistry* m_pPcRegistry = nullptr;
     // The settings block.
     AppSettings m_settings;
-    // SaveMode (MainFrameApp.h): how documents ask while several close in one go.
+    // SaveMode: how documents ask while several close in one go.
     int m_nSaveMode = SAVEMODE_ASK;
 
     // SaveModified's question in the current save mode: asks through `ask` when the mode asks
@@ -199,7 +191,7 @@ private:
         CPcMultiDocTemplate::DocumentFactory document;
         CPcMultiDocTemplate::ViewFactory view;
     };
-    Factories m_factories[kDocKindCount];
+    Factories m_factories[TEMPLATE_COUNT];
 };
 
 // The application object; null when none exists.

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/MainFrameStrings.h"
+#include "app/PcLinkAppStrings.h"
 #include "app/shell/LinkDialogs.h"
 #include "app/shell/TypedFileDialog.h"
 #include "platform/StringTable.h"

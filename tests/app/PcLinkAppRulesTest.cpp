@@ -3,7 +3,6 @@
 #include "app/AppSettings.h"
 #include "app/PcLinkApp.h"
 #include "app/PcLinkAppRules.h"
-#include "app/MainFrameStrings.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/shell/DialogRules.h"
 #include "platform/Profile.h"
@@ -40,7 +39,7 @@ TEST(AppRecentFiles, EntriesByCommandId)
     store.values[{"Recent File List", "File10"}] = "/d/ten.cat";
     store.values[{"Recent File List", "File11"}] = "/d/eleven.cat";
     CPcLinkApp app({&store, nullptr, nullptr, nullptr});
-    app.RecentFileList().Read(store);
+    app.RecentFiles().Read(store);
     struct Case {
         UINT id;
         int result;
@@ -60,7 +59,7 @@ TEST(AppRecentFiles, EntriesByCommandId)
     // list holds is written.
     app.AddToRecentFileList("/d/three.g1r");
     app.AddToRecentFileList("/d/new.cat");
-    app.RecentFileList().Write(store);
+    app.RecentFiles().Write(store);
     EXPECT_EQ(store.Get("Recent File List", "File1"), "/d/new.cat");
     EXPECT_EQ(store.Get("Recent File List", "File2"), "/d/three.g1r");
     EXPECT_EQ(store.Get("Recent File List", "File3"), "/d/one.cat");
@@ -148,6 +147,81 @@ TEST(AppSaveMode, ModeAndAnswerGiveStepAndNextMode)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(steps, (std::vector<SaveStep>{SAVESTEP_SAVE, SAVESTEP_CLOSE, SAVESTEP_CLOSE, SAVESTEP_CLOSE}));
     EXPECT_EQ(app.m_nSaveMode, SAVEMODE_CLOSE_ALL);
+}
+
+TEST(AppCommands, EnabledAndCheckedPerModelType)
+{
+    struct Case {
+        UINT id;
+        int model;
+        bool enabled;
+        bool checked;
+    };
+    CommandContext base;
+    base.bToolBarVisible = true;
+    base.nToolBarSetting = 0;
+    base.bStatusBarVisible = true;
+    base.bKeypadExists = true;
+    const Case cases[] = {
+        {51021, 2, true, false}, {51021, 4, false, false}, {51025, 3, true, false}, {51026, 4, false, false},
+        {59392, 2, true, true},   // the toolbar as shown
+        {59392, 4, false, false}, // the kept setting while model type 4 hides it
+        {59393, 3, true, true}, {59393, 4, false, true},
+        {51013, 2, true, true}, {51013, 3, true, false}, {51014, 3, true, true}, {51027, 4, true, true},
+        {51027, 2, true, false}, {51011, 4, true, true}, {51022, 4, true, false}, {51023, 2, true, false},
+        {57601, 4, true, false},
+    };
+    for (const Case& c : cases) {
+        CommandContext context = base;
+        context.nModelType = c.model;
+        const CommandUpdate u = UpdateAppCommand(c.id, context);
+        EXPECT_TRUE(u.bHandled) << c.id;
+        EXPECT_EQ(u.bEnabled, c.enabled) << c.id << " in " << c.model;
+        EXPECT_EQ(u.bChecked, c.checked) << c.id << " in " << c.model;
+    }
+    EXPECT_FALSE(UpdateAppCommand(57603, base).bHandled);  // Save belongs to the documents
+
+    struct CloseAllCase {
+        int model;
+        bool catalogOrImage;
+        bool textOrGrid;
+        bool enabled;
+    };
+    const CloseAllCase closeAll[] = {
+        {2, false, false, false}, {2, true, false, true}, {2, false, true, false},
+        {4, false, true, true}, {4, false, false, false},
+    };
+    for (const CloseAllCase& c : closeAll) {
+        CommandContext context;
+        context.nModelType = c.model;
+        context.bCatalogOrImageOpen = c.catalogOrImage;
+        context.bTextOrGridOpen = c.textOrGrid;
+        EXPECT_EQ(UpdateAppCommand(51015, context).bEnabled, c.enabled) << c.model << c.catalogOrImage << c.textOrGrid;
+    }
+
+    EXPECT_EQ(ModelTypeOfCommand(51013), 2);
+    EXPECT_EQ(ModelTypeOfCommand(51014), 3);
+    EXPECT_EQ(ModelTypeOfCommand(51027), 4);
+    EXPECT_EQ(ModelTypeOfCommand(51012), 0);
+    EXPECT_EQ(BaudRateForModelType(2), 9600u);
+    EXPECT_EQ(BaudRateForModelType(3), 38400u);
+    EXPECT_EQ(BaudRateForModelType(4), 38400u);
+}
+
+TEST(AppCommands, RecentFileGreying)
+{
+    struct Case {
+        const char* path;
+        int model;
+        bool greyed;
+    };
+    const Case cases[] = {
+        {"/d/a.cat", 2, false}, {"/d/a.kes", 3, false}, {"/d/a.g1r", 2, true}, {"/d/a.g1m", 3, true},
+        {"/d/a.g1s", 2, true},  {"/d/a.cat", 4, true},  {"/d/a.kes", 4, true}, {"/d/a.g1r", 4, false},
+        {"/d/a.g1s", 4, false}, {"/d/a.bmp", 4, false}, {"/d/a.bmp", 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecentFileGreyed(c.model, c.path), c.greyed) << c.path << " in " << c.model;
 }
 
 TEST(AppImageFileLists, CountsGapsAndFalse)

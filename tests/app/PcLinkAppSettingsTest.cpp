@@ -19,10 +19,10 @@ AppSettings Defaults()
     s.nFontHeight = -16;
     s.nImage[0] = s.nImage[1] = 1;
     s.lPcLink = 100;
-    s.view.toolbarShown = s.view.statusBarShown = 1;
+    s.nToolBar = s.nStatusBar = 1;
     s.nCalculator = 4;
-    s.view.keypadShown = 0;
-    s.view.keypadX = s.view.keypadY = -1;
+    s.nKeypad = 0;
+    s.nKeypadX = s.nKeypadY = -1;
     s.nWindowArrange = 57650;
     return s;
 }
@@ -36,17 +36,17 @@ void ExpectSame(const AppSettings& a, const AppSettings& e, const char* what)
     EXPECT_EQ(a.nImage[0], e.nImage[0]) << what;
     EXPECT_EQ(a.nImage[1], e.nImage[1]) << what;
     EXPECT_EQ(a.lPcLink, e.lPcLink) << what;
-    EXPECT_EQ(a.view.toolbarShown, e.view.toolbarShown) << what;
-    EXPECT_EQ(a.view.statusBarShown, e.view.statusBarShown) << what;
+    EXPECT_EQ(a.nToolBar, e.nToolBar) << what;
+    EXPECT_EQ(a.nStatusBar, e.nStatusBar) << what;
     EXPECT_EQ(a.nCalculator, e.nCalculator) << what;
-    EXPECT_EQ(a.view.keypadShown, e.view.keypadShown) << what;
-    EXPECT_EQ(a.view.keypadX, e.view.keypadX) << what;
-    EXPECT_EQ(a.view.keypadY, e.view.keypadY) << what;
-    EXPECT_EQ(a.view.frameX, e.view.frameX) << what;
-    EXPECT_EQ(a.view.frameY, e.view.frameY) << what;
-    EXPECT_EQ(a.view.frameWidth, e.view.frameWidth) << what;
-    EXPECT_EQ(a.view.frameHeight, e.view.frameHeight) << what;
-    EXPECT_EQ(a.view.frameSizeType, e.view.frameSizeType) << what;
+    EXPECT_EQ(a.nKeypad, e.nKeypad) << what;
+    EXPECT_EQ(a.nKeypadX, e.nKeypadX) << what;
+    EXPECT_EQ(a.nKeypadY, e.nKeypadY) << what;
+    EXPECT_EQ(a.rcMainFrame.left, e.rcMainFrame.left) << what;
+    EXPECT_EQ(a.rcMainFrame.top, e.rcMainFrame.top) << what;
+    EXPECT_EQ(a.rcMainFrame.right, e.rcMainFrame.right) << what;
+    EXPECT_EQ(a.rcMainFrame.bottom, e.rcMainFrame.bottom) << what;
+    EXPECT_EQ(a.nMainFrameType, e.nMainFrameType) << what;
     EXPECT_EQ(a.nWindowArrange, e.nWindowArrange) << what;
 }
 
@@ -79,21 +79,21 @@ const SettingRow kRows[] = {
     {"image", "Option", "Image", "2,3", [](AppSettings& s, int&) { s.nImage[0] = 2, s.nImage[1] = 3; }},
     {"link option", "Option", "PcLink", "7", [](AppSettings& s, int&) { s.lPcLink = 7; }},
     {"debug", "Option", "Debug", "1", [](AppSettings&, int& debug) { debug = 1; }},
-    {"toolbar hidden", "View", "ToolBar", "0", [](AppSettings& s, int&) { s.view.toolbarShown = 0; }},
-    {"status bar hidden", "View", "StatusBar", "0", [](AppSettings& s, int&) { s.view.statusBarShown = 0; }},
+    {"toolbar hidden", "View", "ToolBar", "0", [](AppSettings& s, int&) { s.nToolBar = 0; }},
+    {"status bar hidden", "View", "StatusBar", "0", [](AppSettings& s, int&) { s.nStatusBar = 0; }},
     {"calculator", "View", "Calculator", "3,1,10,20",
-     [](AppSettings& s, int&) { s.nCalculator = 3, s.view.keypadShown = 1, s.view.keypadX = 10, s.view.keypadY = 20; }},
+     [](AppSettings& s, int&) { s.nCalculator = 3, s.nKeypad = 1, s.nKeypadX = 10, s.nKeypadY = 20; }},
     {"calculator model 0", "View", "Calculator", "0,1,10,20", [](AppSettings&, int&) {}},
     {"calculator model 7", "View", "Calculator", "7,1,10,20", [](AppSettings&, int&) {}},
     {"calculator model only", "View", "Calculator", "2",
-     [](AppSettings& s, int&) { s.nCalculator = 2, s.view.keypadShown = 0, s.view.keypadX = 0, s.view.keypadY = 0; }},
+     [](AppSettings& s, int&) { s.nCalculator = 2, s.nKeypad = 0, s.nKeypadX = 0, s.nKeypadY = 0; }},
     {"empty rectangle", "View", "MainFrameRect", "", [](AppSettings&, int&) {}},
     {"rectangle", "View", "MainFrameRect", "10,20,800,600",
-     [](AppSettings& s, int&) { s.view.frameX = 10, s.view.frameY = 20, s.view.frameWidth = 800, s.view.frameHeight = 600; }},
+     [](AppSettings& s, int&) { s.rcMainFrame = FrameRect{10, 20, 810, 620}; }},
     {"rectangle without width", "View", "MainFrameRect", "10,20,0,600", [](AppSettings&, int&) {}},
-    {"rectangle with a negative height", "View", "MainFrameRect", "10,20,800,-5", [](AppSettings&, int&) {}},
+    {"rectangle past int", "View", "MainFrameRect", "2147483000,0,1000,10", [](AppSettings&, int&) {}},
     {"frame type empty", "View", "MainFrameType", "", [](AppSettings&, int&) {}},
-    {"frame type", "View", "MainFrameType", "2", [](AppSettings& s, int&) { s.view.frameSizeType = 2; }},
+    {"frame type", "View", "MainFrameType", "2", [](AppSettings& s, int&) { s.nMainFrameType = 2; }},
     {"arrange 0", "View", "WindowArrange", "0", [](AppSettings&, int&) {}},
     {"arrange", "View", "WindowArrange", "57651", [](AppSettings& s, int&) { s.nWindowArrange = 57651; }},
     {"arrange huge", "View", "WindowArrange", "99999999999999999999",
@@ -130,14 +130,11 @@ TEST(AppSettings, WrittenToTheSettingsFileAndReadBackByBothReaders)
     written.comm.dwBaudRate = 9600;
     written.comm.byParity = 0;
     written.nCalculator = 2;
-    written.view.keypadShown = 1;
-    written.view.keypadX = 30;
-    written.view.keypadY = -5;
-    written.view.frameX = -8;
-    written.view.frameY = 40;
-    written.view.frameWidth = 1008;
-    written.view.frameHeight = 720;
-    written.view.frameSizeType = 2;
+    written.nKeypad = 1;
+    written.nKeypadX = 30;
+    written.nKeypadY = -5;
+    written.rcMainFrame = FrameRect{-8, 40, 1000, 760};
+    written.nMainFrameType = 2;
     written.nWindowArrange = 57652;
     written.lPcLink = 100;  // not written: it keeps its default
     {

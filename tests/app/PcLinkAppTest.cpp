@@ -5,7 +5,7 @@
 
 #include "app/ImageRegistryPlaceholder.h"
 #include "app/PcLinkApp.h"
-#include "app/MainFrameStrings.h"
+#include "app/PcLinkAppStrings.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
 #include "data/gen4/Kes4Collection.h"
@@ -99,9 +99,6 @@ TEST(PcLinkApp, StartsAndEndsInOrder)
         EXPECT_EQ(ids, (std::vector<int>{129, 132, 132, 130, 131, 130}));
         EXPECT_EQ(app.DocManager().Templates()[0], app.m_pCatalogTemplate);
         EXPECT_EQ(app.DocManager().Templates()[2], app.m_pPcBrowserTemplate);
-        EXPECT_EQ(app.Template(DocKind::PcBrowser), app.m_pPcBrowserTemplate);
-        EXPECT_EQ(app.Template(DocKind::Grid), app.m_pGridTemplate);
-        EXPECT_EQ(app.m_pGridTemplate->GetResourceId(), 130);
         CString ext;
         ASSERT_TRUE(app.m_pCatalogTemplate->GetDocString(ext, CPcMultiDocTemplate::filterExt));
         EXPECT_STREQ(ext, ".cat");
@@ -128,8 +125,7 @@ TEST(PcLinkApp, StartsAndEndsInOrder)
 
         GetPcLinkApp()->SetModelType(2);
         app.m_settings.nCalculator = 2;
-        FrameViewSettings& view = app.ViewSettings();
-        view.frameX = 5, view.frameY = 6, view.frameWidth = 400, view.frameHeight = 300;
+        app.m_settings.rcMainFrame = FrameRect{5, 6, 405, 306};
         app.AddToRecentFileList("/d/new.cat");
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(app.GetClipList(), nullptr);
@@ -216,22 +212,15 @@ TEST(PcLinkApp, CommunicationsAndFileDialog)
     FakeDialogs dialogs;
     CPcLinkApp app({nullptr, nullptr, nullptr, &dialogs});
     CString path;
-    EXPECT_FALSE(app.PromptFileName(true, IDS_OPEN_FILTER, path));
+    EXPECT_EQ(app.PromptFileName(true, IDS_OPEN_FILTER, path), 0);
     EXPECT_TRUE(path.IsEmpty());
     dialogs.chosen = "/d/picked.cat";
-    EXPECT_TRUE(app.PromptFileName(true, IDS_OPEN_FILTER, path, nullptr, "/d/"));
+    EXPECT_EQ(app.PromptFileName(true, IDS_OPEN_FILTER, path, nullptr, "/d/"), 1);
     EXPECT_STREQ(path, "/d/picked.cat");
     EXPECT_STREQ(dialogs.request.defaultExtension, "cat");
     EXPECT_STREQ(dialogs.request.initialFolder, "/d/");
-    // The application is the router's last target for About and Communications.
-    CCmdUI about{ID_APP_ABOUT};
-    EXPECT_TRUE(app.OnUpdateCommand(about));
-    EXPECT_TRUE(about.enabled);
-    EXPECT_TRUE(app.OnCommand(ID_APP_ABOUT));
+    app.OnAppAbout();
     EXPECT_EQ(dialogs.abouts, 1);
-    CCmdUI receive{ID_LINK_RECEIVE};
-    EXPECT_FALSE(app.OnUpdateCommand(receive));
-    EXPECT_FALSE(app.OnCommand(ID_LINK_RECEIVE));
 }
 
 TEST(PcLinkApp, ObjectListGeneration)
