@@ -55,14 +55,14 @@ private:
 
 bool SameBlock(const AppSettings& a, const AppSettings& b)
 {
-    const FrameViewSettings& x = a.view;
-    const FrameViewSettings& y = b.view;
+    const FrameRect& x = a.rcMainFrame;
+    const FrameRect& y = b.rcMainFrame;
     return std::memcmp(&a.comm, &b.comm, sizeof a.comm) == 0 && a.nCalculator == b.nCalculator &&
            a.nFontHeight == b.nFontHeight && a.nImage[0] == b.nImage[0] && a.nImage[1] == b.nImage[1] &&
-           a.nWindowArrange == b.nWindowArrange && x.toolbarShown == y.toolbarShown &&
-           x.statusBarShown == y.statusBarShown && x.keypadShown == y.keypadShown && x.keypadX == y.keypadX &&
-           x.keypadY == y.keypadY && x.frameX == y.frameX && x.frameY == y.frameY &&
-           x.frameWidth == y.frameWidth && x.frameHeight == y.frameHeight && x.frameSizeType == y.frameSizeType;
+           a.nWindowArrange == b.nWindowArrange && a.nToolBar == b.nToolBar && a.nStatusBar == b.nStatusBar &&
+           a.nKeypad == b.nKeypad && a.nKeypadX == b.nKeypadX && a.nKeypadY == b.nKeypadY &&
+           x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom &&
+           a.nMainFrameType == b.nMainFrameType;
 }
 } // namespace
 
@@ -84,9 +84,8 @@ KES_FUZZ_TARGET(AppSettings)
     KES_FUZZ_CHECK(read.nCalculator >= 2 && read.nCalculator <= 4);
     KES_FUZZ_CHECK(read.nFontHeight != 0 && read.nImage[0] != 0 && read.nImage[1] != 0);
     KES_FUZZ_CHECK(read.nWindowArrange != 0);
-    const FrameViewSettings& v = read.view;
-    KES_FUZZ_CHECK((v.frameWidth > 0 && v.frameHeight > 0) ||
-                   (v.frameX == 0 && v.frameY == 0 && v.frameWidth == 0 && v.frameHeight == 0));
+    const FrameRect& r = read.rcMainFrame;
+    KES_FUZZ_CHECK(!r.IsEmpty() || (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0));
 
     MapStore written;
     SaveAppSettings(written, read);
