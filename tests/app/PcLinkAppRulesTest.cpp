@@ -55,15 +55,16 @@ TEST(AppRecentFiles, EntriesByCommandId)
         EXPECT_STREQ(path, c.path) << c.id;
     }
 
-    // A reopened file moves to the top; the list keeps ten and writes only what it holds.
+    // A reopened file moves to the top, a new one pushes the last entry off the end; only what the
+    // list holds is written.
     app.AddToRecentFileList("/d/three.g1r");
     app.AddToRecentFileList("/d/new.cat");
     app.RecentFiles().Write(store);
-    EXPECT_EQ(store.values[{"Recent File List", "File1"}], "/d/new.cat");
-    EXPECT_EQ(store.values[{"Recent File List", "File2"}], "/d/three.g1r");
-    EXPECT_EQ(store.values[{"Recent File List", "File3"}], "/d/one.cat");
+    EXPECT_EQ(store.Get("Recent File List", "File1"), "/d/new.cat");
+    EXPECT_EQ(store.Get("Recent File List", "File2"), "/d/three.g1r");
+    EXPECT_EQ(store.Get("Recent File List", "File3"), "/d/one.cat");
     EXPECT_EQ(store.values.count({"Recent File List", "File4"}), 0u);
-    EXPECT_EQ(store.values[{"Recent File List", "File10"}], "/d/ten.cat");
+    EXPECT_EQ(store.values.count({"Recent File List", "File10"}), 0u);
 }
 
 TEST(AppFileDialog, OpenAndImageSaveStringsSplit)

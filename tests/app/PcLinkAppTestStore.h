@@ -21,6 +21,12 @@ public:
         values[{group, key}] = value.str();
     }
     void Remove(const char* group, const char* key) override { values.erase({group, key}); }
+    // The stored text, empty when there is none.
+    std::string Get(const char* group, const char* key) const
+    {
+        auto it = values.find({group, key});
+        return it == values.end() ? std::string() : it->second;
+    }
     bool Flush() override
     {
         ++flushes;
