@@ -26,7 +26,7 @@
 #include <memory>
 
 #include "app/LinkTransferPlaceholder.h"
-#include "app/MainFrameStrings.h"
+#include "app/PcLinkAppStrings.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Document.h"
 #include "common/Messages.h"
@@ -103,8 +103,8 @@ QIcon ToolIcon(QStyle* style, unsigned id, const char* text)
     return QIcon(pixmap);
 }
 
-const DocKind allKinds[] = {DocKind::Catalog, DocKind::CalculatorBrowser, DocKind::PcBrowser,
-                            DocKind::Text, DocKind::Image, DocKind::Grid};
+const DocTemplateKind allKinds[] = {TEMPLATE_CATALOG, TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER,
+                            TEMPLATE_TEXT, TEMPLATE_IMAGE, TEMPLATE_GRID};
 } // namespace
 
 CMainFrame* GetMainFrame()
@@ -121,7 +121,7 @@ QPrinter& ProgramPrinter()
 
 CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
 {
-    RegisterMainFrameStrings();
+    RegisterPcLinkAppStrings();
     theMainFrame = this;
     setObjectName("ZQ731_EXE");
     setWindowTitle(LoadResString(IDS_APP_TITLE).GetString());
@@ -137,9 +137,9 @@ CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent
     CreateToolBar();
     CreateStatusBar();
 
-    const FrameViewSettings& settings = m_app.ViewSettings();
-    if (settings.frameWidth > 0 && settings.frameHeight > 0)
-        setGeometry(settings.frameX, settings.frameY, settings.frameWidth, settings.frameHeight);
+    const FrameRect& saved = m_app.Settings().rcMainFrame;
+    if (!saved.IsEmpty())
+        setGeometry(saved.left, saved.top, saved.Width(), saved.Height());
     else
         resize(800, 600);
 
@@ -267,7 +267,7 @@ CCmdUI CMainFrame::CommandState(unsigned id) const
         const std::vector<CString> recent = m_app.RecentFiles();
         const size_t index = id - ID_FILE_MRU_FIRST;
         const CString path = index < recent.size() ? recent[index] : CString();
-        state.enabled = !path.IsEmpty() && !IsRecentFileGreyed(path.GetString(), m_nModelType);
+        state.enabled = !path.IsEmpty() && !RecentFileGreyed(m_nModelType, path.GetString());
     }
     return state;
 }
@@ -363,22 +363,20 @@ void CMainFrame::OnMenuAboutToShow(QMenu* menu)
         m_recentActions.front()->setEnabled(false);
 }
 
-FrameCommandContext CMainFrame::CommandContext() const
+CommandContext CMainFrame::UpdateContext() const
 {
-    FrameCommandContext context;
-    context.modelType = m_nModelType;
-    context.toolbarVisible = !m_toolBar->isHidden();
-    context.toolbarShownSetting = m_app.ViewSettings().toolbarShown;
-    context.statusBarVisible = !statusBar()->isHidden();
-    context.keypadExists = KeypadExists();
-    context.catalogs = DocumentCount(DocKind::Catalog);
-    context.images = DocumentCount(DocKind::Image);
-    context.texts = DocumentCount(DocKind::Text);
-    context.grids = DocumentCount(DocKind::Grid);
+    CommandContext context;
+    context.nModelType = m_nModelType;
+    context.bToolBarVisible = !m_toolBar->isHidden();
+    context.nToolBarSetting = m_app.Settings().nToolBar;
+    context.bStatusBarVisible = !statusBar()->isHidden();
+    context.bKeypadExists = KeypadExists();
+    context.bCatalogOrImageOpen = DocumentCount(TEMPLATE_CATALOG) > 0 || DocumentCount(TEMPLATE_IMAGE) > 0;
+    context.bTextOrGridOpen = DocumentCount(TEMPLATE_TEXT) > 0 || DocumentCount(TEMPLATE_GRID) > 0;
     return context;
 }
 
-int CMainFrame::DocumentCount(DocKind kind) const
+int CMainFrame::DocumentCount(DocTemplateKind kind) const
 {
     CPcMultiDocTemplate* docTemplate = m_app.Template(kind);
     return docTemplate ? int(docTemplate->Documents().size()) : 0;
@@ -386,7 +384,34 @@ int CMainFrame::DocumentCount(DocKind kind) const
 
 bool CMainFrame::OnUpdateCommand(CCmdUI& state)
 {
-    return FrameCommandUpdate(state, CommandContext());
+    if (state.id >= ID_FILE_MRU_FIRST && state.id <= ID_FILE_MRU_LAST)
+        return true;  // greyed by the recent-file rule in CommandState
+    switch (state.id) {
+    case ID_LINK_RECEIVE:
+    case ID_LINK_SCREEN_CAPTURE:
+    case ID_FILE_NEW_GEN4:
+    case ID_FILE_NEW_GEN5:
+    case ID_CSV_LOAD:
+    case ID_FILE_OPEN:
+    case ID_MODEL_GEN4:
+    case ID_MODEL_GEN5:
+    case ID_MODEL_GEN7:
+    case ID_VIEW_KEYPAD:
+    case ID_WINDOW_CLOSE_ALL:
+    case ID_HELP_INDEX:
+    case ID_CONTEXT_HELP:
+    case ID_FILE_PRINT_SETUP:
+    case ID_APP_EXIT:
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR: {
+        const CommandUpdate update = UpdateAppCommand(state.id, UpdateContext());
+        state.enabled = update.bEnabled;
+        state.checked = update.bChecked;
+        return update.bHandled;
+    }
+    default:
+        return false;
+    }
 }
 
 bool CMainFrame::OnCommand(unsigned id)
@@ -433,7 +458,7 @@ bool CMainFrame::OnCommand(unsigned id)
     case ID_VIEW_TOOLBAR:
         m_toolBar->setVisible(m_toolBar->isHidden());
         // The setting follows the toolbar, so that a later change of model type keeps the choice.
-        m_app.ViewSettings().toolbarShown = m_toolBar->isHidden() ? 0 : 1;
+        m_app.Settings().nToolBar = m_toolBar->isHidden() ? 0 : 1;
         return true;
     case ID_VIEW_STATUS_BAR:
         statusBar()->setVisible(statusBar()->isHidden());
@@ -450,17 +475,12 @@ bool CMainFrame::OnCommand(unsigned id)
     }
 }
 
-tagCOMM_SETTING CMainFrame::CommSettingsCopy() const
-{
-    return m_app.CommSettings();
-}
-
 void CMainFrame::OnLinkReceive()
 {
     // Only the older calculators send into a catalog; the qz-5120's memory browsers receive.
     if (m_nModelType != MODEL_GEN4 && m_nModelType != MODEL_GEN5)
         return;
-    CPcMultiDocTemplate* catalog = m_app.Template(DocKind::Catalog);
+    CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG);
     if (!catalog)
         return;
     if (catalog->GetUntitledCount() >= 255) {
@@ -471,7 +491,7 @@ void CMainFrame::OnLinkReceive()
     device.nLinkKind = LINK_SERIAL;
     device.nModelType = m_nModelType;
     device.nCloseMode = 1;
-    device.comm = CommSettingsCopy();
+    device.comm = m_app.Settings().comm;
     CObList* list = LinkTransferPlaceholder::ReceiveLinkData(&device);
     if (!list)
         return;  // the library has reported why
@@ -481,7 +501,7 @@ void CMainFrame::OnLinkReceive()
         return;
     }
     PendingHandOver handOver;
-    handOver.nGeneration = static_cast<CKesmoObject*>(list->GetHead())->GetObjectVersion();
+    handOver.nGeneration = short(GetObListGeneration(list));
     handOver.data = list;
     OpenNew(*catalog, std::move(handOver));
 }
@@ -491,12 +511,12 @@ void CMainFrame::OnLinkScreenCapture()
     tagCONNECT_DEVICE device;
     device.nLinkKind = m_nModelType == MODEL_GEN7 ? LINK_USB : LINK_SERIAL;
     device.nModelType = m_nModelType;
-    device.comm = CommSettingsCopy();
+    device.comm = m_app.Settings().comm;
     std::unique_ptr<CKesmoObject> captured(LinkTransferPlaceholder::CaptureScreenImage(&device));
     if (!captured)
         return;
     HGLOBALBLOCK dib = captured->GetScreenDib();
-    CPcMultiDocTemplate* image = m_app.Template(DocKind::Image);
+    CPcMultiDocTemplate* image = m_app.Template(TEMPLATE_IMAGE);
     if (!dib || !image)
         return;  // nothing to show: no window
     PendingHandOver handOver;
@@ -506,7 +526,7 @@ void CMainFrame::OnLinkScreenCapture()
 
 void CMainFrame::OnNewCatalog(short generation)
 {
-    if (CPcMultiDocTemplate* catalog = m_app.Template(DocKind::Catalog)) {
+    if (CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG)) {
         PendingHandOver handOver;
         handOver.nGeneration = generation;
         OpenNew(*catalog, std::move(handOver));
@@ -516,14 +536,14 @@ void CMainFrame::OnNewCatalog(short generation)
 void CMainFrame::OnCsvLoad()
 {
     if (m_nModelType == MODEL_GEN7) {
-        if (CPcMultiDocTemplate* browser = m_app.Template(DocKind::PcBrowser))
+        if (CPcMultiDocTemplate* browser = m_app.Template(TEMPLATE_PC_BROWSER))
             browser->PostToAllViews(WM_COMMAND, ID_CSV_LOAD, 0);
         return;
     }
     CObList* list = GetObListFromCSV();
     if (!list)
         return;
-    CPcMultiDocTemplate* catalog = m_app.Template(DocKind::Catalog);
+    CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG);
     if (!catalog) {
         DestroyKesObjList(list);
         return;
@@ -537,7 +557,7 @@ void CMainFrame::OnCsvLoad()
 void CMainFrame::OnFileOpenCommand()
 {
     if (m_nModelType == MODEL_GEN7) {
-        if (CPcMultiDocTemplate* browser = m_app.Template(DocKind::PcBrowser))
+        if (CPcMultiDocTemplate* browser = m_app.Template(TEMPLATE_PC_BROWSER))
             browser->PostToAllViews(WM_COMMAND, ID_FILE_OPEN, 0);
         return;
     }
@@ -559,10 +579,10 @@ bool CMainFrame::OnModelType(unsigned id)
         m_app.SetModelType(oldType);
         return false;
     }
-    m_app.CommSettings().dwBaudRate = BaudRateForModelType(newType);
+    m_app.Settings().comm.dwBaudRate = BaudRateForModelType(newType);
     if (KeypadExists())
         ShowKeypad(true);
-    for (DocKind kind : {DocKind::Text, DocKind::Grid}) {
+    for (DocTemplateKind kind : {TEMPLATE_TEXT, TEMPLATE_GRID}) {
         if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind))
             docTemplate->PostToAllViews(WM_MODEL_CHANGED, std::uintptr_t(newType), 0);
     }
@@ -575,25 +595,25 @@ bool CMainFrame::SwitchModelType(int oldType)
     if (ModelSwitchClosesWindows(oldType, newType)) {
         if (!CloseForModelSwitch(oldType))
             return false;
-        if (CPcMultiDocTemplate* catalog = m_app.Template(DocKind::Catalog))
+        if (CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG))
             catalog->SetUntitledCount(0);
     }
-    FrameViewSettings& settings = m_app.ViewSettings();
+    AppSettings& settings = m_app.Settings();
     if (newType == MODEL_GEN7) {
         if (oldType != 0)
-            settings.toolbarShown = m_toolBar->isHidden() ? 0 : 1;
+            settings.nToolBar = m_toolBar->isHidden() ? 0 : 1;
         m_toolBar->hide();
         QTimer::singleShot(0, this, [this] {
             if (m_nModelType == MODEL_GEN7)
                 ArrangeBrowsers();
         });
     } else if (oldType != 0) {
-        m_toolBar->setVisible(settings.toolbarShown != 0);
+        m_toolBar->setVisible(settings.nToolBar != 0);
     }
     return true;
 }
 
-bool CMainFrame::SaveAndCloseAll(DocKind kind)
+bool CMainFrame::SaveAndCloseAll(DocTemplateKind kind)
 {
     CPcMultiDocTemplate* docTemplate = m_app.Template(kind);
     if (!docTemplate)
@@ -615,12 +635,12 @@ bool CMainFrame::CloseForModelSwitch(int oldType)
 {
     int& saveMode = m_app.SaveMode();
     saveMode = SAVEMODE_PROMPT;
-    bool result = SaveAndCloseAll(DocKind::Catalog);
-    if (!SaveAndCloseAll(DocKind::Image))
+    bool result = SaveAndCloseAll(TEMPLATE_CATALOG);
+    if (!SaveAndCloseAll(TEMPLATE_IMAGE))
         result = false;
     if (oldType == MODEL_GEN7) {
         bool all = true;
-        for (DocKind kind : {DocKind::CalculatorBrowser, DocKind::PcBrowser}) {
+        for (DocTemplateKind kind : {TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER}) {
             CPcMultiDocTemplate* browser = m_app.Template(kind);
             if (!browser || !all)
                 continue;
@@ -632,7 +652,7 @@ bool CMainFrame::CloseForModelSwitch(int oldType)
             }
         }
         if (all) {
-            for (DocKind kind : {DocKind::PcBrowser, DocKind::CalculatorBrowser}) {
+            for (DocTemplateKind kind : {TEMPLATE_PC_BROWSER, TEMPLATE_CALCULATOR_BROWSER}) {
                 if (CPcMultiDocTemplate* browser = m_app.Template(kind)) {
                     while (!browser->Documents().empty()) {
                         CDocument* document = browser->Documents().back();
@@ -655,12 +675,12 @@ bool CMainFrame::CloseAllWindows()
     int& saveMode = m_app.SaveMode();
     saveMode = SAVEMODE_PROMPT;
     bool result = true;
-    std::vector<DocKind> kinds = {DocKind::Catalog, DocKind::Image};
+    std::vector<DocTemplateKind> kinds = {TEMPLATE_CATALOG, TEMPLATE_IMAGE};
     if (m_nModelType == MODEL_GEN7) {
-        kinds.push_back(DocKind::Text);
-        kinds.push_back(DocKind::Grid);
+        kinds.push_back(TEMPLATE_TEXT);
+        kinds.push_back(TEMPLATE_GRID);
     }
-    for (DocKind kind : kinds) {
+    for (DocTemplateKind kind : kinds) {
         if (!SaveAndCloseAll(kind))
             result = false;
     }
@@ -671,13 +691,13 @@ bool CMainFrame::CloseAllWindows()
 void CMainFrame::OnCloseAll()
 {
     CloseAllWindows();
-    if (CPcMultiDocTemplate* catalog = m_app.Template(DocKind::Catalog))
+    if (CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG))
         catalog->SetUntitledCount(0);
 }
 
 void CMainFrame::ArrangeBrowsers()
 {
-    for (DocKind kind : {DocKind::PcBrowser, DocKind::CalculatorBrowser}) {
+    for (DocTemplateKind kind : {TEMPLATE_PC_BROWSER, TEMPLATE_CALCULATOR_BROWSER}) {
         CPcMultiDocTemplate* browser = m_app.Template(kind);
         if (browser && browser->Documents().empty()) {
             PendingHandOver handOver;
@@ -729,7 +749,7 @@ void CMainFrame::ShowKeypad(bool show)
         return;
     m_keypad = KeypadPlaceholder::Create(this, m_nModelType);
     if (m_keypad) {
-        if (m_app.ViewSettings().frameSizeType != 0)
+        if (m_app.Settings().nMainFrameType != 0)
             m_keypad->showMinimized();
         else
             m_keypad->showNormal();
@@ -760,25 +780,28 @@ void CMainFrame::OnPrintSetup()
     dialog.exec();
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void CMainFrame::StoreViewSettings()
 {
-    FrameViewSettings& settings = m_app.ViewSettings();
+    AppSettings& settings = m_app.Settings();
     // In model type 4 the toolbar is hidden by the model, and the setting stands for it.
     if (m_nModelType != MODEL_GEN7)
-        settings.toolbarShown = m_toolBar->isHidden() ? 0 : 1;
-    settings.statusBarShown = statusBar()->isHidden() ? 0 : 1;
+        settings.nToolBar = m_toolBar->isHidden() ? 0 : 1;
+    settings.nStatusBar = statusBar()->isHidden() ? 0 : 1;
     if (!KeypadPlaceholder::active)
-        settings.keypadShown = KeypadExists() ? 1 : 0;
-    m_app.SetModelType(m_nModelType);
+        settings.nKeypad = KeypadExists() ? 1 : 0;
+    settings.nCalculator = m_nModelType;
     const QRect restored = normalGeometry();
-    settings.frameX = restored.x();
-    settings.frameY = restored.y();
-    settings.frameWidth = restored.width();
-    settings.frameHeight = restored.height();
-    settings.frameSizeType = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    settings.rcMainFrame = {restored.left(), restored.top(), restored.left() + restored.width(),
+                            restored.top() + restored.height()};
+    settings.nMainFrameType = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    StoreViewSettings();
 
     // Every document is asked (the standard question) before anything closes.
-    for (DocKind kind : allKinds) {
+    for (DocTemplateKind kind : allKinds) {
         if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind)) {
             for (CDocument* document : std::vector<CDocument*>(docTemplate->Documents())) {
                 if (!document->SaveModified()) {
@@ -788,7 +811,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             }
         }
     }
-    for (DocKind kind : allKinds) {
+    for (DocTemplateKind kind : allKinds) {
         if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind)) {
             while (!docTemplate->Documents().empty()) {
                 CDocument* document = docTemplate->Documents().back();

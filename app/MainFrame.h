@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "app/MainFrameApp.h"
 #include "app/MainFrameRules.h"
+#include "app/PcLinkAppRules.h"
 
 class CDocument;
 class CView;
@@ -101,6 +102,10 @@ public:
     // Whether the keypad window exists.
     bool KeypadExists() const { return m_keypad != nullptr; }
 
+    // Puts the toolbar, status bar, keypad and model type and the restored rectangle and size type
+    // into the application's settings (done when the frame closes).
+    void StoreViewSettings();
+
     // The help file beside the program (string 1025's name).
     static CString HelpFilePath();
 
@@ -117,12 +122,11 @@ private:
     void BuildMenu(QMenu* menu, const std::vector<MenuNode>& nodes);
     void FillRecentFiles(QMenu* menu, QAction* before);
     void OnMenuAboutToShow(QMenu* menu);
-    FrameCommandContext CommandContext() const;
+    CommandContext UpdateContext() const;
     // Saves (as each document's own question decides) and closes every document of `kind`; false
     // when one answered Cancel, which stops that loop.
-    bool SaveAndCloseAll(DocKind kind);
-    int DocumentCount(DocKind kind) const;
-    tagCOMM_SETTING CommSettingsCopy() const;
+    bool SaveAndCloseAll(DocTemplateKind kind);
+    int DocumentCount(DocTemplateKind kind) const;
 
     IMainFrameApp& m_app;
     QMdiArea* m_mdiArea = nullptr;

@@ -89,8 +89,8 @@ TEST(MainFrame, MenusAndToolbarFollowTheModelType)
         EXPECT_GE(frame.ModelPane()->minimumWidth(), 130);
         // In model type 4 both memory browsers open and stand side by side.
         const int browsers = row.modelType == 4 ? 1 : 0;
-        EXPECT_EQ(app.Count(DocKind::PcBrowser), browsers);
-        EXPECT_EQ(app.Count(DocKind::CalculatorBrowser), browsers);
+        EXPECT_EQ(app.Count(TEMPLATE_PC_BROWSER), browsers);
+        EXPECT_EQ(app.Count(TEMPLATE_CALCULATOR_BROWSER), browsers);
         if (row.modelType == 4) {
             const auto windows = frame.MdiArea()->subWindowList();
             ASSERT_EQ(windows.size(), 2);
@@ -116,8 +116,8 @@ TEST(MainFrame, AnActiveWindowBringsItsMenuAndItsDocumentHandlesItsCommands)
     ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW_GEN5));
     Settle();
     frame.UpdateCommands();
-    ASSERT_EQ(app.Count(DocKind::Catalog), 1);
-    auto* catalog = static_cast<RecordingDoc*>(app.Template(DocKind::Catalog)->Documents().front());
+    ASSERT_EQ(app.Count(TEMPLATE_CATALOG), 1);
+    auto* catalog = static_cast<RecordingDoc*>(app.Template(TEMPLATE_CATALOG)->Documents().front());
     EXPECT_EQ(catalog->generation, 5);
     EXPECT_EQ(frame.ShownMenuId(), 129);
     EXPECT_EQ(MenuTitles(frame.menuBar()),
@@ -136,7 +136,7 @@ TEST(MainFrame, AnActiveWindowBringsItsMenuAndItsDocumentHandlesItsCommands)
     frame.ExecuteCommand(ID_WINDOW_CLOSE_ALL);
     Settle();
     frame.UpdateCommands();
-    EXPECT_EQ(app.Count(DocKind::Catalog), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 0);
     EXPECT_EQ(frame.ShownMenuId(), IDR_MAINFRAME);
 }
 
@@ -146,18 +146,18 @@ TEST(MainFrame, SwitchBetweenOlderSeriesKeepsWindowsAndSetsTheBaudRate)
     FrameTestApp app(2);
     CMainFrame frame(app);
     frame.show();
-    app.NewDocument(DocKind::Catalog, true);
-    app.NewDocument(DocKind::Image, true);
-    RecordingDoc* text = app.NewDocument(DocKind::Text);
+    app.NewDocument(TEMPLATE_CATALOG, true);
+    app.NewDocument(TEMPLATE_IMAGE, true);
+    RecordingDoc* text = app.NewDocument(TEMPLATE_TEXT);
     ASSERT_TRUE(text);
 
     ASSERT_TRUE(frame.ExecuteCommand(ID_MODEL_GEN5));
     Settle();
     EXPECT_EQ(frame.GetModelType(), 3);
     EXPECT_EQ(app.modelType, 3);
-    EXPECT_EQ(app.comm.dwBaudRate, 38400u);
-    EXPECT_EQ(app.Count(DocKind::Catalog), 1);
-    EXPECT_EQ(app.Count(DocKind::Image), 1);
+    EXPECT_EQ(app.settings.comm.dwBaudRate, 38400u);
+    EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 1);
+    EXPECT_EQ(app.Count(TEMPLATE_IMAGE), 1);
     EXPECT_TRUE(TestUi().Prompts().empty());
     EXPECT_FALSE(frame.ToolBar()->isHidden());
     EXPECT_TRUE(Checked(frame, ID_MODEL_GEN5));
@@ -169,10 +169,10 @@ TEST(MainFrame, SwitchBetweenOlderSeriesKeepsWindowsAndSetsTheBaudRate)
 
     // Back to the first series: 9600. Choosing the type already chosen does nothing at all.
     frame.ExecuteCommand(ID_MODEL_GEN4);
-    EXPECT_EQ(app.comm.dwBaudRate, 9600u);
-    app.comm.dwBaudRate = 1200;
+    EXPECT_EQ(app.settings.comm.dwBaudRate, 9600u);
+    app.settings.comm.dwBaudRate = 1200;
     EXPECT_TRUE(frame.ExecuteCommand(ID_MODEL_GEN4));
-    EXPECT_EQ(app.comm.dwBaudRate, 1200u);
+    EXPECT_EQ(app.settings.comm.dwBaudRate, 1200u);
 }
 
 TEST(MainFrame, SwitchToTheNewestModelAsksWithTheSavePromptAndAllCloseEndsTheQuestions)
@@ -182,34 +182,34 @@ TEST(MainFrame, SwitchToTheNewestModelAsksWithTheSavePromptAndAllCloseEndsTheQue
     CMainFrame frame(app);
     frame.show();
     for (int i = 0; i < 3; ++i)
-        app.NewDocument(DocKind::Catalog, true);
-    app.NewDocument(DocKind::Image, true);
-    ASSERT_EQ(app.Template(DocKind::Catalog)->GetUntitledCount(), 3);
+        app.NewDocument(TEMPLATE_CATALOG, true);
+    app.NewDocument(TEMPLATE_IMAGE, true);
+    ASSERT_EQ(app.Template(TEMPLATE_CATALOG)->GetUntitledCount(), 3);
     RecordingDoc::saves = 0;
 
     SavePromptAnswerer answerer({SAVECONFIRM_ALL_CLOSE});
     ASSERT_TRUE(frame.ExecuteCommand(ID_MODEL_GEN7));
     EXPECT_EQ(answerer.shown.size(), 1u);
-    EXPECT_EQ(app.Count(DocKind::Catalog), 0);
-    EXPECT_EQ(app.Count(DocKind::Image), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_IMAGE), 0);
     EXPECT_EQ(RecordingDoc::saves, 0);
     EXPECT_EQ(app.saveMode, SAVEMODE_ASK);
-    EXPECT_EQ(app.Template(DocKind::Catalog)->GetUntitledCount(), 0);
+    EXPECT_EQ(app.Template(TEMPLATE_CATALOG)->GetUntitledCount(), 0);
     EXPECT_EQ(frame.GetModelType(), 4);
     EXPECT_EQ(app.modelType, 4);
-    EXPECT_EQ(app.comm.dwBaudRate, 38400u);
+    EXPECT_EQ(app.settings.comm.dwBaudRate, 38400u);
     EXPECT_TRUE(frame.ToolBar()->isHidden());
-    EXPECT_EQ(app.view.toolbarShown, 1);
+    EXPECT_EQ(app.settings.nToolBar, 1);
     Settle();
-    EXPECT_EQ(app.Count(DocKind::PcBrowser), 1);
-    EXPECT_EQ(app.Count(DocKind::CalculatorBrowser), 1);
+    EXPECT_EQ(app.Count(TEMPLATE_PC_BROWSER), 1);
+    EXPECT_EQ(app.Count(TEMPLATE_CALCULATOR_BROWSER), 1);
     EXPECT_FALSE(Enabled(frame, ID_LINK_RECEIVE));
 
     // Back to model type 2: the browsers close and the toolbar comes back.
     ASSERT_TRUE(frame.ExecuteCommand(ID_MODEL_GEN4));
     Settle();
-    EXPECT_EQ(app.Count(DocKind::PcBrowser), 0);
-    EXPECT_EQ(app.Count(DocKind::CalculatorBrowser), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_PC_BROWSER), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_CALCULATOR_BROWSER), 0);
     EXPECT_FALSE(frame.ToolBar()->isHidden());
     EXPECT_TRUE(Enabled(frame, ID_LINK_RECEIVE));
 
@@ -228,26 +228,26 @@ TEST(MainFrame, ACancelledSaveQuestionKeepsTheOldModelType)
     FrameTestApp app(2);
     CMainFrame frame(app);
     frame.show();
-    app.NewDocument(DocKind::Catalog, true);
-    app.NewDocument(DocKind::Catalog, true);
-    app.NewDocument(DocKind::Image, true);
+    app.NewDocument(TEMPLATE_CATALOG, true);
+    app.NewDocument(TEMPLATE_CATALOG, true);
+    app.NewDocument(TEMPLATE_IMAGE, true);
 
     SavePromptAnswerer answerer({SAVECONFIRM_NO, SAVECONFIRM_CANCEL, SAVECONFIRM_CANCEL});
     EXPECT_FALSE(frame.ExecuteCommand(ID_MODEL_GEN7));
     // The image windows are asked after a cancel among the catalogs.
     EXPECT_EQ(answerer.shown.size(), 3u);
-    EXPECT_EQ(app.Count(DocKind::Catalog), 1);  // the one answered No stays closed
-    EXPECT_EQ(app.Count(DocKind::Image), 1);
+    EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 1);  // the one answered No stays closed
+    EXPECT_EQ(app.Count(TEMPLATE_IMAGE), 1);
     EXPECT_EQ(frame.GetModelType(), 2);
     EXPECT_EQ(app.modelType, 2);
-    EXPECT_EQ(app.comm.dwBaudRate, 9600u);
+    EXPECT_EQ(app.settings.comm.dwBaudRate, 9600u);
     EXPECT_EQ(app.saveMode, SAVEMODE_ASK);
     EXPECT_FALSE(frame.ToolBar()->isHidden());
     Settle();
     frame.UpdateCommands();
     EXPECT_TRUE(Checked(frame, ID_MODEL_GEN4));
     EXPECT_FALSE(Checked(frame, ID_MODEL_GEN7));
-    EXPECT_EQ(app.Count(DocKind::PcBrowser), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_PC_BROWSER), 0);
 }
 
 TEST(MainFrame, CloseAllWithAllSaveSavesTheRestUnasked)
@@ -256,18 +256,18 @@ TEST(MainFrame, CloseAllWithAllSaveSavesTheRestUnasked)
     FrameTestApp app(3);
     CMainFrame frame(app);
     frame.show();
-    app.NewDocument(DocKind::Catalog, true);
-    app.NewDocument(DocKind::Catalog, true);
-    app.NewDocument(DocKind::Text, true);  // text windows are their catalog's, outside model type 4
+    app.NewDocument(TEMPLATE_CATALOG, true);
+    app.NewDocument(TEMPLATE_CATALOG, true);
+    app.NewDocument(TEMPLATE_TEXT, true);  // text windows are their catalog's, outside model type 4
     RecordingDoc::saves = 0;
     frame.UpdateCommands();
     SavePromptAnswerer answerer({SAVECONFIRM_ALL_SAVE});
     ASSERT_TRUE(frame.ExecuteCommand(ID_WINDOW_CLOSE_ALL));
     EXPECT_EQ(answerer.shown.size(), 1u);
     EXPECT_EQ(RecordingDoc::saves, 2);
-    EXPECT_EQ(app.Count(DocKind::Catalog), 0);
-    EXPECT_EQ(app.Count(DocKind::Text), 1);
-    EXPECT_EQ(app.Template(DocKind::Catalog)->GetUntitledCount(), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_TEXT), 1);
+    EXPECT_EQ(app.Template(TEMPLATE_CATALOG)->GetUntitledCount(), 0);
 }
 
 TEST(MainFrame, RecentFilesOfTheOtherGenerationAreGreyedInTheMenu)
@@ -302,8 +302,8 @@ TEST(MainFrame, NewOpenAndLoadFromCsvReachTheRightTemplate)
     CMainFrame frame(app);
     frame.show();
     frame.ExecuteCommand(ID_FILE_NEW_GEN4);
-    ASSERT_EQ(app.Count(DocKind::Catalog), 1);
-    EXPECT_EQ(static_cast<RecordingDoc*>(app.Template(DocKind::Catalog)->Documents()[0])->generation, 4);
+    ASSERT_EQ(app.Count(TEMPLATE_CATALOG), 1);
+    EXPECT_EQ(static_cast<RecordingDoc*>(app.Template(TEMPLATE_CATALOG)->Documents()[0])->generation, 4);
 
     app.promptAnswer = "/data/picked.cat";
     frame.ExecuteCommand(ID_FILE_OPEN);
@@ -315,8 +315,8 @@ TEST(MainFrame, NewOpenAndLoadFromCsvReachTheRightTemplate)
     // In model type 4 Open and Load from CSV are the PC-side browser's.
     frame.ExecuteCommand(ID_MODEL_GEN7);
     Settle();
-    ASSERT_EQ(app.Count(DocKind::PcBrowser), 1);
-    auto* browser = dynamic_cast<FrameTestView*>(app.Template(DocKind::PcBrowser)->Documents()[0]->Views()[0]);
+    ASSERT_EQ(app.Count(TEMPLATE_PC_BROWSER), 1);
+    auto* browser = dynamic_cast<FrameTestView*>(app.Template(TEMPLATE_PC_BROWSER)->Documents()[0]->Views()[0]);
     frame.ExecuteCommand(ID_FILE_OPEN);
     frame.ExecuteCommand(ID_CSV_LOAD);
     Settle();
@@ -332,57 +332,54 @@ TEST(MainFrame, ReceiveWithTooManyUntitledCatalogsReceivesNothing)
     QtTestApplication application;
     FrameTestApp app(2);
     CMainFrame frame(app);
-    app.Template(DocKind::Catalog)->SetUntitledCount(255);
+    app.Template(TEMPLATE_CATALOG)->SetUntitledCount(255);
     TestUi().ExpectMessage(IDOK);
     frame.ExecuteCommand(ID_LINK_RECEIVE);
     ASSERT_EQ(TestUi().MessageTexts().size(), 1u);
     EXPECT_EQ(TestUi().MessageTexts()[0], "No more open file.");
-    EXPECT_EQ(app.Count(DocKind::Catalog), 0);
+    EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 0);
 }
 
 TEST(MainFrame, KeypadToggleCreatesNothingYetAndKeepsTheSavedSetting)
 {
     QtTestApplication application;
     FrameTestApp app(3);
-    app.view.keypadShown = 1;
+    app.settings.nKeypad = 1;
     CMainFrame frame(app);
     frame.show();
     frame.ExecuteCommand(ID_VIEW_KEYPAD);
     EXPECT_FALSE(frame.KeypadExists());
     EXPECT_FALSE(Checked(frame, ID_VIEW_KEYPAD));
     frame.close();
-    EXPECT_EQ(app.view.keypadShown, 1);
+    EXPECT_EQ(app.settings.nKeypad, 1);
 }
 
 TEST(MainFrame, ClosingStoresTheViewSettingsAndAsksEveryDocument)
 {
     QtTestApplication application;
     FrameTestApp app(2);
-    app.view.frameX = 40;
-    app.view.frameY = 30;
-    app.view.frameWidth = 640;
-    app.view.frameHeight = 480;
+    app.settings.rcMainFrame = {40, 30, 680, 510};
     CMainFrame frame(app);
     frame.show();
     EXPECT_EQ(frame.geometry().size(), QSize(640, 480));
     frame.ExecuteCommand(ID_VIEW_STATUS_BAR);
     frame.resize(700, 500);
-    app.NewDocument(DocKind::Catalog, true);
+    app.NewDocument(TEMPLATE_CATALOG, true);
 
     // Cancel keeps the frame and its document.
     TestUi().ExpectMessage(IDCANCEL);
     EXPECT_FALSE(frame.close());
-    EXPECT_EQ(app.Count(DocKind::Catalog), 1);
+    EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 1);
 
     TestUi().ExpectMessage(IDNO);
     EXPECT_TRUE(frame.close());
-    EXPECT_EQ(app.Count(DocKind::Catalog), 0);
-    EXPECT_EQ(app.view.statusBarShown, 0);
-    EXPECT_EQ(app.view.toolbarShown, 1);
-    EXPECT_EQ(app.view.frameWidth, 700);
-    EXPECT_EQ(app.view.frameHeight, 500);
-    EXPECT_EQ(app.view.frameSizeType, 0);
-    EXPECT_EQ(app.modelType, 2);
+    EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 0);
+    EXPECT_EQ(app.settings.nStatusBar, 0);
+    EXPECT_EQ(app.settings.nToolBar, 1);
+    EXPECT_EQ(app.settings.rcMainFrame.Width(), 700);
+    EXPECT_EQ(app.settings.rcMainFrame.Height(), 500);
+    EXPECT_EQ(app.settings.nMainFrameType, 0);
+    EXPECT_EQ(app.settings.nCalculator, 2);
 }
 
 TEST(MainFrame, AMissingHelpFileGivesAMessage)

@@ -97,6 +97,10 @@ bool RecordingDoc::OnCommand(unsigned id)
 
 FrameTestApp::FrameTestApp(int type) : modelType(type)
 {
+    settings.nToolBar = 1;
+    settings.nStatusBar = 1;
+    settings.nCalculator = type;
+    settings.comm = {{'C', 'O', 'M', '1'}, 9600, PARITY_CODE_NONE};
     for (int i = 0; i < 6; ++i) {
         m_templates.push_back(std::make_unique<CPcMultiDocTemplate>(
             kResourceIds[i], kDocStrings[i], [this] { return std::make_unique<RecordingDoc>(*this); },
@@ -119,12 +123,12 @@ FrameTestApp::~FrameTestApp()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-CPcMultiDocTemplate* FrameTestApp::Template(DocKind kind)
+CPcMultiDocTemplate* FrameTestApp::Template(DocTemplateKind kind)
 {
     return m_templates.at(size_t(kind)).get();
 }
 
-RecordingDoc* FrameTestApp::NewDocument(DocKind kind, bool modified)
+RecordingDoc* FrameTestApp::NewDocument(DocTemplateKind kind, bool modified)
 {
     auto* document = static_cast<RecordingDoc*>(Template(kind)->OpenDocumentFile(nullptr));
     if (document)

@@ -54,10 +54,9 @@ public:
 
     int GetModelType() const override { return modelType; }
     void SetModelType(int type) override { modelType = type; }
-    FrameViewSettings& ViewSettings() override { return view; }
-    tagCOMM_SETTING& CommSettings() override { return comm; }
+    AppSettings& Settings() override { return settings; }
     int& SaveMode() override { return saveMode; }
-    CPcMultiDocTemplate* Template(DocKind kind) override;
+    CPcMultiDocTemplate* Template(DocTemplateKind kind) override;
     std::vector<CString> RecentFiles() const override { return recent; }
     CDocument* OpenDocumentFile(const char* path) override
     {
@@ -82,12 +81,11 @@ public:
     }
 
     // Opens a new document of `kind`, marked modified when asked.
-    RecordingDoc* NewDocument(DocKind kind, bool modified = false);
-    int Count(DocKind kind) { return int(Template(kind)->Documents().size()); }
+    RecordingDoc* NewDocument(DocTemplateKind kind, bool modified = false);
+    int Count(DocTemplateKind kind) { return int(Template(kind)->Documents().size()); }
 
     int modelType;
-    FrameViewSettings view;
-    tagCOMM_SETTING comm{{'C', 'O', 'M', '1'}, 9600, 2};
+    AppSettings settings;
     int saveMode = 0;
     std::vector<CString> recent;
     std::vector<CString> opened;
