@@ -44,6 +44,18 @@ const std::vector<CommandSpec>& CommandTable()
         {ID_HELP, "Help", "Help on the active window", "F1", nullptr},
         {ID_NEXT_PANE, "Next Pane", "Move to the next pane", "F6", nullptr},
         {ID_PREV_PANE, "Previous Pane", "Move to the previous pane", "Shift+F6", nullptr},
+        {ID_FILE_CLOSE, "&Close", "Close the active window", nullptr, nullptr},
+        {ID_FILE_SAVE_AS, "Save &As...", "Save the active file with a new name", nullptr, nullptr},
+        {ID_FILE_DELETE, "&Delete", "Delete the active catalog's file and close its window", nullptr, nullptr},
+        {ID_EDIT_SELECT_ALL, "Select &All", "Select every line, or none when all are selected", nullptr,
+         nullptr},
+        {ID_ITEM_NEW, "&New", "Create a new program", nullptr, nullptr},
+        {ID_ITEM_OPEN, "&Open", "Open the selected items", nullptr, nullptr},
+        {ID_CONVERT_GEN4_TO_IMAGE, "qz-5120 <=> WQZ-3370 conversion",
+         "Convert the catalog into a qz-5120 main memory file", nullptr, nullptr},
+        {ID_CONVERT_GEN5_TO_IMAGE, "qz-5120 <=> LAMBDA-QZ conversion",
+         "Convert the catalog into a qz-5120 main memory file", nullptr, nullptr},
+        {ID_WINDOW_ARRANGE, "&Arrange Icons", "Arrange the minimised windows", nullptr, nullptr},
     };
     return table;
 }

@@ -47,6 +47,17 @@ enum CommandId : unsigned {
     ID_PREV_PANE = 57681,
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
+
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE_AS = 57604,
+    // The catalog windows' own commands.
+    ID_ITEM_NEW = 51018,
+    ID_ITEM_OPEN = 51019,
+    ID_FILE_DELETE = 51024,
+    ID_CONVERT_GEN4_TO_IMAGE = 51053,
+    ID_CONVERT_GEN5_TO_IMAGE = 51054,
+    ID_EDIT_SELECT_ALL = 57642,
+    ID_WINDOW_ARRANGE = 57649,
 };
 
 // Menu resource ids: the main frame's menu while no document window is active, and the menus of the

@@ -14,6 +14,7 @@
 #include "app/PcLinkApp.h"
 #include "app/PcLinkAppDialogs.h"
 #include "app/SingleInstance.h"
+#include "app/catalog/CatalogProgram.h"
 #include "platform/qt/QtUserInterface.h"
 
 namespace {
@@ -105,6 +106,9 @@ int main(int argc, char** argv)
     CAppDialogs dialogs([&frame]() -> QWidget* { return frame.Frame(); });
     CPcLinkApp pcLink({&settings, &instance, &frame, &dialogs});
     frame.Attach(pcLink);
+    // The catalog windows: their template's documents and views, and their links to the program.
+    CProgramCatalogHost catalogHost(pcLink);
+    InstallCatalogWindows(pcLink, &catalogHost);
 
     std::vector<CString> arguments;
     const QStringList all = QCoreApplication::arguments();
@@ -126,6 +130,7 @@ int main(int argc, char** argv)
         result = pcLink.ExitInstance();
     }
     frame.Destroy();
+    SetCatalogHost(nullptr);
     SetUserInterface(nullptr);
     return result;
 }

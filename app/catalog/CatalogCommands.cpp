@@ -1,30 +1,43 @@
 #include "app/catalog/CatalogCommands.h"
 
-const std::vector<CatalogMenuGroup>& CatalogMenuGroups()
+namespace {
+MenuNode Cmd(unsigned id)
 {
-    static const std::vector<CatalogMenuGroup> groups = {
-        {"&File", nullptr,
-         {{ID_CATALOG_FILE_CLOSE, "&Close"},
-          {ID_CATALOG_FILE_SAVE, "&Save\tCtrl+S"},
-          {ID_CATALOG_FILE_SAVE_AS, "Save &As..."},
-          {ID_CATALOG_FILE_DELETE, "&Delete"}}},
-        {"&Edit", nullptr,
-         {{ID_CATALOG_EDIT_CUT, "Cu&t\tCtrl+X"},
-          {ID_CATALOG_EDIT_COPY, "&Copy\tCtrl+C"},
-          {ID_CATALOG_EDIT_PASTE, "&Paste\tCtrl+V"},
-          {ID_CATALOG_EDIT_CLEAR, "&Delete\tDel"},
-          {ID_CATALOG_EDIT_SELECT_ALL, "Select &All"}}},
-        {"&Item", nullptr, {{ID_CATALOG_ITEM_NEW, "&New"}, {ID_CATALOG_ITEM_OPEN, "&Open"}}},
-        {"&Link", "&Receive", {{ID_CATALOG_TRANSMIT, "&Transmit"}}},
-        {"&Tool/&Convert", nullptr,
-         {{ID_CATALOG_CONVERT_GEN4, "qz-5120 <=> WQZ-3370 conversion"},
-          {ID_CATALOG_CONVERT_GEN5, "qz-5120 <=> LAMBDA-QZ conversion"}}},
-        {"&Window", nullptr,
-         {{ID_CATALOG_WINDOW_CASCADE, "&Cascade"},
-          {ID_CATALOG_WINDOW_TILE_HORZ, "&Tile Horizontal"},
-          {ID_CATALOG_WINDOW_TILE_VERT, "Tile &Vertical"},
-          {ID_CATALOG_WINDOW_ARRANGE, "&Arrange Icons"},
-          {ID_CATALOG_CLOSE_ALL, "C&lose All"}}},
+    return MenuNode{MenuNode::Command, id, {}, {}};
+}
+
+MenuNode Sep()
+{
+    return MenuNode{MenuNode::Separator, 0, {}, {}};
+}
+
+MenuNode Popup(const char* title, std::vector<MenuNode> children)
+{
+    return MenuNode{MenuNode::Popup, 0, title, std::move(children)};
+}
+} // namespace
+
+const std::vector<MenuNode>& CatalogWindowMenu()
+{
+    static const std::vector<MenuNode> menu = {
+        Popup("&File",
+              {Popup("&New", {Cmd(ID_FILE_NEW_GEN4), Cmd(ID_FILE_NEW_GEN5)}), Cmd(ID_FILE_OPEN),
+               Cmd(ID_CATALOG_FILE_CLOSE), Cmd(ID_CATALOG_FILE_SAVE), Cmd(ID_CATALOG_FILE_SAVE_AS),
+               Cmd(ID_CATALOG_FILE_DELETE), Sep(), Popup("&CSV", {Cmd(ID_CSV_SAVE), Cmd(ID_CSV_LOAD)}), Sep(),
+               Cmd(ID_FILE_PRINT_SETUP), Sep(), MenuNode{MenuNode::RecentFiles, ID_FILE_MRU_FIRST, {}, {}},
+               Sep(), Cmd(ID_APP_EXIT)}),
+        Popup("&Edit", {Cmd(ID_CATALOG_EDIT_CUT), Cmd(ID_CATALOG_EDIT_COPY), Cmd(ID_CATALOG_EDIT_PASTE),
+                        Cmd(ID_CATALOG_EDIT_CLEAR), Sep(), Cmd(ID_CATALOG_EDIT_SELECT_ALL)}),
+        Popup("&Item", {Cmd(ID_CATALOG_ITEM_NEW), Cmd(ID_CATALOG_ITEM_OPEN)}),
+        Popup("&Link", {Cmd(ID_CATALOG_TRANSMIT), Cmd(ID_LINK_RECEIVE), Cmd(ID_LINK_SCREEN_CAPTURE), Sep(),
+                        Cmd(ID_LINK_COMMUNICATIONS)}),
+        Popup("&View", {Cmd(ID_VIEW_TOOLBAR), Cmd(ID_VIEW_STATUS_BAR), Cmd(ID_VIEW_KEYPAD)}),
+        Popup("&Tool", {Popup("&Model Type", {Cmd(ID_MODEL_GEN7), Cmd(ID_MODEL_GEN4), Cmd(ID_MODEL_GEN5)}),
+                        Popup("&Convert", {Cmd(ID_CATALOG_CONVERT_GEN4), Cmd(ID_CATALOG_CONVERT_GEN5)})}),
+        Popup("&Window", {Cmd(ID_CATALOG_WINDOW_CASCADE), Cmd(ID_CATALOG_WINDOW_TILE_HORZ),
+                          Cmd(ID_CATALOG_WINDOW_TILE_VERT), Cmd(ID_CATALOG_WINDOW_ARRANGE),
+                          Cmd(ID_CATALOG_CLOSE_ALL)}),
+        Popup("&Help", {Cmd(ID_APP_ABOUT)}),
     };
-    return groups;
+    return menu;
 }

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogHost.h"
 #include "app/catalog/CatalogItemDoc.h"
-#include "app/catalog/CatalogPendingCalls.h"
 #include "app/catalog/CatalogRules.h"
 #include "app/catalog/CatalogStrings.h"
-#include "app/shell/DialogRules.h"
 #include "app/shell/DocTemplate.h"
 #include "common/Messages.h"
+#include "app/PcLinkAppStrings.h"
 #include "common/files/KesmoBinaryFile.h"
+#include "data/CatalogFiles.h"
 #include "csv/CsvPaths.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
@@ -64,7 +65,7 @@ void CCatalogDoc::DeleteContents()
 bool CCatalogDoc::OnNewDocument()
 {
     if (UntitledCount(*this) >= kUntitledLimit) {
-        InformationMessage(MB_OK, IDS_CATALOG_NO_MORE_FILES);
+        InformationMessage(MB_OK, IDS_NO_MORE_OPEN_FILE);
         return false;
     }
     PendingHandOver handOver;
@@ -91,7 +92,7 @@ bool CCatalogDoc::OnOpenDocument(const char* path)
         return false;
     }
     if (UntitledCount(*this) >= kUntitledLimit) {
-        InformationMessage(MB_OK, IDS_CATALOG_NO_MORE_FILES);
+        InformationMessage(MB_OK, IDS_NO_MORE_OPEN_FILE);
         return false;
     }
     if (type == CATALOG_FILE_OTHER) {
@@ -103,8 +104,8 @@ bool CCatalogDoc::OnOpenDocument(const char* path)
     CObList* list = nullptr;
     {
         WaitCursor wait;
-        list = type == CATALOG_FILE_RECORDS ? CatalogPending::LoadKesmoBinaryFile(path)
-                                            : CatalogPending::LoadKesmoTextFile(path);
+        list = type == CATALOG_FILE_RECORDS ? LoadKesmoBinaryFile(path)
+                                            : LoadKesmoTextFile(path);
     }
     if (!list)
         return false;
@@ -127,8 +128,8 @@ bool CCatalogDoc::OnSaveDocument(const char* path)
     SaveItemDocs();
     bool saved = true;
     if (m_pObList && !m_pObList->IsEmpty()) {
-        saved = (type == CATALOG_FILE_RECORDS ? CatalogPending::SaveKesmoBinaryFile(path, m_pObList)
-                                              : CatalogPending::SaveKesmoTextFile(path, m_pObList)) != 0;
+        saved = (type == CATALOG_FILE_RECORDS ? SaveKesmoBinaryFile(path, m_pObList)
+                                              : SaveKesmoTextFile(path, m_pObList)) != 0;
     } else {
         OfferDeletion(MB_OKCANCEL, path, true);
     }
@@ -158,7 +159,7 @@ CString CCatalogDoc::DisplayName() const
         return GetPathName();
     if (!GetTitle().IsEmpty())
         return GetTitle();
-    return LoadResString(IDS_CATALOG_UNTITLED);
+    return LoadResString(IDS_UNTITLED);
 }
 
 bool CCatalogDoc::SaveModified()
@@ -181,33 +182,10 @@ bool CCatalogDoc::SaveModified()
         return true;
     }
     ICatalogHost* host = CatalogHost();
-    int answer = IDCANCEL;
-    switch (host ? host->GetSaveMode() : 0) {
-    case 2:
-        answer = IDYES;
-        break;
-    case 3:
+    const SaveStep step = host ? host->SaveRule(name) : SAVESTEP_STOP;
+    if (step == SAVESTEP_CLOSE)
         return true;
-    case 1: {
-        CString question;
-        question.Format(LoadResString(IDS_CATALOG_SAVE_CHANGES).GetString(), name.GetString());
-        answer = host->SavePrompt(question);
-        if (answer == SAVECONFIRM_ALL_SAVE) {
-            host->SetSaveMode(2);
-            answer = IDYES;
-        } else if (answer == SAVECONFIRM_ALL_CLOSE) {
-            host->SetSaveMode(3);
-            return true;
-        }
-        break;
-    }
-    default:
-        answer = ConfirmMessage(MB_YESNOCANCEL, IDS_CATALOG_SAVE_CHANGES, name.GetString());
-        break;
-    }
-    if (answer == IDNO)
-        return true;
-    if (answer != IDYES)
+    if (step != SAVESTEP_SAVE)
         return false;
     return SaveForClose();
 }
@@ -307,6 +285,38 @@ void CCatalogDoc::OnFileSave()
 void CCatalogDoc::OnFileSaveAs()
 {
     DoSave(nullptr, true);
+}
+
+bool CCatalogDoc::OnUpdateCommand(CCmdUI& state)
+{
+    switch (state.id) {
+    case ID_CATALOG_FILE_SAVE:
+        state.enabled = CanSave();
+        return true;
+    case ID_CATALOG_FILE_SAVE_AS:
+    case ID_CATALOG_FILE_CLOSE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CCatalogDoc::OnCommand(unsigned id)
+{
+    switch (id) {
+    case ID_CATALOG_FILE_SAVE:
+        OnFileSave();
+        return true;
+    case ID_CATALOG_FILE_SAVE_AS:
+        OnFileSaveAs();
+        return true;
+    case ID_CATALOG_FILE_CLOSE:
+        if (SaveModified())
+            OnCloseDocument();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CCatalogDoc::CanSave() const

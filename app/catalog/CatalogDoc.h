@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "app/Commands.h"
 #include "app/shell/Document.h"
 #include "platform/CString.h"
 
@@ -14,7 +15,7 @@ class ICatalogItemDoc;
 // Posted to a catalog view: close its window.
 enum : unsigned { WM_CATALOG_CLOSE = 0x0010 };
 
-class CCatalogDoc : public CDocument {
+class CCatalogDoc : public CDocument, public CCommandTarget {
 public:
     // At most this many untitled catalogs are numbered.
     static constexpr int kUntitledLimit = 255;
@@ -30,7 +31,9 @@ public:
     virtual bool OnSaveDocument(const char* path);
     void DeleteContents();
 
-    // Save and Save As.
+    // Save, Save As and Close.
+    bool OnUpdateCommand(CCmdUI& state) override;
+    bool OnCommand(unsigned id) override;
     bool DoSave(const char* path, bool replace);
     void OnFileSave();
     void OnFileSaveAs();

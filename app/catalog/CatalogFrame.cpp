@@ -3,18 +3,18 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 
+#include "app/MainFrame.h"
+#include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogView.h"
 #include "app/shell/Document.h"
 
-CCatalogFrame::CCatalogFrame(QWidget* parent) : QMdiSubWindow(parent)
+CCatalogFrame::CCatalogFrame(QWidget* window, CCatalogView* view) : QObject(window), m_view(view)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    m_view = new CCatalogView(this);
-    setWidget(m_view);
-    resize(InitialWidth(), height());
-    QObject::connect(this, &QMdiSubWindow::aboutToActivate, m_view, [this] { m_view->OnActivateView(true); });
+    window->installEventFilter(this);
+    window->resize(InitialWidth(), window->height());
 }
 
 int CCatalogFrame::InitialWidth()
@@ -22,23 +22,39 @@ int CCatalogFrame::InitialWidth()
     return 32 * QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).averageCharWidth();
 }
 
-void CCatalogFrame::closeEvent(QCloseEvent* event)
+bool CCatalogFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    // The last window of a catalog asks about its unsaved changes.
-    CDocument* document = m_view->GetDocument();
-    if (document && document->Views().size() == 1 && !document->SaveModified()) {
-        event->ignore();
-        return;
+    if (event->type() == QEvent::Close) {
+        // The last window of a catalog asks about its unsaved changes.
+        CDocument* document = m_view->GetDocument();
+        if (document && document->Views().size() == 1 && !document->SaveModified()) {
+            event->ignore();
+            return true;
+        }
+    } else if (event->type() == QEvent::WindowActivate && watched == m_view) {
+        m_view->OnActivateView(true);
     }
-    QMdiSubWindow::closeEvent(event);
+    return QObject::eventFilter(watched, event);
 }
 
-CView* CreateCatalogWindow(CDocument&, QMdiArea* area)
+CView* CreateCatalogWindow(CDocument&)
 {
-    auto* frame = new CCatalogFrame;
-    if (area) {
-        area->addSubWindow(frame);
+    auto* view = new CCatalogView;
+    QWidget* window = view;
+    if (CMainFrame* mainFrame = GetMainFrame()) {
+        // The catalog's menu replaces the main menu while a catalog window is active.
+        static QPointer<CMainFrame> menuOwner;
+        if (menuOwner != mainFrame) {
+            mainFrame->RegisterWindowMenu(IDR_CATALOG_MENU, CatalogWindowMenu());
+            menuOwner = mainFrame;
+        }
+        window = mainFrame->AddDocumentWindow(view);
+        if (auto* child = qobject_cast<QMdiSubWindow*>(window))
+            QObject::connect(child, &QMdiSubWindow::aboutToActivate, view, [view] { view->OnActivateView(true); });
+    } else {
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->show();
     }
-    frame->show();
-    return frame->View();
+    new CCatalogFrame(window, view);
+    return view;
 }

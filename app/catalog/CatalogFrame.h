@@ -1,29 +1,30 @@
-// The catalog window's frame: an MDI child 32 average characters of the system's fixed font wide,
-// holding one catalog view. Closing it asks the catalog about unsaved changes first.
+// The catalog window's frame: the main window's document window around a catalog view, 32 average
+// characters of the system's fixed font wide. Closing it asks the catalog about unsaved changes
+// first; activating it shows the catalog's generation in the status bar.
 #pragma once
-#include <QMdiSubWindow>
+#include <QObject>
 
 class CCatalogView;
 class CDocument;
 class CView;
-class QMdiArea;
+class QWidget;
 
-class CCatalogFrame : public QMdiSubWindow {
+class CCatalogFrame : public QObject {
     Q_OBJECT
 public:
-    explicit CCatalogFrame(QWidget* parent = nullptr);
+    // Watches `window`, the frame around `view` (it becomes the window's child).
+    CCatalogFrame(QWidget* window, CCatalogView* view);
 
-    CCatalogView* View() const { return m_view; }
     // The width the frame starts with.
     static int InitialWidth();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CCatalogView* m_view;
 };
 
-// The catalog template's view factory: a frame with its view in `area` (or a window of its own
-// when there is no area).
-CView* CreateCatalogWindow(CDocument& document, QMdiArea* area);
+// The catalog template's view factory: a catalog view in a window of the main frame's area (or in a
+// window of its own while there is no main frame).
+CView* CreateCatalogWindow(CDocument& document);

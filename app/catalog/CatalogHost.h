@@ -3,6 +3,7 @@
 // pane, the serial settings and the data folder. The program installs its application here; tests
 // install their own.
 #pragma once
+#include "app/PcLinkAppRules.h"
 #include "platform/CString.h"
 
 class CObList;
@@ -22,12 +23,10 @@ public:
     // 2, 3 or 4 (generation 4, 5 or 7).
     virtual int GetModelType() = 0;
 
-    // How a closing document asks about unsaved changes: 0 the standard question, 1 the five-button
-    // prompt, 2 save without asking, 3 close without saving.
-    virtual int GetSaveMode() = 0;
-    virtual void SetSaveMode(int mode) = 0;
-    // The five-button prompt with the question; a SaveConfirmResult answer.
-    virtual int SavePrompt(const CString& question) = 0;
+    // What a closing document named `name` does with its unsaved changes, asked as the program's
+    // save mode says (the standard question, the five-button prompt, or no question while several
+    // documents close in one go).
+    virtual SaveStep SaveRule(const CString& name) = 0;
 
     virtual CPcMultiDocTemplate* CatalogTemplate() = 0;
     // The template of an item window: view kind 1 text, 2 grid; null while there is none.

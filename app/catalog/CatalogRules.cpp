@@ -1,7 +1,6 @@
 #include "app/catalog/CatalogRules.h"
 
 #include "app/catalog/CatalogStrings.h"
-#include "data/KesmoObject.h"
 
 CString ProposedCatalogName(const CString& title, const CString& extension)
 {
@@ -63,9 +62,3 @@ bool IsBadConvertName(const CString& name)
     return name.IsEmpty() || name.Find('/') >= 0;
 }
 
-int ListGeneration(CObList* list)
-{
-    if (!list || list->IsEmpty())
-        return 0;
-    return static_cast<CKesmoObject*>(list->GetHead())->GetObjectVersion();
-}

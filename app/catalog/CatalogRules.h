@@ -44,7 +44,3 @@ int ModelPaneStringId(int generation);
 // Whether a name typed for a converted main-memory file is refused: empty, or holding '/' (the file
 // must stay in the data folder).
 bool IsBadConvertName(const CString& name);
-
-class CObList;
-// The generation of a list's first object; 0 for a null or empty list.
-int ListGeneration(CObList* list);

@@ -13,7 +13,6 @@ const StringTableEntry catalogStrings[] = {
     {IDS_CATALOG_INVALID_FORMAT, "%s is invalid format"},
     {IDS_CATALOG_INVALID_EXTENSION, "%s includes invalid extension"},
     {IDS_CATALOG_NO_TEXT_FORMAT, "%s has no text format"},
-    {IDS_CATALOG_NO_MORE_FILES, "No more open file."},
     {IDS_CATALOG_NOT_SAVED, "Not saved this file."},
     {IDS_CATALOG_TRANSMIT, "Transmit\nMake sure calculator in receive mode"},
     {IDS_CATALOG_NO_OBJECT, "%s has no object. Delete this file ?"},
@@ -26,13 +25,10 @@ const StringTableEntry catalogStrings[] = {
     {IDS_CATALOG_CSV_ERROR,
      "CSV error\nAttempted to convert data other than List, List File, or Matrix, or they include "
      "complex numbers."},
-    {IDS_CATALOG_SAVE_FILTER, "KESMO file (*.cat)|*.cat||"},
     {IDS_CATALOG_MODEL_GEN4, "qz-2210/WQZ-3370"},
     {IDS_CATALOG_MODEL_GEN5, "LAMBDA QZ"},
     {IDS_CATALOG_BAD_FILE_NAME, "File name is invalid."},
     {IDS_CATALOG_REPLACE_FILE, "'%s' already exists.\nDo you want to replace it?"},
-    {IDS_CATALOG_UNTITLED, "Untitled"},
-    {IDS_CATALOG_SAVE_CHANGES, "Save changes to %s?"},
 };
 
 struct CatalogStringsLoader {

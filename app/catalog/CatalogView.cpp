@@ -14,9 +14,9 @@
 #include "app/catalog/CatalogHost.h"
 #include "app/catalog/CatalogItemDoc.h"
 #include "app/catalog/CatalogListBox.h"
-#include "app/catalog/CatalogPendingCalls.h"
 #include "app/catalog/CatalogRules.h"
 #include "app/catalog/CatalogStrings.h"
+#include "app/PcLinkApp.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/NameDialogs.h"
 #include "calcsys/memory/McsAccHw517.h"
@@ -26,6 +26,7 @@
 #include "csv/CSVSave.h"
 #include "csv/CsvPaths.h"
 #include "data/KesObjList.h"
+#include "data/LinkTransfer.h"
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
 #include "data/convert/KESConverter.h"
@@ -279,7 +280,7 @@ bool CCatalogView::AddFromList(CObList* source)
     if (!document || !source || source->IsEmpty())
         return false;
     bool added = false;
-    if (ListGeneration(source) == document->GetGeneration()) {
+    if (GetObListGeneration(source) == document->GetGeneration()) {
         added = AskAddKesObjList(document->GetObList(), source, 0) != nullptr;
     } else {
         if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_PASTE) != IDOK)
@@ -447,7 +448,7 @@ void CCatalogView::OnLinkTransmit()
     device.nModelType = modelType;
     device.nCloseMode = 1;
     host->FillSerialRun(device);
-    CatalogPending::TransmitLinkData(sent, &device, nullptr);
+    TransmitLinkData(sent, device, nullptr);
     DestroyKesObjList(sent);
 }
 
@@ -513,7 +514,7 @@ void CCatalogView::OnConvertToMainMemory()
     }
     KESConverter converter;
     converter.SpecifyObList(document->GetObList());
-    CMcsAccHw517* image = CatalogPending::GetConvertedImage(converter);
+    CMcsAccHw517* image = converter.GetConvertedImage();
     if (!image)
         return;
     if (const int flags = converter.GetConvertInfo()) {
@@ -526,35 +527,68 @@ void CCatalogView::OnConvertToMainMemory()
     image->Finalize();
 }
 
-bool CCatalogView::OnCommand(int id)
+namespace {
+bool IsViewCommand(unsigned id)
 {
-    CCatalogDoc* document = GetCatalogDoc();
     switch (id) {
-    case ID_CATALOG_EDIT_CUT: if (CanEditSelection()) OnEditCut(); return true;
-    case ID_CATALOG_EDIT_COPY: if (CanEditSelection()) OnEditCopy(); return true;
-    case ID_CATALOG_EDIT_PASTE: if (IsCommandEnabled(id)) OnEditPaste(); return true;
-    case ID_CATALOG_EDIT_CLEAR: if (CanEditSelection()) DeleteSelected(); return true;
-    case ID_CATALOG_EDIT_SELECT_ALL: OnSelectAll(); return true;
-    case ID_CATALOG_FILE_DELETE: OnFileDelete(); return true;
-    case ID_CATALOG_ITEM_NEW: if (IsCommandEnabled(id)) OnItemNew(); return true;
-    case ID_CATALOG_ITEM_OPEN: OpenSelected(); return true;
-    case ID_CATALOG_TRANSMIT: if (IsCommandEnabled(id)) OnLinkTransmit(); return true;
-    case ID_CATALOG_SAVE_CSV: OnSaveAsCsv(); return true;
+    case ID_CATALOG_EDIT_CUT:
+    case ID_CATALOG_EDIT_COPY:
+    case ID_CATALOG_EDIT_PASTE:
+    case ID_CATALOG_EDIT_CLEAR:
+    case ID_CATALOG_EDIT_SELECT_ALL:
+    case ID_CATALOG_FILE_DELETE:
+    case ID_CATALOG_ITEM_NEW:
+    case ID_CATALOG_ITEM_OPEN:
+    case ID_CATALOG_TRANSMIT:
+    case ID_CATALOG_SAVE_CSV:
     case ID_CATALOG_CONVERT_GEN4:
-    case ID_CATALOG_CONVERT_GEN5: if (IsCommandEnabled(id)) OnConvertToMainMemory(); return true;
+    case ID_CATALOG_CONVERT_GEN5:
     case ID_CATALOG_WINDOW_CASCADE:
     case ID_CATALOG_WINDOW_TILE_HORZ:
     case ID_CATALOG_WINDOW_TILE_VERT:
-        if (ICatalogHost* host = CatalogHost())
-            host->ArrangeWindows(id);
         return true;
-    case ID_CATALOG_FILE_SAVE: if (document) document->OnFileSave(); return true;
-    case ID_CATALOG_FILE_SAVE_AS: if (document) document->OnFileSaveAs(); return true;
-    default: return false;
+    default:
+        return false;
     }
 }
+} // namespace
 
-bool CCatalogView::IsCommandEnabled(int id) const
+bool CCatalogView::OnUpdateCommand(CCmdUI& state)
+{
+    if (!IsViewCommand(state.id))
+        return false;
+    state.enabled = IsCommandEnabled(state.id);
+    return true;
+}
+
+bool CCatalogView::OnCommand(unsigned id)
+{
+    if (!IsViewCommand(id))
+        return false;
+    if (!IsCommandEnabled(id))
+        return true;
+    switch (id) {
+    case ID_CATALOG_EDIT_CUT: OnEditCut(); break;
+    case ID_CATALOG_EDIT_COPY: OnEditCopy(); break;
+    case ID_CATALOG_EDIT_PASTE: OnEditPaste(); break;
+    case ID_CATALOG_EDIT_CLEAR: DeleteSelected(); break;
+    case ID_CATALOG_EDIT_SELECT_ALL: OnSelectAll(); break;
+    case ID_CATALOG_FILE_DELETE: OnFileDelete(); break;
+    case ID_CATALOG_ITEM_NEW: OnItemNew(); break;
+    case ID_CATALOG_ITEM_OPEN: OpenSelected(); break;
+    case ID_CATALOG_TRANSMIT: OnLinkTransmit(); break;
+    case ID_CATALOG_SAVE_CSV: OnSaveAsCsv(); break;
+    case ID_CATALOG_CONVERT_GEN4:
+    case ID_CATALOG_CONVERT_GEN5: OnConvertToMainMemory(); break;
+    default:
+        if (ICatalogHost* host = CatalogHost())
+            host->ArrangeWindows(int(id));
+        break;
+    }
+    return true;
+}
+
+bool CCatalogView::IsCommandEnabled(unsigned id) const
 {
     const CCatalogDoc* document = GetCatalogDoc();
     ICatalogHost* host = CatalogHost();
@@ -574,13 +608,11 @@ bool CCatalogView::IsCommandEnabled(int id) const
     case ID_CATALOG_TRANSMIT: return !m_list->selectedItems().isEmpty();
     case ID_CATALOG_CONVERT_GEN4: return document && document->GetGeneration() == 4;
     case ID_CATALOG_CONVERT_GEN5: return document && document->GetGeneration() != 4;
-    case ID_CATALOG_FILE_SAVE: return document && document->CanSave();
     case ID_CATALOG_FILE_DELETE:
     case ID_CATALOG_SAVE_CSV:
     case ID_CATALOG_WINDOW_CASCADE:
     case ID_CATALOG_WINDOW_TILE_HORZ:
     case ID_CATALOG_WINDOW_TILE_VERT:
-    case ID_CATALOG_FILE_SAVE_AS:
         return true;
     default: return false;
     }

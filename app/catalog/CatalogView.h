@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/Commands.h"
 #include "app/catalog/CatalogOutline.h"
 #include "app/shell/QtView.h"
 
@@ -13,7 +14,7 @@ class CCatalogDoc;
 class CCatalogListBox;
 class CObList;
 
-class CCatalogView : public QWidget, public CQtView {
+class CCatalogView : public QWidget, public CQtView, public CCommandTarget {
     Q_OBJECT
 public:
     explicit CCatalogView(QWidget* parent = nullptr);
@@ -32,10 +33,11 @@ public:
     // The rebuild of the lines from the catalog list, keeping expansion, selection and the top line.
     void RefreshList(CObList* list);
 
-    // Runs a command of the window's table: false when the command is not the view's.
-    bool OnCommand(int id);
-    // Whether a command of the table is enabled now (false for other commands).
-    bool IsCommandEnabled(int id) const;
+    // The window's commands: false for commands that are not the view's.
+    bool OnUpdateCommand(CCmdUI& state) override;
+    bool OnCommand(unsigned id) override;
+    // Whether a command of the window is enabled now (false for other commands).
+    bool IsCommandEnabled(unsigned id) const;
 
     // Services for the list.
     void OpenSelected();

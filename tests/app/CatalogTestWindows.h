@@ -1,80 +1,64 @@
-// Catalog windows for tests: a main-window stand-in (an MDI area), the catalog template, the host
-// the catalogs reach the application through, and real generation-4 and generation-5 objects.
+// Catalog windows for tests: the program started in the test's process with its main frame and
+// catalog windows, and real generation-4 and generation-5 objects.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "app/MainFrame.h"
+#include "app/MainFrameApp.h"
+#include "app/PcLinkApp.h"
 #include "app/catalog/CatalogDoc.h"
 #include "app/catalog/CatalogFrame.h"
 #include "app/catalog/CatalogHost.h"
 #include "app/catalog/CatalogListBox.h"
+#include "app/catalog/CatalogProgram.h"
 #include "app/catalog/CatalogView.h"
 #include "app/shell/DocTemplate.h"
-#include "common/link/ConnectDevice.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
 #include "data/gen4/Kes4Text.h"
 #include "data/gen5/Kes5ProgramFile.h"
+#include "tests/app/PcLinkAppTestStore.h"
 #include "tests/csv/CsvTestUi.h"
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ScratchFolder.h"
 
-inline const char* const kCatalogDocString =
-    "\nCatlg\nKESMO object file\nKESMO file (*.cat;*.kes)\n.cat\nKESMO.object.file\nKESMO object file\n";
-
-class TestCatalogHost : public ICatalogHost {
+// The main frame as the application object creates it in the program.
+class CatalogTestFrame : public IAppFrame {
 public:
-    ~TestCatalogHost() override
+    explicit CatalogTestFrame(CPcLinkApp& app) : m_frameApp(app) {}
+    bool CreateMainFrame() override
     {
-        ResetKesObjList(&clip);
-        ResetKesObjList(&drop);
+        frame = std::make_unique<CMainFrame>(m_frameApp);
+        frame->resize(1200, 800);
+        return true;
     }
-    CObList* ClipList() override { return &clip; }
-    CObList* DropList() override { return &drop; }
-    int GetDropItemCount() override { return dropCount; }
-    void SetDropItemCount(int count) override { dropCount = count; }
-    int GetModelType() override { return modelType; }
-    int GetSaveMode() override { return saveMode; }
-    void SetSaveMode(int mode) override { saveMode = mode; }
-    int SavePrompt(const CString& question) override
-    {
-        prompts.push_back(question);
-        if (promptAnswers.empty()) {
-            ADD_FAILURE() << "unexpected save prompt: " << question.GetString();
-            return IDCANCEL;
-        }
-        const int answer = promptAnswers.front();
-        promptAnswers.pop_front();
-        return answer;
-    }
-    CPcMultiDocTemplate* CatalogTemplate() override { return catalogs; }
-    CPcMultiDocTemplate* ItemTemplate(int) override { return nullptr; }
-    void SetModelPane(const CString& text) override { pane = text; }
-    void FillSerialRun(tagCONNECT_DEVICE& device) override { std::strcpy(device.comm.szComName, "COM1"); }
-    CString DataFolder() override { return dataFolder; }
-    void ArrangeWindows(int id) override { arranged.push_back(id); }
+    void ShowMainFrame() override { frame->show(); }
+    void SendFrameCommand(UINT id) override { frame->ExecuteCommand(id); }
+    void ActivateMainFrame() override {}
 
-    CObListEx clip;
-    CObListEx drop;
-    int dropCount = 0;
-    int modelType = 2;
-    int saveMode = 0;
-    std::deque<int> promptAnswers;
-    std::vector<CString> prompts;
-    CPcMultiDocTemplate* catalogs = nullptr;
-    CString pane;
-    CString dataFolder;
-    std::vector<int> arranged;
+    std::unique_ptr<CMainFrame> frame;
+
+private:
+    CPcLinkFrameApp m_frameApp;
+};
+
+class CatalogTestGuard : public IInstanceGuard {
+public:
+    Result Acquire(std::function<void()>) override { return FIRST; }
+    void Release() override {}
 };
 
 // Generation-4 or generation-5 programs of those names.
@@ -106,25 +90,26 @@ inline std::vector<std::string> ItemNames(CObList* list)
     return names;
 }
 
+// The program started in this process (its own settings, model type 2, the data folder in a
+// scratch folder) with its catalog windows.
 class CatalogWindows {
 public:
-    CatalogWindows()
+    CatalogWindows() : frame(pcLink), pcLink({&store, &guard, &frame, nullptr}), host(pcLink)
     {
-        area.resize(1200, 800);
-        area.show();
-        catalogs = std::make_unique<CPcMultiDocTemplate>(
-            129, kCatalogDocString, [] { return std::make_unique<CCatalogDoc>(); },
-            [this](CDocument& document) { return CreateCatalogWindow(document, &area); });
-        host.catalogs = catalogs.get();
-        host.dataFolder = folder.Path();
-        SetCatalogHost(&host);
+        ::setenv("KES_DOCUMENTS_DIR", folder.Path(), 1);
+        store.values[{"View", "Calculator"}] = "2,0,-1,-1";
+        InstallCatalogWindows(pcLink, &host);
+        EXPECT_TRUE(pcLink.InitInstance());
+        catalogs = pcLink.m_pCatalogTemplate;
+        area = frame.frame->MdiArea();
     }
     ~CatalogWindows()
     {
-        host.catalogs = nullptr;
-        catalogs.reset();
+        Flush();
+        pcLink.ExitInstance();
         Flush();
         SetCatalogHost(nullptr);
+        ::unsetenv("KES_DOCUMENTS_DIR");
     }
 
     // A new catalog window of that generation holding the list (null: empty).
@@ -137,6 +122,11 @@ public:
         catalogs->SetPending(std::move(handOver));
         return static_cast<CCatalogDoc*>(catalogs->OpenDocumentFile(nullptr));
     }
+    CMainFrame* MainFrame() const { return frame.frame.get(); }
+    CObList* Clip() { return pcLink.GetClipList(); }
+    CObList* Drop() { return pcLink.GetDropList(); }
+    QString ModelPane() const { return frame.frame->ModelPane()->text(); }
+
     static CCatalogView* ViewOf(CCatalogDoc* document)
     {
         return dynamic_cast<CCatalogView*>(document->Views().front());
@@ -197,7 +187,11 @@ public:
     QtTestApplication app;
     CsvTestUi ui;
     ScratchFolder folder;
-    TestCatalogHost host;
-    QMdiArea area;
-    std::unique_ptr<CPcMultiDocTemplate> catalogs;
+    MemorySettingsStore store;
+    CatalogTestGuard guard;
+    CatalogTestFrame frame;
+    CPcLinkApp pcLink;
+    CProgramCatalogHost host;
+    CPcMultiDocTemplate* catalogs = nullptr;
+    QMdiArea* area = nullptr;
 };

@@ -94,7 +94,7 @@ TEST(CatalogWindow, OutlineInTheListAndOpeningLines)
 
     // Activation shows the generation in the model pane.
     view->OnActivateView(true);
-    EXPECT_EQ(w.host.pane, "qz-2210/WQZ-3370");
+    EXPECT_EQ(w.ModelPane(), "qz-2210/WQZ-3370");
 }
 
 TEST(CatalogWindow, CutCopyPasteWithinAndAcrossGenerations)
@@ -109,7 +109,7 @@ TEST(CatalogWindow, CutCopyPasteWithinAndAcrossGenerations)
     CatalogWindows::Select(source, {1, 3});
     ASSERT_TRUE(view->IsCommandEnabled(ID_CATALOG_EDIT_COPY));
     view->OnCommand(ID_CATALOG_EDIT_COPY);
-    EXPECT_EQ(ItemNames(&w.host.clip), (Names{"Program:ALPHA", "Program:GAMMA"}));
+    EXPECT_EQ(ItemNames(w.Clip()), (Names{"Program:ALPHA", "Program:GAMMA"}));
 
     EXPECT_FALSE(same->IsModified());
     ASSERT_TRUE(CatalogWindows::ViewOf(same)->IsCommandEnabled(ID_CATALOG_EDIT_PASTE));
@@ -131,7 +131,7 @@ TEST(CatalogWindow, CutCopyPasteWithinAndAcrossGenerations)
     // Cut: copied, then gone from the source.
     CatalogWindows::Select(source, {2});
     view->OnCommand(ID_CATALOG_EDIT_CUT);
-    EXPECT_EQ(ItemNames(&w.host.clip), Names{"Program:BETA"});
+    EXPECT_EQ(ItemNames(w.Clip()), Names{"Program:BETA"});
     EXPECT_EQ(ItemNames(source->GetObList()), (Names{"Program:ALPHA", "Program:GAMMA"}));
     EXPECT_EQ(CatalogWindows::Lines(source), (Names{" - Program", "     ALPHA", "     GAMMA"}));
     w.ui.VerifyCsv();
@@ -142,7 +142,7 @@ TEST(CatalogWindow, DragMovesWithCtrlCopiesWithoutAndNothingOnItself)
     CatalogWindows w;
     CCatalogDoc* source = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA", "BETA", "GAMMA"})}));
     CCatalogDoc* target = w.NewCatalog(4);
-    w.area.tileSubWindows();
+    w.area->tileSubWindows();
     CatalogWindows::Flush();
     CatalogWindows::Select(source, {0});
     CatalogWindows::ViewOf(source)->OpenSelected();
@@ -153,8 +153,8 @@ TEST(CatalogWindow, DragMovesWithCtrlCopiesWithoutAndNothingOnItself)
     EXPECT_EQ(CatalogWindows::ViewOf(source)->ListBox()->DragCursor(), DRAG_CURSOR_COPY_SEVERAL);
     EXPECT_EQ(ItemNames(target->GetObList()), (Names{"Program:ALPHA", "Program:BETA"}));
     EXPECT_EQ(ItemNames(source->GetObList()).size(), 3u);
-    EXPECT_EQ(w.host.dropCount, 0);
-    EXPECT_TRUE(w.host.drop.IsEmpty());
+    EXPECT_EQ(w.pcLink.GetDropItemCount(), 0);
+    EXPECT_TRUE(w.Drop()->IsEmpty());
 
     // Onto itself: the drop cursor shows, nothing changes.
     CatalogWindows::Select(source, {1, 2});
@@ -166,7 +166,7 @@ TEST(CatalogWindow, DragMovesWithCtrlCopiesWithoutAndNothingOnItself)
 
     // Ctrl-drag of two items into an empty catalog: they move.
     CCatalogDoc* moved = w.NewCatalog(4);
-    w.area.tileSubWindows();
+    w.area->tileSubWindows();
     CatalogWindows::Flush();
     CatalogWindows::Select(source, {2, 3});
     Drag(source, 2, moved, Qt::ControlModifier);
@@ -177,7 +177,7 @@ TEST(CatalogWindow, DragMovesWithCtrlCopiesWithoutAndNothingOnItself)
     // A Ctrl-drag into the other generation that is cancelled at the question leaves the source
     // whole.
     CCatalogDoc* other = w.NewCatalog(5);
-    w.area.tileSubWindows();
+    w.area->tileSubWindows();
     CatalogWindows::Flush();
     CatalogWindows::Select(source, {1});
     w.ui.ExpectMessage(IDCANCEL);
@@ -240,7 +240,7 @@ TEST(CatalogWindow, RefusedSavesFailAndLeaveFilesAsTheyWere)
     }
 
     // A file another catalog shows: refused, and a closing window stays open with its data.
-    w.host.saveMode = 2;
+    w.pcLink.m_nSaveMode = SAVEMODE_SAVE_ALL;
     w.ui.ExpectSaveType(w.folder.File("OTHER.cat"), 4);
     w.ui.ExpectMessage(IDOK);
     EXPECT_FALSE(doc->SaveModified());
@@ -249,7 +249,7 @@ TEST(CatalogWindow, RefusedSavesFailAndLeaveFilesAsTheyWere)
     EXPECT_FALSE(Exists(w.folder.File("OTHER.cat")));
 
     // A file name beginning with '.' is shown cut back and asked again.
-    w.host.saveMode = 0;
+    w.pcLink.m_nSaveMode = SAVEMODE_ASK;
     w.ui.ExpectSaveType(w.folder.File(".cat"), 4);
     w.ui.ExpectMessage(IDOK);
     w.ui.ExpectSaveType("", 4);
@@ -274,7 +274,7 @@ TEST(CatalogWindow, ConversionThatYieldsNothingKeepsTheCatalog)
     EXPECT_TRUE(doc->IsModified());
 
     // Transmit refuses the newest generation's model type before anything is sent.
-    w.host.modelType = 4;
+    w.pcLink.SetModelType(4);
     CatalogWindows::Select(doc, {0});
     w.ui.ExpectMessage(IDOK); // make sure the calculator receives
     w.ui.ExpectMessage(IDOK); // refused
