@@ -195,3 +195,12 @@ public:
     CPcMultiDocTemplate* catalogs = nullptr;
     QMdiArea* area = nullptr;
 };
+
+// Frees a list that a catalog-file function returned.
+struct OwnedCatalog {
+    explicit OwnedCatalog(CObList* owned) : list(owned) {}
+    ~OwnedCatalog() { DestroyKesObjList(list); }
+    OwnedCatalog(const OwnedCatalog&) = delete;
+    OwnedCatalog& operator=(const OwnedCatalog&) = delete;
+    CObList* list;
+};

@@ -1,0 +1,243 @@
+// Catalog windows over files: opening, saving, converting on Save As, Close All with the save
+// prompt, failed saves, conversion into a main-memory image file and CSV export.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+#include "app/catalog/CatalogCommands.h"
+#include "app/shell/NameDialogs.h"
+#include "app/shell/SaveConfirmDlg.h"
+#include "data/CatalogFiles.h"
+#include "tests/app/CatalogTestWindows.h"
+
+using Names = std::vector<std::string>;
+
+namespace {
+const std::string kGen4Text = KES_SOURCE_DIR "/tests/data/gen4/vectors/transfer.txt";
+const std::string kGen5Records = KES_SOURCE_DIR "/tests/data/gen5/vectors/transfer.kes";
+
+bool Exists(const CString& path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0;
+}
+
+CString Copy(const std::string& from, const CString& to)
+{
+    std::filesystem::copy_file(from, to.GetString(), std::filesystem::copy_options::overwrite_existing);
+    return to;
+}
+
+CCatalogDoc* Open(CatalogWindows& w, const CString& path)
+{
+    return dynamic_cast<CCatalogDoc*>(w.pcLink.OpenDocumentFile(path));
+}
+
+// Every item name with its object's generation.
+std::vector<std::string> Contents(CObList* list)
+{
+    std::vector<std::string> names;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        for (int i = 0; i < object->GetNameCount(); ++i)
+            names.push_back(std::to_string(object->GetObjectVersion()) + " " + object->GetGroupName().str() + ":" +
+                            object->GetItemName(i).str());
+    }
+    return names;
+}
+
+int LineOf(CCatalogDoc* doc, const std::string& text)
+{
+    const Names lines = CatalogWindows::Lines(doc);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == text)
+            return int(i);
+    ADD_FAILURE() << "no line " << text;
+    return 0;
+}
+} // namespace
+
+TEST(CatalogFile, OpensBothGenerationsAndRefusesOtherExtensions)
+{
+    CatalogWindows w;
+    CCatalogDoc* gen4 = Open(w, Copy(kGen4Text, w.folder.File("GEN4.cat")));
+    ASSERT_TRUE(gen4);
+    EXPECT_EQ(gen4->GetGeneration(), 4);
+    EXPECT_FALSE(gen4->IsModified());
+    EXPECT_EQ(gen4->GetTitle(), "GEN4.cat");
+    CatalogWindows::ViewOf(gen4)->OnActivateView(true);
+    EXPECT_EQ(w.ModelPane(), "qz-2210/WQZ-3370");
+    EXPECT_EQ(CatalogWindows::Lines(gen4), Names{});
+
+    CCatalogDoc* gen5 = Open(w, Copy(kGen5Records, w.folder.File("GEN5.kes")));
+    ASSERT_TRUE(gen5);
+    EXPECT_EQ(gen5->GetGeneration(), 5);
+    CatalogWindows::ViewOf(gen5)->OnActivateView(true);
+    EXPECT_EQ(w.ModelPane(), "LAMBDA QZ");
+    EXPECT_EQ(CatalogWindows::Lines(gen5), Names{});
+
+    const CString other = w.folder.File("GEN5.txt");
+    Copy(kGen5Records, other);
+    w.ui.ExpectMessage(IDOK);
+    EXPECT_EQ(Open(w, other), nullptr);
+    EXPECT_EQ(w.ui.MessageTexts().back(), other + " includes invalid extension");
+    EXPECT_EQ(w.catalogs->Documents().size(), 2u);
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogFile, SaveAsTheOtherGenerationConvertsAndReopensTheSame)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = Open(w, Copy(kGen4Text, w.folder.File("GEN4.cat")));
+    ASSERT_TRUE(doc);
+    const std::vector<std::string> before = Contents(doc->GetObList());
+
+    // Saved as it is and read back: the same objects.
+    const CString same = w.folder.File("SAME.cat");
+    w.ui.ExpectSaveType(same, 4);
+    EXPECT_TRUE(doc->DoSave(nullptr, true));
+    EXPECT_EQ(doc->GetPathName(), same);
+    OwnedCatalog reread(LoadKesmoTextFile(same));
+    EXPECT_EQ(Contents(reread.list), before);
+
+    // Saved with the LAMBDA QZ save type: asked, converted, shown and written as generation 5.
+    const CString converted = w.folder.File("CONV.cat");
+    w.ui.ExpectSaveType(converted, 5);
+    w.ui.ExpectMessage(IDOK);
+    EXPECT_TRUE(doc->DoSave(nullptr, true));
+    EXPECT_EQ(w.ui.MessageTexts().back().Left(30), "Data to be transferred differs");
+    EXPECT_EQ(w.ui.saveTypesIn.back(), 4);
+    EXPECT_EQ(doc->GetGeneration(), 5);
+    EXPECT_EQ(w.ModelPane(), "LAMBDA QZ");
+    CCatalogDoc* reopened = Open(w, converted);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened, doc); // the window that shows it already
+    OwnedCatalog written(LoadKesmoTextFile(converted));
+    ASSERT_FALSE(Contents(written.list).empty());
+    EXPECT_EQ(Contents(written.list).front().substr(0, 2), "5 ");
+    EXPECT_EQ(Contents(written.list), Contents(doc->GetObList()));
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogFile, CloseAllAsksOnceWithTheSavePrompt)
+{
+    struct Case {
+        int answer;
+        bool written;
+        size_t left;
+    };
+    const Case cases[] = {
+        {SAVECONFIRM_ALL_SAVE, true, 0},
+        {SAVECONFIRM_ALL_CLOSE, false, 0},
+        {SAVECONFIRM_CANCEL, false, 3},
+    };
+    for (const Case& c : cases) {
+        CatalogWindows w;
+        std::vector<CString> paths;
+        std::vector<std::string> saved;
+        for (const char* name : {"ONE.cat", "TWO.cat", "THREE.cat"}) {
+            CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+            paths.push_back(w.folder.File(name));
+            ASSERT_TRUE(doc->DoSave(paths.back(), true));
+            saved.push_back(ReadWholeFile(paths.back()));
+            static_cast<CKesmoObject*>(doc->GetObList()->GetHead())->AddNewItem("BETA", nullptr);
+            doc->SetModifiedFlag(true);
+        }
+        {
+            CatalogWindows::DialogScript<CSaveConfirmDlg> prompt(
+                {[&c](CSaveConfirmDlg& dialog) { dialog.Button(c.answer)->click(); }});
+            w.MainFrame()->ExecuteCommand(ID_WINDOW_CLOSE_ALL);
+        }
+        CatalogWindows::Flush();
+        EXPECT_EQ(w.catalogs->Documents().size(), c.left) << c.answer;
+        EXPECT_EQ(w.pcLink.m_nSaveMode, SAVEMODE_ASK);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            OwnedCatalog reread(LoadKesmoTextFile(paths[i]));
+            EXPECT_EQ(ItemNames(reread.list).size(), c.written ? 2u : 1u) << c.answer << " " << i;
+            if (!c.written)
+                EXPECT_EQ(ReadWholeFile(paths[i]), saved[i]);
+        }
+        w.ui.VerifyCsv();
+    }
+}
+
+TEST(CatalogFile, FailedSaveLeavesTheFileAsItWas)
+{
+    CatalogWindows w;
+    const CString path = Copy(kGen4Text, w.folder.File("KEPT.cat"));
+    const std::string before = ReadWholeFile(path);
+    ::chmod(path, 0444);
+    CCatalogDoc* doc = Open(w, path);
+    ASSERT_TRUE(doc);
+    doc->SetModifiedFlag(true);
+    w.ui.ExpectSaveType(path, 4);
+    w.ui.ExpectMessage(IDOK);
+    EXPECT_FALSE(doc->DoSave(nullptr, true));
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_TRUE(doc->IsModified());
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogFile, ConversionIntoAMainMemoryFileInTheDataFolder)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+    CCatalogView* view = CatalogWindows::ViewOf(doc);
+    const CString folder = w.pcLink.GetDataFolder();
+    auto name = [](const char* typed) {
+        return [typed](CNameInputDlg& dialog) {
+            dialog.NameEdit()->setText(typed);
+            dialog.OkButton()->click();
+        };
+    };
+    {
+        CatalogWindows::DialogScript<CNameInputDlg> script({name("MEM1")});
+        view->OnCommand(ID_CATALOG_CONVERT_GEN4);
+    }
+    ASSERT_TRUE(Exists(folder + "MEM1.g1r"));
+    const std::string first = ReadWholeFile(folder + "MEM1.g1r");
+    EXPECT_FALSE(first.empty());
+
+    // An existing name is asked about; No asks for another name.
+    {
+        CatalogWindows::DialogScript<CNameInputDlg> script({name("MEM1"), name("MEM2")});
+        w.ui.ExpectMessage(IDNO);
+        view->OnCommand(ID_CATALOG_CONVERT_GEN4);
+    }
+    EXPECT_EQ(w.ui.MessageTexts().back(), "'MEM1.g1r' already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(Exists(folder + "MEM2.g1r"));
+    EXPECT_EQ(ReadWholeFile(folder + "MEM1.g1r"), first);
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogFile, SaveAsCsvWritesListsAndMatrices)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = Open(w, Copy(kGen5Records, w.folder.File("GEN5.kes")));
+    ASSERT_TRUE(doc);
+    CCatalogView* view = CatalogWindows::ViewOf(doc);
+    const CString csv = w.folder.File("csv/");
+    std::filesystem::create_directory(csv.GetString());
+
+    // A program alone has nothing a CSV file holds.
+    CatalogWindows::Select(doc, {LineOf(doc, " + Program")});
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_SAVE_CSV);
+    EXPECT_EQ(w.ui.MessageTexts().back().Left(9), "CSV error");
+
+    CatalogWindows::Select(doc, {LineOf(doc, " + List"), LineOf(doc, " + Matrix")});
+    w.ui.ExpectFolder({csv});
+    view->OnCommand(ID_CATALOG_SAVE_CSV);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(csv.GetString()))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, Names{});
+    w.ui.VerifyCsv();
+}

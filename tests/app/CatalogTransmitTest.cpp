@@ -1,0 +1,71 @@
+// Transmit from a catalog window to a scripted calculator.
+#include <gtest/gtest.h>
+
+#include "app/catalog/CatalogCommands.h"
+#include "data/convert/KESConverter.h"
+#include "tests/app/CatalogTestWindows.h"
+#include "tests/support/Gen5Items.h"
+#include "tests/support/LinkTestUi.h"
+#include "tests/support/OlderCalculator.h"
+#include "tests/support/PtyCalculator.h"
+
+namespace {
+// The first item of the object as it travels: its header and its records.
+older::Item TravellingItem(CKesmoObject* object)
+{
+    int length = 0;
+    const BYTE* header = object->GetItem(0, length);
+    older::Item item{Bytes(header, header + length), {}};
+    const int first = object->GetRecordIndex(0, 0);
+    for (int i = 0; i < object->GetItemRecordCount(0); ++i) {
+        int size = 0;
+        int mustFree = 0;
+        BYTE* record = object->GetRecord(first + i, size, &mustFree);
+        item.records.push_back(Bytes(record, record + size));
+        if (mustFree)
+            CKesmoObject::FreeBuffer(record);
+    }
+    return item;
+}
+} // namespace
+
+TEST(CatalogTransmit, AGeneration4CatalogGoesOutAsGeneration5ForThatModelType)
+{
+    CatalogWindows w;
+    LinkTestUi ui;
+    ui.UseVirtualClock(1);
+    ScopedComPorts unmapped;
+    PtyCalculator pty(1);
+    ui.OnPump([&] { pty.Poll(); });
+    OlderCalculator calc(pty.Script());
+
+    // What the calculator must receive: the programs in their generation-5 form.
+    OwnedCatalog source(ListOf({Programs(4, {"ALPHA"})}));
+    KESConverter converter;
+    converter.SpecifyObList(source.list);
+    OwnedCatalog expected(converter.GetConvertedList(5));
+    ASSERT_TRUE(expected.list && !expected.list->IsEmpty());
+    const older::Item program = TravellingItem(static_cast<CKesmoObject*>(expected.list->GetHead()));
+    calc.AnswerCall()
+        .Expect(older::Record(gen5data::ModelHeader()))
+        .Send(older::Record(gen5data::CalculatorModelHeader(B("038400"), 'N')))
+        .ExpectStatus(older::kOk)
+        .Status(older::kOk)
+        .ExpectItem(program)
+        .ExpectEnd(gen5data::EndRecord());
+
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+    w.pcLink.SetModelType(3);
+    CatalogWindows::Select(doc, {0});
+    ui.ExpectMessage(IDOK); // the calculator is ready to receive
+    ui.ExpectMessage(IDOK); // converted first
+    CatalogWindows::ViewOf(doc)->OnCommand(ID_CATALOG_TRANSMIT);
+    pty.Poll();
+    EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
+    ASSERT_EQ(ui.MessageTexts().size(), 2u);
+    EXPECT_EQ(ui.MessageTexts()[0], "Transmit\nMake sure calculator in receive mode");
+    EXPECT_EQ(ui.MessageTexts()[1].Left(30), "Data to be transferred differs");
+    // The catalog itself keeps its generation.
+    EXPECT_EQ(doc->GetGeneration(), 4);
+    ui.VerifyAndClear();
+}
