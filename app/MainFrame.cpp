@@ -306,6 +306,11 @@ void CMainFrame::ShowMenu(int menuId)
 {
     m_shownMenuId = menuId;
     QMenuBar* bar = menuBar();
+    // The popups of the menu shown until now go; the actions stay with the frame.
+    for (QAction* action : bar->actions()) {
+        if (QMenu* popup = action->menu())
+            popup->deleteLater();
+    }
     bar->clear();
     const std::vector<MenuNode>& nodes =
         menuId == IDR_MAINFRAME ? MainFrameMenu() : m_windowMenus.at(menuId);
