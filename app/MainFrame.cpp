@@ -25,13 +25,14 @@
 
 #include <memory>
 
-#include "app/LinkTransferPlaceholder.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Document.h"
 #include "common/Messages.h"
 #include "csv/CsvImport.h"
+#include "data/ConnectDescription.h"
 #include "data/KesObjList.h"
+#include "data/LinkTransfer.h"
 #include "data/KesmoObject.h"
 #include "platform/StringTable.h"
 #include "platform/UserInterface.h"
@@ -161,7 +162,7 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateActions()
 {
-    for (const CommandSpec& row : CommandTable()) {
+    for (const CommandRow& row : CommandTable()) {
         auto* action = new QAction(QString::fromLatin1(row.text), this);
         action->setStatusTip(QString::fromLatin1(row.statusTip));
         QList<QKeySequence> keys;
@@ -305,6 +306,11 @@ void CMainFrame::ShowMenu(int menuId)
 {
     m_shownMenuId = menuId;
     QMenuBar* bar = menuBar();
+    // The popups of the menu shown until now go; the actions stay with the frame.
+    for (QAction* action : bar->actions()) {
+        if (QMenu* popup = action->menu())
+            popup->deleteLater();
+    }
     bar->clear();
     const std::vector<MenuNode>& nodes =
         menuId == IDR_MAINFRAME ? MainFrameMenu() : m_windowMenus.at(menuId);
@@ -488,11 +494,8 @@ void CMainFrame::OnLinkReceive()
         return;
     }
     tagCONNECT_DEVICE device;
-    device.nLinkKind = LINK_SERIAL;
-    device.nModelType = m_nModelType;
-    device.nCloseMode = 1;
-    device.comm = m_app.Settings().comm;
-    CObList* list = LinkTransferPlaceholder::ReceiveLinkData(&device);
+    FillConnectDevice(device, LINK_SERIAL, m_nModelType, 1, m_app.Settings().comm);
+    CObList* list = ReceiveLinkData(device);
     if (!list)
         return;  // the library has reported why
     if (list->IsEmpty()) {
@@ -509,10 +512,9 @@ void CMainFrame::OnLinkReceive()
 void CMainFrame::OnLinkScreenCapture()
 {
     tagCONNECT_DEVICE device;
-    device.nLinkKind = m_nModelType == MODEL_GEN7 ? LINK_USB : LINK_SERIAL;
-    device.nModelType = m_nModelType;
-    device.comm = m_app.Settings().comm;
-    std::unique_ptr<CKesmoObject> captured(LinkTransferPlaceholder::CaptureScreenImage(&device));
+    FillConnectDevice(device, m_nModelType == MODEL_GEN7 ? LINK_USB : LINK_SERIAL, m_nModelType, 0,
+                      m_app.Settings().comm);
+    std::unique_ptr<CKesmoObject> captured(CaptureScreenImage(device));
     if (!captured)
         return;
     HGLOBALBLOCK dib = captured->GetScreenDib();
