@@ -73,14 +73,14 @@ TEST(CatalogFile, OpensBothGenerationsAndRefusesOtherExtensions)
     EXPECT_EQ(gen4->GetTitle(), "GEN4.cat");
     CatalogWindows::ViewOf(gen4)->OnActivateView(true);
     EXPECT_EQ(w.ModelPane(), "qz-2210/WQZ-3370");
-    EXPECT_EQ(CatalogWindows::Lines(gen4), Names{});
+    EXPECT_EQ(CatalogWindows::Lines(gen4), (Names{" + Matrix", " + List File", " + Program"}));
 
     CCatalogDoc* gen5 = Open(w, Copy(kGen5Records, w.folder.File("GEN5.kes")));
     ASSERT_TRUE(gen5);
     EXPECT_EQ(gen5->GetGeneration(), 5);
     CatalogWindows::ViewOf(gen5)->OnActivateView(true);
     EXPECT_EQ(w.ModelPane(), "LAMBDA QZ");
-    EXPECT_EQ(CatalogWindows::Lines(gen5), Names{});
+    EXPECT_EQ(CatalogWindows::Lines(gen5), (Names{" + List", " + Matrix", " + Program", " + V-Window", "   Alpha-Mem"}));
 
     const CString other = w.folder.File("GEN5.txt");
     Copy(kGen5Records, other);
@@ -160,8 +160,9 @@ TEST(CatalogFile, CloseAllAsksOnceWithTheSavePrompt)
         for (size_t i = 0; i < paths.size(); ++i) {
             OwnedCatalog reread(LoadKesmoTextFile(paths[i]));
             EXPECT_EQ(ItemNames(reread.list).size(), c.written ? 2u : 1u) << c.answer << " " << i;
-            if (!c.written)
+            if (!c.written) {
                 EXPECT_EQ(ReadWholeFile(paths[i]), saved[i]);
+            }
         }
         w.ui.VerifyCsv();
     }
@@ -233,11 +234,13 @@ TEST(CatalogFile, SaveAsCsvWritesListsAndMatrices)
 
     CatalogWindows::Select(doc, {LineOf(doc, " + List"), LineOf(doc, " + Matrix")});
     w.ui.ExpectFolder({csv});
+    w.ui.ExpectMessage(IDOK); // the complex list is left out
     view->OnCommand(ID_CATALOG_SAVE_CSV);
+    EXPECT_EQ(w.ui.MessageTexts().back(), "These items could not be saved as CSV files: List 2");
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(csv.GetString()))
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, Names{});
+    EXPECT_EQ(written, (Names{"List1.CSV", "MATA.CSV"}));
     w.ui.VerifyCsv();
 }

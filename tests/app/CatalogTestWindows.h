@@ -38,10 +38,10 @@
 // The main frame as the application object creates it in the program.
 class CatalogTestFrame : public IAppFrame {
 public:
-    explicit CatalogTestFrame(CPcLinkApp& app) : m_frameApp(app) {}
     bool CreateMainFrame() override
     {
-        frame = std::make_unique<CMainFrame>(m_frameApp);
+        m_frameApp = std::make_unique<CPcLinkFrameApp>(*GetPcLinkApp());
+        frame = std::make_unique<CMainFrame>(*m_frameApp);
         frame->resize(1200, 800);
         return true;
     }
@@ -52,7 +52,7 @@ public:
     std::unique_ptr<CMainFrame> frame;
 
 private:
-    CPcLinkFrameApp m_frameApp;
+    std::unique_ptr<CPcLinkFrameApp> m_frameApp;
 };
 
 class CatalogTestGuard : public IInstanceGuard {
@@ -94,7 +94,7 @@ inline std::vector<std::string> ItemNames(CObList* list)
 // scratch folder) with its catalog windows.
 class CatalogWindows {
 public:
-    CatalogWindows() : frame(pcLink), pcLink({&store, &guard, &frame, nullptr}), host(pcLink)
+    CatalogWindows() : pcLink({&store, &guard, &frame, nullptr}), host(pcLink)
     {
         ::setenv("KES_DOCUMENTS_DIR", folder.Path(), 1);
         store.values[{"View", "Calculator"}] = "2,0,-1,-1";
@@ -107,6 +107,8 @@ public:
     {
         Flush();
         pcLink.ExitInstance();
+        Flush();
+        frame.frame.reset();
         Flush();
         SetCatalogHost(nullptr);
         ::unsetenv("KES_DOCUMENTS_DIR");

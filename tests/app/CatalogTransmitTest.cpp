@@ -4,6 +4,7 @@
 #include "app/catalog/CatalogCommands.h"
 #include "data/convert/KESConverter.h"
 #include "tests/app/CatalogTestWindows.h"
+#include "tests/support/Gen4Items.h"
 #include "tests/support/Gen5Items.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderCalculator.h"
@@ -68,4 +69,61 @@ TEST(CatalogTransmit, AGeneration4CatalogGoesOutAsGeneration5ForThatModelType)
     // The catalog itself keeps its generation.
     EXPECT_EQ(doc->GetGeneration(), 4);
     ui.VerifyAndClear();
+}
+
+TEST(CatalogTransmit, ReceivedIntoACatalogWindowSavedAndReadBack)
+{
+    CatalogWindows w;
+    std::vector<std::string> received;
+    CString path;
+    {
+        LinkTestUi ui;
+        ui.UseVirtualClock(1);
+        ScopedComPorts unmapped;
+        PtyCalculator pty(1);
+        ui.OnPump([&] { pty.Poll(); });
+        OlderCalculator calc(pty.Script());
+        calc.Call().SendItem(gen4data::ReferenceMatrix()).SendItem(gen4data::ReferenceProgram())
+            .SendEnd(older::EndRecord4());
+        ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_LINK_RECEIVE));
+        pty.Poll();
+        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
+        ui.VerifyAndClear();
+    }
+    SetUserInterface(&w.ui);
+    ASSERT_EQ(w.catalogs->Documents().size(), 1u);
+    auto* doc = static_cast<CCatalogDoc*>(w.catalogs->Documents().front());
+    EXPECT_EQ(doc->GetGeneration(), 4);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(CatalogWindows::Lines(doc).size(), 2u);
+    for (POSITION pos = doc->GetObList()->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(doc->GetObList()->GetNext(pos));
+        for (int i = 0; i < object->GetItemCount(); ++i) {
+            int length = 0;
+            const BYTE* item = object->GetItem(i, length);
+            received.emplace_back(reinterpret_cast<const char*>(item), std::size_t(length));
+        }
+    }
+
+    path = w.folder.File("RECEIVED.cat");
+    w.ui.ExpectSaveType(path, 4);
+    ASSERT_TRUE(doc->DoSave(nullptr, true));
+    EXPECT_FALSE(doc->IsModified());
+    doc->OnCloseDocument();
+    CatalogWindows::Flush();
+
+    auto* reopened = dynamic_cast<CCatalogDoc*>(w.pcLink.OpenDocumentFile(path));
+    ASSERT_TRUE(reopened);
+    std::vector<std::string> read;
+    for (POSITION pos = reopened->GetObList()->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(reopened->GetObList()->GetNext(pos));
+        for (int i = 0; i < object->GetItemCount(); ++i) {
+            int length = 0;
+            const BYTE* item = object->GetItem(i, length);
+            read.emplace_back(reinterpret_cast<const char*>(item), std::size_t(length));
+        }
+    }
+    EXPECT_EQ(read, received);
+    EXPECT_EQ(CatalogWindows::Lines(reopened).size(), 2u);
+    w.ui.VerifyCsv();
 }
