@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +66,41 @@ CObList* ConvertToOtherGeneration(CObList* list)
         converted = nullptr;
     }
     return converted;
+}
+
+// A digest of every item and record of the objects (and of their child objects): when it does not
+// change, an addition took nothing (every same-name replacement was declined).
+void AddToDigest(CObList* list, std::string& digest)
+{
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        digest += object->GetGroupName().str();
+        for (int i = 0; i < object->GetItemCount(); ++i) {
+            int length = 0;
+            const BYTE* item = object->GetItem(i, length);
+            digest.append(reinterpret_cast<const char*>(item), std::size_t(length));
+            digest += '\x01';
+        }
+        for (int i = 0; i < object->GetRecordCount(); ++i) {
+            int length = 0;
+            int mustFree = 0;
+            BYTE* record = object->GetRecord(i, length, &mustFree);
+            digest.append(reinterpret_cast<const char*>(record), std::size_t(length));
+            digest += '\x02';
+            if (mustFree)
+                CKesmoObject::FreeBuffer(record);
+        }
+        if (object->GetChildCount() != 0)
+            AddToDigest(object->GetChildList(), digest);
+        digest += '\x03';
+    }
+}
+
+std::size_t ListDigest(CObList* list)
+{
+    std::string digest;
+    AddToDigest(list, digest);
+    return std::hash<std::string>{}(digest);
 }
 
 bool FileExists(const CString& path)
@@ -279,9 +316,11 @@ bool CCatalogView::AddFromList(CObList* source)
     CCatalogDoc* document = GetCatalogDoc();
     if (!document || !source || source->IsEmpty())
         return false;
+    CObList* catalog = document->GetObList();
+    const std::size_t before = ListDigest(catalog);
     bool added = false;
     if (GetObListGeneration(source) == document->GetGeneration()) {
-        added = AskAddKesObjList(document->GetObList(), source, 0) != nullptr;
+        added = AskAddKesObjList(catalog, source, 0) != nullptr;
     } else {
         if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_PASTE) != IDOK)
             return false;
@@ -291,10 +330,11 @@ bool CCatalogView::AddFromList(CObList* source)
             InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
             return false;
         }
-        added = AskAddKesObjList(document->GetObList(), converted, 0) != nullptr;
+        added = AskAddKesObjList(catalog, converted, 0) != nullptr;
         DestroyKesObjList(converted);
     }
-    return added;
+    // Declining every replacement adds nothing: a move must then leave its source whole.
+    return added && ListDigest(catalog) != before;
 }
 
 bool CCatalogView::OnDropItems()

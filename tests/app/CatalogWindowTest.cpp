@@ -185,6 +185,17 @@ TEST(CatalogWindow, DragMovesWithCtrlCopiesWithoutAndNothingOnItself)
     EXPECT_EQ(CatalogWindows::ViewOf(source)->ListBox()->DragCursor(), DRAG_CURSOR_MOVE_ONE);
     EXPECT_EQ(ItemNames(source->GetObList()), Names{"Program:ALPHA"});
     EXPECT_TRUE(other->GetObList()->IsEmpty());
+
+    // A Ctrl-drag whose every replacement is declined takes nothing: the source stays whole.
+    CCatalogDoc* holder = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+    w.area->tileSubWindows();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(source, {1});
+    w.ui.ExpectMessage(IDNO); // replace ALPHA?
+    holder->SetModifiedFlag(false);
+    Drag(source, 1, holder, Qt::ControlModifier);
+    EXPECT_EQ(ItemNames(source->GetObList()), Names{"Program:ALPHA"});
+    EXPECT_FALSE(holder->IsModified());
     w.ui.VerifyCsv();
 }
 
