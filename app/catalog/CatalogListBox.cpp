@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 #include "app/catalog/CatalogCursors.h"
 #include "app/catalog/CatalogHost.h"
 #include "app/catalog/CatalogView.h"

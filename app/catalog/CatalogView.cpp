@@ -1,7 +1,6 @@
 #include "app/catalog/CatalogView.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -172,11 +171,6 @@ void CCatalogView::OnDestroyView()
         host->SetModelPane(CString());
     }
     m_outline.Clear();
-}
-
-void CCatalogView::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
 }
 
 void CCatalogView::ShowLinesFrom(int first)

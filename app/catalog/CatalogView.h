@@ -59,9 +59,6 @@ public:
     void OnSaveAsCsv();
     void OnConvertToMainMemory();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     bool CanEditSelection() const;
     // The line's item window (program text or grid).
