@@ -457,6 +457,11 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
     const older::Item list5 = gen5data::List(B("LIST 1"), {gen5data::Cell("15")});
     const Bytes model = gen5data::CalculatorModelHeader(B("038400"), 'N');
     const Bytes unknownTag = B("ZZZZ");
+    const Bytes editorText = B("A+B") + B({0xFF});
+    Bytes editorName = B("EDIT");
+    editorName.resize(8, 0xFF);
+    const Bytes editorHeader =
+        gen3data::Header("FN", gen3data::BigEndian(unsigned(editorText.size() + 2), 3) + B({0, 0}) + editorName);
     struct Case {
         const char* what;
         int model;
@@ -476,6 +481,9 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
                  .ExpectStatus(older::kOk).SendItem(list5).SendEnd(gen5data::EndRecord());
          },
          "CKes5List", nullptr},
+        {"generation 3, read into generation 4", MODEL_GEN4,
+         [&] { calc.Call().SendItem({editorHeader, {editorText}}).SendHeader(gen3data::EndRecord(38)); },
+         "CKes4ProgramFile", nullptr},
         {"a tag no generation knows", MODEL_GEN4,
          [&] { calc.Call().Send(B(":") + unknownTag).ExpectStatus(older::kInvalid); }, nullptr,
          "Data attribution error"},
