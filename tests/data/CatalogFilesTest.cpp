@@ -2,7 +2,6 @@
 // and saves that leave the old file whole unless the new one is written.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "data/gen7/Kes7Setup.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen5/Gen5Test.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
 namespace {
@@ -54,21 +54,6 @@ int FirstGeneration(CObList* list)
 {
     CKesmoObject* first = ObjectAt(list, 0);
     return first ? first->GetObjectVersion() : 0;
-}
-
-// Names in the folder other than "." and "..".
-std::vector<std::string> FolderEntries(const CString& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder)) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    return names;
 }
 } // namespace
 
