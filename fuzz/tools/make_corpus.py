@@ -827,6 +827,20 @@ def screen_capture_seeds():
     write("ScreenCapture", "unknown-type", b"\x0bTYP02" + pattern)
 
 
+# ---- CatalogFiles: [plan: bit 0 saves what loads][catalog file, record or text]
+
+def catalog_files_seeds():
+    tests = os.path.join(SOURCE, "tests", "data")
+    for name, path in [("gen5-records", ("gen5", "transfer.kes")), ("gen5-text", ("gen5", "transfer.txt")),
+                       ("gen4-records", ("gen4", "transfer.kes")), ("gen4-text", ("gen4", "transfer.txt")),
+                       ("gen3-records", ("gen3", "matrix-m1.kes"))]:
+        with open(os.path.join(tests, path[0], "vectors", path[1]), "rb") as f:
+            write("CatalogFiles", name, bytes([1]) + f.read())
+    write("CatalogFiles", "unknown-first-header", bytes([1]) + record(b"ZZZZ" + b"\xff" * 34))
+    write("CatalogFiles", "tag-begins-generation-5", bytes([1]) + b"A note\r\nFormat:MC\r\n"
+          + gen5_block(0, "A", 18, "VM", ["Value : 1 3"]))
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -857,6 +871,7 @@ def main():
     settings_items_seeds()
     gen7_views_seeds()
     screen_capture_seeds()
+    catalog_files_seeds()
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Fls.h"
+#include "platform/Paths.h"
 #include "platform/StringTable.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen5/Gen5Test.h"
@@ -30,6 +31,7 @@
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderCalculator.h"
 #include "tests/support/PtyCalculator.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
 namespace {
@@ -260,6 +262,48 @@ TEST_P(Gen7TransferTest, TerminateInMidStreamGivesNullAndLeavesNothing)
     EXPECT_EQ(ui.MessageTexts().size(), 1u);
 }
 
+TEST_P(Gen7TransferTest, FailedStorageReceptionLeavesNoImageBehind)
+{
+    ScopedTempFolder temp;
+    const Bytes data = Pattern(300, 7);
+    const CString folderName = GetPrivateTempFolderName();
+    const std::string privateFolder(folderName.Left(folderName.GetLength() - 1).GetString());
+    const struct {
+        const char* what;
+        bool folderRefused;  // a file stands where the private temporary folder belongs
+    } cases[] = {{"no private temporary folder", true}, {"calculator ends in mid-stream", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPcLinkError();
+        Calc().Connect(kIdentity, "MYCALC");
+        if (c.folderRefused) {
+            // Nothing is asked of the calculator.
+            ASSERT_TRUE(WriteWholeFile(privateFolder.c_str(), "x", 1));
+            ScriptEnd();
+        } else {
+            AnswerStorage()
+                .SendCommand("45", FlsBody(0, "DIR", "")).Expect(kAck00)
+                .SendCommand("45", FlsBody(std::uint32_t(data.size()), "DIR", "a.txt")).Expect(kAck00)
+                .SendData("45", data)
+                .SendCommand("45", FlsBody(std::uint32_t(data.size()), "DIR", "b.txt")).Expect(kAck00)
+                .Terminate().ExpectAck();
+        }
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_EQ(Receive(REQUEST_STORAGE_MEMORY), nullptr);
+        ExpectScriptDone();
+        EXPECT_EQ(cd.pDevice, nullptr);
+        EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
+        if (c.folderRefused) {
+            EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
+            ASSERT_EQ(::unlink(privateFolder.c_str()), 0);
+        } else {
+            // The list's own image went with the list.
+            EXPECT_EQ(FolderEntries(privateFolder.c_str()), std::vector<std::string>{});
+        }
+    }
+}
+
 TEST_P(Gen7TransferTest, EachStorageReceptionKeepsItsFilesInAnImageOfItsOwn)
 {
     const Bytes first = Pattern(300, 3);
@@ -413,6 +457,11 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
     const older::Item list5 = gen5data::List(B("LIST 1"), {gen5data::Cell("15")});
     const Bytes model = gen5data::CalculatorModelHeader(B("038400"), 'N');
     const Bytes unknownTag = B("ZZZZ");
+    const Bytes editorText = B("A+B") + B({0xFF});
+    Bytes editorName = B("EDIT");
+    editorName.resize(8, 0xFF);
+    const Bytes editorHeader =
+        gen3data::Header("FN", gen3data::BigEndian(unsigned(editorText.size() + 2), 3) + B({0, 0}) + editorName);
     struct Case {
         const char* what;
         int model;
@@ -432,6 +481,9 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
                  .ExpectStatus(older::kOk).SendItem(list5).SendEnd(gen5data::EndRecord());
          },
          "CKes5List", nullptr},
+        {"generation 3, read into generation 4", MODEL_GEN4,
+         [&] { calc.Call().SendItem({editorHeader, {editorText}}).SendHeader(gen3data::EndRecord(38)); },
+         "CKes4ProgramFile", nullptr},
         {"a tag no generation knows", MODEL_GEN4,
          [&] { calc.Call().Send(B(":") + unknownTag).ExpectStatus(older::kInvalid); }, nullptr,
          "Data attribution error"},
@@ -453,13 +505,15 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
         ExpectCalculatorDone();
         const std::vector<CString> texts = ui.MessageTexts();
         ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(texts.back(), c.message);
+        }
         EXPECT_EQ(cd.pDevice, nullptr);
-        if (c.shape)
+        if (c.shape) {
             EXPECT_EQ(Shape(list.get()), c.shape);
-        else
+        } else {
             EXPECT_EQ(list.get(), nullptr);
+        }
     }
 }
 
@@ -481,6 +535,53 @@ TEST_F(OlderTransferTest, CaptureTakesAGeneration3ScreenAndRefusesData)
     EXPECT_EQ(CaptureScreenImage(cd), nullptr);
     ExpectCalculatorDone();
     EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+TEST_F(OlderTransferTest, SendsGoByTheModelTypeAndReportTheirFailures)
+{
+    const older::Item matrix = gen4data::ReferenceMatrix();
+    const older::Item list5 = gen5data::List(B("LIST 1"), {gen5data::Cell("15")});
+    OwnedList gen4(Gen4ListOf({matrix}));
+    OwnedList gen5(Gen5ListOf({list5}));
+    struct Case {
+        const char* what;
+        int model;
+        CObList* list;
+        std::function<void()> script;
+        int result;
+        const char* message;  // the one message shown, or null
+    } cases[] = {
+        {"generation 4", MODEL_GEN4, gen4.get(),
+         [&] { calc.AnswerCall().ExpectItem(matrix).ExpectEnd(older::EndRecord4()); }, 1, nullptr},
+        {"generation 5 after its model exchange", MODEL_GEN5, gen5.get(),
+         [&] {
+             calc.AnswerCall().Expect(older::Record(gen5data::ModelHeader()))
+                 .Send(older::Record(gen5data::CalculatorModelHeader(B("038400"), 'N')))
+                 .ExpectStatus(older::kOk).Status(older::kOk)
+                 .ExpectItem(list5).ExpectEnd(gen5data::EndRecord());
+         },
+         1, nullptr},
+        {"a calculator without room", MODEL_GEN4, gen4.get(),
+         [&] { calc.AnswerCall().ExpectHeader(matrix.header, older::kMemoryFull); }, 0, "Memory Full Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Describe(c.model);
+        c.script();
+        const std::size_t shown = ui.MessageTexts().size();
+        if (c.message)
+            ui.ExpectMessage();
+        EXPECT_EQ(TransmitLinkData(c.list, cd, nullptr), c.result);
+        ExpectCalculatorDone();
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(texts.back(), c.message);
+        }
+        EXPECT_EQ(cd.pDevice, nullptr);
+    }
+    ASSERT_FALSE(ui.Progress().empty());
+    EXPECT_EQ(ui.Progress().front()->texts.front(), "Transmitting ...");
 }
 
 // ---- sending without a link ---------------------------------------------------------------------
@@ -571,8 +672,9 @@ TEST_P(FindCalculatorTest, NoCalculatorIsLookedForTenTimesOnlyAtIndexZero)
         EXPECT_GE(clock->Now() - start, c.least) << c.index;
         EXPECT_LT(clock->Now() - start, c.most) << c.index;
     }
-    if (!libusb)
+    if (!libusb) {
         EXPECT_EQ(sim->EnumerateCalls(), 11);
+    }
     EXPECT_EQ(cd.pDevice, nullptr);
 }
 
