@@ -1,0 +1,68 @@
+// What the image windows need of the program around them: the save mode of a multi-close, the
+// kept print ratio, the file dialog of the application, the recent-file list, the data folder, the
+// printer and the main window's MDI area. The program installs its host; until it does, the
+// placeholder below answers as a program without those pieces would (see ImageHostPlaceholder).
+#pragma once
+#include "platform/CString.h"
+
+class QMdiArea;
+class QPrinter;
+
+// How a document that is about to close leaves the save question.
+enum class SaveQuestionResult {
+    save,    // save it, then close it (unless saving fails)
+    discard, // close it without saving
+    cancel,  // keep it open
+};
+
+class IImageHost {
+public:
+    virtual ~IImageHost() = default;
+
+    // Asks whether to save a modified document, `question` being the text to show, in the way the
+    // application's save mode asks while several documents close in one go (a message box, the
+    // five-button save prompt, or no question at all).
+    virtual SaveQuestionResult AskToSave(const CString& question) = 0;
+    // The print ratio that new image windows take, and the one a window chose last.
+    virtual void GetImageRatio(int& numerator, int& denominator) = 0;
+    virtual void SetImageRatio(int numerator, int denominator) = 0;
+    // The data folder (ends with '/').
+    virtual CString GetDataFolder() = 0;
+    // The application's file dialog: `filterId` names "default extension\ndefault name\nfilter";
+    // `path` comes in as the proposed name and goes out as the chosen path. False on Cancel.
+    virtual bool PromptFileName(bool open, int filterId, CString& path, const char* title,
+                                const char* initialFolder) = 0;
+    virtual void AddToRecentFileList(const char* path) = 0;
+    // The printer that Print uses (null when there is none).
+    virtual QPrinter* Printer() = 0;
+    // The workspace that image windows open in (null: they open as top-level windows).
+    virtual QMdiArea* MdiArea() = 0;
+    // Empties the status bar's message pane (when an image window becomes active).
+    virtual void ClearStatusPane() {}
+};
+
+// The installed host (the placeholder until the program installs its own).
+IImageHost& ImageHost();
+// Installs a host (the caller keeps ownership); null puts the placeholder back.
+void SetImageHost(IImageHost* host);
+
+// Stands for the application object and main frame while the image windows are used without them:
+// the standard save question as a Yes/No/Cancel message box (a multi-close never runs here), the
+// print ratio kept in memory from 1 / 1, the data folder of the platform, the file dialog of the
+// user-interface seam, no recent-file list, no printer, no workspace.
+class ImageHostPlaceholder : public IImageHost {
+public:
+    SaveQuestionResult AskToSave(const CString& question) override;
+    void GetImageRatio(int& numerator, int& denominator) override;
+    void SetImageRatio(int numerator, int denominator) override;
+    CString GetDataFolder() override;
+    bool PromptFileName(bool open, int filterId, CString& path, const char* title,
+                        const char* initialFolder) override;
+    void AddToRecentFileList(const char*) override {}
+    QPrinter* Printer() override { return nullptr; }
+    QMdiArea* MdiArea() override { return nullptr; }
+
+private:
+    int m_numerator = 1;
+    int m_denominator = 1;
+};
