@@ -1,6 +1,7 @@
 #include "app/image/ImageLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <string_view>
 
@@ -58,9 +59,15 @@ bool LayOutImageForPrinter(int width, int height, int pageWidth, int dpiX, int d
         denominator <= 0)
         return false;
     // The whole page width, and the height that keeps the picture's proportions on the device.
-    ImageRect target{0, 0, pageWidth, (long long)height * pageWidth * dpiY / ((long long)width * dpiX)};
-    target.right = target.right * numerator / denominator;
-    target.bottom = target.bottom * numerator / denominator;
+    // Products of three 32-bit values need more than 64 bits.
+    using Wide = __int128;
+    const Wide height0 = Wide(height) * pageWidth * dpiY / (Wide(width) * dpiX);
+    const Wide right = Wide(pageWidth) * numerator / denominator;
+    const Wide bottom = height0 * numerator / denominator;
+    // Devices take coordinates of 32 bits.
+    if (right > INT_MAX || bottom > INT_MAX)
+        return false;
+    const ImageRect target{0, 0, (long long)right, (long long)bottom};
     layout.target = target;
 
     layout.scaleX = int(std::max<long long>(1, target.Width() / width));
@@ -78,6 +85,7 @@ bool LayOutImageForPrinter(int width, int height, int pageWidth, int dpiX, int d
 
 CString ProposeImageFileName(const CString& title, const CString& extension)
 {
-    const std::string_view cut = title.Left(8).view();
-    return CString(cut.substr(0, cut.find_first_of(" #%;/\\"))) + extension;
+    const CString first8 = title.Left(8);
+    const std::string_view name = first8.view();
+    return CString(name.substr(0, name.find_first_of(" #%;/\\"))) + extension;
 }

@@ -62,7 +62,8 @@ struct ImagePrintLayout {
 // Lays out a `width` x `height` picture on a page `pageWidth` device pixels wide with
 // `dpiX` x `dpiY` pixels per inch: the page width keeping the picture's proportions on the device,
 // times numerator / denominator; the margin and the surround scaled as the picture is. False (and
-// nothing to print) for an empty picture, a device without a resolution or a ratio without parts.
+// nothing to print) for an empty picture, a device without a resolution, a ratio without parts or
+// a picture that would reach beyond the device's 32-bit coordinates.
 bool LayOutImageForPrinter(int width, int height, int pageWidth, int dpiX, int dpiY, int numerator,
                            int denominator, ImagePrintLayout& layout);
 

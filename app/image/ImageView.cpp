@@ -22,7 +22,7 @@ QRect ToQRect(const ImageRect& r)
 }
 } // namespace
 
-CImageCanvas::CImageCanvas(QWidget* parent) : QWidget(parent)
+CImageCanvas::CImageCanvas(const CImageView& view) : m_view(view)
 {
     setAutoFillBackground(true);
 }
@@ -36,19 +36,20 @@ void CImageCanvas::SetBackground(const QBrush& brush)
 
 void CImageCanvas::paintEvent(QPaintEvent*)
 {
-    if (!m_document)
+    const CImageDoc* document = m_view.GetDocument();
+    if (!document)
         return;
-    const CSize size = m_document->GetImageSize();
+    const CSize size = document->GetImageSize();
     QPainter painter(this);
     // The white surround with its one-pixel black border, then the picture at its own size.
     const QRect surround = ToQRect(ImageScreenSurround(size.cx, size.cy));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);
     painter.drawRect(surround.adjusted(0, 0, -1, -1));
-    DrawDIB(painter, ToQRect(ImageScreenPicture(size.cx, size.cy)), m_document->GetDibHandle());
+    DrawDIB(painter, ToQRect(ImageScreenPicture(size.cx, size.cy)), document->GetDibHandle());
 }
 
-CImageView::CImageView() : CQtView(this), m_canvas(new CImageCanvas)
+CImageView::CImageView() : CQtView(this), m_canvas(new CImageCanvas(*this))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
@@ -72,7 +73,6 @@ CImageDoc* CImageView::GetDocument() const { return static_cast<CImageDoc*>(CQtV
 void CImageView::OnInitialUpdate()
 {
     CImageDoc* document = GetDocument();
-    m_canvas->SetDocument(document);
     const CSize picture = document ? document->GetImageSize() : CSize(0, 0);
     int width = 0, height = 0;
     ImageScrollSize(picture.cx, picture.cy, width, height);

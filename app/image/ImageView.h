@@ -21,10 +21,12 @@ enum : int {
 };
 
 // The painted picture: margin, surround and picture, as large as the scrolled area.
+class CImageView;
+
 class CImageCanvas : public QWidget {
 public:
-    explicit CImageCanvas(QWidget* parent = nullptr);
-    void SetDocument(const CImageDoc* document) { m_document = document; }
+    // Paints the picture of `view`'s document (nothing once the document has gone).
+    explicit CImageCanvas(const CImageView& view);
     // The background around the picture.
     void SetBackground(const QBrush& brush);
 
@@ -32,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const CImageDoc* m_document = nullptr;
+    const CImageView& m_view;
 };
 
 class CImageView : public QScrollArea, public CQtView {

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+#include <unistd.h>
+
+#include "app/image/ImageDoc.h"
+#include "app/image/ImageFrame.h"
+#include "app/image/ImageHost.h"
+#include "app/image/ImageTemplate.h"
+#include "app/image/ImageView.h"
+#include "common/images/DibFile.h"
+#include "common/images/PcxFile.h"
+#include "common/images/TiffFile.h"
+#include "tests/qt/QtTestApplication.h"
+#include "tests/support/DibBuilder.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
+
+namespace {
+// A 128 x 64 screen whose dots make a pattern no row or column repeats exactly.
+DibLayout ScreenLayout(int width = 128, int height = 64)
+{
+    DibLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.pixels = [](int row, int index) { return std::uint8_t(row * 7 + index * 13 + (row * index) % 5); };
+    return layout;
+}
+
+bool ScreenDot(int x, int y)
+{
+    const std::uint8_t byte = ScreenLayout().pixels(y, x / 8);
+    return (byte >> (7 - x % 8)) & 1;
+}
+
+// The program around the image windows: a main window with its workspace, the data folder in a
+// scratch folder, and a recent-file list.
+class TestImageHost : public ImageHostPlaceholder {
+public:
+    explicit TestImageHost(const CString& dataFolder) : m_dataFolder(dataFolder)
+    {
+        m_main.setCentralWidget(m_area);
+        m_main.resize(800, 600);
+        m_main.show();
+        SetImageHost(this);
+    }
+    ~TestImageHost() override { SetImageHost(nullptr); }
+
+    CString GetDataFolder() override { return m_dataFolder; }
+    void AddToRecentFileList(const char* path) override { recentFiles.push_back(path); }
+    QMdiArea* MdiArea() override { return m_area; }
+    QMainWindow& Main() { return m_main; }
+
+    std::vector<CString> recentFiles;
+
+private:
+    CString m_dataFolder;
+    QMainWindow m_main;
+    QMdiArea* m_area = new QMdiArea;
+};
+
+class ImageWindow : public ::testing::Test {
+protected:
+    ~ImageWindow() override
+    {
+        images.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // What Screen Capture does with a captured screen: hands its DIB to the template for a new window.
+    CImageDoc* Capture(const DibLayout& layout = ScreenLayout())
+    {
+        PendingHandOver handOver;
+        handOver.data = MakeTestDib(layout).release();
+        images->SetPending(std::move(handOver));
+        auto* document = static_cast<CImageDoc*>(images->OpenDocumentFile(nullptr));
+        QCoreApplication::processEvents();
+        return document;
+    }
+    static CImageView* ViewOf(CDocument* document)
+    {
+        return document && !document->Views().empty() ? dynamic_cast<CImageView*>(document->Views().front()) : nullptr;
+    }
+    static CImageFrame* FrameOf(CDocument* document)
+    {
+        CImageView* view = ViewOf(document);
+        return view ? dynamic_cast<CImageFrame*>(view->FrameWidget()) : nullptr;
+    }
+
+    QtTestApplication application;
+    ScratchFolder folder;
+    TestImageHost host{folder.Path()};
+    std::unique_ptr<CPcMultiDocTemplate> images = CreateImageTemplate();
+};
+
+TEST_F(ImageWindow, CapturedScreenOpensSizedToThePicture)
+{
+    // A maximised window of the workspace is restored before the image window comes up.
+    auto* other = host.MdiArea()->addSubWindow(new QWidget);
+    other->showMaximized();
+    QCoreApplication::processEvents();
+
+    CImageDoc* document = Capture();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetTitle(), "Image1");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_FALSE(other->isMaximized());
+
+    CImageView* view = ViewOf(document);
+    CImageFrame* frame = FrameOf(document);
+    ASSERT_TRUE(view && frame);
+    EXPECT_EQ(view->Canvas()->size(), QSize(140, 76));
+    EXPECT_EQ(view->viewport()->size(), QSize(140, 76));  // all of it shows, without scroll bars
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_LE(frame->width(), frame->maximumWidth());
+    EXPECT_LE(frame->height(), frame->maximumHeight());
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    // Neither the frame's limit nor a maximise lets it grow beyond the picture.
+    frame->resize(600, 500);
+    EXPECT_EQ(view->viewport()->size(), QSize(140, 76));
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(view->viewport()->size(), QSize(140, 76));
+}
+
+TEST_F(ImageWindow, SavesByExtension)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(HGLOBALBLOCK, const char*)> reference; // A2's writer, or null: refused
+        bool recent;
+    };
+    const auto writer = [](auto make) {
+        return [make](HGLOBALBLOCK dib, const char* path) { return make(std::move(dib))->Save(path) == 1; };
+    };
+    const Case cases[] = {
+        {"shot.bmp", writer([](HGLOBALBLOCK d) { return std::make_unique<CDibFile>(std::move(d)); }), true},
+        {"shot.pcx", writer([](HGLOBALBLOCK d) { return std::make_unique<CPcxFile>(std::move(d)); }), false},
+        {"shot.tif", writer([](HGLOBALBLOCK d) { return std::make_unique<CTiffFile>(std::move(d)); }), false},
+        {"shot.jpg", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        images->SetUntitledCount(0);
+        CImageDoc* document = Capture();
+        ASSERT_NE(document, nullptr);
+        const std::string dibBefore(reinterpret_cast<const char*>(document->GetDibHandle()->data()),
+                                    document->GetDibHandle()->size());
+        const CString path = folder.File(c.name);
+        TestUi().ExpectFileDialog({path});
+        if (!c.reference)
+            TestUi().ExpectMessage(IDOK);
+        const bool saved = document->OnFileSaveAs();
+
+        // The dialog proposes "Image1.bmp" in the data folder.
+        ASSERT_FALSE(TestUi().FileRequests().empty());
+        EXPECT_FALSE(TestUi().FileRequests().back().open);
+        EXPECT_EQ(TestUi().FileRequests().back().initialPath, folder.File("Image1.bmp"));
+        if (c.reference) {
+            EXPECT_TRUE(saved);
+            EXPECT_FALSE(document->IsModified());
+            EXPECT_EQ(document->GetPathName(), path);
+            const CString expected = folder.File("expected");
+            ASSERT_TRUE(c.reference(MakeTestDib(ScreenLayout()), expected));
+            EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(expected));
+            ::unlink(expected);
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(document->IsModified());
+            EXPECT_TRUE(document->GetPathName().IsEmpty());
+            EXPECT_NE(::access(path, F_OK), 0);
+            ASSERT_FALSE(TestUi().MessageTexts().empty());
+            EXPECT_EQ(TestUi().MessageTexts().back(), path + " includes invalid extension");
+        }
+        // The bitmap held is the one captured.
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(document->GetDibHandle()->data()),
+                              document->GetDibHandle()->size()),
+                  dibBefore);
+        EXPECT_EQ(!host.recentFiles.empty() && host.recentFiles.back() == path, c.recent);
+        TestUi().VerifyAndClear();
+        document->OnCloseDocument();
+    }
+    EXPECT_EQ(host.recentFiles, std::vector<CString>{folder.File("shot.bmp")});
+}
+
+TEST_F(ImageWindow, SavedBmpReopensUnchangedAndOtherFilesOpenNothing)
+{
+    CImageDoc* captured = Capture();
+    ASSERT_NE(captured, nullptr);
+    TestUi().ExpectFileDialog({folder.File("a.bmp")});
+    ASSERT_TRUE(captured->OnFileSaveAs());
+    TestUi().ExpectFileDialog({folder.File("a.pcx")});
+    ASSERT_TRUE(captured->OnFileSaveAs());
+
+    auto* opened = static_cast<CImageDoc*>(images->OpenDocumentFile(folder.File("a.bmp")));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->IsModified());
+    EXPECT_EQ(opened->GetImageSize(), CSize(128, 64));
+    EXPECT_EQ(opened->GetTitle(), "a.bmp");
+    // PCX and TIFF files are written, never read.
+    const std::size_t before = images->Documents().size();
+    EXPECT_EQ(images->OpenDocumentFile(folder.File("a.pcx")), nullptr);
+    EXPECT_EQ(images->Documents().size(), before);
+}
+
+TEST_F(ImageWindow, ClosingAsksToSaveTheCapturedScreen)
+{
+    CImageDoc* document = Capture();
+    ASSERT_NE(document, nullptr);
+    CImageFrame* frame = FrameOf(document);
+    ASSERT_NE(frame, nullptr);
+
+    // Cancel keeps the window; Yes with a refused extension fails the save and keeps it too.
+    TestUi().ExpectMessage(IDCANCEL);
+    EXPECT_FALSE(frame->close());
+    TestUi().ExpectMessage(IDYES);
+    TestUi().ExpectFileDialog({folder.File("shot.jpg")});
+    TestUi().ExpectMessage(IDOK);
+    EXPECT_FALSE(frame->close());
+    ASSERT_EQ(TestUi().MessageTexts().size(), 3u);
+    EXPECT_EQ(TestUi().MessageTexts()[0], "Save changes to Image1?");
+    EXPECT_EQ(images->Documents().size(), 1u);
+
+    // Yes with a BMP saves, then the window goes.
+    TestUi().ExpectMessage(IDYES);
+    TestUi().ExpectFileDialog({folder.File("shot.bmp")});
+    EXPECT_TRUE(frame->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(images->Documents().empty());
+    EXPECT_EQ(::access(folder.File("shot.bmp"), F_OK), 0);
+}
+
+TEST_F(ImageWindow, CopyPutsThePictureOnTheClipboard)
+{
+    CImageDoc* document = Capture();
+    ASSERT_NE(document, nullptr);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(ViewOf(document)->OnCommand(57634));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(128, 64));
+    int differing = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x)
+            differing += QColor(copied.pixel(x, y)) != (ScreenDot(x, y) ? QColor(Qt::white) : QColor(Qt::black));
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(ImageWindow, EndShowsTheBottomRightCorner)
+{
+    host.Main().resize(400, 300);
+    QCoreApplication::processEvents();
+    CImageDoc* document = Capture(ScreenLayout(640, 800));
+    ASSERT_NE(document, nullptr);
+    CImageView* view = ViewOf(document);
+    ASSERT_NE(view, nullptr);
+    ASSERT_LT(view->viewport()->width(), 652);
+    ASSERT_LT(view->viewport()->height(), 812);
+
+    const auto cornerShows = [&](QPoint corner) {
+        return view->viewport()->rect().contains(view->Canvas()->mapTo(view->viewport(), corner));
+    };
+    EXPECT_FALSE(cornerShows(QPoint(651, 811)));
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_TRUE(cornerShows(QPoint(651, 811)));
+    EXPECT_FALSE(cornerShows(QPoint(0, 0)));
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_TRUE(cornerShows(QPoint(0, 0)));
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->pageStep());
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->singleStep());
+}
+
+TEST_F(ImageWindow, ChosenRatioIsCheckedInTheNextWindow)
+{
+    CImageDoc* first = Capture();
+    ASSERT_NE(first, nullptr);
+    const auto checkedRatio = [](CImageView* view) {
+        int checkedCommand = 0;
+        for (int command : {51008, 51009, 51010}) {
+            bool enabled = false, checked = false;
+            EXPECT_TRUE(view->OnUpdateCommand(command, enabled, checked));
+            if (checked)
+                checkedCommand = command;
+        }
+        return checkedCommand;
+    };
+    EXPECT_EQ(checkedRatio(ViewOf(first)), 51010);  // 1 / 1 at first
+    ASSERT_TRUE(ViewOf(first)->OnCommand(51009));
+    EXPECT_EQ(checkedRatio(ViewOf(first)), 51009);
+
+    CImageDoc* second = Capture();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(checkedRatio(ViewOf(second)), 51009);
+    EXPECT_EQ(ViewOf(second)->RatioNumerator(), 1);
+    EXPECT_EQ(ViewOf(second)->RatioDenominator(), 2);
+}
+
+TEST_F(ImageWindow, AHandOverThatIsNoPictureOpensNothing)
+{
+    // A DIB whose header claims more than the block holds.
+    HGLOBALBLOCK broken = MakeTestDib(ScreenLayout());
+    broken = CByteBlock::FromBytes(broken->data(), 100);
+    PendingHandOver handOver;
+    handOver.data = broken.release();
+    images->SetPending(std::move(handOver));
+    EXPECT_EQ(images->OpenDocumentFile(nullptr), nullptr);
+    EXPECT_TRUE(images->Documents().empty());
+    // Nothing handed over at all.
+    EXPECT_EQ(images->OpenDocumentFile(nullptr), nullptr);
+}
+} // namespace
