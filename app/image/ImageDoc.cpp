@@ -6,6 +6,7 @@
 #include "app/image/ImageHost.h"
 #include "app/image/ImageLayout.h"
 #include "app/image/ImageStrings.h"
+#include "app/PcLinkAppStrings.h"
 #include "app/shell/DocTemplate.h"
 #include "common/Messages.h"
 #include "common/images/DibFile.h"
@@ -86,7 +87,7 @@ bool CImageDoc::DoSave(const char* path, bool replace)
                 GetDocTemplate()->GetDocString(extension, CPcMultiDocTemplate::filterExt);
             name = ProposeImageFileName(GetTitle(), extension.IsEmpty() ? CString(".bmp") : extension);
         }
-        if (!host.PromptFileName(false, IDS_IMAGE_FILE_FILTER, name, nullptr, host.GetDataFolder()))
+        if (!host.PromptFileName(false, IDS_IMAGE_SAVE_FILTER, name, nullptr, host.GetDataFolder()))
             return false;
     }
     // A failed save leaves the file as it was (the writers replace a file only once it is whole),
@@ -118,7 +119,7 @@ bool CImageDoc::SaveModified()
 {
     if (!IsModified())
         return true;
-    RegisterImageStrings();
+    RegisterPcLinkAppStrings();
     CString name = GetPathName();
     if (name.IsEmpty())
         name = GetTitle();

@@ -1,7 +1,6 @@
 // What the image windows need of the program around them: the save mode of a multi-close, the
 // kept print ratio, the file dialog of the application, the recent-file list, the data folder, the
-// printer and the main window's MDI area. The program installs its host; until it does, the
-// placeholder below answers as a program without those pieces would (see ImageHostPlaceholder).
+// printer and the main window's MDI area. The program installs its host (ImageAppHost.h).
 #pragma once
 #include "platform/CString.h"
 
@@ -46,18 +45,15 @@ IImageHost& ImageHost();
 // Installs a host (the caller keeps ownership); null puts the placeholder back.
 void SetImageHost(IImageHost* host);
 
-// Stands for the application object and main frame while the image windows are used without them:
-// the standard save question as a Yes/No/Cancel message box (a multi-close never runs here), the
-// print ratio kept in memory from 1 / 1, the data folder of the platform, the file dialog of the
-// user-interface seam, no recent-file list, no printer, no workspace.
+// Stands for the program while no host is installed: every question is cancelled, the print ratio
+// is kept in memory from 1 / 1, and there is no file dialog, recent-file list, printer or workspace.
 class ImageHostPlaceholder : public IImageHost {
 public:
-    SaveQuestionResult AskToSave(const CString& question) override;
+    SaveQuestionResult AskToSave(const CString&) override { return SaveQuestionResult::cancel; }
     void GetImageRatio(int& numerator, int& denominator) override;
     void SetImageRatio(int numerator, int denominator) override;
     CString GetDataFolder() override;
-    bool PromptFileName(bool open, int filterId, CString& path, const char* title,
-                        const char* initialFolder) override;
+    bool PromptFileName(bool, int, CString&, const char*, const char*) override { return false; }
     void AddToRecentFileList(const char*) override {}
     QPrinter* Printer() override { return nullptr; }
     QMdiArea* MdiArea() override { return nullptr; }

@@ -5,21 +5,29 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QScrollBar>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <deque>
 #include <memory>
 #include <unistd.h>
 
+#include "app/PcLinkApp.h"
+#include "app/image/ImageAppHost.h"
 #include "app/image/ImageDoc.h"
 #include "app/image/ImageFrame.h"
 #include "app/image/ImageHost.h"
 #include "app/image/ImageTemplate.h"
 #include "app/image/ImageView.h"
+#include "app/shell/SaveConfirmDlg.h"
 #include "common/images/DibFile.h"
 #include "common/images/PcxFile.h"
 #include "common/images/TiffFile.h"
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/DibBuilder.h"
+#include "platform/Paths.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
@@ -40,30 +48,62 @@ bool ScreenDot(int x, int y)
     return (byte >> (7 - x % 8)) & 1;
 }
 
-// The program around the image windows: a main window with its workspace, the data folder in a
-// scratch folder, and a recent-file list.
-class TestImageHost : public ImageHostPlaceholder {
+// The file dialog of the application: records what it was asked and answers from a queue.
+class RecordingDialogs : public IAppDialogs {
 public:
-    explicit TestImageHost(const CString& dataFolder) : m_dataFolder(dataFolder)
+    bool RunFileDialog(const PromptFileRequest& request, CString& path) override
+    {
+        requests.push_back(request);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return false;
+        }
+        path = answers.front();
+        answers.pop_front();
+        return !path.IsEmpty();
+    }
+    void RunAboutBox() override {}
+    bool RunCommDialog(CommDialogFields&) override { return false; }
+
+    std::vector<PromptFileRequest> requests;
+    std::deque<CString> answers;
+};
+
+// The program around the image windows: the application object with its file dialog, and a main
+// window with its workspace.
+class TestProgram {
+public:
+    TestProgram()
     {
         m_main.setCentralWidget(m_area);
         m_main.resize(800, 600);
         m_main.show();
-        SetImageHost(this);
+        SetImageHost(&m_host);
     }
-    ~TestImageHost() override { SetImageHost(nullptr); }
+    ~TestProgram()
+    {
+        SetImageHost(nullptr);
+        EXPECT_TRUE(dialogs.answers.empty()) << "file dialogs left unasked";
+    }
 
-    CString GetDataFolder() override { return m_dataFolder; }
-    void AddToRecentFileList(const char* path) override { recentFiles.push_back(path); }
-    QMdiArea* MdiArea() override { return m_area; }
+    QMdiArea* MdiArea() { return m_area; }
     QMainWindow& Main() { return m_main; }
+    std::vector<CString> RecentFiles()
+    {
+        std::vector<CString> names;
+        for (int i = 0; i < app.RecentFiles().GetSize(); ++i)
+            if (!app.RecentFiles()[i].IsEmpty())
+                names.push_back(app.RecentFiles()[i]);
+        return names;
+    }
 
-    std::vector<CString> recentFiles;
+    RecordingDialogs dialogs;
+    CPcLinkApp app{CPcLinkApp::Services{nullptr, nullptr, nullptr, &dialogs}};
 
 private:
-    CString m_dataFolder;
     QMainWindow m_main;
     QMdiArea* m_area = new QMdiArea;
+    CImageAppHost m_host{app, {[this] { return m_area; }, nullptr, nullptr, [this] { return &m_main; }}};
 };
 
 class ImageWindow : public ::testing::Test {
@@ -96,7 +136,7 @@ protected:
 
     QtTestApplication application;
     ScratchFolder folder;
-    TestImageHost host{folder.Path()};
+    TestProgram host;
     std::unique_ptr<CPcMultiDocTemplate> images = CreateImageTemplate();
 };
 
@@ -156,15 +196,19 @@ TEST_F(ImageWindow, SavesByExtension)
         const std::string dibBefore(reinterpret_cast<const char*>(document->GetDibHandle()->data()),
                                     document->GetDibHandle()->size());
         const CString path = folder.File(c.name);
-        TestUi().ExpectFileDialog({path});
+        host.dialogs.answers.push_back(path);
         if (!c.reference)
             TestUi().ExpectMessage(IDOK);
         const bool saved = document->OnFileSaveAs();
 
-        // The dialog proposes "Image1.bmp" in the data folder.
-        ASSERT_FALSE(TestUi().FileRequests().empty());
-        EXPECT_FALSE(TestUi().FileRequests().back().open);
-        EXPECT_EQ(TestUi().FileRequests().back().initialPath, folder.File("Image1.bmp"));
+        // The dialog proposes "Image1.bmp" in the data folder, with the image types.
+        ASSERT_FALSE(host.dialogs.requests.empty());
+        const PromptFileRequest& asked = host.dialogs.requests.back();
+        EXPECT_FALSE(asked.bOpen);
+        EXPECT_EQ(asked.fileName, "Image1.bmp");
+        EXPECT_EQ(asked.initialFolder, GetDataFolder());
+        EXPECT_EQ(asked.defaultExtension, "bmp");
+        EXPECT_EQ(asked.filter, "Bitmap file (*.bmp;*.dib)|*.bmp;*.dib|TIFF file (*.tif)|*.tif|PCX file (*.pcx)|*.pcx||");
         if (c.reference) {
             EXPECT_TRUE(saved);
             EXPECT_FALSE(document->IsModified());
@@ -185,20 +229,21 @@ TEST_F(ImageWindow, SavesByExtension)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(document->GetDibHandle()->data()),
                               document->GetDibHandle()->size()),
                   dibBefore);
-        EXPECT_EQ(!host.recentFiles.empty() && host.recentFiles.back() == path, c.recent);
+        const std::vector<CString> recent = host.RecentFiles();
+        EXPECT_EQ(!recent.empty() && recent.front() == path, c.recent);
         TestUi().VerifyAndClear();
         document->OnCloseDocument();
     }
-    EXPECT_EQ(host.recentFiles, std::vector<CString>{folder.File("shot.bmp")});
+    EXPECT_EQ(host.RecentFiles(), std::vector<CString>{folder.File("shot.bmp")});
 }
 
 TEST_F(ImageWindow, SavedBmpReopensUnchangedAndOtherFilesOpenNothing)
 {
     CImageDoc* captured = Capture();
     ASSERT_NE(captured, nullptr);
-    TestUi().ExpectFileDialog({folder.File("a.bmp")});
+    host.dialogs.answers.push_back(folder.File("a.bmp"));
     ASSERT_TRUE(captured->OnFileSaveAs());
-    TestUi().ExpectFileDialog({folder.File("a.pcx")});
+    host.dialogs.answers.push_back(folder.File("a.pcx"));
     ASSERT_TRUE(captured->OnFileSaveAs());
 
     auto* opened = static_cast<CImageDoc*>(images->OpenDocumentFile(folder.File("a.bmp")));
@@ -223,7 +268,7 @@ TEST_F(ImageWindow, ClosingAsksToSaveTheCapturedScreen)
     TestUi().ExpectMessage(IDCANCEL);
     EXPECT_FALSE(frame->close());
     TestUi().ExpectMessage(IDYES);
-    TestUi().ExpectFileDialog({folder.File("shot.jpg")});
+    host.dialogs.answers.push_back(folder.File("shot.jpg"));
     TestUi().ExpectMessage(IDOK);
     EXPECT_FALSE(frame->close());
     ASSERT_EQ(TestUi().MessageTexts().size(), 3u);
@@ -232,11 +277,43 @@ TEST_F(ImageWindow, ClosingAsksToSaveTheCapturedScreen)
 
     // Yes with a BMP saves, then the window goes.
     TestUi().ExpectMessage(IDYES);
-    TestUi().ExpectFileDialog({folder.File("shot.bmp")});
+    host.dialogs.answers.push_back(folder.File("shot.bmp"));
     EXPECT_TRUE(frame->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(images->Documents().empty());
     EXPECT_EQ(::access(folder.File("shot.bmp"), F_OK), 0);
+}
+
+TEST_F(ImageWindow, SeveralClosingFollowTheSaveMode)
+{
+    CImageDoc* first = Capture();
+    CImageDoc* second = Capture();
+    CImageDoc* third = Capture();
+    ASSERT_TRUE(first && second && third);
+
+    // The five-button prompt: "All &Save" saves this one and every further one without asking.
+    host.app.m_nSaveMode = SAVEMODE_PROMPT;
+    QString prompted;
+    QTimer::singleShot(0, [&] {
+        if (auto* prompt = dynamic_cast<CSaveConfirmDlg*>(QApplication::activeModalWidget())) {
+            prompted = prompt->MessageLabel()->text();
+            prompt->Button(SAVECONFIRM_ALL_SAVE)->click();
+        }
+    });
+    host.dialogs.answers = {folder.File("one.bmp"), folder.File("two.bmp")};
+    EXPECT_TRUE(first->SaveModified());
+    EXPECT_EQ(prompted, "Save changes to Image1?");
+    EXPECT_EQ(host.app.m_nSaveMode, SAVEMODE_SAVE_ALL);
+    EXPECT_TRUE(second->SaveModified());
+    EXPECT_EQ(::access(folder.File("one.bmp"), F_OK), 0);
+    EXPECT_EQ(::access(folder.File("two.bmp"), F_OK), 0);
+
+    // Close all: nothing asked, nothing saved.
+    host.app.m_nSaveMode = SAVEMODE_CLOSE_ALL;
+    EXPECT_TRUE(third->SaveModified());
+    EXPECT_TRUE(third->IsModified());
+    EXPECT_EQ(host.dialogs.requests.size(), 2u);
+    host.app.m_nSaveMode = SAVEMODE_ASK;
 }
 
 TEST_F(ImageWindow, CopyPutsThePictureOnTheClipboard)

@@ -1,0 +1,71 @@
+#include "app/image/ImageAppHost.h"
+
+#include "app/PcLinkApp.h"
+#include "app/image/ImageDoc.h"
+#include "app/image/ImageFrame.h"
+#include "app/image/ImageLayout.h"
+#include "app/image/ImageView.h"
+#include "app/shell/SaveConfirmDlg.h"
+#include "platform/Types.h"
+#include "platform/UserInterface.h"
+
+SaveQuestionResult CImageAppHost::AskToSave(const CString& question)
+{
+    const SaveStep step = m_app.RunSaveRule([&](SaveQuestion kind) {
+        if (kind == SAVEQUESTION_PROMPT) {
+            CSaveConfirmDlg prompt(m_frame.owner ? m_frame.owner() : nullptr);
+            prompt.SetMessage(question);
+            return prompt.DoModal();
+        }
+        return UserInterface().MessageBox(question, MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0);
+    });
+    switch (step) {
+    case SAVESTEP_SAVE:
+        return SaveQuestionResult::save;
+    case SAVESTEP_CLOSE:
+        return SaveQuestionResult::discard;
+    case SAVESTEP_STOP:
+        break;
+    }
+    return SaveQuestionResult::cancel;
+}
+
+void CImageAppHost::GetImageRatio(int& numerator, int& denominator)
+{
+    numerator = m_app.m_settings.nImage[0];
+    denominator = m_app.m_settings.nImage[1];
+    NormalizeImagePrintRatio(numerator, denominator);
+}
+
+void CImageAppHost::SetImageRatio(int numerator, int denominator)
+{
+    NormalizeImagePrintRatio(numerator, denominator);
+    m_app.m_settings.nImage[0] = numerator;
+    m_app.m_settings.nImage[1] = denominator;
+}
+
+CString CImageAppHost::GetDataFolder() { return m_app.GetDataFolder(); }
+
+bool CImageAppHost::PromptFileName(bool open, int filterId, CString& path, const char* title,
+                                   const char* initialFolder)
+{
+    return m_app.PromptFileName(open, UINT(filterId), path, title, initialFolder) != 0;
+}
+
+void CImageAppHost::AddToRecentFileList(const char* path) { m_app.AddToRecentFileList(path); }
+
+CPcMultiDocTemplate::DocumentFactory ImageDocumentFactory()
+{
+    return [] { return std::make_unique<CImageDoc>(); };
+}
+
+CPcMultiDocTemplate::ViewFactory ImageViewFactory()
+{
+    return [](CDocument&) -> CView* {
+        // The frame comes up when the document is ready (CImageView::OnInitialUpdate).
+        auto* frame = new CImageFrame;
+        auto* view = new CImageView;
+        frame->setWidget(view);
+        return view;
+    };
+}
