@@ -44,6 +44,11 @@ const std::vector<CommandSpec>& CommandTable()
         {ID_HELP, "Help", "Help on the active window", "F1", nullptr},
         {ID_NEXT_PANE, "Next Pane", "Move to the next pane", "F6", nullptr},
         {ID_PREV_PANE, "Previous Pane", "Move to the previous pane", "Shift+F6", nullptr},
+        {ID_FILE_CLOSE, "&Close", "Close the active window", nullptr, nullptr},
+        {ID_FILE_SAVE_AS, "Save &As...", "Save the active file with a new name", nullptr, nullptr},
+        {ID_IMAGE_SIZE_100, "&100%", "Select the ratio of size used for printing", nullptr, nullptr},
+        {ID_IMAGE_SIZE_400, "&400%", "Select the ratio of size used for printing", nullptr, nullptr},
+        {ID_IMAGE_SIZE_1600, "1&600%", "Select the ratio of size used for printing", nullptr, nullptr},
     };
     return table;
 }

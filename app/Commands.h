@@ -47,6 +47,13 @@ enum CommandId : unsigned {
     ID_PREV_PANE = 57681,
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
+
+    // The image windows' print ratios and file commands.
+    ID_IMAGE_SIZE_100 = 51008,
+    ID_IMAGE_SIZE_400 = 51009,
+    ID_IMAGE_SIZE_1600 = 51010,
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE_AS = 57604,
 };
 
 // Menu resource ids: the main frame's menu while no document window is active, and the menus of the

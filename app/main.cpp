@@ -14,6 +14,7 @@
 #include "app/PcLinkApp.h"
 #include "app/PcLinkAppDialogs.h"
 #include "app/SingleInstance.h"
+#include "app/image/ImageAppHost.h"
 #include "platform/qt/QtUserInterface.h"
 
 namespace {
@@ -105,6 +106,10 @@ int main(int argc, char** argv)
     CAppDialogs dialogs([&frame]() -> QWidget* { return frame.Frame(); });
     CPcLinkApp pcLink({&settings, &instance, &frame, &dialogs});
     frame.Attach(pcLink);
+    // The image windows: their template's documents and views, and their links to the program.
+    CImageAppHost imageHost(pcLink, MainFrameImageLinks());
+    SetImageHost(&imageHost);
+    pcLink.SetTemplateFactories(TEMPLATE_IMAGE, ImageDocumentFactory(), ImageViewFactory());
 
     std::vector<CString> arguments;
     const QStringList all = QCoreApplication::arguments();
@@ -126,6 +131,7 @@ int main(int argc, char** argv)
         result = pcLink.ExitInstance();
     }
     frame.Destroy();
+    SetImageHost(nullptr);
     SetUserInterface(nullptr);
     return result;
 }

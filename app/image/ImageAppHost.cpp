@@ -1,5 +1,6 @@
 #include "app/image/ImageAppHost.h"
 
+#include "app/MainFrame.h"
 #include "app/PcLinkApp.h"
 #include "app/image/ImageDoc.h"
 #include "app/image/ImageFrame.h"
@@ -44,6 +45,15 @@ void CImageAppHost::SetImageRatio(int numerator, int denominator)
     m_app.m_settings.nImage[1] = denominator;
 }
 
+bool CImageAppHost::ArrangeWindows(unsigned command)
+{
+    if (!m_frame.arrange)
+        return false;
+    m_frame.arrange(command);
+    m_app.m_settings.nWindowArrange = int(command);
+    return true;
+}
+
 CString CImageAppHost::GetDataFolder() { return m_app.GetDataFolder(); }
 
 bool CImageAppHost::PromptFileName(bool open, int filterId, CString& path, const char* title,
@@ -53,6 +63,45 @@ bool CImageAppHost::PromptFileName(bool open, int filterId, CString& path, const
 }
 
 void CImageAppHost::AddToRecentFileList(const char* path) { m_app.AddToRecentFileList(path); }
+
+CImageAppHost::Frame MainFrameImageLinks()
+{
+    CImageAppHost::Frame links;
+    links.workspace = []() -> QMdiArea* { return GetMainFrame() ? GetMainFrame()->MdiArea() : nullptr; };
+    links.printer = []() -> QPrinter* { return &ProgramPrinter(); };
+    links.clearStatus = [] {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->SetModelPaneText(CString());
+    };
+    links.owner = []() -> QWidget* { return GetMainFrame(); };
+    links.arrange = [](unsigned command) {
+        if (CMainFrame* frame = GetMainFrame()) {
+            if (command == ID_WINDOW_CASCADE)
+                frame->Cascade();
+            else
+                frame->Tile(command == ID_WINDOW_TILE_HORZ);
+        }
+    };
+    return links;
+}
+
+std::vector<MenuNode> ImageWindowMenu()
+{
+    const auto command = [](unsigned id) { return MenuNode{MenuNode::Command, id, {}, {}}; };
+    const MenuNode separator{MenuNode::Separator, 0, {}, {}};
+    const auto popup = [](const char* title, std::vector<MenuNode> children) {
+        return MenuNode{MenuNode::Popup, 0, title, std::move(children)};
+    };
+    return {
+        popup("&File", {command(ID_FILE_CLOSE), command(ID_FILE_SAVE), command(ID_FILE_SAVE_AS),
+                        separator, command(ID_FILE_PRINT)}),
+        popup("&Edit", {command(ID_EDIT_COPY)}),
+        popup("Image &Size",
+              {command(ID_IMAGE_SIZE_100), command(ID_IMAGE_SIZE_400), command(ID_IMAGE_SIZE_1600)}),
+        popup("&Window", {command(ID_WINDOW_CASCADE), command(ID_WINDOW_TILE_HORZ),
+                          command(ID_WINDOW_TILE_VERT)}),
+    };
+}
 
 CPcMultiDocTemplate::DocumentFactory ImageDocumentFactory()
 {
@@ -66,6 +115,8 @@ CPcMultiDocTemplate::ViewFactory ImageViewFactory()
         auto* frame = new CImageFrame;
         auto* view = new CImageView;
         frame->setWidget(view);
+        if (CMainFrame* mainFrame = GetMainFrame())
+            mainFrame->RegisterWindowMenu(DocTemplateResourceId(TEMPLATE_IMAGE), ImageWindowMenu());
         return view;
     };
 }

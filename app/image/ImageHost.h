@@ -36,8 +36,15 @@ public:
     virtual QPrinter* Printer() = 0;
     // The workspace that image windows open in (null: they open as top-level windows).
     virtual QMdiArea* MdiArea() = 0;
-    // Empties the status bar's message pane (when an image window becomes active).
+    // Empties the status bar's model pane (when an image window becomes active).
     virtual void ClearStatusPane() {}
+    // Cascades or tiles the workspace's windows (57650, 57651, 57652) and keeps the choice as the
+    // window-arrangement setting; false when there is no workspace to arrange.
+    virtual bool ArrangeWindows(unsigned command)
+    {
+        (void)command;
+        return false;
+    }
 };
 
 // The installed host (the placeholder until the program installs its own).

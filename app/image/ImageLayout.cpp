@@ -7,9 +7,9 @@
 
 namespace {
 const ImagePrintRatio kRatios[] = {
-    {ID_IMAGE_SIZE_100, "&100%", 1, 4},
-    {ID_IMAGE_SIZE_400, "&400%", 1, 2},
-    {ID_IMAGE_SIZE_1600, "1&600%", 1, 1},
+    {ID_IMAGE_SIZE_100, 1, 4},
+    {ID_IMAGE_SIZE_400, 1, 2},
+    {ID_IMAGE_SIZE_1600, 1, 1},
 };
 } // namespace
 
@@ -19,7 +19,7 @@ const ImagePrintRatio* ImagePrintRatios(std::size_t& count)
     return kRatios;
 }
 
-const ImagePrintRatio* FindImagePrintRatio(int command)
+const ImagePrintRatio* FindImagePrintRatio(unsigned command)
 {
     for (const ImagePrintRatio& ratio : kRatios)
         if (ratio.command == command)

@@ -4,19 +4,13 @@
 #pragma once
 #include <cstddef>
 
+#include "app/Commands.h"
 #include "platform/CString.h"
 
-// Commands of the "Image &Size" popup: the printed picture is the printable page width times
-// numerator / denominator wide.
-enum : int {
-    ID_IMAGE_SIZE_100 = 51008,
-    ID_IMAGE_SIZE_400 = 51009,
-    ID_IMAGE_SIZE_1600 = 51010,
-};
-
+// A command of the "Image &Size" popup (ID_IMAGE_SIZE_*, app/Commands.h): the printed picture is
+// the printable page width times numerator / denominator wide.
 struct ImagePrintRatio {
-    int command;
-    const char* menuText;
+    unsigned command;
     int numerator;
     int denominator;
 };
@@ -24,7 +18,7 @@ struct ImagePrintRatio {
 // The ratios in menu order.
 const ImagePrintRatio* ImagePrintRatios(std::size_t& count);
 // The ratio chosen by `command`, or null when it is not one of the three.
-const ImagePrintRatio* FindImagePrintRatio(int command);
+const ImagePrintRatio* FindImagePrintRatio(unsigned command);
 // The ratio as it is kept in the settings: when either part is 0 (or below), both become 1.
 void NormalizeImagePrintRatio(int& numerator, int& denominator);
 

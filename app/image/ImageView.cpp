@@ -84,61 +84,70 @@ void CImageView::OnInitialUpdate()
     }
 }
 
-bool CImageView::OnCommand(int command)
+bool CImageView::OnCommand(unsigned id)
 {
     CImageDoc* document = GetDocument();
-    switch (command) {
-    case ID_IMAGE_FILE_CLOSE:
+    switch (id) {
+    case ID_FILE_CLOSE:
         if (QWidget* frame = FrameWidget())
             frame->close();
         return true;
-    case ID_IMAGE_FILE_SAVE:
+    case ID_FILE_SAVE:
         if (document)
             document->OnFileSave();
         return true;
-    case ID_IMAGE_FILE_SAVE_AS:
+    case ID_FILE_SAVE_AS:
         if (document)
             document->OnFileSaveAs();
         return true;
-    case ID_IMAGE_FILE_PRINT:
+    case ID_FILE_PRINT:
         OnFilePrint();
         return true;
-    case ID_IMAGE_EDIT_COPY:
+    case ID_EDIT_COPY:
         OnEditCopy();
         return true;
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+        return ImageHost().ArrangeWindows(id);
     default:
-        if (FindImagePrintRatio(command)) {
-            SetRatio(command);
+        if (FindImagePrintRatio(id)) {
+            SetRatio(id);
             return true;
         }
         return false;
     }
 }
 
-bool CImageView::OnUpdateCommand(int command, bool& enabled, bool& checked) const
+bool CImageView::OnUpdateCommand(CCmdUI& state)
 {
     const CImageDoc* document = GetDocument();
-    enabled = true;
-    checked = false;
-    switch (command) {
-    case ID_IMAGE_FILE_CLOSE:
-    case ID_IMAGE_FILE_SAVE_AS:
-    case ID_IMAGE_FILE_PRINT:
-    case ID_IMAGE_EDIT_COPY:
+    switch (state.id) {
+    case ID_FILE_CLOSE:
+    case ID_FILE_SAVE_AS:
+    case ID_EDIT_COPY:
         return true;
-    case ID_IMAGE_FILE_SAVE:
-        enabled = document && document->CanFileSave();
+    case ID_FILE_PRINT:
+        state.enabled = ImageHost().Printer() != nullptr;
+        return true;
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+        state.enabled = ImageHost().MdiArea() != nullptr;
+        return true;
+    case ID_FILE_SAVE:
+        state.enabled = document && document->CanFileSave();
         return true;
     default:
-        if (const ImagePrintRatio* ratio = FindImagePrintRatio(command)) {
-            checked = ratio->numerator == m_numerator && ratio->denominator == m_denominator;
+        if (const ImagePrintRatio* ratio = FindImagePrintRatio(state.id)) {
+            state.checked = ratio->numerator == m_numerator && ratio->denominator == m_denominator;
             return true;
         }
         return false;
     }
 }
 
-void CImageView::SetRatio(int command)
+void CImageView::SetRatio(unsigned command)
 {
     const ImagePrintRatio* ratio = FindImagePrintRatio(command);
     if (!ratio)

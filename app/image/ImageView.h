@@ -5,20 +5,12 @@
 #pragma once
 #include <QScrollArea>
 
+#include "app/Commands.h"
 #include "app/shell/QtView.h"
 
 class CImageDoc;
 class QPainter;
 class QPrinter;
-
-// Commands the image window handles (besides the print ratios of ImageLayout.h).
-enum : int {
-    ID_IMAGE_FILE_CLOSE = 57602,
-    ID_IMAGE_FILE_SAVE = 57603,
-    ID_IMAGE_FILE_SAVE_AS = 57604,
-    ID_IMAGE_FILE_PRINT = 57607,
-    ID_IMAGE_EDIT_COPY = 57634,
-};
 
 // The painted picture: margin, surround and picture, as large as the scrolled area.
 class CImageView;
@@ -37,7 +29,7 @@ private:
     const CImageView& m_view;
 };
 
-class CImageView : public QScrollArea, public CQtView {
+class CImageView : public QScrollArea, public CQtView, public CCommandTarget {
 public:
     CImageView();
 
@@ -47,10 +39,10 @@ public:
     // Sizes the scrolled area to the picture and its margin, and the frame to its limits.
     void OnInitialUpdate() override;
 
-    // Runs a command of the image menu; false when it is not one of this window's.
-    bool OnCommand(int command);
-    // Whether a command of this window is enabled and checked; false when it is not one of them.
-    bool OnUpdateCommand(int command, bool& enabled, bool& checked) const;
+    // The image menu's commands: File Close, Save, Save As and Print, Edit Copy, the print ratios
+    // and the window arrangement.
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(CCmdUI& state) override;
 
     // Edit Copy: the picture onto the clipboard as an image; nothing without a picture.
     void OnEditCopy();
@@ -69,7 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void SetRatio(int command);
+    void SetRatio(unsigned command);
 
     CImageCanvas* m_canvas;
     int m_numerator = 1;

@@ -59,14 +59,16 @@ TEST(ImagePrintLayout, NothingToPrintWithoutPictureResolutionOrRatio)
 TEST(ImagePrintRatio, CommandsChooseTheirRatios)
 {
     struct Case {
-        int command;
+        unsigned command;
         const char* text;
         int numerator, denominator;
     };
     for (const Case& c : {Case{51008, "&100%", 1, 4}, Case{51009, "&400%", 1, 2}, Case{51010, "1&600%", 1, 1}}) {
         const ImagePrintRatio* ratio = FindImagePrintRatio(c.command);
         ASSERT_NE(ratio, nullptr) << c.command;
-        EXPECT_STREQ(ratio->menuText, c.text);
+        ASSERT_NE(FindCommand(c.command), nullptr);
+        EXPECT_STREQ(FindCommand(c.command)->text, c.text);
+        EXPECT_STREQ(FindCommand(c.command)->statusTip, "Select the ratio of size used for printing");
         EXPECT_EQ(ratio->numerator, c.numerator);
         EXPECT_EQ(ratio->denominator, c.denominator);
     }

@@ -14,17 +14,19 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/MainFrame.h"
+#include "app/MainFrameApp.h"
 #include "app/PcLinkApp.h"
 #include "app/image/ImageAppHost.h"
 #include "app/image/ImageDoc.h"
 #include "app/image/ImageFrame.h"
 #include "app/image/ImageHost.h"
-#include "app/image/ImageTemplate.h"
 #include "app/image/ImageView.h"
 #include "app/shell/SaveConfirmDlg.h"
 #include "common/images/DibFile.h"
 #include "common/images/PcxFile.h"
 #include "common/images/TiffFile.h"
+#include "tests/app/PcLinkAppTestStore.h"
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/DibBuilder.h"
 #include "platform/Paths.h"
@@ -69,25 +71,61 @@ public:
     std::deque<CString> answers;
 };
 
-// The program around the image windows: the application object with its file dialog, and a main
-// window with its workspace.
+class FirstInstance : public IInstanceGuard {
+public:
+    Result Acquire(std::function<void()>) override { return FIRST; }
+    void Release() override {}
+};
+
+// The main frame as the application object creates it.
+class TestFrame : public IAppFrame {
+public:
+    bool CreateMainFrame() override
+    {
+        m_frameApp = std::make_unique<CPcLinkFrameApp>(*GetPcLinkApp());
+        m_frame = std::make_unique<CMainFrame>(*m_frameApp);
+        return true;
+    }
+    void ShowMainFrame() override
+    {
+        m_frame->resize(800, 600);
+        m_frame->show();
+    }
+    void SendFrameCommand(UINT id) override { m_frame->ExecuteCommand(id); }
+    void ActivateMainFrame() override {}
+    CMainFrame* Frame() const { return m_frame.get(); }
+    void Destroy()
+    {
+        m_frame.reset();
+        m_frameApp.reset();
+    }
+
+private:
+    std::unique_ptr<CPcLinkFrameApp> m_frameApp;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+// The program around the image windows, put together as main() does: the application object with
+// its settings, file dialog and templates, the main frame, and the image windows' host.
 class TestProgram {
 public:
     TestProgram()
     {
-        m_main.setCentralWidget(m_area);
-        m_main.resize(800, 600);
-        m_main.show();
         SetImageHost(&m_host);
+        app.SetTemplateFactories(TEMPLATE_IMAGE, ImageDocumentFactory(), ImageViewFactory());
+        started = app.InitInstance();
     }
     ~TestProgram()
     {
-        SetImageHost(nullptr);
         EXPECT_TRUE(dialogs.answers.empty()) << "file dialogs left unasked";
+        app.ExitInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame.Destroy();
+        SetImageHost(nullptr);
     }
 
-    QMdiArea* MdiArea() { return m_area; }
-    QMainWindow& Main() { return m_main; }
+    QMdiArea* MdiArea() { return frame.Frame()->MdiArea(); }
+    CMainFrame& Main() { return *frame.Frame(); }
     std::vector<CString> RecentFiles()
     {
         std::vector<CString> names;
@@ -97,22 +135,20 @@ public:
         return names;
     }
 
+    MemorySettingsStore settings;
+    FirstInstance instance;
+    TestFrame frame;
     RecordingDialogs dialogs;
-    CPcLinkApp app{CPcLinkApp::Services{nullptr, nullptr, nullptr, &dialogs}};
+    CPcLinkApp app{CPcLinkApp::Services{&settings, &instance, &frame, &dialogs}};
+    bool started = false;
 
 private:
-    QMainWindow m_main;
-    QMdiArea* m_area = new QMdiArea;
-    CImageAppHost m_host{app, {[this] { return m_area; }, nullptr, nullptr, [this] { return &m_main; }}};
+    CImageAppHost m_host{app, MainFrameImageLinks()};
 };
 
 class ImageWindow : public ::testing::Test {
 protected:
-    ~ImageWindow() override
-    {
-        images.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void SetUp() override { ASSERT_TRUE(host.started); }
 
     // What Screen Capture does with a captured screen: hands its DIB to the template for a new window.
     CImageDoc* Capture(const DibLayout& layout = ScreenLayout())
@@ -137,7 +173,7 @@ protected:
     QtTestApplication application;
     ScratchFolder folder;
     TestProgram host;
-    std::unique_ptr<CPcMultiDocTemplate> images = CreateImageTemplate();
+    CPcMultiDocTemplate* images = host.app.m_pImageTemplate;
 };
 
 TEST_F(ImageWindow, CapturedScreenOpensSizedToThePicture)
@@ -321,7 +357,8 @@ TEST_F(ImageWindow, CopyPutsThePictureOnTheClipboard)
     CImageDoc* document = Capture();
     ASSERT_NE(document, nullptr);
     QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(ViewOf(document)->OnCommand(57634));
+    ASSERT_EQ(host.Main().ActiveView(), ViewOf(document));
+    ASSERT_TRUE(host.Main().ExecuteCommand(57634));
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(128, 64));
     int differing = 0;
@@ -359,25 +396,32 @@ TEST_F(ImageWindow, EndShowsTheBottomRightCorner)
 
 TEST_F(ImageWindow, ChosenRatioIsCheckedInTheNextWindow)
 {
-    CImageDoc* first = Capture();
-    ASSERT_NE(first, nullptr);
-    const auto checkedRatio = [](CImageView* view) {
-        int checkedCommand = 0;
-        for (int command : {51008, 51009, 51010}) {
-            bool enabled = false, checked = false;
-            EXPECT_TRUE(view->OnUpdateCommand(command, enabled, checked));
-            if (checked)
+    // The main frame routes the image menu's commands to the active image window.
+    const auto checkedRatio = [this] {
+        unsigned checkedCommand = 0;
+        for (unsigned command : {51008u, 51009u, 51010u}) {
+            const CCmdUI state = host.Main().CommandState(command);
+            EXPECT_TRUE(state.enabled);
+            if (state.checked)
                 checkedCommand = command;
         }
         return checkedCommand;
     };
-    EXPECT_EQ(checkedRatio(ViewOf(first)), 51010);  // 1 / 1 at first
-    ASSERT_TRUE(ViewOf(first)->OnCommand(51009));
-    EXPECT_EQ(checkedRatio(ViewOf(first)), 51009);
+    CImageDoc* first = Capture();
+    ASSERT_NE(first, nullptr);
+    host.Main().UpdateCommands();
+    EXPECT_EQ(host.Main().ShownMenuId(), 131);
+    EXPECT_EQ(checkedRatio(), 51010u);  // 1 / 1 at first
+    ASSERT_TRUE(host.Main().ExecuteCommand(51009));
+    EXPECT_EQ(checkedRatio(), 51009u);
+    EXPECT_TRUE(host.Main().Action(51009)->isChecked());
+    EXPECT_EQ(host.app.m_settings.nImage[0], 1);
+    EXPECT_EQ(host.app.m_settings.nImage[1], 2);
 
     CImageDoc* second = Capture();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(checkedRatio(ViewOf(second)), 51009);
+    ASSERT_EQ(host.Main().ActiveView(), ViewOf(second));
+    EXPECT_EQ(checkedRatio(), 51009u);
     EXPECT_EQ(ViewOf(second)->RatioNumerator(), 1);
     EXPECT_EQ(ViewOf(second)->RatioDenominator(), 2);
 }
