@@ -818,6 +818,15 @@ def gen7_views_seeds():
     write("Gen7Views", "letter", bytes([0]) + cell(5) + bytes(12))
 
 
+# ---- ScreenCapture: a real-time screen packet as the link delivers it (no checksum)
+
+def screen_capture_seeds():
+    pattern = bytes((i * 7 + i // 16) & 0xFF for i in range(1024))
+    write("ScreenCapture", "whole-screen", b"\x0bTYP01" + pattern)
+    write("ScreenCapture", "cut-short", b"\x0bTYP01" + pattern[:700])
+    write("ScreenCapture", "unknown-type", b"\x0bTYP02" + pattern)
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -847,6 +856,7 @@ def main():
     store_items_seeds()
     settings_items_seeds()
     gen7_views_seeds()
+    screen_capture_seeds()
 
 
 if __name__ == "__main__":
