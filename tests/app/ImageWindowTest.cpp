@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPainter>
 #include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
@@ -424,6 +425,39 @@ TEST_F(ImageWindow, ChosenRatioIsCheckedInTheNextWindow)
     EXPECT_EQ(checkedRatio(), 51009u);
     EXPECT_EQ(ViewOf(second)->RatioNumerator(), 1);
     EXPECT_EQ(ViewOf(second)->RatioDenominator(), 2);
+}
+
+TEST_F(ImageWindow, PrintsAtTheChosenRatioFramed)
+{
+    CImageDoc* document = Capture();
+    ASSERT_NE(document, nullptr);
+    CImageView* view = ViewOf(document);
+    ASSERT_TRUE(view->OnCommand(51009));  // "&400%": half the page width
+
+    // A page 2560 pixels wide at 300 by 300 pixels per inch: the target is 1280 x 640, 10 device
+    // pixels a dot, so the picture fills (60, 60) to (1220, 580) inside a margin of 6 dots.
+    QImage page(2560, 1400, QImage::Format_RGB32);
+    page.fill(Qt::green);
+    {
+        QPainter painter(&page);
+        view->PaintPrinted(painter, 2560, 300, 300);
+    }
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), green = qRgb(0, 255, 0);
+    int wrongDots = 0;
+    for (int y = 0; y < 64; y += 3)
+        for (int x = 0; x < 128; x += 5)
+            wrongDots += page.pixel(60 + (2 * x + 1) * 1160 / 256, 60 + (2 * y + 1) * 520 / 128) !=
+                         (ScreenDot(x, y) ? white : black);
+    EXPECT_EQ(wrongDots, 0);
+    // The frame 2 dots out, a pen one dot wide; nothing beyond it.
+    EXPECT_EQ(page.pixel(40, 300), black);
+    EXPECT_EQ(page.pixel(1240, 300), black);
+    EXPECT_EQ(page.pixel(600, 40), black);
+    EXPECT_EQ(page.pixel(600, 600), black);
+    EXPECT_EQ(page.pixel(30, 300), green);
+    EXPECT_EQ(page.pixel(1260, 300), green);
+    EXPECT_EQ(page.pixel(600, 620), green);
+    EXPECT_EQ(page.pixel(2000, 300), green);
 }
 
 TEST_F(ImageWindow, AHandOverThatIsNoPictureOpensNothing)
