@@ -67,7 +67,7 @@ bool CImageDoc::OnSaveDocument(const char* path)
         break;
     }
     default:
-        ErrorMessage(IDS_INVALID_EXTENSION, path ? path : "");
+        ErrorMessage(IDS_IMAGE_INVALID_EXTENSION, path ? path : "");
         return false;
     }
     if (saved)
@@ -113,6 +113,12 @@ bool CImageDoc::OnFileSave()
     if (!CanFileSave())
         return false;
     return DoSave(AccessiblePath(), true);
+}
+
+void CImageDoc::SetTitle(const char* title)
+{
+    CDocument::SetTitle(title);
+    UpdateAllViews(nullptr);
 }
 
 bool CImageDoc::SaveModified()

@@ -31,6 +31,9 @@ public:
     bool OnFileSaveAs() { return DoSave(nullptr, true); }
     bool CanFileSave() const { return IsModified(); }
 
+    // The title goes to the windows too.
+    void SetTitle(const char* title) override;
+
     // Asks whether to save the changes before the document closes; false keeps it open.
     bool SaveModified() override;
 

@@ -18,21 +18,15 @@ CImageFrame::CImageFrame(QWidget* parent) : QMdiSubWindow(parent)
 
 void CImageFrame::LimitToContent(const QSize& content)
 {
-    m_content = content;
-    QWidget* inner = widget();
-    if (!inner)
-        return;
-    // The frame's edges and caption: what the frame adds around its content.
+    // The frame's edges and caption: what the frame adds around its content (known once the frame
+    // is in its workspace).
     ensurePolished();
     const QMargins edges = contentsMargins();
-    const QSize limit(content.width() + edges.left() + edges.right(),
-                      content.height() + edges.top() + edges.bottom());
-    setMaximumSize(limit);
-    if (!isMaximized())
-        resize(size().boundedTo(limit));
+    setMaximumSize(content.width() + edges.left() + edges.right(),
+                   content.height() + edges.top() + edges.bottom());
 }
 
-void CImageFrame::ShowIn(QMdiArea* area)
+void CImageFrame::ShowIn(QMdiArea* area, const QSize& content)
 {
     if (area) {
         if (QMdiSubWindow* active = area->activeSubWindow(); active && active->isMaximized())
@@ -40,7 +34,7 @@ void CImageFrame::ShowIn(QMdiArea* area)
         if (!mdiArea())
             area->addSubWindow(this);
     }
-    // A new frame starts as large as its limit allows (bounded by the workspace).
+    LimitToContent(content);
     QSize start = maximumSize();
     if (area)
         start = start.boundedTo(area->viewport()->size().expandedTo(minimumSizeHint()));
@@ -50,8 +44,6 @@ void CImageFrame::ShowIn(QMdiArea* area)
         area->setActiveSubWindow(this);
     else
         activateWindow();
-    if (!m_content.isEmpty())
-        LimitToContent(m_content);
 }
 
 void CImageFrame::changeEvent(QEvent* event)

@@ -8,17 +8,17 @@ class CImageFrame : public QMdiSubWindow {
 public:
     explicit CImageFrame(QWidget* parent = nullptr);
 
-    // Limits the frame to a content area of `content` (the picture with its margin) plus the
-    // frame's own edges and caption, and shrinks a larger frame to it.
-    void LimitToContent(const QSize& content);
     // Shows the frame in `area` (or as a window of its own without one), restoring a maximised
-    // window of the workspace first, and activates it.
-    void ShowIn(QMdiArea* area);
+    // window of the workspace first, limited to a content area of `content` (the picture with its
+    // margin) plus the frame's own edges and caption, as large as that limit and the workspace
+    // allow; then activates it.
+    void ShowIn(QMdiArea* area, const QSize& content);
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QSize m_content;
+    // Sets the largest size: the content area plus the frame's edges and caption.
+    void LimitToContent(const QSize& content);
 };

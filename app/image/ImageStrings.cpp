@@ -6,7 +6,7 @@
 
 namespace {
 const StringTableEntry kImageStrings[] = {
-    {IDS_INVALID_EXTENSION, "%s includes invalid extension"},
+    {IDS_IMAGE_INVALID_EXTENSION, "%s includes invalid extension"},
 };
 } // namespace
 

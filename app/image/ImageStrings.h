@@ -3,7 +3,7 @@
 #pragma once
 
 enum : int {
-    IDS_INVALID_EXTENSION = 1002,   // "%s includes invalid extension"
+    IDS_IMAGE_INVALID_EXTENSION = 1002,   // "%s includes invalid extension"
 };
 
 // Registers the text (once; later calls do nothing).

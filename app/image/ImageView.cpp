@@ -77,11 +77,18 @@ void CImageView::OnInitialUpdate()
     int width = 0, height = 0;
     ImageScrollSize(picture.cx, picture.cy, width, height);
     m_canvas->setFixedSize(width, height);
-    if (auto* frame = dynamic_cast<CImageFrame*>(FrameWidget())) {
-        frame->setWindowTitle(document ? QString::fromLocal8Bit(document->GetTitle().GetString()) : QString());
-        frame->ShowIn(ImageHost().MdiArea());
-        frame->LimitToContent(QSize(width, height));
-    }
+    OnUpdate(nullptr, 0);
+    if (auto* frame = dynamic_cast<CImageFrame*>(FrameWidget()))
+        frame->ShowIn(ImageHost().MdiArea(), QSize(width, height));
+}
+
+void CImageView::OnUpdate(CView*, std::intptr_t)
+{
+    // The frame carries the document's title (it changes when the document is saved under a name).
+    const CImageDoc* document = GetDocument();
+    if (QWidget* frame = FrameWidget(); frame && document)
+        frame->setWindowTitle(QString::fromLocal8Bit(document->GetTitle().GetString()));
+    m_canvas->update();
 }
 
 bool CImageView::OnCommand(unsigned id)

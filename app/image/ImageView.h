@@ -38,6 +38,8 @@ public:
 
     // Sizes the scrolled area to the picture and its margin, and the frame to its limits.
     void OnInitialUpdate() override;
+    // The document's title changed: the frame shows the new one.
+    void OnUpdate(CView* sender, std::intptr_t hint) override;
 
     // The image menu's commands: File Close, Save, Save As and Print, Edit Copy, the print ratios
     // and the window arrangement.

@@ -188,6 +188,7 @@ TEST_F(ImageWindow, CapturedScreenOpensSizedToThePicture)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetTitle(), "Image1");
     EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(FrameOf(document)->windowTitle(), "Image1");
     EXPECT_FALSE(other->isMaximized());
 
     CImageView* view = ViewOf(document);
@@ -250,6 +251,7 @@ TEST_F(ImageWindow, SavesByExtension)
             EXPECT_TRUE(saved);
             EXPECT_FALSE(document->IsModified());
             EXPECT_EQ(document->GetPathName(), path);
+            EXPECT_EQ(FrameOf(document)->windowTitle().toStdString(), c.name);
             const CString expected = folder.File("expected");
             ASSERT_TRUE(c.reference(MakeTestDib(ScreenLayout()), expected));
             EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(expected));
