@@ -201,6 +201,24 @@ TEST_F(ImageWindow, CapturedScreenOpensSizedToThePicture)
     EXPECT_LE(frame->height(), frame->maximumHeight());
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
 
+    // The picture 6 pixels in, a white surround 2 pixels out with a black border, and the
+    // workspace's background around it.
+    const QImage shown = view->Canvas()->grab().toImage();
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    const QRgb background = host.MdiArea()->background().color().rgb();
+    EXPECT_NE(background, white);
+    for (QPoint p : {QPoint(3, 3), QPoint(136, 40), QPoint(70, 72), QPoint(139, 75)})
+        EXPECT_EQ(shown.pixel(p), background) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(4, 4), QPoint(135, 40), QPoint(70, 71)})
+        EXPECT_EQ(shown.pixel(p), black) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(5, 5), QPoint(134, 40), QPoint(70, 70)})
+        EXPECT_EQ(shown.pixel(p), white) << p.x() << "," << p.y();
+    int wrongDots = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x)
+            wrongDots += shown.pixel(6 + x, 6 + y) != (ScreenDot(x, y) ? white : black);
+    EXPECT_EQ(wrongDots, 0);
+
     // Neither the frame's limit nor a maximise lets it grow beyond the picture.
     frame->resize(600, 500);
     EXPECT_EQ(view->viewport()->size(), QSize(140, 76));
