@@ -67,11 +67,6 @@ enum DocTemplateKind : int {
 int DocTemplateResourceId(DocTemplateKind kind);
 const char* DocTemplateDocString(DocTemplateKind kind);
 
-// Codes of where the clip list's contents and the current drag come from.
-enum : int {
-    SOURCE_PC_MAIN_MEMORY = 1, SOURCE_PC_STORAGE = 2, SOURCE_PC_STORAGE_FOLDER = 3,
-    SOURCE_CALC_MAIN_MEMORY = 4, SOURCE_CALC_STORAGE = 5, SOURCE_CALC_STORAGE_FOLDER = 6
-};
 // Memory kinds of the memory browsers.
 enum : int { MEMORY_MAIN = 1, MEMORY_STORAGE = 2 };
 
@@ -114,6 +109,8 @@ public:
     void SetModelType(int modelType) { m_nModelType = modelType; }
     int GetMemoryKind() const { return m_nMemoryKind; }
     void SetMemoryKind(int kind) { m_nMemoryKind = kind; }
+    // Where the clip list's contents and the current drag come from: 1 a PC image's main memory, 2
+    // and 3 its storage memory, 4 the calculator's main memory, 5 and 6 its storage memory.
     int GetClipSource() const { return m_nClipSource; }
     void SetClipSource(int source) { m_nClipSource = source; }
     int GetDragSource() const { return m_nDragSource; }
@@ -164,7 +161,7 @@ public:
     SaveStep RunSaveRule(const std::function<int(SaveQuestion)>& ask);
 
 protected:
-    // Start-up steps that tests look at one by one.
+    // Steps of start-up and shut-down.
     bool CheckPreviousInstance();
     void LoadSettings();
     void SaveSettings();
