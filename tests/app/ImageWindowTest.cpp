@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
@@ -478,6 +479,17 @@ TEST_F(ImageWindow, PrintsAtTheChosenRatioFramed)
     EXPECT_EQ(page.pixel(1260, 300), green);
     EXPECT_EQ(page.pixel(600, 620), green);
     EXPECT_EQ(page.pixel(2000, 300), green);
+
+    // On a printer: one page.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(folder.File("printed.pdf").GetString()));
+    view->PrintOn(printer);
+    const std::string pdf = ReadWholeFile(folder.File("printed.pdf"));
+    int pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 1);
 }
 
 TEST_F(ImageWindow, AHandOverThatIsNoPictureOpensNothing)
