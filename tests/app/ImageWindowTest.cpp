@@ -372,6 +372,23 @@ TEST_F(ImageWindow, SeveralClosingFollowTheSaveMode)
     EXPECT_TRUE(third->IsModified());
     EXPECT_EQ(host.dialogs.requests.size(), 2u);
     host.app.m_nSaveMode = SAVEMODE_ASK;
+
+    // The main frame's Close All: "All Cl&ose" at the first image closes every image unsaved.
+    int prompts = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* prompt = dynamic_cast<CSaveConfirmDlg*>(QApplication::activeModalWidget())) {
+            ++prompts;
+            prompt->Button(SAVECONFIRM_ALL_CLOSE)->click();
+        }
+    });
+    answerer.start(0);
+    EXPECT_TRUE(host.Main().ExecuteCommand(ID_WINDOW_CLOSE_ALL));
+    answerer.stop();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(images->Documents().empty());
+    EXPECT_EQ(host.dialogs.requests.size(), 2u);
+    EXPECT_EQ(host.app.m_nSaveMode, SAVEMODE_ASK);
 }
 
 TEST_F(ImageWindow, CopyPutsThePictureOnTheClipboard)
