@@ -25,13 +25,14 @@
 
 #include <memory>
 
-#include "app/LinkTransferPlaceholder.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Document.h"
 #include "common/Messages.h"
 #include "csv/CsvImport.h"
+#include "data/ConnectDescription.h"
 #include "data/KesObjList.h"
+#include "data/LinkTransfer.h"
 #include "data/KesmoObject.h"
 #include "platform/StringTable.h"
 #include "platform/UserInterface.h"
@@ -490,11 +491,8 @@ void CMainFrame::OnLinkReceive()
         return;
     }
     tagCONNECT_DEVICE device;
-    device.nLinkKind = LINK_SERIAL;
-    device.nModelType = m_nModelType;
-    device.nCloseMode = 1;
-    device.comm = m_app.Settings().comm;
-    CObList* list = LinkTransferPlaceholder::ReceiveLinkData(&device);
+    FillConnectDevice(device, LINK_SERIAL, m_nModelType, 1, m_app.Settings().comm);
+    CObList* list = ReceiveLinkData(device);
     if (!list)
         return;  // the library has reported why
     if (list->IsEmpty()) {
@@ -511,10 +509,9 @@ void CMainFrame::OnLinkReceive()
 void CMainFrame::OnLinkScreenCapture()
 {
     tagCONNECT_DEVICE device;
-    device.nLinkKind = m_nModelType == MODEL_GEN7 ? LINK_USB : LINK_SERIAL;
-    device.nModelType = m_nModelType;
-    device.comm = m_app.Settings().comm;
-    std::unique_ptr<CKesmoObject> captured(LinkTransferPlaceholder::CaptureScreenImage(&device));
+    FillConnectDevice(device, m_nModelType == MODEL_GEN7 ? LINK_USB : LINK_SERIAL, m_nModelType, 0,
+                      m_app.Settings().comm);
+    std::unique_ptr<CKesmoObject> captured(CaptureScreenImage(device));
     if (!captured)
         return;
     HGLOBALBLOCK dib = captured->GetScreenDib();

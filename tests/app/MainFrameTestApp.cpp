@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/MainFrame.h"
+#include "app/PcLinkAppRules.h"
 #include "app/shell/SaveConfirmDlg.h"
 #include "data/KesObjList.h"
 #include "platform/ByteBlock.h"
@@ -31,7 +32,7 @@ RecordingDoc::~RecordingDoc()
 
 bool RecordingDoc::OnNewDocument()
 {
-    if (refuse)
+    if (m_app.refuseNew)
         return false;
     PendingHandOver handOver = GetDocTemplate()->TakePending();
     generation = handOver.nGeneration;
@@ -100,7 +101,7 @@ FrameTestApp::FrameTestApp(int type) : modelType(type)
     settings.nToolBar = 1;
     settings.nStatusBar = 1;
     settings.nCalculator = type;
-    settings.comm = {{'C', 'O', 'M', '1'}, 9600, PARITY_CODE_NONE};
+    settings.comm = {{'C', 'O', 'M', '1'}, BaudRateForModelType(type), PARITY_CODE_NONE};
     for (int i = 0; i < 6; ++i) {
         m_templates.push_back(std::make_unique<CPcMultiDocTemplate>(
             kResourceIds[i], kDocStrings[i], [this] { return std::make_unique<RecordingDoc>(*this); },

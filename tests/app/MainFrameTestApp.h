@@ -40,7 +40,6 @@ public:
     short generation = 0;
     CObList* list = nullptr;     // owned
     CByteBlock* dib = nullptr;   // owned
-    bool refuse = false;         // takes nothing and fails to open
     static inline int saves = 0;
 
 private:
@@ -96,6 +95,7 @@ public:
     std::vector<Prompt> prompts;
     CString promptAnswer;
     int aboutShown = 0;
+    bool refuseNew = false;  // new documents take nothing and fail to open
 
 private:
     std::vector<std::unique_ptr<CPcMultiDocTemplate>> m_templates;
