@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "app/MainFrame.h"
@@ -31,6 +32,9 @@
 #include "tests/app/PcLinkAppTestStore.h"
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/DibBuilder.h"
+#include "tests/support/LinkTestUi.h"
+#include "tests/support/OlderCalculator.h"
+#include "tests/support/PtyCalculator.h"
 #include "platform/Paths.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -111,8 +115,10 @@ private:
 // its settings, file dialog and templates, the main frame, and the image windows' host.
 class TestProgram {
 public:
-    TestProgram()
+    // The calculator chosen in the settings: 4 (USB) or an older one on COM1 (2 or 3).
+    explicit TestProgram(int modelType = 4)
     {
+        settings.values[{"View", "Calculator"}] = std::to_string(modelType) + ",0,-1,-1";
         SetImageHost(&m_host);
         app.SetTemplateFactories(TEMPLATE_IMAGE, ImageDocumentFactory(), ImageViewFactory());
         started = app.InitInstance();
@@ -521,5 +527,64 @@ TEST_F(ImageWindow, AHandOverThatIsNoPictureOpensNothing)
     EXPECT_TRUE(images->Documents().empty());
     // Nothing handed over at all.
     EXPECT_EQ(images->OpenDocumentFile(nullptr), nullptr);
+}
+} // namespace
+
+namespace {
+// Screen Capture of the started program against a scripted older calculator on COM1, in virtual time.
+class ImageCapture : public ::testing::Test {
+protected:
+    ImageCapture()
+    {
+        ui.UseVirtualClock(1);
+        ui.OnPump([this] { pty.Poll(); });
+    }
+
+    QtTestApplication application;
+    LinkTestUi ui;
+    ScopedComPorts unmapped;
+    PtyCalculator pty{1};
+    OlderCalculator calc{pty.Script()};
+    ScratchFolder folder;
+};
+
+TEST_F(ImageCapture, ScreenOpensAnImageWindowSizedToIt)
+{
+    TestProgram program(2);
+    ASSERT_TRUE(program.started);
+    // A monochrome screen of 128 x 64 dots whose first byte is 0x81.
+    Bytes header = B("DD") + B({64, 128, 0, 'R', 0, 'F'});
+    header.resize(38, 0xFF);
+    Bytes screen(64 * 16, 0);
+    screen[0] = 0x81;
+    calc.Call().SendItem(older::Item{header, {screen}});
+    ASSERT_TRUE(program.Main().ExecuteCommand(ID_LINK_SCREEN_CAPTURE));
+    pty.Poll();
+    EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
+    EXPECT_TRUE(ui.MessageTexts().empty());
+
+    CPcMultiDocTemplate* images = program.app.m_pImageTemplate;
+    ASSERT_EQ(images->Documents().size(), 1u);
+    auto* document = static_cast<CImageDoc*>(images->Documents().front());
+    EXPECT_EQ(document->GetTitle(), "Image1");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(document->GetImageSize(), CSize(128, 64));
+    auto* view = dynamic_cast<CImageView*>(document->Views().front());
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->viewport()->size(), QSize(140, 76));
+    QWidget* frame = view->FrameWidget();
+    EXPECT_LE(frame->width(), frame->maximumWidth());
+    EXPECT_LE(frame->height(), frame->maximumHeight());
+    EXPECT_EQ(program.Main().ActiveView(), view);
+
+    // Copy: the first byte's dots 0 and 7 differ from dot 1.
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(program.Main().ExecuteCommand(ID_EDIT_COPY));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(128, 64));
+    EXPECT_NE(copied.pixel(0, 0), copied.pixel(1, 0));
+    EXPECT_EQ(copied.pixel(0, 0), copied.pixel(7, 0));
+    EXPECT_EQ(copied.pixel(1, 0), copied.pixel(8, 0));
 }
 } // namespace
