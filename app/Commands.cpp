@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-const std::vector<CommandSpec>& CommandTable()
+const std::vector<CommandRow>& CommandTable()
 {
-    static const std::vector<CommandSpec> table = {
+    static const std::vector<CommandRow> table = {
         {ID_FILE_NEW_GEN4, "qz-2210/WQZ-3370 series", "Create a new qz-2210/WQZ-3370 series catalog",
          nullptr, nullptr},
         {ID_FILE_NEW_GEN5, "LAMBDA QZ series", "Create a new LAMBDA QZ series catalog", nullptr, nullptr},
@@ -53,11 +53,11 @@ const std::vector<CommandSpec>& CommandTable()
     return table;
 }
 
-const CommandSpec* FindCommand(unsigned id)
+const CommandRow* FindCommand(unsigned id)
 {
     const auto& table = CommandTable();
     auto found = std::find_if(table.begin(), table.end(),
-                              [id](const CommandSpec& row) { return row.id == id; });
+                              [id](const CommandRow& row) { return row.id == id; });
     return found == table.end() ? nullptr : &*found;
 }
 

@@ -63,7 +63,7 @@ enum MenuId : int { IDR_MAINFRAME = 127 };
 // One command of the table: its id, its menu text (with '&' marking the mnemonic and, after a tab,
 // the accelerator shown), its status-bar tip and up to two accelerator keys in the portable text
 // form ("Ctrl+O", "Shift+Ins", "Del", "F6").
-struct CommandSpec {
+struct CommandRow {
     unsigned id;
     const char* text;
     const char* statusTip;
@@ -72,9 +72,9 @@ struct CommandSpec {
 };
 
 // Every command the program's menus, toolbar and accelerators use, each once.
-const std::vector<CommandSpec>& CommandTable();
+const std::vector<CommandRow>& CommandTable();
 // The row of `id`; null when the table has none.
-const CommandSpec* FindCommand(unsigned id);
+const CommandRow* FindCommand(unsigned id);
 
 // A menu as data: a popup with a title and entries, a command, a separator, or the place where the
 // recent files go.

@@ -162,7 +162,7 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateActions()
 {
-    for (const CommandSpec& row : CommandTable()) {
+    for (const CommandRow& row : CommandTable()) {
         auto* action = new QAction(QString::fromLatin1(row.text), this);
         action->setStatusTip(QString::fromLatin1(row.statusTip));
         QList<QKeySequence> keys;

@@ -33,7 +33,7 @@ TEST(Commands, TheTableHoldsEveryMenuAndToolbarCommandOnceWithDistinctKeys)
 {
     std::set<unsigned> ids;
     std::set<int> keys;
-    for (const CommandSpec& row : CommandTable()) {
+    for (const CommandRow& row : CommandTable()) {
         EXPECT_TRUE(ids.insert(row.id).second) << "twice: " << row.id;
         for (const char* key : {row.accelerator, row.secondAccelerator}) {
             if (!key)

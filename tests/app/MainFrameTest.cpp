@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 
 #include "app/MainFrame.h"
 #include "app/shell/DialogRules.h"
@@ -380,6 +383,24 @@ TEST(MainFrame, ClosingStoresTheViewSettingsAndAsksEveryDocument)
     EXPECT_EQ(app.settings.rcMainFrame.Height(), 500);
     EXPECT_EQ(app.settings.nMainFrameType, 0);
     EXPECT_EQ(app.settings.nCalculator, 2);
+}
+
+TEST(MainFrame, LocalFilesDroppedOnTheWindowOpen)
+{
+    QtTestApplication application;
+    FrameTestApp app(2);
+    CMainFrame frame(app);
+    frame.show();
+    EXPECT_TRUE(frame.acceptDrops());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/data/a.cat"), QUrl("https://example.org/b.cat"),
+                  QUrl::fromLocalFile("/data/c.bmp")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&frame, &drop);
+    EXPECT_EQ(app.opened, (std::vector<CString>{"/data/a.cat", "/data/c.bmp"}));
 }
 
 TEST(MainFrame, AMissingHelpFileGivesAMessage)
