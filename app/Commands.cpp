@@ -56,6 +56,9 @@ const std::vector<CommandRow>& CommandTable()
         {ID_CONVERT_GEN5_TO_IMAGE, "qz-5120 <=> LAMBDA-QZ conversion",
          "Convert the catalog into a qz-5120 main memory file", nullptr, nullptr},
         {ID_WINDOW_ARRANGE, "&Arrange Icons", "Arrange the minimised windows", nullptr, nullptr},
+        {ID_IMAGE_SIZE_100, "&100%", "Select the ratio of size used for printing", nullptr, nullptr},
+        {ID_IMAGE_SIZE_400, "&400%", "Select the ratio of size used for printing", nullptr, nullptr},
+        {ID_IMAGE_SIZE_1600, "1&600%", "Select the ratio of size used for printing", nullptr, nullptr},
     };
     return table;
 }

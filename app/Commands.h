@@ -58,6 +58,10 @@ enum CommandId : unsigned {
     ID_CONVERT_GEN5_TO_IMAGE = 51054,
     ID_EDIT_SELECT_ALL = 57642,
     ID_WINDOW_ARRANGE = 57649,
+    // The image windows' print ratios and file commands.
+    ID_IMAGE_SIZE_100 = 51008,
+    ID_IMAGE_SIZE_400 = 51009,
+    ID_IMAGE_SIZE_1600 = 51010,
 };
 
 // Menu resource ids: the main frame's menu while no document window is active, and the menus of the

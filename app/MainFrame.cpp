@@ -187,6 +187,8 @@ void CMainFrame::CreateActions()
     for (unsigned id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_KEYPAD, ID_MODEL_GEN4,
                         ID_MODEL_GEN5, ID_MODEL_GEN7})
         m_actions[id]->setCheckable(true);
+    for (unsigned id : {ID_IMAGE_SIZE_100, ID_IMAGE_SIZE_400, ID_IMAGE_SIZE_1600})
+        m_actions[id]->setCheckable(true);
 }
 
 void CMainFrame::CreateToolBar()

@@ -15,6 +15,7 @@
 #include "app/PcLinkAppDialogs.h"
 #include "app/SingleInstance.h"
 #include "app/catalog/CatalogProgram.h"
+#include "app/image/ImageAppHost.h"
 #include "platform/qt/QtUserInterface.h"
 
 namespace {
@@ -109,6 +110,10 @@ int main(int argc, char** argv)
     // The catalog windows: their template's documents and views, and their links to the program.
     CProgramCatalogHost catalogHost(pcLink);
     InstallCatalogWindows(pcLink, &catalogHost);
+    // The image windows: their template's documents and views, and their links to the program.
+    CImageAppHost imageHost(pcLink, MainFrameImageLinks());
+    SetImageHost(&imageHost);
+    pcLink.SetTemplateFactories(TEMPLATE_IMAGE, ImageDocumentFactory(), ImageViewFactory());
 
     std::vector<CString> arguments;
     const QStringList all = QCoreApplication::arguments();
@@ -131,6 +136,7 @@ int main(int argc, char** argv)
     }
     frame.Destroy();
     SetCatalogHost(nullptr);
+    SetImageHost(nullptr);
     SetUserInterface(nullptr);
     return result;
 }
