@@ -50,7 +50,10 @@ bool OneValuePass(Output& out, const char* dataType, const BYTE* name, int nameL
     if (group)
         std::memcpy(header + gen4::kGroupOffset, group, std::size_t(groupLength < 8 ? groupLength : 8));
     BYTE element[kElementLength] = {0x00, 0x01, 0x00, 0x01};
-    Value7To4Convert(cell, element + 4, kValue4Length, 0);
+    // A cell marked complex is read with an imaginary cell behind it: give it a zero one.
+    complex_bcd value{};
+    std::memcpy(value.re.b, cell, kCell7Length);
+    Value7To4Convert(value.re.b, element + 4, kValue4Length, 0);
     RecordPass pass(out);
     pass.Header(header);
     pass.Data(element, sizeof element);
