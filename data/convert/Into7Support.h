@@ -1,4 +1,4 @@
-// Pieces shared by the conversions of generation-4 and generation-5 objects into the main-memory
+// Helpers shared by the conversions of generation-4 and generation-5 objects into the main-memory
 // image: texts, names, letters and value cells in the forms the image accessor takes. Every reader
 // stays inside the record it is given and says so when the record is too short.
 #pragma once
