@@ -67,6 +67,12 @@ void Convert7To5Matrix(CKesmoObject7* object, Output& out)
                 complex_bcd cell{};
                 if (Image()->GetMatrix(name, row, column, &cell) != 0)
                     return;
+                // A generation-5 matrix holds real cells only: an imaginary part is refused as on
+                // the way to generation 4, not dropped.
+                if ((cell.re.b[0] & 0x80) && (cell.re.b[0] & 0xF0) != 0xF0) {
+                    out.flags |= KESConverter::kImaginaryPart4;
+                    return;
+                }
                 AppendCell(data, cell.re);
             }
         }

@@ -199,6 +199,15 @@ TEST_F(Convert7Out, RefusalsRaiseTheirFlagAndEndTheObject)
         {"function memory 7 to 4", [] { WriteFMem(1); WriteFMem(7); }, 4, 0x10, 0},
         {"function memory 20 to 4", [] { WriteFMem(20); }, 4, 0x10, 0},
         {"function memories above 6 kept for 5", [] { WriteFMem(1); WriteFMem(7); WriteFMem(20); }, 5, 0, 3},
+        {"complex matrix element to 5",
+         [] {
+             ASSERT_EQ(Image()->CreateMatrix("MAT_B", 1, 2), 0);
+             complex_bcd value = Value("3");
+             value.re.b[0] |= 0x80;
+             value.im = Cell("4");
+             ASSERT_EQ(Image()->SetMatrix("MAT_B", 1, 2, &value), 0);
+         },
+         5, 0x4, 0},
         {"matrix of 256 rows to 4", [] { ASSERT_EQ(Image()->CreateMatrix("MAT_B", 256, 1), 0); }, 4, 0x2, 0},
         {"matrix over the record cap to 4", [] { ASSERT_EQ(Image()->CreateMatrix("MAT_B", 70, 70), 0); }, 4, 0x2, 0},
         {"cn formula to 4",
