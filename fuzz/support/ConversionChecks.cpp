@@ -32,8 +32,8 @@ CObList* ConvertedAndChecked(CObList* list)
 }
 
 // The list written into the main-memory image: the image's accessor comes back, the flags name
-// only what this direction can lose, and the image stays sound; the image's items converted back
-// to the list's generation pass that generation's checks.
+// only what this direction can lose, and the image stays sound; the image's items converted out to
+// generations 4 and 5 pass that generation's checks.
 void IntoImageChecked(CObList* list)
 {
     KESConverter converter;
@@ -49,15 +49,17 @@ void IntoImageChecked(CObList* list)
     KES_FUZZ_CHECK(McsValidateImage(CMcsAccHw517::ImageBuffer(), kMcsImageSize) == MCS_IMAGE_SOUND);
     auto* items = new CObListEx;
     if (CKesmoObject7::MakeKesObListFromMcsImage(items) == 1 && !items->IsEmpty()) {
-        KESConverter back;
-        back.SpecifyObList(items);
-        CObList* returned = back.GetConvertedList(generation);
-        KES_FUZZ_CHECK(returned != nullptr);
-        if (generation == 4)
-            KesFuzzCheckGen4Objects(returned);
-        else
-            KesFuzzCheckGen5Objects(returned);
-        DestroyKesObjList(returned);
+        for (int target = 4; target <= 5; ++target) {
+            KESConverter back;
+            back.SpecifyObList(items);
+            CObList* returned = back.GetConvertedList(target);
+            KES_FUZZ_CHECK(returned != nullptr);
+            if (target == 4)
+                KesFuzzCheckGen4Objects(returned);
+            else
+                KesFuzzCheckGen5Objects(returned);
+            DestroyKesObjList(returned);
+        }
     }
     DestroyKesObjList(items);
     image->Initialize();
