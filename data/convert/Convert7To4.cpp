@@ -119,15 +119,15 @@ void Convert7To4List(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    const int items = object->GetItemCount();
-    bool refused = items > 6;
-    for (int item = 0; item < items && !refused; ++item)
-        refused = atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, item))).GetString()) > 6;
+    const std::vector<int> items = ListItemsToConvert(object, out);
+    bool refused = items.size() > 6;
+    for (std::size_t i = 0; i < items.size() && !refused; ++i)
+        refused = atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, items[i]))).GetString()) > 6;
     if (refused) {
         out.flags |= KESConverter::kListNumberTooHigh;
         return;
     }
-    for (int item = 0; item < items; ++item) {
+    for (const int item : items) {
         BYTE* packet = ItemPacket(object, item);
         const CString name = CKes7Mcs::GetMcsFileName(packet);
         const int count = Image()->GetListSize(name.GetString());

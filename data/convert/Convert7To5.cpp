@@ -84,18 +84,18 @@ void Convert7To5List(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    const int items = object->GetItemCount();
-    if (items > 20) {
+    const std::vector<int> items = ListItemsToConvert(object, out);
+    if (items.size() > 20) {
         out.flags |= KESConverter::kListObjectTooLong5;
         return;
     }
-    for (int item = 0; item < items; ++item) {
+    for (const int item : items) {
         if (atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, item))).GetString()) > 20) {
             out.flags |= KESConverter::kListNumberTooHigh;
             return;
         }
     }
-    for (int item = 0; item < items; ++item) {
+    for (const int item : items) {
         BYTE* packet = ItemPacket(object, item);
         const CString name = CKes7Mcs::GetMcsFileName(packet);
         const int count = Image()->GetListSize(name.GetString());
