@@ -13,6 +13,7 @@
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Mcs.h"
+#include "data/gen7/Kes7Setup.h"
 #include "data/gen7/KesmoObject7.h"
 #include "platform/Collections.h"
 
@@ -214,6 +215,16 @@ std::vector<int> ListItemsToConvert(CKesmoObject7* object, const Output& out)
     return items;
 }
 
+CKesmoObject7* SetupOf(CObList* source)
+{
+    for (POSITION pos = source ? source->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CObject*>(source->GetNext(pos));
+        if (object && object->IsKindOf(RUNTIME_CLASS(CKes7Setup)))
+            return static_cast<CKesmoObject7*>(object);
+    }
+    return nullptr;
+}
+
 CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>* transcript)
 {
     flags = 0;
@@ -221,7 +232,7 @@ CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>*
         return nullptr;
     auto* result = new CObList;
     const std::set<std::string> listsInFiles = ListsHeldInFiles(source);
-    Output out{target, flags, result, transcript, &listsInFiles};
+    Output out{target, flags, result, transcript, &listsInFiles, SetupOf(source)};
     for (POSITION pos = source->GetHeadPosition(); pos;)
         ConvertObject(static_cast<CKesmoObject*>(source->GetNext(pos)), out);
     return result;

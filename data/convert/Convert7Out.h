@@ -68,7 +68,13 @@ struct Output {
     // listing shows each list of the current list file a second time among the lists outside a
     // file; such a second copy is passed over when its list file is converted too.
     const std::set<std::string>* listsInFiles = nullptr;
+    // The source's setup object. A recursion object writes itself into an emptied image, which
+    // takes the default setup; the recursion type is the source's own.
+    CKesmoObject7* setup = nullptr;
 };
+
+// The first setup object of the source list, or null.
+CKesmoObject7* SetupOf(CObList* source);
 
 // The upper-cased item names of the lists held in list files ("LISTFILE" groups) anywhere in the
 // source, collections included.

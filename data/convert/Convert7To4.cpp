@@ -385,6 +385,8 @@ void Convert7To4Recursion(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
         return;
+    if (out.setup)
+        out.setup->UpLordMcs(0);
     const int items = object->GetItemCount();
     static const char* const kRangeNames[14] = {"R Start", "R End", "a0", "b0", "c0", "a1", "b1",
                                                 "c1",      "a2",    "b2", "c2", "anStart", "bnStart", "cnStart"};

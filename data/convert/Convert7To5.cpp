@@ -271,6 +271,8 @@ void Convert7To5Recursion(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
         return;
+    if (out.setup)
+        out.setup->UpLordMcs(0);
     const int items = object->GetItemCount();
     bool hasRange = false;
     for (int item = 0; item < items; ++item)

@@ -63,7 +63,7 @@ struct Converted {
         ImageList image;
         list = new CObList;
         const std::set<std::string> inFiles = conv7::ListsHeldInFiles(image.list);
-        conv7::Output out{target, flags, list, &transcript, &inFiles};
+        conv7::Output out{target, flags, list, &transcript, &inFiles, conv7::SetupOf(image.list)};
         for (POSITION pos = image.list->GetHeadPosition(); pos;) {
             auto* object = static_cast<CKesmoObject*>(image.list->GetNext(pos));
             const int kind = ConvertKind7(object);
@@ -272,6 +272,31 @@ TEST_F(Convert7Out, RecursionToGeneration5PutsTheSetupBeforeTheFirstFormula)
     ASSERT_GT(first->GetChildCount(), 0);
     auto* setup = static_cast<CKesmoObject*>(first->GetChildList()->GetHead());
     EXPECT_STREQ(setup->GetRuntimeClass()->m_lpszClassName, "CKes5Special");
+}
+
+TEST_F(Convert7Out, RecursionTypeIsTheSourcesOwn)
+{
+    // Each object is written alone into an emptied image, whose setup is the default; the
+    // recursion type travels from the source's setup object.
+    ASSERT_EQ(Image()->SetRecursionFunction(1, "\x41", 2, 1), 0);
+    const struct {
+        int type;
+        int target;
+        std::string written; // generation 5: the SET1 header; generation 4: the formula's name or options
+    } cases[] = {
+        {3, 5, "3A5345543130" "03" "593D44617461"},
+        {4, 5, "3A5345543130" "04" "593D44617461"},
+        {3, 4, "616E" "8932" "FFFFFF3D"},
+        {2, 4, "5254" "424C" "534C" "6131"}, // "RT", blue, selected, start a1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " to " + std::to_string(c.target));
+        Image()->SetSetup(48, c.type);
+        ASSERT_EQ(Image()->GetSetup(48), c.type);
+        Converted converted(c.target, kConvertRecursion);
+        EXPECT_EQ(converted.flags, 0);
+        EXPECT_NE(Hex(converted.transcript).find(c.written), std::string::npos) << Hex(converted.transcript);
+    }
 }
 
 TEST_F(Convert7Out, NamesTakeTheTargetCodesWithinEightBytes)
