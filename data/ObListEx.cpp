@@ -1,7 +1,11 @@
 #include "data/ObListEx.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
+#include "common/KesComnStrings.h"
 #include "common/Messages.h"
 
 #include "data/gen7/McsImageFiles.h"
@@ -13,6 +17,8 @@ CObListEx::CObListEx() = default;
 CObListEx::~CObListEx()
 {
     FinalizeAccessors();
+    if (!m_ownImagePath.IsEmpty())
+        unlink(m_ownImagePath.GetString());
 }
 
 void CObListEx::FinalizeAccessors()
@@ -39,6 +45,28 @@ int CObListEx::InitializeClip()
 int CObListEx::InitializeDrop()
 {
     return InitializeImage(GetTempDropFlashFileName());
+}
+
+int CObListEx::InitializeOwnImage()
+{
+    if (!m_ownImagePath.IsEmpty())
+        return InitializeImage(m_ownImagePath);
+    // The shared temporary image's name says where the private temporary folder is (or shows why
+    // there is none); the list's own image gets a fresh name beside it.
+    const CString shared = GetTempFlashFileName();
+    const int slash = shared.ReverseFind('/');
+    if (shared.IsEmpty() || slash < 0)
+        return 0;
+    std::string path = std::string(shared.Left(slash + 1).GetString()) + "_TempFlsXXXXXX.g1s";
+    const int descriptor = mkstemps(path.data(), 4);
+    if (descriptor < 0) {
+        ErrorMessage(IDS_FAILED_OPEN, path.c_str());
+        SetPcLinkError(PCLINK_REPORTED);
+        return 0;
+    }
+    close(descriptor);
+    m_ownImagePath = path.c_str();
+    return InitializeImage(m_ownImagePath);
 }
 
 void CObListEx::FinalizeClip()

@@ -5,7 +5,8 @@
 // finalised here only: image work goes through the shared accessor of the generation-7 objects).
 //
 // The list owns its objects only through the list functions (DestroyKesObjList deletes every object
-// and then the list); its own destructor deletes no object.
+// and then the list); its own destructor deletes no object. A list may own a temporary storage image
+// of its own (a storage-memory reception), which goes with the list.
 #pragma once
 #include <cstddef>
 
@@ -20,7 +21,8 @@ public:
     static constexpr std::size_t kFileNameSize = 260;
 
     CObListEx();
-    // Finalises the main-memory accessor, then the storage accessor (which closes its file).
+    // Finalises the main-memory accessor, then the storage accessor (which closes its file), and
+    // deletes the list's own temporary image when it has one.
     ~CObListEx() override;
 
     CFlashAccHw517* GetFlashObject() { return &m_flash; }
@@ -30,6 +32,13 @@ public:
     // usable for objects, without a storage image).
     int InitializeClip();
     int InitializeDrop();
+    // A new, empty storage image under a fresh name in the private temporary folder, owned by this
+    // list alone (no other list or window formats it) and deleted with the list; released again like
+    // the clipboard image. 1, or 0 when it cannot be made (the reason already shown).
+    int InitializeOwnImage();
+    // The path of the list's own temporary image; empty when it has none.
+    const CString& GetOwnImagePath() const { return m_ownImagePath; }
+
     // Finalise the main-memory accessor, then the storage accessor.
     void FinalizeClip();
     void FinalizeDrop();
@@ -62,6 +71,7 @@ private:
 
     CFlashAccHw517 m_flash;
     CMcsAccHw517 m_mcs;
+    CString m_ownImagePath;
     char m_szMcsFileName[kFileNameSize] = {};
     int m_nMcsSelect = 0;
     int m_nMcsOverWrite = 1;

@@ -13,3 +13,13 @@ void ShowRecordFileInvalid(const CString& fileName)
 {
     ErrorMessage(IDS_INVALID_FORMAT, fileName.GetString());
 }
+
+void ShowCatalogFileOpenFailed(const CString& fileName)
+{
+    ErrorMessage(IDS_FAILED_OPEN, fileName.GetString());
+}
+
+void ShowCatalogFileSaveFailed(const CString& fileName)
+{
+    ErrorMessage(IDS_FAILED_SAVE, fileName.GetString());
+}

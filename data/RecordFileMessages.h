@@ -8,3 +8,6 @@ class CString;
 void ShowRecordFileTooBig(const CString& fileName);
 // "%s is invalid format": the header cannot be valid.
 void ShowRecordFileInvalid(const CString& fileName);
+// "Failed to open %s ", "Failed to save %s ": a catalog file that cannot be written or put in place.
+void ShowCatalogFileOpenFailed(const CString& fileName);
+void ShowCatalogFileSaveFailed(const CString& fileName);

@@ -128,6 +128,14 @@ HGLOBALBLOCK CreateScreenDib(int width, int height, int bits, int& bitsOffset)
     return dib;
 }
 
+void CopyScreenDibRows(const BYTE* arranged, BYTE* bits, int width, int height)
+{
+    const int columns = width / 8;
+    const int stride = RowLength(width, 1);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(bits + row * stride, arranged + row * columns, std::size_t(columns));
+}
+
 // ---- monochrome screen -------------------------------------------------------------------------
 
 unsigned CKes3DisplayData::GetDataLength(int item, int /*data*/)
@@ -144,10 +152,7 @@ int CKes3DisplayData::ScreenBytes()
 
 void CKes3DisplayData::CopyScreenRows(const BYTE* arranged, BYTE* bits, int width, int height)
 {
-    const int columns = width / 8;
-    const int stride = RowLength(width, 1);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(bits + row * stride, arranged + row * columns, std::size_t(columns));
+    CopyScreenDibRows(arranged, bits, width, height);
 }
 
 HGLOBALBLOCK CKes3DisplayData::GetScreenDib()

@@ -23,6 +23,9 @@ void ArrangeScreenImage(const BYTE* header, const BYTE* source, BYTE* target);
 // rows, each padded to 4 bytes; `bitsOffset` is where the rows start. Null for a size below 1 x 1,
 // bits outside 1 to 8, or when the memory cannot be had.
 HGLOBALBLOCK CreateScreenDib(int width, int height, int bits, int& bitsOffset);
+// Copies width / 8 bytes of each of the `height` arranged rows into the 1-bit pixel rows that start
+// at `bits`, skipping each bitmap row's padding.
+void CopyScreenDibRows(const BYTE* arranged, BYTE* bits, int width, int height);
 
 class CKes3DisplayData : public CKes3OneHeader {
     DECLARE_DYNCREATE(CKes3DisplayData)

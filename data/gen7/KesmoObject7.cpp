@@ -17,7 +17,7 @@
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Mcs.h"
-#include "data/gen7/Kes7Pending.h"
+#include "data/gen7/Kes7ScreenCapture.h"
 #include "data/gen7/Kes7Setup.h"
 
 IMPLEMENT_DYNCREATE(CKesmoObject7, CKesmoObject)
@@ -491,9 +491,39 @@ CKesmoObject7* CKesmoObject7::ConstructKesmoObject(unsigned char* packet, int le
     return object;
 }
 
-CKesmoObject7* CKesmoObject7::ConstructKesmoObject(unsigned char* packet, int length)
+CObList* CKesmoObject7::LoadKesmoBinaryFile(CKesmoBinaryFile*, BYTE*, int)
 {
-    return ConstructPendingGen7Object(Gen7PendingKind::ScreenCapture, packet, length);
+    return nullptr;
+}
+
+CObList* CKesmoObject7::LoadKesmoTextFile(CKesmoTextFile*, BYTE*, int)
+{
+    return nullptr;
+}
+
+int CKesmoObject7::SaveKesmoBinaryFile(CKesmoBinaryFile*, CObList*, int)
+{
+    return 0;
+}
+
+int CKesmoObject7::SaveKesmoTextFile(CKesmoTextFile*, CObList*, int)
+{
+    return 0;
+}
+
+int CKesmoObject7::ReadKesmoHeader(CKesmoBinaryFile*, BYTE*, int&)
+{
+    return 0;
+}
+
+int CKesmoObject7::ReadKesmoHeader(CKesmoTextFile*, BYTE*, int&, BYTE)
+{
+    return 0;
+}
+
+CKesmoObject7* CKesmoObject7::ConstructKesmoObject(unsigned char*, int)
+{
+    return new (std::nothrow) CKes7ScreenCapture;
 }
 
 CObListEx* CKesmoObject7::ReceiveLinkData(CLinkCom7* link, unsigned char* packet, unsigned length,

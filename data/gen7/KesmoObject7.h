@@ -93,6 +93,7 @@ public:
     static CKesmoObject7* ConstructKesmoObject(unsigned char* packet, int length);
     // 1, 2 or 3 for a command packet of subtype "25", "45" or "32"; 0 otherwise.
     static int GetKesmoObjectType(const unsigned char* packet);
+    // 0: no item packet is a screen (a screen arrives as its own packet type).
     static int IsScreenImage(const unsigned char* packet, int length);
     // The one process-wide main-memory image accessor of the data library.
     static CMcsAccHw517* McsImageAccess();
@@ -126,6 +127,16 @@ public:
     static CObListEx* LoadKesmoMcsFile(const char* path, CObList* target);
     // Writes the list into an emptied image and exports it: 1, or 0; 1 for a null list.
     static int SaveKesmoMcsFile(const char* path, CObList* list, int unused);
+
+    // --- Catalog files: generation 7 has no catalog-file form ---
+    // Null.
+    static CObList* LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header, int length);
+    static CObList* LoadKesmoTextFile(CKesmoTextFile* file, BYTE* header, int length);
+    // 0.
+    static int SaveKesmoBinaryFile(CKesmoBinaryFile* file, CObList* list, int nested);
+    static int SaveKesmoTextFile(CKesmoTextFile* file, CObList* list, int nested);
+    static int ReadKesmoHeader(CKesmoBinaryFile* file, BYTE* header, int& length);
+    static int ReadKesmoHeader(CKesmoTextFile* file, BYTE* header, int& length, BYTE endAllowed);
 
     // The name of an item packet's field in PC text (escaped ASCII of generation 7); empty when the
     // packet does not hold the field.

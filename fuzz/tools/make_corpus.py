@@ -818,6 +818,29 @@ def gen7_views_seeds():
     write("Gen7Views", "letter", bytes([0]) + cell(5) + bytes(12))
 
 
+# ---- ScreenCapture: a real-time screen packet as the link delivers it (no checksum)
+
+def screen_capture_seeds():
+    pattern = bytes((i * 7 + i // 16) & 0xFF for i in range(1024))
+    write("ScreenCapture", "whole-screen", b"\x0bTYP01" + pattern)
+    write("ScreenCapture", "cut-short", b"\x0bTYP01" + pattern[:700])
+    write("ScreenCapture", "unknown-type", b"\x0bTYP02" + pattern)
+
+
+# ---- CatalogFiles: [plan: bit 0 saves what loads][catalog file, record or text]
+
+def catalog_files_seeds():
+    tests = os.path.join(SOURCE, "tests", "data")
+    for name, path in [("gen5-records", ("gen5", "transfer.kes")), ("gen5-text", ("gen5", "transfer.txt")),
+                       ("gen4-records", ("gen4", "transfer.kes")), ("gen4-text", ("gen4", "transfer.txt")),
+                       ("gen3-records", ("gen3", "matrix-m1.kes"))]:
+        with open(os.path.join(tests, path[0], "vectors", path[1]), "rb") as f:
+            write("CatalogFiles", name, bytes([1]) + f.read())
+    write("CatalogFiles", "unknown-first-header", bytes([1]) + record(b"ZZZZ" + b"\xff" * 34))
+    write("CatalogFiles", "tag-begins-generation-5", bytes([1]) + b"A note\r\nFormat:MC\r\n"
+          + gen5_block(0, "A", 18, "VM", ["Value : 1 3"]))
+
+
 def main():
     clear_seeds()
     record_file_seeds()
@@ -847,6 +870,8 @@ def main():
     store_items_seeds()
     settings_items_seeds()
     gen7_views_seeds()
+    screen_capture_seeds()
+    catalog_files_seeds()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "tests/support/ScratchFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,33 @@ ScratchFolder::~ScratchFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_path.GetString(), ignored);
+}
+
+ScopedTempFolder::ScopedTempFolder()
+{
+    if (const char* before = std::getenv("KES_TEMP_DIR")) {
+        m_had = true;
+        m_before = before;
+    }
+    ::setenv("KES_TEMP_DIR", m_folder.Path().GetString(), 1);
+}
+
+ScopedTempFolder::~ScopedTempFolder()
+{
+    if (m_had)
+        ::setenv("KES_TEMP_DIR", m_before.c_str(), 1);
+    else
+        ::unsetenv("KES_TEMP_DIR");
+}
+
+std::vector<std::string> FolderEntries(const char* folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool WriteWholeFile(const char* path, const void* data, std::size_t size)

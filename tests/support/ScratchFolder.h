@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it when the object goes.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/CString.h"
 
@@ -19,6 +20,26 @@ public:
 private:
     CString m_path;
 };
+
+// Points the program's temporary folder (KES_TEMP_DIR) at a scratch folder of its own while it
+// lives, and back to what it was afterwards.
+class ScopedTempFolder {
+public:
+    ScopedTempFolder();
+    ~ScopedTempFolder();
+    ScopedTempFolder(const ScopedTempFolder&) = delete;
+    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+
+    const ScratchFolder& Folder() const { return m_folder; }
+
+private:
+    ScratchFolder m_folder;
+    bool m_had = false;
+    std::string m_before;
+};
+
+// The names in a folder other than "." and "..", sorted; empty when it cannot be read.
+std::vector<std::string> FolderEntries(const char* folder);
 
 // Whole-file helpers for tests.
 bool WriteWholeFile(const char* path, const void* data, std::size_t size);

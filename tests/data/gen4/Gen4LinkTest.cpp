@@ -67,20 +67,6 @@ protected:
         EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
     }
 
-    // A list of the objects the items make (as a reception would).
-    CObList* ListOf(const std::vector<older::Item>& items)
-    {
-        auto* list = new CObList;
-        for (const older::Item& item : items) {
-            CKesmoObject4* object = CKesmoObject4::ConstructKesmoObject(item.header.data(), 48);
-            object->AddItem(item.header.data(), 48, 0);
-            for (const Bytes& record : item.records)
-                object->AddRecord(record.data(), int(record.size()));
-            AddKesObjList(list, object->ConstructListObject(), 1);
-        }
-        return list;
-    }
-
     LinkTestUi ui;
     ScopedComPorts unmapped;
     PtyCalculator pty{1};
@@ -115,7 +101,7 @@ TEST_F(Gen4Link, CalculatorSendsAMatrixAListFileAndAProgram)
 TEST_F(Gen4Link, ListSentBackIsTheSameRecordsAndTheEndRecord)
 {
     const std::vector<older::Item> items{ReferenceMatrix(), ReferenceList(), ReferenceProgram()};
-    OwnedList list(ListOf(items));
+    OwnedList list(Gen4ListOf(items));
     calc.AnswerCall();
     for (const older::Item& item : items)
         calc.ExpectItem(item);
@@ -151,7 +137,7 @@ protected:
 
     const older::Item matrix = ReferenceMatrix();
     const older::Item program = ReferenceProgram();
-    OwnedList list{ListOf({matrix, program})};
+    OwnedList list{Gen4ListOf({matrix, program})};
 };
 
 TEST_F(Gen4LinkOverwrite, YesSendsTheItemsData)
@@ -185,7 +171,7 @@ TEST_F(Gen4LinkOverwrite, MemberOfAListFileSkippedWithNoLeavesItsOtherItemsOut)
     // Two lists of one list file gather in one list object inside the container.
     older::Item list2 = ReferenceList();
     list2.header[10] = '2';
-    OwnedList files(ListOf({ReferenceList(), list2, program}));
+    OwnedList files(Gen4ListOf({ReferenceList(), list2, program}));
     ASSERT_EQ(Shape(files.get()), "CKes4ListFile[CKes4List] CKes4ProgramFile");
     calc.AnswerCall().ExpectHeader(ReferenceList().header, older::kExists).ExpectStatus(older::kSkip);
     calc.Status(older::kOk).ExpectItem(program).ExpectEnd(older::EndRecord4());
@@ -200,7 +186,7 @@ TEST_F(Gen4Link, CalculatorAnswersDecideWhatFollowsAHeader)
 {
     const older::Item matrix = ReferenceMatrix();
     const older::Item program = ReferenceProgram();
-    OwnedList list(ListOf({matrix, program}));
+    OwnedList list(Gen4ListOf({matrix, program}));
     // Skip: the matrix's data stays here, the program follows.
     calc.AnswerCall()
         .ExpectHeader(matrix.header, older::kSkip)
@@ -212,7 +198,7 @@ TEST_F(Gen4Link, CalculatorAnswersDecideWhatFollowsAHeader)
 
 TEST_F(Gen4Link, CalculatorThatStopsEndsTheTransferWithSuccess)
 {
-    OwnedList list(ListOf({ReferenceMatrix(), ReferenceProgram()}));
+    OwnedList list(Gen4ListOf({ReferenceMatrix(), ReferenceProgram()}));
     calc.AnswerCall().ExpectHeader(ReferenceMatrix().header, older::kStop);
     EXPECT_EQ(Transmit(list.get()), 1);
     ExpectCalculatorDone();
@@ -220,7 +206,7 @@ TEST_F(Gen4Link, CalculatorThatStopsEndsTheTransferWithSuccess)
 
 TEST_F(Gen4Link, CalculatorWithoutMemoryFailsTheTransfer)
 {
-    OwnedList list(ListOf({ReferenceMatrix(), ReferenceProgram()}));
+    OwnedList list(Gen4ListOf({ReferenceMatrix(), ReferenceProgram()}));
     calc.AnswerCall().ExpectHeader(ReferenceMatrix().header, older::kMemoryFull);
     ui.ExpectMessage();
     EXPECT_EQ(Transmit(list.get()), 0);
@@ -293,7 +279,7 @@ TEST_F(Gen4Link, ListFileHeadersShowTheFileNameEverySixthHeader)
 TEST_F(Gen4Link, BackupSentLastIsNotFollowedByTheEndRecord)
 {
     const std::vector<older::Item> items{Memory("GM", 12, B("G1")), Memory("BU", 30, B("BACKUP"))};
-    OwnedList list(ListOf(items));
+    OwnedList list(Gen4ListOf(items));
     calc.AnswerCall();
     for (const older::Item& item : items)
         calc.ExpectItem(item);
@@ -305,7 +291,7 @@ TEST_F(Gen4Link, BackupSentLastIsNotFollowedByTheEndRecord)
 TEST_F(Gen4Link, BackupSentBeforeAPictureIsFollowedByTheEndRecordAtTheEnd)
 {
     const std::vector<older::Item> items{Memory("BU", 30, B("BACKUP")), Picture(B("PICT1"), 0x5A)};
-    OwnedList list(ListOf(items));
+    OwnedList list(Gen4ListOf(items));
     calc.AnswerCall();
     for (const older::Item& item : items)
         calc.ExpectItem(item);

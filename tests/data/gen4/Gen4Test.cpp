@@ -24,6 +24,19 @@ bool WriteBytesTo(const std::string& path, const Bytes& bytes)
     return bool(out);
 }
 
+CObList* Gen4ListOf(const std::vector<older::Item>& items)
+{
+    auto* list = new CObList;
+    for (const older::Item& item : items) {
+        CKesmoObject4* object = CKesmoObject4::ConstructKesmoObject(item.header.data(), 48);
+        object->AddItem(item.header.data(), 48, 0);
+        for (const Bytes& record : item.records)
+            object->AddRecord(record.data(), int(record.size()));
+        AddKesObjList(list, object->ConstructListObject(), 1);
+    }
+    return list;
+}
+
 CKesmoObject* ObjectAt(CObList* list, int index)
 {
     if (!list)

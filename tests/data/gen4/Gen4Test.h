@@ -51,6 +51,9 @@ int SaveTextFile(const CString& path, CObList* list);
 // A text file of `text` in the folder, loaded.
 CObList* LoadText(const ScratchFolder& folder, const std::string& text);
 
+// A list of the objects the items make (as a reception would), each filed into its collection.
+CObList* Gen4ListOf(const std::vector<older::Item>& items);
+
 // The object at `index` of the list's top level (null outside).
 CKesmoObject* ObjectAt(CObList* list, int index);
 // Class names of the objects, children in brackets: "CKes4Matrix CKes4ListFile[CKes4List]".

@@ -1,0 +1,181 @@
+#include "data/CatalogFiles.h"
+
+#include <functional>
+#include <iterator>
+
+#include "common/Messages.h"
+#include "common/files/KesmoBinaryFile.h"
+#include "common/files/KesmoTextFile.h"
+#include "data/KesDataStrings.h"
+#include "data/KesmoObject.h"
+#include "data/LinkOpen.h"
+#include "data/RecordFileMessages.h"
+#include "data/gen3/KesmoObject3.h"
+#include "data/gen4/Gen4Header.h"
+#include "data/gen4/KesmoObject4.h"
+#include "data/gen5/Gen5Header.h"
+#include "data/gen5/KesmoObject5.h"
+#include "platform/FileReplace.h"
+
+namespace {
+constexpr int kTypeBytes = 4;         // the first header bytes that tell the generation
+constexpr int kGen3HeaderLength = 38;
+constexpr int kLargestHeader = gen4::kHeaderLength;
+static_assert(gen5::kHeaderLength <= kLargestHeader && kGen3HeaderLength <= kLargestHeader);
+
+constexpr unsigned kReadMode = CFile::modeRead | CFile::shareDenyWrite;
+constexpr unsigned kCreateMode = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;
+
+// A catalog file written at a temporary path that reports its failures under the name the user
+// chose.
+template <class File>
+class SavedAs : public File {
+public:
+    explicit SavedAs(const char* shownName) : m_shown(shownName) {}
+
+    bool OpenAt(const char* temporaryPath)
+    {
+        if (!File::Open(temporaryPath, kCreateMode))
+            return false;
+        this->m_name = m_shown;
+        return true;
+    }
+
+private:
+    const char* m_shown;
+};
+
+// Writes the file through `write` (which gets the open file) beside the target and puts it in the
+// target's place. The writer's own failures have shown their message; a target that cannot be
+// written or a file that cannot be put in its place shows one here.
+template <class File>
+int SaveCatalogFile(const char* path, const std::function<int(File*)>& write)
+{
+    bool writerDone = false;
+    const FileReplaceResult result = ReplaceFileThroughPath(path, [&](const char* temporaryPath) {
+        SavedAs<File> file(path);
+        if (!file.OpenAt(temporaryPath) || !write(&file))
+            return false;
+        // From here on a failure (closing, syncing, renaming) is this function's to report.
+        writerDone = true;
+        file.Close();
+        return true;
+    });
+    switch (result) {
+    case FileReplaceResult::done:
+        return 1;
+    case FileReplaceResult::cannotOpen:
+        ShowCatalogFileOpenFailed(CString(path ? path : ""));
+        return 0;
+    case FileReplaceResult::notWritten:
+        if (writerDone)
+            ShowCatalogFileSaveFailed(CString(path));
+        return 0;
+    }
+    return 0;
+}
+
+// The generation of the list's first object (of a list that has one).
+int FirstObjectVersion(CObList* list)
+{
+    auto* first = dynamic_cast<CKesmoObject*>(list->GetHead());
+    return first ? first->GetObjectVersion() : 0;
+}
+} // namespace
+
+int ReadFileFirstHeader(CKesmoBinaryFile* file, BYTE* header, int& length)
+{
+    length = 0;
+    if (!file || !header)
+        return 0;
+    BYTE mark = 0;
+    if (!file->ReadBytes(&mark, 1) || mark != ':')
+        return 0;
+    if (!file->ReadBytes(header, kTypeBytes))
+        return 0;
+    int generation = 0;
+    int headerLength = 0;
+    if (CKesmoObject5::GetKesmoObjectType(header)) {
+        generation = 5;
+        headerLength = gen5::kHeaderLength;
+    } else if (CKesmoObject4::GetKesmoObjectType(header)) {
+        generation = 4;
+        headerLength = gen4::kHeaderLength;
+    } else if (CKesmoObject3::GetKesmoObjectType(header)) {
+        generation = 3;
+        headerLength = kGen3HeaderLength;
+    } else {
+        ErrorMessage(IDS_DATA_ATTRIBUTION_ERROR);
+        return 0;
+    }
+    if (!file->ReadHeaderRecord(header, headerLength, kTypeBytes))
+        return 0;
+    length = headerLength;
+    return generation;
+}
+
+CObList* LoadKesmoBinaryFile(const char* path)
+{
+    CKesmoBinaryFile file;
+    if (!path || !file.Open(path, kReadMode))
+        return nullptr;
+    BYTE header[kLargestHeader] = {};
+    int length = 0;
+    switch (ReadFileFirstHeader(&file, header, length)) {
+    case 5: return CKesmoObject5::LoadKesmoBinaryFile(&file, header, length);
+    case 4: return CKesmoObject4::LoadKesmoBinaryFile(&file, header, length);
+    case 3: return CKesmoObject3::LoadKesmoBinaryFile(&file, header, length);
+    default: return nullptr;
+    }
+}
+
+CObList* LoadKesmoTextFile(const char* path)
+{
+    CKesmoTextFile file;
+    if (!path || !file.Open(path, kReadMode))
+        return nullptr;
+    // The writers put the "Format:" line second.
+    CString line;
+    if (!file.ReadLine(line) || !file.ReadLine(line))
+        return nullptr;
+    // A line that ends with a bare line feed ends the same way as one with CR LF.
+    if (!line.IsEmpty() && line[line.GetLength() - 1] == '\n')
+        line = line.Left(line.GetLength() - 1);
+    CString name;
+    CString tag;
+    const int afterName = CKesmoTextFile::GetToken(line, 0, ":", name);
+    if (afterName < 0 || CKesmoTextFile::GetToken(line, afterName, ":", tag) < 0)
+        return nullptr;
+    if (!file.SetFirstLine())
+        return nullptr;
+    // Compared over the tag's own length, so the beginning of a generation-5 tag chooses it too.
+    const bool gen5 = FindTagIndex(gen5::kTags, int(std::size(gen5::kTags)),
+                                   reinterpret_cast<const BYTE*>(tag.GetString()), tag.GetLength()) != 0;
+    BYTE header[kLargestHeader] = {};
+    return gen5 ? CKesmoObject5::LoadKesmoTextFile(&file, header, 0)
+                : CKesmoObject4::LoadKesmoTextFile(&file, header, 0);
+}
+
+int SaveKesmoBinaryFile(const char* path, CObList* list)
+{
+    if (!list)
+        return 1;
+    return SaveCatalogFile<CKesmoBinaryFile>(path, [list](CKesmoBinaryFile* file) {
+        if (list->IsEmpty())
+            return 1; // an empty file
+        return FirstObjectVersion(list) == 4 ? CKesmoObject4::SaveKesmoBinaryFile(file, list, 0)
+                                             : CKesmoObject5::SaveKesmoBinaryFile(file, list, 0);
+    });
+}
+
+int SaveKesmoTextFile(const char* path, CObList* list)
+{
+    if (!list)
+        return 1;
+    return SaveCatalogFile<CKesmoTextFile>(path, [list](CKesmoTextFile* file) {
+        if (list->IsEmpty())
+            return 1;
+        return FirstObjectVersion(list) == 4 ? CKesmoObject4::SaveKesmoTextFile(file, list, 0)
+                                             : CKesmoObject5::SaveKesmoTextFile(file, list, 0);
+    });
+}

@@ -1,0 +1,182 @@
+// Catalog files: the generation a record or text file is read as, the files that are not loaded,
+// and saves that leave the old file whole unless the new one is written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "data/CatalogFiles.h"
+#include "data/gen7/Kes7Setup.h"
+#include "tests/data/gen3/Gen3Test.h"
+#include "tests/data/gen5/Gen5Test.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
+
+namespace {
+using CatalogFiles = Gen4Test;
+
+const char kDataAttributionError[] = "Data attribution error";
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// One generation-4 program block of a text file, as its writer puts it.
+std::string Gen4ProgramText()
+{
+    return Lines({"%Header Record", "Format:TXT", "Communication SW:0", "Data Type:PG", "Capacity:14",
+                  "File Name:PROG1", "Group Name:", "Password:", "Option1:", "Option2:", "Option3:",
+                  "Option4:", "%Data Record", "1\\->A", "A+2\\->B", "B", "%End"});
+}
+
+// One generation-5 list block; `format` is its format tag.
+std::string Gen5ListText(const std::string& format)
+{
+    return Lines({"%Header Record", "Format:" + format, "Type Number:5", "File Name:LIST 1", "Option Name:",
+                  "Communication SW:0", "Capacity:41", "Data Type:LT", "%Data Record", "File Name:LIST 1",
+                  "Elements:3", "Value : 0 1.5", "Value : 1 -2", "Value : 2 3\\EE5", "%End"});
+}
+
+std::string FileText(const std::string& path)
+{
+    const Bytes bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The generation of the list's first object; 0 for no list or an empty one.
+int FirstGeneration(CObList* list)
+{
+    CKesmoObject* first = ObjectAt(list, 0);
+    return first ? first->GetObjectVersion() : 0;
+}
+} // namespace
+
+TEST_F(CatalogFiles, FirstHeaderChoosesTheGenerationThatReadsTheFile)
+{
+    const Bytes gen3 = ReadBytes(Gen3VectorPath("matrix-m1.kes"));
+    Bytes noMark = ReadBytes(VectorPath("transfer.kes"));
+    noMark[0] = ';';
+    const Bytes unknownHeader = B(":ZZZZ" + std::string(34, '\xff'));
+    const struct {
+        const char* what;
+        bool text;
+        std::string bytes;
+        int generation; // of the first object; 0: not loaded
+        const char* message;
+    } cases[] = {
+        {"text tag TXT", true, Gen4ProgramText(), 4, nullptr},
+        {"text tag MCS1", true, Gen5ListText("MCS1"), 5, nullptr},
+        // The tag only chooses the reader, which looks for its blocks from the first line on.
+        {"text tag that begins a generation-5 tag", true, "A note\r\nFormat:MC\r\n" + Gen5ListText("MCS1"), 5,
+         nullptr},
+        {"text second line without ':'", true, "%Header Record\r\nFormat MCS1\r\n", 0, nullptr},
+        {"text second line with nothing after ':'", true, "%Header Record\r\nFormat:\r\n", 0, nullptr},
+        {"text of one line", true, "%Header Record\r\n", 0, nullptr},
+        {"records of generation 5", false, FileText(Gen5VectorPath("transfer.kes")), 5, nullptr},
+        {"records of generation 4", false, FileText(VectorPath("transfer.kes")), 4, nullptr},
+        // Generation 3 is read into generation-4 objects.
+        {"records of generation 3", false, std::string(gen3.begin(), gen3.end()), 4, nullptr},
+        {"records without ':'", false, std::string(noMark.begin(), noMark.end()), 0, nullptr},
+        {"records of an unknown first header", false, std::string(unknownHeader.begin(), unknownHeader.end()), 0,
+         kDataAttributionError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const CString path = folder.File(c.text ? "data.cat" : "data.kes");
+        ASSERT_TRUE(WriteBytesTo(path.str(), B(c.bytes)));
+        const size_t shown = TestUi().MessageTexts().size();
+        if (c.message)
+            TestUi().ExpectMessage();
+        OwnedList list(c.text ? LoadKesmoTextFile(path) : LoadKesmoBinaryFile(path));
+        EXPECT_EQ(list.get() != nullptr, c.generation != 0);
+        EXPECT_EQ(FirstGeneration(list.get()), c.generation);
+        const std::vector<CString> messages = TestUi().MessageTexts();
+        ASSERT_EQ(messages.size() - shown, c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(messages.back().str(), c.message);
+        }
+    }
+}
+
+TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
+{
+    const std::string old = "the old file";
+    OwnedList gen4(LoadKesmoBinaryFile(VectorPath("transfer.kes").c_str()));
+    OwnedList gen5(LoadKesmoTextFile(Gen5VectorPath("transfer.txt").c_str()));
+    ASSERT_EQ(FirstGeneration(gen4.get()), 4);
+    ASSERT_EQ(FirstGeneration(gen5.get()), 5);
+    CObList empty;
+    // A list of generation 7, which has no catalog form: the writer refuses it.
+    OwnedList gen7(new CObList);
+    gen7->AddTail(new CKes7Setup);
+
+    enum Outcome { kUntouched, kEmptyFile, kLoadsAgain };
+    const struct {
+        const char* what;
+        bool text;
+        CObList* list;
+        int result;
+        Outcome outcome;
+    } cases[] = {
+        {"no list, records", false, nullptr, 1, kUntouched},
+        {"no list, text", true, nullptr, 1, kUntouched},
+        {"empty list, records", false, &empty, 1, kEmptyFile},
+        {"empty list, text", true, &empty, 1, kEmptyFile},
+        {"generation 4, records", false, gen4.get(), 1, kLoadsAgain},
+        {"generation 4, text", true, gen4.get(), 1, kLoadsAgain},
+        {"generation 5, records", false, gen5.get(), 1, kLoadsAgain},
+        {"generation 5, text", true, gen5.get(), 1, kLoadsAgain},
+        {"failing writer, records", false, gen7.get(), 0, kUntouched},
+        {"failing writer, text", true, gen7.get(), 0, kUntouched},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool exists : {false, true}) {
+            SCOPED_TRACE(exists ? "over an old file" : "new file");
+            ScratchFolder folder;
+            const CString path = folder.File(c.text ? "saved.cat" : "saved.kes");
+            if (exists) {
+                ASSERT_TRUE(WriteBytesTo(path.str(), B(old)));
+                ASSERT_EQ(::chmod(path, 0640), 0);
+            }
+            const int saved = c.text ? SaveKesmoTextFile(path, c.list) : SaveKesmoBinaryFile(path, c.list);
+            EXPECT_EQ(saved, c.result);
+            // Nothing is left beside the file.
+            EXPECT_EQ(FolderEntries(folder.Path()).size(), (exists || c.outcome != kUntouched) ? 1u : 0u);
+            if (c.outcome == kUntouched) {
+                if (exists) {
+                    EXPECT_EQ(FileText(path.str()), old);
+                }
+                continue;
+            }
+            struct stat st {};
+            ASSERT_EQ(::stat(path, &st), 0);
+            if (exists) {
+                EXPECT_EQ(st.st_mode & 0777, 0640u); // the old file's permissions are kept
+            }
+            if (c.outcome == kEmptyFile) {
+                EXPECT_EQ(st.st_size, 0);
+                continue;
+            }
+            OwnedList again(c.text ? LoadKesmoTextFile(path) : LoadKesmoBinaryFile(path));
+            EXPECT_EQ(Shape(again.get()), Shape(c.list));
+            EXPECT_EQ(FirstGeneration(again.get()), FirstGeneration(c.list));
+        }
+    }
+
+    // A target that is no file: nothing is written, and the failure is shown under its name.
+    ScratchFolder folder;
+    const CString target = folder.File("folder");
+    ASSERT_EQ(::mkdir(target, 0700), 0);
+    TestUi().ExpectMessage();
+    EXPECT_EQ(SaveKesmoBinaryFile(target, gen4.get()), 0);
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to open " + target.str() + " ");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"folder"});
+}

@@ -1,0 +1,718 @@
+// The transfer entry points against scripted calculators in virtual time: generation-7 receptions of
+// main and storage memory (pseudo-terminal and USB through the libusb backend), older-generation
+// receptions and screen captures, sending, the search for calculators on USB and the connection test.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
+#include "common/images/DibFile.h"
+#include "data/ConnectDescription.h"
+#include "data/KesObjList.h"
+#include "data/LinkTransfer.h"
+#include "data/ObListEx.h"
+#include "data/gen4/Kes4Collection.h"
+#include "data/gen7/Kes7Classes.h"
+#include "data/gen7/Kes7Collection.h"
+#include "data/gen7/Kes7Fls.h"
+#include "platform/Paths.h"
+#include "platform/StringTable.h"
+#include "tests/data/gen3/Gen3Test.h"
+#include "tests/data/gen5/Gen5Test.h"
+#include "tests/support/Gen7Calculator.h"
+#include "tests/support/LibUsbSimCalculator.h"
+#include "tests/support/LinkTestUi.h"
+#include "tests/support/OlderCalculator.h"
+#include "tests/support/PtyCalculator.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SimUsbCalculator.h"
+
+namespace {
+const Bytes kAck00 = B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30});
+const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
+                           0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
+
+Bytes Pattern(std::size_t n, int seed)
+{
+    Bytes bytes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + std::size_t(seed));
+    return bytes;
+}
+
+Bytes ItemBody(unsigned char type, std::size_t size, const char* name, const char* group = "")
+{
+    return gen7::DataCommon("00", type, std::uint32_t(size), {"main", name, group, "", "", ""});
+}
+
+Bytes SetupBody(const char* name, const char* value)
+{
+    return gen7::DataCommon("00", 0, 0, {name, value, "", "", "", ""});
+}
+
+Bytes FlsBody(std::uint32_t size, const char* folder, const char* file)
+{
+    return gen7::DataCommon("00", 0x80, size, {folder, file, "", "", "fls0", ""});
+}
+
+// The storage listing request as the PC sends it.
+Bytes StorageListing()
+{
+    return gen7::DataCommon("00", 0x80, 0, {"", "", "", "", "fls0", ""});
+}
+
+std::string ClassOf(CObject* object)
+{
+    return object ? object->GetRuntimeClass()->m_lpszClassName : "(null)";
+}
+
+Bytes RecordOf(CKesmoObject* object, int index)
+{
+    int length = 0;
+    int owned = 0;
+    BYTE* record = object->GetRecord(index, length, &owned);
+    Bytes bytes = record ? Bytes(record, record + length) : Bytes();
+    if (owned)
+        CKesmoObject::FreeBuffer(record);
+    return bytes;
+}
+
+bool FileExists(const CString& path)
+{
+    return !path.IsEmpty() && access(path.GetString(), F_OK) == 0;
+}
+
+// A main-memory program object with one item, whose parent is the list.
+CKesmoObject* ProgramObject(CObListEx* list, const char* name, const Bytes& data)
+{
+    auto* object = new CKes7ProgramFile;
+    object->SetParent(list);
+    const Bytes body = ItemBody(0x01, data.size(), name, "PG");
+    Bytes packet = B("\x01" "251") + B(gen7::Hex(unsigned(body.size()), 4)) + body;
+    object->AddItem(packet.data(), int(packet.size()), 0);
+    object->AddRecord(data.data(), int(data.size()));
+    return object;
+}
+
+enum class Transport { Serial, LibUsb };
+
+std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
+{
+    return info.param == Transport::Serial ? "Serial" : "LibUsb";
+}
+
+// A generation-7 calculator on COM1 (pseudo-terminal) or on USB through the libusb backend.
+class Gen7TransferTest : public ::testing::TestWithParam<Transport> {
+protected:
+    Gen7TransferTest()
+    {
+        clock = &ui.UseVirtualClock(1);
+        cd.nModelType = MODEL_GEN7;
+        cd.nCloseMode = 1;
+        if (GetParam() == Transport::Serial) {
+            pty = std::make_unique<PtyCalculator>(1);
+            ui.OnPump([this] { pty->Poll(); });
+            cd.nLinkKind = LINK_SERIAL;
+            std::strcpy(cd.comm.szComName, "COM1");
+            cd.comm.dwBaudRate = 9600;
+            cd.comm.byParity = PARITY_CODE_NONE;
+        } else {
+            usb = std::make_unique<LibUsbSimCalculator>();
+            ui.OnPump([this] { usb->Sim().Poll(); });
+            cd.nLinkKind = LINK_USB;
+            std::strcpy(cd.szUsbPath, LibUsbSimCalculator::kPath);
+        }
+        calc = std::make_unique<Gen7Calculator>(Script());
+    }
+    ~Gen7TransferTest() override
+    {
+        if (cd.pDevice) {
+            cd.pDevice->Close();
+            cd.pDevice.reset();
+        }
+    }
+
+    bool Usb() const { return GetParam() == Transport::LibUsb; }
+    CalculatorScript& Script() { return pty ? pty->Script() : usb->Sim().Script(); }
+    Gen7Calculator& Calc() { return *calc; }
+    void Poll()
+    {
+        if (pty)
+            pty->Poll();
+        else
+            usb->Sim().Poll();
+    }
+    void ExpectScriptDone()
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
+            Poll();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_TRUE(Script().Done()) << Script().Report();
+        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
+    }
+    // The end of a reception that closes the device: a terminate on USB only.
+    void ScriptEnd()
+    {
+        if (Usb())
+            Calc().Disconnect();
+    }
+    // The calculator's answer to a request: acknowledged, the PC hands over the turn.
+    Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
+    Gen7Calculator& AnswerStorage() { return Calc().ExpectCommand("49", StorageListing()).Ack().ExpectChange(); }
+
+    CObListEx* Receive(int request)
+    {
+        cd.nRequest = request;
+        CObList* list = ReceiveLinkData(cd);
+        auto* ex = dynamic_cast<CObListEx*>(list);
+        EXPECT_EQ(list == nullptr, ex == nullptr) << "a generation-7 reception gives a CObListEx";
+        return ex;
+    }
+
+    LinkTestUi ui;
+    VirtualClock* clock = nullptr;
+    ScopedComPorts unmapped;
+    std::unique_ptr<PtyCalculator> pty;
+    std::unique_ptr<LibUsbSimCalculator> usb;
+    std::unique_ptr<Gen7Calculator> calc;
+    tagCONNECT_DEVICE cd;
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Transports, Gen7TransferTest, ::testing::Values(Transport::Serial, Transport::LibUsb),
+                         TransportName);
+
+TEST_P(Gen7TransferTest, MainMemoryIsSetupThenItemsAndTheDeviceStaysUntilDisconnected)
+{
+    const Bytes program = Pattern(300, 1);
+    cd.nCloseMode = 0;
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("33")
+        .SendCommand("32", SetupBody("Angle", "01")).Expect(kAck00)
+        .Change();
+    Answer("29")
+        .SendCommand("25", ItemBody(0x01, program.size(), "PROG1", "PG")).Expect(kAck00)
+        .SendData("25", program)
+        .Change();
+    CObListEx* list = Receive(REQUEST_MAIN_MEMORY);
+    ASSERT_NE(list, nullptr) << Script().Report();
+    ExpectScriptDone();
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(ClassOf(list->GetHead()), "CKes7Setup");
+    auto* programs = static_cast<CKesmoObject*>(list->GetTail());
+    EXPECT_EQ(ClassOf(programs), "CKes7ProgramFile");
+    EXPECT_EQ(RecordOf(programs, 0), program);
+    EXPECT_TRUE(list->GetOwnImagePath().IsEmpty());
+    DestroyKesObjList(list);
+    ASSERT_FALSE(ui.Progress().empty());
+    EXPECT_EQ(ui.Progress().front()->texts.front(), "Receiving ...");
+
+    // Close mode 0 keeps the calculator: the connection test asks the device and keeps it (a serial
+    // port is not asked at all); the disconnection ends the reception with a terminate on USB.
+    ASSERT_NE(cd.pDevice, nullptr);
+    EXPECT_EQ(LinkIsConnect(&cd), Usb() ? 1 : 0);
+    ASSERT_NE(cd.pDevice, nullptr);
+    ScriptEnd();
+    LinkDisConnect(&cd);
+    ExpectScriptDone();
+    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_EQ(LinkIsConnect(&cd), 0);
+    LinkDisConnect(&cd);  // nothing left to end
+}
+
+TEST_P(Gen7TransferTest, RoleChangeFirstGivesAnEmptyList)
+{
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("33").Change();
+    Answer("29").Change();
+    ScriptEnd();
+    CObListEx* list = Receive(REQUEST_MAIN_MEMORY);
+    ASSERT_NE(list, nullptr) << Script().Report();
+    EXPECT_TRUE(list->IsEmpty());
+    ExpectScriptDone();
+    EXPECT_EQ(cd.pDevice, nullptr);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7TransferTest, TerminateInMidStreamGivesNullAndLeavesNothing)
+{
+    const Bytes program = Pattern(300, 2);
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("33").Change();
+    Answer("29")
+        .SendCommand("25", ItemBody(0x01, program.size(), "PROG1", "PG")).Expect(kAck00)
+        .SendData("25", program)
+        .SendCommand("25", ItemBody(0x01, program.size(), "PROG2", "PG")).Expect(kAck00)
+        .Terminate().ExpectAck();
+    ui.ExpectMessage();
+    // The list of the first item is destroyed once (a second destruction would be caught by the
+    // address sanitizer), and no terminate answers the calculator's own.
+    EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
+    ExpectScriptDone();
+    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+}
+
+TEST_P(Gen7TransferTest, FailedStorageReceptionLeavesNoImageBehind)
+{
+    ScopedTempFolder temp;
+    const Bytes data = Pattern(300, 7);
+    const CString folderName = GetPrivateTempFolderName();
+    const std::string privateFolder(folderName.Left(folderName.GetLength() - 1).GetString());
+    const struct {
+        const char* what;
+        bool folderRefused;  // a file stands where the private temporary folder belongs
+    } cases[] = {{"no private temporary folder", true}, {"calculator ends in mid-stream", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPcLinkError();
+        Calc().Connect(kIdentity, "MYCALC");
+        if (c.folderRefused) {
+            // Nothing is asked of the calculator.
+            ASSERT_TRUE(WriteWholeFile(privateFolder.c_str(), "x", 1));
+            ScriptEnd();
+        } else {
+            AnswerStorage()
+                .SendCommand("45", FlsBody(0, "DIR", "")).Expect(kAck00)
+                .SendCommand("45", FlsBody(std::uint32_t(data.size()), "DIR", "a.txt")).Expect(kAck00)
+                .SendData("45", data)
+                .SendCommand("45", FlsBody(std::uint32_t(data.size()), "DIR", "b.txt")).Expect(kAck00)
+                .Terminate().ExpectAck();
+        }
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_EQ(Receive(REQUEST_STORAGE_MEMORY), nullptr);
+        ExpectScriptDone();
+        EXPECT_EQ(cd.pDevice, nullptr);
+        EXPECT_EQ(ui.MessageTexts().size(), shown + 1);
+        if (c.folderRefused) {
+            EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
+            ASSERT_EQ(::unlink(privateFolder.c_str()), 0);
+        } else {
+            // The list's own image went with the list.
+            EXPECT_EQ(FolderEntries(privateFolder.c_str()), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_P(Gen7TransferTest, EachStorageReceptionKeepsItsFilesInAnImageOfItsOwn)
+{
+    const Bytes first = Pattern(300, 3);
+    const Bytes second = Pattern(40, 4);
+    for (const Bytes* data : {&first, &second}) {
+        Calc().Connect(kIdentity, "MYCALC");
+        AnswerStorage()
+            .SendCommand("45", FlsBody(0, "DIR", "")).Expect(kAck00)
+            .SendCommand("45", FlsBody(std::uint32_t(data->size()), "DIR", "a.txt")).Expect(kAck00)
+            .SendData("45", *data)
+            .Change();
+        ScriptEnd();
+    }
+    CObListEx* one = Receive(REQUEST_STORAGE_MEMORY);
+    ASSERT_NE(one, nullptr) << Script().Report();
+    CObListEx* two = Receive(REQUEST_STORAGE_MEMORY);
+    ASSERT_NE(two, nullptr) << Script().Report();
+    ExpectScriptDone();
+
+    // Two images of their own in the private temporary folder, neither the shared temporary image.
+    const CString shared = GetTempFlashFileName();
+    const CString folder = shared.Left(shared.ReverseFind('/') + 1);
+    for (CObListEx* list : {one, two}) {
+        EXPECT_TRUE(FileExists(list->GetOwnImagePath()));
+        EXPECT_EQ(list->GetOwnImagePath().Left(folder.GetLength()), folder);
+        EXPECT_NE(list->GetOwnImagePath(), shared);
+    }
+    EXPECT_NE(one->GetOwnImagePath(), two->GetOwnImagePath());
+
+    // Each list reads its files from its own image, after the other reception too.
+    const CString onePath = one->GetOwnImagePath();
+    for (auto [list, data] : {std::pair{one, &first}, std::pair{two, &second}}) {
+        ASSERT_EQ(list->GetCount(), 1);
+        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetHead()));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->IsFolder(), 1);
+        ASSERT_EQ(entry->GetItemCount(), 1);
+        EXPECT_EQ(RecordOf(entry, 0), *data);
+    }
+    // The image goes with its list.
+    DestroyKesObjList(one);
+    EXPECT_FALSE(FileExists(onePath));
+    DestroyKesObjList(two);
+}
+
+TEST_P(Gen7TransferTest, GenerationSevenListGoesOutWhole)
+{
+    const Bytes a = Pattern(300, 5);
+    const Bytes b = Pattern(20, 6);
+    auto* list = new CObListEx;
+    list->AddTail(ProgramObject(list, "PROGA", a));
+    list->AddTail(ProgramObject(list, "PROGB", b));
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("25", ItemBody(0x01, a.size(), "PROGA", "PG")).Ack()
+        .ReceiveData("25", a)
+        .ExpectCommand("25", ItemBody(0x01, b.size(), "PROGB", "PG")).Ack()
+        .ReceiveData("25", b);
+    ScriptEnd();
+    EXPECT_EQ(TransmitLinkData(list, cd, nullptr), 1);
+    ExpectScriptDone();
+    EXPECT_EQ(cd.pDevice, nullptr);
+    ASSERT_FALSE(ui.Progress().empty());
+    EXPECT_EQ(ui.Progress().front()->texts.front(), "Transmitting ...");
+    EXPECT_EQ(list->GetCount(), 2);
+    DestroyKesObjList(list);
+}
+
+TEST_P(Gen7TransferTest, ScreenBecomesAOneBitBitmapWithTheFirstRowOnTop)
+{
+    Bytes screen(1024, 0);
+    for (int i = 0; i < 16; ++i)
+        screen[std::size_t(i)] = BYTE(0x80 >> (i % 8)) | BYTE(i);
+    screen[1023] = 0x01;
+    Calc().SendScreen(screen);
+    // The main frame's capture leaves the request 0; the browser's says 3. Neither ends with a
+    // terminate: the calculator sends its screen and nothing more.
+    for (int request : {REQUEST_NONE, REQUEST_SCREEN}) {
+        if (request == REQUEST_SCREEN)
+            Calc().SendScreen(screen);
+        cd.nRequest = request;
+        std::unique_ptr<CKesmoObject> object(CaptureScreenImage(cd));
+        ASSERT_NE(object, nullptr) << Script().Report();
+        EXPECT_EQ(cd.pDevice, nullptr);
+        ScratchFolder scratch;
+        CDibFile image(object->GetScreenDib());
+        const CString path = scratch.File("screen.bmp");
+        ASSERT_EQ(image.Save(path), 1);
+        const Bytes bmp = ReadBytes(path.str());
+        ASSERT_EQ(bmp.size(), 1086u);
+        const BYTE* info = bmp.data() + 14;
+        EXPECT_EQ(info[4] | info[5] << 8, 128);   // width
+        EXPECT_EQ(info[8] | info[9] << 8, 64);    // height, rows bottom-up
+        EXPECT_EQ(info[14], 1);                   // bits per pixel
+        EXPECT_EQ(Bytes(info + 40, info + 48), B({0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}));  // 0 white, 1 black
+        const BYTE* pixels = bmp.data() + 62;
+        EXPECT_EQ(Bytes(pixels + 63 * 16, pixels + 64 * 16), Bytes(screen.begin(), screen.begin() + 16));
+        EXPECT_EQ(pixels[15], 0x01);  // the last screen byte ends the bottom row
+    }
+    ExpectScriptDone();
+    EXPECT_TRUE(Script().Received().empty()) << HexBytes(Script().Received());
+    ASSERT_FALSE(ui.Progress().empty());
+    EXPECT_EQ(ui.Progress().front()->texts.front(), "Screen Capturing ...");
+}
+
+// ---- older generations --------------------------------------------------------------------------
+
+namespace {
+// An older calculator on COM1.
+class OlderTransferTest : public Gen3Test {
+protected:
+    OlderTransferTest()
+    {
+        ui.UseVirtualClock(1);
+        ui.OnPump([this] { pty.Poll(); });
+    }
+    ~OlderTransferTest() override { cd.pDevice.reset(); }
+
+    void Describe(int modelType)
+    {
+        tagCOMM_SETTING comm;
+        std::strcpy(comm.szComName, "COM1");
+        comm.dwBaudRate = 38400;
+        comm.byParity = PARITY_CODE_NONE;
+        FillConnectDevice(cd, LINK_SERIAL, modelType, 1, comm);
+    }
+    void ExpectCalculatorDone()
+    {
+        pty.Poll();
+        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
+        EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
+    }
+
+    LinkTestUi ui;
+    ScopedComPorts unmapped;
+    PtyCalculator pty{1};
+    OlderCalculator calc{pty.Script()};
+    tagCONNECT_DEVICE cd;
+};
+
+// A generation-3 monochrome screen of 128 x 64 dots whose first byte is 0x81.
+older::Item Gen3Screen()
+{
+    Bytes screen(64 * 16, 0);
+    screen[0] = 0x81;
+    return {gen3data::Header("DD", B({64, 128, 0, 'R', 0, 'F'})), {screen}};
+}
+} // namespace
+
+TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
+{
+    const older::Item list5 = gen5data::List(B("LIST 1"), {gen5data::Cell("15")});
+    const Bytes model = gen5data::CalculatorModelHeader(B("038400"), 'N');
+    const Bytes unknownTag = B("ZZZZ");
+    const Bytes editorText = B("A+B") + B({0xFF});
+    Bytes editorName = B("EDIT");
+    editorName.resize(8, 0xFF);
+    const Bytes editorHeader =
+        gen3data::Header("FN", gen3data::BigEndian(unsigned(editorText.size() + 2), 3) + B({0, 0}) + editorName);
+    struct Case {
+        const char* what;
+        int model;
+        std::function<void()> script;
+        const char* shape;    // null: no list
+        const char* message;  // the one message shown, or null
+    } cases[] = {
+        {"generation 4", MODEL_GEN4,
+         [&] {
+             calc.Call().SendItem(gen4data::ReferenceMatrix()).SendItem(gen4data::ReferenceProgram())
+                 .SendEnd(older::EndRecord4());
+         },
+         "CKes4Matrix CKes4ProgramFile", nullptr},
+        {"generation 5 after its model exchange", MODEL_GEN5,
+         [&] {
+             calc.Call().Send(older::Record(model)).Expect(older::Record(model)).Status(older::kOk)
+                 .ExpectStatus(older::kOk).SendItem(list5).SendEnd(gen5data::EndRecord());
+         },
+         "CKes5List", nullptr},
+        {"generation 3, read into generation 4", MODEL_GEN4,
+         [&] { calc.Call().SendItem({editorHeader, {editorText}}).SendHeader(gen3data::EndRecord(38)); },
+         "CKes4ProgramFile", nullptr},
+        {"a tag no generation knows", MODEL_GEN4,
+         [&] { calc.Call().Send(B(":") + unknownTag).ExpectStatus(older::kInvalid); }, nullptr,
+         "Data attribution error"},
+        {"a screen is no data", MODEL_GEN4,
+         [&] { calc.Call().SendHeader(Gen3Screen().header, older::kInvalid); }, nullptr,
+         "Data attribution error"},
+        {"a generation-4 item too large to take is refused before its data", MODEL_GEN4,
+         [&] { calc.Call().SendHeader(gen4data::MemoryHeader("BU", 100000, B("B")), older::kMemoryFull); },
+         nullptr, "Memory Full Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Describe(c.model);
+        c.script();
+        const std::size_t shown = ui.MessageTexts().size();
+        if (c.message)
+            ui.ExpectMessage();
+        OwnedList list(ReceiveLinkData(cd));
+        ExpectCalculatorDone();
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(texts.back(), c.message);
+        }
+        EXPECT_EQ(cd.pDevice, nullptr);
+        if (c.shape) {
+            EXPECT_EQ(Shape(list.get()), c.shape);
+        } else {
+            EXPECT_EQ(list.get(), nullptr);
+        }
+    }
+}
+
+TEST_F(OlderTransferTest, CaptureTakesAGeneration3ScreenAndRefusesData)
+{
+    Describe(MODEL_GEN4);
+    calc.Call().SendItem(Gen3Screen());
+    std::unique_ptr<CKesmoObject> screen(CaptureScreenImage(cd));
+    ExpectCalculatorDone();
+    ASSERT_NE(screen, nullptr);
+    HGLOBALBLOCK dib = screen->GetScreenDib();
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->data()[40 + 8 + 63 * 16], 0x81);  // the first byte starts the top row
+    EXPECT_EQ(cd.pDevice, nullptr);
+
+    // A data header is refused with 0x22 and nothing is built.
+    calc.Call().SendHeader(gen4data::ReferenceMatrix().header, older::kInvalid);
+    ui.ExpectMessage();
+    EXPECT_EQ(CaptureScreenImage(cd), nullptr);
+    ExpectCalculatorDone();
+    EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+TEST_F(OlderTransferTest, SendsGoByTheModelTypeAndReportTheirFailures)
+{
+    const older::Item matrix = gen4data::ReferenceMatrix();
+    const older::Item list5 = gen5data::List(B("LIST 1"), {gen5data::Cell("15")});
+    OwnedList gen4(Gen4ListOf({matrix}));
+    OwnedList gen5(Gen5ListOf({list5}));
+    struct Case {
+        const char* what;
+        int model;
+        CObList* list;
+        std::function<void()> script;
+        int result;
+        const char* message;  // the one message shown, or null
+    } cases[] = {
+        {"generation 4", MODEL_GEN4, gen4.get(),
+         [&] { calc.AnswerCall().ExpectItem(matrix).ExpectEnd(older::EndRecord4()); }, 1, nullptr},
+        {"generation 5 after its model exchange", MODEL_GEN5, gen5.get(),
+         [&] {
+             calc.AnswerCall().Expect(older::Record(gen5data::ModelHeader()))
+                 .Send(older::Record(gen5data::CalculatorModelHeader(B("038400"), 'N')))
+                 .ExpectStatus(older::kOk).Status(older::kOk)
+                 .ExpectItem(list5).ExpectEnd(gen5data::EndRecord());
+         },
+         1, nullptr},
+        {"a calculator without room", MODEL_GEN4, gen4.get(),
+         [&] { calc.AnswerCall().ExpectHeader(matrix.header, older::kMemoryFull); }, 0, "Memory Full Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Describe(c.model);
+        c.script();
+        const std::size_t shown = ui.MessageTexts().size();
+        if (c.message)
+            ui.ExpectMessage();
+        EXPECT_EQ(TransmitLinkData(c.list, cd, nullptr), c.result);
+        ExpectCalculatorDone();
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(texts.back(), c.message);
+        }
+        EXPECT_EQ(cd.pDevice, nullptr);
+    }
+    ASSERT_FALSE(ui.Progress().empty());
+    EXPECT_EQ(ui.Progress().front()->texts.front(), "Transmitting ...");
+}
+
+// ---- sending without a link ---------------------------------------------------------------------
+
+TEST(LinkTransferCount, NothingToSendOpensNoLink)
+{
+    LinkTestUi ui;
+    tagCONNECT_DEVICE cd;
+    cd.nModelType = MODEL_GEN7;
+    cd.nLinkKind = LINK_USB;  // no calculator anywhere: any open would fail
+    auto* empty = new CObListEx;
+    auto* collections = new CObListEx;
+    collections->AddTail(new CKes7ListFile);
+    collections->AddTail(new CKes4Collection);
+    for (CObList* list : {static_cast<CObList*>(nullptr), static_cast<CObList*>(empty), static_cast<CObList*>(collections)}) {
+        EXPECT_EQ(CountTransmitItems(list), 0);
+        EXPECT_EQ(TransmitLinkData(list, cd, nullptr), 1);
+    }
+    EXPECT_TRUE(ui.Progress().empty());
+    EXPECT_EQ(cd.pDevice, nullptr);
+    DestroyKesObjList(empty);
+    DestroyKesObjList(collections);
+}
+
+TEST(LinkTransferCount, CountsPastSixteenBits)
+{
+    // 65,536 items (four full objects and one of 1,536) must not read as nothing to send.
+    auto* list = new CObList;
+    const BYTE item[] = {1};
+    for (int items : {16000, 16000, 16000, 16000, 1536}) {
+        auto* object = new CKesmoObject;
+        for (int i = 0; i < items; ++i)
+            object->AddItem(item, 1, 0);
+        list->AddTail(object);
+    }
+    EXPECT_EQ(CountTransmitItems(list), 65536);
+    DestroyKesObjList(list);
+}
+
+// ---- finding calculators ------------------------------------------------------------------------
+
+namespace {
+class FindCalculatorTest : public ::testing::TestWithParam<bool> {
+protected:
+    FindCalculatorTest()
+    {
+        clock = &ui.UseVirtualClock(1);
+        if (GetParam()) {
+            libusb = std::make_unique<LibUsbSimCalculator>();
+            sim = &libusb->Sim();
+        } else {
+            simUsb = std::make_unique<SimUsbCalculator>();
+            sim = simUsb.get();
+        }
+        ui.OnPump([this] { sim->Poll(); });
+        calc = std::make_unique<Gen7Calculator>(sim->Script());
+        cd.nLinkKind = LINK_USB;
+        cd.nModelType = MODEL_GEN7;
+    }
+    ~FindCalculatorTest() override { cd.pDevice.reset(); }
+    const char* Path() const { return libusb ? LibUsbSimCalculator::kPath : SimUsbCalculator::kPath; }
+
+    LinkTestUi ui;
+    VirtualClock* clock = nullptr;
+    std::unique_ptr<LibUsbSimCalculator> libusb;
+    std::unique_ptr<SimUsbCalculator> simUsb;
+    SimUsbCalculator* sim = nullptr;
+    std::unique_ptr<Gen7Calculator> calc;
+    tagCONNECT_DEVICE cd;
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, FindCalculatorTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "LibUsb" : "SimUsb"; });
+
+TEST_P(FindCalculatorTest, NoCalculatorIsLookedForTenTimesOnlyAtIndexZero)
+{
+    sim->Unplug();
+    if (libusb)
+        libusb->Device().present = false;
+    struct Case {
+        int index;
+        std::uint32_t least, most;  // clock time spent
+    } cases[] = {{0, 5000, 5500}, {1, 0, 100}};
+    for (const Case& c : cases) {
+        const std::uint32_t start = clock->Now();
+        EXPECT_EQ(FindConnectionList(c.index, &cd), -1) << c.index;
+        EXPECT_GE(clock->Now() - start, c.least) << c.index;
+        EXPECT_LT(clock->Now() - start, c.most) << c.index;
+    }
+    if (!libusb) {
+        EXPECT_EQ(sim->EnumerateCalls(), 11);
+    }
+    EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+TEST_P(FindCalculatorTest, CalculatorGivesItsIdentityAndName)
+{
+    calc->Connect(kIdentity, "MYCALC");
+    EXPECT_EQ(FindConnectionList(0, &cd), 0);
+    EXPECT_TRUE(sim->Script().Done()) << sim->Script().Report();
+    EXPECT_STREQ(cd.szUsbPath, Path());
+    EXPECT_EQ(cd.nIdentityKnown, 1);
+    EXPECT_EQ(Bytes(cd.abyIdentity, cd.abyIdentity + 16), kIdentity);
+    EXPECT_STREQ(cd.szCalcName, "MYCALC");
+    EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+TEST_P(FindCalculatorTest, SilentCalculatorGivesMinusTwo)
+{
+    calc->ExpectCheck().ExpectCheck();
+    ui.ExpectMessage();
+    EXPECT_EQ(FindConnectionList(0, &cd), -2);
+    EXPECT_TRUE(sim->Script().Done()) << sim->Script().Report();
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(cd.nIdentityKnown, 0);
+    EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+TEST(LinkTransferConnection, SerialDescriptionIsNotConnectedAndItsPortIsNotOpened)
+{
+    LinkTestUi ui;
+    ui.UseVirtualClock(1);
+    ScopedComPorts unmapped;
+    PtyCalculator pty(1);
+    tagCONNECT_DEVICE cd;
+    tagCOMM_SETTING comm;
+    std::strcpy(comm.szComName, "COM1");
+    comm.dwBaudRate = 9600;
+    FillConnectDevice(cd, LINK_SERIAL, MODEL_GEN7, 0, comm);
+    EXPECT_EQ(LinkIsConnect(&cd), 0);
+    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_TRUE(pty.Script().Received().empty());
+}
