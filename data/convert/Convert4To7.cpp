@@ -191,7 +191,9 @@ bool KESConverter::Convert4To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
             return true;
         const int rows = BigEndian16(header + gen4::kValueRowsOffset);
         const int columns = BigEndian16(header + gen4::kValueColumnsOffset);
-        if (rows * columns == 0)
+        // Two 16-bit sizes: their product may pass the int range.
+        const long long count = (long long)rows * columns;
+        if (count == 0)
             return true;
         // "Mat A" becomes "MAT_A".
         std::string name = Trimmed(header + gen4::kNameOffset, gen4::kNameLength);
@@ -204,14 +206,15 @@ bool KESConverter::Convert4To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
         if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
             return Refused();
         const int first = object->GetRecordIndex(item, 0);
-        for (int element = 0; element < rows * columns; ++element) {
+        for (long long element = 0; element < count; ++element) {
             complex_bcd value;
-            if (first < 0 || !Value4Cell(object, item, first + element, value))
+            if (first < 0 || element >= object->GetRecordCount() - first ||
+                !Value4Cell(object, item, first + int(element), value))
                 return true;
             if (HasImaginaryPart(value))
                 return Refused(kMatrixImaginary7);
             int length = 0;
-            const BYTE* record = object->GetRecord(first + element, length, nullptr);
+            const BYTE* record = object->GetRecord(first + int(element), length, nullptr);
             if (image.SetMatrix(name.c_str(), BigEndian16(record), BigEndian16(record + 2), &value) != 0)
                 return Refused();
         }
@@ -240,9 +243,14 @@ bool KESConverter::Convert4To7List(CMcsAccHw517& image, CKesmoObject* object)
         const BYTE* header = Header4(object, item);
         if (!header)
             return true;
-        const int count = BigEndian16(header + gen4::kValueRowsOffset) * BigEndian16(header + gen4::kValueColumnsOffset);
+        const long long count =
+            (long long)BigEndian16(header + gen4::kValueRowsOffset) * BigEndian16(header + gen4::kValueColumnsOffset);
         if (count == 0)
             continue;
+        // More elements than records end the conversion as a missing record does.
+        const int first = object->GetRecordIndex(item, 0);
+        if (first < 0 || count > object->GetRecordCount() - first)
+            return true;
         const std::string itemName = Trimmed(header + gen4::kNameOffset, gen4::kNameLength);
         if (itemName.empty())
             continue;
@@ -250,12 +258,11 @@ bool KESConverter::Convert4To7List(CMcsAccHw517& image, CKesmoObject* object)
         // A list the source holds twice (a list of no file and list file 1's list of that number):
         // the later one stays.
         image.McsDelete(MCS_KIND_LIST, "", name.c_str());
-        if (image.CreateList(name.c_str(), count) != 0)
+        if (image.CreateList(name.c_str(), int(count)) != 0)
             return Refused();
-        const int first = object->GetRecordIndex(item, 0);
-        for (int element = 0; element < count; ++element) {
+        for (int element = 0; element < int(count); ++element) {
             complex_bcd value;
-            if (first < 0 || !Value4Cell(object, item, first + element, value))
+            if (!Value4Cell(object, item, first + element, value))
                 return true;
             if (image.SetList(name.c_str(), element + 1, &value) != 0)
                 return Refused();

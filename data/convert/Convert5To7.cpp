@@ -163,9 +163,13 @@ bool KESConverter::Convert5To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
             return true;
         const int rows = LittleEndian16(data + 8);
         const int columns = LittleEndian16(data + 10);
-        const int count = rows * columns;
-        // Fewer cells than the matrix has end the conversion as a missing record does.
-        if (count == 0 || !CellsFit5(data + 16, count, length - 16))
+        // Fewer cells than the matrix has end the conversion as a missing record does (the
+        // product of the two 16-bit sizes is checked before it is taken as an int).
+        const long long cells = (long long)rows * columns;
+        if (cells == 0 || cells > (length - 16) / kCell5Length)
+            return true;
+        const int count = int(cells);
+        if (!CellsFit5(data + 16, count, length - 16))
             return true;
         const std::string name = Trimmed(header + gen5::kNameOffset, gen5::kNameLength);
         // A matrix the source holds twice: the later one stays.

@@ -12,6 +12,8 @@
 #include "data/gen5/KesmoObject5.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Collection.h"
+#include "data/gen7/Kes7Mcs.h"
+#include "data/gen7/Kes7Setup.h"
 #include "data/gen7/KesmoObject7.h"
 #include "platform/Collections.h"
 
@@ -174,13 +176,63 @@ void ConvertObject(CKesmoObject* object, Output& out)
         convert(object7, out);
 }
 
+std::set<std::string> ListsHeldInFiles(CObList* source)
+{
+    std::set<std::string> names;
+    for (POSITION pos = source ? source->GetHeadPosition() : nullptr; pos;) {
+        auto* object = dynamic_cast<CKesmoObject7*>(static_cast<CObject*>(source->GetNext(pos)));
+        if (!object)
+            continue;
+        if (object->IsKindOf(RUNTIME_CLASS(CKes7List))) {
+            for (int item = 0; item < object->GetItemCount(); ++item) {
+                BYTE* packet = ItemPacket(object, item);
+                if (!packet || CKes7Mcs::GetMcsGroupName(packet).Find("LISTFILE") < 0)
+                    continue;
+                CString name = CKes7Mcs::GetMcsFileName(packet);
+                name.MakeUpper();
+                names.insert(name.GetString());
+            }
+        }
+        const std::set<std::string> inChildren = ListsHeldInFiles(object->GetChildList());
+        names.insert(inChildren.begin(), inChildren.end());
+    }
+    return names;
+}
+
+std::vector<int> ListItemsToConvert(CKesmoObject7* object, const Output& out)
+{
+    std::vector<int> items;
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        BYTE* packet = ItemPacket(object, item);
+        if (packet && out.listsInFiles && CKes7Mcs::GetMcsGroupName(packet).Find("LISTFILE") < 0) {
+            CString name = CKes7Mcs::GetMcsFileName(packet);
+            name.MakeUpper();
+            if (out.listsInFiles->count(name.GetString()) != 0)
+                continue;
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+CKesmoObject7* SetupOf(CObList* source)
+{
+    for (POSITION pos = source ? source->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CObject*>(source->GetNext(pos));
+        if (object && object->IsKindOf(RUNTIME_CLASS(CKes7Setup)))
+            return static_cast<CKesmoObject7*>(object);
+    }
+    return nullptr;
+}
+
 CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>* transcript)
 {
     flags = 0;
     if (!source)
         return nullptr;
     auto* result = new CObList;
-    Output out{target, flags, result, transcript};
+    const std::set<std::string> listsInFiles = ListsHeldInFiles(source);
+    Output out{target, flags, result, transcript, &listsInFiles, SetupOf(source)};
     for (POSITION pos = source->GetHeadPosition(); pos;)
         ConvertObject(static_cast<CKesmoObject*>(source->GetNext(pos)), out);
     return result;

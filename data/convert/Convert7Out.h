@@ -7,6 +7,8 @@
 // A refusal raises a result flag of KESConverter and ends the object that raised it; what the
 // object produced before stays in the result, and the later objects of the list still convert.
 #pragma once
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/CString.h"
@@ -62,7 +64,24 @@ struct Output {
     CObList* result;  // the loaded objects are appended here
     // When set, every pass's record-file bytes are appended here as well.
     std::vector<BYTE>* transcript = nullptr;
+    // The upper-cased names of the lists that list-file members of the source hold. The image's
+    // listing shows each list of the current list file a second time among the lists outside a
+    // file; such a second copy is passed over when its list file is converted too.
+    const std::set<std::string>* listsInFiles = nullptr;
+    // The source's setup object. A recursion object writes itself into an emptied image, which
+    // takes the default setup; the recursion type is the source's own.
+    CKesmoObject7* setup = nullptr;
 };
+
+// The first setup object of the source list, or null.
+CKesmoObject7* SetupOf(CObList* source);
+
+// The upper-cased item names of the lists held in list files ("LISTFILE" groups) anywhere in the
+// source, collections included.
+std::set<std::string> ListsHeldInFiles(CObList* source);
+// The items of a list object that convert: all but the second copies of lists that a list file of
+// the source also holds.
+std::vector<int> ListItemsToConvert(CKesmoObject7* object, const Output& out);
 
 using KindConverter = void (*)(CKesmoObject7* object, Output& out);
 // The per-kind converters of each direction; null for a kind that does not convert.

@@ -50,7 +50,10 @@ bool OneValuePass(Output& out, const char* dataType, const BYTE* name, int nameL
     if (group)
         std::memcpy(header + gen4::kGroupOffset, group, std::size_t(groupLength < 8 ? groupLength : 8));
     BYTE element[kElementLength] = {0x00, 0x01, 0x00, 0x01};
-    Value7To4Convert(cell, element + 4, kValue4Length, 0);
+    // A cell marked complex is read with an imaginary cell behind it: give it a zero one.
+    complex_bcd value{};
+    std::memcpy(value.re.b, cell, kCell7Length);
+    Value7To4Convert(value.re.b, element + 4, kValue4Length, 0);
     RecordPass pass(out);
     pass.Header(header);
     pass.Data(element, sizeof element);
@@ -116,15 +119,15 @@ void Convert7To4List(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    const int items = object->GetItemCount();
-    bool refused = items > 6;
-    for (int item = 0; item < items && !refused; ++item)
-        refused = atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, item))).GetString()) > 6;
+    const std::vector<int> items = ListItemsToConvert(object, out);
+    bool refused = items.size() > 6;
+    for (std::size_t i = 0; i < items.size() && !refused; ++i)
+        refused = atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, items[i]))).GetString()) > 6;
     if (refused) {
         out.flags |= KESConverter::kListNumberTooHigh;
         return;
     }
-    for (int item = 0; item < items; ++item) {
+    for (const int item : items) {
         BYTE* packet = ItemPacket(object, item);
         const CString name = CKes7Mcs::GetMcsFileName(packet);
         const int count = Image()->GetListSize(name.GetString());
@@ -382,6 +385,8 @@ void Convert7To4Recursion(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
         return;
+    if (out.setup)
+        out.setup->UpLordMcs(0);
     const int items = object->GetItemCount();
     static const char* const kRangeNames[14] = {"R Start", "R End", "a0", "b0", "c0", "a1", "b1",
                                                 "c1",      "a2",    "b2", "c2", "anStart", "bnStart", "cnStart"};

@@ -67,6 +67,12 @@ void Convert7To5Matrix(CKesmoObject7* object, Output& out)
                 complex_bcd cell{};
                 if (Image()->GetMatrix(name, row, column, &cell) != 0)
                     return;
+                // A generation-5 matrix holds real cells only: an imaginary part is refused as on
+                // the way to generation 4, not dropped.
+                if ((cell.re.b[0] & 0x80) && (cell.re.b[0] & 0xF0) != 0xF0) {
+                    out.flags |= KESConverter::kImaginaryPart4;
+                    return;
+                }
                 AppendCell(data, cell.re);
             }
         }
@@ -78,18 +84,18 @@ void Convert7To5List(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    const int items = object->GetItemCount();
-    if (items > 20) {
+    const std::vector<int> items = ListItemsToConvert(object, out);
+    if (items.size() > 20) {
         out.flags |= KESConverter::kListObjectTooLong5;
         return;
     }
-    for (int item = 0; item < items; ++item) {
+    for (const int item : items) {
         if (atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, item))).GetString()) > 20) {
             out.flags |= KESConverter::kListNumberTooHigh;
             return;
         }
     }
-    for (int item = 0; item < items; ++item) {
+    for (const int item : items) {
         BYTE* packet = ItemPacket(object, item);
         const CString name = CKes7Mcs::GetMcsFileName(packet);
         const int count = Image()->GetListSize(name.GetString());
@@ -265,6 +271,8 @@ void Convert7To5Recursion(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
         return;
+    if (out.setup)
+        out.setup->UpLordMcs(0);
     const int items = object->GetItemCount();
     bool hasRange = false;
     for (int item = 0; item < items; ++item)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -55,12 +56,14 @@ struct Converted {
     int flags = 0;
     std::vector<BYTE> transcript;
     // onlyKind -1: every object. The image's listing shows each list of the current list file
-    // twice: under its list file and under the lists' own group.
+    // twice, under its list file and among the lists outside a file; it converts once, as the
+    // whole list's conversion does.
     Converted(int target, int onlyKind = -1)
     {
         ImageList image;
         list = new CObList;
-        conv7::Output out{target, flags, list, &transcript};
+        const std::set<std::string> inFiles = conv7::ListsHeldInFiles(image.list);
+        conv7::Output out{target, flags, list, &transcript, &inFiles, conv7::SetupOf(image.list)};
         for (POSITION pos = image.list->GetHeadPosition(); pos;) {
             auto* object = static_cast<CKesmoObject*>(image.list->GetNext(pos));
             const int kind = ConvertKind7(object);
@@ -160,12 +163,7 @@ TEST_F(Convert7Out, RecordFilesMatchTheReferenceModel)
         scenario->second.first();
         Converted converted(target, scenario->second.second);
         EXPECT_EQ(converted.flags, 0);
-        // Lists come twice (see Converted); the list file's pass is the last.
-        const std::string written = Hex(converted.transcript);
-        if (name == "list")
-            EXPECT_EQ(written.substr(written.size() - std::min(written.size(), expected.size())), expected);
-        else
-            EXPECT_EQ(written, expected);
+        EXPECT_EQ(Hex(converted.transcript), expected);
         // Every pass was loaded back by the target generation's own loader.
         EXPECT_GT(converted.Count(), 0);
         ++replayed;
@@ -185,11 +183,11 @@ TEST_F(Convert7Out, RefusalsRaiseTheirFlagAndEndTheObject)
     };
     const Case cases[] = {
         {"lists 1 and 7 to 4", [] { WriteList("1LIST1", 2); WriteList("1LIST7", 2); }, 4, 0x1, 0},
-        {"lists 1 and 7 to 5", [] { WriteList("1LIST1", 2); WriteList("1LIST7", 2); }, 5, 0, 4},
+        {"lists 1 and 7 to 5", [] { WriteList("1LIST1", 2); WriteList("1LIST7", 2); }, 5, 0, 2},
         {"256 elements to 4", [] { WriteList("1LIST1", 2); WriteList("1LIST2", 256); WriteList("1LIST3", 2); }, 4, 0x2, 1},
         {"256 elements to 5", [] { WriteList("1LIST1", 2); WriteList("1LIST2", 256); WriteList("1LIST3", 2); }, 5, 0x100, 1},
         {"complex element to 4", [] { WriteList("1LIST1", 2, true); }, 4, 0x4, 0},
-        {"complex element to 5", [] { WriteList("1LIST1", 2, true); }, 5, 0, 2},
+        {"complex element to 5", [] { WriteList("1LIST1", 2, true); }, 5, 0, 1},
         {"21 lists to 5",
          [] {
              for (int i = 1; i <= 21; ++i)
@@ -199,6 +197,15 @@ TEST_F(Convert7Out, RefusalsRaiseTheirFlagAndEndTheObject)
         {"function memory 7 to 4", [] { WriteFMem(1); WriteFMem(7); }, 4, 0x10, 0},
         {"function memory 20 to 4", [] { WriteFMem(20); }, 4, 0x10, 0},
         {"function memories above 6 kept for 5", [] { WriteFMem(1); WriteFMem(7); WriteFMem(20); }, 5, 0, 3},
+        {"complex matrix element to 5",
+         [] {
+             ASSERT_EQ(Image()->CreateMatrix("MAT_B", 1, 2), 0);
+             complex_bcd value = Value("3");
+             value.re.b[0] |= 0x80;
+             value.im = Cell("4");
+             ASSERT_EQ(Image()->SetMatrix("MAT_B", 1, 2, &value), 0);
+         },
+         5, 0x4, 0},
         {"matrix of 256 rows to 4", [] { ASSERT_EQ(Image()->CreateMatrix("MAT_B", 256, 1), 0); }, 4, 0x2, 0},
         {"matrix over the record cap to 4", [] { ASSERT_EQ(Image()->CreateMatrix("MAT_B", 70, 70), 0); }, 4, 0x2, 0},
         {"cn formula to 4",
@@ -267,6 +274,31 @@ TEST_F(Convert7Out, RecursionToGeneration5PutsTheSetupBeforeTheFirstFormula)
     EXPECT_STREQ(setup->GetRuntimeClass()->m_lpszClassName, "CKes5Special");
 }
 
+TEST_F(Convert7Out, RecursionTypeIsTheSourcesOwn)
+{
+    // Each object is written alone into an emptied image, whose setup is the default; the
+    // recursion type travels from the source's setup object.
+    ASSERT_EQ(Image()->SetRecursionFunction(1, "\x41", 2, 1), 0);
+    const struct {
+        int type;
+        int target;
+        std::string written; // generation 5: the SET1 header; generation 4: the formula's name or options
+    } cases[] = {
+        {3, 5, "3A5345543130" "03" "593D44617461"},
+        {4, 5, "3A5345543130" "04" "593D44617461"},
+        {3, 4, "616E" "8932" "FFFFFF3D"},
+        {2, 4, "5254" "424C" "534C" "6131"}, // "RT", blue, selected, start a1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " to " + std::to_string(c.target));
+        Image()->SetSetup(48, c.type);
+        ASSERT_EQ(Image()->GetSetup(48), c.type);
+        Converted converted(c.target, kConvertRecursion);
+        EXPECT_EQ(converted.flags, 0);
+        EXPECT_NE(Hex(converted.transcript).find(c.written), std::string::npos) << Hex(converted.transcript);
+    }
+}
+
 TEST_F(Convert7Out, NamesTakeTheTargetCodesWithinEightBytes)
 {
     struct Case {
@@ -303,6 +335,61 @@ TEST_F(Convert7Out, ConverterDirectionsOutOfGeneration7)
     ASSERT_NE(five, nullptr);
     EXPECT_GT(five->GetCount(), 0);
     DestroyKesObjList(five);
+}
+
+TEST_F(Convert7Out, ListsOfTheCurrentListFileConvertOnce)
+{
+    // The image's listing shows each list of the current list file (1) under its list file and
+    // again among the lists outside a file (group "LIST"); list file 2's list only once.
+    for (int n = 1; n <= 6; ++n)
+        WriteList(("1LIST" + std::to_string(n)).c_str(), 2);
+    WriteList("2LIST1", 2);
+    ImageList image;
+    // Only the items shown outside a file, as when just those are picked.
+    OwnedList picked(new CObList);
+    for (POSITION pos = image.list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(image.list->GetNext(pos));
+        if (ConvertKind7(object) != kConvertListFile)
+            continue;
+        std::vector<int> outside;
+        for (int item = 0; item < object->GetItemCount(); ++item) {
+            int length = 0;
+            if (CKes7Mcs::GetMcsGroupName(object->GetItem(item, length)) == "LIST")
+                outside.push_back(item);
+        }
+        if (!outside.empty())
+            picked.list->AddTail(object->ConstructClone(outside.data(), int(outside.size()), nullptr));
+    }
+    ASSERT_EQ(picked.list->GetCount(), 1);
+    // A list pass's header: generation 4 "VAL" "LT"; generation 5 "MCS1", capacity 2 x 9 + 14,
+    // type 5.
+    const std::map<int, std::string> listHeader = {{4, "3A56414C004C54"}, {5, "3A4D435331000000002005"}};
+    const struct {
+        const char* what;
+        CObList* source;
+        int target;
+        std::size_t lists;
+    } cases[] = {
+        {"whole image to 4", image.list, 4, 7},
+        {"whole image to 5", image.list, 5, 7},
+        {"lists picked outside a file to 4", picked.list, 4, 6},
+        {"lists picked outside a file to 5", picked.list, 5, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int flags = -1;
+        std::vector<BYTE> transcript;
+        CObList* converted = conv7::ConvertList(c.source, c.target, flags, &transcript);
+        ASSERT_NE(converted, nullptr);
+        EXPECT_EQ(flags, 0);
+        const std::string written = Hex(transcript);
+        std::size_t lists = 0;
+        for (std::size_t at = written.find(listHeader.at(c.target)); at != std::string::npos;
+             at = written.find(listHeader.at(c.target), at + 2))
+            lists += at % 2 == 0 ? 1 : 0;
+        EXPECT_EQ(lists, c.lists);
+        DestroyKesObjList(converted);
+    }
 }
 
 namespace {

@@ -372,6 +372,7 @@ TEST_F(ConvertInto7Test, RecordsShorterThanTheirConverterReadsWriteNothing)
         older::Item item;
     } cases[] = {
         {"fewer cells than rows x columns", gen5data::Matrix(B("MAT_E"), 2, 2, {Cell("1"), Cell("2")})},
+        {"sizes whose product passes the int range", gen5data::Matrix(B("MAT_E"), 0xFFFF, 0xFFFF, {Cell("1")})},
         {"a complex list without its imaginary half", gen5data::List(B("1LIST2"), {Cell("1", 0, false, true)})},
         {"a table range of two cells", gen5data::Cells(-2, B("RANGE"), {Cell("1"), Cell("2")}, B("Y=Data"))},
         {"a recursion range of 13 cells",
