@@ -63,13 +63,15 @@ bool CCatalogDragState::Release(int screenX, int screenY)
         m_pending = false;
         m_side.DeferredClick(m_pendingLine, m_pendingShift, m_pendingCtrl);
     }
+    // The mouse is given back before the target is asked: taking the drop may ask questions, and
+    // their windows get no clicks while this list holds the mouse.
+    m_side.CaptureMouse(false);
     // The target is asked while this list still drags, so that a drop onto this very list is
     // shown as taken but adds nothing.
     if (m_state == Dragging && m_side.TargetCanDrop(screenX, screenY) &&
         m_side.TargetDrop(screenX, screenY) && IsMoveCursor(m_cursorKind))
         m_side.DeleteSelection();
     m_state = Idle;
-    m_side.CaptureMouse(false);
     return handled;
 }
 

@@ -301,7 +301,7 @@ TEST(CatalogDrag, PressMoveRelease)
         drag.CtrlChanged(0, 0, true);
         EXPECT_EQ(side.cursor, DRAG_CURSOR_MOVE_SEVERAL);
         drag.Release(0, 0);
-        EXPECT_EQ(side.calls, (V{"capture", "begin", "drop", "delete", "release"}));
+        EXPECT_EQ(side.calls, (V{"capture", "begin", "release", "drop", "delete"}));
         EXPECT_EQ(drag.GetState(), CCatalogDragState::Idle);
     }
     {
@@ -311,7 +311,7 @@ TEST(CatalogDrag, PressMoveRelease)
         drag.Press(1, false, 1, 10, 10, false, false);
         drag.Move(30, 10, 0, 0, false);
         drag.Release(0, 0);
-        EXPECT_EQ(side.calls, (V{"press", "capture", "begin", "drop", "release"}));
+        EXPECT_EQ(side.calls, (V{"press", "capture", "begin", "release", "drop"}));
 
         side.calls.clear();
         side.targetAdds = false;
@@ -319,7 +319,7 @@ TEST(CatalogDrag, PressMoveRelease)
         drag.Move(30, 10, 0, 0, true);
         EXPECT_EQ(side.cursor, DRAG_CURSOR_MOVE_SEVERAL);
         drag.Release(0, 0);
-        EXPECT_EQ(side.calls, (V{"press", "capture", "begin", "drop", "release"}));
+        EXPECT_EQ(side.calls, (V{"press", "capture", "begin", "release", "drop"}));
     }
     {
         // No drag while the view refuses; it is tried again at the next move. No target: no drop.
