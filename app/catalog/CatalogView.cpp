@@ -68,7 +68,7 @@ CObList* ConvertToOtherGeneration(CObList* list)
 }
 
 // A digest of every item and record of the objects (and of their child objects): when it does not
-// change, an addition took nothing (every same-name replacement was declined).
+// change, an addition took nothing (its same-name replacement was declined).
 void AddToDigest(CObList* list, std::string& digest)
 {
     for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
@@ -305,30 +305,44 @@ bool CCatalogView::CanAcceptDrop() const
     return drop && !drop->IsEmpty() && CanAcceptKesObjList(document->GetObList(), drop);
 }
 
-bool CCatalogView::AddFromList(CObList* source)
+CCatalogView::Taken CCatalogView::AddFromList(CObList* source)
 {
     CCatalogDoc* document = GetCatalogDoc();
     if (!document || !source || source->IsEmpty())
-        return false;
-    CObList* catalog = document->GetObList();
-    const std::size_t before = ListDigest(catalog);
-    bool added = false;
-    if (GetObListGeneration(source) == document->GetGeneration()) {
-        added = AskAddKesObjList(catalog, source, 0) != nullptr;
-    } else {
+        return Taken::Nothing;
+    CObList* added = source;
+    CObList* converted = nullptr;
+    if (GetObListGeneration(source) != document->GetGeneration()) {
         if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_PASTE) != IDOK)
-            return false;
+            return Taken::Nothing;
         document->CloseItemDocs(true);
-        CObList* converted = ConvertToOtherGeneration(source);
+        converted = ConvertToOtherGeneration(source);
         if (!converted) {
             InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
-            return false;
+            return Taken::Nothing;
         }
-        added = AskAddKesObjList(catalog, converted, 0) != nullptr;
-        DestroyKesObjList(converted);
+        added = converted;
     }
-    // Declining every replacement adds nothing: a move must then leave its source whole.
-    return added && ListDigest(catalog) != before;
+    // Object by object, as the same-name question asks: an object whose replacement was declined
+    // leaves the catalog as it was, and a move must then keep it in its source.
+    CObList* catalog = document->GetObList();
+    int taken = 0;
+    int total = 0;
+    for (POSITION pos = added->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(added->GetNext(pos));
+        ++total;
+        const std::size_t before = ListDigest(catalog);
+        if (!AskAddKesObjList(catalog, object, 0)) {
+            total = -1; // a failed addition ends the paste
+            break;
+        }
+        if (ListDigest(catalog) != before)
+            ++taken;
+    }
+    DestroyKesObjList(converted);
+    if (taken == 0)
+        return Taken::Nothing;
+    return taken == total ? Taken::All : Taken::Some;
 }
 
 bool CCatalogView::OnDropItems()
@@ -337,15 +351,16 @@ bool CCatalogView::OnDropItems()
     CObList* drop = host ? host->DropList() : nullptr;
     if (!drop || drop->IsEmpty())
         return false;
-    const bool added = AddFromList(drop);
-    if (!added)
+    const Taken taken = AddFromList(drop);
+    if (taken == Taken::Nothing)
         return false;
     ResetKesObjList(drop);
     host->SetDropItemCount(0);
     CCatalogDoc* document = GetCatalogDoc();
     document->SetModifiedFlag(true);
     document->UpdateAllViews(nullptr);
-    return true;
+    // Only a drop taken whole lets a move delete its source.
+    return taken == Taken::All;
 }
 
 void CCatalogView::DeleteSelected()
@@ -385,7 +400,7 @@ void CCatalogView::OnEditCut()
 void CCatalogView::OnEditPaste()
 {
     ICatalogHost* host = CatalogHost();
-    if (!host || !AddFromList(host->ClipList()))
+    if (!host || AddFromList(host->ClipList()) == Taken::Nothing)
         return;
     CCatalogDoc* document = GetCatalogDoc();
     document->SetModifiedFlag(true);
@@ -435,7 +450,10 @@ void CCatalogView::OnItemNew()
         delete object;
         return;
     }
-    AskAddKesObjList(document->GetObList(), object, 1);
+    // Handed over: the catalog keeps it, or frees it when its replacement is declined; a failed
+    // addition leaves it here.
+    if (!AskAddKesObjList(document->GetObList(), object, 1))
+        delete object;
     document->SetModifiedFlag(true);
     document->UpdateAllViews(nullptr);
 }

@@ -44,7 +44,8 @@ public:
     bool CanStartDrag() const;
     void BeginDrag();
     bool CanAcceptDrop() const;
-    // Adds the drop list to the catalog: true when the items were added.
+    // Adds the drop list to the catalog: true when every item travelling was taken (only then may a
+    // move delete its source).
     bool OnDropItems();
     void DeleteSelected();
 
@@ -67,9 +68,11 @@ private:
     void CollapseLine(int line);
     // Puts the lines into the list from `first` on (the list's lines before it stay).
     void ShowLinesFrom(int first);
+    // How much of a clipboard or drop list the catalog took.
+    enum class Taken { Nothing, Some, All };
     // Adds `source` (clipboard or drop list) to the catalog, converting it first when it holds the
-    // other generation: true when the items were added.
-    bool AddFromList(CObList* source);
+    // other generation. An object whose same-name replacement was declined counts as not taken.
+    Taken AddFromList(CObList* source);
     // Before the window goes: the untitled counter and the model pane when it was the last catalog.
     void OnDestroyView();
 

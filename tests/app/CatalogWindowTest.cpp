@@ -199,6 +199,45 @@ TEST(CatalogWindow, DragMovesWithCtrlCopiesWithoutAndNothingOnItself)
     w.ui.VerifyCsv();
 }
 
+namespace {
+// Notes who holds the mouse whenever a message box shows.
+struct GrabWatchingUi : CsvTestUi {
+    std::vector<QWidget*> grabbers;
+    int MessageBox(const CString& text, unsigned style, unsigned helpId) override
+    {
+        grabbers.push_back(QWidget::mouseGrabber());
+        return CsvTestUi::MessageBox(text, style, helpId);
+    }
+};
+} // namespace
+
+TEST(CatalogWindow, AMoveKeepsInItsSourceWhatTheTargetDeclined)
+{
+    CatalogWindows w;
+    CCatalogDoc* source = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"}), Picture4()}));
+    CCatalogDoc* holder = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+    w.area->tileSubWindows();
+    CatalogWindows::Flush();
+    ASSERT_EQ(CatalogWindows::Lines(source), (Names{" + Program", "   PICT1"}));
+    CatalogWindows::Select(source, {0, 1});
+    {
+        GrabWatchingUi ui;
+        ui.ExpectMessage(IDNO); // replace ALPHA? The picture goes in without a question.
+        holder->SetModifiedFlag(false);
+        Drag(source, 0, holder, Qt::ControlModifier);
+        // The question came with the mouse free, so that its buttons can be clicked.
+        EXPECT_EQ(ui.grabbers, std::vector<QWidget*>{nullptr});
+        ui.VerifyCsv();
+    }
+    SetUserInterface(&w.ui);
+    EXPECT_EQ(CatalogWindows::Lines(holder), (Names{" + Program", "   PICT1"}));
+    EXPECT_TRUE(holder->IsModified());
+    // The target kept its own ALPHA: the source's stays, and with it the rest of the move.
+    EXPECT_EQ(CatalogWindows::Lines(source), (Names{" + Program", "   PICT1"}));
+    EXPECT_EQ(ItemNames(source->GetObList()), Names{"Program:ALPHA"});
+    EXPECT_EQ(CatalogWindows::ViewOf(source)->ListBox()->DragState(), 0);
+}
+
 TEST(CatalogWindow, NewProgramItemsAreNamedInCapitals)
 {
     CatalogWindows w;
