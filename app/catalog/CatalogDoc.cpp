@@ -113,6 +113,11 @@ bool CCatalogDoc::OnOpenDocument(const char* path)
     m_pObList = list;
     if (!list->IsEmpty())
         m_nGeneration = static_cast<CKesmoObject*>(list->GetHead())->GetObjectVersion();
+    else
+        // A file that holds no object names no generation: the catalog takes the selected model's,
+        // so that what is pasted into it later is converted to one generation, not to whichever
+        // is the other one of each paste.
+        m_nGeneration = short(host && host->GetModelType() == 3 ? 5 : 4);
     SetModifiedFlag(false);
     return true;
 }

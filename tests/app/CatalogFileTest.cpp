@@ -14,6 +14,7 @@
 #include "app/shell/NameDialogs.h"
 #include "app/shell/SaveConfirmDlg.h"
 #include "data/CatalogFiles.h"
+#include "data/gen4/Gen4Header.h"
 #include "tests/app/CatalogTestWindows.h"
 
 using Names = std::vector<std::string>;
@@ -242,5 +243,31 @@ TEST(CatalogFile, SaveAsCsvWritesListsAndMatrices)
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (Names{"List1.CSV", "MATA.CSV"}));
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogFile, AFileWithoutObjectsOpensInTheSelectedModelsGeneration)
+{
+    CatalogWindows w;
+    const CString path = w.folder.File("EMPTY.kes");
+    ASSERT_TRUE(WriteWholeFile(path, gen4::kEndRecord.data(), gen4::kEndRecord.size()));
+    struct Case {
+        UINT model;
+        short generation;
+    };
+    for (const Case c : {Case{ID_MODEL_GEN5, 5}, Case{ID_MODEL_GEN4, 4}}) {
+        w.MainFrame()->ExecuteCommand(c.model);
+        CCatalogDoc* doc = Open(w, path);
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(doc->GetObList()->IsEmpty());
+        EXPECT_EQ(doc->GetGeneration(), c.generation);
+        // Programs of that generation go in as they are, without a conversion question.
+        AddKesObjList(ResetKesObjList(w.Clip()), Programs(c.generation, {"ALPHA"}), 1);
+        CatalogWindows::ViewOf(doc)->OnCommand(ID_CATALOG_EDIT_PASTE);
+        EXPECT_EQ(Contents(doc->GetObList()), Names{std::to_string(c.generation) + " Program:ALPHA"});
+        doc->SetModifiedFlag(false);
+        doc->OnCloseDocument();
+        CatalogWindows::Flush();
+    }
     w.ui.VerifyCsv();
 }
