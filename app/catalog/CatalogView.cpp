@@ -102,6 +102,19 @@ std::size_t ListDigest(CObList* list)
     return std::hash<std::string>{}(digest);
 }
 
+// The items of the objects, with those of their child objects.
+int ItemTotal(CObList* list)
+{
+    int total = 0;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        total += object->GetItemCount();
+        if (object->GetChildCount() != 0)
+            total += ItemTotal(object->GetChildList());
+    }
+    return total;
+}
+
 bool FileExists(const CString& path)
 {
     struct stat info {};
@@ -323,6 +336,8 @@ CCatalogView::Taken CCatalogView::AddFromList(CObList* source)
         }
         added = converted;
     }
+    // Items the conversion did not carry stay behind: the source then keeps what a move took.
+    const bool allCarried = !converted || ItemTotal(converted) >= ItemTotal(source);
     // Object by object, as the same-name question asks: an object whose replacement was declined
     // leaves the catalog as it was, and a move must then keep it in its source.
     CObList* catalog = document->GetObList();
@@ -342,7 +357,7 @@ CCatalogView::Taken CCatalogView::AddFromList(CObList* source)
     DestroyKesObjList(converted);
     if (taken == 0)
         return Taken::Nothing;
-    return taken == total ? Taken::All : Taken::Some;
+    return taken == total && allCarried ? Taken::All : Taken::Some;
 }
 
 bool CCatalogView::OnDropItems()

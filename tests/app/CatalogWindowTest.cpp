@@ -236,6 +236,19 @@ TEST(CatalogWindow, AMoveKeepsInItsSourceWhatTheTargetDeclined)
     EXPECT_EQ(CatalogWindows::Lines(source), (Names{" + Program", "   PICT1"}));
     EXPECT_EQ(ItemNames(source->GetObList()), Names{"Program:ALPHA"});
     EXPECT_EQ(CatalogWindows::ViewOf(source)->ListBox()->DragState(), 0);
+
+    // Into the other generation, whose conversion does not carry the picture: the program arrives
+    // converted, and the source keeps both.
+    CCatalogDoc* other = w.NewCatalog(5);
+    w.area->tileSubWindows();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(source, {0, 1});
+    w.ui.ExpectMessage(IDOK); // convert?
+    Drag(source, 0, other, Qt::ControlModifier);
+    EXPECT_EQ(CatalogWindows::Lines(other), Names{" + Program"});
+    EXPECT_EQ(static_cast<CKesmoObject*>(other->GetObList()->GetHead())->GetObjectVersion(), 5);
+    EXPECT_EQ(CatalogWindows::Lines(source), (Names{" + Program", "   PICT1"}));
+    w.ui.VerifyCsv();
 }
 
 TEST(CatalogWindow, NewProgramItemsAreNamedInCapitals)
