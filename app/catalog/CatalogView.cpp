@@ -179,7 +179,11 @@ void CCatalogView::OnDestroyView()
     m_destroyed = true;
     ICatalogHost* host = CatalogHost();
     CPcMultiDocTemplate* catalogs = host ? host->CatalogTemplate() : nullptr;
-    if (catalogs && catalogs->Documents().size() <= 1) {
+    // The window may go after its document (which then has left the template already): only the
+    // other catalogs count.
+    const CDocument* own = GetDocument();
+    const auto isOther = [own](const CDocument* document) { return document != own; };
+    if (catalogs && std::none_of(catalogs->Documents().begin(), catalogs->Documents().end(), isOther)) {
         catalogs->SetUntitledCount(0);
         host->SetModelPane(CString());
     }

@@ -379,3 +379,41 @@ TEST(CatalogWindow, ConvertNamesStayInTheDataFolder)
     EXPECT_FALSE(Exists(w.folder.Path() + "../ESCAPE.g1r"));
     w.ui.VerifyCsv();
 }
+
+TEST(CatalogWindow, UntitledNumbersAndTheModelPaneLastUntilTheLastCatalogCloses)
+{
+    CatalogWindows w;
+    CCatalogDoc* first = w.NewCatalog(4);
+    CCatalogDoc* second = w.NewCatalog(5);
+    EXPECT_EQ(second->GetTitle(), "Catlg2");
+    CatalogWindows::ViewOf(first)->OnActivateView(true);
+
+    // Closing one of two (its File Close) keeps the numbering and the pane of the one left.
+    second->SetModifiedFlag(false);
+    second->OnCommand(ID_CATALOG_FILE_CLOSE);
+    CatalogWindows::Flush();
+    ASSERT_EQ(w.catalogs->Documents().size(), 1u);
+    EXPECT_EQ(w.catalogs->GetUntitledCount(), 2);
+    EXPECT_EQ(w.ModelPane(), "qz-2210/WQZ-3370");
+    CCatalogDoc* third = w.NewCatalog(4);
+    EXPECT_EQ(third->GetTitle(), "Catlg3");
+
+    // The last one closed: numbering starts again, the pane is empty.
+    for (CCatalogDoc* doc : {first, third}) {
+        doc->SetModifiedFlag(false);
+        doc->OnCommand(ID_CATALOG_FILE_CLOSE);
+        CatalogWindows::Flush();
+    }
+    EXPECT_TRUE(w.catalogs->Documents().empty());
+    EXPECT_EQ(w.catalogs->GetUntitledCount(), 0);
+    EXPECT_EQ(w.ModelPane(), "");
+
+    // At 255 untitled catalogs no new one opens.
+    w.catalogs->SetUntitledCount(CCatalogDoc::kUntitledLimit);
+    w.ui.ExpectMessage(IDOK);
+    EXPECT_EQ(w.NewCatalog(4), nullptr);
+    EXPECT_EQ(w.ui.MessageTexts().back(), "No more open file.");
+    CatalogWindows::Flush();
+    EXPECT_TRUE(w.catalogs->Documents().empty());
+    w.ui.VerifyCsv();
+}
