@@ -417,3 +417,38 @@ TEST(CatalogWindow, UntitledNumbersAndTheModelPaneLastUntilTheLastCatalogCloses)
     EXPECT_TRUE(w.catalogs->Documents().empty());
     w.ui.VerifyCsv();
 }
+
+TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Picture4()}));
+    CCatalogView* view = CatalogWindows::ViewOf(doc);
+    // A picture has no window of its own.
+    CatalogWindows::Select(doc, {0});
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_ITEM_OPEN);
+    EXPECT_EQ(w.ui.MessageTexts().back(), "PICT1 has no text format");
+
+    // Without a file there is nothing to delete.
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_FILE_DELETE);
+    EXPECT_EQ(w.ui.MessageTexts().back(), "Not saved this file.");
+
+    const CString path = w.folder.File("PICT.cat");
+    ASSERT_TRUE(doc->DoSave(path, true));
+    const std::string saved = ReadWholeFile(path);
+    ASSERT_FALSE(saved.empty());
+    // Cancel keeps file and window; OK deletes the file and closes the window.
+    w.ui.ExpectMessage(IDCANCEL);
+    view->OnCommand(ID_CATALOG_FILE_DELETE);
+    EXPECT_EQ(w.ui.MessageTexts().back(), " '" + path + "' delete this ?");
+    CatalogWindows::Flush();
+    EXPECT_EQ(ReadWholeFile(path), saved);
+    ASSERT_EQ(w.catalogs->Documents().size(), 1u);
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_FILE_DELETE);
+    CatalogWindows::Flush();
+    EXPECT_FALSE(Exists(path));
+    EXPECT_TRUE(w.catalogs->Documents().empty());
+    w.ui.VerifyCsv();
+}
