@@ -1,5 +1,6 @@
 #include "app/PcLinkApp.h"
 
+#include "app/Commands.h"
 #include "app/ImageRegistryPlaceholder.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/PlaceholderDocument.h"
@@ -13,13 +14,6 @@
 
 namespace {
 CPcLinkApp* theApp = nullptr;
-
-// The first recent-file command; the entries follow it.
-constexpr UINT ID_FILE_MRU_FILE1 = 57616;
-// Frame commands that the view settings send at start.
-constexpr UINT ID_VIEW_TOOLBAR = 59392;
-constexpr UINT ID_VIEW_STATUS_BAR = 59393;
-constexpr UINT ID_VIEW_KEYPAD = 51011;
 
 struct TemplateRow {
     int resourceId;
@@ -289,7 +283,7 @@ int CPcLinkApp::PromptFileName(bool open, UINT filterId, CString& path, const ch
 
 int CPcLinkApp::GetRecentFileName(UINT id, CString& path) const
 {
-    const long index = long(id) - long(ID_FILE_MRU_FILE1);
+    const long index = long(id) - long(ID_FILE_MRU_FIRST);
     if (index >= 0 && index < m_recentFiles.GetSize() && !m_recentFiles[int(index)].IsEmpty()) {
         path = m_recentFiles[int(index)];
         return 1;
