@@ -473,8 +473,10 @@ bool CMainFrame::OnCommand(unsigned id)
         if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
             const std::vector<CString> recent = m_app.RecentFiles();
             const size_t index = id - ID_FILE_MRU_FIRST;
-            if (index < recent.size() && !recent[index].IsEmpty())
-                m_app.OpenDocumentFile(recent[index].GetString());
+            // A file that no longer opens leaves the list.
+            if (index < recent.size() && !recent[index].IsEmpty() &&
+                !m_app.OpenDocumentFile(recent[index].GetString()))
+                m_app.RemoveRecentFile(int(index));
             return true;
         }
         return false;

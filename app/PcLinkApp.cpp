@@ -1,5 +1,8 @@
 #include "app/PcLinkApp.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/Commands.h"
 #include "app/ImageRegistryPlaceholder.h"
 #include "app/PcLinkAppStrings.h"
@@ -290,6 +293,21 @@ int CPcLinkApp::GetRecentFileName(UINT id, CString& path) const
     }
     path.Empty();
     return 0;
+}
+
+CDocument* CPcLinkApp::OpenDocumentFile(const char* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    // The whole path, so that it still names the file after the working folder changed and matches
+    // the same file already open.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    const CString name = error ? CString(path) : CString(full.lexically_normal().string());
+    CDocument* document = m_docManager.OpenDocumentFile(name);
+    if (document && !document->GetPathName().IsEmpty())
+        m_recentFiles.Add(document->GetPathName());
+    return document;
 }
 
 void CPcLinkApp::OnAppAbout()

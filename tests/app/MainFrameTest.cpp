@@ -295,6 +295,9 @@ TEST(MainFrame, RecentFilesOfTheOtherGenerationAreGreyedInTheMenu)
         frame.ExecuteCommand(ID_FILE_MRU_FIRST);
         ASSERT_EQ(app.opened.size(), 1u);
         EXPECT_EQ(app.opened[0], older ? "/data/first.cat" : "/data/memory.g1r");
+        // That file did not open, so it left the list; the greyed one stays.
+        EXPECT_EQ(app.recent.size(), 2u);
+        EXPECT_EQ(app.recent[older ? 0 : 1], older ? "/data/memory.g1r" : "/data/old.kes");
     }
 }
 
