@@ -356,7 +356,9 @@ void CMainFrame::OnMenuAboutToShow(QMenu* menu)
         action->setVisible(!path.IsEmpty());
         if (!path.IsEmpty()) {
             any = true;
-            action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromLocal8Bit(path.GetString())));
+            // A '&' of the path is shown as itself, not as a mnemonic mark.
+            const QString shown = QString::fromLocal8Bit(path.GetString()).replace('&', QStringLiteral("&&"));
+            action->setText(QString("&%1 %2").arg(i + 1).arg(shown));
         }
     }
     // Without recent files one greyed entry stands in their place.
