@@ -7,7 +7,6 @@
 #include "data/KesmoObject.h"
 #include "data/convert/ConvPCLink.h"
 #include "data/convert/Convert45Records.h"
-#include "data/convert/Convert7Placeholder.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen4/KesmoObject4.h"
 #include "data/gen5/Gen5Header.h"
@@ -65,11 +64,20 @@ CObList* KESConverter::GetConvertedList(int target)
         return m_nSourceGeneration == 4 ? Convert4To5() : Convert5To4();
     switch (m_nSourceGeneration * 10 + target) {
     case 45: return Convert4To5();
-    case 47: return Convert4To7();
     case 54: return Convert5To4();
-    case 57: return Convert5To7();
     case 74: return Convert7To4();
     case 75: return Convert7To5();
+    default: return nullptr;
+    }
+}
+
+CMcsAccHw517* KESConverter::GetConvertedImage()
+{
+    if (!m_pSourceList)
+        return nullptr;
+    switch (m_nSourceGeneration) {
+    case 4: return Convert4To7();
+    case 5: return Convert5To7();
     default: return nullptr;
     }
 }
@@ -130,22 +138,8 @@ CObList* KESConverter::Convert5To4()
         m_pSourceList, gen4::kHeaderLength, conv45::Convert5To4Format);
 }
 
-CObList* KESConverter::Convert4To7()
+bool KESConverter::Refused(int flag)
 {
-    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 4, 7);
-}
-
-CObList* KESConverter::Convert5To7()
-{
-    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 5, 7);
-}
-
-CObList* KESConverter::Convert7To4()
-{
-    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 7, 4);
-}
-
-CObList* KESConverter::Convert7To5()
-{
-    return Kes7ConvertPlaceholder::ConvertThrough7(*this, 7, 5);
+    m_nResultFlags = flag;
+    return false;
 }

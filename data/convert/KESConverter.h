@@ -12,9 +12,22 @@
 //     DestroyKesObjList(converted);
 //
 // The source list and its objects are never changed; the result belongs to the caller.
+//
+// Into generation 7 nothing new is built: the objects are written item by item into the one
+// process-wide main-memory image, and the image's accessor is the result:
+//
+//     converter.SpecifyObList(list);                         // generation 4 or 5
+//     CMcsAccHw517* image = converter.GetConvertedImage();   // null without a source
+//     int lost = converter.GetConvertInfo();
+//     image->McsExport(path, 0);
+//     image->Finalize();
+//
+// Whatever the image held before is lost.
 #pragma once
 #include "platform/Types.h"
 
+class CKesmoObject;
+class CMcsAccHw517;
 class CObList;
 
 class KESConverter {
@@ -40,9 +53,13 @@ public:
     // Takes the list and its generation when its first object is of generation 4, 5 or 7;
     // otherwise the converter stays as it was.
     void SpecifyObList(CObList* list);
-    // A new list of the target generation (4, 5, or -1 for the other older generation), or null.
-    // Target 7 and the directions out of generation 7 are not available yet: null.
+    // A new list of the target generation (4 or 5, or -1 for the other older generation), or null.
+    // Target 7 has no list: null (see GetConvertedImage).
     CObList* GetConvertedList(int target);
+    // A generation-4 or generation-5 source written into the main-memory image: the image's
+    // accessor (also when some or all objects failed; the flags tell), or null for any other
+    // source. Nobody owns the result; the caller saves the image and finalizes the accessor.
+    CMcsAccHw517* GetConvertedImage();
     // What the last conversion to or from generation 7 lost or refused.
     int GetConvertInfo() const { return m_nResultFlags; }
 
@@ -64,12 +81,65 @@ public:
 
     CObList* Convert4To5();
     CObList* Convert5To4();
-    CObList* Convert4To7();
-    CObList* Convert5To7();
+    // Into generation 7: the image is emptied first; null unless the source is of generation 4
+    // (resp. 5).
+    CMcsAccHw517* Convert4To7();
+    CMcsAccHw517* Convert5To7();
+    // Out of generation 7: a new list of the target generation (empty when nothing converted),
+    // null without a generation-7 source.
     CObList* Convert7To4();
     CObList* Convert7To5();
 
+    // The conversion kind of an object of generation 4 (resp. 5): 0 program, 1 function memory,
+    // 0x10002 graph functions, 0x10003 recursion formulas, 0x20004 matrix, 0x20005 table range,
+    // 0x20006 list file, 0x20007 recursion range, 0x20008 letter variables, 0x2000A view windows,
+    // 0x2000C graph factors, 0x50011 graph data; 0x60000 for anything else.
+    static int ConvertKind4(CKesmoObject* object);
+    static int ConvertKind5(CKesmoObject* object);
+
 private:
+    // A converter into generation 7 for one object: false when it ended on a failed image write
+    // (the flags then say so), true otherwise (also when it stopped at missing data).
+    using Into7Func = bool (KESConverter::*)(CMcsAccHw517& image, CKesmoObject* object);
+    static Into7Func Get4to7ConvertFunc(int kind);
+    static Into7Func Get5to7ConvertFunc(int kind);
+    // The object through the converter its kind selects; unknown kinds are skipped.
+    bool ConvertObject4To7(CMcsAccHw517& image, CKesmoObject* object);
+    bool ConvertObject5To7(CMcsAccHw517& image, CKesmoObject* object);
+    // A non-zero result of an image write: the flags become `flag` (0x100000 unless given), false.
+    bool Refused(int flag = kImageWriteFailed);
+
+    bool Convert4To7Matrix(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7ListFile(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7List(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7Collection(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7GraphFunction(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7ViewWindowAll(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7ViewMemory(CMcsAccHw517& image, CKesmoObject* object, const char* name);
+    bool Convert4To7VariableMemory(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7Program(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7RecursionFunction(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7GraphFactor(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7TableRange(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert4To7RecursionRange(CMcsAccHw517& image, CKesmoObject* object);
+
+    bool Convert5To7Matrix(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7ListFile(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7List(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7Collection(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7GraphFunction(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7ViewWindow(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7VariableMemory(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7Program(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7RecursionFunction(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7GraphFactor(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7TableRange(CMcsAccHw517& image, CKesmoObject* object);
+    bool Convert5To7RecursionRange(CMcsAccHw517& image, CKesmoObject* object);
+    // The recursion type of the setup record of the source's graph data (255 without one).
+    int RecursionType5() const;
+
     CObList* m_pSourceList = nullptr;
     int m_nSourceGeneration = 0;
     int m_nResultFlags = 0;

@@ -109,4 +109,25 @@ older::Item ReferenceProgram()
     return Program(B("PROG1"), Bytes{'1', 0x0E, 'A', 0x0D, 'A', 0x89, '2', 0x0E, 'B', 0x0D, 'B'});
 }
 
+Bytes TextHeader4(const char* tag, const char* type, std::size_t recordLength, const Bytes& name, const Bytes& group,
+                  const Bytes& options)
+{
+    return Filled(B(tag) + Bytes{0} + B(type) + BigEndian(unsigned(recordLength + 2), 4) + Filled(name, 8) +
+                      Filled(group, 8) + Filled(options, 22),
+                  48);
+}
+
+older::Item Text4(const char* tag, const char* type, const Bytes& name, const Bytes& text, const Bytes& group,
+                  const Bytes& options)
+{
+    const Bytes record = text + Bytes{0xFF};
+    return {TextHeader4(tag, type, record.size(), name, group, options), {record}};
+}
+
+older::Item Value4(const char* type, const Bytes& name, const Bytes& value, const Bytes& group)
+{
+    return {ValueHeader(type, 1, 1, name, group, 0, {}, 'R', static_cast<unsigned char>(value.size())),
+            {ValueRecord(1, 1, value)}};
+}
+
 } // namespace gen4data

@@ -24,6 +24,15 @@ Bytes ValueRecord(int row, int column, const Bytes& value);
 // A text header (48 bytes) whose capacity fits a record of `recordLength` bytes.
 Bytes TextHeader(std::string_view code, std::size_t recordLength, const Bytes& name, const Bytes& group = {},
                  unsigned char comm = 0);
+// A "TXT" or "FNC" header (48 bytes) of the data-type code whose capacity fits a record of
+// `recordLength` bytes, with the name, group and options (bytes 26-47) 0xFF filled.
+Bytes TextHeader4(const char* tag, const char* type, std::size_t recordLength, const Bytes& name, const Bytes& group,
+                  const Bytes& options);
+// A "TXT" or "FNC" item: that header and the one record (the text, then 0xFF).
+older::Item Text4(const char* tag, const char* type, const Bytes& name, const Bytes& text, const Bytes& group = {},
+                  const Bytes& options = {});
+// A one-value real item of the data-type code: the value record's length is the variable length.
+older::Item Value4(const char* type, const Bytes& name, const Bytes& value, const Bytes& group = {});
 // A program item: the header and the one record (the text, then 0xFF).
 older::Item Program(const Bytes& name, const Bytes& text);
 

@@ -5,14 +5,19 @@
 
 #include <functional>
 
+#include "calcsys/memory/McsAccHw517.h"
 #include "data/convert/ConvPCLink.h"
 #include "data/convert/Convert45Records.h"
 #include "data/convert/KESConverter.h"
 #include "data/gen3/KesmoObject3.h"
+#include "data/gen7/KesmoObject7.h"
+#include "data/gen7/McsImageFiles.h"
 #include "tests/data/gen5/Gen5Test.h"
 
 using gen4data::BigEndian;
 using gen4data::Filled;
+using gen4data::Text4;
+using gen4data::Value4;
 using gen5data::Cell;
 using gen5data::ItemHeader;
 
@@ -97,29 +102,6 @@ std::vector<older::Item> EveryKind5(int recursionType)
     return items;
 }
 
-// ---- generation-4 items ------------------------------------------------------------------------------
-
-Bytes TextHeader4(const char* tag, const char* type, std::size_t recordLength, const Bytes& name, const Bytes& group,
-                  const Bytes& options)
-{
-    return Filled(B(tag) + Bytes{0} + B(type) + BigEndian(unsigned(recordLength + 2), 4) + Filled(name, 8) +
-                      Filled(group, 8) + Filled(options, 22),
-                  48);
-}
-
-older::Item Text4(const char* tag, const char* type, const Bytes& name, const Bytes& text, const Bytes& group = {},
-                  const Bytes& options = {})
-{
-    const Bytes record = text + Bytes{0xFF};
-    return {TextHeader4(tag, type, record.size(), name, group, options), {record}};
-}
-
-older::Item Value4(const char* type, const Bytes& name, const Bytes& value, const Bytes& group = {})
-{
-    return {gen4data::ValueHeader(type, 1, 1, name, group, 0, {}, 'R', BYTE(value.size())),
-            {gen4data::ValueRecord(1, 1, value)}};
-}
-
 // ---- lists and files ---------------------------------------------------------------------------------
 
 class KESConverterTest : public Gen5Test {
@@ -152,6 +134,22 @@ CObList* Convert(CObList* list, int target)
     KESConverter converter;
     converter.SpecifyObList(list);
     return converter.GetConvertedList(target);
+}
+
+// The list written into the main-memory image, saved as a main-memory file, and that file read back
+// as generation-5 objects.
+CObList* ThroughImageTo5(CObList* list, const CString& path)
+{
+    KESConverter converter;
+    converter.SpecifyObList(list);
+    CMcsAccHw517* image = converter.GetConvertedImage();
+    if (!image || converter.GetConvertInfo() != 0 || image->McsExport(path.GetString(), 0) != 0)
+        return nullptr;
+    image->Initialize();
+    OwnedList loaded(LoadKesmoMcsFile(path.GetString(), nullptr));
+    CObList* back = loaded.get() ? Convert(loaded.get(), 5) : nullptr;
+    CKesmoObject7::McsImageAccess()->Initialize();
+    return back;
 }
 
 // Every item of the list and its collections' children, in order.
@@ -212,6 +210,52 @@ TEST_F(KESConverterTest, EveryKindGoesFourFiveFourAndFiveFourFiveUnchanged)
         OwnedList back5(Convert(back4.get(), -1));
         ASSERT_NE(back5.get(), nullptr);
         EXPECT_EQ(Gen5File(back5.get()), file5);
+    }
+}
+
+TEST_F(KESConverterTest, GenerationFiveComesBackFromTheImageByteForByte)
+{
+    for (int recursionType = 0; recursionType <= 4; ++recursionType) {
+        SCOPED_TRACE(recursionType);
+        OwnedList source(Gen5List(EveryKind5(recursionType)));
+        ASSERT_NE(source.get(), nullptr);
+        // The list in the form the image gives it, then once more through the image.
+        OwnedList once(ThroughImageTo5(source.get(), folder.File("once.g1r")));
+        ASSERT_NE(once.get(), nullptr);
+        OwnedList twice(ThroughImageTo5(once.get(), folder.File("twice.g1r")));
+        ASSERT_NE(twice.get(), nullptr);
+        EXPECT_EQ(Gen5File(twice.get()), Gen5File(once.get()));
+
+        // What the image changes by design.
+        const std::vector<older::Item> before = AllItems(source.get());
+        const std::vector<older::Item> after = AllItems(once.get());
+        auto variables = [](const std::vector<older::Item>& items) {
+            int n = 0;
+            for (const older::Item& item : items)
+                n += item.header.size() > 9 && item.header[9] == 0 ? 1 : 0;
+            return n;
+        };
+        const older::Item* program = Find(after, 10, B("PROG"));
+        const older::Item* a = Find(after, 10, Bytes{'A', 0xFF});
+        const older::Item* a0 = Find(before, 10, Bytes{'A', 0xFF});
+        const older::Item* setup = Find(after, 0, B("SET1"));
+        ASSERT_NE(program, nullptr);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a0, nullptr);
+        ASSERT_NE(setup, nullptr);
+        const struct {
+            const char* what;
+            bool holds;
+        } changes[] = {
+            {"two letters become all 28 letters", variables(before) == 2 && variables(after) == 28},
+            {"the password is dropped", Bytes(program->records.at(0).begin(), program->records[0].begin() + 8) ==
+                                            Bytes(8, 0)},
+            {"the base-n mark stays", program->records[0][8] == 1},
+            {"a letter's value stays", a->records.at(0) == a0->records.at(0)},
+            {"the recursion type stays", setup->header[5] == recursionType},
+        };
+        for (const auto& c : changes)
+            EXPECT_TRUE(c.holds) << c.what;
     }
 }
 

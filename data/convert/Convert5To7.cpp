@@ -1,0 +1,432 @@
+// Generation-5 objects written into the main-memory image, item by item through its accessor.
+// Generation-5 cells are the first 9 bytes of the image's 12-byte cells; texts are copied as they
+// are.
+#include <cstring>
+#include <string>
+
+#include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/RangeItems.h"
+#include "calcsys/memory/ViewWindowItems.h"
+#include "data/convert/Into7Support.h"
+#include "data/convert/KESConverter.h"
+#include "data/convert/ValueConvert.h"
+#include "data/gen5/Gen5Header.h"
+#include "data/gen5/Kes5Collection.h"
+#include "data/gen5/Kes5Function.h"
+#include "data/gen5/Kes5ListMatrix.h"
+#include "data/gen5/Kes5ProgramFile.h"
+#include "data/gen5/Kes5Settings.h"
+#include "data/gen5/Kes5Special.h"
+#include "data/gen7/Kes7Classes.h"
+#include "data/gen7/KesmoObject7.h"
+#include "platform/Collections.h"
+
+using namespace into7;
+
+namespace {
+// The first `count` cells of the data, widened to 12 bytes (real parts only); false when the data
+// holds fewer.
+bool RealCells5(const BYTE* data, int length, int count, oneside_bcd* cells)
+{
+    for (int k = 0; k < count; ++k) {
+        complex_bcd value;
+        if (!Cell5(data, count, k, length, value))
+            return false;
+        cells[k] = value.re;
+    }
+    return true;
+}
+
+// A function text: the data after its 4-byte prefix without the end mark, then 0; an empty text
+// is stored as 0xFF 0x00.
+std::vector<char> FunctionText5(const BYTE* data, int length)
+{
+    std::vector<char> text = CopiedText(data + 4, length - 4);
+    if (text.size() == 1)
+        text.insert(text.begin(), char(0xFF));
+    return text;
+}
+
+// The file digit of a list: the last character of a "File n" group; lists outside a file belong
+// to file 1.
+char ListFileDigit(CKesmoObject* list)
+{
+    const CString group = list->GetGroupName();
+    if (group.GetLength() > 5 && std::strncmp(group.GetString(), "File ", 5) == 0)
+        return group[group.GetLength() - 1];
+    return '1';
+}
+} // namespace
+
+// ---- classification and dispatch -------------------------------------------------------------------
+
+int KESConverter::ConvertKind5(CKesmoObject* object)
+{
+    if (!object)
+        return 0x60000;
+    if (dynamic_cast<CKes5Matrix*>(object))
+        return 0x20004;
+    // A list of no list file converts as one of list file 1.
+    if (dynamic_cast<CKes5ListFile*>(object) || dynamic_cast<CKes5List*>(object))
+        return 0x20006;
+    if (dynamic_cast<CKes5DrawData*>(object))
+        return 0x50011;
+    if (dynamic_cast<CKes5RecursionFunction*>(object))
+        return 0x10003;
+    if (dynamic_cast<CKes5GraphFunction*>(object))
+        return 0x10002;
+    if (dynamic_cast<CKes5ViewWindow*>(object))
+        return 0x2000A;
+    if (dynamic_cast<CKes5VariableMemory*>(object))
+        return 0x20008;
+    if (dynamic_cast<CKes5FunctionMemory*>(object))
+        return 1;
+    if (dynamic_cast<CKes5ProgramFile*>(object))
+        return 0;
+    if (dynamic_cast<CKes5GraphFactor*>(object))
+        return 0x2000C;
+    if (dynamic_cast<CKes5TableRange*>(object))
+        return 0x20005;
+    if (dynamic_cast<CKes5RecursionRange*>(object))
+        return 0x20007;
+    return 0x60000;
+}
+
+KESConverter::Into7Func KESConverter::Get5to7ConvertFunc(int kind)
+{
+    switch (kind) {
+    case 0: return &KESConverter::Convert5To7Program;
+    case 1: return &KESConverter::Convert5To7FunctionMemory;
+    case 0x10002: return &KESConverter::Convert5To7GraphFunction;
+    case 0x10003: return &KESConverter::Convert5To7RecursionFunction;
+    case 0x20004: return &KESConverter::Convert5To7Matrix;
+    case 0x20005: return &KESConverter::Convert5To7TableRange;
+    case 0x20006: return &KESConverter::Convert5To7ListFile;
+    case 0x20007: return &KESConverter::Convert5To7RecursionRange;
+    case 0x20008: return &KESConverter::Convert5To7VariableMemory;
+    case 0x2000A: return &KESConverter::Convert5To7ViewWindow;
+    case 0x2000C: return &KESConverter::Convert5To7GraphFactor;
+    case 0x50011: return &KESConverter::Convert5To7Collection;
+    default: return nullptr;
+    }
+}
+
+bool KESConverter::ConvertObject5To7(CMcsAccHw517& image, CKesmoObject* object)
+{
+    const Into7Func convert = Get5to7ConvertFunc(ConvertKind5(object));
+    return convert ? (this->*convert)(image, object) : true;
+}
+
+int KESConverter::RecursionType5() const
+{
+    // The first setup object of the graph data. A list that was not merged (such as one the
+    // conversion out of generation 7 gives) holds several graph-data objects: all are looked at.
+    for (POSITION p = m_pSourceList->GetHeadPosition(); p;) {
+        auto* object = static_cast<CKesmoObject*>(m_pSourceList->GetNext(p));
+        CObList* children = dynamic_cast<CKes5DrawData*>(object) ? object->GetChildList() : nullptr;
+        for (POSITION c = children ? children->GetHeadPosition() : nullptr; c;) {
+            auto* child = static_cast<CKesmoObject*>(children->GetNext(c));
+            if (!dynamic_cast<CKes5Special*>(child))
+                continue;
+            int length = 0;
+            const BYTE* header = child->GetItem(0, length);
+            return header && length > 5 ? header[5] : 255;
+        }
+    }
+    return 255;
+}
+
+CMcsAccHw517* KESConverter::Convert5To7()
+{
+    m_nResultFlags = 0;
+    if (!m_pSourceList || m_nSourceGeneration != 5)
+        return nullptr;
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    image->Initialize();
+    m_nRecursionType = RecursionType5();
+    for (POSITION p = m_pSourceList->GetHeadPosition(); p;)
+        ConvertObject5To7(*image, static_cast<CKesmoObject*>(m_pSourceList->GetNext(p)));
+    return image;
+}
+
+// ---- per kind ----------------------------------------------------------------------------------------
+
+bool KESConverter::Convert5To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        if (!Item5(object, item, header, data, length, announced) || !data || length < 16)
+            return true;
+        const int rows = LittleEndian16(data + 8);
+        const int columns = LittleEndian16(data + 10);
+        // Fewer cells than the matrix has end the conversion as a missing record does (the
+        // product of the two 16-bit sizes is checked before it is taken as an int).
+        const long long cells = (long long)rows * columns;
+        if (cells == 0 || cells > (length - 16) / kCell5Length)
+            return true;
+        const int count = int(cells);
+        if (!CellsFit5(data + 16, count, length - 16))
+            return true;
+        const std::string name = Trimmed(header + gen5::kNameOffset, gen5::kNameLength);
+        // A matrix the source holds twice: the later one stays.
+        image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
+        if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
+            return Refused();
+        for (int element = 0; element < count; ++element) {
+            complex_bcd value;
+            if (!Cell5(data + 16, count, element, length - 16, value))
+                return true;
+            if (HasImaginaryPart(value))
+                return Refused(kMatrixImaginary7);
+            if (image.SetMatrix(name.c_str(), element / columns + 1, element % columns + 1, &value) != 0)
+                return Refused();
+        }
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7ListFile(CMcsAccHw517& image, CKesmoObject* object)
+{
+    if (dynamic_cast<CKes5List*>(object))
+        return Convert5To7List(image, object);
+    CObList* children = object->GetChildList();
+    if (object->GetItemCount() != 0 || !children)
+        return true;
+    for (POSITION p = children->GetHeadPosition(); p;)
+        Convert5To7List(image, static_cast<CKesmoObject*>(children->GetNext(p)));
+    return true;
+}
+
+bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
+{
+    if (!dynamic_cast<CKes5List*>(object))
+        return true;
+    const char file = ListFileDigit(object);
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        if (!Item5(object, item, header, data, length, announced) || !data || length < 14)
+            return true;
+        const int count = LittleEndian16(data + 8);
+        if (count == 0)
+            return true;
+        const CString itemName = object->GetItemName(item);
+        const int at = itemName.Find("List ");
+        if (at < 0)
+            continue;
+        const std::string name = std::string(1, file) + "LIST" + std::to_string(LeadingDecimal(itemName.Mid(at + 5).GetString()));
+        // Fewer cells than the count, or than the count and the imaginary half, end the conversion
+        // as a missing record does.
+        if (!CellsFit5(data + 14, count, length - 14))
+            return true;
+        // A list the source holds twice (a list of no file and list file 1's list of that number):
+        // the later one stays.
+        image.McsDelete(MCS_KIND_LIST, "", name.c_str());
+        if (image.CreateList(name.c_str(), count) != 0)
+            return Refused();
+        for (int element = 0; element < count; ++element) {
+            // A complex element takes its imaginary cell from the second half.
+            complex_bcd value;
+            if (!Cell5(data + 14, count, element, length - 14, value))
+                return true;
+            if (image.SetList(name.c_str(), element + 1, &value) != 0)
+                return Refused();
+        }
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7Collection(CMcsAccHw517& image, CKesmoObject* object)
+{
+    CObList* children = object->GetChildList();
+    if (object->GetItemCount() != 0 || !children)
+        return true;
+    for (POSITION p = children->GetHeadPosition(); p;)
+        ConvertObject5To7(image, static_cast<CKesmoObject*>(children->GetNext(p)));
+    return true;
+}
+
+bool KESConverter::Convert5To7GraphFunction(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < 20; ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        if (!Item5(object, item, header, data, length, announced))
+            return true;
+        if (!data || length < 4) {
+            if (announced != 0)
+                return true;
+            continue;
+        }
+        const int number = LeadingDecimal(Trimmed(header + gen5::kNameOffset, gen5::kNameLength));
+        const std::vector<char> text = FunctionText5(data, length);
+        if (image.SetGraphFunctionPoint(number, text.data(), 2, LittleEndian16(data), 0, 0xB0) != 0)
+            return Refused();
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7ViewWindow(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        ViewWindow window{};
+        if (!Item5(object, item, header, data, length, announced) || !data ||
+            !RealCells5(data, length, 11, reinterpret_cast<oneside_bcd*>(&window)))
+            return true;
+        const std::string name = Trimmed(header + gen5::kNameOffset, gen5::kNameLength);
+        if (image.SetViewWindow(name.c_str(), &window) != 0)
+            return Refused();
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7VariableMemory(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        complex_bcd value;
+        // The real cell, then its imaginary cell.
+        if (!Item5(object, item, header, data, length, announced) || !data || !Cell5(data, 1, 0, length, value))
+            return true;
+        const unsigned letter = LetterOf(header + gen5::kNameOffset, item);
+        if (letter != 0 && image.SetAlpha(int(letter), &value) != 0)
+            return Refused();
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        if (!Item5(object, item, header, data, length, announced) || !data || length < 1)
+            return true;
+        std::vector<char> text(data, data + length);
+        text.push_back(0);
+        if (text[0] == 0)
+            text = {char(0xFF), 0};
+        if (image.SetFMem(header[14], text.data()) != 0)
+            return Refused();
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7Program(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        // The 10-byte prefix and the end mark at least.
+        if (!Item5(object, item, header, data, length, announced) || !data || length < 11)
+            return true;
+        const CString name = DisplayName(header + gen5::kNameOffset, gen5::kNameLength, 5);
+        std::vector<BYTE> program(std::size_t(CKes7ProgramFile::CalcProgSize(length - 11)), 0);
+        program[8] = data[8];
+        std::memcpy(program.data() + 10, data + 10, std::size_t(length - 11));
+        if (image.McsUpdate(1, "", name.GetString(), std::uint32_t(program.size()), program.data()) != 0)
+            return Refused();
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7RecursionFunction(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        if (!Item5(object, item, header, data, length, announced))
+            break;
+        if (!data || length < 4) {
+            if (announced != 0)
+                break;
+            continue;
+        }
+        const BYTE letter = header[gen5::kNameOffset];
+        const int number = (letter == 'a' || letter == 'A') ? 1 : (letter == 'b' || letter == 'B') ? 2
+                         : (letter == 'c' || letter == 'C') ? 3 : 0;
+        // A formula of another letter has no place.
+        if (number == 0)
+            continue;
+        const std::vector<char> text = CopiedText(data + 4, length - 4);
+        if (image.SetRecursionFunction(number, text.data(), 2, data[2]) != 0)
+            return Refused();
+    }
+    // Without a setup record the recursion type stays at its default.
+    if (m_nRecursionType >= 0 && m_nRecursionType <= 4)
+        image.SetSetup(48, m_nRecursionType);
+    return true;
+}
+
+bool KESConverter::Convert5To7GraphFactor(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        oneside_bcd cells[2];
+        if (!Item5(object, item, header, data, length, announced) || !data || !RealCells5(data, length, 2, cells))
+            return true;
+        if (image.SetGraphFactor(0, &cells[0]) != 0 || image.SetGraphFactor(1, &cells[1]) != 0)
+            return Refused();
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7TableRange(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        oneside_bcd cells[3];
+        if (!Item5(object, item, header, data, length, announced) || !data || !RealCells5(data, length, 3, cells))
+            return true;
+        range table{cells[0], cells[1], cells[2]};
+        if (image.SetTableRange(&table) != 0)
+            return Refused();
+    }
+    return true;
+}
+
+bool KESConverter::Convert5To7RecursionRange(CMcsAccHw517& image, CKesmoObject* object)
+{
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        const BYTE* header = nullptr;
+        const BYTE* data = nullptr;
+        int length = 0;
+        int announced = 0;
+        oneside_bcd cells[kRecurRangeFields];
+        if (!Item5(object, item, header, data, length, announced) || !data ||
+            !RealCells5(data, length, kRecurRangeFields, cells))
+            return true;
+        for (int field = 0; field < kRecurRangeFields; ++field) {
+            if (image.SetRecursionRange(field + 1, &cells[field]) != 0)
+                return Refused();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,146 @@
+// Generation-7 main-memory items back into generation-4 or generation-5 objects. Each object is
+// written alone into the shared main-memory image and read back through the image accessor; what
+// it holds is written as the older generation's records into an in-memory record file (one pass:
+// header, data records, the end record), and the older generation's own record-file loader builds
+// the objects from each pass.
+//
+// A refusal raises a result flag of KESConverter and ends the object that raised it; what the
+// object produced before stays in the result, and the later objects of the list still convert.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+class CObList;
+class CKesmoObject;
+class CKesmoObject7;
+class CMcsAccHw517;
+
+// Conversion kinds of the objects of every generation (the dispatch key of the converter).
+enum : int {
+    kConvertProgram = 0,
+    kConvertFunctionMemory = 1,
+    kConvertGraphFunction = 0x10002,
+    kConvertRecursion = 0x10003,
+    kConvertMatrix = 0x20004,
+    kConvertTableRange = 0x20005,
+    kConvertListFile = 0x20006,
+    kConvertRecursionRange = 0x20007,
+    kConvertVariableMemory = 0x20008,
+    kConvertViewWindow = 0x2000A,
+    kConvertGraphFactor = 0x2000C,
+    kConvertGraphMemory = 0x4000E,
+    kConvertCollection = 0x50011,
+    kConvertUnknown7 = 0xFF00FF,
+};
+
+// The conversion kind of a generation-7 object (first match: program, matrix, list file or list,
+// variables, function memory, graph memory, graph factor, view window, graph function, recursion,
+// table range, draw data); kConvertUnknown7 for anything else.
+int ConvertKind7(CKesmoObject* object);
+
+// "MAT_A" to "MAT_Z" and "MAT_ANS".
+extern const char* const MatrixNameTable[27];
+
+// A generation-4 header template (48 bytes): 0xFF, the tag at 0-2, byte 3 zero, the data type at
+// 4-5; value headers ("VAL") also get rows 1, columns 1, type 'R' and length 10.
+void MakeHeader4(BYTE* header, const char* tag, const char* dataType);
+// A generation-5 header template (38 bytes): 0xFF, "MCS1", byte 4 zero, the capacity big-endian at
+// 5-8, the type number at 9.
+void MakeHeader5(BYTE* header, int type, unsigned capacity);
+// A list holding the generation-5 setup object of the recursion type (SET1, no data); null when it
+// cannot be built. The pass's bytes are appended to `transcript` when it is given.
+CObList* RecursionTypeList5(int type, std::vector<BYTE>* transcript = nullptr);
+
+namespace conv7 {
+
+// Where the per-kind converters put their work.
+struct Output {
+    int target;       // 4 or 5
+    int& flags;       // the converter's result flags
+    CObList* result;  // the loaded objects are appended here
+    // When set, every pass's record-file bytes are appended here as well.
+    std::vector<BYTE>* transcript = nullptr;
+    // The upper-cased names of the lists that list-file members of the source hold. The image's
+    // listing shows each list of the current list file a second time among the lists outside a
+    // file; such a second copy is passed over when its list file is converted too.
+    const std::set<std::string>* listsInFiles = nullptr;
+    // The source's setup object. A recursion object writes itself into an emptied image, which
+    // takes the default setup; the recursion type is the source's own.
+    CKesmoObject7* setup = nullptr;
+};
+
+// The first setup object of the source list, or null.
+CKesmoObject7* SetupOf(CObList* source);
+
+// The upper-cased item names of the lists held in list files ("LISTFILE" groups) anywhere in the
+// source, collections included.
+std::set<std::string> ListsHeldInFiles(CObList* source);
+// The items of a list object that convert: all but the second copies of lists that a list file of
+// the source also holds.
+std::vector<int> ListItemsToConvert(CKesmoObject7* object, const Output& out);
+
+using KindConverter = void (*)(CKesmoObject7* object, Output& out);
+// The per-kind converters of each direction; null for a kind that does not convert.
+KindConverter Get7to4ConvertFunc(int kind);
+KindConverter Get7to5ConvertFunc(int kind);
+
+// Classifies the object and runs its direction's converter; objects of other generations and
+// unknown kinds are passed over.
+void ConvertObject(CKesmoObject* object, Output& out);
+// The whole list: a new list of target objects (possibly empty). Flags are cleared first.
+CObList* ConvertList(CObList* source, int target, int& flags, std::vector<BYTE>* transcript = nullptr);
+
+// An item name of generation 7 in the target generation's codes, at most 8 bytes; a two-byte
+// code that would not fit whole is left out.
+std::vector<BYTE> NameInTargetCodes(const CString& name7, int target);
+
+// Helpers of the per-kind converters.
+// The shared main-memory image accessor.
+CMcsAccHw517* Image();
+// The letter variables in the order they convert: 'A' to 'Z', r (0xCD), theta (0xCE).
+extern const BYTE kLetterCodes[28];
+// A recursion formula's number from its item name: A 1, B 2, C 3 (either case); 0 otherwise.
+int RecursionNumber(const CString& name);
+// A list object with items of its own through `convertList`; a list-file collection through it
+// child by child.
+void ConvertListsOf(CKesmoObject7* object, Output& out, KindConverter convertList);
+// The item's packet, or null.
+BYTE* ItemPacket(CKesmoObject7* object, int item);
+// The item's data record, or null (its length in `length`).
+BYTE* ItemRecord(CKesmoObject7* object, int item, int& length);
+// Bytes of a token text before its terminating 0, never past `bound` bytes.
+int TokenTextLength(const BYTE* text, std::size_t bound);
+// Whether the group name is "Y=DATA" (any case).
+bool IsYDataGroup(const CString& group);
+// The digits after "LIST" in the upper-cased item name ("1LIST3" gives "3"); empty without them.
+CString ListNumberText(const CString& name);
+// Bytes copied into a header field, at most `size`.
+void PutField(BYTE* header, int offset, int size, const char* text);
+void PutField(BYTE* header, int offset, int size, const std::vector<BYTE>& bytes);
+// Runs the dispatch on each child of a collection; a collection with items of its own converts
+// nothing.
+void ConvertChildren(CKesmoObject7* object, Output& out);
+
+// One record file of the target generation.
+class RecordPass {
+public:
+    explicit RecordPass(Output& out) : m_out(out) {}
+    // A header record (48 or 38 bytes by the target).
+    void Header(const BYTE* header);
+    // A whole data record (may be empty: ':' and the checksum 0).
+    void Data(const BYTE* data, std::size_t length);
+    void Data(const std::vector<BYTE>& data) { Data(data.data(), data.size()); }
+    // Writes the end record and loads the pass into the result; false when loading failed.
+    bool Finish();
+
+private:
+    void Record(const BYTE* bytes, std::size_t length);
+    Output& m_out;
+    std::vector<BYTE> m_bytes;
+};
+
+} // namespace conv7

@@ -1,0 +1,59 @@
+// Helpers shared by the conversions of generation-4 and generation-5 objects into the main-memory
+// image: texts, names, letters and value cells in the forms the image accessor takes. Every reader
+// stays inside the record it is given and says so when the record is too short.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "calcsys/numbers/ValueCell.h"
+#include "platform/CString.h"
+#include "platform/Types.h"
+
+class CKesmoObject;
+
+namespace into7 {
+
+// A text as the image takes it: the record's bytes without its last byte (the old end mark),
+// then 0. An empty record gives the single byte 0.
+std::vector<char> CopiedText(const BYTE* record, int length);
+
+// The bytes of a 0xFF-filled field without the fill.
+std::string Trimmed(const BYTE* field, int length);
+// A field without its 0xFF fill as display text of the generation (4 or 5).
+CString DisplayName(const BYTE* field, int length, short generation);
+// The decimal number that `text` begins with; 0 when it begins with no digit.
+int LeadingDecimal(const std::string& text);
+// Whether the bytes at `at` are the characters of `text`.
+bool Is(const BYTE* at, const char* text);
+// A 16-bit number, big-endian or little-endian.
+int BigEndian16(const BYTE* bytes);
+int LittleEndian16(const BYTE* bytes);
+
+// The letter code of a letter variable: 'A' to 'Z', 0xCD (r), 0xCE (theta), 0xC0 (Ans). The item's
+// name gives it when it names a letter, else its place among the object's items (0 to 25 'A' to
+// 'Z', 26 r, 27 theta, 28 Ans); 0 when neither does.
+unsigned LetterOf(const BYTE* name, int index);
+
+// Whether the value has an imaginary part, as its text shows it.
+bool HasImaginaryPart(const complex_bcd& value);
+
+// Element `index` of a generation-4 value item, read with the item's own value type from its
+// record `record` (real, or real and imaginary part); false when the record is missing or shorter
+// than the type needs, or the item has no value type.
+bool Value4Cell(CKesmoObject* object, int item, int record, complex_bcd& value);
+
+// Element `index` of `count` generation-5 cells at `cells` (`available` bytes): the 9-byte cell
+// widened to 12 bytes, with its imaginary cell from the second half (cell count + index) when the
+// cell is marked complex. False when a cell that is needed lies past the available bytes.
+bool Cell5(const BYTE* cells, int count, int index, int available, complex_bcd& value);
+
+// Whether `count` generation-5 cells fit in `available` bytes, with the second half of imaginary
+// cells that a complex cell among them asks for.
+bool CellsFit5(const BYTE* cells, int count, int available);
+
+// The header and data of item `item` of a generation-5 object (the data length capped at the
+// record); `announced` is the capacity of the header. False without the header; the data is null
+// when the item has no record.
+bool Item5(CKesmoObject* object, int item, const BYTE*& header, const BYTE*& data, int& length, int& announced);
+
+} // namespace into7
