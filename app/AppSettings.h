@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "app/Commands.h"
 #include "common/link/ConnectDevice.h"
 #include "platform/CString.h"
 
@@ -32,7 +33,7 @@ struct FrameRect {
 // Default texts and values of the settings.
 inline constexpr const char* kDefaultCommOption = "COM1,38400,2";
 inline constexpr int kDefaultFontHeight = -16;
-inline constexpr int kDefaultWindowArrange = 57650;  // Cascade
+inline constexpr int kDefaultWindowArrange = ID_WINDOW_CASCADE;
 
 // The settings block.
 struct AppSettings {

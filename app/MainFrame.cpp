@@ -358,7 +358,9 @@ void CMainFrame::OnMenuAboutToShow(QMenu* menu)
         action->setVisible(!path.IsEmpty());
         if (!path.IsEmpty()) {
             any = true;
-            action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromLocal8Bit(path.GetString())));
+            // A '&' of the path is shown as itself, not as a mnemonic mark.
+            const QString shown = QString::fromLocal8Bit(path.GetString()).replace('&', QStringLiteral("&&"));
+            action->setText(QString("&%1 %2").arg(i + 1).arg(shown));
         }
     }
     // Without recent files one greyed entry stands in their place.
@@ -475,8 +477,10 @@ bool CMainFrame::OnCommand(unsigned id)
         if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
             const std::vector<CString> recent = m_app.RecentFiles();
             const size_t index = id - ID_FILE_MRU_FIRST;
-            if (index < recent.size() && !recent[index].IsEmpty())
-                m_app.OpenDocumentFile(recent[index].GetString());
+            // A file that no longer opens leaves the list.
+            if (index < recent.size() && !recent[index].IsEmpty() &&
+                !m_app.OpenDocumentFile(recent[index].GetString()))
+                m_app.RemoveRecentFile(int(index));
             return true;
         }
         return false;

@@ -25,6 +25,8 @@ public:
     virtual CPcMultiDocTemplate* Template(DocTemplateKind kind) = 0;
     // The recent files by entry (entries may be empty).
     virtual std::vector<CString> RecentFiles() const = 0;
+    // Takes recent-file entry `index` out of the list (its file could not be opened).
+    virtual void RemoveRecentFile(int index) { (void)index; }
     // Opens `path` with the template that takes it best; null when none could.
     virtual CDocument* OpenDocumentFile(const char* path) = 0;
     // The typed file dialog for the filter string `filterId` ("ext\ndefault name\nfilter"): true
@@ -45,6 +47,7 @@ public:
     int& SaveMode() override { return m_app.m_nSaveMode; }
     CPcMultiDocTemplate* Template(DocTemplateKind kind) override;
     std::vector<CString> RecentFiles() const override;
+    void RemoveRecentFile(int index) override { m_app.RecentFiles().Remove(index); }
     CDocument* OpenDocumentFile(const char* path) override { return m_app.OpenDocumentFile(path); }
     bool PromptFileName(bool open, int filterId, CString& path, const char* title,
                         const char* initialFolder) override

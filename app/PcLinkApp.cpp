@@ -1,5 +1,9 @@
 #include "app/PcLinkApp.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/Commands.h"
 #include "app/ImageRegistryPlaceholder.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/PlaceholderDocument.h"
@@ -13,13 +17,6 @@
 
 namespace {
 CPcLinkApp* theApp = nullptr;
-
-// The first recent-file command; the entries follow it.
-constexpr UINT ID_FILE_MRU_FILE1 = 57616;
-// Frame commands that the view settings send at start.
-constexpr UINT ID_VIEW_TOOLBAR = 59392;
-constexpr UINT ID_VIEW_STATUS_BAR = 59393;
-constexpr UINT ID_VIEW_KEYPAD = 51011;
 
 struct TemplateRow {
     int resourceId;
@@ -289,13 +286,28 @@ int CPcLinkApp::PromptFileName(bool open, UINT filterId, CString& path, const ch
 
 int CPcLinkApp::GetRecentFileName(UINT id, CString& path) const
 {
-    const long index = long(id) - long(ID_FILE_MRU_FILE1);
+    const long index = long(id) - long(ID_FILE_MRU_FIRST);
     if (index >= 0 && index < m_recentFiles.GetSize() && !m_recentFiles[int(index)].IsEmpty()) {
         path = m_recentFiles[int(index)];
         return 1;
     }
     path.Empty();
     return 0;
+}
+
+CDocument* CPcLinkApp::OpenDocumentFile(const char* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    // The whole path, so that it still names the file after the working folder changed and matches
+    // the same file already open.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    const CString name = error ? CString(path) : CString(full.lexically_normal().string());
+    CDocument* document = m_docManager.OpenDocumentFile(name);
+    if (document && !document->GetPathName().IsEmpty())
+        m_recentFiles.Add(document->GetPathName());
+    return document;
 }
 
 void CPcLinkApp::OnAppAbout()

@@ -134,8 +134,9 @@ public:
 
     // The document templates in matching order (catalog, browsers, text, image, grid).
     CDocManager& DocManager() { return m_docManager; }
-    // Opens `path` with the template that rates it best; null when nothing opened it.
-    CDocument* OpenDocumentFile(const char* path) { return m_docManager.OpenDocumentFile(path); }
+    // Opens `path` (made absolute) with the template that rates it best; null when nothing opened
+    // it. A document opened from a file puts its path first in the recent files.
+    CDocument* OpenDocumentFile(const char* path);
 
     // Commands: 57664 About, 51023 Communications.
     void OnAppAbout();

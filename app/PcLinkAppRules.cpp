@@ -1,21 +1,10 @@
 #include "app/PcLinkAppRules.h"
 
+#include "app/Commands.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/shell/DialogRules.h"
 #include "common/files/KesmoBinaryFile.h"
 #include "platform/StringTable.h"
-
-namespace {
-// Command ids.
-enum : UINT {
-    ID_VIEW_KEYPAD = 51011, ID_MODEL_GEN4 = 51013, ID_MODEL_GEN5 = 51014, ID_CLOSE_ALL = 51015,
-    ID_CSV_LOAD = 51017, ID_LINK_RECEIVE = 51021, ID_LINK_SCREEN_CAPTURE = 51022,
-    ID_LINK_COMMUNICATIONS = 51023, ID_NEW_CATALOG4 = 51025, ID_NEW_CATALOG5 = 51026,
-    ID_MODEL_GEN7 = 51027, ID_FILE_OPEN = 57601, ID_FILE_PRINT_SETUP = 57606, ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665, ID_HELP_INDEX = 57666, ID_HELP_CONTENTS = 57669, ID_VIEW_TOOLBAR = 59392,
-    ID_VIEW_STATUS_BAR = 59393,
-};
-} // namespace
 
 CString CommandLinePath(const std::vector<CString>& arguments)
 {
@@ -114,8 +103,8 @@ CommandUpdate UpdateAppCommand(UINT id, const CommandContext& c)
     const bool gen7 = c.nModelType == 4;
     switch (id) {
     case ID_LINK_RECEIVE:
-    case ID_NEW_CATALOG4:
-    case ID_NEW_CATALOG5:
+    case ID_FILE_NEW_GEN4:
+    case ID_FILE_NEW_GEN5:
         return {true, !gen7, false};
     case ID_VIEW_TOOLBAR:
         return {true, !gen7, gen7 ? c.nToolBarSetting != 0 : c.bToolBarVisible};
@@ -127,7 +116,7 @@ CommandUpdate UpdateAppCommand(UINT id, const CommandContext& c)
         return {true, true, ModelTypeOfCommand(id) == c.nModelType};
     case ID_VIEW_KEYPAD:
         return {true, true, c.bKeypadExists};
-    case ID_CLOSE_ALL:
+    case ID_WINDOW_CLOSE_ALL:
         return {true, c.bCatalogOrImageOpen || (gen7 && c.bTextOrGridOpen), false};
     case ID_FILE_OPEN:
     case ID_CSV_LOAD:
@@ -137,7 +126,7 @@ CommandUpdate UpdateAppCommand(UINT id, const CommandContext& c)
     case ID_APP_ABOUT:
     case ID_APP_EXIT:
     case ID_HELP_INDEX:
-    case ID_HELP_CONTENTS:
+    case ID_CONTEXT_HELP:
         return {true, true, false};
     default:
         return {};

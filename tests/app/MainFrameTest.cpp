@@ -278,7 +278,7 @@ TEST(MainFrame, RecentFilesOfTheOtherGenerationAreGreyedInTheMenu)
     QtTestApplication application;
     for (int modelType : {2, 4}) {
         FrameTestApp app(modelType);
-        app.recent = {"/data/first.cat", "/data/memory.g1r", "/data/old.kes"};
+        app.recent = {"/data/first.cat", "/data/memory.g1r", "/data/old.kes", "/data/R&D.cat"};
         CMainFrame frame(app);
         frame.show();
         QMenu* file = frame.menuBar()->actions().front()->menu();
@@ -288,13 +288,17 @@ TEST(MainFrame, RecentFilesOfTheOtherGenerationAreGreyedInTheMenu)
         EXPECT_EQ(frame.Action(ID_FILE_MRU_FIRST)->isEnabled(), older);
         EXPECT_EQ(frame.Action(ID_FILE_MRU_FIRST + 1)->isEnabled(), !older);
         EXPECT_EQ(frame.Action(ID_FILE_MRU_FIRST + 2)->isEnabled(), older);
-        EXPECT_FALSE(frame.Action(ID_FILE_MRU_FIRST + 3)->isVisible());
+        EXPECT_FALSE(frame.Action(ID_FILE_MRU_FIRST + 4)->isVisible());
         EXPECT_EQ(frame.Action(ID_FILE_MRU_FIRST + 1)->text(), "&2 /data/memory.g1r");
+        EXPECT_EQ(frame.Action(ID_FILE_MRU_FIRST + 3)->text(), "&4 /data/R&&D.cat");
         // A greyed entry does not run; an enabled one opens its file.
         frame.ExecuteCommand(ID_FILE_MRU_FIRST + 1);
         frame.ExecuteCommand(ID_FILE_MRU_FIRST);
         ASSERT_EQ(app.opened.size(), 1u);
         EXPECT_EQ(app.opened[0], older ? "/data/first.cat" : "/data/memory.g1r");
+        // That file did not open, so it left the list; the greyed one stays.
+        EXPECT_EQ(app.recent.size(), 3u);
+        EXPECT_EQ(app.recent[older ? 0 : 1], older ? "/data/memory.g1r" : "/data/old.kes");
     }
 }
 

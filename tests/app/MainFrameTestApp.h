@@ -57,6 +57,11 @@ public:
     int& SaveMode() override { return saveMode; }
     CPcMultiDocTemplate* Template(DocTemplateKind kind) override;
     std::vector<CString> RecentFiles() const override { return recent; }
+    void RemoveRecentFile(int index) override
+    {
+        if (index >= 0 && index < int(recent.size()))
+            recent.erase(recent.begin() + index);
+    }
     CDocument* OpenDocumentFile(const char* path) override
     {
         opened.push_back(path);

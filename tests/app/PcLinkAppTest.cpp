@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -235,4 +237,56 @@ TEST(PcLinkApp, ObjectListGeneration)
         EXPECT_EQ(GetObListGeneration(list), first->GetObjectVersion());
         DestroyKesObjList(list);
     }
+}
+
+namespace {
+// A catalog that opens every path but those naming "broken", shown in a window of its own.
+class OpeningDoc : public CDocument {
+public:
+    bool OnOpenDocument(const char* path) override { return std::string(path).find("broken") == std::string::npos; }
+};
+class OpeningView : public CView {
+public:
+    bool PostViewMessage(const ViewMessage&) override { return false; }
+    void DestroyFrame() override { delete this; }
+};
+} // namespace
+
+TEST(PcLinkApp, FilesThatOpenJoinTheRecentFilesByTheirWholePath)
+{
+    FakeFrame frame;
+    FakeGuard guard(IInstanceGuard::FIRST);
+    CPcLinkApp app({nullptr, &guard, &frame, nullptr});
+    app.SetTemplateFactories(
+        TEMPLATE_CATALOG, [] { return std::make_unique<OpeningDoc>(); },
+        [](CDocument&) -> CView* { return new OpeningView; });
+    ASSERT_TRUE(app.InitInstance());
+    const std::string here = std::filesystem::current_path().string();
+
+    struct Case {
+        const char* path;
+        bool opens;
+        std::string first;  // the first recent file afterwards
+        size_t documents;
+    };
+    const Case cases[] = {
+        {"/d/one.cat", true, "/d/one.cat", 1},
+        {"rel/two.cat", true, here + "/rel/two.cat", 2},
+        {"/d/broken.cat", false, here + "/rel/two.cat", 2},
+        {"/d/x/../one.cat", true, "/d/one.cat", 2},  // the same file, already open
+        {"", false, "/d/one.cat", 2},
+    };
+    for (const Case& c : cases) {
+        CDocument* document = app.OpenDocumentFile(c.path);
+        EXPECT_EQ(document != nullptr, c.opens) << c.path;
+        CString first;
+        app.GetRecentFileName(57616, first);
+        EXPECT_EQ(first.str(), c.first) << c.path;
+        EXPECT_EQ(app.m_pCatalogTemplate->Documents().size(), c.documents) << c.path;
+    }
+    CString second;
+    ASSERT_EQ(app.GetRecentFileName(57617, second), 1);
+    EXPECT_EQ(second.str(), here + "/rel/two.cat");
+    EXPECT_EQ(app.GetRecentFileName(57618, second), 0);
+    app.ExitInstance();
 }

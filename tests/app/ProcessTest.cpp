@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <poll.h>
 #include <sys/stat.h>
@@ -130,5 +131,11 @@ TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
     EXPECT_EQ(value, "4,0,-1,-1");
     ASSERT_TRUE(written.Read("View", "ToolBar", value));
     EXPECT_EQ(value, "1");  // hidden by model type 4, kept as it was
+    // The rectangle comes from the main frame, so the frame was made and shown.
+    ASSERT_TRUE(written.Read("View", "MainFrameRect", value));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(value.GetString(), "%d,%d,%d,%d", &x, &y, &width, &height), 4) << value.GetString();
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
 }
 } // namespace
