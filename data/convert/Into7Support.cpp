@@ -136,27 +136,31 @@ bool CellsFit5(const BYTE* cells, int count, int available)
     return all.GetObcdPtr(n) != nullptr;
 }
 
-bool Item5(CKesmoObject* object, int item, const BYTE*& header, const BYTE*& data, int& length, int& announced)
+bool Item5(CKesmoObject* object, int item, Item5Bytes& bytes)
 {
-    header = nullptr;
-    data = nullptr;
-    length = 0;
-    announced = 0;
+    bytes = Item5Bytes{};
     auto* mcs = dynamic_cast<CKes5Mcs*>(object);
     int headerLength = 0;
-    header = object ? object->GetItem(item, headerLength) : nullptr;
-    if (!header || headerLength < gen5::kHeaderLength) {
-        header = nullptr;
+    const BYTE* header = object ? object->GetItem(item, headerLength) : nullptr;
+    if (!header || headerLength < gen5::kHeaderLength)
         return false;
-    }
+    bytes.header = header;
     const BYTE* capacity = header + gen5::kCapacityOffset;
-    announced = int((unsigned(capacity[0]) << 24 | unsigned(capacity[1]) << 16 | unsigned(capacity[2]) << 8 |
-                     unsigned(capacity[3])) & 0x7FFFFFFF);
+    bytes.announced = int((unsigned(capacity[0]) << 24 | unsigned(capacity[1]) << 16 | unsigned(capacity[2]) << 8 |
+                           unsigned(capacity[3])) & 0x7FFFFFFF);
     if (mcs)
-        data = mcs->GetDataRecord(mcs->GetRecordIndex(item, 0), length);
-    if (!data)
-        length = 0;
+        bytes.data = mcs->GetDataRecord(mcs->GetRecordIndex(item, 0), bytes.length);
+    if (!bytes.data)
+        bytes.length = 0;
     return true;
+}
+
+char ListFileDigit(CKesmoObject* list)
+{
+    const CString group = list->GetGroupName();
+    if (group.GetLength() > 5 && std::strncmp(group.GetString(), "File ", 5) == 0)
+        return group[group.GetLength() - 1];
+    return '1';
 }
 
 } // namespace into7

@@ -51,9 +51,18 @@ bool Cell5(const BYTE* cells, int count, int index, int available, complex_bcd& 
 // cells that a complex cell among them asks for.
 bool CellsFit5(const BYTE* cells, int count, int available);
 
-// The header and data of item `item` of a generation-5 object (the data length capped at the
-// record); `announced` is the capacity of the header. False without the header; the data is null
-// when the item has no record.
-bool Item5(CKesmoObject* object, int item, const BYTE*& header, const BYTE*& data, int& length, int& announced);
+// The header and data of an item of a generation-5 object.
+struct Item5Bytes {
+    const BYTE* header = nullptr;
+    const BYTE* data = nullptr;  // null when the item has no record
+    int length = 0;              // of the data, capped at the record
+    int announced = 0;           // the capacity the header gives
+};
+// Item `item` of a generation-5 object; false without the header.
+bool Item5(CKesmoObject* object, int item, Item5Bytes& bytes);
+
+// The file digit of a list: the last character of a "File n" group; lists outside a file belong
+// to file 1.
+char ListFileDigit(CKesmoObject* list);
 
 } // namespace into7
