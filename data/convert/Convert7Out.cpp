@@ -356,6 +356,18 @@ void ConvertChildren(CKesmoObject7* object, Output& out)
         ConvertObject(static_cast<CKesmoObject*>(children->GetNext(pos)), out);
 }
 
+std::vector<std::pair<BYTE, complex_bcd>> LetterVariables()
+{
+    std::vector<std::pair<BYTE, complex_bcd>> letters;
+    for (BYTE letter : kLetterCodes) {
+        complex_bcd value{};
+        if (Image()->GetAlpha(letter, &value) != 0)
+            break;
+        letters.emplace_back(letter, value);
+    }
+    return letters;
+}
+
 bool ReadImageList(CKesmoObject7* object, int item, ImageList& list)
 {
     list.packet = ItemPacket(object, item);

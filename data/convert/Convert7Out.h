@@ -9,6 +9,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calcsys/memory/RangeItems.h"
@@ -110,6 +111,12 @@ int RecursionNumber(const CString& name);
 // A list object with items of its own through `convertList`; a list-file collection through it
 // child by child.
 void ConvertListsOf(CKesmoObject7* object, Output& out, KindConverter convertList);
+// The converter of list objects and list files whose lists convert through `convertList`.
+template <KindConverter convertList>
+void ConvertListsOf(CKesmoObject7* object, Output& out)
+{
+    ConvertListsOf(object, out, convertList);
+}
 // The item's packet, or null.
 BYTE* ItemPacket(CKesmoObject7* object, int item);
 // The item's data record, or null (its length in `length`).
@@ -130,6 +137,9 @@ void ConvertChildren(CKesmoObject7* object, Output& out);
 // What the per-kind converters read out of the image once the object is written into it. Each
 // reader stops at the first item the image cannot give: the object ends there, after what it gave
 // before.
+
+// The letter variables of the image in the order they convert (kLetterCodes) with their values.
+std::vector<std::pair<BYTE, complex_bcd>> LetterVariables();
 
 // A list of the image that a list item names, with its element count.
 struct ImageList {

@@ -155,19 +155,11 @@ void Convert7To4List(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To4ListFile(CKesmoObject7* object, Output& out)
-{
-    ConvertListsOf(object, out, Convert7To4List);
-}
-
 void Convert7To4VariableMemory(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (BYTE letter : kLetterCodes) {
-        complex_bcd value{};
-        if (Image()->GetAlpha(letter, &value) != 0)
-            return;
+    for (const auto& [letter, value] : LetterVariables()) {
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "VAL", "VM");
         header[gen4::kNameOffset] = letter;
@@ -385,10 +377,6 @@ void Convert7To4Recursion(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To4Collection(CKesmoObject7* object, Output& out)
-{
-    ConvertChildren(object, out);
-}
 } // namespace
 
 namespace conv7 {
@@ -401,11 +389,11 @@ KindConverter Get7to4ConvertFunc(int kind)
     case kConvertRecursion: return Convert7To4Recursion;
     case kConvertMatrix: return Convert7To4Matrix;
     case kConvertTableRange: return Convert7To4TableRange;
-    case kConvertListFile: return Convert7To4ListFile;
+    case kConvertListFile: return ConvertListsOf<Convert7To4List>;
     case kConvertVariableMemory: return Convert7To4VariableMemory;
     case kConvertViewWindow: return Convert7To4ViewWindow;
     case kConvertGraphFactor: return Convert7To4GraphFactor;
-    case kConvertCollection: return Convert7To4Collection;
+    case kConvertCollection: return ConvertChildren;
     default: return nullptr;
     }
 }

@@ -126,19 +126,11 @@ void Convert7To5List(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To5ListFile(CKesmoObject7* object, Output& out)
-{
-    ConvertListsOf(object, out, Convert7To5List);
-}
-
 void Convert7To5VariableMemory(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (BYTE letter : kLetterCodes) {
-        complex_bcd value{};
-        if (Image()->GetAlpha(letter, &value) != 0)
-            return;
+    for (const auto& [letter, value] : LetterVariables()) {
         std::vector<BYTE> data;
         AppendCell(data, value.re);
         AppendCell(data, (value.re.b[0] & 0x80) ? value.im : oneside_bcd{});
@@ -271,10 +263,6 @@ void Convert7To5Recursion(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To5Collection(CKesmoObject7* object, Output& out)
-{
-    ConvertChildren(object, out);
-}
 } // namespace
 
 namespace conv7 {
@@ -287,11 +275,11 @@ KindConverter Get7to5ConvertFunc(int kind)
     case kConvertRecursion: return Convert7To5Recursion;
     case kConvertMatrix: return Convert7To5Matrix;
     case kConvertTableRange: return Convert7To5TableRange;
-    case kConvertListFile: return Convert7To5ListFile;
+    case kConvertListFile: return ConvertListsOf<Convert7To5List>;
     case kConvertVariableMemory: return Convert7To5VariableMemory;
     case kConvertViewWindow: return Convert7To5ViewWindow;
     case kConvertGraphFactor: return Convert7To5GraphFactor;
-    case kConvertCollection: return Convert7To5Collection;
+    case kConvertCollection: return ConvertChildren;
     default: return nullptr;
     }
 }
