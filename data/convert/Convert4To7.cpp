@@ -200,23 +200,25 @@ bool KESConverter::Convert4To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
             c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
         if (name.size() > 3)
             name[3] = '_';
-        // A matrix the source holds twice: the later one stays.
-        image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
-        if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
-            return Refused();
+        // Each element record holds its row and column; a missing record ends the conversion after
+        // the elements before it.
+        std::vector<MatrixElement> elements;
         const int first = object->GetRecordIndex(item, 0);
         for (long long element = 0; element < count; ++element) {
-            complex_bcd value;
+            MatrixElement read;
             if (first < 0 || element >= object->GetRecordCount() - first ||
-                !Value4Cell(object, item, first + int(element), value))
-                return true;
-            if (HasImaginaryPart(value))
-                return Refused(kMatrixImaginary7);
+                !Value4Cell(object, item, first + int(element), read.value))
+                break;
             int length = 0;
             const BYTE* record = object->GetRecord(first + int(element), length, nullptr);
-            if (image.SetMatrix(name.c_str(), BigEndian16(record), BigEndian16(record + 2), &value) != 0)
-                return Refused();
+            read.row = BigEndian16(record);
+            read.column = BigEndian16(record + 2);
+            elements.push_back(read);
         }
+        if (const int refusal = WriteMatrix(image, name, rows, columns, elements))
+            return Refused(refusal);
+        if ((long long)elements.size() < count)
+            return true;
     }
     return true;
 }
@@ -250,18 +252,19 @@ bool KESConverter::Convert4To7List(CMcsAccHw517& image, CKesmoObject* object)
         if (itemName.empty())
             continue;
         const std::string name = std::string(1, file) + "LIST" + itemName.back();
-        // A list the source holds twice (a list of no file and list file 1's list of that number):
-        // the later one stays.
-        image.McsDelete(MCS_KIND_LIST, "", name.c_str());
-        if (image.CreateList(name.c_str(), int(count)) != 0)
-            return Refused();
+        // The source may hold a list twice (a list of no file and list file 1's list of that
+        // number). A value that cannot be read ends the conversion after the values before it.
+        std::vector<complex_bcd> values;
         for (int element = 0; element < int(count); ++element) {
             complex_bcd value;
             if (!Value4Cell(object, item, first + element, value))
-                return true;
-            if (image.SetList(name.c_str(), element + 1, &value) != 0)
-                return Refused();
+                break;
+            values.push_back(value);
         }
+        if (const int refusal = WriteList(image, name, int(count), values))
+            return Refused(refusal);
+        if (values.size() < std::size_t(count))
+            return true;
     }
     return true;
 }

@@ -157,19 +157,18 @@ bool KESConverter::Convert5To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
         if (!CellsFit5(item5.data + 16, count, item5.length - 16))
             return true;
         const std::string name = Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength);
-        // A matrix the source holds twice: the later one stays.
-        image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
-        if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
-            return Refused();
+        // The cells stand row by row.
+        std::vector<MatrixElement> elements;
         for (int element = 0; element < count; ++element) {
-            complex_bcd value;
-            if (!Cell5(item5.data + 16, count, element, item5.length - 16, value))
-                return true;
-            if (HasImaginaryPart(value))
-                return Refused(kMatrixImaginary7);
-            if (image.SetMatrix(name.c_str(), element / columns + 1, element % columns + 1, &value) != 0)
-                return Refused();
+            MatrixElement read{element / columns + 1, element % columns + 1, {}};
+            if (!Cell5(item5.data + 16, count, element, item5.length - 16, read.value))
+                break;
+            elements.push_back(read);
         }
+        if (const int refusal = WriteMatrix(image, name, rows, columns, elements))
+            return Refused(refusal);
+        if (int(elements.size()) < count)
+            return true;
     }
     return true;
 }
@@ -203,19 +202,19 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
         // as a missing record does.
         if (!CellsFit5(item5.data + 14, count, item5.length - 14))
             return true;
-        // A list the source holds twice (a list of no file and list file 1's list of that number):
-        // the later one stays.
-        image.McsDelete(MCS_KIND_LIST, "", name.c_str());
-        if (image.CreateList(name.c_str(), count) != 0)
-            return Refused();
+        // The source may hold a list twice (a list of no file and list file 1's list of that
+        // number). A complex element takes its imaginary cell from the second half.
+        std::vector<complex_bcd> values;
         for (int element = 0; element < count; ++element) {
-            // A complex element takes its imaginary cell from the second half.
             complex_bcd value;
             if (!Cell5(item5.data + 14, count, element, item5.length - 14, value))
-                return true;
-            if (image.SetList(name.c_str(), element + 1, &value) != 0)
-                return Refused();
+                break;
+            values.push_back(value);
         }
+        if (const int refusal = WriteList(image, name, count, values))
+            return Refused(refusal);
+        if (int(values.size()) < count)
+            return true;
     }
     return true;
 }

@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "common/codes/CgCode.h"
 #include "common/codes/ObcdCode.h"
+#include "data/convert/KESConverter.h"
 #include "data/convert/ValueConvert.h"
 #include "data/gen4/KesmoObject4.h"
 #include "data/gen5/Gen5Header.h"
@@ -161,6 +164,33 @@ char ListFileDigit(CKesmoObject* list)
     if (group.GetLength() > 5 && std::strncmp(group.GetString(), "File ", 5) == 0)
         return group[group.GetLength() - 1];
     return '1';
+}
+
+int WriteMatrix(CMcsAccHw517& image, const std::string& name, int rows, int columns,
+                const std::vector<MatrixElement>& elements)
+{
+    image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
+    if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
+        return KESConverter::kImageWriteFailed;
+    for (const MatrixElement& element : elements) {
+        if (HasImaginaryPart(element.value))
+            return KESConverter::kMatrixImaginary7;
+        if (image.SetMatrix(name.c_str(), element.row, element.column, &element.value) != 0)
+            return KESConverter::kImageWriteFailed;
+    }
+    return 0;
+}
+
+int WriteList(CMcsAccHw517& image, const std::string& name, int count, const std::vector<complex_bcd>& values)
+{
+    image.McsDelete(MCS_KIND_LIST, "", name.c_str());
+    if (image.CreateList(name.c_str(), count) != 0)
+        return KESConverter::kImageWriteFailed;
+    for (std::size_t element = 0; element < values.size(); ++element) {
+        if (image.SetList(name.c_str(), int(element) + 1, &values[element]) != 0)
+            return KESConverter::kImageWriteFailed;
+    }
+    return 0;
 }
 
 } // namespace into7

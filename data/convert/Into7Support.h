@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 class CKesmoObject;
+class CMcsAccHw517;
 
 namespace into7 {
 
@@ -64,5 +65,22 @@ bool Item5(CKesmoObject* object, int item, Item5Bytes& bytes);
 // The file digit of a list: the last character of a "File n" group; lists outside a file belong
 // to file 1.
 char ListFileDigit(CKesmoObject* list);
+
+// An element of a matrix and its place (rows and columns from 1).
+struct MatrixElement {
+    int row = 0;
+    int column = 0;
+    complex_bcd value{};
+};
+
+// A matrix written into the image in place of one of the same name (a matrix the source holds
+// twice: the later one stays): created with its size, then given the elements in order. 0 when
+// all is written, else the result flag of the refusal: an element with an imaginary part, or a
+// write the image refused.
+int WriteMatrix(CMcsAccHw517& image, const std::string& name, int rows, int columns,
+                const std::vector<MatrixElement>& elements);
+// A list written into the image the same way: created with `count` elements, then given `values`
+// from element 1 on.
+int WriteList(CMcsAccHw517& image, const std::string& name, int count, const std::vector<complex_bcd>& values);
 
 } // namespace into7
