@@ -7,6 +7,7 @@
 #include "common/codes/AsciiCode.h"
 #include "common/files/KesmoBinaryFile.h"
 #include "data/KesObjList.h"
+#include "data/convert/KESConverter.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen4/KesmoObject4.h"
 #include "data/gen5/Gen5Header.h"
@@ -476,3 +477,11 @@ bool ReadTableRange(CKesmoObject7* object, range& values)
 }
 
 } // namespace conv7
+
+CObList* KESConverter::ConvertSourceFrom7(int target)
+{
+    m_nResultFlags = 0;
+    if (!m_pSourceList || m_nSourceGeneration != 7)
+        return nullptr;
+    return conv7::ConvertList(m_pSourceList, target, m_nResultFlags);
+}

@@ -66,6 +66,21 @@ bool OneValuePass(Output& out, const char* dataType, const char* name, const cha
                         reinterpret_cast<const BYTE*>(group), group ? int(std::strlen(group)) : 0, cell);
 }
 
+// The element record of a matrix or list element: its row and column (16 bits each), then its
+// real value. False, with the imaginary-part flag raised, when the element has an imaginary part.
+bool PassRealElement(RecordPass& pass, Output& out, int row, int column, const complex_bcd& cell)
+{
+    BYTE element[kElementLength] = {};
+    PutBigEndian(element, unsigned(row), 2);
+    PutBigEndian(element + 2, unsigned(column), 2);
+    if (!Value7To4Convert(cell.re.b, element + 4, kValue4Length, 1)) {
+        out.flags |= KESConverter::kImaginaryPart4;
+        return false;
+    }
+    pass.Data(element, sizeof element);
+    return true;
+}
+
 // A token text of generation 7 as a generation-4 data record: the text, then 0xFF.
 std::vector<BYTE> Text4(const BYTE* text, int length, bool codeConvert)
 {
@@ -103,12 +118,8 @@ void Convert7To4Matrix(CKesmoObject7* object, Output& out)
                 complex_bcd cell{};
                 if (Image()->GetMatrix(name, row, column, &cell) != 0)
                     return;
-                BYTE element[kElementLength] = {0, BYTE(row), 0, BYTE(column)};
-                if (!Value7To4Convert(cell.re.b, element + 4, kValue4Length, 1)) {
-                    out.flags |= KESConverter::kImaginaryPart4;
+                if (!PassRealElement(pass, out, row, column, cell))
                     return;
-                }
-                pass.Data(element, sizeof element);
             }
         }
         pass.Finish();
@@ -144,12 +155,8 @@ void Convert7To4List(CKesmoObject7* object, Output& out)
             complex_bcd cell{};
             if (Image()->GetList(list.name.GetString(), i, &cell) != 0)
                 return;
-            BYTE element[kElementLength] = {BYTE(i >> 8), BYTE(i), 0x00, 0x01};
-            if (!Value7To4Convert(cell.re.b, element + 4, kValue4Length, 1)) {
-                out.flags |= KESConverter::kImaginaryPart4;
+            if (!PassRealElement(pass, out, i, 1, cell))
                 return;
-            }
-            pass.Data(element, sizeof element);
         }
         pass.Finish();
     }
@@ -401,8 +408,5 @@ KindConverter Get7to4ConvertFunc(int kind)
 
 CObList* KESConverter::Convert7To4()
 {
-    m_nResultFlags = 0;
-    if (!m_pSourceList || m_nSourceGeneration != 7)
-        return nullptr;
-    return conv7::ConvertList(m_pSourceList, 4, m_nResultFlags);
+    return ConvertSourceFrom7(4);
 }

@@ -287,8 +287,5 @@ KindConverter Get7to5ConvertFunc(int kind)
 
 CObList* KESConverter::Convert7To5()
 {
-    m_nResultFlags = 0;
-    if (!m_pSourceList || m_nSourceGeneration != 7)
-        return nullptr;
-    return conv7::ConvertList(m_pSourceList, 5, m_nResultFlags);
+    return ConvertSourceFrom7(5);
 }

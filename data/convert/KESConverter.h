@@ -109,6 +109,9 @@ private:
     // Empties the image and writes every object of a source of `generation` into it through
     // `convertObject`; null for a source of another generation.
     CMcsAccHw517* ConvertSourceInto7(int generation, Into7Func convertObject);
+    // A generation-7 source as a new list of `target` (4 or 5); null for a source of another
+    // generation.
+    CObList* ConvertSourceFrom7(int target);
     // Each child of a list file or collection through `convertChild`; one with items of its own
     // converts nothing this way.
     void ConvertChildrenInto7(CMcsAccHw517& image, CKesmoObject* object, Into7Func convertChild);
