@@ -29,7 +29,7 @@
 #include "tests/support/Gen7Calculator.h"
 #include "tests/support/LibUsbSimCalculator.h"
 #include "tests/support/LinkTestUi.h"
-#include "tests/support/OlderCalculator.h"
+#include "tests/support/OlderSerialCalculator.h"
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
@@ -412,35 +412,28 @@ TEST_P(Gen7TransferTest, ScreenBecomesAOneBitBitmapWithTheFirstRowOnTop)
 
 namespace {
 // An older calculator on COM1.
-class OlderTransferTest : public Gen3Test {
+class OlderTransferTest : public Gen3Test, protected OlderSerialCalculator {
 protected:
-    OlderTransferTest()
+    // One case of a table: the calculator at 38400 baud for `modelType`, its script set by
+    // `script`, then `transfer`. The script ends, the one message `message` is shown (none when
+    // null) and the device is closed.
+    void RunCase(int modelType, const std::function<void()>& script, const char* message,
+                 const std::function<void()>& transfer)
     {
-        ui.UseVirtualClock(1);
-        ui.OnPump([this] { pty.Poll(); });
+        Describe(modelType, 38400);
+        script();
+        const std::size_t shown = ui.MessageTexts().size();
+        if (message)
+            ui.ExpectMessage();
+        transfer();
+        ExpectCalculatorDone();
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size() - shown, message ? 1u : 0u);
+        if (message) {
+            EXPECT_EQ(texts.back(), message);
+        }
+        EXPECT_EQ(device.pDevice, nullptr);
     }
-    ~OlderTransferTest() override { cd.pDevice.reset(); }
-
-    void Describe(int modelType)
-    {
-        tagCOMM_SETTING comm;
-        std::strcpy(comm.szComName, "COM1");
-        comm.dwBaudRate = 38400;
-        comm.byParity = PARITY_CODE_NONE;
-        FillConnectDevice(cd, LINK_SERIAL, modelType, 1, comm);
-    }
-    void ExpectCalculatorDone()
-    {
-        pty.Poll();
-        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
-        EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
-    }
-
-    LinkTestUi ui;
-    ScopedComPorts unmapped;
-    PtyCalculator pty{1};
-    OlderCalculator calc{pty.Script()};
-    tagCONNECT_DEVICE cd;
 };
 
 // A generation-3 monochrome screen of 128 x 64 dots whose first byte is 0x81.
@@ -496,19 +489,8 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Describe(c.model);
-        c.script();
-        const std::size_t shown = ui.MessageTexts().size();
-        if (c.message)
-            ui.ExpectMessage();
-        OwnedList list(ReceiveLinkData(cd));
-        ExpectCalculatorDone();
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(texts.back(), c.message);
-        }
-        EXPECT_EQ(cd.pDevice, nullptr);
+        OwnedList list;
+        ASSERT_NO_FATAL_FAILURE(RunCase(c.model, c.script, c.message, [&] { list.list = ReceiveLinkData(device); }));
         if (c.shape) {
             EXPECT_EQ(Shape(list.get()), c.shape);
         } else {
@@ -519,22 +501,22 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
 
 TEST_F(OlderTransferTest, CaptureTakesAGeneration3ScreenAndRefusesData)
 {
-    Describe(MODEL_GEN4);
+    Describe(MODEL_GEN4, 38400);
     calc.Call().SendItem(Gen3Screen());
-    std::unique_ptr<CKesmoObject> screen(CaptureScreenImage(cd));
+    std::unique_ptr<CKesmoObject> screen(CaptureScreenImage(device));
     ExpectCalculatorDone();
     ASSERT_NE(screen, nullptr);
     HGLOBALBLOCK dib = screen->GetScreenDib();
     ASSERT_NE(dib, nullptr);
     EXPECT_EQ(dib->data()[40 + 8 + 63 * 16], 0x81);  // the first byte starts the top row
-    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_EQ(device.pDevice, nullptr);
 
     // A data header is refused with 0x22 and nothing is built.
     calc.Call().SendHeader(gen4data::ReferenceMatrix().header, older::kInvalid);
     ui.ExpectMessage();
-    EXPECT_EQ(CaptureScreenImage(cd), nullptr);
+    EXPECT_EQ(CaptureScreenImage(device), nullptr);
     ExpectCalculatorDone();
-    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_EQ(device.pDevice, nullptr);
 }
 
 TEST_F(OlderTransferTest, SendsGoByTheModelTypeAndReportTheirFailures)
@@ -566,19 +548,8 @@ TEST_F(OlderTransferTest, SendsGoByTheModelTypeAndReportTheirFailures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Describe(c.model);
-        c.script();
-        const std::size_t shown = ui.MessageTexts().size();
-        if (c.message)
-            ui.ExpectMessage();
-        EXPECT_EQ(TransmitLinkData(c.list, cd, nullptr), c.result);
-        ExpectCalculatorDone();
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(texts.back(), c.message);
-        }
-        EXPECT_EQ(cd.pDevice, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            RunCase(c.model, c.script, c.message, [&] { EXPECT_EQ(TransmitLinkData(c.list, device, nullptr), c.result); }));
     }
     ASSERT_FALSE(ui.Progress().empty());
     EXPECT_EQ(ui.Progress().front()->texts.front(), "Transmitting ...");
