@@ -26,7 +26,7 @@
 #include "platform/StringTable.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen5/Gen5Test.h"
-#include "tests/support/Gen7Calculator.h"
+#include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/LibUsbSimCalculator.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/OlderSerialCalculator.h"
@@ -101,70 +101,14 @@ CKesmoObject* ProgramObject(CObListEx* list, const char* name, const Bytes& data
     return object;
 }
 
-enum class Transport { Serial, LibUsb };
+using Transport = Gen7Transport;
 
-std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
-{
-    return info.param == Transport::Serial ? "Serial" : "LibUsb";
-}
-
-// A generation-7 calculator on COM1 (pseudo-terminal) or on USB through the libusb backend.
-class Gen7TransferTest : public ::testing::TestWithParam<Transport> {
+// A generation-7 calculator on COM1 (pseudo-terminal) or on USB through the libusb backend; each
+// transfer closes the device when it ends.
+class Gen7TransferTest : public Gen7CalculatorTest {
 protected:
-    Gen7TransferTest()
-    {
-        clock = &ui.UseVirtualClock(1);
-        cd.nModelType = MODEL_GEN7;
-        cd.nCloseMode = 1;
-        if (GetParam() == Transport::Serial) {
-            pty = std::make_unique<PtyCalculator>(1);
-            ui.OnPump([this] { pty->Poll(); });
-            cd.nLinkKind = LINK_SERIAL;
-            std::strcpy(cd.comm.szComName, "COM1");
-            cd.comm.dwBaudRate = 9600;
-            cd.comm.byParity = PARITY_CODE_NONE;
-        } else {
-            usb = std::make_unique<LibUsbSimCalculator>();
-            ui.OnPump([this] { usb->Sim().Poll(); });
-            cd.nLinkKind = LINK_USB;
-            std::strcpy(cd.szUsbPath, LibUsbSimCalculator::kPath);
-        }
-        calc = std::make_unique<Gen7Calculator>(Script());
-    }
-    ~Gen7TransferTest() override
-    {
-        if (cd.pDevice) {
-            cd.pDevice->Close();
-            cd.pDevice.reset();
-        }
-    }
+    Gen7TransferTest() { cd.nCloseMode = 1; }
 
-    bool Usb() const { return GetParam() == Transport::LibUsb; }
-    CalculatorScript& Script() { return pty ? pty->Script() : usb->Sim().Script(); }
-    Gen7Calculator& Calc() { return *calc; }
-    void Poll()
-    {
-        if (pty)
-            pty->Poll();
-        else
-            usb->Sim().Poll();
-    }
-    void ExpectScriptDone()
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
-            Poll();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        EXPECT_TRUE(Script().Done()) << Script().Report();
-        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
-    }
-    // The end of a reception that closes the device: a terminate on USB only.
-    void ScriptEnd()
-    {
-        if (Usb())
-            Calc().Disconnect();
-    }
     // The calculator's answer to a request: acknowledged, the PC hands over the turn.
     Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
     Gen7Calculator& AnswerStorage() { return Calc().ExpectCommand("49", StorageListing()).Ack().ExpectChange(); }
@@ -177,19 +121,11 @@ protected:
         EXPECT_EQ(list == nullptr, ex == nullptr) << "a generation-7 reception gives a CObListEx";
         return ex;
     }
-
-    LinkTestUi ui;
-    VirtualClock* clock = nullptr;
-    ScopedComPorts unmapped;
-    std::unique_ptr<PtyCalculator> pty;
-    std::unique_ptr<LibUsbSimCalculator> usb;
-    std::unique_ptr<Gen7Calculator> calc;
-    tagCONNECT_DEVICE cd;
 };
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Transports, Gen7TransferTest, ::testing::Values(Transport::Serial, Transport::LibUsb),
-                         TransportName);
+                         Gen7TransportName);
 
 TEST_P(Gen7TransferTest, MainMemoryIsSetupThenItemsAndTheDeviceStaysUntilDisconnected)
 {

@@ -21,14 +21,11 @@
 #include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Setup.h"
-#include "tests/support/Gen7Calculator.h"
-#include "tests/support/LinkTestUi.h"
-#include "tests/support/PtyCalculator.h"
+#include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/SimUsbCalculator.h"
 
 namespace {
-enum class Transport { Serial, Usb };
+using Transport = Gen7Transport;
 
 const Bytes kAck00 = B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30});
 const Bytes kNak00 = B("\x15" "000" "70");
@@ -114,66 +111,8 @@ T* McsObject(CObListEx* list, std::initializer_list<std::pair<Bytes, Bytes>> ite
     return object;
 }
 
-class Gen7LinkTest : public ::testing::TestWithParam<Transport> {
+class Gen7LinkTest : public Gen7CalculatorTest {
 protected:
-    Gen7LinkTest()
-    {
-        ui.UseVirtualClock(1);
-        cd.nModelType = MODEL_GEN7;
-        if (GetParam() == Transport::Serial) {
-            pty = std::make_unique<PtyCalculator>(1);
-            ui.OnPump([this] { pty->Poll(); });
-            cd.nLinkKind = LINK_SERIAL;
-            std::strcpy(cd.comm.szComName, "COM1");
-            cd.comm.dwBaudRate = 9600;
-            cd.comm.byParity = PARITY_CODE_NONE;
-        } else {
-            usb = std::make_unique<SimUsbCalculator>();
-            ui.OnPump([this] { usb->Poll(); });
-            cd.nLinkKind = LINK_USB;
-            std::strcpy(cd.szUsbPath, SimUsbCalculator::kPath);
-        }
-        calc = std::make_unique<Gen7Calculator>(Script());
-    }
-    ~Gen7LinkTest() override
-    {
-        if (cd.pDevice) {
-            cd.pDevice->Close();
-            cd.pDevice.reset();
-        }
-    }
-
-    CalculatorScript& Script() { return pty ? pty->Script() : usb->Script(); }
-    Gen7Calculator& Calc() { return *calc; }
-    void Poll()
-    {
-        if (pty)
-            pty->Poll();
-        else
-            usb->Poll();
-    }
-    void ExpectScriptDone()
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
-            Poll();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        EXPECT_TRUE(Script().Done()) << Script().Report();
-        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
-    }
-    void ScriptEnd()
-    {
-        if (usb)
-            Calc().Disconnect();
-    }
-    std::unique_ptr<CLinkCom7> Connected(int direction)
-    {
-        auto link = std::make_unique<CLinkCom7>(&cd);
-        EXPECT_EQ(link->Open(direction, 0), 1);
-        EXPECT_EQ(link->StartReception(), 1);
-        return link;
-    }
     // One request as the transfer entry point makes it: the command, the role change, the first
     // packet, then the object base's receive loop into `list`.
     CObListEx* Request(CLinkCom7& link, const char* command, CObListEx* list)
@@ -209,23 +148,11 @@ protected:
     }
     // The calculator's answer to a request: acknowledged, the PC hands over the turn.
     Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
-
-    LinkTestUi ui;
-    ScopedComPorts unmapped;
-    std::unique_ptr<PtyCalculator> pty;
-    std::unique_ptr<SimUsbCalculator> usb;
-    std::unique_ptr<Gen7Calculator> calc;
-    tagCONNECT_DEVICE cd;
 };
-
-std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
-{
-    return info.param == Transport::Serial ? "Serial" : "Usb";
-}
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Transports, Gen7LinkTest, ::testing::Values(Transport::Serial, Transport::Usb),
-                         TransportName);
+                         Gen7TransportName);
 
 TEST_P(Gen7LinkTest, ReceiveBuildsClassesInThePcOrder)
 {
