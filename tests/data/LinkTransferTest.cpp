@@ -26,6 +26,7 @@
 #include "platform/StringTable.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen5/Gen5Test.h"
+#include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/LibUsbSimCalculator.h"
 #include "tests/support/LinkTestUi.h"
@@ -34,27 +35,20 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
+using gen7data::ClassOf;
+using gen7data::Pattern;
+using gen7data::RecordOf;
+using gen7data::SetupBody;
+
 namespace {
 const Bytes kAck00 = B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30});
 const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
 
-Bytes Pattern(std::size_t n, int seed)
-{
-    Bytes bytes(n);
-    for (std::size_t i = 0; i < n; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + std::size_t(seed));
-    return bytes;
-}
-
+// The body of an item packet of main memory.
 Bytes ItemBody(unsigned char type, std::size_t size, const char* name, const char* group = "")
 {
-    return gen7::DataCommon("00", type, std::uint32_t(size), {"main", name, group, "", "", ""});
-}
-
-Bytes SetupBody(const char* name, const char* value)
-{
-    return gen7::DataCommon("00", 0, 0, {name, value, "", "", "", ""});
+    return gen7data::ItemBody("00", type, size, "main", name, group);
 }
 
 Bytes FlsBody(std::uint32_t size, const char* folder, const char* file)
@@ -66,22 +60,6 @@ Bytes FlsBody(std::uint32_t size, const char* folder, const char* file)
 Bytes StorageListing()
 {
     return gen7::DataCommon("00", 0x80, 0, {"", "", "", "", "fls0", ""});
-}
-
-std::string ClassOf(CObject* object)
-{
-    return object ? object->GetRuntimeClass()->m_lpszClassName : "(null)";
-}
-
-Bytes RecordOf(CKesmoObject* object, int index)
-{
-    int length = 0;
-    int owned = 0;
-    BYTE* record = object->GetRecord(index, length, &owned);
-    Bytes bytes = record ? Bytes(record, record + length) : Bytes();
-    if (owned)
-        CKesmoObject::FreeBuffer(record);
-    return bytes;
 }
 
 bool FileExists(const CString& path)

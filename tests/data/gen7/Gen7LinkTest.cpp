@@ -21,8 +21,15 @@
 #include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Setup.h"
+#include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/ScratchFolder.h"
+
+using gen7data::ClassOf;
+using gen7data::ItemBody;
+using gen7data::Pattern;
+using gen7data::RecordOf;
+using gen7data::SetupBody;
 
 namespace {
 using Transport = Gen7Transport;
@@ -34,14 +41,6 @@ const Bytes kAck01 = B("\x06" "010" "6F");
 const Bytes kNak03 = B("\x15" "030" "6D");
 const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
-
-Bytes Pattern(std::size_t n, int seed = 1)
-{
-    Bytes bytes(n);
-    for (std::size_t i = 0; i < n; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + std::size_t(seed));
-    return bytes;
-}
 
 // A 1 x 2 real matrix in the PC's order: 16-byte head (rows and columns as little-endian 16-bit
 // numbers at 8 and 10), then two 12-byte cells.
@@ -63,37 +62,10 @@ Bytes ToCalculator(Bytes data, std::uint16_t swapClass)
     return data;
 }
 
-Bytes ItemBody(const char* option, unsigned char type, std::size_t size, const char* folder,
-               const char* name, const char* group = "")
-{
-    return gen7::DataCommon(option, type, std::uint32_t(size), {folder, name, group, "", "", ""});
-}
-
-Bytes SetupBody(const char* name, const char* value)
-{
-    return gen7::DataCommon("00", 0, 0, {name, value, "", "", "", ""});
-}
-
-std::string ClassOf(CObject* object)
-{
-    return object ? object->GetRuntimeClass()->m_lpszClassName : "(null)";
-}
-
 CKesmoObject* At(CObList* list, int index)
 {
     POSITION pos = list->FindIndex(index);
     return pos ? static_cast<CKesmoObject*>(list->GetAt(pos)) : nullptr;
-}
-
-Bytes RecordOf(CKesmoObject* object, int index)
-{
-    int length = 0;
-    int owned = 0;
-    BYTE* record = object->GetRecord(index, length, &owned);
-    Bytes bytes = record ? Bytes(record, record + length) : Bytes();
-    if (owned)
-        CKesmoObject::FreeBuffer(record);  // storage entries read their files into new buffers
-    return bytes;
 }
 
 // A main-memory object of class T holding the given items, with `list` as its parent.
