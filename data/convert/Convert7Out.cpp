@@ -450,6 +450,17 @@ std::vector<ImageText> RecursionFormulasOf(CKesmoObject7* object)
     return formulas;
 }
 
+bool LoadWithFirstGroup(CKesmoObject7* object, CString& group)
+{
+    if (!object->UpLordMcs(1))
+        return false;
+    BYTE* first = ItemPacket(object, 0);
+    if (!first)
+        return false;
+    group = CKes7Mcs::GetMcsGroupName(first);
+    return true;
+}
+
 bool LoadRecursion(CKesmoObject7* object, const Output& out)
 {
     if (!object->UpLordMcs(1) || !ItemPacket(object, 0))

@@ -176,6 +176,9 @@ std::vector<ImageText> FunctionMemoriesOf(CKesmoObject7* object);
 std::vector<ImageText> GraphFunctionsOf();
 // The recursion formulas the object's items name (item type 2), with their texts.
 std::vector<ImageText> RecursionFormulasOf(CKesmoObject7* object);
+// Writes the object into the image and gives the group name of its first item; false when it
+// cannot be written or has no item.
+bool LoadWithFirstGroup(CKesmoObject7* object, CString& group);
 // Writes a recursion object into the emptied image, then the source's setup (the recursion type
 // is the source's own); false when the object has no item or cannot be written.
 bool LoadRecursion(CKesmoObject7* object, const Output& out);

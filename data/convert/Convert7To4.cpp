@@ -191,12 +191,10 @@ void Convert7To4VariableMemory(CKesmoObject7* object, Output& out)
 
 void Convert7To4GraphFactor(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1))
+    CString groupName;
+    if (!LoadWithFirstGroup(object, groupName))
         return;
-    BYTE* packet = ItemPacket(object, 0);
-    if (!packet)
-        return;
-    const char* group = IsYDataGroup(CKes7Mcs::GetMcsGroupName(packet)) ? "Y=Data" : nullptr;
+    const char* group = IsYDataGroup(groupName) ? "Y=Data" : nullptr;
     const char* const names[2] = {"Xfct", "Yfct"};
     for (int i = 0; i < 2; ++i) {
         oneside_bcd value{};
@@ -295,12 +293,9 @@ void Convert7To4Program(CKesmoObject7* object, Output& out)
 
 void Convert7To4GraphFunction(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1))
+    CString groupName;
+    if (!LoadWithFirstGroup(object, groupName))
         return;
-    BYTE* first = ItemPacket(object, 0);
-    if (!first)
-        return;
-    const CString groupName = CKes7Mcs::GetMcsGroupName(first);
     const std::vector<BYTE> group =
         IsYDataGroup(groupName) ? std::vector<BYTE>{'Y', '=', 'D', 'a', 't', 'a'}
                                 : std::vector<BYTE>(groupName.GetString(), groupName.GetString() + groupName.GetLength());

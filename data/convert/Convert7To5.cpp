@@ -209,12 +209,9 @@ void Convert7To5Program(CKesmoObject7* object, Output& out)
 
 void Convert7To5GraphFunction(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1))
+    CString group;
+    if (!LoadWithFirstGroup(object, group))
         return;
-    BYTE* first = ItemPacket(object, 0);
-    if (!first)
-        return;
-    const CString group = CKes7Mcs::GetMcsGroupName(first);
     const CString option = IsYDataGroup(group) ? CString("Y=Data") : group;
     for (const ImageText& function : GraphFunctionsOf()) {
         const unsigned type = unsigned(Image()->GetGraphFunctionType(function.number));
