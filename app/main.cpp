@@ -1,14 +1,19 @@
-// ZQ731: the link program's main window. SIGTERM and SIGINT end it cleanly.
+// ZQ731: the link program. The application object starts it (single instance, settings, templates)
+// and creates the main frame; SIGTERM and SIGINT end it cleanly, the settings written.
 #include <QApplication>
-#include <QMainWindow>
 #include <QSocketNotifier>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "common/Messages.h"
-#include "platform/Paths.h"
-#include "platform/Profile.h"
+#include "app/AppSettingsFile.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameApp.h"
+#include "app/PcLinkApp.h"
+#include "app/PcLinkAppDialogs.h"
+#include "app/SingleInstance.h"
 #include "platform/qt/QtUserInterface.h"
 
 namespace {
@@ -20,15 +25,16 @@ void OnSignal(int)
     [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
 
-// Turns SIGTERM and SIGINT into a clean quit of the event loop.
-void QuitOnSignals(QApplication& app)
+// Turns SIGTERM and SIGINT into `beforeQuit` and a clean quit of the event loop.
+void QuitOnSignals(QApplication& app, std::function<void()> beforeQuit)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [beforeQuit] {
         char byte;
         [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &byte, 1);
+        beforeQuit();
         QApplication::quit();
     });
     struct sigaction action {};
@@ -45,26 +51,81 @@ void QuitOnSignals(QApplication& app)
     sigaddset(&quitSignals, SIGINT);
     ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
 }
+
+// The main frame as the application object creates, shows and drives it.
+class ProgramFrame : public IAppFrame {
+public:
+    explicit ProgramFrame(QtUserInterface& ui) : m_ui(ui) {}
+
+    void Attach(CPcLinkApp& app) { m_frameApp = std::make_unique<CPcLinkFrameApp>(app); }
+    CMainFrame* Frame() const { return m_frame.get(); }
+    void Destroy()
+    {
+        m_ui.SetMainWindow(nullptr);
+        m_frame.reset();
+    }
+
+    bool CreateMainFrame() override
+    {
+        if (!m_frameApp)
+            return false;
+        m_frame = std::make_unique<CMainFrame>(*m_frameApp);
+        m_ui.SetMainWindow(m_frame.get());
+        return true;
+    }
+    void ShowMainFrame() override { m_frame->show(); }
+    void SendFrameCommand(UINT id) override { m_frame->ExecuteCommand(id); }
+    void ActivateMainFrame() override
+    {
+        if (!m_frame)
+            return;
+        if (m_frame->isMinimized())
+            m_frame->showNormal();
+        m_frame->raise();
+        m_frame->activateWindow();
+    }
+
+private:
+    QtUserInterface& m_ui;
+    std::unique_ptr<CPcLinkFrameApp> m_frameApp;
+    std::unique_ptr<CMainFrame> m_frame;
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QuitOnSignals(app);
-
-    // Tracing to standard error stays off unless the "Debug" setting turns it on.
-    SetDebugMode(ReadProfileInt(GetSettingsFilePath(), "Option", "Debug", 0));
 
     QtUserInterface ui;
     SetUserInterface(&ui);
 
-    QMainWindow mainWindow;
-    mainWindow.setWindowTitle("KESMO ZQ-731");
-    mainWindow.resize(800, 600);
-    ui.SetMainWindow(&mainWindow);
-    mainWindow.show();
+    CAppSettingsFile settings;
+    CSingleInstance instance;
+    ProgramFrame frame(ui);
+    CAppDialogs dialogs([&frame]() -> QWidget* { return frame.Frame(); });
+    CPcLinkApp pcLink({&settings, &instance, &frame, &dialogs});
+    frame.Attach(pcLink);
 
-    int result = app.exec();
+    std::vector<CString> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i)
+        arguments.emplace_back(all[i].toLocal8Bit().constData());
+    pcLink.SetArguments(std::move(arguments));
+
+    // A termination keeps the window and view settings as they stand.
+    QuitOnSignals(app, [&frame] {
+        if (CMainFrame* mainFrame = frame.Frame())
+            mainFrame->StoreViewSettings();
+    });
+
+    int result = 0;
+    if (pcLink.InitInstance()) {
+        app.exec();
+        result = pcLink.ExitInstance();
+    } else {
+        result = pcLink.ExitInstance();
+    }
+    frame.Destroy();
     SetUserInterface(nullptr);
     return result;
 }

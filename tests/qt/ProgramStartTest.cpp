@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,11 +15,15 @@
 #include "platform/qt/OverwriteDialog.h"
 #include "platform/qt/QtUserInterface.h"
 #include "tests/qt/QtTestApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 TEST(ProgramStart, StartsOffscreenAndQuitsCleanly)
 {
     // The child starts with SIGTERM blocked, so a quit asked for while the program is still coming
     // up (slow under sanitizers on a loaded machine) waits until the program's own handler takes it.
+    // Its settings and its single-instance lock go to folders of its own, away from the user's.
+    ScratchFolder scratch;
+    ::mkdir(scratch.File("runtime").GetString(), 0700);
     sigset_t term, previous;
     sigemptyset(&term);
     sigaddset(&term, SIGTERM);
@@ -26,6 +31,9 @@ TEST(ProgramStart, StartsOffscreenAndQuitsCleanly)
     pid_t child = ::fork();
     if (child == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("HOME", scratch.Path().GetString(), 1);
+        ::setenv("XDG_CONFIG_HOME", scratch.Path().GetString(), 1);
+        ::setenv("XDG_RUNTIME_DIR", scratch.File("runtime").GetString(), 1);
         ::execl(ZQ731_PATH, ZQ731_PATH, static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -1,0 +1,125 @@
+#include "app/Commands.h"
+
+#include <algorithm>
+
+const std::vector<CommandRow>& CommandTable()
+{
+    static const std::vector<CommandRow> table = {
+        {ID_FILE_NEW_GEN4, "qz-2210/WQZ-3370 series", "Create a new qz-2210/WQZ-3370 series catalog",
+         nullptr, nullptr},
+        {ID_FILE_NEW_GEN5, "LAMBDA QZ series", "Create a new LAMBDA QZ series catalog", nullptr, nullptr},
+        {ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing file", "Ctrl+O", nullptr},
+        {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active file", "Ctrl+S", nullptr},
+        {ID_CSV_SAVE, "Save as CSV", "Write the selected data to CSV files", nullptr, nullptr},
+        {ID_CSV_LOAD, "Load from CSV", "Read data from a CSV file", nullptr, nullptr},
+        {ID_FILE_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options", nullptr,
+         nullptr},
+        {ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active window", "Ctrl+P", nullptr},
+        {ID_APP_EXIT, "E&xit", "Quit the application", nullptr, nullptr},
+        {ID_EDIT_CUT, "Cu&t\tCtrl+X", "Cut the selection to the clipboard", "Ctrl+X", "Shift+Del"},
+        {ID_EDIT_COPY, "&Copy\tCtrl+C", "Copy the selection to the clipboard", "Ctrl+C", "Ctrl+Ins"},
+        {ID_EDIT_PASTE, "&Paste\tCtrl+V", "Insert the clipboard contents", "Ctrl+V", "Shift+Ins"},
+        {ID_EDIT_DELETE, "&Delete\tDel", "Delete the selection", "Del", nullptr},
+        {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action", "Ctrl+Z", "Alt+Backspace"},
+        {ID_LINK_RECEIVE, "&Receive", "Receive data from the calculator", nullptr, nullptr},
+        {ID_LINK_SCREEN_CAPTURE, "&Screen Capture", "Capture the calculator's screen", nullptr, nullptr},
+        {ID_LINK_TRANSMIT, "&Transmit", "Send the selected data to the calculator", nullptr, nullptr},
+        {ID_LINK_COMMUNICATIONS, "&Communications...", "Set the communication port and speed", nullptr,
+         nullptr},
+        {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar", nullptr, nullptr},
+        {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar", nullptr, nullptr},
+        {ID_VIEW_KEYPAD, "&Calculator", "Show or hide the calculator keypad", nullptr, nullptr},
+        {ID_MODEL_GEN7, "qz-5120", "Work with the qz-5120", nullptr, nullptr},
+        {ID_MODEL_GEN4, "&qz-2210/WQZ-3370 series", "Work with the qz-2210/WQZ-3370 series", nullptr,
+         nullptr},
+        {ID_MODEL_GEN5, "&LAMBDA QZ series", "Work with the LAMBDA QZ series", nullptr, nullptr},
+        {ID_WINDOW_CASCADE, "&Cascade", "Arrange the windows so they overlap", nullptr, nullptr},
+        {ID_WINDOW_TILE_HORZ, "&Tile Horizontal", "Arrange the windows one above the other", nullptr,
+         nullptr},
+        {ID_WINDOW_TILE_VERT, "Tile &Vertical", "Arrange the windows side by side", nullptr, nullptr},
+        {ID_WINDOW_CLOSE_ALL, "C&lose All", "Close every window", nullptr, nullptr},
+        {ID_APP_ABOUT, "&About ZQ-731...", "Show the program's name and version", nullptr, nullptr},
+        {ID_HELP_INDEX, "&Help Topics", "Open the help file", nullptr, nullptr},
+        {ID_CONTEXT_HELP, "&Help", "Open the help file", "Shift+F1", nullptr},
+        {ID_HELP, "Help", "Help on the active window", "F1", nullptr},
+        {ID_NEXT_PANE, "Next Pane", "Move to the next pane", "F6", nullptr},
+        {ID_PREV_PANE, "Previous Pane", "Move to the previous pane", "Shift+F6", nullptr},
+    };
+    return table;
+}
+
+const CommandRow* FindCommand(unsigned id)
+{
+    const auto& table = CommandTable();
+    auto found = std::find_if(table.begin(), table.end(),
+                              [id](const CommandRow& row) { return row.id == id; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+namespace {
+MenuNode Cmd(unsigned id)
+{
+    return MenuNode{MenuNode::Command, id, {}, {}};
+}
+MenuNode Sep()
+{
+    return MenuNode{MenuNode::Separator, 0, {}, {}};
+}
+MenuNode Popup(const char* title, std::vector<MenuNode> children)
+{
+    return MenuNode{MenuNode::Popup, 0, title, std::move(children)};
+}
+} // namespace
+
+const std::vector<MenuNode>& MainFrameMenu()
+{
+    static const std::vector<MenuNode> menu = {
+        Popup("&File",
+              {Popup("&New", {Cmd(ID_FILE_NEW_GEN4), Cmd(ID_FILE_NEW_GEN5)}), Cmd(ID_FILE_OPEN),
+               Popup("&CSV", {Cmd(ID_CSV_SAVE), Cmd(ID_CSV_LOAD)}), Sep(), Cmd(ID_FILE_PRINT_SETUP),
+               Sep(), MenuNode{MenuNode::RecentFiles, ID_FILE_MRU_FIRST, {}, {}}, Sep(),
+               Cmd(ID_APP_EXIT)}),
+        Popup("&Link", {Cmd(ID_LINK_RECEIVE), Cmd(ID_LINK_SCREEN_CAPTURE), Sep(),
+                        Cmd(ID_LINK_COMMUNICATIONS)}),
+        Popup("&View", {Cmd(ID_VIEW_TOOLBAR), Cmd(ID_VIEW_STATUS_BAR), Cmd(ID_VIEW_KEYPAD)}),
+        Popup("&Tool", {Popup("&Model Type", {Cmd(ID_MODEL_GEN7), Cmd(ID_MODEL_GEN4),
+                                              Cmd(ID_MODEL_GEN5)})}),
+        Popup("&Help", {Cmd(ID_APP_ABOUT)}),
+    };
+    return menu;
+}
+
+const std::vector<unsigned>& MainToolBar()
+{
+    static const std::vector<unsigned> buttons = {
+        ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_COPY, 0, ID_EDIT_PASTE, ID_FILE_PRINT, 0,
+        ID_LINK_RECEIVE, ID_LINK_SCREEN_CAPTURE, ID_LINK_TRANSMIT, 0, ID_CSV_LOAD, ID_CSV_SAVE, 0,
+        ID_APP_ABOUT,
+    };
+    return buttons;
+}
+
+CCmdUI RouteCommandUpdate(unsigned id, const std::vector<CCommandTarget*>& targets)
+{
+    for (CCommandTarget* target : targets) {
+        if (!target)
+            continue;
+        CCmdUI state;
+        state.id = id;
+        if (target->OnUpdateCommand(state))
+            return state;
+    }
+    CCmdUI nobody;
+    nobody.id = id;
+    nobody.enabled = false;
+    return nobody;
+}
+
+bool RouteCommand(unsigned id, const std::vector<CCommandTarget*>& targets)
+{
+    for (CCommandTarget* target : targets) {
+        if (target && target->OnCommand(id))
+            return true;
+    }
+    return false;
+}

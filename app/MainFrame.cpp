@@ -1,0 +1,848 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include <memory>
+
+#include "app/PcLinkAppStrings.h"
+#include "app/shell/DocTemplate.h"
+#include "app/shell/Document.h"
+#include "common/Messages.h"
+#include "csv/CsvImport.h"
+#include "data/ConnectDescription.h"
+#include "data/KesObjList.h"
+#include "data/LinkTransfer.h"
+#include "data/KesmoObject.h"
+#include "platform/StringTable.h"
+#include "platform/UserInterface.h"
+
+namespace {
+CMainFrame* theMainFrame = nullptr;
+
+// The on-screen keypad window is not built yet: nothing is created, so the command stays unchecked
+// and the saved keypad setting is kept as it was.
+struct KeypadPlaceholder {
+    static constexpr bool active = true;
+    static QWidget* Create(QWidget* parent, int modelType)
+    {
+        (void)parent, (void)modelType;
+        return nullptr;
+    }
+};
+
+// Frees what a new document did not take of what the frame handed it.
+void FreeUntaken(PendingHandOver& left)
+{
+    if (CObList** list = std::get_if<CObList*>(&left.data))
+        DestroyKesObjList(*list);
+    else if (CByteBlock** dib = std::get_if<CByteBlock*>(&left.data))
+        delete *dib;
+    left.data = std::monostate{};
+}
+
+// Opens a new document of `docTemplate` with `handOver`; whatever it did not take is freed.
+CDocument* OpenNew(CPcMultiDocTemplate& docTemplate, PendingHandOver handOver)
+{
+    docTemplate.SetPending(std::move(handOver));
+    PendingHandOver untaken;
+    CDocument* document = docTemplate.OpenDocumentFile(nullptr, &untaken);
+    FreeUntaken(untaken);
+    return document;
+}
+
+QKeySequence KeyOf(const char* text)
+{
+    return QKeySequence(QString::fromLatin1(text), QKeySequence::PortableText);
+}
+
+// A small toolbar picture: the style's own where one fits, else the command's initial on a button.
+QIcon ToolIcon(QStyle* style, unsigned id, const char* text)
+{
+    switch (id) {
+    case ID_FILE_OPEN:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case ID_APP_ABOUT:
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    default:
+        break;
+    }
+    QPixmap pixmap(16, 15);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.drawRect(0, 0, 15, 14);
+    QString label;
+    for (const char* c = text; *c; ++c) {
+        if (*c != '&') {
+            label = QChar(*c);
+            break;
+        }
+    }
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, label);
+    return QIcon(pixmap);
+}
+
+const DocTemplateKind allKinds[] = {TEMPLATE_CATALOG, TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER,
+                            TEMPLATE_TEXT, TEMPLATE_IMAGE, TEMPLATE_GRID};
+} // namespace
+
+CMainFrame* GetMainFrame()
+{
+    return theMainFrame;
+}
+
+QPrinter& ProgramPrinter()
+{
+    // Made on first use and kept to the end of the process.
+    static QPrinter* printer = new QPrinter;
+    return *printer;
+}
+
+CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+{
+    RegisterPcLinkAppStrings();
+    theMainFrame = this;
+    setObjectName("ZQ731_EXE");
+    setWindowTitle(LoadResString(IDS_APP_TITLE).GetString());
+    setAcceptDrops(true);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+
+    CreateActions();
+    CreateToolBar();
+    CreateStatusBar();
+
+    const FrameRect& saved = m_app.Settings().rcMainFrame;
+    if (!saved.IsEmpty())
+        setGeometry(saved.left, saved.top, saved.Width(), saved.Height());
+    else
+        resize(800, 600);
+
+    m_nModelType = m_app.GetModelType();
+    m_app.SetModelType(m_nModelType);
+    SwitchModelType(0);
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The windows that go with the frame must not call back into it.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        disconnect(menu, nullptr, this, nullptr);
+    if (theMainFrame == this)
+        theMainFrame = nullptr;
+}
+
+void CMainFrame::CreateActions()
+{
+    for (const CommandRow& row : CommandTable()) {
+        auto* action = new QAction(QString::fromLatin1(row.text), this);
+        action->setStatusTip(QString::fromLatin1(row.statusTip));
+        QList<QKeySequence> keys;
+        if (row.accelerator)
+            keys << KeyOf(row.accelerator);
+        if (row.secondAccelerator)
+            keys << KeyOf(row.secondAccelerator);
+        action->setShortcuts(keys);
+        const unsigned id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        // Every action belongs to the window, so that its keys work whichever menu is shown.
+        addAction(action);
+        m_actions[id] = action;
+    }
+    for (unsigned id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id) {
+        auto* action = new QAction(this);
+        action->setStatusTip("Open this document");
+        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        m_actions[id] = action;
+        m_recentActions.push_back(action);
+    }
+    for (unsigned id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_KEYPAD, ID_MODEL_GEN4,
+                        ID_MODEL_GEN5, ID_MODEL_GEN7})
+        m_actions[id]->setCheckable(true);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = new QToolBar("Toolbar", this);
+    m_toolBar->setObjectName("ToolBar");
+    m_toolBar->setIconSize(QSize(16, 15));
+    for (unsigned id : MainToolBar()) {
+        if (id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_actions.at(id);
+        if (action->icon().isNull())
+            action->setIcon(ToolIcon(style(), id, FindCommand(id)->text));
+        m_toolBar->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_modelPane = new QLabel(this);
+    m_modelPane->setMinimumWidth(130);
+    statusBar()->addPermanentWidget(m_modelPane, 1);
+}
+
+QAction* CMainFrame::Action(unsigned id) const
+{
+    auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+QWidget* CMainFrame::AddDocumentWindow(QWidget* view)
+{
+    QMdiSubWindow* window = m_mdiArea->addSubWindow(view);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+void CMainFrame::SetModelPaneText(const CString& text)
+{
+    m_modelPane->setText(QString::fromLocal8Bit(text.GetString()));
+}
+
+void CMainFrame::RegisterWindowMenu(int resourceId, std::vector<MenuNode> menu)
+{
+    m_windowMenus[resourceId] = std::move(menu);
+    m_shownMenuId = 0;
+    UpdateCommands();
+}
+
+CView* CMainFrame::ActiveView() const
+{
+    QMdiSubWindow* window = m_mdiArea->activeSubWindow();
+    if (!window || !window->widget())
+        return nullptr;
+    return dynamic_cast<CView*>(window->widget());
+}
+
+std::vector<CCommandTarget*> CMainFrame::CommandTargets() const
+{
+    std::vector<CCommandTarget*> targets;
+    if (CView* view = ActiveView()) {
+        targets.push_back(dynamic_cast<CCommandTarget*>(view));
+        if (view->GetDocument())
+            targets.push_back(dynamic_cast<CCommandTarget*>(view->GetDocument()));
+    }
+    targets.push_back(const_cast<CMainFrame*>(this));
+    targets.push_back(&m_app);
+    return targets;
+}
+
+CCmdUI CMainFrame::CommandState(unsigned id) const
+{
+    CCmdUI state = RouteCommandUpdate(id, CommandTargets());
+    if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST && state.enabled) {
+        const std::vector<CString> recent = m_app.RecentFiles();
+        const size_t index = id - ID_FILE_MRU_FIRST;
+        const CString path = index < recent.size() ? recent[index] : CString();
+        state.enabled = !path.IsEmpty() && !RecentFileGreyed(m_nModelType, path.GetString());
+    }
+    return state;
+}
+
+bool CMainFrame::ExecuteCommand(unsigned id)
+{
+    if (!CommandState(id).enabled)
+        return false;
+    const bool handled = RouteCommand(id, CommandTargets());
+    if (theMainFrame == this)
+        UpdateCommands();
+    return handled;
+}
+
+void CMainFrame::UpdateCommands()
+{
+    int menuId = IDR_MAINFRAME;
+    if (CView* view = ActiveView()) {
+        CDocument* document = view->GetDocument();
+        if (document && document->GetDocTemplate() &&
+            m_windowMenus.count(document->GetDocTemplate()->GetResourceId()))
+            menuId = document->GetDocTemplate()->GetResourceId();
+    }
+    if (menuId != m_shownMenuId)
+        ShowMenu(menuId);
+    for (auto& [id, action] : m_actions) {
+        const CCmdUI state = CommandState(id);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable())
+            action->setChecked(state.checked);
+    }
+}
+
+void CMainFrame::ShowMenu(int menuId)
+{
+    m_shownMenuId = menuId;
+    QMenuBar* bar = menuBar();
+    // The popups of the menu shown until now go; the actions stay with the frame.
+    for (QAction* action : bar->actions()) {
+        if (QMenu* popup = action->menu())
+            popup->deleteLater();
+    }
+    bar->clear();
+    const std::vector<MenuNode>& nodes =
+        menuId == IDR_MAINFRAME ? MainFrameMenu() : m_windowMenus.at(menuId);
+    for (const MenuNode& node : nodes) {
+        if (node.kind != MenuNode::Popup)
+            continue;
+        QMenu* popup = bar->addMenu(QString::fromLatin1(node.title.c_str()));
+        BuildMenu(popup, node.children);
+    }
+}
+
+void CMainFrame::BuildMenu(QMenu* menu, const std::vector<MenuNode>& nodes)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { OnMenuAboutToShow(menu); });
+    for (const MenuNode& node : nodes) {
+        switch (node.kind) {
+        case MenuNode::Popup:
+            BuildMenu(menu->addMenu(QString::fromLatin1(node.title.c_str())), node.children);
+            break;
+        case MenuNode::Separator:
+            menu->addSeparator();
+            break;
+        case MenuNode::RecentFiles:
+            for (QAction* action : m_recentActions)
+                menu->addAction(action);
+            break;
+        case MenuNode::Command:
+            if (QAction* action = Action(node.id))
+                menu->addAction(action);
+            break;
+        }
+    }
+}
+
+void CMainFrame::OnMenuAboutToShow(QMenu* menu)
+{
+    (void)menu;
+    const std::vector<CString> recent = m_app.RecentFiles();
+    bool any = false;
+    for (size_t i = 0; i < m_recentActions.size(); ++i) {
+        QAction* action = m_recentActions[i];
+        const CString path = i < recent.size() ? recent[i] : CString();
+        action->setVisible(!path.IsEmpty());
+        if (!path.IsEmpty()) {
+            any = true;
+            // A '&' of the path is shown as itself, not as a mnemonic mark.
+            const QString shown = QString::fromLocal8Bit(path.GetString()).replace('&', QStringLiteral("&&"));
+            action->setText(QString("&%1 %2").arg(i + 1).arg(shown));
+        }
+    }
+    // Without recent files one greyed entry stands in their place.
+    if (!any) {
+        m_recentActions.front()->setVisible(true);
+        m_recentActions.front()->setText("Recent File");
+    }
+    UpdateCommands();
+    if (!any)
+        m_recentActions.front()->setEnabled(false);
+}
+
+CommandContext CMainFrame::UpdateContext() const
+{
+    CommandContext context;
+    context.nModelType = m_nModelType;
+    context.bToolBarVisible = !m_toolBar->isHidden();
+    context.nToolBarSetting = m_app.Settings().nToolBar;
+    context.bStatusBarVisible = !statusBar()->isHidden();
+    context.bKeypadExists = KeypadExists();
+    context.bCatalogOrImageOpen = DocumentCount(TEMPLATE_CATALOG) > 0 || DocumentCount(TEMPLATE_IMAGE) > 0;
+    context.bTextOrGridOpen = DocumentCount(TEMPLATE_TEXT) > 0 || DocumentCount(TEMPLATE_GRID) > 0;
+    return context;
+}
+
+int CMainFrame::DocumentCount(DocTemplateKind kind) const
+{
+    CPcMultiDocTemplate* docTemplate = m_app.Template(kind);
+    return docTemplate ? int(docTemplate->Documents().size()) : 0;
+}
+
+bool CMainFrame::OnUpdateCommand(CCmdUI& state)
+{
+    if (state.id >= ID_FILE_MRU_FIRST && state.id <= ID_FILE_MRU_LAST)
+        return true;  // greyed by the recent-file rule in CommandState
+    switch (state.id) {
+    case ID_LINK_RECEIVE:
+    case ID_LINK_SCREEN_CAPTURE:
+    case ID_FILE_NEW_GEN4:
+    case ID_FILE_NEW_GEN5:
+    case ID_CSV_LOAD:
+    case ID_FILE_OPEN:
+    case ID_MODEL_GEN4:
+    case ID_MODEL_GEN5:
+    case ID_MODEL_GEN7:
+    case ID_VIEW_KEYPAD:
+    case ID_WINDOW_CLOSE_ALL:
+    case ID_HELP_INDEX:
+    case ID_CONTEXT_HELP:
+    case ID_FILE_PRINT_SETUP:
+    case ID_APP_EXIT:
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR: {
+        const CommandUpdate update = UpdateAppCommand(state.id, UpdateContext());
+        state.enabled = update.bEnabled;
+        state.checked = update.bChecked;
+        return update.bHandled;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnCommand(unsigned id)
+{
+    switch (id) {
+    case ID_LINK_RECEIVE:
+        OnLinkReceive();
+        return true;
+    case ID_LINK_SCREEN_CAPTURE:
+        OnLinkScreenCapture();
+        return true;
+    case ID_FILE_NEW_GEN4:
+        OnNewCatalog(4);
+        return true;
+    case ID_FILE_NEW_GEN5:
+        OnNewCatalog(5);
+        return true;
+    case ID_CSV_LOAD:
+        OnCsvLoad();
+        return true;
+    case ID_FILE_OPEN:
+        OnFileOpenCommand();
+        return true;
+    case ID_MODEL_GEN4:
+    case ID_MODEL_GEN5:
+    case ID_MODEL_GEN7:
+        return OnModelType(id);
+    case ID_VIEW_KEYPAD:
+        OnToggleKeypad();
+        return true;
+    case ID_WINDOW_CLOSE_ALL:
+        OnCloseAll();
+        return true;
+    case ID_HELP_INDEX:
+    case ID_CONTEXT_HELP:
+        OnHelpFile();
+        return true;
+    case ID_FILE_PRINT_SETUP:
+        OnPrintSetup();
+        return true;
+    case ID_APP_EXIT:
+        close();
+        return true;
+    case ID_VIEW_TOOLBAR:
+        m_toolBar->setVisible(m_toolBar->isHidden());
+        // The setting follows the toolbar, so that a later change of model type keeps the choice.
+        m_app.Settings().nToolBar = m_toolBar->isHidden() ? 0 : 1;
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        statusBar()->setVisible(statusBar()->isHidden());
+        return true;
+    default:
+        if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+            const std::vector<CString> recent = m_app.RecentFiles();
+            const size_t index = id - ID_FILE_MRU_FIRST;
+            // A file that no longer opens leaves the list.
+            if (index < recent.size() && !recent[index].IsEmpty() &&
+                !m_app.OpenDocumentFile(recent[index].GetString()))
+                m_app.RemoveRecentFile(int(index));
+            return true;
+        }
+        return false;
+    }
+}
+
+void CMainFrame::OnLinkReceive()
+{
+    // Only the older calculators send into a catalog; the qz-5120's memory browsers receive.
+    if (m_nModelType != MODEL_GEN4 && m_nModelType != MODEL_GEN5)
+        return;
+    CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG);
+    if (!catalog)
+        return;
+    if (catalog->GetUntitledCount() >= 255) {
+        InformationMessage(MB_OK, IDS_NO_MORE_OPEN_FILE);
+        return;
+    }
+    tagCONNECT_DEVICE device;
+    FillConnectDevice(device, LINK_SERIAL, m_nModelType, 1, m_app.Settings().comm);
+    CObList* list = ReceiveLinkData(device);
+    if (!list)
+        return;  // the library has reported why
+    if (list->IsEmpty()) {
+        ErrorMessage(IDS_NO_SELECT_DATA);
+        DestroyKesObjList(list);
+        return;
+    }
+    PendingHandOver handOver;
+    handOver.nGeneration = short(GetObListGeneration(list));
+    handOver.data = list;
+    OpenNew(*catalog, std::move(handOver));
+}
+
+void CMainFrame::OnLinkScreenCapture()
+{
+    tagCONNECT_DEVICE device;
+    FillConnectDevice(device, m_nModelType == MODEL_GEN7 ? LINK_USB : LINK_SERIAL, m_nModelType, 0,
+                      m_app.Settings().comm);
+    std::unique_ptr<CKesmoObject> captured(CaptureScreenImage(device));
+    if (!captured)
+        return;
+    HGLOBALBLOCK dib = captured->GetScreenDib();
+    CPcMultiDocTemplate* image = m_app.Template(TEMPLATE_IMAGE);
+    if (!dib || !image)
+        return;  // nothing to show: no window
+    PendingHandOver handOver;
+    handOver.data = dib.release();
+    OpenNew(*image, std::move(handOver));
+}
+
+void CMainFrame::OnNewCatalog(short generation)
+{
+    if (CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG)) {
+        PendingHandOver handOver;
+        handOver.nGeneration = generation;
+        OpenNew(*catalog, std::move(handOver));
+    }
+}
+
+void CMainFrame::OnCsvLoad()
+{
+    if (m_nModelType == MODEL_GEN7) {
+        if (CPcMultiDocTemplate* browser = m_app.Template(TEMPLATE_PC_BROWSER))
+            browser->PostToAllViews(WM_COMMAND, ID_CSV_LOAD, 0);
+        return;
+    }
+    CObList* list = GetObListFromCSV();
+    if (!list)
+        return;
+    CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG);
+    if (!catalog) {
+        DestroyKesObjList(list);
+        return;
+    }
+    PendingHandOver handOver;
+    handOver.nGeneration = 5;
+    handOver.data = list;
+    OpenNew(*catalog, std::move(handOver));
+}
+
+void CMainFrame::OnFileOpenCommand()
+{
+    if (m_nModelType == MODEL_GEN7) {
+        if (CPcMultiDocTemplate* browser = m_app.Template(TEMPLATE_PC_BROWSER))
+            browser->PostToAllViews(WM_COMMAND, ID_FILE_OPEN, 0);
+        return;
+    }
+    CString path;
+    if (m_app.PromptFileName(true, IDS_OPEN_FILTER, path, nullptr, nullptr))
+        m_app.OpenDocumentFile(path.GetString());
+}
+
+bool CMainFrame::OnModelType(unsigned id)
+{
+    const int newType = ModelTypeOfCommand(id);
+    const int oldType = m_nModelType;
+    if (newType == oldType)
+        return true;
+    m_nModelType = newType;
+    m_app.SetModelType(newType);
+    if (!SwitchModelType(oldType)) {
+        m_nModelType = oldType;
+        m_app.SetModelType(oldType);
+        return false;
+    }
+    m_app.Settings().comm.dwBaudRate = BaudRateForModelType(newType);
+    if (KeypadExists())
+        ShowKeypad(true);
+    for (DocTemplateKind kind : {TEMPLATE_TEXT, TEMPLATE_GRID}) {
+        if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind))
+            docTemplate->PostToAllViews(WM_MODEL_CHANGED, std::uintptr_t(newType), 0);
+    }
+    return true;
+}
+
+bool CMainFrame::SwitchModelType(int oldType)
+{
+    const int newType = m_nModelType;
+    if (ModelSwitchClosesWindows(oldType, newType)) {
+        if (!CloseForModelSwitch(oldType))
+            return false;
+        if (CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG))
+            catalog->SetUntitledCount(0);
+    }
+    AppSettings& settings = m_app.Settings();
+    if (newType == MODEL_GEN7) {
+        if (oldType != 0)
+            settings.nToolBar = m_toolBar->isHidden() ? 0 : 1;
+        m_toolBar->hide();
+        QTimer::singleShot(0, this, [this] {
+            if (m_nModelType == MODEL_GEN7)
+                ArrangeBrowsers();
+        });
+    } else if (oldType != 0) {
+        m_toolBar->setVisible(settings.nToolBar != 0);
+    }
+    return true;
+}
+
+bool CMainFrame::SaveAndCloseAll(DocTemplateKind kind)
+{
+    CPcMultiDocTemplate* docTemplate = m_app.Template(kind);
+    if (!docTemplate)
+        return true;
+    CDocument* previous = nullptr;
+    while (!docTemplate->Documents().empty()) {
+        CDocument* document = docTemplate->Documents().front();
+        if (document == previous)
+            break;  // it would not close
+        previous = document;
+        if (!document->SaveModified())
+            return false;
+        document->OnCloseDocument();
+    }
+    return true;
+}
+
+bool CMainFrame::CloseForModelSwitch(int oldType)
+{
+    int& saveMode = m_app.SaveMode();
+    saveMode = SAVEMODE_PROMPT;
+    bool result = SaveAndCloseAll(TEMPLATE_CATALOG);
+    if (!SaveAndCloseAll(TEMPLATE_IMAGE))
+        result = false;
+    if (oldType == MODEL_GEN7) {
+        bool all = true;
+        for (DocTemplateKind kind : {TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER}) {
+            CPcMultiDocTemplate* browser = m_app.Template(kind);
+            if (!browser || !all)
+                continue;
+            for (CDocument* document : std::vector<CDocument*>(browser->Documents())) {
+                if (!document->SaveModified()) {
+                    all = false;
+                    break;
+                }
+            }
+        }
+        if (all) {
+            for (DocTemplateKind kind : {TEMPLATE_PC_BROWSER, TEMPLATE_CALCULATOR_BROWSER}) {
+                if (CPcMultiDocTemplate* browser = m_app.Template(kind)) {
+                    while (!browser->Documents().empty()) {
+                        CDocument* document = browser->Documents().back();
+                        document->OnCloseDocument();
+                        if (!browser->Documents().empty() && browser->Documents().back() == document)
+                            break;
+                    }
+                }
+            }
+        } else {
+            result = false;
+        }
+    }
+    saveMode = SAVEMODE_ASK;
+    return result;
+}
+
+bool CMainFrame::CloseAllWindows()
+{
+    int& saveMode = m_app.SaveMode();
+    saveMode = SAVEMODE_PROMPT;
+    bool result = true;
+    std::vector<DocTemplateKind> kinds = {TEMPLATE_CATALOG, TEMPLATE_IMAGE};
+    if (m_nModelType == MODEL_GEN7) {
+        kinds.push_back(TEMPLATE_TEXT);
+        kinds.push_back(TEMPLATE_GRID);
+    }
+    for (DocTemplateKind kind : kinds) {
+        if (!SaveAndCloseAll(kind))
+            result = false;
+    }
+    saveMode = SAVEMODE_ASK;
+    return result;
+}
+
+void CMainFrame::OnCloseAll()
+{
+    CloseAllWindows();
+    if (CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG))
+        catalog->SetUntitledCount(0);
+}
+
+void CMainFrame::ArrangeBrowsers()
+{
+    for (DocTemplateKind kind : {TEMPLATE_PC_BROWSER, TEMPLATE_CALCULATOR_BROWSER}) {
+        CPcMultiDocTemplate* browser = m_app.Template(kind);
+        if (browser && browser->Documents().empty()) {
+            PendingHandOver handOver;
+            handOver.nGeneration = 7;
+            OpenNew(*browser, std::move(handOver));
+        }
+    }
+    Tile(false);
+}
+
+void CMainFrame::Cascade()
+{
+    m_mdiArea->cascadeSubWindows();
+}
+
+void CMainFrame::Tile(bool horizontal)
+{
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        // A view whose document closed is on its way out with its window.
+        auto* view = dynamic_cast<CView*>(window->widget());
+        if (view && !view->GetDocument())
+            continue;
+        if (window->isVisible() && !window->isMinimized())
+            windows.push_back(window);
+    }
+    const QSize area = m_mdiArea->viewport()->size();
+    const std::vector<TileRect> places =
+        TileWindows(int(windows.size()), area.width(), area.height(), horizontal);
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (windows[i]->isMaximized())
+            windows[i]->showNormal();
+        windows[i]->setGeometry(places[i].x, places[i].y, places[i].width, places[i].height);
+    }
+}
+
+void CMainFrame::OnToggleKeypad()
+{
+    ShowKeypad(!KeypadExists());
+}
+
+void CMainFrame::ShowKeypad(bool show)
+{
+    if (m_keypad) {
+        m_keypad->close();
+        delete m_keypad.data();
+    }
+    if (!show)
+        return;
+    m_keypad = KeypadPlaceholder::Create(this, m_nModelType);
+    if (m_keypad) {
+        if (m_app.Settings().nMainFrameType != 0)
+            m_keypad->showMinimized();
+        else
+            m_keypad->showNormal();
+    }
+}
+
+CString CMainFrame::HelpFilePath()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    return CString((folder + '/').toLocal8Bit().constData()) + LoadResString(IDS_HELP_FILE);
+}
+
+void CMainFrame::OnHelpFile()
+{
+    const CString path = HelpFilePath();
+    if (!QFileInfo(QString::fromLocal8Bit(path.GetString())).isFile()) {
+        CString text;
+        text.Format("The help file %s cannot be found.", path.GetString());
+        UserInterface().MessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.GetString())));
+}
+
+void CMainFrame::OnPrintSetup()
+{
+    QPageSetupDialog dialog(&ProgramPrinter(), this);
+    dialog.exec();
+}
+
+void CMainFrame::StoreViewSettings()
+{
+    AppSettings& settings = m_app.Settings();
+    // In model type 4 the toolbar is hidden by the model, and the setting stands for it.
+    if (m_nModelType != MODEL_GEN7)
+        settings.nToolBar = m_toolBar->isHidden() ? 0 : 1;
+    settings.nStatusBar = statusBar()->isHidden() ? 0 : 1;
+    if (!KeypadPlaceholder::active)
+        settings.nKeypad = KeypadExists() ? 1 : 0;
+    settings.nCalculator = m_nModelType;
+    const QRect restored = normalGeometry();
+    settings.rcMainFrame = {restored.left(), restored.top(), restored.left() + restored.width(),
+                            restored.top() + restored.height()};
+    settings.nMainFrameType = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    StoreViewSettings();
+
+    // Every document is asked (the standard question) before anything closes.
+    for (DocTemplateKind kind : allKinds) {
+        if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind)) {
+            for (CDocument* document : std::vector<CDocument*>(docTemplate->Documents())) {
+                if (!document->SaveModified()) {
+                    event->ignore();
+                    return;
+                }
+            }
+        }
+    }
+    for (DocTemplateKind kind : allKinds) {
+        if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind)) {
+            while (!docTemplate->Documents().empty()) {
+                CDocument* document = docTemplate->Documents().back();
+                document->SetModifiedFlag(false);
+                document->OnCloseDocument();
+                if (!docTemplate->Documents().empty() && docTemplate->Documents().back() == document)
+                    break;
+            }
+        }
+    }
+    ShowKeypad(false);
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            m_app.OpenDocumentFile(url.toLocalFile().toLocal8Bit().constData());
+    }
+    event->acceptProposedAction();
+}

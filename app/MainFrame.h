@@ -1,0 +1,147 @@
+// The program's main window: a thin QMainWindow over the area of the document windows. It carries
+// the menu of the active window's kind, the toolbar and the status bar with the model pane, turns
+// each command id into one action, routes the actions through the active view, its document, the
+// frame itself and the application, and runs the commands that need no open document: receive,
+// screen capture, new catalogs, Open, Load from CSV, the model-type choice, Close All, the keypad
+// toggle, Print Setup, the window arrangement and help.
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/MainFrameApp.h"
+#include "app/MainFrameRules.h"
+#include "app/PcLinkAppRules.h"
+
+class CDocument;
+class CView;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPrinter;
+class QToolBar;
+
+// Private message posted to text and grid views when the model type changed (wParam: the new type).
+enum : unsigned { WM_MODEL_CHANGED = 0x1600, WM_COMMAND = 0x0111 };
+
+class CMainFrame : public QMainWindow, public CCommandTarget {
+    Q_OBJECT
+public:
+    explicit CMainFrame(IMainFrameApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    IMainFrameApp& App() const { return m_app; }
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    QLabel* ModelPane() const { return m_modelPane; }
+
+    // The frame's record of the selected model type.
+    int GetModelType() const { return m_nModelType; }
+
+    // A document window joins the frame's window area; returns the window that holds it.
+    QWidget* AddDocumentWindow(QWidget* view);
+    // The text of the status bar's model pane (set by document windows when they are activated).
+    void SetModelPaneText(const CString& text);
+
+    // The action of a command id (one per id of the command table); null for an unknown id.
+    QAction* Action(unsigned id) const;
+    // The menu of a document window kind (its template's resource id), shown while such a window is
+    // active; the main menu is shown otherwise.
+    void RegisterWindowMenu(int resourceId, std::vector<MenuNode> menu);
+    // The menu bar's menu id now shown.
+    int ShownMenuId() const { return m_shownMenuId; }
+
+    // The active document window's view, its document (or null).
+    CView* ActiveView() const;
+    // The targets asked for a command, in order: active view, its document, the frame, the app.
+    std::vector<CCommandTarget*> CommandTargets() const;
+    // The state of `id` as the router sees it now.
+    CCmdUI CommandState(unsigned id) const;
+    // Runs `id` as the menu would: ignored while it is disabled; true when someone handled it.
+    bool ExecuteCommand(unsigned id);
+    // Brings every action (and the menu bar) up to date with the active window.
+    void UpdateCommands();
+
+    // The frame's commands.
+    bool OnUpdateCommand(CCmdUI& state) override;
+    bool OnCommand(unsigned id) override;
+
+    void OnLinkReceive();
+    void OnLinkScreenCapture();
+    void OnNewCatalog(short generation);
+    void OnCsvLoad();
+    void OnFileOpenCommand();
+    // A model command: false (not handled) when a save question was cancelled.
+    bool OnModelType(unsigned id);
+    void OnToggleKeypad();
+    void OnCloseAll();
+    void OnHelpFile();
+    void OnPrintSetup();
+
+    // Shows (rebuilding it) or hides the keypad window.
+    virtual void ShowKeypad(bool show);
+    // Asks every catalog and image document (in model type 4 also text and grid documents) to save
+    // with the five-button prompt and closes it; false when a question was cancelled.
+    virtual bool CloseAllWindows();
+    // Closes the windows a switch from `oldType` must close; false when a question was cancelled.
+    bool CloseForModelSwitch(int oldType);
+    // Applies the current model type after a change from `oldType` (0: the first choice).
+    bool SwitchModelType(int oldType);
+    // Opens both memory browsers when missing and tiles the windows side by side.
+    void ArrangeBrowsers();
+
+    void Cascade();
+    // Tiles the document windows one above the other (horizontal) or side by side.
+    void Tile(bool horizontal);
+
+    // Whether the keypad window exists.
+    bool KeypadExists() const { return m_keypad != nullptr; }
+
+    // Puts the toolbar, status bar, keypad and model type and the restored rectangle and size type
+    // into the application's settings (done when the frame closes).
+    void StoreViewSettings();
+
+    // The help file beside the program (string 1025's name).
+    static CString HelpFilePath();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void ShowMenu(int menuId);
+    void BuildMenu(QMenu* menu, const std::vector<MenuNode>& nodes);
+    void FillRecentFiles(QMenu* menu, QAction* before);
+    void OnMenuAboutToShow(QMenu* menu);
+    CommandContext UpdateContext() const;
+    // Saves (as each document's own question decides) and closes every document of `kind`; false
+    // when one answered Cancel, which stops that loop.
+    bool SaveAndCloseAll(DocTemplateKind kind);
+    int DocumentCount(DocTemplateKind kind) const;
+
+    IMainFrameApp& m_app;
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_modelPane = nullptr;
+    std::map<unsigned, QAction*> m_actions;
+    std::map<int, std::vector<MenuNode>> m_windowMenus;
+    std::vector<QAction*> m_recentActions;
+    int m_shownMenuId = 0;
+    int m_nModelType = 0;
+    QPointer<QWidget> m_keypad;
+};
+
+// The main frame while one exists, else null.
+CMainFrame* GetMainFrame();
+
+// The program's one printer, set up by Print Setup and used by printing windows.
+QPrinter& ProgramPrinter();

@@ -1,0 +1,38 @@
+// The single-instance lock: a lock file and a local socket, both in the user's runtime folder and
+// named per user. The first start holds the lock and listens (socket reachable by this user only);
+// a later start finds the lock held by a running process, asks the first one to come forward and
+// gives up. A lock left by a process that is no longer running is taken over.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "app/PcLinkApp.h"
+
+class QLocalServer;
+class QLockFile;
+
+class CSingleInstance : public QObject, public IInstanceGuard {
+    Q_OBJECT
+public:
+    // `folder` empty: the user's runtime folder. `name`: the lock and socket name in it.
+    explicit CSingleInstance(const QString& folder = QString(), const QString& name = DefaultName());
+    ~CSingleInstance() override;
+
+    static QString DefaultName();
+
+    Result Acquire(std::function<void()> onActivate) override;
+    void Release() override;
+
+    QString LockFilePath() const;
+    QString SocketPath() const;
+
+private:
+    void OnNewConnection();
+
+    QString m_folder;
+    QString m_name;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    std::function<void()> m_onActivate;
+};

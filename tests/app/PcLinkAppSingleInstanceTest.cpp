@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSysInfo>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/SingleInstance.h"
+#include "tests/qt/QtTestApplication.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+// Runs the event loop until `done` or five seconds have passed.
+bool ProcessEventsUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+QString Folder(const ScratchFolder& scratch)
+{
+    return QString::fromUtf8(scratch.Path().GetString()).chopped(1);
+}
+} // namespace
+
+TEST(SingleInstance, ALaterHolderActivatesTheFirst)
+{
+    QtTestApplication app;
+    ScratchFolder scratch;
+    CSingleInstance first(Folder(scratch), "test");
+    int activations = 0;
+    ASSERT_EQ(first.Acquire([&] { ++activations; }), IInstanceGuard::FIRST);
+    EXPECT_TRUE(QFile::exists(first.LockFilePath()));
+    EXPECT_EQ(QFile::permissions(first.SocketPath()) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+
+    // Anything but the request is dropped without an activation.
+    {
+        QLocalSocket stranger;
+        stranger.connectToServer(first.SocketPath());
+        ASSERT_TRUE(stranger.waitForConnected(2000));
+        stranger.write("open /etc/passwd\n");
+        stranger.waitForBytesWritten(2000);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState ||
+                                                     !stranger.waitForReadyRead(0); }));
+    }
+
+    // However long the first has run, its lock holds.
+    {
+        QFile lock(first.LockFilePath());
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    CSingleInstance second(Folder(scratch), "test");
+    EXPECT_EQ(second.Acquire([] { ADD_FAILURE() << "the second holder was asked to come forward"; }),
+              IInstanceGuard::OTHER_ACTIVATED);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return activations == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations, 1);
+
+    first.Release();
+    EXPECT_FALSE(QFile::exists(first.LockFilePath()));
+    EXPECT_FALSE(QFile::exists(first.SocketPath()));
+    // Once the first has gone, the next start is the first again.
+    EXPECT_EQ(second.Acquire([] {}), IInstanceGuard::FIRST);
+}
+
+TEST(SingleInstance, ALockOfAnEndedProcessIsTakenOver)
+{
+    QtTestApplication app;
+    ScratchFolder scratch;
+    CSingleInstance instance(Folder(scratch), "test");
+
+    // A process that has ended: its lock file and its socket stayed behind.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    QFile lock(instance.LockFilePath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(child) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
+               QSysInfo::machineHostName().toUtf8() + '\n');
+    lock.close();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = instance.SocketPath().toUtf8();
+    ASSERT_LT(std::size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    int activations = 0;
+    ASSERT_EQ(instance.Acquire([&] { ++activations; }), IInstanceGuard::FIRST);
+    CSingleInstance later(Folder(scratch), "test");
+    EXPECT_EQ(later.Acquire([] {}), IInstanceGuard::OTHER_ACTIVATED);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return activations == 1; }));
+}
