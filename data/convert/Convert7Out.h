@@ -134,9 +134,9 @@ void PutField(BYTE* header, int offset, int size, const std::vector<BYTE>& bytes
 // nothing.
 void ConvertChildren(CKesmoObject7* object, Output& out);
 
-// What the per-kind converters read out of the image once the object is written into it. Each
-// reader stops at the first item the image cannot give: the object ends there, after what it gave
-// before.
+// What the per-kind converters read out of the image once the object is written into it. A reader
+// of several stops at the first the image cannot give (the object ends there, after what it gave
+// before); numbered texts that the image does not hold are passed over.
 
 // The letter variables of the image in the order they convert (kLetterCodes) with their values.
 std::vector<std::pair<BYTE, complex_bcd>> LetterVariables();
