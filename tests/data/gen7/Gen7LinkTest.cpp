@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -548,6 +549,27 @@ TEST_P(Gen7LinkTest, StorageFilesAreReceivedIntoTheImage)
     EXPECT_EQ(RecordOf(FlsEntry(loaded, "DIR"), 0), data);
     DestroyKesObjList(loaded);
     DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, ReceivedFolderTheImageCannotMakeFailsTheReceive)
+{
+    // The storage holds no folder name with a space: the folder is refused to the calculator and the
+    // receive fails, instead of listing a folder that the image does not hold.
+    ScratchFolder scratch;
+    const CString image = scratch.File("r.g1s");
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->GetFlashObject()->Initialize(image.GetString(), 2), 1);
+    list->GetFlashObject()->QuitFile();
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("49").SendCommand("45", FlsBody("00", 0, "MY DIR", "")).Expect(kNak05);
+    auto link = Connected(LINK_RECEIVE);
+    EXPECT_EQ(Request(*link, "49", list), nullptr);
+    ExpectScriptDone();
+    link->Close(1);
+    CObListEx* loaded = LoadKesmoFlsFile(image.GetString(), nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetCount(), 0);
+    DestroyKesObjList(loaded);
 }
 
 TEST_P(Gen7LinkTest, StorageEntriesAreSentWithTheirFolderPacket)
