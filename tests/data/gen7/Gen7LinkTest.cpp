@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -668,6 +669,41 @@ TEST_P(Gen7LinkTest, FolderRefusedByTheCalculatorChangesNothing)
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(ReadWholeFile(path.GetString()), before);
     DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, FolderRefusedHereIsNeverAnnouncedToTheCalculator)
+{
+    // A name that makes no folder entry, or an image that cannot be opened: the calculator hears
+    // nothing (no link is opened), and list and image stay as they were.
+    struct Case {
+        const char* what;
+        std::string name;
+        bool imageGone;
+    } cases[] = {
+        {"empty name", "", false},
+        {"name holding a backslash", "A\\B", false},
+        {"name too long for a packet", std::string(250, 'F'), false},
+        {"image no longer there", "NEW", true},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        const CString path = scratch.File("m.g1s");
+        CObListEx* list = NewKesmoFlsFile(path.GetString());
+        ASSERT_NE(list, nullptr) << c.what;
+        if (c.imageGone) {
+            ASSERT_EQ(std::remove(path.GetString()), 0) << c.what;
+        }
+        const std::string before = c.imageGone ? std::string() : ReadWholeFile(path.GetString());
+        EXPECT_EQ(MakeKesmoFlashFolder(list, c.name.c_str(), &cd), 0) << c.what;
+        EXPECT_EQ(cd.pDevice, nullptr) << c.what;
+        Poll();
+        EXPECT_TRUE(Script().Received().empty()) << c.what << ": " << HexBytes(Script().Received());
+        EXPECT_EQ(list->GetCount(), 0) << c.what;
+        if (!c.imageGone) {
+            EXPECT_EQ(ReadWholeFile(path.GetString()), before) << c.what;
+        }
+        DestroyKesObjList(list);
+    }
 }
 
 TEST_P(Gen7LinkTest, CalculatorOptimisationShowsItsTextWithCancelDisabled)
