@@ -492,9 +492,16 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
     CFlashAccHw517* image = FlashAccess();
     if (GetItemCount() == 0) {
         const CString folder = PacketFolder(m_entry);
-        if (!folder.IsEmpty() && image && image->ActiveFile()) {
-            image->FlashMakeFolder(folder.GetString());
+        if (folder.IsEmpty())
+            return 1;
+        const int made = image && image->ActiveFile() && image->FlashMakeFolder(folder.GetString());
+        if (image)
             image->QuitFile();
+        if (!made) {
+            // A folder the image does not hold is not listed either: the calculator hears that it
+            // cannot be taken, and the receive fails.
+            link->WriteNak("05");
+            return 0;
         }
         return 1;
     }

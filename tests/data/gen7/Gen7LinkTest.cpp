@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -449,6 +451,27 @@ TEST_P(Gen7LinkTest, StorageFilesAreReceivedIntoTheImage)
     DestroyKesObjList(list);
 }
 
+TEST_P(Gen7LinkTest, ReceivedFolderTheImageCannotMakeFailsTheReceive)
+{
+    // The storage holds no folder name with a space: the folder is refused to the calculator and the
+    // receive fails, instead of listing a folder that the image does not hold.
+    ScratchFolder scratch;
+    const CString image = scratch.File("r.g1s");
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->GetFlashObject()->Initialize(image.GetString(), 2), 1);
+    list->GetFlashObject()->QuitFile();
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("49").SendCommand("45", FlsBody("00", 0, "MY DIR", "")).Expect(kNak05);
+    auto link = Connected(LINK_RECEIVE);
+    EXPECT_EQ(Request(*link, "49", list), nullptr);
+    ExpectScriptDone();
+    link->Close(1);
+    CObListEx* loaded = LoadKesmoFlsFile(image.GetString(), nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetCount(), 0);
+    DestroyKesObjList(loaded);
+}
+
 TEST_P(Gen7LinkTest, StorageEntriesAreSentWithTheirFolderPacket)
 {
     ScratchFolder scratch;
@@ -545,6 +568,41 @@ TEST_P(Gen7LinkTest, FolderRefusedByTheCalculatorChangesNothing)
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(ReadWholeFile(path.GetString()), before);
     DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, FolderRefusedHereIsNeverAnnouncedToTheCalculator)
+{
+    // A name that makes no folder entry, or an image that cannot be opened: the calculator hears
+    // nothing (no link is opened), and list and image stay as they were.
+    struct Case {
+        const char* what;
+        std::string name;
+        bool imageGone;
+    } cases[] = {
+        {"empty name", "", false},
+        {"name holding a backslash", "A\\B", false},
+        {"name too long for a packet", std::string(250, 'F'), false},
+        {"image no longer there", "NEW", true},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        const CString path = scratch.File("m.g1s");
+        CObListEx* list = NewKesmoFlsFile(path.GetString());
+        ASSERT_NE(list, nullptr) << c.what;
+        if (c.imageGone) {
+            ASSERT_EQ(std::remove(path.GetString()), 0) << c.what;
+        }
+        const std::string before = c.imageGone ? std::string() : ReadWholeFile(path.GetString());
+        EXPECT_EQ(MakeKesmoFlashFolder(list, c.name.c_str(), &cd), 0) << c.what;
+        EXPECT_EQ(cd.pDevice, nullptr) << c.what;
+        Poll();
+        EXPECT_TRUE(Script().Received().empty()) << c.what << ": " << HexBytes(Script().Received());
+        EXPECT_EQ(list->GetCount(), 0) << c.what;
+        if (!c.imageGone) {
+            EXPECT_EQ(ReadWholeFile(path.GetString()), before) << c.what;
+        }
+        DestroyKesObjList(list);
+    }
 }
 
 TEST_P(Gen7LinkTest, CalculatorOptimisationShowsItsTextWithCancelDisabled)
