@@ -216,12 +216,16 @@ int CLinkCom::ReadCode(int code, unsigned long ms)
         if (byte == code)
             return 1;
         if (remaining) {
+            // Dropped bytes use up the limit: once it has run out, the wait ends as a time-out
+            // instead of starting over, so a stream of other bytes cannot stretch it.
             const std::uint32_t now = GetTickCount();
             const std::uint32_t spent = now - start;
-            if (spent < remaining) {
-                remaining -= spent;
-                start = now;
+            if (spent >= remaining) {
+                m_nDeviceStatus = DEVICE_TIMEOUT;
+                return ShowCommError(m_nDeviceStatus);
             }
+            remaining -= spent;
+            start = now;
         }
     }
 }

@@ -36,6 +36,21 @@ const BYTE* Record4(CKesmoObject* object, int item, int& length)
     return index < 0 ? nullptr : object->GetRecord(index, length, nullptr);
 }
 
+// A text item: its header and its one data record.
+struct TextItem4 {
+    const BYTE* header = nullptr;
+    const BYTE* record = nullptr;
+    int length = 0;
+};
+
+// Item `item` as a text item; false when its header or record is missing or the record is empty.
+bool ReadTextItem4(CKesmoObject* object, int item, TextItem4& text)
+{
+    text.header = Header4(object, item);
+    text.record = text.header ? Record4(object, item, text.length) : nullptr;
+    return text.record && text.length >= 1;
+}
+
 // Colour codes of graph functions and recursion formulas; anything else is blue.
 int Colour4(const BYTE* code)
 {
@@ -99,15 +114,6 @@ int RecursionType4(const BYTE* header)
     }
 }
 
-// The file digit of a list: the last character of a "File n" group; lists outside a file belong
-// to file 1.
-char ListFileDigit(CKesmoObject* list)
-{
-    const CString group = list->GetGroupName();
-    if (group.GetLength() > 5 && std::strncmp(group.GetString(), "File ", 5) == 0)
-        return group[group.GetLength() - 1];
-    return '1';
-}
 } // namespace
 
 // ---- classification and dispatch -------------------------------------------------------------------
@@ -171,14 +177,7 @@ bool KESConverter::ConvertObject4To7(CMcsAccHw517& image, CKesmoObject* object)
 
 CMcsAccHw517* KESConverter::Convert4To7()
 {
-    m_nResultFlags = 0;
-    if (!m_pSourceList || m_nSourceGeneration != 4)
-        return nullptr;
-    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
-    image->Initialize();
-    for (POSITION p = m_pSourceList->GetHeadPosition(); p;)
-        ConvertObject4To7(*image, static_cast<CKesmoObject*>(m_pSourceList->GetNext(p)));
-    return image;
+    return ConvertSourceInto7(4, &KESConverter::ConvertObject4To7);
 }
 
 // ---- per kind ----------------------------------------------------------------------------------------
@@ -201,23 +200,25 @@ bool KESConverter::Convert4To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
             c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
         if (name.size() > 3)
             name[3] = '_';
-        // A matrix the source holds twice: the later one stays.
-        image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
-        if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
-            return Refused();
+        // Each element record holds its row and column; a missing record ends the conversion after
+        // the elements before it.
+        std::vector<MatrixElement> elements;
         const int first = object->GetRecordIndex(item, 0);
         for (long long element = 0; element < count; ++element) {
-            complex_bcd value;
+            MatrixElement read;
             if (first < 0 || element >= object->GetRecordCount() - first ||
-                !Value4Cell(object, item, first + int(element), value))
-                return true;
-            if (HasImaginaryPart(value))
-                return Refused(kMatrixImaginary7);
+                !Value4Cell(object, item, first + int(element), read.value))
+                break;
             int length = 0;
             const BYTE* record = object->GetRecord(first + int(element), length, nullptr);
-            if (image.SetMatrix(name.c_str(), BigEndian16(record), BigEndian16(record + 2), &value) != 0)
-                return Refused();
+            read.row = BigEndian16(record);
+            read.column = BigEndian16(record + 2);
+            elements.push_back(read);
         }
+        if (const int refusal = WriteMatrix(image, name, rows, columns, elements))
+            return Refused(refusal);
+        if ((long long)elements.size() < count)
+            return true;
     }
     return true;
 }
@@ -226,11 +227,7 @@ bool KESConverter::Convert4To7ListFile(CMcsAccHw517& image, CKesmoObject* object
 {
     if (dynamic_cast<CKes4List*>(object))
         return Convert4To7List(image, object);
-    CObList* children = object->GetChildList();
-    if (object->GetItemCount() != 0 || !children)
-        return true;
-    for (POSITION p = children->GetHeadPosition(); p;)
-        Convert4To7List(image, static_cast<CKesmoObject*>(children->GetNext(p)));
+    ConvertChildrenInto7(image, object, &KESConverter::Convert4To7List);
     return true;
 }
 
@@ -255,59 +252,56 @@ bool KESConverter::Convert4To7List(CMcsAccHw517& image, CKesmoObject* object)
         if (itemName.empty())
             continue;
         const std::string name = std::string(1, file) + "LIST" + itemName.back();
-        // A list the source holds twice (a list of no file and list file 1's list of that number):
-        // the later one stays.
-        image.McsDelete(MCS_KIND_LIST, "", name.c_str());
-        if (image.CreateList(name.c_str(), int(count)) != 0)
-            return Refused();
+        // The source may hold a list twice (a list of no file and list file 1's list of that
+        // number). A value that cannot be read ends the conversion after the values before it.
+        std::vector<complex_bcd> values;
         for (int element = 0; element < int(count); ++element) {
             complex_bcd value;
             if (!Value4Cell(object, item, first + element, value))
-                return true;
-            if (image.SetList(name.c_str(), element + 1, &value) != 0)
-                return Refused();
+                break;
+            values.push_back(value);
         }
+        if (const int refusal = WriteList(image, name, int(count), values))
+            return Refused(refusal);
+        if (values.size() < std::size_t(count))
+            return true;
     }
     return true;
 }
 
 bool KESConverter::Convert4To7Collection(CMcsAccHw517& image, CKesmoObject* object)
 {
-    CObList* children = object->GetChildList();
-    if (object->GetItemCount() != 0 || !children)
-        return true;
-    for (POSITION p = children->GetHeadPosition(); p;) {
-        auto* child = static_cast<CKesmoObject*>(children->GetNext(p));
-        if (!dynamic_cast<CKes4ViewWindow*>(child))
-            ConvertObject4To7(image, child);
-    }
+    ConvertChildrenInto7(image, object, &KESConverter::Convert4To7GraphDataChild);
     return true;
+}
+
+bool KESConverter::Convert4To7GraphDataChild(CMcsAccHw517& image, CKesmoObject* child)
+{
+    return dynamic_cast<CKes4ViewWindow*>(child) ? true : ConvertObject4To7(image, child);
 }
 
 bool KESConverter::Convert4To7GraphFunction(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < 20; ++item) {
-        const BYTE* header = Header4(object, item);
-        int length = 0;
-        const BYTE* record = header ? Record4(object, item, length) : nullptr;
-        if (!record || length < 1)
+        TextItem4 item4;
+        if (!ReadTextItem4(object, item, item4))
             return true;
-        const std::string name = Trimmed(header + gen4::kNameOffset, gen4::kFunctionNameLength);
+        const std::string name = Trimmed(item4.header + gen4::kNameOffset, gen4::kFunctionNameLength);
         if (name.empty())
             continue;
         const int number = LeadingDecimal(name.substr(1));
-        const int type = FunctionType4(BYTE(name[0]), header[gen4::kFunctionMarkOffset]);
-        const int colour = Colour4(header + 28);
+        const int type = FunctionType4(BYTE(name[0]), item4.header[gen4::kFunctionMarkOffset]);
+        const int colour = Colour4(item4.header + 28);
         int applications = 0;
         int selected = 0;
         for (int entry = 0; entry < 3; ++entry) {
-            const BYTE* option = header + gen4::kFunctionOptionOffset + entry * gen4::kFunctionOptionLength;
+            const BYTE* option = item4.header + gen4::kFunctionOptionOffset + entry * gen4::kFunctionOptionLength;
             const int bit = Application4(option);
             applications |= bit;
             if (Is(option + 4, "SL"))
                 selected |= bit;
         }
-        const std::vector<char> text = CopiedText(record, length);
+        const std::vector<char> text = CopiedText(item4.record, item4.length);
         if (image.SetGraphFunctionPoint(number, text.data(), colour, type, applications, selected) != 0)
             return Refused();
     }
@@ -367,15 +361,13 @@ bool KESConverter::Convert4To7VariableMemory(CMcsAccHw517& image, CKesmoObject* 
 bool KESConverter::Convert4To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = Header4(object, item);
-        int length = 0;
-        const BYTE* record = header ? Record4(object, item, length) : nullptr;
-        if (!record || length < 1)
+        TextItem4 item4;
+        if (!ReadTextItem4(object, item, item4))
             return true;
-        const CString name = DisplayName(header + gen4::kNameOffset, gen4::kNameLength, 4);
+        const CString name = DisplayName(item4.header + gen4::kNameOffset, gen4::kNameLength, 4);
         const int f = name.Find('f');
         const int number = f < 0 ? 0 : LeadingDecimal(name.Mid(f + 1).GetString());
-        std::vector<char> text = CopiedText(record, length);
+        std::vector<char> text = CopiedText(item4.record, item4.length);
         if (number == 0 || text.size() < 2)
             continue;
         To7CodeConvert(reinterpret_cast<BYTE*>(text.data()), int(text.size()) - 1);
@@ -388,17 +380,15 @@ bool KESConverter::Convert4To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* 
 bool KESConverter::Convert4To7Program(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = Header4(object, item);
-        int length = 0;
-        const BYTE* record = header ? Record4(object, item, length) : nullptr;
-        if (!record || length < 1)
+        TextItem4 item4;
+        if (!ReadTextItem4(object, item, item4))
             return true;
-        const CString name = DisplayName(header + gen4::kNameOffset, gen4::kNameLength, 4);
+        const CString name = DisplayName(item4.header + gen4::kNameOffset, gen4::kNameLength, 4);
         // The password is not carried over.
-        std::vector<BYTE> data(std::size_t(CKes7ProgramFile::CalcProgSize(length - 1)), 0);
-        data[8] = Is(header + 34, "BN") ? 1 : 0;
-        std::memcpy(data.data() + 10, record, std::size_t(length - 1));
-        To7CodeConvert(data.data() + 10, length - 1);
+        std::vector<BYTE> data(std::size_t(CKes7ProgramFile::CalcProgSize(item4.length - 1)), 0);
+        data[8] = Is(item4.header + 34, "BN") ? 1 : 0;
+        std::memcpy(data.data() + 10, item4.record, std::size_t(item4.length - 1));
+        To7CodeConvert(data.data() + 10, item4.length - 1);
         if (image.McsUpdate(1, "", name.GetString(), std::uint32_t(data.size()), data.data()) != 0)
             return Refused();
     }
@@ -408,20 +398,19 @@ bool KESConverter::Convert4To7Program(CMcsAccHw517& image, CKesmoObject* object)
 bool KESConverter::Convert4To7RecursionFunction(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = Header4(object, item);
-        int length = 0;
-        const BYTE* record = header ? Record4(object, item, length) : nullptr;
-        if (!record || length < 1)
+        TextItem4 item4;
+        if (!ReadTextItem4(object, item, item4))
             return true;
         if (item == 0)
-            image.SetSetup(48, RecursionType4(header));
+            image.SetSetup(48, RecursionType4(item4.header));
         // an, bn and cn; a formula of another letter has no place.
-        const BYTE letter = header[gen4::kNameOffset];
+        const BYTE letter = item4.header[gen4::kNameOffset];
         const int number = letter == 'a' ? 1 : letter == 'b' ? 2 : letter == 'c' ? 3 : 0;
         if (number == 0)
             continue;
-        const std::vector<char> text = CopiedText(record, length);
-        if (image.SetRecursionFunction(number, text.data(), Colour4(header + 28), Is(header + 30, "SL") ? 1 : 0) != 0)
+        const std::vector<char> text = CopiedText(item4.record, item4.length);
+        const int selected = Is(item4.header + 30, "SL") ? 1 : 0;
+        if (image.SetRecursionFunction(number, text.data(), Colour4(item4.header + 28), selected) != 0)
             return Refused();
     }
     return true;

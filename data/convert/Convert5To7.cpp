@@ -25,13 +25,15 @@
 using namespace into7;
 
 namespace {
-// The first `count` cells of the data, widened to 12 bytes (real parts only); false when the data
-// holds fewer.
-bool RealCells5(const BYTE* data, int length, int count, oneside_bcd* cells)
+// The first `count` cells of the item's data, widened to 12 bytes (real parts only); false when
+// the item has no data or fewer cells.
+bool RealCells5(const Item5Bytes& item5, int count, oneside_bcd* cells)
 {
+    if (!item5.data)
+        return false;
     for (int k = 0; k < count; ++k) {
         complex_bcd value;
-        if (!Cell5(data, count, k, length, value))
+        if (!Cell5(item5.data, count, k, item5.length, value))
             return false;
         cells[k] = value.re;
     }
@@ -48,15 +50,6 @@ std::vector<char> FunctionText5(const BYTE* data, int length)
     return text;
 }
 
-// The file digit of a list: the last character of a "File n" group; lists outside a file belong
-// to file 1.
-char ListFileDigit(CKesmoObject* list)
-{
-    const CString group = list->GetGroupName();
-    if (group.GetLength() > 5 && std::strncmp(group.GetString(), "File ", 5) == 0)
-        return group[group.GetLength() - 1];
-    return '1';
-}
 } // namespace
 
 // ---- classification and dispatch -------------------------------------------------------------------
@@ -139,15 +132,10 @@ int KESConverter::RecursionType5() const
 
 CMcsAccHw517* KESConverter::Convert5To7()
 {
-    m_nResultFlags = 0;
-    if (!m_pSourceList || m_nSourceGeneration != 5)
-        return nullptr;
-    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
-    image->Initialize();
-    m_nRecursionType = RecursionType5();
-    for (POSITION p = m_pSourceList->GetHeadPosition(); p;)
-        ConvertObject5To7(*image, static_cast<CKesmoObject*>(m_pSourceList->GetNext(p)));
-    return image;
+    // The recursion formulas take the type of the source's setup, whichever object comes first.
+    if (m_pSourceList && m_nSourceGeneration == 5)
+        m_nRecursionType = RecursionType5();
+    return ConvertSourceInto7(5, &KESConverter::ConvertObject5To7);
 }
 
 // ---- per kind ----------------------------------------------------------------------------------------
@@ -155,36 +143,32 @@ CMcsAccHw517* KESConverter::Convert5To7()
 bool KESConverter::Convert5To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
-        if (!Item5(object, item, header, data, length, announced) || !data || length < 16)
+        Item5Bytes item5;
+        if (!Item5(object, item, item5) || !item5.data || item5.length < 16)
             return true;
-        const int rows = LittleEndian16(data + 8);
-        const int columns = LittleEndian16(data + 10);
+        const int rows = LittleEndian16(item5.data + 8);
+        const int columns = LittleEndian16(item5.data + 10);
         // Fewer cells than the matrix has end the conversion as a missing record does (the
         // product of the two 16-bit sizes is checked before it is taken as an int).
         const long long cells = (long long)rows * columns;
-        if (cells == 0 || cells > (length - 16) / kCell5Length)
+        if (cells == 0 || cells > (item5.length - 16) / kCell5Length)
             return true;
         const int count = int(cells);
-        if (!CellsFit5(data + 16, count, length - 16))
+        if (!CellsFit5(item5.data + 16, count, item5.length - 16))
             return true;
-        const std::string name = Trimmed(header + gen5::kNameOffset, gen5::kNameLength);
-        // A matrix the source holds twice: the later one stays.
-        image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
-        if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
-            return Refused();
+        const std::string name = Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength);
+        // The cells stand row by row.
+        std::vector<MatrixElement> elements;
         for (int element = 0; element < count; ++element) {
-            complex_bcd value;
-            if (!Cell5(data + 16, count, element, length - 16, value))
-                return true;
-            if (HasImaginaryPart(value))
-                return Refused(kMatrixImaginary7);
-            if (image.SetMatrix(name.c_str(), element / columns + 1, element % columns + 1, &value) != 0)
-                return Refused();
+            MatrixElement read{element / columns + 1, element % columns + 1, {}};
+            if (!Cell5(item5.data + 16, count, element, item5.length - 16, read.value))
+                break;
+            elements.push_back(read);
         }
+        if (const int refusal = WriteMatrix(image, name, rows, columns, elements))
+            return Refused(refusal);
+        if (int(elements.size()) < count)
+            return true;
     }
     return true;
 }
@@ -193,11 +177,7 @@ bool KESConverter::Convert5To7ListFile(CMcsAccHw517& image, CKesmoObject* object
 {
     if (dynamic_cast<CKes5List*>(object))
         return Convert5To7List(image, object);
-    CObList* children = object->GetChildList();
-    if (object->GetItemCount() != 0 || !children)
-        return true;
-    for (POSITION p = children->GetHeadPosition(); p;)
-        Convert5To7List(image, static_cast<CKesmoObject*>(children->GetNext(p)));
+    ConvertChildrenInto7(image, object, &KESConverter::Convert5To7List);
     return true;
 }
 
@@ -207,13 +187,10 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
         return true;
     const char file = ListFileDigit(object);
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
-        if (!Item5(object, item, header, data, length, announced) || !data || length < 14)
+        Item5Bytes item5;
+        if (!Item5(object, item, item5) || !item5.data || item5.length < 14)
             return true;
-        const int count = LittleEndian16(data + 8);
+        const int count = LittleEndian16(item5.data + 8);
         if (count == 0)
             return true;
         const CString itemName = object->GetItemName(item);
@@ -223,52 +200,45 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
         const std::string name = std::string(1, file) + "LIST" + std::to_string(LeadingDecimal(itemName.Mid(at + 5).GetString()));
         // Fewer cells than the count, or than the count and the imaginary half, end the conversion
         // as a missing record does.
-        if (!CellsFit5(data + 14, count, length - 14))
+        if (!CellsFit5(item5.data + 14, count, item5.length - 14))
             return true;
-        // A list the source holds twice (a list of no file and list file 1's list of that number):
-        // the later one stays.
-        image.McsDelete(MCS_KIND_LIST, "", name.c_str());
-        if (image.CreateList(name.c_str(), count) != 0)
-            return Refused();
+        // The source may hold a list twice (a list of no file and list file 1's list of that
+        // number). A complex element takes its imaginary cell from the second half.
+        std::vector<complex_bcd> values;
         for (int element = 0; element < count; ++element) {
-            // A complex element takes its imaginary cell from the second half.
             complex_bcd value;
-            if (!Cell5(data + 14, count, element, length - 14, value))
-                return true;
-            if (image.SetList(name.c_str(), element + 1, &value) != 0)
-                return Refused();
+            if (!Cell5(item5.data + 14, count, element, item5.length - 14, value))
+                break;
+            values.push_back(value);
         }
+        if (const int refusal = WriteList(image, name, count, values))
+            return Refused(refusal);
+        if (int(values.size()) < count)
+            return true;
     }
     return true;
 }
 
 bool KESConverter::Convert5To7Collection(CMcsAccHw517& image, CKesmoObject* object)
 {
-    CObList* children = object->GetChildList();
-    if (object->GetItemCount() != 0 || !children)
-        return true;
-    for (POSITION p = children->GetHeadPosition(); p;)
-        ConvertObject5To7(image, static_cast<CKesmoObject*>(children->GetNext(p)));
+    ConvertChildrenInto7(image, object, &KESConverter::ConvertObject5To7);
     return true;
 }
 
 bool KESConverter::Convert5To7GraphFunction(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < 20; ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
-        if (!Item5(object, item, header, data, length, announced))
+        Item5Bytes item5;
+        if (!Item5(object, item, item5))
             return true;
-        if (!data || length < 4) {
-            if (announced != 0)
+        if (!item5.data || item5.length < 4) {
+            if (item5.announced != 0)
                 return true;
             continue;
         }
-        const int number = LeadingDecimal(Trimmed(header + gen5::kNameOffset, gen5::kNameLength));
-        const std::vector<char> text = FunctionText5(data, length);
-        if (image.SetGraphFunctionPoint(number, text.data(), 2, LittleEndian16(data), 0, 0xB0) != 0)
+        const int number = LeadingDecimal(Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength));
+        const std::vector<char> text = FunctionText5(item5.data, item5.length);
+        if (image.SetGraphFunctionPoint(number, text.data(), 2, LittleEndian16(item5.data), 0, 0xB0) != 0)
             return Refused();
     }
     return true;
@@ -277,15 +247,11 @@ bool KESConverter::Convert5To7GraphFunction(CMcsAccHw517& image, CKesmoObject* o
 bool KESConverter::Convert5To7ViewWindow(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
+        Item5Bytes item5;
         ViewWindow window{};
-        if (!Item5(object, item, header, data, length, announced) || !data ||
-            !RealCells5(data, length, 11, reinterpret_cast<oneside_bcd*>(&window)))
+        if (!Item5(object, item, item5) || !RealCells5(item5, 11, reinterpret_cast<oneside_bcd*>(&window)))
             return true;
-        const std::string name = Trimmed(header + gen5::kNameOffset, gen5::kNameLength);
+        const std::string name = Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength);
         if (image.SetViewWindow(name.c_str(), &window) != 0)
             return Refused();
     }
@@ -295,15 +261,12 @@ bool KESConverter::Convert5To7ViewWindow(CMcsAccHw517& image, CKesmoObject* obje
 bool KESConverter::Convert5To7VariableMemory(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
+        Item5Bytes item5;
         complex_bcd value;
         // The real cell, then its imaginary cell.
-        if (!Item5(object, item, header, data, length, announced) || !data || !Cell5(data, 1, 0, length, value))
+        if (!Item5(object, item, item5) || !item5.data || !Cell5(item5.data, 1, 0, item5.length, value))
             return true;
-        const unsigned letter = LetterOf(header + gen5::kNameOffset, item);
+        const unsigned letter = LetterOf(item5.header + gen5::kNameOffset, item);
         if (letter != 0 && image.SetAlpha(int(letter), &value) != 0)
             return Refused();
     }
@@ -313,17 +276,14 @@ bool KESConverter::Convert5To7VariableMemory(CMcsAccHw517& image, CKesmoObject* 
 bool KESConverter::Convert5To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
-        if (!Item5(object, item, header, data, length, announced) || !data || length < 1)
+        Item5Bytes item5;
+        if (!Item5(object, item, item5) || !item5.data || item5.length < 1)
             return true;
-        std::vector<char> text(data, data + length);
+        std::vector<char> text(item5.data, item5.data + item5.length);
         text.push_back(0);
         if (text[0] == 0)
             text = {char(0xFF), 0};
-        if (image.SetFMem(header[14], text.data()) != 0)
+        if (image.SetFMem(item5.header[14], text.data()) != 0)
             return Refused();
     }
     return true;
@@ -332,17 +292,14 @@ bool KESConverter::Convert5To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* 
 bool KESConverter::Convert5To7Program(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
+        Item5Bytes item5;
         // The 10-byte prefix and the end mark at least.
-        if (!Item5(object, item, header, data, length, announced) || !data || length < 11)
+        if (!Item5(object, item, item5) || !item5.data || item5.length < 11)
             return true;
-        const CString name = DisplayName(header + gen5::kNameOffset, gen5::kNameLength, 5);
-        std::vector<BYTE> program(std::size_t(CKes7ProgramFile::CalcProgSize(length - 11)), 0);
-        program[8] = data[8];
-        std::memcpy(program.data() + 10, data + 10, std::size_t(length - 11));
+        const CString name = DisplayName(item5.header + gen5::kNameOffset, gen5::kNameLength, 5);
+        std::vector<BYTE> program(std::size_t(CKes7ProgramFile::CalcProgSize(item5.length - 11)), 0);
+        program[8] = item5.data[8];
+        std::memcpy(program.data() + 10, item5.data + 10, std::size_t(item5.length - 11));
         if (image.McsUpdate(1, "", name.GetString(), std::uint32_t(program.size()), program.data()) != 0)
             return Refused();
     }
@@ -352,25 +309,22 @@ bool KESConverter::Convert5To7Program(CMcsAccHw517& image, CKesmoObject* object)
 bool KESConverter::Convert5To7RecursionFunction(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
-        if (!Item5(object, item, header, data, length, announced))
+        Item5Bytes item5;
+        if (!Item5(object, item, item5))
             break;
-        if (!data || length < 4) {
-            if (announced != 0)
+        if (!item5.data || item5.length < 4) {
+            if (item5.announced != 0)
                 break;
             continue;
         }
-        const BYTE letter = header[gen5::kNameOffset];
+        const BYTE letter = item5.header[gen5::kNameOffset];
         const int number = (letter == 'a' || letter == 'A') ? 1 : (letter == 'b' || letter == 'B') ? 2
                          : (letter == 'c' || letter == 'C') ? 3 : 0;
         // A formula of another letter has no place.
         if (number == 0)
             continue;
-        const std::vector<char> text = CopiedText(data + 4, length - 4);
-        if (image.SetRecursionFunction(number, text.data(), 2, data[2]) != 0)
+        const std::vector<char> text = CopiedText(item5.data + 4, item5.length - 4);
+        if (image.SetRecursionFunction(number, text.data(), 2, item5.data[2]) != 0)
             return Refused();
     }
     // Without a setup record the recursion type stays at its default.
@@ -382,12 +336,9 @@ bool KESConverter::Convert5To7RecursionFunction(CMcsAccHw517& image, CKesmoObjec
 bool KESConverter::Convert5To7GraphFactor(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
+        Item5Bytes item5;
         oneside_bcd cells[2];
-        if (!Item5(object, item, header, data, length, announced) || !data || !RealCells5(data, length, 2, cells))
+        if (!Item5(object, item, item5) || !RealCells5(item5, 2, cells))
             return true;
         if (image.SetGraphFactor(0, &cells[0]) != 0 || image.SetGraphFactor(1, &cells[1]) != 0)
             return Refused();
@@ -398,12 +349,9 @@ bool KESConverter::Convert5To7GraphFactor(CMcsAccHw517& image, CKesmoObject* obj
 bool KESConverter::Convert5To7TableRange(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
+        Item5Bytes item5;
         oneside_bcd cells[3];
-        if (!Item5(object, item, header, data, length, announced) || !data || !RealCells5(data, length, 3, cells))
+        if (!Item5(object, item, item5) || !RealCells5(item5, 3, cells))
             return true;
         range table{cells[0], cells[1], cells[2]};
         if (image.SetTableRange(&table) != 0)
@@ -415,13 +363,9 @@ bool KESConverter::Convert5To7TableRange(CMcsAccHw517& image, CKesmoObject* obje
 bool KESConverter::Convert5To7RecursionRange(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        const BYTE* header = nullptr;
-        const BYTE* data = nullptr;
-        int length = 0;
-        int announced = 0;
+        Item5Bytes item5;
         oneside_bcd cells[kRecurRangeFields];
-        if (!Item5(object, item, header, data, length, announced) || !data ||
-            !RealCells5(data, length, kRecurRangeFields, cells))
+        if (!Item5(object, item, item5) || !RealCells5(item5, kRecurRangeFields, cells))
             return true;
         for (int field = 0; field < kRecurRangeFields; ++field) {
             if (image.SetRecursionRange(field + 1, &cells[field]) != 0)

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "calcsys/memory/McsAccHw517.h"
 #include "calcsys/memory/TokenString.h"
 #include "common/codes/AsciiCode.h"
 #include "common/files/KesmoBinaryFile.h"
 #include "data/KesObjList.h"
+#include "data/convert/KESConverter.h"
 #include "data/gen4/Gen4Header.h"
 #include "data/gen4/KesmoObject4.h"
 #include "data/gen5/Gen5Header.h"
@@ -133,6 +135,14 @@ void RecordPass::Header(const BYTE* header)
 void RecordPass::Data(const BYTE* data, std::size_t length)
 {
     Record(data, length);
+}
+
+void RecordPass::HeaderAndData(Output& out, const BYTE* header, const std::vector<BYTE>& data)
+{
+    RecordPass pass(out);
+    pass.Header(header);
+    pass.Data(data);
+    pass.Finish();
 }
 
 bool RecordPass::Finish()
@@ -347,4 +357,142 @@ void ConvertChildren(CKesmoObject7* object, Output& out)
         ConvertObject(static_cast<CKesmoObject*>(children->GetNext(pos)), out);
 }
 
+std::vector<std::pair<BYTE, complex_bcd>> LetterVariables()
+{
+    std::vector<std::pair<BYTE, complex_bcd>> letters;
+    for (BYTE letter : kLetterCodes) {
+        complex_bcd value{};
+        if (Image()->GetAlpha(letter, &value) != 0)
+            break;
+        letters.emplace_back(letter, value);
+    }
+    return letters;
+}
+
+bool ReadImageList(CKesmoObject7* object, int item, ImageList& list)
+{
+    list.packet = ItemPacket(object, item);
+    list.name = CKes7Mcs::GetMcsFileName(list.packet);
+    list.count = Image()->GetListSize(list.name.GetString());
+    return list.count > 0;
+}
+
+bool ListNumberAbove(CKesmoObject7* object, const std::vector<int>& items, int limit)
+{
+    for (const int item : items) {
+        if (atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, item))).GetString()) > limit)
+            return true;
+    }
+    return false;
+}
+
+std::vector<ImageViewWindow> ViewWindowsOf(CKesmoObject7* object)
+{
+    std::vector<ImageViewWindow> windows;
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        ImageViewWindow window;
+        window.packet = ItemPacket(object, item);
+        if (!window.packet)
+            break;
+        window.name = CKes7Mcs::GetMcsFileName(window.packet);
+        if (window.name == "VWINR")
+            continue;
+        if (Image()->GetViewWindow(window.name.GetString(), &window.window) != 0)
+            break;
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+std::vector<ImageText> FunctionMemoriesOf(CKesmoObject7* object)
+{
+    std::vector<ImageText> memories;
+    const std::size_t items = std::size_t(object->GetItemCount());
+    for (int n = 1; n <= 20 && memories.size() < items; ++n) {
+        int size = 0;
+        const auto* text = reinterpret_cast<const BYTE*>(Image()->GetFMem(n, &size));
+        if (text)
+            memories.push_back({n, text, TokenTextLength(text, std::size_t(size < 0 ? 0 : size)), CString()});
+    }
+    return memories;
+}
+
+std::vector<ImageText> GraphFunctionsOf()
+{
+    std::vector<ImageText> functions;
+    for (int n = 1; n <= 20; ++n) {
+        std::uint32_t size = 0;
+        const auto* text = reinterpret_cast<const BYTE*>(Image()->GetGraphFunctionPoint(n, &size));
+        if (text)
+            functions.push_back({n, text, TokenTextLength(text, size), CString()});
+    }
+    return functions;
+}
+
+std::vector<ImageText> RecursionFormulasOf(CKesmoObject7* object)
+{
+    std::vector<ImageText> formulas;
+    for (int item = 0; item < object->GetItemCount(); ++item) {
+        BYTE* packet = ItemPacket(object, item);
+        if (CKes7Mcs::GetMcsType(packet) != 2)
+            continue;
+        ImageText formula;
+        formula.name = CKes7Mcs::GetMcsFileName(packet);
+        formula.number = RecursionNumber(formula.name);
+        std::uint32_t size = 0;
+        if (formula.number)
+            formula.text = reinterpret_cast<const BYTE*>(Image()->GetRecursionFunction(formula.number, &size));
+        if (!formula.text)
+            break;
+        formula.length = TokenTextLength(formula.text, size);
+        formulas.push_back(formula);
+    }
+    return formulas;
+}
+
+bool LoadWithFirstGroup(CKesmoObject7* object, CString& group)
+{
+    if (!object->UpLordMcs(1))
+        return false;
+    BYTE* first = ItemPacket(object, 0);
+    if (!first)
+        return false;
+    group = CKes7Mcs::GetMcsGroupName(first);
+    return true;
+}
+
+bool LoadRecursion(CKesmoObject7* object, const Output& out)
+{
+    if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
+        return false;
+    if (out.setup)
+        out.setup->UpLordMcs(0);
+    return true;
+}
+
+bool ReadProgramItem(CKesmoObject7* object, int item, ProgramItem& program)
+{
+    program.packet = ItemPacket(object, item);
+    int length = 0;
+    program.record = ItemRecord(object, item, length);
+    if (!program.packet || !program.record || length < 10)
+        return false;
+    program.textLength = TokenTextLength(program.record + 10, std::size_t(length - 10));
+    return true;
+}
+
+bool ReadTableRange(CKesmoObject7* object, range& values)
+{
+    values = range{};
+    return object->UpLordMcs(1) && ItemPacket(object, 0) && Image()->GetTableRange(&values) == 0;
+}
+
 } // namespace conv7
+
+CObList* KESConverter::ConvertSourceFrom7(int target)
+{
+    m_nResultFlags = 0;
+    if (!m_pSourceList || m_nSourceGeneration != 7)
+        return nullptr;
+    return conv7::ConvertList(m_pSourceList, target, m_nResultFlags);
+}

@@ -9,8 +9,11 @@
 #pragma once
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calcsys/memory/RangeItems.h"
+#include "calcsys/memory/ViewWindowItems.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 
@@ -108,6 +111,12 @@ int RecursionNumber(const CString& name);
 // A list object with items of its own through `convertList`; a list-file collection through it
 // child by child.
 void ConvertListsOf(CKesmoObject7* object, Output& out, KindConverter convertList);
+// The converter of list objects and list files whose lists convert through `convertList`.
+template <KindConverter convertList>
+void ConvertListsOf(CKesmoObject7* object, Output& out)
+{
+    ConvertListsOf(object, out, convertList);
+}
 // The item's packet, or null.
 BYTE* ItemPacket(CKesmoObject7* object, int item);
 // The item's data record, or null (its length in `length`).
@@ -125,6 +134,70 @@ void PutField(BYTE* header, int offset, int size, const std::vector<BYTE>& bytes
 // nothing.
 void ConvertChildren(CKesmoObject7* object, Output& out);
 
+// What the per-kind converters read out of the image once the object is written into it. A reader
+// of several stops at the first the image cannot give (the object ends there, after what it gave
+// before); numbered texts that the image does not hold are passed over.
+
+// The letter variables of the image in the order they convert (kLetterCodes) with their values.
+std::vector<std::pair<BYTE, complex_bcd>> LetterVariables();
+
+// A list of the image that a list item names, with its element count.
+struct ImageList {
+    BYTE* packet = nullptr;
+    CString name;
+    int count = 0;
+};
+// The list that item `item` names; false when the image holds no elements of it.
+bool ReadImageList(CKesmoObject7* object, int item, ImageList& list);
+// Whether a list among the items has a number above `limit`.
+bool ListNumberAbove(CKesmoObject7* object, const std::vector<int>& items, int limit);
+
+// A view window of the image that an item names.
+struct ImageViewWindow {
+    BYTE* packet = nullptr;
+    CString name;
+    ViewWindow window{};
+};
+// The view windows the object's items name, all but "VWINR".
+std::vector<ImageViewWindow> ViewWindowsOf(CKesmoObject7* object);
+
+// A token text of the image: its number (function memory, graph function or recursion formula),
+// the text and its length before the terminating 0.
+struct ImageText {
+    int number = 0;
+    const BYTE* text = nullptr;
+    int length = 0;
+    CString name;  // the item's name (recursion formulas only)
+};
+// The function memories the object stands for: the first of numbers 1 to 20 that hold a text, as
+// many as the object has items.
+std::vector<ImageText> FunctionMemoriesOf(CKesmoObject7* object);
+// The graph functions 1 to 20 that hold a text.
+std::vector<ImageText> GraphFunctionsOf();
+// The recursion formulas the object's items name (item type 2), with their texts.
+std::vector<ImageText> RecursionFormulasOf(CKesmoObject7* object);
+// Writes the object into the image and gives the group name of its first item; false when it
+// cannot be written or has no item.
+bool LoadWithFirstGroup(CKesmoObject7* object, CString& group);
+// Writes a recursion object into the emptied image, then the source's setup (the recursion type
+// is the source's own); false when the object has no item or cannot be written.
+bool LoadRecursion(CKesmoObject7* object, const Output& out);
+
+// A program item: its packet, its data record (a 10-byte head, then the token text) and the
+// text's length.
+struct ProgramItem {
+    BYTE* packet = nullptr;
+    const BYTE* record = nullptr;
+    int textLength = 0;
+};
+// Item `item` as a program; false when its packet or record is missing or the record is shorter
+// than its head.
+bool ReadProgramItem(CKesmoObject7* object, int item, ProgramItem& program);
+
+// The table range of a table-range object; false when the object has no item or the image cannot
+// give it.
+bool ReadTableRange(CKesmoObject7* object, range& values);
+
 // One record file of the target generation.
 class RecordPass {
 public:
@@ -136,6 +209,8 @@ public:
     void Data(const std::vector<BYTE>& data) { Data(data.data(), data.size()); }
     // Writes the end record and loads the pass into the result; false when loading failed.
     bool Finish();
+    // A whole pass of one header and one data record.
+    static void HeaderAndData(Output& out, const BYTE* header, const std::vector<BYTE>& data);
 
 private:
     void Record(const BYTE* bytes, std::size_t length);

@@ -66,6 +66,21 @@ bool OneValuePass(Output& out, const char* dataType, const char* name, const cha
                         reinterpret_cast<const BYTE*>(group), group ? int(std::strlen(group)) : 0, cell);
 }
 
+// The element record of a matrix or list element: its row and column (16 bits each), then its
+// real value. False, with the imaginary-part flag raised, when the element has an imaginary part.
+bool PassRealElement(RecordPass& pass, Output& out, int row, int column, const complex_bcd& cell)
+{
+    BYTE element[kElementLength] = {};
+    PutBigEndian(element, unsigned(row), 2);
+    PutBigEndian(element + 2, unsigned(column), 2);
+    if (!Value7To4Convert(cell.re.b, element + 4, kValue4Length, 1)) {
+        out.flags |= KESConverter::kImaginaryPart4;
+        return false;
+    }
+    pass.Data(element, sizeof element);
+    return true;
+}
+
 // A token text of generation 7 as a generation-4 data record: the text, then 0xFF.
 std::vector<BYTE> Text4(const BYTE* text, int length, bool codeConvert)
 {
@@ -103,12 +118,8 @@ void Convert7To4Matrix(CKesmoObject7* object, Output& out)
                 complex_bcd cell{};
                 if (Image()->GetMatrix(name, row, column, &cell) != 0)
                     return;
-                BYTE element[kElementLength] = {0, BYTE(row), 0, BYTE(column)};
-                if (!Value7To4Convert(cell.re.b, element + 4, kValue4Length, 1)) {
-                    out.flags |= KESConverter::kImaginaryPart4;
+                if (!PassRealElement(pass, out, row, column, cell))
                     return;
-                }
-                pass.Data(element, sizeof element);
             }
         }
         pass.Finish();
@@ -120,59 +131,42 @@ void Convert7To4List(CKesmoObject7* object, Output& out)
     if (!object->UpLordMcs(1))
         return;
     const std::vector<int> items = ListItemsToConvert(object, out);
-    bool refused = items.size() > 6;
-    for (std::size_t i = 0; i < items.size() && !refused; ++i)
-        refused = atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, items[i]))).GetString()) > 6;
-    if (refused) {
+    if (items.size() > 6 || ListNumberAbove(object, items, 6)) {
         out.flags |= KESConverter::kListNumberTooHigh;
         return;
     }
     for (const int item : items) {
-        BYTE* packet = ItemPacket(object, item);
-        const CString name = CKes7Mcs::GetMcsFileName(packet);
-        const int count = Image()->GetListSize(name.GetString());
-        if (count <= 0)
+        ImageList list;
+        if (!ReadImageList(object, item, list))
             return;
-        if (count > 255) {
+        if (list.count > 255) {
             out.flags |= KESConverter::kListTooLong4;
             return;
         }
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "VAL", "LT");
-        PutBigEndian(header + 6, unsigned(count), 2);
-        PutField(header, gen4::kNameOffset, 8, (CString("List ") + ListNumberText(name)).GetString());
-        if (CKes7Mcs::GetMcsGroupName(packet).Find("LISTFILE") >= 0 && !name.IsEmpty())
-            PutField(header, gen4::kGroupOffset, 8, (CString("File ") + name[0]).GetString());
+        PutBigEndian(header + 6, unsigned(list.count), 2);
+        PutField(header, gen4::kNameOffset, 8, (CString("List ") + ListNumberText(list.name)).GetString());
+        if (CKes7Mcs::GetMcsGroupName(list.packet).Find("LISTFILE") >= 0 && !list.name.IsEmpty())
+            PutField(header, gen4::kGroupOffset, 8, (CString("File ") + list.name[0]).GetString());
         RecordPass pass(out);
         pass.Header(header);
-        for (int i = 1; i <= count; ++i) {
+        for (int i = 1; i <= list.count; ++i) {
             complex_bcd cell{};
-            if (Image()->GetList(name.GetString(), i, &cell) != 0)
+            if (Image()->GetList(list.name.GetString(), i, &cell) != 0)
                 return;
-            BYTE element[kElementLength] = {BYTE(i >> 8), BYTE(i), 0x00, 0x01};
-            if (!Value7To4Convert(cell.re.b, element + 4, kValue4Length, 1)) {
-                out.flags |= KESConverter::kImaginaryPart4;
+            if (!PassRealElement(pass, out, i, 1, cell))
                 return;
-            }
-            pass.Data(element, sizeof element);
         }
         pass.Finish();
     }
-}
-
-void Convert7To4ListFile(CKesmoObject7* object, Output& out)
-{
-    ConvertListsOf(object, out, Convert7To4List);
 }
 
 void Convert7To4VariableMemory(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (BYTE letter : kLetterCodes) {
-        complex_bcd value{};
-        if (Image()->GetAlpha(letter, &value) != 0)
-            return;
+    for (const auto& [letter, value] : LetterVariables()) {
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "VAL", "VM");
         header[gen4::kNameOffset] = letter;
@@ -191,21 +185,16 @@ void Convert7To4VariableMemory(CKesmoObject7* object, Output& out)
             Value7To4Convert(value.re.b, real, kValue4Length, 0);
             data.insert(data.end(), real, real + sizeof real);
         }
-        RecordPass pass(out);
-        pass.Header(header);
-        pass.Data(data);
-        pass.Finish();
+        RecordPass::HeaderAndData(out, header, data);
     }
 }
 
 void Convert7To4GraphFactor(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1))
+    CString groupName;
+    if (!LoadWithFirstGroup(object, groupName))
         return;
-    BYTE* packet = ItemPacket(object, 0);
-    if (!packet)
-        return;
-    const char* group = IsYDataGroup(CKes7Mcs::GetMcsGroupName(packet)) ? "Y=Data" : nullptr;
+    const char* group = IsYDataGroup(groupName) ? "Y=Data" : nullptr;
     const char* const names[2] = {"Xfct", "Yfct"};
     for (int i = 0; i < 2; ++i) {
         oneside_bcd value{};
@@ -234,25 +223,16 @@ void Convert7To4ViewWindow(CKesmoObject7* object, Output& out)
     const Cell cells[9] = {{0, text("Xmin")}, {1, text("Xmax")}, {2, text("Xscl")},
                            {4, text("Ymin")}, {5, text("Ymax")}, {6, text("Yscl")},
                            {7, tName("min")}, {8, tName("max")},  {9, tName("ptch")}};
-    for (int item = 0; item < object->GetItemCount(); ++item) {
-        BYTE* packet = ItemPacket(object, item);
-        if (!packet)
-            return;
-        const CString name = CKes7Mcs::GetMcsFileName(packet);
-        if (name == "VWINR")
-            continue;
-        ViewWindow window{};
-        if (Image()->GetViewWindow(name.GetString(), &window) != 0)
-            return;
+    for (const ImageViewWindow& window : ViewWindowsOf(object)) {
         std::vector<BYTE> group;
-        if (IsYDataGroup(CKes7Mcs::GetMcsGroupName(packet))) {
+        if (IsYDataGroup(CKes7Mcs::GetMcsGroupName(window.packet))) {
             group = text("Y=Data");
         } else {
             group = {'V', kMinus, 'W', 'i', 'n'};
-            if (!name.IsEmpty())
-                group.push_back(BYTE(name[name.GetLength() - 1]));
+            if (!window.name.IsEmpty())
+                group.push_back(BYTE(window.name[window.name.GetLength() - 1]));
         }
-        const auto* values = reinterpret_cast<const oneside_bcd*>(&window);
+        const auto* values = reinterpret_cast<const oneside_bcd*>(&window.window);
         for (const Cell& cell : cells)
             OneValuePass(out, "WD", cell.name.data(), int(cell.name.size()), group.data(), int(group.size()),
                          values[cell.index].b);
@@ -261,10 +241,8 @@ void Convert7To4ViewWindow(CKesmoObject7* object, Output& out)
 
 void Convert7To4TableRange(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
-        return;
-    range values{};
-    if (Image()->GetTableRange(&values) != 0)
+    range values;
+    if (!ReadTableRange(object, values))
         return;
     OneValuePass(out, "TR", "F Start", "Y=Data", values.start.b);
     OneValuePass(out, "TR", "F End", "Y=Data", values.end.b);
@@ -284,66 +262,45 @@ void Convert7To4FunctionMemory(CKesmoObject7* object, Output& out)
         out.flags |= KESConverter::kFunctionMemory4;
         return;
     }
-    int converted = 0;
-    for (int n = 1; n <= 20 && converted < items; ++n) {
-        int size = 0;
-        const auto* text = reinterpret_cast<const BYTE*>(Image()->GetFMem(n, &size));
-        if (!text)
-            continue;
-        ++converted;
-        const std::vector<BYTE> data = Text4(text, TokenTextLength(text, std::size_t(size < 0 ? 0 : size)), true);
+    for (const ImageText& memory : FunctionMemoriesOf(object)) {
+        const std::vector<BYTE> data = Text4(memory.text, memory.length, true);
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "TXT", "FM");
         PutCapacity(header, data.size());
-        PutField(header, gen4::kNameOffset, 8, LetterNumber('f', n).GetString());
+        PutField(header, gen4::kNameOffset, 8, LetterNumber('f', memory.number).GetString());
         const BYTE group[4] = {'F', kMinus, 'M', 'e'};
         std::memcpy(header + gen4::kGroupOffset, group, 4);
         header[gen4::kGroupOffset + 4] = 'm';
-        RecordPass pass(out);
-        pass.Header(header);
-        pass.Data(data);
-        pass.Finish();
+        RecordPass::HeaderAndData(out, header, data);
     }
 }
 
 void Convert7To4Program(CKesmoObject7* object, Output& out)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        BYTE* packet = ItemPacket(object, item);
-        int length = 0;
-        const BYTE* record = ItemRecord(object, item, length);
-        if (!packet || !record || length < 10)
+        ProgramItem program;
+        if (!ReadProgramItem(object, item, program))
             return;
-        const int textLength = TokenTextLength(record + 10, std::size_t(length - 10));
-        const std::vector<BYTE> data = Text4(record + 10, textLength, true);
+        const std::vector<BYTE> data = Text4(program.record + 10, program.textLength, true);
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "TXT", "PG");
         PutCapacity(header, data.size());
-        PutField(header, gen4::kNameOffset, 8, NameInTargetCodes(CKes7Mcs::GetMcsFileName(packet), 4));
-        PutField(header, 34, 2, record[8] == 1 ? "BN" : "NL");
-        RecordPass pass(out);
-        pass.Header(header);
-        pass.Data(data);
-        pass.Finish();
+        PutField(header, gen4::kNameOffset, 8, NameInTargetCodes(CKes7Mcs::GetMcsFileName(program.packet), 4));
+        PutField(header, 34, 2, program.record[8] == 1 ? "BN" : "NL");
+        RecordPass::HeaderAndData(out, header, data);
     }
 }
 
 void Convert7To4GraphFunction(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1))
+    CString groupName;
+    if (!LoadWithFirstGroup(object, groupName))
         return;
-    BYTE* first = ItemPacket(object, 0);
-    if (!first)
-        return;
-    const CString groupName = CKes7Mcs::GetMcsGroupName(first);
     const std::vector<BYTE> group =
         IsYDataGroup(groupName) ? std::vector<BYTE>{'Y', '=', 'D', 'a', 't', 'a'}
                                 : std::vector<BYTE>(groupName.GetString(), groupName.GetString() + groupName.GetLength());
-    for (int n = 1; n <= 20; ++n) {
-        std::uint32_t size = 0;
-        const auto* text = reinterpret_cast<const BYTE*>(Image()->GetGraphFunctionPoint(n, &size));
-        if (!text)
-            continue;
+    for (const ImageText& function : GraphFunctionsOf()) {
+        const int n = function.number;
         char letter = 'Y';
         BYTE mark = '=';
         switch (Image()->GetGraphFunctionType(n)) {
@@ -356,7 +313,7 @@ void Convert7To4GraphFunction(CKesmoObject7* object, Output& out)
         case 0x040A: letter = 'r'; break;
         default: break;
         }
-        const std::vector<BYTE> data = Text4(text, TokenTextLength(text, size), false);
+        const std::vector<BYTE> data = Text4(function.text, function.length, false);
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "FNC", "GF");
         PutCapacity(header, data.size());
@@ -374,19 +331,14 @@ void Convert7To4GraphFunction(CKesmoObject7* object, Output& out)
             std::memcpy(option + 2, ColorCode4(colour), 2);
             std::memcpy(option + 4, SelectCode4(Image()->GetGraphFunctionSel(n, options[i].mask)), 2);
         }
-        RecordPass pass(out);
-        pass.Header(header);
-        pass.Data(data);
-        pass.Finish();
+        RecordPass::HeaderAndData(out, header, data);
     }
 }
 
 void Convert7To4Recursion(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
+    if (!LoadRecursion(object, out))
         return;
-    if (out.setup)
-        out.setup->UpLordMcs(0);
     const int items = object->GetItemCount();
     static const char* const kRangeNames[14] = {"R Start", "R End", "a0", "b0", "c0", "a1", "b1",
                                                 "c1",      "a2",    "b2", "c2", "anStart", "bnStart", "cnStart"};
@@ -401,23 +353,15 @@ void Convert7To4Recursion(CKesmoObject7* object, Output& out)
         }
     }
     const int type = Image()->GetSetup(48);
-    for (int item = 0; item < items; ++item) {
-        BYTE* packet = ItemPacket(object, item);
-        if (CKes7Mcs::GetMcsType(packet) != 2)
-            continue;
-        const int number = RecursionNumber(CKes7Mcs::GetMcsFileName(packet));
-        std::uint32_t size = 0;
-        const auto* text = number ? reinterpret_cast<const BYTE*>(Image()->GetRecursionFunction(number, &size)) : nullptr;
-        if (!text)
-            return;
-        const int textLength = TokenTextLength(text, size);
-        if (number == 3 && textLength > 0) {
+    for (const ImageText& formula : RecursionFormulasOf(object)) {
+        const int number = formula.number;
+        if (number == 3 && formula.length > 0) {
             out.flags |= KESConverter::kRecursionThird4;
             return;
         }
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "FNC", "RF");
-        const std::vector<BYTE> data = Text4(text, textLength, false);
+        const std::vector<BYTE> data = Text4(formula.text, formula.length, false);
         PutCapacity(header, data.size());
         header[10] = BYTE("abc"[number - 1]);
         header[11] = 'n';
@@ -431,17 +375,10 @@ void Convert7To4Recursion(CKesmoObject7* object, Output& out)
         std::memcpy(header + 28, ColorCode4(Image()->GetRecursionFunctionColor(number)), 2);
         std::memcpy(header + 30, SelectCode4(Image()->GetRecursionFunctionSel(number)), 2);
         std::memcpy(header + 32, type == 2 || type == 4 ? "a1" : "a0", 2);
-        RecordPass pass(out);
-        pass.Header(header);
-        pass.Data(data);
-        pass.Finish();
+        RecordPass::HeaderAndData(out, header, data);
     }
 }
 
-void Convert7To4Collection(CKesmoObject7* object, Output& out)
-{
-    ConvertChildren(object, out);
-}
 } // namespace
 
 namespace conv7 {
@@ -454,11 +391,11 @@ KindConverter Get7to4ConvertFunc(int kind)
     case kConvertRecursion: return Convert7To4Recursion;
     case kConvertMatrix: return Convert7To4Matrix;
     case kConvertTableRange: return Convert7To4TableRange;
-    case kConvertListFile: return Convert7To4ListFile;
+    case kConvertListFile: return ConvertListsOf<Convert7To4List>;
     case kConvertVariableMemory: return Convert7To4VariableMemory;
     case kConvertViewWindow: return Convert7To4ViewWindow;
     case kConvertGraphFactor: return Convert7To4GraphFactor;
-    case kConvertCollection: return Convert7To4Collection;
+    case kConvertCollection: return ConvertChildren;
     default: return nullptr;
     }
 }
@@ -466,8 +403,5 @@ KindConverter Get7to4ConvertFunc(int kind)
 
 CObList* KESConverter::Convert7To4()
 {
-    m_nResultFlags = 0;
-    if (!m_pSourceList || m_nSourceGeneration != 7)
-        return nullptr;
-    return conv7::ConvertList(m_pSourceList, 4, m_nResultFlags);
+    return ConvertSourceFrom7(4);
 }

@@ -33,10 +33,7 @@ void Pass(Output& out, int type, const std::vector<BYTE>& name, const char* opti
     PutField(header, gen5::kNameOffset, gen5::kNameLength, name);
     if (option)
         PutField(header, gen5::kOptionOffset, gen5::kOptionLength, option);
-    RecordPass pass(out);
-    pass.Header(header);
-    pass.Data(data);
-    pass.Finish();
+    RecordPass::HeaderAndData(out, header, data);
 }
 
 std::vector<BYTE> Bytes(const char* text)
@@ -89,38 +86,34 @@ void Convert7To5List(CKesmoObject7* object, Output& out)
         out.flags |= KESConverter::kListObjectTooLong5;
         return;
     }
-    for (const int item : items) {
-        if (atoi(ListNumberText(CKes7Mcs::GetMcsFileName(ItemPacket(object, item))).GetString()) > 20) {
-            out.flags |= KESConverter::kListNumberTooHigh;
-            return;
-        }
+    if (ListNumberAbove(object, items, 20)) {
+        out.flags |= KESConverter::kListNumberTooHigh;
+        return;
     }
     for (const int item : items) {
-        BYTE* packet = ItemPacket(object, item);
-        const CString name = CKes7Mcs::GetMcsFileName(packet);
-        const int count = Image()->GetListSize(name.GetString());
-        if (count <= 0)
+        ImageList list;
+        if (!ReadImageList(object, item, list))
             return;
-        if (count > 255) {
+        if (list.count > 255) {
             out.flags |= KESConverter::kListTooLong5;
             return;
         }
         CString option;
         bool withOption = false;
-        if (CKes7Mcs::GetMcsGroupName(packet).Find("LISTFILE") >= 0) {
-            CString upper = name;
+        if (CKes7Mcs::GetMcsGroupName(list.packet).Find("LISTFILE") >= 0) {
+            CString upper = list.name;
             upper.MakeUpper();
             const int at = upper.Find("LIST");
-            option.Format("FILE%02d", atoi(name.Left(at < 0 ? 0 : at).GetString()));
+            option.Format("FILE%02d", atoi(list.name.Left(at < 0 ? 0 : at).GetString()));
             withOption = true;
         }
         std::vector<BYTE> reals(14, 0);
-        PutLittleEndian16(reals.data() + 8, unsigned(count));
+        PutLittleEndian16(reals.data() + 8, unsigned(list.count));
         std::vector<BYTE> imaginaries;
         bool complex = false;
-        for (int i = 1; i <= count; ++i) {
+        for (int i = 1; i <= list.count; ++i) {
             complex_bcd cell{};
-            if (Image()->GetList(name.GetString(), i, &cell) != 0)
+            if (Image()->GetList(list.name.GetString(), i, &cell) != 0)
                 return;
             AppendCell(reals, cell.re);
             const bool hasImaginary = (cell.re.b[0] & 0x80) != 0 && (cell.re.b[0] & 0xF0) != 0xF0;
@@ -129,23 +122,15 @@ void Convert7To5List(CKesmoObject7* object, Output& out)
         }
         if (complex)
             reals.insert(reals.end(), imaginaries.begin(), imaginaries.end());
-        Pass(out, 5, NameInTargetCodes(name, 5), withOption ? option.GetString() : nullptr, reals);
+        Pass(out, 5, NameInTargetCodes(list.name, 5), withOption ? option.GetString() : nullptr, reals);
     }
-}
-
-void Convert7To5ListFile(CKesmoObject7* object, Output& out)
-{
-    ConvertListsOf(object, out, Convert7To5List);
 }
 
 void Convert7To5VariableMemory(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (BYTE letter : kLetterCodes) {
-        complex_bcd value{};
-        if (Image()->GetAlpha(letter, &value) != 0)
-            return;
+    for (const auto& [letter, value] : LetterVariables()) {
         std::vector<BYTE> data;
         AppendCell(data, value.re);
         AppendCell(data, (value.re.b[0] & 0x80) ? value.im : oneside_bcd{});
@@ -174,32 +159,21 @@ void Convert7To5ViewWindow(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (int item = 0; item < object->GetItemCount(); ++item) {
-        BYTE* packet = ItemPacket(object, item);
-        if (!packet)
-            return;
-        const CString name = CKes7Mcs::GetMcsFileName(packet);
-        if (name == "VWINR")
-            continue;
-        ViewWindow window{};
-        if (Image()->GetViewWindow(name.GetString(), &window) != 0)
-            return;
-        const auto* cells = reinterpret_cast<const oneside_bcd*>(&window);
+    for (const ImageViewWindow& window : ViewWindowsOf(object)) {
+        const auto* cells = reinterpret_cast<const oneside_bcd*>(&window.window);
         std::vector<BYTE> data;
         for (int i = 0; i < 11; ++i)
             AppendCell(data, cells[i]);
         data.resize(297, 0);
-        Pass(out, 5, NameInTargetCodes(name, 5), IsYDataGroup(CKes7Mcs::GetMcsGroupName(packet)) ? "Y=Data" : nullptr,
-             data);
+        Pass(out, 5, NameInTargetCodes(window.name, 5),
+             IsYDataGroup(CKes7Mcs::GetMcsGroupName(window.packet)) ? "Y=Data" : nullptr, data);
     }
 }
 
 void Convert7To5TableRange(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
-        return;
-    range values{};
-    if (Image()->GetTableRange(&values) != 0)
+    range values;
+    if (!ReadTableRange(object, values))
         return;
     std::vector<BYTE> data;
     AppendCell(data, values.start);
@@ -212,67 +186,48 @@ void Convert7To5FunctionMemory(CKesmoObject7* object, Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    const int items = object->GetItemCount();
-    int converted = 0;
-    for (int n = 1; n <= 20 && converted < items; ++n) {
-        int size = 0;
-        const auto* text = reinterpret_cast<const BYTE*>(Image()->GetFMem(n, &size));
-        if (!text)
-            continue;
-        ++converted;
-        std::vector<BYTE> data(text, text + TokenTextLength(text, std::size_t(size < 0 ? 0 : size)));
+    for (const ImageText& memory : FunctionMemoriesOf(object)) {
+        std::vector<BYTE> data(memory.text, memory.text + memory.length);
         data.push_back(0);
-        Pass(out, 4, {'F', 'M', 'E', 'M', BYTE(n)}, nullptr, data);
+        Pass(out, 4, {'F', 'M', 'E', 'M', BYTE(memory.number)}, nullptr, data);
     }
 }
 
 void Convert7To5Program(CKesmoObject7* object, Output& out)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        BYTE* packet = ItemPacket(object, item);
-        int length = 0;
-        const BYTE* record = ItemRecord(object, item, length);
-        if (!packet || !record || length < 10)
+        ProgramItem program;
+        if (!ReadProgramItem(object, item, program))
             return;
-        const int textLength = TokenTextLength(record + 10, std::size_t(length - 10));
         std::vector<BYTE> data(10, 0);
-        data[8] = record[8];
-        data.insert(data.end(), record + 10, record + 10 + textLength);
+        data[8] = program.record[8];
+        data.insert(data.end(), program.record + 10, program.record + 10 + program.textLength);
         data.push_back(0);
-        Pass(out, 1, NameInTargetCodes(CKes7Mcs::GetMcsFileName(packet), 5), nullptr, data);
+        Pass(out, 1, NameInTargetCodes(CKes7Mcs::GetMcsFileName(program.packet), 5), nullptr, data);
     }
 }
 
 void Convert7To5GraphFunction(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1))
+    CString group;
+    if (!LoadWithFirstGroup(object, group))
         return;
-    BYTE* first = ItemPacket(object, 0);
-    if (!first)
-        return;
-    const CString group = CKes7Mcs::GetMcsGroupName(first);
     const CString option = IsYDataGroup(group) ? CString("Y=Data") : group;
-    for (int n = 1; n <= 20; ++n) {
-        std::uint32_t size = 0;
-        const auto* text = reinterpret_cast<const BYTE*>(Image()->GetGraphFunctionPoint(n, &size));
-        if (!text)
-            continue;
-        const unsigned type = unsigned(Image()->GetGraphFunctionType(n));
+    for (const ImageText& function : GraphFunctionsOf()) {
+        const unsigned type = unsigned(Image()->GetGraphFunctionType(function.number));
         std::vector<BYTE> data = {BYTE(type), BYTE(type >> 8), 0, 2};
-        data.insert(data.end(), text, text + TokenTextLength(text, size));
+        data.insert(data.end(), function.text, function.text + function.length);
         data.push_back(0);
         CString number;
-        number.Format("%d", n);
+        number.Format("%d", function.number);
         Pass(out, 2, Bytes(number), option.GetString(), data);
     }
 }
 
 void Convert7To5Recursion(CKesmoObject7* object, Output& out)
 {
-    if (!object->UpLordMcs(1) || !ItemPacket(object, 0))
+    if (!LoadRecursion(object, out))
         return;
-    if (out.setup)
-        out.setup->UpLordMcs(0);
     const int items = object->GetItemCount();
     bool hasRange = false;
     for (int item = 0; item < items; ++item)
@@ -288,16 +243,7 @@ void Convert7To5Recursion(CKesmoObject7* object, Output& out)
         Pass(out, 0xFE, Bytes("RECRG"), "Y=Data", data);
     }
     bool setupWritten = false;
-    for (int item = 0; item < items; ++item) {
-        BYTE* packet = ItemPacket(object, item);
-        if (CKes7Mcs::GetMcsType(packet) != 2)
-            continue;
-        const CString name = CKes7Mcs::GetMcsFileName(packet);
-        const int number = RecursionNumber(name);
-        std::uint32_t size = 0;
-        const auto* text = number ? reinterpret_cast<const BYTE*>(Image()->GetRecursionFunction(number, &size)) : nullptr;
-        if (!text)
-            return;
+    for (const ImageText& formula : RecursionFormulasOf(object)) {
         // The recursion type travels as a setup object before the first formula.
         if (!setupWritten) {
             setupWritten = true;
@@ -307,17 +253,13 @@ void Convert7To5Recursion(CKesmoObject7* object, Output& out)
                 delete setup;
             }
         }
-        std::vector<BYTE> data = {0x04, 0x09, BYTE(Image()->GetRecursionFunctionSel(number)), 2};
-        data.insert(data.end(), text, text + TokenTextLength(text, size));
+        std::vector<BYTE> data = {0x04, 0x09, BYTE(Image()->GetRecursionFunctionSel(formula.number)), 2};
+        data.insert(data.end(), formula.text, formula.text + formula.length);
         data.push_back(0);
-        Pass(out, 2, NameInTargetCodes(name, 5), "Y=Data", data);
+        Pass(out, 2, NameInTargetCodes(formula.name, 5), "Y=Data", data);
     }
 }
 
-void Convert7To5Collection(CKesmoObject7* object, Output& out)
-{
-    ConvertChildren(object, out);
-}
 } // namespace
 
 namespace conv7 {
@@ -330,11 +272,11 @@ KindConverter Get7to5ConvertFunc(int kind)
     case kConvertRecursion: return Convert7To5Recursion;
     case kConvertMatrix: return Convert7To5Matrix;
     case kConvertTableRange: return Convert7To5TableRange;
-    case kConvertListFile: return Convert7To5ListFile;
+    case kConvertListFile: return ConvertListsOf<Convert7To5List>;
     case kConvertVariableMemory: return Convert7To5VariableMemory;
     case kConvertViewWindow: return Convert7To5ViewWindow;
     case kConvertGraphFactor: return Convert7To5GraphFactor;
-    case kConvertCollection: return Convert7To5Collection;
+    case kConvertCollection: return ConvertChildren;
     default: return nullptr;
     }
 }
@@ -342,8 +284,5 @@ KindConverter Get7to5ConvertFunc(int kind)
 
 CObList* KESConverter::Convert7To5()
 {
-    m_nResultFlags = 0;
-    if (!m_pSourceList || m_nSourceGeneration != 7)
-        return nullptr;
-    return conv7::ConvertList(m_pSourceList, 5, m_nResultFlags);
+    return ConvertSourceFrom7(5);
 }

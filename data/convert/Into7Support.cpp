@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "common/codes/CgCode.h"
 #include "common/codes/ObcdCode.h"
+#include "data/convert/KESConverter.h"
 #include "data/convert/ValueConvert.h"
 #include "data/gen4/KesmoObject4.h"
 #include "data/gen5/Gen5Header.h"
@@ -136,27 +139,58 @@ bool CellsFit5(const BYTE* cells, int count, int available)
     return all.GetObcdPtr(n) != nullptr;
 }
 
-bool Item5(CKesmoObject* object, int item, const BYTE*& header, const BYTE*& data, int& length, int& announced)
+bool Item5(CKesmoObject* object, int item, Item5Bytes& bytes)
 {
-    header = nullptr;
-    data = nullptr;
-    length = 0;
-    announced = 0;
+    bytes = Item5Bytes{};
     auto* mcs = dynamic_cast<CKes5Mcs*>(object);
     int headerLength = 0;
-    header = object ? object->GetItem(item, headerLength) : nullptr;
-    if (!header || headerLength < gen5::kHeaderLength) {
-        header = nullptr;
+    const BYTE* header = object ? object->GetItem(item, headerLength) : nullptr;
+    if (!header || headerLength < gen5::kHeaderLength)
         return false;
-    }
+    bytes.header = header;
     const BYTE* capacity = header + gen5::kCapacityOffset;
-    announced = int((unsigned(capacity[0]) << 24 | unsigned(capacity[1]) << 16 | unsigned(capacity[2]) << 8 |
-                     unsigned(capacity[3])) & 0x7FFFFFFF);
+    bytes.announced = int((unsigned(capacity[0]) << 24 | unsigned(capacity[1]) << 16 | unsigned(capacity[2]) << 8 |
+                           unsigned(capacity[3])) & 0x7FFFFFFF);
     if (mcs)
-        data = mcs->GetDataRecord(mcs->GetRecordIndex(item, 0), length);
-    if (!data)
-        length = 0;
+        bytes.data = mcs->GetDataRecord(mcs->GetRecordIndex(item, 0), bytes.length);
+    if (!bytes.data)
+        bytes.length = 0;
     return true;
+}
+
+char ListFileDigit(CKesmoObject* list)
+{
+    const CString group = list->GetGroupName();
+    if (group.GetLength() > 5 && std::strncmp(group.GetString(), "File ", 5) == 0)
+        return group[group.GetLength() - 1];
+    return '1';
+}
+
+int WriteMatrix(CMcsAccHw517& image, const std::string& name, int rows, int columns,
+                const std::vector<MatrixElement>& elements)
+{
+    image.McsDelete(MCS_KIND_MATRIX, "", name.c_str());
+    if (image.CreateMatrix(name.c_str(), rows, columns) != 0)
+        return KESConverter::kImageWriteFailed;
+    for (const MatrixElement& element : elements) {
+        if (HasImaginaryPart(element.value))
+            return KESConverter::kMatrixImaginary7;
+        if (image.SetMatrix(name.c_str(), element.row, element.column, &element.value) != 0)
+            return KESConverter::kImageWriteFailed;
+    }
+    return 0;
+}
+
+int WriteList(CMcsAccHw517& image, const std::string& name, int count, const std::vector<complex_bcd>& values)
+{
+    image.McsDelete(MCS_KIND_LIST, "", name.c_str());
+    if (image.CreateList(name.c_str(), count) != 0)
+        return KESConverter::kImageWriteFailed;
+    for (std::size_t element = 0; element < values.size(); ++element) {
+        if (image.SetList(name.c_str(), int(element) + 1, &values[element]) != 0)
+            return KESConverter::kImageWriteFailed;
+    }
+    return 0;
 }
 
 } // namespace into7

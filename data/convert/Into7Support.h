@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 class CKesmoObject;
+class CMcsAccHw517;
 
 namespace into7 {
 
@@ -51,9 +52,35 @@ bool Cell5(const BYTE* cells, int count, int index, int available, complex_bcd& 
 // cells that a complex cell among them asks for.
 bool CellsFit5(const BYTE* cells, int count, int available);
 
-// The header and data of item `item` of a generation-5 object (the data length capped at the
-// record); `announced` is the capacity of the header. False without the header; the data is null
-// when the item has no record.
-bool Item5(CKesmoObject* object, int item, const BYTE*& header, const BYTE*& data, int& length, int& announced);
+// The header and data of an item of a generation-5 object.
+struct Item5Bytes {
+    const BYTE* header = nullptr;
+    const BYTE* data = nullptr;  // null when the item has no record
+    int length = 0;              // of the data, capped at the record
+    int announced = 0;           // the capacity the header gives
+};
+// Item `item` of a generation-5 object; false without the header.
+bool Item5(CKesmoObject* object, int item, Item5Bytes& bytes);
+
+// The file digit of a list: the last character of a "File n" group; lists outside a file belong
+// to file 1.
+char ListFileDigit(CKesmoObject* list);
+
+// An element of a matrix and its place (rows and columns from 1).
+struct MatrixElement {
+    int row = 0;
+    int column = 0;
+    complex_bcd value{};
+};
+
+// A matrix written into the image in place of one of the same name (a matrix the source holds
+// twice: the later one stays): created with its size, then given the elements in order. 0 when
+// all is written, else the result flag of the refusal: an element with an imaginary part, or a
+// write the image refused.
+int WriteMatrix(CMcsAccHw517& image, const std::string& name, int rows, int columns,
+                const std::vector<MatrixElement>& elements);
+// A list written into the image the same way: created with `count` elements, then given `values`
+// from element 1 on.
+int WriteList(CMcsAccHw517& image, const std::string& name, int count, const std::vector<complex_bcd>& values);
 
 } // namespace into7

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "calcsys/memory/McsAccHw517.h"
 #include "data/KesmoObject.h"
 #include "data/convert/ConvPCLink.h"
 #include "data/convert/Convert45Records.h"
@@ -11,6 +12,7 @@
 #include "data/gen4/KesmoObject4.h"
 #include "data/gen5/Gen5Header.h"
 #include "data/gen5/KesmoObject5.h"
+#include "data/gen7/KesmoObject7.h"
 #include "platform/Collections.h"
 
 using conv45::Is;
@@ -142,4 +144,25 @@ bool KESConverter::Refused(int flag)
 {
     m_nResultFlags = flag;
     return false;
+}
+
+CMcsAccHw517* KESConverter::ConvertSourceInto7(int generation, Into7Func convertObject)
+{
+    m_nResultFlags = 0;
+    if (!m_pSourceList || m_nSourceGeneration != generation)
+        return nullptr;
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    image->Initialize();
+    for (POSITION p = m_pSourceList->GetHeadPosition(); p;)
+        (this->*convertObject)(*image, static_cast<CKesmoObject*>(m_pSourceList->GetNext(p)));
+    return image;
+}
+
+void KESConverter::ConvertChildrenInto7(CMcsAccHw517& image, CKesmoObject* object, Into7Func convertChild)
+{
+    CObList* children = object->GetChildList();
+    if (object->GetItemCount() != 0 || !children)
+        return;
+    for (POSITION p = children->GetHeadPosition(); p;)
+        (this->*convertChild)(image, static_cast<CKesmoObject*>(children->GetNext(p)));
 }

@@ -106,6 +106,15 @@ private:
     // The object through the converter its kind selects; unknown kinds are skipped.
     bool ConvertObject4To7(CMcsAccHw517& image, CKesmoObject* object);
     bool ConvertObject5To7(CMcsAccHw517& image, CKesmoObject* object);
+    // Empties the image and writes every object of a source of `generation` into it through
+    // `convertObject`; null for a source of another generation.
+    CMcsAccHw517* ConvertSourceInto7(int generation, Into7Func convertObject);
+    // A generation-7 source as a new list of `target` (4 or 5); null for a source of another
+    // generation.
+    CObList* ConvertSourceFrom7(int target);
+    // Each child of a list file or collection through `convertChild`; one with items of its own
+    // converts nothing this way.
+    void ConvertChildrenInto7(CMcsAccHw517& image, CKesmoObject* object, Into7Func convertChild);
     // A non-zero result of an image write: the flags become `flag` (0x100000 unless given), false.
     bool Refused(int flag = kImageWriteFailed);
 
@@ -113,6 +122,8 @@ private:
     bool Convert4To7ListFile(CMcsAccHw517& image, CKesmoObject* object);
     bool Convert4To7List(CMcsAccHw517& image, CKesmoObject* object);
     bool Convert4To7Collection(CMcsAccHw517& image, CKesmoObject* object);
+    // A child of graph data; view windows among them are passed over.
+    bool Convert4To7GraphDataChild(CMcsAccHw517& image, CKesmoObject* child);
     bool Convert4To7GraphFunction(CMcsAccHw517& image, CKesmoObject* object);
     bool Convert4To7ViewWindowAll(CMcsAccHw517& image, CKesmoObject* object);
     bool Convert4To7ViewMemory(CMcsAccHw517& image, CKesmoObject* object, const char* name);

@@ -323,16 +323,8 @@ int MakeKesmoFlashFolder(CObList* list, const char* name, tagCONNECT_DEVICE* dev
     InitPcLinkError();
     if (!name)
         return 0;
-    if (device) {
-        CLinkCom* link = OpenTransmitLink(IDS_DATA_TRANSMITTING, device, 1);
-        if (!link)
-            return 0;
-        auto* link7 = dynamic_cast<CLinkCom7*>(link);
-        const int made = link7 && link7->MakeFlashFolder(CFlashAccHw517::GetFlashDeviceName(), name);
-        CloseLink(link, 0);
-        if (!made)
-            return 0;
-    }
+    // What this side can refuse is checked before the calculator hears of the folder: the list's
+    // image must open and the name must make a folder entry.
     CObListEx* owner = ImageList(list);
     if (!owner || !owner->GetFlashObject()->ActiveFile())
         return 0;
@@ -340,7 +332,25 @@ int MakeKesmoFlashFolder(CObList* list, const char* name, tagCONNECT_DEVICE* dev
     unsigned char packet[CKes7Fls::kEntrySize];
     const int length = CKes7Fls::MakeFlsPacket(packet, name, "", 0);
     CKesmoObject7* object = length ? CKesmoObject7::ConstructKesmoObject(packet, length, owner) : nullptr;
-    int made = object && object->IsFolder() == 1 ? image->FlashMakeFolder(name) : 0;
+    if (!object || object->IsFolder() != 1) {
+        delete object;
+        image->QuitFile();
+        return 0;
+    }
+    if (device) {
+        // The image is not held open while the link runs.
+        image->QuitFile();
+        CLinkCom* link = OpenTransmitLink(IDS_DATA_TRANSMITTING, device, 1);
+        auto* link7 = dynamic_cast<CLinkCom7*>(link);
+        const int sent = link7 && link7->MakeFlashFolder(CFlashAccHw517::GetFlashDeviceName(), name);
+        if (link)
+            CloseLink(link, 0);
+        if (!sent || !image->ActiveFile()) {
+            delete object;
+            return 0;
+        }
+    }
+    int made = image->FlashMakeFolder(name);
     if (made && !AddKesObjList(list, object, 1))
         made = 0;
     else if (made)

@@ -28,7 +28,8 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target);
 // or a file cannot be read or written.
 int SaveKesmoMcsIntoFls(const char* folder, CObList* list);
 // Makes the storage folder on the connected calculator (with a description) and then in the list and
-// its image: 1 when made, else 0 (list and image unchanged).
+// its image: 1 when made, else 0 (list and image unchanged). A name this side refuses, or an image
+// that cannot be opened, fails before anything is sent.
 int MakeKesmoFlashFolder(CObList* list, const char* name, tagCONNECT_DEVICE* device);
 // Optimises the calculator's storage memory (with a description; the list is not touched) or else the
 // list's image: the optimisation's result (1 success), or 0.

@@ -73,7 +73,8 @@ public:
     int CopyDataRecord(CKesmoObject7* source, int item) override;
     // A file: acknowledged, its data read and written into the image (a file the image cannot take
     // fails with memory full); a file of size 0, which the storage cannot hold, is skipped: its item
-    // is taken out again. A folder: made in the image.
+    // is taken out again. A folder: made in the image; one the image cannot make is refused ("05")
+    // and fails.
     int ReadDataRecord(CLinkCom7* link, long& received) override;
     // Writes the files into the storage image file at `path`: a new image, or with openExisting the
     // existing one. 0 when the image cannot be opened or a file cannot be read or written.

@@ -26,35 +26,29 @@
 #include "platform/StringTable.h"
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/data/gen5/Gen5Test.h"
-#include "tests/support/Gen7Calculator.h"
+#include "tests/data/gen7/Gen7Items.h"
+#include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/LibUsbSimCalculator.h"
 #include "tests/support/LinkTestUi.h"
-#include "tests/support/OlderCalculator.h"
+#include "tests/support/OlderSerialCalculator.h"
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
+
+using gen7data::ClassOf;
+using gen7data::Pattern;
+using gen7data::RecordOf;
+using gen7data::SetupBody;
 
 namespace {
 const Bytes kAck00 = B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30});
 const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
 
-Bytes Pattern(std::size_t n, int seed)
-{
-    Bytes bytes(n);
-    for (std::size_t i = 0; i < n; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + std::size_t(seed));
-    return bytes;
-}
-
+// The body of an item packet of main memory.
 Bytes ItemBody(unsigned char type, std::size_t size, const char* name, const char* group = "")
 {
-    return gen7::DataCommon("00", type, std::uint32_t(size), {"main", name, group, "", "", ""});
-}
-
-Bytes SetupBody(const char* name, const char* value)
-{
-    return gen7::DataCommon("00", 0, 0, {name, value, "", "", "", ""});
+    return gen7data::ItemBody("00", type, size, "main", name, group);
 }
 
 Bytes FlsBody(std::uint32_t size, const char* folder, const char* file)
@@ -66,22 +60,6 @@ Bytes FlsBody(std::uint32_t size, const char* folder, const char* file)
 Bytes StorageListing()
 {
     return gen7::DataCommon("00", 0x80, 0, {"", "", "", "", "fls0", ""});
-}
-
-std::string ClassOf(CObject* object)
-{
-    return object ? object->GetRuntimeClass()->m_lpszClassName : "(null)";
-}
-
-Bytes RecordOf(CKesmoObject* object, int index)
-{
-    int length = 0;
-    int owned = 0;
-    BYTE* record = object->GetRecord(index, length, &owned);
-    Bytes bytes = record ? Bytes(record, record + length) : Bytes();
-    if (owned)
-        CKesmoObject::FreeBuffer(record);
-    return bytes;
 }
 
 bool FileExists(const CString& path)
@@ -101,70 +79,14 @@ CKesmoObject* ProgramObject(CObListEx* list, const char* name, const Bytes& data
     return object;
 }
 
-enum class Transport { Serial, LibUsb };
+using Transport = Gen7Transport;
 
-std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
-{
-    return info.param == Transport::Serial ? "Serial" : "LibUsb";
-}
-
-// A generation-7 calculator on COM1 (pseudo-terminal) or on USB through the libusb backend.
-class Gen7TransferTest : public ::testing::TestWithParam<Transport> {
+// A generation-7 calculator on COM1 (pseudo-terminal) or on USB through the libusb backend; each
+// transfer closes the device when it ends.
+class Gen7TransferTest : public Gen7CalculatorTest {
 protected:
-    Gen7TransferTest()
-    {
-        clock = &ui.UseVirtualClock(1);
-        cd.nModelType = MODEL_GEN7;
-        cd.nCloseMode = 1;
-        if (GetParam() == Transport::Serial) {
-            pty = std::make_unique<PtyCalculator>(1);
-            ui.OnPump([this] { pty->Poll(); });
-            cd.nLinkKind = LINK_SERIAL;
-            std::strcpy(cd.comm.szComName, "COM1");
-            cd.comm.dwBaudRate = 9600;
-            cd.comm.byParity = PARITY_CODE_NONE;
-        } else {
-            usb = std::make_unique<LibUsbSimCalculator>();
-            ui.OnPump([this] { usb->Sim().Poll(); });
-            cd.nLinkKind = LINK_USB;
-            std::strcpy(cd.szUsbPath, LibUsbSimCalculator::kPath);
-        }
-        calc = std::make_unique<Gen7Calculator>(Script());
-    }
-    ~Gen7TransferTest() override
-    {
-        if (cd.pDevice) {
-            cd.pDevice->Close();
-            cd.pDevice.reset();
-        }
-    }
+    Gen7TransferTest() { cd.nCloseMode = 1; }
 
-    bool Usb() const { return GetParam() == Transport::LibUsb; }
-    CalculatorScript& Script() { return pty ? pty->Script() : usb->Sim().Script(); }
-    Gen7Calculator& Calc() { return *calc; }
-    void Poll()
-    {
-        if (pty)
-            pty->Poll();
-        else
-            usb->Sim().Poll();
-    }
-    void ExpectScriptDone()
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
-            Poll();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        EXPECT_TRUE(Script().Done()) << Script().Report();
-        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
-    }
-    // The end of a reception that closes the device: a terminate on USB only.
-    void ScriptEnd()
-    {
-        if (Usb())
-            Calc().Disconnect();
-    }
     // The calculator's answer to a request: acknowledged, the PC hands over the turn.
     Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
     Gen7Calculator& AnswerStorage() { return Calc().ExpectCommand("49", StorageListing()).Ack().ExpectChange(); }
@@ -177,19 +99,11 @@ protected:
         EXPECT_EQ(list == nullptr, ex == nullptr) << "a generation-7 reception gives a CObListEx";
         return ex;
     }
-
-    LinkTestUi ui;
-    VirtualClock* clock = nullptr;
-    ScopedComPorts unmapped;
-    std::unique_ptr<PtyCalculator> pty;
-    std::unique_ptr<LibUsbSimCalculator> usb;
-    std::unique_ptr<Gen7Calculator> calc;
-    tagCONNECT_DEVICE cd;
 };
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Transports, Gen7TransferTest, ::testing::Values(Transport::Serial, Transport::LibUsb),
-                         TransportName);
+                         Gen7TransportName);
 
 TEST_P(Gen7TransferTest, MainMemoryIsSetupThenItemsAndTheDeviceStaysUntilDisconnected)
 {
@@ -412,35 +326,28 @@ TEST_P(Gen7TransferTest, ScreenBecomesAOneBitBitmapWithTheFirstRowOnTop)
 
 namespace {
 // An older calculator on COM1.
-class OlderTransferTest : public Gen3Test {
+class OlderTransferTest : public Gen3Test, protected OlderSerialCalculator {
 protected:
-    OlderTransferTest()
+    // One case of a table: the calculator at 38400 baud for `modelType`, its script set by
+    // `script`, then `transfer`. The script ends, the one message `message` is shown (none when
+    // null) and the device is closed.
+    void RunCase(int modelType, const std::function<void()>& script, const char* message,
+                 const std::function<void()>& transfer)
     {
-        ui.UseVirtualClock(1);
-        ui.OnPump([this] { pty.Poll(); });
+        Describe(modelType, 38400);
+        script();
+        const std::size_t shown = ui.MessageTexts().size();
+        if (message)
+            ui.ExpectMessage();
+        transfer();
+        ExpectCalculatorDone();
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size() - shown, message ? 1u : 0u);
+        if (message) {
+            EXPECT_EQ(texts.back(), message);
+        }
+        EXPECT_EQ(device.pDevice, nullptr);
     }
-    ~OlderTransferTest() override { cd.pDevice.reset(); }
-
-    void Describe(int modelType)
-    {
-        tagCOMM_SETTING comm;
-        std::strcpy(comm.szComName, "COM1");
-        comm.dwBaudRate = 38400;
-        comm.byParity = PARITY_CODE_NONE;
-        FillConnectDevice(cd, LINK_SERIAL, modelType, 1, comm);
-    }
-    void ExpectCalculatorDone()
-    {
-        pty.Poll();
-        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
-        EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
-    }
-
-    LinkTestUi ui;
-    ScopedComPorts unmapped;
-    PtyCalculator pty{1};
-    OlderCalculator calc{pty.Script()};
-    tagCONNECT_DEVICE cd;
 };
 
 // A generation-3 monochrome screen of 128 x 64 dots whose first byte is 0x81.
@@ -496,19 +403,8 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Describe(c.model);
-        c.script();
-        const std::size_t shown = ui.MessageTexts().size();
-        if (c.message)
-            ui.ExpectMessage();
-        OwnedList list(ReceiveLinkData(cd));
-        ExpectCalculatorDone();
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(texts.back(), c.message);
-        }
-        EXPECT_EQ(cd.pDevice, nullptr);
+        OwnedList list;
+        ASSERT_NO_FATAL_FAILURE(RunCase(c.model, c.script, c.message, [&] { list.list = ReceiveLinkData(device); }));
         if (c.shape) {
             EXPECT_EQ(Shape(list.get()), c.shape);
         } else {
@@ -519,22 +415,22 @@ TEST_F(OlderTransferTest, ReceptionsChooseTheirGenerationByTheFirstHeader)
 
 TEST_F(OlderTransferTest, CaptureTakesAGeneration3ScreenAndRefusesData)
 {
-    Describe(MODEL_GEN4);
+    Describe(MODEL_GEN4, 38400);
     calc.Call().SendItem(Gen3Screen());
-    std::unique_ptr<CKesmoObject> screen(CaptureScreenImage(cd));
+    std::unique_ptr<CKesmoObject> screen(CaptureScreenImage(device));
     ExpectCalculatorDone();
     ASSERT_NE(screen, nullptr);
     HGLOBALBLOCK dib = screen->GetScreenDib();
     ASSERT_NE(dib, nullptr);
     EXPECT_EQ(dib->data()[40 + 8 + 63 * 16], 0x81);  // the first byte starts the top row
-    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_EQ(device.pDevice, nullptr);
 
     // A data header is refused with 0x22 and nothing is built.
     calc.Call().SendHeader(gen4data::ReferenceMatrix().header, older::kInvalid);
     ui.ExpectMessage();
-    EXPECT_EQ(CaptureScreenImage(cd), nullptr);
+    EXPECT_EQ(CaptureScreenImage(device), nullptr);
     ExpectCalculatorDone();
-    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_EQ(device.pDevice, nullptr);
 }
 
 TEST_F(OlderTransferTest, SendsGoByTheModelTypeAndReportTheirFailures)
@@ -566,19 +462,8 @@ TEST_F(OlderTransferTest, SendsGoByTheModelTypeAndReportTheirFailures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Describe(c.model);
-        c.script();
-        const std::size_t shown = ui.MessageTexts().size();
-        if (c.message)
-            ui.ExpectMessage();
-        EXPECT_EQ(TransmitLinkData(c.list, cd, nullptr), c.result);
-        ExpectCalculatorDone();
-        const std::vector<CString> texts = ui.MessageTexts();
-        ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(texts.back(), c.message);
-        }
-        EXPECT_EQ(cd.pDevice, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            RunCase(c.model, c.script, c.message, [&] { EXPECT_EQ(TransmitLinkData(c.list, device, nullptr), c.result); }));
     }
     ASSERT_FALSE(ui.Progress().empty());
     EXPECT_EQ(ui.Progress().front()->texts.front(), "Transmitting ...");

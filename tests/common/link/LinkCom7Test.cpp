@@ -16,14 +16,10 @@
 #include "common/link/LinkCom7.h"
 #include "common/link/UsbDevice.h"
 #include "platform/StringTable.h"
-#include "tests/support/Gen7Calculator.h"
-#include "tests/support/LibUsbSimCalculator.h"
-#include "tests/support/LinkTestUi.h"
-#include "tests/support/PtyCalculator.h"
-#include "tests/support/SimUsbCalculator.h"
+#include "tests/support/Gen7CalculatorTest.h"
 
 namespace {
-enum class Transport { Serial, Usb, LibUsb };
+using Transport = Gen7Transport;
 
 // Literal packets (type, subtype, flag, checksum digits).
 const Bytes kCheck00 = B("\x05" "000" "70");
@@ -60,86 +56,10 @@ Bytes AllValues(std::size_t n)
     return bytes;
 }
 
-std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
-{
-    switch (info.param) {
-    case Transport::Serial: return "Serial";
-    case Transport::Usb: return "Usb";
-    case Transport::LibUsb: return "LibUsb";
-    }
-    return "";
-}
-
 // A generation-7 calculator on COM1 (pseudo-terminal) or on the simulated USB device (directly or
 // through the libusb backend), polled from the link's waits, in virtual time (1 ms per poll).
-class LinkCom7Test : public ::testing::TestWithParam<Transport> {
+class LinkCom7Test : public Gen7CalculatorTest {
 protected:
-    LinkCom7Test()
-    {
-        clock = &ui.UseVirtualClock(1);
-        cd.nModelType = MODEL_GEN7;
-        if (GetParam() == Transport::Serial) {
-            pty = std::make_unique<PtyCalculator>(1);
-            ui.OnPump([this] { pty->Poll(); });
-            cd.nLinkKind = LINK_SERIAL;
-            std::strcpy(cd.comm.szComName, "COM1");
-            cd.comm.dwBaudRate = 9600;
-            cd.comm.byParity = PARITY_CODE_NONE;
-        } else {
-            if (GetParam() == Transport::LibUsb) {
-                libusb = std::make_unique<LibUsbSimCalculator>();
-                usb = &libusb->Sim();
-            } else {
-                simUsb = std::make_unique<SimUsbCalculator>();
-                usb = simUsb.get();
-            }
-            ui.OnPump([this] { usb->Poll(); });
-            cd.nLinkKind = LINK_USB;
-            std::strcpy(cd.szUsbPath, UsbPath());
-        }
-        calc = std::make_unique<Gen7Calculator>(Script());
-    }
-
-    ~LinkCom7Test() override
-    {
-        // The device goes before the calculator it talks to.
-        if (cd.pDevice) {
-            cd.pDevice->Close();
-            cd.pDevice.reset();
-        }
-    }
-
-    bool Usb() const { return GetParam() != Transport::Serial; }
-    const char* UsbPath() const { return libusb ? LibUsbSimCalculator::kPath : SimUsbCalculator::kPath; }
-    CalculatorScript& Script() { return pty ? pty->Script() : usb->Script(); }
-    Gen7Calculator& Calc() { return *calc; }
-    std::uint32_t Now() { return clock->Now(); }
-
-    void Poll()
-    {
-        if (pty)
-            pty->Poll();
-        else
-            usb->Poll();
-    }
-    // Lets the calculator take what the link sent last.
-    // Bounded by real time (a loaded machine may be slow to hand the bytes over); a script that is
-    // done returns at once.
-    void Settle()
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
-            Poll();
-            if (!Script().Done())
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
-    void ExpectScriptDone()
-    {
-        Settle();
-        EXPECT_TRUE(Script().Done()) << Script().Report();
-        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
-    }
     // The message boxes shown so far must be these strings.
     void ExpectMessages(std::vector<int> ids) { ExpectMessagesSince(0, std::move(ids), ""); }
 
@@ -154,36 +74,6 @@ protected:
                   expected)
             << what;
     }
-
-    std::unique_ptr<CLinkCom7> OpenLink(int direction = LINK_RECEIVE)
-    {
-        auto link = std::make_unique<CLinkCom7>(&cd);
-        EXPECT_EQ(link->Open(direction, 0), 1);
-        return link;
-    }
-    // Opens a link and identifies the calculator (scripted with Calc().Connect beforehand).
-    std::unique_ptr<CLinkCom7> Connected(int direction = LINK_RECEIVE)
-    {
-        auto link = OpenLink(direction);
-        EXPECT_EQ(link->StartReception(), 1);
-        return link;
-    }
-    // The calculator's part of EndReception: a terminate "00" on USB only.
-    void ScriptEnd()
-    {
-        if (Usb())
-            Calc().Disconnect();
-    }
-
-    LinkTestUi ui;
-    VirtualClock* clock = nullptr;
-    ScopedComPorts unmapped;
-    std::unique_ptr<PtyCalculator> pty;
-    std::unique_ptr<SimUsbCalculator> simUsb;
-    std::unique_ptr<LibUsbSimCalculator> libusb;
-    SimUsbCalculator* usb = nullptr;  // the simulated calculator of either USB transport
-    std::unique_ptr<Gen7Calculator> calc;
-    tagCONNECT_DEVICE cd;
 };
 
 using LinkCom7WireTest = LinkCom7Test;
@@ -1120,10 +1010,10 @@ TEST_P(LinkCom7UsbOnlyTest, ScreenCaptureWaitsForTheCalculator)
     link.Close(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7WireTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7IdentityTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ReceiveTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7SendTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7FailureTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ScreenTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), TransportName);
-INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7UsbOnlyTest, ::testing::Values(Transport::Usb, Transport::LibUsb), TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7WireTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), Gen7TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7IdentityTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), Gen7TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ReceiveTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), Gen7TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7SendTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), Gen7TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7FailureTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), Gen7TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ScreenTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), Gen7TransportName);
+INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7UsbOnlyTest, ::testing::Values(Transport::Usb, Transport::LibUsb), Gen7TransportName);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <functional>
+#include <ostream>
 
 #include "common/KesComnStrings.h"
 #include "common/link/LinkCom.h"
@@ -311,20 +312,52 @@ TEST_F(LinkComTest, TransmitterHandshake)
     link.Close(1);
 }
 
-TEST_F(LinkComTest, ReadCodeDropsOtherBytesWithinItsTime)
+// ReadCode (':', 100 ms) against a stream of wrong bytes: each one takes its time off the limit, so a
+// stream of them never stretches it, also not when one comes just as the limit runs out. The code
+// itself is still taken in time.
+namespace {
+struct ReadCodeCase {
+    const char* stream;
+    std::uint32_t gapMs;  // between the wrong bytes
+    int codeAfter;        // wrong bytes before the ':' (-1: no ':')
+    int result;
+    std::uint32_t minMs, maxMs;
+    friend void PrintTo(const ReadCodeCase& c, std::ostream* out) { *out << c.stream; }
+};
+
+class LinkComReadCodeTest : public LinkComTest, public ::testing::WithParamInterface<ReadCodeCase> {};
+} // namespace
+
+TEST_P(LinkComReadCodeTest, DropsOtherBytesWithinItsTime)
 {
-    // Each wrong byte takes its time off the limit, so a slow stream of them does not stretch it.
-    for (int i = 0; i < 40; ++i)
-        Script().Send(B({0x55})).Wait(30);
+    const ReadCodeCase& c = GetParam();
+    for (int i = 0; i < 40 && i != c.codeAfter; ++i)
+        Script().Send(B({0x55})).Wait(c.gapMs);
+    if (c.codeAfter >= 0)
+        Script().Send(B({LINK_RECORD_MARK}));
     CLinkCom link(&cd);
     ASSERT_EQ(link.Open(LINK_RECEIVE, 0), 1);
-    ui.ExpectMessage();
+    if (c.result == 0)
+        ui.ExpectMessage();
     const std::uint32_t start = Now();
-    EXPECT_EQ(link.ReadCode(LINK_RECORD_MARK, 100), 0);
-    EXPECT_LE(Now() - start, 120u);
-    ExpectLastMessage(IDS_RECEIVE_ERROR);
+    EXPECT_EQ(link.ReadCode(LINK_RECORD_MARK, 100), c.result);
+    EXPECT_GE(Now() - start, c.minMs);
+    EXPECT_LE(Now() - start, c.maxMs);
+    if (c.result == 0) {
+        EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT);
+        ExpectLastMessage(IDS_RECEIVE_ERROR);
+    } else {
+        ExpectScriptDone();
+    }
     link.Close(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Streams, LinkComReadCodeTest,
+                         ::testing::Values(ReadCodeCase{"every30ms", 30, -1, 0, 100, 120},
+                                           ReadCodeCase{"every70ms", 70, -1, 0, 100, 120},
+                                           ReadCodeCase{"every100ms", 100, -1, 0, 100, 120},
+                                           ReadCodeCase{"twoThenTheCode", 40, 2, 1, 80, 99}),
+                         [](const ::testing::TestParamInfo<ReadCodeCase>& info) { return info.param.stream; });
 
 TEST_F(LinkComTest, HeaderRecordsOut)
 {

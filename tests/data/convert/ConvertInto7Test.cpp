@@ -421,12 +421,9 @@ TEST_F(ConvertInto7Test, OnlyTheFirstObjectDecidesAndOtherGenerationsAreSkipped)
     OwnedList list5(Gen5List({gen5data::Cells(0, B("B"), {Cell("3"), Bytes(9, 0)}, B("Variable"))}));
     ASSERT_NE(list4.get(), nullptr);
     ASSERT_NE(list5.get(), nullptr);
-    auto* mixed = new CObList;
-    OwnedList mixedOwner(mixed);
-    mixed->AddTail(ObjectAt(list4.get(), 0)->ConstructClone(nullptr, 0, nullptr));
-    mixed->AddTail(ObjectAt(list5.get(), 0)->ConstructClone(nullptr, 0, nullptr));
+    OwnedList mixed(ClonesOf({ObjectAt(list4.get(), 0), ObjectAt(list5.get(), 0)}));
     int flags = -1;
-    ASSERT_EQ(IntoImage(mixed, flags), &image());
+    ASSERT_EQ(IntoImage(mixed.get(), flags), &image());
     EXPECT_EQ(flags, 0);
     complex_bcd cell{};
     image().GetAlpha('A', &cell);
@@ -435,21 +432,17 @@ TEST_F(ConvertInto7Test, OnlyTheFirstObjectDecidesAndOtherGenerationsAreSkipped)
     EXPECT_EQ(Of(cell.re), Bytes(12, 0));
 
     // Generation 3, nothing at all, and a generation-7 list asked for the other older generation.
-    auto* gen3 = new CObList;
-    OwnedList gen3Owner(gen3);
-    gen3->AddTail(new CKesmoObject3);
+    OwnedList gen3(ListOf({new CKesmoObject3}));
     KESConverter converter;
-    converter.SpecifyObList(gen3);
+    converter.SpecifyObList(gen3.get());
     EXPECT_EQ(converter.GetConvertedImage(), nullptr);
     EXPECT_EQ(KESConverter().GetConvertedImage(), nullptr);
     struct Gen7 : CKesmoObject {
         short GetObjectVersion() override { return 7; }
     };
-    auto* gen7 = new CObList;
-    OwnedList gen7Owner(gen7);
-    gen7->AddTail(new Gen7);
+    OwnedList gen7(ListOf({new Gen7}));
     KESConverter from7;
-    from7.SpecifyObList(gen7);
+    from7.SpecifyObList(gen7.get());
     EXPECT_EQ(from7.GetSourceGeneration(), 7);
     EXPECT_EQ(from7.GetConvertedList(-1), nullptr);
     EXPECT_EQ(from7.GetConvertedImage(), nullptr);

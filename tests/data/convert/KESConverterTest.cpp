@@ -489,16 +489,10 @@ TEST_F(KESConverterTest, ListsThatDoNotConvert)
     ASSERT_NE(list5.get(), nullptr);
 
     // A list mixing generations: the first object decides, the other one fails the conversion.
-    auto* mixed = new CObList;
-    OwnedList mixedOwner(mixed);
-    mixed->AddTail(ObjectAt(list4.get(), 0)->ConstructClone(nullptr, 0, nullptr));
-    mixed->AddTail(ObjectAt(list5.get(), 0)->ConstructClone(nullptr, 0, nullptr));
-    EXPECT_EQ(Convert(mixed, 5), nullptr);
-    auto* mixed5 = new CObList;
-    OwnedList mixed5Owner(mixed5);
-    mixed5->AddTail(ObjectAt(list5.get(), 0)->ConstructClone(nullptr, 0, nullptr));
-    mixed5->AddTail(ObjectAt(list4.get(), 0)->ConstructClone(nullptr, 0, nullptr));
-    EXPECT_EQ(Convert(mixed5, 4), nullptr);
+    OwnedList mixed(ClonesOf({ObjectAt(list4.get(), 0), ObjectAt(list5.get(), 0)}));
+    EXPECT_EQ(Convert(mixed.get(), 5), nullptr);
+    OwnedList mixed5(ClonesOf({ObjectAt(list5.get(), 0), ObjectAt(list4.get(), 0)}));
+    EXPECT_EQ(Convert(mixed5.get(), 4), nullptr);
 
     // The same generation, generation 3, generation 7 and nothing at all give null.
     EXPECT_EQ(Convert(list4.get(), 4), nullptr);
@@ -508,16 +502,14 @@ TEST_F(KESConverterTest, ListsThatDoNotConvert)
     CObList empty;
     EXPECT_EQ(Convert(&empty, -1), nullptr);
     EXPECT_EQ(Convert(nullptr, -1), nullptr);
-    auto* gen3 = new CObList;
-    OwnedList gen3Owner(gen3);
-    gen3->AddTail(new CKesmoObject3);
+    OwnedList gen3(ListOf({new CKesmoObject3}));
     KESConverter converter;
-    converter.SpecifyObList(gen3);
+    converter.SpecifyObList(gen3.get());
     EXPECT_EQ(converter.GetSourceGeneration(), 0);
     EXPECT_EQ(converter.GetConvertedList(-1), nullptr);
     // A later list of generation 3 leaves the specified one in place.
     converter.SpecifyObList(list4.get());
-    converter.SpecifyObList(gen3);
+    converter.SpecifyObList(gen3.get());
     EXPECT_EQ(converter.GetSourceList(), list4.get());
     EXPECT_EQ(converter.GetConvertInfo(), 0);
 }

@@ -1,31 +1,17 @@
 // Generation-3 transfers over the older link protocol against the scripted calculator on a
 // pseudo-terminal: what the PC answers while it reads, and what the transfer turns into.
-#include <cstring>
 
 #include "common/images/DibFile.h"
 #include "common/link/LinkCom.h"
-#include "data/ConnectDescription.h"
 #include "tests/data/gen3/Gen3Test.h"
-#include "tests/support/LinkTestUi.h"
-#include "tests/support/OlderCalculator.h"
-#include "tests/support/PtyCalculator.h"
+#include "tests/support/OlderSerialCalculator.h"
 
 using namespace gen3data;
 
 namespace {
-class Gen3Link : public Gen3Test {
+class Gen3Link : public Gen3Test, protected OlderSerialCalculator {
 protected:
-    Gen3Link()
-    {
-        ui.UseVirtualClock(1);
-        ui.OnPump([this] { pty.Poll(); });
-        tagCOMM_SETTING comm;
-        std::strcpy(comm.szComName, "COM1");
-        comm.dwBaudRate = 9600;
-        comm.byParity = PARITY_CODE_NONE;
-        FillConnectDevice(device, LINK_SERIAL, MODEL_GEN4, 1, comm);
-    }
-    ~Gen3Link() override { device.pDevice.reset(); }
+    Gen3Link() { Describe(MODEL_GEN4, 9600); }
 
     // What the reception does before handing over: open, handshake, read the first header and
     // acknowledge it, then the generation-3 reception.
@@ -62,19 +48,6 @@ protected:
         link.Close(1);
         return screen;
     }
-
-    void ExpectCalculatorDone()
-    {
-        pty.Poll();
-        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
-        EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
-    }
-
-    LinkTestUi ui;
-    ScopedComPorts unmapped;
-    PtyCalculator pty{1};
-    OlderCalculator calc{pty.Script()};
-    tagCONNECT_DEVICE device;
 };
 
 // The records of a record file, each whole (':' to checksum).

@@ -1,32 +1,18 @@
 // Generation-4 transfers over the older link protocol against a scripted calculator on a
 // pseudo-terminal: what the PC answers while receiving, and what it sends.
-#include <cstring>
 
 #include "common/link/LinkCom.h"
-#include "data/ConnectDescription.h"
 #include "data/gen4/Kes4Collection.h"
 #include "data/gen4/Kes4Value.h"
 #include "tests/data/gen4/Gen4Test.h"
-#include "tests/support/LinkTestUi.h"
-#include "tests/support/OlderCalculator.h"
-#include "tests/support/PtyCalculator.h"
+#include "tests/support/OlderSerialCalculator.h"
 
 using namespace gen4data;
 
 namespace {
-class Gen4Link : public Gen4Test {
+class Gen4Link : public Gen4Test, protected OlderSerialCalculator {
 protected:
-    Gen4Link()
-    {
-        ui.UseVirtualClock(1);
-        ui.OnPump([this] { pty.Poll(); });
-        tagCOMM_SETTING comm;
-        std::strcpy(comm.szComName, "COM1");
-        comm.dwBaudRate = 38400;
-        comm.byParity = PARITY_CODE_NONE;
-        FillConnectDevice(device, LINK_SERIAL, MODEL_GEN4, 1, comm);
-    }
-    ~Gen4Link() override { device.pDevice.reset(); }
+    Gen4Link() { Describe(MODEL_GEN4, 38400); }
 
     // What the transfer functions do before handing over: open, handshake, read the first header,
     // answer it (refused when too large), then the generation's reception.
@@ -58,20 +44,6 @@ protected:
         link.Close(1);
         return result;
     }
-
-    // The calculator reads what the PC sent last (the PC is done and polls no more).
-    void ExpectCalculatorDone()
-    {
-        pty.Poll();
-        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
-        EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
-    }
-
-    LinkTestUi ui;
-    ScopedComPorts unmapped;
-    PtyCalculator pty{1};
-    OlderCalculator calc{pty.Script()};
-    tagCONNECT_DEVICE device;
 };
 } // namespace
 

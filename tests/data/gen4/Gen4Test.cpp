@@ -37,6 +37,22 @@ CObList* Gen4ListOf(const std::vector<older::Item>& items)
     return list;
 }
 
+CObList* ListOf(std::initializer_list<CKesmoObject*> objects)
+{
+    auto* list = new CObList;
+    for (CKesmoObject* object : objects)
+        list->AddTail(object);
+    return list;
+}
+
+CObList* ClonesOf(std::initializer_list<CKesmoObject*> objects)
+{
+    auto* list = new CObList;
+    for (CKesmoObject* object : objects)
+        list->AddTail(object->ConstructClone(nullptr, 0, nullptr));
+    return list;
+}
+
 CKesmoObject* ObjectAt(CObList* list, int index)
 {
     if (!list)

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ CObList* LoadText(const ScratchFolder& folder, const std::string& text);
 // A list of the objects the items make (as a reception would), each filed into its collection.
 CObList* Gen4ListOf(const std::vector<older::Item>& items);
 
+// A new list holding the objects, in order.
+CObList* ListOf(std::initializer_list<CKesmoObject*> objects);
+// A new list holding clones of the objects, in order (for sources that mix lists).
+CObList* ClonesOf(std::initializer_list<CKesmoObject*> objects);
 // The object at `index` of the list's top level (null outside).
 CKesmoObject* ObjectAt(CObList* list, int index);
 // Class names of the objects, children in brackets: "CKes4Matrix CKes4ListFile[CKes4List]".

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -21,14 +23,18 @@
 #include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Setup.h"
-#include "tests/support/Gen7Calculator.h"
-#include "tests/support/LinkTestUi.h"
-#include "tests/support/PtyCalculator.h"
+#include "tests/data/gen7/Gen7Items.h"
+#include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/ScratchFolder.h"
-#include "tests/support/SimUsbCalculator.h"
+
+using gen7data::ClassOf;
+using gen7data::ItemBody;
+using gen7data::Pattern;
+using gen7data::RecordOf;
+using gen7data::SetupBody;
 
 namespace {
-enum class Transport { Serial, Usb };
+using Transport = Gen7Transport;
 
 const Bytes kAck00 = B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30});
 const Bytes kNak00 = B("\x15" "000" "70");
@@ -37,14 +43,6 @@ const Bytes kAck01 = B("\x06" "010" "6F");
 const Bytes kNak03 = B("\x15" "030" "6D");
 const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
-
-Bytes Pattern(std::size_t n, int seed = 1)
-{
-    Bytes bytes(n);
-    for (std::size_t i = 0; i < n; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + std::size_t(seed));
-    return bytes;
-}
 
 // A 1 x 2 real matrix in the PC's order: 16-byte head (rows and columns as little-endian 16-bit
 // numbers at 8 and 10), then two 12-byte cells.
@@ -66,37 +64,10 @@ Bytes ToCalculator(Bytes data, std::uint16_t swapClass)
     return data;
 }
 
-Bytes ItemBody(const char* option, unsigned char type, std::size_t size, const char* folder,
-               const char* name, const char* group = "")
-{
-    return gen7::DataCommon(option, type, std::uint32_t(size), {folder, name, group, "", "", ""});
-}
-
-Bytes SetupBody(const char* name, const char* value)
-{
-    return gen7::DataCommon("00", 0, 0, {name, value, "", "", "", ""});
-}
-
-std::string ClassOf(CObject* object)
-{
-    return object ? object->GetRuntimeClass()->m_lpszClassName : "(null)";
-}
-
 CKesmoObject* At(CObList* list, int index)
 {
     POSITION pos = list->FindIndex(index);
     return pos ? static_cast<CKesmoObject*>(list->GetAt(pos)) : nullptr;
-}
-
-Bytes RecordOf(CKesmoObject* object, int index)
-{
-    int length = 0;
-    int owned = 0;
-    BYTE* record = object->GetRecord(index, length, &owned);
-    Bytes bytes = record ? Bytes(record, record + length) : Bytes();
-    if (owned)
-        CKesmoObject::FreeBuffer(record);  // storage entries read their files into new buffers
-    return bytes;
 }
 
 // A main-memory object of class T holding the given items, with `list` as its parent.
@@ -114,66 +85,8 @@ T* McsObject(CObListEx* list, std::initializer_list<std::pair<Bytes, Bytes>> ite
     return object;
 }
 
-class Gen7LinkTest : public ::testing::TestWithParam<Transport> {
+class Gen7LinkTest : public Gen7CalculatorTest {
 protected:
-    Gen7LinkTest()
-    {
-        ui.UseVirtualClock(1);
-        cd.nModelType = MODEL_GEN7;
-        if (GetParam() == Transport::Serial) {
-            pty = std::make_unique<PtyCalculator>(1);
-            ui.OnPump([this] { pty->Poll(); });
-            cd.nLinkKind = LINK_SERIAL;
-            std::strcpy(cd.comm.szComName, "COM1");
-            cd.comm.dwBaudRate = 9600;
-            cd.comm.byParity = PARITY_CODE_NONE;
-        } else {
-            usb = std::make_unique<SimUsbCalculator>();
-            ui.OnPump([this] { usb->Poll(); });
-            cd.nLinkKind = LINK_USB;
-            std::strcpy(cd.szUsbPath, SimUsbCalculator::kPath);
-        }
-        calc = std::make_unique<Gen7Calculator>(Script());
-    }
-    ~Gen7LinkTest() override
-    {
-        if (cd.pDevice) {
-            cd.pDevice->Close();
-            cd.pDevice.reset();
-        }
-    }
-
-    CalculatorScript& Script() { return pty ? pty->Script() : usb->Script(); }
-    Gen7Calculator& Calc() { return *calc; }
-    void Poll()
-    {
-        if (pty)
-            pty->Poll();
-        else
-            usb->Poll();
-    }
-    void ExpectScriptDone()
-    {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Script().Done() && !Script().Failed() && std::chrono::steady_clock::now() < limit) {
-            Poll();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        EXPECT_TRUE(Script().Done()) << Script().Report();
-        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
-    }
-    void ScriptEnd()
-    {
-        if (usb)
-            Calc().Disconnect();
-    }
-    std::unique_ptr<CLinkCom7> Connected(int direction)
-    {
-        auto link = std::make_unique<CLinkCom7>(&cd);
-        EXPECT_EQ(link->Open(direction, 0), 1);
-        EXPECT_EQ(link->StartReception(), 1);
-        return link;
-    }
     // One request as the transfer entry point makes it: the command, the role change, the first
     // packet, then the object base's receive loop into `list`.
     CObListEx* Request(CLinkCom7& link, const char* command, CObListEx* list)
@@ -210,23 +123,11 @@ protected:
     }
     // The calculator's answer to a request: acknowledged, the PC hands over the turn.
     Gen7Calculator& Answer(const char* command) { return Calc().ExpectCommand(command).Ack().ExpectChange(); }
-
-    LinkTestUi ui;
-    ScopedComPorts unmapped;
-    std::unique_ptr<PtyCalculator> pty;
-    std::unique_ptr<SimUsbCalculator> usb;
-    std::unique_ptr<Gen7Calculator> calc;
-    tagCONNECT_DEVICE cd;
 };
-
-std::string TransportName(const ::testing::TestParamInfo<Transport>& info)
-{
-    return info.param == Transport::Serial ? "Serial" : "Usb";
-}
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Transports, Gen7LinkTest, ::testing::Values(Transport::Serial, Transport::Usb),
-                         TransportName);
+                         Gen7TransportName);
 
 TEST_P(Gen7LinkTest, ReceiveBuildsClassesInThePcOrder)
 {
@@ -551,6 +452,27 @@ TEST_P(Gen7LinkTest, StorageFilesAreReceivedIntoTheImage)
     DestroyKesObjList(list);
 }
 
+TEST_P(Gen7LinkTest, ReceivedFolderTheImageCannotMakeFailsTheReceive)
+{
+    // The storage holds no folder name with a space: the folder is refused to the calculator and the
+    // receive fails, instead of listing a folder that the image does not hold.
+    ScratchFolder scratch;
+    const CString image = scratch.File("r.g1s");
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->GetFlashObject()->Initialize(image.GetString(), 2), 1);
+    list->GetFlashObject()->QuitFile();
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("49").SendCommand("45", FlsBody("00", 0, "MY DIR", "")).Expect(kNak05);
+    auto link = Connected(LINK_RECEIVE);
+    EXPECT_EQ(Request(*link, "49", list), nullptr);
+    ExpectScriptDone();
+    link->Close(1);
+    CObListEx* loaded = LoadKesmoFlsFile(image.GetString(), nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetCount(), 0);
+    DestroyKesObjList(loaded);
+}
+
 TEST_P(Gen7LinkTest, StorageEntriesAreSentWithTheirFolderPacket)
 {
     ScratchFolder scratch;
@@ -647,6 +569,41 @@ TEST_P(Gen7LinkTest, FolderRefusedByTheCalculatorChangesNothing)
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(ReadWholeFile(path.GetString()), before);
     DestroyKesObjList(list);
+}
+
+TEST_P(Gen7LinkTest, FolderRefusedHereIsNeverAnnouncedToTheCalculator)
+{
+    // A name that makes no folder entry, or an image that cannot be opened: the calculator hears
+    // nothing (no link is opened), and list and image stay as they were.
+    struct Case {
+        const char* what;
+        std::string name;
+        bool imageGone;
+    } cases[] = {
+        {"empty name", "", false},
+        {"name holding a backslash", "A\\B", false},
+        {"name too long for a packet", std::string(250, 'F'), false},
+        {"image no longer there", "NEW", true},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        const CString path = scratch.File("m.g1s");
+        CObListEx* list = NewKesmoFlsFile(path.GetString());
+        ASSERT_NE(list, nullptr) << c.what;
+        if (c.imageGone) {
+            ASSERT_EQ(std::remove(path.GetString()), 0) << c.what;
+        }
+        const std::string before = c.imageGone ? std::string() : ReadWholeFile(path.GetString());
+        EXPECT_EQ(MakeKesmoFlashFolder(list, c.name.c_str(), &cd), 0) << c.what;
+        EXPECT_EQ(cd.pDevice, nullptr) << c.what;
+        Poll();
+        EXPECT_TRUE(Script().Received().empty()) << c.what << ": " << HexBytes(Script().Received());
+        EXPECT_EQ(list->GetCount(), 0) << c.what;
+        if (!c.imageGone) {
+            EXPECT_EQ(ReadWholeFile(path.GetString()), before) << c.what;
+        }
+        DestroyKesObjList(list);
+    }
 }
 
 TEST_P(Gen7LinkTest, CalculatorOptimisationShowsItsTextWithCancelDisabled)
