@@ -28,7 +28,9 @@ public:
     // closes when each transfer ends.
     void Describe(int modelType, DWORD baudRate);
     // The calculator reads what the PC sent last (the PC is done and polls no more); its script
-    // must be done, with nothing left over.
+    // must be done.
+    void ExpectScriptDone();
+    // The same, and nothing the PC sent is left over.
     void ExpectCalculatorDone();
 
     LinkTestUi ui;
