@@ -79,6 +79,25 @@ const std::uint8_t* CellBytes(const std::vector<oneside_bcd>* cells,
     return (*cells)[i].b;
 }
 
+// Reads rows x columns cells of an image item, row by row, with `readCell`(row, column, value)
+// (1-based), which tells whether the cell holds a value. A cell without one stays absent (zero and
+// not present); with `everyCell` it fails the whole read instead, at once.
+template <class ReadCell>
+bool ReadImageCells(int rows, int columns, bool everyCell, std::vector<tagCBCD_EX>& cells, ReadCell readCell)
+{
+    cells.resize(static_cast<std::size_t>(rows) * columns);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            tagCBCD_EX& cell = cells[static_cast<std::size_t>(r - 1) * columns + (c - 1)];
+            std::memset(&cell, 0, sizeof cell);
+            if (readCell(r, c, &cell.value))
+                cell.present = 1;
+            else if (everyCell)
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 std::string CsvFileBytes(int rows, int columns, const std::vector<oneside_bcd>* cells,
@@ -199,15 +218,10 @@ int CSVSave::AddImageItem7(int itemKind, const CString& group, const CString& it
         if (image->GetMatSize(name, &rows, &columns) != 0 || rows < 1 || rows > limit || columns < 1 ||
             columns > 255)
             return 0;
-        cells.resize(static_cast<std::size_t>(rows) * columns);
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= columns; ++c) {
-                tagCBCD_EX& cell = cells[static_cast<std::size_t>(r - 1) * columns + (c - 1)];
-                std::memset(&cell, 0, sizeof cell);
-                if (image->GetMatrix(name, r, c, &cell.value) != 0)
-                    return 0;
-                cell.present = 1;
-            }
+        if (!ReadImageCells(rows, columns, true, cells, [&](int r, int c, complex_bcd* value) {
+                return image->GetMatrix(name, r, c, value) == 0;
+            }))
+            return 0;
     } else if (kind == ItemKind::Sheet) {
         columns = 0;
         for (int c = 1; c <= 255; ++c) {
@@ -220,26 +234,17 @@ int CSVSave::AddImageItem7(int itemKind, const CString& group, const CString& it
         }
         if (rows < 1 || rows > limit || columns < 1)
             return 0;
-        cells.resize(static_cast<std::size_t>(rows) * columns);
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= columns; ++c) {
-                tagCBCD_EX& cell = cells[static_cast<std::size_t>(r - 1) * columns + (c - 1)];
-                std::memset(&cell, 0, sizeof cell);
-                if (image->GetSpreadSheet(name, r, c, &cell.value) != 0)
-                    cell.present = 1;
-            }
+        ReadImageCells(rows, columns, false, cells, [&](int r, int c, complex_bcd* value) {
+            return image->GetSpreadSheet(name, r, c, value) != 0;
+        });
     } else {
         rows = image->GetListSize(name);
         if (rows < 1 || rows > limit)
             return 0;
-        cells.resize(static_cast<std::size_t>(rows));
-        for (int i = 1; i <= rows; ++i) {
-            tagCBCD_EX& cell = cells[static_cast<std::size_t>(i - 1)];
-            std::memset(&cell, 0, sizeof cell);
-            if (image->GetList(name, i, &cell.value) != 0)
-                return 0;
-            cell.present = 1;
-        }
+        if (!ReadImageCells(rows, 1, true, cells, [&](int r, int, complex_bcd* value) {
+                return image->GetList(name, r, value) == 0;
+            }))
+            return 0;
     }
     return AddData7(group, item, rows, columns, std::move(cells));
 }

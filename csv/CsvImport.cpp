@@ -98,6 +98,23 @@ TargetLimits LimitsOf(int kind, bool gen7)
     }
 }
 
+// Asks for the file to read and where its cells go (generation 7 takes 26 lists a list file, the
+// older generations 20), then reads its cells within that target's limits with `read`. False when
+// the question is cancelled or the file does not read (its message has been shown).
+template <class Cell>
+bool AskAndReadCsvCells(bool gen7, int (*read)(const char*, std::vector<Cell>&, int&, int&, int, int),
+                        CSV_Target& target, std::vector<Cell>& cells, int& rows, int& columns)
+{
+    target.lists = gen7 ? 26 : 20;
+    target.matrices = 26;
+    target.listFiles = 6;
+    CString path;
+    if (!AskCsvFileToRead(path, &target))
+        return false;
+    const TargetLimits limits = LimitsOf(target.kind, gen7);
+    return read(path, cells, rows, columns, limits.columns, limits.rows) != 0;
+}
+
 } // namespace
 
 const std::vector<std::uint8_t>& CCsvRecords::EndHeader()
@@ -212,16 +229,9 @@ int CCsvLinkCom::LoadCsv()
     m_headerOffset = 0;
     m_bodyOffset = 0;
     CSV_Target target;
-    target.lists = 20;
-    target.matrices = 26;
-    target.listFiles = 6;
-    CString path;
-    if (!AskCsvFileToRead(path, &target))
-        return 0;
-    const TargetLimits limits = LimitsOf(target.kind, false);
     std::vector<oneside_bcd> cells;
     int rows, columns;
-    if (!ReadCsvCells(path, cells, rows, columns, limits.columns, limits.rows))
+    if (!AskAndReadCsvCells(false, &ReadCsvCells, target, cells, rows, columns))
         return 0;
     int made = 0;
     switch (target.kind) {
@@ -311,16 +321,9 @@ int CCsvLinkCom7::LoadCsv7()
     CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
     image->Initialize();
     CSV_Target target;
-    target.lists = 26;
-    target.matrices = 26;
-    target.listFiles = 6;
-    CString path;
-    if (!AskCsvFileToRead(path, &target))
-        return 0;
-    const TargetLimits limits = LimitsOf(target.kind, true);
     std::vector<tagCBCD_EX> cells;
     int rows, columns;
-    if (!ReadCsvCells7(path, cells, rows, columns, limits.columns, limits.rows))
+    if (!AskAndReadCsvCells(true, &ReadCsvCells7, target, cells, rows, columns))
         return 0;
     auto empty = [&](int r, int c) { return !cells[static_cast<std::size_t>(r) * columns + c].present; };
     switch (target.kind) {

@@ -2,9 +2,11 @@
 
 #include "common/Messages.h"
 #include "common/files/KesmoBinaryFile.h"
+#include "common/link/LinkCom.h"
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
+#include "data/LinkOpen.h"
 #include "data/ObjectFiling.h"
 #include "data/RecordFileMessages.h"
 
@@ -86,4 +88,66 @@ int SaveRecordDataBlocks(CKesmoBinaryFile* file, CObList* list, int nested,
     if (nested == 0 && lastHasEnd)
         return file->WriteBytes(endRecord, endLength);
     return 1;
+}
+
+namespace {
+// The calculator's status bytes of the older link (the same in generations 4 and 5).
+enum : int { kStatusYes = 0x06, kStatusNo = 0x15, kStatusStop = 0x18 };
+} // namespace
+
+int SendObjectsOverLink(CLinkCom* link, CObList* list, int nested, const OlderLinkSender& sender)
+{
+    if (!link)
+        return 0;
+    if (!list || list->IsEmpty())
+        return 1;
+    int lastHasEnd = 1;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (!object)
+            return 0;
+        lastHasEnd = object->HasEndOfHeader();
+        if (object->GetChildCount() != 0) {
+            sender.collectionBar(link, object);
+            const int sent = SendObjectsOverLink(link, object->GetChildList(), 1, sender);
+            link->m_nNoRecordCount = 0;
+            if (!sent)
+                return 0;
+        } else if (!sender.sendObject(object, link)) {
+            return 0;
+        }
+        // The calculator has cancelled: the transfer ends here, without the end record.
+        if (link->GetStatus() == kStatusStop)
+            return 1;
+    }
+    if (nested == 0 && lastHasEnd) {
+        if (!sender.writeEnd(link))
+            return 0;
+        WaitForLinkOutputSent(link);
+    }
+    return 1;
+}
+
+int AnswerReplaceQuestion(CLinkCom* link, const char* name, int& answer)
+{
+    answer = 0;
+    switch (ConfirmMessage(MB_YESNOCANCEL, IDS_DATA_REPLACE_FILE, name)) {
+    case IDYES:
+        if (!link->WriteStatus(kStatusYes) || !link->ReadStatus())
+            return 0;
+        answer = kStatusYes;
+        break;
+    case IDNO:
+        if (!link->WriteStatus(kStatusNo) || !link->ReadStatus())
+            return 0;
+        link->SetStatus(kStatusNo);
+        answer = kStatusNo;
+        break;
+    default:
+        if (!link->WriteStatus(kStatusStop))
+            return 0;
+        answer = kStatusStop;
+        break;
+    }
+    return link->TimeWait(link->m_dwThirdPause);
 }

@@ -1,12 +1,13 @@
-// The parts that the generations share in calculator record files and receptions: an object made
-// for a header only when the header's item can be taken, the check of an item's size before
-// anything is allocated for it, and the loops that load and save a record file of header records,
-// data records and the end record.
+// The parts that the generations share in calculator record files and on the older link: an object
+// made for a header only when the header's item can be taken, the check of an item's size before
+// anything is allocated for it, the loops that load and save a record file of header records, data
+// records and the end record, and the loop and the replace question of a sending.
 #pragma once
 #include "platform/Types.h"
 
 class CKesmoBinaryFile;
 class CKesmoObject;
+class CLinkCom;
 class CObList;
 
 // The answers a receiver gives to a header (the same bytes in every generation).
@@ -106,3 +107,26 @@ CObList* LoadRecordDataBlocks(CKesmoBinaryFile* file, BYTE* header, int length, 
 int SaveRecordDataBlocks(CKesmoBinaryFile* file, CObList* list, int nested,
                          int (*writeObject)(CKesmoObject* object, CKesmoBinaryFile* file), const BYTE* endRecord,
                          int endLength);
+
+// What a generation supplies to the sending loop.
+struct OlderLinkSender {
+    // Sets the progress before a collection's members are sent.
+    void (*collectionBar)(CLinkCom* link, CKesmoObject* collection);
+    // Sends one object that is not a collection (its send loop); 0 on failure.
+    int (*sendObject)(CKesmoObject* object, CLinkCom* link);
+    // Sends the end record; 0 on failure.
+    int (*writeEnd)(CLinkCom* link);
+};
+
+// Sends every object of the list (collections by their members, the link's record counting ended
+// after them). The calculator's stop (0x18) ends the sending at once, without the end record;
+// otherwise at the top level (nested 0) the end record follows when the last object asks for it,
+// and a serial port is given time to send it. 1 for a null or empty list; 0 at the first failure.
+int SendObjectsOverLink(CLinkCom* link, CObList* list, int nested, const OlderLinkSender& sender);
+
+// The calculator already holds an item: asks the user whether to replace it (`name` in the
+// question) and gives the calculator the answer, then pauses before the next header. Yes: 0x06, its
+// status read back; no: 0x15, its status read back, and the link's status set to 0x15 (whatever the
+// calculator answered, the item's data stays here); cancel: the stop (0x18). `answer` gets the
+// answer once it has been given (0 before). 0 when the link failed.
+int AnswerReplaceQuestion(CLinkCom* link, const char* name, int& answer);

@@ -17,6 +17,15 @@ void CKesCgCode::CgToBin(short generation)
     s_cgToBin.Parse(generation, m_text);
 }
 
+CString DisplaySubscript(int number)
+{
+    CString text;
+    if (number >= 10)
+        text += char(0xA0 + (number / 10) % 10);
+    text += char(0xA0 + number % 10);
+    return text;
+}
+
 void MakeCgToBinTable()
 {
     s_cgToBin.Make();

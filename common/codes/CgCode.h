@@ -29,6 +29,10 @@ public:
     virtual void CgToBin(short generation);
 };
 
+// The display-font subscript of a number: one character 0xA0 + digit below 10, else the tens digit
+// and the units digit (only the last two digits of a larger number).
+CString DisplaySubscript(int number);
+
 // Builds the display reverse tables of generations 4, 5 and 7; called once at program start,
 // before MakeAsciiToBinTable. When memory runs short no display reverse table is kept.
 void MakeCgToBinTable();

@@ -80,6 +80,19 @@ NextHeader FileAndReadNext(Medium* medium, CObList* list, CKesmoObject* object, 
     return CKesmoObject4::IsEndOfKesmoHeader(header, length) ? NextHeader::Done : NextHeader::Read;
 }
 
+// Before a collection's members are sent: a collection whose group name contains "File" shows one
+// bar for all its members (six steps each), counted by records instead of per item.
+void SetFileBarRange(CLinkCom* link, CKesmoObject* collection)
+{
+    const CString group = collection->GetGroupName();
+    if (!Contains(group, "File"))
+        return;
+    link->m_nProgressMode = collection->GetRecordLimit();
+    link->SetRecordCount(0);
+    link->SetBarRangeEx(0, 6L * collection->GetChildCount(), group, 1);
+    link->m_nNoRecordCount = 1;
+}
+
 // A list being read fails: the object in hand and the list go.
 CObList* FailReading(CObList* list, CKesmoObject* object)
 {
@@ -298,23 +311,8 @@ int CKesmoObject4::WriteHeaderRecord(CLinkCom* link, int item)
     const CString name = GetOwner() ? GetGroupName() : GetDataName(item);
     CKesAsciiCode text(name.GetString(), name.GetLength());
     text.BinToAscii(4);
-    switch (ConfirmMessage(MB_YESNOCANCEL, IDS_DATA_REPLACE_FILE, text.GetStrData().GetString())) {
-    case IDYES:
-        if (!link->WriteStatus(kStatusOk) || !link->ReadStatus())
-            return 0;
-        break;
-    case IDNO:
-        if (!link->WriteStatus(kStatusSkip) || !link->ReadStatus())
-            return 0;
-        // Whatever the calculator answered, this item's data stays here.
-        link->SetStatus(kStatusSkip);
-        break;
-    default:
-        if (!link->WriteStatus(kStatusStop))
-            return 0;
-        break;
-    }
-    return link->TimeWait(link->m_dwThirdPause);
+    int answer = 0;
+    return AnswerReplaceQuestion(link, text.GetStrData().GetString(), answer);
 }
 
 int CKesmoObject4::WriteDataRecord(CLinkCom* link, int item, int element)
@@ -592,42 +590,15 @@ CObList* CKesmoObject4::ReceiveLinkData(CLinkCom* link, BYTE* header, int length
 
 int CKesmoObject4::TransmitLinkData(CLinkCom* link, CObList* list, int nested)
 {
-    if (!link)
-        return 0;
-    if (!list || list->IsEmpty())
-        return 1;
-    int lastHasEnd = 1;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (!object)
-            return 0;
-        lastHasEnd = object->HasEndOfHeader();
-        if (object->GetChildCount() != 0) {
-            const CString group = object->GetGroupName();
-            if (Contains(group, "File")) {
-                link->m_nProgressMode = object->GetRecordLimit();
-                link->SetRecordCount(0);
-                link->SetBarRangeEx(0, 6L * object->GetChildCount(), group, 1);
-                link->m_nNoRecordCount = 1;
-            }
-            const int sent = TransmitLinkData(link, object->GetChildList(), 1);
-            link->m_nNoRecordCount = 0;
-            if (!sent)
-                return 0;
-        } else {
+    static const OlderLinkSender sender = {
+        &SetFileBarRange,
+        [](CKesmoObject* object, CLinkCom* l) {
             CKesmoObject4* object4 = AsObject4(object);
-            if (!object4 || !object4->WriteDataLoop(link))
-                return 0;
-        }
-        if (link->GetStatus() == kStatusStop)
-            return 1;
-    }
-    if (nested == 0 && lastHasEnd) {
-        if (!link->Write(kEndRecord.data(), unsigned(kEndRecord.size())))
-            return 0;
-        WaitForLinkOutputSent(link);
-    }
-    return 1;
+            return object4 ? object4->WriteDataLoop(l) : 0;
+        },
+        [](CLinkCom* l) { return l->Write(kEndRecord.data(), unsigned(kEndRecord.size())); },
+    };
+    return SendObjectsOverLink(link, list, nested, sender);
 }
 
 CObList* CKesmoObject4::LoadKesmoBinaryFile(CKesmoBinaryFile* file, BYTE* header, int length)

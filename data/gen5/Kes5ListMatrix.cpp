@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/codes/CgCode.h"
 #include "common/Messages.h"
 #include "common/files/KesmoTextFile.h"
 #include "common/link/LinkCom.h"
@@ -239,16 +240,6 @@ void WriteLine(IKesTextSink* edit, const CString& text)
     edit->ReplaceSel("\r\n");
 }
 
-// The calculator's subscript digits (0xA0 + digit); a number of 10 or more has a tens digit.
-CString Subscript(int n)
-{
-    CString text;
-    if (n >= 10)
-        text += char(0xA0 + (n / 10) % 10);
-    text += char(0xA0 + n % 10);
-    return text;
-}
-
 constexpr char kTimes = char(0xD4);
 
 // The general form of r linear equations in r unknowns.
@@ -270,9 +261,9 @@ CString SimultaneousForm(int n)
     for (int k = 1; k <= n; ++k) {
         form += 'a';
         form += kTimes;
-        form += Subscript(k);
+        form += DisplaySubscript(k);
         form += 'X';
-        form += Subscript(k);
+        form += DisplaySubscript(k);
         form += k == n ? '=' : '+';
     }
     form += 'b';
@@ -301,16 +292,16 @@ CString PolynomialForm(int d)
     }
     for (int k = 0; k <= d - 2; ++k) {
         form += 'a';
-        form += Subscript(k);
+        form += DisplaySubscript(k);
         form += "X^";
         form.AppendFormat("%d", d - k);
         form += '+';
     }
     form += 'a';
-    form += Subscript(d - 1);
+    form += DisplaySubscript(d - 1);
     form += "X+";
     form += 'a';
-    form += Subscript(d);
+    form += DisplaySubscript(d);
     form += "=0";
     return form;
 }
@@ -590,12 +581,12 @@ void CKes5Equation::Write(IKesTextSink* edit, int item)
             CString label;
             if (r <= 6) {
                 label += char('a' + column);
-                label += Subscript(row + 1);
+                label += DisplaySubscript(row + 1);
             } else {
                 label += 'a';
-                label += Subscript(row + 1);
+                label += DisplaySubscript(row + 1);
                 label += ',';
-                label += Subscript(column + 1);
+                label += DisplaySubscript(column + 1);
             }
             WriteLine(edit, label + " = " + value);
         }
@@ -618,7 +609,7 @@ void CKes5Equation::Write(IKesTextSink* edit, int item)
             label += char('a' + k);
         } else {
             label += 'a';
-            label += Subscript(k);
+            label += DisplaySubscript(k);
         }
         WriteLine(edit, label + "=" + value);
     }

@@ -14,22 +14,17 @@
 #include "data/gen5/Gen5Text.h"
 #include "data/gen5/Kes5Collection.h"
 
-IMPLEMENT_DYNCREATE(CKes5ViewWindow, CKes5Mcs)
-IMPLEMENT_DYNCREATE(CKes5GraphFactor, CKes5Mcs)
-IMPLEMENT_DYNCREATE(CKes5RecursionRange, CKes5Mcs)
-IMPLEMENT_DYNCREATE(CKes5TableRange, CKes5Mcs)
+IMPLEMENT_DYNAMIC(CKes5CellRecord, CKes5Mcs)
+IMPLEMENT_DYNCREATE(CKes5ViewWindow, CKes5CellRecord)
+IMPLEMENT_DYNCREATE(CKes5GraphFactor, CKes5CellRecord)
+IMPLEMENT_DYNCREATE(CKes5RecursionRange, CKes5CellRecord)
+IMPLEMENT_DYNCREATE(CKes5TableRange, CKes5CellRecord)
 IMPLEMENT_DYNCREATE(CKes5VariableMemory, CKes5Mcs)
 
 using namespace gen5;
 
 namespace {
-// What one class of the cell-list family calls its cells.
-struct CellNames {
-    int count;
-    const char* title;            // the text view's first line; null: the item's name (view window)
-    const char* const* viewNames; // in the text view, each followed by the value
-    const char* const* fileNames; // in text files, each followed by the value
-};
+using CellNames = CKes5CellRecord::CellNames;
 
 // "T", the calculator's theta, and the rest.
 #define KES5_THETA "T\xE4"
@@ -48,10 +43,10 @@ const char* const kRecursionFile[] = {"Start ", "End ", "a0 ", "b0 ", "c0 ", "a1
 const char* const kTableView[] = {"T-Start:", "T-End:", "T-Pitch:"};
 const char* const kTableFile[] = {"T-Start ", "T-End ", "T-Pitch "};
 
-const CellNames kWindow = {11, nullptr, kWindowView, kWindowFile};
-const CellNames kFactor = {2, "Graph Factor:", kFactorView, kFactorFile};
-const CellNames kRecursion = {14, "Recursion Range:", kRecursionView, kRecursionFile};
-const CellNames kTable = {3, "Table Range:", kTableView, kTableFile};
+const CellNames kWindow = {"V-Window", "WD", 11, nullptr, kWindowView, kWindowFile};
+const CellNames kFactor = {"GraphFactor", "GFA", 2, "Graph Factor:", kFactorView, kFactorFile};
+const CellNames kRecursion = {"RecursionRange", "RR", 14, "Recursion Range:", kRecursionView, kRecursionFile};
+const CellNames kTable = {"TableRange", "TR", 3, "Table Range:", kTableView, kTableFile};
 
 // The alpha memory's value: a real cell and its imaginary cell.
 constexpr int kValueLength = 2 * kCellSize;
@@ -153,6 +148,43 @@ CKesmoObject* IntoCollection(CKesmoObject* leaf)
 }
 } // namespace
 
+// ---- the cell-record family -------------------------------------------------------------------
+
+CString CKes5CellRecord::GetGroupName()
+{
+    return Names().group;
+}
+
+CKesmoObject* CKes5CellRecord::ConstructListObject()
+{
+    return IntoCollection<CKes5DrawData>(this);
+}
+
+int CKes5CellRecord::GetNameCount()
+{
+    return 0;
+}
+
+void CKes5CellRecord::Write(IKesTextSink* edit, int /*item*/)
+{
+    WriteAllCells(this, edit, Names());
+}
+
+int CKes5CellRecord::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
+{
+    return ReadCellBlock(this, file, length);
+}
+
+int CKes5CellRecord::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
+{
+    return WriteCellBlock(this, file, item, Names());
+}
+
+int CKes5CellRecord::WriteHeaderRecordIndividual(CKesmoTextFile* file)
+{
+    return WriteDataTypeLine(file, Names().dataType);
+}
+
 // ---- view windows ------------------------------------------------------------------------------
 
 CKesmoObject* CKes5ViewWindow::ConstructObject()
@@ -160,14 +192,19 @@ CKesmoObject* CKes5ViewWindow::ConstructObject()
     return new (std::nothrow) CKes5ViewWindow;
 }
 
-CString CKes5ViewWindow::GetGroupName()
+const CellNames& CKes5ViewWindow::Names() const
 {
-    return "V-Window";
+    return kWindow;
 }
 
 CKesmoObject* CKes5ViewWindow::ConstructListObject()
 {
     return OptionBeginsWith("Y=Data") ? IntoCollection<CKes5DrawData>(this) : this;
+}
+
+int CKes5ViewWindow::GetNameCount()
+{
+    return CKes5Mcs::GetNameCount();
 }
 
 void CKes5ViewWindow::Write(IKesTextSink* edit, int item)
@@ -181,145 +218,36 @@ void CKes5ViewWindow::Write(IKesTextSink* edit, int item)
     WriteCellLines(this, edit, kWindow, item, item);
 }
 
-int CKes5ViewWindow::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadCellBlock(this, file, length);
-}
-
-int CKes5ViewWindow::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
-{
-    return WriteCellBlock(this, file, item, kWindow);
-}
-
-int CKes5ViewWindow::WriteHeaderRecordIndividual(CKesmoTextFile* file)
-{
-    return WriteDataTypeLine(file, "WD");
-}
-
-// ---- graph factors -----------------------------------------------------------------------------
+// ---- graph factors, recursion ranges and table ranges ------------------------------------------
 
 CKesmoObject* CKes5GraphFactor::ConstructObject()
 {
     return new (std::nothrow) CKes5GraphFactor;
 }
 
-CString CKes5GraphFactor::GetGroupName()
+const CellNames& CKes5GraphFactor::Names() const
 {
-    return "GraphFactor";
+    return kFactor;
 }
-
-CKesmoObject* CKes5GraphFactor::ConstructListObject()
-{
-    return IntoCollection<CKes5DrawData>(this);
-}
-
-int CKes5GraphFactor::GetNameCount()
-{
-    return 0;
-}
-
-void CKes5GraphFactor::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteAllCells(this, edit, kFactor);
-}
-
-int CKes5GraphFactor::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadCellBlock(this, file, length);
-}
-
-int CKes5GraphFactor::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
-{
-    return WriteCellBlock(this, file, item, kFactor);
-}
-
-int CKes5GraphFactor::WriteHeaderRecordIndividual(CKesmoTextFile* file)
-{
-    return WriteDataTypeLine(file, "GFA");
-}
-
-// ---- recursion ranges --------------------------------------------------------------------------
 
 CKesmoObject* CKes5RecursionRange::ConstructObject()
 {
     return new (std::nothrow) CKes5RecursionRange;
 }
 
-CString CKes5RecursionRange::GetGroupName()
+const CellNames& CKes5RecursionRange::Names() const
 {
-    return "RecursionRange";
+    return kRecursion;
 }
-
-CKesmoObject* CKes5RecursionRange::ConstructListObject()
-{
-    return IntoCollection<CKes5DrawData>(this);
-}
-
-int CKes5RecursionRange::GetNameCount()
-{
-    return 0;
-}
-
-void CKes5RecursionRange::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteAllCells(this, edit, kRecursion);
-}
-
-int CKes5RecursionRange::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadCellBlock(this, file, length);
-}
-
-int CKes5RecursionRange::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
-{
-    return WriteCellBlock(this, file, item, kRecursion);
-}
-
-int CKes5RecursionRange::WriteHeaderRecordIndividual(CKesmoTextFile* file)
-{
-    return WriteDataTypeLine(file, "RR");
-}
-
-// ---- table ranges ------------------------------------------------------------------------------
 
 CKesmoObject* CKes5TableRange::ConstructObject()
 {
     return new (std::nothrow) CKes5TableRange;
 }
 
-CString CKes5TableRange::GetGroupName()
+const CellNames& CKes5TableRange::Names() const
 {
-    return "TableRange";
-}
-
-CKesmoObject* CKes5TableRange::ConstructListObject()
-{
-    return IntoCollection<CKes5DrawData>(this);
-}
-
-int CKes5TableRange::GetNameCount()
-{
-    return 0;
-}
-
-void CKes5TableRange::Write(IKesTextSink* edit, int /*item*/)
-{
-    WriteAllCells(this, edit, kTable);
-}
-
-int CKes5TableRange::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
-{
-    return ReadCellBlock(this, file, length);
-}
-
-int CKes5TableRange::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
-{
-    return WriteCellBlock(this, file, item, kTable);
-}
-
-int CKes5TableRange::WriteHeaderRecordIndividual(CKesmoTextFile* file)
-{
-    return WriteDataTypeLine(file, "TR");
+    return kTable;
 }
 
 // ---- alpha memory ------------------------------------------------------------------------------

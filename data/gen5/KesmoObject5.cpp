@@ -320,25 +320,12 @@ int CKesmoObject5::WriteHeaderRecord(CLinkCom* link, int item)
         return 1;
     }
     const CString name = GetOwner() ? GetOptionName(item) : itemName;
-    switch (ConfirmMessage(MB_YESNOCANCEL, IDS_DATA_REPLACE_FILE, name.GetString())) {
-    case IDYES:
-        if (!link->WriteStatus(kStatusOk) || !link->ReadStatus())
-            return 0;
-        rememberedReplaceAnswer = kStatusOk;
-        break;
-    case IDNO:
-        if (!link->WriteStatus(kStatusSkip) || !link->ReadStatus())
-            return 0;
-        // Whatever the calculator answered, this item's data stays here.
-        link->SetStatus(kStatusSkip);
-        rememberedReplaceAnswer = kStatusSkip;
-        break;
-    default:
-        if (!link->WriteStatus(kStatusStop))
-            return 0;
-        break;
-    }
-    return link->TimeWait(link->m_dwThirdPause);
+    int answer = 0;
+    const int answered = AnswerReplaceQuestion(link, name.GetString(), answer);
+    // A yes or a no given holds for the dynamic-graph memories that follow; a cancel changes nothing.
+    if (answer == kStatusOk || answer == kStatusSkip)
+        rememberedReplaceAnswer = answer;
+    return answered;
 }
 
 int CKesmoObject5::WriteDataRecord(CLinkCom* link, int item, int part)
@@ -534,33 +521,15 @@ int CKesmoObject5::TransmitLinkData(CLinkCom* link, CObList* list, int nested)
         if (!ReceiveCommAdvisabilityCode(link))
             return 0;
     }
-    int lastHasEnd = 1;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (!object)
-            return 0;
-        lastHasEnd = object->HasEndOfHeader();
-        if (object->GetChildCount() != 0) {
-            SetCollectionBarRange(link, object);
-            const int sent = TransmitLinkData(link, object->GetChildList(), 1);
-            link->m_nNoRecordCount = 0;
-            if (!sent)
-                return 0;
-        } else {
+    static const OlderLinkSender sender = {
+        &SetCollectionBarRange,
+        [](CKesmoObject* object, CLinkCom* l) {
             CKesmoObject5* object5 = AsObject5(object);
-            if (!object5 || !object5->WriteDataLoop(link))
-                return 0;
-        }
-        // The calculator has cancelled: the transfer ends here, without the end header.
-        if (link->GetStatus() == kStatusStop)
-            return 1;
-    }
-    if (nested == 0 && lastHasEnd) {
-        if (!WriteEndHeader(link))
-            return 0;
-        WaitForLinkOutputSent(link);
-    }
-    return 1;
+            return object5 ? object5->WriteDataLoop(l) : 0;
+        },
+        &WriteEndHeader,
+    };
+    return SendObjectsOverLink(link, list, nested, sender);
 }
 
 CString CKesmoObject5::GetCommOption(const BYTE* header, const CString& portName, int twoStopBits)

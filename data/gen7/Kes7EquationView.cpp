@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "calcsys/memory/McsAccHw517.h"
+#include "common/codes/CgCode.h"
 #include "data/DataSinks.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7ViewText.h"
 
 using kes7view::Line;
-using kes7view::Subscript;
 
 namespace {
 // The display-font byte after a coefficient letter in the form of a system of equations.
@@ -81,7 +81,7 @@ CString CKes7Equation::MakeSimulTemplate(int n)
         return text + Letter(n) + kCoefficientMark;
     }
     for (int j = 1; j <= n; ++j)
-        text += CString("a") + kCoefficientMark + Subscript(j) + "X" + Subscript(j) + (j < n ? "+" : "=");
+        text += CString("a") + kCoefficientMark + DisplaySubscript(j) + "X" + DisplaySubscript(j) + (j < n ? "+" : "=");
     return text + "b" + kCoefficientMark;
 }
 
@@ -96,8 +96,8 @@ CString CKes7Equation::MakePolyTemplate(int d)
         return text + Letter(d) + "=0";
     }
     for (int i = 0; i + 2 <= d; ++i)
-        text += "a" + Subscript(i) + "X^" + Number(d - i) + "+";
-    return text + "a" + Subscript(d - 1) + "X+" + "a" + Subscript(d) + "=0";
+        text += "a" + DisplaySubscript(i) + "X^" + Number(d - i) + "+";
+    return text + "a" + DisplaySubscript(d - 1) + "X+" + "a" + DisplaySubscript(d) + "=0";
 }
 
 void CKes7Equation::Write(IKesTextSink* edit, int item)
@@ -128,8 +128,8 @@ void CKes7Equation::Write(IKesTextSink* edit, int item)
                 for (int c = 0; c < int(columns); ++c) {
                     if (access->GetMatrix(name.GetString(), r + 1, c + 1, &value) != 0)
                         return;
-                    const CString label = n < 7 ? Letter(c) + Subscript(r + 1) + " = "
-                                                : "a" + Subscript(r + 1) + "," + Subscript(c + 1) + " = ";
+                    const CString label = n < 7 ? Letter(c) + DisplaySubscript(r + 1) + " = "
+                                                : "a" + DisplaySubscript(r + 1) + "," + DisplaySubscript(c + 1) + " = ";
                     Line(edit, label + kes7view::ValueText(value));
                 }
             return;
@@ -148,7 +148,7 @@ void CKes7Equation::Write(IKesTextSink* edit, int item)
         for (int k = 0; k < int(columns); ++k) {
             if (access->GetMatrix(name.GetString(), 1, k + 1, &value) != 0)
                 return;
-            const CString label = columns <= 4 ? Letter(k) + "=" : "a" + Subscript(k) + "=";
+            const CString label = columns <= 4 ? Letter(k) + "=" : "a" + DisplaySubscript(k) + "=";
             Line(edit, label + kes7view::ValueText(value));
         }
         return;
@@ -158,7 +158,7 @@ void CKes7Equation::Write(IKesTextSink* edit, int item)
     std::uint8_t* data = nullptr;
     oneside_bcd lower{};
     oneside_bcd upper{};
-    if (access->McsPointer(kes7view::ImageKind(GetMcsType(first)), GetMcsFolderName(first).GetString(),
+    if (access->McsPointer(GetMcsImageKind(first), GetMcsFolderName(first).GetString(),
                            GetMcsFileName(first).GetString(), &size, &data) != 0 ||
         !data || access->GetEqslvlmt(&lower, &upper) != 0)
         return;

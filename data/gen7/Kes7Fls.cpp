@@ -53,6 +53,28 @@ int MovedPacket(unsigned char* moved, unsigned char* packet, const CString& fold
     return CKes7Fls::MakeFlsPacket(moved, folder.GetString(), CKes7Fls::PacketFile(packet).GetString(),
                                    CLinkCom7::GetPacketDataSize(packet));
 }
+
+// The bytes of the entry that an added one replaces (none for -1), kept for TakeBackEntry.
+std::vector<BYTE> EntryBytes(CKesmoObject& object, int existing)
+{
+    std::vector<BYTE> bytes;
+    if (existing >= 0) {
+        int length = 0;
+        BYTE* entry = object.GetItem(existing, length);
+        bytes.assign(entry, entry + length);
+    }
+    return bytes;
+}
+
+// Undoes the entry added at `index`: a new one (no `existing` entry) leaves, a replaced one gets its
+// `previous` bytes back.
+void TakeBackEntry(CKesmoObject& object, int index, int existing, const std::vector<BYTE>& previous)
+{
+    if (existing < 0)
+        object.DeleteItem(index, 1);
+    else
+        object.SetItem(index, previous.data(), int(previous.size()));
+}
 } // namespace
 
 CKes7Fls::CKes7Fls()
@@ -313,21 +335,13 @@ CKesmoObject* CKes7Fls::Merge(CKesmoObject* source, int deleteSource, bool ask)
             if (answer == OverwriteYesToAll)
                 from->SetOverWrite(0);
         }
-        std::vector<BYTE> previous;
-        if (existing >= 0) {
-            int oldLength = 0;
-            BYTE* old = GetItem(existing, oldLength);
-            previous.assign(old, old + oldLength);
-        }
+        const std::vector<BYTE> previous = EntryBytes(*this, existing);
         const int index = AddItem(packet, length, 1);
         if (index < 0)
             return nullptr;
         if (memoryFull || (copy && !CopyDataRecord(from, i))) {
-            // The item goes back to what the image holds: a new one leaves, a replaced one is restored.
-            if (existing < 0)
-                DeleteItem(index, 1);
-            else
-                SetItem(index, previous.data(), int(previous.size()));
+            // The item goes back to what the image holds.
+            TakeBackEntry(*this, index, existing, previous);
             if (memoryFull)
                 continue;
             if (GetPcLinkError() != PCLINK_MEMORY_FULL)
@@ -369,21 +383,13 @@ int CKes7Fls::AddChildObject(CKesmoObject* object, int move)
             if (answer == OverwriteYesToAll)
                 SetOverWrite(0);
         }
-        std::vector<BYTE> previous;
-        if (existing >= 0) {
-            int oldLength = 0;
-            BYTE* old = GetItem(existing, oldLength);
-            previous.assign(old, old + oldLength);
-        }
+        const std::vector<BYTE> previous = EntryBytes(*this, existing);
         const int index = AddItem(moved, movedLength, 1);
         if (index < 0)
             return 0;
         if (!CopyDataRecord(from, i)) {
             // The image lacks the file: the entry goes back to what it listed and the source stays.
-            if (existing < 0)
-                DeleteItem(index, 1);
-            else
-                SetItem(index, previous.data(), int(previous.size()));
+            TakeBackEntry(*this, index, existing, previous);
             return 0;
         }
     }

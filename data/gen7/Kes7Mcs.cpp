@@ -25,14 +25,6 @@ const char* const kType5[] = {"VMEM", "VWIN", "FACTOR", "STAT", "SSHEET"};
 const char* const kType6[] = {"POLYCOEF", "POLYRSLT", "SIMLCOEF", "SIMLRSLT", "RECURTBL", "GRAPHTBL",
                               "POLYMULT"};
 
-// The kind under which the image access class takes the item: items of named folders (packet
-// type 0xFE, read as -2) go by folder and name.
-int ImageKind(const unsigned char* packet)
-{
-    const int type = CKes7Mcs::GetMcsType(packet);
-    return type == -2 ? kMcsAccByName : type;
-}
-
 template <std::size_t N>
 int Prefix(const char* const (&table)[N], const CString& text)
 {
@@ -96,7 +88,7 @@ int CKes7Mcs::RemoveItemEx(int first, int count)
         unsigned char* packet = Packet(i);
         if (!packet)
             continue;
-        McsImageAccess()->McsDelete(ImageKind(packet), GetMcsFolderName(packet).GetString(),
+        McsImageAccess()->McsDelete(GetMcsImageKind(packet), GetMcsFolderName(packet).GetString(),
                                 GetMcsFileName(packet).GetString());
     }
     return 0;
@@ -164,7 +156,7 @@ int CKes7Mcs::UpLordMcs(int initialise)
         // item emptied is deleted): such an item stays in the list and is left out of the image.
         if (length == 0)
             continue;
-        if (McsImageAccess()->McsUpdate(ImageKind(packet), GetMcsFolderName(packet).GetString(),
+        if (McsImageAccess()->McsUpdate(GetMcsImageKind(packet), GetMcsFolderName(packet).GetString(),
                                     GetMcsFileName(packet).GetString(), std::uint32_t(length), data) != 0)
             return 0;
     }
@@ -176,7 +168,7 @@ int CKes7Mcs::ConvertItem(int item, int direction, BYTE* data, int length)
     unsigned char* packet = Packet(item);
     if (!packet)
         return 0;
-    return CMcsAccHw517::McsEndian(direction, ImageKind(packet), GetMcsFolderName(packet).GetString(),
+    return CMcsAccHw517::McsEndian(direction, GetMcsImageKind(packet), GetMcsFolderName(packet).GetString(),
                          GetMcsFileName(packet).GetString(), data, std::uint32_t(length));
 }
 
@@ -240,6 +232,12 @@ int CKes7Mcs::GetMcsType(const unsigned char* packet)
         return 0;
     const unsigned value = Kes7HexValue(reinterpret_cast<const char*>(packet) + KES7_BODY_OFFSET + 2, 2);
     return int(static_cast<signed char>(static_cast<unsigned char>(value)));
+}
+
+int CKes7Mcs::GetMcsImageKind(const unsigned char* packet)
+{
+    const int type = GetMcsType(packet);
+    return type == -2 ? kMcsAccByName : type;
 }
 
 CString CKes7Mcs::GetMcsFolderName(unsigned char* packet)

@@ -47,6 +47,9 @@ public:
     static CKes7Mcs* ConstructKesmoObject(unsigned char* packet, int length);
     // The data type as a signed byte (0xFE reads -2); 0 for a packet too short to hold it.
     static int GetMcsType(const unsigned char* packet);
+    // The kind under which the image access class takes the item: its data type, except that items
+    // of named folders (type 0xFE, read as -2) go by folder and name.
+    static int GetMcsImageKind(const unsigned char* packet);
     // Fields 0, 1 and 2 as they stand (calculator codes).
     static CString GetMcsFolderName(unsigned char* packet);
     static CString GetMcsFileName(unsigned char* packet);

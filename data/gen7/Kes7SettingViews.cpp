@@ -248,7 +248,7 @@ int CKes7VariableMemory::RemoveItemEx(int, int)
         unsigned char* packet = Packet(i);
         std::uint32_t size = 0;
         std::uint8_t* data = nullptr;
-        if (!packet || access->McsPointer(kes7view::ImageKind(GetMcsType(packet)), GetMcsFolderName(packet).GetString(),
+        if (!packet || access->McsPointer(GetMcsImageKind(packet), GetMcsFolderName(packet).GetString(),
                                           GetMcsFileName(packet).GetString(), &size, &data) != 0)
             return 0;
         SetRecord(i, data, int(size));

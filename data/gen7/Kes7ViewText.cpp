@@ -29,25 +29,9 @@ CString TokenText(const char* codes, int length)
     return display.GetStrData();
 }
 
-CString Subscript(int k)
-{
-    CString text;
-    if (k >= 10)
-        text += char(0xA0 + (k / 10) % 10);
-    text += char(0xA0 + k % 10);
-    return text;
-}
-
 void Line(IKesTextSink* edit, const CString& text)
 {
     edit->ReplaceSel(text + "\r\n");
 }
 
 } // namespace kes7view
-
-#include "calcsys/memory/McsAccHw517.h"
-
-int kes7view::ImageKind(int dataType)
-{
-    return dataType == -2 ? kMcsAccByName : dataType;
-}
