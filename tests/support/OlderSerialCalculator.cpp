@@ -26,7 +26,7 @@ void OlderSerialCalculator::Describe(int modelType, DWORD baudRate)
     device.comm.byParity = PARITY_CODE_NONE;
 }
 
-void OlderSerialCalculator::ExpectScriptDone()
+void OlderSerialCalculator::ExpectStepsDone()
 {
     pty.Poll();
     EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
@@ -34,6 +34,6 @@ void OlderSerialCalculator::ExpectScriptDone()
 
 void OlderSerialCalculator::ExpectCalculatorDone()
 {
-    ExpectScriptDone();
+    ExpectStepsDone();
     EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
 }
