@@ -71,35 +71,42 @@ const CommandRow* FindCommand(unsigned id)
     return found == table.end() ? nullptr : &*found;
 }
 
-namespace {
-MenuNode Cmd(unsigned id)
+namespace menus {
+MenuNode Command(unsigned id)
 {
     return MenuNode{MenuNode::Command, id, {}, {}};
 }
-MenuNode Sep()
+
+MenuNode Separator()
 {
     return MenuNode{MenuNode::Separator, 0, {}, {}};
 }
+
 MenuNode Popup(const char* title, std::vector<MenuNode> children)
 {
     return MenuNode{MenuNode::Popup, 0, title, std::move(children)};
 }
-} // namespace
+
+MenuNode RecentFiles()
+{
+    return MenuNode{MenuNode::RecentFiles, ID_FILE_MRU_FIRST, {}, {}};
+}
+} // namespace menus
 
 const std::vector<MenuNode>& MainFrameMenu()
 {
+    using namespace menus;
     static const std::vector<MenuNode> menu = {
-        Popup("&File",
-              {Popup("&New", {Cmd(ID_FILE_NEW_GEN4), Cmd(ID_FILE_NEW_GEN5)}), Cmd(ID_FILE_OPEN),
-               Popup("&CSV", {Cmd(ID_CSV_SAVE), Cmd(ID_CSV_LOAD)}), Sep(), Cmd(ID_FILE_PRINT_SETUP),
-               Sep(), MenuNode{MenuNode::RecentFiles, ID_FILE_MRU_FIRST, {}, {}}, Sep(),
-               Cmd(ID_APP_EXIT)}),
-        Popup("&Link", {Cmd(ID_LINK_RECEIVE), Cmd(ID_LINK_SCREEN_CAPTURE), Sep(),
-                        Cmd(ID_LINK_COMMUNICATIONS)}),
-        Popup("&View", {Cmd(ID_VIEW_TOOLBAR), Cmd(ID_VIEW_STATUS_BAR), Cmd(ID_VIEW_KEYPAD)}),
-        Popup("&Tool", {Popup("&Model Type", {Cmd(ID_MODEL_GEN7), Cmd(ID_MODEL_GEN4),
-                                              Cmd(ID_MODEL_GEN5)})}),
-        Popup("&Help", {Cmd(ID_APP_ABOUT)}),
+        Popup("&File", {Popup("&New", {Command(ID_FILE_NEW_GEN4), Command(ID_FILE_NEW_GEN5)}),
+                        Command(ID_FILE_OPEN), Popup("&CSV", {Command(ID_CSV_SAVE), Command(ID_CSV_LOAD)}),
+                        Separator(), Command(ID_FILE_PRINT_SETUP), Separator(), RecentFiles(),
+                        Separator(), Command(ID_APP_EXIT)}),
+        Popup("&Link", {Command(ID_LINK_RECEIVE), Command(ID_LINK_SCREEN_CAPTURE), Separator(),
+                        Command(ID_LINK_COMMUNICATIONS)}),
+        Popup("&View", {Command(ID_VIEW_TOOLBAR), Command(ID_VIEW_STATUS_BAR), Command(ID_VIEW_KEYPAD)}),
+        Popup("&Tool", {Popup("&Model Type", {Command(ID_MODEL_GEN7), Command(ID_MODEL_GEN4),
+                                              Command(ID_MODEL_GEN5)})}),
+        Popup("&Help", {Command(ID_APP_ABOUT)}),
     };
     return menu;
 }

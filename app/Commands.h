@@ -93,6 +93,15 @@ struct MenuNode {
     std::vector<MenuNode> children;  // Popup
 };
 
+// What menus are written with (the menu tables say `using namespace menus;`): a command, a
+// separator, a popup with its entries, and the place of the recent files.
+namespace menus {
+MenuNode Command(unsigned id);
+MenuNode Separator();
+MenuNode Popup(const char* title, std::vector<MenuNode> children);
+MenuNode RecentFiles();
+} // namespace menus
+
 // The main frame's menu (its popups from left to right).
 const std::vector<MenuNode>& MainFrameMenu();
 

@@ -36,9 +36,13 @@
 #include "platform/UserInterface.h"
 
 namespace {
-// Frees the selection records when the command ends.
+// The records of the view's selected lines (null when none are selected), freed when the command
+// ends.
 struct SelectionRecords {
-    explicit SelectionRecords(CPtrArray* records) : p(records) {}
+    explicit SelectionRecords(const CCatalogView& view)
+        : p(view.Outline().SelectionRecords(view.SelectedLines()))
+    {
+    }
     ~SelectionRecords() { DestroyKesItemList(p); }
     SelectionRecords(const SelectionRecords&) = delete;
     SelectionRecords& operator=(const SelectionRecords&) = delete;
@@ -113,6 +117,13 @@ int ItemTotal(CObList* list)
             total += ItemTotal(object->GetChildList());
     }
     return total;
+}
+
+// The catalog's list changed: it is to be saved, and every window of it shows the change.
+void CatalogChanged(CCatalogDoc* document)
+{
+    document->SetModifiedFlag(true);
+    document->UpdateAllViews(nullptr);
 }
 
 bool FileExists(const CString& path)
@@ -305,7 +316,7 @@ void CCatalogView::BeginDrag()
     CObList* drop = host->DropList();
     ResetKesObjList(drop);
     host->SetDropItemCount(0);
-    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    SelectionRecords records(*this);
     if (!records.p)
         return;
     AddKesObjList(drop, records.p);
@@ -375,9 +386,7 @@ bool CCatalogView::OnDropItems()
         return false;
     ResetKesObjList(drop);
     host->SetDropItemCount(0);
-    CCatalogDoc* document = GetCatalogDoc();
-    document->SetModifiedFlag(true);
-    document->UpdateAllViews(nullptr);
+    CatalogChanged(GetCatalogDoc());
     // Only a drop taken whole lets a move delete its source.
     return taken == Taken::All;
 }
@@ -387,12 +396,11 @@ void CCatalogView::DeleteSelected()
     CCatalogDoc* document = GetCatalogDoc();
     if (!document)
         return;
-    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    SelectionRecords records(*this);
     if (!records.p)
         return;
     RemoveKesObjList(document->GetObList(), records.p);
-    document->SetModifiedFlag(true);
-    document->UpdateAllViews(nullptr);
+    CatalogChanged(document);
 }
 
 void CCatalogView::OnEditCopy()
@@ -400,7 +408,7 @@ void CCatalogView::OnEditCopy()
     ICatalogHost* host = CatalogHost();
     if (!host)
         return;
-    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    SelectionRecords records(*this);
     if (!records.p)
         return;
     CObList* clip = host->ClipList();
@@ -421,9 +429,7 @@ void CCatalogView::OnEditPaste()
     ICatalogHost* host = CatalogHost();
     if (!host || AddFromList(host->ClipList()) == Taken::Nothing)
         return;
-    CCatalogDoc* document = GetCatalogDoc();
-    document->SetModifiedFlag(true);
-    document->UpdateAllViews(nullptr);
+    CatalogChanged(GetCatalogDoc());
 }
 
 void CCatalogView::OnSelectAll()
@@ -473,8 +479,7 @@ void CCatalogView::OnItemNew()
     // addition leaves it here.
     if (!AskAddKesObjList(document->GetObList(), object, 1))
         delete object;
-    document->SetModifiedFlag(true);
-    document->UpdateAllViews(nullptr);
+    CatalogChanged(document);
 }
 
 void CCatalogView::OnLinkTransmit()
@@ -486,7 +491,7 @@ void CCatalogView::OnLinkTransmit()
     if (ConfirmMessage(MB_OKCANCEL, IDS_CATALOG_TRANSMIT) != IDOK)
         return;
     document->SaveItemDocs();
-    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    SelectionRecords records(*this);
     if (!records.p)
         return;
     const int modelType = host->GetModelType();
@@ -528,7 +533,7 @@ void CCatalogView::OnSaveAsCsv()
     CCatalogDoc* document = GetCatalogDoc();
     if (!document)
         return;
-    SelectionRecords records(m_outline.SelectionRecords(SelectedLines()));
+    SelectionRecords records(*this);
     if (!records.p)
         return;
     CObList* list = CloneSelection(records.p);

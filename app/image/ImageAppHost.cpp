@@ -87,19 +87,15 @@ CImageAppHost::Frame MainFrameImageLinks()
 
 std::vector<MenuNode> ImageWindowMenu()
 {
-    const auto command = [](unsigned id) { return MenuNode{MenuNode::Command, id, {}, {}}; };
-    const MenuNode separator{MenuNode::Separator, 0, {}, {}};
-    const auto popup = [](const char* title, std::vector<MenuNode> children) {
-        return MenuNode{MenuNode::Popup, 0, title, std::move(children)};
-    };
+    using namespace menus;
     return {
-        popup("&File", {command(ID_FILE_CLOSE), command(ID_FILE_SAVE), command(ID_FILE_SAVE_AS),
-                        separator, command(ID_FILE_PRINT)}),
-        popup("&Edit", {command(ID_EDIT_COPY)}),
-        popup("Image &Size",
-              {command(ID_IMAGE_SIZE_100), command(ID_IMAGE_SIZE_400), command(ID_IMAGE_SIZE_1600)}),
-        popup("&Window", {command(ID_WINDOW_CASCADE), command(ID_WINDOW_TILE_HORZ),
-                          command(ID_WINDOW_TILE_VERT)}),
+        Popup("&File", {Command(ID_FILE_CLOSE), Command(ID_FILE_SAVE), Command(ID_FILE_SAVE_AS), Separator(),
+                        Command(ID_FILE_PRINT)}),
+        Popup("&Edit", {Command(ID_EDIT_COPY)}),
+        Popup("Image &Size",
+              {Command(ID_IMAGE_SIZE_100), Command(ID_IMAGE_SIZE_400), Command(ID_IMAGE_SIZE_1600)}),
+        Popup("&Window",
+              {Command(ID_WINDOW_CASCADE), Command(ID_WINDOW_TILE_HORZ), Command(ID_WINDOW_TILE_VERT)}),
     };
 }
 

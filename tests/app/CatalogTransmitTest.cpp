@@ -1,14 +1,15 @@
 // Transmit from a catalog window to a scripted calculator.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/catalog/CatalogCommands.h"
 #include "data/convert/KESConverter.h"
 #include "tests/app/CatalogTestWindows.h"
 #include "tests/support/Gen4Items.h"
 #include "tests/support/Gen5Items.h"
-#include "tests/support/LinkTestUi.h"
-#include "tests/support/OlderCalculator.h"
-#include "tests/support/PtyCalculator.h"
+#include "tests/support/OlderSerialCalculator.h"
 
 namespace {
 // The first item of the object as it travels: its header and its records.
@@ -28,17 +29,27 @@ older::Item TravellingItem(CKesmoObject* object)
     }
     return item;
 }
+
+// The items of every object of the list, as stored.
+std::vector<std::string> StoredItems(CObList* list)
+{
+    std::vector<std::string> items;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        for (int i = 0; i < object->GetItemCount(); ++i) {
+            int length = 0;
+            const BYTE* item = object->GetItem(i, length);
+            items.emplace_back(reinterpret_cast<const char*>(item), std::size_t(length));
+        }
+    }
+    return items;
+}
 } // namespace
 
 TEST(CatalogTransmit, AGeneration4CatalogGoesOutAsGeneration5ForThatModelType)
 {
     CatalogWindows w;
-    LinkTestUi ui;
-    ui.UseVirtualClock(1);
-    ScopedComPorts unmapped;
-    PtyCalculator pty(1);
-    ui.OnPump([&] { pty.Poll(); });
-    OlderCalculator calc(pty.Script());
+    OlderSerialCalculator link;
 
     // What the calculator must receive: the programs in their generation-5 form.
     OwnedCatalog source(ListOf({Programs(4, {"ALPHA"})}));
@@ -47,7 +58,7 @@ TEST(CatalogTransmit, AGeneration4CatalogGoesOutAsGeneration5ForThatModelType)
     OwnedCatalog expected(converter.GetConvertedList(5));
     ASSERT_TRUE(expected.list && !expected.list->IsEmpty());
     const older::Item program = TravellingItem(static_cast<CKesmoObject*>(expected.list->GetHead()));
-    calc.AnswerCall()
+    link.calc.AnswerCall()
         .Expect(older::Record(gen5data::ModelHeader()))
         .Send(older::Record(gen5data::CalculatorModelHeader(B("038400"), 'N')))
         .ExpectStatus(older::kOk)
@@ -58,37 +69,28 @@ TEST(CatalogTransmit, AGeneration4CatalogGoesOutAsGeneration5ForThatModelType)
     CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
     w.pcLink.SetModelType(3);
     CatalogWindows::Select(doc, {0});
-    ui.ExpectMessage(IDOK); // the calculator is ready to receive
-    ui.ExpectMessage(IDOK); // converted first
+    link.ui.ExpectMessage(IDOK); // the calculator is ready to receive
+    link.ui.ExpectMessage(IDOK); // converted first
     CatalogWindows::ViewOf(doc)->OnCommand(ID_CATALOG_TRANSMIT);
-    pty.Poll();
-    EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
-    ASSERT_EQ(ui.MessageTexts().size(), 2u);
-    EXPECT_EQ(ui.MessageTexts()[0], "Transmit\nMake sure calculator in receive mode");
-    EXPECT_EQ(ui.MessageTexts()[1].Left(30), "Data to be transferred differs");
+    link.ExpectStepsDone();
+    ASSERT_EQ(link.ui.MessageTexts().size(), 2u);
+    EXPECT_EQ(link.ui.MessageTexts()[0], "Transmit\nMake sure calculator in receive mode");
+    EXPECT_EQ(link.ui.MessageTexts()[1].Left(30), "Data to be transferred differs");
     // The catalog itself keeps its generation.
     EXPECT_EQ(doc->GetGeneration(), 4);
-    ui.VerifyAndClear();
+    link.ui.VerifyAndClear();
 }
 
 TEST(CatalogTransmit, ReceivedIntoACatalogWindowSavedAndReadBack)
 {
     CatalogWindows w;
-    std::vector<std::string> received;
-    CString path;
     {
-        LinkTestUi ui;
-        ui.UseVirtualClock(1);
-        ScopedComPorts unmapped;
-        PtyCalculator pty(1);
-        ui.OnPump([&] { pty.Poll(); });
-        OlderCalculator calc(pty.Script());
-        calc.Call().SendItem(gen4data::ReferenceMatrix()).SendItem(gen4data::ReferenceProgram())
+        OlderSerialCalculator link;
+        link.calc.Call().SendItem(gen4data::ReferenceMatrix()).SendItem(gen4data::ReferenceProgram())
             .SendEnd(older::EndRecord4());
         ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_LINK_RECEIVE));
-        pty.Poll();
-        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
-        ui.VerifyAndClear();
+        link.ExpectStepsDone();
+        link.ui.VerifyAndClear();
     }
     SetUserInterface(&w.ui);
     ASSERT_EQ(w.catalogs->Documents().size(), 1u);
@@ -96,16 +98,9 @@ TEST(CatalogTransmit, ReceivedIntoACatalogWindowSavedAndReadBack)
     EXPECT_EQ(doc->GetGeneration(), 4);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(CatalogWindows::Lines(doc).size(), 2u);
-    for (POSITION pos = doc->GetObList()->GetHeadPosition(); pos;) {
-        auto* object = static_cast<CKesmoObject*>(doc->GetObList()->GetNext(pos));
-        for (int i = 0; i < object->GetItemCount(); ++i) {
-            int length = 0;
-            const BYTE* item = object->GetItem(i, length);
-            received.emplace_back(reinterpret_cast<const char*>(item), std::size_t(length));
-        }
-    }
+    const std::vector<std::string> received = StoredItems(doc->GetObList());
 
-    path = w.folder.File("RECEIVED.cat");
+    const CString path = w.folder.File("RECEIVED.cat");
     w.ui.ExpectSaveType(path, 4);
     ASSERT_TRUE(doc->DoSave(nullptr, true));
     EXPECT_FALSE(doc->IsModified());
@@ -114,16 +109,7 @@ TEST(CatalogTransmit, ReceivedIntoACatalogWindowSavedAndReadBack)
 
     auto* reopened = dynamic_cast<CCatalogDoc*>(w.pcLink.OpenDocumentFile(path));
     ASSERT_TRUE(reopened);
-    std::vector<std::string> read;
-    for (POSITION pos = reopened->GetObList()->GetHeadPosition(); pos;) {
-        auto* object = static_cast<CKesmoObject*>(reopened->GetObList()->GetNext(pos));
-        for (int i = 0; i < object->GetItemCount(); ++i) {
-            int length = 0;
-            const BYTE* item = object->GetItem(i, length);
-            read.emplace_back(reinterpret_cast<const char*>(item), std::size_t(length));
-        }
-    }
-    EXPECT_EQ(read, received);
+    EXPECT_EQ(StoredItems(reopened->GetObList()), received);
     EXPECT_EQ(CatalogWindows::Lines(reopened).size(), 2u);
     w.ui.VerifyCsv();
 }

@@ -32,9 +32,7 @@
 #include "tests/app/PcLinkAppTestStore.h"
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/DibBuilder.h"
-#include "tests/support/LinkTestUi.h"
-#include "tests/support/OlderCalculator.h"
-#include "tests/support/PtyCalculator.h"
+#include "tests/support/OlderSerialCalculator.h"
 #include "platform/Paths.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
@@ -532,19 +530,9 @@ TEST_F(ImageWindow, AHandOverThatIsNoPictureOpensNothing)
 
 namespace {
 // Screen Capture of the started program against a scripted older calculator on COM1, in virtual time.
-class ImageCapture : public ::testing::Test {
+class ImageCapture : public ::testing::Test, protected OlderSerialCalculator {
 protected:
-    ImageCapture()
-    {
-        ui.UseVirtualClock(1);
-        ui.OnPump([this] { pty.Poll(); });
-    }
-
     QtTestApplication application;
-    LinkTestUi ui;
-    ScopedComPorts unmapped;
-    PtyCalculator pty{1};
-    OlderCalculator calc{pty.Script()};
     ScratchFolder folder;
 };
 
@@ -559,8 +547,7 @@ TEST_F(ImageCapture, ScreenOpensAnImageWindowSizedToIt)
     screen[0] = 0x81;
     calc.Call().SendItem(older::Item{header, {screen}});
     ASSERT_TRUE(program.Main().ExecuteCommand(ID_LINK_SCREEN_CAPTURE));
-    pty.Poll();
-    EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
+    ExpectStepsDone();
     EXPECT_TRUE(ui.MessageTexts().empty());
 
     CPcMultiDocTemplate* images = program.app.m_pImageTemplate;

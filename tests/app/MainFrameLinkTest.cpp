@@ -11,23 +11,11 @@
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/Gen4Items.h"
 #include "tests/support/Gen5Items.h"
-#include "tests/support/LinkTestUi.h"
-#include "tests/support/OlderCalculator.h"
-#include "tests/support/PtyCalculator.h"
+#include "tests/support/OlderSerialCalculator.h"
 
 namespace {
-class FrameLinkTest : public ::testing::Test {
+class FrameLinkTest : public ::testing::Test, protected OlderSerialCalculator {
 protected:
-    FrameLinkTest()
-    {
-        ui.UseVirtualClock(1);
-        ui.OnPump([this] { pty.Poll(); });
-    }
-    void ExpectCalculatorDone()
-    {
-        pty.Poll();
-        EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
-    }
     // The class names of a list's objects, in order.
     static std::string Shape(CObList* list)
     {
@@ -40,10 +28,6 @@ protected:
     }
 
     QtTestApplication application;
-    LinkTestUi ui;
-    ScopedComPorts unmapped;
-    PtyCalculator pty{1};
-    OlderCalculator calc{pty.Script()};
 };
 
 TEST_F(FrameLinkTest, ReceiveHandsTheCatalogAListOfTheCalculatorsGeneration)
@@ -86,7 +70,7 @@ TEST_F(FrameLinkTest, ReceiveHandsTheCatalogAListOfTheCalculatorsGeneration)
         if (c.message)
             ui.ExpectMessage();
         ASSERT_TRUE(frame.ExecuteCommand(ID_LINK_RECEIVE));
-        ExpectCalculatorDone();
+        ExpectStepsDone();
         const std::vector<CString> texts = ui.MessageTexts();
         ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
         if (c.message) {
@@ -110,7 +94,7 @@ TEST_F(FrameLinkTest, AListNoCatalogTakesIsFreed)
     app.refuseNew = true;
     calc.Call().SendItem(gen4data::ReferenceMatrix()).SendEnd(older::EndRecord4());
     frame.ExecuteCommand(ID_LINK_RECEIVE);
-    ExpectCalculatorDone();
+    ExpectStepsDone();
     EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 0);
 }
 
@@ -125,7 +109,7 @@ TEST_F(FrameLinkTest, ScreenCaptureHandsTheScreensBitmapToTheImageWindow)
     screen[0] = 0x81;
     calc.Call().SendItem(older::Item{header, {screen}});
     ASSERT_TRUE(frame.ExecuteCommand(ID_LINK_SCREEN_CAPTURE));
-    ExpectCalculatorDone();
+    ExpectStepsDone();
     ASSERT_EQ(app.Count(TEMPLATE_IMAGE), 1);
     auto* image = static_cast<RecordingDoc*>(app.Template(TEMPLATE_IMAGE)->Documents()[0]);
     ASSERT_NE(image->dib, nullptr);

@@ -113,7 +113,7 @@ TEST(MainFrame, AnActiveWindowBringsItsMenuAndItsDocumentHandlesItsCommands)
     frame.show();
     std::vector<MenuNode> catalogMenu = MainFrameMenu();
     catalogMenu.insert(catalogMenu.end() - 1,
-                       MenuNode{MenuNode::Popup, 0, "&Window", {MenuNode{MenuNode::Command, ID_WINDOW_CLOSE_ALL, {}, {}}}});
+                       menus::Popup("&Window", {menus::Command(ID_WINDOW_CLOSE_ALL)}));
     frame.RegisterWindowMenu(129, catalogMenu);
 
     ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW_GEN5));

@@ -26,9 +26,14 @@ void OlderSerialCalculator::Describe(int modelType, DWORD baudRate)
     device.comm.byParity = PARITY_CODE_NONE;
 }
 
-void OlderSerialCalculator::ExpectCalculatorDone()
+void OlderSerialCalculator::ExpectStepsDone()
 {
     pty.Poll();
     EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
+}
+
+void OlderSerialCalculator::ExpectCalculatorDone()
+{
+    ExpectStepsDone();
     EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
 }

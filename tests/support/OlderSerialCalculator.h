@@ -27,8 +27,10 @@ public:
     // Describes COM1 at `baudRate` without parity for a calculator of `modelType`; the device
     // closes when each transfer ends.
     void Describe(int modelType, DWORD baudRate);
-    // The calculator reads what the PC sent last (the PC is done and polls no more); its script
-    // must be done, with nothing left over.
+    // The calculator reads what the PC sent last (the PC is done and polls no more); every step of
+    // its script must have run (bytes the PC sent beyond them are not looked at).
+    void ExpectStepsDone();
+    // The same, and nothing the PC sent is left over.
     void ExpectCalculatorDone();
 
     LinkTestUi ui;
