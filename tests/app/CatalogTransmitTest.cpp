@@ -72,7 +72,7 @@ TEST(CatalogTransmit, AGeneration4CatalogGoesOutAsGeneration5ForThatModelType)
     link.ui.ExpectMessage(IDOK); // the calculator is ready to receive
     link.ui.ExpectMessage(IDOK); // converted first
     CatalogWindows::ViewOf(doc)->OnCommand(ID_CATALOG_TRANSMIT);
-    link.ExpectStepsDone();
+    link.ExpectCalculatorDone();
     ASSERT_EQ(link.ui.MessageTexts().size(), 2u);
     EXPECT_EQ(link.ui.MessageTexts()[0], "Transmit\nMake sure calculator in receive mode");
     EXPECT_EQ(link.ui.MessageTexts()[1].Left(30), "Data to be transferred differs");
@@ -89,7 +89,7 @@ TEST(CatalogTransmit, ReceivedIntoACatalogWindowSavedAndReadBack)
         link.calc.Call().SendItem(gen4data::ReferenceMatrix()).SendItem(gen4data::ReferenceProgram())
             .SendEnd(older::EndRecord4());
         ASSERT_TRUE(w.MainFrame()->ExecuteCommand(ID_LINK_RECEIVE));
-        link.ExpectStepsDone();
+        link.ExpectCalculatorDone();
         link.ui.VerifyAndClear();
     }
     SetUserInterface(&w.ui);

@@ -547,7 +547,7 @@ TEST_F(ImageCapture, ScreenOpensAnImageWindowSizedToIt)
     screen[0] = 0x81;
     calc.Call().SendItem(older::Item{header, {screen}});
     ASSERT_TRUE(program.Main().ExecuteCommand(ID_LINK_SCREEN_CAPTURE));
-    ExpectStepsDone();
+    ExpectCalculatorDone();
     EXPECT_TRUE(ui.MessageTexts().empty());
 
     CPcMultiDocTemplate* images = program.app.m_pImageTemplate;

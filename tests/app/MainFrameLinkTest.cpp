@@ -70,7 +70,7 @@ TEST_F(FrameLinkTest, ReceiveHandsTheCatalogAListOfTheCalculatorsGeneration)
         if (c.message)
             ui.ExpectMessage();
         ASSERT_TRUE(frame.ExecuteCommand(ID_LINK_RECEIVE));
-        ExpectStepsDone();
+        ExpectCalculatorDone();
         const std::vector<CString> texts = ui.MessageTexts();
         ASSERT_EQ(texts.size() - shown, c.message ? 1u : 0u);
         if (c.message) {
@@ -94,7 +94,7 @@ TEST_F(FrameLinkTest, AListNoCatalogTakesIsFreed)
     app.refuseNew = true;
     calc.Call().SendItem(gen4data::ReferenceMatrix()).SendEnd(older::EndRecord4());
     frame.ExecuteCommand(ID_LINK_RECEIVE);
-    ExpectStepsDone();
+    ExpectCalculatorDone();
     EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 0);
 }
 
@@ -109,7 +109,7 @@ TEST_F(FrameLinkTest, ScreenCaptureHandsTheScreensBitmapToTheImageWindow)
     screen[0] = 0x81;
     calc.Call().SendItem(older::Item{header, {screen}});
     ASSERT_TRUE(frame.ExecuteCommand(ID_LINK_SCREEN_CAPTURE));
-    ExpectStepsDone();
+    ExpectCalculatorDone();
     ASSERT_EQ(app.Count(TEMPLATE_IMAGE), 1);
     auto* image = static_cast<RecordingDoc*>(app.Template(TEMPLATE_IMAGE)->Documents()[0]);
     ASSERT_NE(image->dib, nullptr);

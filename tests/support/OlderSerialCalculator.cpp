@@ -26,14 +26,9 @@ void OlderSerialCalculator::Describe(int modelType, DWORD baudRate)
     device.comm.byParity = PARITY_CODE_NONE;
 }
 
-void OlderSerialCalculator::ExpectStepsDone()
+void OlderSerialCalculator::ExpectCalculatorDone()
 {
     pty.Poll();
     EXPECT_TRUE(pty.Script().Done()) << pty.Script().Report();
-}
-
-void OlderSerialCalculator::ExpectCalculatorDone()
-{
-    ExpectStepsDone();
     EXPECT_TRUE(pty.Script().Unconsumed().empty()) << pty.Script().Report();
 }

@@ -28,9 +28,7 @@ public:
     // closes when each transfer ends.
     void Describe(int modelType, DWORD baudRate);
     // The calculator reads what the PC sent last (the PC is done and polls no more); every step of
-    // its script must have run (bytes the PC sent beyond them are not looked at).
-    void ExpectStepsDone();
-    // The same, and nothing the PC sent is left over.
+    // its script must have run, and nothing the PC sent is left over.
     void ExpectCalculatorDone();
 
     LinkTestUi ui;
