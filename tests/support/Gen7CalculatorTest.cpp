@@ -84,6 +84,11 @@ void Gen7CalculatorTest::Settle()
 void Gen7CalculatorTest::ExpectScriptDone()
 {
     Settle();
+    // What the link sent after the last step the calculator read.
+    if (pty)
+        pty->Drain();
+    else
+        usb->Poll();
     EXPECT_TRUE(Script().Done()) << Script().Report();
     EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
 }

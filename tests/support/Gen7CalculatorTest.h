@@ -55,7 +55,8 @@ protected:
     // Lets the calculator take what the link sent last. Bounded by real time (a loaded machine may
     // be slow to hand the bytes over); a script that is done returns at once.
     void Settle();
-    // Settles, then the script must be done with nothing left over.
+    // Settles and takes whatever else the link sent; then the script must be done with nothing
+    // left over.
     void ExpectScriptDone();
     // The calculator's part of the end of a reception: a terminate "00" on USB only.
     void ScriptEnd();

@@ -131,6 +131,21 @@ void PtyCalculator::Poll()
         HangUpNow();
 }
 
+void PtyCalculator::Drain(unsigned quietMs)
+{
+    Poll();
+    std::size_t seen = m_script.Received().size();
+    auto quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(quietMs);
+    while (m_master >= 0 && std::chrono::steady_clock::now() < quietUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Poll();
+        if (m_script.Received().size() != seen) {
+            seen = m_script.Received().size();
+            quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(quietMs);
+        }
+    }
+}
+
 void PtyCalculator::HangUpNow()
 {
     if (m_master >= 0) {

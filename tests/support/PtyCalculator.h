@@ -40,6 +40,10 @@ public:
     // calculator runs on its own thread, bytes sent are readable on the library's side when Poll
     // returns.
     void Poll();
+    // Takes everything the library has sent so far: polls until nothing more has come for `quietMs`
+    // (real time; the terminal hands bytes over asynchronously). For a final look at what the
+    // library sent beyond the script.
+    void Drain(unsigned quietMs = 20);
     // Closes the calculator's side: the library's reads and writes then fail.
     void HangUpNow();
     // Whether the terminal is in exclusive mode (TIOCEXCL): then no other opening succeeds, but the

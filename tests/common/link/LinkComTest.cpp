@@ -56,7 +56,14 @@ protected:
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), LoadResString(id));
     }
-    void ExpectScriptDone() { EXPECT_TRUE(Script().Done()) << Script().Report(); }
+    // The calculator takes what the link sent last; every step must have run and nothing the link
+    // sent may be left over.
+    void ExpectScriptDone()
+    {
+        calc.Drain();
+        EXPECT_TRUE(Script().Done()) << Script().Report();
+        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
+    }
 
     LinkTestUi ui;
     VirtualClock* clock = nullptr;
@@ -72,7 +79,7 @@ protected:
 
 // A calculator that goes silent somewhere between the ':' and the checksum of a record: bytes of a
 // record may be at most 2000 ms apart, the first one after the ':' and the checksum included. Each
-// stall ends in the receive advice after about 2 s, on any device.
+// stall ends in the receive advice after about 2 s, on any device. The caller checks the script.
 void RunStallCases(LinkTestUi& ui, CalculatorScript& script, tagCONNECT_DEVICE& cd, VirtualClock& clock)
 {
     const Bytes header = LinkRecord(Header(0x44));
@@ -117,7 +124,6 @@ void RunStallCases(LinkTestUi& ui, CalculatorScript& script, tagCONNECT_DEVICE& 
         EXPECT_EQ(texts.back(), LoadResString(IDS_RECEIVE_ERROR)) << c.stall;
         link.Close(1);
     }
-    EXPECT_TRUE(script.Done()) << script.Report();
 }
 
 struct OptionLink : CLinkCom {
@@ -484,6 +490,7 @@ TEST_F(LinkComTest, DataRecordsIn)
 TEST_F(LinkComTest, StallInsideARecordGivesTheReceiveAdvice)
 {
     RunStallCases(ui, Script(), cd, *clock);
+    ExpectScriptDone();
 }
 
 TEST_F(LinkComTest, CancelEndsSilentlyAndSendsNothingMore)
@@ -737,6 +744,14 @@ protected:
         cd.nModelType = MODEL_GEN4;
         std::strcpy(cd.szUsbPath, SimUsbCalculator::kPath);
     }
+    // Every step must have run and nothing the link sent may be left over.
+    void ExpectScriptDone()
+    {
+        calc.Poll();
+        EXPECT_TRUE(calc.Script().Done()) << calc.Script().Report();
+        EXPECT_TRUE(calc.Script().Unconsumed().empty())
+            << "unexpected: " << HexBytes(calc.Script().Unconsumed());
+    }
     LinkTestUi ui;
     VirtualClock* clock = nullptr;
     SimUsbCalculator calc;
@@ -746,6 +761,7 @@ protected:
 TEST_F(LinkComUsbTest, StallInsideARecordGivesTheReceiveAdvice)
 {
     RunStallCases(ui, calc.Script(), cd, *clock);
+    ExpectScriptDone();
 }
 
 TEST_F(LinkComUsbTest, HandshakeAndRecords)
@@ -765,7 +781,7 @@ TEST_F(LinkComUsbTest, HandshakeAndRecords)
     EXPECT_EQ(link.WriteStatus(LINK_STATUS_OK), 1);
     EXPECT_EQ(link.ReadDataRecord(buffer, 100, RECORD_WHOLE, 0), 1);
     EXPECT_EQ(Bytes(buffer, buffer + 100), data);
-    EXPECT_TRUE(calc.Script().Done()) << calc.Script().Report();
+    ExpectScriptDone();
     EXPECT_EQ(link.IsConnect(), 1);
     link.Close(1);
     EXPECT_EQ(calc.OpenPorts(), 0);
@@ -782,7 +798,7 @@ TEST_F(LinkComUsbTest, DataRecordsGoOutInPiecesOfSixteenBytes)
     EXPECT_EQ(calc.WriteSizes(), (std::vector<unsigned>{1, 16, 16, 8, 1}));
     EXPECT_EQ(link.GetByteCount(), 40u);
     EXPECT_EQ(link.GetRecordCount(), 1);
-    EXPECT_TRUE(calc.Script().Done()) << calc.Script().Report();
+    ExpectScriptDone();
     link.Close(1);
 }
 
