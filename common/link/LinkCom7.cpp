@@ -146,12 +146,15 @@ int CLinkCom7::Write(const unsigned char* buffer, unsigned length)
     unsigned char digits[KES7_CHECKSUM_DIGITS];
     Kes7PutHex(reinterpret_cast<char*>(digits), m_bySum, KES7_CHECKSUM_DIGITS);
 
-    // The packet goes out whole whatever one part's result; a device failure other than Cancel
-    // (whose effect shows in the answer that cannot come) makes the write fail.
+    // After a Cancel the packet still goes out whole (its effect shows in the answer that cannot
+    // come); any other device failure makes the write fail and sends nothing more: the rest of a
+    // packet whose beginning was lost is noise to the calculator.
     int failure = DEVICE_OK;
     auto part = [&](const unsigned char* bytes, unsigned count) {
+        if (failure != DEVICE_OK)
+            return;
         const int result = WriteBytes(bytes, count);
-        if (result != DEVICE_OK && result != DEVICE_CANCELLED && failure == DEVICE_OK)
+        if (result != DEVICE_OK && result != DEVICE_CANCELLED)
             failure = result;
     };
     part(buffer, KES7_HEADER_SIZE);

@@ -829,6 +829,8 @@ TEST_P(LinkCom7UsbOnlyTest, FailedWriteEndsTheExchangeAtOnce)
     // No answer was awaited.
     EXPECT_LT(Now() - start, 1000u);
     ExpectMessages({IDS_TRANSMIT_ERROR});
+    // Nothing of either packet went out after its first part failed.
+    ExpectScriptDone();
     link->Close(1);
 }
 
@@ -861,6 +863,8 @@ TEST_P(LinkCom7UsbOnlyTest, FailedWriteEndsEveryWritingOperation)
         EXPECT_LT(Now() - start, 1000u) << c.what;  // no answer was awaited
         ExpectMessagesSince(shown, c.message ? std::vector<int>{IDS_TRANSMIT_ERROR} : std::vector<int>{},
                             c.what);
+        // Nothing more of the packet went out.
+        EXPECT_TRUE(Script().Unconsumed().empty()) << c.what << ": " << HexBytes(Script().Unconsumed());
     }
     link->Close(1);
 }
