@@ -84,13 +84,24 @@ void Gen7CalculatorTest::Settle()
 void Gen7CalculatorTest::ExpectScriptDone()
 {
     Settle();
-    // What the link sent after the last step the calculator read.
+    TakeRest();
+    EXPECT_TRUE(Script().Done()) << Script().Report();
+    EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
+}
+
+void Gen7CalculatorTest::TearDown()
+{
+    TakeRest();
+    if (!Script().Failed())
+        EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
+}
+
+void Gen7CalculatorTest::TakeRest()
+{
     if (pty)
         pty->Drain();
     else
         usb->Poll();
-    EXPECT_TRUE(Script().Done()) << Script().Report();
-    EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
 }
 
 void Gen7CalculatorTest::ScriptEnd()

@@ -37,6 +37,9 @@ class Gen7CalculatorTest : public ::testing::TestWithParam<Gen7Transport> {
 protected:
     Gen7CalculatorTest();
     ~Gen7CalculatorTest() override;
+    // After the test's links are gone: nothing the link sent beyond the script (a script stopped at
+    // a difference has reported it already).
+    void TearDown() override;
 
     // Either USB transport.
     bool Usb() const { return GetParam() != Gen7Transport::Serial; }
@@ -58,6 +61,8 @@ protected:
     // Settles and takes whatever else the link sent; then the script must be done with nothing
     // left over.
     void ExpectScriptDone();
+    // The calculator takes whatever else the link has sent.
+    void TakeRest();
     // The calculator's part of the end of a reception: a terminate "00" on USB only.
     void ScriptEnd();
 

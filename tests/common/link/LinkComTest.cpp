@@ -64,6 +64,14 @@ protected:
         EXPECT_TRUE(Script().Done()) << Script().Report();
         EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
     }
+    // After the test's links are gone: nothing the link sent beyond the script (a script stopped at
+    // a difference has reported it already).
+    void TearDown() override
+    {
+        calc.Drain();
+        if (!Script().Failed())
+            EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
+    }
 
     LinkTestUi ui;
     VirtualClock* clock = nullptr;
@@ -533,30 +541,33 @@ TEST_F(LinkComLongWaitTest, ReceptionWaitsWithoutTimeOutUntilCancel)
 TEST_F(LinkComLongWaitTest, EveryWaitEndsAtItsOwnTimeOut)
 {
     // A calculator that says nothing: each wait gives up at its own limit (100 ms per poll here),
-    // with the advice of the link's direction.
+    // with the advice of the link's direction. It reads what the link sends before it waits.
     const Bytes header = Header(0x52), data = Header(0x53, 20);
     unsigned char buffer[64];
     struct Case {
         const char* wait;
         int direction;
         std::uint32_t limitMs;
+        Bytes sent;
         std::function<int(CLinkCom&)> run;
     } cases[] = {
-        {"answer to the handshake", LINK_TRANSMIT, 2000,
+        {"answer to the handshake", LINK_TRANSMIT, 2000, B({0x16}),
          [](CLinkCom& link) { return link.StartTransmission(); }},
-        {"':' of a header", LINK_RECEIVE, 360000,
+        {"':' of a header", LINK_RECEIVE, 360000, {},
          [&](CLinkCom& link) { return link.ReadHeaderRecord(buffer, 38, 0); }},
-        {"':' of a data record", LINK_RECEIVE, 360000,
+        {"':' of a data record", LINK_RECEIVE, 360000, {},
          [&](CLinkCom& link) { return link.ReadDataRecord(buffer, 20, RECORD_WHOLE, 0); }},
-        {"status byte", LINK_RECEIVE, 360000, [](CLinkCom& link) { return link.ReadStatus(); }},
-        {"status after a header", LINK_TRANSMIT, 360000,
+        {"status byte", LINK_RECEIVE, 360000, {}, [](CLinkCom& link) { return link.ReadStatus(); }},
+        {"status after a header", LINK_TRANSMIT, 360000, LinkRecord(header),
          [&](CLinkCom& link) { return link.WriteHeaderRecord(header.data(), int(header.size())); }},
-        {"status after a data record", LINK_TRANSMIT, 360000,
+        {"status after a data record", LINK_TRANSMIT, 360000, LinkRecord(data),
          [&](CLinkCom& link) {
              return link.WriteDataRecord(data.data(), long(data.size()), RECORD_WHOLE);
          }},
     };
     for (const Case& c : cases) {
+        if (!c.sent.empty())
+            Script().Expect(c.sent);
         CLinkCom link(&cd);
         ASSERT_EQ(link.Open(c.direction, 0), 1) << c.wait;
         ui.ExpectMessage();
@@ -567,6 +578,7 @@ TEST_F(LinkComLongWaitTest, EveryWaitEndsAtItsOwnTimeOut)
         EXPECT_LE(Now() - start, c.limitMs + 1000) << c.wait;
         ExpectLastMessage(c.direction == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR);
         link.Close(1);
+        ExpectScriptDone();
     }
 }
 
@@ -751,6 +763,13 @@ protected:
         EXPECT_TRUE(calc.Script().Done()) << calc.Script().Report();
         EXPECT_TRUE(calc.Script().Unconsumed().empty())
             << "unexpected: " << HexBytes(calc.Script().Unconsumed());
+    }
+    void TearDown() override
+    {
+        calc.Poll();
+        if (!calc.Script().Failed())
+            EXPECT_TRUE(calc.Script().Unconsumed().empty())
+                << "unexpected: " << HexBytes(calc.Script().Unconsumed());
     }
     LinkTestUi ui;
     VirtualClock* clock = nullptr;
