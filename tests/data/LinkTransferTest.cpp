@@ -528,6 +528,23 @@ protected:
     }
     ~FindCalculatorTest() override { cd.pDevice.reset(); }
     const char* Path() const { return libusb ? LibUsbSimCalculator::kPath : SimUsbCalculator::kPath; }
+    // Every step of the calculator's script ran and nothing the program sent is left over.
+    void ExpectScriptDone()
+    {
+        sim->Poll();
+        EXPECT_TRUE(sim->Script().Done()) << sim->Script().Report();
+        EXPECT_TRUE(sim->Script().Unconsumed().empty())
+            << "unexpected: " << HexBytes(sim->Script().Unconsumed());
+    }
+    // Whatever the test: nothing the program sent beyond the script (a script stopped at a
+    // difference has reported it already).
+    void TearDown() override
+    {
+        sim->Poll();
+        if (!sim->Script().Failed())
+            EXPECT_TRUE(sim->Script().Unconsumed().empty())
+            << "unexpected: " << HexBytes(sim->Script().Unconsumed());
+    }
 
     LinkTestUi ui;
     VirtualClock* clock = nullptr;
@@ -567,7 +584,7 @@ TEST_P(FindCalculatorTest, CalculatorGivesItsIdentityAndName)
 {
     calc->Connect(kIdentity, "MYCALC");
     EXPECT_EQ(FindConnectionList(0, &cd), 0);
-    EXPECT_TRUE(sim->Script().Done()) << sim->Script().Report();
+    ExpectScriptDone();
     EXPECT_STREQ(cd.szUsbPath, Path());
     EXPECT_EQ(cd.nIdentityKnown, 1);
     EXPECT_EQ(Bytes(cd.abyIdentity, cd.abyIdentity + 16), kIdentity);
@@ -580,7 +597,7 @@ TEST_P(FindCalculatorTest, SilentCalculatorGivesMinusTwo)
     calc->ExpectCheck().ExpectCheck();
     ui.ExpectMessage();
     EXPECT_EQ(FindConnectionList(0, &cd), -2);
-    EXPECT_TRUE(sim->Script().Done()) << sim->Script().Report();
+    ExpectScriptDone();
     EXPECT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(cd.nIdentityKnown, 0);
     EXPECT_EQ(cd.pDevice, nullptr);

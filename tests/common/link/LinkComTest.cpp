@@ -70,7 +70,8 @@ protected:
     {
         calc.Drain();
         if (!Script().Failed())
-            EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
+            EXPECT_TRUE(Script().Unconsumed().empty())
+                << "unexpected: " << HexBytes(Script().Unconsumed());
     }
 
     LinkTestUi ui;
