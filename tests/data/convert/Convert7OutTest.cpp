@@ -64,11 +64,18 @@ struct Converted {
         list = new CObList;
         const std::set<std::string> inFiles = conv7::ListsHeldInFiles(image.list);
         conv7::Output out{target, flags, list, &transcript, &inFiles, conv7::SetupOf(image.list)};
-        for (POSITION pos = image.list->GetHeadPosition(); pos;) {
-            auto* object = static_cast<CKesmoObject*>(image.list->GetNext(pos));
+        Convert(image.list, onlyKind, out);
+    }
+    // The objects of one kind are looked for inside the collections too.
+    static void Convert(CObList* objects, int onlyKind, conv7::Output& out)
+    {
+        for (POSITION pos = objects->GetHeadPosition(); pos;) {
+            auto* object = static_cast<CKesmoObject*>(objects->GetNext(pos));
             const int kind = ConvertKind7(object);
             if (onlyKind == -1 || kind == onlyKind)
                 conv7::ConvertObject(object, out);
+            else if (object->GetChildCount() != 0)
+                Convert(object->GetChildList(), onlyKind, out);
         }
     }
     ~Converted() { DestroyKesObjList(list); }
