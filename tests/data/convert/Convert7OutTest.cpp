@@ -344,6 +344,48 @@ TEST_F(Convert7Out, ConverterDirectionsOutOfGeneration7)
     DestroyKesObjList(five);
 }
 
+TEST_F(Convert7Out, TheAnswerListComesBackAsTheAnswerList)
+{
+    // Out to an older generation and back, once, and with the older objects held twice (the
+    // second copy replaces the first, as for a list held both outside a file and in file 1).
+    for (const int target : {4, 5}) {
+        for (const int copies : {1, 2}) {
+            SCOPED_TRACE(std::to_string(target) + " x" + std::to_string(copies));
+            Image()->Initialize();
+            WriteList("0LIST0", 2);
+            WriteList("1LIST2", 2);
+            OwnedList older(new CObList);
+            {
+                ImageList image;
+                KESConverter out;
+                out.SpecifyObList(image.list);
+                CObList* converted = out.GetConvertedList(target);
+                ASSERT_NE(converted, nullptr);
+                EXPECT_EQ(out.GetConvertInfo(), 0);
+                for (int copy = 0; copy < copies; ++copy) {
+                    for (POSITION pos = converted->GetHeadPosition(); pos;) {
+                        auto* object = static_cast<CKesmoObject*>(converted->GetNext(pos));
+                        older.list->AddTail(object->ConstructClone(nullptr, 0, nullptr));
+                    }
+                }
+                DestroyKesObjList(converted);
+            }
+            Image()->Initialize();
+            KESConverter back;
+            back.SpecifyObList(older.list);
+            CMcsAccHw517* image = back.GetConvertedImage();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(back.GetConvertInfo(), 0);
+            EXPECT_EQ(image->GetListSize("0LIST0"), 2);
+            EXPECT_EQ(image->GetListSize("1LIST2"), 2);
+            complex_bcd element{};
+            ASSERT_EQ(image->GetList("0LIST0", 2, &element), 0);
+            const complex_bcd expected = Value("5", -1, true);
+            EXPECT_EQ(std::memcmp(&element.re, &expected.re, sizeof element.re), 0);
+        }
+    }
+}
+
 TEST_F(Convert7Out, ListsOfTheCurrentListFileConvertOnce)
 {
     // The image's listing shows each list of the current list file (1) under its list file and
