@@ -288,6 +288,41 @@ TEST_F(Gen7Objects, ImageListingGathersItemsAsAReceiveDoes)
     EXPECT_EQ(top.count("CKes7GraphFactor"), 0u);
 }
 
+TEST_F(Gen7Objects, DeletingAListOfAListFileFromAListedImage)
+{
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    for (const char* name : {"2LIST3", "3LIST1"})
+        ASSERT_EQ(image->CreateList(name, 2), 0) << name;
+    ASSERT_EQ(CKesmoObject7::MakeKesObListFromMcsImage(list), 1);
+    CKesmoObject* files = nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (ClassOf(object) == "CKes7ListFile")
+            files = object;
+    }
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->GetChildCount(), 2);
+    auto* second = static_cast<CKesmoObject*>(files->GetChildList()->GetHead());
+    ASSERT_EQ(second->GetGroupName(), "File 2");
+    auto* selection = new CPtrArray;
+    selection->Add(new ItemSelection(second, nullptr, 0));
+    ASSERT_EQ(CKesmoObject7::RemoveKesObjListMcs(list, selection), 1);
+    DestroyKesItemList(selection);
+    // One list-file collection is left, holding list file 3's list only.
+    int collections = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (ClassOf(object) != "CKes7ListFile")
+            continue;
+        ++collections;
+        ASSERT_EQ(object->GetChildCount(), 1);
+        EXPECT_EQ(static_cast<CKesmoObject*>(object->GetChildList()->GetHead())->GetGroupName(), "File 3");
+    }
+    EXPECT_EQ(collections, 1);
+    EXPECT_EQ(image->GetListSize("2LIST3"), 0);
+    EXPECT_EQ(image->GetListSize("3LIST1"), 2);
+}
+
 TEST_F(Gen7Objects, CollectionsCloneMergeAndRemoveByMember)
 {
     auto* collection = new CKes7Function;
