@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 #include "csv/CsvMessages.h"
+#include "platform/CFile.h"
 
 namespace {
 
@@ -314,7 +317,11 @@ namespace {
 // The file's rows, or false after "You failed to load.". The file is opened for reading only.
 bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std::string>& rows)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    // A FIFO or device is refused rather than waited on.
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr, &std::fclose);
+    if (fd >= 0 && !file)
+        ::close(fd);
     if (!file) {
         ShowCsvMessage(kCsvLoadFailed);
         return false;

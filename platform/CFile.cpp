@@ -46,6 +46,31 @@ void CFileException::Throw(int cause, const char* fileName)
     throw CFileException(cause, 0, fileName);
 }
 
+int OpenRegularFile(const char* path, int oflags, unsigned mode)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for the other end; O_NOCTTY keeps a terminal from
+    // becoming ours. Neither changes how a regular file is opened.
+    const int fd = ::open(path, oflags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    int err = 0;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = ENXIO; // a FIFO, device or socket holds no file's bytes
+    else if ((oflags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        err = errno;
+    if (err != 0) {
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
 CFile::CFile(const char* path, unsigned flags)
 {
     CFileException error;
@@ -75,15 +100,11 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         if (!(flags & modeNoTruncate))
             oflags |= O_TRUNC;
     }
-    int fd = path ? ::open(path, oflags, 0666) : -1;
-    int err = path ? errno : ENOENT;
-    if (fd >= 0) {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            fd = -1;
-            err = EISDIR;
-        }
+    int fd = -1;
+    int err = ENOENT;
+    if (path) {
+        fd = OpenRegularFile(path, oflags);
+        err = errno;
     }
     if (fd < 0) {
         if (error) {

@@ -40,6 +40,11 @@ public:
     CString m_strFileName;
 };
 
+// Opens `path` with the open(2) flags `oflags` when it names a regular file. A folder, FIFO, device
+// or socket is refused (EISDIR, or ENXIO for the others) without waiting for a peer. Returns the
+// descriptor (close-on-exec), or -1 with errno set.
+int OpenRegularFile(const char* path, int oflags, unsigned mode = 0666);
+
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
 public:

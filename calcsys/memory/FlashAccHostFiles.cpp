@@ -13,6 +13,7 @@
 
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
+#include "platform/CFile.h"
 #include "platform/FileReplace.h"
 #include "platform/UserInterface.h"
 
@@ -88,7 +89,7 @@ int CFlashAccHw517::McsIntoFlsImport(const char* path, tagFLASHFINDINFO* info)
     info->size = 0xFFFFFFFF;
     if (path == nullptr)
         return 0;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return 0;
     auto fail = [fd] {

@@ -550,8 +550,9 @@ int SheetSetCurrentName(const char* name)
     SheetNameRecord record{};
     if (SheetNameRecordGet(&record) != MCS_OK)
         return 0;
+    // Zero padded, with no terminator when the name fills the field.
     std::memset(record.name, 0, sizeof record.name);
-    std::strncpy(record.name, name, sizeof record.name);
+    std::memcpy(record.name, name, strnlen(name, sizeof record.name));
     const int rc = McsWriteByName(kSheetDir, kNameItem, sizeof record.name, record.name, 2);
     return rc < 3 ? 1 : 0;
 }

@@ -3,8 +3,9 @@
 
 Each target reads its input as a small plan followed by the bytes of the format (see the target's
 file in fuzz/targets/); the seeds are small valid examples of both, built here from the formats
-themselves. Files other than seed-* (crashes found and fixed, samples built by
-hand) are left alone.
+themselves. The script only writes its own seeds: files it does not make (crashes found and fixed,
+seeds built by hand or by the tests) are left alone. The seed-* files it did not write are listed
+at the end, so that a seed it no longer makes can be removed by hand.
 
     fuzz/tools/make_corpus.py
 """
@@ -17,21 +18,32 @@ CORPUS = os.path.join(ROOT, "corpus")
 SOURCE = os.path.dirname(ROOT)
 
 
+# The paths this run wrote, so that the seeds it did not make can be told apart.
+WRITTEN = set()
+
+
 def write(target, name, data):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "seed-" + name), "wb") as f:
+    path = os.path.join(folder, "seed-" + name)
+    with open(path, "wb") as f:
         f.write(bytes(data))
+    WRITTEN.add(path)
 
 
-def clear_seeds():
+def seeds_not_written():
     if not os.path.isdir(CORPUS):
-        return
-    for target in os.listdir(CORPUS):
+        return []
+    found = []
+    for target in sorted(os.listdir(CORPUS)):
         folder = os.path.join(CORPUS, target)
-        for name in os.listdir(folder):
-            if name.startswith("seed-"):
-                os.remove(os.path.join(folder, name))
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
+            if name.startswith("seed-") and path not in WRITTEN:
+                found.append(os.path.relpath(path, SOURCE))
+    return found
 
 
 def checksum(data):
@@ -842,7 +854,6 @@ def catalog_files_seeds():
 
 
 def main():
-    clear_seeds()
     record_file_seeds()
     text_file_seeds()
     bmp_seeds()
@@ -872,6 +883,11 @@ def main():
     gen7_views_seeds()
     screen_capture_seeds()
     catalog_files_seeds()
+    others = seeds_not_written()
+    if others:
+        print("Seeds kept that this script does not make:")
+        for path in others:
+            print("  " + path)
 
 
 if __name__ == "__main__":

@@ -40,7 +40,11 @@ LibUsbPort::LibUsbPort(ILibUsb& library, LibUsbHandle* handle, const UsbBulkPair
 
 LibUsbPort::~LibUsbPort()
 {
-    const bool ended = Finish(*m_in) & Finish(*m_out) & Finish(*m_control);
+    // Every transfer is finished, also after one that did not end.
+    const bool inEnded = Finish(*m_in);
+    const bool outEnded = Finish(*m_out);
+    const bool controlEnded = Finish(*m_control);
+    const bool ended = inEnded && outEnded && controlEnded;
     if (!ended) {
         // A transfer that never ended still belongs to the library: leave it (and the handle) to
         // it rather than free memory it may still write to.

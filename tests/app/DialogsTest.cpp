@@ -44,7 +44,9 @@ TEST(SaveConfirmDlg, EachButtonAnswersWithItsOwnId)
     QtTestApplication application;
     const std::pair<int, const char*> buttons[] = {
         {6, "&Yes"}, {7, "&No"}, {52006, "All &Save"}, {52007, "All Cl&ose"}, {2, "&Cancel"}};
-    for (const auto& [id, text] : buttons) {
+    for (const auto& button : buttons) {
+        const int id = button.first;
+        const char* const text = button.second;
         CSaveConfirmDlg dialog;
         dialog.SetMessage("Save changes to Catlg1?");
         ASSERT_NE(dialog.Button(id), nullptr);

@@ -243,6 +243,21 @@ TEST_F(CsvFileTest, LinesBeyondTheRowLimitAreIgnored)
     EXPECT_EQ(columns, 1);
 }
 
+TEST_F(CsvFileTest, AFifoOrDeviceIsReportedWithoutWaiting)
+{
+    const CString fifo = scratch.File("pipe.csv");
+    for (const char* path : {fifo.GetString(), "/dev/null"}) {
+        SCOPED_TRACE(path);
+        std::vector<oneside_bcd> cells;
+        int rows, columns;
+        int result = -1;
+        TestUi().ExpectMessage();
+        EXPECT_TRUE(ReturnsWithoutFifoPeer(fifo, [&] { result = ReadCsvCells(path, cells, rows, columns, 1, 255); }));
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(std::string(TestUi().MessageTexts().back()), "You failed to load.");
+    }
+}
+
 TEST_F(CsvFileTest, AReadOnlyFileIsReadAndAMissingOneIsReported)
 {
     const CString path = Write("5\r");

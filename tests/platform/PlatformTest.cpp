@@ -15,6 +15,8 @@
 #include "platform/Profile.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +186,43 @@ TEST(DiskFile, OpenFailureFillsTheException)
     EXPECT_EQ(file.GetLength(), 5u);
     file.Close();
     EXPECT_THROW(file.Read(nullptr, 0), CFileException);
+}
+
+TEST(DiskFile, OnlyRegularFilesOpenAndNothingWaitsForAPeer)
+{
+    ScratchFolder folder;
+    const CString fifo = folder.File("pipe");
+    struct Case {
+        const char* path;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {fifo, CFile::modeRead},
+        {fifo, CFile::modeRead | CFile::shareDenyWrite},
+        {fifo, CFile::modeWrite},
+        {fifo, CFile::modeReadWrite},
+        {fifo, CFile::modeCreate | CFile::modeReadWrite},
+        {"/dev/null", CFile::modeRead},
+        {"/dev/null", CFile::modeCreate | CFile::modeWrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " flags " + std::to_string(c.flags));
+        CFile file;
+        CFileException error;
+        bool opened = true;
+        EXPECT_TRUE(ReturnsWithoutFifoPeer(fifo, [&] { opened = file.Open(c.path, c.flags, &error); }));
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(error.m_lOsError, ENXIO);
+        EXPECT_STREQ(error.m_strFileName, c.path);
+    }
+    // A regular file opens as before, and blocking as usual.
+    ASSERT_TRUE(WriteWholeFile(folder.File("f"), "abc", 3));
+    CFile file;
+    ASSERT_TRUE(file.Open(folder.File("f"), CFile::modeRead));
+    EXPECT_EQ(::fcntl(file.m_hFile, F_GETFL) & O_NONBLOCK, 0);
+    char bytes[4] = {};
+    EXPECT_EQ(file.Read(bytes, 4), 3u);
 }
 
 TEST(ByteOrder, LoadsAndStores)

@@ -1,11 +1,18 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Paths.h"
 
@@ -60,4 +67,25 @@ std::string ReadWholeFile(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ReturnsWithoutFifoPeer(const char* fifo, const std::function<void()>& open)
+{
+    if (::mkfifo(fifo, 0600) != 0 && errno != EEXIST)
+        return false;
+    std::future<void> done = std::async(std::launch::async, open);
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+        done.get();
+        return true;
+    }
+    // Both ends at once: releases an open that waits for a reader or a writer, and a read that
+    // follows sees the end of the data once it is closed again.
+    while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        const int peer = ::open(fifo, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        done.wait_for(std::chrono::milliseconds(50));
+        if (peer >= 0)
+            ::close(peer);
+    }
+    done.get();
+    return false;
 }

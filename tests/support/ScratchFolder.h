@@ -1,5 +1,6 @@
 // A fresh folder for one test, removed with everything in it when the object goes.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,3 +45,8 @@ std::vector<std::string> FolderEntries(const char* folder);
 // Whole-file helpers for tests.
 bool WriteWholeFile(const char* path, const void* data, std::size_t size);
 std::string ReadWholeFile(const char* path);
+
+// Makes a FIFO at `fifo` and runs `open` (which opens it as a file, or anything else) on a thread of
+// its own. True when `open` returns by itself within seconds. When it waits for the FIFO's other end
+// instead, that end is opened until `open` returns, so that the test goes on, and the answer is false.
+bool ReturnsWithoutFifoPeer(const char* fifo, const std::function<void()>& open);

@@ -398,6 +398,14 @@ TEST(FlashAccessPcFiles, ImportReadsNameSizeAndDataWithinTheLimit)
     missing.usedSize = 1000;
     EXPECT_EQ(CFlashAccHw517::McsIntoFlsImport(scratch.File("none").GetString(), &missing), 0);
     EXPECT_EQ(missing.data, nullptr);
+    // A FIFO is no file to import, and is not waited on.
+    const CString fifo = scratch.File("Pipe.G1M");
+    tagFLASHFINDINFO pipe{};
+    pipe.usedSize = 1000;
+    int imported = -1;
+    EXPECT_TRUE(ReturnsWithoutFifoPeer(fifo, [&] { imported = CFlashAccHw517::McsIntoFlsImport(fifo, &pipe); }));
+    EXPECT_EQ(imported, 0);
+    EXPECT_EQ(pipe.data, nullptr);
 }
 
 TEST(FlashAccessPcFiles, ExtensionIsLowerCasedAfterTheFirstDot)

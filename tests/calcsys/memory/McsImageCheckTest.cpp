@@ -96,13 +96,13 @@ TEST_F(McsImageCheckTest, EveryFieldTheOperationsFollowIsChecked)
         std::function<void(McsImageCheckTest&, Image&)> corrupt;
         McsImageFault want;
     };
-    const std::uint32_t end = kMcsArenaSize;
+    constexpr std::uint32_t end = kMcsArenaSize;
     const Case cases[] = {
         {"low mark below the item area", [](auto&, Image& m) { Set32(m, 0, 2604); }, MCS_IMAGE_MARKS},
         {"low mark above the high mark", [](auto&, Image& m) { Set32(m, 0, Get32(m, 8) + 4); }, MCS_IMAGE_MARKS},
         {"high mark above the lowest descriptor", [](auto&, Image& m) { Set32(m, 8, Get32(m, 12) + 8); },
          MCS_IMAGE_MARKS},
-        {"lowest descriptor past the end", [end](auto&, Image& m) { Set32(m, 12, end + 8); }, MCS_IMAGE_MARKS},
+        {"lowest descriptor past the end", [](auto&, Image& m) { Set32(m, 12, end + 8); }, MCS_IMAGE_MARKS},
         {"marks far outside", [](auto&, Image& m) { Set32(m, 8, 0xFFFFFFF0u); }, MCS_IMAGE_MARKS},
         {"current directory 0", [](auto&, Image& m) { Set32(m, 4, 0); }, MCS_IMAGE_CURRENT_DIR},
         {"current directory off an entry", [](auto&, Image& m) { Set32(m, 4, McsDirOffset(2) + 4); },
@@ -140,12 +140,12 @@ TEST_F(McsImageCheckTest, EveryFieldTheOperationsFollowIsChecked)
         {"low mark above the item area", [](auto&, Image& m) { Set32(m, 0, Get32(m, 0) + 4); }, MCS_IMAGE_AREA_END},
         {"lowest descriptor off its boundary", [](auto&, Image& m) { Set32(m, 12, Get32(m, 12) + 4); },
          MCS_IMAGE_DESCRIPTOR},
-        {"block location moved", [end](auto&, Image& m) { Set32(m, end - 8, Get32(m, end - 8) - 4); },
+        {"block location moved", [](auto&, Image& m) { Set32(m, end - 8, Get32(m, end - 8) - 4); },
          MCS_IMAGE_BLOCKS},
-        {"block size changed", [end](auto&, Image& m) { Set32(m, end - 16 + 4, 4); }, MCS_IMAGE_BLOCKS},
-        {"block far outside", [end](auto&, Image& m) { Set32(m, end - 16, 0xFFFFFFF0u); }, MCS_IMAGE_BLOCKS},
+        {"block size changed", [](auto&, Image& m) { Set32(m, end - 16 + 4, 4); }, MCS_IMAGE_BLOCKS},
+        {"block far outside", [](auto&, Image& m) { Set32(m, end - 16, 0xFFFFFFF0u); }, MCS_IMAGE_BLOCKS},
         {"high mark below the blocks", [](auto&, Image& m) { Set32(m, 8, Get32(m, 8) - 8); }, MCS_IMAGE_BLOCKS},
-        {"no descriptors for the blocks", [end](auto&, Image& m) { Set32(m, 12, end); }, MCS_IMAGE_BLOCKS},
+        {"no descriptors for the blocks", [](auto&, Image& m) { Set32(m, 12, end); }, MCS_IMAGE_BLOCKS},
     };
     const std::vector<std::uint8_t> inUse(McsArenaBase(), McsArenaBase() + kMcsImageSize);
     for (const Case& c : cases) {

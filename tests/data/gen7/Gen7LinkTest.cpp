@@ -114,8 +114,9 @@ protected:
         auto link = Connected(LINK_RECEIVE);
         CObListEx* received = Request(*link, "49", list);
         EXPECT_EQ(received, list) << Script().Report();
-        if (received)
+        if (received) {
             EXPECT_EQ(link->EndReception(), 1);
+        }
         ExpectScriptDone();
         link->Close(1);
         return received;

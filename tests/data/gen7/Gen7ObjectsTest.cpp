@@ -120,8 +120,9 @@ TEST(Gen7ClassChoice, ItemPacketsChooseTheirClass)
         Packet packet(c.type, c.folder, c.name);
         CKesmoObject7* object = CKesmoObject7::ConstructKesmoObject(packet.bytes, packet.length, &list);
         EXPECT_EQ(ClassOf(object), c.expected) << c.folder << " " << c.name;
-        if (object)
+        if (object) {
             EXPECT_EQ(object->GetParent(), &list);
+        }
         delete object;
     }
 }
@@ -488,8 +489,9 @@ TEST(Gen7ImageFiles, SaveLoadSaveIsByteIdentical)
         loaded = LoadKesmoMcsFile(path.GetString(), nullptr);
         ASSERT_NE(loaded, nullptr);
         const std::string bytes = ReadWholeFile(path.GetString());
-        if (round == 1)
+        if (round == 1) {
             EXPECT_EQ(bytes, previous);
+        }
         previous = bytes;
     }
     DestroyKesObjList(loaded);
@@ -521,8 +523,9 @@ TEST(Gen7ImageFiles, LoadIntoATargetGivesTheUnionAndTheLastReadWins)
     for (int i = 0; i < 3; ++i) {
         int length = 0;
         BYTE* record = merged->GetRecord(i, length, nullptr);
-        if (merged->GetItemName(i) == "PROG2")
+        if (merged->GetItemName(i) == "PROG2") {
             EXPECT_EQ(Bytes(record, record + length), B("WXYZ"));
+        }
     }
     // The target was saved to its own file after the load.
     EXPECT_FALSE(ReadWholeFile(targetFile.GetString()).empty());
