@@ -378,8 +378,9 @@ CObListEx* GetObListFromCSV7()
     auto link = std::make_unique<CCsvLinkCom7>();
     if (!link->LoadCsv7())
         return nullptr;
+    // A failed listing has destroyed the list itself.
     if (!CKesmoObject7::MakeKesObListFromMcsImage(list.get())) {
-        DestroyKesObjList(list.release());
+        list.release();
         return nullptr;
     }
     return list.release();

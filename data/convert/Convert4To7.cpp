@@ -251,7 +251,7 @@ bool KESConverter::Convert4To7List(CMcsAccHw517& image, CKesmoObject* object)
         const std::string itemName = Trimmed(header + gen4::kNameOffset, gen4::kNameLength);
         if (itemName.empty())
             continue;
-        const std::string name = std::string(1, file) + "LIST" + itemName.back();
+        const std::string name = ListItemName7(file, std::string(1, itemName.back()));
         // The source may hold a list twice (a list of no file and list file 1's list of that
         // number). A value that cannot be read ends the conversion after the values before it.
         std::vector<complex_bcd> values;

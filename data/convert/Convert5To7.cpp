@@ -197,7 +197,8 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
         const int at = itemName.Find("List ");
         if (at < 0)
             continue;
-        const std::string name = std::string(1, file) + "LIST" + std::to_string(LeadingDecimal(itemName.Mid(at + 5).GetString()));
+        const std::string name =
+            ListItemName7(file, std::to_string(LeadingDecimal(itemName.Mid(at + 5).GetString())));
         // Fewer cells than the count, or than the count and the imaginary half, end the conversion
         // as a missing record does.
         if (!CellsFit5(item5.data + 14, count, item5.length - 14))

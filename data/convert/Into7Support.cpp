@@ -158,6 +158,13 @@ bool Item5(CKesmoObject* object, int item, Item5Bytes& bytes)
     return true;
 }
 
+std::string ListItemName7(char file, const std::string& number)
+{
+    if (number == "0")
+        return "0LIST0";
+    return std::string(1, file) + "LIST" + number;
+}
+
 char ListFileDigit(CKesmoObject* list)
 {
     const CString group = list->GetGroupName();

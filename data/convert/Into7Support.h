@@ -66,6 +66,10 @@ bool Item5(CKesmoObject* object, int item, Item5Bytes& bytes);
 // to file 1.
 char ListFileDigit(CKesmoObject* list);
 
+// The main-memory name of list `number` of list file `file` (a digit): the file digit, "LIST" and
+// the number. List 0 is the answer list, which main memory names "0LIST0" whatever the file.
+std::string ListItemName7(char file, const std::string& number);
+
 // An element of a matrix and its place (rows and columns from 1).
 struct MatrixElement {
     int row = 0;

@@ -8,6 +8,7 @@
 #include "common/Messages.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
+#include "data/ObjectFiling.h"
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/Kes7Setup.h"
 
@@ -114,8 +115,9 @@ int CKesmoObject7::MakeKesObListFromMcsImage(CObListEx* list)
             if (info.size != 0)
                 std::memcpy(record, data, info.size);
         }
-        if (!AddKesObjList(list, object, 1)) {
-            delete object;
+        // As after a receive, the list takes what the object hands over: the lists of a list file
+        // and the graph items go into their collections.
+        if (!FileReadObject(list, object)) {
             ok = 0;
             break;
         }

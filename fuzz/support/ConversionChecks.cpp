@@ -47,8 +47,13 @@ void IntoImageChecked(CObList* list)
     const int flags = converter.GetConvertInfo();
     KES_FUZZ_CHECK(flags == 0 || flags == KESConverter::kMatrixImaginary7 || flags == KESConverter::kImageWriteFailed);
     KES_FUZZ_CHECK(McsValidateImage(CMcsAccHw517::ImageBuffer(), kMcsImageSize) == MCS_IMAGE_SOUND);
+    // A failed listing destroys the list itself.
     auto* items = new CObListEx;
-    if (CKesmoObject7::MakeKesObListFromMcsImage(items) == 1 && !items->IsEmpty()) {
+    if (CKesmoObject7::MakeKesObListFromMcsImage(items) != 1) {
+        image->Initialize();
+        return;
+    }
+    if (!items->IsEmpty()) {
         for (int target = 4; target <= 5; ++target) {
             KESConverter back;
             back.SpecifyObList(items);

@@ -64,11 +64,18 @@ struct Converted {
         list = new CObList;
         const std::set<std::string> inFiles = conv7::ListsHeldInFiles(image.list);
         conv7::Output out{target, flags, list, &transcript, &inFiles, conv7::SetupOf(image.list)};
-        for (POSITION pos = image.list->GetHeadPosition(); pos;) {
-            auto* object = static_cast<CKesmoObject*>(image.list->GetNext(pos));
+        Convert(image.list, onlyKind, out);
+    }
+    // The objects of one kind are looked for inside the collections too.
+    static void Convert(CObList* objects, int onlyKind, conv7::Output& out)
+    {
+        for (POSITION pos = objects->GetHeadPosition(); pos;) {
+            auto* object = static_cast<CKesmoObject*>(objects->GetNext(pos));
             const int kind = ConvertKind7(object);
             if (onlyKind == -1 || kind == onlyKind)
                 conv7::ConvertObject(object, out);
+            else if (object->GetChildCount() != 0)
+                Convert(object->GetChildList(), onlyKind, out);
         }
     }
     ~Converted() { DestroyKesObjList(list); }
@@ -335,6 +342,48 @@ TEST_F(Convert7Out, ConverterDirectionsOutOfGeneration7)
     ASSERT_NE(five, nullptr);
     EXPECT_GT(five->GetCount(), 0);
     DestroyKesObjList(five);
+}
+
+TEST_F(Convert7Out, TheAnswerListComesBackAsTheAnswerList)
+{
+    // Out to an older generation and back, once, and with the older objects held twice (the
+    // second copy replaces the first, as for a list held both outside a file and in file 1).
+    for (const int target : {4, 5}) {
+        for (const int copies : {1, 2}) {
+            SCOPED_TRACE(std::to_string(target) + " x" + std::to_string(copies));
+            Image()->Initialize();
+            WriteList("0LIST0", 2);
+            WriteList("1LIST2", 2);
+            OwnedList older(new CObList);
+            {
+                ImageList image;
+                KESConverter out;
+                out.SpecifyObList(image.list);
+                CObList* converted = out.GetConvertedList(target);
+                ASSERT_NE(converted, nullptr);
+                EXPECT_EQ(out.GetConvertInfo(), 0);
+                for (int copy = 0; copy < copies; ++copy) {
+                    for (POSITION pos = converted->GetHeadPosition(); pos;) {
+                        auto* object = static_cast<CKesmoObject*>(converted->GetNext(pos));
+                        older.list->AddTail(object->ConstructClone(nullptr, 0, nullptr));
+                    }
+                }
+                DestroyKesObjList(converted);
+            }
+            Image()->Initialize();
+            KESConverter back;
+            back.SpecifyObList(older.list);
+            CMcsAccHw517* image = back.GetConvertedImage();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(back.GetConvertInfo(), 0);
+            EXPECT_EQ(image->GetListSize("0LIST0"), 2);
+            EXPECT_EQ(image->GetListSize("1LIST2"), 2);
+            complex_bcd element{};
+            ASSERT_EQ(image->GetList("0LIST0", 2, &element), 0);
+            const complex_bcd expected = Value("5", -1, true);
+            EXPECT_EQ(std::memcmp(&element.re, &expected.re, sizeof element.re), 0);
+        }
+    }
 }
 
 TEST_F(Convert7Out, ListsOfTheCurrentListFileConvertOnce)

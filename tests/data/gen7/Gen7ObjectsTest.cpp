@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
@@ -248,6 +249,79 @@ TEST_F(Gen7Objects, ListsOfListFilesGatherInOneCollection)
     EXPECT_EQ(first->GetItemCount(), 2);
     EXPECT_EQ(first->GetOwner(), files);
     EXPECT_EQ(ClassOf(static_cast<CKesmoObject*>(list->GetTail())), "CKes7List");
+}
+
+TEST_F(Gen7Objects, ImageListingGathersItemsAsAReceiveDoes)
+{
+    // Lists of list files 1 (the current one) and 2, the answer list, and graph items of the
+    // "Y=DATA" group, as the image's listing shows them.
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    for (const char* name : {"1LIST1", "2LIST3", "0LIST0"})
+        ASSERT_EQ(image->CreateList(name, 2), 0) << name;
+    ASSERT_EQ(image->SetGraphFunctionPoint(1, "\x58", 2, 0x0108, 0, 0xB0), 0);
+    const oneside_bcd factor{{0x10, 0x02}};
+    ASSERT_EQ(image->SetGraphFactor(0, &factor), 0);
+    ASSERT_EQ(CKesmoObject7::MakeKesObListFromMcsImage(list), 1);
+    std::map<std::string, CKesmoObject*> top;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        EXPECT_EQ(top.count(ClassOf(object)), 0u) << ClassOf(object) << " twice at the top level";
+        top[ClassOf(object)] = object;
+    }
+    // Every list of a list file sits in the one list-file collection, a member per file.
+    ASSERT_EQ(top.count("CKes7ListFile"), 1u);
+    CKesmoObject* files = top["CKes7ListFile"];
+    ASSERT_EQ(files->GetChildCount(), 2);
+    for (POSITION pos = files->GetChildList()->GetHeadPosition(); pos;) {
+        auto* member = static_cast<CKesmoObject7*>(files->GetChildList()->GetNext(pos));
+        EXPECT_EQ(ClassOf(member), "CKes7List");
+        EXPECT_EQ(member->GetOwner(), files);
+        EXPECT_EQ(member->GetParent(), list);
+        EXPECT_EQ(member->GetItemCount(), 1);
+    }
+    // The lists outside a file (the answer list and list 1 of the current file) stay one object.
+    ASSERT_EQ(top.count("CKes7List"), 1u);
+    EXPECT_EQ(top["CKes7List"]->GetItemCount(), 2);
+    // The graph function and the zoom factors go into the "Y=DATA" collection.
+    ASSERT_EQ(top.count("CKes7DrawData"), 1u);
+    EXPECT_EQ(top["CKes7DrawData"]->GetChildCount(), 2);
+    EXPECT_EQ(top.count("CKes7GraphFunction"), 0u);
+    EXPECT_EQ(top.count("CKes7GraphFactor"), 0u);
+}
+
+TEST_F(Gen7Objects, DeletingAListOfAListFileFromAListedImage)
+{
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    for (const char* name : {"2LIST3", "3LIST1"})
+        ASSERT_EQ(image->CreateList(name, 2), 0) << name;
+    ASSERT_EQ(CKesmoObject7::MakeKesObListFromMcsImage(list), 1);
+    CKesmoObject* files = nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (ClassOf(object) == "CKes7ListFile")
+            files = object;
+    }
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->GetChildCount(), 2);
+    auto* second = static_cast<CKesmoObject*>(files->GetChildList()->GetHead());
+    ASSERT_EQ(second->GetGroupName(), "File 2");
+    auto* selection = new CPtrArray;
+    selection->Add(new ItemSelection(second, nullptr, 0));
+    ASSERT_EQ(CKesmoObject7::RemoveKesObjListMcs(list, selection), 1);
+    DestroyKesItemList(selection);
+    // One list-file collection is left, holding list file 3's list only.
+    int collections = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (ClassOf(object) != "CKes7ListFile")
+            continue;
+        ++collections;
+        ASSERT_EQ(object->GetChildCount(), 1);
+        EXPECT_EQ(static_cast<CKesmoObject*>(object->GetChildList()->GetHead())->GetGroupName(), "File 3");
+    }
+    EXPECT_EQ(collections, 1);
+    EXPECT_EQ(image->GetListSize("2LIST3"), 0);
+    EXPECT_EQ(image->GetListSize("3LIST1"), 2);
 }
 
 TEST_F(Gen7Objects, CollectionsCloneMergeAndRemoveByMember)
