@@ -877,4 +877,7 @@ TEST(LinkComRealTime, TransferOverAPseudoTerminal)
     EXPECT_EQ(link.ReadStatus(), 0);
     EXPECT_EQ(link.GetDeviceStatus(), DEVICE_TIMEOUT);
     link.Close(1);
+    // The calculator got nothing beyond its script.
+    calc.Drain();
+    EXPECT_TRUE(calc.Script().Unconsumed().empty()) << "unexpected: " << HexBytes(calc.Script().Unconsumed());
 }
