@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "common/link/AlwaysReadyLink.h"
 #include "common/link/LinkCom.h"
 #include "common/link/LinkCom7.h"
 #include "csv/CsvCells.h"
@@ -34,29 +35,12 @@ private:
 // The link operations a CSV import answers from memory: every handshake, code and status call
 // succeeds and nothing is shown.
 template <class Link>
-class CsvPseudoLink : public Link {
+class CsvPseudoLink : public CAlwaysReadyLink<Link> {
 public:
-    CsvPseudoLink() : Link(nullptr) { this->m_nDirection = 0; }
-    int StartReception() override { return 1; }
-    int EndReception() override { return 1; }
-    int StartTransmission() override { return 1; }
-    int EndTransmission() override { return 1; }
-    int ReadCode(int, unsigned long) override { return 1; }
-    int WriteCode(int) override { return 1; }
-    int ReadStatus() override { return 1; }
-    int WriteStatus(int) override { return 1; }
+    CsvPseudoLink() { this->m_nDirection = 0; }
     int WriteHeaderRecord(const unsigned char*, int) override { return 1; }
-    int WriteHeaderRecordTrVer5(const unsigned char*, int) override { return 1; }
     int WriteDataRecord(const unsigned char*, long, unsigned short) override { return 1; }
-    int ReadBytes(unsigned char*, unsigned, unsigned long, unsigned long) override { return 1; }
-    int WriteBytes(const unsigned char*, unsigned) override { return 1; }
     int Read(unsigned char*, unsigned, unsigned&) override { return 1; }
-    int Write(const unsigned char*, unsigned) override { return 1; }
-    int ShowLinkError(int) override { return 1; }
-    int ShowCommError(int) override { return 1; }
-    void SetBarRange(long, long, int) override {}
-    void SetBarRangeEx(long, long, const char*, int) override {}
-    int TimeWait(unsigned long) override { return 1; }
 
     CCsvRecords* GetRecords() { return &m_records; }
     // Replaces the record store by a new empty one.

@@ -18,7 +18,7 @@ constexpr BYTE kStatusAccepted = 0x06;
 constexpr BYTE kStatusRefused = 0x15;
 } // namespace
 
-Conv4PCLink::Conv4PCLink(int capacity) : CLinkCom(nullptr)
+Conv4PCLink::Conv4PCLink(int capacity)
 {
     const int wanted = std::max(capacity, kMinCapacity);
     m_pRecords = new (std::nothrow) TapeRecord[std::size_t(wanted)];

@@ -7,47 +7,31 @@
 // Records alternate as the protocol writes them: a header, then its data record when the header
 // announces data. The link owns every buffer on its tape.
 #pragma once
+#include "common/link/AlwaysReadyLink.h"
 #include "common/link/LinkCom.h"
 
 // Generation-4 records (48-byte headers, "END" at the end of the tape).
-class Conv4PCLink : public CLinkCom {
+class Conv4PCLink : public CAlwaysReadyLink<CLinkCom> {
 public:
     // The tape starts with room for the larger of `capacity` and 256 records.
     explicit Conv4PCLink(int capacity = 256);
     ~Conv4PCLink() override;
 
-    int StartReception() override { return 1; }
-    int EndReception() override { return 1; }
-    int StartTransmission() override { return 1; }
-    int EndTransmission() override { return 1; }
-    int ReadCode(int, unsigned long) override { return 1; }
-    int WriteCode(int) override { return 1; }
-    int ReadStatus() override { return 1; }
-    int WriteStatus(int) override { return 1; }
     // The next `size - already` bytes of the record under the cursor into buffer + already; past the
     // last record, the end header.
     int ReadHeaderRecord(unsigned char* buffer, int size, int already) override;
     // Status 6; a header of the tape's length that the tape accepts is stored, followed by an empty
     // data record of the length it announces; a refused header sets status 21 and stores nothing.
     int WriteHeaderRecord(const unsigned char* buffer, int size) override;
-    int WriteHeaderRecordTrVer5(const unsigned char*, int) override { return 1; }
     // As ReadHeaderRecord, from the start of the buffer; running past the last record fails.
     int ReadDataRecord(unsigned char* buffer, long size, unsigned short flags, int skip) override;
     // Fills the data record that the last header opened; a write beyond its length fails.
     int WriteDataRecord(const unsigned char* buffer, long size, unsigned short flags) override;
-    int ReadBytes(unsigned char*, unsigned, unsigned long, unsigned long) override { return 1; }
-    int WriteBytes(const unsigned char*, unsigned) override { return 1; }
     int Read(unsigned char*, unsigned, unsigned& got) override
     {
         got = 0;
         return 1;
     }
-    int Write(const unsigned char*, unsigned) override { return 1; }
-    int ShowLinkError(int) override { return 1; }
-    int ShowCommError(int) override { return 1; }
-    void SetBarRange(long, long, int) override {}
-    void SetBarRangeEx(long, long, const char*, int) override {}
-    int TimeWait(unsigned long) override { return 1; }
 
     // 1 on the tape that transmission writes, 0 on the tape that reception reads.
     void SetDirection(int direction) { m_nDirection = direction; }
