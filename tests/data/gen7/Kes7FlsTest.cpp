@@ -73,6 +73,15 @@ protected:
         EXPECT_TRUE(WriteWholeFile(path.GetString(), contents.data(), contents.size()));
         return path;
     }
+    // The free bytes of the list's image, read with the image opened and closed again.
+    static int FreeSize(CObListEx* list)
+    {
+        CFlashAccHw517* image = list->GetFlashObject();
+        EXPECT_TRUE(image->ActiveFile());
+        const int freeSize = image->FlsImageFreeSize();
+        image->QuitFile();
+        return freeSize;
+    }
     ListPtr NewImage(const char* name)
     {
         ListPtr list(NewKesmoFlsFile(scratch.File(name).GetString()));
@@ -287,10 +296,7 @@ TEST_F(StorageImages, FailedReplacingImportKeepsTheListedOldFile)
 TEST_F(StorageImages, ImportBeyondTheFreeSpaceIsMemoryFull)
 {
     ListPtr list = NewImage("a.g1s");
-    CFlashAccHw517* image = list->GetFlashObject();
-    ASSERT_TRUE(image->ActiveFile());
-    const int freeSize = image->FlsImageFreeSize();
-    image->QuitFile();
+    const int freeSize = FreeSize(list.get());
     ASSERT_GT(freeSize, 0);
     EXPECT_EQ(Import(list.get(), "big.bin", std::string(std::size_t(freeSize) + 1, 'x')), 0);
     EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_MEMORY_FULL));
@@ -394,10 +400,7 @@ TEST_F(StorageImages, MemoryFullDuringAMergeKeepsWhatFitted)
     ASSERT_EQ(Import(source.get(), "small.bin", std::string(1000, 's'), "F1"), 1);
     ASSERT_EQ(Import(source.get(), "large.bin", std::string(200000, 'l'), "F1"), 1);
     ListPtr target = NewImage("b.g1s");
-    CFlashAccHw517* image = target->GetFlashObject();
-    ASSERT_TRUE(image->ActiveFile());
-    const int freeSize = image->FlsImageFreeSize();
-    image->QuitFile();
+    const int freeSize = FreeSize(target.get());
     // Fill the target until about 100 000 bytes are left.
     ASSERT_EQ(Import(target.get(), "filler.bin", std::string(std::size_t(freeSize - 100000), 'f')), 1);
     EXPECT_EQ(AddKesObjList(target.get(), Entry(source.get(), "F1"), 0), nullptr);
@@ -417,10 +420,7 @@ TEST_F(StorageImages, MemoryFullOnAReplacedFileKeepsItsOldItem)
     ListPtr target = NewImage("b.g1s");
     ASSERT_EQ(MakeKesmoFlashFolder(target.get(), "F1", nullptr), 1);
     ASSERT_EQ(Import(target.get(), "large.bin", "old", "F1"), 1);
-    CFlashAccHw517* image = target->GetFlashObject();
-    ASSERT_TRUE(image->ActiveFile());
-    const int freeSize = image->FlsImageFreeSize();
-    image->QuitFile();
+    const int freeSize = FreeSize(target.get());
     ASSERT_EQ(Import(target.get(), "filler.bin", std::string(std::size_t(freeSize - 100000), 'f')), 1);
     EXPECT_EQ(AddKesObjList(target.get(), Entry(source.get(), "F1"), 0), nullptr);
     EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_MEMORY_FULL));
