@@ -1,9 +1,12 @@
 # Shared by run.sh and test.sh: installs the Debian packages that are missing (only those).
 KES_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libusb-1.0-0-dev python3"
+# Only the test build needs these: ccache serves recompiles of the sanitizer build.
+KES_TEST_PACKAGES="ccache"
 
+# kes_install_missing [package ...]: the program's packages when none are named.
 kes_install_missing() {
     local missing=()
-    for pkg in $KES_PACKAGES; do
+    for pkg in ${@:-$KES_PACKAGES}; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
     done
     if [ ${#missing[@]} -gt 0 ]; then

@@ -1,12 +1,12 @@
 #include "app/catalog/CatalogFrame.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QPointer>
 
 #include "app/MainFrame.h"
+#include "app/catalog/CatalogFont.h"
 #include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogView.h"
 #include "app/shell/Document.h"
@@ -19,7 +19,7 @@ CCatalogFrame::CCatalogFrame(QWidget* window, CCatalogView* view) : QObject(wind
 
 int CCatalogFrame::InitialWidth()
 {
-    return 32 * QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).averageCharWidth();
+    return 32 * QFontMetrics(CatalogListFont()).averageCharWidth();
 }
 
 bool CCatalogFrame::eventFilter(QObject* watched, QEvent* event)

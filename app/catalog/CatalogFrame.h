@@ -1,5 +1,5 @@
 // The catalog window's frame: the main window's document window around a catalog view, 32 average
-// characters of the system's fixed font wide. Closing it asks the catalog about unsaved changes
+// characters of the catalog list's font wide. Closing it asks the catalog about unsaved changes
 // first; activating it shows the catalog's generation in the status bar.
 #pragma once
 #include <QObject>

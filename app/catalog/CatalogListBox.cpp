@@ -1,7 +1,6 @@
 #include "app/catalog/CatalogListBox.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +8,7 @@
 #include <algorithm>
 
 #include "app/catalog/CatalogCursors.h"
+#include "app/catalog/CatalogFont.h"
 #include "app/catalog/CatalogHost.h"
 #include "app/catalog/CatalogView.h"
 
@@ -18,7 +18,7 @@ CCatalogListBox::CCatalogListBox(CCatalogView& view, QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(CatalogListFont());
     setDragEnabled(false);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -70,9 +70,11 @@ TEST(CatalogWindow, OutlineInTheListAndOpeningLines)
     EXPECT_EQ(CatalogWindows::Lines(doc), Names{" + Program"});
     CCatalogView* view = CatalogWindows::ViewOf(doc);
     EXPECT_EQ(view->ListBox()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_TRUE(view->ListBox()->font().fixedPitch() || QFontInfo(view->ListBox()->font()).fixedPitch());
-    EXPECT_EQ(CCatalogFrame::InitialWidth(),
-              32 * QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).averageCharWidth());
+    // Monospaced by measurement, whatever the machine's fonts say of their pitch.
+    const QFontMetrics metrics(view->ListBox()->font());
+    EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
+    EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('m'));
+    EXPECT_EQ(CCatalogFrame::InitialWidth(), 32 * metrics.averageCharWidth());
 
     // Enter opens: the object line expands and stays selected; again: it collapses.
     CatalogWindows::Select(doc, {0});

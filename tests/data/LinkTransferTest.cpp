@@ -541,9 +541,10 @@ protected:
     void TearDown() override
     {
         sim->Poll();
-        if (!sim->Script().Failed())
+        if (!sim->Script().Failed()) {
             EXPECT_TRUE(sim->Script().Unconsumed().empty())
-            << "unexpected: " << HexBytes(sim->Script().Unconsumed());
+                << "unexpected: " << HexBytes(sim->Script().Unconsumed());
+        }
     }
 
     LinkTestUi ui;

@@ -92,8 +92,9 @@ void Gen7CalculatorTest::ExpectScriptDone()
 void Gen7CalculatorTest::TearDown()
 {
     TakeRest();
-    if (!Script().Failed())
+    if (!Script().Failed()) {
         EXPECT_TRUE(Script().Unconsumed().empty()) << "unexpected: " << HexBytes(Script().Unconsumed());
+    }
 }
 
 void Gen7CalculatorTest::TakeRest()

@@ -69,9 +69,10 @@ protected:
     void TearDown() override
     {
         calc.Drain();
-        if (!Script().Failed())
+        if (!Script().Failed()) {
             EXPECT_TRUE(Script().Unconsumed().empty())
                 << "unexpected: " << HexBytes(Script().Unconsumed());
+        }
     }
 
     LinkTestUi ui;
@@ -768,9 +769,10 @@ protected:
     void TearDown() override
     {
         calc.Poll();
-        if (!calc.Script().Failed())
+        if (!calc.Script().Failed()) {
             EXPECT_TRUE(calc.Script().Unconsumed().empty())
                 << "unexpected: " << HexBytes(calc.Script().Unconsumed());
+        }
     }
     LinkTestUi ui;
     VirtualClock* clock = nullptr;

@@ -275,9 +275,9 @@ TEST(SerialDeviceRealTime, WaitingForASilentCalculatorSleeps)
     unsigned char in = 0;
     auto start = std::chrono::steady_clock::now();
     double cpu = ThreadCpuSeconds();
-    EXPECT_EQ(device.ReadBytes(&in, 1, 2000, 0), DEVICE_TIMEOUT);
-    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(device.ReadBytes(&in, 1, 500, 0), DEVICE_TIMEOUT);
+    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.05);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 
     // A wait without limits still sees a Cancel: the callback runs between the slices of sleep.
     struct CancelAfter {

@@ -1,0 +1,23 @@
+# kes_add_suite_tests(target): registers the test program's suites with CTest, one entry each,
+# listed anew every time the program is linked (see ListSuiteTests.cmake).
+set(KES_SUITE_TIMEOUT 300 CACHE STRING "Seconds a test suite may run before CTest stops it")
+
+function(kes_add_suite_tests target)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -D PROGRAM=${target} -D "EXE=$<TARGET_FILE:${target}>"
+            -D "OUT=${list_file}" -D TIMEOUT=${KES_SUITE_TIMEOUT}
+            -P "${CMAKE_SOURCE_DIR}/tests/cmake/ListSuiteTests.cmake"
+    BYPRODUCTS "${list_file}"
+    VERBATIM)
+  # A program that has not been built yet shows up as one failing entry rather than silently
+  # running nothing.
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${list_file}\")\n"
+    "  include(\"${list_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
