@@ -122,6 +122,8 @@ protected:
     // The option string for the device's Open (direction 2 is the screen capture).
     virtual CString GetCommOption(int direction);
     CBaseDevice* GetDevCtrl() const;
+    // "Failed to open COM port", with the device's reason as its second line when it has one.
+    void ShowOpenFailure();
     // Runs `operation` on the link's device and keeps its result as the device status (3, not open,
     // when the link has no device); returns that status.
     template <class Operation>
