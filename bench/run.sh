@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: the decimal core (ours against decimal128,
-# with the time ratio per operation) and the token code converters (bytes of
-# input per second). Installs its packages when missing.
-# Usage: bench/run.sh [decimal|codes] [Google Benchmark arguments...]
+# with the time ratio per operation), the token code converters (bytes of
+# input per second) and a link waiting on a silent calculator (the share of a
+# core it uses, its wake-ups per second). Installs its packages when missing.
+# Usage: bench/run.sh [decimal|codes|waits] [Google Benchmark arguments...]
 # Without a name both run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,10 +22,11 @@ fi
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
-programs=(DecimalBench CodeBench)
+programs=(DecimalBench CodeBench WaitBench)
 case "${1:-}" in
     decimal) programs=(DecimalBench); shift ;;
     codes) programs=(CodeBench); shift ;;
+    waits) programs=(WaitBench); shift ;;
 esac
 # Without arguments: five repetitions of each benchmark, medians compared.
 if [ $# -eq 0 ]; then

@@ -47,6 +47,16 @@ int ErrorMessage(int id, ...)
     return answer;
 }
 
+int ErrorMessageWithDetail(int id, const char* detail)
+{
+    CString text = LoadResString(id);
+    if (detail && *detail) {
+        text += "\n";
+        text += detail;
+    }
+    return UserInterface().MessageBox(text, MB_OK, unsigned(id));
+}
+
 int ConfirmMessage(unsigned type, int id, ...)
 {
     va_list args;

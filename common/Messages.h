@@ -17,6 +17,8 @@ int ConfirmMessage(unsigned type, int id, ...);
 int InformationMessage(unsigned type, int id, ...);
 // The formatted text that the message functions show.
 CString FormatMessageText(int id, va_list args);
+// Shows string `id` as ErrorMessage does, with `detail` as its second line when it is not empty.
+int ErrorMessageWithDetail(int id, const char* detail);
 
 // Handles every pending user-interface event, then returns.
 void ChkMessage();

@@ -62,7 +62,9 @@ int ReadFirstHeader(CLinkCom* link, BYTE* header, int& length, int& generation)
     length = 0;
     if (!link || !header)
         return 0;
-    if (!link->ReadCode(LINK_RECORD_MARK, 0) || !link->ReadBytes(header, kTagBytes, 0, link->m_dwInterByteTimeout))
+    // The tag is the start of the record: a calculator that goes silent right after the ':' is not
+    // waited for longer than inside the record.
+    if (!link->ReadCode(LINK_RECORD_MARK, 0) || !link->ReadRecordBytes(header, kTagBytes))
         return 0;
     generation = HeaderGeneration(header);
     switch (generation) {

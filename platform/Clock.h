@@ -5,8 +5,10 @@
 #include <limits>
 
 // The longest single wait of the link layer: a wait sleeps at most this long before it runs its idle
-// callback again, so the windows stay alive and a Cancel is seen within one slice.
-constexpr std::uint32_t kWaitSliceMs = 20;
+// callback again, so the windows stay alive and a Cancel is seen within one slice (a tenth of a
+// second), while a link that waits on a silent calculator wakes only ten times a second. A wait
+// that ends at a time limit sleeps only up to the limit, so limits stay exact.
+constexpr std::uint32_t kWaitSliceMs = 100;
 // A write that the port or device takes nothing of for this long fails with the time-out.
 constexpr std::uint32_t kSendStallLimitMs = 10000;
 

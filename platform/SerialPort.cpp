@@ -51,7 +51,7 @@ std::string ErrorText(const char* what, const std::string& path, int error)
 
 CSerialPort::CSerialPort(int fd, std::string path) : m_fd(fd), m_path(std::move(path))
 {
-    m_haveCounters = ReadCounters(m_counters);
+    m_countersSupported = ReadCounters(m_counters);
 }
 
 CSerialPort::~CSerialPort()
@@ -230,19 +230,20 @@ bool CSerialPort::ReadCounters(int counters[5]) const
 
 DWORD CSerialPort::TakeLineErrors()
 {
-    int now[5] = {};
-    if (!ReadCounters(now))
+    if (!m_countersSupported)
         return 0;
-    DWORD flags = 0;
-    if (m_haveCounters) {
-        static const DWORD bits[5] = {SERIAL_ERR_RXOVER, SERIAL_ERR_OVERRUN, SERIAL_ERR_PARITY,
-                                      SERIAL_ERR_FRAME, SERIAL_ERR_BREAK};
-        for (int i = 0; i < 5; ++i)
-            if (now[i] != m_counters[i])
-                flags |= bits[i];
+    int now[5] = {};
+    if (!ReadCounters(now)) {
+        m_countersSupported = false;
+        return 0;
     }
+    static const DWORD bits[5] = {SERIAL_ERR_RXOVER, SERIAL_ERR_OVERRUN, SERIAL_ERR_PARITY, SERIAL_ERR_FRAME,
+                                  SERIAL_ERR_BREAK};
+    DWORD flags = 0;
+    for (int i = 0; i < 5; ++i)
+        if (now[i] != m_counters[i])
+            flags |= bits[i];
     std::copy(now, now + 5, m_counters);
-    m_haveCounters = true;
     return flags;
 }
 

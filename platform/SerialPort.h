@@ -40,8 +40,11 @@ public:
     // Writes what the port takes now of the block, never waiting: the count (0 when it takes
     // nothing now), or -1 when the write failed (`error` gets the system's code).
     long WriteAvailable(const unsigned char* buffer, unsigned size, int& error);
-    // The line errors counted since the last call (SERIAL_ERR_* flags).
+    // The line errors counted since the last call (SERIAL_ERR_* flags); always 0 on a port without
+    // error counters (a pseudo-terminal, some USB adapters), which is asked only once.
     DWORD TakeLineErrors();
+    // Whether the port counts its line errors.
+    bool HasErrorCounters() const { return m_countersSupported; }
     // Bytes written but not yet sent by the port.
     unsigned OutputQueue() const;
     void SetDtr(bool on);
@@ -58,8 +61,10 @@ private:
 
     int m_fd;
     std::string m_path;
-    int m_counters[5] = {};
-    bool m_haveCounters = false;
+    int m_counters[5] = {};  // the counters at the last ask
+    // Cleared for good by the first failed ask: a device without counters would otherwise cost a
+    // failing system call on every pass of every wait.
+    bool m_countersSupported = false;
 };
 
 // Fills `t` (a port's current settings) from `settings`: raw bytes, reads that return at once. A rate

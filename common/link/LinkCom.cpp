@@ -412,7 +412,7 @@ int CLinkCom::ShowCommError(int code)
     case DEVICE_CANCELLED:
         break; // the user cancelled: nothing to say
     case 1: case 2: case 4:
-        ErrorMessage(IDS_FAILED_OPEN_COM);
+        ShowOpenFailure();
         break;
     case 5: case 7: case 8: case 11:
         ErrorMessage(m_nDirection == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR);
@@ -425,6 +425,15 @@ int CLinkCom::ShowCommError(int code)
         break;
     }
     return 0;
+}
+
+void CLinkCom::ShowOpenFailure()
+{
+    // The device knows why its Open failed (a missing node, a port in use, an unmapped COMn); an
+    // open device has no such reason, whatever status shares the message.
+    const CBaseDevice* device = GetDevCtrl();
+    const char* reason = device && !device->GetHandle() ? device->GetOpenErrorText() : "";
+    ErrorMessageWithDetail(IDS_FAILED_OPEN_COM, reason);
 }
 
 void CLinkCom::SetBarRange(long low, long high, int mode)

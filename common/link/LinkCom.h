@@ -66,6 +66,10 @@ public:
     virtual int WriteDataRecord(const unsigned char* buffer, long size, unsigned short flags);
     virtual int ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                           unsigned long interByteMs);
+    // Reads bytes of a record after its ':' (or after its earlier bytes): each byte, the first one
+    // included, must come within the inter-byte time-out of the byte before it, through to the
+    // checksum. Stores the device status; 1, or 0 with the message shown.
+    int ReadRecordBytes(unsigned char* buffer, unsigned size);
     virtual int WriteBytes(const unsigned char* buffer, unsigned size);
     virtual int Read(unsigned char* buffer, unsigned size, unsigned& got);
     virtual int Write(const unsigned char* buffer, unsigned size);
@@ -118,6 +122,8 @@ protected:
     // The option string for the device's Open (direction 2 is the screen capture).
     virtual CString GetCommOption(int direction);
     CBaseDevice* GetDevCtrl() const;
+    // "Failed to open COM port", with the device's reason as its second line when it has one.
+    void ShowOpenFailure();
     // Runs `operation` on the link's device and keeps its result as the device status (3, not open,
     // when the link has no device); returns that status.
     template <class Operation>
@@ -127,11 +133,6 @@ protected:
         m_nDeviceStatus = device ? operation(*device) : DEVICE_NOT_OPEN;
         return m_nDeviceStatus;
     }
-    // Reads bytes of a record after its ':' (or after its earlier bytes): each byte, the first one
-    // included, must come within the inter-byte time-out of the byte before it, through to the
-    // checksum. Stores the device status; 1, or 0 with the message shown.
-    int ReadRecordBytes(unsigned char* buffer, unsigned size);
-
     CLinkProgressDlg* m_pProgress = nullptr;
     int m_nDirection = 0;     // 0 receive, 1 transmit, 3 connection test
     int m_nStatus = 0;        // last calculator status byte written or read; 6 at the start

@@ -26,6 +26,17 @@ tagFLASHFINDINFO FindRecord(const CString& name)
     return info;
 }
 
+// The free bytes of the image, -1 when it cannot be read; the image is left closed, as the
+// receive keeps it between its steps.
+int FreeRoom(CFlashAccHw517* image)
+{
+    if (!image)
+        return -1;
+    const int room = image->FlsImageFreeSize();
+    image->QuitFile();
+    return room;
+}
+
 // The part of items [first, first + count) that exists (first -1: all): the first index and count.
 void NormaliseRange(int items, int& first, int& count)
 {
@@ -523,6 +534,11 @@ int CKes7Fls::ReadDataRecord(CLinkCom7* link, long& received)
         DeleteItem(item, 1);
         return 1;
     }
+    // The size comes from the wire: a file larger than the image's free room could never be
+    // stored, so it is refused before anything is allocated for it.
+    const int room = FreeRoom(image);
+    if (room < 0 || size > long(room))
+        return RefuseAsMemoryFull(link);
     if (!link->WriteAck("00"))
         return 0;
     std::vector<unsigned char> data;

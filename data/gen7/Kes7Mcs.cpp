@@ -9,6 +9,7 @@
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Classes.h"
 #include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/memory/McsImage.h"
 
 IMPLEMENT_DYNCREATE(CKes7Mcs, CKesmoObject7)
 
@@ -185,6 +186,10 @@ int CKes7Mcs::ReadDataRecord(CLinkCom7* link, long& received)
         AllocRecord(-1, 0);
         return GetRecordCount() == records + 1 ? 1 : 0;
     }
+    // The size comes from the wire: an item that could never fit into main memory is refused
+    // before anything is allocated for it.
+    if (length > long(kMcsImageSize))
+        return RefuseAsMemoryFull(link);
     if (!link->WriteAck("00"))
         return 0;
     BYTE* buffer = AllocRecord(-1, int(length));

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "calcsys/memory/McsAccHw517.h"
 #include "common/Messages.h"
@@ -198,13 +197,15 @@ int CKesmoObject7::ReadDataRecord(CLinkCom7* link, long& received)
         return 1;  // no data packets follow: the receive loop acknowledges the command
     if (!link->WriteAck("00"))
         return 0;
-    std::vector<unsigned char> scratch;
-    try {
-        scratch.resize(std::size_t(capacity));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return ReadDataRecord(link, scratch.data(), capacity, received);
+    // The size comes from the wire: the data is counted and checked, never stored.
+    return ReadDataRecord(link, nullptr, capacity, received);
+}
+
+int CKesmoObject7::RefuseAsMemoryFull(CLinkCom7* link)
+{
+    link->WriteNak("05");
+    SetPcLinkError(PCLINK_MEMORY_FULL);
+    return 0;
 }
 
 int CKesmoObject7::ReadDataRecord(CLinkCom7* link, unsigned char* buffer, long capacity,
@@ -222,7 +223,8 @@ int CKesmoObject7::ReadDataRecord(CLinkCom7* link, unsigned char* buffer, long c
             link->WriteNak("00");
             return 0;
         }
-        std::memcpy(buffer + received, packet.data() + kDataOffset, std::size_t(n));
+        if (buffer)
+            std::memcpy(buffer + received, packet.data() + kDataOffset, std::size_t(n));
         received += n;
         const unsigned number = CLinkCom7::GetDataPacketNo(packet.data());
         const unsigned total = CLinkCom7::GetDataPacketTotal(packet.data());

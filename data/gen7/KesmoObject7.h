@@ -55,8 +55,9 @@ public:
     virtual CString GetOverWriteName(int item);
     virtual int ReadDataRecord(CKesmoTextFile* file, long& received);
     virtual int ReadDataRecord(CKesmoBinaryFile* file, long& received);
-    // The data of the last item, read and thrown away (kinds that keep no data). The command packet
-    // was acknowledged by the caller's class: here it is acknowledged before the data is read.
+    // The data of the last item, read and thrown away (kinds that keep no data): nothing is
+    // allocated for it, whatever size the packet announces. The command packet was acknowledged by
+    // the caller's class: here it is acknowledged before the data is read.
     virtual int ReadDataRecord(CLinkCom7* link, long& received);
     virtual int WriteDataLoop(CKesmoTextFile* file);
     virtual int WriteDataLoop(CKesmoBinaryFile* file);
@@ -145,10 +146,14 @@ public:
     static CString FieldBytes(unsigned char* packet, int field);
 
 protected:
-    // The data packets of the last item into `buffer` (at most `capacity` bytes). The last packet is
-    // left for the caller to acknowledge; an overflow, a negative body or a packet number beyond the
-    // total is refused with "00". `received` gets the bytes taken.
+    // The data packets of the last item into `buffer` (at most `capacity` bytes; a null buffer
+    // checks and counts them without keeping them). The last packet is left for the caller to
+    // acknowledge; an overflow, a negative body or a packet number beyond the total is refused with
+    // "00". `received` gets the bytes taken.
     int ReadDataRecord(CLinkCom7* link, unsigned char* buffer, long capacity, long& received);
+    // Refuses the item just announced, before its data comes, as the calculator's memory full does
+    // ("05"): the receive fails with link error word 2 (memory full). Always 0.
+    static int RefuseAsMemoryFull(CLinkCom7* link);
     // The progress of one item (the one being sent, or the first one) under `text`, ranged over
     // `range` when it is not 0.
     void SetItemBar(CLinkCom* link, const CString& text, long range);

@@ -22,6 +22,7 @@
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Fls.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
 #include "tests/data/gen3/Gen3Test.h"
@@ -431,6 +432,41 @@ TEST_F(OlderTransferTest, CaptureTakesAGeneration3ScreenAndRefusesData)
     EXPECT_EQ(CaptureScreenImage(device), nullptr);
     ExpectCalculatorDone();
     EXPECT_EQ(device.pDevice, nullptr);
+}
+
+TEST_F(OlderTransferTest, SilenceAfterTheFirstColonEndsTwoSecondsAfterTheLastByte)
+{
+    // The tag after the ':' of the first header is part of its record: a calculator that goes
+    // silent there, before its first tag byte or inside the tag, is given the 2 s of a gap inside a
+    // record, in a reception and in a screen capture alike.
+    const Bytes tag = gen4data::ReferenceMatrix().header;
+    const CString receiveError = LoadResString(IDS_RECEIVE_ERROR);
+    std::uint32_t lastByte = 0;
+    // A link that would wait for ever is cancelled, so that the case fails instead.
+    ui.PressCancelWhen([&] { return lastByte != 0 && GetTickCount() - lastByte > 10000; });
+    for (const bool capture : {false, true}) {
+        for (const std::size_t sent : {0u, 1u, 3u}) {
+            SCOPED_TRACE(std::string(capture ? "capture, " : "reception, ") + std::to_string(sent) +
+                         " tag bytes");
+            lastByte = 0;
+            std::uint32_t elapsed = 0;
+            auto script = [&] {
+                calc.Call().Send(B(":") + Bytes(tag.begin(), tag.begin() + long(sent)));
+                pty.Script().Do([&] { lastByte = GetTickCount(); });
+            };
+            auto transfer = [&] {
+                if (capture) {
+                    EXPECT_EQ(CaptureScreenImage(device), nullptr);
+                } else {
+                    EXPECT_EQ(ReceiveLinkData(device), nullptr);
+                }
+                elapsed = GetTickCount() - lastByte;
+            };
+            ASSERT_NO_FATAL_FAILURE(RunCase(MODEL_GEN4, script, receiveError.GetString(), transfer));
+            EXPECT_GE(elapsed, 2000u);
+            EXPECT_LT(elapsed, 2100u);
+        }
+    }
 }
 
 TEST_F(OlderTransferTest, SendsGoByTheModelTypeAndReportTheirFailures)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <functional>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "platform/StringTable.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/PtyCalculator.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
 namespace {
@@ -688,12 +690,34 @@ TEST_F(LinkComTest, DeviceNoLongerCallsADeletedLink)
     EXPECT_EQ(cd.pDevice->WaitWithIdle(5), DEVICE_OK);
 }
 
-TEST_F(LinkComTest, OpenFailureIsShownAndTheDeviceStays)
+// The failed-open message: its first line as it always was, the device's reason as its second.
+void ExpectOpenFailureWith(const LinkTestUi& ui, const char* reason)
 {
-    // Another program holds COM1 with a lock on its node; COM2 is not there.
+    const std::vector<CString> texts = ui.MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    const std::string text = texts.back().GetString();
+    const std::string first = LoadResString(IDS_FAILED_OPEN_COM).GetString();
+    ASSERT_EQ(text.substr(0, first.size() + 1), first + "\n") << text;
+    const std::string second = text.substr(first.size() + 1);
+    EXPECT_EQ(second.find('\n'), std::string::npos) << text;
+    EXPECT_NE(second.find(reason), std::string::npos) << text;
+}
+
+TEST_F(LinkComTest, OpenFailureIsShownWithItsReasonAndTheDeviceStays)
+{
+    // Another program holds COM1 with a lock on its node; COM2 is not there; COM3 is a folder and
+    // COM4 a plain file.
     const int other = ::open(calc.TerminalPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ScratchFolder scratch;
+    const std::string folder = scratch.Path().GetString();
+    const std::string plain = scratch.File("plain").GetString();
+    ASSERT_TRUE(std::ofstream(plain) << "x");
+    ::setenv("KES_COM3", folder.c_str(), 1);
+    ::setenv("KES_COM4", plain.c_str(), 1);
+    const std::string folderReason = "cannot open " + folder + ": ";
+    const std::string plainReason = plain + " is not a serial port";
     const struct Case {
         const char* port;
         int status;
@@ -701,17 +725,20 @@ TEST_F(LinkComTest, OpenFailureIsShownAndTheDeviceStays)
     } cases[] = {
         {"COM2", DEVICE_BAD_OPTION, "not valid or names a port that is not present"},
         {"COM1", DEVICE_OPEN_FAILED, "in use by another program"},
+        {"COM3", DEVICE_OPEN_FAILED, folderReason.c_str()},
+        {"COM4", DEVICE_OPEN_FAILED, plainReason.c_str()},
     };
     for (const Case& c : cases) {
         std::strcpy(cd.comm.szComName, c.port);
         CLinkCom link(&cd);
         ui.ExpectMessage();
         EXPECT_EQ(link.Open(LINK_RECEIVE, 0), 0) << c.port;
-        ExpectLastMessage(IDS_FAILED_OPEN_COM);
+        ExpectOpenFailureWith(ui, c.reason);
         EXPECT_EQ(link.GetDeviceStatus(), c.status) << c.port;
         ASSERT_NE(cd.pDevice, nullptr);
-        EXPECT_NE(std::string(cd.pDevice->GetOpenErrorText()).find(c.reason), std::string::npos)
-            << cd.pDevice->GetOpenErrorText();
+        EXPECT_EQ(ui.MessageTexts().back(), LoadResString(IDS_FAILED_OPEN_COM) + "\n" +
+                                                 cd.pDevice->GetOpenErrorText())
+            << c.port;
         EXPECT_EQ(link.GetProgressDlg(), nullptr);
         link.Close(1);
         EXPECT_EQ(cd.pDevice, nullptr);
@@ -730,7 +757,7 @@ TEST_F(LinkComTest, ReopenKeepsProgressAndCancel)
     EXPECT_EQ(cd.pDevice->GetIdleCallback(), &StepLinkProgress);
     ui.ExpectMessage();
     EXPECT_EQ(link.Reopen("COM1:FAST"), 0);
-    ExpectLastMessage(IDS_FAILED_OPEN_COM);
+    ExpectOpenFailureWith(ui, "COM1:FAST");
     link.Close(1);
 }
 
@@ -848,7 +875,7 @@ TEST_F(LinkComUsbTest, UnknownPathFailsToOpen)
     CLinkCom link(&cd);
     ui.ExpectMessage();
     EXPECT_EQ(link.Open(LINK_RECEIVE, 0), 0);
-    EXPECT_EQ(ui.MessageTexts().back(), LoadResString(IDS_FAILED_OPEN_COM));
+    ExpectOpenFailureWith(ui, "cannot open /sim/usb/none");
     link.Close(1);
 }
 

@@ -4,6 +4,8 @@
 // and what it sends (data in the calculator's order, overwrite questions, setup as commands only).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -471,6 +473,83 @@ TEST_P(Gen7LinkTest, ReceivedFolderTheImageCannotMakeFailsTheReceive)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetCount(), 0);
     DestroyKesObjList(loaded);
+}
+
+// The data size of an item packet comes from the wire: one that cannot fit is refused before its
+// data ("05", as memory full), so that nothing is allocated for it and the receive fails with the
+// memory message.
+TEST_P(Gen7LinkTest, MainMemoryItemLargerThanTheImageIsRefusedBeforeItsData)
+{
+    for (const std::uint32_t size : {0x7FFFFFFFu, 65541u}) {
+        Calc().Connect(kIdentity, "MYCALC");
+        Answer("29").SendCommand("25", ItemBody("00", 0x01, size, "main", "PROG1")).Expect(kNak05);
+        auto link = Connected(LINK_RECEIVE);
+        InitPcLinkError();
+        EXPECT_EQ(Request(*link, "29", new CObListEx), nullptr) << size;
+        EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_MEMORY_FULL)) << size;
+        ExpectScriptDone();
+        link->Close(0);
+    }
+}
+
+TEST_P(Gen7LinkTest, StorageFileLargerThanTheFreeRoomIsRefusedBeforeItsData)
+{
+    ScratchFolder scratch;
+    const CString image = scratch.File("r.g1s");
+    auto* probe = new CObListEx;
+    ASSERT_EQ(probe->GetFlashObject()->Initialize(image.GetString(), 2), 1);
+    const int room = probe->GetFlashObject()->FlsImageFreeSize();
+    DestroyKesObjList(probe);
+    ASSERT_GT(room, 0);
+    for (const std::uint32_t size : {0x7FFFFFFFu, std::uint32_t(room) + 1}) {
+        auto* list = new CObListEx;
+        ASSERT_EQ(list->GetFlashObject()->Initialize(image.GetString(), 2), 1);
+        list->GetFlashObject()->QuitFile();
+        Calc().Connect(kIdentity, "MYCALC");
+        Answer("49").SendCommand("45", FlsBody("00", size, "", "big.bin")).Expect(kNak05);
+        auto link = Connected(LINK_RECEIVE);
+        InitPcLinkError();
+        EXPECT_EQ(Request(*link, "49", list), nullptr) << size;
+        EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_MEMORY_FULL)) << size;
+        ExpectScriptDone();
+        link->Close(0);
+        // The image holds nothing of it.
+        CObListEx* loaded = LoadKesmoFlsFile(image.GetString(), nullptr);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetCount(), 0) << size;
+        DestroyKesObjList(loaded);
+    }
+}
+
+// The peak resident memory of the process, in bytes.
+long PeakResidentBytes()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return long(usage.ru_maxrss) * 1024;
+}
+
+TEST_P(Gen7LinkTest, KindThatKeepsNoDataReadsItWithoutAllocatingTheAnnouncedSize)
+{
+    // The base class reads and drops the data of the kinds that keep none: an announced 2 GiB is
+    // acknowledged, but no room is made for it; a first packet that ends the data short is refused.
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("29")
+        .SendCommand("25", ItemBody("00", 0x01, 0x7FFFFFFF, "main", "PROG1")).Expect(kAck00)
+        .Send(gen7::DataPackets("25", Pattern(6))[0]).Expect(kNak00);
+    auto link = Connected(LINK_RECEIVE);
+    unsigned char packet[KES7_PACKET_BUFFER_SIZE];
+    unsigned length = 0;
+    ASSERT_EQ(link->WriteCommand("29"), 1);
+    ASSERT_EQ(link->WriteChange(), 1);
+    ASSERT_EQ(ReceiveNextPacket(link.get(), packet, length, 0), 1);
+    CKesmoObject7 object;
+    ASSERT_GE(object.AddItem(packet, int(length), 0), 0);
+    const long peak = PeakResidentBytes();
+    EXPECT_EQ(object.ReadDataLoop(static_cast<CLinkCom*>(link.get())), 0);
+    EXPECT_LT(PeakResidentBytes() - peak, 256L << 20);
+    ExpectScriptDone();
+    link->Close(0);
 }
 
 TEST_P(Gen7LinkTest, StorageEntriesAreSentWithTheirFolderPacket)
