@@ -17,6 +17,7 @@
 #include "calcsys/memory/StorageVolume.h"
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
+#include "platform/CFile.h"
 #include "platform/FileReplace.h"
 #include "platform/Paths.h"
 
@@ -124,11 +125,13 @@ int CFlashAccHw517::MakeFlash(const char* path, int mode)
         std::strcpy(m_szPath, path);
     }
     FreeFlash();
+    // Only a regular file is an image: a device would be read as one without end, and opening a
+    // FIFO would wait for a writer.
     if (mode == 2) {
         unlink(m_szPath);
-        m_hFile = open(m_szPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        m_hFile = OpenRegularFile(m_szPath, O_RDWR | O_CREAT | O_TRUNC, 0666);
     } else {
-        m_hFile = open(m_szPath, O_RDWR | O_CLOEXEC);
+        m_hFile = OpenRegularFile(m_szPath, O_RDWR);
     }
     if (m_hFile < 0) {
         m_hFile = -1;
@@ -163,7 +166,7 @@ int CFlashAccHw517::ActiveFile()
     FreeFlash();
     if (m_szPath[0] == '\0')
         return 0;
-    m_hFile = open(m_szPath, O_RDWR | O_CLOEXEC);
+    m_hFile = OpenRegularFile(m_szPath, O_RDWR);
     if (m_hFile < 0) {
         m_hFile = -1;
         return 0;
