@@ -149,6 +149,24 @@ int CFlashAccHw517::MakeFlash(const char* path, int mode)
     return 1;
 }
 
+int CFlashAccHw517::OpenChecked(const char* path)
+{
+    if (path == nullptr || !MakeFlash(path, 1))
+        return 0;
+    UpFlash();
+    // The check only reads; the mount after it counts the records as every other opening does.
+    const bool sound = FsCheck() == 0;
+    FsMount();
+    DownFlash();
+    if (sound)
+        return 1;
+    FreeFlash();
+    SetPcLinkError(PCLINK_REPORTED);
+    ErrorMessage(IDS_FAILED_OPEN, m_szPath);
+    m_szPath[0] = '\0';
+    return 0;
+}
+
 void CFlashAccHw517::FreeFlash()
 {
     if (m_hFile == -1)
