@@ -419,6 +419,10 @@ void ClearTextRows(Sheet& s, int column, int row, int n, int mode, int kind)
 int FindFormula(char* name, int column, int row, int mode, int* colOut, int* rowOut, const TokByte** text, int mask)
 {
     *text = nullptr;
+    // The search goes on after a cell of the sheet: any other column or row would index before
+    // the columns or a column's slots.
+    if (mode == 1 && !SheetCellInRange(column, row))
+        return 0;
     OpenSheet open;
     if (!Load(name, &open))
         return 0;

@@ -337,6 +337,20 @@ TEST_F(SheetStoreTest, FindingFormulas)
     ASSERT_EQ(SheetFindNextFormula(name_, &c, &r, &text, 0x01), 1);
     EXPECT_EQ(r, 4);
     EXPECT_STREQ(reinterpret_cast<const char*>(text), "D");
+
+    // The search goes on only after a cell of the sheet; from anywhere else it finds nothing.
+    const struct {
+        int column, row;
+    } outside[] = {{0, 1}, {0, 0}, {-5, 3}, {1, -1}, {27, 1}, {1, 1000}};
+    for (const auto& cell : outside) {
+        c = cell.column;
+        r = cell.row;
+        text = reinterpret_cast<const TokByte*>("x");
+        EXPECT_EQ(SheetFindNextFormula(name_, &c, &r, &text, 0xFF), 0) << cell.column << "," << cell.row;
+        EXPECT_EQ(text, nullptr);
+        EXPECT_EQ(c, cell.column);
+        EXPECT_EQ(r, cell.row);
+    }
 }
 
 TEST_F(SheetStoreTest, LongTextsAreCutWithATerminator)
