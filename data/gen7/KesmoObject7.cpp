@@ -41,7 +41,7 @@ constexpr unsigned kDataOffset = KES7_BODY_OFFSET + KES7_DATA_PACKET_HEAD;
 
 // Whether the packet's `length` bytes hold its header, its size digits when its flag says a body
 // follows, and the whole body they announce. A real-time screen packet has a layout of its own,
-// without size digits; null bytes only reserve a zeroed item.
+// without size digits; null bytes copy nothing and are left to the base's rules.
 bool HoldsDeclaredBody(const BYTE* packet, int length)
 {
     if (!packet || (length > 0 && packet[0] == KES7_TYPE_SCREEN))
