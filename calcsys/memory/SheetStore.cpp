@@ -238,7 +238,9 @@ Bytes Sheet::Encode() const
                         const Bytes& t = kind == kSheetFormula ? s.formula : s.string;
                         const std::size_t at = area.size();
                         area.resize(at + Padded(std::uint32_t(t.size())), 0);
-                        std::memcpy(area.data() + at, t.data(), t.size());
+                        // An empty text has no bytes to copy (and may have no buffer at all).
+                        if (!t.empty())
+                            std::memcpy(area.data() + at, t.data(), t.size());
                     }
                 }
                 const auto* w = reinterpret_cast<const std::uint8_t*>(&word);
@@ -364,7 +366,8 @@ void CopyText(const Bytes& text, TokByte* buffer, std::size_t limit)
             break;
         n += len;
     }
-    std::memcpy(buffer, text.data(), n);
+    if (n > 0)
+        std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
 }
 

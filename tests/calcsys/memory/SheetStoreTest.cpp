@@ -353,6 +353,25 @@ TEST_F(SheetStoreTest, FindingFormulas)
     }
 }
 
+TEST_F(SheetStoreTest, EmptyTextsAreKeptAsEmptyTexts)
+{
+    ASSERT_EQ(SheetSetFormula(name_, 1, 1, T("")), 0);
+    ASSERT_EQ(SheetSetString(name_, 1, 2, T("")), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 1, 3, T("A")), 0);
+    int length = -1;
+    ASSERT_EQ(SheetGetText(name_, 1, 1, nullptr, kSheetFormula, &length), 1);
+    EXPECT_EQ(length, 0);
+    ASSERT_EQ(SheetGetText(name_, 1, 2, nullptr, kSheetString, &length), 1);
+    EXPECT_EQ(length, 0);
+    const TokByte* out = nullptr;
+    ASSERT_EQ(SheetGetFormula(name_, 1, 1, &out), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), "");
+    ASSERT_EQ(SheetGetFormula(name_, 1, 3, &out), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), "A");
+    const Bytes item = Item("S1");
+    EXPECT_TRUE(SheetItemIsSound(item.data(), std::uint32_t(item.size())));
+}
+
 TEST_F(SheetStoreTest, LongTextsAreCutWithATerminator)
 {
     std::string longText(300, '7');
