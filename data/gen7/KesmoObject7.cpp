@@ -40,11 +40,11 @@ constexpr int kItemSubtypeCount = 3;
 constexpr unsigned kDataOffset = KES7_BODY_OFFSET + KES7_DATA_PACKET_HEAD;
 
 // Whether the packet's `length` bytes hold its header, its size digits when its flag says a body
-// follows, and the whole body they announce. A real-time screen packet has a layout of its own,
-// without size digits; null bytes copy nothing and are left to the base's rules.
+// follows, and the whole body they announce. Null bytes copy nothing and are left to the base's
+// rules.
 bool HoldsDeclaredBody(const BYTE* packet, int length)
 {
-    if (!packet || (length > 0 && packet[0] == KES7_TYPE_SCREEN))
+    if (!packet)
         return true;
     if (length < int(KES7_HEADER_SIZE))
         return false;
