@@ -89,8 +89,13 @@ int ReadFileFirstHeader(CKesmoBinaryFile* file, BYTE* header, int& length)
     if (!file || !header)
         return 0;
     BYTE mark = 0;
-    if (!file->ReadBytes(&mark, 1) || mark != ':')
+    if (!file->ReadBytes(&mark, 1))
         return 0;
+    if (mark != ':') {
+        // No record file at all.
+        ShowCatalogFileOpenFailed(file->GetFilePath());
+        return 0;
+    }
     if (!file->ReadBytes(header, kTypeBytes))
         return 0;
     int generation = 0;
@@ -144,8 +149,11 @@ CObList* LoadKesmoTextFile(const char* path)
     CString name;
     CString tag;
     const int afterName = CKesmoTextFile::GetToken(line, 0, ":", name);
-    if (afterName < 0 || CKesmoTextFile::GetToken(line, afterName, ":", tag) < 0)
+    if (afterName < 0 || CKesmoTextFile::GetToken(line, afterName, ":", tag) < 0) {
+        // An empty file, or one that is no text data file at all: nothing was said yet.
+        ShowCatalogFileOpenFailed(CString(path));
         return nullptr;
+    }
     if (!file.SetFirstLine())
         return nullptr;
     // Compared over the tag's own length, so the beginning of a generation-5 tag chooses it too.

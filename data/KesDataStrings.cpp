@@ -23,6 +23,7 @@ const StringTableEntry kesDataStrings[] = {
     {IDS_DATA_NO_MATRIX_DATA, "Since there is no data into a matrix,\na display is impossible."},
     {IDS_DATA_NO_SHEET_DATA, "Since there is no data into a s-sheet,\na display is impossible."},
     {IDS_DATA_OPTIMIZATION, "Optimization."},
+    {IDS_DATA_PARSE_ERROR_IN_FILE, "%s\nParse error in line %d"},
 };
 
 struct KesDataStringsLoader {

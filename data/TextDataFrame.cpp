@@ -135,7 +135,12 @@ void ReportTextDataError(CKesmoTextFile* file)
         faultShown = false;
         return;
     }
-    ErrorMessage(IDS_DATA_PARSE_ERROR, int(file->GetLineCount()));
+    // A file read from disk is named, so that the user knows which file the line is in.
+    const CString name = file->GetFilePath();
+    if (name.IsEmpty())
+        ErrorMessage(IDS_DATA_PARSE_ERROR, int(file->GetLineCount()));
+    else
+        ErrorMessage(IDS_DATA_PARSE_ERROR_IN_FILE, name.GetString(), int(file->GetLineCount()));
 }
 
 int ReadTextItemBlock(CKesmoObject* object, CKesmoTextFile* file, BYTE* header, int length,

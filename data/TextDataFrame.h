@@ -9,8 +9,9 @@
 //
 // Lines end with CR LF. Readers find each field by the first field of a line (up to ':'), which
 // must begin with the keyword in any letter case; lines that do not match are skipped. Every fault
-// while reading is reported once as "Parse error in line %d" with the file's line counter, and the
-// load then returns nothing of the file.
+// while reading is reported once as "Parse error in line %d" with the file's line counter (led by
+// the file's path and a line break when the file has one), and the load then returns nothing of
+// the file.
 #pragma once
 #include "platform/CString.h"
 #include "platform/Types.h"

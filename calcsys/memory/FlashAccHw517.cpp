@@ -17,6 +17,7 @@
 #include "calcsys/memory/StorageVolume.h"
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
+#include "platform/CFile.h"
 #include "platform/FileReplace.h"
 #include "platform/Paths.h"
 
@@ -124,11 +125,13 @@ int CFlashAccHw517::MakeFlash(const char* path, int mode)
         std::strcpy(m_szPath, path);
     }
     FreeFlash();
+    // Only a regular file is an image: a device would be read as one without end, and opening a
+    // FIFO would wait for a writer.
     if (mode == 2) {
         unlink(m_szPath);
-        m_hFile = open(m_szPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        m_hFile = OpenRegularFile(m_szPath, O_RDWR | O_CREAT | O_TRUNC, 0666);
     } else {
-        m_hFile = open(m_szPath, O_RDWR | O_CLOEXEC);
+        m_hFile = OpenRegularFile(m_szPath, O_RDWR);
     }
     if (m_hFile < 0) {
         m_hFile = -1;
@@ -144,6 +147,24 @@ int CFlashAccHw517::MakeFlash(const char* path, int mode)
     }
     DownFlash();
     return 1;
+}
+
+int CFlashAccHw517::OpenChecked(const char* path)
+{
+    if (path == nullptr || !MakeFlash(path, 1))
+        return 0;
+    UpFlash();
+    // The check only reads; the mount after it counts the records as every other opening does.
+    const bool sound = FsCheck() == 0;
+    FsMount();
+    DownFlash();
+    if (sound)
+        return 1;
+    FreeFlash();
+    SetPcLinkError(PCLINK_REPORTED);
+    ErrorMessage(IDS_FAILED_OPEN, m_szPath);
+    m_szPath[0] = '\0';
+    return 0;
 }
 
 void CFlashAccHw517::FreeFlash()
@@ -163,7 +184,7 @@ int CFlashAccHw517::ActiveFile()
     FreeFlash();
     if (m_szPath[0] == '\0')
         return 0;
-    m_hFile = open(m_szPath, O_RDWR | O_CLOEXEC);
+    m_hFile = OpenRegularFile(m_szPath, O_RDWR);
     if (m_hFile < 0) {
         m_hFile = -1;
         return 0;

@@ -309,7 +309,8 @@ int MatRemove(int n, int first, int count, bool byRows)
         return MCS_OK;
     const std::uint32_t from = first == 0 ? lines : std::uint32_t(first);
     const std::uint32_t k = std::uint32_t(count);
-    if (from + k - 1 > lines || lines == 1)
+    // A matrix without rows or columns (as a received image may hold one) has no last line.
+    if (from == 0 || from + k - 1 > lines || lines == 1)
         return kMatDeletePastEnd;
     const int blocks = v.imaginary ? 2 : 1;
     for (int b = blocks - 1; b >= 0; --b) {

@@ -238,7 +238,9 @@ Bytes Sheet::Encode() const
                         const Bytes& t = kind == kSheetFormula ? s.formula : s.string;
                         const std::size_t at = area.size();
                         area.resize(at + Padded(std::uint32_t(t.size())), 0);
-                        std::memcpy(area.data() + at, t.data(), t.size());
+                        // An empty text has no bytes to copy (and may have no buffer at all).
+                        if (!t.empty())
+                            std::memcpy(area.data() + at, t.data(), t.size());
                     }
                 }
                 const auto* w = reinterpret_cast<const std::uint8_t*>(&word);
@@ -364,7 +366,8 @@ void CopyText(const Bytes& text, TokByte* buffer, std::size_t limit)
             break;
         n += len;
     }
-    std::memcpy(buffer, text.data(), n);
+    if (n > 0)
+        std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
 }
 
@@ -419,6 +422,10 @@ void ClearTextRows(Sheet& s, int column, int row, int n, int mode, int kind)
 int FindFormula(char* name, int column, int row, int mode, int* colOut, int* rowOut, const TokByte** text, int mask)
 {
     *text = nullptr;
+    // The search goes on after a cell of the sheet: any other column or row would index before
+    // the columns or a column's slots.
+    if (mode == 1 && !SheetCellInRange(column, row))
+        return 0;
     OpenSheet open;
     if (!Load(name, &open))
         return 0;

@@ -140,6 +140,7 @@ int SheetSetErrorMark(char* name, int column, int row);
 int SheetHasErrorMark(char* name, int column, int row);
 void SheetMaskStates(char* name, int mask);
 int SheetFindFirstFormula(char* name, int* column, int* row, const TokByte** text, int mask);
+// Goes on after the cell (column, row); 0 with a null text when that is no cell of the sheet.
 int SheetFindNextFormula(char* name, int* column, int* row, const TokByte** text, int mask);
 void SheetGetCellInfo(char* name, int count, SheetCellInfo* records);
 

@@ -105,6 +105,16 @@ KesRgb KesDibColor(const CByteBlock& dib, const KesDibInfo& info, int index)
     return rgb;
 }
 
+bool KesDibZeroIsLighter(const CByteBlock& dib, const KesDibInfo& info)
+{
+    // Perceived brightness, in the weights of the usual luma formula.
+    const auto brightness = [&](int index) {
+        const KesRgb rgb = KesDibColor(dib, info, index);
+        return 299 * rgb.red + 587 * rgb.green + 114 * rgb.blue;
+    };
+    return brightness(0) > brightness(1);
+}
+
 const BYTE* KesDibRowFromTop(const CByteBlock& dib, const KesDibInfo& info, int row)
 {
     const int stored = info.topDown ? row : info.height - 1 - row;

@@ -51,5 +51,8 @@ struct KesRgb {
 };
 // Colour `index` of the colour table (black beyond it).
 KesRgb KesDibColor(const CByteBlock& dib, const KesDibInfo& info, int index);
+// Whether colour 0 of a one-bit DIB is lighter than colour 1. Formats whose one-bit pixels carry
+// no palette read 0 as black, so such a DIB's bits are written inverted there.
+bool KesDibZeroIsLighter(const CByteBlock& dib, const KesDibInfo& info);
 // The bytes of pixel row `row` counted from the top of the picture (uncompressed DIBs).
 const BYTE* KesDibRowFromTop(const CByteBlock& dib, const KesDibInfo& info, int row);

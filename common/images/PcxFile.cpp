@@ -67,11 +67,20 @@ bool CPcxFile::WritePcx(CFile& file)
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // A one-bit PCX carries no palette, and readers take 0 as black: a DIB whose colour 0 is the
+    // lighter one (a screen's white) has its bits inverted on the way.
+    const bool invert = info.bitCount == 1 && KesDibZeroIsLighter(*m_dib, info);
+    std::vector<BYTE> inverted(invert ? planeBytes : 0);
     file.Write(header, kPcxHeaderSize);
     for (int row = 0; row < info.height; ++row) {
         const BYTE* bits = KesDibRowFromTop(*m_dib, info, row);
         encoded.clear();
         if (info.bitCount == 1) {
+            if (invert) {
+                for (std::size_t i = 0; i < planeBytes; ++i)
+                    inverted[i] = BYTE(~bits[i]);
+                bits = inverted.data();
+            }
             KesPcxEncodeLine(bits, planeBytes, encoded);
         } else {
             for (auto& p : plane)

@@ -92,8 +92,19 @@ bool CTiffFile::WriteTiff(CFile& file)
         }
     }
     file.Write(head.data(), unsigned(head.size()));
-    for (int row = 0; row < info.height; ++row)
-        file.Write(KesDibRowFromTop(*m_dib, info, row), unsigned(rowBytes));
+    // The directory says 0 is black: a DIB whose colour 0 is the lighter one (a screen's white) has
+    // its bits inverted on the way.
+    const bool invert = mono && KesDibZeroIsLighter(*m_dib, info);
+    std::vector<BYTE> inverted(invert ? rowBytes : 0);
+    for (int row = 0; row < info.height; ++row) {
+        const BYTE* bits = KesDibRowFromTop(*m_dib, info, row);
+        if (invert) {
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                inverted[i] = BYTE(~bits[i]);
+            bits = inverted.data();
+        }
+        file.Write(bits, unsigned(rowBytes));
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // A screen image saved as an uncompressed little-endian TIFF file with one strip. Only DIBs with
-// the 40-byte header and a bit count of 1 or 4 are written.
+// the 40-byte header and a bit count of 1 or 4 are written. A one-bit image says 0 is black
+// (PhotometricInterpretation 1), and its bits are written so.
 #pragma once
 #include "common/images/DibFile.h"
 

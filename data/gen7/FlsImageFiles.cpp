@@ -199,7 +199,9 @@ CObListEx* LoadKesmoFlsFile(const char* path, CObList*)
     auto* list = new (std::nothrow) CObListEx;
     if (!list)
         return nullptr;
-    if (!path || !list->GetFlashObject()->Initialize(path, 1)) {
+    // An image from outside is checked before it is listed: a damaged one is refused with the
+    // open-failure message and left as it is.
+    if (!path || !list->GetFlashObject()->OpenChecked(path)) {
         delete list;
         return nullptr;
     }

@@ -11,7 +11,8 @@ class CObListEx;
 struct tagCONNECT_DEVICE;
 
 // A new list mirroring the image at `path` (the list keeps the image bound); null when the image
-// cannot be opened or a folder of it cannot be read. The target is not used.
+// cannot be opened, fails the storage check (the open-failure message; the file is left as it is)
+// or a folder of it cannot be read. The target is not used.
 CObListEx* LoadKesmoFlsFile(const char* path, CObList* target);
 // Writes the list's entries into a new image at `path`, which replaces the file there only once it is
 // whole. 1 for a null or empty list; 0 when the list's own image cannot be opened or a file cannot be

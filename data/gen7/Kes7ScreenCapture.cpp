@@ -47,6 +47,16 @@ int CKes7ScreenCapture::HasEndOfHeader()
     return 0;
 }
 
+int CKes7ScreenCapture::InsertItem(int index, const BYTE* bytes, int length, int replace)
+{
+    return CKesmoObject::InsertItem(index, bytes, length, replace);
+}
+
+int CKes7ScreenCapture::SetItem(int index, const BYTE* bytes, int length)
+{
+    return CKesmoObject::SetItem(index, bytes, length);
+}
+
 void CKes7ScreenCapture::CopyScreenRows(const BYTE* arranged, BYTE* bits, int width, int height)
 {
     CopyScreenDibRows(arranged, bits, width, height);

@@ -24,6 +24,10 @@ public:
     // Reads nothing: 1.
     int ReadDataLoop(CLinkCom* link) override;
     int HasEndOfHeader() override;
+    // The item is the screen packet as the link delivered it, of a layout of its own (no size
+    // digits): it is kept by the rules of every data object, not those of item packets.
+    int InsertItem(int index, const BYTE* bytes, int length, int replace) override;
+    int SetItem(int index, const BYTE* bytes, int length) override;
 
     // A new packed bitmap of the screen (1 bit a dot, white and black, rows bottom-up), owned by
     // the caller; the object is unchanged. Null unless item 0 is a screen packet of a known bitmap

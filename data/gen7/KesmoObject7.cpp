@@ -37,6 +37,21 @@ constexpr int kItemSubtypeCount = 3;
 
 // The body of a data packet begins with four digits of packet total and four of packet number.
 constexpr unsigned kDataOffset = KES7_BODY_OFFSET + KES7_DATA_PACKET_HEAD;
+
+// Whether the packet's `length` bytes hold its header, its size digits when its flag says a body
+// follows, and the whole body they announce. Null bytes copy nothing and are left to the base's
+// rules.
+bool HoldsDeclaredBody(const BYTE* packet, int length)
+{
+    if (!packet)
+        return true;
+    if (length < int(KES7_HEADER_SIZE))
+        return false;
+    if (packet[3] != KES7_FLAG_BODY)
+        return true;
+    return length >= int(KES7_BODY_OFFSET) &&
+           CLinkCom7::GetPacketBodySize(packet) <= unsigned(length) - KES7_BODY_OFFSET;
+}
 } // namespace
 
 int ReceiveNextPacket(CLinkCom7* link, unsigned char* packet, unsigned& length, int skip)
@@ -138,6 +153,20 @@ int CKesmoObject7::ReadDataLoop(CLinkCom* link)
 int CKesmoObject7::ReadHeaderRecord(CKesmoTextFile*, BYTE*, unsigned)
 {
     return 0;
+}
+
+int CKesmoObject7::InsertItem(int index, const BYTE* bytes, int length, int replace)
+{
+    if (!HoldsDeclaredBody(bytes, length))
+        return -1;
+    return CKesmoObject::InsertItem(index, bytes, length, replace);
+}
+
+int CKesmoObject7::SetItem(int index, const BYTE* bytes, int length)
+{
+    if (!HoldsDeclaredBody(bytes, length))
+        return -1;
+    return CKesmoObject::SetItem(index, bytes, length);
 }
 
 // ---- operations of this generation -------------------------------------------------------------

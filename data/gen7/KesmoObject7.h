@@ -43,6 +43,10 @@ public:
     // Reads the data of the item just added (ReadDataRecord over CLinkCom7).
     int ReadDataLoop(CLinkCom* link) override;
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
+    // An item packet is kept only when it holds the whole body its size digits announce (the name
+    // and size readers trust those digits): a shorter one is refused with -1. AddItem comes here.
+    int InsertItem(int index, const BYTE* bytes, int length, int replace) override;
+    int SetItem(int index, const BYTE* bytes, int length) override;
 
     // --- Operations added by this generation ---
     virtual CObListEx* GetParent();

@@ -44,7 +44,13 @@ void ItemPacket(const std::string& bytes)
     if (!object)
         return;
     KES_FUZZ_CHECK(object->GetParent() == &list);
-    object->AddItem(p, length, 0);
+    // A packet the class refuses (a storage folder, a name it cannot hold) leaves no item to check.
+    if (object->AddItem(p, length, 0) < 0) {
+        KES_FUZZ_CHECK(object->GetItemCount() == 0);
+        object->GetGroupName();
+        delete object;
+        return;
+    }
     object->GetItemName(0);
     object->GetGroupName();
     object->GetOverWriteName(0);

@@ -113,7 +113,10 @@ void SheetOps(KesFuzzInput& plan, bool sound)
         case 11: SheetDeleteColumns(name, c, n); break;
         case 12: {
             int col = c, row = r;
-            SheetFindNextFormula(name, &col, &row, &out, plan.Byte());
+            const int found = SheetFindNextFormula(name, &col, &row, &out, plan.Byte());
+            // Only a cell of the sheet is gone on from; what is found is a cell after it.
+            KES_FUZZ_CHECK(found == 0 || (SheetCellInRange(c, r) && SheetCellInRange(col, row) && out != nullptr &&
+                                          (col > c || (col == c && row > r))));
             break;
         }
         default: {

@@ -92,6 +92,38 @@ TEST(CatalogFile, OpensBothGenerationsAndRefusesOtherExtensions)
     w.ui.VerifyCsv();
 }
 
+TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
+{
+    CatalogWindows w;
+    std::string broken = ReadWholeFile(kGen4Text.c_str());
+    broken.replace(broken.find("Value : 1 2 2.5"), 5, "Number");
+    const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02", 18);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message; // after the path
+    };
+    const Case cases[] = {
+        {"EMPTY.cat", "", ""},
+        {"PICTURE.cat", binary, ""},
+        {"PICTURE.kes", binary, ""},
+        {"BROKEN.cat", broken, "\nParse error in line 17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = w.folder.File(c.name);
+        ASSERT_TRUE(WriteWholeFile(path, c.bytes.data(), c.bytes.size()));
+        w.ui.ExpectMessage(IDOK);
+        EXPECT_EQ(Open(w, path), nullptr);
+        ASSERT_FALSE(w.ui.MessageTexts().empty());
+        const CString expected = *c.message ? path + c.message : CString("Failed to open ") + path + " ";
+        EXPECT_EQ(w.ui.MessageTexts().back(), expected);
+        EXPECT_TRUE(w.catalogs->Documents().empty());
+        EXPECT_EQ(ReadWholeFile(path), c.bytes);
+    }
+    w.ui.VerifyCsv();
+}
+
 TEST(CatalogFile, SaveAsTheOtherGenerationConvertsAndReopensTheSame)
 {
     CatalogWindows w;

@@ -59,6 +59,7 @@ int FirstGeneration(CObList* list)
 
 TEST_F(CatalogFiles, FirstHeaderChoosesTheGenerationThatReadsTheFile)
 {
+    const char* const kOpenFailed = "Failed to open %s ";
     const Bytes gen3 = ReadBytes(Gen3VectorPath("matrix-m1.kes"));
     Bytes noMark = ReadBytes(VectorPath("transfer.kes"));
     noMark[0] = ';';
@@ -68,21 +69,23 @@ TEST_F(CatalogFiles, FirstHeaderChoosesTheGenerationThatReadsTheFile)
         bool text;
         std::string bytes;
         int generation; // of the first object; 0: not loaded
-        const char* message;
+        const char* message; // with the file's path in place of "%s"
     } cases[] = {
         {"text tag TXT", true, Gen4ProgramText(), 4, nullptr},
         {"text tag MCS1", true, Gen5ListText("MCS1"), 5, nullptr},
         // The tag only chooses the reader, which looks for its blocks from the first line on.
         {"text tag that begins a generation-5 tag", true, "A note\r\nFormat:MC\r\n" + Gen5ListText("MCS1"), 5,
          nullptr},
-        {"text second line without ':'", true, "%Header Record\r\nFormat MCS1\r\n", 0, nullptr},
-        {"text second line with nothing after ':'", true, "%Header Record\r\nFormat:\r\n", 0, nullptr},
-        {"text of one line", true, "%Header Record\r\n", 0, nullptr},
+        // No format tag: no text data file (an empty one neither), refused as a file that cannot be opened.
+        {"text second line without ':'", true, "%Header Record\r\nFormat MCS1\r\n", 0, kOpenFailed},
+        {"text second line with nothing after ':'", true, "%Header Record\r\nFormat:\r\n", 0, kOpenFailed},
+        {"text of one line", true, "%Header Record\r\n", 0, kOpenFailed},
+        {"empty text", true, "", 0, kOpenFailed},
         {"records of generation 5", false, FileText(Gen5VectorPath("transfer.kes")), 5, nullptr},
         {"records of generation 4", false, FileText(VectorPath("transfer.kes")), 4, nullptr},
         // Generation 3 is read into generation-4 objects.
         {"records of generation 3", false, std::string(gen3.begin(), gen3.end()), 4, nullptr},
-        {"records without ':'", false, std::string(noMark.begin(), noMark.end()), 0, nullptr},
+        {"records without ':'", false, std::string(noMark.begin(), noMark.end()), 0, kOpenFailed},
         {"records of an unknown first header", false, std::string(unknownHeader.begin(), unknownHeader.end()), 0,
          kDataAttributionError},
     };
@@ -100,7 +103,10 @@ TEST_F(CatalogFiles, FirstHeaderChoosesTheGenerationThatReadsTheFile)
         const std::vector<CString> messages = TestUi().MessageTexts();
         ASSERT_EQ(messages.size() - shown, c.message ? 1u : 0u);
         if (c.message) {
-            EXPECT_EQ(messages.back().str(), c.message);
+            std::string expected = c.message;
+            if (const std::size_t at = expected.find("%s"); at != std::string::npos)
+                expected.replace(at, 2, path.str());
+            EXPECT_EQ(messages.back().str(), expected);
         }
     }
 }

@@ -305,6 +305,39 @@ TEST(FlashAccessOpen, MissingOrOverlongPathIsRefusedWithAMessage)
     }
 }
 
+TEST(FlashAccessOpen, OnlyARegularFileIsOpenedAsAnImage)
+{
+    // A device reads as an image without end; a FIFO would hold the program until a writer came.
+    ScratchFolder scratch;
+    const CString fifo = scratch.File("pipe.g1s");
+    for (const CString& path : {CString("/dev/zero"), scratch.Path(), fifo}) {
+        SCOPED_TRACE(path.GetString());
+        ResetPcLinkError();
+        TestUi().ExpectMessage();
+        CFlashAccHw517 image;
+        int opened = -1;
+        if (path == fifo)
+            EXPECT_TRUE(ReturnsWithoutFifoPeer(fifo, [&] { opened = image.Initialize(fifo, 0); }));
+        else
+            opened = image.Initialize(path, 0);
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
+        EXPECT_EQ(TestUi().MessageTexts().back(), CString("Failed to open ") + path + " ");
+        EXPECT_EQ(image.ActiveFile(), 0);
+    }
+
+    // An image whose file is replaced by a FIFO between two uses is not opened again either.
+    const CString moved = scratch.File("moved.g1s");
+    CFlashAccHw517 image;
+    ASSERT_EQ(image.Initialize(moved, 2), 1);
+    image.QuitFile();
+    ASSERT_EQ(unlink(moved), 0);
+    int reopened = -1;
+    EXPECT_TRUE(ReturnsWithoutFifoPeer(moved, [&] { reopened = image.ActiveFile(); }));
+    EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(image.FlsImageFreeSize(), -1);
+}
+
 TEST(FlashAccessOpen, CreatingReplacesAnExistingFile)
 {
     ScratchFolder scratch;

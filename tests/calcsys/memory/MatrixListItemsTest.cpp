@@ -285,6 +285,21 @@ TEST_F(MatrixListItemsTest, AssignTakesAValueBuffer)
     EXPECT_EQ(HandleHeapBlock(small), nullptr);
 }
 
+TEST_F(MatrixListItemsTest, AMatrixWithoutRowsOrColumnsHasNothingToDelete)
+{
+    // Headers of 2 x 0 and 0 x 2 in a 2 x 2 item, as a received image may hold: the last column
+    // (or row) asked for is none, and the item stays as it is.
+    for (const bool noColumns : {true, false}) {
+        SCOPED_TRACE(noColumns ? "no columns" : "no rows");
+        ASSERT_EQ(MatCreateReplace(kMatA, 2, 2), MCS_OK);
+        const std::uint8_t dims[4] = {std::uint8_t(noColumns ? 2 : 0), 0, std::uint8_t(noColumns ? 0 : 2), 0};
+        ASSERT_EQ(McsWriteByKind(MCS_KIND_MATRIX, "MAT_A", 4, dims, 8), MCS_OK);
+        const Bytes before = ItemBytes(MCS_KIND_MATRIX, "MAT_A");
+        EXPECT_EQ(noColumns ? MatDeleteColumns(kMatA, 0, 1) : MatDeleteRows(kMatA, 0, 1), kMatDeletePastEnd);
+        EXPECT_EQ(ItemBytes(MCS_KIND_MATRIX, "MAT_A"), before);
+    }
+}
+
 TEST_F(MatrixListItemsTest, HeadersLargerThanTheirItemAreRefused)
 {
     // A matrix header claiming 100 x 100 in a 2 x 2 item, and a list header

@@ -337,6 +337,39 @@ TEST_F(SheetStoreTest, FindingFormulas)
     ASSERT_EQ(SheetFindNextFormula(name_, &c, &r, &text, 0x01), 1);
     EXPECT_EQ(r, 4);
     EXPECT_STREQ(reinterpret_cast<const char*>(text), "D");
+
+    // The search goes on only after a cell of the sheet; from anywhere else it finds nothing.
+    const struct {
+        int column, row;
+    } outside[] = {{0, 1}, {0, 0}, {-5, 3}, {1, -1}, {27, 1}, {1, 1000}};
+    for (const auto& cell : outside) {
+        c = cell.column;
+        r = cell.row;
+        text = reinterpret_cast<const TokByte*>("x");
+        EXPECT_EQ(SheetFindNextFormula(name_, &c, &r, &text, 0xFF), 0) << cell.column << "," << cell.row;
+        EXPECT_EQ(text, nullptr);
+        EXPECT_EQ(c, cell.column);
+        EXPECT_EQ(r, cell.row);
+    }
+}
+
+TEST_F(SheetStoreTest, EmptyTextsAreKeptAsEmptyTexts)
+{
+    ASSERT_EQ(SheetSetFormula(name_, 1, 1, T("")), 0);
+    ASSERT_EQ(SheetSetString(name_, 1, 2, T("")), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 1, 3, T("A")), 0);
+    int length = -1;
+    ASSERT_EQ(SheetGetText(name_, 1, 1, nullptr, kSheetFormula, &length), 1);
+    EXPECT_EQ(length, 0);
+    ASSERT_EQ(SheetGetText(name_, 1, 2, nullptr, kSheetString, &length), 1);
+    EXPECT_EQ(length, 0);
+    const TokByte* out = nullptr;
+    ASSERT_EQ(SheetGetFormula(name_, 1, 1, &out), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), "");
+    ASSERT_EQ(SheetGetFormula(name_, 1, 3, &out), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out), "A");
+    const Bytes item = Item("S1");
+    EXPECT_TRUE(SheetItemIsSound(item.data(), std::uint32_t(item.size())));
 }
 
 TEST_F(SheetStoreTest, LongTextsAreCutWithATerminator)

@@ -259,7 +259,8 @@ TEST_F(Gen4TextFile, EveryFaultIsOneParseErrorWithItsLineNumber)
         EXPECT_EQ(list.get(), nullptr) << c.what;
         const auto texts = TestUi().MessageTexts();
         ASSERT_FALSE(texts.empty()) << c.what;
-        EXPECT_EQ(texts.back().str(), "Parse error in line " + std::to_string(c.line)) << c.what;
+        EXPECT_EQ(texts.back().str(), folder.File("in.txt").str() + "\nParse error in line " + std::to_string(c.line))
+            << c.what;
         TestUi().VerifyAndClear();
     }
 }
@@ -299,7 +300,7 @@ TEST_F(Gen4TextFile, MissingGroupNameLineIsLookedForUntilTheEndOfTheFile)
     TestUi().ExpectMessage();
     OwnedList list(LoadText(folder, block));
     EXPECT_EQ(list.get(), nullptr);
-    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Parse error in line 17");
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), folder.File("in.txt").str() + "\nParse error in line 17");
 }
 
 TEST_F(Gen4TextFile, ProgramTextIsCutToItsCapacity)

@@ -66,7 +66,8 @@ void ExpectOneParseError(const ScratchFolder& folder, const ParseErrorCase& c)
     EXPECT_EQ(list.get(), nullptr) << c.what;
     const auto texts = TestUi().MessageTexts();
     ASSERT_EQ(texts.size(), before + 1) << c.what;
-    EXPECT_EQ(texts.back().str(), "Parse error in line " + std::to_string(c.line)) << c.what;
+    EXPECT_EQ(texts.back().str(), folder.File("in.txt").str() + "\nParse error in line " + std::to_string(c.line))
+        << c.what;
     TestUi().VerifyAndClear();
 }
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(Gen5Files, MissingFirstHeaderIsAParseErrorAndTheEndAfterABlockEndsTheFile
     TestUi().ExpectMessage();
     OwnedList none(LoadGen5Text(folder, "nothing here\r\n"));
     EXPECT_EQ(none.get(), nullptr);
-    EXPECT_EQ(TestUi().MessageTexts().back().str(), "Parse error in line 2");
+    EXPECT_EQ(TestUi().MessageTexts().back().str(), folder.File("in5.txt").str() + "\nParse error in line 2");
 
     const std::string block = "%Header Record\r\nFormat:MCS1\r\nType Number:0\r\nFile Name:A\r\nOption Name:\r\n"
                               "Communication SW:0\r\nCapacity:18\r\nData Type:VM\r\n%Data Record\r\n"
@@ -219,7 +219,8 @@ TEST_F(Gen5Files, TextBlocksThatDoNotFitTheirRecordAreParseErrors)
         OwnedList list(LoadGen5Text(folder, c.text));
         EXPECT_EQ(list.get(), nullptr) << c.what;
         ASSERT_FALSE(TestUi().MessageTexts().empty());
-        EXPECT_EQ(TestUi().MessageTexts().back().str().rfind("Parse error in line ", 0), 0u) << c.what;
+        EXPECT_EQ(TestUi().MessageTexts().back().str().rfind(folder.File("in5.txt").str() + "\nParse error in line ", 0), 0u)
+            << c.what;
     }
 }
 

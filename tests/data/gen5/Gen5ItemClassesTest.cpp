@@ -141,7 +141,7 @@ TEST_F(Gen5ItemClasses, FunctionRecordShorterThanItsFrameIsRefusedOnEveryMedium)
     TestUi().ExpectMessage();
     OwnedList list(LoadGen5Text(folder, text));
     EXPECT_EQ(list.get(), nullptr);
-    EXPECT_EQ(TestUi().MessageTexts().back().str().find("Parse error"), 0u);
+    EXPECT_EQ(TestUi().MessageTexts().back().str().rfind(folder.File("in5.txt").str() + "\nParse error", 0), 0u);
 }
 
 TEST_F(Gen5ItemClasses, GraphTypeIsWrittenInLowerCaseHexadecimalAndReadBackLittleEndian)

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
@@ -19,6 +20,7 @@
 #include "data/ObjectFiling.h"
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/Kes7Collection.h"
+#include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Setup.h"
 #include "data/gen7/McsImageFiles.h"
 #include "tests/support/CalculatorScript.h"
@@ -143,6 +145,50 @@ TEST(Gen7ClassChoice, SubtypesAndPacketTypes)
     delete object;
     storage[0] = KES7_TYPE_DATA;
     EXPECT_EQ(CKesmoObject7::GetKesmoObjectType(storage), 0);
+}
+
+TEST(Gen7Packets, AnItemEndingBeforeItsAnnouncedBodyIsRefused)
+{
+    Packet mcs(0x01, "system", "PROG", "", 40);
+    unsigned char fls[CKes7Fls::kEntrySize] = {};
+    const int flsLength = CKes7Fls::MakeFlsPacket(fls, "", "1", 4);
+    // The same storage packet announcing a body of 0x411 bytes, of which 35 bytes are given.
+    unsigned char announced[CKes7Fls::kEntrySize] = {};
+    std::memcpy(announced, fls, sizeof fls);
+    std::memcpy(announced + 4, "0411", 4);
+    const int mcsEnd = int(KES7_BODY_OFFSET + CLinkCom7::GetPacketBodySize(mcs.bytes));
+    const int flsEnd = int(KES7_BODY_OFFSET + CLinkCom7::GetPacketBodySize(fls));
+    struct Case {
+        const char* what;
+        unsigned char* packet;
+        int whole; // the length the object is made from
+        int length; // the length added as its item
+        int expected;
+    };
+    const Case cases[] = {
+        {"main-memory item whole", mcs.bytes, mcs.length, mcs.length, 0},
+        {"main-memory item up to its body's end", mcs.bytes, mcs.length, mcsEnd, 0},
+        {"main-memory item one byte short", mcs.bytes, mcs.length, mcsEnd - 1, -1},
+        {"storage file whole", fls, flsLength, flsLength, 0},
+        {"storage file one byte short", fls, flsLength, flsEnd - 1, -1},
+        {"storage file announcing 0x411 bytes", announced, 35, 35, -1},
+        {"size digits cut off", fls, flsLength, 6, -1},
+        {"header cut off", fls, flsLength, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CKesmoObject7> object(CKesmoObject7::ConstructKesmoObject(c.packet, c.whole, nullptr));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->AddItem(c.packet, c.length, 0), c.expected);
+        EXPECT_EQ(object->GetItemCount(), c.expected == 0 ? 1 : 0);
+        if (c.expected != 0)
+            continue;
+        // Nor does such a packet take the place of a kept one.
+        EXPECT_EQ(object->SetItem(0, c.packet, 7), -1);
+        int length = 0;
+        const BYTE* kept = object->GetItem(0, length);
+        EXPECT_EQ(Bytes(kept, kept + length), Bytes(c.packet, c.packet + c.length));
+    }
 }
 
 TEST(Gen7Packets, MainMemoryPacketWithoutNames)

@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -230,6 +232,58 @@ TEST_F(StorageImages, FailedSaveLeavesTheOldImageWhole)
     image->QuitFile();
     EXPECT_EQ(SaveKesmoFlsFile(target.GetString(), list.get()), 0);
     EXPECT_EQ(ReadWholeFile(target.GetString()), before);
+}
+
+TEST_F(StorageImages, DamagedImagesAreRefusedWithTheOpenMessageAndLeftAsTheyWere)
+{
+    Files expected;
+    const CString goodPath = scratch.File("good.g1s");
+    FilledImage("good.g1s", expected);
+    const std::string good = ReadWholeFile(goodPath.GetString());
+    ASSERT_EQ(good.size(), 0x400000u);
+
+    // Storage addresses are file offsets; records are 32 bytes from 0x270000, the first record
+    // sector's link record is its last 32 bytes; numbers are big-endian.
+    constexpr std::size_t kRecords = 0x270000, kLink = 0x27FFE0;
+    using Damage = std::function<void(std::string&)>;
+    const auto put = [](std::size_t at, std::uint32_t value) -> Damage {
+        return [at, value](std::string& image) {
+            for (int i = 0; i < 4; ++i)
+                image[at + std::size_t(i)] = char(value >> (24 - 8 * i));
+        };
+    };
+    const auto cut = [](std::size_t size) -> Damage { return [size](std::string& image) { image.resize(size); }; };
+    struct Case {
+        const char* what;
+        Damage damage;
+    };
+    const Case cases[] = {
+        {"sector 3's record names sector 2's address", put(kRecords + 32 * 3 + 4, 0x00290000)},
+        {"sector 7's record is of a folder's kind", put(kRecords + 32 * 7, 0x01100008)},
+        {"a record in use of a foreign kind", put(kRecords + 32 * 25, 0x01700001)},
+        {"the link record names chain 2", put(kLink, 0x01000002)},
+        {"a partly used record sector links a second one", put(kLink + 4, 0x00280000)},
+        {"records cut short", cut(kRecords + 32 * 27 + 5)},
+        {"smaller than one sector", cut(0x8000)},
+        {"empty", cut(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = good;
+        c.damage(damaged);
+        const CString path = scratch.File("damaged.g1s");
+        ASSERT_TRUE(WriteWholeFile(path.GetString(), damaged.data(), damaged.size()));
+        InitPcLinkError();
+        TestUi().ExpectMessage();
+        EXPECT_EQ(LoadKesmoFlsFile(path.GetString(), nullptr), nullptr);
+        EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
+        EXPECT_EQ(TestUi().MessageTexts().back(), CString("Failed to open ") + path + " ");
+        EXPECT_EQ(ReadWholeFile(path.GetString()), damaged);
+    }
+    // The image they were made from opens with everything in it.
+    ListPtr loaded(LoadKesmoFlsFile(goodPath.GetString(), nullptr));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Contents(loaded.get()), expected);
 }
 
 TEST_F(StorageImages, ListsWithoutAnImage)

@@ -102,11 +102,14 @@ TEST(Kes7ScreenCapture, PacketsWithoutAWholeScreenOfAKnownTypeGiveNoBitmap)
         {"type cut short", B({0x0B, 'T', 'Y', 'P'}), false},
         {"unknown bitmap type", ScreenPacket(Pattern(), "TYP02"), false},
         {"not a screen packet", otherPacketType, false},
+        {"three bytes of no packet", B({0x7D, 0x3B, 0x4D}), false},
         {"no packet", {}, false},
     };
     for (const auto& c : cases) {
         const std::unique_ptr<CKesmoObject7> capture = Capture(c.packet);
         ASSERT_NE(capture, nullptr) << c.what;
         EXPECT_EQ(capture->GetScreenDib() != nullptr, c.bitmap) << c.what;
+        // What the link delivered is kept as it came, whole screen or not.
+        EXPECT_EQ(capture->GetItemCount(), c.packet.empty() ? 0 : 1) << c.what;
     }
 }
