@@ -37,7 +37,9 @@ std::int32_t ValueToLong(const oneside_bcd* cell);
 // unit), zero-padded.
 inline constexpr int kRealEditTextSize = 22;
 inline constexpr int kValueEditTextSize = 45;
-// A real or fraction; an error value gives the empty text. Returns the buffer.
+// A real or fraction; an error value gives the empty text, and a decimal cell
+// that reads as zero (first digit 0, or a negative exponent field of 00, as
+// only damaged data holds) the text "0". Returns the buffer.
 std::uint8_t* RealToEditText(const oneside_bcd* cell, std::uint8_t* buffer);
 // A fraction's digit string, zero-padded; a cell that is not a fraction leaves
 // the buffer alone.
