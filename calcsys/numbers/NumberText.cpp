@@ -94,6 +94,7 @@ oneside_bcd* SpanToValue(const char* begin, const char* end, oneside_bcd* cell, 
         if (c == '-') {
             negative = !negative;
         } else if (c == '.') {
+            // The first point places it; a later one is skipped ("12.5.3" is 12.53).
             if (!seenPoint && significant > 0) before = significant;
             seenPoint = true;
         } else if (c >= '0' && c <= '9') {

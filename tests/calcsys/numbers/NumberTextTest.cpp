@@ -66,6 +66,10 @@ TEST(NumberText, TextToValueExamples)
         {"1E-100", "000000000000000000"},
         {"1E999999999999999", "ERR 3"},
         {"", "000000000000000000"},
+        // A second point is skipped like any other character: the first one wins.
+        {"12.5.3", "101125300000000000"},
+        {".5.3", "099530000000000000"},
+        {"1..5", "100150000000000000"},
     };
     for (const auto& r : rows) {
         oneside_bcd c = Scratch();
