@@ -224,9 +224,10 @@ QAction* CMainFrame::Action(unsigned id) const
 
 QWidget* CMainFrame::AddDocumentWindow(QWidget* view)
 {
+    // Shown (and so activated) only when its view's frame is activated, once the view has its
+    // document: what the activation updates (the menus, the model pane) must see that document.
     QMdiSubWindow* window = m_mdiArea->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
     return window;
 }
 

@@ -43,7 +43,8 @@ public:
     // The frame's record of the selected model type.
     int GetModelType() const { return m_nModelType; }
 
-    // A document window joins the frame's window area; returns the window that holds it.
+    // A document window joins the frame's window area, hidden until its view's frame is activated;
+    // returns the window that holds it.
     QWidget* AddDocumentWindow(QWidget* view);
     // The text of the status bar's model pane (set by document windows when they are activated).
     void SetModelPaneText(const CString& text);

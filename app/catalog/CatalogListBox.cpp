@@ -174,10 +174,12 @@ void CCatalogListBox::SetCursorKind(int kind)
 
 void CCatalogListBox::CaptureMouse(bool capture)
 {
+    // The list's mouse events come through its viewport: a grab on the list itself would take the
+    // release away from the handlers above, and the grab would never end.
     if (capture) {
-        grabMouse();
+        viewport()->grabMouse();
     } else {
-        releaseMouse();
+        viewport()->releaseMouse();
         unsetCursor();
     }
 }

@@ -42,6 +42,9 @@ void CQtView::ActivateFrame()
     if (!frame)
         return;
     if (auto* child = qobject_cast<QMdiSubWindow*>(frame); child && child->mdiArea()) {
+        // A window that has just joined the area is shown first: showing activates it.
+        if (child->isHidden())
+            child->show();
         child->mdiArea()->setActiveSubWindow(child);
     } else {
         frame->show();

@@ -95,8 +95,11 @@ oneside_bcd* FractionPack(const FractionParts* p, oneside_bcd* cell)
     oneside_bcd zero;
     RealZero(&zero);
     if (RealIsEqual(&p->numerator, &zero) == 1) {
-        if (p->sign == -1) return RealNegate(&p->integerPart, cell);
-        return CopyCell(&p->integerPart, cell);
+        // Built like every other result: bytes 0-8 only (the cell may lie inside the record's owner).
+        oneside_bcd whole = p->integerPart;
+        if (p->sign == -1) RealNegate(&whole, &whole);
+        std::memcpy(cell->b, whole.b, 9);
+        return cell;
     }
     const bool hasInteger = RealIsGreater(&p->integerPart, &zero) == 1;
     const int ei = hasInteger ? RealExponent(&p->integerPart) : -2;

@@ -94,6 +94,7 @@ oneside_bcd* SpanToValue(const char* begin, const char* end, oneside_bcd* cell, 
         if (c == '-') {
             negative = !negative;
         } else if (c == '.') {
+            // The first point places it; a later one is skipped ("12.5.3" is 12.53).
             if (!seenPoint && significant > 0) before = significant;
             seenPoint = true;
         } else if (c >= '0' && c <= '9') {
@@ -213,6 +214,18 @@ int CellDigit(const oneside_bcd* cell, int k)
     return (pos % 2 == 0) ? (byte >> 4) : (byte & 0x0F);
 }
 
+// A decimal real that reads as zero although its bytes are not the zero cell: no first digit (the
+// arithmetic reads d1 = 0 as zero, whatever sign, exponent or later digits the cell holds), or a
+// negative-exponent sign code with the exponent field 00, which would be 10 to the -100, below the
+// smallest magnitude. No producer makes such cells; a damaged file can hold them, and their text is
+// that of the zero they stand for, not "-0" or an exponent of three digits.
+bool ReadsAsZero(const oneside_bcd* cell)
+{
+    const int signCode = cell->b[0] >> 4;
+    const bool fieldZero = (cell->b[0] & 0x0F) == 0 && (cell->b[1] >> 4) == 0;
+    return CellDigit(cell, 1) == 0 || ((signCode == 0 || signCode == 5) && fieldZero);
+}
+
 int TextLength(const std::uint8_t* text, int size)
 {
     int n = 0;
@@ -244,6 +257,10 @@ std::uint8_t* RealToEditText(const oneside_bcd* cell, std::uint8_t* buffer)
     std::memset(buffer, 0, kRealEditTextSize);
     if (ValueErrorCode(cell) != 0) return buffer;
     if (IsFraction(cell)) return FractionToEditText(cell, buffer);
+    if (ReadsAsZero(cell)) {
+        buffer[0] = '0';
+        return buffer;
+    }
     int n = 0;
     const int signCode = cell->b[0] >> 4;
     if (signCode == 5 || signCode == 6) buffer[n++] = kEditNegative;

@@ -11,10 +11,12 @@
 //
 // Digits, '.', any number of '-' (each flips the sign) and an exponent marker
 // 'E' or 'e' followed by an optional '-' and digits; every other character is
-// skipped. Fifteen significant digits are kept (truncated). A text containing
-// 'a' or 'A' is a fraction text: numerator a denominator, or integer a
-// numerator a denominator. Bytes 0-8 of the cell are written. A decimal
-// exponent above 99 gives Ma ERROR, one below -99 zero.
+// skipped. Only the first '.' places the point: a second one is skipped like
+// any other character, so "12.5.3" reads as 12.53. Fifteen significant digits
+// are kept (truncated). A text containing 'a' or 'A' is a fraction text:
+// numerator a denominator, or integer a numerator a denominator. Bytes 0-8 of
+// the cell are written. A decimal exponent above 99 gives Ma ERROR, one below
+// -99 zero.
 oneside_bcd* TextToValue(const char* text, oneside_bcd* cell);
 // A reduced exact fraction, or a decimal real when it needs more than ten
 // nibbles; Ma ERROR when a part is not an integer or the denominator is 0.
@@ -37,7 +39,9 @@ std::int32_t ValueToLong(const oneside_bcd* cell);
 // unit), zero-padded.
 inline constexpr int kRealEditTextSize = 22;
 inline constexpr int kValueEditTextSize = 45;
-// A real or fraction; an error value gives the empty text. Returns the buffer.
+// A real or fraction; an error value gives the empty text, and a decimal cell
+// that reads as zero (first digit 0, or a negative exponent field of 00, as
+// only damaged data holds) the text "0". Returns the buffer.
 std::uint8_t* RealToEditText(const oneside_bcd* cell, std::uint8_t* buffer);
 // A fraction's digit string, zero-padded; a cell that is not a fraction leaves
 // the buffer alone.

@@ -401,9 +401,39 @@ TEST(BcdOddOperands, RandomOddOperandsAreReadAsCanonical)
     }
 }
 
+// The bytes of a form read as a number: class nibble 0, every digit nibble
+// taken modulo 10, and a word of a sign code (0, 1, 5 or 6) and three decimal
+// digits.
+template <typename Form>
+Form AsNumber(Form v, int nibbles)
+{
+    SetNibble(v.b, 0, 0);
+    for (int k = 1; k < nibbles; ++k)
+        SetNibble(v.b, k, NibbleAt(v.b, k) % 10);
+    const std::uint16_t w = ExponentWord(v);
+    const int signCodes[] = {0, 1, 5, 6};
+    SetExponentWord(v, static_cast<std::uint16_t>(signCodes[w >> 12 & 3] << 12 | ((w >> 8 & 0xF) % 10) << 8 |
+                                                  ((w >> 4 & 0xF) % 10) << 4 | (w & 0xF) % 10));
+    return v;
+}
+
+bool ErrorOrWellFormed(const BcdExtended& v)
+{
+    return RomErrorNumberExt(&v) != 0 || IsCanonical(v);
+}
+
+bool ErrorOrWellFormed(const BcdUnpacked& v)
+{
+    return RomErrorNumber(&v) != 0 || IsCanonical(v.b, 20, ExponentWord(v));
+}
+
 // Arbitrary bytes, digits above 9 and words outside every range included:
 // every routine returns (the address and undefined-behaviour sanitizers watch
-// the arithmetic); nPr and nCr on operands cut to small integers.
+// the arithmetic); nPr and nCr on operands cut to small integers. The same
+// bytes read as numbers give an error form or a well-formed result from every
+// routine. Forms that the callers never pass (class markers, error forms,
+// nibbles above 9) are passed on or worked on as they come, so that only their
+// end is checked.
 TEST(BcdOddOperands, ArbitraryBytesEndEveryRoutine)
 {
     std::mt19937 random(1234);
@@ -415,28 +445,48 @@ TEST(BcdOddOperands, ArbitraryBytesEndEveryRoutine)
         BcdExtended a, b;
         bytes(a.b, 14);
         bytes(b.b, 14);
+        const BcdExtended na = AsNumber(a, 24), nb = AsNumber(b, 24);
         for (const NamedUnary& r : kUnary) {
             BcdExtended x = a;
             r.op(&x);
+            x = na;
+            r.op(&x);
+            EXPECT_TRUE(ErrorOrWellFormed(x)) << r.name << " of " << Hex(na) << " gives " << Hex(x);
         }
         for (const NamedBinary& r : kBinary) {
             BcdExtended x = a, y = b;
             r.op(&x, &y);
+            x = na;
+            y = nb;
+            r.op(&x, &y);
+            EXPECT_TRUE(ErrorOrWellFormed(x)) << r.name << " of " << Hex(na) << " and " << Hex(nb) << " gives " << Hex(x);
         }
         BcdUnpacked u, v;
         bytes(u.b, 12);
         bytes(v.b, 12);
         RomCompare(&u, &v);
         RomSign(&u);
-        bytes(u.b, 12);
-        RomCleanNoise(&u);
-        bytes(u.b, 12);
-        RomScalePow10(&u, static_cast<std::int16_t>(random()));
+        for (const bool number : {false, true}) {
+            bytes(u.b, 12);
+            if (number)
+                u = AsNumber(u, 20);
+            RomCleanNoise(&u);
+            if (number)
+                EXPECT_TRUE(ErrorOrWellFormed(u)) << "noise gives " << Hex(u);
+            bytes(u.b, 12);
+            if (number)
+                u = AsNumber(u, 20);
+            RomScalePow10(&u, static_cast<std::int16_t>(random()));
+            if (number)
+                EXPECT_TRUE(ErrorOrWellFormed(u)) << "scale gives " << Hex(u);
+        }
         bytes(u.b, 12);
         std::int32_t i32;
         std::int16_t i16;
         RomToInt32(&u, &i32);
         RomToInt16(&u, &i16);
+        if (HasFailure())
+            break;
     }
     for (int i = 0; i < 300; ++i) {
         BcdExtended n, r;

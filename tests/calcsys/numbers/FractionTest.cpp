@@ -111,6 +111,30 @@ TEST(Fractions, DecimalToFractionTable)
     EXPECT_EQ(Show(*DecimalToFraction(&e, &out)), "ERR 4");
 }
 
+// Every way of building the cell writes bytes 0-8 only: bytes 9-11 keep what the cell held.
+TEST(Fractions, PackingKeepsBytesNineToEleven)
+{
+    const struct {
+        FractionParts parts;
+        const char* cell;
+    } kept[] = {
+        {{1, Num("4"), Num("0"), Num("7")}, "100400000000000000"},        // the integer part alone
+        {{-1, Num("4"), Num("0"), Num("7")}, "600400000000000000"},       // ... negated
+        {{1, Num("0"), Num("0"), Num("7")}, "000000000000000000"},        // zero
+        {{1, Num("2"), Num("1"), Num("3")}, "1A42A1A3000000000" "0"},     // a mixed fraction
+        {{-1, Num("12345"), Num("1"), Num("12345")}, "604123450000810045"}, // too long: the decimal
+    };
+    for (const auto& r : kept) {
+        oneside_bcd target = Scratch();
+        FractionPack(&r.parts, &target);
+        EXPECT_EQ(BytesToHex(target.b, 12), std::string(r.cell) + "5A5A5A") << r.cell;
+    }
+    // A fraction text that reduces to its integer part.
+    oneside_bcd reduced = Scratch();
+    TextToFraction("8a4", &reduced);
+    EXPECT_EQ(BytesToHex(reduced.b, 12), "1002000000000000005A5A5A");
+}
+
 TEST(Fractions, ReductionAndPacking)
 {
     FractionParts p{1, Num("0"), Num("84"), Num("36")};

@@ -66,6 +66,10 @@ TEST(NumberText, TextToValueExamples)
         {"1E-100", "000000000000000000"},
         {"1E999999999999999", "ERR 3"},
         {"", "000000000000000000"},
+        // A second point is skipped like any other character: the first one wins.
+        {"12.5.3", "101125300000000000"},
+        {".5.3", "099530000000000000"},
+        {"1..5", "100150000000000000"},
     };
     for (const auto& r : rows) {
         oneside_bcd c = Scratch();
@@ -148,6 +152,37 @@ TEST(NumberText, RealEditTexts)
         EXPECT_EQ(Spell(buffer, kRealEditTextSize), r.edit) << r.fraction;
         for (int i = static_cast<int>(std::strlen(r.edit)); i < kRealEditTextSize; ++i)
             EXPECT_EQ(buffer[i], 0) << r.fraction << " byte " << i;
+    }
+}
+
+// Cells that only a damaged file holds: no first digit, or a negative-exponent sign code with the
+// exponent field 00 (10 to the -100). The arithmetic makes zero of each (adding 0 gives the zero
+// cell), and their edit text is that zero: no sign, no exponent of three digits, only the digit 0.
+TEST(NumberText, DamagedDecimalCellsPrintAsTheZeroTheyMean)
+{
+    const char* const cells[] = {
+        "000500000000000000", // sign code 0, field 00: 5E-100
+        "500123450000000000", // sign code 5, field 00: -1.2345E-100
+        "500000000000000000", // sign code 5, field 00, no digits
+        "600000000000000000", // a negative zero
+        "599000000000000000", // zero digits with an exponent of -1
+        "193000000000000000", // zero digits with an exponent of 93
+        "100012300000000000", // digits after a first digit 0
+    };
+    oneside_bcd zero;
+    RealZero(&zero);
+    for (const char* hex : cells) {
+        oneside_bcd cell;
+        RealZero(&cell);
+        ASSERT_TRUE(HexToBytes(hex, cell.b, 9)) << hex;
+        oneside_bcd sum;
+        EXPECT_EQ(Show(*DecAdd(&cell, &zero, &sum)), Show("0")) << hex;
+        std::uint8_t buffer[kRealEditTextSize];
+        std::memset(buffer, 0xEE, sizeof buffer);
+        RealToEditText(&cell, buffer);
+        EXPECT_EQ(Spell(buffer, kRealEditTextSize), "0") << hex;
+        EXPECT_EQ(BytesToHex(buffer + 1, kRealEditTextSize - 1), std::string(2 * (kRealEditTextSize - 1), '0'))
+            << hex;
     }
 }
 

@@ -210,6 +210,9 @@ TEST(Gen7Packets, SetupPacketCarriesNameAndValue)
     unsigned char buffer[256] = {};
     const int length = CKes7Setup::MakeSetupPacket(buffer, "Angle", 0x2A);
     EXPECT_EQ(length, 48 + 7);
+    // A command (type 1) of subtype "32" with a body (flag '1') of 24 + 7 = 0x1F bytes.
+    EXPECT_EQ(Bytes(buffer, buffer + 8), B("\x01" "32" "1" "001F"));
+    EXPECT_EQ(CLinkCom7::GetPacketBodySize(buffer), 31u);
     EXPECT_EQ(Bytes(buffer + 8, buffer + 8 + 24 + 7),
               B("00" "00" "00000000" "05" "02" "00" "00" "00" "00" "Angle" "2A"));
     EXPECT_EQ(CKes7Setup::GetSetupItemName(buffer), "Angle");
@@ -227,11 +230,12 @@ TEST_F(Gen7Objects, UploadWritesTheItemsAndDeletingAProgramKeepsTheSetup)
     EXPECT_TRUE(InImage("system", "PROG1"));
     EXPECT_TRUE(InImage("system", "PROG2"));
 
-    CKesmoObject7::McsImageAccess()->SetSetup("Angle", 1);
+    ASSERT_NE(CKesmoObject7::McsImageAccess()->GetSetup("Angle"), 2); // not the default
+    CKesmoObject7::McsImageAccess()->SetSetup("Angle", 2);
     EXPECT_EQ(program->RemoveItemEx(0, 1), 0);
     EXPECT_FALSE(InImage("system", "PROG1"));
     EXPECT_TRUE(InImage("system", "PROG2"));
-    EXPECT_EQ(CKesmoObject7::McsImageAccess()->GetSetup("Angle"), 1);
+    EXPECT_EQ(CKesmoObject7::McsImageAccess()->GetSetup("Angle"), 2);
     // The object itself keeps its items.
     EXPECT_EQ(program->GetItemCount(), 2);
 }
@@ -402,6 +406,27 @@ TEST_F(Gen7Objects, CollectionsCloneMergeAndRemoveByMember)
     auto* moved = static_cast<CKesmoObject7*>(target->GetChildList()->GetHead());
     EXPECT_EQ(moved->GetOwner(), target);
     EXPECT_EQ(moved->GetParent(), list);
+}
+
+TEST_F(Gen7Objects, RemovingFromACollectionKeepsTheSetup)
+{
+    auto* collection = new CKes7Function;
+    collection->SetParent(list);
+    list->AddTail(collection);
+    for (const char* group : {"A", "B"})
+        ASSERT_EQ(collection->MergeObject(Item(list, 0x02, "main", group, B("xy"), group), 1), collection);
+    ASSERT_EQ(collection->UpLordMcs(0), 1);
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    ASSERT_NE(image->GetSetup("Angle"), 2); // not the default, which a reset would bring back
+    image->SetSetup("Angle", 2);
+    // One member, then the whole collection: the items go, the setup stays as it was set.
+    EXPECT_EQ(collection->RemoveItemEx(0, 1), 0);
+    EXPECT_FALSE(InImage("main", "A"));
+    EXPECT_TRUE(InImage("main", "B"));
+    EXPECT_EQ(image->GetSetup("Angle"), 2);
+    EXPECT_EQ(collection->RemoveItemEx(-1, 1), 0);
+    EXPECT_FALSE(InImage("main", "B"));
+    EXPECT_EQ(image->GetSetup("Angle"), 2);
 }
 
 TEST_F(Gen7Objects, UploadLeavesOutItemsOfSizeZero)
