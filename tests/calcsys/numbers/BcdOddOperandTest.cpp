@@ -471,14 +471,16 @@ TEST(BcdOddOperands, ArbitraryBytesEndEveryRoutine)
             if (number)
                 u = AsNumber(u, 20);
             RomCleanNoise(&u);
-            if (number)
+            if (number) {
                 EXPECT_TRUE(ErrorOrWellFormed(u)) << "noise gives " << Hex(u);
+            }
             bytes(u.b, 12);
             if (number)
                 u = AsNumber(u, 20);
             RomScalePow10(&u, static_cast<std::int16_t>(random()));
-            if (number)
+            if (number) {
                 EXPECT_TRUE(ErrorOrWellFormed(u)) << "scale gives " << Hex(u);
+            }
         }
         bytes(u.b, 12);
         std::int32_t i32;
