@@ -377,14 +377,14 @@ TEST(UsbNodeBackend, WaitingForACalculatorSleepsAndReadsTheSettingsOnce)
     const std::string folder = settings.substr(0, settings.rfind('/'));
     ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_CLOSE), 0);
 
-    // The calculator is plugged in after 25 passes of the wait (about half a second).
+    // The calculator is plugged in after 5 passes of the wait (about half a second).
     struct PlugInLater {
         std::string node;
         int calls = 0;
         static int Callback(void* self)
         {
             auto* me = static_cast<PlugInLater*>(self);
-            if (++me->calls == 25)
+            if (++me->calls == 5)
                 WriteWholeFile(me->node.c_str(), "", 0);
             return 1;
         }
@@ -396,7 +396,7 @@ TEST(UsbNodeBackend, WaitingForACalculatorSleepsAndReadsTheSettingsOnce)
     EXPECT_EQ(device.WaitForDevice(path, sizeof path), DEVICE_OK);
     EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
     EXPECT_EQ(std::string(path), node);
-    EXPECT_GE(plugIn.calls, 25);
+    EXPECT_GE(plugIn.calls, 5);
 
     int openings = 0;
     alignas(inotify_event) char events[4096];

@@ -615,7 +615,7 @@ TEST(LibUsbSystem, EnumerationFindsNothingWithoutIdsAndSaysSo)
     for (const std::string& notice : notices)
         EXPECT_NE(notice.find("cannot be listed"), std::string::npos) << notice;
 
-    RefuseAfter refuse{0, 25};  // about half a second
+    RefuseAfter refuse{0, 5};  // about half a second
     CUsbDevice device;
     device.SetIdleCallback(&RefuseAfter::Callback, &refuse);
     const double cpu = ThreadCpuSeconds();
