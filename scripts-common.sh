@@ -1,6 +1,7 @@
 # Shared by run.sh and test.sh: installs the Debian packages that are missing (only those).
 KES_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libusb-1.0-0-dev python3"
-# Only the test build needs these: ccache serves recompiles of the sanitizer build, mold links it.
+# The test build goes faster with these, and builds without them: ccache serves recompiles of the
+# sanitizer build, mold links it.
 KES_TEST_PACKAGES="ccache mold"
 
 # kes_install_missing [package ...]: the program's packages when none are named.

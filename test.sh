@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./scripts-common.sh
-kes_install_missing $KES_PACKAGES $KES_TEST_PACKAGES
+kes_install_missing
+kes_install_missing $KES_TEST_PACKAGES || echo "Going on without: $KES_TEST_PACKAGES"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITIZE=ON > /dev/null
 cmake --build build/test -j "$(kes_jobs)"
 cd build/test

@@ -24,7 +24,7 @@ QFont ChooseCatalogListFont()
     hinted.setFamily(QStringLiteral("monospace"));
     if (IsMonospacedByMeasure(hinted))
         return hinted;
-    for (const QString& family : QFontDatabase::families()) {
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
         QFont candidate(system);
         candidate.setFamily(family);
         if (IsMonospacedByMeasure(candidate))

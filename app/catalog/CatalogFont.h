@@ -1,5 +1,6 @@
 // The catalog list's font: the system's fixed font when its letters really are all one width,
-// else the first installed family that is. The outline lines up its columns by character count,
+// else the family the font configuration gives for "monospace", else the first installed family
+// with Latin letters that is. The outline lines up its columns by character count,
 // so the font must be monospaced by measurement; a font's pitch flag is not enough (some
 // monospaced families report themselves as proportional).
 #pragma once

@@ -6,8 +6,8 @@
 #include <QPointer>
 
 #include "app/MainFrame.h"
-#include "app/catalog/CatalogFont.h"
 #include "app/catalog/CatalogCommands.h"
+#include "app/catalog/CatalogFont.h"
 #include "app/catalog/CatalogView.h"
 #include "app/shell/Document.h"
 

@@ -5,8 +5,11 @@
 # Inputs (-D): PROGRAM (the test program's name), EXE (its path), OUT (the CTest file to write),
 # TIMEOUT (seconds per suite).
 
+# Every test is listed whatever GTEST_FILTER the build's shell holds; a program that hangs while
+# listing fails the build instead of holding it.
 execute_process(
-  COMMAND "${EXE}" --gtest_list_tests
+  COMMAND "${EXE}" --gtest_list_tests --gtest_filter=*
+  TIMEOUT 60
   RESULT_VARIABLE result
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE errors)
@@ -16,6 +19,9 @@ if(NOT result EQUAL 0)
 endif()
 
 # Suite lines start in column 0 and end with '.', perhaps followed by "  # TypeParam = ...".
+# Brackets (in a parameter's text, say) would group list items, and suite names hold none.
+string(REPLACE "[" "_" listing "${listing}")
+string(REPLACE "]" "_" listing "${listing}")
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites "")
