@@ -115,6 +115,13 @@ bool KesDibZeroIsLighter(const CByteBlock& dib, const KesDibInfo& info)
     return brightness(0) > brightness(1);
 }
 
+const BYTE* KesInvertBits(const BYTE* bits, std::size_t count, BYTE* scratch)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        scratch[i] = BYTE(~bits[i]);
+    return scratch;
+}
+
 const BYTE* KesDibRowFromTop(const CByteBlock& dib, const KesDibInfo& info, int row)
 {
     const int stored = info.topDown ? row : info.height - 1 - row;

@@ -54,5 +54,8 @@ KesRgb KesDibColor(const CByteBlock& dib, const KesDibInfo& info, int index);
 // Whether colour 0 of a one-bit DIB is lighter than colour 1. Formats whose one-bit pixels carry
 // no palette read 0 as black, so such a DIB's bits are written inverted there.
 bool KesDibZeroIsLighter(const CByteBlock& dib, const KesDibInfo& info);
+// The first `count` bytes of `bits` with every bit inverted, written into `scratch` (at least
+// `count` bytes long); returns scratch's data.
+const BYTE* KesInvertBits(const BYTE* bits, std::size_t count, BYTE* scratch);
 // The bytes of pixel row `row` counted from the top of the picture (uncompressed DIBs).
 const BYTE* KesDibRowFromTop(const CByteBlock& dib, const KesDibInfo& info, int row);

@@ -76,11 +76,8 @@ bool CPcxFile::WritePcx(CFile& file)
         const BYTE* bits = KesDibRowFromTop(*m_dib, info, row);
         encoded.clear();
         if (info.bitCount == 1) {
-            if (invert) {
-                for (std::size_t i = 0; i < planeBytes; ++i)
-                    inverted[i] = BYTE(~bits[i]);
-                bits = inverted.data();
-            }
+            if (invert)
+                bits = KesInvertBits(bits, planeBytes, inverted.data());
             KesPcxEncodeLine(bits, planeBytes, encoded);
         } else {
             for (auto& p : plane)

@@ -98,11 +98,8 @@ bool CTiffFile::WriteTiff(CFile& file)
     std::vector<BYTE> inverted(invert ? rowBytes : 0);
     for (int row = 0; row < info.height; ++row) {
         const BYTE* bits = KesDibRowFromTop(*m_dib, info, row);
-        if (invert) {
-            for (std::size_t i = 0; i < rowBytes; ++i)
-                inverted[i] = BYTE(~bits[i]);
-            bits = inverted.data();
-        }
+        if (invert)
+            bits = KesInvertBits(bits, rowBytes, inverted.data());
         file.Write(bits, unsigned(rowBytes));
     }
     return true;
