@@ -59,6 +59,8 @@ oneside_bcd IntegerCell(const std::string& digits)
     return cell;
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // Longest digit run of a fraction field.
 constexpr std::size_t kFractionRunDigits = 10;
 // Lines of text are cut at this many bytes per field looked at (a field longer than
@@ -330,8 +332,16 @@ bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std:
     CsvRowCollector collector(maxColumns, maxRows);
     char block[65536];
     std::size_t got;
-    while (!collector.Full() && (got = std::fread(block, 1, sizeof block, file.get())) > 0)
-        collector.Feed(block, got);
+    bool first = true;
+    while (!collector.Full() && (got = std::fread(block, 1, sizeof block, file.get())) > 0) {
+        // Spreadsheets saving "CSV UTF-8" put a byte-order mark first; it is never part of a field.
+        const std::size_t skip = first && got >= kUtf8Bom.size() &&
+                                         std::string_view(block, kUtf8Bom.size()) == kUtf8Bom
+                                     ? kUtf8Bom.size()
+                                     : 0;
+        first = false;
+        collector.Feed(block + skip, got - skip);
+    }
     if (std::ferror(file.get())) {
         ShowCsvMessage(kCsvLoadFailed);
         return false;

@@ -6,6 +6,7 @@
 
 #include "calcsys/memory/McsAccHw517.h"
 #include "csv/CsvCellReader.h"
+#include "csv/CsvMessages.h"
 #include "csv/CsvPaths.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
@@ -113,6 +114,28 @@ bool AskAndReadCsvCells(bool gen7, int (*read)(const char*, std::vector<Cell>&, 
         return false;
     const TargetLimits limits = LimitsOf(target.kind, gen7);
     return read(path, cells, rows, columns, limits.columns, limits.rows) != 0;
+}
+
+// A file that gives its target no number at all (only empty fields where the target reads, such
+// as " 1 , 2 " for a list, whose first field is empty, or a file of empty lines) is reported as an
+// empty first cell, so an import never ends without data and without a word.
+void ReportNoNumber(int kind)
+{
+    switch (kind) {
+    case 1:
+    case 4: ReportCsvError(1, 1); break;
+    case 2:
+    case 3: ReportCsvError(1, 0); break;
+    default: break;
+    }
+}
+
+// The main-memory image refused an item or a value (it is full): said as the memory message the
+// cell limits use.
+int ImageRefused()
+{
+    ShowCsvMessage(kCsvMemoryError);
+    return 0;
 }
 
 } // namespace
@@ -260,8 +283,12 @@ int CCsvLinkCom::LoadCsv()
     default:
         break;
     }
-    if (made == 0)
+    if (made == 0) {
+        // Sheets are no generation-5 target: the dialog does not offer them.
+        if (target.kind != 4)
+            ReportNoNumber(target.kind);
         return 0;
+    }
     return m_records.AddRecord(CCsvRecords::EndHeader(), {});
 }
 
@@ -271,10 +298,14 @@ CObList* GetObListFromCSV()
     if (!link->LoadCsv())
         return nullptr;
     BYTE header[CCsvRecords::kHeaderLength];
-    if (!link->ReadHeaderRecord(header, CCsvRecords::kHeaderLength, 0) ||
-        !Gen5Reception::GetKesmoObjectType(header))
-        return nullptr;
-    return Gen5Reception::ReceiveLinkData(link.get(), header, CCsvRecords::kHeaderLength);
+    CObList* list = nullptr;
+    if (link->ReadHeaderRecord(header, CCsvRecords::kHeaderLength, 0) &&
+        Gen5Reception::GetKesmoObjectType(header))
+        list = Gen5Reception::ReceiveLinkData(link.get(), header, CCsvRecords::kHeaderLength);
+    // The records are sound by construction; objects that could not be built lacked memory.
+    if (!list)
+        ShowCsvMessage(kCsvMemoryError);
+    return list;
 }
 
 namespace {
@@ -286,7 +317,8 @@ complex_bcd ValueOf(const tagCBCD_EX& cell)
     return value;
 }
 
-// Writes list `list` of list file `listFile` from `column`: 1, or 0 on an error.
+// Writes list `list` of list file `listFile` from `column`: 1 with the list written, 2 when the
+// column is empty (nothing written), 0 on an error (its message has been shown).
 int WriteList7(CMcsAccHw517* image, const std::vector<tagCBCD_EX>& cells, int rows, int columns,
                int listFile, int list, int column)
 {
@@ -295,7 +327,7 @@ int WriteList7(CMcsAccHw517* image, const std::vector<tagCBCD_EX>& cells, int ro
     while (used > 0 && empty(used - 1))
         --used;
     if (used == 0)
-        return 1;
+        return 2;
     for (int r = 0; r < used; ++r)
         if (empty(r)) {
             ReportCsvError(r + 1, 0);
@@ -304,11 +336,11 @@ int WriteList7(CMcsAccHw517* image, const std::vector<tagCBCD_EX>& cells, int ro
     char name[16];
     std::snprintf(name, sizeof name, "%cLIST%d", '0' + listFile, list);
     if (image->CreateList(name, used) != 0)
-        return 0;
+        return ImageRefused();
     for (int r = 0; r < used; ++r) {
         const complex_bcd value = ValueOf(cells[static_cast<std::size_t>(r) * columns + (column - 1)]);
         if (image->SetList(name, r + 1, &value) != 0)
-            return 0;
+            return ImageRefused();
     }
     return 1;
 }
@@ -331,18 +363,20 @@ int CCsvLinkCom7::LoadCsv7()
     case 4: {
         int usedRows, usedColumns;
         UsedArea(rows, columns, empty, usedRows, usedColumns);
-        if (usedRows == 0)
+        if (usedRows == 0) {
+            ReportNoNumber(target.kind);
             return 0;
+        }
         if (target.kind == 4) {
             if (image->CreateSpreadSheet(target.sheetName) != 1)
-                return 0;
+                return ImageRefused();
             for (int r = 0; r < usedRows; ++r)
                 for (int c = 0; c < usedColumns; ++c) {
                     if (empty(r, c))
                         continue;
                     const complex_bcd value = ValueOf(cells[static_cast<std::size_t>(r) * columns + c]);
                     if (image->SetSpreadSheet(target.sheetName, r + 1, c + 1, &value) != 0)
-                        return 0;
+                        return ImageRefused();
                 }
             return 1;
         }
@@ -351,22 +385,34 @@ int CCsvLinkCom7::LoadCsv7()
         char name[8];
         std::snprintf(name, sizeof name, "MAT_%c", 'A' + target.number - 1);
         if (image->CreateMatrix(name, usedRows, usedColumns) != 0)
-            return 0;
+            return ImageRefused();
         for (int r = 0; r < usedRows; ++r)
             for (int c = 0; c < usedColumns; ++c) {
                 const complex_bcd value = ValueOf(cells[static_cast<std::size_t>(r) * columns + c]);
                 if (image->SetMatrix(name, r + 1, c + 1, &value) != 0)
-                    return 0;
+                    return ImageRefused();
             }
         return 1;
     }
     case 2:
-        return WriteList7(image, cells, rows, columns, 1, target.number, 1);
-    case 3:
-        for (int k = 1; k <= 26 && k <= columns; ++k)
-            if (!WriteList7(image, cells, rows, columns, target.number, k, k))
+    case 3: {
+        // A single list is list n of list file 1 from column 1; a list file takes list k from
+        // column k.
+        const bool single = target.kind == 2;
+        int made = 0;
+        for (int k = 1; k <= (single ? 1 : 26) && k <= columns; ++k) {
+            const int r = single ? WriteList7(image, cells, rows, columns, 1, target.number, 1)
+                                 : WriteList7(image, cells, rows, columns, target.number, k, k);
+            if (r == 0)
                 return 0;
+            made += r == 1;
+        }
+        if (made == 0) {
+            ReportNoNumber(target.kind);
+            return 0;
+        }
         return 1;
+    }
     default:
         return 1;
     }
@@ -381,6 +427,7 @@ CObListEx* GetObListFromCSV7()
     // A failed listing has destroyed the list itself.
     if (!CKesmoObject7::MakeKesObListFromMcsImage(list.get())) {
         list.release();
+        ShowCsvMessage(kCsvMemoryError);
         return nullptr;
     }
     return list.release();

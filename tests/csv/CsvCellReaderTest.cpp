@@ -64,6 +64,8 @@ const FieldCase kFields[] = {
     {"1E-100", nullptr},
     {"9.9999999999999999E99", nullptr},
     {"1E", nullptr},
+    // Decision: a field without a digit is an error, not a zero. Read as zero, a stray "-" or
+    // "E5" (a cell label, a typo) would slip into the calculator as a value nobody wrote.
     {"-", nullptr},
     {".", nullptr},
     {"E5", nullptr},
@@ -114,6 +116,8 @@ TEST(CsvCellReader, RowEndingsAndSeparators)
     } cases[] = {
         {"1,2\r3\r", {"1,2", "3"}},
         {"1,2\r\n3\r\n", {"1,2", "3"}},
+        // Decision: a lone line feed ends a row too. Files from Unix tools and spreadsheets end
+        // rows so; kept inside the field it would make every such file fail in row 1.
         {"1,2\n3\n", {"1,2", "3"}},
         {"1\r2\r\n3\n4", {"1", "2", "3", "4"}},
         {"1\r\r", {"1", ""}},

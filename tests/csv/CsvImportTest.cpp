@@ -251,3 +251,121 @@ TEST_F(CsvImportTest, TheFolderChooserCreatesATypedFolderAfterAsking)
     EXPECT_NE(::stat(scratch.File("three"), &st), 0);
     EXPECT_EQ(std::string(folder) + "/", std::string(GetDefaultCsvFolder()));
 }
+
+namespace {
+
+// One import of a file into one target: the message it must show (none: nullptr) and the item it
+// must store (none: nullptr) with its size.
+struct ImportCase {
+    const char* what;
+    std::string text;
+    bool gen7;
+    int kind, entry;
+    const char* message;
+    const char* item;
+    int rows, columns;
+};
+
+std::string Repeated(const std::string& row, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += row;
+    return text;
+}
+
+std::string SquareOf(const char* field, int n)
+{
+    std::string row;
+    for (int c = 0; c < n; ++c)
+        row += (c > 0 ? "," : "") + std::string(field);
+    return Repeated(row + "\r\n", n);
+}
+
+} // namespace
+
+// No import ends without data and without a word, and a byte-order mark before the first field is
+// skipped.
+TEST_F(CsvImportTest, EveryImportWithoutDataSaysWhyAndAByteOrderMarkIsSkipped)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const ImportCase cases[] = {
+        // 6400 cells pass the reader's limit; the main-memory image has no room for them.
+        {"80 x 80 matrix, gen 7", SquareOf("1.5", 80), true, 1, 0, "Memory Error", nullptr, 0, 0},
+        {"70 x 70 matrix, gen 7", SquareOf("1.5", 70), true, 1, 0, nullptr, "MAT_A", 70, 70},
+        // The spaces are separators: column 1, the list's column, holds no number.
+        {"spaced list, gen 7", " 1 , 2 \r\n", true, 2, 0, "CSV error in row 1", nullptr, 0, 0},
+        {"spaced list, gen 5", " 1 , 2 \r\n", false, 2, 0, "CSV error in row 1", nullptr, 0, 0},
+        {"spaced list file, gen 7", " \r\n", true, 3, 0, "CSV error in row 1", nullptr, 0, 0},
+        {"carriage returns, gen 7 matrix", std::string(100000, '\r'), true, 1, 0,
+         "CSV error in row 1, column 1", nullptr, 0, 0},
+        {"carriage returns, gen 7 sheet", std::string(100000, '\r'), true, 4, 0,
+         "CSV error in row 1, column 1", nullptr, 0, 0},
+        {"carriage returns, gen 5 list", std::string(100000, '\r'), false, 2, 0, "CSV error in row 1",
+         nullptr, 0, 0},
+        {"mark before a list, gen 5", bom + "1\r\n2\r\n", false, 2, 0, nullptr, "List 1", 2, 1},
+        {"mark before a list, gen 7", bom + "1\r\n2\r\n", true, 2, 0, nullptr, "1LIST1", 2, 1},
+        {"mark before a matrix, gen 7", bom + "1,2\r\n3,4\r\n", true, 1, 0, nullptr, "MAT_A", 2, 2},
+        {"mark before a matrix, gen 5", bom + "1,2\r\n3,4\r\n", false, 1, 0, nullptr, "MAT_A", 2, 2},
+        {"mark alone", bom, true, 1, 0, "CSV error in row 1", nullptr, 0, 0},
+        // Only the start of the file is skipped: a mark elsewhere is no number.
+        {"mark in row 2", "1\r\n" + bom + "2\r\n", false, 2, 0, "CSV error in row 2, column 1", nullptr,
+         0, 0},
+    };
+    for (const ImportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString path = scratch.File("in.csv");
+        ASSERT_TRUE(WriteWholeFile(path, c.text.data(), c.text.size()));
+        ui.ExpectCsvOpen({Choice(path, c.kind, c.entry, "S")});
+        const std::size_t shown = ui.MessageTexts().size();
+        if (c.message)
+            ui.ExpectMessage();
+        CObList* gen5 = nullptr;
+        CObListEx* gen7 = nullptr;
+        if (c.gen7)
+            gen7 = GetObListFromCSV7();
+        else
+            gen5 = GetObListFromCSV();
+        const std::vector<CString> texts = ui.MessageTexts();
+        if (c.message) {
+            ASSERT_EQ(texts.size(), shown + 1);
+            EXPECT_EQ(std::string(texts.back()), c.message);
+        } else {
+            EXPECT_EQ(texts.size(), shown);
+        }
+        if (!c.item) {
+            EXPECT_EQ(gen5, nullptr);
+            EXPECT_EQ(gen7, nullptr);
+            continue;
+        }
+        if (c.gen7) {
+            ASSERT_NE(gen7, nullptr);
+            CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+            if (c.kind == 1) {
+                int rows = 0, columns = 0;
+                EXPECT_EQ(image->GetMatSize(c.item, &rows, &columns), 0);
+                EXPECT_EQ(rows, c.rows);
+                EXPECT_EQ(columns, c.columns);
+            } else {
+                EXPECT_EQ(image->GetListSize(c.item), c.rows);
+            }
+            DestroyKesObjList(gen7);
+        } else {
+            ASSERT_NE(gen5, nullptr);
+            const std::vector<CString> names = ItemNames(gen5);
+            ASSERT_EQ(names.size(), 1u);
+            EXPECT_NE(std::string(names[0]).find(c.item), std::string::npos) << names[0].GetString();
+            auto* object = static_cast<CKesmoObject*>(gen5->GetHead());
+            int length = 0, mustFree = 0;
+            BYTE* record = object->GetRecord(0, length, &mustFree);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record[8], c.rows);
+            if (c.kind == 1) {
+                EXPECT_EQ(record[10], c.columns);
+            }
+            if (mustFree)
+                CKesmoObject::FreeBuffer(record);
+            DestroyKesObjList(gen5);
+        }
+    }
+}

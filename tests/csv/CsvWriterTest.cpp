@@ -286,7 +286,9 @@ TEST_F(CsvWriterTest, CollectionLimitsAndItemsLeftOut)
         EXPECT_EQ(writer.AddDataFromObList(&list), 0);
         delete matrices;
     }
-    // A complex value is left out; the others are written and the one left out is named.
+    // Decision: a complex value is left out; the others are written and the one left out is named.
+    // A field holds one real number, so the item cannot be written whole; saying which item was
+    // left out beats a file set that silently lacks it.
     {
         CObList list;
         auto* lists = new FakeGen5Object;
