@@ -231,10 +231,14 @@ int CPcLinkApp::ExitInstance()
         SaveImageFileList();
     }
 
+    // The temporary images are this instance's (a second instance stops before it makes them).
+    const bool madeTempFiles = m_pClipList || m_pDropList;
     if (m_pClipList)
         DestroyKesObjList(std::exchange(m_pClipList, nullptr));
     if (m_pDropList)
         DestroyKesObjList(std::exchange(m_pDropList, nullptr));
+    if (madeTempFiles)
+        RemoveTempImageFiles();
 
     for (CImageRegistry** registry : {&m_pCalculatorRegistry, &m_pPcRegistry}) {
         if (*registry) {

@@ -1,5 +1,7 @@
 #include "common/Messages.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,9 +172,13 @@ namespace {
 CString TempFile(const char* name)
 {
     CString path;
-    const CString folder = GetPrivateTempFolder();
+    CString why;
+    const CString folder = GetPrivateTempFolder(&why);
     if (folder.IsEmpty()) {
-        path.Format("%s%s", GetPrivateTempFolderName().GetString(), name);
+        // The message names the folder and the system's reason, so the user can mend it.
+        path.Format("%s%s (the temporary folder %s could not be made: %s)",
+                    GetPrivateTempFolderName().GetString(), name, GetPrivateTempFolderName().GetString(),
+                    why.GetString());
         ErrorMessage(IDS_FAILED_OPEN, path.GetString());
         SetPcLinkError(PCLINK_REPORTED);
         return CString();
@@ -181,6 +187,21 @@ CString TempFile(const char* name)
     return path;
 }
 } // namespace
+
+namespace {
+const char* const kTempImageNames[] = {"_TempMcs.g1r", "_TempFls.g1s", "_CLIPMcs.g1r",
+                                       "_CLIPFls.g1s", "_DropMcs.g1r", "_DropFls.g1s"};
+} // namespace
+
+void RemoveTempImageFiles()
+{
+    // Quietly: at exit there is nobody to tell that the folder is gone.
+    const CString folder = GetPrivateTempFolder();
+    if (folder.IsEmpty())
+        return;
+    for (const char* name : kTempImageNames)
+        ::unlink((folder + name).GetString());
+}
 
 CString GetTempMcsFileName() { return TempFile("_TempMcs.g1r"); }
 CString GetTempFlashFileName() { return TempFile("_TempFls.g1s"); }

@@ -60,6 +60,8 @@ CString GetTempClipMcsFileName();
 CString GetTempClipFlashFileName();
 CString GetTempDropMcsFileName();
 CString GetTempDropFlashFileName();
+// Removes the six temporary images above from the private temporary folder (at the program's exit).
+void RemoveTempImageFiles();
 
 // Debug trace to standard error, silent while the mode is 0.
 int SetDebugMode(int mode);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,17 +55,28 @@ CString GetPrivateTempFolderName()
     return folder;
 }
 
-CString GetPrivateTempFolder()
+CString GetPrivateTempFolder(CString* why)
 {
+    const auto refuse = [why](const char* reason) {
+        if (why)
+            *why = reason;
+        return CString();
+    };
     CString folder = GetPrivateTempFolderName();
     folder = folder.Left(folder.GetLength() - 1);
     if (::mkdir(folder, 0700) != 0 && errno != EEXIST)
-        return CString();
+        return refuse(std::strerror(errno));
     struct stat st {};
-    if (::lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) || st.st_uid != ::getuid())
-        return CString();
+    if (::lstat(folder, &st) != 0)
+        return refuse(std::strerror(errno));
+    if (S_ISLNK(st.st_mode))
+        return refuse("it is a symbolic link");
+    if (!S_ISDIR(st.st_mode))
+        return refuse("it is not a folder");
+    if (st.st_uid != ::getuid())
+        return refuse("it belongs to another user");
     if ((st.st_mode & 077) != 0 && ::chmod(folder, 0700) != 0)
-        return CString();
+        return refuse(std::strerror(errno));
     return WithSlash(folder);
 }
 

@@ -11,7 +11,8 @@
 CString GetTempFolder();
 // A folder of the temporary folder that only this user can reach (mode 0700), created when
 // missing; empty when it cannot be had safely (owned by another user, a symbolic link, not a folder).
-CString GetPrivateTempFolder();
+// `why`, when given, receives the reason of an empty answer (the system's, where it gave one).
+CString GetPrivateTempFolder(CString* why = nullptr);
 // The path that GetPrivateTempFolder checks and returns, whether it can be had or not (for messages).
 CString GetPrivateTempFolderName();
 CString GetDocumentsFolder();

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/QuitRequest.h"
 #include "platform/qt/QtUserInterface.h"
 
 CSaveConfirmDlg::CSaveConfirmDlg(QWidget* parent) : QDialog(parent)
@@ -78,5 +79,9 @@ void CSaveConfirmDlg::showEvent(QShowEvent* event)
 
 int CSaveConfirmDlg::DoModal()
 {
-    return exec();
+    // A quitting program answers Cancel: nothing is saved and nothing closes on a guess.
+    if (QuitRequested())
+        return SAVECONFIRM_CANCEL;
+    const int answer = exec();
+    return QuitRequested() ? SAVECONFIRM_CANCEL : answer;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <QDialog>
 
+#include "platform/QuitRequest.h"
 #include "platform/UserInterface.h"
 
 class QLabel;
@@ -43,7 +44,8 @@ public:
     void SetPos(std::uint32_t position) override;
     void SetStyle(ProgressStyle style) override;
     void EnableCancel(bool enable) override;
-    bool IsCancelled() override { return m_cancelled; }
+    // A quit of the program cancels the transfer through its own cancel path.
+    bool IsCancelled() override { return m_cancelled || QuitRequested(); }
     void SetTextFont(const CString& face) override;
     void ShowBarValue(long value, bool isCount) override;
 

@@ -7,6 +7,7 @@
 #include "platform/qt/CsvDialogs.h"
 #include "platform/qt/OverwriteDialog.h"
 #include "platform/qt/ProgressDialog.h"
+#include "platform/QuitRequest.h"
 
 QString ToQString(const CString& text)
 {
@@ -40,6 +41,25 @@ QStringList ToolkitNameFilters(const std::vector<FileTypeFilter>& types)
     return filters;
 }
 
+namespace {
+int AnswerOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+} // namespace
+
+// While the program quits (a termination signal), every wait answers at once as the user who
+// closes it would: a message box with its escape button (Cancel, else No, else OK), a question
+// with No or Cancel, a dialog as cancelled. The guard of QuitGuard.h closes what is open.
 int QtUserInterface::MessageBox(const CString& text, unsigned style, unsigned)
 {
     QMessageBox box(m_mainWindow);
@@ -65,31 +85,33 @@ int QtUserInterface::MessageBox(const CString& text, unsigned style, unsigned)
     case MB_RETRYCANCEL: set = {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel}; break;
     default: break;
     }
+    if (QuitRequested())
+        return AnswerOf(set.escape);
     box.setStandardButtons(set.buttons);
     box.setEscapeButton(set.escape);
-    switch (box.exec()) {
-    case QMessageBox::Ok: return IDOK;
-    case QMessageBox::Cancel: return IDCANCEL;
-    case QMessageBox::Abort: return IDABORT;
-    case QMessageBox::Retry: return IDRETRY;
-    case QMessageBox::Ignore: return IDIGNORE;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return IDCANCEL;
-    }
+    const int clicked = box.exec();
+    if (QuitRequested())
+        return AnswerOf(set.escape);
+    return AnswerOf(QMessageBox::StandardButton(clicked));
 }
 
 int QtUserInterface::OverwriteQuestion(const CString& text, bool allowAll)
 {
+    if (QuitRequested())
+        return OverwriteNo;
     COverWriteDlg dialog(ToQString(text), allowAll, m_mainWindow);
     dialog.exec();
-    return dialog.Answer();
+    return QuitRequested() ? OverwriteNo : dialog.Answer();
 }
 
 int QtUserInterface::FileExistsQuestion(CString& name)
 {
+    if (QuitRequested())
+        return FileExistsCancel;
     CFileExistsDlg dialog(ToQString(name), m_mainWindow);
     dialog.exec();
+    if (QuitRequested())
+        return FileExistsCancel;
     if (dialog.Answer() == FileExistsSave)
         name = FromQString(dialog.Name());
     return dialog.Answer();
@@ -98,8 +120,10 @@ int QtUserInterface::FileExistsQuestion(CString& name)
 bool QtUserInterface::EditFolderDialog(const CString& title, CString& folder,
                                        const std::function<bool(CString&)>& accept)
 {
+    if (QuitRequested())
+        return false;
     CSelectDirDlg dialog(ToQString(title), QString::fromLocal8Bit(folder.GetString()), accept, m_mainWindow);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || QuitRequested())
         return false;
     folder = PathFromQString(dialog.Folder());
     return true;
@@ -107,8 +131,10 @@ bool QtUserInterface::EditFolderDialog(const CString& title, CString& folder,
 
 bool QtUserInterface::SaveTypeDialog(const FileDialogRequest& request, CString& path, short& saveType)
 {
+    if (QuitRequested())
+        return false;
     CSaveTypeDlg dialog(request, saveType, m_mainWindow);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || QuitRequested())
         return false;
     path = PathFromQString(dialog.Path());
     saveType = dialog.SaveType();
@@ -118,8 +144,10 @@ bool QtUserInterface::SaveTypeDialog(const FileDialogRequest& request, CString& 
 bool QtUserInterface::CsvOpenDialog(const CsvOpenRequest& request, CsvOpenAnswer& answer,
                                     const std::function<bool(CsvOpenAnswer&)>& accept)
 {
+    if (QuitRequested())
+        return false;
     CCsvOpenDlg dialog(request, answer, accept, m_mainWindow);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || QuitRequested())
         return false;
     answer = dialog.Answer();
     return true;
@@ -144,6 +172,8 @@ bool QtUserInterface::IsMainWindowEnabled()
 bool QtUserInterface::FileDialog(const FileDialogRequest& request, std::vector<CString>& paths)
 {
     paths.clear();
+    if (QuitRequested())
+        return false;
     const QStringList filters = ToolkitNameFilters(ParseFileTypeFilters(request.filters));
     QFileDialog dialog(m_mainWindow, ToQString(request.title), ToQString(request.initialPath));
     dialog.setNameFilters(filters);
@@ -159,7 +189,7 @@ bool QtUserInterface::FileDialog(const FileDialogRequest& request, std::vector<C
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || QuitRequested())
         return false;
     for (const QString& file : dialog.selectedFiles())
         paths.push_back(PathFromQString(file));

@@ -170,23 +170,25 @@ TEST(TempFiles, RefusedPrivateFolderFailsWithAMessageAndNoName)
     const struct {
         const char* name;
         bool needsSuperuser;
+        // The reason the message gives.
+        const char* reason;
         // Makes the private folder of `temp` unusable; false when the case cannot be set up.
         bool (*spoil)(const CString& temp, const CString& elsewhere);
     } cases[] = {
-        {"a planted link", false,
+        {"a planted link", false, "it is a symbolic link",
          [](const CString& temp, const CString& other) {
              return ::symlink(other.GetString(), (temp + PrivateName()).GetString()) == 0;
          }},
-        {"another owner", true,
+        {"another owner", true, "it belongs to another user",
          [](const CString& temp, const CString&) {
              const CString folder = temp + PrivateName();
              return ::mkdir(folder.GetString(), 0700) == 0 && ::chown(folder.GetString(), 4321, 4321) == 0;
          }},
-        {"a file in its place", false,
+        {"a file in its place", false, "it is not a folder",
          [](const CString& temp, const CString&) {
              return WriteWholeFile((temp + PrivateName()).GetString(), "x", 1);
          }},
-        {"a temporary folder that is not there", false,
+        {"a temporary folder that is not there", false, "No such file or directory",
          [](const CString& temp, const CString&) { return ::rmdir(temp.GetString()) == 0; }},
     };
     CString (*const getters[])() = {GetTempMcsFileName,     GetTempFlashFileName,     GetTempClipMcsFileName,
@@ -205,6 +207,11 @@ TEST(TempFiles, RefusedPrivateFolderFailsWithAMessageAndNoName)
             ASSERT_FALSE(TestUi().MessageTexts().empty());
             const CString shown = TestUi().MessageTexts().back();
             EXPECT_EQ(shown.Find(CString("Failed to open ") + temp.Path() + PrivateName() + "/_"), 0)
+                << shown.GetString();
+            // The folder and the reason are named.
+            EXPECT_NE(shown.Find(CString("the temporary folder ") + temp.Path() + PrivateName() +
+                                 "/ could not be made: " + c.reason),
+                      -1)
                 << shown.GetString();
             EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -13,7 +14,9 @@
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
 #include "platform/qt/OverwriteDialog.h"
+#include "platform/QuitRequest.h"
 #include "platform/qt/QtUserInterface.h"
+#include "platform/qt/QuitGuard.h"
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -93,5 +96,39 @@ TEST(QtSeam, OverwriteQuestionThroughTheSeam)
         }
     });
     EXPECT_EQ(DispOverWrite(IDS_OVERWRITE, "ITEM", 0), 0);
+    SetUserInterface(nullptr);
+}
+
+// While the program quits, every wait of the seam answers at once as the user who closes it would,
+// and a dialog that opens anyway (one of the windows' own) is closed as cancelled.
+TEST(QtSeam, AQuittingProgramAnswersEveryWaitWithoutShowingIt)
+{
+    QtTestApplication app;
+    InstallQuitGuard(*qApp);
+    QtUserInterface ui;
+    SetUserInterface(&ui);
+    RequestQuit();
+    const struct {
+        unsigned style;
+        int answer;
+    } boxes[] = {
+        {MB_OK, IDOK},           {MB_OKCANCEL, IDCANCEL}, {MB_YESNO, IDNO},
+        {MB_YESNOCANCEL, IDCANCEL}, {MB_RETRYCANCEL, IDCANCEL}, {MB_ABORTRETRYIGNORE, IDABORT},
+    };
+    for (const auto& box : boxes)
+        EXPECT_EQ(ui.MessageBox("question", box.style, 0), box.answer) << box.style;
+    EXPECT_EQ(ui.OverwriteQuestion("ITEM", true), OverwriteNo);
+    CString name = "A.CSV";
+    EXPECT_EQ(ui.FileExistsQuestion(name), FileExistsCancel);
+    std::vector<CString> paths;
+    EXPECT_FALSE(ui.FileDialog(FileDialogRequest{}, paths));
+    std::unique_ptr<IProgressWindow> progress = ui.CreateProgressWindow("Receive");
+    EXPECT_TRUE(progress->IsCancelled());
+
+    QDialog own;
+    QTimer::singleShot(2000, &own, [&own] { own.done(QDialog::Accepted); });
+    EXPECT_EQ(own.exec(), QDialog::Rejected);
+
+    ClearQuitRequest();
     SetUserInterface(nullptr);
 }

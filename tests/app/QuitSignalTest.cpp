@@ -1,0 +1,229 @@
+// A termination signal ends the program from every modal state: a start-up message, a question,
+// a transfer waiting on a silent calculator. The program runs in a child process (this test program
+// started again with the child test selected), driven by hooks as a user would drive it; the parent
+// waits for the dialog the case is about, sends the signal and times the exit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMessageBox>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/Commands.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameApp.h"
+#include "app/ProgramMain.h"
+#include "app/shell/DocTemplate.h"
+#include "app/shell/Document.h"
+#include "platform/qt/ProgressDialog.h"
+#include "tests/app/CatalogTestWindows.h"
+#include "tests/support/PtyCalculator.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kScenarioVariable = "KES_QUIT_TEST_SCENARIO";
+constexpr const char* kMarkerVariable = "KES_QUIT_TEST_MARKER";
+
+// Writes the title of every dialog that shows to the marker file, so the parent knows when the
+// state it wants to interrupt has come.
+class DialogMarker : public QObject {
+public:
+    DialogMarker(QObject* parent, std::string path) : QObject(parent), m_path(std::move(path)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
+                std::ofstream marker(m_path, std::ios::app);
+                // The progress window declares no meta-object of its own.
+                marker << (dynamic_cast<ProgressDialog*>(dialog) ? "ProgressDialog"
+                                                                 : dialog->metaObject()->className())
+                       << ' ' << dialog->windowTitle().toStdString();
+                if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                    marker << ' ' << box->text().toStdString();
+                marker << '\n';
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::string m_path;
+};
+
+// The user's first steps in each case.
+void StartScenario(const std::string& scenario, CMainFrame& frame)
+{
+    if (scenario == "question") {
+        // A modified catalog that holds a program, then Close All: the save prompt opens.
+        frame.ExecuteCommand(ID_MODEL_GEN4);
+        CPcMultiDocTemplate* catalogs = frame.App().Template(TEMPLATE_CATALOG);
+        PendingHandOver handOver;
+        handOver.nGeneration = 4;
+        handOver.data = ListOf({Programs(4, {"ALPHA"})});
+        catalogs->SetPending(std::move(handOver));
+        if (CDocument* catalog = catalogs->OpenDocumentFile(nullptr))
+            catalog->SetModifiedFlag(true);
+        frame.ExecuteCommand(ID_WINDOW_CLOSE_ALL);
+    } else if (scenario == "receive") {
+        // A receive from a calculator that never answers: the progress window waits.
+        frame.ExecuteCommand(ID_MODEL_GEN5);
+        frame.ExecuteCommand(ID_LINK_RECEIVE);
+    }
+}
+
+// Waits for the process to end: its exit status, or -1 when it still runs after `limit`.
+int WaitForExit(pid_t child, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (Clock::now() >= deadline)
+            return -1;
+        ::poll(nullptr, 0, 10);
+    }
+}
+
+// Whether a dialog of that kind has shown, waiting at most `limit` (real time: another process).
+bool WaitForMarker(const std::string& path, const std::string& kind, pid_t child, std::chrono::seconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        std::ifstream shown(path);
+        for (std::string line; std::getline(shown, line);)
+            if (line.rfind(kind + ' ', 0) == 0)
+                return true;
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return false;
+        ::poll(nullptr, 0, 20);
+    }
+    return false;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+struct QuitCase {
+    const char* scenario;
+    int signal;
+    bool missingTemp;
+    const char* dialog;  // the class of the dialog open when the signal comes
+};
+
+class ProgramQuit : public ::testing::TestWithParam<QuitCase> {};
+
+} // namespace
+
+// The child: runs the program with the scenario's hooks and leaves with its exit status.
+TEST(ProgramQuitChild, RunsTheProgram)
+{
+    const char* scenario = std::getenv(kScenarioVariable);
+    const char* marker = std::getenv(kMarkerVariable);
+    if (!scenario || !marker)
+        GTEST_SKIP() << "runs only as the child of ProgramQuit";
+    ::setenv("KES_TEMP_DIR", std::getenv("KES_QUIT_TEST_TEMP"), 1);
+    ::setenv("KES_CONFIG_DIR", std::getenv("KES_QUIT_TEST_CONFIG"), 1);
+    ProgramHooks hooks;
+    hooks.onApplication = [marker](QApplication& app) {
+        app.installEventFilter(new DialogMarker(&app, marker));
+    };
+    hooks.afterStart = [scenario](CMainFrame& frame) { StartScenario(scenario, frame); };
+    char name[] = "ZQ731";
+    char* argv[] = {name, nullptr};
+    const int status = RunLinkProgram(1, argv, hooks);
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+TEST_P(ProgramQuit, EndsWithinTwoSecondsWithTheSettingsWritten)
+{
+    const QuitCase& c = GetParam();
+    ScratchFolder scratch;
+    for (const char* name : {"tmp", "config", "documents", "runtime"})
+        ::mkdir(scratch.File(name).GetString(), 0700);
+    const std::string temp = std::string(scratch.File(c.missingTemp ? "missing" : "tmp").GetString());
+    const std::string config = scratch.File("config").GetString();
+    const std::string marker = scratch.File("marker").GetString();
+
+    ScopedComPorts noPorts;
+    PtyCalculator calculator(1);  // silent: its script is empty
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv(kScenarioVariable, c.scenario, 1);
+        ::setenv(kMarkerVariable, marker.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_RUNTIME_DIR", scratch.File("runtime").GetString(), 1);
+        // The child's own test environment points these at a scratch folder of its own; the
+        // program's start-up reads them again from here.
+        ::setenv("KES_QUIT_TEST_TEMP", temp.c_str(), 1);
+        ::setenv("KES_QUIT_TEST_CONFIG", config.c_str(), 1);
+        const std::string self = "/proc/self/exe";
+        ::execl(self.c_str(), self.c_str(), "--gtest_filter=ProgramQuitChild.RunsTheProgram", nullptr);
+        ::_exit(127);
+    }
+    if (!WaitForMarker(marker, c.dialog, child, std::chrono::seconds(120))) {
+        ::kill(child, SIGKILL);
+        WaitForExit(child, std::chrono::seconds(10));
+        FAIL() << "no " << c.dialog << " showed in the child";
+    }
+
+    ::kill(child, c.signal);
+    const int status = WaitForExit(child, std::chrono::milliseconds(2000));
+    if (status < 0) {
+        ::kill(child, SIGKILL);
+        WaitForExit(child, std::chrono::seconds(10));
+        FAIL() << "still running 2 s after the signal";
+    }
+    EXPECT_EQ(status, 0);
+
+    // The settings were written; nothing is left in the temporary folder but the private folder,
+    // and that one is empty.
+    struct stat st {};
+    EXPECT_EQ(::stat((config + "/ZQ731.ini").c_str(), &st), 0);
+    for (const std::string& name : FilesIn(temp)) {
+        EXPECT_EQ(name.rfind("kesmo-", 0), 0u) << name;
+        for (const std::string& left : FilesIn(temp + "/" + name))
+            ADD_FAILURE() << "left behind: " << left;
+    }
+    // The calculator was told nothing.
+    calculator.Drain();
+    EXPECT_TRUE(calculator.Script().Received().empty()) << HexBytes(calculator.Script().Received());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryModalState, ProgramQuit,
+    ::testing::Values(QuitCase{"startup", SIGTERM, true, "QMessageBox"},
+                      QuitCase{"startup", SIGINT, true, "QMessageBox"},
+                      QuitCase{"question", SIGTERM, false, "CSaveConfirmDlg"},
+                      QuitCase{"receive", SIGTERM, false, "ProgressDialog"}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) {
+        return std::string(info.param.scenario) + (info.param.signal == SIGINT ? "Interrupt" : "Terminate");
+    });
