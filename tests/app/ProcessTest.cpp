@@ -16,6 +16,7 @@
 #include "app/AppSettingsFile.h"
 #include "app/SingleInstance.h"
 #include "tests/qt/QtTestApplication.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -55,20 +56,6 @@ pid_t StartProgram(const ProgramFolders& folders)
     }
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     return child;
-}
-
-// Waits for the process to end: its exit status, or -1 when it still runs after `limit`.
-int WaitForExit(pid_t child, std::chrono::seconds limit)
-{
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (Clock::now() >= deadline)
-            return -1;
-        ::poll(nullptr, 0, 20);
-    }
 }
 
 // Waits until the program's socket answers; false when the program ended or never answered.

@@ -30,6 +30,7 @@
 #include "platform/qt/ProgressDialog.h"
 #include "tests/app/CatalogTestWindows.h"
 #include "tests/support/PtyCalculator.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -83,20 +84,6 @@ void StartScenario(const std::string& scenario, CMainFrame& frame)
         // A receive from a calculator that never answers: the progress window waits.
         frame.ExecuteCommand(ID_MODEL_GEN5);
         frame.ExecuteCommand(ID_LINK_RECEIVE);
-    }
-}
-
-// Waits for the process to end: its exit status, or -1 when it still runs after `limit`.
-int WaitForExit(pid_t child, std::chrono::milliseconds limit)
-{
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (Clock::now() >= deadline)
-            return -1;
-        ::poll(nullptr, 0, 10);
     }
 }
 
