@@ -120,6 +120,34 @@ TEST_F(ShellContextTest, ARestartUnwindsTheSuspendedFramesAndRunsTheNewEntry)
     EXPECT_FALSE(worker.IsLive());
 }
 
+TEST_F(ShellContextTest, ASuspendedContextRestartsWhenNextResumed)
+{
+    ShellContext worker;
+    ShellContext boss;
+    int unwound = 0;
+    std::vector<std::string> log;
+    worker.Start([&] {
+        Guard g(&unwound);
+        log.push_back("first entry");
+        SwitchToContext(boss);
+        ADD_FAILURE() << "not reached";
+    });
+    boss.Start([&] {
+        worker.Start([&] { log.push_back("second entry"); }); // worker waits in its switch
+        EXPECT_TRUE(worker.IsLive());
+        EXPECT_EQ(unwound, 0);
+        SwitchToContext(worker);
+        ADD_FAILURE() << "not reached";
+    });
+    SwitchToContext(worker); // back here when the worker's second entry returns
+    EXPECT_EQ(log, (std::vector<std::string>{"first entry", "second entry"}));
+    EXPECT_EQ(unwound, 1);
+    EXPECT_FALSE(worker.IsLive());
+    EXPECT_TRUE(boss.IsLive());
+    EndAllShellContexts();
+    EXPECT_FALSE(boss.IsLive());
+}
+
 TEST_F(ShellContextTest, AnExceptionLeavingASessionIsThrownOnTheHost)
 {
     EXPECT_THROW(RunShellSession([]() -> int { throw std::runtime_error("broken screen"); }), std::runtime_error);
