@@ -6,6 +6,10 @@
 // its leftmost pixel); a set bit is a dark pixel. A physical display is
 // reached only through the display hooks, which do nothing on the PC, so
 // everything visible lives in Vram.
+//
+// Every primitive keeps to the screen: a pixel outside 0..127 x 0..63 is
+// left out (rectangle fills and area copies leave an oversized rectangle
+// alone as a whole), so no call touches memory outside Vram.
 #pragma once
 
 #include <cstdint>

@@ -122,21 +122,31 @@ void FillStack(State& s, std::size_t bytes)
 // is done and its fake stack is dropped; the call then never returns.
 void SwitchFibers(State* to, bool ending)
 {
-    State* from = g_current;
-    Fiber& fromFiber = FiberOf(from);
-    Fiber& toFiber = FiberOf(to);
-    g_switchingFrom = &fromFiber;
+    // Kept in memory: getcontext below returns a second time when another
+    // switch resumes this fiber. (swapcontext would do it in one call, but
+    // the sanitizer then warns on every run and wipes the resumed stack's
+    // shadow.)
+    Fiber* volatile fromFiber = &FiberOf(g_current);
+    Fiber* volatile toFiber = &FiberOf(to);
+    volatile bool resumed = false;
+    g_switchingFrom = fromFiber;
     g_current = to;
     if (to != nullptr)
         to->phase = State::Running;
     if (ending) {
-        StartSwitch(nullptr, toFiber);
-        setcontext(&toFiber.uc);
+        StartSwitch(nullptr, *toFiber);
+        setcontext(&toFiber->uc);
         Fail("setcontext failed");
     }
-    StartSwitch(&fromFiber.fakeStack, toFiber);
-    swapcontext(&fromFiber.uc, &toFiber.uc);
-    FinishSwitch(fromFiber.fakeStack, g_switchingFrom);
+    StartSwitch(&fromFiber->fakeStack, *toFiber);
+    if (getcontext(&fromFiber->uc) != 0)
+        Fail("getcontext failed");
+    if (!resumed) {
+        resumed = true;
+        setcontext(&toFiber->uc);
+        Fail("setcontext failed");
+    }
+    FinishSwitch(fromFiber->fakeStack, g_switchingFrom);
 }
 
 void ThrowIfRequested(State* self)
@@ -151,9 +161,10 @@ void ThrowIfRequested(State* self)
 State* SuccessorOf(State* ended)
 {
     State* starter = ended->starter;
-    if (g_teardown || g_endingAll || starter == nullptr || starter->phase == State::Ended || starter->phase == State::Idle)
+    if (g_teardown || g_endingAll || starter == nullptr)
         return nullptr;
-    return starter;
+    const bool starterLive = starter->phase != State::Ended && starter->phase != State::Idle;
+    return starterLive ? starter : nullptr;
 }
 
 // Runs the entry, and again a new one after every restart, until it returns
