@@ -424,3 +424,15 @@ void PutGlyph(int column, int line, unsigned code, bool reversed)
             SetPixel((column - 1) * kCellWidth + c, (line - 1) * kCellHeight + r, (bits & (0x80 >> c)) != 0);
     }
 }
+
+std::string Pixels(int x, int y, int width, int height)
+{
+    std::string rows;
+    for (int r = 0; r < height; ++r) {
+        if (r > 0)
+            rows += '\n';
+        for (int c = 0; c < width; ++c)
+            rows += GetPixel(x + c, y + r) != 0 ? '#' : '.';
+    }
+    return rows;
+}

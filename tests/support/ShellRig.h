@@ -113,6 +113,10 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name)
 std::string ReadTextLine(int line);
 std::string ReadTextGrid();
 
+// The pixels of a rectangle as rows of '#' and '.' joined by line feeds, so
+// that a failure prints a picture.
+std::string Pixels(int x, int y, int width, int height);
+
 // Puts the standard glyph of a code into grid cell (column 1..21, line
 // 1..8), reversed on request: text drawn without the text printer.
 void PutGlyph(int column, int line, unsigned code, bool reversed = false);

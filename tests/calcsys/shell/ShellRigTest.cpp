@@ -190,6 +190,7 @@ TEST_F(ShellRigTest, TextIsReadBackCellByCell)
     PutGlyph(8, 4, ' ', true);
     PutGlyph(1, 8, 'Z');
     SetPixel(5 * 6 + 3, 7 * 8 + 2, 1); // a scribble on cell (6, 8)
+    EXPECT_EQ(Pixels(0, 0, 6, 8), ".####.\n.#...#\n.#...#\n.####.\n.#.#..\n.#..#.\n.#...#\n......");
     EXPECT_EQ(ReadTextLine(1), "Run: 1+2");
     EXPECT_EQ(ReadTextLine(2), std::string(20, ' ') + "{E692}");
     EXPECT_EQ(ReadTextLine(3), "{87}5");
