@@ -16,12 +16,42 @@ int HostDisplayGetByte(int /*x*/, int /*y*/)
     return 0;
 }
 
-void HostSleep(int /*milliseconds*/) {}
+namespace {
+HostSleepHandler g_sleepHandler;
+HostTimerSource g_timerSource;
+} // namespace
+
+void HostSleep(int milliseconds)
+{
+    if (g_sleepHandler != nullptr)
+        g_sleepHandler(milliseconds);
+}
+
 void HostBusyIndicator() {}
 
 std::uint32_t HostTimerCount()
 {
-    return 0;
+    return g_timerSource != nullptr ? g_timerSource() : 0;
+}
+
+void SetHostSleepHandler(HostSleepHandler handler)
+{
+    g_sleepHandler = handler;
+}
+
+void SetHostTimerSource(HostTimerSource source)
+{
+    g_timerSource = source;
+}
+
+HostSleepHandler GetHostSleepHandler()
+{
+    return g_sleepHandler;
+}
+
+HostTimerSource GetHostTimerSource()
+{
+    return g_timerSource;
 }
 
 int EngineConfirmOverwrite(const char* name)

@@ -2,7 +2,8 @@
 // calculator's hardware: display, delay, busy indicator and timer. On the PC
 // the system code runs only for its memory work, so every hook but the
 // overwrite question does nothing; the system code keeps its picture in the
-// screen buffer and polls its own conditions around HostSleep.
+// screen buffer and polls its own conditions around HostSleep. The delay and
+// the timer can be replaced (a test rig runs them on a simulated clock).
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,20 @@ void HostDisplayPutByte(int x, int y, std::uint8_t value);
 void HostDisplayClear();
 // 0: an empty display byte.
 int HostDisplayGetByte(int x, int y);
-// Returns at once.
+// Runs the sleep handler; without one it returns at once.
 void HostSleep(int milliseconds);
 void HostBusyIndicator();
-// 0.
+// The timer source's count; without one 0 (the random numbers then use
+// their fixed seed).
 std::uint32_t HostTimerCount();
+
+using HostSleepHandler = void (*)(int milliseconds);
+using HostTimerSource = std::uint32_t (*)();
+// Install a handler; null puts the default (nothing) back.
+void SetHostSleepHandler(HostSleepHandler handler);
+void SetHostTimerSource(HostTimerSource source);
+HostSleepHandler GetHostSleepHandler();
+HostTimerSource GetHostTimerSource();
 
 // Answers of the overwrite question to the main-memory file import.
 enum : int {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+std::uint8_t AppSwitchState = kSwitchStateManager;
 std::uint16_t AppRunningIndex = kNoApplication;
 std::uint16_t AppRunningSubMode;
 char CurrentFolderName[9];
@@ -30,4 +31,13 @@ int IsCurrentFolder(const char* name)
 int AppIsNotebook()
 {
     return AppRunningIndex == kNotebookApplication ? 1 : 0;
+}
+
+void AppManagerReset()
+{
+    AppSwitchState = kSwitchStateManager;
+    AppRunningIndex = kNoApplication;
+    AppRunningSubMode = 0;
+    std::memset(CurrentFolderName, 0, sizeof CurrentFolderName);
+    Rev2RoomLimit = 0;
 }

@@ -12,6 +12,13 @@ constexpr std::uint16_t kNoApplication = 0xFFFF;
 // Row of the notebook application (folder "@MIRT").
 constexpr std::uint16_t kNotebookApplication = 2;
 
+// Switch state: 0 while an application runs and may be switched away from;
+// 3 while the manager itself works. It starts at 3, so a key wait on the PC,
+// where no application is started, never tries to switch tasks.
+constexpr std::uint8_t kSwitchStateApplication = 0;
+constexpr std::uint8_t kSwitchStateManager = 3;
+extern std::uint8_t AppSwitchState;
+
 extern std::uint16_t AppRunningIndex;
 extern std::uint16_t AppRunningSubMode;
 
@@ -22,6 +29,9 @@ static_assert(sizeof(CurrentFolderName) == 9, "the current folder name is 9 byte
 // Room for "@REV2" while the notebook runs: the free main-memory bytes plus
 // the bytes "@REV2" held when the notebook started.
 extern std::uint32_t Rev2RoomLimit;
+
+// Puts the manager state back to its load-time values.
+void AppManagerReset();
 
 // Copies the current folder name (9 bytes with its terminator).
 void GetCurrentFolder(char* buffer);

@@ -39,6 +39,9 @@ extern std::uint8_t MenuBarDrawing;
 // as menu keys. Popups set one bit per open popup size.
 extern std::uint8_t FKeyBlockFlags;
 
+// Puts every block above back to its load-time value.
+void FunctionKeyMenusReset();
+
 void ClearFKeyBlock();
 void SetFKeyBlock(unsigned bits);
 void ResetFKeyBlock(unsigned bits);

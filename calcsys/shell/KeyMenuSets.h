@@ -17,6 +17,9 @@ enum : int {
 extern std::int16_t KeyMenuSets[6];
 static_assert(sizeof(KeyMenuSets) == 12, "six 16-bit menu-set words");
 
+// No set selected for any menu (the load-time value).
+void KeyMenuSetsReset();
+
 // Selects the menu set that SHIFT opens (1 in the run-matrix application, 14
 // in the program application).
 void SetShiftMenuSet(int set);

@@ -1,8 +1,148 @@
-// Break polling.
+// The key event queue and break polling.
 #include "calcsys/shell/KeyQueue.h"
 
+#include "calcsys/memory/HostHooks.h"
+#include "calcsys/shell/ShellSession.h"
+
+#include <cstring>
+
+KeyEventQueue KeyQueue;
 std::uint8_t BreakCheckState;
 std::int32_t BreakRequest;
+
+namespace {
+
+constexpr int kPollMs = 10;
+// The two events outside the matrix that come in held pairs.
+constexpr int kHeldRow = 11;
+constexpr int kHeldFirstColumn = 6;
+constexpr int kHeldSecondColumn = 7;
+constexpr std::uint8_t kHoldNone = 0;
+constexpr std::uint8_t kHoldQueued = 1;
+constexpr std::uint8_t kHoldDropped = 2;
+
+int g_exitHandedOut;
+
+bool IsHeldEvent(int column, int row)
+{
+    return row == kHeldRow && (column == kHeldFirstColumn || column == kHeldSecondColumn);
+}
+
+bool IsBreakKey(int column, int row)
+{
+    return column == 1 && row == 1;
+}
+
+KeyEvent TakeOldest()
+{
+    KeyQueue.busy = 1;
+    const KeyEvent e{KeyQueue.columns[0], KeyQueue.rows[0], KeyQueue.codes[0]};
+    const int rest = KeyQueue.count - 1;
+    std::memmove(KeyQueue.columns, KeyQueue.columns + 1, sizeof KeyQueue.columns[0] * rest);
+    std::memmove(KeyQueue.rows, KeyQueue.rows + 1, sizeof KeyQueue.rows[0] * rest);
+    std::memmove(KeyQueue.codes, KeyQueue.codes + 1, sizeof KeyQueue.codes[0] * rest);
+    --KeyQueue.count;
+    KeyQueue.busy = 0;
+    return e;
+}
+
+// Sleeps until an event is queued. With no producer left it ends the
+// session, or outside a session gives false (the caller hands out EXIT).
+bool WaitUntilQueued()
+{
+    for (;;) {
+        HostSleep(kPollMs);
+        if (KeyQueue.count > 0)
+            return true;
+        if (ShellKeySourceHasMore())
+            continue;
+        if (InShellSession())
+            EndShellSessionForWantOfKeys();
+        return false;
+    }
+}
+
+} // namespace
+
+int PostKeyEvent(int column, int row, std::uint16_t code, int onlyIfEmpty)
+{
+    if ((onlyIfEmpty == 1 && KeyQueue.count > 0) || KeyQueue.count >= kKeyQueueCapacity)
+        return 0;
+    const int at = KeyQueue.count;
+    KeyQueue.columns[at] = column;
+    KeyQueue.rows[at] = row;
+    KeyQueue.codes[at] = code;
+    if ((BreakCheckState & 1) != 0 && IsBreakKey(column, row))
+        BreakRequest = 1;
+    ++KeyQueue.count;
+    KeyQueue.busy = 0;
+    if (!IsHeldEvent(column, row)) {
+        KeyQueue.hold = kHoldNone;
+        return 1;
+    }
+    if (KeyQueue.hold == kHoldDropped) {
+        --KeyQueue.count;
+        KeyQueue.hold = kHoldNone;
+        return column == kHeldFirstColumn ? 2 : 3;
+    }
+    KeyQueue.hold = kHoldQueued;
+    return 0;
+}
+
+int PushKeyEvent(int column, int row, std::uint16_t code)
+{
+    return PostKeyEvent(column, row, code, 0);
+}
+
+int PutKeyCode(int code, int kind)
+{
+    const int where = kind == 1 ? kCharacterEvent : kControlEvent;
+    return PushKeyEvent(where, where, static_cast<std::uint16_t>(code));
+}
+
+int WaitKeyEvent(int* column, int* row, int /*unused1*/, int /*unused2*/, int /*unused3*/, std::uint16_t* code)
+{
+    for (;;) {
+        if (!WaitUntilQueued()) {
+            ++g_exitHandedOut;
+            *column = kControlEvent;
+            *row = kControlEvent;
+            *code = kKeyCodeExit;
+            return 0;
+        }
+        const KeyEvent e = TakeOldest();
+        if (IsHeldEvent(e.column, e.row)) {
+            KeyQueue.hold = kHoldDropped;
+            *column = 0;
+            *row = 0;
+            continue;
+        }
+        *column = e.column;
+        *row = e.row;
+        *code = e.code;
+        return 0;
+    }
+}
+
+int KeyWaitExitCount()
+{
+    return g_exitHandedOut;
+}
+
+void KeyQueueFlush()
+{
+    KeyQueue.count = 0;
+}
+
+int KeyQueueTakeLast(int* column, int* row)
+{
+    if (KeyQueue.count <= 0)
+        return 0;
+    *column = KeyQueue.columns[KeyQueue.count - 1];
+    *row = KeyQueue.rows[KeyQueue.count - 1];
+    KeyQueueFlush();
+    return 1;
+}
 
 void BreakEnable()
 {
@@ -10,4 +150,38 @@ void BreakEnable()
         return;
     BreakCheckState = 1;
     BreakRequest = 0;
+}
+
+void BreakEnableForce()
+{
+    if (BreakCheckState == 0)
+        BreakRequest = 0;
+    BreakCheckState = 9;
+}
+
+void BreakDisable()
+{
+    if (BreakCheckState == 0)
+        return;
+    BreakCheckState = 0;
+    BreakRequest = 0;
+}
+
+int BreakPressed()
+{
+    KeyQueueFlush();
+    return BreakCheckState != 0 && BreakRequest != 0 ? 1 : 0;
+}
+
+void ShowBusy()
+{
+    HostBusyIndicator();
+}
+
+void KeyQueueReset()
+{
+    KeyQueue = KeyEventQueue{};
+    BreakCheckState = 0;
+    BreakRequest = 0;
+    g_exitHandedOut = 0;
 }

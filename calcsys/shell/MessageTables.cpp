@@ -7,6 +7,12 @@ namespace {
 ResourceSelection g_selection[2] = {{0, 0, kResourceBuiltIn, {}}, {0, 0, kResourceBuiltIn, {}}};
 } // namespace
 
+void ResourceSelectionReset()
+{
+    for (ResourceSelection& s : g_selection)
+        s = {0, 0, kResourceBuiltIn, {}};
+}
+
 ResourceSelection& ResourceSelectionOf(int kind)
 {
     return g_selection[kind == RESOURCE_ICONS ? 1 : 0];

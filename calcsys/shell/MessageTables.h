@@ -23,6 +23,9 @@ struct ResourceSelection {
 // The selection of a kind (messages or icons); other kinds give the message selection.
 ResourceSelection& ResourceSelectionOf(int kind);
 
+// Both selections back to the built-in table 0 (the load-time value).
+void ResourceSelectionReset();
+
 // Tables of a kind: 5 message tables, 1 icon table; 0 for other kinds.
 int ResourceTableCount(int kind);
 

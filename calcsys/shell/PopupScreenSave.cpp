@@ -8,6 +8,11 @@
 
 std::uint8_t ScreenSaveSlots[5][1024];
 
+void ScreenSaveSlotsReset()
+{
+    std::memset(ScreenSaveSlots, 0, sizeof ScreenSaveSlots);
+}
+
 std::uint8_t* ScreenSlotData(int slot)
 {
     switch (slot) {

@@ -11,6 +11,9 @@
 extern std::uint8_t ScreenSaveSlots[5][1024];
 static_assert(sizeof(ScreenSaveSlots) == 5 * 1024, "five save slots of 1,024 bytes");
 
+// Clears every slot (their load-time value).
+void ScreenSaveSlotsReset();
+
 // The slot's copy, or null for a number without a slot.
 std::uint8_t* ScreenSlotData(int slot);
 

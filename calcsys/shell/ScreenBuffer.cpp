@@ -2,22 +2,13 @@
 #include "calcsys/shell/ScreenBuffer.h"
 
 #include "calcsys/memory/HostHooks.h"
+#include "calcsys/shell/Shapes.h"
+
+#include <cstring>
 
 std::uint8_t Vram[kVramSize];
 
 namespace {
-
-// Bits of a screen byte that lie inside the pixel columns first..last.
-std::uint8_t SpanMask(int byteColumn, int first, int last)
-{
-    std::uint8_t mask = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        const int x = byteColumn * 8 + bit;
-        if (x >= first && x <= last)
-            mask |= static_cast<std::uint8_t>(0x80 >> bit);
-    }
-    return mask;
-}
 
 // The source pixels that fall on screen byte byteColumn of a row drawn from
 // pixel column x, aligned to that byte.
@@ -36,14 +27,71 @@ std::uint8_t SourceByte(const std::uint8_t* row, int width, int x, int byteColum
 
 } // namespace
 
+std::uint8_t SpanMask(int byteColumn, int first, int last)
+{
+    std::uint8_t mask = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        const int x = byteColumn * 8 + bit;
+        if (x >= first && x <= last)
+            mask |= static_cast<std::uint8_t>(0x80 >> bit);
+    }
+    return mask;
+}
+
 std::uint8_t* GetVram()
 {
     return Vram;
 }
 
+int ClearVram()
+{
+    std::memset(Vram, 0, sizeof Vram);
+    return 0;
+}
+
+void ClearDisplay()
+{
+    HostDisplayClear();
+    HostDisplayUpdate();
+    ClearVram();
+}
+
+void DisplayUpdate()
+{
+    HostDisplayUpdate();
+}
+
+std::uint8_t PixelMask(int x)
+{
+    return static_cast<std::uint8_t>(0x80 >> (x & 7));
+}
+
+bool OnScreen(int x, int y)
+{
+    return x >= 0 && x < kVramWidth && y >= 0 && y < kVramHeight;
+}
+
+std::uint8_t* SetPixel(int x, int y, std::uint8_t on)
+{
+    if (!OnScreen(x, y))
+        return nullptr;
+    std::uint8_t* cell = &Vram[y * kVramRowBytes + x / 8];
+    if (on != 0)
+        *cell |= PixelMask(x);
+    else
+        *cell &= static_cast<std::uint8_t>(~PixelMask(x));
+    return cell;
+}
+
+void PlotPoint(int x, int y, std::uint8_t on)
+{
+    SetPixel(x, y, on);
+    PlotPointOnDisplay(x, y, on);
+}
+
 int GetPixel(int x, int y)
 {
-    if (x < 0 || x >= kVramWidth || y < 0 || y >= kVramHeight)
+    if (!OnScreen(x, y))
         return 0;
     return (Vram[y * kVramRowBytes + x / 8] & (0x80 >> (x % 8))) != 0 ? 1 : 0;
 }

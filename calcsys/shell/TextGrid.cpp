@@ -2,3 +2,8 @@
 #include "calcsys/shell/TextGrid.h"
 
 TextCursorState TextCursor;
+
+void TextCursorReset()
+{
+    TextCursor = TextCursorState{};
+}

@@ -12,3 +12,6 @@ struct TextCursorState {
     std::int32_t savedKind; // kind of the saved cursor; -1 when none was shown
 };
 extern TextCursorState TextCursor;
+
+// Puts the cursor back to its load-time value.
+void TextCursorReset();

@@ -22,6 +22,28 @@ TEST(HostHooks, DisplayDelayAndTimerHooksDoNothing)
     EXPECT_TRUE(TestUi().Prompts().empty());
 }
 
+int g_slept;
+std::uint32_t g_timer;
+
+TEST(HostHooks, SleepAndTimerCanBeReplacedAndPutBack)
+{
+    g_slept = 0;
+    g_timer = 1234;
+    SetHostSleepHandler([](int milliseconds) { g_slept += milliseconds; });
+    SetHostTimerSource([] { return g_timer; });
+    HostSleep(10);
+    HostSleep(250);
+    EXPECT_EQ(g_slept, 260);
+    EXPECT_EQ(HostTimerCount(), 1234u);
+    SetHostSleepHandler(nullptr);
+    SetHostTimerSource(nullptr);
+    HostSleep(10);
+    EXPECT_EQ(g_slept, 260);
+    EXPECT_EQ(HostTimerCount(), 0u); // the random numbers' fixed seed relies on it
+    EXPECT_EQ(GetHostSleepHandler(), nullptr);
+    EXPECT_EQ(GetHostTimerSource(), nullptr);
+}
+
 TEST(HostHooks, OverwriteQuestionGivesTheImportsAnswers)
 {
     const struct {

@@ -1,0 +1,438 @@
+// The shell test rig.
+#include "tests/support/ShellRig.h"
+
+#include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/HostHooks.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/shell/Fonts.h"
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ShellReset.h"
+#include "calcsys/shell/ShellSession.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    int row;
+    int column;
+};
+
+// Matrix positions (row, column) of the keys.
+constexpr NamedKey kKeys[] = {
+    {"AC", 1, 1},    {"EXE", 2, 3},     {"NEG", 2, 4},    {"EXP", 2, 5},    {".", 2, 6},      {"0", 2, 7},
+    {"-", 3, 3},     {"+", 3, 4},       {"3", 3, 5},      {"2", 3, 6},      {"1", 3, 7},      {"/", 4, 3},
+    {"*", 4, 4},     {"6", 4, 5},       {"5", 4, 6},      {"4", 4, 7},      {"DEL", 5, 4},    {"9", 5, 5},
+    {"8", 5, 6},     {"7", 5, 7},       {"STO", 6, 2},    {",", 6, 3},      {")", 6, 4},      {"(", 6, 5},
+    {"FD", 6, 6},    {"FRAC", 6, 7},    {"TAN", 7, 2},    {"COS", 7, 3},    {"SIN", 7, 4},    {"LN", 7, 5},
+    {"LOG", 7, 6},   {"XTHETAT", 7, 7}, {"RIGHT", 8, 2},  {"DOWN", 8, 3},   {"EXIT", 8, 4},   {"^", 8, 5},
+    {"SQUARE", 8, 6}, {"ALPHA", 8, 7},  {"UP", 9, 2},     {"LEFT", 9, 3},   {"MENU", 9, 4},   {"VARS", 9, 5},
+    {"OPTN", 9, 6},  {"SHIFT", 9, 7},   {"F6", 10, 2},    {"F5", 10, 3},    {"F4", 10, 4},    {"F3", 10, 5},
+    {"F2", 10, 6},   {"F1", 10, 7},     {"DIAG", 12, 4},
+};
+
+constexpr int kGridColumns = 21;
+constexpr int kGridLines = 8;
+constexpr int kCellWidth = 6;
+constexpr int kCellHeight = 8;
+
+ShellRig* g_rig;
+
+using Cell = std::array<std::uint8_t, kCellHeight>;
+
+Cell ReadCell(int column, int line)
+{
+    Cell cell{};
+    for (int r = 0; r < kCellHeight; ++r) {
+        for (int c = 0; c < kCellWidth; ++c) {
+            if (GetPixel((column - 1) * kCellWidth + c, (line - 1) * kCellHeight + r) != 0)
+                cell[r] |= static_cast<std::uint8_t>(0x80 >> c);
+        }
+    }
+    return cell;
+}
+
+Cell Reversed(Cell cell)
+{
+    for (std::uint8_t& row : cell)
+        row = static_cast<std::uint8_t>(~row & 0xFC);
+    return cell;
+}
+
+// Every non-blank standard glyph by its picture.
+const std::map<Cell, unsigned>& GlyphsByPicture()
+{
+    static const std::map<Cell, unsigned> glyphs = [] {
+        std::map<Cell, unsigned> m;
+        for (unsigned prefix : {0x00u, 0x7Fu, 0xE5u, 0xE6u}) {
+            for (unsigned low = 0; low < 256; ++low) {
+                const unsigned code = prefix << 8 | low;
+                Cell cell;
+                std::memcpy(cell.data(), GetGlyph8x8(code), cell.size());
+                if (cell != Cell{})
+                    m.emplace(cell, code);
+            }
+        }
+        return m;
+    }();
+    return glyphs;
+}
+
+std::string CodeText(unsigned code)
+{
+    if (code >= 0x20 && code <= 0x7E)
+        return std::string(1, static_cast<char>(code));
+    char text[8];
+    std::snprintf(text, sizeof text, code > 0xFF ? "{%04X}" : "{%02X}", code);
+    return text;
+}
+
+// The text of a cell and whether it is reversed.
+std::string CellText(const Cell& cell, bool* reversed)
+{
+    *reversed = false;
+    if (cell == Cell{})
+        return " ";
+    if (cell == Reversed(Cell{})) {
+        *reversed = true;
+        return " ";
+    }
+    const auto& glyphs = GlyphsByPicture();
+    if (auto it = glyphs.find(cell); it != glyphs.end())
+        return CodeText(it->second);
+    if (auto it = glyphs.find(Reversed(cell)); it != glyphs.end()) {
+        *reversed = true;
+        return CodeText(it->second);
+    }
+    return "?";
+}
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    return std::filesystem::path(std::string(path, static_cast<std::size_t>(n))).parent_path().string();
+}
+
+bool ReadFile(const std::string& path, std::string* text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *text = s.str();
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The next token of a plain PBM: a number or a single digit of the raster; '#' starts a comment.
+bool NextPbmToken(const std::string& text, std::size_t* at, std::string* token, bool singleDigit)
+{
+    std::size_t i = *at;
+    for (;;) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i < text.size() && text[i] == '#') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+            continue;
+        }
+        break;
+    }
+    if (i >= text.size())
+        return false;
+    std::size_t end = i;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '#' &&
+           (!singleDigit || end == i))
+        ++end;
+    *token = text.substr(i, end - i);
+    *at = end;
+    return true;
+}
+
+} // namespace
+
+struct ShellRigHooks {
+    static void Sleep(int milliseconds)
+    {
+        if (g_rig != nullptr)
+            g_rig->Sleep(milliseconds);
+    }
+    static std::uint32_t Timer() { return g_rig != nullptr ? g_rig->m_now : 0; }
+};
+
+namespace {
+
+class ScriptKeySource : public ShellKeySource {
+public:
+    explicit ScriptKeySource(const std::deque<KeyStep>& steps) : m_steps(steps) {}
+    bool HasMore() override { return !m_steps.empty(); }
+
+private:
+    const std::deque<KeyStep>& m_steps;
+};
+
+} // namespace
+
+bool KeyPosition(std::string_view name, int* column, int* row)
+{
+    for (const NamedKey& k : kKeys) {
+        if (name == k.name) {
+            *column = k.column;
+            *row = k.row;
+            return true;
+        }
+    }
+    return false;
+}
+
+KeyScript& KeyScript::Press(std::string_view name)
+{
+    int column = 0;
+    int row = 0;
+    if (!KeyPosition(name, &column, &row)) {
+        ADD_FAILURE() << "no key is named \"" << name << "\"";
+        return *this;
+    }
+    return Matrix(column, row);
+}
+
+KeyScript& KeyScript::Keys(std::string_view names)
+{
+    std::istringstream words{std::string(names)};
+    std::string word;
+    while (words >> word)
+        Press(word);
+    return *this;
+}
+
+KeyScript& KeyScript::Matrix(int column, int row)
+{
+    m_steps.push_back({KeyStep::Key, column, row, 0, 0});
+    return *this;
+}
+
+KeyScript& KeyScript::Char(std::uint16_t code)
+{
+    m_steps.push_back({KeyStep::Key, kCharacterEvent, kCharacterEvent, code, 0});
+    return *this;
+}
+
+KeyScript& KeyScript::Chars(std::string_view text)
+{
+    for (char c : text)
+        Char(static_cast<unsigned char>(c));
+    return *this;
+}
+
+KeyScript& KeyScript::Control(std::uint16_t code)
+{
+    m_steps.push_back({KeyStep::Key, kControlEvent, kControlEvent, code, 0});
+    return *this;
+}
+
+KeyScript& KeyScript::Pause(std::uint32_t milliseconds)
+{
+    m_steps.push_back({KeyStep::Pause, 0, 0, 0, milliseconds});
+    return *this;
+}
+
+ShellRig::ShellRig()
+{
+    ShellResetAll();
+    SetupInitAll();
+    AlphaClearAll();
+    McsInitialize();
+    HandleHeapFreeAll();
+    g_rig = this;
+    SetHostSleepHandler(&ShellRigHooks::Sleep);
+    SetHostTimerSource(&ShellRigHooks::Timer);
+}
+
+ShellRig::~ShellRig()
+{
+    g_rig = nullptr;
+    ShellResetAll();
+}
+
+ShellRig::Run ShellRig::RunScreen(const std::function<int()>& screen, const KeyScript& keys)
+{
+    m_steps = keys.Steps();
+    m_mark = m_now;
+    ScriptKeySource source(m_steps);
+    SetKeySource(&source);
+    const ShellSessionResult result = RunShellSession(screen);
+    SetKeySource(nullptr);
+    const Run run{result.end == ShellSessionEnd::Returned, result.value, KeysLeft()};
+    m_steps.clear();
+    return run;
+}
+
+void ShellRig::Sleep(int milliseconds)
+{
+    if (milliseconds > 0)
+        m_now += static_cast<std::uint32_t>(milliseconds);
+    Feed();
+}
+
+void ShellRig::Feed()
+{
+    while (!m_steps.empty()) {
+        const KeyStep& step = m_steps.front();
+        if (step.kind == KeyStep::Pause) {
+            if (m_now - m_mark < step.milliseconds)
+                return;
+            m_mark += step.milliseconds;
+            m_steps.pop_front();
+            continue;
+        }
+        if (KeyQueue.count > 0)
+            return;
+        PostKeyEvent(step.column, step.row, step.code, 0);
+        m_mark = m_now;
+        m_steps.pop_front();
+        return;
+    }
+}
+
+int ShellRig::KeysLeft() const
+{
+    int n = 0;
+    for (const KeyStep& step : m_steps)
+        n += step.kind == KeyStep::Key ? 1 : 0;
+    return n;
+}
+
+std::string VramToPbm()
+{
+    std::string text = "P1\n128 64\n";
+    for (int y = 0; y < kVramHeight; ++y) {
+        for (int x = 0; x < kVramWidth; ++x)
+            text += GetPixel(x, y) != 0 ? '1' : '0';
+        text += '\n';
+    }
+    return text;
+}
+
+bool VramFromPbm(const std::string& text)
+{
+    std::size_t at = 0;
+    std::string token;
+    if (!NextPbmToken(text, &at, &token, false) || token != "P1")
+        return false;
+    if (!NextPbmToken(text, &at, &token, false) || token != "128")
+        return false;
+    if (!NextPbmToken(text, &at, &token, false) || token != "64")
+        return false;
+    std::uint8_t picture[kVramSize] = {};
+    for (int i = 0; i < kVramWidth * kVramHeight; ++i) {
+        if (!NextPbmToken(text, &at, &token, true) || (token != "0" && token != "1"))
+            return false;
+        if (token == "1")
+            picture[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+    }
+    if (NextPbmToken(text, &at, &token, true))
+        return false; // more than one picture's worth
+    std::memcpy(Vram, picture, sizeof picture);
+    return true;
+}
+
+::testing::AssertionResult MatchesGoldenIn(const std::string& folder, const std::string& name)
+{
+    const std::string goldenPath = folder + "/" + name + ".pbm";
+    const std::string actual = VramToPbm();
+    const char* update = std::getenv("KES_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        if (!WriteFile(goldenPath, actual))
+            return ::testing::AssertionFailure() << "cannot write " << goldenPath;
+        return ::testing::AssertionSuccess();
+    }
+    std::string golden;
+    const bool found = ReadFile(goldenPath, &golden);
+    if (found && golden == actual)
+        return ::testing::AssertionSuccess();
+    const std::string actualPath = ProgramFolder() + "/golden-actual/" + name + ".pbm";
+    WriteFile(actualPath, actual);
+    return ::testing::AssertionFailure() << (found ? "the screen differs from " : "no golden picture ")
+                                         << goldenPath << "; the actual picture is in " << actualPath
+                                         << " (KES_UPDATE_GOLDEN=1 rewrites the golden file)";
+}
+
+std::string ReadTextLine(int line)
+{
+    std::string text;
+    bool inReversed = false;
+    for (int column = 1; column <= kGridColumns; ++column) {
+        bool reversed = false;
+        const std::string cell = CellText(ReadCell(column, line), &reversed);
+        if (reversed != inReversed)
+            text += reversed ? "«" : "»";
+        inReversed = reversed;
+        text += cell;
+    }
+    if (inReversed)
+        text += "»";
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string ReadTextGrid()
+{
+    std::string text;
+    for (int line = 1; line <= kGridLines; ++line) {
+        if (line > 1)
+            text += '\n';
+        text += ReadTextLine(line);
+    }
+    return text;
+}
+
+void PutGlyph(int column, int line, unsigned code, bool reversed)
+{
+    const std::uint8_t* glyph = GetGlyph8x8(code);
+    static const std::uint8_t kBlank[kCellHeight] = {};
+    if (glyph == nullptr)
+        glyph = kBlank;
+    for (int r = 0; r < kCellHeight; ++r) {
+        const std::uint8_t bits = reversed ? static_cast<std::uint8_t>(~glyph[r]) : glyph[r];
+        for (int c = 0; c < kCellWidth; ++c)
+            SetPixel((column - 1) * kCellWidth + c, (line - 1) * kCellHeight + r, (bits & (0x80 >> c)) != 0);
+    }
+}
+
+std::string Pixels(int x, int y, int width, int height)
+{
+    std::string rows;
+    for (int r = 0; r < height; ++r) {
+        if (r > 0)
+            rows += '\n';
+        for (int c = 0; c < width; ++c)
+            rows += GetPixel(x + c, y + r) != 0 ? '#' : '.';
+    }
+    return rows;
+}

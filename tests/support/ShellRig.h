@@ -1,0 +1,122 @@
+// The shell test rig: runs a screen function on scripted keys and reads its
+// picture back.
+//
+//   ShellRig rig; // everything reset: shell state, memory system, hooks
+//   const ShellRig::Run run = rig.RunScreen(MyScreen, KeyScript().Press("F1").Pause(500).Press("EXE"));
+//   EXPECT_TRUE(run.returned);
+//   EXPECT_EQ(ReadTextLine(1), "Catalog");
+//   EXPECT_TRUE(MatchesGolden("my_screen")); // only where the picture is the point
+//
+// Keys come one at a time, each posted when the queue is empty, as a user
+// types: the rig's sleep handler moves a simulated clock by the milliseconds
+// asked and then feeds the next key; a pause holds the next key back for
+// its simulated milliseconds. HostTimerCount reads the simulated clock.
+// Nothing sleeps for real. When the script is used up and the screen waits
+// for another key, the session ends (the screen's contexts unwind) and the
+// run reports that the keys ran out.
+//
+// Pictures are plain PBM (P1) files of 64 rows of 128 digits under
+// tests/calcsys/shell/golden/; a mismatch writes the actual picture to
+// golden-actual/ beside the test program and fails with its path;
+// KES_UPDATE_GOLDEN=1 rewrites the golden files instead.
+//
+// ReadTextGrid / ReadTextLine read the 21 x 8 text grid back from Vram cell
+// by cell against the standard glyphs: printable ASCII as itself, other
+// codes as {E692} or {86}, an unmatched cell as '?', reversed cells inside
+// « and ». Trailing plain blanks of a line are dropped.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct KeyStep {
+    enum Kind { Key, Pause } kind;
+    std::int32_t column;
+    std::int32_t row;
+    std::uint16_t code;
+    std::uint32_t milliseconds;
+};
+
+class KeyScript {
+public:
+    // A key by name: digits, + - * / ^ . , ( ), F1-F6, SHIFT, ALPHA, EXIT,
+    // MENU, EXE, AC, DEL, UP, DOWN, LEFT, RIGHT, OPTN, VARS, NEG, EXP, STO,
+    // FD, FRAC, XTHETAT, SQUARE, SIN, COS, TAN, LN, LOG, DIAG. An unknown
+    // name fails the test that uses it.
+    KeyScript& Press(std::string_view name);
+    // Several named keys separated by blanks ("1 + 2 EXE").
+    KeyScript& Keys(std::string_view names);
+    KeyScript& Matrix(int column, int row);
+    KeyScript& Char(std::uint16_t code);
+    // Every byte of the text as a character event.
+    KeyScript& Chars(std::string_view text);
+    KeyScript& Control(std::uint16_t code);
+    KeyScript& Pause(std::uint32_t milliseconds);
+
+    const std::deque<KeyStep>& Steps() const { return m_steps; }
+
+private:
+    std::deque<KeyStep> m_steps;
+};
+
+// The matrix position (column, row) of a named key; false for an unknown name.
+bool KeyPosition(std::string_view name, int* column, int* row);
+
+class ShellRig {
+public:
+    ShellRig();
+    ~ShellRig();
+    ShellRig(const ShellRig&) = delete;
+    ShellRig& operator=(const ShellRig&) = delete;
+
+    struct Run {
+        bool returned; // false: the keys ran out
+        int value;     // the function's result when it returned
+        int keysLeft;  // keys of the script never posted
+    };
+    Run RunScreen(const std::function<int()>& screen, const KeyScript& keys);
+
+    // The simulated clock in milliseconds.
+    std::uint32_t Now() const { return m_now; }
+
+private:
+    friend struct ShellRigHooks;
+    void Sleep(int milliseconds);
+    void Feed();
+    int KeysLeft() const;
+
+    std::deque<KeyStep> m_steps;
+    std::uint32_t m_now = 0;
+    std::uint32_t m_mark = 0; // when the last key was posted or the last pause ended
+};
+
+// Plain PBM (P1) of Vram, and back (false, Vram untouched, for text that
+// is not a 128 x 64 plain PBM).
+std::string VramToPbm();
+bool VramFromPbm(const std::string& text);
+
+// Compares Vram with the golden picture `name`.pbm in the folder.
+::testing::AssertionResult MatchesGoldenIn(const std::string& folder, const std::string& name);
+#ifdef KES_SOURCE_DIR
+inline ::testing::AssertionResult MatchesGolden(const std::string& name)
+{
+    return MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/shell/golden", name);
+}
+#endif
+
+// The text of grid line 1..8, and all eight lines joined by line feeds.
+std::string ReadTextLine(int line);
+std::string ReadTextGrid();
+
+// The pixels of a rectangle as rows of '#' and '.' joined by line feeds, so
+// that a failure prints a picture.
+std::string Pixels(int x, int y, int width, int height);
+
+// Puts the standard glyph of a code into grid cell (column 1..21, line
+// 1..8), reversed on request: text drawn without the text printer.
+void PutGlyph(int column, int line, unsigned code, bool reversed = false);
