@@ -12,8 +12,9 @@ constexpr int kStoreFile = 254; // the statistics result lists
 constexpr int kStoreList = 0;   // STATV0
 constexpr const char* kStatDir = "@STAT";
 constexpr const char* kGraphSettings = "G_CND";
-constexpr std::uint32_t kHistogramStartAt = 0;
-constexpr std::uint32_t kHistogramWidthAt = 12;
+// Item reads count offsets from 1 (offset 0 reads the whole item).
+constexpr std::uint32_t kHistogramStartAt = 1;
+constexpr std::uint32_t kHistogramWidthAt = 13;
 
 // One row per group of kinds sharing a layout: the element of each code
 // (index = code, 0 = not held).
