@@ -94,12 +94,20 @@ complex_bcd NumberValue(const oneside_bcd& cell)
 
 } // namespace value_dispatch
 
+namespace {
+WorkerPlaceholderCounts gPlaceholderCalls{};
+} // namespace
+
+WorkerPlaceholderCounts WorkerPlaceholderCalls() { return gPlaceholderCalls; }
+
 complex_bcd* ListWorkerPlaceholder(const complex_bcd* /*list*/, complex_bcd* result)
 {
+    ++gPlaceholderCalls.list;
     return value_dispatch::Fail(kErrMath, result);
 }
 
 complex_bcd* MatrixWorkerPlaceholder(const complex_bcd* /*matrix*/, complex_bcd* result)
 {
+    ++gPlaceholderCalls.matrix;
     return value_dispatch::Fail(kErrMath, result);
 }

@@ -126,3 +126,10 @@ int ValueEstimateY(complex_bcd* v);
 // for an operation it does not know.
 complex_bcd* ListWorkerPlaceholder(const complex_bcd* list, complex_bcd* result);
 complex_bcd* MatrixWorkerPlaceholder(const complex_bcd* matrix, complex_bcd* result);
+// How often each stand-in has been reached, so that a worker's Ma ERROR can be
+// told from the dispatch's own.
+struct WorkerPlaceholderCounts {
+    int list;
+    int matrix;
+};
+WorkerPlaceholderCounts WorkerPlaceholderCalls();
