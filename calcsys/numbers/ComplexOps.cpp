@@ -4,6 +4,7 @@
 
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealForms.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/kernels/ExtendedKernels.h"
@@ -16,13 +17,6 @@ Cell Zero()
 {
     Cell c;
     return *RealZero(&c);
-}
-
-Cell Small(std::int16_t n)
-{
-    Cell c;
-    RealZero(&c);
-    return *IntToValue(n, &c);
 }
 
 bool IsZeroCell(const Cell& c)
@@ -42,23 +36,10 @@ bool IsExact(const Cell& c) { return IsFraction(&c) != 0 || IsIntegerValue(&c) =
 
 bool HasError(const Cell& c) { return ValueErrorCode(&c) != 0; }
 
-// The binary real operations as value-returning helpers.
-using RealBinary = oneside_bcd* (*)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*);
-using RealUnary = oneside_bcd* (*)(const oneside_bcd*, oneside_bcd*);
-
-Cell Op(RealBinary f, const Cell& a, const Cell& b)
-{
-    Cell r = Zero();
-    f(&a, &b, &r);
-    return r;
-}
-
-Cell Op(RealUnary f, const Cell& a)
-{
-    Cell r = Zero();
-    f(&a, &r);
-    return r;
-}
+using real_cell::Small;
+using RealBinary = real_cell::Binary;
+using RealUnary = real_cell::Unary;
+using real_cell::Of;
 
 complex_bcd* Write(const Cell& re, const Cell& im, complex_bcd* r)
 {
@@ -91,7 +72,7 @@ complex_bcd* DivideExtended(const complex_bcd& z, const complex_bcd& w, complex_
 // |a| and |b| as the larger g and the smaller s (g = |a| when they are equal).
 void LargerSmaller(const complex_bcd& z, Cell* g, Cell* s)
 {
-    const Cell x = Op(RealAbs, z.re), y = Op(RealAbs, z.im);
+    const Cell x = Of(RealAbs, z.re), y = Of(RealAbs, z.im);
     const bool xLarger = RealIsGreaterEqual(&x, &y) == 1;
     *g = xLarger ? x : y;
     *s = xLarger ? y : x;
@@ -100,22 +81,22 @@ void LargerSmaller(const complex_bcd& z, Cell* g, Cell* s)
 // s / g squared: the ratio whose square both the modulus and ln |z| take.
 Cell RatioSquared(const Cell& g, const Cell& s)
 {
-    const Cell q = Op(RealDivide, s, g);
-    return Op(RealMultiply, q, q);
+    const Cell q = Of(RealDivide, s, g);
+    return Of(RealMultiply, q, q);
 }
 
 // Euclid on decimal cells: the least common multiple of two positive integers.
 Cell LeastCommonMultiple(Cell x, Cell y)
 {
-    const Cell product = Op(RealMultiply, x, y);
+    const Cell product = Of(RealMultiply, x, y);
     const Cell zero = Zero();
     for (;;) {
-        const Cell r = Op(RealSubtract, x, Op(RealMultiply, y, Op(RealIntg, Op(RealDivide, x, y))));
+        const Cell r = Of(RealSubtract, x, Of(RealMultiply, y, Of(RealIntg, Of(RealDivide, x, y))));
         if (RealIsGreater(&r, &zero) != 1) break;
         x = y;
         y = r;
     }
-    return Op(RealDivide, product, y);
+    return Of(RealDivide, product, y);
 }
 
 Cell Denominator(const Cell& c)
@@ -129,11 +110,11 @@ Cell Denominator(const Cell& c)
 bool DivideByAxis(const complex_bcd& z, const complex_bcd& w, complex_bcd* r, RealBinary divide)
 {
     if (IsZeroCell(w.im)) {
-        Write(Op(divide, z.re, w.re), Op(divide, z.im, w.re), r);
+        Write(Of(divide, z.re, w.re), Of(divide, z.im, w.re), r);
         return true;
     }
     if (IsZeroCell(w.re)) {
-        Write(Op(divide, z.im, w.im), Op(RealNegate, Op(divide, z.re, w.im)), r);
+        Write(Of(divide, z.im, w.im), Of(RealNegate, Of(divide, z.re, w.im)), r);
         return true;
     }
     return false;
@@ -165,21 +146,21 @@ complex_bcd Pair(const Cell& re, const Cell& im)
 complex_bcd* ComplexAdd(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
 {
     const complex_bcd a = *z, b = *w;
-    return Write(Op(RealAddClean, a.re, b.re), Op(RealAddClean, a.im, b.im), r);
+    return Write(Of(RealAddClean, a.re, b.re), Of(RealAddClean, a.im, b.im), r);
 }
 
 complex_bcd* ComplexSubtract(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
 {
     const complex_bcd a = *z, b = *w;
-    return Write(Op(RealSubtractClean, a.re, b.re), Op(RealSubtractClean, a.im, b.im), r);
+    return Write(Of(RealSubtractClean, a.re, b.re), Of(RealSubtractClean, a.im, b.im), r);
 }
 
 complex_bcd* ComplexMultiply(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
 {
     const complex_bcd a = *z, b = *w;
-    const Cell ac = Op(RealMultiply, a.re, b.re), bd = Op(RealMultiply, a.im, b.im);
-    const Cell ad = Op(RealMultiply, a.re, b.im), bc = Op(RealMultiply, a.im, b.re);
-    return Write(Op(RealSubtractClean, ac, bd), Op(RealAddClean, ad, bc), r);
+    const Cell ac = Of(RealMultiply, a.re, b.re), bd = Of(RealMultiply, a.im, b.im);
+    const Cell ad = Of(RealMultiply, a.re, b.im), bc = Of(RealMultiply, a.im, b.re);
+    return Write(Of(RealSubtractClean, ac, bd), Of(RealAddClean, ad, bc), r);
 }
 
 complex_bcd* ComplexDivide(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
@@ -187,10 +168,10 @@ complex_bcd* ComplexDivide(const complex_bcd* z, const complex_bcd* w, complex_b
     const complex_bcd a = *z, b = *w;
     if (DivideByAxis(a, b, r, RealDivide)) return r;
     if (IsExact(a.re) && IsExact(a.im) && IsExact(b.re) && IsExact(b.im)) {
-        const Cell n = Op(RealAdd, Op(RealMultiply, b.re, b.re), Op(RealMultiply, b.im, b.im));
+        const Cell n = Of(RealAdd, Of(RealMultiply, b.re, b.re), Of(RealMultiply, b.im, b.im));
         if (!IsZeroCell(n)) {
-            const Cell re = Op(RealDivide, Op(RealAddClean, Op(RealMultiply, a.re, b.re), Op(RealMultiply, a.im, b.im)), n);
-            const Cell im = Op(RealDivide, Op(RealSubtractClean, Op(RealMultiply, a.im, b.re), Op(RealMultiply, a.re, b.im)), n);
+            const Cell re = Of(RealDivide, Of(RealAddClean, Of(RealMultiply, a.re, b.re), Of(RealMultiply, a.im, b.im)), n);
+            const Cell im = Of(RealDivide, Of(RealSubtractClean, Of(RealMultiply, a.im, b.re), Of(RealMultiply, a.re, b.im)), n);
             if (!HasError(re) && !HasError(im)) return Write(re, im, r);
         }
     }
@@ -205,12 +186,12 @@ complex_bcd* ComplexDivideExact(const complex_bcd* z, const complex_bcd* w, comp
     // Both sides scaled by the common denominator of the divisor's parts, so
     // that the squared modulus is an integer.
     const Cell k = LeastCommonMultiple(Denominator(b.re), Denominator(b.im));
-    const Cell a2 = Op(RealMultiply, k, a.re), b2 = Op(RealMultiply, k, a.im);
-    const Cell c2 = Op(RealMultiply, k, b.re), d2 = Op(RealMultiply, k, b.im);
-    const Cell n = Op(RealAdd, Op(RealMultiply, d2, d2), Op(RealMultiply, c2, c2));
+    const Cell a2 = Of(RealMultiply, k, a.re), b2 = Of(RealMultiply, k, a.im);
+    const Cell c2 = Of(RealMultiply, k, b.re), d2 = Of(RealMultiply, k, b.im);
+    const Cell n = Of(RealAdd, Of(RealMultiply, d2, d2), Of(RealMultiply, c2, c2));
     if (!IsZeroCell(n)) {
-        const Cell re = Op(RealDivideExact, Op(RealAddClean, Op(RealMultiply, a2, c2), Op(RealMultiply, b2, d2)), n);
-        const Cell im = Op(RealDivideExact, Op(RealSubtractClean, Op(RealMultiply, b2, c2), Op(RealMultiply, a2, d2)), n);
+        const Cell re = Of(RealDivideExact, Of(RealAddClean, Of(RealMultiply, a2, c2), Of(RealMultiply, b2, d2)), n);
+        const Cell im = Of(RealDivideExact, Of(RealSubtractClean, Of(RealMultiply, b2, c2), Of(RealMultiply, a2, d2)), n);
         if (!HasError(re) && !HasError(im)) return Write(re, im, r);
     }
     return ComplexDivide(&a, &b, r);
@@ -228,8 +209,8 @@ complex_bcd* ComplexPower(const complex_bcd* z, const complex_bcd* w, complex_bc
     if (RealIsEqual(&b.re, &one) == 1 && IsZeroCell(b.im)) return Write(a.re, a.im, r);
     if (IsZeroCell(a.re) && IsZeroCell(b.im) && IsIntegerValue(&b.re) == 1) {
         // (bi)^n = b^n i^n, exact in its direction.
-        const Cell m = Op(RealPower, a.im, b.re);
-        const Cell mod4 = Op(RealMod, b.re, Small(4));
+        const Cell m = Of(RealPower, a.im, b.re);
+        const Cell mod4 = Of(RealMod, b.re, Small(4));
         int k = ValueToInt(&mod4);
         if (k < 0) k += 4;
         const complex_bcd mm = Pair(m, zero), factor = UnitFactor(k);
@@ -245,15 +226,15 @@ complex_bcd* ComplexPower(const complex_bcd* z, const complex_bcd* w, complex_bc
 complex_bcd* ComplexEqual(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
 {
     const complex_bcd a = *z, b = *w;
-    const Cell re = Op(RealEqualValue, a.re, b.re), im = Op(RealEqualValue, a.im, b.im);
-    return Write(Op(RealMultiply, re, im), Zero(), r);
+    const Cell re = Of(RealEqualValue, a.re, b.re), im = Of(RealEqualValue, a.im, b.im);
+    return Write(Of(RealMultiply, re, im), Zero(), r);
 }
 
 complex_bcd* ComplexNotEqual(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
 {
     const complex_bcd a = *z, b = *w;
-    const Cell re = Op(RealNotEqualValue, a.re, b.re), im = Op(RealNotEqualValue, a.im, b.im);
-    return Write(Op(RealSign, Op(RealAdd, re, im)), Zero(), r);
+    const Cell re = Of(RealNotEqualValue, a.re, b.re), im = Of(RealNotEqualValue, a.im, b.im);
+    return Write(Of(RealSign, Of(RealAdd, re, im)), Zero(), r);
 }
 
 // ---------------------------------------------------------------- functions
@@ -263,29 +244,29 @@ complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
     const complex_bcd a = *z;
     const Cell zero = Zero(), two = Small(2);
     if (IsZeroCell(a.im)) {
-        if (!IsNegativeCell(a.re)) return Write(Op(RealSqrt, a.re), zero, r);
-        return Write(zero, Op(RealSqrt, Op(RealAbs, a.re)), r);
+        if (!IsNegativeCell(a.re)) return Write(Of(RealSqrt, a.re), zero, r);
+        return Write(zero, Of(RealSqrt, Of(RealAbs, a.re)), r);
     }
     if (IsZeroCell(a.re)) {
-        const Cell magnitude = Op(RealAbs, a.im);
-        Cell t = Op(RealSqrt, Op(RealDivide, magnitude, two));
+        const Cell magnitude = Of(RealAbs, a.im);
+        Cell t = Of(RealSqrt, Of(RealDivide, magnitude, two));
         if (IsZeroCell(t)) { // |b| / 2 underflowed
             Cell invSqrt2;
             RealZero(&invSqrt2);
-            t = Op(RealMultiply, Op(RealSqrt, magnitude), *RealInvSqrt2(&invSqrt2));
+            t = Of(RealMultiply, Of(RealSqrt, magnitude), *RealInvSqrt2(&invSqrt2));
         }
-        return Write(t, IsNegativeCell(a.im) ? Op(RealNegate, t) : t, r);
+        return Write(t, IsNegativeCell(a.im) ? Of(RealNegate, t) : t, r);
     }
     complex_bcd m;
     ComplexAbs(&a, &m);
     if (HasError(m.re)) return Write(m.re, zero, r);
     const bool positive = !IsNegativeCell(a.re);
-    const Cell sum = positive ? Op(RealAdd, a.re, m.re) : Op(RealSubtract, m.re, a.re);
-    const Cell s = Op(RealSqrt, Op(RealMultiply, two, sum));
+    const Cell sum = positive ? Of(RealAdd, a.re, m.re) : Of(RealSubtract, m.re, a.re);
+    const Cell s = Of(RealSqrt, Of(RealMultiply, two, sum));
     if (IsExact(s)) {
-        if (positive) return Write(Op(RealDivide, s, two), Op(RealDivide, a.im, s), r);
-        const Cell re = Op(RealDivide, a.im, s), im = Op(RealDivide, s, two);
-        if (IsNegativeCell(a.im)) return Write(Op(RealNegate, re), Op(RealNegate, im), r);
+        if (positive) return Write(Of(RealDivide, s, two), Of(RealDivide, a.im, s), r);
+        const Cell re = Of(RealDivide, a.im, s), im = Of(RealDivide, s, two);
+        if (IsNegativeCell(a.im)) return Write(Of(RealNegate, re), Of(RealNegate, im), r);
         return Write(re, im, r);
     }
     BcdUnpacked p[2];
@@ -300,11 +281,11 @@ complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
 complex_bcd* ComplexExp(const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
-    const Cell e = Op(RealExp, a.re);
+    const Cell e = Of(RealExp, a.re);
     Cell c = Zero(), s = Zero();
     RealCos(&a.im, &c, kAngleRadians);
     RealSin(&a.im, &s, kAngleRadians);
-    return Write(Op(RealMultiply, e, c), Op(RealMultiply, e, s), r);
+    return Write(Of(RealMultiply, e, c), Of(RealMultiply, e, s), r);
 }
 
 complex_bcd* ComplexPow10(const complex_bcd* z, complex_bcd* r)
@@ -313,7 +294,7 @@ complex_bcd* ComplexPow10(const complex_bcd* z, complex_bcd* r)
     Cell ln10;
     RealZero(&ln10);
     RealLn10(&ln10);
-    const complex_bcd t = Pair(Op(RealMultiply, a.re, ln10), Op(RealMultiply, a.im, ln10));
+    const complex_bcd t = Pair(Of(RealMultiply, a.re, ln10), Of(RealMultiply, a.im, ln10));
     return ComplexExp(&t, r);
 }
 
@@ -324,7 +305,7 @@ complex_bcd* ComplexLn(const complex_bcd* z, complex_bcd* r)
     Cell g, s;
     LargerSmaller(a, &g, &s);
     // ln |z| = ln g + ln(1 + (s / g)^2) / 2 keeps |z| itself from overflowing.
-    const Cell re = Op(RealAdd, Op(RealLn, g), Op(RealDivide, Op(RealLnOnePlus, RatioSquared(g, s)), Small(2)));
+    const Cell re = Of(RealAdd, Of(RealLn, g), Of(RealDivide, Of(RealLnOnePlus, RatioSquared(g, s)), Small(2)));
     Cell im = Zero();
     RealAtan2(&a.im, &a.re, &im, kAngleRadians);
     return Write(re, im, r);
@@ -338,19 +319,19 @@ complex_bcd* ComplexLog(const complex_bcd* z, complex_bcd* r)
     Cell ln10;
     RealZero(&ln10);
     RealLn10(&ln10);
-    return Write(Op(RealDivide, t.re, ln10), Op(RealDivide, t.im, ln10), r);
+    return Write(Of(RealDivide, t.re, ln10), Of(RealDivide, t.im, ln10), r);
 }
 
 complex_bcd* ComplexAbs(const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
     const Cell zero = Zero();
-    if (IsZeroCell(a.re)) return Write(Op(RealAbs, a.im), zero, r);
-    if (IsZeroCell(a.im)) return Write(Op(RealAbs, a.re), zero, r);
+    if (IsZeroCell(a.re)) return Write(Of(RealAbs, a.im), zero, r);
+    if (IsZeroCell(a.im)) return Write(Of(RealAbs, a.re), zero, r);
     Cell g, s;
     LargerSmaller(a, &g, &s);
-    const Cell root = Op(RealSqrt, Op(RealAdd, Small(1), RatioSquared(g, s)));
-    return Write(Op(RealMultiply, g, root), zero, r);
+    const Cell root = Of(RealSqrt, Of(RealAdd, Small(1), RatioSquared(g, s)));
+    return Write(Of(RealMultiply, g, root), zero, r);
 }
 
 complex_bcd* ComplexArg(const complex_bcd* z, complex_bcd* r, int unit)
@@ -365,7 +346,7 @@ namespace {
 complex_bcd* EachPart(RealUnary f, const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
-    return Write(Op(f, a.re), Op(f, a.im), r);
+    return Write(Of(f, a.re), Of(f, a.im), r);
 }
 } // namespace
 

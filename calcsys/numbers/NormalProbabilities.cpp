@@ -4,6 +4,7 @@
 #include "calcsys/eval/StatResultVar.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/stat/StatResultStore.h"
 
@@ -32,42 +33,21 @@ Cell Constant(const char* text)
     return *TextToValue(text, &c);
 }
 
-Cell Small(std::int16_t n)
-{
-    Cell c;
-    RealZero(&c);
-    return *IntToValue(n, &c);
-}
-
-using RealBinary = oneside_bcd* (*)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*);
-using RealUnary = oneside_bcd* (*)(const oneside_bcd*, oneside_bcd*);
-
-Cell Op(RealBinary f, const Cell& a, const Cell& b)
-{
-    Cell r;
-    RealZero(&r);
-    return *f(&a, &b, &r);
-}
-
-Cell Op(RealUnary f, const Cell& a)
-{
-    Cell r;
-    RealZero(&r);
-    return *f(&a, &r);
-}
+using real_cell::Small;
+using real_cell::Of;
 
 // c × e^(-x²/2) × the polynomial in u = 1 / (1 + p x), for x >= 0.
 Cell TailOfMagnitude(const Cell& x)
 {
     const Cell one = Small(1);
-    const Cell u = Op(RealDivide, one, Op(RealAdd, one, Op(RealMultiply, Constant(kTailP), x)));
+    const Cell u = Of(RealDivide, one, Of(RealAdd, one, Of(RealMultiply, Constant(kTailP), x)));
     Cell s = Constant(kTailB[4]);
-    for (int k = 3; k >= 0; --k) s = Op(RealAdd, Op(RealMultiply, s, u), Constant(kTailB[k]));
-    s = Op(RealMultiply, s, u);
+    for (int k = 3; k >= 0; --k) s = Of(RealAdd, Of(RealMultiply, s, u), Constant(kTailB[k]));
+    s = Of(RealMultiply, s, u);
     Cell half;
     RealHalf(&half);
-    const Cell e = Op(RealExp, Op(RealNegate, Op(RealMultiply, Op(RealMultiply, x, x), half)));
-    return Op(RealMultiply, Op(RealMultiply, Constant(kTailC), e), s);
+    const Cell e = Of(RealExp, Of(RealNegate, Of(RealMultiply, Of(RealMultiply, x, x), half)));
+    return Of(RealMultiply, Of(RealMultiply, Constant(kTailC), e), s);
 }
 
 // Rounds a probability to five digits; the answer is passed through.
@@ -113,7 +93,7 @@ int NormalUpperTail(oneside_bcd* v)
         return 1;
     }
     const bool negative = RealIsLess(v, &zero) == 1;
-    const Cell x = Op(RealAbs, *v);
+    const Cell x = Of(RealAbs, *v);
     const Cell limit = Constant(kTailLimit);
     Cell q = zero;
     int answer = 0;
@@ -121,7 +101,7 @@ int NormalUpperTail(oneside_bcd* v)
         q = TailOfMagnitude(x);
         answer = Answer(&q);
     }
-    if (negative) q = Op(RealSubtract, Small(1), q);
+    if (negative) q = Of(RealSubtract, Small(1), q);
     *v = q;
     return answer;
 }
@@ -199,10 +179,10 @@ int RealEstimateX(oneside_bcd* v)
     if (!Regression(v, &kind, &a, &b)) return MemoryError(v);
     const Cell y = *v;
     switch (kind) {
-    case kStatLinear: return FinishEstimate(Op(RealDivide, Op(RealSubtract, y, b), a), v);
-    case kStatLogarithmic: return FinishEstimate(Op(RealExp, Op(RealDivide, Op(RealSubtract, y, a), b)), v);
-    case kStatExponential: return FinishEstimate(Op(RealDivide, Op(RealLn, Op(RealDivide, y, a)), b), v);
-    default: return FinishEstimate(Op(RealPower, Op(RealDivide, y, a), Op(RealDivide, Small(1), b)), v);
+    case kStatLinear: return FinishEstimate(Of(RealDivide, Of(RealSubtract, y, b), a), v);
+    case kStatLogarithmic: return FinishEstimate(Of(RealExp, Of(RealDivide, Of(RealSubtract, y, a), b)), v);
+    case kStatExponential: return FinishEstimate(Of(RealDivide, Of(RealLn, Of(RealDivide, y, a)), b), v);
+    default: return FinishEstimate(Of(RealPower, Of(RealDivide, y, a), Of(RealDivide, Small(1), b)), v);
     }
 }
 
@@ -213,9 +193,9 @@ int RealEstimateY(oneside_bcd* v)
     if (!Regression(v, &kind, &a, &b)) return MemoryError(v);
     const Cell x = *v;
     switch (kind) {
-    case kStatLinear: return FinishEstimate(Op(RealAdd, Op(RealMultiply, a, x), b), v);
-    case kStatLogarithmic: return FinishEstimate(Op(RealAdd, a, Op(RealMultiply, b, Op(RealLn, x))), v);
-    case kStatExponential: return FinishEstimate(Op(RealMultiply, a, Op(RealExp, Op(RealMultiply, b, x))), v);
-    default: return FinishEstimate(Op(RealMultiply, a, Op(RealPower, x, b)), v);
+    case kStatLinear: return FinishEstimate(Of(RealAdd, Of(RealMultiply, a, x), b), v);
+    case kStatLogarithmic: return FinishEstimate(Of(RealAdd, a, Of(RealMultiply, b, Of(RealLn, x))), v);
+    case kStatExponential: return FinishEstimate(Of(RealMultiply, a, Of(RealExp, Of(RealMultiply, b, x))), v);
+    default: return FinishEstimate(Of(RealMultiply, a, Of(RealPower, x, b)), v);
     }
 }
