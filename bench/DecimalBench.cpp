@@ -5,9 +5,10 @@
 // operation.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -199,25 +200,6 @@ BENCHMARK(Dec128Function<Atan128, &Operands::a>)->Name("decimal128/atan");
 BENCHMARK(OursFunction<RomSinh, &Operands::small>)->Name("ours/sinh");
 BENCHMARK(Dec128Function<Sinh128, &Operands::small>)->Name("decimal128/sinh");
 
-// Prints as usual and keeps the CPU time per iteration of each benchmark: the
-// median when repetitions are asked for, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[name] = r.GetAdjustedCPUTime();
-            else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && r.repetitions <= 1)
-                times[name] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -226,13 +208,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-10s %12s %14s %8s\n", "operation", "ours (ns)", "decimal128 (ns)", "ratio");
-    for (const char* op : {"add", "multiply", "divide", "sqrt", "log", "exp", "pow", "sin", "atan", "sinh"}) {
-        const auto ours = reporter.times.find(std::string("ours/") + op);
-        const auto theirs = reporter.times.find(std::string("decimal128/") + op);
-        if (ours == reporter.times.end() || theirs == reporter.times.end()) continue;
-        std::printf("%-10s %12.1f %14.1f %8.2f\n", op, ours->second, theirs->second, ours->second / theirs->second);
-    }
+    reporter.PrintRatios("operation", {"add", "multiply", "divide", "sqrt", "log", "exp", "pow", "sin", "atan", "sinh"});
     benchmark::Shutdown();
     return 0;
 }

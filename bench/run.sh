@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks: the decimal core (ours against decimal128,
-# with the time ratio per operation), the token code converters (bytes of
+# Builds and runs the benchmarks: the decimal core and the complex operations
+# (ours against decimal128, with the time ratio per operation), the token code converters (bytes of
 # input per second) and a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second). Installs its packages when missing.
-# Usage: bench/run.sh [decimal|codes|waits] [Google Benchmark arguments...]
-# Without a name both run. BUILD_DIR overrides the build folder (default: build/bench).
+# Usage: bench/run.sh [decimal|complex|codes|waits] [Google Benchmark arguments...]
+# Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages="cmake ninja-build g++ libbenchmark-dev libintelrdfpmath-dev"
@@ -22,9 +22,10 @@ fi
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
-programs=(DecimalBench CodeBench WaitBench)
+programs=(DecimalBench ComplexBench CodeBench WaitBench)
 case "${1:-}" in
     decimal) programs=(DecimalBench); shift ;;
+    complex) programs=(ComplexBench); shift ;;
     codes) programs=(CodeBench); shift ;;
     waits) programs=(WaitBench); shift ;;
 esac

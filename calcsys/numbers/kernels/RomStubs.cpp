@@ -102,14 +102,39 @@ const RomStub kRomStubTable[] = {
     {0xA00140F0, "RomAtanhSmall", K::W14, K::None, false, ROM_ROUTINE(RomAtanhSmall(W14(r4)); return 0;)},
 };
 const int kRomStubCount = static_cast<int>(sizeof kRomStubTable / sizeof kRomStubTable[0]);
+static_assert(sizeof kRomStubTable / sizeof kRomStubTable[0] <= 128, "the stub index holds every row");
 
 #undef ROM_ROUTINE
 
+namespace {
+// Every kernel call looks its routine up by entry address, so the rows are
+// hashed once into an open-addressed table (built at first use, read-only
+// after) instead of walked.
+constexpr std::uint32_t kStubSlots = 256; // a power of two, at least twice the rows
+
+std::uint32_t SlotOf(std::uint32_t entry) { return (entry ^ (entry >> 9)) * 0x9E3779B1u >> 24 & (kStubSlots - 1); }
+
+struct StubIndex {
+    const RomStub* slots[kStubSlots] = {};
+
+    StubIndex()
+    {
+        for (int i = 0; i < kRomStubCount; ++i) {
+            std::uint32_t k = SlotOf(kRomStubTable[i].entry);
+            while (slots[k] != nullptr && slots[k]->entry != kRomStubTable[i].entry) k = (k + 1) & (kStubSlots - 1);
+            if (slots[k] == nullptr) slots[k] = &kRomStubTable[i]; // the first row of an entry wins
+        }
+    }
+};
+} // namespace
+
 const RomStub* FindRomStub(std::uint32_t entry)
 {
-    for (int i = 0; i < kRomStubCount; ++i)
-        if (kRomStubTable[i].entry == entry) return &kRomStubTable[i];
-    return nullptr;
+    static const StubIndex index;
+    for (std::uint32_t k = SlotOf(entry);; k = (k + 1) & (kStubSlots - 1)) {
+        const RomStub* row = index.slots[k];
+        if (row == nullptr || row->entry == entry) return row;
+    }
 }
 
 namespace {

@@ -1,0 +1,365 @@
+// Complex arithmetic and functions on explicit pairs, composed from the real
+// operations on value cells.
+#include "calcsys/numbers/ComplexOps.h"
+
+#include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealCellOps.h"
+#include "calcsys/numbers/RealForms.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/kernels/ExtendedKernels.h"
+
+namespace {
+
+using Cell = oneside_bcd;
+
+Cell Zero()
+{
+    Cell c;
+    return *RealZero(&c);
+}
+
+bool IsZeroCell(const Cell& c)
+{
+    const Cell zero = Zero();
+    return RealIsEqual(&c, &zero) == 1;
+}
+
+bool IsNegativeCell(const Cell& c)
+{
+    const Cell zero = Zero();
+    return RealIsLess(&c, &zero) == 1;
+}
+
+// A fraction or an integer: the parts that the exact paths take.
+bool IsExact(const Cell& c) { return IsFraction(&c) != 0 || IsIntegerValue(&c) == 1; }
+
+bool HasError(const Cell& c) { return ValueErrorCode(&c) != 0; }
+
+using real_cell::Small;
+using RealBinary = real_cell::Binary;
+using RealUnary = real_cell::Unary;
+using real_cell::Of;
+
+complex_bcd* Write(const Cell& re, const Cell& im, complex_bcd* r)
+{
+    r->re = re;
+    r->im = im;
+    return r;
+}
+
+// The error a complex operation raises itself: bytes 0-1 of the real part.
+complex_bcd* RaiseError(unsigned code, complex_bcd* r)
+{
+    MakeErrorValue(code, &r->re);
+    return r;
+}
+
+// The four parts handed to an extended kernel and the result packed part by part.
+complex_bcd* DivideExtended(const complex_bcd& z, const complex_bcd& w, complex_bcd* r)
+{
+    BcdUnpacked p[2], q[2];
+    UnpackReal(&z.re, &p[0]);
+    UnpackReal(&z.im, &p[1]);
+    UnpackReal(&w.re, &q[0]);
+    UnpackReal(&w.im, &q[1]);
+    ComplexDivideExt(p, q);
+    PackReal(&p[0], &r->re);
+    PackReal(&p[1], &r->im);
+    return r;
+}
+
+// |a| and |b| as the larger g and the smaller s (g = |a| when they are equal).
+void LargerSmaller(const complex_bcd& z, Cell* g, Cell* s)
+{
+    const Cell x = Of(RealAbs, z.re), y = Of(RealAbs, z.im);
+    const bool xLarger = RealIsGreaterEqual(&x, &y) == 1;
+    *g = xLarger ? x : y;
+    *s = xLarger ? y : x;
+}
+
+// s / g squared: the ratio whose square both the modulus and ln |z| take.
+Cell RatioSquared(const Cell& g, const Cell& s)
+{
+    const Cell q = Of(RealDivide, s, g);
+    return Of(RealMultiply, q, q);
+}
+
+// Euclid on decimal cells: the least common multiple of two positive integers.
+Cell LeastCommonMultiple(Cell x, Cell y)
+{
+    const Cell product = Of(RealMultiply, x, y);
+    const Cell zero = Zero();
+    for (;;) {
+        const Cell r = Of(RealSubtract, x, Of(RealMultiply, y, Of(RealIntg, Of(RealDivide, x, y))));
+        if (RealIsGreater(&r, &zero) != 1) break;
+        x = y;
+        y = r;
+    }
+    return Of(RealDivide, product, y);
+}
+
+Cell Denominator(const Cell& c)
+{
+    FractionParts parts;
+    FractionUnpack(&c, &parts);
+    return parts.denominator;
+}
+
+// The zero-divisor shortcuts of both divisions: d = 0 and c = 0.
+bool DivideByAxis(const complex_bcd& z, const complex_bcd& w, complex_bcd* r, RealBinary divide)
+{
+    if (IsZeroCell(w.im)) {
+        Write(Of(divide, z.re, w.re), Of(divide, z.im, w.re), r);
+        return true;
+    }
+    if (IsZeroCell(w.re)) {
+        Write(Of(divide, z.im, w.im), Of(RealNegate, Of(divide, z.re, w.im)), r);
+        return true;
+    }
+    return false;
+}
+
+// z × unit factor i^k for the integer powers of a purely imaginary base.
+complex_bcd UnitFactor(int k)
+{
+    complex_bcd f;
+    RealZero(&f.re);
+    RealZero(&f.im);
+    Cell& part = (k % 2 == 0) ? f.re : f.im;
+    part = Small(k < 2 ? 1 : -1);
+    return f;
+}
+
+complex_bcd Pair(const Cell& re, const Cell& im)
+{
+    complex_bcd p;
+    p.re = re;
+    p.im = im;
+    return p;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- arithmetic
+
+complex_bcd* ComplexAdd(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
+{
+    const complex_bcd a = *z, b = *w;
+    return Write(Of(RealAddClean, a.re, b.re), Of(RealAddClean, a.im, b.im), r);
+}
+
+complex_bcd* ComplexSubtract(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
+{
+    const complex_bcd a = *z, b = *w;
+    return Write(Of(RealSubtractClean, a.re, b.re), Of(RealSubtractClean, a.im, b.im), r);
+}
+
+complex_bcd* ComplexMultiply(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
+{
+    const complex_bcd a = *z, b = *w;
+    const Cell ac = Of(RealMultiply, a.re, b.re), bd = Of(RealMultiply, a.im, b.im);
+    const Cell ad = Of(RealMultiply, a.re, b.im), bc = Of(RealMultiply, a.im, b.re);
+    return Write(Of(RealSubtractClean, ac, bd), Of(RealAddClean, ad, bc), r);
+}
+
+complex_bcd* ComplexDivide(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
+{
+    const complex_bcd a = *z, b = *w;
+    if (DivideByAxis(a, b, r, RealDivide)) return r;
+    if (IsExact(a.re) && IsExact(a.im) && IsExact(b.re) && IsExact(b.im)) {
+        const Cell n = Of(RealAdd, Of(RealMultiply, b.re, b.re), Of(RealMultiply, b.im, b.im));
+        if (!IsZeroCell(n)) {
+            const Cell re = Of(RealDivide, Of(RealAddClean, Of(RealMultiply, a.re, b.re), Of(RealMultiply, a.im, b.im)), n);
+            const Cell im = Of(RealDivide, Of(RealSubtractClean, Of(RealMultiply, a.im, b.re), Of(RealMultiply, a.re, b.im)), n);
+            if (!HasError(re) && !HasError(im)) return Write(re, im, r);
+        }
+    }
+    return DivideExtended(a, b, r);
+}
+
+complex_bcd* ComplexDivideExact(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
+{
+    const complex_bcd a = *z, b = *w;
+    if (DivideByAxis(a, b, r, RealDivideExact)) return r;
+    if (!(IsExact(a.re) && IsExact(a.im) && IsExact(b.re) && IsExact(b.im))) return ComplexDivide(&a, &b, r);
+    // Both sides scaled by the common denominator of the divisor's parts, so
+    // that the squared modulus is an integer.
+    const Cell k = LeastCommonMultiple(Denominator(b.re), Denominator(b.im));
+    const Cell a2 = Of(RealMultiply, k, a.re), b2 = Of(RealMultiply, k, a.im);
+    const Cell c2 = Of(RealMultiply, k, b.re), d2 = Of(RealMultiply, k, b.im);
+    const Cell n = Of(RealAdd, Of(RealMultiply, d2, d2), Of(RealMultiply, c2, c2));
+    if (!IsZeroCell(n)) {
+        const Cell re = Of(RealDivideExact, Of(RealAddClean, Of(RealMultiply, a2, c2), Of(RealMultiply, b2, d2)), n);
+        const Cell im = Of(RealDivideExact, Of(RealSubtractClean, Of(RealMultiply, b2, c2), Of(RealMultiply, a2, d2)), n);
+        if (!HasError(re) && !HasError(im)) return Write(re, im, r);
+    }
+    return ComplexDivide(&a, &b, r);
+}
+
+complex_bcd* ComplexPower(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
+{
+    const complex_bcd a = *z, b = *w;
+    const Cell zero = Zero(), one = Small(1);
+    if (IsZeroCell(a.re) && IsZeroCell(a.im)) {
+        if (RealIsGreater(&b.re, &zero) == 1) return Write(zero, zero, r);
+        return RaiseError(kErrMath, r);
+    }
+    if (IsZeroCell(b.re) && IsZeroCell(b.im)) return Write(one, zero, r);
+    if (RealIsEqual(&b.re, &one) == 1 && IsZeroCell(b.im)) return Write(a.re, a.im, r);
+    if (IsZeroCell(a.re) && IsZeroCell(b.im) && IsIntegerValue(&b.re) == 1) {
+        // (bi)^n = b^n i^n, exact in its direction.
+        const Cell m = Of(RealPower, a.im, b.re);
+        const Cell mod4 = Of(RealMod, b.re, Small(4));
+        int k = ValueToInt(&mod4);
+        if (k < 0) k += 4;
+        const complex_bcd mm = Pair(m, zero), factor = UnitFactor(k);
+        return ComplexMultiply(&mm, &factor, r);
+    }
+    complex_bcd t;
+    ComplexLn(&a, &t);
+    if (HasError(t.re)) return Write(t.re, t.im, r);
+    ComplexMultiply(&b, &t, &t);
+    return ComplexExp(&t, r);
+}
+
+complex_bcd* ComplexEqual(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
+{
+    const complex_bcd a = *z, b = *w;
+    const Cell re = Of(RealEqualValue, a.re, b.re), im = Of(RealEqualValue, a.im, b.im);
+    return Write(Of(RealMultiply, re, im), Zero(), r);
+}
+
+complex_bcd* ComplexNotEqual(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
+{
+    const complex_bcd a = *z, b = *w;
+    const Cell re = Of(RealNotEqualValue, a.re, b.re), im = Of(RealNotEqualValue, a.im, b.im);
+    return Write(Of(RealSign, Of(RealAdd, re, im)), Zero(), r);
+}
+
+// ---------------------------------------------------------------- functions
+
+complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
+{
+    const complex_bcd a = *z;
+    const Cell zero = Zero(), two = Small(2);
+    if (IsZeroCell(a.im)) {
+        if (!IsNegativeCell(a.re)) return Write(Of(RealSqrt, a.re), zero, r);
+        return Write(zero, Of(RealSqrt, Of(RealAbs, a.re)), r);
+    }
+    if (IsZeroCell(a.re)) {
+        const Cell magnitude = Of(RealAbs, a.im);
+        Cell t = Of(RealSqrt, Of(RealDivide, magnitude, two));
+        if (IsZeroCell(t)) { // |b| / 2 underflowed
+            Cell invSqrt2;
+            RealZero(&invSqrt2);
+            t = Of(RealMultiply, Of(RealSqrt, magnitude), *RealInvSqrt2(&invSqrt2));
+        }
+        return Write(t, IsNegativeCell(a.im) ? Of(RealNegate, t) : t, r);
+    }
+    complex_bcd m;
+    ComplexAbs(&a, &m);
+    if (HasError(m.re)) return Write(m.re, zero, r);
+    const bool positive = !IsNegativeCell(a.re);
+    const Cell sum = positive ? Of(RealAdd, a.re, m.re) : Of(RealSubtract, m.re, a.re);
+    const Cell s = Of(RealSqrt, Of(RealMultiply, two, sum));
+    if (IsExact(s)) {
+        if (positive) return Write(Of(RealDivide, s, two), Of(RealDivide, a.im, s), r);
+        const Cell re = Of(RealDivide, a.im, s), im = Of(RealDivide, s, two);
+        if (IsNegativeCell(a.im)) return Write(Of(RealNegate, re), Of(RealNegate, im), r);
+        return Write(re, im, r);
+    }
+    BcdUnpacked p[2];
+    UnpackReal(&a.re, &p[0]);
+    UnpackReal(&a.im, &p[1]);
+    ComplexSqrtExt(p, 2);
+    PackReal(&p[0], &r->re);
+    PackReal(&p[1], &r->im);
+    return r;
+}
+
+complex_bcd* ComplexExp(const complex_bcd* z, complex_bcd* r)
+{
+    const complex_bcd a = *z;
+    const Cell e = Of(RealExp, a.re);
+    Cell c = Zero(), s = Zero();
+    RealCos(&a.im, &c, kAngleRadians);
+    RealSin(&a.im, &s, kAngleRadians);
+    return Write(Of(RealMultiply, e, c), Of(RealMultiply, e, s), r);
+}
+
+complex_bcd* ComplexPow10(const complex_bcd* z, complex_bcd* r)
+{
+    const complex_bcd a = *z;
+    Cell ln10;
+    RealZero(&ln10);
+    RealLn10(&ln10);
+    const complex_bcd t = Pair(Of(RealMultiply, a.re, ln10), Of(RealMultiply, a.im, ln10));
+    return ComplexExp(&t, r);
+}
+
+complex_bcd* ComplexLn(const complex_bcd* z, complex_bcd* r)
+{
+    const complex_bcd a = *z;
+    if (IsZeroCell(a.re) && IsZeroCell(a.im)) return RaiseError(kErrMath, r);
+    Cell g, s;
+    LargerSmaller(a, &g, &s);
+    // ln |z| = ln g + ln(1 + (s / g)^2) / 2 keeps |z| itself from overflowing.
+    const Cell re = Of(RealAdd, Of(RealLn, g), Of(RealDivide, Of(RealLnOnePlus, RatioSquared(g, s)), Small(2)));
+    Cell im = Zero();
+    RealAtan2(&a.im, &a.re, &im, kAngleRadians);
+    return Write(re, im, r);
+}
+
+complex_bcd* ComplexLog(const complex_bcd* z, complex_bcd* r)
+{
+    complex_bcd t;
+    ComplexLn(z, &t);
+    if (HasError(t.re)) return Write(t.re, t.im, r);
+    Cell ln10;
+    RealZero(&ln10);
+    RealLn10(&ln10);
+    return Write(Of(RealDivide, t.re, ln10), Of(RealDivide, t.im, ln10), r);
+}
+
+complex_bcd* ComplexAbs(const complex_bcd* z, complex_bcd* r)
+{
+    const complex_bcd a = *z;
+    const Cell zero = Zero();
+    if (IsZeroCell(a.re)) return Write(Of(RealAbs, a.im), zero, r);
+    if (IsZeroCell(a.im)) return Write(Of(RealAbs, a.re), zero, r);
+    Cell g, s;
+    LargerSmaller(a, &g, &s);
+    const Cell root = Of(RealSqrt, Of(RealAdd, Small(1), RatioSquared(g, s)));
+    return Write(Of(RealMultiply, g, root), zero, r);
+}
+
+complex_bcd* ComplexArg(const complex_bcd* z, complex_bcd* r, int unit)
+{
+    const complex_bcd a = *z;
+    Cell angle = Zero();
+    RealAtan2(&a.im, &a.re, &angle, unit);
+    return Write(angle, Zero(), r);
+}
+
+namespace {
+complex_bcd* EachPart(RealUnary f, const complex_bcd* z, complex_bcd* r)
+{
+    const complex_bcd a = *z;
+    return Write(Of(f, a.re), Of(f, a.im), r);
+}
+} // namespace
+
+complex_bcd* ComplexIntg(const complex_bcd* z, complex_bcd* r) { return EachPart(RealIntg, z, r); }
+complex_bcd* ComplexInt(const complex_bcd* z, complex_bcd* r) { return EachPart(RealInt, z, r); }
+complex_bcd* ComplexFrac(const complex_bcd* z, complex_bcd* r) { return EachPart(RealFrac, z, r); }
+complex_bcd* ComplexNegate(const complex_bcd* z, complex_bcd* r) { return EachPart(RealNegate, z, r); }
+
+complex_bcd* ComplexRndFix(const complex_bcd* z, complex_bcd* r, int n)
+{
+    const complex_bcd a = *z;
+    Cell re = Zero(), im = Zero();
+    RealRndFix(&a.re, &re, n);
+    RealRndFix(&a.im, &im, n);
+    return Write(re, im, r);
+}
