@@ -16,6 +16,7 @@
 #include "app/SingleInstance.h"
 #include "app/catalog/CatalogProgram.h"
 #include "app/image/ImageAppHost.h"
+#include "app/text/ItemWindowProgram.h"
 #include "platform/qt/QtUserInterface.h"
 
 namespace {
@@ -114,6 +115,9 @@ int main(int argc, char** argv)
     CImageAppHost imageHost(pcLink, MainFrameImageLinks());
     SetImageHost(&imageHost);
     pcLink.SetTemplateFactories(TEMPLATE_IMAGE, ImageDocumentFactory(), ImageViewFactory());
+    // The program text and grid windows of the items.
+    CProgramItemHost itemHost(pcLink);
+    InstallItemWindows(pcLink, &itemHost);
 
     std::vector<CString> arguments;
     const QStringList all = QCoreApplication::arguments();
@@ -137,6 +141,7 @@ int main(int argc, char** argv)
     frame.Destroy();
     SetCatalogHost(nullptr);
     SetImageHost(nullptr);
+    SetItemWindowHost(nullptr);
     SetUserInterface(nullptr);
     return result;
 }

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <filesystem>
+
+#include "app/grid/FlexDoc.h"
+#include "app/grid/FlexView.h"
+#include "data/gen5/KesmoObject5.h"
+#include "tests/app/CatalogTestWindows.h"
+#include "tests/support/Gen5Items.h"
+
+namespace {
+CKesmoObject* Gen5Object(const older::Item& item)
+{
+    CKesmoObject5* object = CKesmoObject5::ConstructKesmoObject(item.header.data(), int(item.header.size()));
+    object->AddItem(item.header.data(), int(item.header.size()), 0);
+    for (const Bytes& record : item.records)
+        object->AddRecord(record.data(), int(record.size()));
+    return object->ConstructListObject();
+}
+
+// A catalog holding a list of three elements, its outline expanded and the list opened.
+CFlexView* OpenList(CatalogWindows& w)
+{
+    CCatalogDoc* catalog =
+        w.NewCatalog(5, ListOf({Gen5Object(gen5data::List(B("LIST 1"), {gen5data::Cell("1"), gen5data::Cell("2"),
+                                                                       gen5data::Cell("35", -1)}))}));
+    CatalogWindows::Select(catalog, {0});
+    CatalogWindows::ViewOf(catalog)->OpenSelected();
+    CatalogWindows::Select(catalog, {1});
+    QTest::keyClick(CatalogWindows::ViewOf(catalog)->ListBox(), Qt::Key_Return);
+    CatalogWindows::Flush();
+    const auto& documents = w.pcLink.m_pGridTemplate->Documents();
+    if (documents.empty() || documents.back()->Views().empty())
+        return nullptr;
+    return dynamic_cast<CFlexView*>(documents.back()->Views().front());
+}
+} // namespace
+
+TEST(GridWindow, AListOfThreeShowsElevenRowsWithHeadersAndWidthsFromTwips)
+{
+    CatalogWindows w;
+    CFlexView* view = OpenList(w);
+    ASSERT_TRUE(view);
+    CFlexGrid* grid = view->Grid();
+    EXPECT_EQ(grid->GetRows(), 11);
+    EXPECT_EQ(grid->GetCols(), 2);
+    EXPECT_EQ(grid->rowCount(), 10);
+    EXPECT_EQ(grid->columnCount(), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 1), "1");
+    EXPECT_EQ(grid->TextMatrix(10, 0), "10");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "1");
+    // 3.5 x 10^-1, its exponent sign in the display font's look-alike.
+    EXPECT_EQ(grid->TextMatrix(3, 1), QString("3.5") + QChar(0x1D07) + "-1");
+    EXPECT_EQ(grid->TextMatrix(4, 1), "");
+    // 400 and 650 twips.
+    EXPECT_EQ(grid->ColumnPixels(0), 26);
+    EXPECT_EQ(grid->ColumnPixels(1), 43);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "1");
+    EXPECT_EQ(grid->verticalHeaderItem(9)->text(), "10");
+    // Read-only, at the top-left cell, nothing selected, the focus in the grid.
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(grid->selectedItems().isEmpty());
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(w.ModelPane(), "LAMBDA QZ");
+
+    // Save stays disabled and closing never asks.
+    EXPECT_FALSE(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled);
+    view->FrameWidget()->close();
+    CatalogWindows::Flush();
+    EXPECT_TRUE(w.pcLink.m_pGridTemplate->Documents().empty());
+    EXPECT_TRUE(w.ui.MessageTexts().empty());
+}
+
+TEST(GridWindow, ResizingKeepsTheTableFillingTheView)
+{
+    CatalogWindows w;
+    CFlexView* view = OpenList(w);
+    ASSERT_TRUE(view);
+    for (QSize size : {QSize(300, 200), QSize(520, 410), QSize(150, 90)}) {
+        view->FrameWidget()->resize(size);
+        CatalogWindows::Flush();
+        EXPECT_TRUE(view->Grid()->geometry().contains(view->rect())) << size.width();
+        const int border = view->Grid()->frameWidth();
+        EXPECT_EQ(view->Grid()->geometry(), view->rect().adjusted(-border, -border, border, border));
+    }
+}
+
+TEST(GridWindow, PrintingMakesAPageWithTheTable)
+{
+    CatalogWindows w;
+    CFlexView* view = OpenList(w);
+    ASSERT_TRUE(view);
+    const CString path = w.folder.File("grid.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(path.GetString()));
+    EXPECT_EQ(view->PrintGrid(printer), 1);
+    EXPECT_GT(std::filesystem::file_size(path.GetString()), 0u);
+}
