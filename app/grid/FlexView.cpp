@@ -3,7 +3,6 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 
@@ -13,6 +12,7 @@
 #include "app/catalog/CatalogDoc.h"
 #include "app/grid/FlexDoc.h"
 #include "app/grid/GridRules.h"
+#include "app/shell/ItemFrame.h"
 #include "app/shell/ItemWindowHost.h"
 #include "app/text/TextRules.h"
 #include "data/KesmoObject.h"
@@ -148,51 +148,12 @@ void CFlexView::resizeEvent(QResizeEvent* event)
 
 bool CFlexView::OnUpdateCommand(CCmdUI& state)
 {
-    switch (state.id) {
-    case ID_FILE_CLOSE:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT:
-        return true;
-    case ID_FILE_PRINT:
-        state.enabled = ItemWindowHost().Printer() != nullptr;
-        return true;
-    default:
-        return false;
-    }
+    return UpdateItemViewCommand(state);
 }
 
 bool CFlexView::OnCommand(unsigned id)
 {
-    switch (id) {
-    case ID_FILE_CLOSE:
-        if (QWidget* frame = FrameWidget())
-            frame->close();
-        return true;
-    case ID_FILE_PRINT:
-        OnFilePrint();
-        return true;
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT:
-        ItemWindowHost().ArrangeWindows(int(id));
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CFlexView::OnFilePrint()
-{
-    QPrinter* printer = ItemWindowHost().Printer();
-    if (!printer)
-        return false;
-    QPrintDialog dialog(printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    PrintGrid(*printer);
-    return true;
+    return RunItemViewCommand(id, FrameWidget(), [this](QPrinter& printer) { PrintGrid(printer); });
 }
 
 int CFlexView::PrintGrid(QPrinter& printer)

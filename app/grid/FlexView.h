@@ -51,11 +51,10 @@ public:
     void OnViewMessage(const ViewMessage& message) override;
     void OnActivateView(bool activate);
 
+    // File Close, File Print (the print dialog, then PrintGrid), the window arrangement.
     bool OnUpdateCommand(CCmdUI& state) override;
     bool OnCommand(unsigned id) override;
 
-    // Print: the print dialog (no page numbers), then PrintGrid on the program's printer.
-    bool OnFilePrint();
     // Prints the headers and cells within one-inch margins, paged by rows and by columns; the
     // number of pages printed.
     int PrintGrid(QPrinter& printer);

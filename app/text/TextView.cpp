@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBlock>
 
@@ -12,6 +11,7 @@
 
 #include "app/MainFrame.h"
 #include "app/catalog/CatalogDoc.h"
+#include "app/shell/ItemFrame.h"
 #include "app/shell/ItemWindowHost.h"
 #include "app/text/TextDoc.h"
 #include "app/text/TextRules.h"
@@ -252,14 +252,6 @@ bool CTextView::OnUpdateCommand(CCmdUI& state)
         return true;
     }
     switch (id) {
-    case ID_FILE_CLOSE:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT:
-        return true;
-    case ID_FILE_PRINT:
-        state.enabled = ItemWindowHost().Printer() != nullptr;
-        return true;
     case ID_EDIT_UNDO:
         state.enabled = !m_bReadOnly && document()->isUndoAvailable();
         return true;
@@ -273,7 +265,7 @@ bool CTextView::OnUpdateCommand(CCmdUI& state)
         state.enabled = !m_bReadOnly && canPaste();
         return true;
     default:
-        return false;
+        return UpdateItemViewCommand(state);
     }
 }
 
@@ -287,13 +279,6 @@ bool CTextView::OnCommand(unsigned id)
         return true;
     }
     switch (id) {
-    case ID_FILE_CLOSE:
-        if (QWidget* frame = FrameWidget())
-            frame->close();
-        return true;
-    case ID_FILE_PRINT:
-        OnFilePrint();
-        return true;
     case ID_EDIT_UNDO:
         undo();
         return true;
@@ -306,27 +291,9 @@ bool CTextView::OnCommand(unsigned id)
     case ID_EDIT_PASTE:
         paste();
         return true;
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT:
-        ItemWindowHost().ArrangeWindows(int(id));
-        return true;
     default:
-        return false;
+        return RunItemViewCommand(id, FrameWidget(), [this](QPrinter& printer) { PrintOn(printer); });
     }
-}
-
-bool CTextView::OnFilePrint()
-{
-    QPrinter* printer = ItemWindowHost().Printer();
-    if (!printer)
-        return false;
-    QPrintDialog dialog(printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    PrintOn(*printer);
-    return true;
 }
 
 void CTextView::PrintOn(QPrinter& printer)

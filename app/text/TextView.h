@@ -28,6 +28,8 @@ public:
     // The model pane shows the series of the item's generation.
     void OnActivateView(bool activate);
 
+    // Tokens, Font Size, Edit Undo, Cut, Copy and Paste, and the item views' File Close, File Print
+    // (the print dialog, then PrintOn) and window arrangement.
     bool OnUpdateCommand(CCmdUI& state) override;
     bool OnCommand(unsigned id) override;
 
@@ -48,8 +50,6 @@ public:
     // A token insert command: false (not handled) when read-only.
     bool InsertToken(unsigned id);
 
-    // Print: the print dialog (no page numbers), then the text on the program's printer.
-    bool OnFilePrint();
     // Prints the text on `printer`; text, selection and modified flags stay as they are.
     void PrintOn(QPrinter& printer);
 

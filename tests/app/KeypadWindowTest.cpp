@@ -48,6 +48,16 @@ CTextView* OpenProgram(CatalogWindows& w)
     const auto& documents = w.pcLink.m_pTextTemplate->Documents();
     return documents.empty() ? nullptr : static_cast<CTextDoc*>(documents.back())->GetTextView();
 }
+
+// The keypad shown over a program's text window that has the focus.
+CKeypadDlg* KeypadOverProgram(CatalogWindows& w, CTextView*& view)
+{
+    view = OpenProgram(w);
+    if (!view)
+        return nullptr;
+    view->setFocus();
+    return ShowKeypad(w);
+}
 } // namespace
 
 TEST(KeypadWindow, ViewCalculatorShowsItCheckedAndItsPlaceIsKept)
@@ -73,10 +83,8 @@ TEST(KeypadWindow, ViewCalculatorShowsItCheckedAndItsPlaceIsKept)
 TEST(KeypadWindow, ClickingSinOverATextWindowInsertsTheSinToken)
 {
     CatalogWindows w;
-    CTextView* view = OpenProgram(w);
-    ASSERT_TRUE(view);
-    view->setFocus();
-    CKeypadDlg* keypad = ShowKeypad(w);
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
     ASSERT_TRUE(keypad);
     ASSERT_EQ(keypad->Target(), view);
     const std::string before = view->EditorBytes();
@@ -91,10 +99,8 @@ TEST(KeypadWindow, ClickingSinOverATextWindowInsertsTheSinToken)
 TEST(KeypadWindow, ShiftAlphaAndTheLockThroughClicks)
 {
     CatalogWindows w;
-    CTextView* view = OpenProgram(w);
-    ASSERT_TRUE(view);
-    view->setFocus();
-    CKeypadDlg* keypad = ShowKeypad(w);
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
     ASSERT_TRUE(keypad);
     const std::string before = view->EditorBytes();
     Click(*keypad, kShifts, 0, 0);  // SHIFT

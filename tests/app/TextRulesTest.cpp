@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "app/text/TextMenu.h"
 #include "app/text/TextRules.h"
 
 namespace {
@@ -210,4 +211,40 @@ TEST(TextRules, LineBreaksCountTwiceAgainstTheLimit)
     EXPECT_EQ(SinkTextOf("A\nB"), "A\r\nB");
     EXPECT_EQ(EditorTextOf(B({'A', '\r', 'B'})), B({'A', '\r', 'B'}));
     EXPECT_EQ(SinkLength("A\nB"), 4);
+}
+
+TEST(TextRules, InsertMenuListsNamedTokensInCodeOrder)
+{
+    std::string text;
+    ASSERT_TRUE(TokenMenuText(32897, text));
+    EXPECT_EQ(text, "sin");
+    ASSERT_TRUE(TokenMenuText(32781, text));
+    EXPECT_EQ(text, "CR");
+    EXPECT_FALSE(TokenMenuText(0x807F, text));  // a lead byte alone
+    EXPECT_FALSE(TokenMenuText(51000, text));
+
+    const MenuNode* insert = nullptr;
+    for (const MenuNode& popup : TextWindowMenu())
+        if (popup.title == "&Insert")
+            insert = &popup;
+    ASSERT_TRUE(insert);
+    ASSERT_EQ(insert->children.size(), 6u);
+    std::size_t listed = 0;
+    bool sinListed = false;
+    for (const MenuNode& group : insert->children) {
+        unsigned last = 0;
+        for (const MenuNode& submenu : group.children) {
+            EXPECT_LE(submenu.children.size(), 32u) << group.title;
+            for (const MenuNode& entry : submenu.children) {
+                EXPECT_TRUE(IsTokenCommand(entry.id));
+                EXPECT_GT(entry.id, last);
+                EXPECT_FALSE(entry.title.empty());
+                last = entry.id;
+                sinListed = sinListed || (entry.id == 32897 && entry.title == "sin");
+                ++listed;
+            }
+        }
+    }
+    EXPECT_TRUE(sinListed);
+    EXPECT_GT(listed, 400u);
 }

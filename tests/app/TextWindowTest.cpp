@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QPrinter>
 #include <QTextCursor>
 #include <filesystem>
@@ -388,4 +389,25 @@ TEST(TextWindow, AGenerationSevenProgramHandedOverReadsBackIntoItsImage)
     EXPECT_TRUE(found);
     document->OnCloseDocument();
     DestroyKesObjList(list);
+}
+
+TEST(TextWindow, PasteMapsCharactersAndTheLimitRefusesWhatPassesIt)
+{
+    CatalogWindows w;
+    // The name line with its break (16 as the data objects count) and 28,970 characters of program:
+    // 14 short of the limit.
+    CTextView* view = ViewOf(OpenProgram(w, CatalogWithProgram(w, 5, Bytes(28970, 'A'))));
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->IsReadOnlyItem());
+    EXPECT_EQ(view->SinkLengthNow(), 28986);
+    QApplication::clipboard()->setText(QString("X") + QChar(0x00D7) + QChar(0x4E00) + "Y");
+    view->paste();
+    EXPECT_EQ(view->SinkLengthNow(), 28989);
+    EXPECT_EQ(view->EditorBytes().substr(15, 3), "X\xC0Y");
+    QTest::keyClicks(view, std::string(20, 'B').c_str());
+    EXPECT_EQ(view->SinkLengthNow(), kTextLimit);
+    EXPECT_EQ(view->EditorBytes().substr(15, 14), "X\xC0YBBBBBBBBBBB");
+    // A token that would pass the limit is refused too.
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(32897));
+    EXPECT_EQ(view->SinkLengthNow(), kTextLimit);
 }
