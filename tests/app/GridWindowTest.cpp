@@ -9,7 +9,11 @@
 
 #include "app/grid/FlexDoc.h"
 #include "app/grid/FlexView.h"
+#include "calcsys/memory/McsAccHw517.h"
+#include "common/codes/ObcdCode.h"
 #include "data/gen5/KesmoObject5.h"
+#include "data/gen7/Kes7Mcs.h"
+#include "data/gen7/KesmoObject7.h"
 #include "tests/app/CatalogTestWindows.h"
 #include "tests/support/Gen5Items.h"
 
@@ -102,4 +106,56 @@ TEST(GridWindow, PrintingMakesAPageWithTheTable)
     printer.setOutputFileName(QString::fromLocal8Bit(path.GetString()));
     EXPECT_EQ(view->PrintGrid(printer), 1);
     EXPECT_GT(std::filesystem::file_size(path.GetString()), 0u);
+}
+
+TEST(GridWindow, AGenerationSevenMatrixHandedOverShowsItsCells)
+{
+    CatalogWindows w;
+    CMcsAccHw517& image = *CKesmoObject7::McsImageAccess();
+    image.Initialize();
+    ASSERT_EQ(image.CreateMatrix("MAT_A", 2, 3), 0);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            CKesObcdCode code((std::to_string(r) + "." + std::to_string(c)).c_str());
+            code.AsciiToObcd();
+            int count = 0;
+            complex_bcd value{};
+            value.re = code.GetObcdPtr(count)[0];
+            ASSERT_EQ(image.SetMatrix("MAT_A", r, c, &value), 0);
+        }
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(image.McsPointer(kMcsAccByName, "main", "MAT_A", &size, &data), 0);
+    const Bytes taken(data, data + size);
+    image.Initialize();
+    auto* list = new CObListEx;
+    unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
+    const int length = CKes7Mcs::MakePacket(packet, 6, "main", "MAT_A", "MAT A", unsigned(taken.size()));
+    CKesmoObject* matrix = CKesmoObject7::ConstructKesmoObject(packet, length, list);
+    ASSERT_TRUE(matrix);
+    matrix->AddItem(packet, length, 0);
+    matrix->AddRecord(taken.data(), int(taken.size()));
+    list->AddTail(matrix);
+
+    PendingHandOver handOver;
+    handOver.data = matrix;
+    handOver.nOwnerKind = OWNER_PC_BROWSER;
+    handOver.pSourceList = list;
+    w.pcLink.m_pGridTemplate->SetPending(std::move(handOver));
+    CDocument* document = w.pcLink.m_pGridTemplate->OpenDocumentFile("/data/Default.g1m\nMAT_A");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetTitle().str(), "Default.g1m(MAT_A)");
+    auto* view = dynamic_cast<CFlexView*>(document->Views().front());
+    ASSERT_TRUE(view);
+    CFlexGrid* grid = view->Grid();
+    EXPECT_GE(grid->GetRows(), 3);
+    EXPECT_GE(grid->GetCols(), 4);
+    EXPECT_EQ(grid->TextMatrix(0, 3), "3");
+    EXPECT_EQ(grid->TextMatrix(2, 0), "2");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "1.1");
+    EXPECT_EQ(grid->TextMatrix(2, 3), "2.3");
+    EXPECT_EQ(grid->ColumnPixels(1), 650 / 15);
+    EXPECT_FALSE(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled);
+    document->OnCloseDocument();
+    DestroyKesObjList(list);
 }
