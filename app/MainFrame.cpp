@@ -752,8 +752,10 @@ void CMainFrame::OnToggleKeypad()
 void CMainFrame::ShowKeypad(bool show)
 {
     AppSettings& settings = m_app.Settings();
-    if (m_keypad)
+    if (m_keypad) {
+        m_keypad->close();
         delete m_keypad.data();
+    }
     if (!show)
         return;
     m_keypad = CKeypadDlg::Create(this, m_nModelType, settings.nKeypadX, settings.nKeypadY);

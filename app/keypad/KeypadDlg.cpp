@@ -140,8 +140,9 @@ CKeypadDlg::CKeypadDlg(QWidget* parent, int modelType, int x, int y)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
 
-CKeypadDlg::~CKeypadDlg()
+void CKeypadDlg::closeEvent(QCloseEvent* event)
 {
+    QWidget::closeEvent(event);
     GiveFocusBack();
 }
 

@@ -17,8 +17,6 @@ public:
     // The keypad of `modelType` at (x, y) on the screen (-1, -1: centred on `parent`); null for a
     // model type without a keyboard.
     static CKeypadDlg* Create(QWidget* parent, int modelType, int x, int y);
-    // Gives the focus back to the target.
-    ~CKeypadDlg() override;
 
     int ModelType() const { return m_nModelType; }
     // The last position of the window's top-left corner on the screen (-1 until placed).
@@ -42,6 +40,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Gives the focus back to the target (the window then goes).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     CKeypadDlg(QWidget* parent, int modelType, int x, int y);
