@@ -2,7 +2,6 @@
 
 #include <variant>
 
-#include "app/PcLinkAppStrings.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/ItemWindowHost.h"
 #include "app/text/TextRules.h"

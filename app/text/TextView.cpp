@@ -45,6 +45,8 @@ int SinkLengthOf(const QString& selected)
 CTextView::CTextView() : CQtView(this), m_nFontHeight(ItemWindowHost().GetFontHeight())
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The display fonts have no tab character: Tab moves the focus on.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (CTextDoc* document = GetDocument(); document && !m_bFilling)
             document->SetModifiedFlag(true);
