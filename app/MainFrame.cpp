@@ -759,18 +759,17 @@ void CMainFrame::ShowKeypad(bool show)
     if (!show)
         return;
     m_keypad = CKeypadDlg::Create(this, m_nModelType, settings.nKeypadX, settings.nKeypadY);
+    if (!m_keypad)
+        return;
     // The frame keeps the keypad's place in the settings whenever it moves.
-    if (m_keypad)
-        m_keypad->SetPlaceHandler([&settings](int x, int y) {
-            settings.nKeypadX = x;
-            settings.nKeypadY = y;
-        });
-    if (m_keypad) {
-        if (settings.nMainFrameType != 0)
-            m_keypad->showMinimized();
-        else
-            m_keypad->showNormal();
-    }
+    m_keypad->SetPlaceHandler([&settings](int x, int y) {
+        settings.nKeypadX = x;
+        settings.nKeypadY = y;
+    });
+    if (settings.nMainFrameType != 0)
+        m_keypad->showMinimized();
+    else
+        m_keypad->showNormal();
 }
 
 CString CMainFrame::HelpFilePath()

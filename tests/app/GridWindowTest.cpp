@@ -11,27 +11,16 @@
 #include "app/grid/FlexView.h"
 #include "calcsys/memory/McsAccHw517.h"
 #include "common/codes/ObcdCode.h"
-#include "data/gen5/KesmoObject5.h"
-#include "data/gen7/Kes7Mcs.h"
-#include "data/gen7/KesmoObject7.h"
 #include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
 #include "tests/support/Gen5Items.h"
 
 namespace {
-CKesmoObject* Gen5Object(const older::Item& item)
-{
-    CKesmoObject5* object = CKesmoObject5::ConstructKesmoObject(item.header.data(), int(item.header.size()));
-    object->AddItem(item.header.data(), int(item.header.size()), 0);
-    for (const Bytes& record : item.records)
-        object->AddRecord(record.data(), int(record.size()));
-    return object->ConstructListObject();
-}
-
 // A catalog holding a list of three elements, its outline expanded and the list opened.
 CFlexView* OpenList(CatalogWindows& w)
 {
     CCatalogDoc* catalog =
-        w.NewCatalog(5, ListOf({Gen5Object(gen5data::List(B("LIST 1"), {gen5data::Cell("1"), gen5data::Cell("2"),
+        w.NewCatalog(5, ListOf({OlderObjectOf(5, gen5data::List(B("LIST 1"), {gen5data::Cell("1"), gen5data::Cell("2"),
                                                                        gen5data::Cell("35", -1)}))}));
     CatalogWindows::Select(catalog, {0});
     CatalogWindows::ViewOf(catalog)->OpenSelected();
@@ -129,20 +118,9 @@ TEST(GridWindow, AGenerationSevenMatrixHandedOverShowsItsCells)
     const Bytes taken(data, data + size);
     image.Initialize();
     auto* list = new CObListEx;
-    unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
-    const int length = CKes7Mcs::MakePacket(packet, 6, "main", "MAT_A", "MAT A", unsigned(taken.size()));
-    CKesmoObject* matrix = CKesmoObject7::ConstructKesmoObject(packet, length, list);
+    CKesmoObject* matrix = Gen7ObjectOf(list, 6, "main", "MAT_A", "MAT A", taken);
     ASSERT_TRUE(matrix);
-    matrix->AddItem(packet, length, 0);
-    matrix->AddRecord(taken.data(), int(taken.size()));
-    list->AddTail(matrix);
-
-    PendingHandOver handOver;
-    handOver.data = matrix;
-    handOver.nOwnerKind = OWNER_PC_BROWSER;
-    handOver.pSourceList = list;
-    w.pcLink.m_pGridTemplate->SetPending(std::move(handOver));
-    CDocument* document = w.pcLink.m_pGridTemplate->OpenDocumentFile("/data/Default.g1m\nMAT_A");
+    CDocument* document = OpenBrowserItem(w.pcLink.m_pGridTemplate, matrix, list, "/data/Default.g1m", "MAT_A");
     ASSERT_TRUE(document);
     EXPECT_EQ(document->GetTitle().str(), "Default.g1m(MAT_A)");
     auto* view = dynamic_cast<CFlexView*>(document->Views().front());

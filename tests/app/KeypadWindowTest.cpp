@@ -5,8 +5,8 @@
 #include "app/keypad/KeypadDlg.h"
 #include "app/text/TextDoc.h"
 #include "app/text/TextView.h"
-#include "data/gen4/KesmoObject4.h"
 #include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
 #include "tests/support/Gen4Items.h"
 
 namespace {
@@ -34,12 +34,7 @@ CKeypadDlg* ShowKeypad(CatalogWindows& w)
 // A generation-4 catalog with PROG1, its program open in a text window with the focus.
 CTextView* OpenProgram(CatalogWindows& w)
 {
-    const older::Item item = gen4data::ReferenceProgram();
-    CKesmoObject4* object = CKesmoObject4::ConstructKesmoObject(item.header.data(), int(item.header.size()));
-    object->AddItem(item.header.data(), int(item.header.size()), 0);
-    for (const Bytes& record : item.records)
-        object->AddRecord(record.data(), int(record.size()));
-    CCatalogDoc* catalog = w.NewCatalog(4, ListOf({object->ConstructListObject()}));
+    CCatalogDoc* catalog = w.NewCatalog(4, ListOf({OlderObjectOf(4, gen4data::ReferenceProgram())}));
     CatalogWindows::Select(catalog, {0});
     CatalogWindows::ViewOf(catalog)->OpenSelected();
     CatalogWindows::Select(catalog, {1});

@@ -11,29 +11,13 @@
 #include "app/text/TextRules.h"
 #include "app/text/TextView.h"
 #include "data/CatalogFiles.h"
-#include "data/gen4/KesmoObject4.h"
-#include "data/gen5/KesmoObject5.h"
-#include "data/gen7/Kes7Mcs.h"
-#include "data/gen7/KesmoObject7.h"
 #include "data/gen7/McsImageFiles.h"
 #include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
 #include "tests/support/Gen4Items.h"
 #include "tests/support/Gen5Items.h"
 
 namespace {
-// A data object of generation 4 or 5 holding one item.
-CKesmoObject* ObjectOf(int generation, const older::Item& item)
-{
-    CKesmoObject* object =
-        generation == 4
-            ? static_cast<CKesmoObject*>(CKesmoObject4::ConstructKesmoObject(item.header.data(), int(item.header.size())))
-            : CKesmoObject5::ConstructKesmoObject(item.header.data(), int(item.header.size()));
-    object->AddItem(item.header.data(), int(item.header.size()), 0);
-    for (const Bytes& record : item.records)
-        object->AddRecord(record.data(), int(record.size()));
-    return object->ConstructListObject();
-}
-
 older::Item ProgramItem(int generation, const Bytes& codes)
 {
     return generation == 4 ? gen4data::Program(B("PROG1"), codes) : gen5data::Program(B("PROG1"), codes);
@@ -45,7 +29,8 @@ const Bytes kCodes = {'1', 0x0E, 'A', 0x0D, 'A', 0x89, '2', 0x0E, 'B', 0x0D, 'B'
 // A catalog window of `generation` holding PROG1, with its outline expanded.
 CCatalogDoc* CatalogWithProgram(CatalogWindows& w, int generation, const Bytes& codes = kCodes)
 {
-    CCatalogDoc* catalog = w.NewCatalog(short(generation), ListOf({ObjectOf(generation, ProgramItem(generation, codes))}));
+    CCatalogDoc* catalog =
+        w.NewCatalog(short(generation), ListOf({OlderObjectOf(generation, ProgramItem(generation, codes))}));
     CatalogWindows::Select(catalog, {0});
     CatalogWindows::ViewOf(catalog)->OpenSelected();
     return catalog;
@@ -345,22 +330,11 @@ TEST(TextWindow, AGenerationSevenProgramHandedOverReadsBackIntoItsImage)
     const CString image = w.folder.File("Default.g1r");
     auto* list = new CObListEx;
     ASSERT_EQ(list->SetMcsFileName(image), 1);
-    unsigned char packet[CKes7Mcs::kPacketBufferSize] = {};
     const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'A', 0x0D, 'B', 0, 0, 0};
-    const int length = CKes7Mcs::MakePacket(packet, 1, "system", "PROG1", "PROGRAM", unsigned(data.size()));
-    CKesmoObject* program = CKesmoObject7::ConstructKesmoObject(packet, length, list);
+    CKesmoObject* program = Gen7ObjectOf(list, 1, "system", "PROG1", "PROGRAM", data);
     ASSERT_TRUE(program);
-    program->AddItem(packet, length, 0);
-    program->AddRecord(data.data(), int(data.size()));
-    list->AddTail(program);
-
-    PendingHandOver handOver;
-    handOver.data = program;
-    handOver.nOwnerKind = OWNER_PC_BROWSER;
-    handOver.pSourceList = list;
-    w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
-    auto* document = dynamic_cast<CTextDoc*>(
-        w.pcLink.m_pTextTemplate->OpenDocumentFile(CString(image.str() + "\nPROG1")));
+    auto* document =
+        dynamic_cast<CTextDoc*>(OpenBrowserItem(w.pcLink.m_pTextTemplate, program, list, image, "PROG1"));
     ASSERT_TRUE(document);
     EXPECT_EQ(document->GetTitle().str(), "Default.g1r(PROG1)");
     EXPECT_EQ(document->GetSourceList(), list);
