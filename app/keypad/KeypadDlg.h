@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 #include "app/keypad/KeypadRules.h"
 

@@ -1,5 +1,6 @@
 #include "app/shell/ItemDoc.h"
 
+#include <utility>
 #include <variant>
 
 #include "app/shell/DocTemplate.h"

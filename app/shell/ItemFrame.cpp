@@ -5,6 +5,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <utility>
+
 #include "app/MainFrame.h"
 #include "app/shell/Document.h"
 #include "app/shell/ItemWindowHost.h"

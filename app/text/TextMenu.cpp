@@ -1,6 +1,7 @@
 #include "app/text/TextMenu.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/text/TextRules.h"
 #include "common/codes/AsciiCode.h"

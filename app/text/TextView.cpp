@@ -8,6 +8,7 @@
 #include <QTextBlock>
 
 #include <cstdlib>
+#include <utility>
 
 #include "app/MainFrame.h"
 #include "app/catalog/CatalogDoc.h"
