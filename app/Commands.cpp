@@ -59,6 +59,14 @@ const std::vector<CommandRow>& CommandTable()
         {ID_IMAGE_SIZE_100, "&100%", "Select the ratio of size used for printing", nullptr, nullptr},
         {ID_IMAGE_SIZE_400, "&400%", "Select the ratio of size used for printing", nullptr, nullptr},
         {ID_IMAGE_SIZE_1600, "1&600%", "Select the ratio of size used for printing", nullptr, nullptr},
+        {51000, "&7", "Select the point size of the font", nullptr, nullptr},
+        {51001, "&8", "Select the point size of the font", nullptr, nullptr},
+        {51002, "&9", "Select the point size of the font", nullptr, nullptr},
+        {51003, "1&0", "Select the point size of the font", nullptr, nullptr},
+        {51004, "1&2", "Select the point size of the font", nullptr, nullptr},
+        {51005, "1&4", "Select the point size of the font", nullptr, nullptr},
+        {51006, "1&8", "Select the point size of the font", nullptr, nullptr},
+        {51007, "2&7", "Select the point size of the font", nullptr, nullptr},
     };
     return table;
 }
@@ -75,6 +83,11 @@ namespace menus {
 MenuNode Command(unsigned id)
 {
     return MenuNode{MenuNode::Command, id, {}, {}};
+}
+
+MenuNode Command(unsigned id, std::string text)
+{
+    return MenuNode{MenuNode::Command, id, std::move(text), {}};
 }
 
 MenuNode Separator()

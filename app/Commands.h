@@ -62,6 +62,9 @@ enum CommandId : unsigned {
     ID_IMAGE_SIZE_100 = 51008,
     ID_IMAGE_SIZE_400 = 51009,
     ID_IMAGE_SIZE_1600 = 51010,
+    // The text window's Font Size commands (51000 to 51007).
+    ID_FONT_SIZE_7 = 51000,
+    ID_FONT_SIZE_27 = 51007,
 };
 
 // Menu resource ids: the main frame's menu while no document window is active, and the menus of the
@@ -89,7 +92,7 @@ const CommandRow* FindCommand(unsigned id);
 struct MenuNode {
     enum Kind { Popup, Command, Separator, RecentFiles } kind = Command;
     unsigned id = 0;            // Command
-    std::string title;          // Popup
+    std::string title;          // Popup; a Command outside the command table: its menu text
     std::vector<MenuNode> children;  // Popup
 };
 
@@ -97,6 +100,8 @@ struct MenuNode {
 // separator, a popup with its entries, and the place of the recent files.
 namespace menus {
 MenuNode Command(unsigned id);
+// A command outside the command table (a token of the text window's Insert menu) with its text.
+MenuNode Command(unsigned id, std::string text);
 MenuNode Separator();
 MenuNode Popup(const char* title, std::vector<MenuNode> children);
 MenuNode RecentFiles();

@@ -40,17 +40,6 @@
 namespace {
 CMainFrame* theMainFrame = nullptr;
 
-// The on-screen keypad window is not built yet: nothing is created, so the command stays unchecked
-// and the saved keypad setting is kept as it was.
-struct KeypadPlaceholder {
-    static constexpr bool active = true;
-    static QWidget* Create(QWidget* parent, int modelType)
-    {
-        (void)parent, (void)modelType;
-        return nullptr;
-    }
-};
-
 // Frees what a new document did not take of what the frame handed it.
 void FreeUntaken(PendingHandOver& left)
 {
@@ -189,6 +178,8 @@ void CMainFrame::CreateActions()
         m_actions[id]->setCheckable(true);
     for (unsigned id : {ID_IMAGE_SIZE_100, ID_IMAGE_SIZE_400, ID_IMAGE_SIZE_1600})
         m_actions[id]->setCheckable(true);
+    for (unsigned id = ID_FONT_SIZE_7; id <= ID_FONT_SIZE_27; ++id)
+        m_actions[id]->setCheckable(true);
 }
 
 void CMainFrame::CreateToolBar()
@@ -220,6 +211,16 @@ QAction* CMainFrame::Action(unsigned id) const
 {
     auto found = m_actions.find(id);
     return found == m_actions.end() ? nullptr : found->second;
+}
+
+QAction* CMainFrame::TitledAction(unsigned id, const std::string& text)
+{
+    if (QAction* action = Action(id))
+        return action;
+    auto* action = new QAction(QString::fromLatin1(text.c_str()), this);
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    m_actions[id] = action;
+    return action;
 }
 
 QWidget* CMainFrame::AddDocumentWindow(QWidget* view)
@@ -341,7 +342,7 @@ void CMainFrame::BuildMenu(QMenu* menu, const std::vector<MenuNode>& nodes)
                 menu->addAction(action);
             break;
         case MenuNode::Command:
-            if (QAction* action = Action(node.id))
+            if (QAction* action = node.title.empty() ? Action(node.id) : TitledAction(node.id, node.title))
                 menu->addAction(action);
             break;
         }
@@ -750,19 +751,25 @@ void CMainFrame::OnToggleKeypad()
 
 void CMainFrame::ShowKeypad(bool show)
 {
+    AppSettings& settings = m_app.Settings();
     if (m_keypad) {
         m_keypad->close();
         delete m_keypad.data();
     }
     if (!show)
         return;
-    m_keypad = KeypadPlaceholder::Create(this, m_nModelType);
-    if (m_keypad) {
-        if (m_app.Settings().nMainFrameType != 0)
-            m_keypad->showMinimized();
-        else
-            m_keypad->showNormal();
-    }
+    m_keypad = CKeypadDlg::Create(this, m_nModelType, settings.nKeypadX, settings.nKeypadY);
+    if (!m_keypad)
+        return;
+    // The frame keeps the keypad's place in the settings whenever it moves.
+    m_keypad->SetPlaceHandler([&settings](int x, int y) {
+        settings.nKeypadX = x;
+        settings.nKeypadY = y;
+    });
+    if (settings.nMainFrameType != 0)
+        m_keypad->showMinimized();
+    else
+        m_keypad->showNormal();
 }
 
 CString CMainFrame::HelpFilePath()
@@ -796,8 +803,7 @@ void CMainFrame::StoreViewSettings()
     if (m_nModelType != MODEL_GEN7)
         settings.nToolBar = m_toolBar->isHidden() ? 0 : 1;
     settings.nStatusBar = statusBar()->isHidden() ? 0 : 1;
-    if (!KeypadPlaceholder::active)
-        settings.nKeypad = KeypadExists() ? 1 : 0;
+    settings.nKeypad = KeypadExists() ? 1 : 0;
     settings.nCalculator = m_nModelType;
     const QRect restored = normalGeometry();
     settings.rcMainFrame = {restored.left(), restored.top(), restored.left() + restored.width(),

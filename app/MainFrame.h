@@ -16,6 +16,7 @@
 #include "app/MainFrameApp.h"
 #include "app/MainFrameRules.h"
 #include "app/PcLinkAppRules.h"
+#include "app/keypad/KeypadDlg.h"
 
 class CDocument;
 class CView;
@@ -49,8 +50,11 @@ public:
     // The text of the status bar's model pane (set by document windows when they are activated).
     void SetModelPaneText(const CString& text);
 
-    // The action of a command id (one per id of the command table); null for an unknown id.
+    // The action of a command id (one per id of the command table, and one per titled menu command
+    // shown so far); null for an unknown id.
     QAction* Action(unsigned id) const;
+    // The action of a command outside the command table, made with `text` the first time.
+    QAction* TitledAction(unsigned id, const std::string& text);
     // The menu of a document window kind (its template's resource id), shown while such a window is
     // active; the main menu is shown otherwise.
     void RegisterWindowMenu(int resourceId, std::vector<MenuNode> menu);
@@ -100,8 +104,9 @@ public:
     // Tiles the document windows one above the other (horizontal) or side by side.
     void Tile(bool horizontal);
 
-    // Whether the keypad window exists.
+    // Whether the keypad window exists; the keypad itself (null while hidden).
     bool KeypadExists() const { return m_keypad != nullptr; }
+    CKeypadDlg* Keypad() const { return m_keypad; }
 
     // Puts the toolbar, status bar, keypad and model type and the restored rectangle and size type
     // into the application's settings (done when the frame closes).
@@ -138,7 +143,7 @@ private:
     std::vector<QAction*> m_recentActions;
     int m_shownMenuId = 0;
     int m_nModelType = 0;
-    QPointer<QWidget> m_keypad;
+    QPointer<CKeypadDlg> m_keypad;
 };
 
 // The main frame while one exists, else null.

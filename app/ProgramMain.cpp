@@ -17,6 +17,7 @@
 #include "app/SingleInstance.h"
 #include "app/catalog/CatalogProgram.h"
 #include "app/image/ImageAppHost.h"
+#include "app/text/ItemWindowProgram.h"
 #include "platform/QuitRequest.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/qt/QuitGuard.h"
@@ -121,6 +122,9 @@ int RunLinkProgram(int argc, char** argv, const ProgramHooks& hooks)
     CImageAppHost imageHost(pcLink, MainFrameImageLinks());
     SetImageHost(&imageHost);
     pcLink.SetTemplateFactories(TEMPLATE_IMAGE, ImageDocumentFactory(), ImageViewFactory());
+    // The program text and grid windows of the items.
+    CProgramItemHost itemHost(pcLink);
+    InstallItemWindows(pcLink, &itemHost);
 
     std::vector<CString> arguments;
     const QStringList all = QCoreApplication::arguments();
@@ -148,6 +152,7 @@ int RunLinkProgram(int argc, char** argv, const ProgramHooks& hooks)
     frame.Destroy();
     SetCatalogHost(nullptr);
     SetImageHost(nullptr);
+    SetItemWindowHost(nullptr);
     SetUserInterface(nullptr);
     return result;
 }

@@ -5,7 +5,7 @@
 
 #include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogHost.h"
-#include "app/catalog/CatalogItemDoc.h"
+#include "app/shell/ItemDocument.h"
 #include "app/catalog/CatalogRules.h"
 #include "app/catalog/CatalogStrings.h"
 #include "app/shell/DocTemplate.h"
@@ -169,7 +169,7 @@ CString CCatalogDoc::DisplayName() const
 
 bool CCatalogDoc::SaveModified()
 {
-    for (ICatalogItemDoc* item : std::vector<ICatalogItemDoc*>(m_itemDocs)) {
+    for (IItemDocument* item : std::vector<IItemDocument*>(m_itemDocs)) {
         if (!item->SaveModifiedItem())
             return false;
         RemoveItemDoc(item);
@@ -329,30 +329,30 @@ bool CCatalogDoc::CanSave() const
     if (IsModified())
         return true;
     return std::any_of(m_itemDocs.begin(), m_itemDocs.end(),
-                       [](ICatalogItemDoc* item) { return item->IsItemModified(); });
+                       [](IItemDocument* item) { return item->IsItemModified(); });
 }
 
-void CCatalogDoc::AddItemDoc(ICatalogItemDoc* document)
+void CCatalogDoc::AddItemDoc(IItemDocument* document)
 {
     if (document && std::find(m_itemDocs.begin(), m_itemDocs.end(), document) == m_itemDocs.end())
         m_itemDocs.push_back(document);
 }
 
-void CCatalogDoc::RemoveItemDoc(ICatalogItemDoc* document)
+void CCatalogDoc::RemoveItemDoc(IItemDocument* document)
 {
     m_itemDocs.erase(std::remove(m_itemDocs.begin(), m_itemDocs.end(), document), m_itemDocs.end());
 }
 
 void CCatalogDoc::SaveItemDocs()
 {
-    for (ICatalogItemDoc* item : std::vector<ICatalogItemDoc*>(m_itemDocs))
+    for (IItemDocument* item : std::vector<IItemDocument*>(m_itemDocs))
         if (item->IsItemModified())
             item->WriteBackItem();
 }
 
 void CCatalogDoc::CloseItemDocs(bool save)
 {
-    for (ICatalogItemDoc* item : std::vector<ICatalogItemDoc*>(m_itemDocs)) {
+    for (IItemDocument* item : std::vector<IItemDocument*>(m_itemDocs)) {
         if (save)
             item->WriteBackItem();
         else
@@ -364,7 +364,7 @@ void CCatalogDoc::CloseItemDocs(bool save)
 
 bool CCatalogDoc::FindItemDoc(CKesmoObject* object, int item)
 {
-    for (ICatalogItemDoc* document : m_itemDocs) {
+    for (IItemDocument* document : m_itemDocs) {
         if (document->IsDocumentOf(object, item)) {
             document->ActivateItem();
             return true;
@@ -373,7 +373,7 @@ bool CCatalogDoc::FindItemDoc(CKesmoObject* object, int item)
     return false;
 }
 
-void CCatalogDoc::OnItemSaved(ICatalogItemDoc*, bool modified)
+void CCatalogDoc::OnItemSaved(IItemDocument*, bool modified)
 {
     if (modified)
         SetModifiedFlag(true);

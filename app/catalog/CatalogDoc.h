@@ -6,16 +6,16 @@
 
 #include "app/Commands.h"
 #include "app/shell/Document.h"
+#include "app/shell/ItemDocument.h"
 #include "platform/CString.h"
 
 class CKesmoObject;
 class CObList;
-class ICatalogItemDoc;
 
 // Posted to a catalog view: close its window.
 enum : unsigned { WM_CATALOG_CLOSE = 0x0010 };
 
-class CCatalogDoc : public CDocument, public CCommandTarget {
+class CCatalogDoc : public CDocument, public CCommandTarget, public IItemOwner {
 public:
     // At most this many untitled catalogs are numbered.
     static constexpr int kUntitledLimit = 255;
@@ -44,15 +44,15 @@ public:
     short GetGeneration() const { return m_nGeneration; }
 
     // Item windows.
-    void AddItemDoc(ICatalogItemDoc* document);
-    void RemoveItemDoc(ICatalogItemDoc* document);
-    const std::vector<ICatalogItemDoc*>& ItemDocs() const { return m_itemDocs; }
+    void AddItemDoc(IItemDocument* document);
+    void RemoveItemDoc(IItemDocument* document) override;
+    const std::vector<IItemDocument*>& ItemDocs() const { return m_itemDocs; }
     bool HasItemDocs() const { return !m_itemDocs.empty(); }
     void SaveItemDocs();
     void CloseItemDocs(bool save);
     // Activates the item window showing that item: true when there is one.
     bool FindItemDoc(CKesmoObject* object, int item);
-    void OnItemSaved(ICatalogItemDoc* document, bool modified);
+    void OnItemSaved(IItemDocument* document, bool modified) override;
 
     // The path, else the title, else "Untitled".
     CString DisplayName() const;
@@ -64,7 +64,7 @@ private:
     bool SaveForClose();
 
     CObList* m_pObList = nullptr;
-    std::vector<ICatalogItemDoc*> m_itemDocs;
+    std::vector<IItemDocument*> m_itemDocs;
     short m_nGeneration = 0;
 };
 

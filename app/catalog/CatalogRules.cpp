@@ -54,7 +54,7 @@ TransmitPlan PlanTransmit(int catalogGeneration, int modelType)
 
 int ModelPaneStringId(int generation)
 {
-    return generation == 4 ? IDS_CATALOG_MODEL_GEN4 : IDS_CATALOG_MODEL_GEN5;
+    return generation == 4 ? IDS_CATALOG_MODEL_GEN4 : generation == 5 ? IDS_CATALOG_MODEL_GEN5 : IDS_CATALOG_MODEL_GEN7;
 }
 
 bool IsBadConvertName(const CString& name)

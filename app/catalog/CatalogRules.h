@@ -38,7 +38,7 @@ enum class TransmitPlan {
 };
 TransmitPlan PlanTransmit(int catalogGeneration, int modelType);
 
-// The status-bar text id of a catalog generation (1026 for 4, 1027 otherwise).
+// The status-bar text id of a generation (1026 for 4, 1027 for 5, 61245 otherwise).
 int ModelPaneStringId(int generation);
 
 // Whether a name typed for a converted main-memory file is refused: empty, or holding '/' (the file

@@ -27,6 +27,7 @@ const StringTableEntry catalogStrings[] = {
      "complex numbers."},
     {IDS_CATALOG_MODEL_GEN4, "qz-2210/WQZ-3370"},
     {IDS_CATALOG_MODEL_GEN5, "LAMBDA QZ"},
+    {IDS_CATALOG_MODEL_GEN7, "QZ-5120B"},
     {IDS_CATALOG_BAD_FILE_NAME, "File name is invalid."},
     {IDS_CATALOG_REPLACE_FILE, "'%s' already exists.\nDo you want to replace it?"},
 };

@@ -13,7 +13,7 @@
 #include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogDoc.h"
 #include "app/catalog/CatalogHost.h"
-#include "app/catalog/CatalogItemDoc.h"
+#include "app/shell/ItemDocument.h"
 #include "app/catalog/CatalogListBox.h"
 #include "app/catalog/CatalogRules.h"
 #include "app/catalog/CatalogStrings.h"
@@ -291,7 +291,7 @@ void CCatalogView::OpenItemWindow(int line)
     CDocument* opened = itemTemplate->OpenDocumentFile(path);
     if (!opened)
         return;
-    if (auto* item = dynamic_cast<ICatalogItemDoc*>(opened))
+    if (auto* item = dynamic_cast<IItemDocument*>(opened))
         document->AddItemDoc(item);
     else
         opened->OnCloseDocument(); // a window that cannot show an item of a catalog

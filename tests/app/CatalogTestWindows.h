@@ -26,6 +26,7 @@
 #include "app/catalog/CatalogProgram.h"
 #include "app/catalog/CatalogView.h"
 #include "app/shell/DocTemplate.h"
+#include "app/text/ItemWindowProgram.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
 #include "data/gen4/Kes4Text.h"
@@ -94,11 +95,12 @@ inline std::vector<std::string> ItemNames(CObList* list)
 // scratch folder) with its catalog windows.
 class CatalogWindows {
 public:
-    CatalogWindows() : pcLink({&store, &guard, &frame, nullptr}), host(pcLink)
+    CatalogWindows() : pcLink({&store, &guard, &frame, nullptr}), host(pcLink), itemHost(pcLink)
     {
         ::setenv("KES_DOCUMENTS_DIR", folder.Path(), 1);
         store.values[{"View", "Calculator"}] = "2,0,-1,-1";
         InstallCatalogWindows(pcLink, &host);
+        InstallItemWindows(pcLink, &itemHost);
         EXPECT_TRUE(pcLink.InitInstance());
         catalogs = pcLink.m_pCatalogTemplate;
         area = frame.frame->MdiArea();
@@ -111,6 +113,7 @@ public:
         frame.frame.reset();
         Flush();
         SetCatalogHost(nullptr);
+        SetItemWindowHost(nullptr);
         ::unsetenv("KES_DOCUMENTS_DIR");
     }
 
@@ -194,6 +197,7 @@ public:
     CatalogTestFrame frame;
     CPcLinkApp pcLink;
     CProgramCatalogHost host;
+    CProgramItemHost itemHost;
     CPcMultiDocTemplate* catalogs = nullptr;
     QMdiArea* area = nullptr;
 };

@@ -347,18 +347,36 @@ TEST(MainFrame, ReceiveWithTooManyUntitledCatalogsReceivesNothing)
     EXPECT_EQ(app.Count(TEMPLATE_CATALOG), 0);
 }
 
-TEST(MainFrame, KeypadToggleCreatesNothingYetAndKeepsTheSavedSetting)
+TEST(MainFrame, KeypadToggleShowsTheKeypadAndKeepsItInTheSettings)
 {
     QtTestApplication application;
     FrameTestApp app(3);
-    app.settings.nKeypad = 1;
+    app.settings.nKeypad = 0;
+    app.settings.nKeypadX = 30;
+    app.settings.nKeypadY = 40;
     CMainFrame frame(app);
     frame.show();
     frame.ExecuteCommand(ID_VIEW_KEYPAD);
-    EXPECT_FALSE(frame.KeypadExists());
-    EXPECT_FALSE(Checked(frame, ID_VIEW_KEYPAD));
+    ASSERT_TRUE(frame.KeypadExists());
+    EXPECT_TRUE(Checked(frame, ID_VIEW_KEYPAD));
+    EXPECT_EQ(frame.Keypad()->windowTitle(), "LAMBDA QZ");
+    EXPECT_EQ(frame.Keypad()->pos(), QPoint(30, 40));
+    frame.Keypad()->move(50, 60);
     frame.close();
     EXPECT_EQ(app.settings.nKeypad, 1);
+    EXPECT_EQ(app.settings.nKeypadX, 50);
+    EXPECT_EQ(app.settings.nKeypadY, 60);
+    EXPECT_FALSE(frame.KeypadExists());
+
+    // Toggled off, the setting says hidden.
+    CMainFrame again(app);
+    again.show();
+    again.ExecuteCommand(ID_VIEW_KEYPAD);
+    again.ExecuteCommand(ID_VIEW_KEYPAD);
+    EXPECT_FALSE(again.KeypadExists());
+    EXPECT_FALSE(Checked(again, ID_VIEW_KEYPAD));
+    again.close();
+    EXPECT_EQ(app.settings.nKeypad, 0);
 }
 
 TEST(MainFrame, ClosingStoresTheViewSettingsAndAsksEveryDocument)

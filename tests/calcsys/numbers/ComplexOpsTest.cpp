@@ -80,7 +80,9 @@ TEST(ComplexOps, KnownResultsKeepExactPartsExact)
         const complex_bcd r = RunCase(k);
         SCOPED_TRACE(std::string(k.a) + " " + k.b + " / " + k.c + " " + k.d);
         EXPECT_EQ(Show(r.re), Expected(k.re));
-        if (k.re[0] != 'E') EXPECT_EQ(Show(r.im), Expected(k.im));
+        if (k.re[0] != 'E') {
+            EXPECT_EQ(Show(r.im), Expected(k.im));
+        }
     }
 }
 

@@ -1,0 +1,293 @@
+// The program text window's rules: marks, font sizes, token commands, title, typing and the
+// display-font characters.
+#include "app/text/TextRules.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+const FontSizeRow kFontSizes[] = {
+    {51000, "&7", -10},  {51001, "&8", -11},  {51002, "&9", -14},  {51003, "1&0", -16},
+    {51004, "1&2", -19}, {51005, "1&4", -20}, {51006, "1&8", -28}, {51007, "2&7", -42},
+};
+
+const unsigned char kGroupLeads[] = {0x00, 0x7F, 0xF7, 0xF9, 0xE5, 0xE6};
+constexpr unsigned kTokenBase = 0x8000;
+constexpr unsigned kSwapA5 = 0x81A5;
+constexpr unsigned kSwapA6 = 0x81A6;
+
+// A run of disabled tokens: lead byte (0 for one-byte tokens) and last bytes first..last.
+struct DisabledRun {
+    unsigned char lead;
+    unsigned char first;
+    unsigned char last;
+};
+
+const DisabledRun kDisabled4[] = {
+    {0x00, 0xBB, 0xBB}, {0x7F, 0x85, 0x86}, {0x7F, 0x90, 0x90}, {0x7F, 0xD6, 0xD6},
+    {0x7F, 0xE9, 0xEF}, {0xF7, 0x13, 0x16}, {0xF7, 0x1C, 0x1F}, {0xF7, 0x2B, 0x2D},
+    {0xF7, 0x3F, 0x3F}, {0xF7, 0x8C, 0x8F}, {0xF7, 0x9F, 0x9F}, {0xF7, 0xBE, 0xBF},
+    {0xF7, 0xCE, 0xCE}, {0xF9, 0x05, 0x0C}, {0xF9, 0x10, 0x18}, {0xF9, 0x1B, 0x1E},
+    {0xF9, 0x20, 0x23},
+};
+const DisabledRun kDisabled5[] = {
+    {0x00, 0x13, 0x19}, {0x00, 0xBB, 0xBB}, {0x00, 0xDD, 0xDD}, {0x00, 0xF0, 0xF5},
+    {0x7F, 0x31, 0x39}, {0x7F, 0x64, 0x68}, {0x7F, 0x85, 0x86}, {0x7F, 0x99, 0x9A},
+    {0x7F, 0xB8, 0xB8}, {0x7F, 0xBC, 0xBD}, {0x7F, 0xC0, 0xCD}, {0x7F, 0xD0, 0xD5},
+    {0x7F, 0xD7, 0xDD}, {0x7F, 0xE9, 0xEF}, {0xF7, 0x13, 0x16}, {0xF7, 0x1C, 0x1F},
+    {0xF7, 0x2B, 0x2D}, {0xF7, 0x3A, 0x3F}, {0xF7, 0x54, 0x54}, {0xF7, 0x62, 0x62},
+    {0xF7, 0x8C, 0x8F}, {0xF7, 0x99, 0x9D}, {0xF7, 0x9F, 0x9F}, {0xF7, 0xB2, 0xBF},
+    {0xF7, 0xC6, 0xC6}, {0xF7, 0xC9, 0xC9}, {0xF7, 0xCE, 0xCE}, {0xF7, 0xD6, 0xD6},
+    {0xF7, 0xD9, 0xD9},
+};
+const DisabledRun kDisabled7[] = {
+    {0x7F, 0x31, 0x39}, {0x7F, 0x99, 0x9A}, {0x7F, 0xB8, 0xB8}, {0x7F, 0xBC, 0xBD},
+    {0x7F, 0xC0, 0xCB}, {0x7F, 0xD0, 0xD5}, {0x7F, 0xD7, 0xDC}, {0xF7, 0x3A, 0x3E},
+    {0xF7, 0x54, 0x54}, {0xF7, 0x99, 0x9D}, {0xF9, 0x23, 0x23},
+};
+
+template <std::size_t N>
+bool InRuns(const DisabledRun (&runs)[N], unsigned char lead, unsigned char code)
+{
+    return std::any_of(std::begin(runs), std::end(runs), [&](const DisabledRun& run) {
+        return run.lead == lead && code >= run.first && code <= run.last;
+    });
+}
+
+bool IsMark(unsigned char c, const DisplayMarks& marks)
+{
+    return c == marks.lineEnd || c == marks.lineEnd2;
+}
+
+// Display-font characters with a look-alike, per font; every other byte gets a stand-in.
+struct LookAlike {
+    unsigned char byte;
+    char32_t character;
+};
+
+// The font of generation 4.
+const LookAlike kGraphFont[] = {
+    {0x83, U'\u01C3'}, {0x87, U'\u2192'}, {0x8C, U'\u2102'}, {0x94, U'\u1D07'}, {0x96, U'\u03B8'},
+    {0x9A, U'\u03C0'}, {0x9D, U'\u207B'}, {0x9F, U'\u2119'}, {0xA0, U'\u23E8'}, {0xA1, U'\u231F'},
+    {0xA3, U'\u00D7'}, {0xA4, U'\u00F7'}, {0xA5, U'\u221A'}, {0xAC, U'\u2260'}, {0xAE, U'\u2264'},
+    {0xAF, U'\u2265'}, {0xB7, U'\u21B5'}, {0xB8, U'\u2148'}, {0xBB, U'\u21F2'}, {0xC0, U'\uFF46'},
+    {0xC1, U'\uFF50'}, {0xC2, U'\uFF4E'}, {0xC3, U'\u00B5'}, {0xC4, U'\uFF4D'}, {0xC5, U'\uFF4B'},
+    {0xC6, U'\uFF2D'}, {0xC7, U'\uFF27'}, {0xC8, U'\uFF34'}, {0xC9, U'\uFF30'}, {0xCA, U'\uFF25'},
+    {0xD0, U'\u02B3'}, {0xE2, U'\u00B2'}, {0xEE, U'\u21D2'},
+};
+// The font of generations 5 and 7.
+const LookAlike kAlgebraFont[] = {
+    {0x82, U'\u2102'}, {0x86, U'\u2119'}, {0x92, U'\u00B2'}, {0x9A, U'\uFF4E'}, {0x9B, U'\uFF2D'},
+    {0x9C, U'\uFF27'}, {0x9D, U'\uFF34'}, {0x9E, U'\uFF30'}, {0x9F, U'\uFF25'}, {0xA0, U'\u2080'},
+    {0xA1, U'\u2081'}, {0xA2, U'\u2082'}, {0xA3, U'\u2083'}, {0xA4, U'\u2084'}, {0xA5, U'\u2085'},
+    {0xA6, U'\u2086'}, {0xA7, U'\u2087'}, {0xA8, U'\u2088'}, {0xA9, U'\u2089'}, {0xAA, U'\u02B3'},
+    {0xBA, U'\u207B'}, {0xBB, U'\u231F'}, {0xBC, U'\u1D07'}, {0xBD, U'\u2148'}, {0xBE, U'\u221E'},
+    {0xC0, U'\u00D7'}, {0xC1, U'\u00F7'}, {0xC8, U'\u2260'}, {0xC9, U'\u2264'}, {0xCA, U'\u2265'},
+    {0xCB, U'\u221A'}, {0xCC, U'\u23E8'}, {0xD7, U'\u21D2'}, {0xD8, U'\u21F2'}, {0xD9, U'\u21B5'},
+    {0xE3, U'\u2192'}, {0xE4, U'\u03B8'}, {0xE5, U'\u00B5'}, {0xE6, U'\u03C0'},
+};
+
+// Stand-ins: control pictures for 0x00-0x1F and 0x7F, Latin Extended-A for 0x80-0xFF.
+char32_t StandIn(unsigned char b)
+{
+    if (b < 0x20)
+        return char32_t(0x2400 + b);
+    if (b == 0x7F)
+        return U'\u2421';
+    if (b >= 0x80)
+        return char32_t(0x0100 + (b - 0x80));
+    return char32_t(b);
+}
+
+using FontTable = std::array<char32_t, 256>;
+
+template <std::size_t N>
+FontTable BuildFont(const LookAlike (&lookAlikes)[N])
+{
+    FontTable table{};
+    for (int b = 0; b < 256; ++b)
+        table[std::size_t(b)] = StandIn((unsigned char)b);
+    for (const LookAlike& entry : lookAlikes)
+        table[entry.byte] = entry.character;
+    return table;
+}
+
+const FontTable& FontOf(int generation)
+{
+    static const FontTable graph = BuildFont(kGraphFont);
+    static const FontTable algebra = BuildFont(kAlgebraFont);
+    return generation == 4 ? graph : algebra;
+}
+} // namespace
+
+DisplayMarks MarksOfGeneration(int generation)
+{
+    if (generation == 4)
+        return {0xB7, 0xBB, 0xA3, 0xA4};
+    return {0xD9, 0xD8, 0xC0, 0xC1};
+}
+
+const FontSizeRow* FontSizeTable(int& count)
+{
+    count = int(std::size(kFontSizes));
+    return kFontSizes;
+}
+
+const FontSizeRow* FindFontSize(unsigned id)
+{
+    for (const FontSizeRow& row : kFontSizes)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+int SinkLength(const std::string& editorText)
+{
+    return int(editorText.size() + std::size_t(std::count(editorText.begin(), editorText.end(), '\n')));
+}
+
+std::string EditorTextOf(const std::string& sinkText)
+{
+    std::string text;
+    text.reserve(sinkText.size());
+    for (std::size_t i = 0; i < sinkText.size(); ++i) {
+        if (sinkText[i] == '\r' && i + 1 < sinkText.size() && sinkText[i + 1] == '\n')
+            continue;
+        text += sinkText[i];
+    }
+    return text;
+}
+
+std::string SinkTextOf(const std::string& editorText)
+{
+    std::string text;
+    text.reserve(editorText.size() + editorText.size() / 8);
+    for (char c : editorText) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+bool IsTokenCommand(unsigned id)
+{
+    return (id >= ID_TOKEN_FIRST && id <= ID_TOKEN_LAST) ||
+           (id >= ID_TOKEN_EXT_FIRST && id <= ID_TOKEN_EXT_LAST);
+}
+
+std::string TokenBytesOfCommand(unsigned id, int generation)
+{
+    if (!IsTokenCommand(id))
+        return {};
+    if (generation == 4 && (id == kSwapA5 || id == kSwapA6))
+        id = id == kSwapA5 ? kSwapA6 : kSwapA5;
+    const unsigned group = (id - kTokenBase) >> 8;
+    const char code = char(id & 0xFF);
+    if (group == 0)
+        return std::string(1, code);
+    return std::string{char(kGroupLeads[group]), code};
+}
+
+unsigned CommandOfToken(const std::string& bytes)
+{
+    unsigned id = 0;
+    if (bytes.size() == 1) {
+        id = kTokenBase + (unsigned char)bytes[0];
+    } else if (bytes.size() == 2) {
+        const auto* lead = std::find(std::begin(kGroupLeads) + 1, std::end(kGroupLeads), (unsigned char)bytes[0]);
+        if (lead == std::end(kGroupLeads))
+            return 0;
+        id = kTokenBase + 256 * unsigned(lead - std::begin(kGroupLeads)) + (unsigned char)bytes[1];
+    }
+    return IsTokenCommand(id) ? id : 0;
+}
+
+bool IsTokenEnabled(unsigned id, int generation)
+{
+    if (!IsTokenCommand(id))
+        return false;
+    if (id >= ID_TOKEN_EXT_FIRST)
+        return generation == 7;
+    const unsigned group = (id - kTokenBase) >> 8;
+    const unsigned char lead = kGroupLeads[group];
+    const unsigned char code = (unsigned char)(id & 0xFF);
+    if (generation == 4)
+        return !InRuns(kDisabled4, lead, code);
+    if (generation == 5)
+        return !InRuns(kDisabled5, lead, code);
+    return !InRuns(kDisabled7, lead, code);
+}
+
+bool SplitItemWindowPath(const char* text, CString& path, CString& title)
+{
+    const char* lineFeed = text ? std::strchr(text, '\n') : nullptr;
+    if (!lineFeed)
+        return false;
+    path = CString(std::string(text, lineFeed).c_str());
+    const char* slash = nullptr;
+    for (const char* c = text; c < lineFeed; ++c)
+        if (*c == '/')
+            slash = c;
+    const std::string file(slash ? slash + 1 : text, lineFeed);
+    title = CString((file + "(" + (lineFeed + 1) + ")").c_str());
+    return true;
+}
+
+TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, int generation,
+                         bool readOnly)
+{
+    TypingEdit edit;
+    if (readOnly)
+        return edit;
+    const DisplayMarks marks = MarksOfGeneration(generation);
+    const int size = int(text.size());
+    const auto at = [&](int i) { return i >= 0 && i < size ? (unsigned char)text[std::size_t(i)] : 0; };
+    switch (key) {
+    case '*':
+    case '/':
+        edit = {true, start, end, std::string(1, char(key == '*' ? marks.multiply : marks.divide))};
+        break;
+    case '\r':
+        // At a line's end the new program line goes below it: the mark, then the break.
+        if (at(start) == '\n')
+            edit = {true, start + 1, start + 1, {}};
+        else
+            edit = {true, start, end, {}};
+        edit.insert = std::string{char(marks.lineEnd), '\n'};
+        break;
+    case '\b':
+        // A line break and the mark in front of it go together, whichever side the caret is on.
+        if (start != end || start <= 0)
+            break;
+        if (at(start - 1) == '\n' && start >= 2 && IsMark(at(start - 2), marks))
+            edit = {true, start - 2, start, {}};
+        else if (IsMark(at(start - 1), marks) && at(start) == '\n')
+            edit = {true, start - 1, start + 1, {}};
+        break;
+    default:
+        break;
+    }
+    return edit;
+}
+
+char32_t DisplayCharOf(unsigned char b, int generation)
+{
+    return FontOf(generation)[b];
+}
+
+bool DisplayByteOf(char32_t c, int generation, unsigned char& b)
+{
+    const FontTable& table = FontOf(generation);
+    // Printable ASCII stands for itself; the rest is looked up.
+    if (c >= 0x20 && c < 0x7F) {
+        b = (unsigned char)c;
+        return true;
+    }
+    const auto found = std::find(table.begin(), table.end(), c);
+    if (found == table.end())
+        return false;
+    b = (unsigned char)(found - table.begin());
+    return true;
+}

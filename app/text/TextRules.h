@@ -1,0 +1,76 @@
+// The program text window's decisions without any toolkit.
+//
+// Text model: the editor holds display-font bytes (one byte a glyph of the calculators' own
+// fonts) with one '\n' a line break, where the data objects write and read CR LF. Offsets below
+// count bytes of that editor text. The token insert commands encode one calculator token each:
+// id = 0x8000 + 256 x group + last byte, the group choosing the lead byte (none, 0x7F, 0xF7, 0xF9,
+// 0xE5, 0xE6).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/CString.h"
+
+// The display-font bytes the editor treats specially in a generation's font.
+struct DisplayMarks {
+    unsigned char lineEnd;   // inserted by Enter
+    unsigned char lineEnd2;  // the second line-end mark
+    unsigned char multiply;  // typed as '*'
+    unsigned char divide;    // typed as '/'
+};
+DisplayMarks MarksOfGeneration(int generation);
+
+// The Font Size commands and their font heights (negative: character height in pixels).
+enum : unsigned { ID_FONT_SIZE_FIRST = 51000, ID_FONT_SIZE_LAST = 51007 };
+struct FontSizeRow {
+    unsigned id;
+    const char* text;
+    int height;
+};
+const FontSizeRow* FontSizeTable(int& count);
+// The row of a Font Size command; null for another id.
+const FontSizeRow* FindFontSize(unsigned id);
+
+// The editor's limit, counted as the data objects see the text (a line break is two).
+inline constexpr int kTextLimit = 29000;
+// Longer items than this are shown cut, read-only (message 1007).
+inline constexpr int kTextShownLimit = 28999;
+int SinkLength(const std::string& editorText);
+// Editor text <-> the text of the data objects (CR LF lines).
+std::string EditorTextOf(const std::string& sinkText);
+std::string SinkTextOf(const std::string& editorText);
+
+// Token insert commands.
+enum : unsigned {
+    ID_TOKEN_FIRST = 0x8001, ID_TOKEN_LAST = 0x8323,          // groups 0 to 3 (32769..33571)
+    ID_TOKEN_EXT_FIRST = 0x8401, ID_TOKEN_EXT_LAST = 0x85DE,  // groups 4 and 5 (33793..34270)
+};
+bool IsTokenCommand(unsigned id);
+// The token bytes of a command for an item of `generation`: 0x7F 0xA5 and 0x7F 0xA6 change places
+// for generation 4. Empty for an id outside the two ranges.
+std::string TokenBytesOfCommand(unsigned id, int generation);
+// The command of a token (one or two bytes); 0 when it has none.
+unsigned CommandOfToken(const std::string& bytes);
+// Whether the menu enables the command for an item of `generation`.
+bool IsTokenEnabled(unsigned id, int generation);
+
+// The title of an item window from the text its owner opens it with ("path\nitem name"): the path
+// and "file(item)", the file being the text after the path's last '/'. False without a '\n'.
+bool SplitItemWindowPath(const char* text, CString& path, CString& title);
+
+// What a typed character does to the editor: replace [from, to) by `insert`, caret after it.
+struct TypingEdit {
+    bool handled = false;  // false: the character takes the editor's normal path
+    int from = 0;
+    int to = 0;
+    std::string insert;
+};
+// Keys as characters: '\r' Enter, '\b' Backspace. `start`..`end` is the selection.
+TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, int generation,
+                         bool readOnly);
+
+// The Unicode character that shows display-font byte `b` of a generation's font in the editor and
+// the grid ('\n' never: the line break is the editor's own), and back. Every byte has its own.
+char32_t DisplayCharOf(unsigned char b, int generation);
+// False for a character the font has no byte for.
+bool DisplayByteOf(char32_t c, int generation, unsigned char& b);

@@ -1,0 +1,331 @@
+#include "app/text/TextView.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTextBlock>
+
+#include <cstdlib>
+#include <utility>
+
+#include "app/MainFrame.h"
+#include "app/catalog/CatalogDoc.h"
+#include "app/shell/ItemFrame.h"
+#include "app/shell/ItemWindowHost.h"
+#include "app/text/TextDoc.h"
+#include "app/text/TextRules.h"
+#include "app/text/TextStrings.h"
+#include "common/Messages.h"
+#include "common/codes/CgCode.h"
+#include "data/KesmoObject.h"
+
+namespace {
+// The first record of the item: its length decides whether the item can be shown whole.
+int ItemRecordLength(CKesmoObject* object, int item)
+{
+    const int index = object->GetRecordIndex(item, 0);
+    if (index < 0)
+        return 0;
+    int length = 0;
+    int mustFree = 0;
+    BYTE* record = object->GetRecord(index, length, &mustFree);
+    if (record && mustFree)
+        CKesmoObject::FreeBuffer(record);
+    return record ? length : 0;
+}
+
+// Selected text's length as the data objects count it (a paragraph break is two).
+int SinkLengthOf(const QString& selected)
+{
+    return int(selected.size() + selected.count(QChar::ParagraphSeparator));
+}
+} // namespace
+
+CTextView::CTextView() : CQtView(this), m_nFontHeight(ItemWindowHost().GetFontHeight())
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The display fonts have no tab character: Tab moves the focus on.
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (CTextDoc* document = GetDocument(); document && !m_bFilling)
+            document->SetModifiedFlag(true);
+    });
+}
+
+CTextDoc* CTextView::GetDocument() const
+{
+    return dynamic_cast<CTextDoc*>(CQtView::GetDocument());
+}
+
+int CTextView::GetGeneration() const
+{
+    const CTextDoc* document = GetDocument();
+    return document ? document->GetGeneration() : 0;
+}
+
+void CTextView::OnInitialUpdate()
+{
+    CTextDoc* document = GetDocument();
+    m_bFilling = true;
+    setUndoRedoEnabled(false);
+    clear();
+    SetEditorFont(m_nFontHeight);
+    bool cut = false;
+    if (CKesmoObject* object = document ? document->GetItemObject() : nullptr) {
+        CTextEditorSink sink(*this);
+        object->Write(&sink, document->GetItemPosition());
+        cut = ItemRecordLength(object, document->GetItemPosition()) > kTextShownLimit ||
+              SinkLengthNow() > kTextShownLimit;
+        m_bReadOnly = cut || !object->CanEdit();
+    }
+    setUndoRedoEnabled(true);
+    m_bFilling = false;
+    if (cut)
+        ErrorMessage(IDS_TEXT_TOO_MUCH_DATA);
+    QTextCursor caret(this->document());
+    caret.movePosition(QTextCursor::Start);
+    caret.movePosition(QTextCursor::NextBlock);
+    setTextCursor(caret);
+    setReadOnly(m_bReadOnly);
+    if (QWidget* frame = FrameWidget(); frame && document)
+        frame->setWindowTitle(QString::fromLocal8Bit(document->GetTitle().GetString()));
+    if (document)
+        document->SetModifiedFlag(false);
+    PostViewMessage({WM_SET_VIEW_FOCUS, 0, 0});
+}
+
+void CTextView::OnViewMessage(const ViewMessage& message)
+{
+    if (message.message == WM_SET_VIEW_FOCUS)
+        setFocus();
+}
+
+void CTextView::OnActivateView(bool activate)
+{
+    if (activate)
+        ItemWindowHost().SetModelPane(ModelPaneText(GetGeneration()));
+}
+
+void CTextView::SetEditorFont(int height)
+{
+    m_nFontHeight = height;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(std::abs(height));
+    const bool filling = std::exchange(m_bFilling, true);
+    setFont(font);
+    m_bFilling = filling;
+}
+
+std::string CTextView::EditorBytes() const
+{
+    return BytesOf(toPlainText());
+}
+
+std::string CTextView::BytesOf(const QString& text) const
+{
+    const int generation = GetGeneration();
+    std::string bytes;
+    bytes.reserve(std::size_t(text.size()));
+    for (QChar c : text) {
+        unsigned char b = 0;
+        if (c == QChar('\n'))
+            bytes += '\n';
+        else if (DisplayByteOf(c.unicode(), generation, b))
+            bytes += char(b);
+    }
+    return bytes;
+}
+
+int CTextView::SinkLengthNow() const
+{
+    const QTextDocument* text = document();
+    return (text->characterCount() - 1) + (text->blockCount() - 1);
+}
+
+QString CTextView::ToEditorText(const std::string& bytes) const
+{
+    const int generation = GetGeneration();
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (char b : bytes)
+        text += b == '\n' ? QChar('\n') : QChar(char16_t(DisplayCharOf((unsigned char)b, generation)));
+    return text;
+}
+
+std::string CTextView::FromTypedText(const QString& text) const
+{
+    const int generation = GetGeneration();
+    std::string bytes;
+    for (QChar c : text) {
+        unsigned char b = 0;
+        if (c == QChar('\n') || c == QChar::ParagraphSeparator)
+            bytes += '\n';
+        else if (c != QChar('\r') && DisplayByteOf(c.unicode(), generation, b))
+            bytes += char(b);
+    }
+    return bytes;
+}
+
+bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
+{
+    QTextCursor cursor = textCursor();
+    const int room = kTextLimit - (SinkLengthNow() - SinkLengthOf(cursor.selectedText()));
+    std::string insert = bytes;
+    if (SinkLength(insert) > room) {
+        if (!takeWhatFits) {
+            QApplication::beep();
+            return false;
+        }
+        int length = 0;
+        std::size_t keep = 0;
+        while (keep < insert.size() && length + (insert[keep] == '\n' ? 2 : 1) <= room)
+            length += insert[keep++] == '\n' ? 2 : 1;
+        insert.resize(keep);
+    }
+    cursor.insertText(ToEditorText(insert));
+    setTextCursor(cursor);
+    return true;
+}
+
+bool CTextView::InsertToken(unsigned id)
+{
+    if (m_bReadOnly)
+        return false;
+    const std::string token = TokenBytesOfCommand(id, GetGeneration());
+    CKesCgCode text(token.data(), int(token.size()));
+    text.BinToCg(short(GetGeneration()));
+    ReplaceSelection(EditorTextOf(text.GetStrData().str()), false);
+    return true;
+}
+
+void CTextView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_bReadOnly || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    char key = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = '\r';
+    else if (event->key() == Qt::Key_Backspace)
+        key = '\b';
+    else if (event->text() == "*" || event->text() == "/")
+        key = event->text()[0].toLatin1();
+    if (key) {
+        const QTextCursor cursor = textCursor();
+        const TypingEdit edit = TypeCharacter(EditorBytes(), cursor.selectionStart(), cursor.selectionEnd(),
+                                              key, GetGeneration(), m_bReadOnly);
+        if (edit.handled) {
+            QTextCursor replace = textCursor();
+            replace.setPosition(edit.from);
+            replace.setPosition(edit.to, QTextCursor::KeepAnchor);
+            setTextCursor(replace);
+            ReplaceSelection(edit.insert, false);
+            event->accept();
+            return;
+        }
+    }
+    const QString text = event->text();
+    if (key == 0 && !text.isEmpty() && text[0] >= QChar(0x20) && text[0] != QChar(0x7F)) {
+        ReplaceSelection(FromTypedText(text), false);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CTextView::insertFromMimeData(const QMimeData* source)
+{
+    if (m_bReadOnly || !source || !source->hasText())
+        return;
+    ReplaceSelection(FromTypedText(source->text()), false);
+}
+
+bool CTextView::OnUpdateCommand(CCmdUI& state)
+{
+    const unsigned id = state.id;
+    if (IsTokenCommand(id)) {
+        state.enabled = IsTokenEnabled(id, GetGeneration());
+        return true;
+    }
+    if (const FontSizeRow* row = FindFontSize(id)) {
+        state.checked = row->height == m_nFontHeight;
+        return true;
+    }
+    switch (id) {
+    case ID_EDIT_UNDO:
+        state.enabled = !m_bReadOnly && document()->isUndoAvailable();
+        return true;
+    case ID_EDIT_CUT:
+        state.enabled = !m_bReadOnly && textCursor().hasSelection();
+        return true;
+    case ID_EDIT_COPY:
+        state.enabled = textCursor().hasSelection();
+        return true;
+    case ID_EDIT_PASTE:
+        state.enabled = !m_bReadOnly && canPaste();
+        return true;
+    default:
+        return UpdateItemViewCommand(state);
+    }
+}
+
+bool CTextView::OnCommand(unsigned id)
+{
+    if (IsTokenCommand(id))
+        return InsertToken(id);
+    if (const FontSizeRow* row = FindFontSize(id)) {
+        SetEditorFont(row->height);
+        ItemWindowHost().SetFontHeight(row->height);
+        return true;
+    }
+    switch (id) {
+    case ID_EDIT_UNDO:
+        undo();
+        return true;
+    case ID_EDIT_CUT:
+        cut();
+        return true;
+    case ID_EDIT_COPY:
+        copy();
+        return true;
+    case ID_EDIT_PASTE:
+        paste();
+        return true;
+    default:
+        return RunItemViewCommand(id, FrameWidget(), [this](QPrinter& printer) { PrintOn(printer); });
+    }
+}
+
+void CTextView::PrintOn(QPrinter& printer)
+{
+    document()->print(&printer);
+}
+
+void CTextEditorSink::ReplaceSel(const CString& text)
+{
+    m_view.ReplaceSelection(EditorTextOf(text.str()), true);
+}
+
+CString CTextEditorSink::GetText() const
+{
+    return CString(SinkTextOf(m_view.EditorBytes()));
+}
+
+int CTextEditorSink::GetLineCount() const
+{
+    return m_view.document()->blockCount();
+}
+
+CString CTextEditorSink::GetLine(int index, int maxLength) const
+{
+    const QTextBlock block = m_view.document()->findBlockByNumber(index);
+    if (!block.isValid())
+        return CString();
+    std::string line = m_view.BytesOf(block.text());
+    if (maxLength >= 0 && int(line.size()) > maxLength)
+        line.resize(std::size_t(maxLength));
+    return CString(std::move(line));
+}

@@ -1,0 +1,82 @@
+// The program text window's view: a plain-text editor holding the item's text in the display font
+// of its generation (one character a display byte, see DisplayCharOf), with the typing rules of the
+// calculators' program lines, the token insert commands, the Font Size commands and printing.
+#pragma once
+#include <QPlainTextEdit>
+
+#include <string>
+
+#include "app/Commands.h"
+#include "app/shell/QtView.h"
+#include "data/DataSinks.h"
+
+class CTextDoc;
+class QPrinter;
+
+class CTextView : public QPlainTextEdit, public CQtView, public CCommandTarget {
+public:
+    CTextView();
+
+    CTextDoc* GetDocument() const;
+    int GetGeneration() const;
+
+    // Fills the editor from the item; an item too long to show whole opens read-only after
+    // message 1007; the caret goes to the second line.
+    void OnInitialUpdate() override;
+    // WM_SET_VIEW_FOCUS takes the focus; WM_MODEL_CHANGED is accepted and ignored.
+    void OnViewMessage(const ViewMessage& message) override;
+    // The model pane shows the series of the item's generation.
+    void OnActivateView(bool activate);
+
+    // Tokens, Font Size, Edit Undo, Cut, Copy and Paste, and the item views' File Close, File Print
+    // (the print dialog, then PrintOn) and window arrangement.
+    bool OnUpdateCommand(CCmdUI& state) override;
+    bool OnCommand(unsigned id) override;
+
+    // The font of the item's generation at `height` (negative: pixels); the text stays as it is.
+    void SetEditorFont(int height);
+    int GetFontHeight() const { return m_nFontHeight; }
+    bool IsReadOnlyItem() const { return m_bReadOnly; }
+
+    // The editor's text as display bytes, '\n' between lines.
+    std::string EditorBytes() const;
+    // Editor characters as display bytes ('\n' stays).
+    std::string BytesOf(const QString& text) const;
+    // The text's length as the data objects count it (a line break is two).
+    int SinkLengthNow() const;
+    // Replaces the selection with display bytes ('\n' between lines). Past the length limit the
+    // replacement is refused with a beep (false), or with `takeWhatFits` cut to what fits.
+    bool ReplaceSelection(const std::string& bytes, bool takeWhatFits);
+    // A token insert command: false (not handled) when read-only.
+    bool InsertToken(unsigned id);
+
+    // Prints the text on `printer`; text, selection and modified flags stay as they are.
+    void PrintOn(QPrinter& printer);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QString ToEditorText(const std::string& bytes) const;
+    // Display bytes of typed or pasted text; characters the font lacks are left out.
+    std::string FromTypedText(const QString& text) const;
+
+    int m_nFontHeight;
+    bool m_bReadOnly = false;
+    bool m_bFilling = false;
+};
+
+// The editor as the data objects fill and read it: CR LF lines of display bytes.
+class CTextEditorSink : public IKesTextSink {
+public:
+    explicit CTextEditorSink(CTextView& view) : m_view(view) {}
+    // Fills take what fits under the limit.
+    void ReplaceSel(const CString& text) override;
+    CString GetText() const override;
+    int GetLineCount() const override;
+    CString GetLine(int index, int maxLength) const override;
+
+private:
+    CTextView& m_view;
+};

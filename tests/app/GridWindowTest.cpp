@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <filesystem>
+
+#include "app/grid/FlexDoc.h"
+#include "app/grid/FlexView.h"
+#include "calcsys/memory/McsAccHw517.h"
+#include "common/codes/ObcdCode.h"
+#include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
+#include "tests/support/Gen5Items.h"
+
+namespace {
+// A catalog holding a list of three elements, its outline expanded and the list opened.
+CFlexView* OpenList(CatalogWindows& w)
+{
+    CCatalogDoc* catalog =
+        w.NewCatalog(5, ListOf({OlderObjectOf(5, gen5data::List(B("LIST 1"), {gen5data::Cell("1"), gen5data::Cell("2"),
+                                                                       gen5data::Cell("35", -1)}))}));
+    CatalogWindows::Select(catalog, {0});
+    CatalogWindows::ViewOf(catalog)->OpenSelected();
+    CatalogWindows::Select(catalog, {1});
+    QTest::keyClick(CatalogWindows::ViewOf(catalog)->ListBox(), Qt::Key_Return);
+    CatalogWindows::Flush();
+    const auto& documents = w.pcLink.m_pGridTemplate->Documents();
+    if (documents.empty() || documents.back()->Views().empty())
+        return nullptr;
+    return dynamic_cast<CFlexView*>(documents.back()->Views().front());
+}
+} // namespace
+
+TEST(GridWindow, AListOfThreeShowsElevenRowsWithHeadersAndWidthsFromTwips)
+{
+    CatalogWindows w;
+    CFlexView* view = OpenList(w);
+    ASSERT_TRUE(view);
+    CFlexGrid* grid = view->Grid();
+    EXPECT_EQ(grid->GetRows(), 11);
+    EXPECT_EQ(grid->GetCols(), 2);
+    EXPECT_EQ(grid->rowCount(), 10);
+    EXPECT_EQ(grid->columnCount(), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 1), "1");
+    EXPECT_EQ(grid->TextMatrix(10, 0), "10");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "1");
+    // 3.5 x 10^-1, its exponent sign in the display font's look-alike.
+    EXPECT_EQ(grid->TextMatrix(3, 1), QString("3.5") + QChar(0x1D07) + "-1");
+    EXPECT_EQ(grid->TextMatrix(4, 1), "");
+    // 400 and 650 twips.
+    EXPECT_EQ(grid->ColumnPixels(0), 26);
+    EXPECT_EQ(grid->ColumnPixels(1), 43);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "1");
+    EXPECT_EQ(grid->verticalHeaderItem(9)->text(), "10");
+    // Read-only, at the top-left cell, nothing selected, the focus in the grid.
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(grid->selectedItems().isEmpty());
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(w.ModelPane(), "LAMBDA QZ");
+
+    // Save stays disabled and closing never asks.
+    EXPECT_FALSE(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled);
+    view->FrameWidget()->close();
+    CatalogWindows::Flush();
+    EXPECT_TRUE(w.pcLink.m_pGridTemplate->Documents().empty());
+    EXPECT_TRUE(w.ui.MessageTexts().empty());
+}
+
+TEST(GridWindow, ResizingKeepsTheTableFillingTheView)
+{
+    CatalogWindows w;
+    CFlexView* view = OpenList(w);
+    ASSERT_TRUE(view);
+    for (QSize size : {QSize(300, 200), QSize(520, 410), QSize(150, 90)}) {
+        view->FrameWidget()->resize(size);
+        CatalogWindows::Flush();
+        EXPECT_TRUE(view->Grid()->geometry().contains(view->rect())) << size.width();
+        const int border = view->Grid()->frameWidth();
+        EXPECT_EQ(view->Grid()->geometry(), view->rect().adjusted(-border, -border, border, border));
+    }
+}
+
+TEST(GridWindow, PrintingMakesAPageWithTheTable)
+{
+    CatalogWindows w;
+    CFlexView* view = OpenList(w);
+    ASSERT_TRUE(view);
+    const CString path = w.folder.File("grid.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(path.GetString()));
+    EXPECT_EQ(view->PrintGrid(printer), 1);
+    EXPECT_GT(std::filesystem::file_size(path.GetString()), 0u);
+}
+
+TEST(GridWindow, AGenerationSevenMatrixHandedOverShowsItsCells)
+{
+    CatalogWindows w;
+    CMcsAccHw517& image = *CKesmoObject7::McsImageAccess();
+    image.Initialize();
+    ASSERT_EQ(image.CreateMatrix("MAT_A", 2, 3), 0);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            CKesObcdCode code((std::to_string(r) + "." + std::to_string(c)).c_str());
+            code.AsciiToObcd();
+            int count = 0;
+            complex_bcd value{};
+            value.re = code.GetObcdPtr(count)[0];
+            ASSERT_EQ(image.SetMatrix("MAT_A", r, c, &value), 0);
+        }
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(image.McsPointer(kMcsAccByName, "main", "MAT_A", &size, &data), 0);
+    const Bytes taken(data, data + size);
+    image.Initialize();
+    auto* list = new CObListEx;
+    CKesmoObject* matrix = Gen7ObjectOf(list, 6, "main", "MAT_A", "MAT A", taken);
+    ASSERT_TRUE(matrix);
+    CDocument* document = OpenBrowserItem(w.pcLink.m_pGridTemplate, matrix, list, "/data/Default.g1m", "MAT_A");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetTitle().str(), "Default.g1m(MAT_A)");
+    auto* view = dynamic_cast<CFlexView*>(document->Views().front());
+    ASSERT_TRUE(view);
+    CFlexGrid* grid = view->Grid();
+    EXPECT_GE(grid->GetRows(), 3);
+    EXPECT_GE(grid->GetCols(), 4);
+    EXPECT_EQ(grid->TextMatrix(0, 3), "3");
+    EXPECT_EQ(grid->TextMatrix(2, 0), "2");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "1.1");
+    EXPECT_EQ(grid->TextMatrix(2, 3), "2.3");
+    EXPECT_EQ(grid->ColumnPixels(1), 650 / 15);
+    EXPECT_FALSE(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled);
+    document->OnCloseDocument();
+    DestroyKesObjList(list);
+}

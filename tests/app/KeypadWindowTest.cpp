@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/keypad/KeypadDlg.h"
+#include "app/text/TextDoc.h"
+#include "app/text/TextView.h"
+#include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
+#include "tests/support/Gen4Items.h"
+
+namespace {
+// The centre of a key of the keypad's keyboard.
+QPoint KeyCentre(const CKeypadDlg& keypad, int area, int column, int row)
+{
+    const KeyRect key = KeyboardOf(keypad.ModelType()).areas[std::size_t(area)].Key(column, row);
+    return QPoint((key.left + key.right) / 2, (key.top + key.bottom) / 2);
+}
+
+void Click(CKeypadDlg& keypad, int area, int column, int row, Qt::KeyboardModifiers keys = {})
+{
+    QTest::mouseClick(&keypad, Qt::LeftButton, keys, KeyCentre(keypad, area, column, row));
+}
+
+constexpr int kDigits = 0, kFunctions = 1, kShifts = 2;
+
+CKeypadDlg* ShowKeypad(CatalogWindows& w)
+{
+    w.MainFrame()->ExecuteCommand(ID_VIEW_KEYPAD);
+    CatalogWindows::Flush();
+    return w.MainFrame()->Keypad();
+}
+
+// A generation-4 catalog with PROG1, its program open in a text window with the focus.
+CTextView* OpenProgram(CatalogWindows& w)
+{
+    CCatalogDoc* catalog = w.NewCatalog(4, ListOf({OlderObjectOf(4, gen4data::ReferenceProgram())}));
+    CatalogWindows::Select(catalog, {0});
+    CatalogWindows::ViewOf(catalog)->OpenSelected();
+    CatalogWindows::Select(catalog, {1});
+    CatalogWindows::ViewOf(catalog)->OpenSelected();
+    CatalogWindows::Flush();
+    const auto& documents = w.pcLink.m_pTextTemplate->Documents();
+    return documents.empty() ? nullptr : static_cast<CTextDoc*>(documents.back())->GetTextView();
+}
+
+// The keypad shown over a program's text window that has the focus.
+CKeypadDlg* KeypadOverProgram(CatalogWindows& w, CTextView*& view)
+{
+    view = OpenProgram(w);
+    if (!view)
+        return nullptr;
+    view->setFocus();
+    return ShowKeypad(w);
+}
+} // namespace
+
+TEST(KeypadWindow, ViewCalculatorShowsItCheckedAndItsPlaceIsKept)
+{
+    CatalogWindows w;
+    CKeypadDlg* keypad = ShowKeypad(w);
+    ASSERT_TRUE(keypad);
+    EXPECT_TRUE(w.MainFrame()->CommandState(ID_VIEW_KEYPAD).checked);
+    EXPECT_EQ(keypad->windowTitle(), "WQZ-3370");
+    EXPECT_EQ(keypad->size(), keypad->Picture().size());
+    int width = 0, height = 0;
+    KeyboardPictureSize(KeyboardOf(2), width, height);
+    EXPECT_EQ(keypad->Picture().size(), QSize(width, height));
+    keypad->move(33, 44);
+    // Closing the program keeps it shown, at its place, for the next start.
+    w.MainFrame()->close();
+    EXPECT_FALSE(w.MainFrame()->KeypadExists());
+    w.pcLink.ExitInstance();
+    const std::pair<std::string, std::string> key{"View", "Calculator"};
+    EXPECT_EQ(w.store.values[key], "2,1,33,44");
+}
+
+TEST(KeypadWindow, ClickingSinOverATextWindowInsertsTheSinToken)
+{
+    CatalogWindows w;
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
+    ASSERT_TRUE(keypad);
+    ASSERT_EQ(keypad->Target(), view);
+    const std::string before = view->EditorBytes();
+    Click(*keypad, kFunctions, 3, 0);  // sin
+    Click(*keypad, kDigits, 0, 0);     // 7
+    const std::string after = view->EditorBytes();
+    EXPECT_NE(after.find("sin 7"), std::string::npos) << after;
+    EXPECT_EQ(after.size(), before.size() + 5);
+    EXPECT_TRUE(view->hasFocus());
+}
+
+TEST(KeypadWindow, ShiftAlphaAndTheLockThroughClicks)
+{
+    CatalogWindows w;
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
+    ASSERT_TRUE(keypad);
+    const std::string before = view->EditorBytes();
+    Click(*keypad, kShifts, 0, 0);  // SHIFT
+    EXPECT_EQ(keypad->Shift().state, 1);
+    EXPECT_FALSE(keypad->Shift().lit.IsEmpty());
+    Click(*keypad, kShifts, 0, 1);  // ALPHA on the SHIFT plane: the lock
+    EXPECT_EQ(keypad->Shift().state, 2);
+    EXPECT_TRUE(keypad->Shift().lock);
+    Click(*keypad, kDigits, 0, 0);  // M
+    Click(*keypad, kDigits, 1, 0);  // N
+    EXPECT_EQ(keypad->Shift().state, 2);
+    Click(*keypad, kShifts, 0, 1);  // ALPHA ends it
+    EXPECT_EQ(keypad->Shift().state, 0);
+    EXPECT_FALSE(keypad->Shift().lock);
+    EXPECT_TRUE(keypad->Shift().lit.IsEmpty());
+    Click(*keypad, kDigits, 0, 0, Qt::ControlModifier);  // Ctrl: the ALPHA plane once
+    Click(*keypad, kDigits, 0, 0);
+    EXPECT_EQ(keypad->Shift().state, 0);
+    EXPECT_NE(view->EditorBytes().find("MNM7"), std::string::npos);
+    EXPECT_EQ(view->EditorBytes().size(), before.size() + 4);
+    EXPECT_TRUE(keypad->PressedKey().IsEmpty());
+}
+
+TEST(KeypadWindow, AModelTypeChangeRebuildsItWithTheNewCaption)
+{
+    CatalogWindows w;
+    ASSERT_TRUE(ShowKeypad(w));
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_MODEL_GEN5));
+    CatalogWindows::Flush();
+    CKeypadDlg* keypad = w.MainFrame()->Keypad();
+    ASSERT_TRUE(keypad);
+    EXPECT_EQ(keypad->windowTitle(), "LAMBDA QZ");
+    EXPECT_EQ(keypad->ModelType(), 3);
+}
+
+TEST(KeypadWindow, WithoutATargetKeysOnlyChangeTheShiftState)
+{
+    CatalogWindows w;
+    CTextView* view = OpenProgram(w);
+    ASSERT_TRUE(view);
+    const std::string before = view->EditorBytes();
+    // Nothing has the focus when the keypad comes up, and a window that closes is no target.
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    CKeypadDlg* keypad = ShowKeypad(w);
+    ASSERT_TRUE(keypad);
+    EXPECT_EQ(keypad->Target(), nullptr);
+    Click(*keypad, kDigits, 0, 0);
+    Click(*keypad, kShifts, 0, 0);
+    EXPECT_EQ(keypad->Shift().state, 1);
+    EXPECT_EQ(view->EditorBytes(), before);
+    view->FrameWidget()->close();
+    CatalogWindows::Flush();
+    Click(*keypad, kDigits, 0, 0);
+    EXPECT_EQ(keypad->Shift().state, 0);
+}

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/text/TextMenu.h"
+#include "app/text/TextRules.h"
+
+namespace {
+// An editor with a caret: keys go through the typing rules, and what they leave to the editor
+// takes its normal path (a character replaces the selection, Backspace removes one character).
+struct Editor {
+    std::string text;
+    int caret = 0;
+    int generation = 7;
+    bool readOnly = false;
+
+    Editor& Type(const std::string& keys)
+    {
+        for (char key : keys) {
+            const TypingEdit edit = TypeCharacter(text, caret, caret, key, generation, readOnly);
+            if (edit.handled) {
+                text.replace(std::size_t(edit.from), std::size_t(edit.to - edit.from), edit.insert);
+                caret = edit.from + int(edit.insert.size());
+            } else if (readOnly) {
+                continue;
+            } else if (key == '\b') {
+                if (caret > 0)
+                    text.erase(std::size_t(--caret), 1);
+            } else {
+                text.insert(std::size_t(caret++), 1, key == '\r' ? '\n' : key);
+            }
+        }
+        return *this;
+    }
+};
+
+std::string B(std::initializer_list<int> bytes)
+{
+    std::string s;
+    for (int b : bytes)
+        s += char(b);
+    return s;
+}
+} // namespace
+
+TEST(TextRules, TypingRulesPerGeneration)
+{
+    struct Case {
+        const char* name;
+        int generation;
+        std::string text;
+        int caret;
+        std::string keys;
+        bool readOnly;
+        std::string expected;
+        int expectedCaret;
+    };
+    const Case cases[] = {
+        {"operators gen 7", 7, "", 0, "A*B/D", false, B({'A', 0xC0, 'B', 0xC1, 'D'}), 5},
+        {"operators gen 4", 4, "", 0, "A*B/D", false, B({'A', 0xA3, 'B', 0xA4, 'D'}), 5},
+        {"enter after a mark", 7, B({'A', 0xD9, '\n', 'B'}), 2, "\r", false,
+         B({'A', 0xD9, '\n', 0xD9, '\n', 'B'}), 5},
+        {"enter inside a line", 4, "AB", 1, "\r", false, B({'A', 0xB7, '\n', 'B'}), 3},
+        {"enter at the end", 7, "AB", 2, "\r", false, B({'A', 'B', 0xD9, '\n'}), 4},
+        {"backspace at a line start", 7, B({'A', 0xD9, '\n', 'B'}), 3, "\b", false, "AB", 1},
+        {"backspace at a line start, second mark", 4, B({'A', 0xBB, '\n', 'B'}), 3, "\b", false, "AB", 1},
+        {"backspace after a mark", 7, B({'A', 0xD9, '\n', 'B'}), 2, "\b", false, "AB", 1},
+        {"backspace after a line without mark", 7, "A\nB", 2, "\b", false, "AB", 1},
+        {"backspace of a letter", 7, "AB", 2, "\b", false, "A", 1},
+        {"backspace at the start", 7, "AB", 0, "\b", false, "AB", 0},
+        {"read-only passes through", 7, "AB", 1, "*\r\b", true, "AB", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor{c.text, c.caret, c.generation, c.readOnly};
+        editor.Type(c.keys);
+        EXPECT_EQ(editor.text, c.expected);
+        EXPECT_EQ(editor.caret, c.expectedCaret);
+    }
+}
+
+TEST(TextRules, OperatorsReplaceTheSelection)
+{
+    const TypingEdit edit = TypeCharacter("ABC", 1, 2, '*', 5, false);
+    EXPECT_TRUE(edit.handled);
+    EXPECT_EQ(edit.from, 1);
+    EXPECT_EQ(edit.to, 2);
+    EXPECT_EQ(edit.insert, B({0xC0}));
+}
+
+TEST(TextRules, TokenCommandsAndBytes)
+{
+    struct Case {
+        unsigned id;
+        int generation;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {32897, 7, B({0x81})},          // sin
+        {32781, 4, B({0x0D})},          // the line end
+        {33189, 7, B({0x7F, 0xA5})},
+        {33189, 4, B({0x7F, 0xA6})},    // exchanged for generation 4
+        {33190, 4, B({0x7F, 0xA5})},
+        {33190, 5, B({0x7F, 0xA6})},
+        {33105, 7, B({0x7F, 0x51})},    // List
+        {0x8200 + 0x0C, 7, B({0xF7, 0x0C})},
+        {0x8300 + 0x23, 7, B({0xF9, 0x23})},
+        {0x8400 + 0x01, 7, B({0xE5, 0x01})},
+        {0x8500 + 0xDE, 7, B({0xE6, 0xDE})},
+        {0x8000, 7, ""},                // below the first
+        {0x8324, 7, ""},                // between the ranges
+        {0x85DF, 7, ""},                // past the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(TokenBytesOfCommand(c.id, c.generation), c.bytes);
+        if (!c.bytes.empty() && c.generation != 4)
+            EXPECT_EQ(CommandOfToken(c.bytes), c.id);
+    }
+    EXPECT_EQ(CommandOfToken(B({0x12, 0x34})), 0u);
+    EXPECT_EQ(CommandOfToken(""), 0u);
+}
+
+TEST(TextRules, EnabledTokensPerGeneration)
+{
+    struct Case {
+        std::string token;
+        bool gen4, gen5, gen7;
+    };
+    const Case cases[] = {
+        {B({0x81}), true, true, true},
+        {B({0xBB}), false, false, true},
+        {B({0x13}), true, false, true},
+        {B({0xF5}), true, false, true},
+        {B({0x7F, 0x85}), false, false, true},
+        {B({0x7F, 0xC5}), true, false, false},
+        {B({0x7F, 0xCC}), true, false, true},
+        {B({0x7F, 0xE9}), false, false, true},
+        {B({0xF7, 0x3F}), false, false, true},
+        {B({0xF7, 0x3E}), true, false, false},
+        {B({0xF9, 0x05}), false, true, true},
+        {B({0xF9, 0x23}), false, true, false},
+        {B({0xE5, 0x10}), false, false, true},
+        {B({0xE6, 0x01}), false, false, true},
+    };
+    for (const Case& c : cases) {
+        const unsigned id = CommandOfToken(c.token);
+        SCOPED_TRACE(id);
+        ASSERT_NE(id, 0u);
+        EXPECT_EQ(IsTokenEnabled(id, 4), c.gen4);
+        EXPECT_EQ(IsTokenEnabled(id, 5), c.gen5);
+        EXPECT_EQ(IsTokenEnabled(id, 7), c.gen7);
+    }
+    EXPECT_FALSE(IsTokenEnabled(51000, 7));
+}
+
+TEST(TextRules, TitleOfAnItemWindow)
+{
+    CString path, title;
+    ASSERT_TRUE(SplitItemWindowPath("/home/u/data/Default.g1r\nPROG1", path, title));
+    EXPECT_STREQ(path.GetString(), "/home/u/data/Default.g1r");
+    EXPECT_STREQ(title.GetString(), "Default.g1r(PROG1)");
+    ASSERT_TRUE(SplitItemWindowPath("Catalog1\nA", path, title));
+    EXPECT_STREQ(title.GetString(), "Catalog1(A)");
+    EXPECT_FALSE(SplitItemWindowPath("no item", path, title));
+}
+
+TEST(TextRules, FontSizesAndMarks)
+{
+    int count = 0;
+    const FontSizeRow* rows = FontSizeTable(count);
+    ASSERT_EQ(count, 8);
+    const int heights[] = {-10, -11, -14, -16, -19, -20, -28, -42};
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(rows[i].id, 51000u + unsigned(i));
+        EXPECT_EQ(rows[i].height, heights[i]);
+        EXPECT_EQ(FindFontSize(rows[i].id), &rows[i]);
+    }
+    EXPECT_STREQ(FindFontSize(51006)->text, "1&8");
+    EXPECT_EQ(FindFontSize(51008), nullptr);
+    EXPECT_EQ(MarksOfGeneration(4).lineEnd2, 0xBB);
+    EXPECT_EQ(MarksOfGeneration(5).lineEnd2, 0xD8);
+}
+
+TEST(TextRules, EveryDisplayByteHasItsOwnCharacter)
+{
+    for (int generation : {4, 7}) {
+        std::set<char32_t> seen;
+        for (int b = 0; b < 256; ++b) {
+            const char32_t c = DisplayCharOf((unsigned char)b, generation);
+            EXPECT_NE(c, U'\n');
+            EXPECT_TRUE(seen.insert(c).second) << "generation " << generation << " byte " << b;
+            unsigned char back = 0;
+            ASSERT_TRUE(DisplayByteOf(c, generation, back));
+            EXPECT_EQ(back, b);
+            if (b >= 0x20 && b < 0x7F)
+                EXPECT_EQ(c, char32_t(b));
+        }
+        unsigned char none = 0;
+        EXPECT_FALSE(DisplayByteOf(U'\u4E00', generation, none));
+    }
+    EXPECT_EQ(DisplayCharOf(0xC0, 7), U'\u00D7');
+    EXPECT_EQ(DisplayCharOf(0xA3, 4), U'\u00D7');
+    EXPECT_NE(DisplayCharOf(0xD9, 7), DisplayCharOf(0xD8, 7));
+}
+
+TEST(TextRules, LineBreaksCountTwiceAgainstTheLimit)
+{
+    EXPECT_EQ(EditorTextOf("A\r\nB\r\n"), "A\nB\n");
+    EXPECT_EQ(SinkTextOf("A\nB"), "A\r\nB");
+    EXPECT_EQ(EditorTextOf(B({'A', '\r', 'B'})), B({'A', '\r', 'B'}));
+    EXPECT_EQ(SinkLength("A\nB"), 4);
+}
+
+TEST(TextRules, InsertMenuListsNamedTokensInCodeOrder)
+{
+    std::string text;
+    ASSERT_TRUE(TokenMenuText(32897, text));
+    EXPECT_EQ(text, "sin");
+    ASSERT_TRUE(TokenMenuText(32781, text));
+    EXPECT_EQ(text, "CR");
+    EXPECT_FALSE(TokenMenuText(0x807F, text));  // a lead byte alone
+    EXPECT_FALSE(TokenMenuText(51000, text));
+
+    const MenuNode* insert = nullptr;
+    for (const MenuNode& popup : TextWindowMenu())
+        if (popup.title == "&Insert")
+            insert = &popup;
+    ASSERT_TRUE(insert);
+    ASSERT_EQ(insert->children.size(), 6u);
+    std::size_t listed = 0;
+    bool sinListed = false;
+    for (const MenuNode& group : insert->children) {
+        unsigned last = 0;
+        for (const MenuNode& submenu : group.children) {
+            EXPECT_LE(submenu.children.size(), 32u) << group.title;
+            for (const MenuNode& entry : submenu.children) {
+                EXPECT_TRUE(IsTokenCommand(entry.id));
+                EXPECT_GT(entry.id, last);
+                EXPECT_FALSE(entry.title.empty());
+                last = entry.id;
+                sinListed = sinListed || (entry.id == 32897 && entry.title == "sin");
+                ++listed;
+            }
+        }
+    }
+    EXPECT_TRUE(sinListed);
+    EXPECT_GT(listed, 400u);
+}

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QPrinter>
+#include <QTextCursor>
+#include <filesystem>
+#include <QTest>
+
+#include "app/shell/SaveConfirmDlg.h"
+#include "app/text/TextDoc.h"
+#include "app/text/TextRules.h"
+#include "app/text/TextView.h"
+#include "data/CatalogFiles.h"
+#include "data/gen7/McsImageFiles.h"
+#include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
+#include "tests/support/Gen4Items.h"
+#include "tests/support/Gen5Items.h"
+
+namespace {
+older::Item ProgramItem(int generation, const Bytes& codes)
+{
+    return generation == 4 ? gen4data::Program(B("PROG1"), codes) : gen5data::Program(B("PROG1"), codes);
+}
+
+// The program 1->A <line end> A+2->B <line end> B.
+const Bytes kCodes = {'1', 0x0E, 'A', 0x0D, 'A', 0x89, '2', 0x0E, 'B', 0x0D, 'B'};
+
+// A catalog window of `generation` holding PROG1, with its outline expanded.
+CCatalogDoc* CatalogWithProgram(CatalogWindows& w, int generation, const Bytes& codes = kCodes)
+{
+    CCatalogDoc* catalog =
+        w.NewCatalog(short(generation), ListOf({OlderObjectOf(generation, ProgramItem(generation, codes))}));
+    CatalogWindows::Select(catalog, {0});
+    CatalogWindows::ViewOf(catalog)->OpenSelected();
+    return catalog;
+}
+
+// Opens the catalog's item line 1 (the program) as the user does: select it and press Enter.
+CTextDoc* OpenProgram(CatalogWindows& w, CCatalogDoc* catalog)
+{
+    CatalogWindows::Select(catalog, {1});
+    QTest::keyClick(CatalogWindows::ViewOf(catalog)->ListBox(), Qt::Key_Return);
+    CatalogWindows::Flush();
+    const auto& documents = w.pcLink.m_pTextTemplate->Documents();
+    return documents.empty() ? nullptr : dynamic_cast<CTextDoc*>(documents.back());
+}
+
+std::string Hex(const std::string& bytes)
+{
+    std::string text;
+    char cell[4];
+    for (char b : bytes) {
+        std::snprintf(cell, sizeof cell, "%02X ", (unsigned char)b);
+        text += cell;
+    }
+    return text;
+}
+
+// The bytes of the first record of the item.
+std::string RecordOf(CKesmoObject* object, int item = 0)
+{
+    int length = 0;
+    int mustFree = 0;
+    BYTE* record = object->GetRecord(object->GetRecordIndex(item, 0), length, &mustFree);
+    std::string bytes(reinterpret_cast<const char*>(record), record ? std::size_t(length) : 0);
+    if (record && mustFree)
+        CKesmoObject::FreeBuffer(record);
+    return bytes;
+}
+
+CKesmoObject* FirstObject(CObList* list)
+{
+    return static_cast<CKesmoObject*>(list->GetHead());
+}
+
+CTextView* ViewOf(CTextDoc* document)
+{
+    return document ? document->GetTextView() : nullptr;
+}
+} // namespace
+
+TEST(TextWindow, OpensProgramsOfBothOlderGenerationsFromTheirCatalogs)
+{
+    struct Case {
+        int generation;
+        const char* modelPane;
+        unsigned char lineEnd;
+    };
+    for (const Case& c : {Case{4, "qz-2210/WQZ-3370", 0xB7}, Case{5, "LAMBDA QZ", 0xD9}}) {
+        SCOPED_TRACE(c.generation);
+        CatalogWindows w;
+        CCatalogDoc* catalog = CatalogWithProgram(w, c.generation);
+        CTextDoc* document = OpenProgram(w, catalog);
+        ASSERT_TRUE(document);
+        CTextView* view = ViewOf(document);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(catalog->ItemDocs().size(), 1u);
+        EXPECT_EQ(document->GetOwner(), static_cast<IItemOwner*>(catalog));
+        EXPECT_EQ(document->GetTitle().str(), catalog->GetTitle().str() + "(PROG1)");
+        EXPECT_EQ(view->FrameWidget()->windowTitle().toStdString(), document->GetTitle().str());
+        EXPECT_FALSE(document->IsModified());
+        EXPECT_FALSE(view->IsReadOnlyItem());
+        // Three program lines, each but the last ending in the line-end mark; the caret on the second.
+        const std::string text = view->EditorBytes();
+        EXPECT_NE(text.find(std::string{char(c.lineEnd), '\n'}), std::string::npos) << Hex(text);
+        EXPECT_EQ(view->textCursor().blockNumber(), 1);
+        EXPECT_EQ(view->textCursor().positionInBlock(), 0);
+        EXPECT_TRUE(view->hasFocus());
+        EXPECT_EQ(w.ModelPane().toStdString(), c.modelPane);
+        EXPECT_EQ(w.MainFrame()->ShownMenuId(), 130);
+        // The default height -16 is "1&0".
+        EXPECT_TRUE(w.MainFrame()->CommandState(51003).checked);
+        EXPECT_FALSE(w.MainFrame()->CommandState(51006).checked);
+        EXPECT_EQ(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled, false);
+        // E5 and E6 tokens are for generation 7 only.
+        EXPECT_FALSE(w.MainFrame()->CommandState(0x8401).enabled);
+        EXPECT_TRUE(w.MainFrame()->CommandState(32897).enabled);
+
+        // Opening it again activates the open window.
+        EXPECT_EQ(OpenProgram(w, catalog), document);
+        EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 1u);
+    }
+}
+
+TEST(TextWindow, TypingAndTokensEditAndSaveWritesBackThroughTheCatalog)
+{
+    CatalogWindows w;
+    CCatalogDoc* catalog = CatalogWithProgram(w, 4);
+    CTextDoc* document = OpenProgram(w, catalog);
+    CTextView* view = ViewOf(document);
+    ASSERT_TRUE(view);
+    const std::string before = view->EditorBytes();
+    // At the start of the second line: A * B / D, then sin from the menu.
+    QTest::keyClicks(view, "A*B/D");
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(32897));
+    const std::string line = before.substr(0, before.find('\n') + 1) + "A\xA3" "B\xA4" "D";
+    EXPECT_EQ(view->EditorBytes().substr(0, line.size()), line) << Hex(view->EditorBytes());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled);
+
+    // Save: the item holds the edit, the catalog is modified, its save writes a file that reopens
+    // with it.
+    const std::string old = RecordOf(FirstObject(catalog->GetObList()));
+    catalog->SetModifiedFlag(false);
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(catalog->IsModified());
+    const std::string edited = RecordOf(FirstObject(catalog->GetObList()));
+    EXPECT_NE(edited, old);
+    EXPECT_NE(edited.find("A\xA9" "B\xB9" "D\x81"), std::string::npos) << Hex(edited);
+    const CString path = w.folder.File("EDITED.cat");
+    ASSERT_TRUE(catalog->DoSave(path, true));
+    OwnedCatalog reread(LoadKesmoTextFile(path));
+    ASSERT_TRUE(reread.list);
+    EXPECT_EQ(RecordOf(FirstObject(reread.list)), edited);
+}
+
+TEST(TextWindow, FontSizeChecksItsEntryAndLaterWindowsTakeIt)
+{
+    CatalogWindows w;
+    CCatalogDoc* catalog = CatalogWithProgram(w, 5);
+    CTextView* first = ViewOf(OpenProgram(w, catalog));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(51006));
+    EXPECT_TRUE(w.MainFrame()->CommandState(51006).checked);
+    EXPECT_FALSE(w.MainFrame()->CommandState(51003).checked);
+    EXPECT_EQ(first->font().pixelSize(), 28);
+    EXPECT_EQ(w.pcLink.m_settings.nFontHeight, -28);
+    first->FrameWidget()->close();
+    CatalogWindows::Flush();
+    CTextView* second = ViewOf(OpenProgram(w, catalog));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->GetFontHeight(), -28);
+}
+
+TEST(TextWindow, EnterAndBackspaceKeepMarksWithTheirLineBreaks)
+{
+    CatalogWindows w;
+    CTextView* view = ViewOf(OpenProgram(w, CatalogWithProgram(w, 5)));
+    ASSERT_TRUE(view);
+    const std::string before = view->EditorBytes();
+    // At the start of the program's second line (the text's third), Backspace joins the lines:
+    // the mark before the break goes too.
+    QTextCursor caret = view->textCursor();
+    caret.movePosition(QTextCursor::NextBlock);
+    view->setTextCursor(caret);
+    const std::size_t secondBreak = before.find('\n', before.find('\n') + 1);
+    ASSERT_EQ(std::size_t(caret.position()), secondBreak + 1);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(view->EditorBytes(), before.substr(0, secondBreak - 1) + before.substr(secondBreak + 1));
+    // Enter puts them back.
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->EditorBytes(), before);
+}
+
+TEST(TextWindow, CloseAllWithAModifiedTextWindowAsksWithTheSavePrompt)
+{
+    struct Case {
+        int answer;
+        bool saved;
+        std::size_t windowsLeft;
+    };
+    const Case cases[] = {
+        {SAVECONFIRM_ALL_SAVE, true, 0},
+        {SAVECONFIRM_ALL_CLOSE, false, 0},
+        {SAVECONFIRM_CANCEL, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CatalogWindows w;
+        CCatalogDoc* catalog = CatalogWithProgram(w, 4);
+        const CString path = w.folder.File("PROGS.cat");
+        ASSERT_TRUE(catalog->DoSave(path, true));
+        const std::string old = RecordOf(FirstObject(catalog->GetObList()));
+        CTextView* view = ViewOf(OpenProgram(w, catalog));
+        ASSERT_TRUE(view);
+        QTest::keyClicks(view, "Z");
+        {
+            CatalogWindows::DialogScript<CSaveConfirmDlg> prompt(
+                {[&c](CSaveConfirmDlg& dialog) { dialog.Button(c.answer)->click(); }});
+            w.MainFrame()->ExecuteCommand(ID_WINDOW_CLOSE_ALL);
+        }
+        CatalogWindows::Flush();
+        EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), c.windowsLeft);
+        EXPECT_EQ(w.catalogs->Documents().size(), c.windowsLeft);
+        EXPECT_EQ(w.pcLink.m_nSaveMode, SAVEMODE_ASK);
+        OwnedCatalog reread(LoadKesmoTextFile(path));
+        ASSERT_TRUE(reread.list);
+        EXPECT_EQ(RecordOf(FirstObject(reread.list)) != old, c.saved);
+    }
+}
+
+TEST(TextWindow, AnItemTooLongToShowOpensReadOnlyAfterTheMessage)
+{
+    CatalogWindows w;
+    // 30,000 characters of program text: more than the editor holds.
+    CCatalogDoc* catalog = CatalogWithProgram(w, 5, Bytes(30000, 'A'));
+    w.ui.ExpectMessage(IDOK);
+    CTextDoc* document = OpenProgram(w, catalog);
+    CTextView* view = ViewOf(document);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(w.ui.MessageTexts().size(), 1u);
+    EXPECT_STREQ(w.ui.MessageTexts()[0].GetString(), "Too much data to display");
+    EXPECT_TRUE(view->IsReadOnlyItem());
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_LE(view->SinkLengthNow(), kTextLimit);
+    // Nothing typed or inserted changes it, so Save stays disabled.
+    const std::string before = view->EditorBytes();
+    QTest::keyClicks(view, "B*");
+    EXPECT_FALSE(w.MainFrame()->ExecuteCommand(32897));
+    EXPECT_EQ(view->EditorBytes(), before);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_FALSE(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled);
+}
+
+// A program object whose Read refuses the text, as a store that fails does.
+class CRefusingProgram : public CKesmoObject {
+public:
+    short GetObjectVersion() override { return 5; }
+    CString GetItemName(int) override { return "PROG1"; }
+    int GetItemCount() override { return 1; }
+    void Write(IKesTextSink* edit, int) override { edit->ReplaceSel("A\xD9\r\nB"); }
+    int Read(IKesTextSink*, int) override { return 0; }
+    int CanEdit() override { return 1; }
+};
+
+TEST(TextWindow, AFailedStoreKeepsTheWindowModifiedAndOpen)
+{
+    CatalogWindows w;
+    CCatalogDoc* catalog = w.NewCatalog(5);
+    CRefusingProgram program;
+    PendingHandOver handOver;
+    handOver.data = static_cast<CKesmoObject*>(&program);
+    handOver.pOwnerDoc = catalog;
+    w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
+    auto* document = dynamic_cast<CTextDoc*>(w.pcLink.m_pTextTemplate->OpenDocumentFile("/data/A.cat\nPROG1"));
+    ASSERT_TRUE(document);
+    catalog->AddItemDoc(document);
+    catalog->SetModifiedFlag(false);
+    CTextView* view = ViewOf(document);
+    QTest::keyClicks(view, "C");
+    EXPECT_FALSE(document->OnSaveDocument(nullptr));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_FALSE(catalog->IsModified());
+    // Closing asks; Yes tries to save, fails, and the window stays.
+    w.ui.ExpectMessage(IDYES);
+    view->FrameWidget()->close();
+    CatalogWindows::Flush();
+    EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 1u);
+    EXPECT_TRUE(document->IsModified());
+    document->SetModifiedFlag(false);
+    document->OnCloseDocument();
+    EXPECT_TRUE(catalog->ItemDocs().empty());
+}
+
+TEST(TextWindow, PrintingLeavesTextSelectionAndFlagsAsTheyWere)
+{
+    for (bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        CatalogWindows w;
+        CTextDoc* document = OpenProgram(w, CatalogWithProgram(w, 4));
+        CTextView* view = ViewOf(document);
+        ASSERT_TRUE(view);
+        if (modified)
+            QTest::keyClicks(view, "Q");
+        QTextCursor selection = view->textCursor();
+        selection.setPosition(1);
+        selection.setPosition(3, QTextCursor::KeepAnchor);
+        view->setTextCursor(selection);
+        const std::string before = view->EditorBytes();
+        const bool editorModified = view->document()->isModified();
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromLocal8Bit(w.folder.File("text.pdf").GetString()));
+        view->PrintOn(printer);
+        EXPECT_EQ(view->EditorBytes(), before);
+        EXPECT_EQ(view->textCursor().selectionStart(), 1);
+        EXPECT_EQ(view->textCursor().selectionEnd(), 3);
+        EXPECT_EQ(document->IsModified(), modified);
+        EXPECT_EQ(view->document()->isModified(), editorModified);
+        EXPECT_GT(std::filesystem::file_size(w.folder.File("text.pdf").GetString()), 0u);
+    }
+}
+
+TEST(TextWindow, AGenerationSevenProgramHandedOverReadsBackIntoItsImage)
+{
+    CatalogWindows w;
+    const CString image = w.folder.File("Default.g1r");
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->SetMcsFileName(image), 1);
+    const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'A', 0x0D, 'B', 0, 0, 0};
+    CKesmoObject* program = Gen7ObjectOf(list, 1, "system", "PROG1", "PROGRAM", data);
+    ASSERT_TRUE(program);
+    auto* document =
+        dynamic_cast<CTextDoc*>(OpenBrowserItem(w.pcLink.m_pTextTemplate, program, list, image, "PROG1"));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetTitle().str(), "Default.g1r(PROG1)");
+    EXPECT_EQ(document->GetSourceList(), list);
+    EXPECT_EQ(document->GetOwner(), nullptr);
+    EXPECT_TRUE(document->IsDocumentOf(program, 0));
+    CTextView* view = ViewOf(document);
+    ASSERT_TRUE(view);
+    CatalogWindows::Flush();
+    EXPECT_EQ(w.ModelPane(), "QZ-5120B");
+    EXPECT_TRUE(w.MainFrame()->CommandState(0x8401).enabled);
+    // The caret starts on the program's first line (the second of the text, after the name).
+    QTest::keyClicks(view, "Z*");
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(document->IsModified());
+    const std::string edit = "Z\xA9" "A";
+    EXPECT_NE(RecordOf(program).find(edit), std::string::npos) << Hex(RecordOf(program));
+    OwnedCatalog reread(LoadKesmoMcsFile(image, nullptr));
+    ASSERT_TRUE(reread.list);
+    bool found = false;
+    for (POSITION pos = reread.list->GetHeadPosition(); pos;) {
+        auto* object = static_cast<CKesmoObject*>(reread.list->GetNext(pos));
+        for (int i = 0; i < object->GetItemCount(); ++i)
+            if (object->GetItemName(i).str() == "PROG1")
+                found = RecordOf(object, i).find(edit) != std::string::npos || found;
+    }
+    EXPECT_TRUE(found);
+    document->OnCloseDocument();
+    DestroyKesObjList(list);
+}
+
+TEST(TextWindow, PasteMapsCharactersAndTheLimitRefusesWhatPassesIt)
+{
+    CatalogWindows w;
+    // The name line with its break (16 as the data objects count) and 28,970 characters of program:
+    // 14 short of the limit.
+    CTextView* view = ViewOf(OpenProgram(w, CatalogWithProgram(w, 5, Bytes(28970, 'A'))));
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->IsReadOnlyItem());
+    EXPECT_EQ(view->SinkLengthNow(), 28986);
+    QApplication::clipboard()->setText(QString("X") + QChar(0x00D7) + QChar(0x4E00) + "Y");
+    view->paste();
+    EXPECT_EQ(view->SinkLengthNow(), 28989);
+    EXPECT_EQ(view->EditorBytes().substr(15, 3), "X\xC0Y");
+    QTest::keyClicks(view, std::string(20, 'B').c_str());
+    EXPECT_EQ(view->SinkLengthNow(), kTextLimit);
+    EXPECT_EQ(view->EditorBytes().substr(15, 14), "X\xC0YBBBBBBBBBBB");
+    // A token that would pass the limit is refused too.
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(32897));
+    EXPECT_EQ(view->SinkLengthNow(), kTextLimit);
+}
