@@ -16,6 +16,8 @@ namespace {
 constexpr int kNotebookDir = 102;
 constexpr int kLastNumberedDir = 101;
 constexpr int kLocalDirMax = 40;
+// Item entry flags: bits 1 and 2 mark an item in use.
+constexpr std::uint8_t kInUseFlags = 0x06;
 
 // The reserved packing buffer: arena offset of its block's descriptor, 0 for none.
 std::uint32_t g_packBuffer = 0;
@@ -168,6 +170,8 @@ int PlaceDirRegion(const McsName& dir, const char* placeholder, std::uint8_t pla
     entry->count = count;
     entry->flags = flags;
     for (std::uint32_t i = 0; i < count; ++i) {
+        // "In use" marks belong to the run that set them, not to the saved items.
+        table[kMcsItemEntrySize * i + kMcsItemFieldFlags] &= static_cast<std::uint8_t>(~kInUseFlags);
         table[kMcsItemEntrySize * i + kMcsItemFieldZero] = 0;
         table[kMcsItemEntrySize * i + kMcsItemFieldDir] = static_cast<std::uint8_t>(number);
     }

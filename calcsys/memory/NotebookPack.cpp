@@ -1,5 +1,5 @@
 // Notebook packs: storing the packed folders and the work-variable image into
-// "EDIT_PAC", the open strip of "MIRT1" or a storage file, and restoring them.
+// "EDIT_PAC", the open strip of "MIRT1" or a storage file; the entry points.
 #include "calcsys/memory/NotebookPack.h"
 #include "calcsys/memory/NotebookPackParts.h"
 
@@ -13,29 +13,17 @@
 #include "calcsys/memory/WorkVarImage.h"
 #include "platform/Endian.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 const char kPackMagic[4] = {'P', 'a', 'c', 'k'};
-const char kNotebookDir[] = "@MIRT";
-const char kNotebookItem[] = "MIRT1";
-const char kEditPac[] = "EDIT_PAC";
 const char kPackDummy[] = "PACKDUMY";
-const char kUnpackPlaceholder[] = "UnPack";
 constexpr std::uint8_t kEditPacType = 0xD4;
-constexpr std::uint8_t kPlaceholderType = 0xCE;
 // "PACKDUMY" keeps room for a later strip pack: a strip's image and this much more.
 constexpr std::uint32_t kPackDummyExtra = 1712;
-// Free bytes a pack operation leaves main memory at least.
-constexpr std::uint32_t kSlack = 128;
-constexpr std::uint32_t kFileHeaderSize = kMcsFileHeaderSize;
-
-std::uint32_t FreeBytes()
-{
-    return McsFreeSize(nullptr);
-}
 
 std::uint32_t PackDummySize()
 {
@@ -71,7 +59,7 @@ int PlanPack(int mode, PackPlan* plan)
     plan->imageSize = WorkVarImageSize(static_cast<unsigned>(mode));
     plan->total = kPackRecordSize * (plan->dirCount + 1) + plan->imageSize + plan->itemBytes;
     if (mode == NOTEBOOK_STORAGE_FILE)
-        plan->total += kFileHeaderSize;
+        plan->total += kPackFileHeaderSize;
     return NOTEBOOK_OK;
 }
 
@@ -140,7 +128,7 @@ std::vector<std::uint16_t> TempPathBeside(const std::uint16_t* path)
 
 int SpaceCheck(const std::uint16_t* path, std::uint32_t total)
 {
-    const std::int32_t need = static_cast<std::int32_t>(total + kSlack);
+    const std::int32_t need = static_cast<std::int32_t>(total + kPackSlack);
     int code = FsSpaceCheckPath(path, need);
     if (code == 0)
         return NOTEBOOK_OK;
@@ -179,7 +167,7 @@ int WriteTempFile(const PackPlan& plan, const std::uint16_t* temp, const std::ui
     }
     StorageFileHeader header{};
     StorageFileHeaderMake(kStorageKindPack, 0, &header, plan.total);
-    const bool written = FileWrite(file, &header, kFileHeaderSize) == static_cast<std::int32_t>(kFileHeaderSize) &&
+    const bool written = FileWrite(file, &header, kPackFileHeaderSize) == static_cast<std::int32_t>(kPackFileHeaderSize) &&
                          FileWrite(file, pack, static_cast<std::int32_t>(packSize)) == static_cast<std::int32_t>(packSize);
     const bool closed = FileClose(file) == 0;
     if (!written || !closed) {
@@ -236,7 +224,7 @@ int StoreToStrip(const PackPlan& plan, std::uint8_t* buffer)
         return NOTEBOOK_FAILED;
     McsDeleteItem(kNotebookDir, kPackDummy);
     const std::uint32_t head = kPackHeaderSize + plan.imageSize;
-    if (FreeBytes() <= static_cast<std::uint64_t>(plan.total) - plan.itemBytes + kSlack)
+    if (PackFreeBytes() <= static_cast<std::uint64_t>(plan.total) - plan.itemBytes + kPackSlack)
         return NOTEBOOK_FAILED;
     if (BuildHead(plan, buffer) != NOTEBOOK_OK)
         return NOTEBOOK_FAILED;
@@ -264,8 +252,8 @@ int StoreToEditPac(const PackPlan& plan, std::uint8_t* buffer)
 {
     McsDeleteItem(kNotebookDir, kEditPac);
     const std::int64_t need = static_cast<std::int64_t>(PackDummySize()) + kMcsItemEntrySize - plan.itemBytes +
-                              plan.total + kSlack;
-    if (static_cast<std::int64_t>(FreeBytes()) <= need)
+                              plan.total + kPackSlack;
+    if (static_cast<std::int64_t>(PackFreeBytes()) <= need)
         return NOTEBOOK_NO_ROOM;
     if (BuildHead(plan, buffer) != NOTEBOOK_OK)
         return NOTEBOOK_FAILED;
@@ -282,175 +270,6 @@ int StoreToEditPac(const PackPlan& plan, std::uint8_t* buffer)
     if (McsWriteItem(kNotebookDir, kPackDummy, kPlaceholderType, PackDummySize(), nullptr) != MCS_CORE_OK)
         return NOTEBOOK_FAILED;
     return NOTEBOOK_OK;
-}
-
-// ---- restoring ----
-
-// Where a pack was found: its bytes copied into the buffer.
-struct PackSource {
-    std::uint32_t size = 0;       // bytes of the pack in the buffer
-    std::uint32_t holderTotal = 0; // what the pack's total must be
-    std::int32_t stripAt = -1;    // strip data offset in mode 0x1000
-};
-
-// Nothing packed: the packed folders emptied and the setup, letters and Ans
-// at their defaults.
-int StartEmpty(int mode, std::int32_t stripAt)
-{
-    const MainMemorySnapshot before;
-    if (PackClearDirs(mode) != NOTEBOOK_OK) {
-        before.Restore();
-        return NOTEBOOK_FAILED;
-    }
-    SetupInitAll();
-    for (complex_bcd& letter : AlphaMemory) {
-        letter = complex_bcd{};
-        RealZero(&letter.re);
-    }
-    if (stripAt >= 0) {
-        std::uint8_t word[4];
-        StoreLE32(word, kStripOpenedWord);
-        McsOverwriteBytes(kNotebookDir, kNotebookItem, static_cast<std::uint32_t>(stripAt), 4, word);
-    }
-    return NOTEBOOK_OK;
-}
-
-int ReadFromStrip(std::uint8_t* buffer, PackSource* source)
-{
-    std::uint8_t* data = nullptr;
-    if (McsLookupItem(kNotebookDir, kNotebookItem, nullptr, nullptr, &data, nullptr) != MCS_CORE_OK)
-        return NOTEBOOK_FAILED;
-    source->stripAt = StripDataOffset();
-    if (source->stripAt < 0)
-        return NOTEBOOK_FAILED;
-    const std::uint32_t size = static_cast<std::uint32_t>(StripDataSize()) - 4;
-    if (size > kPackBufferSize)
-        return NOTEBOOK_NOT_PACK;
-    std::memcpy(buffer, data + source->stripAt + 4, size);
-    source->size = source->holderTotal = size;
-    return NOTEBOOK_OK;
-}
-
-int ReadFromEditPac(std::uint8_t* buffer, PackSource* source)
-{
-    std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    if (McsLookupItem(kNotebookDir, kEditPac, nullptr, nullptr, &data, &size) != MCS_CORE_OK)
-        return NOTEBOOK_FAILED;
-    if (size > kPackBufferSize)
-        return NOTEBOOK_NOT_PACK;
-    std::memcpy(buffer, data, size);
-    source->size = source->holderTotal = size;
-    return NOTEBOOK_OK;
-}
-
-// Reads and converts the file's pack; the file is always closed again.
-int ReadFileBody(std::int32_t file, std::uint32_t fileSize, std::uint8_t* buffer, PackSource* source)
-{
-    std::uint8_t head[kFileHeaderSize];
-    const std::int32_t got = FileRead(file, head, kFileHeaderSize, 0);
-    if (got < 0)
-        return NOTEBOOK_FAILED;
-    StorageFileHeader header{};
-    if (got != static_cast<std::int32_t>(kFileHeaderSize) || !StorageFileHeaderRead(kStorageKindPack, head, &header) ||
-        McsFileHeaderSize(header) != fileSize || fileSize - kFileHeaderSize < kPackHeaderSize ||
-        fileSize - kFileHeaderSize > kPackBufferSize)
-        return NOTEBOOK_NOT_PACK;
-    const std::uint32_t size = fileSize - kFileHeaderSize;
-    const std::int32_t body = FileRead(file, buffer, static_cast<std::int32_t>(size), kFileHeaderSize);
-    if (body != static_cast<std::int32_t>(size))
-        return body < 0 ? NOTEBOOK_FAILED : NOTEBOOK_NOT_PACK;
-    PackHeaderSwap(reinterpret_cast<NotebookPackHeader*>(buffer));
-    const std::uint32_t image = LoadLE32(buffer + 4);
-    if (image > size - kPackHeaderSize ||
-        PackDirsSwap(reinterpret_cast<const NotebookPackHeader*>(buffer), buffer + kPackHeaderSize + image,
-                     size - kPackHeaderSize - image, MCS_SWAP_TO_PC) != MCS_SWAP_OK)
-        return NOTEBOOK_NOT_PACK;
-    source->size = size;
-    source->holderTotal = fileSize;
-    return NOTEBOOK_OK;
-}
-
-// Removes the pack from where main memory held it.
-int RemoveFromHolder(int mode, const PackSource& source)
-{
-    if (mode == NOTEBOOK_STORAGE_FILE)
-        return NOTEBOOK_OK;
-    if (mode == NOTEBOOK_STRIP) {
-        if (McsRemoveBytes(kNotebookDir, kNotebookItem, static_cast<std::uint32_t>(source.stripAt) + 4, source.size) !=
-            MCS_CORE_OK)
-            return NOTEBOOK_FAILED;
-        StripShiftOffsets(-static_cast<std::int32_t>(source.size));
-        return NOTEBOOK_OK;
-    }
-    return McsDeleteItem(kNotebookDir, kEditPac) == MCS_CORE_OK ? NOTEBOOK_OK : NOTEBOOK_FAILED;
-}
-
-int PlaceDirs(const std::uint8_t* dirs, std::uint32_t count)
-{
-    std::uint32_t pos = 0;
-    for (std::uint32_t k = 0; k < count; ++k) {
-        const std::uint8_t* record = dirs + pos;
-        const McsName name = McsName::Stored(record);
-        const McsCoreCode created = McsCreateDir(name, nullptr);
-        if (created != MCS_CORE_OK && created != MCS_CORE_DIR_EXISTS)
-            return NOTEBOOK_FAILED;
-        const std::uint32_t region = LoadLE32(record + 12);
-        if (PlaceDirRegion(name, kUnpackPlaceholder, kPlaceholderType, record + kPackRecordSize, region,
-                           LoadLE16(record + 10), record[8]) != MCS_CORE_OK)
-            return NOTEBOOK_FAILED;
-        pos += kPackRecordSize + region;
-    }
-    return NOTEBOOK_OK;
-}
-
-// Applies a checked pack: the packed folders emptied, the pack taken out of
-// its holder, the work variables and the folders restored.
-int ApplyPack(int mode, const PackSource& source, std::uint8_t* buffer)
-{
-    const std::uint32_t image = LoadLE32(buffer + 4);
-    const std::uint32_t count = LoadLE16(buffer + 8);
-    const std::uint32_t dirs = source.size - kPackHeaderSize - image;
-    if (PackClearDirs(mode) != NOTEBOOK_OK || RemoveFromHolder(mode, source) != NOTEBOOK_OK)
-        return NOTEBOOK_FAILED;
-    if (FreeBytes() < static_cast<std::uint64_t>(dirs) - kPackRecordSize * count + kSlack)
-        return NOTEBOOK_NO_ROOM;
-    if (WorkVarCopy(static_cast<unsigned>(mode), buffer + kPackHeaderSize, image, 1) != WORKVAR_OK)
-        return NOTEBOOK_FAILED;
-    return PlaceDirs(buffer + kPackHeaderSize + image, count);
-}
-
-int ReadPack(int mode, const std::uint16_t* path, std::uint8_t* buffer, PackSource* source)
-{
-    if (mode == NOTEBOOK_STRIP)
-        return ReadFromStrip(buffer, source);
-    if (mode != NOTEBOOK_STORAGE_FILE)
-        return ReadFromEditPac(buffer, source);
-    McsFileHandle file = 12;
-    const int fileSize = FileOpenGetSize(path, &file);
-    if (fileSize < 0)
-        return NOTEBOOK_FAILED;
-    const int code = ReadFileBody(file, static_cast<std::uint32_t>(fileSize), buffer, source);
-    FileClose(file);
-    return code;
-}
-
-bool EmptyStrip(std::int32_t* stripAt)
-{
-    std::uint8_t* data = nullptr;
-    if (McsLookupItem(kNotebookDir, kNotebookItem, nullptr, nullptr, &data, nullptr) != MCS_CORE_OK)
-        return false;
-    *stripAt = StripDataOffset();
-    return *stripAt >= 0 && LoadLE32(data + *stripAt) == 0;
-}
-
-bool MissingFile(const std::uint16_t* path)
-{
-    McsFileHandle file = 12;
-    const int size = FileOpenGetSize(path, &file);
-    if (size >= 0)
-        FileClose(file);
-    return size == -1;
 }
 
 } // namespace
@@ -476,37 +295,6 @@ int NotebookPackStore(int mode, const std::uint16_t* path, int sizeOnly)
     } else {
         const MainMemorySnapshot before;
         code = mode == NOTEBOOK_STRIP ? StoreToStrip(plan, buffer) : StoreToEditPac(plan, buffer);
-        if (code != NOTEBOOK_OK)
-            before.Restore();
-    }
-    if ((buffer = PackBufferData()) != nullptr)
-        std::memset(buffer, 0, kPackBufferSize);
-    return code;
-}
-
-int NotebookPackRestore(int mode, const std::uint16_t* path)
-{
-    std::int32_t stripAt = -1;
-    if (mode == NOTEBOOK_STRIP && EmptyStrip(&stripAt))
-        return StartEmpty(mode, stripAt);
-    if (mode == NOTEBOOK_STORAGE_FILE && path == nullptr)
-        return NOTEBOOK_NOT_PACK;
-    if (mode == NOTEBOOK_STORAGE_FILE && MissingFile(path))
-        return StartEmpty(mode, -1);
-    std::uint8_t* buffer = PackBufferData();
-    if (buffer == nullptr)
-        return NOTEBOOK_FAILED;
-    std::memset(buffer, 0, kPackBufferSize);
-    PackSource source;
-    int code = ReadPack(mode, path, buffer, &source);
-    if (code == NOTEBOOK_OK) {
-        code = PackCheck(mode, buffer, source.size);
-        if (code == NOTEBOOK_OK && LoadLE32(buffer) != source.holderTotal)
-            code = NOTEBOOK_NOT_PACK;
-    }
-    if (code == NOTEBOOK_OK) {
-        const MainMemorySnapshot before;
-        code = ApplyPack(mode, source, buffer);
         if (code != NOTEBOOK_OK)
             before.Restore();
     }
@@ -544,16 +332,4 @@ int NotebookSave(int mode, const std::uint16_t* path)
             return code;
     }
     return NotebookPackStore(mode, path, 0);
-}
-
-int NotebookLoad(int mode, const std::uint16_t* path)
-{
-    HostBusyIndicator();
-    if (mode == NOTEBOOK_WORK_FILE)
-        return WorkFileLoad();
-    if (mode == NOTEBOOK_STORAGE_FILE) {
-        if (const int code = PackCheckTarget(path, 0); code != NOTEBOOK_OK)
-            return code;
-    }
-    return NotebookPackRestore(mode, path);
 }

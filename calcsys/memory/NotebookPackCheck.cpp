@@ -18,6 +18,21 @@ namespace {
 
 const char kPackMagic[4] = {'P', 'a', 'c', 'k'};
 
+// A name as the arena keeps it: not empty, zero-padded after its end, so
+// that the folder or item placed back is the one its name finds.
+bool CanonicalName(const std::uint8_t* name)
+{
+    if (name[0] == 0)
+        return false;
+    bool ended = false;
+    for (int i = 0; i < 8; ++i) {
+        ended = ended || name[i] == 0;
+        if (ended && name[i] != 0)
+            return false;
+    }
+    return true;
+}
+
 // One region: entries sorted by name, each data offset where the data before
 // it ends (the first right after the table), sizes non-zero multiples of 4
 // that fill the region exactly.
@@ -28,7 +43,7 @@ bool RegionSound(const std::uint8_t* region, std::uint32_t size, std::uint32_t c
     std::uint32_t expected = kMcsItemEntrySize * count;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* entry = region + kMcsItemEntrySize * i;
-        if (entry[0] == 0 || (i > 0 && std::memcmp(entry - kMcsItemEntrySize, entry, 8) >= 0))
+        if (!CanonicalName(entry) || (i > 0 && std::memcmp(entry - kMcsItemEntrySize, entry, 8) >= 0))
             return false;
         const std::uint32_t offset = LoadLE32(entry + kMcsItemFieldOffset);
         const std::uint32_t bytes = LoadLE32(entry + kMcsItemFieldSize);
@@ -47,7 +62,7 @@ bool RecordsSound(int mode, const std::uint8_t* dirs, std::uint32_t size, std::u
             return false;
         const std::uint8_t* record = dirs + pos;
         const auto* name = reinterpret_cast<const char*>(record);
-        if (!PackDirAllowed(name, mode))
+        if (!CanonicalName(record) || !PackDirAllowed(name, mode))
             return false;
         for (std::uint32_t before = 0, at = 0; before < k; ++before) {
             if (std::memcmp(dirs + at, name, 8) == 0)

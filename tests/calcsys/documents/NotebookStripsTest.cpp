@@ -6,6 +6,7 @@
 #include "calcsys/documents/NotebookStrips.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "platform/Endian.h"
+#include "tests/support/LineDocumentBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,44 +15,13 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using linedoc::Bytes;
+using linedoc::Document;
+using linedoc::Strip;
+using linedoc::Word32;
 
-Bytes Text(const std::string& text)
-{
-    Bytes out(text.begin(), text.end());
-    out.push_back(0);
-    out.resize((out.size() + 3) & ~std::size_t(3), 0xEE); // the padding carries no meaning
-    return out;
-}
-
-Bytes Strip(const std::string& name, const Bytes& data)
-{
-    Bytes out(16, 0);
-    out[12] = 3; // strip kind
-    const Bytes padded = Text(name);
-    out.insert(out.end(), padded.begin(), padded.end());
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
-}
-
-Bytes Word32(std::uint32_t value)
-{
-    Bytes out(4);
-    StoreLE32(out.data(), value);
-    return out;
-}
-
-// A document of the given lines: count, words, zero word, bodies.
-Bytes Document(const std::vector<std::pair<std::uint32_t, Bytes>>& lines)
-{
-    Bytes out(8 + 4 * lines.size(), 0);
-    StoreLE32(out.data(), std::uint32_t(lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        StoreLE32(out.data() + 4 + 4 * i, lines[i].first | std::uint32_t(out.size()));
-        out.insert(out.end(), lines[i].second.begin(), lines[i].second.end());
-    }
-    return out;
-}
+// Texts padded with bytes that carry no meaning.
+Bytes Text(const std::string& text) { return linedoc::PaddedText(text, 0xEE); }
 
 TEST(LineRecordView, ReadsWordsTagsAndBodies)
 {

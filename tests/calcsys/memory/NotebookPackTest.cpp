@@ -296,6 +296,7 @@ TEST_F(NotebookPackTest, AMissingStorageFileGivesAnEmptyNotebook)
 // refused before anything changes.
 TEST_F(NotebookPackTest, APackReachingPastItsRoomChangesNothing)
 {
+    constexpr std::uint32_t kInImage = 0xFFFF0001; // the image's first word (the letters' mask)
     struct Case {
         const char* name;
         std::uint32_t field; // offset from the directory part's start
@@ -306,6 +307,9 @@ TEST_F(NotebookPackTest, APackReachingPastItsRoomChangesNothing)
         {"item entry past its region", 16 + 12, 0x400},
         {"item entry's offset inside the table", 16 + 8, 4},
         {"too many records", 0xFFFF0000, 149},
+        {"folder name with bytes after its end", 4, 0x41000041},
+        {"item name with bytes after its end", 16 + 4, 0x41414100},
+        {"letters beyond the work-variable image", kInImage, 0xFFFFFF3F}, // all 29 letters used
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,7 +319,10 @@ TEST_F(NotebookPackTest, APackReachingPastItsRoomChangesNothing)
         ASSERT_EQ(NotebookSave(NOTEBOOK_EDIT_PAC_STATE, nullptr), NOTEBOOK_OK);
         const std::uint32_t image = LoadLE32(ItemBytes("@MIRT", "EDIT_PAC").data() + 4);
         std::uint8_t word[4];
-        if (c.field == 0xFFFF0000) {
+        if (c.field == kInImage) {
+            StoreLE32(word, c.value);
+            ASSERT_EQ(McsOverwriteBytes("@MIRT", "EDIT_PAC", 16, 4, word), MCS_CORE_OK);
+        } else if (c.field == 0xFFFF0000) {
             StoreLE16(word, std::uint16_t(c.value));
             ASSERT_EQ(McsOverwriteBytes("@MIRT", "EDIT_PAC", 8, 2, word), MCS_CORE_OK);
         } else {

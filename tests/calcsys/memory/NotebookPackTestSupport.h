@@ -15,6 +15,7 @@
 #include "calcsys/memory/StorageVolume.h"
 #include "calcsys/memory/WorkVarImage.h"
 #include "platform/Endian.h"
+#include "tests/support/LineDocumentBytes.h"
 
 #include <cstring>
 #include <map>
@@ -42,45 +43,17 @@ inline Bytes Pattern(std::uint32_t size, std::uint8_t seed)
     return out;
 }
 
-inline Bytes PaddedText(const std::string& text)
-{
-    Bytes out(text.begin(), text.end());
-    out.push_back(0);
-    out.resize((out.size() + 3) & ~std::size_t(3), 0);
-    return out;
-}
+using linedoc::PaddedText;
+using linedoc::Word32;
 
 // A notebook document: a title line, strip "A" with the given data, a text
 // line and strip "B" whose data is a zero word.
 inline Bytes Notebook(const Bytes& stripData)
 {
-    std::vector<std::pair<std::uint32_t, Bytes>> lines;
-    lines.push_back({LINE_TITLE, PaddedText("====NB====")});
-    Bytes a(16, 0);
-    const Bytes name = PaddedText("A");
-    a.insert(a.end(), name.begin(), name.end());
-    a.insert(a.end(), stripData.begin(), stripData.end());
-    lines.push_back({LINE_STRIP, a});
-    lines.push_back({LINE_PLAIN_TEXT, PaddedText("text")});
-    Bytes b(16, 0);
-    const Bytes nameB = PaddedText("B");
-    b.insert(b.end(), nameB.begin(), nameB.end());
-    b.insert(b.end(), 4, 0);
-    lines.push_back({LINE_STRIP, b});
-    Bytes out(8 + 4 * lines.size(), 0);
-    StoreLE32(out.data(), std::uint32_t(lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        StoreLE32(out.data() + 4 + 4 * i, lines[i].first | std::uint32_t(out.size()));
-        out.insert(out.end(), lines[i].second.begin(), lines[i].second.end());
-    }
-    return out;
-}
-
-inline Bytes Word32(std::uint32_t value)
-{
-    Bytes out(4);
-    StoreLE32(out.data(), value);
-    return out;
+    return linedoc::Document({{LINE_TITLE, PaddedText("====NB====")},
+                              {LINE_STRIP, linedoc::Strip("A", stripData)},
+                              {LINE_PLAIN_TEXT, PaddedText("text")},
+                              {LINE_STRIP, linedoc::Strip("B", Word32(0))}});
 }
 
 // Everything a pack operation may change.

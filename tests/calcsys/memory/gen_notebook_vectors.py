@@ -9,6 +9,11 @@ which NotebookPackVectorTest replays against NotebookSave."""
 
 import os
 import struct
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_workvar_vectors as workvar  # noqa: E402
 
 CELL = 12
 NOTEBOOK_STRIP, EDIT_PAC_STATE, STORAGE = 0x1000, 0x0800, 0x4000
@@ -19,19 +24,6 @@ def pad8(name):
 
 
 # ---- byte order of item data ----
-
-def swap_cell(cell):
-    c = bytearray(cell)
-    kind = c[0] & 0x70
-    if kind == 0x20:
-        c[2:4] = c[2:4][::-1]
-        c[8:12] = c[8:12][::-1]
-    elif kind == 0x30:
-        c[2:4] = c[2:4][::-1]
-        c[4:6] = c[4:6][::-1]
-        c[8:12] = c[8:12][::-1]
-    return bytes(c)
-
 
 def array_to_calc(data, matrix):
     d = bytearray(data)
@@ -46,7 +38,7 @@ def array_to_calc(data, matrix):
         cells *= 2
     for i in range(cells):
         at = 16 + CELL * i
-        d[at:at + CELL] = swap_cell(d[at:at + CELL])
+        d[at:at + CELL] = workvar.cell_swap(d[at:at + CELL])
     return bytes(d)
 
 
@@ -60,36 +52,13 @@ def item_to_calc(folder, type_byte, data):
     return data
 
 
-# ---- work-variable image ----
-
-def letters_block(letters):
-    bits = 0
-    values = b""
-    for k in range(29):
-        v = letters.get(k, b"").ljust(24, b"\0")
-        if v[0] or v[1]:
-            bits |= 1 << (29 - k)
-            values += swap_cell(v[:12]) + v[12:]
-    return struct.pack(">I", bits) + values
-
-
-def setup_block(setup):
-    masks = [0, 0, 0, 0]
-    taken = b""
-    for i in range(100):
-        b = setup.get(i, 0)
-        if b:
-            masks[i // 32] |= 1 << (31 - i % 32)
-            taken += bytes([b])
-    block = b"".join(struct.pack(">I", m) for m in masks) + taken
-    return block + bytes(-len(block) % 4)
-
+# ---- work-variable image: the image model of gen_workvar_vectors.py ----
 
 def work_image(mask, setup, letters):
-    # The letter, setup and reserved-word rows carry the flags 0xDF.
-    if not mask & 0xDF00:
-        return b""
-    return letters_block(letters) + setup_block(setup) + bytes(16)
+    variables = {name: bytes(size) for name, size, kind, _ in workvar.ROWS if kind not in (8, 9)}
+    variables["alpha"] = b"".join(letters.get(k, b"").ljust(24, b"\0") for k in range(29))
+    variables["setup"] = bytes(setup.get(i, 0) for i in range(100))
+    return b"".join(block.ljust(length, b"\0") for block, length in workvar.image(variables, mask))
 
 
 # ---- packs ----
