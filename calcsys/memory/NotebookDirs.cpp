@@ -2,7 +2,7 @@
 // emptying them, placing a saved region back, the packing buffer and the
 // main-memory snapshot that lets a failed restore change nothing.
 #include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackParts.h"
+#include "calcsys/memory/NotebookPackShared.h"
 
 #include "calcsys/memory/ArenaBlocks.h"
 #include "calcsys/memory/McsArena.h"

@@ -1,7 +1,7 @@
 // Notebook packs: storing the packed folders and the work-variable image into
 // "EDIT_PAC", the open strip of "MIRT1" or a storage file; the entry points.
 #include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackParts.h"
+#include "calcsys/memory/NotebookPackShared.h"
 
 #include "calcsys/documents/NotebookStrips.h"
 #include "calcsys/memory/FileInterface.h"

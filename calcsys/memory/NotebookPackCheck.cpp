@@ -4,7 +4,7 @@
 // record, item entry and item layout, so that the regions placed back make
 // a sound arena.
 #include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackParts.h"
+#include "calcsys/memory/NotebookPackShared.h"
 
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsByteOrder.h"

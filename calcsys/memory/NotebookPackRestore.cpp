@@ -2,7 +2,7 @@
 // checked whole; only then are the packed folders emptied and the pack put
 // back, and a failure on the way puts main memory back as it was.
 #include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackParts.h"
+#include "calcsys/memory/NotebookPackShared.h"
 
 #include "calcsys/documents/NotebookStrips.h"
 #include "calcsys/memory/FileInterface.h"

@@ -3,7 +3,7 @@
 // was when it started a strip, except "@REV2" (the clipboard), which keeps
 // its current contents.
 #include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackParts.h"
+#include "calcsys/memory/NotebookPackShared.h"
 
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsImageCheck.h"

@@ -1,4 +1,4 @@
-// Pieces the notebook packer and the work file share (not for other callers).
+// What the notebook packer and the work file share (not for other callers).
 #pragma once
 
 #include "calcsys/memory/McsItemApi.h"
