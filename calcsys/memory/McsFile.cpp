@@ -348,9 +348,14 @@ std::vector<std::uint16_t> McsPath16(const char* path)
 
 void McsFileHeaderMake(std::uint16_t count, StorageFileHeader* header, std::uint32_t totalSize)
 {
+    StorageFileHeaderMake(kStorageKindMemory, count, header, totalSize);
+}
+
+void StorageFileHeaderMake(std::uint8_t kind, std::uint16_t count, StorageFileHeader* header, std::uint32_t totalSize)
+{
     StorageFileHeader h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.kind = '1';
+    h.kind = kind;
     const std::uint8_t fixed[5] = {0x00, 0x10, 0x00, 0x10, 0x00};
     std::memcpy(h.fixed9, fixed, sizeof fixed);
     h.sizeCheck1 = static_cast<std::uint8_t>((totalSize & 0xFF) + 0x41);
@@ -368,10 +373,15 @@ void McsFileHeaderMake(std::uint16_t count, StorageFileHeader* header, std::uint
 
 bool McsFileHeaderRead(const std::uint8_t bytes[32], StorageFileHeader* header)
 {
+    return StorageFileHeaderRead(kStorageKindMemory, bytes, header);
+}
+
+bool StorageFileHeaderRead(std::uint8_t kind, const std::uint8_t bytes[32], StorageFileHeader* header)
+{
     auto* out = reinterpret_cast<std::uint8_t*>(header);
     for (std::size_t i = 0; i < sizeof *header; ++i)
         out[i] = bytes[i] ^ 0xFF;
-    return std::memcmp(header->magic, kMagic, sizeof kMagic) == 0 && header->kind == '1';
+    return std::memcmp(header->magic, kMagic, sizeof kMagic) == 0 && header->kind == kind;
 }
 
 std::uint32_t McsFileHeaderSize(const StorageFileHeader& header)

@@ -92,6 +92,9 @@ enum : int {
 };
 
 constexpr std::uint32_t kMcsFileHeaderSize = 32;
+// File kinds of the header's byte 8.
+constexpr std::uint8_t kStorageKindMemory = '1'; // a main-memory file
+constexpr std::uint8_t kStorageKindPack = 'I';   // a notebook pack
 constexpr std::uint32_t kMcsAlphaMemSize = 696;
 constexpr std::uint32_t kMcsSetupSize = 100;
 
@@ -103,6 +106,9 @@ void McsFileHeaderMake(std::uint16_t count, StorageFileHeader* header, std::uint
 // Un-complements a header read from a file; true when its magic and kind are
 // those of a main-memory file.
 bool McsFileHeaderRead(const std::uint8_t bytes[32], StorageFileHeader* header);
+// The same for a file of another kind.
+void StorageFileHeaderMake(std::uint8_t kind, std::uint16_t count, StorageFileHeader* header, std::uint32_t totalSize);
+bool StorageFileHeaderRead(std::uint8_t kind, const std::uint8_t bytes[32], StorageFileHeader* header);
 std::uint32_t McsFileHeaderSize(const StorageFileHeader& header);
 std::uint16_t McsFileHeaderCount(const StorageFileHeader& header);
 // The item header of a listed item.

@@ -310,13 +310,14 @@ std::uint32_t WorkVarImageMaxSize(unsigned mask)
     return total;
 }
 
-int WorkVarCopy(unsigned mask, std::uint8_t* image, std::uint32_t imageSize, int direction)
+namespace {
+
+// Whether the whole walk of the selected rows fits the image's size, so that
+// a short image changes nothing.
+bool WalkFits(unsigned mask, const std::uint8_t* image, std::uint32_t imageSize, bool save)
 {
     std::size_t count = 0;
     const Row* rows = Rows(&count);
-    const bool save = direction == 0;
-    // First the whole walk is checked against the image's size, so that a
-    // short image changes nothing.
     std::uint32_t pos = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Row& row = rows[i];
@@ -324,18 +325,35 @@ int WorkVarCopy(unsigned mask, std::uint8_t* image, std::uint32_t imageSize, int
             continue;
         std::uint32_t length = 0;
         if (pos > imageSize)
-            return WORKVAR_TOO_SMALL;
+            return false;
         if (save) {
             const std::uint32_t bytes = SavedBytes(row);
             if (bytes > imageSize - pos)
-                return WORKVAR_TOO_SMALL;
+                return false;
             length = Round4(bytes);
         } else if (!RestoredBytes(row, image + pos, imageSize - pos, &length)) {
-            return WORKVAR_TOO_SMALL;
+            return false;
         }
         pos += length;
     }
-    pos = 0;
+    return true;
+}
+
+} // namespace
+
+int WorkVarImageCheck(unsigned mask, const std::uint8_t* image, std::uint32_t imageSize)
+{
+    return WalkFits(mask, image, imageSize, false) ? WORKVAR_OK : WORKVAR_TOO_SMALL;
+}
+
+int WorkVarCopy(unsigned mask, std::uint8_t* image, std::uint32_t imageSize, int direction)
+{
+    const bool save = direction == 0;
+    if (!WalkFits(mask, image, imageSize, save))
+        return WORKVAR_TOO_SMALL;
+    std::size_t count = 0;
+    const Row* rows = Rows(&count);
+    std::uint32_t pos = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Row& row = rows[i];
         if (!Selected(row, mask))

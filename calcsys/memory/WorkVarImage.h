@@ -54,3 +54,6 @@ std::uint32_t WorkVarImageMaxSize(unsigned mask);
 // unused letters and zero setup bytes. WORKVAR_TOO_SMALL when a block would
 // reach past the image's end; then nothing is written or restored.
 int WorkVarCopy(unsigned mask, std::uint8_t* image, std::uint32_t imageSize, int direction);
+// WORKVAR_OK when restoring from the image would stay within its imageSize
+// bytes (the bound WorkVarCopy checks), else WORKVAR_TOO_SMALL. Changes nothing.
+int WorkVarImageCheck(unsigned mask, const std::uint8_t* image, std::uint32_t imageSize);

@@ -853,6 +853,29 @@ def catalog_files_seeds():
           + gen5_block(0, "A", 18, "VM", ["Value : 1 3"]))
 
 
+# ---- NotebookPack: [plan: 0 storage file, 1 EDIT_PAC (bit 2: mode 0x800), 2 strip][bytes]
+
+def notebook_pack_seeds():
+    """The reference vectors' storage pack files and EDIT_PAC items; the mode-0x800 pack also
+    stands in a strip (both modes pack the same folders and the same work variables)."""
+    with open(os.path.join(SOURCE, "tests", "calcsys", "memory", "notebook_vectors.txt")) as f:
+        name = ""
+        for line in f:
+            words = line.split()
+            if not words:
+                continue
+            if words[0] == "vector":
+                name = words[1]
+            elif words[0] == "storage":
+                write("NotebookPack", name + "-file", bytes([0]) + bytes.fromhex(words[1]))
+            elif words[0] == "editpac" and words[1] == "0":
+                write("NotebookPack", name + "-edit-pac", bytes([1]) + bytes.fromhex(words[2]))
+            elif words[0] == "editpac":
+                pack = bytes.fromhex(words[2])
+                write("NotebookPack", name + "-edit-pac-800", bytes([5]) + pack)
+                write("NotebookPack", name + "-strip", bytes([2]) + pack)
+
+
 def main():
     record_file_seeds()
     text_file_seeds()
@@ -883,6 +906,7 @@ def main():
     gen7_views_seeds()
     screen_capture_seeds()
     catalog_files_seeds()
+    notebook_pack_seeds()
     others = seeds_not_written()
     if others:
         print("Seeds kept that this script does not make:")

@@ -115,8 +115,9 @@ TEST(TextRules, TokenCommandsAndBytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(TokenBytesOfCommand(c.id, c.generation), c.bytes);
-        if (!c.bytes.empty() && c.generation != 4)
+        if (!c.bytes.empty() && c.generation != 4) {
             EXPECT_EQ(CommandOfToken(c.bytes), c.id);
+        }
     }
     EXPECT_EQ(CommandOfToken(B({0x12, 0x34})), 0u);
     EXPECT_EQ(CommandOfToken(""), 0u);
@@ -194,8 +195,9 @@ TEST(TextRules, EveryDisplayByteHasItsOwnCharacter)
             unsigned char back = 0;
             ASSERT_TRUE(DisplayByteOf(c, generation, back));
             EXPECT_EQ(back, b);
-            if (b >= 0x20 && b < 0x7F)
+            if (b >= 0x20 && b < 0x7F) {
                 EXPECT_EQ(c, char32_t(b));
+            }
         }
         unsigned char none = 0;
         EXPECT_FALSE(DisplayByteOf(U'\u4E00', generation, none));

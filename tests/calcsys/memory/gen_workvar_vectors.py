@@ -160,4 +160,5 @@ def main():
         out.write("image %04X %d %d %s\n" % (mask, size, max_size(mask), bytes(buf).hex().upper()))
 
 
-main()
+if __name__ == "__main__":
+    main()
