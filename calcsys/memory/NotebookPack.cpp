@@ -10,6 +10,7 @@
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/memory/NotebookRoom.h"
+#include "calcsys/memory/StorageVolume.h"
 #include "calcsys/memory/WorkVarImage.h"
 #include "platform/Endian.h"
 
@@ -177,18 +178,35 @@ int WriteTempFile(const PackPlan& plan, const std::uint16_t* temp, const std::ui
     return NOTEBOOK_OK;
 }
 
-// The new file takes the old one's place only once it is whole.
+// Whether one more record can be written, as renaming the new file into
+// place needs: checked against a wholly erased record, the most a rename asks.
+bool RenameRoom()
+{
+    std::uint8_t record[32];
+    std::memset(record, 0xFF, sizeof record);
+    return FsAppendRoom(record) == 0;
+}
+
+// The new file takes the old one's place only once it is whole, and the old
+// one is given up only once the rename has room for its record (deleted
+// records are reclaimed by an optimisation first): a save that cannot finish
+// leaves the old file as it was and no temporary file behind.
 int ReplaceWithTemp(const std::uint16_t* path, const std::uint16_t* temp)
 {
+    if (!RenameRoom()) {
+        FsOptimizeDeviceKeep(path);
+        if (!RenameRoom()) {
+            FileDelete(temp);
+            return NOTEBOOK_RECORDS_FULL;
+        }
+    }
     const int deleted = FileDelete(path);
     if (deleted != 0 && deleted != -1) {
         FileDelete(temp);
         return NOTEBOOK_FAILED;
     }
-    if (FileRename(temp, path) == 0)
-        return NOTEBOOK_OK;
-    // Deleted records are reclaimed by an optimisation.
-    FsOptimizeDeviceKeep(path);
+    // Only a failing write of the storage memory stops the rename now; the
+    // new pack then stays under the temporary name.
     return FileRename(temp, path) == 0 ? NOTEBOOK_OK : NOTEBOOK_FAILED;
 }
 

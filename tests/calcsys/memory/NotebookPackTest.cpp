@@ -351,6 +351,55 @@ TEST_F(NotebookPackTest, AFullStorageMemoryLeavesTheOldNotebook)
     EXPECT_LT(FileOpen(Fls("~PACK.g1e").data()), 0);
 }
 
+// Renaming the new file into place takes one more record of the storage
+// memory. With the record table full once the new file is written, deleted
+// records are reclaimed first; with none to reclaim the save is refused
+// before the old file is given up.
+TEST_F(NotebookPackTest, AFullRecordTableLeavesTheOldNotebook)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t deleted; // records deleted before the save
+        int result;
+    } cases[] = {
+        {"nothing to reclaim", 0, NOTEBOOK_RECORDS_FULL},
+        {"deleted records reclaimed", 6, NOTEBOOK_OK},
+    };
+    const auto path = Fls("NB.g1e");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
+        ASSERT_EQ(FsMount(), 0);
+        ASSERT_EQ(McsInitialize(), MCS_OK);
+        ASSERT_NE(PackBufferReserve(), 0u);
+        Populate();
+        ASSERT_EQ(NotebookSave(NOTEBOOK_STORAGE_FILE, path.data()), NOTEBOOK_OK);
+        const Bytes old = ReadFile(path);
+        PutItem("main", "MORE", 0xD4, Pattern(40, 3));
+        const int size = NotebookPackToFile(path.data());
+        ASSERT_EQ(FsOptimizeDeviceKeep(path.data()), 0); // nothing left to reclaim
+        // Folders fill the table but for the new file's record and its fragment.
+        std::uint8_t folder[32];
+        std::memset(folder, 0xFF, sizeof folder);
+        const std::uint32_t first = FsRecordCount;
+        for (std::uint32_t id = 1; FsRecordCount < kFsMaxRecords - 2; ++id) {
+            StoreBE32(folder, kFsFolderKind + id);
+            ASSERT_EQ(FsAppendRecord(folder), 0);
+        }
+        for (std::uint32_t k = 0; k < c.deleted; ++k)
+            ASSERT_EQ(FsWriteRecordField(first + k, 0, kFsFolderKind, 4), 0);
+        ASSERT_EQ(FsSpaceCheckPath(path.data(), size + 128), 0); // the new file itself fits
+
+        EXPECT_EQ(NotebookSave(NOTEBOOK_STORAGE_FILE, path.data()), c.result);
+        if (c.result == NOTEBOOK_OK) {
+            EXPECT_EQ(ReadFile(path).size(), std::size_t(size));
+        } else {
+            EXPECT_EQ(ReadFile(path), old);
+        }
+        EXPECT_LT(FileOpen(Fls("~PACK.g1e").data()), 0);
+    }
+}
+
 TEST_F(NotebookPackTest, AWorkFileWithADamagedArenaChangesNothing)
 {
     Populate();
