@@ -106,6 +106,9 @@ std::vector<State*> g_contexts;
 bool g_teardown;  // the running context is being ended for good: it goes to the host
 bool g_endingAll; // EndAllShellContexts is at work
 std::exception_ptr g_failure;
+// Where the ending switch jumps. Kept off every stack: the ending context's
+// fake frames (where the sanitizer keeps its locals) are gone before the jump.
+ucontext_t* g_endingTarget;
 
 Fiber& FiberOf(State* s)
 {
@@ -134,8 +137,9 @@ void SwitchFibers(State* to, bool ending)
     if (to != nullptr)
         to->phase = State::Running;
     if (ending) {
+        g_endingTarget = &toFiber->uc;
         StartSwitch(nullptr, *toFiber);
-        setcontext(&toFiber->uc);
+        setcontext(g_endingTarget);
         Fail("setcontext failed");
     }
     StartSwitch(&fromFiber->fakeStack, *toFiber);
