@@ -2,6 +2,7 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/shell/ScreenBuffer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -96,12 +97,16 @@ void ClearArea(const ScreenRect* rect)
 
 void InvertArea(int x1, int y1, int x2, int y2)
 {
+    // Only the part on the screen is walked, so a rectangle with far-off
+    // corners costs no more than the screen and no counter runs past its range.
     const ScreenRect r = Ordered(x1, y1, x2, y2);
-    for (int y = r.y1; y <= r.y2; ++y) {
-        for (int x = r.x1; x <= r.x2; ++x) {
-            if (OnScreen(x, y))
-                Vram[y * kVramRowBytes + x / 8] ^= PixelMask(x);
-        }
+    const int left = std::max(r.x1, 0);
+    const int right = std::min(r.x2, kVramWidth - 1);
+    const int top = std::max(r.y1, 0);
+    const int bottom = std::min(r.y2, kVramHeight - 1);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x)
+            Vram[y * kVramRowBytes + x / 8] ^= PixelMask(x);
     }
 }
 

@@ -106,6 +106,9 @@ std::vector<State*> g_contexts;
 bool g_teardown;  // the running context is being ended for good: it goes to the host
 bool g_endingAll; // EndAllShellContexts is at work
 std::exception_ptr g_failure;
+// Where the ending switch jumps. Kept off every stack: the ending context's
+// fake frames (where the sanitizer keeps its locals) are gone before the jump.
+ucontext_t* g_endingTarget;
 
 Fiber& FiberOf(State* s)
 {
@@ -134,8 +137,9 @@ void SwitchFibers(State* to, bool ending)
     if (to != nullptr)
         to->phase = State::Running;
     if (ending) {
+        g_endingTarget = &toFiber->uc;
         StartSwitch(nullptr, *toFiber);
-        setcontext(&toFiber->uc);
+        setcontext(g_endingTarget);
         Fail("setcontext failed");
     }
     StartSwitch(&fromFiber->fakeStack, *toFiber);
@@ -185,11 +189,13 @@ void RunEntries(State* self)
                 g_failure = std::current_exception();
             return;
         }
-        // A restart: the old frames are gone; fill below this one.
-        std::uint8_t here = 0;
-        const std::uint8_t* frame = &here;
-        const std::size_t below = static_cast<std::size_t>(frame - self->stackLow);
-        if (below > kFillMargin)
+        // A restart: the old frames are gone; fill below this one. The frame
+        // address is the real stack's (the address of a local may lie in
+        // the sanitizer's fake stack instead).
+        const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        const auto low = reinterpret_cast<std::uintptr_t>(self->stackLow);
+        const std::size_t below = frame > low ? static_cast<std::size_t>(frame - low) : 0;
+        if (below > kFillMargin && below <= self->stackBytes)
             FillStack(*self, below - kFillMargin);
     }
 }

@@ -284,12 +284,20 @@ ShellRig::Run ShellRig::RunScreen(const std::function<int()>& screen, const KeyS
     m_steps = keys.Steps();
     m_mark = m_now;
     ScriptKeySource source(m_steps);
-    SetKeySource(&source);
+    // The source lives on this frame and the script belongs to this run:
+    // both are taken away however the session ends, also when an exception
+    // from the screen leaves it, so no later wait is fed from them.
+    struct Installed {
+        Installed(ShellKeySource* s, std::deque<KeyStep>* steps) : m_steps(steps) { SetKeySource(s); }
+        ~Installed()
+        {
+            SetKeySource(nullptr);
+            m_steps->clear();
+        }
+        std::deque<KeyStep>* m_steps;
+    } installed(&source, &m_steps);
     const ShellSessionResult result = RunShellSession(screen);
-    SetKeySource(nullptr);
-    const Run run{result.end == ShellSessionEnd::Returned, result.value, KeysLeft()};
-    m_steps.clear();
-    return run;
+    return {result.end == ShellSessionEnd::Returned, result.value, KeysLeft()};
 }
 
 void ShellRig::Sleep(int milliseconds)

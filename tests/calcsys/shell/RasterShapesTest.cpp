@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -77,6 +78,8 @@ TEST_F(RasterTest, DrawingsSetExactlyTheirPixels)
         {"gaps leave b of every a + b", [] { Draw(Shape(SHAPE_DASHED_GAP, 0, 0, 8, 0, 1, 1, 2, 1)); },
          Row(0, {1, 2, 4, 5, 7, 8})},
         {"dashes without a period draw nothing", [] { Draw(Shape(SHAPE_DASHED, 0, 0, 8, 0, 1, 1, 0, 0)); }, {}},
+        {"gaps with a negative period draw nothing", [] { Draw(Shape(SHAPE_DASHED_GAP, 0, 0, 8, 0, 1, 1, 2, -5)); },
+         {}},
         {"checker style: on where x + y is even", [] { Draw(Shape(SHAPE_LINE, 0, 1, 7, 1, SHAPE_STYLE_CHECKER)); },
          Row(1, {1, 3, 5, 7})},
         {"point", [] { Draw(Shape(SHAPE_POINT, 127, 63, 0, 0)); }, {{127, 63}}},
@@ -156,6 +159,11 @@ TEST_F(RasterTest, PixelsOffTheScreenAreLeftOut)
         for (const Point& p : Span(y, 120, 127))
             corner.insert(p);
     EXPECT_EQ(SetPixels(), corner);
+
+    // Corners far off every side invert exactly the whole screen, at once.
+    ClearVram();
+    InvertArea(INT_MIN, INT_MAX, INT_MAX, INT_MIN);
+    EXPECT_EQ(SetPixels().size(), std::size_t(kVramWidth) * kVramHeight);
 }
 
 TEST_F(RasterTest, InvertingTwiceRestoresTheScreen)

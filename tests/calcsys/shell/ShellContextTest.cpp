@@ -192,6 +192,19 @@ TEST_F(ShellContextTest, TheStackFillShowsHowDeepItWasUsed)
     SwitchToContext(context);
 }
 
+TEST_F(ShellContextTest, ARestartFillsTheStackBelowTheEntryAgain)
+{
+    ShellContext context;
+    std::size_t unusedInSecondEntry = 0;
+    context.Start([&] {
+        Deep(200); // over 50 KB deep
+        context.Start([&] { unusedInSecondEntry = UnusedBytes(context); });
+    });
+    SwitchToContext(context);
+    EXPECT_GT(unusedInSecondEntry, context.StackBytes() - 32 * 1024);
+    EXPECT_FALSE(context.IsLive());
+}
+
 int Endless(int depth)
 {
     volatile char frame[512];

@@ -1,5 +1,6 @@
 // The shell test rig itself: scripted keys, simulated time, pictures and text read back.
 #include "tests/support/ShellRig.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/shell/AppManager.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,17 @@ TEST_F(ShellRigTest, RunningOutOfKeysEndsTheScreen)
     EXPECT_EQ(KeyWaitExitCount(), 0);
 }
 
+TEST_F(ShellRigTest, AScreenThatThrowsLeavesNoKeySourceBehind)
+{
+    EXPECT_THROW(rig.RunScreen([]() -> int { throw std::runtime_error("broken screen"); }, KeyScript().Keys("1 2")),
+                 std::runtime_error);
+    EXPECT_EQ(GetKeySource(), nullptr);
+    // A wait after it finds no producer and hands out EXIT.
+    KeyEvent e{};
+    WaitKeyEvent(&e.column, &e.row, 0, 1, 0, &e.code);
+    EXPECT_EQ(e.code, kKeyCodeExit);
+}
+
 TEST_F(ShellRigTest, KeyNames)
 {
     int column = 0, row = 0;
@@ -168,13 +182,70 @@ TEST_F(ShellRigTest, ABoxAndACircleMatchTheirGoldenPicture)
     EXPECT_EQ(std::memcmp(Vram, drawn, sizeof drawn), 0);
 }
 
+// Sets KES_UPDATE_GOLDEN (or clears it for null) while it lives and puts the old value back.
+class ScopedUpdateGolden {
+public:
+    explicit ScopedUpdateGolden(const char* value)
+    {
+        if (const char* before = std::getenv(kName)) {
+            m_had = true;
+            m_before = before;
+        }
+        if (value != nullptr)
+            ::setenv(kName, value, 1);
+        else
+            ::unsetenv(kName);
+    }
+    ~ScopedUpdateGolden()
+    {
+        if (m_had)
+            ::setenv(kName, m_before.c_str(), 1);
+        else
+            ::unsetenv(kName);
+    }
+    ScopedUpdateGolden(const ScopedUpdateGolden&) = delete;
+    ScopedUpdateGolden& operator=(const ScopedUpdateGolden&) = delete;
+
+private:
+    static constexpr const char* kName = "KES_UPDATE_GOLDEN";
+    bool m_had = false;
+    std::string m_before;
+};
+
 TEST_F(ShellRigTest, AMismatchFailsWithThePictureWritten)
 {
+    // Compared even in a run that rewrites golden pictures, which must not rewrite this one.
+    ScopedUpdateGolden compare(nullptr);
     DrawLine(0, 0, 127, 63);
     const ::testing::AssertionResult result = MatchesGolden("box_and_circle");
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("golden-actual/box_and_circle.pbm"), std::string::npos)
         << result.message();
+    // The picture written is the screen as it is.
+    const std::string message = result.message();
+    const std::string lead = "the actual picture is in ";
+    const std::size_t from = message.find(lead) + lead.size();
+    const std::string actualPath = message.substr(from, message.find(" (", from) - from);
+    EXPECT_EQ(ReadWholeFile(actualPath.c_str()), VramToPbm()) << actualPath;
+}
+
+TEST_F(ShellRigTest, UpdatingGoldenPicturesRewritesThemOnPurpose)
+{
+    ScratchFolder scratch;
+    const std::string folder = scratch.Path().GetString();
+    DrawLine(0, 0, 127, 63);
+    {
+        ScopedUpdateGolden update("1");
+        EXPECT_TRUE(MatchesGoldenIn(folder, "line")); // written, not compared
+    }
+    ScopedUpdateGolden compare(nullptr);
+    EXPECT_EQ(ReadWholeFile((folder + "/line.pbm").c_str()), VramToPbm());
+    EXPECT_TRUE(MatchesGoldenIn(folder, "line"));
+    ClearVram();
+    EXPECT_FALSE(MatchesGoldenIn(folder, "line"));
+    const ::testing::AssertionResult missing = MatchesGoldenIn(folder, "never_drawn");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(std::string(missing.message()).find("no golden picture"), std::string::npos) << missing.message();
 }
 
 TEST_F(ShellRigTest, TextIsReadBackCellByCell)
