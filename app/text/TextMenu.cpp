@@ -19,6 +19,18 @@ const TokenGroup kGroups[] = {
     {"F&9", 0x8300, ID_TOKEN_LAST}, {"E&5", 0x8400, 0x84FF}, {"E&6", 0x8500, ID_TOKEN_EXT_LAST},
 };
 
+// A spelling as a menu entry's text: '&' marks the shortcut letter there, so it is doubled.
+std::string MenuLabel(const std::string& text)
+{
+    std::string label;
+    for (char c : text) {
+        if (c == '&')
+            label += '&';
+        label += c;
+    }
+    return label;
+}
+
 // A submenu named by the codes of its first and last entries.
 MenuNode Submenu(std::vector<MenuNode> entries)
 {
@@ -35,7 +47,7 @@ MenuNode InsertGroup(const TokenGroup& group)
         std::string text;
         if (!TokenMenuText(id, text))
             continue;
-        entries.push_back(menus::Command(id, text));
+        entries.push_back(menus::Command(id, MenuLabel(text)));
         if (entries.size() == kEntriesPerSubmenu)
             submenus.push_back(Submenu(std::exchange(entries, {})));
     }
@@ -60,9 +72,11 @@ bool TokenMenuText(unsigned id, std::string& text)
     CKesAsciiCode ascii(token.data(), int(token.size()));
     ascii.BinToAscii(7);
     text = ascii.GetStrData().str();
-    if (text.size() < 2 || text[0] != '\\' || text[1] == '@' || text[1] == '#')
+    // Unnamed codes are spelt "\@.." or "\#..": they have no entry.
+    if (text.size() >= 2 && text[0] == '\\' && (text[1] == '@' || text[1] == '#'))
         return false;
-    text.erase(0, 1);
+    if (!text.empty() && text[0] == '\\')
+        text.erase(0, 1);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return !text.empty();

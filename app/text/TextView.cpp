@@ -229,7 +229,9 @@ void CTextView::keyPressEvent(QKeyEvent* event)
     }
     const QString text = event->text();
     if (key == 0 && !text.isEmpty() && text[0] >= QChar(0x20) && text[0] != QChar(0x7F)) {
-        ReplaceSelection(FromTypedText(text), false);
+        // A character the display font lacks is not typed: the selection stays as it is.
+        if (const std::string bytes = FromTypedText(text); !bytes.empty())
+            ReplaceSelection(bytes, false);
         event->accept();
         return;
     }

@@ -152,3 +152,22 @@ TEST(KeypadWindow, WithoutATargetKeysOnlyChangeTheShiftState)
     Click(*keypad, kDigits, 0, 0);
     EXPECT_EQ(keypad->Shift().state, 0);
 }
+
+TEST(KeypadWindow, ATargetWindowThatClosesIsNeverSentTo)
+{
+    CatalogWindows w;
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
+    ASSERT_TRUE(keypad);
+    ASSERT_EQ(keypad->Target(), view);
+    const QPointer<CTextView> watched(view);
+    view->FrameWidget()->close();
+    CatalogWindows::Flush();
+    ASSERT_TRUE(watched.isNull());
+    // Whatever has the focus now, the gone editor is not the target; keys and tokens reach nothing
+    // that is gone.
+    EXPECT_NE(keypad->Target(), static_cast<QWidget*>(view));
+    Click(*keypad, kDigits, 0, 0);     // 7
+    Click(*keypad, kFunctions, 3, 0);  // sin
+    EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 0u);
+}

@@ -224,6 +224,13 @@ TEST(TextRules, InsertMenuListsNamedTokensInCodeOrder)
     EXPECT_EQ(text, "CR");
     EXPECT_FALSE(TokenMenuText(0x807F, text));  // a lead byte alone
     EXPECT_FALSE(TokenMenuText(51000, text));
+    // Spellings without a backslash are listed as they are; unnamed codes and the blank are not.
+    ASSERT_TRUE(TokenMenuText(32905, text));
+    EXPECT_EQ(text, "+");
+    ASSERT_TRUE(TokenMenuText(0x8028, text));
+    EXPECT_EQ(text, "(");
+    EXPECT_FALSE(TokenMenuText(0x802B, text));  // spelt "\@2B"
+    EXPECT_FALSE(TokenMenuText(0x8020, text));  // the blank
 
     const MenuNode* insert = nullptr;
     for (const MenuNode& popup : TextWindowMenu())
@@ -232,7 +239,7 @@ TEST(TextRules, InsertMenuListsNamedTokensInCodeOrder)
     ASSERT_TRUE(insert);
     ASSERT_EQ(insert->children.size(), 6u);
     std::size_t listed = 0;
-    bool sinListed = false;
+    bool sinListed = false, addListed = false, stopGoEscaped = false;
     for (const MenuNode& group : insert->children) {
         unsigned last = 0;
         for (const MenuNode& submenu : group.children) {
@@ -243,10 +250,15 @@ TEST(TextRules, InsertMenuListsNamedTokensInCodeOrder)
                 EXPECT_FALSE(entry.title.empty());
                 last = entry.id;
                 sinListed = sinListed || (entry.id == 32897 && entry.title == "sin");
+                addListed = addListed || (entry.id == 32905 && entry.title == "+");
+                // '&' would mark a shortcut letter in the menu.
+                stopGoEscaped = stopGoEscaped || (entry.id == 0x8284 && entry.title == "Stop&&Go");
                 ++listed;
             }
         }
     }
     EXPECT_TRUE(sinListed);
+    EXPECT_TRUE(addListed);
+    EXPECT_TRUE(stopGoEscaped);
     EXPECT_GT(listed, 400u);
 }

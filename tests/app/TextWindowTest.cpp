@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QTextCursor>
 #include <filesystem>
@@ -384,4 +386,27 @@ TEST(TextWindow, PasteMapsCharactersAndTheLimitRefusesWhatPassesIt)
     // A token that would pass the limit is refused too.
     EXPECT_TRUE(w.MainFrame()->ExecuteCommand(32897));
     EXPECT_EQ(view->SinkLengthNow(), kTextLimit);
+}
+
+TEST(TextWindow, ACharacterTheFontLacksIsNotTypedAndKeepsTheSelection)
+{
+    CatalogWindows w;
+    CTextDoc* document = OpenProgram(w, CatalogWithProgram(w, 5));
+    CTextView* view = ViewOf(document);
+    ASSERT_TRUE(view);
+    QTextCursor selection = view->textCursor();
+    selection.setPosition(1);
+    selection.setPosition(3, QTextCursor::KeepAnchor);
+    view->setTextCursor(selection);
+    const std::string before = view->EditorBytes();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x4E00)));
+    QApplication::sendEvent(view, &press);
+    EXPECT_EQ(view->EditorBytes(), before);
+    EXPECT_EQ(view->textCursor().selectionStart(), 1);
+    EXPECT_EQ(view->textCursor().selectionEnd(), 3);
+    EXPECT_FALSE(document->IsModified());
+    // A character it has replaces the selection.
+    QKeyEvent times(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x00D7)));
+    QApplication::sendEvent(view, &times);
+    EXPECT_EQ(view->EditorBytes(), before.substr(0, 1) + "\xC0" + before.substr(3));
 }
