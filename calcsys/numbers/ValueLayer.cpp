@@ -158,6 +158,8 @@ complex_bcd* ValueDifferenceClean(const complex_bcd* a, const complex_bcd* b, co
 
 complex_bcd* ValueNthRoot(const complex_bcd* x, const complex_bcd* y, complex_bcd* r, int m)
 {
+    // The composed steps would let y's error win over x's; x's comes first.
+    if (PassErrors(x, y, r)) return r;
     oneside_bcd one;
     RealOne(&one);
     const complex_bcd base = *y, unit = NumberValue(one);
@@ -168,6 +170,8 @@ complex_bcd* ValueNthRoot(const complex_bcd* x, const complex_bcd* y, complex_bc
 
 complex_bcd* ValueLogBase(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
+    // ln b is the dividend, so a's error has to be passed before the division.
+    if (PassErrors(a, b, r)) return r;
     complex_bcd lnA, lnB;
     ValueLn(a, &lnA, m);
     ValueLn(b, &lnB, m);

@@ -5,6 +5,7 @@
 
 #include "RealCells.h"
 #include "calcsys/numbers/ComplexOps.h"
+#include "calcsys/numbers/RealOpcode.h"
 
 namespace {
 
@@ -84,6 +85,17 @@ TEST(ComplexOps, KnownResultsKeepExactPartsExact)
             EXPECT_EQ(Show(r.im), Expected(k.im));
         }
     }
+}
+
+// An angle of exactly one radian is a value like any other: the argument of
+// 1 + tan(1) i (to fifteen digits) is 1, not a quarter turn.
+TEST(ComplexOps, ArgumentOfExactlyOneRadianStaysOne)
+{
+    const complex_bcd z = Pair("1", "1.55740772465491"), w = Pair("-1", "-1.55740772465491");
+    complex_bcd r;
+    EXPECT_EQ(Show(ComplexArg(&z, &r, kAngleRadians)->re), Show("1"));
+    EXPECT_EQ(Show(ComplexLn(&z, &r)->im), Show("1"));
+    EXPECT_EQ(Show(ComplexArg(&w, &r, kAngleRadians)->re), Show("-2.1415926535898"));
 }
 
 TEST(ComplexOps, ZeroDivisorIsMaError)

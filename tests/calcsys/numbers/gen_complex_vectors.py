@@ -37,6 +37,8 @@ is not compared):
 Run:  python3 gen_complex_vectors.py > complex_vectors.txt
 """
 
+import contextlib
+import io
 import math
 import os
 import random
@@ -572,11 +574,16 @@ def gen_normal():
 
 
 def main():
-    print("# Complex, base-n and normal-probability vectors: written by gen_complex_vectors.py (reference model).")
-    gen_complex()
-    gen_bits()
-    gen_normal()
+    # The lines are held back until the tail check has passed, so that a failed
+    # check leaves no vector file behind that looks complete.
+    lines = io.StringIO()
+    with contextlib.redirect_stdout(lines):
+        print("# Complex, base-n and normal-probability vectors: written by gen_complex_vectors.py (reference model).")
+        gen_complex()
+        gen_bits()
+        gen_normal()
     worst = check_tail()
+    sys.stdout.write(lines.getvalue())
     print("# largest difference of the tail formula from the exact normal tail: %.3g" % worst)
 
 

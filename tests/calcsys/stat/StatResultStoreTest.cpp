@@ -123,6 +123,20 @@ TEST_F(StatStore, ResultsHeldByEachKind)
     EXPECT_EQ(kind, kStatLinear);
 }
 
+TEST_F(StatStore, ElementsMissingFromTheStoreAreUnavailable)
+{
+    complex_bcd out{};
+    // One-variable results cut short: the mean is there, the deviation is not.
+    StoreResults(kStatOneVariable, {"4", "5", "20"});
+    EXPECT_EQ(GetStatResult(kStatMeanX, &out), kStatOneVariable);
+    EXPECT_EQ(GetStatResult(kStatSdX, &out), kStatUnavailable);
+    EXPECT_EQ(GetStatResult(kStatModeFrequency, &out), kStatUnavailable);
+    EXPECT_EQ(Apply(RealNormalT, "9"), std::make_pair(0, std::string("ERR 4")));
+    // Results stored but no "G_CND": the histogram values are still unavailable.
+    EXPECT_EQ(GetStatResult(kStatHistogramStart, &out), kStatUnavailable);
+    EXPECT_EQ(GetStatResult(kStatHistogramWidth, &out), kStatUnavailable);
+}
+
 TEST_F(StatStore, HistogramValuesComeWithOrWithoutResults)
 {
     complex_bcd out{};
