@@ -414,7 +414,8 @@ int CCsvLinkCom7::LoadCsv7()
         return 1;
     }
     default:
-        return 1;
+        // No target the dialog offers: nothing is stored, so the import must not end as a success.
+        return 0;
     }
 }
 

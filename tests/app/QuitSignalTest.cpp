@@ -182,6 +182,15 @@ TEST_P(ProgramQuit, EndsWithinTwoSecondsWithTheSettingsWritten)
         FAIL() << "no " << c.dialog << " showed in the child";
     }
 
+    if (c.missingTemp) {
+        // The start-up message names the private folder it could not make and the system's reason.
+        const std::string shown = ReadWholeFile(marker.c_str());
+        const std::string folder = temp + "/kesmo-" + std::to_string(::getuid()) + "/";
+        EXPECT_NE(shown.find("the temporary folder " + folder + " could not be made: No such file or directory"),
+                  std::string::npos)
+            << shown;
+    }
+
     ::kill(child, c.signal);
     const int status = WaitForExit(child, std::chrono::milliseconds(2000));
     if (status < 0) {

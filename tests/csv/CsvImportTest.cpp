@@ -308,6 +308,9 @@ TEST_F(CsvImportTest, EveryImportWithoutDataSaysWhyAndAByteOrderMarkIsSkipped)
         {"mark before a matrix, gen 7", bom + "1,2\r\n3,4\r\n", true, 1, 0, nullptr, "MAT_A", 2, 2},
         {"mark before a matrix, gen 5", bom + "1,2\r\n3,4\r\n", false, 1, 0, nullptr, "MAT_A", 2, 2},
         {"mark alone", bom, true, 1, 0, "CSV error in row 1", nullptr, 0, 0},
+        // A kind no dialog answer names stores nothing and returns nothing.
+        {"unknown target, gen 7", "1\r\n", true, 0, 0, nullptr, nullptr, 0, 0},
+        {"unknown target, gen 5", "1\r\n", false, 0, 0, nullptr, nullptr, 0, 0},
         // Only the start of the file is skipped: a mark elsewhere is no number.
         {"mark in row 2", "1\r\n" + bom + "2\r\n", false, 2, 0, "CSV error in row 2, column 1", nullptr,
          0, 0},
