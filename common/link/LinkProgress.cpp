@@ -177,7 +177,9 @@ void CLinkProgressDlg::PollCancel()
 {
     if (!m_window || m_bCancelSeen)
         return;
-    if (m_window->IsCancelled()) {
+    // While Cancel is locked a cancel the window reports (a quitting program's) waits for the lock
+    // to end rather than being used up unheard.
+    if (m_window->IsCancelled() && !m_nCancelLock) {
         m_bCancelSeen = true;
         OnCancel();
     }

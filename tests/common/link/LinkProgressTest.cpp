@@ -123,6 +123,22 @@ TEST_F(ProgressDialogTest, CancelLockAndFlag)
     EXPECT_EQ(ProgressPump(5), 1);
 }
 
+// A cancel the window reports while Cancel is locked (a quitting program's, which no button press
+// made) stops the transfer as soon as the lock ends.
+TEST_F(ProgressDialogTest, ACancelReportedDuringTheLockCountsWhenItEnds)
+{
+    auto dlg = std::make_unique<CLinkProgressDlg>("ZQ730ALG", nullptr, "Title");
+    dlg->DisableCancel(1);
+    Window().cancelPressed = true; // reported without the (disabled) button
+    EXPECT_EQ(ProgressPump(10), 1);
+    EXPECT_EQ(GetLinkCancelFlag(), 0);
+    dlg->DisableCancel(0);
+    EXPECT_EQ(ProgressPump(20), 0);
+    EXPECT_EQ(GetLinkCancelFlag(), 1);
+    dlg.reset();
+    SetLinkCancelFlag(0);
+}
+
 TEST_F(ProgressDialogTest, TheMainWindowIsLeftAsItWasFound)
 {
     // A window inside another: closing the inner one leaves the main window disabled for the
