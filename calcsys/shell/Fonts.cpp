@@ -3,9 +3,8 @@
 
 namespace {
 
-constexpr std::uint8_t kBlankE7[8] = {};
-constexpr std::uint8_t kBlankF7[8] = {};
-constexpr std::uint8_t kBlankF9[8] = {};
+// The one glyph of every code of the blank-only prefixes.
+constexpr std::uint8_t kBlankGlyph[8] = {};
 
 constexpr std::uint16_t kMiniE543 = 0xE543;
 constexpr std::uint16_t kMiniE551 = 0xE551;
@@ -25,9 +24,9 @@ int TableOf(unsigned prefix)
 const std::uint8_t* SharedBlank(unsigned prefix)
 {
     switch (prefix) {
-    case 0xE7: return kBlankE7;
-    case 0xF7: return kBlankF7;
-    case 0xF9: return kBlankF9;
+    case 0xE7:
+    case 0xF7:
+    case 0xF9: return kBlankGlyph;
     default: return nullptr;
     }
 }
