@@ -59,13 +59,11 @@ std::uint8_t RowPattern(std::uint8_t kind, int rowIndex)
     }
 }
 
+// A source byte of an area copy (source 0 the buffer, 1 the display, as the
+// screen targets number them); 0 right of the screen.
 std::uint8_t ScreenByteOrZero(int column, int row, int source)
 {
-    if (column >= kVramRowBytes)
-        return 0;
-    if (source == 1)
-        return static_cast<std::uint8_t>(HostDisplayGetByte(column, row));
-    return Vram[row * kVramRowBytes + column];
+    return column >= kVramRowBytes ? 0 : ReadByte(column, row, source);
 }
 
 } // namespace
