@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kNotebookDir = 102;
 constexpr int kLastNumberedDir = 101;
 constexpr int kLocalDirMax = 40;
 // Item entry flags: bits 1 and 2 mark an item in use.

@@ -20,7 +20,6 @@
 
 namespace {
 
-const char kPackMagic[4] = {'P', 'a', 'c', 'k'};
 const char kPackDummy[] = "PACKDUMY";
 constexpr std::uint8_t kEditPacType = 0xD4;
 // "PACKDUMY" keeps room for a later strip pack: a strip's image and this much more.

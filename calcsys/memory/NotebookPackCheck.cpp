@@ -16,8 +16,6 @@
 
 namespace {
 
-const char kPackMagic[4] = {'P', 'a', 'c', 'k'};
-
 // A name as the arena keeps it: not empty, zero-padded after its end, so
 // that the folder or item placed back is the one its name finds.
 bool CanonicalName(const std::uint8_t* name)

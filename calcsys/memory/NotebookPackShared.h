@@ -15,6 +15,8 @@ constexpr std::uint8_t kPlaceholderType = 0xCE;
 // Free bytes a pack operation leaves main memory at least.
 constexpr std::uint32_t kPackSlack = 128;
 constexpr std::uint32_t kPackFileHeaderSize = 32;
+// The characters after the 12-byte header fields that mark a pack.
+constexpr char kPackMagic[4] = {'P', 'a', 'c', 'k'};
 
 inline std::uint32_t PackFreeBytes()
 {
