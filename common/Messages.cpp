@@ -189,8 +189,13 @@ CString TempFile(const char* name)
 } // namespace
 
 namespace {
-const char* const kTempImageNames[] = {"_TempMcs.g1r", "_TempFls.g1s", "_CLIPMcs.g1r",
-                                       "_CLIPFls.g1s", "_DropMcs.g1r", "_DropFls.g1s"};
+constexpr const char* kTempMcs = "_TempMcs.g1r";
+constexpr const char* kTempFlash = "_TempFls.g1s";
+constexpr const char* kClipMcs = "_CLIPMcs.g1r";
+constexpr const char* kClipFlash = "_CLIPFls.g1s";
+constexpr const char* kDropMcs = "_DropMcs.g1r";
+constexpr const char* kDropFlash = "_DropFls.g1s";
+const char* const kTempImageNames[] = {kTempMcs, kTempFlash, kClipMcs, kClipFlash, kDropMcs, kDropFlash};
 } // namespace
 
 void RemoveTempImageFiles()
@@ -203,12 +208,12 @@ void RemoveTempImageFiles()
         ::unlink((folder + name).GetString());
 }
 
-CString GetTempMcsFileName() { return TempFile("_TempMcs.g1r"); }
-CString GetTempFlashFileName() { return TempFile("_TempFls.g1s"); }
-CString GetTempClipMcsFileName() { return TempFile("_CLIPMcs.g1r"); }
-CString GetTempClipFlashFileName() { return TempFile("_CLIPFls.g1s"); }
-CString GetTempDropMcsFileName() { return TempFile("_DropMcs.g1r"); }
-CString GetTempDropFlashFileName() { return TempFile("_DropFls.g1s"); }
+CString GetTempMcsFileName() { return TempFile(kTempMcs); }
+CString GetTempFlashFileName() { return TempFile(kTempFlash); }
+CString GetTempClipMcsFileName() { return TempFile(kClipMcs); }
+CString GetTempClipFlashFileName() { return TempFile(kClipFlash); }
+CString GetTempDropMcsFileName() { return TempFile(kDropMcs); }
+CString GetTempDropFlashFileName() { return TempFile(kDropFlash); }
 
 int SetDebugMode(int mode)
 {

@@ -399,10 +399,10 @@ int CCsvLinkCom7::LoadCsv7()
         // A single list is list n of list file 1 from column 1; a list file takes list k from
         // column k.
         const bool single = target.kind == 2;
+        const int listFile = single ? 1 : target.number;
         int made = 0;
         for (int k = 1; k <= (single ? 1 : 26) && k <= columns; ++k) {
-            const int r = single ? WriteList7(image, cells, rows, columns, 1, target.number, 1)
-                                 : WriteList7(image, cells, rows, columns, target.number, k, k);
+            const int r = WriteList7(image, cells, rows, columns, listFile, single ? target.number : k, k);
             if (r == 0)
                 return 0;
             made += r == 1;

@@ -48,10 +48,14 @@ QString LabelOf(unsigned code)
     return {};
 }
 
+QRect ToQRect(const KeyRect& k)
+{
+    return QRect(k.left, k.top, k.right - k.left, k.bottom - k.top);
+}
+
 void DrawKey(QPainter& painter, const KeyArea& area, int column, int row, bool functionKey, int index)
 {
-    const KeyRect k = area.Key(column, row);
-    const QRect key(k.left, k.top, k.right - k.left, k.bottom - k.top);
+    const QRect key = ToQRect(area.Key(column, row));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);
     painter.drawRect(key.adjusted(0, 0, -1, -1));
@@ -69,11 +73,6 @@ void DrawKey(QPainter& painter, const KeyArea& area, int column, int row, bool f
         painter.setPen(kAlphaLabel);
         painter.drawText(above, Qt::AlignRight | Qt::AlignBottom, alpha);
     }
-}
-
-QRect ToQRect(const KeyRect& k)
-{
-    return QRect(k.left, k.top, k.right - k.left, k.bottom - k.top);
 }
 
 Qt::Key ArrowOf(unsigned virtualKey)

@@ -51,22 +51,26 @@ void RegisterItemMenu()
     if (CMainFrame* mainFrame = GetMainFrame())
         mainFrame->RegisterWindowMenu(DocTemplateResourceId(TEMPLATE_TEXT), TextWindowMenu());
 }
+
+// A text or grid view in its item frame, activated whenever the frame is.
+template <class View>
+CView* CreateItemWindow()
+{
+    RegisterItemMenu();
+    auto* view = new View;
+    CreateItemFrame(view, view, [view] { view->OnActivateView(true); });
+    return view;
+}
 } // namespace
 
 CView* CreateTextWindow(CDocument&)
 {
-    RegisterItemMenu();
-    auto* view = new CTextView;
-    CreateItemFrame(view, view, [view] { view->OnActivateView(true); });
-    return view;
+    return CreateItemWindow<CTextView>();
 }
 
 CView* CreateGridWindow(CDocument&)
 {
-    RegisterItemMenu();
-    auto* view = new CFlexView;
-    CreateItemFrame(view, view, [view] { view->OnActivateView(true); });
-    return view;
+    return CreateItemWindow<CFlexView>();
 }
 
 void InstallItemWindows(CPcLinkApp& app, IItemWindowHost* host)

@@ -20,8 +20,8 @@ struct DisplayMarks {
 };
 DisplayMarks MarksOfGeneration(int generation);
 
-// The Font Size commands and their font heights (negative: character height in pixels).
-enum : unsigned { ID_FONT_SIZE_FIRST = 51000, ID_FONT_SIZE_LAST = 51007 };
+// The Font Size commands (ID_FONT_SIZE_7 to ID_FONT_SIZE_27) and their font heights (negative:
+// character height in pixels).
 struct FontSizeRow {
     unsigned id;
     const char* text;
