@@ -267,17 +267,23 @@ bool Walk::LineDocument(int depth)
     std::uint64_t lines = 0;
     if (!Steer32(0, &lines) || !Fits(8 + 4 * lines))
         return false;
-    std::vector<std::uint8_t> types(lines);
+    std::vector<std::uint32_t> words(lines);
     for (std::uint64_t i = 0; i < lines; ++i) {
-        std::uint64_t tag = 0;
-        Steer32(4 + 4 * i, &tag);
-        types[i] = static_cast<std::uint8_t>(tag >> 24);
+        std::uint64_t word = 0;
+        Steer32(4 + 4 * i, &word);
+        words[i] = static_cast<std::uint32_t>(word);
     }
     Swap32(b_ + 4 + 4 * lines); // the zero word after the tags
     std::uint64_t pos = 8 + 4 * lines;
-    for (std::uint8_t type : types) {
+    for (std::uint64_t i = 0; i < lines; ++i) {
+        // A body ends where the next line's body starts (the low 24 bits of
+        // its word); a strip needs that end to tell an opened strip's marker
+        // word from a pack head.
+        const std::uint64_t lineEnd = i + 1 < lines ? (words[i + 1] & 0xFFFFFFu) : n_;
+        if (lineEnd < pos || lineEnd > n_)
+            return false;
         std::uint64_t length = 0;
-        if (!LineBody(type, pos, n_, depth, &length))
+        if (!LineBody(words[i] >> 24, pos, lineEnd, depth, &length))
             return false;
         pos += length;
     }
@@ -335,7 +341,9 @@ bool Walk::LineBody(unsigned type, std::uint64_t pos, std::uint64_t end, int dep
     }
 }
 
-// A pack inside a line: u32 0 for an empty pack of 4 bytes; else a 20-byte
+// A pack inside a line: u32 0 for an empty pack of 4 bytes; a non-zero u32
+// that ends the line is the marker an opened strip keeps once its pack went
+// back into the folders (4 bytes, no pack behind it); else a 20-byte
 // head {u32; u32 length (the pack takes length + 4 bytes); u32 offset of the
 // first block from byte 20; u16 block count; u16; 4 bytes} and the blocks.
 bool Walk::EmbeddedPack(std::uint64_t at, std::uint64_t end, int depth, std::uint64_t* length)
@@ -343,6 +351,11 @@ bool Walk::EmbeddedPack(std::uint64_t at, std::uint64_t end, int depth, std::uin
     if (at + 4 > end)
         return false;
     if (LoadLE32(b_ + at) == 0) {
+        *length = 4;
+        return true;
+    }
+    if (at + 4 == end) {
+        Swap32(b_ + at);
         *length = 4;
         return true;
     }

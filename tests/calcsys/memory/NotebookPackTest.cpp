@@ -282,6 +282,25 @@ TEST_F(NotebookPackTest, AnEmptyStripStartsWithDefaults)
     EXPECT_EQ(LoadLE32(ItemBytes("@MIRT", "MIRT1").data() + StripDataOffset()), kStripOpenedWord);
 }
 
+// Opening an empty strip leaves its marker word with no pack behind it; the
+// notebook holding it still converts for a storage file and comes back whole.
+TEST_F(NotebookPackTest, ANotebookWithAnOpenedEmptyStripSavesToStorage)
+{
+    const auto path = Fls("NB.g1e");
+    Populate();
+    LineDocState.SetCurrentStrip(1);
+    ASSERT_EQ(NotebookLoad(NOTEBOOK_STRIP, nullptr), NOTEBOOK_OK);
+    const auto opened = AllItems();
+
+    ASSERT_EQ(NotebookSave(NOTEBOOK_STORAGE_FILE, path.data()), NOTEBOOK_OK);
+    PutItem("main", "EXTRA", 0xD4, Pattern(4, 9));
+    ASSERT_EQ(NotebookLoad(NOTEBOOK_STORAGE_FILE, path.data()), NOTEBOOK_OK);
+    auto expected = opened;
+    expected["@REV2"] = ItemsOf("@REV2");
+    EXPECT_EQ(AllItems(), expected);
+    EXPECT_EQ(McsArenaCheck(), "");
+}
+
 TEST_F(NotebookPackTest, AMissingStorageFileGivesAnEmptyNotebook)
 {
     Populate();

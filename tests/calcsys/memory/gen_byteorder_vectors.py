@@ -17,6 +17,9 @@ Rules the model follows:
   whose walked parts overlap, whose line has an unknown type, whose token string has no end
   inside it, or whose packs nest deeper than 16 levels is inconsistent and is left unchanged.
 - Line type 0x05 has an empty padded token string as its body and nothing to convert.
+- A line's body ends where the next line's body starts (the low 24 bits of the next tag word), the
+  last one at the item's end; a strip's pack word that is not 0 with nothing after it in the line is
+  the marker of an opened strip: a u32 with no pack behind it.
 
 Lines of the output (hex without spaces; names as hex bytes up to their end):
     class DIR ITEM TYPE -> CLASS
@@ -268,13 +271,15 @@ class Walk:
         self.need(4)
         n = self.rd32(0)
         self.need(8 + 4 * n)
-        types = []
-        for i in range(n):
-            types.append(self.rd32(4 + 4 * i) >> 24)
+        words = [self.rd32(4 + 4 * i) for i in range(n)]
         self.sw32(4 + 4 * n)
         pos = 8 + 4 * n
-        for t in types:
-            pos += self.line_body(t, pos, end, depth)
+        for i, word in enumerate(words):
+            # A body ends where the next line's body starts (the low 24 bits of its word).
+            line_end = words[i + 1] & 0xFFFFFF if i + 1 < n else end
+            if line_end < pos or line_end > end:
+                raise Bad()
+            pos += self.line_body(word >> 24, pos, line_end, depth)
 
     def line_body(self, t, pos, end, depth):
         if t in (0x81, 0x07, 0x05):
@@ -323,6 +328,10 @@ class Walk:
         if q + 4 > end:
             raise Bad()
         if self.b[q:q + 4] == b"\0\0\0\0":
+            return 4
+        if q + 4 == end:
+            # An opened strip: its pack went back into the folders and only the marker word stays.
+            self.sw32(q)
             return 4
         if q + 20 > end:
             raise Bad()
@@ -855,6 +864,17 @@ def main():
     back.blocks(0, 3, len(raw), 0)
     assert bytes(back.b) == raw
     out.write("packdirs 3 %s %s\n" % (hx(raw), hx(w.b)))
+
+    # Line ends from the tag words, and the marker word of an opened strip (no pack behind it).
+    opened = strip_line(b"Opened", struct.pack("<I", 0xABCDEF89))
+    emit_swap(37, line_document([opened]))
+    emit_swap(37, line_document([text_line(0x81, b"A"), opened, strip_line(b"Empty", b"\0\0\0\0"),
+                                 strip_line(b"Full", embedded_pack([directory_block("@TABLE", [])]))]))
+    crossed = bytearray(line_document([text_line(0x81, b"AB"), text_line(0x81, b"CD")]))
+    crossed[8:12] = struct.pack("<I", (0x81 << 24) | 14)  # the second body starts inside the first
+    emit_bad(37, 1, bytes(crossed))
+    half_pack = embedded_pack([directory_block("main", [("A", 0x8A, list_item(1))])])[:8]
+    emit_bad(37, 1, line_document([strip_line(b"S", half_pack)]))
 
 
 main()
