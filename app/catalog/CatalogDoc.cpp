@@ -248,7 +248,8 @@ bool CCatalogDoc::DoSave(const char* path, bool replace)
         if (saveType != m_nGeneration) {
             if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_SAVE) != IDOK)
                 return false;
-            CloseItemDocs(true);
+            if (!CloseItemDocs(true))
+                return false;
             KESConverter converter;
             converter.SpecifyObList(m_pObList);
             CObList* converted = converter.GetConvertedList(-1);
@@ -350,16 +351,19 @@ void CCatalogDoc::SaveItemDocs()
             item->WriteBackItem();
 }
 
-void CCatalogDoc::CloseItemDocs(bool save)
+bool CCatalogDoc::CloseItemDocs(bool save)
 {
     for (IItemDocument* item : std::vector<IItemDocument*>(m_itemDocs)) {
-        if (save)
-            item->WriteBackItem();
-        else
+        if (!save) {
             item->SetItemModified(false);
+        } else if (!item->WriteBackItem()) {
+            item->ActivateItem();
+            return false;
+        }
         RemoveItemDoc(item);
         item->CloseItem();
     }
+    return true;
 }
 
 bool CCatalogDoc::FindItemDoc(CKesmoObject* object, int item)

@@ -49,7 +49,10 @@ public:
     const std::vector<IItemDocument*>& ItemDocs() const { return m_itemDocs; }
     bool HasItemDocs() const { return !m_itemDocs.empty(); }
     void SaveItemDocs();
-    void CloseItemDocs(bool save);
+    // Closes every item window, first writing each back into its item when `save`. A write-back
+    // that fails stops there: that window stays open and active with its edits, and the result is
+    // false so that the caller gives up what it was about to do with the items.
+    bool CloseItemDocs(bool save);
     // Activates the item window showing that item: true when there is one.
     bool FindItemDoc(CKesmoObject* object, int item);
     void OnItemSaved(IItemDocument* document, bool modified) override;

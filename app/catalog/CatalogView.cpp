@@ -343,7 +343,8 @@ CCatalogView::Taken CCatalogView::AddFromList(CObList* source)
     if (GetObListGeneration(source) != document->GetGeneration()) {
         if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_PASTE) != IDOK)
             return Taken::Nothing;
-        document->CloseItemDocs(true);
+        if (!document->CloseItemDocs(true))
+            return Taken::Nothing;
         converted = ConvertToOtherGeneration(source);
         if (!converted) {
             InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
@@ -503,7 +504,8 @@ void CCatalogView::OnLinkTransmit()
     case TransmitPlan::Convert: {
         if (InformationMessage(MB_OKCANCEL, IDS_CATALOG_CONVERT_TRANSMIT) != IDOK)
             return;
-        document->CloseItemDocs(true);
+        if (!document->CloseItemDocs(true))
+            return;
         CObList* clones = CloneSelection(records.p);
         sent = ConvertToOtherGeneration(clones);
         DestroyKesObjList(clones);

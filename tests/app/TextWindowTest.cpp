@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <QTest>
 
+#include "app/catalog/CatalogCommands.h"
 #include "app/shell/SaveConfirmDlg.h"
 #include "app/text/TextDoc.h"
 #include "app/text/TextRules.h"
@@ -295,6 +296,44 @@ TEST(TextWindow, AFailedStoreKeepsTheWindowModifiedAndOpen)
     document->SetModifiedFlag(false);
     document->OnCloseDocument();
     EXPECT_TRUE(catalog->ItemDocs().empty());
+}
+
+// A conversion closes the catalog's item windows after writing them back; one whose write-back
+// fails stops the paste and the save there, and keeps its window and edits.
+TEST(TextWindow, AFailedStoreStopsAConversionThatWouldCloseItsWindow)
+{
+    CatalogWindows w;
+    CCatalogDoc* source = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
+    CCatalogDoc* catalog = w.NewCatalog(5, ListOf({Programs(5, {"KEPT"})}));
+    CRefusingProgram program;
+    PendingHandOver handOver;
+    handOver.data = static_cast<CKesmoObject*>(&program);
+    handOver.pOwnerDoc = catalog;
+    w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
+    auto* document = dynamic_cast<CTextDoc*>(w.pcLink.m_pTextTemplate->OpenDocumentFile("/data/A.cat\nPROG1"));
+    ASSERT_TRUE(document);
+    catalog->AddItemDoc(document);
+    QTest::keyClicks(ViewOf(document), "C");
+    ASSERT_TRUE(document->IsModified());
+
+    CatalogWindows::Select(source, {0});
+    CatalogWindows::ViewOf(source)->OnCommand(ID_CATALOG_EDIT_COPY);
+    w.ui.ExpectMessage(IDOK); // convert?
+    CatalogWindows::ViewOf(catalog)->OnCommand(ID_CATALOG_EDIT_PASTE);
+    EXPECT_EQ(ItemNames(catalog->GetObList()), std::vector<std::string>{"Program:KEPT"});
+
+    const CString path = w.folder.File("OLDER.cat");
+    w.ui.ExpectSaveType(path, 4);
+    w.ui.ExpectMessage(IDOK); // convert?
+    EXPECT_FALSE(catalog->DoSave(nullptr, true));
+    EXPECT_FALSE(std::filesystem::exists(path.GetString()));
+    EXPECT_EQ(catalog->GetGeneration(), 5);
+
+    EXPECT_EQ(catalog->ItemDocs().size(), 1u);
+    EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 1u);
+    EXPECT_TRUE(document->IsModified());
+    document->SetModifiedFlag(false);
+    document->OnCloseDocument();
 }
 
 TEST(TextWindow, PrintingLeavesTextSelectionAndFlagsAsTheyWere)
