@@ -33,6 +33,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct KeyStep {
     enum Kind { Key, Pause } kind;
@@ -116,6 +117,12 @@ std::string ReadTextGrid();
 // The pixels of a rectangle as rows of '#' and '.' joined by line feeds, so
 // that a failure prints a picture.
 std::string Pixels(int x, int y, int width, int height);
+
+// The six labels of the function-key bar as their label texts (as
+// calcsys/shell/icons/labels.txt gives them, or the icon's number for an
+// unlisted id); "" for a key showing a blank label or nothing, "?" for a
+// picture that is no label.
+std::vector<std::string> ReadMenuBar();
 
 // Puts the standard glyph of a code into grid cell (column 1..21, line
 // 1..8), reversed on request: text drawn without the text printer.
