@@ -153,11 +153,10 @@ Label LabelOnScreen(int n)
 }
 
 // The label texts of labels.txt by icon id.
-std::map<int, std::string> LabelTexts()
+std::map<int, std::string> LabelTexts(const std::string& path)
 {
     std::map<int, std::string> texts;
-#ifdef KES_SOURCE_DIR
-    std::ifstream in(KES_SOURCE_DIR "/calcsys/shell/icons/labels.txt");
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t blank = line.find(' ');
@@ -165,27 +164,23 @@ std::map<int, std::string> LabelTexts()
             continue;
         texts[std::atoi(line.c_str())] = line.substr(blank + 1);
     }
-#endif
     return texts;
 }
 
 // Every pictured icon's label text by its picture.
-const std::map<Label, std::string>& LabelsByPicture()
+std::map<Label, std::string> LabelsByPicture(const std::string& labelsPath)
 {
-    static const std::map<Label, std::string> labels = [] {
-        const std::map<int, std::string> texts = LabelTexts();
-        std::map<Label, std::string> m;
-        for (int id = 0; id <= kLastIconId; ++id) {
-            const std::uint8_t* bitmap = nullptr;
-            if (GetFKeyIcon(id, &bitmap) == 0)
-                continue;
-            const auto text = texts.find(id);
-            m.emplace(LabelOfPicture(bitmap), text != texts.end() ? text->second : std::to_string(id));
-        }
-        m[Label{}] = "";
-        return m;
-    }();
-    return labels;
+    const std::map<int, std::string> texts = LabelTexts(labelsPath);
+    std::map<Label, std::string> m;
+    for (int id = 0; id <= kLastIconId; ++id) {
+        const std::uint8_t* bitmap = nullptr;
+        if (GetFKeyIcon(id, &bitmap) == 0)
+            continue;
+        const auto text = texts.find(id);
+        m.emplace(LabelOfPicture(bitmap), text != texts.end() ? text->second : std::to_string(id));
+    }
+    m[Label{}] = "";
+    return m;
 }
 
 std::string ProgramFolder()
@@ -487,12 +482,13 @@ std::string ReadTextGrid()
     return text;
 }
 
-std::vector<std::string> ReadMenuBar()
+std::vector<std::string> ReadMenuBarWith(const std::string& labelsPath)
 {
+    const std::map<Label, std::string> byPicture = LabelsByPicture(labelsPath);
     std::vector<std::string> labels;
     for (int n = 0; n < 6; ++n) {
-        const auto found = LabelsByPicture().find(LabelOnScreen(n));
-        labels.push_back(found != LabelsByPicture().end() ? found->second : "?");
+        const auto found = byPicture.find(LabelOnScreen(n));
+        labels.push_back(found != byPicture.end() ? found->second : "?");
     }
     return labels;
 }

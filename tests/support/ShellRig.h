@@ -121,8 +121,14 @@ std::string Pixels(int x, int y, int width, int height);
 // The six labels of the function-key bar as their label texts (as
 // calcsys/shell/icons/labels.txt gives them, or the icon's number for an
 // unlisted id); "" for a key showing a blank label or nothing, "?" for a
-// picture that is no label.
-std::vector<std::string> ReadMenuBar();
+// picture that is no label. ReadMenuBarWith takes the path of labels.txt.
+std::vector<std::string> ReadMenuBarWith(const std::string& labelsPath);
+#ifdef KES_SOURCE_DIR
+inline std::vector<std::string> ReadMenuBar()
+{
+    return ReadMenuBarWith(KES_SOURCE_DIR "/calcsys/shell/icons/labels.txt");
+}
+#endif
 
 // Puts the standard glyph of a code into grid cell (column 1..21, line
 // 1..8), reversed on request: text drawn without the text printer.

@@ -108,6 +108,7 @@ TEST_F(FunctionKeyMenusTest, FullStacksDropThePush)
     EXPECT_EQ(TopMenu(), 31);
 
     ClearMenuStack();
+    ClearBaseMenuStack();
     for (int i = 0; i < kBaseMenuEntries; ++i)
         PushBaseMenu(i);
     PushBaseMenu(60);

@@ -106,7 +106,7 @@ TEST_F(TextGridTest, TheLastColumnClearsTheTwoPixelsBesideItUnlessFull)
 
 TEST_F(TextGridTest, PrintModesAndSmallStylesMatchTheirPicture)
 {
-    AreaRecord band = {0, 16, 127, 23, AREA_SET};
+    AreaRecord band = {0, 20, 127, 23, AREA_SET}; // the lower half of the line shows how each mode combines
     FillArea(&band);
     PrintAt(0, 0, "Replace", 0, 0);
     PrintAt(48, 0, "Rev", PRINT_REVERSE, 0);
@@ -118,7 +118,7 @@ TEST_F(TextGridTest, PrintModesAndSmallStylesMatchTheirPicture)
     PrintMiniText(20, 32, "Rev", MiniStyleToMode(2), -1);
     PrintMiniText(40, 32, "Up1", MiniStyleToMode(16), -1);
     PrintMiniText(60, 32, "Up2", MiniStyleToMode(34), -1);
-    AreaRecord under = {80, 30, 127, 38, AREA_SET};
+    AreaRecord under = {80, 35, 127, 38, AREA_SET};
     FillArea(&under);
     PrintMiniText(82, 32, "Or", MiniStyleToMode(1), -1);
     PrintMiniText(100, 32, "Rep", MiniStyleToMode(0), -1);
