@@ -1,6 +1,7 @@
 // The text grid, its cursor and the two text printers.
 #include "calcsys/shell/TextGrid.h"
 
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/shell/Fonts.h"
 #include "calcsys/shell/ScreenBuffer.h"
 
@@ -38,19 +39,6 @@ constexpr KindShape kKindShapes[] = {{1, 1},   {3, 2},   {4, 4},   {5, 8},   {6,
 constexpr std::uint8_t kKeepFirst[8] = {0x03, 0x81, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
 constexpr std::uint8_t kKeepSecond[8] = {0xFF, 0xFF, 0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07};
 
-bool IsPrefix(unsigned byte)
-{
-    switch (byte) {
-    case 0x7F:
-    case 0xE5:
-    case 0xE6:
-    case 0xE7:
-    case 0xF7:
-    case 0xF9: return true;
-    default: return false;
-    }
-}
-
 // The next character code of a text, 0 at its end (the pointer then stays
 // on the terminator). A prefix byte followed by the terminator ends the text
 // too, so nothing behind it is read.
@@ -60,7 +48,7 @@ unsigned NextCode(const unsigned char*& p)
     if (first == 0)
         return 0;
     ++p;
-    if (!IsPrefix(first))
+    if (TokIsLeadByte(first) == 0)
         return first;
     const unsigned second = *p;
     if (second == 0)
