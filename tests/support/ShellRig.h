@@ -5,6 +5,7 @@
 //   const ShellRig::Run run = rig.RunScreen(MyScreen, KeyScript().Press("F1").Pause(500).Press("EXE"));
 //   EXPECT_TRUE(run.returned);
 //   EXPECT_EQ(ReadTextLine(1), "Catalog");
+//   EXPECT_EQ(ReadMenuBar()[0], "LIST"); // the F1 label's text
 //   EXPECT_TRUE(MatchesGolden("my_screen")); // only where the picture is the point
 //
 // Keys come one at a time, each posted when the queue is empty, as a user

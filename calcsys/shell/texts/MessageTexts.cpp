@@ -285,7 +285,7 @@ const char* const kEnglishMessageTexts[730] = {
     "Poisson C.D          ", // 280
     "Geometric P.D        ", // 281
     "Geometric C.D        ", // 282
-    "", // 283
+    "Conics Editor        ", // 283
     "Financial(1/2)       ", // 284
     "Financial(2/2)       ", // 285
     "", // 286
@@ -306,7 +306,7 @@ const char* const kEnglishMessageTexts[730] = {
     "Graph Func           ", // 301
     "Graph to Table       ", // 302
     "", // 303
-    "", // 304
+    "Recursion            ", // 304
     "Table Setting        ", // 305
     "", // 306
     "", // 307
@@ -413,7 +413,7 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 408
     "", // 409
     "", // 410
-    "", // 411
+    "Retry :[EXE]", // 411
     "", // 412
     "", // 413
     "", // 414
@@ -678,9 +678,9 @@ const char* const kEnglishMessageTexts[730] = {
     "\371\311\371\311Invalid file name", // 673
     "\371\311\371\311or folder name.  ", // 674
     "\371\311\371\311                 ", // 675
-    "", // 676
-    "", // 677
-    "", // 678
+    "\371\311\371\311Invalid file name", // 676
+    "\371\311\371\311or folder name.  ", // 677
+    "\371\311\371\311                 ", // 678
     "", // 679
     "\371\311\371\311Save to          ", // 680
     "\371\311\371\311                 ", // 681
