@@ -74,7 +74,7 @@ const Row* Rows(std::size_t* count)
         AppRow(At(TextCursor.line), 1, KIND_BYTES),
         AppRow(At(TextCursor.shape), 2, KIND_WORDS16),
         AppRow(At(TextCursor.visible), 1, KIND_BYTES),
-        AppRow(At(TextCursor.savedKind), 4, 4),
+        AppRow(At(TextCursor.rawPosition), 4, 4),
         AppRow(At(GraphCursor.x), 4, 4),
         AppRow(At(GraphCursor.y), 4, 4),
         AppRow(At(GraphCursor.shown), 1, KIND_BYTES),

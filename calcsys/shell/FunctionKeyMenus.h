@@ -1,13 +1,55 @@
-// State of the function-key menus: the menu stack, the base-menu stack, the
-// registry's saved slots, the run-time icons, the menu-bar drawing switch and
-// the F-key block flags.
+// The function-key menus: the bar of six labels on the bottom screen line,
+// described by menu records registered under menu ids, and the stacks that
+// say which menu the bar shows.
 //
-// These blocks are kept with their exact sizes because the work-variable
-// image copies them as they are. The menu operations themselves come with the
-// rest of the shell.
+// Menu ids: 0-99 screen menus, 100-140 option set, 141-191 variable set,
+// 192-212 shift set, 213-233 program set, 234-236 clip set, 237-239 alpha
+// set. The state blocks below are kept with their exact sizes because the
+// work-variable image copies them as they are.
 #pragma once
 
 #include <cstdint>
+
+// What an item does when its F-key is pressed.
+enum : std::int16_t {
+    MENU_ACTION_SUBMENU = 0,   // open the value as a menu id
+    MENU_ACTION_CHARACTER = 1, // deliver the value as a character or token code
+    MENU_ACTION_CONTROL = 2,   // deliver the value as a control code
+    MENU_ACTION_REPLACE = 3,   // pop the top menu and push the value
+    MENU_ACTION_EMPTY = 10,    // in the first item: the record is the empty record
+};
+
+struct MenuItem {
+    std::int16_t icon;   // 0 no item; negative: a run-time icon (screen menus) or ~icon (key menu sets)
+    std::int16_t action;
+    std::uint32_t value;
+};
+
+// The six items, for F1 to F6.
+struct MenuRecord {
+    MenuItem items[6];
+};
+
+constexpr int kMenuIdCount = 240;
+constexpr int kScreenMenuIds = 100;
+constexpr int kMenuStackEntries = 32;
+constexpr int kBaseMenuEntries = 20;
+constexpr int kRunTimeIconCount = 24;
+constexpr int kMenuIconBytes = 24;
+// The icon of the page key (F6 with action 3 turns to the next page).
+constexpr std::int16_t kNextPageIcon = 6;
+// An icon that ends the bar: neither its key nor the following ones are drawn.
+constexpr std::int16_t kIconEndOfBar = 16384;
+
+// First menu ids of the key menu sets.
+enum : int {
+    MENU_ID_OPTION = 100,
+    MENU_ID_VARIABLE = 141,
+    MENU_ID_SHIFT = 192,
+    MENU_ID_PROGRAM = 213,
+    MENU_ID_CLIP = 234,
+    MENU_ID_ALPHA = 237,
+};
 
 // Up to 32 menu ids from the bottom up, ended by -1 (one further slot holds
 // the end mark when all 32 are used); -2 marks a menu context.
@@ -24,8 +66,10 @@ extern BaseMenuStackBlock BaseMenuStack;
 // A further word of the base-menu stack's state.
 extern std::uint32_t BaseMenuStackWord;
 
-// The registry's array of menu-record locations that the image keeps. It
-// holds tokens of the shell's records, never host addresses.
+// The registry of screen menus 0-98 as the image keeps it: per id a token
+// of the registered record (0 unregistered), never a host address. A token
+// that this run did not hand out reads as unregistered, so an image from
+// another run restores no menus.
 extern std::uint32_t MenuRegistryArray[99];
 static_assert(sizeof(MenuRegistryArray) == 396, "the registry array is 396 bytes");
 
@@ -39,8 +83,60 @@ extern std::uint8_t MenuBarDrawing;
 // as menu keys. Popups set one bit per open popup size.
 extern std::uint8_t FKeyBlockFlags;
 
-// Puts every block above back to its load-time value.
+// Puts every block above, and the registry, back to its load-time value.
 void FunctionKeyMenusReset();
+
+// Registry. Ids outside 0-239 are ignored; registering null stores the
+// shared empty record.
+int RegisterMenu(int id, const MenuRecord* record);
+// Copies the record of id and returns 1, or 0 for the empty record (copied
+// too), an unregistered screen id or an id outside 0-239 (nothing copied).
+// A set id that no setter registered reads as the empty record.
+int GetMenuRecord(int id, MenuRecord* out);
+// The screen-menu records of ids first..last (0-99), to a buffer of
+// last - first + 1 entries and back.
+void SaveMenuSlots(int first, int last, const MenuRecord** buffer);
+void RestoreMenuSlots(int first, int last, const MenuRecord* const* buffer);
+// Clears the screen menus and the base-menu stack, the F-key block flags,
+// the key-menu mask and the six set selectors; the bar is drawn again.
+void MenuRegistryReset();
+// MenuRegistryReset, then clip set 1, both stacks empty and set 0 (none)
+// for the other five kinds.
+void MenuSystemReset();
+
+// Menu stack. A full stack shows the overflow message and pushes nothing.
+int PushMenu(int id);
+// The top entry; -1 when empty, -2 for a mark.
+int TopMenu();
+int PopMenu();
+int PopMenuKeepBase();
+void PushMenuMark();
+void PushMenuContext(int id);
+void PopMenuContext();
+void MenuDropSubmenus();
+void MenuSegmentToBase();
+void MenuResetToBase();
+void ClearMenuStack();
+int PopMenusInRange(int low, int high);
+int PopAlphaMenus();
+
+// Base-menu stack.
+void PushBaseMenu(int id);
+int GetBaseMenu();
+void ReplaceBaseMenu(int id);
+void SetBaseMenu(int id);
+void PopBaseMenu();
+void ClearBaseMenuStack();
+
+// The bar.
+void DrawMenuBar();
+// Draws a 24-byte label picture (8 rows of 3 bytes) as key n's label.
+void DrawFKeyLabel(int n, const std::uint8_t* bitmap);
+void SetMenuBarDrawing(int off);
+// The six set selectors, in the order program, variable, option, alpha,
+// shift, clip; restoring re-runs the setters.
+void SaveMenuModes(std::int16_t out[6]);
+void RestoreMenuModes(const std::int16_t modes[6]);
 
 void ClearFKeyBlock();
 void SetFKeyBlock(unsigned bits);

@@ -17,3 +17,8 @@ void PopupCloseCleared()
 {
     PopupClose(kClearedPopupSize);
 }
+
+int PopupMessagePlaceholder(int /*size*/, const char* /*text*/)
+{
+    return 0;
+}

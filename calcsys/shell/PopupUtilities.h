@@ -8,3 +8,8 @@
 void PopupOpenCleared(int size);
 // Restores the screen saved by PopupOpenCleared.
 void PopupCloseCleared();
+
+// Stands in for the one-message popup (a framed text of the given popup size
+// that waits for a closing key) until that popup is built: draws nothing and
+// returns 0, so callers go on as after the popup closed.
+int PopupMessagePlaceholder(int size, const char* text);

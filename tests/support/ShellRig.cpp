@@ -8,6 +8,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/Fonts.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ShellReset.h"
 #include "calcsys/shell/ShellSession.h"
@@ -119,6 +120,67 @@ std::string CellText(const Cell& cell, bool* reversed)
         return CodeText(it->second);
     }
     return "?";
+}
+
+constexpr int kBarTop = 56;
+constexpr int kLabelPitch = 21;
+constexpr int kLabelLeft = 2;
+constexpr int kLabelWidth = 19;
+constexpr int kLabelRows = 8;
+constexpr int kLastIconId = 1016;
+
+using Label = std::array<std::uint32_t, kLabelRows>;
+
+// The 19 pixel columns of a label picture, row by row.
+Label LabelOfPicture(const std::uint8_t* bitmap)
+{
+    Label label{};
+    for (int r = 0; r < kLabelRows; ++r) {
+        const std::uint32_t row = bitmap[3 * r] << 16 | bitmap[3 * r + 1] << 8 | bitmap[3 * r + 2];
+        label[r] = row >> (24 - kLabelWidth);
+    }
+    return label;
+}
+
+Label LabelOnScreen(int n)
+{
+    Label label{};
+    for (int r = 0; r < kLabelRows; ++r) {
+        for (int c = 0; c < kLabelWidth; ++c)
+            label[r] = label[r] << 1 | static_cast<std::uint32_t>(GetPixel(kLabelPitch * n + kLabelLeft + c, kBarTop + r));
+    }
+    return label;
+}
+
+// The label texts of labels.txt by icon id.
+std::map<int, std::string> LabelTexts(const std::string& path)
+{
+    std::map<int, std::string> texts;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t blank = line.find(' ');
+        if (line.empty() || line[0] == '#' || blank == std::string::npos)
+            continue;
+        texts[std::atoi(line.c_str())] = line.substr(blank + 1);
+    }
+    return texts;
+}
+
+// Every pictured icon's label text by its picture.
+std::map<Label, std::string> LabelsByPicture(const std::string& labelsPath)
+{
+    const std::map<int, std::string> texts = LabelTexts(labelsPath);
+    std::map<Label, std::string> m;
+    for (int id = 0; id <= kLastIconId; ++id) {
+        const std::uint8_t* bitmap = nullptr;
+        if (GetFKeyIcon(id, &bitmap) == 0)
+            continue;
+        const auto text = texts.find(id);
+        m.emplace(LabelOfPicture(bitmap), text != texts.end() ? text->second : std::to_string(id));
+    }
+    m[Label{}] = "";
+    return m;
 }
 
 std::string ProgramFolder()
@@ -418,6 +480,17 @@ std::string ReadTextGrid()
         text += ReadTextLine(line);
     }
     return text;
+}
+
+std::vector<std::string> ReadMenuBarWith(const std::string& labelsPath)
+{
+    const std::map<Label, std::string> byPicture = LabelsByPicture(labelsPath);
+    std::vector<std::string> labels;
+    for (int n = 0; n < 6; ++n) {
+        const auto found = byPicture.find(LabelOnScreen(n));
+        labels.push_back(found != byPicture.end() ? found->second : "?");
+    }
+    return labels;
 }
 
 void PutGlyph(int column, int line, unsigned code, bool reversed)

@@ -5,6 +5,7 @@
 //   const ShellRig::Run run = rig.RunScreen(MyScreen, KeyScript().Press("F1").Pause(500).Press("EXE"));
 //   EXPECT_TRUE(run.returned);
 //   EXPECT_EQ(ReadTextLine(1), "Catalog");
+//   EXPECT_EQ(ReadMenuBar()[0], "LIST"); // the F1 label's text
 //   EXPECT_TRUE(MatchesGolden("my_screen")); // only where the picture is the point
 //
 // Keys come one at a time, each posted when the queue is empty, as a user
@@ -33,6 +34,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct KeyStep {
     enum Kind { Key, Pause } kind;
@@ -116,6 +118,18 @@ std::string ReadTextGrid();
 // The pixels of a rectangle as rows of '#' and '.' joined by line feeds, so
 // that a failure prints a picture.
 std::string Pixels(int x, int y, int width, int height);
+
+// The six labels of the function-key bar as their label texts (as
+// calcsys/shell/icons/labels.txt gives them, or the icon's number for an
+// unlisted id); "" for a key showing a blank label or nothing, "?" for a
+// picture that is no label. ReadMenuBarWith takes the path of labels.txt.
+std::vector<std::string> ReadMenuBarWith(const std::string& labelsPath);
+#ifdef KES_SOURCE_DIR
+inline std::vector<std::string> ReadMenuBar()
+{
+    return ReadMenuBarWith(KES_SOURCE_DIR "/calcsys/shell/icons/labels.txt");
+}
+#endif
 
 // Puts the standard glyph of a code into grid cell (column 1..21, line
 // 1..8), reversed on request: text drawn without the text printer.
