@@ -114,3 +114,17 @@ inline std::vector<std::string> Expected(const std::vector<std::string>& texts)
     }
     return out;
 }
+
+#include "calcsys/shell/KeyQueue.h"
+
+// Break raised as the calculator raises it: the check on and the AC/break key
+// (matrix column 1, row 1) posted. The destructor switches the check off and
+// empties the queue again.
+struct BreakKey {
+    BreakKey()
+    {
+        BreakEnable();
+        PushKeyEvent(1, 1, 0);
+    }
+    ~BreakKey() { KeyQueueReset(); }
+};
