@@ -43,6 +43,9 @@ ArrayOperand SnapshotOperand(const complex_bcd* v);
 // cell n + k when readImag and the cell's complex flag is set (else a zero
 // imaginary part), or the number itself for a non-array operand.
 complex_bcd OperandElement(const ArrayOperand& op, int k, bool readImag);
+// The same from the array's cells resolved beforehand (ArrayCells of the
+// operand's handle, null for a number), for loops that allocate nothing.
+complex_bcd OperandElement(const ArrayOperand& op, const std::uint8_t* cells, int k, bool readImag);
 
 // Which operand's array becomes the result array: 1 the first (the result
 // cell is a's cell), 2 the second, 0 a new array. Only an array in the handle

@@ -65,10 +65,12 @@ complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const compl
     if (handle == kNullHandle) return WorkerFail(kErrMemory, r);
 
     std::uint8_t* cells = ArrayCells(handle);
+    const std::uint8_t* cellsA = A.isArray ? ArrayCells(A.handle) : nullptr;
+    const std::uint8_t* cellsB = B.isArray ? ArrayCells(B.handle) : nullptr;
     bool anyComplex = false;
     for (int k = 0; k < n; ++k) {
-        const complex_bcd x = OperandElement(A, k, plan.readImag);
-        const complex_bcd y = OperandElement(B, k, plan.readImag);
+        const complex_bcd x = OperandElement(A, cellsA, k, plan.readImag);
+        const complex_bcd y = OperandElement(B, cellsB, k, plan.readImag);
         plan.fn(&x, &y, r, plan.args);
         if (ValueErrorCode(r) != 0) return FailFreeing(handle, ValueErrorCode(r), r);
         if (plan.pollBreak && BreakPressed() != 0) return FailFreeing(handle, kErrBreak, r);
@@ -112,9 +114,10 @@ complex_bcd* RunUnary(const UnaryPlan& plan, const complex_bcd* a, complex_bcd* 
     if (handle == kNullHandle) return WorkerFail(kErrMemory, r);
 
     std::uint8_t* cells = ArrayCells(handle);
+    const std::uint8_t* source = ArrayCells(A.handle);
     bool anyComplex = false;
     for (int k = 0; k < n; ++k) {
-        const complex_bcd x = OperandElement(A, k, A.complexHalf);
+        const complex_bcd x = OperandElement(A, source, k, A.complexHalf);
         plan.fn(&x, r, args);
         if (ValueErrorCode(r) != 0) return FailFreeing(handle, ValueErrorCode(r), r);
         anyComplex = anyComplex || ValueIsComplex(r) == 1;

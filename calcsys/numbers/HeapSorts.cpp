@@ -5,6 +5,7 @@
 #include "calcsys/shell/KeyQueue.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -12,6 +13,70 @@ constexpr int kMaxArrays = 3;
 constexpr int kCell = static_cast<int>(sizeof(oneside_bcd));
 
 using Comparison = int (*)(const oneside_bcd*, const oneside_bcd*);
+
+// Two decimal reals compare by their bytes: sign, then exponent, then the
+// fifteen digits. The sorts compare many of them, and going through the real
+// comparisons (unpacking both into working forms) would cost most of the
+// sort's time. -1, 0 or 1; kNotPlain when either cell is no plain decimal
+// (a fraction, an error value, a reference, a complex flag), which leaves the
+// comparison to the real operations.
+constexpr int kNotPlain = 2;
+
+bool PlainDecimal(const oneside_bcd* c)
+{
+    const int code = c->b[0] >> 4;
+    return (code == 0 || code == 1 || code == 5 || code == 6) && (c->b[0] & 0x0F) <= 9;
+}
+
+// Sign of the value and its magnitude key: exponent (offset to be positive)
+// then the digits, as one comparable pair.
+int SignOf(const oneside_bcd* c)
+{
+    if ((c->b[1] & 0x0F) == 0) return 0;
+    const int code = c->b[0] >> 4;
+    return code >= 5 ? -1 : 1;
+}
+
+int MagnitudeOrder(const oneside_bcd* a, const oneside_bcd* b)
+{
+    auto exponent = [](const oneside_bcd* c) {
+        const int code = c->b[0] >> 4;
+        const int digits = (c->b[0] & 0x0F) * 10 + (c->b[1] >> 4);
+        return code == 0 || code == 5 ? digits - 100 : digits;
+    };
+    const int ea = exponent(a), eb = exponent(b);
+    if (ea != eb) return ea < eb ? -1 : 1;
+    if ((a->b[1] & 0x0F) != (b->b[1] & 0x0F)) return (a->b[1] & 0x0F) < (b->b[1] & 0x0F) ? -1 : 1;
+    const int m = std::memcmp(a->b + 2, b->b + 2, 7);
+    return m < 0 ? -1 : (m > 0 ? 1 : 0);
+}
+
+int CompareDecimals(const oneside_bcd* a, const oneside_bcd* b)
+{
+    if (!PlainDecimal(a) || !PlainDecimal(b)) return kNotPlain;
+    const int sa = SignOf(a), sb = SignOf(b);
+    if (sa != sb) return sa < sb ? -1 : 1;
+    if (sa == 0) return 0;
+    return sa * MagnitudeOrder(a, b);
+}
+
+int LessEqual(const oneside_bcd* a, const oneside_bcd* b)
+{
+    const int order = CompareDecimals(a, b);
+    return order == kNotPlain ? RealIsLessEqual(a, b) : (order <= 0 ? 1 : 0);
+}
+
+int Less(const oneside_bcd* a, const oneside_bcd* b)
+{
+    const int order = CompareDecimals(a, b);
+    return order == kNotPlain ? RealIsLess(a, b) : (order < 0 ? 1 : 0);
+}
+
+int Greater(const oneside_bcd* a, const oneside_bcd* b)
+{
+    const int order = CompareDecimals(a, b);
+    return order == kNotPlain ? RealIsGreater(a, b) : (order > 0 ? 1 : 0);
+}
 
 // The one heap sort; the orders differ in the child test (take j + 1 when it
 // holds for elements j, j + 1) and the move test (move element j up when it
@@ -22,8 +87,8 @@ struct SortOrder {
     Comparison move;
 };
 
-constexpr SortOrder kAscending{RealIsLessEqual, RealIsLess};
-constexpr SortOrder kDescending{RealIsGreater, RealIsGreater};
+constexpr SortOrder kAscending{LessEqual, Less};
+constexpr SortOrder kDescending{Greater, Greater};
 
 class ParallelArrays {
 public:

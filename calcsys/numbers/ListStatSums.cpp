@@ -7,6 +7,9 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/KeyQueue.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 constexpr int kRealMode = 0;
@@ -196,9 +199,10 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     if (OutsideRegions(L)) return SetAll(kErrMemory, out);
     const complex_bcd n = Count(L.count);
     out->n = n.re;
+    const std::uint8_t* cells = ArrayCells(L.handle);
     complex_bcd sumX = Zero(), sumX2 = Zero();
     for (int k = 0; k < L.count; ++k) {
-        const complex_bcd x = OperandElement(L, k, false);
+        const complex_bcd x = OperandElement(L, cells, k, false);
         sumX = Add(sumX, x);
         sumX2 = Add(sumX2, Square(x));
         if (BreakPressed() != 0) return SetAll(kErrBreak, out);
@@ -221,7 +225,7 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     complex_bcd s = Zero();
     for (int k = 0; k < L.count; ++k) {
         complex_bcd d;
-        const complex_bcd x = OperandElement(L, k, false);
+        const complex_bcd x = OperandElement(L, cells, k, false);
         ValueSubtract(&x, &mean, &d, kRealMode);
         s = Add(s, Square(d));
         if (BreakPressed() != 0) return SetAll(kErrBreak, out);

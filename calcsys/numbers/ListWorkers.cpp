@@ -6,6 +6,8 @@
 #include "calcsys/numbers/NormalProbabilities.h"
 #include "calcsys/numbers/ValueLayer.h"
 
+#include <initializer_list>
+
 namespace {
 
 // ---- element operations of the two-operand workers

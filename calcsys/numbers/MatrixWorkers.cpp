@@ -11,6 +11,7 @@
 #include "calcsys/shell/KeyQueue.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -46,9 +47,11 @@ complex_bcd ProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, 
     complex_bcd sum{};
     RealZero(&sum.re);
     const int inner = a.columns;
+    const std::uint8_t* cellsA = ArrayCells(a.handle);
+    const std::uint8_t* cellsB = ArrayCells(b.handle);
     for (int t = 0; t < inner; ++t) {
-        const complex_bcd x = OperandElement(a, i * inner + t, wide);
-        const complex_bcd y = OperandElement(b, t * b.columns + j, wide);
+        const complex_bcd x = OperandElement(a, cellsA, i * inner + t, wide);
+        const complex_bcd y = OperandElement(b, cellsB, t * b.columns + j, wide);
         complex_bcd p;
         ValueMultiply(&x, &y, &p, m);
         ValueAdd(&sum, &p, &sum, m);

@@ -5,6 +5,8 @@
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/ValueLayer.h"
 
+#include <initializer_list>
+
 namespace value_dispatch {
 
 bool PassErrors(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, bool firstCellOnly)

@@ -4,6 +4,8 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/KeyQueue.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr std::uint8_t kPositiveWhole = 0x10; // sign code 1, exponent tens digit 0

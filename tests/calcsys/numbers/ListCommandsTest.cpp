@@ -2,6 +2,8 @@
 // the statistics sums and the heap sorts: their edge cases, limits and Break.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ListArrays.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/ListCommands.h"
@@ -265,6 +267,36 @@ TEST_F(ListCommands, HeapSorts)
         EXPECT_EQ(HeapSortLists(3, k, c, c), 1);
     }
     Release({&keys, &companions});
+}
+
+// Random decimals of every sign and exponent range, with repeats and exact
+// fractions among them, come out ordered as the real comparison orders them,
+// with the companion rows moved along.
+TEST_F(ListCommands, HeapSortOrdersAsTheRealComparison)
+{
+    std::mt19937 rng(4848);
+    const char* pool[] = {"0", "-0.5", "1a3", "-2a7", "1E-99", "-1E-99", "9.99999999999999E99", "-3", "3", "1E5",
+                          "0.001", "-0.001", "123456789012345", "1.23456789012345", "-1.23456789012346", "2a3"};
+    std::vector<std::string> keys, rows;
+    for (int i = 0; i < 300; ++i) {
+        if (rng() % 3 == 0) {
+            keys.push_back(pool[rng() % (sizeof pool / sizeof *pool)]);
+        } else {
+            const int exponent = static_cast<int>(rng() % 21) - 10;
+            keys.push_back((rng() % 2 ? "-" : "") + std::to_string(rng() % 100000) + "E" + std::to_string(exponent));
+        }
+        rows.push_back(std::to_string(i));
+    }
+    complex_bcd k = HeapList(keys), c = HeapList(rows);
+    ASSERT_EQ(HeapSort2Lists(300, RefCellHandle(&k.re), RefCellHandle(&c.re)), 0);
+    const oneside_bcd* sorted = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&k.re)));
+    const oneside_bcd* moved = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&c.re)));
+    for (int i = 0; i < 300; ++i) {
+        if (i > 0) EXPECT_EQ(RealIsLessEqual(&sorted[i - 1], &sorted[i]), 1) << i;
+        const int row = ValueToInt(&moved[i]);
+        EXPECT_EQ(Show(sorted[i]), Show(keys[static_cast<std::size_t>(row)].c_str())) << i;
+    }
+    Release({&k, &c});
 }
 
 } // namespace
