@@ -15,29 +15,14 @@
 #include <string>
 #include <vector>
 
-#define DECIMAL_CALL_BY_REFERENCE 0
-#define DECIMAL_GLOBAL_ROUNDING 1
-#define DECIMAL_GLOBAL_EXCEPTION_FLAGS 1
-extern "C" {
-#include <bid_conf.h>
-#include <bid_functions.h>
-}
+#include "Dec128Support.h"
 
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
-#include "calcsys/memory/McsImage.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/ListStatSums.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueLayer.h"
-
-// The handle heap tells handles into main memory by this base; the benchmark
-// keeps no main memory, so one empty image stands in for it.
-std::uint8_t* McsArenaBase()
-{
-    static std::uint8_t image[kMcsImageSize];
-    return image;
-}
 
 // What the key queue, the setup reads and the statistics results would reach
 // in the shell and main memory. None of it is on a timed path (the break check
@@ -63,13 +48,6 @@ struct Values {
     std::vector<oneside_bcd> ours;
     std::vector<BID_UINT128> dec128;
 };
-
-BID_UINT128 FromText(const std::string& text)
-{
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    return bid128_from_string(buffer.data());
-}
 
 // n values of fifteen random digits (first 1-9), exponent -3 to 3, random sign.
 Values MakeValues(int n, unsigned seed)
@@ -239,11 +217,6 @@ BENCHMARK(Dec128Sort)->Name("decimal128/heap sort");
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("list work", {"list add", "list mul", "list sums", "mat 20x20", "heap sort"});
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, "list work",
+                         {"list add", "list mul", "list sums", "mat 20x20", "heap sort"});
 }

@@ -192,23 +192,24 @@ complex_bcd* MatrixReciprocal(const complex_bcd* a, complex_bcd* r, int m)
     return r;
 }
 
-complex_bcd* ValueDet(const complex_bcd* v, complex_bcd* r)
+namespace {
+
+// Det and Trn: an error value copied, a matrix handed on as a copy of its
+// reference, anything else Ma ERROR.
+template <typename Operation>
+complex_bcd* OfMatrix(const complex_bcd* v, complex_bcd* r, Operation operation)
 {
     if (ValueKind(v) == -1) return CopyError(v, r);
     if (ValueKind(v) != 3) return WorkerFail(kErrMath, r);
     const complex_bcd matrix = *v;
-    MatrixDeterminantPlaceholder(&matrix, r);
+    operation(&matrix, r);
     return r;
 }
 
-complex_bcd* ValueTrn(const complex_bcd* v, complex_bcd* r)
-{
-    if (ValueKind(v) == -1) return CopyError(v, r);
-    if (ValueKind(v) != 3) return WorkerFail(kErrMath, r);
-    const complex_bcd matrix = *v;
-    MatrixTranspose(&matrix, r);
-    return r;
-}
+} // namespace
+
+complex_bcd* ValueDet(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixDeterminantPlaceholder); }
+complex_bcd* ValueTrn(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixTranspose); }
 
 complex_bcd* ValueDim(const complex_bcd* v, complex_bcd* r)
 {

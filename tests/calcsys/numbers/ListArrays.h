@@ -128,3 +128,25 @@ struct BreakKey {
     }
     ~BreakKey() { KeyQueueReset(); }
 };
+
+#include <gtest/gtest.h>
+
+// A fixture that starts from an empty handle heap and fails a test that
+// leaves an array behind; Release frees temporaries the test made itself.
+class HeapArraysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HandleHeapInit();
+        before_ = UsedHeapSlots();
+    }
+    void TearDown() override { EXPECT_EQ(UsedHeapSlots(), before_) << "an array was left behind"; }
+
+    static void Release(std::initializer_list<const complex_bcd*> values)
+    {
+        for (const complex_bcd* v : values) ValueReleaseTemp(v);
+    }
+
+private:
+    int before_ = 0;
+};

@@ -12,20 +12,7 @@
 
 namespace {
 
-class ListCommands : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        HandleHeapInit();
-        before_ = UsedHeapSlots();
-    }
-    void TearDown() override { EXPECT_EQ(UsedHeapSlots(), before_) << "an array was left behind"; }
-    static void Release(std::initializer_list<const complex_bcd*> values)
-    {
-        for (const complex_bcd* v : values) ValueReleaseTemp(v);
-    }
-    int before_ = 0;
-};
+class ListCommands : public HeapArraysTest {};
 
 std::string Result(int (*f)(const complex_bcd*, complex_bcd*), const complex_bcd& list)
 {

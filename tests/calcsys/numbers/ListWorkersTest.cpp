@@ -20,23 +20,7 @@ constexpr int kDegrees = 0;
 
 std::string ErrorOf(const complex_bcd& v) { return Show(v.re); }
 
-class ListWorkers : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        HandleHeapInit();
-        before_ = UsedHeapSlots();
-    }
-    // Every array the test made was freed, by the worker or by Release.
-    void TearDown() override { EXPECT_EQ(UsedHeapSlots(), before_) << "an array was left behind"; }
-
-    static void Release(std::initializer_list<const complex_bcd*> values)
-    {
-        for (const complex_bcd* v : values) ValueReleaseTemp(v);
-    }
-
-    int before_ = 0;
-};
+class ListWorkers : public HeapArraysTest {};
 
 TEST_F(ListWorkers, OperandPatterns)
 {

@@ -12,23 +12,12 @@ namespace {
 
 constexpr int kComplex = 1;
 
-class MatrixWorkers : public ::testing::Test {
+class MatrixWorkers : public HeapArraysTest {
 protected:
-    void SetUp() override
-    {
-        HandleHeapInit();
-        before_ = UsedHeapSlots();
-    }
-    void TearDown() override { EXPECT_EQ(UsedHeapSlots(), before_) << "an array was left behind"; }
-    static void Release(std::initializer_list<const complex_bcd*> values)
-    {
-        for (const complex_bcd* v : values) ValueReleaseTemp(v);
-    }
     static std::string Shape(const complex_bcd& m)
     {
         return std::to_string(RefCellCount(&m.re)) + "x" + std::to_string(RefCellColumns(&m.re));
     }
-    int before_ = 0;
 };
 
 TEST_F(MatrixWorkers, ProductSizes)

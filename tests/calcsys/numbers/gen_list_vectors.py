@@ -144,22 +144,20 @@ def vsqrt(a, m):
     return real_value(rv.real_sqrt(a[:12]))
 
 
-def vneg(a):
-    if is_err(a):
-        return a
-    if is_complex(a):
-        re, im = pair(a)
-        return from_pair(cv.rneg(re), cv.rneg(im))
-    return real_value(rv.real_negate(a[:12]))
+def each_part(fn):
+    """A real operation on a real number, on each part of a complex one."""
+    def op(a):
+        if is_err(a):
+            return a
+        if is_complex(a):
+            re, im = pair(a)
+            return from_pair(fn(re), fn(im))
+        return real_value(fn(a[:12]))
+    return op
 
 
-def vclean(a):
-    if is_err(a):
-        return a
-    if is_complex(a):
-        re, im = pair(a)
-        return from_pair(rv.real_clean_noise(re), rv.real_clean_noise(im))
-    return real_value(rv.real_clean_noise(a[:12]))
+vneg = each_part(rv.real_negate)
+vclean = each_part(rv.real_clean_noise)
 
 
 def vsquare(a):
