@@ -327,6 +327,15 @@ TEST_F(ListWorkers, ValueLayerReachesEachWorker)
     complex_bcd r;
     ValueAdd(&a, &z, &r, kComplex);
     EXPECT_EQ(Elements(r), Expected({"2,1", "3,1"}));
+    Release({&r});
+    // ... and compared with = to it (the elements are real, so all differ).
+    const complex_bcd one = Value("1,0"), w = Value("2,1");
+    ValueEqual(&a, &w, &r);
+    EXPECT_EQ(r.re.b[0], 0x20);
+    EXPECT_EQ(Elements(r), Expected({"0", "0"}));
+    Release({&r});
+    ValueEqual(&a, &one, &r);
+    EXPECT_EQ(Elements(r), Expected({"1", "0"}));
     Release({&r, &a});
 }
 
