@@ -13,26 +13,10 @@
 #include <string>
 #include <vector>
 
-#define DECIMAL_CALL_BY_REFERENCE 0
-#define DECIMAL_GLOBAL_ROUNDING 1
-#define DECIMAL_GLOBAL_EXCEPTION_FLAGS 1
-extern "C" {
-#include <bid_conf.h>
-#include <bid_functions.h>
-}
+#include "Dec128Support.h"
 
-#include "calcsys/memory/McsImage.h"
 #include "calcsys/numbers/ComplexOps.h"
 #include "calcsys/numbers/NumberText.h"
-
-// The handle heap that the value cells link against tells handles into main
-// memory by this base; the benchmark keeps no main memory, so one empty image
-// stands in for it.
-std::uint8_t* McsArenaBase()
-{
-    static std::uint8_t image[kMcsImageSize];
-    return image;
-}
 
 namespace {
 
@@ -46,13 +30,6 @@ struct Operand {
     complex_bcd ours;
     Dec128Pair dec128;
 };
-
-BID_UINT128 FromText(const std::string& text)
-{
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    return bid128_from_string(buffer.data());
-}
 
 // Both parts: fifteen random digits (first 1-9), exponent -5 to 5, random sign.
 Operand MakeOperand(std::mt19937& rng)
@@ -199,11 +176,6 @@ BENCHMARK(Dec128Abs)->Name("decimal128/abs");
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("complex", {"multiply", "divide", "sqrt", "ln", "abs"});
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, "complex",
+                         {"multiply", "divide", "sqrt", "ln", "abs"});
 }

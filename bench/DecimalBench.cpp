@@ -204,11 +204,6 @@ BENCHMARK(Dec128Function<Sinh128, &Operands::small>)->Name("decimal128/sinh");
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios("operation", {"add", "multiply", "divide", "sqrt", "log", "exp", "pow", "sin", "atan", "sinh"});
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, "operation",
+                         {"add", "multiply", "divide", "sqrt", "log", "exp", "pow", "sin", "atan", "sinh"});
 }

@@ -39,3 +39,16 @@ public:
         }
     }
 };
+
+// The main of a ratio benchmark: runs the benchmarks (unknown arguments refused)
+// and prints the ratios of the operations under the title.
+inline int RunWithRatios(int argc, char** argv, const char* title, std::initializer_list<const char*> operations)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(title, operations);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks: the decimal core and the complex operations
-# (ours against decimal128, with the time ratio per operation), the token code converters (bytes of
+# Builds and runs the benchmarks: the decimal core, the complex operations and the list and matrix
+# work (ours against decimal128, with the time ratio per operation), the token code converters (bytes of
 # input per second) and a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second). Installs its packages when missing.
-# Usage: bench/run.sh [decimal|complex|codes|waits] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,10 +22,11 @@ fi
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
-programs=(DecimalBench ComplexBench CodeBench WaitBench)
+programs=(DecimalBench ComplexBench ListBench CodeBench WaitBench)
 case "${1:-}" in
     decimal) programs=(DecimalBench); shift ;;
     complex) programs=(ComplexBench); shift ;;
+    lists) programs=(ListBench); shift ;;
     codes) programs=(CodeBench); shift ;;
     waits) programs=(WaitBench); shift ;;
 esac

@@ -1,7 +1,11 @@
-// The shared steps of the value layer's dispatch, and the worker stand-ins.
+// The shared steps of the value layer's dispatch.
 #include "calcsys/numbers/ValueDispatch.h"
 
+#include "calcsys/numbers/ListWorkers.h"
+#include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/ValueLayer.h"
+
+#include <initializer_list>
 
 namespace value_dispatch {
 
@@ -24,7 +28,7 @@ complex_bcd* Fail(unsigned code, complex_bcd* r)
     return r;
 }
 
-complex_bcd* ListStep(ListRule rule, const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
+complex_bcd* ListStep(ListRule rule, const WorkerCall& call, const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
 {
     switch (rule) {
     case ListRule::Refused: return Fail(kErrMath, r);
@@ -33,7 +37,12 @@ complex_bcd* ListStep(ListRule rule, const complex_bcd* a, const complex_bcd* b,
         break;
     case ListRule::Worker: break;
     }
-    return ListWorkerPlaceholder(IsList(a) ? a : b, r);
+    return ListWorker(call.op, a, b, r, call.u, call.m, call.digits);
+}
+
+complex_bcd* MatrixStep(const WorkerCall& call, const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
+{
+    return MatrixWorker(call.op, a, b, r, call.u, call.m, call.digits);
 }
 
 complex_bcd* RealResult(const oneside_bcd& cell, complex_bcd* r)
@@ -93,21 +102,3 @@ complex_bcd NumberValue(const oneside_bcd& cell)
 }
 
 } // namespace value_dispatch
-
-namespace {
-WorkerPlaceholderCounts gPlaceholderCalls{};
-} // namespace
-
-WorkerPlaceholderCounts WorkerPlaceholderCalls() { return gPlaceholderCalls; }
-
-complex_bcd* ListWorkerPlaceholder(const complex_bcd* /*list*/, complex_bcd* result)
-{
-    ++gPlaceholderCalls.list;
-    return value_dispatch::Fail(kErrMath, result);
-}
-
-complex_bcd* MatrixWorkerPlaceholder(const complex_bcd* /*matrix*/, complex_bcd* result)
-{
-    ++gPlaceholderCalls.matrix;
-    return value_dispatch::Fail(kErrMath, result);
-}

@@ -29,8 +29,21 @@ bool PassErrors(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, bool
 // An error value in the result; returns it.
 complex_bcd* Fail(unsigned code, complex_bcd* r);
 
-// Step 3 for a list operand.
-complex_bcd* ListStep(ListRule rule, const complex_bcd* a, const complex_bcd* b, complex_bcd* r);
+// The operation number (the list and matrix workers' member number) and the
+// extra arguments that a worker gets.
+struct WorkerCall {
+    int op;
+    int u = 0;      // angle unit
+    int m = 1;      // complex mode
+    int digits = 0; // decimal places of RndFix
+};
+
+// Step 3 for a list operand: the list worker of the call (b null for the
+// one-operand operations).
+complex_bcd* ListStep(ListRule rule, const WorkerCall& call, const complex_bcd* a, const complex_bcd* b, complex_bcd* r);
+
+// Step 2 for a matrix operand the table gives to a matrix worker.
+complex_bcd* MatrixStep(const WorkerCall& call, const complex_bcd* a, const complex_bcd* b, complex_bcd* r);
 
 // A real result: the cell written, bytes 12-23 zero.
 complex_bcd* RealResult(const oneside_bcd& cell, complex_bcd* r);

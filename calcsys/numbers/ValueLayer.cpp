@@ -4,6 +4,7 @@
 #include "calcsys/numbers/BaseNWords.h"
 #include "calcsys/numbers/ComplexOps.h"
 #include "calcsys/numbers/FractionArithmetic.h"
+#include "calcsys/numbers/ListWorkers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueDispatch.h"
 
@@ -25,6 +26,7 @@ struct BinaryRow {
     ComplexBinaryFn complex; // a complex number involved; null: Ma ERROR
     ListRule list;
     MatrixRule matrix;
+    int op; // the member number of the list and matrix workers
 };
 
 bool MatrixTakes(MatrixRule rule, const complex_bcd* a, const complex_bcd* b)
@@ -43,45 +45,46 @@ bool MatrixTakes(MatrixRule rule, const complex_bcd* a, const complex_bcd* b)
 }
 
 // Steps 1 to 3; true when they decided the result.
-bool DispatchKinds(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, ListRule list, MatrixRule matrix)
+bool DispatchKinds(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, ListRule list, MatrixRule matrix,
+                   const WorkerCall& call)
 {
     if (PassErrors(a, b, r)) return true;
     if (IsMatrix(a) || IsMatrix(b)) {
         if (MatrixTakes(matrix, a, b))
-            MatrixWorkerPlaceholder(IsMatrix(a) ? a : b, r);
+            MatrixStep(call, a, b, r);
         else
             Fail(kErrMath, r);
         return true;
     }
     if (IsList(a) || IsList(b)) {
-        ListStep(list, a, b, r);
+        ListStep(list, call, a, b, r);
         return true;
     }
     return false;
 }
 
-complex_bcd* Dispatch(const BinaryRow& row, const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
+complex_bcd* Dispatch(const BinaryRow& row, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m = 1)
 {
-    if (DispatchKinds(a, b, r, row.list, row.matrix)) return r;
+    if (DispatchKinds(a, b, r, row.list, row.matrix, {row.op, 0, m, 0})) return r;
     if (!IsComplexValue(a) && !IsComplexValue(b)) return RealOnNumbers(row.real, a, b, r);
     if (row.complex == nullptr) return Fail(kErrMath, r);
     return ComplexOnNumbers(row.complex, a, b, r);
 }
 
-constexpr BinaryRow kAddPlain{RealAdd, ComplexAdd, ListRule::Worker, MatrixRule::BothOnly};
-constexpr BinaryRow kAdd{RealAddClean, ComplexAdd, ListRule::Worker, MatrixRule::BothOnly};
-constexpr BinaryRow kSubtractPlain{RealSubtract, ComplexSubtract, ListRule::Worker, MatrixRule::BothOnly};
-constexpr BinaryRow kSubtract{RealSubtractClean, ComplexSubtract, ListRule::Worker, MatrixRule::BothOnly};
-constexpr BinaryRow kMultiply{RealMultiply, ComplexMultiply, ListRule::Worker, MatrixRule::Product};
-constexpr BinaryRow kDivide{RealDivide, ComplexDivide, ListRule::Worker, MatrixRule::Refused};
-constexpr BinaryRow kDivideExact{RealDivideExact, ComplexDivideExact, ListRule::Worker, MatrixRule::Refused};
-constexpr BinaryRow kEqual{RealEqualValue, ComplexEqual, ListRule::Worker, MatrixRule::Refused};
-constexpr BinaryRow kNotEqual{RealNotEqualValue, ComplexNotEqual, ListRule::Worker, MatrixRule::Refused};
+constexpr BinaryRow kAddPlain{RealAdd, ComplexAdd, ListRule::Worker, MatrixRule::BothOnly, kElAdd};
+constexpr BinaryRow kAdd{RealAddClean, ComplexAdd, ListRule::Worker, MatrixRule::BothOnly, kElAdd};
+constexpr BinaryRow kSubtractPlain{RealSubtract, ComplexSubtract, ListRule::Worker, MatrixRule::BothOnly, kElSubtract};
+constexpr BinaryRow kSubtract{RealSubtractClean, ComplexSubtract, ListRule::Worker, MatrixRule::BothOnly, kElSubtract};
+constexpr BinaryRow kMultiply{RealMultiply, ComplexMultiply, ListRule::Worker, MatrixRule::Product, kElMultiply};
+constexpr BinaryRow kDivide{RealDivide, ComplexDivide, ListRule::Worker, MatrixRule::Refused, kElDivide};
+constexpr BinaryRow kDivideExact{RealDivideExact, ComplexDivideExact, ListRule::Worker, MatrixRule::Refused, kElDivideExact};
+constexpr BinaryRow kEqual{RealEqualValue, ComplexEqual, ListRule::Worker, MatrixRule::Refused, kElEqual};
+constexpr BinaryRow kNotEqual{RealNotEqualValue, ComplexNotEqual, ListRule::Worker, MatrixRule::Refused, kElNotEqual};
 
 // The real-only rows: Ma ERROR for complex numbers, error 25 with a list.
-constexpr BinaryRow RealOnlyRow(RealBinaryFn f) { return {f, nullptr, ListRule::RealOnly, MatrixRule::Refused}; }
+constexpr BinaryRow RealOnlyRow(RealBinaryFn f, int op) { return {f, nullptr, ListRule::RealOnly, MatrixRule::Refused, op}; }
 // The bit operations refuse lists too.
-constexpr BinaryRow BitRow(RealBinaryFn f) { return {f, nullptr, ListRule::Refused, MatrixRule::Refused}; }
+constexpr BinaryRow BitRow(RealBinaryFn f) { return {f, nullptr, ListRule::Refused, MatrixRule::Refused, 0}; }
 
 // The power of two real numbers: a negative base with a non-integer exponent
 // is real only for an odd root in real mode, complex in complex mode.
@@ -97,23 +100,23 @@ complex_bcd* RealNumberPower(const complex_bcd* a, const complex_bcd* b, complex
 
 } // namespace
 
-complex_bcd* ValueAddPlain(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int) { return Dispatch(kAddPlain, a, b, r); }
-complex_bcd* ValueAdd(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int) { return Dispatch(kAdd, a, b, r); }
-complex_bcd* ValueSubtractPlain(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int)
+complex_bcd* ValueAddPlain(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m) { return Dispatch(kAddPlain, a, b, r, m); }
+complex_bcd* ValueAdd(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m) { return Dispatch(kAdd, a, b, r, m); }
+complex_bcd* ValueSubtractPlain(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
-    return Dispatch(kSubtractPlain, a, b, r);
+    return Dispatch(kSubtractPlain, a, b, r, m);
 }
-complex_bcd* ValueSubtract(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int) { return Dispatch(kSubtract, a, b, r); }
-complex_bcd* ValueMultiply(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int) { return Dispatch(kMultiply, a, b, r); }
-complex_bcd* ValueDivide(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int) { return Dispatch(kDivide, a, b, r); }
-complex_bcd* ValueDivideExact(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int)
+complex_bcd* ValueSubtract(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m) { return Dispatch(kSubtract, a, b, r, m); }
+complex_bcd* ValueMultiply(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m) { return Dispatch(kMultiply, a, b, r, m); }
+complex_bcd* ValueDivide(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m) { return Dispatch(kDivide, a, b, r, m); }
+complex_bcd* ValueDivideExact(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
-    return Dispatch(kDivideExact, a, b, r);
+    return Dispatch(kDivideExact, a, b, r, m);
 }
 
 complex_bcd* ValuePower(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
-    if (DispatchKinds(a, b, r, ListRule::Worker, MatrixRule::Power)) return r;
+    if (DispatchKinds(a, b, r, ListRule::Worker, MatrixRule::Power, {kElPower, 0, m, 0})) return r;
     if (IsComplexValue(a) || IsComplexValue(b)) return ComplexOnNumbers(ComplexPower, a, b, r);
     return RealNumberPower(a, b, r, m);
 }
@@ -121,10 +124,10 @@ complex_bcd* ValuePower(const complex_bcd* a, const complex_bcd* b, complex_bcd*
 complex_bcd* ValueEqual(const complex_bcd* a, const complex_bcd* b, complex_bcd* r) { return Dispatch(kEqual, a, b, r); }
 complex_bcd* ValueNotEqual(const complex_bcd* a, const complex_bcd* b, complex_bcd* r) { return Dispatch(kNotEqual, a, b, r); }
 
-#define VALUE_REAL_ONLY(name, real)                                              \
+#define VALUE_REAL_ONLY(name, real, op)                                          \
     complex_bcd* name(const complex_bcd* a, const complex_bcd* b, complex_bcd* r) \
     {                                                                            \
-        return Dispatch(RealOnlyRow(real), a, b, r);                             \
+        return Dispatch(RealOnlyRow(real, op), a, b, r);                         \
     }
 #define VALUE_BITS(name, real)                                                   \
     complex_bcd* name(const complex_bcd* a, const complex_bcd* b, complex_bcd* r) \
@@ -132,14 +135,14 @@ complex_bcd* ValueNotEqual(const complex_bcd* a, const complex_bcd* b, complex_b
         return Dispatch(BitRow(real), a, b, r);                                  \
     }
 
-VALUE_REAL_ONLY(ValueLess, RealLessValue)
-VALUE_REAL_ONLY(ValueGreater, RealGreaterValue)
-VALUE_REAL_ONLY(ValueLessEqual, RealLessEqualValue)
-VALUE_REAL_ONLY(ValueGreaterEqual, RealGreaterEqualValue)
-VALUE_REAL_ONLY(ValuePermutations, RealPermutations)
-VALUE_REAL_ONLY(ValueCombinations, RealCombinations)
-VALUE_REAL_ONLY(ValueLogicalAnd, RealLogicalAnd)
-VALUE_REAL_ONLY(ValueLogicalOr, RealLogicalOr)
+VALUE_REAL_ONLY(ValueLess, RealLessValue, kElLess)
+VALUE_REAL_ONLY(ValueGreater, RealGreaterValue, kElGreater)
+VALUE_REAL_ONLY(ValueLessEqual, RealLessEqualValue, kElLessEqual)
+VALUE_REAL_ONLY(ValueGreaterEqual, RealGreaterEqualValue, kElGreaterEqual)
+VALUE_REAL_ONLY(ValuePermutations, RealPermutations, kElPermutations)
+VALUE_REAL_ONLY(ValueCombinations, RealCombinations, kElCombinations)
+VALUE_REAL_ONLY(ValueLogicalAnd, RealLogicalAnd, kElLogicalAnd)
+VALUE_REAL_ONLY(ValueLogicalOr, RealLogicalOr, kElLogicalOr)
 VALUE_BITS(ValueBitAnd, RealBitAnd)
 VALUE_BITS(ValueBitOr, RealBitOr)
 VALUE_BITS(ValueBitXor, RealBitXor)

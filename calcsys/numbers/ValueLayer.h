@@ -120,16 +120,3 @@ int ValueNormalR(complex_bcd* v);
 int ValueNormalT(complex_bcd* v);
 int ValueEstimateX(complex_bcd* v);
 int ValueEstimateY(complex_bcd* v);
-
-// Stand-ins for the element-wise list workers and the matrix workers until
-// they are built: each answers Ma ERROR in the result cell, as a worker does
-// for an operation it does not know.
-complex_bcd* ListWorkerPlaceholder(const complex_bcd* list, complex_bcd* result);
-complex_bcd* MatrixWorkerPlaceholder(const complex_bcd* matrix, complex_bcd* result);
-// How often each stand-in has been reached, so that a worker's Ma ERROR can be
-// told from the dispatch's own.
-struct WorkerPlaceholderCounts {
-    int list;
-    int matrix;
-};
-WorkerPlaceholderCounts WorkerPlaceholderCalls();

@@ -1,4 +1,5 @@
 // The value layer: the statistics functions that work in place on one cell.
+#include "calcsys/numbers/ListWorkers.h"
 #include "calcsys/numbers/NormalProbabilities.h"
 #include "calcsys/numbers/ValueDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
@@ -16,14 +17,13 @@ int Refuse(complex_bcd* v, unsigned code)
     return 0;
 }
 
-int InPlace(int (*real)(oneside_bcd*), complex_bcd* v)
+int InPlace(int (*real)(oneside_bcd*), int op, complex_bcd* v)
 {
     if (ValueKind(v) == -1) return 0;
     if (IsMatrix(v)) return Refuse(v, kErrMath);
     if (IsList(v)) {
         if (IsComplexValue(v)) return Refuse(v, kErrComplexInList);
-        ListWorkerPlaceholder(v, v);
-        return 0;
+        return ListStatInPlace(op, v);
     }
     if (IsComplexValue(v)) {
         Fail(kErrMath, v);
@@ -36,9 +36,9 @@ int InPlace(int (*real)(oneside_bcd*), complex_bcd* v)
 
 } // namespace
 
-int ValueNormalP(complex_bcd* v) { return InPlace(RealNormalP, v); }
-int ValueNormalQ(complex_bcd* v) { return InPlace(RealNormalQ, v); }
-int ValueNormalR(complex_bcd* v) { return InPlace(RealNormalR, v); }
-int ValueNormalT(complex_bcd* v) { return InPlace(RealNormalT, v); }
-int ValueEstimateX(complex_bcd* v) { return InPlace(RealEstimateX, v); }
-int ValueEstimateY(complex_bcd* v) { return InPlace(RealEstimateY, v); }
+int ValueNormalP(complex_bcd* v) { return InPlace(RealNormalP, kElNormalP, v); }
+int ValueNormalQ(complex_bcd* v) { return InPlace(RealNormalQ, kElNormalQ, v); }
+int ValueNormalR(complex_bcd* v) { return InPlace(RealNormalR, kElNormalR, v); }
+int ValueNormalT(complex_bcd* v) { return InPlace(RealNormalT, kElNormalT, v); }
+int ValueEstimateX(complex_bcd* v) { return InPlace(RealEstimateX, kElEstimateX, v); }
+int ValueEstimateY(complex_bcd* v) { return InPlace(RealEstimateY, kElEstimateY, v); }

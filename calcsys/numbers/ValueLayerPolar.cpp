@@ -1,5 +1,6 @@
 // The value layer: polar values and the coordinate conversions.
 #include <cstring>
+#include <initializer_list>
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/RealOps.h"

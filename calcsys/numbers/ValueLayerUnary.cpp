@@ -3,6 +3,8 @@
 #include "calcsys/numbers/ComplexOps.h"
 #include "calcsys/numbers/FractionArithmetic.h"
 #include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/ListWorkers.h"
+#include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueDispatch.h"
@@ -13,18 +15,18 @@ using namespace value_dispatch;
 namespace {
 
 // Steps 1 to 3 for one operand; true when they decided the result.
-bool DispatchKinds(const complex_bcd* a, complex_bcd* r, ListRule list, bool matrixWorker)
+bool DispatchKinds(const complex_bcd* a, complex_bcd* r, ListRule list, bool matrixWorker, const WorkerCall& call)
 {
     if (PassErrors(a, nullptr, r)) return true;
     if (IsMatrix(a)) {
         if (matrixWorker)
-            MatrixWorkerPlaceholder(a, r);
+            MatrixStep(call, a, nullptr, r);
         else
             Fail(kErrMath, r);
         return true;
     }
     if (IsList(a)) {
-        ListStep(list, a, nullptr, r);
+        ListStep(list, call, a, nullptr, r);
         return true;
     }
     return false;
@@ -49,9 +51,10 @@ bool Compare(const complex_bcd* a, int (*test)(const oneside_bcd*, const oneside
 
 // √, ln and log: a negative real is Non-Real ERROR in real mode and complex
 // otherwise.
-complex_bcd* RootOrLogarithm(RealUnaryFn real, ComplexUnaryFn complex, const complex_bcd* a, complex_bcd* r, int m)
+complex_bcd* RootOrLogarithm(RealUnaryFn real, ComplexUnaryFn complex, const complex_bcd* a, complex_bcd* r, int m,
+                             int op)
 {
-    if (DispatchKinds(a, r, ListRule::Worker, false)) return r;
+    if (DispatchKinds(a, r, ListRule::Worker, false, {op, 0, m, 0})) return r;
     if (!IsComplexValue(a) && Compare(a, RealIsLess, 0)) {
         if (m == 0) return Fail(kErrNonReal, r);
         return ComplexOnNumber(complex, a, r);
@@ -60,18 +63,19 @@ complex_bcd* RootOrLogarithm(RealUnaryFn real, ComplexUnaryFn complex, const com
 }
 
 // Functions of real numbers only, with the list worker.
-complex_bcd* RealFunction(RealUnaryFn real, const complex_bcd* a, complex_bcd* r)
+complex_bcd* RealFunction(RealUnaryFn real, const complex_bcd* a, complex_bcd* r, const WorkerCall& call)
 {
-    if (DispatchKinds(a, r, ListRule::Worker, false)) return r;
+    if (DispatchKinds(a, r, ListRule::Worker, false, call)) return r;
     return Number(real, nullptr, a, r);
 }
 
 // The angle functions run in the unit u.
 using AngleFn = oneside_bcd* (*)(const oneside_bcd*, oneside_bcd*, int);
 
-complex_bcd* AngleFunction(AngleFn f, const complex_bcd* a, complex_bcd* r, int u, ListRule list)
+complex_bcd* AngleFunction(AngleFn f, const complex_bcd* a, complex_bcd* r, ListRule list, const WorkerCall& call)
 {
-    if (DispatchKinds(a, r, list, false)) return r;
+    if (DispatchKinds(a, r, list, false, call)) return r;
+    const int u = call.u;
     if (IsComplexValue(a)) return Fail(kErrMath, r);
     const oneside_bcd x = a->re;
     oneside_bcd t;
@@ -99,68 +103,80 @@ complex_bcd* OneFrom(complex_bcd* r)
 
 } // namespace
 
-complex_bcd* ValueSqrt(const complex_bcd* a, complex_bcd* r, int m) { return RootOrLogarithm(RealSqrt, ComplexSqrt, a, r, m); }
-complex_bcd* ValueLn(const complex_bcd* a, complex_bcd* r, int m) { return RootOrLogarithm(RealLn, ComplexLn, a, r, m); }
-complex_bcd* ValueLog(const complex_bcd* a, complex_bcd* r, int m) { return RootOrLogarithm(RealLog, ComplexLog, a, r, m); }
+complex_bcd* ValueSqrt(const complex_bcd* a, complex_bcd* r, int m) { return RootOrLogarithm(RealSqrt, ComplexSqrt, a, r, m, kElSqrt); }
+complex_bcd* ValueLn(const complex_bcd* a, complex_bcd* r, int m) { return RootOrLogarithm(RealLn, ComplexLn, a, r, m, kElLn); }
+complex_bcd* ValueLog(const complex_bcd* a, complex_bcd* r, int m) { return RootOrLogarithm(RealLog, ComplexLog, a, r, m, kElLog); }
 
-complex_bcd* ValueExp(const complex_bcd* a, complex_bcd* r, int)
+complex_bcd* ValueExp(const complex_bcd* a, complex_bcd* r, int m)
 {
-    if (DispatchKinds(a, r, ListRule::Worker, false)) return r;
+    if (DispatchKinds(a, r, ListRule::Worker, false, {kElExp, 0, m, 0})) return r;
     return Number(RealExp, ComplexExp, a, r);
 }
 
-complex_bcd* ValuePow10(const complex_bcd* a, complex_bcd* r, int)
+complex_bcd* ValuePow10(const complex_bcd* a, complex_bcd* r, int m)
 {
-    if (DispatchKinds(a, r, ListRule::Worker, false)) return r;
+    if (DispatchKinds(a, r, ListRule::Worker, false, {kElPow10, 0, m, 0})) return r;
     return Number(RealPow10, ComplexPow10, a, r);
 }
 
-complex_bcd* ValueSin(const complex_bcd* a, complex_bcd* r, int u, int) { return AngleFunction(RealSin, a, r, u, ListRule::Worker); }
-complex_bcd* ValueCos(const complex_bcd* a, complex_bcd* r, int u, int) { return AngleFunction(RealCos, a, r, u, ListRule::Worker); }
-complex_bcd* ValueTan(const complex_bcd* a, complex_bcd* r, int u, int) { return AngleFunction(RealTan, a, r, u, ListRule::Worker); }
-complex_bcd* ValueAtan(const complex_bcd* a, complex_bcd* r, int u, int) { return AngleFunction(RealAtan, a, r, u, ListRule::Worker); }
-
-complex_bcd* ValueAsin(const complex_bcd* a, complex_bcd* r, int u, int)
+complex_bcd* ValueSin(const complex_bcd* a, complex_bcd* r, int u, int m)
 {
-    if (!InDomain(a, WithinUnit)) return Fail(kErrMath, r);
-    return AngleFunction(RealAsin, a, r, u, ListRule::Worker);
+    return AngleFunction(RealSin, a, r, ListRule::Worker, {kElSin, u, m, 0});
+}
+complex_bcd* ValueCos(const complex_bcd* a, complex_bcd* r, int u, int m)
+{
+    return AngleFunction(RealCos, a, r, ListRule::Worker, {kElCos, u, m, 0});
+}
+complex_bcd* ValueTan(const complex_bcd* a, complex_bcd* r, int u, int m)
+{
+    return AngleFunction(RealTan, a, r, ListRule::Worker, {kElTan, u, m, 0});
+}
+complex_bcd* ValueAtan(const complex_bcd* a, complex_bcd* r, int u, int m)
+{
+    return AngleFunction(RealAtan, a, r, ListRule::Worker, {kElAtan, u, m, 0});
 }
 
-complex_bcd* ValueAcos(const complex_bcd* a, complex_bcd* r, int u, int)
+complex_bcd* ValueAsin(const complex_bcd* a, complex_bcd* r, int u, int m)
 {
     if (!InDomain(a, WithinUnit)) return Fail(kErrMath, r);
-    return AngleFunction(RealAcos, a, r, u, ListRule::Worker);
+    return AngleFunction(RealAsin, a, r, ListRule::Worker, {kElAsin, u, m, 0});
 }
 
-complex_bcd* ValueSinh(const complex_bcd* a, complex_bcd* r, int) { return RealFunction(RealSinh, a, r); }
-complex_bcd* ValueCosh(const complex_bcd* a, complex_bcd* r, int) { return RealFunction(RealCosh, a, r); }
-complex_bcd* ValueTanh(const complex_bcd* a, complex_bcd* r, int) { return RealFunction(RealTanh, a, r); }
-complex_bcd* ValueAsinh(const complex_bcd* a, complex_bcd* r, int) { return RealFunction(RealAsinh, a, r); }
+complex_bcd* ValueAcos(const complex_bcd* a, complex_bcd* r, int u, int m)
+{
+    if (!InDomain(a, WithinUnit)) return Fail(kErrMath, r);
+    return AngleFunction(RealAcos, a, r, ListRule::Worker, {kElAcos, u, m, 0});
+}
 
-complex_bcd* ValueAcosh(const complex_bcd* a, complex_bcd* r, int)
+complex_bcd* ValueSinh(const complex_bcd* a, complex_bcd* r, int m) { return RealFunction(RealSinh, a, r, {kElSinh, 0, m, 0}); }
+complex_bcd* ValueCosh(const complex_bcd* a, complex_bcd* r, int m) { return RealFunction(RealCosh, a, r, {kElCosh, 0, m, 0}); }
+complex_bcd* ValueTanh(const complex_bcd* a, complex_bcd* r, int m) { return RealFunction(RealTanh, a, r, {kElTanh, 0, m, 0}); }
+complex_bcd* ValueAsinh(const complex_bcd* a, complex_bcd* r, int m) { return RealFunction(RealAsinh, a, r, {kElAsinh, 0, m, 0}); }
+
+complex_bcd* ValueAcosh(const complex_bcd* a, complex_bcd* r, int m)
 {
     if (!InDomain(a, [](const complex_bcd* v) { return Compare(v, RealIsGreaterEqual, 1); })) return Fail(kErrMath, r);
-    return RealFunction(RealAcosh, a, r);
+    return RealFunction(RealAcosh, a, r, {kElAcosh, 0, m, 0});
 }
 
-complex_bcd* ValueAtanh(const complex_bcd* a, complex_bcd* r, int)
+complex_bcd* ValueAtanh(const complex_bcd* a, complex_bcd* r, int m)
 {
     if (!InDomain(a, WithinUnit)) return Fail(kErrMath, r);
-    return RealFunction(RealAtanh, a, r);
+    return RealFunction(RealAtanh, a, r, {kElAtanh, 0, m, 0});
 }
 
-#define VALUE_BOTH_KINDS(name, real, complex)                           \
-    complex_bcd* name(const complex_bcd* a, complex_bcd* r, int)        \
-    {                                                                   \
-        if (DispatchKinds(a, r, ListRule::Worker, true)) return r;      \
-        return Number(real, complex, a, r);                             \
+#define VALUE_BOTH_KINDS(name, real, complex, op)                                \
+    complex_bcd* name(const complex_bcd* a, complex_bcd* r, int m)               \
+    {                                                                            \
+        if (DispatchKinds(a, r, ListRule::Worker, true, {op, 0, m, 0})) return r; \
+        return Number(real, complex, a, r);                                      \
     }
 
-VALUE_BOTH_KINDS(ValueAbs, RealAbs, ComplexAbs)
-VALUE_BOTH_KINDS(ValueIntg, RealIntg, ComplexIntg)
-VALUE_BOTH_KINDS(ValueInt, RealInt, ComplexInt)
-VALUE_BOTH_KINDS(ValueFrac, RealFrac, ComplexFrac)
-VALUE_BOTH_KINDS(ValueNegate, RealNegate, ComplexNegate)
+VALUE_BOTH_KINDS(ValueAbs, RealAbs, ComplexAbs, kElAbs)
+VALUE_BOTH_KINDS(ValueIntg, RealIntg, ComplexIntg, kElIntg)
+VALUE_BOTH_KINDS(ValueInt, RealInt, ComplexInt, kElInt)
+VALUE_BOTH_KINDS(ValueFrac, RealFrac, ComplexFrac, kElFrac)
+VALUE_BOTH_KINDS(ValueNegate, RealNegate, ComplexNegate, kElNegate)
 
 #undef VALUE_BOTH_KINDS
 
@@ -173,7 +189,7 @@ complex_bcd* ValueSquare(const complex_bcd* a, complex_bcd* r, int m)
 complex_bcd* ValueReciprocal(const complex_bcd* a, complex_bcd* r, int m)
 {
     if (PassErrors(a, nullptr, r)) return r;
-    if (IsMatrix(a)) return MatrixWorkerPlaceholder(a, r); // the matrix inverse
+    if (IsMatrix(a)) return MatrixReciprocal(a, r, m); // the matrix inverse
     complex_bcd one;
     return ValueDivide(OneFrom(&one), a, r, m);
 }
@@ -186,9 +202,9 @@ complex_bcd* ValueCubeRoot(const complex_bcd* a, complex_bcd* r, int m)
     return ValuePower(a, &exponent, r, m);
 }
 
-complex_bcd* ValueArg(const complex_bcd* a, complex_bcd* r, int u, int)
+complex_bcd* ValueArg(const complex_bcd* a, complex_bcd* r, int u, int m)
 {
-    if (DispatchKinds(a, r, ListRule::Worker, false)) return r;
+    if (DispatchKinds(a, r, ListRule::Worker, false, {kElArg, u, m, 0})) return r;
     complex_bcd p;
     ValueToComplexPair(a, &p);
     ComplexArg(&p, &p, u);
@@ -199,7 +215,7 @@ complex_bcd* ValueRealPart(const complex_bcd* a, complex_bcd* r)
 {
     if (PassErrors(a, nullptr, r, true)) return r;
     if (IsMatrix(a)) return Fail(kErrMath, r);
-    if (IsList(a)) return ListWorkerPlaceholder(a, r);
+    if (IsList(a)) return ListStep(ListRule::Worker, {kElRealPart}, a, nullptr, r);
     r->re = a->re;
     r->re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
     return r;
@@ -207,7 +223,7 @@ complex_bcd* ValueRealPart(const complex_bcd* a, complex_bcd* r)
 
 complex_bcd* ValueImagPart(const complex_bcd* a, complex_bcd* r)
 {
-    if (DispatchKinds(a, r, ListRule::Worker, false)) return r;
+    if (DispatchKinds(a, r, ListRule::Worker, false, {kElImagPart})) return r;
     oneside_bcd im;
     if (IsComplexValue(a))
         im = a->im;
@@ -221,7 +237,7 @@ complex_bcd* ValueConjugate(const complex_bcd* a, complex_bcd* r)
     if (PassErrors(a, nullptr, r, true)) return r;
     const bool complex = IsComplexValue(a);
     if (IsMatrix(a)) return complex ? Fail(kErrMath, r) : (r->re = a->re, r);
-    if (IsList(a)) return complex ? ListWorkerPlaceholder(a, r) : (r->re = a->re, r);
+    if (IsList(a)) return complex ? ListStep(ListRule::Worker, {kElConjugate}, a, nullptr, r) : (r->re = a->re, r);
     if (!complex) {
         r->re = a->re;
         return r;
@@ -234,41 +250,41 @@ complex_bcd* ValueConjugate(const complex_bcd* a, complex_bcd* r)
 
 complex_bcd* ValueFactorial(const complex_bcd* a, complex_bcd* r)
 {
-    if (DispatchKinds(a, r, ListRule::RealOnly, false)) return r;
+    if (DispatchKinds(a, r, ListRule::RealOnly, false, {kElFactorial})) return r;
     return Number(RealFactorial, nullptr, a, r);
 }
 
 complex_bcd* ValueLogicalNot(const complex_bcd* a, complex_bcd* r)
 {
-    if (DispatchKinds(a, r, ListRule::RealOnly, false)) return r;
+    if (DispatchKinds(a, r, ListRule::RealOnly, false, {kElLogicalNot})) return r;
     return Number(RealLogicalNot, nullptr, a, r);
 }
 
 complex_bcd* ValueBitNot(const complex_bcd* a, complex_bcd* r)
 {
-    if (DispatchKinds(a, r, ListRule::Refused, false)) return r;
+    if (DispatchKinds(a, r, ListRule::Refused, false, {0})) return r;
     return Number(RealBitNot, nullptr, a, r);
 }
 
 complex_bcd* ValueFromDegrees(const complex_bcd* a, complex_bcd* r, int u)
 {
-    return AngleFunction(RealFromDegrees, a, r, u, ListRule::RealOnly);
+    return AngleFunction(RealFromDegrees, a, r, ListRule::RealOnly, {kElFromDegrees, u});
 }
 complex_bcd* ValueFromRadians(const complex_bcd* a, complex_bcd* r, int u)
 {
-    return AngleFunction(RealFromRadians, a, r, u, ListRule::RealOnly);
+    return AngleFunction(RealFromRadians, a, r, ListRule::RealOnly, {kElFromRadians, u});
 }
 complex_bcd* ValueFromGrads(const complex_bcd* a, complex_bcd* r, int u)
 {
-    return AngleFunction(RealFromGrads, a, r, u, ListRule::RealOnly);
+    return AngleFunction(RealFromGrads, a, r, ListRule::RealOnly, {kElFromGrads, u});
 }
 
 namespace {
 // Real operation on a real number, the same on each part of a complex one;
 // lists and matrices go to their workers.
-complex_bcd* PartWise(RealUnaryFn f, const complex_bcd* a, complex_bcd* r)
+complex_bcd* PartWise(RealUnaryFn f, const complex_bcd* a, complex_bcd* r, int op)
 {
-    if (DispatchKinds(a, r, ListRule::Worker, true)) return r;
+    if (DispatchKinds(a, r, ListRule::Worker, true, {op})) return r;
     if (!IsComplexValue(a)) return RealOnNumber(f, a, r);
     return EachPartOfNumber(f, a, r);
 }
@@ -276,13 +292,13 @@ complex_bcd* PartWise(RealUnaryFn f, const complex_bcd* a, complex_bcd* r)
 oneside_bcd* ToFraction(const oneside_bcd* a, oneside_bcd* r) { return DecimalToFraction(a, r); }
 } // namespace
 
-complex_bcd* ValueCleanNoise(const complex_bcd* a, complex_bcd* r) { return PartWise(RealCleanNoise, a, r); }
-complex_bcd* ValueToFraction(const complex_bcd* a, complex_bcd* r) { return PartWise(ToFraction, a, r); }
-complex_bcd* ValueToDecimal(const complex_bcd* a, complex_bcd* r) { return PartWise(FractionToDecimal, a, r); }
+complex_bcd* ValueCleanNoise(const complex_bcd* a, complex_bcd* r) { return PartWise(RealCleanNoise, a, r, kElCleanNoise); }
+complex_bcd* ValueToFraction(const complex_bcd* a, complex_bcd* r) { return PartWise(ToFraction, a, r, kElToFraction); }
+complex_bcd* ValueToDecimal(const complex_bcd* a, complex_bcd* r) { return PartWise(FractionToDecimal, a, r, kElToDecimal); }
 
 complex_bcd* ValueRndFix(const complex_bcd* a, complex_bcd* r, int digits)
 {
-    if (DispatchKinds(a, r, ListRule::Worker, true)) return r;
+    if (DispatchKinds(a, r, ListRule::Worker, true, {kElRndFix, 0, 1, digits})) return r;
     complex_bcd p;
     ValueToComplexPair(a, &p);
     ComplexRndFix(&p, &p, digits);

@@ -49,32 +49,29 @@ std::string Text(const complex_bcd& v)
 }
 
 // The expected text: "LW"/"MW" for a case that reaches the list or matrix
-// worker, else a result as Operand reads it.
+// worker, else a result as Operand reads it. The operands' arrays have the
+// null handle, which lies in neither main memory nor the handle heap: a
+// worker answers Memory ERROR for them, while the dispatch's own refusals are
+// Ma ERROR or error 25.
 struct Outcome {
     std::string text;
-    WorkerPlaceholderCounts calls;
 };
 
 template <typename F>
 Outcome Observe(F run)
 {
-    const WorkerPlaceholderCounts before = WorkerPlaceholderCalls();
     complex_bcd r;
     std::memset(&r, 0x5A, sizeof r);
     run(&r);
-    const WorkerPlaceholderCounts after = WorkerPlaceholderCalls();
-    return {Text(r), {after.list - before.list, after.matrix - before.matrix}};
+    return {Text(r)};
 }
 
 void ExpectOutcome(const Outcome& got, const std::string& want)
 {
     if (want == "LW" || want == "MW") {
-        EXPECT_EQ(got.text, "ERR 3");
-        EXPECT_EQ(got.calls.list, want == "LW" ? 1 : 0);
-        EXPECT_EQ(got.calls.matrix, want == "MW" ? 1 : 0);
+        EXPECT_EQ(got.text, "ERR 4") << "the worker was not reached";
         return;
     }
-    EXPECT_EQ(got.calls.list + got.calls.matrix, 0) << "a worker was reached";
     EXPECT_EQ(got.text, Text(Operand(want)));
 }
 
@@ -255,7 +252,7 @@ const UnaryCase kUnary[] = {
     {"reciprocal", ValueReciprocal, "M", kReal, "MW"},
     {"reciprocal", ValueReciprocal, "E2", kReal, "E2"},
     {"cube root", ValueCubeRoot, "-8", kReal, "-2"},
-    {"cube root", ValueCubeRoot, "M", kReal, "MW"},
+    {"cube root", ValueCubeRoot, "M", kReal, "E3"}, // the matrix power takes integers only
     {"arg", InDegrees<ValueArg>, "-1", kReal, "180"},
     {"arg", InDegrees<ValueArg>, "0,1", kComplex, "90"},
     {"arg", InDegrees<ValueArg>, "M", kReal, "E3"},
@@ -386,8 +383,8 @@ TEST(ValueDispatch, InPlaceStatisticsFunctions)
         EXPECT_EQ(HandleHeapBlock(handle), nullptr);
     }
     v = Operand("L");
-    const Outcome worker = Observe([&](complex_bcd*) { ValueNormalT(&v); });
-    EXPECT_EQ(worker.calls.list, 1);
+    EXPECT_EQ(ValueNormalT(&v), 0);
+    EXPECT_EQ(Text(v), "ERR 4"); // the list worker's answer for an array in neither region
 }
 
 } // namespace

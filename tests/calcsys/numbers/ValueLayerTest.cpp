@@ -45,8 +45,8 @@ TEST(ValueLayer, RealPart)
     matrix.re.b[0] = 0x30;
     ValueRealPart(&matrix, &out);
     EXPECT_EQ(Show(out.re), "ERR 3");
-    ValueRealPart(&list, &out); // the list workers answer later
-    EXPECT_EQ(Show(out.re), "ERR 3");
+    ValueRealPart(&list, &out); // the list worker: an array in neither region
+    EXPECT_EQ(Show(out.re), "ERR 4");
 
     complex_bcd same = Value("1.5", "2.5");
     ValueRealPart(&same, &same);

@@ -1,0 +1,404 @@
+#include "calcsys/numbers/ListCommands.h"
+
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/ArrayOperands.h"
+#include "calcsys/numbers/HeapSorts.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/stat/FreqCounts.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kComplexMode = 1;
+constexpr int kMaxSide = 255;
+constexpr std::uint32_t kMaxResultBytes = 65520;
+constexpr int kCell = static_cast<int>(sizeof(oneside_bcd));
+
+bool IsError(const complex_bcd* v) { return ValueKind(v) == -1; }
+
+int Fail(unsigned code, complex_bcd* r)
+{
+    WorkerFail(code, r);
+    return 0;
+}
+
+int FailBoth(unsigned code, complex_bcd* r, complex_bcd* other)
+{
+    WorkerFail(code, other);
+    return Fail(code, r);
+}
+
+int FailFreeing(McsHandle handle, unsigned code, complex_bcd* r)
+{
+    FreeCells(handle);
+    return Fail(code, r);
+}
+
+// A copied error, or 1 when the value is a proper one.
+int Settle(const complex_bcd& value, complex_bcd* r)
+{
+    *r = value;
+    return IsError(r) ? 0 : 1;
+}
+
+complex_bcd Number(oneside_bcd* (*make)(oneside_bcd*))
+{
+    complex_bcd v{};
+    make(&v.re);
+    return v;
+}
+
+complex_bcd IntNumber(int n)
+{
+    complex_bcd v{};
+    IntToValue(static_cast<std::int16_t>(n), &v.re);
+    return v;
+}
+
+oneside_bcd* CellAt(McsHandle handle, int k) { return reinterpret_cast<oneside_bcd*>(ArrayCells(handle) + k * kCell); }
+
+// A running fold of a list's elements with noise cleaning after each step.
+int Fold(const complex_bcd* list, complex_bcd start,
+         complex_bcd* (*step)(const complex_bcd*, const complex_bcd*, complex_bcd*, int), complex_bcd* r)
+{
+    if (IsError(list)) return Settle(*list, r);
+    const ArrayOperand L = SnapshotOperand(list);
+    if (!L.isArray || L.isMatrix) return Fail(kErrMath, r);
+    if (OutsideRegions(L)) return Fail(kErrMemory, r);
+    complex_bcd acc = start;
+    for (int k = 0; k < L.count; ++k) {
+        const complex_bcd e = OperandElement(L, k, true);
+        step(&acc, &e, &acc, kComplexMode);
+        ValueCleanNoise(&acc, &acc);
+        if (IsError(&acc)) return Settle(acc, r);
+    }
+    return Settle(acc, r);
+}
+
+// The mean of two sorted cells, (x + y) / 2 cleaned.
+complex_bcd MeanOfTwo(const oneside_bcd& x, const oneside_bcd& y)
+{
+    complex_bcd s{}, two = Number(RealTwo);
+    s.re = x;
+    complex_bcd t{};
+    t.re = y;
+    ValueAdd(&s, &t, &s, kComplexMode);
+    ValueDivide(&s, &two, &s, kComplexMode);
+    ValueCleanNoise(&s, &s);
+    return s;
+}
+
+// Copies the n real cells of an operand into a new array.
+McsHandle CopyCells(const ArrayOperand& op)
+{
+    const McsHandle h = NewCells(op.Elements());
+    if (h != kNullHandle && op.Elements() > 0)
+        std::memcpy(ArrayCells(h), ArrayCells(op.handle), static_cast<std::size_t>(op.Elements()) * kCell);
+    return h;
+}
+
+} // namespace
+
+int ListCountValue(const complex_bcd* list, complex_bcd* r)
+{
+    if (IsError(list)) return Settle(*list, r);
+    if (ValueIsComplex(list) == 1) return Fail(kErrComplexInList, r);
+    const int n = RefCellCount(&list->re);
+    if (n == 0) return Fail(kErrDimension, r);
+    return Settle(IntNumber(n), r);
+}
+
+// ---- List->Mat(
+
+int ListToMatrix(const complex_bcd* list, complex_bcd* r)
+{
+    if (IsError(list)) return 0;
+    const ArrayOperand L = SnapshotOperand(list);
+    if (OutsideRegions(L)) return Fail(kErrMemory, r);
+    const McsHandle h = CopyCells(L);
+    if (h == kNullHandle) return Fail(kErrMemory, r);
+    MakeMatrixRef(r, h, L.count, 1, 1);
+    return 1;
+}
+
+int ListsToMatrix2(const complex_bcd* list1, const complex_bcd* list2, complex_bcd* r)
+{
+    if (IsError(list1) || IsError(list2)) return 0;
+    const ArrayOperand A = SnapshotOperand(list1), B = SnapshotOperand(list2);
+    if (A.count == 0 || A.count > kMaxSide || A.count != B.count) return Fail(kErrDimension, r);
+    if (OutsideRegions(A) || OutsideRegions(B)) return Fail(kErrMemory, r);
+    const McsHandle h = NewCells(2 * A.count);
+    if (h == kNullHandle) return Fail(kErrMemory, r);
+    for (int i = 0; i < A.count; ++i) {
+        StoreElement(ArrayCells(h), 2 * i, -1, OperandElement(A, i, false));
+        StoreElement(ArrayCells(h), 2 * i + 1, -1, OperandElement(B, i, false));
+    }
+    MakeMatrixRef(r, h, A.count, 2, 1);
+    return 1;
+}
+
+int MatrixAppendColumn(const complex_bcd* list, const complex_bcd* matrix, complex_bcd* r)
+{
+    if (IsError(list) || IsError(matrix)) return 0;
+    const ArrayOperand L = SnapshotOperand(list), M = SnapshotOperand(matrix);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(L.count + M.Elements()) * kCell;
+    if (bytes >= kMaxResultBytes) return Fail(kErrMemory, r);
+    if (M.count != L.count) return Fail(kErrDimension, r);
+    if (OutsideRegions(L) || OutsideRegions(M)) return Fail(kErrMemory, r);
+    const McsHandle h = NewCells(L.count + M.Elements());
+    if (h == kNullHandle) return Fail(kErrMemory, r);
+    const int width = M.columns + 1;
+    int fromList = 0, fromMatrix = 0;
+    for (int k = 1; k <= L.count * width; ++k) {
+        const complex_bcd e = k % width == 0 ? OperandElement(L, fromList++, false) : OperandElement(M, fromMatrix++, false);
+        StoreElement(ArrayCells(h), k - 1, -1, e);
+    }
+    MakeMatrixRef(r, h, M.count, width, 1);
+    return 1;
+}
+
+// ---- Fill(
+
+namespace {
+
+int FillArray(const complex_bcd* value, complex_bcd* target)
+{
+    if (IsError(target)) return 0;
+    const ArrayOperand T = SnapshotOperand(target);
+    if (OutsideRegions(T)) return Fail(kErrMemory, target);
+    const bool complex = ValueIsComplex(value) == 1;
+    const int n = T.Elements();
+    std::uint8_t* cells = ArrayCells(T.handle);
+    for (int k = 0; k < n; ++k) StoreElement(cells, k, complex ? n + k : -1, *value);
+    if (T.isMatrix)
+        MakeMatrixRef(target, T.handle, T.count, T.columns, complex ? 0 : 1);
+    else
+        MakeListRef(target, T.handle, T.count, complex ? 0 : 1);
+    return 1;
+}
+
+} // namespace
+
+int ListFill(const complex_bcd* value, complex_bcd* list) { return FillArray(value, list); }
+int MatrixFill(const complex_bcd* value, complex_bcd* matrix) { return FillArray(value, matrix); }
+
+// ---- Mean( and Median(
+
+int ListMean(const complex_bcd* list, complex_bcd* r)
+{
+    const complex_bcd source = *list;
+    complex_bcd count, sum;
+    if (ListCountValue(&source, &count) == 0) return Settle(count, r);
+    if (ListSum(&source, &sum) == 0) return Settle(sum, r);
+    ValueDivide(&sum, &count, &sum, kComplexMode);
+    if (IsError(&sum)) return Settle(sum, r);
+    ValueCleanNoise(&sum, &sum);
+    return Settle(sum, r);
+}
+
+int ListMeanWeighted(const complex_bcd* list, const complex_bcd* freq, complex_bcd* r)
+{
+    const complex_bcd data = *list, weights = *freq;
+    complex_bcd n1, n2, total;
+    if (ListCountValue(&data, &n1) == 0) return Settle(n1, r);
+    if (ListCountValue(&weights, &n2) == 0) return Settle(n2, r);
+    const int same = RealIsEqual(&n1.re, &n2.re);
+    if (same != 1) return Fail(same == 0 ? kErrDimension : kErrMath, r);
+    if (ListSum(&weights, &total) == 0) return Settle(total, r);
+    const ArrayOperand X = SnapshotOperand(&data), F = SnapshotOperand(&weights);
+    complex_bcd acc = Number(RealZero);
+    for (int k = 0; k < X.count; ++k) {
+        const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
+        complex_bcd p;
+        ValueMultiply(&x, &f, &p, kComplexMode);
+        ValueAdd(&acc, &p, &acc, kComplexMode);
+    }
+    ValueDivide(&acc, &total, &acc, kComplexMode);
+    if (IsError(&acc)) return Settle(acc, r);
+    ValueCleanNoise(&acc, &acc);
+    return Settle(acc, r);
+}
+
+int ListMedian(const complex_bcd* list, complex_bcd* r)
+{
+    const complex_bcd source = *list;
+    complex_bcd count;
+    if (ListCountValue(&source, &count) == 0) return Settle(count, r);
+    const ArrayOperand L = SnapshotOperand(&source);
+    if (OutsideRegions(L)) return Fail(kErrMemory, r);
+    const McsHandle h = CopyCells(L);
+    if (h == kNullHandle) return Fail(kErrMemory, r);
+    if (HeapSortList(L.count, h) != 0) return FailFreeing(h, kErrBreak, r);
+    const int n = L.count;
+    complex_bcd result{};
+    if (n % 2 == 1)
+        result.re = *CellAt(h, n / 2);
+    else
+        result = MeanOfTwo(*CellAt(h, n / 2 - 1), *CellAt(h, n / 2));
+    FreeCells(h);
+    return Settle(result, r);
+}
+
+int ListMedianWeighted(const complex_bcd* list, const complex_bcd* freq, complex_bcd* r)
+{
+    if (IsError(list)) return Settle(*list, r);
+    if (IsError(freq)) return Settle(*freq, r);
+    const ArrayOperand X = SnapshotOperand(list), F = SnapshotOperand(freq);
+    if (X.count != F.count) return Fail(kErrDimension, r);
+    if (X.complexHalf || F.complexHalf) return Fail(kErrComplexInList, r);
+    if (OutsideRegions(X) || OutsideRegions(F)) return Fail(kErrMemory, r);
+    const McsHandle xs = NewCells(X.count);
+    if (xs == kNullHandle) return Fail(kErrMemory, r);
+    const McsHandle fs = NewCells(X.count);
+    if (fs == kNullHandle) return FailFreeing(xs, kErrMemory, r);
+    int m = 0;
+    for (int i = 0; i < X.count; ++i) {
+        const complex_bcd f = OperandElement(F, i, false);
+        if (f.re.b[0] == 0) continue; // zero (or below 1E-90): the element is dropped
+        StoreElement(ArrayCells(xs), m, -1, OperandElement(X, i, false));
+        StoreElement(ArrayCells(fs), m, -1, f);
+        ++m;
+    }
+    std::uint32_t total = 0;
+    int code = FreqListToCounts(CellAt(fs, 0), CellAt(fs, 0), static_cast<std::uint16_t>(m), &total);
+    if (code == 0 && HeapSort2Lists(m, xs, fs) != 0) code = kErrBreak;
+    if (code != 0) {
+        FreeCells(fs);
+        return FailFreeing(xs, static_cast<unsigned>(code), r);
+    }
+    std::int64_t h = total / 2;
+    int i = 0;
+    for (;; ++i) {
+        h -= GetFreqCount(CellAt(fs, i));
+        if (h <= 0 || i == m - 1) break;
+    }
+    complex_bcd result{};
+    if (h < 0 || i == m - 1) {
+        result.re = *CellAt(xs, i);
+    } else if (total % 2 == 1) {
+        result.re = *CellAt(xs, i + 1);
+    } else {
+        oneside_bcd two;
+        RealTwo(&two);
+        RealAddClean(CellAt(xs, i), CellAt(xs, i + 1), &result.re);
+        RealDivide(&result.re, &two, &result.re);
+        RealCleanNoise(&result.re, &result.re);
+    }
+    FreeCells(fs);
+    FreeCells(xs);
+    return Settle(result, r);
+}
+
+// ---- Sum, Prod, Cuml, Percent
+
+int ListSum(const complex_bcd* list, complex_bcd* r) { return Fold(list, Number(RealZero), ValueAdd, r); }
+int ListProduct(const complex_bcd* list, complex_bcd* r) { return Fold(list, Number(RealOne), ValueMultiply, r); }
+
+int ListCumulative(const complex_bcd* list, complex_bcd* r)
+{
+    if (IsError(list)) return Settle(*list, r);
+    const ArrayOperand L = SnapshotOperand(list);
+    if (OutsideRegions(L)) return Fail(kErrMemory, r);
+    const int n = L.count;
+    McsHandle h = NewCells(n);
+    if (h != kNullHandle && L.complexHalf) h = ResizeCells(h, 2 * n);
+    if (h == kNullHandle) return Fail(kErrMemory, r);
+    complex_bcd sum = Number(RealZero);
+    for (int k = 0; k < n; ++k) {
+        const complex_bcd e = OperandElement(L, k, true);
+        ValueAdd(&sum, &e, &sum, kComplexMode);
+        ValueCleanNoise(&sum, &sum);
+        if (IsError(&sum)) {
+            FreeCells(h);
+            return Settle(sum, r);
+        }
+        StoreElement(ArrayCells(h), k, L.complexHalf ? n + k : -1, sum);
+    }
+    MakeListRef(r, h, n, L.complexHalf ? 0 : 1);
+    return 1;
+}
+
+int ListPercent(const complex_bcd* list, complex_bcd* r, complex_bcd* sumOut)
+{
+    const complex_bcd source = *list;
+    complex_bcd count;
+    if (ListCountValue(&source, &count) == 0) {
+        *sumOut = count;
+        return Settle(count, r);
+    }
+    const ArrayOperand L = SnapshotOperand(&source);
+    if (OutsideRegions(L)) return FailBoth(kErrMemory, r, sumOut);
+    oneside_bcd zero;
+    RealZero(&zero);
+    for (int k = 0; k < L.count; ++k) {
+        const complex_bcd e = OperandElement(L, k, false);
+        if (RealIsLess(&e.re, &zero) != 0) return FailBoth(kErrMath, r, sumOut);
+    }
+    const McsHandle h = NewCells(L.count);
+    if (h == kNullHandle) return FailBoth(kErrMemory, r, sumOut);
+    if (ListSum(&source, sumOut) == 0) return FailFreeing(h, kErrMath, r);
+    const complex_bcd sum = *sumOut;
+    complex_bcd hundred = Number(RealOne);
+    RealScalePow10(&hundred.re, &hundred.re, 2);
+    for (int k = 0; k < L.count; ++k) {
+        complex_bcd q = OperandElement(L, k, false);
+        ValueDivide(&q, &sum, &q, kComplexMode);
+        ValueCleanNoise(&q, &q);
+        ValueMultiply(&q, &hundred, &q, kComplexMode);
+        if (IsError(&q)) {
+            FreeCells(h);
+            return Settle(q, r);
+        }
+        StoreElement(ArrayCells(h), k, -1, q);
+    }
+    MakeListRef(r, h, L.count, 1);
+    return 1;
+}
+
+// ---- Trn and Augment(
+
+int MatrixTranspose(const complex_bcd* matrix, complex_bcd* r)
+{
+    if (IsError(matrix)) return Settle(*matrix, r);
+    const ArrayOperand M = SnapshotOperand(matrix);
+    if (M.count > kMaxSide || M.columns > kMaxSide) return Fail(kErrDimension, r);
+    if (OutsideRegions(M)) return Fail(kErrMemory, r);
+    const int n = M.Elements();
+    const McsHandle h = NewCells(M.complexHalf ? 2 * n : n);
+    if (h == kNullHandle) return Fail(kErrMemory, r);
+    for (int i = 0; i < M.count; ++i)
+        for (int j = 0; j < M.columns; ++j) {
+            const int to = j * M.count + i;
+            StoreElement(ArrayCells(h), to, M.complexHalf ? n + to : -1, OperandElement(M, i * M.columns + j, true));
+        }
+    MakeMatrixRef(r, h, M.columns, M.count, M.complexHalf ? 0 : 1);
+    return 1;
+}
+
+int MatrixAugment(const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
+{
+    if (IsError(a)) return Settle(*a, r);
+    if (IsError(b)) return Settle(*b, r);
+    const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
+    if (A.count != B.count || A.columns + B.columns > kMaxSide) return Fail(kErrDimension, r);
+    const bool complex = A.complexHalf || B.complexHalf;
+    const int columns = A.columns + B.columns;
+    const int n = A.count * columns;
+    if (static_cast<std::uint32_t>(complex ? 2 * n : n) * kCell >= kMaxResultBytes) return Fail(kErrMemory, r);
+    if (OutsideRegions(A) || OutsideRegions(B)) return Fail(kErrMemory, r);
+    const McsHandle h = NewCells(complex ? 2 * n : n);
+    if (h == kNullHandle) return Fail(kErrMemory, r);
+    for (int i = 0; i < A.count; ++i)
+        for (int j = 0; j < columns; ++j) {
+            const bool left = j < A.columns;
+            const complex_bcd e = left ? OperandElement(A, i * A.columns + j, true)
+                                       : OperandElement(B, i * B.columns + j - A.columns, true);
+            const int to = i * columns + j;
+            StoreElement(ArrayCells(h), to, complex ? n + to : -1, e);
+        }
+    MakeMatrixRef(r, h, A.count, columns, complex ? 0 : 1);
+    return 1;
+}

@@ -1,0 +1,317 @@
+#include "calcsys/numbers/ListStatSums.h"
+
+#include "calcsys/numbers/ArrayOperands.h"
+#include "calcsys/numbers/ListCommands.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/shell/KeyQueue.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+constexpr int kRealMode = 0;
+constexpr int kMaxCount = 999;
+
+bool IsError(const complex_bcd& v) { return ValueKind(&v) == -1; }
+
+int Fail(unsigned code, oneside_bcd* r)
+{
+    MakeErrorValue(code, r);
+    return 0;
+}
+
+int Settle(const complex_bcd& v, oneside_bcd* r)
+{
+    *r = v.re;
+    return IsError(v) ? 0 : 1;
+}
+
+complex_bcd Zero()
+{
+    complex_bcd v{};
+    return v;
+}
+
+complex_bcd Count(int n)
+{
+    complex_bcd v{};
+    IntToValue(static_cast<std::int16_t>(n), &v.re);
+    return v;
+}
+
+complex_bcd Add(const complex_bcd& a, const complex_bcd& b)
+{
+    complex_bcd r;
+    ValueAdd(&a, &b, &r, kRealMode);
+    return r;
+}
+
+complex_bcd Multiply(const complex_bcd& a, const complex_bcd& b)
+{
+    complex_bcd r;
+    ValueMultiply(&a, &b, &r, kRealMode);
+    return r;
+}
+
+complex_bcd Divide(const complex_bcd& a, const complex_bcd& b)
+{
+    complex_bcd r;
+    ValueDivide(&a, &b, &r, kRealMode);
+    return r;
+}
+
+complex_bcd Square(const complex_bcd& a)
+{
+    complex_bcd r;
+    ValueSquare(&a, &r, kRealMode);
+    return r;
+}
+
+complex_bcd Clean(const complex_bcd& a)
+{
+    complex_bcd r;
+    ValueCleanNoise(&a, &r);
+    return r;
+}
+
+// √v then cleaned.
+complex_bcd Deviation(const complex_bcd& variance)
+{
+    complex_bcd r;
+    ValueSqrt(&variance, &r, kRealMode);
+    return Clean(r);
+}
+
+// A variance at or below 0 becomes exact 0.
+complex_bcd FloorZero(const complex_bcd& v)
+{
+    const oneside_bcd zero{};
+    if (!IsError(v) && RealIsLessEqual(&v.re, &zero) == 1) return Zero();
+    return v;
+}
+
+bool Equals(const complex_bcd& v, int n)
+{
+    const complex_bcd k = Count(n);
+    return RealIsEqual(&v.re, &k.re) == 1;
+}
+
+int SetAll(unsigned code, ListFigures* out)
+{
+    ListSumsSetError(code, out);
+    return 0;
+}
+
+void MathErrors(std::initializer_list<oneside_bcd*> cells)
+{
+    for (oneside_bcd* c : cells) MakeErrorValue(kErrMath, c);
+}
+
+// The sum of products x·y (and ·f) with the Break and error rules of the two
+// sums of products.
+int SumOfProducts(const ArrayOperand& X, const ArrayOperand& Y, const ArrayOperand* F, oneside_bcd* r)
+{
+    complex_bcd sum = Zero();
+    for (int k = 0; k < X.count; ++k) {
+        complex_bcd p = Multiply(OperandElement(X, k, false), OperandElement(Y, k, false));
+        if (F != nullptr) p = Multiply(p, OperandElement(*F, k, false));
+        sum = Add(sum, p);
+        if (IsError(sum)) return Fail(kErrMath, r);
+        if (BreakPressed() != 0) return Fail(kErrBreak, r);
+    }
+    return Settle(Clean(sum), r);
+}
+
+} // namespace
+
+void ListSumsSetError(unsigned code, ListFigures* out)
+{
+    for (oneside_bcd* c : {&out->n, &out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample}) {
+        RealZero(c);
+        MakeErrorValue(code, c);
+    }
+}
+
+int ListFrequencyTotal(const complex_bcd* data, const complex_bcd* freq, oneside_bcd* r)
+{
+    if (ValueIsComplex(data) != 0 || ValueIsComplex(freq) != 0) return Fail(kErrComplexInList, r);
+    const ArrayOperand X = SnapshotOperand(data), F = SnapshotOperand(freq);
+    if (X.count != F.count || F.count < 1) return Fail(kErrDimension, r);
+    if (OutsideRegions(F)) return Fail(kErrMemory, r);
+    complex_bcd sum = Zero();
+    for (int k = 0; k < F.count; ++k) sum = Add(sum, OperandElement(F, k, false));
+    return Settle(sum, r);
+}
+
+int ListSumPlain(const complex_bcd* list, oneside_bcd* r)
+{
+    if (ValueKind(list) == -1) {
+        *r = list->re;
+        return 0;
+    }
+    if (ValueIsComplex(list) != 0) return Fail(kErrComplexInList, r);
+    const ArrayOperand L = SnapshotOperand(list);
+    if (OutsideRegions(L)) return Fail(kErrMemory, r);
+    complex_bcd sum = Zero();
+    for (int k = 0; k < L.count; ++k) sum = Add(sum, OperandElement(L, k, false));
+    return Settle(sum, r);
+}
+
+int ListMeanPlain(const complex_bcd* list, oneside_bcd* r)
+{
+    complex_bcd sum{};
+    if (ListSumPlain(list, &sum.re) == 0) {
+        *r = sum.re;
+        return 0;
+    }
+    return Settle(Divide(sum, Count(RefCellCount(&list->re))), r);
+}
+
+int ListSumOfProducts(const complex_bcd* x, const complex_bcd* y, oneside_bcd* r)
+{
+    BreakEnable();
+    const ArrayOperand X = SnapshotOperand(x), Y = SnapshotOperand(y);
+    if (X.count != Y.count) return Fail(kErrDimension, r);
+    if (OutsideRegions(X) || OutsideRegions(Y)) return Fail(kErrMemory, r);
+    return SumOfProducts(X, Y, nullptr, r);
+}
+
+int ListSumOfProductsWeighted(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, oneside_bcd* r)
+{
+    BreakEnable();
+    const ArrayOperand X = SnapshotOperand(x), Y = SnapshotOperand(y), F = SnapshotOperand(freq);
+    if (X.count != Y.count || X.count != F.count) return Fail(kErrDimension, r);
+    if (OutsideRegions(X) || OutsideRegions(Y) || OutsideRegions(F)) return Fail(kErrMemory, r);
+    complex_bcd total;
+    if (ListSum(freq, &total) == 0 || Equals(total, 0)) return Fail(kErrMath, r);
+    return SumOfProducts(X, Y, &F, r);
+}
+
+int ListSums(const complex_bcd* list, ListFigures* out)
+{
+    BreakEnable();
+    if (ValueIsComplex(list) != 0) return SetAll(kErrComplexInList, out);
+    const ArrayOperand L = SnapshotOperand(list);
+    if (L.count < 1 || L.count > kMaxCount) return SetAll(kErrDimension, out);
+    if (OutsideRegions(L)) return SetAll(kErrMemory, out);
+    const complex_bcd n = Count(L.count);
+    out->n = n.re;
+    const std::uint8_t* cells = ArrayCells(L.handle);
+    complex_bcd sumX = Zero(), sumX2 = Zero();
+    for (int k = 0; k < L.count; ++k) {
+        const complex_bcd x = OperandElement(L, cells, k, false);
+        sumX = Add(sumX, x);
+        sumX2 = Add(sumX2, Square(x));
+        if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    }
+    RealCleanNoise(&sumX.re, &sumX.re);
+    RealCleanNoise(&sumX2.re, &sumX2.re);
+    out->sumX = sumX.re;
+    out->sumX2 = sumX2.re;
+    if (IsError(sumX)) {
+        MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
+        return 1;
+    }
+    const complex_bcd mean = Clean(Divide(sumX, n));
+    out->mean = mean.re;
+    if (IsError(sumX2)) {
+        MathErrors({&out->sumX2, &out->sigma, &out->sample});
+        return 1;
+    }
+    if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    complex_bcd s = Zero();
+    for (int k = 0; k < L.count; ++k) {
+        complex_bcd d;
+        const complex_bcd x = OperandElement(L, cells, k, false);
+        ValueSubtract(&x, &mean, &d, kRealMode);
+        s = Add(s, Square(d));
+        if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    }
+    out->sigma = Deviation(FloorZero(Divide(s, n))).re;
+    if (L.count <= 1) {
+        MakeErrorValue(kErrMath, &out->sample);
+        return 1;
+    }
+    out->sample = Deviation(FloorZero(Divide(s, Count(L.count - 1)))).re;
+    return 1;
+}
+
+int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigures* out)
+{
+    BreakEnable();
+    if (ValueIsComplex(list) != 0 || ValueIsComplex(freq) != 0) return SetAll(kErrComplexInList, out);
+    const ArrayOperand X = SnapshotOperand(list), F = SnapshotOperand(freq);
+    if (X.count != F.count || X.count < 1 || X.count > kMaxCount) return SetAll(kErrDimension, out);
+    if (OutsideRegions(X) || OutsideRegions(F)) return SetAll(kErrMemory, out);
+    if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    complex_bcd total;
+    if (ListSum(freq, &total) == 0) return SetAll(kErrMath, out);
+    if (Equals(total, 0)) {
+        // Every figure but n is undefined; n is the (zero) total.
+        SetAll(kErrMath, out);
+        RealZero(&out->n);
+        return 1;
+    }
+    complex_bcd n = Zero(), sumX = Zero(), sumX2 = Zero();
+    for (int k = 0; k < X.count; ++k) {
+        const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
+        n = Add(n, f);
+        sumX = Add(sumX, Multiply(x, f));
+        sumX2 = Add(sumX2, Multiply(Square(x), f));
+        if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    }
+    for (complex_bcd* v : {&n, &sumX, &sumX2}) RealCleanNoise(&v->re, &v->re);
+    out->n = n.re;
+    out->sumX = sumX.re;
+    out->sumX2 = sumX2.re;
+    if (IsError(n)) return SetAll(kErrMath, out);
+    if (IsError(sumX)) {
+        MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
+        return 1;
+    }
+    if (Equals(n, 0)) {
+        MathErrors({&out->mean, &out->sigma, &out->sample});
+        return 0;
+    }
+    if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    const complex_bcd mean = Clean(Divide(sumX, n));
+    out->mean = mean.re;
+    if (IsError(sumX2)) {
+        MathErrors({&out->sumX2, &out->sigma, &out->sample});
+        return 1;
+    }
+    complex_bcd s = Zero();
+    for (int k = 0; k < X.count; ++k) {
+        complex_bcd d;
+        const complex_bcd x = OperandElement(X, k, false);
+        ValueSubtract(&x, &mean, &d, kRealMode);
+        s = Add(s, Multiply(Square(d), OperandElement(F, k, false)));
+        if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    }
+    const complex_bcd one = Count(1);
+    complex_bcd nLess1;
+    ValueSubtract(&n, &one, &nLess1, kRealMode);
+    const complex_bcd population = Divide(s, n), sample = Divide(s, nLess1);
+    const oneside_bcd zero{};
+    if (RealIsLess(&n.re, &zero) == 1) {
+        // A negative frequency total: only the sign of each variance counts.
+        for (auto [variance, cell] : {std::pair{population, &out->sigma}, std::pair{sample, &out->sample}}) {
+            if (!IsError(variance) && RealIsGreaterEqual(&variance.re, &zero) == 1)
+                RealZero(cell);
+            else
+                MakeErrorValue(kErrMath, cell);
+        }
+        return 1;
+    }
+    out->sigma = Deviation(FloorZero(population)).re;
+    if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    if (RealIsLessEqual(&n.re, &one.re) == 1) {
+        MakeErrorValue(kErrMath, &out->sample);
+        return 1;
+    }
+    out->sample = Deviation(FloorZero(sample)).re;
+    return 1;
+}

@@ -1,0 +1,270 @@
+#include "calcsys/numbers/MatrixWorkers.h"
+
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/ElementWise.h"
+#include "calcsys/numbers/ListCommands.h"
+#include "calcsys/numbers/ListWorkers.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkerPlaceholders.h"
+#include "calcsys/shell/KeyQueue.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+constexpr int kCell = static_cast<int>(sizeof(oneside_bcd));
+constexpr int kMaxIdentity = 255;
+constexpr int kMaxPower = 32767;
+
+complex_bcd* WithMode(const complex_bcd* x, const complex_bcd* y, complex_bcd* r, const WorkerArgs& args)
+{
+    return ValueMultiply(x, y, r, args.m);
+}
+
+complex_bcd* AddElements(const complex_bcd* x, const complex_bcd* y, complex_bcd* r, const WorkerArgs& args)
+{
+    return ValueAdd(x, y, r, args.m);
+}
+
+complex_bcd* SubtractElements(const complex_bcd* x, const complex_bcd* y, complex_bcd* r, const WorkerArgs& args)
+{
+    return ValueSubtract(x, y, r, args.m);
+}
+
+complex_bcd* FailFreeing(std::initializer_list<McsHandle> owned, unsigned code, complex_bcd* r)
+{
+    for (McsHandle h : owned) FreeCells(h);
+    return WorkerFail(code, r);
+}
+
+// One element of the product of an (rows x inner) array with an (inner x
+// columns) array: a sum from 0 of the products, then a break poll.
+complex_bcd ProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, int j, int m, bool wide)
+{
+    complex_bcd sum{};
+    RealZero(&sum.re);
+    const int inner = a.columns;
+    const std::uint8_t* cellsA = ArrayCells(a.handle);
+    const std::uint8_t* cellsB = ArrayCells(b.handle);
+    for (int t = 0; t < inner; ++t) {
+        const complex_bcd x = OperandElement(a, cellsA, i * inner + t, wide);
+        const complex_bcd y = OperandElement(b, cellsB, t * b.columns + j, wide);
+        complex_bcd p;
+        ValueMultiply(&x, &y, &p, m);
+        ValueAdd(&sum, &p, &sum, m);
+    }
+    if (BreakPressed() != 0) MakeErrorValue(kErrBreak, &sum.re);
+    return sum;
+}
+
+ArrayOperand ArrayView(McsHandle handle, int rows, int columns, bool wide)
+{
+    ArrayOperand op;
+    op.isArray = true;
+    op.isMatrix = true;
+    op.complexHalf = wide;
+    op.count = rows;
+    op.columns = columns;
+    op.handle = handle;
+    op.region = kRegionHeap;
+    return op;
+}
+
+// The handle of the operand array the worker owns (the one whose cell is the
+// result cell), or null.
+McsHandle OwnedArray(const complex_bcd* a, const ArrayOperand& A, const complex_bcd* b, const ArrayOperand& B,
+                     const complex_bcd* r)
+{
+    const int mode = ReuseMode(a, A, b, B, r);
+    return mode == 1 ? A.handle : (mode == 2 ? B.handle : kNullHandle);
+}
+
+complex_bcd* CopyError(const complex_bcd* v, complex_bcd* r)
+{
+    *r = *v;
+    return r;
+}
+
+} // namespace
+
+complex_bcd* MatrixAddSubOp(int op, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
+{
+    if (op != kElAdd && op != kElSubtract) {
+        const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
+        return FailFreeing({OwnedArray(a, A, b, B, r)}, kErrMath, r);
+    }
+    const bool wide = ValueIsComplex(a) == 1 || ValueIsComplex(b) == 1;
+    return RunBinary({op == kElAdd ? AddElements : SubtractElements, {m, 0, 0}, wide, wide, false, false}, a, b, r);
+}
+
+complex_bcd* MatrixScale(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
+{
+    return RunBinary({WithMode, {m, 0, 0}, false, false, false, true}, a, b, r);
+}
+
+complex_bcd* MatrixProduct(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
+{
+    const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
+    const McsHandle owned = OwnedArray(a, A, b, B, r);
+    if (OutsideRegions(A) || OutsideRegions(B)) return FailFreeing({owned}, kErrMemory, r);
+    if (A.columns != B.count) return FailFreeing({owned}, kErrDimension, r);
+    const bool wide = A.complexHalf || B.complexHalf;
+    const int n = A.count * B.columns;
+    McsHandle h = NewCells(wide ? 2 * n : n);
+    if (h == kNullHandle) return FailFreeing({owned}, kErrMemory, r);
+    bool anyComplex = false;
+    for (int i = 0; i < A.count; ++i)
+        for (int j = 0; j < B.columns; ++j) {
+            const complex_bcd e = ProductElement(A, B, i, j, m, wide);
+            if (ValueErrorCode(&e) != 0) return FailFreeing({h, owned}, ValueErrorCode(&e), r);
+            anyComplex = anyComplex || ValueIsComplex(&e) == 1;
+            const int k = i * B.columns + j;
+            StoreElement(ArrayCells(h), k, wide ? n + k : -1, e);
+        }
+    FreeCells(owned);
+    if (wide && !anyComplex && (h = ResizeCells(h, n)) == kNullHandle) return WorkerFail(kErrMemory, r);
+    return MakeMatrixRef(r, h, A.count, B.columns, anyComplex ? 0 : 1);
+}
+
+complex_bcd* MatrixPower(const complex_bcd* matrix, const complex_bcd* exponent, complex_bcd* r, int m)
+{
+    const ArrayOperand A = SnapshotOperand(matrix);
+    const complex_bcd x = *exponent;
+    const McsHandle owned = r == matrix && A.region == kRegionHeap ? A.handle : kNullHandle;
+    oneside_bcd minusOne, zero, limit;
+    IntToValue(-1, &minusOne);
+    RealZero(&zero);
+    IntToValue(kMaxPower, &limit);
+    if (ValueIsComplex(&x) != 0 || IsIntegerValue(&x.re) != 1) return FailFreeing({owned}, kErrMath, r);
+    if (RealIsEqual(&x.re, &minusOne) == 1) return MatrixReciprocal(matrix, r, m);
+    if (RealIsLessEqual(&x.re, &zero) != 0 || RealIsGreaterEqual(&x.re, &limit) != 0)
+        return FailFreeing({owned}, kErrMath, r);
+    const int k = ValueToInt(&x.re);
+    if (OutsideRegions(A)) return WorkerFail(kErrMemory, r);
+    if (A.count != A.columns) return FailFreeing({owned}, kErrDimension, r);
+
+    const int side = A.count, n = side * side;
+    const bool wide = A.complexHalf;
+    const int cells = wide ? 2 * n : n;
+    McsHandle p = NewCells(cells);
+    const McsHandle q = p == kNullHandle ? kNullHandle : NewCells(cells);
+    if (q == kNullHandle) return FailFreeing({p, owned}, kErrMemory, r);
+    std::memcpy(ArrayCells(p), ArrayCells(A.handle), static_cast<std::size_t>(cells) * kCell);
+    bool anyComplex = wide;
+    for (int step = 2; step <= k; ++step) {
+        std::memcpy(ArrayCells(q), ArrayCells(p), static_cast<std::size_t>(cells) * kCell);
+        const ArrayOperand Q = ArrayView(q, side, side, wide);
+        anyComplex = false;
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j) {
+                const complex_bcd e = ProductElement(A, Q, i, j, m, wide);
+                if (ValueErrorCode(&e) != 0) return FailFreeing({p, q, owned}, ValueErrorCode(&e), r);
+                anyComplex = anyComplex || ValueIsComplex(&e) == 1;
+                const int at = i * side + j;
+                StoreElement(ArrayCells(p), at, wide ? n + at : -1, e);
+            }
+    }
+    FreeCells(q);
+    FreeCells(owned);
+    if (wide && !anyComplex && (p = ResizeCells(p, n)) == kNullHandle) return WorkerFail(kErrMemory, r);
+    return MakeMatrixRef(r, p, side, side, anyComplex ? 0 : 1);
+}
+
+complex_bcd* MatrixIntPartOp(int op, const complex_bcd* a, complex_bcd* r, int m) { return ListIntPartOp(op, a, r, m); }
+
+complex_bcd* MatrixAbs(const complex_bcd* a, complex_bcd* r, int m) { return ListToRealOp(kElAbs, a, r, 0, m); }
+
+complex_bcd* MatrixMapOp(int op, const complex_bcd* a, complex_bcd* r, int m, int digits)
+{
+    if (op == kElConjugate) op = -1; // not a member for matrices
+    return ListMapOp(op, a, r, m, digits);
+}
+
+complex_bcd* MatrixReciprocal(const complex_bcd* a, complex_bcd* r, int m)
+{
+    const complex_bcd matrix = *a;
+    const ArrayOperand A = SnapshotOperand(a);
+    MatrixInversePlaceholder(&matrix, r, m);
+    if (r == a && A.region == kRegionHeap) FreeCells(A.handle);
+    return r;
+}
+
+namespace {
+
+// Det and Trn: an error value copied, a matrix handed on as a copy of its
+// reference, anything else Ma ERROR.
+template <typename Operation>
+complex_bcd* OfMatrix(const complex_bcd* v, complex_bcd* r, Operation operation)
+{
+    if (ValueKind(v) == -1) return CopyError(v, r);
+    if (ValueKind(v) != 3) return WorkerFail(kErrMath, r);
+    const complex_bcd matrix = *v;
+    operation(&matrix, r);
+    return r;
+}
+
+} // namespace
+
+complex_bcd* ValueDet(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixDeterminantPlaceholder); }
+complex_bcd* ValueTrn(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixTranspose); }
+
+complex_bcd* ValueDim(const complex_bcd* v, complex_bcd* r)
+{
+    if (ValueKind(v) == -1) return CopyError(v, r);
+    const ArrayOperand A = SnapshotOperand(v);
+    if (!A.isArray) return WorkerFail(kErrSyntax, r);
+    if (OutsideRegions(A)) return WorkerFail(kErrMemory, r);
+    const bool reuse = r == v && A.region == kRegionHeap;
+    if (!A.isMatrix) {
+        if (reuse) FreeCells(A.handle);
+        std::memset(r, 0, sizeof *r);
+        IntToValue(static_cast<std::int16_t>(A.count), &r->re);
+        return r;
+    }
+    const McsHandle h = reuse ? ResizeCells(A.handle, 2) : NewCells(2);
+    if (h == kNullHandle) return WorkerFail(kErrMemory, r);
+    oneside_bcd* cells = reinterpret_cast<oneside_bcd*>(ArrayCells(h));
+    IntToValue(static_cast<std::int16_t>(A.count), &cells[0]);
+    IntToValue(static_cast<std::int16_t>(A.columns), &cells[1]);
+    return MakeListRef(r, h, 2, 1);
+}
+
+complex_bcd* ValueIdentity(const complex_bcd* v, complex_bcd* r)
+{
+    if (ValueKind(v) == -1) return CopyError(v, r);
+    if (ValueKind(v) != 1 || ValueIsComplex(v) != 0) return WorkerFail(kErrMath, r);
+    oneside_bcd zero, limit;
+    RealZero(&zero);
+    IntToValue(kMaxIdentity, &limit);
+    if (IsIntegerValue(&v->re) != 1 || RealIsLessEqual(&v->re, &zero) != 0 || RealIsGreater(&v->re, &limit) != 0)
+        return WorkerFail(kErrArgument, r);
+    const int n = ValueToInt(&v->re);
+    const McsHandle h = NewCells(n * n);
+    if (h == kNullHandle) return WorkerFail(kErrMemory, r);
+    oneside_bcd one;
+    RealOne(&one);
+    oneside_bcd* cells = reinterpret_cast<oneside_bcd*>(ArrayCells(h));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) cells[i * n + j] = i == j ? one : zero;
+    return MakeMatrixRef(r, h, n, n, 1);
+}
+
+complex_bcd* MatrixWorker(int op, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int u, int m,
+                          int digits)
+{
+    (void)u;
+    switch (op) {
+    case kElAdd: case kElSubtract: return MatrixAddSubOp(op, a, b, r, m);
+    case kElMultiply:
+        if (ValueKind(a) == 3 && ValueKind(b) == 3) return MatrixProduct(a, b, r, m);
+        return MatrixScale(a, b, r, m);
+    case kElPower: return MatrixPower(a, b, r, m);
+    case kElReciprocal: return MatrixReciprocal(a, r, m);
+    case kElIntg: case kElInt: case kElFrac: return MatrixIntPartOp(op, a, r, m);
+    case kElAbs: return MatrixAbs(a, r, m);
+    default: return MatrixMapOp(op, a, r, m, digits);
+    }
+}
