@@ -7,6 +7,7 @@
 // routines'; the steps between them use the decimal core.
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 
+#include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 
 using namespace function_support;
@@ -78,28 +79,8 @@ bool PowerCore(const Value& x, unsigned& n, BcdExtended* pm1)
         count = -1 - e;
         k0 = count < 23 ? count : 23;
     }
-    QuotientDigits q{};
-    for (int i = 0; i < 23; ++i) {
-        const int k = k0 + i < 23 ? k0 + i : 23;
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(f, kLogTable.times[k]));
-        f = ShiftLeftOne(f);
-    }
-    u128 acc = 0, factor = kRegisterTen;
-    for (int i = 22; i >= 0; --i) {
-        const int k = k0 + i;
-        acc >>= 4;
-        const unsigned d = q[static_cast<std::size_t>(i)];
-        if (k >= 24) {
-            // The factor is still 1 (nibble 0): d units add d, carry lost.
-            acc |= u128(d % 10) << NibbleShift(0);
-            continue;
-        }
-        for (unsigned unit = d; unit > 0; --unit) {
-            acc = BcdAdd(acc, factor);
-            factor = BcdAdd(factor, ShiftRight(factor, k));
-        }
-    }
-    StoreLowered(pm1, acc, count);
+    const QuotientDigits q = SplitDigits(f, k0, kLogTable);
+    StoreLowered(pm1, factor_product::MultiplyBack(q, k0), count);
     return true;
 }
 

@@ -1,0 +1,118 @@
+// The fast digit loops of the function routines against their straightforward
+// register forms: the digit split against the logarithm and arc tangent tables
+// (binary quotients from reciprocals) and the multiply-back of 10^f (binary
+// limbs, whole runs of units in one step). Hard cases first, then a fixed-seed
+// sweep; any difference in a digit or a register nibble is a fault.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calcsys/numbers/kernels/FactorProduct.h"
+#include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "tests/support/DigitLoopReference.h"
+
+namespace {
+using namespace function_support;
+
+constexpr u128 kNines = (u128(0x0999999999999999ULL) << 32) | 0x99999999ULL;
+
+std::string Text(u128 r)
+{
+    std::string s;
+    for (int k = 0; k < 24; ++k) s += static_cast<char>('0' + static_cast<int>((r >> NibbleShift(k)) & 0xF));
+    return s;
+}
+
+std::string Text(const QuotientDigits& q)
+{
+    std::string s;
+    for (std::uint8_t d : q) s += static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10);
+    return s;
+}
+
+// Registers where the split is hardest: nines in every place, a single nine
+// in each place, each table entry itself and one unit either side of it
+// (quotient digits 9 and 0 at the boundary), and the largest fraction.
+std::vector<u128> HardRegisters()
+{
+    std::vector<u128> rs{0, kNines, kNines >> 4, kRegisterOne, kMask96 >> 4 & kNines};
+    for (int k = 0; k < 24; ++k) rs.push_back(u128(9) << NibbleShift(k));
+    for (const DigitTable* t : {&kLogTable, &kArcTable})
+        for (int k = 0; k < 24; ++k) {
+            rs.push_back(t->entry[k]);
+            rs.push_back(BcdSub(t->entry[k], 1));
+            rs.push_back(BcdAdd(t->entry[k], 1));
+            rs.push_back(t->times[k][9]);
+            rs.push_back(BcdSub(t->times[k][9], 1));
+            rs.push_back(BcdSub(t->times[k][10], 1));
+        }
+    return rs;
+}
+
+void ExpectSameSplit(u128 rest, int k0, const DigitTable& table, const char* name)
+{
+    EXPECT_EQ(Text(SplitDigits(rest, k0, table)), Text(digit_loop_reference::SplitDigits(rest, k0, table)))
+        << name << " table, k0 " << k0 << ", register " << Text(rest);
+}
+
+void ExpectSameProduct(const QuotientDigits& q, int k0)
+{
+    EXPECT_EQ(Text(factor_product::MultiplyBack(q, k0)), Text(digit_loop_reference::MultiplyBack(q, k0)))
+        << "digits " << Text(q) << ", k0 " << k0;
+}
+
+TEST(DigitLoopDifferential, SplitAgreesOnHardRegistersAtEveryStartPlace)
+{
+    for (u128 r : HardRegisters())
+        for (int k0 : {0, 1, 2, 11, 12, 21, 22, 23, 24, 30}) {
+            ExpectSameSplit(r, k0, kLogTable, "log");
+            ExpectSameSplit(r, k0, kArcTable, "arc");
+        }
+}
+
+TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
+{
+    std::vector<QuotientDigits> digits;
+    QuotientDigits all{};
+    for (unsigned d : {0U, 1U, 9U, kDigitStepLimit}) {
+        all.fill(static_cast<std::uint8_t>(d));
+        digits.push_back(all);
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        QuotientDigits one{};
+        one[i] = 9;
+        digits.push_back(one);
+        all.fill(9);
+        all[i] = 0;
+        digits.push_back(all);
+    }
+    // The digits of the largest and smallest fractions and of the boundaries.
+    for (u128 r : HardRegisters()) digits.push_back(SplitDigits(r & (kMask96 >> 4), 0, kLogTable));
+    for (const QuotientDigits& q : digits)
+        for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24, 25, 40}) ExpectSameProduct(q, k0);
+}
+
+TEST(DigitLoopDifferential, FixedSeedSweep)
+{
+    std::mt19937_64 rng(0x6745);
+    for (int n = 0; n < 200000; ++n) {
+        u128 r = 0;
+        const bool sparse = n % 3 == 0;
+        for (int k = 0; k < 24; ++k) {
+            const auto d = static_cast<unsigned>(rng() % 10);
+            r |= u128(sparse && d < 6 ? 0 : d) << NibbleShift(k);
+        }
+        if (n % 2 == 0) r &= kMask96 >> 4; // a fraction, as 10^f splits it
+        const int k0 = static_cast<int>(rng() % 26);
+        ExpectSameSplit(r, k0, n % 4 < 2 ? kLogTable : kArcTable, n % 4 < 2 ? "log" : "arc");
+        QuotientDigits q{};
+        const unsigned limit = n % 5 == 0 ? kDigitStepLimit + 1 : 10;
+        for (auto& d : q) d = static_cast<std::uint8_t>(rng() % limit);
+        ExpectSameProduct(q, k0);
+        if (HasFailure()) return;
+    }
+}
+
+} // namespace
