@@ -316,9 +316,35 @@ u128 DivideMarked(u128 ra, u128 rb, bool smaller)
 
 // ---------------------------------------------------------------- square root
 
+// t to the nearest double or next to it, without the compiler's 128-bit
+// conversion helper.
+double ToDouble(u128 t)
+{
+    return static_cast<double>(static_cast<u64>(t >> 64)) * 0x1p64 + static_cast<double>(static_cast<u64>(t));
+}
+
+// floor(n / d) and the remainder, for a quotient below 2^53: a floating
+// estimate (a few units off at most) corrected on the exact remainder, in
+// place of the compiler's 128-bit division helpers.
+u64 SmallQuotient(u128 n, u128 d, u128& rem)
+{
+    u64 q = static_cast<u64>(ToDouble(n) / ToDouble(d));
+    u128 product = u128(q) * d;
+    while (product > n) {
+        --q;
+        product -= d;
+    }
+    rem = n - product;
+    while (rem >= d) {
+        ++q;
+        rem -= d;
+    }
+    return q;
+}
+
 u64 IntegerSqrt80(u128 t)
 {
-    u64 s = static_cast<u64>(std::sqrt(static_cast<long double>(t)));
+    u64 s = static_cast<u64>(std::sqrt(ToDouble(t)));
     while (u128(s) * s > t) --s;
     while (u128(s + 1) * (s + 1) <= t) ++s;
     return s;
@@ -487,10 +513,10 @@ void RomDivide(BcdExtended* a, const BcdExtended* b)
     const u128 divisor = RegisterToBin(vb.r);
     if (smaller) dividend *= 10;
     const u128 n1 = dividend * u128(100000000000000ULL); // x 10^14
-    const u128 q1 = n1 / divisor;
-    const u128 rem1 = n1 - q1 * divisor;
-    const u64 q2 = static_cast<u64>((rem1 * kE8) / divisor);
-    const u128 r = (u128(BinToBcd16(static_cast<u64>(q1))) << 32) | BinToBcd8(static_cast<u32>(q2));
+    u128 rem1, rem2;
+    const u64 q1 = SmallQuotient(n1, divisor, rem1); // below 10^15
+    const u64 q2 = SmallQuotient(rem1 * kE8, divisor, rem2);
+    const u128 r = (u128(BinToBcd16(q1)) << 32) | BinToBcd8(static_cast<u32>(q2));
     StoreValue(a, r, t, neg);
 }
 
@@ -519,7 +545,8 @@ void RomSqrt(BcdExtended* a)
     const u64 s = IntegerSqrt80(t);
     const u128 rem = t - u128(s) * s;
     const u128 twoS = u128(2) * s;
-    u128 delta = (rem * kE10) / twoS;
+    u128 unused;
+    u128 delta = SmallQuotient(rem * kE10, twoS, unused);
     const u128 target = rem * kE10 * kE10;
     while (twoS * kE10 * delta + delta * delta > target) --delta;
     const u128 z = target - twoS * kE10 * delta - delta * delta; // 2 r0 10^20 - R^2

@@ -355,9 +355,15 @@ std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
     BcdUnpacked& x = z[0];
     BcdUnpacked& y = z[1];
     const std::uint16_t imaginary = ComplexImagIsZero(z);
-    if (mode == 1 && imaginary != kClassError) {
-        if (imaginary == 2) return MakeErrorReal(kKernelNonReal, &x);
-        return KernelSqrt(&x);
+    if (mode == 1) {
+        // Real mode decides on the imaginary part first: a non-zero number
+        // there is Non-Real even when the real part holds an error, whose code
+        // would otherwise win through the error answer of the zero test.
+        const bool nonZeroImaginary =
+            imaginary == 2 ||
+            (imaginary == kClassError && !IsError(y) && CallRomRoutine(kRomComplexZeroTest, &y) == 2);
+        if (nonZeroImaginary) return MakeErrorReal(kKernelNonReal, &x);
+        if (imaginary != kClassError) return KernelSqrt(&x);
     }
     if (imaginary == 1) {
         if (ExponentWord(x) >= 0x5000 && !IsError(x)) {

@@ -94,6 +94,8 @@ constexpr u128 DecimalsRegister(const char* digits)
 struct DigitTable {
     u128 entry[24];
     u128 times[24][16];
+    u128 value[24];      // entry k as a binary integer
+    u64 reciprocal[24];  // 2^127 / value, truncated
 };
 
 constexpr u128 BinaryToRegister(u128 v)
@@ -110,6 +112,8 @@ constexpr DigitTable MakeDigitTable(const std::array<const char*, 24>& digits)
         u128 v = 0;
         for (int i = 0; i < 23; ++i) v = v * 10 + static_cast<unsigned>(digits[k][i] - '0');
         t.entry[k] = DecimalsRegister(digits[k]);
+        t.value[k] = v;
+        t.reciprocal[k] = static_cast<u64>((u128(1) << 127) / v);
         for (unsigned q = 0; q < 16; ++q) t.times[k][q] = BinaryToRegister(v * q) & kMask96;
     }
     return t;
@@ -174,6 +178,41 @@ inline constexpr DigitTable kArcTable = MakeDigitTable({
 
 // The digits q_k of a digit loop, k = k0, k0 + 1, ... k0 + 22.
 using QuotientDigits = std::array<std::uint8_t, 23>;
+
+// The digit split of a register against a table: for k = k0, k0 + 1, ... the
+// count of entries min(k, 23) taken from the rest (at most kDigitStepLimit),
+// then the rest moved one digit left, the digit falling off lost. Worked on
+// the rest as a binary integer below 10^24: each count is the quotient by the
+// entry, estimated from a reciprocal (never above the true quotient, at most
+// one below) and corrected once; the subtraction is exact, so the counts are
+// those of repeated subtraction on the register. The register holds decimal
+// digits, as every operand of the routines does.
+inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
+{
+    constexpr u128 kTen24 = u128(kE16) * kE8;
+    u128 r = RegisterToBin(rest);
+    QuotientDigits q{};
+    for (int i = 0; i < 23; ++i) {
+        const int k = k0 + i < 23 ? k0 + i : 23;
+        // The rest after this digit, moved left, is 10 r - d (10 v): the
+        // product 10 r is formed while the estimate of d is.
+        const u128 v10 = table.value[k] * 10;
+        auto d = static_cast<unsigned>((u128(static_cast<u64>(r >> 16)) * table.reciprocal[k]) >> 111);
+        u128 next = r * 10 - d * v10;
+        if (next >= v10) {
+            next -= v10;
+            ++d;
+        }
+        if (d > kDigitStepLimit) [[unlikely]] {
+            next += (d - kDigitStepLimit) * v10;
+            d = kDigitStepLimit;
+        }
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
+        while (next >= kTen24) [[unlikely]] next -= kTen24;
+        r = next;
+    }
+    return q;
+}
 
 // Pseudo-multiplication against a table: the digits from the last back to the
 // first, the accumulator shifted right one digit before each and table entry

@@ -7,38 +7,18 @@
 // routines'; the steps between them use the decimal core.
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 
+#include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/PseudoDivision.h"
 
 using namespace function_support;
 
 namespace {
 
-// Pseudo-division: y (the value to start from, units in nibble 1) grows by
-// factors 1 + 10^-k while they fit below y + z; z holds the rest scaled by
-// 10^k. The digit of each k is the number of factors taken.
-QuotientDigits PseudoDivide(u128 y, u128 z, int k0)
-{
-    QuotientDigits q{};
-    int i = 0;
-    for (; i < 23 && k0 + i < 24; ++i) {
-        const int k = k0 + i;
-        unsigned d = 0;
-        while (z >= y && d < kDigitStepLimit) {
-            z = BcdSub(z, y);
-            y = BcdAdd(y, ShiftRight(y, k));
-            ++d;
-        }
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
-        z = ShiftLeftOne(z);
-    }
-    CountRemainingDigits(q, i, y, z); // from k = 24 on, y no longer grows
-    return q;
-}
-
 // log10(1 + z/y) from pseudo-division that starts k0 places down.
 void LogFrom(u128 y, u128 z, int k0, BcdExtended* out)
 {
-    StoreLowered(out, TableSum(PseudoDivide(y, z, k0), k0, kLogTable), k0);
+    StoreLowered(out, TableSum(pseudo_division::PseudoDivide(y, z, k0), k0, kLogTable), k0);
 }
 
 // log10((y + z) / y) for registers with the units in nibble 1; z is moved up
@@ -78,28 +58,8 @@ bool PowerCore(const Value& x, unsigned& n, BcdExtended* pm1)
         count = -1 - e;
         k0 = count < 23 ? count : 23;
     }
-    QuotientDigits q{};
-    for (int i = 0; i < 23; ++i) {
-        const int k = k0 + i < 23 ? k0 + i : 23;
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(f, kLogTable.times[k]));
-        f = ShiftLeftOne(f);
-    }
-    u128 acc = 0, factor = kRegisterTen;
-    for (int i = 22; i >= 0; --i) {
-        const int k = k0 + i;
-        acc >>= 4;
-        const unsigned d = q[static_cast<std::size_t>(i)];
-        if (k >= 24) {
-            // The factor is still 1 (nibble 0): d units add d, carry lost.
-            acc |= u128(d % 10) << NibbleShift(0);
-            continue;
-        }
-        for (unsigned unit = d; unit > 0; --unit) {
-            acc = BcdAdd(acc, factor);
-            factor = BcdAdd(factor, ShiftRight(factor, k));
-        }
-    }
-    StoreLowered(pm1, acc, count);
+    const QuotientDigits q = SplitDigits(f, k0, kLogTable);
+    StoreLowered(pm1, factor_product::MultiplyBack(q, k0), count);
     return true;
 }
 

@@ -79,13 +79,7 @@ void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
     Decode(&r, v);
     const int k0 = 1 - (v.mag - 1000) > 0 ? 1 - (v.mag - 1000) : 0;
     // r in quarter turns split into digits against table A.
-    QuotientDigits q{};
-    u128 rest = v.r;
-    for (int i = 0; i < 23; ++i) {
-        const int k = k0 + i < 23 ? k0 + i : 23;
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, kArcTable.times[k]));
-        rest = ShiftLeftOne(rest);
-    }
+    const QuotientDigits q = SplitDigits(v.r, k0, kArcTable);
     // Each unit of q_k multiplies X + iY by 1 + i 10^-k; Y is kept scaled by 10^k.
     u128 x = kRegisterTen, y = 0;
     for (int i = 22; i >= 0; --i) {

@@ -120,6 +120,28 @@ TEST(ExtendedKernels, ComplexSquareRootsAndModuli)
     }
 }
 
+// Real mode answers Non-Real for a non-zero imaginary number before it looks
+// at the real part: an error there (Ma 3, Argument 8) does not win. An error
+// imaginary part, or a zero one, still passes the real part's error on.
+TEST(ExtendedKernels, RealModeRootOfNonRealIsNonRealWhateverTheRealPart)
+{
+    const struct {
+        int realError;
+        const char* y;
+        int imaginaryError;
+        std::uint16_t status;
+    } rows[] = {
+        {3, "2", 0, 17}, {8, "-1E-50", 0, 17}, {3, "0", 0, 3}, {8, "0", 3, 8}, {0, "0", 8, 8},
+    };
+    for (const auto& r : rows) {
+        Complex z = Z("4", r.y);
+        if (r.realError != 0) MakeErrorReal(static_cast<std::uint16_t>(r.realError), &z.z[0]);
+        if (r.imaginaryError != 0) MakeErrorReal(static_cast<std::uint16_t>(r.imaginaryError), &z.z[1]);
+        EXPECT_EQ(ComplexSqrtExt(z.z, 1), r.status) << r.realError << " " << r.y;
+        EXPECT_EQ(Part(z.z[0]), "E" + std::to_string(r.status)) << r.realError << " " << r.y;
+    }
+}
+
 TEST(ExtendedKernels, ImaginaryZeroTest)
 {
     Complex z = Z("1", "0");

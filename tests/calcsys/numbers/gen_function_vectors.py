@@ -1131,11 +1131,13 @@ def complex_abs(x, y):
 def complex_sqrt(x, y, mode):
     """(re, im, status): the principal square root of x + yi."""
     code = complex_imag_is_zero(x, y)
-    if mode == 1 and code != 0xF0:
-        if code == 2:
+    if mode == 1:
+        # a non-zero imaginary number is Non-Real whatever the real part holds
+        if code == 2 or (code == 0xF0 and ucode(y) == 0 and complex_zero_test(y) == 2):
             return make_error_real(17, x), y, 17
-        re, st = ksqrt(x)
-        return re, y, st
+        if code != 0xF0:
+            re, st = ksqrt(x)
+            return re, y, st
     if code == 1:
         if x.w >= 5000 and ukind(x) != 0xF0:
             return Unp(), ksqrt(kabs(x)[0])[0], 0

@@ -1,0 +1,141 @@
+// The multiply-back of 10^f: the factors (1 + 10^-k)^q_k taken together on a
+// 24-digit register, worked in binary. Private to the kernel sources.
+//
+// On the register the loop is, for the digits from the last back to the first:
+// the accumulator shifted right one digit; then for each unit of q_k the
+// accumulator gains the factor F and F gains F shifted right k digits, every
+// sum losing its carry beyond nibble 0. Read as integers below 10^24 these are
+// acc = acc / 10, acc = (acc + F) mod 10^24 and F = (F + F / 10^k) mod 10^24,
+// all truncating, so binary arithmetic gives the same digits. Two 12-digit
+// limbs hold each number, so that every division is one by a constant.
+//
+// With F = D 10^k + L (D = F / 10^k), the units leave D unchanged while
+// L + (q - 1) D < 10^k; q units then add q F + D q (q - 1) / 2 to the
+// accumulator and q D to F in one step. That holds for the digits of k from 12
+// on, whose D is below 10^12. The digits of smaller k take their units one
+// by one on the register, where a unit is two carry-fixing sums.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "calcsys/numbers/kernels/DecimalRegister.h"
+
+namespace factor_product {
+
+using decimal_register::u128;
+using decimal_register::u64;
+
+constexpr u64 kLimb = 1000000000000ULL; // 10^12
+
+constexpr u64 Pow10(int n)
+{
+    u64 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// A number below 10^24 as hi 10^12 + lo.
+struct Limbs {
+    u64 hi, lo;
+};
+
+// (a + b) mod 10^24; each limb sum is below 2 x 10^12.
+inline Limbs AddMod(Limbs a, Limbs b)
+{
+    u64 lo = a.lo + b.lo;
+    const u64 carry = lo >= kLimb ? 1 : 0;
+    lo -= carry * kLimb;
+    u64 hi = a.hi + b.hi + carry;
+    if (hi >= kLimb) hi -= kLimb;
+    return {hi, lo};
+}
+
+// q units of a digit of k = K (12 to 23), where D = F / 10^k is below 10^12.
+template <int K>
+void Units(Limbs& acc, Limbs& f, unsigned q)
+{
+    constexpr u64 p = Pow10(K - 12);
+    const u64 d = f.hi / p, rest = f.hi % p;
+    // L + (q - 1) D < 10^k, with L = rest 10^12 + lo.
+    const u64 last = f.lo + (q - 1) * d;
+    if (rest + last / kLimb < p) {
+        const u64 sumLo = acc.lo + q * f.lo + d * (q * (q - 1) / 2);
+        acc = {(acc.hi + q * f.hi + sumLo / kLimb) % kLimb, sumLo % kLimb};
+        const u64 fLo = f.lo + q * d;
+        u64 fHi = f.hi + fLo / kLimb;
+        if (fHi >= kLimb) fHi -= kLimb;
+        f = {fHi, fLo % kLimb};
+        return;
+    }
+    for (; q > 0; --q) {
+        acc = AddMod(acc, f);
+        f = AddMod(f, Limbs{0, f.hi / p});
+    }
+}
+
+using UnitsStep = void (*)(Limbs&, Limbs&, unsigned);
+
+template <std::size_t... K>
+constexpr std::array<UnitsStep, sizeof...(K)> MakeUnitSteps(std::index_sequence<K...>)
+{
+    return {&Units<static_cast<int>(K) + 12>...};
+}
+
+// Units<k> at index k - 12.
+inline constexpr std::array<UnitsStep, 12> kUnitSteps = MakeUnitSteps(std::make_index_sequence<12>{});
+
+// Twelve digits below 10^12 as packed BCD.
+inline u64 Bcd12(u64 v)
+{
+    return (u64(BinToBcd8(static_cast<std::uint32_t>(v / 100000000ULL))) << 32) |
+           BinToBcd8(static_cast<std::uint32_t>(v % 100000000ULL));
+}
+
+inline u128 ToRegister(Limbs a)
+{
+    return (u128(Bcd12(a.hi)) << 48) | Bcd12(a.lo);
+}
+
+// A register of decimal digits as limbs: nibbles 0-11 the high one.
+inline Limbs FromRegister(u128 r)
+{
+    u64 l[3];
+    decimal_register::RegisterToLimbs(r, l);
+    return {l[0] * 10000 + l[1] / 10000, (l[1] % 10000) * 100000000ULL + l[2]};
+}
+
+// The accumulator of the multiply-back for digits q (k = k0 + i for q[i]),
+// as a register: P - 1 with nibble 0 the units place, P the product of the
+// factors, its digits those of the register loop. The digits of k from 12 on
+// come first and run on the limbs; the rest, whose units go one by one, run
+// on the register itself, where a unit is two carry-fixing sums.
+inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
+{
+    Limbs acc{0, 0}, f{kLimb / 10, 0}; // F = 1, in nibble 0
+    int i = 22;
+    for (; i >= 0 && k0 + i >= 12; --i) {
+        const int k = k0 + i;
+        acc = {acc.hi / 10, (acc.hi % 10) * (kLimb / 10) + acc.lo / 10};
+        const unsigned d = q[static_cast<std::size_t>(i)];
+        if (k >= 24) {
+            // F is still 1: d units add d, the carry lost.
+            acc.hi += (d % 10) * (kLimb / 10);
+            continue;
+        }
+        if (d != 0) kUnitSteps[static_cast<std::size_t>(k - 12)](acc, f, d);
+    }
+    u128 accR = ToRegister(acc), factor = ToRegister(f);
+    for (; i >= 0; --i) {
+        const int k = k0 + i;
+        accR >>= 4;
+        for (unsigned unit = q[static_cast<std::size_t>(i)]; unit > 0; --unit) {
+            accR = decimal_register::BcdAdd(accR, factor);
+            factor = decimal_register::BcdAdd(factor, factor >> (4 * k));
+        }
+    }
+    return accR;
+}
+
+} // namespace factor_product
