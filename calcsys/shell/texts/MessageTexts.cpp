@@ -48,9 +48,9 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 43
     "", // 44
     "\371\311\371\311                 ", // 45
-    "\371\311\371\311 Low             ", // 46
+    "\371\311\371\311 Low", // 46
     "\371\311\371\311  Main Batteries!", // 47
-    "\371\311\371\311 Please Replace  ", // 48
+    "\371\311\371\311 Please Replace", // 48
     "\371\311\371\311                 ", // 49
     "", // 50
     "", // 51
@@ -288,11 +288,11 @@ const char* const kEnglishMessageTexts[730] = {
     "Conics Editor        ", // 283
     "Financial(1/2)       ", // 284
     "Financial(2/2)       ", // 285
-    "", // 286
-    "", // 287
-    "", // 288
-    "", // 289
-    "", // 290
+    "\371\311\371\311\371\311Simple Interest", // 286
+    "\371\311\371\311\371\311Compound Interest", // 287
+    "\371\311\371\311\371\311Cash Flow", // 288
+    "\371\311\371\311\371\311Amortization", // 289
+    "\371\311\371\311\371\311Conversion", // 290
     "\371\311\371\311\371\311Next Page", // 291
     "\371\311\371\311\371\311Cost/Sel/Margin", // 292
     "\371\311\371\311\371\311Days Calculation", // 293
@@ -332,22 +332,22 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 327
     "Version              ", // 328
     "Folder Name          ", // 329
-    "", // 330
-    "", // 331
-    "", // 332
-    "", // 333
-    "", // 334
-    "", // 335
-    "", // 336
-    "", // 337
-    "", // 338
+    "Contrast             ", // 330
+    " [\346\232]Key       [\346\233]Key ", // 331
+    "Light           Dark ", // 332
+    "Auto Power Off       ", // 333
+    "*****   RESET   *****", // 334
+    "F1:Setup Data        ", // 335
+    "F2:Main Memories     ", // 336
+    "F3:Add-In            ", // 337
+    "F4:Storage Memories  ", // 338
     " Bytes Free  ", // 339
-    "", // 340
-    "", // 341
+    "\371\311\371\311 Setup Data      ", // 340
+    "\371\311\371\311 Main Memories   ", // 341
     "", // 342
-    "", // 343
-    "", // 344
-    "", // 345
+    "\371\311\371\311 Add-In          ", // 343
+    "\371\311\371\311 Storage Memories", // 344
+    "\371\311\371\311 Initialize All  ", // 345
     "", // 346
     " KBytes Free  ", // 347
     "", // 348
@@ -358,7 +358,7 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 353
     "", // 354
     "", // 355
-    "", // 356
+    "Communication        ", // 356
     "", // 357
     "", // 358
     "", // 359
@@ -383,7 +383,7 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 378
     "", // 379
     "", // 380
-    "", // 381
+    "AC :Cancel           ", // 381
     "", // 382
     "", // 383
     "", // 384
@@ -392,7 +392,7 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 387
     "", // 388
     "", // 389
-    "", // 390
+    "Receiving...         ", // 390
     "", // 391
     "", // 392
     "", // 393
@@ -415,7 +415,7 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 410
     "Retry :[EXE]", // 411
     "", // 412
-    "", // 413
+    "Setting      ", // 413
     "", // 414
     "", // 415
     "", // 416
@@ -527,8 +527,8 @@ const char* const kEnglishMessageTexts[730] = {
     "\371\311\371\311Delete           ", // 522
     "", // 523
     "", // 524
-    "", // 525
-    "", // 526
+    "F5:Add-In&Storage    ", // 525
+    "F6:Next Page         ", // 526
     "\371\311\371\311    Reset OK?    ", // 527
     "", // 528
     "", // 529
@@ -556,28 +556,28 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 551
     "", // 552
     "Cable Type   :", // 553
-    "", // 554
-    "", // 555
-    "", // 556
+    "Wakeup       :", // 554
+    "Capture      :", // 555
+    "Select Data Type     ", // 556
     "", // 557
     "", // 558
     "", // 559
     "", // 560
     "", // 561
     "", // 562
-    "", // 563
-    "", // 564
-    "", // 565
-    "", // 566
-    "", // 567
-    "", // 568
-    "", // 569
-    "", // 570
-    "", // 571
-    "", // 572
-    "", // 573
-    "", // 574
-    "", // 575
+    "Select Cable Type    ", // 563
+    "                     ", // 564
+    "F1:USB cable         ", // 565
+    "F2:3Pin cable        ", // 566
+    "Wakeup Enable        ", // 567
+    "                     ", // 568
+    "F1:On                ", // 569
+    "F2:Off               ", // 570
+    "Capture Set Mode     ", // 571
+    "                     ", // 572
+    "F1:Memory            ", // 573
+    "F2:PC                ", // 574
+    "F3:OHP               ", // 575
     "", // 576
     "", // 577
     "", // 578
@@ -585,10 +585,10 @@ const char* const kEnglishMessageTexts[730] = {
     "", // 580
     "", // 581
     "", // 582
-    "", // 583
-    "", // 584
-    "", // 585
-    "", // 586
+    "Select Trans Type    ", // 583
+    "                     ", // 584
+    "F1:Select            ", // 585
+    "F2:Current           ", // 586
     "", // 587
     "", // 588
     "", // 589
@@ -607,23 +607,23 @@ const char* const kEnglishMessageTexts[730] = {
     "\371\311\371\311No Real Roots    ", // 602
     "\371\311\371\311                 ", // 603
     "Catalog              ", // 604
-    "\371\311\371\311Run                ", // 605
-    "\371\311\371\311Graph              ", // 606
-    "\371\311\371\311Graph Editor       ", // 607
-    "\371\311\371\311Table Editor       ", // 608
-    "\371\311\371\311Conics Graph       ", // 609
-    "\371\311\371\311Conics Editor      ", // 610
-    "\371\311\371\311Stat Graph         ", // 611
-    "\371\311\371\311List Editor        ", // 612
-    "\371\311\371\311Matrix Editor      ", // 613
-    "\371\311\371\311Simul Equation     ", // 614
-    "\371\311\371\311Poly Equation      ", // 615
-    "\371\311\371\311Solver             ", // 616
-    "\371\311\371\311Dynamic Graph      ", // 617
-    "\371\311\371\311Recur Editor       ", // 618
-    "\371\311\371\311Financial          ", // 619
-    "\371\311\371\311Notes              ", // 620
-    "\371\311\371\311SpreadSheet        ", // 621
+    "\371\311\371\311Run", // 605
+    "\371\311\371\311Graph", // 606
+    "\371\311\371\311Graph Editor", // 607
+    "\371\311\371\311Table Editor", // 608
+    "\371\311\371\311Conics Graph", // 609
+    "\371\311\371\311Conics Editor", // 610
+    "\371\311\371\311Stat Graph", // 611
+    "\371\311\371\311List Editor", // 612
+    "\371\311\371\311Matrix Editor", // 613
+    "\371\311\371\311Simul Equation", // 614
+    "\371\311\371\311Poly Equation", // 615
+    "\371\311\371\311Solver", // 616
+    "\371\311\371\311Dynamic Graph", // 617
+    "\371\311\371\311Recur Editor", // 618
+    "\371\311\371\311Financial", // 619
+    "\371\311\371\311Notes", // 620
+    "\371\311\371\311SpreadSheet", // 621
     "", // 622
     "", // 623
     "Spread Sheet Name    ", // 624
@@ -636,13 +636,13 @@ const char* const kEnglishMessageTexts[730] = {
     "Sequence             ", // 631
     "Fill                 ", // 632
     "\371\311\371\311Delete All?      ", // 633
-    "", // 634
-    "", // 635
-    "", // 636
-    "", // 637
-    "", // 638
-    "", // 639
-    "", // 640
+    "Store In Variable Mem", // 634
+    "Store In List Memory", // 635
+    "Store In File Memory", // 636
+    "Store In Mat Memory", // 637
+    "Recall From List Mem", // 638
+    "Recall From File Mem", // 639
+    "Recall From Mat Mem", // 640
     "Menu Language             ", // 641
     "", // 642
     "", // 643
@@ -652,9 +652,9 @@ const char* const kEnglishMessageTexts[730] = {
     " Menu                ", // 647
     "", // 648
     " User Name           ", // 649
-    "", // 650
-    "", // 651
-    "", // 652
+    "F1:Main&Storage      ", // 650
+    "F2:Initialize All    ", // 651
+    "F3:SD Card           ", // 652
     "", // 653
     "\371\311\371\311                 ", // 654
     "\371\311\371\311     No Card     ", // 655
@@ -671,15 +671,15 @@ const char* const kEnglishMessageTexts[730] = {
     "\371\311\371\311                 ", // 666
     "\371\311\371\311  Too Many Data  ", // 667
     "\371\311\371\311                 ", // 668
-    "\371\311\371\311                 ", // 669
-    "\371\311\371\311SD Card Full     ", // 670
-    "\371\311\371\311                 ", // 671
+    "\371\311\371\311Fragmentation    ", // 669
+    "\371\311\371\311            ERROR", // 670
+    "\371\311\371\311 Please Optimize ", // 671
     "       No Data       ", // 672
-    "\371\311\371\311Invalid file name", // 673
-    "\371\311\371\311or folder name.  ", // 674
+    "\371\311\371\311                 ", // 673
+    "\371\311\371\311  Invalid Name   ", // 674
     "\371\311\371\311                 ", // 675
-    "\371\311\371\311Invalid file name", // 676
-    "\371\311\371\311or folder name.  ", // 677
+    "\371\311\371\311                 ", // 676
+    "\371\311\371\311  Invalid Type   ", // 677
     "\371\311\371\311                 ", // 678
     "", // 679
     "\371\311\371\311Save to          ", // 680

@@ -60,7 +60,7 @@ std::map<std::string, Variable> Variables()
         {"cursorline", Of(TextCursor.line)},
         {"cursorshape", Of(TextCursor.shape)},
         {"cursorvisible", Of(TextCursor.visible)},
-        {"cursorkind", Of(TextCursor.rawPosition)},
+        {"cursorraw", Of(TextCursor.rawPosition)},
         {"graphx", Of(GraphCursor.x)},
         {"graphy", Of(GraphCursor.y)},
         {"graphshown", Of(GraphCursor.shown)},

@@ -32,7 +32,7 @@ ROWS += [("alpha", 0, 8, 0xDF), ("setup", 0, 9, 0xDF)]
 ROWS += [("docword%d" % i, 4, 4, 0x20) for i in range(4)]
 ROWS += [("docfolder", 4, 5, 0x20), ("docname", 4, 5, 0x20)]
 ROWS += [("cursorcolumn", 1, 1, 0x20), ("cursorline", 1, 1, 0x20), ("cursorshape", 2, 2, 0x20),
-         ("cursorvisible", 1, 1, 0x20), ("cursorkind", 4, 4, 0x20)]
+         ("cursorvisible", 1, 1, 0x20), ("cursorraw", 4, 4, 0x20)]
 ROWS += [("graphx", 4, 4, 0x20), ("graphy", 4, 4, 0x20), ("graphshown", 1, 1, 0x20)]
 ROWS += [("menustack", 132, 4, 0x20), ("basemenus", 84, 4, 0x20), ("basemenuword", 4, 4, 0x20),
          ("registry", 396, 5, 0x20), ("runtimeicons", 576, 1, 0x20), ("menubar", 1, 1, 0x20),

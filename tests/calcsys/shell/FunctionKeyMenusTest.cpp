@@ -71,6 +71,7 @@ TEST_F(FunctionKeyMenusTest, StackOperationsEdgeCases)
         {"keep-base keeps the only entry", {7}, {}, [] { return PopMenuKeepBase(); }, -2, {7}, 0},
         {"keep-base removes a mark alone", {7, -2}, {7, 5}, [] { return PopMenuKeepBase(); }, -2, {7}, 2},
         {"an empty stack pops -1", {}, {}, [] { return PopMenu(); }, -1, {}, 0},
+        {"popping a mark pops its base menu", {7, -2, 5, -2}, {7, 5, 6}, [] { return PopMenu(); }, -2, {7, -2}, 2},
         {"sub-menus dropped", {7, -2, 5, 9}, {7, 5}, [] { MenuDropSubmenus(); return 0; }, 0, {7, -2, 5}, 2},
         {"context popped", {7, -2, 5, 9}, {7, 5}, [] { PopMenuContext(); return 0; }, 0, {7}, 1},
         {"a bottom mark is no context", {-2, 5, 9}, {5, 6}, [] { PopMenuContext(); return 0; }, 0, {-2, 5, 9}, 2},

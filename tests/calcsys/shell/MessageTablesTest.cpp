@@ -112,6 +112,34 @@ TEST_F(MessageTablesTest, ErrorBoxLinesAreTwoSkipsAndSeventeenCharacters)
     EXPECT_EQ(Message(55), kSkip + kSkip + std::string(17, ' '));
 }
 
+// Texts that other screens quote by id, as those screens print them: popup
+// lines after their two skip codes, full lines and titles as given.
+struct QuotedText {
+    int id;
+    bool popupLine;
+    const char* text;
+};
+
+const QuotedText kQuotedTexts[] = {
+    {1, true, "   Press:[EXIT]  "},      {2, true, "   Yes:[F1]      "},      {3, true, "   No :[F6]      "},
+    {9, true, "Press [MENU] KEY "},      {12, true, "     V-Win Memory"},     {18, true, "   Picture Memory"},
+    {46, true, " Low"},                  {47, true, "  Main Batteries!"},     {48, true, " Please Replace"},
+    {76, true, " Memory ERROR    "},     {79, true, " Syntax ERROR    "},     {286, false, "\xF9\xC9\xF9\xC9\xF9\xC9Simple Interest"},
+    {334, false, "*****   RESET   *****"}, {331, false, " [\xE6\x9A]Key       [\xE6\x9B]Key "},
+    {341, true, " Main Memories   "},    {356, false, "Communication        "}, {437, true, "Select Number    "},
+    {441, true, "Select File No.  "},    {554, false, "Wakeup       :"},        {605, true, "Run"},
+    {616, true, "Solver"},               {621, true, "SpreadSheet"},           {634, false, "Store In Variable Mem"},
+    {640, false, "Recall From Mat Mem"}, {670, true, "            ERROR"},     {671, true, " Please Optimize "},
+    {674, true, "  Invalid Name   "},    {677, true, "  Invalid Type   "},     {720, true, "Data is protected"},
+};
+
+TEST_F(MessageTablesTest, QuotedTextsReadAsQuoted)
+{
+    for (const QuotedText& quoted : kQuotedTexts)
+        EXPECT_EQ(Message(quoted.id), (quoted.popupLine ? kSkip + kSkip : std::string()) + quoted.text)
+            << "id " << quoted.id;
+}
+
 TEST_F(MessageTablesTest, TableInfoGivesTheHeader)
 {
     ResourceTableHeader header;

@@ -33,6 +33,7 @@ TEST_F(TextGridTest, PrintingEdgeCasesLeaveTheExpectedGrid)
          [] {
              LocateText(1, 1);
              PrintText("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+             EXPECT_EQ(TextCursor.column, 20) << "the cursor stays in column 21";
          },
          "ABCDEFGHIJKLMNOPQRSTU\n\n\n\n\n\n\n"},
         {"a width field from column 2 prints four cells",
