@@ -168,6 +168,15 @@ TEST_F(ListCommands, FillComplexOverRealList)
     ASSERT_EQ(MatrixFill(&five, &m), 1);
     EXPECT_EQ(Elements(m), Expected({"5", "5"}));
     Release({&list, &m});
+
+    // A buffer of real cells only has no room for a complex value: refused,
+    // and the buffer is left as it was.
+    complex_bcd small = HeapList({"1", "2"});
+    const complex_bcd kept = small;
+    EXPECT_EQ(ListFill(&z, &small), 0);
+    EXPECT_EQ(Show(small.re), "ERR 4");
+    EXPECT_EQ(Elements(kept), Expected({"1", "2"}));
+    Release({&kept});
 }
 
 // ---- statistics sums
