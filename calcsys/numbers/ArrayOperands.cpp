@@ -32,18 +32,8 @@ std::uint8_t* ArrayCells(McsHandle handle) { return HandleHeapBlock(handle); }
 
 complex_bcd OperandElement(const ArrayOperand& op, int k, bool readImag)
 {
-    return OperandElement(op, op.isArray ? ArrayCells(op.handle) : nullptr, k, readImag);
-}
-
-complex_bcd OperandElement(const ArrayOperand& op, const std::uint8_t* cells, int k, bool readImag)
-{
-    if (!op.isArray) return op.number;
     complex_bcd e;
-    std::memcpy(e.re.b, cells + k * kCell, kCell);
-    if (readImag && op.complexHalf && ValueIsComplex(&e.re) == 1)
-        std::memcpy(e.im.b, cells + (op.Elements() + k) * kCell, kCell);
-    else
-        std::memset(e.im.b, 0, kCell);
+    LoadOperandElement(op, op.isArray ? ArrayCells(op.handle) : nullptr, k, readImag, &e);
     return e;
 }
 

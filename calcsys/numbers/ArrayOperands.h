@@ -12,6 +12,7 @@
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>
+#include <cstring>
 
 // The extra arguments of the element operations.
 struct WorkerArgs {
@@ -43,9 +44,23 @@ ArrayOperand SnapshotOperand(const complex_bcd* v);
 // cell n + k when readImag and the cell's complex flag is set (else a zero
 // imaginary part), or the number itself for a non-array operand.
 complex_bcd OperandElement(const ArrayOperand& op, int k, bool readImag);
-// The same from the array's cells resolved beforehand (ArrayCells of the
-// operand's handle, null for a number), for loops that allocate nothing.
-complex_bcd OperandElement(const ArrayOperand& op, const std::uint8_t* cells, int k, bool readImag);
+// The same written into out from the array's cells resolved beforehand
+// (ArrayCells of the operand's handle, null for a number), for the element
+// loops: writing the element where it is used spares a copy per element.
+inline void LoadOperandElement(const ArrayOperand& op, const std::uint8_t* cells, int k, bool readImag,
+                               complex_bcd* out)
+{
+    constexpr int kCellBytes = static_cast<int>(sizeof(oneside_bcd));
+    if (!op.isArray) {
+        *out = op.number;
+        return;
+    }
+    std::memcpy(out->re.b, cells + k * kCellBytes, kCellBytes);
+    if (readImag && op.complexHalf && ValueIsComplex(&out->re) == 1)
+        std::memcpy(out->im.b, cells + (op.Elements() + k) * kCellBytes, kCellBytes);
+    else
+        std::memset(out->im.b, 0, kCellBytes);
+}
 
 // Which operand's array becomes the result array: 1 the first (the result
 // cell is a's cell), 2 the second, 0 a new array. Only an array in the handle

@@ -68,9 +68,10 @@ complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const compl
     const std::uint8_t* cellsA = A.isArray ? ArrayCells(A.handle) : nullptr;
     const std::uint8_t* cellsB = B.isArray ? ArrayCells(B.handle) : nullptr;
     bool anyComplex = false;
+    complex_bcd x, y;
     for (int k = 0; k < n; ++k) {
-        const complex_bcd x = OperandElement(A, cellsA, k, plan.readImag);
-        const complex_bcd y = OperandElement(B, cellsB, k, plan.readImag);
+        LoadOperandElement(A, cellsA, k, plan.readImag, &x);
+        LoadOperandElement(B, cellsB, k, plan.readImag, &y);
         plan.fn(&x, &y, r, plan.args);
         if (ValueErrorCode(r) != 0) return FailFreeing(handle, ValueErrorCode(r), r);
         if (plan.pollBreak && BreakPressed() != 0) return FailFreeing(handle, kErrBreak, r);
@@ -116,8 +117,9 @@ complex_bcd* RunUnary(const UnaryPlan& plan, const complex_bcd* a, complex_bcd* 
     std::uint8_t* cells = ArrayCells(handle);
     const std::uint8_t* source = ArrayCells(A.handle);
     bool anyComplex = false;
+    complex_bcd x;
     for (int k = 0; k < n; ++k) {
-        const complex_bcd x = OperandElement(A, source, k, A.complexHalf);
+        LoadOperandElement(A, source, k, A.complexHalf, &x);
         plan.fn(&x, r, args);
         if (ValueErrorCode(r) != 0) return FailFreeing(handle, ValueErrorCode(r), r);
         anyComplex = anyComplex || ValueIsComplex(r) == 1;

@@ -171,6 +171,10 @@ int FillArray(const complex_bcd* value, complex_bcd* target)
     if (OutsideRegions(T)) return Fail(kErrMemory, target);
     const bool complex = ValueIsComplex(value) == 1;
     const int n = T.Elements();
+    // The caller sizes the buffer first; a heap buffer too small for the
+    // imaginary cells is refused before anything is written.
+    if (T.region == kRegionHeap && HandleHeapSize(T.handle) < static_cast<std::uint32_t>((complex ? 2 : 1) * n) * kCell)
+        return Fail(kErrMemory, target);
     std::uint8_t* cells = ArrayCells(T.handle);
     for (int k = 0; k < n; ++k) StoreElement(cells, k, complex ? n + k : -1, *value);
     if (T.isMatrix)

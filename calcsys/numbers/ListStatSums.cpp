@@ -201,8 +201,9 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     out->n = n.re;
     const std::uint8_t* cells = ArrayCells(L.handle);
     complex_bcd sumX = Zero(), sumX2 = Zero();
+    complex_bcd x;
     for (int k = 0; k < L.count; ++k) {
-        const complex_bcd x = OperandElement(L, cells, k, false);
+        LoadOperandElement(L, cells, k, false, &x);
         sumX = Add(sumX, x);
         sumX2 = Add(sumX2, Square(x));
         if (BreakPressed() != 0) return SetAll(kErrBreak, out);
@@ -225,7 +226,7 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     complex_bcd s = Zero();
     for (int k = 0; k < L.count; ++k) {
         complex_bcd d;
-        const complex_bcd x = OperandElement(L, cells, k, false);
+        LoadOperandElement(L, cells, k, false, &x);
         ValueSubtract(&x, &mean, &d, kRealMode);
         s = Add(s, Square(d));
         if (BreakPressed() != 0) return SetAll(kErrBreak, out);

@@ -49,10 +49,10 @@ complex_bcd ProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, 
     const int inner = a.columns;
     const std::uint8_t* cellsA = ArrayCells(a.handle);
     const std::uint8_t* cellsB = ArrayCells(b.handle);
+    complex_bcd x, y, p;
     for (int t = 0; t < inner; ++t) {
-        const complex_bcd x = OperandElement(a, cellsA, i * inner + t, wide);
-        const complex_bcd y = OperandElement(b, cellsB, t * b.columns + j, wide);
-        complex_bcd p;
+        LoadOperandElement(a, cellsA, i * inner + t, wide, &x);
+        LoadOperandElement(b, cellsB, t * b.columns + j, wide, &y);
         ValueMultiply(&x, &y, &p, m);
         ValueAdd(&sum, &p, &sum, m);
     }

@@ -168,6 +168,15 @@ TEST_F(ListCommands, FillComplexOverRealList)
     ASSERT_EQ(MatrixFill(&five, &m), 1);
     EXPECT_EQ(Elements(m), Expected({"5", "5"}));
     Release({&list, &m});
+
+    // A buffer of real cells only has no room for a complex value: refused,
+    // and the buffer is left as it was.
+    complex_bcd small = HeapList({"1", "2"});
+    const complex_bcd kept = small;
+    EXPECT_EQ(ListFill(&z, &small), 0);
+    EXPECT_EQ(Show(small.re), "ERR 4");
+    EXPECT_EQ(Elements(kept), Expected({"1", "2"}));
+    Release({&kept});
 }
 
 // ---- statistics sums
@@ -201,6 +210,14 @@ TEST_F(ListCommands, StatisticsSums)
     const complex_bcd cancel = HeapList({"1", "-1"});
     EXPECT_EQ(ListSumsWeighted(&x, &cancel, &f), 1);
     EXPECT_EQ(Show(f.n), Show("0"));
+    // A negative frequency total: each deviation is 0 when its variance is
+    // not negative, else Ma ERROR.
+    const complex_bcd negative = HeapList({"-1", "-1"}), mixed = HeapList({"1", "-3"});
+    EXPECT_EQ(ListSumsWeighted(&x, &negative, &f), 1); // S = -0.5: variances 0.25 and 1/6
+    EXPECT_EQ(Figures(f), Expected({"-2", "1.5", "-3", "-5", "0", "0"}));
+    EXPECT_EQ(ListSumsWeighted(&x, &mixed, &f), 1); // S = 1.5: variances -0.75 and -0.5
+    EXPECT_EQ(Figures(f), (std::vector<std::string>{Show("-2"), Show("2.5"), Show("-5"), Show("-11"), "ERR 3",
+                                                    "ERR 3"}));
 
     oneside_bcd r;
     EXPECT_EQ(ListSumOfProductsWeighted(&x, &x, &zeros, &r), 0);
@@ -216,7 +233,7 @@ TEST_F(ListCommands, StatisticsSums)
     const complex_bcd z = HeapList({"1,1"});
     EXPECT_EQ(ListSumPlain(&z, &r), 0);
     EXPECT_EQ(Show(r), "ERR 25");
-    Release({&eight, &one, &empty, &x, &freq, &zeros, &cancel, &z});
+    Release({&eight, &one, &empty, &x, &freq, &zeros, &cancel, &negative, &mixed, &z});
 }
 
 TEST_F(ListCommands, StatisticsSumsBreak)

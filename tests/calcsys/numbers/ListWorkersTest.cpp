@@ -5,6 +5,8 @@
 // in-place statistics. Every failure leaves no array behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ListArrays.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -201,6 +203,22 @@ TEST_F(ListWorkers, NegateKeepsTheImaginaryHalf)
     EXPECT_EQ(HandleHeapSize(RefCellHandle(&r.re)), 48u);
     EXPECT_EQ(Elements(r), Expected({"-1", "-2"}));
     Release({&r, &a});
+}
+
+// An element whose result is real gets 12 zero bytes as its imaginary cell in
+// a result with an imaginary half, whatever the reused array held there.
+TEST_F(ListWorkers, ImaginaryCellsOfRealElementsAreZero)
+{
+    complex_bcd a = HeapList({"1,1", "2"});
+    std::uint8_t* cells = HandleHeapBlock(RefCellHandle(&a.re));
+    std::memset(cells + 12 * 3, 0x5A, 12); // element 2 is real: its imaginary cell is not read
+    const complex_bcd zero = Value("0");
+    ValueAdd(&a, &zero, &a, kComplex); // mode 1
+    ASSERT_EQ(a.re.b[0], 0xA0);
+    EXPECT_EQ(Elements(a), Expected({"1,1", "2"}));
+    cells = HandleHeapBlock(RefCellHandle(&a.re));
+    EXPECT_TRUE(std::all_of(cells + 12 * 3, cells + 12 * 4, [](std::uint8_t b) { return b == 0; }));
+    Release({&a});
 }
 
 TEST_F(ListWorkers, ComplexListsUseRadians)

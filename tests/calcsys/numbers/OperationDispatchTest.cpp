@@ -294,6 +294,21 @@ TEST_F(StoredReferences, ListOfUnexpectedSizeIsMemoryError)
     EXPECT_EQ(Show(r.re), "ERR 4");
 }
 
+TEST_F(StoredReferences, MatrixOfUnexpectedSizeIsMemoryError)
+{
+    // A 2 x 2 matrix item whose data is 54 bytes: neither 4 nor 8 cells.
+    std::vector<std::uint8_t> item(16 + 54, 0);
+    MatHeaderInit(reinterpret_cast<MatrixItem*>(item.data()), 2, 2);
+    char name[12] = {};
+    MatItemName(5, name);
+    ASSERT_EQ(McsCreateByKind(MCS_KIND_MATRIX, name, static_cast<std::uint32_t>(item.size()), item.data()), MCS_OK);
+    complex_bcd r;
+    EXPECT_EQ(MatrixRefByNumber(5, &r), 0);
+    EXPECT_EQ(Show(r.re), "ERR 4");
+    EXPECT_EQ(MatrixRefByToken('E', &r), 0);
+    EXPECT_EQ(Show(r.re), "ERR 4");
+}
+
 TEST_F(StoredReferences, MatricesByTokenAndLastAnswers)
 {
     ASSERT_EQ(MatCreate(0, 1, 1), 0);

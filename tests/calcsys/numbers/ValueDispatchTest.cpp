@@ -7,9 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "ListArrays.h"
 #include "RealCells.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkerPlaceholders.h"
 
 namespace {
 
@@ -48,31 +50,64 @@ std::string Text(const complex_bcd& v)
     return Show(re) + "," + Show(v.im);
 }
 
-// The expected text: "LW"/"MW" for a case that reaches the list or matrix
-// worker, else a result as Operand reads it. The operands' arrays have the
-// null handle, which lies in neither main memory nor the handle heap: a
-// worker answers Memory ERROR for them, while the dispatch's own refusals are
-// Ma ERROR or error 25.
+// The operands of the table rows: "L"/"LC" and "M"/"MC" become temporary
+// arrays in the handle heap ({1, 2, 3}, {1+i, 2, 3}, [[1, 2], [3, 4]] and
+// [[1+i, 2], [3, 4]]), so that a worker reached by a row computes a real
+// result; every other text is Operand's.
+complex_bcd RowOperand(const std::string& text)
+{
+    if (text == "L") return HeapList({"1", "2", "3"});
+    if (text == "LC") return HeapList({"1,1", "2", "3"});
+    if (text == "M") return HeapMatrix(2, 2, {"1", "2", "3", "4"});
+    if (text == "MC") return HeapMatrix(2, 2, {"1,1", "2", "3", "4"});
+    return Operand(text);
+}
+
+// The expected text: "LW" for a case that reaches a list worker (a new list
+// in the handle heap), "MW" for one that reaches a matrix worker (a new
+// matrix there), "MI" for one that reaches the matrix inverse (still a
+// stand-in answering Memory ERROR), else a result as Operand reads it.
 struct Outcome {
     std::string text;
+    int kind;          // ValueKind of the result
+    int region;        // MemoryRegionOf an array result's handle
+    int inverseCalls;  // calls of the matrix inverse stand-in
 };
 
 template <typename F>
 Outcome Observe(F run)
 {
+    const int before = WorkerPlaceholderCalls().inverse;
     complex_bcd r;
     std::memset(&r, 0x5A, sizeof r);
     run(&r);
-    return {Text(r)};
+    const int kind = ValueKind(&r);
+    const int region = kind == 2 || kind == 3 ? MemoryRegionOf(RefCellHandle(&r.re)) : -1;
+    Outcome got{Text(r), kind, region, WorkerPlaceholderCalls().inverse - before};
+    if (region == 0) ValueReleaseTemp(&r);
+    return got;
 }
 
 void ExpectOutcome(const Outcome& got, const std::string& want)
 {
     if (want == "LW" || want == "MW") {
-        EXPECT_EQ(got.text, "ERR 4") << "the worker was not reached";
+        EXPECT_EQ(got.kind, want == "LW" ? 2 : 3) << "the worker was not reached: " << got.text;
+        EXPECT_EQ(got.region, 0) << "the result is not a new array in the handle heap";
         return;
     }
-    EXPECT_EQ(got.text, Text(Operand(want)));
+    EXPECT_EQ(got.inverseCalls, want == "MI" ? 1 : 0);
+    EXPECT_EQ(got.text, want == "MI" ? "ERR 4" : Text(Operand(want)));
+}
+
+// Runs a table row on heap-backed operands and checks that the row left no
+// array behind besides its operands, which it then releases.
+template <typename F>
+void RunRow(std::initializer_list<const complex_bcd*> operands, F run, const std::string& want)
+{
+    const int before = UsedHeapSlots();
+    ExpectOutcome(Observe(run), want);
+    EXPECT_EQ(UsedHeapSlots(), before) << "an array was left behind or an operand's array freed";
+    for (const complex_bcd* v : operands) ValueReleaseTemp(v);
 }
 
 using Binary = complex_bcd* (*)(const complex_bcd*, const complex_bcd*, complex_bcd*, int);
@@ -178,8 +213,8 @@ TEST(ValueDispatch, TwoOperandRows)
 {
     for (const BinaryCase& k : kBinary) {
         SCOPED_TRACE(std::string(k.a) + " " + k.name + " " + k.b);
-        const complex_bcd a = Operand(k.a), b = Operand(k.b);
-        ExpectOutcome(Observe([&](complex_bcd* r) { k.run(&a, &b, r, k.m); }), k.want);
+        const complex_bcd a = RowOperand(k.a), b = RowOperand(k.b);
+        RunRow({&a, &b}, [&](complex_bcd* r) { k.run(&a, &b, r, k.m); }, k.want);
     }
 }
 
@@ -249,7 +284,7 @@ const UnaryCase kUnary[] = {
     {"square", ValueSquare, "M", kReal, "MW"},
     {"reciprocal", ValueReciprocal, "4", kReal, "0.25"},
     {"reciprocal", ValueReciprocal, "0,2", kComplex, "0,-0.5"},
-    {"reciprocal", ValueReciprocal, "M", kReal, "MW"},
+    {"reciprocal", ValueReciprocal, "M", kReal, "MI"},
     {"reciprocal", ValueReciprocal, "E2", kReal, "E2"},
     {"cube root", ValueCubeRoot, "-8", kReal, "-2"},
     {"cube root", ValueCubeRoot, "M", kReal, "E3"}, // the matrix power takes integers only
@@ -291,8 +326,8 @@ TEST(ValueDispatch, OneOperandRows)
 {
     for (const UnaryCase& k : kUnary) {
         SCOPED_TRACE(std::string(k.name) + " " + k.a);
-        const complex_bcd a = Operand(k.a);
-        ExpectOutcome(Observe([&](complex_bcd* r) { k.run(&a, r, k.m); }), k.want);
+        const complex_bcd a = RowOperand(k.a);
+        RunRow({&a}, [&](complex_bcd* r) { k.run(&a, r, k.m); }, k.want);
     }
 }
 
