@@ -27,16 +27,11 @@ using factor_product::kLimb;
 using factor_product::Limbs;
 using factor_product::Pow10;
 
-// Y / 10^K, truncated.
+// Y / 10^K, truncated, for K from 12 on.
 template <int K>
 Limbs ShiftDown(Limbs y)
 {
-    if constexpr (K >= 12) {
-        return {0, y.hi / Pow10(K - 12)};
-    } else {
-        constexpr u64 p = Pow10(K);
-        return {y.hi / p, (y.hi % p) * Pow10(12 - K) + y.lo / p};
-    }
+    return {0, y.hi / Pow10(K - 12)};
 }
 
 inline bool Below(Limbs a, Limbs b)
@@ -89,7 +84,8 @@ inline Limbs TakenBy(unsigned j, Limbs y, u64 d)
 // takes Y + (j - 1) D, so j units are taken while Z >= j Y + D j (j - 1) / 2.
 // The count starts one above Z / Y in floating point, Y read where the digits
 // from 12 on begin (never below the true count, which is at most Z / Y) and is
-// lowered until it fits; a run during which D would change goes unit by unit.
+// lowered until it fits; a run during which D would change, or y would pass
+// 10^24, goes unit by unit.
 template <int K>
 unsigned Units(Limbs& y, Limbs& z, double& inverse)
 {
@@ -102,14 +98,17 @@ unsigned Units(Limbs& y, Limbs& z, double& inverse)
     Limbs taken = TakenBy(j, y, d);
     while (j > 0 && Below(z, taken)) taken = TakenBy(--j, y, d);
     if (j == 0) return 0;
-    if (rest + (y.lo + (j - 1) * d) / kLimb >= p) [[unlikely]] {
+    // The run needs D unchanged for its units and y + j D below 10^24, which
+    // the compare for one unit more was made against.
+    const u64 hi = y.hi, lo = y.lo + j * d;
+    if (rest + (y.lo + (j - 1) * d) / kLimb >= p || hi + lo / kLimb >= kLimb) [[unlikely]] {
         j = UnitByUnit<K>(y, z);
-        inverse = Inverse(y); // y may have passed 10^24 and started again
+        // y may have passed 10^24, to start again from a small value.
+        if (y.hi < hi) inverse = Inverse(y);
         return j;
     }
     z = Minus(z, taken);
-    const u64 lo = y.lo + j * d;
-    y = {(y.hi + lo / kLimb) % kLimb, lo % kLimb};
+    y = {hi + lo / kLimb, lo % kLimb};
     return j;
 }
 
@@ -147,8 +146,9 @@ inline function_support::QuotientDigits PseudoDivide(u128 y, u128 z, int k0)
     }
     if (i < 23 && k0 + i < 24) {
         Limbs yl = factor_product::FromRegister(y), zl = factor_product::FromRegister(z);
-        // 1 / Y where these digits start: Y only grows from here (or the
-        // inverse is taken again), so Z / Y read with it is never below the count.
+        // 1 / Y where these digits start: Y only grows from here (the inverse
+        // is taken again where it passes 10^24), so Z / Y read with it is
+        // never below the count.
         double inverse = Inverse(yl);
         for (; i < 23 && k0 + i < 24; ++i) {
             q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kUnitSteps[static_cast<std::size_t>(k0 + i - 12)](yl, zl, inverse));

@@ -119,8 +119,12 @@ TEST(DigitLoopDifferential, PseudoDivisionAgreesOnHardPairs)
     }
     // y next to 10^24: a unit carries into the digit D is read from, and the
     // sum passes the register and starts again from a small y.
+    // 10^24 - 10^12 + 1 takes one unit at k = 12 and lands on 0, below every
+    // rest; 10^24 - 10^12 + 10^11 lands on 10^11 - 1, where the rest holds many.
+    const u128 allNines = kNines | u128(9) << NibbleShift(0), topNines = (allNines >> 48) << 48;
     for (int k0 : {0, 11, 12, 13, 17, 23})
-        for (u128 z : {kNines, kNines >> 4, u128(1)}) ExpectSameQuotient(kNines, z, k0);
+        for (u128 z : {allNines, kNines, kNines >> 4, u128(1)})
+            for (u128 y : {allNines, topNines | 1, topNines | u128(1) << NibbleShift(12)}) ExpectSameQuotient(y, z, k0);
 }
 
 TEST(DigitLoopDifferential, FixedSeedSweep)
