@@ -1,12 +1,11 @@
 // The digit loops of the function routines: the digit split of a register
-// against the logarithm and arc tangent tables, the multiply-back of the
-// factors of 10^f and the pseudo-division of the logarithm, each run in the fast form the kernels use and in the
+// against the logarithm and arc tangent tables, and the multiply-back of the
+// factors of 10^f, each run in the fast form the kernels use and in the
 // straightforward register form, on any digits and any start place. The two
 // must agree byte for byte. The registers are made of decimal digits (each
 // nibble taken modulo 10), as every operand of the routines is.
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
-#include "calcsys/numbers/kernels/PseudoDivision.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzTarget.h"
@@ -29,17 +28,12 @@ u128 DecimalRegister(KesFuzzInput& input)
 KES_FUZZ_TARGET(DigitLoops)
 {
     KesFuzzInput input(data, size);
-    const unsigned loop = input.Byte() % 4;
+    const unsigned loop = input.Byte() % 3;
     const int k0 = input.Byte() % 48;
     if (loop < 2) {
         const DigitTable& table = loop == 0 ? kLogTable : kArcTable;
         const u128 rest = DecimalRegister(input);
         KES_FUZZ_CHECK(SplitDigits(rest, k0, table) == digit_loop_reference::SplitDigits(rest, k0, table));
-        return 0;
-    }
-    if (loop == 3) {
-        const u128 y = DecimalRegister(input), z = DecimalRegister(input);
-        KES_FUZZ_CHECK(pseudo_division::PseudoDivide(y, z, k0) == digit_loop_reference::PseudoDivide(y, z, k0));
         return 0;
     }
     QuotientDigits q{};

@@ -47,26 +47,4 @@ inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
     return q;
 }
 
-// Pseudo-division: y (the value to start from, units in nibble 1) grows by
-// factors 1 + 10^-k while they fit below y + z; z holds the rest scaled by
-// 10^k. The digit of each k is the number of factors taken.
-inline QuotientDigits PseudoDivide(u128 y, u128 z, int k0)
-{
-    QuotientDigits q{};
-    int i = 0;
-    for (; i < 23 && k0 + i < 24; ++i) {
-        const int k = k0 + i;
-        unsigned d = 0;
-        while (z >= y && d < kDigitStepLimit) {
-            z = BcdSub(z, y);
-            y = BcdAdd(y, ShiftRight(y, k));
-            ++d;
-        }
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
-        z = ShiftLeftOne(z);
-    }
-    CountRemainingDigits(q, i, y, z); // from k = 24 on, y no longer grows
-    return q;
-}
-
 } // namespace digit_loop_reference

@@ -98,14 +98,6 @@ inline u128 ToRegister(Limbs a)
     return (u128(Bcd12(a.hi)) << 48) | Bcd12(a.lo);
 }
 
-// A register of decimal digits as limbs: nibbles 0-11 the high one.
-inline Limbs FromRegister(u128 r)
-{
-    u64 l[3];
-    decimal_register::RegisterToLimbs(r, l);
-    return {l[0] * 10000 + l[1] / 10000, (l[1] % 10000) * 100000000ULL + l[2]};
-}
-
 // The accumulator of the multiply-back for digits q (k = k0 + i for q[i]),
 // as a register: P - 1 with nibble 0 the units place, P the product of the
 // factors, its digits those of the register loop. The digits of k from 12 on

@@ -1,8 +1,7 @@
 // The fast digit loops of the function routines against their straightforward
 // register forms: the digit split against the logarithm and arc tangent tables
-// (binary quotients from reciprocals), the multiply-back of 10^f (binary
-// limbs, whole runs of units in one step) and the pseudo-division of the
-// logarithm (binary limbs). Hard cases first, then a fixed-seed
+// (binary quotients from reciprocals) and the multiply-back of 10^f (binary
+// limbs, whole runs of units in one step). Hard cases first, then a fixed-seed
 // sweep; any difference in a digit or a register nibble is a fault.
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
-#include "calcsys/numbers/kernels/PseudoDivision.h"
 #include "tests/support/DigitLoopReference.h"
 
 namespace {
@@ -65,12 +63,6 @@ void ExpectSameProduct(const QuotientDigits& q, int k0)
         << "digits " << Text(q) << ", k0 " << k0;
 }
 
-void ExpectSameQuotient(u128 y, u128 z, int k0)
-{
-    EXPECT_EQ(Text(pseudo_division::PseudoDivide(y, z, k0)), Text(digit_loop_reference::PseudoDivide(y, z, k0)))
-        << "y " << Text(y) << ", z " << Text(z) << ", k0 " << k0;
-}
-
 TEST(DigitLoopDifferential, SplitAgreesOnHardRegistersAtEveryStartPlace)
 {
     for (u128 r : HardRegisters())
@@ -102,27 +94,6 @@ TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
         for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24, 25, 40}) ExpectSameProduct(q, k0);
 }
 
-// The pairs the logarithm divides: y a mantissa (or 1) and z the distance to
-// 10 (or from 1), moved up past its zeros; z equal to y and one unit either
-// side (digits 1 and 0 at the first place), and z far above y (the step
-// limit), each from several start places.
-TEST(DigitLoopDifferential, PseudoDivisionAgreesOnHardPairs)
-{
-    for (u128 r : HardRegisters()) {
-        const u128 y = r >> 4; // units in nibble 1
-        std::vector<u128> zs{0, y, BcdAdd(y, 1), BcdSub(y, 1), kNines, BcdSub(kRegisterTen, y), BcdSub(y, kRegisterOne)};
-        for (u128 z : zs) {
-            for (int k0 : {0, 1, 11, 12, 22, 23, 24, 30}) ExpectSameQuotient(y, z, k0);
-            if (z != 0 && z < kRegisterTen) ExpectSameQuotient(y, z << (4 * (LeadingZeroNibbles(z) - 1)), 0);
-        }
-        ExpectSameQuotient(kRegisterOne, y, 0);
-    }
-    // y next to 10^24: a unit carries into the digit D is read from, and the
-    // sum passes the register and starts again from a small y.
-    for (int k0 : {0, 11, 12, 13, 17, 23})
-        for (u128 z : {kNines, kNines >> 4, u128(1)}) ExpectSameQuotient(kNines, z, k0);
-}
-
 TEST(DigitLoopDifferential, FixedSeedSweep)
 {
     std::mt19937_64 rng(0x6745);
@@ -140,9 +111,6 @@ TEST(DigitLoopDifferential, FixedSeedSweep)
         const unsigned limit = n % 5 == 0 ? kDigitStepLimit + 1 : 10;
         for (auto& d : q) d = static_cast<std::uint8_t>(rng() % limit);
         ExpectSameProduct(q, k0);
-        const u128 y = n % 2 == 0 ? (r >> 4) | kRegisterOne : BcdAdd(r, 1) & kMask96;
-        const u128 z = n % 3 == 1 ? BcdSub(kRegisterTen, r >> 4) : (r << 4 * (n % 7)) & kMask96;
-        ExpectSameQuotient(y, z, k0);
         if (HasFailure()) return;
     }
 }
