@@ -258,6 +258,7 @@ TEST(TextWindow, AnItemTooLongToShowOpensReadOnlyAfterTheMessage)
     EXPECT_FALSE(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled);
 }
 
+namespace {
 // A program object whose Read refuses the text, as a store that fails does.
 class CRefusingProgram : public CKesmoObject {
 public:
@@ -269,18 +270,27 @@ public:
     int CanEdit() override { return 1; }
 };
 
+// Opens `program` in a text window of `catalog`, handed over as the catalog's list does.
+CTextDoc* OpenHandedOver(CatalogWindows& w, CCatalogDoc* catalog, CKesmoObject* program)
+{
+    PendingHandOver handOver;
+    handOver.data = program;
+    handOver.pOwnerDoc = catalog;
+    w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
+    auto* document = dynamic_cast<CTextDoc*>(w.pcLink.m_pTextTemplate->OpenDocumentFile("/data/A.cat\nPROG1"));
+    if (document)
+        catalog->AddItemDoc(document);
+    return document;
+}
+} // namespace
+
 TEST(TextWindow, AFailedStoreKeepsTheWindowModifiedAndOpen)
 {
     CatalogWindows w;
     CCatalogDoc* catalog = w.NewCatalog(5);
     CRefusingProgram program;
-    PendingHandOver handOver;
-    handOver.data = static_cast<CKesmoObject*>(&program);
-    handOver.pOwnerDoc = catalog;
-    w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
-    auto* document = dynamic_cast<CTextDoc*>(w.pcLink.m_pTextTemplate->OpenDocumentFile("/data/A.cat\nPROG1"));
+    CTextDoc* document = OpenHandedOver(w, catalog, &program);
     ASSERT_TRUE(document);
-    catalog->AddItemDoc(document);
     catalog->SetModifiedFlag(false);
     CTextView* view = ViewOf(document);
     QTest::keyClicks(view, "C");
@@ -306,13 +316,8 @@ TEST(TextWindow, AFailedStoreStopsAConversionThatWouldCloseItsWindow)
     CCatalogDoc* source = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA"})}));
     CCatalogDoc* catalog = w.NewCatalog(5, ListOf({Programs(5, {"KEPT"})}));
     CRefusingProgram program;
-    PendingHandOver handOver;
-    handOver.data = static_cast<CKesmoObject*>(&program);
-    handOver.pOwnerDoc = catalog;
-    w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
-    auto* document = dynamic_cast<CTextDoc*>(w.pcLink.m_pTextTemplate->OpenDocumentFile("/data/A.cat\nPROG1"));
+    CTextDoc* document = OpenHandedOver(w, catalog, &program);
     ASSERT_TRUE(document);
-    catalog->AddItemDoc(document);
     QTest::keyClicks(ViewOf(document), "C");
     ASSERT_TRUE(document->IsModified());
 
