@@ -1,0 +1,226 @@
+// Copy and drag between the memory browsers' images, and the rebuilds that follow, with real trees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/browser/BrowserRules.h"
+#include "app/text/TextDoc.h"
+#include "app/text/TextView.h"
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "data/gen7/Kes7Fls.h"
+#include "data/gen7/McsImageFiles.h"
+#include "tests/app/BrowserTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
+
+namespace {
+CKes7Fls* Entry(CObList* list, const char* name)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
+        if (entry && entry->GetGroupName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+// A storage image with folder DIR holding the files.
+void MakeStorage(const ScratchFolder& scratch, const CString& path, std::initializer_list<const char*> files)
+{
+    CObListEx* list = NewKesmoFlsFile(path);
+    ASSERT_NE(list, nullptr);
+    if (files.size() > 0) {
+        ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
+        for (const char* name : files) {
+            const CString pc = scratch.File(name);
+            const std::string bytes(40, 'x');
+            ASSERT_TRUE(WriteWholeFile(pc, bytes.data(), bytes.size()));
+            ASSERT_EQ(LoadKesmoMcsIntoFls(pc, list, Entry(list, "DIR")), 1);
+        }
+    }
+    DestroyKesObjList(list);
+}
+
+std::vector<std::string> StorageNames(const CString& path)
+{
+    CObList* list = LoadKesmoFlsFile(path, nullptr);
+    std::vector<std::string> names;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        names.push_back(object->GetGroupName().str());
+        for (int i = 0; i < object->GetNameCount(); ++i)
+            names.push_back(object->GetGroupName().str() + "/" + object->GetItemName(i).str());
+    }
+    DestroyKesObjList(list);
+    return names;
+}
+
+// Two storage images listed in the ini file: A with DIR/a.txt and DIR/b.txt, B with DIR/c.txt.
+struct TwoStorageImages {
+    CString a, b;
+    std::function<void(BrowserWindows&)> Setup()
+    {
+        return [this](BrowserWindows& w) {
+            a = w.Data("A.g1s");
+            b = w.Data("B.g1s");
+            MakeStorage(w.folder, a, {"a.txt", "b.txt"});
+            MakeStorage(w.folder, b, {"c.txt"});
+            ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+        };
+    }
+};
+
+// Drags from `from` in `source` over the screen points, then releases at the last.
+void Drag(CBrowserView* source, QStandardItem* from, const std::vector<QPoint>& over)
+{
+    const QPoint press = source->viewport()->mapToGlobal(BrowserWindows::On(source, from));
+    BrowserWindows::SendMouse(source, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    BrowserWindows::SendMouse(source, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton, Qt::LeftButton);
+    for (const QPoint& point : over)
+        BrowserWindows::SendMouse(source, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+}
+
+QPoint Global(CBrowserView* view, QStandardItem* item)
+{
+    return view->viewport()->mapToGlobal(BrowserWindows::On(view, item));
+}
+} // namespace
+
+TEST(BrowserDrag, CopySetsTheSourceAndADragDropsIntoAnotherImage)
+{
+    TwoStorageImages images;
+    BrowserWindows w(images.Setup());
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_STORAGE);
+    ASSERT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default", "A", "B"}));
+    QStandardItem* a = BrowserWindows::Item(pc, {"A"});
+    QStandardItem* b = BrowserWindows::Item(pc, {"B"});
+
+    // A whole image holding a folder: source 5; one file of it: 6.
+    BrowserWindows::Click(pc, a);
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_EDIT_COPY) || (pc->OnCommand(ID_EDIT_COPY), true));
+    EXPECT_EQ(w.pcLink.GetClipSource(), 5);
+    EXPECT_FALSE(w.pcLink.GetClipList()->IsEmpty());
+    pc->ExpandItem(a);
+    QStandardItem* dir = BrowserWindows::Item(pc, {"A", "DIR"});
+    ASSERT_NE(dir, nullptr);
+    EXPECT_EQ(BrowserWindows::Children(pc, dir), (std::vector<std::string>{"a.txt", "b.txt"}));
+    pc->ExpandItem(dir);
+    QStandardItem* file = BrowserWindows::Item(pc, {"A", "DIR", "b.txt"});
+    BrowserWindows::Click(pc, file);
+    pc->OnCommand(ID_EDIT_COPY);
+    EXPECT_EQ(w.pcLink.GetClipSource(), 6);
+
+    // Over its own image the drag shows no-drop; over B it highlights B and copies there.
+    pc->ExpandItem(b);
+    QStandardItem* bDir = BrowserWindows::Item(pc, {"B", "DIR"});
+    ASSERT_NE(bDir, nullptr);
+    pc->ExpandItem(bDir);
+    Drag(pc, file, {Global(pc, a)});
+    ASSERT_TRUE(pc->IsDragging());
+    EXPECT_EQ(w.pcLink.GetDragSource(), 6);
+    EXPECT_EQ(pc->DragCursor(), Qt::ForbiddenCursor);
+    EXPECT_EQ(pc->DropHighlight(), nullptr);
+    BrowserWindows::SendMouse(pc, QEvent::MouseMove, Global(pc, b), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(pc->DragCursor(), Qt::DragCopyCursor);
+    EXPECT_EQ(pc->DropHighlight(), b);
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, b), Qt::LeftButton, Qt::NoButton);
+    BrowserWindows::Flush();
+    EXPECT_FALSE(pc->IsDragging());
+    EXPECT_EQ(w.pcLink.GetDragPayload(), nullptr);
+    EXPECT_TRUE(w.pcLink.GetDropList()->IsEmpty());
+    const std::vector<std::string> names = StorageNames(images.b);
+    EXPECT_NE(std::find(names.begin(), names.end(), "DIR/c.txt"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "DIR/b.txt"), names.end()) << ::testing::PrintToString(names);
+    // The target image was rebuilt: its expanded folder stays open, the other image's selection went.
+    QStandardItem* newB = BrowserWindows::Item(pc, {"B"});
+    EXPECT_TRUE(pc->isExpanded(newB->index()));
+    QStandardItem* newBDir = BrowserWindows::Item(pc, {"B", "DIR"});
+    ASSERT_NE(newBDir, nullptr);
+    EXPECT_TRUE(pc->isExpanded(newBDir->index()));
+    EXPECT_EQ(BrowserWindows::Selected(pc), "B");
+
+    // A drag from a browser over the calculator browser (not connected) shows no-drop.
+    QStandardItem* again = BrowserWindows::Item(pc, {"A", "DIR", "a.txt"});
+    BrowserWindows::Click(pc, again);
+    Drag(pc, again, {Global(w.Calc(), w.Calc()->Root())});
+    EXPECT_EQ(pc->DragCursor(), Qt::ForbiddenCursor);
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(w.Calc(), w.Calc()->Root()), Qt::LeftButton,
+                              Qt::NoButton);
+    // A refused drag keeps the drop list until the next drag.
+    EXPECT_FALSE(w.pcLink.GetDropList()->IsEmpty());
+}
+
+TEST(BrowserDrag, RemoveImageWithSelectedItemsInACollapsedBranchRebuildsCleanly)
+{
+    TwoStorageImages images;
+    BrowserWindows w(images.Setup());
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_STORAGE);
+    QStandardItem* a = BrowserWindows::Item(pc, {"A"});
+    pc->ExpandItem(a);
+    QStandardItem* dir = BrowserWindows::Item(pc, {"A", "DIR"});
+    pc->ExpandItem(dir);
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"A", "DIR", "a.txt"}));
+    pc->setExpanded(dir->index(), false);
+    BrowserWindows::Click(pc, a, Qt::ControlModifier);
+    pc->ExpandItem(BrowserWindows::Item(pc, {"B"}));
+    pc->OnCommand(ID_BROWSER_REMOVE_IMAGE);
+    BrowserWindows::Flush();
+    EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default", "B"}));
+    EXPECT_TRUE(pc->isExpanded(BrowserWindows::Item(pc, {"B"})->index()));
+    EXPECT_TRUE(std::filesystem::exists(images.a.GetString()));
+    // The tree is whole: every item below the root has its record again.
+    for (QStandardItem* item : pc->VisibleItems())
+        if (item != pc->Root())
+            EXPECT_NE(CBrowserView::NodeOf(item), nullptr) << item->text().toStdString();
+}
+
+TEST(BrowserDrag, CancelAtTheSaveQuestionKeepsTheImageOpen)
+{
+    CString path;
+    BrowserWindows w([&path](BrowserWindows& b) {
+        path = b.Data("Prog.g1r");
+        auto* list = new CObListEx;
+        ASSERT_EQ(list->SetMcsFileName(path), 1);
+        const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'A', 0x0D, 'B', 0, 0, 0};
+        ASSERT_NE(Gen7ObjectOf(list, 1, "system", "PROG1", "PROGRAM", data), nullptr);
+        ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
+        DestroyKesObjList(list);
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {path}));
+    });
+    CDataComputerView* pc = w.Pc();
+    ImageEntry* entry = w.PcRegistry().FindPath(1, path);
+    ASSERT_NE(entry, nullptr);
+    auto* program = static_cast<CKesmoObject*>(entry->data->GetHead());
+    PendingHandOver handOver;
+    handOver.data = program;
+    handOver.nOwnerKind = OWNER_PC_BROWSER;
+    handOver.pOwnerDoc = w.PcDoc();
+    handOver.pSourceList = entry->data;
+    w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
+    auto* text = dynamic_cast<CTextDoc*>(w.pcLink.m_pTextTemplate->OpenDocumentFile(CString(path.str() + "\nPROG1")));
+    ASSERT_NE(text, nullptr);
+    w.PcDoc()->AddItemDoc(text);
+    BrowserWindows::Flush();
+    QTest::keyClicks(text->GetTextView(), "Z");
+    ASSERT_TRUE(text->IsModified());
+
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Prog"}));
+    w.ui.ExpectMessage(IDCANCEL);
+    pc->OnCommand(ID_BROWSER_REMOVE_IMAGE);
+    BrowserWindows::Flush();
+    EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default", "Prog"}));
+    EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 1u);
+    EXPECT_TRUE(text->IsModified());
+    EXPECT_NE(w.PcRegistry().FindPath(1, path), nullptr);
+
+    // Answered No, the window closes without saving and the image goes.
+    w.ui.ExpectMessage(IDNO);
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Prog"}));
+    pc->OnCommand(ID_BROWSER_REMOVE_IMAGE);
+    BrowserWindows::Flush();
+    EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default"}));
+    EXPECT_TRUE(w.pcLink.m_pTextTemplate->Documents().empty());
+}
