@@ -193,9 +193,20 @@ TEST(BrowserDrag, CancelAtTheSaveQuestionKeepsTheImageOpen)
     CDataComputerView* pc = w.Pc();
     ImageEntry* entry = w.PcRegistry().FindPath(1, path);
     ASSERT_NE(entry, nullptr);
-    auto* program = static_cast<CKesmoObject*>(entry->data->GetHead());
+    CKesmoObject* program = nullptr;
+    int position = 0;
+    for (POSITION pos = entry->data->GetHeadPosition(); pos && !program;) {
+        auto* object = static_cast<CKesmoObject*>(entry->data->GetNext(pos));
+        for (int i = 0; i < object->GetItemCount(); ++i)
+            if (object->GetItemName(i).str() == "PROG1") {
+                program = object;
+                position = i;
+            }
+    }
+    ASSERT_NE(program, nullptr);
     PendingHandOver handOver;
     handOver.data = program;
+    handOver.nItem = position;
     handOver.nOwnerKind = OWNER_PC_BROWSER;
     handOver.pOwnerDoc = w.PcDoc();
     handOver.pSourceList = entry->data;

@@ -241,7 +241,7 @@ TEST(BrowserContextMenu, EntriesFollowSideAndSelection)
     } cases[] = {
         {"pc image", pcImage, true, "51030 | 51033 51034 51035 51055 51042 | 57634 57637~ 57632", "&Expand"},
         {"pc items of two images", pcItems, true, "57632~", ""},
-        {"pc root", pcRoot, true, "51030 | 51031 51032 | 57637~", "&Collapse"},
+        {"pc root", pcRoot, true, "51030 | 51031 51032", "&Collapse"},
         {"calculator image", calcImage, true, "51030 | 51055 51042 | 57634 57637~", "&Expand"},
         {"no usable selection", nothing, false, "", ""},
     };

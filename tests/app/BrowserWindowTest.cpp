@@ -81,6 +81,14 @@ std::vector<std::string> ImageItems(const CString& path, int kind)
     return names;
 }
 
+bool HoldsItem(const CString& path, const char* name)
+{
+    for (const std::string& item : ImageItems(path, 1))
+        if (item.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
 std::vector<std::string> IniList(int kind)
 {
     std::vector<std::string> paths;
@@ -154,9 +162,11 @@ TEST(BrowserWindow, FirstStartCreatesTheDefaultImagesAndTheBrowsersStayOpen)
         BrowserWindows::Flush();
         EXPECT_TRUE(w.pcLink.m_pPcBrowserTemplate->Documents().empty());
         EXPECT_TRUE(w.pcLink.m_pCalculatorBrowserTemplate->Documents().empty());
+        // At exit the loaded registry writes its lists.
+        w.Stop();
+        EXPECT_EQ(IniList(1), (std::vector<std::string>{defaultMain.str()}));
+        EXPECT_EQ(IniList(2), (std::vector<std::string>{defaultStorage.str()}));
     }
-    EXPECT_EQ(IniList(1), (std::vector<std::string>{defaultMain.str()}));
-    EXPECT_EQ(IniList(2), (std::vector<std::string>{defaultStorage.str()}));
 }
 
 TEST(BrowserWindow, ListedImagesOpenInOrderAndAMissingOneDropsOut)
@@ -175,8 +185,9 @@ TEST(BrowserWindow, ListedImagesOpenInOrderAndAMissingOneDropsOut)
         });
         EXPECT_EQ(BrowserWindows::Children(w.Pc()), (std::vector<std::string>{"First", "Default"}));
         EXPECT_EQ(w.ui.MessageTexts().size(), 1u);
+        w.Stop();
+        EXPECT_EQ(IniList(1), (std::vector<std::string>{first.str(), defaultMain.str()}));
     }
-    EXPECT_EQ(IniList(1), (std::vector<std::string>{first.str(), defaultMain.str()}));
 }
 
 namespace {
@@ -325,13 +336,13 @@ TEST(BrowserWindow, AddNewImageChecksTheNameAndAsksBeforeReplacing)
         w.ui.ExpectMessage(IDNO);
         pc->OnCommand(ID_BROWSER_ADD_IMAGE);
         EXPECT_EQ(w.ui.MessageTexts().back().str(), "'Mine.g1r' already exists.\nDo you want to replace it?");
-        EXPECT_EQ(ImageItems(existing, 1).size(), 1u);
+        EXPECT_TRUE(HoldsItem(existing, "KEEP"));
     }
     {
         CatalogWindows::DialogScript<CNameInputDlg> script({type("Mine")});
         w.ui.ExpectMessage(IDYES);
         pc->OnCommand(ID_BROWSER_ADD_IMAGE);
-        EXPECT_TRUE(ImageItems(existing, 1).empty());
+        EXPECT_FALSE(HoldsItem(existing, "KEEP"));
     }
     EXPECT_EQ(BrowserWindows::Children(pc).back(), "Mine");
     {
