@@ -15,33 +15,6 @@
 #include "tests/app/ItemTestObjects.h"
 
 namespace {
-CKes7Fls* Entry(CObList* list, const char* name)
-{
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
-        if (entry && entry->GetGroupName() == name)
-            return entry;
-    }
-    return nullptr;
-}
-
-// A storage image with folder DIR holding the files.
-void MakeStorage(const ScratchFolder& scratch, const CString& path, std::initializer_list<const char*> files)
-{
-    CObListEx* list = NewKesmoFlsFile(path);
-    ASSERT_NE(list, nullptr);
-    if (files.size() > 0) {
-        ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
-        for (const char* name : files) {
-            const CString pc = scratch.File(name);
-            const std::string bytes(40, 'x');
-            ASSERT_TRUE(WriteWholeFile(pc, bytes.data(), bytes.size()));
-            ASSERT_EQ(LoadKesmoMcsIntoFls(pc, list, Entry(list, "DIR")), 1);
-        }
-    }
-    DestroyKesObjList(list);
-}
-
 std::vector<std::string> StorageNames(const CString& path)
 {
     CObList* list = LoadKesmoFlsFile(path, nullptr);
@@ -64,8 +37,8 @@ struct TwoStorageImages {
         return [this](BrowserWindows& w) {
             a = w.Data("A.g1s");
             b = w.Data("B.g1s");
-            MakeStorage(w.folder, a, {"a.txt", "b.txt"});
-            MakeStorage(w.folder, b, {"c.txt"});
+            MakeStorageImage(w.folder, a, {"a.txt", "b.txt"});
+            MakeStorageImage(w.folder, b, {"c.txt"});
             ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
         };
     }
@@ -182,56 +155,66 @@ TEST(BrowserDrag, CancelAtTheSaveQuestionKeepsTheImageOpen)
     CString path;
     BrowserWindows w([&path](BrowserWindows& b) {
         path = b.Data("Prog.g1r");
-        auto* list = new CObListEx;
-        ASSERT_EQ(list->SetMcsFileName(path), 1);
-        const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'A', 0x0D, 'B', 0, 0, 0};
-        ASSERT_NE(Gen7ObjectOf(list, 1, "system", "PROG1", "PROGRAM", data), nullptr);
-        ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
-        DestroyKesObjList(list);
+        MakeMainImage(path, {"PROG1", "PROG2"});
         ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {path}));
     });
     CDataComputerView* pc = w.Pc();
     ImageEntry* entry = w.PcRegistry().FindPath(1, path);
     ASSERT_NE(entry, nullptr);
-    CKesmoObject* program = nullptr;
-    int position = 0;
-    for (POSITION pos = entry->data->GetHeadPosition(); pos && !program;) {
-        auto* object = static_cast<CKesmoObject*>(entry->data->GetNext(pos));
-        for (int i = 0; i < object->GetItemCount(); ++i)
-            if (object->GetItemName(i).str() == "PROG1") {
-                program = object;
-                position = i;
+    // Opens the program's item window as the browser does (its document keeps it).
+    auto open = [&](const char* name) -> CTextDoc* {
+        for (POSITION pos = entry->data->GetHeadPosition(); pos;) {
+            auto* object = static_cast<CKesmoObject*>(entry->data->GetNext(pos));
+            for (int i = 0; i < object->GetItemCount(); ++i) {
+                if (object->GetItemName(i).str() != name)
+                    continue;
+                PendingHandOver handOver;
+                handOver.data = object;
+                handOver.nItem = i;
+                handOver.nOwnerKind = OWNER_PC_BROWSER;
+                handOver.pOwnerDoc = w.PcDoc();
+                handOver.pSourceList = entry->data;
+                w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
+                auto* text = dynamic_cast<CTextDoc*>(
+                    w.pcLink.m_pTextTemplate->OpenDocumentFile(CString(path.str() + "\n" + name)));
+                if (text)
+                    w.PcDoc()->AddItemDoc(text);
+                return text;
             }
-    }
-    ASSERT_NE(program, nullptr);
-    PendingHandOver handOver;
-    handOver.data = program;
-    handOver.nItem = position;
-    handOver.nOwnerKind = OWNER_PC_BROWSER;
-    handOver.pOwnerDoc = w.PcDoc();
-    handOver.pSourceList = entry->data;
-    w.pcLink.m_pTextTemplate->SetPending(std::move(handOver));
-    auto* text = dynamic_cast<CTextDoc*>(w.pcLink.m_pTextTemplate->OpenDocumentFile(CString(path.str() + "\nPROG1")));
-    ASSERT_NE(text, nullptr);
-    w.PcDoc()->AddItemDoc(text);
+        }
+        return nullptr;
+    };
+    CTextDoc* first = open("PROG1");
+    CTextDoc* second = open("PROG2");
+    ASSERT_TRUE(first && second);
     BrowserWindows::Flush();
-    QTest::keyClicks(text->GetTextView(), "Z");
-    ASSERT_TRUE(text->IsModified());
+    EXPECT_TRUE(w.PcDoc()->FindItemWindow(second->GetItemObject(), second->GetItemPosition()));
+    QTest::keyClicks(second->GetTextView(), "Z");
+    ASSERT_TRUE(second->IsModified());
 
+    // Cancel at the second window's question: the first closed, the second and the image stay.
     BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Prog"}));
     w.ui.ExpectMessage(IDCANCEL);
     pc->OnCommand(ID_BROWSER_REMOVE_IMAGE);
     BrowserWindows::Flush();
     EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default", "Prog"}));
-    EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 1u);
-    EXPECT_TRUE(text->IsModified());
+    ASSERT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 1u);
+    EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().front(), second);
+    EXPECT_EQ(w.PcDoc()->ItemDocs().size(), 1u);
+    EXPECT_TRUE(second->IsModified());
     EXPECT_NE(w.PcRegistry().FindPath(1, path), nullptr);
+    // The browser's own question goes the same way.
+    w.ui.ExpectMessage(IDCANCEL);
+    EXPECT_FALSE(w.PcDoc()->SaveModified());
+    EXPECT_EQ(w.PcDoc()->ItemDocs().size(), 1u);
 
-    // Answered No, the window closes without saving and the image goes.
+    // Answered No, the window closes without saving and the image goes; its file stays.
     w.ui.ExpectMessage(IDNO);
     BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Prog"}));
     pc->OnCommand(ID_BROWSER_REMOVE_IMAGE);
     BrowserWindows::Flush();
     EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default"}));
     EXPECT_TRUE(w.pcLink.m_pTextTemplate->Documents().empty());
+    EXPECT_TRUE(w.PcDoc()->ItemDocs().empty());
+    EXPECT_TRUE(std::filesystem::exists(path.GetString()));
 }

@@ -27,7 +27,54 @@
 #include "app/image/ImageHost.h"
 #include "platform/Collections.h"
 #include "platform/Paths.h"
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "data/gen7/Kes7Fls.h"
+#include "data/gen7/McsImageFiles.h"
 #include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
+
+// A main-memory image file holding programs of those names.
+inline void MakeMainImage(const CString& path, std::initializer_list<const char*> programs)
+{
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->SetMcsFileName(path), 1);
+    const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'A', 0x0D, 'B', 0, 0, 0};
+    for (const char* name : programs)
+        ASSERT_NE(Gen7ObjectOf(list, 1, "system", name, "PROGRAM", data), nullptr);
+    ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
+    DestroyKesObjList(list);
+}
+
+// The storage entry of that name at the top of the list.
+inline CKes7Fls* FlsEntry(CObList* list, const char* name)
+{
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
+        if (entry && entry->GetGroupName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+// A storage image with a folder DIR holding the files (and nothing else when `files` is empty).
+inline void MakeStorageImage(const ScratchFolder& scratch, const CString& path,
+                             std::initializer_list<const char*> files)
+{
+    CObListEx* list = NewKesmoFlsFile(path);
+    ASSERT_NE(list, nullptr);
+    if (files.size() > 0) {
+        ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
+        for (const char* name : files) {
+            const CString pc = scratch.File(name);
+            const std::string bytes(40, 'x');
+            ASSERT_TRUE(WriteWholeFile(pc, bytes.data(), bytes.size()));
+            ASSERT_EQ(LoadKesmoMcsIntoFls(pc, list, FlsEntry(list, "DIR")), 1);
+        }
+    }
+    DestroyKesObjList(list);
+}
 
 // File dialogs answered from a queue (an empty answer cancels).
 class BrowserTestDialogs : public IAppDialogs {

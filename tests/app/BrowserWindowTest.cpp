@@ -26,45 +26,6 @@ bool Exists(const CString& path)
     return std::filesystem::exists(path.GetString());
 }
 
-// A main-memory image file holding programs of those names.
-void MakeMainImage(const CString& path, std::initializer_list<const char*> programs)
-{
-    auto* list = new CObListEx;
-    ASSERT_EQ(list->SetMcsFileName(path), 1);
-    const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'A', 0x0D, 'B', 0, 0, 0};
-    for (const char* name : programs)
-        ASSERT_NE(Gen7ObjectOf(list, 1, "system", name, "PROGRAM", data), nullptr);
-    ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
-    DestroyKesObjList(list);
-}
-
-CKes7Fls* FlsEntry(CObList* list, const char* name)
-{
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* entry = dynamic_cast<CKes7Fls*>(static_cast<CObject*>(list->GetNext(pos)));
-        if (entry && entry->GetGroupName() == name)
-            return entry;
-    }
-    return nullptr;
-}
-
-// A storage image with a folder DIR holding the files (and nothing else when `files` is empty).
-void MakeStorageImage(const ScratchFolder& scratch, const CString& path, std::initializer_list<const char*> files)
-{
-    CObListEx* list = NewKesmoFlsFile(path);
-    ASSERT_NE(list, nullptr);
-    if (files.size() > 0) {
-        ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
-        for (const char* name : files) {
-            const CString pc = scratch.File(name);
-            const std::string bytes(40, 'x');
-            ASSERT_TRUE(WriteWholeFile(pc, bytes.data(), bytes.size()));
-            ASSERT_EQ(LoadKesmoMcsIntoFls(pc, list, FlsEntry(list, "DIR")), 1);
-        }
-    }
-    DestroyKesObjList(list);
-}
-
 // Names of the items in the image file: "group:item".
 std::vector<std::string> ImageItems(const CString& path, int kind)
 {
@@ -294,6 +255,17 @@ TEST(BrowserWindow, OpeningImagesFromFileOpenFromOutsideAndAsBitmaps)
     EXPECT_EQ(w.ui.MessageTexts().back().str(), "'a.b.g1r'\nThis file name is invalid.");
     // A calculator browser opened through the template hands the file over and goes again.
     EXPECT_EQ(w.pcLink.m_pCalculatorBrowserTemplate->Documents().size(), 1u);
+    // The PC browser's document takes image files only, and only in model type 4.
+    const CString catalog = w.folder.File("x.cat");
+    w.ui.ExpectMessage();
+    EXPECT_FALSE(w.PcDoc()->OnOpenDocument(catalog));
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), catalog.str() + " includes invalid extension");
+    const std::size_t shown = w.ui.MessageTexts().size();
+    w.pcLink.SetModelType(2);
+    EXPECT_FALSE(w.PcDoc()->OnOpenDocument(storage));
+    w.pcLink.SetModelType(4);
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.ui.MessageTexts().size(), shown);
 
     // A bitmap chosen in File Open opens an image window.
     const CString bitmap = w.folder.File("screen.bmp");
