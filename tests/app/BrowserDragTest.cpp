@@ -262,3 +262,35 @@ TEST(BrowserDrag, ABrowserCopyPastesIntoAnOlderCatalogThroughTheConversion)
     // The browser's clipboard is left as it was.
     EXPECT_EQ(GetObListGeneration(w.pcLink.GetClipList()), 7);
 }
+
+TEST(BrowserDrag, AFailedDropKeepsTheDropListAndTheTreeState)
+{
+    TwoStorageImages images;
+    BrowserWindows w(images.Setup());
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_STORAGE);
+    QStandardItem* a = BrowserWindows::Item(pc, {"A"});
+    pc->ExpandItem(a);
+    pc->ExpandItem(BrowserWindows::Item(pc, {"A", "DIR"}));
+    QStandardItem* b = BrowserWindows::Item(pc, {"B"});
+    pc->ExpandItem(b);
+    pc->ExpandItem(BrowserWindows::Item(pc, {"B", "DIR"}));
+    QStandardItem* file = BrowserWindows::Item(pc, {"A", "DIR", "a.txt"});
+    BrowserWindows::Click(pc, file);
+    // B's image file can no longer be written: a folder stands in its place.
+    std::filesystem::remove(images.b.GetString());
+    std::filesystem::create_directory(images.b.GetString());
+
+    Drag(pc, file, {Global(pc, b)});
+    EXPECT_EQ(pc->DropHighlight(), b);
+    w.ui.ExpectMessage();
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, b), Qt::LeftButton, Qt::NoButton);
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.ui.MessageTexts().size(), 1u);
+    EXPECT_FALSE(w.pcLink.GetDropList()->IsEmpty());
+    EXPECT_EQ(BrowserWindows::Selected(pc), "a.txt");
+    EXPECT_TRUE(pc->isExpanded(BrowserWindows::Item(pc, {"B", "DIR"})->index()));
+    EXPECT_TRUE(pc->isExpanded(BrowserWindows::Item(pc, {"A", "DIR"})->index()));
+    EXPECT_EQ(pc->GetCaretItem(), BrowserWindows::Item(pc, {"A", "DIR", "a.txt"}));
+    std::filesystem::remove(images.b.GetString());
+}
