@@ -44,6 +44,16 @@ struct TwoStorageImages {
     }
 };
 
+// The PC browser in storage memory with image A and its folder open.
+CDataComputerView* StorageBrowser(BrowserWindows& w)
+{
+    CDataComputerView* pc = w.Pc();
+    pc->OnMemoryKind(MEMORY_STORAGE);
+    pc->ExpandItem(BrowserWindows::Item(pc, {"A"}));
+    pc->ExpandItem(BrowserWindows::Item(pc, {"A", "DIR"}));
+    return pc;
+}
+
 // Drags from `from` in `source` over the screen points, then releases at the last.
 void Drag(CBrowserView* source, QStandardItem* from, const std::vector<QPoint>& over)
 {
@@ -129,12 +139,9 @@ TEST(BrowserDrag, RemoveImageWithSelectedItemsInACollapsedBranchRebuildsCleanly)
 {
     TwoStorageImages images;
     BrowserWindows w(images.Setup());
-    CDataComputerView* pc = w.Pc();
-    pc->OnMemoryKind(MEMORY_STORAGE);
+    CDataComputerView* pc = StorageBrowser(w);
     QStandardItem* a = BrowserWindows::Item(pc, {"A"});
-    pc->ExpandItem(a);
     QStandardItem* dir = BrowserWindows::Item(pc, {"A", "DIR"});
-    pc->ExpandItem(dir);
     BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"A", "DIR", "a.txt"}));
     pc->setExpanded(dir->index(), false);
     BrowserWindows::Click(pc, a, Qt::ControlModifier);
@@ -267,11 +274,7 @@ TEST(BrowserDrag, AFailedDropKeepsTheDropListAndTheTreeState)
 {
     TwoStorageImages images;
     BrowserWindows w(images.Setup());
-    CDataComputerView* pc = w.Pc();
-    pc->OnMemoryKind(MEMORY_STORAGE);
-    QStandardItem* a = BrowserWindows::Item(pc, {"A"});
-    pc->ExpandItem(a);
-    pc->ExpandItem(BrowserWindows::Item(pc, {"A", "DIR"}));
+    CDataComputerView* pc = StorageBrowser(w);
     QStandardItem* b = BrowserWindows::Item(pc, {"B"});
     pc->ExpandItem(b);
     pc->ExpandItem(BrowserWindows::Item(pc, {"B", "DIR"}));

@@ -76,27 +76,6 @@ inline void MakeStorageImage(const ScratchFolder& scratch, const CString& path,
     DestroyKesObjList(list);
 }
 
-// File dialogs answered from a queue (an empty answer cancels).
-class BrowserTestDialogs : public IAppDialogs {
-public:
-    bool RunFileDialog(const PromptFileRequest&, CString& path) override
-    {
-        ++asked;
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected file dialog";
-            return false;
-        }
-        path = answers.front();
-        answers.pop_front();
-        return !path.IsEmpty();
-    }
-    void RunAboutBox() override {}
-    bool RunCommDialog(CommDialogFields&) override { return false; }
-
-    std::deque<CString> answers;
-    int asked = 0;
-};
-
 class BrowserWindows {
 public:
     // `beforeStart` runs once the scratch folders are in place (to write images and the ini file).
@@ -213,7 +192,7 @@ public:
     MemorySettingsStore store;
     CatalogTestGuard guard;
     CatalogTestFrame frame;
-    BrowserTestDialogs dialogs;
+    RecordingDialogs dialogs;
     CPcLinkApp pcLink;
     CProgramCatalogHost host;
     CProgramItemHost itemHost;
