@@ -152,9 +152,11 @@ TEST(BrowserDrag, RemoveImageWithSelectedItemsInACollapsedBranchRebuildsCleanly)
     EXPECT_TRUE(pc->isExpanded(BrowserWindows::Item(pc, {"B"})->index()));
     EXPECT_TRUE(std::filesystem::exists(images.a.GetString()));
     // The tree is whole: every item below the root has its record again.
-    for (QStandardItem* item : pc->VisibleItems())
-        if (item != pc->Root())
+    for (QStandardItem* item : pc->VisibleItems()) {
+        if (item != pc->Root()) {
             EXPECT_NE(CBrowserView::NodeOf(item), nullptr) << item->text().toStdString();
+        }
+    }
 }
 
 TEST(BrowserDrag, CancelAtTheSaveQuestionKeepsTheImageOpen)
