@@ -9,6 +9,7 @@
 #include "app/text/TextDoc.h"
 #include "app/text/TextView.h"
 #include "calcsys/memory/McsAccHw517.h"
+#include "common/Messages.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
 #include "data/gen7/FlsImageFiles.h"
@@ -308,6 +309,44 @@ TEST(BrowserDrag, ABrowserCopyPastesIntoAnOlderCatalogThroughTheConversion)
     // The browser's clipboard is left as it was.
     EXPECT_EQ(GetObListGeneration(w.pcLink.GetClipList()), 7);
     catalog->SetModifiedFlag(false);
+}
+
+TEST(BrowserDrag, ADropIntoAFullImageKeepsTheDropListAndTheTreeState)
+{
+    // A holds DIR with two files of 5000 bytes; B has room for about 1000 bytes more.
+    CString a, b;
+    BrowserWindows w([&](BrowserWindows& setup) {
+        a = setup.Data("A.g1s");
+        b = setup.Data("B.g1s");
+        MakeStorageImage(setup.folder, a, {"a.txt", "b.txt"}, 5000);
+        MakeStorageImage(setup.folder, b, {"c.txt"}, 40, 1000);
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {a, b}));
+    });
+    CDataComputerView* pc = StorageBrowser(w);
+    QStandardItem* bImage = BrowserWindows::Item(pc, {"B"});
+    pc->ExpandItem(bImage);
+    pc->ExpandItem(BrowserWindows::Item(pc, {"B", "DIR"}));
+    const std::vector<std::string> before = StorageNames(b);
+    QStandardItem* file = BrowserWindows::Item(pc, {"A", "DIR", "a.txt"});
+    BrowserWindows::Click(pc, file);
+
+    Drag(pc, file, {Global(pc, bImage)});
+    EXPECT_EQ(pc->DropHighlight(), bImage);
+    w.ui.ExpectMessage();
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, Global(pc, bImage), Qt::LeftButton, Qt::NoButton);
+    BrowserWindows::Flush();
+    ASSERT_EQ(w.ui.MessageTexts().size(), 1u);
+    EXPECT_NE(w.ui.MessageTexts()[0].Find("Memory Full"), -1) << w.ui.MessageTexts()[0].str();
+    // The drop list keeps the file, B's file is as it was, and the tree is rebuilt with its
+    // expanded folders, the selection and the caret where they were.
+    EXPECT_EQ(GetPcLinkError(), std::uint32_t(PCLINK_MEMORY_FULL));
+    EXPECT_FALSE(w.pcLink.GetDropList()->IsEmpty());
+    EXPECT_EQ(StorageNames(b), before);
+    EXPECT_EQ(BrowserWindows::Selected(pc), "a.txt");
+    EXPECT_TRUE(pc->isExpanded(BrowserWindows::Item(pc, {"B", "DIR"})->index()));
+    EXPECT_TRUE(pc->isExpanded(BrowserWindows::Item(pc, {"A", "DIR"})->index()));
+    EXPECT_EQ(pc->GetCaretItem(), BrowserWindows::Item(pc, {"A", "DIR", "a.txt"}));
+    EXPECT_EQ(pc->DropHighlight(), nullptr);
 }
 
 TEST(BrowserDrag, AFailedDropKeepsTheDropListAndTheTreeState)

@@ -25,6 +25,7 @@
 #include "app/browser/ImageRegistry.h"
 #include "app/image/ImageAppHost.h"
 #include "app/image/ImageHost.h"
+#include "calcsys/memory/FlashAccHw517.h"
 #include "platform/Collections.h"
 #include "platform/Paths.h"
 #include "data/KesObjList.h"
@@ -58,20 +59,37 @@ inline CKes7Fls* FlsEntry(CObList* list, const char* name)
     return nullptr;
 }
 
-// A storage image with a folder DIR holding the files (and nothing else when `files` is empty).
+// Puts a file of `size` bytes made on the PC into the storage image's folder (null: its top).
+inline void ImportStorageFile(const ScratchFolder& scratch, CObListEx* list, const char* name, std::size_t size,
+                              CKes7Fls* folder)
+{
+    const CString pc = scratch.File(name);
+    const std::string bytes(size, 'x');
+    ASSERT_TRUE(WriteWholeFile(pc, bytes.data(), bytes.size()));
+    ASSERT_EQ(LoadKesmoMcsIntoFls(pc, list, folder), 1);
+}
+
+// A storage image with a folder DIR holding the files of `fileSize` bytes (and nothing else when
+// `files` is empty). With `leaveFree` set, a file at its top fills it until about that many bytes
+// are left.
 inline void MakeStorageImage(const ScratchFolder& scratch, const CString& path,
-                             std::initializer_list<const char*> files)
+                             std::initializer_list<const char*> files, std::size_t fileSize = 40,
+                             int leaveFree = -1)
 {
     CObListEx* list = NewKesmoFlsFile(path);
     ASSERT_NE(list, nullptr);
     if (files.size() > 0) {
         ASSERT_EQ(MakeKesmoFlashFolder(list, "DIR", nullptr), 1);
-        for (const char* name : files) {
-            const CString pc = scratch.File(name);
-            const std::string bytes(40, 'x');
-            ASSERT_TRUE(WriteWholeFile(pc, bytes.data(), bytes.size()));
-            ASSERT_EQ(LoadKesmoMcsIntoFls(pc, list, FlsEntry(list, "DIR")), 1);
-        }
+        for (const char* name : files)
+            ImportStorageFile(scratch, list, name, fileSize, FlsEntry(list, "DIR"));
+    }
+    if (leaveFree >= 0) {
+        CFlashAccHw517* image = list->GetFlashObject();
+        ASSERT_TRUE(image->ActiveFile());
+        const int freeSize = image->FlsImageFreeSize();
+        image->QuitFile();
+        ASSERT_GT(freeSize, leaveFree);
+        ImportStorageFile(scratch, list, "filler.bin", std::size_t(freeSize - leaveFree), nullptr);
     }
     DestroyKesObjList(list);
 }
