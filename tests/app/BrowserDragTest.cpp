@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/browser/BrowserRules.h"
+#include "app/catalog/CatalogDrag.h"
 #include "app/text/TextDoc.h"
 #include "app/text/TextView.h"
 #include "calcsys/memory/McsAccHw517.h"
@@ -375,4 +376,65 @@ TEST(BrowserDrag, AFailedDropKeepsTheDropListAndTheTreeState)
     EXPECT_TRUE(pc->isExpanded(BrowserWindows::Item(pc, {"A", "DIR"})->index()));
     EXPECT_EQ(pc->GetCaretItem(), BrowserWindows::Item(pc, {"A", "DIR", "a.txt"}));
     std::filesystem::remove(images.b.GetString());
+}
+
+TEST(BrowserDrag, CatalogAndBrowserDragsRefuseEachOther)
+{
+    TwoStorageImages images;
+    BrowserWindows w(images.Setup());
+    CDataComputerView* pc = StorageBrowser(w);
+    PendingHandOver handOver;
+    handOver.nGeneration = 4;
+    handOver.data = ListOf({Programs(4, {"ALPHA", "BETA"})});
+    w.pcLink.m_pCatalogTemplate->SetPending(std::move(handOver));
+    auto* catalog = dynamic_cast<CCatalogDoc*>(w.pcLink.m_pCatalogTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(catalog, nullptr);
+    w.MainFrame()->MdiArea()->tileSubWindows();
+    BrowserWindows::Flush();
+    CCatalogListBox* list = CatalogWindows::ViewOf(catalog)->ListBox();
+    const std::vector<std::string> catalogBefore = CatalogWindows::Lines(catalog);
+    const std::vector<std::string> aBefore = StorageNames(images.a);
+    QStandardItem* aDir = BrowserWindows::Item(pc, {"A", "DIR"});
+    const QPoint overA = Global(pc, aDir);
+    const QPoint overCatalog = list->viewport()->mapToGlobal(QPoint(20, list->viewport()->height() - 10));
+    ASSERT_EQ(CCatalogListBox::ListAt(overCatalog), list);
+    ASSERT_NE(QApplication::widgetAt(overA), nullptr);
+
+    // A browser drag over the catalog: no-drop, and letting go there changes nothing.
+    pc->ExpandItem(BrowserWindows::Item(pc, {"B"}));
+    pc->ExpandItem(BrowserWindows::Item(pc, {"B", "DIR"}));
+    QStandardItem* file = BrowserWindows::Item(pc, {"B", "DIR", "c.txt"});
+    ASSERT_NE(file, nullptr);
+    BrowserWindows::Click(pc, file);
+    Drag(pc, file, {overA});
+    ASSERT_EQ(pc->DragCursor(), Qt::DragCopyCursor);
+    BrowserWindows::SendMouse(pc, QEvent::MouseMove, overCatalog, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(pc->DragCursor(), Qt::ForbiddenCursor);
+    EXPECT_EQ(pc->DropHighlight(), nullptr);
+    BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, overCatalog, Qt::LeftButton, Qt::NoButton);
+    BrowserWindows::Flush();
+    EXPECT_FALSE(pc->IsDragging());
+    EXPECT_EQ(CatalogWindows::Lines(catalog), catalogBefore);
+
+    // A catalog drag over the browser: no-drop, and letting go there changes nothing.
+    CatalogWindows::Select(catalog, {0});
+    CatalogWindows::ViewOf(catalog)->OpenSelected();
+    BrowserWindows::Flush();
+    const std::vector<std::string> opened = CatalogWindows::Lines(catalog);
+    ASSERT_GE(opened.size(), 2u);
+    const QRect line = list->visualItemRect(list->item(1));
+    QWidget* viewport = list->viewport();
+    WindowMouse(QTest::MouseClick, viewport, Qt::LeftButton, {}, line.center());
+    WindowMouse(QTest::MousePress, viewport, Qt::LeftButton, {}, line.center());
+    WindowMouse(QTest::MouseMove, viewport, Qt::NoButton, {}, line.center() + QPoint(0, 12));
+    ASSERT_EQ(list->DragState(), CCatalogDragState::Dragging);
+    WindowMouse(QTest::MouseMove, viewport, Qt::NoButton, {}, viewport->mapFromGlobal(overA));
+    EXPECT_EQ(list->DragCursor(), DRAG_CURSOR_NO_DROP);
+    EXPECT_EQ(pc->DropHighlight(), nullptr);
+    WindowMouse(QTest::MouseRelease, viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(overA));
+    BrowserWindows::Flush();
+    EXPECT_EQ(list->DragState(), CCatalogDragState::Idle);
+    EXPECT_EQ(StorageNames(images.a), aBefore);
+    EXPECT_EQ(CatalogWindows::Lines(catalog), opened);
+    catalog->SetModifiedFlag(false);
 }
