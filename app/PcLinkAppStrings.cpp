@@ -49,6 +49,7 @@ const StringTableEntry pcLinkAppStrings[] = {
     {61247, "'%s'\nThis item name is invalid."},
     {61248, "%s\nWould you like to start the Optimization?"},
     {61249, "   Optimization\n    Complete!"},
+    {61250, "\nWould you like to start the Optimization?"},
 };
 } // namespace
 
