@@ -65,6 +65,10 @@ QKeySequence KeyOf(const char* text)
     return QKeySequence(QString::fromLatin1(text), QKeySequence::PortableText);
 }
 
+const DocTemplateKind allKinds[] = {TEMPLATE_CATALOG, TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER,
+                            TEMPLATE_TEXT, TEMPLATE_IMAGE, TEMPLATE_GRID};
+} // namespace
+
 // A small toolbar picture: the style's own where one fits, else the command's initial on a button.
 QIcon ToolIcon(QStyle* style, unsigned id, const char* text)
 {
@@ -92,10 +96,6 @@ QIcon ToolIcon(QStyle* style, unsigned id, const char* text)
     painter.drawText(pixmap.rect(), Qt::AlignCenter, label);
     return QIcon(pixmap);
 }
-
-const DocTemplateKind allKinds[] = {TEMPLATE_CATALOG, TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER,
-                            TEMPLATE_TEXT, TEMPLATE_IMAGE, TEMPLATE_GRID};
-} // namespace
 
 CMainFrame* GetMainFrame()
 {

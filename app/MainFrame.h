@@ -21,6 +21,8 @@
 class CDocument;
 class CView;
 class QAction;
+class QIcon;
+class QStyle;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -145,6 +147,10 @@ private:
     int m_nModelType = 0;
     QPointer<CKeypadDlg> m_keypad;
 };
+
+// A small toolbar picture for command `id`: the style's own where one fits, else the command's
+// initial (from `text`) on a button. Shared by the frame's and the browsers' toolbars.
+QIcon ToolIcon(QStyle* style, unsigned id, const char* text);
 
 // The main frame while one exists, else null.
 CMainFrame* GetMainFrame();

@@ -4,9 +4,8 @@
 #include <system_error>
 
 #include "app/Commands.h"
-#include "app/ImageRegistryPlaceholder.h"
 #include "app/PcLinkAppStrings.h"
-#include "app/PlaceholderDocument.h"
+#include "app/browser/ImageRegistry.h"
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
 #include "common/codes/CgCode.h"
@@ -138,11 +137,7 @@ void CPcLinkApp::CreateDocTemplates()
 {
     CPcMultiDocTemplate* made[TEMPLATE_COUNT] = {};
     for (int kind = 0; kind < TEMPLATE_COUNT; ++kind) {
-        Factories factories = m_factories[kind];
-        if (!factories.document) {
-            factories.document = [] { return std::make_unique<CPlaceholderDocument>(); };
-            factories.view = nullptr;
-        }
+        const Factories& factories = m_factories[kind];
         m_templates.push_back(std::make_unique<CPcMultiDocTemplate>(
             kTemplates[kind].resourceId, kTemplates[kind].docString, factories.document, factories.view));
         made[kind] = m_templates.back().get();

@@ -19,6 +19,14 @@
 
 class CImageRegistry;
 class CObList;
+
+// The browsers' drag data, held by the application while a drag runs: the format name and the path
+// of the image the items come from (empty for the calculator's images).
+inline constexpr const char kBrowserDragFormat[] = "PcLink.Format";
+struct BrowserDragPayload {
+    CString format = kBrowserDragFormat;
+    CString sourcePath;
+};
 class CObListEx;
 
 // The main frame as the application object sees it.
@@ -86,8 +94,8 @@ public:
     // Runs ExitInstance when InitInstance ran and ExitInstance did not.
     virtual ~CPcLinkApp();
 
-    // Before InitInstance: how the templates of a family create documents and views. Families left
-    // alone get the placeholder document, which refuses to open.
+    // Before InitInstance: how the templates of a family create documents and views. A family left
+    // alone makes no documents.
     void SetTemplateFactories(DocTemplateKind kind, CPcMultiDocTemplate::DocumentFactory document,
                               CPcMultiDocTemplate::ViewFactory view);
 
@@ -109,12 +117,16 @@ public:
     void SetModelType(int modelType) { m_nModelType = modelType; }
     int GetMemoryKind() const { return m_nMemoryKind; }
     void SetMemoryKind(int kind) { m_nMemoryKind = kind; }
-    // Where the clip list's contents and the current drag come from: 1 a PC image's main memory, 2
-    // and 3 its storage memory, 4 the calculator's main memory, 5 and 6 its storage memory.
+    // Where the clip list's contents and the current drag come from: 1 the calculator's main
+    // memory, 2 and 3 its storage memory (with and without a folder), 4 a PC main-memory image, 5 and
+    // 6 a PC storage image (with and without a folder).
     int GetClipSource() const { return m_nClipSource; }
     void SetClipSource(int source) { m_nClipSource = source; }
     int GetDragSource() const { return m_nDragSource; }
     void SetDragSource(int source) { m_nDragSource = source; }
+    // The browser drag under way (null while none runs): the browsers' drag format record.
+    const BrowserDragPayload* GetDragPayload() const { return m_dragPayload.get(); }
+    void SetDragPayload(std::unique_ptr<BrowserDragPayload> payload) { m_dragPayload = std::move(payload); }
 
     // The data folder, ending in '/', created when missing.
     CString GetDataFolder() const;
@@ -180,6 +192,7 @@ private:
     int m_nMemoryKind = MEMORY_MAIN;
     int m_nClipSource = 0;
     int m_nDragSource = 0;
+    std::unique_ptr<BrowserDragPayload> m_dragPayload;
     bool m_bInstanceHeld = false;
     bool m_bCodeTables = false;
     bool m_bInitRan = false;

@@ -15,6 +15,7 @@
 #include "app/PcLinkApp.h"
 #include "app/PcLinkAppDialogs.h"
 #include "app/SingleInstance.h"
+#include "app/browser/BrowserProgram.h"
 #include "app/catalog/CatalogProgram.h"
 #include "app/image/ImageAppHost.h"
 #include "app/text/ItemWindowProgram.h"
@@ -125,6 +126,8 @@ int RunLinkProgram(int argc, char** argv, const ProgramHooks& hooks)
     // The program text and grid windows of the items.
     CProgramItemHost itemHost(pcLink);
     InstallItemWindows(pcLink, &itemHost);
+    // The two memory browsers.
+    InstallBrowserWindows(pcLink);
 
     std::vector<CString> arguments;
     const QStringList all = QCoreApplication::arguments();

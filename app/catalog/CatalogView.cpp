@@ -57,13 +57,14 @@ CObList* CloneSelection(CPtrArray* records)
     return list;
 }
 
-// The other older generation of `list`, or null when the conversion yields nothing (the converted
-// list then freed already).
-CObList* ConvertToOtherGeneration(CObList* list)
+// `list` in generation `target` (-1: the other older generation), or null when the conversion
+// yields nothing (the converted list then freed already). The memory browsers' generation-7 items
+// name their target: left to -1 they would be read as generation 5.
+CObList* ConvertToOtherGeneration(CObList* list, int target = -1)
 {
     KESConverter converter;
     converter.SpecifyObList(list);
-    CObList* converted = converter.GetConvertedList(-1);
+    CObList* converted = converter.GetConvertedList(target);
     if (converted && converted->IsEmpty()) {
         DestroyKesObjList(converted);
         converted = nullptr;
@@ -345,7 +346,7 @@ CCatalogView::Taken CCatalogView::AddFromList(CObList* source)
             return Taken::Nothing;
         if (!document->CloseItemDocs(true))
             return Taken::Nothing;
-        converted = ConvertToOtherGeneration(source);
+        converted = ConvertToOtherGeneration(source, document->GetGeneration());
         if (!converted) {
             InformationMessage(MB_OK, IDS_CATALOG_CONVERSION_LOST);
             return Taken::Nothing;

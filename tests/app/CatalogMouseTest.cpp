@@ -1,9 +1,7 @@
 // The catalog window under a real mouse: every press, move and release goes in through the main
-// frame's window as the window system delivers it, so a grab of the mouse decides who gets it, as it
-// does for a user (the widget overloads of Qt Test would otherwise hand each event to the widget
+// frame's window as the window system delivers it (WindowMouse), so a grab of the mouse decides who
+// gets it, as it does for a user (the widget overloads of Qt Test would hand each event to the widget
 // named, past any grab). And the model pane follows the active window from the moment it opens.
-#define QTEST_QPA_MOUSE_HANDLING
-
 #include <gtest/gtest.h>
 
 #include <QMenu>
@@ -32,7 +30,7 @@ QPoint LinePoint(CCatalogDoc* document, int line)
 
 void ClickLine(CCatalogDoc* document, int line)
 {
-    QTest::mouseClick(ListBoxOf(document)->viewport(), Qt::LeftButton, {}, LinePoint(document, line));
+    WindowMouse(QTest::MouseClick, ListBoxOf(document)->viewport(), Qt::LeftButton, {}, LinePoint(document, line));
 }
 
 // Presses on a line of `source`, moves 12 pixels down, then to the foot of `target`'s list with the
@@ -43,11 +41,11 @@ void DragByMouse(CCatalogDoc* source, int from, CCatalogDoc* target, Qt::Keyboar
     QWidget* targetViewport = ListBoxOf(target)->viewport();
     const QPoint start = LinePoint(source, from);
     const QPoint end(20, targetViewport->height() - 10);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
-    QTest::mouseEvent(QTest::MouseMove, viewport, Qt::NoButton, keys, start + QPoint(0, 12));
+    WindowMouse(QTest::MousePress, viewport, Qt::LeftButton, {}, start);
+    WindowMouse(QTest::MouseMove, viewport, Qt::NoButton, keys, start + QPoint(0, 12));
     EXPECT_EQ(ListBoxOf(source)->DragState(), CCatalogDragState::Dragging);
-    QTest::mouseEvent(QTest::MouseMove, targetViewport, Qt::NoButton, keys, end);
-    QTest::mouseRelease(targetViewport, Qt::LeftButton, keys, end);
+    WindowMouse(QTest::MouseMove, targetViewport, Qt::NoButton, keys, end);
+    WindowMouse(QTest::MouseRelease, targetViewport, Qt::LeftButton, keys, end);
 }
 
 // A catalog of three programs with its object line opened.
@@ -81,7 +79,7 @@ TEST(CatalogMouse, ClicksOnLinesLeaveTheMouseToTheRestOfTheProgram)
     ASSERT_FALSE(bar->actions().isEmpty());
     const QPointer<QMenu> menu = bar->actions().front()->menu();
     ASSERT_TRUE(menu);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    WindowMouse(QTest::MouseClick, bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     ASSERT_TRUE(menu) << "the menu went while it opened";
     EXPECT_TRUE(menu->isVisible());
     menu->close();
@@ -107,7 +105,7 @@ TEST(CatalogMouse, ADragByTheMouseCopiesAndWithCtrlMoves)
 
     // Two lines, chosen by a click and a Shift-click, dragged with Ctrl held: they move.
     ClickLine(source, 2);
-    QTest::mouseClick(ListBoxOf(source)->viewport(), Qt::LeftButton, Qt::ShiftModifier, LinePoint(source, 3));
+    WindowMouse(QTest::MouseClick, ListBoxOf(source)->viewport(), Qt::LeftButton, Qt::ShiftModifier, LinePoint(source, 3));
     ASSERT_EQ(CatalogWindows::ViewOf(source)->SelectedLines(), (std::vector<int>{2, 3}));
     DragByMouse(source, 2, moved, Qt::ControlModifier);
     EXPECT_EQ(ItemNames(moved->GetObList()), (Names{"Program:BETA", "Program:GAMMA"}));
@@ -131,10 +129,10 @@ TEST(CatalogMouse, TheModelPaneFollowsTheActiveWindowFromItsOpening)
     CatalogWindows::Flush();
 
     // A click into the other window makes it active, and the pane follows.
-    QTest::mouseClick(ListBoxOf(older)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    WindowMouse(QTest::MouseClick, ListBoxOf(older)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(w.area->activeSubWindow()->widget(), CatalogWindows::ViewOf(older));
     EXPECT_EQ(w.ModelPane(), "qz-2210/WQZ-3370");
-    QTest::mouseClick(ListBoxOf(newer)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    WindowMouse(QTest::MouseClick, ListBoxOf(newer)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(w.ModelPane(), "LAMBDA QZ");
 
     // Closing the active one leaves the other active, and the pane shows it.

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <deque>
@@ -61,6 +62,20 @@ public:
     Result Acquire(std::function<void()>) override { return FIRST; }
     void Release() override {}
 };
+
+// A mouse action delivered through the top-level window of `widget` (at `pos` in the widget), as the
+// window system delivers a user's: a mouse grab decides who gets it, and what it sets off (another
+// window's activation, the focus) is processed before it returns. Tests ask for this by calling it;
+// defining QTEST_QPA_MOUSE_HANDLING in one test file would instead give Qt Test's inline widget
+// overloads two meanings in one program, and the linker would keep either one for every file.
+inline void WindowMouse(QTest::MouseAction action, QWidget* widget, Qt::MouseButton button,
+                        Qt::KeyboardModifiers keys = {}, QPoint pos = QPoint())
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QWindow* window = widget->window()->windowHandle();
+    QTest::mouseEvent(action, window, button, keys, window->mapFromGlobal(widget->mapToGlobal(pos)));
+}
 
 // Generation-4 or generation-5 programs of those names.
 inline CKesmoObject* Programs(int generation, std::initializer_list<const char*> names)

@@ -54,27 +54,6 @@ bool ScreenDot(int x, int y)
     return (byte >> (7 - x % 8)) & 1;
 }
 
-// The file dialog of the application: records what it was asked and answers from a queue.
-class RecordingDialogs : public IAppDialogs {
-public:
-    bool RunFileDialog(const PromptFileRequest& request, CString& path) override
-    {
-        requests.push_back(request);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected file dialog";
-            return false;
-        }
-        path = answers.front();
-        answers.pop_front();
-        return !path.IsEmpty();
-    }
-    void RunAboutBox() override {}
-    bool RunCommDialog(CommDialogFields&) override { return false; }
-
-    std::vector<PromptFileRequest> requests;
-    std::deque<CString> answers;
-};
-
 class FirstInstance : public IInstanceGuard {
 public:
     Result Acquire(std::function<void()>) override { return FIRST; }

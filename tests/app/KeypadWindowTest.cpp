@@ -17,9 +17,11 @@ QPoint KeyCentre(const CKeypadDlg& keypad, int area, int column, int row)
     return QPoint((key.left + key.right) / 2, (key.top + key.bottom) / 2);
 }
 
+// A click on a key as the user's arrives, through the keypad's window: the keypad hands the focus
+// back to its target window, which the window system activates before the click is over.
 void Click(CKeypadDlg& keypad, int area, int column, int row, Qt::KeyboardModifiers keys = {})
 {
-    QTest::mouseClick(&keypad, Qt::LeftButton, keys, KeyCentre(keypad, area, column, row));
+    WindowMouse(QTest::MouseClick, &keypad, Qt::LeftButton, keys, KeyCentre(keypad, area, column, row));
 }
 
 constexpr int kDigits = 0, kFunctions = 1, kShifts = 2;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ImageRegistryPlaceholder.h"
+#include "app/browser/ImageRegistry.h"
 #include "app/PcLinkApp.h"
 #include "app/PcLinkAppStrings.h"
 #include "data/KesObjList.h"

@@ -1,10 +1,15 @@
-// A settings store in memory for the application object's tests.
+// A settings store in memory and a scripted file dialog for the application object's tests.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AppSettings.h"
+#include "app/PcLinkApp.h"
 
 class MemorySettingsStore : public ISettingsStore {
 public:
@@ -35,4 +40,26 @@ public:
 
     std::map<std::pair<std::string, std::string>, std::string> values;
     int flushes = 0;
+};
+
+// The file dialog of the application: records what it was asked and answers from a queue (an empty
+// answer cancels).
+class RecordingDialogs : public IAppDialogs {
+public:
+    bool RunFileDialog(const PromptFileRequest& request, CString& path) override
+    {
+        requests.push_back(request);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return false;
+        }
+        path = answers.front();
+        answers.pop_front();
+        return !path.IsEmpty();
+    }
+    void RunAboutBox() override {}
+    bool RunCommDialog(CommDialogFields&) override { return false; }
+
+    std::vector<PromptFileRequest> requests;
+    std::deque<CString> answers;
 };

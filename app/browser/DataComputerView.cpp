@@ -1,0 +1,424 @@
+#include "app/browser/DataComputerView.h"
+
+#include <QApplication>
+#include <QToolBar>
+
+#include <filesystem>
+
+#include "app/PcLinkApp.h"
+#include "app/browser/BrowserDocs.h"
+#include "app/browser/ImageRegistry.h"
+#include "app/shell/NameDialogs.h"
+#include "common/Messages.h"
+#include "common/files/KesmoBinaryFile.h"
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "data/gen7/McsImageFiles.h"
+#include "platform/Types.h"
+
+namespace {
+enum : int { FILE_TYPE_MCS = 3, FILE_TYPE_FLASH = 4 };
+enum : unsigned { kFilterOpenMcs = 1028, kFilterOpenFlash = 1029, kFilterInsertMcs = 1031, kFilterInsertFlash = 1032 };
+
+bool FileExists(const char* path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+CString DefaultImagePath(const CString& folder, int kind)
+{
+    return folder + "Default" + KindExtension(kind);
+}
+
+CObList* NewImageFile(int kind, const char* path)
+{
+    return kind == MEMORY_MAIN ? static_cast<CObList*>(NewKesmoMcsFile(path)) : NewKesmoFlsFile(path);
+}
+
+// Sending dropped items to the connected calculator comes with the calculator's link commands;
+// until then a drop onto the calculator browser sends nothing and reports that.
+bool TransmitDropPlaceholder()
+{
+    return false;
+}
+
+// A wait cursor for the life of the object.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The extension check's message (path check -2) or the name's (-1).
+void ShowPathCheckMessage(int check, const CString& name)
+{
+    ErrorMessage(check == -2 ? IDS_INVALID_EXTENSION : IDS_NAMED_FILE_INVALID, name.GetString());
+}
+} // namespace
+
+int ImageKindOfFile(const char* path)
+{
+    switch (GetKesmoFileType(path)) {
+    case FILE_TYPE_MCS:
+        return MEMORY_MAIN;
+    case FILE_TYPE_FLASH:
+        return MEMORY_STORAGE;
+    default:
+        return 0;
+    }
+}
+
+CObList* LoadImageFile(const char* path)
+{
+    const int kind = ImageKindOfFile(path);
+    if (kind == 0) {
+        ErrorMessage(IDS_INVALID_EXTENSION, path);
+        return nullptr;
+    }
+    InitPcLinkError();
+    CObList* list = kind == MEMORY_MAIN ? LoadKesmoMcsFile(path, nullptr) : LoadKesmoFlsFile(path, nullptr);
+    if (!list)
+        DispPcLinkError();
+    return list;
+}
+
+void CDataComputerView::DescribeRoot(QString& text, int& kind, bool& hasChildren) const
+{
+    text = "Computer";
+    kind = NODE_COMPUTER;
+    hasChildren = true;
+}
+
+int CDataComputerView::ImageNodeKind() const
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    return app && app->GetMemoryKind() == MEMORY_STORAGE ? NODE_STORAGE_IMAGE : NODE_MAIN_IMAGE;
+}
+
+void CDataComputerView::AddToolBarButtons()
+{
+    if (!ToolBar()->actions().isEmpty())
+        return;
+    for (unsigned id : {57634u, 57637u, 57632u, 0u, unsigned(ID_BROWSER_NEW_FOLDER), 0u,
+                        unsigned(ID_BROWSER_TRANSFER_TO_CALCULATOR), 0u, unsigned(ID_BROWSER_MAIN_MEMORY),
+                        unsigned(ID_BROWSER_STORAGE_MEMORY)})
+        AddToolButton(id);
+}
+
+void CDataComputerView::OnInitialUpdate()
+{
+    CImageRegistry* registry = Registry();
+    if (registry && !registry->IsLoaded()) {
+        OpenListedImages();
+        registry->SetLoaded(true);
+    }
+    CBrowserView::OnInitialUpdate();
+}
+
+void CDataComputerView::OpenListedImages()
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    if (!app)
+        return;
+    const CString folder = app->GetDataFolder();
+    for (int kind : {MEMORY_MAIN, MEMORY_STORAGE}) {
+        const CString defaultPath = DefaultImagePath(folder, kind);
+        bool defaultListed = false;
+        std::vector<CString> paths;
+        app->LoadImageFileList(kind, paths);
+        for (const CString& path : paths) {
+            if (SamePath(path, defaultPath))
+                defaultListed = true;
+            OpenAtStart(path, false);
+        }
+        if (defaultListed)
+            continue;
+        if (FileExists(defaultPath)) {
+            OpenAtStart(defaultPath, true);
+        } else if (CObList* list = NewImageFile(kind, defaultPath)) {
+            if (!Registry()->AddEntry(kind, list, nullptr, defaultPath, true))
+                DestroyKesObjList(list);
+        }
+    }
+}
+
+void CDataComputerView::OpenAtStart(const CString& path, bool atHead)
+{
+    const int kind = ImageKindOfFile(path);
+    // A file listed twice opens once.
+    if (kind != 0 && Registry()->FindPath(kind, path))
+        return;
+    CObList* list = LoadImageFile(path);
+    if (list && !Registry()->AddEntry(kind, list, nullptr, path, atHead))
+        DestroyKesObjList(list);
+}
+
+bool CDataComputerView::AddOpenedImage(int kind, CObList* list, const CString& path)
+{
+    ImageEntry* entry = Registry()->AddEntry(kind, list, nullptr, path, false);
+    if (!entry) {
+        DestroyKesObjList(list);
+        return false;
+    }
+    AddImageNode(entry);
+    if (!isExpanded(Root()->index()))
+        ExpandItem(Root());
+    return true;
+}
+
+bool CDataComputerView::OpenChosenImage(const CString& path)
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    const int kind = app ? app->GetMemoryKind() : MEMORY_MAIN;
+    const CString name = FileNameOf(path);
+    if (Registry()->FindPath(kind, path)) {
+        ErrorMessage(IDS_IMAGE_ALREADY_INSERTED, name.GetString());
+        return false;
+    }
+    if (const int check = CheckImagePath(path, kind); check != 0) {
+        ShowPathCheckMessage(check, name);
+        return false;
+    }
+    WaitCursor wait;
+    CObList* list = LoadImageFile(path);
+    return list && AddOpenedImage(kind, list, path);
+}
+
+void CDataComputerView::OnFileOpen()
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    if (!app || app->GetModelType() != 4)
+        return;
+    const bool main = app->GetMemoryKind() == MEMORY_MAIN;
+    CString path;
+    if (!app->PromptFileName(true, main ? kFilterOpenMcs : kFilterOpenFlash, path, nullptr, app->GetDataFolder()))
+        return;
+    if (const int kind = ImageKindOfFile(path); kind != 0) {
+        // An image of the other memory kind shows in that kind, in both browsers.
+        if (kind != app->GetMemoryKind())
+            OnMemoryKind(kind);
+        OpenChosenImage(path);
+        app->AddToRecentFileList(path);
+    } else {
+        // Another kind of file (a bitmap) opens in its own window.
+        app->OpenDocumentFile(path);
+    }
+}
+
+void CDataComputerView::OnInsertImage()
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    if (!app || app->GetModelType() != 4)
+        return;
+    const bool main = app->GetMemoryKind() == MEMORY_MAIN;
+    CString path;
+    if (app->PromptFileName(true, main ? kFilterInsertMcs : kFilterInsertFlash, path, "Insert An Existing Image",
+                            app->GetDataFolder()))
+        OpenChosenImage(path);
+}
+
+void CDataComputerView::OpenFromOutside(const CString& path)
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    const int kind = ImageKindOfFile(path);
+    if (!app || kind == 0) {
+        ErrorMessage(IDS_INVALID_EXTENSION, path.GetString());
+        return;
+    }
+    if (app->GetMemoryKind() != kind)
+        OnMemoryKind(kind);
+    const CString name = FileNameOf(path);
+    if (Registry()->FindPath(kind, path)) {
+        ErrorMessage(IDS_IMAGE_ALREADY_INSERTED, name.GetString());
+        app->AddToRecentFileList(path);
+        return;
+    }
+    if (const int check = CheckImagePath(path, kind); check != 0) {
+        ShowPathCheckMessage(check, name);
+        return;
+    }
+    WaitCursor wait;
+    if (CObList* list = LoadImageFile(path); list && AddOpenedImage(kind, list, path))
+        app->AddToRecentFileList(path);
+}
+
+void CDataComputerView::OnAddNewImage()
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    if (!app)
+        return;
+    const int kind = app->GetMemoryKind();
+    for (;;) {
+        CNameInputDlg dialog(this);
+        dialog.SetTexts("New Image", "Create New Image");
+        dialog.SetMaxLength(MAX_NEW_IMAGE_NAME);
+        if (dialog.DoModal() != IDOK)
+            return;
+        const CString name = dialog.m_strName;
+        if (name.IsEmpty()) {
+            ErrorMessage(IDS_FILE_NAME_INVALID);
+            continue;
+        }
+        const CString file = name + KindExtension(kind);
+        const CString path = app->GetDataFolder() + file;
+        if (!CheckImageName(name)) {
+            ErrorMessage(IDS_NAMED_FILE_INVALID, file.GetString());
+            continue;
+        }
+        if (Registry()->FindPath(kind, path)) {
+            ErrorMessage(IDS_IMAGE_ALREADY_INSERTED, file.GetString());
+            return;
+        }
+        if (const int check = CheckImagePath(path, kind); check != 0) {
+            ShowPathCheckMessage(check, file);
+            continue;
+        }
+        if (FileExists(path) && InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) != IDYES)
+            return;
+        CObList* list = NewImageFile(kind, path);
+        if (!list) {
+            ErrorMessage(IDS_IMAGE_NOT_CREATED, path.GetString());
+            return;
+        }
+        AddOpenedImage(kind, list, path);
+        return;
+    }
+}
+
+void CDataComputerView::OnRemoveImage()
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    SelectionGroups groups;
+    bool usable = MakeGroups(groups) && !groups.empty();
+    for (const SelectionGroup& group : groups)
+        usable = usable && !group.items;
+    if (!app || !usable) {
+        ErrorMessage(IDS_SELECTION_INVALID);
+        return;
+    }
+    const int kind = app->GetMemoryKind();
+    CBrowserDoc* document = GetBrowserDoc();
+    bool removed = false;
+    bool kept = false;
+    for (const SelectionGroup& group : groups) {
+        CObList* list = group.list;
+        ImageEntry* entry = group.lastNode->entry;
+        // An item window whose question is cancelled keeps its image open: nothing unsaved is lost.
+        if (document && !document->CloseItemWindowsOf(list)) {
+            kept = true;
+            continue;
+        }
+        ForgetNodesOf(entry);
+        if (Registry()->RemoveEntry(kind, list))
+            removed = true;
+    }
+    groups.Free();
+    FullRebuildKeepingState();
+    if (!removed && !kept)
+        DispPcLinkError();
+}
+
+void CDataComputerView::OnViewMessage(const ViewMessage& message)
+{
+    if (message.message == WM_OPEN_IMAGE_FILE)
+        OpenFromOutside(message.text);
+    else
+        CBrowserView::OnViewMessage(message);
+}
+
+bool CDataComputerView::OnUpdateCommand(CCmdUI& state)
+{
+    switch (state.id) {
+    case ID_FILE_OPEN:
+    case ID_BROWSER_ADD_IMAGE:
+    case ID_BROWSER_INSERT_IMAGE:
+    case ID_BROWSER_REMOVE_IMAGE:
+        return true;
+    default:
+        return CBrowserView::OnUpdateCommand(state);
+    }
+}
+
+bool CDataComputerView::OnCommand(unsigned id)
+{
+    switch (id) {
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_BROWSER_ADD_IMAGE:
+        OnAddNewImage();
+        return true;
+    case ID_BROWSER_INSERT_IMAGE:
+        OnInsertImage();
+        return true;
+    case ID_BROWSER_REMOVE_IMAGE:
+        OnRemoveImage();
+        return true;
+    default:
+        return CBrowserView::OnCommand(id);
+    }
+}
+
+bool CDataComputerView::DropOnto(QStandardItem* target)
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    InitPcLinkError();
+    const BrowserNode* node = NodeOf(target);
+    CObList* drop = app ? app->GetDropList() : nullptr;
+    if (!app || !app->GetDragPayload() || !node || !node->entry || !drop || drop->IsEmpty()) {
+        DispPcLinkError();
+        return false;
+    }
+    const int kind = app->GetMemoryKind();
+    if (!DropSourceFits(app->GetDragSource(), kind)) {
+        ErrorMessage(IDS_APPLICATION_ERROR);
+        return false;
+    }
+    CObList* list = node->entry->data;
+    CBrowserDoc* document = GetBrowserDoc();
+    if (CanAcceptKesObjList(list, drop) != 1 || !document ||
+        document->GetGeneration() != GetObListGeneration(drop)) {
+        DispPcLinkError();
+        return false;
+    }
+    if (!AskAddKesObjListEx(list, drop, kind, 0)) {
+        FullRebuildKeepingState();
+        DispPcLinkError();
+        return false;
+    }
+    ResetKesObjList(drop);
+    app->SetDropItemCount(0);
+    setFocus();
+    SelectAll(false);
+    SetItemState(target, TVIS_SELECTED, TVIS_SELECTED);
+    FocusItem(target);
+    ImageRebuildKeepingState(list);
+    if (QStandardItem* image = ImageItemOf(list); image && !IsExpanded(image))
+        ExpandItem(image);
+    return true;
+}
+
+void CDataHw517View::DescribeRoot(QString& text, int& kind, bool& hasChildren) const
+{
+    // Connecting comes with the calculator's link commands; until then the root says so.
+    text = "qz-5120 - Not Connected";
+    kind = NODE_CALCULATOR;
+    hasChildren = false;
+}
+
+void CDataHw517View::AddToolBarButtons()
+{
+    if (!ToolBar()->actions().isEmpty())
+        return;
+    for (unsigned id : {unsigned(ID_BROWSER_CONNECT), unsigned(ID_BROWSER_DISCONNECT), 0u, 57634u, 57637u, 0u,
+                        unsigned(ID_BROWSER_NEW_FOLDER), 0u, 51022u, 0u,
+                        unsigned(ID_BROWSER_TRANSFER_FROM_CALCULATOR), 0u, unsigned(ID_BROWSER_MAIN_MEMORY),
+                        unsigned(ID_BROWSER_STORAGE_MEMORY)})
+        AddToolButton(id);
+}
+
+bool CDataHw517View::DropOnto(QStandardItem*)
+{
+    return TransmitDropPlaceholder();
+}

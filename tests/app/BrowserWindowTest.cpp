@@ -1,0 +1,367 @@
+// The memory browsers in the started program (model type 4), driven with mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+
+#include <filesystem>
+
+#include "app/browser/BrowserRules.h"
+#include "app/shell/NameDialogs.h"
+#include "app/text/TextDoc.h"
+#include "data/KesObjList.h"
+#include "data/ObListEx.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "data/gen7/Kes7Fls.h"
+#include "data/gen7/McsImageFiles.h"
+#include "tests/app/BrowserTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
+#include "tests/support/DibBuilder.h"
+
+namespace {
+bool Exists(const CString& path)
+{
+    return std::filesystem::exists(path.GetString());
+}
+
+// Names of the items in the image file: "group:item".
+std::vector<std::string> ImageItems(const CString& path, int kind)
+{
+    CObList* list = kind == 1 ? LoadKesmoMcsFile(path, nullptr) : LoadKesmoFlsFile(path, nullptr);
+    std::vector<std::string> names;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+        if (object->GetNameCount() == 0)
+            names.push_back(object->GetGroupName().str());
+        for (int i = 0; i < object->GetNameCount(); ++i)
+            names.push_back(object->GetGroupName().str() + ":" + object->GetItemName(i).str());
+    }
+    DestroyKesObjList(list);
+    return names;
+}
+
+bool HoldsItem(const CString& path, const char* name)
+{
+    for (const std::string& item : ImageItems(path, 1))
+        if (item.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::vector<std::string> IniList(int kind)
+{
+    std::vector<std::string> paths;
+    for (const CString& path : ReadImageFileList(GetIniFilePath(), kind))
+        paths.push_back(path.str());
+    return paths;
+}
+
+std::vector<std::string> MenuTexts(QMenu* menu)
+{
+    std::vector<std::string> texts;
+    for (QAction* action : menu->actions())
+        texts.push_back(action->isSeparator() ? "|" : action->text().toStdString() + (action->isEnabled() ? "" : "~"));
+    return texts;
+}
+
+QAction* ToolAction(CBrowserView* view, unsigned id)
+{
+    for (QAction* action : view->ToolBar()->actions())
+        if (action->data().toUInt() == id)
+            return action;
+    return nullptr;
+}
+} // namespace
+
+TEST(BrowserWindow, FirstStartCreatesTheDefaultImagesAndTheBrowsersStayOpen)
+{
+    CString defaultMain, defaultStorage;
+    {
+        BrowserWindows w;
+        defaultMain = w.Data("Default.g1r");
+        defaultStorage = w.Data("Default.g1s");
+        CDataComputerView* pc = w.Pc();
+        CDataHw517View* calc = w.Calc();
+        ASSERT_TRUE(pc && calc);
+        EXPECT_TRUE(Exists(defaultMain));
+        EXPECT_TRUE(Exists(defaultStorage));
+        EXPECT_EQ(pc->Root()->text().toStdString(), "Computer");
+        EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default"}));
+        EXPECT_TRUE(pc->isExpanded(pc->Root()->index()));
+        EXPECT_EQ(calc->Root()->text().toStdString(), "qz-5120 - Not Connected");
+        EXPECT_EQ(BrowserWindows::Item(pc, {"Default"})->toolTip().toStdString(), defaultMain.str());
+        EXPECT_EQ(w.PcDoc()->GetTitle().str(), "Computer");
+
+        // Storage memory chosen in the calculator browser: the PC browser follows.
+        QAction* storage = ToolAction(calc, ID_BROWSER_STORAGE_MEMORY);
+        ASSERT_NE(storage, nullptr);
+        storage->trigger();
+        BrowserWindows::Flush();
+        EXPECT_EQ(w.pcLink.GetMemoryKind(), MEMORY_STORAGE);
+        ASSERT_NE(BrowserWindows::Item(pc, {"Default"}), nullptr);
+        EXPECT_EQ(BrowserWindows::Item(pc, {"Default"})->toolTip().toStdString(), defaultStorage.str());
+        EXPECT_TRUE(ToolAction(pc, ID_BROWSER_STORAGE_MEMORY)->isChecked());
+
+        // Neither the close box, a close request nor Ctrl+F4 closes a browser.
+        for (CBrowserView* view : {static_cast<CBrowserView*>(pc), static_cast<CBrowserView*>(calc)}) {
+            QMdiSubWindow* window = BrowserWindows::WindowOf(view);
+            ASSERT_NE(window, nullptr);
+            EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+            EXPECT_FALSE(window->close());
+            QTest::keyClick(view, Qt::Key_F4, Qt::ControlModifier);
+            BrowserWindows::Flush();
+            EXPECT_TRUE(window->isVisible());
+        }
+        EXPECT_FALSE(w.MainFrame()->CommandState(ID_FILE_CLOSE).enabled);
+        EXPECT_EQ(w.pcLink.m_pPcBrowserTemplate->Documents().size(), 1u);
+        EXPECT_EQ(w.pcLink.m_pCalculatorBrowserTemplate->Documents().size(), 1u);
+
+        // A switch to model type 2 closes both.
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_MODEL_GEN4));
+        BrowserWindows::Flush();
+        EXPECT_TRUE(w.pcLink.m_pPcBrowserTemplate->Documents().empty());
+        EXPECT_TRUE(w.pcLink.m_pCalculatorBrowserTemplate->Documents().empty());
+        // At exit the loaded registry writes its lists.
+        w.Stop();
+        EXPECT_EQ(IniList(1), (std::vector<std::string>{defaultMain.str()}));
+        EXPECT_EQ(IniList(2), (std::vector<std::string>{defaultStorage.str()}));
+    }
+}
+
+TEST(BrowserWindow, ListedImagesOpenInOrderAndAMissingOneDropsOut)
+{
+    CString first, missing, defaultMain;
+    {
+        BrowserWindows w([&](BrowserWindows& b) {
+            first = b.Data("First.g1r");
+            missing = b.Data("Missing.g1r");
+            defaultMain = b.Data("Default.g1r");
+            MakeMainImage(first, {"ONE"});
+            MakeMainImage(defaultMain, {"TWO"});
+            ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {first, defaultMain, missing}));
+            // The missing file's load failure.
+            b.ui.ExpectMessage();
+        });
+        EXPECT_EQ(BrowserWindows::Children(w.Pc()), (std::vector<std::string>{"First", "Default"}));
+        EXPECT_EQ(w.ui.MessageTexts().size(), 1u);
+        w.Stop();
+        EXPECT_EQ(IniList(1), (std::vector<std::string>{first.str(), defaultMain.str()}));
+    }
+}
+
+namespace {
+// A stand-in data object: a collection of named children or an object with listed items.
+class FakeObject : public CKesmoObject {
+public:
+    FakeObject(const char* name, std::vector<std::string> items) : m_name(name), m_items(std::move(items)) {}
+    ~FakeObject() override
+    {
+        while (!m_children.IsEmpty())
+            delete static_cast<CKesmoObject*>(m_children.RemoveHead());
+    }
+    FakeObject* Add(FakeObject* child)
+    {
+        m_children.AddTail(child);
+        return this;
+    }
+    CString GetGroupName() override { return m_name.c_str(); }
+    CString GetItemName(int item) override { return m_items.at(std::size_t(item)).c_str(); }
+    int GetNameCount() override { return int(m_items.size()); }
+    int GetChildCount() override { return m_children.GetCount(); }
+    CObList* GetChildList() override { return &m_children; }
+    int HasItem() override { return !m_items.empty(); }
+
+private:
+    std::string m_name;
+    std::vector<std::string> m_items;
+    CObList m_children;
+};
+} // namespace
+
+TEST(BrowserWindow, TheTreeBuildsTwoLevelsOnExpansionAndHidesSpecialChildren)
+{
+    BrowserWindows w;
+    CDataComputerView* pc = w.Pc();
+    auto* list = new CObList;
+    list->AddTail((new FakeObject("Graphs", {}))
+                      ->Add(new FakeObject("Y1", {"a", "b"}))
+                      ->Add(new FakeObject("Special Y", {"c"}))
+                      ->Add(new FakeObject("Y2", {})));
+    list->AddTail(new FakeObject("Lists", {"List 1", "List 2"}));
+    ImageEntry* entry = w.PcRegistry().AddEntry(1, list, "Fake", nullptr, false);
+    pc->PlainRebuild();
+    QStandardItem* image = BrowserWindows::Item(pc, {"Fake"});
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(BrowserWindows::Children(pc, image).empty());  // nothing built before it opens
+    pc->ExpandItem(image);
+    EXPECT_EQ(BrowserWindows::Children(pc, image), (std::vector<std::string>{"Graphs", "Lists"}));
+    QStandardItem* graphs = BrowserWindows::Item(pc, {"Fake", "Graphs"});
+    EXPECT_EQ(BrowserWindows::Children(pc, graphs), (std::vector<std::string>{"Y1", "Y2"}));
+    EXPECT_EQ(CBrowserView::NodeOf(graphs)->kind, NODE_GROUP_FOLDER);
+    EXPECT_EQ(BrowserWindows::Children(pc, BrowserWindows::Item(pc, {"Fake", "Lists"})),
+              (std::vector<std::string>{"List 1", "List 2"}));
+    // A child with items of its own opens one more level.
+    QStandardItem* y1 = BrowserWindows::Item(pc, {"Fake", "Graphs", "Y1"});
+    pc->ExpandItem(graphs);
+    pc->ExpandItem(y1);
+    EXPECT_EQ(BrowserWindows::Children(pc, y1), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(CBrowserView::NodeOf(BrowserWindows::Item(pc, {"Fake", "Graphs", "Y1", "b"}))->item, 1);
+    w.PcRegistry().RemoveEntry(1, entry->data);
+    pc->FullRebuildKeepingState();
+}
+
+TEST(BrowserWindow, OpeningImagesFromFileOpenFromOutsideAndAsBitmaps)
+{
+    BrowserWindows w;
+    CDataComputerView* pc = w.Pc();
+    const CString storage = w.folder.File("Unit.g1s");
+    MakeStorageImage(w.folder, storage, {"a.txt"});
+
+    // File Open of a storage image while main memory shows: both browsers show storage memory.
+    w.dialogs.answers.push_back(storage);
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_OPEN));
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.pcLink.GetMemoryKind(), MEMORY_STORAGE);
+    EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default", "Unit"}));
+    CCmdUI storageState;
+    storageState.id = ID_BROWSER_STORAGE_MEMORY;
+    EXPECT_TRUE(w.Calc()->OnUpdateCommand(storageState));
+    EXPECT_TRUE(storageState.checked);
+    EXPECT_EQ(w.pcLink.RecentFiles()[0].str(), storage.str());
+
+    // The same image again, from outside: already inserted.
+    w.ui.ExpectMessage();
+    w.pcLink.OpenDocumentFile(storage);
+    BrowserWindows::Flush();
+    ASSERT_EQ(w.ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(w.ui.MessageTexts()[0].str(), "'Unit.g1s'\nThe image is already inserted.\nSelect a different image.");
+    EXPECT_EQ(BrowserWindows::Children(pc).size(), 2u);
+
+    // A main-memory image from outside switches back to main memory and opens there; an image
+    // named with '.' is refused.
+    const CString main = w.folder.File("Other.g1r");
+    MakeMainImage(main, {"P"});
+    w.pcLink.OpenDocumentFile(main);
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.pcLink.GetMemoryKind(), MEMORY_MAIN);
+    EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default", "Other"}));
+    const CString dotted = w.folder.File("a.b.g1r");
+    MakeMainImage(dotted, {"P"});
+    w.ui.ExpectMessage();
+    w.pcLink.OpenDocumentFile(dotted);
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "'a.b.g1r'\nThis file name is invalid.");
+    // A calculator browser opened through the template hands the file over and goes again.
+    EXPECT_EQ(w.pcLink.m_pCalculatorBrowserTemplate->Documents().size(), 1u);
+    // The PC browser's document takes image files only, and only in model type 4.
+    const CString catalog = w.folder.File("x.cat");
+    w.ui.ExpectMessage();
+    EXPECT_FALSE(w.PcDoc()->OnOpenDocument(catalog));
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), catalog.str() + " includes invalid extension");
+    const std::size_t shown = w.ui.MessageTexts().size();
+    w.pcLink.SetModelType(2);
+    EXPECT_FALSE(w.PcDoc()->OnOpenDocument(storage));
+    w.pcLink.SetModelType(4);
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.ui.MessageTexts().size(), shown);
+
+    // A bitmap chosen in File Open opens an image window.
+    const CString bitmap = w.folder.File("screen.bmp");
+    const std::vector<std::uint8_t> bmp = MakeTestBmp(FourBitDibLayout(8, 8, [](int) { return TestColor{0, 0, 0}; }));
+    ASSERT_TRUE(WriteWholeFile(bitmap, bmp.data(), bmp.size()));
+    w.dialogs.answers.push_back(bitmap);
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_OPEN));
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.pcLink.m_pImageTemplate->Documents().size(), 1u);
+    EXPECT_EQ(BrowserWindows::Children(pc).size(), 2u);
+}
+
+TEST(BrowserWindow, AddNewImageChecksTheNameAndAsksBeforeReplacing)
+{
+    BrowserWindows w;
+    CDataComputerView* pc = w.Pc();
+    const CString existing = w.Data("Mine.g1r");
+    MakeMainImage(existing, {"KEEP"});
+    auto type = [](const char* text) {
+        return [text](CNameInputDlg& dialog) {
+            EXPECT_EQ(dialog.windowTitle().toStdString(), "New Image");
+            dialog.NameEdit()->clear();
+            QTest::keyClicks(dialog.NameEdit(), text);
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        };
+    };
+    const std::string longName(MAX_NEW_IMAGE_NAME + 1, 'n');
+    {
+        // "a.b" is refused and asked again; a 201-character name is cut to 200 as it is typed and
+        // refused by no check; then the existing file's name: No keeps it.
+        CatalogWindows::DialogScript<CNameInputDlg> script({type("a.b"), type(longName.c_str())});
+        w.ui.ExpectMessage();
+        BrowserWindows::Click(pc, pc->Root());
+        EXPECT_TRUE(pc->OnCommand(ID_BROWSER_ADD_IMAGE));
+        EXPECT_EQ(w.ui.MessageTexts().at(0).str(), "'a.b.g1r'\nThis file name is invalid.");
+    }
+    EXPECT_TRUE(Exists(w.Data((std::string(MAX_NEW_IMAGE_NAME, 'n') + ".g1r").c_str())));
+    {
+        CatalogWindows::DialogScript<CNameInputDlg> script({type("Mine")});
+        w.ui.ExpectMessage(IDNO);
+        pc->OnCommand(ID_BROWSER_ADD_IMAGE);
+        EXPECT_EQ(w.ui.MessageTexts().back().str(), "'Mine.g1r' already exists.\nDo you want to replace it?");
+        EXPECT_TRUE(HoldsItem(existing, "KEEP"));
+    }
+    {
+        CatalogWindows::DialogScript<CNameInputDlg> script({type("Mine")});
+        w.ui.ExpectMessage(IDYES);
+        pc->OnCommand(ID_BROWSER_ADD_IMAGE);
+        EXPECT_FALSE(HoldsItem(existing, "KEEP"));
+    }
+    EXPECT_EQ(BrowserWindows::Children(pc).back(), "Mine");
+    {
+        CatalogWindows::DialogScript<CNameInputDlg> script({type("Mine")});
+        w.ui.ExpectMessage();
+        pc->OnCommand(ID_BROWSER_ADD_IMAGE);
+        EXPECT_EQ(w.ui.MessageTexts().back().str(),
+                  "'Mine.g1r'\nThe image is already inserted.\nSelect a different image.");
+    }
+}
+
+TEST(BrowserWindow, RemoveImageKeepsTheFileAndTheImageCanBeInsertedAgain)
+{
+    BrowserWindows w;
+    CDataComputerView* pc = w.Pc();
+    const CString path = w.Data("Two.g1r");
+    MakeMainImage(path, {"A", "B"});
+    w.dialogs.answers.push_back(path);
+    pc->OnCommand(ID_BROWSER_INSERT_IMAGE);
+    ASSERT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default", "Two"}));
+
+    // The context menu of the image node offers Remove Image.
+    QStandardItem* two = BrowserWindows::Item(pc, {"Two"});
+    BrowserWindows::Click(pc, two);
+    BrowserWindows::Click(pc, two, Qt::NoModifier, Qt::RightButton);
+    ASSERT_NE(pc->ContextMenu(), nullptr);
+    const std::vector<std::string> texts = MenuTexts(pc->ContextMenu());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Remove Image"), texts.end());
+    EXPECT_EQ(texts.front(), "&Expand");
+    for (QAction* action : pc->ContextMenu()->actions())
+        if (action->text() == "Remove Image")
+            action->trigger();
+    pc->ContextMenu()->close();
+    BrowserWindows::Flush();
+    EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default"}));
+    EXPECT_TRUE(Exists(path));
+
+    w.dialogs.answers.push_back(path);
+    pc->OnCommand(ID_BROWSER_INSERT_IMAGE);
+    EXPECT_EQ(BrowserWindows::Children(pc), (std::vector<std::string>{"Default", "Two"}));
+    // Items selected: Remove Image refuses.
+    QStandardItem* image = BrowserWindows::Item(pc, {"Two"});
+    pc->ExpandItem(image);
+    ASSERT_FALSE(BrowserWindows::Children(pc, image).empty());
+    BrowserWindows::Click(pc, image->child(0));
+    w.ui.ExpectMessage();
+    pc->OnCommand(ID_BROWSER_REMOVE_IMAGE);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "Selected items are invalid.");
+    EXPECT_EQ(BrowserWindows::Children(pc).size(), 2u);
+}
