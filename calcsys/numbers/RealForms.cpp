@@ -4,12 +4,17 @@
 #include <cstring>
 
 #include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
 void UnpackReal(const oneside_bcd* cell, BcdUnpacked* w)
 {
-    oneside_bcd d;
-    FractionToDecimal(cell, &d);
+    // Only an exact fraction needs converting first; a decimal (the common
+    // case in element loops) is read in place instead of through a copy.
+    oneside_bcd converted;
+    const oneside_bcd* source = cell;
+    if (IsFraction(cell) != 0) source = FractionToDecimal(cell, &converted);
+    const oneside_bcd& d = *source;
     std::memset(w->b, 0, sizeof w->b);
     if (const unsigned code = ValueErrorCode(&d); code != 0) {
         MakeErrorReal(code, w);
