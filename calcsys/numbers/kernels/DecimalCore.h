@@ -21,12 +21,27 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "calcsys/numbers/kernels/BcdForms.h"
 
 // Widening and narrowing between the 12-byte and 14-byte forms (no rounding).
-void RomWiden(const BcdUnpacked* in, BcdExtended* out);
-void RomNarrow(const BcdExtended* in, BcdUnpacked* out);
+// Inline: each real operation widens its operands and narrows its result, and
+// the byte copies cost less than the calls around them.
+inline void RomWiden(const BcdUnpacked* in, BcdExtended* out)
+{
+    BcdExtended t{};
+    std::memcpy(t.b, in->b, 8);
+    SetExponentWord(t, ExponentWord(*in));
+    *out = t;
+}
+inline void RomNarrow(const BcdExtended* in, BcdUnpacked* out)
+{
+    BcdUnpacked t{};
+    std::memcpy(t.b, in->b, 8);
+    SetExponentWord(t, ExponentWord(*in));
+    *out = t;
+}
 void RomCopyWorking(const BcdUnpacked* from, BcdUnpacked* to);
 
 // Removes rounding noise in digits 12-15 of a 12-byte form: 9991-9999 are

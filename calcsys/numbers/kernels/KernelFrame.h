@@ -34,7 +34,23 @@ inline void Round15(BcdExtended* x)
     else RomRound15(x);
 }
 inline void Run(std::uint32_t entry, BcdExtended* x) { CallRomRoutine(entry, x); }
-inline void Run(std::uint32_t entry, BcdExtended* x, BcdExtended* y) { CallRomRoutine(entry, x, y); }
+// The four operations of the element loops run directly (same rule as above);
+// every other two-operand routine goes through its stub.
+inline void Run(std::uint32_t entry, BcdExtended* x, BcdExtended* y)
+{
+    if (!RomStubsInterpreted()) {
+        switch (entry) {
+        case kRomAdd: RomAdd(x, y); return;
+        case kRomAddClean: RomAddClean(x, y); return;
+        case kRomSubtract: RomSubtract(x, y); return;
+        case kRomSubtractClean: RomSubtractClean(x, y); return;
+        case kRomMultiply: RomMultiply(x, y); return;
+        case kRomDivide: RomDivide(x, y); return;
+        default: break;
+        }
+    }
+    CallRomRoutine(entry, x, y);
+}
 
 inline std::uint16_t Kind(const BcdUnpacked* w)
 {
