@@ -30,17 +30,24 @@
 // the byte copies cost less than the calls around them.
 inline void RomWiden(const BcdUnpacked* in, BcdExtended* out)
 {
-    BcdExtended t{};
-    std::memcpy(t.b, in->b, 8);
-    SetExponentWord(t, ExponentWord(*in));
-    *out = t;
+    // Read everything first (the forms may overlap), then write in words: a
+    // temporary filled byte by byte and copied whole made the copy wait on
+    // its byte stores, a fifth of a list add.
+    std::uint64_t digits;
+    std::memcpy(&digits, in->b, 8);
+    const std::uint16_t word = ExponentWord(*in);
+    std::memcpy(out->b, &digits, 8);
+    std::memset(out->b + 8, 0, sizeof out->b - 8);
+    SetExponentWord(*out, word);
 }
 inline void RomNarrow(const BcdExtended* in, BcdUnpacked* out)
 {
-    BcdUnpacked t{};
-    std::memcpy(t.b, in->b, 8);
-    SetExponentWord(t, ExponentWord(*in));
-    *out = t;
+    std::uint64_t digits;
+    std::memcpy(&digits, in->b, 8);
+    const std::uint16_t word = ExponentWord(*in);
+    std::memcpy(out->b, &digits, 8);
+    std::memset(out->b + 8, 0, sizeof out->b - 8);
+    SetExponentWord(*out, word);
 }
 void RomCopyWorking(const BcdUnpacked* from, BcdUnpacked* to);
 
