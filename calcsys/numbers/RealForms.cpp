@@ -4,28 +4,45 @@
 #include <cstring>
 
 #include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
 void UnpackReal(const oneside_bcd* cell, BcdUnpacked* w)
 {
-    oneside_bcd d;
-    FractionToDecimal(cell, &d);
-    std::memset(w->b, 0, sizeof w->b);
+    // Only an exact fraction needs converting first; a decimal (the common
+    // case in element loops) is read in place instead of through a copy.
+    oneside_bcd converted;
+    const oneside_bcd* source = cell;
+    if (IsFraction(cell) != 0) source = FractionToDecimal(cell, &converted);
+    const oneside_bcd& d = *source;
     if (const unsigned code = ValueErrorCode(&d); code != 0) {
+        std::memset(w->b, 0, sizeof w->b);
         MakeErrorReal(code, w);
         return;
     }
-    std::memcpy(w->b, d.b + 1, 8);
-    w->b[0] &= 0x0F;
-    if (w->b[0] == 0) { // d1 = 0: the value is zero
-        std::memset(w->b, 0, sizeof w->b);
-        return;
+    // Built in registers and stored as eight bytes and four (little-endian
+    // host): the widening that follows reads those same pieces, and a store
+    // it would straddle makes it wait.
+    // The cell is read as the 8 + 4 bytes a cell copy writes, not as the 8
+    // bytes from 1 that would straddle both.
+    std::uint64_t head;
+    std::uint32_t rest;
+    std::memcpy(&head, d.b, 8);
+    std::memcpy(&rest, d.b + 8, 4);
+    std::uint64_t digits = (head >> 8) | (std::uint64_t(rest & 0xFF) << 56); // bytes 1-8
+    digits &= ~std::uint64_t(0xF0); // byte 0 keeps d1 only
+    std::uint32_t tail = 0;
+    if ((digits & 0xFF) != 0) { // d1 = 0 would be the value zero: all bytes 0
+        const unsigned signCode = d.b[0] >> 4;
+        const unsigned exponentDigits = ((d.b[0] & 0x0F) << 4) | (d.b[1] >> 4); // two BCD exponent digits
+        unsigned word = signCode * 0x1000 + exponentDigits;
+        if (signCode == 0 || signCode == 5) word += 0x900; // 100 + e becomes 1000 + e
+        tail = std::uint32_t(word & 0xFFFF) << 16;
+    } else {
+        digits = 0;
     }
-    const unsigned signCode = d.b[0] >> 4;
-    const unsigned digits = ((d.b[0] & 0x0F) << 4) | (d.b[1] >> 4); // two BCD exponent digits
-    unsigned word = signCode * 0x1000 + digits;
-    if (signCode == 0 || signCode == 5) word += 0x900; // 100 + e becomes 1000 + e
-    SetExponentWord(*w, static_cast<std::uint16_t>(word));
+    std::memcpy(w->b, &digits, 8);
+    std::memcpy(w->b + 8, &tail, 4);
 }
 
 oneside_bcd* PackReal(const BcdUnpacked* w, oneside_bcd* cell)

@@ -131,11 +131,6 @@ oneside_bcd* MakeErrorValue(unsigned code, oneside_bcd* cell)
     return cell;
 }
 
-unsigned ValueErrorCode(const oneside_bcd* cell)
-{
-    return (cell->b[0] & 0xF0) == 0xF0 ? cell->b[1] : 0u;
-}
-
 oneside_bcd* CopyCell(const oneside_bcd* from, oneside_bcd* to)
 {
     std::memmove(to->b, from->b, sizeof to->b);
@@ -147,22 +142,6 @@ bool PassError(const oneside_bcd* operand, oneside_bcd* result)
     if (ValueErrorCode(operand) == 0) return false;
     CopyCell(operand, result);
     return true;
-}
-
-int ValueIsComplex(const oneside_bcd* cell)
-{
-    if (ValueErrorCode(cell) != 0) return -1;
-    return (cell->b[0] & kValueComplexFlag) != 0 ? 1 : 0;
-}
-
-int ValueKind(const oneside_bcd* cell)
-{
-    if (ValueErrorCode(cell) != 0) return -1;
-    switch (cell->b[0] & 0x70) {
-    case 0x20: return 2;
-    case 0x30: return 3;
-    default: return 1;
-    }
 }
 
 void ValueToComplexPair(const complex_bcd* value, complex_bcd* pair)

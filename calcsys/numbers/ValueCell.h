@@ -114,7 +114,12 @@ extern const int kRealConstantCount;
 oneside_bcd* MakeErrorValue(unsigned code, oneside_bcd* cell);
 
 // Byte 1 when the high nibble of byte 0 is 0xF, else 0 (non-zero: an error value).
-unsigned ValueErrorCode(const oneside_bcd* cell);
+// The three byte tests here are inline: every element of a list or matrix
+// operation runs them several times, and a call each cost more than the test.
+inline unsigned ValueErrorCode(const oneside_bcd* cell)
+{
+    return (cell->b[0] & 0xF0) == 0xF0 ? cell->b[1] : 0u;
+}
 
 // All 12 bytes of a cell copied; the cells may be the same. Returns the target.
 oneside_bcd* CopyCell(const oneside_bcd* from, oneside_bcd* to);
@@ -124,10 +129,22 @@ oneside_bcd* CopyCell(const oneside_bcd* from, oneside_bcd* to);
 bool PassError(const oneside_bcd* operand, oneside_bcd* result);
 
 // -1 for an error value, 1 when bit 7 of byte 0 is set, else 0.
-int ValueIsComplex(const oneside_bcd* cell);
+inline int ValueIsComplex(const oneside_bcd* cell)
+{
+    if (ValueErrorCode(cell) != 0) return -1;
+    return (cell->b[0] & kValueComplexFlag) != 0 ? 1 : 0;
+}
 
 // -1 error value, 2 list reference, 3 matrix reference, 1 anything else.
-int ValueKind(const oneside_bcd* cell);
+inline int ValueKind(const oneside_bcd* cell)
+{
+    if (ValueErrorCode(cell) != 0) return -1;
+    switch (cell->b[0] & 0x70) {
+    case 0x20: return 2;
+    case 0x30: return 3;
+    default: return 1;
+    }
+}
 
 // Overloads on whole values (they look at the first 12 bytes only).
 inline unsigned ValueErrorCode(const complex_bcd* v) { return ValueErrorCode(&v->re); }

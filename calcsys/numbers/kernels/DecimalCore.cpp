@@ -354,22 +354,6 @@ u64 IntegerSqrt80(u128 t)
 
 // ==================================================================== routines
 
-void RomWiden(const BcdUnpacked* in, BcdExtended* out)
-{
-    BcdExtended t{};
-    std::memcpy(t.b, in->b, 8);
-    SetExponentWord(t, ExponentWord(*in));
-    *out = t;
-}
-
-void RomNarrow(const BcdExtended* in, BcdUnpacked* out)
-{
-    BcdUnpacked t{};
-    std::memcpy(t.b, in->b, 8);
-    SetExponentWord(t, ExponentWord(*in));
-    *out = t;
-}
-
 void RomCopyWorking(const BcdUnpacked* from, BcdUnpacked* to)
 {
     std::memmove(to->b, from->b, sizeof to->b);

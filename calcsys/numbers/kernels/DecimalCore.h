@@ -21,12 +21,34 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "calcsys/numbers/kernels/BcdForms.h"
 
 // Widening and narrowing between the 12-byte and 14-byte forms (no rounding).
-void RomWiden(const BcdUnpacked* in, BcdExtended* out);
-void RomNarrow(const BcdExtended* in, BcdUnpacked* out);
+// Inline: each real operation widens its operands and narrows its result, and
+// the byte copies cost less than the calls around them.
+inline void RomWiden(const BcdUnpacked* in, BcdExtended* out)
+{
+    // Read everything first (the forms may overlap), then write the 14 bytes
+    // as the core reads them: eight at 0 and eight at 6 (little-endian host).
+    // Narrower or byte-wise stores make the core's next loads straddle two
+    // stores and wait for them, which cost a fifth of a list add.
+    std::uint64_t digits;
+    std::memcpy(&digits, in->b, 8);
+    const std::uint64_t tail = (digits >> 48) | (std::uint64_t(ExponentWord(*in)) << 48);
+    std::memcpy(out->b, &digits, 8);
+    std::memcpy(out->b + 6, &tail, 8);
+}
+inline void RomNarrow(const BcdExtended* in, BcdUnpacked* out)
+{
+    // Eight digit bytes at 0, then the two zero bytes and the word as one store.
+    std::uint64_t digits;
+    std::memcpy(&digits, in->b, 8);
+    const std::uint32_t tail = std::uint32_t(ExponentWord(*in)) << 16;
+    std::memcpy(out->b, &digits, 8);
+    std::memcpy(out->b + 8, &tail, 4);
+}
 void RomCopyWorking(const BcdUnpacked* from, BcdUnpacked* to);
 
 // Removes rounding noise in digits 12-15 of a 12-byte form: 9991-9999 are

@@ -7,22 +7,71 @@
 #include <cstring>
 
 #include "calcsys/numbers/kernels/BcdForms.h"
+#include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/RomEntries.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 
 namespace kernel_frame {
 
-inline void Widen(const BcdUnpacked* w, BcdExtended* x) { CallRomRoutine(kRomWiden, w, x); }
-inline void Narrow(const BcdExtended* x, BcdUnpacked* w) { CallRomRoutine(kRomNarrow, x, w); }
-inline void Round15(BcdExtended* x) { CallRomRoutine(kRomRound15, x); }
+// The fixed-entry steps around every operation (widen, narrow, round, the
+// kind and sign tests) call their native routine directly unless the
+// interpreter switch is on: the stub road gives the same bytes, but its lookup
+// and indirect call cost as much as the steps themselves in an element loop.
+// With the switch on they go through the stubs, so an SH image still sees them.
+inline void Widen(const BcdUnpacked* w, BcdExtended* x)
+{
+    if (RomStubsInterpreted()) CallRomRoutine(kRomWiden, w, x);
+    else RomWiden(w, x);
+}
+inline void Narrow(const BcdExtended* x, BcdUnpacked* w)
+{
+    if (RomStubsInterpreted()) CallRomRoutine(kRomNarrow, x, w);
+    else RomNarrow(x, w);
+}
+inline void Round15(BcdExtended* x)
+{
+    if (RomStubsInterpreted()) CallRomRoutine(kRomRound15, x);
+    else RomRound15(x);
+}
 inline void Run(std::uint32_t entry, BcdExtended* x) { CallRomRoutine(entry, x); }
-inline void Run(std::uint32_t entry, BcdExtended* x, BcdExtended* y) { CallRomRoutine(entry, x, y); }
+// The four operations of the element loops run directly (same rule as above);
+// every other two-operand routine goes through its stub.
+inline void Run(std::uint32_t entry, BcdExtended* x, BcdExtended* y)
+{
+    if (!RomStubsInterpreted()) {
+        switch (entry) {
+        case kRomAdd: RomAdd(x, y); return;
+        case kRomAddClean: RomAddClean(x, y); return;
+        case kRomSubtract: RomSubtract(x, y); return;
+        case kRomSubtractClean: RomSubtractClean(x, y); return;
+        case kRomMultiply: RomMultiply(x, y); return;
+        case kRomDivide: RomDivide(x, y); return;
+        default: break;
+        }
+    }
+    CallRomRoutine(entry, x, y);
+}
 
-inline std::uint16_t Kind(const BcdUnpacked* w) { return CallRomRoutine(kRomKind, w); }
-inline std::uint16_t ErrorNumber(const BcdUnpacked* w) { return CallRomRoutine(kRomErrorNumber, w); }
-inline std::uint16_t SignClass(const BcdUnpacked* w) { return CallRomRoutine(kRomSignClass, w); }
-inline std::uint16_t ZeroTest(const BcdUnpacked* w) { return CallRomRoutine(kRomZeroTest, w); }
-inline std::uint16_t Compare(const BcdUnpacked* a, const BcdUnpacked* b) { return CallRomRoutine(kRomCompare, a, b); }
+inline std::uint16_t Kind(const BcdUnpacked* w)
+{
+    return RomStubsInterpreted() ? CallRomRoutine(kRomKind, w) : RomKind(w);
+}
+inline std::uint16_t ErrorNumber(const BcdUnpacked* w)
+{
+    return RomStubsInterpreted() ? CallRomRoutine(kRomErrorNumber, w) : RomErrorNumber(w);
+}
+inline std::uint16_t SignClass(const BcdUnpacked* w)
+{
+    return RomStubsInterpreted() ? CallRomRoutine(kRomSignClass, w) : RomSignClass(w);
+}
+inline std::uint16_t ZeroTest(const BcdUnpacked* w)
+{
+    return RomStubsInterpreted() ? CallRomRoutine(kRomZeroTest, w) : RomZeroTest(w);
+}
+inline std::uint16_t Compare(const BcdUnpacked* a, const BcdUnpacked* b)
+{
+    return RomStubsInterpreted() ? CallRomRoutine(kRomCompare, a, b) : RomCompare(a, b);
+}
 
 inline bool IsZero(const BcdUnpacked* w) { return ZeroTest(w) == 1; }
 inline bool IsNegative(const BcdUnpacked* w) { return SignClass(w) == 2; }

@@ -102,53 +102,55 @@ const RomStub kRomStubTable[] = {
     {0xA00140F0, "RomAtanhSmall", K::W14, K::None, false, ROM_ROUTINE(RomAtanhSmall(W14(r4)); return 0;)},
 };
 const int kRomStubCount = static_cast<int>(sizeof kRomStubTable / sizeof kRomStubTable[0]);
-static_assert(sizeof kRomStubTable / sizeof kRomStubTable[0] <= 128, "the stub index holds every row");
+static_assert(sizeof kRomStubTable / sizeof kRomStubTable[0] < 256, "the stub index holds every row");
 
 #undef ROM_ROUTINE
 
 namespace {
-// Every kernel call looks its routine up by entry address, so the rows are
-// hashed once into an open-addressed table (built at first use, read-only
-// after) instead of walked.
-constexpr std::uint32_t kStubSlots = 256; // a power of two, at least twice the rows
-
-std::uint32_t SlotOf(std::uint32_t entry) { return (entry ^ (entry >> 9)) * 0x9E3779B1u >> 24 & (kStubSlots - 1); }
+// Every kernel call looks its routine up by entry address. The entries are
+// even addresses in one short window of the image, so a byte per half-word of
+// that window names the row directly (0 none, else row + 1): one load per
+// lookup, no probing, 8 KB read-only after the first use.
+constexpr std::uint32_t kStubWindowBase = 0xA0010000;
+constexpr std::uint32_t kStubWindowSlots = 0x2100; // half-words up to 0xA0014200
 
 struct StubIndex {
-    const RomStub* slots[kStubSlots] = {};
+    std::uint8_t rowOf[kStubWindowSlots] = {};
 
     StubIndex()
     {
-        for (int i = 0; i < kRomStubCount; ++i) {
-            std::uint32_t k = SlotOf(kRomStubTable[i].entry);
-            while (slots[k] != nullptr && slots[k]->entry != kRomStubTable[i].entry) k = (k + 1) & (kStubSlots - 1);
-            if (slots[k] == nullptr) slots[k] = &kRomStubTable[i]; // the first row of an entry wins
+        for (int i = kRomStubCount - 1; i >= 0; --i) { // walked backwards: the first row of an entry wins
+            const std::uint32_t offset = kRomStubTable[i].entry - kStubWindowBase;
+            if (offset % 2 == 0 && offset / 2 < kStubWindowSlots) rowOf[offset / 2] = static_cast<std::uint8_t>(i + 1);
         }
     }
 };
+
+// Rows outside the window (none today) are found by walking the table.
+const RomStub* WalkTable(std::uint32_t entry)
+{
+    for (int i = 0; i < kRomStubCount; ++i)
+        if (kRomStubTable[i].entry == entry) return &kRomStubTable[i];
+    return nullptr;
+}
 } // namespace
 
 const RomStub* FindRomStub(std::uint32_t entry)
 {
     static const StubIndex index;
-    for (std::uint32_t k = SlotOf(entry);; k = (k + 1) & (kStubSlots - 1)) {
-        const RomStub* row = index.slots[k];
-        if (row == nullptr || row->entry == entry) return row;
-    }
+    const std::uint32_t offset = entry - kStubWindowBase;
+    if (offset % 2 != 0 || offset / 2 >= kStubWindowSlots) return WalkTable(entry);
+    const std::uint8_t row = index.rowOf[offset / 2];
+    return row == 0 ? nullptr : &kRomStubTable[row - 1];
 }
 
-namespace {
-bool g_interpreted = false;
+namespace rom_stubs_detail {
+bool interpreted = false;
 }
 
 void SetRomStubsInterpreted(bool on)
 {
-    g_interpreted = on;
-}
-
-bool RomStubsInterpreted()
-{
-    return g_interpreted;
+    rom_stubs_detail::interpreted = on;
 }
 
 std::uint16_t CallRomRoutine(std::uint32_t entry, const RomArg& r4, const RomArg& r5)
@@ -156,7 +158,7 @@ std::uint16_t CallRomRoutine(std::uint32_t entry, const RomArg& r4, const RomArg
     const RomStub* stub = FindRomStub(entry);
     if (stub == nullptr) return 0;
     const std::uint16_t r0 =
-        g_interpreted && ShImageCoversEntry(entry) ? ShCallStub(*stub, r4, r5) : stub->run(r4, r5);
+        RomStubsInterpreted() && ShImageCoversEntry(entry) ? ShCallStub(*stub, r4, r5) : stub->run(r4, r5);
     return stub->returnsR0 ? r0 : 0;
 }
 

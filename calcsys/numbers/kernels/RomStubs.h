@@ -74,7 +74,11 @@ std::uint16_t CallRomRoutine(std::uint32_t entry, const RomArg& r4 = RomArg(), c
 // (sh/ShKernelRunner.h); every other entry, and every entry while off, runs
 // natively.
 void SetRomStubsInterpreted(bool on);
-bool RomStubsInterpreted();
+namespace rom_stubs_detail {
+extern bool interpreted; // written only by SetRomStubsInterpreted
+}
+// Inline so that the kernel frame's direct calls test the switch without a call.
+inline bool RomStubsInterpreted() { return rom_stubs_detail::interpreted; }
 
 // ---- small functions beside the stubs
 
