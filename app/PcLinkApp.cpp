@@ -52,6 +52,13 @@ CPcLinkApp* GetPcLinkApp()
     return theApp;
 }
 
+CString AbsolutePath(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? CString(path) : CString(full.lexically_normal().string());
+}
+
 int GetObListGeneration(CObList* list)
 {
     if (!list || list->IsEmpty())
@@ -298,12 +305,8 @@ CDocument* CPcLinkApp::OpenDocumentFile(const char* path)
 {
     if (!path || !*path)
         return nullptr;
-    // The whole path, so that it still names the file after the working folder changed and matches
-    // the same file already open.
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    const CString name = error ? CString(path) : CString(full.lexically_normal().string());
-    CDocument* document = m_docManager.OpenDocumentFile(name);
+    // The whole path, so that it matches the same file already open.
+    CDocument* document = m_docManager.OpenDocumentFile(AbsolutePath(path));
     if (document && !document->GetPathName().IsEmpty())
         m_recentFiles.Add(document->GetPathName());
     return document;

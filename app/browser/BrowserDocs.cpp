@@ -5,15 +5,11 @@
 
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserRules.h"
+#include "app/browser/DataComputerView.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/ItemDoc.h"
 #include "common/Messages.h"
-#include "common/files/KesmoBinaryFile.h"
-
-namespace {
-enum : int { FILE_TYPE_MCS = 3, FILE_TYPE_FLASH = 4 };
-} // namespace
 
 CObList* ItemSourceList(IItemDocument* document)
 {
@@ -95,8 +91,7 @@ bool CDataComputerDoc::OnOpenDocument(const char* path)
     CPcLinkApp* app = GetPcLinkApp();
     if (!app || app->GetModelType() != 4 || !CDocument::OnOpenDocument(path))
         return false;
-    const int type = GetKesmoFileType(path);
-    if (type != FILE_TYPE_MCS && type != FILE_TYPE_FLASH) {
+    if (ImageKindOfFile(path) == 0) {
         ErrorMessage(IDS_INVALID_EXTENSION, path);
         return false;
     }

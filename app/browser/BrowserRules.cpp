@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "app/PcLinkApp.h"
 #include "app/browser/ImageRegistry.h"
@@ -88,19 +86,6 @@ void TidySeparators(std::vector<MenuEntry>& entries)
     entries = std::move(tidy);
 }
 
-CString Absolute(const char* path)
-{
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? CString(path) : CString(full.lexically_normal().string());
-}
-
-bool EqualIgnoringCase(const std::string& a, const char* b)
-{
-    return a.size() == std::strlen(b) &&
-           std::equal(a.begin(), a.end(), b, [](char x, char y) { return std::tolower((unsigned char)x) ==
-                                                                          std::tolower((unsigned char)y); });
-}
 } // namespace
 
 void SelectionGroups::Free()
@@ -228,7 +213,7 @@ bool SamePath(const char* a, const char* b)
 {
     if (!a || !b)
         return false;
-    return Absolute(a).str() == Absolute(b).str();
+    return AbsolutePath(a).str() == AbsolutePath(b).str();
 }
 
 const char* KindExtension(int kind)
@@ -259,7 +244,7 @@ int CheckImagePath(const char* path, int kind)
         return -1;
     const std::string name = FileNameOf(path).str();
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos || !EqualIgnoringCase(name.substr(dot), KindExtension(kind)))
+    if (dot == std::string::npos || CString(name.substr(dot)).CompareNoCase(KindExtension(kind)) != 0)
         return -2;
     const std::string stem = name.substr(0, dot);
     return !stem.empty() && CheckImageName(stem.c_str()) ? 0 : -1;

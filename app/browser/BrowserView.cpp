@@ -29,6 +29,21 @@ std::vector<QStandardItem*> ItemsOf(const CPtrList& list)
     return items;
 }
 
+// The tree's selected visible items in display order.
+std::vector<QStandardItem*> SelectedItems(const CMultiTree& tree)
+{
+    CPtrList selected;
+    tree.GetSelectedList(selected);
+    return ItemsOf(selected);
+}
+
+std::vector<QStandardItem*> ExpandedItems(const CMultiTree& tree)
+{
+    CPtrList expanded;
+    tree.GetExpandedList(expanded);
+    return ItemsOf(expanded);
+}
+
 bool HasSubItems(CKesmoObject* object)
 {
     return object->GetChildCount() != 0 || object->GetNameCount() != 0;
@@ -359,11 +374,8 @@ QStandardItem* CBrowserView::FirstMatch(const std::vector<QStandardItem*>& items
 
 void CBrowserView::FullRebuildKeepingState()
 {
-    CPtrList selected, expanded;
-    GetSelectedList(selected);
-    GetExpandedList(expanded);
-    std::vector<KeptNode> keptSelected = Kept(ItemsOf(selected), nullptr);
-    std::vector<KeptNode> keptExpanded = Kept(ItemsOf(expanded), nullptr);
+    std::vector<KeptNode> keptSelected = Kept(SelectedItems(*this), nullptr);
+    std::vector<KeptNode> keptExpanded = Kept(ExpandedItems(*this), nullptr);
     std::vector<KeptNode> keptCaret = Kept({GetCaretItem()}, nullptr);
     // Records of images that have gone are never matched: their entries and lists are freed.
     if (CImageRegistry* registry = Registry()) {
@@ -389,11 +401,8 @@ void CBrowserView::ImageRebuildKeepingState(CObList* list)
     QStandardItem* old = ImageItemOf(list);
     if (!old)
         return;
-    CPtrList selected, expanded;
-    GetSelectedList(selected);
-    GetExpandedList(expanded);
-    const std::vector<KeptNode> keptSelected = Kept(ItemsOf(selected), list);
-    const std::vector<KeptNode> keptExpanded = Kept(ItemsOf(expanded), list);
+    const std::vector<KeptNode> keptSelected = Kept(SelectedItems(*this), list);
+    const std::vector<KeptNode> keptExpanded = Kept(ExpandedItems(*this), list);
     const std::vector<KeptNode> keptCaret = Kept({GetCaretItem()}, nullptr);
 
     setUpdatesEnabled(false);
@@ -429,10 +438,8 @@ void CBrowserView::ImageRebuildKeepingState(CObList* list)
 
 bool CBrowserView::MakeGroups(SelectionGroups& groups) const
 {
-    CPtrList selected;
-    GetSelectedList(selected);
     std::vector<SelectedItem> items;
-    for (QStandardItem* item : ItemsOf(selected)) {
+    for (QStandardItem* item : SelectedItems(*this)) {
         SelectedItem each;
         each.node = NodeOf(item);
         each.isRoot = item == Root();
@@ -452,9 +459,7 @@ bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
     state.pcSide = m_bPcSide;
     state.memoryKind = app ? app->GetMemoryKind() : MEMORY_MAIN;
     state.groupsMade = MakeGroups(groups);
-    CPtrList selectedList;
-    GetSelectedList(selectedList);
-    const std::vector<QStandardItem*> selected = ItemsOf(selectedList);
+    const std::vector<QStandardItem*> selected = SelectedItems(*this);
     state.selectedCount = int(selected.size());
     QStandardItem* root = Root();
     state.rootSelected = root && (GetItemState(root, TVIS_SELECTED) & TVIS_SELECTED);
@@ -551,9 +556,7 @@ bool CBrowserView::OnCommand(unsigned id)
         SelectAll(true);
         return true;
     case ID_BROWSER_EXPAND: {
-        CPtrList selected;
-        GetSelectedList(selected);
-        const std::vector<QStandardItem*> items = ItemsOf(selected);
+        const std::vector<QStandardItem*> items = SelectedItems(*this);
         if (items.size() == 1 && items.front()->rowCount() > 0)
             setExpanded(items.front()->index(), !isExpanded(items.front()->index()));
         return true;
@@ -599,9 +602,7 @@ void CBrowserView::OnMemoryKind(int kind)
 
 void CBrowserView::OnOpenSelected()
 {
-    CPtrList selected;
-    GetSelectedList(selected);
-    for (QStandardItem* item : ItemsOf(selected))
+    for (QStandardItem* item : SelectedItems(*this))
         if (item->rowCount() > 0)
             setExpanded(item->index(), !isExpanded(item->index()));
 }

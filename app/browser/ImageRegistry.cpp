@@ -104,11 +104,7 @@ std::vector<CString> CImageRegistry::Paths(int kind) const
 
 CString CImageRegistry::TitleFromPath(const char* path)
 {
-    if (!path)
-        return CString();
-    std::string name = path;
-    if (const auto slash = name.rfind('/'); slash != std::string::npos)
-        name.erase(0, slash + 1);
+    std::string name = FileNameOf(path).str();
     if (const auto dot = name.rfind('.'); dot != std::string::npos)
         name.erase(dot);
     return CString(name.c_str());

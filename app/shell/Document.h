@@ -16,7 +16,7 @@ struct ViewMessage {
     unsigned message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
-    CString text;  // a text the message carries (a path), owned by the message
+    CString text{};  // a text the message carries (a path), owned by the message
 };
 
 class CView {
