@@ -251,8 +251,9 @@ TEST(BrowserContextMenu, EntriesFollowSideAndSelection)
         if (!c.shows)
             continue;
         EXPECT_EQ(MenuText(entries), c.entries) << c.name;
-        if (!c.firstText.empty())
+        if (!c.firstText.empty()) {
             EXPECT_EQ(entries.front().text, c.firstText) << c.name;
+        }
     }
 }
 
