@@ -17,6 +17,7 @@ namespace {
 using namespace function_support;
 
 constexpr u128 kNines = (u128(0x0999999999999999ULL) << 32) | 0x99999999ULL;
+constexpr u128 kAllNines = (u128(0x9999999999999999ULL) << 32) | 0x99999999ULL; // every one of the 24 places
 
 std::string Text(u128 r)
 {
@@ -37,7 +38,7 @@ std::string Text(const QuotientDigits& q)
 // (quotient digits 9 and 0 at the boundary), and the largest fraction.
 std::vector<u128> HardRegisters()
 {
-    std::vector<u128> rs{0, kNines, kNines >> 4, kRegisterOne, kMask96 >> 4 & kNines};
+    std::vector<u128> rs{0, kAllNines, kNines, kNines >> 4, kRegisterOne, kMask96 >> 4 & kNines};
     for (int k = 0; k < 24; ++k) rs.push_back(u128(9) << NibbleShift(k));
     for (const DigitTable* t : {&kLogTable, &kArcTable})
         for (int k = 0; k < 24; ++k) {
