@@ -20,10 +20,15 @@
 // look at the form as it is.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "calcsys/numbers/kernels/BcdForms.h"
+
+// The word-sized loads and stores of the working forms below (and of the cell
+// unpacking built on them) put the lowest-addressed byte in the low bits.
+static_assert(std::endian::native == std::endian::little, "the working forms are moved as little-endian words");
 
 // Widening and narrowing between the 12-byte and 14-byte forms (no rounding).
 // Inline: each real operation widens its operands and narrows its result, and
