@@ -37,13 +37,6 @@ CObList* NewImageFile(int kind, const char* path)
     return kind == MEMORY_MAIN ? static_cast<CObList*>(NewKesmoMcsFile(path)) : NewKesmoFlsFile(path);
 }
 
-// Sending dropped items to the connected calculator comes with the calculator's link commands;
-// until then a drop onto the calculator browser sends nothing and reports that.
-bool TransmitDropPlaceholder()
-{
-    return false;
-}
-
 // A wait cursor for the life of the object.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -397,28 +390,4 @@ bool CDataComputerView::DropOnto(QStandardItem* target)
     if (QStandardItem* image = ImageItemOf(list); image && !IsExpanded(image))
         ExpandItem(image);
     return true;
-}
-
-void CDataHw517View::DescribeRoot(QString& text, int& kind, bool& hasChildren) const
-{
-    // Connecting comes with the calculator's link commands; until then the root says so.
-    text = "qz-5120 - Not Connected";
-    kind = NODE_CALCULATOR;
-    hasChildren = false;
-}
-
-void CDataHw517View::AddToolBarButtons()
-{
-    if (!ToolBar()->actions().isEmpty())
-        return;
-    for (unsigned id : {unsigned(ID_BROWSER_CONNECT), unsigned(ID_BROWSER_DISCONNECT), 0u, 57634u, 57637u, 0u,
-                        unsigned(ID_BROWSER_NEW_FOLDER), 0u, 51022u, 0u,
-                        unsigned(ID_BROWSER_TRANSFER_FROM_CALCULATOR), 0u, unsigned(ID_BROWSER_MAIN_MEMORY),
-                        unsigned(ID_BROWSER_STORAGE_MEMORY)})
-        AddToolButton(id);
-}
-
-bool CDataHw517View::DropOnto(QStandardItem*)
-{
-    return TransmitDropPlaceholder();
 }

@@ -1,9 +1,8 @@
-// The two browser views: the PC side shows the memory image files open on the PC (one node per
-// file, in the PC registry) and opens, creates, inserts and removes image files and takes drops;
-// the calculator side shows the connected calculator's memories (until a calculator is connected,
-// its root says so).
+// The PC-side browser view: it shows the memory image files open on the PC (one node per file, in
+// the PC registry) and opens, creates, inserts and removes image files and takes drops.
 #pragma once
 #include "app/browser/BrowserView.h"
+#include "app/browser/DataHw517View.h"
 
 class CDataComputerView : public CBrowserView {
     Q_OBJECT
@@ -38,18 +37,6 @@ private:
     bool OpenChosenImage(const CString& path);
     // Adds the loaded list to the registry and the tree (the list is destroyed when it cannot be).
     bool AddOpenedImage(int kind, CObList* list, const CString& path);
-};
-
-class CDataHw517View : public CBrowserView {
-    Q_OBJECT
-public:
-    CDataHw517View() : CBrowserView(false) {}
-
-protected:
-    void DescribeRoot(QString& text, int& kind, bool& hasChildren) const override;
-    int ImageNodeKind() const override { return NODE_CALCULATOR; }
-    bool DropOnto(QStandardItem* target) override;
-    void AddToolBarButtons() override;
 };
 
 // Loads one image file into a new list: null (after the message) when its type is not an image's or
