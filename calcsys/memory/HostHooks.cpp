@@ -28,6 +28,7 @@ void HostSleep(int milliseconds)
 }
 
 void HostBusyIndicator() {}
+void HostCaptureScreen() {}
 
 std::uint32_t HostTimerCount()
 {

@@ -18,6 +18,9 @@ int HostDisplayGetByte(int x, int y);
 // Runs the sleep handler; without one it returns at once.
 void HostSleep(int milliseconds);
 void HostBusyIndicator();
+// Hands the screen to the PC when the capture setting says PC; the PC
+// program takes its captures over the link instead, so nothing happens.
+void HostCaptureScreen();
 // The timer source's count; without one 0 (the random numbers then use
 // their fixed seed).
 std::uint32_t HostTimerCount();

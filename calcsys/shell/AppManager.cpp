@@ -8,6 +8,8 @@ std::uint16_t AppRunningIndex = kNoApplication;
 std::uint16_t AppRunningSubMode;
 char CurrentFolderName[9];
 std::uint32_t Rev2RoomLimit;
+std::uint8_t CaptureSetting = CAPTURE_MEMORY;
+std::int32_t CaptureNestingCount;
 
 void GetCurrentFolder(char* buffer)
 {
@@ -40,4 +42,6 @@ void AppManagerReset()
     AppRunningSubMode = 0;
     std::memset(CurrentFolderName, 0, sizeof CurrentFolderName);
     Rev2RoomLimit = 0;
+    CaptureSetting = CAPTURE_MEMORY;
+    CaptureNestingCount = 0;
 }

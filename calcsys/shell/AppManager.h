@@ -1,6 +1,6 @@
-// Application manager state that the memory system reads on the PC: the
-// running application, the current application folder and the notebook's
-// room for "@REV2". The manager itself never runs on the PC; its main loop
+// Application manager state that the memory system and the shell read on
+// the PC: the running application, the current application folder, the
+// notebook's room for "@REV2" and the screen capture's setting and nesting. The manager itself never runs on the PC; its main loop
 // and task switches come with the rest of the shell.
 #pragma once
 
@@ -25,6 +25,17 @@ extern std::uint16_t AppRunningSubMode;
 // Name of the current application's folder: 8 characters and a terminator.
 extern char CurrentFolderName[9];
 static_assert(sizeof(CurrentFolderName) == 9, "the current folder name is 9 bytes");
+
+// What the capture key does: store the screen for an overhead projector,
+// into main memory, or hand it to the PC. A system start selects memory.
+enum : std::uint8_t {
+    CAPTURE_OHP = 0,
+    CAPTURE_MEMORY = 1,
+    CAPTURE_PC = 2,
+};
+extern std::uint8_t CaptureSetting;
+// How many capture popups are open; each application start sets it to 0.
+extern std::int32_t CaptureNestingCount;
 
 // Room for "@REV2" while the notebook runs: the free main-memory bytes plus
 // the bytes "@REV2" held when the notebook started.

@@ -140,7 +140,7 @@ void Append(int entry)
 {
     const int n = StackCount();
     if (n >= kMenuStackEntries) {
-        PopupMessagePlaceholder(kOverflowPopupSize, kMenuOverflow);
+        PopupMessage(kOverflowPopupSize, kMenuOverflow);
         return;
     }
     MenuStack[n] = entry;
@@ -295,6 +295,12 @@ int TopMenu()
     return n == 0 ? kEnd : MenuStack[n - 1];
 }
 
+int ShownMenuId()
+{
+    const int top = TopMenu();
+    return top < 0 ? GetBaseMenu() : top;
+}
+
 int PopMenu()
 {
     const int n = StackCount();
@@ -386,7 +392,7 @@ int PopAlphaMenus()
 void PushBaseMenu(int id)
 {
     if (BaseMenuStack.count >= kBaseMenuEntries) {
-        PopupMessagePlaceholder(kOverflowPopupSize, kBaseOverflow);
+        PopupMessage(kOverflowPopupSize, kBaseOverflow);
         return;
     }
     BaseMenuStack.ids[BaseMenuStack.count++] = id;
@@ -430,10 +436,8 @@ void ClearBaseMenuStack()
 
 void DrawMenuBar()
 {
+    const int id = ShownMenuId();
     for (int n = 0; n < 6; ++n) {
-        int id = TopMenu();
-        if (id < 0)
-            id = GetBaseMenu();
         bool stop = false;
         const std::uint8_t* bitmap = LabelOf(id, n, &stop);
         if (stop)

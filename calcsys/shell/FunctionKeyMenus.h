@@ -108,6 +108,9 @@ void MenuSystemReset();
 int PushMenu(int id);
 // The top entry; -1 when empty, -2 for a mark.
 int TopMenu();
+// The menu the bar shows and the F-keys act on: the top entry, or the base
+// menu when the stack is empty or a mark is on top.
+int ShownMenuId();
 int PopMenu();
 int PopMenuKeepBase();
 void PushMenuMark();

@@ -1,8 +1,119 @@
-// Keyboard state that outlives a key read: the key-menu mask. Reading keys
-// comes with the rest of the shell.
+// GetKey and the keyboard modes.
+//
+// GetKey is the one call through which screens read the keyboard. It waits
+// for a key event, turns a matrix position into a key code by the current
+// input mode, switches the input mode, lets the function keys act through
+// the function-key menu on top of the menu stack, opens the key-driven menus
+// (option, variable, program, clip, shift, alpha), runs the catalog and the
+// capture popup, and says whether it hands out a character (or token) code
+// or a control key code.
+//
+// The input mode and the insert mode are setup bytes 20 and 21, so they
+// travel with the setup area. On the PC the keys come from a session's key
+// source; outside a session an empty queue hands out EXIT at once.
 #pragma once
+
+#include "calcsys/shell/KeyQueue.h"
 
 #include <cstdint>
 
+// Input modes (setup byte 20).
+enum : int {
+    INPUT_MODE_NORMAL = 0,
+    INPUT_MODE_SHIFT = 1,
+    INPUT_MODE_CLIP = 2,         // clip selection
+    INPUT_MODE_ALPHA = 4,        // one capital letter
+    INPUT_MODE_SMALL = 8,        // one small letter
+    INPUT_MODE_ALPHA_LOCK = 132, // SHIFT then ALPHA
+    INPUT_MODE_SMALL_LOCK = 136,
+};
+
+// Insert modes (setup byte 21); the insert key swaps them.
+enum : int {
+    INSERT_MODE_OVERWRITE = 1,
+    INSERT_MODE_INSERT = 2,
+};
+
+// Control key codes that the shell itself acts on.
+enum : int {
+    KEY_CTRL_EXIT = kKeyCodeExit,
+    KEY_CTRL_EXE = 30004,
+    KEY_CTRL_CLIP_TOGGLE = 30005, // posted only: enters or leaves clip selection
+    KEY_CTRL_SHIFT = 30006,
+    KEY_CTRL_ALPHA = 30007,
+    KEY_CTRL_OPTN = 30008,
+    KEY_CTRL_F1 = 30009,
+    KEY_CTRL_F6 = 30014,
+    KEY_CTRL_AC = 30015,
+    KEY_CTRL_VARS = 30016,
+    KEY_CTRL_UP = 30018,
+    KEY_CTRL_LEFT = 30020,
+    KEY_CTRL_RIGHT = 30021,
+    KEY_CTRL_DOWN = 30023,
+    KEY_CTRL_DEL = 30025,
+    KEY_CTRL_PRGM = 30028,
+    KEY_CTRL_QUIT = 30029,
+    KEY_CTRL_INS = 30033,
+    KEY_CTRL_CLIP_END = 30035,   // the clip menu's item that ends clip selection
+    KEY_CTRL_CLIP_UP = 30041,    // 30041-30044: cursor keys that keep the selection
+    KEY_CTRL_CLIP_DOWN = 30044,
+    KEY_CTRL_ALPHA_EXE = 30047,  // EXE in an alpha mode, handed out as EXE
+    KEY_CTRL_CLIP = 30050,
+    KEY_CTRL_CAPTURE = 30055,
+    KEY_CTRL_CAPTURE_POPUP = 30056,
+    KEY_CTRL_CATALOG = 30100,
+    KEY_CTRL_DIAGNOSTIC = 32000,
+};
+
+// Bits of the key-menu mask: a set bit leaves the key to the caller instead
+// of opening its menu.
+enum : std::uint16_t {
+    KEY_MASK_OPTION = 1,
+    KEY_MASK_VARIABLE = 2,
+    KEY_MASK_PROGRAM = 4,
+    KEY_MASK_CLIP = 16,       // also stops clip selection
+    KEY_MASK_SHIFT_MENU = 32,
+    KEY_MASK_ALPHA_MENU = 64,
+    KEY_MASK_CATALOG = 128,
+};
+
 // Which key-driven menus may open; overlays set it to 231 while they run.
 extern std::uint16_t KeyMenuMask;
+
+// Reads one key: 1 with a character or token code, 0 with a control key code
+// (also 0 with code 0 when the menu logic used the key up, or when the key
+// has no code in the mode).
+int GetKey(std::int32_t* code);
+
+int GetInputMode();
+void SetInputMode(int mode);
+int GetInsertMode();
+void SetInsertMode(int mode);
+// 1 when the mode is not 1, else 2.
+void ToggleInsertMode();
+
+// The code of a key index in an input mode, 0 for none (and for a key index
+// outside 0..60 or a mode without a table).
+int KeyCharForMode(int key, int mode);
+int KeyControlForMode(int key, int mode);
+// The same in the current input mode.
+int KeyChar(int key);
+int KeyControl(int key);
+
+std::uint16_t GetKeyMenuMask();
+std::uint16_t SetKeyMenuMask(std::uint16_t mask);
+void OrKeyMenuMask(std::uint16_t bits);
+void AndNotKeyMenuMask(std::uint16_t bits);
+void ClearKeyMenuMask();
+
+// Gives the text cursor the shape of the input and insert modes.
+void ShowInputModeCursor();
+
+// With the kind's set selected: drop the sub-menus and push the first id.
+void OpenOptionMenu();
+void OpenVariableMenu();
+void OpenProgramMenu();
+void OpenClipMenu();
+// With the set selected: push the first id, dropping nothing.
+void OpenShiftMenu();
+void OpenAlphaMenu();

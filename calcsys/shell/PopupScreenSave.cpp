@@ -2,7 +2,10 @@
 #include "calcsys/shell/PopupScreenSave.h"
 
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
 
@@ -39,6 +42,21 @@ std::uint8_t* ScreenSlot(int slot, int operation)
     return nullptr;
 }
 
+std::uint8_t* SaveScreenSlot(int slot)
+{
+    return ScreenSlot(slot, 1);
+}
+
+std::uint8_t* RestoreScreenSlot(int slot)
+{
+    return ScreenSlot(slot, 0);
+}
+
+std::uint8_t* GetScreenSlot(int slot)
+{
+    return ScreenSlot(slot, 2);
+}
+
 int PopupSlotOf(int size)
 {
     switch (size) {
@@ -64,7 +82,7 @@ unsigned PopupMenuMaskOf(int size)
 void PopupOpen(int size)
 {
     size &= 0xFF;
-    ScreenSlot(PopupSlotOf(size), 1);
+    SaveScreenSlot(PopupSlotOf(size));
     if (size != 1)
         SetFKeyBlock(PopupMenuMaskOf(size));
 }
@@ -72,7 +90,19 @@ void PopupOpen(int size)
 void PopupClose(int size)
 {
     size &= 0xFF;
-    ScreenSlot(PopupSlotOf(size), 0);
+    SavedTextCursor cursor;
+    SaveCursor(&cursor);
+    CursorOff();
+    RestoreScreenSlot(PopupSlotOf(size));
     if (size != 1)
         ResetFKeyBlock(PopupMenuMaskOf(size));
+    LocateText(cursor.column, cursor.line);
+    if (cursor.kind != -1)
+        ShowInputModeCursor();
+}
+
+int OpenPopupFrame(int slot, int frame)
+{
+    SaveScreenSlot(slot);
+    return DrawPopupFrame(frame);
 }

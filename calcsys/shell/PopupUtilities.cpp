@@ -1,16 +1,171 @@
-// Popup utilities.
+// Popup utilities and the screen capture.
 #include "calcsys/shell/PopupUtilities.h"
 
+#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/memory/HostHooks.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/NotebookRoom.h"
+#include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/Shapes.h"
+#include "calcsys/shell/ShellPlaceholders.h"
+#include "calcsys/shell/TextGrid.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
-// The cleared popup always uses the save slot of popup size 5.
+
+constexpr int kPopupSizes = 6;
+// Top and bottom row of the box of each frame number (popup size).
+struct FrameRows {
+    int top;
+    int bottom;
+};
+constexpr FrameRows kFrames[kPopupSizes] = {{19, 35}, {11, 35}, {11, 43}, {3, 43}, {3, 51}, {3, 59}};
+constexpr int kFrameLeft = 9;
+constexpr int kFrameRight = 117;
+constexpr int kShadowX = 118;
+constexpr std::uint8_t kCallersReserved = 2;
+
+// Text lines that PopupOpenCleared blanks, by popup size.
+struct TextLines {
+    int first;
+    int last;
+};
+constexpr TextLines kClearedLines[kPopupSizes] = {{3, 3}, {3, 4}, {3, 5}, {2, 5}, {2, 6}, {2, 7}};
+// Line of PopupMessage's text by popup size; 0 leaves the cursor where it is.
+constexpr int kMessageLines[kPopupSizes] = {4, 3, 3, 2, 2, 0};
 constexpr int kClearedPopupSize = 5;
+constexpr int kMessagePopupSize = 4;
+constexpr int kCellWidth = 6;
+constexpr int kCellHeight = 8;
+constexpr int kBlankColumn = 3;
+const char kNineteenBlanks[] = "                   ";
+
+// The capture item and its popup.
+constexpr int kCaptureKind = MCS_KIND_CLIP;
+constexpr std::uint16_t kCaptureWidth = 128;
+constexpr std::uint16_t kCaptureHeight = 64;
+constexpr int kCaptureHeaderBytes = 4;
+// Room "@REV2" must have for a new capture item: its data and its entry.
+constexpr std::uint32_t kCaptureRoom = 1048;
+constexpr int kNameBytes = 8;
+constexpr int kCaptureMaxNesting = 2;
+constexpr unsigned kCaptureBlockBit = 128;
+constexpr int kCaptureInPc = 2;
+constexpr int kMessageStoreIn = 4;
+constexpr int kMessageCaptureMemory = 320;
+constexpr int kMessageCaptureBlank = 321;
+constexpr int kDigitsColumn = 17;
+constexpr int kPromptLine = 5;
+constexpr int kTwoDigitExit = -2;
+constexpr int kMemoryError = 4;
+constexpr int kArgumentError = 8;
+constexpr int kRangeError = 28;
+constexpr int kErrorBoxSlot = 7;
+
+bool ValidSize(int size)
+{
+    return size >= 1 && size <= kPopupSizes;
+}
+
+bool IsClosingKey(int code)
+{
+    return code == KEY_CTRL_EXIT || code == KEY_CTRL_AC || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT ||
+           code == KEY_CTRL_QUIT;
+}
+
+void PrintMessageAt(int column, int line, int id)
+{
+    char text[kMessageBufferBytes];
+    if (GetMessage(id, text) == nullptr)
+        return;
+    LocateText(column, line);
+    PrintText(text);
+}
+
+// "CAPT" and the number; false when the name would not fit an item name.
+bool CaptureName(int n, char name[16])
+{
+    std::snprintf(name, 16, "CAPT%d", n);
+    return std::strlen(name) <= kNameBytes;
+}
+
+bool CaptureItemExists(const char* name)
+{
+    std::uint32_t size = 0;
+    return McsSelectByKind(kCaptureKind, name, &size) == MCS_OK;
+}
+
+// The capture prompt until a number is taken or the popup is left; the screen
+// under the popup comes back before the capture is stored, so the popup is
+// never part of the picture.
+void RunCapturePrompt(const std::uint8_t* screen)
+{
+    for (;;) {
+        char digits[8] = {};
+        const int result = TwoDigitInputPlaceholder(digits, kDigitsColumn, kPromptLine);
+        if (result < kTwoDigitExit || result > 0)
+            continue;
+        if (result != 0) {
+            RestoreWholeScreen(screen);
+            return;
+        }
+        const int n = std::atoi(digits);
+        if (n >= kCaptureFirst && n <= kCaptureLast) {
+            RestoreWholeScreen(screen);
+            if (CaptureStore(n) != 0)
+                ErrorBoxKeepSlot(kMemoryError);
+            return;
+        }
+        ErrorBoxKeepSlot(kArgumentError);
+    }
+}
+
+void DrawCapturePrompt()
+{
+    DrawPopupFrame(kMessagePopupSize);
+    PrintMessageAt(1, 2, kMessageStoreIn);
+    PrintMessageAt(1, 3, kMessageCaptureMemory);
+    PrintMessageAt(1, 4, kMessageCaptureBlank);
+    LocateText(3, kPromptLine);
+    PrintText("Capture[1~20]:   ");
+}
+
 } // namespace
 
-void PopupOpenCleared(int /*size*/)
+int DrawPopupFrame(int size)
+{
+    if (!ValidSize(size))
+        return 0;
+    const FrameRows rows = kFrames[size - 1];
+    const ScreenRect inside = {kFrameLeft + 1, rows.top + 1, kFrameRight - 1, rows.bottom};
+    ClearArea(&inside);
+    const ShapeRecord box = {kFrameLeft,    rows.top,           kFrameRight,         rows.bottom, kCallersReserved,
+                             SHAPE_BOX,     SHAPE_STYLE_ON,     SHAPE_COMBINE_WRITE, 0,           0};
+    DrawShapeOnScreen(&box);
+    DrawLine(kShadowX, rows.top + 1, kShadowX, rows.bottom);
+    DrawLine(kFrameLeft + 1, rows.bottom + 1, kShadowX, rows.bottom + 1);
+    return 1;
+}
+
+void PopupOpenCleared(int size)
 {
     PopupOpen(kClearedPopupSize);
+    if (ValidSize(size)) {
+        // Printed at pixels, so the text cursor stays where it is.
+        const TextLines lines = kClearedLines[size - 1];
+        for (int line = lines.first; line <= lines.last; ++line)
+            PrintAt((kBlankColumn - 1) * kCellWidth, (line - 1) * kCellHeight, kNineteenBlanks, 0, 0);
+    }
+    DrawPopupFrame(size);
 }
 
 void PopupCloseCleared()
@@ -18,7 +173,109 @@ void PopupCloseCleared()
     PopupClose(kClearedPopupSize);
 }
 
-int PopupMessagePlaceholder(int /*size*/, const char* /*text*/)
+void BeginKeyPopup(int frame, SavedTextCursor* cursor)
 {
+    SaveCursor(cursor);
+    CursorOff();
+    PopupOpen(kMessagePopupSize);
+    DrawPopupFrame(frame);
+}
+
+void EndKeyPopup(const SavedTextCursor& cursor)
+{
+    PopupClose(kMessagePopupSize);
+    LocateText(cursor.column, cursor.line);
+    if (cursor.kind != -1)
+        ShowInputModeCursor();
+}
+
+int PopupMessage(int size, const char* text)
+{
+    SavedTextCursor cursor;
+    BeginKeyPopup(size, &cursor);
+    LocateText(1, ValidSize(size) ? kMessageLines[size - 1] : 0);
+    PrintText(text);
+    WaitPopupClosingKey();
+    EndKeyPopup(cursor);
     return 0;
+}
+
+void WaitPopupClosingKey()
+{
+    for (;;) {
+        std::int32_t code = 0;
+        if (GetKey(&code) == 0 && IsClosingKey(code))
+            return;
+    }
+}
+
+int CaptureStore(int n)
+{
+    char name[16];
+    if (!CaptureName(n, name))
+        return kMemoryError;
+    if (!CaptureItemExists(name)) {
+        if (RevDirHasRoom(kCaptureRoom) == 0 ||
+            McsCreateByKind(kCaptureKind, name, kCaptureItemBytes, nullptr) != MCS_OK)
+            return kMemoryError;
+    }
+    std::uint8_t item[kCaptureItemBytes];
+    std::memcpy(item, &kCaptureWidth, sizeof kCaptureWidth);
+    std::memcpy(item + sizeof kCaptureWidth, &kCaptureHeight, sizeof kCaptureHeight);
+    std::memcpy(item + kCaptureHeaderBytes, GetVram(), kVramSize);
+    const McsErrorCode written = McsWriteByKind(kCaptureKind, name, kCaptureItemBytes, item, 0);
+    return written == MCS_OK || written == MCS_WRITE_TO_END ? 0 : kMemoryError;
+}
+
+int CaptureLoad(int n)
+{
+    char name[16];
+    if (!CaptureName(n, name) || !CaptureItemExists(name))
+        return kMemoryError;
+    std::uint8_t header[kCaptureHeaderBytes];
+    if (McsReadCurrent(1, kCaptureHeaderBytes, header) != MCS_OK)
+        return kMemoryError;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::memcpy(&width, header, sizeof width);
+    std::memcpy(&height, header + sizeof width, sizeof height);
+    if (width != kCaptureWidth || height != kCaptureHeight)
+        return kRangeError;
+    // Read aside first, so a failed read leaves the screen as it was.
+    std::uint8_t screen[kVramSize];
+    if (McsReadCurrent(kCaptureHeaderBytes + 1, kVramSize, screen) != MCS_OK)
+        return kMemoryError;
+    std::memcpy(GetVram(), screen, kVramSize);
+    return 0;
+}
+
+int CapturePopup()
+{
+    if (CaptureSetting == CAPTURE_PC) {
+        HostCaptureScreen();
+        return kCaptureInPc;
+    }
+    if (CaptureNestingCount >= kCaptureMaxNesting)
+        return CaptureNestingCount;
+    ++CaptureNestingCount;
+    SavedTextCursor cursor;
+    SaveCursor(&cursor);
+    SetFKeyBlock(kCaptureBlockBit);
+    std::uint8_t screen[kWholeScreenBytes];
+    SaveWholeScreen(screen);
+    DrawCapturePrompt();
+    RunCapturePrompt(screen);
+    --CaptureNestingCount;
+    RestoreCursor(&cursor);
+    if (CaptureNestingCount == 0)
+        ResetFKeyBlock(kCaptureBlockBit);
+    return 0;
+}
+
+void ErrorBoxKeepSlot(int error)
+{
+    std::uint8_t kept[kVramSize];
+    std::memcpy(kept, GetScreenSlot(kErrorBoxSlot), kVramSize);
+    ShowErrorBox(error);
+    std::memcpy(GetScreenSlot(kErrorBoxSlot), kept, kVramSize);
 }

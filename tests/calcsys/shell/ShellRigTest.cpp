@@ -52,6 +52,8 @@ std::string ShellState()
     add(&AppRunningSubMode, sizeof AppRunningSubMode);
     add(CurrentFolderName, sizeof CurrentFolderName);
     add(&Rev2RoomLimit, sizeof Rev2RoomLimit);
+    add(&CaptureSetting, sizeof CaptureSetting);
+    add(&CaptureNestingCount, sizeof CaptureNestingCount);
     for (int kind : {RESOURCE_MESSAGES, RESOURCE_ICONS}) {
         const ResourceSelection& r = ResourceSelectionOf(kind);
         add(&r.index, sizeof r.index);
@@ -286,6 +288,8 @@ TEST_F(ShellRigTest, AfterTheResetATestSeesTheLoadTimeState)
     BreakEnableForce();
     AppSwitchState = 0;
     SetCurrentFolder("@GRAPH");
+    CaptureSetting = CAPTURE_PC;
+    CaptureNestingCount = 2;
     ResourceSelectionOf(RESOURCE_ICONS).index = 1;
     ShowErrorBox(4);
     SetKeySource(nullptr);
