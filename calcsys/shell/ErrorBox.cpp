@@ -1,7 +1,6 @@
 // The error box.
 #include "calcsys/shell/ErrorBox.h"
 
-#include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -74,15 +73,6 @@ constexpr std::uint16_t kErrorLines[kLastNamedError][4] = {
     {666, 667, 668, 0}, // 46
 };
 
-void PrintMessageLine(int line, int id)
-{
-    char text[kMessageBufferBytes];
-    if (GetMessage(id, text) == nullptr)
-        return;
-    LocateText(1, line);
-    PrintText(text);
-}
-
 void PrintTextAt(int column, int line, const char* text)
 {
     LocateText(column, line);
@@ -95,7 +85,7 @@ int PrintNamedError(int error)
     int line = kFirstTextLine;
     for (std::uint16_t id : kErrorLines[error - 1]) {
         if (id != 0)
-            PrintMessageLine(line++, id);
+            PrintMessageAt(1, line++, id);
     }
     return line < kClosingLine ? kClosingLine : line;
 }
@@ -125,7 +115,7 @@ int ShowErrorBox(int error)
     LocateText(1, kFirstTextLine);
     const bool named = error >= kFirstNamedError && error <= kLastNamedError;
     const int closingLine = named ? PrintNamedError(error) : PrintUndefinedError(error);
-    PrintMessageLine(closingLine, kMessagePressExit);
+    PrintMessageAt(1, closingLine, kMessagePressExit);
     WaitPopupClosingKey();
     EndKeyPopup(cursor);
     return 0;

@@ -82,15 +82,6 @@ bool IsClosingKey(int code)
            code == KEY_CTRL_QUIT;
 }
 
-void PrintMessageAt(int column, int line, int id)
-{
-    char text[kMessageBufferBytes];
-    if (GetMessage(id, text) == nullptr)
-        return;
-    LocateText(column, line);
-    PrintText(text);
-}
-
 // "CAPT" and the number; false when the name would not fit an item name.
 bool CaptureName(int n, char name[16])
 {
@@ -140,6 +131,15 @@ void DrawCapturePrompt()
 }
 
 } // namespace
+
+void PrintMessageAt(int column, int line, int id)
+{
+    char text[kMessageBufferBytes];
+    if (GetMessage(id, text) == nullptr)
+        return;
+    LocateText(column, line);
+    PrintText(text);
+}
 
 int DrawPopupFrame(int size)
 {

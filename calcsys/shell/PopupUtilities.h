@@ -19,6 +19,10 @@ constexpr int kCaptureFirst = 1;
 constexpr int kCaptureLast = 20;
 constexpr int kCaptureItemBytes = 1028;
 
+// Prints message id of the current language at (column, line); a message
+// the table does not hold prints nothing.
+void PrintMessageAt(int column, int line, int id);
+
 // Draws the frame of a popup of size 1..6 (the frame numbers of
 // OpenPopupFrame) without saving the screen: the inside cleared, a box and
 // its shadow. 1 when drawn, 0 (nothing drawn) for other sizes.
