@@ -1,7 +1,8 @@
 // Application manager state that the memory system and the shell read on
 // the PC: the running application, the current application folder, the
-// notebook's room for "@REV2" and the screen capture's setting and nesting. The manager itself never runs on the PC; its main loop
-// and task switches come with the rest of the shell.
+// notebook's room for "@REV2" and the screen capture's setting and nesting.
+// The manager itself never runs on the PC; its main loop and task switches
+// come with the rest of the shell.
 #pragma once
 
 #include <cstdint>

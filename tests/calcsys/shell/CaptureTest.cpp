@@ -176,6 +176,9 @@ TEST_F(CaptureTest, TheCaptureKeyRunsThePopupOnTheNextRead)
 {
     PrintAtFull(0, 0, "Captured screen", 0);
     const Bytes screen = Screen();
+    LocateText(4, 6);
+    SetCursorKind(0);
+    const TextCursorState cursor = TextCursor;
     const int calls = GetShellPlaceholderCalls().twoDigitInput;
     const std::vector<CaptureReading> got = ReadCaptureKeys(rig, KeyScript().Keys("SHIFT 7"));
     ASSERT_EQ(got.size(), 3u);
@@ -184,8 +187,12 @@ TEST_F(CaptureTest, TheCaptureKeyRunsThePopupOnTheNextRead)
     EXPECT_EQ(got[1].inputCalls, calls); // not yet
     EXPECT_EQ(got[2].code, 30056);
     EXPECT_EQ(got[2].inputCalls, calls + 1); // the popup asked for its number before 30056 came out
-    // EXIT from the number leaves everything as it was.
+    // EXIT from the number leaves everything as it was, the text cursor
+    // that the prompt moved included.
     EXPECT_EQ(Screen(), screen);
+    EXPECT_EQ(TextCursor.column, cursor.column);
+    EXPECT_EQ(TextCursor.line, cursor.line);
+    EXPECT_EQ(TextCursor.visible, cursor.visible);
     EXPECT_EQ(CaptureNestingCount, 0);
     EXPECT_EQ(GetFKeyBlock(), 0);
     EXPECT_TRUE(Item("CAPT1").empty());

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ TEST_F(ErrorBoxTest, LinesFrameAndClosingLineByNumber)
          43},
         {851, {Line17("Undefinition"), Line17("         Error"), Line17("Error No[851]"), kPressExit},
          43},
+        // The longest number: the line runs past the frame and is cut at column 21.
+        {INT32_MIN, {Line17("Undefinition"), Line17("         Error"), "Error No[-2147483", kPressExit}, 43},
     };
     for (const auto& c : cases) {
         ClearVram();

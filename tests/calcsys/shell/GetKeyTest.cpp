@@ -222,11 +222,16 @@ TEST_F(GetKeyTest, MaskBitsStopTheirMenus)
     SetFKeyBlock(16);
     EXPECT_EQ(WithMenus(ReadAll(KeyScript().Keys("OPTN"))), (std::vector<Coded>{{0, 30008, -1}}));
     ClearFKeyBlock();
-    // Without a shown cursor CLIP starts no selection.
+    // Without a shown cursor, or with mask bit 16, CLIP starts no selection.
     SetClipMenuSet(1);
     CursorOff();
     EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("SHIFT 8"))), (std::vector<Coded>{{0, 30006, 1}, {0, 30050, 0}}));
     EXPECT_EQ(TopMenu(), -1);
+    SetCursorKind(0);
+    SetKeyMenuMask(16);
+    EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("SHIFT 8"))), (std::vector<Coded>{{0, 30006, 1}, {0, 30050, 0}}));
+    EXPECT_EQ(TopMenu(), -1);
+    ClearKeyMenuMask();
 }
 
 TEST_F(GetKeyTest, MaskFunctionsAndTheCatalogKey)
@@ -332,6 +337,13 @@ TEST_F(GetKeyTest, TheShiftMenuComesBackWithShiftOverItsSubMenu)
     EXPECT_EQ(got[1].top, 193);
     EXPECT_EQ(got[2].top, 192);
     EXPECT_EQ(got[2].mode, 1);
+    // A sub-menu opened from the shift menu first drops the sub-menus below it.
+    ClearMenuStack();
+    SetInputMode(0);
+    SetOptionMenuSet(3);
+    PushBaseMenu(5);
+    EXPECT_EQ(WithMenus(ReadAll(KeyScript().Keys("OPTN SHIFT F2 EXIT"))),
+              (std::vector<Coded>{{0, 30008, 100}, {0, 30006, 192}, {0, 0, 193}, {0, 0, 5}}));
     // With mask bit 32 shift shows no menu.
     ClearMenuStack();
     SetInputMode(0);
