@@ -1,6 +1,7 @@
 // The digit loops of the function routines: the digit split of a register
-// against the logarithm and arc tangent tables, and the multiply-back of the
-// factors of 10^f, each run in the fast form the kernels use and in the
+// against the logarithm and arc tangent tables, the digits of a loop whose
+// subtrahend no longer changes, and the multiply-back of the factors of 10^f,
+// each run in the fast form the kernels use and in the
 // straightforward register form, on any digits and any start place. The two
 // must agree byte for byte. The registers are made of decimal digits (each
 // nibble taken modulo 10), as every operand of the routines is.
@@ -28,12 +29,22 @@ u128 DecimalRegister(KesFuzzInput& input)
 KES_FUZZ_TARGET(DigitLoops)
 {
     KesFuzzInput input(data, size);
-    const unsigned loop = input.Byte() % 3;
+    const unsigned loop = input.Byte() % 4;
     const int k0 = input.Byte() % 48;
     if (loop < 2) {
         const DigitTable& table = loop == 0 ? kLogTable : kArcTable;
         const u128 rest = DecimalRegister(input);
         KES_FUZZ_CHECK(SplitDigits(rest, k0, table) == digit_loop_reference::SplitDigits(rest, k0, table));
+        return 0;
+    }
+    if (loop == 3) {
+        const u128 v = DecimalRegister(input);
+        const u128 rest = DecimalRegister(input);
+        const int from = k0 % 24;
+        QuotientDigits fast{}, reference{};
+        CountRemainingDigits(fast, from, v, rest);
+        digit_loop_reference::CountRemainingDigits(reference, from, v, rest);
+        KES_FUZZ_CHECK(fast == reference);
         return 0;
     }
     QuotientDigits q{};

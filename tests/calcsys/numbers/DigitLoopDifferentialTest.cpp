@@ -1,7 +1,8 @@
 // The fast digit loops of the function routines against their straightforward
 // register forms: the digit split against the logarithm and arc tangent tables
-// (binary quotients from reciprocals) and the multiply-back of 10^f (binary
-// limbs, whole runs of units in one step). Hard cases first, then a fixed-seed
+// (binary quotients from reciprocals), the digits of a loop whose subtrahend
+// no longer changes (the same, with one reciprocal) and the multiply-back of
+// 10^f (binary limbs, whole runs of units in one step). Hard cases first, then a fixed-seed
 // sweep; any difference in a digit or a register nibble is a fault.
 #include <gtest/gtest.h>
 
@@ -73,6 +74,40 @@ TEST(DigitLoopDifferential, SplitAgreesOnHardRegistersAtEveryStartPlace)
         }
 }
 
+void ExpectSameCount(u128 v, u128 rest, int i)
+{
+    QuotientDigits fast{}, reference{};
+    CountRemainingDigits(fast, i, v, rest);
+    digit_loop_reference::CountRemainingDigits(reference, i, v, rest);
+    EXPECT_EQ(Text(fast), Text(reference)) << "subtrahend " << Text(v) << ", rest " << Text(rest) << ", from " << i;
+}
+
+// Subtrahends the arc tangent and logarithm loops end with (1 and 10 in
+// their places, 1.4142..., the table entries), the extremes of the register and
+// ones too small for a reciprocal; rests at the hard registers and one unit
+// either side of each multiple (quotient digits 0 to 9 and past the limit).
+TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
+{
+    std::vector<u128> subtrahends{kRegisterOne, kRegisterTen, kNines, kAllNines, 0, 1, 9, u128(1) << 64,
+                                  u128(0x14142135) << 56};
+    for (int k : {0, 1, 12, 23}) subtrahends.push_back(kArcTable.entry[k]);
+    subtrahends.push_back(kLogTable.entry[23]);
+    for (u128 v : subtrahends) {
+        std::vector<u128> rests = HardRegisters();
+        u128 m = 0;
+        for (int j = 1; j <= 16; ++j) {
+            const u128 next = BcdAdd(m, v);
+            if (next < m) break; // the multiple leaves the register
+            m = next;
+            rests.push_back(m);
+            rests.push_back(BcdSub(m, 1));
+            rests.push_back(BcdAdd(m, 1));
+        }
+        for (u128 rest : rests)
+            for (int i : {0, 5, 11, 12, 22, 23}) ExpectSameCount(v, rest, i);
+    }
+}
+
 TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
 {
     std::vector<QuotientDigits> digits;
@@ -112,6 +147,9 @@ TEST(DigitLoopDifferential, FixedSeedSweep)
         const unsigned limit = n % 5 == 0 ? kDigitStepLimit + 1 : 10;
         for (auto& d : q) d = static_cast<std::uint8_t>(rng() % limit);
         ExpectSameProduct(q, k0);
+        u128 v = 0;
+        for (int k = 0; k < 24; ++k) v |= u128(rng() % 10) << NibbleShift(k);
+        ExpectSameCount(v >> (4 * (rng() % 3)), r, static_cast<int>(rng() % 24));
         if (HasFailure()) return;
     }
 }
