@@ -130,6 +130,21 @@ TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
         for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24, 25, 40}) ExpectSameProduct(q, k0);
 }
 
+// Two words converted at once against one at a time, for decimal words and for
+// nibbles above 9, which both count at face value.
+TEST(DigitLoopDifferential, WordPairConversionAgreesWithSingleWords)
+{
+    std::vector<std::uint64_t> words{0, 0x9999999999999999ULL, 0xFFFFFFFFFFFFFFFFULL, 0x0000000099999999ULL,
+                                     0x9999999900000000ULL, 0xA0A0A0A00A0A0A0AULL, 0x1234567890123456ULL};
+    std::mt19937_64 rng(0x6746);
+    for (int n = 0; n < 100000; ++n) words.push_back(rng());
+    for (std::uint64_t w : words) {
+        const std::uint64_t oneByOne = (std::uint64_t(BcdToBin8(static_cast<std::uint32_t>(w >> 32))) << 32) |
+                                       BcdToBin8(static_cast<std::uint32_t>(w));
+        ASSERT_EQ(BcdToBin8Pair(w), oneByOne) << std::hex << w;
+    }
+}
+
 TEST(DigitLoopDifferential, FixedSeedSweep)
 {
     std::mt19937_64 rng(0x6745);
