@@ -1,7 +1,7 @@
 // The digit loops of the function routines: the digit split of a register
 // against the logarithm and arc tangent tables, the digits of a loop whose
 // subtrahend no longer changes, the multiply-back of the factors of 10^f and
-// the conversion of two BCD words at once, each run in the fast form the
+// the conversions between BCD words and binary, each run in the fast form the
 // kernels use and in the straightforward register form, on any digits and any
 // start place. The two must agree byte for byte. The registers are made of
 // decimal digits (each nibble taken modulo 10), as every operand of the
@@ -44,6 +44,9 @@ KES_FUZZ_TARGET(DigitLoops)
         for (int i = 0; i < 8; ++i) w = w << 8 | input.Byte();
         KES_FUZZ_CHECK(BcdToBin8Pair(w) == ((std::uint64_t(BcdToBin8(static_cast<std::uint32_t>(w >> 32))) << 32) |
                                             BcdToBin8(static_cast<std::uint32_t>(w))));
+        // And the lane conversion back to eight digits against one digit at a time.
+        const auto v = static_cast<std::uint32_t>(w % 100000000U);
+        KES_FUZZ_CHECK(BinToBcd8(v) == digit_loop_reference::BinToBcd8(v));
         return 0;
     }
     if (loop == 3) {

@@ -90,4 +90,12 @@ inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
     return q;
 }
 
+// v < 10^8 as eight packed BCD digits, one digit at a time.
+inline std::uint32_t BinToBcd8(std::uint32_t v)
+{
+    std::uint32_t bcd = 0;
+    for (int place = 0; place < 8; ++place, v /= 10) bcd |= (v % 10) << (4 * place);
+    return bcd;
+}
+
 } // namespace digit_loop_reference

@@ -145,6 +145,20 @@ TEST(DigitLoopDifferential, WordPairConversionAgreesWithSingleWords)
     }
 }
 
+// The lane conversion to eight BCD digits against one digit at a time: every
+// power of ten and its neighbours, a stride through the whole range and a
+// fixed-seed sweep.
+TEST(DigitLoopDifferential, EightDigitConversionAgreesWithDigitByDigit)
+{
+    std::vector<std::uint32_t> values{99999999U};
+    for (std::uint32_t p = 1; p <= 10000000U; p *= 10)
+        for (std::uint32_t v : {p - 1, p, p + 1, 2 * p - 1, 5 * p, 10 * p - 1}) values.push_back(v);
+    for (std::uint32_t v = 0; v < 100000000U; v += 9973U) values.push_back(v);
+    std::mt19937 rng(0x6747);
+    for (int n = 0; n < 100000; ++n) values.push_back(static_cast<std::uint32_t>(rng() % 100000000U));
+    for (std::uint32_t v : values) ASSERT_EQ(BinToBcd8(v), digit_loop_reference::BinToBcd8(v)) << v;
+}
+
 TEST(DigitLoopDifferential, FixedSeedSweep)
 {
     std::mt19937_64 rng(0x6745);
