@@ -1,9 +1,11 @@
 // The digit loops of the function routines: the digit split of a register
-// against the logarithm and arc tangent tables, and the multiply-back of the
-// factors of 10^f, each run in the fast form the kernels use and in the
-// straightforward register form, on any digits and any start place. The two
-// must agree byte for byte. The registers are made of decimal digits (each
-// nibble taken modulo 10), as every operand of the routines is.
+// against the logarithm and arc tangent tables, the digits of a loop whose
+// subtrahend no longer changes, the multiply-back of the factors of 10^f and
+// the conversions between BCD words and binary, each run in the fast form the
+// kernels use and in the straightforward register form, on any digits and any
+// start place. The two must agree byte for byte. The registers are made of
+// decimal digits (each nibble taken modulo 10), as every operand of the
+// routines is; the words of the conversion are any bytes.
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -28,12 +30,33 @@ u128 DecimalRegister(KesFuzzInput& input)
 KES_FUZZ_TARGET(DigitLoops)
 {
     KesFuzzInput input(data, size);
-    const unsigned loop = input.Byte() % 3;
+    const unsigned loop = input.Byte() % 5;
     const int k0 = input.Byte() % 48;
     if (loop < 2) {
         const DigitTable& table = loop == 0 ? kLogTable : kArcTable;
         const u128 rest = DecimalRegister(input);
         KES_FUZZ_CHECK(SplitDigits(rest, k0, table) == digit_loop_reference::SplitDigits(rest, k0, table));
+        return 0;
+    }
+    if (loop == 4) {
+        // The register conversion's two words at once against one at a time.
+        std::uint64_t w = 0;
+        for (int i = 0; i < 8; ++i) w = w << 8 | input.Byte();
+        KES_FUZZ_CHECK(BcdToBin8Pair(w) == ((std::uint64_t(BcdToBin8(static_cast<std::uint32_t>(w >> 32))) << 32) |
+                                            BcdToBin8(static_cast<std::uint32_t>(w))));
+        // And the lane conversion back to eight digits against one digit at a time.
+        const auto v = static_cast<std::uint32_t>(w % 100000000U);
+        KES_FUZZ_CHECK(BinToBcd8(v) == digit_loop_reference::BinToBcd8(v));
+        return 0;
+    }
+    if (loop == 3) {
+        const u128 v = DecimalRegister(input);
+        const u128 rest = DecimalRegister(input);
+        const int from = k0 % 24;
+        QuotientDigits fast{}, reference{};
+        CountRemainingDigits(fast, from, v, rest);
+        digit_loop_reference::CountRemainingDigits(reference, from, v, rest);
+        KES_FUZZ_CHECK(fast == reference);
         return 0;
     }
     QuotientDigits q{};

@@ -12,6 +12,49 @@ namespace digit_loop_reference {
 
 using namespace function_support;
 
+// Multiples 0 to 15 of a register, for counting how often it can be taken
+// from another one; a multiple that does not fit in 24 digits is the largest
+// register value, above every remainder.
+struct Multiples {
+    u128 of[16];
+};
+
+inline Multiples MultiplesOf(u128 v)
+{
+    Multiples m{};
+    for (unsigned j = 1; j < 16; ++j) {
+        const u128 next = BcdAdd(m.of[j - 1], v);
+        m.of[j] = next < m.of[j - 1] || m.of[j - 1] == kMask96 ? kMask96 : next;
+    }
+    return m;
+}
+
+// The repeated subtraction "while rest >= v (at most kDigitStepLimit times):
+// rest = rest - v" with the multiples of v: the count of multiples not above
+// rest, and rest less the largest of them.
+inline unsigned TakeMultiples(u128& rest, const u128 (&of)[16])
+{
+    unsigned q = 0;
+    for (unsigned j = 1; j <= 9; ++j) q += of[j] <= rest ? 1 : 0;
+    if (q == 9) // only for operands beyond those the routines are given
+        while (q < kDigitStepLimit && of[q + 1] <= rest) ++q;
+    rest = BcdSub(rest, of[q]);
+    return q;
+}
+
+// The digits from index i on of a digit loop whose subtrahend v no longer
+// changes: each counts the multiples of v taken from rest, then rest moves one
+// digit left.
+inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
+{
+    if (i >= 23) return;
+    const Multiples vs = MultiplesOf(v);
+    for (; i < 23; ++i) {
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, vs.of));
+        rest = (rest << 4) & kMask96;
+    }
+}
+
 // The multiply-back of 10^f: for the digits from the last back to the first,
 // the accumulator shifted right one digit, then per unit of q_k the factor
 // added to it and the factor grown by itself shifted right k digits.
@@ -45,6 +88,14 @@ inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
         rest = ShiftLeftOne(rest);
     }
     return q;
+}
+
+// v < 10^8 as eight packed BCD digits, one digit at a time.
+inline std::uint32_t BinToBcd8(std::uint32_t v)
+{
+    std::uint32_t bcd = 0;
+    for (int place = 0; place < 8; ++place, v /= 10) bcd |= (v % 10) << (4 * place);
+    return bcd;
 }
 
 } // namespace digit_loop_reference

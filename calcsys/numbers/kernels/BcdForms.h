@@ -78,16 +78,16 @@ inline std::uint32_t BcdToBin8(std::uint32_t x)
     return (x & 0x0000FFFFU) + (x >> 16) * 10000U;
 }
 
-// v < 10^8 as eight packed BCD digits.
+// v < 10^8 as eight packed BCD digits. Lanes: the two four-digit halves in
+// 32 bits each, split into hundreds and the rest (16 bits each), then each
+// value below 100 made a BCD byte as v + 6 (v / 10), and the bytes gathered.
 inline std::uint32_t BinToBcd8(std::uint32_t v)
 {
     std::uint64_t x = (std::uint64_t(v / 10000U) << 32) | (v % 10000U);
-    std::uint64_t q = ((x * 5243U) >> 19) & 0x0000007F0000007FULL; // /100 in each 32-bit lane
-    x = (x - q * 100U) | (q << 16);
-    std::uint64_t t = ((x * 103U) >> 10) & 0x000F000F000F000FULL; // /10 in each 16-bit lane
-    x = (x - t * 10U) | (t << 8);
-    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFULL;
+    const std::uint64_t q = ((x * 5243U) >> 19) & 0x0000007F0000007FULL; // /100 in each 32-bit lane
+    x += q * (65536U - 100U);                                               // q to bit 16, x - 100 q stays
+    const std::uint64_t t = ((x * 103U) >> 10) & 0x000F000F000F000FULL;    // /10 in each 16-bit lane
+    x += t * 6U;
     x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
-    x = (x | (x >> 16)) & 0x00000000FFFFFFFFULL;
-    return static_cast<std::uint32_t>(x);
+    return static_cast<std::uint32_t>(x | (x >> 16));
 }

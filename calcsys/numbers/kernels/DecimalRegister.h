@@ -110,12 +110,23 @@ inline std::uint16_t IntToWord(int v)
     return static_cast<std::uint16_t>(hiTens << 12 | (hi - hiTens * 10U) << 8 | loTens << 4 | (lo - loTens * 10U));
 }
 
+// Two 8-digit words at once: the value of bits 63-32 in bits 63-32 and that of
+// bits 31-0 in bits 31-0, each what BcdToBin8 gives for it. Every lane stays
+// within its bits (at most 165 a byte, 16665 a half, 166666665 a word).
+inline u64 BcdToBin8Pair(u64 x)
+{
+    x = (x & 0x0F0F0F0F0F0F0F0FULL) + ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 10U;
+    x = (x & 0x00FF00FF00FF00FFULL) + ((x >> 8) & 0x00FF00FF00FF00FFULL) * 100U;
+    return (x & 0x0000FFFF0000FFFFULL) + ((x >> 16) & 0x0000FFFF0000FFFFULL) * 10000U;
+}
+
 // The register's three 8-digit words as binary numbers.
 inline void RegisterToLimbs(u128 r, u64 limb[3])
 {
+    const u64 low = BcdToBin8Pair(static_cast<u64>(r));
     limb[0] = BcdToBin8(static_cast<u32>(r >> 64));
-    limb[1] = BcdToBin8(static_cast<u32>(r >> 32));
-    limb[2] = BcdToBin8(static_cast<u32>(r));
+    limb[1] = low >> 32;
+    limb[2] = low & 0xFFFFFFFFULL;
 }
 
 inline u128 RegisterToBin(u128 r)

@@ -25,49 +25,6 @@ constexpr u128 kRegisterTen = u128(1) << NibbleShift(0);
 // are given; the bound keeps any other bytes from looping long.
 constexpr unsigned kDigitStepLimit = 15;
 
-// Multiples 0 to 15 of a register, for counting how often it can be taken
-// from another one; a multiple that does not fit in 24 digits is the largest
-// register value, above every remainder.
-struct Multiples {
-    u128 of[16];
-};
-
-inline Multiples MultiplesOf(u128 v)
-{
-    Multiples m{};
-    for (unsigned j = 1; j < 16; ++j) {
-        const u128 next = BcdAdd(m.of[j - 1], v);
-        m.of[j] = next < m.of[j - 1] || m.of[j - 1] == kMask96 ? kMask96 : next;
-    }
-    return m;
-}
-
-// The repeated subtraction "while rest >= v (at most kDigitStepLimit times):
-// rest = rest - v" with the multiples of v: the count of multiples not above
-// rest, and rest less the largest of them.
-inline unsigned TakeMultiples(u128& rest, const u128 (&of)[16])
-{
-    unsigned q = 0;
-    for (unsigned j = 1; j <= 9; ++j) q += of[j] <= rest ? 1 : 0;
-    if (q == 9) // only for operands beyond those the routines are given
-        while (q < kDigitStepLimit && of[q + 1] <= rest) ++q;
-    rest = BcdSub(rest, of[q]);
-    return q;
-}
-
-// The digits from index i on of a digit loop whose subtrahend v no longer
-// changes: each counts the multiples of v taken from rest, then rest moves one
-// digit left.
-inline void CountRemainingDigits(std::array<std::uint8_t, 23>& q, int i, u128 v, u128 rest)
-{
-    if (i >= 23) return;
-    const Multiples vs = MultiplesOf(v);
-    for (; i < 23; ++i) {
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, vs.of));
-        rest = (rest << 4) & kMask96;
-    }
-}
-
 // Shifts that drop the digits falling off the register.
 inline u128 ShiftRight(u128 r, int digits)
 {
@@ -179,39 +136,73 @@ inline constexpr DigitTable kArcTable = MakeDigitTable({
 // The digits q_k of a digit loop, k = k0, k0 + 1, ... k0 + 22.
 using QuotientDigits = std::array<std::uint8_t, 23>;
 
-// The digit split of a register against a table: for k = k0, k0 + 1, ... the
-// count of entries min(k, 23) taken from the rest (at most kDigitStepLimit),
-// then the rest moved one digit left, the digit falling off lost. Worked on
-// the rest as a binary integer below 10^24: each count is the quotient by the
-// entry, estimated from a reciprocal (never above the true quotient, at most
-// one below) and corrected once; the subtraction is exact, so the counts are
-// those of repeated subtraction on the register. The register holds decimal
-// digits, as every operand of the routines does.
-inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
+// One digit of a split worked in binary: r is the rest (below 10^24), v the
+// subtrahend and reciprocal 2^127 / v truncated (v at least 2^64). The digit is
+// the count of v taken from r, at most kDigitStepLimit, and r becomes what is
+// left moved one digit left, the digit falling off lost: the steps of repeated
+// subtraction on the register. The count is the quotient estimated from the
+// reciprocal (never above the true quotient, at most one below) and corrected
+// once; the subtraction is exact.
+inline unsigned SplitStep(u128& r, u128 v, u64 reciprocal)
 {
     constexpr u128 kTen24 = u128(kE16) * kE8;
+    // The rest after this digit, moved left, is 10 r - d (10 v): the product
+    // 10 r is formed while the estimate of d is.
+    const u128 v10 = v * 10;
+    auto d = static_cast<unsigned>((u128(static_cast<u64>(r >> 16)) * reciprocal) >> 111);
+    u128 next = r * 10 - d * v10;
+    if (next >= v10) {
+        next -= v10;
+        ++d;
+    }
+    if (d > kDigitStepLimit) [[unlikely]] {
+        next += (d - kDigitStepLimit) * v10;
+        d = kDigitStepLimit;
+    }
+    while (next >= kTen24) [[unlikely]] next -= kTen24;
+    r = next;
+    return d;
+}
+
+// The digit split of a register against a table: for k = k0, k0 + 1, ... the
+// count of entries min(k, 23) taken from the rest (at most kDigitStepLimit),
+// then the rest moved one digit left, the digit falling off lost. The register
+// holds decimal digits, as every operand of the routines does.
+inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
+{
     u128 r = RegisterToBin(rest);
     QuotientDigits q{};
     for (int i = 0; i < 23; ++i) {
         const int k = k0 + i < 23 ? k0 + i : 23;
-        // The rest after this digit, moved left, is 10 r - d (10 v): the
-        // product 10 r is formed while the estimate of d is.
-        const u128 v10 = table.value[k] * 10;
-        auto d = static_cast<unsigned>((u128(static_cast<u64>(r >> 16)) * table.reciprocal[k]) >> 111);
-        u128 next = r * 10 - d * v10;
-        if (next >= v10) {
-            next -= v10;
-            ++d;
-        }
-        if (d > kDigitStepLimit) [[unlikely]] {
-            next += (d - kDigitStepLimit) * v10;
-            d = kDigitStepLimit;
-        }
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
-        while (next >= kTen24) [[unlikely]] next -= kTen24;
-        r = next;
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(SplitStep(r, table.value[k], table.reciprocal[k]));
     }
     return q;
+}
+
+// The digits from index i on of a digit loop whose subtrahend v no longer
+// changes: each counts how often v can be taken from rest (at most
+// kDigitStepLimit), then rest moves one digit left; both registers hold
+// decimal digits. Worked as the split against a table, with one reciprocal.
+inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
+{
+    if (i >= 23) return;
+    const u128 divisor = RegisterToBin(v);
+    u128 r = RegisterToBin(rest);
+    if (divisor >> 64 == 0) [[unlikely]] {
+        // A subtrahend far below any the routines form: exact quotients.
+        for (; i < 23; ++i) {
+            const u128 d = divisor == 0 || r / divisor > kDigitStepLimit ? kDigitStepLimit : r / divisor;
+            q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
+            r = (r - d * divisor) * 10 % (u128(kE16) * kE8);
+        }
+        return;
+    }
+    // 2^127 / v from a double, taken down past its rounding error (a few
+    // units at most), so that it is not above the true one.
+    const double dv = static_cast<double>(static_cast<u64>(divisor >> 64)) * 0x1p64 +
+                      static_cast<double>(static_cast<u64>(divisor));
+    const u64 reciprocal = static_cast<u64>(0x1p127 / dv) - 16;
+    for (; i < 23; ++i) q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(SplitStep(r, divisor, reciprocal));
 }
 
 // Pseudo-multiplication against a table: the digits from the last back to the

@@ -1,7 +1,8 @@
 // The fast digit loops of the function routines against their straightforward
 // register forms: the digit split against the logarithm and arc tangent tables
-// (binary quotients from reciprocals) and the multiply-back of 10^f (binary
-// limbs, whole runs of units in one step). Hard cases first, then a fixed-seed
+// (binary quotients from reciprocals), the digits of a loop whose subtrahend
+// no longer changes (the same, with one reciprocal) and the multiply-back of
+// 10^f (binary limbs, whole runs of units in one step). Hard cases first, then a fixed-seed
 // sweep; any difference in a digit or a register nibble is a fault.
 #include <gtest/gtest.h>
 
@@ -73,6 +74,40 @@ TEST(DigitLoopDifferential, SplitAgreesOnHardRegistersAtEveryStartPlace)
         }
 }
 
+void ExpectSameCount(u128 v, u128 rest, int i)
+{
+    QuotientDigits fast{}, reference{};
+    CountRemainingDigits(fast, i, v, rest);
+    digit_loop_reference::CountRemainingDigits(reference, i, v, rest);
+    EXPECT_EQ(Text(fast), Text(reference)) << "subtrahend " << Text(v) << ", rest " << Text(rest) << ", from " << i;
+}
+
+// Subtrahends the arc tangent and logarithm loops end with (1 and 10 in
+// their places, 1.4142..., the table entries), the extremes of the register and
+// ones too small for a reciprocal; rests at the hard registers and one unit
+// either side of each multiple (quotient digits 0 to 9 and past the limit).
+TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
+{
+    std::vector<u128> subtrahends{kRegisterOne, kRegisterTen, kNines, kAllNines, 0, 1, 9, u128(1) << 64,
+                                  u128(0x14142135) << 56};
+    for (int k : {0, 1, 12, 23}) subtrahends.push_back(kArcTable.entry[k]);
+    subtrahends.push_back(kLogTable.entry[23]);
+    for (u128 v : subtrahends) {
+        std::vector<u128> rests = HardRegisters();
+        u128 m = 0;
+        for (int j = 1; j <= 16; ++j) {
+            const u128 next = BcdAdd(m, v);
+            if (next < m) break; // the multiple leaves the register
+            m = next;
+            rests.push_back(m);
+            rests.push_back(BcdSub(m, 1));
+            rests.push_back(BcdAdd(m, 1));
+        }
+        for (u128 rest : rests)
+            for (int i : {0, 5, 11, 12, 22, 23}) ExpectSameCount(v, rest, i);
+    }
+}
+
 TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
 {
     std::vector<QuotientDigits> digits;
@@ -95,6 +130,35 @@ TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
         for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24, 25, 40}) ExpectSameProduct(q, k0);
 }
 
+// Two words converted at once against one at a time, for decimal words and for
+// nibbles above 9, which both count at face value.
+TEST(DigitLoopDifferential, WordPairConversionAgreesWithSingleWords)
+{
+    std::vector<std::uint64_t> words{0, 0x9999999999999999ULL, 0xFFFFFFFFFFFFFFFFULL, 0x0000000099999999ULL,
+                                     0x9999999900000000ULL, 0xA0A0A0A00A0A0A0AULL, 0x1234567890123456ULL};
+    std::mt19937_64 rng(0x6746);
+    for (int n = 0; n < 100000; ++n) words.push_back(rng());
+    for (std::uint64_t w : words) {
+        const std::uint64_t oneByOne = (std::uint64_t(BcdToBin8(static_cast<std::uint32_t>(w >> 32))) << 32) |
+                                       BcdToBin8(static_cast<std::uint32_t>(w));
+        ASSERT_EQ(BcdToBin8Pair(w), oneByOne) << std::hex << w;
+    }
+}
+
+// The lane conversion to eight BCD digits against one digit at a time: every
+// power of ten and its neighbours, a stride through the whole range and a
+// fixed-seed sweep.
+TEST(DigitLoopDifferential, EightDigitConversionAgreesWithDigitByDigit)
+{
+    std::vector<std::uint32_t> values{99999999U};
+    for (std::uint32_t p = 1; p <= 10000000U; p *= 10)
+        for (std::uint32_t v : {p - 1, p, p + 1, 2 * p - 1, 5 * p, 10 * p - 1}) values.push_back(v);
+    for (std::uint32_t v = 0; v < 100000000U; v += 9973U) values.push_back(v);
+    std::mt19937 rng(0x6747);
+    for (int n = 0; n < 100000; ++n) values.push_back(static_cast<std::uint32_t>(rng() % 100000000U));
+    for (std::uint32_t v : values) ASSERT_EQ(BinToBcd8(v), digit_loop_reference::BinToBcd8(v)) << v;
+}
+
 TEST(DigitLoopDifferential, FixedSeedSweep)
 {
     std::mt19937_64 rng(0x6745);
@@ -112,6 +176,9 @@ TEST(DigitLoopDifferential, FixedSeedSweep)
         const unsigned limit = n % 5 == 0 ? kDigitStepLimit + 1 : 10;
         for (auto& d : q) d = static_cast<std::uint8_t>(rng() % limit);
         ExpectSameProduct(q, k0);
+        u128 v = 0;
+        for (int k = 0; k < 24; ++k) v |= u128(rng() % 10) << NibbleShift(k);
+        ExpectSameCount(v >> (4 * (rng() % 3)), r, static_cast<int>(rng() % 24));
         if (HasFailure()) return;
     }
 }
