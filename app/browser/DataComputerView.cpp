@@ -8,6 +8,7 @@
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ImageRegistry.h"
+#include "app/browser/TransferAll.h"
 #include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "common/files/KesmoBinaryFile.h"
@@ -316,6 +317,8 @@ void CDataComputerView::OnViewMessage(const ViewMessage& message)
 {
     if (message.message == WM_OPEN_IMAGE_FILE)
         OpenFromOutside(message.text);
+    else if (message.message == WM_TRANSFER_ALL)
+        ReceiveCalculatorMemory(*this, message.wParam);
     else
         CBrowserView::OnViewMessage(message);
 }
@@ -327,6 +330,9 @@ bool CDataComputerView::OnUpdateCommand(CCmdUI& state)
     case ID_BROWSER_ADD_IMAGE:
     case ID_BROWSER_INSERT_IMAGE:
     case ID_BROWSER_REMOVE_IMAGE:
+        return true;
+    case ID_BROWSER_TRANSFER_TO_CALCULATOR:
+        state.enabled = TransferToCalculatorEnabled(*this);
         return true;
     default:
         return CBrowserView::OnUpdateCommand(state);
@@ -347,6 +353,9 @@ bool CDataComputerView::OnCommand(unsigned id)
         return true;
     case ID_BROWSER_REMOVE_IMAGE:
         OnRemoveImage();
+        return true;
+    case ID_BROWSER_TRANSFER_TO_CALCULATOR:
+        SendImageToCalculator(*this);
         return true;
     default:
         return CBrowserView::OnCommand(id);

@@ -417,6 +417,8 @@ void CCatalogView::OnEditCopy()
     if (auto* clipEx = dynamic_cast<CObListEx*>(clip))
         clipEx->InitializeClip();
     ResetKesObjList(clip);
+    // Catalog objects come from none of the browsers' sources: a browser refuses to paste them.
+    host->SetClipSource(0);
     AddKesObjList(clip, records.p);
 }
 

@@ -1,0 +1,60 @@
+// The connected-calculator browser's rules without any toolkit: the search for the calculators on
+// USB, the root's text, which commands are enabled for a selection, which clipboard or drag sources
+// may go to the calculator, the storage folder name check and the registry entry that a Transfer all message carries.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/CString.h"
+
+class CImageRegistry;
+struct ImageEntry;
+struct tagCOMM_SETTING;
+struct tagCONNECT_DEVICE;
+
+// Asks for the index-th calculator (FindConnectionList): a non-negative value when one answered,
+// -1 when there is none, -2 when it did not answer.
+using ConnectionFinder = std::function<int(int index, tagCONNECT_DEVICE* device)>;
+using ConnectionList = std::vector<std::unique_ptr<tagCONNECT_DEVICE>>;
+
+// At most this many calculators are listed, so that the search always ends.
+enum : int { MAX_CONNECTIONS = 32 };
+
+// The connected calculators: each index from 0 on is asked for until the answer is negative; each
+// found one is a new USB description of model type 4 with close mode 0 and the serial settings,
+// named "User%d" (counting the nameless ones from 1) when the calculator has no name.
+ConnectionList EnumConnections(const tagCOMM_SETTING& comm, const ConnectionFinder& find);
+
+// The calculator root's text: not connected, connected without an image of the shown kind, or with.
+const char* CalculatorRootText(bool connected, bool hasImage);
+
+// What the calculator side's enabled rules look at.
+struct CalculatorCommandState {
+    bool connected = false;
+    int memoryKind = 1;
+    int selectedCount = 0;
+    bool rootSelected = false;
+    bool clipEmpty = true;
+    int caretKind = -1;            // the caret item's node kind; -1 without a node
+    int singleKind = -1;           // the node kind of the one selected item; -1 otherwise
+    bool allSelectedImageNodes = false;
+};
+// Whether the calculator view handles the command for that state, and whether it is enabled then.
+// Commands it leaves to others (Communications while not connected) are not handled.
+bool CalculatorCommandRule(unsigned id, const CalculatorCommandState& state, bool& enabled);
+
+// Whether a clipboard or drag source may be sent to the calculator in that memory kind: items of a
+// PC image only (4 in main memory, 5 or 6 in storage memory).
+bool CalculatorSourceFits(int source, int memoryKind);
+
+// The storage folder name check: 0 valid, or the message that refuses `name` (upper-cased in place):
+// 61246 empty, 61247 longer than 8 or holding a character other than A to Z, 0 to 9, ' and ~,
+// 61230 equal (ignoring case) to one of `inUse`.
+int CheckFolderName(CString& name, const std::vector<CString>& inUse);
+
+// Transfer all carries the sending image's registry entry; the receiver takes it only while the
+// sender's registry still holds it (null otherwise: a disconnect or a removed image).
+std::uintptr_t TransferAllParameter(const ImageEntry* entry);
+ImageEntry* TransferAllEntry(const CImageRegistry* sender, std::uintptr_t parameter);

@@ -1,0 +1,73 @@
+#include "app/browser/TransferAll.h"
+
+#include "app/PcLinkApp.h"
+#include "app/browser/BrowserDocs.h"
+#include "app/browser/BrowserView.h"
+#include "app/browser/ConnectedBrowserRules.h"
+#include "app/browser/ImageRegistry.h"
+#include "app/shell/DocTemplate.h"
+#include "common/Messages.h"
+#include "data/KesObjList.h"
+#include "platform/Collections.h"
+
+namespace {
+// The one whole image of the selection, after the messages of a selection that is not one.
+const SelectionGroup* WholeImage(const CBrowserView& view, SelectionGroups& groups)
+{
+    if (!view.MakeGroups(groups) || groups.size() != 1) {
+        ErrorMessage(IDS_SELECTION_INVALID);
+        return nullptr;
+    }
+    if (groups.front().items) {
+        ErrorMessage(IDS_SELECT_IMAGE_ICON);
+        return nullptr;
+    }
+    return &groups.front();
+}
+} // namespace
+
+bool TransferToCalculatorEnabled(const CBrowserView& pcView)
+{
+    CPtrList selected;
+    pcView.GetSelectedList(selected);
+    if (selected.GetCount() != 1)
+        return false;
+    const BrowserNode* node = CBrowserView::NodeOf(static_cast<QStandardItem*>(selected.GetHead()));
+    return node && (node->kind == NODE_MAIN_IMAGE || node->kind == NODE_STORAGE_IMAGE);
+}
+
+void SendImageToCalculator(CBrowserView& pcView)
+{
+    SelectionGroups groups;
+    const SelectionGroup* image = WholeImage(pcView, groups);
+    CPcLinkApp* app = GetPcLinkApp();
+    if (image && app && app->m_pCalculatorBrowserTemplate)
+        app->m_pCalculatorBrowserTemplate->PostToAllViews(WM_TRANSFER_ALL,
+                                                          TransferAllParameter(image->lastNode->entry), 0);
+}
+
+void ReceiveCalculatorMemory(CBrowserView& pcView, std::uintptr_t parameter)
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    const ImageEntry* entry = TransferAllEntry(app ? app->m_pCalculatorRegistry : nullptr, parameter);
+    if (!entry || !entry->data)
+        return;
+    SelectionGroups groups;
+    const SelectionGroup* image = WholeImage(pcView, groups);
+    if (!image)
+        return;
+    CObList* target = image->list;
+    groups.Free();
+    CBrowserDoc* document = pcView.GetBrowserDoc();
+    InitPcLinkError();
+    bool added = false;
+    if (document && document->GetGeneration() == GetObListGeneration(entry->data)) {
+        added = AskAddKesObjListEx(target, entry->data, app->GetMemoryKind(), 0) != nullptr;
+        if (added)
+            pcView.ImageRebuildKeepingState(target);
+        else if (GetPcLinkError() == PCLINK_MEMORY_FULL)
+            pcView.FullRebuildKeepingState();
+    }
+    if (!added)
+        DispPcLinkError();
+}

@@ -1,0 +1,16 @@
+// Transfer all on the PC browser's side: a whole PC image goes to the calculator browser (51050),
+// and a whole calculator memory sent by the calculator browser is added to the PC image selected
+// here (WM_TRANSFER_ALL). The message carries the sender's registry entry, which the receiver looks
+// up in the sender's registry when it arrives.
+#pragma once
+#include <cstdint>
+
+class CBrowserView;
+
+// Update rule of 51050: exactly one item selected, and it is a PC image node.
+bool TransferToCalculatorEnabled(const CBrowserView& pcView);
+// 51050: posts the selected whole image to every view of the calculator browser.
+void SendImageToCalculator(CBrowserView& pcView);
+// WM_TRANSFER_ALL: adds the calculator memory of the entry to the selected image (nothing when the
+// calculator's registry no longer holds the entry).
+void ReceiveCalculatorMemory(CBrowserView& pcView, std::uintptr_t parameter);
