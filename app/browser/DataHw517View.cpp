@@ -9,6 +9,7 @@
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ConnectedBrowserRules.h"
 #include "app/browser/ImageRegistry.h"
+#include "app/browser/TransferAll.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/LinkDialogs.h"
 #include "app/shell/NameDialogs.h"
@@ -377,18 +378,10 @@ void CDataHw517View::OnOptimize()
 void CDataHw517View::OnTransferToPc()
 {
     SelectionGroups groups;
-    if (!MakeGroups(groups) || groups.size() != 1) {
-        ErrorMessage(IDS_SELECTION_INVALID);
-        return;
-    }
-    if (groups.front().items) {
-        ErrorMessage(IDS_SELECT_CALCULATOR_ICON);
-        return;
-    }
+    const SelectionGroup* image = WholeImageOf(*this, groups, IDS_SELECT_CALCULATOR_ICON);
     CPcLinkApp* app = GetPcLinkApp();
-    if (app && app->m_pPcBrowserTemplate)
-        app->m_pPcBrowserTemplate->PostToAllViews(WM_TRANSFER_ALL, TransferAllParameter(groups.front().lastNode->entry),
-                                                  0);
+    if (image && app && app->m_pPcBrowserTemplate)
+        app->m_pPcBrowserTemplate->PostToAllViews(WM_TRANSFER_ALL, TransferAllParameter(image->lastNode->entry), 0);
 }
 
 void CDataHw517View::OnTransferFromPc(ImageEntry* entry)
@@ -396,15 +389,10 @@ void CDataHw517View::OnTransferFromPc(ImageEntry* entry)
     if (!entry || !entry->data)
         return;
     SelectionGroups groups;
-    if (!MakeGroups(groups) || groups.size() != 1) {
-        ErrorMessage(IDS_SELECTION_INVALID);
+    const SelectionGroup* image = WholeImageOf(*this, groups, IDS_SELECT_CALCULATOR_ICON);
+    if (!image)
         return;
-    }
-    if (groups.front().items) {
-        ErrorMessage(IDS_SELECT_CALCULATOR_ICON);
-        return;
-    }
-    CObList* target = groups.front().list;
+    CObList* target = image->list;
     groups.Free();
     if (!CheckLink())
         return;

@@ -10,21 +10,18 @@
 #include "data/KesObjList.h"
 #include "platform/Collections.h"
 
-namespace {
-// The one whole image of the selection, after the messages of a selection that is not one.
-const SelectionGroup* WholeImage(const CBrowserView& view, SelectionGroups& groups)
+const SelectionGroup* WholeImageOf(const CBrowserView& view, SelectionGroups& groups, int itemsMessage)
 {
     if (!view.MakeGroups(groups) || groups.size() != 1) {
         ErrorMessage(IDS_SELECTION_INVALID);
         return nullptr;
     }
     if (groups.front().items) {
-        ErrorMessage(IDS_SELECT_IMAGE_ICON);
+        ErrorMessage(itemsMessage);
         return nullptr;
     }
     return &groups.front();
 }
-} // namespace
 
 bool TransferToCalculatorEnabled(const CBrowserView& pcView)
 {
@@ -39,7 +36,7 @@ bool TransferToCalculatorEnabled(const CBrowserView& pcView)
 void SendImageToCalculator(CBrowserView& pcView)
 {
     SelectionGroups groups;
-    const SelectionGroup* image = WholeImage(pcView, groups);
+    const SelectionGroup* image = WholeImageOf(pcView, groups, IDS_SELECT_IMAGE_ICON);
     CPcLinkApp* app = GetPcLinkApp();
     if (image && app && app->m_pCalculatorBrowserTemplate)
         app->m_pCalculatorBrowserTemplate->PostToAllViews(WM_TRANSFER_ALL,
@@ -53,7 +50,7 @@ void ReceiveCalculatorMemory(CBrowserView& pcView, std::uintptr_t parameter)
     if (!entry || !entry->data)
         return;
     SelectionGroups groups;
-    const SelectionGroup* image = WholeImage(pcView, groups);
+    const SelectionGroup* image = WholeImageOf(pcView, groups, IDS_SELECT_IMAGE_ICON);
     if (!image)
         return;
     CObList* target = image->list;

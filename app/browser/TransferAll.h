@@ -6,6 +6,12 @@
 #include <cstdint>
 
 class CBrowserView;
+class SelectionGroups;
+struct SelectionGroup;
+
+// The one whole image a Transfer all works on: null after the message when the selection is not
+// one image (61231) or holds items of it (`itemsMessage`, which names the icon to select).
+const SelectionGroup* WholeImageOf(const CBrowserView& view, SelectionGroups& groups, int itemsMessage);
 
 // Update rule of 51050: exactly one item selected, and it is a PC image node.
 bool TransferToCalculatorEnabled(const CBrowserView& pcView);

@@ -28,6 +28,8 @@ const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
 const Bytes kOtherIdentity = B({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
                                 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10});
+// The file of the PC storage image "Store".
+const Bytes kStoreFile(40, 'x');
 // The program that MakeMainImage writes.
 const Bytes kPcProgram = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'A', 0x0D, 'B', 0, 0, 0};
 
@@ -133,6 +135,15 @@ protected:
             .Change();
     }
 
+    // The calculator takes the PC image "Store": its folder, then its file.
+    void ScriptStoreSent()
+    {
+        calc.Connect(kIdentity, "MYCALC")
+            .ExpectCommand("45", StorageBody(0, "DIR", "")).Ack()
+            .ExpectCommand("45", StorageBody(kStoreFile.size(), "DIR", "x.txt")).Ack()
+            .ReceiveData("45", kStoreFile);
+    }
+
     void Connect()
     {
         ScriptConnect();
@@ -194,8 +205,6 @@ std::function<void(BrowserWindows&)> StoreImage()
         ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 2, {path}));
     };
 }
-const Bytes kStoreFile(40, 'x');
-
 std::function<void(BrowserWindows&)> MineImage()
 {
     return [](BrowserWindows& browsers) {
@@ -448,10 +457,7 @@ TEST_F(ConnectedBrowser, TransferAllGoesBothWaysBetweenAPcImageAndTheCalculator)
     BrowserWindows::Flush();
     BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Store"}));
     BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
-    calc.Connect(kIdentity, "MYCALC")
-        .ExpectCommand("45", StorageBody(0, "DIR", "")).Ack()
-        .ExpectCommand("45", StorageBody(kStoreFile.size(), "DIR", "x.txt")).Ack()
-        .ReceiveData("45", kStoreFile);
+    ScriptStoreSent();
     EXPECT_TRUE(Command(ID_BROWSER_TRANSFER_TO_CALCULATOR, pc));
     ExpectScriptDone();
     EXPECT_NE(Find(view, "x.txt"), nullptr);
@@ -474,12 +480,26 @@ TEST_F(ConnectedBrowser, TransferAllGoesBothWaysBetweenAPcImageAndTheCalculator)
 
 TEST_F(ConnectedBrowser, ATransferAllWhoseImageWentMeanwhileDoesNothing)
 {
-    Start(MineImage());
+    Start(StoreImage());
     Connect();
     CDataComputerView* pc = w->Pc();
+    // A PC image removed before the message reaches the calculator browser: nothing is sent.
+    view->OnMemoryKind(MEMORY_STORAGE);
+    BrowserWindows::Flush();
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Store"}));
+    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    pc->OnCommand(ID_BROWSER_TRANSFER_TO_CALCULATOR);
+    pc->OnCommand(ID_BROWSER_REMOVE_IMAGE);
+    BrowserWindows::Flush();
+    ExpectScriptDone();
+    EXPECT_EQ(BrowserWindows::Children(pc), std::vector<std::string>{"Default"});
+    EXPECT_EQ(Find(view, "x.txt"), nullptr);
+
+    // The calculator disconnects before its memory reaches the PC browser: nothing is added.
+    view->OnMemoryKind(MEMORY_MAIN);
+    BrowserWindows::Flush();
     BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
     BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
-    // The message is posted; the calculator disconnects before it arrives.
     view->OnTransferToPc();
     calc.Disconnect();
     view->OnDisconnect();
@@ -553,10 +573,7 @@ TEST_F(ConnectedBrowser, DroppingAPcImageOnTheCalculatorSendsItAndMergesIt)
     BrowserWindows::SendMouse(pc, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
     ASSERT_TRUE(pc->IsDragging());
     EXPECT_EQ(pc->DragCursor(), Qt::DragCopyCursor);
-    calc.Connect(kIdentity, "MYCALC")
-        .ExpectCommand("45", StorageBody(0, "DIR", "")).Ack()
-        .ExpectCommand("45", StorageBody(kStoreFile.size(), "DIR", "x.txt")).Ack()
-        .ReceiveData("45", kStoreFile);
+    ScriptStoreSent();
     BrowserWindows::SendMouse(pc, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
     BrowserWindows::Flush();
     ExpectScriptDone();
