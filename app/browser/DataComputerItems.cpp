@@ -286,9 +286,10 @@ void CDataComputerView::OnOpenSelected()
     }
 }
 
-void CDataComputerView::OnDoubleClick(QStandardItem*)
+void CDataComputerView::OnDoubleClick(QStandardItem* item)
 {
-    QStandardItem* caret = GetCaretItem();
+    // The item under the pointer; the caret when the double click hit no label.
+    QStandardItem* caret = item ? item : GetCaretItem();
     const BrowserNode* node = NodeOf(caret);
     if (node && node->kind == NODE_ITEM && caret->rowCount() == 0)
         OpenItemWindow(caret);
