@@ -398,3 +398,42 @@ TEST(BrowserItems, ConvertingAnImageAsksBeforeReplacingAndRefusesNamesLeavingThe
     BrowserWindows::Flush();
     EXPECT_EQ(w.pcLink.m_pCatalogTemplate->Documents().size(), 1u);
 }
+
+TEST(BrowserItems, PasteAddsCopiedItemsToTheSelectedImageWhenTheSourceFits)
+{
+    BrowserWindows w([](BrowserWindows& b) {
+        MakeMainImage(b.Data("Default.g1r"), {"PROG"});
+        MakeEmptyMainImage(b.Data("Target.g1r"));
+        ASSERT_TRUE(WriteImageFileList(GetIniFilePath(), 1, {b.Data("Target.g1r")}));
+    });
+    CDataComputerView* pc = w.Pc();
+    const CString target = w.Data("Target.g1r");
+    ASSERT_EQ(BrowserWindows::Children(pc), (Names{"Default", "Target"}));
+    EXPECT_FALSE(Enabled(pc, ID_EDIT_PASTE));  // nothing copied yet
+
+    BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "PROG"));
+    pc->OnCommand(ID_EDIT_COPY);
+    EXPECT_EQ(w.pcLink.GetClipSource(), 4);
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Target"}));
+    ASSERT_TRUE(Enabled(pc, ID_EDIT_PASTE));
+    pc->OnCommand(ID_EDIT_PASTE);
+    EXPECT_TRUE(Holds(target, "PROG"));
+    EXPECT_NE(Find(pc, BrowserWindows::Item(pc, {"Target"}), "PROG"), nullptr);
+
+    // A clip of another source (a catalog's, or storage items) is refused before anything is added.
+    for (int source : {0, 5}) {
+        w.pcLink.SetClipSource(source);
+        BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Target"}));
+        w.ui.ExpectMessage();
+        pc->OnCommand(ID_EDIT_PASTE);
+        EXPECT_EQ(w.ui.MessageTexts().back().str(), "Application ERROR.");
+    }
+    // Calculator main memory (source 1) fits a PC main-memory image.
+    w.pcLink.SetClipSource(1);
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    const std::size_t shown = w.ui.MessageTexts().size();
+    w.ui.ExpectOverwrite(OverwriteYes);  // the same name is there already
+    pc->OnCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(w.ui.MessageTexts().size(), shown);
+    EXPECT_TRUE(Holds(w.Data("Default.g1r"), "PROG"));
+}
