@@ -132,6 +132,18 @@ std::vector<CString> AskStorageImportFiles(const CString& folder)
 
 PcCommandState CDataComputerView::CommandRuleState() const
 {
+    // The rules run whenever the selection changes, also between a failed library call and its
+    // message: making the groups must not change the link error word that message reads.
+    struct KeepLinkError {
+        std::uint32_t code = GetPcLinkError();
+        ~KeepLinkError()
+        {
+            if (code == PCLINK_UNSET)
+                ResetPcLinkError();
+            else
+                SetPcLinkError(code);
+        }
+    } keep;
     CPcLinkApp* app = GetPcLinkApp();
     PcCommandState state;
     state.memoryKind = app ? app->GetMemoryKind() : MEMORY_MAIN;
