@@ -159,12 +159,7 @@ PcCommandState CDataComputerView::CommandRuleState() const
             state.singleKind = node->kind;
     const BrowserNode* caret = NodeOf(GetCaretItem());
     state.caretKind = caret ? caret->kind : -1;
-    state.allSelectedImageNodes = !selected.empty();
-    for (QStandardItem* item : selected) {
-        const BrowserNode* node = NodeOf(item);
-        if (!node || node->object || node->kind != ImageNodeKind())
-            state.allSelectedImageNodes = false;
-    }
+    state.allSelectedImageNodes = AllImageNodes(selected);
     state.clipEmpty = !app || !app->GetClipList() || app->GetClipList()->IsEmpty();
     state.deleteAllowed = IsDeleteAllowed(groups, made);
     return state;
@@ -244,6 +239,14 @@ bool CDataComputerView::OnCommand(unsigned id)
     }
 }
 
+bool CDataComputerView::MakeOneGroup(SelectionGroups& groups) const
+{
+    if (MakeGroups(groups) && groups.size() == 1)
+        return true;
+    ErrorMessage(IDS_SELECTION_INVALID);
+    return false;
+}
+
 void CDataComputerView::ShowImageChanged(CObList* list)
 {
     ImageRebuildKeepingState(list);
@@ -314,10 +317,8 @@ void CDataComputerView::OnPaste()
     if (!clip || clip->IsEmpty())
         return;
     SelectionGroups groups;
-    if (!MakeGroups(groups) || groups.size() != 1) {
-        ErrorMessage(IDS_SELECTION_INVALID);
+    if (!MakeOneGroup(groups))
         return;
-    }
     BrowserWaitCursor wait;
     InitPcLinkError();
     const int kind = app->GetMemoryKind();
@@ -437,13 +438,10 @@ void CDataComputerView::OnNewFolder()
     CObList* list = groups.front().list;
     CString name;
     for (;;) {
-        CNameInputDlg dialog(this);
-        dialog.SetTexts("New Folder", "Create New Folder");
-        dialog.SetMaxLength(kMaxFolderName);
-        dialog.m_strName = name.IsEmpty() ? CString("FOLDER") : name;
-        if (dialog.DoModal() != IDOK)
+        CString typed = name.IsEmpty() ? CString("FOLDER") : name;
+        if (!AskName("New Folder", "Create New Folder", kMaxFolderName, typed))
             return;
-        const int problem = FolderNameProblem(dialog.m_strName, TopLevelNames(list), name);
+        const int problem = FolderNameProblem(typed, TopLevelNames(list), name);
         if (problem == 0)
             break;
         ShowNameProblem(problem, name);
@@ -457,33 +455,29 @@ void CDataComputerView::OnNewFolder()
 void CDataComputerView::OnOptimize()
 {
     const bool single = GetSelectedCount() < 2;
-    int state = 1;
-    std::vector<CObList*> images;
+    std::vector<ImageEntry*> images;
     for (QStandardItem* item : VisibleItems()) {
         const BrowserNode* node = NodeOf(item);
         if ((GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED) && node && !node->object &&
             node->kind == NODE_STORAGE_IMAGE && node->entry)
-            images.push_back(node->entry->data);
+            images.push_back(node->entry);
     }
-    for (CObList* list : images) {
-        if (state != 2) {
-            ImageEntry* entry = nullptr;
-            for (const auto& each : *Registry()->GetList(MEMORY_STORAGE))
-                if (each->data == list)
-                    entry = each.get();
-            const CString name = entry ? FileNameOf(entry->path) : CString();
-            const int answer = DispOverWrite(IDS_START_OPTIMIZATION, name.GetString(), single ? 0 : 1);
+    // 1 before any answer, then the last answer (0 Yes, 2 Yes to all), -1 after a failure.
+    int state = 1;
+    for (ImageEntry* image : images) {
+        if (state != OverwriteYesToAll) {
+            const int answer = DispOverWrite(IDS_START_OPTIMIZATION, FileNameOf(image->path).GetString(), single ? 0 : 1);
             if (answer != OverwriteYes && answer != OverwriteYesToAll)
                 break;
             state = answer;
         }
         BrowserWaitCursor wait;
-        if (ExecKesmoFlashGarbageCollection(list, nullptr) != 1) {
+        if (ExecKesmoFlashGarbageCollection(image->data, nullptr) != 1) {
             state = -1;
             break;
         }
     }
-    if (state == 0 || state == 2)
+    if (state == OverwriteYes || state == OverwriteYesToAll)
         UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK, 0);
     else if (state == -1)
         DispPcLinkError();
@@ -493,10 +487,8 @@ void CDataComputerView::OnImport()
 {
     CPcLinkApp* app = GetPcLinkApp();
     SelectionGroups groups;
-    if (!app || !MakeGroups(groups) || groups.size() != 1) {
-        ErrorMessage(IDS_SELECTION_INVALID);
+    if (!app || !MakeOneGroup(groups))
         return;
-    }
     if (app->GetMemoryKind() == MEMORY_MAIN)
         ImportMainMemory(groups.front().list);
     else
@@ -561,10 +553,8 @@ void CDataComputerView::OnExport()
 {
     CPcLinkApp* app = GetPcLinkApp();
     SelectionGroups groups;
-    if (!app || !MakeGroups(groups) || groups.size() != 1) {
-        ErrorMessage(IDS_SELECTION_INVALID);
+    if (!app || !MakeOneGroup(groups))
         return;
-    }
     if (app->GetMemoryKind() == MEMORY_MAIN)
         ExportMainMemory(groups.front());
     else
@@ -617,10 +607,8 @@ void CDataComputerView::ExportStorage(const SelectionGroup& group)
 void CDataComputerView::OnSaveAsCsv()
 {
     SelectionGroups groups;
-    if (!MakeGroups(groups) || groups.size() != 1) {
-        ErrorMessage(IDS_SELECTION_INVALID);
+    if (!MakeOneGroup(groups))
         return;
-    }
     BrowserWaitCursor wait;
     CObList* list = ClonesOfGroup(groups.front(), new CObListEx);
     if (!list)
@@ -667,17 +655,15 @@ void CDataComputerView::OnConvert(int generation)
     CObList* image = node->entry->data;
     CString path;
     for (;;) {
-        CNameInputDlg dialog(this);
-        dialog.SetTexts("File Name", "Convert File");
-        dialog.SetMaxLength(kMaxConvertName);
-        if (dialog.DoModal() != IDOK)
+        CString name;
+        if (!AskName("File Name", "Convert File", kMaxConvertName, name))
             return;
         // The file goes into the data folder: a name leading out of it is refused as an empty one.
-        if (IsBadConvertName(dialog.m_strName)) {
+        if (IsBadConvertName(name)) {
             ErrorMessage(IDS_FILE_NAME_INVALID);
             continue;
         }
-        const CString file = dialog.m_strName + kCatalogExtension;
+        const CString file = name + kCatalogExtension;
         path = app->GetDataFolder() + file;
         if (!RegularFileExists(path) || InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) == IDYES)
             break;

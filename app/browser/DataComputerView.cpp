@@ -245,19 +245,29 @@ void CDataComputerView::OpenFromOutside(const CString& path)
         app->AddToRecentFileList(path);
 }
 
+bool CDataComputerView::AskName(const char* caption, const char* label, int maxLength, CString& name)
+{
+    CNameInputDlg dialog(this);
+    dialog.SetTexts(caption, label);
+    dialog.SetMaxLength(maxLength);
+    dialog.m_strName = name;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.m_strName;
+    return true;
+}
+
 void CDataComputerView::OnAddNewImage()
 {
     CPcLinkApp* app = GetPcLinkApp();
     if (!app)
         return;
     const int kind = app->GetMemoryKind();
+    CString name;
     for (;;) {
-        CNameInputDlg dialog(this);
-        dialog.SetTexts("New Image", "Create New Image");
-        dialog.SetMaxLength(MAX_NEW_IMAGE_NAME);
-        if (dialog.DoModal() != IDOK)
+        name.Empty();
+        if (!AskName("New Image", "Create New Image", MAX_NEW_IMAGE_NAME, name))
             return;
-        const CString name = dialog.m_strName;
         if (name.IsEmpty()) {
             ErrorMessage(IDS_FILE_NAME_INVALID);
             continue;

@@ -60,6 +60,11 @@ private:
     // Adds the loaded list to the registry and the tree (the list is destroyed when it cannot be).
     bool AddOpenedImage(int kind, CObList* list, const CString& path);
 
+    // The name input dialog with that caption, label, length limit and start name: false on
+    // Cancel, else the typed name.
+    bool AskName(const char* caption, const char* label, int maxLength, CString& name);
+    // The selection's groups when they are exactly one; otherwise 61231 and false.
+    bool MakeOneGroup(SelectionGroups& groups) const;
     void OnDoubleClick(QStandardItem* item);
     bool IsDeleteAllowed(const SelectionGroups& groups, bool groupsMade) const;
     void ImportMainMemory(CObList* list);

@@ -17,6 +17,9 @@ public:
     // The internal clipboard and the list that travels with a drag (CObListEx lists).
     virtual CObList* ClipList() = 0;
     virtual CObList* DropList() = 0;
+    // The clipboard now holds a catalog's objects: the memory browsers' source codes no longer
+    // describe it, so their Paste refuses it.
+    virtual void ClipFilledByCatalog() {}
     virtual int GetDropItemCount() = 0;
     virtual void SetDropItemCount(int count) = 0;
 

@@ -19,6 +19,12 @@ CObList* CProgramCatalogHost::ClipList()
     return m_app.GetClipList();
 }
 
+void CProgramCatalogHost::ClipFilledByCatalog()
+{
+    // None of the browsers' codes (1 to 6).
+    m_app.SetClipSource(0);
+}
+
 CObList* CProgramCatalogHost::DropList()
 {
     return m_app.GetDropList();

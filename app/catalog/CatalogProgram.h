@@ -10,6 +10,7 @@ public:
     explicit CProgramCatalogHost(CPcLinkApp& app) : m_app(app) {}
 
     CObList* ClipList() override;
+    void ClipFilledByCatalog() override;
     CObList* DropList() override;
     int GetDropItemCount() override;
     void SetDropItemCount(int count) override;

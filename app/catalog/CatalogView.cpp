@@ -418,6 +418,7 @@ void CCatalogView::OnEditCopy()
         clipEx->InitializeClip();
     ResetKesObjList(clip);
     AddKesObjList(clip, records.p);
+    host->ClipFilledByCatalog();
 }
 
 void CCatalogView::OnEditCut()

@@ -22,30 +22,9 @@ bool Exists(const CString& path)
     return std::filesystem::exists(path.GetString());
 }
 
-// "group:item" of every item in the image file.
-Names ImageItems(const CString& path, int kind)
-{
-    CObList* list = kind == MEMORY_MAIN ? LoadKesmoMcsFile(path, nullptr) : LoadKesmoFlsFile(path, nullptr);
-    Names names;
-    std::function<void(CObList*)> walk = [&](CObList* objects) {
-        for (POSITION pos = objects ? objects->GetHeadPosition() : nullptr; pos;) {
-            auto* object = static_cast<CKesmoObject*>(objects->GetNext(pos));
-            if (object->GetNameCount() == 0)
-                names.push_back(object->GetGroupName().str());
-            for (int i = 0; i < object->GetNameCount(); ++i)
-                names.push_back(object->GetGroupName().str() + ":" + object->GetItemName(i).str());
-            if (object->GetChildCount() != 0)
-                walk(object->GetChildList());
-        }
-    };
-    walk(list);
-    DestroyKesObjList(list);
-    return names;
-}
-
 bool Holds(const CString& path, const std::string& name, int kind = MEMORY_MAIN)
 {
-    for (const std::string& item : ImageItems(path, kind))
+    for (const std::string& item : ImageItemNames(path, kind))
         if (item == name || (item.size() > name.size() && item.substr(item.size() - name.size() - 1) == ":" + name))
             return true;
     return false;
@@ -298,7 +277,7 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     w.ui.ExpectMessage();
     pc->OnCommand(ID_BROWSER_IMPORT);
     EXPECT_EQ(w.ui.MessageTexts().back().str(), "'low.txt'\nThis file name is invalid.");
-    EXPECT_TRUE(ImageItems(image, MEMORY_STORAGE) == Names{"DIR"});
+    EXPECT_TRUE(ImageItemNames(image, MEMORY_STORAGE) == Names{"DIR"});
     EXPECT_TRUE(w.ui.FileRequests().back().multiple);
     EXPECT_EQ(w.ui.FileRequests().back().defaultExtension.str(), "g1m");
     // Into the folder DIR.
@@ -307,7 +286,7 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     BrowserWindows::Click(pc, dir);
     w.ui.ExpectFileDialog({one, two});
     pc->OnCommand(ID_BROWSER_IMPORT);
-    EXPECT_EQ(ImageItems(image, MEMORY_STORAGE), (Names{"DIR:ONE.txt", "DIR:TWO.txt"}));
+    EXPECT_EQ(ImageItemNames(image, MEMORY_STORAGE), (Names{"DIR:ONE.txt", "DIR:TWO.txt"}));
     EXPECT_NE(Find(pc, BrowserWindows::Item(pc, {"Default"}), "TWO.txt"), nullptr);
 
     // The whole image exported into a PC folder: one folder per storage folder.
@@ -327,6 +306,28 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     EXPECT_EQ(w.ui.MessageTexts().back().str(), "   Optimization\n    Complete!");
     EXPECT_EQ(w.ui.Prompts()[w.ui.Prompts().size() - 2].text.str(), "Default.g1s\nWould you like to start the Optimization?");
     EXPECT_TRUE(Holds(image, "ONE.txt", MEMORY_STORAGE));
+
+    // Two images: Yes to all asks once and optimises both.
+    const CString second = w.Data("Second.g1s");
+    MakeStorageImage(w.folder, second, {});
+    w.dialogs.answers.push_back(second);
+    pc->OnCommand(ID_BROWSER_INSERT_IMAGE);
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Second"}), Qt::ControlModifier);
+    ASSERT_EQ(BrowserWindows::Selected(pc), "Default Second");
+    const std::size_t prompts = w.ui.Prompts().size();
+    w.ui.ExpectOverwrite(OverwriteYesToAll);
+    w.ui.ExpectMessage();
+    pc->OnCommand(ID_BROWSER_OPTIMIZE);
+    ASSERT_EQ(w.ui.Prompts().size(), prompts + 2);
+    EXPECT_TRUE(w.ui.Prompts()[prompts].allowAll);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "   Optimization\n    Complete!");
+
+    // Deleting a file takes it out of the image file.
+    BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "ONE.txt"));
+    w.ui.ExpectMessage(IDYES);
+    pc->OnCommand(ID_EDIT_DELETE);
+    EXPECT_EQ(ImageItemNames(image, MEMORY_STORAGE), (Names{"DIR:TWO.txt"}));
     w.ui.VerifyCsv();
 }
 
@@ -346,7 +347,7 @@ TEST(BrowserItems, CsvLoadMakesTheNextNoTitleImageAndSaveAsCsvWritesLists)
     const CString made = w.Data("No Title 3.g1r");
     ASSERT_TRUE(Exists(made));
     EXPECT_EQ(BrowserWindows::Children(pc), (Names{"Default", "No Title 3"}));
-    EXPECT_FALSE(ImageItems(made, MEMORY_MAIN).empty());
+    EXPECT_FALSE(ImageItemNames(made, MEMORY_MAIN).empty());
 
     // The new image's list goes to a CSV file.
     const CString folder = w.folder.File("csv/");
