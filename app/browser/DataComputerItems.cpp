@@ -1,6 +1,5 @@
 // The PC-side browser's commands on the items inside its images. Every change goes to the image's
 // file through the data library at once; the tree then shows it by an image rebuild.
-#include <QApplication>
 
 #include <unistd.h>
 
@@ -12,12 +11,12 @@
 #include "app/browser/DataComputerView.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/catalog/CatalogRules.h"
+#include "app/shell/CsvSaveCommand.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
 #include "common/files/KesmoBinaryFile.h"
-#include "csv/CSVSave.h"
 #include "csv/CsvImport.h"
 #include "csv/CsvPaths.h"
 #include "data/CatalogFiles.h"
@@ -613,16 +612,7 @@ void CDataComputerView::OnSaveAsCsv()
     CObList* list = ClonesOfGroup(groups.front(), new CObListEx);
     if (!list)
         return;
-    CSVSave writer;
-    if (list->IsEmpty() || !writer.AddDataFromObList(list)) {
-        InformationMessage(MB_OK, IDS_CSV_ERROR);
-    } else {
-        CString folder;
-        // A failed write has shown its own message, and a zero also follows the user's Cancel:
-        // only a beep here.
-        if (GetCSVSavePath(folder) && !writer.McsConvData(folder, ','))
-            QApplication::beep();
-    }
+    SaveListAsCsv(list, IDS_CSV_ERROR, true);
     DestroyKesObjList(list);
 }
 
