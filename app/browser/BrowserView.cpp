@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "app/MainFrame.h"
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserDocs.h"
@@ -344,6 +346,14 @@ std::vector<QStandardItem*> CBrowserView::VisibleItems() const
     return items;
 }
 
+bool CBrowserView::AllImageNodes(const std::vector<QStandardItem*>& items) const
+{
+    return !items.empty() && std::all_of(items.begin(), items.end(), [this](QStandardItem* item) {
+        const BrowserNode* node = NodeOf(item);
+        return node && !node->object && node->kind == ImageNodeKind();
+    });
+}
+
 QStandardItem* CBrowserView::ImageItemOf(CObList* list) const
 {
     QStandardItem* root = Root();
@@ -473,12 +483,7 @@ bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
     }
     const BrowserNode* caret = NodeOf(GetCaretItem());
     state.caretKind = caret ? caret->kind : -1;
-    state.allSelectedImageNodes = !selected.empty();
-    for (QStandardItem* item : selected) {
-        const BrowserNode* node = NodeOf(item);
-        if (!node || node->object || node->kind != ImageNodeKind())
-            state.allSelectedImageNodes = false;
-    }
+    state.allSelectedImageNodes = AllImageNodes(selected);
     state.clipEmpty = !app || !app->GetClipList() || app->GetClipList()->IsEmpty();
     CMainFrame* mainFrame = GetMainFrame();
     state.deleteAllowed = mainFrame && mainFrame->CommandState(ID_EDIT_DELETE).enabled;

@@ -52,6 +52,8 @@ public:
     void ForgetNodesOf(const ImageEntry* entry);
     // The visible items from the root, in display order.
     std::vector<QStandardItem*> VisibleItems() const;
+    // Whether `items` is not empty and each is an image node of this side.
+    bool AllImageNodes(const std::vector<QStandardItem*>& items) const;
 
     // The selection groups of the current selection (false: nothing to work on).
     bool MakeGroups(SelectionGroups& groups) const;
