@@ -15,7 +15,9 @@
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ImageRegistry.h"
+#include "app/browser/ItemCommandRules.h"
 #include "app/shell/DocTemplate.h"
+#include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
@@ -461,6 +463,41 @@ bool CBrowserView::MakeGroups(SelectionGroups& groups) const
     return MakeSelectionGroups(items, groups);
 }
 
+bool CBrowserView::MakeOneGroup(SelectionGroups& groups) const
+{
+    if (MakeGroups(groups) && groups.size() == 1)
+        return true;
+    ErrorMessage(IDS_SELECTION_INVALID);
+    return false;
+}
+
+bool CBrowserView::AskName(const char* caption, const char* label, int maxLength, CString& name)
+{
+    CNameInputDlg dialog(this);
+    dialog.SetTexts(caption, label);
+    dialog.SetMaxLength(maxLength);
+    dialog.m_strName = name;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.m_strName;
+    return true;
+}
+
+bool CBrowserView::AskNewFolderName(CObList* image, CString& name)
+{
+    // A refused name is offered again (upper-cased) for correction.
+    CString typed = "FOLDER";
+    for (;;) {
+        if (!AskName("New Folder", "Create New Folder", MAX_ITEM_NAME, typed))
+            return false;
+        const int problem = FolderNameProblem(typed, FolderNamesInUse(image), name);
+        if (problem == 0)
+            return true;
+        ShowNameProblem(problem, name);
+        typed = name;
+    }
+}
+
 bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
 {
     CPcLinkApp* app = GetPcLinkApp();
@@ -831,4 +868,14 @@ void CBrowserView::UpdateToolBar()
         action->setEnabled(handled && state.enabled);
         action->setChecked(state.checked);
     }
+}
+
+BrowserWaitCursor::BrowserWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BrowserWaitCursor::~BrowserWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
 }

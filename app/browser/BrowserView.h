@@ -57,6 +57,11 @@ public:
 
     // The selection groups of the current selection (false: nothing to work on).
     bool MakeGroups(SelectionGroups& groups) const;
+    // The selection's groups when they are exactly one; otherwise 61231 and false.
+    bool MakeOneGroup(SelectionGroups& groups) const;
+    // The name of a new storage folder in `image`, asked (from "FOLDER") until the folder-name rule
+    // takes it, each refusal with its message: false on Cancel, else the upper-cased name.
+    bool AskNewFolderName(CObList* image, CString& name);
     // The context menu's entries for the current selection; false when none shows.
     bool ContextMenuNow(std::vector<MenuEntry>& entries);
     // The context menu shown last (null when none is open).
@@ -93,6 +98,9 @@ protected:
     virtual void AddToolBarButtons() = 0;
     void AddToolButton(unsigned id);
     void UpdateToolBar();
+    // The name input dialog with that caption, label, length limit and start name: false on
+    // Cancel, else the typed name.
+    bool AskName(const char* caption, const char* label, int maxLength, CString& name);
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -125,6 +133,14 @@ private:
     bool m_bDragging = false;
     Qt::CursorShape m_dragCursor = Qt::ForbiddenCursor;
     QPointer<CBrowserView> m_dragTarget;
+};
+
+// A wait cursor for the life of the object.
+struct BrowserWaitCursor {
+    BrowserWaitCursor();
+    ~BrowserWaitCursor();
+    BrowserWaitCursor(const BrowserWaitCursor&) = delete;
+    BrowserWaitCursor& operator=(const BrowserWaitCursor&) = delete;
 };
 
 // The pictures of the node kinds (16 x 16, drawn here).

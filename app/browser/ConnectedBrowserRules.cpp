@@ -9,15 +9,6 @@
 #include "app/browser/ImageRegistry.h"
 #include "data/ConnectDescription.h"
 
-namespace {
-enum : int { kMaxFolderName = 8 };
-
-bool IsFolderNameChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' || c == '~';
-}
-} // namespace
-
 ConnectionList EnumConnections(const tagCOMM_SETTING& comm, const ConnectionFinder& find)
 {
     ConnectionList found;
@@ -83,22 +74,6 @@ bool CalculatorSourceFits(int source, int memoryKind)
     if (memoryKind == MEMORY_MAIN)
         return source == 4;
     return source == 5 || source == 6;
-}
-
-int CheckFolderName(CString& name, const std::vector<CString>& inUse)
-{
-    if (name.IsEmpty())
-        return IDS_ITEM_NAME_INVALID;
-    name.MakeUpper();
-    bool valid = name.GetLength() <= kMaxFolderName;
-    for (int i = 0; valid && i < name.GetLength(); ++i)
-        valid = IsFolderNameChar(name[i]);
-    if (!valid)
-        return IDS_NAMED_ITEM_INVALID;
-    for (const CString& used : inUse)
-        if (used.CompareNoCase(name) == 0)
-            return IDS_FOLDER_EXISTS;
-    return 0;
 }
 
 std::uintptr_t TransferAllParameter(const ImageEntry* entry)

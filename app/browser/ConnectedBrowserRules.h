@@ -1,6 +1,7 @@
 // The connected-calculator browser's rules without any toolkit: the search for the calculators on
 // USB, the root's text, which commands are enabled for a selection, which clipboard or drag sources
-// may go to the calculator, the storage folder name check and the registry entry that a Transfer all message carries.
+// may go to the calculator and the registry entry that a Transfer all message carries (its storage
+// folder names follow the PC side's rule, ItemCommandRules.h).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -48,11 +49,6 @@ bool CalculatorCommandRule(unsigned id, const CalculatorCommandState& state, boo
 // Whether a clipboard or drag source may be sent to the calculator in that memory kind: items of a
 // PC image only (4 in main memory, 5 or 6 in storage memory).
 bool CalculatorSourceFits(int source, int memoryKind);
-
-// The storage folder name check: 0 valid, or the message that refuses `name` (upper-cased in place):
-// 61246 empty, 61247 longer than 8 or holding a character other than A to Z, 0 to 9, ' and ~,
-// 61230 equal (ignoring case) to one of `inUse`.
-int CheckFolderName(CString& name, const std::vector<CString>& inUse);
 
 // Transfer all carries the sending image's registry entry; the receiver takes it only while the
 // sender's registry still holds it (null otherwise: a disconnect or a removed image).

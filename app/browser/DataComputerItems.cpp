@@ -35,7 +35,7 @@
 namespace {
 enum : int { FILE_TYPE_MCS = 3, FILE_TYPE_FLASH = 4 };
 enum : unsigned { kFilterMcsFile = 1030, kFilterStorageFiles = 1033 };
-enum : int { kDataClassProgram = 2, kMaxFolderName = 8, kMaxConvertName = 8 };
+enum : int { kDataClassProgram = 2, kMaxConvertName = 8 };
 constexpr const char kImportTitle[] = "Insert G1M File";
 constexpr const char kExportTitle[] = "Export to qz-5120 File";
 constexpr const char kCatalogExtension[] = ".CAT";
@@ -48,28 +48,6 @@ std::vector<QStandardItem*> SelectedTreeItems(const CMultiTree& tree)
     for (POSITION pos = selected.GetHeadPosition(); pos;)
         items.push_back(static_cast<QStandardItem*>(selected.GetNext(pos)));
     return items;
-}
-
-// The name check's message: 61246 alone, the others with the name.
-void ShowNameProblem(int problem, const CString& name)
-{
-    if (problem == IDS_ITEM_NAME_INVALID)
-        ErrorMessage(problem);
-    else
-        ErrorMessage(problem, name.GetString());
-}
-
-// The group names a new storage folder must not take: every top-level object that has children or
-// listed items, and every one without items.
-std::vector<CString> TopLevelNames(CObList* list)
-{
-    std::vector<CString> names;
-    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (object->GetChildCount() != 0 || object->GetNameCount() != 0 || object->GetItemCount() == 0)
-            names.push_back(object->GetGroupName());
-    }
-    return names;
 }
 
 // A new list holding clones of the group's items, or of its whole image. A plain list: storage
@@ -244,14 +222,6 @@ bool CDataComputerView::OnCommand(unsigned id)
     default:
         return CBrowserView::OnCommand(id);
     }
-}
-
-bool CDataComputerView::MakeOneGroup(SelectionGroups& groups) const
-{
-    if (MakeGroups(groups) && groups.size() == 1)
-        return true;
-    ErrorMessage(IDS_SELECTION_INVALID);
-    return false;
 }
 
 void CDataComputerView::ShowImageChanged(CObList* list)
@@ -438,21 +408,13 @@ void CDataComputerView::OnNewItem()
 void CDataComputerView::OnNewFolder()
 {
     SelectionGroups groups;
-    if (!MakeGroups(groups) || groups.size() != 1 || groups.front().items) {
-        ErrorMessage(IDS_SELECTION_INVALID);
+    if (!WholeImageOf(*this, groups, IDS_SELECTION_INVALID))
         return;
-    }
     CObList* list = groups.front().list;
+    groups.Free();
     CString name;
-    for (;;) {
-        CString typed = name.IsEmpty() ? CString("FOLDER") : name;
-        if (!AskName("New Folder", "Create New Folder", kMaxFolderName, typed))
-            return;
-        const int problem = FolderNameProblem(typed, TopLevelNames(list), name);
-        if (problem == 0)
-            break;
-        ShowNameProblem(problem, name);
-    }
+    if (!AskNewFolderName(list, name))
+        return;
     if (MakeKesmoFlashFolder(list, name, nullptr) == 1)
         ShowImageChanged(list);
     else

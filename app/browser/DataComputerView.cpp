@@ -1,6 +1,5 @@
 #include "app/browser/DataComputerView.h"
 
-#include <QApplication>
 #include <QToolBar>
 
 #include <filesystem>
@@ -9,7 +8,6 @@
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/browser/TransferAll.h"
-#include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "common/files/KesmoBinaryFile.h"
 #include "data/KesObjList.h"
@@ -43,16 +41,6 @@ bool RegularFileExists(const char* path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
-}
-
-BrowserWaitCursor::BrowserWaitCursor()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-BrowserWaitCursor::~BrowserWaitCursor()
-{
-    QApplication::restoreOverrideCursor();
 }
 
 CDataComputerView::CDataComputerView() : CBrowserView(true)
@@ -244,18 +232,6 @@ void CDataComputerView::OpenFromOutside(const CString& path)
     BrowserWaitCursor wait;
     if (CObList* list = LoadImageFile(path); list && AddOpenedImage(kind, list, path))
         app->AddToRecentFileList(path);
-}
-
-bool CDataComputerView::AskName(const char* caption, const char* label, int maxLength, CString& name)
-{
-    CNameInputDlg dialog(this);
-    dialog.SetTexts(caption, label);
-    dialog.SetMaxLength(maxLength);
-    dialog.m_strName = name;
-    if (dialog.DoModal() != IDOK)
-        return false;
-    name = dialog.m_strName;
-    return true;
 }
 
 void CDataComputerView::OnAddNewImage()

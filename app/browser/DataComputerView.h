@@ -60,11 +60,6 @@ private:
     // Adds the loaded list to the registry and the tree (the list is destroyed when it cannot be).
     bool AddOpenedImage(int kind, CObList* list, const CString& path);
 
-    // The name input dialog with that caption, label, length limit and start name: false on
-    // Cancel, else the typed name.
-    bool AskName(const char* caption, const char* label, int maxLength, CString& name);
-    // The selection's groups when they are exactly one; otherwise 61231 and false.
-    bool MakeOneGroup(SelectionGroups& groups) const;
     void OnDoubleClick(QStandardItem* item);
     bool IsDeleteAllowed(const SelectionGroups& groups, bool groupsMade) const;
     void ImportMainMemory(CObList* list);
@@ -77,13 +72,6 @@ private:
     void DropItemWindowsOf(CObList* list);
 };
 
-// A wait cursor for the life of the object.
-struct BrowserWaitCursor {
-    BrowserWaitCursor();
-    ~BrowserWaitCursor();
-    BrowserWaitCursor(const BrowserWaitCursor&) = delete;
-    BrowserWaitCursor& operator=(const BrowserWaitCursor&) = delete;
-};
 // Whether a regular file is at `path`.
 bool RegularFileExists(const char* path);
 

@@ -1,6 +1,5 @@
 #include "app/browser/DataHw517View.h"
 
-#include <QApplication>
 #include <QToolBar>
 
 #include "app/MainFrame.h"
@@ -12,7 +11,6 @@
 #include "app/browser/TransferAll.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/LinkDialogs.h"
-#include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "data/ConnectDescription.h"
 #include "data/KesObjList.h"
@@ -26,29 +24,10 @@
 #include "platform/UserInterface.h"
 
 namespace {
-enum : int { kMaxFolderName = 8, IDS_START_CALCULATOR_OPTIMIZATION = 61250 };
+enum : int { IDS_START_CALCULATOR_OPTIMIZATION = 61250 };
 
 // Set while a disconnect runs: a command that finds the link gone inside it does not start another.
 bool g_bDisconnecting = false;
-
-// A wait cursor for the life of the object.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// The top-level names of a storage image that a new folder may not take: every folder, and every
-// object that holds no file of its own.
-std::vector<CString> NamesInUse(CObList* list)
-{
-    std::vector<CString> names;
-    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (object->GetChildCount() != 0 || object->GetNameCount() != 0 || !object->HasItem())
-            names.push_back(object->GetGroupName());
-    }
-    return names;
-}
 
 // Whether the registry holds an image of the kind.
 bool HasImages(const CImageRegistry* registry, int kind)
@@ -265,11 +244,9 @@ void CDataHw517View::OnPaste()
     if (!clip || clip->IsEmpty())
         return;
     SelectionGroups groups;
-    if (!MakeGroups(groups) || groups.size() != 1) {
-        ErrorMessage(IDS_SELECTION_INVALID);
+    if (!MakeOneGroup(groups))
         return;
-    }
-    WaitCursor wait;
+    BrowserWaitCursor wait;
     if (!CalculatorSourceFits(app->GetClipSource(), app->GetMemoryKind())) {
         ErrorMessage(IDS_APPLICATION_ERROR);
         return;
@@ -313,28 +290,13 @@ bool CDataHw517View::DropOnto(QStandardItem* target)
 void CDataHw517View::OnNewFolder()
 {
     SelectionGroups groups;
-    if (!MakeGroups(groups) || groups.size() != 1 || groups.front().items) {
-        ErrorMessage(IDS_SELECTION_INVALID);
-        return;
-    }
-    if (!CheckLink())
+    if (!WholeImageOf(*this, groups, IDS_SELECTION_INVALID) || !CheckLink())
         return;
     CObList* list = groups.front().list;
     groups.Free();
-    CString name = "FOLDER";
-    for (;;) {
-        CNameInputDlg dialog(this);
-        dialog.SetTexts("New Folder", "Create New Folder");
-        dialog.SetMaxLength(kMaxFolderName);
-        dialog.m_strName = name;
-        if (dialog.DoModal() != IDOK)
-            return;
-        name = dialog.m_strName;
-        const int refused = CheckFolderName(name, NamesInUse(list));
-        if (refused == 0)
-            break;
-        ErrorMessage(refused, name.GetString());
-    }
+    CString name;
+    if (!AskNewFolderName(list, name))
+        return;
     if (MakeKesmoFlashFolder(list, name, m_device.get()) != 1) {
         ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
         return;
@@ -363,7 +325,7 @@ void CDataHw517View::OnOptimize()
             if (state != OverwriteYes && state != OverwriteYesToAll)
                 continue;
         }
-        WaitCursor wait;
+        BrowserWaitCursor wait;
         if (ExecKesmoFlashGarbageCollection(list, m_device.get()) == 0) {
             state = -1;
             break;
@@ -377,11 +339,8 @@ void CDataHw517View::OnOptimize()
 
 void CDataHw517View::OnTransferToPc()
 {
-    SelectionGroups groups;
-    const SelectionGroup* image = WholeImageOf(*this, groups, IDS_SELECT_CALCULATOR_ICON);
     CPcLinkApp* app = GetPcLinkApp();
-    if (image && app && app->m_pPcBrowserTemplate)
-        app->m_pPcBrowserTemplate->PostToAllViews(WM_TRANSFER_ALL, TransferAllParameter(image->lastNode->entry), 0);
+    PostWholeImage(*this, IDS_SELECT_CALCULATOR_ICON, app ? app->m_pPcBrowserTemplate : nullptr);
 }
 
 void CDataHw517View::OnTransferFromPc(ImageEntry* entry)

@@ -8,10 +8,13 @@
 #include "app/Commands.h"
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserRules.h"
+#include "common/Messages.h"
+#include "data/KesmoObject.h"
+#include "platform/Collections.h"
 
 namespace {
 constexpr const char kCalculatorNameMarks[] = " []{}.'~";
-constexpr std::size_t kMaxCalculatorName = 8;
+constexpr std::size_t kMaxCalculatorName = MAX_ITEM_NAME;
 
 std::string::size_type FileNameStart(const std::string& path)
 {
@@ -93,6 +96,25 @@ int FolderNameProblem(const CString& typed, const std::vector<CString>& existing
         if (name.CompareNoCase(upper) == 0)
             return IDS_FOLDER_EXISTS;
     return 0;
+}
+
+std::vector<CString> FolderNamesInUse(CObList* image)
+{
+    std::vector<CString> names;
+    for (POSITION pos = image ? image->GetHeadPosition() : nullptr; pos;) {
+        auto* object = static_cast<CKesmoObject*>(image->GetNext(pos));
+        if (object->GetChildCount() != 0 || object->GetNameCount() != 0 || object->GetItemCount() == 0)
+            names.push_back(object->GetGroupName());
+    }
+    return names;
+}
+
+void ShowNameProblem(int problem, const CString& name)
+{
+    if (problem == IDS_ITEM_NAME_INVALID)
+        ErrorMessage(problem);
+    else
+        ErrorMessage(problem, name.GetString());
 }
 
 bool DeleteAllowed(bool groupsMade, const std::vector<CObList*>& groupLists, const std::vector<CObList*>& windowSources)

@@ -1,7 +1,8 @@
 // The PC-side browser's item commands without any toolkit: the calculator file-name check of
 // import and export, the export path's case, the name a CSV import's new image gets, the
 // message a failed conversion to an older generation shows, the Delete rule, and the enabled rule of
-// every command the PC-side view handles.
+// every command the PC-side view handles. The program and folder name rules serve both browsers
+// (the calculator browser makes folders on the calculator with the same rule).
 #pragma once
 #include <functional>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "platform/CString.h"
 
 class CObList;
+
+// The longest new program or storage folder name.
+enum : int { MAX_ITEM_NAME = 8 };
 
 // Commands of the PC-side item commands that the browser ids do not name yet.
 enum ItemCommandId : unsigned {
@@ -37,6 +41,11 @@ bool PcPasteSourceFits(int clipSource, int memoryKind);
 int ItemNameProblem(const CString& typed, CString& upper);
 // The same, and 61230 when the name equals one of `existing` ignoring case.
 int FolderNameProblem(const CString& typed, const std::vector<CString>& existing, CString& upper);
+// The names a new folder at the top of a storage image may not take: every top-level object that
+// has children or listed items, and every one without items.
+std::vector<CString> FolderNamesInUse(CObList* image);
+// Shows the name rules' message: 61246 alone, the others with the (upper-cased) name.
+void ShowNameProblem(int problem, const CString& name);
 // Delete's rule: the grouping worked, gave at least one group, and no item window of the browser
 // shows an item of a group's image (`windowSources`: the source lists of the open item windows).
 bool DeleteAllowed(bool groupsMade, const std::vector<CObList*>& groupLists,

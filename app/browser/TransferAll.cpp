@@ -12,10 +12,8 @@
 
 const SelectionGroup* WholeImageOf(const CBrowserView& view, SelectionGroups& groups, int itemsMessage)
 {
-    if (!view.MakeGroups(groups) || groups.size() != 1) {
-        ErrorMessage(IDS_SELECTION_INVALID);
+    if (!view.MakeOneGroup(groups))
         return nullptr;
-    }
     if (groups.front().items) {
         ErrorMessage(itemsMessage);
         return nullptr;
@@ -33,14 +31,18 @@ bool TransferToCalculatorEnabled(const CBrowserView& pcView)
     return node && (node->kind == NODE_MAIN_IMAGE || node->kind == NODE_STORAGE_IMAGE);
 }
 
-void SendImageToCalculator(CBrowserView& pcView)
+void PostWholeImage(const CBrowserView& view, int itemsMessage, CPcMultiDocTemplate* other)
 {
     SelectionGroups groups;
-    const SelectionGroup* image = WholeImageOf(pcView, groups, IDS_SELECT_IMAGE_ICON);
+    const SelectionGroup* image = WholeImageOf(view, groups, itemsMessage);
+    if (image && other)
+        other->PostToAllViews(WM_TRANSFER_ALL, TransferAllParameter(image->lastNode->entry), 0);
+}
+
+void SendImageToCalculator(CBrowserView& pcView)
+{
     CPcLinkApp* app = GetPcLinkApp();
-    if (image && app && app->m_pCalculatorBrowserTemplate)
-        app->m_pCalculatorBrowserTemplate->PostToAllViews(WM_TRANSFER_ALL,
-                                                          TransferAllParameter(image->lastNode->entry), 0);
+    PostWholeImage(pcView, IDS_SELECT_IMAGE_ICON, app ? app->m_pCalculatorBrowserTemplate : nullptr);
 }
 
 void ReceiveCalculatorMemory(CBrowserView& pcView, std::uintptr_t parameter)

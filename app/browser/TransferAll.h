@@ -6,12 +6,17 @@
 #include <cstdint>
 
 class CBrowserView;
+class CPcMultiDocTemplate;
 class SelectionGroups;
 struct SelectionGroup;
 
 // The one whole image a Transfer all works on: null after the message when the selection is not
 // one image (61231) or holds items of it (`itemsMessage`, which names the icon to select).
 const SelectionGroup* WholeImageOf(const CBrowserView& view, SelectionGroups& groups, int itemsMessage);
+
+// Transfer all from `view`: the one whole image selected there goes, as WM_TRANSFER_ALL with its
+// registry entry, to every view of the other browser's template (`itemsMessage` as above).
+void PostWholeImage(const CBrowserView& view, int itemsMessage, CPcMultiDocTemplate* other);
 
 // Update rule of 51050: exactly one item selected, and it is a PC image node.
 bool TransferToCalculatorEnabled(const CBrowserView& pcView);

@@ -1,6 +1,5 @@
 // The calculator browser's rules without windows: the search for calculators over scripted answers,
-// the enabled rules of its commands, the sources it sends, the folder name check and the entry that
-// Transfer all carries.
+// the enabled rules of its commands, the sources it sends and the entry that Transfer all carries.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -171,31 +170,6 @@ TEST(ConnectedBrowserRules, OnlyItemsOfAPcImageGoToTheCalculator)
         SCOPED_TRACE(source);
         EXPECT_EQ(CalculatorSourceFits(source, MEMORY_MAIN), source == 4);
         EXPECT_EQ(CalculatorSourceFits(source, MEMORY_STORAGE), source == 5 || source == 6);
-    }
-}
-
-TEST(ConnectedBrowserRules, FolderNamesAreUpperCasedAndChecked)
-{
-    const std::vector<CString> inUse = {"DIR", "Other"};
-    const struct Case {
-        const char* typed;
-        int result;
-        const char* checked;
-    } cases[] = {
-        {"", IDS_ITEM_NAME_INVALID, ""},
-        {"new'~9", 0, "NEW'~9"},
-        {"ABCDEFGH", 0, "ABCDEFGH"},
-        {"ABCDEFGHI", IDS_NAMED_ITEM_INVALID, "ABCDEFGHI"},
-        {"A B", IDS_NAMED_ITEM_INVALID, "A B"},
-        {"A[", IDS_NAMED_ITEM_INVALID, "A["},
-        {"dir", IDS_FOLDER_EXISTS, "DIR"},
-        {"other", IDS_FOLDER_EXISTS, "OTHER"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        CString name = c.typed;
-        EXPECT_EQ(CheckFolderName(name, inUse), c.result);
-        EXPECT_EQ(name.str(), c.checked);
     }
 }
 

@@ -54,6 +54,7 @@ TEST(ItemCommandRules, ConversionMessageByFlags)
     EXPECT_STREQ(ConversionFailureText(2), "Too match data to convert.");
 }
 
+// One rule for new programs and for storage folders on the PC and on the calculator.
 TEST(ItemCommandRules, NamesOfNewProgramsAndFolders)
 {
     struct Case {
@@ -69,6 +70,7 @@ TEST(ItemCommandRules, NamesOfNewProgramsAndFolders)
         {"abcdefghi", IDS_NAMED_ITEM_INVALID, "ABCDEFGHI"},
         {"A'~9", 0, "A'~9"},
         {"A B", IDS_NAMED_ITEM_INVALID, "A B"},
+        {"A[", IDS_NAMED_ITEM_INVALID, "A["},
         {"dir", IDS_FOLDER_EXISTS, "DIR"},
         {"NOTES", IDS_FOLDER_EXISTS, "NOTES"},
     };
