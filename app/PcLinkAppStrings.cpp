@@ -29,7 +29,7 @@ const StringTableEntry pcLinkAppStrings[] = {
     {1030, ".g1m\n\nMCS File (*.g1m)|*.g1m||"},
     {1031, ".g1r\n\nMain memory image file (*.g1r)|*.g1r||"},
     {1032, ".g1s\n\nStorage memory image file (*.g1s)|*.g1s||"},
-    {1033, ".g1m\n\nMCS File (*.g1m)|*.g1m|E-CON File (*.g1e)|*.g1e|Add-in File (*.g1a)|*.g1a|"
+    {1033, ".g1m\n\nMCS File (*.g1m)|*.g1m|Data logger File (*.g1e)|*.g1e|Add-in File (*.g1a)|*.g1a|"
            "Language File (*.g1n)|*.g1n|Library File (*.g1l)|*.g1l|All Files (*.*)|*.*||"},
     {61225, ".g1r"},
     {61226, ".g1s"},

@@ -169,7 +169,7 @@ QStandardItem* CBrowserView::Root() const
 
 BrowserNode* CBrowserView::NodeOf(const QStandardItem* item)
 {
-    if (!item || item->data(PlaceholderRole).toBool())
+    if (!item || item->data(UnopenedBranchRole).toBool())
         return nullptr;
     return reinterpret_cast<BrowserNode*>(CMultiTree::GetItemData(item));
 }
@@ -181,18 +181,18 @@ QStandardItem* CBrowserView::NewItem(const QString& text, int kind, BrowserNode*
     SetItemData(item, reinterpret_cast<std::intptr_t>(node));
     if (node && !node->object && node->entry)
         item->setToolTip(QString::fromLocal8Bit(node->entry->path.GetString()));
-    SetPlaceholder(item, hasChildren);
+    SetUnopenedMark(item, hasChildren);
     return item;
 }
 
-void CBrowserView::SetPlaceholder(QStandardItem* item, bool hasChildren) const
+void CBrowserView::SetUnopenedMark(QStandardItem* item, bool hasChildren) const
 {
     if (!hasChildren)
         return;
-    auto* placeholder = new QStandardItem;
-    placeholder->setEditable(false);
-    placeholder->setData(true, PlaceholderRole);
-    item->appendRow(placeholder);
+    auto* mark = new QStandardItem;
+    mark->setEditable(false);
+    mark->setData(true, UnopenedBranchRole);
+    item->appendRow(mark);
 }
 
 void CBrowserView::DeleteChildren(QStandardItem* item)
@@ -264,7 +264,7 @@ void CBrowserView::ForgetNodesOf(const ImageEntry* entry)
 void CBrowserView::OnExpanded(const QModelIndex& index)
 {
     QStandardItem* item = Model()->itemFromIndex(index);
-    if (!item || item->rowCount() != 1 || !item->child(0)->data(PlaceholderRole).toBool())
+    if (!item || item->rowCount() != 1 || !item->child(0)->data(UnopenedBranchRole).toBool())
         return;
     item->removeRow(0);
     BrowserNode* node = NodeOf(item);
@@ -328,7 +328,7 @@ std::vector<QStandardItem*> CBrowserView::VisibleBelow(QStandardItem* item) cons
         return items;
     for (int row = 0; row < item->rowCount(); ++row) {
         QStandardItem* child = item->child(row);
-        if (child->data(PlaceholderRole).toBool())
+        if (child->data(UnopenedBranchRole).toBool())
             continue;
         items.push_back(child);
         for (QStandardItem* below : VisibleBelow(child))

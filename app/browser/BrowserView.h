@@ -21,8 +21,8 @@ class QToolBar;
 class CBrowserView : public CTreeControlView, public CCommandTarget {
     Q_OBJECT
 public:
-    // Roles of the tree items: a lazily built branch holds one placeholder child until it opens.
-    enum : int { PlaceholderRole = Qt::UserRole + 0x300 };
+    // Roles of the tree items: a lazily built branch holds one unnamed marker child until it opens.
+    enum : int { UnopenedBranchRole = Qt::UserRole + 0x300 };
 
     explicit CBrowserView(bool pcSide);
     ~CBrowserView() override;
@@ -110,7 +110,7 @@ protected:
 
 private:
     QStandardItem* NewItem(const QString& text, int kind, BrowserNode* node, bool hasChildren) const;
-    void SetPlaceholder(QStandardItem* item, bool hasChildren) const;
+    void SetUnopenedMark(QStandardItem* item, bool hasChildren) const;
     void OnExpanded(const QModelIndex& index);
     void AddObjects(QStandardItem* parent, CObList* list, ImageEntry* entry);
     void AddSubNodes(QStandardItem* parent, CKesmoObject* object, ImageEntry* entry);

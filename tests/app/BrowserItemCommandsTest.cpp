@@ -322,6 +322,12 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     ASSERT_EQ(w.ui.Prompts().size(), prompts + 2);
     EXPECT_TRUE(w.ui.Prompts()[prompts].allowAll);
     EXPECT_EQ(w.ui.MessageTexts().back().str(), "   Optimization\n    Complete!");
+    // On the PC, No ends the walk: the second image is not asked about and nothing completes.
+    ASSERT_EQ(BrowserWindows::Selected(pc), "Default Second");
+    const std::size_t afterYes = w.ui.Prompts().size();
+    w.ui.ExpectOverwrite(OverwriteNo);
+    pc->OnCommand(ID_BROWSER_OPTIMIZE);
+    EXPECT_EQ(w.ui.Prompts().size(), afterYes + 1);
 
     // Deleting a file takes it out of the image file.
     BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "ONE.txt"));

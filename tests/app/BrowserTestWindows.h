@@ -175,7 +175,7 @@ public:
         std::vector<std::string> texts;
         QStandardItem* parent = item ? item : view->Root();
         for (int row = 0; parent && row < parent->rowCount(); ++row)
-            if (!parent->child(row)->data(CBrowserView::PlaceholderRole).toBool())
+            if (!parent->child(row)->data(CBrowserView::UnopenedBranchRole).toBool())
                 texts.push_back(parent->child(row)->text().toStdString());
         return texts;
     }

@@ -17,6 +17,8 @@
 #include "app/image/ImageDoc.h"
 #include "app/shell/LinkDialogs.h"
 #include "app/shell/NameDialogs.h"
+#include "common/link/Kes7Packet.h"
+#include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
 #include "tests/app/BrowserTestWindows.h"
 #include "tests/support/Gen7Calculator.h"
@@ -142,6 +144,40 @@ protected:
             .ExpectCommand("45", StorageBody(0, "DIR", "")).Ack()
             .ExpectCommand("45", StorageBody(kStoreFile.size(), "DIR", "x.txt")).Ack()
             .ReceiveData("45", kStoreFile);
+    }
+
+    // The calculator takes every item of the PC main-memory image file at `path` (the letter
+    // variables and setup that every main-memory image holds among them), each as the file keeps it.
+    void ScriptMainImageSent(const CString& path)
+    {
+        calc.Connect(kIdentity, "MYCALC");
+        CObList* list = LoadKesmoMcsFile(path, nullptr);
+        ASSERT_NE(list, nullptr);
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
+            for (int i = 0; i < object->GetItemCount(); ++i) {
+                int length = 0;
+                const BYTE* packet = object->GetItem(i, length);
+                ASSERT_GE(length, int(KES7_BODY_OFFSET));
+                const std::string code(packet + 1, packet + 3);
+                const BYTE* from = packet + KES7_BODY_OFFSET;
+                Bytes body(from, from + CLinkCom7::GetPacketBodySize(packet));
+                // Main-memory items the calculator never asks about (the letters) go with the
+                // option that replaces them at once; the setup packets go as they are.
+                if (code == "25") {
+                    const char* option = object->IsOverWrite() == 1 ? "00" : "02";
+                    std::copy(option, option + 2, body.begin());
+                }
+                calc.ExpectCommand(code, body).Ack();
+                int owned = 0;
+                BYTE* data = object->GetRecord(i, length, &owned);
+                if (length > 0)
+                    calc.ReceiveData(code, Bytes(data, data + length));
+                if (owned)
+                    CKesmoObject::FreeBuffer(data);
+            }
+        }
+        DestroyKesObjList(list);
     }
 
     void Connect()
@@ -475,6 +511,55 @@ TEST_F(ConnectedBrowser, TransferAllGoesBothWaysBetweenAPcImageAndTheCalculator)
     EXPECT_FALSE(Command(ID_BROWSER_TRANSFER_TO_CALCULATOR, pc));
     pc->OnCommand(ID_BROWSER_TRANSFER_TO_CALCULATOR);
     EXPECT_EQ(ui.MessageTexts().back().str(), "The data could not be transfered. Necessary to select an Image icon.");
+    CloseAndExpectTerminate();
+}
+
+TEST_F(ConnectedBrowser, TransferAllOfAPcMainMemoryImageSendsEveryItemAndMergesThem)
+{
+    Start(MineImage());
+    Connect();
+    CDataComputerView* pc = w->Pc();
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Mine"}));
+    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    ScriptMainImageSent(w->Data("Mine.g1r"));
+    EXPECT_TRUE(Command(ID_BROWSER_TRANSFER_TO_CALCULATOR, pc));
+    ExpectScriptDone();
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    EXPECT_NE(Find(view, "PCPROG"), nullptr);
+    EXPECT_NE(Find(view, "PROG1"), nullptr);
+    CloseAndExpectTerminate();
+}
+
+TEST_F(ConnectedBrowser, OptimizationOfSeveralImagesSkipsOnNoAndStopsAskingAfterYesToAll)
+{
+    Start();
+    Connect();
+    // Two more calculator storage images beside the connected one, all three selected.
+    CImageRegistry* mirror = w->pcLink.m_pCalculatorRegistry;
+    for (const char* name : {"SECOND", "THIRD"})
+        ASSERT_NE(mirror->AddEntry(MEMORY_STORAGE, new CObListEx, name, nullptr, false), nullptr);
+    view->OnMemoryKind(MEMORY_STORAGE);
+    BrowserWindows::Flush();
+    ASSERT_EQ(CalcChildren(), (std::vector<std::string>{"MYCALC", "SECOND", "THIRD"}));
+    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    BrowserWindows::Click(view, BrowserWindows::Item(view, {"SECOND"}), Qt::ControlModifier);
+    BrowserWindows::Click(view, BrowserWindows::Item(view, {"THIRD"}), Qt::ControlModifier);
+    ASSERT_EQ(BrowserWindows::Selected(view), "MYCALC SECOND THIRD");
+
+    // No skips the first image; Yes to all optimises the second and the third without asking again.
+    calc.Connect(kIdentity, "MYCALC").ExpectCommand("51", StorageCommand("")).Ack();
+    calc.Connect(kIdentity, "MYCALC").ExpectCommand("51", StorageCommand("")).Ack();
+    const std::size_t prompts = ui.Prompts().size();
+    ui.ExpectOverwrite(OverwriteNo);
+    ui.ExpectOverwrite(OverwriteYesToAll);
+    ui.ExpectMessage();
+    EXPECT_TRUE(Command(ID_BROWSER_OPTIMIZE));
+    ExpectScriptDone();
+    // Two questions, both offering Yes to all, then the completion message.
+    ASSERT_EQ(ui.Prompts().size(), prompts + 3);
+    EXPECT_TRUE(ui.Prompts()[prompts].allowAll);
+    EXPECT_TRUE(ui.Prompts()[prompts + 1].allowAll);
+    EXPECT_EQ(ui.MessageTexts().back().str(), "   Optimization\n    Complete!");
     CloseAndExpectTerminate();
 }
 
