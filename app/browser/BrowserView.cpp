@@ -356,6 +356,25 @@ bool CBrowserView::AllImageNodes(const std::vector<QStandardItem*>& items) const
     });
 }
 
+SelectionFacts CBrowserView::SelectionFactsNow() const
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    SelectionFacts facts;
+    facts.memoryKind = app ? app->GetMemoryKind() : MEMORY_MAIN;
+    const std::vector<QStandardItem*> selected = SelectedItems(*this);
+    facts.selectedCount = int(selected.size());
+    QStandardItem* root = Root();
+    facts.rootSelected = root && (GetItemState(root, TVIS_SELECTED) & TVIS_SELECTED);
+    if (selected.size() == 1)
+        if (const BrowserNode* node = NodeOf(selected.front()))
+            facts.singleKind = node->kind;
+    const BrowserNode* caret = NodeOf(GetCaretItem());
+    facts.caretKind = caret ? caret->kind : -1;
+    facts.allSelectedImageNodes = AllImageNodes(selected);
+    facts.clipEmpty = !app || !app->GetClipList() || app->GetClipList()->IsEmpty();
+    return facts;
+}
+
 QStandardItem* CBrowserView::ImageItemOf(CObList* list) const
 {
     QStandardItem* root = Root();

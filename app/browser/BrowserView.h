@@ -54,6 +54,8 @@ public:
     std::vector<QStandardItem*> VisibleItems() const;
     // Whether `items` is not empty and each is an image node of this side.
     bool AllImageNodes(const std::vector<QStandardItem*>& items) const;
+    // What the enabled rules of the commands see of the selection now.
+    SelectionFacts SelectionFactsNow() const;
 
     // The selection groups of the current selection (false: nothing to work on).
     bool MakeGroups(SelectionGroups& groups) const;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/CString.h"
+#include "app/browser/BrowserRules.h"
 
 class CImageRegistry;
 struct ImageEntry;
@@ -32,15 +32,8 @@ ConnectionList EnumConnections(const tagCOMM_SETTING& comm, const ConnectionFind
 const char* CalculatorRootText(bool connected, bool hasImage);
 
 // What the calculator side's enabled rules look at.
-struct CalculatorCommandState {
+struct CalculatorCommandState : SelectionFacts {
     bool connected = false;
-    int memoryKind = 1;
-    int selectedCount = 0;
-    bool rootSelected = false;
-    bool clipEmpty = true;
-    int caretKind = -1;            // the caret item's node kind; -1 without a node
-    int singleKind = -1;           // the node kind of the one selected item; -1 otherwise
-    bool allSelectedImageNodes = false;
 };
 // Whether the calculator view handles the command for that state, and whether it is enabled then.
 // Commands it leaves to others (Communications while not connected) are not handled.

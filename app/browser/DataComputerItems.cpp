@@ -122,23 +122,11 @@ PcCommandState CDataComputerView::CommandRuleState() const
                 SetPcLinkError(code);
         }
     } keep;
-    CPcLinkApp* app = GetPcLinkApp();
     PcCommandState state;
-    state.memoryKind = app ? app->GetMemoryKind() : MEMORY_MAIN;
-    const std::vector<QStandardItem*> selected = SelectedTreeItems(*this);
-    state.selectedCount = int(selected.size());
-    QStandardItem* root = Root();
-    state.rootSelected = root && (GetItemState(root, TVIS_SELECTED) & TVIS_SELECTED);
+    static_cast<SelectionFacts&>(state) = SelectionFactsNow();
     SelectionGroups groups;
     const bool made = MakeGroups(groups);
     state.groupCount = made ? int(groups.size()) : 0;
-    if (selected.size() == 1)
-        if (const BrowserNode* node = NodeOf(selected.front()))
-            state.singleKind = node->kind;
-    const BrowserNode* caret = NodeOf(GetCaretItem());
-    state.caretKind = caret ? caret->kind : -1;
-    state.allSelectedImageNodes = AllImageNodes(selected);
-    state.clipEmpty = !app || !app->GetClipList() || app->GetClipList()->IsEmpty();
     state.deleteAllowed = IsDeleteAllowed(groups, made);
     return state;
 }

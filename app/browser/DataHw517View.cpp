@@ -72,26 +72,9 @@ void CDataHw517View::AddToolBarButtons()
 
 bool CDataHw517View::OnUpdateCommand(CCmdUI& state)
 {
-    CPcLinkApp* app = GetPcLinkApp();
     CalculatorCommandState now;
+    static_cast<SelectionFacts&>(now) = SelectionFactsNow();
     now.connected = m_bConnected;
-    now.memoryKind = app ? app->GetMemoryKind() : MEMORY_MAIN;
-    CPtrList selected;
-    GetSelectedList(selected);
-    now.selectedCount = int(selected.GetCount());
-    QStandardItem* root = Root();
-    now.rootSelected = root && (GetItemState(root, TVIS_SELECTED) & TVIS_SELECTED);
-    now.clipEmpty = !app || !app->GetClipList() || app->GetClipList()->IsEmpty();
-    const BrowserNode* caret = NodeOf(GetCaretItem());
-    now.caretKind = caret ? caret->kind : -1;
-    now.allSelectedImageNodes = !selected.IsEmpty();
-    for (POSITION pos = selected.GetHeadPosition(); pos;) {
-        const BrowserNode* node = NodeOf(static_cast<QStandardItem*>(selected.GetNext(pos)));
-        if (!node || node->object)
-            now.allSelectedImageNodes = false;
-        if (selected.GetCount() == 1 && node && !node->object)
-            now.singleKind = node->kind;
-    }
     bool enabled = false;
     if (!CalculatorCommandRule(state.id, now, enabled))
         return CBrowserView::OnUpdateCommand(state);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/browser/BrowserRules.h"
 #include "platform/CString.h"
 
 class CObList;
@@ -52,15 +53,8 @@ bool DeleteAllowed(bool groupsMade, const std::vector<CObList*>& groupLists,
                    const std::vector<CObList*>& windowSources);
 
 // What the enabled rules of the PC-side commands look at.
-struct PcCommandState {
-    int memoryKind = 1;
-    int selectedCount = 0;
-    bool rootSelected = false;
+struct PcCommandState : SelectionFacts {
     int groupCount = 0;             // selection groups (0 when grouping failed)
-    int singleKind = -1;            // the node kind of the one selected item; -1 otherwise
-    int caretKind = -1;             // the caret item's node kind; -1 without a node
-    bool allSelectedImageNodes = false;
-    bool clipEmpty = true;
     bool deleteAllowed = false;
 };
 // Whether the PC-side view handles `id`; `enabled` is then its rule's answer.

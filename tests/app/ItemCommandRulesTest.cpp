@@ -77,8 +77,9 @@ TEST(ItemCommandRules, NamesOfNewProgramsAndFolders)
     for (const Case& c : cases) {
         CString upper;
         EXPECT_EQ(FolderNameProblem(c.typed, existing, upper), c.problem) << c.typed;
-        if (c.problem != IDS_ITEM_NAME_INVALID)
+        if (c.problem != IDS_ITEM_NAME_INVALID) {
             EXPECT_EQ(upper.str(), c.upper) << c.typed;
+        }
     }
     // A program name has no folder to collide with.
     CString upper;
