@@ -26,8 +26,11 @@ const StringTableEntry pcLinkAppStrings[] = {
     {1012, "%s has no object. Delete this file ?"},
     {1028, ".g1r\n\nMain memory image file (*.g1r)|*.g1r|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||"},
     {1029, ".g1s\n\nStorage memory image file (*.g1s)|*.g1s|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||"},
+    {1030, ".g1m\n\nMCS File (*.g1m)|*.g1m||"},
     {1031, ".g1r\n\nMain memory image file (*.g1r)|*.g1r||"},
     {1032, ".g1s\n\nStorage memory image file (*.g1s)|*.g1s||"},
+    {1033, ".g1m\n\nMCS File (*.g1m)|*.g1m|Data logger File (*.g1e)|*.g1e|Add-in File (*.g1a)|*.g1a|"
+           "Language File (*.g1n)|*.g1n|Library File (*.g1l)|*.g1l|All Files (*.*)|*.*||"},
     {61225, ".g1r"},
     {61226, ".g1s"},
     {61227, "File name is invalid."},

@@ -7,6 +7,7 @@
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/DataComputerView.h"
+#include "app/browser/ItemCommandRules.h"
 
 namespace {
 // A browser view in its window; `kind` gives the window's small picture.
@@ -42,7 +43,7 @@ const std::vector<MenuNode>& BrowserWindowMenu()
         Popup("&View", {Command(ID_VIEW_KEYPAD)}),
         Popup("&Tool", {Popup("&Model Type", {Command(ID_MODEL_GEN7), Command(ID_MODEL_GEN4),
                                               Command(ID_MODEL_GEN5)}),
-                        Popup("&Convert", {Command(ID_CONVERT_GEN4_TO_IMAGE), Command(ID_CONVERT_GEN5_TO_IMAGE)})}),
+                        Popup("&Convert", {Command(ID_BROWSER_CONVERT_GEN4), Command(ID_BROWSER_CONVERT_GEN5)})}),
         Popup("&Window", {Command(ID_WINDOW_CASCADE), Command(ID_WINDOW_TILE_HORZ), Command(ID_WINDOW_TILE_VERT),
                           Command(ID_WINDOW_ARRANGE), Command(ID_WINDOW_CLOSE_ALL)}),
         Popup("&Help", {Command(ID_APP_ABOUT)}),

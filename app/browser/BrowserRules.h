@@ -133,6 +133,17 @@ void DropGoneRecords(std::vector<KeptNode>& kept, const CImageRegistry& registry
 bool MatchesKept(const KeptNode& kept, const BrowserNode* node);
 
 // What the context menu is built from.
+// What the enabled rules of both browsers' commands see of the selection.
+struct SelectionFacts {
+    int memoryKind = 1;
+    int selectedCount = 0;
+    bool rootSelected = false;
+    int singleKind = -1;               // the node kind of the one selected item; -1 otherwise
+    int caretKind = -1;                // the caret item's node kind; -1 without a node
+    bool allSelectedImageNodes = false;  // every selected item is an image node of this side
+    bool clipEmpty = true;
+};
+
 struct ContextMenuState {
     bool pcSide = true;
     int memoryKind = 1;

@@ -9,11 +9,15 @@
 #include <QPainter>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "app/MainFrame.h"
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ImageRegistry.h"
+#include "app/browser/ItemCommandRules.h"
 #include "app/shell/DocTemplate.h"
+#include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
@@ -165,7 +169,7 @@ QStandardItem* CBrowserView::Root() const
 
 BrowserNode* CBrowserView::NodeOf(const QStandardItem* item)
 {
-    if (!item || item->data(PlaceholderRole).toBool())
+    if (!item || item->data(UnopenedBranchRole).toBool())
         return nullptr;
     return reinterpret_cast<BrowserNode*>(CMultiTree::GetItemData(item));
 }
@@ -177,18 +181,18 @@ QStandardItem* CBrowserView::NewItem(const QString& text, int kind, BrowserNode*
     SetItemData(item, reinterpret_cast<std::intptr_t>(node));
     if (node && !node->object && node->entry)
         item->setToolTip(QString::fromLocal8Bit(node->entry->path.GetString()));
-    SetPlaceholder(item, hasChildren);
+    SetUnopenedMark(item, hasChildren);
     return item;
 }
 
-void CBrowserView::SetPlaceholder(QStandardItem* item, bool hasChildren) const
+void CBrowserView::SetUnopenedMark(QStandardItem* item, bool hasChildren) const
 {
     if (!hasChildren)
         return;
-    auto* placeholder = new QStandardItem;
-    placeholder->setEditable(false);
-    placeholder->setData(true, PlaceholderRole);
-    item->appendRow(placeholder);
+    auto* mark = new QStandardItem;
+    mark->setEditable(false);
+    mark->setData(true, UnopenedBranchRole);
+    item->appendRow(mark);
 }
 
 void CBrowserView::DeleteChildren(QStandardItem* item)
@@ -260,7 +264,7 @@ void CBrowserView::ForgetNodesOf(const ImageEntry* entry)
 void CBrowserView::OnExpanded(const QModelIndex& index)
 {
     QStandardItem* item = Model()->itemFromIndex(index);
-    if (!item || item->rowCount() != 1 || !item->child(0)->data(PlaceholderRole).toBool())
+    if (!item || item->rowCount() != 1 || !item->child(0)->data(UnopenedBranchRole).toBool())
         return;
     item->removeRow(0);
     BrowserNode* node = NodeOf(item);
@@ -324,7 +328,7 @@ std::vector<QStandardItem*> CBrowserView::VisibleBelow(QStandardItem* item) cons
         return items;
     for (int row = 0; row < item->rowCount(); ++row) {
         QStandardItem* child = item->child(row);
-        if (child->data(PlaceholderRole).toBool())
+        if (child->data(UnopenedBranchRole).toBool())
             continue;
         items.push_back(child);
         for (QStandardItem* below : VisibleBelow(child))
@@ -342,6 +346,33 @@ std::vector<QStandardItem*> CBrowserView::VisibleItems() const
             items.push_back(below);
     }
     return items;
+}
+
+bool CBrowserView::AllImageNodes(const std::vector<QStandardItem*>& items) const
+{
+    return !items.empty() && std::all_of(items.begin(), items.end(), [this](QStandardItem* item) {
+        const BrowserNode* node = NodeOf(item);
+        return node && !node->object && node->kind == ImageNodeKind();
+    });
+}
+
+SelectionFacts CBrowserView::SelectionFactsNow() const
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    SelectionFacts facts;
+    facts.memoryKind = app ? app->GetMemoryKind() : MEMORY_MAIN;
+    const std::vector<QStandardItem*> selected = SelectedItems(*this);
+    facts.selectedCount = int(selected.size());
+    QStandardItem* root = Root();
+    facts.rootSelected = root && (GetItemState(root, TVIS_SELECTED) & TVIS_SELECTED);
+    if (selected.size() == 1)
+        if (const BrowserNode* node = NodeOf(selected.front()))
+            facts.singleKind = node->kind;
+    const BrowserNode* caret = NodeOf(GetCaretItem());
+    facts.caretKind = caret ? caret->kind : -1;
+    facts.allSelectedImageNodes = AllImageNodes(selected);
+    facts.clipEmpty = !app || !app->GetClipList() || app->GetClipList()->IsEmpty();
+    return facts;
 }
 
 QStandardItem* CBrowserView::ImageItemOf(CObList* list) const
@@ -451,6 +482,41 @@ bool CBrowserView::MakeGroups(SelectionGroups& groups) const
     return MakeSelectionGroups(items, groups);
 }
 
+bool CBrowserView::MakeOneGroup(SelectionGroups& groups) const
+{
+    if (MakeGroups(groups) && groups.size() == 1)
+        return true;
+    ErrorMessage(IDS_SELECTION_INVALID);
+    return false;
+}
+
+bool CBrowserView::AskName(const char* caption, const char* label, int maxLength, CString& name)
+{
+    CNameInputDlg dialog(this);
+    dialog.SetTexts(caption, label);
+    dialog.SetMaxLength(maxLength);
+    dialog.m_strName = name;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.m_strName;
+    return true;
+}
+
+bool CBrowserView::AskNewFolderName(CObList* image, CString& name)
+{
+    // A refused name is offered again (upper-cased) for correction.
+    CString typed = "FOLDER";
+    for (;;) {
+        if (!AskName("New Folder", "Create New Folder", MAX_ITEM_NAME, typed))
+            return false;
+        const int problem = FolderNameProblem(typed, FolderNamesInUse(image), name);
+        if (problem == 0)
+            return true;
+        ShowNameProblem(problem, name);
+        typed = name;
+    }
+}
+
 bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
 {
     CPcLinkApp* app = GetPcLinkApp();
@@ -473,12 +539,7 @@ bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
     }
     const BrowserNode* caret = NodeOf(GetCaretItem());
     state.caretKind = caret ? caret->kind : -1;
-    state.allSelectedImageNodes = !selected.empty();
-    for (QStandardItem* item : selected) {
-        const BrowserNode* node = NodeOf(item);
-        if (!node || node->object || node->kind != ImageNodeKind())
-            state.allSelectedImageNodes = false;
-    }
+    state.allSelectedImageNodes = AllImageNodes(selected);
     state.clipEmpty = !app || !app->GetClipList() || app->GetClipList()->IsEmpty();
     CMainFrame* mainFrame = GetMainFrame();
     state.deleteAllowed = mainFrame && mainFrame->CommandState(ID_EDIT_DELETE).enabled;
@@ -826,4 +887,14 @@ void CBrowserView::UpdateToolBar()
         action->setEnabled(handled && state.enabled);
         action->setChecked(state.checked);
     }
+}
+
+BrowserWaitCursor::BrowserWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BrowserWaitCursor::~BrowserWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
 }

@@ -21,8 +21,8 @@ class QToolBar;
 class CBrowserView : public CTreeControlView, public CCommandTarget {
     Q_OBJECT
 public:
-    // Roles of the tree items: a lazily built branch holds one placeholder child until it opens.
-    enum : int { PlaceholderRole = Qt::UserRole + 0x300 };
+    // Roles of the tree items: a lazily built branch holds one unnamed marker child until it opens.
+    enum : int { UnopenedBranchRole = Qt::UserRole + 0x300 };
 
     explicit CBrowserView(bool pcSide);
     ~CBrowserView() override;
@@ -52,9 +52,18 @@ public:
     void ForgetNodesOf(const ImageEntry* entry);
     // The visible items from the root, in display order.
     std::vector<QStandardItem*> VisibleItems() const;
+    // Whether `items` is not empty and each is an image node of this side.
+    bool AllImageNodes(const std::vector<QStandardItem*>& items) const;
+    // What the enabled rules of the commands see of the selection now.
+    SelectionFacts SelectionFactsNow() const;
 
     // The selection groups of the current selection (false: nothing to work on).
     bool MakeGroups(SelectionGroups& groups) const;
+    // The selection's groups when they are exactly one; otherwise 61231 and false.
+    bool MakeOneGroup(SelectionGroups& groups) const;
+    // The name of a new storage folder in `image`, asked (from "FOLDER") until the folder-name rule
+    // takes it, each refusal with its message: false on Cancel, else the upper-cased name.
+    bool AskNewFolderName(CObList* image, CString& name);
     // The context menu's entries for the current selection; false when none shows.
     bool ContextMenuNow(std::vector<MenuEntry>& entries);
     // The context menu shown last (null when none is open).
@@ -91,6 +100,9 @@ protected:
     virtual void AddToolBarButtons() = 0;
     void AddToolButton(unsigned id);
     void UpdateToolBar();
+    // The name input dialog with that caption, label, length limit and start name: false on
+    // Cancel, else the typed name.
+    bool AskName(const char* caption, const char* label, int maxLength, CString& name);
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -100,7 +112,7 @@ protected:
 
 private:
     QStandardItem* NewItem(const QString& text, int kind, BrowserNode* node, bool hasChildren) const;
-    void SetPlaceholder(QStandardItem* item, bool hasChildren) const;
+    void SetUnopenedMark(QStandardItem* item, bool hasChildren) const;
     void OnExpanded(const QModelIndex& index);
     void AddObjects(QStandardItem* parent, CObList* list, ImageEntry* entry);
     void AddSubNodes(QStandardItem* parent, CKesmoObject* object, ImageEntry* entry);
@@ -123,6 +135,14 @@ private:
     bool m_bDragging = false;
     Qt::CursorShape m_dragCursor = Qt::ForbiddenCursor;
     QPointer<CBrowserView> m_dragTarget;
+};
+
+// A wait cursor for the life of the object.
+struct BrowserWaitCursor {
+    BrowserWaitCursor();
+    ~BrowserWaitCursor();
+    BrowserWaitCursor(const BrowserWaitCursor&) = delete;
+    BrowserWaitCursor& operator=(const BrowserWaitCursor&) = delete;
 };
 
 // The pictures of the node kinds (16 x 16, drawn here).

@@ -1,6 +1,5 @@
 #include "app/browser/DataComputerView.h"
 
-#include <QApplication>
 #include <QToolBar>
 
 #include <filesystem>
@@ -8,7 +7,7 @@
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ImageRegistry.h"
-#include "app/shell/NameDialogs.h"
+#include "app/browser/TransferAll.h"
 #include "common/Messages.h"
 #include "common/files/KesmoBinaryFile.h"
 #include "data/KesObjList.h"
@@ -21,12 +20,6 @@ namespace {
 enum : int { FILE_TYPE_MCS = 3, FILE_TYPE_FLASH = 4 };
 enum : unsigned { kFilterOpenMcs = 1028, kFilterOpenFlash = 1029, kFilterInsertMcs = 1031, kFilterInsertFlash = 1032 };
 
-bool FileExists(const char* path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 CString DefaultImagePath(const CString& folder, int kind)
 {
     return folder + "Default" + KindExtension(kind);
@@ -37,18 +30,23 @@ CObList* NewImageFile(int kind, const char* path)
     return kind == MEMORY_MAIN ? static_cast<CObList*>(NewKesmoMcsFile(path)) : NewKesmoFlsFile(path);
 }
 
-// A wait cursor for the life of the object.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // The extension check's message (path check -2) or the name's (-1).
 void ShowPathCheckMessage(int check, const CString& name)
 {
     ErrorMessage(check == -2 ? IDS_INVALID_EXTENSION : IDS_NAMED_FILE_INVALID, name.GetString());
 }
 } // namespace
+
+bool RegularFileExists(const char* path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+CDataComputerView::CDataComputerView() : CBrowserView(true)
+{
+    connect(this, &CMultiTree::itemDoubleClicked, this, [this](QStandardItem* item) { OnDoubleClick(item); });
+}
 
 int ImageKindOfFile(const char* path)
 {
@@ -127,7 +125,7 @@ void CDataComputerView::OpenListedImages()
         }
         if (defaultListed)
             continue;
-        if (FileExists(defaultPath)) {
+        if (RegularFileExists(defaultPath)) {
             OpenAtStart(defaultPath, true);
         } else if (CObList* list = NewImageFile(kind, defaultPath)) {
             if (!Registry()->AddEntry(kind, list, nullptr, defaultPath, true))
@@ -173,7 +171,7 @@ bool CDataComputerView::OpenChosenImage(const CString& path)
         ShowPathCheckMessage(check, name);
         return false;
     }
-    WaitCursor wait;
+    BrowserWaitCursor wait;
     CObList* list = LoadImageFile(path);
     return list && AddOpenedImage(kind, list, path);
 }
@@ -231,7 +229,7 @@ void CDataComputerView::OpenFromOutside(const CString& path)
         ShowPathCheckMessage(check, name);
         return;
     }
-    WaitCursor wait;
+    BrowserWaitCursor wait;
     if (CObList* list = LoadImageFile(path); list && AddOpenedImage(kind, list, path))
         app->AddToRecentFileList(path);
 }
@@ -242,13 +240,11 @@ void CDataComputerView::OnAddNewImage()
     if (!app)
         return;
     const int kind = app->GetMemoryKind();
+    CString name;
     for (;;) {
-        CNameInputDlg dialog(this);
-        dialog.SetTexts("New Image", "Create New Image");
-        dialog.SetMaxLength(MAX_NEW_IMAGE_NAME);
-        if (dialog.DoModal() != IDOK)
+        name.Empty();
+        if (!AskName("New Image", "Create New Image", MAX_NEW_IMAGE_NAME, name))
             return;
-        const CString name = dialog.m_strName;
         if (name.IsEmpty()) {
             ErrorMessage(IDS_FILE_NAME_INVALID);
             continue;
@@ -267,7 +263,7 @@ void CDataComputerView::OnAddNewImage()
             ShowPathCheckMessage(check, file);
             continue;
         }
-        if (FileExists(path) && InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) != IDYES)
+        if (RegularFileExists(path) && InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) != IDYES)
             return;
         CObList* list = NewImageFile(kind, path);
         if (!list) {
@@ -316,41 +312,10 @@ void CDataComputerView::OnViewMessage(const ViewMessage& message)
 {
     if (message.message == WM_OPEN_IMAGE_FILE)
         OpenFromOutside(message.text);
+    else if (message.message == WM_TRANSFER_ALL)
+        ReceiveCalculatorMemory(*this, message.wParam);
     else
         CBrowserView::OnViewMessage(message);
-}
-
-bool CDataComputerView::OnUpdateCommand(CCmdUI& state)
-{
-    switch (state.id) {
-    case ID_FILE_OPEN:
-    case ID_BROWSER_ADD_IMAGE:
-    case ID_BROWSER_INSERT_IMAGE:
-    case ID_BROWSER_REMOVE_IMAGE:
-        return true;
-    default:
-        return CBrowserView::OnUpdateCommand(state);
-    }
-}
-
-bool CDataComputerView::OnCommand(unsigned id)
-{
-    switch (id) {
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    case ID_BROWSER_ADD_IMAGE:
-        OnAddNewImage();
-        return true;
-    case ID_BROWSER_INSERT_IMAGE:
-        OnInsertImage();
-        return true;
-    case ID_BROWSER_REMOVE_IMAGE:
-        OnRemoveImage();
-        return true;
-    default:
-        return CBrowserView::OnCommand(id);
-    }
 }
 
 bool CDataComputerView::DropOnto(QStandardItem* target)

@@ -2,24 +2,61 @@
 
 #include <QToolBar>
 
-#include "app/browser/BrowserRules.h"
+#include "app/MainFrame.h"
+#include "app/PcLinkApp.h"
+#include "app/PcLinkAppStrings.h"
+#include "app/browser/BrowserDocs.h"
+#include "app/browser/ConnectedBrowserRules.h"
+#include "app/browser/ImageRegistry.h"
+#include "app/browser/TransferAll.h"
+#include "app/shell/DocTemplate.h"
+#include "app/shell/LinkDialogs.h"
 #include "common/Messages.h"
+#include "data/ConnectDescription.h"
+#include "data/KesObjList.h"
+#include "data/KesmoObject.h"
+#include "data/LinkTransfer.h"
+#include "data/ObListEx.h"
+#include "data/gen7/FlsImageFiles.h"
+#include "platform/ByteBlock.h"
+#include "platform/Collections.h"
+#include "platform/StringTable.h"
+#include "platform/UserInterface.h"
 
 namespace {
-// Sending dropped items to the connected calculator comes with the calculator's link commands;
-// until then a drop onto the calculator browser sends nothing and reports that.
-bool TransmitDropPlaceholder()
+enum : int { IDS_START_CALCULATOR_OPTIMIZATION = 61250 };
+
+// Set while a disconnect runs: a command that finds the link gone inside it does not start another.
+bool g_bDisconnecting = false;
+
+// Whether the registry holds an image of the kind.
+bool HasImages(const CImageRegistry* registry, int kind)
 {
-    return false;
+    const CImageRegistry::EntryList* entries = registry ? registry->GetList(kind) : nullptr;
+    return entries && !entries->empty();
 }
 } // namespace
 
+CDataHw517View::CDataHw517View() : CBrowserView(false), m_device(std::make_unique<tagCONNECT_DEVICE>())
+{
+    tagCOMM_SETTING comm;
+    if (CPcLinkApp* app = GetPcLinkApp())
+        comm = app->m_settings.comm;
+    FillConnectDevice(*m_device, LINK_USB, MODEL_GEN7, 0, comm);
+}
+
+CDataHw517View::~CDataHw517View()
+{
+    LinkDisConnect(m_device.get());
+}
+
 void CDataHw517View::DescribeRoot(QString& text, int& kind, bool& hasChildren) const
 {
-    // Connecting comes with the calculator's link commands; until then the root says so.
-    text = "qz-5120 - Not Connected";
+    CPcLinkApp* app = GetPcLinkApp();
+    const bool hasImage = m_bConnected && app && HasImages(Registry(), app->GetMemoryKind());
+    text = CalculatorRootText(m_bConnected, hasImage);
     kind = NODE_CALCULATOR;
-    hasChildren = false;
+    hasChildren = hasImage;
 }
 
 void CDataHw517View::AddToolBarButtons()
@@ -33,7 +70,294 @@ void CDataHw517View::AddToolBarButtons()
         AddToolButton(id);
 }
 
-bool CDataHw517View::DropOnto(QStandardItem*)
+bool CDataHw517View::OnUpdateCommand(CCmdUI& state)
 {
-    return TransmitDropPlaceholder();
+    CalculatorCommandState now;
+    static_cast<SelectionFacts&>(now) = SelectionFactsNow();
+    now.connected = m_bConnected;
+    bool enabled = false;
+    if (!CalculatorCommandRule(state.id, now, enabled))
+        return CBrowserView::OnUpdateCommand(state);
+    state.enabled = enabled;
+    return true;
+}
+
+bool CDataHw517View::OnCommand(unsigned id)
+{
+    switch (id) {
+    case ID_BROWSER_CONNECT:
+        OnConnect();
+        return true;
+    case ID_BROWSER_DISCONNECT:
+        OnDisconnect();
+        return true;
+    case ID_EDIT_PASTE:
+        OnPaste();
+        return true;
+    case ID_BROWSER_NEW_FOLDER:
+        OnNewFolder();
+        return true;
+    case ID_BROWSER_OPTIMIZE:
+        OnOptimize();
+        return true;
+    case ID_BROWSER_TRANSFER_FROM_CALCULATOR:
+        OnTransferToPc();
+        return true;
+    case ID_LINK_SCREEN_CAPTURE:
+        OnScreenCapture();
+        return true;
+    case ID_FILE_OPEN:
+        // The PC browser opens image files; this one has none.
+        if (CPcLinkApp* app = GetPcLinkApp(); app && app->m_pPcBrowserTemplate)
+            app->m_pPcBrowserTemplate->PostToAllViews(WM_COMMAND, ID_FILE_OPEN, 0);
+        return true;
+    default:
+        return CBrowserView::OnCommand(id);
+    }
+}
+
+void CDataHw517View::OnViewMessage(const ViewMessage& message)
+{
+    if (message.message != WM_TRANSFER_ALL) {
+        CBrowserView::OnViewMessage(message);
+        return;
+    }
+    CPcLinkApp* app = GetPcLinkApp();
+    OnTransferFromPc(TransferAllEntry(app ? app->m_pPcRegistry : nullptr, message.wParam));
+}
+
+void CDataHw517View::OnConnect()
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    CImageRegistry* registry = Registry();
+    if (!app || !registry)
+        return;
+    registry->RemoveAll(-1);
+    ConnectionList found = EnumConnections(app->m_settings.comm, FindConnectionList);
+    if (found.empty()) {
+        PlainRebuild();
+        ErrorMessage(IDS_NO_MORE_OPEN_FILE);
+        return;
+    }
+    tagCONNECT_DEVICE* chosen = found.front().get();
+    if (found.size() > 1) {
+        CPtrList devices;
+        for (const auto& device : found)
+            devices.AddTail(device.get());
+        CConnectDlg dialog(this);
+        dialog.SetDeviceList(&devices);
+        chosen = dialog.DoModal() == IDOK ? dialog.GetSelectedDevice() : nullptr;
+        if (!chosen) {
+            PlainRebuild();
+            return;
+        }
+    }
+    // The view keeps the chosen description; a link left from before ends first.
+    LinkDisConnect(m_device.get());
+    for (auto& device : found)
+        if (device.get() == chosen)
+            m_device = std::move(device);
+    found.clear();
+
+    ReceiveMemory(MEMORY_MAIN);
+    if (!LinkIsConnect(m_device.get())) {
+        OnDisconnect();
+        return;
+    }
+    ReceiveMemory(MEMORY_STORAGE);
+    m_bConnected = true;
+    PlainRebuild();
+}
+
+void CDataHw517View::ReceiveMemory(int kind)
+{
+    m_device->nRequest = kind == MEMORY_MAIN ? REQUEST_MAIN_MEMORY : REQUEST_STORAGE_MEMORY;
+    m_device->nCloseMode = 0;
+    CObList* list = ReceiveLinkData(*m_device);
+    // A failed reception has shown its own message.
+    if (list && !Registry()->AddEntry(kind, list, m_device->szCalcName, nullptr, false))
+        DestroyKesObjList(list);
+}
+
+void CDataHw517View::OnDisconnect()
+{
+    if (g_bDisconnecting)
+        return;
+    g_bDisconnecting = true;
+    LinkDisConnect(m_device.get());
+    m_bConnected = false;
+    if (CImageRegistry* registry = Registry())
+        registry->RemoveAll(-1);
+    PlainRebuild();
+    g_bDisconnecting = false;
+}
+
+bool CDataHw517View::CheckLink()
+{
+    if (LinkIsConnect(m_device.get()))
+        return true;
+    ErrorMessage(IDS_CONNECTION_CLOSED);
+    OnDisconnect();
+    return false;
+}
+
+bool CDataHw517View::SendAndMerge(CObList* target, CObList* list, bool clone)
+{
+    CBrowserDoc* document = GetBrowserDoc();
+    CPcLinkApp* app = GetPcLinkApp();
+    if (!document || !app || document->GetGeneration() != GetObListGeneration(list))
+        return false;
+    m_device->nRequest = app->GetMemoryKind();
+    // The clipboard keeps its contents: a copy of it travels.
+    CObList* sent = clone ? CloneKesObjList(list) : list;
+    if (!sent)
+        return false;
+    const bool done = TransmitLinkData(sent, *m_device, nullptr) == 1 && AddKesObjList(target, sent, 0) != nullptr;
+    if (clone)
+        DestroyKesObjList(sent);
+    if (done)
+        ImageRebuildKeepingState(target);
+    return done;
+}
+
+void CDataHw517View::OnPaste()
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    CObListEx* clip = app ? app->GetClipList() : nullptr;
+    if (!clip || clip->IsEmpty())
+        return;
+    SelectionGroups groups;
+    if (!MakeOneGroup(groups))
+        return;
+    BrowserWaitCursor wait;
+    if (!CalculatorSourceFits(app->GetClipSource(), app->GetMemoryKind())) {
+        ErrorMessage(IDS_APPLICATION_ERROR);
+        return;
+    }
+    if (!CheckLink())
+        return;
+    CObList* target = groups.front().list;
+    groups.Free();
+    const bool done = CanAcceptKesObjList(target, clip) == 1 && SendAndMerge(target, clip, true);
+    if (!done)
+        ErrorMessage(IDS_TRANSMISSION_ERROR);
+}
+
+bool CDataHw517View::DropOnto(QStandardItem* target)
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    const BrowserNode* node = NodeOf(target);
+    CObListEx* drop = app ? app->GetDropList() : nullptr;
+    if (!app || !app->GetDragPayload() || !node || !node->entry || !drop || drop->IsEmpty() ||
+        !CalculatorSourceFits(app->GetDragSource(), app->GetMemoryKind())) {
+        ErrorMessage(IDS_APPLICATION_ERROR);
+        return false;
+    }
+    if (!CheckLink())
+        return false;
+    CObList* list = node->entry->data;
+    InitPcLinkError();
+    if (CanAcceptKesObjList(list, drop) != 1) {
+        DispPcLinkError();
+        return false;
+    }
+    if (!SendAndMerge(list, drop, false)) {
+        ErrorMessage(IDS_TRANSMISSION_ERROR);
+        return false;
+    }
+    ResetKesObjList(drop);
+    app->SetDropItemCount(0);
+    return true;
+}
+
+void CDataHw517View::OnNewFolder()
+{
+    SelectionGroups groups;
+    if (!WholeImageOf(*this, groups, IDS_SELECTION_INVALID) || !CheckLink())
+        return;
+    CObList* list = groups.front().list;
+    groups.Free();
+    CString name;
+    if (!AskNewFolderName(list, name))
+        return;
+    if (MakeKesmoFlashFolder(list, name, m_device.get()) != 1) {
+        ErrorMessage(IDS_FOLDER_NOT_CREATED, name.GetString());
+        return;
+    }
+    ImageRebuildKeepingState(list);
+    ExpandItem(ImageItemOf(list));
+}
+
+void CDataHw517View::OnOptimize()
+{
+    if (!CheckLink())
+        return;
+    CPtrList selected;
+    GetSelectedList(selected);
+    const bool single = selected.GetCount() < 2;
+    std::vector<CObList*> images;
+    for (QStandardItem* item : VisibleItems())
+        if (const BrowserNode* node = NodeOf(item);
+            node && !node->object && node->kind == NODE_CALCULATOR && (GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED))
+            images.push_back(node->entry->data);
+    int state = 1;
+    for (CObList* list : images) {
+        if (state != 2) {
+            // 0 Yes, 2 Yes to all; No and Cancel skip this image.
+            state = DispOverWrite(IDS_START_CALCULATOR_OPTIMIZATION, nullptr, single ? 0 : 1);
+            if (state != OverwriteYes && state != OverwriteYesToAll)
+                continue;
+        }
+        BrowserWaitCursor wait;
+        if (ExecKesmoFlashGarbageCollection(list, m_device.get()) == 0) {
+            state = -1;
+            break;
+        }
+    }
+    if (state == 0 || state == 2)
+        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK, 0);
+    else if (state == -1)
+        DispPcLinkError();
+}
+
+void CDataHw517View::OnTransferToPc()
+{
+    CPcLinkApp* app = GetPcLinkApp();
+    PostWholeImage(*this, IDS_SELECT_CALCULATOR_ICON, app ? app->m_pPcBrowserTemplate : nullptr);
+}
+
+void CDataHw517View::OnTransferFromPc(ImageEntry* entry)
+{
+    if (!entry || !entry->data)
+        return;
+    SelectionGroups groups;
+    const SelectionGroup* image = WholeImageOf(*this, groups, IDS_SELECT_CALCULATOR_ICON);
+    if (!image)
+        return;
+    CObList* target = image->list;
+    groups.Free();
+    if (!CheckLink())
+        return;
+    if (!SendAndMerge(target, entry->data, true))
+        ErrorMessage(IDS_TRANSMISSION_ERROR);
+}
+
+void CDataHw517View::OnScreenCapture()
+{
+    m_device->nRequest = REQUEST_SCREEN;
+    m_device->nCloseMode = 1;
+    std::unique_ptr<CKesmoObject> captured(CaptureScreenImage(*m_device));
+    CPcLinkApp* app = GetPcLinkApp();
+    if (!captured || !app || !app->m_pImageTemplate)
+        return;
+    HGLOBALBLOCK dib = captured->GetScreenDib();
+    if (!dib)
+        return;
+    PendingHandOver handOver;
+    handOver.data = dib.release();
+    app->m_pImageTemplate->SetPending(std::move(handOver));
+    PendingHandOver untaken;
+    app->m_pImageTemplate->OpenDocumentFile(nullptr, &untaken);
+    if (CByteBlock** left = std::get_if<CByteBlock*>(&untaken.data))
+        delete *left;
 }

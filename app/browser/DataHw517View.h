@@ -1,16 +1,56 @@
-// The calculator-side browser view: it shows the connected calculator's memories (until a
-// calculator is connected, its root says so).
+// The calculator-side browser view: the connected calculator's main memory and storage memory as
+// received at Connect, kept in the calculator registry as a mirror. Paste, drop and Transfer all
+// from a PC image send to the calculator at once and, when that worked, merge into the mirror; it
+// also makes storage folders on the calculator, optimises its storage memory, hands a whole
+// calculator memory to the PC browser and captures the screen while nothing is connected.
 #pragma once
+#include <memory>
+
 #include "app/browser/BrowserView.h"
+
+struct ImageEntry;
+struct tagCONNECT_DEVICE;
 
 class CDataHw517View : public CBrowserView {
     Q_OBJECT
 public:
-    CDataHw517View() : CBrowserView(false) {}
+    CDataHw517View();
+    // Ends the link to the calculator.
+    ~CDataHw517View() override;
+
+    bool IsConnected() const { return m_bConnected; }
+    const tagCONNECT_DEVICE& Device() const { return *m_device; }
+
+    bool OnUpdateCommand(CCmdUI& state) override;
+    bool OnCommand(unsigned id) override;
+    void OnViewMessage(const ViewMessage& message) override;
+
+    void OnConnect();
+    // Ends the link and empties the mirror; does nothing when called while it runs.
+    void OnDisconnect();
+    void OnPaste();
+    void OnNewFolder();
+    void OnOptimize();
+    // Transfer all of the selected calculator memory to the PC browser's selected image.
+    void OnTransferToPc();
+    // Transfer all of a PC image (its registry entry) to the calculator.
+    void OnTransferFromPc(ImageEntry* entry);
+    void OnScreenCapture();
 
 protected:
     void DescribeRoot(QString& text, int& kind, bool& hasChildren) const override;
     int ImageNodeKind() const override { return NODE_CALCULATOR; }
     bool DropOnto(QStandardItem* target) override;
     void AddToolBarButtons() override;
+
+private:
+    // True while the calculator still answers; otherwise says so and disconnects.
+    bool CheckLink();
+    // Receives one memory of the calculator into the mirror.
+    void ReceiveMemory(int kind);
+    // Sends `list` to the calculator and merges it into the image `target`: true when both worked.
+    bool SendAndMerge(CObList* target, CObList* list, bool clone);
+
+    std::unique_ptr<tagCONNECT_DEVICE> m_device;
+    bool m_bConnected = false;
 };

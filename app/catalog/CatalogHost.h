@@ -17,6 +17,9 @@ public:
     // The internal clipboard and the list that travels with a drag (CObListEx lists).
     virtual CObList* ClipList() = 0;
     virtual CObList* DropList() = 0;
+    // Where the clipboard's contents came from, for the memory browsers' Paste: catalog objects are
+    // none of the browsers' sources.
+    virtual void SetClipSource(int source) { (void)source; }
     virtual int GetDropItemCount() = 0;
     virtual void SetDropItemCount(int count) = 0;
 

@@ -19,6 +19,11 @@ CObList* CProgramCatalogHost::ClipList()
     return m_app.GetClipList();
 }
 
+void CProgramCatalogHost::SetClipSource(int source)
+{
+    m_app.SetClipSource(source);
+}
+
 CObList* CProgramCatalogHost::DropList()
 {
     return m_app.GetDropList();

@@ -11,6 +11,7 @@ public:
 
     CObList* ClipList() override;
     CObList* DropList() override;
+    void SetClipSource(int source) override;
     int GetDropItemCount() override;
     void SetDropItemCount(int count) override;
     int GetModelType() override;

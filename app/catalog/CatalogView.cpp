@@ -1,6 +1,5 @@
 #include "app/catalog/CatalogView.h"
 
-#include <QApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -13,6 +12,7 @@
 #include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogDoc.h"
 #include "app/catalog/CatalogHost.h"
+#include "app/shell/CsvSaveCommand.h"
 #include "app/shell/ItemDocument.h"
 #include "app/catalog/CatalogListBox.h"
 #include "app/catalog/CatalogRules.h"
@@ -24,8 +24,6 @@
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
 #include "common/link/ConnectDevice.h"
-#include "csv/CSVSave.h"
-#include "csv/CsvPaths.h"
 #include "data/KesObjList.h"
 #include "data/LinkTransfer.h"
 #include "data/KesmoObject.h"
@@ -417,6 +415,8 @@ void CCatalogView::OnEditCopy()
     if (auto* clipEx = dynamic_cast<CObListEx*>(clip))
         clipEx->InitializeClip();
     ResetKesObjList(clip);
+    // Catalog objects come from none of the browsers' sources: a browser refuses to paste them.
+    host->SetClipSource(0);
     AddKesObjList(clip, records.p);
 }
 
@@ -549,19 +549,7 @@ void CCatalogView::OnSaveAsCsv()
             return;
         list = converted;
     }
-    if (list->IsEmpty()) {
-        InformationMessage(MB_OK, IDS_CATALOG_CSV_ERROR);
-        DestroyKesObjList(list);
-        return;
-    }
-    CSVSave writer;
-    if (!writer.AddDataFromObList(list)) {
-        InformationMessage(MB_OK, IDS_CATALOG_CSV_ERROR);
-    } else {
-        CString folder;
-        if (GetCSVSavePath(folder) && !writer.ConvData(folder, ','))
-            QApplication::beep();
-    }
+    SaveListAsCsv(list, IDS_CATALOG_CSV_ERROR, false);
     DestroyKesObjList(list);
 }
 

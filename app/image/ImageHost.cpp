@@ -9,23 +9,23 @@ IImageHost* installedHost = nullptr;
 
 IImageHost& ImageHost()
 {
-    static ImageHostPlaceholder placeholder;
-    return installedHost ? *installedHost : placeholder;
+    static DefaultImageHost defaultHost;
+    return installedHost ? *installedHost : defaultHost;
 }
 
 void SetImageHost(IImageHost* host) { installedHost = host; }
 
-void ImageHostPlaceholder::GetImageRatio(int& numerator, int& denominator)
+void DefaultImageHost::GetImageRatio(int& numerator, int& denominator)
 {
     numerator = m_numerator;
     denominator = m_denominator;
 }
 
-void ImageHostPlaceholder::SetImageRatio(int numerator, int denominator)
+void DefaultImageHost::SetImageRatio(int numerator, int denominator)
 {
     NormalizeImagePrintRatio(numerator, denominator);
     m_numerator = numerator;
     m_denominator = denominator;
 }
 
-CString ImageHostPlaceholder::GetDataFolder() { return ::GetDataFolder(); }
+CString DefaultImageHost::GetDataFolder() { return ::GetDataFolder(); }

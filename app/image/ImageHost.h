@@ -47,14 +47,14 @@ public:
     }
 };
 
-// The installed host (the placeholder until the program installs its own).
+// The installed host (the default host until the program installs its own).
 IImageHost& ImageHost();
-// Installs a host (the caller keeps ownership); null puts the placeholder back.
+// Installs a host (the caller keeps ownership); null puts the default host back.
 void SetImageHost(IImageHost* host);
 
-// Stands for the program while no host is installed: every question is cancelled, the print ratio
+// The host used while the program has installed none: every question is cancelled, the print ratio
 // is kept in memory from 1 / 1, and there is no file dialog, recent-file list, printer or workspace.
-class ImageHostPlaceholder : public IImageHost {
+class DefaultImageHost : public IImageHost {
 public:
     SaveQuestionResult AskToSave(const CString&) override { return SaveQuestionResult::cancel; }
     void GetImageRatio(int& numerator, int& denominator) override;

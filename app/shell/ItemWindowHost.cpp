@@ -3,9 +3,9 @@
 #include "app/AppSettings.h"
 
 namespace {
-// Stands for the program while no host is installed: every question is cancelled and the font
+// The host used while the program has installed none: every question is cancelled and the font
 // height lives in memory.
-class ItemWindowHostPlaceholder : public IItemWindowHost {
+class DefaultItemWindowHost : public IItemWindowHost {
 public:
     SaveStep SaveRule(const CString&) override { return SAVESTEP_STOP; }
     void SetModelPane(const CString&) override {}
@@ -18,13 +18,13 @@ private:
     int m_height = kDefaultFontHeight;
 };
 
-ItemWindowHostPlaceholder placeholder;
+DefaultItemWindowHost defaultHost;
 IItemWindowHost* installed = nullptr;
 } // namespace
 
 IItemWindowHost& ItemWindowHost()
 {
-    return installed ? *installed : placeholder;
+    return installed ? *installed : defaultHost;
 }
 
 void SetItemWindowHost(IItemWindowHost* host)

@@ -1,7 +1,7 @@
 // What the item windows (program text and grids) need of the program around them: the save question
 // in the application's save mode, the status bar's model pane, the editor's font height setting,
 // the window arrangement, the printer and the wait cursor. The program installs its host
-// (app/text/ItemWindowProgram.h); until then a placeholder cancels every question and keeps the
+// (app/text/ItemWindowProgram.h); until then the default host cancels every question and keeps the
 // font height in memory.
 #pragma once
 #include "app/PcLinkAppRules.h"
@@ -25,7 +25,7 @@ public:
     virtual void SetWaitCursor(bool wait) { (void)wait; }
 };
 
-// The installed host (the placeholder while none is installed).
+// The installed host (the default host while none is installed).
 IItemWindowHost& ItemWindowHost();
-// Installs `host` (kept by the caller); null puts the placeholder back.
+// Installs `host` (kept by the caller); null puts the default host back.
 void SetItemWindowHost(IItemWindowHost* host);

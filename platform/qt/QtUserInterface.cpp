@@ -180,6 +180,9 @@ bool QtUserInterface::FileDialog(const FileDialogRequest& request, std::vector<C
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+    // The several-file import runs the toolkit's own dialog, the same on every desktop.
+    if (request.multiple)
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (request.folder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);

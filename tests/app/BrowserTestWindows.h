@@ -48,6 +48,28 @@ inline void MakeMainImage(const CString& path, std::initializer_list<const char*
     DestroyKesObjList(list);
 }
 
+// "group:item" of every item in the image file (a group without items by its name), child objects
+// included, in list order.
+inline std::vector<std::string> ImageItemNames(const CString& path, int kind)
+{
+    CObList* list = kind == MEMORY_MAIN ? LoadKesmoMcsFile(path, nullptr) : LoadKesmoFlsFile(path, nullptr);
+    std::vector<std::string> names;
+    std::function<void(CObList*)> walk = [&](CObList* objects) {
+        for (POSITION pos = objects ? objects->GetHeadPosition() : nullptr; pos;) {
+            auto* object = static_cast<CKesmoObject*>(objects->GetNext(pos));
+            if (object->GetNameCount() == 0)
+                names.push_back(object->GetGroupName().str());
+            for (int i = 0; i < object->GetNameCount(); ++i)
+                names.push_back(object->GetGroupName().str() + ":" + object->GetItemName(i).str());
+            if (object->GetChildCount() != 0)
+                walk(object->GetChildList());
+        }
+    };
+    walk(list);
+    DestroyKesObjList(list);
+    return names;
+}
+
 // The storage entry of that name at the top of the list.
 inline CKes7Fls* FlsEntry(CObList* list, const char* name)
 {
@@ -153,7 +175,7 @@ public:
         std::vector<std::string> texts;
         QStandardItem* parent = item ? item : view->Root();
         for (int row = 0; parent && row < parent->rowCount(); ++row)
-            if (!parent->child(row)->data(CBrowserView::PlaceholderRole).toBool())
+            if (!parent->child(row)->data(CBrowserView::UnopenedBranchRole).toBool())
                 texts.push_back(parent->child(row)->text().toStdString());
         return texts;
     }

@@ -26,25 +26,9 @@ bool Exists(const CString& path)
     return std::filesystem::exists(path.GetString());
 }
 
-// Names of the items in the image file: "group:item".
-std::vector<std::string> ImageItems(const CString& path, int kind)
-{
-    CObList* list = kind == 1 ? LoadKesmoMcsFile(path, nullptr) : LoadKesmoFlsFile(path, nullptr);
-    std::vector<std::string> names;
-    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
-        auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-        if (object->GetNameCount() == 0)
-            names.push_back(object->GetGroupName().str());
-        for (int i = 0; i < object->GetNameCount(); ++i)
-            names.push_back(object->GetGroupName().str() + ":" + object->GetItemName(i).str());
-    }
-    DestroyKesObjList(list);
-    return names;
-}
-
 bool HoldsItem(const CString& path, const char* name)
 {
-    for (const std::string& item : ImageItems(path, 1))
+    for (const std::string& item : ImageItemNames(path, 1))
         if (item.find(name) != std::string::npos)
             return true;
     return false;

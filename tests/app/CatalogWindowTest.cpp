@@ -110,8 +110,11 @@ TEST(CatalogWindow, CutCopyPasteWithinAndAcrossGenerations)
     view->OpenSelected();
     CatalogWindows::Select(source, {1, 3});
     ASSERT_TRUE(view->IsCommandEnabled(ID_CATALOG_EDIT_COPY));
+    w.pcLink.SetClipSource(4);  // a memory browser's Copy came before
     view->OnCommand(ID_CATALOG_EDIT_COPY);
     EXPECT_EQ(ItemNames(w.Clip()), (Names{"Program:ALPHA", "Program:GAMMA"}));
+    // The browsers' Paste must not take the catalog's objects for that browser's items.
+    EXPECT_EQ(w.pcLink.GetClipSource(), 0);
 
     EXPECT_FALSE(same->IsModified());
     ASSERT_TRUE(CatalogWindows::ViewOf(same)->IsCommandEnabled(ID_CATALOG_EDIT_PASTE));

@@ -90,19 +90,27 @@ int SimUsbCalculator::Enumerate(int index, char* buffer, int size, DWORD& error)
 {
     error = 0;
     ++m_enumerateCalls;
-    if (!m_present || index != 0 || m_enumerateCalls <= m_appearAfter)
+    if (!m_present || index < 0 || index >= m_calculators || m_enumerateCalls <= m_appearAfter)
         return -1;
-    const std::size_t length = std::strlen(kPath);
-    if (!buffer || size <= 0 || length >= std::size_t(size))
+    const std::string path = PathOf(index);
+    if (!buffer || size <= 0 || path.size() >= std::size_t(size))
         return -1;
-    std::memcpy(buffer, kPath, length + 1);
-    return 0;
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return index;
+}
+
+std::string SimUsbCalculator::PathOf(int index)
+{
+    return "/sim/usb/calculator" + std::to_string(index);
 }
 
 std::unique_ptr<CUsbPort> SimUsbCalculator::OpenPath(const char* path, DWORD& error)
 {
     error = 0;
-    if (!m_present || !path || std::strcmp(path, kPath) != 0) {
+    bool listed = false;
+    for (int index = 0; path && index < m_calculators; ++index)
+        listed = listed || PathOf(index) == path;
+    if (!m_present || !listed) {
         error = DWORD(ENOENT);
         return nullptr;
     }

@@ -18,12 +18,17 @@ public:
     SimUsbCalculator& operator=(const SimUsbCalculator&) = delete;
 
     static constexpr const char* kPath = "/sim/usb/calculator0";
+    // The device path of the index-th calculator (kPath for the first).
+    static std::string PathOf(int index);
 
     CalculatorScript& Script() { return m_script; }
     void Poll();
 
     // The enumeration finds no calculator for its first `polls` calls.
     void AppearAfterPolls(int polls) { m_appearAfter = polls; }
+    // The enumeration lists this many calculators (1 by default), each at its PathOf; all of them
+    // are this one script, which plays them in the order the program talks to them.
+    void AnswerAs(int calculators) { m_calculators = calculators; }
     // The calculator is unplugged: the enumeration finds nothing, opens fail, driver calls fail.
     void Unplug() { m_present = false; }
     // The control call with this number (1 = the first) fails; 0: none fails.
@@ -59,6 +64,7 @@ private:
     Bytes m_outgoing;
     bool m_present = true;
     int m_appearAfter = 0;
+    int m_calculators = 1;
     int m_failControl = 0;
     bool m_failWrite = false;
     DWORD m_failWriteError = 0;
