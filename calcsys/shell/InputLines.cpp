@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kLineLastColumn = 21;
-constexpr int kIndentedLastColumn = 18;
 constexpr int kIndentedBlankColumn = 19;
 constexpr int kPromptColumn = 1;
 constexpr int kIndentedPromptColumn = 3;
@@ -142,7 +140,7 @@ public:
     {
         const bool indented = (flags & INPUT_INDENTED) != 0;
         const int column = indented ? kIndentedPromptColumn : kPromptColumn;
-        m_last = indented ? kIndentedLastColumn : kLineLastColumn;
+        m_last = indented ? kEditIndentedLastColumn : kEditLineLastColumn;
         LocateText(column, line);
         PrintText(prompt);
         m_start = column + TextColumns(prompt);
@@ -207,7 +205,7 @@ private:
     int m_line;
     int m_flags;
     int m_start = 1;
-    int m_last = kLineLastColumn;
+    int m_last = kEditLineLastColumn;
     int m_scroll = 0;
     int m_cursor = 0;
 };

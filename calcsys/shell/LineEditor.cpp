@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kLineLastColumn = 21;
-constexpr int kIndentedLastColumn = 18;
 constexpr int kMemoryError = 4;
 // ClipStore succeeds with 0 to 2.
 constexpr int kLastClipStoreSuccess = 2;
@@ -469,7 +467,7 @@ int EditScrollStart(int startColumn, int lastColumn, const TokByte* text, int cu
 
 int EditRedrawLine(const TokByte* text, int scroll, int cursor, int startColumn, int line)
 {
-    return Redraw(text, scroll, cursor, LineGeometry(startColumn, kLineLastColumn), line);
+    return Redraw(text, scroll, cursor, LineGeometry(startColumn, kEditLineLastColumn), line);
 }
 
 int EditRedrawLineTo(const TokByte* text, int scroll, int cursor, int startColumn, int line, int lastColumn)
@@ -484,19 +482,19 @@ int EditRedrawField(const TokByte* text, int scroll, int cursor, int startColumn
 
 void EditRedrawSelection(const TokByte* text, int* scroll, int cursor, int anchor, int startColumn, int line)
 {
-    *scroll = RedrawSelection(text, *scroll, cursor, anchor, LineGeometry(startColumn, kLineLastColumn), line);
+    *scroll = RedrawSelection(text, *scroll, cursor, anchor, LineGeometry(startColumn, kEditLineLastColumn), line);
 }
 
 int EditLineKey(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, int startColumn, int line)
 {
-    return LineKey(text, maxLength, scroll, cursor, key, LineGeometry(startColumn, kLineLastColumn), line,
+    return LineKey(text, maxLength, scroll, cursor, key, LineGeometry(startColumn, kEditLineLastColumn), line,
                    maxLength);
 }
 
 int EditLineKeyIndented(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, int startColumn,
                         int line)
 {
-    return LineKey(text, maxLength, scroll, cursor, key, LineGeometry(startColumn, kIndentedLastColumn), line,
+    return LineKey(text, maxLength, scroll, cursor, key, LineGeometry(startColumn, kEditIndentedLastColumn), line,
                    maxLength);
 }
 

@@ -22,6 +22,10 @@
 
 #include "calcsys/memory/TokenString.h"
 
+// The last column of a line, and of the indented prompts' lines.
+constexpr int kEditLineLastColumn = 21;
+constexpr int kEditIndentedLastColumn = 18;
+
 // Results of EditLineKey and its variants.
 enum : int {
     EDIT_KEY_DONE = 1,          // AC, a cursor key, DEL, or a key left alone
@@ -104,9 +108,10 @@ void EditRedrawSelection(const TokByte* text, int* scroll, int cursor, int ancho
 // cursor, redrawn; 1. PASTE: pasted and redrawn; 0. Clip selection (the clip
 // left and right keys): the selection runs on GetKey until copy, cut, DEL or
 // PASTE finish it (0) or another key cancels it (-2); -7 when the text is
-// empty or the clip right key comes at the end. When a control key other
-// than EXIT cancelled the selection, *key holds it for the caller; otherwise
-// *key is 0 after a selection. Any other key is left alone: 1.
+// empty or the clip right key comes at the end. When a control key that is
+// neither EXIT nor a clip cursor key cancelled the selection, *key holds it
+// for the caller; otherwise *key is 0 after a selection (a character that
+// cancels it is used up). Any other key is left alone: 1.
 int EditLineKey(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, int startColumn, int line);
 // The same on a line ending at column 18 (the indented prompts).
 int EditLineKeyIndented(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, int startColumn,

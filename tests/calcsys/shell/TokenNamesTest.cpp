@@ -35,7 +35,8 @@ const char* const kListings[] = {
     R"n(E0 Plot·; E1 Line; E2 Lbl·; E3 Fix·; E4 Sci·; E8 Dsz·; E9 Isz·; EA Factor·; EB ViewWindow·; )n"
     R"n(EC Goto·; ED Prog·; EE Graph Y=; EF Graph {E6BB}; F0 Graph Y>; F1 Graph Y<; F2 Graph Y{12}; )n"
     R"n(F3 Graph Y{10}; F4 Graph r=; F5 Graph(X,Y)=(; F6 ,; FB P(; FC Q(; FD R(; )n"
-    R"n(FE t(. own character: 03, 07-0D, 0F-13, 1A-3F, 41-7E, 86-87, 8C, 9C, A9, AC, B5, B9, BB-BC, C2-C3, CB-CD, D8; )n"
+    R"n(FE t(. own character: 03, 07-0D, 0F-13, 1A-3F, 41-7E, 86-87, 8C, 9C, A9, AC, B5, B9, BB-BC, C2-C3, )n"
+    R"n(CB-CD, D8; )n"
     R"n(@: 40, 90, 9D, B0, D2, E5-E7, F8, FA; empty: 00, 7F, F7, F9, FF.)n",
     R"n(00 Xmin; 01 Xmax; 02 Xscl; 04 Ymin; 05 Ymax; 06 Yscl; 08 T{E647}min; 09 T{E647}max; 0A T{E647}ptch; )n"
     R"n(0B Xfct; 0C Yfct; 0D D Start; 0E D End; 0F D pitch; 10 RightXmin; 11 RightXmax; 12 RightXscl; )n"
@@ -57,7 +58,8 @@ const char* const kListings[] = {
     R"n(D7 Fdf; D8 Edf; D9 df; DA SS; DB MS; DC SSe; DD MSe; E9 CellSum(; EA CellProd(; EB CellMin(; )n"
     R"n(EC CellMax(; ED CellMean(; EE CellMedian(; EF CellIf(; F0 {E5B4}; F1 {E5B2}; F2 {E5B3}t; )n"
     R"n(F3 {E5B4}t; )n"
-    R"n(F4 {E5B3}. @: 03, 07, 13, 17, 1B-1C, 30-3F, 56-5F, 69, 70-75, 7E-84, 87-8E, 99-9F, AF, B2, B4-BF, CE-CF, DE-E8, F5-FF.)n",
+    R"n(F4 {E5B3}. @: 03, 07, 13, 17, 1B-1C, 30-3F, 56-5F, 69, 70-75, 7E-84, 87-8E, 99-9F, AF, B2, B4-BF, )n"
+    R"n(CE-CF, DE-E8, F5-FF.)n",
     R"n(00 If·; 01 Then·; 02 Else·; 03 IfEnd; 04 For·; 05  To·; 06  Step·; 07 Next; 08 While·; 09 WhileEnd; )n"
     R"n(0A Do; 0B LpWhile·; 0C Return; 0D Break; 0E Stop; 10 Locate·; 11 Send(; 12 Receive(; )n"
     R"n(13 OpenComport38k; 14 CloseComport38k; 15 Send38k·; 16 Receive38k·; 18 ClrText; 19 ClrGraph; )n"
@@ -82,7 +84,8 @@ const char* const kListings[] = {
     R"n(C8 G SelOn·; C9 T SelOn·; CA D SelOn·; CB R SelOn·; CC DrawOn; CD ab/c; CE d/c; D0 FuncOff; )n"
     R"n(D1 SimulOff; D2 AxesOff; D3 CoordOff; D4 LabelOff; D5 DerivOff; D6 LocusOff; D7 {E551}dispOff; )n"
     R"n(D8 G SelOff·; D9 T SelOff·; DA D SelOff·; DB R SelOff·; )n"
-    R"n(DC DrawOff. @: 0F, 17, 1B, 21, 30-31, 37-3E, 54, 5F, 66, 68-69, 6E-6F, 72-75, 7B-7C, 7E-7F, 81-87, 89-8B, 99-9E, AE, CF, DD-FF.)n",
+    R"n(DC DrawOff. @: 0F, 17, 1B, 21, 30-31, 37-3E, 54, 5F, 66, 68-69, 6E-6F, 72-75, 7B-7C, 7E-7F, 81-87, )n"
+    R"n(89-8B, 99-9E, AE, CF, DD-FF.)n",
     R"n(01 {E69E}Dec; 02 {E69E}Hex; 03 {E69E}Bin; 04 {E69E}Oct; 05 {E69E}DMS; 06 {E69E}a+b{7F50}; )n"
     R"n(07 {E69E}r{7F54}{E647}; 08 Real; 09 a+b{7F50}; 0A r{7F54}{E647}; 0B EngOn; 0C EngOff; )n"
     R"n(10 Sel a{E5CD}; 11 Sel a{E5CE}; 12 c{E5DE}; 13 c{E5DE}{E5DB}{E5CE}; 14 c{E5DE}{E5DB}{E5CF}; )n"
@@ -154,7 +157,8 @@ std::map<unsigned, std::string> ParseListing(std::string listing, unsigned prefi
         for (const std::string& range : Split(std::string_view(part).substr(colon + 2), ", ")) {
             const unsigned first = std::strtoul(range.c_str(), nullptr, 16);
             const std::size_t dash = range.find('-');
-            const unsigned last = dash == std::string::npos ? first : std::strtoul(range.c_str() + dash + 1, nullptr, 16);
+            const unsigned last =
+                dash == std::string::npos ? first : std::strtoul(range.c_str() + dash + 1, nullptr, 16);
             for (unsigned low = first; low <= last; ++low) {
                 std::string name;
                 if (kind == "own character")
