@@ -131,6 +131,11 @@ TEST_F(InputLinesTest, InputRealValueTakesANumber)
     EXPECT_EQ(result, INPUT_ACCEPTED);
     EXPECT_EQ(EditText(value), "12.5");
     EXPECT_EQ(ReadTextLine(kLine), "A=12.5");
+    // The store arrow is no key of a number prompt: refused before any key
+    // is read, the value untouched.
+    EXPECT_EQ(Run([&] { return InputRealValue(true, 0x0E, kLine, &value, kPrompt); }, KeyScript().Press("EXE")),
+              INPUT_FIRST_KEY_REFUSED);
+    EXPECT_EQ(EditText(value), "12.5");
 }
 
 TEST_F(InputLinesTest, AnEvaluationErrorLeavesTheCursorAtTheFault)
