@@ -62,5 +62,6 @@ int InputRealValueIndented(bool firstIsCharacter, int key, int line, oneside_bcd
 int InputValueLineTemp(bool firstIsCharacter, int key, int line, complex_bcd* value, const char* prompt);
 int InputValueLineTempIndented(bool firstIsCharacter, int key, int line, complex_bcd* value, const char* prompt);
 // InputRealValue under an empty function-key bar; the menus, menu slot 0 and
-// the key-menu mask are as before afterwards.
+// the key-menu mask are as before afterwards. The bar on the screen stays
+// empty: the caller redraws its own screen.
 int InputRealValueBlankMenu(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt);

@@ -113,7 +113,9 @@ void EditRedrawSelection(const TokByte* text, int* scroll, int cursor, int ancho
 // for the caller; otherwise *key is 0 after a selection (a character that
 // cancels it is used up). Any other key is left alone: 1.
 int EditLineKey(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, int startColumn, int line);
-// The same on a line ending at column 18 (the indented prompts).
+// The same on a line ending at column 18 (the indented prompts). It takes
+// the buffer's real maximum length like EditLineKey: one more would let a
+// paste write past the buffer.
 int EditLineKeyIndented(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, int startColumn,
                         int line);
 // The same on a field of width columns (the width is the maximum length).

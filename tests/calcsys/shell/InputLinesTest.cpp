@@ -336,6 +336,8 @@ TEST_F(InputLinesTest, TheBlankMenuPromptPutsTheMenusBack)
     EXPECT_EQ(Entries(MenuStack), Entries(stack));
     EXPECT_EQ(std::memcmp(&base, &BaseMenuStack, sizeof base), 0);
     EXPECT_EQ(ShownMenuId(), 7);
+    // Nothing is drawn on the way out: the caller redraws its own bar.
+    EXPECT_EQ(ReadMenuBar(), std::vector<std::string>(6, ""));
     MenuRecord slot0;
     ASSERT_EQ(GetMenuRecord(0, &slot0), 1);
     EXPECT_EQ(std::memcmp(&slot0, &kOwnMenu, sizeof slot0), 0);

@@ -318,6 +318,86 @@ TEST_F(LineEditorTest, AFailingClipStoreShowsMemoryErrorAndChangesNothing)
     }
 }
 
+// The last result of the editor in a run, and *key after that call.
+struct EditorRun {
+    int result = kNoResult;
+    int keyAfter = kNoResult;
+};
+
+TEST_F(LineEditorTest, IndentedLinesPasteWithinTheirMaximumAndEndAtColumnEighteen)
+{
+    SetInsertMode(kInsert);
+    ASSERT_EQ(ClipStore(reinterpret_cast<const TokByte*>("ABC"), 3), 0);
+    PutGlyph(20, kLine, 'Z');
+    // Nineteen bytes of a maximum of 20: PASTE takes "A" only, the
+    // terminator lands on the buffer's last byte and the byte after it stays.
+    // The line is given its real maximum; one more would let "AB" in and
+    // overwrite that byte.
+    constexpr int kMax = 20;
+    TokByte buffer[kMax + 2] = "1234567890123456789";
+    buffer[kMax + 1] = kGuard;
+    int scroll = 0;
+    int cursor = 19;
+    EditorRun run;
+    rig.RunScreen(
+        [&] {
+            for (;;) {
+                std::int32_t code = 0;
+                GetKey(&code);
+                run.result = EditLineKeyIndented(buffer, kMax, &scroll, &cursor, &code, 3, kLine);
+            }
+            return 0;
+        },
+        KeyScript().Keys("SHIFT 9"));
+    EXPECT_EQ(run.result, 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer), "1234567890123456789A");
+    EXPECT_EQ(cursor, 20);
+    EXPECT_EQ(buffer[kMax + 1], kGuard);
+    // Columns 3 to 18: the last 15 tokens and the cursor's cell; column 20
+    // is not the line's.
+    EXPECT_EQ(ReadTextLine(kLine), "  67890123456789A  Z");
+    EXPECT_EQ(TextCursor.column + 1, 18);
+}
+
+TEST_F(LineEditorTest, AControlKeyThatCancelsASelectionIsHandedBack)
+{
+    const struct {
+        const char* what;
+        KeyScript keys;
+        int keyAfter;
+    } cases[] = {
+        {"SHIFT", SelectLastTwo().Press("SHIFT"), 30006},
+        {"EXIT is used up", SelectLastTwo().Press("EXIT"), 0},
+        {"a character is used up", SelectLastTwo().Char('7'), 0},
+        {"up is used up", SelectLastTwo().Press("UP"), 0},
+    };
+    for (const auto& c : cases) {
+        SetInsertMode(kInsert);
+        SetInputMode(INPUT_MODE_NORMAL);
+        TokByte text[8] = "1234";
+        int scroll = 0;
+        int cursor = 4;
+        EditorRun run;
+        rig.RunScreen(
+            [&] {
+                scroll = EditRedrawLine(text, scroll, cursor, 1, kLine);
+                for (;;) {
+                    std::int32_t code = 0;
+                    if (GetKey(&code) == 1)
+                        continue;
+                    run.result = EditLineKey(text, 7, &scroll, &cursor, &code, 1, kLine);
+                    run.keyAfter = code;
+                }
+                return 0;
+            },
+            c.keys);
+        EXPECT_EQ(run.result, -2) << c.what;
+        EXPECT_EQ(run.keyAfter, c.keyAfter) << c.what;
+        EXPECT_STREQ(reinterpret_cast<const char*>(text), "1234") << c.what;
+        EXPECT_EQ(cursor, 2) << c.what;
+    }
+}
+
 TEST_F(LineEditorTest, PasteFollowsTheInsertModeUntilTheTextIsFull)
 {
     ASSERT_EQ(ClipStore(reinterpret_cast<const TokByte*>("A\x7F\x50" "B"), 4), 0);
