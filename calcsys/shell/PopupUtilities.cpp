@@ -9,11 +9,11 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/Shapes.h"
-#include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstdio>
@@ -102,7 +102,7 @@ void RunCapturePrompt(const std::uint8_t* screen)
 {
     for (;;) {
         char digits[8] = {};
-        const int result = TwoDigitInputPlaceholder(digits, kDigitsColumn, kPromptLine);
+        const int result = TwoDigitInput(digits, kDigitsColumn, kPromptLine);
         if (result < kTwoDigitExit || result > 0)
             continue;
         if (result != 0) {

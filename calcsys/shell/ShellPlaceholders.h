@@ -1,7 +1,10 @@
-// Stand-ins for screens that GetKey and the capture popup call before those
-// screens are built. Each gives its operation's failure result, and counts
-// its calls so that tests can tell that a path reached it.
+// Stand-ins for screens and the statement evaluator that the shell calls
+// before they are built. Each counts its calls so that tests can tell that a
+// path reached it.
 #pragma once
+
+#include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/ValueCell.h"
 
 // The catalog popup: the token code of the chosen row, or 0. Stands in with
 // 0 (nothing chosen), so the catalog key hands out nothing.
@@ -16,14 +19,23 @@ enum : int {
 // is refused (0), and the test mode runs nothing (0).
 int DiagnosticAccessPlaceholder(int request);
 
-// The two-digit input field at (column, line): 0 for EXE with the digits in
-// text, -1 QUIT, -2 EXIT. Stands in with -2 (EXIT), text untouched.
-int TwoDigitInputPlaceholder(char* text, int column, int line);
+// Evaluates one statement from the position into a 24-byte value (mode 2 an
+// expression, mode 3 one that may end in an assignment): 1 with the value, or
+// 0 with an error value carrying the calculator error number; the position is
+// left where evaluation stopped. Stands in for the statement evaluator, so
+// that number prompts work before it lands: it takes a plain number text
+// (digits, one point, the exponent mark 0x0F with an optional sign, and the
+// negative sign 0x87 in front of the digits or of the exponent) as its value,
+// read with TextToValue, in every mode. At the first token it cannot take it
+// fails with Syntax ERROR (2), the position behind that token as the token
+// reader leaves it, so that the token before the position is the fault; a
+// number without digits fails at its end.
+int EvaluateStatementPlaceholder(const TokByte** position, int mode, complex_bcd* result);
 
 struct ShellPlaceholderCalls {
     int catalog;
     int accessCheck;
     int testMode;
-    int twoDigitInput;
+    int evaluate;
 };
 ShellPlaceholderCalls GetShellPlaceholderCalls();

@@ -2,11 +2,11 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookRoom.h"
 #include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
-#include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 #include "tests/support/ShellRig.h"
 
@@ -150,26 +150,23 @@ TEST_F(CaptureTest, NumbersWhoseNameDoesNotFitAreRefused)
     EXPECT_EQ(CaptureLoad(123456), 4);
 }
 
-// GetKey's results with the two-digit input calls made up to each.
-struct CaptureReading {
-    int code;
-    int inputCalls;
-};
-
-std::vector<CaptureReading> ReadCaptureKeys(ShellRig& rig, const KeyScript& keys)
+// GetKey's codes as a screen reads them until the keys run out. The capture
+// popup reads its number inside the read that hands out its code (30056), so
+// the keys it takes never show up here.
+std::vector<int> ReadCaptureKeys(ShellRig& rig, const KeyScript& keys)
 {
-    std::vector<CaptureReading> readings;
+    std::vector<int> codes;
     rig.RunScreen(
         [&] {
             for (;;) {
                 std::int32_t code = 0;
                 GetKey(&code);
-                readings.push_back({code, GetShellPlaceholderCalls().twoDigitInput});
+                codes.push_back(code);
             }
             return 0;
         },
         keys);
-    return readings;
+    return codes;
 }
 
 TEST_F(CaptureTest, TheCaptureKeyRunsThePopupOnTheNextRead)
@@ -179,14 +176,9 @@ TEST_F(CaptureTest, TheCaptureKeyRunsThePopupOnTheNextRead)
     LocateText(4, 6);
     SetCursorKind(0);
     const TextCursorState cursor = TextCursor;
-    const int calls = GetShellPlaceholderCalls().twoDigitInput;
-    const std::vector<CaptureReading> got = ReadCaptureKeys(rig, KeyScript().Keys("SHIFT 7"));
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0].code, 30006);
-    EXPECT_EQ(got[1].code, 30055);
-    EXPECT_EQ(got[1].inputCalls, calls); // not yet
-    EXPECT_EQ(got[2].code, 30056);
-    EXPECT_EQ(got[2].inputCalls, calls + 1); // the popup asked for its number before 30056 came out
+    // EXIT goes to the popup's number field: the read that hands out 30056
+    // is the last.
+    EXPECT_EQ(ReadCaptureKeys(rig, KeyScript().Keys("SHIFT 7 EXIT")), (std::vector<int>{30006, 30055, 30056}));
     // EXIT from the number leaves everything as it was, the text cursor
     // that the prompt moved included.
     EXPECT_EQ(Screen(), screen);
@@ -198,27 +190,51 @@ TEST_F(CaptureTest, TheCaptureKeyRunsThePopupOnTheNextRead)
     EXPECT_TRUE(Item("CAPT1").empty());
 }
 
+TEST_F(CaptureTest, ThePopupStoresTheNumberTypedInItsField)
+{
+    PrintAtFull(0, 0, "Captured screen", 0);
+    const Bytes screen = Screen();
+    const int boxes = ErrorBoxCount();
+    // 0 and 21 give Argument ERROR (each box closed with EXIT) and ask again.
+    EXPECT_EQ(ReadCaptureKeys(rig, KeyScript().Keys("SHIFT 7 0 EXE EXIT 2 1 EXE EXIT 2 0 EXE")),
+              (std::vector<int>{30006, 30055, 30056}));
+    EXPECT_EQ(ErrorBoxCount(), boxes + 2);
+    EXPECT_EQ(ErrorBoxLastError(), 8);
+    EXPECT_EQ(Item("CAPT20"), CaptureBytes(128, 64, screen)); // without the popup
+    EXPECT_TRUE(Item("CAPT21").empty());
+    EXPECT_TRUE(Item("CAPT0").empty());
+    EXPECT_EQ(Screen(), screen);
+    EXPECT_EQ(CaptureNestingCount, 0);
+    EXPECT_EQ(GetFKeyBlock(), 0);
+}
+
+TEST_F(CaptureTest, ThePromptShowsTheTypedDigits)
+{
+    const ShellRig::Run run = rig.RunScreen(CapturePopup, KeyScript().Keys("7"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadTextLine(5).substr(2, 15), "Capture[1~20]:7"); // inside the frame
+}
+
 TEST_F(CaptureTest, WithTheSettingPcNoPopupShows)
 {
     CaptureSetting = CAPTURE_PC;
-    const int calls = GetShellPlaceholderCalls().twoDigitInput;
-    const std::vector<CaptureReading> got = ReadCaptureKeys(rig, KeyScript().Keys("SHIFT 7"));
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[2].code, 30056);
-    EXPECT_EQ(got[2].inputCalls, calls);
+    // No popup waits for a number: the read of 30056 comes back at once.
+    EXPECT_EQ(ReadCaptureKeys(rig, KeyScript().Keys("SHIFT 7")), (std::vector<int>{30006, 30055, 30056}));
     EXPECT_EQ(CapturePopup(), 2);
 }
 
 TEST_F(CaptureTest, ThePopupRunsAtMostTwoDeep)
 {
-    const int calls = GetShellPlaceholderCalls().twoDigitInput;
+    const auto popup = [] { return CapturePopup(); };
     CaptureNestingCount = 2;
-    EXPECT_EQ(CapturePopup(), 2);
-    EXPECT_EQ(GetShellPlaceholderCalls().twoDigitInput, calls);
+    ShellRig::Run run = rig.RunScreen(popup, KeyScript().Press("EXIT"));
+    EXPECT_EQ(run.value, 2);
+    EXPECT_EQ(run.keysLeft, 1); // no number asked for
     CaptureNestingCount = 1;
     SetFKeyBlock(128);
-    EXPECT_EQ(CapturePopup(), 0);
-    EXPECT_EQ(GetShellPlaceholderCalls().twoDigitInput, calls + 1);
+    run = rig.RunScreen(popup, KeyScript().Press("EXIT"));
+    EXPECT_EQ(run.value, 0);
+    EXPECT_EQ(run.keysLeft, 0);
     EXPECT_EQ(CaptureNestingCount, 1);
     EXPECT_EQ(GetFKeyBlock(), static_cast<std::int8_t>(128)); // the outer popup still runs
 }
