@@ -15,7 +15,9 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookPack.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
+#include "tests/support/LineDocumentBytes.h"
 #include "tests/support/ShellRig.h"
+#include "calcsys/documents/LineDocState.h"
 
 #include <gtest/gtest.h>
 
@@ -58,15 +60,16 @@ std::string Folder()
 
 TEST_F(AppManagerTest, TheFirstRowStartsInTheChildContext)
 {
+    const ApplicationPlaceholderCalls before = GetApplicationPlaceholderCalls();
     const ShellRig::Run run = RunSystem(0, KeyScript().Press("7"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(Folder(), "@RUNMAT");
     EXPECT_EQ(ReadTextLine(2), "key 55");
     EXPECT_EQ(ReadTextLine(3), "keys 1");
     EXPECT_EQ(AppRunningIndex, 0);
-    EXPECT_EQ(GetApplicationPlaceholderCalls().starts, 1);
+    EXPECT_EQ(GetApplicationPlaceholderCalls().starts - before.starts, 1);
     // The session's end unwound the application and left no system behind.
-    EXPECT_EQ(GetApplicationPlaceholderCalls().unwinds, 1);
+    EXPECT_EQ(GetApplicationPlaceholderCalls().unwinds - before.unwinds, 1);
     EXPECT_FALSE(CalculatorSystemRunning());
     EXPECT_EQ(CurrentShellContext(), nullptr);
 }
@@ -111,8 +114,9 @@ TEST_F(AppManagerTest, MainMenuKeys)
         EXPECT_EQ(run.keysLeft, 0) << c.name;
         EXPECT_EQ(AppRunningIndex, c.runningRow) << c.name;
         EXPECT_EQ(MainMenuOpen != 0, c.menuOpen) << c.name;
-        if (!c.menuOpen)
+        if (!c.menuOpen) {
             EXPECT_EQ(Folder(), ApplicationTable[c.runningRow].folder) << c.name;
+        }
     }
 }
 
@@ -152,10 +156,11 @@ TEST_F(AppManagerTest, ShiftMenuReachesTheApplicationAsSetUp)
 
 TEST_F(AppManagerTest, AnApplicationKeepsItsLocalsAcrossTheOverlay)
 {
+    const int starts = GetApplicationPlaceholderCalls().starts;
     RunSystem(0, KeyScript().Keys("7 MENU 1 8"));
     EXPECT_EQ(ReadTextLine(3), "keys 2");
     EXPECT_EQ(ReadTextLine(2), "key 56");
-    EXPECT_EQ(GetApplicationPlaceholderCalls().starts, 1);
+    EXPECT_EQ(GetApplicationPlaceholderCalls().starts - starts, 1);
 }
 
 TEST_F(AppManagerTest, ChoosingAnotherRowRestartsTheChild)
@@ -270,8 +275,10 @@ TEST_F(AppManagerTest, NoRoomForThePackBlockIsMemoryErrorAndMemoryAsItWas)
 // A notebook that opens a child strip at once and counts its returns.
 int g_notebookReturns;
 std::size_t g_mainFillAtChild;
+void (*g_stripDocument)();
 int NotebookOpeningAChild(int, std::uint16_t)
 {
+    g_stripDocument();
     for (;;) {
         StripKindEntry record{};
         record.folder = "@RUNMAT";
@@ -288,9 +295,21 @@ int NotebookOpeningAChild(int, std::uint16_t)
     }
 }
 
+// A notebook document whose line 1 is an empty strip, made the open strip
+// as the notebook would when it starts.
+void OpenStripDocument()
+{
+    using namespace linedoc;
+    const Bytes document = Document({{LINE_TITLE, PaddedText("====NB====")},
+                                     {LINE_STRIP, Strip("A", Word32(0))}});
+    ASSERT_EQ(McsCreateByName("@MIRT", "MIRT1", std::uint32_t(document.size()), document.data()), MCS_OK);
+    LineDocState.SetCurrentStrip(1);
+}
+
 TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
 {
     SetAppEntry(kNotebookApplication, NotebookOpeningAChild);
+    g_stripDocument = OpenStripDocument;
     g_notebookReturns = 0;
     RunSystem(kNotebookApplication, KeyScript().Keys("7"));
     EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
@@ -303,6 +322,9 @@ TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
     EXPECT_EQ(subMode, 1);
 
     // SHIFT and the swap key: back to the notebook, which AppCallChild returns to.
+    PackBufferRelease();
+    NotebookPackBlock = 0;
+    McsInitialize();
     RunSystem(kNotebookApplication, KeyScript().Keys("7 SHIFT STO"));
     EXPECT_EQ(g_notebookReturns, 1);
     EXPECT_EQ(ReadTextLine(1), "notebook 0");
