@@ -92,13 +92,18 @@ void GetAppSubMode(std::int32_t* first, std::uint16_t* subMode)
     }
 }
 
+bool MakeAppFolder(const char* folder)
+{
+    const int made = McsCreateDir(folder, nullptr);
+    return made == kFolderMade || made == kFolderExists;
+}
+
 int AppStart(int index, int /*flag*/)
 {
     if (index < 0 || index >= kApplicationCount)
         return kStartFailed;
     const char* folder = ApplicationTable[index].folder;
-    const int made = McsCreateDir(folder, nullptr);
-    if (made != kFolderMade && made != kFolderExists)
+    if (!MakeAppFolder(folder))
         return kStartFailed;
     AppSelectedIndex = static_cast<std::uint16_t>(index);
     AppSelectedSubMode = 0;

@@ -112,6 +112,9 @@ void NotebookMarkIdle();
 // child's sub-mode).
 void GetAppSubMode(std::int32_t* first, std::uint16_t* subMode);
 
+// Creates an application's folder in main memory: true when made or
+// already there.
+bool MakeAppFolder(const char* folder);
 // Starts a row: creates its folder in main memory (made or existing), and
 // records the row with sub-mode 0 as the selected application. 3 when that
 // row and sub-mode already run; 1 when the folder cannot be made; otherwise

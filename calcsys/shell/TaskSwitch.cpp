@@ -17,7 +17,6 @@
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ShellContext.h"
-#include "calcsys/memory/McsArena.h"
 
 #include <pthread.h>
 
@@ -39,8 +38,6 @@ constexpr int kNotebookKeyRow = 6;
 constexpr int kChildBack = 0;
 constexpr int kChildFolderFailed = 1;
 constexpr int kChildNotOpened = 6;
-constexpr int kFolderMade = 0;
-constexpr int kFolderExists = 66;
 
 bool g_running;
 bool g_abortPending;
@@ -330,8 +327,7 @@ int AppCallChild(StripKindEntry* record)
         AppSwitchState = saved;
         return kChildNotOpened;
     }
-    const int made = McsCreateDir(record->folder, nullptr);
-    if (made != kFolderMade && made != kFolderExists) {
+    if (!MakeAppFolder(record->folder)) {
         AppSwitchState = saved;
         return kChildFolderFailed;
     }

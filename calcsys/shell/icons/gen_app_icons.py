@@ -15,6 +15,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "fonts"))
 from gen_font_tables import read_blocks  # noqa: E402
 
+sys.path.insert(0, HERE)
+from gen_icon_table import label_columns  # noqa: E402
+
 APP_COUNT = 15
 STRIP_COUNT = 17
 APP_W, APP_H = 32, 17
@@ -32,24 +35,6 @@ KEY_MASK_LEFT = APP_W - 8
 
 def fail(where, what):
     sys.exit(f"{where}: {what}")
-
-
-def columns_of(label, glyphs, where):
-    """The label's pixel columns (6 rows each), trailing spacing dropped."""
-    columns = []
-    for ch in label:
-        code = ord(ch)
-        if code == 0x20:
-            columns += [[0] * 6] * 2
-            continue
-        if code not in glyphs:
-            fail(where, f"no small glyph for {code:X}")
-        art = glyphs[code]
-        for c in range(len(art[0])):
-            columns.append([1 if art[r][c] == "#" else 0 for r in range(6)])
-    while columns and not any(columns[-1]):
-        columns.pop()
-    return columns
 
 
 def blank(width, height):
@@ -143,7 +128,7 @@ def read_pictures(path, glyphs):
         kind, number, label = parts[0], int(parts[1]), parts[2]
         if number in found[kind]:
             fail(where, f"{kind} {number} given twice")
-        found[kind][number] = (columns_of(label, glyphs, where), label, where)
+        found[kind][number] = (label_columns(label, glyphs, where), label, where)
     for kind, count in (("app", APP_COUNT), ("key", APP_COUNT), ("strip", STRIP_COUNT), ("title", 1)):
         if sorted(found[kind]) != list(range(count)):
             fail(path, f"expected {kind} 0 to {count - 1}")

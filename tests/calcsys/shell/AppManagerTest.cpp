@@ -177,6 +177,7 @@ TEST_F(AppManagerTest, ChoosingAnotherRowRestartsTheChild)
 }
 
 int g_abortStarts;
+void (*g_abortWith)(int) = ErrorAbort;
 int AbortingApplication(int, std::uint16_t)
 {
     ++g_abortStarts;
@@ -185,7 +186,7 @@ int AbortingApplication(int, std::uint16_t)
     PrintText(("start " + std::to_string(g_abortStarts)).c_str());
     std::int32_t key = 0;
     GetKey(&key);
-    ErrorAbort(kSystemError);
+    g_abortWith(kSystemError);
     ADD_FAILURE() << "the abort point returned";
     return 0;
 }
@@ -206,6 +207,39 @@ TEST_F(AppManagerTest, SystemErrorAbortsAndRestartsTheApplication)
     EXPECT_EQ(ReadTextLine(1), "start 2");
     EXPECT_EQ(AppRunningIndex, 3);
     EXPECT_EQ(IsCurrentFolder("@GRAPH"), 1);
+}
+
+TEST_F(AppManagerTest, TheNotebookErrorBoxAbortsTheSameWay)
+{
+    SetAppEntry(1, AbortingApplication);
+    g_abortStarts = 0;
+    g_abortWith = ErrorBoxNotebook;
+    RunSystem(1, KeyScript().Keys("1 EXIT 2 EXIT"));
+    g_abortWith = ErrorAbort;
+    EXPECT_EQ(g_abortStarts, 3);
+    EXPECT_EQ(ReadTextLine(1), "start 3");
+    EXPECT_EQ(ErrorBoxCount(), 2);
+}
+
+TEST_F(AppManagerTest, OtherErrorsOnlyShowTheBox)
+{
+    ErrorAbort(kMemoryError);
+    ErrorBoxNotebook(kMemoryError);
+    EXPECT_EQ(ErrorBoxCount(), 2);
+    // Outside the calculator system error 23 has no abort point to go to.
+    ErrorAbort(kSystemError);
+    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+}
+
+TEST_F(AppManagerTest, TheLowBatteryNoticeLeavesTheScreenAsItWas)
+{
+    PutGlyph(3, 4, 'Q');
+    const std::string before = VramToPbm();
+    Locate(5, 6);
+    ShowLowBatteryNotice();
+    EXPECT_EQ(VramToPbm(), before);
+    EXPECT_EQ(TextCursor.column, 5);
+    EXPECT_EQ(TextCursor.line, 6);
 }
 
 TEST_F(AppManagerTest, GraphAndTableRowsAreToldApartByTheFolder)
