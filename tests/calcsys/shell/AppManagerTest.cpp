@@ -365,6 +365,19 @@ TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
     EXPECT_EQ(NotebookStripState, STRIP_STATE_NOTEBOOK);
     // The main context's work-variable image stays out of its stack.
     EXPECT_GT(g_mainFillAtChild, 0u);
+
+    // SHIFT and the strip-kind key: the selection (nothing chosen) comes and
+    // goes over the child, which goes on with its locals.
+    PackBufferRelease();
+    NotebookPackBlock = 0;
+    McsInitialize();
+    g_notebookReturns = 0;
+    const ApplicationPlaceholderCalls before = GetApplicationPlaceholderCalls();
+    RunSystem(kNotebookApplication, KeyScript().Keys("7 SHIFT ,"));
+    EXPECT_EQ(g_notebookReturns, 0);
+    EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
+    EXPECT_EQ(Folder(), "@RUNMAT");
+    EXPECT_EQ(GetApplicationPlaceholderCalls().starts - before.starts, 1);
 }
 
 // Records how deep a recursion sees the stack.
