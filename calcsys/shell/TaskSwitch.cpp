@@ -98,7 +98,9 @@ void MainEntry()
 {
     StartSelectedApp();
     // The application returned, or the notebook could not be entered: the
-    // main menu is all there is until a row is chosen.
+    // main menu is all there is until a row is chosen. The row no longer
+    // counts as running, so choosing it again starts it afresh.
+    AppRunningSubMode = kSubModeNotStarted;
     for (;;)
         MainMenu();
 }

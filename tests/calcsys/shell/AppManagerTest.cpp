@@ -477,4 +477,71 @@ TEST_F(AppManagerTest, TheSessionEndsCleanlyFromEveryState)
     EXPECT_EQ(Folder(), "@STAT");
 }
 
+// Reads one key and returns, as an application that ends on its own.
+int g_returningStarts;
+int ReturningApplication(int, std::uint16_t)
+{
+    ++g_returningStarts;
+    std::int32_t key = 0;
+    GetKey(&key);
+    return 0;
+}
+
+TEST_F(AppManagerTest, AnApplicationThatReturnsLeavesTheMenuAndCanBeChosenAgain)
+{
+    SetAppEntry(0, ReturningApplication);
+    g_returningStarts = 0;
+    RunSystem(0, KeyScript().Keys("7"));
+    EXPECT_EQ(g_returningStarts, 1);
+    EXPECT_EQ(MainMenuOpen, 1);
+
+    // Its own row starts it again rather than resuming what has ended.
+    g_returningStarts = 0;
+    const ShellRig::Run run = RunSystem(0, KeyScript().Keys("7 1"));
+    EXPECT_EQ(run.keysLeft, 0);
+    EXPECT_EQ(g_returningStarts, 2);
+    EXPECT_EQ(AppRunningIndex, 0);
+    EXPECT_EQ(MainMenuOpen, 0);
+}
+
+TEST_F(AppManagerTest, TheSessionEndsCleanlyInsideTheNotebookChildAndOtherWaits)
+{
+    struct Case {
+        const char* name;
+        int row;
+        KeyScript keys;
+        bool debug;
+    };
+    const Case cases[] = {
+        {"the notebook's child", kNotebookApplication, KeyScript(), false},
+        {"the overlay over the notebook's child", kNotebookApplication, KeyScript().Press("MENU"), false},
+        {"back in the notebook", kNotebookApplication, KeyScript().Keys("SHIFT STO"), false},
+        {"the child again", kNotebookApplication, KeyScript().Keys("SHIFT STO SHIFT STO"), false},
+        {"the debug display", 0, KeyScript(), true},
+        {"the system error box", 3, KeyScript().Keys("1"), false},
+    };
+    for (const Case& c : cases) {
+        SetAppEntry(kNotebookApplication, NotebookOpeningAChild);
+        SetAppEntry(3, AbortingApplication);
+        g_stripDocument = OpenStripDocument;
+        DebugDisplayFlag = c.debug ? 1 : 0;
+        KeyScript keys = c.debug ? KeyScript().Press("MENU") : c.keys;
+        const ShellRig::Run run = RunSystem(c.row, keys);
+        EXPECT_FALSE(run.returned) << c.name;
+        EXPECT_EQ(run.keysLeft, 0) << c.name;
+        EXPECT_FALSE(CalculatorSystemRunning()) << c.name;
+        EXPECT_EQ(CurrentShellContext(), nullptr) << c.name;
+        PackBufferRelease();
+        NotebookPackBlock = 0;
+        AppRunningIndex = kNoApplication;
+        McsInitialize();
+    }
+    DebugDisplayFlag = 0;
+    // The system runs again after them.
+    SetAppEntry(kNotebookApplication, ApplicationPlaceholderMain);
+    RunSystem(1, KeyScript().Press("4"));
+    EXPECT_EQ(Folder(), "@STAT");
+    EXPECT_EQ(ReadTextLine(2), "key 52");
+}
+
 } // namespace
