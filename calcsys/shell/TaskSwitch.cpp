@@ -206,7 +206,9 @@ int RunCalculatorSystem(int firstRow)
             g_outer = nullptr;
         }
     } running{outer};
-    // A system start: nothing runs yet.
+    // A system start: nothing runs yet. A notebook that an earlier run left
+    // open (its session ended inside it) gives main memory back first.
+    NotebookLeave();
     AppSwitchState = kSwitchStateManager;
     AppRunningIndex = kNoApplication;
     NotebookStripState = STRIP_STATE_NONE;

@@ -285,6 +285,23 @@ TEST_F(AppManagerTest, TheNotebookPacksMainMemoryAndGivesItBack)
     EXPECT_EQ(McsSelectByName("@RUNMAT", "KEEP", nullptr), MCS_OK);
 }
 
+TEST_F(AppManagerTest, ASessionEndedInTheNotebookGivesMainMemoryBackAtTheNextStart)
+{
+    ASSERT_EQ(McsCreateByName("@RUNMAT", "KEEP", 4, "data"), MCS_OK);
+    RunSystem(kNotebookApplication, KeyScript());
+    ASSERT_NE(NotebookPackBlock, 0u);
+    ASSERT_NE(McsSelectByName("@RUNMAT", "KEEP", nullptr), MCS_OK);
+
+    RunSystem(0, KeyScript());
+    EXPECT_EQ(NotebookPackBlock, 0u);
+    EXPECT_EQ(McsSelectByName("@RUNMAT", "KEEP", nullptr), MCS_OK);
+    // The block came back: the notebook can be entered again.
+    RunSystem(0, KeyScript().Keys("MENU 3"));
+    EXPECT_EQ(AppRunningIndex, kNotebookApplication);
+    EXPECT_NE(NotebookPackBlock, 0u);
+    EXPECT_EQ(ErrorBoxCount(), 0);
+}
+
 TEST_F(AppManagerTest, NoRoomForThePackBlockIsMemoryErrorAndMemoryAsItWas)
 {
     // "@REV2" is never packed: what it holds stays and leaves no room.
