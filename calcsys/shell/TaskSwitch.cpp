@@ -17,6 +17,7 @@
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ShellContext.h"
+#include "calcsys/shell/ShellSession.h"
 
 #include <pthread.h>
 
@@ -187,9 +188,11 @@ bool CalculatorSystemRunning()
 
 int RunCalculatorSystem(int firstRow)
 {
+    // Only a session's key source ends the key waits when it runs dry; with
+    // no session the menu and the applications would wait for ever.
     ShellContext* outer = CurrentShellContext();
-    if (outer == nullptr)
-        throw std::logic_error("the calculator system runs in a shell context");
+    if (outer == nullptr || !InShellSession())
+        throw std::logic_error("the calculator system runs in a shell session");
     if (g_running)
         throw std::logic_error("the calculator system does not nest");
     struct Running {

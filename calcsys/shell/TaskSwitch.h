@@ -28,11 +28,11 @@ enum : int {
 // The context in use: SLOT_CHILD in the child context, else SLOT_MAIN.
 int AppCurrentSlot();
 
-// Runs the calculator system in the running shell context (a session's):
+// Runs the calculator system in the running shell session's context:
 // starts the row (0 for the system start) as the first application and
 // then lives in its main and child contexts. It returns only when the
 // session ends (the keys ran out): the contexts unwind and it gives 0.
-// Outside a shell context: std::logic_error.
+// Outside a shell session (or on the host): std::logic_error.
 int RunCalculatorSystem(int firstRow = 0);
 // While RunCalculatorSystem runs.
 bool CalculatorSystemRunning();

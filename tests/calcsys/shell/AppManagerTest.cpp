@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,41 @@ TEST_F(AppManagerTest, TheFirstRowStartsInTheChildContext)
     EXPECT_EQ(GetApplicationPlaceholderCalls().unwinds - before.unwinds, 1);
     EXPECT_FALSE(CalculatorSystemRunning());
     EXPECT_EQ(CurrentShellContext(), nullptr);
+}
+
+TEST_F(AppManagerTest, TheSystemRunsOnlyInASessionAndDoesNotNest)
+{
+    // On the host, and in a context with no session to end its key waits.
+    EXPECT_THROW(RunCalculatorSystem(0), std::logic_error);
+    bool thrown = false;
+    ShellContext bare;
+    bare.Start([&thrown] {
+        try {
+            RunCalculatorSystem(0);
+        } catch (const std::logic_error&) {
+            thrown = true;
+        }
+    });
+    SwitchToContext(bare);
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(CalculatorSystemRunning());
+
+    // From an application of a running system.
+    static int nestedThrows;
+    nestedThrows = 0;
+    SetAppEntry(0, [](int, std::uint16_t) -> int {
+        try {
+            RunCalculatorSystem(1);
+        } catch (const std::logic_error&) {
+            ++nestedThrows;
+        }
+        std::int32_t key = 0;
+        for (;;)
+            GetKey(&key);
+    });
+    RunSystem(0, KeyScript().Keys("7"));
+    EXPECT_EQ(nestedThrows, 1);
+    EXPECT_EQ(AppRunningIndex, 0);
 }
 
 struct MenuCase {
