@@ -199,6 +199,35 @@ TEST_F(AppManagerTest, AnApplicationKeepsItsLocalsAcrossTheOverlay)
     EXPECT_EQ(GetApplicationPlaceholderCalls().starts - starts, 1);
 }
 
+// Sets the link event flags as the link driver would, then reads keys.
+std::uint8_t g_linkFlags;
+int LinkFlagsApplication(int, std::uint16_t)
+{
+    LinkEventFlags = g_linkFlags;
+    std::int32_t key = 0;
+    for (;;)
+        GetKey(&key);
+}
+
+TEST_F(AppManagerTest, TheOverlayClearsTheLinkFlagsUnlessKeptAndRestoresThem)
+{
+    const struct {
+        std::uint8_t flags;
+        const char* keys;
+        std::uint8_t seen;
+    } cases[] = {
+        {0x01, "MENU", 0x00},      {0x03, "MENU", 0x00},      {0x09, "MENU", 0x09},
+        {0x21, "MENU", 0x21},      {0x41, "MENU", 0x41},      {0x01, "MENU MENU", 0x01},
+    };
+    for (const auto& c : cases) {
+        SetAppEntry(0, LinkFlagsApplication);
+        g_linkFlags = c.flags;
+        RunSystem(0, KeyScript().Keys(c.keys));
+        EXPECT_EQ(LinkEventFlags, c.seen) << int(c.flags) << " " << c.keys;
+        AppRunningIndex = kNoApplication;
+    }
+}
+
 TEST_F(AppManagerTest, ChoosingAnotherRowRestartsTheChild)
 {
     const ApplicationPlaceholderCalls before = GetApplicationPlaceholderCalls();
