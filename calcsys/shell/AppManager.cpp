@@ -1,15 +1,56 @@
-// Application manager state.
+// Application manager state, the application starts and the switches from
+// the main menu.
 #include "calcsys/shell/AppManager.h"
+
+#include "calcsys/memory/McsArena.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/McsPlaceholder.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/NotebookSwitch.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/SystemSettings.h"
+#include "calcsys/shell/TaskSwitch.h"
+#include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
 
 std::uint8_t AppSwitchState = kSwitchStateManager;
+std::uint8_t AppSwitchStateSaved = kSwitchStateManager;
 std::uint16_t AppRunningIndex = kNoApplication;
 std::uint16_t AppRunningSubMode;
+std::uint16_t AppSelectedIndex;
+std::uint16_t AppSelectedSubMode;
+AppChild AppPendingChild;
+AppChild AppCurrentChild;
+std::uint8_t NotebookStripState;
+std::uint8_t MainMenuOpen;
+std::uint16_t MainMenuTopRow;
+AppEntryFunction AppEntryToStart;
+void (*AppExitHook)();
+void (*AppChildEndHook)();
+std::uint8_t GraphPointerFlag;
+std::uint8_t NotebookScreenCopy[1024];
+std::uint32_t NotebookPackBlock;
 char CurrentFolderName[9];
 std::uint32_t Rev2RoomLimit;
 std::uint8_t CaptureSetting = CAPTURE_MEMORY;
 std::int32_t CaptureNestingCount;
+
+namespace {
+
+// Results of AppStart.
+constexpr int kStartNeeded = 0;
+constexpr int kStartFailed = 1;
+constexpr int kAlreadyRunning = 3;
+// Core results of creating a folder.
+constexpr int kFolderMade = 0;
+constexpr int kFolderExists = 66;
+// Setup byte of the calculation mode.
+constexpr int kSetupMode = 23;
+
+} // namespace
 
 void GetCurrentFolder(char* buffer)
 {
@@ -35,13 +76,105 @@ int AppIsNotebook()
     return AppRunningIndex == kNotebookApplication ? 1 : 0;
 }
 
+void NotebookMarkIdle()
+{
+    NotebookStripState = STRIP_STATE_NOTEBOOK;
+}
+
+void GetAppSubMode(std::int32_t* first, std::uint16_t* subMode)
+{
+    if (AppIsNotebook()) {
+        *first = 0;
+        *subMode = AppCurrentChild.subMode;
+    } else {
+        *first = 1;
+        *subMode = AppRunningSubMode;
+    }
+}
+
+bool MakeAppFolder(const char* folder)
+{
+    const int made = McsCreateDir(folder, nullptr);
+    return made == kFolderMade || made == kFolderExists;
+}
+
+int AppStart(int index, int /*flag*/)
+{
+    if (index < 0 || index >= kApplicationCount)
+        return kStartFailed;
+    const char* folder = ApplicationTable[index].folder;
+    if (!MakeAppFolder(folder))
+        return kStartFailed;
+    AppSelectedIndex = static_cast<std::uint16_t>(index);
+    AppSelectedSubMode = 0;
+    if (AppSelectedIndex == AppRunningIndex && AppSelectedSubMode == AppRunningSubMode)
+        return kAlreadyRunning;
+    SetCurrentFolder(folder);
+    return kStartNeeded;
+}
+
+int AppSwitchTo(int index)
+{
+    AppSwitchState = kSwitchStateManager;
+    const int started = AppStart(index, 0);
+    if (started != kStartNeeded || !CalculatorSystemRunning()) {
+        AppSwitchState = AppSwitchStateSaved;
+        return started;
+    }
+    if (AppExitHook != nullptr)
+        AppExitHook();
+    if (AppIsNotebook())
+        NotebookLeave();
+    JumpToStartSlot();
+    return started; // not reached: the main context restarts
+}
+
+int AppSwitchToIndex(int index)
+{
+    return AppSwitchTo(index);
+}
+
+int AppInvokeEntry(AppEntryFunction entry, int first, std::uint16_t subMode)
+{
+    ClearVram();
+    MenuSystemReset();
+    CaptureNestingCount = 0;
+    SetupSetByte(kSetupMode, 0);
+    McsDeleteAllOfKind(MCS_KIND_APLWORK);
+    DeleteWorkListsPlaceholder();
+    SetInputMode(INPUT_MODE_NORMAL);
+    CursorOff();
+    GraphPointerFlag = 0;
+    ResetLinkEventFlags();
+    AppSwitchState = kSwitchStateApplication;
+    AppSwitchStateSaved = kSwitchStateApplication;
+    return entry(first, subMode);
+}
+
 void AppManagerReset()
 {
     AppSwitchState = kSwitchStateManager;
+    AppSwitchStateSaved = kSwitchStateManager;
     AppRunningIndex = kNoApplication;
     AppRunningSubMode = 0;
+    AppSelectedIndex = 0;
+    AppSelectedSubMode = 0;
+    AppPendingChild = {};
+    AppCurrentChild = {};
+    NotebookStripState = STRIP_STATE_NONE;
+    MainMenuOpen = 0;
+    MainMenuTopRow = 0;
+    AppEntryToStart = nullptr;
+    AppExitHook = nullptr;
+    AppChildEndHook = nullptr;
+    GraphPointerFlag = 0;
+    std::memset(NotebookScreenCopy, 0, sizeof NotebookScreenCopy);
+    NotebookPackBlock = 0;
     std::memset(CurrentFolderName, 0, sizeof CurrentFolderName);
     Rev2RoomLimit = 0;
     CaptureSetting = CAPTURE_MEMORY;
     CaptureNestingCount = 0;
+    AppEntriesReset();
+    SystemSettingsReset();
+    NotebookSwitchReset();
 }

@@ -1,9 +1,20 @@
-// Application manager state that the memory system and the shell read on
-// the PC: the running application, the current application folder, the
-// notebook's room for "@REV2" and the screen capture's setting and nesting.
-// The manager itself never runs on the PC; its main loop and task switches
-// come with the rest of the shell.
+// The application manager: the main loop of the calculator system. It shows
+// the main menu, starts an application by its table row (AppTables.h), lays
+// the main menu over a running application when MENU is pressed, and lets
+// the notebook open another application's screen inside one of its strips.
+//
+// Applications run in two execution contexts (ShellContext.h), the main
+// context and the child context. A notebook runs in the main context; every
+// other application from the main menu, and the notebook's child, in the
+// child context. The manager moves between them by task-switch codes 2 to
+// 11 (TaskSwitchCode): a "jump" hands a code to a context and resumes it
+// where it waits; a jump with code 2 (start) or 3 (run) restarts the main or
+// child context instead, unwinding its old frames. RunCalculatorSystem is
+// the outer loop that owns both contexts; the PC program never starts it,
+// so outside it the manager's state only answers questions.
 #pragma once
+
+#include "calcsys/shell/AppTables.h"
 
 #include <cstdint>
 
@@ -19,9 +30,49 @@ constexpr std::uint16_t kNotebookApplication = 2;
 constexpr std::uint8_t kSwitchStateApplication = 0;
 constexpr std::uint8_t kSwitchStateManager = 3;
 extern std::uint8_t AppSwitchState;
+// What the switch state returns to after an overlay.
+extern std::uint8_t AppSwitchStateSaved;
 
 extern std::uint16_t AppRunningIndex;
 extern std::uint16_t AppRunningSubMode;
+// The running sub-mode after the notebook could not be entered: the row no
+// longer counts as running, so choosing it again starts it again.
+constexpr std::uint16_t kSubModeNotStarted = 255;
+// The row chosen in the main menu.
+extern std::uint16_t AppSelectedIndex;
+extern std::uint16_t AppSelectedSubMode;
+
+// An application of the child context: its row (0 for a notebook strip's
+// screen) and sub-mode.
+struct AppChild {
+    std::uint16_t index;
+    std::uint16_t subMode;
+};
+extern AppChild AppPendingChild;
+extern AppChild AppCurrentChild;
+
+// The notebook's strip state.
+enum : std::uint8_t {
+    STRIP_STATE_NONE = 0,     // no notebook
+    STRIP_STATE_NOTEBOOK = 1, // the notebook's own screen, no child open
+    STRIP_STATE_CHILD = 2,    // a child open
+};
+extern std::uint8_t NotebookStripState;
+
+extern std::uint8_t MainMenuOpen;
+extern std::uint16_t MainMenuTopRow;
+// The entry the run step calls.
+extern AppEntryFunction AppEntryToStart;
+// Hooks run when an application is left and when a child ends; the system
+// sets neither.
+extern void (*AppExitHook)();
+extern void (*AppChildEndHook)();
+// Cleared by every application start.
+extern std::uint8_t GraphPointerFlag;
+// The notebook's copy of the screen, taken whenever a child starts.
+extern std::uint8_t NotebookScreenCopy[1024];
+// The notebook's packing block (C9's handle; 0: none).
+extern std::uint32_t NotebookPackBlock;
 
 // Name of the current application's folder: 8 characters and a terminator.
 extern char CurrentFolderName[9];
@@ -42,7 +93,8 @@ extern std::int32_t CaptureNestingCount;
 // the bytes "@REV2" held when the notebook started.
 extern std::uint32_t Rev2RoomLimit;
 
-// Puts the manager state back to its load-time values.
+// Puts the manager state, the system settings and the link flags back to
+// their load-time values.
 void AppManagerReset();
 
 // Copies the current folder name (9 bytes with its terminator).
@@ -53,3 +105,25 @@ void SetCurrentFolder(const char* name);
 int IsCurrentFolder(const char* name);
 // 1 while the running application is the notebook.
 int AppIsNotebook();
+
+// Strip state 1: the notebook shows its own screen again.
+void NotebookMarkIdle();
+// Outside the notebook (1, running sub-mode); inside it (0, the current
+// child's sub-mode).
+void GetAppSubMode(std::int32_t* first, std::uint16_t* subMode);
+
+// Creates an application's folder in main memory: true when made or
+// already there.
+bool MakeAppFolder(const char* folder);
+// Starts a row: creates its folder in main memory (made or existing), and
+// records the row with sub-mode 0 as the selected application. 3 when that
+// row and sub-mode already run; 1 when the folder cannot be made; otherwise
+// the folder becomes the current folder and 0. The flag is not read.
+int AppStart(int index, int flag);
+// AppStart, and on 0: the exit hook, leaving the notebook when it runs, and
+// a jump to the start step (does not return). 3 or 1 as AppStart. Outside
+// RunCalculatorSystem nothing can be jumped to: 0 after AppStart's work.
+int AppSwitchTo(int index);
+int AppSwitchToIndex(int index);
+// Resets the screen, menus, modes and work items, then calls the entry.
+int AppInvokeEntry(AppEntryFunction entry, int first, std::uint16_t subMode);

@@ -3,6 +3,7 @@
 
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/shell/ShellSession.h"
+#include "calcsys/shell/TaskSwitch.h"
 
 #include <cstring>
 
@@ -102,6 +103,9 @@ int PutKeyCode(int code, int kind)
 
 int WaitKeyEvent(int* column, int* row, int /*unused1*/, int /*unused2*/, int /*unused3*/, std::uint16_t* code)
 {
+    // This wait is the application's resume point: when the manager takes a
+    // key for a task switch, the context is suspended inside KeySwitchCheck
+    // below, and a later jump back runs its code there before the wait goes on.
     for (;;) {
         if (!WaitUntilQueued()) {
             ++g_exitHandedOut;
@@ -117,6 +121,8 @@ int WaitKeyEvent(int* column, int* row, int /*unused1*/, int /*unused2*/, int /*
             *row = 0;
             continue;
         }
+        if (KeySwitchCheck(e.column, e.row) == 0)
+            continue; // the manager used the key
         *column = e.column;
         *row = e.row;
         *code = e.code;

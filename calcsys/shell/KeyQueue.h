@@ -64,7 +64,9 @@ int PushKeyEvent(int column, int row, std::uint16_t code);
 int PutKeyCode(int code, int kind);
 
 // Takes the oldest event; returns 0. The three middle arguments are not
-// read. Inside a session whose key source has nothing more, the session
+// read. Every event goes through the application manager's KeySwitchCheck
+// first: a key it uses for a task switch is not handed out, and the wait
+// goes on. Inside a session whose key source has nothing more, the session
 // ends here (the waiting context unwinds and never returns from this call).
 int WaitKeyEvent(int* column, int* row, int unused1, int unused2, int unused3, std::uint16_t* code);
 // How many times a wait outside a session handed out EXIT for want of keys.

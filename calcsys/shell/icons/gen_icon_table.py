@@ -62,8 +62,8 @@ def codes(text, where):
     return out
 
 
-def draw(label, glyphs, where):
-    """The 8 rows of the picture as 24-bit integers (bit 23 leftmost)."""
+def label_columns(label, glyphs, where):
+    """The label's pixel columns (6 rows each), the last spacing column dropped."""
     columns = []
     for code in codes(label, where):
         if code == 0x20:
@@ -76,6 +76,12 @@ def draw(label, glyphs, where):
             columns.append([1 if art[r][c] == "#" else 0 for r in range(6)])
     while columns and not any(columns[-1]):
         columns.pop()  # the last glyph's spacing column
+    return columns
+
+
+def draw(label, glyphs, where):
+    """The 8 rows of the picture as 24-bit integers (bit 23 leftmost)."""
+    columns = label_columns(label, glyphs, where)
     if len(columns) > TAB_WIDTH - 2:
         fail(where, f"'{label}' is {len(columns)} pixels wide; a label takes at most {TAB_WIDTH - 2}")
     left = (TAB_WIDTH - len(columns)) // 2

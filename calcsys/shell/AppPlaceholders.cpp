@@ -1,0 +1,102 @@
+// Stand-ins for applications and notebook services not built yet.
+#include "calcsys/shell/AppPlaceholders.h"
+
+#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/TaskSwitch.h"
+#include "calcsys/shell/TextGrid.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+ApplicationPlaceholderCalls g_calls;
+constexpr int kBarKeys = 6;
+
+// Counts the entries whose frames are given up without returning.
+struct UnwindCounter {
+    UnwindCounter(const UnwindCounter&) = delete;
+    UnwindCounter& operator=(const UnwindCounter&) = delete;
+    UnwindCounter() = default;
+    ~UnwindCounter() { ++g_calls.unwinds; }
+};
+
+void PrintLine(int line, const std::string& text)
+{
+    LocateText(1, line);
+    PrintText((text + std::string(21 - std::min<std::size_t>(text.size(), 21), ' ')).c_str());
+}
+
+void DrawEmptyBar()
+{
+    static const std::uint8_t kBlank[kMenuIconBytes] = {};
+    for (int n = 0; n < kBarKeys; ++n)
+        DrawFKeyLabel(n, kBlank);
+}
+
+} // namespace
+
+int ApplicationPlaceholderMain(int /*first*/, std::uint16_t /*subMode*/)
+{
+    ++g_calls.starts;
+    const UnwindCounter counter;
+    std::int32_t lastKey = 0;
+    int keys = 0;
+    ClearVram();
+    for (;;) {
+        char folder[9];
+        GetCurrentFolder(folder);
+        PrintLine(1, folder);
+        PrintLine(2, "key " + std::to_string(lastKey));
+        PrintLine(3, "keys " + std::to_string(keys));
+        DrawEmptyBar();
+        DisplayUpdate();
+        GetKey(&lastKey);
+        ++keys;
+    }
+}
+
+ApplicationPlaceholderCalls GetApplicationPlaceholderCalls()
+{
+    return g_calls;
+}
+
+void NotebookServicesPlaceholder::Abort()
+{
+    AbortToOuterLoop();
+}
+
+int NotebookServicesPlaceholder::SelectStripKind(StripKindEntry* /*row*/)
+{
+    return 0;
+}
+
+std::uint8_t* NotebookServicesPlaceholder::ChildVarImage()
+{
+    static std::vector<std::uint8_t> image(WorkVarImageMaxSize(WORKVAR_APPLICATION));
+    return image.data();
+}
+
+std::uint32_t NotebookServicesPlaceholder::ChildVarImageBytes()
+{
+    return WorkVarImageMaxSize(WORKVAR_APPLICATION);
+}
+
+int NotebookServicesPlaceholder::ConfirmSaveDocument()
+{
+    return 0;
+}
+
+const std::uint16_t* NotebookServicesPlaceholder::DocumentPath()
+{
+    return nullptr;
+}
+
+void MathMatrixSizeResetPlaceholder()
+{
+}

@@ -1,0 +1,42 @@
+// Stand-ins for the applications and the notebook services that the
+// application manager starts before they are built. Each counts its calls
+// so that tests can tell that a path reached it.
+#pragma once
+
+#include "calcsys/shell/AppTables.h"
+
+#include <cstdint>
+
+// The entry of every table row and strip kind whose application is not
+// built. It behaves like an application that never returns: it clears the
+// screen, prints the current folder name on line 1, the last key code it
+// read on line 2 and how many keys it read on line 3, draws an empty bar
+// and reads keys for ever.
+int ApplicationPlaceholderMain(int first, std::uint16_t subMode);
+
+struct ApplicationPlaceholderCalls {
+    int starts;  // entries
+    int unwinds; // entries whose frames were given up (a restart or an end)
+};
+ApplicationPlaceholderCalls GetApplicationPlaceholderCalls();
+
+// The notebook's services that the manager calls: no strip kind is ever
+// chosen and there is nothing to save.
+struct NotebookServicesPlaceholder {
+    // Leaves through the system's abort point (the notebook has no abort of
+    // its own yet); returns only outside the calculator system.
+    static void Abort();
+    // The strip-kind selection popup: nothing chosen (0).
+    static int SelectStripKind(StripKindEntry* row);
+    // The notebook's buffer for the child context's work-variable image.
+    static std::uint8_t* ChildVarImage();
+    static std::uint32_t ChildVarImageBytes();
+    // Whether the open document should be saved: no (0).
+    static int ConfirmSaveDocument();
+    // The storage path of the open notebook file: none (null).
+    static const std::uint16_t* DocumentPath();
+};
+
+// Sets the size of typed matrix templates back to 1 row and 1 column; does
+// nothing until the math input exists.
+void MathMatrixSizeResetPlaceholder();

@@ -1,0 +1,118 @@
+// The application and strip-kind tables.
+#include "calcsys/shell/AppTables.h"
+
+#include "calcsys/shell/AppPlaceholders.h"
+#include "calcsys/shell/icons/AppIcons.h"
+
+#include <cstring>
+
+namespace {
+
+// Rows 3 and 5 share one entry; it tells the graph from the table by the
+// current folder.
+constexpr AppEntryFunction kGraphTableEntry = ApplicationPlaceholderMain;
+constexpr std::uint32_t kFlagSelfContained = 0x10000;
+constexpr std::size_t kFolderCompareBytes = 8;
+
+AppEntryFunction g_entryOverride[kApplicationCount];
+
+bool SameFolder(const char* a, const char* b)
+{
+    return std::strncmp(a, b, kFolderCompareBytes) == 0;
+}
+
+} // namespace
+
+const ApplicationEntry ApplicationTable[kApplicationCount] = {
+    {"@RUNMAT", ApplicationPlaceholderMain, 0, kAppIcons[0]},
+    {"@STAT", ApplicationPlaceholderMain, 0, kAppIcons[1]},
+    {"@MIRT", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[2]},
+    {"@GRAPH", kGraphTableEntry, 0, kAppIcons[3]},
+    {"@DYNA", ApplicationPlaceholderMain, 0, kAppIcons[4]},
+    {"@TABLE", kGraphTableEntry, 0, kAppIcons[5]},
+    {"@RECUR", ApplicationPlaceholderMain, 0, kAppIcons[6]},
+    {"@CONICS", ApplicationPlaceholderMain, 0, kAppIcons[7]},
+    {"@EQUA", ApplicationPlaceholderMain, 0, kAppIcons[8]},
+    {"@PROG", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[9]},
+    {"@FINANCE", ApplicationPlaceholderMain, 0, kAppIcons[10]},
+    {"@LINK", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[11]},
+    {"@MEMORY", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[12]},
+    {"@SYSTEM", ApplicationPlaceholderMain, 0, kAppIcons[13]},
+    {"@SSHEET", ApplicationPlaceholderMain, 0, kAppIcons[14]},
+};
+
+const StripKindEntry StripKindTable[kStripKindCount] = {
+    {0, 0, "@RUNMAT", 605, ApplicationPlaceholderMain, kStripTitleIcons[0]},
+    {1, 0, "@GRAPH", 606, kGraphTableEntry, kStripTitleIcons[1]},
+    {2, 1, "@GRAPH", 607, kGraphTableEntry, kStripTitleIcons[2]},
+    {3, 2, "@TABLE", 608, kGraphTableEntry, kStripTitleIcons[3]},
+    {4, 0, "@CONICS", 609, ApplicationPlaceholderMain, kStripTitleIcons[4]},
+    {5, 1, "@CONICS", 610, ApplicationPlaceholderMain, kStripTitleIcons[5]},
+    {6, 0, "@STAT", 611, ApplicationPlaceholderMain, kStripTitleIcons[6]},
+    {7, 1, "@STAT", 612, ApplicationPlaceholderMain, kStripTitleIcons[7]},
+    {8, 2, "@EQUA", 616, ApplicationPlaceholderMain, kStripTitleIcons[8]},
+    {9, 0, "@RECUR", 618, ApplicationPlaceholderMain, kStripTitleIcons[9]},
+    {10, 0, "@MIRT", 620, ApplicationPlaceholderMain, kStripTitleIcons[10]},
+    {11, 1, "@RUNMAT", 613, ApplicationPlaceholderMain, kStripTitleIcons[11]},
+    {12, 0, "@EQUA", 614, ApplicationPlaceholderMain, kStripTitleIcons[12]},
+    {13, 1, "@EQUA", 615, ApplicationPlaceholderMain, kStripTitleIcons[13]},
+    {14, 0, "@DYNA", 617, ApplicationPlaceholderMain, kStripTitleIcons[14]},
+    {15, 1, "@FINANCE", 619, ApplicationPlaceholderMain, kStripTitleIcons[15]},
+    {16, 0, "@SSHEET", 621, ApplicationPlaceholderMain, kStripTitleIcons[16]},
+};
+
+AppEntryFunction AppEntryOf(int row)
+{
+    if (row < 0 || row >= kApplicationCount)
+        return nullptr;
+    return g_entryOverride[row] != nullptr ? g_entryOverride[row] : ApplicationTable[row].entry;
+}
+
+void SetAppEntry(int row, AppEntryFunction entry)
+{
+    if (row >= 0 && row < kApplicationCount)
+        g_entryOverride[row] = entry;
+}
+
+void AppEntriesReset()
+{
+    for (AppEntryFunction& entry : g_entryOverride)
+        entry = nullptr;
+}
+
+int AppLookup(StripKindEntry* record)
+{
+    for (const StripKindEntry& row : StripKindTable) {
+        if (record->folder != nullptr && SameFolder(row.folder, record->folder) && row.subMode == record->subMode) {
+            *record = row;
+            return 1;
+        }
+    }
+    record->titleIcon = kDefaultStripIcon;
+    return 0;
+}
+
+int StripKindCount()
+{
+    return kStripKindCount;
+}
+
+int StripKindRange(int* first, int* count)
+{
+    *first = 0;
+    *count = kStripKindCount;
+    return *first + *count;
+}
+
+int StripKindGetRow(int n, StripKindEntry* row)
+{
+    if (n < 0 || n >= kStripKindCount)
+        return 0;
+    *row = StripKindTable[n];
+    return 1;
+}
+
+int AppCount()
+{
+    return kApplicationCount;
+}
