@@ -296,7 +296,9 @@ TEST_F(ListCommands, HeapSortOrdersAsTheRealComparison)
     const oneside_bcd* sorted = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&k.re)));
     const oneside_bcd* moved = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&c.re)));
     for (int i = 0; i < 300; ++i) {
-        if (i > 0) EXPECT_EQ(RealIsLessEqual(&sorted[i - 1], &sorted[i]), 1) << i;
+        if (i > 0) {
+            EXPECT_EQ(RealIsLessEqual(&sorted[i - 1], &sorted[i]), 1) << i;
+        }
         const int row = ValueToInt(&moved[i]);
         EXPECT_EQ(Show(sorted[i]), Show(keys[static_cast<std::size_t>(row)].c_str())) << i;
     }

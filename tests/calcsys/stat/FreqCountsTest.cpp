@@ -23,7 +23,9 @@ TEST(FreqCounts, CheckStepDirection)
         complex_bcd r = Value("0");
         const int ok = CheckStepDirection(&r, &s, &e, &d);
         EXPECT_EQ(ok, *k.want == 0 ? 1 : 0);
-        if (*k.want != 0) EXPECT_EQ(Show(r.re), k.want);
+        if (*k.want != 0) {
+            EXPECT_EQ(Show(r.re), k.want);
+        }
     }
 }
 
