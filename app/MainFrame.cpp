@@ -402,6 +402,11 @@ bool CMainFrame::OnUpdateCommand(CCmdUI& state)
     if (state.id >= ID_FILE_MRU_FIRST && state.id <= ID_FILE_MRU_LAST)
         return true;  // greyed by the recent-file rule in CommandState
     switch (state.id) {
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+    case ID_WINDOW_ARRANGE:
+        return true;  // the frame's own window arrangement, for windows that keep no setting of it
     case ID_LINK_RECEIVE:
     case ID_LINK_SCREEN_CAPTURE:
     case ID_FILE_NEW_GEN4:
@@ -417,11 +422,6 @@ bool CMainFrame::OnUpdateCommand(CCmdUI& state)
     case ID_CONTEXT_HELP:
     case ID_FILE_PRINT_SETUP:
     case ID_APP_EXIT:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT:
-    case ID_WINDOW_ARRANGE:
-        return true;  // the frame's own window arrangement, for windows that keep no setting of it
     case ID_VIEW_TOOLBAR:
     case ID_VIEW_STATUS_BAR: {
         const CommandUpdate update = UpdateAppCommand(state.id, UpdateContext());

@@ -84,9 +84,10 @@ const std::vector<Row>& Table()
         // An image opened from its file is saved.
         {131, 2, Window::Image, {ID_FILE_SAVE}},
         {131, 4, Window::Image, {ID_FILE_SAVE}},
-        // Browsers: they never close; in the PC browser a whole image is not cut and the clipboard is
-        // empty; the calculator browser is not connected and has no window of its own for Close All.
-        {132, 4, Window::PcBrowser, {ID_FILE_CLOSE, ID_EDIT_CUT, ID_EDIT_PASTE, kNoRecentFile}},
+        // Browsers: they never close, and Close All has no catalog, image, text or grid window to
+        // close; in the PC browser a whole image is not cut and the clipboard is empty; the
+        // calculator browser is not connected.
+        {132, 4, Window::PcBrowser, {ID_FILE_CLOSE, ID_WINDOW_CLOSE_ALL, ID_EDIT_CUT, ID_EDIT_PASTE, kNoRecentFile}},
         {132, 4, Window::CalculatorBrowser, {ID_FILE_CLOSE, ID_WINDOW_CLOSE_ALL, ID_EDIT_CUT, ID_EDIT_COPY,
                                              ID_EDIT_PASTE, ID_EDIT_DELETE, ID_EDIT_SELECT_ALL, ID_ITEM_NEW,
                                              ID_ITEM_OPEN, ID_CSV_SAVE, ID_BROWSER_CONVERT_GEN4,
@@ -261,7 +262,7 @@ private:
                 CDataComputerView* pc = w->Pc();
                 QStandardItem* image = BrowserWindows::Item(pc, {"Default"});
                 pc->ExpandItem(image);
-                QStandardItem* program = FindText(pc, image, "PROG");
+                QStandardItem* program = BrowserWindows::FindBelow(pc, image, "PROG");
                 ASSERT_NE(program, nullptr);
                 QTest::mouseDClick(pc->viewport(), Qt::LeftButton, Qt::NoModifier, BrowserWindows::On(pc, program));
             } else {
@@ -322,17 +323,6 @@ private:
     static CDocument* Newest(CPcMultiDocTemplate* docTemplate)
     {
         return docTemplate->Documents().empty() ? nullptr : docTemplate->Documents().back();
-    }
-    static QStandardItem* FindText(CBrowserView* view, QStandardItem* item, const char* text)
-    {
-        view->ExpandItem(item);
-        for (int row = 0; row < item->rowCount(); ++row) {
-            if (item->child(row)->text() == text)
-                return item->child(row);
-            if (QStandardItem* found = FindText(view, item->child(row), text))
-                return found;
-        }
-        return nullptr;
     }
 
     const Row& m_row;

@@ -15,29 +15,14 @@
 #include "app/text/TextDoc.h"
 #include "app/text/TextView.h"
 #include "tests/app/BrowserTestWindows.h"
+#include "tests/app/Gen7TestPackets.h"
 #include "tests/app/WholeProgramTestUi.h"
 #include "tests/support/Gen7Calculator.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/SimUsbCalculator.h"
 
 namespace {
-const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
-                           0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
-
-Bytes MainItem(const char* folder, const char* name, const char* group, std::size_t size)
-{
-    return gen7::DataCommon("00", 0x01, std::uint32_t(size), {folder, name, group, "", "", ""});
-}
-
-Bytes StorageBody(std::size_t size, const char* folder, const char* file)
-{
-    return gen7::DataCommon("00", 0x80, std::uint32_t(size), {folder, file, "", "", "fls0", ""});
-}
-
-Bytes StorageCommand(const char* field0)
-{
-    return gen7::DataCommon("00", 0x80, 0, {field0, "", "", "", "fls0", ""});
-}
+const Bytes& kIdentity = kCalculatorIdentity;
 
 // The link's seam in virtual time that also answers the CSV open dialog.
 class RunUi : public LinkTestUi {
@@ -72,20 +57,6 @@ void ClickToolButton(CBrowserView* view, unsigned id)
             return;
         }
     ADD_FAILURE() << "no toolbar button " << id;
-}
-
-// The item of that text below `item`, every branch on the way opened.
-QStandardItem* Find(CBrowserView* view, QStandardItem* item, const char* text)
-{
-    view->ExpandItem(item);
-    for (int row = 0; item && row < item->rowCount(); ++row) {
-        QStandardItem* child = item->child(row);
-        if (child->text() == text)
-            return child;
-        if (QStandardItem* found = Find(view, child, text))
-            return found;
-    }
-    return nullptr;
 }
 
 // The data record of the program `name` in the main-memory image file (empty when it is not there).
@@ -163,7 +134,7 @@ TEST(WholeProgram, ConnectDragEditLoadCsvAndSwitchModelTypesInOneRun)
         EXPECT_EQ(BrowserWindows::Children(calculator), std::vector<std::string>{"MYCALC"});
 
         // The calculator's program dragged onto Default: it goes into the image and its file.
-        QStandardItem* source = Find(calculator, calculator->Root(), "PROG1");
+        QStandardItem* source = BrowserWindows::FindBelow(calculator, calculator->Root(), "PROG1");
         ASSERT_NE(source, nullptr);
         BrowserWindows::Click(calculator, source);
         QStandardItem* target = BrowserWindows::Item(pc, {"Default"});
@@ -183,7 +154,7 @@ TEST(WholeProgram, ConnectDragEditLoadCsvAndSwitchModelTypesInOneRun)
         EXPECT_EQ(Bytes(dropped.begin(), dropped.begin() + std::ptrdiff_t(program.size())), program);
 
         // Opened by a double click in the PC browser, edited and saved into Default.g1r.
-        QStandardItem* copy = Find(pc, BrowserWindows::Item(pc, {"Default"}), "PROG1");
+        QStandardItem* copy = BrowserWindows::FindBelow(pc, BrowserWindows::Item(pc, {"Default"}), "PROG1");
         ASSERT_NE(copy, nullptr);
         pc->scrollTo(copy->index());
         QTest::mouseDClick(pc->viewport(), Qt::LeftButton, Qt::NoModifier, BrowserWindows::On(pc, copy));
@@ -237,7 +208,7 @@ TEST(WholeProgram, ConnectDragEditLoadCsvAndSwitchModelTypesInOneRun)
         calculator = w.Calc();
         ASSERT_TRUE(pc && calculator);
         EXPECT_EQ(BrowserWindows::Children(pc), images);
-        EXPECT_NE(Find(pc, BrowserWindows::Item(pc, {"Default"}), "PROG1"), nullptr);
+        EXPECT_NE(BrowserWindows::FindBelow(pc, BrowserWindows::Item(pc, {"Default"}), "PROG1"), nullptr);
         EXPECT_FALSE(calculator->IsConnected());
         EXPECT_EQ(calculator->Root()->text().toStdString(), "qz-5120 - Not Connected");
         EXPECT_EQ(ProgramOnDisk(image, "PROG1"), edited);
