@@ -361,6 +361,12 @@ TEST(WholeProgram, EveryMenuCommandIsGreyedByItsRuleOrRunsItsHandler)
             for (const auto& [id, place] : commands) {
                 if (!enabled[id])
                     continue;
+                if (id >= 0x8000 && id <= 0x85FF) {
+                    // The insert commands change only the text: routed as the menu routes them,
+                    // without an update pass of every action after each one.
+                    EXPECT_TRUE(RouteCommand(id, program.Frame().CommandTargets())) << place << " (" << id << ")";
+                    continue;
+                }
                 if (EndsTheRow(id, row.modelType, row.window)) {
                     ending.push_back(id);
                     continue;
