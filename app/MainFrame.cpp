@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -124,6 +125,7 @@ CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
 
     CreateActions();
+    qApp->installEventFilter(this);
     CreateToolBar();
     CreateStatusBar();
 
@@ -142,6 +144,7 @@ CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent
 CMainFrame::~CMainFrame()
 {
     // The windows that go with the frame must not call back into it.
+    qApp->removeEventFilter(this);
     disconnect(m_mdiArea, nullptr, this, nullptr);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         disconnect(menu, nullptr, this, nullptr);
@@ -399,6 +402,11 @@ bool CMainFrame::OnUpdateCommand(CCmdUI& state)
     if (state.id >= ID_FILE_MRU_FIRST && state.id <= ID_FILE_MRU_LAST)
         return true;  // greyed by the recent-file rule in CommandState
     switch (state.id) {
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+    case ID_WINDOW_ARRANGE:
+        return true;  // the frame's own window arrangement, for windows that keep no setting of it
     case ID_LINK_RECEIVE:
     case ID_LINK_SCREEN_CAPTURE:
     case ID_FILE_NEW_GEN4:
@@ -463,6 +471,16 @@ bool CMainFrame::OnCommand(unsigned id)
         return true;
     case ID_FILE_PRINT_SETUP:
         OnPrintSetup();
+        return true;
+    case ID_WINDOW_CASCADE:
+        Cascade();
+        return true;
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+        Tile(id == ID_WINDOW_TILE_HORZ);
+        return true;
+    case ID_WINDOW_ARRANGE:
+        ArrangeIcons();
         return true;
     case ID_APP_EXIT:
         close();
@@ -723,6 +741,19 @@ void CMainFrame::Cascade()
     m_mdiArea->cascadeSubWindows();
 }
 
+void CMainFrame::ArrangeIcons()
+{
+    // The minimised windows in a row along the bottom of the window area.
+    int x = 0;
+    const int bottom = m_mdiArea->viewport()->height();
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        window->move(x, bottom - window->height());
+        x += window->width();
+    }
+}
+
 void CMainFrame::Tile(bool horizontal)
 {
     std::vector<QMdiSubWindow*> windows;
@@ -809,6 +840,17 @@ void CMainFrame::StoreViewSettings()
     settings.rcMainFrame = {restored.left(), restored.top(), restored.left() + restored.width(),
                             restored.top() + restored.height()};
     settings.nMainFrameType = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        for (auto& [id, action] : m_actions) {
+            if (!action->shortcuts().isEmpty())
+                action->setEnabled(CommandState(id).enabled);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -103,6 +103,8 @@ public:
     void ArrangeBrowsers();
 
     void Cascade();
+    // Puts the minimised document windows in a row along the bottom of the window area.
+    void ArrangeIcons();
     // Tiles the document windows one above the other (horizontal) or side by side.
     void Tile(bool horizontal);
 
@@ -118,6 +120,10 @@ public:
     static CString HelpFilePath();
 
 protected:
+    // Before a key can reach a shortcut, the actions with keys are brought up to date, so that an
+    // accelerator follows what its command's rule says now (a text typed since the last update
+    // makes Save available to Ctrl+S), as the menus do when they open.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

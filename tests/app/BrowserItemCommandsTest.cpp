@@ -30,18 +30,9 @@ bool Holds(const CString& path, const std::string& name, int kind = MEMORY_MAIN)
     return false;
 }
 
-// Opens every branch below `item` and returns the first item of that text (null when none).
 QStandardItem* Find(CBrowserView* view, QStandardItem* item, const char* text)
 {
-    view->ExpandItem(item);
-    for (int row = 0; row < item->rowCount(); ++row) {
-        QStandardItem* child = item->child(row);
-        if (child->text() == text)
-            return child;
-        if (QStandardItem* found = Find(view, child, text))
-            return found;
-    }
-    return nullptr;
+    return BrowserWindows::FindBelow(view, item, text);
 }
 
 // A new empty main-memory image file.

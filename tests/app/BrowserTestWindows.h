@@ -192,6 +192,19 @@ public:
         }
         return item;
     }
+    // Opens every branch below `item` and returns the first item of that text (null when none).
+    static QStandardItem* FindBelow(CBrowserView* view, QStandardItem* item, const char* text)
+    {
+        view->ExpandItem(item);
+        for (int row = 0; item && row < item->rowCount(); ++row) {
+            QStandardItem* child = item->child(row);
+            if (child->text() == text)
+                return child;
+            if (QStandardItem* found = FindBelow(view, child, text))
+                return found;
+        }
+        return nullptr;
+    }
     static QPoint On(CBrowserView* view, QStandardItem* item)
     {
         const QRect r = view->visualRect(item->index());

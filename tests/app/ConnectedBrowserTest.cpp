@@ -21,13 +21,13 @@
 #include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
 #include "tests/app/BrowserTestWindows.h"
+#include "tests/app/Gen7TestPackets.h"
 #include "tests/support/Gen7Calculator.h"
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/SimUsbCalculator.h"
 
 namespace {
-const Bytes kIdentity = B({0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
-                           0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F});
+const Bytes& kIdentity = kCalculatorIdentity;
 const Bytes kOtherIdentity = B({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
                                 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10});
 // The file of the PC storage image "Store".
@@ -41,23 +41,6 @@ Bytes Pattern(std::size_t n, int seed)
     for (std::size_t i = 0; i < n; ++i)
         bytes[i] = BYTE(i * 7 + std::size_t(seed));
     return bytes;
-}
-
-// The body of a main-memory item packet.
-Bytes MainItem(const char* folder, const char* name, const char* group, std::size_t size)
-{
-    return gen7::DataCommon("00", 0x01, std::uint32_t(size), {folder, name, group, "", "", ""});
-}
-
-Bytes StorageBody(std::size_t size, const char* folder, const char* file)
-{
-    return gen7::DataCommon("00", 0x80, std::uint32_t(size), {folder, file, "", "", "fls0", ""});
-}
-
-// A storage command to the calculator's storage memory (listing, new folder, optimisation).
-Bytes StorageCommand(const char* field0)
-{
-    return gen7::DataCommon("00", 0x80, 0, {field0, "", "", "", "fls0", ""});
 }
 
 QAction* ToolAction(CBrowserView* view, unsigned id)
