@@ -132,7 +132,6 @@ void DropGoneRecords(std::vector<KeptNode>& kept, const CImageRegistry& registry
 // image node), or the same object and item.
 bool MatchesKept(const KeptNode& kept, const BrowserNode* node);
 
-// What the context menu is built from.
 // What the enabled rules of both browsers' commands see of the selection.
 struct SelectionFacts {
     int memoryKind = 1;
@@ -144,19 +143,14 @@ struct SelectionFacts {
     bool clipEmpty = true;
 };
 
-struct ContextMenuState {
+// What the context menu is built from.
+struct ContextMenuState : SelectionFacts {
     bool pcSide = true;
-    int memoryKind = 1;
-    int selectedCount = 0;
-    bool rootSelected = false;
     bool groupsMade = false;          // MakeSelectionGroups succeeded
     int groupCount = 0;
     bool anyGroupHasItems = false;
     bool singleHasChildren = false;   // exactly one item selected and it has children
     bool singleExpanded = false;
-    int caretKind = -1;               // the caret item's node kind; -1 without a node
-    bool allSelectedImageNodes = false;  // every selected item is an image node of this side
-    bool clipEmpty = true;
     bool deleteAllowed = true;
 };
 struct MenuEntry {
@@ -170,7 +164,8 @@ bool ContextMenuEntries(const ContextMenuState& state, std::vector<MenuEntry>& e
 // Source codes of Copy and drag: 1 calculator main memory, 2 and 3 its storage memory with and
 // without a folder, 4 a PC main-memory image, 5 and 6 a PC storage image with and without a folder.
 int ClipSourceCode(bool pcSide, int memoryKind, bool hasFolder);
-// Whether a drag of that source may drop in that memory kind.
+// Whether a paste or drag of that source may go into a PC image of that memory kind: a main-memory
+// image takes PC and calculator main memory (4, 1), a storage image any storage (5, 6, 2, 3).
 bool DropSourceFits(int dragSource, int memoryKind);
 // The drag-over answer: copy (true) when the payload is ours, the item under the pointer has a
 // record, the drop list holds something and the items do not come from that item's own image.

@@ -33,7 +33,8 @@ std::vector<QStandardItem*> ItemsOf(const CPtrList& list)
     return items;
 }
 
-// The tree's selected visible items in display order.
+} // namespace
+
 std::vector<QStandardItem*> SelectedItems(const CMultiTree& tree)
 {
     CPtrList selected;
@@ -41,6 +42,7 @@ std::vector<QStandardItem*> SelectedItems(const CMultiTree& tree)
     return ItemsOf(selected);
 }
 
+namespace {
 std::vector<QStandardItem*> ExpandedItems(const CMultiTree& tree)
 {
     CPtrList expanded;
@@ -356,6 +358,15 @@ bool CBrowserView::AllImageNodes(const std::vector<QStandardItem*>& items) const
     });
 }
 
+std::vector<ImageEntry*> CBrowserView::SelectedImages(int kind) const
+{
+    std::vector<ImageEntry*> images;
+    for (QStandardItem* item : SelectedItems(*this))
+        if (const BrowserNode* node = NodeOf(item); node && !node->object && node->kind == kind && node->entry)
+            images.push_back(node->entry);
+    return images;
+}
+
 SelectionFacts CBrowserView::SelectionFactsNow() const
 {
     CPcLinkApp* app = GetPcLinkApp();
@@ -519,16 +530,12 @@ bool CBrowserView::AskNewFolderName(CObList* image, CString& name)
 
 bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
 {
-    CPcLinkApp* app = GetPcLinkApp();
     SelectionGroups groups;
     ContextMenuState state;
+    static_cast<SelectionFacts&>(state) = SelectionFactsNow();
     state.pcSide = m_bPcSide;
-    state.memoryKind = app ? app->GetMemoryKind() : MEMORY_MAIN;
     state.groupsMade = MakeGroups(groups);
     const std::vector<QStandardItem*> selected = SelectedItems(*this);
-    state.selectedCount = int(selected.size());
-    QStandardItem* root = Root();
-    state.rootSelected = root && (GetItemState(root, TVIS_SELECTED) & TVIS_SELECTED);
     state.groupCount = int(groups.size());
     for (const SelectionGroup& group : groups)
         state.anyGroupHasItems = state.anyGroupHasItems || group.items;
@@ -537,10 +544,6 @@ bool CBrowserView::ContextMenuNow(std::vector<MenuEntry>& entries)
         state.singleHasChildren = only->rowCount() > 0;
         state.singleExpanded = isExpanded(only->index());
     }
-    const BrowserNode* caret = NodeOf(GetCaretItem());
-    state.caretKind = caret ? caret->kind : -1;
-    state.allSelectedImageNodes = AllImageNodes(selected);
-    state.clipEmpty = !app || !app->GetClipList() || app->GetClipList()->IsEmpty();
     CMainFrame* mainFrame = GetMainFrame();
     state.deleteAllowed = mainFrame && mainFrame->CommandState(ID_EDIT_DELETE).enabled;
     return ContextMenuEntries(state, entries);

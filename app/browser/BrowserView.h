@@ -54,6 +54,8 @@ public:
     std::vector<QStandardItem*> VisibleItems() const;
     // Whether `items` is not empty and each is an image node of this side.
     bool AllImageNodes(const std::vector<QStandardItem*>& items) const;
+    // The registry entries of the selected image nodes of that kind, in display order.
+    std::vector<ImageEntry*> SelectedImages(int kind) const;
     // What the enabled rules of the commands see of the selection now.
     SelectionFacts SelectionFactsNow() const;
 
@@ -136,6 +138,9 @@ private:
     Qt::CursorShape m_dragCursor = Qt::ForbiddenCursor;
     QPointer<CBrowserView> m_dragTarget;
 };
+
+// The tree's selected visible items in display order.
+std::vector<QStandardItem*> SelectedItems(const CMultiTree& tree);
 
 // A wait cursor for the life of the object.
 struct BrowserWaitCursor {

@@ -40,16 +40,6 @@ constexpr const char kImportTitle[] = "Insert G1M File";
 constexpr const char kExportTitle[] = "Export to qz-5120 File";
 constexpr const char kCatalogExtension[] = ".CAT";
 
-std::vector<QStandardItem*> SelectedTreeItems(const CMultiTree& tree)
-{
-    CPtrList selected;
-    tree.GetSelectedList(selected);
-    std::vector<QStandardItem*> items;
-    for (POSITION pos = selected.GetHeadPosition(); pos;)
-        items.push_back(static_cast<QStandardItem*>(selected.GetNext(pos)));
-    return items;
-}
-
 // A new list holding clones of the group's items, or of its whole image. A plain list: storage
 // clones keep their own image, which the export reads.
 CObList* ClonesOfGroup(const SelectionGroup& group, CObList* fresh)
@@ -259,7 +249,7 @@ void CDataComputerView::OpenItemWindow(QStandardItem* item)
 void CDataComputerView::OnOpenSelected()
 {
     CBrowserView::OnOpenSelected();
-    for (QStandardItem* item : SelectedTreeItems(*this)) {
+    for (QStandardItem* item : SelectedItems(*this)) {
         const BrowserNode* node = NodeOf(item);
         if (node && node->kind == NODE_ITEM && item->rowCount() == 0)
             OpenItemWindow(item);
@@ -287,7 +277,7 @@ void CDataComputerView::OnPaste()
     BrowserWaitCursor wait;
     InitPcLinkError();
     const int kind = app->GetMemoryKind();
-    if (!PcPasteSourceFits(app->GetClipSource(), kind)) {
+    if (!DropSourceFits(app->GetClipSource(), kind)) {
         ErrorMessage(IDS_APPLICATION_ERROR);
         return;
     }
@@ -412,13 +402,7 @@ void CDataComputerView::OnNewFolder()
 void CDataComputerView::OnOptimize()
 {
     const bool single = GetSelectedCount() < 2;
-    std::vector<ImageEntry*> images;
-    for (QStandardItem* item : VisibleItems()) {
-        const BrowserNode* node = NodeOf(item);
-        if ((GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED) && node && !node->object &&
-            node->kind == NODE_STORAGE_IMAGE && node->entry)
-            images.push_back(node->entry);
-    }
+    const std::vector<ImageEntry*> images = SelectedImages(NODE_STORAGE_IMAGE);
     // 1 before any answer, then the last answer (0 Yes, 2 Yes to all), -1 after a failure.
     int state = 1;
     for (ImageEntry* image : images) {

@@ -292,29 +292,22 @@ void CDataHw517View::OnOptimize()
 {
     if (!CheckLink())
         return;
-    CPtrList selected;
-    GetSelectedList(selected);
-    const bool single = selected.GetCount() < 2;
-    std::vector<CObList*> images;
-    for (QStandardItem* item : VisibleItems())
-        if (const BrowserNode* node = NodeOf(item);
-            node && !node->object && node->kind == NODE_CALCULATOR && (GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED))
-            images.push_back(node->entry->data);
+    const bool single = GetSelectedCount() < 2;
     int state = 1;
-    for (CObList* list : images) {
-        if (state != 2) {
+    for (ImageEntry* image : SelectedImages(NODE_CALCULATOR)) {
+        if (state != OverwriteYesToAll) {
             // 0 Yes, 2 Yes to all; No and Cancel skip this image.
             state = DispOverWrite(IDS_START_CALCULATOR_OPTIMIZATION, nullptr, single ? 0 : 1);
             if (state != OverwriteYes && state != OverwriteYesToAll)
                 continue;
         }
         BrowserWaitCursor wait;
-        if (ExecKesmoFlashGarbageCollection(list, m_device.get()) == 0) {
+        if (ExecKesmoFlashGarbageCollection(image->data, m_device.get()) == 0) {
             state = -1;
             break;
         }
     }
-    if (state == 0 || state == 2)
+    if (state == OverwriteYes || state == OverwriteYesToAll)
         UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK, 0);
     else if (state == -1)
         DispPcLinkError();

@@ -68,13 +68,6 @@ const char* ConversionFailureText(int flags)
     return "Too match data to convert.";
 }
 
-bool PcPasteSourceFits(int clipSource, int memoryKind)
-{
-    if (memoryKind == MEMORY_MAIN)
-        return clipSource == 4 || clipSource == 1;
-    return clipSource == 5 || clipSource == 6 || clipSource == 2 || clipSource == 3;
-}
-
 int ItemNameProblem(const CString& typed, CString& upper)
 {
     if (typed.IsEmpty())

@@ -34,9 +34,6 @@ CString NoTitleImagePath(const CString& folder, const std::function<bool(const C
 // The message of a conversion to an older generation whose result flags are not zero: the image
 // could not be read (bit 20), a complex number (flag 4), or too much data; null for no flags.
 const char* ConversionFailureText(int flags);
-// Whether the clipboard's source may be pasted into a PC image of that memory kind: a main-memory
-// image takes PC and calculator main memory (4, 1), a storage image any storage (5, 6, 2, 3).
-bool PcPasteSourceFits(int clipSource, int memoryKind);
 // The new program name or folder name check: 0 when `typed` (upper-cased into `upper`) is 1 to 8
 // characters of A to Z, 0 to 9, ' and ~; else the message id (61246 empty, 61247 with the name).
 int ItemNameProblem(const CString& typed, CString& upper);

@@ -89,8 +89,8 @@ TEST(ItemCommandRules, NamesOfNewProgramsAndFolders)
 TEST(ItemCommandRules, PasteSourcesAndDelete)
 {
     for (int source = 0; source <= 6; ++source) {
-        EXPECT_EQ(PcPasteSourceFits(source, MEMORY_MAIN), source == 1 || source == 4) << source;
-        EXPECT_EQ(PcPasteSourceFits(source, MEMORY_STORAGE), source == 2 || source == 3 || source == 5 || source == 6)
+        EXPECT_EQ(DropSourceFits(source, MEMORY_MAIN), source == 1 || source == 4) << source;
+        EXPECT_EQ(DropSourceFits(source, MEMORY_STORAGE), source == 2 || source == 3 || source == 5 || source == 6)
             << source;
     }
     CObList a, b, c;
