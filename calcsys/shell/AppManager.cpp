@@ -178,3 +178,22 @@ void AppManagerReset()
     SystemSettingsReset();
     NotebookSwitchReset();
 }
+
+void SaveOverlayState(OverlayState* state)
+{
+    SaveCursor(&state->cursor);
+    state->graphPointer = GraphPointerFlag;
+    state->inputMode = GetInputMode();
+    state->keyMenuMask = KeyMenuMask;
+    static_assert(sizeof state->screen == kVramSize, "an overlay keeps the whole screen buffer");
+    std::memcpy(state->screen, Vram, kVramSize);
+}
+
+void RestoreOverlayState(const OverlayState& state)
+{
+    std::memcpy(Vram, state.screen, kVramSize);
+    KeyMenuMask = state.keyMenuMask;
+    SetInputMode(state.inputMode);
+    GraphPointerFlag = state.graphPointer;
+    RestoreCursor(&state.cursor);
+}

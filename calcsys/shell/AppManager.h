@@ -15,6 +15,7 @@
 #pragma once
 
 #include "calcsys/shell/AppTables.h"
+#include "calcsys/shell/TextGrid.h"
 
 #include <cstdint>
 
@@ -127,3 +128,17 @@ int AppSwitchTo(int index);
 int AppSwitchToIndex(int index);
 // Resets the screen, menus, modes and work items, then calls the entry.
 int AppInvokeEntry(AppEntryFunction entry, int first, std::uint16_t subMode);
+
+// What a screen drawn over the running application keeps, to put back when
+// it closes: the text cursor, graph pointer, input mode, key-menu mask and
+// screen.
+struct OverlayState {
+    SavedTextCursor cursor;
+    std::uint8_t graphPointer;
+    int inputMode;
+    std::uint16_t keyMenuMask;
+    std::uint8_t screen[1024];
+};
+void SaveOverlayState(OverlayState* state);
+// The screen first and the text cursor last.
+void RestoreOverlayState(const OverlayState& state);

@@ -9,7 +9,6 @@
 #include "calcsys/shell/TaskSwitch.h"
 #include "calcsys/shell/TextGrid.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace {
 
 ApplicationPlaceholderCalls g_calls;
 constexpr int kBarKeys = 6;
+constexpr int kLastColumn = 21;
 
 // Counts the entries whose frames are given up without returning.
 struct UnwindCounter {
@@ -29,7 +29,7 @@ struct UnwindCounter {
 void PrintLine(int line, const std::string& text)
 {
     LocateText(1, line);
-    PrintText((text + std::string(21 - std::min<std::size_t>(text.size(), 21), ' ')).c_str());
+    PrintTextMode(1, text.c_str(), kLastColumn); // blanks after the text up to the line's end
 }
 
 void DrawEmptyBar()

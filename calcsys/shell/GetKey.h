@@ -75,9 +75,12 @@ enum : std::uint16_t {
     KEY_MASK_SHIFT_MENU = 32,
     KEY_MASK_ALPHA_MENU = 64,
     KEY_MASK_CATALOG = 128,
+    // What overlays set while they run: every menu but clip selection masked.
+    KEY_MASK_OVERLAY = KEY_MASK_OPTION | KEY_MASK_VARIABLE | KEY_MASK_PROGRAM | KEY_MASK_SHIFT_MENU |
+                       KEY_MASK_ALPHA_MENU | KEY_MASK_CATALOG,
 };
 
-// Which key-driven menus may open; overlays set it to 231 while they run.
+// Which key-driven menus may open; overlays set it to KEY_MASK_OVERLAY while they run.
 extern std::uint16_t KeyMenuMask;
 
 // Reads one key: 1 with a character or token code, 0 with a control key code

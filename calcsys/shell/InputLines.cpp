@@ -30,7 +30,6 @@ constexpr int kMathError = 3;
 constexpr int kArgumentError = 8;
 constexpr int kRangeFieldWidth = 2;
 constexpr int kRangeTextBytes = 4;
-constexpr std::uint16_t kOverlayMask = 231;
 constexpr int kRealValueFlags = 2;
 constexpr int kTempValueFlags = 130;
 
@@ -355,7 +354,7 @@ int InputRealValueBlankMenu(bool firstIsCharacter, int key, int line, oneside_bc
 {
     static const MenuRecord kEmptyBar = {};
     const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(kOverlayMask);
+    SetKeyMenuMask(KEY_MASK_OVERLAY);
     const MenuRecord* slot0 = nullptr;
     SaveMenuSlots(0, 0, &slot0);
     RegisterMenu(0, &kEmptyBar);
@@ -364,7 +363,6 @@ int InputRealValueBlankMenu(bool firstIsCharacter, int key, int line, oneside_bc
     const int result = InputRealValue(firstIsCharacter, key, line, value, prompt);
     PopMenuContext();
     RestoreMenuSlots(0, 0, &slot0);
-    ClearKeyMenuMask();
     SetKeyMenuMask(mask);
     return result;
 }

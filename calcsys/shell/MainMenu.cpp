@@ -35,7 +35,6 @@ const char kDownMark[] = "\xE6\x93";
 constexpr int kKeyCodeA = 30001; // the key whose alpha letter is A
 constexpr int kCodeMenu = 30003;
 constexpr int kCodeEnter = 0x0D;
-constexpr std::uint16_t kOverlayMenuMask = 231;
 constexpr std::uint8_t kLinkFlagsKept = LINK_EVENT_KEEP | LINK_EVENT_MENU_KEEP | LINK_EVENT_REQUEST;
 constexpr int kRowChosen = -1;
 constexpr int kAlreadyRunning = 3;
@@ -220,26 +219,17 @@ int MainMenu()
 
 void MainMenuOverlay()
 {
-    SavedTextCursor cursor;
-    SaveCursor(&cursor);
-    const std::uint8_t graphPointer = GraphPointerFlag;
+    OverlayState state;
+    SaveOverlayState(&state);
     GraphPointerFlag = 0;
-    const int inputMode = GetInputMode();
     SetInputMode(INPUT_MODE_NORMAL);
-    const std::uint16_t mask = KeyMenuMask;
-    KeyMenuMask = kOverlayMenuMask;
+    KeyMenuMask = KEY_MASK_OVERLAY;
     const std::uint8_t linkFlags = LinkEventFlags;
     if ((LinkEventFlags & kLinkFlagsKept) == 0)
         LinkEventFlags = 0;
-    std::uint8_t screen[kVramSize];
-    std::memcpy(screen, Vram, sizeof screen);
     MainMenu();
-    std::memcpy(Vram, screen, sizeof screen);
     LinkEventFlags = linkFlags;
-    KeyMenuMask = mask;
-    SetInputMode(inputMode);
-    GraphPointerFlag = graphPointer;
-    RestoreCursor(&cursor);
+    RestoreOverlayState(state);
     DisplayUpdate();
 }
 

@@ -31,7 +31,6 @@ const char kNotebookFolder[] = "@MIRT";
 const char kStripItem[] = "MIRT1";
 const char kEditPacItem[] = "EDIT_PAC";
 // The popups' key-menu mask.
-constexpr std::uint16_t kOverlayMenuMask = 231;
 
 std::vector<std::uint8_t>& MainImage()
 {
@@ -216,26 +215,17 @@ bool ChildToNotebook()
 
 int StripKindSwitch()
 {
-    SavedTextCursor cursor;
-    SaveCursor(&cursor);
-    const std::uint8_t graphPointer = GraphPointerFlag;
-    const int inputMode = GetInputMode();
-    const std::uint16_t mask = KeyMenuMask;
-    KeyMenuMask = kOverlayMenuMask;
-    std::uint8_t screen[kVramSize];
-    std::memcpy(screen, Vram, sizeof screen);
+    OverlayState state;
+    SaveOverlayState(&state);
+    KeyMenuMask = KEY_MASK_OVERLAY;
     StripKindEntry row{};
     if (NotebookServicesPlaceholder::SelectStripKind(&row) == 1) {
-        KeyMenuMask = mask;
+        KeyMenuMask = state.keyMenuMask;
         AppPendingChild = {0, row.subMode};
         AppEntryToStart = row.entry;
         SetCurrentFolder(row.folder);
         return JumpToRunSlot();
     }
-    std::memcpy(Vram, screen, sizeof screen);
-    KeyMenuMask = mask;
-    SetInputMode(inputMode);
-    GraphPointerFlag = graphPointer;
-    RestoreCursor(&cursor);
+    RestoreOverlayState(state);
     return kNoStripKindChosen;
 }

@@ -124,18 +124,13 @@ int BatteryCheckForMenu(int /*unused*/)
 
 void ShowLowBatteryNotice()
 {
-    SavedTextCursor cursor;
-    SaveCursor(&cursor);
-    const std::uint8_t graphPointer = GraphPointerFlag;
-    std::uint8_t screen[kVramSize];
-    std::memcpy(screen, Vram, sizeof screen);
+    OverlayState state;
+    SaveOverlayState(&state);
     OpenPopupFrame(kNoticeSlot, kNoticeFrame);
     for (int k = 0; k < kNoticeLines; ++k)
         PrintMessageAt(1, kNoticeFirstLine + k, kNoticeFirstMessage + k);
     DisplayUpdate();
-    std::memcpy(Vram, screen, sizeof screen);
-    GraphPointerFlag = graphPointer;
-    RestoreCursor(&cursor);
+    RestoreOverlayState(state);
 }
 
 int TakeReceiveRequest()

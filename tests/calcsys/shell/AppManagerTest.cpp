@@ -228,6 +228,36 @@ TEST_F(AppManagerTest, TheOverlayClearsTheLinkFlagsUnlessKeptAndRestoresThem)
     }
 }
 
+// Leaves a text cursor, key-menu mask, input mode, graph pointer and a glyph
+// in place, then reads keys.
+std::string g_screenBeforeOverlay;
+int OverlaidApplication(int, std::uint16_t)
+{
+    PutGlyph(3, 4, 'Q');
+    g_screenBeforeOverlay = VramToPbm();
+    Locate(5, 6);
+    CursorOff();
+    KeyMenuMask = KEY_MASK_CLIP;
+    SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    GraphPointerFlag = 1;
+    std::int32_t key = 0;
+    for (;;)
+        GetKey(&key);
+}
+
+TEST_F(AppManagerTest, TheOverlayPutsBackWhatTheApplicationHad)
+{
+    SetAppEntry(0, OverlaidApplication);
+    RunSystem(0, KeyScript().Keys("MENU MENU"));
+    EXPECT_EQ(VramToPbm(), g_screenBeforeOverlay);
+    EXPECT_EQ(TextCursor.column, 5);
+    EXPECT_EQ(TextCursor.line, 6);
+    EXPECT_EQ(TextCursor.visible, 0);
+    EXPECT_EQ(KeyMenuMask, KEY_MASK_CLIP);
+    EXPECT_EQ(GetInputMode(), INPUT_MODE_ALPHA_LOCK);
+    EXPECT_EQ(GraphPointerFlag, 1);
+}
+
 TEST_F(AppManagerTest, ChoosingAnotherRowRestartsTheChild)
 {
     const ApplicationPlaceholderCalls before = GetApplicationPlaceholderCalls();
