@@ -59,10 +59,13 @@ enum ValueErrorNumber : unsigned {
     kErrSyntax = 2,
     kErrMath = 3,
     kErrMemory = 4,
+    kErrStack = 7,
     kErrArgument = 8,
     kErrDimension = 9,
     kErrNonReal = 17,
+    kErrSystem = 23,
     kErrComplexInList = 25,
+    kErrTimeOut = 29,
 };
 
 // Reference cell fields (little-endian).

@@ -1,0 +1,3 @@
+#include "calcsys/graph/GraphListElement.h"
+
+std::uint16_t GraphListElementIndex = 1;
