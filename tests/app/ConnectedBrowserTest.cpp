@@ -129,39 +129,7 @@ protected:
             .ReceiveData("45", kStoreFile);
     }
 
-    // The calculator takes every item of the PC main-memory image file at `path` (the letter
-    // variables and setup that every main-memory image holds among them), each as the file keeps it.
-    void ScriptMainImageSent(const CString& path)
-    {
-        calc.Connect(kIdentity, "MYCALC");
-        CObList* list = LoadKesmoMcsFile(path, nullptr);
-        ASSERT_NE(list, nullptr);
-        for (POSITION pos = list->GetHeadPosition(); pos;) {
-            auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
-            for (int i = 0; i < object->GetItemCount(); ++i) {
-                int length = 0;
-                const BYTE* packet = object->GetItem(i, length);
-                ASSERT_GE(length, int(KES7_BODY_OFFSET));
-                const std::string code(packet + 1, packet + 3);
-                const BYTE* from = packet + KES7_BODY_OFFSET;
-                Bytes body(from, from + CLinkCom7::GetPacketBodySize(packet));
-                // Main-memory items the calculator never asks about (the letters) go with the
-                // option that replaces them at once; the setup packets go as they are.
-                if (code == "25") {
-                    const char* option = object->IsOverWrite() == 1 ? "00" : "02";
-                    std::copy(option, option + 2, body.begin());
-                }
-                calc.ExpectCommand(code, body).Ack();
-                int owned = 0;
-                BYTE* data = object->GetRecord(i, length, &owned);
-                if (length > 0)
-                    calc.ReceiveData(code, Bytes(data, data + length));
-                if (owned)
-                    CKesmoObject::FreeBuffer(data);
-            }
-        }
-        DestroyKesObjList(list);
-    }
+    void ScriptMainImageSent(const CString& path) { ::ScriptMainImageSent(calc, path); }
 
     void Connect()
     {

@@ -50,7 +50,8 @@ public:
     {
         requests.push_back(request);
         if (answers.empty()) {
-            ADD_FAILURE() << "unexpected file dialog";
+            if (!cancelUnasked)
+                ADD_FAILURE() << "unexpected file dialog";
             return false;
         }
         path = answers.front();
@@ -62,4 +63,6 @@ public:
 
     std::vector<PromptFileRequest> requests;
     std::deque<CString> answers;
+    // A dialog asked with no answer queued is cancelled instead of failing the test.
+    bool cancelUnasked = false;
 };

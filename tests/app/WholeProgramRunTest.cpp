@@ -1,7 +1,7 @@
 // One run through the started program in model type 4 with the simulated USB calculator, in
 // virtual time and on real files: Connect, a calculator program dragged onto Default.g1r, opened,
-// edited and saved, Load from CSV, then model type 2 (the browsers close) and back (they open again
-// with the same images).
+// edited and saved, every item of Default sent back with Transfer all, Load from CSV, then model
+// type 2 (the browsers close) and back (they open again with the same images).
 #include <gtest/gtest.h>
 
 #include <QToolBar>
@@ -175,6 +175,18 @@ TEST(WholeProgram, ConnectDragEditLoadCsvAndSwitchModelTypesInOneRun)
         EXPECT_FALSE(text->IsModified());
         const Bytes edited = ProgramOnDisk(image, "PROG1");
         EXPECT_TRUE(Contains(edited, "Z\xA9")) << HexBytes(edited);
+
+        // Transfer all of Default back to the calculator: every item of its file, the edited
+        // program among them, goes over the link.
+        BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+        BrowserWindows::Click(calculator, BrowserWindows::Item(calculator, {"MYCALC"}));
+        const ImageEntry* entry = w.PcRegistry().FindPath(MEMORY_MAIN, image);
+        ASSERT_NE(entry, nullptr);
+        ScriptMainImageSent(calc, entry->data);
+        pc->setFocus();
+        ClickToolButton(pc, ID_BROWSER_TRANSFER_TO_CALCULATOR);
+        scriptDone();
+        EXPECT_TRUE(ui.MessageTexts().empty()) << ui.MessageTexts().front().str();
 
         // Load from CSV (the main frame's command goes to the PC browser): the image "No Title 1".
         const CString csv = w.folder.File("in.csv");
