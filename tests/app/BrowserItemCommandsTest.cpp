@@ -360,6 +360,20 @@ TEST(BrowserItems, CsvLoadMakesTheNextNoTitleImageAndSaveAsCsvWritesLists)
     pc->OnCommand(ID_CSV_SAVE);
     EXPECT_EQ(w.ui.MessageTexts().back().str(),
               "CSV error\nAttempted to convert data other than List, List File, Matrix, or Spreadsheet.");
+
+    // Neither has a whole image without lists, nor an empty one.
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    w.ui.ExpectMessage();
+    pc->OnCommand(ID_CSV_SAVE);
+    EXPECT_EQ(w.ui.MessageTexts().size(), 2u);
+    w.dialogs.answers.push_back(w.Data("No Title 1.g1r"));
+    pc->OnCommand(ID_BROWSER_INSERT_IMAGE);
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"No Title 1"}));
+    w.ui.ExpectMessage();
+    pc->OnCommand(ID_CSV_SAVE);
+    ASSERT_EQ(w.ui.MessageTexts().size(), 3u);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "CSV error\nAttempted to convert data other than List, List File, Matrix, or Spreadsheet.");
     w.ui.VerifyCsv();
 }
 
