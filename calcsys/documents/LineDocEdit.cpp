@@ -16,18 +16,10 @@
 
 namespace {
 
-constexpr std::uint32_t kTextRoom = 0x10000; // no text is longer than main memory
-constexpr std::uint32_t kInputHeader = 8;
-constexpr std::uint32_t kMathHeader = 4;
-constexpr std::uint32_t kValueSize = 24;
-constexpr std::uint32_t kCellSize = 12;
-constexpr std::uint32_t kWordSize = 4;
 constexpr std::uint32_t kKindChangeRoom = 8;
 constexpr int kSetupDisplay = 43;
 constexpr int kSetupComplexMode = 42;
 constexpr int kSetupFracResult = 87;
-constexpr std::uint8_t kComplexBit = 0x80;
-constexpr std::uint32_t kHandleAt = 8;
 
 void AppendText(LineBytes* body, const std::uint8_t* text, std::uint32_t length)
 {
@@ -78,20 +70,17 @@ bool ResultBody(const void* data, LineBytes* body)
     complex_bcd value;
     std::memcpy(&value, data, sizeof value);
     const int kind = ValueKind(&value.re);
-    const bool array = kind == 2 || kind == 3;
-    std::uint32_t cells = 0;
+    const auto cells = static_cast<std::uint32_t>(LineValueCellBytes(&value.re));
     const std::uint8_t* source = nullptr;
-    if (array) {
-        const std::uint32_t count = RefCellCount(&value.re) * (kind == 3 ? RefCellColumns(&value.re) : 1u);
-        cells = count * kCellSize * ((value.re.b[0] & kComplexBit) != 0 ? 2 : 1);
+    if (kind == 2 || kind == 3) {
         source = ElementCells(value, cells);
         if (source == nullptr && cells != 0)
             return false;
         // The handle means nothing once stored.
-        std::memset(value.re.b + kHandleAt, 0, 4);
+        std::memset(value.re.b + kLineHandleAt, 0, 4);
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-    body->assign(bytes, bytes + kValueSize);
+    body->assign(bytes, bytes + kLineValueSize);
     AppendFormatBlock(body);
     if (cells != 0)
         body->insert(body->end(), source, source + cells);
@@ -132,11 +121,11 @@ bool RenamedStrip(const LineRecord& old, const void* data, LineRecord* line)
     const std::uint8_t* oldName = LineBodyText(LINE_STRIP, body.data(), static_cast<std::uint32_t>(body.size()));
     if (oldName == nullptr)
         return false;
-    const std::uint32_t oldPadded = LinePadded(LineTextLength(oldName, kTextRoom));
+    const std::uint32_t oldPadded = LinePadded(LineTextLength(oldName, kLineTextRoom));
     const auto* name = static_cast<const std::uint8_t*>(data);
     line->tag = LINE_STRIP;
     line->body.assign(body.begin(), body.begin() + kStripHeaderSize);
-    AppendText(&line->body, name, LineTextLength(name, kTextRoom));
+    AppendText(&line->body, name, LineTextLength(name, kLineTextRoom));
     line->body.insert(line->body.end(), body.begin() + kStripHeaderSize + oldPadded, body.end());
     return true;
 }
@@ -149,7 +138,7 @@ bool SameText(const LineRecord& old, std::uint32_t newTag, const void* data)
     const std::uint8_t* text = LineBodyText(old.tag, old.body.data(), size);
     if (text == nullptr)
         return false;
-    const std::uint32_t length = LineTextLength(static_cast<const std::uint8_t*>(data), kTextRoom);
+    const std::uint32_t length = LineTextLength(static_cast<const std::uint8_t*>(data), kLineTextRoom);
     const auto room = static_cast<std::uint32_t>(old.body.data() + size - text);
     return length != 0 && LineTextLength(text, room) == length && std::memcmp(text, data, length) == 0;
 }
@@ -182,7 +171,7 @@ bool MakeLineBody(const LineInfo& info, const void* data, LineRecord* line)
         return data != nullptr && ResultBody(data, &line->body);
     static const std::uint8_t kEmpty[1] = {0};
     const auto* text = data != nullptr ? static_cast<const std::uint8_t*>(data) : kEmpty;
-    const std::uint32_t length = LineTextLength(text, kTextRoom);
+    const std::uint32_t length = LineTextLength(text, kLineTextRoom);
     if (length == 0)
         return false;
     const bool plain = IsPlainText(text) != 0;
@@ -193,7 +182,7 @@ bool MakeLineBody(const LineInfo& info, const void* data, LineRecord* line)
     switch (line->tag) {
     case LINE_INPUT:
         AppendSize(&line->body, info);
-        line->body.resize(kInputHeader, 0);
+        line->body.resize(kInputHeaderSize, 0);
         break;
     case LINE_MATH_TEXT: AppendSize(&line->body, info); break;
     case LINE_STRIP: line->body.resize(kStripHeaderSize, 0); break;
@@ -201,7 +190,7 @@ bool MakeLineBody(const LineInfo& info, const void* data, LineRecord* line)
     }
     AppendText(&line->body, text, length);
     if (line->tag == LINE_STRIP)
-        line->body.resize(line->body.size() + kWordSize, 0);
+        line->body.resize(line->body.size() + kLineWordSize, 0);
     return true;
 }
 
@@ -214,7 +203,7 @@ int LineDocInsert(std::uint32_t index, const LineInfo* info, const void* data)
     index = std::min(index, item.count);
     std::vector<LineRecord> lines = LineDocLines(item);
     lines.insert(lines.begin() + index, line);
-    if (!Change(item, lines, static_cast<std::uint32_t>(line.body.size()) + kWordSize))
+    if (!Change(item, lines, static_cast<std::uint32_t>(line.body.size()) + kLineWordSize))
         return 0;
     if (const oneside_bcd* value = TemporaryOf(line.tag, data))
         FreeTempValue(value);
@@ -253,7 +242,7 @@ int LineDocReplace(std::uint32_t index, const LineInfo* info, const void* data)
     if (!renamed && !MakeLineBody(*info, data, &line))
         return 0;
     if (old.tag == LINE_RESULT && line.tag == LINE_RESULT && old.body.size() >= kResultHeadSize)
-        std::copy(old.body.begin() + kValueSize, old.body.begin() + kResultHeadSize, line.body.begin() + kValueSize);
+        std::copy(old.body.begin() + kLineValueSize, old.body.begin() + kResultHeadSize, line.body.begin() + kLineValueSize);
     const std::uint32_t growth = Growth(old, line);
     lines[index] = line;
     // A replaced line keeps its place: the cursor and the open strip stay.
@@ -273,7 +262,7 @@ int LineDocSetInfo(std::uint32_t index, const LineInfo* info)
     if (index >= item.count || tag == 0)
         return 0;
     if (tag == item.Tag(index)) {
-        const std::uint32_t at = tag == LINE_RESULT ? kValueSize : 0;
+        const std::uint32_t at = tag == LINE_RESULT ? kLineValueSize : 0;
         const bool sized = tag == LINE_INPUT || tag == LINE_MATH_TEXT || tag == LINE_RESULT;
         if (sized && item.BodySize(index) >= at + 4) {
             StoreLE16(item.Body(index) + at, info->width);

@@ -12,15 +12,11 @@
 
 namespace {
 
-constexpr std::uint32_t kWordSize = 4;
-constexpr std::uint32_t kInputHeader = 8;
-constexpr std::uint32_t kMathHeader = 4;
-constexpr std::uint32_t kStripHeight = 12;
-constexpr std::uint32_t kTextHeight = 8;
+constexpr std::uint8_t kComplexBit = 0x80;
 
 std::uint32_t WordAt(const std::uint8_t* data, std::uint32_t line)
 {
-    return LoadLE32(data + kWordSize + kWordSize * line);
+    return LoadLE32(data + kLineWordSize + kLineWordSize * line);
 }
 
 // Lines whose words lie before the count, the first zero word and the item's end.
@@ -28,7 +24,7 @@ std::uint32_t WalkWords(const std::uint8_t* data, std::uint32_t size)
 {
     const std::uint32_t stated = LoadLE32(data);
     std::uint32_t lines = 0;
-    while (lines < stated && kWordSize * (lines + 2) <= size && WordAt(data, lines) != 0)
+    while (lines < stated && kLineWordSize * (lines + 2) <= size && WordAt(data, lines) != 0)
         ++lines;
     return lines;
 }
@@ -37,9 +33,9 @@ std::uint32_t WalkWords(const std::uint8_t* data, std::uint32_t size)
 // one), inside the item, and not before the previous body.
 bool BodiesInOrder(const std::uint8_t* data, std::uint32_t size, std::uint32_t lines)
 {
-    std::uint32_t lowest = kWordSize * (lines + 1);
-    if (lowest + kWordSize <= size && WordAt(data, lines) == 0)
-        lowest += kWordSize;
+    std::uint32_t lowest = kLineWordSize * (lines + 1);
+    if (lowest + kLineWordSize <= size && WordAt(data, lines) == 0)
+        lowest += kLineWordSize;
     for (std::uint32_t i = 0; i < lines; ++i) {
         const std::uint32_t offset = WordAt(data, i) & kLineOffsetMask;
         if (offset < lowest || offset > size)
@@ -73,7 +69,7 @@ LineDocItem OpenLineDoc()
     std::uint32_t size = 0;
     if (McsLookupItem(LineDocState.FolderName(), LineDocState.ItemName(), nullptr, nullptr, &data, &size) !=
             MCS_CORE_OK ||
-        data == nullptr || size < kWordSize)
+        data == nullptr || size < kLineWordSize)
         return item;
     const std::uint32_t lines = WalkWords(data, size);
     if (!BodiesInOrder(data, size, lines))
@@ -97,10 +93,10 @@ std::vector<LineRecord> LineDocLines(const LineDocItem& item)
 bool LineDocCommit(const LineDocItem& item, const std::vector<LineRecord>& lines)
 {
     const auto count = static_cast<std::uint32_t>(lines.size());
-    LineBytes bytes(kWordSize * (count + 2), 0);
+    LineBytes bytes(kLineWordSize * (count + 2), 0);
     StoreLE32(bytes.data(), count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        StoreLE32(bytes.data() + kWordSize * (i + 1), lines[i].tag | static_cast<std::uint32_t>(bytes.size()));
+        StoreLE32(bytes.data() + kLineWordSize * (i + 1), lines[i].tag | static_cast<std::uint32_t>(bytes.size()));
         bytes.insert(bytes.end(), lines[i].body.begin(), lines[i].body.end());
     }
     if (bytes.size() > kLineOffsetMask)
@@ -122,6 +118,15 @@ bool LineDocCommit(const LineDocItem& item, const std::vector<LineRecord>& lines
     return true;
 }
 
+std::uint64_t LineValueCellBytes(const oneside_bcd* value)
+{
+    const int kind = ValueKind(value);
+    if (kind != 2 && kind != 3)
+        return 0;
+    const std::uint64_t count = RefCellCount(value) * static_cast<std::uint64_t>(kind == 3 ? RefCellColumns(value) : 1);
+    return count * kLineCellSize * ((value->b[0] & kComplexBit) != 0 ? 2 : 1);
+}
+
 std::uint32_t LineTextLength(const std::uint8_t* text, std::uint32_t room)
 {
     std::uint32_t i = 0;
@@ -135,8 +140,8 @@ int LineTextStart(std::uint32_t tag)
     switch (tag) {
     case LINE_TITLE:
     case LINE_PLAIN_TEXT: return 0;
-    case LINE_MATH_TEXT: return static_cast<int>(kMathHeader);
-    case LINE_INPUT: return static_cast<int>(kInputHeader);
+    case LINE_MATH_TEXT: return static_cast<int>(kMathHeaderSize);
+    case LINE_INPUT: return static_cast<int>(kInputHeaderSize);
     case LINE_STRIP: return static_cast<int>(kStripHeaderSize);
     default: return -1;
     }
@@ -156,11 +161,11 @@ std::uint32_t LineBodyHeight(std::uint32_t tag, const std::uint8_t* body, std::u
     switch (tag) {
     case LINE_INPUT:
     case LINE_MATH_TEXT: return size >= 4 ? LoadLE16(body + 2) : 0;
-    case LINE_RESULT: return size >= kResultHeadSize ? LoadLE16(body + 24 + 2) : 0;
-    case LINE_STRIP: return kStripHeight;
+    case LINE_RESULT: return size >= kResultHeadSize ? LoadLE16(body + kLineValueSize + 2) : 0;
+    case LINE_STRIP: return kStripLineHeight;
     case LINE_SEPARATOR:
     case LINE_TITLE:
-    case LINE_PLAIN_TEXT: return kTextHeight;
+    case LINE_PLAIN_TEXT: return kTextLineHeight;
     default: return 0;
     }
 }

@@ -10,6 +10,22 @@
 
 using LineBytes = std::vector<std::uint8_t>;
 
+// Sizes of the layout.
+constexpr std::uint32_t kLineWordSize = 4;
+constexpr std::uint32_t kInputHeaderSize = 8; // {width, height, scroll, 0}
+constexpr std::uint32_t kMathHeaderSize = 4;  // {width, height}
+constexpr std::uint32_t kLineValueSize = 24;  // a result's value, before its format block
+constexpr std::uint32_t kLineCellSize = 12;
+constexpr std::uint32_t kLineHandleAt = 8;    // of a list or matrix value
+constexpr std::uint32_t kTextLineHeight = 8;
+constexpr std::uint32_t kStripLineHeight = 12;
+// No text is longer than main memory.
+constexpr std::uint32_t kLineTextRoom = 0x10000;
+
+// Bytes of the element cells a list or matrix value names (real cells, and
+// as many imaginary ones for a complex value); 0 for any other value.
+std::uint64_t LineValueCellBytes(const oneside_bcd* value);
+
 // The open document's item as the operations read it. count is 0 and data
 // null when the item is missing or damaged.
 struct LineDocItem {

@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::uint32_t kCharWidth = 6;
 constexpr std::uint32_t kScreenWidth = 128;
-constexpr std::uint32_t kTextHeight = 8;
-constexpr std::uint32_t kStripHeight = 12;
-constexpr std::uint32_t kFormatAt = 24;
-constexpr std::uint32_t kTextRoom = 0x10000; // no text is longer than main memory
 constexpr const char* kTitleLead = "======";
 constexpr const char* kTitleTail = "=======";
 constexpr std::size_t kTitleNameColumns = 14;
@@ -88,15 +84,15 @@ void LineDocGetInfo(std::uint32_t line, LineInfo* info)
     switch (info->tag) {
     case LINE_INPUT:
     case LINE_MATH_TEXT: StoredSize(item, line, 0, info); break;
-    case LINE_RESULT: StoredSize(item, line, kFormatAt, info); break;
-    case LINE_SEPARATOR: *info = {info->tag, kScreenWidth, kTextHeight}; break;
-    case LINE_STRIP: *info = {info->tag, kScreenWidth, kStripHeight}; break;
+    case LINE_RESULT: StoredSize(item, line, kLineValueSize, info); break;
+    case LINE_SEPARATOR: *info = {info->tag, kScreenWidth, kTextLineHeight}; break;
+    case LINE_STRIP: *info = {info->tag, kScreenWidth, kStripLineHeight}; break;
     case LINE_TITLE:
     case LINE_PLAIN_TEXT: {
         const std::uint8_t* text = LineBodyText(info->tag, item.Body(line), item.BodySize(line));
         const std::uint32_t width = text != nullptr ? kCharWidth * CharacterCount(text) : 0;
         info->width = static_cast<std::uint16_t>(width < kScreenWidth ? width : kScreenWidth);
-        info->height = kTextHeight;
+        info->height = kTextLineHeight;
         break;
     }
     default: break;
@@ -105,7 +101,7 @@ void LineDocGetInfo(std::uint32_t line, LineInfo* info)
 
 int IsPlainText(const std::uint8_t* text)
 {
-    for (std::uint32_t i = 0; i < kTextRoom && text[i] != 0;) {
+    for (std::uint32_t i = 0; i < kLineTextRoom && text[i] != 0;) {
         const std::uint8_t lead = text[i];
         const bool prefix = lead == 0xE5 || lead == 0xE6 || lead == 0xE7;
         if (!prefix && (lead >= 0x80 || (lead >= 0x1A && lead <= 0x1F) || lead == 0x7F))

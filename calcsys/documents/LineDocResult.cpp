@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr std::uint32_t kCellSize = 12;
-constexpr std::uint32_t kHandleAt = 8;
-constexpr std::uint8_t kComplexBit = 0x80;
+constexpr std::uint32_t kHandleAt = kLineHandleAt;
 
 struct PreparedValue {
     McsHandle handle = kNullHandle;
@@ -32,15 +30,8 @@ std::uint16_t g_serial = 0;
 // matrix, all its element cells.
 bool ResultFits(const std::uint8_t* body, std::uint32_t size)
 {
-    if (size < kResultHeadSize)
-        return false;
-    const auto* value = reinterpret_cast<const oneside_bcd*>(body);
-    const int kind = ValueKind(value);
-    if (kind != 2 && kind != 3)
-        return true;
-    const std::uint64_t count = RefCellCount(value) * static_cast<std::uint64_t>(kind == 3 ? RefCellColumns(value) : 1);
-    const std::uint64_t cells = count * kCellSize * ((body[0] & kComplexBit) != 0 ? 2 : 1);
-    return kResultHeadSize + cells <= size;
+    return size >= kResultHeadSize &&
+           kResultHeadSize + LineValueCellBytes(reinterpret_cast<const oneside_bcd*>(body)) <= size;
 }
 
 std::uint8_t* ResolvePrepared(McsHandle handle)
