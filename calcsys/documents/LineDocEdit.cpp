@@ -87,15 +87,27 @@ bool ResultBody(const void* data, LineBytes* body)
     return true;
 }
 
-// The list or matrix value whose temporary storage goes once it is stored.
-const oneside_bcd* TemporaryOf(std::uint32_t tag, const void* data)
-{
-    if (tag != LINE_RESULT)
-        return nullptr;
-    const auto* value = static_cast<const complex_bcd*>(data);
-    const int kind = ValueKind(&value->re);
-    return kind == 2 || kind == 3 ? &value->re : nullptr;
-}
+// The reference of a list or matrix value to store, copied before the store
+// (the value may lie in the document itself, which the store moves); its
+// temporary storage goes once the line is written.
+struct StoredReference {
+    bool array = false;
+    oneside_bcd cell{};
+
+    StoredReference(std::uint32_t tag, const void* data)
+    {
+        if (tag != LINE_RESULT || data == nullptr)
+            return;
+        std::memcpy(cell.b, data, sizeof cell);
+        const int kind = ValueKind(&cell);
+        array = kind == 2 || kind == 3;
+    }
+    void Release() const
+    {
+        if (array)
+            FreeTempValue(&cell);
+    }
+};
 
 struct CursorState {
     std::uint32_t line, strip;
@@ -203,10 +215,10 @@ int LineDocInsert(std::uint32_t index, const LineInfo* info, const void* data)
     index = std::min(index, item.count);
     std::vector<LineRecord> lines = LineDocLines(item);
     lines.insert(lines.begin() + index, line);
+    const StoredReference reference(line.tag, data);
     if (!Change(item, lines, static_cast<std::uint32_t>(line.body.size()) + kLineWordSize))
         return 0;
-    if (const oneside_bcd* value = TemporaryOf(line.tag, data))
-        FreeTempValue(value);
+    reference.Release();
     if (item.mirt && LineDocState.CurrentStrip() >= index)
         LineDocState.SetCurrentStrip(LineDocState.CurrentStrip() + 1);
     const std::uint32_t current = LineDocState.CurrentLine();
@@ -247,11 +259,11 @@ int LineDocReplace(std::uint32_t index, const LineInfo* info, const void* data)
     lines[index] = line;
     // A replaced line keeps its place: the cursor and the open strip stay.
     const CursorState cursor = SaveCursor();
+    const StoredReference reference(line.tag, data);
     if (!Change(item, lines, growth))
         return 0;
     RestoreCursor(cursor);
-    if (const oneside_bcd* value = TemporaryOf(line.tag, data))
-        FreeTempValue(value);
+    reference.Release();
     return 1;
 }
 
