@@ -70,7 +70,10 @@ bool ResultBody(const void* data, LineBytes* body)
     complex_bcd value;
     std::memcpy(&value, data, sizeof value);
     const int kind = ValueKind(&value.re);
-    const auto cells = static_cast<std::uint32_t>(LineValueCellBytes(&value.re));
+    const std::uint64_t wanted = LineValueCellBytes(&value.re);
+    if (wanted > kMcsArenaSize)
+        return false;
+    const auto cells = static_cast<std::uint32_t>(wanted);
     const std::uint8_t* source = nullptr;
     if (kind == 2 || kind == 3) {
         source = ElementCells(value, cells);

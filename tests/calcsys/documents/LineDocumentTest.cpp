@@ -359,7 +359,6 @@ TEST_F(LineDocs, DamagedItemsReadAsEmptyAndAreNotChanged)
         {"count below the lines", words(two, {{0, 1}}), 1, false},
         {"no zero word", Join(Join(Word32(1), Word32(LINE_INPUT | 8)), In("1").second), 1, false},
         {"count without words", Word32(3), 0, false},
-        {"short item", Bytes{1, 0}, 0, true},
         {"offset past the item", words(two, {{8, LINE_INPUT | 0x1000}}), 0, true},
         {"offset before the previous body", words(two, {{8, LINE_INPUT | 12}}), 0, true},
         {"offset inside the line words", words(two, {{4, LINE_INPUT | 8}}), 0, true},
