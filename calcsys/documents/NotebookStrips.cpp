@@ -6,6 +6,8 @@
 #include "calcsys/memory/McsArena.h"
 #include "platform/Endian.h"
 
+#include <algorithm>
+
 namespace {
 
 struct StripPlace {
@@ -63,10 +65,13 @@ void StripShiftOffsets(std::int32_t displacement)
     if (!NotebookItem(&data, &size))
         return;
     const LineRecordView view(data, size);
+    // The walk stops at the count too: past it, an item without its zero
+    // word holds body bytes, not line words.
+    const std::uint32_t lines = std::min(view.WordCount(), view.Count());
     const std::uint32_t strip = LineDocState.CurrentStrip();
-    if (strip >= view.WordCount())
+    if (strip >= lines)
         return;
-    for (std::uint32_t i = strip + 1; i < view.WordCount(); ++i) {
+    for (std::uint32_t i = strip + 1; i < lines; ++i) {
         const std::uint32_t word = view.Word(i);
         const std::uint32_t offset = (word + static_cast<std::uint32_t>(displacement)) & kLineOffsetMask;
         StoreLE32(data + 4 + 4 * i, (word & kLineTagMask) | offset);

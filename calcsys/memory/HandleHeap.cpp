@@ -15,6 +15,7 @@ struct HandleSlot {
 };
 
 HandleSlot g_slots[kHandleHeapSlots];
+ResolvedHandleFn g_resolver = nullptr;
 
 // Slot index of a handle-heap handle, or -1 for any other handle.
 int SlotOfHandle(McsHandle handle)
@@ -104,11 +105,18 @@ void HandleHeapFreeAll()
     }
 }
 
+void HandleHeapSetResolver(ResolvedHandleFn resolve)
+{
+    g_resolver = resolve;
+}
+
 std::uint8_t* HandleHeapBlock(McsHandle handle)
 {
     const int slot = SlotOfHandle(handle);
     if (slot >= 0)
         return g_slots[slot].block;
+    if ((handle & kResolvedHandleMask) == kResolvedHandleTag)
+        return g_resolver != nullptr ? g_resolver(handle) : nullptr;
     if (handle == kNullHandle || handle > kMcsArenaSize - 4)
         return nullptr;
     std::uint32_t target;
@@ -130,8 +138,8 @@ int MemoryRegionOf(McsHandle handle)
 {
     const int slot = SlotOfHandle(handle);
     if (slot < 0) {
-        // An arena handle's word holds an arena offset; anything else is
-        // nowhere.
+        // An arena handle's word holds an arena offset, and a resolved
+        // handle's data lies in main memory; anything else is nowhere.
         return HandleHeapBlock(handle) != nullptr ? 1 : 2;
     }
     if (g_slots[slot].block == nullptr)

@@ -8,7 +8,13 @@
 //    stays the same;
 //  - an arena handle: the arena offset (below 65,536) of a 32-bit word that
 //    holds the arena offset of the data, as the last header word of a stored
-//    list or matrix item does.
+//    list or matrix item does;
+//  - a resolved handle: kResolvedHandleTag plus a 16-bit number, handed out
+//    by another part of the system for data that lies in main memory but
+//    moves with it (the result values of the line documents). The resolver
+//    that part registers finds the data afresh on every use; such a handle
+//    reads as main memory while it resolves, so no worker frees, resizes or
+//    reuses its data.
 // 0 is the null handle.
 #pragma once
 
@@ -21,6 +27,14 @@ constexpr McsHandle kHandleHeapTag = 0x48480000u;
 constexpr int kHandleHeapSlots = 256;
 // Each slot records a 16-bit size, so a block holds at most this many bytes.
 constexpr std::uint32_t kHandleHeapMaxBlock = 65535;
+constexpr McsHandle kResolvedHandleTag = 0x4C440000u;
+constexpr McsHandle kResolvedHandleMask = 0xFFFF0000u;
+
+// The resolver of resolved handles: the data's current host address, or null
+// when the handle no longer designates anything. Null (the start) resolves
+// nothing.
+using ResolvedHandleFn = std::uint8_t* (*)(McsHandle handle);
+void HandleHeapSetResolver(ResolvedHandleFn resolve);
 
 // Sets all 256 slots to free. Blocks still held are released first, since no
 // handle can reach them once their slots are cleared.
@@ -50,7 +64,8 @@ void HandleHeapFreeAll();
 
 // Host address of the block a handle designates: the slot's block for a
 // handle-heap handle, the arena location held in the handle word for an arena
-// handle; null for a null, free or unknown handle.
+// handle, what the resolver finds for a resolved handle; null for a null,
+// free or unknown handle.
 std::uint8_t* HandleHeapBlock(McsHandle handle);
 
 // Recorded size of a handle-heap handle's block; 0 for any other handle.

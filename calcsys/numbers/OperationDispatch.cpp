@@ -1,5 +1,6 @@
 #include "calcsys/numbers/OperationDispatch.h"
 
+#include "calcsys/documents/LineDocAnswers.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsImage.h"
@@ -9,7 +10,6 @@
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/WorkerPlaceholders.h"
 
 namespace {
 
@@ -245,13 +245,13 @@ int ListRefByFileAndNumber(int file, int number, complex_bcd* r)
 
 int ListRefByNumber(int number, complex_bcd* r)
 {
-    if (number == 0 && InDocumentLine()) return LastAnswerPlaceholder(r);
+    if (number == 0 && InDocumentLine()) return FindLastListAnswer(r);
     return ListRefByFileAndNumber(0, number, r);
 }
 
 int MatrixRefByToken(std::uint8_t token, complex_bcd* r)
 {
-    if (token == kAnsToken) return InDocumentLine() ? LastAnswerPlaceholder(r) : MatrixRefByNumber(0, r);
+    if (token == kAnsToken) return InDocumentLine() ? FindLastMatrixAnswer(r) : MatrixRefByNumber(0, r);
     if (token >= 'A' && token <= 'Z') return MatrixRefByNumber(token - 'A' + 1, r);
     return MatrixRefByNumber(-1, r);
 }

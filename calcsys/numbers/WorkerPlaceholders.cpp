@@ -24,10 +24,4 @@ int MatrixInversePlaceholder(const complex_bcd* /*matrix*/, complex_bcd* result,
     return MemoryError(result);
 }
 
-int LastAnswerPlaceholder(complex_bcd* result)
-{
-    ++gCalls.lastAnswer;
-    return MemoryError(result);
-}
-
 PlaceholderCalls WorkerPlaceholderCalls() { return gCalls; }

@@ -8,13 +8,9 @@
 // The matrix determinant and inverse of the linear algebra.
 int MatrixDeterminantPlaceholder(const complex_bcd* matrix, complex_bcd* result);
 int MatrixInversePlaceholder(const complex_bcd* matrix, complex_bcd* result, int m);
-// The last list or matrix answer of a calculation-document line (Memory ERROR
-// is that operation's own answer when no answer exists).
-int LastAnswerPlaceholder(complex_bcd* result);
 
 struct PlaceholderCalls {
     int determinant;
     int inverse;
-    int lastAnswer;
 };
 PlaceholderCalls WorkerPlaceholderCalls();

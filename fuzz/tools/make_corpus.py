@@ -876,6 +876,64 @@ def notebook_pack_seeds():
                 write("NotebookPack", name + "-strip", bytes([2]) + pack)
 
 
+# ---- LineDocuments: [current line][line to delete][bytes of the item "RUN2D1"]
+
+def line_document_seeds():
+    """Calculation histories: inputs, a number, a list and a matrix result, text lines; one whose
+    counted lines outnumber its words, one without its zero word, and damaged ones."""
+    def padded(text):
+        data = text + b"\0"
+        return data + bytes(-len(data) % 4)
+
+    def input_line(text):
+        return (0x03000000, struct.pack("<HHHH", 6, 8, 0, 0) + padded(text))
+
+    def result(value, cells=b""):
+        return (0x04000000, value + bytes(18) + bytes([1, 0x29]) + cells)
+
+    def number(digit):
+        return bytes([0x10, digit]) + bytes(22)
+
+    def reference(kind, count, columns):
+        return bytes([kind, 0]) + struct.pack("<HH", count, columns) + bytes(18)
+
+    def cells(*digits):
+        return b"".join(bytes([0x10, d]) + bytes(10) for d in digits)
+
+    def document(lines, count=None):
+        out = bytearray(struct.pack("<I", len(lines) if count is None else count))
+        offset = 8 + 4 * len(lines)
+        for tag, body in lines:
+            out += struct.pack("<I", tag | offset)
+            offset += len(body)
+        out += bytes(4)
+        for _, body in lines:
+            out += body
+        return bytes(out)
+
+    history = [input_line(b"1+2"), result(number(3)), input_line(b"L"),
+               result(reference(0x20, 3, 0), cells(1, 2, 3)), input_line(b"M"),
+               result(reference(0x30, 2, 2), cells(1, 2, 3, 4)), input_line(b"")]
+    write("LineDocuments", "history", bytes([6, 0]) + document(history))
+    write("LineDocuments", "history-delete-result", bytes([6, 3]) + document(history))
+    write("LineDocuments", "history-delete-last", bytes([6, 6]) + document(history))
+    write("LineDocuments", "only-pair", bytes([1, 1]) + document(history[:2]))
+    write("LineDocuments", "texts", bytes([1, 1]) + document(
+        [(0x81000000, padded(b"note")), (0x82000000, struct.pack("<HH", 12, 16) + padded(b"A\x89")),
+         (0x05000000, padded(b"")), input_line(b"")]))
+    write("LineDocuments", "count-above-lines", bytes([2, 0]) + document(history[:3], count=40))
+    no_zero = struct.pack("<II", 1, 0x03000008) + input_line(b"1")[1]
+    write("LineDocuments", "no-zero-word", bytes([1, 0]) + no_zero)
+    short_cells = [input_line(b"L"), result(reference(0x20, 9, 0), cells(1, 2)), input_line(b"")]
+    write("LineDocuments", "cells-past-line", bytes([2, 1]) + document(short_cells))
+    outside = bytearray(document(history))
+    outside[8:12] = struct.pack("<I", 0x04000000 | 0xFFF0)
+    write("LineDocuments", "offset-outside", bytes([6, 0]) + bytes(outside))
+    backwards = bytearray(document(history))
+    backwards[12:16] = struct.pack("<I", 0x03000000 | 36)
+    write("LineDocuments", "offset-backwards", bytes([6, 2]) + bytes(backwards))
+
+
 def main():
     record_file_seeds()
     text_file_seeds()
@@ -907,6 +965,7 @@ def main():
     screen_capture_seeds()
     catalog_files_seeds()
     notebook_pack_seeds()
+    line_document_seeds()
     others = seeds_not_written()
     if others:
         print("Seeds kept that this script does not make:")

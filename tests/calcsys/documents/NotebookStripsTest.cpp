@@ -206,4 +206,18 @@ TEST_F(NotebookStrips, ShiftMovesOnlyTheLinesAfterTheCurrentStrip)
     EXPECT_EQ(Stored(), after);
 }
 
+TEST_F(NotebookStrips, ShiftStopsAtTheCount)
+{
+    // The count says 2: the third word is not walked (in an item without its
+    // zero word it would be body bytes).
+    Bytes doc = Document({{LINE_TITLE, Text("T")}, {LINE_STRIP, Strip("A", Word32(1))}, {LINE_PLAIN_TEXT, Text("x")}});
+    StoreLE32(doc.data(), 2);
+    Store(doc);
+    LineDocState.SetCurrentStrip(0);
+    StripShiftOffsets(4);
+    const Bytes after = Stored();
+    EXPECT_EQ(LoadLE32(after.data() + 8), LoadLE32(doc.data() + 8) + 4);
+    EXPECT_EQ(LoadLE32(after.data() + 12), LoadLE32(doc.data() + 12));
+}
+
 } // namespace

@@ -15,7 +15,6 @@
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/WorkerPlaceholders.h"
 
 namespace {
 
@@ -325,13 +324,13 @@ TEST_F(StoredReferences, MatricesByTokenAndLastAnswers)
     EXPECT_EQ(Show(r.re), "ERR 4");
     EXPECT_EQ(MatrixRefByNumber(100, &r), 0);
 
-    // Inside a calculation-document line: the last answers.
+    // Inside a calculation-document line: the last answers of the open
+    // document, and with no document open there are none.
     SetupSetByte(59, 0x08);
-    const int before = WorkerPlaceholderCalls().lastAnswer;
     EXPECT_EQ(MatrixRefByToken(0xC0, &r), 0);
+    EXPECT_EQ(Show(r.re), "ERR 4");
     EXPECT_EQ(ListRefByNumber(0, &r), 0);
     EXPECT_EQ(Show(r.re), "ERR 4");
-    EXPECT_EQ(WorkerPlaceholderCalls().lastAnswer, before + 2);
     ASSERT_EQ(MatrixRefByToken('Q', &r), 1); // other matrices as before
 }
 
