@@ -123,7 +123,7 @@ int WindowField(complex_bcd* result, const TokenCell* token, const VariableToken
 {
     const int field = FieldOf(token, table);
     if (field < 0) return EvalErrSystem(result);
-    oneside_bcd value;
+    oneside_bcd value{};
     if (const int rc = getField(&value, field); rc != 0) return ReadFailed(result, rc);
     return RealOperand(result, value);
 }
@@ -144,7 +144,7 @@ int ZoomFactorVar(complex_bcd* result, const TokenCell* token)
 {
     const int axis = FieldOf(token, kZoomFactorTokens);
     if (axis < 0) return EvalErrSystem(result);
-    oneside_bcd value;
+    oneside_bcd value{};
     return RealOperand(result, *FactorGet(axis, &value)); // an unreadable item gives Memory ERROR
 }
 
@@ -171,7 +171,7 @@ int RecursionVar(complex_bcd* result, const TokenCell* token, std::uint32_t flag
     const int code = FieldOf(token, kRecursionTokens);
     if (code < 0) return EvalErrSystem(result);
     if (code > kLastRangeCode && (flags & kFlagWorkingTerms) == 0) return EvalErrSyntax(result);
-    oneside_bcd value;
+    oneside_bcd value{};
     switch (RecurRangeGet(code, &value)) {
     case 0: return RealOperand(result, value);
     case kRangeRefused: return EvalErrSyntax(result); // a term the current Recur Type lacks
@@ -189,7 +189,7 @@ int FinanceVar(complex_bcd* result, const TokenCell* token)
     // An item cut short (from a memory image) lacks the variable like a missing item.
     const std::uint32_t at = static_cast<std::uint32_t>(field) * kFinanceValueSize;
     if (at + kFinanceValueSize > length) return EvalErrMemory(result);
-    oneside_bcd value;
+    oneside_bcd value{};
     std::memcpy(value.b, memory + at, sizeof value.b);
     return RealOperand(result, value);
 }
@@ -203,7 +203,7 @@ int GetkeyOperand(complex_bcd* result)
         // Character and control events (column and row -1) come out negative: 0.
         code = std::max(0, 10 * column + row - 1);
     }
-    oneside_bcd value;
+    oneside_bcd value{};
     RealZero(&value);
     return RealOperand(result, *LongToValue(code, &value));
 }
