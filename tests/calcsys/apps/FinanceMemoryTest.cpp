@@ -25,7 +25,7 @@ struct SizeCase {
 
 TEST_F(FinanceMemoryTest, ReadsAtMost252BytesAndZeroesWhatAShortItemLacks)
 {
-    for (const SizeCase c : {SizeCase{252, 252}, SizeCase{400, 252}, SizeCase{36, 36}, SizeCase{0, 0}}) {
+    for (const SizeCase c : {SizeCase{252, 252}, SizeCase{400, 252}, SizeCase{36, 36}, SizeCase{12, 12}}) {
         SCOPED_TRACE(c.itemSize);
         ASSERT_EQ(McsInitialize(), MCS_OK);
         const std::vector<std::uint8_t> item = Pattern(c.itemSize);

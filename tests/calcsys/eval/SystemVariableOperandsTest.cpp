@@ -142,7 +142,7 @@ void StoreTableRange(const char* start, const char* end, const char* pitch)
     ASSERT_EQ(TableRangeSet(&r), MCS_OK);
 }
 
-void EmptyTableRange() { ASSERT_EQ(McsCreateByName("@TABLE", "RANGE", 0, nullptr), MCS_OK); }
+void ShortTableRange() { ASSERT_EQ(McsCreateByName("@TABLE", "RANGE", 12, nullptr), MCS_OK); }
 
 bool TableRangePresent()
 {
@@ -152,7 +152,7 @@ bool TableRangePresent()
 
 const RangeGroup kRangeGroups[] = {
     {"D Start..D pitch", DynaRangeVar, {0x7F0D, 0x7F0E, 0x7F0F}, StoreCond, ShortCond, CondPresent},
-    {"F Start..F pitch", TableRangeVar, {0x7F91, 0x7F92, 0x7F93}, StoreTableRange, EmptyTableRange,
+    {"F Start..F pitch", TableRangeVar, {0x7F91, 0x7F92, 0x7F93}, StoreTableRange, ShortTableRange,
      TableRangePresent},
 };
 
