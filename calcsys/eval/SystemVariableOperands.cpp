@@ -105,16 +105,21 @@ int ReadFailed(complex_bcd* result, int code)
     return 0;
 }
 
-// The rule of the application ranges: what cannot be read gets its defaults
-// written (a failed write is Memory ERROR) and is read again (a second failure
-// is System ERROR). Each answers 0 on success.
-template <typename Read, typename WriteDefaults>
-int ReadWithDefaults(complex_bcd* result, Read read, WriteDefaults writeDefaults)
+// A variable of an application range (D Start .., F Start ..): what cannot be
+// read gets its defaults written (a failed write is Memory ERROR) and is read
+// again (a second failure is System ERROR). The readers answer 0 on success.
+template <typename Record, std::size_t N>
+int RangeVariable(complex_bcd* result, const TokenCell* token, const VariableToken (&tokens)[N],
+                  oneside_bcd Record::*const (&fields)[3], int (*read)(Record*), int (*writeDefaults)())
 {
-    if (read() == 0) return 1;
-    if (writeDefaults() != 0) return EvalErrMemory(result);
-    if (read() != 0) return EvalErrSystem(result);
-    return 1;
+    const int field = FieldOf(token, tokens);
+    if (field < 0) return EvalErrSystem(result);
+    Record record{};
+    if (read(&record) != 0) {
+        if (writeDefaults() != 0) return EvalErrMemory(result);
+        if (read(&record) != 0) return EvalErrSystem(result);
+    }
+    return RealOperand(result, record.*fields[field]);
 }
 
 template <std::size_t N>
@@ -150,20 +155,12 @@ int ZoomFactorVar(complex_bcd* result, const TokenCell* token)
 
 int DynaRangeVar(complex_bcd* result, const TokenCell* token)
 {
-    const int field = FieldOf(token, kDynaRangeTokens);
-    if (field < 0) return EvalErrSystem(result);
-    DynaCond cond{};
-    if (ReadWithDefaults(result, [&cond] { return DynaReadCond(&cond); }, DynaDefaultCond) == 0) return 0;
-    return RealOperand(result, cond.*kDynaFields[field]);
+    return RangeVariable(result, token, kDynaRangeTokens, kDynaFields, DynaReadCond, DynaDefaultCond);
 }
 
 int TableRangeVar(complex_bcd* result, const TokenCell* token)
 {
-    const int field = FieldOf(token, kTableRangeTokens);
-    if (field < 0) return EvalErrSystem(result);
-    range table{};
-    if (ReadWithDefaults(result, [&table] { return TableRangeGet(&table); }, TableRangeSetDefault) == 0) return 0;
-    return RealOperand(result, table.*kTableFields[field]);
+    return RangeVariable(result, token, kTableRangeTokens, kTableFields, TableRangeGet, TableRangeSetDefault);
 }
 
 int RecursionVar(complex_bcd* result, const TokenCell* token, std::uint32_t flags)
@@ -200,7 +197,7 @@ int GetkeyOperand(complex_bcd* result)
     int code = 0;
     if (KeyQueueTakeLast(&column, &row) == 1) {
         if (column == kBreakColumn && row == kBreakRow) return EvalErrBreak(result);
-        // Character and control events (column and row -1) come out negative: 0.
+        // Character and control events (negative column and row) come out negative: 0.
         code = std::max(0, 10 * column + row - 1);
     }
     oneside_bcd value{};

@@ -301,6 +301,25 @@ TEST_F(SystemVariables, AFinanceMemoryLargerThanItsLayoutGivesTheSameVariables)
     EXPECT_EQ(Call(FinanceVar, 0x7FCD), Real("4"));
 }
 
+// A damaged item may hold a list or matrix reference where a number belongs;
+// handed on, its handle would be taken for a temporary and freed.
+TEST_F(SystemVariables, AStoredReferenceIsRefusedAndAStrayComplexFlagDropped)
+{
+    StoreFinanceMemory(kFinanceMemorySize);
+    oneside_bcd listRef{};
+    listRef.b[0] = 0x20;
+    listRef.b[2] = 3;
+    listRef.b[8] = 1; // a handle-heap handle's slot
+    ASSERT_EQ(McsWriteByName("@FINANCE", "fina_mem", 12, listRef.b, 0), MCS_OK);
+    EXPECT_EQ(Call(FinanceVar, 0x7F64), Error(kErrMemory));
+    ViewWindow w = Window({"-1", "2", "3", "0.04", "-5", "6", "7", "8", "9", "0.1", "0.11"});
+    w.xmax.b[0] = 0x30; // a matrix reference
+    w.ymax.b[0] |= kValueComplexFlag;
+    ASSERT_EQ(VWinSet(&w), MCS_OK);
+    EXPECT_EQ(Call(ViewWindowVar, 0x7F01), Error(kErrMemory));
+    EXPECT_EQ(Call(ViewWindowVar, 0x7F05), Real("6"));
+}
+
 // ---- Getkey
 
 struct KeyEventCase {

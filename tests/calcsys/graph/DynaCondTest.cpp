@@ -9,6 +9,14 @@ namespace {
 
 using DynaConditions = McsMemoryTest;
 
+// Every field of a record as text, for one comparison with the fields expected.
+std::string Shown(const DynaCond& c)
+{
+    return Show(c.start) + " " + Show(c.end) + " " + Show(c.pitch) + " speed " + std::to_string(c.speed) +
+           " letter " + std::to_string(c.letter) + " frame " + std::to_string(c.frame) + " cycle " +
+           std::to_string(c.cycle);
+}
+
 std::uint32_t CondSize()
 {
     std::uint32_t size = 0;
@@ -29,13 +37,7 @@ TEST_F(DynaConditions, DefaultsAreOneToFiveStepOneNormalSpeedLetterA)
     ASSERT_EQ(DynaDefaultCond(), 0);
     DynaCond cond{};
     ASSERT_EQ(DynaReadCond(&cond), 0);
-    EXPECT_EQ(Show(cond.start), Show("1"));
-    EXPECT_EQ(Show(cond.end), Show("5"));
-    EXPECT_EQ(Show(cond.pitch), Show("1"));
-    EXPECT_EQ(cond.speed, 3);
-    EXPECT_EQ(cond.letter, 1);
-    EXPECT_EQ(cond.frame, 0);
-    EXPECT_EQ(cond.cycle, 0);
+    EXPECT_EQ(Shown(cond), Shown(DynaCond{Num("1"), Num("5"), Num("1"), 3, 1, 0, 0}));
     EXPECT_EQ(CondSize(), 44u);
 }
 
@@ -48,13 +50,7 @@ TEST_F(DynaConditions, FractionsAreStoredAsTheirDecimals)
     EXPECT_EQ(Show(cond.start), Show(third)); // converted in the caller's record too
     DynaCond read{};
     ASSERT_EQ(DynaReadCond(&read), 0);
-    EXPECT_EQ(Show(read.start), Show(third));
-    EXPECT_EQ(Show(read.end), Show("-3.5"));
-    EXPECT_EQ(Show(read.pitch), Show("0.25"));
-    EXPECT_EQ(read.speed, 4);
-    EXPECT_EQ(read.letter, 26);
-    EXPECT_EQ(read.frame, 3);
-    EXPECT_EQ(read.cycle, 2);
+    EXPECT_EQ(Shown(read), Shown(DynaCond{third, Num("-3.5"), Num("0.25"), 4, 26, 3, 2}));
 }
 
 TEST_F(DynaConditions, WritingOverwritesTheItemInPlace)
