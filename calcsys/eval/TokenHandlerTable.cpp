@@ -131,9 +131,9 @@ void AddSystemErrorRows(TableBuilder& t)
     }
 }
 
-const TableBuilder& Built()
+TableBuilder& Built()
 {
-    static const TableBuilder table = [] {
+    static TableBuilder table = [] {
         TableBuilder t{};
         AddOperands(t);
         AddSystemVariables(t);
@@ -153,6 +153,14 @@ Fn As(const TokenHandlerRow* row)
 } // namespace
 
 const TokenHandlerRows& TokenHandlerTable = Built().rows;
+
+TokenHandlerRow ReplaceTokenHandlerRow(unsigned code, TokenHandlerRow row)
+{
+    TokenHandlerRow& target = Built().Row(code);
+    const TokenHandlerRow previous = target;
+    target = row;
+    return previous;
+}
 
 const TokenHandlerRow* TokenHandlerRowOf(const TokenCell* cell)
 {

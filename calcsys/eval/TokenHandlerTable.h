@@ -53,6 +53,11 @@ extern const TokenHandlerRows& TokenHandlerTable;
 // The row of the token in the cell.
 const TokenHandlerRow* TokenHandlerRowOf(const TokenCell* cell);
 
+// Puts a row in place of the one of the token code (as TokenCellCode gives
+// it) and answers the row it replaces: the function handlers that come later
+// take their rows this way, and tests install stand-ins.
+TokenHandlerRow ReplaceTokenHandlerRow(unsigned code, TokenHandlerRow row);
+
 // Calls the row's handler by its kind. Answers 1 with the operand in the
 // result and the following token in the cell, or 0 with an error value.
 int CallTokenHandler(const TokenHandlerRow* row, const TokByte** readPos, TokenCell* cell, complex_bcd* result,

@@ -7,7 +7,7 @@
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/memory/AlphaVariables.h"
-#include "calcsys/memory/McsArena.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
