@@ -51,16 +51,6 @@ int ScanList(const TokByte* pos, TokenCell scanCell, int wanted, ListScan* scan,
     }
 }
 
-// After the last element: '}' is read over, an expression end stays.
-int EndOfList(const TokByte** readPos, TokenCell* cell, complex_bcd* result)
-{
-    if (cell->lead == kTokCloseBrace) {
-        NextToken(cell, readPos);
-        return 1;
-    }
-    return IsExprEndToken(cell) ? 1 : EvalErrSyntax(result);
-}
-
 // List-element mode: only the element the graph application draws.
 int GraphElementOfLiteral(const ListScan& scan, const TokByte** readPos, TokenCell* cell, complex_bcd* result,
                           EvalStacks* stacks)
@@ -74,7 +64,7 @@ int GraphElementOfLiteral(const ListScan& scan, const TokByte** readPos, TokenCe
         do NextToken(cell, readPos);
         while (!IsCommaToken(cell) && cell->lead != kTokCloseBrace && !IsExprEndToken(cell));
     }
-    return EndOfList(readPos, cell, result);
+    return ReadOverClosing(readPos, cell, result, kTokCloseBrace);
 }
 
 // The first complex element: the buffer doubles, the imaginary cells of the
@@ -107,7 +97,7 @@ int FillList(int count, const TokByte** readPos, TokenCell* cell, complex_bcd* r
         StoreElement(ArrayCells(h), done, wide ? count + done : -1, *result);
         ++done;
         if (IsCommaToken(cell)) continue;
-        if (!EndOfList(readPos, cell, result)) break;
+        if (!ReadOverClosing(readPos, cell, result, kTokCloseBrace)) break;
         if (done != count) {
             EvalErrSyntax(result);
             break;
@@ -186,11 +176,7 @@ int AfterRow(const MatrixScan& scan, MatrixFill* fill, const TokByte** readPos, 
     if (cell->lead != kTokCloseSquare) return IsExprEndToken(cell) ? 2 : EvalErrSyntax(result);
     NextToken(cell, readPos);
     if (cell->lead == kTokOpenSquare) return 1;
-    if (cell->lead == kTokCloseSquare) {
-        NextToken(cell, readPos);
-        return 2;
-    }
-    return IsExprEndToken(cell) ? 2 : EvalErrSyntax(result);
+    return ReadOverClosing(readPos, cell, result, kTokCloseSquare) ? 2 : 0;
 }
 
 int FillMatrix(const MatrixScan& scan, const TokByte** readPos, TokenCell* cell, complex_bcd* result,

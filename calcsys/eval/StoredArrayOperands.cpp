@@ -59,15 +59,6 @@ bool ElementFollows(const TokByte* const* readPos, const TokenCell* cell)
     return cell->lead == kTokOpenSquare && **readPos != kTokOpenSquare;
 }
 
-int CloseIndex(const TokByte** readPos, TokenCell* cell, complex_bcd* result)
-{
-    if (cell->lead == kTokCloseSquare) {
-        NextToken(cell, readPos);
-        return 1;
-    }
-    return IsExprEndToken(cell) ? 1 : EvalErrSyntax(result);
-}
-
 int ListNumberOf(const TokByte** readPos, TokenCell* cell)
 {
     const unsigned code = TokenCellCode(cell);
@@ -80,7 +71,7 @@ int ListElementOperand(int number, const TokByte** readPos, TokenCell* cell, com
 {
     int index = 0;
     if (!ReadIndex(readPos, cell, result, stacks, kEvalOpenLevel1, kMaxListIndex, &index)) return 0;
-    if (!CloseIndex(readPos, cell, result)) return 0;
+    if (!ReadOverClosing(readPos, cell, result, kTokCloseSquare)) return 0;
     complex_bcd list;
     if (!ListRefByNumber(number, &list) || !ListElementAt(index, &list, result)) return EvalErrDimension(result);
     return 1;
@@ -100,7 +91,7 @@ int MatElementOperand(std::uint8_t name, const TokByte** readPos, TokenCell* cel
     if (!ReadIndex(readPos, cell, result, stacks, kEvalOpenLevel2, kMaxMatrixIndex, &row)) return 0;
     if (!IsCommaToken(cell)) return EvalErrSyntax(result);
     if (!ReadIndex(readPos, cell, result, stacks, kEvalOpenLevel2, kMaxMatrixIndex, &column)) return 0;
-    if (!CloseIndex(readPos, cell, result)) return 0;
+    if (!ReadOverClosing(readPos, cell, result, kTokCloseSquare)) return 0;
     complex_bcd matrix;
     if (!MatrixRefByToken(name, &matrix) || !MatrixElementAt(row, column, &matrix, result))
         return EvalErrDimension(result);
@@ -108,6 +99,15 @@ int MatElementOperand(std::uint8_t name, const TokByte** readPos, TokenCell* cel
 }
 
 } // namespace
+
+int ReadOverClosing(const TokByte** readPos, TokenCell* cell, complex_bcd* result, std::uint8_t closing)
+{
+    if (cell->lead == closing) {
+        NextToken(cell, readPos);
+        return 1;
+    }
+    return IsExprEndToken(cell) ? 1 : EvalErrSyntax(result);
+}
 
 int ReadListNumber(const TokByte** readPos, TokenCell* cell, int readFirst)
 {

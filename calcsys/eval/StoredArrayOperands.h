@@ -27,6 +27,10 @@ int MatrixElementAt(int row, int column, const complex_bcd* matrix, complex_bcd*
 void SetListRefCell(complex_bcd* cell, McsHandle handle, int count, bool complex);
 void SetMatrixRefCell(complex_bcd* cell, McsHandle handle, int rows, int columns, bool complex);
 
+// After an index or literal: the closing token is read over, an expression
+// end stays in the cell; anything else is a Syntax ERROR.
+int ReadOverClosing(const TokByte** readPos, TokenCell* cell, complex_bcd* result, std::uint8_t closing);
+
 // The list or matrix of the reference copied into a new temporary buffer;
 // the result references the copy. Memory ERROR when none can be allocated.
 int CopyArrayToTemp(const complex_bcd* reference, complex_bcd* result);

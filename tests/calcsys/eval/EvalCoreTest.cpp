@@ -37,12 +37,6 @@ protected:
         KeyQueueReset();
         SetupInitAll();
     }
-    static void SetLetter(unsigned letter, int value)
-    {
-        complex_bcd v{};
-        LongToValue(value, &v.re);
-        AlphaSet(letter, &v);
-    }
 };
 
 struct ValueCase {

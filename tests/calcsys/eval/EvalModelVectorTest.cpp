@@ -56,12 +56,9 @@ TEST(EvalModelVectors, EveryVectorEvaluatesAsTheModelSays)
     HandleHeapInit();
     SetupInitAll();
     AlphaClearAll();
-    const std::pair<unsigned, int> letters[] = {{'A', 2}, {'B', 3}, {'C', 5}};
-    for (const auto& [letter, value] : letters) {
-        complex_bcd v{};
-        LongToValue(value, &v.re);
-        AlphaSet(letter, &v);
-    }
+    SetLetter('A', 2);
+    SetLetter('B', 3);
+    SetLetter('C', 5);
     const std::vector<Vector> vectors = LoadVectors();
     ASSERT_GE(vectors.size(), 300u);
     for (const Vector& v : vectors) {

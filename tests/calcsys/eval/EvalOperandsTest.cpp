@@ -44,12 +44,6 @@ protected:
         GraphListElementIndex = 1;
         SetupInitAll();
     }
-    static void SetLetter(unsigned letter, int value)
-    {
-        complex_bcd v{};
-        LongToValue(value, &v.re);
-        AlphaSet(letter, &v);
-    }
     // List 1 = {10, 20, 30}, Mat A = [[1,2,3][4,5,6]].
     static void StoreArrays()
     {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "calcsys/eval/EvalCore.h"
+#include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueLayer.h"
 
 #include <cmath>
@@ -90,4 +92,12 @@ inline int HeapSlotsInUse()
     for (int i = 0; i < kHandleHeapSlots; ++i)
         if (HandleHeapBlock(kHandleHeapTag + static_cast<McsHandle>(i)) != nullptr) ++used;
     return used;
+}
+
+// A letter variable set to an integer.
+inline void SetLetter(unsigned letter, int value)
+{
+    complex_bcd v{};
+    LongToValue(value, &v.re);
+    AlphaSet(letter, &v);
 }
