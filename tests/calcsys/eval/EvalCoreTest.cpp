@@ -22,10 +22,7 @@ class EvalCore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(McsInitialize(), MCS_OK);
-        HandleHeapInit();
-        SetupInitAll();
-        AlphaClearAll();
+        ASSERT_TRUE(ResetEvaluatorState());
         KeyQueueReset();
         SetLetter('A', 3);
         SetLetter('B', 4);

@@ -52,10 +52,7 @@ std::vector<Vector> LoadVectors()
 
 TEST(EvalModelVectors, EveryVectorEvaluatesAsTheModelSays)
 {
-    ASSERT_EQ(McsInitialize(), MCS_OK);
-    HandleHeapInit();
-    SetupInitAll();
-    AlphaClearAll();
+    ASSERT_TRUE(ResetEvaluatorState());
     SetLetter('A', 2);
     SetLetter('B', 3);
     SetLetter('C', 5);

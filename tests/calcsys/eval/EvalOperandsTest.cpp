@@ -26,10 +26,7 @@ class EvalOperands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(McsInitialize(), MCS_OK);
-        HandleHeapInit();
-        SetupInitAll();
-        AlphaClearAll();
+        ASSERT_TRUE(ResetEvaluatorState());
         SetCurrentFolder("main");
         GraphListElementIndex = 1;
         SetLetter('A', 7);

@@ -5,6 +5,8 @@
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueLayer.h"
 
@@ -100,4 +102,15 @@ inline void SetLetter(unsigned letter, int value)
     complex_bcd v{};
     LongToValue(value, &v.re);
     AlphaSet(letter, &v);
+}
+
+// Fresh main memory, handle heap, setup and letters; false when main memory
+// cannot be made.
+inline bool ResetEvaluatorState()
+{
+    if (McsInitialize() != MCS_OK) return false;
+    HandleHeapInit();
+    SetupInitAll();
+    AlphaClearAll();
+    return true;
 }
