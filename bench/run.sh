@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks: the decimal core, the complex operations and the list and matrix
+# Builds and runs the benchmarks: the expression evaluator against muParser, the decimal core, the complex operations and the list and matrix
 # work (ours against decimal128, with the time ratio per operation), the token code converters (bytes of
 # input per second) and a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second). Installs its packages when missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|expressions] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages="cmake ninja-build g++ libbenchmark-dev libintelrdfpmath-dev"
+packages="cmake ninja-build g++ libbenchmark-dev libintelrdfpmath-dev libmuparser-dev libusb-1.0-0-dev pkg-config"
 missing=()
 for pkg in $packages; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
@@ -23,12 +23,14 @@ build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
 programs=(DecimalBench ComplexBench ListBench CodeBench WaitBench)
+[ -x "$build/ExprBench" ] && programs+=(ExprBench)
 case "${1:-}" in
     decimal) programs=(DecimalBench); shift ;;
     complex) programs=(ComplexBench); shift ;;
     lists) programs=(ListBench); shift ;;
     codes) programs=(CodeBench); shift ;;
     waits) programs=(WaitBench); shift ;;
+    expressions) programs=(ExprBench); shift ;;
 esac
 # Without arguments: five repetitions of each benchmark, medians compared.
 if [ $# -eq 0 ]; then

@@ -761,6 +761,26 @@ def store_items_seeds():
     seed("token-text", 1, [], bytes([0x7F, 0x00, 0x89, 0x31, 0x3A, 0xF9, 0x1B, 0x7F]))
 
 
+def expression_seeds():
+    """Token texts: options (Mode, folder, evaluation bits), graph bits, flags choice, text."""
+    def seed(name, text, options=0, graph=0, choice=0):
+        write("Expression", name, bytes([options, graph, choice]) + bytes(text))
+
+    plus, minus, times, divide, power, frac, dms = 0x89, 0x99, 0xA9, 0xB9, 0xA8, 0xBB, 0x8C
+    seed("arithmetic", b"2" + bytes([plus]) + b"3" + bytes([times]) + b"4")
+    seed("power-chain", b"2" + bytes([power]) + b"3" + bytes([power, minus]) + b"2")
+    seed("implied", b"6" + bytes([divide]) + b"2(1" + bytes([plus]) + b"2)AB")
+    seed("fractions", b"1" + bytes([frac]) + b"2" + bytes([frac]) + b"3" + bytes([plus]) + b"1" + bytes([frac]) + b"0")
+    seed("dms", b"1" + bytes([dms]) + b"30" + bytes([dms]) + b"15" + bytes([dms]))
+    seed("list-literal", b"{1,2,3}" + bytes([times]) + b"{4,5,6}" + bytes([plus, 0x7F, 0x6A]) + b"[2]")
+    seed("matrix-literal", b"[[1,2][3,4]]" + bytes([times, 0x7F, 0x40]) + b"A")
+    seed("nested", b"1" + (bytes([plus]) + b"(") * 12 + b"1", choice=1)
+    seed("base-n", b"\xb4101" + bytes([plus, 0x1A]) + b"1", options=3)
+    seed("sheet", b"A1" + bytes([plus]) + b"$B$2:C3", options=8)
+    seed("list-element", b"{4,5,6}" + bytes([plus, 0x7F, 0x51]) + b"1", graph=0x11, choice=0x81)
+    seed("engineering", b"1" + bytes([0x0F, 0x87]) + b"97" + bytes([0x05, plus]) + b"2" + bytes([0x06]))
+
+
 def mcs_file(groups):
     """A main-memory file: groups of (name, [(folder, item, kind, data)]), data in calculator order."""
     body = b""
@@ -966,6 +986,7 @@ def main():
     catalog_files_seeds()
     notebook_pack_seeds()
     line_document_seeds()
+    expression_seeds()
     others = seeds_not_written()
     if others:
         print("Seeds kept that this script does not make:")
