@@ -213,7 +213,7 @@ int NumberTextChars(const char* text)
 {
     int n = 0;
     for (const char* p = text; *p != '\0'; ++n)
-        p += (IsTwoByteLead(static_cast<unsigned char>(*p)) && p[1] != '\0') ? 2 : 1;
+        p += CharBytes(p);
     return n;
 }
 

@@ -120,7 +120,7 @@ void CutToSix(char* text)
 {
     if (NumberTextChars(text) <= 6) return;
     char* p = text;
-    for (int n = 0; n < 5; ++n) p += IsTwoByteLead(static_cast<unsigned char>(*p)) && p[1] != '\0' ? 2 : 1;
+    for (int n = 0; n < 5; ++n) p += CharBytes(p);
     p[0] = '>';
     p[1] = '\0';
 }
@@ -205,7 +205,7 @@ int PrefixBytes(const char* text, int n, int* chars)
     int bytes = 0;
     *chars = 0;
     while (text[bytes] != '\0' && *chars < n) {
-        bytes += IsTwoByteLead(static_cast<unsigned char>(text[bytes])) && text[bytes + 1] != '\0' ? 2 : 1;
+        bytes += CharBytes(text + bytes);
         ++*chars;
     }
     return bytes;

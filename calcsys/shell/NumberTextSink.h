@@ -33,11 +33,6 @@ private:
     int length_ = 0;
 };
 
-// True for the lead byte of a two-byte calculator character.
-inline bool IsTwoByteLead(unsigned char c)
-{
-    return c == 0x7F || c == 0xE5 || c == 0xE6 || c == 0xE7 || c == 0xF7 || c == 0xF9;
-}
 
 // Steps 6 to 9 of the main entry (rounding, shown exponents, part texts and
 // join) on a value already prepared; polar when the value holds (r, theta).

@@ -317,7 +317,7 @@ def round_cell(cell, style_kind, n, variant, f61):
         return z
     x = cell_value(cell)
     if not cut and -109 <= e - k + 1 <= 99:
-        q = Decimal(10) ** (e - k + 2)
+        q = Decimal(1).scaleb(e - k + 2)
         d = to_decimal15(x)
         with localcontext() as c:
             c.prec = 40
@@ -1251,7 +1251,7 @@ def generate():
             d = e - e % 3
             add(case('ExpShift', 0, v, style=style, f61=32, d_re=d))
             add(case('ExpShift', 1, v, style=style, f61=0xA0, d_re=d))
-            add(case('ExpShift', 0, v, style=style, f61=32, d_re=d - 9))
+            add(case('ExpShift', 0, v, style=style, f61=32, d_re=max(d - 9, -99)))
     for x, y in [('12345', '0.5'), ('1.5E12', '-2.5E-7')]:
         add(case('ExpShift', 1, C(x, y)))
         add(case('ExpShift', 0, C(x, y), f61=32, d_re=3, d_im=0))
