@@ -437,6 +437,14 @@ void JoinPolar(char* out, const char* r, int sr, const char* theta, int st, int 
 
 // ---- value preparation
 
+bool IsMixedFraction(const DecomposedNumber& d)
+{
+    if (d.exponent != kFractionExponent) return false;
+    int separators = 0;
+    for (int i = 0; i < d.count; ++i) separators += d.digits[i] == 10;
+    return separators == 2;
+}
+
 int MakeDecimalForDisplay(complex_bcd* value)
 {
     if (ValueKind(value) != 1) return 1;
@@ -474,36 +482,34 @@ int ToPolarForm(complex_bcd* value)
 }
 
 namespace {
-bool IsMixedFraction(const oneside_bcd* part)
+// The decimal digits of v (0..9 each) appended at text[n]; the new length.
+int AppendDecimalDigits(std::uint8_t* text, int n, unsigned long long v)
 {
-    DecomposedNumber d;
-    if (DecomposeValue(&d, part) != 0 || d.exponent != kFractionExponent) return false;
-    int separators = 0;
-    for (int i = 0; i < d.count; ++i) separators += d.digits[i] == 10;
-    return separators == 2;
+    std::uint8_t reversed[20];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<std::uint8_t>(v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (count > 0) text[n++] = reversed[--count];
+    return n;
 }
 
 void ImproperPart(oneside_bcd* part)
 {
-    if (!IsMixedFraction(part)) return;
     DecomposedNumber d;
-    DecomposeValue(&d, part);
+    if (DecomposeValue(&d, part) != 0 || !IsMixedFraction(d)) return;
     unsigned long long groups[3] = {0, 0, 0};
     int g = 0;
     for (int i = 0; i < d.count; ++i) {
         if (d.digits[i] == 10) ++g;
         else groups[g] = groups[g] * 10 + d.digits[i];
     }
-    const unsigned long long numerator = groups[0] * groups[2] + groups[1];
-    char text[40];
-    int n = 0;
-    char num[24];
-    int nn = 0;
-    for (unsigned long long v = numerator; v != 0 || nn == 0; v /= 10) num[nn++] = static_cast<char>(v % 10);
-    while (nn > 0) text[n++] = num[--nn];
+    // The improper text: (whole x denominator + numerator), separator, denominator.
+    std::uint8_t text[2 * 20 + 1];
+    int n = AppendDecimalDigits(text, 0, groups[0] * groups[2] + groups[1]);
     text[n++] = 10;
-    for (unsigned long long v = groups[2]; v != 0 || nn == 0; v /= 10) num[nn++] = static_cast<char>(v % 10);
-    while (nn > 0) text[n++] = num[--nn];
+    n = AppendDecimalDigits(text, n, groups[2]);
     if (n > kDigits) return;
     const std::uint8_t head = part->b[0] & 0xF0;
     std::memset(part->b, 0, 9);

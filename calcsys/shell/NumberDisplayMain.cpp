@@ -39,14 +39,6 @@ void RoundByStyle(complex_bcd* v, int style, bool eng)
     }
 }
 
-bool IsMixed(const DecomposedNumber& d)
-{
-    if (d.exponent != kFractionExponent) return false;
-    int separators = 0;
-    for (int i = 0; i < d.count; ++i) separators += d.digits[i] == 10;
-    return separators == 2;
-}
-
 void SetNibble(int nibble)
 {
     const int f = SetupGetByte(SETUP_DISPLAY_FORM);
@@ -102,7 +94,7 @@ void FormatPreparedValue(const complex_bcd* value, char* out, bool polar)
     // the fraction key has just chosen the form.
     const int nibble = SetupGetByte(SETUP_DISPLAY_FORM) & FORM_NIBBLE_MASK;
     if (nibble != FORM_IMPROPER && nibble != FORM_AS_STORED && SetupGet(SETUP_FRAC_RESULT) != 1 &&
-        (IsMixed(p.re) || (complex && IsMixed(p.im)))) {
+        (IsMixedFraction(p.re) || (complex && IsMixedFraction(p.im)))) {
         ImproperFraction(&v);
         p = TakeApart(&v, complex);
         SetNibble(FORM_IMPROPER);

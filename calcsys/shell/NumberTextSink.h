@@ -37,6 +37,8 @@ private:
 // Steps 6 to 9 of the main entry (rounding, shown exponents, part texts and
 // join) on a value already prepared; polar when the value holds (r, theta).
 void FormatPreparedValue(const complex_bcd* value, char* out, bool polar);
+// A fraction record with an integer part (two separators).
+bool IsMixedFraction(const DecomposedNumber& d);
 // The text for a value that cannot be shown.
 inline constexpr char kErrorText[] = "ERROR";
 // Steps 4 to 9 of the main entry: Eng's decimal parts, the polar choice by

@@ -182,6 +182,31 @@ TEST_F(NumberDisplayEdge, DisplayExponentsAreBigEndianWords)
     EXPECT_EQ(GetDisplayExpIm(), 258);
 }
 
+TEST_F(NumberDisplayEdge, NormTextsOfWholeValuesFollowTheVariant)
+{
+    const struct {
+        const char* re;
+        const char* im;
+        int variant;
+        bool polar;
+        const char* shown;
+    } cases[] = {
+        {"1.5E12", nullptr, 1, false, "1.5[E]+12"},
+        {"0.001", nullptr, 1, false, "1[E][-]03"},
+        {"0.001", nullptr, 2, false, "0.001"},
+        {"-2", "1", 1, false, "[-]2+[i]"},
+        {"2", "45", 1, true, "2[<]45"},
+        {"2", "-45", 1, true, "2[<][-]45"},
+    };
+    for (const auto& c : cases) {
+        char out[kNumberTextBufferSize];
+        const complex_bcd v = Value(c.re, c.im);
+        if (c.polar) FormatNormPolar(&v, c.variant, out);
+        else FormatNorm(&v, c.variant, out);
+        EXPECT_EQ(std::string(out), Chars(c.shown)) << c.re << " variant " << c.variant;
+    }
+}
+
 struct FieldCase {
     const char* name;
     void (*format)(const complex_bcd*, char*);

@@ -123,38 +123,61 @@ TEST_F(SetupScreenTest, BarOffersTheSelectedItemsValues)
     EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"", "", "", "", "", ""})) << "no keys in the All list";
 }
 
+struct PopupCase {
+    const char* name;
+    const char* folder;
+    const char* select; // keys that select the item and open its popup
+    int byte;
+    int before;
+    const char* number;    // a number in range
+    int after;             // the byte after it
+    const char* tooLarge;  // a number out of range
+};
+
+const PopupCase kPopupCases[] = {
+    {"Fix keeps Eng", "@ALGEBRA", "F1", 43, 0x90, "3", 0x80 + 32 + 3, "1 2"},
+    {"Sci 0", "@ALGEBRA", "F2", 43, 0x10, "0", 48, "1 0"},
+    {"Pict", "@FINANCE", "DOWN DOWN F2", 44, 0, "2 0", 20, "2 1"},
+    {"Resid List", "@STAT", "DOWN F2", 45, 0, "2 6", 26, "2 7"},
+    {"Variable List", "@TABLE", "F2", 47, 0, "1", 1, "0"},
+    {"List File", "@MIRT", "F1", 46, 1, "6", 6, "7"},
+};
+
 TEST_F(SetupScreenTest, NumberPopupsTakeANumberInRange)
 {
-    SetupSetByte(43, 0x80);
-    Run("@ALGEBRA", KeyScript().Keys("F1 3 EXE EXE"));
-    EXPECT_EQ(SetupGetByte(43), 0x80 + 32 + 3) << "Fix keeps Eng";
-    Run("@ALGEBRA", KeyScript().Keys("F2 0 EXE EXE"));
-    EXPECT_EQ(SetupGetByte(43), 0x80 + 48) << "Sci 0";
-    Run("@STAT", KeyScript().Keys("DOWN F2 2 6 EXE DOWN F1 6 EXE EXE"));
-    EXPECT_EQ(SetupGetByte(45), 26);
-    EXPECT_EQ(SetupGetByte(46), 6);
+    for (const PopupCase& c : kPopupCases) {
+        SetupSetByte(c.byte, static_cast<std::uint8_t>(c.before));
+        const Outcome o = Run(c.folder, KeyScript().Keys(c.select).Keys(c.number).Keys("EXE EXE"));
+        EXPECT_EQ(o.result, 0) << c.name;
+        EXPECT_EQ(SetupGetByte(c.byte), c.after) << c.name;
+        EXPECT_EQ(o.changed, 1) << c.name;
+    }
 }
 
 TEST_F(SetupScreenTest, OutOfRangeShowsArgumentErrorAndAsksAgain)
 {
-    SetupSetByte(46, 1);
-    const Outcome o = Run("@MIRT", KeyScript().Keys("F1 7 EXE EXIT AC 4 EXE EXE"));
-    EXPECT_EQ(ErrorBoxLastError(), 8);
-    EXPECT_TRUE(o.returned);
-    EXPECT_EQ(SetupGetByte(46), 4);
-    EXPECT_EQ(o.changed, 1);
+    for (const PopupCase& c : kPopupCases) {
+        SetupSetByte(c.byte, static_cast<std::uint8_t>(c.before));
+        ErrorBoxResetRecord();
+        const Outcome o =
+            Run(c.folder, KeyScript().Keys(c.select).Keys(c.tooLarge).Keys("EXE EXIT AC").Keys(c.number).Keys("EXE EXE"));
+        EXPECT_EQ(ErrorBoxLastError(), 8) << c.name;
+        EXPECT_TRUE(o.returned) << c.name;
+        EXPECT_EQ(SetupGetByte(c.byte), c.after) << c.name;
+    }
 }
 
 TEST_F(SetupScreenTest, CancelledPopupsChangeNothing)
 {
-    SetupSetByte(43, 0x23);
-    SetupSetByte(47, 3);
-    Outcome o = Run("@ALGEBRA", KeyScript().Keys("F1 5 EXIT F2 SHIFT EXIT EXE"));
-    EXPECT_EQ(SetupGetByte(43), 0x23);
-    EXPECT_EQ(o.changed, 0);
-    o = Run("@TABLE", KeyScript().Keys("F2 9 EXIT EXE"));
-    EXPECT_EQ(SetupGetByte(47), 3);
-    EXPECT_EQ(o.changed, 0);
+    for (const PopupCase& c : kPopupCases) {
+        for (const char* cancel : {"EXIT", "SHIFT EXIT"}) {
+            SetupSetByte(c.byte, static_cast<std::uint8_t>(c.before));
+            const Outcome o = Run(c.folder, KeyScript().Keys(c.select).Keys(c.number).Keys(cancel).Keys("EXE"));
+            EXPECT_EQ(SetupGetByte(c.byte), c.before) << c.name << " " << cancel;
+            EXPECT_EQ(o.changed, 0) << c.name << " " << cancel;
+            EXPECT_EQ(o.result, 0) << c.name << " " << cancel;
+        }
+    }
 }
 
 TEST(AskNumberPopup, UnknownKindReturnsAtOnce)
