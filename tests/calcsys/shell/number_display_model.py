@@ -913,60 +913,50 @@ def eng_on(st):
     return (st.get(43) & 0x80) != 0
 
 
+def show_as(v, nibble, st):
+    """Re-display steps 6 to 9 with the answer form's nibble (bit 7 set)."""
+    st.set(61, 0x80 | nibble)
+    return format_steps6to9(v, st, False)
+
+
+def eng_redisplay(v, st):
+    """In Eng display both keys show the decimal form."""
+    ok, dv = make_decimal_for_display(v)
+    return show_as(dv, 2, st) if ok else ERROR
+
+
 def as_decimal(v, st):
-    f = st.get(61)
-    nib = f & 0x0F
+    nib = st.get(61) & 0x0F
     if eng_on(st):
-        ok, dv = make_decimal_for_display(v)
-        if not ok:
-            return ERROR
-        st.set(61, 0x80 | 2)
-        return format_steps6to9(dv, st, False)
+        return eng_redisplay(v, st)
     if nib == 2:
         fv = value_to_fraction(v)
-        if has_fraction(fv):
-            st.set(61, 0x80 | 4)
-            return format_steps6to9(fv, st, False)
-        st.set(61, 0x80 | 2)
-        return format_steps6to9(v, st, False)
+        return show_as(fv, 4, st) if has_fraction(fv) else show_as(v, 2, st)
     if has_fraction(v):
-        st.set(61, 0x80 | 2)
-        return format_steps6to9(value_to_decimal(v), st, False)
+        return show_as(value_to_decimal(v), 2, st)
     if not is_complex(v):
         fv = value_to_fraction(v)
         if has_fraction(fv):
-            st.set(61, 0x80 | 4)
-            return format_steps6to9(fv, st, False)
-    st.set(61, 0x80 | 2)
-    return format_steps6to9(v, st, False)
+            return show_as(fv, 4, st)
+    return show_as(v, 2, st)
 
 
 def as_fraction(v, st):
     nib = st.get(61) & 0x0F
     if eng_on(st):
-        ok, dv = make_decimal_for_display(v)
-        if not ok:
-            return ERROR
-        st.set(61, 0x80 | 2)
-        return format_steps6to9(dv, st, False)
+        return eng_redisplay(v, st)
     if has_fraction(v):
         if nib == 1:
-            st.set(61, 0x80 | 8)
-            return format_steps6to9(v, st, False)
+            return show_as(v, 8, st)
         if nib == 8 or st.get(87) == 1:
-            st.set(61, 0x80 | 1)
-            return format_steps6to9(improper_value(v), st, False)
-        st.set(61, 0x80 | 8)
-        return format_steps6to9(v, st, False)
+            return show_as(improper_value(v), 1, st)
+        return show_as(v, 8, st)
     fv = value_to_fraction(v)
     if not has_fraction(fv):
-        st.set(61, 130)
-        return format_steps6to9(v, st, False)
+        return show_as(v, 2, st)
     if st.get(87) == 1:
-        st.set(61, 0x80 | 1)
-        return format_steps6to9(improper_value(fv), st, False)
-    st.set(61, 0x80 | 8)
-    return format_steps6to9(fv, st, False)
+        return show_as(improper_value(fv), 1, st)
+    return show_as(fv, 8, st)
 
 
 def improper_value(v):
