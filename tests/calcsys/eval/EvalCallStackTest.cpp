@@ -46,9 +46,7 @@ class EvalCallStack : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(McsInitialize(), MCS_OK);
-        HandleHeapInit();
-        SetupInitAll();
+        ASSERT_TRUE(ResetEvaluatorState());
         for (int i = 12; i <= 15; ++i) SetupSetByte(i, static_cast<std::uint8_t>(0xA0 + i));
         TokenHandlerRow row;
         row.kind = kCallReadStacks;

@@ -7,6 +7,7 @@
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/shell/KeyQueue.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueLayer.h"
 
@@ -104,10 +105,12 @@ inline void SetLetter(unsigned letter, int value)
     AlphaSet(letter, &v);
 }
 
-// Fresh main memory, handle heap, setup and letters; false when main memory
-// cannot be made.
+// Fresh main memory, handle heap, setup, letters and key queue (a Break left
+// by an earlier test would end every evaluation at once); false when main
+// memory cannot be made.
 inline bool ResetEvaluatorState()
 {
+    KeyQueueReset();
     if (McsInitialize() != MCS_OK) return false;
     HandleHeapInit();
     SetupInitAll();

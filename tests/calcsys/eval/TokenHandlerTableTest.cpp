@@ -38,9 +38,7 @@ TEST(TokenHandlerTable, LeadBytesChooseTheirSubTable)
 
 TEST(TokenHandlerTable, FunctionRowsKeepTheirKindsAndAnswerSystemError)
 {
-    ASSERT_EQ(McsInitialize(), MCS_OK);
-    HandleHeapInit();
-    SetupInitAll();
+    ASSERT_TRUE(ResetEvaluatorState());
     struct FunctionRow {
         unsigned code;
         int kind;
