@@ -403,14 +403,14 @@ void CDataComputerView::OnOptimize()
 {
     const bool single = GetSelectedCount() < 2;
     const std::vector<ImageEntry*> images = SelectedImages(NODE_STORAGE_IMAGE);
-    // 1 before any answer, then the last answer (0 Yes, 2 Yes to all), -1 after a failure.
+    // 1 before any answer, then the last answer (0 Yes, 2 Yes to all, No or Cancel), -1 after a failure.
     int state = 1;
     for (ImageEntry* image : images) {
         if (state != OverwriteYesToAll) {
-            const int answer = DispOverWrite(IDS_START_OPTIMIZATION, FileNameOf(image->path).GetString(), single ? 0 : 1);
-            if (answer != OverwriteYes && answer != OverwriteYesToAll)
+            // No or Cancel ends the walk and, being the last answer, shows no completion message.
+            state = DispOverWrite(IDS_START_OPTIMIZATION, FileNameOf(image->path).GetString(), single ? 0 : 1);
+            if (state != OverwriteYes && state != OverwriteYesToAll)
                 break;
-            state = answer;
         }
         BrowserWaitCursor wait;
         if (ExecKesmoFlashGarbageCollection(image->data, nullptr) != 1) {

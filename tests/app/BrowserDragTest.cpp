@@ -257,12 +257,7 @@ void MakeConvertibleImage(const CString& path)
     const BYTE program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0x0D, 'B', 0, 0, 0};
     ASSERT_EQ(memory->McsUpdate(1, "", "PROG1", sizeof program, program), 0);
     ASSERT_EQ(memory->SetFMem(7, "X"), 0);
-    auto* list = new CObListEx;
-    ASSERT_EQ(list->SetMcsFileName(path), 1);
-    ASSERT_EQ(CKesmoObject7::MakeKesObListFromMcsImage(list), 1);
-    ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
-    DestroyKesObjList(list);
-    memory->Initialize();
+    SaveMemoryAsMainImage(path);
 }
 } // namespace
 

@@ -319,6 +319,14 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     w.ui.ExpectOverwrite(OverwriteNo);
     pc->OnCommand(ID_BROWSER_OPTIMIZE);
     EXPECT_EQ(w.ui.Prompts().size(), afterYes + 1);
+    // Yes for the first image, No for the second: the first is optimised, but No is the last
+    // answer, so no completion message shows.
+    const std::size_t messages = w.ui.MessageTexts().size();
+    w.ui.ExpectOverwrite(OverwriteYes);
+    w.ui.ExpectOverwrite(OverwriteNo);
+    pc->OnCommand(ID_BROWSER_OPTIMIZE);
+    EXPECT_EQ(w.ui.Prompts().size(), afterYes + 3);
+    EXPECT_EQ(w.ui.MessageTexts().size(), messages);
 
     // Deleting a file takes it out of the image file.
     BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "ONE.txt"));

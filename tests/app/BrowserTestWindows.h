@@ -26,6 +26,7 @@
 #include "app/image/ImageAppHost.h"
 #include "app/image/ImageHost.h"
 #include "calcsys/memory/FlashAccHw517.h"
+#include "calcsys/memory/McsAccHw517.h"
 #include "platform/Collections.h"
 #include "platform/Paths.h"
 #include "data/KesObjList.h"
@@ -46,6 +47,18 @@ inline void MakeMainImage(const CString& path, std::initializer_list<const char*
         ASSERT_NE(Gen7ObjectOf(list, 1, "system", name, "PROGRAM", data), nullptr);
     ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
     DestroyKesObjList(list);
+}
+
+// The calculator's main memory (filled by the caller through CKesmoObject7::McsImageAccess) saved
+// as the main-memory image file `path`; the memory is emptied afterwards.
+inline void SaveMemoryAsMainImage(const CString& path)
+{
+    auto* list = new CObListEx;
+    ASSERT_EQ(list->SetMcsFileName(path), 1);
+    ASSERT_EQ(CKesmoObject7::MakeKesObListFromMcsImage(list), 1);
+    ASSERT_EQ(SaveKesmoMcsFile(path, list), 1);
+    DestroyKesObjList(list);
+    CKesmoObject7::McsImageAccess()->Initialize();
 }
 
 // "group:item" of every item in the image file (a group without items by its name), child objects

@@ -300,6 +300,27 @@ TEST_F(ConnectedBrowser, ACalculatorThatHangsUpAfterMainMemoryLeavesTheBrowserDi
     EXPECT_TRUE(w->pcLink.m_pCalculatorRegistry->GetMcsList().empty());
 }
 
+TEST_F(ConnectedBrowser, ACommandThatFindsTheCalculatorGoneSaysSoAndDisconnects)
+{
+    Start();
+    Connect();
+    view->OnMemoryKind(MEMORY_STORAGE);
+    BrowserWindows::Flush();
+    BrowserWindows::Click(view, BrowserWindows::Item(view, {"MYCALC"}));
+    // The cable is pulled: Optimization checks the link before it asks anything.
+    usb.Unplug();
+    const std::size_t shown = ui.MessageTexts().size();
+    ui.ExpectMessage();
+    EXPECT_TRUE(Command(ID_BROWSER_OPTIMIZE));
+    ASSERT_EQ(ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(ui.MessageTexts().back().str(), "Connection to the Calculator was closed.");
+    EXPECT_FALSE(view->IsConnected());
+    EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
+    EXPECT_TRUE(w->pcLink.m_pCalculatorRegistry->GetMcsList().empty());
+    EXPECT_TRUE(w->pcLink.m_pCalculatorRegistry->GetFlashList().empty());
+    EXPECT_FALSE(Command(ID_BROWSER_DISCONNECT));
+}
+
 TEST_F(ConnectedBrowser, PasteOfPcItemsTransmitsThemAndMergesThemIntoTheMirror)
 {
     Start(MineImage());

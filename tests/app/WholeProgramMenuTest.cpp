@@ -1,6 +1,6 @@
 // Every command of the program's menus, in the model type and window where each menu shows, in
 // one started program: a command is either greyed by its rule or, run as the menu runs it, reaches
-// a handler. Model type 4 brings the browser, text and image menus; model type 2 the main and
+// a handler. Model type 4 brings the browser, text (in text and grid windows) and image menus; model type 2 the main and
 // catalog menus. Every question is answered by cancelling it.
 #include <gtest/gtest.h>
 
@@ -106,6 +106,18 @@ QWidget* FirstView(CDocument* document)
     return document && !document->Views().empty() ? dynamic_cast<QWidget*>(document->Views().front()) : nullptr;
 }
 
+// Default.g1r with the programs PROG1 and PROG2 and list 1, made through the calculator's memory.
+void MakeProgramsAndListImage(const CString& path)
+{
+    CMcsAccHw517* memory = CKesmoObject7::McsImageAccess();
+    memory->Initialize();
+    ASSERT_EQ(memory->CreateList("1LIST1", 2), 0);
+    const BYTE program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0x0D, 'B', 0, 0, 0};
+    ASSERT_EQ(memory->McsUpdate(1, "", "PROG1", sizeof program, program), 0);
+    ASSERT_EQ(memory->McsUpdate(1, "", "PROG2", sizeof program, program), 0);
+    SaveMemoryAsMainImage(path);
+}
+
 bool Has(const std::vector<unsigned>& ids, unsigned id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -119,7 +131,7 @@ TEST(WholeProgram, EveryMenuCommandIsGreyedOrHandledInEveryWindow)
     SimUsbCalculator usb;
     Gen7Calculator calc{usb.Script()};
     ui.OnPump([&usb] { usb.Poll(); });
-    BrowserWindows w([](BrowserWindows& b) { MakeMainImage(b.Data("Default.g1r"), {"PROG1", "PROG2"}); });
+    BrowserWindows w([](BrowserWindows& b) { MakeProgramsAndListImage(b.Data("Default.g1r")); });
     SetUserInterface(&ui);
     w.dialogs.cancelUnasked = true;
     ModalDialogCanceller dialogs;
@@ -165,6 +177,20 @@ TEST(WholeProgram, EveryMenuCommandIsGreyedOrHandledInEveryWindow)
     EXPECT_TRUE(Has(textMenu.ran, ID_FONT_SIZE_7));
     EXPECT_TRUE(Has(textMenu.greyed, ID_EDIT_COPY));  // nothing is selected
 
+    // A list's grid window (the same menu), opened from the PC browser.
+    Activate(w, pc);
+    QStandardItem* list = BrowserWindows::FindBelow(pc, BrowserWindows::Item(pc, {"Default"}), "List 1");
+    ASSERT_NE(list, nullptr);
+    BrowserWindows::Click(pc, list);
+    pc->OnCommand(ID_ITEM_OPEN);
+    BrowserWindows::Flush();
+    ASSERT_EQ(w.pcLink.m_pGridTemplate->Documents().size(), 1u);
+    QWidget* gridView = FirstView(w.pcLink.m_pGridTemplate->Documents().front());
+    ASSERT_NE(gridView, nullptr);
+    const MenuTally gridMenu = TryMenu(w, "grid window", DocTemplateResourceId(TEMPLATE_GRID), TextWindowMenu(),
+                                       [&] { Activate(w, gridView); });
+    EXPECT_TRUE(Has(gridMenu.ran, ID_FILE_PRINT));
+
     // The captured screen's image window.
     ASSERT_EQ(w.pcLink.m_pImageTemplate->Documents().size(), 1u);
     auto* image = dynamic_cast<CImageDoc*>(w.pcLink.m_pImageTemplate->Documents().front());
@@ -183,6 +209,9 @@ TEST(WholeProgram, EveryMenuCommandIsGreyedOrHandledInEveryWindow)
     EXPECT_TRUE(w.pcLink.m_pImageTemplate->Documents().empty());
     Activate(w, textView);
     RunEnding(w, ID_FILE_CLOSE);
+    Activate(w, gridView);
+    RunEnding(w, ID_FILE_CLOSE);
+    EXPECT_TRUE(w.pcLink.m_pGridTemplate->Documents().empty());
     Activate(w, pc);
     RunEnding(w, ID_MODEL_GEN7);
     EXPECT_EQ(w.MainFrame()->GetModelType(), 4);
