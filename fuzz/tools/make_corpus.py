@@ -774,6 +774,8 @@ def expression_seeds():
     seed("dms", b"1" + bytes([dms]) + b"30" + bytes([dms]) + b"15" + bytes([dms]))
     seed("list-literal", b"{1,2,3}" + bytes([times]) + b"{4,5,6}" + bytes([plus, 0x7F, 0x6A]) + b"[2]")
     seed("matrix-literal", b"[[1,2][3,4]]" + bytes([times, 0x7F, 0x40]) + b"A")
+    seed("nested-literals", b"{" + bytes([0x7F, 0x46]) + b"{1},5}" + bytes([plus]) + b"[["
+         + bytes([0x7F, 0x4C, 0x7F, 0x46]) + b"[[1]],3]]")
     seed("nested", b"1" + (bytes([plus]) + b"(") * 12 + b"1", choice=1)
     seed("base-n", b"\xb4101" + bytes([plus, 0x1A]) + b"1", options=3)
     seed("sheet", b"A1" + bytes([plus]) + b"$B$2:C3", options=8)

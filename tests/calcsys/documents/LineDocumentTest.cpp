@@ -272,6 +272,10 @@ TEST_F(LineDocs, TheOpenStripFollowsItsLine)
     EXPECT_EQ(LineDocState.CurrentStrip(), 4u);
     ASSERT_EQ(LineDocReplace(0, &text, "z"), 1); // replacing never moves it
     EXPECT_EQ(LineDocState.CurrentStrip(), 4u);
+    const LineInfo input{LINE_INPUT, 6, 8};
+    ASSERT_EQ(LineDocSetInfo(1, &input), 1); // nor does a kind change before it
+    EXPECT_EQ(LineDocState.CurrentStrip(), 4u);
+    EXPECT_EQ(LineDocTag(4), LINE_STRIP);
     NotebookStripState = 0;
     LineDocDelete(2);
     EXPECT_EQ(LineDocState.CurrentStrip(), 3u);

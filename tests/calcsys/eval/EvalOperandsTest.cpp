@@ -252,6 +252,29 @@ TEST_F(EvalOperands, MatrixLiterals)
     }
 }
 
+// The first scan of a literal counts commas up to the first closing bracket,
+// so a nested literal inside an element (here under Dim or Sum, which make a
+// number of it) ends the count early. The elements read after it exceed the
+// buffer sized by the scan: each is refused before it is written.
+TEST_F(EvalOperands, ElementsPastTheScannedCountAreRefusedBeforeTheyAreWritten)
+{
+    const NumberCase cases[] = {
+        {"{\x7F\x46{1},5,6}", 0, kErrSyntax},                 // Dim {1} ends the scan after one element
+        {"{\x7F\x4C{1},2}", 0, kErrSyntax},                   // Sum {1}
+        {"[[\x7F\x4C\x7F\x46[[1]],3]]", 0, kErrSyntax},       // Sum Dim [[1]] ends the row after one element
+        {"[[\x7F\x4C\x7F\x46[[1]]][3]]", 0, kErrSyntax},      // a row past the scanned rows
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Check(c, Evaluate(Tokens(c.text)));
+    }
+    // The same nesting where the scan's count happens to fit reads whole.
+    EvalOutcome fits = Evaluate(Tokens("{\x7F\x46{1,2},5}"));
+    ASSERT_EQ(fits.ok, 1) << ValueErrorCode(&fits.value);
+    EXPECT_EQ(Elements(fits.value), (std::vector<double>{2, 5}));
+    FreeTempValue(&fits.value.re);
+}
+
 TEST_F(EvalOperands, StoredListsWithIndices)
 {
     StoreArrays();
