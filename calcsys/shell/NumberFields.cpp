@@ -188,6 +188,20 @@ void FormatValue14Polar(const complex_bcd* value, char* out)
     Fourteen(&v, FieldPart6, true, out);
 }
 
+namespace {
+// A complex cell may carry a zero imaginary part; only a shown one widens
+// the field.
+bool HasNonZeroImaginary(const complex_bcd* value)
+{
+    if (ValueIsComplex(value) != 1) return false;
+    DecomposedNumber d;
+    if (DecomposeValue(&d, &value->im) != 0 || d.exponent == kFractionExponent) return true;
+    for (int i = 0; i < kDigits; ++i)
+        if (d.digits[i] != 0) return true;
+    return false;
+}
+} // namespace
+
 void FormatValueWide(const complex_bcd* value, char* out)
 {
     char text[kNumberTextBufferSize];
@@ -195,7 +209,7 @@ void FormatValueWide(const complex_bcd* value, char* out)
         NumberTextSink(out).Put(text);
         return;
     }
-    PadRightToWidth(out, text, ValueIsComplex(value) == 1 ? 14 : 10);
+    PadRightToWidth(out, text, HasNonZeroImaginary(value) ? 14 : 10);
 }
 
 namespace {

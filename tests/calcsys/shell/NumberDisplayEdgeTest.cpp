@@ -255,3 +255,79 @@ TEST_F(NumberDisplayEdge, PaddingCountsTwoByteCharactersOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Runs one entry into a buffer of the named size with a guard behind it;
+// the text's length, or -1 when the guard was touched.
+template <typename Entry>
+int GuardedLength(Entry entry)
+{
+    char out[kNumberTextBufferSize + 16];
+    std::memset(out, 0x55, sizeof out);
+    entry(out);
+    for (std::size_t i = kNumberTextBufferSize; i < sizeof out; ++i)
+        if (static_cast<unsigned char>(out[i]) != 0x55) return -1;
+    return static_cast<int>(std::strlen(out));
+}
+
+} // namespace
+
+// The longest texts the rules make (two long negative parts, Norm2 and Fix
+// plain texts, sexagesimal parts, a line break and the unit), and a shown
+// exponent left far from the value's own by an earlier answer, all stay
+// within the named capacity.
+TEST_F(NumberDisplayEdge, NoEntryWritesBeyondTheNamedCapacity)
+{
+    const complex_bcd values[] = {
+        Value("-0.000000001234567891234", "-0.000000009876543219876"),
+        Value("-0.123456789123456", "-0.987654321987654"),
+        Value("-9999999.99999999", "-1234567.98765432"),
+        Value("-1.23456789123456E-99", "-9.87654321987654E99"),
+        Value("-123a4567a98765", "-12a345a678"),
+    };
+    const int styles[] = {DISPLAY_NORM1, DISPLAY_NORM2, DISPLAY_FIX + 9, DISPLAY_SCI, DISPLAY_ENG};
+    const int staleExponents[] = {-99, -90, 0, 90, 99};
+    for (const complex_bcd& v : values) {
+        for (int style : styles) {
+            SetupSetByte(SETUP_DISPLAY, static_cast<std::uint8_t>(style));
+            for (int options : {FORMAT_NORMAL, FORMAT_SEXAGESIMAL, FORMAT_POLAR}) {
+                const int n = GuardedLength([&](char* out) { FormatValue(&v, out, options); });
+                EXPECT_GE(n, 0) << "style " << style << ", options " << options;
+                EXPECT_LE(n, kNumberTextCapacity);
+            }
+            for (int d : staleExponents) {
+                for (int direction : {0, 1}) {
+                    SetupSetByte(SETUP_DISPLAY_FORM, SHIFT_ACTIVE);
+                    SetDisplayExpRe(d);
+                    SetDisplayExpIm(-d);
+                    const int n = GuardedLength([&](char* out) { FormatValueExpShift(&v, out, direction); });
+                    EXPECT_GE(n, 0) << "style " << style << ", stale exponent " << d;
+                    EXPECT_LE(n, kNumberTextCapacity);
+                }
+            }
+        }
+        for (int variant : {1, 2}) {
+            EXPECT_GE(GuardedLength([&](char* out) { FormatNorm(&v, variant, out); }), 0);
+            EXPECT_GE(GuardedLength([&](char* out) { FormatNormPolar(&v, variant, out); }), 0);
+        }
+    }
+}
+
+// The reference model turns only short exact decimals into fractions; the
+// keys use the value layer's conversion, which also finds the fraction of a
+// repeating decimal.
+TEST_F(NumberDisplayEdge, FractionKeyFindsTheFractionOfARepeatingDecimal)
+{
+    const complex_bcd third = Value("0.333333333333333");
+    char out[kNumberTextBufferSize];
+    FormatValue(&third, out, FORMAT_NORMAL);
+    EXPECT_EQ(std::string(out), "0.3333333333");
+    FormatValueAsFraction(&third, out);
+    EXPECT_EQ(std::string(out), Chars("1[r]3"));
+    EXPECT_EQ(SetupGetByte(SETUP_DISPLAY_FORM), SHIFT_UP | FORM_AS_STORED);
+    FormatValue(&third, out, FORMAT_NORMAL);
+    FormatValueAsDecimal(&third, out);
+    EXPECT_EQ(std::string(out), Chars("1[r]3")) << "a fresh decimal answer is shown as a fraction";
+    EXPECT_EQ(SetupGetByte(SETUP_DISPLAY_FORM), SHIFT_UP | FORM_MADE_FRACTION);
+}

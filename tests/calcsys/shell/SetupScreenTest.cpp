@@ -1,6 +1,7 @@
 // The SET UP screen through the rig: the list read back from the text grid,
 // the bar from the label pictures, the choices' effects on the setup bytes,
 // the number popups, scrolling, and what the screen puts back on leaving.
+#include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -76,7 +77,8 @@ const EdgeCase kEdgeCases[] = {
      {{34, 3}, {49, 1}}, 1, 0},
     {"Func Type page 2", "@PROG", "F6 F3 EXE", {{24, 0}}, {{24, 6}}, 1, 0},
     {"characters are ignored", "@PROG", "1 2 EXE", {{24, 2}}, {{24, 2}}, 0, 0},
-    {"Frac Result d/c", "@EQUA", "F2 EXE", {{87, 0}}, {{87, 1}}, 1, 0},
+    {"Frac Result ab/c", "@EQUA", "F2 EXE", {{87, 0}}, {{87, 1}}, 1, 0},
+    {"Frac Result d/c", "@EQUA", "F1 EXE", {{87, 1}}, {{87, 0}}, 1, 0},
 };
 
 TEST_F(SetupScreenTest, ChoicesWriteTheirSetupBytes)
@@ -116,6 +118,8 @@ TEST_F(SetupScreenTest, BarOffersTheSelectedItemsValues)
     EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"Fix", "", "Nrm", "", "", ""}));
     Run("@PROG", KeyScript());
     EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"Y=", "r=", "Parm", "X=c", "", ">"}));
+    Run("@EQUA", KeyScript());
+    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"d/c", "ab/c", "", "", "", ""})) << "F1 sets 0 (d/c)";
     Run("@PROG", KeyScript().Keys("F6"));
     EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"Y>", "Y<", "Y{12}", "Y{10}", "", ">"}));
     Run("All", KeyScript().Keys("DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN"));
@@ -245,6 +249,23 @@ TEST_F(SetupScreenTest, LeavingPutsMenusMaskAndCursorBack)
     EXPECT_EQ(TextCursor.visible, cursor.visible);
 }
 
+// Inside the calling screen's own menu context the SET UP screen leaves both
+// menu stacks as it found them, however often the selection moved.
+TEST_F(SetupScreenTest, LeavingPutsTheCallersMenuStacksBack)
+{
+    PushMenuContext(5);
+    PushMenu(7);
+    const std::vector<std::int32_t> stack = {-2, 5, 7, -1}; // the context, its base, a submenu, the end
+    ASSERT_EQ(std::vector<std::int32_t>(MenuStack, MenuStack + 4), stack);
+    const BaseMenuStackBlock base = BaseMenuStack;
+    for (const char* keys : {"EXE", "DOWN DOWN UP F1 EXE", "UP UP SHIFT EXIT"}) {
+        EXPECT_TRUE(Run("@RUNMAT", KeyScript().Keys(keys)).returned) << keys;
+        EXPECT_EQ(std::vector<std::int32_t>(MenuStack, MenuStack + 4), stack) << keys;
+        EXPECT_EQ(BaseMenuStack.count, base.count) << keys;
+        EXPECT_EQ(GetBaseMenu(), 5) << keys;
+    }
+}
+
 TEST_F(SetupScreenTest, ChangesDropTheKeptGraphScreen)
 {
     ASSERT_EQ(GrpModeSet(3), 0);
@@ -252,6 +273,36 @@ TEST_F(SetupScreenTest, ChangesDropTheKeptGraphScreen)
     EXPECT_EQ(GrpModeGet(), 3) << "nothing changed";
     Run("@GRAPH", KeyScript().Keys("F2 EXE"));
     EXPECT_NE(GrpModeGet(), 3);
+}
+
+// Dual Screen choices that leave the graph-and-graph view drop the second
+// view's marks of every graph function (flag 0x40); the others keep them.
+TEST_F(SetupScreenTest, DualScreenChoicesClearTheSecondViewMarks)
+{
+    constexpr int kSecondView = 0x40, kSelected = 0x80;
+    const struct {
+        const char* name;
+        const char* folder;
+        const char* keys;
+        bool cleared;
+    } cases[] = {
+        {"G+G keeps the marks", "@GRAPH", "DOWN DOWN F1 EXE", false},
+        {"G to T clears them", "@GRAPH", "DOWN DOWN F2 EXE", true},
+        {"Off clears them", "@GRAPH", "DOWN DOWN F3 EXE", true},
+        {"table dual T+G keeps them", "@TABLE", "DOWN DOWN F1 EXE", false},
+        {"table dual Off clears them", "@TABLE", "DOWN DOWN F2 EXE", true},
+    };
+    for (const auto& c : cases) {
+        for (int n : {1, 20}) {
+            ASSERT_EQ(GraphFuncSetText(n, reinterpret_cast<const TokByte*>("X")), 0);
+            ASSERT_EQ(GraphFuncSetFlags(n, 1, kSecondView | kSelected), 0);
+        }
+        EXPECT_TRUE(Run(c.folder, KeyScript().Keys(c.keys)).returned) << c.name;
+        for (int n : {1, 20}) {
+            EXPECT_EQ(GraphFuncIsSelected(n, kSecondView), c.cleared ? 0 : 1) << c.name << ", function " << n;
+            EXPECT_EQ(GraphFuncIsSelected(n, kSelected), 1) << c.name << ", function " << n;
+        }
+    }
 }
 
 TEST_F(SetupScreenTest, RunMatWithDisplaySelectedLooksAsBefore)

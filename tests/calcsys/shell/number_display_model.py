@@ -1108,7 +1108,7 @@ def format_value_wide(v, st):
     t = field_value(v, '10', '9', False, rounding=False)
     if t is None:
         return ERROR
-    return pad_right(t, 14 if is_complex(v) else 10)
+    return pad_right(t, 14 if is_complex(v) and cell_value(v[12:24]) != 0 else 10)
 
 
 # ---- the vectors
@@ -1258,7 +1258,8 @@ def generate():
     field_values = [R(x) for x in REALS + ['123456', '-12345', '1234567', '0.001234', '-0.001234', '123456.789',
                                               '-123456.789', '99999.95', '-99999.5', '1E-3', '-1E-10', '1E10',
                                               '9.9999999999E99', '0.0123456789', '-0.123456789', '12345678.9']]
-    field_values += [C(x, y) for x, y in COMPLEX] + [C('1', '2'), C('-12.5', '-0.5'), C('100000', '200000')]
+    field_values += [C(x, y) for x, y in COMPLEX] + [C('1', '2'), C('-12.5', '-0.5'), C('100000', '200000'),
+                                                      C('5', '0')]
     field_values += [F(t, neg) for t, neg in FRACTIONS] + [CF('1/3', '-2/3'), CF('1.5', '1/2/3')]
     for v in field_values:
         for entry in ('FormatValue6', 'FormatReal13', 'FormatValue14', 'FormatValueWide'):
