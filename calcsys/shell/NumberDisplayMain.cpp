@@ -72,7 +72,7 @@ int PartText(char* out, const DecomposedNumber* part, int style, int d, int acti
 
 } // namespace
 
-void FormatPreparedValue(const complex_bcd* value, char* out, bool polar)
+void FormatPreparedValue(const complex_bcd* value, char* out, bool polar, bool complexSource)
 {
     const int style = SetupGetByte(SETUP_DISPLAY);
     const bool eng = (style & DISPLAY_ENG) != 0 && !polar;
@@ -109,7 +109,9 @@ void FormatPreparedValue(const complex_bcd* value, char* out, bool polar)
     const int width = fresh ? JOIN_BREAK_AT_21 : JOIN_ALWAYS_BREAK;
     const int kind = style & DISPLAY_KIND_MASK;
     const bool fixOrSci = kind == DISPLAY_FIX || kind == DISPLAY_SCI;
-    if (fixOrSci && complex) {
+    // Fix and Sci always show both parts of a complex value; in polar form the
+    // pair (r, theta) of a real value is no complex value.
+    if (fixOrSci && complex && (!polar || complexSource)) {
         if (sr == 0) sr = 1;
         if (si == 0) si = 1;
     } else if (!fresh && complex && sr == 0) {
@@ -142,13 +144,14 @@ void FormatFromOptions(const complex_bcd* value, char* out, int options)
         NumberTextSink(out).Put(kErrorText);
         return;
     }
+    const bool complexSource = ValueIsComplex(&v) == 1;
     bool polar = options == FORMAT_POLAR || (SetupGet(SETUP_COMPLEX_MODE) == 2 && options != FORMAT_RECTANGULAR);
     if (polar) {
         complex_bcd p = v;
         if (ToPolarForm(&p) == 1) v = p;
         else polar = false;
     }
-    FormatPreparedValue(&v, out, polar);
+    FormatPreparedValue(&v, out, polar, complexSource);
 }
 
 void FormatValueDefault(const complex_bcd* value, char* out) { FormatValue(value, out, FORMAT_NORMAL); }

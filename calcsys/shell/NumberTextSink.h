@@ -36,7 +36,9 @@ private:
 
 // Steps 6 to 9 of the main entry (rounding, shown exponents, part texts and
 // join) on a value already prepared; polar when the value holds (r, theta).
-void FormatPreparedValue(const complex_bcd* value, char* out, bool polar);
+// In polar form Fix and Sci show a zero angle only when the value shown was
+// complex (`complexSource`): a real value's zero angle ends its text.
+void FormatPreparedValue(const complex_bcd* value, char* out, bool polar, bool complexSource = true);
 // A fraction record with an integer part (two separators).
 bool IsMixedFraction(const DecomposedNumber& d);
 // The text for a value that cannot be shown.

@@ -124,6 +124,19 @@ TEST_F(NumberDisplayEdge, PolarFormInDegreesShowsModulusAndAngle)
     EXPECT_EQ(Shown(Value("1", "1"), FORMAT_POLAR), Chars("1.414213562[<]45"));
 }
 
+// Fix forces both parts of a complex value to show; a real value in polar
+// form is (r, 0) and its zero angle still ends the text, while a negative
+// real has an angle to show.
+TEST_F(NumberDisplayEdge, PolarFixShowsAZeroAngleOnlyForAComplexValue)
+{
+    SetupSetByte(SETUP_COMPLEX_MODE, 2);
+    SetupSetByte(SETUP_DISPLAY, static_cast<std::uint8_t>(DISPLAY_FIX + 2));
+    EXPECT_EQ(Shown(Value("5")), Chars("5.00"));
+    EXPECT_EQ(Shown(Value("0")), Chars("0.00"));
+    EXPECT_EQ(Shown(Value("-5")), Chars("5.00[<]180.00"));
+    EXPECT_EQ(Shown(Value("5", "0")), Chars("5.00[<]0.00"));
+}
+
 TEST_F(NumberDisplayEdge, HexadecimalMinusOneIsEightDigitsF)
 {
     SetupSetByte(SETUP_MODE, 15);

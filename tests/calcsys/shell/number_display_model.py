@@ -709,7 +709,7 @@ def style_of(st):
     return kind, ds & 0x0F, (ds & 0x80) != 0
 
 
-def format_steps6to9(v, st, polar):
+def format_steps6to9(v, st, polar, complex_source=True):
     kind, n, eng = style_of(st)
     if polar:
         eng = False
@@ -770,7 +770,9 @@ def format_steps6to9(v, st, polar):
     fresh = not active and nibble0 == 0
     width = 21 if fresh else 0
     suppress = kind != 'sci'
-    if kind in ('fix', 'sci') and cplx:
+    # A real value's (r, 0) in polar form is no complex value: its zero angle
+    # is not forced to show.
+    if kind in ('fix', 'sci') and cplx and (not polar or complex_source):
         sr, si = sr or 1, si or 1
     elif not fresh and cplx:
         sr = sr or 1
@@ -899,6 +901,7 @@ def format_from_step4(v, options, st):
         ok, v = make_decimal_for_display(v)
         if not ok:
             return ERROR
+    complex_source = is_complex(v)
     polar = options == 7 or (st.get(42) == 2 and options != 6)
     if polar:
         ok, pv = to_polar_form(v, st.get(19))
@@ -906,7 +909,7 @@ def format_from_step4(v, options, st):
             v = pv
         else:
             polar = False
-    return format_steps6to9(v, st, polar)
+    return format_steps6to9(v, st, polar, complex_source)
 
 
 def eng_on(st):
