@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 
 // The longest part text: ten digits behind "0." and eight zeros (Fix and
@@ -165,13 +166,9 @@ enum : unsigned char {
 };
 // Number of characters of a text (a two-byte character counts once).
 int NumberTextChars(const char* text);
-// True for the lead byte of a two-byte calculator character.
-inline bool IsTwoByteLead(unsigned char c)
-{
-    return c == 0x7F || c == 0xE5 || c == 0xE6 || c == 0xE7 || c == 0xF7 || c == 0xF9;
-}
-// Bytes of the character at p: 2 for a two-byte character, else 1.
+// Bytes of the character at p: 2 for a two-byte character, else 1. A lead
+// byte just before the terminator (a text cut at the capacity) counts alone.
 inline int CharBytes(const char* p)
 {
-    return IsTwoByteLead(static_cast<unsigned char>(p[0])) && p[1] != '\0' ? 2 : 1;
+    return TokIsLeadByte(static_cast<unsigned char>(p[0])) != 0 && p[1] != '\0' ? 2 : 1;
 }
