@@ -12,6 +12,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/NumberDisplay.h"
+#include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/SetupScreenTables.h"
@@ -28,7 +29,7 @@ constexpr unsigned kArrowDown = 0xE693;
 constexpr int kPopupSize = 5;
 constexpr int kGraphFunctionCount = 20;
 constexpr int kGraphFlagSelectedForDual = 0x40;
-constexpr int kDisplayEngBit = 0x80;
+constexpr int kDualScreenByte = 34;
 
 // The screen's two function-key pages, registered as menus 0 and 1 while it
 // runs.
@@ -38,14 +39,8 @@ MenuRecord g_page2;
 // Appends the text's characters, then blanks, to `columns` characters.
 void AppendPadded(char*& p, const char* text, int columns)
 {
-    int n = 0;
-    for (const char* s = text; *s != '\0' && n < columns; ++n) {
-        const int w = CharBytes(s);
-        std::memcpy(p, s, w);
-        p += w;
-        s += w;
-    }
-    for (; n < columns; ++n) *p++ = ' ';
+    PadRightToWidth(p, text, columns);
+    p += std::strlen(p);
 }
 
 void AppendCode(char*& p, unsigned code)
@@ -76,11 +71,11 @@ void FillPages(int app, int byte)
 {
     std::memset(&g_page1, 0, sizeof g_page1);
     std::memset(&g_page2, 0, sizeof g_page2);
-    if (byte == 34 && app == kSetupAppAll) return;
+    if (byte == kDualScreenByte && app == kSetupAppAll) return;
     for (int i = 0; i < kSetupKeyCount; ++i) {
         const SetupKey& k = kSetupKeys[i];
         if (k.byte != byte) continue;
-        if (byte == 43 && app == kSetupAppFinance && (k.key == 2 || k.key == 4)) continue;
+        if (byte == SETUP_DISPLAY && app == kSetupAppFinance && (k.key == 2 || k.key == 4)) continue;
         MenuItem& item = (k.page == 0 ? g_page1 : g_page2).items[k.key - 1];
         item.icon = k.icon;
         item.action = k.action;
@@ -118,18 +113,20 @@ bool ApplyChoice(const SetupChoice& c)
         SetupSet(c.byte, c.value);
         if (c.byte2 != 0) SetupSet(c.byte2, c.value2);
         return true;
-    case SetupEffect::Norm:
-        SetupSet(c.byte, (old & kDisplayEngBit) + ((old & 0x70) == 0 ? 16 : 0));
+    case SetupEffect::Norm: {
+        const int kind = (old & DISPLAY_KIND_MASK) == DISPLAY_NORM1 ? DISPLAY_NORM2 : DISPLAY_NORM1;
+        SetupSet(c.byte, (old & DISPLAY_ENG) + kind);
         return true;
+    }
     case SetupEffect::Eng:
-        SetupSet(c.byte, old ^ kDisplayEngBit);
+        SetupSet(c.byte, old ^ DISPLAY_ENG);
         return true;
     default: break;
     }
     const int n = AskFor(c.effect);
     if (n < 0) return false;
-    if (c.effect == SetupEffect::Fix) SetupSet(c.byte, (old & kDisplayEngBit) + 32 + n);
-    else if (c.effect == SetupEffect::Sci) SetupSet(c.byte, (old & kDisplayEngBit) + 48 + n);
+    if (c.effect == SetupEffect::Fix) SetupSet(c.byte, (old & DISPLAY_ENG) + DISPLAY_FIX + n);
+    else if (c.effect == SetupEffect::Sci) SetupSet(c.byte, (old & DISPLAY_ENG) + DISPLAY_SCI + n);
     else SetupSet(c.byte, n);
     return true;
 }
@@ -267,8 +264,9 @@ int SetupScreen(const char* folder, std::int32_t* changed)
     *changed = 0;
     int result = 0;
     const std::uint8_t* items = nullptr;
-    const int count = SetupAppItems(SetupAppIndex(folder), &items);
-    if (count > 0) result = RunList(SetupAppIndex(folder), ListState{items, count, 1, 1}, changed);
+    const int app = SetupAppIndex(folder);
+    const int count = SetupAppItems(app, &items);
+    if (count > 0) result = RunList(app, ListState{items, count, 1, 1}, changed);
     PopMenuContext();
     if (*changed == 1) GraphResetState();
     RestoreMenuSlots(0, 1, savedSlots);
