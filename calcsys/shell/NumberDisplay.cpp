@@ -532,10 +532,8 @@ namespace {
 void FormatNormJoined(const complex_bcd* value, int variant, char* out, bool polar)
 {
     DecomposedNumber re, im;
-    oneside_bcd rePart = value->re;
-    rePart.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
     const bool complex = polar || ValueIsComplex(value) == 1;
-    if (DecomposeValue(&re, &rePart) != 0 || (complex && DecomposeValue(&im, &value->im) != 0)) {
+    if (DecomposeValue(&re, &value->re) != 0 || (complex && DecomposeValue(&im, &value->im) != 0)) {
         NumberTextSink(out).Put("ERROR");
         return;
     }

@@ -130,7 +130,8 @@ int EngPartText(char* out, const DecomposedNumber* part, int d);
 
 // ---- pieces shared with the fixed-width fields
 // 0, or -1 for a cell that is neither a decimal (digits 0..9, exponent 0..99)
-// nor a fraction with sign code 1 or 6.
+// nor a fraction with sign code 1 or 6. The complex flag of byte 0 is ignored,
+// so the real part of a complex value needs no copy without it.
 int DecomposeValue(DecomposedNumber* out, const oneside_bcd* cell);
 // Digit text modes.
 enum DigitsMode : int {

@@ -239,16 +239,14 @@ void FormatBaseN(const complex_bcd* value, char* out, int options)
 void FormatSexagesimalText(const complex_bcd* value, char* out)
 {
     DecomposedNumber unused;
-    oneside_bcd re = value->re;
-    re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
     const bool complex = ValueIsComplex(value) == 1;
-    if (ValueKind(value) != 1 || DecomposeValue(&unused, &re) != 0 ||
+    if (ValueKind(value) != 1 || DecomposeValue(&unused, &value->re) != 0 ||
         (complex && DecomposeValue(&unused, &value->im) != 0)) {
         NumberTextSink(out).Put(kErrorText);
         return;
     }
     char tr[kNumberTextBufferSize], ti[kNumberTextBufferSize] = "";
-    const int sr = SexagesimalOrNormal(&re, tr);
+    const int sr = SexagesimalOrNormal(&value->re, tr);
     const int si = complex ? SexagesimalOrNormal(&value->im, ti) : 0;
     JoinRectangular(out, tr, sr, ti, si, 0, JOIN_ALWAYS_BREAK);
 }

@@ -19,9 +19,7 @@ struct Parts {
 Parts TakeApart(const complex_bcd* v, bool complex)
 {
     Parts p{};
-    oneside_bcd re = v->re;
-    re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
-    p.reOk = DecomposeValue(&p.re, &re) == 0;
+    p.reOk = DecomposeValue(&p.re, &v->re) == 0;
     p.imOk = true;
     if (complex) p.imOk = DecomposeValue(&p.im, &v->im) == 0;
     else std::memset(&p.im, 0, sizeof p.im), p.im.sign = 1;

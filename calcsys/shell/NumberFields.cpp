@@ -62,10 +62,8 @@ void CutDigits(DecomposedNumber* d, int count)
 int ApplyRule(const FieldRule& rule, char* out, const oneside_bcd* part, int* sign)
 {
     DecomposedNumber d;
-    oneside_bcd cell = *part;
-    cell.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
     *sign = 0;
-    if (DecomposeValue(&d, &cell) != 0) {
+    if (DecomposeValue(&d, part) != 0) {
         NumberTextSink(out).Put(kErrorText);
         return -1;
     }
