@@ -217,24 +217,12 @@ int ClassifyNumberKind(const complex_bcd* value)
 
 int ValueToIndex(complex_bcd* value, int* index, int maximum)
 {
-    const bool usable = ValueKind(value) == 1 && ValueIsComplex(value) == 0 && !IsFraction(&value->re) &&
-                        IsIntegerValue(&value->re) == 1;
-    if (usable) {
-        const int exponent = RealExponent(&value->re);
-        const bool positive = (value->re.b[0] >> 4) == 1 && exponent < 4;
-        int n = 0;
-        if (positive) {
-            // Digits d1 .. d(exponent+1).
-            for (int k = 0; k <= exponent; ++k) {
-                const int nibble = k + 1;
-                const std::uint8_t b = value->re.b[1 + nibble / 2];
-                n = n * 10 + (nibble % 2 == 1 ? (b & 0x0F) : (b >> 4));
-            }
-            if (n >= 1 && n <= kMaxIndexValue && n <= maximum) {
-                *index = n;
-                return 1;
-            }
-        }
+    const bool integer = ValueKind(value) == 1 && ValueIsComplex(value) == 0 && !IsFraction(&value->re) &&
+                         IsIntegerValue(&value->re) == 1;
+    const std::int32_t n = integer ? ValueToLong(&value->re) : 0;
+    if (n >= 1 && n <= kMaxIndexValue && n <= maximum) {
+        *index = static_cast<int>(n);
+        return 1;
     }
     return EvalErrArgument(value);
 }

@@ -28,20 +28,17 @@ constexpr int kMaxMatrixIndex = 255;
 constexpr int kCellBytes = 12;
 constexpr std::uint32_t kIndexFlags = 0x8100; // real scalar, as a decimal
 
-bool IsWide(const complex_bcd* ref) { return (ref->re.b[0] & kValueComplexFlag) != 0; }
-
-// Element k (from 0) of n cells: the real cell and, for a complex element of
-// a wide array, its imaginary cell n + k.
-void ElementAt(const complex_bcd* ref, int n, int k, complex_bcd* out)
+// Element k (from 0): the real cell and, for a complex element of a wide
+// array, its imaginary cell. A real array's element is real whatever flag its
+// cell carries.
+void ElementAt(const complex_bcd* ref, int k, complex_bcd* out)
 {
-    const std::uint8_t* cells = HandleHeapBlock(RefCellHandle(&ref->re));
+    const ArrayOperand array = SnapshotOperand(ref);
+    const std::uint8_t* cells = ArrayCells(array.handle);
     std::memset(out, 0, sizeof *out);
     if (cells == nullptr) return;
-    std::memcpy(out->re.b, cells + k * kCellBytes, kCellBytes);
-    if (IsWide(ref) && ValueIsComplex(&out->re) == 1)
-        std::memcpy(out->im.b, cells + (n + k) * kCellBytes, kCellBytes);
-    else
-        out->re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
+    LoadOperandElement(array, cells, k, true, out);
+    if (!array.complexHalf) out->re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
 }
 
 // An index expression after '[': its value must be followed by ']' (read
@@ -130,7 +127,7 @@ int ListElementAt(int index, const complex_bcd* list, complex_bcd* out)
 {
     const int n = RefCellCount(&list->re);
     if (index < 1 || index > n) return 0;
-    ElementAt(list, n, index - 1, out);
+    ElementAt(list, index - 1, out);
     return 1;
 }
 
@@ -138,7 +135,7 @@ int MatrixElementAt(int row, int column, const complex_bcd* matrix, complex_bcd*
 {
     const int rows = RefCellCount(&matrix->re), columns = RefCellColumns(&matrix->re);
     if (row < 1 || row > rows || column < 1 || column > columns) return 0;
-    ElementAt(matrix, rows * columns, (row - 1) * columns + (column - 1), out);
+    ElementAt(matrix, (row - 1) * columns + (column - 1), out);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/graph/apps/DynaCond.h"
 #include "calcsys/memory/RangeItems.h"
@@ -52,9 +53,6 @@ constexpr VariableToken kRecursionTokens[] = {
     {0x7FA3, 0x119},
 };
 constexpr int kLastRangeCode = 0xFF;
-// Evaluator flag that admits the working terms (set while a recursion
-// formula is evaluated).
-constexpr std::uint32_t kFlagWorkingTerms = 0x80;
 // n, I%, PV, PMT, FV, P/Y, C/Y.
 constexpr VariableToken kFinanceTokens[] = {
     {0x7F64, kFinanceN},           {0x7F65, kFinanceInterest},        {0x7F66, kFinancePresentValue},
@@ -167,7 +165,7 @@ int RecursionVar(complex_bcd* result, const TokenCell* token, std::uint32_t flag
 {
     const int code = FieldOf(token, kRecursionTokens);
     if (code < 0) return EvalErrSystem(result);
-    if (code > kLastRangeCode && (flags & kFlagWorkingTerms) == 0) return EvalErrSyntax(result);
+    if (code > kLastRangeCode && (flags & kEvalRecursionTerms) == 0) return EvalErrSyntax(result);
     oneside_bcd value{};
     switch (RecurRangeGet(code, &value)) {
     case 0: return RealOperand(result, value);

@@ -1,6 +1,7 @@
 #include "calcsys/numbers/OperationDispatch.h"
 
 #include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsImage.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr std::uint8_t kPrefix = 0x7F;
 constexpr int kMaxListNumber = 999;
 constexpr int kMaxMatrixNumber = 99;
-constexpr int kDocumentLineByte = 59;
-constexpr std::uint8_t kDocumentLineBit = 0x08;
 constexpr std::uint8_t kAnsToken = 0xC0;
 constexpr std::uint32_t kHeaderWord = 12;
 constexpr std::uint32_t kHeaderSize = 16;
@@ -25,7 +24,7 @@ constexpr std::uint32_t kCell = 12;
 
 // ---- references
 
-bool InDocumentLine() { return (SetupGetByte(kDocumentLineByte) & kDocumentLineBit) != 0; }
+bool InDocumentLine() { return (SetupGetByte(kSetupEvalState) & kEvalDocumentLine) != 0; }
 
 int MemoryError(complex_bcd* r)
 {

@@ -10,6 +10,7 @@
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/eval/LetterOperands.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr std::size_t kMaxText = 2048;
-constexpr int kSetupGraphVariables = 74;
 
 // The option words the evaluator's callers use.
 constexpr std::uint32_t kFlags[] = {0x0F00, 0x0101, 0x8101, 0x0102, 0x0901, 0x2900, 0x8104, 0x0B04, 0x8704, 0x0908};

@@ -5,6 +5,7 @@
 #include "LineDocFixture.h"
 
 #include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
@@ -13,9 +14,6 @@
 namespace {
 
 using namespace linedoc;
-
-constexpr int kDocumentLineByte = 59;
-constexpr std::uint8_t kDocumentLineBit = 0x08;
 
 Bytes Cells(const std::vector<std::string>& texts)
 {
@@ -45,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        SetupSetByte(kDocumentLineByte, 0);
+        SetupSetByte(kSetupEvalState, 0);
         LineDocTest::TearDown();
     }
 };
@@ -121,7 +119,7 @@ TEST_F(LineDocAnswers, PreparedCellsAreFoundWhereTheyLieNow)
 TEST_F(LineDocAnswers, ListAnsAndMatAnsThroughTheValueLayer)
 {
     Put("RUN2D1", Document(History()), 8);
-    SetupSetByte(kDocumentLineByte, kDocumentLineBit);
+    SetupSetByte(kSetupEvalState, kEvalDocumentLine);
     const complex_bcd one = Number("1");
     complex_bcd list{}, sum{};
     ASSERT_EQ(ListRefByNumber(0, &list), 1);
@@ -155,7 +153,7 @@ TEST_F(LineDocAnswers, ListAnsAndMatAnsThroughTheValueLayer)
     ASSERT_EQ(ListRefByNumber(0, &list), 1);
     EXPECT_EQ(Elements(list), Expected({"1", "2", "3"}));
     // Outside a document line List Ans is list 0 of main memory.
-    SetupSetByte(kDocumentLineByte, 0);
+    SetupSetByte(kSetupEvalState, 0);
     EXPECT_EQ(ListRefByNumber(0, &list), 0);
     EXPECT_EQ(UsedHeapSlots(), 0);
 }
