@@ -112,7 +112,6 @@ int ShowErrorBox(int error)
     ++g_count;
     SavedTextCursor cursor;
     BeginKeyPopup(error == kFourLineError ? kLargeFrameSize : kFrameSize, &cursor);
-    LocateText(1, kFirstTextLine);
     const bool named = error >= kFirstNamedError && error <= kLastNamedError;
     const int closingLine = named ? PrintNamedError(error) : PrintUndefinedError(error);
     PrintMessageAt(1, closingLine, kMessagePressExit);
