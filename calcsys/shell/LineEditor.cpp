@@ -23,8 +23,7 @@ constexpr int kMemoryError = 4;
 constexpr int kLastClipStoreSuccess = 2;
 constexpr int kSelectionCursorKind = 11;
 constexpr int kSelectionInsertCursorKind = 5;
-// Keys that leave a running clip selection as it is.
-constexpr int kClipToggle = 30005;
+// A key that, like the clip toggle, leaves a running clip selection as it is.
 constexpr int kClipKeep = 30040;
 
 // Where a line or field lies: text from start to last, the cursor up to
@@ -306,7 +305,7 @@ int ClipSelection(const ClipState& s, int* key)
         if (GetKey(&code) == 1)
             return EndSelection(s, EDIT_KEY_CLIP_CANCELLED); // the character is used up
         switch (code) {
-        case kClipToggle:
+        case KEY_CTRL_CLIP_TOGGLE:
         case kClipKeep: continue;
         case KEY_CTRL_EXIT: return EndSelection(s, EDIT_KEY_CLIP_CANCELLED);
         case KEY_CTRL_CLIP_UP:
