@@ -44,11 +44,6 @@ namespace {
 constexpr int kStartNeeded = 0;
 constexpr int kStartFailed = 1;
 constexpr int kAlreadyRunning = 3;
-// Core results of creating a folder.
-constexpr int kFolderMade = 0;
-constexpr int kFolderExists = 66;
-// Setup byte of the calculation mode.
-constexpr int kSetupMode = 23;
 
 } // namespace
 
@@ -95,7 +90,7 @@ void GetAppSubMode(std::int32_t* first, std::uint16_t* subMode)
 bool MakeAppFolder(const char* folder)
 {
     const int made = McsCreateDir(folder, nullptr);
-    return made == kFolderMade || made == kFolderExists;
+    return made == MCS_CORE_OK || made == MCS_CORE_DIR_EXISTS;
 }
 
 int AppStart(int index, int /*flag*/)
@@ -139,7 +134,7 @@ int AppInvokeEntry(AppEntryFunction entry, int first, std::uint16_t subMode)
     ClearVram();
     MenuSystemReset();
     CaptureNestingCount = 0;
-    SetupSetByte(kSetupMode, 0);
+    SetupSetByte(SETUP_MODE, 0);
     McsDeleteAllOfKind(MCS_KIND_APLWORK);
     DeleteWorkListsPlaceholder();
     SetInputMode(INPUT_MODE_NORMAL);

@@ -24,13 +24,11 @@
 namespace {
 
 constexpr int kMemoryError = 4;
-constexpr int kSetupInputMode = 83;
 constexpr int kWorkVarRestore = 1;
 constexpr int kWorkVarSave = 0;
 const char kNotebookFolder[] = "@MIRT";
 const char kStripItem[] = "MIRT1";
 const char kEditPacItem[] = "EDIT_PAC";
-// The popups' key-menu mask.
 
 std::vector<std::uint8_t>& MainImage()
 {
@@ -172,7 +170,7 @@ bool NotebookOpenChild()
         return false;
     }
     if (word == 0)
-        SetupSetByte(kSetupInputMode, 0);
+        SetupSetByte(SETUP_INPUT_MODE, 0);
     return true;
 }
 
