@@ -38,15 +38,6 @@ std::uint32_t Rev2RoomLimit;
 std::uint8_t CaptureSetting = CAPTURE_MEMORY;
 std::int32_t CaptureNestingCount;
 
-namespace {
-
-// Results of AppStart.
-constexpr int kStartNeeded = 0;
-constexpr int kStartFailed = 1;
-constexpr int kAlreadyRunning = 3;
-
-} // namespace
-
 void GetCurrentFolder(char* buffer)
 {
     std::memcpy(buffer, CurrentFolderName, sizeof CurrentFolderName);
@@ -96,23 +87,23 @@ bool MakeAppFolder(const char* folder)
 int AppStart(int index, int /*flag*/)
 {
     if (index < 0 || index >= kApplicationCount)
-        return kStartFailed;
+        return kAppStartFailed;
     const char* folder = ApplicationTable[index].folder;
     if (!MakeAppFolder(folder))
-        return kStartFailed;
+        return kAppStartFailed;
     AppSelectedIndex = static_cast<std::uint16_t>(index);
     AppSelectedSubMode = 0;
     if (AppSelectedIndex == AppRunningIndex && AppSelectedSubMode == AppRunningSubMode)
-        return kAlreadyRunning;
+        return kAppAlreadyRunning;
     SetCurrentFolder(folder);
-    return kStartNeeded;
+    return kAppStartNeeded;
 }
 
 int AppSwitchTo(int index)
 {
     AppSwitchState = kSwitchStateManager;
     const int started = AppStart(index, 0);
-    if (started != kStartNeeded || !CalculatorSystemRunning()) {
+    if (started != kAppStartNeeded || !CalculatorSystemRunning()) {
         AppSwitchState = AppSwitchStateSaved;
         return started;
     }

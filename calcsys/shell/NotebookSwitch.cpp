@@ -60,14 +60,6 @@ void ReselectKeyMenuSets()
     SetClipMenuSet(sets[KEY_MENU_CLIP]);
 }
 
-// Shift mode lives in the setup, which a switch replaces: post SHIFT again
-// so that the next key still sees it.
-void RepostShift()
-{
-    if (GetInputMode() == INPUT_MODE_SHIFT)
-        PutKeyCode(KEY_CTRL_SHIFT, 0);
-}
-
 // Packs one state and unpacks the other; the first error, else 0.
 int PackSwap(int packMode, int unpackMode)
 {
@@ -97,6 +89,12 @@ void RecordRev2Room()
 }
 
 } // namespace
+
+void RepostShift()
+{
+    if (GetInputMode() == INPUT_MODE_SHIFT)
+        PutKeyCode(KEY_CTRL_SHIFT, 0);
+}
 
 std::uint8_t* MainVarImage()
 {
