@@ -38,20 +38,6 @@ std::uint32_t Rev2RoomLimit;
 std::uint8_t CaptureSetting = CAPTURE_MEMORY;
 std::int32_t CaptureNestingCount;
 
-namespace {
-
-// Results of AppStart.
-constexpr int kStartNeeded = 0;
-constexpr int kStartFailed = 1;
-constexpr int kAlreadyRunning = 3;
-// Core results of creating a folder.
-constexpr int kFolderMade = 0;
-constexpr int kFolderExists = 66;
-// Setup byte of the calculation mode.
-constexpr int kSetupMode = 23;
-
-} // namespace
-
 void GetCurrentFolder(char* buffer)
 {
     std::memcpy(buffer, CurrentFolderName, sizeof CurrentFolderName);
@@ -95,29 +81,29 @@ void GetAppSubMode(std::int32_t* first, std::uint16_t* subMode)
 bool MakeAppFolder(const char* folder)
 {
     const int made = McsCreateDir(folder, nullptr);
-    return made == kFolderMade || made == kFolderExists;
+    return made == MCS_CORE_OK || made == MCS_CORE_DIR_EXISTS;
 }
 
 int AppStart(int index, int /*flag*/)
 {
     if (index < 0 || index >= kApplicationCount)
-        return kStartFailed;
+        return kAppStartFailed;
     const char* folder = ApplicationTable[index].folder;
     if (!MakeAppFolder(folder))
-        return kStartFailed;
+        return kAppStartFailed;
     AppSelectedIndex = static_cast<std::uint16_t>(index);
     AppSelectedSubMode = 0;
     if (AppSelectedIndex == AppRunningIndex && AppSelectedSubMode == AppRunningSubMode)
-        return kAlreadyRunning;
+        return kAppAlreadyRunning;
     SetCurrentFolder(folder);
-    return kStartNeeded;
+    return kAppStartNeeded;
 }
 
 int AppSwitchTo(int index)
 {
     AppSwitchState = kSwitchStateManager;
     const int started = AppStart(index, 0);
-    if (started != kStartNeeded || !CalculatorSystemRunning()) {
+    if (started != kAppStartNeeded || !CalculatorSystemRunning()) {
         AppSwitchState = AppSwitchStateSaved;
         return started;
     }
@@ -139,7 +125,7 @@ int AppInvokeEntry(AppEntryFunction entry, int first, std::uint16_t subMode)
     ClearVram();
     MenuSystemReset();
     CaptureNestingCount = 0;
-    SetupSetByte(kSetupMode, 0);
+    SetupSetByte(SETUP_MODE, 0);
     McsDeleteAllOfKind(MCS_KIND_APLWORK);
     DeleteWorkListsPlaceholder();
     SetInputMode(INPUT_MODE_NORMAL);

@@ -116,6 +116,10 @@ void GetAppSubMode(std::int32_t* first, std::uint16_t* subMode);
 // Creates an application's folder in main memory: true when made or
 // already there.
 bool MakeAppFolder(const char* folder);
+// Results of AppStart and AppSwitchTo.
+constexpr int kAppStartNeeded = 0;
+constexpr int kAppStartFailed = 1;
+constexpr int kAppAlreadyRunning = 3;
 // Starts a row: creates its folder in main memory (made or existing), and
 // records the row with sub-mode 0 as the selected application. 3 when that
 // row and sub-mode already run; 1 when the folder cannot be made; otherwise

@@ -37,7 +37,6 @@ constexpr int kCodeMenu = 30003;
 constexpr int kCodeEnter = 0x0D;
 constexpr std::uint8_t kLinkFlagsKept = LINK_EVENT_KEEP | LINK_EVENT_MENU_KEEP | LINK_EVENT_REQUEST;
 constexpr int kRowChosen = -1;
-constexpr int kAlreadyRunning = 3;
 
 // The character codes of the keys whose alpha letters are B to F.
 constexpr int kLetterKeys[] = {0x95, 0x85, 0x81, 0x82, 0x83};
@@ -161,7 +160,7 @@ bool Choose(int row)
     MainMenuOpen = 0;
     AppSwitchState = AppSwitchStateSaved;
     const int result = AppSwitchToIndex(row);
-    if (result == kAlreadyRunning)
+    if (result == kAppAlreadyRunning)
         return true;
     // The folder could not be made (or nothing could be jumped to): stay.
     MainMenuOpen = 1;

@@ -24,13 +24,11 @@
 namespace {
 
 constexpr int kMemoryError = 4;
-constexpr int kSetupInputMode = 83;
 constexpr int kWorkVarRestore = 1;
 constexpr int kWorkVarSave = 0;
 const char kNotebookFolder[] = "@MIRT";
 const char kStripItem[] = "MIRT1";
 const char kEditPacItem[] = "EDIT_PAC";
-// The popups' key-menu mask.
 
 std::vector<std::uint8_t>& MainImage()
 {
@@ -62,14 +60,6 @@ void ReselectKeyMenuSets()
     SetClipMenuSet(sets[KEY_MENU_CLIP]);
 }
 
-// Shift mode lives in the setup, which a switch replaces: post SHIFT again
-// so that the next key still sees it.
-void RepostShift()
-{
-    if (GetInputMode() == INPUT_MODE_SHIFT)
-        PutKeyCode(KEY_CTRL_SHIFT, 0);
-}
-
 // Packs one state and unpacks the other; the first error, else 0.
 int PackSwap(int packMode, int unpackMode)
 {
@@ -99,6 +89,12 @@ void RecordRev2Room()
 }
 
 } // namespace
+
+void RepostShift()
+{
+    if (GetInputMode() == INPUT_MODE_SHIFT)
+        PutKeyCode(KEY_CTRL_SHIFT, 0);
+}
 
 std::uint8_t* MainVarImage()
 {
@@ -172,7 +168,7 @@ bool NotebookOpenChild()
         return false;
     }
     if (word == 0)
-        SetupSetByte(kSetupInputMode, 0);
+        SetupSetByte(SETUP_INPUT_MODE, 0);
     return true;
 }
 

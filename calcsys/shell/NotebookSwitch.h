@@ -26,6 +26,9 @@ bool ChildToNotebook();
 // afterwards is returned. kNoStripKindChosen when nothing was chosen.
 constexpr int kNoStripKindChosen = -1;
 int StripKindSwitch();
+// Shift mode lives in the setup, which a switch replaces: posts SHIFT again
+// when it is on, so that the next key still sees it.
+void RepostShift();
 
 // The main context's work-variable image, kept in a buffer of its own.
 std::uint8_t* MainVarImage();

@@ -29,7 +29,6 @@ constexpr unsigned kArrowDown = 0xE693;
 constexpr int kPopupSize = 5;
 constexpr int kGraphFunctionCount = 20;
 constexpr int kGraphFlagSelectedForDual = 0x40;
-constexpr int kDualScreenByte = 34;
 
 // The screen's two function-key pages, registered as menus 0 and 1 while it
 // runs.
@@ -71,7 +70,7 @@ void FillPages(int app, int byte)
 {
     std::memset(&g_page1, 0, sizeof g_page1);
     std::memset(&g_page2, 0, sizeof g_page2);
-    if (byte == kDualScreenByte && app == kSetupAppAll) return;
+    if (byte == SETUP_DUAL_SCREEN && app == kSetupAppAll) return;
     for (int i = 0; i < kSetupKeyCount; ++i) {
         const SetupKey& k = kSetupKeys[i];
         if (k.byte != byte) continue;

@@ -131,8 +131,7 @@ int DispatchStep(int code)
         return JumpTo(ChildContext(), TASK_STRIP_BACK);
     }
     case TASK_STRIP_BACK:
-        if (GetInputMode() == INPUT_MODE_SHIFT)
-            PutKeyCode(KEY_CTRL_SHIFT, 0);
+        RepostShift();
         return 0;
     case TASK_CHILD_END:
         if (void (*hook)() = std::exchange(AppChildEndHook, nullptr))
