@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks: the expression evaluator against muParser, the decimal core, the complex operations and the list and matrix
-# work (ours against decimal128, with the time ratio per operation), the token code converters (bytes of
-# input per second) and a link waiting on a silent calculator (the share of a
-# core it uses, its wake-ups per second). Installs its packages when missing.
+# Builds and runs the benchmarks: the decimal core, the complex operations and the list and matrix
+# work (ours against decimal128, with the time ratio per operation), the expression evaluator (ours
+# against muParser, likewise), the token code converters (bytes of input per second) and a link
+# waiting on a silent calculator (the share of a core it uses, its wake-ups per second). Installs its
+# packages when missing.
 # Usage: bench/run.sh [decimal|complex|lists|codes|waits|expressions] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail

@@ -334,6 +334,35 @@ TEST(MainFrame, NewOpenAndLoadFromCsvReachTheRightTemplate)
     EXPECT_EQ(app.prompts.size(), 1u);
 }
 
+TEST(MainFrame, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom)
+{
+    QtTestApplication application;
+    FrameTestApp app(2);
+    CMainFrame frame(app);
+    frame.resize(800, 600);
+    frame.show();
+    for (unsigned id : {ID_FILE_NEW_GEN4, ID_FILE_NEW_GEN5, ID_FILE_NEW_GEN4})
+        frame.ExecuteCommand(id);
+    Settle();
+    const auto windows = frame.MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    windows[0]->showMinimized();
+    windows[2]->showMinimized();
+    windows[0]->move(40, 10);
+    windows[2]->move(300, 50);
+    const QRect open = windows[1]->geometry();
+    Settle();
+
+    frame.UpdateCommands();
+    ASSERT_TRUE(Enabled(frame, ID_WINDOW_ARRANGE));
+    frame.Action(ID_WINDOW_ARRANGE)->trigger();
+    Settle();
+    const int bottom = frame.MdiArea()->viewport()->height();
+    EXPECT_EQ(windows[0]->geometry().topLeft(), QPoint(0, bottom - windows[0]->height()));
+    EXPECT_EQ(windows[2]->geometry().topLeft(), QPoint(windows[0]->width(), bottom - windows[2]->height()));
+    EXPECT_EQ(windows[1]->geometry(), open);  // a window that is not minimised stays
+}
+
 TEST(MainFrame, ReceiveWithTooManyUntitledCatalogsReceivesNothing)
 {
     QtTestApplication application;
