@@ -24,20 +24,6 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueLayer.h"
 
-// What the key queue, the setup reads and the statistics results would reach
-// in the shell and main memory. None of it is on a timed path (the break check
-// stays off, no regression estimate runs); empty stand-ins keep the program to
-// the number code.
-struct TokenCell;
-bool ShellKeySourceHasMore() { return false; }
-bool InShellSession() { return false; }
-[[noreturn]] void EndShellSessionForWantOfKeys() { std::abort(); }
-void HostSleep(int) {}
-void HostBusyIndicator() {}
-int SetupGet(int) { return 0; }
-int GetStatResultInfo(int*) { return 0; }
-int GetStatResultVar(complex_bcd*, const TokenCell*) { return 0; }
-
 namespace {
 
 constexpr int kListSize = 999;
