@@ -325,6 +325,14 @@ int SectorOfAddress(std::uint32_t address)
     return -2;
 }
 
+namespace {
+// A sector holds nothing when no logical sector is assigned to it and it is not the spare.
+bool HoldsNothing(const FsSectorRecordFields& fields)
+{
+    return (fields.assignment >> 16) == 0xFFFF && fields.spareMark != kFsSpareMark;
+}
+} // namespace
+
 int FreeSectorCount()
 {
     int count = 0;
@@ -333,10 +341,18 @@ int FreeSectorCount()
         const int code = ReadSector(k, &fields);
         if (code != 0)
             return code;
-        if ((fields.assignment >> 16) == 0xFFFF && fields.spareMark != kFsSpareMark)
+        if (HoldsNothing(fields))
             ++count;
     }
     return count;
+}
+
+int FsSectorIsFree(int sector)
+{
+    if (sector < 0 || sector >= kStorageSectorCount)
+        return 0;
+    FsSectorRecordFields fields;
+    return ReadSector(sector, &fields) == 0 && HoldsNothing(fields) ? 1 : 0;
 }
 
 std::int32_t PieceAddress(std::uint32_t logicalSector, std::uint32_t offset)

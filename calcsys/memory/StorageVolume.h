@@ -39,6 +39,9 @@ int SectorByAssignment(std::uint32_t assignment);
 int SectorBySpareMark(std::uint32_t mark);
 int SectorOfAddress(std::uint32_t address);
 int FreeSectorCount();
+// 1 when the sector holds nothing (no logical sector assigned, not the spare), so that erasing it
+// loses no record and no file data; 0 otherwise, also when its record cannot be read.
+int FsSectorIsFree(int sector);
 std::int32_t PieceAddress(std::uint32_t logicalSector, std::uint32_t offset);
 
 // The end of the data log: the last fragment record by index, deleted or not.

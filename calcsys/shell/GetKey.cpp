@@ -9,6 +9,7 @@
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
+#include "calcsys/shell/testmode/TestMode.h"
 
 std::uint16_t KeyMenuMask;
 
@@ -107,7 +108,7 @@ int ModeAfterOtherKey(int mode, KeyRead* key)
         if (key->code == KEY_CTRL_EXIT || key->code == KEY_CTRL_EXE || key->code == KEY_CTRL_AC)
             return INPUT_MODE_NORMAL;
         if (key->code == KEY_CTRL_ALPHA_EXE) {
-            if (DiagnosticAccessPlaceholder(DIAGNOSTIC_ACCESS_CHECK) == 1)
+            if (DiagnosticAccessCheck() == 1)
                 key->code = KEY_CTRL_DIAGNOSTIC;
             return INPUT_MODE_NORMAL;
         }
@@ -146,7 +147,7 @@ void ActOnCode(KeyRead* key)
     else if (key->code == KEY_CTRL_ALPHA_EXE)
         key->code = KEY_CTRL_EXE;
     else if (key->code == KEY_CTRL_DIAGNOSTIC)
-        DiagnosticAccessPlaceholder(DIAGNOSTIC_TEST_MODE);
+        TestModeMenu();
 }
 
 // F1-F6 act by the item of the menu shown; without a record, on an item

@@ -8,7 +8,6 @@
 
 namespace {
 ShellPlaceholderCalls g_calls;
-constexpr int kAccessRefused = 0;
 
 constexpr TokByte kNegativeSign = 0x87;
 constexpr TokByte kPlusSign = 0x89;
@@ -65,15 +64,6 @@ unsigned CatalogPopupPlaceholder()
 {
     ++g_calls.catalog;
     return 0;
-}
-
-int DiagnosticAccessPlaceholder(int request)
-{
-    if (request == DIAGNOSTIC_TEST_MODE)
-        ++g_calls.testMode;
-    else
-        ++g_calls.accessCheck;
-    return kAccessRefused;
 }
 
 int EvaluateStatementPlaceholder(const TokByte** position, int /*mode*/, complex_bcd* result)

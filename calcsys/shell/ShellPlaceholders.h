@@ -10,15 +10,6 @@
 // 0 (nothing chosen), so the catalog key hands out nothing.
 unsigned CatalogPopupPlaceholder();
 
-// What the diagnostic stand-in is asked for.
-enum : int {
-    DIAGNOSTIC_ACCESS_CHECK = 0, // may EXE in an alpha lock reach the test mode? 1 or 0
-    DIAGNOSTIC_TEST_MODE = 1,    // run the hidden test mode
-};
-// Stands in for the diagnostic access test and the hidden test mode: access
-// is refused (0), and the test mode runs nothing (0).
-int DiagnosticAccessPlaceholder(int request);
-
 // Evaluates one statement from the position into a 24-byte value (mode 2 an
 // expression, mode 3 one that may end in an assignment): 1 with the value, or
 // 0 with an error value carrying the calculator error number; the position is
@@ -34,8 +25,6 @@ int EvaluateStatementPlaceholder(const TokByte** position, int mode, complex_bcd
 
 struct ShellPlaceholderCalls {
     int catalog;
-    int accessCheck;
-    int testMode;
     int evaluate;
 };
 ShellPlaceholderCalls GetShellPlaceholderCalls();

@@ -4,7 +4,8 @@
 // that passes becomes main memory and the plan's item operations run on it (writes, growth,
 // insertion, removal, reads, copies, moves, renames, deletions, folders, searches, the current item,
 // blocks). Nothing reads or writes outside the image, and every operation leaves an image that
-// passes the check again.
+// passes the check again. Then the test mode's folder rows and the item rows of every folder are
+// built from it.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "calcsys/memory/McsImage.h"
 #include "calcsys/memory/McsImageCheck.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/shell/testmode/TestMode.h"
+#include "calcsys/shell/testmode/TestModeScreen.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -107,6 +110,21 @@ void Operate(KesFuzzInput& plan, std::string& currentName)
     if (McsCurrentName(name) == MCS_OK)
         currentName.assign(name, strnlen(name, 8));
 }
+
+// The rows end with an empty row inside their buffers, whatever the folders hold.
+void ListFoldersAndItems()
+{
+    static TestRow folders[kFolderRowCapacity];
+    static TestRow items[kItemRowCapacity];
+    const int count = FolderRows(folders);
+    KES_FUZZ_CHECK(count >= 0 && count <= kFolderRowsFilled && folders[count][0] == '\0');
+    for (int i = 0; i < count; ++i) {
+        char name[9];
+        test_mode::RowName(folders[i], name);
+        const int n = ItemRows(name, items);
+        KES_FUZZ_CHECK(n >= 0 && n <= kItemRowsMax && items[n][0] == '\0');
+    }
+}
 } // namespace
 
 KES_FUZZ_TARGET(MainMemory)
@@ -139,6 +157,7 @@ KES_FUZZ_TARGET(MainMemory)
         Operate(plan, currentName);
         KES_FUZZ_CHECK(McsValidateImage(McsArenaBase(), kMcsArenaSize) == MCS_IMAGE_SOUND);
     }
+    ListFoldersAndItems();
     HandleHeapFreeAll();
     McsSetImageBase(McsImageBuffer());
     return 0;

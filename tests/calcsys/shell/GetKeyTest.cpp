@@ -95,7 +95,7 @@ TEST_F(GetKeyTest, ModesTurnKeysIntoCodes)
         {"no code in shift", 1, KeyScript().Keys("3"), {{0, 0, 0}}},
         {"an unlisted mode gives nothing", 3, KeyScript().Keys("LN SHIFT"), {{0, 0, 3}, {0, 0, 3}}},
         {"character and control events", 0, KeyScript().Char(0x7F50).Control(30004), {{1, 0x7F50, 0}, {0, 30004, 0}}},
-        {"the diagnostic key", 0, KeyScript().Keys("DIAG"), {{0, 32000, 0}}},
+        {"the diagnostic key", 0, KeyScript().Keys("DIAG EXIT"), {{0, 32000, 0}}},
     };
     for (const auto& c : cases) {
         SetInputMode(c.modeBefore);
@@ -251,13 +251,13 @@ TEST_F(GetKeyTest, MaskFunctionsAndTheCatalogKey)
     EXPECT_EQ(GetShellPlaceholderCalls().catalog, before + 1);
 }
 
-TEST_F(GetKeyTest, DiagnosticAccessIsRefusedAndTheTestModeRunsNothing)
+TEST_F(GetKeyTest, DiagnosticKeyRunsTheTestModeInsideGetKey)
 {
-    const ShellPlaceholderCalls before = GetShellPlaceholderCalls();
+    // Without the access function EXE in an alpha lock stays EXE; the
+    // diagnostic key runs the test mode, whose EXIT hands the key out.
     SetInputMode(132);
-    EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("EXE DIAG"))), (std::vector<Coded>{{0, 30004, 0}, {0, 32000, 0}}));
-    EXPECT_EQ(GetShellPlaceholderCalls().accessCheck, before.accessCheck + 1);
-    EXPECT_EQ(GetShellPlaceholderCalls().testMode, before.testMode + 1);
+    EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("EXE DIAG EXIT"))),
+              (std::vector<Coded>{{0, 30004, 0}, {0, 32000, 0}}));
 }
 
 MenuRecord ScreenMenu()
