@@ -22,7 +22,8 @@ operations, rounded as the value layer rounds it:
 An expression is its token text (what the replay hands to the evaluator) and
 a Python function of the variable's cell over the same operations the
 evaluator applies: + is the cleaning addition, - the cleaning subtraction,
-* the multiplication, sin the real sine in radians.
+* the multiplication, sin the real sine in radians, each result cleaned of
+its rounding noise as the evaluator cleans every operator's result.
 
 The Gauss-Kronrod table is recomputed at high precision (Legendre P7, the
 Stieltjes polynomial E8 of the Kronrod extension, weights from the exactness
@@ -1125,34 +1126,41 @@ def sum_sequence(m, e, var, start, end, step):
 
 # ---------------------------------------------------------------- the cases
 
+# The evaluator cleans the rounding noise of every operator's result.
+def emul(a, b): return clean(mul(a, b))
+def eadd(a, b): return clean(add(a, b))
+def esub(a, b): return clean(sub(a, b))
+def esin(a): return clean(sin(a))
+
+
 def X(x):
     return x
 
 
 def sq(x):
-    return mul(x, x)
+    return emul(x, x)
 
 
 EXPRS = {
-    'X*X-2': lambda x: sub(sq(x), num(2)),
-    'X*X*X-2*X-5': lambda x: sub(sub(mul(sq(x), x), mul(num(2), x)), num(5)),
-    '(X-1)*(X-1)': lambda x: sq(sub(x, ONE)),
+    'X*X-2': lambda x: esub(sq(x), num(2)),
+    'X*X*X-2*X-5': lambda x: esub(esub(emul(sq(x), x), emul(num(2), x)), num(5)),
+    '(X-1)*(X-1)': lambda x: sq(esub(x, ONE)),
     'X*X': sq,
-    'X*X*X': lambda x: mul(sq(x), x),
+    'X*X*X': lambda x: emul(sq(x), x),
     'X': X,
     '7': const(7),
     '0': const(0),
     '1': const(1),
     '2': const(2),
-    '\x81X': sin,
-    'X*X*X*X-3*X': lambda x: sub(mul(mul(sq(x), x), x), mul(num(3), x)),
-    '(X-3)*(X+4)': lambda x: mul(sub(x, num(3)), add(x, num(4))),
-    'X*(X-1)*(X-2)': lambda x: mul(mul(x, sub(x, ONE)), sub(x, num(2))),
-    '1-X*X': lambda x: sub(ONE, sq(x)),
-    'X*X*X*X*X-X-1': lambda x: sub(sub(mul(mul(mul(sq(x), x), x), x), x), ONE),
-    'X*X+1': lambda x: add(sq(x), ONE),
-    'X*X-4*X+4': lambda x: add(sub(sq(x), mul(num(4), x)), num(4)),
-    'X*X*X-X+1': lambda x: add(sub(mul(sq(x), x), x), ONE),
+    '\x81X': esin,
+    'X*X*X*X-3*X': lambda x: esub(emul(emul(sq(x), x), x), emul(num(3), x)),
+    '(X-3)*(X+4)': lambda x: emul(esub(x, num(3)), eadd(x, num(4))),
+    'X*(X-1)*(X-2)': lambda x: emul(emul(x, esub(x, ONE)), esub(x, num(2))),
+    '1-X*X': lambda x: esub(ONE, sq(x)),
+    'X*X*X*X*X-X-1': lambda x: esub(esub(emul(emul(emul(sq(x), x), x), x), x), ONE),
+    'X*X+1': lambda x: eadd(sq(x), ONE),
+    'X*X-4*X+4': lambda x: eadd(esub(sq(x), emul(num(4), x)), num(4)),
+    'X*X*X-X+1': lambda x: eadd(esub(emul(sq(x), x), x), ONE),
 }
 
 
