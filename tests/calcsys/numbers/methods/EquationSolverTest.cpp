@@ -147,7 +147,7 @@ TEST_F(EquationSolverTest, LimitsReachedGiveTheUnconfirmedValue)
 
 TEST_F(EquationSolverTest, BreakEndsTheSearch)
 {
-    const PressedBreak pressed;
+    const BreakKey pressed;
     const SolveOutcome o = Solve("X*X-2,", "1");
     EXPECT_EQ(o.rc, 0);
     EXPECT_EQ(ValueErrorCode(&o.root), kErrBreak);
@@ -167,7 +167,7 @@ TEST_F(EquationSolverTest, SetupByte59IsTheSameAfterEveryOutcome)
     check("X*X-2+),", "1", 1);      // an evaluation error reported
     check("X*X*X-X+1,", "1", 1);    // the unconfirmed value
     {
-        const PressedBreak pressed;
+        const BreakKey pressed;
         check("X*X-2,", "1", 1);    // Break
     }
 }

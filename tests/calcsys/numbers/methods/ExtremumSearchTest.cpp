@@ -78,7 +78,7 @@ TEST_F(ExtremumSearchTest, AnIntervalBeyondTheNumberRangeIsRefusedUnevaluated)
 
 TEST_F(ExtremumSearchTest, BreakEndsTheSearch)
 {
-    const PressedBreak pressed;
+    const BreakKey pressed;
     const Extremum e = Find("X,0,1)", "0", "1", 4, 1);
     EXPECT_EQ(e.rc, 0);
     EXPECT_EQ(ValueErrorCode(&e.x), kErrBreak);

@@ -1,9 +1,11 @@
 // Test helpers for the numerical methods: a worker is called as its handler
 // will call it, with fresh evaluator stacks and the read position and token
-// cell on the expression's first token.
+// cell on the expression's first token. Num, Value and BreakKey come from
+// the list helpers.
 #pragma once
 
 #include "../../eval/EvalText.h"
+#include "../ListArrays.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/SetupArea.h"
@@ -41,26 +43,12 @@ struct MethodText {
     std::size_t Offset() const { return static_cast<std::size_t>(pos - text.data()); }
 };
 
-inline oneside_bcd Num(const char* text) { return method_cell::Text(text); }
-
-inline complex_bcd Value(const char* text) { return method_cell::Whole(Num(text)); }
-
 inline complex_bcd Letter(unsigned letter)
 {
     complex_bcd v;
     AlphaGet(letter, &v);
     return v;
 }
-
-// The AC/break key pressed while the break check is on.
-struct PressedBreak {
-    PressedBreak()
-    {
-        BreakEnable();
-        PushKeyEvent(1, 1, 0);
-    }
-    ~PressedBreak() { KeyQueueReset(); }
-};
 
 // Fresh evaluator state; a test that leaves a heap block behind fails.
 class MethodTest : public ::testing::Test {

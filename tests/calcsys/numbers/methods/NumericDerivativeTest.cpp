@@ -11,23 +11,26 @@ struct Derivative {
     complex_bcd value{};
 };
 
+using Worker = int (*)(const oneside_bcd*, const oneside_bcd*, complex_bcd*, const TokByte**, TokenCell*,
+                      EvalStacks*, std::uint32_t);
+
 class NumericDerivativeTest : public MethodTest {
 protected:
-    static Derivative First(const char* text, const char* x, const char* tolerance = "0")
+    static Derivative Run(Worker worker, const char* text, const char* x, const char* tolerance)
     {
         MethodText m(text);
         const oneside_bcd at = Num(x), tol = Num(tolerance);
         Derivative d;
-        d.rc = NumericDerivative(&at, &tol, &d.value, &m.pos, &m.cell, &m.stacks, 0);
+        d.rc = worker(&at, &tol, &d.value, &m.pos, &m.cell, &m.stacks, 0);
         return d;
+    }
+    static Derivative First(const char* text, const char* x, const char* tolerance = "0")
+    {
+        return Run(NumericDerivative, text, x, tolerance);
     }
     static Derivative Second(const char* text, const char* x, const char* tolerance = "0")
     {
-        MethodText m(text);
-        const oneside_bcd at = Num(x), tol = Num(tolerance);
-        Derivative d;
-        d.rc = NumericSecondDerivative(&at, &tol, &d.value, &m.pos, &m.cell, &m.stacks, 0);
-        return d;
+        return Run(NumericSecondDerivative, text, x, tolerance);
     }
 };
 

@@ -66,17 +66,20 @@ TEST_F(SeqCommandTest, AFailingElementFreesTheList)
     // the fixture's TearDown finds no block left in the heap
 }
 
+// The elements are evaluated with flags 0x104, which allow real values only:
+// the evaluator's own result check refuses the complex value with Ma ERROR
+// before the list could report Complex Number In List.
 TEST_F(SeqCommandTest, AComplexElementIsRefused)
 {
     SetupSetByte(42, 1); // complex mode a+bi
     complex_bcd r;
     EXPECT_EQ(Run("X*\x7F\x50,X,1,3,1)", "1", "3", "1", &r), 0);
-    EXPECT_EQ(ValueErrorCode(&r), kErrComplexInList);
+    EXPECT_EQ(ValueErrorCode(&r), kErrMath);
 }
 
 TEST_F(SeqCommandTest, BreakEndsTheListWithBreak)
 {
-    const PressedBreak pressed;
+    const BreakKey pressed;
     complex_bcd r;
     EXPECT_EQ(Run("X,X,1,50,1)", "1", "50", "1", &r), 0);
     EXPECT_EQ(ValueErrorCode(&r), kErrBreak);
