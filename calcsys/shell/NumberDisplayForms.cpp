@@ -2,6 +2,7 @@
 // re-display of the last answer by the fraction, decimal and exponent-shift
 // keys, which continue from the display state that FormatValue left.
 #include <cstring>
+#include <initializer_list>
 
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/BaseNWords.h"
