@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: the decimal core, the complex operations and the list and matrix
 # work (ours against decimal128, with the time ratio per operation), the expression evaluator (ours
-# against muParser, likewise), the token code converters (bytes of input per second) and a link
-# waiting on a silent calculator (the share of a core it uses, its wake-ups per second). Installs its
-# packages when missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|expressions] [Google Benchmark arguments...]
+# against muParser, likewise), the integral and Solve( (ours against Boost.Math, likewise, with the
+# evaluations of each), the token code converters (bytes of input per second) and a link waiting on
+# a silent calculator (the share of a core it uses, its wake-ups per second). Installs its packages
+# when missing; Boost (libboost-dev) is optional and only named when it is missing.
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|expressions|methods] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,11 @@ cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
 programs=(DecimalBench ComplexBench ListBench CodeBench WaitBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
+if [ -x "$build/MethodBench" ]; then
+    programs+=(MethodBench)
+else
+    echo "MethodBench is not built: Boost.Math is missing (install it with: sudo apt-get install libboost-dev)"
+fi
 case "${1:-}" in
     decimal) programs=(DecimalBench); shift ;;
     complex) programs=(ComplexBench); shift ;;
@@ -32,6 +38,7 @@ case "${1:-}" in
     codes) programs=(CodeBench); shift ;;
     waits) programs=(WaitBench); shift ;;
     expressions) programs=(ExprBench); shift ;;
+    methods) programs=(MethodBench); shift ;;
 esac
 # Without arguments: five repetitions of each benchmark, medians compared.
 if [ $# -eq 0 ]; then

@@ -10,6 +10,7 @@
 #include "calcsys/eval/StatResultVar.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/eval/SystemVariableOperands.h"
+#include "calcsys/numbers/methods/RandomNumbers.h"
 
 #include <initializer_list>
 
@@ -79,7 +80,7 @@ void AddOperands(TableBuilder& t)
     t.Set(0xC0, kCallResult, &AnsOperand);
     t.Set(0xD0, kCallResult, &PiOperand);
     t.Set(0x7F50, kCallResult, &ImaginaryUnitOperand);
-    t.Set(0xC1, kCallRead, kFunction3); // Ran#
+    t.Set(0xC1, kCallRead, &RandomCommand); // Ran#
 }
 
 void AddSystemVariables(TableBuilder& t)

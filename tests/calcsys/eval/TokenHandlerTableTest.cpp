@@ -44,7 +44,7 @@ TEST(TokenHandlerTable, FunctionRowsKeepTheirKindsAndAnswerSystemError)
         int kind;
         std::string text;
     } rows[] = {
-        {0xC1, kCallRead, "\xC1"},                  {0x7F26, kCallFull, "\x7F\x26" "X,1)"},
+        {0x7F26, kCallFull, "\x7F\x26" "X,1)"},
         {0x7F27, kCallFull, "\x7F\x27" "X,1)"},     {0x7FEF, kCallFull, "\x7F\xEF" "1)"},
         {0x7FE9, kCallRead, "\x7F\xE9" "1)"},       {0x14, kCallReadStacks, "\x14"},
         {0x7F28, kCallReadStacks, "\x7F\x28" "X,1)"}, {0xF7AF, kCallReadStacks, "\xF7\xAF" "1,1)"},

@@ -1,0 +1,67 @@
+#include "calcsys/numbers/linalg/SumSequence.h"
+
+#include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/stat/FreqCounts.h"
+
+using namespace method_cell;
+
+namespace {
+
+constexpr int kComplexMode = 1;
+
+// Steps 1-4: 0 when the range is refused (the error is in the result).
+int CheckRange(const oneside_bcd& start, const oneside_bcd& end, const oneside_bcd& step, complex_bcd* result)
+{
+    const complex_bcd s = Whole(start), e = Whole(end);
+    if (!IsRealInteger(&s) || !IsRealInteger(&e)) return Fail(kErrMath, result);
+    oneside_bcd zero;
+    RealZero(&zero);
+    if (RealIsLess(&step, &zero) == 1) return Fail(kErrArgument, result);
+    if (RealIsLessEqual(&start, &end) != 1) return Fail(kErrMath, result);
+    // A step of 0, or one lost in the difference at fifteen digits.
+    const oneside_bcd d = Sub(end, start);
+    const oneside_bcd less = Sub(d, step);
+    if (RealIsEqual(&less, &d) == 1) return Fail(kErrMath, result);
+    return 1;
+}
+
+} // namespace
+
+int SumSequence(const oneside_bcd* start, const oneside_bcd* end, const oneside_bcd* step, complex_bcd* result,
+                const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, unsigned variable)
+{
+    if (!CheckRange(*start, *end, *step, result)) return 0;
+    const ExprReader expr(readPos, cell, stacks);
+    oneside_bcd k = *start;
+    complex_bcd sum{};
+    RealZero(&sum.re);
+    for (;;) {
+        const complex_bcd point = Whole(k);
+        AlphaSet(variable, &point);
+        complex_bcd term;
+        const int ok = expr.Evaluate(&term, kMethodEvalExactFlags);
+        expr.Rewind();
+        if (!ok) {
+            *result = Whole(term.re);
+            return 0;
+        }
+        ValueAdd(&sum, &term, &sum, kComplexMode);
+        ValueCleanNoise(&sum, &sum);
+        if (ValueErrorCode(&sum) != 0) {
+            *result = Whole(sum.re);
+            return 0;
+        }
+        const oneside_bcd next = Add(k, *step);
+        if (RealIsEqual(&next, &k) == 1) return Fail(kErrMath, result);
+        const int beyond = RealIsGreater(&next, end);
+        if (beyond == -1) return Fail(kErrMath, result);
+        if (beyond == 1) {
+            *result = sum;
+            return 1;
+        }
+        k = next;
+    }
+}

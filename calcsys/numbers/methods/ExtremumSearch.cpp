@@ -1,0 +1,110 @@
+#include "calcsys/numbers/methods/ExtremumSearch.h"
+
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/shell/KeyQueue.h"
+
+using namespace method_cell;
+
+namespace {
+
+constexpr int kRefineReach = 10; // points each side of the centre
+
+class Search {
+public:
+    Search(const oneside_bcd& a, const oneside_bcd& b, const ExprReader& expr, int maximum)
+        : a_(a), b_(b), expr_(expr), maximum_(maximum != 0)
+    {
+    }
+
+    // The first value at a; false with the error in failure_.
+    bool Begin()
+    {
+        xBest_ = a_;
+        return expr_.At(kVariableX, a_, &yBest_) ? true : Stop(yBest_);
+    }
+
+    // One trial point (clamped to b): false when the search ends.
+    bool Visit(oneside_bcd x)
+    {
+        if (RealIsLess(&b_, &x) != 0) x = b_;
+        oneside_bcd y;
+        if (!expr_.At(kVariableX, x, &y, kMethodEvalExactFlags)) return Stop(y);
+        const int better = maximum_ ? RealIsGreaterEqual(&y, &yBest_) : RealIsLessEqual(&y, &yBest_);
+        if (better == -1) return Stop(y);
+        if (better == 1) {
+            yBest_ = y;
+            xBest_ = x;
+        }
+        if (BreakPressed()) return Stop(Error(kErrBreak));
+        return true;
+    }
+
+    const oneside_bcd& BestX() const { return xBest_; }
+    const oneside_bcd& BestY() const { return yBest_; }
+    const oneside_bcd& Failure() const { return failure_; }
+
+private:
+    bool Stop(const oneside_bcd& error)
+    {
+        failure_ = error;
+        return false;
+    }
+
+    const oneside_bcd& a_;
+    const oneside_bcd& b_;
+    const ExprReader& expr_;
+    bool maximum_;
+    oneside_bcd xBest_{};
+    oneside_bcd yBest_{};
+    oneside_bcd failure_{};
+};
+
+int FailBoth(const oneside_bcd& error, complex_bcd* xOut, complex_bcd* yOut)
+{
+    *xOut = Whole(error);
+    *yOut = Whole(error);
+    return 0;
+}
+
+oneside_bcd GridPoint(const oneside_bcd& origin, const oneside_bcd& s, int i)
+{
+    return AddPlain(origin, Mul(s, Int(i)));
+}
+
+} // namespace
+
+int FindExtremum(const oneside_bcd* a, const oneside_bcd* b, int n, complex_bcd* xOut, complex_bcd* yOut,
+                 const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, int maximum)
+{
+    oneside_bcd hundred, one = Int(1);
+    RealScalePow10(&one, &hundred, 2);
+    const oneside_bcd width = SubPlain(*b, *a);
+    const oneside_bcd d = Div(width, hundred);
+    // The step: 10 to the power of d's exponent.
+    oneside_bcd s;
+    RealScalePow10(&one, &s, RealExponent(&d));
+    if (IsError(d) || IsError(s)) return FailBoth(Error(kErrMath), xOut, yOut);
+    const oneside_bcd points = AddPlain(Div(width, s), one);
+    const int count = ValueToInt(&points);
+
+    const ExprReader expr(readPos, cell, stacks);
+    Search search(*a, *b, expr, maximum);
+    if (!search.Begin()) return FailBoth(search.Failure(), xOut, yOut);
+    for (int i = 0; i <= count; ++i)
+        if (!search.Visit(GridPoint(*a, s, i))) return FailBoth(search.Failure(), xOut, yOut);
+    const oneside_bcd ten = Int(10);
+    for (int pass = 2; pass <= n; ++pass) {
+        s = Div(s, ten);
+        const oneside_bcd centre = search.BestX();
+        const int atA = RealIsEqual(&centre, a), atB = RealIsEqual(&centre, b);
+        if (atA == -1 || atB == -1) return FailBoth(Error(kErrMath), xOut, yOut);
+        const int lo = atA == 1 ? 0 : -kRefineReach, hi = atB == 1 ? 0 : kRefineReach;
+        for (int i = lo; i <= hi; ++i)
+            if (!search.Visit(GridPoint(centre, s, i))) return FailBoth(search.Failure(), xOut, yOut);
+    }
+    *xOut = Whole(search.BestX());
+    *yOut = Whole(search.BestY());
+    return 1;
+}

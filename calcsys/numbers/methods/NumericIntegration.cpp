@@ -1,0 +1,323 @@
+#include "calcsys/numbers/methods/NumericIntegration.h"
+
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/methods/MethodEval.h"
+
+#include <cstring>
+
+using namespace method_cell;
+
+const char* const kKronrodNodeTexts[kKronrodNodes] = {
+    "0.991455371120813", "0.949107912342759", "0.864864423359769", "0.741531185599394",
+    "0.586087235467691", "0.405845151377397", "0.207784955007898", "0",
+};
+const char* const kKronrodWeightTexts[kKronrodNodes] = {
+    "0.0229353220105292", "0.0630920926299786", "0.104790010322250", "0.140653259715526",
+    "0.169004726639268",  "0.190350578064785",  "0.204432940075299", "0.209482141084728",
+};
+const char* const kGaussWeightTexts[kGaussWeights] = {
+    "0.129484966168870", "0.279705391489277", "0.381830050505119", "0.417959183673469",
+};
+
+namespace {
+
+constexpr int kMaxDepth = 47;
+constexpr int kGrowthLimit = 256;
+constexpr int kCentre = 7;
+constexpr int kGaussCentre = 3;
+constexpr int kGaussNodeOf[3] = {1, 3, 5};   // the Gauss nodes among the Kronrod nodes
+constexpr int kKronrodOnly[4] = {0, 2, 4, 6};
+constexpr std::uint8_t kTokLn = 0x85;
+constexpr int kSetupEndsIntegrand = 74; // non-zero: the integrand may end the text
+
+struct Rule {
+    oneside_bcd node[kKronrodNodes];
+    oneside_bcd kronrod[kKronrodNodes];
+    oneside_bcd gauss[kGaussWeights];
+    oneside_bcd defaultTolerance = Text("1E-5");
+    oneside_bcd firstEstimate = Text("9.99999999999999E99");
+    oneside_bcd zero = Int(0);
+    oneside_bcd one = Int(1);
+    oneside_bcd two = Int(2);
+
+    Rule()
+    {
+        for (int i = 0; i < kKronrodNodes; ++i) {
+            node[i] = Text(kKronrodNodeTexts[i]);
+            kronrod[i] = Text(kKronrodWeightTexts[i]);
+        }
+        for (int i = 0; i < kGaussWeights; ++i) gauss[i] = Text(kGaussWeightTexts[i]);
+    }
+};
+
+const Rule& R()
+{
+    static const Rule rule;
+    return rule;
+}
+
+bool IsGreater(const oneside_bcd& a, const oneside_bcd& b) { return RealIsGreater(&a, &b) == 1; }
+
+// An arithmetic error anywhere ends the integration with Ma ERROR; the
+// integrand's own error ends it with that error.
+struct Stop {
+    oneside_bcd error;
+};
+
+const oneside_bcd& Checked(const oneside_bcd& v)
+{
+    if (IsError(v)) throw Stop{Error(kErrMath)};
+    return v;
+}
+
+// An error estimate of one nonzero digit up to 4 counts as none.
+bool NegligibleEstimate(const oneside_bcd& e)
+{
+    for (int i = 2; i <= 8; ++i)
+        if (e.b[i] != 0) return false;
+    return (e.b[1] & 0x0F) <= 4;
+}
+
+struct PieceResult {
+    oneside_bcd h, K, E;
+};
+
+class Integrator {
+public:
+    Integrator(const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& tolerance, const ExprReader& expr)
+        : a_(a), w_(Sub(b, a)), tol_(tolerance), expr_(expr)
+    {
+    }
+
+    const oneside_bcd& Width() const { return w_; }
+    oneside_bcd Run(const oneside_bcd& b);
+
+private:
+    oneside_bcd F(const oneside_bcd& x)
+    {
+        oneside_bcd y;
+        if (!expr_.At(kVariableX, Checked(x), &y)) throw Stop{y};
+        if (firstEvaluation_) CheckIntegrandEnd();
+        return y;
+    }
+
+    void CheckIntegrandEnd()
+    {
+        firstEvaluation_ = false;
+        const TokenCell& t = expr_.Token();
+        const bool comma = !TokIsLeadByte(t.lead) && t.lead == ',';
+        const bool textEnd = t.lead == 0 && SetupGetByte(kSetupEndsIntegrand) != 0;
+        if (!comma && !textEnd) throw Stop{Error(kErrSyntax)};
+    }
+
+    oneside_bcd PiecePoint(const oneside_bcd& k) const // a + w (k - N) / N
+    {
+        return Checked(Add(a_, Div(Mul(w_, Sub(k, n_)), n_)));
+    }
+
+    PieceResult Piece(const oneside_bcd& p, const oneside_bcd& q);
+    void GaussPair(const oneside_bcd& p, const oneside_bcd& q, const oneside_bcd& c, const oneside_bcd& h, int node,
+                   oneside_bcd* first, oneside_bcd* second) const;
+    bool Halve(const PieceResult& r);
+    void AcceptPiece(const PieceResult& r);
+    bool MoveOn();
+
+    const oneside_bcd& a_;
+    oneside_bcd w_;
+    const oneside_bcd& tol_;
+    const ExprReader& expr_;
+    bool firstEvaluation_ = true;
+    int depth_ = 0;
+    int growth_ = 0;
+    oneside_bcd n_ = R().one, k_ = R().one;
+    oneside_bcd p_{}, q_{}, t_{};
+    oneside_bcd positive_ = R().zero, negative_ = R().zero, errors_ = R().zero;
+    oneside_bcd previous_ = R().firstEstimate;
+};
+
+// The Gauss points near an end at 0 are computed from that end, which keeps
+// their digits.
+void Integrator::GaussPair(const oneside_bcd& p, const oneside_bcd& q, const oneside_bcd& c, const oneside_bcd& h,
+                           int node, oneside_bcd* first, oneside_bcd* second) const
+{
+    const oneside_bcd& x = R().node[node];
+    if (IsZero(p)) {
+        *first = Mul(h, Sub(R().one, x));
+        *second = Mul(h, Add(R().one, x));
+    } else if (IsZero(q)) {
+        *first = Mul(c, Add(R().one, x));
+        *second = Mul(c, Sub(R().one, x));
+    } else {
+        const oneside_bcd hx = Mul(h, x);
+        *first = Sub(c, hx);
+        *second = Add(c, hx);
+    }
+}
+
+PieceResult Integrator::Piece(const oneside_bcd& p, const oneside_bcd& q)
+{
+    const Rule& r = R();
+    PieceResult out;
+    oneside_bcd c;
+    if (!HalfDifference(&p, &q, &out.h) || !HalfSum(&p, &q, &c) || IsZero(out.h)) throw Stop{Error(kErrMath)};
+    const oneside_bcd fc = F(c);
+    oneside_bcd G = Checked(Mul(fc, r.gauss[kGaussCentre]));
+    oneside_bcd K = Checked(Mul(fc, r.kronrod[kCentre]));
+    for (int g = 0; g < 3; ++g) {
+        const int node = kGaussNodeOf[g];
+        oneside_bcd first, second;
+        GaussPair(p, q, c, out.h, node, &first, &second);
+        const oneside_bcd fFirst = F(first);
+        const oneside_bcd s = Checked(Add(fFirst, F(second)));
+        K = Checked(Add(K, Checked(Mul(s, r.kronrod[node]))));
+        G = Checked(Add(G, Checked(Mul(s, r.gauss[g]))));
+    }
+    for (int node : kKronrodOnly) {
+        const oneside_bcd hx = Mul(out.h, r.node[node]);
+        const oneside_bcd fFirst = F(Sub(c, hx));
+        const oneside_bcd s = Checked(Add(fFirst, F(Add(c, hx))));
+        K = Checked(Add(K, Checked(Mul(s, r.kronrod[node]))));
+    }
+    out.K = Checked(Mul(out.h, K));
+    G = Checked(Mul(out.h, G));
+    out.E = Checked(Abs(Sub(out.K, G)));
+    if (NegligibleEstimate(out.E)) out.E = r.zero;
+    return out;
+}
+
+// Step 6i-j: true when the left half is next, false when the piece is to be
+// accepted as it is.
+bool Integrator::Halve(const PieceResult& r)
+{
+    ++depth_;
+    n_ = Mul(n_, R().two);
+    if (depth_ == kMaxDepth) {
+        const oneside_bcd total = Add(positive_, negative_);
+        if (IsGreater(Abs(Sub(Add(total, r.K), total)), tol_)) throw Stop{Error(kErrTimeOut)};
+        --depth_;
+        n_ = Div(n_, R().two);
+        return false;
+    }
+    k_ = Mul(k_, R().two);
+    t_ = Checked(Mul(Div(r.h, w_), tol_));
+    q_ = PiecePoint(Add(k_, R().one));
+    return true;
+}
+
+void Integrator::AcceptPiece(const PieceResult& r)
+{
+    oneside_bcd& sum = RealIsGreaterEqual(&r.K, &R().zero) == 1 ? positive_ : negative_;
+    sum = Checked(Add(sum, r.K));
+    errors_ = Checked(Add(errors_, r.E));
+    if (IsGreater(errors_, tol_)) throw Stop{Error(kErrMath)};
+}
+
+// Step 8: up through right halves, then over to the next right half; false
+// when the whole tree is done.
+bool Integrator::MoveOn()
+{
+    const Rule& r = R();
+    while (RealIsEqual(&k_, &r.one) != 1) {
+        const oneside_bcd half = Div(k_, r.two);
+        if (IsIntegerValue(&half) != 1) { // a right half: up to its parent
+            --depth_;
+            n_ = Div(n_, r.two);
+            k_ = Div(Sub(k_, r.one), r.two);
+            t_ = Mul(t_, r.two);
+            p_ = PiecePoint(k_);
+            continue;
+        }
+        // A left half: over to its right sibling, which starts where it ended.
+        k_ = Add(k_, r.one);
+        p_ = q_;
+        q_ = PiecePoint(Add(k_, r.one));
+        previous_ = r.firstEstimate;
+        return true;
+    }
+    return false;
+}
+
+oneside_bcd Integrator::Run(const oneside_bcd& b)
+{
+    p_ = a_;
+    q_ = b;
+    t_ = tol_;
+    for (;;) {
+        const PieceResult r = Piece(p_, q_);
+        if (IsGreater(r.E, previous_) && ++growth_ == kGrowthLimit) throw Stop{Error(kErrMath)};
+        previous_ = r.E;
+        if (IsGreater(r.E, t_) && Halve(r)) continue;
+        AcceptPiece(r);
+        if (!MoveOn()) return Round(Clean(Add(positive_, negative_)), 11);
+    }
+}
+
+int ClosedFormLn(const oneside_bcd& a, const oneside_bcd& b, complex_bcd* result)
+{
+    oneside_bcd fa, fb;
+    LnAntiderivative(&a, &fa);
+    LnAntiderivative(&b, &fb);
+    *result = Whole(Clean(Sub(fb, fa)));
+    return ValueErrorCode(result) == 0 ? 1 : 0;
+}
+
+bool IsLnOfX(const ExprReader& expr)
+{
+    const TokenCell& t = expr.StartToken();
+    const TokByte* behind = expr.Start();
+    return t.lead == kTokLn && behind[0] == 'X' && behind[1] == ',';
+}
+
+} // namespace
+
+int LnAntiderivative(const oneside_bcd* x, oneside_bcd* output)
+{
+    if (IsZero(*x)) {
+        RealZero(output);
+        return 1;
+    }
+    if (RealIsLess(x, &R().zero) == 1) {
+        *output = Error(kErrNonReal);
+        return 0;
+    }
+    oneside_bcd ln;
+    RealLn(x, &ln);
+    *output = Mul(*x, Sub(ln, R().one));
+    if (IsError(*output)) *output = Error(kErrMath);
+    return IsError(*output) ? 0 : 1;
+}
+
+int HalfDifference(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
+{
+    *output = Div(Sub(*y, *x), R().two);
+    return IsError(*output) ? 0 : 1;
+}
+
+int HalfSum(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
+{
+    *output = Div(Add(*x, *y), R().two);
+    return IsError(*output) ? 0 : 1;
+}
+
+int IntegrateGaussKronrod(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
+                          complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
+{
+    const oneside_bcd tol = IsZero(*tolerance) ? R().defaultTolerance : *tolerance;
+    const ExprReader expr(readPos, cell, stacks);
+    if (IsLnOfX(expr)) return ClosedFormLn(*a, *b, result);
+    Integrator integrator(*a, *b, tol, expr);
+    if (IsError(integrator.Width())) return Fail(kErrMath, result);
+    if (std::memcmp(a->b, b->b, 9) == 0) {
+        *result = Whole(R().zero);
+        return 1;
+    }
+    try {
+        const oneside_bcd value = integrator.Run(*b);
+        *result = Whole(value);
+        return IsError(value) ? 0 : 1;
+    } catch (const Stop& stop) {
+        *result = Whole(stop.error);
+        return 0;
+    }
+}
