@@ -139,22 +139,17 @@ int FindOnLevel(const FileListState* list, int from, int to, const char* name)
     return -1;
 }
 
-// Storage search of pattern, adding the entries that `take` accepts while
-// the list has room.
+// Adds the search results that `take` accepts while the list has room.
 template <typename Take>
 void SearchInto(const std::uint16_t* pattern, FileListState* list, int capacity, int* taken, Take take)
 {
-    std::int32_t search = -1;
-    std::uint16_t name[kSearchNameChars] = {};
-    FsEntryInfo info{};
-    for (int code = FileFindFirst(pattern, &search, name, &info); code == 0 && *taken < capacity;
-         code = FileFindNext(search, name, &info)) {
+    FileSearchEach(pattern, [&](const FsEntryInfo& info, const std::uint16_t* name) {
+        if (*taken >= capacity)
+            return false;
         if (FileEntryNameFits(name) && take(info, name, &list->entries[*taken]))
             ++*taken;
-        std::memset(name, 0, sizeof name);
-    }
-    if (search >= 0)
-        FileFindClose(search);
+        return true;
+    });
 }
 
 void SortEntries(FileEntry* first, FileEntry* last, int (*compare)(const FileEntry*, const FileEntry*))
@@ -292,6 +287,28 @@ int FileListDevicePath(std::uint8_t device, std::uint16_t* path)
     return device & 0xF0;
 }
 
+int FileSearchEach(const std::uint16_t* pattern,
+                   const std::function<bool(const FsEntryInfo& info, const std::uint16_t* name)>& each)
+{
+    std::int32_t search = -1;
+    std::uint16_t name[kSearchNameChars] = {};
+    FsEntryInfo info{};
+    int code = FileFindFirst(pattern, &search, name, &info);
+    for (; code == 0; code = FileFindNext(search, name, &info)) {
+        if (!each(info, name))
+            break;
+        std::memset(name, 0, sizeof name);
+    }
+    if (search >= 0)
+        FileFindClose(search);
+    return code;
+}
+
+bool FileListTakesClass(int fileClass)
+{
+    return fileClass != kClassFolder && fileClass != kClassDot && fileClass != kClassDotDot && fileClass != kClassSkipped;
+}
+
 bool FileEntryNameFits(const std::uint16_t* name)
 {
     int length = 0;
@@ -329,8 +346,7 @@ void FileListFill(const std::uint16_t* path, FileListState* list, int showProgre
     const int folders = taken;
     list->bytes = 0;
     SearchInto(path, list, capacity, &taken, [list](const FsEntryInfo& info, const std::uint16_t* name, FileEntry* row) {
-        const int type = info.fileClass;
-        if (type == kClassFolder || type == kClassDot || type == kClassDotDot || type == kClassSkipped)
+        if (!FileListTakesClass(info.fileClass))
             return false;
         NameFieldFromSearch(name, FileEntryName(row));
         PackedIndexFromInt(&row->index, info.dataSize > kMaxDigitsValue ? -1 : std::int32_t(info.dataSize));

@@ -24,8 +24,11 @@
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsFile.h"
 
+#include "calcsys/memory/StorageFiles.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 using PackedIndex = std::uint32_t;
 
@@ -130,6 +133,15 @@ void FileListFillSlots(FileListState* list, int top);
 // NoExt form compares the names cut at their last period.
 int FileEntryCompare(const FileEntry* a, const FileEntry* b);
 int FileEntryCompareNoExt(const FileEntry* a, const FileEntry* b);
+// A storage search of pattern: each(info, name) for every result until it
+// returns false. The code that ended the search (-16 or -1 past the last
+// result), or 0 when each stopped it. Names come NUL-padded, with room
+// beyond the 12 characters a row keeps.
+int FileSearchEach(const std::uint16_t* pattern,
+                   const std::function<bool(const FsEntryInfo& info, const std::uint16_t* name)>& each);
+// Whether a storage search result of this class is a file of a list: not a
+// folder (0), the one-dot or two-dot entry (8, 9) or class 10.
+bool FileListTakesClass(int fileClass);
 // Whether a name from the storage search can stand in a row and be built
 // back into the same path.
 bool FileEntryNameFits(const std::uint16_t* name);

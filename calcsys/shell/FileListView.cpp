@@ -8,6 +8,7 @@
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -199,7 +200,10 @@ void FileListTitle(int titleMessage, const FileListState* list, char* text)
     char message[kMessageBufferBytes] = {};
     GetMessage(titleMessage, message);
     const std::string folder = Padded(NameFieldText(list->folder), kTitleFolderColumns);
-    std::snprintf(text, kFileRowBytes, "%s[%s]", message, folder.c_str());
+    const std::string title = std::string(message) + "[" + folder + "]";
+    // The message is at most one line: the title fits the row buffer.
+    title.copy(text, kFileRowBytes - 1);
+    text[std::min<std::size_t>(title.size(), kFileRowBytes - 1)] = '\0';
 }
 
 void ShowFreeBytes(std::uint32_t n)
@@ -207,10 +211,11 @@ void ShowFreeBytes(std::uint32_t n)
     const bool kilo = n >= kKiloThreshold;
     char message[kMessageBufferBytes] = {};
     GetMessage(kilo ? kMessageKBytesFree : kMessageBytesFree, message);
-    char line[kFileRowBytes];
-    std::snprintf(line, sizeof line, "%7u%s", kilo ? n / 1024 : n, message);
+    char count[16];
+    std::snprintf(count, sizeof count, "%7u", kilo ? n / 1024 : n);
+    const std::string line = std::string(count) + message;
     LocateText(1, kFreeBytesLine);
-    PrintTextWidth(line, kColumns);
+    PrintTextWidth(line.c_str(), kColumns);
 }
 
 void FileListEmptyPage(const char* title, const FileListState* list)

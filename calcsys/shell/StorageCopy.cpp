@@ -28,17 +28,9 @@ constexpr int kFolderArrowColumn = 19;
 constexpr std::uint16_t kBlankSlot = 0xFFFF;
 constexpr int kBoxBreak = 1;
 constexpr int kImportStopped = 1;
-constexpr int kFsNotFound = -1;
-constexpr int kFsNotStorage = -5;
-constexpr int kFsNameExists = -13;
-constexpr int kFsProtected = -14;
-constexpr int kFsNoMore = -16;
 // A piece that moved no bytes: the file is shorter than its size said.
-constexpr int kFsShortFile = -20;
+constexpr int kFsShortFile = FS_CODE_FRAGMENTS;
 constexpr int kClassFolder = 0;
-constexpr int kClassDot = 8;
-constexpr int kClassDotDot = 9;
-constexpr int kClassSkipped = 10;
 // "Copy to" choices: from the storage memory and from the SD card.
 constexpr int kMessageCopyTo = 660;
 constexpr int kMessageBlank = 661;
@@ -96,21 +88,15 @@ std::vector<std::string> RootFolders(const std::uint16_t* deviceName)
     AppendBytes(&pattern, "\\*.*");
     pattern.push_back(0);
     std::vector<std::string> folders;
-    std::int32_t search = -1;
-    std::uint16_t name[32] = {};
-    FsEntryInfo info{};
-    for (int code = FileFindFirst(pattern.data(), &search, name, &info);
-         code == 0 && int(folders.size()) < kChooseFolderEntries - 1; code = FileFindNext(search, name, &info)) {
+    FileSearchEach(pattern.data(), [&folders](const FsEntryInfo& info, const std::uint16_t* name) {
         if (info.fileClass == kClassFolder && FileEntryNameFits(name)) {
             std::string text;
             for (int i = 0; i < kFolderNameBytes && name[i] != 0; ++i)
                 text += char(name[i]);
             folders.push_back(text);
         }
-        std::memset(name, 0, sizeof name);
-    }
-    if (search >= 0)
-        FileFindClose(search);
+        return int(folders.size()) < kChooseFolderEntries - 1;
+    });
     std::sort(folders.begin(), folders.end(),
               [](const std::string& a, const std::string& b) { return FsNameKey(a.c_str(), b.c_str()) == 1; });
     return folders;
@@ -242,7 +228,7 @@ Next CopyOneFile(const CopyJob& job, const std::uint16_t* source, int* result)
     int code = 0;
     if (job.target == COPY_TARGET_MAIN) {
         code = McsRestoreFromFile(source, 1);
-        if (code == kFsNameExists) {
+        if (code == FS_CODE_NAME_EXISTS) {
             *result = code;
             return Next::Stop;
         }
@@ -259,7 +245,7 @@ Next CopyOneFile(const CopyJob& job, const std::uint16_t* source, int* result)
     const int answer = CopyResultMessage(code, source, job.folder, job.target);
     if (answer == 0)
         return Next::Again;
-    if (answer == kFsNameExists)
+    if (answer == FS_CODE_NAME_EXISTS)
         return Next::File;
     *result = answer == 1 ? 0 : answer;
     return Next::Stop;
@@ -302,25 +288,17 @@ bool CopyFolderEntry(const CopyJob& job, const FileListState* list, const FileEn
     Path pattern = folder;
     AppendBytes(&pattern, "*.*");
     pattern.push_back(0);
-    std::int32_t search = -1;
-    std::uint16_t name[32] = {};
-    FsEntryInfo info{};
-    int code = FileFindFirst(pattern.data(), &search, name, &info);
     bool goOn = true;
-    for (; code == 0 && goOn; code = FileFindNext(search, name, &info)) {
-        const int type = info.fileClass;
-        if (type != kClassFolder && type != kClassDot && type != kClassDotDot && type != kClassSkipped &&
-            FileEntryNameFits(name)) {
+    const int code = FileSearchEach(pattern.data(), [&](const FsEntryInfo& info, const std::uint16_t* name) {
+        if (FileListTakesClass(info.fileClass) && FileEntryNameFits(name)) {
             Path source = folder;
             Append(&source, name);
             source.push_back(0);
             goOn = CopyFileEntry(job, source.data(), result);
         }
-        std::memset(name, 0, sizeof name);
-    }
-    if (search >= 0)
-        FileFindClose(search);
-    if (goOn && code != kFsNoMore && code != kFsNotFound) {
+        return goOn;
+    });
+    if (goOn && code != FS_CODE_NO_MORE && code != FS_CODE_NOT_FOUND) {
         const int answer = CopyResultMessage(code, pattern.data(), job.folder, job.target);
         *result = answer == 1 ? 0 : answer;
         return false;
@@ -359,7 +337,7 @@ int ChooseTarget(const FileListState* list, CopyJob* job, int* result)
         job->target = answer == kChoiceFirst ? COPY_TARGET_MAIN : COPY_TARGET_STORAGE;
         targetDevice = kStorageDevice;
     } else {
-        *result = kFsNotStorage;
+        *result = FS_CODE_NOT_STORAGE;
         return 0;
     }
     if (job->target == COPY_TARGET_MAIN)
@@ -417,9 +395,9 @@ int StorageFileCopy(const std::uint16_t* targetFolder, const std::uint16_t* sour
     CopyTargetPath(targetFolder, sourcePath, target);
     // Only the calculator's devices are copy targets: a target that would
     // name a host file is no device here.
-    int result = FsClassifyPath(target) == FS_DEVICE_HOST ? kFsNotStorage : 0;
+    int result = FsClassifyPath(target) == FS_DEVICE_HOST ? FS_CODE_NOT_STORAGE : 0;
     if (result == 0 && IsSameEntry(target, sourcePath))
-        result = kFsProtected;
+        result = FS_CODE_PROTECTED;
     const std::int32_t bytes = size;
     if (result == 0)
         result = FileCreate(target, FS_CREATE_FILE, &bytes);

@@ -43,23 +43,6 @@ constexpr int kGroupInvalidName = 673;
 constexpr int kGroupInvalidType = 676;
 constexpr int kGroupProtected = 719;
 
-// Storage codes.
-constexpr int kFsNotFound = -1;
-constexpr int kFsBadPath = -3;
-constexpr int kFsNoSpace = -4;
-constexpr int kFsNotStorage = -5;
-constexpr int kFsBusy = -8;
-constexpr int kFsNameExists = -13;
-constexpr int kFsProtected = -14;
-constexpr int kFsNoMore = -16;
-constexpr int kFsNoDevice = -17;
-constexpr int kFsDeviceGone = -23;
-constexpr int kFsDeviceFailed = -24;
-constexpr int kFsReadFailed = -31;
-constexpr int kFsNoMedium = -33;
-constexpr int kFsWrongKind = -34;
-constexpr int kFsInvalidCard = -41;
-constexpr int kFsCorrupt = -43;
 
 // Access-flag bits of the card (bits 8-15 of FileAccessFlags).
 constexpr std::int32_t kCardInvalidBit = 1 << 9;
@@ -117,11 +100,11 @@ int DeleteOldTarget(const std::uint16_t* sourcePath, const std::uint16_t* target
     std::uint16_t path[kFilePathChars];
     CopyTargetPath(targetFolder, sourcePath, path);
     const int result = FileDelete(path);
-    if (result == kFsProtected) {
+    if (result == FS_CODE_PROTECTED) {
         ShowMessageGroup(kGroupProtected);
-        return kFsProtected;
+        return FS_CODE_PROTECTED;
     }
-    if (result == kFsNotFound || result == 0)
+    if (result == FS_CODE_NOT_FOUND || result == 0)
         return 0;
     ShowErrorBox(kBoxMemory);
     return kBoxMemory;
@@ -136,25 +119,25 @@ int AskOverwrite(const std::uint16_t* sourcePath, const std::uint16_t* targetFol
         ShowErrorBox(kBoxBreak);
         return 1;
     }
-    return kFsNameExists;
+    return FS_CODE_NAME_EXISTS;
 }
 
 // The box that a free-size result of the card stands for, 0 for none.
 int CardFreeSizeBox(int code)
 {
     switch (code) {
-    case kFsInvalidCard:
+    case FS_CODE_INVALID_CARD:
         return kBoxInvalidCard;
-    case kFsNoMedium:
-    case kFsReadFailed:
-    case kFsNoDevice:
+    case FS_CODE_NO_MEDIUM:
+    case FS_CODE_READ_FAILED:
+    case FS_CODE_NO_DEVICE:
         return kBoxNoCard;
-    case kFsDeviceFailed:
-    case kFsDeviceGone:
-    case kFsNotStorage:
+    case FS_CODE_DEVICE_FAILED:
+    case FS_CODE_DEVICE_GONE:
+    case FS_CODE_NOT_STORAGE:
         return kBoxCard;
-    case kFsProtected:
-    case kFsBusy:
+    case FS_CODE_PROTECTED:
+    case FS_CODE_BUSY:
         return kBoxCardProtected;
     default:
         return 0;
@@ -178,22 +161,22 @@ int FsErrorToBox(int code)
     switch (code) {
     case 0:
         return 1;
-    case kFsInvalidCard:
+    case FS_CODE_INVALID_CARD:
         ShowErrorBox(kBoxInvalidCard);
         break;
-    case kFsWrongKind:
-    case kFsNameExists:
-    case kFsBadPath:
-    case kFsNotFound:
+    case FS_CODE_WRONG_KIND:
+    case FS_CODE_NAME_EXISTS:
+    case FS_CODE_BAD_PATH:
+    case FS_CODE_NOT_FOUND:
         ShowMessageGroup(kGroupInvalidName);
         break;
-    case kFsNoMedium:
-    case kFsReadFailed:
-    case kFsNoDevice:
+    case FS_CODE_NO_MEDIUM:
+    case FS_CODE_READ_FAILED:
+    case FS_CODE_NO_DEVICE:
         ShowErrorBox(kBoxNoCard);
         break;
-    case kFsProtected:
-    case kFsBusy:
+    case FS_CODE_PROTECTED:
+    case FS_CODE_BUSY:
         ShowErrorBox(kBoxCardProtected);
         break;
     default:
@@ -278,34 +261,34 @@ int OverwritePopup(const std::uint16_t* name, int acStops)
 int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)
 {
     switch (code) {
-    case kFsCorrupt:
+    case FS_CODE_CORRUPT:
         ShowErrorBox(kBoxData);
         return code;
-    case kFsInvalidCard:
-    case kFsNoMedium:
-    case kFsReadFailed:
-    case kFsDeviceFailed:
-    case kFsDeviceGone:
-    case kFsNoDevice:
-    case kFsBusy:
-    case kFsNotStorage:
-    case kFsBadPath:
-    case kFsNotFound:
+    case FS_CODE_INVALID_CARD:
+    case FS_CODE_NO_MEDIUM:
+    case FS_CODE_READ_FAILED:
+    case FS_CODE_DEVICE_FAILED:
+    case FS_CODE_DEVICE_GONE:
+    case FS_CODE_NO_DEVICE:
+    case FS_CODE_BUSY:
+    case FS_CODE_NOT_STORAGE:
+    case FS_CODE_BAD_PATH:
+    case FS_CODE_NOT_FOUND:
         FsErrorToBox(code);
         return code;
-    case kFsWrongKind:
+    case FS_CODE_WRONG_KIND:
         ShowMessageGroup(kGroupInvalidType);
         return code;
-    case kFsNoMore:
+    case FS_CODE_NO_MORE:
     case 0:
         ShowMessageGroup(kGroupComplete);
         return code;
-    case kFsProtected:
+    case FS_CODE_PROTECTED:
         ShowMessageGroup(kGroupProtected);
         return code;
-    case kFsNameExists:
+    case FS_CODE_NAME_EXISTS:
         return AskOverwrite(sourcePath, targetFolder, target);
-    case kFsNoSpace:
+    case FS_CODE_NO_SPACE:
         if (target == COPY_TARGET_STORAGE)
             ShowMessageGroup(kGroupFragmentation);
         else
