@@ -2,6 +2,8 @@
 
 #include "calcsys/memory/SetupArea.h"
 
+#include <initializer_list>
+
 namespace {
 
 // Setup byte the statement interpreter uses for evaluation options; bit 1
@@ -357,4 +359,37 @@ int CheckAfterPostfix(TokenCell* c)
     if (IsInfixOpToken(c) || IsExprEndToken(c))
         return 1;
     return MakeImplicitMultiply(c);
+}
+
+// ---- name characters and the shared empty hook
+
+namespace {
+bool IsDigitOrCapital(unsigned code)
+{
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z');
+}
+
+bool IsOneOf(unsigned code, std::initializer_list<unsigned> codes)
+{
+    for (unsigned c : codes)
+        if (c == code)
+            return true;
+    return false;
+}
+} // namespace
+
+bool IsFileNameChar(unsigned code)
+{
+    return IsDigitOrCapital(code) || IsOneOf(code, {'~', '\'', '{', '}'});
+}
+
+bool IsProgramNameChar(unsigned code)
+{
+    return IsDigitOrCapital(code) ||
+           IsOneOf(code, {' ', '"', '.', '~', '\'', '[', ']', '{', '}', 0xCD, 0xCE, 0x89, 0x99, 0xA9, 0xB9});
+}
+
+int ReturnZero()
+{
+    return 0;
 }

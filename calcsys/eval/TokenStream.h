@@ -108,3 +108,17 @@ int CheckAfterOperand(TokenCell* cell);
 // The token after a postfix operator or closing bracket was applied; 0 for a
 // closing bracket or postfix token (the caller handles those).
 int CheckAfterPostfix(TokenCell* cell);
+
+// ---- name characters and the shared empty hook
+
+// Characters of storage file names typed on the calculator: digits,
+// capital letters, "~", "'", "{" and "}" (never '\' or '/', so a typed name
+// cannot leave its folder or name a host file).
+bool IsFileNameChar(unsigned code);
+// Characters of program names: digits, capital letters, blank, '"', '.',
+// "~", "'", "[", "]", "{", "}", r (0xCD), theta (0xCE) and the operator
+// tokens 0x89, 0x99, 0xA9, 0xB9.
+bool IsProgramNameChar(unsigned code);
+// The shared empty hook: 0. The SD-card hook, the add-in count and the
+// calculator-side checks that always pass on the PC call it.
+int ReturnZero();

@@ -4,19 +4,24 @@
 // mounted and checked. A refused image is left as it was; an image that
 // passes is listed and every file in it read through the file operations,
 // then optimised, and the files that read whole before read the same after.
+// Every folder of a listed image is also filled into a file list as the
+// storage browser fills it, and every entry's path is built and opened.
 // Nothing is written outside the storage memory.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageOptimize.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
+#include "calcsys/shell/FileList.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -163,6 +168,43 @@ std::vector<ListedFile> ListAndRead()
     return files;
 }
 
+// A file list of one folder (empty: the root): folders first and only at
+// the root, at most the capacity, and every entry's path a storage path
+// that can be opened or not without harm. The root's folders are returned.
+std::vector<std::string> FillList(const std::string& folder)
+{
+    FileListState list{};
+    FileListInit(&list, FILE_LIST_STORAGE);
+    const int capacity = FileListReset(&list, FILE_LIST_STORAGE);
+    KES_FUZZ_CHECK(capacity > 0);
+    std::memcpy(list.folder, folder.data(), std::min<std::size_t>(folder.size(), sizeof list.folder));
+    FileListFill(Path(folder.empty() ? "*.*" : folder + "\\*.*").data(), &list, 0);
+    KES_FUZZ_CHECK(list.count <= capacity);
+    std::vector<std::string> folders;
+    bool filesBegun = false;
+    for (int k = 0; k < list.count; ++k) {
+        const bool isFolder = PackedIndexGet(list.entries[k].index, PACKED_FOLDER) != 0;
+        KES_FUZZ_CHECK(!isFolder || (folder.empty() && !filesBegun));
+        filesBegun = filesBegun || !isFolder;
+        std::uint16_t path[kFilePathChars];
+        FileEntryPath(&list, k, path);
+        KES_FUZZ_CHECK(FsClassifyPath(path) == FS_DEVICE_STORAGE && path[kFilePathChars - 1] == 0);
+        const std::int32_t file = FileOpen(path);
+        if (file >= 0)
+            FileClose(file);
+        if (isFolder)
+            folders.emplace_back(FileEntryName(&list.entries[k]), strnlen(FileEntryName(&list.entries[k]), kFileNameBytes));
+    }
+    FileListFree(&list);
+    return folders;
+}
+
+void FillEveryList()
+{
+    for (const std::string& folder : FillList(""))
+        FillList(folder);
+}
+
 } // namespace
 
 KES_FUZZ_TARGET(StorageImage)
@@ -195,6 +237,7 @@ KES_FUZZ_TARGET(StorageImage)
         return 0;
     }
     const std::vector<ListedFile> before = ListAndRead();
+    FillEveryList();
     const int result = FsOptimizeAll();
     KES_FUZZ_CHECK(result <= 0);
     if (result == 0 && FsCheck() == 0) {

@@ -1,0 +1,325 @@
+// Storage result messages and question popups.
+#include "calcsys/shell/StoragePopups.h"
+
+#include "calcsys/eval/TokenStream.h"
+#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/memory/FileInterface.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FileList.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/PopupScreenSave.h"
+#include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/TextGrid.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+constexpr int kLinesPopupSize = 4;
+constexpr int kOverwritePopupSize = 5;
+constexpr int kNameColumns = 12;
+constexpr int kNameColumn = 3;
+
+// Error boxes.
+constexpr int kBoxBreak = 1;
+constexpr int kBoxMemory = 4;
+constexpr int kBoxMemoryFull = 13;
+constexpr int kBoxCard = 37;
+constexpr int kBoxCardProtected = 38;
+constexpr int kBoxInvalidCard = 39;
+constexpr int kBoxNoCard = 40;
+constexpr int kBoxData = 43;
+
+// Messages.
+constexpr int kMessagePressExit = 1;
+constexpr int kMessageYes = 2;
+constexpr int kMessageNo = 3;
+constexpr int kMessageAlreadyExists = 513;
+constexpr int kMessageOverwrite = 514;
+constexpr int kGroupComplete = 370;
+constexpr int kGroupFragmentation = 669;
+constexpr int kGroupInvalidName = 673;
+constexpr int kGroupInvalidType = 676;
+constexpr int kGroupProtected = 719;
+
+
+// Access-flag bits of the card (bits 8-15 of FileAccessFlags).
+constexpr std::int32_t kCardInvalidBit = 1 << 9;
+constexpr std::int32_t kCardMissingBit = 1 << 10;
+constexpr std::int32_t kCardStrictLockBit = 1 << 11;
+constexpr std::int32_t kCardLockBit = 1 << 12;
+
+const std::uint16_t kCardDevice[] = {'c', 'r', 'd', '0', 0};
+
+// A three-line message group with "Press:[EXIT]" under it.
+void ShowMessageGroup(int first)
+{
+    ShowMessageLines(first, first + 1, first + 2, kMessagePressExit);
+}
+
+void PrintLines(int m1, int m2, int m3, int m4)
+{
+    const int ids[] = {m1, m2, m3, m4};
+    for (int k = 0; k < 4; ++k)
+        if (ids[k] != 0)
+            PrintMessageAt(1, 2 + k, ids[k]);
+}
+
+// Reads keys until `accept` maps one to a result other than 0.
+template <typename Accept>
+int ReadAnswer(Accept accept)
+{
+    for (;;) {
+        std::int32_t code = 0;
+        const int isCharacter = GetKey(&code);
+        if (const int answer = accept(isCharacter != 0, code))
+            return answer;
+    }
+}
+
+bool IsCancelKey(std::int32_t code)
+{
+    return code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT;
+}
+
+// The name after the last '\' of a path.
+const std::uint16_t* NameOf(const std::uint16_t* path)
+{
+    const std::uint16_t* slash = FsNameFindLast(path, '\\');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+int DeleteOldTarget(const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)
+{
+    if (target == COPY_TARGET_CARD) {
+        // The card hook: a calculator-side check that always lets the delete go ahead here.
+        if (const int hook = ReturnZero())
+            return hook;
+    }
+    std::uint16_t path[kFilePathChars];
+    CopyTargetPath(targetFolder, sourcePath, path);
+    const int result = FileDelete(path);
+    if (result == FS_CODE_PROTECTED) {
+        ShowMessageGroup(kGroupProtected);
+        return FS_CODE_PROTECTED;
+    }
+    if (result == FS_CODE_NOT_FOUND || result == 0)
+        return 0;
+    ShowErrorBox(kBoxMemory);
+    return kBoxMemory;
+}
+
+int AskOverwrite(const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)
+{
+    const int answer = OverwritePopup(NameOf(sourcePath), 1);
+    if (answer == kPopupYes)
+        return DeleteOldTarget(sourcePath, targetFolder, target);
+    if (answer == kPopupStop) {
+        ShowErrorBox(kBoxBreak);
+        return 1;
+    }
+    return FS_CODE_NAME_EXISTS;
+}
+
+// The box that a free-size result of the card stands for, 0 for none.
+int CardFreeSizeBox(int code)
+{
+    switch (code) {
+    case FS_CODE_INVALID_CARD:
+        return kBoxInvalidCard;
+    case FS_CODE_NO_MEDIUM:
+    case FS_CODE_READ_FAILED:
+    case FS_CODE_NO_DEVICE:
+        return kBoxNoCard;
+    case FS_CODE_DEVICE_FAILED:
+    case FS_CODE_DEVICE_GONE:
+    case FS_CODE_NOT_STORAGE:
+        return kBoxCard;
+    case FS_CODE_PROTECTED:
+    case FS_CODE_BUSY:
+        return kBoxCardProtected;
+    default:
+        return 0;
+    }
+}
+
+int CardAccessBox(std::int32_t flags, int strict)
+{
+    if (flags & kCardMissingBit)
+        return kBoxNoCard;
+    if (flags & kCardInvalidBit)
+        return kBoxInvalidCard;
+    if (flags & kCardStrictLockBit)
+        return strict != 0 ? kBoxCardProtected : 0;
+    return (flags & kCardLockBit) ? kBoxCardProtected : 0;
+}
+} // namespace
+
+int FsErrorToBox(int code)
+{
+    switch (code) {
+    case 0:
+        return 1;
+    case FS_CODE_INVALID_CARD:
+        ShowErrorBox(kBoxInvalidCard);
+        break;
+    case FS_CODE_WRONG_KIND:
+    case FS_CODE_NAME_EXISTS:
+    case FS_CODE_BAD_PATH:
+    case FS_CODE_NOT_FOUND:
+        ShowMessageGroup(kGroupInvalidName);
+        break;
+    case FS_CODE_NO_MEDIUM:
+    case FS_CODE_READ_FAILED:
+    case FS_CODE_NO_DEVICE:
+        ShowErrorBox(kBoxNoCard);
+        break;
+    case FS_CODE_PROTECTED:
+    case FS_CODE_BUSY:
+        ShowErrorBox(kBoxCardProtected);
+        break;
+    default:
+        ShowErrorBox(kBoxCard);
+        break;
+    }
+    return 0;
+}
+
+void ShowMessageLines(int m1, int m2, int m3, int m4)
+{
+    SavedTextCursor cursor;
+    SaveCursor(&cursor);
+    CursorOff();
+    PopupOpenCleared(kLinesPopupSize);
+    PrintLines(m1, m2, m3, m4);
+    WaitPopupClosingKey();
+    LocateText(cursor.column, cursor.line);
+    if (cursor.kind != -1)
+        ShowInputModeCursor();
+    PopupCloseCleared();
+}
+
+int ChoicePopup(int m1, int m2, int m3, int m4)
+{
+    PopupOpenCleared(kLinesPopupSize);
+    PrintLines(m1, m2, m3, m4);
+    const int answer = ReadAnswer([](bool isCharacter, std::int32_t code) {
+        if (isCharacter)
+            return code == '1' ? kChoiceFirst : code == '2' ? kChoiceSecond : 0;
+        return IsCancelKey(code) ? kPopupCancel : 0;
+    });
+    PopupCloseCleared();
+    return answer;
+}
+
+int YesNoPopup(int m1, int m2)
+{
+    PopupOpenCleared(kLinesPopupSize);
+    PrintLines(m1, m2, kMessageYes, kMessageNo);
+    const int answer = ReadAnswer([](bool isCharacter, std::int32_t code) {
+        if (isCharacter)
+            return 0;
+        if (code == KEY_CTRL_F1)
+            return kPopupYes;
+        return IsCancelKey(code) || code == KEY_CTRL_F6 ? kPopupCancel : 0;
+    });
+    PopupCloseCleared();
+    return answer;
+}
+
+int OverwritePopup(const std::uint16_t* name, int acStops)
+{
+    std::uint8_t screen[kWholeScreenBytes];
+    SaveWholeScreen(screen);
+    const std::uint8_t block = FKeyBlockFlags;
+    SetFKeyBlock(PopupMenuMaskOf(kOverwritePopupSize));
+    DrawPopupFrame(kOverwritePopupSize);
+    std::string text = "[";
+    for (int i = 0; i < kNameColumns && name[i] != 0 && name[i] != 0xFFFF; ++i)
+        text += char(name[i] & 0xFF);
+    text.resize(kNameColumns + 1, ' ');
+    text += "]";
+    LocateText(kNameColumn, 2);
+    PrintText(text.c_str());
+    PrintLines(0, kMessageAlreadyExists, kMessageOverwrite, kMessageYes);
+    PrintMessageAt(1, 6, kMessageNo);
+    const int answer = ReadAnswer([acStops](bool isCharacter, std::int32_t code) {
+        if (isCharacter)
+            return 0;
+        if (code == KEY_CTRL_F1)
+            return kPopupYes;
+        if (code == KEY_CTRL_AC)
+            return acStops != 0 ? kPopupStop : 0;
+        return IsCancelKey(code) || code == KEY_CTRL_F6 ? kPopupCancel : 0;
+    });
+    RestoreWholeScreen(screen);
+    FKeyBlockFlags = block;
+    return answer;
+}
+
+int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)
+{
+    switch (code) {
+    case FS_CODE_CORRUPT:
+        ShowErrorBox(kBoxData);
+        return code;
+    case FS_CODE_INVALID_CARD:
+    case FS_CODE_NO_MEDIUM:
+    case FS_CODE_READ_FAILED:
+    case FS_CODE_DEVICE_FAILED:
+    case FS_CODE_DEVICE_GONE:
+    case FS_CODE_NO_DEVICE:
+    case FS_CODE_BUSY:
+    case FS_CODE_NOT_STORAGE:
+    case FS_CODE_BAD_PATH:
+    case FS_CODE_NOT_FOUND:
+        FsErrorToBox(code);
+        return code;
+    case FS_CODE_WRONG_KIND:
+        ShowMessageGroup(kGroupInvalidType);
+        return code;
+    case FS_CODE_NO_MORE:
+    case 0:
+        ShowMessageGroup(kGroupComplete);
+        return code;
+    case FS_CODE_PROTECTED:
+        ShowMessageGroup(kGroupProtected);
+        return code;
+    case FS_CODE_NAME_EXISTS:
+        return AskOverwrite(sourcePath, targetFolder, target);
+    case FS_CODE_NO_SPACE:
+        if (target == COPY_TARGET_STORAGE)
+            ShowMessageGroup(kGroupFragmentation);
+        else
+            ShowErrorBox(kBoxMemoryFull);
+        return code;
+    default:
+        ShowErrorBox(target == COPY_TARGET_CARD ? kBoxCard : kBoxMemory);
+        return code;
+    }
+}
+
+int SdCardCheck(int strict)
+{
+    std::uint32_t bytes = 0;
+    int box = CardFreeSizeBox(FsFreeSize(kCardDevice, &bytes));
+    if (box == 0)
+        box = CardAccessBox(FileAccessFlags(kCardDevice) & 0xFF00, strict);
+    ShowErrorBox(box);
+    return box;
+}
+
+void CopyTargetPath(const std::uint16_t* targetFolder, const std::uint16_t* sourcePath, std::uint16_t* target)
+{
+    std::fill(target, target + kFilePathChars, std::uint16_t(0));
+    int at = 0;
+    for (; at < kFilePathChars - 1 && targetFolder[at] != 0; ++at)
+        target[at] = targetFolder[at];
+    // An empty folder (the host drive of the SD card) joins to the name alone.
+    if (at != 0 && target[at - 1] != '\\')
+        return;
+    const std::uint16_t* name = NameOf(sourcePath);
+    for (int i = 0; at < kFilePathChars - 1 && name[i] != 0 && name[i] != 0xFFFF; ++i)
+        target[at++] = name[i];
+}
