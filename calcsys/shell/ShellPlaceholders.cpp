@@ -61,12 +61,6 @@ int SyntaxError(const TokByte** position, const TokByte* at, complex_bcd* result
 }
 } // namespace
 
-unsigned CatalogPopupPlaceholder()
-{
-    ++g_calls.catalog;
-    return 0;
-}
-
 int DiagnosticAccessPlaceholder(int request)
 {
     if (request == DIAGNOSTIC_TEST_MODE)

@@ -6,10 +6,6 @@
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 
-// The catalog popup: the token code of the chosen row, or 0. Stands in with
-// 0 (nothing chosen), so the catalog key hands out nothing.
-unsigned CatalogPopupPlaceholder();
-
 // What the diagnostic stand-in is asked for.
 enum : int {
     DIAGNOSTIC_ACCESS_CHECK = 0, // may EXE in an alpha lock reach the test mode? 1 or 0
@@ -33,7 +29,6 @@ int DiagnosticAccessPlaceholder(int request);
 int EvaluateStatementPlaceholder(const TokByte** position, int mode, complex_bcd* result);
 
 struct ShellPlaceholderCalls {
-    int catalog;
     int accessCheck;
     int testMode;
     int evaluate;
