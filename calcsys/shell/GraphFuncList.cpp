@@ -40,9 +40,10 @@ constexpr int kDualFlagSecond = 0x40;
 constexpr int kDualScreenGraphGraph = 0;
 
 // Func Type setting 0..7 to its type word.
-constexpr int kDefaultTypes[] = {GRAPH_TYPE_Y,         GRAPH_TYPE_R,         GRAPH_TYPE_PARAM,
-                                 GRAPH_TYPE_X,         GRAPH_TYPE_Y_GREATER, GRAPH_TYPE_Y_LESS,
-                                 GRAPH_TYPE_Y_GREATER_EQUAL, GRAPH_TYPE_Y_LESS_EQUAL};
+constexpr int kDefaultTypes[] = {
+    GRAPH_TYPE_Y,         GRAPH_TYPE_R,      GRAPH_TYPE_PARAM,           GRAPH_TYPE_X,
+    GRAPH_TYPE_Y_GREATER, GRAPH_TYPE_Y_LESS, GRAPH_TYPE_Y_GREATER_EQUAL, GRAPH_TYPE_Y_LESS_EQUAL,
+};
 
 // Which flag bit marks a graph function as selected in which application.
 struct FolderBit {
@@ -50,7 +51,7 @@ struct FolderBit {
     int bit;
 };
 constexpr FolderBit kFolderBits[] = {
-    {"@GRAPH", 0x80}, {"@DYNA", 0x10},    {"@STAT", 0x08},  {"@RECUR", 0x10}, {"@CAS", 0x04},
+    {"@GRAPH", 0x80}, {"@DYNA", 0x10},  {"@STAT", 0x08},  {"@RECUR", 0x10},  {"@CAS", 0x04},
     {"@ALGEBRA", 0x04}, {"@TUTOR", 0x04}, {"@TABLE", 0x20}, {"@SSHEET", 0x08},
 };
 // The applications whose list shows the line-style column.
@@ -74,13 +75,15 @@ constexpr LineStyleIcon Icon(std::uint8_t style, std::uint16_t row2, std::uint16
     return icon;
 }
 
+// The styles of more than one row lie on rows 2 to 4, around row 3 of the
+// one-line style.
 constexpr LineStyleIcon kLineStyles[] = {
-    Icon(2, 0, kSolid, 0),                    // normal
-    Icon(3, 0, kSolid, kSolid),               // thick
-    Icon(5, 0, kDashed, kDashed),             // broken
-    Icon(6, kSolid, kDotted, kSolid),         // three rows
-    Icon(7, kDotted, kDottedShifted, kDotted), // dotted band
-    Icon(8, 0, kDotted, 0),                   // dot
+    Icon(2, 0, kSolid, 0),                     // one line
+    Icon(3, 0, kSolid, kSolid),                // two lines
+    Icon(5, 0, kDashed, kDashed),              // two dashed rows
+    Icon(6, kSolid, kDotted, kSolid),          // three rows
+    Icon(7, kDotted, kDottedShifted, kDotted), // three dotted rows
+    Icon(8, 0, kDotted, 0),                    // one dotted row
     {kLineStyleEnd, {}},
 };
 

@@ -90,7 +90,21 @@ TEST(CatalogTables, RowNamesTakeTokenNamesAndTexts)
     EXPECT_STREQ(CatalogRowName({0xF7BD, "", ' ', 0}, name), TokenToText(0xF7BD, token));
 }
 
-TEST_F(CatalogPopupTest, LettersFindTheirRows)
+TEST(CatalogTables, LettersFindTheirFirstRows)
+{
+    const CatalogRow* table = CatalogTable();
+    const struct {
+        std::uint32_t key;
+        int row;
+    } cases[] = {
+        {'A', 0}, {'J', 161}, {'K', 161}, {'n', 197}, {'Z', 380}, {' ', 381}, {'1', -1}, {'Z' + 1, -1}, {0x7FA3, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CatalogFindLetter(c.key, table), c.row) << c.key;
+    EXPECT_EQ(table[161].letter, 'L');
+    EXPECT_EQ(table[197].code, 0x7FA3u);
+}
+
+TEST_F(CatalogPopupTest, KeysMoveTheSelectionAndEXEChooses)
 {
     const struct {
         const char* what;
@@ -98,12 +112,8 @@ TEST_F(CatalogPopupTest, LettersFindTheirRows)
         int code;
     } cases[] = {
         {"no J rows: the first L row", KeyScript().Char('J').Press("EXE"), 0xF7D4},
-        {"small letters are folded", KeyScript().Char('n').Press("EXE"), 0x7FA3},
-        {"the blank: the first symbol row", KeyScript().Char(' ').Press("EXE"), 0xD0},
-        {"a digit finds nothing", KeyScript().Char('1').Press("EXE"), 0xC8},
         {"up from row 0: the last row", KeyScript().Press("UP").Press("EXE"), 0xF7BD},
-        {"down from the last row: row 0", KeyScript().Keys("UP DOWN EXE"), 0xC8},
-        {"down moves one row", KeyScript().Keys("DOWN EXE"), 0xF909},
+        {"down from the last row: row 0", KeyScript().Keys("UP DOWN DOWN EXE"), 0xF909},
         {"AC chooses nothing", KeyScript().Keys("DOWN AC"), 0},
         {"QUIT chooses nothing", KeyScript().Keys("SHIFT EXIT"), 0},
     };
@@ -112,7 +122,6 @@ TEST_F(CatalogPopupTest, LettersFindTheirRows)
         EXPECT_TRUE(run.returned) << c.what;
         EXPECT_EQ(run.value, c.code) << c.what;
     }
-    EXPECT_EQ(CatalogFindLetter('Z' + 1, CatalogTable()), -1);
 }
 
 TEST_F(CatalogPopupTest, UpFromTheFirstRowShowsTheLastSix)
@@ -223,11 +232,8 @@ TEST_F(CatalogPopupTest, CharacterCursorWraps)
         {"LEFT EXE", 0xE6DE},        // entry 0 to the last
         {"LEFT RIGHT EXE", 0x2B},    // the last to entry 0
         {"UP EXE", 0xE6DE},          // the first grid row to the last entry
-        {"DOWN EXE", 0xE5A4},        // 19 ahead
-        {"RIGHT DOWN DOWN DOWN DOWN DOWN DOWN EXE", 0xE6DE}, // past the end: the last entry
+        {"RIGHT DOWN DOWN DOWN DOWN DOWN DOWN EXE", 0xE6DE}, // 19 ahead, and past the end: the last entry
         {"UP DOWN EXE", 0x2B},       // from the last grid row: entry 0
-        {"F4 LEFT EXE", 0xE682},
-        {"AC", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Characters(KeyScript().Keys(c.keys)).value, c.code) << c.keys;

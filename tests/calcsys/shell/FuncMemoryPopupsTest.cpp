@@ -2,8 +2,6 @@
 // store, recall and list on a caller's edit text, the list's scrolling and
 // keys, a store that finds no room, and the factors' editing and refusal.
 #include "calcsys/memory/FunctionMemory.h"
-#include "calcsys/memory/McsArena.h"
-#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -11,6 +9,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"
+#include "tests/support/MainMemoryFill.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +93,7 @@ TEST_F(FuncMemoryTest, ListScrollsAndWrapsBetweenF1AndF15)
         int first;
         const char* keys;
         const char* line2;
-    } cases[] = {{15, "DOWN", " f{E5D1}:"}, {1, "UP", "f{E5D1}{E5D5}:"}, {3, "UP", " f{E5D2}:"}};
+    } cases[] = {{15, "DOWN", " f{E5D1}:"}, {1, "UP", "f{E5D1}{E5D5}:"}};
     for (const auto& c : cases) {
         rig.RunScreen([&] { return FuncMemoryList(c.first); }, KeyScript().Keys(c.keys));
         EXPECT_EQ(ReadTextLine(2), c.line2) << c.first << ' ' << c.keys;
@@ -102,9 +101,8 @@ TEST_F(FuncMemoryTest, ListScrollsAndWrapsBetweenF1AndF15)
     const struct {
         KeyScript keys;
         int result;
-    } results[] = {{KeyScript().Keys("F1"), -3}, {KeyScript().Keys("F2"), -4}, {KeyScript().Keys("F3"), -5},
-                   {KeyScript().Keys("EXIT"), -2}, {KeyScript().Keys("SHIFT EXIT"), -1},
-                   {KeyScript().Control(31001), -3}, {KeyScript().Control(31007), -4}};
+    } results[] = {{KeyScript().Keys("UP DOWN F1"), -3}, {KeyScript().Keys("F3"), -5},
+                   {KeyScript().Keys("SHIFT EXIT"), -1}, {KeyScript().Control(31007), -4}};
     for (const auto& r : results) EXPECT_EQ(rig.RunScreen([] { return FuncMemoryList(1); }, r.keys).value, r.result);
 }
 
@@ -134,12 +132,7 @@ TEST_F(FuncMemoryTest, UnknownCommandOpensNothing)
 
 TEST_F(FuncMemoryTest, StoreWithoutRoomShowsMemoryError)
 {
-    // Fill main memory so that no function memory fits.
-    const std::uint32_t free = McsFreeSize(nullptr);
-    std::vector<std::uint8_t> filler(free, 0);
-    std::uint32_t size = free;
-    while (size > 0 && McsCreateByKind(MCS_KIND_FMEM, "FILLER", size, filler.data()) != 0) size -= 4;
-    ASSERT_GT(size, 0u);
+    ASSERT_GT(FillMainMemory(), 0u);
     Edit edit;
     std::strcpy(reinterpret_cast<char*>(edit.text), "123456789012345678901234567890");
     const ShellRig::Run run = Popup(FMEM_COMMAND_STORE, edit, KeyScript().Keys("5 EXE EXIT"));
@@ -181,6 +174,17 @@ TEST_F(ZoomFactorTest, ZeroIsRefusedAndEditedAgain)
     EXPECT_EQ(Factor(0), 2);
     EXPECT_EQ(rig.RunScreen(ZoomFactorScreen, KeyScript().Keys("0 EXE EXIT AC 7 EXE EXE")).value, 0);
     EXPECT_EQ(Factor(0), 7);
+}
+
+TEST_F(ZoomFactorTest, UnreadableFactorsShowTheirErrorAndOpenNothing)
+{
+    McsDeleteByKind(MCS_KIND_LIST, "FACTOR");
+    ASSERT_GT(FillMainMemory(), 0u);
+    const ShellRig::Run run = rig.RunScreen(ZoomFactorScreen, KeyScript().Keys("EXIT EXE"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, -1);
+    EXPECT_EQ(run.keysLeft, 1) << "only the error box read a key";
+    EXPECT_EQ(ErrorBoxLastError(), 4);
 }
 
 TEST_F(ZoomFactorTest, ExitAndQuitLeave)

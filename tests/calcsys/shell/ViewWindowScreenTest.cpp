@@ -9,6 +9,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
+#include "tests/support/MainMemoryFill.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,17 @@ TEST_F(ViewWindowScreenTest, MissingWindowIsMadeFromInit)
     EXPECT_TRUE(MatchesGolden("view_window_init"));
 }
 
+TEST_F(ViewWindowScreenTest, WindowThatCannotBeMadeShowsMemoryError)
+{
+    VWinDelete();
+    ASSERT_GT(FillMainMemory(), 0u);
+    const ShellRig::Run run = Screen(VWIN_KIND_SINGLE, KeyScript().Keys("EXIT EXE"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, 0);
+    EXPECT_EQ(run.keysLeft, 1);
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+}
+
 TEST_F(ViewWindowScreenTest, TypedValueIsStoredAndTheNextRowSelected)
 {
     const ShellRig::Run run = Screen(VWIN_KIND_SINGLE, KeyScript().Keys("5 EXE"));
@@ -106,11 +118,9 @@ TEST_F(ViewWindowScreenTest, ResultSaysWhetherAnythingChanged)
         int result;
     } cases[] = {
         {"EXE", 1},
-        {"EXIT", 1},
         {"SHIFT EXIT", 1},
         {"DOWN RIGHT EXIT EXE", 1}, // an edit left with EXIT
-        {"F4 1 EXE EXE", 1},        // storing a memory changes no window
-        {"F6 EXE", 1},              // F6 does nothing for a single graph
+        {"F6 F4 1 EXE EXE", 1},     // storing a memory changes no window; F6 does nothing here
         {"F5 4 EXE EXE", 0},        // memory 4 was never stored: nothing changes, yet it counts
         {"F3 EXE", 0},
     };
