@@ -5,7 +5,6 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/OverlaySupport.h"
-#include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -17,7 +16,6 @@ constexpr int kCatalogTitle = 604;
 constexpr int kCatalogMenuId = 98;
 constexpr int kVisibleRows = 6;
 constexpr int kLineColumns = 21;
-constexpr int kFullScreenPopup = 1;
 
 // Rows whose token name is shown with the application the variable belongs to.
 constexpr std::uint32_t kNamedWithText[] = {0x7FA3, 0x7FF4, 0x7FF0, 0x7FF1};
@@ -105,24 +103,10 @@ int CatalogFindLetter(std::uint32_t key, const CatalogRow* table)
 
 std::uint32_t CatalogPopup()
 {
-    const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(KEY_MASK_OVERLAY);
-    const OverlayMenu menu = OpenOverlayMenu(kCatalogMenuId, nullptr);
-    SavedTextCursor cursor;
-    SaveCursor(&cursor);
-    CursorOff();
-    const int inputMode = GetInputMode();
-    PopupOpen(kFullScreenPopup);
+    const PickerOverlay picker = OpenPickerOverlay(kCatalogMenuId, nullptr);
     // Alpha lock, so that the letter keys search.
     SetInputMode(INPUT_MODE_ALPHA_LOCK);
-
     const std::uint32_t result = RunCatalog(CatalogTable());
-
-    CloseOverlayMenu(menu);
-    PopupClose(kFullScreenPopup);
-    SetInputMode(inputMode);
-    ClearKeyMenuMask();
-    SetKeyMenuMask(mask);
-    RestoreCursor(&cursor);
+    ClosePickerOverlay(picker);
     return result;
 }

@@ -6,7 +6,6 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/OverlaySupport.h"
-#include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/TextGrid.h"
 
 namespace {
@@ -15,7 +14,6 @@ constexpr int kTitle = 600;
 constexpr int kGridColumns = 19;
 constexpr int kGridRows = 6;
 constexpr int kFirstGridLine = 2;
-constexpr int kFullScreenPopup = 1;
 constexpr int kLineColumns = 21;
 constexpr int kFirstSetCode = 1; // F1..F4 give the codes 1..4
 
@@ -148,27 +146,13 @@ void CharacterGridDraw(int first, int selected, const CharacterSetEntry* set, in
 
 std::uint32_t CharacterSelectPopup()
 {
-    const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(KEY_MASK_OVERLAY);
-    const OverlayMenu menu = OpenOverlayMenu(0, &kSetMenu);
-    SavedTextCursor cursor;
-    SaveCursor(&cursor);
-    PopupOpen(kFullScreenPopup);
+    const PickerOverlay picker = OpenPickerOverlay(0, &kSetMenu);
     ClearTextLines(1, 7);
-    CursorOff();
-    const int inputMode = GetInputMode();
     char title[kMessageBufferBytes] = "";
     GetMessage(kTitle, title);
     LocateText(1, 1);
     PrintTextWidth(title, kLineColumns);
-
     const std::uint32_t result = RunCharacterSelect();
-
-    CloseOverlayMenu(menu);
-    PopupClose(kFullScreenPopup);
-    SetInputMode(inputMode);
-    ClearKeyMenuMask();
-    SetKeyMenuMask(mask);
-    RestoreCursor(&cursor);
+    ClosePickerOverlay(picker);
     return result;
 }
