@@ -103,6 +103,18 @@ struct EditText {
     int maxLength;
 };
 
+// The commands a caller may pass: the list's own store and recall results
+// lead on inside the dialogue but open nothing from outside.
+bool IsCallerCommand(int command)
+{
+    return command >= FMEM_COMMAND_NONE && command <= FMEM_COMMAND_LIST;
+}
+
+bool IsCallerKey(int command)
+{
+    return command == FMEM_KEY_LIST || command == FMEM_KEY_STORE || command == FMEM_KEY_RECALL;
+}
+
 // Stores the edit text: the list's result from the stored memory, or 0 after
 // Memory ERROR, or the prompt's QUIT or EXIT.
 int Store(const EditText& edit, int* listFirst)
@@ -211,7 +223,7 @@ int FuncMemoryList(int first)
 
 int FuncMemoryPopup(int command, TokByte* text, std::int32_t* cursor, int maxLength)
 {
-    if (CommandOf(command) < 0)
+    if (!IsCallerCommand(command) && !IsCallerKey(command))
         return INPUT_EXIT;
     const EditText edit{text, cursor, maxLength};
     return InListPopup([&] { return RunDialogue(command, edit); });

@@ -1,4 +1,4 @@
-// Small pieces that the shell's overlays share: a screen menu registered for
+// Helpers that the shell's overlays share: a screen menu registered for
 // the overlay's life, the frame of the full-screen pickers, and the
 // selection of a scrolling list that wraps at both ends.
 #pragma once

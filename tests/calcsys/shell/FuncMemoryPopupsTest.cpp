@@ -123,9 +123,12 @@ TEST_F(FuncMemoryTest, UnknownCommandOpensNothing)
 {
     Edit edit;
     std::memset(Vram, 0x5A, sizeof Vram);
-    const ShellRig::Run run = Popup(4, edit, KeyScript().Keys("EXE"));
-    EXPECT_EQ(run.value, -2);
-    EXPECT_EQ(run.keysLeft, 1);
+    // The list's own results (-3 store, -4 recall) are no commands either.
+    for (const int command : {4, int(FMEM_LIST_STORE), int(FMEM_LIST_RECALL), int(FMEM_LIST_INSERT), 31002}) {
+        const ShellRig::Run run = Popup(command, edit, KeyScript().Keys("EXE"));
+        EXPECT_EQ(run.value, -2) << command;
+        EXPECT_EQ(run.keysLeft, 1) << command;
+    }
     EXPECT_EQ(Popup(FMEM_COMMAND_NONE, edit, KeyScript()).value, 0);
     EXPECT_EQ(Vram[100], 0x5A);
 }
@@ -163,6 +166,9 @@ TEST_F(ZoomFactorTest, EditsXfactThenYfact)
     EXPECT_EQ(ReadTextLine(5).substr(2, 10), "\xC2\xAB" "Yfact:4 ");
     EXPECT_EQ(rig.RunScreen(ZoomFactorScreen, KeyScript().Keys("DOWN UP 5 EXE EXE")).value, 0);
     EXPECT_EQ(Factor(0), 5);
+    // X,theta,T starts the edit with the graph variable.
+    rig.RunScreen(ZoomFactorScreen, KeyScript().Keys("DOWN XTHETAT"));
+    EXPECT_EQ(ReadTextLine(5).substr(2, 7), "Yfact:X");
 }
 
 TEST_F(ZoomFactorTest, ZeroIsRefusedAndEditedAgain)

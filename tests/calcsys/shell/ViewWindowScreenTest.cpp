@@ -219,4 +219,18 @@ TEST_F(ViewWindowScreenTest, RefusedValueIsShownAndOfferedAgain)
     EXPECT_TRUE(SameField(Window(), ViewWindow{Value("7")}, 0));
 }
 
+TEST_F(ViewWindowScreenTest, VariableKeyTypesTheLetterOfTheRowsFunctionType)
+{
+    // Function 2 (row 2) has no text, so the Func Type setting gives its type.
+    const struct {
+        int funcType;
+        const char* letter;
+    } cases[] = {{0, "X"}, {1, "{E647}"}, {2, "T"}, {3, "X"}};
+    for (const auto& c : cases) {
+        SetupSetByte(SETUP_FUNC_TYPE, static_cast<std::uint8_t>(c.funcType));
+        Screen(VWIN_KIND_SINGLE, KeyScript().Keys("DOWN XTHETAT"));
+        EXPECT_EQ(ReadTextLine(3), std::string(" max  :") + c.letter) << c.funcType;
+    }
+}
+
 } // namespace
