@@ -145,6 +145,34 @@ TEST_F(FuncMemoryTest, StoreWithoutRoomShowsMemoryError)
     EXPECT_EQ(FMemGetText(5), nullptr);
 }
 
+TEST_F(FuncMemoryTest, TextCursorIsPutBackWithTheInputModeShape)
+{
+    Edit edit;
+    for (const bool shown : {true, false}) {
+        SavedTextCursor seen{};
+        rig.RunScreen(
+            [&] {
+                LocateText(5, 3);
+                if (shown)
+                    SetCursorKind(12);
+                else
+                    CursorOff();
+                FuncMemoryPopup(FMEM_COMMAND_LIST, edit.text, &edit.cursor, 63);
+                SaveCursor(&seen);
+                return 0;
+            },
+            KeyScript().Keys("EXIT"));
+        EXPECT_EQ(seen.column, 5) << shown;
+        EXPECT_EQ(seen.line, 3) << shown;
+        SavedTextCursor expected{};
+        if (shown) {
+            ShowInputModeCursor();
+            SaveCursor(&expected);
+        }
+        EXPECT_EQ(seen.kind, shown ? expected.kind : -1) << shown;
+    }
+}
+
 class ZoomFactorTest : public FuncMemoryTest {
 protected:
     static long Factor(int axis)
