@@ -3,6 +3,7 @@
 
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/shell/CatalogPopup.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/KeyTables.h"
@@ -198,7 +199,7 @@ void MenuKeys(KeyRead* key)
         FunctionKey(key);
     } else if (code == KEY_CTRL_CATALOG) {
         if (!Masked(KEY_MASK_CATALOG)) {
-            const unsigned chosen = CatalogPopupPlaceholder();
+            const unsigned chosen = CatalogPopup();
             *key = {static_cast<int>(chosen), chosen != 0};
         }
     } else if (code == KEY_CTRL_OPTN) {

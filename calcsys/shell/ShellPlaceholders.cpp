@@ -1,4 +1,4 @@
-// Stand-ins for screens and the evaluator not built yet.
+// Stand-in for the statement evaluator not built yet.
 #include "calcsys/shell/ShellPlaceholders.h"
 
 #include "calcsys/numbers/NumberText.h"
@@ -59,12 +59,6 @@ int SyntaxError(const TokByte** position, const TokByte* at, complex_bcd* result
     return 0;
 }
 } // namespace
-
-unsigned CatalogPopupPlaceholder()
-{
-    ++g_calls.catalog;
-    return 0;
-}
 
 int EvaluateStatementPlaceholder(const TokByte** position, int /*mode*/, complex_bcd* result)
 {

@@ -1,14 +1,10 @@
-// Stand-ins for screens and the statement evaluator that the shell calls
-// before they are built. Each counts its calls so that tests can tell that a
-// path reached it.
+// Stand-in for the statement evaluator that the shell calls before it is
+// built. It counts its calls so that tests can tell that a path reached it.
 #pragma once
 
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 
-// The catalog popup: the token code of the chosen row, or 0. Stands in with
-// 0 (nothing chosen), so the catalog key hands out nothing.
-unsigned CatalogPopupPlaceholder();
 
 // Evaluates one statement from the position into a 24-byte value (mode 2 an
 // expression, mode 3 one that may end in an assignment): 1 with the value, or
@@ -24,7 +20,6 @@ unsigned CatalogPopupPlaceholder();
 int EvaluateStatementPlaceholder(const TokByte** position, int mode, complex_bcd* result);
 
 struct ShellPlaceholderCalls {
-    int catalog;
     int evaluate;
 };
 ShellPlaceholderCalls GetShellPlaceholderCalls();

@@ -3,6 +3,7 @@
 
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/CatalogPopup.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -26,6 +27,7 @@ void ShellResetAll()
     AppManagerReset();
     ResourceSelectionReset();
     ErrorBoxResetRecord();
+    CharacterSetReset();
     SetHostSleepHandler(nullptr);
     SetHostTimerSource(nullptr);
     SetKeySource(nullptr);

@@ -7,6 +7,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/AppPlaceholders.h"
+#include "calcsys/shell/CatalogPopup.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
@@ -69,6 +70,7 @@ void SystemStart()
     SelectMessageTable(0);
     SelectIconTable(0);
     MathMatrixSizeResetPlaceholder();
+    CharacterSetReset();
     LinkCableType = kCableUsb;
     LinkWakeUp = 1;
     CaptureSetting = CAPTURE_MEMORY;

@@ -36,7 +36,8 @@ void SystemSettingsReset();
 
 // The settings of a system start: the system name, user name cleared, the
 // setup and letter variables, message and icon tables 0, the typed matrix
-// size, USB, wake-up on, capture into memory.
+// size, the character select's first set, USB, wake-up on, capture into
+// memory.
 void SystemStart();
 // SystemStart, then main memory emptied.
 void SystemReset();

@@ -241,14 +241,16 @@ TEST_F(GetKeyTest, MaskFunctionsAndTheCatalogKey)
     EXPECT_EQ(GetKeyMenuMask(), 39);
     OrKeyMenuMask(128);
     EXPECT_EQ(GetKeyMenuMask(), 167);
-    // Masked, the catalog key is handed out and no catalog runs.
-    const int before = GetShellPlaceholderCalls().catalog;
-    EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("SHIFT 4"))), (std::vector<Coded>{{0, 30006, 1}, {0, 30100, 0}}));
-    EXPECT_EQ(GetShellPlaceholderCalls().catalog, before);
-    // Open, the catalog chooses nothing, so nothing is handed out.
+    // Masked, the catalog key is handed out and no catalog runs: the next
+    // key is read by the caller.
+    EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("SHIFT 4 EXIT"))),
+              (std::vector<Coded>{{0, 30006, 1}, {0, 30100, 0}, {0, 30002, 0}}));
+    // Open, the catalog reads the keys: left with EXIT nothing is handed out,
+    // a chosen row comes as its token code, in the mode from before.
     ClearKeyMenuMask();
-    EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("SHIFT 4"))), (std::vector<Coded>{{0, 30006, 1}, {0, 0, 0}}));
-    EXPECT_EQ(GetShellPlaceholderCalls().catalog, before + 1);
+    EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("SHIFT 4 EXIT"))), (std::vector<Coded>{{0, 30006, 1}, {0, 0, 0}}));
+    EXPECT_EQ(WithModes(ReadAll(KeyScript().Keys("SHIFT 4").Char('N').Press("EXE"))),
+              (std::vector<Coded>{{0, 30006, 1}, {1, 0x7FA3, 0}}));
 }
 
 TEST_F(GetKeyTest, DiagnosticKeyRunsTheTestModeInsideGetKey)

@@ -1,0 +1,18 @@
+// Blanking whole lines of the text grid.
+#include "calcsys/apps/TextLines.h"
+
+#include "calcsys/shell/TextGrid.h"
+
+namespace {
+constexpr int kFirstLine = 1;
+constexpr int kLastLine = 8;
+constexpr int kLineColumns = 21;
+} // namespace
+
+void ClearTextLines(int first, int last)
+{
+    for (int line = first < kFirstLine ? kFirstLine : first; line <= last && line <= kLastLine; ++line) {
+        LocateText(1, line);
+        PrintTextWidth("", kLineColumns);
+    }
+}

@@ -1,0 +1,111 @@
+// The zoom factor popup of the graph screens.
+#include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/FractionParts.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FuncMemoryPopups.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/InputLines.h"
+#include "calcsys/shell/LineEditor.h"
+#include "calcsys/shell/MessageTables.h"
+#include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/PopupScreenSave.h"
+#include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/TextGrid.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kPopupSize = 5;
+constexpr int kFrame = 3;
+constexpr int kTitle = 436;
+constexpr int kTitleLine = 3;
+constexpr int kFirstFactorLine = 4;
+constexpr int kColumn = 3;
+constexpr int kLastColumn = 19;
+constexpr const char* kPrompts[2] = {"Xfact:", "Yfact:"};
+
+void DrawFactor(int axis, const oneside_bcd& value, bool selected)
+{
+    complex_bcd wide{};
+    wide.re = value;
+    char number[48];
+    FormatValueWide(&wide, number);
+    char text[64];
+    std::strcpy(text, kPrompts[axis]);
+    std::strcat(text, number);
+    LocateText(kColumn, kFirstFactorLine + axis);
+    if (selected)
+        PrintTextWidthReverse(text, kLastColumn);
+    else
+        PrintTextWidth(text, kLastColumn);
+}
+
+// Edits one factor until it is stored or the edit is left: true when stored.
+// A refused value is shown and offered again for correction.
+bool EditFactor(int axis, oneside_bcd* value, bool firstIsCharacter, int key)
+{
+    oneside_bcd typed = *value;
+    for (;;) {
+        const int line = kFirstFactorLine + axis;
+        if (InputRealValueIndented(firstIsCharacter, key, line, &typed, kPrompts[axis]) != INPUT_ACCEPTED)
+            return false;
+        const oneside_bcd entered = typed;
+        FractionToDecimal(&entered, &typed);
+        const int error = FactorSet(axis, &typed);
+        if (error == 0) {
+            *value = typed;
+            return true;
+        }
+        ShowErrorBox(error);
+        firstIsCharacter = false;
+        key = KEY_CTRL_RIGHT;
+    }
+}
+
+int RunFactors(oneside_bcd factors[2])
+{
+    int selected = 0;
+    for (;;) {
+        DrawFactor(0, factors[0], selected == 0);
+        DrawFactor(1, factors[1], selected == 1);
+        std::int32_t code = 0;
+        const bool character = GetKey(&code) == 1;
+        if (character || code == EDIT_KEY_VARIABLE || code == KEY_CTRL_RIGHT) {
+            if (EditFactor(selected, &factors[selected], character, code) && selected == 0)
+                selected = 1;
+            continue;
+        }
+        switch (code) {
+        case KEY_CTRL_UP: selected = 0; break;
+        case KEY_CTRL_DOWN: selected = 1; break;
+        case KEY_CTRL_EXE: return INPUT_ACCEPTED;
+        case KEY_CTRL_QUIT: return INPUT_QUIT;
+        case KEY_CTRL_EXIT: return INPUT_EXIT;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+
+int ZoomFactorScreen()
+{
+    oneside_bcd factors[2];
+    for (int axis = 0; axis < 2; ++axis) {
+        const unsigned error = ValueErrorCode(FactorGet(axis, &factors[axis]));
+        if (error != 0) {
+            ShowErrorBox(static_cast<int>(error));
+            return INPUT_QUIT;
+        }
+    }
+    PopupOpen(kPopupSize);
+    DrawPopupFrame(kFrame);
+    char title[kMessageBufferBytes] = "";
+    GetMessage(kTitle, title);
+    LocateText(kColumn, kTitleLine);
+    PrintTextWidth(title, kLastColumn);
+    const int result = RunFactors(factors);
+    PopupClose(kPopupSize);
+    return result;
+}
