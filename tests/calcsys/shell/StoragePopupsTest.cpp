@@ -240,6 +240,22 @@ TEST_F(OverwriteTest, F6SkipsAndAcStopsWithTheBreakBox)
     EXPECT_EQ(ReadFile("T\\A.g1m"), "old");
 }
 
+TEST_F(OverwriteTest, F1OnATargetThatCannotGoShowsTheMemoryBoxAndKeepsIt)
+{
+    // An open file cannot be deleted: the copy ends and the old file stays.
+    const Path old = Fls("T\\A.g1m");
+    const std::int32_t held = FileOpen(old.data());
+    ASSERT_GE(held, 0);
+    ErrorBoxResetRecord();
+    const ShellRig::Run run = rig.RunScreen(
+        [this] { return CopyResultMessage(-13, source.data(), target.data(), COPY_TARGET_STORAGE); },
+        KeyScript().Press("F1").Press("EXIT"));
+    FileClose(held);
+    EXPECT_EQ(run.value, 4);
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    EXPECT_EQ(ReadFile("T\\A.g1m"), "old");
+}
+
 TEST_F(OverwriteTest, CopyOntoItselfIsRefusedAsProtectedAndKeepsTheFile)
 {
     const Path root = Fls("");
