@@ -392,15 +392,11 @@ int StorageFileCopy(const std::uint16_t* targetFolder, const std::uint16_t* sour
         return size;
     BatteryLowCheck(0);
     std::uint16_t target[kFilePathChars];
+    // A target that would name a host file comes back empty, which the
+    // create refuses as no device.
     CopyTargetPath(targetFolder, sourcePath, target);
-    // Only the calculator's devices are copy targets: a target that would
-    // name a host file is no device here.
-    int result = FsClassifyPath(target) == FS_DEVICE_HOST ? FS_CODE_NOT_STORAGE : 0;
-    if (result == 0 && IsSameEntry(target, sourcePath))
-        result = FS_CODE_PROTECTED;
     const std::int32_t bytes = size;
-    if (result == 0)
-        result = FileCreate(target, FS_CREATE_FILE, &bytes);
+    int result = IsSameEntry(target, sourcePath) ? FS_CODE_PROTECTED : FileCreate(target, FS_CREATE_FILE, &bytes);
     if (result != 0) {
         FileClose(source);
         return result;

@@ -317,9 +317,15 @@ void CopyTargetPath(const std::uint16_t* targetFolder, const std::uint16_t* sour
     for (; at < kFilePathChars - 1 && targetFolder[at] != 0; ++at)
         target[at] = targetFolder[at];
     // An empty folder (the host drive of the SD card) joins to the name alone.
-    if (at != 0 && target[at - 1] != '\\')
-        return;
-    const std::uint16_t* name = NameOf(sourcePath);
-    for (int i = 0; at < kFilePathChars - 1 && name[i] != 0 && name[i] != 0xFFFF; ++i)
-        target[at++] = name[i];
+    if (at == 0 || target[at - 1] == '\\') {
+        const std::uint16_t* name = NameOf(sourcePath);
+        for (int i = 0; at < kFilePathChars - 1 && name[i] != 0 && name[i] != 0xFFFF; ++i)
+            target[at++] = name[i];
+    }
+    // The file interface takes a path starting with '/' as a host file (a
+    // foreign image's name such as "/tmp/x" joined to the SD card's empty
+    // folder): such a target stays empty, which no device takes, so neither
+    // a copy nor an overwrite's delete reaches a host file.
+    if (FsClassifyPath(target) == FS_DEVICE_HOST)
+        std::fill(target, target + kFilePathChars, std::uint16_t(0));
 }

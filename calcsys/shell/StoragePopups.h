@@ -68,6 +68,6 @@ int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint
 // (shown), or 0 when it can.
 int SdCardCheck(int strict);
 // The target path of a copy: targetFolder, plus the source's name (after
-// its last '\') when targetFolder ends with '\' or is empty. target holds
-// 261 characters.
+// its last '\') when targetFolder ends with '\' or is empty; empty when the
+// result would name a host file. target holds 261 characters.
 void CopyTargetPath(const std::uint16_t* targetFolder, const std::uint16_t* sourcePath, std::uint16_t* target);

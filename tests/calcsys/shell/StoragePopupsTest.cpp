@@ -10,6 +10,10 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/StorageCopy.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 using namespace storagetest;
@@ -157,6 +161,44 @@ TEST(StoragePopups, TheCardAnswersCardError)
     EXPECT_EQ(ErrorBoxLastError(), 37);
 }
 
+TEST(StoragePopups, CopyTargetJoinsFolderAndNameButNeverNamesAHostFile)
+{
+    struct Case {
+        const char* folder;
+        const char* source;
+        const char* target;
+    } cases[] = {
+        {"\\\\fls0\\T\\", "\\\\fls0\\A.g1m", "\\\\fls0\\T\\A.g1m"},
+        {"\\\\fls0\\B.g1m", "\\\\fls0\\A.g1m", "\\\\fls0\\B.g1m"},
+        {"", "\\\\fls0\\F\\A.g1m", "A.g1m"},
+        {"", "\\\\fls0\\/tmp/x.g1m", ""},
+        {"/tmp/", "\\\\fls0\\A.g1m", ""},
+    };
+    for (const Case& c : cases) {
+        std::uint16_t target[kFilePathChars];
+        CopyTargetPath(P16(c.folder).data(), P16(c.source).data(), target);
+        EXPECT_EQ(Text(target), c.target) << c.folder << " + " << c.source;
+    }
+}
+
+TEST(StoragePopups, OverwriteOfAHostLookingNameDeletesNoHostFile)
+{
+    ShellRig rig;
+    ScratchFolder scratch;
+    const std::string host = scratch.File("keep.g1m").GetString();
+    std::ofstream(host) << "kept";
+    // A foreign image's entry named by a host path, copied to the SD card
+    // (an empty target folder) and answered F1 at the overwrite question.
+    const Path source = P16("\\\\fls0\\" + host);
+    const Path noFolder = P16("");
+    ErrorBoxResetRecord();
+    const ShellRig::Run run = rig.RunScreen(
+        [&] { return CopyResultMessage(-13, source.data(), noFolder.data(), COPY_TARGET_CARD); },
+        KeyScript().Press("F1").Press("EXIT"));
+    EXPECT_NE(run.value, 0); // not "copy again": nothing was deleted
+    EXPECT_EQ(access(host.c_str(), F_OK), 0);
+}
+
 // The overwrite question of a storage copy over real files.
 class OverwriteTest : public StorageShellTest {
 protected:
@@ -195,6 +237,22 @@ TEST_F(OverwriteTest, F6SkipsAndAcStopsWithTheBreakBox)
     ErrorBoxResetRecord();
     EXPECT_EQ(rig.RunScreen([this] { return CopyIntoT(); }, KeyScript().Press("AC").Press("EXIT")).value, 1);
     EXPECT_EQ(ErrorBoxLastError(), 1);
+    EXPECT_EQ(ReadFile("T\\A.g1m"), "old");
+}
+
+TEST_F(OverwriteTest, F1OnATargetThatCannotGoShowsTheMemoryBoxAndKeepsIt)
+{
+    // An open file cannot be deleted: the copy ends and the old file stays.
+    const Path old = Fls("T\\A.g1m");
+    const std::int32_t held = FileOpen(old.data());
+    ASSERT_GE(held, 0);
+    ErrorBoxResetRecord();
+    const ShellRig::Run run = rig.RunScreen(
+        [this] { return CopyResultMessage(-13, source.data(), target.data(), COPY_TARGET_STORAGE); },
+        KeyScript().Press("F1").Press("EXIT"));
+    FileClose(held);
+    EXPECT_EQ(run.value, 4);
+    EXPECT_EQ(ErrorBoxLastError(), 4);
     EXPECT_EQ(ReadFile("T\\A.g1m"), "old");
 }
 
