@@ -85,8 +85,9 @@ struct PieceResult {
 
 class Integrator {
 public:
-    Integrator(const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& tolerance, const ExprReader& expr)
-        : a_(a), w_(Sub(b, a)), tol_(tolerance), expr_(expr)
+    Integrator(const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& tolerance, const ExprReader& expr,
+               int growthLimit)
+        : a_(a), w_(Sub(b, a)), tol_(tolerance), expr_(expr), growthLimit_(growthLimit)
     {
     }
 
@@ -127,6 +128,7 @@ private:
     oneside_bcd w_;
     const oneside_bcd& tol_;
     const ExprReader& expr_;
+    const int growthLimit_;
     bool firstEvaluation_ = true;
     int depth_ = 0;
     int growth_ = 0;
@@ -245,7 +247,7 @@ oneside_bcd Integrator::Run(const oneside_bcd& b)
     t_ = tol_;
     for (;;) {
         const PieceResult r = Piece(p_, q_);
-        if (IsGreater(r.E, previous_) && ++growth_ == kGrowthLimit) throw Stop{Error(kErrMath)};
+        if (IsGreater(r.E, previous_) && ++growth_ == growthLimit_) throw Stop{Error(kErrMath)};
         previous_ = r.E;
         if (IsGreater(r.E, t_) && Halve(r)) continue;
         AcceptPiece(r);
@@ -303,10 +305,17 @@ int HalfSum(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
 int IntegrateGaussKronrod(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
                           complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
+    return IntegrateGaussKronrodWithGrowthLimit(a, b, tolerance, result, readPos, cell, stacks, kGrowthLimit);
+}
+
+int IntegrateGaussKronrodWithGrowthLimit(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
+                                         complex_bcd* result, const TokByte** readPos, TokenCell* cell,
+                                         EvalStacks* stacks, int growthLimit)
+{
     const oneside_bcd tol = IsZero(*tolerance) ? R().defaultTolerance : *tolerance;
     const ExprReader expr(readPos, cell, stacks);
     if (IsLnOfX(expr)) return ClosedFormLn(*a, *b, result);
-    Integrator integrator(*a, *b, tol, expr);
+    Integrator integrator(*a, *b, tol, expr, growthLimit);
     if (IsError(integrator.Width())) return Fail(kErrMath, result);
     if (std::memcmp(a->b, b->b, 9) == 0) {
         *result = Whole(R().zero);

@@ -101,6 +101,29 @@ TEST_F(NumericIntegrationTest, FailuresAndTheirErrors)
     }
 }
 
+// At the left end of 1/X^2 on [0, 1] every left half has twice its parent's
+// estimate: one growth a level, so a limit of n ends the integration on the
+// piece at depth n. The halves of a smooth integrand shrink and never count.
+TEST_F(NumericIntegrationTest, EstimatesGrowingPastTheLimitGiveMaError)
+{
+    for (const int limit : {1, 3, 10}) {
+        SCOPED_TRACE(limit);
+        ResetMethodEvaluationCount();
+        MethodText m("1/X^2,0,1)");
+        const oneside_bcd lo = Num("0"), hi = Num("1"), tol = Num("0");
+        complex_bcd r;
+        EXPECT_EQ(IntegrateGaussKronrodWithGrowthLimit(&lo, &hi, &tol, &r, &m.pos, &m.cell, &m.stacks, limit), 0);
+        EXPECT_EQ(ValueErrorCode(&r), kErrMath);
+        EXPECT_EQ(MethodEvaluationCount(), 15u * static_cast<unsigned>(limit + 1));
+    }
+    MethodText smooth("\x81X,0,20)");
+    const oneside_bcd lo = Num("0"), hi = Num("20"), tol = Num("1E-12");
+    complex_bcd r;
+    ASSERT_EQ(IntegrateGaussKronrodWithGrowthLimit(&lo, &hi, &tol, &r, &smooth.pos, &smooth.cell, &smooth.stacks, 1),
+              1);
+    EXPECT_NEAR(AsDouble(r), 1 - std::cos(20.0), 1e-9);
+}
+
 TEST_F(NumericIntegrationTest, TheTextMayEndTheIntegrandWhenTheSetupSaysSo)
 {
     SetupSetByte(kSetupEndsIntegrand, 1);
