@@ -188,8 +188,8 @@ PieceResult Integrator::Piece(const oneside_bcd& p, const oneside_bcd& q)
     return out;
 }
 
-// Step 6i-j: true when the left half is next, false when the piece is to be
-// accepted as it is.
+// Halving, or giving up at the deepest level: true when the left half is
+// next, false when the piece is to be accepted as it is.
 bool Integrator::Halve(const PieceResult& r)
 {
     ++depth_;
@@ -215,7 +215,7 @@ void Integrator::AcceptPiece(const PieceResult& r)
     if (IsGreater(errors_, tol_)) throw Stop{Error(kErrMath)};
 }
 
-// Step 8: up through right halves, then over to the next right half; false
+// Moving on: up through right halves, then over to the next right half; false
 // when the whole tree is done.
 bool Integrator::MoveOn()
 {

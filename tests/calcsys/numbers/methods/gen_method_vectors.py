@@ -337,7 +337,7 @@ def solve_run(m, s, x):
 
 
 def accept(m, s, X, unconfirmed=False):
-    """Acceptance from step 2: ('next', ...) or ('done', ...)."""
+    """Acceptance from the bounds check on: ('next', ...) or ('done', ...)."""
     if gt(X, s.upper) == 1 or lt(X, s.lower) == 1:
         return None
     if not s.sides(X):
