@@ -831,6 +831,20 @@ KRONROD = ['0.0229353220105292', '0.0630920926299786', '0.104790010322250', '0.1
 GAUSS = ['0.129484966168870', '0.279705391489277', '0.381830050505119', '0.417959183673469']
 
 
+def check_cpp_table():
+    """The integration's C++ source holds the same three tables as this model."""
+    import re
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, '..', '..', '..', '..', 'calcsys', 'numbers', 'methods', 'NumericIntegration.cpp')
+    with open(path, encoding='utf-8') as f:
+        source = f.read()
+    for name, listed in (('kKronrodNodeTexts', NODES), ('kKronrodWeightTexts', KRONROD),
+                         ('kGaussWeightTexts', GAUSS)):
+        body = re.search(name + r'\[[^]]*\] = \{(.*?)\};', source, re.S)
+        assert body, name
+        assert re.findall(r'"([^"]*)"', body.group(1)) == listed, name
+
+
 def check_rule_constants():
     """Recomputes the 15-point rule at 60 digits and checks the committed table."""
     getcontext().prec = 60
@@ -892,6 +906,7 @@ def check_rule_constants():
     kw = solve_linear(rows, rhs)
     dp7 = [c * i for i, c in enumerate(p7)][1:]
     gw = [Decimal(2) / ((1 - x * x) * peval(dp7, x) ** 2) for x in sorted(gauss_nodes, reverse=True) + [Decimal(0)]]
+    check_cpp_table()
     for listed, true in zip(NODES, nodes):
         assert Decimal(listed) == round15(true), (listed, true)
     for listed, true in zip(KRONROD, kw):
