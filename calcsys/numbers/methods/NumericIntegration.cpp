@@ -112,9 +112,13 @@ private:
         if (!comma && !textEnd) throw Stop{Error(kErrSyntax)};
     }
 
-    oneside_bcd PiecePoint(const oneside_bcd& k) const // a + w (k - N) / N
+    // a + w (k - N) / N. k and N are whole numbers of up to 15 digits, so
+    // k - N is exact; the cancelling subtraction would count a difference
+    // beyond 13 digits as 0 and give the pieces at the lower limit zero width
+    // from depth 44 on, before the deepest level could accept them.
+    oneside_bcd PiecePoint(const oneside_bcd& k) const
     {
-        return Checked(Add(a_, Div(Mul(w_, Sub(k, n_)), n_)));
+        return Checked(Add(a_, Div(Mul(w_, SubPlain(k, n_)), n_)));
     }
 
     PieceResult Piece(const oneside_bcd& p, const oneside_bcd& q);

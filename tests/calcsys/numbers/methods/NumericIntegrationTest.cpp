@@ -66,6 +66,16 @@ TEST_F(NumericIntegrationTest, NoPointIsTakenAtAnEndOfAPiece)
     }
 }
 
+// The pieces at the lower limit keep their width down to the deepest level,
+// where the last one changes the total by less than the tolerance and is
+// accepted: an integrable end singularity has its integral.
+TEST_F(NumericIntegrationTest, AnEndSingularityIsHalvedDownToTheDeepestLevel)
+{
+    const Integral i = Integrate("1/\x86X,0,1)", "0", "1");
+    ASSERT_EQ(i.rc, 1);
+    EXPECT_NEAR(AsDouble(i.value), 2, 1e-5);
+}
+
 TEST_F(NumericIntegrationTest, ATightToleranceHalvesPieces)
 {
     ResetMethodEvaluationCount();
@@ -89,6 +99,8 @@ TEST_F(NumericIntegrationTest, FailuresAndTheirErrors)
         // A jump of 1E5 at 0.01 keeps its pieces above their share down to depth 47,
         // where the last piece still moves the total by more than the tolerance.
         {"1e5*(X>0.01),0,1)", "0", "1", "1E-10", kErrTimeOut},
+        // Divergent at the lower limit: its pieces there go down to the deepest level.
+        {"1/X^2,0,1)", "0", "1", "0", kErrTimeOut},
         {"X*X:", "0", "1", "0", kErrSyntax},                                // not followed by ","
         {"X+),0,1)", "0", "1", "0", kErrSyntax},                            // the integrand's own error
         {"X,0,1)", "-9E99", "9E99", "0", kErrMath},                         // the width beyond the range

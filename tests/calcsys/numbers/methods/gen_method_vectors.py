@@ -1102,8 +1102,9 @@ def integrate_tree(m, e, a, b, tol):
 
 
 def piece_point(a, w, k, N):
-    """a + w (k - N) / N."""
-    return add(a, div(mul(w, sub(k, N)), N))
+    """a + w (k - N) / N; k - N by the plain subtraction, which keeps the
+    small index differences of the pieces at the lower limit."""
+    return add(a, div(mul(w, sub_plain(k, N)), N))
 
 
 # ---------------------------------------------------------------- Sigma(
@@ -1146,6 +1147,8 @@ def emul(a, b): return clean(mul(a, b))
 def eadd(a, b): return clean(add(a, b))
 def esub(a, b): return clean(sub(a, b))
 def esin(a): return clean(sin(a))
+def ediv(a, b): return clean(div(a, b))
+def esqrt(a): return clean(sqrt(a))
 
 
 def X(x):
@@ -1176,6 +1179,7 @@ EXPRS = {
     'X*X+1': lambda x: eadd(sq(x), ONE),
     'X*X-4*X+4': lambda x: eadd(esub(sq(x), emul(num(4), x)), num(4)),
     'X*X*X-X+1': lambda x: eadd(esub(emul(sq(x), x), x), ONE),
+    '1/\x86X': lambda x: ediv(ONE, esqrt(x)),
 }
 
 
@@ -1278,7 +1282,8 @@ def gen_derivatives():
 def gen_integration():
     cases = [('X*X', '0', '3', '0'), ('X*X', '3', '0', '0'), ('X*X', '2', '2', '0'), ('\x81X', '0', '3.14159265358979', '1E-10'),
              ('X*X', '0', '3', '1E-10'), ('X*X*X*X*X-X-1', '-1', '2', '1E-12'), ('\x85X', '1', '2.71828182845904', '0'),
-             ('1-X*X', '-1', '1', '0'), ('X', '-2', '1', '0'), ('\x81X', '0', '20', '1E-9')]
+             ('1-X*X', '-1', '1', '0'), ('X', '-2', '1', '0'), ('\x81X', '0', '20', '1E-9'),
+             ('1/\x86X', '0', '1', '0')]  # pieces at the lower limit down to the deepest level
     for text, a, b, tol in cases:
         m = Machine()
         e = expr(text) if text != '\x85X' else Expr('\x85X,', None)
