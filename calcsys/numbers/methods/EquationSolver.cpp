@@ -246,7 +246,7 @@ Outcome Solver::Start()
     }
 }
 
-// Newton loop steps 1-7; continues_ says whether *next is to run.
+// One Newton step with its checks; continues_ says whether *next is to run.
 Outcome Solver::NewtonStep(const oneside_bcd& f0, Phase* next)
 {
     continues_ = true;
@@ -328,7 +328,7 @@ bool Solver::NextStartingPoint(int* tries)
     }
 }
 
-// Preparation steps 4-5: finds what ends the left side and where the right
+// Before the search: finds what ends the left side and where the right
 // side starts. 0 for a wrong form.
 int FindSides(SolveState* s, const SolveContext& c, int mode)
 {

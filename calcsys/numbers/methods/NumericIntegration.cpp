@@ -85,8 +85,9 @@ struct PieceResult {
 
 class Integrator {
 public:
-    Integrator(const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& tolerance, const ExprReader& expr)
-        : a_(a), w_(Sub(b, a)), tol_(tolerance), expr_(expr)
+    Integrator(const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& tolerance, const ExprReader& expr,
+               int growthLimit)
+        : a_(a), w_(Sub(b, a)), tol_(tolerance), expr_(expr), growthLimit_(growthLimit)
     {
     }
 
@@ -111,9 +112,13 @@ private:
         if (!comma && !textEnd) throw Stop{Error(kErrSyntax)};
     }
 
-    oneside_bcd PiecePoint(const oneside_bcd& k) const // a + w (k - N) / N
+    // a + w (k - N) / N. k and N are whole numbers of up to 15 digits, so
+    // k - N is exact; the cancelling subtraction would count a difference
+    // beyond 13 digits as 0 and give the pieces at the lower limit zero width
+    // from depth 44 on, before the deepest level could accept them.
+    oneside_bcd PiecePoint(const oneside_bcd& k) const
     {
-        return Checked(Add(a_, Div(Mul(w_, Sub(k, n_)), n_)));
+        return Checked(Add(a_, Div(Mul(w_, SubPlain(k, n_)), n_)));
     }
 
     PieceResult Piece(const oneside_bcd& p, const oneside_bcd& q);
@@ -127,6 +132,7 @@ private:
     oneside_bcd w_;
     const oneside_bcd& tol_;
     const ExprReader& expr_;
+    const int growthLimit_;
     bool firstEvaluation_ = true;
     int depth_ = 0;
     int growth_ = 0;
@@ -186,8 +192,8 @@ PieceResult Integrator::Piece(const oneside_bcd& p, const oneside_bcd& q)
     return out;
 }
 
-// Step 6i-j: true when the left half is next, false when the piece is to be
-// accepted as it is.
+// Halving, or giving up at the deepest level: true when the left half is
+// next, false when the piece is to be accepted as it is.
 bool Integrator::Halve(const PieceResult& r)
 {
     ++depth_;
@@ -213,7 +219,7 @@ void Integrator::AcceptPiece(const PieceResult& r)
     if (IsGreater(errors_, tol_)) throw Stop{Error(kErrMath)};
 }
 
-// Step 8: up through right halves, then over to the next right half; false
+// Moving on: up through right halves, then over to the next right half; false
 // when the whole tree is done.
 bool Integrator::MoveOn()
 {
@@ -245,7 +251,7 @@ oneside_bcd Integrator::Run(const oneside_bcd& b)
     t_ = tol_;
     for (;;) {
         const PieceResult r = Piece(p_, q_);
-        if (IsGreater(r.E, previous_) && ++growth_ == kGrowthLimit) throw Stop{Error(kErrMath)};
+        if (IsGreater(r.E, previous_) && ++growth_ == growthLimit_) throw Stop{Error(kErrMath)};
         previous_ = r.E;
         if (IsGreater(r.E, t_) && Halve(r)) continue;
         AcceptPiece(r);
@@ -303,10 +309,17 @@ int HalfSum(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
 int IntegrateGaussKronrod(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
                           complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
+    return IntegrateGaussKronrodWithGrowthLimit(a, b, tolerance, result, readPos, cell, stacks, kGrowthLimit);
+}
+
+int IntegrateGaussKronrodWithGrowthLimit(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
+                                         complex_bcd* result, const TokByte** readPos, TokenCell* cell,
+                                         EvalStacks* stacks, int growthLimit)
+{
     const oneside_bcd tol = IsZero(*tolerance) ? R().defaultTolerance : *tolerance;
     const ExprReader expr(readPos, cell, stacks);
     if (IsLnOfX(expr)) return ClosedFormLn(*a, *b, result);
-    Integrator integrator(*a, *b, tol, expr);
+    Integrator integrator(*a, *b, tol, expr, growthLimit);
     if (IsError(integrator.Width())) return Fail(kErrMath, result);
     if (std::memcmp(a->b, b->b, 9) == 0) {
         *result = Whole(R().zero);

@@ -26,6 +26,13 @@ extern const char* const kGaussWeightTexts[kGaussWeights];
 // 0 with an error value. X keeps the last evaluation point.
 int IntegrateGaussKronrod(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
                           complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks);
+// The same with the number of estimate growths (a left half whose estimate
+// exceeds its parent's) that ends the integration with Ma ERROR given; the
+// command's limit is 256. Reaching 256 takes thousands of evaluations, so the
+// tests check the counting with a small limit.
+int IntegrateGaussKronrodWithGrowthLimit(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
+                                         complex_bcd* result, const TokByte** readPos, TokenCell* cell,
+                                         EvalStacks* stacks, int growthLimit);
 
 // x (ln x - 1); 0 at 0, Non-Real ERROR below 0. 1, or 0 with an error value.
 int LnAntiderivative(const oneside_bcd* x, oneside_bcd* output);

@@ -3,6 +3,7 @@
 // every outcome.
 #include "MethodTestSupport.h"
 
+#include "calcsys/memory/HostHooks.h"
 #include "calcsys/numbers/methods/EquationSolver.h"
 
 #include <cmath>
@@ -151,6 +152,40 @@ TEST_F(EquationSolverTest, BreakEndsTheSearch)
     const SolveOutcome o = Solve("X*X-2,", "1");
     EXPECT_EQ(o.rc, 0);
     EXPECT_EQ(ValueErrorCode(&o.root), kErrBreak);
+}
+
+// Ran# without a seed digit reads the host timer once per evaluation; this
+// timer presses the break key on a given read, in the middle of a search.
+unsigned gTimerReads = 0;
+unsigned gBreakOnRead = 0;
+std::uint32_t TimerPressingBreak()
+{
+    if (++gTimerReads == gBreakOnRead) PushKeyEvent(1, 1, 0);
+    return 1234;
+}
+
+TEST_F(EquationSolverTest, BreakDuringTheSearchStopsItAtTheLastTrialValue)
+{
+    // X^2 + 1 has no root: left alone the search tries all eleven starts.
+    constexpr const char* kNoRoot = "X*X+1+0*\xC1,";
+    const SolveOutcome whole = Solve(kNoRoot, "1");
+    ASSERT_EQ(ValueErrorCode(&whole.root), kErrCantSolve);
+    const std::uint64_t wholeSearch = MethodEvaluationCount();
+
+    gTimerReads = 0;
+    gBreakOnRead = 20;
+    SetHostTimerSource(TimerPressingBreak);
+    SetupSetByte(kSetupEvalState, kEvalDocumentLine);
+    ResetMethodEvaluationCount();
+    const SolveOutcome o = Solve(kNoRoot, "1");
+    SetHostTimerSource(nullptr);
+    EXPECT_EQ(o.rc, 0);
+    EXPECT_EQ(ValueErrorCode(&o.root), kErrBreak);
+    EXPECT_GE(MethodEvaluationCount(), 20u);
+    EXPECT_LE(MethodEvaluationCount(), 22u) << "the search goes on after the key";
+    EXPECT_LT(MethodEvaluationCount(), wholeSearch);
+    EXPECT_NE(AsDouble(Letter('X')), 1.0) << "X holds the last trial value, not its entry value";
+    EXPECT_EQ(SetupGetByte(kSetupEvalState), kEvalDocumentLine);
 }
 
 TEST_F(EquationSolverTest, SetupByte59IsTheSameAfterEveryOutcome)

@@ -66,6 +66,16 @@ TEST_F(NumericIntegrationTest, NoPointIsTakenAtAnEndOfAPiece)
     }
 }
 
+// The pieces at the lower limit keep their width down to the deepest level,
+// where the last one changes the total by less than the tolerance and is
+// accepted: an integrable end singularity has its integral.
+TEST_F(NumericIntegrationTest, AnEndSingularityIsHalvedDownToTheDeepestLevel)
+{
+    const Integral i = Integrate("1/\x86X,0,1)", "0", "1");
+    ASSERT_EQ(i.rc, 1);
+    EXPECT_NEAR(AsDouble(i.value), 2, 1e-5);
+}
+
 TEST_F(NumericIntegrationTest, ATightToleranceHalvesPieces)
 {
     ResetMethodEvaluationCount();
@@ -89,6 +99,8 @@ TEST_F(NumericIntegrationTest, FailuresAndTheirErrors)
         // A jump of 1E5 at 0.01 keeps its pieces above their share down to depth 47,
         // where the last piece still moves the total by more than the tolerance.
         {"1e5*(X>0.01),0,1)", "0", "1", "1E-10", kErrTimeOut},
+        // Divergent at the lower limit: its pieces there go down to the deepest level.
+        {"1/X^2,0,1)", "0", "1", "0", kErrTimeOut},
         {"X*X:", "0", "1", "0", kErrSyntax},                                // not followed by ","
         {"X+),0,1)", "0", "1", "0", kErrSyntax},                            // the integrand's own error
         {"X,0,1)", "-9E99", "9E99", "0", kErrMath},                         // the width beyond the range
@@ -99,6 +111,29 @@ TEST_F(NumericIntegrationTest, FailuresAndTheirErrors)
         EXPECT_EQ(i.rc, 0);
         EXPECT_EQ(ValueErrorCode(&i.value), c.error);
     }
+}
+
+// At the left end of 1/X^2 on [0, 1] every left half has twice its parent's
+// estimate: one growth a level, so a limit of n ends the integration on the
+// piece at depth n. The halves of a smooth integrand shrink and never count.
+TEST_F(NumericIntegrationTest, EstimatesGrowingPastTheLimitGiveMaError)
+{
+    for (const int limit : {1, 3, 10}) {
+        SCOPED_TRACE(limit);
+        ResetMethodEvaluationCount();
+        MethodText m("1/X^2,0,1)");
+        const oneside_bcd lo = Num("0"), hi = Num("1"), tol = Num("0");
+        complex_bcd r;
+        EXPECT_EQ(IntegrateGaussKronrodWithGrowthLimit(&lo, &hi, &tol, &r, &m.pos, &m.cell, &m.stacks, limit), 0);
+        EXPECT_EQ(ValueErrorCode(&r), kErrMath);
+        EXPECT_EQ(MethodEvaluationCount(), 15u * static_cast<unsigned>(limit + 1));
+    }
+    MethodText smooth("\x81X,0,20)");
+    const oneside_bcd lo = Num("0"), hi = Num("20"), tol = Num("1E-12");
+    complex_bcd r;
+    ASSERT_EQ(IntegrateGaussKronrodWithGrowthLimit(&lo, &hi, &tol, &r, &smooth.pos, &smooth.cell, &smooth.stacks, 1),
+              1);
+    EXPECT_NEAR(AsDouble(r), 1 - std::cos(20.0), 1e-9);
 }
 
 TEST_F(NumericIntegrationTest, TheTextMayEndTheIntegrandWhenTheSetupSaysSo)

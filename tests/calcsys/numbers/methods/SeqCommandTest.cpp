@@ -68,13 +68,20 @@ TEST_F(SeqCommandTest, AFailingElementFreesTheList)
 
 // The elements are evaluated with flags 0x104, which allow real values only:
 // the evaluator's own result check refuses the complex value with Ma ERROR
-// before the list could report Complex Number In List.
+// before the list could report Complex Number In List. The same element
+// evaluated for any kind of result is a complex value, so the refusal comes
+// from that check and not from the expression.
 TEST_F(SeqCommandTest, AComplexElementIsRefused)
 {
     SetupSetByte(42, 1); // complex mode a+bi
+    const EvalOutcome element = Evaluate(Tokens("1*\x7F\x50"));
+    ASSERT_EQ(element.ok, 1);
+    EXPECT_EQ(ValueIsComplex(&element.value), 1);
+    ResetMethodEvaluationCount();
     complex_bcd r;
     EXPECT_EQ(Run("X*\x7F\x50,X,1,3,1)", "1", "3", "1", &r), 0);
     EXPECT_EQ(ValueErrorCode(&r), kErrMath);
+    EXPECT_EQ(MethodEvaluationCount(), 1u); // the first element already
 }
 
 TEST_F(SeqCommandTest, BreakEndsTheListWithBreak)

@@ -337,7 +337,7 @@ def solve_run(m, s, x):
 
 
 def accept(m, s, X, unconfirmed=False):
-    """Acceptance from step 2: ('next', ...) or ('done', ...)."""
+    """Acceptance from the bounds check on: ('next', ...) or ('done', ...)."""
     if gt(X, s.upper) == 1 or lt(X, s.lower) == 1:
         return None
     if not s.sides(X):
@@ -831,6 +831,20 @@ KRONROD = ['0.0229353220105292', '0.0630920926299786', '0.104790010322250', '0.1
 GAUSS = ['0.129484966168870', '0.279705391489277', '0.381830050505119', '0.417959183673469']
 
 
+def check_cpp_table():
+    """The integration's C++ source holds the same three tables as this model."""
+    import re
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, '..', '..', '..', '..', 'calcsys', 'numbers', 'methods', 'NumericIntegration.cpp')
+    with open(path, encoding='utf-8') as f:
+        source = f.read()
+    for name, listed in (('kKronrodNodeTexts', NODES), ('kKronrodWeightTexts', KRONROD),
+                         ('kGaussWeightTexts', GAUSS)):
+        body = re.search(name + r'\[[^]]*\] = \{(.*?)\};', source, re.S)
+        assert body, name
+        assert re.findall(r'"([^"]*)"', body.group(1)) == listed, name
+
+
 def check_rule_constants():
     """Recomputes the 15-point rule at 60 digits and checks the committed table."""
     getcontext().prec = 60
@@ -892,6 +906,7 @@ def check_rule_constants():
     kw = solve_linear(rows, rhs)
     dp7 = [c * i for i, c in enumerate(p7)][1:]
     gw = [Decimal(2) / ((1 - x * x) * peval(dp7, x) ** 2) for x in sorted(gauss_nodes, reverse=True) + [Decimal(0)]]
+    check_cpp_table()
     for listed, true in zip(NODES, nodes):
         assert Decimal(listed) == round15(true), (listed, true)
     for listed, true in zip(KRONROD, kw):
@@ -1087,8 +1102,9 @@ def integrate_tree(m, e, a, b, tol):
 
 
 def piece_point(a, w, k, N):
-    """a + w (k - N) / N."""
-    return add(a, div(mul(w, sub(k, N)), N))
+    """a + w (k - N) / N; k - N by the plain subtraction, which keeps the
+    small index differences of the pieces at the lower limit."""
+    return add(a, div(mul(w, sub_plain(k, N)), N))
 
 
 # ---------------------------------------------------------------- Sigma(
@@ -1131,6 +1147,8 @@ def emul(a, b): return clean(mul(a, b))
 def eadd(a, b): return clean(add(a, b))
 def esub(a, b): return clean(sub(a, b))
 def esin(a): return clean(sin(a))
+def ediv(a, b): return clean(div(a, b))
+def esqrt(a): return clean(sqrt(a))
 
 
 def X(x):
@@ -1161,6 +1179,7 @@ EXPRS = {
     'X*X+1': lambda x: eadd(sq(x), ONE),
     'X*X-4*X+4': lambda x: eadd(esub(sq(x), emul(num(4), x)), num(4)),
     'X*X*X-X+1': lambda x: eadd(esub(emul(sq(x), x), x), ONE),
+    '1/\x86X': lambda x: ediv(ONE, esqrt(x)),
 }
 
 
@@ -1263,7 +1282,8 @@ def gen_derivatives():
 def gen_integration():
     cases = [('X*X', '0', '3', '0'), ('X*X', '3', '0', '0'), ('X*X', '2', '2', '0'), ('\x81X', '0', '3.14159265358979', '1E-10'),
              ('X*X', '0', '3', '1E-10'), ('X*X*X*X*X-X-1', '-1', '2', '1E-12'), ('\x85X', '1', '2.71828182845904', '0'),
-             ('1-X*X', '-1', '1', '0'), ('X', '-2', '1', '0'), ('\x81X', '0', '20', '1E-9')]
+             ('1-X*X', '-1', '1', '0'), ('X', '-2', '1', '0'), ('\x81X', '0', '20', '1E-9'),
+             ('1/\x86X', '0', '1', '0')]  # pieces at the lower limit down to the deepest level
     for text, a, b, tol in cases:
         m = Machine()
         e = expr(text) if text != '\x85X' else Expr('\x85X,', None)
