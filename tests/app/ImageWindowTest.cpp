@@ -56,7 +56,7 @@ bool ScreenDot(int x, int y)
 
 class FirstInstance : public IInstanceGuard {
 public:
-    Result Acquire(std::function<void()>) override { return FIRST; }
+    Result Acquire(const CString&, std::function<void(const CString&)>) override { return FIRST; }
     void Release() override {}
 };
 
