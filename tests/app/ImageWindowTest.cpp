@@ -172,7 +172,8 @@ TEST_F(ImageWindow, CapturedScreenOpensSizedToThePicture)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetTitle(), "Image1");
     EXPECT_TRUE(document->IsModified());
-    EXPECT_EQ(FrameOf(document)->windowTitle(), "Image1");
+    // Not saved yet: the caption marks it modified.
+    EXPECT_EQ(FrameOf(document)->windowTitle(), "Image1*");
     EXPECT_FALSE(other->isMaximized());
 
     CImageView* view = ViewOf(document);

@@ -88,8 +88,9 @@ void SendRequest(const QString& socketPath, const QByteArray& request)
     ASSERT_TRUE(socket.waitForConnected(5000));
     socket.write(request);
     socket.waitForBytesWritten(5000);
-    if (socket.state() != QLocalSocket::UnconnectedState)
+    if (socket.state() != QLocalSocket::UnconnectedState) {
         EXPECT_TRUE(socket.waitForDisconnected(30000)) << request.left(40).toStdString();
+    }
 }
 
 TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
