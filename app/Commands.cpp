@@ -137,7 +137,7 @@ const std::vector<MenuNode>& MainFrameMenu()
         Popup("&View", {Command(ID_VIEW_TOOLBAR), Command(ID_VIEW_STATUS_BAR), Command(ID_VIEW_KEYPAD)}),
         Popup("&Tool", {Popup("&Model Type", {Command(ID_MODEL_GEN7), Command(ID_MODEL_GEN4),
                                               Command(ID_MODEL_GEN5)})}),
-        Popup("&Help", {Command(ID_APP_ABOUT)}),
+        Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)}),
     };
     return menu;
 }

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,17 +18,17 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
 #include <memory>
 
+#include "app/HelpManual.h"
 #include "app/PcLinkAppStrings.h"
+#include "app/ProgramIcons.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Document.h"
 #include "common/Messages.h"
@@ -66,37 +68,12 @@ QKeySequence KeyOf(const char* text)
     return QKeySequence(QString::fromLatin1(text), QKeySequence::PortableText);
 }
 
+// The title of the popup that lists the open windows.
+const std::string kWindowMenuTitle = "&Window";
+
 const DocTemplateKind allKinds[] = {TEMPLATE_CATALOG, TEMPLATE_CALCULATOR_BROWSER, TEMPLATE_PC_BROWSER,
                             TEMPLATE_TEXT, TEMPLATE_IMAGE, TEMPLATE_GRID};
 } // namespace
-
-// A small toolbar picture: the style's own where one fits, else the command's initial on a button.
-QIcon ToolIcon(QStyle* style, unsigned id, const char* text)
-{
-    switch (id) {
-    case ID_FILE_OPEN:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_APP_ABOUT:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    default:
-        break;
-    }
-    QPixmap pixmap(16, 15);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.drawRect(0, 0, 15, 14);
-    QString label;
-    for (const char* c = text; *c; ++c) {
-        if (*c != '&') {
-            label = QChar(*c);
-            break;
-        }
-    }
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, label);
-    return QIcon(pixmap);
-}
 
 CMainFrame* GetMainFrame()
 {
@@ -116,15 +93,19 @@ CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent
     theMainFrame = this;
     setObjectName("ZQ731_EXE");
     setWindowTitle(LoadResString(IDS_APP_TITLE).GetString());
+    // Every window of the program carries its icon.
+    QApplication::setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnSubWindowActivated(); });
+    CDocument::SetChangeObserver([this] { ScheduleCaptionRefresh(); });
 
     CreateActions();
+    CreateWindowSwitching();
     qApp->installEventFilter(this);
     CreateToolBar();
     CreateStatusBar();
@@ -146,6 +127,8 @@ CMainFrame::~CMainFrame()
     // The windows that go with the frame must not call back into it.
     qApp->removeEventFilter(this);
     disconnect(m_mdiArea, nullptr, this, nullptr);
+    if (theMainFrame == this)
+        CDocument::SetChangeObserver(nullptr);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         disconnect(menu, nullptr, this, nullptr);
     if (theMainFrame == this)
@@ -164,6 +147,7 @@ void CMainFrame::CreateActions()
             keys << KeyOf(row.secondAccelerator);
         action->setShortcuts(keys);
         const unsigned id = row.id;
+        action->setIcon(CommandIcon(id));
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         // Every action belongs to the window, so that its keys work whichever menu is shown.
         addAction(action);
@@ -179,6 +163,11 @@ void CMainFrame::CreateActions()
     for (unsigned id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_KEYPAD, ID_MODEL_GEN4,
                         ID_MODEL_GEN5, ID_MODEL_GEN7})
         m_actions[id]->setCheckable(true);
+    // The three model types are one choice: the menu shows them as radio items.
+    m_modelGroup = new QActionGroup(this);
+    m_modelGroup->setExclusive(true);
+    for (unsigned id : {ID_MODEL_GEN7, ID_MODEL_GEN4, ID_MODEL_GEN5})
+        m_modelGroup->addAction(m_actions[id]);
     for (unsigned id : {ID_IMAGE_SIZE_100, ID_IMAGE_SIZE_400, ID_IMAGE_SIZE_1600})
         m_actions[id]->setCheckable(true);
     for (unsigned id = ID_FONT_SIZE_7; id <= ID_FONT_SIZE_27; ++id)
@@ -195,10 +184,7 @@ void CMainFrame::CreateToolBar()
             m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = m_actions.at(id);
-        if (action->icon().isNull())
-            action->setIcon(ToolIcon(style(), id, FindCommand(id)->text));
-        m_toolBar->addAction(action);
+        m_toolBar->addAction(m_actions.at(id));
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 }
@@ -326,6 +312,8 @@ void CMainFrame::ShowMenu(int menuId)
             continue;
         QMenu* popup = bar->addMenu(QString::fromLatin1(node.title.c_str()));
         BuildMenu(popup, node.children);
+        if (node.title == kWindowMenuTitle)
+            connect(popup, &QMenu::aboutToShow, this, [this, popup] { FillWindowList(popup); });
     }
 }
 
@@ -420,6 +408,7 @@ bool CMainFrame::OnUpdateCommand(CCmdUI& state)
     case ID_WINDOW_CLOSE_ALL:
     case ID_HELP_INDEX:
     case ID_CONTEXT_HELP:
+    case ID_HELP:
     case ID_FILE_PRINT_SETUP:
     case ID_APP_EXIT:
     case ID_VIEW_TOOLBAR:
@@ -468,6 +457,10 @@ bool CMainFrame::OnCommand(unsigned id)
     case ID_HELP_INDEX:
     case ID_CONTEXT_HELP:
         OnHelpFile();
+        return true;
+    case ID_HELP:
+        // F1: the manual at the section of the active window.
+        OnHelpFile(HelpAnchorOfWindow(ActiveWindowKind()));
         return true;
     case ID_FILE_PRINT_SETUP:
         OnPrintSetup();
@@ -805,20 +798,23 @@ void CMainFrame::ShowKeypad(bool show)
 
 CString CMainFrame::HelpFilePath()
 {
-    const QString folder = QCoreApplication::applicationDirPath();
-    return CString((folder + '/').toLocal8Bit().constData()) + LoadResString(IDS_HELP_FILE);
+    return ManualPath(CString(QCoreApplication::applicationDirPath().toLocal8Bit().constData()));
 }
 
-void CMainFrame::OnHelpFile()
+void CMainFrame::OnHelpFile(const char* anchor)
 {
     const CString path = HelpFilePath();
-    if (!QFileInfo(QString::fromLocal8Bit(path.GetString())).isFile()) {
+    const QString file = QString::fromLocal8Bit(path.GetString());
+    if (!QFileInfo(file).isFile()) {
         CString text;
         text.Format("The help file %s cannot be found.", path.GetString());
         UserInterface().MessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.GetString())));
+    QUrl url = QUrl::fromLocalFile(file);
+    if (anchor && *anchor)
+        url.setFragment(QString::fromLatin1(anchor));
+    QDesktopServices::openUrl(url);
 }
 
 void CMainFrame::OnPrintSetup()
@@ -844,6 +840,18 @@ void CMainFrame::StoreViewSettings()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // F1 over an open menu: the manual at the highlighted command's section.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->activeAction()) {
+            for (auto& [id, action] : m_actions) {
+                if (action == menu->activeAction()) {
+                    menu->close();
+                    OnHelpFile(HelpAnchorOfCommand(id, ActiveWindowKind()));
+                    return true;
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         for (auto& [id, action] : m_actions) {
             if (!action->shortcuts().isEmpty())

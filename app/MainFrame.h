@@ -21,7 +21,9 @@
 class CDocument;
 class CView;
 class QAction;
+class QActionGroup;
 class QIcon;
+class QMdiSubWindow;
 class QStyle;
 class QLabel;
 class QMdiArea;
@@ -87,7 +89,8 @@ public:
     bool OnModelType(unsigned id);
     void OnToggleKeypad();
     void OnCloseAll();
-    void OnHelpFile();
+    // Opens the manual (at `anchor` when given); the "cannot be found" message when it is missing.
+    void OnHelpFile(const char* anchor = nullptr);
     void OnPrintSetup();
 
     // Shows (rebuilding it) or hides the keypad window.
@@ -116,8 +119,26 @@ public:
     // into the application's settings (done when the frame closes).
     void StoreViewSettings();
 
-    // The help file beside the program (string 1025's name).
+    // The manual installed with the program (string 1025's name in its help folder); the first
+    // candidate when none exists.
     static CString HelpFilePath();
+
+    // The captions: every document window shows its document's title ("*" while modified), the main
+    // window the program's title and the active window's, as "title - [document]".
+    void RefreshCaptions();
+    // The open document windows in the Window menu's order (the order they were opened).
+    std::vector<QMdiSubWindow*> DocumentWindows() const;
+    // The kind of the active document window; TEMPLATE_COUNT when none is active.
+    DocTemplateKind ActiveWindowKind() const;
+    // The Window popup of the menu shown (null when it has none).
+    QMenu* WindowMenu() const;
+    // The three model-type commands, one exclusive choice.
+    QActionGroup* ModelTypeGroup() const { return m_modelGroup; }
+    // Shows `text` in the status bar's message pane until the next message replaces it.
+    void ShowStatusMessage(const CString& text);
+    // The first start: the model pane and the status bar name the selected model type and say
+    // where it is changed.
+    void AnnounceModelType();
 
 protected:
     // Before a key can reach a shortcut, the actions with keys are brought up to date, so that an
@@ -136,6 +157,13 @@ private:
     void BuildMenu(QMenu* menu, const std::vector<MenuNode>& nodes);
     void FillRecentFiles(QMenu* menu, QAction* before);
     void OnMenuAboutToShow(QMenu* menu);
+    // Puts the numbered list of the open windows below the Window popup's commands.
+    void FillWindowList(QMenu* menu);
+    // Ctrl+F6 / Ctrl+Tab and Ctrl+Shift+F6 / Ctrl+Shift+Tab move between the document windows.
+    void CreateWindowSwitching();
+    void OnSubWindowActivated();
+    // A caption refresh once the current event is done (documents change in bursts).
+    void ScheduleCaptionRefresh();
     CommandContext UpdateContext() const;
     // Saves (as each document's own question decides) and closes every document of `kind`; false
     // when one answered Cancel, which stops that loop.
@@ -152,14 +180,15 @@ private:
     int m_shownMenuId = 0;
     int m_nModelType = 0;
     QPointer<CKeypadDlg> m_keypad;
+    QActionGroup* m_modelGroup = nullptr;
+    bool m_captionRefreshPending = false;
 };
 
-// A small toolbar picture for command `id`: the style's own where one fits, else the command's
-// initial (from `text`) on a button. Shared by the frame's and the browsers' toolbars.
-QIcon ToolIcon(QStyle* style, unsigned id, const char* text);
 
 // The main frame while one exists, else null.
 CMainFrame* GetMainFrame();
+// Says in the main frame's status bar that the program wrote a file it named itself at `path`.
+void TellFileWritten(const CString& path);
 
 // The program's one printer, set up by Print Setup and used by printing windows.
 QPrinter& ProgramPrinter();

@@ -96,9 +96,12 @@ bool CPcLinkApp::CheckPreviousInstance()
         return false;
     }
     IAppFrame* frame = m_services.frame;
-    switch (m_services.instance->Acquire([frame] {
+    // A file named to a later start opens here, with the usual error when it cannot.
+    switch (m_services.instance->Acquire(CommandLinePath(m_arguments), [this, frame](const CString& path) {
         if (frame)
             frame->ActivateMainFrame();
+        if (!path.IsEmpty())
+            OpenDocumentFile(path);
     })) {
     case IInstanceGuard::FIRST:
         m_bInstanceHeld = true;
@@ -282,7 +285,9 @@ void CPcLinkApp::SaveImageFileList()
 int CPcLinkApp::PromptFileName(bool open, UINT filterId, CString& path, const char* title,
                                const char* initialFolder)
 {
-    const PromptFileRequest request = MakePromptFileRequest(open, filterId, path, title, initialFolder);
+    // Without a folder of its own the dialog starts in the data folder, where Save puts files.
+    const CString folder = initialFolder && *initialFolder ? CString(initialFolder) : GetDataFolder();
+    const PromptFileRequest request = MakePromptFileRequest(open, filterId, path, title, folder.GetString());
     CString chosen;
     if (!m_services.dialogs || !m_services.dialogs->RunFileDialog(request, chosen))
         return 0;

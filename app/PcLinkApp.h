@@ -60,9 +60,10 @@ public:
     enum Result { FIRST, OTHER_ACTIVATED, FAILED };
     virtual ~IInstanceGuard() = default;
     // FIRST: this process is the only instance and now holds the lock; OTHER_ACTIVATED: a running
-    // instance was asked to come forward; FAILED: neither could be done. `onActivate` is called
-    // whenever a later start asks this instance to come forward.
-    virtual Result Acquire(std::function<void()> onActivate) = 0;
+    // instance was asked to come forward (and to open `path` when it is not empty); FAILED: neither
+    // could be done. `onActivate` is called whenever a later start asks this instance to come
+    // forward, with the path that start was given (empty for none).
+    virtual Result Acquire(const CString& path, std::function<void(const CString& path)> onActivate) = 0;
     virtual void Release() = 0;
 };
 

@@ -14,7 +14,7 @@ const StringTableEntry pcLinkAppStrings[] = {
      ".bmp\n*.bmp\nBitmap file (*.bmp;*.dib)|*.bmp;*.dib|TIFF file (*.tif)|*.tif|PCX file (*.pcx)|*.pcx||"},
     {IDS_BAUD_RATE_9600, "9600"},
     {IDS_BAUD_RATE_38400, "38400"},
-    {IDS_HELP_FILE, "ZQ731.chm"},
+    {IDS_HELP_FILE, "index.html"},
     {IDS_APP_TITLE, "KESMO ZQ-731"},
     {IDS_OPEN_TITLE, "Open"},
     {IDS_SAVE_AS_TITLE, "Save As"},

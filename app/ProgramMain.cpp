@@ -1,6 +1,7 @@
 #include "app/ProgramMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include "app/catalog/CatalogProgram.h"
 #include "app/image/ImageAppHost.h"
 #include "app/text/ItemWindowProgram.h"
+#include "platform/Paths.h"
 #include "platform/QuitRequest.h"
 #include "platform/qt/QtUserInterface.h"
 #include "platform/qt/QuitGuard.h"
@@ -110,6 +112,8 @@ int RunLinkProgram(int argc, char** argv, const ProgramHooks& hooks)
     QtUserInterface ui;
     SetUserInterface(&ui);
 
+    // No settings file yet: the first start, which says which model type it works with.
+    const bool firstStart = !QFileInfo::exists(QString::fromLocal8Bit(GetSettingsFilePath().GetString()));
     CAppSettingsFile settings;
     CSingleInstance instance;
     ProgramFrame frame(ui);
@@ -144,6 +148,11 @@ int RunLinkProgram(int argc, char** argv, const ProgramHooks& hooks)
 
     // A quit that came during start-up (a message was open, say) ends the program here.
     if (pcLink.InitInstance() && !QuitRequested()) {
+        if (firstStart)
+            QTimer::singleShot(0, &app, [&frame] {
+                if (CMainFrame* mainFrame = frame.Frame())
+                    mainFrame->AnnounceModelType();
+            });
         if (hooks.afterStart)
             QTimer::singleShot(0, &app, [&frame, &hooks] {
                 if (CMainFrame* mainFrame = frame.Frame())

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,14 +12,42 @@
 #include "platform/Clock.h"
 
 namespace {
-// The one request a later start sends.
-const QByteArray kActivateRequest = "activate\n";
+// The one request a later start sends: this word, then " " and a whole path when it names a file.
+const QByteArray kActivateWord = "activate";
 // How long a connection may take to send it before it is dropped.
 constexpr int kRequestTimeoutMs = 2000;
 // A holder that is still coming up (or just going) may not answer yet: tries and the wait between.
 constexpr int kAskTries = 20;
 constexpr std::uint32_t kAskPauseMs = 100;
+
+// The path a whole request line (without its line end) hands over: empty for a plain activation;
+// false for anything that is not a request.
+bool ParseRequest(const QByteArray& line, CString& path)
+{
+    if (line == kActivateWord) {
+        path.Empty();
+        return true;
+    }
+    const QByteArray lead = kActivateWord + ' ';
+    if (!line.startsWith(lead) || line.size() == lead.size() || line[lead.size()] != '/' || line.contains('\0'))
+        return false;
+    path = CString(line.mid(lead.size()).constData());
+    return true;
+}
 } // namespace
+
+QByteArray CSingleInstance::Request(const CString& path)
+{
+    QByteArray request = kActivateWord;
+    if (!path.IsEmpty()) {
+        // The running instance has its own working folder: the path goes whole.
+        const QByteArray whole =
+            QFileInfo(QString::fromLocal8Bit(path.GetString())).absoluteFilePath().toLocal8Bit();
+        if (!whole.contains('\n'))
+            request += ' ' + whole;
+    }
+    return request + '\n';
+}
 
 CSingleInstance::CSingleInstance(const QString& folder, const QString& name)
     : m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder),
@@ -46,7 +75,8 @@ QString CSingleInstance::SocketPath() const
     return m_folder + '/' + m_name;
 }
 
-IInstanceGuard::Result CSingleInstance::Acquire(std::function<void()> onActivate)
+IInstanceGuard::Result CSingleInstance::Acquire(const CString& path,
+                                                std::function<void(const CString& path)> onActivate)
 {
     Release();
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
@@ -73,8 +103,11 @@ IInstanceGuard::Result CSingleInstance::Acquire(std::function<void()> onActivate
         // A running process holds the lock: ask it to come forward.
         QLocalSocket socket;
         socket.connectToServer(SocketPath());
+        const QByteArray request = Request(path);
+        if (request.size() > kMaxRequestBytes)
+            break;  // a path this long cannot be handed over
         if (socket.waitForConnected(1000)) {
-            socket.write(kActivateRequest);
+            socket.write(request);
             const bool sent = socket.waitForBytesWritten(1000) || socket.bytesToWrite() == 0;
             socket.disconnectFromServer();
             if (socket.state() != QLocalSocket::UnconnectedState)
@@ -110,15 +143,20 @@ void CSingleInstance::OnNewConnection()
     while (QLocalSocket* socket = m_server ? m_server->nextPendingConnection() : nullptr) {
         auto buffer = std::make_shared<QByteArray>();
         auto readRequest = [this, socket, buffer] {
-            // Nothing beyond the request's length is read; anything else ends the connection.
-            buffer->append(socket->read(kActivateRequest.size() - buffer->size()));
-            if (*buffer == kActivateRequest) {
-                socket->abort();
-                if (m_onActivate)
-                    m_onActivate();
-            } else if (!kActivateRequest.startsWith(*buffer)) {
-                socket->abort();
+            // Nothing beyond the request's length limit is read; a request that does not end within
+            // it, or is none, ends the connection and is dropped.
+            buffer->append(socket->read(kMaxRequestBytes - buffer->size()));
+            const qsizetype end = buffer->indexOf('\n');
+            if (end < 0) {
+                if (buffer->size() >= kMaxRequestBytes)
+                    socket->abort();
+                return;
             }
+            CString path;
+            const bool valid = end == buffer->size() - 1 && ParseRequest(buffer->left(end), path);
+            socket->abort();
+            if (valid && m_onActivate)
+                m_onActivate(path);
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequest);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

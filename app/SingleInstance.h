@@ -1,7 +1,7 @@
 // The single-instance lock: a lock file and a local socket, both in the user's runtime folder and
 // named per user. The first start holds the lock and listens (socket reachable by this user only);
 // a later start finds the lock held by a running process, asks the first one to come forward and
-// gives up. A lock left by a process that is no longer running is taken over.
+// gives up, handing over the file it was asked to open. A lock left by a process that is no longer running is taken over.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -21,7 +21,12 @@ public:
 
     static QString DefaultName();
 
-    Result Acquire(std::function<void()> onActivate) override;
+    Result Acquire(const CString& path, std::function<void(const CString& path)> onActivate) override;
+
+    // The request a later start sends: the word "activate", then, when it names a file, one space and
+    // the file's whole path, then a line end. Longer requests are dropped unread.
+    static QByteArray Request(const CString& path);
+    static constexpr int kMaxRequestBytes = 4096 + 10;
     void Release() override;
 
     QString LockFilePath() const;
@@ -34,5 +39,5 @@ private:
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
-    std::function<void()> m_onActivate;
+    std::function<void(const CString& path)> m_onActivate;
 };

@@ -46,7 +46,7 @@ const std::vector<MenuNode>& BrowserWindowMenu()
                         Popup("&Convert", {Command(ID_BROWSER_CONVERT_GEN4), Command(ID_BROWSER_CONVERT_GEN5)})}),
         Popup("&Window", {Command(ID_WINDOW_CASCADE), Command(ID_WINDOW_TILE_HORZ), Command(ID_WINDOW_TILE_VERT),
                           Command(ID_WINDOW_ARRANGE), Command(ID_WINDOW_CLOSE_ALL)}),
-        Popup("&Help", {Command(ID_APP_ABOUT)}),
+        Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)}),
     };
     return menu;
 }

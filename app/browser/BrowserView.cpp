@@ -13,6 +13,7 @@
 
 #include "app/MainFrame.h"
 #include "app/PcLinkApp.h"
+#include "app/ProgramIcons.h"
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/browser/ItemCommandRules.h"
@@ -862,7 +863,7 @@ void CBrowserView::AddToolButton(unsigned id)
     }
     const CommandRow* row = FindCommand(id);
     const char* text = row ? row->text : "";
-    QAction* action = m_toolBar->addAction(ToolIcon(style(), id, text), QString::fromLatin1(text));
+    QAction* action = m_toolBar->addAction(CommandIcon(id), QString::fromLatin1(text));
     action->setData(id);
     action->setCheckable(id == ID_BROWSER_MAIN_MEMORY || id == ID_BROWSER_STORAGE_MEMORY);
     connect(action, &QAction::triggered, this, [this, id] {

@@ -605,7 +605,7 @@ void CDataComputerView::OnConvert(int generation)
     CObList* converted = converter.GetConvertedList(generation);
     if (const char* failure = ConversionFailureText(converter.GetConvertInfo()))
         UserInterface().MessageBox(failure, MB_OK | MB_ICONHAND, 0);
-    else
-        SaveKesmoTextFile(path, converted);
+    else if (SaveKesmoTextFile(path, converted))
+        TellFileWritten(path);
     DestroyKesObjList(converted);
 }

@@ -24,7 +24,7 @@ const std::vector<MenuNode>& CatalogWindowMenu()
         Popup("&Window", {Command(ID_CATALOG_WINDOW_CASCADE), Command(ID_CATALOG_WINDOW_TILE_HORZ),
                           Command(ID_CATALOG_WINDOW_TILE_VERT), Command(ID_CATALOG_WINDOW_ARRANGE),
                           Command(ID_CATALOG_CLOSE_ALL)}),
-        Popup("&Help", {Command(ID_APP_ABOUT)}),
+        Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)}),
     };
     return menu;
 }

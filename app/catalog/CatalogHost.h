@@ -37,6 +37,8 @@ public:
 
     // The status bar's model pane (empty text clears it).
     virtual void SetModelPane(const CString& text) = 0;
+    // Says in the status bar that a file the program named itself was written at `path`.
+    virtual void TellFileWritten(const CString& path) { (void)path; }
     // Copies the saved serial settings (port, baud rate, parity) into the description.
     virtual void FillSerialRun(tagCONNECT_DEVICE& device) = 0;
     // The data folder, ending with '/'.

@@ -73,6 +73,11 @@ void CProgramCatalogHost::SetModelPane(const CString& text)
         frame->SetModelPaneText(text);
 }
 
+void CProgramCatalogHost::TellFileWritten(const CString& path)
+{
+    ::TellFileWritten(path);
+}
+
 void CProgramCatalogHost::FillSerialRun(tagCONNECT_DEVICE& device)
 {
     device.comm = m_app.m_settings.comm;

@@ -19,6 +19,7 @@ public:
     CPcMultiDocTemplate* CatalogTemplate() override;
     CPcMultiDocTemplate* ItemTemplate(int viewKind) override;
     void SetModelPane(const CString& text) override;
+    void TellFileWritten(const CString& path) override;
     void FillSerialRun(tagCONNECT_DEVICE& device) override;
     CString DataFolder() override;
     void ArrangeWindows(int commandId) override;

@@ -590,6 +590,8 @@ void CCatalogView::OnConvertToMainMemory()
                                    MB_OK | MB_ICONEXCLAMATION, 0);
     } else if (image->McsExport(path, 0) != 0) {
         UserInterface().MessageBox("Error!", MB_OK | MB_ICONEXCLAMATION, 0);
+    } else {
+        host->TellFileWritten(path);
     }
     image->Finalize();
 }

@@ -29,7 +29,7 @@ public:
     void OnUpdate(CView* sender, std::intptr_t hint) override;
     void OnViewMessage(const ViewMessage& message) override;
     // The window became the active one (or stopped being it).
-    void OnActivateView(bool activate);
+    void OnActivateView(bool activate) override;
     // The rebuild of the lines from the catalog list, keeping expansion, selection and the top line.
     void RefreshList(CObList* list);
 

@@ -49,7 +49,7 @@ public:
     void OnInitialUpdate() override;
     // WM_SET_VIEW_FOCUS: the grid takes the focus.
     void OnViewMessage(const ViewMessage& message) override;
-    void OnActivateView(bool activate);
+    void OnActivateView(bool activate) override;
 
     // File Close, File Print (the print dialog, then PrintGrid), the window arrangement.
     bool OnUpdateCommand(CCmdUI& state) override;

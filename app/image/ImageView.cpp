@@ -126,6 +126,12 @@ bool CImageView::OnCommand(unsigned id)
     }
 }
 
+void CImageView::OnActivateView(bool activate)
+{
+    if (activate)
+        ImageHost().ClearStatusPane();
+}
+
 bool CImageView::OnUpdateCommand(CCmdUI& state)
 {
     const CImageDoc* document = GetDocument();

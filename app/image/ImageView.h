@@ -40,6 +40,8 @@ public:
     void OnInitialUpdate() override;
     // The document's title changed: the frame shows the new one.
     void OnUpdate(CView* sender, std::intptr_t hint) override;
+    // An image window has no model: the model pane is cleared.
+    void OnActivateView(bool activate) override;
 
     // The image menu's commands: File Close, Save, Save As and Print, Edit Copy, the print ratios
     // and the window arrangement.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/MainFrame.h"
 #include "common/Messages.h"
 #include "csv/CSVSave.h"
 #include "csv/CsvPaths.h"
@@ -20,4 +21,6 @@ void SaveListAsCsv(CObList* list, int errorId, bool mainMemory)
     const int written = mainMemory ? writer.McsConvData(folder, ',') : writer.ConvData(folder, ',');
     if (!written)
         QApplication::beep();
+    else
+        TellFileWritten(folder);
 }

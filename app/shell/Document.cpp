@@ -4,6 +4,20 @@
 
 #include "app/shell/DocTemplate.h"
 
+namespace {
+std::function<void()>& ChangeObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+void NotifyChange()
+{
+    if (const std::function<void()>& observer = ChangeObserver())
+        observer();
+}
+} // namespace
+
 CView::~CView()
 {
     if (m_pDocument)
@@ -38,6 +52,33 @@ void CDocument::SetPathName(const char* path)
     m_strPathName = path;
     const int slash = m_strPathName.ReverseFind('/');
     SetTitle(slash < 0 ? m_strPathName : m_strPathName.Mid(slash + 1));
+}
+
+void CDocument::SetTitle(const char* title)
+{
+    const CString changed(title);
+    if (changed == m_strTitle)
+        return;
+    m_strTitle = changed;
+    NotifyChange();
+}
+
+void CDocument::SetModifiedFlag(bool modified)
+{
+    if (modified == m_bModified)
+        return;
+    m_bModified = modified;
+    NotifyChange();
+}
+
+CString CDocument::GetCaption() const
+{
+    return m_bModified ? m_strTitle + "*" : m_strTitle;
+}
+
+void CDocument::SetChangeObserver(std::function<void()> observer)
+{
+    ChangeObserver() = std::move(observer);
 }
 
 void CDocument::AddView(CView* view)

@@ -4,6 +4,7 @@
 // posted messages; templates (app/shell/DocTemplate.h) create documents and views.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/CString.h"
@@ -39,6 +40,8 @@ public:
     virtual void OnViewMessage(const ViewMessage& message) { (void)message; }
     // Brings the view's window to the front and gives it the focus.
     virtual void ActivateFrame() {}
+    // The view's window became the active one (the status bar's model pane follows it).
+    virtual void OnActivateView(bool activate) { (void)activate; }
     // Closes the view's window, which destroys the view.
     virtual void DestroyFrame() = 0;
 
@@ -68,9 +71,14 @@ public:
     // Sets the path and, as the title, its file name.
     virtual void SetPathName(const char* path);
     const CString& GetTitle() const { return m_strTitle; }
-    virtual void SetTitle(const char* title) { m_strTitle = title; }
+    virtual void SetTitle(const char* title);
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true);
+    // The title its windows show: the title, with "*" while the document is modified.
+    CString GetCaption() const;
+    // Called (when set) whenever a document's title or modified mark changes, so that the window
+    // captions can follow; one observer for the whole program.
+    static void SetChangeObserver(std::function<void()> observer);
 
     CPcMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 

@@ -26,7 +26,7 @@ public:
     // WM_SET_VIEW_FOCUS takes the focus; WM_MODEL_CHANGED is accepted and ignored.
     void OnViewMessage(const ViewMessage& message) override;
     // The model pane shows the series of the item's generation.
-    void OnActivateView(bool activate);
+    void OnActivateView(bool activate) override;
 
     // Tokens, Font Size, Edit Undo, Cut, Copy and Paste, and the item views' File Close, File Print
     // (the print dialog, then PrintOn) and window arrangement.

@@ -84,8 +84,11 @@ std::vector<UsbId> ParseUsbIds(std::string_view text, std::vector<std::string>* 
 std::string UsbDevicePath(int bus, const std::vector<std::uint8_t>& ports)
 {
     std::string path = "usb:" + std::to_string(bus);
-    for (std::size_t i = 0; i < ports.size(); ++i)
-        path += (i == 0 ? "-" : ".") + std::to_string(ports[i]);
+    // Appended piece by piece: GCC's -Wrestrict takes the temporary of "-" + text for an overlap.
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        path += i == 0 ? '-' : '.';
+        path += std::to_string(ports[i]);
+    }
     return path;
 }
 

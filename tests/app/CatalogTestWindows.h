@@ -59,7 +59,7 @@ private:
 
 class CatalogTestGuard : public IInstanceGuard {
 public:
-    Result Acquire(std::function<void()>) override { return FIRST; }
+    Result Acquire(const CString&, std::function<void(const CString&)>) override { return FIRST; }
     void Release() override {}
 };
 

@@ -56,7 +56,7 @@ bool ScreenDot(int x, int y)
 
 class FirstInstance : public IInstanceGuard {
 public:
-    Result Acquire(std::function<void()>) override { return FIRST; }
+    Result Acquire(const CString&, std::function<void(const CString&)>) override { return FIRST; }
     void Release() override {}
 };
 
@@ -172,7 +172,8 @@ TEST_F(ImageWindow, CapturedScreenOpensSizedToThePicture)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetTitle(), "Image1");
     EXPECT_TRUE(document->IsModified());
-    EXPECT_EQ(FrameOf(document)->windowTitle(), "Image1");
+    // Not saved yet: the caption marks it modified.
+    EXPECT_EQ(FrameOf(document)->windowTitle(), "Image1*");
     EXPECT_FALSE(other->isMaximized());
 
     CImageView* view = ViewOf(document);

@@ -57,7 +57,7 @@ TEST(Commands, TheTableHoldsEveryMenuAndToolbarCommandOnceWithDistinctKeys)
             }
         }
     }
-    EXPECT_EQ(commands, 17);
+    EXPECT_EQ(commands, 18);  // the menu of the frame, with Help Topics beside About
     int buttons = 0;
     for (unsigned id : MainToolBar()) {
         if (id) {

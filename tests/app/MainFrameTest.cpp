@@ -460,12 +460,12 @@ TEST(MainFrame, AMissingHelpFileGivesAMessage)
     FrameTestApp app(2);
     CMainFrame frame(app);
     const CString path = CMainFrame::HelpFilePath();
-    EXPECT_TRUE(path.Right(10) == "/ZQ731.chm") << path.GetString();
+    EXPECT_TRUE(path.Right(28) == "/share/zq731/help/index.html") << path.GetString();
     const QString before = QDir::currentPath();
     TestUi().ExpectMessage(IDOK);
     frame.ExecuteCommand(ID_CONTEXT_HELP);
     ASSERT_EQ(TestUi().MessageTexts().size(), 1u);
-    EXPECT_NE(TestUi().MessageTexts()[0].Find("ZQ731.chm"), -1);
+    EXPECT_NE(TestUi().MessageTexts()[0].Find("/share/zq731/help/index.html"), -1);
     EXPECT_EQ(QDir::currentPath(), before);
 }
 } // namespace

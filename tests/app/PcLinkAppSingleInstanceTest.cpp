@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSysInfo>
@@ -37,7 +38,12 @@ TEST(SingleInstance, ALaterHolderActivatesTheFirst)
     ScratchFolder scratch;
     CSingleInstance first(Folder(scratch), "test");
     int activations = 0;
-    ASSERT_EQ(first.Acquire([&] { ++activations; }), IInstanceGuard::FIRST);
+    CString handed = "none";
+    ASSERT_EQ(first.Acquire(CString(), [&](const CString& path) {
+        ++activations;
+        handed = path;
+    }),
+              IInstanceGuard::FIRST);
     EXPECT_TRUE(QFile::exists(first.LockFilePath()));
     EXPECT_EQ(QFile::permissions(first.SocketPath()) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
@@ -60,17 +66,19 @@ TEST(SingleInstance, ALaterHolderActivatesTheFirst)
         ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     CSingleInstance second(Folder(scratch), "test");
-    EXPECT_EQ(second.Acquire([] { ADD_FAILURE() << "the second holder was asked to come forward"; }),
+    // The later start's file goes over as a whole path (the first runs in a folder of its own).
+    EXPECT_EQ(second.Acquire("sub/handed.cat", [](const CString&) { ADD_FAILURE() << "the second holder was asked to come forward"; }),
               IInstanceGuard::OTHER_ACTIVATED);
     EXPECT_TRUE(ProcessEventsUntil([&] { return activations == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(activations, 1);
+    EXPECT_EQ(std::string(handed.GetString()), (QDir::currentPath() + "/sub/handed.cat").toStdString());
 
     first.Release();
     EXPECT_FALSE(QFile::exists(first.LockFilePath()));
     EXPECT_FALSE(QFile::exists(first.SocketPath()));
     // Once the first has gone, the next start is the first again.
-    EXPECT_EQ(second.Acquire([] {}), IInstanceGuard::FIRST);
+    EXPECT_EQ(second.Acquire(CString(), [](const CString&) {}), IInstanceGuard::FIRST);
 }
 
 TEST(SingleInstance, ALockOfAnEndedProcessIsTakenOver)
@@ -102,8 +110,8 @@ TEST(SingleInstance, ALockOfAnEndedProcessIsTakenOver)
     ::close(fd);
 
     int activations = 0;
-    ASSERT_EQ(instance.Acquire([&] { ++activations; }), IInstanceGuard::FIRST);
+    ASSERT_EQ(instance.Acquire(CString(), [&](const CString&) { ++activations; }), IInstanceGuard::FIRST);
     CSingleInstance later(Folder(scratch), "test");
-    EXPECT_EQ(later.Acquire([] {}), IInstanceGuard::OTHER_ACTIVATED);
+    EXPECT_EQ(later.Acquire(CString(), [](const CString&) {}), IInstanceGuard::OTHER_ACTIVATED);
     EXPECT_TRUE(ProcessEventsUntil([&] { return activations == 1; }));
 }

@@ -34,15 +34,17 @@ public:
 class FakeGuard : public IInstanceGuard {
 public:
     explicit FakeGuard(Result result) : result(result) {}
-    Result Acquire(std::function<void()> onActivate) override
+    Result Acquire(const CString& path, std::function<void(const CString&)> onActivate) override
     {
-        activate = std::move(onActivate);
+        handedPath = path;
+        activate = [onActivate] { onActivate(CString()); };
         return result;
     }
     void Release() override { ++releases; }
 
     Result result;
     std::function<void()> activate;
+    CString handedPath;
     int releases = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "app/SingleInstance.h"
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DibBuilder.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -36,8 +37,9 @@ struct ProgramFolders {
     ScratchFolder scratch;
 };
 
-// Starts the program with the folders; SIGTERM stays blocked until its own handler is in place.
-pid_t StartProgram(const ProgramFolders& folders)
+// Starts the program with the folders (and the file `path` when given); SIGTERM stays blocked until
+// its own handler is in place.
+pid_t StartProgram(const ProgramFolders& folders, const char* path = nullptr)
 {
     sigset_t term, previous;
     sigemptyset(&term);
@@ -51,7 +53,7 @@ pid_t StartProgram(const ProgramFolders& folders)
         ::setenv("XDG_DOCUMENTS_DIR", folders.Documents().GetString(), 1);
         ::setenv("XDG_RUNTIME_DIR", folders.Runtime().GetString(), 1);
         ::unsetenv("KES_CONFIG_DIR");  // the settings go where the desktop's settings folder says
-        ::execl(ZQ731_PATH, ZQ731_PATH, static_cast<char*>(nullptr));
+        ::execl(ZQ731_PATH, ZQ731_PATH, path, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -77,6 +79,20 @@ bool WaitUntilReady(pid_t child, const QString& socketPath, std::chrono::seconds
     return false;
 }
 
+// Sends `request` on the program's socket and waits until the program has dealt with it (it ends
+// every connection once it has read a request or refused one).
+void SendRequest(const QString& socketPath, const QByteArray& request)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(request);
+    socket.waitForBytesWritten(5000);
+    if (socket.state() != QLocalSocket::UnconnectedState) {
+        EXPECT_TRUE(socket.waitForDisconnected(30000)) << request.left(40).toStdString();
+    }
+}
+
 TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
 {
     QtTestApplication application;
@@ -92,14 +108,32 @@ TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
     }
     EXPECT_TRUE(QFile::exists(names.LockFilePath()));
 
-    // A second start hands over to the first and ends at once with 0.
-    const pid_t second = StartProgram(folders);
+    // Requests that are not the one message (too long, a path that is not whole, another word) are
+    // dropped, and the program goes on.
+    SendRequest(names.SocketPath(), "activate /" + QByteArray(CSingleInstance::kMaxRequestBytes + 100, 'a'));
+    SendRequest(names.SocketPath(), "activate picture.bmp\n");
+    SendRequest(names.SocketPath(), "open /etc/passwd\n");
+    EXPECT_EQ(WaitForExit(first, std::chrono::seconds(0)), -1) << "the first instance ended";
+
+    // A second start hands over to the first and ends at once with 0; the file it was given opens in
+    // the first (a picture, which opens in every model type).
+    const CString picture = folders.Documents() + "/picture.bmp";
+    {
+        DibLayout layout;
+        const std::vector<std::uint8_t> bmp = MakeTestBmp(layout);
+        FILE* file = std::fopen(picture.GetString(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(bmp.data(), 1, bmp.size(), file), bmp.size());
+        std::fclose(file);
+    }
+    const pid_t second = StartProgram(folders, picture.GetString());
     ASSERT_GT(second, 0);
     const int secondExit = WaitForExit(second, std::chrono::seconds(60));
     if (secondExit < 0)
         ::kill(second, SIGKILL);
     EXPECT_EQ(secondExit, 0);
     EXPECT_EQ(WaitForExit(first, std::chrono::seconds(0)), -1) << "the first instance ended";
+    SendRequest(names.SocketPath(), "activate\n");  // answered once the second's request is read
 
     ::kill(first, SIGTERM);
     const int firstExit = WaitForExit(first, std::chrono::seconds(60));
@@ -116,6 +150,9 @@ TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
         EXPECT_TRUE(written.Read("View", key, value)) << key;
     ASSERT_TRUE(written.Read("View", "Calculator", value));
     EXPECT_EQ(value, "4,0,-1,-1");
+    // The handed-over picture was opened: it heads the recent files.
+    ASSERT_TRUE(written.Read("Recent File List", "File1", value));
+    EXPECT_EQ(value, picture);
     ASSERT_TRUE(written.Read("View", "ToolBar", value));
     EXPECT_EQ(value, "1");  // hidden by model type 4, kept as it was
     // The rectangle comes from the main frame, so the frame was made and shown.
@@ -125,4 +162,6 @@ TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
     EXPECT_GT(width, 0);
     EXPECT_GT(height, 0);
 }
+
+
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 
 #include <algorithm>
 #include <functional>
@@ -118,6 +121,26 @@ void MakeProgramsAndListImage(const CString& path)
     SaveMemoryAsMainImage(path);
 }
 
+// Whether `action` is in one of the menu bar's menus (at any depth).
+bool MenuBarHolds(CMainFrame* frame, QAction* action)
+{
+    std::vector<QMenu*> menus;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu())
+            menus.push_back(top->menu());
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        for (QAction* entry : menu->actions()) {
+            if (entry == action)
+                return true;
+            if (entry->menu())
+                menus.push_back(entry->menu());
+        }
+    }
+    return false;
+}
+
 bool Has(const std::vector<unsigned>& ids, unsigned id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -165,6 +188,13 @@ TEST(WholeProgram, EveryMenuCommandIsGreyedOrHandledInEveryWindow)
                                              });
     EXPECT_TRUE(Has(calculatorMenu.greyed, ID_EDIT_PASTE));
     EXPECT_TRUE(Has(calculatorMenu.ran, ID_APP_ABOUT));
+    // Both browsers' toolbar buttons carry drawn icons.
+    for (CBrowserView* view : {static_cast<CBrowserView*>(pc), static_cast<CBrowserView*>(calculator)})
+        for (QAction* action : view->ToolBar()->actions()) {
+            if (!action->isSeparator()) {
+                EXPECT_FALSE(action->icon().pixmap(16, 15).isNull()) << action->text().toStdString();
+            }
+        }
 
     // A program's text window (opened by the browser's Open above).
     ASSERT_FALSE(w.pcLink.m_pTextTemplate->Documents().empty());
@@ -201,6 +231,10 @@ TEST(WholeProgram, EveryMenuCommandIsGreyedOrHandledInEveryWindow)
                                         ImageWindowMenu(), [&] { Activate(w, imageView); });
     EXPECT_TRUE(Has(imageMenu.ran, ID_IMAGE_SIZE_400));
     EXPECT_TRUE(Has(imageMenu.ran, ID_EDIT_COPY));
+    // The image window's menu holds the frame's File commands, Exit among them.
+    Activate(w, imageView);
+    w.MainFrame()->UpdateCommands();
+    EXPECT_TRUE(MenuBarHolds(w.MainFrame(), w.MainFrame()->Action(ID_APP_EXIT)));
 
     // The ending commands of those windows: Close on the image and text windows, the model types
     // from a browser.

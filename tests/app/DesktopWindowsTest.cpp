@@ -1,0 +1,198 @@
+// The program's windows as a desktop user meets them, in one started program (model type 2, catalog
+// windows): captions that follow the documents, the Window menu's list, switching windows from the
+// keyboard, the model pane following the active window, the model type as one choice, and the icons.
+#include <gtest/gtest.h>
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ProgramIcons.h"
+#include "app/catalog/CatalogCommands.h"
+#include "app/image/ImageAppHost.h"
+#include "tests/app/BrowserTestWindows.h"
+
+namespace {
+// The windows' captions in the order they were opened.
+std::vector<std::string> Captions(CMainFrame* frame)
+{
+    std::vector<std::string> captions;
+    for (QMdiSubWindow* window : frame->DocumentWindows())
+        captions.push_back(window->windowTitle().toStdString());
+    return captions;
+}
+
+// The Window menu's list as the user sees it when the menu opens: each entry's text, "+" after the
+// checked one.
+std::vector<std::string> WindowList(CMainFrame* frame)
+{
+    QMenu* menu = frame->WindowMenu();
+    if (!menu)
+        return {"no Window menu"};
+    menu->popup(frame->mapToGlobal(QPoint(10, 10)));
+    BrowserWindows::Flush();
+    std::vector<std::string> entries;
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        if (text.size() > 1 && text[0] == '&' && text[1].isDigit())
+            entries.push_back(text.toStdString() + (action->isChecked() ? "+" : ""));
+    }
+    menu->hide();
+    return entries;
+}
+
+// The caption of the active window.
+std::string Active(CMainFrame* frame)
+{
+    QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+    return window ? window->windowTitle().toStdString() : "";
+}
+
+void Key(CMainFrame* frame, int key, Qt::KeyboardModifiers modifiers)
+{
+    QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+    QTest::keyClick(window ? window->widget() : static_cast<QWidget*>(frame), Qt::Key(key), modifiers);
+    BrowserWindows::Flush();
+}
+
+void CollectCommands(const std::vector<MenuNode>& nodes, std::vector<unsigned>& ids)
+{
+    for (const MenuNode& node : nodes) {
+        if (node.kind == MenuNode::Popup)
+            CollectCommands(node.children, ids);
+        else if (node.kind == MenuNode::Command && node.title.empty())
+            ids.push_back(node.id);
+    }
+}
+
+bool Draws(const QIcon& icon)
+{
+    return !icon.isNull() && !icon.pixmap(16, 16).isNull();
+}
+
+std::vector<unsigned> CheckedModels(CMainFrame* frame)
+{
+    std::vector<unsigned> checked;
+    for (unsigned id : {ID_MODEL_GEN7, ID_MODEL_GEN4, ID_MODEL_GEN5})
+        if (frame->Action(id)->isChecked())
+            checked.push_back(id);
+    return checked;
+}
+} // namespace
+
+TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
+{
+    BrowserWindows w([](BrowserWindows& b) { b.store.values[{"View", "Calculator"}] = "2,0,-1,-1"; });
+    CMainFrame* frame = w.MainFrame();
+    ASSERT_EQ(frame->GetModelType(), 2);
+
+    // What a first start says: the model type in use, and where it is changed.
+    frame->AnnounceModelType();
+    EXPECT_EQ(frame->ModelPane()->text().toStdString(), "qz-2210/WQZ-3370 series");
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+              "The model type is qz-2210/WQZ-3370 series; Tool > Model Type changes it.");
+
+    // The model types are one exclusive choice, and the menu checks the one in use.
+    QActionGroup* models = frame->ModelTypeGroup();
+    ASSERT_NE(models, nullptr);
+    EXPECT_TRUE(models->isExclusive());
+    EXPECT_EQ(models->actions().size(), 3);
+    EXPECT_EQ(CheckedModels(frame), std::vector<unsigned>{ID_MODEL_GEN4});
+    frame->Action(ID_MODEL_GEN5)->trigger();
+    BrowserWindows::Flush();
+    EXPECT_EQ(frame->GetModelType(), 3);
+    EXPECT_EQ(CheckedModels(frame), std::vector<unsigned>{ID_MODEL_GEN5});
+    frame->Action(ID_MODEL_GEN4)->trigger();
+    BrowserWindows::Flush();
+    EXPECT_EQ(CheckedModels(frame), std::vector<unsigned>{ID_MODEL_GEN4});
+
+    // Three new catalogs: each shows its untitled name, the main window the active one's, and the
+    // model pane the last one's generation as soon as it opened.
+    frame->ExecuteCommand(ID_FILE_NEW_GEN4);
+    BrowserWindows::Flush();
+    EXPECT_EQ(frame->ModelPane()->text().toStdString(), "qz-2210/WQZ-3370");
+    frame->ExecuteCommand(ID_FILE_NEW_GEN4);
+    frame->ExecuteCommand(ID_FILE_NEW_GEN5);
+    BrowserWindows::Flush();
+    EXPECT_EQ(Captions(frame), (std::vector<std::string>{"Catlg1", "Catlg2", "Catlg3"}));
+    EXPECT_EQ(frame->windowTitle().toStdString(), "KESMO ZQ-731 - [Catlg3]");
+    EXPECT_EQ(frame->ModelPane()->text().toStdString(), "LAMBDA QZ");
+    EXPECT_EQ(WindowList(frame), (std::vector<std::string>{"&1 Catlg1", "&2 Catlg2", "&3 Catlg3+"}));
+
+    // Ctrl+F6 and Ctrl+Tab go on in the order the windows were opened, Ctrl+Shift+F6 back; the model
+    // pane follows.
+    Key(frame, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(Active(frame), "Catlg1");
+    EXPECT_EQ(frame->ModelPane()->text().toStdString(), "qz-2210/WQZ-3370");
+    Key(frame, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(Active(frame), "Catlg2");
+    Key(frame, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Active(frame), "Catlg1");
+    Key(frame, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Active(frame), "Catlg2");
+
+    // Modified documents carry "*", saved ones their file name.
+    std::vector<CDocument*> catalogs = w.pcLink.m_pCatalogTemplate->Documents();
+    ASSERT_EQ(catalogs.size(), 3u);
+    catalogs[0]->SetModifiedFlag(true);
+    catalogs[2]->SetPathName(w.Data("saved.cat"));
+    BrowserWindows::Flush();
+    EXPECT_EQ(Captions(frame), (std::vector<std::string>{"Catlg1*", "Catlg2", "saved.cat"}));
+    EXPECT_EQ(frame->windowTitle().toStdString(), "KESMO ZQ-731 - [Catlg2]");
+
+    // Closing one renumbers the list; choosing an entry activates its window.
+    frame->DocumentWindows()[1]->close();
+    BrowserWindows::Flush();
+    EXPECT_EQ(Captions(frame), (std::vector<std::string>{"Catlg1*", "saved.cat"}));
+    const std::vector<std::string> list = WindowList(frame);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].substr(0, 10), "&1 Catlg1*");
+    EXPECT_EQ(list[1].substr(0, 12), "&2 saved.cat");
+    EXPECT_EQ(list[0].back() == '+' || list[1].back() == '+', true) << list[0] << " " << list[1];
+    QMenu* menu = frame->WindowMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(frame->mapToGlobal(QPoint(10, 10)));
+    BrowserWindows::Flush();
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith("&2 "))
+            action->trigger();
+    menu->hide();
+    BrowserWindows::Flush();
+    EXPECT_EQ(Active(frame), "saved.cat");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "KESMO ZQ-731 - [saved.cat]");
+
+    // Our own picture on every window; a drawn icon on every toolbar button and on every command of
+    // the catalog and image menus that shows no check mark.
+    EXPECT_TRUE(Draws(QApplication::windowIcon()));
+    for (QMdiSubWindow* window : frame->DocumentWindows())
+        EXPECT_TRUE(Draws(window->windowIcon()));
+    for (QAction* action : frame->ToolBar()->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_TRUE(Draws(action->icon())) << action->text().toStdString();
+        }
+    }
+    std::vector<unsigned> ids;
+    CollectCommands(CatalogWindowMenu(), ids);
+    CollectCommands(ImageWindowMenu(), ids);
+    for (unsigned id : ids) {
+        QAction* action = frame->Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        if (!action->isCheckable()) {
+            EXPECT_TRUE(Draws(action->icon())) << id;
+        }
+    }
+    for (unsigned id : IconCommands())
+        EXPECT_TRUE(Draws(OwnCommandIcon(id))) << id;
+
+    catalogs[0]->SetModifiedFlag(false);
+    w.Stop();
+}
