@@ -183,7 +183,9 @@ int FolderRows(TestRow* rows)
 {
     std::memset(rows, 0, sizeof(TestRow) * kFolderRowCapacity);
     int count = 0;
-    for (int number = 1; number <= kMcsDirCount && count < kFolderRowsFilled; ++number) {
+    // The table lies in memory from the highest directory number down to 1
+    // ("@APLWORK"), so the walk in table order counts the numbers down.
+    for (int number = kMcsDirCount; number >= 1 && count < kFolderRowsFilled; --number) {
         McsDirEntry* entry = nullptr;
         if (McsDirByNumber(number, &entry) != MCS_CORE_OK || entry == nullptr)
             break;

@@ -278,8 +278,11 @@ TEST_F(TestModeTest, FolderRowsShowUsageAndCountsAndSkipLocalFolders)
         EXPECT_EQ(row.substr(21 - itemCount.size()), itemCount) << row;
         sawFolder = sawFolder || std::string(name) == "ZFOLDER";
     }
+    EXPECT_TRUE(sawFolder);
+    // In table order: the fixed folders at its start, "@APLWORK" at its end.
+    EXPECT_EQ(RowText(rows[0]).substr(0, 8), "system  ");
+    EXPECT_EQ(RowText(rows[count - 2]).substr(0, 8), "main    ");
     EXPECT_EQ(RowText(rows[count - 1]).substr(0, 8), "@APLWORK");
-    (void)sawFolder;
 }
 
 TEST_F(TestModeTest, AFullDirectoryTableGivesAtMost107RowsAndAnEmptyOne)
@@ -417,6 +420,25 @@ TEST_F(TestModeTest, VariableManagerOpensAFolderAndItsFunctionKeys)
     rig.RunScreen([] { VariableManager(); return 0; }, KeyScript());
     EXPECT_EQ(ReadTextLine(1), "Folder     Size   val");
     EXPECT_EQ(ReadMenuBar().size(), 6u);
+    // EXE opens the first folder ("system", empty here); EXIT comes back to the list.
+    std::uint32_t bytes = 0, items = 1;
+    McsDirUsage("system", &bytes, &items);
+    ASSERT_EQ(items, 0u);
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("EXE"));
+    EXPECT_EQ(ReadTextLine(3), "    No Disp Data!!!");
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Folder     Size   val");
+}
+
+TEST_F(TestModeTest, TypedAddressesAreOffsetsIntoTheArena)
+{
+    // F5 dumps from a typed offset: the arena's last byte, then one past it.
+    McsArenaBase()[65535] = 0xAB;
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("F5 6 5 5 3 5 EXE"));
+    EXPECT_EQ(ReadTextLine(1), "0000:AB");
+    EXPECT_EQ(ReadTextLine(2), "");
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("F4 6 5 5 3 6 EXE"));
+    EXPECT_EQ(ReadTextGrid(), std::string(7, '\n'));
 }
 
 // Uses up the stack down to a little less than the variable manager asks for.
