@@ -9,6 +9,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/StorageFiles.h"
+#include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -200,6 +201,18 @@ TEST_F(TestModeStorageTest, EraseLoopEndsAtBreakAndNeverErasesLiveData)
     EXPECT_EQ(ErrorBoxLastError(), kMemoryError);
     EXPECT_TRUE(image.Bytes() == before);
     EXPECT_EQ(FsCheck(), 0);
+}
+
+TEST_F(TestModeStorageTest, SectorsOfAnUnfinishedOptimisationAreNotFree)
+{
+    // The spare, and a sector that received a new assignment while an
+    // optimisation copied live data into it, hold data though unassigned.
+    EXPECT_EQ(FsSectorIsFree(1), 0);
+    ASSERT_EQ(FsSectorIsFree(kEraseSector), 1);
+    ASSERT_EQ(FsWriteRecordField(kEraseSector, FS_SECTOR_SPARE, 0x00000003, 4), 0);
+    EXPECT_EQ(FsSectorIsFree(kEraseSector), 0);
+    EXPECT_EQ(FsSectorIsFree(-1), 0);
+    EXPECT_EQ(FsSectorIsFree(25), 0);
 }
 
 TEST_F(TestModeStorageTest, MessageCheckKeepsItsNumberInLangNo)
