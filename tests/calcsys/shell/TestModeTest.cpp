@@ -56,6 +56,19 @@ TEST_F(TestModeTest, AccessNeedsTheTextAndFlagBitSeven)
     EXPECT_EQ(DiagnosticAccessCheck(), 0);
     SetAccessFunction("PLOVERJX", true);
     EXPECT_EQ(DiagnosticAccessCheck(), 1);
+
+    // The same eight characters filling the item without their terminator.
+    char name[12];
+    GraphFuncName(13, name);
+    std::uint8_t type = 0;
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(McsLookupItem("main", name, &type, nullptr, &data, nullptr), MCS_CORE_OK);
+    std::uint8_t item[12];
+    std::memcpy(item, data, 4);
+    std::memcpy(item + 4, "PLOVERJX", 8);
+    ASSERT_EQ(McsDeleteItem("main", name), MCS_CORE_OK);
+    ASSERT_EQ(McsWriteItem("main", name, type, sizeof item, item), MCS_CORE_OK);
+    EXPECT_EQ(DiagnosticAccessCheck(), 0);
 }
 
 TEST_F(TestModeTest, ExeInAlphaLockEntersOnlyWithAccess)
