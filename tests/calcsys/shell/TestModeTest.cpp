@@ -266,6 +266,36 @@ TEST_F(TestModeTest, AddinSizeBeyondMainMemoryShowsMemoryErrorAndWritesNothing)
     EXPECT_TRUE(before == after);
 }
 
+// Types a size into the add-in dialog and takes it.
+KeyScript AddinSizeKeys(std::uint32_t size)
+{
+    KeyScript keys;
+    keys.Keys("DOWN DOWN");
+    for (const char digit : std::to_string(size))
+        keys.Keys(std::string(1, digit));
+    keys.Keys("EXE EXE EXIT");
+    return keys;
+}
+
+TEST_F(TestModeTest, AddinItemMayTakeTheRoomOfTheItemItReplaces)
+{
+    rig.RunScreen([] { AddinMcsData(); return 0; }, KeyScript().Press("EXIT"));
+    const std::uint32_t free = McsFreeSize(nullptr);
+    ASSERT_EQ(free % 4, 0u);
+    // One step more than the free bytes and the old item's 12 bytes: refused, nothing changed.
+    const std::vector<std::uint8_t> before(McsArenaBase(), McsArenaBase() + kMcsArenaSize);
+    ErrorBoxResetRecord();
+    rig.RunScreen([] { AddinMcsData(); return 0; }, AddinSizeKeys(free + 16));
+    EXPECT_EQ(ErrorBoxLastError(), kMemoryError);
+    EXPECT_TRUE(std::vector<std::uint8_t>(McsArenaBase(), McsArenaBase() + kMcsArenaSize) == before);
+    // Exactly that room: the old item makes way for the new one.
+    ErrorBoxResetRecord();
+    rig.RunScreen([] { AddinMcsData(); return 0; }, AddinSizeKeys(free + 12));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(LookUp("@ADDIN3", "ADDIN3_A").size, free + 12);
+    EXPECT_EQ(McsFreeSize(nullptr), 0u);
+}
+
 TEST_F(TestModeTest, FolderRowsShowUsageAndCountsAndSkipLocalFolders)
 {
     ASSERT_EQ(McsCreateDir("@LOCALQ", nullptr), MCS_CORE_OK);
