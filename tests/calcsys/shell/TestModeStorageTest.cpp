@@ -242,6 +242,13 @@ TEST_F(TestModeStorageTest, MessageCheckKeepsItsNumberInLangNo)
     run = rig.RunScreen([] { MessageCheck(); return 0; }, KeyScript().Keys("UP"));
     EXPECT_EQ(LoadLangNo(), 0);
     EXPECT_EQ(ReadTextLine(7), "LangNo>0");
+    // Each language's line is a reversed bar with the message over it.
+    std::string reversed = "######";
+    for (int row = 1; row < 8; ++row)
+        reversed += "\n######";
+    for (const int line : {2, 6})
+        EXPECT_EQ(Pixels(120, 8 * (line - 1), 6, 8), reversed) << line;
+    EXPECT_NE(ReadTextLine(2), "");
 }
 
 TEST_F(TestModeStorageTest, CharacterTablePagesLeaveTheLeadBytesEmpty)
