@@ -352,7 +352,10 @@ int FsSectorIsFree(int sector)
     if (sector < 0 || sector >= kStorageSectorCount)
         return 0;
     FsSectorRecordFields fields;
-    return ReadSector(sector, &fields) == 0 && HoldsNothing(fields) ? 1 : 0;
+    // The new-role word must be blank too: an optimisation that was cut off
+    // leaves the sector it copies live data into unassigned, with its new
+    // assignment (or the spare mark) there.
+    return ReadSector(sector, &fields) == 0 && HoldsNothing(fields) && (fields.spareMark >> 16) == 0xFFFF ? 1 : 0;
 }
 
 std::int32_t PieceAddress(std::uint32_t logicalSector, std::uint32_t offset)

@@ -39,8 +39,9 @@ int SectorByAssignment(std::uint32_t assignment);
 int SectorBySpareMark(std::uint32_t mark);
 int SectorOfAddress(std::uint32_t address);
 int FreeSectorCount();
-// 1 when the sector holds nothing (no logical sector assigned, not the spare), so that erasing it
-// loses no record and no file data; 0 otherwise, also when its record cannot be read.
+// 1 when the sector holds nothing (no logical sector assigned, not the spare, no new assignment
+// pending from an optimisation), so that erasing it loses no record and no file data; 0 otherwise,
+// also when its record cannot be read.
 int FsSectorIsFree(int sector);
 std::int32_t PieceAddress(std::uint32_t logicalSector, std::uint32_t offset);
 

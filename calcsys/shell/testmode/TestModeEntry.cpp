@@ -140,8 +140,11 @@ void EntryFrame(const char* title)
 
 int DiagnosticAccessCheck()
 {
+    // The text and its terminating zero must lie inside the item: a text
+    // that fills its item up to the end is not read on past it.
     const TokByte* text = GraphFuncGetText(kAccessFunction);
-    if (text == nullptr || std::strcmp(reinterpret_cast<const char*>(text), kAccessText) != 0)
+    if (text == nullptr || GraphFuncGetTextSize(kAccessFunction) < sizeof kAccessText ||
+        std::memcmp(text, kAccessText, sizeof kAccessText) != 0)
         return 0;
     return GraphFuncIsSelected(kAccessFunction, kAccessFlag) != 0 ? 1 : 0;
 }

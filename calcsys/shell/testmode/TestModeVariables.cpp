@@ -97,6 +97,22 @@ void DumpTypedAddress(bool eightPerLine)
         DumpOnePerLine(data, size);
 }
 
+// One key of a dump page: false for EXIT, AC or QUIT; up moves the page's
+// first line back unless it is 0, down moves it on when allowed.
+bool DumpKey(std::uint32_t* top, bool downAllowed)
+{
+    std::int32_t code = 0;
+    if (GetKey(&code) == 1)
+        return true;
+    if (IsLeaveKey(code))
+        return false;
+    if (code == KEY_CTRL_UP && *top > 0)
+        --*top;
+    else if (code == KEY_CTRL_DOWN && downAllowed)
+        ++*top;
+    return true;
+}
+
 // The letter codes of the variables 65 to 93: A-Z, r, theta, Ans.
 unsigned LetterCode(int index)
 {
@@ -183,7 +199,9 @@ int FolderRows(TestRow* rows)
 {
     std::memset(rows, 0, sizeof(TestRow) * kFolderRowCapacity);
     int count = 0;
-    for (int number = 1; number <= kMcsDirCount && count < kFolderRowsFilled; ++number) {
+    // The table lies in memory from the highest directory number down to 1
+    // ("@APLWORK"), so the walk in table order counts the numbers down.
+    for (int number = kMcsDirCount; number >= 1 && count < kFolderRowsFilled; --number) {
         McsDirEntry* entry = nullptr;
         if (McsDirByNumber(number, &entry) != MCS_CORE_OK || entry == nullptr)
             break;
@@ -335,15 +353,8 @@ void DumpEightPerLine(const std::uint8_t* data, std::uint32_t size)
             }
             PrintCells(1, static_cast<int>(i) + 1, text, 21);
         }
-        std::int32_t code = 0;
-        if (GetKey(&code) == 1)
-            continue;
-        if (IsLeaveKey(code))
+        if (!DumpKey(&topLine, topLine + 7 < size / 8 + 1))
             return;
-        if (code == KEY_CTRL_UP && topLine > 0)
-            --topLine;
-        else if (code == KEY_CTRL_DOWN && topLine + 7 < size / 8 + 1)
-            ++topLine;
     }
 }
 
@@ -361,15 +372,8 @@ void DumpOnePerLine(const std::uint8_t* data, std::uint32_t count)
             std::strcat(text, pair);
             PrintCells(1, static_cast<int>(i) + 1, text, 21);
         }
-        std::int32_t code = 0;
-        if (GetKey(&code) == 1)
-            continue;
-        if (IsLeaveKey(code))
+        if (!DumpKey(&top, top + 8 < count))
             return;
-        if (code == KEY_CTRL_UP && top > 0)
-            --top;
-        else if (code == KEY_CTRL_DOWN && top + 8 < count)
-            ++top;
     }
 }
 

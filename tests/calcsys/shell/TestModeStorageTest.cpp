@@ -9,6 +9,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/StorageFiles.h"
+#include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -202,6 +203,18 @@ TEST_F(TestModeStorageTest, EraseLoopEndsAtBreakAndNeverErasesLiveData)
     EXPECT_EQ(FsCheck(), 0);
 }
 
+TEST_F(TestModeStorageTest, SectorsOfAnUnfinishedOptimisationAreNotFree)
+{
+    // The spare, and a sector that received a new assignment while an
+    // optimisation copied live data into it, hold data though unassigned.
+    EXPECT_EQ(FsSectorIsFree(1), 0);
+    ASSERT_EQ(FsSectorIsFree(kEraseSector), 1);
+    ASSERT_EQ(FsWriteRecordField(kEraseSector, FS_SECTOR_SPARE, 0x00000003, 4), 0);
+    EXPECT_EQ(FsSectorIsFree(kEraseSector), 0);
+    EXPECT_EQ(FsSectorIsFree(-1), 0);
+    EXPECT_EQ(FsSectorIsFree(25), 0);
+}
+
 TEST_F(TestModeStorageTest, MessageCheckKeepsItsNumberInLangNo)
 {
     // "LangNo" lives in the running application's folder.
@@ -229,6 +242,13 @@ TEST_F(TestModeStorageTest, MessageCheckKeepsItsNumberInLangNo)
     run = rig.RunScreen([] { MessageCheck(); return 0; }, KeyScript().Keys("UP"));
     EXPECT_EQ(LoadLangNo(), 0);
     EXPECT_EQ(ReadTextLine(7), "LangNo>0");
+    // Each language's line is a reversed bar with the message over it.
+    std::string reversed = "######";
+    for (int row = 1; row < 8; ++row)
+        reversed += "\n######";
+    for (const int line : {2, 6})
+        EXPECT_EQ(Pixels(120, 8 * (line - 1), 6, 8), reversed) << line;
+    EXPECT_NE(ReadTextLine(2), "");
 }
 
 TEST_F(TestModeStorageTest, CharacterTablePagesLeaveTheLeadBytesEmpty)

@@ -56,6 +56,19 @@ TEST_F(TestModeTest, AccessNeedsTheTextAndFlagBitSeven)
     EXPECT_EQ(DiagnosticAccessCheck(), 0);
     SetAccessFunction("PLOVERJX", true);
     EXPECT_EQ(DiagnosticAccessCheck(), 1);
+
+    // The same eight characters filling the item without their terminator.
+    char name[12];
+    GraphFuncName(13, name);
+    std::uint8_t type = 0;
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(McsLookupItem("main", name, &type, nullptr, &data, nullptr), MCS_CORE_OK);
+    std::uint8_t item[12];
+    std::memcpy(item, data, 4);
+    std::memcpy(item + 4, "PLOVERJX", 8);
+    ASSERT_EQ(McsDeleteItem("main", name), MCS_CORE_OK);
+    ASSERT_EQ(McsWriteItem("main", name, type, sizeof item, item), MCS_CORE_OK);
+    EXPECT_EQ(DiagnosticAccessCheck(), 0);
 }
 
 TEST_F(TestModeTest, ExeInAlphaLockEntersOnlyWithAccess)
@@ -253,6 +266,36 @@ TEST_F(TestModeTest, AddinSizeBeyondMainMemoryShowsMemoryErrorAndWritesNothing)
     EXPECT_TRUE(before == after);
 }
 
+// Types a size into the add-in dialog and takes it.
+KeyScript AddinSizeKeys(std::uint32_t size)
+{
+    KeyScript keys;
+    keys.Keys("DOWN DOWN");
+    for (const char digit : std::to_string(size))
+        keys.Keys(std::string(1, digit));
+    keys.Keys("EXE EXE EXIT");
+    return keys;
+}
+
+TEST_F(TestModeTest, AddinItemMayTakeTheRoomOfTheItemItReplaces)
+{
+    rig.RunScreen([] { AddinMcsData(); return 0; }, KeyScript().Press("EXIT"));
+    const std::uint32_t free = McsFreeSize(nullptr);
+    ASSERT_EQ(free % 4, 0u);
+    // One step more than the free bytes and the old item's 12 bytes: refused, nothing changed.
+    const std::vector<std::uint8_t> before(McsArenaBase(), McsArenaBase() + kMcsArenaSize);
+    ErrorBoxResetRecord();
+    rig.RunScreen([] { AddinMcsData(); return 0; }, AddinSizeKeys(free + 16));
+    EXPECT_EQ(ErrorBoxLastError(), kMemoryError);
+    EXPECT_TRUE(std::vector<std::uint8_t>(McsArenaBase(), McsArenaBase() + kMcsArenaSize) == before);
+    // Exactly that room: the old item makes way for the new one.
+    ErrorBoxResetRecord();
+    rig.RunScreen([] { AddinMcsData(); return 0; }, AddinSizeKeys(free + 12));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(LookUp("@ADDIN3", "ADDIN3_A").size, free + 12);
+    EXPECT_EQ(McsFreeSize(nullptr), 0u);
+}
+
 TEST_F(TestModeTest, FolderRowsShowUsageAndCountsAndSkipLocalFolders)
 {
     ASSERT_EQ(McsCreateDir("@LOCALQ", nullptr), MCS_CORE_OK);
@@ -278,8 +321,11 @@ TEST_F(TestModeTest, FolderRowsShowUsageAndCountsAndSkipLocalFolders)
         EXPECT_EQ(row.substr(21 - itemCount.size()), itemCount) << row;
         sawFolder = sawFolder || std::string(name) == "ZFOLDER";
     }
+    EXPECT_TRUE(sawFolder);
+    // In table order: the fixed folders at its start, "@APLWORK" at its end.
+    EXPECT_EQ(RowText(rows[0]).substr(0, 8), "system  ");
+    EXPECT_EQ(RowText(rows[count - 2]).substr(0, 8), "main    ");
     EXPECT_EQ(RowText(rows[count - 1]).substr(0, 8), "@APLWORK");
-    (void)sawFolder;
 }
 
 TEST_F(TestModeTest, AFullDirectoryTableGivesAtMost107RowsAndAnEmptyOne)
@@ -417,6 +463,25 @@ TEST_F(TestModeTest, VariableManagerOpensAFolderAndItsFunctionKeys)
     rig.RunScreen([] { VariableManager(); return 0; }, KeyScript());
     EXPECT_EQ(ReadTextLine(1), "Folder     Size   val");
     EXPECT_EQ(ReadMenuBar().size(), 6u);
+    // EXE opens the first folder ("system", empty here); EXIT comes back to the list.
+    std::uint32_t bytes = 0, items = 1;
+    McsDirUsage("system", &bytes, &items);
+    ASSERT_EQ(items, 0u);
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("EXE"));
+    EXPECT_EQ(ReadTextLine(3), "    No Disp Data!!!");
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Folder     Size   val");
+}
+
+TEST_F(TestModeTest, TypedAddressesAreOffsetsIntoTheArena)
+{
+    // F5 dumps from a typed offset: the arena's last byte, then one past it.
+    McsArenaBase()[65535] = 0xAB;
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("F5 6 5 5 3 5 EXE"));
+    EXPECT_EQ(ReadTextLine(1), "0000:AB");
+    EXPECT_EQ(ReadTextLine(2), "");
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("F4 6 5 5 3 6 EXE"));
+    EXPECT_EQ(ReadTextGrid(), std::string(7, '\n'));
 }
 
 // Uses up the stack down to a little less than the variable manager asks for.
