@@ -71,7 +71,7 @@ protected:
     ShellRig rig;
 };
 
-TEST(TestModeFiles, NumberedPathsAndThePatternTable)
+TEST(TestModeTables, NumberedPathsAndThePatternTable)
 {
     std::uint16_t path[64];
     TestFilePath(path, 2034);

@@ -120,7 +120,7 @@ TEST_F(TestModeTest, TopMenuPicture)
     EXPECT_TRUE(MatchesGolden("testmode_menu"));
 }
 
-TEST(TestModeText, HexDecimalAndDigitCount)
+TEST(TestModeTables, HexDecimalAndDigitCount)
 {
     struct HexCase {
         std::uint32_t value;
@@ -167,7 +167,7 @@ TEST_F(TestModeTest, ListPageOfNoRowsSaysSoAndWaitsForExit)
     EXPECT_EQ(ReadTextLine(5), "    Press [EXIT]");
 }
 
-TEST(TestModeList, CursorMovesAsTheListsDo)
+TEST(TestModeTables, CursorMovesAsTheListsDo)
 {
     using test_mode::ListCursor;
     struct Case {
@@ -341,7 +341,7 @@ TEST_F(TestModeTest, AFullDirectoryTableGivesAtMost107RowsAndAnEmptyOne)
     EXPECT_EQ(rows[kFolderRowsFilled][0], '\0');
 }
 
-TEST(TestModeItems, TypeNames)
+TEST(TestModeTables, TypeNames)
 {
     const std::pair<std::uint8_t, const char*> names[] = {
         {0x81, "REAL"}, {0x82, "CMLX"}, {0x83, "INTG"}, {0x84, "FLOT"}, {0x85, " STR"}, {0x86, "EXPR"},
