@@ -53,12 +53,6 @@ void Prepare()
     done = true;
 }
 
-oneside_bcd Cell(const char* text)
-{
-    oneside_bcd c;
-    return *TextToValue(text, &c);
-}
-
 // One integral through the evaluator; the text ends with the "," the
 // integral's handler leaves behind the integrand.
 bool OurIntegral(const std::vector<TokByte>& text, const char* a, const char* b)
@@ -67,7 +61,7 @@ bool OurIntegral(const std::vector<TokByte>& text, const char* a, const char* b)
     const TokByte* pos = text.data();
     TokenCell cell{'0', 0};
     NextToken(&cell, &pos);
-    const oneside_bcd lo = Cell(a), hi = Cell(b), tol = Cell("1E-10");
+    const oneside_bcd lo = method_cell::Text(a), hi = method_cell::Text(b), tol = method_cell::Text("1E-10");
     complex_bcd r;
     const int ok = IntegrateGaussKronrod(&lo, &hi, &tol, &r, &pos, &cell, &s.all);
     benchmark::DoNotOptimize(r);
@@ -86,7 +80,7 @@ bool OurSolve()
     complex_bcd start{}, r, left, right;
     LongToValue(2, &start.re);
     AlphaSet('X', &start);
-    const oneside_bcd up = Cell("9.99999999999999E99"), lo = Cell("-9.99999999999999E99");
+    const oneside_bcd up = method_cell::Text("9.99999999999999E99"), lo = method_cell::Text("-9.99999999999999E99");
     const int ok = SolveEquation(&up, &lo, &r, 'X', &left, &right, &pos, &cell, &s.all, 1);
     benchmark::DoNotOptimize(r);
     return ok == 1;

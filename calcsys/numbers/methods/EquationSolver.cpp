@@ -142,20 +142,15 @@ private:
         return Done(unconfirmed ? 0 : 1);
     }
 
-    Outcome Converged()
+    // The estimate X, snapped to 0 or rounded where the sides agree exactly
+    // there. At the step limits (limitsReached) an X that only came close is
+    // reported unconfirmed; a converged one is a root either way.
+    Outcome Finish(bool limitsReached)
     {
         if (SolveSnapToZero(&s_, c_) == 0) return Accept(s_.candidate, false);
         const int rounded = SolveTryRoundedRoot(&s_, c_);
         if (rounded == 2) return Done(SolveFailCantSolve(&s_, c_, result_, leftOut_, rightOut_));
-        return Accept(rounded == 0 ? s_.candidate : s_.X, false);
-    }
-
-    Outcome EndProcessing()
-    {
-        if (SolveSnapToZero(&s_, c_) == 0) return Accept(s_.candidate, false);
-        const int rounded = SolveTryRoundedRoot(&s_, c_);
-        if (rounded == 2) return Done(SolveFailCantSolve(&s_, c_, result_, leftOut_, rightOut_));
-        return rounded == 0 ? Accept(s_.candidate, false) : Accept(s_.X, true);
+        return rounded == 0 ? Accept(s_.candidate, false) : Accept(s_.X, limitsReached);
     }
 
     // min(X, Xp) + |(L - M) / 2| rounded to three digits, L the larger magnitude.
@@ -233,7 +228,7 @@ Outcome Solver::Start()
             break;
         case Phase::kCheck:
             s_.fX = Sub(s_.left, s_.right);
-            if (IsZero(s_.fX)) return Converged();
+            if (IsZero(s_.fX)) return Finish(false);
             phase = Phase::kNewton;
             break;
         case Phase::kNewton: {
@@ -265,13 +260,13 @@ Outcome Solver::NewtonStep(const oneside_bcd& f0, Phase* next)
     }
     s_.fX = Sub(s_.left, s_.right);
     continues_ = false;
-    if (IsZero(s_.fX) || IsLess(Div(Abs(Sub(s_.X, X0)), Abs(scale)), K().converged)) return Converged();
+    if (IsZero(s_.fX) || IsLess(Div(Abs(Sub(s_.X, X0)), Abs(scale)), K().converged)) return Finish(false);
     if (!IsLess(Abs(s_.fX), Abs(f0))) {
         continues_ = true;
         return Damping(f0, next);
     }
     if (BreakPressed()) return Report(Error(kErrBreak));
-    if (++steps_ == kNewtonLimit) return recoveries_ > 0 ? Outcome::kNextStart : EndProcessing();
+    if (++steps_ == kNewtonLimit) return recoveries_ > 0 ? Outcome::kNextStart : Finish(true);
     continues_ = true;
     *next = Phase::kCheck;
     return Outcome::kNextStart;
@@ -286,7 +281,7 @@ Outcome Solver::Damping(const oneside_bcd& f0, Phase* next)
         return Outcome::kNextStart;
     }
     if (OppositeSigns(s_.previousDerivative, s_.derivative)) return Outcome::kNextStart;
-    if (dampingSuccesses_ >= kDampingLimit) return EndProcessing();
+    if (dampingSuccesses_ >= kDampingLimit) return Finish(true);
     inner_ = 0;
     if (BreakPressed()) return Report(Error(kErrBreak));
     for (;;) {

@@ -5,6 +5,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/methods/MethodEval.h"
 #include "calcsys/stat/FreqCounts.h"
 
 #include <cstring>
@@ -52,11 +53,7 @@ int Wrap(complex_bcd* v, complex_bcd* result)
     oneside_bcd zero;
     RealZero(&zero);
     const int less = RealIsLess(&v->re, &zero);
-    if (less == -1) {
-        std::memset(result, 0, sizeof *result);
-        MakeErrorValue(kErrMath, &result->re);
-        return 0;
-    }
+    if (less == -1) return method_cell::Fail(kErrMath, result);
     if (less == 1) {
         const complex_bcd m = Long(kModulus);
         ValueAddPlain(v, &m, v, kComplexMode);
@@ -173,11 +170,7 @@ int RandomGenerate(const int* seedNumber, complex_bcd* state, complex_bcd* resul
     oneside_bcd zero;
     RealZero(&zero);
     const int negative = RealIsLess(&v.re, &zero);
-    if (negative != 0) {
-        std::memset(result, 0, sizeof *result);
-        MakeErrorValue(negative == 1 ? kErrArgument : kErrMath, &result->re);
-        return 0;
-    }
+    if (negative != 0) return method_cell::Fail(negative == 1 ? kErrArgument : kErrMath, result);
     // Schrage: k = Int(v / q); v = a (v - k q) - r k, kept below the modulus.
     const complex_bcd q = Long(kSchrageQ), a = Long(kMultiplier), r = Long(kSchrageR);
     complex_bcd k, t, u;
