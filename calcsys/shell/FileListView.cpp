@@ -87,10 +87,7 @@ std::string RowText(const FileListState* list, const FileEntry* entry)
 void PutCode(int column, int line, const char* code, bool reversed)
 {
     LocateText(column, line);
-    if (reversed)
-        PrintTextReverse(code);
-    else
-        PrintText(code);
+    PrintText(code, reversed);
 }
 
 void DrawMarks(const FileListState* list, int slot)
@@ -179,10 +176,7 @@ void FileListDraw(const char* title, const FileListState* list, const char rows[
     DrawTitle(title);
     for (int slot = 0; slot < list->rows && slot < kFileListSlots; ++slot) {
         LocateText(1, slot + 2);
-        if (list->slots[slot] == list->cursor)
-            PrintTextWidthReverse(rows[slot], kColumns);
-        else
-            PrintTextWidth(rows[slot], kColumns);
+        PrintTextWidth(rows[slot], kColumns, list->slots[slot] == list->cursor);
     }
     for (int line = list->rows + 2; line <= kFreeBytesLine; ++line)
         BlankLine(line);

@@ -208,14 +208,6 @@ unsigned DualMarker(int n)
     return ' ';
 }
 
-void PrintPart(const char* text, int lastColumn, bool reversed)
-{
-    if (reversed)
-        PrintTextWidthReverse(text, lastColumn);
-    else
-        PrintTextWidth(text, lastColumn);
-}
-
 void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool styleColumn)
 {
     LocateText(1, line);
@@ -234,11 +226,11 @@ void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool st
     char lineText[sizeof head + sizeof field];
     std::strcpy(lineText, head);
     std::strcat(lineText, field);
-    PrintPart(lineText, styleColumn ? kTextLastColumnWithStyle : kTextLastColumn, cursor);
+    PrintTextWidth(lineText, styleColumn ? kTextLastColumnWithStyle : kTextLastColumn, cursor);
     if (styleColumn) {
         LocateText(kStyleBoxColumn, line);
         if (type == GRAPH_TYPE_PARAM && row.sub == 1)
-            PrintPart("    ", kStyleBoxColumn + 3, cursor);
+            PrintTextWidth("    ", kStyleBoxColumn + 3, cursor);
         else
             DrawGraphStyleBox(GraphFuncGetColor(row.function), cursorFunction);
     }
@@ -246,7 +238,7 @@ void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool st
     char* m = marker;
     AppendCode(m, DualMarker(row.function));
     LocateText(kLineColumns, line);
-    PrintPart(marker, kLineColumns, cursor);
+    PrintTextWidth(marker, kLineColumns, cursor);
 }
 
 void ScrollOneRow(std::int32_t* top, std::int32_t* topSub)
@@ -360,7 +352,7 @@ void DrawGraphStyleBox(int style, int reverse)
     const int column = TextCursor.column + 1;
     const int line = TextCursor.line + 1;
     const int last = column + 3 < kLineColumns ? column + 3 : kLineColumns;
-    PrintPart("[  ]", last, reverse != 0);
+    PrintTextWidth("[  ]", last, reverse != 0);
     const LineStyleIcon* icon = kLineStyles;
     for (const LineStyleIcon* s = kLineStyles; s->style != kLineStyleEnd; ++s)
         if (s->style == style)

@@ -364,6 +364,16 @@ void PrintTextWidthReverse(const char* text, int lastColumn)
     PrintTextMode(11, text, lastColumn);
 }
 
+void PrintText(const char* text, bool reversed)
+{
+    PrintTextMode(reversed ? 10 : 0, text, 0);
+}
+
+void PrintTextWidth(const char* text, int lastColumn, bool reversed)
+{
+    PrintTextMode(reversed ? 11 : 1, text, lastColumn);
+}
+
 int MiniStyleToMode(int style)
 {
     const int low = style & 3;

@@ -79,6 +79,9 @@ void PrintText(const char* text);
 void PrintTextReverse(const char* text);
 void PrintTextWidth(const char* text, int lastColumn);
 void PrintTextWidthReverse(const char* text, int lastColumn);
+// The same, reversed when asked: for rows that show a selection bar.
+void PrintText(const char* text, bool reversed);
+void PrintTextWidth(const char* text, int lastColumn, bool reversed);
 
 // Small-font printer modes (flags): 1 reverse, 2 OR; bits 4..7 exactly 16
 // give one blank row above the glyphs, exactly 32 two.
