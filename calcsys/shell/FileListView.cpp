@@ -1,6 +1,7 @@
 // File list display and cursor movement.
 #include "calcsys/shell/FileListView.h"
 
+#include "calcsys/apps/TextLines.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupUtilities.h"
@@ -118,12 +119,6 @@ void DrawArrows(const FileListState* list)
     PutCode(kArrowColumn, list->rows + 1, more ? kArrowDown : kBlank, bottom == list->cursor);
 }
 
-void BlankLine(int line)
-{
-    LocateText(1, line);
-    PrintTextWidth("", kColumns);
-}
-
 bool CursorOnSlot(const FileListState* list, int k)
 {
     for (int slot = 0; slot < list->rows && slot < kFileListSlots; ++slot)
@@ -178,8 +173,7 @@ void FileListDraw(const char* title, const FileListState* list, const char rows[
         LocateText(1, slot + 2);
         PrintTextWidth(rows[slot], kColumns, list->slots[slot] == list->cursor);
     }
-    for (int line = list->rows + 2; line <= kFreeBytesLine; ++line)
-        BlankLine(line);
+    ClearTextLines(list->rows + 2, kFreeBytesLine);
     for (int slot = 0; slot < list->rows && slot < kFileListSlots; ++slot)
         if (list->slots[slot] != kFileSlotBlank && list->slots[slot] < list->count)
             DrawMarks(list, slot);
@@ -215,8 +209,8 @@ void ShowFreeBytes(std::uint32_t n)
 void FileListEmptyPage(const char* title, const FileListState* list)
 {
     DrawTitle(title);
-    for (int line : {2, 3, 5, 6, 7})
-        BlankLine(line);
+    ClearTextLines(2, kEmptyMessageLine - 1);
+    ClearTextLines(kEmptyMessageLine + 1, kFreeBytesLine);
     char message[kMessageBufferBytes] = {};
     GetMessage((list->device & 0xF0) == FILE_LIST_NOTEBOOK ? kMessageNoFiles : kMessageNoData, message);
     LocateText(1, kEmptyMessageLine);
