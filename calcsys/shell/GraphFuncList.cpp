@@ -138,13 +138,6 @@ bool ShowsStyleColumn()
     return false;
 }
 
-void AppendCode(char*& p, unsigned code)
-{
-    if (code > 0xFF)
-        *p++ = static_cast<char>(code >> 8);
-    *p++ = static_cast<char>(code & 0xFF);
-}
-
 unsigned Relation(int type, bool highlighted)
 {
     switch (type) {
@@ -160,10 +153,10 @@ unsigned Relation(int type, bool highlighted)
 void AppendHead(char*& p, int n, int sub, int type)
 {
     if (type == GRAPH_TYPE_PARAM) {
-        AppendCode(p, sub == 0 ? kNameX : kNameY);
+        AppendCharCode(p, sub == 0 ? kNameX : kNameY);
         *p++ = 't';
     } else {
-        AppendCode(p, type == GRAPH_TYPE_X ? kNameX : type == GRAPH_TYPE_R ? kNameR : kNameY);
+        AppendCharCode(p, type == GRAPH_TYPE_X ? kNameX : type == GRAPH_TYPE_R ? kNameR : kNameY);
     }
     IntToDecimal(n, p);
     p += std::strlen(p);
@@ -171,7 +164,7 @@ void AppendHead(char*& p, int n, int sub, int type)
     if (!HasText(n))
         *p++ = ':';
     else
-        AppendCode(p, Relation(type, bit != 0 && GraphFuncIsSelected(n, bit) != 0));
+        AppendCharCode(p, Relation(type, bit != 0 && GraphFuncIsSelected(n, bit) != 0));
     *p = '\0';
 }
 
@@ -236,7 +229,7 @@ void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool st
     }
     char marker[3] = {};
     char* m = marker;
-    AppendCode(m, DualMarker(row.function));
+    AppendCharCode(m, DualMarker(row.function));
     LocateText(kLineColumns, line);
     PrintTextWidth(marker, kLineColumns, cursor);
 }
