@@ -1,5 +1,5 @@
-// Blanking whole lines of the text grid, shared by the equation screens and
-// the shell's character select.
+// Blanking whole lines of the text grid, for the screens that clear a band of
+// lines before drawing into it (the character select, the file list).
 #pragma once
 
 // Blanks text lines first..last (1..8), 21 columns each; lines outside 1..8

@@ -33,10 +33,7 @@ void DrawRow(int line, const CatalogRow& row, bool selected)
     char text[kCatalogNameBytes + 1] = " ";
     CatalogRowName(row, text + 1);
     LocateText(1, line);
-    if (selected)
-        PrintTextWidthReverse(text, kLineColumns);
-    else
-        PrintTextWidth(text, kLineColumns);
+    PrintTextWidth(text, kLineColumns, selected);
 }
 
 std::uint32_t RunCatalog(const CatalogRow* table)

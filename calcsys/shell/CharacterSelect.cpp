@@ -32,12 +32,8 @@ const MenuRecord kSetMenu = {{
 void PrintCode(std::uint32_t code, bool reversed)
 {
     char text[3] = {};
-    if (code > 0xFF) {
-        text[0] = static_cast<char>(code >> 8);
-        text[1] = static_cast<char>(code & 0xFF);
-    } else {
-        text[0] = static_cast<char>(code);
-    }
+    char* end = text;
+    AppendCharCode(end, code);
     PrintCharMode(text, reversed ? PRINT_REVERSE : 0);
 }
 

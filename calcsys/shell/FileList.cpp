@@ -156,14 +156,6 @@ void SortEntries(FileEntry* first, FileEntry* last, int (*compare)(const FileEnt
 {
     std::sort(first, last, [compare](const FileEntry& a, const FileEntry& b) { return compare(&a, &b) < 0; });
 }
-
-int PathLength(const std::uint16_t* path)
-{
-    int n = 0;
-    while (path[n] != 0)
-        ++n;
-    return n;
-}
 } // namespace
 
 void PackedIndexSet(PackedIndex* word, int field, unsigned value)
@@ -332,7 +324,7 @@ void FileListFill(const std::uint16_t* path, FileListState* list, int showProgre
         std::uint16_t all[kFilePathChars] = {};
         FileListDevicePath(list->device, all);
         const std::uint16_t pattern[] = {'*', '.', '*', 0};
-        std::copy(std::begin(pattern), std::end(pattern), all + PathLength(all));
+        std::copy(std::begin(pattern), std::end(pattern), all + FsNameLength(all));
         SearchInto(all, list, capacity, &taken, [](const FsEntryInfo& info, const std::uint16_t* name, FileEntry* row) {
             if (info.fileClass != kClassFolder)
                 return false;
@@ -368,7 +360,7 @@ void FileEntryPath(const FileListState* list, int index, std::uint16_t* path)
 {
     std::fill(path, path + kFilePathChars, std::uint16_t(0));
     FileListDevicePath(list->device, path);
-    int at = PathLength(path);
+    int at = FsNameLength(path);
     // Byte by byte: every byte of a row's name is one character of the path.
     for (int i = 0; i < kFileNameBytes && list->folder[i] != '\0'; ++i)
         path[at++] = std::uint8_t(list->folder[i]);

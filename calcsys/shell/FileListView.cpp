@@ -1,6 +1,7 @@
 // File list display and cursor movement.
 #include "calcsys/shell/FileListView.h"
 
+#include "calcsys/apps/TextLines.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupUtilities.h"
@@ -87,10 +88,7 @@ std::string RowText(const FileListState* list, const FileEntry* entry)
 void PutCode(int column, int line, const char* code, bool reversed)
 {
     LocateText(column, line);
-    if (reversed)
-        PrintTextReverse(code);
-    else
-        PrintText(code);
+    PrintText(code, reversed);
 }
 
 void DrawMarks(const FileListState* list, int slot)
@@ -119,12 +117,6 @@ void DrawArrows(const FileListState* list)
     const int bottom = list->slots[list->rows - 1];
     const bool more = bottom != kFileSlotBlank && bottom != FileListStep(list, list->cursor, FILE_STEP_LAST);
     PutCode(kArrowColumn, list->rows + 1, more ? kArrowDown : kBlank, bottom == list->cursor);
-}
-
-void BlankLine(int line)
-{
-    LocateText(1, line);
-    PrintTextWidth("", kColumns);
 }
 
 bool CursorOnSlot(const FileListState* list, int k)
@@ -179,13 +171,9 @@ void FileListDraw(const char* title, const FileListState* list, const char rows[
     DrawTitle(title);
     for (int slot = 0; slot < list->rows && slot < kFileListSlots; ++slot) {
         LocateText(1, slot + 2);
-        if (list->slots[slot] == list->cursor)
-            PrintTextWidthReverse(rows[slot], kColumns);
-        else
-            PrintTextWidth(rows[slot], kColumns);
+        PrintTextWidth(rows[slot], kColumns, list->slots[slot] == list->cursor);
     }
-    for (int line = list->rows + 2; line <= kFreeBytesLine; ++line)
-        BlankLine(line);
+    ClearTextLines(list->rows + 2, kFreeBytesLine);
     for (int slot = 0; slot < list->rows && slot < kFileListSlots; ++slot)
         if (list->slots[slot] != kFileSlotBlank && list->slots[slot] < list->count)
             DrawMarks(list, slot);
@@ -221,8 +209,8 @@ void ShowFreeBytes(std::uint32_t n)
 void FileListEmptyPage(const char* title, const FileListState* list)
 {
     DrawTitle(title);
-    for (int line : {2, 3, 5, 6, 7})
-        BlankLine(line);
+    ClearTextLines(2, kEmptyMessageLine - 1);
+    ClearTextLines(kEmptyMessageLine + 1, kFreeBytesLine);
     char message[kMessageBufferBytes] = {};
     GetMessage((list->device & 0xF0) == FILE_LIST_NOTEBOOK ? kMessageNoFiles : kMessageNoData, message);
     LocateText(1, kEmptyMessageLine);

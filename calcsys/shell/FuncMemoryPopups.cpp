@@ -33,12 +33,6 @@ constexpr int kLineColumns = 21;
 constexpr int kMemoryError = 4;
 constexpr unsigned kSubscriptZero = 0xE5D0;
 
-void AppendCode(char*& p, unsigned code)
-{
-    *p++ = static_cast<char>(code >> 8);
-    *p++ = static_cast<char>(code & 0xFF);
-}
-
 // " f1:" for 1 to 9, "f10:" to "f20:" with subscript digits.
 void MemoryLabel(int n, char* out)
 {
@@ -47,8 +41,8 @@ void MemoryLabel(int n, char* out)
         *p++ = ' ';
     *p++ = 'f';
     if (n >= 10)
-        AppendCode(p, kSubscriptZero + n / 10);
-    AppendCode(p, kSubscriptZero + n % 10);
+        AppendCharCode(p, kSubscriptZero + n / 10);
+    AppendCharCode(p, kSubscriptZero + n % 10);
     *p++ = ':';
     *p = '\0';
 }

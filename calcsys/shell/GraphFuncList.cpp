@@ -138,13 +138,6 @@ bool ShowsStyleColumn()
     return false;
 }
 
-void AppendCode(char*& p, unsigned code)
-{
-    if (code > 0xFF)
-        *p++ = static_cast<char>(code >> 8);
-    *p++ = static_cast<char>(code & 0xFF);
-}
-
 unsigned Relation(int type, bool highlighted)
 {
     switch (type) {
@@ -160,10 +153,10 @@ unsigned Relation(int type, bool highlighted)
 void AppendHead(char*& p, int n, int sub, int type)
 {
     if (type == GRAPH_TYPE_PARAM) {
-        AppendCode(p, sub == 0 ? kNameX : kNameY);
+        AppendCharCode(p, sub == 0 ? kNameX : kNameY);
         *p++ = 't';
     } else {
-        AppendCode(p, type == GRAPH_TYPE_X ? kNameX : type == GRAPH_TYPE_R ? kNameR : kNameY);
+        AppendCharCode(p, type == GRAPH_TYPE_X ? kNameX : type == GRAPH_TYPE_R ? kNameR : kNameY);
     }
     IntToDecimal(n, p);
     p += std::strlen(p);
@@ -171,7 +164,7 @@ void AppendHead(char*& p, int n, int sub, int type)
     if (!HasText(n))
         *p++ = ':';
     else
-        AppendCode(p, Relation(type, bit != 0 && GraphFuncIsSelected(n, bit) != 0));
+        AppendCharCode(p, Relation(type, bit != 0 && GraphFuncIsSelected(n, bit) != 0));
     *p = '\0';
 }
 
@@ -208,14 +201,6 @@ unsigned DualMarker(int n)
     return ' ';
 }
 
-void PrintPart(const char* text, int lastColumn, bool reversed)
-{
-    if (reversed)
-        PrintTextWidthReverse(text, lastColumn);
-    else
-        PrintTextWidth(text, lastColumn);
-}
-
 void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool styleColumn)
 {
     LocateText(1, line);
@@ -234,19 +219,19 @@ void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool st
     char lineText[sizeof head + sizeof field];
     std::strcpy(lineText, head);
     std::strcat(lineText, field);
-    PrintPart(lineText, styleColumn ? kTextLastColumnWithStyle : kTextLastColumn, cursor);
+    PrintTextWidth(lineText, styleColumn ? kTextLastColumnWithStyle : kTextLastColumn, cursor);
     if (styleColumn) {
         LocateText(kStyleBoxColumn, line);
         if (type == GRAPH_TYPE_PARAM && row.sub == 1)
-            PrintPart("    ", kStyleBoxColumn + 3, cursor);
+            PrintTextWidth("    ", kStyleBoxColumn + 3, cursor);
         else
             DrawGraphStyleBox(GraphFuncGetColor(row.function), cursorFunction);
     }
     char marker[3] = {};
     char* m = marker;
-    AppendCode(m, DualMarker(row.function));
+    AppendCharCode(m, DualMarker(row.function));
     LocateText(kLineColumns, line);
-    PrintPart(marker, kLineColumns, cursor);
+    PrintTextWidth(marker, kLineColumns, cursor);
 }
 
 void ScrollOneRow(std::int32_t* top, std::int32_t* topSub)
@@ -360,7 +345,7 @@ void DrawGraphStyleBox(int style, int reverse)
     const int column = TextCursor.column + 1;
     const int line = TextCursor.line + 1;
     const int last = column + 3 < kLineColumns ? column + 3 : kLineColumns;
-    PrintPart("[  ]", last, reverse != 0);
+    PrintTextWidth("[  ]", last, reverse != 0);
     const LineStyleIcon* icon = kLineStyles;
     for (const LineStyleIcon* s = kLineStyles; s->style != kLineStyleEnd; ++s)
         if (s->style == style)

@@ -42,12 +42,6 @@ void AppendPadded(char*& p, const char* text, int columns)
     p += std::strlen(p);
 }
 
-void AppendCode(char*& p, unsigned code)
-{
-    *p++ = static_cast<char>(code >> 8);
-    *p++ = static_cast<char>(code & 0xFF);
-}
-
 void DrawLine(int line, const char* text, bool reversed)
 {
     PrintAt(0, (line - 1) * 8, text, reversed ? PRINT_REVERSE : 0, 1);
@@ -218,8 +212,8 @@ void SetupListDraw(const std::uint8_t* items, int count, int top, int selected)
         AppendPadded(p, SetupItemName(byte), kNameColumns);
         *p++ = ':';
         AppendPadded(p, value, kValueColumns);
-        if (line == 1 && top != 1) AppendCode(p, kArrowUp);
-        else if (line == kVisibleLines && top + kVisibleLines <= count) AppendCode(p, kArrowDown);
+        if (line == 1 && top != 1) AppendCharCode(p, kArrowUp);
+        else if (line == kVisibleLines && top + kVisibleLines <= count) AppendCharCode(p, kArrowDown);
         else *p++ = ' ';
         *p = '\0';
         DrawLine(line, text, index == selected);

@@ -145,10 +145,7 @@ struct FolderChoice {
 void PutCell(int column, int line, const char* text, bool reversed)
 {
     LocateText(column, line);
-    if (reversed)
-        PrintTextReverse(text);
-    else
-        PrintText(text);
+    PrintText(text, reversed);
 }
 
 void DrawFolderChoice(const FolderChoice& choice)

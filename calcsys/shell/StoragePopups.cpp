@@ -43,7 +43,6 @@ constexpr int kGroupInvalidName = 673;
 constexpr int kGroupInvalidType = 676;
 constexpr int kGroupProtected = 719;
 
-
 // Access-flag bits of the card (bits 8-15 of FileAccessFlags).
 constexpr std::int32_t kCardInvalidBit = 1 << 9;
 constexpr std::int32_t kCardMissingBit = 1 << 10;
@@ -161,29 +160,19 @@ int FsErrorToBox(int code)
     switch (code) {
     case 0:
         return 1;
-    case FS_CODE_INVALID_CARD:
-        ShowErrorBox(kBoxInvalidCard);
-        break;
     case FS_CODE_WRONG_KIND:
     case FS_CODE_NAME_EXISTS:
     case FS_CODE_BAD_PATH:
     case FS_CODE_NOT_FOUND:
         ShowMessageGroup(kGroupInvalidName);
-        break;
-    case FS_CODE_NO_MEDIUM:
-    case FS_CODE_READ_FAILED:
-    case FS_CODE_NO_DEVICE:
-        ShowErrorBox(kBoxNoCard);
-        break;
-    case FS_CODE_PROTECTED:
-    case FS_CODE_BUSY:
-        ShowErrorBox(kBoxCardProtected);
-        break;
-    default:
-        ShowErrorBox(kBoxCard);
-        break;
+        return 0;
+    default: {
+        // The card's boxes, and the plain card box for any other code.
+        const int box = CardFreeSizeBox(code);
+        ShowErrorBox(box != 0 ? box : kBoxCard);
+        return 0;
     }
-    return 0;
+    }
 }
 
 void ShowMessageLines(int m1, int m2, int m3, int m4)

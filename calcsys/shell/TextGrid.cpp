@@ -169,14 +169,9 @@ void DrawMiniGlyph(int x, int y, const std::uint8_t* glyph, int width, int drawn
 // One character as its bytes and a terminator.
 void CodeBytes(unsigned code, char out[3])
 {
-    if (code > 0xFF) {
-        out[0] = static_cast<char>(code >> 8);
-        out[1] = static_cast<char>(code & 0xFF);
-        out[2] = 0;
-    } else {
-        out[0] = static_cast<char>(code);
-        out[1] = 0;
-    }
+    char* end = out;
+    AppendCharCode(end, code);
+    *end = 0;
 }
 
 // The first character of a text as its bytes and a terminator.
@@ -324,6 +319,13 @@ void PrintCharReverse(const char* code)
     PrintCharMode(code, PRINT_REVERSE);
 }
 
+void AppendCharCode(char*& p, unsigned code)
+{
+    if (code > 0xFF)
+        *p++ = static_cast<char>(code >> 8);
+    *p++ = static_cast<char>(code & 0xFF);
+}
+
 void PrintTextMode(int kind, const char* text, int lastColumn)
 {
     const bool reverse = kind == 10 || kind == 11;
@@ -362,6 +364,16 @@ void PrintTextWidth(const char* text, int lastColumn)
 void PrintTextWidthReverse(const char* text, int lastColumn)
 {
     PrintTextMode(11, text, lastColumn);
+}
+
+void PrintText(const char* text, bool reversed)
+{
+    PrintTextMode(reversed ? 10 : 0, text, 0);
+}
+
+void PrintTextWidth(const char* text, int lastColumn, bool reversed)
+{
+    PrintTextMode(reversed ? 11 : 1, text, lastColumn);
 }
 
 int MiniStyleToMode(int style)

@@ -71,6 +71,9 @@ int PrintAtCursorMode(const char* text, int mode);
 void PrintCharMode(const char* code, int mode);
 void PrintChar(const char* code);
 void PrintCharReverse(const char* code);
+// Writes a character code at p as its bytes (a code above 0xFF as its prefix
+// byte and its second byte) and moves p behind them; no terminator.
+void AppendCharCode(char*& p, unsigned code);
 // Kinds 0 and 10 (reverse) print to the end of the text or after column 21;
 // kinds 1 and 11 (reverse) fill up to the 1-based last column, with blanks
 // after the text's end and the rest cut off.
@@ -79,6 +82,9 @@ void PrintText(const char* text);
 void PrintTextReverse(const char* text);
 void PrintTextWidth(const char* text, int lastColumn);
 void PrintTextWidthReverse(const char* text, int lastColumn);
+// The same, reversed when asked: for rows that show a selection bar.
+void PrintText(const char* text, bool reversed);
+void PrintTextWidth(const char* text, int lastColumn, bool reversed);
 
 // Small-font printer modes (flags): 1 reverse, 2 OR; bits 4..7 exactly 16
 // give one blank row above the glyphs, exactly 32 two.

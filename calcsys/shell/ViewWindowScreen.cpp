@@ -224,10 +224,7 @@ void VWindowDrawRows(int top, int selected, const ViewWindow* window, int kind)
         std::strcpy(text, VWindowRowLabel(row));
         std::strcat(text, number);
         LocateText(1, kFirstRowLine + i);
-        if (row == selected)
-            PrintTextWidthReverse(text, kLineColumns);
-        else
-            PrintTextWidth(text, kLineColumns);
+        PrintTextWidth(text, kLineColumns, row == selected);
     }
 }
 

@@ -35,10 +35,7 @@ void DrawFactor(int axis, const oneside_bcd& value, bool selected)
     std::strcpy(text, kPrompts[axis]);
     std::strcat(text, number);
     LocateText(kColumn, kFirstFactorLine + axis);
-    if (selected)
-        PrintTextWidthReverse(text, kLastColumn);
-    else
-        PrintTextWidth(text, kLastColumn);
+    PrintTextWidth(text, kLastColumn, selected);
 }
 
 // Edits one factor until it is stored or the edit is left: true when stored.

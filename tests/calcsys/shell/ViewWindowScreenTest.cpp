@@ -59,6 +59,13 @@ protected:
         TextToValue(text, &v);
         return v;
     }
+    // A window whose Xmin is the value, for comparing field 0.
+    static ViewWindow WithXmin(const char* text)
+    {
+        ViewWindow window{};
+        window.xmin = Value(text);
+        return window;
+    }
 
     ShellRig rig;
 };
@@ -91,7 +98,7 @@ TEST_F(ViewWindowScreenTest, TypedValueIsStoredAndTheNextRowSelected)
 {
     const ShellRig::Run run = Screen(VWIN_KIND_SINGLE, KeyScript().Keys("5 EXE"));
     EXPECT_FALSE(run.returned);
-    EXPECT_TRUE(SameField(Window(), ViewWindow{Value("5")}, 0));
+    EXPECT_TRUE(SameField(Window(), WithXmin("5"), 0));
     EXPECT_EQ(ReadTextLine(2), "Xmin  :5");
     EXPECT_EQ(ReadTextLine(3).rfind(kOn + " max  :", 0), 0u) << ReadTextLine(3);
     EXPECT_EQ(Screen(VWIN_KIND_SINGLE, KeyScript().Keys("5 EXE EXE")).value, 0);
@@ -131,8 +138,9 @@ TEST_F(ViewWindowScreenTest, ResultSaysWhetherAnythingChanged)
         EXPECT_TRUE(run.returned) << c.keys;
         EXPECT_EQ(run.value, c.result) << c.keys;
         const ViewWindow after = Window();
-        if (std::string(c.keys) != "F3 EXE")
+        if (std::string(c.keys) != "F3 EXE") {
             EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << c.keys;
+        }
     }
 }
 
@@ -170,7 +178,7 @@ TEST_F(ViewWindowScreenTest, F6SwitchesBetweenLeftAndRight)
     // A change on the right window counts and goes to VWINR alone.
     const ViewWindow left = Window();
     EXPECT_EQ(Screen(VWIN_KIND_LEFT, KeyScript().Keys("F6 3 EXE F6 EXE")).value, 0);
-    EXPECT_TRUE(SameField(Window(true), ViewWindow{Value("3")}, 0));
+    EXPECT_TRUE(SameField(Window(true), WithXmin("3"), 0));
     const ViewWindow leftAfter = Window();
     EXPECT_EQ(std::memcmp(&left, &leftAfter, sizeof left), 0);
     EXPECT_EQ(Screen(VWIN_KIND_RIGHT, KeyScript().Keys("F6 EXE")).value, 1);
@@ -216,7 +224,7 @@ TEST_F(ViewWindowScreenTest, RefusedValueIsShownAndOfferedAgain)
     Screen(VWIN_KIND_SINGLE, KeyScript().Keys("1 EXP 9 9 EXE EXIT DEL 2"));
     EXPECT_EQ(ReadTextLine(2), "Xmin  :2.{0F}+99");
     EXPECT_EQ(Screen(VWIN_KIND_SINGLE, KeyScript().Keys("1 EXP 9 9 EXE EXIT AC 7 EXE EXE")).value, 0);
-    EXPECT_TRUE(SameField(Window(), ViewWindow{Value("7")}, 0));
+    EXPECT_TRUE(SameField(Window(), WithXmin("7"), 0));
 }
 
 TEST_F(ViewWindowScreenTest, VariableKeyTypesTheLetterOfTheRowsFunctionType)
