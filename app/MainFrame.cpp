@@ -92,7 +92,7 @@ CMainFrame::CMainFrame(IMainFrameApp& app, QWidget* parent) : QMainWindow(parent
     RegisterPcLinkAppStrings();
     theMainFrame = this;
     setObjectName("ZQ731_EXE");
-    setWindowTitle(LoadResString(IDS_APP_TITLE).GetString());
+    setWindowTitle(LoadResString(IDS_FRAME_TITLE).GetString());
     // Every window of the program carries its icon.
     QApplication::setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);

@@ -124,7 +124,7 @@ public:
     static CString HelpFilePath();
 
     // The captions: every document window shows its document's title ("*" while modified), the main
-    // window the program's title and the active window's, as "title - [document]".
+    // window its own title ("ZQ-731") and the active window's, as "title - [document]".
     void RefreshCaptions();
     // The open document windows in the Window menu's order (the order they were opened).
     std::vector<QMdiSubWindow*> DocumentWindows() const;

@@ -73,7 +73,7 @@ void CMainFrame::RefreshCaptions()
         if (const CDocument* document = DocumentOf(window))
             window->setWindowTitle(ToQString(document->GetCaption()));
     }
-    QString title = ToQString(LoadResString(IDS_APP_TITLE));
+    QString title = ToQString(LoadResString(IDS_FRAME_TITLE));
     if (const CDocument* document = DocumentOf(m_mdiArea->activeSubWindow()))
         title += QStringLiteral(" - [%1]").arg(ToQString(document->GetCaption()));
     setWindowTitle(title);

@@ -6,6 +6,7 @@
 
 namespace {
 const StringTableEntry pcLinkAppStrings[] = {
+    {IDS_FRAME_TITLE, "ZQ-731"},
     {IDS_NO_SELECT_DATA, "No select data"},
     {IDS_NO_MORE_OPEN_FILE, "No more open file."},
     {IDS_OPEN_FILTER, ".cat\n\nKESMO file (*.cat)|*.cat|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||"},

@@ -2,6 +2,7 @@
 #pragma once
 
 enum PcLinkAppStringId : int {
+    IDS_FRAME_TITLE = 127,         // the main window's own title (its captions add the active window's)
     IDS_NO_SELECT_DATA = 1006,
     IDS_NO_MORE_OPEN_FILE = 1009,
     IDS_OPEN_FILTER = 1020,        // default extension, default name and filter of Open

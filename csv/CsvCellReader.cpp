@@ -86,7 +86,7 @@ int ParseCsvDecimal(std::string_view field, CsvDecimalParts& parts)
         return 0;
     parts.integerDigits = WithoutLeadingZeros(integer);
     parts.fractionDigits = WithoutTrailingZeros(fraction);
-    parts.exponentDigits = "0";
+    parts.exponentDigits.assign(1, '0');  // not = "0", which GCC's optimised build takes for an overlap
     if (pos < field.size()) {
         if (field[pos] != 'E' && field[pos] != 'e')
             return 0;
@@ -172,7 +172,7 @@ int EncodeCsvCell(oneside_bcd& cell, const CsvDecimalParts& parts)
             if (i >= 0) {
                 ++digits[i];
             } else {
-                digits = "1" + digits.substr(0, 14);
+                digits = std::string("1").append(digits, 0, 14);
                 ++exponent;
             }
         }

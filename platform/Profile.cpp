@@ -108,7 +108,11 @@ bool WriteProfileString(const char* file, const char* section, const char* key, 
             lines.erase(lines.begin() + keyLine);
     } else if (value) {
         if (sectionLine < 0) {
-            lines.push_back("[" + std::string(section) + "]");
+            // Appended piece by piece: GCC's optimised build takes "[" + text for an overlapping copy.
+            std::string header = "[";
+            header += section;
+            header += ']';
+            lines.push_back(header);
             lines.push_back(entry);
         } else {
             int at = sectionEnd < 0 ? int(lines.size()) : sectionEnd;

@@ -565,7 +565,7 @@ void CBrowserView::OnRightClick(QStandardItem* item)
             m_contextMenu->addSeparator();
             continue;
         }
-        QAction* action = m_contextMenu->addAction(QString::fromLatin1(entry.text.c_str()));
+        QAction* action = m_contextMenu->addAction(CommandIcon(entry.id), QString::fromLatin1(entry.text.c_str()));
         action->setEnabled(entry.enabled);
         action->setData(entry.id);
         const unsigned id = entry.id;

@@ -5,6 +5,7 @@
 // WM_REFRESH_TREE), its toolbar, and the browsers' drag: the source keeps the mouse once a drag
 // starts, asks the browser under the pointer whether it takes the drop and hands it the drop.
 #pragma once
+#include <QMenu>
 #include <QPointer>
 
 #include <vector>
@@ -15,7 +16,6 @@
 
 class CBrowserDoc;
 class CImageRegistry;
-class QMenu;
 class QToolBar;
 
 class CBrowserView : public CTreeControlView, public CCommandTarget {

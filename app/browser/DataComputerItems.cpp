@@ -574,6 +574,7 @@ void CDataComputerView::OnLoadFromCsv()
     }
     // From now on the list mirrors its new file, as an opened image does.
     list->SetMcsFileName(path);
+    TellFileWritten(path);
     if (!AddOpenedImage(MEMORY_MAIN, list, path))
         ErrorMessage(IDS_APPLICATION_ERROR);
 }

@@ -27,8 +27,11 @@ bool FollowTypeExtension(CString& name, const CString& label)
     const std::size_t lastDot = text.rfind('.');
     if (lastDot != std::string::npos && text.find('/', lastDot) == std::string::npos)
         text.erase(lastDot);
+    // Built up by appending: GCC's optimised build takes an assigned or joined text for an
+    // overlapping copy.
     if (text.empty())
-        text = "*";
-    name = CString(text + kind.substr(dot, end - dot));
+        text.push_back('*');
+    text.append(kind, dot, end - dot);
+    name = CString(text);
     return true;
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::uint8_t kTokOpenBrace = '{';
 constexpr std::uint8_t kTokCloseBrace = '}';
 constexpr std::uint8_t kTokOpenSquare = '[';
 constexpr std::uint8_t kTokCloseSquare = ']';

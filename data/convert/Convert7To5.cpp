@@ -20,9 +20,20 @@ void PutLittleEndian16(BYTE* at, unsigned value)
     at[1] = BYTE(value >> 8);
 }
 
+// Appends `count` bytes. Grown and copied rather than inserted: GCC's optimised build reads the
+// range insert of a small vector as a write out of bounds.
+void AppendBytes(std::vector<BYTE>& data, const BYTE* from, int count)
+{
+    if (count <= 0)
+        return;
+    const std::size_t at = data.size();
+    data.resize(at + std::size_t(count));
+    std::memcpy(data.data() + at, from, std::size_t(count));
+}
+
 void AppendCell(std::vector<BYTE>& data, const oneside_bcd& cell)
 {
-    data.insert(data.end(), cell.b, cell.b + kCell5Length);
+    AppendBytes(data, cell.b, kCell5Length);
 }
 
 // One pass of a header and its data record; the capacity is the data's length.
@@ -201,7 +212,7 @@ void Convert7To5Program(CKesmoObject7* object, Output& out)
             return;
         std::vector<BYTE> data(10, 0);
         data[8] = program.record[8];
-        data.insert(data.end(), program.record + 10, program.record + 10 + program.textLength);
+        AppendBytes(data, program.record + 10, program.textLength);
         data.push_back(0);
         Pass(out, 1, NameInTargetCodes(CKes7Mcs::GetMcsFileName(program.packet), 5), nullptr, data);
     }
@@ -216,7 +227,7 @@ void Convert7To5GraphFunction(CKesmoObject7* object, Output& out)
     for (const ImageText& function : GraphFunctionsOf()) {
         const unsigned type = unsigned(Image()->GetGraphFunctionType(function.number));
         std::vector<BYTE> data = {BYTE(type), BYTE(type >> 8), 0, 2};
-        data.insert(data.end(), function.text, function.text + function.length);
+        AppendBytes(data, function.text, function.length);
         data.push_back(0);
         CString number;
         number.Format("%d", function.number);
@@ -254,7 +265,7 @@ void Convert7To5Recursion(CKesmoObject7* object, Output& out)
             }
         }
         std::vector<BYTE> data = {0x04, 0x09, BYTE(Image()->GetRecursionFunctionSel(formula.number)), 2};
-        data.insert(data.end(), formula.text, formula.text + formula.length);
+        AppendBytes(data, formula.text, formula.length);
         data.push_back(0);
         Pass(out, 2, NameInTargetCodes(formula.name, 5), "Y=Data", data);
     }

@@ -142,7 +142,7 @@ CObList* CKes3DynamicGraphOne::ConvertDynamicGraphs(int limit)
         return nullptr;
     const bool built = ForEachItemRecord(limit, [object](const BYTE*, const BYTE* record, unsigned length, int number) {
         EmptyAsEndCode(record, length);
-        Header4 function = FunctionHeader4("GF", length, "Y" + std::to_string(number), "=");
+        Header4 function = FunctionHeader4("GF", length, std::string("Y").append(std::to_string(number)), "=");
         PutFunctionOption(function, 0, "GYBLNS");
         return AddFunction(object, function, record, length);
     });

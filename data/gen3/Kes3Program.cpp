@@ -180,7 +180,8 @@ CObList* CKes3FunctionMemoryAll::ConvertObject()
     for (int i = 0; object && i < kFunctionParts; ++i) {
         int length = 0;
         const BYTE* part = GetPartRecord(i, length, nullptr);
-        const std::string name = "f" + std::to_string(i + 1);
+        // Appended, not "f" + text: GCC's optimised build takes that for an overlapping copy.
+        const std::string name = std::string("f").append(std::to_string(i + 1));
         if (!part || !AddTextItem(object, "FM", part, unsigned(length), name)) {
             delete object;
             object = nullptr;

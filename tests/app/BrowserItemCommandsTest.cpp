@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <filesystem>
 
@@ -72,6 +73,12 @@ CsvOpenAnswer CsvList(const CString& path)
     answer.kind = 2;
     answer.entry = 0;
     return answer;
+}
+
+// What the main window's status bar says now.
+std::string StatusMessage(BrowserWindows& w)
+{
+    return w.MainFrame()->statusBar()->currentMessage().toStdString();
 }
 } // namespace
 
@@ -351,6 +358,7 @@ TEST(BrowserItems, CsvLoadMakesTheNextNoTitleImageAndSaveAsCsvWritesLists)
     pc->OnCommand(ID_CSV_LOAD);
     const CString made = w.Data("No Title 3.g1r");
     ASSERT_TRUE(Exists(made));
+    EXPECT_EQ(StatusMessage(w), "Written to " + made.str());
     EXPECT_EQ(BrowserWindows::Children(pc), (Names{"Default", "No Title 3"}));
     EXPECT_FALSE(ImageItemNames(made, MEMORY_MAIN).empty());
 
@@ -361,6 +369,7 @@ TEST(BrowserItems, CsvLoadMakesTheNextNoTitleImageAndSaveAsCsvWritesLists)
     w.ui.ExpectFolder({folder});
     pc->OnCommand(ID_CSV_SAVE);
     EXPECT_FALSE(std::filesystem::is_empty(folder.GetString()));
+    EXPECT_EQ(StatusMessage(w), "Written to " + folder.str());
 
     // A program has nothing for a CSV file.
     BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "PROG"));
@@ -407,6 +416,7 @@ TEST(BrowserItems, ConvertingAnImageAsksBeforeReplacingAndRefusesNamesLeavingThe
     EXPECT_EQ(texts[texts.size() - 3].str(), "File name is invalid.");
     EXPECT_EQ(texts.back().str(), "'CONV.CAT' already exists.\nDo you want to replace it?");
     EXPECT_FALSE(Exists(w.folder.File("x.CAT")));
+    EXPECT_EQ(StatusMessage(w), "Written to " + target.str());
     CObList* converted = LoadKesmoTextFile(target);
     ASSERT_NE(converted, nullptr);
     EXPECT_EQ(GetObListGeneration(converted), 4);

@@ -329,6 +329,10 @@ TEST(BrowserWindow, RemoveImageKeepsTheFileAndTheImageCanBeInsertedAgain)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Remove Image"), texts.end());
     EXPECT_EQ(texts.front(), "&Expand");
     for (QAction* action : pc->ContextMenu()->actions())
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        }
+    for (QAction* action : pc->ContextMenu()->actions())
         if (action->text() == "Remove Image")
             action->trigger();
     pc->ContextMenu()->close();

@@ -121,6 +121,14 @@ TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
         EXPECT_TRUE(w.catalogs->Documents().empty());
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
     }
+    // A folder named like a catalog (a path handed over by a later start, say) is no file either.
+    const CString folder = w.folder.File("FOLDER.cat");
+    std::filesystem::create_directory(folder.GetString());
+    w.ui.ExpectMessage(IDOK);
+    EXPECT_EQ(Open(w, folder), nullptr);
+    ASSERT_FALSE(w.ui.MessageTexts().empty());
+    EXPECT_EQ(w.ui.MessageTexts().back(), CString("Failed to open ") + folder + " ");
+    EXPECT_TRUE(w.catalogs->Documents().empty());
     w.ui.VerifyCsv();
 }
 

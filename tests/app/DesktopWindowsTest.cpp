@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "app/ProgramIcons.h"
+#include "app/browser/BrowserProgram.h"
 #include "app/catalog/CatalogCommands.h"
 #include "app/image/ImageAppHost.h"
+#include "app/text/TextMenu.h"
 #include "tests/app/BrowserTestWindows.h"
 
 namespace {
@@ -94,6 +96,8 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
     BrowserWindows w([](BrowserWindows& b) { b.store.values[{"View", "Calculator"}] = "2,0,-1,-1"; });
     CMainFrame* frame = w.MainFrame();
     ASSERT_EQ(frame->GetModelType(), 2);
+    // Without a document window the main window shows its own title alone.
+    EXPECT_EQ(frame->windowTitle().toStdString(), "ZQ-731");
 
     // What a first start says: the model type in use, and where it is changed.
     frame->AnnounceModelType();
@@ -124,7 +128,7 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
     frame->ExecuteCommand(ID_FILE_NEW_GEN5);
     BrowserWindows::Flush();
     EXPECT_EQ(Captions(frame), (std::vector<std::string>{"Catlg1", "Catlg2", "Catlg3"}));
-    EXPECT_EQ(frame->windowTitle().toStdString(), "KESMO ZQ-731 - [Catlg3]");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "ZQ-731 - [Catlg3]");
     EXPECT_EQ(frame->ModelPane()->text().toStdString(), "LAMBDA QZ");
     EXPECT_EQ(WindowList(frame), (std::vector<std::string>{"&1 Catlg1", "&2 Catlg2", "&3 Catlg3+"}));
 
@@ -147,7 +151,7 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
     catalogs[2]->SetPathName(w.Data("saved.cat"));
     BrowserWindows::Flush();
     EXPECT_EQ(Captions(frame), (std::vector<std::string>{"Catlg1*", "Catlg2", "saved.cat"}));
-    EXPECT_EQ(frame->windowTitle().toStdString(), "KESMO ZQ-731 - [Catlg2]");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "ZQ-731 - [Catlg2]");
 
     // Closing one renumbers the list; choosing an entry activates its window.
     frame->DocumentWindows()[1]->close();
@@ -168,10 +172,10 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
     menu->hide();
     BrowserWindows::Flush();
     EXPECT_EQ(Active(frame), "saved.cat");
-    EXPECT_EQ(frame->windowTitle().toStdString(), "KESMO ZQ-731 - [saved.cat]");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "ZQ-731 - [saved.cat]");
 
     // Our own picture on every window; a drawn icon on every toolbar button and on every command of
-    // the catalog and image menus that shows no check mark.
+    // every window's menu that shows no check mark (the text window's token entries show the token).
     EXPECT_TRUE(Draws(QApplication::windowIcon()));
     for (QMdiSubWindow* window : frame->DocumentWindows())
         EXPECT_TRUE(Draws(window->windowIcon()));
@@ -181,7 +185,9 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
         }
     }
     std::vector<unsigned> ids;
-    CollectCommands(CatalogWindowMenu(), ids);
+    for (const std::vector<MenuNode>* menu : {&MainFrameMenu(), &CatalogWindowMenu(), &TextWindowMenu(),
+                                              &BrowserWindowMenu()})
+        CollectCommands(*menu, ids);
     CollectCommands(ImageWindowMenu(), ids);
     for (unsigned id : ids) {
         QAction* action = frame->Action(id);

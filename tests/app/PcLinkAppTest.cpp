@@ -37,13 +37,13 @@ public:
     Result Acquire(const CString& path, std::function<void(const CString&)> onActivate) override
     {
         handedPath = path;
-        activate = [onActivate] { onActivate(CString()); };
+        activate = std::move(onActivate);
         return result;
     }
     void Release() override { ++releases; }
 
     Result result;
-    std::function<void()> activate;
+    std::function<void(const CString& path)> activate;
     CString handedPath;
     int releases = 0;
 };
@@ -113,9 +113,11 @@ TEST(PcLinkApp, StartsAndEndsInOrder)
         EXPECT_EQ(app.GetRecentFileName(57616, recent), 1);
         EXPECT_STREQ(recent, "/d/old.cat");
 
+        // The named file is what a later start would hand to a running one.
+        EXPECT_STREQ(guard.handedPath, "/d/named.cat");
         // A later start asks this one to come forward.
         ASSERT_TRUE(guard.activate);
-        guard.activate();
+        guard.activate(CString());
         EXPECT_EQ(frame.log.back(), "activate");
 
         // What a template was handed comes back when its placeholder document refuses to open.
@@ -218,6 +220,8 @@ TEST(PcLinkApp, CommunicationsAndFileDialog)
     CString path;
     EXPECT_EQ(app.PromptFileName(true, IDS_OPEN_FILTER, path), 0);
     EXPECT_TRUE(path.IsEmpty());
+    // Without a folder of its own the dialog starts in the data folder.
+    EXPECT_STREQ(dialogs.request.initialFolder, app.GetDataFolder());
     dialogs.chosen = "/d/picked.cat";
     EXPECT_EQ(app.PromptFileName(true, IDS_OPEN_FILTER, path, nullptr, "/d/"), 1);
     EXPECT_STREQ(path, "/d/picked.cat");
@@ -290,5 +294,13 @@ TEST(PcLinkApp, FilesThatOpenJoinTheRecentFilesByTheirWholePath)
     ASSERT_EQ(app.GetRecentFileName(57617, second), 1);
     EXPECT_EQ(second.str(), here + "/rel/two.cat");
     EXPECT_EQ(app.GetRecentFileName(57618, second), 0);
+
+    // A file handed over by a later start opens as one named here does.
+    ASSERT_TRUE(guard.activate);
+    guard.activate("/d/three.cat");
+    EXPECT_EQ(app.m_pCatalogTemplate->Documents().size(), 3u);
+    CString first;
+    app.GetRecentFileName(57616, first);
+    EXPECT_EQ(first.str(), "/d/three.cat");
     app.ExitInstance();
 }

@@ -40,7 +40,7 @@ ScopedComPorts::~ScopedComPorts()
     }
 }
 
-PtyCalculator::PtyCalculator(int comPort) : m_comPort(comPort)
+PtyCalculator::PtyCalculator(int comPort)
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)

@@ -60,7 +60,6 @@ public:
 private:
     void Deliver(const Bytes& bytes);
 
-    int m_comPort;
     int m_master = -1;
     int m_slave = -1; // kept open so that the terminal lives while the library reopens it
     std::string m_slavePath;
