@@ -7,6 +7,7 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/LineEditor.h"
+#include "calcsys/shell/OverlaySupport.h"
 #include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
@@ -355,14 +356,10 @@ int InputRealValueBlankMenu(bool firstIsCharacter, int key, int line, oneside_bc
     static const MenuRecord kEmptyBar = {};
     const std::uint16_t mask = GetKeyMenuMask();
     SetKeyMenuMask(KEY_MASK_OVERLAY);
-    const MenuRecord* slot0 = nullptr;
-    SaveMenuSlots(0, 0, &slot0);
-    RegisterMenu(0, &kEmptyBar);
-    PushMenuContext(0);
+    const OverlayMenu menu = OpenOverlayMenu(0, &kEmptyBar);
     DrawMenuBar();
     const int result = InputRealValue(firstIsCharacter, key, line, value, prompt);
-    PopMenuContext();
-    RestoreMenuSlots(0, 0, &slot0);
+    CloseOverlayMenu(menu);
     SetKeyMenuMask(mask);
     return result;
 }
