@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kComplexMode = 1;
 
-// Steps 1-4: 0 when the range is refused (the error is in the result).
+// Integer start and end, a step that is not negative, start <= end, and a
+// step that still moves the sum at fifteen digits; 0 when the range is
+// refused (the error is in the result).
 int CheckRange(const oneside_bcd& start, const oneside_bcd& end, const oneside_bcd& step, complex_bcd* result)
 {
     const complex_bcd s = Whole(start), e = Whole(end);

@@ -69,4 +69,14 @@ TEST_F(SumSequenceTest, TheSummandsErrorIsTheResult)
     EXPECT_CLOSE(Letter('X'), 2);
 }
 
+TEST_F(SumSequenceTest, BreakEndsTheSumWithBreak)
+{
+    const BreakKey pressed;
+    MethodText m("X,X,1,50)");
+    const oneside_bcd s = Num("1"), e = Num("50"), d = Num("1");
+    complex_bcd r;
+    EXPECT_EQ(SumSequence(&s, &e, &d, &r, &m.pos, &m.cell, &m.stacks, 'X'), 0);
+    EXPECT_EQ(ValueErrorCode(&r), kErrBreak);
+}
+
 } // namespace
