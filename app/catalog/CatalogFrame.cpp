@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 #include "app/MainFrame.h"
@@ -48,9 +47,8 @@ CView* CreateCatalogWindow(CDocument&)
             mainFrame->RegisterWindowMenu(IDR_CATALOG_MENU, CatalogWindowMenu());
             menuOwner = mainFrame;
         }
+        // The frame activates the view of every document window it holds.
         window = mainFrame->AddDocumentWindow(view);
-        if (auto* child = qobject_cast<QMdiSubWindow*>(window))
-            QObject::connect(child, &QMdiSubWindow::aboutToActivate, view, [view] { view->OnActivateView(true); });
     } else {
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->show();
