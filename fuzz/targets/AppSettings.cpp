@@ -14,6 +14,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "platform/Profile.h"
 
+namespace app_settings {
+
 namespace {
 // The settings as the libraries' reader finds them in a file.
 class ProfileStore : public ISettingsStore {
@@ -106,3 +108,5 @@ KES_FUZZ_TARGET(AppSettings)
         KES_FUZZ_CHECK(ReadImageFileList(listPath, kind) == plain);
     return 0;
 }
+
+}  // namespace app_settings

@@ -13,6 +13,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace bmp_image {
+
 KES_FUZZ_TARGET(BmpImage)
 {
     KesFuzzSession session;
@@ -43,3 +45,5 @@ KES_FUZZ_TARGET(BmpImage)
     KES_FUZZ_CHECK(again.GetDataSize() == image->GetDataSize());
     return 0;
 }
+
+}  // namespace bmp_image

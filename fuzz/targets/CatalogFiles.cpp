@@ -13,6 +13,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace catalog_files {
+
 namespace {
 constexpr unsigned kSaveAgain = 1;
 const char kOldFile[] = "the old file";
@@ -63,3 +65,5 @@ KES_FUZZ_TARGET(CatalogFiles)
     LoadAndSave(LoadKesmoTextFile(path), plan);
     return 0;
 }
+
+}  // namespace catalog_files

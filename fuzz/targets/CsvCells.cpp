@@ -12,6 +12,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace csv_cells {
+
 KES_FUZZ_TARGET(CsvCells)
 {
     KesFuzzSession session;
@@ -47,3 +49,5 @@ KES_FUZZ_TARGET(CsvCells)
     }
     return 0;
 }
+
+}  // namespace csv_cells

@@ -18,6 +18,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "platform/Collections.h"
 
+namespace data_objects {
+
 namespace {
 constexpr int kHeaderSize = 16;
 constexpr BYTE kOtherClass = 0x80;
@@ -218,3 +220,5 @@ KES_FUZZ_TARGET(DataObjects)
     DestroyKesObjList(list);
     return 0;
 }
+
+}  // namespace data_objects

@@ -12,6 +12,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace decimal_core {
+
 namespace {
 int Nibble(const BcdExtended& v, int k)
 {
@@ -103,3 +105,5 @@ KES_FUZZ_TARGET(DecimalCore)
         KES_FUZZ_CHECK(IsUsualForm(a) || IsMarked(a));
     return 0;
 }
+
+}  // namespace decimal_core

@@ -13,6 +13,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "tests/support/DigitLoopReference.h"
 
+namespace digit_loops {
+
 namespace {
 using namespace function_support;
 
@@ -64,3 +66,5 @@ KES_FUZZ_TARGET(DigitLoops)
     KES_FUZZ_CHECK(factor_product::MultiplyBack(q, k0) == digit_loop_reference::MultiplyBack(q, k0));
     return 0;
 }
+
+}  // namespace digit_loops

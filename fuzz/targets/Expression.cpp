@@ -23,6 +23,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace expression {
+
 namespace {
 
 constexpr std::size_t kMaxText = 2048;
@@ -96,3 +98,5 @@ KES_FUZZ_TARGET(Expression)
     SetupInitAll();
     return 0;
 }
+
+}  // namespace expression

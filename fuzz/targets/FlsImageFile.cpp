@@ -20,6 +20,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace fls_image_file {
+
 namespace {
 
 std::string ReadAll(const char* path)
@@ -140,3 +142,5 @@ KES_FUZZ_TARGET(FlsImageFile)
         Packet(packet);
     return 0;
 }
+
+}  // namespace fls_image_file

@@ -15,6 +15,8 @@
 #include "fuzz/support/Gen4Checks.h"
 #include "fuzz/support/LinkDrive.h"
 
+namespace gen3_link {
+
 namespace {
 void Run(CLinkCom& link, std::uint8_t op, KesFuzzInput& /*plan*/)
 {
@@ -60,3 +62,5 @@ KES_FUZZ_TARGET(Gen3Link)
     KesFuzzDriveLink<CLinkCom>(LINK_SERIAL, MODEL_GEN4, linkInput, &Run);
     return 0;
 }
+
+}  // namespace gen3_link

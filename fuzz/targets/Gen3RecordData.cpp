@@ -19,6 +19,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen4Checks.h"
 
+namespace gen3_record_data {
+
 namespace {
 constexpr unsigned kSaveRecords = 1;
 constexpr unsigned kSaveBmp = 2;
@@ -94,3 +96,5 @@ KES_FUZZ_TARGET(Gen3RecordData)
     DestroyKesObjList(list);
     return 0;
 }
+
+}  // namespace gen3_record_data

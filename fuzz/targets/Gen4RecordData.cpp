@@ -16,6 +16,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen4Checks.h"
 
+namespace gen4_record_data {
+
 namespace {
 constexpr unsigned kSaveRecords = 1;
 constexpr unsigned kSaveText = 2;
@@ -86,3 +88,5 @@ KES_FUZZ_TARGET(Gen4RecordData)
     DestroyKesObjList(list);
     return 0;
 }
+
+}  // namespace gen4_record_data

@@ -16,6 +16,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen4Checks.h"
 
+namespace gen4_text_data {
+
 namespace {
 constexpr unsigned kSaveAgain = 1;
 
@@ -56,3 +58,5 @@ KES_FUZZ_TARGET(Gen4TextData)
     DestroyKesObjList(list);
     return 0;
 }
+
+}  // namespace gen4_text_data

@@ -18,6 +18,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen5Checks.h"
 
+namespace gen5_record_data {
+
 namespace {
 constexpr unsigned kSaveRecords = 1;
 constexpr unsigned kSaveText = 2;
@@ -60,3 +62,5 @@ KES_FUZZ_TARGET(Gen5RecordData)
     DestroyKesObjList(list);
     return 0;
 }
+
+}  // namespace gen5_record_data

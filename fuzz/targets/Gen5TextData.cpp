@@ -12,6 +12,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen5Checks.h"
 
+namespace gen5_text_data {
+
 namespace {
 constexpr unsigned kSaveText = 1;
 constexpr unsigned kSaveRecords = 2;
@@ -37,3 +39,5 @@ KES_FUZZ_TARGET(Gen5TextData)
     DestroyKesObjList(list);
     return 0;
 }
+
+}  // namespace gen5_text_data

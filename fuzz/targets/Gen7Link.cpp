@@ -15,6 +15,8 @@
 #include "fuzz/support/Gen7PacketChecks.h"
 #include "fuzz/support/LinkDrive.h"
 
+namespace gen7_link {
+
 namespace {
 const char* const kCommands[] = {"01", "29", "2B", "2D", "25", "49", "40", "51", "45", "4D"};
 const char* const kSubtypes[] = {"00", "01", "02", "04", "05"};
@@ -107,3 +109,5 @@ KES_FUZZ_TARGET(Gen7Link)
     KesFuzzDriveLink<CLinkCom7>(LINK_USB, MODEL_GEN7, linkInput, &Run);
     return 0;
 }
+
+}  // namespace gen7_link

@@ -21,6 +21,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/LinkDrive.h"
 
+namespace gen7_objects {
+
 namespace {
 const char* const kRequests[] = {"29", "33"};
 
@@ -141,3 +143,5 @@ KES_FUZZ_TARGET(Gen7Objects)
     KesFuzzDriveLink<CLinkCom7>(LINK_USB, MODEL_GEN7, linkInput, &Receive);
     return 0;
 }
+
+}  // namespace gen7_objects

@@ -12,6 +12,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen7PacketChecks.h"
 
+namespace gen7_packet {
+
 namespace {
 unsigned Touch(const unsigned char* bytes, unsigned length)
 {
@@ -70,3 +72,5 @@ KES_FUZZ_TARGET(Gen7Packet)
     Kes7HexValue(reinterpret_cast<const char*>(packet), 8);
     return 0;
 }
+
+}  // namespace gen7_packet

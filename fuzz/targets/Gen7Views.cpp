@@ -12,6 +12,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace gen7_views {
+
 namespace {
 const struct Kind {
     unsigned char type;
@@ -55,3 +57,5 @@ KES_FUZZ_TARGET(Gen7Views)
     CKesmoObject7::McsImageAccess()->Initialize();
     return 0;
 }
+
+}  // namespace gen7_views

@@ -20,6 +20,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace item_byte_order {
+
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 
@@ -107,3 +109,5 @@ KES_FUZZ_TARGET(ItemByteOrder)
     }
     return 0;
 }
+
+}  // namespace item_byte_order

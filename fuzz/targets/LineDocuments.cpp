@@ -23,6 +23,8 @@
 #include <cstring>
 #include <string>
 
+namespace line_documents {
+
 namespace {
 
 constexpr std::size_t kMaxItem = 8192;
@@ -150,3 +152,5 @@ KES_FUZZ_TARGET(LineDocuments)
     LineDocWork = LineDocWorkState{};
     return 0;
 }
+
+}  // namespace line_documents

@@ -23,6 +23,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace main_memory {
+
 namespace {
 using Image = std::vector<std::uint8_t>;
 
@@ -162,3 +164,5 @@ KES_FUZZ_TARGET(MainMemory)
     McsSetImageBase(McsImageBuffer());
     return 0;
 }
+
+}  // namespace main_memory

@@ -21,6 +21,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace main_memory_file {
+
 namespace {
 
 std::vector<std::uint16_t> Path16(const CString& path)
@@ -78,3 +80,5 @@ KES_FUZZ_TARGET(MainMemoryFile)
     HandleHeapFreeAll();
     return 0;
 }
+
+}  // namespace main_memory_file

@@ -32,6 +32,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "platform/Endian.h"
 
+namespace notebook_pack {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -200,3 +202,5 @@ KES_FUZZ_TARGET(NotebookPack)
     FlashSetImageDescriptor(-1);
     return 0;
 }
+
+}  // namespace notebook_pack

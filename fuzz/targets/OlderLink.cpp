@@ -12,6 +12,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/LinkDrive.h"
 
+namespace older_link {
+
 namespace {
 void Run(CLinkCom& link, std::uint8_t op, KesFuzzInput& plan)
 {
@@ -69,3 +71,5 @@ KES_FUZZ_TARGET(OlderLink)
     KesFuzzDriveLink<CLinkCom>(LINK_SERIAL, model, linkInput, &Run);
     return 0;
 }
+
+}  // namespace older_link

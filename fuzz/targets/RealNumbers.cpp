@@ -18,6 +18,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace real_numbers {
+
 namespace {
 
 // The edit text read as a number text again: the token codes become ASCII.
@@ -123,3 +125,5 @@ KES_FUZZ_TARGET(RealNumbers)
     }
     return 0;
 }
+
+}  // namespace real_numbers

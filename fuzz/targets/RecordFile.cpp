@@ -11,6 +11,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace record_file {
+
 namespace {
 struct Step {
     bool header = false;
@@ -109,3 +111,5 @@ KES_FUZZ_TARGET(RecordFile)
     KES_FUZZ_CHECK(again);
     return 0;
 }
+
+}  // namespace record_file

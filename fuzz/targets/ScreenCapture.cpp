@@ -11,6 +11,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace screen_capture {
+
 KES_FUZZ_TARGET(ScreenCapture)
 {
     KesFuzzSession session;
@@ -32,3 +34,5 @@ KES_FUZZ_TARGET(ScreenCapture)
     KES_FUZZ_CHECK(std::memcmp(KesDibRowFromTop(*dib, info, 63), data + 6 + 63 * 16, 16) == 0);
     return 0;
 }
+
+}  // namespace screen_capture

@@ -11,6 +11,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace serial_options {
+
 namespace {
 bool Known(const std::string& word)
 {
@@ -50,3 +52,5 @@ KES_FUZZ_TARGET(SerialOptions)
     KES_FUZZ_CHECK(portAgain == port && again == settings);
     return 0;
 }
+
+}  // namespace serial_options

@@ -10,6 +10,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "platform/Profile.h"
 
+namespace settings_file {
+
 namespace {
 // A C string (up to its first zero byte).
 std::string CText(const std::string& bytes)
@@ -53,3 +55,5 @@ KES_FUZZ_TARGET(SettingsFile)
     KES_FUZZ_CHECK(read == CString(value.c_str()));
     return 0;
 }
+
+}  // namespace settings_file

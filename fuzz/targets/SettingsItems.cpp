@@ -23,6 +23,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace settings_items {
+
 namespace {
 
 const TokByte* Tok(const std::string& s) { return reinterpret_cast<const TokByte*>(s.c_str()); }
@@ -184,3 +186,5 @@ KES_FUZZ_TARGET(SettingsItems)
     HandleHeapFreeAll();
     return 0;
 }
+
+}  // namespace settings_items

@@ -14,6 +14,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace sh_interpreter {
+
 namespace {
 constexpr std::uint64_t kBudget = 20000;
 
@@ -80,3 +82,5 @@ KES_FUZZ_TARGET(ShInterpreter)
     }
     return 0;
 }
+
+}  // namespace sh_interpreter

@@ -28,6 +28,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "platform/Endian.h"
 
+namespace storage_image {
+
 namespace {
 using Image = std::vector<std::uint8_t>;
 
@@ -256,3 +258,5 @@ KES_FUZZ_TARGET(StorageImage)
     FlashSetImageDescriptor(-1);
     return 0;
 }
+
+}  // namespace storage_image

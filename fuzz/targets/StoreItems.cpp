@@ -21,6 +21,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace store_items {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -212,3 +214,5 @@ KES_FUZZ_TARGET(StoreItems)
     HandleHeapFreeAll();
     return 0;
 }
+
+}  // namespace store_items

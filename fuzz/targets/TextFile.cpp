@@ -10,6 +10,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace text_file {
+
 namespace {
 // Fields of the line from the start: each call ends further on, or at -1.
 void SplitFields(const CString& line, const char* delimiter, const char* keyword)
@@ -69,3 +71,5 @@ KES_FUZZ_TARGET(TextFile)
     file.Close();
     return 0;
 }
+
+}  // namespace text_file

@@ -9,6 +9,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace token_codes {
+
 namespace {
 short Generation(std::uint8_t choice)
 {
@@ -39,3 +41,5 @@ KES_FUZZ_TARGET(TokenCodes)
     BothWays<CKesCgCode>(bytes, generation, &CKesCgCode::BinToCg, &CKesCgCode::CgToBin);
     return 0;
 }
+
+}  // namespace token_codes

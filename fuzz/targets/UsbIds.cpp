@@ -12,6 +12,8 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "platform/libusb/LibUsbBackend.h"
 
+namespace usb_ids {
+
 KES_FUZZ_TARGET(UsbIds)
 {
     KesFuzzSession session;
@@ -44,3 +46,5 @@ KES_FUZZ_TARGET(UsbIds)
     KES_FUZZ_CHECK(again.empty());
     return 0;
 }
+
+}  // namespace usb_ids

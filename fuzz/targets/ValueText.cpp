@@ -11,6 +11,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace value_text {
+
 namespace {
 void ParseCells(const CString& text)
 {
@@ -93,3 +95,5 @@ KES_FUZZ_TARGET(ValueText)
     ParseRecords(imaginary.GetAsciiCode());
     return 0;
 }
+
+}  // namespace value_text

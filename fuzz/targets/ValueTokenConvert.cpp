@@ -12,6 +12,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace value_token_convert {
+
 namespace {
 std::vector<BYTE> Exact(const std::string& bytes)
 {
@@ -68,3 +70,5 @@ KES_FUZZ_TARGET(ValueTokenConvert)
     KES_FUZZ_CHECK(PaddedLength(bytes, length, 0xFF) <= length);
     return 0;
 }
+
+}  // namespace value_token_convert

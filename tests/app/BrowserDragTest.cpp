@@ -21,6 +21,8 @@
 #include "tests/app/ItemTestObjects.h"
 #include "tests/support/Gen5Items.h"
 
+namespace browser_drag_test {
+
 namespace {
 std::vector<std::string> StorageNames(const CString& path)
 {
@@ -433,3 +435,5 @@ TEST(BrowserDrag, CatalogAndBrowserDragsRefuseEachOther)
     EXPECT_EQ(CatalogWindows::Lines(catalog), opened);
     catalog->SetModifiedFlag(false);
 }
+
+}  // namespace browser_drag_test

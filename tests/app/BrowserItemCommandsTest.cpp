@@ -15,6 +15,8 @@
 #include "data/CatalogFiles.h"
 #include "tests/app/BrowserTestWindows.h"
 
+namespace browser_item_commands_test {
+
 namespace {
 using Names = std::vector<std::string>;
 
@@ -467,3 +469,5 @@ TEST(BrowserItems, PasteAddsCopiedItemsToTheSelectedImageWhenTheSourceFits)
     EXPECT_EQ(w.ui.MessageTexts().size(), shown);
     EXPECT_TRUE(Holds(w.Data("Default.g1r"), "PROG"));
 }
+
+}  // namespace browser_item_commands_test

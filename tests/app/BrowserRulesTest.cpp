@@ -10,6 +10,8 @@
 #include "data/KesmoObject.h"
 #include "platform/Collections.h"
 
+namespace browser_rules_test {
+
 namespace {
 // A list that records whether it was destroyed.
 struct TrackedList : CObList {
@@ -337,3 +339,5 @@ TEST(BrowserPaths, PathAndNameChecks)
         EXPECT_TRUE(CheckImageName(good)) << good;
     EXPECT_EQ(FileNameOf("/data/Default.g1r").str(), "Default.g1r");
 }
+
+}  // namespace browser_rules_test

@@ -20,6 +20,8 @@
 #include "tests/app/ItemTestObjects.h"
 #include "tests/support/DibBuilder.h"
 
+namespace browser_window_test {
+
 namespace {
 bool Exists(const CString& path)
 {
@@ -353,3 +355,5 @@ TEST(BrowserWindow, RemoveImageKeepsTheFileAndTheImageCanBeInsertedAgain)
     EXPECT_EQ(w.ui.MessageTexts().back().str(), "Selected items are invalid.");
     EXPECT_EQ(BrowserWindows::Children(pc).size(), 2u);
 }
+
+}  // namespace browser_window_test

@@ -6,6 +6,8 @@
 #include "app/catalog/CatalogCommands.h"
 #include "tests/app/CatalogTestWindows.h"
 
+namespace catalog_clip_source_test {
+
 TEST(CatalogClipSource, CopyAndCutLeaveNoBrowserSource)
 {
     CatalogWindows w;
@@ -22,3 +24,5 @@ TEST(CatalogClipSource, CopyAndCutLeaveNoBrowserSource)
         EXPECT_EQ(w.pcLink.GetClipSource(), 0);
     }
 }
+
+}  // namespace catalog_clip_source_test

@@ -10,6 +10,8 @@
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
 
+namespace catalog_core_test {
+
 namespace {
 // A data object with a group name and either item names or child objects (which it owns).
 class OutlineObject : public CKesmoObject {
@@ -338,3 +340,5 @@ TEST(CatalogDrag, PressMoveRelease)
         EXPECT_EQ(side.calls, (V{"press", "capture", "begin", "release"}));
     }
 }
+
+}  // namespace catalog_core_test

@@ -17,6 +17,8 @@
 #include "data/gen4/Gen4Header.h"
 #include "tests/app/CatalogTestWindows.h"
 
+namespace catalog_file_test {
+
 using Names = std::vector<std::string>;
 
 namespace {
@@ -311,3 +313,5 @@ TEST(CatalogFile, AFileWithoutObjectsOpensInTheSelectedModelsGeneration)
     }
     w.ui.VerifyCsv();
 }
+
+}  // namespace catalog_file_test

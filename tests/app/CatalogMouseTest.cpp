@@ -12,6 +12,8 @@
 #include "app/catalog/CatalogCommands.h"
 #include "tests/app/CatalogTestWindows.h"
 
+namespace catalog_mouse_test {
+
 using Names = std::vector<std::string>;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(CatalogMouse, TheModelPaneFollowsTheActiveWindowFromItsOpening)
     CatalogWindows::Flush();
     EXPECT_EQ(w.ModelPane(), "qz-2210/WQZ-3370");
 }
+
+}  // namespace catalog_mouse_test

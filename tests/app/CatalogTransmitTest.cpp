@@ -11,6 +11,8 @@
 #include "tests/support/Gen5Items.h"
 #include "tests/support/OlderSerialCalculator.h"
 
+namespace catalog_transmit_test {
+
 namespace {
 // The first item of the object as it travels: its header and its records.
 older::Item TravellingItem(CKesmoObject* object)
@@ -113,3 +115,5 @@ TEST(CatalogTransmit, ReceivedIntoACatalogWindowSavedAndReadBack)
     EXPECT_EQ(CatalogWindows::Lines(reopened).size(), 2u);
     w.ui.VerifyCsv();
 }
+
+}  // namespace catalog_transmit_test

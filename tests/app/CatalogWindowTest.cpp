@@ -15,6 +15,8 @@
 #include "tests/app/CatalogTestWindows.h"
 #include "tests/support/Gen4Items.h"
 
+namespace catalog_window_test {
+
 using Names = std::vector<std::string>;
 
 namespace {
@@ -457,3 +459,5 @@ TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
     EXPECT_TRUE(w.catalogs->Documents().empty());
     w.ui.VerifyCsv();
 }
+
+}  // namespace catalog_window_test

@@ -14,6 +14,8 @@
 #include "common/link/ConnectDevice.h"
 #include "data/ObListEx.h"
 
+namespace connected_browser_rules_test {
+
 namespace {
 // A finder that answers from a table: each answer is the result and the calculator's name.
 struct ScriptedFinder {
@@ -187,3 +189,5 @@ TEST(ConnectedBrowserRules, TransferAllFindsOnlyAnEntryTheSenderStillHolds)
     registry.RemoveAll(-1);
     EXPECT_EQ(TransferAllEntry(&registry, parameter), nullptr);
 }
+
+}  // namespace connected_browser_rules_test

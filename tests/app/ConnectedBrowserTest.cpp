@@ -26,6 +26,8 @@
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/SimUsbCalculator.h"
 
+namespace connected_browser_test {
+
 namespace {
 const Bytes& kIdentity = kCalculatorIdentity;
 const Bytes kOtherIdentity = B({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
@@ -638,3 +640,5 @@ TEST_F(ConnectedBrowser, DroppingAPcImageOnTheCalculatorSendsItAndMergesIt)
     EXPECT_NE(Find(view, "x.txt"), nullptr);
     CloseAndExpectTerminate();
 }
+
+}  // namespace connected_browser_test

@@ -23,6 +23,8 @@
 #include "app/text/TextMenu.h"
 #include "tests/app/BrowserTestWindows.h"
 
+namespace desktop_windows_test {
+
 namespace {
 // The windows' captions in the order they were opened.
 std::vector<std::string> Captions(CMainFrame* frame)
@@ -202,3 +204,5 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
     catalogs[0]->SetModifiedFlag(false);
     w.Stop();
 }
+
+}  // namespace desktop_windows_test

@@ -6,6 +6,8 @@
 #include "app/shell/LinkSettings.h"
 #include "platform/Collections.h"
 
+namespace dialog_rules_test {
+
 namespace {
 struct ExtensionCase {
     const char* typed;
@@ -131,3 +133,5 @@ TEST(ConnectEntries, OneEntryPerRecordEvenWithTheSameName)
     EXPECT_EQ(ConnectEntries(&list)[2].name.GetLength(), 17);
 }
 } // namespace
+
+}  // namespace dialog_rules_test

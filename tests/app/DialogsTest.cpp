@@ -23,6 +23,8 @@
 #include "tests/support/ScriptedUserInterface.h"
 
 
+namespace dialogs_test {
+
 namespace {
 // Runs `dialog` modally while `act` works on it from the event loop. A dialog that `act` leaves open
 // (a failed check returned early, say) is a failure and is closed, so the test ends.
@@ -384,3 +386,5 @@ TEST(ConnectDlg, OneEntryPerCalculatorAndTheChosenRecord)
     EXPECT_EQ(empty.GetSelectedDevice(), nullptr);
 }
 } // namespace
+
+}  // namespace dialogs_test

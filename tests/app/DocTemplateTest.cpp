@@ -11,6 +11,8 @@
 #include "platform/Collections.h"
 #include "tests/qt/QtTestApplication.h"
 
+namespace doc_template_test {
+
 namespace {
 const char* const kCatalogDocString =
     "\nCatlg\nKESMO object file\nKESMO file (*.cat;*.kes)\n.cat\nKESMO.object.file\nKESMO object file\n";
@@ -301,3 +303,5 @@ TEST(DocManager, OpeningAnOpenPathActivatesItsDocument)
     DeleteLaterWindows();
 }
 } // namespace
+
+}  // namespace doc_template_test

@@ -15,6 +15,8 @@
 #include "tests/app/ItemTestObjects.h"
 #include "tests/support/Gen5Items.h"
 
+namespace grid_window_test {
+
 namespace {
 // A catalog holding a list of three elements, its outline expanded and the list opened.
 CFlexView* OpenList(CatalogWindows& w)
@@ -137,3 +139,5 @@ TEST(GridWindow, AGenerationSevenMatrixHandedOverShowsItsCells)
     document->OnCloseDocument();
     DestroyKesObjList(list);
 }
+
+}  // namespace grid_window_test

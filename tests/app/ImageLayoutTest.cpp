@@ -2,6 +2,8 @@
 
 #include "app/image/ImageLayout.h"
 
+namespace image_layout_test {
+
 namespace {
 struct PrintCase {
     const char* what;
@@ -112,3 +114,5 @@ TEST(ImageFileName, ProposedFromTheTitle)
         EXPECT_EQ(ProposeImageFileName(title, ".bmp"), expected) << title;
 }
 } // namespace
+
+}  // namespace image_layout_test

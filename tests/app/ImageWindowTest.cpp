@@ -37,6 +37,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace image_window_test {
+
 namespace {
 // A 128 x 64 screen whose dots make a pattern no row or column repeats exactly.
 DibLayout ScreenLayout(int width = 128, int height = 64)
@@ -555,3 +557,5 @@ TEST_F(ImageCapture, ScreenOpensAnImageWindowSizedToIt)
     EXPECT_EQ(copied.pixel(1, 0), copied.pixel(8, 0));
 }
 } // namespace
+
+}  // namespace image_window_test

@@ -18,6 +18,8 @@
 #include "app/text/TextMenu.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace install_test {
+
 namespace {
 bool IsFile(const std::string& path)
 {
@@ -115,3 +117,5 @@ TEST(Install, TheDesktopEntryPassesTheDesktopFileCheck)
     EXPECT_EQ(::pclose(out), 0) << said;
     EXPECT_EQ(said, "");
 }
+
+}  // namespace install_test

@@ -10,6 +10,8 @@
 #include "app/browser/ItemCommandRules.h"
 #include "platform/Collections.h"
 
+namespace item_command_rules_test {
+
 TEST(ItemCommandRules, CalculatorFileNames)
 {
     struct Case {
@@ -170,3 +172,5 @@ TEST(ItemCommandRules, EnabledRuleOfEveryCommandPerSelectionAndMemoryKind)
     EXPECT_FALSE(PcCommandRule(ID_BROWSER_MAIN_MEMORY, image, enabled));
     EXPECT_FALSE(PcCommandRule(ID_BROWSER_TRANSFER_TO_CALCULATOR, image, enabled));
 }
+
+}  // namespace item_command_rules_test

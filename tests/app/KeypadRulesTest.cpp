@@ -5,6 +5,8 @@
 
 #include "app/keypad/KeypadRules.h"
 
+namespace keypad_rules_test {
+
 namespace {
 const Keyboard& Qz5120() { return KeyboardOf(4); }
 
@@ -157,3 +159,5 @@ TEST(KeypadRules, WhatACodeSends)
     EXPECT_EQ(ActionOfCode(32897).kind, KeyAction::Command);
     EXPECT_EQ(ActionOfCode(32897).value, 32897u);
 }
+
+}  // namespace keypad_rules_test

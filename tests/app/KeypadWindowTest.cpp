@@ -9,6 +9,8 @@
 #include "tests/app/ItemTestObjects.h"
 #include "tests/support/Gen4Items.h"
 
+namespace keypad_window_test {
+
 namespace {
 // The centre of a key of the keypad's keyboard.
 QPoint KeyCentre(const CKeypadDlg& keypad, int area, int column, int row)
@@ -173,3 +175,5 @@ TEST(KeypadWindow, ATargetWindowThatClosesIsNeverSentTo)
     Click(*keypad, kFunctions, 3, 0);  // sin
     EXPECT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 0u);
 }
+
+}  // namespace keypad_window_test

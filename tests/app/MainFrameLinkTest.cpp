@@ -13,6 +13,8 @@
 #include "tests/support/Gen5Items.h"
 #include "tests/support/OlderSerialCalculator.h"
 
+namespace main_frame_link_test {
+
 namespace {
 class FrameLinkTest : public ::testing::Test, protected OlderSerialCalculator {
 protected:
@@ -118,3 +120,5 @@ TEST_F(FrameLinkTest, ScreenCaptureHandsTheScreensBitmapToTheImageWindow)
     EXPECT_TRUE(ui.MessageTexts().empty());
 }
 } // namespace
+
+}  // namespace main_frame_link_test

@@ -7,6 +7,8 @@
 #include "app/Commands.h"
 #include "app/MainFrameRules.h"
 
+namespace main_frame_rules_test {
+
 namespace {
 TEST(MainFrameRules, OnlyASwitchToOrFromTheNewestModelClosesWindows)
 {
@@ -110,3 +112,5 @@ TEST(Commands, TheFirstTargetThatHandlesAnIdDecidesAndNobodyMeansDisabled)
     EXPECT_FALSE(RouteCommand(ID_EDIT_COPY, {&view, &frame, &app}));
 }
 } // namespace
+
+}  // namespace main_frame_rules_test

@@ -20,6 +20,8 @@
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace main_frame_test {
+
 namespace {
 void Settle()
 {
@@ -469,3 +471,5 @@ TEST(MainFrame, AMissingHelpFileGivesAMessage)
     EXPECT_EQ(QDir::currentPath(), before);
 }
 } // namespace
+
+}  // namespace main_frame_test

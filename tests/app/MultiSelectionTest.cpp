@@ -10,6 +10,8 @@
 
 #include "app/shell/MultiSelection.h"
 
+namespace multi_selection_test {
+
 namespace {
 struct Node {
     std::string name;
@@ -513,3 +515,5 @@ TEST(MultiSelection, BandBelowTheBottomScrollsOneLinePerTick)
     EXPECT_EQ(tree.scrolls, 4);
 }
 } // namespace
+
+}  // namespace multi_selection_test

@@ -15,6 +15,8 @@
 #include "platform/Collections.h"
 #include "tests/qt/QtTestApplication.h"
 
+namespace multi_tree_test {
+
 namespace {
 class TreeFixture : public ::testing::Test {
 protected:
@@ -302,3 +304,5 @@ TEST(TreeControlView, IsATreeViewOfADocument)
     EXPECT_EQ(view.GetDocument(), nullptr);
 }
 } // namespace
+
+}  // namespace multi_tree_test

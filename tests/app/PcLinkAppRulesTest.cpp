@@ -9,6 +9,8 @@
 #include "tests/app/PcLinkAppTestStore.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace pc_link_app_rules_test {
+
 TEST(AppCommandLine, OnlyAPathOpens)
 {
     struct Case {
@@ -247,3 +249,5 @@ TEST(AppImageFileLists, CountsGapsAndFalse)
     ASSERT_TRUE(WriteProfileString(ini, "Mcs", "FileCnt", "2000000000"));
     EXPECT_EQ(ReadImageFileList(ini, 1).size(), 3u);
 }
+
+}  // namespace pc_link_app_rules_test

@@ -9,6 +9,8 @@
 #include "tests/app/PcLinkAppTestStore.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace pc_link_app_settings_test {
+
 namespace {
 AppSettings Defaults()
 {
@@ -171,3 +173,5 @@ TEST(AppSettings, ValuesWrittenByTheLibrariesReaderFormReadAsOneText)
     EXPECT_STREQ(value, "/home/u/a b,c.cat");
     EXPECT_FALSE(file.Read("Option", "Font", value));
 }
+
+}  // namespace pc_link_app_settings_test

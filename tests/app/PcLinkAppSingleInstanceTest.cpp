@@ -16,6 +16,8 @@
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace pc_link_app_single_instance_test {
+
 namespace {
 // Runs the event loop until `done` or five seconds have passed.
 bool ProcessEventsUntil(const std::function<bool()>& done)
@@ -115,3 +117,5 @@ TEST(SingleInstance, ALockOfAnEndedProcessIsTakenOver)
     EXPECT_EQ(later.Acquire(CString(), [](const CString&) {}), IInstanceGuard::OTHER_ACTIVATED);
     EXPECT_TRUE(ProcessEventsUntil([&] { return activations == 1; }));
 }
+
+}  // namespace pc_link_app_single_instance_test

@@ -15,6 +15,8 @@
 #include "platform/Collections.h"
 #include "tests/app/PcLinkAppTestStore.h"
 
+namespace pc_link_app_test {
+
 namespace {
 class FakeFrame : public IAppFrame {
 public:
@@ -304,3 +306,5 @@ TEST(PcLinkApp, FilesThatOpenJoinTheRecentFilesByTheirWholePath)
     EXPECT_EQ(first.str(), "/d/three.cat");
     app.ExitInstance();
 }
+
+}  // namespace pc_link_app_test

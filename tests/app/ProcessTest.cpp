@@ -20,6 +20,8 @@
 #include "tests/support/DibBuilder.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace process_test {
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -165,3 +167,5 @@ TEST(ProgramProcess, OneInstanceRunsAndATerminationWritesTheViewSettings)
 
 
 } // namespace
+
+}  // namespace process_test

@@ -33,6 +33,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace quit_signal_test {
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -223,3 +225,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<QuitCase>& info) {
         return std::string(info.param.scenario) + (info.param.signal == SIGINT ? "Interrupt" : "Terminate");
     });
+
+}  // namespace quit_signal_test

@@ -6,6 +6,8 @@
 #include "app/text/TextMenu.h"
 #include "app/text/TextRules.h"
 
+namespace text_rules_test {
+
 namespace {
 // An editor with a caret: keys go through the typing rules, and what they leave to the editor
 // takes its normal path (a character replaces the selection, Backspace removes one character).
@@ -262,3 +264,5 @@ TEST(TextRules, InsertMenuListsNamedTokensInCodeOrder)
     EXPECT_TRUE(stopGoEscaped);
     EXPECT_GT(listed, 400u);
 }
+
+}  // namespace text_rules_test

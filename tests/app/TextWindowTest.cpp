@@ -20,6 +20,8 @@
 #include "tests/support/Gen4Items.h"
 #include "tests/support/Gen5Items.h"
 
+namespace text_window_test {
+
 namespace {
 older::Item ProgramItem(int generation, const Bytes& codes)
 {
@@ -454,3 +456,5 @@ TEST(TextWindow, ACharacterTheFontLacksIsNotTypedAndKeepsTheSelection)
     QApplication::sendEvent(view, &times);
     EXPECT_EQ(view->EditorBytes(), before.substr(0, 1) + "\xC0" + before.substr(3));
 }
+
+}  // namespace text_window_test

@@ -30,6 +30,8 @@
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/SimUsbCalculator.h"
 
+namespace whole_program_menu_test {
+
 namespace {
 // Commands that end the window or the program, or change the model type: they run after every
 // other command of their menu has been tried.
@@ -281,3 +283,5 @@ TEST(WholeProgram, EveryMenuCommandIsGreyedOrHandledInEveryWindow)
     RunEnding(w, ID_APP_EXIT);
     w.Stop();
 }
+
+}  // namespace whole_program_menu_test

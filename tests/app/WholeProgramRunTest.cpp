@@ -21,6 +21,8 @@
 #include "tests/support/LinkTestUi.h"
 #include "tests/support/SimUsbCalculator.h"
 
+namespace whole_program_run_test {
+
 namespace {
 const Bytes& kIdentity = kCalculatorIdentity;
 
@@ -229,3 +231,5 @@ TEST(WholeProgram, ConnectDragEditLoadCsvAndSwitchModelTypesInOneRun)
     }
     scriptDone();
 }
+
+}  // namespace whole_program_run_test

@@ -11,6 +11,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace messages_test {
+
 namespace {
 // The name of the user's private folder inside the temporary folder.
 CString PrivateName()
@@ -252,3 +254,5 @@ TEST(StringTables, ProgramTableIsSearchedFirst)
     UnregisterStringTable("TestProgram");
     EXPECT_EQ(LoadResString(3026), CString("Application ERROR."));
 }
+
+}  // namespace messages_test

@@ -10,6 +10,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace csv_cell_reader_test {
+
 namespace {
 
 std::string Hex(const std::uint8_t* bytes, int n)
@@ -274,3 +276,5 @@ TEST_F(CsvFileTest, AReadOnlyFileIsReadAndAMissingOneIsReported)
     EXPECT_EQ(ReadCsvCells(scratch.File("missing.csv"), cells, rows, columns, 1, 255), 0);
     EXPECT_EQ(std::string(TestUi().MessageTexts().back()), "You failed to load.");
 }
+
+}  // namespace csv_cell_reader_test

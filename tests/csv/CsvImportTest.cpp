@@ -19,6 +19,8 @@
 #include "tests/csv/CsvTestUi.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace csv_import_test {
+
 namespace {
 
 std::vector<oneside_bcd> Cells(const char* text, int maxColumns, int& rows, int& columns)
@@ -372,3 +374,5 @@ TEST_F(CsvImportTest, EveryImportWithoutDataSaysWhyAndAByteOrderMarkIsSkipped)
         }
     }
 }
+
+}  // namespace csv_import_test

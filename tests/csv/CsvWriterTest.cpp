@@ -335,6 +335,8 @@ TEST_F(CsvWriterTest, CancelStopsTheExportAndSkipGoesOn)
 #include "data/gen7/Kes7Mcs.h"
 #include "data/gen7/KesmoObject7.h"
 
+namespace csv_writer_test {
+
 namespace {
 
 // A generation-7 object of lists or one matrix: its items go into the shared image on UpLordMcs.
@@ -430,3 +432,5 @@ TEST_F(CsvWriterTest, Generation7ListsOf999ElementsGoAnd1000DoNot)
         delete lists;
     }
 }
+
+}  // namespace csv_writer_test

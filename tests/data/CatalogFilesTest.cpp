@@ -14,6 +14,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace catalog_files_test {
+
 namespace {
 using CatalogFiles = Gen4Test;
 
@@ -186,3 +188,5 @@ TEST_F(CatalogFiles, SavesWriteWholeFilesOrLeaveTheOldOne)
     EXPECT_EQ(TestUi().MessageTexts().back().str(), "Failed to open " + target.str() + " ");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"folder"});
 }
+
+}  // namespace catalog_files_test

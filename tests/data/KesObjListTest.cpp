@@ -15,6 +15,8 @@
 #include "tests/data/TestObjects.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace kes_obj_list_test {
+
 namespace {
 // A list that frees its objects when the test ends.
 struct OwnedList {
@@ -611,3 +613,5 @@ TEST(KesObjListErrors, ListFunctionsResetTheErrorWord)
     ResetKesObjList(list);
     EXPECT_EQ(GetPcLinkError(), uint32_t(PCLINK_MEMORY_FULL));
 }
+
+}  // namespace kes_obj_list_test

@@ -15,6 +15,8 @@
 #include "tests/data/TestObjects.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace kesmo_object_test {
+
 namespace {
 const BYTE* Bytes(const char* text)
 {
@@ -136,7 +138,7 @@ TEST(KesmoObjectRecords, RecordIndexGroupsRecordsPerItem)
 TEST(KesmoObjectItems, InsertReplaceAndRangeErrors)
 {
     std::unique_ptr<CKesmoObject> object(MakeObject<CTestNamedObject>({{"A", {"a"}}, {"B", {"b"}}, {"C", {"c"}}}));
-    auto header = Header("C", 1);
+    auto header = NamedItemHeader("C", 1);
     header[0] = 1;
     // An equal header overwrites the item in place; records stay.
     EXPECT_EQ(object->AddItem(header.data(), 8, 1), 2);
@@ -279,7 +281,7 @@ TEST(KesmoObjectMerge, CaseTable)
     auto build = [](const auto& items) {
         auto* object = new CTestNamedObject;
         for (const auto& [name, records] : items) {
-            auto header = Header(name, int(records.size()));
+            auto header = NamedItemHeader(name, int(records.size()));
             object->AddItem(header.data(), 8, 0);
             for (const char* r : records)
                 object->AddRecord(Bytes(r), int(std::strlen(r)));
@@ -427,3 +429,5 @@ TEST(KesmoObjectClasses, CreatedByName)
     ASSERT_NE(object, nullptr);
     EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CKesmoObject)));
 }
+
+}  // namespace kesmo_object_test

@@ -36,6 +36,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
+namespace link_transfer_test {
+
 using gen7data::ClassOf;
 using gen7data::Pattern;
 using gen7data::RecordOf;
@@ -655,3 +657,5 @@ TEST(LinkTransferConnection, SerialDescriptionIsNotConnectedAndItsPortIsNotOpene
     EXPECT_EQ(cd.pDevice, nullptr);
     EXPECT_TRUE(pty.Script().Received().empty());
 }
+
+}  // namespace link_transfer_test

@@ -12,6 +12,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace ob_list_ex_test {
+
 TEST(ObListExState, NewListAsksAndMirrorsNoFile)
 {
     CObListEx list;
@@ -104,3 +106,5 @@ TEST(ObListExImages, ClipAndDropImagesAreMadeInThePrivateTemporaryFolder)
     EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
     ::setenv("KES_TEMP_DIR", before.c_str(), 1);
 }
+
+}  // namespace ob_list_ex_test

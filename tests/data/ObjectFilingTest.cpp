@@ -4,6 +4,8 @@
 #include "data/ObjectFiling.h"
 #include "tests/data/TestObjects.h"
 
+namespace object_filing_test {
+
 namespace {
 // Counts the objects of its class alive, so a test sees that nothing is left behind.
 int alive = 0;
@@ -53,3 +55,5 @@ TEST(ObjectFiling, ObjectIsFiledOrDeletedNeverLeftBehind)
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(FileReadObject(nullptr, nullptr), 0);
 }
+
+}  // namespace object_filing_test

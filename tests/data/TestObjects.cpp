@@ -51,7 +51,7 @@ int CTestCollection::AddChildObject(CKesmoObject* object, int /*move*/)
     return 1;
 }
 
-std::vector<BYTE> Header(const char* name, int records)
+std::vector<BYTE> NamedItemHeader(const char* name, int records)
 {
     std::vector<BYTE> header(8, 0);
     header[0] = BYTE(records);
@@ -61,7 +61,7 @@ std::vector<BYTE> Header(const char* name, int records)
 
 void AddNamed(CKesmoObject* object, const char* name, std::initializer_list<const char*> records)
 {
-    auto header = Header(name, int(records.size()));
+    auto header = NamedItemHeader(name, int(records.size()));
     object->AddItem(header.data(), int(header.size()), 0);
     for (const char* r : records)
         object->AddRecord(reinterpret_cast<const BYTE*>(r), int(std::strlen(r)));

@@ -97,7 +97,7 @@ public:
 };
 
 // The 8-byte header of an item with that name and number of records.
-std::vector<BYTE> Header(const char* name, int records);
+std::vector<BYTE> NamedItemHeader(const char* name, int records);
 // Appends an item with these records (texts) to the object.
 void AddNamed(CKesmoObject* object, const char* name, std::initializer_list<const char*> records);
 // A new object of class T holding the items: each {name, {records...}}.

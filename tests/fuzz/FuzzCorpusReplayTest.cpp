@@ -13,6 +13,8 @@
 
 #include "fuzz/support/FuzzTarget.h"
 
+namespace fuzz_corpus_replay_test {
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -68,3 +70,5 @@ TEST_P(FuzzCorpusReplay, EveryFileRunsThroughItsTarget)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, FuzzCorpusReplay, ::testing::ValuesIn(CorpusFolders()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace fuzz_corpus_replay_test

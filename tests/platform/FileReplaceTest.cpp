@@ -18,6 +18,8 @@
 #include "platform/Profile.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace file_replace_test {
+
 // Every fsync of this test program passes through here, so that a test can see what was synced
 // and what the file being replaced held at that moment.
 namespace {
@@ -403,3 +405,5 @@ TEST(FileReplaceThroughPath, RefusedOrFailedWriteLeavesTheOldFile)
     EXPECT_EQ(ReplaceFileThroughPath("", never), FileReplaceResult::cannotOpen);
     EXPECT_FALSE(called);
 }
+
+}  // namespace file_replace_test

@@ -2,6 +2,8 @@
 
 #include "platform/FileTypeFilters.h"
 
+namespace file_type_filters_test {
+
 namespace {
 TEST(FileTypeFilters, LabelsAndPatternsOfTheFilterText)
 {
@@ -20,3 +22,5 @@ TEST(FileTypeFilters, LabelsAndPatternsOfTheFilterText)
     EXPECT_TRUE(ParseFileTypeFilters(nullptr).empty());
 }
 } // namespace
+
+}  // namespace file_type_filters_test

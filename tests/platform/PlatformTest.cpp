@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace platform_test {
+
 namespace {
 class CTestShape : public CObject {
     DECLARE_DYNCREATE(CTestShape)
@@ -286,3 +288,5 @@ TEST(ByteBlocks, AreZeroedAndSized)
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->size(), 0u);
 }
+
+}  // namespace platform_test

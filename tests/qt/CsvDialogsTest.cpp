@@ -11,6 +11,8 @@
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace csv_dialogs_test {
+
 TEST(CsvDialogsQt, FileExistsAnswersSaveWithTheEditedNameSkipAndCancel)
 {
     QtTestApplication application;
@@ -108,3 +110,5 @@ TEST(CsvDialogsQt, TheCsvOpenDialogStartsWithListsAndReportsTheChosenEntry)
     EXPECT_EQ(dialog.Answer().kind, 1);
     EXPECT_EQ(dialog.Answer().entry, 3);
 }
+
+}  // namespace csv_dialogs_test

@@ -7,6 +7,8 @@
 #include "platform/qt/DibImage.h"
 #include "tests/support/DibBuilder.h"
 
+namespace dib_image_test {
+
 TEST(DibImage, MonochromeScreenTopRowFirst)
 {
     DibLayout layout;
@@ -97,3 +99,5 @@ TEST(DibImage, DrawStretchesIntoTheRectangle)
     EXPECT_EQ(canvas.pixel(6, 2), qRgb(255, 255, 255));
     EXPECT_EQ(canvas.pixel(4, 2), qRgb(1, 1, 1));
 }
+
+}  // namespace dib_image_test

@@ -10,6 +10,8 @@
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace file_dialog_test {
+
 namespace {
 struct NameFilterCase {
     const char* filter;
@@ -71,3 +73,5 @@ TEST(QtFileDialog, OffersTheRequestedTypesAndReturnsThePath)
     EXPECT_EQ(paths[0], folder.File("values.csv"));
 }
 } // namespace
+
+}  // namespace file_dialog_test

@@ -20,6 +20,8 @@
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace program_start_test {
+
 TEST(ProgramStart, StartsOffscreenAndQuitsCleanly)
 {
     // The child starts with SIGTERM blocked, so a quit asked for while the program is still coming
@@ -132,3 +134,5 @@ TEST(QtSeam, AQuittingProgramAnswersEveryWaitWithoutShowingIt)
     ClearQuitRequest();
     SetUserInterface(nullptr);
 }
+
+}  // namespace program_start_test

@@ -15,6 +15,8 @@
 #include "platform/qt/QtUserInterface.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace progress_dialog_test {
+
 namespace {
 QRgb PixelOf(QWidget* widget, int x, int y)
 {
@@ -131,3 +133,5 @@ TEST(ProgressQt, LinkProgressWindowOverTheMainWindow)
     EXPECT_TRUE(ui.IsMainWindowEnabled());
     SetUserInterface(&TestUi());
 }
+
+}  // namespace progress_dialog_test

@@ -7,7 +7,7 @@
 #include "common/codes/CodeTables.h"
 
 // The bytes {0x7F, 0x1B} as a string.
-inline std::string Bytes(std::initializer_list<int> bytes)
+inline std::string CodeBytes(std::initializer_list<int> bytes)
 {
     std::string s;
     for (int b : bytes)

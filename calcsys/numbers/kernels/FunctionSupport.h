@@ -16,6 +16,8 @@
 namespace function_support {
 
 using namespace decimal_register;
+// The register type, even where a file that includes this one has a Value of its own.
+using decimal_register::Value;
 
 // 1 in nibble 1 and in nibble 0 of a register.
 constexpr u128 kRegisterOne = u128(1) << NibbleShift(1);

@@ -7,6 +7,8 @@
 
 #include "calcsys/apps/FinanceMemory.h"
 
+namespace finance_memory_test {
+
 namespace {
 
 using FinanceMemoryTest = McsMemoryTest;
@@ -53,3 +55,5 @@ TEST_F(FinanceMemoryTest, AMissingItemIsTheSelectionsCodeWithNothingRead)
 }
 
 } // namespace
+
+}  // namespace finance_memory_test

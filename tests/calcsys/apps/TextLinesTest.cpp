@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace text_lines_test {
+
 namespace {
 
 constexpr int kLineBytes = 8 * kVramRowBytes;
@@ -42,3 +44,5 @@ TEST(ClearTextLines, BlanksOnlyTheAskedLines)
 }
 
 } // namespace
+
+}  // namespace text_lines_test

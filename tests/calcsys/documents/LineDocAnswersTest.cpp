@@ -11,6 +11,8 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "tests/calcsys/numbers/ListArrays.h"
 
+namespace line_doc_answers_test {
+
 namespace {
 
 using namespace linedoc;
@@ -159,3 +161,5 @@ TEST_F(LineDocAnswers, ListAnsAndMatAnsThroughTheValueLayer)
 }
 
 } // namespace
+
+}  // namespace line_doc_answers_test

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace line_document_test {
+
 namespace {
 
 using namespace linedoc;
@@ -395,3 +397,5 @@ TEST_F(LineDocs, DamagedItemsReadAsEmptyAndAreNotChanged)
 }
 
 } // namespace
+
+}  // namespace line_document_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace notebook_strips_test {
+
 namespace {
 
 using linedoc::Bytes;
@@ -221,3 +223,5 @@ TEST_F(NotebookStrips, ShiftStopsAtTheCount)
 }
 
 } // namespace
+
+}  // namespace notebook_strips_test

@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace eval_call_stack_test {
+
 namespace {
 
 constexpr std::uint8_t kFunctionMemory1 = 0x14;
@@ -119,3 +121,5 @@ TEST_F(EvalCallStack, FailureInsideACallReturnsToTheCallersText)
 }
 
 } // namespace
+
+}  // namespace eval_call_stack_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace eval_core_test {
+
 namespace {
 
 class EvalCore : public ::testing::Test {
@@ -317,3 +319,5 @@ TEST_F(EvalCore, Bcd4Words)
 }
 
 } // namespace
+
+}  // namespace eval_core_test

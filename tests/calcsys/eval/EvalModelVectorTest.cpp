@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace eval_model_vector_test {
+
 namespace {
 
 struct Vector {
@@ -74,3 +76,5 @@ TEST(EvalModelVectors, EveryVectorEvaluatesAsTheModelSays)
 }
 
 } // namespace
+
+}  // namespace eval_model_vector_test

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace eval_operands_test {
+
 namespace {
 
 constexpr int kSetupGraph = 74;
@@ -349,3 +351,5 @@ TEST_F(EvalOperands, IndexAndNumberHelpers)
 }
 
 } // namespace
+
+}  // namespace eval_operands_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace name_chars_test {
+
 namespace {
 
 TEST(NameChars, FileAndProgramNamesTakeTheirListedCodesOnly)
@@ -32,3 +34,5 @@ TEST(NameChars, FileAndProgramNamesTakeTheirListedCodesOnly)
 }
 
 } // namespace
+
+}  // namespace name_chars_test

@@ -10,6 +10,8 @@
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
 
+namespace system_variable_arrays_test {
+
 namespace {
 
 using namespace sysvar;
@@ -175,3 +177,5 @@ TEST_F(SystemArrays, ModeListWithoutStoredModesIsMemoryError)
 }
 
 } // namespace
+
+}  // namespace system_variable_arrays_test

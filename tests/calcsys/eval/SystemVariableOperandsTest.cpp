@@ -13,6 +13,8 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/KeyQueue.h"
 
+namespace system_variable_operands_test {
+
 namespace {
 
 using namespace sysvar;
@@ -368,3 +370,5 @@ TEST_F(SystemVariables, ATokenOutsideTheHandlersGroupIsSystemError)
 }
 
 } // namespace
+
+}  // namespace system_variable_operands_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace token_handler_table_test {
+
 namespace {
 
 TEST(TokenHandlerTable, RowsWithoutHandlerAreSyntaxOrSystemErrors)
@@ -61,3 +63,5 @@ TEST(TokenHandlerTable, FunctionRowsKeepTheirKindsAndAnswerSystemError)
 }
 
 } // namespace
+
+}  // namespace token_handler_table_test

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <vector>
 
+namespace token_stream_test {
+
 namespace {
 
 using Text = std::vector<TokByte>;
@@ -372,3 +374,5 @@ TEST_F(TokenStreamTest, AfterAPostfix)
 }
 
 } // namespace
+
+}  // namespace token_stream_test

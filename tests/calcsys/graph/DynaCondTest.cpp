@@ -5,6 +5,8 @@
 #include "calcsys/graph/apps/DynaCond.h"
 #include "calcsys/numbers/FractionParts.h"
 
+namespace dyna_cond_test {
+
 namespace {
 
 using DynaConditions = McsMemoryTest;
@@ -84,3 +86,5 @@ TEST_F(DynaConditions, ConditionsThatCannotBeMadeAnswer4)
 }
 
 } // namespace
+
+}  // namespace dyna_cond_test

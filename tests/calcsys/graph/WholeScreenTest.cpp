@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace whole_screen_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -39,3 +41,5 @@ TEST_F(WholeScreenTest, SavedAndRestoredByteForByte)
 }
 
 } // namespace
+
+}  // namespace whole_screen_test

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace arena_blocks_test {
+
 namespace {
 
 class ArenaBlocksTest : public ::testing::Test {
@@ -135,3 +137,5 @@ TEST_F(ArenaBlocksTest, TrackedLocationFollowsItemData)
 }
 
 } // namespace
+
+}  // namespace arena_blocks_test

@@ -10,6 +10,8 @@
 
 #include "tests/support/ScratchFolder.h"
 
+namespace file_interface_test {
+
 namespace {
 
 std::vector<std::uint16_t> Wide(const std::string& text)
@@ -157,3 +159,5 @@ TEST(FileInterface, CardAndUnknownDevicesAnswerNotSupported)
 }
 
 } // namespace
+
+}  // namespace file_interface_test

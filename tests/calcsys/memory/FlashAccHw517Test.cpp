@@ -22,6 +22,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace flash_acc_hw517_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -452,3 +454,5 @@ TEST(FlashAccessPcFiles, ExtensionIsLowerCasedAfterTheFirstDot)
 }
 
 } // namespace
+
+}  // namespace flash_acc_hw517_test

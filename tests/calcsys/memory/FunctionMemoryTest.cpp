@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+namespace function_memory_test {
+
 namespace {
 
 const TokByte* T(const char* s) { return reinterpret_cast<const TokByte*>(s); }
@@ -165,3 +167,5 @@ TEST_F(FunctionMemoryTest, SystemItemDeleteReportsAMissingItem)
 }
 
 } // namespace
+
+}  // namespace function_memory_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace graph_cursor_test {
+
 namespace {
 
 TEST(GraphCursorTest, SetShowsThePointerAndStatesSaveAndRestore)
@@ -26,3 +28,5 @@ TEST(GraphCursorTest, SetShowsThePointerAndStatesSaveAndRestore)
 }
 
 } // namespace
+
+}  // namespace graph_cursor_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace graph_functions_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -328,3 +330,5 @@ TEST_F(GraphFunctionsTest, CorruptGraphMemoriesAreReadWithinTheItem)
 }
 
 } // namespace
+
+}  // namespace graph_functions_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace graph_screen_state_test {
+
 namespace {
 
 const TokByte* T(const char* s) { return reinterpret_cast<const TokByte*>(s); }
@@ -248,3 +250,5 @@ TEST_F(GraphScreenStateTest, TableModesDropTheState)
 }
 
 } // namespace
+
+}  // namespace graph_screen_state_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace host_hooks_test {
+
 namespace {
 
 TEST(HostHooks, DisplayDelayAndTimerHooksDoNothing)
@@ -65,3 +67,5 @@ TEST(HostHooks, OverwriteQuestionGivesTheImportsAnswers)
 }
 
 } // namespace
+
+}  // namespace host_hooks_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace matrix_list_items_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -331,3 +333,5 @@ TEST_F(MatrixListItemsTest, HeadersLargerThanTheirItemAreRefused)
 }
 
 } // namespace
+
+}  // namespace matrix_list_items_test

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+namespace mcs_acc_hw517_test {
+
 namespace {
 
 class McsAccHw517Test : public ::testing::Test {
@@ -240,3 +242,5 @@ TEST_F(McsAccHw517Test, EndianRoundTrip)
 }
 
 } // namespace
+
+}  // namespace mcs_acc_hw517_test

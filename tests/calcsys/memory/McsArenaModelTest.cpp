@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace mcs_arena_model_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -498,3 +500,5 @@ TEST(McsArenaModel, RandomOperationsAgreeWithModel)
 }
 
 } // namespace
+
+}  // namespace mcs_arena_model_test

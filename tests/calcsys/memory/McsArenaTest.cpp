@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace mcs_arena_test {
+
 namespace {
 
 std::string DirName(int n)
@@ -623,3 +625,5 @@ TEST_F(McsArenaTest, FindItemGivesInsertionIndex)
 }
 
 } // namespace
+
+}  // namespace mcs_arena_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace mcs_byte_order_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -179,3 +181,5 @@ TEST(McsByteOrder, PackHeaderAndDirectoryBlocks)
 }
 
 } // namespace
+
+}  // namespace mcs_byte_order_test

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace mcs_display_names_test {
+
 namespace {
 
 class McsDisplayNamesTest : public ::testing::Test {
@@ -120,3 +122,5 @@ TEST_F(McsDisplayNamesTest, FolderKinds)
 }
 
 } // namespace
+
+}  // namespace mcs_display_names_test

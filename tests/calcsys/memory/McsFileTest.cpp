@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace mcs_file_test {
+
 namespace {
 
 std::vector<std::uint16_t> P16(const std::string& s)
@@ -589,3 +591,5 @@ TEST_F(McsFileTest, FailedExportKeepsTheOldFileAndReplacingKeepsLinksAndModes)
     }
     EXPECT_EQ(left, std::vector<std::string>{longPath.substr(deep.size() + 1)});
 }
+
+}  // namespace mcs_file_test

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace mcs_handle_heap_test {
+
 namespace {
 
 class McsHandleHeapTest : public ::testing::Test {
@@ -108,3 +110,5 @@ TEST_F(McsHandleHeapTest, RegionOfHeapArenaAndUnknownHandles)
 }
 
 } // namespace
+
+}  // namespace mcs_handle_heap_test

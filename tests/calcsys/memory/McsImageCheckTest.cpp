@@ -19,6 +19,8 @@
 #include <random>
 #include <vector>
 
+namespace mcs_image_check_test {
+
 namespace {
 
 using Image = std::vector<std::uint8_t>;
@@ -225,3 +227,5 @@ TEST_F(McsImageCheckTest, ImagesThatPassCanBeWorkedOn)
 }
 
 } // namespace
+
+}  // namespace mcs_image_check_test

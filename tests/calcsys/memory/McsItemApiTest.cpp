@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace mcs_item_api_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -531,3 +533,5 @@ TEST_F(McsItemApiTest, MemoryInfo)
 }
 
 } // namespace
+
+}  // namespace mcs_item_api_test

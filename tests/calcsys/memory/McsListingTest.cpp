@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace mcs_listing_test {
+
 namespace {
 
 struct Listed {
@@ -266,3 +268,5 @@ TEST(McsListingTables, KindAndFolderTables)
 }
 
 } // namespace
+
+}  // namespace mcs_listing_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace mcs_stored_name_test {
+
 namespace {
 
 const unsigned char kLeadBytes[] = {0x7F, 0xE5, 0xE6, 0xE7, 0xF7, 0xF9};
@@ -221,3 +223,5 @@ TEST_F(McsStoredNameTest, CoreTakesStoredNamesAsTheyStand)
 }
 
 } // namespace
+
+}  // namespace mcs_stored_name_test

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace mcs_token_string_test {
+
 namespace {
 
 const TokByte* T(const char* s)
@@ -166,3 +168,5 @@ TEST(McsTokenString, ListItemNames)
 }
 
 } // namespace
+
+}  // namespace mcs_token_string_test

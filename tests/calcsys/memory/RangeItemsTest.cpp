@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace range_items_test {
+
 namespace {
 
 oneside_bcd Val(const char* text)
@@ -182,3 +184,5 @@ TEST_F(RangeItemsTest, SolverBounds)
 }
 
 } // namespace
+
+}  // namespace range_items_test

@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+namespace recursion_items_test {
+
 namespace {
 
 const TokByte* T(const char* s) { return reinterpret_cast<const TokByte*>(s); }
@@ -184,3 +186,5 @@ TEST_F(RecursionItemsTest, SequenceColumns)
 }
 
 } // namespace
+
+}  // namespace recursion_items_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace replay_history_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -151,3 +153,5 @@ TEST_F(ReplayHistoryTest, EachApplicationHasItsOwnHistory)
 }
 
 } // namespace
+
+}  // namespace replay_history_test

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace setup_area_test {
+
 namespace {
 
 class SetupAreaTest : public ::testing::Test {
@@ -127,3 +129,5 @@ TEST_F(SetupAreaTest, ClearAllKeepsAns)
 }
 
 } // namespace
+
+}  // namespace setup_area_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace sheet_store_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -461,3 +463,5 @@ TEST_F(SheetStoreTest, SheetsThatDoNotFitTheirItemAreRefused)
 }
 
 } // namespace
+
+}  // namespace sheet_store_test

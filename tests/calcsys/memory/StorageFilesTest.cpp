@@ -17,6 +17,8 @@
 #include "calcsys/shell/MessageTables.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
 
+namespace storage_files_test {
+
 namespace {
 
 std::vector<std::uint16_t> W(const std::string& text)
@@ -521,3 +523,5 @@ TEST_F(StorageFiles, FormatAndSpaceThroughTheInterface)
 }
 
 } // namespace
+
+}  // namespace storage_files_test

@@ -14,6 +14,8 @@
 #include "calcsys/shell/MessageTables.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
 
+namespace storage_optimize_test {
+
 namespace {
 
 struct TestFile {
@@ -216,3 +218,5 @@ TEST(StorageOptimizeRecordSectors, RebuildsOneOrTwoRecordSectors)
 }
 
 } // namespace
+
+}  // namespace storage_optimize_test

@@ -11,6 +11,8 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
 
+namespace storage_record_test {
+
 namespace {
 
 TEST(StorageDevice, WritesAndErase)
@@ -226,3 +228,5 @@ TEST_F(StorageRecords, LinkRecordsCommitOnlyTheirFirst24Bytes)
 }
 
 } // namespace
+
+}  // namespace storage_record_test

@@ -14,6 +14,8 @@
 #include "calcsys/memory/StorageRecord.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
 
+namespace storage_volume_test {
+
 namespace {
 
 std::string Hex(const std::vector<std::uint8_t>& bytes)
@@ -275,3 +277,5 @@ TEST(StorageVolume, SectorLookupsAndSpare)
 }
 
 } // namespace
+
+}  // namespace storage_volume_test

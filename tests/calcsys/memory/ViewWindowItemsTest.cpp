@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace view_window_items_test {
+
 namespace {
 
 oneside_bcd Val(const char* text)
@@ -322,3 +324,5 @@ TEST_F(ViewWindowItemsTest, ShowPlaneAndTestPixel)
 }
 
 } // namespace
+
+}  // namespace view_window_items_test

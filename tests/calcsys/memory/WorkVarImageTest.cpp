@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace work_var_image_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -293,3 +295,5 @@ TEST_F(WorkVarImageTest, SetupBlockOfTwoBytes)
 }
 
 } // namespace
+
+}  // namespace work_var_image_test

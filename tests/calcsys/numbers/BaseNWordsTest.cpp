@@ -7,6 +7,8 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/BaseNWords.h"
 
+namespace base_nwords_test {
+
 namespace {
 
 constexpr int kBinaryMode = 1; // 16-bit words
@@ -93,3 +95,5 @@ TEST_F(BaseNWords, ResultWrittenOverAnOperand)
 }
 
 } // namespace
+
+}  // namespace base_nwords_test

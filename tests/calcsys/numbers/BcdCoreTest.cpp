@@ -8,6 +8,8 @@
 #include "BcdText.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 
+namespace bcd_core_test {
+
 namespace {
 
 using Binary = std::function<void(BcdExtended*, BcdExtended*)>;
@@ -438,3 +440,5 @@ TEST(BcdForms, WideningAndNarrowing)
 }
 
 } // namespace
+
+}  // namespace bcd_core_test

@@ -15,6 +15,8 @@
 #include "BcdText.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 
+namespace bcd_odd_operand_test {
+
 namespace {
 
 // ---------------------------------------------------------------- forms as nibbles
@@ -502,3 +504,5 @@ TEST(BcdOddOperands, ArbitraryBytesEndEveryRoutine)
 }
 
 } // namespace
+
+}  // namespace bcd_odd_operand_test

@@ -10,6 +10,8 @@
 #include "VectorFile.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 
+namespace bcd_vector_test {
+
 namespace {
 
 enum Op {
@@ -175,3 +177,5 @@ TEST(BcdVectors, EveryLineMatchesTheRegisterModel)
 }
 
 } // namespace
+
+}  // namespace bcd_vector_test

@@ -7,6 +7,8 @@
 #include "calcsys/numbers/ComplexOps.h"
 #include "calcsys/numbers/RealOpcode.h"
 
+namespace complex_ops_test {
+
 namespace {
 
 enum class Op { Multiply, Divide, DivideExact, Power, Sqrt, Abs, Ln };
@@ -107,3 +109,5 @@ TEST(ComplexOps, ZeroDivisorIsMaError)
 }
 
 } // namespace
+
+}  // namespace complex_ops_test

@@ -15,6 +15,8 @@
 #include "calcsys/numbers/ComplexOps.h"
 #include "calcsys/numbers/NormalProbabilities.h"
 
+namespace complex_vector_test {
+
 namespace {
 
 using PairBinary = complex_bcd* (*)(const complex_bcd*, const complex_bcd*, complex_bcd*);
@@ -128,3 +130,5 @@ TEST(ComplexVectors, EveryLineMatchesTheReferenceModel)
 }
 
 } // namespace
+
+}  // namespace complex_vector_test

@@ -14,6 +14,8 @@
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "tests/support/DigitLoopReference.h"
 
+namespace digit_loop_differential_test {
+
 namespace {
 using namespace function_support;
 
@@ -184,3 +186,5 @@ TEST(DigitLoopDifferential, FixedSeedSweep)
 }
 
 } // namespace
+
+}  // namespace digit_loop_differential_test

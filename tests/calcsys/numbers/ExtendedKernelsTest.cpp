@@ -10,6 +10,8 @@
 #include "calcsys/numbers/kernels/RealKernels.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 
+namespace extended_kernels_test {
+
 namespace {
 
 std::string Part(const BcdUnpacked& w)
@@ -153,3 +155,5 @@ TEST(ExtendedKernels, ImaginaryZeroTest)
 }
 
 } // namespace
+
+}  // namespace extended_kernels_test

@@ -7,6 +7,8 @@
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/RealOpcode.h"
 
+namespace fraction_test {
+
 namespace {
 
 std::string Want(const char* text) { return text[0] == 'E' ? std::string(text) : Show(text); }
@@ -190,3 +192,5 @@ TEST(Fractions, ReductionAndPacking)
 }
 
 } // namespace
+
+}  // namespace fraction_test

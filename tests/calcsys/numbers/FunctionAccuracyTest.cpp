@@ -17,6 +17,8 @@
 #include "VectorFile.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
+namespace function_accuracy_test {
+
 namespace {
 
 using i128 = __int128;
@@ -132,3 +134,5 @@ TEST(FunctionAccuracy, ResultsLieWithinAUnitOfTheFifteenthDigit)
 }
 
 } // namespace
+
+}  // namespace function_accuracy_test

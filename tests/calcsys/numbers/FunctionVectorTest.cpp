@@ -15,6 +15,8 @@
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
+namespace function_vector_test {
+
 namespace {
 
 using UnaryRoutine = void (*)(BcdExtended*);
@@ -264,3 +266,5 @@ TEST(FunctionVectors, EveryLineMatchesTheReferenceModel)
 }
 
 } // namespace
+
+}  // namespace function_vector_test

@@ -10,6 +10,8 @@
 #include "calcsys/numbers/ListStatSums.h"
 #include "calcsys/numbers/ValueLayer.h"
 
+namespace list_commands_test {
+
 namespace {
 
 class ListCommands : public HeapArraysTest {};
@@ -306,3 +308,5 @@ TEST_F(ListCommands, HeapSortOrdersAsTheRealComparison)
 }
 
 } // namespace
+
+}  // namespace list_commands_test

@@ -16,6 +16,8 @@
 #include "calcsys/numbers/ListStatSums.h"
 #include "calcsys/numbers/ValueLayer.h"
 
+namespace list_vector_test {
+
 namespace {
 
 // A token: a number, an error value, or a list or matrix with its cells.
@@ -251,3 +253,5 @@ TEST(ListVectors, ReplayReferenceModel)
 }
 
 } // namespace
+
+}  // namespace list_vector_test

@@ -14,6 +14,8 @@
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
 
+namespace list_workers_test {
+
 namespace {
 
 constexpr int kReal = 0;
@@ -377,3 +379,5 @@ TEST_F(ListWorkers, SumProdCumlPercentOfValues)
 }
 
 } // namespace
+
+}  // namespace list_workers_test

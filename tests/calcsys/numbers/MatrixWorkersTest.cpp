@@ -8,6 +8,8 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkerPlaceholders.h"
 
+namespace matrix_workers_test {
+
 namespace {
 
 constexpr int kComplex = 1;
@@ -169,3 +171,5 @@ TEST_F(MatrixWorkers, DeterminantAndTranspose)
 }
 
 } // namespace
+
+}  // namespace matrix_workers_test

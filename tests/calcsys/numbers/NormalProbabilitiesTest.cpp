@@ -5,6 +5,8 @@
 #include "RealCells.h"
 #include "calcsys/numbers/NormalProbabilities.h"
 
+namespace normal_probabilities_test {
+
 namespace {
 
 struct NormalCase {
@@ -43,3 +45,5 @@ TEST(NormalProbabilities, ErrorOperandBecomesMaError)
 }
 
 } // namespace
+
+}  // namespace normal_probabilities_test

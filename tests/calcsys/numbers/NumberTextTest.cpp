@@ -10,6 +10,8 @@
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 
+namespace number_text_test {
+
 namespace {
 
 // Edit text with its token codes spelt out: 0x87 '~', 0x89 '+', 0x99 '_',
@@ -295,3 +297,5 @@ TEST(NumberText, EditTextsOfRandomCellsReadBackToTheSameCells)
 }
 
 } // namespace
+
+}  // namespace number_text_test

@@ -16,6 +16,8 @@
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
 
+namespace operation_dispatch_test {
+
 namespace {
 
 constexpr int kRadians = 1;
@@ -335,3 +337,5 @@ TEST_F(StoredReferences, MatricesByTokenAndLastAnswers)
 }
 
 } // namespace
+
+}  // namespace operation_dispatch_test

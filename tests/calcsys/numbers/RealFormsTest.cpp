@@ -8,6 +8,8 @@
 #include "calcsys/numbers/RealForms.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
+namespace real_forms_test {
+
 namespace {
 
 TEST(RealForms, UnpackingGivesTheListedWorkingForms)
@@ -149,3 +151,5 @@ TEST(RealForms, AFractionCellThatCannotBeReadIsNoNumber)
 }
 
 } // namespace
+
+}  // namespace real_forms_test

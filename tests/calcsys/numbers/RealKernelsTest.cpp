@@ -12,6 +12,8 @@
 #include "calcsys/numbers/kernels/RealKernels.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 
+namespace real_kernels_test {
+
 namespace {
 
 BcdUnpacked W(const std::string& text) { return UnpackedFromText(text); }
@@ -531,3 +533,5 @@ TEST(RealKernels, SquareRootIsTheCoresRootRounded)
 }
 
 } // namespace
+
+}  // namespace real_kernels_test

@@ -5,6 +5,8 @@
 #include "RealCells.h"
 #include "calcsys/numbers/FractionArithmetic.h"
 
+namespace real_ops_test {
+
 namespace {
 
 using BinaryOp = oneside_bcd* (*)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*);
@@ -248,3 +250,5 @@ TEST(RealOps, NamedOperationsReachTheirOpcodes)
 }
 
 } // namespace
+
+}  // namespace real_ops_test

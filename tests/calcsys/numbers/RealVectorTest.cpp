@@ -17,6 +17,8 @@
 #include "calcsys/numbers/RealForms.h"
 #include "calcsys/numbers/RealOps.h"
 
+namespace real_vector_test {
+
 namespace {
 
 std::string VectorPath()
@@ -164,3 +166,5 @@ TEST(RealVectors, ReplayMatchesTheReferenceModel)
 }
 
 } // namespace
+
+}  // namespace real_vector_test

@@ -11,6 +11,8 @@
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 
+namespace rom_stub_test {
+
 namespace {
 
 TEST(RomStubs, TableHoldsSixtyFourDistinctEntries)
@@ -353,3 +355,5 @@ TEST(RomConstants, PiOver200IsPiDividedBy200)
 }
 
 } // namespace
+
+}  // namespace rom_stub_test

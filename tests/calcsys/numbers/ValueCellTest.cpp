@@ -10,6 +10,8 @@
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ValueCell.h"
 
+namespace value_cell_test {
+
 namespace {
 
 oneside_bcd Cell(std::initializer_list<int> bytes, int fill = 0)
@@ -201,3 +203,5 @@ TEST(ValueRelease, FreesOnlyTemporaryArrays)
 }
 
 } // namespace
+
+}  // namespace value_cell_test

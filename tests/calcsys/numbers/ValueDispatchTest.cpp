@@ -13,6 +13,8 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkerPlaceholders.h"
 
+namespace value_dispatch_test {
+
 namespace {
 
 constexpr int kReal = 0;    // complex mode off
@@ -423,3 +425,5 @@ TEST(ValueDispatch, InPlaceStatisticsFunctions)
 }
 
 } // namespace
+
+}  // namespace value_dispatch_test

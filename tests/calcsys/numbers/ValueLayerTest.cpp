@@ -7,6 +7,8 @@
 #include "RealCells.h"
 #include "calcsys/numbers/ValueLayer.h"
 
+namespace value_layer_test {
+
 namespace {
 
 complex_bcd Value(const char* re, const char* im)
@@ -82,3 +84,5 @@ TEST(ValueLayer, ServicesOfTheMemoryAndCsvCode)
 }
 
 } // namespace
+
+}  // namespace value_layer_test

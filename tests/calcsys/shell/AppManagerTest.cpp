@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace app_manager_test {
+
 namespace {
 
 constexpr int kSystemError = 23;
@@ -657,3 +659,5 @@ TEST_F(AppManagerTest, TheSessionEndsCleanlyInsideTheNotebookChildAndOtherWaits)
 }
 
 } // namespace
+
+}  // namespace app_manager_test

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+namespace app_tables_settings_test {
+
 namespace {
 
 class AppTablesSettingsTest : public ::testing::Test {
@@ -212,3 +214,5 @@ TEST_F(AppTablesSettingsTest, HostAnswersWithoutBatteryCardOrAddins)
 }
 
 } // namespace
+
+}  // namespace app_tables_settings_test

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+namespace capture_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -240,3 +242,5 @@ TEST_F(CaptureTest, ThePopupRunsAtMostTwoDeep)
 }
 
 } // namespace
+
+}  // namespace capture_test

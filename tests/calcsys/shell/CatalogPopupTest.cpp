@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace catalog_popup_test {
+
 namespace {
 
 class CatalogPopupTest : public ::testing::Test {
@@ -279,3 +281,5 @@ TEST_F(CatalogPopupTest, SetOneMatchesItsPicture)
 }
 
 } // namespace
+
+}  // namespace catalog_popup_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace error_box_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -186,3 +188,5 @@ TEST_F(ErrorBoxTest, KeepingSlot7)
 }
 
 } // namespace
+
+}  // namespace error_box_test

@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace file_list_test {
+
 namespace {
 using namespace storagetest;
 
@@ -324,3 +326,5 @@ TEST_F(FileListFillTest, StorageListStepsOverEveryEntry)
 }
 
 } // namespace
+
+}  // namespace file_list_test

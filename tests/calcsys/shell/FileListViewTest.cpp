@@ -9,6 +9,8 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/ScreenBuffer.h"
 
+namespace file_list_view_test {
+
 namespace {
 using namespace storagetest;
 
@@ -196,3 +198,5 @@ TEST(FileListViewMainMemory, GroupMarksShowWholeOrPartial)
 }
 
 } // namespace
+
+}  // namespace file_list_view_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace fonts_test {
+
 namespace {
 
 using Glyph = std::array<std::uint8_t, 8>;
@@ -217,3 +219,5 @@ TEST(Fonts, TheGeneratedTablesMatchTheTextArt)
 }
 
 } // namespace
+
+}  // namespace fonts_test

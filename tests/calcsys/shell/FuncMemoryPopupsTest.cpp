@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace func_memory_popups_test {
+
 namespace {
 
 const TokByte* T(const char* text)
@@ -231,3 +233,5 @@ TEST_F(ZoomFactorTest, ExitAndQuitLeave)
 }
 
 } // namespace
+
+}  // namespace func_memory_popups_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace function_key_menus_test {
+
 namespace {
 
 class FunctionKeyMenusTest : public ::testing::Test {
@@ -238,3 +240,5 @@ TEST_F(FunctionKeyMenusTest, SavedSlotsComeBack)
 }
 
 } // namespace
+
+}  // namespace function_key_menus_test

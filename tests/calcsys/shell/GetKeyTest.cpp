@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+namespace get_key_test {
+
 namespace {
 
 // One GetKey call: its result and code, and the input mode and top menu after it.
@@ -354,3 +356,5 @@ TEST_F(GetKeyTest, TheShiftMenuComesBackWithShiftOverItsSubMenu)
 }
 
 } // namespace
+
+}  // namespace get_key_test

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string>
 
+namespace graph_func_list_test {
+
 namespace {
 
 const char* const kReverseOn = "\xC2\xAB";
@@ -226,3 +228,5 @@ TEST_F(GraphFuncListTest, StyleBoxIsCutAtTheScreenEdge)
 }
 
 } // namespace
+
+}  // namespace graph_func_list_test

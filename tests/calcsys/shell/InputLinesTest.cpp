@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace input_lines_test {
+
 namespace {
 
 constexpr int kLine = 2;
@@ -344,3 +346,5 @@ TEST_F(InputLinesTest, TheBlankMenuPromptPutsTheMenusBack)
 }
 
 } // namespace
+
+}  // namespace input_lines_test

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace key_menu_sets_test {
+
 namespace {
 
 class KeyMenuSetsTest : public ::testing::Test {
@@ -270,3 +272,5 @@ TEST_F(KeyMenuSetsTest, SelectorsAndResets)
 }
 
 } // namespace
+
+}  // namespace key_menu_sets_test

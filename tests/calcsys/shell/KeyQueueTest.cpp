@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace key_queue_test {
+
 namespace {
 
 constexpr std::uint16_t kAcCode = 30015;
@@ -143,3 +145,5 @@ TEST_F(KeyQueueTest, WithoutAProducerAWaitHandsOutExitAtOnce)
 }
 
 } // namespace
+
+}  // namespace key_queue_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace line_editor_test {
+
 namespace {
 
 constexpr int kLine = 3;
@@ -484,3 +486,5 @@ TEST_F(LineEditorTest, CharacterSetsOfTheValuePrompts)
 }
 
 } // namespace
+
+}  // namespace line_editor_test

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+namespace message_tables_test {
+
 namespace {
 
 class MessageTablesTest : public ::testing::Test {
@@ -188,3 +190,5 @@ TEST_F(MessageTablesTest, BlankIconsAreBlankAndTheOthersDistinct)
 }
 
 } // namespace
+
+}  // namespace message_tables_test

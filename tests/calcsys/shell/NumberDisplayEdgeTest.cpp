@@ -13,6 +13,8 @@
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"
 
+namespace number_display_edge_test {
+
 namespace {
 
 // Readable notation to calculator bytes.
@@ -344,3 +346,5 @@ TEST_F(NumberDisplayEdge, FractionKeyFindsTheFractionOfARepeatingDecimal)
     EXPECT_EQ(std::string(out), Chars("1[r]3")) << "a fresh decimal answer is shown as a fraction";
     EXPECT_EQ(SetupGetByte(SETUP_DISPLAY_FORM), SHIFT_UP | FORM_MADE_FRACTION);
 }
+
+}  // namespace number_display_edge_test

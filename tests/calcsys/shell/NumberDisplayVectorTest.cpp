@@ -16,6 +16,8 @@
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"
 
+namespace number_display_vector_test {
+
 namespace {
 
 const std::vector<std::string_view>& EntryNames()
@@ -89,3 +91,5 @@ TEST(NumberDisplayVectors, EveryModelCaseGivesTheSameTextAndState)
 }
 
 } // namespace
+
+}  // namespace number_display_vector_test

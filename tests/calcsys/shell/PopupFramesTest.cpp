@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace popup_frames_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -233,3 +235,5 @@ TEST_F(PopupFramesTest, SlotFunctions)
 }
 
 } // namespace
+
+}  // namespace popup_frames_test

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace raster_shapes_test {
+
 namespace {
 
 using Point = std::pair<int, int>;
@@ -271,3 +273,5 @@ TEST_F(RasterTest, ClearVramAndPixelMasks)
 }
 
 } // namespace
+
+}  // namespace raster_shapes_test

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace setup_screen_test {
+
 namespace {
 
 using Bytes = std::vector<std::pair<int, int>>; // (setup byte, value)
@@ -313,3 +315,5 @@ TEST_F(SetupScreenTest, RunMatWithDisplaySelectedLooksAsBefore)
 }
 
 } // namespace
+
+}  // namespace setup_screen_test

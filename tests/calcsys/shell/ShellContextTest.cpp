@@ -240,6 +240,8 @@ void ReportFaultsOnAnAlternateStack()
 void ReportFaultsOnAnAlternateStack() {}
 #endif
 
+namespace shell_context_test {
+
 TEST(ShellContextDeathTest, AStackOverflowHitsTheGuardPage)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -258,3 +260,5 @@ TEST(ShellContextDeathTest, AStackOverflowHitsTheGuardPage)
 }
 
 } // namespace
+
+}  // namespace shell_context_test

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <vector>
 
+namespace shell_entry_points_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -322,3 +324,5 @@ TEST_F(ShellTest, ShiftMenuSetAndApplicationState)
 }
 
 } // namespace
+
+}  // namespace shell_entry_points_test

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace shell_rig_test {
+
 namespace {
 
 // Every shell state block as bytes, with the hooks and the key source as set or not.
@@ -306,3 +308,5 @@ TEST_F(ShellRigTest, AfterTheResetATestSeesTheLoadTimeState)
 }
 
 } // namespace
+
+}  // namespace shell_rig_test

@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+namespace storage_copy_test {
+
 namespace {
 using namespace storagetest;
 
@@ -267,3 +269,5 @@ TEST_F(StorageCopyTest, ImportQuestionsReplaceEndOrBreakTheCopy)
 }
 
 } // namespace
+
+}  // namespace storage_copy_test

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace storage_popups_test {
+
 namespace {
 using namespace storagetest;
 
@@ -271,3 +273,5 @@ TEST_F(OverwriteTest, CopyOntoItselfIsRefusedAsProtectedAndKeepsTheFile)
 }
 
 } // namespace
+
+}  // namespace storage_popups_test

@@ -19,6 +19,8 @@
 #include "tests/calcsys/memory/StorageTestImage.h"
 #include "tests/support/ShellRig.h"
 
+namespace test_mode_storage_test {
+
 namespace {
 
 constexpr int kMemoryError = 4;
@@ -296,3 +298,5 @@ TEST_F(TestModeStorageTest, DiagnosticMenuOpensTheSetupScreenForAllItems)
 }
 
 } // namespace
+
+}  // namespace test_mode_storage_test

@@ -19,6 +19,8 @@
 #include "calcsys/shell/testmode/TestModeScreen.h"
 #include "tests/support/ShellRig.h"
 
+namespace test_mode_test {
+
 namespace {
 
 constexpr int kMemoryError = 4;
@@ -504,3 +506,5 @@ TEST_F(TestModeTest, ShortStackRefusesEntryWithMemoryError)
 }
 
 } // namespace
+
+}  // namespace test_mode_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace text_grid_test {
+
 namespace {
 
 class TextGridTest : public ::testing::Test {
@@ -227,3 +229,5 @@ TEST_F(TextGridTest, LineDownMovesTheCursorLine)
 }
 
 } // namespace
+
+}  // namespace text_grid_test

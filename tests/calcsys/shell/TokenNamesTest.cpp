@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace token_names_test {
+
 namespace {
 
 // The names table by table, in the order one-byte, 0x7F, 0xF7, 0xF9, 0xE5,
@@ -271,3 +273,5 @@ TEST(TokenNamesTest, EveryNamePrintsWithGlyphs)
 }
 
 } // namespace
+
+}  // namespace token_names_test

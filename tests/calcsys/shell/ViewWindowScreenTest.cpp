@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace view_window_screen_test {
+
 namespace {
 
 const std::string kOn = "\xC2\xAB";
@@ -242,3 +244,5 @@ TEST_F(ViewWindowScreenTest, VariableKeyTypesTheLetterOfTheRowsFunctionType)
 }
 
 } // namespace
+
+}  // namespace view_window_screen_test

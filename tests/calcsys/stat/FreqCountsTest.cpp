@@ -4,6 +4,8 @@
 #include "../numbers/ListArrays.h"
 #include "calcsys/stat/FreqCounts.h"
 
+namespace freq_counts_test {
+
 namespace {
 
 TEST(FreqCounts, CheckStepDirection)
@@ -63,3 +65,5 @@ TEST(FreqCounts, IsRealInteger)
 }
 
 } // namespace
+
+}  // namespace freq_counts_test

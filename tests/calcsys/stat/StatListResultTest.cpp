@@ -4,6 +4,8 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/stat/StatListResult.h"
 
+namespace stat_list_result_test {
+
 namespace {
 
 constexpr int kStatFile = 254;
@@ -41,3 +43,5 @@ TEST_F(StatListResultTest, ElementsGiveTheirRealPartsAndReadsPastTheEndFail)
 }
 
 } // namespace
+
+}  // namespace stat_list_result_test

@@ -14,6 +14,8 @@
 #include "calcsys/numbers/NormalProbabilities.h"
 #include "calcsys/stat/StatResultStore.h"
 
+namespace stat_result_store_test {
+
 namespace {
 
 constexpr int kStoreFile = 254;
@@ -169,3 +171,5 @@ TEST_F(StatStore, ResultVariableTokensReadTheStore)
 }
 
 } // namespace
+
+}  // namespace stat_result_store_test

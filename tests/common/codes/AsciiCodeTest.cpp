@@ -8,6 +8,8 @@
 #include "common/codes/CodeTables.h"
 #include "tests/support/TokenCodes.h"
 
+namespace ascii_code_test {
+
 namespace {
 
 std::string ToText(const std::string& codes, short generation)
@@ -74,7 +76,7 @@ TEST_F(AsciiCode, EveryCodeOfEveryTableRoundTrips)
                 EXPECT_EQ(text, table.Text(cls, BYTE(b)));
                 std::string expected = codes;
                 if (generation == 7 && cls == 2 && b == 0xCD)
-                    expected = Bytes({0xBB}); // shares "\ab/c" with 0xBB
+                    expected = CodeBytes({0xBB}); // shares "\ab/c" with 0xBB
                 EXPECT_EQ(ToCodes(text, generation), expected);
             }
         }
@@ -83,9 +85,9 @@ TEST_F(AsciiCode, EveryCodeOfEveryTableRoundTrips)
 
 TEST_F(AsciiCode, SharedSpellingGoesToTheCodeFirstInClassThenCodeOrder)
 {
-    EXPECT_EQ(ToText(Bytes({0xF7, 0xCD}), 7), "\\ab/c");
-    EXPECT_EQ(ToText(Bytes({0xBB}), 7), "\\ab/c");
-    EXPECT_EQ(ToCodes("\\ab/c", 7), Bytes({0xBB}));
+    EXPECT_EQ(ToText(CodeBytes({0xF7, 0xCD}), 7), "\\ab/c");
+    EXPECT_EQ(ToText(CodeBytes({0xBB}), 7), "\\ab/c");
+    EXPECT_EQ(ToCodes("\\ab/c", 7), CodeBytes({0xBB}));
 }
 
 TEST_F(AsciiCode, QuotedExamples)
@@ -96,27 +98,27 @@ TEST_F(AsciiCode, QuotedExamples)
         std::string text;
     };
     const Case cases[] = {
-        {7, Bytes({0x81, 0x58, 0x0D, 0x00, 0x41}), "\\sin X\r\n"},
-        {5, Bytes({0x81, 0x58, 0x0D, 0x00, 0x41}), "\\sin X\r\n\\@00A"},
-        {4, Bytes({0x7F, 0xAF}), "\\@7FAF"},
-        {5, Bytes({0x7F, 0xAF}), "\\@7FAF"},
-        {7, Bytes({0x7F, 0xAF}), "\\@7FAF"},
-        {7, Bytes({0xE5, 0x01}), "\\#E501"},
-        {7, Bytes({0xE5, 0x36}), "\\@E536"},
-        {7, Bytes({0x7F, 0x54}), "\\#7F54"},
-        {4, Bytes({0xF9, 0x20}), "\\@F9 "},
-        {7, Bytes({0x7F, 0x1B}), "\\@7F1F"},
-        {7, Bytes({0x7F, 0x1F}), "\\Re"},
-        {7, Bytes({0x41, 0xFF, 0x42}), "A"},
-        {4, Bytes({0x21, 0xA7, 0x7F, 0xB3, 0xD9}), "\\!mark\\ Not \\Not \\Norm"},
-        {7, Bytes({0x21, 0xA7, 0x7F, 0xB3, 0xD9}), "!mark\\Not \\ Not \\Norm "},
-        {7, Bytes({0x7F, 0xC3, 0xF7, 0x16, 0xF7, 0xE2, 0xF7, 0xFC}), "\\MeadX2\\Recieve 38k\\tExpamd(\\substitute("},
-        {7, Bytes({0xF7, 0x6C, 0xF7, 0x6D}), "\\Y\x0FType\\Y\x0EType"},
-        {5, Bytes({0xF9, 0x4B}), "\\@F94B "},
-        {7, Bytes({0xF9, 0x4B}), "\\DotP "},
-        {4, Bytes({0x24, 0x5F, 0xF6}), "\\@24\\@5F\\,"},
-        {7, Bytes({0xE7, 0x41}), "\\@E7A"}, // 0xE7 is an ordinary single byte
-        {7, Bytes({0x89, 0x99, 0xA8, 0xA9, 0xAB, 0xB9, 0x2B}), "+-^*!/\\@2B"},
+        {7, CodeBytes({0x81, 0x58, 0x0D, 0x00, 0x41}), "\\sin X\r\n"},
+        {5, CodeBytes({0x81, 0x58, 0x0D, 0x00, 0x41}), "\\sin X\r\n\\@00A"},
+        {4, CodeBytes({0x7F, 0xAF}), "\\@7FAF"},
+        {5, CodeBytes({0x7F, 0xAF}), "\\@7FAF"},
+        {7, CodeBytes({0x7F, 0xAF}), "\\@7FAF"},
+        {7, CodeBytes({0xE5, 0x01}), "\\#E501"},
+        {7, CodeBytes({0xE5, 0x36}), "\\@E536"},
+        {7, CodeBytes({0x7F, 0x54}), "\\#7F54"},
+        {4, CodeBytes({0xF9, 0x20}), "\\@F9 "},
+        {7, CodeBytes({0x7F, 0x1B}), "\\@7F1F"},
+        {7, CodeBytes({0x7F, 0x1F}), "\\Re"},
+        {7, CodeBytes({0x41, 0xFF, 0x42}), "A"},
+        {4, CodeBytes({0x21, 0xA7, 0x7F, 0xB3, 0xD9}), "\\!mark\\ Not \\Not \\Norm"},
+        {7, CodeBytes({0x21, 0xA7, 0x7F, 0xB3, 0xD9}), "!mark\\Not \\ Not \\Norm "},
+        {7, CodeBytes({0x7F, 0xC3, 0xF7, 0x16, 0xF7, 0xE2, 0xF7, 0xFC}), "\\MeadX2\\Recieve 38k\\tExpamd(\\substitute("},
+        {7, CodeBytes({0xF7, 0x6C, 0xF7, 0x6D}), "\\Y\x0FType\\Y\x0EType"},
+        {5, CodeBytes({0xF9, 0x4B}), "\\@F94B "},
+        {7, CodeBytes({0xF9, 0x4B}), "\\DotP "},
+        {4, CodeBytes({0x24, 0x5F, 0xF6}), "\\@24\\@5F\\,"},
+        {7, CodeBytes({0xE7, 0x41}), "\\@E7A"}, // 0xE7 is an ordinary single byte
+        {7, CodeBytes({0x89, 0x99, 0xA8, 0xA9, 0xAB, 0xB9, 0x2B}), "+-^*!/\\@2B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -126,13 +128,13 @@ TEST_F(AsciiCode, QuotedExamples)
 
 TEST_F(AsciiCode, ParsingTakesTheLongestSpellingAndDropsStrayCharacters)
 {
-    EXPECT_EQ(ToCodes("\\sinh X", 7), Bytes({0xA1, 0x58}));
-    EXPECT_EQ(ToCodes("\\sin X", 7), Bytes({0x81, 0x58}));
-    EXPECT_EQ(ToCodes("\\@7F1F", 7), Bytes({0x7F, 0x1B}));
-    EXPECT_EQ(ToCodes("\\@7FAF", 4), Bytes({0x7F, 0xAF}));
-    EXPECT_EQ(ToCodes("\\@F9 ", 4), Bytes({0xF9, 0x20}));
-    EXPECT_EQ(ToCodes("+-^*!/", 7), Bytes({0x89, 0x99, 0xA8, 0xA9, 0xAB, 0xB9}));
-    EXPECT_EQ(ToCodes("A\r\nB", 7), Bytes({0x41, 0x0D, 0x42}));
+    EXPECT_EQ(ToCodes("\\sinh X", 7), CodeBytes({0xA1, 0x58}));
+    EXPECT_EQ(ToCodes("\\sin X", 7), CodeBytes({0x81, 0x58}));
+    EXPECT_EQ(ToCodes("\\@7F1F", 7), CodeBytes({0x7F, 0x1B}));
+    EXPECT_EQ(ToCodes("\\@7FAF", 4), CodeBytes({0x7F, 0xAF}));
+    EXPECT_EQ(ToCodes("\\@F9 ", 4), CodeBytes({0xF9, 0x20}));
+    EXPECT_EQ(ToCodes("+-^*!/", 7), CodeBytes({0x89, 0x99, 0xA8, 0xA9, 0xAB, 0xB9}));
+    EXPECT_EQ(ToCodes("A\r\nB", 7), CodeBytes({0x41, 0x0D, 0x42}));
     // Characters that begin no spelling are dropped, and nothing else.
     EXPECT_EQ(ToCodes("A$B%C&D_E", 4), "ABCDE");
     EXPECT_EQ(ToCodes("A$B", 7), "A$B");
@@ -144,7 +146,7 @@ TEST_F(AsciiCode, ParsingTakesTheLongestSpellingAndDropsStrayCharacters)
 TEST_F(AsciiCode, EofIsAnEndMarkOnlyAsTheSecondByteOfACode)
 {
     // Plain letters E, O, F survive a round trip.
-    const std::string letters = Bytes({0x41, 0x45, 0x4F, 0x46, 0x42});
+    const std::string letters = CodeBytes({0x41, 0x45, 0x4F, 0x46, 0x42});
     for (short generation : {4, 5, 7}) {
         SCOPED_TRACE(generation);
         EXPECT_EQ(ToText(letters, generation), "AEOFB");
@@ -152,14 +154,14 @@ TEST_F(AsciiCode, EofIsAnEndMarkOnlyAsTheSecondByteOfACode)
         EXPECT_EQ(ToCodes("EOF", generation), "EOF");
     }
     // Right after the spelling of a lead byte, "EOF" is the byte 0xFF.
-    EXPECT_EQ(ToText(Bytes({0xF9, 0xFF}), 4), "\\@F9EOF");
-    EXPECT_EQ(ToCodes("\\@F9EOF", 4), Bytes({0xF9, 0xFF}));
-    EXPECT_EQ(ToCodes("\\@F7EOF", 7), Bytes({0xF7, 0xFF}));
+    EXPECT_EQ(ToText(CodeBytes({0xF9, 0xFF}), 4), "\\@F9EOF");
+    EXPECT_EQ(ToCodes("\\@F9EOF", 4), CodeBytes({0xF9, 0xFF}));
+    EXPECT_EQ(ToCodes("\\@F7EOF", 7), CodeBytes({0xF7, 0xFF}));
     // ... but not after a lead byte that is itself the second byte of a code.
-    const std::string pair = Bytes({0xF9, 0x7F, 0x45, 0x4F, 0x46});
+    const std::string pair = CodeBytes({0xF9, 0x7F, 0x45, 0x4F, 0x46});
     EXPECT_EQ(ToText(pair, 4), "\\@F9\\@7FEOF");
     EXPECT_EQ(ToCodes("\\@F9\\@7FEOF", 4), pair);
-    EXPECT_EQ(ToCodes("\\@7FFF", 7), Bytes({0x7F, 0xFF}));
+    EXPECT_EQ(ToCodes("\\@7FFF", 7), CodeBytes({0x7F, 0xFF}));
 }
 
 TEST_F(AsciiCode, CodesWithoutARowAreWrittenAsTwoSingleBytes)
@@ -171,12 +173,12 @@ TEST_F(AsciiCode, CodesWithoutARowAreWrittenAsTwoSingleBytes)
         std::string text;
     };
     const Case cases[] = {
-        {5, Bytes({0xE5, 0x01}), "\\@E5\\femto"},
-        {5, Bytes({0xE6, 0xC0}), "\\@E6\\Ans"},
-        {4, Bytes({0xF9, 0x01}), "\\@F9\\femto"},
-        {4, Bytes({0xE5, 0x01}), "\\@E5\\femto"},
-        {4, Bytes({0xE6, 0x7F}), "\\@E6\\@7F"},
-        {4, Bytes({0xF9, 0x00}), "\\@F9\\@00"},
+        {5, CodeBytes({0xE5, 0x01}), "\\@E5\\femto"},
+        {5, CodeBytes({0xE6, 0xC0}), "\\@E6\\Ans"},
+        {4, CodeBytes({0xF9, 0x01}), "\\@F9\\femto"},
+        {4, CodeBytes({0xE5, 0x01}), "\\@E5\\femto"},
+        {4, CodeBytes({0xE6, 0x7F}), "\\@E6\\@7F"},
+        {4, CodeBytes({0xF9, 0x00}), "\\@F9\\@00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -195,7 +197,7 @@ TEST_F(AsciiCode, CodesWithoutARowRoundTripForEverySecondByte)
         const KesSpellingTable table = KesAsciiSpellingTable(c.generation);
         for (int b = 0; b < 256; ++b) {
             SCOPED_TRACE(::testing::Message() << "generation " << c.generation << " lead " << c.lead << " code " << b);
-            const std::string codes = Bytes({c.lead, b});
+            const std::string codes = CodeBytes({c.lead, b});
             const std::string text = ToText(codes, c.generation);
             EXPECT_EQ(text, std::string(table.Text(0, BYTE(c.lead))) + table.Text(0, BYTE(b)));
             EXPECT_EQ(ToCodes(text, c.generation), codes);
@@ -205,9 +207,9 @@ TEST_F(AsciiCode, CodesWithoutARowRoundTripForEverySecondByte)
 
 TEST_F(AsciiCode, LeadByteAtTheEndTakesZeroAsItsSecondByte)
 {
-    EXPECT_EQ(ToText(Bytes({0x41, 0xF9}), 7), "A\\@F900");
-    EXPECT_EQ(ToText(Bytes({0x41, 0x7F}), 7), "A\\Xmin");
-    EXPECT_EQ(ToText(Bytes({0x41, 0xF9}), 4), "A\\@F9\\@00");
+    EXPECT_EQ(ToText(CodeBytes({0x41, 0xF9}), 7), "A\\@F900");
+    EXPECT_EQ(ToText(CodeBytes({0x41, 0x7F}), 7), "A\\Xmin");
+    EXPECT_EQ(ToText(CodeBytes({0x41, 0xF9}), 4), "A\\@F9\\@00");
 }
 
 TEST_F(AsciiCode, UnknownGenerationWritesNothingAndParsesNothing)
@@ -222,7 +224,7 @@ TEST_F(AsciiCode, WithoutReverseTablesTheTextStays)
     EXPECT_EQ(ToCodes("\\sin X", 7), "\\sin X");
     DestroyAsciiToBinTable(); // a second call does nothing
     MakeAsciiToBinTable();
-    EXPECT_EQ(ToCodes("\\sin X", 7), Bytes({0x81, 0x58}));
+    EXPECT_EQ(ToCodes("\\sin X", 7), CodeBytes({0x81, 0x58}));
 }
 
 TEST_F(AsciiCode, ValueObjectKeepsZeroBytesAndCopies)
@@ -239,3 +241,5 @@ TEST_F(AsciiCode, ValueObjectKeepsZeroBytesAndCopies)
     code.Empty();
     EXPECT_TRUE(code.IsEmpty());
 }
+
+}  // namespace ascii_code_test

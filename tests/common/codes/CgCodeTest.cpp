@@ -7,6 +7,8 @@
 #include "common/codes/CodeTables.h"
 #include "tests/support/TokenCodes.h"
 
+namespace cg_code_test {
+
 namespace {
 
 std::string ToDisplay(const std::string& codes, short generation)
@@ -87,7 +89,7 @@ TEST_F(CgCode, EveryCodeOfEveryTableRoundTrips)
                 }
                 std::string expected = codes;
                 if (generation == 7 && cls == 1 && b == 0xB3)
-                    expected = Bytes({0xA7}); // shares "Not " with 0xA7
+                    expected = CodeBytes({0xA7}); // shares "Not " with 0xA7
                 EXPECT_EQ(ToCodes(text, generation), expected);
             }
         }
@@ -96,19 +98,19 @@ TEST_F(CgCode, EveryCodeOfEveryTableRoundTrips)
 
 TEST_F(CgCode, QuotedExamples)
 {
-    EXPECT_EQ(ToDisplay(Bytes({0x41, 0x0D, 0x42}), 7), Bytes({'A', 0xD9, '\r', '\n', 'B'}));
-    EXPECT_EQ(ToCodes(Bytes({'A', 0xD9, '\r', '\n', 'B'}), 7), Bytes({0x41, 0x0D, 0x42}));
-    EXPECT_EQ(ToDisplay(Bytes({0x0C}), 7), Bytes({0xD8, '\r', '\n'}));
-    EXPECT_EQ(ToDisplay(Bytes({0x81}), 7), "sin ");
-    EXPECT_EQ(ToDisplay(Bytes({0x91}), 7), Bytes({'s', 'i', 'n', 0xCE, ' '}));
-    EXPECT_EQ(ToDisplay(Bytes({0x91}), 4), Bytes({'s', 'i', 'n', 0xFC, ' '}));
-    EXPECT_EQ(ToDisplay(Bytes({0x7F, 0x1B}), 7), "@7F1B");
-    EXPECT_EQ(ToDisplay(Bytes({0xE5, 0x01}), 4), "#E501");
-    EXPECT_EQ(ToDisplay(Bytes({0xE5, 0xA1}), 5), "#E5A1 ");
-    EXPECT_EQ(ToDisplay(Bytes({0xF7, 0xFC, 0xF7, 0xE2}), 7), "substiture(tExpand(");
-    EXPECT_EQ(ToDisplay(Bytes({0x41, 0x00, 0x42}), 7), "A");
-    EXPECT_EQ(ToDisplay(Bytes({0x41, 0x00, 0x42}), 4), "A@00B");
-    EXPECT_EQ(ToDisplay(Bytes({0x41}), 6), "");
+    EXPECT_EQ(ToDisplay(CodeBytes({0x41, 0x0D, 0x42}), 7), CodeBytes({'A', 0xD9, '\r', '\n', 'B'}));
+    EXPECT_EQ(ToCodes(CodeBytes({'A', 0xD9, '\r', '\n', 'B'}), 7), CodeBytes({0x41, 0x0D, 0x42}));
+    EXPECT_EQ(ToDisplay(CodeBytes({0x0C}), 7), CodeBytes({0xD8, '\r', '\n'}));
+    EXPECT_EQ(ToDisplay(CodeBytes({0x81}), 7), "sin ");
+    EXPECT_EQ(ToDisplay(CodeBytes({0x91}), 7), CodeBytes({'s', 'i', 'n', 0xCE, ' '}));
+    EXPECT_EQ(ToDisplay(CodeBytes({0x91}), 4), CodeBytes({'s', 'i', 'n', 0xFC, ' '}));
+    EXPECT_EQ(ToDisplay(CodeBytes({0x7F, 0x1B}), 7), "@7F1B");
+    EXPECT_EQ(ToDisplay(CodeBytes({0xE5, 0x01}), 4), "#E501");
+    EXPECT_EQ(ToDisplay(CodeBytes({0xE5, 0xA1}), 5), "#E5A1 ");
+    EXPECT_EQ(ToDisplay(CodeBytes({0xF7, 0xFC, 0xF7, 0xE2}), 7), "substiture(tExpand(");
+    EXPECT_EQ(ToDisplay(CodeBytes({0x41, 0x00, 0x42}), 7), "A");
+    EXPECT_EQ(ToDisplay(CodeBytes({0x41, 0x00, 0x42}), 4), "A@00B");
+    EXPECT_EQ(ToDisplay(CodeBytes({0x41}), 6), "");
 }
 
 TEST_F(CgCode, LineBreakFollowsOnlyTheSingleByteMarks)
@@ -120,12 +122,12 @@ TEST_F(CgCode, LineBreakFollowsOnlyTheSingleByteMarks)
             std::string text;
         };
         const Case cases[] = {
-            {Bytes({0x0C}), std::string(table.Text(0, 0x0C)) + "\r\n"},
-            {Bytes({0x0D}), std::string(table.Text(0, 0x0D)) + "\r\n"},
-            {Bytes({0x7F, 0x0C}), table.Text(1, 0x0C)},
-            {Bytes({0x7F, 0x0D}), table.Text(1, 0x0D)},
-            {Bytes({0xF7, 0x0D}), table.Text(2, 0x0D)},
-            {Bytes({0x0E}), table.Text(0, 0x0E)},
+            {CodeBytes({0x0C}), std::string(table.Text(0, 0x0C)) + "\r\n"},
+            {CodeBytes({0x0D}), std::string(table.Text(0, 0x0D)) + "\r\n"},
+            {CodeBytes({0x7F, 0x0C}), table.Text(1, 0x0C)},
+            {CodeBytes({0x7F, 0x0D}), table.Text(1, 0x0D)},
+            {CodeBytes({0xF7, 0x0D}), table.Text(2, 0x0D)},
+            {CodeBytes({0x0E}), table.Text(0, 0x0E)},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << "generation " << generation << " " << c.text);
@@ -137,15 +139,15 @@ TEST_F(CgCode, LineBreakFollowsOnlyTheSingleByteMarks)
 
 TEST_F(CgCode, SharedSpellingGoesToTheSingleByte)
 {
-    EXPECT_EQ(ToDisplay(Bytes({0x7F, 0xB3}), 7), "Not ");
-    EXPECT_EQ(ToDisplay(Bytes({0xA7}), 7), "Not ");
-    EXPECT_EQ(ToCodes("Not ", 7), Bytes({0xA7}));
+    EXPECT_EQ(ToDisplay(CodeBytes({0x7F, 0xB3}), 7), "Not ");
+    EXPECT_EQ(ToDisplay(CodeBytes({0xA7}), 7), "Not ");
+    EXPECT_EQ(ToCodes("Not ", 7), CodeBytes({0xA7}));
 }
 
 TEST_F(CgCode, EofLettersStayLetters)
 {
     EXPECT_EQ(ToCodes("EOF", 7), "EOF");
-    EXPECT_EQ(ToCodes("@F9EOF", 7), Bytes({0xF9, 0xFF}));
+    EXPECT_EQ(ToCodes("@F9EOF", 7), CodeBytes({0xF9, 0xFF}));
 }
 
 TEST_F(CgCode, WithoutReverseTablesTheTextStays)
@@ -153,5 +155,7 @@ TEST_F(CgCode, WithoutReverseTablesTheTextStays)
     DestroyCgToBinTable();
     EXPECT_EQ(ToCodes("sin ", 7), "sin ");
     MakeCgToBinTable();
-    EXPECT_EQ(ToCodes("sin ", 7), Bytes({0x81}));
+    EXPECT_EQ(ToCodes("sin ", 7), CodeBytes({0x81}));
 }
+
+}  // namespace cg_code_test

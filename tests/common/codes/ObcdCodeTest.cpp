@@ -5,6 +5,8 @@
 
 #include "common/codes/ObcdCode.h"
 
+namespace obcd_code_test {
+
 namespace {
 
 // A 12-byte cell from its leading bytes; the rest zero.
@@ -296,3 +298,5 @@ TEST(ObcdCode, OverlongTextsStayInsideTheCell)
     EXPECT_EQ(fraction[9], 0);
     EXPECT_EQ(fraction[1] >> 4, 14); // 15 nibbles
 }
+
+}  // namespace obcd_code_test

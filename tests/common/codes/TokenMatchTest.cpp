@@ -11,6 +11,8 @@
 #include "common/codes/CodeTables.h"
 #include "tests/support/TokenCodes.h"
 
+namespace token_match_test {
+
 namespace {
 
 // Text back to codes by trying every length from the longest spelling down at each position, each
@@ -172,3 +174,5 @@ TEST(TokenMatch, WritingAgreesWithTheReferenceOnRandomCodes)
         }
     }
 }
+
+}  // namespace token_match_test

@@ -7,6 +7,8 @@
 #include "common/codes/ValueCode.h"
 #include "tests/support/TokenCodes.h"
 
+namespace value_code_test {
+
 namespace {
 
 using Record = std::vector<unsigned char>;
@@ -39,32 +41,32 @@ protected:
 TEST_F(ValueCode, EightByteRecordsAsTokens)
 {
     EXPECT_EQ(Tokens({0x51, 0, 0, 0, 0, 0, 0, 0}, 0), "5");
-    EXPECT_EQ(Tokens({0x21, 0x50, 0, 0, 0, 0, 0, 0x97}, 0), Bytes({'2', 0x2E, '5', 0x0F, 0x89, '9', '7'}));
-    EXPECT_EQ(Tokens({0x20, 0x50, 0, 0, 0, 0, 0, 0x97}, 0), Bytes({'2', 0x2E, '5', 0x0F, 0x99, '3'}));
-    EXPECT_EQ(Tokens({0x16, 0, 0, 0, 0, 0, 0, 0}, 0), Bytes({0x99, '1'}));
+    EXPECT_EQ(Tokens({0x21, 0x50, 0, 0, 0, 0, 0, 0x97}, 0), CodeBytes({'2', 0x2E, '5', 0x0F, 0x89, '9', '7'}));
+    EXPECT_EQ(Tokens({0x20, 0x50, 0, 0, 0, 0, 0, 0x97}, 0), CodeBytes({'2', 0x2E, '5', 0x0F, 0x99, '3'}));
+    EXPECT_EQ(Tokens({0x16, 0, 0, 0, 0, 0, 0, 0}, 0), CodeBytes({0x99, '1'}));
     // Parts of a complex value.
     EXPECT_EQ(Tokens({0x01, 0, 0, 0, 0, 0, 0, 0}, 0), "0");
     EXPECT_EQ(Tokens({0x01, 0, 0, 0, 0, 0, 0, 0}, 1), "");
     EXPECT_EQ(Tokens({0x01, 0, 0, 0, 0, 0, 0, 0}, 2), "");
-    EXPECT_EQ(Tokens({0x11, 0, 0, 0, 0, 0, 0, 0}, 2), Bytes({0x89, 0x7F, 0x50}));
-    EXPECT_EQ(Tokens({0x16, 0, 0, 0, 0, 0, 0, 0}, 3), Bytes({0x99, 0x7F, 0x50}));
-    EXPECT_EQ(Tokens({0x31, 0, 0, 0, 0, 0, 0, 0}, 3), Bytes({'3', 0x7F, 0x50}));
+    EXPECT_EQ(Tokens({0x11, 0, 0, 0, 0, 0, 0, 0}, 2), CodeBytes({0x89, 0x7F, 0x50}));
+    EXPECT_EQ(Tokens({0x16, 0, 0, 0, 0, 0, 0, 0}, 3), CodeBytes({0x99, 0x7F, 0x50}));
+    EXPECT_EQ(Tokens({0x31, 0, 0, 0, 0, 0, 0, 0}, 3), CodeBytes({'3', 0x7F, 0x50}));
 }
 
 TEST_F(ValueCode, TenByteRecordsAsTokens)
 {
     // The imaginary part 1 (complex flag, field 100) after a real part.
-    EXPECT_EQ(Tokens({0x01, 0, 0, 0, 0, 0, 0, 0, 0x81, 0x00}, 2), Bytes({0x89, 0x7F, 0x50}));
-    EXPECT_EQ(Tokens({0x01, 0x50, 0, 0, 0, 0, 0, 0, 0x01, 0x00}, 0), Bytes({'1', 0x2E, '5'}));
-    EXPECT_EQ(Tokens({0x01, 0, 0, 0, 0, 0, 0, 0, 0x51, 0x00}, 0), Bytes({0x99, '1'}));
-    EXPECT_EQ(Tokens({0x02, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x12}, 0), Bytes({'2', 0x0F, 0x89, '1', '2'}));
-    EXPECT_EQ(Tokens({0x02, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x97}, 0), Bytes({'2', 0x0F, 0x99, '3'}));
+    EXPECT_EQ(Tokens({0x01, 0, 0, 0, 0, 0, 0, 0, 0x81, 0x00}, 2), CodeBytes({0x89, 0x7F, 0x50}));
+    EXPECT_EQ(Tokens({0x01, 0x50, 0, 0, 0, 0, 0, 0, 0x01, 0x00}, 0), CodeBytes({'1', 0x2E, '5'}));
+    EXPECT_EQ(Tokens({0x01, 0, 0, 0, 0, 0, 0, 0, 0x51, 0x00}, 0), CodeBytes({0x99, '1'}));
+    EXPECT_EQ(Tokens({0x02, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x12}, 0), CodeBytes({'2', 0x0F, 0x89, '1', '2'}));
+    EXPECT_EQ(Tokens({0x02, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x97}, 0), CodeBytes({'2', 0x0F, 0x99, '3'}));
     // Error value and string.
     EXPECT_EQ(Tokens({0xE0, 0, 0, 0, 0, 0, 0, 0, 0, 0x12}, 0), "12");
     EXPECT_EQ(Tokens({0xF3, 'A', 'B', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0), "ABC");
     // Fractions: 1 2/3 and -1/30.
-    EXPECT_EQ(Tokens({0x01, 0xB2, 0xB3, 0, 0, 0, 0x0A, 0x04}, 0), Bytes({'1', 0xBB, '2', 0xBB, '3'}));
-    EXPECT_EQ(Tokens({0x01, 0xB3, 0x00, 0, 0, 0, 0, 0, 0x5A, 0x03}, 0), Bytes({0x99, '1', 0xBB, '3', '0'}));
+    EXPECT_EQ(Tokens({0x01, 0xB2, 0xB3, 0, 0, 0, 0x0A, 0x04}, 0), CodeBytes({'1', 0xBB, '2', 0xBB, '3'}));
+    EXPECT_EQ(Tokens({0x01, 0xB3, 0x00, 0, 0, 0, 0, 0, 0x5A, 0x03}, 0), CodeBytes({0x99, '1', 0xBB, '3', '0'}));
     // Other lengths give nothing.
     EXPECT_EQ(Tokens({0x01, 0x50}, 0), "");
 }
@@ -154,3 +156,5 @@ TEST_F(ValueCode, RecordTextRecordRoundTrip)
     for (const auto& r : ten)
         EXPECT_EQ(roundTrip(r, 2), r);
 }
+
+}  // namespace value_code_test

@@ -8,6 +8,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace kesmo_binary_file_test {
+
 namespace {
 std::uint8_t SumOf(const std::vector<std::uint8_t>& v)
 {
@@ -195,3 +197,5 @@ TEST(KesmoFileType, KindsByExtension)
         EXPECT_EQ(GetKesmoFileType(c.name), c.kind) << c.name;
     EXPECT_EQ(GetKesmoFileType(nullptr), 0);
 }
+
+}  // namespace kesmo_binary_file_test

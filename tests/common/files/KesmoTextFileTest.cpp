@@ -6,6 +6,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace kesmo_text_file_test {
+
 namespace {
 class KesmoTextFileTest : public ::testing::Test {
 protected:
@@ -167,3 +169,5 @@ TEST(KesmoTextToken, GetTokenExtMatchesKeywordPrefix)
     EXPECT_EQ(CKesmoTextFile::GetTokenExt("\r\n", pos, ":", "name"), 0);
     EXPECT_EQ(pos, -1);
 }
+
+}  // namespace kesmo_text_file_test

@@ -17,6 +17,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace image_file_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -581,3 +583,5 @@ TEST(ImageFile, SavesBehaveLikeWritingTheFileItself)
         ExpectSaveFails(*writer, folder.File("folder.bmp"), "Failed to open ");
     }
 }
+
+}  // namespace image_file_test

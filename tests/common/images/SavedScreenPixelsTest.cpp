@@ -14,6 +14,8 @@
 #include "tests/support/DibBuilder.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace saved_screen_pixels_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -209,3 +211,5 @@ TEST(SavedScreen, BmpPcxAndTiffShowTheSameDots)
         EXPECT_EQ(ReadTiff(FileBytes(folder.File("s.tif"))), expected);
     }
 }
+
+}  // namespace saved_screen_pixels_test

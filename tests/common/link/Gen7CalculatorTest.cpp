@@ -4,6 +4,8 @@
 
 #include "tests/support/Gen7Calculator.h"
 
+namespace gen7_calculator_test {
+
 TEST(Gen7Codec, PacketsWithoutBodyAreSixBytes)
 {
     EXPECT_EQ(gen7::Packet(gen7::kAck, "00"), B({0x06, 0x30, 0x30, 0x30, 0x37, 0x30}));
@@ -63,3 +65,5 @@ TEST(Gen7Codec, ScreenAndIdentity)
     EXPECT_EQ(body[148], 'A');
     EXPECT_EQ(body[150], 0xFF);
 }
+
+}  // namespace gen7_calculator_test

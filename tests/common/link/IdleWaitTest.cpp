@@ -18,6 +18,8 @@
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/SimUsbCalculator.h"
 
+namespace idle_wait_test {
+
 namespace {
 // The clock time of every idle callback; never refuses.
 struct IdleLog {
@@ -117,3 +119,5 @@ TEST(IdleWait, APortWithoutErrorCountersReportsNoLineErrors)
     EXPECT_EQ(device.Read(in, sizeof in, got), DEVICE_OK);
     EXPECT_EQ(device.GetLastError(), 0u);
 }
+
+}  // namespace idle_wait_test

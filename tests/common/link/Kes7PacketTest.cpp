@@ -7,6 +7,8 @@
 #include "common/link/Kes7Packet.h"
 #include "common/link/LinkCom7.h"
 
+namespace kes7_packet_test {
+
 namespace {
 using ByteVec = std::vector<unsigned char>;
 
@@ -266,3 +268,5 @@ TEST(Kes7PacketKinds, CommandAnswerTable)
     EXPECT_STREQ(Kes7CommandAnswers[1].szAnswer, "45");
     EXPECT_STREQ(Kes7CommandAnswers[2].szAnswer, "32");
 }
+
+}  // namespace kes7_packet_test

@@ -18,6 +18,8 @@
 #include "platform/StringTable.h"
 #include "tests/support/Gen7CalculatorTest.h"
 
+namespace link_com7_test {
+
 namespace {
 using Transport = Gen7Transport;
 
@@ -1021,3 +1023,5 @@ INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7SendTest, ::testing::Values(Transport
 INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7FailureTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), Gen7TransportName);
 INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7ScreenTest, ::testing::Values(Transport::Serial, Transport::Usb, Transport::LibUsb), Gen7TransportName);
 INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7UsbOnlyTest, ::testing::Values(Transport::Usb, Transport::LibUsb), Gen7TransportName);
+
+}  // namespace link_com7_test

@@ -21,6 +21,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
+namespace link_com_test {
+
 namespace {
 void FillSerial(tagCONNECT_DEVICE& cd, const char* port, int model)
 {
@@ -910,3 +912,5 @@ TEST(LinkComRealTime, TransferOverAPseudoTerminal)
     calc.Drain();
     EXPECT_TRUE(calc.Script().Unconsumed().empty()) << "unexpected: " << HexBytes(calc.Script().Unconsumed());
 }
+
+}  // namespace link_com_test

@@ -7,6 +7,8 @@
 #include "common/link/LinkProgress.h"
 #include "tests/support/LinkTestUi.h"
 
+namespace link_progress_test {
+
 TEST(ProgressValue, PercentOrCount)
 {
     struct Case {
@@ -158,3 +160,5 @@ TEST_F(ProgressDialogTest, TheMainWindowIsLeftAsItWasFound)
     EXPECT_FALSE(ui.MainWindowEnabled());
     ui.EnableMainWindow(true);
 }
+
+}  // namespace link_progress_test

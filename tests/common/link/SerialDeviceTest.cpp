@@ -16,6 +16,8 @@
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace serial_device_test {
+
 namespace {
 // A scripted calculator on COM1 driven from the event pump, in virtual time (1 ms per poll).
 class SerialDeviceTest : public ::testing::Test {
@@ -419,3 +421,5 @@ TEST(SerialDeviceRealTime, BlocksGoOutWholeAndPacingSleeps)
         EXPECT_TRUE(c->Script().Done()) << c->Script().Report().substr(0, 200);
     }
 }
+
+}  // namespace serial_device_test

@@ -14,6 +14,8 @@
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace serial_options_test {
+
 namespace {
 // The settings field that a keyword of that kind sets.
 int FieldOfKind(int kind, int port, const SerialSettings& s)
@@ -256,3 +258,5 @@ TEST(SerialPortMap, SettingMapsAPortAndTheEnvironmentComesFirst)
     }
     ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "COM4", nullptr));
 }
+
+}  // namespace serial_options_test

@@ -21,6 +21,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SimUsbCalculator.h"
 
+namespace usb_device_test {
+
 namespace {
 class UsbDeviceTest : public ::testing::Test {
 protected:
@@ -417,3 +419,5 @@ TEST(UsbNodeBackend, WaitingForACalculatorSleepsAndReadsTheSettingsOnce)
     EXPECT_EQ(EnumUsbDevice(0, path, sizeof path), -1);
     ASSERT_TRUE(WriteProfileString(settings.c_str(), "Link", "UsbDevices", nullptr));
 }
+
+}  // namespace usb_device_test

@@ -7,6 +7,8 @@
 #include "tests/support/Gen4Items.h"
 #include "tests/support/Gen5Items.h"
 
+namespace conv_pclink_test {
+
 namespace {
 Bytes ReadHeader(Conv4PCLink& link, int length)
 {
@@ -154,3 +156,5 @@ TEST(ConvPCLinkTest, TheTapeGrowsByHundredSlotsWithoutLosingRecords)
         EXPECT_EQ(read, element);
     }
 }
+
+}  // namespace conv_pclink_test

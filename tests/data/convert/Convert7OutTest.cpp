@@ -24,6 +24,8 @@
 #include "data/gen7/KesmoObject7.h"
 #include "tests/data/gen5/Gen5Test.h"
 
+namespace convert7_out_test {
+
 namespace {
 CMcsAccHw517* Image()
 {
@@ -573,3 +575,5 @@ TEST_F(Convert7OutByDesign, WhatChangesOnTheWayThroughTheImage)
         EXPECT_EQ(Count(written, Hex(end)), 28 + c.passes);
     }
 }
+
+}  // namespace convert7_out_test

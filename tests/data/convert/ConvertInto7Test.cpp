@@ -13,6 +13,8 @@
 #include "data/gen7/KesmoObject7.h"
 #include "tests/data/gen5/Gen5Test.h"
 
+namespace convert_into7_test {
+
 using gen4data::Filled;
 using gen4data::Real10;
 using gen4data::Text4;
@@ -449,3 +451,5 @@ TEST_F(ConvertInto7Test, OnlyTheFirstObjectDecidesAndOtherGenerationsAreSkipped)
     EXPECT_EQ(from7.GetConvertedList(7), nullptr);
 }
 } // namespace
+
+}  // namespace convert_into7_test

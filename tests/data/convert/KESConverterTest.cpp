@@ -14,6 +14,8 @@
 #include "data/gen7/McsImageFiles.h"
 #include "tests/data/gen5/Gen5Test.h"
 
+namespace kesconverter_test {
+
 using gen4data::BigEndian;
 using gen4data::Filled;
 using gen4data::Text4;
@@ -603,3 +605,5 @@ TEST_F(KESConverterTest, EmptyListsAndMatricesDoNotFailTheConversion)
         EXPECT_NE(converted.get(), nullptr);
     }
 }
+
+}  // namespace kesconverter_test

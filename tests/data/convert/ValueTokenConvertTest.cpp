@@ -22,6 +22,8 @@
 #include "data/gen4/Kes4Value.h"
 #include "tests/support/Gen4Items.h"
 
+namespace value_token_convert_test {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -443,3 +445,5 @@ TEST_F(ValueTextConvert, EightByteRealsReadAlikeDirectlyAndThroughText)
 }
 
 } // namespace
+
+}  // namespace value_token_convert_test

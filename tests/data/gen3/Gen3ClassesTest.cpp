@@ -9,6 +9,8 @@
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace gen3_classes_test {
+
 using namespace gen3data;
 
 namespace {
@@ -638,3 +640,5 @@ TEST_F(Gen3Test, ColourPlanesComposeByTheirLowFourBits)
     const BYTE* row = dib->data() + 40 + 64;
     EXPECT_EQ(Bytes(row, row + 4), B({0x70, 0x10, 0x00, 0x00}));
 }
+
+}  // namespace gen3_classes_test

@@ -6,6 +6,8 @@
 #include "tests/data/gen3/Gen3Test.h"
 #include "tests/support/OlderSerialCalculator.h"
 
+namespace gen3_link_test {
+
 using namespace gen3data;
 
 namespace {
@@ -135,3 +137,5 @@ TEST_F(Gen3Link, ColourScreenIsCapturedWithTheColourCodesOutOfTheChecksums)
     ASSERT_EQ(image.Save(path), 1);
     EXPECT_EQ(ReadBytes(path.str()), ReadBytes(Gen3VectorPath("screen-dc.bmp")));
 }
+
+}  // namespace gen3_link_test

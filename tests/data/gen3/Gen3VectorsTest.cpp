@@ -8,6 +8,8 @@
 #include "data/gen3/Kes3Screen.h"
 #include "tests/data/gen3/Gen3Test.h"
 
+namespace gen3_vectors_test {
+
 using namespace gen3data;
 
 namespace {
@@ -147,3 +149,5 @@ TEST_F(Gen3Screens, ScreenTransfersConvertIntoNothing)
         EXPECT_EQ(list.get(), nullptr) << name;
     }
 }
+
+}  // namespace gen3_vectors_test

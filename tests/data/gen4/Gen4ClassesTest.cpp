@@ -8,6 +8,8 @@
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace gen4_classes_test {
+
 using namespace gen4data;
 
 namespace {
@@ -504,3 +506,5 @@ TEST_F(Gen4Classes, SameItemAndSameTypeRules)
     EXPECT_EQ(p->CompareHeaderRecord(nullptr, other.data(), 48), 1);
     EXPECT_EQ(p->CompareHeaderRecord(p->GetItem(0, length), nullptr, 48), -1);
 }
+
+}  // namespace gen4_classes_test

@@ -13,6 +13,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace gen4_files_test {
+
 using namespace gen4data;
 
 namespace {
@@ -397,3 +399,5 @@ TEST_F(Gen4TextFile, ValueRecordWithoutValueBytesIsWrittenWithoutReadingPastIt)
     const std::string written(bytes.begin(), bytes.end());
     EXPECT_NE(written.find("%Data Record\r\nszDummyData1 1 \r\n%End\r\n"), std::string::npos) << written;
 }
+
+}  // namespace gen4_files_test

@@ -7,6 +7,8 @@
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/support/OlderSerialCalculator.h"
 
+namespace gen4_link_test {
+
 using namespace gen4data;
 
 namespace {
@@ -282,3 +284,5 @@ TEST_F(Gen4Link, CalculatorSendsAPictureAndABackupWithoutTheEndRecord)
     EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 0))[0].records, Picture(B("PICT1"), 0x5A).records);
     EXPECT_EQ(ItemsOf(ObjectAt(list.get(), 1))[0].records, Memory("BU", 30, B("BACKUP")).records);
 }
+
+}  // namespace gen4_link_test

@@ -14,6 +14,8 @@
 #include "tests/data/gen4/Gen4Test.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace gen4_pictures_test {
+
 using namespace gen4data;
 
 namespace {
@@ -364,3 +366,5 @@ TEST_F(Gen4Pictures, ADataRecordThatCannotBeHadFailsTheTextBlock)
         TestUi().VerifyAndClear();
     }
 }
+
+}  // namespace gen4_pictures_test

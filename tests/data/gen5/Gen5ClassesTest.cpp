@@ -10,6 +10,8 @@
 #include "tests/data/gen5/Gen5Test.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace gen5_classes_test {
+
 using namespace gen5data;
 
 namespace {
@@ -451,3 +453,5 @@ TEST_F(Gen5Tables, CellLinesAreReadByPositionAndMissingOnesStayZero)
     EXPECT_EQ(Bytes(record.begin(), record.begin() + 45), Cell("1") + Cell("2") + Cell("3") + Cell("4") + Cell("5"));
     EXPECT_EQ(Bytes(record.begin() + 45, record.end()), Bytes(54, 0));
 }
+
+}  // namespace gen5_classes_test

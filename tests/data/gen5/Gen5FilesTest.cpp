@@ -8,6 +8,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace gen5_files_test {
+
 using namespace gen5data;
 
 namespace {
@@ -280,3 +282,5 @@ TEST_F(Gen5Files, ProgramTextReadsItsPasswordBaseNAndCode)
     const std::string saved = SavedGen5Text(folder, list.get());
     EXPECT_NE(saved.find("Password:\r\nBaseN:1\r\n1\\->A\\@00\r\n%End"), std::string::npos) << saved;
 }
+
+}  // namespace gen5_files_test

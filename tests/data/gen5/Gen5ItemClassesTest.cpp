@@ -14,6 +14,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace gen5_item_classes_test {
+
 using namespace gen5data;
 
 namespace {
@@ -371,3 +373,5 @@ TEST_F(Gen5ItemClasses, BackupHeaderWithoutItsMemoryTypeIsAParseError)
                                         "Memory Type:\r\nCapacity:1\r\n%Data Record\r\n00\r\n%End\r\n"));
     EXPECT_EQ(list.get(), nullptr);
 }
+
+}  // namespace gen5_item_classes_test

@@ -16,6 +16,8 @@
 #include "tests/support/PtyCalculator.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace gen5_link_test {
+
 using namespace gen5data;
 
 namespace {
@@ -112,7 +114,7 @@ CKesmoObject* DynaGraphMemory(const older::Item& item)
 }
 
 const older::Item kList = List(B("LIST 1"), {Cell("15"), Cell("2", 0, true)});
-const older::Item kProgram = Program(B("PROG1"), B("1\x0E" "A"));
+const older::Item kProgram = gen5data::Program(B("PROG1"), B("1\x0E" "A"));
 const older::Item kDynaGraph{ItemHeader(-2, B("D_MEMG01"), 4), {Bytes{1, 2, 3, 4}}};
 const older::Item kMatrix = Matrix(B("MAT A"), 1, 1, {Cell("1")});
 
@@ -578,3 +580,5 @@ TEST_F(Gen5Link, EveryClassIsReceivedAndSentBackUnchanged)
     EXPECT_EQ(Transmit(received.get()), 1);
     ExpectCalculatorDone();
 }
+
+}  // namespace gen5_link_test

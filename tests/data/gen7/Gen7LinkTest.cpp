@@ -29,6 +29,8 @@
 #include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace gen7_link_test {
+
 using gen7data::ClassOf;
 using gen7data::ItemBody;
 using gen7data::Pattern;
@@ -776,3 +778,5 @@ TEST_P(Gen7LinkTest, ListFileTakesOneOverwriteAnswerOtherListsOneEach)
     ui.VerifyAndClear();
     DestroyKesObjList(list);
 }
+
+}  // namespace gen7_link_test

@@ -27,6 +27,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace gen7_objects_test {
+
 namespace {
 std::string ClassOf(CObject* object)
 {
@@ -654,3 +656,5 @@ TEST(Gen7ImageFiles, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(ReadWholeFile(file.GetString()), before);
     DestroyKesObjList(list);
 }
+
+}  // namespace gen7_objects_test

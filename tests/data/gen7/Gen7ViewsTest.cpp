@@ -29,9 +29,11 @@
 #include "tests/support/ScriptedUserInterface.h"
 
 
+namespace gen7_views_test {
+
 namespace {
 // The item's data record.
-Bytes RecordBytes(CKesmoObject* object, int record)
+Bytes ViewRecordBytes(CKesmoObject* object, int record)
 {
     int length = 0;
     const BYTE* data = object->GetRecord(record, length, nullptr);
@@ -233,7 +235,7 @@ TEST_F(Gen7Views, ProgramShowsNameAndLinesAndReadsBackTheSameTokens)
     CTextBufferSink edit;
     edit.m_text = CString(shown);
     EXPECT_EQ(program->Read(&edit, 0), 1);
-    EXPECT_EQ(HexBytes(RecordBytes(program, 0)), HexBytes(ProgramData(text)));
+    EXPECT_EQ(HexBytes(ViewRecordBytes(program, 0)), HexBytes(ProgramData(text)));
     EXPECT_EQ(program->GetDataLength(0, 0, 0), 20u);
     EXPECT_EQ(View(program), shown);
     // No item: only the caption.
@@ -274,7 +276,7 @@ TEST_F(Gen7Views, ReadKeepsTheNameCutsHalfTokensAndKeepsLongLinesWhole)
         CTextBufferSink edit;
         edit.m_text = CString("Filename:OTHER\r\n" + c.after);
         EXPECT_EQ(program->Read(&edit, 0), 1);
-        const Bytes record = RecordBytes(program, 0);
+        const Bytes record = ViewRecordBytes(program, 0);
         EXPECT_EQ(record.size(), std::size_t(CKes7ProgramFile::CalcProgSize(int(c.textBytes)))) << c.after;
         EXPECT_EQ(program->GetDataLength(0, 0, 0), record.size());
         EXPECT_EQ(Bytes(record.begin(), record.begin() + 10), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -299,7 +301,7 @@ TEST_F(Gen7Views, ReadStoresIntoTheImageFileTheListMirrors)
         auto* object = static_cast<CKesmoObject*>(loaded->GetNext(pos));
         if (object->GetGroupName() == "Program") {
             found = true;
-            EXPECT_EQ(HexBytes(RecordBytes(object, 0)), HexBytes(ProgramData({'X', 'Y', 'Z'})));
+            EXPECT_EQ(HexBytes(ViewRecordBytes(object, 0)), HexBytes(ProgramData({'X', 'Y', 'Z'})));
         }
     }
     EXPECT_TRUE(found);
@@ -322,7 +324,7 @@ TEST_F(Gen7Views, AFullImageShowsMemoryFullOnceAndKeepsDataAndFile)
     EXPECT_EQ(program->Read(&edit, 0), 0);
     ASSERT_EQ(TestUi().MessageTexts().size(), 1u);
     EXPECT_NE(TestUi().MessageTexts()[0].Find("Memory Full"), -1);
-    EXPECT_EQ(HexBytes(RecordBytes(program, 0)), HexBytes(ProgramData({'A'})));
+    EXPECT_EQ(HexBytes(ViewRecordBytes(program, 0)), HexBytes(ProgramData({'A'})));
     EXPECT_EQ(program->GetDataLength(0, 0, 0), 12u);
     EXPECT_EQ(ReadWholeFile(path.c_str()), fileBefore);
 }
@@ -339,7 +341,7 @@ TEST_F(Gen7Views, NewProgramIsAnEmptyPacketAndTwelveZeroBytes)
     ASSERT_EQ(length, int(head.size()));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(packet), std::size_t(length)), head);
     (void)expected;
-    EXPECT_EQ(RecordBytes(&program, 0), Bytes(12, 0));
+    EXPECT_EQ(ViewRecordBytes(&program, 0), Bytes(12, 0));
     EXPECT_EQ(program.AddNewItem("TWO", nullptr), 1);
 }
 
@@ -700,7 +702,7 @@ TEST_F(Gen7Views, LetterVariablesListTwentyNineLinesAndRemovingClearsThem)
 
     EXPECT_EQ(letters->RemoveItemEx(0, -1), 0);
     EXPECT_EQ(letters->GetItemCount(), 1);
-    EXPECT_EQ(RecordBytes(letters, 0), Bytes(sizeof(complex_bcd), 0));
+    EXPECT_EQ(ViewRecordBytes(letters, 0), Bytes(sizeof(complex_bcd), 0));
     EXPECT_EQ(list->GetCount(), 1);
 }
 
@@ -749,3 +751,5 @@ TEST_F(Gen7Views, ViewWindowAndTableRangeLines)
                                 "\r\nT-Pitch:" + ValueText("2") + "\r\n");
 }
 } // namespace
+
+}  // namespace gen7_views_test

@@ -20,6 +20,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
+namespace kes7_fls_test {
+
 namespace {
 
 using Files = std::map<std::string, std::string>;  // "folder/name" or "name" -> contents
@@ -555,3 +557,5 @@ TEST_F(StorageImages, MakeFolderInListAndImage)
 }
 
 } // namespace
+
+}  // namespace kes7_fls_test

@@ -12,6 +12,8 @@
 #include "tests/support/CalculatorScript.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace kes7_screen_capture_test {
+
 namespace {
 constexpr int kScreenBytes = 1024; // 16 bytes a row, 64 rows
 
@@ -113,3 +115,5 @@ TEST(Kes7ScreenCapture, PacketsWithoutAWholeScreenOfAKnownTypeGiveNoBitmap)
         EXPECT_EQ(capture->GetItemCount(), c.packet.empty() ? 0 : 1) << c.what;
     }
 }
+
+}  // namespace kes7_screen_capture_test

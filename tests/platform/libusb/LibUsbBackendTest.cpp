@@ -16,6 +16,8 @@
 #include "tests/support/FakeLibUsb.h"
 #include "tests/support/LinkTestUi.h"
 
+namespace lib_usb_backend_test {
+
 namespace {
 Bytes Counting(std::size_t n, unsigned char first = 0)
 {
@@ -637,3 +639,5 @@ TEST(LibUsbSystem, ABusyTransferIsRefusedAndLeftAlone)
     EXPECT_TRUE(transfer.busy);
     EXPECT_EQ(transfer.impl, nullptr);
 }
+
+}  // namespace lib_usb_backend_test

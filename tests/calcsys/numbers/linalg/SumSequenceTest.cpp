@@ -4,6 +4,8 @@
 
 #include "calcsys/numbers/linalg/SumSequence.h"
 
+namespace sum_sequence_test {
+
 namespace {
 
 class SumSequenceTest : public MethodTest {};
@@ -80,3 +82,5 @@ TEST_F(SumSequenceTest, BreakEndsTheSumWithBreak)
 }
 
 } // namespace
+
+}  // namespace sum_sequence_test

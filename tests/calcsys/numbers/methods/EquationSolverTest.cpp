@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace equation_solver_test {
+
 namespace {
 
 constexpr unsigned kErrCantSolve = 27;
@@ -208,3 +210,5 @@ TEST_F(EquationSolverTest, SetupByte59IsTheSameAfterEveryOutcome)
 }
 
 } // namespace
+
+}  // namespace equation_solver_test

@@ -4,6 +4,8 @@
 
 #include "calcsys/numbers/methods/ExtremumSearch.h"
 
+namespace extremum_search_test {
+
 namespace {
 
 struct Extremum {
@@ -85,3 +87,5 @@ TEST_F(ExtremumSearchTest, BreakEndsTheSearch)
 }
 
 } // namespace
+
+}  // namespace extremum_search_test

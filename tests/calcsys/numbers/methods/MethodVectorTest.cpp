@@ -18,6 +18,8 @@
 #include <deque>
 #include <vector>
 
+namespace method_vector_test {
+
 namespace {
 
 enum Op { kSeq, kSolve, kFmin, kDeriv, kDeriv2, kInteg, kSum, kRan };
@@ -217,3 +219,5 @@ TEST_F(MethodVectors, ReferenceModelReplays)
 }
 
 } // namespace
+
+}  // namespace method_vector_test

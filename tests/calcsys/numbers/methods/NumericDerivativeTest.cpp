@@ -4,6 +4,8 @@
 
 #include "calcsys/numbers/methods/NumericDerivative.h"
 
+namespace numeric_derivative_test {
+
 namespace {
 
 struct Derivative {
@@ -92,3 +94,5 @@ TEST_F(NumericDerivativeTest, CloseComparesRelativeToTheFirstValue)
 }
 
 } // namespace
+
+}  // namespace numeric_derivative_test

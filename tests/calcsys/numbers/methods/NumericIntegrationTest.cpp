@@ -4,6 +4,8 @@
 
 #include "calcsys/numbers/methods/NumericIntegration.h"
 
+namespace numeric_integration_test {
+
 namespace {
 
 constexpr int kSetupEndsIntegrand = 74;
@@ -159,3 +161,5 @@ TEST_F(NumericIntegrationTest, RuleHelpers)
 }
 
 } // namespace
+
+}  // namespace numeric_integration_test

@@ -6,6 +6,8 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/numbers/methods/RandomNumbers.h"
 
+namespace random_numbers_test {
+
 namespace {
 
 std::uint32_t gCount = 0;
@@ -112,3 +114,5 @@ TEST_F(RandomNumbersTest, GeneratorStepRules)
 }
 
 } // namespace
+
+}  // namespace random_numbers_test

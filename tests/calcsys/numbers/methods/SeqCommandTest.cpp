@@ -5,6 +5,8 @@
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/methods/SeqCommand.h"
 
+namespace seq_command_test {
+
 namespace {
 
 class SeqCommandTest : public MethodTest {
@@ -93,3 +95,5 @@ TEST_F(SeqCommandTest, BreakEndsTheListWithBreak)
 }
 
 } // namespace
+
+}  // namespace seq_command_test

@@ -12,6 +12,8 @@
 #include "ShTestImages.h"
 #include "calcsys/numbers/kernels/sh/ShInterpreter.h"
 
+namespace sh_instruction_test {
+
 namespace {
 
 // Register numbers of the table beyond R0-R15.
@@ -394,3 +396,5 @@ TEST(ShInstructions, EntriesOutsideTheImageAndMissingImagesFail)
 }
 
 } // namespace
+
+}  // namespace sh_instruction_test

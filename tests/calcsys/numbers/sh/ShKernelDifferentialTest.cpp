@@ -13,6 +13,8 @@
 #include "calcsys/numbers/kernels/RomStubs.h"
 #include "calcsys/numbers/kernels/sh/ShKernelRunner.h"
 
+namespace sh_kernel_differential_test {
+
 namespace {
 
 constexpr std::uint32_t kWiden = 0xA0010000;
@@ -320,3 +322,5 @@ TEST(ShKernelRunner, AFailingInterpretedStubReturnsZeroAndLeavesNoWindowBehind)
 }
 
 } // namespace
+
+}  // namespace sh_kernel_differential_test

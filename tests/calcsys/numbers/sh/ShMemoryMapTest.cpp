@@ -10,6 +10,8 @@
 
 #include "calcsys/numbers/kernels/sh/ShMemoryMap.h"
 
+namespace sh_memory_map_test {
+
 namespace {
 
 enum class Op { Byte, Word, Long, Indexed };
@@ -453,3 +455,5 @@ TEST(BcdAdderUnit, AWordWriteToTheControlWordIsZeroExtendedAndOperates)
 }
 
 } // namespace
+
+}  // namespace sh_memory_map_test
