@@ -51,12 +51,6 @@ constexpr std::int32_t kCardLockBit = 1 << 12;
 
 const std::uint16_t kCardDevice[] = {'c', 'r', 'd', '0', 0};
 
-// A three-line message group with "Press:[EXIT]" under it.
-void ShowMessageGroup(int first)
-{
-    ShowMessageLines(first, first + 1, first + 2, kMessagePressExit);
-}
-
 void PrintLines(int m1, int m2, int m3, int m4)
 {
     const int ids[] = {m1, m2, m3, m4};
@@ -173,6 +167,11 @@ int FsErrorToBox(int code)
         return 0;
     }
     }
+}
+
+void ShowMessageGroup(int first)
+{
+    ShowMessageLines(first, first + 1, first + 2, kMessagePressExit);
 }
 
 void ShowMessageLines(int m1, int m2, int m3, int m4)

@@ -49,6 +49,9 @@ int FsErrorToBox(int code);
 // Up to four message ids (0: none) on lines 2-5 of a cleared popup, until
 // EXIT, AC, left, right or QUIT; the text cursor comes back as it was.
 void ShowMessageLines(int m1, int m2, int m3, int m4);
+// The three-line message group from message first on, with "Press:[EXIT]"
+// under it (ShowMessageLines).
+void ShowMessageGroup(int first);
 // Four message lines; kChoiceFirst or kChoiceSecond for "1" or "2", -1 for
 // EXIT or QUIT.
 int ChoicePopup(int m1, int m2, int m3, int m4);
