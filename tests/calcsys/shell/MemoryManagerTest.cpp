@@ -7,12 +7,17 @@
 #include "StorageShellFixture.h"
 
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/TaskSwitch.h"
 
 namespace {
 using namespace storagetest;
+
+constexpr int kMemoryRow = 12;
+constexpr int kLinkRow = 11;
 
 // Whether text line `line` holds the text (a popup's frame and the screen
 // around it aside).
@@ -135,6 +140,16 @@ TEST_F(MemoryManagerTest, StorageCopiesRoundTripThroughTheItemListAndTheBrowser)
     Manager(KeyScript().Press("F2").Keys("F1 F2").Chars("1"));
     EXPECT_TRUE(Shows(3, "Complete!"));
     EXPECT_TRUE(HasProgram("PROGA"));
+}
+
+TEST_F(MemoryManagerTest, TheMainMenuRowsRunTheMemoryManagerAndTheLinkApplication)
+{
+    rig.RunScreen([] { return RunCalculatorSystem(kMemoryRow); }, KeyScript());
+    EXPECT_EQ(ReadTextLine(1), "Memory Manager");
+    EXPECT_EQ(AppRunningIndex, kMemoryRow);
+    rig.RunScreen([] { return RunCalculatorSystem(kLinkRow); }, KeyScript());
+    EXPECT_EQ(ReadTextLine(1), "Communication");
+    EXPECT_EQ(AppRunningIndex, kLinkRow);
 }
 
 } // namespace
