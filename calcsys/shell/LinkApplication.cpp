@@ -72,8 +72,12 @@ const MenuRecord kWakeupMenu = {{Item(17, CODE_FIRST), Item(18, CODE_SECOND), {}
 const MenuRecord kCaptureMenu = {{Item(1013, CODE_FIRST), Item(1015, CODE_SECOND), Item(1016, CODE_THIRD), {}, {}, {}}};
 const MenuRecord kTransmitTypeMainMenu = {{Item(15, CODE_FIRST), Item(104, CODE_SECOND), {}, {}, {}, {}}};
 const MenuRecord kTransmitTypeStorageMenu = {{Item(15, CODE_FIRST), {}, {}, {}, {}, {}}};
-const MenuRecord kSelectionMenu = {{Item(FILE_MENU_SELECT, FILE_MENU_SELECT), Item(FILE_MENU_SELECT_ALL, FILE_MENU_SELECT_ALL),
-                                    {}, {}, {}, Item(FILE_MENU_TRANSMIT, FILE_MENU_TRANSMIT)}};
+const MenuRecord kSelectionMenu = {{Item(FILE_MENU_SELECT, FILE_MENU_SELECT),
+                                    Item(FILE_MENU_SELECT_ALL, FILE_MENU_SELECT_ALL),
+                                    {},
+                                    {},
+                                    {},
+                                    Item(FILE_MENU_TRANSMIT, FILE_MENU_TRANSMIT)}};
 
 // The value shown after a setting's message.
 std::string SettingValue(int message)

@@ -30,8 +30,6 @@ constexpr int kMessageDeleteAll = 462;
 constexpr int kMessageSelectedData = 463;
 constexpr int kMessageCopyTo = 660;
 constexpr int kMessageBlank = 661;
-constexpr int kMessageStorage = 662;
-constexpr int kMessageCard = 663;
 constexpr int kGroupComplete = 370;
 constexpr int kGroupMemoryFull = 108;
 constexpr int kGroupFragmentation = 669;
@@ -49,8 +47,6 @@ constexpr int kCharacterSelectAll = 'A';
 const char kExtension[] = ".g1m";
 const char kSetupRow[] = "SETUP";
 const char kAlphaRow[] = "ALPHA MEM";
-const std::uint16_t kStorageDevice[] = {'f', 'l', 's', '0', 0};
-const std::uint16_t kCardDrive[] = {'c', ':', '\\', 0};
 
 bool Flag(const FileListState* list, int k, int field)
 {
@@ -70,11 +66,6 @@ std::string Field(const char* field)
 std::string RowName(FileListState* list, int k)
 {
     return Field(FileEntryName(&list->entries[k]));
-}
-
-std::string RowGroup(FileListState* list, int k)
-{
-    return Field(FileEntryGroup(&list->entries[k]));
 }
 
 bool IsHeader(const FileListState* list, int k)
@@ -303,21 +294,13 @@ After OverwriteAnswer(bool card, const std::uint16_t* path)
 
 After SaveResult(int code, bool card, const std::uint16_t* path)
 {
+    if (IsStorageFailure(code) || code == FS_CODE_WRONG_KIND) {
+        FsErrorToBox(code);
+        return After::End;
+    }
     switch (code) {
     case 0:
         ShowMessageGroup(kGroupComplete);
-        return After::End;
-    case FS_CODE_INVALID_CARD:
-    case FS_CODE_WRONG_KIND:
-    case FS_CODE_NO_MEDIUM:
-    case FS_CODE_READ_FAILED:
-    case FS_CODE_DEVICE_FAILED:
-    case FS_CODE_DEVICE_GONE:
-    case FS_CODE_NO_DEVICE:
-    case FS_CODE_BUSY:
-    case FS_CODE_NOT_STORAGE:
-    case FS_CODE_BAD_PATH:
-        FsErrorToBox(code);
         return After::End;
     case FS_CODE_PROTECTED:
         ShowMessageGroup(kGroupProtected);
@@ -334,19 +317,6 @@ After SaveResult(int code, bool card, const std::uint16_t* path)
         ShowErrorBox(card ? kBoxCard : kBoxMemory);
         return After::End;
     }
-}
-
-// The target's folder path: 1 when the copy goes on.
-int ChooseTarget(bool* card, std::uint16_t* folder)
-{
-    *card = false;
-    if (HasSdCard() != 0) {
-        const int answer = ChoicePopup(kMessageCopyTo, kMessageBlank, kMessageStorage, kMessageCard);
-        if (answer == kPopupCancel)
-            return 0;
-        *card = answer == kChoiceSecond;
-    }
-    return ChooseFolder(*card ? kCardDrive : kStorageDevice, folder) == CHOOSE_FOLDER_CANCEL ? 0 : 1;
 }
 
 bool Command(std::int32_t code, FileListState* list)
@@ -501,7 +471,7 @@ int McsItemsCopyToStorage(FileListState* list)
         return 0;
     bool card = false;
     std::uint16_t folder[kFilePathChars] = {};
-    if (ChooseTarget(&card, folder) == 0)
+    if (!ChooseSaveFolder(kMessageCopyTo, kMessageBlank, &card, folder))
         return 0;
     std::uint16_t path[kFilePathChars];
     for (;;) {

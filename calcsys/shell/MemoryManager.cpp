@@ -59,7 +59,6 @@ const char kAllFiles[] = "*.*";
 const char kBackupName[] = "BACKUP.g1m";
 const std::uint16_t kStorageDevice[] = {'f', 'l', 's', '0', 0};
 const std::uint16_t kCardDevice[] = {'c', 'r', 'd', '0', 0};
-const std::uint16_t kCardDrive[] = {'c', ':', '\\', 0};
 
 constexpr MenuItem Item(int code)
 {
@@ -120,40 +119,15 @@ void InOperationPopup(void (*operation)())
     PopupClose(kOperationPopupSize);
 }
 
-// The backup folder of the storage memory or the SD card: false when cancelled.
+// The backup file's path in a folder of the storage memory or the SD card: false when cancelled.
 bool ChooseBackupPath(int firstMessage, int blankMessage, bool* card, PathText* path)
 {
-    *card = false;
-    if (HasSdCard() != 0) {
-        const int answer = ChoicePopup(firstMessage, blankMessage, kMessageChoiceStorage, kMessageChoiceCard);
-        if (answer == kPopupCancel)
-            return false;
-        *card = answer == kChoiceSecond;
-    }
     std::uint16_t folder[kFilePathChars] = {};
-    if (ChooseFolder(*card ? kCardDrive : kStorageDevice, folder) == CHOOSE_FOLDER_CANCEL)
+    if (!ChooseSaveFolder(firstMessage, blankMessage, card, folder))
         return false;
     *path = PathOf(folder);
     PathAppend(path, kBackupName);
     return true;
-}
-
-bool IsBoxedStorageResult(int code)
-{
-    switch (code) {
-    case FS_CODE_INVALID_CARD:
-    case FS_CODE_NO_MEDIUM:
-    case FS_CODE_READ_FAILED:
-    case FS_CODE_DEVICE_FAILED:
-    case FS_CODE_DEVICE_GONE:
-    case FS_CODE_NO_DEVICE:
-    case FS_CODE_BUSY:
-    case FS_CODE_NOT_STORAGE:
-    case FS_CODE_BAD_PATH:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The overwrite question of an existing backup: true when the backup is to be written again.
@@ -185,7 +159,7 @@ bool BackupResult(int code, bool card, const PathText& path)
 {
     if (code == 0) {
         ShowMessageGroup(kGroupComplete);
-    } else if (IsBoxedStorageResult(code) || code == FS_CODE_WRONG_KIND || code == FS_CODE_NOT_FOUND) {
+    } else if (IsStorageFailure(code) || code == FS_CODE_WRONG_KIND || code == FS_CODE_NOT_FOUND) {
         FsErrorToBox(code);
     } else if (code == FS_CODE_PROTECTED) {
         ShowMessageGroup(kGroupProtected);
@@ -225,7 +199,7 @@ void RestoreResult(int code, bool card)
         ShowMessageGroup(kGroupComplete);
     else if (code == FS_CODE_CORRUPT)
         ShowErrorBox(kBoxCorrupt);
-    else if (IsBoxedStorageResult(code) || code == FS_CODE_PROTECTED)
+    else if (IsStorageFailure(code) || code == FS_CODE_PROTECTED)
         FsErrorToBox(code);
     else if (code == FS_CODE_WRONG_KIND)
         ShowMessageGroup(kGroupInvalidType);
@@ -328,7 +302,8 @@ void OptimizeStorage()
 {
     const std::uint16_t* device = kStorageDevice;
     if (HasSdCard() != 0) {
-        const int answer = ChoicePopup(kMessageOptimize, kMessageOptimizeBlank, kMessageChoiceStorage, kMessageChoiceCard);
+        const int answer =
+            ChoicePopup(kMessageOptimize, kMessageOptimizeBlank, kMessageChoiceStorage, kMessageChoiceCard);
         if (answer == kPopupCancel)
             return;
         if (answer == kChoiceSecond) {

@@ -192,44 +192,11 @@ bool LeaveLevel(FileListState* list, std::uint16_t* path)
     return true;
 }
 
-bool IsRereadCopyResult(int code)
-{
-    switch (code) {
-    case FS_CODE_INVALID_CARD:
-    case FS_CODE_NO_MEDIUM:
-    case FS_CODE_READ_FAILED:
-    case FS_CODE_DEVICE_FAILED:
-    case FS_CODE_DEVICE_GONE:
-    case FS_CODE_NO_DEVICE:
-    case FS_CODE_BUSY:
-    case FS_CODE_NOT_STORAGE:
-    case FS_CODE_BAD_PATH:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Storage results that a name form shows and stays open on.
 bool IsStayResult(int code)
 {
-    switch (code) {
-    case FS_CODE_INVALID_CARD:
-    case FS_CODE_WRONG_KIND:
-    case FS_CODE_NO_MEDIUM:
-    case FS_CODE_READ_FAILED:
-    case FS_CODE_DEVICE_FAILED:
-    case FS_CODE_DEVICE_GONE:
-    case FS_CODE_NO_DEVICE:
-    case FS_CODE_PROTECTED:
-    case FS_CODE_BUSY:
-    case FS_CODE_NOT_STORAGE:
-    case FS_CODE_BAD_PATH:
-    case FS_CODE_NOT_FOUND:
-        return true;
-    default:
-        return false;
-    }
+    return IsStorageFailure(code) || code == FS_CODE_WRONG_KIND || code == FS_CODE_PROTECTED ||
+           code == FS_CODE_NOT_FOUND;
 }
 
 // ---- the commands
@@ -251,7 +218,7 @@ bool NeedsEntries(std::int32_t code)
 
 void Copy(FileListState* list)
 {
-    if (IsRereadCopyResult(CopyMarked(list)))
+    if (IsStorageFailure(CopyMarked(list)))
         Refill(list, g_browser.work, 0);
 }
 

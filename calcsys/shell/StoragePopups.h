@@ -43,6 +43,10 @@ constexpr int kPopupCancel = -1;     // EXIT, QUIT (and F6 for the questions)
 constexpr int kChoiceFirst = 49;     // the character "1"
 constexpr int kChoiceSecond = 50;    // the character "2"
 
+// Whether a storage result is one of the device, medium and path failures
+// that every storage screen shows through FsErrorToBox as it is: -41, -33,
+// -31, -24, -23, -17, -8, -5 and -3.
+bool IsStorageFailure(int code);
 // 1 for 0 (nothing shown); for a negative storage code the error box or
 // "Invalid Name" message it stands for, then 0.
 int FsErrorToBox(int code);

@@ -7,6 +7,9 @@
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/StorageCopy.h"
+#include "calcsys/shell/StoragePopups.h"
+#include "calcsys/shell/SystemSettings.h"
 
 #include <algorithm>
 
@@ -25,6 +28,10 @@ const MenuRecord kNameFormMenu = {{{kIconQuote, MENU_ACTION_CHARACTER, '\''},
                                    {},
                                    {}}};
 const char kEmptyField[] = "[        ]";
+constexpr int kMessageStorageChoice = 662;
+constexpr int kMessageCardChoice = 663;
+const std::uint16_t kStorageDevice[] = {'f', 'l', 's', '0', 0};
+const std::uint16_t kCardDrive[] = {'c', ':', '\\', 0};
 
 bool Accepted(NameChars chars, std::int32_t code)
 {
@@ -186,4 +193,16 @@ std::int32_t ReadControlKey()
         if (GetKey(&code) == 0)
             return code;
     }
+}
+
+bool ChooseSaveFolder(int firstMessage, int secondMessage, bool* card, std::uint16_t* folder)
+{
+    *card = false;
+    if (HasSdCard() != 0) {
+        const int answer = ChoicePopup(firstMessage, secondMessage, kMessageStorageChoice, kMessageCardChoice);
+        if (answer == kPopupCancel)
+            return false;
+        *card = answer == kChoiceSecond;
+    }
+    return ChooseFolder(*card ? kCardDrive : kStorageDevice, folder) != CHOOSE_FOLDER_CANCEL;
 }

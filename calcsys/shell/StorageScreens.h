@@ -58,6 +58,12 @@ enum class NameChars { File, Program };
 // key-menu mask and input mode 0 come back when it ends.
 int RunNameForm(int titleMessage, NameChars chars, const std::function<bool(const char* name)>& onEnter);
 
+// The folder a save goes to: when an SD card device exists, a choice of the
+// storage memory ("1") or the SD card ("2") under the two message lines
+// given; then the folder choice of that target (the SD card's host drive
+// path gives an empty folder). False when either was cancelled.
+bool ChooseSaveFolder(int firstMessage, int secondMessage, bool* card, std::uint16_t* folder);
+
 // Reads keys through GetKey until a control code arrives (characters are
 // skipped).
 std::int32_t ReadControlKey();
