@@ -2,6 +2,8 @@
 #include "calcsys/shell/AppTables.h"
 
 #include "calcsys/shell/AppPlaceholders.h"
+#include "calcsys/shell/LinkApplication.h"
+#include "calcsys/shell/MemoryManager.h"
 #include "calcsys/shell/icons/AppIcons.h"
 
 #include <cstring>
@@ -35,8 +37,8 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@EQUA", ApplicationPlaceholderMain, 0, kAppIcons[8]},
     {"@PROG", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[9]},
     {"@FINANCE", ApplicationPlaceholderMain, 0, kAppIcons[10]},
-    {"@LINK", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[11]},
-    {"@MEMORY", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[12]},
+    {"@LINK", LinkMain, kFlagSelfContained, kAppIcons[11]},
+    {"@MEMORY", MemoryManagerMain, kFlagSelfContained, kAppIcons[12]},
     {"@SYSTEM", ApplicationPlaceholderMain, 0, kAppIcons[13]},
     {"@SSHEET", ApplicationPlaceholderMain, 0, kAppIcons[14]},
 };

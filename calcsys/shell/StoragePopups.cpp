@@ -51,12 +51,6 @@ constexpr std::int32_t kCardLockBit = 1 << 12;
 
 const std::uint16_t kCardDevice[] = {'c', 'r', 'd', '0', 0};
 
-// A three-line message group with "Press:[EXIT]" under it.
-void ShowMessageGroup(int first)
-{
-    ShowMessageLines(first, first + 1, first + 2, kMessagePressExit);
-}
-
 void PrintLines(int m1, int m2, int m3, int m4)
 {
     const int ids[] = {m1, m2, m3, m4};
@@ -155,6 +149,24 @@ int CardAccessBox(std::int32_t flags, int strict)
 }
 } // namespace
 
+bool IsStorageFailure(int code)
+{
+    switch (code) {
+    case FS_CODE_INVALID_CARD:
+    case FS_CODE_NO_MEDIUM:
+    case FS_CODE_READ_FAILED:
+    case FS_CODE_DEVICE_FAILED:
+    case FS_CODE_DEVICE_GONE:
+    case FS_CODE_NO_DEVICE:
+    case FS_CODE_BUSY:
+    case FS_CODE_NOT_STORAGE:
+    case FS_CODE_BAD_PATH:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int FsErrorToBox(int code)
 {
     switch (code) {
@@ -173,6 +185,11 @@ int FsErrorToBox(int code)
         return 0;
     }
     }
+}
+
+void ShowMessageGroup(int first)
+{
+    ShowMessageLines(first, first + 1, first + 2, kMessagePressExit);
 }
 
 void ShowMessageLines(int m1, int m2, int m3, int m4)
@@ -249,21 +266,13 @@ int OverwritePopup(const std::uint16_t* name, int acStops)
 
 int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)
 {
+    if (IsStorageFailure(code) || code == FS_CODE_NOT_FOUND) {
+        FsErrorToBox(code);
+        return code;
+    }
     switch (code) {
     case FS_CODE_CORRUPT:
         ShowErrorBox(kBoxData);
-        return code;
-    case FS_CODE_INVALID_CARD:
-    case FS_CODE_NO_MEDIUM:
-    case FS_CODE_READ_FAILED:
-    case FS_CODE_DEVICE_FAILED:
-    case FS_CODE_DEVICE_GONE:
-    case FS_CODE_NO_DEVICE:
-    case FS_CODE_BUSY:
-    case FS_CODE_NOT_STORAGE:
-    case FS_CODE_BAD_PATH:
-    case FS_CODE_NOT_FOUND:
-        FsErrorToBox(code);
         return code;
     case FS_CODE_WRONG_KIND:
         ShowMessageGroup(kGroupInvalidType);

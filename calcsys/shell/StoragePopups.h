@@ -43,12 +43,19 @@ constexpr int kPopupCancel = -1;     // EXIT, QUIT (and F6 for the questions)
 constexpr int kChoiceFirst = 49;     // the character "1"
 constexpr int kChoiceSecond = 50;    // the character "2"
 
+// Whether a storage result is one of the device, medium and path failures
+// that every storage screen shows through FsErrorToBox as it is: -41, -33,
+// -31, -24, -23, -17, -8, -5 and -3.
+bool IsStorageFailure(int code);
 // 1 for 0 (nothing shown); for a negative storage code the error box or
 // "Invalid Name" message it stands for, then 0.
 int FsErrorToBox(int code);
 // Up to four message ids (0: none) on lines 2-5 of a cleared popup, until
 // EXIT, AC, left, right or QUIT; the text cursor comes back as it was.
 void ShowMessageLines(int m1, int m2, int m3, int m4);
+// The three-line message group from message first on, with "Press:[EXIT]"
+// under it (ShowMessageLines).
+void ShowMessageGroup(int first);
 // Four message lines; kChoiceFirst or kChoiceSecond for "1" or "2", -1 for
 // EXIT or QUIT.
 int ChoicePopup(int m1, int m2, int m3, int m4);

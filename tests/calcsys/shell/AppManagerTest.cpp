@@ -153,7 +153,9 @@ TEST_F(AppManagerTest, MainMenuKeys)
         EXPECT_EQ(AppRunningIndex, c.runningRow) << c.name;
         EXPECT_EQ(MainMenuOpen != 0, c.menuOpen) << c.name;
         if (!c.menuOpen) {
-            EXPECT_EQ(Folder(), ApplicationTable[c.runningRow].folder) << c.name;
+            // The row's application started in its folder (built applications draw
+            // their own screens instead of the placeholder's folder line).
+            EXPECT_STREQ(CurrentFolderName, ApplicationTable[c.runningRow].folder) << c.name;
         }
     }
 }
