@@ -3,6 +3,7 @@
 
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/shell/icons/AppIcons.h"
+#include "calcsys/shell/system/SystemManager.h"
 
 #include <cstring>
 
@@ -37,7 +38,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@FINANCE", ApplicationPlaceholderMain, 0, kAppIcons[10]},
     {"@LINK", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[11]},
     {"@MEMORY", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[12]},
-    {"@SYSTEM", ApplicationPlaceholderMain, 0, kAppIcons[13]},
+    {"@SYSTEM", SystemManagerMain, 0, kAppIcons[13]},
     {"@SSHEET", ApplicationPlaceholderMain, 0, kAppIcons[14]},
 };
 

@@ -151,7 +151,11 @@ TEST_F(AppManagerTest, MainMenuKeys)
         EXPECT_EQ(AppRunningIndex, c.runningRow) << c.name;
         EXPECT_EQ(MainMenuOpen != 0, c.menuOpen) << c.name;
         if (!c.menuOpen) {
-            EXPECT_EQ(Folder(), ApplicationTable[c.runningRow].folder) << c.name;
+            EXPECT_STREQ(CurrentFolderName, ApplicationTable[c.runningRow].folder) << c.name;
+            // Rows whose application is built draw their own screens.
+            if (AppEntryOf(c.runningRow) == ApplicationPlaceholderMain) {
+                EXPECT_EQ(Folder(), ApplicationTable[c.runningRow].folder) << c.name;
+            }
         }
     }
 }
