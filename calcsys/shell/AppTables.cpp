@@ -5,6 +5,7 @@
 #include "calcsys/shell/LinkApplication.h"
 #include "calcsys/shell/MemoryManager.h"
 #include "calcsys/shell/icons/AppIcons.h"
+#include "calcsys/shell/system/SystemManager.h"
 
 #include <cstring>
 
@@ -39,7 +40,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@FINANCE", ApplicationPlaceholderMain, 0, kAppIcons[10]},
     {"@LINK", LinkMain, kFlagSelfContained, kAppIcons[11]},
     {"@MEMORY", MemoryManagerMain, kFlagSelfContained, kAppIcons[12]},
-    {"@SYSTEM", ApplicationPlaceholderMain, 0, kAppIcons[13]},
+    {"@SYSTEM", SystemManagerMain, 0, kAppIcons[13]},
     {"@SSHEET", ApplicationPlaceholderMain, 0, kAppIcons[14]},
 };
 

@@ -82,11 +82,11 @@ void SystemReset()
     McsInitialize();
 }
 
-void SystemResetAll()
+int SystemResetAll()
 {
     AutoPowerOffTime = kAutoPowerOffDefault;
     SystemReset();
-    FormatStorage();
+    return FormatStorage();
 }
 
 int FormatStorage()

@@ -41,8 +41,9 @@ void SystemSettingsReset();
 void SystemStart();
 // SystemStart, then main memory emptied.
 void SystemReset();
-// Auto power-off 6 minutes, SystemReset, the storage memory formatted.
-void SystemResetAll();
+// Auto power-off 6 minutes, SystemReset, the storage memory formatted;
+// the format's result.
+int SystemResetAll();
 // Formats the storage memory "fls0" (every sector erased); FsFormat's result.
 int FormatStorage();
 

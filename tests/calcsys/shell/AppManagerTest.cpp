@@ -153,9 +153,11 @@ TEST_F(AppManagerTest, MainMenuKeys)
         EXPECT_EQ(AppRunningIndex, c.runningRow) << c.name;
         EXPECT_EQ(MainMenuOpen != 0, c.menuOpen) << c.name;
         if (!c.menuOpen) {
-            // The row's application started in its folder (built applications draw
-            // their own screens instead of the placeholder's folder line).
             EXPECT_STREQ(CurrentFolderName, ApplicationTable[c.runningRow].folder) << c.name;
+            // Rows whose application is built draw their own screens.
+            if (AppEntryOf(c.runningRow) == ApplicationPlaceholderMain) {
+                EXPECT_EQ(Folder(), ApplicationTable[c.runningRow].folder) << c.name;
+            }
         }
     }
 }

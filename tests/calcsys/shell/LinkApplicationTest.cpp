@@ -85,7 +85,7 @@ TEST_F(LinkApplicationTest, CurrentIsOfferedForMainMemoryOnlyAndKeepsTheMarks)
     // SEL, mark the first row, transmit but answer No, leave; CRNT shows the mark again.
     Link(KeyScript().Keys("F1 F1 F1 F1 F6 F6 EXIT F2"));
     EXPECT_EQ(ReadTextLine(1), "Main Mem");
-    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"SEL", "ALL", "", "", "", "Tran"}));
+    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"SEL", "All", "", "", "", "Tran"}));
     EXPECT_EQ(ReadTextLine(2).substr(0, 8), "«{E69B}");
     // SEL starts afresh.
     Link(KeyScript().Keys("F1 F1 F1 F1 F6 F6 EXIT F1"));
