@@ -1,0 +1,141 @@
+// Plotting primitives shown as pictures, and the evaluation of one table
+// entry at one point: substitution lists, callbacks and Break.
+#include "GraphTestSupport.h"
+
+#include "calcsys/graph/GraphEval.h"
+#include "calcsys/graph/GraphPlot.h"
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/ScreenBuffer.h"
+
+namespace {
+
+using GraphPoints = GraphTest;
+
+TEST_F(GraphPoints, MarksAreThePixelTheSquareAndTheCross)
+{
+    GraphContext ctx{};
+    PlotMark(2, 2, 0, ctx.planes, 0, kArrNoScreen);
+    PlotMark(6, 2, 1, ctx.planes, 0, kArrNoScreen);
+    PlotMark(10, 2, 2, ctx.planes, 0, kArrNoScreen);
+    PlotMark(14, 2, 3, ctx.planes, 0, kArrNoScreen);
+    PlotMark(0, 0, 1, ctx.planes, 0, kArrNoScreen); // clipped: only (1, 1) lies in the area
+    EXPECT_EQ(PlanePicture(ctx.planes, 0, 0, 16, 4), "................\n"
+                                                     ".#...###.#.#....\n"
+                                                     "..#..#.#..#.....\n"
+                                                     ".....###.#.#....\n");
+}
+
+TEST_F(GraphPoints, BrokenPenDrawsEveryThirdPointAndScreenGetsTheCopy)
+{
+    GraphContext ctx{};
+    GraphStyleCounter = 0;
+    PlotGraphLine(2, 5, 10, 5, ctx.planes, kPenBroken, 0);
+    EXPECT_EQ(GraphStyleCounter, 9);
+    // Blocks at counts 0, 3 and 6: the points x = 2, 5 and 8.
+    EXPECT_EQ(PlanePicture(ctx.planes, 0, 3, 12, 3), "............\n"
+                                                     ".##.##.##...\n"
+                                                     ".##.##.##...\n");
+    EXPECT_EQ(PlanePicture(Vram, 0, 3, 12, 3), PlanePicture(ctx.planes, 0, 3, 12, 3));
+}
+
+TEST_F(GraphPoints, AJumpOverTheTopIsAColumnUpFromTheLastInsidePoint)
+{
+    GraphContext ctx{};
+    GraphFunctionEntry table[2]{};
+    PlotPointRecord plot[2]{};
+    table[0].style = kPenNormal;
+    ctx.table = table;
+    ctx.plot = plot;
+    ctx.arrangement = kArrNoScreen;
+    plot[1] = {3, 4, 0, 0};
+    plot[0] = {4, 0, kPixAbove, 0};
+    PlotGraphSegment(&ctx, 0, 1);
+    EXPECT_EQ(PlanePicture(ctx.planes, 0, 0, 6, 5), "......\n"
+                                                    "...#..\n"
+                                                    "...#..\n"
+                                                    "...#..\n"
+                                                    "......\n");
+}
+
+struct Table {
+    EvalText text;
+    GraphFunctionEntry entries[2]{};
+    GraphContext ctx{};
+    Table(const char* t, std::uint32_t type) : text(Tokens(t))
+    {
+        entries[0].text = text.data();
+        entries[0].type = type;
+        entries[0].style = kPenNormal;
+        ctx.table = entries;
+        ctx.window = Window("-6.3", "6.3", "-3.1", "3.1");
+    }
+};
+
+TEST_F(GraphPoints, SubstitutionListGivesTheLetterEachValueInTurn)
+{
+    Table t("AX,[A=1,2,3]", kGraphKindY | kGraphSubstitution);
+    t.entries[0].rangeState = 'A';
+    const oneside_bcd x = Num("5");
+    for (int element = 1; element <= 3; ++element) {
+        oneside_bcd y = Scratch();
+        ASSERT_EQ(EvalGraphFunction(&x, &y, &t.ctx, 0, element), 0);
+        EXPECT_EQ(Shown(y), Shown(Num(std::to_string(5 * element).c_str()))) << element;
+        complex_bcd a;
+        AlphaGet('A', &a);
+        EXPECT_EQ(Shown(a.re), Shown(Num(std::to_string(element).c_str())));
+        // The next points keep the value chosen at the first one.
+        ASSERT_EQ(EvalGraphFunctionNext(&x, &y, &t.ctx, 0, element), 0);
+        complex_bcd stored;
+        AlphaGet('Y', &stored);
+        EXPECT_EQ(Shown(stored.re), Shown(y));
+    }
+}
+
+int Doubling(const oneside_bcd* v, oneside_bcd* out, GraphContext*, int)
+{
+    oneside_bcd two;
+    DecMultiply(v, RealTwo(&two), out);
+    return 0;
+}
+
+TEST_F(GraphPoints, CallbackEntriesStopOnAPendingBreak)
+{
+    GraphFunctionEntry table[2]{};
+    table[0].function = Doubling;
+    table[0].type = kGraphKindY | kGraphCallback;
+    table[0].style = kPenNormal;
+    GraphContext ctx{};
+    ctx.table = table;
+    const oneside_bcd x = Num("4");
+    oneside_bcd y;
+    ASSERT_EQ(EvalGraphFunction(&x, &y, &ctx, 0, 1), 0);
+    EXPECT_EQ(Shown(y), Shown(Num("8")));
+    BreakEnable();
+    BreakRequest = 1;
+    EXPECT_EQ(EvalGraphFunction(&x, &y, &ctx, 0, 1), 1);
+    EXPECT_EQ(ValueErrorCode(&y), 1u);
+    EXPECT_EQ(EvalGraphFunctionNext(&x, &y, &ctx, 0, 1), 1);
+}
+
+TEST_F(GraphPoints, ParametricAndPolarPointsLeaveXAndY)
+{
+    Table param("2T\xF6T+1", kGraphKindParam);
+    const oneside_bcd t = Num("3");
+    oneside_bcd x, y;
+    ASSERT_EQ(EvalCurvePoint(&t, &x, &y, nullptr, &param.ctx, 0, 1), 0);
+    EXPECT_EQ(Shown(x), Shown(Num("6")));
+    EXPECT_EQ(Shown(y), Shown(Num("4")));
+
+    Table polar("2", kGraphKindPolar);
+    polar.ctx.mode0 = 0; // degrees
+    const oneside_bcd theta = Num("90");
+    oneside_bcd r;
+    ASSERT_EQ(EvalCurvePoint(&theta, &x, &y, &r, &polar.ctx, 0, 1), 0);
+    EXPECT_EQ(Shown(r), Shown(Num("2")));
+    EXPECT_EQ(Shown(y), Shown(Num("2")));
+    complex_bcd stored;
+    AlphaGet('X', &stored);
+    EXPECT_EQ(Shown(stored.re), Shown(Num("0")));
+}
+
+} // namespace
