@@ -8,6 +8,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/GetKey.h"
@@ -188,6 +189,36 @@ TEST_F(GraphPreparation, BaseNRunMatrixOpensNoSetup)
     SetupSet(SETUP_MODE, 0);
     EXPECT_EQ(RunSetupScreen(), 0);
     SetCurrentFolder("main");
+}
+
+TEST_F(GraphPreparation, AChangedSetupDropsTheTablesOfTheApplication)
+{
+    struct Case {
+        const char* folder;
+        const char* keys;
+        int result;
+        bool graphTable; // still there afterwards
+        bool recurTable;
+    } cases[] = {
+        {"@GRAPH", "EXIT", 0, true, true},   {"@GRAPH", "F2 EXIT", 1, false, true},
+        {"@RECUR", "F2 EXIT", 1, true, false},
+        {"@RUNMAT", "F2 EXIT", 1, false, false}, {"@CONICS", "F2 EXIT", 1, true, true},
+    };
+    for (const Case& c : cases) {
+        ShellRig rig;
+        ASSERT_EQ(MatCreate(kGraphTableMatrix, 1, 1), 0);
+        ASSERT_EQ(MatCreate(kRecurTableMatrix, 1, 1), 0);
+        SetCurrentFolder(c.folder);
+        SetupSet(SETUP_INPUT_MODE, 0); // the run-matrix SET UP opens in linear input only
+        const ShellRig::Run run = rig.RunScreen(RunSetupScreen, KeyScript().Keys(c.keys));
+        ASSERT_TRUE(run.returned) << c.folder;
+        EXPECT_EQ(run.value, c.result) << c.folder << " " << c.keys;
+        int rows = 0;
+        int columns = 0;
+        EXPECT_EQ(MatGetSize(kGraphTableMatrix, &rows, &columns) == 0, c.graphTable) << c.folder;
+        EXPECT_EQ(MatGetSize(kRecurTableMatrix, &rows, &columns) == 0, c.recurTable) << c.folder;
+        SetCurrentFolder("main");
+    }
 }
 
 TEST_F(GraphPreparation, MatPutElementWritesOnlyInsideTheMatrix)
