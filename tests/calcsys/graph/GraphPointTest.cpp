@@ -6,6 +6,7 @@
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "support/ShellRig.h"
 
 namespace {
 
@@ -55,6 +56,20 @@ TEST_F(GraphPoints, AJumpOverTheTopIsAColumnUpFromTheLastInsidePoint)
                                                     "...#..\n"
                                                     "...#..\n"
                                                     "......\n");
+}
+
+TEST_F(GraphPoints, ScreenLinesGoToTheScreenOnly)
+{
+    GraphContext ctx{};
+    DrawScreenHLine(5, kArrHalf | kArrRightHalf);
+    DrawScreenVLine(3);
+    DrawScreenLine(10, 10, 13, 12);
+    EXPECT_EQ(Pixels(62, 5, 4, 1), "...#");
+    EXPECT_EQ(Pixels(126, 5, 2, 1), "##");
+    EXPECT_EQ(Pixels(3, 0, 1, 3), ".\n#\n#");
+    EXPECT_EQ(Pixels(10, 10, 4, 3), "#...\n.##.\n...#");
+    for (std::uint8_t b : ctx.planes)
+        ASSERT_EQ(b, 0);
 }
 
 struct Table {
@@ -136,6 +151,41 @@ TEST_F(GraphPoints, ParametricAndPolarPointsLeaveXAndY)
     complex_bcd stored;
     AlphaGet('X', &stored);
     EXPECT_EQ(Shown(stored.re), Shown(Num("0")));
+}
+
+TEST_F(GraphPoints, TRangesWithAndWithoutAnOwnRange)
+{
+    Table curve("T\xF6T,[1,1]", kGraphKindParam | kGraphOwnRange);
+    curve.entries[0].rangeState = kRangeSingle;
+    curve.ctx.window.tpitch = Num("0.5");
+    const oneside_bcd one = Num("1");
+    const oneside_bcd near = Num("1.2");
+    EXPECT_EQ(TRangeTest(&near, &curve.ctx, 0), 0x3000u);
+    EXPECT_EQ(TRangeTestDraw(&near, &curve.ctx, 0), 0u); // within half a pitch
+    EXPECT_EQ(TRangeTestDraw(&one, &curve.ctx, 0), 0x3000u); // a one-point range gives one point
+
+    Table plain("T\xF6T", kGraphKindParam);
+    plain.ctx.window.tmin = Num("10");
+    plain.ctx.window.tmax = Num("0");
+    plain.ctx.window.tpitch = Num("-1");
+    const oneside_bcd five = Num("5");
+    const oneside_bcd eleven = Num("11");
+    EXPECT_EQ(TRangeTest(&five, &plain.ctx, 0), 0u);
+    EXPECT_EQ(TRangeTestDraw(&eleven, &plain.ctx, 0), 0x3000u);
+}
+
+TEST_F(GraphPoints, PickListElementTakesTheElementAndFreesTheList)
+{
+    const EvalText text = Tokens("{4,5,6}");
+    const EvalOutcome o = Evaluate(text);
+    ASSERT_EQ(o.ok, 1);
+    oneside_bcd out = Scratch();
+    PickListElement(&o.value.re, &out, 2);
+    EXPECT_EQ(Shown(out), Shown(Num("5")));
+    EXPECT_EQ(HeapSlotsInUse(), 0);
+    const oneside_bcd seven = Num("7");
+    PickListElement(&seven, &out, 2);
+    EXPECT_EQ(Shown(out), Shown(seven));
 }
 
 } // namespace
