@@ -268,18 +268,23 @@ void GetGraphFunctionRange(int which, const GraphFunctionEntry* table, int index
         ++p;
     ++p; // the opening bracket
     if (which == 0 && *p == ',') {
-        std::memcpy(out->b, kMostNegative, sizeof out->b);
+        EmptyRangeBound(0, out);
         return;
     }
     if (which == 1) {
         int length = 0;
         CheckExprSyntax(&p, &length);
         if (*p == ']' || *p == 0) {
-            std::memcpy(out->b, kMostPositive, sizeof out->b);
+            EmptyRangeBound(1, out);
             return;
         }
     }
     EvalGraphExpression(&p, out, kExprRange);
+}
+
+void EmptyRangeBound(int which, oneside_bcd* out)
+{
+    std::memcpy(out->b, which == 0 ? kMostNegative : kMostPositive, sizeof out->b);
 }
 
 int EvalRangeValue(const TokByte** position, TokenCell* stop, oneside_bcd* out)

@@ -32,6 +32,9 @@ int EvalGraphExpression(const TokByte** position, oneside_bcd* out, int mode);
 // The start (which 0) or end (1) of the range written behind entry index;
 // an empty bound is -9.99999999999999E+99 or +9.99999999999999E+99.
 void GetGraphFunctionRange(int which, const GraphFunctionEntry* table, int index, oneside_bcd* out);
+// The value of an empty range bound: -9.99999999999999E+99 for an empty
+// start (which 0), +9.99999999999999E+99 for an empty end.
+void EmptyRangeBound(int which, oneside_bcd* out);
 // One range bound or substitution value; a list, matrix or complex result
 // becomes Syntax or Ma ERROR in out with result 0, for the caller to test.
 int EvalRangeValue(const TokByte** position, TokenCell* stop, oneside_bcd* out);

@@ -8,13 +8,9 @@
 #include "calcsys/graph/GraphSyntax.h"
 #include "calcsys/numbers/RealOps.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr std::uint32_t kSuffixBits = kGraphListValued | kGraphOwnRange | kGraphSubstitution;
-const std::uint8_t kMostNegative[12] = {0x69, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99};
-const std::uint8_t kMostPositive[12] = {0x19, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99};
 
 int AddGraphs(int* count, int more)
 {
@@ -67,7 +63,7 @@ int RangeBounds(const GraphFunctionEntry* e, const TokByte* p, oneside_bcd* star
     const bool yFamily = (e->type & kGraphYFamily) != 0;
     TokenCell stop{};
     if (yFamily && *p == ',') {
-        std::memcpy(start->b, kMostNegative, sizeof start->b);
+        EmptyRangeBound(0, start);
         ++p;
     } else {
         const int result = RangeValue(&p, &stop, start);
@@ -77,7 +73,7 @@ int RangeBounds(const GraphFunctionEntry* e, const TokByte* p, oneside_bcd* star
             return kGraphErrSyntax;
     }
     if (yFamily && (*p == ']' || *p == 0)) {
-        std::memcpy(end->b, kMostPositive, sizeof end->b);
+        EmptyRangeBound(1, end);
         return (*p == 0 || p[1] == 0) ? 0 : kGraphErrSyntax;
     }
     const int result = RangeValue(&p, &stop, end);
