@@ -102,8 +102,9 @@ TEST_F(GraphDrawing, SyntaxLimits)
         const TokByte* p = text.data();
         int length = -1;
         EXPECT_EQ(CheckExprSyntax(&p, &length), c.result) << c.text;
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(length, c.length) << c.text;
+        }
     }
 }
 
