@@ -3,7 +3,7 @@
 // simultaneous drawing, extents mode and the function labels.
 #include "GraphTestSupport.h"
 
-#include "support/ShellRig.h"
+#include "tests/support/ShellRig.h"
 
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphDraw.h"

@@ -4,7 +4,7 @@
 // picture memory popup on the planes.
 #include "GraphTestSupport.h"
 
-#include "support/ShellRig.h"
+#include "tests/support/ShellRig.h"
 
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphPrepare.h"

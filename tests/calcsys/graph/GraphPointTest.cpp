@@ -6,7 +6,7 @@
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/ScreenBuffer.h"
-#include "support/ShellRig.h"
+#include "tests/support/ShellRig.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the table matrix and "Delete Table?".
 #include "GraphTestSupport.h"
 
-#include "support/ShellRig.h"
+#include "tests/support/ShellRig.h"
 
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/memory/GraphScreenState.h"
