@@ -3,9 +3,10 @@
 # work (ours against decimal128, with the time ratio per operation), the expression evaluator (ours
 # against muParser, likewise), the integral and Solve( (ours against Boost.Math, likewise, with the
 # evaluations of each), the token code converters (bytes of input per second) and a link waiting on
-# a silent calculator (the share of a core it uses, its wake-ups per second). Installs its packages
+# a silent calculator (the share of a core it uses, its wake-ups per second) and a graph drawing
+# against the evaluations of its points (the ratio). Installs its packages
 # when missing; Boost (libboost-dev) is optional and only named when it is missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|expressions|methods] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|expressions|methods] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +25,7 @@ fi
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
-programs=(DecimalBench ComplexBench ListBench CodeBench WaitBench)
+programs=(DecimalBench ComplexBench ListBench CodeBench WaitBench GraphBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 if [ -x "$build/MethodBench" ]; then
     programs+=(MethodBench)
@@ -37,6 +38,7 @@ case "${1:-}" in
     lists) programs=(ListBench); shift ;;
     codes) programs=(CodeBench); shift ;;
     waits) programs=(WaitBench); shift ;;
+    graphs) programs=(GraphBench); shift ;;
     expressions) programs=(ExprBench); shift ;;
     methods) programs=(MethodBench); shift ;;
 esac

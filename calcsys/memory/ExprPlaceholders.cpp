@@ -7,10 +7,3 @@ void MathToLinearPlaceholder(const TokByte* /*source*/, TokByte* target, int /*p
     if (target != nullptr)
         target[0] = 0;
 }
-
-int CheckExprSyntaxPlaceholder(const TokByte** /*position*/, int* listLength)
-{
-    if (listLength != nullptr)
-        *listLength = 0;
-    return kErrSyntax;
-}

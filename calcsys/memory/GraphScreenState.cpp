@@ -2,7 +2,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 
 #include "calcsys/eval/TokenStream.h"
-#include "calcsys/memory/ExprPlaceholders.h"
+#include "calcsys/graph/GraphSyntax.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -186,7 +186,7 @@ int GraphCmdAdd(const TokByte* text, int type, int colour)
         copy.push_back(0);
         const TokByte* pos = copy.data();
         int listLength = 0;
-        CheckExprSyntaxPlaceholder(&pos, &listLength);
+        CheckExprSyntax(&pos, &listLength);
         const TokByte* before = TokPrev(copy.data(), pos);
         if (before != nullptr && *before == ',') {
             copy[static_cast<std::size_t>(before - copy.data())] = kExprJoin;

@@ -23,6 +23,7 @@ constexpr std::uint8_t kHoldQueued = 1;
 constexpr std::uint8_t kHoldDropped = 2;
 
 int g_exitHandedOut;
+BreakPollHook PollHook = nullptr;
 
 bool IsHeldEvent(int column, int row)
 {
@@ -176,7 +177,14 @@ void BreakDisable()
 int BreakPressed()
 {
     KeyQueueFlush();
+    if (PollHook != nullptr)
+        PollHook();
     return BreakCheckState != 0 && BreakRequest != 0 ? 1 : 0;
+}
+
+void SetBreakPollHook(BreakPollHook hook)
+{
+    PollHook = hook;
 }
 
 void ShowBusy()
@@ -189,5 +197,6 @@ void KeyQueueReset()
     KeyQueue = KeyEventQueue{};
     BreakCheckState = 0;
     BreakRequest = 0;
+    PollHook = nullptr;
     g_exitHandedOut = 0;
 }

@@ -87,6 +87,10 @@ void BreakDisable();
 // Empties the queue; 1 when the check is on and the request is set. The
 // request stays, so every later poll of the computation sees it too.
 int BreakPressed();
+// A function run at every BreakPressed before the request is read, so that a
+// harness can press break after a number of polls; null for none.
+using BreakPollHook = void (*)();
+void SetBreakPollHook(BreakPollHook hook);
 // The host busy indicator.
 void ShowBusy();
 

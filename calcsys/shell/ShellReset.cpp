@@ -1,6 +1,7 @@
 // Reset of all shell state.
 #include "calcsys/shell/ShellReset.h"
 
+#include "calcsys/graph/GraphContext.h"
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/CatalogPopup.h"
@@ -31,4 +32,5 @@ void ShellResetAll()
     SetHostSleepHandler(nullptr);
     SetHostTimerSource(nullptr);
     SetKeySource(nullptr);
+    GraphStateReset();
 }

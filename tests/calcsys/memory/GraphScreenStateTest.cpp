@@ -125,11 +125,19 @@ TEST_F(GraphScreenStateTest, CommandsKeepTheirFirstStatementColourAndType)
 
 TEST_F(GraphScreenStateTest, TwoExpressionCommandsAreMarked)
 {
-    // Until the syntax check exists it stops at once, so the mark goes at the end.
+    // The comma that ends the first expression becomes the join.
     ASSERT_EQ(GraphCmdAdd(T("X,Y"), 1033, 1), 0);
     const TokByte* p = nullptr;
     ASSERT_EQ(GraphCmdGetText(1, &p), 0);
-    EXPECT_EQ(std::vector<std::uint8_t>(p, p + 5), (std::vector<std::uint8_t>{'X', ',', 'Y', 0xF6, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(p, p + 4), (std::vector<std::uint8_t>{'X', 0xF6, 'Y', 0}));
+    // A pair written in brackets is joined at its comma too; a single
+    // expression gets the join at its end.
+    ASSERT_EQ(GraphCmdAdd(T("(X,Y)"), 1033, 1), 0);
+    ASSERT_EQ(GraphCmdGetText(1, &p), 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(p, p + 6), (std::vector<std::uint8_t>{'(', 'X', 0xF6, 'Y', ')', 0}));
+    ASSERT_EQ(GraphCmdAdd(T("sin X"), 1033, 1), 0);
+    ASSERT_EQ(GraphCmdGetText(1, &p), 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(p, p + 7), (std::vector<std::uint8_t>{'s', 'i', 'n', ' ', 'X', 0xF6, 0}));
     ASSERT_EQ(GraphCmdAdd(T("X"), 264, 1), 0);
     EXPECT_EQ(Text(1), "X");
 }

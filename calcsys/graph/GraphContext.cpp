@@ -1,0 +1,49 @@
+// The process-wide graph state and the refresh of the table's text pointers.
+#include "calcsys/graph/GraphContext.h"
+
+#include "calcsys/memory/GraphFunctions.h"
+#include "calcsys/memory/GraphScreenState.h"
+
+#include <cstring>
+
+std::int32_t GraphStyleCounter = 0;
+
+void GraphStateReset()
+{
+    GraphStyleCounter = 0;
+    GraphListElementIndex = 1;
+}
+
+int GraphAngleUnit(const GraphContext* ctx)
+{
+    return (ctx->mode0 & kMode0Angle) >> kMode0AngleShift;
+}
+
+namespace {
+
+// The text when its terminator lies within the size bytes that follow it.
+const TokByte* Terminated(const TokByte* text, std::uint32_t size)
+{
+    if (text == nullptr || std::memchr(text, 0, size) == nullptr)
+        return nullptr;
+    return text;
+}
+
+} // namespace
+
+void RefreshGraphTextPointers(GraphFunctionEntry* table)
+{
+    for (GraphFunctionEntry* e = table; e->style != kPenEnd; ++e) {
+        if (e->type & kGraphCallback)
+            continue;
+        const int n = static_cast<int>(e->number);
+        if (e->type & kGraphFromCommand) {
+            const TokByte* text = nullptr;
+            if (GraphCmdGetText(n, &text) != 0)
+                text = nullptr;
+            e->text = Terminated(text, GraphCmdGetTextSize(n));
+        } else if (e->type & kGraphFromFunction) {
+            e->text = Terminated(GraphFuncGetText(n), GraphFuncGetTextSize(n));
+        }
+    }
+}
