@@ -23,6 +23,8 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
+namespace graph_drawing {
+
 namespace {
 
 constexpr std::size_t kMaxText = 96;
@@ -102,3 +104,5 @@ KES_FUZZ_TARGET(GraphDrawing)
     SetupInitAll();
     return 0;
 }
+
+}  // namespace graph_drawing

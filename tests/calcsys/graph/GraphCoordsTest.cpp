@@ -6,6 +6,8 @@
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphEval.h"
 
+namespace graph_coords_test {
+
 namespace {
 
 using GraphCoordinates = GraphTest;
@@ -188,3 +190,5 @@ TEST_F(GraphCoordinates, BodiesThatAreNotRealNumbers)
 }
 
 } // namespace
+
+}  // namespace graph_coords_test

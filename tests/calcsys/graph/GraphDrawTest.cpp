@@ -17,6 +17,8 @@
 
 #include <vector>
 
+namespace graph_draw_test {
+
 namespace {
 
 // A Func Type word for an entry filled by hand: its text is not re-read from
@@ -356,3 +358,5 @@ TEST_F(GraphDrawing, ATextWithoutItsTerminatorStopsWithMemoryError)
 }
 
 } // namespace
+
+}  // namespace graph_draw_test

@@ -16,6 +16,8 @@
 
 #include <cstring>
 
+namespace graph_picture_test {
+
 namespace {
 
 constexpr std::uint8_t kGraphSelected = 0x80;
@@ -131,3 +133,5 @@ TEST_F(GraphPictures, PictureMemoryStoresAndOrsThePlanesBack)
 }
 
 } // namespace
+
+}  // namespace graph_picture_test

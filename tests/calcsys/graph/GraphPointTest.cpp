@@ -8,6 +8,8 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/support/ShellRig.h"
 
+namespace graph_point_test {
+
 namespace {
 
 using GraphPoints = GraphTest;
@@ -189,3 +191,5 @@ TEST_F(GraphPoints, PickListElementTakesTheElementAndFreesTheList)
 }
 
 } // namespace
+
+}  // namespace graph_point_test

@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+namespace graph_prepare_test {
+
 namespace {
 
 using GraphPreparation = GraphTest;
@@ -256,3 +258,5 @@ TEST_F(GraphPreparation, DeleteTableAnswersByKey)
 }
 
 } // namespace
+
+}  // namespace graph_prepare_test

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+namespace graph_vector_test {
+
 namespace {
 
 using GraphVectors = GraphTest;
@@ -146,3 +148,5 @@ TEST_F(GraphVectors, PlottingSequencesGiveTheModelsPlanes)
 }
 
 } // namespace
+
+}  // namespace graph_vector_test

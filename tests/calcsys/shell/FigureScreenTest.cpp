@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+namespace figure_screen_test {
+
 namespace {
 
 // Hexadecimal digits written with A-F, as the codes 0x1A-0x1F.
@@ -196,3 +198,5 @@ TEST_F(FigureScreenTest, TheSettingsPopupRefusesSeventeenAndAsksAgain)
 }
 
 } // namespace
+
+}  // namespace figure_screen_test

@@ -14,6 +14,8 @@
 #include "calcsys/shell/SystemSettings.h"
 #include "calcsys/shell/TextGrid.h"
 
+namespace link_application_test {
+
 namespace {
 using namespace storagetest;
 
@@ -150,3 +152,5 @@ TEST(ClearTextLine, BlanksOneWholeLineOnly)
 }
 
 } // namespace
+
+}  // namespace link_application_test

@@ -13,6 +13,8 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FileListView.h"
 
+namespace mcs_item_list_test {
+
 namespace {
 using namespace storagetest;
 
@@ -196,3 +198,5 @@ TEST_F(McsItemListTest, TheSdCardTargetEndsInTheCardBox)
 }
 
 } // namespace
+
+}  // namespace mcs_item_list_test

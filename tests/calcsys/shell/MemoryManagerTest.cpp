@@ -13,6 +13,8 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/TaskSwitch.h"
 
+namespace memory_manager_test {
+
 namespace {
 using namespace storagetest;
 
@@ -153,3 +155,5 @@ TEST_F(MemoryManagerTest, TheMainMenuRowsRunTheMemoryManagerAndTheLinkApplicatio
 }
 
 } // namespace
+
+}  // namespace memory_manager_test

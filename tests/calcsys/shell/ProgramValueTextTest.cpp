@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace program_value_text_test {
+
 namespace {
 
 TEST(ProgramValueText, ValuesBecomePlainAscii)
@@ -44,3 +46,5 @@ TEST(ProgramValueText, VariableHooksAnswerByMode)
 }
 
 } // namespace
+
+}  // namespace program_value_text_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace reset_screens_test {
+
 namespace {
 
 using namespace storagetest;
@@ -240,3 +242,5 @@ TEST_F(ResetScreensTest, AFailedOptimisationOrFormatShowsMemoryErrorNotReset)
 }
 
 } // namespace
+
+}  // namespace reset_screens_test

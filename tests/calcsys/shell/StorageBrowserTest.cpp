@@ -11,6 +11,8 @@
 #include "calcsys/shell/FileListView.h"
 #include "calcsys/shell/KeyQueue.h"
 
+namespace storage_browser_test {
+
 namespace {
 using namespace storagetest;
 
@@ -212,3 +214,5 @@ TEST_F(StorageBrowserTest, AStorageListPicture)
 }
 
 } // namespace
+
+}  // namespace storage_browser_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace system_manager_test {
+
 namespace {
 
 // A line reversed from column 1 to 21.
@@ -202,3 +204,5 @@ TEST_F(SystemManagerTest, TheContrastScreenShowsItsScale)
 }
 
 } // namespace
+
+}  // namespace system_manager_test
