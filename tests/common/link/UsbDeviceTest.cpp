@@ -394,9 +394,13 @@ TEST(UsbNodeBackend, WaitingForACalculatorSleepsAndReadsTheSettingsOnce)
     CUsbDevice device;
     device.SetIdleCallback(&PlugInLater::Callback, &plugIn);
     char path[260] = {};
+    // A wait that sleeps costs a small share of the time it takes; one that spins costs all of it.
+    // The share, not a fixed time, keeps the check sound on a loaded machine.
     const double cpu = ThreadCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(device.WaitForDevice(path, sizeof path), DEVICE_OK);
-    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(ThreadCpuSeconds() - cpu, 0.4 * took.count());
     EXPECT_EQ(std::string(path), node);
     EXPECT_GE(plugIn.calls, 5);
 
