@@ -183,6 +183,15 @@ TEST_F(McsItemListTest, AnExistingFileIsOverwrittenOnYesAskedAgainOnNoAndBrokenO
     Items(KeyScript(save).Press("AC"));
     EXPECT_EQ(ErrorBoxLastError(), 1);
     EXPECT_EQ(ReadFile("OUT.g1m"), "old");
+    {
+        // A protected file: its message, then the name form again.
+        const ProtectedEntry protectedOut("OUT.g1m");
+        Items(KeyScript(save).Press("F1"));
+        EXPECT_NE(ReadTextLine(3).find("Data is protected"), std::string::npos);
+        Items(KeyScript(save).Keys("F1 EXIT"));
+        EXPECT_EQ(ReadTextLine(1), "File Name");
+        EXPECT_EQ(ReadFile("OUT.g1m"), "old");
+    }
     Items(KeyScript(save).Press("F1"));
     EXPECT_NE(ReadTextLine(3).find("Complete!"), std::string::npos);
     EXPECT_GT(ReadFile("OUT.g1m").size(), 700u);
