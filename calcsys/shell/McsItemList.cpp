@@ -280,7 +280,7 @@ After OverwriteAnswer(bool card, const std::uint16_t* path)
     // The card hook: a calculator-side check that always lets the delete go ahead here.
     if (card && ReturnZero() != 0)
         return After::End;
-    const int deleted = FileDelete(path);
+    const int deleted = DeleteChosenEntry(path);
     if (deleted == FS_CODE_PROTECTED) {
         ShowMessageGroup(kGroupProtected);
         return After::AskName;

@@ -142,7 +142,7 @@ bool ReplaceBackup(bool card, const PathText& path)
     // The card hook: a calculator-side check that always lets the delete go ahead here.
     if (card && ReturnZero() != 0)
         return false;
-    const int deleted = FileDelete(PathData(path));
+    const int deleted = DeleteChosenEntry(PathData(path));
     if (deleted == FS_CODE_PROTECTED) {
         ShowMessageGroup(kGroupProtected);
         return false;

@@ -311,7 +311,7 @@ void DeleteCursorEntry(const PathText& work, FileListState* list)
         return;
     std::uint16_t path[kFilePathChars];
     FileEntryPath(list, list->cursor, path);
-    if (FileDelete(path) == FS_CODE_PROTECTED) {
+    if (DeleteChosenEntry(path) == FS_CODE_PROTECTED) {
         ShowMessageGroup(kGroupProtected);
         return;
     }
@@ -354,7 +354,7 @@ void DeleteMarkedEntries(const PathText& work, FileListState* list)
         }
         std::uint16_t path[kFilePathChars];
         FileEntryPath(list, k, path);
-        if (FileDelete(path) == FS_CODE_PROTECTED) {
+        if (DeleteChosenEntry(path) == FS_CODE_PROTECTED) {
             ShowMessageGroup(kGroupProtected);
             break;
         }

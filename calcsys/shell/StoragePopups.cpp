@@ -51,6 +51,8 @@ constexpr std::int32_t kCardLockBit = 1 << 12;
 
 const std::uint16_t kCardDevice[] = {'c', 'r', 'd', '0', 0};
 
+EntryDeleter g_entryDeleter = FileDelete;
+
 void PrintLines(int m1, int m2, int m3, int m4)
 {
     const int ids[] = {m1, m2, m3, m4};
@@ -92,7 +94,7 @@ int DeleteOldTarget(const std::uint16_t* sourcePath, const std::uint16_t* target
     }
     std::uint16_t path[kFilePathChars];
     CopyTargetPath(targetFolder, sourcePath, path);
-    const int result = FileDelete(path);
+    const int result = DeleteChosenEntry(path);
     if (result == FS_CODE_PROTECTED) {
         ShowMessageGroup(kGroupProtected);
         return FS_CODE_PROTECTED;
@@ -165,6 +167,18 @@ bool IsStorageFailure(int code)
     default:
         return false;
     }
+}
+
+int DeleteChosenEntry(const std::uint16_t* path)
+{
+    return g_entryDeleter(path);
+}
+
+EntryDeleter SetEntryDeleter(EntryDeleter deleter)
+{
+    const EntryDeleter previous = g_entryDeleter;
+    g_entryDeleter = deleter != nullptr ? deleter : FileDelete;
+    return previous;
 }
 
 int FsErrorToBox(int code)

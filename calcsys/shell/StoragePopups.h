@@ -50,6 +50,14 @@ bool IsStorageFailure(int code);
 // 1 for 0 (nothing shown); for a negative storage code the error box or
 // "Invalid Name" message it stands for, then 0.
 int FsErrorToBox(int code);
+// Deletes a storage entry the user asked to delete (FileDelete, or the
+// deleter put in its place). The storage memory never refuses a delete as
+// protected (-14), yet the screens answer it; tests reach that answer
+// through a deleter of their own.
+using EntryDeleter = int (*)(const std::uint16_t* path);
+int DeleteChosenEntry(const std::uint16_t* path);
+// nullptr puts FileDelete back; returns the deleter that was in place.
+EntryDeleter SetEntryDeleter(EntryDeleter deleter);
 // Up to four message ids (0: none) on lines 2-5 of a cleared popup, until
 // EXIT, AC, left, right or QUIT; the text cursor comes back as it was.
 void ShowMessageLines(int m1, int m2, int m3, int m4);

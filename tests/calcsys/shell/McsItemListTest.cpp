@@ -6,6 +6,7 @@
 #include "StorageShellFixture.h"
 
 #include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -184,9 +185,55 @@ TEST_F(McsItemListTest, AnExistingFileIsOverwrittenOnYesAskedAgainOnNoAndBrokenO
     Items(KeyScript(save).Press("AC"));
     EXPECT_EQ(ErrorBoxLastError(), 1);
     EXPECT_EQ(ReadFile("OUT.g1m"), "old");
+    {
+        // A protected file: its message, then the name form again.
+        const ProtectedEntry protectedOut("OUT.g1m");
+        Items(KeyScript(save).Press("F1"));
+        EXPECT_NE(ReadTextLine(3).find("Data is protected"), std::string::npos);
+        Items(KeyScript(save).Keys("F1 EXIT"));
+        EXPECT_EQ(ReadTextLine(1), "File Name");
+        EXPECT_EQ(ReadFile("OUT.g1m"), "old");
+    }
     Items(KeyScript(save).Press("F1"));
     EXPECT_NE(ReadTextLine(3).find("Complete!"), std::string::npos);
     EXPECT_GT(ReadFile("OUT.g1m").size(), 700u);
+}
+
+// The folder chosen for a copy goes away while the name form waits for its
+// first key, so that the save is refused with "not found" (-1): the storage
+// memory has no other way to reject a name made of the form's characters.
+HostSleepHandler g_rigSleep = nullptr;
+bool g_dropFolder = false;
+
+void SleepDroppingTheFolder(int milliseconds)
+{
+    if (g_dropFolder && ReadTextLine(1) == "File Name") {
+        g_dropFolder = false;
+        FileDelete(Fls("DIR").data());
+    }
+    g_rigSleep(milliseconds);
+}
+
+TEST_F(McsItemListTest, ANameTheStorageRefusesAsNotFoundIsAskedForAgain)
+{
+    MakeFolder("DIR");
+    Items(To("ALPHA MEM").Press("F1"));
+    g_rigSleep = GetHostSleepHandler();
+    SetHostSleepHandler(SleepDroppingTheFolder);
+    g_dropFolder = true;
+    const KeyScript save = KeyScript().Press("F2").Chars("1").Keys("DOWN EXE").Chars("OUT").Press("EXE");
+    Items(save);
+    EXPECT_FALSE(g_dropFolder);
+    EXPECT_NE(ReadTextLine(3).find("  Invalid Name   "), std::string::npos);
+    MakeFolder("DIR");
+    g_dropFolder = true;
+    Items(KeyScript(save).Press("EXIT"));
+    SetHostSleepHandler(g_rigSleep);
+    // The name form again, empty, over the same folder; nothing was written.
+    EXPECT_EQ(ReadTextLine(1), "File Name");
+    EXPECT_EQ(ReadTextLine(2), "[        ]");
+    EXPECT_FALSE(Exists("DIR\\OUT.g1m"));
+    EXPECT_FALSE(Exists("OUT.g1m"));
 }
 
 TEST_F(McsItemListTest, TheSdCardTargetEndsInTheCardBox)

@@ -98,6 +98,13 @@ TEST_F(MemoryManagerTest, BackupSavesIntoTheChosenFolderAndAsksBeforeOverwriting
     ErrorBoxResetRecord();
     Manager(Backup("F1", 1).Press("AC"));
     EXPECT_EQ(ErrorBoxLastError(), 1);
+    {
+        // A protected backup is not replaced.
+        const ProtectedEntry protectedBackup("BACKUP.g1m");
+        Manager(Backup("F1", 1).Press("F1"));
+        EXPECT_TRUE(Shows(3, "Data is protected"));
+    }
+    EXPECT_TRUE(Exists("BK\\BACKUP.g1m"));
     Manager(Backup("F1", 1).Press("F1"));
     EXPECT_TRUE(Shows(3, "Complete!"));
 }

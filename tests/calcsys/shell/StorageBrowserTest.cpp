@@ -149,6 +149,30 @@ TEST_F(StorageBrowserTest, DeletesTheMarkedEntries)
     EXPECT_EQ(ErrorBoxCount(), 0);
 }
 
+TEST_F(StorageBrowserTest, AProtectedFileStaysAndStopsTheMarkedDeletes)
+{
+    Files({"A.g1m", "B.g1m", "C.g1m"});
+    const ProtectedEntry protectedB("\\B.g1m");
+    // The cursor entry: the message, and the list stays as it was.
+    Browse(KeyScript().Keys("DOWN F6 F1"), kCursorDeleteRecord);
+    EXPECT_NE(ReadTextLine(3).find("Data is protected"), std::string::npos);
+    Browse(KeyScript().Keys("DOWN F6 F1 EXIT"), kCursorDeleteRecord);
+    EXPECT_EQ(EntryNames(list), (std::vector<std::string>{"A.g1m", "B.g1m", "C.g1m"}));
+    EXPECT_EQ(list.cursor, 1);
+    // The marked ones: A goes, B stops the deletes before C; the list is read
+    // again. (EXIT waits, or the delete loop's break polling would take it.)
+    Browse(KeyScript().Keys("F1 DOWN F1 DOWN F1 F6 F1").Pause(100).Press("EXIT"));
+    EXPECT_FALSE(Exists("A.g1m"));
+    EXPECT_TRUE(Exists("C.g1m"));
+    EXPECT_EQ(EntryNames(list), (std::vector<std::string>{"B.g1m", "C.g1m"}));
+    EXPECT_EQ(list.cursor, 0);
+    // B first: nothing is deleted and nothing more happens.
+    Browse(KeyScript().Keys("F1 DOWN F1 F6 F1").Pause(100).Press("EXIT"));
+    EXPECT_TRUE(Exists("C.g1m"));
+    EXPECT_EQ(EntryNames(list), (std::vector<std::string>{"B.g1m", "C.g1m"}));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+}
+
 // Posts AC at the n-th zero-length sleep, the turn the delete loop gives the keyboard.
 int g_breakAtSleep = 0;
 HostSleepHandler g_rigSleep = nullptr;

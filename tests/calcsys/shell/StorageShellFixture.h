@@ -16,6 +16,7 @@
 #include "calcsys/memory/StorageVolume.h"
 #include "platform/Endian.h"
 #include "calcsys/shell/FileList.h"
+#include "calcsys/shell/StoragePopups.h"
 #include "tests/calcsys/memory/StorageTestImage.h"
 #include "tests/support/ShellRig.h"
 
@@ -74,6 +75,28 @@ inline int CraftedFile(std::uint32_t id, const std::vector<std::uint16_t>& name)
         code = FsAppendRecord(record);
     return code == 0 ? FragmentsCreate(index, kFsFileKind + id, FS_CLASS_OTHER, 16) : code;
 }
+
+// For its life, deleting the storage entry whose path ends in `name` is
+// refused as protected (-14), as the storage memory itself never answers;
+// every other entry is deleted.
+class ProtectedEntry {
+public:
+    explicit ProtectedEntry(const std::string& name) : m_previous(SetEntryDeleter(&Delete)) { s_name = name; }
+    ~ProtectedEntry() { SetEntryDeleter(m_previous); }
+    ProtectedEntry(const ProtectedEntry&) = delete;
+    ProtectedEntry& operator=(const ProtectedEntry&) = delete;
+
+private:
+    static int Delete(const std::uint16_t* path)
+    {
+        const std::string text = Text(path);
+        const bool named =
+            text.size() >= s_name.size() && text.compare(text.size() - s_name.size(), s_name.size(), s_name) == 0;
+        return named ? -14 : FileDelete(path);
+    }
+    static inline std::string s_name;
+    EntryDeleter m_previous;
+};
 
 class StorageShellTest : public ::testing::Test {
 protected:
