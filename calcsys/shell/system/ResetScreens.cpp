@@ -86,8 +86,9 @@ ResetResult DeleteAndOptimise(int mode)
     const int deleted = DeleteStorageTree(kStorageRoot, mode);
     if (deleted < 0)
         return {deleted, true};
-    // The optimisation keeps the notebook's work file, which neither
-    // deletion takes away from the add-in reset.
+    // The optimisation keeps the notebook's work file: the add-in reset
+    // keeps it like any other data file, and the data reset has already
+    // deleted it.
     return {FsOptimizeDeviceKeep(kStorageDevice), false};
 }
 

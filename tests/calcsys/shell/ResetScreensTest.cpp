@@ -187,6 +187,8 @@ TEST_F(ResetScreensTest, StorageDeletionReportsWhatItKept)
     EXPECT_EQ(DeleteStorageFiles(DELETE_ADDINS), 0);
     EXPECT_FALSE(Exists("KEEP"));
     EXPECT_TRUE(Exists("MIRTWORK.tmp"));
+    // A path longer than the file interface takes is refused, not searched.
+    EXPECT_LT(DeleteStorageTree(Fls(std::string(300, 'L')).data(), DELETE_DATA_FILES), 0);
     const struct {
         const char* extension;
         bool addin;
@@ -239,6 +241,23 @@ TEST_F(ResetScreensTest, AFailedOptimisationOrFormatShowsMemoryErrorNotReset)
     Confirm(RESET_STORAGE, KeyScript().Press("F1"));
     EXPECT_EQ(ErrorBoxLastError(), 0);
     EXPECT_NE(ReadTextGrid().find("Reset!"), std::string::npos);
+}
+
+TEST_F(ResetScreensTest, AFailedDeletionShowsItsBoxNotReset)
+{
+    // The data files are there to delete, but the image cannot be written.
+    ErrorBoxResetRecord();
+    {
+        ReadOnlyImage readOnly(image);
+        const ShellRig::Run run = Confirm(RESET_STORAGE, KeyScript().Press("F1"));
+        EXPECT_FALSE(run.returned);
+        EXPECT_LT(DeleteStorageFiles(DELETE_DATA_FILES), 0);
+    }
+    EXPECT_EQ(ErrorBoxLastError(), 40); // the storage popups' box for a failed read or write
+    EXPECT_EQ(ReadTextGrid().find("Reset!"), std::string::npos) << ReadTextGrid();
+    ASSERT_EQ(FsMount(), 0);
+    EXPECT_TRUE(Exists("ADD.g1a"));
+    EXPECT_EQ(ReadFile("DATA.g1m"), "data");
 }
 
 } // namespace
