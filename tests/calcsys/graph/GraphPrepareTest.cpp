@@ -202,6 +202,8 @@ TEST_F(GraphPreparation, AChangedSetupDropsTheTablesOfTheApplication)
     } cases[] = {
         {"@GRAPH", "EXIT", 0, true, true},   {"@GRAPH", "F2 EXIT", 1, false, true},
         {"@RECUR", "F2 EXIT", 1, true, false},
+        // The table SET UP opens on Variable, where F2 asks for a list number.
+        {"@TABLE", "F2 3 EXE EXIT", 1, false, true},
         {"@RUNMAT", "F2 EXIT", 1, false, false}, {"@CONICS", "F2 EXIT", 1, true, true},
     };
     for (const Case& c : cases) {
