@@ -123,6 +123,15 @@ TEST_F(GraphPreparation, TheRightHalfGetsItsDividerAndTheLeftHalfKeepsItsPicture
     }
 }
 
+int GridPolls = 0;
+
+// AC typed at the fifth poll, while the grid is being drawn.
+void TypeAcAtFifthPoll()
+{
+    if (++GridPolls == 5)
+        PushKeyEvent(1, 1, 0);
+}
+
 TEST_F(GraphPreparation, BreakDuringADenseGridReturnsOne)
 {
     GraphContext ctx = InitContext();
@@ -131,6 +140,14 @@ TEST_F(GraphPreparation, BreakDuringADenseGridReturnsOne)
     BreakEnable();
     BreakRequest = 1;
     EXPECT_EQ(DrawGraphBackground(&ctx.window, kBackgroundGrid | kBackgroundAxesOff, ctx.planes, 0), 1);
+
+    BreakDisable();
+    BreakEnable();
+    GridPolls = 0;
+    SetBreakPollHook(TypeAcAtFifthPoll);
+    EXPECT_EQ(DrawGraphBackground(&ctx.window, kBackgroundGrid | kBackgroundAxesOff, ctx.planes, 0), 1);
+    EXPECT_EQ(GridPolls, 5);
+    SetBreakPollHook(nullptr);
 }
 
 TEST_F(GraphPreparation, AStepThatLeavesTheGridValueUnchangedEndsTheGrid)
