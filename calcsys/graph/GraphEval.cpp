@@ -68,12 +68,15 @@ bool IsEndToken(const TokenCell& cell)
     return cell.lead == 0;
 }
 
-// The text of the entry, stepped over the expression and its comma.
+// The text of the entry, stepped over the expression and its comma. A pair
+// written in parentheses ends at its ")", so the comma is one step further.
 const TokByte* BehindExpression(const GraphFunctionEntry* e)
 {
     const TokByte* p = e->text;
     int length = 0;
     CheckExprSyntax(&p, &length);
+    if ((e->type & kGraphBracketedPair) == kGraphBracketedPair && p > e->text && p[-1] == ')')
+        ++p;
     return p;
 }
 
@@ -264,8 +267,6 @@ void GetGraphFunctionRange(int which, const GraphFunctionEntry* table, int index
 {
     const GraphFunctionEntry* e = &table[index];
     const TokByte* p = BehindExpression(e);
-    if ((e->type & kGraphBracketedPair) == kGraphBracketedPair && p > e->text && p[-1] == ')')
-        ++p;
     ++p; // the opening bracket
     if (which == 0 && *p == ',') {
         EmptyRangeBound(0, out);

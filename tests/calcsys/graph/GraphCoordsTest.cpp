@@ -177,6 +177,9 @@ TEST_F(GraphCoordinates, BodiesThatAreNotRealNumbers)
         {"1)", kExprBody, 2, kErrSyntax},
         {"1]", kExprRange, 0, 0},
         {"2X", kExprBody | kPurposeY, 0, 0},
+        // An X= body is a constant: no graph variable is open to it.
+        {"2Y", kExprBody | kPurposeX, 2, kErrSyntax},
+        {"2X", kExprBody | kPurposeX, 2, kErrSyntax},
     };
     for (const Case& c : cases) {
         SetupSetByte(kSetupGraphVariables, 0xE0);

@@ -344,6 +344,57 @@ TEST_F(GraphDrawing, GraphFuncShowsTheNameAndTextOnTheTopLine)
     EXPECT_EQ(ReadTextLine(2), "Y3=X+1");
 }
 
+const char* PlainLabel(std::uint32_t count)
+{
+    return count == 7 ? "Reg" : nullptr;
+}
+
+TEST_F(GraphDrawing, LabelKindsReadAsTheirNames)
+{
+    struct Case {
+        std::uint8_t label;
+        std::uint32_t number;
+        std::uint32_t type;
+        std::uint32_t count;
+        const char* expected;
+    } cases[] = {
+        {kLabelX, 2, Own(kFuncTypeX), 0, "X2=X+1"},
+        {kLabelParam, 4, Own(kFuncTypeY), 0, "f4=X+1"},
+        {kLabelR, 5, Own(kFuncTypeR), 0, "r5=X+1"},
+        {kLabelSketchR, 5, Own(kFuncTypeYLess), 0, "r<X+1"},
+        {kLabelY, 1, Own(kFuncTypeYGreater), 0, "Y1>X+1"},
+        {kLabelY, 1, Own(kFuncTypeYLessEqual), 0, "Y1{10}X+1"},
+        {kLabelText, 1, Own(kFuncTypeY), 7, "Reg"},
+        {kLabelText, 1, Own(kFuncTypeY), 8, ""}, // not known to the lookup
+        {kLabelTitle, 1, Own(kFuncTypeY), 0, ""}, // no pictures registered
+        {kLabelNone, 1, Own(kFuncTypeY), 0, ""},
+    };
+    SetGraphLabelTexts(PlainLabel);
+    Add("X+1", 0);
+    for (const Case& c : cases) {
+        ShellRig rig;
+        table[0].label = c.label;
+        table[0].number = c.number;
+        table[0].type = c.type;
+        table[0].count = c.count;
+        FormatGraphFuncLabel(&ctx, 0, 2);
+        EXPECT_EQ(ReadTextLine(2), c.expected) << int{c.label};
+    }
+    SetGraphLabelTexts(nullptr);
+    // The recursion names: the letter by the number, n, n+1 or n+2 below.
+    std::vector<std::string> names;
+    for (std::uint8_t kind : {kLabelRecurN, kLabelRecurN1, kLabelRecurN2}) {
+        ShellRig rig;
+        table[0].label = kind;
+        table[0].number = 2;
+        FormatGraphFuncLabel(&ctx, 0, 2);
+        names.push_back(ReadTextLine(2));
+        EXPECT_EQ(names.back().substr(0, 1), "b");
+    }
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_NE(names[1], names[2]);
+}
+
 TEST_F(GraphDrawing, ATextWithoutItsTerminatorStopsWithMemoryError)
 {
     const std::uint8_t item[] = {0x08, 0x01, 0x10, 0x02, 'X', '+', '1', '2'};

@@ -108,6 +108,29 @@ TEST_F(GraphPoints, SubstitutionListGivesTheLetterEachValueInTurn)
     }
 }
 
+// A pair written in parentheses (as a drawn command writes it) ends at its
+// ")": the substitution list and the own range lie one step further on.
+TEST_F(GraphPoints, BracketedPairStepsOverItsClosingParenthesis)
+{
+    Table t("AT\xF6T+A),[A=2,3]", kGraphBracketedPair | kGraphSubstitution);
+    t.entries[0].rangeState = 'A';
+    const oneside_bcd tv = Num("5");
+    for (int element = 1; element <= 2; ++element) {
+        oneside_bcd x = Scratch();
+        oneside_bcd y = Scratch();
+        ASSERT_EQ(EvalCurvePoint(&tv, &x, &y, nullptr, &t.ctx, 0, element), 0) << element;
+        EXPECT_EQ(Shown(x), Shown(Num(std::to_string(5 * (element + 1)).c_str())));
+        EXPECT_EQ(Shown(y), Shown(Num(std::to_string(6 + element).c_str())));
+    }
+
+    Table range("T\xF6T),[-2,4]", kGraphBracketedPair | kGraphOwnRange);
+    oneside_bcd bound = Scratch();
+    GetGraphFunctionRange(0, range.entries, 0, &bound);
+    EXPECT_EQ(Shown(bound), Shown(Num("-2")));
+    GetGraphFunctionRange(1, range.entries, 0, &bound);
+    EXPECT_EQ(Shown(bound), Shown(Num("4")));
+}
+
 int Doubling(const oneside_bcd* v, oneside_bcd* out, GraphContext*, int)
 {
     oneside_bcd two;

@@ -125,6 +125,15 @@ TEST_F(GraphPreparation, TheRightHalfGetsItsDividerAndTheLeftHalfKeepsItsPicture
     }
 }
 
+int GridPolls = 0;
+
+// AC typed at the fifth poll, while the grid is being drawn.
+void TypeAcAtFifthPoll()
+{
+    if (++GridPolls == 5)
+        PushKeyEvent(1, 1, 0);
+}
+
 TEST_F(GraphPreparation, BreakDuringADenseGridReturnsOne)
 {
     GraphContext ctx = InitContext();
@@ -133,6 +142,14 @@ TEST_F(GraphPreparation, BreakDuringADenseGridReturnsOne)
     BreakEnable();
     BreakRequest = 1;
     EXPECT_EQ(DrawGraphBackground(&ctx.window, kBackgroundGrid | kBackgroundAxesOff, ctx.planes, 0), 1);
+
+    BreakDisable();
+    BreakEnable();
+    GridPolls = 0;
+    SetBreakPollHook(TypeAcAtFifthPoll);
+    EXPECT_EQ(DrawGraphBackground(&ctx.window, kBackgroundGrid | kBackgroundAxesOff, ctx.planes, 0), 1);
+    EXPECT_EQ(GridPolls, 5);
+    SetBreakPollHook(nullptr);
 }
 
 TEST_F(GraphPreparation, AStepThatLeavesTheGridValueUnchangedEndsTheGrid)
@@ -204,6 +221,8 @@ TEST_F(GraphPreparation, AChangedSetupDropsTheTablesOfTheApplication)
     } cases[] = {
         {"@GRAPH", "EXIT", 0, true, true},   {"@GRAPH", "F2 EXIT", 1, false, true},
         {"@RECUR", "F2 EXIT", 1, true, false},
+        // The table SET UP opens on Variable, where F2 asks for a list number.
+        {"@TABLE", "F2 3 EXE EXIT", 1, false, true},
         {"@RUNMAT", "F2 EXIT", 1, false, false}, {"@CONICS", "F2 EXIT", 1, true, true},
     };
     for (const Case& c : cases) {
