@@ -104,7 +104,9 @@ def num(k):
 
 def index_sort(keys, descending):
     """keys: 24-byte values of the key list. The order (1-based, index 0 unused) or a Failure (Ma)."""
-    cells = [vabs(k) if is_complex(k) else k for k in keys]
+    # A complex key list compares every element by modulus, real ones too.
+    complex_list = any(is_complex(k) for k in keys)
+    cells = [vabs(k) if complex_list else k for k in keys]
     n = len(keys)
     order = list(range(n + 1))
 
@@ -430,7 +432,7 @@ def cubic(a, b, c):
     big = r_mul(r_num(2), rv.real_sqrt(r_sub(aa, r_mul(three, b))))
     if rv.RealIsLess(q, ZERO) == 1:
         big = rv.real_negate(big)
-    two_pi = rv.real_cell(F(628318530717959, 10 ** 14))
+    two_pi = rv.real_cell(F(628318530717960, 10 ** 14))  # RealTwoPi
     slots = []
     for k in range(3):
         angle = r_div(r_add(r_mul(r_num(k), two_pi), theta), three)
