@@ -5,7 +5,9 @@
 #include "../methods/MethodTestSupport.h"
 
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/numbers/linalg/LinearSystem.h"
 
 namespace {
 
@@ -97,6 +99,22 @@ TEST_F(EquationFrontEndsTest, Polynomials)
         EXPECT_EQ(Read(kMatPolyMult), c.multiplicities);
         EXPECT_EQ(Read(kMatPolyCoef), Want(1, degree + 1, c.coefficients));
     }
+}
+
+TEST_F(EquationFrontEndsTest, ConstantsInMainMemoryAreNotNormalized)
+{
+    // Arrays in main memory are never resized: Memory ERROR, nothing changed.
+    constexpr int kMatA = 1, kMatB = 2;
+    Store(kMatA, 2, 2, {"2", "3", "1", "-1"});
+    Store(kMatB, 2, 1, {"1,1", "-1"});
+    complex_bcd a, b;
+    ASSERT_EQ(MatrixRefByNumber(kMatA, &a), 1);
+    ASSERT_EQ(MatrixRefByNumber(kMatB, &b), 1);
+    EXPECT_EQ(NormalizeComplexConstants(2, &a, &b), 0);
+    EXPECT_EQ(Show(a.re), "ERR 4");
+    EXPECT_EQ(Show(b.re), "ERR 4");
+    EXPECT_EQ(Read(kMatA), Want(2, 2, {"2", "3", "1", "-1"}));
+    EXPECT_EQ(Read(kMatB), Want(2, 1, {"1,1", "-1"}));
 }
 
 TEST_F(EquationFrontEndsTest, SolveForVariable)
