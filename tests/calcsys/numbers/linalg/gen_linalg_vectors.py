@@ -24,7 +24,8 @@ operation in the order the C++ performs it:
 
 For integer matrices the generator checks determinant, inverse and solution
 against exact rational Gaussian elimination, and every root against cmath to
-twelve digits, so that the model is not only self-consistent.
+twelve digits (simple roots against roots found with cmath, every root by
+its residual), so that the model is not only self-consistent.
 
 Tokens are those of gen_list_vectors.py (N: number, E: error, 20/A0 lists and
 30/B0 matrices with their cells). Lines:
@@ -573,6 +574,28 @@ def check_integer_system(A, b, x):
         assert abs(exact(x[0].values[r])[0] - sol[r][0]) <= largest * F(1, 10 ** 9), ("solution", rows, r)
 
 
+def reference_roots(poly):
+    """All roots of a monic polynomial in complex doubles (Durand-Kerner with cmath)."""
+    n = len(poly) - 1
+    z = [cmath.exp(complex(0, 0.4 + 2 * cmath.pi * k / n)) * (1 + max(abs(p) for p in poly)) for k in range(n)]
+    for _ in range(500):
+        moved = 0
+        for i in range(n):
+            value = 0j
+            for p in poly:
+                value = value * z[i] + p
+            denominator = 1
+            for j in range(n):
+                if j != i:
+                    denominator *= z[i] - z[j]
+            step = value / denominator if denominator != 0 else 0
+            z[i] -= step
+            moved = max(moved, abs(step))
+        if moved < 1e-17:
+            break
+    return z
+
+
 def check_roots(coeffs, result, complex_mode):
     fl = [float(rv.real_value(c)) for c in coeffs]
     poly = [1.0] + fl
@@ -588,6 +611,10 @@ def check_roots(coeffs, result, complex_mode):
             # a k-fold root is found to about 1/k of the digits
             assert abs(value) <= scale * 10 ** (-12 if k == 1 else -6), (coeffs, z, value)
             assert complex_mode or z.imag == 0
+            if k == 1:
+                # a simple root agrees with cmath's to twelve digits
+                nearest = min(reference_roots(poly), key=lambda w: abs(w - z))
+                assert abs(nearest - z) <= 1e-12 * max(1.0, abs(z)), (coeffs, z, nearest)
 
 
 # ---------------------------------------------------------------- tokens and cases
