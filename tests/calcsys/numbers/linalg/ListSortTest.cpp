@@ -4,7 +4,11 @@
 #include "../ListArrays.h"
 #include "calcsys/numbers/linalg/ListSort.h"
 
+#include "calcsys/numbers/RealOps.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -66,6 +70,47 @@ TEST_F(ListSortTest, ComplexKeysSortByModulusWithBothHalves)
     ASSERT_EQ(Sort({&realKeys, &pairs}), 0);
     EXPECT_EQ(Elements(pairs), Expected({"6,2", "5,1"}));
     Release({&keys, &real, &wide, &realKeys, &pairs});
+}
+
+TEST_F(ListSortTest, EveryPairOrdersAsTheValueComparison)
+{
+    // Plain decimals of every sign and exponent range, ties among them (each
+    // cell is also paired with itself), and cells the integer keys must not
+    // stand for: negative zeros, an unnormalised cell (the value layer reads
+    // it as 0), exponent digits beyond 99 below zero or not decimal, and
+    // stray bytes behind the digits.
+    std::vector<oneside_bcd> cells;
+    for (const char* t : {"0", "1", "-1", "2", "-2", "1E-99", "-1E-99", "9.99999999999999E99", "-9.99999999999999E99",
+                          "0.1", "0.999999999999999", "1.00000000000001", "-1.00000000000001", "123456789012345",
+                          "-0.5", "1E-10", "-1E10", "1E-1"})
+        cells.push_back(Num(t));
+    const std::vector<std::vector<std::uint8_t>> raw = {
+        {0x60},       {0x50},      {0x60, 0x01, 0x23}, {0x10, 0x00, 0x12}, {0x00, 0x01, 0x23},
+        {0x10, 0xA1}, {0x1B, 0x21}, {0x10, 0x15, 0, 0, 0, 0, 0, 0, 0, 0x12, 0x34, 0x56},
+    };
+    for (const std::vector<std::uint8_t>& bytes : raw) {
+        oneside_bcd c{};
+        std::memcpy(c.b, bytes.data(), bytes.size());
+        cells.push_back(c);
+    }
+    complex_bcd tags = HeapList({"1", "2"});
+    for (std::size_t x = 0; x < cells.size(); ++x)
+        for (std::size_t y = 0; y < cells.size(); ++y)
+            for (bool descending : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "cells " << x << ", " << y << (descending ? " down" : " up"));
+                complex_bcd pair[2]{}, keys;
+                pair[0].re = cells[x];
+                pair[1].re = cells[y];
+                MakeListRef(&keys, NewArray({pair[0], pair[1]}, false), 2, 1);
+                const int after = descending ? RealIsLess(&cells[x], &cells[y]) : RealIsGreater(&cells[x], &cells[y]);
+                const complex_bcd keyCell = keys;
+                EXPECT_EQ(Sort({&keys, &tags}, descending), after == -1 ? 3 : 0);
+                if (after != -1) EXPECT_EQ(Elements(tags), Expected(after == 1 ? std::vector<std::string>{"2", "1"}
+                                                                               : std::vector<std::string>{"1", "2"}));
+                Sort({&tags}); // back to 1, 2
+                Release({&keyCell});
+            }
+    Release({&tags});
 }
 
 TEST_F(ListSortTest, CompanionsOfOtherLengths)
