@@ -123,6 +123,7 @@ int SolveSimultaneous(int n)
     if (!ok) return static_cast<int>(ValueErrorCode(&x));
     const int rc = WriteSolution(n, x);
     FreeCells(RefCellHandle(&x.re));
+    if (rc != 0) MatDelete(kMatSimResult); // no half-written solution
     return rc;
 }
 
@@ -158,6 +159,10 @@ int SolvePolynomial(int degree)
     if (!ok) return static_cast<int>(ValueErrorCode(&roots));
     const int rc = WriteRoots(roots, multiplicities);
     FreeArrays({RefCellHandle(&roots.re), RefCellHandle(&multiplicities.re)});
+    if (rc != 0) { // no half-written pair of results
+        MatDelete(kMatPolyResult);
+        MatDelete(kMatPolyMult);
+    }
     return rc;
 }
 
