@@ -8,6 +8,7 @@
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
+#include "tests/support/MainMemoryFill.h"
 
 namespace {
 
@@ -101,6 +102,26 @@ TEST_F(EquationFrontEndsTest, Polynomials)
     }
 }
 
+TEST_F(EquationFrontEndsTest, ResultsThatDoNotFitLeaveNothingHalfWritten)
+{
+    // Room for the roots of x^2 - 3x + 2 (2 by 1) but not for their
+    // multiplicities as well: Memory ERROR and neither result left behind.
+    SetupSetByte(kSetupComplexMode, 0);
+    Store(kMatPolyCoef, 1, 3, {"1", "-3", "2"});
+    MatDelete(kMatPolyResult);
+    MatDelete(kMatPolyMult);
+    constexpr int kMatRoom = 7;
+    Store(kMatRoom, 2, 1, {"0", "0"});
+    ASSERT_GT(FillMainMemory(), 0u);
+    MatDelete(kMatRoom);
+    EXPECT_EQ(SolvePolynomial(2), 4);
+    EXPECT_EQ(Read(kMatPolyResult), "none");
+    EXPECT_EQ(Read(kMatPolyMult), "none");
+    ASSERT_EQ(McsDeleteByKind(MCS_KIND_FMEM, "FILLER"), MCS_OK);
+    EXPECT_EQ(SolvePolynomial(2), 0);
+    EXPECT_EQ(Read(kMatPolyMult), Want(2, 1, {"1", "1"}));
+}
+
 TEST_F(EquationFrontEndsTest, ConstantsInMainMemoryAreNotNormalized)
 {
     // Arrays in main memory are never resized: Memory ERROR, nothing changed.
@@ -119,15 +140,27 @@ TEST_F(EquationFrontEndsTest, ConstantsInMainMemoryAreNotNormalized)
 
 TEST_F(EquationFrontEndsTest, SolveForVariable)
 {
-    const complex_bcd start = Value("1");
-    AlphaSet('X', &start);
+    // X = 2 between 0 and 2, upper bound first, from X = 0 and from X = 1.
     const EvalText root = Tokens("X*X=2");
-    const TokByte* pos = root.data();
     const oneside_bcd upper = Num("2"), lower = Num("0");
     complex_bcd left, right;
-    EXPECT_EQ(SolveForVariable(&pos, 'X', &upper, &lower, &left, &right), 0);
-    EXPECT_CLOSE(Letter('X'), std::sqrt(2.0));
-    EXPECT_CLOSE(left, 2);
+    for (const char* from : {"0", "1"}) {
+        SCOPED_TRACE(from);
+        const complex_bcd start = Value(from);
+        AlphaSet('X', &start);
+        const TokByte* pos = root.data();
+        EXPECT_EQ(SolveForVariable(&pos, 'X', &upper, &lower, &left, &right), 0);
+        EXPECT_CLOSE(Letter('X'), std::sqrt(2.0));
+        EXPECT_CLOSE(left, 2);
+        EXPECT_CLOSE(right, 2);
+    }
+    // Bounds handed over the other way round are a lower bound above the
+    // upper one: Ma ERROR, X untouched.
+    const complex_bcd start = Value("1");
+    AlphaSet('X', &start);
+    const TokByte* pos = root.data();
+    EXPECT_EQ(SolveForVariable(&pos, 'X', &lower, &upper, &left, &right), 3);
+    EXPECT_CLOSE(Letter('X'), 1);
     // The search gives up at its limits without an error: Time Out.
     AlphaSet('X', &start);
     const EvalText none = Tokens("X*X*X-X+1");
