@@ -2,11 +2,13 @@
 # Builds and runs the benchmarks: the decimal core, the complex operations and the list and matrix
 # work (ours against decimal128, with the time ratio per operation), the expression evaluator (ours
 # against muParser, likewise), the integral and Solve( (ours against Boost.Math, likewise, with the
-# evaluations of each), the token code converters (bytes of input per second) and a link waiting on
-# a silent calculator (the share of a core it uses, its wake-ups per second) and a graph drawing
-# against the evaluations of its points (the ratio). Installs its packages
-# when missing; Boost (libboost-dev) is optional and only named when it is missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|expressions|methods] [Google Benchmark arguments...]
+# evaluations of each), determinant, inverse, linear systems and the sort with companion lists
+# (ours against Eigen on 50-digit decimals and against decimal128, likewise), the token code
+# converters (bytes of input per second), a link waiting on a silent calculator (the share of a
+# core it uses, its wake-ups per second) and a graph drawing against the evaluations of its points
+# (the ratio). Installs its packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev)
+# are optional and only named when they are missing.
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|expressions|methods|linalg] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +34,11 @@ if [ -x "$build/MethodBench" ]; then
 else
     echo "MethodBench is not built: Boost.Math is missing (install it with: sudo apt-get install libboost-dev)"
 fi
+if [ -x "$build/LinalgBench" ]; then
+    programs+=(LinalgBench)
+else
+    echo "LinalgBench is not built: Eigen or Boost is missing (sudo apt-get install libeigen3-dev libboost-dev)"
+fi
 case "${1:-}" in
     decimal) programs=(DecimalBench); shift ;;
     complex) programs=(ComplexBench); shift ;;
@@ -41,6 +48,7 @@ case "${1:-}" in
     graphs) programs=(GraphBench); shift ;;
     expressions) programs=(ExprBench); shift ;;
     methods) programs=(MethodBench); shift ;;
+    linalg) programs=(LinalgBench); shift ;;
 esac
 # Without arguments: five repetitions of each benchmark, medians compared.
 if [ $# -eq 0 ]; then

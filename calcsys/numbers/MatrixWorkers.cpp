@@ -7,7 +7,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/WorkerPlaceholders.h"
+#include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <cstring>
@@ -185,9 +185,10 @@ complex_bcd* MatrixMapOp(int op, const complex_bcd* a, complex_bcd* r, int m, in
 
 complex_bcd* MatrixReciprocal(const complex_bcd* a, complex_bcd* r, int m)
 {
+    (void)m;
     const complex_bcd matrix = *a;
     const ArrayOperand A = SnapshotOperand(a);
-    MatrixInversePlaceholder(&matrix, r, m);
+    MatrixInverse(&matrix, r);
     if (r == a && A.region == kRegionHeap) FreeCells(A.handle);
     return r;
 }
@@ -208,7 +209,7 @@ complex_bcd* OfMatrix(const complex_bcd* v, complex_bcd* r, Operation operation)
 
 } // namespace
 
-complex_bcd* ValueDet(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixDeterminantPlaceholder); }
+complex_bcd* ValueDet(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixDeterminant); }
 complex_bcd* ValueTrn(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixTranspose); }
 
 complex_bcd* ValueDim(const complex_bcd* v, complex_bcd* r)

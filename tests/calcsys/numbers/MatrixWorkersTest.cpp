@@ -6,7 +6,6 @@
 #include "ListArrays.h"
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/WorkerPlaceholders.h"
 
 namespace matrix_workers_test {
 
@@ -56,22 +55,22 @@ TEST_F(MatrixWorkers, Powers)
         ValuePower(&a, &x, &r, kComplex);
         EXPECT_EQ(Show(r.re), "ERR 3");
     }
-    const int inverses = WorkerPlaceholderCalls().inverse;
+    // The power -1 is the inverse.
     const complex_bcd minusOne = Value("-1");
     ValuePower(&a, &minusOne, &r, kComplex);
-    EXPECT_EQ(Show(r.re), "ERR 4");
-    EXPECT_EQ(WorkerPlaceholderCalls().inverse, inverses + 1);
+    EXPECT_EQ(Elements(r), Expected({"0", "1", "1", "-1"}));
+    Release({&r});
     // The power 1/3 of the cube root is no integer.
     ValueCubeRoot(&a, &r, kComplex);
     EXPECT_EQ(Show(r.re), "ERR 3");
     const complex_bcd nonSquare = HeapMatrix(1, 2, {"1", "2"}), two = Value("2");
     ValuePower(&nonSquare, &two, &r, kComplex);
     EXPECT_EQ(Show(r.re), "ERR 9");
-    // Under reuse a refused exponent frees the matrix's array.
+    // Under reuse the matrix's array is freed and the inverse takes the cell.
     complex_bcd owned = HeapMatrix(2, 2, {"1", "2", "3", "4"});
     ValuePower(&owned, &minusOne, &owned, kComplex);
-    EXPECT_EQ(Show(owned.re), "ERR 4");
-    Release({&a, &nonSquare});
+    EXPECT_EQ(Elements(owned), Expected({"-2", "1", "3a2", "-1a2"}));
+    Release({&a, &nonSquare, &owned});
 }
 
 TEST_F(MatrixWorkers, DimAndIdentity)
@@ -161,10 +160,12 @@ TEST_F(MatrixWorkers, DeterminantAndTranspose)
     Release({&r});
     ValueTrn(&seven, &r);
     EXPECT_EQ(Show(r.re), "ERR 3");
-    const int dets = WorkerPlaceholderCalls().determinant;
     ValueDet(&a, &r);
-    EXPECT_EQ(Show(r.re), "ERR 4");
-    EXPECT_EQ(WorkerPlaceholderCalls().determinant, dets + 1);
+    EXPECT_EQ(Show(r.re), "ERR 9");
+    const complex_bcd square = HeapMatrix(2, 2, {"1", "2", "3", "4"});
+    ValueDet(&square, &r);
+    EXPECT_EQ(Show(r.re), Show("-2"));
+    Release({&square});
     ValueDet(&seven, &r);
     EXPECT_EQ(Show(r.re), "ERR 3");
     Release({&a});

@@ -11,7 +11,6 @@
 #include "RealCells.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/WorkerPlaceholders.h"
 
 namespace value_dispatch_test {
 
@@ -67,25 +66,23 @@ complex_bcd RowOperand(const std::string& text)
 
 // The expected text: "LW" for a case that reaches a list worker (a new list
 // in the handle heap), "MW" for one that reaches a matrix worker (a new
-// matrix there), "MI" for one that reaches the matrix inverse (still a
-// stand-in answering Memory ERROR), else a result as Operand reads it.
+// matrix there; the matrix inverse among them), else a result as Operand
+// reads it.
 struct Outcome {
     std::string text;
     int kind;          // ValueKind of the result
     int region;        // MemoryRegionOf an array result's handle
-    int inverseCalls;  // calls of the matrix inverse stand-in
 };
 
 template <typename F>
 Outcome Observe(F run)
 {
-    const int before = WorkerPlaceholderCalls().inverse;
     complex_bcd r;
     std::memset(&r, 0x5A, sizeof r);
     run(&r);
     const int kind = ValueKind(&r);
     const int region = kind == 2 || kind == 3 ? MemoryRegionOf(RefCellHandle(&r.re)) : -1;
-    Outcome got{Text(r), kind, region, WorkerPlaceholderCalls().inverse - before};
+    Outcome got{Text(r), kind, region};
     if (region == 0) ValueReleaseTemp(&r);
     return got;
 }
@@ -97,8 +94,7 @@ void ExpectOutcome(const Outcome& got, const std::string& want)
         EXPECT_EQ(got.region, 0) << "the result is not a new array in the handle heap";
         return;
     }
-    EXPECT_EQ(got.inverseCalls, want == "MI" ? 1 : 0);
-    EXPECT_EQ(got.text, want == "MI" ? "ERR 4" : Text(Operand(want)));
+    EXPECT_EQ(got.text, Text(Operand(want)));
 }
 
 // Runs a table row on heap-backed operands and checks that the row left no
@@ -286,7 +282,7 @@ const UnaryCase kUnary[] = {
     {"square", ValueSquare, "M", kReal, "MW"},
     {"reciprocal", ValueReciprocal, "4", kReal, "0.25"},
     {"reciprocal", ValueReciprocal, "0,2", kComplex, "0,-0.5"},
-    {"reciprocal", ValueReciprocal, "M", kReal, "MI"},
+    {"reciprocal", ValueReciprocal, "M", kReal, "MW"},
     {"reciprocal", ValueReciprocal, "E2", kReal, "E2"},
     {"cube root", ValueCubeRoot, "-8", kReal, "-2"},
     {"cube root", ValueCubeRoot, "M", kReal, "E3"}, // the matrix power takes integers only

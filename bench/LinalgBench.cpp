@@ -1,0 +1,165 @@
+// Times the determinant, the inverse and the linear solver of 10 x 10 and
+// 50 x 50 real matrices against Eigen's PartialPivLU on Boost's 50-digit
+// decimal floats, and the sort of 999 keys with five companion lists against
+// an index std::sort on decimal128 keys that then moves the six arrays. Speed
+// only: the results differ by design (fifteen digits and noise cleaning
+// against fifty digits; the partition's own order of equal keys).
+#include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <Eigen/Dense>
+#include <boost/multiprecision/cpp_dec_float.hpp>
+#include <boost/multiprecision/eigen.hpp>
+
+#include "Dec128Support.h"
+
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/memory/HandleHeap.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/linalg/LinearSystem.h"
+#include "calcsys/numbers/linalg/ListSort.h"
+#include "calcsys/numbers/linalg/MatrixInverse.h"
+
+namespace {
+
+using Dec50 = boost::multiprecision::cpp_dec_float_50;
+using DecMatrix = Eigen::Matrix<Dec50, Eigen::Dynamic, Eigen::Dynamic>;
+
+constexpr int kListSize = 999;
+constexpr int kCompanions = 5;
+
+// Texts of n random numbers with six significant digits in (-10, 10): no
+// integers, so the decomposition works in decimals.
+std::vector<std::string> Texts(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> mantissa(100001, 999999), exponent(-1, 0), sign(0, 1);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back((sign(rng) ? "-" : "") + std::to_string(mantissa(rng)) + "E" + std::to_string(exponent(rng) - 5));
+    return out;
+}
+
+complex_bcd HeapArray(const std::vector<std::string>& texts, int rows, int columns)
+{
+    const McsHandle h = HandleHeapAlloc(static_cast<std::uint32_t>(texts.size() * sizeof(oneside_bcd)));
+    auto* cells = reinterpret_cast<oneside_bcd*>(HandleHeapBlock(h));
+    for (std::size_t k = 0; k < texts.size(); ++k) TextToValue(texts[k].c_str(), &cells[k]);
+    complex_bcd ref;
+    if (columns == 0) return *MakeListRef(&ref, h, rows, 1);
+    return *MakeMatrixRef(&ref, h, rows, columns, 1);
+}
+
+DecMatrix EigenMatrix(const std::vector<std::string>& texts, int rows, int columns)
+{
+    DecMatrix m(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) m(r, c) = Dec50(texts[r * columns + c]);
+    return m;
+}
+
+enum Work { kDet, kInverse, kSolve };
+
+void Ours(benchmark::State& state, int n, Work work)
+{
+    const complex_bcd a = HeapArray(Texts(n * n, 11 + n), n, n), b = HeapArray(Texts(n, 5), n, 1);
+    for (auto _ : state) {
+        complex_bcd r;
+        if (work == kDet) MatrixDeterminant(&a, &r);
+        if (work == kInverse) MatrixInverse(&a, &r);
+        if (work == kSolve) SolveLinearSystem(n, &a, &b, &r);
+        benchmark::DoNotOptimize(r);
+        ValueReleaseTemp(&r);
+    }
+    ValueReleaseTemp(&a);
+    ValueReleaseTemp(&b);
+}
+
+void Reference(benchmark::State& state, int n, Work work)
+{
+    const DecMatrix a = EigenMatrix(Texts(n * n, 11 + n), n, n), b = EigenMatrix(Texts(n, 5), n, 1);
+    for (auto _ : state) {
+        const Eigen::PartialPivLU<DecMatrix> lu(a);
+        if (work == kDet) benchmark::DoNotOptimize(lu.determinant());
+        if (work == kInverse) benchmark::DoNotOptimize(DecMatrix(lu.inverse()));
+        if (work == kSolve) benchmark::DoNotOptimize(DecMatrix(lu.solve(b)));
+    }
+}
+
+// ---- sorts: the key list and five companions
+void OursSort(benchmark::State& state)
+{
+    std::vector<complex_bcd> lists;
+    std::vector<std::vector<std::string>> texts;
+    for (int k = 0; k <= kCompanions; ++k) texts.push_back(Texts(kListSize, 100 + k));
+    for (auto _ : state) {
+        state.PauseTiming();
+        lists.clear();
+        for (const auto& t : texts) lists.push_back(HeapArray(t, kListSize, 0));
+        std::vector<RefCell*> refs;
+        for (complex_bcd& l : lists) refs.push_back(reinterpret_cast<RefCell*>(&l.re));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SortLists(static_cast<int>(refs.size()), refs.data()));
+        state.PauseTiming();
+        for (const complex_bcd& l : lists) ValueReleaseTemp(&l);
+        state.ResumeTiming();
+    }
+}
+
+void ReferenceSort(benchmark::State& state)
+{
+    std::vector<std::vector<BID_UINT128>> arrays;
+    for (int k = 0; k <= kCompanions; ++k) {
+        arrays.emplace_back();
+        for (const std::string& t : Texts(kListSize, 100 + k)) arrays.back().push_back(FromText(t));
+    }
+    std::vector<int> order(kListSize);
+    std::vector<BID_UINT128> moved(kListSize);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::vector<BID_UINT128>> lists = arrays;
+        state.ResumeTiming();
+        std::iota(order.begin(), order.end(), 0);
+        const std::vector<BID_UINT128>& keys = lists[0];
+        std::sort(order.begin(), order.end(), [&](int x, int y) { return bid128_quiet_less(keys[x], keys[y]) != 0; });
+        for (auto& list : lists) {
+            for (int k = 0; k < kListSize; ++k) moved[k] = list[order[k]];
+            list.swap(moved);
+        }
+        benchmark::DoNotOptimize(lists.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Ours, det10, 10, kDet)->Name("ours/det 10");
+BENCHMARK_CAPTURE(Reference, det10, 10, kDet)->Name("reference/det 10");
+BENCHMARK_CAPTURE(Ours, det50, 50, kDet)->Name("ours/det 50");
+BENCHMARK_CAPTURE(Reference, det50, 50, kDet)->Name("reference/det 50");
+BENCHMARK_CAPTURE(Ours, inv10, 10, kInverse)->Name("ours/inv 10");
+BENCHMARK_CAPTURE(Reference, inv10, 10, kInverse)->Name("reference/inv 10");
+BENCHMARK_CAPTURE(Ours, inv50, 50, kInverse)->Name("ours/inv 50");
+BENCHMARK_CAPTURE(Reference, inv50, 50, kInverse)->Name("reference/inv 50");
+BENCHMARK_CAPTURE(Ours, solve10, 10, kSolve)->Name("ours/solve 10");
+BENCHMARK_CAPTURE(Reference, solve10, 10, kSolve)->Name("reference/solve 10");
+BENCHMARK_CAPTURE(Ours, solve50, 50, kSolve)->Name("ours/solve 50");
+BENCHMARK_CAPTURE(Reference, solve50, 50, kSolve)->Name("reference/solve 50");
+BENCHMARK(OursSort)->Name("ours/sort 999x6");
+BENCHMARK(ReferenceSort)->Name("reference/sort 999x6");
+
+int main(int argc, char** argv)
+{
+    HandleHeapInit();
+    return RunWithRatios(argc, argv, "linalg",
+                         {"det 10", "det 50", "inv 10", "inv 50", "solve 10", "solve 50", "sort 999x6"},
+                         "reference");
+}

@@ -1,0 +1,384 @@
+#include "calcsys/numbers/linalg/MatrixInverse.h"
+
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/shell/KeyQueue.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPivotExponent = -99;
+
+// The matrix cell becomes an error value; returns what the caller returns.
+int MarkWork(complex_bcd* work, unsigned code, int rc)
+{
+    MakeErrorValue(code, &work->re);
+    return rc;
+}
+
+// a[row][col] minus a[row][j] * a[j][col] for j = 0 .. upto - 1, the products
+// subtracted from left to right.
+complex_bcd Reduced(const CellGrid& a, complex_bcd s, int row, int col, int upto)
+{
+    for (int j = 0; j < upto; ++j) s = VSub(s, VMul(a.At(row, j), a.At(j, col)));
+    return s;
+}
+
+// The value 0: bytes 0-8 of the real part zero (no complex flag either).
+bool IsExactZero(const complex_bcd& v)
+{
+    static constexpr std::uint8_t kZero[9] = {};
+    return std::memcmp(v.re.b, kZero, sizeof kZero) == 0;
+}
+
+// s = s - a * y. A y that is exactly 0 (the leading zeros of a unit vector)
+// leaves s as it is, so its product is not formed.
+void SubtractProduct(complex_bcd* s, const complex_bcd& a, const complex_bcd& y)
+{
+    if (!IsExactZero(y)) *s = VSub(*s, VMul(a, y));
+}
+
+void ExchangeRows(const CellGrid& a, int k, int row)
+{
+    const int bytes = a.side * CellGrid::kBytes;
+    std::swap_ranges(a.Cell(k * a.side)->b, a.Cell(k * a.side)->b + bytes, a.Cell(row * a.side)->b);
+    if (a.wide)
+        std::swap_ranges(a.Cell(a.elements + k * a.side)->b, a.Cell(a.elements + k * a.side)->b + bytes,
+                         a.Cell(a.elements + row * a.side)->b);
+}
+
+// The square matrix of a reference as a grid, or the error for the result:
+// the error value of the cell, Dimension ERROR when not square, Memory ERROR
+// when its array lies nowhere.
+unsigned SquareGrid(const complex_bcd* matrix, CellGrid* grid)
+{
+    if (ValueErrorCode(matrix) != 0) return ValueErrorCode(matrix);
+    const ArrayOperand A = SnapshotOperand(matrix);
+    if (!A.isMatrix) return kErrMath;
+    if (A.count != A.columns) return kErrDimension;
+    if (OutsideRegions(A)) return kErrMemory;
+    *grid = GridOf(matrix);
+    return 0;
+}
+
+// A copy of a grid's cells (the imaginary block included) in a new heap array.
+McsHandle CopyCells(const CellGrid& from)
+{
+    const int cells = from.wide ? 2 * from.elements : from.elements;
+    const McsHandle h = NewCells(cells);
+    if (h != kNullHandle) std::memcpy(ArrayCells(h), ArrayCells(from.handle), std::size_t(cells) * CellGrid::kBytes);
+    return h;
+}
+
+bool AllCellsZero(const CellGrid& a)
+{
+    oneside_bcd zero;
+    RealZero(&zero);
+    for (int k = 0; k < a.elements; ++k) {
+        const oneside_bcd* c = a.Cell(k);
+        if (ValueIsComplex(c) == 1 || RealIsEqual(c, &zero) != 1) return false;
+    }
+    return true;
+}
+
+complex_bcd ClosedDeterminant(const CellGrid& a)
+{
+    if (a.side == 2) return VSub(VMul(a.At(0, 0), a.At(1, 1)), VMul(a.At(0, 1), a.At(1, 0)));
+    static constexpr int kTerms[6][3][2] = {{{0, 0}, {1, 1}, {2, 2}}, {{0, 1}, {1, 2}, {2, 0}},
+                                            {{0, 2}, {1, 0}, {2, 1}}, {{0, 2}, {1, 1}, {2, 0}},
+                                            {{0, 1}, {1, 0}, {2, 2}}, {{0, 0}, {1, 2}, {2, 1}}};
+    complex_bcd det = VInt(0);
+    for (int t = 0; t < 6; ++t) {
+        const auto& e = kTerms[t];
+        const complex_bcd p = VMul(VMul(a.At(e[0][0], e[0][1]), a.At(e[1][0], e[1][1])), a.At(e[2][0], e[2][1]));
+        det = t < 3 ? VAdd(det, p) : VSub(det, p);
+    }
+    return det;
+}
+
+// Det by the decomposition: 1 with det, or 0 with the error in det.
+int DecomposedDeterminant(const CellGrid& a, complex_bcd* det)
+{
+    const int n = a.side;
+    const McsHandle w = CopyCells(a);
+    const McsHandle rec = w == kNullHandle ? kNullHandle : NewCells(n);
+    if (rec == kNullHandle) {
+        FreeCells(w);
+        return FailValue(kErrMemory, det);
+    }
+    oneside_bcd zero;
+    RealZero(&zero);
+    for (int k = 0; k < n; ++k) IntToValue(static_cast<std::int16_t>(k), reinterpret_cast<oneside_bcd*>(ArrayCells(rec)) + k);
+    complex_bcd work, record;
+    MakeMatrixRef(&work, w, n, n, a.wide ? 0 : 1);
+    MakeListRef(&record, rec, n, 1);
+    std::uint32_t exchanges = 0;
+    int rc = FindPivot(&work, 0, &record, &exchanges);
+    if (rc == 1) rc = EliminateRows(&work, &record, &exchanges);
+    if (rc == 1 && BreakPressed() != 0) {
+        FreeArrays({w, rec});
+        return FailValue(kErrBreak, det);
+    }
+    if (rc == 2) {
+        FreeArrays({w, rec});
+        *det = VInt(0);
+        return 1;
+    }
+    if (rc == 0) {
+        FreeArrays({w, rec});
+        *det = VReal(work.re);
+        return 0;
+    }
+    CellGrid lu = a;
+    lu.handle = w;
+    *det = VInt(1);
+    for (int k = 0; k < n; ++k) *det = VMul(*det, lu.At(k, k));
+    FreeArrays({w, rec});
+    // The sign of the permutation: an odd count of exchanges.
+    complex_bcd parity;
+    oneside_bcd count, two;
+    IntToValue(static_cast<std::int16_t>(exchanges), &count);
+    RealTwo(&two);
+    RealFrac(RealDivide(&count, &two, &parity.re), &parity.re);
+    const int even = RealIsEqual(&parity.re, &zero);
+    if (even == -1) return FailValue(kErrMath, det);
+    if (even == 0) *det = VNeg(*det);
+    return 1;
+}
+
+// The workers' shared allocation: result, working copy, row record and two
+// vectors, each doubled when wide; false (all freed) when one fails.
+struct SolveBuffers {
+    McsHandle result = kNullHandle, work = kNullHandle, record = kNullHandle, y = kNullHandle, x = kNullHandle;
+
+    bool Allocate(int resultCells, int workCells, int n, bool wide)
+    {
+        const int factor = wide ? 2 : 1;
+        result = NewCells(resultCells * factor);
+        if (result != kNullHandle) work = NewCells(workCells * factor);
+        if (work != kNullHandle) record = NewCells(n * factor);
+        if (record != kNullHandle) y = NewCells(n * factor);
+        if (y != kNullHandle) x = NewCells(n * factor);
+        if (x != kNullHandle) return true;
+        FreeArrays({result, work, record, y});
+        return false;
+    }
+    void FreeWorking() const { FreeArrays({work, record, y, x}); }
+};
+
+// The cells of the five buffers as the workers take them.
+struct SolveCells {
+    complex_bcd work, record, y, x;
+
+    SolveCells(const SolveBuffers& b, int n, bool wide)
+    {
+        const int real = wide ? 0 : 1;
+        MakeMatrixRef(&work, b.work, n, n, real);
+        MakeListRef(&record, b.record, n, 1);
+        MakeListRef(&y, b.y, n, real);
+        MakeListRef(&x, b.x, n, real);
+    }
+};
+
+void CleanArray(const CellGrid& g)
+{
+    for (int k = 0; k < g.elements; ++k) g.Put(k, VClean(g.Get(k)));
+}
+
+int InvertMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* work, complex_bcd* record,
+                 complex_bcd* y, complex_bcd* x)
+{
+    const CellGrid a = GridOf(matrix);
+    const int n = a.side;
+    const McsHandle w = RefCellHandle(&work->re);
+    std::memcpy(ArrayCells(w), ArrayCells(a.handle), std::size_t(a.wide ? 2 : 1) * a.elements * CellGrid::kBytes);
+    oneside_bcd* rec = reinterpret_cast<oneside_bcd*>(ArrayCells(RefCellHandle(&record->re)));
+    for (int k = 0; k < n; ++k) IntToValue(static_cast<std::int16_t>(k), &rec[k]);
+    std::uint32_t exchanges = 0;
+    int rc = FindPivot(work, 0, record, &exchanges);
+    if (rc == 1) rc = EliminateRows(work, record, &exchanges);
+    if (rc != 1) {
+        *result = VReal(work->re);
+        return 0;
+    }
+    rec = reinterpret_cast<oneside_bcd*>(ArrayCells(RefCellHandle(&record->re)));
+    int rows[256];
+    for (int r = 0; r < n; ++r) rows[r] = ValueToInt(&rec[r]);
+    const CellGrid out = GridOf(result);
+    const CellGrid xs = GridOf(x);
+    complex_bcd unit; // the permuted unit vector, in x's real cells
+    MakeListRef(&unit, xs.handle, n, 1);
+    const CellGrid b = GridOf(&unit);
+    for (int j = 0; j < n; ++j) {
+        for (int r = 0; r < n; ++r) b.Put(r, VInt(rows[r] == j ? 1 : 0));
+        complex_bcd failure;
+        if (!SubstituteDecomposed(work, &unit, y, x, &failure)) {
+            *result = failure;
+            return 0;
+        }
+        for (int r = 0; r < n; ++r) out.PutAt(r, j, xs.Get(r));
+    }
+    return 1;
+}
+
+} // namespace
+
+int FindPivot(complex_bcd* work, int k, complex_bcd* record, std::uint32_t* exchanges)
+{
+    if (ValueErrorCode(work) != 0) return 0;
+    if (ValueErrorCode(record) != 0) {
+        work->re = record->re;
+        return 0;
+    }
+    const CellGrid a = GridOf(work);
+    complex_bcd best = VAbs(a.At(k, k));
+    int row = k;
+    for (int r = k + 1; r < a.side; ++r) {
+        const complex_bcd m = VAbs(a.At(r, k));
+        const int less = RealIsLess(&best.re, &m.re);
+        if (less == -1) return MarkWork(work, kErrMath, 0);
+        if (less == 1) {
+            best = m;
+            row = r;
+        }
+    }
+    oneside_bcd one, threshold;
+    RealScalePow10(RealOne(&one), &threshold, kPivotExponent);
+    const int tiny = RealIsLess(&best.re, &threshold);
+    if (tiny == -1) return MarkWork(work, kErrMath, 0);
+    if (tiny == 1) return MarkWork(work, kErrMath, 2);
+    if (row != k) {
+        ++*exchanges;
+        ExchangeRows(a, k, row);
+        const CellGrid rec = GridOf(record);
+        std::swap(*rec.Cell(k), *rec.Cell(row));
+    }
+    return 1;
+}
+
+int EliminateRows(complex_bcd* work, complex_bcd* record, std::uint32_t* exchanges)
+{
+    const CellGrid a = GridOf(work);
+    const int n = a.side;
+    for (int c = 1; c < n; ++c) a.PutAt(0, c, VDiv(a.At(0, c), a.At(0, 0)));
+    for (int k = 1; k <= n - 2; ++k) {
+        for (int i = k; i < n; ++i) a.PutAt(i, k, Reduced(a, a.At(i, k), i, k, k));
+        const int rc = FindPivot(work, k, record, exchanges);
+        if (rc != 1) return rc;
+        if (BreakPressed() != 0) return MarkWork(work, kErrBreak, 0);
+        for (int c = k + 1; c < n; ++c) a.PutAt(k, c, VDiv(Reduced(a, a.At(k, c), k, c, k), a.At(k, k)));
+    }
+    const complex_bcd last = Reduced(a, a.At(n - 1, n - 1), n - 1, n - 1, n - 1);
+    a.PutAt(n - 1, n - 1, last);
+    const complex_bcd size = VAbs(last);
+    oneside_bcd zero;
+    if (RealIsEqual(&size.re, RealZero(&zero)) == 1) return MarkWork(work, kErrMath, 2);
+    return 1;
+}
+
+int SubstituteDecomposed(const complex_bcd* work, const complex_bcd* p, const complex_bcd* y, const complex_bcd* x,
+                         complex_bcd* failure)
+{
+    const CellGrid a = GridOf(work), ps = GridOf(p), ys = GridOf(y), xs = GridOf(x);
+    const int n = a.side;
+    for (int r = 0; r < n; ++r) {
+        complex_bcd s = VReal(*ps.Cell(r));
+        for (int k = 0; k < r; ++k) SubtractProduct(&s, a.At(r, k), ys.Get(k));
+        ys.Put(r, VDiv(s, a.At(r, r)));
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        complex_bcd s = ys.Get(r);
+        for (int k = r + 1; k < n; ++k) SubtractProduct(&s, a.At(r, k), xs.Get(k));
+        s = VClean(s);
+        if (ValueErrorCode(&s) != 0) {
+            *failure = s;
+            return 0;
+        }
+        xs.Put(r, s);
+    }
+    return 1;
+}
+
+int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
+{
+    CellGrid a;
+    if (const unsigned code = SquareGrid(matrix, &a)) return FailValue(code, result);
+    if (AllCellsZero(a)) {
+        *result = VInt(0);
+        return 1;
+    }
+    complex_bcd det;
+    if (a.side == 2 || a.side == 3)
+        det = ClosedDeterminant(a);
+    else if (!DecomposedDeterminant(a, &det))
+        return FailValue(ValueErrorCode(&det), result);
+    *result = VClean(det);
+    return ValueErrorCode(result) == 0 ? 1 : 0;
+}
+
+int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag)
+{
+    CellGrid a = GridOf(matrix);
+    a.wide = a.wide && complexFlag != 0;
+    const complex_bcd p = a.Get(0), q = a.Get(1), r = a.Get(2), s = a.Get(3);
+    const complex_bcd det = VClean(VSub(VMul(p, s), VMul(q, r)));
+    if (ValueErrorCode(&det) != 0) return FailValue(ValueErrorCode(&det), result);
+    const McsHandle h = NewCells(complexFlag ? 8 : 4);
+    if (h == kNullHandle) return FailValue(kErrMemory, result);
+    CellGrid out{h, 2, 4, complexFlag != 0};
+    const complex_bcd values[4] = {VDiv(s, det), VNeg(VDiv(q, det)), VNeg(VDiv(r, det)), VDiv(p, det)};
+    for (int k = 0; k < 4; ++k) {
+        if (ValueErrorCode(&values[k]) != 0) {
+            FreeCells(h);
+            return FailValue(ValueErrorCode(&values[k]), result);
+        }
+        out.Put(k, VClean(values[k]));
+    }
+    MakeMatrixRef(result, h, 2, 2, complexFlag ? 0 : 1);
+    return 1;
+}
+
+int InvertRealMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* work, complex_bcd* record,
+                     complex_bcd* y, complex_bcd* x)
+{
+    return InvertMatrix(matrix, result, work, record, y, x);
+}
+
+int InvertComplexMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* work, complex_bcd* record,
+                        complex_bcd* y, complex_bcd* x)
+{
+    return InvertMatrix(matrix, result, work, record, y, x);
+}
+
+int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
+{
+    const complex_bcd input = *matrix;
+    CellGrid a;
+    if (const unsigned code = SquareGrid(&input, &a)) return FailValue(code, result);
+    const int n = a.side;
+    if (n == 2 && !a.wide) return Inverse2x2(&input, result, 0);
+    if (n == 2) {
+        complex_bcd det;
+        MatrixDeterminant(&input, &det);
+        oneside_bcd zero;
+        if (ValueIsComplex(&det) != 1 && RealIsEqual(&det.re, RealZero(&zero)) != 0) return FailValue(kErrMath, result);
+    }
+    SolveBuffers buffers;
+    if (!buffers.Allocate(n * n, n * n, n, a.wide)) return FailValue(kErrMemory, result);
+    SolveCells cells(buffers, n, a.wide);
+    complex_bcd out;
+    MakeMatrixRef(&out, buffers.result, n, n, a.wide ? 0 : 1);
+    const int ok = a.wide ? InvertComplexMatrix(&input, &out, &cells.work, &cells.record, &cells.y, &cells.x)
+                          : InvertRealMatrix(&input, &out, &cells.work, &cells.record, &cells.y, &cells.x);
+    buffers.FreeWorking();
+    if (!ok) {
+        FreeCells(buffers.result);
+        return FailValue(ValueErrorCode(&out), result);
+    }
+    CleanArray(GridOf(&out));
+    *result = out;
+    return 1;
+}

@@ -1,0 +1,44 @@
+// Determinant and inverse of a square real or complex matrix, and the LU
+// decomposition with partial pivoting (Crout's arrangement: L on and below
+// the diagonal, U above it with an implicit unit diagonal) that the linear
+// systems use as well. Matrices are list or matrix reference cells whose
+// element arrays lie in the handle heap or main memory; the input is never
+// changed and every working buffer is freed on every path.
+#pragma once
+
+#include "calcsys/numbers/ValueCell.h"
+
+#include <cstdint>
+
+// 1 with the determinant in the result, or 0 with an error value.
+int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result);
+// 1 with a new n x n matrix reference over a handle-heap array owned by the
+// result, or 0 with an error value (Ma ERROR for a singular matrix).
+int MatrixInverse(const complex_bcd* matrix, complex_bcd* result);
+// The closed form of a 2 x 2 inverse; complexFlag 1 reads the imaginary cells.
+int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag);
+
+// Pivot search in column k (from 0) of the working matrix: the row of the
+// largest modulus at or below k (the lowest among equals) is exchanged into
+// row k together with cell k of the row record, and the exchange counted.
+// 1 done; 2 singular (no modulus of 1E-99 or more; the matrix cell becomes Ma
+// ERROR); 0 error (the matrix cell holds it).
+int FindPivot(complex_bcd* work, int k, complex_bcd* record, std::uint32_t* exchanges);
+// The decomposition after FindPivot of column 0: 1 decomposed, 2 singular,
+// 0 error (Ma ERROR or, when Break was pressed, Break ERROR in the cell).
+int EliminateRows(complex_bcd* work, complex_bcd* record, std::uint32_t* exchanges);
+
+// The inverse into the result's array through the working matrix, the row
+// record and the two vectors (cells made by the caller over arrays of the
+// right sizes); 1, or 0 with the error in the result.
+int InvertRealMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* work, complex_bcd* record,
+                     complex_bcd* y, complex_bcd* x);
+int InvertComplexMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* work, complex_bcd* record,
+                        complex_bcd* y, complex_bcd* x);
+
+// Forward substitution through L and back substitution through U of a
+// decomposed working matrix: x from the right-hand side p (n real cells, in
+// x's array on entry is allowed), each x cleaned of rounding noise. 1, or 0
+// with the first error value of x in failure.
+int SubstituteDecomposed(const complex_bcd* work, const complex_bcd* p, const complex_bcd* y, const complex_bcd* x,
+                         complex_bcd* failure);

@@ -1,0 +1,176 @@
+// The equation application's solvers over main-memory matrices of a test
+// image: results written in their documented shapes, the coefficient
+// matrices unchanged, stale results deleted before a failed call, and the
+// numeric solver's answers.
+#include "../methods/MethodTestSupport.h"
+
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/numbers/linalg/LinearSystem.h"
+#include "tests/support/MainMemoryFill.h"
+
+namespace equation_front_ends_test {
+
+namespace {
+
+constexpr int kSetupComplexMode = 42;
+
+class EquationFrontEndsTest : public MethodTest {
+protected:
+    static void Store(int number, int rows, int columns, const std::vector<std::string>& elements)
+    {
+        MatDelete(number);
+        ASSERT_EQ(MatCreate(number, rows, columns), 0);
+        for (int k = 0; k < rows * columns; ++k) {
+            const complex_bcd v = Value(elements[k]);
+            ASSERT_EQ(MatSetElement(number, k / columns + 1, k % columns + 1, &v), 0);
+        }
+    }
+
+    // "rows x columns: e1 e2 ..." (elements as Show texts, "re,im" when
+    // complex), or "none" when the matrix does not exist.
+    static std::string Read(int number)
+    {
+        int rows = 0, columns = 0;
+        if (MatGetSize(number, &rows, &columns) != 0 || rows == 0) return "none";
+        std::string out = std::to_string(rows) + "x" + std::to_string(columns) + ":";
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= columns; ++c) {
+                complex_bcd v;
+                MatGetElement(number, r, c, &v);
+                complex_bcd p;
+                ValueToComplexPair(&v, &p);
+                out += " " + Show(p.re) + (ValueIsComplex(&v) == 1 ? "," + Show(p.im) : "");
+            }
+        return out;
+    }
+
+    static std::string Want(int rows, int columns, const std::vector<std::string>& elements)
+    {
+        std::string out = std::to_string(rows) + "x" + std::to_string(columns) + ":";
+        for (const std::string& e : Expected(elements)) out += " " + e;
+        return out;
+    }
+};
+
+TEST_F(EquationFrontEndsTest, SimultaneousEquations)
+{
+    Store(kMatSimCoef, 2, 3, {"2", "3", "8", "1", "-1", "-1"});
+    EXPECT_EQ(SolveSimultaneous(2), 0);
+    EXPECT_EQ(Read(kMatSimResult), Want(2, 1, {"1", "2"}));
+    EXPECT_EQ(Read(kMatSimCoef), Want(2, 3, {"2", "3", "8", "1", "-1", "-1"}));
+    // A complex constant: the solution of 2x + 3y = 1 + i, x - y = -1 is
+    // complex and keeps its imaginary block.
+    Store(kMatSimCoef, 2, 3, {"2", "3", "1,1", "1", "-1", "-1"});
+    EXPECT_EQ(SolveSimultaneous(2), 0);
+    const std::string x = Read(kMatSimResult);
+    EXPECT_EQ(x.substr(0, 4), "2x1:");
+    EXPECT_NE(x.find(','), std::string::npos) << x;
+    EXPECT_EQ(Read(kMatSimCoef), Want(2, 3, {"2", "3", "1,1", "1", "-1", "-1"}));
+    // A singular system fails with Ma ERROR and leaves no result behind.
+    Store(kMatSimCoef, 3, 4, {"1", "2", "3", "1", "2", "4", "6", "2", "1", "0", "1", "3"});
+    EXPECT_EQ(SolveSimultaneous(3), 3);
+    EXPECT_EQ(Read(kMatSimResult), "none");
+}
+
+TEST_F(EquationFrontEndsTest, Polynomials)
+{
+    struct Case {
+        std::vector<std::string> coefficients;
+        int mode;
+        int error;
+        std::string roots, multiplicities;
+    } cases[] = {
+        {{"2", "-6", "4"}, 0, 0, Want(2, 1, {"2", "1"}), Want(2, 1, {"1", "1"})},
+        {{"1", "0", "1"}, 0, 35, "none", "none"},
+        {{"1", "0", "1"}, 1, 0, Want(2, 2, {"0", "1", "0", "-1"}), Want(2, 1, {"1", "1"})},
+        {{"0", "1", "2"}, 0, 3, "none", "none"},
+        {{"1", "1,1", "2"}, 1, 17, "none", "none"},
+        {{"1", "-3", "3", "-1"}, 0, 0, Want(1, 1, {"1"}), Want(1, 1, {"3"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.coefficients) + " mode " + std::to_string(c.mode));
+        SetupSetByte(kSetupComplexMode, static_cast<std::uint8_t>(c.mode));
+        // Stale results from before are deleted whatever the outcome.
+        Store(kMatPolyResult, 1, 1, {"99"});
+        Store(kMatPolyMult, 1, 1, {"99"});
+        const int degree = static_cast<int>(c.coefficients.size()) - 1;
+        Store(kMatPolyCoef, 1, degree + 1, c.coefficients);
+        EXPECT_EQ(SolvePolynomial(degree), c.error);
+        EXPECT_EQ(Read(kMatPolyResult), c.roots);
+        EXPECT_EQ(Read(kMatPolyMult), c.multiplicities);
+        EXPECT_EQ(Read(kMatPolyCoef), Want(1, degree + 1, c.coefficients));
+    }
+}
+
+TEST_F(EquationFrontEndsTest, ResultsThatDoNotFitLeaveNothingHalfWritten)
+{
+    // Room for the roots of x^2 - 3x + 2 (2 by 1) but not for their
+    // multiplicities as well: Memory ERROR and neither result left behind.
+    SetupSetByte(kSetupComplexMode, 0);
+    Store(kMatPolyCoef, 1, 3, {"1", "-3", "2"});
+    MatDelete(kMatPolyResult);
+    MatDelete(kMatPolyMult);
+    constexpr int kMatRoom = 7;
+    Store(kMatRoom, 2, 1, {"0", "0"});
+    ASSERT_GT(FillMainMemory(), 0u);
+    MatDelete(kMatRoom);
+    EXPECT_EQ(SolvePolynomial(2), 4);
+    EXPECT_EQ(Read(kMatPolyResult), "none");
+    EXPECT_EQ(Read(kMatPolyMult), "none");
+    ASSERT_EQ(McsDeleteByKind(MCS_KIND_FMEM, "FILLER"), MCS_OK);
+    EXPECT_EQ(SolvePolynomial(2), 0);
+    EXPECT_EQ(Read(kMatPolyMult), Want(2, 1, {"1", "1"}));
+}
+
+TEST_F(EquationFrontEndsTest, ConstantsInMainMemoryAreNotNormalized)
+{
+    // Arrays in main memory are never resized: Memory ERROR, nothing changed.
+    constexpr int kMatA = 1, kMatB = 2;
+    Store(kMatA, 2, 2, {"2", "3", "1", "-1"});
+    Store(kMatB, 2, 1, {"1,1", "-1"});
+    complex_bcd a, b;
+    ASSERT_EQ(MatrixRefByNumber(kMatA, &a), 1);
+    ASSERT_EQ(MatrixRefByNumber(kMatB, &b), 1);
+    EXPECT_EQ(NormalizeComplexConstants(2, &a, &b), 0);
+    EXPECT_EQ(Show(a.re), "ERR 4");
+    EXPECT_EQ(Show(b.re), "ERR 4");
+    EXPECT_EQ(Read(kMatA), Want(2, 2, {"2", "3", "1", "-1"}));
+    EXPECT_EQ(Read(kMatB), Want(2, 1, {"1,1", "-1"}));
+}
+
+TEST_F(EquationFrontEndsTest, SolveForVariable)
+{
+    // X = 2 between 0 and 2, upper bound first, from X = 0 and from X = 1.
+    const EvalText root = Tokens("X*X=2");
+    const oneside_bcd upper = Num("2"), lower = Num("0");
+    complex_bcd left, right;
+    for (const char* from : {"0", "1"}) {
+        SCOPED_TRACE(from);
+        const complex_bcd start = Value(from);
+        AlphaSet('X', &start);
+        const TokByte* pos = root.data();
+        EXPECT_EQ(SolveForVariable(&pos, 'X', &upper, &lower, &left, &right), 0);
+        EXPECT_CLOSE(Letter('X'), std::sqrt(2.0));
+        EXPECT_CLOSE(left, 2);
+        EXPECT_CLOSE(right, 2);
+    }
+    // Bounds handed over the other way round are a lower bound above the
+    // upper one: Ma ERROR, X untouched.
+    const complex_bcd start = Value("1");
+    AlphaSet('X', &start);
+    const TokByte* pos = root.data();
+    EXPECT_EQ(SolveForVariable(&pos, 'X', &lower, &upper, &left, &right), 3);
+    EXPECT_CLOSE(Letter('X'), 1);
+    // The search gives up at its limits without an error: Time Out.
+    AlphaSet('X', &start);
+    const EvalText none = Tokens("X*X*X-X+1");
+    pos = none.data();
+    const oneside_bcd far = Num("9.99999999999999E99"), farBelow = Num("-9.99999999999999E99");
+    EXPECT_EQ(SolveForVariable(&pos, 'X', &far, &farBelow, &left, &right), 29);
+}
+
+} // namespace
+
+}  // namespace equation_front_ends_test

@@ -1,0 +1,99 @@
+// Roots of quadratics and cubics: the order of the distinct roots, their
+// multiplicities, real and complex mode, and every buffer freed.
+#include "../../eval/EvalText.h"
+#include "../ListArrays.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/linalg/PolynomialRoots.h"
+
+#include <gtest/gtest.h>
+
+namespace polynomial_roots_test {
+
+namespace {
+
+constexpr int kSetupComplexMode = 42;
+
+class PolynomialRootsTest : public HeapArraysTest {
+protected:
+    void TearDown() override
+    {
+        SetupResetItem(kSetupComplexMode);
+        HeapArraysTest::TearDown();
+    }
+
+    struct Found {
+        std::vector<std::string> roots, multiplicities; // or the error twice
+        std::uint8_t layout = 0;
+    };
+
+    // p1 .. pn of the monic polynomial, in real (0) or complex (1) mode.
+    static Found Roots(const std::vector<std::string>& p, int mode)
+    {
+        SetupSetByte(kSetupComplexMode, static_cast<std::uint8_t>(mode));
+        complex_bcd coefficients = HeapList(p), roots, multiplicities;
+        const int ok = PolynomialRoots(static_cast<int>(p.size()), RefCellHandle(&coefficients.re), &roots,
+                                       &multiplicities);
+        Release({&coefficients});
+        if (!ok) {
+            EXPECT_EQ(Show(roots.re), Show(multiplicities.re));
+            return {{Show(roots.re)}, {Show(multiplicities.re)}, 0};
+        }
+        Found f{Elements(roots), Elements(multiplicities), roots.re.b[0]};
+        Release({&roots, &multiplicities});
+        return f;
+    }
+};
+
+TEST_F(PolynomialRootsTest, DistinctRootsInDecreasingOrderWithMultiplicities)
+{
+    struct Case {
+        std::vector<std::string> p;
+        std::vector<std::string> roots, multiplicities; // the same in both modes
+    } cases[] = {
+        {{"-3", "2"}, {"2", "1"}, {"1", "1"}},
+        {{"-2", "1"}, {"1"}, {"2"}},
+        {{"-6", "11", "-6"}, {"3", "2", "1"}, {"1", "1", "1"}},    // trigonometric
+        {{"6", "11", "6"}, {"-1", "-2", "-3"}, {"1", "1", "1"}},   // Q = 0
+        {{"0", "-3", "2"}, {"1", "-2"}, {"2", "1"}},               // R = 0
+        {{"0", "0", "0"}, {"0"}, {"3"}},
+        {{"-3", "3", "-1"}, {"1"}, {"3"}},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(::testing::PrintToString(c.p) + " mode " + std::to_string(mode));
+            const Found f = Roots(c.p, mode);
+            EXPECT_EQ(f.roots, Expected(c.roots));
+            EXPECT_EQ(f.multiplicities, Expected(c.multiplicities));
+            EXPECT_EQ(f.layout, mode ? 0xB0 : 0x30);
+        }
+    }
+}
+
+TEST_F(PolynomialRootsTest, NonRealRootsByMode)
+{
+    // x^2 + 1.
+    EXPECT_EQ(Roots({"0", "1"}, 0).roots, std::vector<std::string>{"ERR 35"});
+    const Found pair = Roots({"0", "1"}, 1);
+    EXPECT_EQ(pair.roots, Expected({"0,1", "0,-1"}));
+    EXPECT_EQ(pair.multiplicities, Expected({"1", "1"}));
+    // x^3 - 1: the real root alone, or with the pair -1/2 +- i sqrt(3)/2.
+    EXPECT_EQ(Roots({"0", "0", "-1"}, 0).roots, Expected({"1"}));
+    const Found three = Roots({"0", "0", "-1"}, 1);
+    ASSERT_EQ(three.roots.size(), 3u);
+    EXPECT_EQ(three.roots[0], Show("1"));
+    EXPECT_EQ(three.roots[1].substr(0, three.roots[1].find(',')), Show("-1a2"));
+    EXPECT_EQ(three.multiplicities, Expected({"1", "1", "1"}));
+    // x^3 + x: only the root 0 in real mode.
+    EXPECT_EQ(Roots({"0", "1", "0"}, 0).roots, Expected({"0"}));
+    EXPECT_EQ(Roots({"0", "1", "0"}, 1).roots, Expected({"0,1", "0", "0,-1"}));
+}
+
+TEST_F(PolynomialRootsTest, BreakIsBreakErrorInBothCells)
+{
+    const BreakKey pressed;
+    EXPECT_EQ(Roots({"-3", "2"}, 1).roots, std::vector<std::string>{"ERR 1"});
+}
+
+} // namespace
+
+}  // namespace polynomial_roots_test

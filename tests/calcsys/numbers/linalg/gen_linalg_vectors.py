@@ -1,0 +1,750 @@
+#!/usr/bin/env python3
+"""Reference model of the list sorts with companion lists, the determinant and
+inverse through the Crout decomposition, the linear systems with their complex
+constants made real, and the roots of quadratic and cubic polynomials, and
+generator of linalg_vectors.txt.
+
+It stands on the landed models and calls no C++ code: the real operations on
+cells come from gen_real_vectors.py, the complex ones from
+gen_complex_vectors.py and the value layer on 24-byte values (and the matrix
+product) from gen_list_vectors.py. Every step below is one value-layer
+operation in the order the C++ performs it:
+
+- index sorts: median-of-three partitioning of ranges of eight or more
+  positions, straight insertion below, the larger part waiting on a stack;
+  complex keys compare by modulus;
+- the decomposition: pivot search by modulus (lowest row among equals, the
+  threshold 1E-99), the row record exchanged with the rows, Crout's columns of
+  L and rows of U, and the exchange parity for the determinant's sign;
+- the closed forms for 2 by 2 and 3 by 3 determinants and real 2 by 2
+  inverses; forward and back substitution with noise cleaning;
+- the row scaling that turns complex constants into real ones;
+- the quadratic formula without cancellation, Cardano's and the
+  trigonometric method, and the merging of equal roots.
+
+For integer matrices the generator checks determinant, inverse and solution
+against exact rational Gaussian elimination, and every root against cmath to
+twelve digits (simple roots against roots found with cmath, every root by
+its residual), so that the model is not only self-consistent.
+
+Tokens are those of gen_list_vectors.py (N: number, E: error, 20/A0 lists and
+30/B0 matrices with their cells). Lines:
+
+    sortidx a|d KEYS -> ORDER        ORDER the 1-based index permutation, comma-separated
+    det M -> VALUE                   inv M -> RESULT
+    norm A B -> A' B'                NormalizeComplexConstants on heap copies
+    solve A B -> RESULT              SolveLinearSystem
+    roots MODE COEFFS -> ROOTS MULTS (or E:code twice)
+
+Run:  python3 gen_linalg_vectors.py > linalg_vectors.txt
+"""
+
+import cmath
+import contextlib
+import io
+import os
+import random
+import sys
+from fractions import Fraction as F
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+with contextlib.redirect_stdout(io.StringIO()):
+    import gen_real_vectors as rv  # noqa: E402
+    import gen_complex_vectors as cv  # noqa: E402
+    import gen_list_vectors as lv  # noqa: E402
+
+MA, BREAK, MEMORY, DIM, NO_REAL_ROOTS = 3, 1, 4, 9, 35
+ZERO = rv.zero_cell()
+VZERO = lv.real_value(ZERO)
+VONE = lv.real_value(rv.num(1))
+VTWO = lv.real_value(rv.num(2))
+THRESHOLD = rv.real_cell(F(1, 10 ** 99))
+THIRD = rv.real_divide_exact(rv.num(1), rv.num(3))
+R = random.Random(20261215)
+
+Arr = lv.Arr
+vadd, vsub, vmul, vneg, vclean = lv.vadd, lv.vsub, lv.vmul, lv.vneg, lv.vclean
+vdivx = lv.binary(rv.real_divide_exact, cv.cdivx)
+is_err, is_complex, err = lv.is_err, lv.is_complex, lv.err
+
+
+class Failure(Exception):
+    def __init__(self, value):
+        super().__init__()
+        self.value = value
+
+
+def vabs(v):
+    if is_err(v):
+        return v
+    if is_complex(v):
+        return lv.real_value(cv.cabs(*lv.pair(v))[0])
+    return lv.real_value(rv.real_abs(v[:12]))
+
+
+def vconj(v):
+    if not is_complex(v):
+        return v
+    re, im = lv.pair(v)
+    return lv.from_pair(re, rv.real_negate(im))
+
+
+def less(a, b):
+    return rv.RealIsLess(a[:12], b[:12])
+
+
+def equal(a, b):
+    return rv.RealIsEqual(a[:12], b[:12])
+
+
+def num(k):
+    return lv.real_value(rv.num(k))
+
+
+# ---------------------------------------------------------------- sorts
+
+def index_sort(keys, descending):
+    """keys: 24-byte values of the key list. The order (1-based, index 0 unused) or a Failure (Ma)."""
+    # A complex key list compares every element by modulus, real ones too.
+    complex_list = any(is_complex(k) for k in keys)
+    cells = [vabs(k) if complex_list else k for k in keys]
+    n = len(keys)
+    order = list(range(n + 1))
+
+    def rel(x, y):  # "x after y" in the direction of the sort
+        r = rv.RealIsLess(y[:12], x[:12]) if not descending else rv.RealIsLess(x[:12], y[:12])
+        if r == -1:
+            raise Failure(err(MA))
+        return r == 1
+
+    def key(p):
+        return cells[order[p] - 1]
+
+    def swap(x, y):
+        order[x], order[y] = order[y], order[x]
+
+    stack, left, right = [], 1, n
+    while True:
+        while right - left >= 7:
+            m = (left + right) // 2
+            swap(m, left + 1)
+            if rel(key(left + 1), key(right)):
+                swap(left + 1, right)
+            if rel(key(left), key(right)):
+                swap(left, right)
+            if rel(key(left + 1), key(left)):
+                swap(left + 1, left)
+            p, a, i, j = order[left], key(left), left + 1, right
+            while True:
+                i += 1
+                while rel(a, key(i)):
+                    i += 1
+                j -= 1
+                while rel(key(j), a):
+                    j -= 1
+                if j < i:
+                    break
+                swap(i, j)
+            order[left], order[j] = order[j], p
+            if right - i + 1 < j - left:
+                stack.append((left, j - 1))
+                left = i
+            else:
+                stack.append((i, right))
+                right = j - 1
+        for q in range(left + 1, right + 1):
+            v = order[q]
+            a = cells[v - 1]
+            s = q - 1
+            while s >= 1 and rel(key(s), a):
+                order[s + 1] = order[s]
+                s -= 1
+            order[s + 1] = v
+        if not stack:
+            return order[1:]
+        left, right = stack.pop()
+
+
+# ---------------------------------------------------------------- decomposition
+
+class Work:
+    """An n by n working matrix of 24-byte values with its row record."""
+
+    def __init__(self, values, n, record):
+        self.a = [list(values[r * n:(r + 1) * n]) for r in range(n)]
+        self.n = n
+        self.record = list(record)
+        self.exchanges = 0
+
+
+def find_pivot(w, k):
+    best, row = vabs(w.a[k][k]), k
+    for r in range(k + 1, w.n):
+        m = vabs(w.a[r][k])
+        c = less(best, m)
+        if c == -1:
+            raise Failure(err(MA))
+        if c == 1:
+            best, row = m, r
+    c = rv.RealIsLess(best[:12], THRESHOLD)
+    if c == -1:
+        raise Failure(err(MA))
+    if c == 1:
+        return 2
+    if row != k:
+        w.exchanges += 1
+        w.a[k], w.a[row] = w.a[row], w.a[k]
+        w.record[k], w.record[row] = w.record[row], w.record[k]
+    return 1
+
+
+def reduced(w, start, row, col, upto):
+    """start minus a[row][j] * a[j][col] for j = 0 .. upto - 1, from left to right."""
+    s = start
+    for j in range(upto):
+        s = vsub(s, vmul(w.a[row][j], w.a[j][col]))
+    return s
+
+
+def eliminate(w):
+    n, a = w.n, w.a
+    for c in range(1, n):
+        a[0][c] = vdivx(a[0][c], a[0][0])
+    for k in range(1, n - 1):
+        for i in range(k, n):
+            a[i][k] = reduced(w, a[i][k], i, k, k)
+        rc = find_pivot(w, k)
+        if rc != 1:
+            return rc
+        for c in range(k + 1, n):
+            a[k][c] = vdivx(reduced(w, a[k][c], k, c, k), a[k][k])
+    last = reduced(w, a[n - 1][n - 1], n - 1, n - 1, n - 1)
+    a[n - 1][n - 1] = last
+    if equal(vabs(last), VZERO) == 1:
+        return 2
+    return 1
+
+
+def decompose(w):
+    rc = find_pivot(w, 0)
+    return eliminate(w) if rc == 1 else rc
+
+
+def element(m, r, c):
+    return m.values[r * m.cols + c]
+
+
+def determinant(m):
+    if m.rows != m.cols:
+        return err(DIM)
+    n = m.rows
+    if all(not is_complex(v) and equal(v, VZERO) == 1 for v in m.values):
+        return VZERO
+    e = lambda r, c: element(m, r, c)  # noqa: E731
+    if n == 2:
+        det = vsub(vmul(e(0, 0), e(1, 1)), vmul(e(0, 1), e(1, 0)))
+    elif n == 3:
+        terms = [((0, 0), (1, 1), (2, 2)), ((0, 1), (1, 2), (2, 0)), ((0, 2), (1, 0), (2, 1)),
+                 ((0, 2), (1, 1), (2, 0)), ((0, 1), (1, 0), (2, 2)), ((0, 0), (1, 2), (2, 1))]
+        det = VZERO
+        for t, (x, y, z) in enumerate(terms):
+            p = vmul(vmul(e(*x), e(*y)), e(*z))
+            det = vadd(det, p) if t < 3 else vsub(det, p)
+    else:
+        w = Work(m.values, n, [ZERO] * n)
+        try:
+            rc = decompose(w)
+        except Failure as f:
+            return f.value
+        if rc == 2:
+            return VZERO
+        det = VONE
+        for k in range(n):
+            det = vmul(det, w.a[k][k])
+        if w.exchanges % 2:
+            det = vneg(det)
+    return vclean(det)
+
+
+def inverse_2x2(m, complex_flag):
+    a, b, c, d = m.values
+    det = vclean(vsub(vmul(a, d), vmul(b, c)))
+    if is_err(det):
+        return det
+    out = [vdivx(d, det), vneg(vdivx(b, det)), vneg(vdivx(c, det)), vdivx(a, det)]
+    for v in out:
+        if is_err(v):
+            return v
+    return Arr([vclean(v) for v in out], 2, 2), complex_flag
+
+
+def substitute(w, p):
+    """Forward through L with the constants p, back through U; x or a Failure."""
+    n, a = w.n, w.a
+    y = [None] * n
+    for r in range(n):
+        s = p[r]
+        for k in range(r):
+            s = vsub(s, vmul(a[r][k], y[k]))
+        y[r] = vdivx(s, a[r][r])
+    x = [None] * n
+    for r in range(n - 1, -1, -1):
+        s = y[r]
+        for k in range(r + 1, n):
+            s = vsub(s, vmul(a[r][k], x[k]))
+        x[r] = vclean(s)
+    for v in x:
+        if is_err(v):
+            raise Failure(v)
+    return x
+
+
+def complex_2x2_refused(m):
+    det = determinant(m)
+    return is_complex(det) is False and rv.RealIsEqual(det[:12], ZERO) != 0
+
+
+def inverse(m):
+    """The inverse (Arr, complex layout) or an error value."""
+    if m.rows != m.cols:
+        return err(DIM)
+    n, wide = m.rows, m.is_complex()
+    if n == 2 and not wide:
+        return inverse_2x2(m, False)
+    if n == 2 and complex_2x2_refused(m):
+        return err(MA)
+    w = Work(m.values, n, [rv.num(k) for k in range(n)])
+    try:
+        if decompose(w) != 1:
+            return err(MA)
+        record = [int(rv.real_value(c)) for c in w.record]
+        columns = [substitute(w, [VONE if record[r] == j else VZERO for r in range(n)]) for j in range(n)]
+    except Failure as f:
+        return f.value
+    return Arr([vclean(columns[c][r]) for r in range(n) for c in range(n)], n, n), wide
+
+
+# ---------------------------------------------------------------- linear systems
+
+def normalize(A, b):
+    """NormalizeComplexConstants on copies: (A', b')."""
+    n = A.rows
+    if not b.is_complex():
+        return A, b
+    rows = [list(A.values[r * n:(r + 1) * n]) for r in range(n)]
+    consts = list(b.values)
+    for i in range(n):
+        c = consts[i]
+        if not is_complex(c):
+            continue
+        mod = vabs(c)
+        f = vdivx(vconj(c), mod)
+        rows[i] = [vmul(v, f) for v in rows[i]]
+        consts[i] = mod
+    return Arr([v for row in rows for v in row], n, n), Arr(consts, n, 1)
+
+
+def solve(A, b):
+    """SolveLinearSystem: (Arr, complex layout) or an error value."""
+    if A.rows != A.cols:
+        return err(DIM)
+    n, wide = A.rows, A.is_complex()
+    if n == 2 and not wide:
+        inv = inverse_2x2(A, False)
+        if not isinstance(inv, tuple):
+            return inv
+        x = lv.mat_product(inv[0], Arr([lv.real_value(v[:12]) for v in b.values], 2, 1))
+        if not isinstance(x, Arr):
+            return x
+        return Arr([vclean(v) for v in x.values], 2, 1), False
+    if n == 2 and complex_2x2_refused(A):
+        return err(MA)
+    w = Work(A.values, n, [v[:12] for v in b.values])
+    try:
+        if decompose(w) != 1:
+            return err(MA)
+        x = substitute(w, [lv.real_value(c) for c in w.record])
+    except Failure as f:
+        return f.value
+    return Arr([vclean(v) for v in x], n, 1), wide
+
+
+# ---------------------------------------------------------------- polynomial roots
+
+def r_add(a, b): return cv.add_clean(a, b)
+def r_sub(a, b): return cv.sub_clean(a, b)
+def r_mul(a, b): return cv.mul(a, b)
+def r_div(a, b): return rv.real_divide_exact(a, b)
+def r_num(k): return rv.num(k)
+def cube_root(a): return rv.real_power(a, THIRD)
+
+
+def quadratic(p, q):
+    """(slots, flag) or a Failure."""
+    d = r_sub(r_mul(p, p), r_mul(r_mul(r_num(2), r_num(2)), q))
+    if rv.is_error(d):
+        raise Failure(lv.real_value(d))
+    half = r_div(rv.real_negate(p), r_num(2))
+    if rv.RealIsEqual(d, ZERO) == 1:
+        return [lv.real_value(half)] * 2, 1
+    if rv.RealIsLess(d, ZERO) == 1:
+        im = r_div(rv.real_sqrt(rv.real_negate(d)), r_num(2))
+        return [lv.from_pair(half, im), lv.from_pair(half, rv.real_negate(im))], 2
+    s = r_add(rv.real_abs(p), rv.real_sqrt(d))
+    t = r_div(s, r_num(2))
+    u = r_mul(r_div(q, s), r_num(2))
+    if rv.RealIsGreaterEqual(p, ZERO) == 1:
+        slots = [rv.real_negate(u), rv.real_negate(t)]
+    else:
+        slots = [t, u]
+    return [lv.real_value(c) for c in slots], 1
+
+
+def cubic(a, b, c):
+    if rv.RealIsEqual(c, ZERO) == 1:
+        slots, flag = quadratic(a, b)
+        return slots + [VZERO], flag
+    aa = r_mul(a, a)
+    a3 = r_mul(aa, a)
+    ab = r_mul(a, b)
+    q = r_add(r_sub(r_mul(r_num(27), c), r_mul(r_num(9), ab)), r_mul(r_num(2), a3))
+    bb = r_mul(b, b)
+    rr = r_add(r_mul(r_mul(c, c), r_num(27)), r_mul(r_mul(r_num(4), a3), c))
+    rr = r_add(rr, r_mul(r_mul(b, bb), r_num(4)))
+    rr = r_sub(rr, r_mul(r_mul(r_num(18), ab), c))
+    rr = r_sub(rr, r_mul(aa, bb))
+    if rv.is_error(rr):
+        raise Failure(lv.real_value(rr))
+    three = r_num(3)
+    if rv.RealIsEqual(rr, ZERO) == 1:
+        double = r_div(r_sub(cube_root(r_div(q, r_num(2))), a), three)
+        single = rv.real_negate(r_div(r_add(cube_root(r_mul(r_num(4), q)), a), three))
+        return [lv.real_value(double)] * 2 + [lv.real_value(single)], 1
+    s = rv.real_sqrt(rv.real_abs(r_mul(r_num(27), rr)))
+    if rv.RealIsGreater(rr, ZERO) == 1:
+        u = cube_root(r_div(r_sub(s, q), r_num(2)))
+        v = cube_root(r_div(r_add(s, q), r_num(2)))
+        re = rv.real_negate(r_div(r_add(r_div(r_sub(u, v), r_num(2)), a), three))
+        im = r_div(r_div(r_add(u, v), r_num(2)), rv.real_sqrt(three))
+        real = r_div(r_sub(r_sub(u, v), a), three)
+        return [lv.from_pair(re, im), lv.from_pair(re, rv.real_negate(im)), lv.real_value(real)], 2
+    ratio = r_div(s, q)
+    theta = cv.atan2(s, q, 1) if rv.is_error(ratio) else cv.kfun('atan', ratio, 1)
+    big = r_mul(r_num(2), rv.real_sqrt(r_sub(aa, r_mul(three, b))))
+    if rv.RealIsLess(q, ZERO) == 1:
+        big = rv.real_negate(big)
+    two_pi = rv.real_cell(F(628318530717960, 10 ** 14))  # RealTwoPi
+    slots = []
+    for k in range(3):
+        angle = r_div(r_add(r_mul(r_num(k), two_pi), theta), three)
+        slots.append(lv.real_value(rv.real_negate(r_div(r_add(r_mul(big, cv.kfun('cos', angle, 1)), a), three))))
+    return slots, 1
+
+
+def merge(roots):
+    """MergeEqualRoots with tolerance 0: (distinct roots, multiplicities)."""
+    count = len(roots)
+    parts = [lv.pair(r) for r in roots]
+
+    def before(i, j):  # root i ranks after root j
+        (ri, ii), (rj, ij) = parts[i], parts[j]
+        if rv.RealIsLess(ri, rj) == 1:
+            return True
+        if rv.RealIsEqual(ri, rj) == 1:
+            return rv.RealIsLess(ii, ij) == 1 or (rv.RealIsEqual(ii, ij) == 1 and i < j)
+        return False
+
+    ordered = [None] * count
+    for i in range(count):
+        ordered[sum(1 for j in range(count) if j != i and before(i, j))] = roots[i]
+    mult = [1] * count
+    out, counts = [], []
+    for i in range(count):
+        if mult[i] == 0:
+            continue
+        z, total = ordered[i], ordered[i]
+        for j in range(i + 1, count):
+            if mult[j] == 0:
+                continue
+            w = ordered[j]
+            zr, wr = lv.real_value(lv.pair(z)[0]), lv.real_value(lv.pair(w)[0])
+            d = vsub(wr, zr) if equal(zr, VZERO) == 1 else vdivx(vsub(wr, zr), zr)
+            if rv.RealIsGreater(vabs(d)[:12], ZERO) == 1:
+                break
+            d = vsub(w, z) if equal(vabs(z), VZERO) == 1 else vdivx(vsub(w, z), z)
+            if rv.RealIsLessEqual(vabs(d)[:12], ZERO) == 1:
+                mult[i] += 1
+                mult[j] = 0
+                total = vadd(total, w)
+        out.append(vdivx(total, num(mult[i])))
+        counts.append(num(mult[i]))
+    return out, counts
+
+
+def polynomial_roots(coeffs, complex_mode):
+    degree = len(coeffs)
+    try:
+        slots, flag = quadratic(*coeffs) if degree == 2 else cubic(*coeffs)
+    except Failure as f:
+        return f.value
+    count = degree
+    if not complex_mode and flag == 2:
+        if degree == 2:
+            return err(NO_REAL_ROOTS)
+        count = 1
+    picked = []
+    for k in range(count):
+        v = vclean(slots[degree - 1 - k])
+        if is_err(v):
+            return v
+        picked.append(v)
+    roots, counts = merge(picked)
+    if not complex_mode:
+        roots = [lv.real_value(lv.pair(r)[0]) for r in roots]
+    return Arr(roots, len(roots), 1), Arr(counts, len(counts), 1)
+
+
+# ---------------------------------------------------------------- exact checks
+
+def exact(v):
+    """The exact value of a 24-byte value (fractions included) as a complex of Fractions."""
+    def part(c):
+        if rv.is_fraction(c):
+            p = rv.fraction_unpack(c)
+            s = p.sign
+            return s * (rv.real_value(p.ip) + rv.real_value(p.nu) / rv.real_value(p.de))
+        return rv.real_value(c)
+    re, im = lv.pair(v)
+    return part(re), part(im)
+
+
+def close(got, want, digits=12):
+    gr, gi = got
+    wr, wi = want
+    scale = max(abs(wr), abs(wi), F(1, 10 ** 30))
+    return abs(gr - wr) <= scale * F(1, 10 ** digits) and abs(gi - wi) <= scale * F(1, 10 ** digits)
+
+
+def gauss(rows, rhs):
+    """Exact Gauss-Jordan on Fraction matrices: (det, solution columns) ; det 0 gives None."""
+    n = len(rows)
+    a = [list(r) + list(x) for r, x in zip(rows, rhs)]
+    det = F(1)
+    for k in range(n):
+        p = next((r for r in range(k, n) if a[r][k] != 0), None)
+        if p is None:
+            return F(0), None
+        if p != k:
+            a[k], a[p] = a[p], a[k]
+            det = -det
+        det *= a[k][k]
+        for r in range(n):
+            if r != k and a[r][k] != 0:
+                f = a[r][k] / a[k][k]
+                a[r] = [x - f * y for x, y in zip(a[r], a[k])]
+    return det, [[a[r][c] / a[r][r] for c in range(n, len(a[0]))] for r in range(n)]
+
+
+def check_integer_matrix(m, det, inv):
+    n = m.rows
+    rows = [[rv.real_value(element(m, r, c)[:12]) for c in range(n)] for r in range(n)]
+    unit = [[F(int(r == c)) for c in range(n)] for r in range(n)]
+    want_det, want_inv = gauss(rows, unit)
+    assert close(exact(det), (want_det, F(0))), ("det", rows)
+    if want_det == 0:
+        assert not isinstance(inv, tuple) and inv[1] == MA, ("inverse of a singular matrix", rows)
+        return
+    # 15-digit elimination loses digits by the matrix's condition: compared to the largest element
+    largest = max(abs(x) for row in want_inv for x in row)
+    for r in range(n):
+        for c in range(n):
+            got = exact(element(inv[0], r, c))
+            assert abs(got[0] - want_inv[r][c]) <= largest * F(1, 10 ** 9) and got[1] == 0, ("inverse", rows, r, c)
+
+
+def check_integer_system(A, b, x):
+    n = A.rows
+    rows = [[rv.real_value(element(A, r, c)[:12]) for c in range(n)] for r in range(n)]
+    det, sol = gauss(rows, [[rv.real_value(v[:12])] for v in b.values])
+    if det == 0:
+        assert not isinstance(x, tuple), ("solution of a singular system", rows)
+        return
+    largest = max(abs(s[0]) for s in sol)
+    for r in range(n):
+        assert abs(exact(x[0].values[r])[0] - sol[r][0]) <= largest * F(1, 10 ** 9), ("solution", rows, r)
+
+
+def reference_roots(poly):
+    """All roots of a monic polynomial in complex doubles (Durand-Kerner with cmath)."""
+    n = len(poly) - 1
+    z = [cmath.exp(complex(0, 0.4 + 2 * cmath.pi * k / n)) * (1 + max(abs(p) for p in poly)) for k in range(n)]
+    for _ in range(500):
+        moved = 0
+        for i in range(n):
+            value = 0j
+            for p in poly:
+                value = value * z[i] + p
+            denominator = 1
+            for j in range(n):
+                if j != i:
+                    denominator *= z[i] - z[j]
+            step = value / denominator if denominator != 0 else 0
+            z[i] -= step
+            moved = max(moved, abs(step))
+        if moved < 1e-17:
+            break
+    return z
+
+
+def check_roots(coeffs, result, complex_mode):
+    fl = [float(rv.real_value(c)) for c in coeffs]
+    poly = [1.0] + fl
+    if isinstance(result, tuple):
+        roots, counts = result
+        got = [complex(*map(float, exact(v))) for v in roots.values]
+        mults = [int(rv.real_value(c[:12])) for c in counts.values]
+        for z, k in zip(got, mults):
+            value = 0j
+            for p in poly:
+                value = value * z + p
+            scale = sum(abs(p) * abs(z) ** (len(poly) - 1 - i) for i, p in enumerate(poly))
+            # a k-fold root is found to about 1/k of the digits
+            assert abs(value) <= scale * 10 ** (-12 if k == 1 else -6), (coeffs, z, value)
+            assert complex_mode or z.imag == 0
+            if k == 1:
+                # a simple root agrees with cmath's to twelve digits
+                nearest = min(reference_roots(poly), key=lambda w: abs(w - z))
+                assert abs(nearest - z) <= 1e-12 * max(1.0, abs(z)), (coeffs, z, nearest)
+
+
+# ---------------------------------------------------------------- tokens and cases
+
+def token(result):
+    if isinstance(result, tuple):
+        arr, wide = result
+        return lv.arr_token(arr, wide)
+    return lv.value_token(result)
+
+
+def matrix(n, values):
+    vals = [cv.cell(str(v)) if not isinstance(v, tuple) else None for v in values]
+    out = []
+    for v, raw in zip(vals, values):
+        if isinstance(raw, tuple):
+            out.append(lv.from_pair(rv.real_cell(F(raw[0])), rv.real_cell(F(raw[1]))))
+        else:
+            out.append(lv.real_value(v))
+    return Arr(out, n, len(values) // n)
+
+
+def value(x):
+    if isinstance(x, tuple):
+        return lv.from_pair(rv.real_cell(F(x[0])), rv.real_cell(F(x[1])))
+    return lv.real_value(rv.real_cell(F(x)))
+
+
+def emit(*parts):
+    print(" ".join(parts))
+
+
+def gen_sorts():
+    cases = [[3, 1, 2], [2, 1, 2, 1], [2, 2, 1, 1], [7, 6, 5, 4, 3, 2, 1], [8, 7, 6, 5, 4, 3, 2, 1],
+             [1, 2, 1, 2, 1, 2, 1, 2], [5] * 9, [], [4]]
+    for n in (7, 8, 9, 15, 16, 40):
+        cases.append([R.randint(0, 5) for _ in range(n)])
+    cases.append([R.randint(-99, 99) for _ in range(60)])
+    complex_cases = [[(3, 4), 4, 6], [(0, 1), (1, 0), -1, (0, -2), (3, 4), (-4, 3), 5, 2]]
+    complex_cases.append([(R.randint(-3, 3), R.randint(-3, 3)) for _ in range(20)])
+    for ks in cases + complex_cases:
+        keys = [value(k) for k in ks]
+        arr = Arr(keys)
+        for direction in ('a', 'd'):
+            order = index_sort(keys, direction == 'd')
+            emit("sortidx", direction, lv.arr_token(arr), "->", ",".join(map(str, order)) if order else "-")
+
+
+def square(n, lo=-9, hi=9):
+    return [R.randint(lo, hi) for _ in range(n * n)]
+
+
+def gen_matrices():
+    cases = [(2, [1, 2, 3, 4]), (3, [1, 0, 0, 0, 1, 0, 0, 0, 1]), (2, [0, 0, 0, 0]), (1, [5]), (1, [0]),
+             (2, [2, 0, 0, 4]), (4, [0, 1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 10, 1, 0, 0, 1]),
+             (4, [1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 0, 1, 0, 1]), (3, [2, 1, 1, -2, 3, 1, 2, 1, 3]),
+             (4, [1, 1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1, 1, 1, -1, 1]), (5, [k * k % 7 - 3 for k in range(25)])]
+    for n in (4, 5, 6, 8):
+        cases += [(n, square(n)) for _ in range(3)]
+    cases.append((6, [1 if r == c else 0 for r in range(6) for c in range(6)][:30] + [0] * 6))
+    for n, vals in cases:
+        m = matrix(n, vals)
+        det, inv = determinant(m), inverse(m)
+        check_integer_matrix(m, det, inv)
+        emit("det", lv.arr_token(m), "->", token(det))
+        emit("inv", lv.arr_token(m), "->", token(inv))
+    decimal = [(3, ["0.5", "1.25", "-3", "2.2", "1E-5", "7", "1", "1", "3.3"]),
+               (4, ["1.1", "2.2", "3.3", "4.4", "0.1", "0.7", "0.3", "0.4", "9", "8", "7", "6.5", "1", "0", "1", "0"])]
+    for n, vals in decimal:
+        m = matrix(n, vals)
+        emit("det", lv.arr_token(m), "->", token(determinant(m)))
+        emit("inv", lv.arr_token(m), "->", token(inverse(m)))
+    complex_cases = [(2, [(0, 1), 0, 0, (0, 1)]), (3, [(1, 1), 2, 0, 0, (0, 1), 1, 1, 0, (2, -1)]),
+                     (4, [(R.randint(-3, 3), R.randint(-3, 3)) for _ in range(16)]),
+                     (2, [(1, 1), (2, 2), (1, -1), (2, -2)]), (2, [(1, 1), (2, 2), (1, 1), (2, 2)])]
+    for n, vals in complex_cases:
+        m = matrix(n, vals)
+        emit("det", lv.arr_token(m), "->", token(determinant(m)))
+        emit("inv", lv.arr_token(m), "->", token(inverse(m)))
+    emit("det", lv.arr_token(matrix(2, [1, 2, 3, 4, 5, 6])), "->", token(determinant(matrix(2, [1, 2, 3, 4, 5, 6]))))
+    emit("inv", lv.arr_token(matrix(2, [1, 2, 3, 4, 5, 6])), "->", token(inverse(matrix(2, [1, 2, 3, 4, 5, 6]))))
+
+
+def gen_systems():
+    cases = [(2, [2, 3, 1, -1], [8, -1]), (3, [0, 1, 1, 1, 0, 1, 1, 1, 0], [2, 3, 4]),
+             (3, [1, 2, 3, 2, 4, 6, 1, 0, 1], [1, 2, 3]), (3, [3, 0, 0, 0, 3, 0, 0, 0, 3], [1, 2, 3]),
+             (1, [4], [2]), (2, [1, 2, 2, 4], [1, 1])]
+    for n in (3, 4, 5, 7):
+        cases += [(n, square(n), [R.randint(-9, 9) for _ in range(n)]) for _ in range(3)]
+    for n, vals, consts in cases:
+        A, b = matrix(n, vals), Arr([value(c) for c in consts], n, 1)
+        x = solve(A, b)
+        check_integer_system(A, b, x)
+        emit("solve", lv.arr_token(A), lv.arr_token(b), "->", token(x))
+    complex_cases = [(2, [2, 3, 1, -1], [(1, 1), -1]), (3, [1, 1, 1, 0, 2, 5, 2, 5, -1], [6, (-4, 2), (27, -3)]),
+                     (3, [(1, 1), 0, 1, 0, 1, 0, 1, 0, (0, 1)], [1, (0, 1), 2]),
+                     (2, [(0, 1), 1, 1, (0, 1)], [2, 3]), (3, [1, 2, 0, 0, 1, 2, 2, 0, 1], [(3, 4), 1, 1])]
+    for n, vals, consts in complex_cases:
+        A, b = matrix(n, vals), Arr([value(c) for c in consts], n, 1)
+        A2, b2 = normalize(A, b)
+        emit("norm", lv.arr_token(A), lv.arr_token(b), "->", lv.arr_token(A2), lv.arr_token(b2))
+        x = solve(A2, b2)
+        emit("solve", lv.arr_token(A2), lv.arr_token(b2), "->", token(x))
+
+
+def gen_roots():
+    cases = [[-3, 2], [-2, 1], [0, 1], [-6, 11, -6], [6, 11, 6], [0, -3, 2], [0, 0, 0], [0, 0, -1], [0, 1, 0],
+             [-3, 3, -1], [1, 1], [0, -2], ["-0.5", "0.0625"], [2, 5], [-1, -1, 1], [1, 2, 3], [0, -7, 6],
+             ["1.5", "-2.25", "0.5"], [-4, 4], [3, -2], [0, 0, 8]]
+    for _ in range(6):
+        cases.append([R.randint(-20, 20) for _ in range(R.choice((2, 3)))])
+    for cs in cases:
+        coeffs = [rv.real_cell(F(c)) for c in cs]
+        for mode in (0, 1):
+            result = polynomial_roots(coeffs, mode)
+            check_roots(coeffs, result, mode)
+            if isinstance(result, tuple):
+                out = [lv.arr_token(result[0], mode == 1), lv.arr_token(result[1], False)]
+            else:
+                out = [token(result)] * 2
+            emit("roots", str(mode), lv.arr_token(Arr([lv.real_value(c) for c in coeffs])), "->", *out)
+
+
+def main():
+    print("# Sorts, determinants, inverses, linear systems and polynomial roots: written by gen_linalg_vectors.py.")
+    gen_sorts()
+    gen_matrices()
+    gen_systems()
+    gen_roots()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
