@@ -107,8 +107,10 @@ TEST_F(ListSortTest, EveryPairOrdersAsTheValueComparison)
                 const int after = descending ? RealIsLess(&cells[x], &cells[y]) : RealIsGreater(&cells[x], &cells[y]);
                 const complex_bcd keyCell = keys;
                 EXPECT_EQ(Sort({&keys, &tags}, descending), after == -1 ? 3 : 0);
-                if (after != -1) EXPECT_EQ(Elements(tags), Expected(after == 1 ? std::vector<std::string>{"2", "1"}
-                                                                               : std::vector<std::string>{"1", "2"}));
+                if (after != -1) {
+                    EXPECT_EQ(Elements(tags), Expected(after == 1 ? std::vector<std::string>{"2", "1"}
+                                                                  : std::vector<std::string>{"1", "2"}));
+                }
                 Sort({&tags}); // back to 1, 2
                 Release({&keyCell});
             }
