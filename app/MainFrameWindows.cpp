@@ -19,7 +19,8 @@ namespace {
 // Marks the actions of the window list, which are made anew each time the menu opens.
 const char* const kWindowListProperty = "kesWindowList";
 
-QString ToQString(const CString& text)
+// Window titles and the status line: captions hold file names in the system's own encoding.
+QString LocalText(const CString& text)
 {
     return QString::fromLocal8Bit(text.GetString());
 }
@@ -71,11 +72,11 @@ void CMainFrame::RefreshCaptions()
 {
     for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
         if (const CDocument* document = DocumentOf(window))
-            window->setWindowTitle(ToQString(document->GetCaption()));
+            window->setWindowTitle(LocalText(document->GetCaption()));
     }
-    QString title = ToQString(LoadResString(IDS_FRAME_TITLE));
+    QString title = LocalText(LoadResString(IDS_FRAME_TITLE));
     if (const CDocument* document = DocumentOf(m_mdiArea->activeSubWindow()))
-        title += QStringLiteral(" - [%1]").arg(ToQString(document->GetCaption()));
+        title += QStringLiteral(" - [%1]").arg(LocalText(document->GetCaption()));
     setWindowTitle(title);
 }
 
@@ -125,7 +126,7 @@ void CMainFrame::FillWindowList(QMenu* menu)
     for (std::size_t i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
         // The first nine are reached by their digit; a '&' of a title shows as itself.
-        const QString title = ToQString(DocumentOf(window)->GetCaption()).replace('&', QStringLiteral("&&"));
+        const QString title = LocalText(DocumentOf(window)->GetCaption()).replace('&', QStringLiteral("&&"));
         const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
         QAction* action = menu->addAction(number + ' ' + title);
         action->setProperty(kWindowListProperty, true);
@@ -141,7 +142,7 @@ void CMainFrame::FillWindowList(QMenu* menu)
 
 void CMainFrame::ShowStatusMessage(const CString& text)
 {
-    statusBar()->showMessage(ToQString(text));
+    statusBar()->showMessage(LocalText(text));
 }
 
 void CMainFrame::AnnounceModelType()

@@ -33,7 +33,6 @@
 #include "platform/UserInterface.h"
 
 namespace {
-enum : int { FILE_TYPE_MCS = 3, FILE_TYPE_FLASH = 4 };
 enum : unsigned { kFilterMcsFile = 1030, kFilterStorageFiles = 1033 };
 enum : int { kDataClassProgram = 2, kMaxConvertName = 8 };
 constexpr const char kImportTitle[] = "Insert G1M File";

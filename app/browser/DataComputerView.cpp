@@ -17,7 +17,6 @@
 #include "platform/Types.h"
 
 namespace {
-enum : int { FILE_TYPE_MCS = 3, FILE_TYPE_FLASH = 4 };
 enum : unsigned { kFilterOpenMcs = 1028, kFilterOpenFlash = 1029, kFilterInsertMcs = 1031, kFilterInsertFlash = 1032 };
 
 CString DefaultImagePath(const CString& folder, int kind)

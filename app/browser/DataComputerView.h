@@ -7,6 +7,9 @@
 #include "app/browser/DataHw517View.h"
 #include "app/browser/ItemCommandRules.h"
 
+// The two kinds of image file the PC side opens, saves and inserts.
+enum : int { FILE_TYPE_MCS = 3, FILE_TYPE_FLASH = 4 };
+
 class CDataComputerView : public CBrowserView {
     Q_OBJECT
 public:
