@@ -27,8 +27,6 @@ constexpr int kTitles[2] = {352, 641};
 
 constexpr int kRows = 5;
 constexpr int kFirstRowLine = 3;
-constexpr unsigned kArrowUp = 0xE692;
-constexpr unsigned kArrowDown = 0xE693;
 
 constexpr int kPopupSize = 5;
 constexpr int kNameColumn = 7;

@@ -15,6 +15,9 @@ constexpr std::uint16_t kScreenMask = KEY_MASK_OVERLAY;
 constexpr std::uint16_t kTextScreenMask = KEY_MASK_OVERLAY | KEY_MASK_CLIP;
 constexpr int kLastColumn = 21;
 constexpr int kScreenLines = 7;
+// The scroll arrows at the right of a list that goes on above or below.
+constexpr unsigned kArrowUp = 0xE692;
+constexpr unsigned kArrowDown = 0xE693;
 
 struct ScreenFrame {
     std::uint16_t mask;

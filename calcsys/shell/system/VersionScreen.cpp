@@ -33,8 +33,6 @@ constexpr char kSystemVersion[] = " 00.26.0010";
 
 constexpr int kWindowFirstLine = 2;
 constexpr int kWindowLines = 6;
-constexpr unsigned kArrowUp = 0xE692;
-constexpr unsigned kArrowDown = 0xE693;
 // A row line: a blank, the name up to column 15, the version up to column 20.
 constexpr std::size_t kRowNameColumns = 14;
 constexpr std::size_t kRowVersionColumns = 5;
