@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr unsigned kSkipX = 0x2000;
-constexpr unsigned kSkipY = 0x1000;
-constexpr unsigned kOutOfRange = 0x3000;
+constexpr unsigned kSkipX = kPixXError;
+constexpr unsigned kSkipY = kPixYError;
+constexpr unsigned kOutOfRange = kPixXError | kPixYError;
 constexpr int kMaxSteps = 32767;
 
 // One graph of a drawing: its entry, element and plot record.
@@ -167,7 +167,7 @@ void CurvePoint(GraphContext* ctx, const Graph& g, const oneside_bcd* x, const o
     } else if (status == 0 && !IsConnect(ctx)) {
         PlotPixel(cur.x, cur.y, ctx->planes, e->style, ctx->arrangement);
     }
-    ctx->plot[g.record] = Point(column, row, status);
+    ctx->plot[g.record] = cur;
 }
 
 int CurveAt(GraphContext* ctx, const Graph& g, const oneside_bcd* t, bool first)

@@ -21,7 +21,7 @@ constexpr std::uint32_t kUsualFlags = kEvalAnyResult;
 constexpr std::uint32_t kAfterBracketFlags = kEvalAfterBracket | kEvalAnyResult;
 constexpr TokByte kTokFraction = 0xBB;
 constexpr TokByte kTokPairSeparator = 0xF6;
-constexpr unsigned kOutOfRange = 0x3000;
+constexpr unsigned kOutOfRange = kPixXError | kPixYError;
 
 // Bits of setup byte 74 for each purpose (by the mode's second byte).
 constexpr std::uint8_t kPurposeBits[] = {0x01, 0x02, 0x04, 0x08, 0x08};

@@ -50,11 +50,6 @@ std::string Padded(std::string text, int columns)
     return text;
 }
 
-std::string NameFieldText(const char* field)
-{
-    return std::string(field, strnlen(field, kFileNameBytes));
-}
-
 std::string SizeText(PackedIndex word)
 {
     char size[8];
@@ -153,6 +148,11 @@ void DrawTitle(const char* title)
     PrintTextWidth(title, kColumns);
 }
 } // namespace
+
+std::string NameFieldText(const char* field)
+{
+    return std::string(field, strnlen(field, kFileNameBytes));
+}
 
 void FileListRowTexts(const FileListState* list, char rows[kFileListSlots][kFileRowBytes])
 {

@@ -12,6 +12,8 @@
 
 #include "calcsys/shell/FileList.h"
 
+#include <string>
+
 constexpr int kFileRowBytes = 48;
 
 // Menu values the pruning looks for.
@@ -29,6 +31,9 @@ enum : std::uint32_t {
 };
 
 // The six row texts of the current slots (blank beyond rows or for a blank slot).
+// A name field without the NULs that fill it (fields are not always terminated).
+std::string NameFieldText(const char* field);
+
 void FileListRowTexts(const FileListState* list, char rows[kFileListSlots][kFileRowBytes]);
 // The whole list: title, rows (the cursor row reversed), marks, arrows and,
 // for a 5-row list, the free bytes.

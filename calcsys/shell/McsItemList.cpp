@@ -58,14 +58,9 @@ void SetMark(FileListState* list, int k, bool on)
     PackedIndexSet(&list->entries[k].index, PACKED_MARKED, on ? 1 : 0);
 }
 
-std::string Field(const char* field)
-{
-    return std::string(field, strnlen(field, kFileNameBytes));
-}
-
 std::string RowName(FileListState* list, int k)
 {
-    return Field(FileEntryName(&list->entries[k]));
+    return NameFieldText(FileEntryName(&list->entries[k]));
 }
 
 bool IsHeader(const FileListState* list, int k)
@@ -178,7 +173,7 @@ bool OnCurrentLevel(FileListState* list, int k)
 {
     if (list->folder[0] == '\0')
         return !IsMember(list, k);
-    return IsMember(list, k) && RowName(list, HeaderOf(list, k)) == Field(list->folder);
+    return IsMember(list, k) && RowName(list, HeaderOf(list, k)) == NameFieldText(list->folder);
 }
 
 // Deletes the marked rows; the row the cursor goes to afterwards.
@@ -250,7 +245,7 @@ int BeginFailed(FileEntry* row, std::uint16_t* path, int code)
             if (first.fileName[0] != '\0')
                 PathAppend(&full, first.fileName, sizeof first.fileName);
             else
-                PathAppend(&full, (Field(first.item) + kExtension).c_str());
+                PathAppend(&full, (NameFieldText(first.item) + kExtension).c_str());
             PathCopyOut(full, path);
         }
     }

@@ -36,8 +36,6 @@ constexpr int kBoxMemory = 4;
 constexpr int kBoxMemoryFull = 13;
 constexpr int kBoxCard = 37;
 constexpr int kCharacterSelectAll = 'A';
-// The storage record table is full.
-constexpr int kFsCodeRecordsFull = -12;
 const char kNotebookPattern[] = "*.g1e";
 const char kLinkFolder[] = "@LINK";
 
@@ -68,8 +66,7 @@ bool IsFolderEntry(const FileListState* list, int k)
 
 std::string EntryNameText(const FileListState* list, int k)
 {
-    const char* name = FileEntryName(&list->entries[k]);
-    return std::string(name, strnlen(name, kFileNameBytes));
+    return NameFieldText(FileEntryName(&list->entries[k]));
 }
 
 // The working path of the list's level: device path, "folder\" and the pattern.
@@ -383,7 +380,7 @@ bool FolderMade(FileListState* list, const char* name)
         FsErrorToBox(code);
         return false;
     }
-    if (code == kFsCodeRecordsFull || code == FS_CODE_NO_SPACE)
+    if (code == FS_CODE_RECORDS_FULL || code == FS_CODE_NO_SPACE)
         ShowErrorBox(kBoxMemoryFull);
     else
         ShowErrorBox(IsCard(list) ? kBoxCard : kBoxMemory);

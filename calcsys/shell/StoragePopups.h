@@ -19,6 +19,7 @@ enum : int {
     FS_CODE_NO_SPACE = -4,
     FS_CODE_NOT_STORAGE = -5,
     FS_CODE_BUSY = -8,
+    FS_CODE_RECORDS_FULL = -12,
     FS_CODE_NAME_EXISTS = -13,
     FS_CODE_PROTECTED = -14,
     FS_CODE_NO_MORE = -16,

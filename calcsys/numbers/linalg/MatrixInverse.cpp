@@ -159,7 +159,7 @@ struct SolveBuffers {
         const int factor = wide ? 2 : 1;
         result = NewCells(resultCells * factor);
         if (result != kNullHandle) work = NewCells(workCells * factor);
-        if (work != kNullHandle) record = NewCells(n * factor);
+        if (work != kNullHandle) record = NewCells(n); // the pivot record is a real list
         if (record != kNullHandle) y = NewCells(n * factor);
         if (y != kNullHandle) x = NewCells(n * factor);
         if (x != kNullHandle) return true;
