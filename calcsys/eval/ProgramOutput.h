@@ -1,0 +1,46 @@
+// Program output: the seven text rows of a run, the display-mark pause, the
+// result screens of the output modes, and the statements that print, ask,
+// locate, clear, draw and (syntax only) communicate.
+#pragma once
+
+#include "calcsys/eval/ProgramRunState.h"
+
+#include <cstdint>
+
+// ---- rows
+void RedrawRunRows(ProgramRunState* state);
+void ClearRunScreen(ProgramRunState* state, int resetCursor);
+void OpenRunRow(ProgramRunState* state, int reprint);
+// Mode 0 lays an input text out from row 1 keeping the token at cursor
+// visible; other modes append.
+void PrintRunText(ProgramRunState* state, const TokByte* text, int cursor, int mode);
+// Prints a formatted value right-aligned; printState holds the lines the
+// value took last time (0, 1 or 2).
+void PrintValueRows(ProgramRunState* state, const char* text, int* printState);
+void ShowDispMark(ProgramRunState* state);
+void ClearDispMark(ProgramRunState* state);
+
+// ---- pause and result screens: 1, or 0 with the error value
+int DisplayPause(ProgramRunState* state, complex_bcd* value, int* printState, ProgramLevel* level);
+int ShowRunResultScreen(TokenCell* cell, complex_bcd* value, ProgramRunState* state);
+// 0, or 4 when the capture is missing; the closing key through key.
+int ShowCaptureScreen(int captureNumber, int* key);
+
+// ---- statements: 1, or 0 with the error value
+int StringStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
+                    std::uint32_t* answerNumber);
+int InputCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
+                 std::uint32_t* answerNumber, const TokByte* prompt);
+int LocateCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
+int ClearCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
+int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
+int SendCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
+int ReceiveCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
+int ComportCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
+
+// Reads a string literal (the cell holds the first token after the opening
+// quote) into a 256-byte buffer; 1, or 0 with the error value.
+int ReadStringLiteral(const TokByte** readPos, TokenCell* cell, complex_bcd* value, TokByte* buffer,
+                      int stopAtNewline);
+// Columns of the first display line of a token text (up to 22).
+int MeasureTextLine(const TokByte* text, char* displayText);

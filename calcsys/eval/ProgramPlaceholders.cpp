@@ -1,0 +1,30 @@
+#include "calcsys/eval/ProgramPlaceholders.h"
+
+#include "calcsys/eval/EvalErrors.h"
+
+namespace {
+constexpr int kSystemError = 23;
+}
+
+int InputCommandLinePlaceholder(const TokByte**, complex_bcd* value, ProgramRunState*, TokByte*, int*)
+{
+    return EvalErrMemory(value);
+}
+
+int GraphScreenPlaceholder(int*, int) { return kSystemError; }
+
+int GraphStatementPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, int*) { return EvalErrSystem(value); }
+
+int AnswerViewerPlaceholder(int*) { return kSystemError; }
+
+int ProgramTableScreenPlaceholder(int*) { return kSystemError; }
+
+int SetupCommandPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, ProgramRunState*)
+{
+    return EvalErrSystem(value);
+}
+
+int ListMatrixCommandPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, int*, std::uint32_t*)
+{
+    return EvalErrSystem(value);
+}

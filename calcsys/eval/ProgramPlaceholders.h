@@ -1,0 +1,32 @@
+// Stand-ins for the screens and statements the interpreter calls before they
+// exist. The screens answer System ERROR (23) as their error number; the
+// statements put System ERROR into the value cell and return 0; the '?' input
+// line answers Memory ERROR (4), its failure result.
+#pragma once
+
+#include "calcsys/eval/ProgramRunState.h"
+
+#include <cstdint>
+
+// The '?' input's line editor: 0 with Memory ERROR in the value.
+int InputCommandLinePlaceholder(const TokByte** readPos, complex_bcd* value, ProgramRunState* state,
+                                TokByte* buffer, int* errorShown);
+
+// The kept graph screen, shown (with the pending key in keyVar) or redrawn:
+// System ERROR (23).
+int GraphScreenPlaceholder(int* keyVar, int withReadout);
+
+// A graph statement drawn onto the kept graph screen: 0, System ERROR in the value.
+int GraphStatementPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* keyCell);
+
+// The matrix and list answer viewers: System ERROR (23).
+int AnswerViewerPlaceholder(int* key);
+
+// The function table, the recursion table and the statistics calculation
+// screen shown from a program: System ERROR (23).
+int ProgramTableScreenPlaceholder(int* key);
+
+// The set-up commands and the list and matrix commands: 0, System ERROR in the value.
+int SetupCommandPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
+int ListMatrixCommandPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* flag,
+                                 std::uint32_t* answerNumber);
