@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -243,14 +244,50 @@ void MathCursorAt(const MathText& t, int x, int y, int pos)
 
 // ---- one level
 
+namespace {
+
+// Boxes of levels measured in this layout, by their start: a level's box
+// depends only on where it starts, so a template that measures its slots
+// before placing them does not measure the levels inside them again (which
+// would double the work at every nesting level).
+struct MeasuredLevel {
+    std::uint32_t pass;
+    bool ok;
+    MathBox box;
+};
+std::vector<MeasuredLevel> g_measured;
+std::uint32_t g_pass = 0;
+
+bool LayoutLevel(const MathText& t, int pos, MathBox* box, int x, int y);
+
+} // namespace
+
 bool MathLayout(const MathText& t, int pos, MathBox* box, int x, int y)
 {
     if (MathState.depth >= kMathLayoutDepth)
         return false;
+    if (MathState.depth == 0) {
+        ++g_pass;
+        if (g_measured.size() < static_cast<std::size_t>(t.length) + 1)
+            g_measured.resize(static_cast<std::size_t>(t.length) + 1);
+    }
+    const bool cached = MathState.enabled == 0 && pos >= 0 && pos <= t.length;
+    if (cached && g_measured[static_cast<std::size_t>(pos)].pass == g_pass) {
+        *box = g_measured[static_cast<std::size_t>(pos)].box;
+        return g_measured[static_cast<std::size_t>(pos)].ok;
+    }
     ++MathState.depth;
-    struct DepthGuard {
-        ~DepthGuard() { --MathState.depth; }
-    } guard;
+    const bool ok = LayoutLevel(t, pos, box, x, y);
+    --MathState.depth;
+    if (cached)
+        g_measured[static_cast<std::size_t>(pos)] = {g_pass, ok, *box};
+    return ok;
+}
+
+namespace {
+
+bool LayoutLevel(const MathText& t, int pos, MathBox* box, int x, int y)
+{
     *box = {0, 8, 3};
     MathBox operand = {kCharWidth, 8, 3};
     int p = pos;
@@ -353,6 +390,8 @@ bool MathLayout(const MathText& t, int pos, MathBox* box, int x, int y)
     }
 }
 
+} // namespace
+
 // ---- the whole text
 
 namespace {
@@ -415,7 +454,9 @@ int MathShowExpr(TokByte* text, std::uint16_t* cursor, int xOffset, int yOffset,
         const bool own = text != nullptr && MathState.backupOwner == text;
         bool restored = false;
         if (own) {
-            std::memcpy(text, MathState.backup, sizeof MathState.backup);
+            const MathText backup = MathTextOf(MathState.backup, kMathEditMax);
+            std::memcpy(text, MathState.backup, static_cast<std::size_t>(backup.length));
+            text[backup.length] = 0;
             MathState.cursor = MathState.backupCursor;
             t = MathTextOf(text, kMathTextMax);
             restored = MeasureAll(t, &box);
