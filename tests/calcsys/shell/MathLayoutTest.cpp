@@ -281,6 +281,22 @@ TEST_F(MathLayoutTest, AResultThatCannotBeLaidOutLeavesItsLineBlank)
     EXPECT_EQ(GetPixel(0, 16), 1);
 }
 
+TEST_F(MathLayoutTest, TextsWhoseMarkersDoNotNestAreNotShown)
+{
+    std::string pairs;
+    for (int i = 0; i < 200; ++i)
+        pairs += MathBytes("1B 1A");
+    for (const std::string& bad : {MathBytes("1B '1'"), MathBytes("BB 1D 1A '1' 1B"), pairs,
+                                   MathBytes("'2' 1E '+3'"), MathBytes("7F5D A4 A4 '1' B4")}) {
+        std::memset(Vram, 0xFF, kVramSize);
+        EXPECT_EQ(Show(bad, 0, true, 0), 0);
+        EXPECT_EQ(m_width, 0);
+        EXPECT_EQ(MathString(m_buffer.data()), bad);
+        EXPECT_EQ(GetPixel(3, 3), 0);
+        EXPECT_EQ(GetPixel(3, 8), 1);
+    }
+}
+
 TEST_F(MathLayoutTest, TheEditedTextFallsBackToItsBackup)
 {
     TokByte text[kMathEditMax + 1] = {'1', '2'};
