@@ -61,6 +61,12 @@ void EmptyHook()
 {
 }
 
+void MathDisplayReset()
+{
+    MathState = {};
+    MathMatrixSizeReset();
+}
+
 void MathMatrixSizeReset()
 {
     MathState.matrixRows = 1;

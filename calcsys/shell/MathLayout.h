@@ -69,6 +69,8 @@ void MathCursorAt(const MathText& t, int x, int y, int pos);
 
 // Sets the size of typed matrix templates to 1 row and 1 column.
 void MathMatrixSizeReset();
+// The math display state as at load time, the matrix size 1 by 1.
+void MathDisplayReset();
 
 // Does nothing.
 void EmptyHook();
