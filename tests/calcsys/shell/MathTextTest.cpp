@@ -162,6 +162,17 @@ TEST(MathText, PositionMapPutsTheCursorBehindTheLinearToken)
         Linear(half, 0, c.linear);
         EXPECT_EQ(MathState.cursor, c.math) << c.linear;
     }
+    // A square root: its "(" and root sign map to the start token.
+    const std::string root = MathBytes("'2+' 86 1D 1A 'x' 1B 1E");
+    const struct {
+        int linear;
+        int math;
+    } rootCases[] = {{0, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 5}, {5, 6}, {6, 8}, {7, 8}};
+    for (const auto& c : rootCases) {
+        MathState.cursor = 999;
+        Linear(root, 0, c.linear);
+        EXPECT_EQ(MathState.cursor, c.math) << c.linear;
+    }
     MathState.cursor = 77;
     Linear(half, 1, 2);
     EXPECT_EQ(MathState.cursor, 77); // mode 1 has no map
