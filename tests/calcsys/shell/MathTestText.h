@@ -9,25 +9,25 @@
 #include <string_view>
 #include <vector>
 
-inline std::string MathBytes(std::string_view spec)
+inline std::string MathBytes(std::string_view written)
 {
     std::string out;
     std::size_t i = 0;
-    while (i < spec.size()) {
-        if (spec[i] == ' ') {
+    while (i < written.size()) {
+        if (written[i] == ' ') {
             ++i;
             continue;
         }
-        if (spec[i] == '\'') {
-            const std::size_t end = spec.find('\'', i + 1);
-            out += std::string(spec.substr(i + 1, end - i - 1));
+        if (written[i] == '\'') {
+            const std::size_t end = written.find('\'', i + 1);
+            out += std::string(written.substr(i + 1, end - i - 1));
             i = end + 1;
             continue;
         }
-        std::size_t end = spec.find(' ', i);
+        std::size_t end = written.find(' ', i);
         if (end == std::string_view::npos)
-            end = spec.size();
-        const std::string hex(spec.substr(i, end - i));
+            end = written.size();
+        const std::string hex(written.substr(i, end - i));
         const unsigned value = static_cast<unsigned>(std::stoul(hex, nullptr, 16));
         if (hex.size() == 4)
             out += static_cast<char>(value >> 8);
