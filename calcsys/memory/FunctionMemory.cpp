@@ -1,10 +1,10 @@
 #include "calcsys/memory/FunctionMemory.h"
 
 #include "calcsys/eval/TokenStream.h"
-#include "calcsys/memory/ExprPlaceholders.h"
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookRoom.h"
+#include "calcsys/shell/MathText.h"
 
 #include <cstring>
 #include <vector>
@@ -165,11 +165,13 @@ int NatClipStore(const TokByte* text, std::uint32_t length)
 {
     if (text == nullptr)
         length = 0;
-    std::vector<TokByte> source(length + 1, 0);
+    // Two terminating zeros: a lead byte in the text's last byte still ends
+    // before the buffer does.
+    std::vector<TokByte> source(length + 2, 0);
     if (length > 0)
         std::memcpy(source.data(), text, length);
     std::vector<TokByte> linear(kLinearRoom, 0);
-    MathToLinearPlaceholder(source.data(), linear.data(), 0, 2);
+    MathToLinear(source.data(), linear.data(), static_cast<int>(kLinearRoom), 0, 2);
     const std::uint32_t linearLength = ItemTextLength(linear.data(), kLinearRoom - 1);
 
     const std::int64_t needed = Cleared(linearLength) + Cleared(length) + 2 * kEntrySize - ClipFreed();

@@ -96,7 +96,3 @@ const std::uint16_t* NotebookServicesPlaceholder::DocumentPath()
 {
     return nullptr;
 }
-
-void MathMatrixSizeResetPlaceholder()
-{
-}

@@ -37,6 +37,3 @@ struct NotebookServicesPlaceholder {
     static const std::uint16_t* DocumentPath();
 };
 
-// Sets the size of typed matrix templates back to 1 row and 1 column; does
-// nothing until the math input exists.
-void MathMatrixSizeResetPlaceholder();

@@ -10,6 +10,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/ScreenBuffer.h"
@@ -33,4 +34,5 @@ void ShellResetAll()
     SetHostTimerSource(nullptr);
     SetKeySource(nullptr);
     GraphStateReset();
+    MathDisplayReset();
 }

@@ -8,6 +8,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/shell/CatalogPopup.h"
+#include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
@@ -69,7 +70,7 @@ void SystemStart()
     AlphaClearAll();
     SelectMessageTable(0);
     SelectIconTable(0);
-    MathMatrixSizeResetPlaceholder();
+    MathMatrixSizeReset();
     CharacterSetReset();
     LinkCableType = kCableUsb;
     LinkWakeUp = 1;

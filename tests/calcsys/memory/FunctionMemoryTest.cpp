@@ -120,7 +120,7 @@ TEST_F(FunctionMemoryTest, NotebookRoomLimitRefusesAndKeepsTheOldClip)
     EXPECT_EQ(ClipStore(T(longer), 20), MCS_ERR_MEMORY_FULL);
     EXPECT_STREQ(reinterpret_cast<const char*>(ClipGetText()), "OLD");
     EXPECT_STREQ(reinterpret_cast<const char*>(NatClipGetText()), "OLD");
-    // The natural store counts both forms (its linear form is empty here).
+    // The natural store counts both forms (its linear form is the same 20 bytes).
     Rev2RoomLimit = used + 4 + 24 + 40 - 48;
     EXPECT_EQ(NatClipStore(T(longer), 20), MCS_ERR_MEMORY_FULL);
     EXPECT_STREQ(reinterpret_cast<const char*>(ClipGetText()), "OLD");
@@ -151,10 +151,18 @@ TEST_F(FunctionMemoryTest, NaturalStoreWritesTheLinearFormBesideIt)
 {
     ASSERT_EQ(NatClipStore(T("1+2"), 3), MCS_OK);
     EXPECT_STREQ(reinterpret_cast<const char*>(NatClipGetText()), "1+2");
-    // The linear form comes from the math display; until it exists the
-    // conversion gives an empty text.
     ASSERT_NE(ClipGetText(), nullptr);
-    EXPECT_EQ(ClipGetLength(), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(ClipGetText()), "1+2");
+    // A square root of 2 in math input is "(" root "2" ")" in the linear form.
+    const TokByte root[] = {0x86, 0x1D, 0x1A, '2', 0x1B, 0x1E, 0};
+    ASSERT_EQ(NatClipStore(root, 6), MCS_OK);
+    EXPECT_EQ(NatClipGetLength(), 6);
+    const TokByte linear[] = {'(', 0x86, '2', ')', 0};
+    EXPECT_STREQ(reinterpret_cast<const char*>(ClipGetText()), reinterpret_cast<const char*>(linear));
+    // A text that ends in a lead byte is converted without reading past it.
+    const TokByte lead[] = {'1', 0x7F};
+    ASSERT_EQ(NatClipStore(lead, 2), MCS_OK);
+    EXPECT_EQ(ClipGetText()[0], '1');
 }
 
 TEST_F(FunctionMemoryTest, SystemItemDeleteReportsAMissingItem)

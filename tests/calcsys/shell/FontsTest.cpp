@@ -49,6 +49,7 @@ std::set<unsigned> CodedGlyphs()
                                {0x90u, 0xAAu}, {0xB0u, 0xDFu}})
         AddRange(&codes, 0xE600 + first, 0xE600 + last);
     // Codes added later for screens that print them go here (and into the text art).
+    codes.insert(0xE6AF); // the plain left scroll arrow of the math display
     return codes;
 }
 
@@ -113,7 +114,7 @@ TEST(Fonts, ExactlyTheCodedGlyphsAreDrawnAndAllDiffer)
             ++perPrefix[(code >> 8) - 0xE5];
     }
     EXPECT_EQ(perPrefix[0], 182);
-    EXPECT_EQ(perPrefix[1], 187);
+    EXPECT_EQ(perPrefix[1], 188);
     for (unsigned code : CharacterSetCodes())
         EXPECT_EQ(coded.count(code), 1u) << std::hex << code;
     // The marks the shell prints.
