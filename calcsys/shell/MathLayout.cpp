@@ -109,21 +109,56 @@ void MathDrawVLine(int x, int y1, int y2)
         SetPixel(sx, sy, 1);
 }
 
+namespace {
+
+// Cuts the segment's first end at the visible area's edges by linear
+// interpolation; false when the segment misses the area.
+bool CutEnd(int* ax, int* ay, int bx, int by)
+{
+    const int left = MathState.margin;
+    for (int pass = 0; pass < 4; ++pass) {
+        if (*ax < left && bx >= left) {
+            *ay += (by - *ay) * (left - *ax) / (bx - *ax);
+            *ax = left;
+        } else if (*ax > kRight && bx <= kRight) {
+            *ay += (by - *ay) * (kRight - *ax) / (bx - *ax);
+            *ax = kRight;
+        } else if (*ay < 0 && by >= 0) {
+            *ax += (bx - *ax) * (0 - *ay) / (by - *ay);
+            *ay = 0;
+        } else if (*ay > kAreaBottom && by <= kAreaBottom) {
+            *ax += (bx - *ax) * (kAreaBottom - *ay) / (by - *ay);
+            *ay = kAreaBottom;
+        } else {
+            break;
+        }
+    }
+    return *ax >= left && *ax <= kRight && *ay >= 0 && *ay <= kAreaBottom;
+}
+
+} // namespace
+
 void MathDrawLine(int x1, int y1, int x2, int y2)
 {
     if (!Active())
         return;
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
+    int ax = x1 - MathState.hScroll;
+    int ay = y1 - MathState.vScroll;
+    int bx = x2 - MathState.hScroll;
+    int by = y2 - MathState.vScroll;
+    // Both ends are cut to the area first, then the points between them are
+    // set by integer interpolation along the longer axis.
+    if (!CutEnd(&ax, &ay, bx, by) || !CutEnd(&bx, &by, ax, ay))
+        return;
+    const int dx = bx - ax;
+    const int dy = by - ay;
     const int steps = std::max(std::abs(dx), std::abs(dy));
     if (steps == 0) {
-        MathDrawPixel(x1, y1);
+        PlotVisible(ax, ay);
         return;
     }
-    // Each point by integer interpolation along the longer axis; points
-    // outside the area are left out.
     for (int i = 0; i <= steps; ++i)
-        MathDrawPixel(x1 + dx * i / steps, y1 + dy * i / steps);
+        PlotVisible(ax + dx * i / steps, ay + dy * i / steps);
 }
 
 void MathDrawText(const char* text, int x, int y)
@@ -460,12 +495,17 @@ int MathShowExpr(TokByte* text, std::uint16_t* cursor, int xOffset, int yOffset,
         const bool own = text != nullptr && MathState.backupOwner == text;
         bool restored = false;
         if (own) {
+            // The backup goes back only when it can be shown itself; else
+            // the caller's text and cursor stay as they are.
             const MathText backup = MathTextOf(MathState.backup, kMathEditMax);
-            std::memcpy(text, MathState.backup, static_cast<std::size_t>(backup.length));
-            text[backup.length] = 0;
-            MathState.cursor = MathState.backupCursor;
-            t = MathTextOf(text, kMathTextMax);
-            restored = MeasureAll(t, &box);
+            restored = MeasureAll(backup, &box);
+            if (restored) {
+                std::memcpy(text, MathState.backup, static_cast<std::size_t>(backup.length));
+                text[backup.length] = 0;
+                MathState.cursor = MathState.backupCursor;
+                t = MathTextOf(text, kMathTextMax);
+                restored = MeasureAll(t, &box);
+            }
         }
         if (!restored) {
             // Nothing can be shown: the caller's line stays blank.
@@ -524,17 +564,12 @@ int MathShowExpr(TokByte* text, std::uint16_t* cursor, int xOffset, int yOffset,
         MathState.drawing = 0;
         ClearRows(kAreaBottom, kVramHeight - 1);
         const int r = ref - 3 - MathState.vScroll;
-        // An arrow whose row lies outside the area is left out rather than
-        // drawn into the function-key bar.
-        const bool rowShown = r >= -7 && r <= kAreaBottom - 7;
         if (hScroll > 0) {
-            if (rowShown)
-                PrintArrow(margin, r, arrows != 0 ? 0xE69A : 0xE6AF);
+            PrintArrow(margin, r, arrows != 0 ? 0xE69A : 0xE6AF);
             result = 0;
         }
         if (box.width > hScroll - margin + kVramWidth) {
-            if (rowShown)
-                PrintArrow(122, r, arrows != 0 ? 0xE69B : 0xE69F);
+            PrintArrow(122, r, arrows != 0 ? 0xE69B : 0xE69F);
             result = 0;
         }
         if (arrows != 0 && box.height > kAreaBottom) {
@@ -543,6 +578,9 @@ int MathShowExpr(TokByte* text, std::uint16_t* cursor, int xOffset, int yOffset,
             if (box.height > MathState.vScroll + kAreaBottom)
                 PrintArrow(61, 49, 0xE69D);
         }
+        // An arrow on a row near the area's bottom is cut there like the
+        // characters, so the function-key bar stays clear.
+        ClearRows(kAreaBottom + 1, kVramHeight - 1);
     }
     *cursor = MathState.cursor;
     return result;

@@ -161,9 +161,7 @@ int MathPrevToken(const MathText& t, int pos)
         return -1;
     if (pos > t.length)
         pos = t.length;
-    if (pos >= 2 && TokIsLeadByte(t.bytes[pos - 2]))
-        return pos - 2;
-    return pos - 1;
+    return static_cast<int>(TokPrev(t.bytes, t.bytes + pos) - t.bytes);
 }
 
 int MathTemplateId(const MathText& t, int pos)

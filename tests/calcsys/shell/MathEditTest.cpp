@@ -329,4 +329,4 @@ TEST_F(MathEditTest, FractionTextsBecomeTemplates)
 
 } // namespace
 
-} // namespace math_edit_test
+}  // namespace math_edit_test

@@ -159,6 +159,22 @@ TEST_F(MathLayoutTest, AWideTextScrollsToItsCursorInEightPixelSteps)
     EXPECT_TRUE(MatchesGolden("math_wide_scrolled"));
 }
 
+TEST_F(MathLayoutTest, AnArrowOnTheAreasLastRowsIsCutAtItsBottom)
+{
+    PrintAtFull(0, 50, "\xE6\x9A", 0);
+    const std::string arrowTop = Pixels(0, 50, 6, 7);
+    ClearVram();
+    const std::string wide = WideText();
+    // Fractions 18 high with descent 8: the reference line at 18 - 8 - 2 + 45
+    // = 53, the arrow's row 50.
+    EXPECT_EQ(Show(wide, static_cast<int>(wide.size()), true, 45), 0);
+    EXPECT_EQ(Pixels(0, 50, 6, 7), arrowTop);
+    for (int y = 57; y < kVramHeight; ++y) {
+        for (int x = 0; x < kVramWidth; ++x)
+            EXPECT_EQ(GetPixel(x, y), 0) << x << "," << y;
+    }
+}
+
 TEST_F(MathLayoutTest, WithoutACursorTheScrollCountsSteps)
 {
     const std::string wide = WideText();
@@ -188,6 +204,40 @@ TEST_F(MathLayoutTest, ATallMatrixShowsItsVerticalArrows)
     EXPECT_EQ(MathState.vScroll, 20);
     EXPECT_TRUE(GlyphShownAt(61, 49, "\xE6\x9D"));
     EXPECT_TRUE(GlyphShownAt(61, 0, "\xE6\x9C"));
+}
+
+TEST_F(MathLayoutTest, LinesAreCutAtTheAreasEdgesBeforeTheyAreDrawn)
+{
+    MathState.drawing = 1;
+    MathState.enabled = 1;
+    const auto line = [](int from, int to, int x0, int y0, int dx, int dy) {
+        Points p;
+        for (int i = from; i <= to; ++i)
+            p.insert({x0 + dx * i, y0 + dy * i});
+        return p;
+    };
+    const struct {
+        int x1, y1, x2, y2, margin, vScroll;
+        Points points;
+    } cases[] = {
+        {-10, 30, 30, -10, 5, 0, line(5, 20, 0, 20, 1, -1)},   // cut at the margin and at row 0
+        {100, 70, 140, 30, 0, 0, line(114, 127, 0, 170, 1, -1)}, // cut at row 56 and column 127
+        {-5, -5, -1, -1, 0, 0, {}},                              // wholly outside
+        // A radical's stroke whose top is scrolled away: the cut end keeps its
+        // column, so the stroke's last point moves over with it.
+        {3, 20, 4, 2, 0, 10, [] {
+             Points p = {{4, 0}};
+             for (int y = 1; y <= 10; ++y) p.insert({3, y});
+             return p;
+         }()},
+    };
+    for (const auto& c : cases) {
+        ClearVram();
+        MathState.margin = static_cast<std::uint8_t>(c.margin);
+        MathState.vScroll = static_cast<std::uint8_t>(c.vScroll);
+        MathDrawLine(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(SetPixels(), c.points) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
 }
 
 TEST_F(MathLayoutTest, TallBracketsOfEachKind)
@@ -313,6 +363,25 @@ TEST_F(MathLayoutTest, TheEditedTextFallsBackToItsBackup)
     EXPECT_EQ(width, 12);
 }
 
+TEST_F(MathLayoutTest, ABackupThatCannotBeLaidOutEitherLeavesTheTextAndCursor)
+{
+    TokByte text[kMathEditMax + 1] = {'1', MATH_SLOT_CLOSE};
+    SetInsertMode(INSERT_MODE_INSERT);
+    std::uint16_t cursor = MathEditKeyAt(text, 2, '3', 0);
+    ASSERT_EQ(cursor, 3);
+    const std::string edited = MathString(text);
+    ASSERT_EQ(edited, MathBytes("'1' 1B '3'"));
+    std::memset(Vram, 0xFF, kVramSize);
+    int height = 0;
+    int width = 0;
+    EXPECT_EQ(MathShowExpr(text, &cursor, 0, 8, 1, 1, 1, &height, &width), 0);
+    EXPECT_EQ(MathString(text), edited);
+    EXPECT_EQ(cursor, 3);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(GetPixel(3, 10), 0);
+    EXPECT_EQ(GetPixel(3, 20), 1);
+}
+
 TEST_F(MathLayoutTest, DeepNestingFailsLikeATooTallTemplate)
 {
     std::string deep;
@@ -334,4 +403,4 @@ TEST_F(MathLayoutTest, DeepNestingFailsLikeATooTallTemplate)
 
 } // namespace
 
-} // namespace math_layout_test
+}  // namespace math_layout_test

@@ -326,4 +326,4 @@ TEST(MathText, BrokenStructureIsRefusedWithoutReadingOutside)
 
 } // namespace
 
-} // namespace math_text_test
+}  // namespace math_text_test
