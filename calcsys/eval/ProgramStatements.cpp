@@ -156,7 +156,7 @@ int ReadLocateText(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
     int list = 0;
     if (ParseListOperand(readPos, cell, &list) != 0) {
         TokByte subName[kProgramNameBytes + 1] = {};
-        if (list == 0 || ListGetSubName(0, list, subName) == 0 || subName[0] == 0)
+        if (ListGetSubName(0, list, subName) == 0 || subName[0] == 0)
             return SetErrorValue(kErrMemory, value);
         TokensToDisplayText(subName, text);
         return 1;

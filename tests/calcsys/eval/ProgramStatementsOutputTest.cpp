@@ -19,6 +19,7 @@ namespace program_statements_output_test {
 namespace {
 
 constexpr int kErrCom = 10;
+constexpr int kErrNone = 0;
 constexpr int kKeyExit = 30002;
 constexpr int kKeyExe = 30004;
 constexpr int kKeyAc = 30015;
@@ -162,6 +163,77 @@ TEST_F(OutputStatementTest, AnUnfinishedInputShowsTheSyntaxBoxAndIsAskedAgain)
     // Text left after the expression is Syntax ERROR too.
     EXPECT_EQ(InputCommandAccept(&pos, &cell, &value, &state, &answer, Tokens("1)").data()), -1);
     EXPECT_EQ(ErrorBoxLastError(), kErrSyntax);
+}
+
+TEST_F(OutputStatementTest, AnAcceptedInputIsPrintedAndStored)
+{
+    Load("?\x0E" "A:");
+    NextToken(&cell, &pos);
+    PrintRunText(&state, Tokens("?").data(), 0, 1);
+    std::uint32_t answer = 0;
+    EXPECT_EQ(InputCommandAccept(&pos, &cell, &value, &state, &answer, Tokens("2+3").data()), 1);
+    complex_bcd a{};
+    AlphaGet('A', &a);
+    EXPECT_EQ(AsDouble(a), 5.0);
+    EXPECT_EQ(ReadTextGrid(), "?\n2+3\n\n\n\n\n\n");
+    EXPECT_EQ(state.outputMode, kRunOutputValue);
+    EXPECT_EQ(cell.lead, ':');
+}
+
+TEST_F(OutputStatementTest, AListInputStoresTheListAndShowsText)
+{
+    Load("?\x0E\x7F\x51" "1");
+    NextToken(&cell, &pos);
+    std::uint32_t answer = 0;
+    EXPECT_EQ(InputCommandAccept(&pos, &cell, &value, &state, &answer, Tokens("{1,2}").data()), 1);
+    EXPECT_EQ(ListGetSize(0, 1), 2);
+    EXPECT_EQ(state.outputMode, kRunOutputText);
+}
+
+TEST_F(OutputStatementTest, AnInputThatDoesNotSuitTheTargetIsAskedAgain)
+{
+    Load("?\x0E" "A");
+    NextToken(&cell, &pos);
+    ErrorBoxResetRecord();
+    std::uint32_t answer = 0;
+    EXPECT_EQ(InputCommandAccept(&pos, &cell, &value, &state, &answer, Tokens("{1,2}").data()), -1);
+    EXPECT_NE(ErrorBoxLastError(), 0);
+    EXPECT_EQ(cell.lead, 0x0E);
+    EXPECT_EQ(Offset(), 2u);
+    EXPECT_EQ(ReadTextLine(1), "{1,2}");
+}
+
+// ---- Locate
+
+TEST_F(OutputStatementTest, LocateWritesAtItsColumnUpToColumn21)
+{
+    PrintRunText(&state, Tokens("ABCDEFGHIJ").data(), 0, 1);
+    EXPECT_EQ(Run(LocateCommand, "\xF7\x10" "21,1,\"XY\""), 1);
+    EXPECT_EQ(ReadTextLine(1), "ABCDEFGHIJ" + std::string(10, ' ') + "X");
+    EXPECT_EQ(Run(LocateCommand, "\xF7\x10" "3,1,\"xy\x0D"), 1);
+    EXPECT_EQ(ReadTextLine(1), "ABxyEFGHIJ" + std::string(10, ' ') + "X");
+    EXPECT_EQ(cell.lead, 0x0D);
+    EXPECT_EQ(Run(LocateCommand, "\xF7\x10" "2,7,1#4"), 1);
+    EXPECT_EQ(ReadTextLine(7), " 1{BB}4");
+    EXPECT_EQ(state.currentRow, 2);
+    EXPECT_EQ(state.outputMode, kRunOutputLocated);
+    EXPECT_EQ(std::string(state.rows[6], 7), " 1\xBB" "4   ");
+}
+
+TEST_F(OutputStatementTest, LocateErrors)
+{
+    const struct {
+        std::string source;
+        int error;
+    } cases[] = {
+        {"1,8,\"A\"", kErrArgument}, {"22,1,\"A\"", kErrArgument}, {"0,1,\"A\"", kErrArgument},
+        {"1:1,\"A\"", kErrSyntax},    {"1,1:\"A\"", kErrSyntax},     {"1,1,\"A", kErrNone},
+        {"1 1,\"A\"", kErrArgument}, // a failed number is Argument ERROR
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(LocateCommand, "\xF7\x10" + c.source), c.error == kErrNone ? 1 : 0) << c.source;
+        EXPECT_EQ(Error(), c.error) << c.source;
+    }
 }
 
 // ---- ClrText, ClrList, ClrMat
