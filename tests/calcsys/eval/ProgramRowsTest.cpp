@@ -23,6 +23,7 @@ namespace {
 constexpr int kKeyExe = 30004;
 constexpr int kKeyAc = 30015;
 constexpr int kKeyFraction = 30026;
+constexpr int kKeyViewWindow = 30030;
 constexpr int kKeyGraphText = 30039;
 constexpr int kKeyDecimal = 30046;
 constexpr int kKeyTwoLines = 31050;
@@ -332,6 +333,18 @@ TEST_F(DisplayPauseTest, ABaseNProgramIgnoresTheGraphKey)
     Pause(KeyScript().Control(kKeyGraphText).Control(kKeyExe));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(state.rowsCovered, 0);
+}
+
+TEST_F(DisplayPauseTest, TheViewWindowKeyOpensTheSettingsOverThePause)
+{
+    value = Evaluate(Tokens("1+2")).value;
+    ShowValue(value);
+    Pause(KeyScript().Control(kKeyViewWindow));
+    EXPECT_EQ(ReadTextLine(1), "View Window");
+    RedrawRunRows(&state); // the run above ended inside the settings screen
+    Pause(KeyScript().Control(kKeyViewWindow).Press("EXIT").Control(kKeyExe));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ReadTextGrid(), std::string(20, ' ') + "3\n\n\n\n\n\n\n");
 }
 
 TEST_F(DisplayPauseTest, TheMenuStateComesBack)
