@@ -11,7 +11,6 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/KeyQueue.h"
-#include "tests/support/MainMemoryFill.h"
 
 #include <gtest/gtest.h>
 
