@@ -31,7 +31,8 @@ protected:
     {
         // The key wait that starts a run switches the check off, with any request of a run before.
         BreakDisable();
-        const ShellRig::Run run = rig.RunScreen([program] { return static_cast<int>(RunProgram(program).error); }, keys);
+        const ShellRig::Run run =
+            rig.RunScreen([program] { return static_cast<int>(RunProgram(program).error); }, keys);
         last = run;
         return run.returned ? run.value : -1;
     }
