@@ -60,6 +60,10 @@ struct ClassRow {
     After after;
 };
 
+// The output mode when the statement began, before its class's step: the jump
+// arrow puts it back (one run at a time, as every interpreter state).
+std::int32_t g_modeOnEntry = kRunOutputText;
+
 bool IsListOrMatrix(const complex_bcd* value)
 {
     const std::uint8_t kind = value->re.b[0] & 0x70;
@@ -104,7 +108,6 @@ int ApplyDisplayConversion(const TokByte** readPos, TokenCell* cell, complex_bcd
 int ExpressionStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
                         ProgramLevel* level)
 {
-    const std::int32_t modeOnEntry = state->outputMode;
     if (EvalExpression(readPos, cell, result, 1) == 0)
         return 0;
     const std::uint8_t kind = result->re.b[0] & 0x70;
@@ -126,7 +129,7 @@ int ExpressionStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* r
             return 0;
         storeAnswer = array;
     } else if (code == kTokJump) {
-        state->outputMode = modeOnEntry;
+        state->outputMode = g_modeOnEntry;
         return JumpAndCountCommand(readPos, cell, result, state, level);
     } else if (code == kTokEstimateX || code == kTokEstimateY) {
         const std::uint8_t token[2] = {cell->lead, cell->second};
@@ -468,6 +471,7 @@ int DispatchStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* res
     const int depth = CallDepth();
     ProgramLevel* level = &levels[depth > 1 ? depth - 1 : 0];
     state->statementStart = *readPos;
+    g_modeOnEntry = state->outputMode;
     const int statementClass = GetStatementClass(readPos);
     const ClassRow& row = RowOfClass(statementClass);
     ApplyOutputStep(row.step, TokCode(*readPos), state);

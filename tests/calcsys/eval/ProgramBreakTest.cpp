@@ -8,6 +8,7 @@
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/KeyQueue.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,10 @@ protected:
     // Runs the program in the rig; the error number, or -1 when the keys ran out.
     int Run(const char* program, const KeyScript& keys)
     {
-        const ShellRig::Run run = rig.RunScreen([program] { return static_cast<int>(RunProgram(program).error); }, keys);
+        // The key wait that starts a run switches the check off, with any request of a run before.
+        BreakDisable();
+        const ShellRig::Run run =
+            rig.RunScreen([program] { return static_cast<int>(RunProgram(program).error); }, keys);
         last = run;
         return run.returned ? run.value : -1;
     }
@@ -42,8 +46,30 @@ TEST_F(ProgramBreak, AcTypedDuringAnEndlessLoopIsBreakError)
     EXPECT_EQ(Run("ENDLESS", KeyScript().WhileRunning("AC", 50)), 1);
     EXPECT_EQ(rig.BreakPolls(), 50u);
     EXPECT_EQ(Run("CALLER", KeyScript().WhileRunning("AC", 30)), 1);
+    EXPECT_EQ(rig.BreakPolls(), 30u);
     EXPECT_EQ(SetupGetByte(kCallDepthSetupByte), 0);
     EXPECT_EQ(HeapSlotsInUse(), 0);
+}
+
+TEST_F(ProgramBreak, EveryKindOfLoopPollsAfterEachStatement)
+{
+    const char* const loops[] = {
+        "`While`1:`WhileEnd`",
+        "`Do`:`LpWhile`1",
+        "`For`1`->`A`To`1`#0F`50:`Next`", // an end no run reaches
+        "`For`1`->`A`To`3:`If`1:`Then``Lbl`1:`Goto`1",
+    };
+    for (const char* loop : loops) {
+        SCOPED_TRACE(loop);
+        ASSERT_EQ(StoreProgram("LOOP", loop), MCS_OK);
+        EXPECT_EQ(Run("LOOP", KeyScript().WhileRunning("AC", 40)), 1);
+        EXPECT_EQ(rig.BreakPolls(), 40u);
+        rig.SetBreakPollLimit(100);
+        EXPECT_EQ(Run("LOOP", KeyScript()), -1);
+        rig.SetBreakPollLimit(200000);
+        EXPECT_EQ(SetupGetByte(kCallDepthSetupByte), 0);
+        EXPECT_EQ(HeapSlotsInUse(), 0);
+    }
 }
 
 TEST_F(ProgramBreak, OtherKeysTypedDuringARunAreThrownAway)
