@@ -83,8 +83,10 @@ KES_FUZZ_TARGET(ProgramRun)
     StoreItem("B", plan.Run(kMaxItem / 4));
     const std::string item = plan.Rest().substr(0, kMaxItem);
     StoreItem("A", item);
-    // A run line is a buffer of its own, always terminated.
+    // A run line is the editor's buffer of whole tokens, always terminated:
+    // a lead byte at its end takes the first zero as its second byte.
     std::vector<TokByte> line(item.begin(), item.end());
+    line.push_back(0);
     line.push_back(0);
 
     PollingKeys keys;
