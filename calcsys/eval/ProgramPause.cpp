@@ -65,8 +65,7 @@ struct PauseContext {
     ProgramRunState* state;
     const complex_bcd* value; // the pause's own copy
     int* printState;
-    bool programBaseN;
-    bool modeBaseN;
+    bool modeBaseN; // a base-n Mode: no other forms, no V-Window, no graph
 };
 
 // Prints the value again in another form when the pause allows it.
@@ -127,7 +126,7 @@ PauseStep EndKey(ProgramRunState* state, int key, int* error)
 // The graph key and keys beyond the pause's own: the kept graph screen over the rows.
 PauseStep ShowGraphFromPause(const PauseContext& pause, int key, int* error)
 {
-    if (pause.programBaseN)
+    if (pause.modeBaseN)
         return PauseStep::Wait;
     pause.state->rowsCovered = 1;
     int pending = key == kKeyGraphText ? 0 : key;
@@ -154,7 +153,7 @@ PauseStep PauseKey(const PauseContext& pause, int key, int* error)
         return PauseStep::Wait;
     }
     if (key == kKeyViewWindow) {
-        if (!pause.programBaseN) {
+        if (!pause.modeBaseN) {
             PopupOpen(1);
             ViewWindowScreen(0);
             PopupClose(1);
@@ -185,7 +184,7 @@ int DisplayPause(ProgramRunState* state, complex_bcd* value, int* printState, Pr
         PushMenuContext(0);
         ShowDispMark(state);
         const complex_bcd copy = *value;
-        const PauseContext pause{state, &copy, printState, programBaseN, SetupGet(SETUP_MODE) != 0};
+        const PauseContext pause{state, &copy, printState, SetupGet(SETUP_MODE) != 0};
         while (step == PauseStep::Wait) {
             DrawMenuBar();
             std::int32_t key = 0;

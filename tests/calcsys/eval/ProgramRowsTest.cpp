@@ -6,6 +6,7 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NumberDisplay.h"
+#include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 #include "tests/calcsys/eval/EvalText.h"
@@ -323,16 +324,38 @@ TEST_F(DisplayPauseTest, TheGraphKeyReachesTheGraphScreenStandIn)
     EXPECT_EQ(state.rowsCovered, 1);
 }
 
-TEST_F(DisplayPauseTest, ABaseNProgramIgnoresTheGraphKey)
+TEST_F(DisplayPauseTest, ABaseNModeIgnoresTheGraphKeyAndTheOtherForms)
 {
+    SetupSet(SETUP_MODE, 1); // binary
+    value = Evaluate(Tokens("5")).value;
+    ShowValue(value);
+    const std::string paused = ReadTextGrid();
+    Pause(KeyScript().Control(kKeyGraphText).Control(kKeyDecimal).Control(kKeyFraction).Control(kKeyExe));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(state.rowsCovered, 0);
+    EXPECT_EQ(ReadTextLine(1), paused.substr(0, paused.find('\n')));
+}
+
+TEST_F(DisplayPauseTest, OptnOpensTheOptionMenuOnlyWhenAValueOfAnOrdinaryProgramIsShown)
+{
+    const auto labelsAfterOptn = [&] {
+        ClearVram();
+        ShowValue(value);
+        Pause(KeyScript().Press("OPTN"));
+        std::string labels;
+        for (const std::string& label : ReadMenuBar())
+            labels += label;
+        return labels;
+    };
+    value = Evaluate(Tokens("1+2")).value;
+    EXPECT_NE(labelsAfterOptn(), "");
     const std::uint8_t item[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 'A', 0};
     ASSERT_EQ(McsCreateByKind(kProgramItemKind, "BASEN", sizeof item, item), 0);
     std::strcpy(level.programName, "BASEN");
-    value = Evaluate(Tokens("1+2")).value;
-    ShowValue(value);
-    Pause(KeyScript().Control(kKeyGraphText).Control(kKeyExe));
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(state.rowsCovered, 0);
+    EXPECT_EQ(labelsAfterOptn(), "");
+    level = ProgramLevel{};
+    state.outputMode = kRunOutputText;
+    EXPECT_EQ(labelsAfterOptn(), "");
 }
 
 TEST_F(DisplayPauseTest, TheViewWindowKeyOpensTheSettingsOverThePause)
