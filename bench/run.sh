@@ -5,10 +5,11 @@
 # evaluations of each), determinant, inverse, linear systems and the sort with companion lists
 # (ours against Eigen on 50-digit decimals and against decimal128, likewise), the token code
 # converters (bytes of input per second), a link waiting on a silent calculator (the share of a
-# core it uses, its wake-ups per second) and a graph drawing against the evaluations of its points
-# (the ratio). Installs its packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev)
-# are optional and only named when they are missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|expressions|methods|linalg] [Google Benchmark arguments...]
+# core it uses, its wake-ups per second), a graph drawing against the evaluations of its points
+# and a counting program against its value work called directly (the ratios). Installs its
+# packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
+# named when they are missing.
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|methods|linalg] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,7 @@ fi
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
-programs=(DecimalBench ComplexBench ListBench CodeBench WaitBench GraphBench)
+programs=(DecimalBench ComplexBench ListBench CodeBench WaitBench GraphBench ProgramBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 if [ -x "$build/MethodBench" ]; then
     programs+=(MethodBench)
@@ -46,6 +47,7 @@ case "${1:-}" in
     codes) programs=(CodeBench); shift ;;
     waits) programs=(WaitBench); shift ;;
     graphs) programs=(GraphBench); shift ;;
+    programs) programs=(ProgramBench); shift ;;
     expressions) programs=(ExprBench); shift ;;
     methods) programs=(MethodBench); shift ;;
     linalg) programs=(LinalgBench); shift ;;

@@ -31,6 +31,12 @@ int StringStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value
                     std::uint32_t* answerNumber);
 int InputCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
                  std::uint32_t* answerNumber, const TokByte* prompt);
+// The text typed at a '?' input, stored into the target after the arrow (the
+// cell holds the arrow): 1 stored, 0 the statement stops (Memory ERROR or a
+// failed string store), -1 an error was shown in the error box and the rows
+// show the typed text from row 1, so the line is asked for again.
+int InputCommandAccept(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
+                       std::uint32_t* answerNumber, const TokByte* input);
 int LocateCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
 int ClearCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
 int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
@@ -42,5 +48,7 @@ int ComportCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
 // quote) into a 256-byte buffer; 1, or 0 with the error value.
 int ReadStringLiteral(const TokByte** readPos, TokenCell* cell, complex_bcd* value, TokByte* buffer,
                       int stopAtNewline);
-// Columns of the first display line of a token text (up to 22).
+// Converts tokens to display text until a newline or display mark was added
+// or more than 21 columns were reached; returns the column count. The text
+// needs 2 * 22 + kTokenTextBytes bytes.
 int MeasureTextLine(const TokByte* text, char* displayText);

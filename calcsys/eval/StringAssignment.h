@@ -10,10 +10,14 @@
 int StringAssignCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
                         const TokByte* string);
 
-// The cell's token is a string target other than a list.
+// The cell holds the target (the token after the arrow): a function memory,
+// graph function or recursion formula, whose stores take strings. A list
+// takes a string as its sub-name but is no string target.
 bool IsStringTarget(const TokenCell* cell);
 
-// Each returns 0 or an error number.
+// Each returns 0 or an error number. An empty text deletes the formula or
+// function. A parametric function's X and Y halves take at most 253 bytes
+// together (Memory ERROR beyond).
 int StoreRecurFormula(int formula, const TokByte* text);
 int StoreGraphFuncText(int function, const TokByte* text, unsigned typeWord);
 int StoreParametricHalf(int function, int xHalf, const TokByte* text);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -13,7 +14,6 @@
 #include "calcsys/shell/OverlaySupport.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
-#include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 
 namespace {
@@ -132,7 +132,7 @@ struct FigureScreen {
     {
         const TokByte* position = text;
         complex_bcd value{};
-        const int evaluated = EvaluateStatementPlaceholder(&position, kEvaluateExpression, &value);
+        const int evaluated = EvaluateStatement(&position, kEvaluateExpression, &value);
         const int stopped = static_cast<int>(position - text);
         if (evaluated != 1) {
             ShowErrorBox(static_cast<int>(ValueErrorCode(&value)));

@@ -8,7 +8,6 @@
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/KeyTables.h"
 #include "calcsys/shell/PopupUtilities.h"
-#include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/testmode/TestMode.h"
 

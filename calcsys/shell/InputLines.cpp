@@ -1,6 +1,7 @@
 // The input loops: digit fields and the value prompts.
 #include "calcsys/shell/InputLines.h"
 
+#include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -8,7 +9,6 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/OverlaySupport.h"
-#include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -174,7 +174,7 @@ public:
         const TokByte* position = m_text;
         complex_bcd result;
         const int mode = (m_flags & INPUT_ASSIGNMENT) != 0 ? kModeAssignment : kModeExpression;
-        const int evaluated = EvaluateStatementPlaceholder(&position, mode, &result);
+        const int evaluated = EvaluateStatement(&position, mode, &result);
         const int stopped = static_cast<int>(position - m_text);
         if (evaluated == 1) {
             if (ValueIsComplex(&result) != 1 || (m_flags & INPUT_ALLOW_COMPLEX) != 0) {

@@ -176,6 +176,9 @@ void BreakDisable()
 
 int BreakPressed()
 {
+    ShellKeySource* source = InShellSession() ? GetKeySource() : nullptr;
+    if (source != nullptr && !source->BreakPoll())
+        EndShellSessionForWantOfKeys();
     KeyQueueFlush();
     if (PollHook != nullptr)
         PollHook();

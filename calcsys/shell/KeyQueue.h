@@ -85,7 +85,11 @@ void BreakEnableForce();
 // Switches the check off and clears the request (nothing when already off).
 void BreakDisable();
 // Empties the queue; 1 when the check is on and the request is set. The
-// request stays, so every later poll of the computation sees it too.
+// request stays, so every later poll of the computation sees it too. Inside a
+// session the key source is asked first (ShellKeySource::BreakPoll), so a key
+// typed during the computation arrives here: an AC raises the request, any
+// other key is thrown away with the queue; a source that gives up ends the
+// session.
 int BreakPressed();
 // A function run at every BreakPressed before the request is read, so that a
 // harness can press break after a number of polls; null for none.

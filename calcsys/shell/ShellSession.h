@@ -17,6 +17,12 @@ public:
     virtual ~ShellKeySource() = default;
     // False once no key will come any more.
     virtual bool HasMore() = 0;
+    // Called at every break poll of a computation inside the session, before
+    // the poll empties the queue: the source may post a key typed while the
+    // computation runs (an AC raises the break request). False when the
+    // source gives up on the computation: the session then ends as when the
+    // keys run out.
+    virtual bool BreakPoll() { return true; }
 };
 
 // Installs the key source (null: none). The caller keeps ownership.

@@ -245,6 +245,7 @@ struct ShellRigHooks {
             g_rig->Sleep(milliseconds);
     }
     static std::uint32_t Timer() { return g_rig != nullptr ? g_rig->m_now : 0; }
+    static bool BreakPoll() { return g_rig == nullptr || g_rig->BreakPoll(); }
 };
 
 namespace {
@@ -253,6 +254,7 @@ class ScriptKeySource : public ShellKeySource {
 public:
     explicit ScriptKeySource(const std::deque<KeyStep>& steps) : m_steps(steps) {}
     bool HasMore() override { return !m_steps.empty(); }
+    bool BreakPoll() override { return ShellRigHooks::BreakPoll(); }
 
 private:
     const std::deque<KeyStep>& m_steps;
@@ -294,13 +296,13 @@ KeyScript& KeyScript::Keys(std::string_view names)
 
 KeyScript& KeyScript::Matrix(int column, int row)
 {
-    m_steps.push_back({KeyStep::Key, column, row, 0, 0});
+    m_steps.push_back({KeyStep::Key, column, row, 0, 0, 0});
     return *this;
 }
 
 KeyScript& KeyScript::Char(std::uint16_t code)
 {
-    m_steps.push_back({KeyStep::Key, kCharacterEvent, kCharacterEvent, code, 0});
+    m_steps.push_back({KeyStep::Key, kCharacterEvent, kCharacterEvent, code, 0, 0});
     return *this;
 }
 
@@ -313,13 +315,25 @@ KeyScript& KeyScript::Chars(std::string_view text)
 
 KeyScript& KeyScript::Control(std::uint16_t code)
 {
-    m_steps.push_back({KeyStep::Key, kControlEvent, kControlEvent, code, 0});
+    m_steps.push_back({KeyStep::Key, kControlEvent, kControlEvent, code, 0, 0});
     return *this;
 }
 
 KeyScript& KeyScript::Pause(std::uint32_t milliseconds)
 {
-    m_steps.push_back({KeyStep::Pause, 0, 0, 0, milliseconds});
+    m_steps.push_back({KeyStep::Pause, 0, 0, 0, milliseconds, 0});
+    return *this;
+}
+
+KeyScript& KeyScript::WhileRunning(std::string_view name, std::uint32_t polls)
+{
+    int column = 0;
+    int row = 0;
+    if (!KeyPosition(name, &column, &row)) {
+        ADD_FAILURE() << "no key is named \"" << name << "\"";
+        return *this;
+    }
+    m_steps.push_back({KeyStep::WhileRunning, column, row, 0, 0, polls < 1 ? 1 : polls});
     return *this;
 }
 
@@ -345,6 +359,9 @@ ShellRig::Run ShellRig::RunScreen(const std::function<int()>& screen, const KeyS
 {
     m_steps = keys.Steps();
     m_mark = m_now;
+    m_polls = 0;
+    m_pollsTotal = 0;
+    m_runKeysDropped = 0;
     ScriptKeySource source(m_steps);
     // The source lives on this frame and the script belongs to this run:
     // both are taken away however the session ends, also when an exception
@@ -359,7 +376,7 @@ ShellRig::Run ShellRig::RunScreen(const std::function<int()>& screen, const KeyS
         std::deque<KeyStep>* m_steps;
     } installed(&source, &m_steps);
     const ShellSessionResult result = RunShellSession(screen);
-    return {result.end == ShellSessionEnd::Returned, result.value, KeysLeft()};
+    return {result.end == ShellSessionEnd::Returned, result.value, KeysLeft(), m_runKeysDropped};
 }
 
 void ShellRig::Sleep(int milliseconds)
@@ -373,6 +390,13 @@ void ShellRig::Feed()
 {
     while (!m_steps.empty()) {
         const KeyStep& step = m_steps.front();
+        if (step.kind == KeyStep::WhileRunning) {
+            // The computation it was meant for is over.
+            ++m_runKeysDropped;
+            m_steps.pop_front();
+            m_polls = 0;
+            continue;
+        }
         if (step.kind == KeyStep::Pause) {
             if (m_now - m_mark < step.milliseconds)
                 return;
@@ -385,15 +409,32 @@ void ShellRig::Feed()
         PostKeyEvent(step.column, step.row, step.code, 0);
         m_mark = m_now;
         m_steps.pop_front();
+        m_polls = 0;
         return;
     }
+}
+
+bool ShellRig::BreakPoll()
+{
+    ++m_pollsTotal;
+    ++m_polls;
+    if (!m_steps.empty() && m_steps.front().kind == KeyStep::WhileRunning) {
+        const KeyStep step = m_steps.front();
+        if (m_polls >= step.polls) {
+            m_steps.pop_front();
+            m_polls = 0;
+            PostKeyEvent(step.column, step.row, step.code, 0);
+        }
+        return true;
+    }
+    return m_polls <= m_pollLimit;
 }
 
 int ShellRig::KeysLeft() const
 {
     int n = 0;
     for (const KeyStep& step : m_steps)
-        n += step.kind == KeyStep::Key ? 1 : 0;
+        n += step.kind != KeyStep::Pause ? 1 : 0;
     return n;
 }
 

@@ -16,6 +16,17 @@
 // for another key, the session ends (the screen's contexts unwind) and the
 // run reports that the keys ran out.
 //
+// Keys typed while a computation runs (a program, a graph) come in through
+// its break polls instead: WhileRunning("AC", 40) posts AC at the 40th break
+// poll after the step before it was used, where the poll sees it as Break;
+// any other key is thrown away by that poll, as on the calculator. The
+// ordinary keys after it wait for the next key wait, so a run that ends
+// early never eats them; a WhileRunning key that no poll took by then is
+// dropped (Run::runKeysDropped). A computation that polls more than
+// SetBreakPollLimit times (default 200,000) with no WhileRunning key ahead
+// ends the session as if the keys had run out, so an endless program loop
+// cannot hang a test.
+//
 // Pictures are plain PBM (P1) files of 64 rows of 128 digits under
 // tests/calcsys/shell/golden/; a mismatch writes the actual picture to
 // golden-actual/ beside the test program and fails with its path;
@@ -37,11 +48,12 @@
 #include <vector>
 
 struct KeyStep {
-    enum Kind { Key, Pause } kind;
+    enum Kind { Key, Pause, WhileRunning } kind;
     std::int32_t column;
     std::int32_t row;
     std::uint16_t code;
     std::uint32_t milliseconds;
+    std::uint32_t polls; // WhileRunning: the break poll that takes the key
 };
 
 class KeyScript {
@@ -59,6 +71,9 @@ public:
     KeyScript& Chars(std::string_view text);
     KeyScript& Control(std::uint16_t code);
     KeyScript& Pause(std::uint32_t milliseconds);
+    // A named key typed during a computation, taken by its `polls`-th break
+    // poll (counted from when the step before it was used; at least 1).
+    KeyScript& WhileRunning(std::string_view name, std::uint32_t polls);
 
     const std::deque<KeyStep>& Steps() const { return m_steps; }
 
@@ -80,21 +95,31 @@ public:
         bool returned; // false: the keys ran out
         int value;     // the function's result when it returned
         int keysLeft;  // keys of the script never posted
+        int runKeysDropped; // WhileRunning keys no break poll took
     };
     Run RunScreen(const std::function<int()>& screen, const KeyScript& keys);
 
     // The simulated clock in milliseconds.
     std::uint32_t Now() const { return m_now; }
+    // Break polls with no WhileRunning key ahead after which the session ends.
+    void SetBreakPollLimit(std::uint32_t polls) { m_pollLimit = polls; }
+    // Break polls seen by the last RunScreen.
+    std::uint32_t BreakPolls() const { return m_pollsTotal; }
 
 private:
     friend struct ShellRigHooks;
     void Sleep(int milliseconds);
     void Feed();
+    bool BreakPoll();
     int KeysLeft() const;
 
     std::deque<KeyStep> m_steps;
     std::uint32_t m_now = 0;
     std::uint32_t m_mark = 0; // when the last key was posted or the last pause ended
+    std::uint32_t m_polls = 0; // break polls since the last step was used
+    std::uint32_t m_pollsTotal = 0;
+    std::uint32_t m_pollLimit = 200000;
+    int m_runKeysDropped = 0;
 };
 
 // Plain PBM (P1) of Vram, and back (false, Vram untouched, for text that

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/graph/WholeScreen.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/McsArena.h"
@@ -15,7 +16,6 @@
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
-#include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/testmode/TestMode.h"
 #include "calcsys/shell/testmode/TestModeScreen.h"
@@ -392,7 +392,7 @@ std::int32_t InputNumberScreen(const char* title, int digits, bool hexadecimal)
                 continue;
             const TokByte* position = text;
             complex_bcd value{};
-            if (EvaluateStatementPlaceholder(&position, 4, &value) == 0) {
+            if (EvaluateStatement(&position, 4, &value) == 0) {
                 ShowErrorBox(static_cast<int>(ValueErrorCode(&value)));
             } else if (value.re.b[0] < 0x80 || (value.re.b[0] >> 4) == 0xF) {
                 result = ValueToLong(&value.re);

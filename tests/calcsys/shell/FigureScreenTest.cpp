@@ -1,7 +1,7 @@
 // The display-figure screen: the result text of the Part's cases, the
 // decimal-string arithmetic on long numbers, and the screen through the rig
-// (the hexadecimal view, the digit keys of the input line, the evaluator's
-// refusal, the settings popups and leaving).
+// (the hexadecimal view, the digit keys of the input line, the evaluator
+// behind it, the settings popups and leaving).
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -138,16 +138,19 @@ TEST_F(FigureScreenTest, TheHexadecimalViewShowsEveryDigit)
     EXPECT_EQ(ReadTextLine(6), "16");
 }
 
-TEST_F(FigureScreenTest, TheDigitKeysTypeHexadecimalDigitsThatTheEvaluatorRefusesForNow)
+TEST_F(FigureScreenTest, TheDigitKeysTypeHexadecimalDigitsThatTheEvaluatorReads)
 {
     Screen(KeyScript().Keys("F2 XTHETAT LOG LN SIN COS TAN"));
     EXPECT_EQ(ReadTextLine(1), "[Hex]");
     EXPECT_EQ(SetupGet(SETUP_MODE), 15);
     EXPECT_EQ(ReadTextLine(6), "{1A}{1B}{1C}{1D}{1E}{1F}");
+    Screen(KeyScript().Keys("1 XTHETAT 2 EXE"));
+    EXPECT_EQ(ReadTextLine(3), RightAligned("418", 3)); // 0x1A2
+    EXPECT_EQ(ReadTextLine(6), "1{1A}2");
     ErrorBoxResetRecord();
-    Screen(KeyScript().Keys("1 XTHETAT 2 EXE EXIT"));
+    Screen(KeyScript().Keys("1 XTHETAT ) 2 EXE EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), 2);
-    EXPECT_EQ(TextCursor.column, 1); // on the A, the first token the number cannot take
+    EXPECT_EQ(TextCursor.column, 2); // on the bracket the evaluator cannot take
     EXPECT_EQ(TextCursor.line, 5);
     // The radix suffix menu types its tokens.
     Screen(KeyScript().Keys("F6 F1 F2"));

@@ -2,7 +2,6 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyMenuSets.h"
-#include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 #include "tests/support/ShellRig.h"
 

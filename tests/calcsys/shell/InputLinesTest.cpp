@@ -1,6 +1,7 @@
 // The input loops: digit fields, numbers in a range and the value prompts,
-// driven by scripted keys in sessions; and the evaluator's stand-in that the
-// value prompts call on EXE.
+// driven by scripted keys in sessions, with the statement evaluator behind
+// the value prompts' EXE.
+#include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -8,7 +9,6 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/ScreenBuffer.h"
-#include "calcsys/shell/ShellPlaceholders.h"
 #include "calcsys/shell/TextGrid.h"
 #include "tests/support/ShellRig.h"
 
@@ -90,38 +90,23 @@ protected:
     ShellRig rig;
 };
 
-TEST(EvaluateStatementStandIn, TakesPlainNumbersAndStopsBehindTheFault)
+TEST_F(InputLinesTest, AnImaginaryResultIsMaErrorForARealValueButTakenAsAValue)
 {
-    const struct {
-        std::string text;
-        int result;
-        std::string value; // edit text, or the error number
-        int stopped;
-    } cases[] = {
-        {"12", 1, "12", 2},
-        {"\x87" "0.25", 1, "\x87" "0.25", 5},
-        {"1.5\x0F\x89" "20", 1, "1.5\x0F\x89" "20", 7},
-        {"1.5\x0F\x87" "20", 1, "1.5\x0F\x87" "20", 7},
-        {"(", 0, "2", 1},
-        {"12(", 0, "2", 3},
-        {"1.2.3", 0, "2", 4},
-        {"1\x87", 0, "2", 2},
-        {"1\x0F", 0, "2", 2},
-        {"\x87", 0, "2", 1},
-        {"", 0, "2", 0},
-        {"1\x7F\x50", 0, "2", 3},
-        {"1\x0F" "200", 0, "3", 5}, // beyond the exponent range
-    };
-    for (const auto& c : cases) {
-        const TokByte* text = reinterpret_cast<const TokByte*>(c.text.c_str());
-        const TokByte* position = text;
-        complex_bcd result;
-        std::memset(&result, 0xEE, sizeof result);
-        EXPECT_EQ(EvaluateStatementPlaceholder(&position, 2, &result), c.result) << c.text;
-        const std::string got = c.result == 1 ? EditText(result) : std::to_string(ValueErrorCode(&result));
-        EXPECT_EQ(got, c.value) << c.text;
-        EXPECT_EQ(position - text, c.stopped) << c.text;
-    }
+    SetInsertMode(INSERT_MODE_INSERT);
+    constexpr std::uint16_t kImaginaryUnit = 0x7F50;
+    oneside_bcd real = Real("7");
+    EXPECT_EQ(Run([&] { return InputRealValue(true, '2', kLine, &real, kPrompt); },
+                  KeyScript().Char(kImaginaryUnit).Press("EXE")),
+              kRanOut);
+    EXPECT_EQ(ErrorBoxLastError(), 3);
+    EXPECT_EQ(EditText(real), "7");
+
+    complex_bcd value = {};
+    EXPECT_EQ(Run([&] { return InputValueLineTemp(true, '2', kLine, &value, kPrompt); },
+                  KeyScript().Char(kImaginaryUnit).Press("EXE")),
+              INPUT_ACCEPTED);
+    EXPECT_EQ(ValueIsComplex(&value), 1);
+    EXPECT_EQ(EditText(value), "2\x7F" "P"); // 2 and the imaginary unit
 }
 
 TEST_F(InputLinesTest, InputRealValueTakesANumber)
@@ -145,10 +130,10 @@ TEST_F(InputLinesTest, AnEvaluationErrorLeavesTheCursorAtTheFault)
     SetInsertMode(INSERT_MODE_INSERT);
     oneside_bcd value = Real("7");
     const auto loop = [&] { return InputRealValue(true, '1', kLine, &value, kPrompt); };
-    const KeyScript typed = KeyScript().Keys("2 ( 3 EXE EXIT");
+    const KeyScript typed = KeyScript().Keys("2 ) 3 EXE EXIT");
     EXPECT_EQ(Run(loop, typed), kRanOut);
     EXPECT_EQ(ErrorBoxLastError(), 2);
-    EXPECT_EQ(ReadTextLine(kLine), "A=12(3");
+    EXPECT_EQ(ReadTextLine(kLine), "A=12)3");
     EXPECT_EQ(WaitingColumn(), kFieldStart + 2); // on the bracket
     EXPECT_EQ(EditText(value), "7");
 

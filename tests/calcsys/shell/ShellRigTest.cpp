@@ -307,6 +307,56 @@ TEST_F(ShellRigTest, AfterTheResetATestSeesTheLoadTimeState)
     EXPECT_EQ(ShellState(), kLoadTimeState);
 }
 
+// A computation as programs make one: the check on, one poll per step.
+int PollsUntilBreak(int maximum)
+{
+    BreakEnable();
+    for (int n = 1; n <= maximum; ++n) {
+        if (BreakPressed() != 0)
+            return n;
+    }
+    return 0;
+}
+
+TEST(ShellRigBreak, KeysTypedDuringAComputationComeAtTheirPolls)
+{
+    ShellRig rig;
+    int polls = 0;
+    std::int32_t after = 0;
+    const ShellRig::Run run = rig.RunScreen(
+        [&] {
+            polls = PollsUntilBreak(1000);
+            GetKey(&after);
+            return 0;
+        },
+        KeyScript().WhileRunning("1", 5).WhileRunning("AC", 20).Press("EXE"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(polls, 25) << "the 1 was thrown away; the AC came 20 polls after it";
+    EXPECT_EQ(after, KEY_CTRL_EXE) << "the key after the computation waited for the key wait";
+    EXPECT_EQ(run.runKeysDropped, 0);
+}
+
+TEST(ShellRigBreak, AComputationPollingPastTheBoundEndsTheSession)
+{
+    ShellRig rig;
+    rig.SetBreakPollLimit(50);
+    bool unwound = false;
+    struct Mark {
+        bool* flag;
+        ~Mark() { *flag = true; }
+    };
+    const ShellRig::Run run = rig.RunScreen(
+        [&] {
+            Mark mark{&unwound};
+            return PollsUntilBreak(100000);
+        },
+        KeyScript().Press("EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_TRUE(unwound);
+    EXPECT_EQ(rig.BreakPolls(), 51u);
+    EXPECT_EQ(run.keysLeft, 1) << "the EXE meant for after the computation was never posted";
+}
+
 } // namespace
 
 }  // namespace shell_rig_test

@@ -10,6 +10,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookRoom.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/ScreenBuffer.h"
@@ -478,12 +479,25 @@ TEST_F(TestModeTest, VariableManagerOpensAFolderAndItsFunctionKeys)
 TEST_F(TestModeTest, TypedAddressesAreOffsetsIntoTheArena)
 {
     // F5 dumps from a typed offset: the arena's last byte, then one past it.
+    // The address is hexadecimal: FFFF typed as four hexadecimal digit codes.
     McsArenaBase()[65535] = 0xAB;
-    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("F5 6 5 5 3 5 EXE"));
+    constexpr std::uint16_t kHexF = 0x1F;
+    rig.RunScreen([] { VariableManager(); return 0; },
+                  KeyScript().Keys("F5").Char(kHexF).Char(kHexF).Char(kHexF).Char(kHexF).Press("EXE"));
     EXPECT_EQ(ReadTextLine(1), "0000:AB");
     EXPECT_EQ(ReadTextLine(2), "");
-    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("F4 6 5 5 3 6 EXE"));
+    rig.RunScreen([] { VariableManager(); return 0; }, KeyScript().Keys("F4 1 0 0 0 0 EXE"));
     EXPECT_EQ(ReadTextGrid(), std::string(7, '\n'));
+}
+
+TEST_F(TestModeTest, AHexadecimalAddressIsReadByTheEvaluatorInHexMode)
+{
+    // The digit 1, then the hexadecimal digit codes of A and F.
+    const ShellRig::Run run = rig.RunScreen([] { return static_cast<int>(InputNumberScreen("Address", 4, true)); },
+                                            KeyScript().Char('1').Char(0x1A).Char(0x1F).Press("EXE"));
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(run.value, 0x1AF);
+    EXPECT_EQ(SetupGet(23), 0); // the Mode comes back
 }
 
 // Uses up the stack down to a little less than the variable manager asks for.

@@ -1,0 +1,291 @@
+// The "- Disp -" pause after a display mark, the full-screen results of the
+// output modes, and the captured screen that RclCapt shows.
+#include "calcsys/eval/ProgramOutput.h"
+
+#include "calcsys/eval/ProgramMenus.h"
+#include "calcsys/eval/ProgramPlaceholders.h"
+#include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/KeyMenuSets.h"
+#include "calcsys/shell/NumberDisplay.h"
+#include "calcsys/shell/PopupScreenSave.h"
+#include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ViewWindowScreen.h"
+
+#include <cstring>
+
+namespace {
+
+// The keys the pause and the result screens act on.
+enum : int {
+    kKeyExit = KEY_CTRL_EXIT,
+    kKeyExe = KEY_CTRL_EXE,
+    kKeyAc = KEY_CTRL_AC,
+    kKeyQuit = KEY_CTRL_QUIT,
+    kKeyFraction = 30026,
+    kKeyViewWindow = 30030,
+    kKeyGraphText = 30039,
+    kKeyDecimal = 30046,
+    kKeyTwoLines = 31050,
+    kKeyExpShiftDown = 31051,
+    kKeyExpShiftUp = 31052,
+    kControlFirst = 30000,
+    kControlLast = 30199,
+};
+
+// The key-menu masks and menu sets of the pause and the capture screen.
+constexpr std::uint16_t kPauseMaskValue = 198;
+constexpr std::uint16_t kPauseMaskOther = 199;
+constexpr int kPauseOptionSet = 6;
+constexpr std::uint16_t kCaptureMask = 215;
+constexpr int kCaptureShiftSet = 5;
+constexpr int kCaptureMenuSlots = SavedProgramMenus::kMaxSlots;
+
+// Byte 9 of a program item (offsets count from 1): the base-n flag.
+constexpr std::uint32_t kBaseNFlagOffset = 9;
+constexpr std::uint8_t kTokNewline = 0x0D;
+
+bool ProgramIsBaseN(const ProgramLevel* level)
+{
+    char name[kProgramNameBytes];
+    std::memcpy(name, level->programName, sizeof name);
+    name[kProgramNameBytes - 1] = 0;
+    std::uint32_t size = 0;
+    if (McsSelectByKind(kProgramItemKind, name, &size) != 0 || size < kBaseNFlagOffset)
+        return false;
+    std::uint8_t flag = 0;
+    return McsReadCurrent(kBaseNFlagOffset, 1, &flag) == 0 && flag != 0;
+}
+
+struct PauseContext {
+    ProgramRunState* state;
+    const complex_bcd* value; // the pause's own copy
+    int* printState;
+    bool modeBaseN; // a base-n Mode: no other forms, no V-Window, no graph
+};
+
+// Prints the value again in another form when the pause allows it.
+void Reprint(const PauseContext& pause, int key)
+{
+    const bool valueShown = pause.state->outputMode == kRunOutputValue;
+    char text[kNumberTextCapacity + 8] = {};
+    switch (key) {
+    case kKeyFraction:
+    case kKeyDecimal:
+        if (pause.modeBaseN || !valueShown)
+            return;
+        if (key == kKeyFraction)
+            FormatValueAsFraction(pause.value, text);
+        else
+            FormatValueAsDecimal(pause.value, text);
+        break;
+    case kKeyTwoLines:
+        if (!valueShown)
+            return;
+        FormatValueSexagesimal(pause.value, text);
+        break;
+    case kKeyExpShiftDown:
+    case kKeyExpShiftUp:
+        if (!valueShown)
+            return;
+        FormatValueExpShift(pause.value, text, key == kKeyExpShiftUp ? 1 : 0);
+        break;
+    default:
+        return;
+    }
+    PrintValueRows(pause.state, text, pause.printState);
+}
+
+bool IsReprintKey(int key)
+{
+    return key == kKeyFraction || key == kKeyDecimal || key == kKeyTwoLines || key == kKeyExpShiftDown ||
+           key == kKeyExpShiftUp;
+}
+
+// What a pause key leads to: go on waiting, end with EXE, or end with an error.
+enum class PauseStep { Wait, Exe, Error };
+
+PauseStep EndKey(ProgramRunState* state, int key, int* error)
+{
+    if (key == kKeyExe) {
+        ClearDispMark(state);
+        return PauseStep::Exe;
+    }
+    if (key == kKeyAc) {
+        ClearDispMark(state);
+        *error = kErrBreak;
+        return PauseStep::Error;
+    }
+    return PauseStep::Wait;
+}
+
+// The graph key and keys beyond the pause's own: the kept graph screen over the rows.
+PauseStep ShowGraphFromPause(const PauseContext& pause, int key, int* error)
+{
+    if (pause.modeBaseN)
+        return PauseStep::Wait;
+    pause.state->rowsCovered = 1;
+    int pending = key == kKeyGraphText ? 0 : key;
+    const int code = GraphScreenPlaceholder(&pending, 0);
+    if (code != 0) {
+        ClearDispMark(pause.state);
+        *error = code;
+        return PauseStep::Error;
+    }
+    const PauseStep step = EndKey(pause.state, pending, error);
+    if (step == PauseStep::Wait) {
+        RedrawRunRows(pause.state);
+        ShowDispMark(pause.state);
+    }
+    return step;
+}
+
+PauseStep PauseKey(const PauseContext& pause, int key, int* error)
+{
+    if (key == kKeyExe || key == kKeyAc)
+        return EndKey(pause.state, key, error);
+    if (IsReprintKey(key)) {
+        Reprint(pause, key);
+        return PauseStep::Wait;
+    }
+    if (key == kKeyViewWindow) {
+        if (!pause.modeBaseN) {
+            PopupOpen(1);
+            ViewWindowScreen(0);
+            PopupClose(1);
+        }
+        return PauseStep::Wait;
+    }
+    if (key == kKeyGraphText || (key != 0 && (key < kControlFirst || key > kControlLast)))
+        return ShowGraphFromPause(pause, key, error);
+    return PauseStep::Wait;
+}
+
+} // namespace
+
+int DisplayPause(ProgramRunState* state, complex_bcd* value, int* printState, ProgramLevel* level)
+{
+    const bool programBaseN = ProgramIsBaseN(level);
+    int error = 0;
+    PauseStep step = PauseStep::Wait;
+    {
+        SavedProgramMenus saved(0);
+        if (!programBaseN && state->outputMode == kRunOutputValue) {
+            SetKeyMenuMask(kPauseMaskValue);
+            SetOptionMenuSet(kPauseOptionSet);
+        } else {
+            SetKeyMenuMask(kPauseMaskOther);
+        }
+        RegisterMenu(0, nullptr);
+        PushMenuContext(0);
+        ShowDispMark(state);
+        const complex_bcd copy = *value;
+        const PauseContext pause{state, &copy, printState, SetupGet(SETUP_MODE) != 0};
+        while (step == PauseStep::Wait) {
+            DrawMenuBar();
+            std::int32_t key = 0;
+            if (GetKey(&key) != 0)
+                continue;
+            step = PauseKey(pause, key, &error);
+        }
+    }
+    if (step == PauseStep::Error)
+        return SetErrorValue(error, value);
+    return 1;
+}
+
+int ShowCaptureScreen(int captureNumber, int* key)
+{
+    if (CaptureLoad(captureNumber) != 0)
+        return kErrMemory;
+    MenuRecord pages[kMaxShiftPages] = {}; // registered until the slots are restored
+    SavedProgramMenus saved(kCaptureMenuSlots - 1);
+    SetShiftMenuSet(kCaptureShiftSet);
+    SetKeyMenuMask(kCaptureMask);
+    const int count = BuildMenuTable(kCaptureShiftSet, pages);
+    for (int i = 0; i < count && i < kCaptureMenuSlots; ++i)
+        RegisterMenu(i, &pages[i]);
+    PushMenuContext(0);
+    int shownMenu = -1;
+    for (;;) {
+        CaptureLoad(captureNumber);
+        if (ShownMenuId() != shownMenu) {
+            shownMenu = ShownMenuId();
+            DrawMenuBar();
+        }
+        std::int32_t code = 0;
+        if (GetKey(&code) != 0)
+            continue;
+        if (code == kKeyExit || code == kKeyExe || code == kKeyAc || code == kKeyQuit || code == kKeyGraphText) {
+            *key = code;
+            return 0;
+        }
+    }
+}
+
+namespace {
+
+// Shows the full-screen result of the output mode; the error number, or 0
+// with the closing key (0 when the mode shows nothing).
+int ShowResultOfMode(ProgramRunState* state, int* key)
+{
+    switch (state->outputMode) {
+    case kRunOutputMatrix:
+        // The viewer shows the matrix numbered by byte 1 of the value; one
+        // that cannot open is Memory ERROR.
+        return AnswerViewerPlaceholder(key) != 0 ? static_cast<int>(kErrMemory) : 0;
+    case kRunOutputList:
+        ClearVram();
+        return AnswerViewerPlaceholder(key) != 0 ? static_cast<int>(kErrMemory) : 0;
+    case kRunOutputGraph:
+        return GraphScreenPlaceholder(key, 1);
+    case kRunOutputCapture:
+        return ShowCaptureScreen(state->captureNumber, key);
+    case kRunOutputFuncTable:
+    case kRunOutputRecurTable:
+    case kRunOutputStatResult:
+        return ProgramTableScreenPlaceholder(key);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int ShowRunResultScreen(TokenCell* cell, complex_bcd* value, ProgramRunState* state)
+{
+    state->rowsCovered = 1;
+    int key = 0;
+    if (const int error = ShowResultOfMode(state, &key); error != 0)
+        return SetErrorValue(error, value);
+    const bool atEnd = cell->lead == 0;
+    switch (key) {
+    case kKeyExit:
+    case kKeyQuit:
+    case kKeyGraphText:
+        RedrawRunRows(state);
+        state->outputMode = kRunOutputText;
+        return 1;
+    case kKeyExe:
+        if (atEnd) {
+            RedrawRunRows(state);
+        } else {
+            cell->lead = kTokNewline;
+            cell->second = kTokNewline;
+        }
+        state->outputMode = kRunOutputText;
+        return 1;
+    case kKeyAc:
+        RedrawRunRows(state);
+        if (!atEnd)
+            return SetErrorValue(kErrBreak, value);
+        state->outputMode = kRunOutputText;
+        return 1;
+    default:
+        return 1;
+    }
+}
