@@ -207,6 +207,11 @@ int CountAndSkip(const TokByte** readPos, TokenCell* cell, complex_bcd* result, 
     result->re = counted;
     AlphaSet(variable, result);
     NextToken(cell, readPos);
+    // At the end of the text no statement follows to skip: the statement end
+    // after this handler ends the text once (a called program returns, and
+    // the caller's next statement runs).
+    if (cell->lead == kTokEnd)
+        return 1;
     if (FinishStatement(readPos, cell, result, state, level) == 0)
         return 0;
     oneside_bcd zero;

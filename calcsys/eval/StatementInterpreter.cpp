@@ -35,7 +35,19 @@ constexpr char kDoneRow[] = "                 Done"; // 17 blanks and "Done": on
 constexpr std::uint32_t kIndexFlags = 0x8101;       // scalar only, as a decimal, on a level of its own
 constexpr int kSetupAngle = 19;
 
-using ClassHandler = int (*)(const TokByte**, TokenCell*, complex_bcd*, ProgramRunState*, ProgramLevel*);
+using StatementHandler = int (*)(const TokByte**, TokenCell*, complex_bcd*, ProgramRunState*, ProgramLevel*);
+
+// A class handler also gets the output mode the statement began with, before
+// its class's step (the jump arrow puts it back).
+using ClassHandler = int (*)(const TokByte**, TokenCell*, complex_bcd*, ProgramRunState*, ProgramLevel*,
+                             std::int32_t modeOnEntry);
+
+template <StatementHandler handler>
+int Plain(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state, ProgramLevel* level,
+          std::int32_t)
+{
+    return handler(readPos, cell, result, state, level);
+}
 
 // What the output mode becomes before the handler runs.
 enum class OutputStep : std::uint8_t {
@@ -59,10 +71,6 @@ struct ClassRow {
     ClassHandler handler;
     After after;
 };
-
-// The output mode when the statement began, before its class's step: the jump
-// arrow puts it back (one run at a time, as every interpreter state).
-std::int32_t g_modeOnEntry = kRunOutputText;
 
 bool IsListOrMatrix(const complex_bcd* value)
 {
@@ -106,7 +114,7 @@ int ApplyDisplayConversion(const TokByte** readPos, TokenCell* cell, complex_bcd
 }
 
 int ExpressionStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
-                        ProgramLevel* level)
+                        ProgramLevel* level, std::int32_t modeOnEntry)
 {
     if (EvalExpression(readPos, cell, result, 1) == 0)
         return 0;
@@ -129,7 +137,7 @@ int ExpressionStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* r
             return 0;
         storeAnswer = array;
     } else if (code == kTokJump) {
-        state->outputMode = g_modeOnEntry;
+        state->outputMode = modeOnEntry;
         return JumpAndCountCommand(readPos, cell, result, state, level);
     } else if (code == kTokEstimateX || code == kTokEstimateY) {
         const std::uint8_t token[2] = {cell->lead, cell->second};
@@ -146,13 +154,13 @@ int ExpressionStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* r
 }
 
 int ListStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
-                  ProgramLevel* level)
+                  ProgramLevel* level, std::int32_t modeOnEntry)
 {
     state->outputMode = kRunOutputLocated;
     int number = 0;
     if (ParseListOperand(readPos, cell, &number) == 0) {
         state->outputMode = kRunOutputValue;
-        return ExpressionStatement(readPos, cell, result, state, level);
+        return ExpressionStatement(readPos, cell, result, state, level, modeOnEntry);
     }
     if (number == 0)
         return SetErrorValue(kErrArgument, result);
@@ -206,10 +214,14 @@ int ListMatrixStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* r
     return ListMatrixCommandPlaceholder(readPos, cell, result, &flag, &answerNumber);
 }
 
+// The string statement takes its step to located text itself, after noting
+// the mode the statement began with: a string stored as a graph function while
+// the graph screen is the result keeps that screen for the display mark and
+// the end of the program. The class's step to text is therefore not taken
+// before it (its table row keeps the mode).
 int StringStatementRun(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
                        ProgramLevel*)
 {
-    state->outputMode = kRunOutputLocated;
     std::uint32_t answerNumber = 0;
     return StringStatement(readPos, cell, result, state, &answerNumber);
 }
@@ -243,41 +255,41 @@ KES_STATE_HANDLER(ComportStatement, ComportCommand)
 // One row per class that has tokens, sorted by class. A class without a row
 // reads one more token and gives Syntax ERROR.
 const ClassRow kClassRows[] = {
-    // class             output step         handler                 after
-    {kClassOther,        OutputStep::Text,   SyntaxAfterRead,        After::Finish},
-    {kClassSetup,        OutputStep::Setup,  SetupStatement,         After::Finish},
-    {kClassExpression,   OutputStep::Value,  ExpressionStatement,    After::Result},
-    {kClassGraph,        OutputStep::Graph,  GraphCommandStatement,  After::Result},
-    {kClassList,         OutputStep::Text,   ListStatement,          After::Result},
-    {kClassNewline,      OutputStep::Keep,   FinishStatement,        After::Result},
-    {kClassSeparator,    OutputStep::Text,   SyntaxError,            After::Finish},
-    {kClassAssignArrow,  OutputStep::Text,   SyntaxError,            After::Finish},
-    {kClassJumpArrow,    OutputStep::Text,   SyntaxError,            After::Finish},
-    {kClassInput,        OutputStep::Text,   InputStatement,         After::Finish},
-    {kClassListMatrix,   OutputStep::Text,   ListMatrixStatement,    After::Finish},
-    {kClassIf,           OutputStep::Keep,   IfCommand,              After::Finish},
-    {kClassFor,          OutputStep::Keep,   ForCommand,             After::Finish},
-    {kClassDo,           OutputStep::Keep,   DoCommand,              After::Finish},
-    {kClassWhile,        OutputStep::Keep,   WhileCommand,           After::Finish},
-    {kClassBreak,        OutputStep::Text,   BreakCommand,           After::Finish},
-    {kClassProg,         OutputStep::Text,   ProgCommand,            After::Result},
-    {kClassReturn,       OutputStep::Keep,   ReturnCommand,          After::Result},
-    {kClassGoto,         OutputStep::Keep,   GotoCommand,            After::Finish},
-    {kClassCount,        OutputStep::Keep,   JumpAndCountCommand,    After::Finish},
-    {kClassStop,         OutputStep::Keep,   StopCommand,            After::Finish},
-    {kClassString,       OutputStep::Text,   StringStatementRun,     After::Finish},
-    {kClassComment,      OutputStep::Keep,   CommentStatement,       After::AlwaysFinish},
-    {kClassLocate,       OutputStep::Text,   LocateStatement,        After::Finish},
-    {kClassClear,        OutputStep::Text,   ClearStatement,         After::Finish},
-    {kClassRnd,          OutputStep::Value,  RndStatement,           After::Finish},
-    {kClassSend,         OutputStep::Text,   SendStatement,          After::Finish},
-    {kClassReceive,      OutputStep::Text,   ReceiveStatement,       After::Finish},
-    {kClassComport,      OutputStep::Keep,   ComportStatement,       After::Finish},
-    {kClassCapture,      OutputStep::Text,   CaptureRecall,          After::Result},
-    {kClassEnd,          OutputStep::Keep,   FinishStatement,        After::Result},
+    // class             output step         handler                           after
+    {kClassOther,        OutputStep::Text,   Plain<SyntaxAfterRead>,           After::Finish},
+    {kClassSetup,        OutputStep::Setup,  Plain<SetupStatement>,            After::Finish},
+    {kClassExpression,   OutputStep::Value,  ExpressionStatement,              After::Result},
+    {kClassGraph,        OutputStep::Graph,  Plain<GraphCommandStatement>,     After::Result},
+    {kClassList,         OutputStep::Text,   ListStatement,                    After::Result},
+    {kClassNewline,      OutputStep::Keep,   Plain<FinishStatement>,           After::Result},
+    {kClassSeparator,    OutputStep::Text,   Plain<SyntaxError>,               After::Finish},
+    {kClassAssignArrow,  OutputStep::Text,   Plain<SyntaxError>,               After::Finish},
+    {kClassJumpArrow,    OutputStep::Text,   Plain<SyntaxError>,               After::Finish},
+    {kClassInput,        OutputStep::Text,   Plain<InputStatement>,            After::Finish},
+    {kClassListMatrix,   OutputStep::Text,   Plain<ListMatrixStatement>,       After::Finish},
+    {kClassIf,           OutputStep::Keep,   Plain<IfCommand>,                 After::Finish},
+    {kClassFor,          OutputStep::Keep,   Plain<ForCommand>,                After::Finish},
+    {kClassDo,           OutputStep::Keep,   Plain<DoCommand>,                 After::Finish},
+    {kClassWhile,        OutputStep::Keep,   Plain<WhileCommand>,              After::Finish},
+    {kClassBreak,        OutputStep::Text,   Plain<BreakCommand>,              After::Finish},
+    {kClassProg,         OutputStep::Text,   Plain<ProgCommand>,               After::Result},
+    {kClassReturn,       OutputStep::Keep,   Plain<ReturnCommand>,             After::Result},
+    {kClassGoto,         OutputStep::Keep,   Plain<GotoCommand>,               After::Finish},
+    {kClassCount,        OutputStep::Keep,   Plain<JumpAndCountCommand>,       After::Finish},
+    {kClassStop,         OutputStep::Keep,   Plain<StopCommand>,               After::Finish},
+    {kClassString,       OutputStep::Keep,   Plain<StringStatementRun>,        After::Finish},
+    {kClassComment,      OutputStep::Keep,   Plain<CommentStatement>,          After::AlwaysFinish},
+    {kClassLocate,       OutputStep::Text,   Plain<LocateStatement>,           After::Finish},
+    {kClassClear,        OutputStep::Text,   Plain<ClearStatement>,            After::Finish},
+    {kClassRnd,          OutputStep::Value,  Plain<RndStatement>,              After::Finish},
+    {kClassSend,         OutputStep::Text,   Plain<SendStatement>,             After::Finish},
+    {kClassReceive,      OutputStep::Text,   Plain<ReceiveStatement>,          After::Finish},
+    {kClassComport,      OutputStep::Keep,   Plain<ComportStatement>,          After::Finish},
+    {kClassCapture,      OutputStep::Text,   Plain<CaptureRecall>,             After::Result},
+    {kClassEnd,          OutputStep::Keep,   Plain<FinishStatement>,           After::Result},
 };
 
-const ClassRow kNoHandlerRow = {0, OutputStep::Text, SyntaxAfterRead, After::Finish};
+const ClassRow kNoHandlerRow = {0, OutputStep::Text, Plain<SyntaxAfterRead>, After::Finish};
 
 const ClassRow& RowOfClass(int statementClass)
 {
@@ -471,13 +483,13 @@ int DispatchStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* res
     const int depth = CallDepth();
     ProgramLevel* level = &levels[depth > 1 ? depth - 1 : 0];
     state->statementStart = *readPos;
-    g_modeOnEntry = state->outputMode;
+    const std::int32_t modeOnEntry = state->outputMode;
     const int statementClass = GetStatementClass(readPos);
     const ClassRow& row = RowOfClass(statementClass);
     ApplyOutputStep(row.step, TokCode(*readPos), state);
     if (statementClass > 10)
         NextToken(cell, readPos);
-    const int handled = row.handler(readPos, cell, result, state, level);
+    const int handled = row.handler(readPos, cell, result, state, level, modeOnEntry);
     if (row.after == After::Result || (handled == 0 && row.after == After::Finish))
         return handled;
     return FinishStatement(readPos, cell, result, state, level);

@@ -80,6 +80,31 @@ TEST_F(ProgramCall, ErrorsOfCallsAndJumpsAndTheProgramTheyHappenedIn)
     }
 }
 
+// Isz or Dsz reaching 0 as the last statement of a called program has no
+// statement of its own text to skip: the program returns and the caller's
+// statements after the Prog all run.
+TEST_F(ProgramCall, IszOrDszReachingZeroAtTheEndOfACalledProgramSkipsNothingInTheCaller)
+{
+    ASSERT_EQ(StoreProgram("ISZEND", "`Isz`A"), MCS_OK);
+    ASSERT_EQ(StoreProgram("DSZEND", "`Dsz`A"), MCS_OK);
+    ASSERT_EQ(StoreProgram("CALLISZ", "~1`->`A:`Prog`\"ISZEND\":5`->`B:7`->`C"), MCS_OK);
+    ASSERT_EQ(StoreProgram("CALLDSZ", "1`->`A:`Prog`\"DSZEND\":5`->`B:7`->`C"), MCS_OK);
+    for (const char* caller : {"CALLISZ", "CALLDSZ"}) {
+        SCOPED_TRACE(caller);
+        AlphaClearAll();
+        const ProgramOutcome o = RunProgram(caller);
+        EXPECT_EQ(o.ok, 1);
+        EXPECT_EQ(LetterValue('A'), 0);
+        EXPECT_EQ(LetterValue('B'), 5);
+        EXPECT_EQ(LetterValue('C'), 7);
+    }
+    AlphaClearAll();
+    ASSERT_EQ(StoreProgram("TOPISZ", "~1`->`A:`Isz`A"), MCS_OK);
+    const ProgramOutcome top = RunProgram("TOPISZ");
+    EXPECT_EQ(top.ok, 1);
+    EXPECT_EQ(LetterValue('A'), 0);
+}
+
 TEST_F(ProgramCall, ABaseNProgramRunsOnlyInBaseNModeAndAnOrdinaryOneOnlyOutsideIt)
 {
     ASSERT_EQ(StoreProgram("BASEN", "`Lbl`1", true), MCS_OK);

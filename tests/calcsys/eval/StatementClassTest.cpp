@@ -4,6 +4,7 @@
 #include "ProgramText.h"
 
 #include "calcsys/eval/StatementClasses.h"
+#include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -129,9 +130,42 @@ TEST_F(StatementDispatch, EachClassStepsTheOutputModeBeforeItsHandler)
         {"`Break`", 9, 1},
         {"'comment", 9, 9},
         {"`Rnd`", 9, 0},
+        {"\"AB\"", 5, 2},     // a printed string: located text
+        {"1`=>`2", 5, 5},       // a condition before the jump arrow keeps the mode it found
+        {"0`=>`2", 2, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ModeAfter(c.source, c.before), c.after) << c.source;
+}
+
+// A string stored as a graph function keeps the graph screen that an earlier
+// statement left as the result: the end of the program shows it (its stand-in
+// answers System ERROR until the graph screen exists). From any other mode the
+// statement leaves text and the program ends quietly.
+TEST_F(StatementDispatch, AStringStoredAsAFunctionKeepsTheGraphResult)
+{
+    const ProgramBytes text = ProgramSource("\"AB\"`->``#7FF0`1");
+    for (const int before : {kRunOutputGraph, kRunOutputValue, kRunOutputText}) {
+        SCOPED_TRACE(before);
+        ProgramRunState state = FreshRunState();
+        state.outputMode = before;
+        ProgramLevels levels{};
+        levels[0].textStart = text.data();
+        const TokByte* pos = text.data();
+        TokenCell cell{':', 0};
+        complex_bcd result{};
+        const int ok = DispatchStatement(&pos, &cell, &result, &state, levels);
+        HandleHeapFreeAll();
+        ASSERT_STREQ(reinterpret_cast<const char*>(GraphFuncGetText(1)), "AB");
+        if (before == kRunOutputGraph) {
+            EXPECT_EQ(ok, 0);
+            EXPECT_EQ(ValueErrorCode(&result), 23u);
+            EXPECT_EQ(state.outputMode, kRunOutputGraph);
+        } else {
+            EXPECT_EQ(ok, 1);
+            EXPECT_EQ(state.outputMode, kRunOutputText);
+        }
+    }
 }
 
 } // namespace
