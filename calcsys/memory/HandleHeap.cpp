@@ -105,6 +105,14 @@ void HandleHeapFreeAll()
     }
 }
 
+int HandleHeapBlocksInUse()
+{
+    int used = 0;
+    for (const auto& slot : g_slots)
+        used += slot.block != nullptr ? 1 : 0;
+    return used;
+}
+
 void HandleHeapSetResolver(ResolvedHandleFn resolve)
 {
     g_resolver = resolve;

@@ -62,6 +62,9 @@ void HandleHeapFree(McsHandle handle);
 // Frees every used slot.
 void HandleHeapFreeAll();
 
+// Number of slots that hold a block: 0 once every temporary was released.
+int HandleHeapBlocksInUse();
+
 // Host address of the block a handle designates: the slot's block for a
 // handle-heap handle, the arena location held in the handle word for an arena
 // handle, what the resolver finds for a resolved handle; null for a null,

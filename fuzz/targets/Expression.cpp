@@ -35,10 +35,7 @@ constexpr std::uint8_t kModes[] = {0, 1, 9, 15, 7};
 
 int HeapBlocks()
 {
-    int used = 0;
-    for (int i = 0; i < kHandleHeapSlots; ++i)
-        if (HandleHeapBlock(kHandleHeapTag + static_cast<McsHandle>(i)) != nullptr) ++used;
-    return used;
+    return HandleHeapBlocksInUse();
 }
 
 void Prepare(KesFuzzInput& plan)

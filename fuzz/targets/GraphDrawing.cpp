@@ -40,10 +40,7 @@ void CountPoll()
 
 int HeapBlocks()
 {
-    int used = 0;
-    for (int i = 0; i < kHandleHeapSlots; ++i)
-        if (HandleHeapBlock(kHandleHeapTag + static_cast<McsHandle>(i)) != nullptr) ++used;
-    return used;
+    return HandleHeapBlocksInUse();
 }
 
 void Prepare()

@@ -49,10 +49,7 @@ private:
 
 int HeapBlocks()
 {
-    int used = 0;
-    for (int i = 0; i < kHandleHeapSlots; ++i)
-        if (HandleHeapBlock(kHandleHeapTag + static_cast<McsHandle>(i)) != nullptr) ++used;
-    return used;
+    return HandleHeapBlocksInUse();
 }
 
 void Prepare()

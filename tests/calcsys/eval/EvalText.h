@@ -91,10 +91,7 @@ inline double AsDouble(const complex_bcd& v)
 
 inline int HeapSlotsInUse()
 {
-    int used = 0;
-    for (int i = 0; i < kHandleHeapSlots; ++i)
-        if (HandleHeapBlock(kHandleHeapTag + static_cast<McsHandle>(i)) != nullptr) ++used;
-    return used;
+    return HandleHeapBlocksInUse();
 }
 
 // A letter variable set to an integer.

@@ -14,10 +14,7 @@
 // Handle-heap slots in use.
 inline int UsedHeapSlots()
 {
-    int used = 0;
-    for (int i = 0; i < kHandleHeapSlots; ++i)
-        if (HandleHeapBlock(kHandleHeapTag + static_cast<McsHandle>(i)) != nullptr) ++used;
-    return used;
+    return HandleHeapBlocksInUse();
 }
 
 // A value from "re" or "re,im" (number texts as Num reads them).
