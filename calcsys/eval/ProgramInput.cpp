@@ -22,6 +22,8 @@ namespace {
 constexpr std::uint8_t kTokArrow = 0x0E;
 constexpr TokByte kTokQuestion = 0x3F;
 constexpr int kInputBytes = 256;
+constexpr int kValueKindList = 2;
+constexpr int kValueKindMatrix = 3;
 
 // The line editor's results.
 enum : int {
@@ -38,16 +40,6 @@ constexpr int kInputVariableSet = 1;
 constexpr int kInputProgramSet = 1;
 constexpr int kInputProgramSetBaseN = 3;
 constexpr int kInputAlphaSet = 1;
-
-bool IsListValue(const complex_bcd* value)
-{
-    return (value->re.b[0] & 0x70) == 0x20 && ValueErrorCode(&value->re) == 0;
-}
-
-bool IsMatrixValue(const complex_bcd* value)
-{
-    return (value->re.b[0] & 0x70) == 0x30 && ValueErrorCode(&value->re) == 0;
-}
 
 // Blanks the rows from the current row down, in the state and on the screen.
 void BlankRowsBelow(ProgramRunState* state)
@@ -132,10 +124,11 @@ int InputCommandAccept(const TokByte** readPos, TokenCell* cell, complex_bcd* va
             PrintRunText(state, input, 0, 1);
             const int result = AssignCommand(readPos, cell, value, state, answerNumber);
             if (result == 1) {
-                const bool array = IsListValue(value) || IsMatrixValue(value);
-                if (IsListValue(value))
+                const int kind = ValueKind(value);
+                if (kind == kValueKindList)
                     value->re.b[0] = 0; // the list's data belongs to the target now
-                state->outputMode = array ? kRunOutputText : kRunOutputValue;
+                state->outputMode = kind == kValueKindList || kind == kValueKindMatrix ? kRunOutputText
+                                                                                       : kRunOutputValue;
                 return 1;
             }
             if (result == 0)

@@ -3,6 +3,7 @@
 // display-mark line below.
 #include "calcsys/eval/ProgramOutput.h"
 
+#include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"
@@ -24,11 +25,6 @@ const char kPauseMark[] = "             - Disp -";
 
 // Room for the display text of the rows, one line more and one token name.
 constexpr int kDisplayBytes = 2 * (kInputColumnsLimit + kRunColumns) + kTokenTextBytes;
-
-int CharacterBytes(const char* p)
-{
-    return TokIsLeadByte(static_cast<unsigned char>(p[0])) != 0 && p[1] != 0 ? 2 : 1;
-}
 
 bool EndsLine(const char* p)
 {
@@ -88,7 +84,7 @@ public:
     {
         char name[kTokenTextBytes];
         TokenToText(code, name);
-        for (const char* p = name; *p != 0; p += CharacterBytes(p)) {
+        for (const char* p = name; *p != 0; p += CharBytes(p)) {
             ++m_count;
             if (EndsLine(p))
                 m_count = (m_count + kRunColumns - 1) / kRunColumns * kRunColumns;
@@ -105,7 +101,7 @@ public:
         const char* p = m_text;
         for (int columns = 0; columns < kRunColumns && *p != 0; ++columns) {
             const bool ends = EndsLine(p);
-            p += CharacterBytes(p);
+            p += CharBytes(p);
             if (ends)
                 break;
         }
@@ -151,7 +147,7 @@ int LayOutRows(ProgramRunState* state, const char* text, int start)
         int bytes = 0;
         for (int columns = 0; columns < kRunColumns && *p != 0; ++columns) {
             const bool ends = EndsLine(p);
-            const int n = CharacterBytes(p);
+            const int n = CharBytes(p);
             std::memcpy(out + bytes, p, static_cast<std::size_t>(n));
             bytes += n;
             p += n;
@@ -276,7 +272,7 @@ int MeasureTextLine(const TokByte* text, char* displayText)
         char name[kTokenTextBytes];
         TokenToText(TokCode(p), name);
         bool ended = false;
-        for (const char* c = name; *c != 0; c += CharacterBytes(c)) {
+        for (const char* c = name; *c != 0; c += CharBytes(c)) {
             ++count;
             ended = ended || EndsLine(c);
         }

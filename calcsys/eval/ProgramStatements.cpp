@@ -46,6 +46,8 @@ constexpr int kLastList = 26;
 constexpr int kLastMatrix = 26;
 constexpr int kLastPicture = 20;
 constexpr int kAnsVariableIndex = 28;
+constexpr int kValueKindList = 2;
+constexpr int kValueKindMatrix = 3;
 
 // The graph screen's closing codes in the key cell of a graph statement.
 enum : int {
@@ -55,11 +57,6 @@ enum : int {
     kGraphDropScreen = -14,
 };
 constexpr int kKeyGraphText = 30039;
-
-int CharacterBytes(const char* p)
-{
-    return TokIsLeadByte(static_cast<unsigned char>(p[0])) != 0 && p[1] != 0 ? 2 : 1;
-}
 
 bool IsSingle(const TokenCell* cell, std::uint8_t token)
 {
@@ -117,8 +114,8 @@ int EndTransferStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* 
 std::vector<std::string> Characters(const char* text, int limit)
 {
     std::vector<std::string> out;
-    for (const char* p = text; *p != 0 && static_cast<int>(out.size()) < limit; p += CharacterBytes(p))
-        out.emplace_back(p, static_cast<std::size_t>(CharacterBytes(p)));
+    for (const char* p = text; *p != 0 && static_cast<int>(out.size()) < limit; p += CharBytes(p))
+        out.emplace_back(p, static_cast<std::size_t>(CharBytes(p)));
     return out;
 }
 
@@ -230,28 +227,19 @@ int ClearMatrices(const TokByte** readPos, TokenCell* cell, complex_bcd* value)
 
 // ---- Send38k
 
-bool IsListValue(const complex_bcd* value)
-{
-    return (value->re.b[0] & 0x70) == 0x20 && ValueErrorCode(&value->re) == 0;
-}
-
-bool IsMatrixValue(const complex_bcd* value)
-{
-    return (value->re.b[0] & 0x70) == 0x30 && ValueErrorCode(&value->re) == 0;
-}
-
 int Send38k(const TokByte** readPos, TokenCell* cell, complex_bcd* value)
 {
     constexpr std::uint32_t kSendFlags = kEvalToDecimal | kEvalAllowList | kEvalAllowScalar;
     if (EvalExpressionEx(readPos, cell, value, 1, kSendFlags) == 0)
         return 0;
     int code = 0;
-    if (IsListValue(value)) {
+    const int kind = ValueKind(value);
+    if (kind == kValueKindList) {
         code = ListAssign(0, 0, &value->re);
         value->re.b[0] = 0; // the list's data belongs to List Ans now
         if (code == 0)
             code = VariableToText(1, 0);
-    } else if (IsMatrixValue(value)) {
+    } else if (kind == kValueKindMatrix) {
         return SetErrorValue(kErrSyntax, value);
     } else {
         AlphaSet(kTokAns, value);

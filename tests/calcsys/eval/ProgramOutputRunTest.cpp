@@ -129,6 +129,18 @@ TEST_F(ProgramOutputRunTest, LocateShowsAListSubName)
     EXPECT_EQ(ReadTextLine(3), "    SUB");
     EXPECT_EQ(RunLine(kLocate + "5,3,\x7F\x51" "3"), 0);
     EXPECT_EQ(Error(), kErrMemory);
+    // List Ans names the answer list, whose sub-name is shown the same way.
+    EXPECT_EQ(RunLine(kLocate + "1,4,\x7F\x51\xC0"), 0);
+    EXPECT_EQ(Error(), kErrMemory);
+    ASSERT_EQ(ListCreate(0, 0, 1), 0);
+    const TokByte ansName[] = {'A', 'N', 'S', 0};
+    ASSERT_EQ(ListSetSubName(0, 0, ansName), 0);
+    EXPECT_EQ(RunLine(kLocate + "1,4,\x7F\x51\xC0[0]"), 1);
+    EXPECT_EQ(ReadTextLine(4), "ANS");
+    // Text after the list operand makes it an expression, which a list is not.
+    EXPECT_EQ(RunLine(kLocate + "1,5,\x7F\x51" "2)"), 0);
+    EXPECT_EQ(Error(), kErrSyntax);
+    EXPECT_EQ(ReadTextLine(5), "");
 }
 
 TEST_F(ProgramOutputRunTest, TheInputPromptAndItsSyntax)

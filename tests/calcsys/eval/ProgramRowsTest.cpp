@@ -275,6 +275,24 @@ TEST_F(DisplayPauseTest, TheTwoLineKeyShowsAComplexValueOnTwoLines)
     EXPECT_EQ(ReadTextLine(3), kMark);
 }
 
+TEST_F(DisplayPauseTest, AReprintOnTwoLinesAtTheBottomScrollsTheRowsAndKeepsTheMarkBelow)
+{
+    SetupSet(SETUP_COMPLEX_MODE, 1); // a+bi
+    FillRows();
+    value = Evaluate(Tokens("1#3+2\x7F\x50")).value;
+    ShowValue(value);
+    ASSERT_EQ(ReadTextGrid(), "3\n4\n5\n6\n7\n" + std::string(15, ' ') + "1{BB}3+2{7F50}\n\n");
+    Pause(KeyScript().Control(kKeyFraction));
+    EXPECT_EQ(printState, 2);
+    EXPECT_EQ(ReadTextGrid(), "4\n5\n6\n7\n" + std::string(18, ' ') + "1{BB}3\n" + std::string(18, ' ') + "+2{7F50}\n" +
+                                  kMark + "\n");
+    Pause(KeyScript().Control(kKeyTwoLines).Control(kKeyExe));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ReadTextLine(1), "4");
+    EXPECT_EQ(ReadTextLine(7), "");
+    EXPECT_EQ(state.currentRow, 7);
+}
+
 TEST_F(ProgramRowsTest, AReprintOnOneLineAfterTwoLeavesNoStaleSecondLine)
 {
     PrintRunText(&state, Tokens("TOP").data(), 0, 1);

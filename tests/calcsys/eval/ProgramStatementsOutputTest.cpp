@@ -23,6 +23,8 @@ constexpr int kErrNone = 0;
 constexpr int kKeyExit = 30002;
 constexpr int kKeyExe = 30004;
 constexpr int kKeyAc = 30015;
+constexpr int kKeyQuit = 30029;
+constexpr int kKeyGraphText = 30039;
 
 using Handler = int (*)(const TokByte**, TokenCell*, complex_bcd*, ProgramRunState*);
 
@@ -295,6 +297,30 @@ TEST_F(OutputStatementTest, ClrMatDeletesOneMatrixAnsOrAll)
     EXPECT_EQ(Error(), kErrSyntax);
 }
 
+TEST_F(OutputStatementTest, AClearCommandIsToldApartByItsOwnTokenNotByItsOperand)
+{
+    // Each operand's second byte is that of another clear command: the
+    // command stays what it is, the operand is refused, nothing is cleared.
+    ASSERT_EQ(ListCreate(0, 1, 2), 0);
+    ASSERT_EQ(MatCreate(1, 1, 1), 0);
+    for (const std::string source : {"\xF7\x1A\xF7\x18", "\xF9\x1E\xF7\x18", "\xF7\x1A\xF9\x1E"}) {
+        ClearRunScreen(&state, 0);
+        PrintRunText(&state, Tokens("ROW").data(), 0, 1);
+        EXPECT_EQ(Run(ClearCommand, source), 0) << std::hex << int(static_cast<unsigned char>(source[1]));
+        EXPECT_EQ(Error(), kErrSyntax);
+        EXPECT_EQ(ReadTextLine(1), "ROW");
+        EXPECT_EQ(state.currentRow, 2);
+    }
+    int rows = 0;
+    int columns = 0;
+    EXPECT_EQ(ListGetSize(0, 1), 2);
+    EXPECT_EQ(MatGetSize(1, &rows, &columns), 0);
+    // ClrText's statement end is checked after it: the rows are cleared first.
+    EXPECT_EQ(Run(ClearCommand, "\xF7\x18" "A"), 1);
+    EXPECT_EQ(cell.lead, 'A');
+    EXPECT_EQ(ReadTextLine(1), "");
+}
+
 // ---- communication
 
 TEST_F(OutputStatementTest, TransferStatementsCheckTheirOperandsAndTransferNothing)
@@ -352,6 +378,17 @@ TEST_F(OutputStatementTest, Send38kStoresItsValueAsAns)
     AlphaGet(0xC0, &ans);
     EXPECT_EQ(AsDouble(ans), 5.0);
     EXPECT_EQ(cell.lead, 0);
+}
+
+TEST_F(OutputStatementTest, Send38kStoresAListAsListAnsAndAMatrixFails)
+{
+    EXPECT_EQ(Run(SendCommand, "\xF7\x15{4,5,6}"), 1);
+    EXPECT_EQ(ListGetSize(0, 0), 3);
+    EXPECT_EQ(Error(), 0);
+    // A matrix is refused already by the evaluation for a transfer.
+    ASSERT_EQ(MatCreate(1, 2, 2), 0);
+    EXPECT_EQ(Run(SendCommand, "\xF7\x15\x7F\x40" "A"), 0);
+    EXPECT_EQ(Error(), kErrMath);
 }
 
 // ---- result screens
@@ -433,6 +470,7 @@ TEST_F(OutputStatementTest, ClosingACaptureWithExeOrAcBeforeTheEnd)
     } cases[] = {
         {"\x0C" "1", kKeyExe, 1, 0x0D, 0}, {"", kKeyExe, 1, 0, 0}, {"\x0C" "1", kKeyAc, 0, 0x0C, kErrBreak},
         {"", kKeyAc, 1, 0, 0},             {"\x0C", kKeyExit, 1, 0x0C, 0},
+        {"\x0C", kKeyQuit, 1, 0x0C, 0},    {"\x0C", kKeyGraphText, 1, 0x0C, 0},
     };
     for (const auto& c : cases) {
         Load(c.source);
@@ -443,6 +481,9 @@ TEST_F(OutputStatementTest, ClosingACaptureWithExeOrAcBeforeTheEnd)
         EXPECT_EQ(result, c.result) << c.key << " " << c.source;
         EXPECT_EQ(cell.lead, c.lead) << c.key << " " << c.source;
         EXPECT_EQ(Error(), c.error) << c.key << " " << c.source;
+        if (result == 1) {
+            EXPECT_EQ(state.outputMode, kRunOutputText) << c.key << " " << c.source;
+        }
     }
 }
 
