@@ -337,7 +337,7 @@ int FinishAtDisplayMark(TokenCell* cell, complex_bcd* result, ProgramRunState* s
     const std::int32_t mode = state->outputMode;
     if (mode == kRunOutputValue) {
         OpenRunRow(state, 1);
-        char text[kRunRowBytes] = {};
+        char text[kNumberTextBufferSize] = {};  // the formatter's own bound, not the row's
         FormatValue(result, text, state->displayConversion);
         PrintValueRows(state, text, &printState);
     } else if (mode != kRunOutputLocated && mode != kRunOutputNoChange) {
