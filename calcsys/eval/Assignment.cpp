@@ -9,6 +9,7 @@
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/OperationDispatch.h"
@@ -314,12 +315,16 @@ int StoreMatrixAnswer(complex_bcd* value, std::uint32_t* number)
     if (blockSize < cells * kCellSize) return Fail(kErrMemory, value);
     char name[16] = {};
     MatItemName(n, name);
-    std::uint32_t oldSize = 0;
-    if (McsSelectByKind(MCS_KIND_MATRIX, name, &oldSize) != MCS_OK) oldSize = 0;
+    // Every item takes a directory entry besides its bytes: deleting matrix n
+    // gives back both, and a new item needs both.
     std::uint32_t total = 0, used = 0, free = 0;
     if (McsMemoryInfo(&total, &used, &free) != MCS_OK) return Fail(kErrMemory, value);
+    std::uint64_t room = free;
+    std::uint32_t oldSize = 0;
+    if (McsSelectByKind(MCS_KIND_MATRIX, name, &oldSize) == MCS_OK)
+        room += std::uint64_t(oldSize) + kMcsItemEntrySize;
     const std::uint64_t itemSize = (std::uint64_t(kMatListHeaderSize) + blockSize + 3) / 4 * 4;
-    if (std::uint64_t(free) + oldSize < itemSize) return Fail(kErrMemory, value);
+    if (room < itemSize + kMcsItemEntrySize) return Fail(kErrMemory, value);
     MatrixItem header;
     MatHeaderInit(&header, rows, columns);
     MatDelete(n);
