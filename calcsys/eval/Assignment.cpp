@@ -183,6 +183,17 @@ int AssignWholeList(const TokByte** readPos, TokenCell* cell, complex_bcd* value
     return 1;
 }
 
+// Index 1 of a missing list makes a one-element list, deleted again when the
+// element cannot be set; a list item with no elements (kept for its
+// sub-name) takes the element as its first and keeps the sub-name.
+bool StoreFirstElement(int n, const complex_bcd* element)
+{
+    if (ListCreate(0, n, 1) != 0) return ListSetElement(0, n, 1, element) == 0;
+    if (ListSetElement(0, n, 1, element) == 0) return true;
+    ListDelete(0, n);
+    return false;
+}
+
 // [index] of list n: an index one past the end appends; a missing or empty
 // list takes index 1 only.
 int AssignListElement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int n)
@@ -199,11 +210,7 @@ int AssignListElement(const TokByte** readPos, TokenCell* cell, complex_bcd* val
         if (ListSetElement(0, n, index, &element) != 0) return Fail(kErrMemory, value);
     } else {
         if (index != 1) return Fail(kErrDimension, value);
-        if (ListCreate(0, n, 1) != 0) return Fail(kErrMemory, value);
-        if (ListSetElement(0, n, 1, &element) != 0) {
-            ListDelete(0, n);
-            return Fail(kErrMemory, value);
-        }
+        if (!StoreFirstElement(n, &element)) return Fail(kErrMemory, value);
     }
     ReadOverClosingBracket(readPos, cell);
     *value = element;

@@ -211,6 +211,32 @@ TEST_F(Assignment, ListElements)
     }
 }
 
+// A list item with no elements (one kept for its sub-name) takes index 1 as a
+// missing list does, and keeps its sub-name.
+TEST_F(Assignment, ElementOfAnEmptyList)
+{
+    const TokByte name[] = {'D', 'A', 'T', 'A', 0};
+    for (const int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        ListDelete(0, 4);
+        ASSERT_EQ(ListCreate(0, 4, 0), 0);
+        ASSERT_EQ(ListSetSubName(0, 4, name), 0);
+        ASSERT_EQ(ListGetSize(0, 4), 0);
+        const Assigned a = Assign("7>\x7F\x51" "4[" + std::to_string(index) + "]");
+        TokByte subName[9] = {};
+        ListGetSubName(0, 4, subName);
+        EXPECT_STREQ(reinterpret_cast<const char*>(subName), "DATA");
+        if (index == 1) {
+            EXPECT_EQ(a.result, 1);
+            EXPECT_EQ(ListContents(4), std::vector<double>{7});
+        } else {
+            EXPECT_EQ(a.result, 0);
+            EXPECT_EQ(ValueErrorCode(&a.value), kErrDimension);
+            EXPECT_EQ(ListGetSize(0, 4), 0);
+        }
+    }
+}
+
 TEST_F(Assignment, WholeListKeepsItsSubNameAndIsNotTheAnswer)
 {
     StoreList(3, {9});
