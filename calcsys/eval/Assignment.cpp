@@ -35,14 +35,6 @@ constexpr int kClassNewline = 11;
 constexpr int kClassSeparator = 12;
 constexpr int kClassEnd = 99;
 
-bool IsArray(const complex_bcd* value)
-{
-    const int kind = ValueKind(value);
-    return kind == 2 || kind == 3;
-}
-
-bool IsListTarget(unsigned code) { return code == kTokList || (code >= kTokList1 && code <= kTokList6); }
-
 // The data of a list or matrix value went into main memory (or was freed):
 // the cell no longer owns it.
 void Forget(complex_bcd* value) { *value = complex_bcd{}; }
@@ -58,7 +50,7 @@ void ReadOverClosingBracket(const TokByte** readPos, TokenCell* cell)
 int AssignLetter(const TokByte** readPos, TokenCell* cell, complex_bcd* value)
 {
     const std::uint8_t first = cell->lead;
-    if (IsArray(value)) return Refuse(kErrSyntax, value);
+    if (IsArrayValue(value)) return Refuse(kErrSyntax, value);
     if (**readPos != kTokRange) {
         AlphaSet(first, value);
         NextToken(cell, readPos);
@@ -76,7 +68,7 @@ int AssignLetter(const TokByte** readPos, TokenCell* cell, complex_bcd* value)
 // [row, column] of matrix n; the cell holds the token after the letter.
 int AssignMatrixElement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int n)
 {
-    if (IsArray(value)) return Refuse(kErrArgument, value);
+    if (IsArrayValue(value)) return Refuse(kErrArgument, value);
     if (ValueIsComplex(value) == 1) return Refuse(kErrMath, value);
     const complex_bcd element = *value;
     int row = 0, column = 0;
@@ -142,7 +134,7 @@ int AssignMatrixSize(const TokByte** readPos, TokenCell* cell, complex_bcd* valu
 // count->Dim List n: a list of that many zeros.
 int AssignListSize(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state)
 {
-    if (IsArray(value)) return Refuse(kErrSyntax, value);
+    if (IsArrayValue(value)) return Refuse(kErrSyntax, value);
     std::uint16_t count = 0;
     if (!ValueToSmallInt(value, &count, kListMaxElements)) return Refuse(kErrArgument, value);
     int n = 0;
@@ -162,7 +154,7 @@ int AssignSize(const TokByte** readPos, TokenCell* cell, complex_bcd* value, Pro
     NextToken(cell, readPos);
     const unsigned code = TokenCellCode(cell);
     if (code == kTokMat) return AssignMatrixSize(readPos, cell, value, state);
-    if (IsListTarget(code)) return AssignListSize(readPos, cell, value, state);
+    if (IsListNumberToken(code)) return AssignListSize(readPos, cell, value, state);
     return Fail(kErrSyntax, value);
 }
 
@@ -198,7 +190,7 @@ bool StoreFirstElement(int n, const complex_bcd* element)
 // list takes index 1 only.
 int AssignListElement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int n)
 {
-    if (IsArray(value)) return Refuse(kErrArgument, value);
+    if (IsArrayValue(value)) return Refuse(kErrArgument, value);
     const complex_bcd element = *value;
     int index = 0;
     if (!ExpectBracket(readPos, cell, value, 1) || !EvalIntArgument(readPos, cell, value, &index, kMaxListIndex) ||
