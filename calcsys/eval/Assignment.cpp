@@ -9,6 +9,7 @@
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/OperationDispatch.h"
@@ -34,14 +35,6 @@ constexpr int kClassNewline = 11;
 constexpr int kClassSeparator = 12;
 constexpr int kClassEnd = 99;
 
-bool IsArray(const complex_bcd* value)
-{
-    const int kind = ValueKind(value);
-    return kind == 2 || kind == 3;
-}
-
-bool IsListTarget(unsigned code) { return code == kTokList || (code >= kTokList1 && code <= kTokList6); }
-
 // The data of a list or matrix value went into main memory (or was freed):
 // the cell no longer owns it.
 void Forget(complex_bcd* value) { *value = complex_bcd{}; }
@@ -57,7 +50,7 @@ void ReadOverClosingBracket(const TokByte** readPos, TokenCell* cell)
 int AssignLetter(const TokByte** readPos, TokenCell* cell, complex_bcd* value)
 {
     const std::uint8_t first = cell->lead;
-    if (IsArray(value)) return Refuse(kErrSyntax, value);
+    if (IsArrayValue(value)) return Refuse(kErrSyntax, value);
     if (**readPos != kTokRange) {
         AlphaSet(first, value);
         NextToken(cell, readPos);
@@ -75,7 +68,7 @@ int AssignLetter(const TokByte** readPos, TokenCell* cell, complex_bcd* value)
 // [row, column] of matrix n; the cell holds the token after the letter.
 int AssignMatrixElement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int n)
 {
-    if (IsArray(value)) return Refuse(kErrArgument, value);
+    if (IsArrayValue(value)) return Refuse(kErrArgument, value);
     if (ValueIsComplex(value) == 1) return Refuse(kErrMath, value);
     const complex_bcd element = *value;
     int row = 0, column = 0;
@@ -141,7 +134,7 @@ int AssignMatrixSize(const TokByte** readPos, TokenCell* cell, complex_bcd* valu
 // count->Dim List n: a list of that many zeros.
 int AssignListSize(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state)
 {
-    if (IsArray(value)) return Refuse(kErrSyntax, value);
+    if (IsArrayValue(value)) return Refuse(kErrSyntax, value);
     std::uint16_t count = 0;
     if (!ValueToSmallInt(value, &count, kListMaxElements)) return Refuse(kErrArgument, value);
     int n = 0;
@@ -161,7 +154,7 @@ int AssignSize(const TokByte** readPos, TokenCell* cell, complex_bcd* value, Pro
     NextToken(cell, readPos);
     const unsigned code = TokenCellCode(cell);
     if (code == kTokMat) return AssignMatrixSize(readPos, cell, value, state);
-    if (IsListTarget(code)) return AssignListSize(readPos, cell, value, state);
+    if (IsListNumberToken(code)) return AssignListSize(readPos, cell, value, state);
     return Fail(kErrSyntax, value);
 }
 
@@ -182,11 +175,22 @@ int AssignWholeList(const TokByte** readPos, TokenCell* cell, complex_bcd* value
     return 1;
 }
 
+// Index 1 of a missing list makes a one-element list, deleted again when the
+// element cannot be set; a list item with no elements (kept for its
+// sub-name) takes the element as its first and keeps the sub-name.
+bool StoreFirstElement(int n, const complex_bcd* element)
+{
+    if (ListCreate(0, n, 1) != 0) return ListSetElement(0, n, 1, element) == 0;
+    if (ListSetElement(0, n, 1, element) == 0) return true;
+    ListDelete(0, n);
+    return false;
+}
+
 // [index] of list n: an index one past the end appends; a missing or empty
 // list takes index 1 only.
 int AssignListElement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int n)
 {
-    if (IsArray(value)) return Refuse(kErrArgument, value);
+    if (IsArrayValue(value)) return Refuse(kErrArgument, value);
     const complex_bcd element = *value;
     int index = 0;
     if (!ExpectBracket(readPos, cell, value, 1) || !EvalIntArgument(readPos, cell, value, &index, kMaxListIndex) ||
@@ -198,11 +202,7 @@ int AssignListElement(const TokByte** readPos, TokenCell* cell, complex_bcd* val
         if (ListSetElement(0, n, index, &element) != 0) return Fail(kErrMemory, value);
     } else {
         if (index != 1) return Fail(kErrDimension, value);
-        if (ListCreate(0, n, 1) != 0) return Fail(kErrMemory, value);
-        if (ListSetElement(0, n, 1, &element) != 0) {
-            ListDelete(0, n);
-            return Fail(kErrMemory, value);
-        }
+        if (!StoreFirstElement(n, &element)) return Fail(kErrMemory, value);
     }
     ReadOverClosingBracket(readPos, cell);
     *value = element;
@@ -314,12 +314,16 @@ int StoreMatrixAnswer(complex_bcd* value, std::uint32_t* number)
     if (blockSize < cells * kCellSize) return Fail(kErrMemory, value);
     char name[16] = {};
     MatItemName(n, name);
-    std::uint32_t oldSize = 0;
-    if (McsSelectByKind(MCS_KIND_MATRIX, name, &oldSize) != MCS_OK) oldSize = 0;
+    // Every item takes a directory entry besides its bytes: deleting matrix n
+    // gives back both, and a new item needs both.
     std::uint32_t total = 0, used = 0, free = 0;
     if (McsMemoryInfo(&total, &used, &free) != MCS_OK) return Fail(kErrMemory, value);
+    std::uint64_t room = free;
+    std::uint32_t oldSize = 0;
+    if (McsSelectByKind(MCS_KIND_MATRIX, name, &oldSize) == MCS_OK)
+        room += std::uint64_t(oldSize) + kMcsItemEntrySize;
     const std::uint64_t itemSize = (std::uint64_t(kMatListHeaderSize) + blockSize + 3) / 4 * 4;
-    if (std::uint64_t(free) + oldSize < itemSize) return Fail(kErrMemory, value);
+    if (room < itemSize + kMcsItemEntrySize) return Fail(kErrMemory, value);
     MatrixItem header;
     MatHeaderInit(&header, rows, columns);
     MatDelete(n);

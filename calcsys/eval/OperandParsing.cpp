@@ -21,12 +21,6 @@ constexpr unsigned kTokList6 = 0x7F6F;
 constexpr int kMaxListNumber = 26;
 constexpr int kMaxFunctionNumber = 20;
 
-bool IsArray(const complex_bcd* value)
-{
-    const int kind = ValueKind(value);
-    return kind == 2 || kind == 3;
-}
-
 void FractionToDecimalInPlace(complex_bcd* value)
 {
     if (IsFraction(&value->re)) FractionToDecimal(&value->re, &value->re);
@@ -36,10 +30,18 @@ int DigitOf(const TokenCell* cell) { return cell->lead - '0'; }
 
 } // namespace
 
+bool IsArrayValue(const complex_bcd* value)
+{
+    const int kind = ValueKind(value);
+    return kind == 2 || kind == 3;
+}
+
+bool IsListNumberToken(unsigned code) { return code == kTokList || (code >= kTokList1 && code <= kTokList6); }
+
 int EvalRealExpression(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int mode)
 {
     if (!EvalExpression(readPos, cell, value, 1)) return 0;
-    if (IsArray(value)) return SetErrorValue(kErrSyntax, value);
+    if (IsArrayValue(value)) return SetErrorValue(kErrSyntax, value);
     if (mode != 1 && ValueIsComplex(value) == 1) return SetErrorValue(mode == 2 ? kErrSyntax : kErrMath, value);
     if (mode == 2 || mode == 3) FractionToDecimalInPlace(value);
     return 1;
@@ -68,7 +70,7 @@ int ValueToSmallInt(const complex_bcd* value, std::uint16_t* out, int maximum)
 int ToRealOperand(complex_bcd* value, int complexFlag)
 {
     if (ValueErrorCode(value) != 0) return 1;
-    if (IsArray(value)) return SetErrorValue(kErrSyntax, value);
+    if (IsArrayValue(value)) return SetErrorValue(kErrSyntax, value);
     if (ValueIsComplex(value) == 1) return SetErrorValue(complexFlag != 0 ? kErrMath : kErrSyntax, value);
     FractionToDecimalInPlace(value);
     return 1;

@@ -11,6 +11,11 @@
 
 #include <cstdint>
 
+// A list or matrix value.
+bool IsArrayValue(const complex_bcd* value);
+// "List" (followed by its number) or one of "List1".."List6".
+bool IsListNumberToken(unsigned code);
+
 // Evaluates from the token after the cell's token. A list or matrix is Syntax
 // ERROR. Mode 1 takes any number; every other mode refuses a complex number
 // (Syntax ERROR in mode 2, Ma ERROR otherwise); modes 2 and 3 turn an exact

@@ -24,7 +24,6 @@ constexpr unsigned kTokF6 = 0x19;
 constexpr unsigned kTokFMem = 0xF91B;
 constexpr unsigned kTokList = 0x7F51;
 constexpr unsigned kTokList1 = 0x7F6A;
-constexpr unsigned kTokList6 = 0x7F6F;
 constexpr unsigned kTokGraphY = 0x7FF0;
 constexpr unsigned kTokGraphR = 0x7FF1;
 constexpr unsigned kTokGraphXt = 0x7FF2;
@@ -64,8 +63,6 @@ int RecurFormulaOf(unsigned code)
         if (code >= t.first && code <= t.first + 2) return t.formula;
     return 0;
 }
-
-bool IsListTarget(unsigned code) { return code == kTokList || (code >= kTokList1 && code <= kTokList6); }
 
 // The Y= type word of the Func Type setup: the inequality types for 4-7.
 unsigned YTypeWord()
@@ -186,7 +183,7 @@ int StringAssignCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* v
     NextToken(cell, readPos);
     const unsigned code = TokenCellCode(cell);
     int result = 0;
-    if (IsListTarget(code)) {
+    if (IsListNumberToken(code)) {
         result = AssignSubName(readPos, cell, value, string);
     } else if (code >= kTokF1 && code <= kTokF6) {
         NextToken(cell, readPos);

@@ -244,6 +244,20 @@ TEST_F(AssignmentRanges, HistogramRangeMakesTheGraphSettingsWhenMissing)
     EXPECT_EQ(Assign("{1}>\x7F\x97").result, -1);
 }
 
+// A settings item cut short (from a memory image) holds no histogram range:
+// the assignment is Memory ERROR and nothing is read past the item.
+TEST_F(AssignmentRanges, HistogramRangeOfAShortSettingsItem)
+{
+    const std::uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(McsCreateByName("@STAT", "G_CND", sizeof bytes, bytes), MCS_OK);
+    const Assigned a = Assign("3>\x7F\x97");
+    EXPECT_EQ(a.result, 0);
+    EXPECT_EQ(ValueErrorCode(&a.value), kErrMemory);
+    std::uint32_t size = 0;
+    ASSERT_EQ(McsSelectByName("@STAT", "G_CND", &size), MCS_OK);
+    EXPECT_EQ(size, sizeof bytes);
+}
+
 TEST_F(AssignmentRanges, OtherTwoByteTargetsAreSyntaxErrors)
 {
     for (const std::string& text : {"1>\x7F\x99"s, "1>\xF7\x00"s, "1>\x7F\x47"s, "1>\xE5\x41"s}) {

@@ -7,6 +7,7 @@
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/OperationDispatch.h"
@@ -210,6 +211,32 @@ TEST_F(Assignment, ListElements)
     }
 }
 
+// A list item with no elements (one kept for its sub-name) takes index 1 as a
+// missing list does, and keeps its sub-name.
+TEST_F(Assignment, ElementOfAnEmptyList)
+{
+    const TokByte name[] = {'D', 'A', 'T', 'A', 0};
+    for (const int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        ListDelete(0, 4);
+        ASSERT_EQ(ListCreate(0, 4, 0), 0);
+        ASSERT_EQ(ListSetSubName(0, 4, name), 0);
+        ASSERT_EQ(ListGetSize(0, 4), 0);
+        const Assigned a = Assign("7>\x7F\x51" "4[" + std::to_string(index) + "]");
+        TokByte subName[9] = {};
+        ListGetSubName(0, 4, subName);
+        EXPECT_STREQ(reinterpret_cast<const char*>(subName), "DATA");
+        if (index == 1) {
+            EXPECT_EQ(a.result, 1);
+            EXPECT_EQ(ListContents(4), std::vector<double>{7});
+        } else {
+            EXPECT_EQ(a.result, 0);
+            EXPECT_EQ(ValueErrorCode(&a.value), kErrDimension);
+            EXPECT_EQ(ListGetSize(0, 4), 0);
+        }
+    }
+}
+
 TEST_F(Assignment, WholeListKeepsItsSubNameAndIsNotTheAnswer)
 {
     StoreList(3, {9});
@@ -229,6 +256,44 @@ TEST_F(Assignment, WholeListKeepsItsSubNameAndIsNotTheAnswer)
     EXPECT_EQ(number.result, -1);
     EXPECT_EQ(ValueErrorCode(&number.value), kErrSyntax);
     EXPECT_EQ(ListGetSize(0, 3), 2);
+}
+
+// A stored list or matrix assigned to another one, or to itself, whichever
+// comes first in main memory.
+TEST_F(Assignment, StoredListsAndMatricesAsValues)
+{
+    struct Case {
+        const char* text;
+        int list1Or;  // the list or matrix number read back
+        std::vector<double> contents;
+    } lists[] = {
+        {"\x7F\x51" "1>\x7F\x51" "2", 2, {1, 2, 3}},
+        {"\x7F\x51" "2>\x7F\x51" "1", 1, {4, 5}},
+        {"\x7F\x51" "1>\x7F\x51" "1", 1, {1, 2, 3}},
+        {"\x7F\x51" "2>\x7F\x51" "5", 5, {4, 5}},
+    };
+    for (const Case& c : lists) {
+        SCOPED_TRACE(c.text);
+        StoreList(1, {1, 2, 3});
+        StoreList(2, {4, 5});
+        const Assigned a = Assign(c.text);
+        EXPECT_EQ(a.result, 1);
+        EXPECT_EQ(ListContents(c.list1Or), c.contents);
+    }
+    const Case matrices[] = {
+        {"\x7F\x40" "A>\x7F\x40" "B", 2, {1, 2, 3, 4}},
+        {"\x7F\x40" "B>\x7F\x40" "A", 1, {9}},
+        {"\x7F\x40" "A>\x7F\x40" "A", 1, {1, 2, 3, 4}},
+    };
+    for (const Case& c : matrices) {
+        SCOPED_TRACE(c.text);
+        StoreMatrix(1, 2, 2, 1);
+        StoreMatrix(2, 1, 1, 9);
+        const Assigned a = Assign(c.text);
+        EXPECT_EQ(a.result, 1);
+        int rows = 0, columns = 0;
+        EXPECT_EQ(MatrixContents(c.list1Or, &rows, &columns), c.contents);
+    }
 }
 
 TEST_F(Assignment, DimensionsOfListsAndMatrices)
@@ -410,6 +475,55 @@ TEST_F(Assignment, MatrixAnswerThatDoesNotFitLeavesTheOldMatrix)
     ASSERT_EQ(StoreMatrixAnswer(&fits, &number), 1);
     EXPECT_EQ(MatrixContents(1, &rows, &columns), std::vector<double>(121, 4));
     EXPECT_EQ(fits.re.b[1], 1);
+}
+
+// Main memory with a filler item that leaves exactly the given number of free bytes.
+void FillMainMemoryTo(std::uint32_t target)
+{
+    std::uint32_t total = 0, used = 0, free = 0;
+    McsMemoryInfo(&total, &used, &free);
+    ASSERT_GT(free, target + kMcsItemEntrySize);
+    const std::uint32_t size = free - target - kMcsItemEntrySize;
+    ASSERT_EQ(size % 4, 0u);
+    std::vector<std::uint8_t> zeros(size, 0);
+    ASSERT_EQ(McsCreateByName("@STAT", "FILL", size, zeros.data()), MCS_OK);
+    McsMemoryInfo(&total, &used, &free);
+    ASSERT_EQ(free, target);
+}
+
+// A new matrix item takes its directory entry from the free bytes as well: a
+// store that fits the data alone must not leave a header without its cells.
+TEST_F(Assignment, NewMatrixAnswerCountsItsDirectoryEntry)
+{
+    const std::uint32_t itemBytes = (kMatListHeaderSize + 4 * kCellSize + 3) / 4 * 4;  // a 2 x 2 real matrix
+    struct Case {
+        std::uint32_t free;
+        int result;
+    } cases[] = {
+        {itemBytes, 0},
+        {itemBytes + kMcsItemEntrySize - 4, 0},
+        {itemBytes + kMcsItemEntrySize, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free);
+        MatDelete(3);
+        McsDeleteByName("@STAT", "FILL");
+        FillMainMemoryTo(c.free);
+        complex_bcd value = TempMatrix(2, 2, 5);
+        std::uint32_t number = 3;
+        EXPECT_EQ(StoreMatrixAnswer(&value, &number), c.result);
+        int rows = 0, columns = 0;
+        if (c.result == 1) {
+            EXPECT_EQ(MatrixContents(3, &rows, &columns), std::vector<double>(4, 5));
+            continue;
+        }
+        EXPECT_EQ(ValueErrorCode(&value), kErrMemory);
+        EXPECT_NE(MatGetSize(3, &rows, &columns), 0) << "a matrix C without its cells was left";
+        std::uint32_t total = 0, used = 0, free = 0;
+        McsMemoryInfo(&total, &used, &free);
+        EXPECT_EQ(free, c.free);
+    }
+    McsDeleteByName("@STAT", "FILL");
 }
 
 } // namespace
