@@ -594,6 +594,9 @@ McsErrorCode McsStoreHandle(int kind, const char* name, McsHandle handle, std::u
             const std::uint32_t count =
                 static_cast<std::uint32_t>(RoundUp4(static_cast<std::uint64_t>(headerSize) + blockSize)) - headerSize;
             rc = McsErrorMap(McsGrowItem(dir, name, headerSize, count, 0));
+            // No room for the cells: a header without them is no item at all.
+            if (rc != MCS_OK)
+                McsDeleteItem(dir, name);
             if (rc == MCS_OK)
                 rc = Lookup(dir, name, &item);
             if (rc == MCS_OK && blockSize != 0)

@@ -520,6 +520,26 @@ TEST_F(McsItemApiTest, StoreHandleTurnsBlockIntoItemAndFreesIt)
     EXPECT_EQ(HandleHeapBlock(lost), nullptr);
 }
 
+TEST_F(McsItemApiTest, StoreHandleWithoutRoomForTheCellsLeavesNoHeaderBehind)
+{
+    std::uint32_t total = 0, used = 0, free = 0;
+    ASSERT_EQ(McsMemoryInfo(&total, &used, &free), MCS_OK);
+    // Leave room for a header item but not for 400 bytes of cells.
+    ASSERT_EQ(McsCreateByKind(MCS_KIND_LIST, "FILL", (free - 300) & ~3u, nullptr), MCS_OK);
+    ASSERT_EQ(McsMemoryInfo(&total, &used, &free), MCS_OK);
+    ASSERT_LT(free, 400u);
+    ASSERT_GT(free, 64u);
+
+    const McsHandle cells = HandleHeapAlloc(400);
+    const Bytes header = Seq(16, 0x01);
+    EXPECT_NE(McsStoreHandle(MCS_KIND_MATRIX, "MAT_C", cells, 16, header.data()), MCS_OK);
+    EXPECT_EQ(HandleHeapBlock(cells), nullptr);
+    EXPECT_NE(McsSearchByKind(MCS_KIND_MATRIX, "MAT_C", 1), MCS_OK);
+    std::uint32_t freeAfter = 0;
+    ASSERT_EQ(McsMemoryInfo(&total, &used, &freeAfter), MCS_OK);
+    EXPECT_EQ(freeAfter, free);
+}
+
 TEST_F(McsItemApiTest, MemoryInfo)
 {
     std::uint32_t total = 0, used = 0, free = 0;
