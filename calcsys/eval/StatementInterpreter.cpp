@@ -72,12 +72,6 @@ struct ClassRow {
     After after;
 };
 
-bool IsListOrMatrix(const complex_bcd* value)
-{
-    const std::uint8_t kind = value->re.b[0] & 0x70;
-    return kind == 0x20 || kind == 0x30;
-}
-
 bool IsComplexValue(const complex_bcd* value)
 {
     return (value->re.b[0] & kValueComplexFlag) != 0 && ValueErrorCode(value) == 0;
@@ -129,7 +123,7 @@ int ExpressionStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* r
     const unsigned code = TokenCellCode(cell);
     if (code == kTokAssign) {
         const int assigned = AssignCommand(readPos, cell, result, state, &answerNumber) == 1 ? 1 : 0;
-        const bool array = IsListOrMatrix(result);
+        const bool array = IsArrayValue(result);
         // The list's data belongs to its target now.
         if ((result->re.b[0] & 0x70) == 0x20)
             result->re.b[0] = 0;
@@ -574,7 +568,7 @@ int EvaluateStatement(const TokByte** readPos, int mode, complex_bcd* result)
         UngetToken(&cell, readPos, start);
         return SetErrorValue(kErrMath, result);
     }
-    if ((mode == 2 || mode == 3 || mode == 5) && IsListOrMatrix(result)) {
+    if ((mode == 2 || mode == 3 || mode == 5) && IsArrayValue(result)) {
         UngetToken(&cell, readPos, start);
         return SetErrorValue(kErrSyntax, result);
     }
