@@ -13,7 +13,8 @@
 // L + (q - 1) D < 10^k; q units then add q F + D q (q - 1) / 2 to the
 // accumulator and q D to F in one step. That holds for the digits of k from 12
 // on, whose D is below 10^12. The digits of smaller k take their units one
-// by one on the register, where a unit is two carry-fixing sums.
+// by one, each a few limb sums and divisions by constants, the carries
+// between the limbs settled once a digit.
 #pragma once
 
 #include <array>
@@ -52,6 +53,58 @@ inline Limbs AddMod(Limbs a, Limbs b)
     return {hi, lo};
 }
 
+// a / 10^N, truncated (N = 0 to 23): the register shifted right N digits.
+template <int N>
+Limbs ShiftRightDigits(Limbs a)
+{
+    if constexpr (N == 0) {
+        return a;
+    } else if constexpr (N >= 12) {
+        return {0, a.hi / Pow10(N - 12)};
+    } else {
+        constexpr u64 p = Pow10(N);
+        return {a.hi / p, (a.hi % p) * Pow10(12 - N) + a.lo / p};
+    }
+}
+
+// a / 10: the register shifted right one digit.
+inline Limbs ShiftRightOne(Limbs a)
+{
+    return {a.hi / 10, (a.hi % 10) * (kLimb / 10) + a.lo / 10};
+}
+
+// q units of a digit of k = K below 12, one by one. Within the digit the low
+// limbs are left unnormalised (a sum of at most 15 units stays far below 2^64):
+// F / 10^K is hi 10^(12-K) + lo / 10^K whatever lo holds, as 10^K divides
+// 10^12, so each unit is a few independent sums and divisions by constants.
+// F only grows, so when F ends below 10^24 no unit wrapped and the digits are
+// those of the register; otherwise (digits no routine forms) the units run
+// again with every sum taken modulo 10^24.
+template <int K>
+void UnitsOneByOne(Limbs& acc, Limbs& f, unsigned q)
+{
+    constexpr u64 p = Pow10(K);
+    u64 fHi = f.hi, fLo = f.lo, accHi = acc.hi, accLo = acc.lo;
+    for (unsigned unit = q; unit > 0; --unit) {
+        accHi += fHi;
+        accLo += fLo;
+        const u64 d = fHi / p;
+        fLo += (fHi - d * p) * Pow10(12 - K) + fLo / p;
+        fHi += d;
+    }
+    fHi += fLo / kLimb;
+    if (fHi >= kLimb) [[unlikely]] {
+        for (; q > 0; --q) {
+            acc = AddMod(acc, f);
+            f = AddMod(f, ShiftRightDigits<K>(f));
+        }
+        return;
+    }
+    f = {fHi, fLo % kLimb};
+    accHi += accLo / kLimb;
+    acc = {accHi % kLimb, accLo % kLimb};
+}
+
 // q units of a digit of k = K (12 to 23), where D = F / 10^k is below 10^12.
 template <int K>
 void Units(Limbs& acc, Limbs& f, unsigned q)
@@ -83,8 +136,16 @@ constexpr std::array<UnitsStep, sizeof...(K)> MakeUnitSteps(std::index_sequence<
     return {&Units<static_cast<int>(K) + 12>...};
 }
 
+template <std::size_t... K>
+constexpr std::array<UnitsStep, sizeof...(K)> MakeSmallUnitSteps(std::index_sequence<K...>)
+{
+    return {&UnitsOneByOne<static_cast<int>(K)>...};
+}
+
 // Units<k> at index k - 12.
 inline constexpr std::array<UnitsStep, 12> kUnitSteps = MakeUnitSteps(std::make_index_sequence<12>{});
+// UnitsOneByOne<k> at index k (0 to 11).
+inline constexpr std::array<UnitsStep, 12> kSmallUnitSteps = MakeSmallUnitSteps(std::make_index_sequence<12>{});
 
 // Twelve digits below 10^12 as packed BCD.
 inline u64 Bcd12(u64 v)
@@ -101,33 +162,26 @@ inline u128 ToRegister(Limbs a)
 // The accumulator of the multiply-back for digits q (k = k0 + i for q[i]),
 // as a register: P - 1 with nibble 0 the units place, P the product of the
 // factors, its digits those of the register loop. The digits of k from 12 on
-// come first and run on the limbs; the rest, whose units go one by one, run
-// on the register itself, where a unit is two carry-fixing sums.
+// take whole runs of units in one step, the others their units one by one.
 inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
 {
     Limbs acc{0, 0}, f{kLimb / 10, 0}; // F = 1, in nibble 0
-    int i = 22;
-    for (; i >= 0 && k0 + i >= 12; --i) {
+    for (int i = 22; i >= 0; --i) {
         const int k = k0 + i;
-        acc = {acc.hi / 10, (acc.hi % 10) * (kLimb / 10) + acc.lo / 10};
+        acc = ShiftRightOne(acc);
         const unsigned d = q[static_cast<std::size_t>(i)];
         if (k >= 24) {
             // F is still 1: d units add d, the carry lost.
             acc.hi += (d % 10) * (kLimb / 10);
             continue;
         }
-        if (d != 0) kUnitSteps[static_cast<std::size_t>(k - 12)](acc, f, d);
+        if (d == 0) continue;
+        if (k >= 12)
+            kUnitSteps[static_cast<std::size_t>(k - 12)](acc, f, d);
+        else
+            kSmallUnitSteps[static_cast<std::size_t>(k)](acc, f, d);
     }
-    u128 accR = ToRegister(acc), factor = ToRegister(f);
-    for (; i >= 0; --i) {
-        const int k = k0 + i;
-        accR >>= 4;
-        for (unsigned unit = q[static_cast<std::size_t>(i)]; unit > 0; --unit) {
-            accR = decimal_register::BcdAdd(accR, factor);
-            factor = decimal_register::BcdAdd(factor, factor >> (4 * k));
-        }
-    }
-    return accR;
+    return ToRegister(acc);
 }
 
 } // namespace factor_product

@@ -110,7 +110,10 @@ TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
     }
 }
 
-TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
+// Digits of every kind: all equal, a single nine or a single zero in each
+// place, past the step limit, and those of the hard registers split against
+// the table that gives them.
+std::vector<QuotientDigits> HardDigits(const DigitTable& table)
 {
     std::vector<QuotientDigits> digits;
     QuotientDigits all{};
@@ -126,9 +129,13 @@ TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
         all[i] = 0;
         digits.push_back(all);
     }
-    // The digits of the largest and smallest fractions and of the boundaries.
-    for (u128 r : HardRegisters()) digits.push_back(SplitDigits(r & (kMask96 >> 4), 0, kLogTable));
-    for (const QuotientDigits& q : digits)
+    for (u128 r : HardRegisters()) digits.push_back(SplitDigits(r & (kMask96 >> 4), 0, table));
+    return digits;
+}
+
+TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
+{
+    for (const QuotientDigits& q : HardDigits(kLogTable))
         for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24, 25, 40}) ExpectSameProduct(q, k0);
 }
 
