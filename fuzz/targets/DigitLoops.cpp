@@ -1,11 +1,12 @@
 // The digit loops of the function routines: the digit split of a register
 // against the logarithm and arc tangent tables, the digits of a loop whose
-// subtrahend no longer changes, the multiply-back of the factors of 10^f and
-// the conversions between BCD words and binary, each run in the fast form the
-// kernels use and in the straightforward register form, on any digits and any
-// start place. The two must agree byte for byte. The registers are made of
-// decimal digits (each nibble taken modulo 10), as every operand of the
-// routines is; the words of the conversion are any bytes.
+// subtrahend no longer changes, the multiply-back of the factors of 10^f, the
+// vector rotation of the sine by the same kind of digits, and the conversions
+// between BCD words and binary, each run in the fast form the kernels use and
+// in the straightforward register form, on any digits and any start place.
+// The two must agree byte for byte. The registers are made of decimal digits
+// (each nibble taken modulo 10), as every operand of the routines is; the
+// words of the conversion are any bytes.
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -64,6 +65,10 @@ KES_FUZZ_TARGET(DigitLoops)
     QuotientDigits q{};
     for (auto& d : q) d = static_cast<std::uint8_t>(input.Byte() % (kDigitStepLimit + 1));
     KES_FUZZ_CHECK(factor_product::MultiplyBack(q, k0) == digit_loop_reference::MultiplyBack(q, k0));
+    u128 x, y, refX, refY;
+    factor_product::Rotation(q, k0, x, y);
+    digit_loop_reference::Rotation(q, k0, refX, refY);
+    KES_FUZZ_CHECK(x == refX && y == refY);
     return 0;
 }
 

@@ -77,6 +77,29 @@ inline u128 MultiplyBack(const QuotientDigits& q, int k0)
     return acc;
 }
 
+// The vector rotation of the sine: X = 1, Y = 0; for the digits from the last
+// back to the first, Y shifted right one digit, then per unit of q_k
+// Y = Y + X and X = X - (the old Y shifted right 2k digits).
+inline void Rotation(const QuotientDigits& q, int k0, u128& xOut, u128& yOut)
+{
+    u128 x = kRegisterTen, y = 0;
+    for (int i = 22; i >= 0; --i) {
+        const int k = k0 + i;
+        y >>= 4;
+        if (2 * k >= 24) {
+            y |= u128(q[static_cast<std::size_t>(i)] % 10) << NibbleShift(0);
+            continue;
+        }
+        for (unsigned d = q[static_cast<std::size_t>(i)]; d > 0; --d) {
+            const u128 sum = BcdAdd(y, x);
+            x = BcdSub(x, ShiftRight(y, 2 * k));
+            y = sum;
+        }
+    }
+    xOut = x;
+    yOut = y;
+}
+
 // The digit split against a table by repeated subtraction of the entry's
 // multiples on the register.
 inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)

@@ -1,5 +1,6 @@
 // The multiply-back of 10^f: the factors (1 + 10^-k)^q_k taken together on a
-// 24-digit register, worked in binary. Private to the kernel sources.
+// 24-digit register, worked in binary; and the vector rotation of the sine by
+// the factors (1 + i 10^-k)^q_k, likewise. Private to the kernel sources.
 //
 // On the register the loop is, for the digits from the last back to the first:
 // the accumulator shifted right one digit; then for each unit of q_k the
@@ -13,7 +14,13 @@
 // L + (q - 1) D < 10^k; q units then add q F + D q (q - 1) / 2 to the
 // accumulator and q D to F in one step. That holds for the digits of k from 12
 // on, whose D is below 10^12. The digits of smaller k take their units one
-// by one on the register, where a unit is two carry-fixing sums.
+// by one, each a few limb sums and divisions by constants, the carries
+// between the limbs settled once a digit.
+//
+// The rotation starts from X = 1 (nibble 0) and Y = 0; for the digits from
+// the last back to the first Y is shifted right one digit, then each unit of
+// q_k makes Y = Y + X and X = X - Y_old / 10^2k, modulo 10^24 (the register's
+// lost carry and ten's complement): the same integers on the same limbs.
 #pragma once
 
 #include <array>
@@ -52,6 +59,69 @@ inline Limbs AddMod(Limbs a, Limbs b)
     return {hi, lo};
 }
 
+// (a - b) mod 10^24, as the register's ten's complement difference.
+inline Limbs SubMod(Limbs a, Limbs b)
+{
+    u64 lo = a.lo - b.lo;
+    const u64 borrow = a.lo < b.lo ? 1 : 0;
+    lo += borrow * kLimb;
+    const u64 sub = b.hi + borrow;
+    const u64 hi = a.hi >= sub ? a.hi - sub : a.hi + kLimb - sub;
+    return {hi, lo};
+}
+
+// a / 10^N, truncated (N = 0 to 23): the register shifted right N digits.
+template <int N>
+Limbs ShiftRightDigits(Limbs a)
+{
+    if constexpr (N == 0) {
+        return a;
+    } else if constexpr (N >= 12) {
+        return {0, a.hi / Pow10(N - 12)};
+    } else {
+        constexpr u64 p = Pow10(N);
+        return {a.hi / p, (a.hi % p) * Pow10(12 - N) + a.lo / p};
+    }
+}
+
+// a / 10: the register shifted right one digit.
+inline Limbs ShiftRightOne(Limbs a)
+{
+    return {a.hi / 10, (a.hi % 10) * (kLimb / 10) + a.lo / 10};
+}
+
+// q units of a digit of k = K below 12, one by one. Within the digit the low
+// limbs are left unnormalised (a sum of at most 15 units stays far below 2^64):
+// F / 10^K is hi 10^(12-K) + lo / 10^K whatever lo holds, as 10^K divides
+// 10^12, so each unit is a few independent sums and divisions by constants.
+// F only grows, so when F ends below 10^24 no unit wrapped and the digits are
+// those of the register; otherwise (digits no routine forms) the units run
+// again with every sum taken modulo 10^24.
+template <int K>
+void UnitsOneByOne(Limbs& acc, Limbs& f, unsigned q)
+{
+    constexpr u64 p = Pow10(K);
+    u64 fHi = f.hi, fLo = f.lo, accHi = acc.hi, accLo = acc.lo;
+    for (unsigned unit = q; unit > 0; --unit) {
+        accHi += fHi;
+        accLo += fLo;
+        const u64 d = fHi / p;
+        fLo += (fHi - d * p) * Pow10(12 - K) + fLo / p;
+        fHi += d;
+    }
+    fHi += fLo / kLimb;
+    if (fHi >= kLimb) [[unlikely]] {
+        for (; q > 0; --q) {
+            acc = AddMod(acc, f);
+            f = AddMod(f, ShiftRightDigits<K>(f));
+        }
+        return;
+    }
+    f = {fHi, fLo % kLimb};
+    accHi += accLo / kLimb;
+    acc = {accHi % kLimb, accLo % kLimb};
+}
+
 // q units of a digit of k = K (12 to 23), where D = F / 10^k is below 10^12.
 template <int K>
 void Units(Limbs& acc, Limbs& f, unsigned q)
@@ -83,8 +153,16 @@ constexpr std::array<UnitsStep, sizeof...(K)> MakeUnitSteps(std::index_sequence<
     return {&Units<static_cast<int>(K) + 12>...};
 }
 
+template <std::size_t... K>
+constexpr std::array<UnitsStep, sizeof...(K)> MakeSmallUnitSteps(std::index_sequence<K...>)
+{
+    return {&UnitsOneByOne<static_cast<int>(K)>...};
+}
+
 // Units<k> at index k - 12.
 inline constexpr std::array<UnitsStep, 12> kUnitSteps = MakeUnitSteps(std::make_index_sequence<12>{});
+// UnitsOneByOne<k> at index k (0 to 11).
+inline constexpr std::array<UnitsStep, 12> kSmallUnitSteps = MakeSmallUnitSteps(std::make_index_sequence<12>{});
 
 // Twelve digits below 10^12 as packed BCD.
 inline u64 Bcd12(u64 v)
@@ -101,33 +179,133 @@ inline u128 ToRegister(Limbs a)
 // The accumulator of the multiply-back for digits q (k = k0 + i for q[i]),
 // as a register: P - 1 with nibble 0 the units place, P the product of the
 // factors, its digits those of the register loop. The digits of k from 12 on
-// come first and run on the limbs; the rest, whose units go one by one, run
-// on the register itself, where a unit is two carry-fixing sums.
+// take whole runs of units in one step, the others their units one by one.
 inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
 {
     Limbs acc{0, 0}, f{kLimb / 10, 0}; // F = 1, in nibble 0
-    int i = 22;
-    for (; i >= 0 && k0 + i >= 12; --i) {
+    for (int i = 22; i >= 0; --i) {
         const int k = k0 + i;
-        acc = {acc.hi / 10, (acc.hi % 10) * (kLimb / 10) + acc.lo / 10};
+        acc = ShiftRightOne(acc);
         const unsigned d = q[static_cast<std::size_t>(i)];
         if (k >= 24) {
             // F is still 1: d units add d, the carry lost.
             acc.hi += (d % 10) * (kLimb / 10);
             continue;
         }
-        if (d != 0) kUnitSteps[static_cast<std::size_t>(k - 12)](acc, f, d);
+        if (d == 0) continue;
+        if (k >= 12)
+            kUnitSteps[static_cast<std::size_t>(k - 12)](acc, f, d);
+        else
+            kSmallUnitSteps[static_cast<std::size_t>(k)](acc, f, d);
     }
-    u128 accR = ToRegister(acc), factor = ToRegister(f);
-    for (; i >= 0; --i) {
+    return ToRegister(acc);
+}
+
+// Signed limbs within a digit of the rotation: the low limbs unsettled, of
+// either sign. kBias, a multiple of 10^12 far above any low limb a digit
+// forms, makes their truncating divisions floor divisions.
+using i64 = std::int64_t;
+constexpr i64 kBias = i64(kLimb) << 20;
+
+template <u64 P>
+i64 FloorDiv(i64 v)
+{
+    return static_cast<i64>(static_cast<u64>(v + kBias) / P) - kBias / static_cast<i64>(P);
+}
+
+// Y / 10^M, truncated, for a Y of hi 10^12 + lo not below 0 (its limbs of
+// either sign), as hi and lo limbs.
+template <int M>
+void ShiftRightSigned(i64 hi, i64 lo, i64& outHi, i64& outLo)
+{
+    if constexpr (M == 0) {
+        outHi = hi;
+        outLo = lo;
+    } else if constexpr (M < 12) {
+        constexpr u64 p = Pow10(M);
+        const i64 d = FloorDiv<p>(hi);
+        outHi = d;
+        outLo = (hi - d * static_cast<i64>(p)) * static_cast<i64>(Pow10(12 - M)) + FloorDiv<p>(lo);
+    } else {
+        outHi = 0;
+        outLo = static_cast<i64>(static_cast<u64>(hi + FloorDiv<kLimb>(lo)) / Pow10(M - 12));
+    }
+}
+
+// hi 10^12 + lo with lo settled into 0..10^12 - 1; false when the number is
+// not below 10^24 or is negative.
+inline bool Settle(i64 hi, i64 lo, Limbs& out)
+{
+    const i64 carry = FloorDiv<kLimb>(lo);
+    hi += carry;
+    lo -= carry * static_cast<i64>(kLimb);
+    if (hi < 0 || hi >= static_cast<i64>(kLimb)) return false;
+    out = {static_cast<u64>(hi), static_cast<u64>(lo)};
+    return true;
+}
+
+// q units of the rotation by 1 + i 10^-K: Y gains X and X loses the old Y
+// shifted right 2K digits. Within the digit the low limbs stay unsettled (a
+// digit moves them by far less than 4096 x 10^12). While X stays above 0, Y
+// only grows and X only falls: when the high limb of X never fell below 4096
+// and Y ends below 10^24, no unit wrapped and the digits are those of the
+// register; otherwise (X near 0 or digits no routine forms) the units run
+// again with every sum and difference taken modulo 10^24.
+template <int K>
+void RotationUnits(Limbs& x, Limbs& y, unsigned q)
+{
+    i64 xHi = static_cast<i64>(x.hi), xLo = static_cast<i64>(x.lo);
+    i64 yHi = static_cast<i64>(y.hi), yLo = static_cast<i64>(y.lo);
+    bool low = false;
+    for (unsigned unit = q; unit > 0; --unit) {
+        i64 sHi, sLo;
+        ShiftRightSigned<2 * K>(yHi, yLo, sHi, sLo);
+        yHi += xHi;
+        yLo += xLo;
+        xHi -= sHi;
+        xLo -= sLo;
+        low |= xHi < 4096;
+    }
+    Limbs nx, ny;
+    if (!low && Settle(xHi, xLo, nx) && Settle(yHi, yLo, ny)) [[likely]] {
+        x = nx;
+        y = ny;
+        return;
+    }
+    for (; q > 0; --q) {
+        const Limbs sum = AddMod(y, x);
+        x = SubMod(x, ShiftRightDigits<2 * K>(y));
+        y = sum;
+    }
+}
+
+template <std::size_t... K>
+constexpr std::array<UnitsStep, sizeof...(K)> MakeRotationSteps(std::index_sequence<K...>)
+{
+    return {&RotationUnits<static_cast<int>(K)>...};
+}
+
+// RotationUnits<k> at index k, for 2k below 24.
+inline constexpr std::array<UnitsStep, 12> kRotationSteps = MakeRotationSteps(std::make_index_sequence<12>{});
+
+// The vector (1, 0) turned by the factors (1 + i 10^-k)^q_k (k = k0 + i for
+// q[i]), Y kept scaled by 10^k: X and Y as registers, nibble 0 the units place.
+inline void Rotation(const std::array<std::uint8_t, 23>& q, int k0, u128& xOut, u128& yOut)
+{
+    Limbs x{kLimb / 10, 0}, y{0, 0}; // X = 1, in nibble 0
+    for (int i = 22; i >= 0; --i) {
         const int k = k0 + i;
-        accR >>= 4;
-        for (unsigned unit = q[static_cast<std::size_t>(i)]; unit > 0; --unit) {
-            accR = decimal_register::BcdAdd(accR, factor);
-            factor = decimal_register::BcdAdd(factor, factor >> (4 * k));
+        y = ShiftRightOne(y);
+        const unsigned d = q[static_cast<std::size_t>(i)];
+        if (2 * k >= 24) {
+            // X is still 1 and Y / 10^2k falls off: d units add d, the carry lost.
+            y.hi += (d % 10) * (kLimb / 10);
+            continue;
         }
+        if (d != 0) kRotationSteps[static_cast<std::size_t>(k)](x, y, d);
     }
-    return accR;
+    xOut = ToRegister(x);
+    yOut = ToRegister(y);
 }
 
 } // namespace factor_product

@@ -8,6 +8,7 @@
 // the vector (1, x) back to the axis the same way and adds up the angles.
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 
+#include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 
 using namespace function_support;
@@ -81,21 +82,8 @@ void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
     // r in quarter turns split into digits against table A.
     const QuotientDigits q = SplitDigits(v.r, k0, kArcTable);
     // Each unit of q_k multiplies X + iY by 1 + i 10^-k; Y is kept scaled by 10^k.
-    u128 x = kRegisterTen, y = 0;
-    for (int i = 22; i >= 0; --i) {
-        const int k = k0 + i;
-        y >>= 4;
-        if (2 * k >= 24) {
-            // X is still 1 (nibble 0) and Y / 10^2k falls off: d units add d, carry lost.
-            y |= u128(q[static_cast<std::size_t>(i)] % 10) << NibbleShift(0);
-            continue;
-        }
-        for (unsigned d = q[static_cast<std::size_t>(i)]; d > 0; --d) {
-            const u128 sum = BcdAdd(y, x);
-            x = BcdSub(x, ShiftRight(y, 2 * k));
-            y = sum;
-        }
-    }
+    u128 x, y;
+    factor_product::Rotation(q, k0, x, y);
     NormaliseAndStore(vx, x, 1001, false);
     NormaliseAndStore(vy, y, v.mag, false);
 }

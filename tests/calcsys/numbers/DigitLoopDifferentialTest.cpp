@@ -1,8 +1,9 @@
 // The fast digit loops of the function routines against their straightforward
 // register forms: the digit split against the logarithm and arc tangent tables
 // (binary quotients from reciprocals), the digits of a loop whose subtrahend
-// no longer changes (the same, with one reciprocal) and the multiply-back of
-// 10^f (binary limbs, whole runs of units in one step). Hard cases first, then a fixed-seed
+// no longer changes (the same, with one reciprocal), the multiply-back of
+// 10^f (binary limbs, whole runs of units in one step) and the vector rotation
+// of the sine (binary limbs). Hard cases first, then a fixed-seed
 // sweep; any difference in a digit or a register nibble is a fault.
 #include <gtest/gtest.h>
 
@@ -110,7 +111,19 @@ TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
     }
 }
 
-TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
+void ExpectSameRotation(const QuotientDigits& q, int k0)
+{
+    u128 x, y, refX, refY;
+    factor_product::Rotation(q, k0, x, y);
+    digit_loop_reference::Rotation(q, k0, refX, refY);
+    EXPECT_EQ(Text(x), Text(refX)) << "X, digits " << Text(q) << ", k0 " << k0;
+    EXPECT_EQ(Text(y), Text(refY)) << "Y, digits " << Text(q) << ", k0 " << k0;
+}
+
+// Digits of every kind: all equal, a single nine or a single zero in each
+// place, past the step limit, and those of the hard registers split against
+// the table that gives them.
+std::vector<QuotientDigits> HardDigits(const DigitTable& table)
 {
     std::vector<QuotientDigits> digits;
     QuotientDigits all{};
@@ -126,9 +139,21 @@ TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
         all[i] = 0;
         digits.push_back(all);
     }
-    // The digits of the largest and smallest fractions and of the boundaries.
-    for (u128 r : HardRegisters()) digits.push_back(SplitDigits(r & (kMask96 >> 4), 0, kLogTable));
-    for (const QuotientDigits& q : digits)
+    for (u128 r : HardRegisters()) digits.push_back(SplitDigits(r & (kMask96 >> 4), 0, table));
+    return digits;
+}
+
+// Start places from 50 grads (k0 0) to the smallest remainders, on both
+// sides of 2k = 24 where X stops changing.
+TEST(DigitLoopDifferential, RotationAgreesOnHardDigits)
+{
+    for (const QuotientDigits& q : HardDigits(kArcTable))
+        for (int k0 : {0, 1, 2, 5, 6, 11, 12, 13, 23, 30}) ExpectSameRotation(q, k0);
+}
+
+TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
+{
+    for (const QuotientDigits& q : HardDigits(kLogTable))
         for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24, 25, 40}) ExpectSameProduct(q, k0);
 }
 
@@ -178,6 +203,7 @@ TEST(DigitLoopDifferential, FixedSeedSweep)
         const unsigned limit = n % 5 == 0 ? kDigitStepLimit + 1 : 10;
         for (auto& d : q) d = static_cast<std::uint8_t>(rng() % limit);
         ExpectSameProduct(q, k0);
+        ExpectSameRotation(q, k0);
         u128 v = 0;
         for (int k = 0; k < 24; ++k) v |= u128(rng() % 10) << NibbleShift(k);
         ExpectSameCount(v >> (4 * (rng() % 3)), r, static_cast<int>(rng() % 24));
