@@ -5,6 +5,7 @@
 #include "calcsys/eval/AssignmentTargets.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
+#include "calcsys/eval/StatementClasses.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/memory/AlphaVariables.h"
@@ -28,12 +29,6 @@ constexpr unsigned kTokList1 = 0x7F6A;
 constexpr unsigned kTokList6 = 0x7F6F;
 constexpr int kMaxMatrixSide = 255;
 constexpr int kMaxListIndex = 999;
-
-// Statement classes of the token after "Mat" and its letter.
-constexpr int kClassExpression = 2;
-constexpr int kClassNewline = 11;
-constexpr int kClassSeparator = 12;
-constexpr int kClassEnd = 99;
 
 // The data of a list or matrix value went into main memory (or was freed):
 // the cell no longer owns it.

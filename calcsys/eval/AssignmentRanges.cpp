@@ -149,13 +149,10 @@ int AssignF9Target(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
     const unsigned code = TokenCellCode(cell);
     if (code == kTokXdot) return Stored(VWinSetField(&value->re, kXdotField), readPos, cell, value);
     if (code == kTokRightXdot) return Stored(VWinRSetField(&value->re, kRightXdotField), readPos, cell, value);
-    for (const RecurCode& row : kRecurCodes)
-        if (row.token == code && (code >> 8) == 0xF9) {
-            if (!RecurRangeAssign(code, value)) return 0;
-            NextToken(cell, readPos);
-            return 1;
-        }
-    return Fail(kErrSyntax, value);
+    // c0-c2 and cnStart; any other code is refused with Syntax ERROR there.
+    if (!RecurRangeAssign(code, value)) return 0;
+    NextToken(cell, readPos);
+    return 1;
 }
 
 } // namespace assignment

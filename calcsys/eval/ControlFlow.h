@@ -46,3 +46,6 @@ const TokByte* FindProgramText(const char* name, int* error);
 
 // The program call depth is below 2.
 bool AtTopProgramLevel();
+
+// The program call depth (setup byte 71), 0 while no program runs.
+int CallDepth();

@@ -19,11 +19,6 @@ namespace {
 constexpr int kMaxProgramNameTokens = 8;
 constexpr std::uint32_t kBaseNFlagOffset = 9; // 1-based: the ninth header byte
 
-int CallDepth()
-{
-    return SetupGetByte(kCallDepthSetupByte);
-}
-
 void SetCallDepth(int depth)
 {
     SetupSetByte(kCallDepthSetupByte, static_cast<std::uint8_t>(depth));
@@ -163,8 +158,7 @@ int StopRun(const TokByte** readPos, TokenCell* cell, complex_bcd* result, Progr
 
 int JumpArrow(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state)
 {
-    const std::uint8_t kind = result->re.b[0] & 0x70;
-    if (kind == 0x20 || kind == 0x30)
+    if (IsArrayValue(result))
         return SetErrorValue(kErrMath, result);
     if ((result->re.b[0] & kValueComplexFlag) != 0 && ValueErrorCode(result) == 0) {
         UngetToken(cell, readPos, state->statementStart);
@@ -187,8 +181,7 @@ int JumpArrow(const TokByte** readPos, TokenCell* cell, complex_bcd* result, Pro
 int CountAndSkip(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
                  ProgramLevel* level, bool increment)
 {
-    const std::uint8_t kind = result->re.b[0] & 0x70;
-    if (kind == 0x20 || kind == 0x30)
+    if (IsArrayValue(result))
         return SetErrorValue(kErrMath, result);
     NextToken(cell, readPos);
     if (CheckVariableToken(cell, result, 1) == 0)
@@ -401,6 +394,11 @@ const TokByte* FindProgramText(const char* name, int* error)
         }
     }
     return nullptr;
+}
+
+int CallDepth()
+{
+    return SetupGetByte(kCallDepthSetupByte);
 }
 
 bool AtTopProgramLevel()

@@ -368,11 +368,6 @@ int FinishAtEnd(const TokByte** readPos, TokenCell* cell, complex_bcd* result, P
     return ReturnCommand(readPos, cell, result, state, level);
 }
 
-int CallDepth()
-{
-    return SetupGetByte(kCallDepthSetupByte);
-}
-
 // Releases what a run holds however it ends, an unwinding session included:
 // the blocks of the top level, the call depth and every handle-heap block.
 class RunCleanup {

@@ -233,13 +233,12 @@ struct TSteps {
     }
 };
 
-int CollectStraightExtents(GraphContext* ctx, const GraphFunctionEntry* e)
+void CollectStraightExtents(GraphContext* ctx, const GraphFunctionEntry* e)
 {
     const GraphWindow& w = ctx->window;
     const unsigned skip = (e->type & kGraphYFamily) ? kSkipY : kSkipX;
     CollectExtents(&w.xmin, &w.ymin, skip, ctx);
     CollectExtents(&w.xmax, &w.ymax, skip, ctx);
-    return 0;
 }
 
 struct ColumnSpan {
@@ -403,10 +402,8 @@ int TableRow(GraphContext* ctx, const Graph& g, int row, bool first)
         return result;
     const int markKind = (e->count >> 8) & 0xFF;
     const int tableKind = e->count & 0xFF;
-    const PlotPointRecord prev = ctx->plot[g.record];
     CurvePoint(ctx, g, &x, &y, 0, first, tableKind == 0);
     const PlotPointRecord cur = ctx->plot[g.record];
-    (void)prev;
     if (!IsExtents(ctx) && cur.status == 0 && (first || e->style == kPenNormal || tableKind == 1))
         PlotMark(cur.x, cur.y, markKind, ctx->planes, e->style, ctx->arrangement);
     return 0;

@@ -35,7 +35,6 @@ constexpr int kRefused = -6;
 constexpr int kHalfRowBytes = 8;
 constexpr int kTwoDigitQuit = -1;
 constexpr int kTwoDigitExit = -2;
-constexpr int kArgumentError = 8;
 
 std::uint8_t Bit(int on, std::uint8_t bit)
 {
@@ -112,7 +111,7 @@ int AskPictureNumber()
         const int n = std::atoi(digits);
         if (n >= kPictFirst && n <= kPictLast)
             return n;
-        ShowErrorBox(kArgumentError);
+        ShowErrorBox(kErrArgument);
     }
 }
 

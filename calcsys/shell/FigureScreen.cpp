@@ -44,7 +44,6 @@ constexpr int kSetupModeHex = 15;
 constexpr int kMathError = 3;
 
 constexpr int kLastColumn = 21;
-constexpr int kResultLine = 3;
 constexpr int kInputLine = 6;
 constexpr int kInputMax = 255;
 constexpr int kEvaluateExpression = 2;

@@ -172,6 +172,14 @@ void PackedIndexSet(PackedIndex* word, int field, unsigned value)
         *word &= ~kPartialBit;
 }
 
+bool FileListAnyMarked(const FileListState* list)
+{
+    for (int k = 0; k < list->count; ++k)
+        if (PackedIndexGet(list->entries[k].index, PACKED_MARKED) != 0)
+            return true;
+    return false;
+}
+
 std::uint8_t PackedIndexGet(PackedIndex word, int field)
 {
     if (field < 0 || field > kLastField)

@@ -91,6 +91,8 @@ struct FileListState {
 void PackedIndexSet(PackedIndex* word, int field, unsigned value);
 // The digit of fields 0-5, the bit of fields 6-13, 0 for other fields.
 std::uint8_t PackedIndexGet(PackedIndex word, int field);
+// Some entry of the list is marked.
+bool FileListAnyMarked(const FileListState* list);
 // n in 0..999999 as six digits, leading zeros blank (0 gives five blanks and
 // the digit 0); any other n makes every digit 10. Flag bits are kept.
 void PackedIndexFromInt(PackedIndex* word, std::int32_t n);

@@ -30,10 +30,10 @@ enum : std::uint32_t {
     FILE_MENU_OPEN = 945,
 };
 
-// The six row texts of the current slots (blank beyond rows or for a blank slot).
 // A name field without the NULs that fill it (fields are not always terminated).
 std::string NameFieldText(const char* field);
 
+// The six row texts of the current slots (blank beyond rows or for a blank slot).
 void FileListRowTexts(const FileListState* list, char rows[kFileListSlots][kFileRowBytes]);
 // The whole list: title, rows (the cursor row reversed), marks, arrows and,
 // for a 5-row list, the free bytes.

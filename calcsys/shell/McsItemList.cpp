@@ -97,14 +97,6 @@ void CursorTo(FileListState* list, int k)
     FileListFillSlots(list, k);
 }
 
-bool AnyMarked(const FileListState* list)
-{
-    for (int k = 0; k < list->count; ++k)
-        if (Flag(list, k, PACKED_MARKED))
-            return true;
-    return false;
-}
-
 void Refill(FileListState* list)
 {
     FileListReset(list, FILE_LIST_MAIN);
@@ -443,7 +435,7 @@ void McsItemCloseGroup(FileListState* list)
 
 void McsItemsDelete(FileListState* list)
 {
-    if (!AnyMarked(list) || YesNoPopup(kMessageDeleteAll, kMessageSelectedData) != kPopupYes)
+    if (!FileListAnyMarked(list) || YesNoPopup(kMessageDeleteAll, kMessageSelectedData) != kPopupYes)
         return;
     if (list->folder[0] != '\0') {
         const int h = HeaderOf(list, list->cursor);
@@ -462,7 +454,7 @@ void McsItemsDelete(FileListState* list)
 
 int McsItemsCopyToStorage(FileListState* list)
 {
-    if (!AnyMarked(list))
+    if (!FileListAnyMarked(list))
         return 0;
     bool card = false;
     std::uint16_t folder[kFilePathChars] = {};

@@ -258,9 +258,7 @@ void BackupMenu()
     const ScreenMenuFrame frame(0, &kBackupMenu, GetKeyMenuMask());
     DrawBackupScreen();
     for (;;) {
-        std::int32_t code = 0;
-        if (GetKey(&code) != 0)
-            continue;
+        const std::int32_t code = ReadControlKey();
         if (code == kCodeSave)
             InOperationPopup(BackupToStorage);
         else if (code == kCodeLoad)

@@ -315,20 +315,12 @@ void DeleteCursorEntry(const PathText& work, FileListState* list)
     Refill(list, work, list->cursor);
 }
 
-bool AnyMarked(const FileListState* list)
-{
-    for (int k = 0; k < list->count; ++k)
-        if (PackedIndexGet(list->entries[k].index, PACKED_MARKED) != 0)
-            return true;
-    return false;
-}
-
 // The marked entries in list order. A break stops at once; the list is
 // read again in every case where something was deleted, so that it never
 // shows files that are gone.
 void DeleteMarkedEntries(const PathText& work, FileListState* list)
 {
-    if (!AnyMarked(list) || YesNoPopup(kMessageDeleteAll, kMessageSelectedData) != kPopupYes)
+    if (!FileListAnyMarked(list) || YesNoPopup(kMessageDeleteAll, kMessageSelectedData) != kPopupYes)
         return;
     if (IsCard(list) && ReturnZero() != 0)
         return;

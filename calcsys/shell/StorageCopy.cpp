@@ -303,14 +303,6 @@ bool CopyFolderEntry(const CopyJob& job, const FileListState* list, const FileEn
     return goOn;
 }
 
-bool AnyMarked(const FileListState* list)
-{
-    for (int k = 0; k < list->count; ++k)
-        if (PackedIndexGet(list->entries[k].index, PACKED_MARKED) != 0)
-            return true;
-    return false;
-}
-
 // Target and folder of the copy: 1 when the copy goes on, else 0 with
 // *result set.
 int ChooseTarget(const FileListState* list, CopyJob* job, int* result)
@@ -410,7 +402,7 @@ int StorageFileCopy(const std::uint16_t* targetFolder, const std::uint16_t* sour
 
 int CopyMarked(FileListState* list)
 {
-    if (!AnyMarked(list))
+    if (!FileListAnyMarked(list))
         return 0;
     CopyJob job;
     int result = 0;

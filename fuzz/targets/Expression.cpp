@@ -33,11 +33,6 @@ constexpr std::size_t kMaxText = 2048;
 constexpr std::uint32_t kFlags[] = {0x0F00, 0x0101, 0x8101, 0x0102, 0x0901, 0x2900, 0x8104, 0x0B04, 0x8704, 0x0908};
 constexpr std::uint8_t kModes[] = {0, 1, 9, 15, 7};
 
-int HeapBlocks()
-{
-    return HandleHeapBlocksInUse();
-}
-
 void Prepare(KesFuzzInput& plan)
 {
     McsInitialize();
@@ -90,7 +85,7 @@ KES_FUZZ_TARGET(Expression)
     KES_FUZZ_CHECK(ok == 1 ? operators.count <= startOperators : operators.count == startOperators);
     KES_FUZZ_CHECK((ok == 1) == (ValueErrorCode(&result) == 0) || IsCurrentFolder("@SSHEET"));
     if (ok == 1) FreeTempValue(&result.re);
-    KES_FUZZ_CHECK(HeapBlocks() == 0);
+    KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);
     SetCurrentFolder("main");
     SetupInitAll();
     return 0;

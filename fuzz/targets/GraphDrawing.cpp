@@ -38,11 +38,6 @@ void CountPoll()
         BreakRequest = 1;
 }
 
-int HeapBlocks()
-{
-    return HandleHeapBlocksInUse();
-}
-
 void Prepare()
 {
     McsInitialize();
@@ -95,7 +90,7 @@ KES_FUZZ_TARGET(GraphDrawing)
     DrawGraphs(&ctx);
     KES_FUZZ_CHECK(ctx.plot == nullptr);
     KES_FUZZ_CHECK((SetupGetByte(kSetupGraphVariables) & kGraphVariableMask) == 0);
-    KES_FUZZ_CHECK(HeapBlocks() == 0);
+    KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);
     SetBreakPollHook(nullptr);
     ShellResetAll();
     SetupInitAll();

@@ -47,11 +47,6 @@ private:
     int m_polls = 0;
 };
 
-int HeapBlocks()
-{
-    return HandleHeapBlocksInUse();
-}
-
 void Prepare()
 {
     McsInitialize();
@@ -103,7 +98,7 @@ KES_FUZZ_TARGET(ProgramRun)
     KES_FUZZ_CHECK(outcome == -1 || outcome == 0 || outcome == 1);
     KES_FUZZ_CHECK(outcome != 0 || ValueErrorCode(&result) != 0);
     KES_FUZZ_CHECK(SetupGetByte(kCallDepthSetupByte) == 0);
-    KES_FUZZ_CHECK(HeapBlocks() == 0);
+    KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);
     KES_FUZZ_CHECK(state.currentRow >= 0 && state.currentRow <= kRunRowsFull);
     ShellResetAll();
     SetupInitAll();

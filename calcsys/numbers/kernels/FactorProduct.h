@@ -84,12 +84,6 @@ Limbs ShiftRightDigits(Limbs a)
     }
 }
 
-// a / 10: the register shifted right one digit.
-inline Limbs ShiftRightOne(Limbs a)
-{
-    return {a.hi / 10, (a.hi % 10) * (kLimb / 10) + a.lo / 10};
-}
-
 // q units of a digit of k = K below 12, one by one. Within the digit the low
 // limbs are left unnormalised (a sum of at most 15 units stays far below 2^64):
 // F / 10^K is hi 10^(12-K) + lo / 10^K whatever lo holds, as 10^K divides
@@ -185,7 +179,7 @@ inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
     Limbs acc{0, 0}, f{kLimb / 10, 0}; // F = 1, in nibble 0
     for (int i = 22; i >= 0; --i) {
         const int k = k0 + i;
-        acc = ShiftRightOne(acc);
+        acc = ShiftRightDigits<1>(acc);
         const unsigned d = q[static_cast<std::size_t>(i)];
         if (k >= 24) {
             // F is still 1: d units add d, the carry lost.
@@ -295,7 +289,7 @@ inline void Rotation(const std::array<std::uint8_t, 23>& q, int k0, u128& xOut, 
     Limbs x{kLimb / 10, 0}, y{0, 0}; // X = 1, in nibble 0
     for (int i = 22; i >= 0; --i) {
         const int k = k0 + i;
-        y = ShiftRightOne(y);
+        y = ShiftRightDigits<1>(y);
         const unsigned d = q[static_cast<std::size_t>(i)];
         if (2 * k >= 24) {
             // X is still 1 and Y / 10^2k falls off: d units add d, the carry lost.

@@ -138,21 +138,15 @@ const ResetRow* FindReset(int code)
     return nullptr;
 }
 
-void DrawPage(const int (&ids)[kScreenLines])
-{
-    for (int line = 1; line <= kScreenLines; ++line)
-        MessageLine(line, ids[line - 1]);
-}
-
 void ShowPage(bool first)
 {
     PopMenuContext();
     if (first) {
-        DrawPage(kFirstPageLines);
+        MessageLines(kFirstPageLines);
         PushMenuContext(kPageMenuFirst);
     } else {
         const bool card = HasSdCard() != 0;
-        DrawPage(card ? kCardPageLines : kNoCardPageLines);
+        MessageLines(card ? kCardPageLines : kNoCardPageLines);
         PushMenuContext(card ? kPageMenuWithCard : kPageMenuWithoutCard);
     }
 }

@@ -56,12 +56,6 @@ constexpr int kSettingColumn = 14;
 constexpr int kShortTime = 6;
 constexpr int kLongTime = 60;
 
-void MessageLines(const int (&ids)[kScreenLines])
-{
-    for (int line = 1; line <= kScreenLines; ++line)
-        MessageLine(line, ids[line - 1]);
-}
-
 void ShowPowerOffTime(int minutes)
 {
     LocateText(kSettingColumn, kSettingLine);
@@ -122,6 +116,12 @@ std::int32_t ReadControlCode()
         if (GetKey(&code) == 0 && code != 0)
             return code;
     }
+}
+
+void MessageLines(const int (&ids)[kScreenLines])
+{
+    for (int line = 1; line <= kScreenLines; ++line)
+        MessageLine(line, ids[line - 1]);
 }
 
 } // namespace system_screens

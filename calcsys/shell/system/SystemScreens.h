@@ -33,6 +33,8 @@ void CloseScreenFrame(const ScreenFrame& frame);
 void TextLine(int line, const char* text, bool reversed = false);
 // Message id of the selected table as a whole line; 0 a blank line.
 void MessageLine(int line, int id);
+// Message ids of the selected table on lines 1-7, one each.
+void MessageLines(const int (&ids)[kScreenLines]);
 // Draws the bar and reads keys until a control code comes (characters are
 // ignored).
 std::int32_t ReadControlCode();

@@ -17,6 +17,22 @@
 
 using EvalText = std::vector<TokByte>;
 
+// The stand-ins every test text shares: + - * / ^ for the operators, ~ the
+// negation sign, # the fraction mark; 0 for any other character.
+inline TokByte OperatorStandIn(char c)
+{
+    switch (c) {
+    case '+': return 0x89;
+    case '-': return 0x99;
+    case '*': return 0xA9;
+    case '/': return 0xB9;
+    case '^': return 0xA8;
+    case '~': return 0x87;
+    case '#': return 0xBB;
+    default: return 0;
+    }
+}
+
 // Stand-ins: + - * / ^ for the operators, ~ the negation sign, # the fraction
 // mark, @ the degrees mark, e the exponent mark; every other character is
 // its own byte (write two-byte tokens with \x7F and the second byte, which
@@ -32,18 +48,14 @@ inline EvalText Tokens(const std::string& text)
             continue;
         }
         second = TokIsLeadByte(c) != 0;
-        switch (c) {
-        case '+': out.push_back(0x89); break;
-        case '-': out.push_back(0x99); break;
-        case '*': out.push_back(0xA9); break;
-        case '/': out.push_back(0xB9); break;
-        case '^': out.push_back(0xA8); break;
-        case '~': out.push_back(0x87); break;
-        case '#': out.push_back(0xBB); break;
-        case '@': out.push_back(0x8C); break;
-        case 'e': out.push_back(0x0F); break;
-        default: out.push_back(c);
-        }
+        if (const TokByte op = OperatorStandIn(static_cast<char>(c)))
+            out.push_back(op);
+        else if (c == '@')
+            out.push_back(0x8C);
+        else if (c == 'e')
+            out.push_back(0x0F);
+        else
+            out.push_back(c);
     }
     out.push_back(0);
     return out;

@@ -71,17 +71,10 @@ inline ProgramBytes ProgramSource(const std::string& source)
             AppendToken(&out, found->second);
             continue;
         }
-        switch (c) {
-        case '+': out.push_back(0x89); break;
-        case '-': out.push_back(0x99); break;
-        case '*': out.push_back(0xA9); break;
-        case '/': out.push_back(0xB9); break;
-        case '^': out.push_back(0xA8); break;
-        case '~': out.push_back(0x87); break;
-        case '#': out.push_back(0xBB); break;
-        case '\n': out.push_back(0x0D); break;
-        default: out.push_back(static_cast<TokByte>(c));
-        }
+        if (const TokByte op = OperatorStandIn(c))
+            out.push_back(op);
+        else
+            out.push_back(c == '\n' ? TokByte{0x0D} : static_cast<TokByte>(c));
     }
     out.push_back(0);
     return out;

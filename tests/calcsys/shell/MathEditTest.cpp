@@ -264,7 +264,6 @@ TEST_F(MathEditTest, TextsLongerThanTheEditorAreRefusedUnchanged)
 TEST_F(MathEditTest, ValueTextsOfFractionsListsAndMatrices)
 {
     TokByte out[kMathValueTextBytes] = {};
-    oneside_bcd cell{};
     complex_bcd value{};
     TextToValue("1a2", &value.re);
     EXPECT_TRUE(ValueToMathText(out, &value));
@@ -277,7 +276,6 @@ TEST_F(MathEditTest, ValueTextsOfFractionsListsAndMatrices)
     TextToValue("0.5", &value.re);
     EXPECT_FALSE(ValueToMathText(out, &value));
     EXPECT_EQ(MathString(out), "0.5");
-    (void)cell;
 
     complex_bcd list = HeapList({"1", "2.5", "3"});
     EXPECT_TRUE(ValueToMathText(out, &list));
