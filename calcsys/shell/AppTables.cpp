@@ -1,6 +1,8 @@
 // The application and strip-kind tables.
 #include "calcsys/shell/AppTables.h"
 
+#include "calcsys/eval/apps/ProgramList.h"
+#include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/shell/LinkApplication.h"
 #include "calcsys/shell/MemoryManager.h"
@@ -27,7 +29,7 @@ bool SameFolder(const char* a, const char* b)
 } // namespace
 
 const ApplicationEntry ApplicationTable[kApplicationCount] = {
-    {"@RUNMAT", ApplicationPlaceholderMain, 0, kAppIcons[0]},
+    {"@RUNMAT", RunMatrixMain, 0, kAppIcons[0]},
     {"@STAT", ApplicationPlaceholderMain, 0, kAppIcons[1]},
     {"@MIRT", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[2]},
     {"@GRAPH", kGraphTableEntry, 0, kAppIcons[3]},
@@ -36,7 +38,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@RECUR", ApplicationPlaceholderMain, 0, kAppIcons[6]},
     {"@CONICS", ApplicationPlaceholderMain, 0, kAppIcons[7]},
     {"@EQUA", ApplicationPlaceholderMain, 0, kAppIcons[8]},
-    {"@PROG", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[9]},
+    {"@PROG", ProgramMain, kFlagSelfContained, kAppIcons[9]},
     {"@FINANCE", ApplicationPlaceholderMain, 0, kAppIcons[10]},
     {"@LINK", LinkMain, kFlagSelfContained, kAppIcons[11]},
     {"@MEMORY", MemoryManagerMain, kFlagSelfContained, kAppIcons[12]},
@@ -45,7 +47,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
 };
 
 const StripKindEntry StripKindTable[kStripKindCount] = {
-    {0, 0, "@RUNMAT", 605, ApplicationPlaceholderMain, kStripTitleIcons[0]},
+    {0, 0, "@RUNMAT", 605, RunMatrixMain, kStripTitleIcons[0]},
     {1, 0, "@GRAPH", 606, kGraphTableEntry, kStripTitleIcons[1]},
     {2, 1, "@GRAPH", 607, kGraphTableEntry, kStripTitleIcons[2]},
     {3, 2, "@TABLE", 608, kGraphTableEntry, kStripTitleIcons[3]},
@@ -56,7 +58,7 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {8, 2, "@EQUA", 616, ApplicationPlaceholderMain, kStripTitleIcons[8]},
     {9, 0, "@RECUR", 618, ApplicationPlaceholderMain, kStripTitleIcons[9]},
     {10, 0, "@MIRT", 620, ApplicationPlaceholderMain, kStripTitleIcons[10]},
-    {11, 1, "@RUNMAT", 613, ApplicationPlaceholderMain, kStripTitleIcons[11]},
+    {11, 1, "@RUNMAT", 613, RunMatrixMain, kStripTitleIcons[11]},
     {12, 0, "@EQUA", 614, ApplicationPlaceholderMain, kStripTitleIcons[12]},
     {13, 1, "@EQUA", 615, ApplicationPlaceholderMain, kStripTitleIcons[13]},
     {14, 0, "@DYNA", 617, ApplicationPlaceholderMain, kStripTitleIcons[14]},
