@@ -217,8 +217,10 @@ void ListKey(ProgramListWindow* window, int key)
         OpenSetup();
     } else if (key == kProgramCodeNew) {
         answer = NewProgram(window);
+        SlideProgramWindow(window);  // the editor may have changed the program's size
     } else if (key == kProgramCodeEdit && any) {
         answer = EditProgram(window);
+        SlideProgramWindow(window);
     } else if (key == kProgramCodeSearch && any) {
         answer = SearchProgramScreen(window);
         MenuResetToBase();
