@@ -250,6 +250,22 @@ TEST_F(ProgramList, ARunShowsItsValueRightAlignedAndReturnsToTheList)
     EXPECT_EQ(ReadTextLine(1), "                 Done");
 }
 
+TEST_F(ProgramList, AnInputAndADisplayMarkShowOnTheRunRows)
+{
+    // A×2 is shown but not stored: A+1 counts from the input.
+    ASSERT_EQ(StoreProgram("IO", "?`->`A:A*2`disp`A+1"), MCS_OK);
+    Run(KeyScript().Press("EXE").Chars("21").Press("EXE"));
+    EXPECT_EQ(ListLines(), "?\n21\n                   42\n             - Disp -\n\n\n\n");
+    Run(KeyScript().Press("EXE").Chars("21").Keys("EXE EXE"));
+    EXPECT_EQ(ListLines(), "?\n21\n                   42\n                   22\n\n\n\n");
+    // Ans carries the shown value on.
+    ASSERT_EQ(StoreProgram("IO", "?`->`A:A*2`disp``Ans`+1"), MCS_OK);
+    Run(KeyScript().Press("EXE").Chars("21").Keys("EXE EXE"));
+    EXPECT_EQ(ReadTextLine(4), "                   43");
+    Run(KeyScript().Press("EXE").Chars("21").Keys("EXE EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+}
+
 TEST_F(ProgramList, ABaseNProgramRunsInMode9AndLeavesItSet)
 {
     ASSERT_EQ(StoreProgram("HEX", "1", true), MCS_OK);
