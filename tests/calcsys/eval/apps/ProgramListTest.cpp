@@ -9,6 +9,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/TaskSwitch.h"
+#include "tests/support/MainMemoryFill.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,24 @@ TEST_F(ProgramList, NewProgramsAreCreatedNormalOrBaseN)
     Run(KeyScript().Keys("F3 EXE EXIT"));
     EXPECT_EQ(ReadTextLine(1), "Program List");
     EXPECT_EQ(ErrorBoxCount(), 0);
+}
+
+TEST_F(ProgramList, ANewProgramNeedsRoomInMainMemory)
+{
+    ASSERT_GT(FillMainMemory(), 0u);
+    Run(KeyScript().Keys("F3 EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+}
+
+TEST_F(ProgramList, SetUpOpensOverTheListAndGivesItBack)
+{
+    ASSERT_EQ(StoreProgram("A", "1"), MCS_OK);
+    Run(KeyScript().Keys("SHIFT MENU"));
+    EXPECT_NE(ReadTextLine(1).find("Func Type"), std::string::npos);
+    Run(KeyScript().Keys("SHIFT MENU EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+    EXPECT_NE(ReadTextLine(2).find("« A"), std::string::npos);
 }
 
 TEST_F(ProgramList, APasswordIsSetOnCreationAndAskedBeforeEditing)
