@@ -6,9 +6,9 @@
 #include "calcsys/eval/Assignment.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/ProgramMenus.h"
-#include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/StringAssignment.h"
+#include "calcsys/eval/apps/RunEditor.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyMenuSets.h"
@@ -79,7 +79,7 @@ int EditInputLine(const TokByte** readPos, complex_bcd* value, ProgramRunState* 
         SetAlphaMenuSet(kInputAlphaSet);
         RegisterMenu(0, nullptr);
         PushMenuContext(0);
-        result = InputCommandLinePlaceholder(readPos, value, state, buffer, errorShown);
+        result = InputCommandLine(readPos, value, state, buffer, errorShown);
     }
     state->currentRow = row;
     CursorOff();

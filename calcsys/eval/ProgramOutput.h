@@ -17,6 +17,10 @@ void PrintRunText(ProgramRunState* state, const TokByte* text, int cursor, int m
 // Prints a formatted value right-aligned; printState holds the lines the
 // value took last time (0, 1 or 2).
 void PrintValueRows(ProgramRunState* state, const char* text, int* printState);
+// The fraction, decimal, two-line and exponent-shift keys print the shown
+// value again in their form (not in a base-n Mode for the first two): true
+// when the key was one of them and a value was shown.
+bool ReprintRunValue(ProgramRunState* state, const complex_bcd* value, int* printState, int key, bool modeBaseN);
 void ShowDispMark(ProgramRunState* state);
 void ClearDispMark(ProgramRunState* state);
 

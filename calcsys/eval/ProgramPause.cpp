@@ -71,33 +71,7 @@ struct PauseContext {
 // Prints the value again in another form when the pause allows it.
 void Reprint(const PauseContext& pause, int key)
 {
-    const bool valueShown = pause.state->outputMode == kRunOutputValue;
-    char text[kNumberTextCapacity + 8] = {};
-    switch (key) {
-    case kKeyFraction:
-    case kKeyDecimal:
-        if (pause.modeBaseN || !valueShown)
-            return;
-        if (key == kKeyFraction)
-            FormatValueAsFraction(pause.value, text);
-        else
-            FormatValueAsDecimal(pause.value, text);
-        break;
-    case kKeyTwoLines:
-        if (!valueShown)
-            return;
-        FormatValueSexagesimal(pause.value, text);
-        break;
-    case kKeyExpShiftDown:
-    case kKeyExpShiftUp:
-        if (!valueShown)
-            return;
-        FormatValueExpShift(pause.value, text, key == kKeyExpShiftUp ? 1 : 0);
-        break;
-    default:
-        return;
-    }
-    PrintValueRows(pause.state, text, pause.printState);
+    ReprintRunValue(pause.state, pause.value, pause.printState, key, pause.modeBaseN);
 }
 
 bool IsReprintKey(int key)
@@ -166,6 +140,38 @@ PauseStep PauseKey(const PauseContext& pause, int key, int* error)
 }
 
 } // namespace
+
+bool ReprintRunValue(ProgramRunState* state, const complex_bcd* value, int* printState, int key, bool modeBaseN)
+{
+    const bool valueShown = state->outputMode == kRunOutputValue;
+    char text[kNumberTextCapacity + 8] = {};
+    switch (key) {
+    case kKeyFraction:
+    case kKeyDecimal:
+        if (modeBaseN || !valueShown)
+            return false;
+        if (key == kKeyFraction)
+            FormatValueAsFraction(value, text);
+        else
+            FormatValueAsDecimal(value, text);
+        break;
+    case kKeyTwoLines:
+        if (!valueShown)
+            return false;
+        FormatValueSexagesimal(value, text);
+        break;
+    case kKeyExpShiftDown:
+    case kKeyExpShiftUp:
+        if (!valueShown)
+            return false;
+        FormatValueExpShift(value, text, key == kKeyExpShiftUp ? 1 : 0);
+        break;
+    default:
+        return false;
+    }
+    PrintValueRows(state, text, printState);
+    return true;
+}
 
 int DisplayPause(ProgramRunState* state, complex_bcd* value, int* printState, ProgramLevel* level)
 {

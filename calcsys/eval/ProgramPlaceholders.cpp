@@ -6,11 +6,6 @@ namespace {
 constexpr int kSystemError = 23;
 }
 
-int InputCommandLinePlaceholder(const TokByte**, complex_bcd* value, ProgramRunState*, TokByte*, int*)
-{
-    return EvalErrMemory(value);
-}
-
 int GraphScreenPlaceholder(int*, int) { return kSystemError; }
 
 int GraphStatementPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, int*) { return EvalErrSystem(value); }

@@ -1,16 +1,11 @@
 // Stand-ins for the screens and statements the interpreter calls before they
 // exist. The screens answer System ERROR (23) as their error number; the
-// statements put System ERROR into the value cell and return 0; the '?' input
-// line answers Memory ERROR (4), its failure result.
+// statements put System ERROR into the value cell and return 0.
 #pragma once
 
 #include "calcsys/eval/ProgramRunState.h"
 
 #include <cstdint>
-
-// The '?' input's line editor: 0 with Memory ERROR in the value.
-int InputCommandLinePlaceholder(const TokByte** readPos, complex_bcd* value, ProgramRunState* state,
-                                TokByte* buffer, int* errorShown);
 
 // The kept graph screen, shown (with the pending key in keyVar) or redrawn:
 // System ERROR (23).

@@ -54,5 +54,46 @@ void SlideProgramWindow(ProgramListWindow* window);
 // Frees every node and clears the window; harmless on an empty window.
 void FreeProgramList(ProgramListWindow* window);
 
+// Reads the current main-memory item (a program found by a search) into the
+// node and steps the search one item in the direction: 1 when a node was
+// read, 0 when there is no current program.
+int ReadProgramNode(ProgramListNode* node, int direction);
+// Makes the program of exactly that name the current item: 0 when found,
+// 1 when there is none.
+int FindProgramItem(const char* name, int direction);
+// Creates an empty program (header and terminator) with the password (null
+// or "" for none) and the base-n flag and loads the window at it: 0, or 1
+// when it could not be made (nothing left behind).
+int CreateProgram(const char* name, const char* password, int baseN, ProgramListWindow* window);
+// Loads the window from the first program whose name begins with the prefix
+// and sets window->found to it (null, with the window from the first
+// program, when none does). 1 when a break request stopped the search.
+int FindProgramByPrefix(const char* prefix, ProgramListWindow* window);
+// The program's token text when its base-n flag agrees with the Mode
+// (both zero or both non-zero), else null.
+const TokByte* ProgramTextIfModeMatches(const ProgramListNode* node);
+
+// Draws the list: mode 0 the whole screen (title and lines 2-7), 1 only
+// lines 2-7. The cursor's screen row (1-6) goes to *cursorRow.
+void DrawProgramList(int mode, ProgramListWindow* window, std::int32_t* cursorRow);
+// The 21-column list line of a node, zero-terminated; arrow is 0 or the
+// arrow glyph's code for column 21.
+void FormatProgramLine(char* buffer, const ProgramListNode* node, unsigned arrow);
+constexpr int kProgramLineBytes = 2 * 21 + 1;
+
+// The screens. Each answers 30002 (EXIT), 30004 (done), 30029 (QUIT) or 0.
+int NewProgramScreen(ProgramListWindow* window);
+int RenameProgramScreen(ProgramListWindow* window);
+int SearchProgramScreen(ProgramListWindow* window);
+// Asks for a password on lines 3-4. With a node: 0 once the entered text
+// matches the node's password (a mismatch shows Mismatch and keeps the
+// field). Without one: 0 with any text, copied to entered (9 bytes).
+int PasswordInput(char* entered, const ProgramListNode* node);
+// 1: one program, 2: all programs. 30004 yes, 30002 no.
+int ConfirmProgramDelete(int which);
+// Runs the program under the cursor as Prog "name" and shows its end; the
+// window is reloaded afterwards. Answers 30029 after QUIT, else 0.
+int RunProgram(ProgramListWindow* window);
+
 // Alpha lock again when the saved input mode was alpha lock (132).
 void RestoreAlphaLock(int savedInputMode);

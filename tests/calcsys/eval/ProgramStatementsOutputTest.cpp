@@ -126,16 +126,23 @@ TEST_F(OutputStatementTest, ALiteralStoppedAtANewlineLeavesItAsTheNextToken)
 
 // ---- '?'
 
-TEST_F(OutputStatementTest, TheInputPromptEndsWithAQuestionMarkAndTheLineEditorStandInStops)
+TEST_F(OutputStatementTest, TheInputPromptEndsWithAQuestionMarkAndAcOnAnEmptyLineIsBreak)
 {
-    EXPECT_EQ(RunString("\"ABC\"?\x0E" "A"), 0);
-    EXPECT_EQ(Error(), kErrMemory);
+    // The keys run out while the line waits: the prompt is on the screen.
+    const ShellRig::Run waiting = rig.RunScreen([this] { return RunString("\"ABC\"?\x0E" "A"); }, KeyScript());
+    EXPECT_FALSE(waiting.returned);
     EXPECT_EQ(ReadTextLine(1), "ABC?");
-    Load("?\x0E" "B");
-    std::uint32_t answer = 0;
-    EXPECT_EQ(InputCommand(&pos, &cell, &value, &state, &answer, nullptr), 0);
-    EXPECT_EQ(Error(), kErrMemory);
-    EXPECT_EQ(ReadTextLine(2), "?");
+    ClearRunScreen(&state, 0);
+    const ShellRig::Run broken = rig.RunScreen(
+        [this] {
+            Load("?\x0E" "B");
+            std::uint32_t answer = 0;
+            return InputCommand(&pos, &cell, &value, &state, &answer, nullptr);
+        },
+        KeyScript().Press("AC"));
+    EXPECT_TRUE(broken.returned);
+    EXPECT_EQ(broken.value, 0);
+    EXPECT_EQ(Error(), kErrBreak);
 }
 
 TEST_F(OutputStatementTest, InputSyntaxIsCheckedBeforeThePrompt)

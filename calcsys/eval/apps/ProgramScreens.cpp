@@ -1,0 +1,363 @@
+// The program list's name screens (new, rename, search), the password field
+// and the delete question, with the menus they share.
+#include "calcsys/eval/apps/ProgramEditor.h"
+#include "calcsys/eval/apps/ProgramList.h"
+#include "calcsys/eval/apps/ProgramListMenus.h"
+
+#include "calcsys/memory/McsArena.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/LineEditor.h"
+#include "calcsys/shell/PopupScreenSave.h"
+#include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/TextGrid.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMessageName = 242;
+constexpr int kMessagePassword = 243;
+constexpr int kMessageSearch = 244;
+constexpr int kMessageRename = 245;
+constexpr int kMessageDeleteOne = 248;
+constexpr int kMessageDeleteAll = 250;
+constexpr int kMessageDeleteAllLine2 = 251;
+constexpr int kMessageYes = 2;
+constexpr int kMessageNo = 3;
+constexpr int kErrorMemory = 4;
+constexpr int kErrorMismatch = 19;
+constexpr int kErrorNotFound = 21;
+constexpr int kErrorAlreadyExists = 24;
+constexpr int kNameLine = 2;
+constexpr int kPasswordLine = 4;
+constexpr int kFieldColumn = 2;
+constexpr int kFieldWidth = 8;
+constexpr int kBaseNMarkColumn = 12;
+constexpr unsigned kBaseNMark = 0xE5B5;
+constexpr int kConfirmPopup = 5;
+constexpr int kConfirmFrame = 4;
+const char kEmptyField[] = "[        ]";
+const char kSystemFolder[] = "system";
+
+constexpr MenuItem Control(int icon, int code)
+{
+    return MenuItem{std::int16_t(icon), MENU_ACTION_CONTROL, std::uint32_t(code)};
+}
+constexpr MenuItem Character(int icon, unsigned code)
+{
+    return MenuItem{std::int16_t(icon), MENU_ACTION_CHARACTER, code};
+}
+constexpr MenuItem Page(int id)
+{
+    return MenuItem{kNextPageIcon, MENU_ACTION_REPLACE, std::uint32_t(id)};
+}
+constexpr MenuItem SymbolMenu()
+{
+    return MenuItem{397, MENU_ACTION_SUBMENU, std::uint32_t(kProgramMenuSymbols)};
+}
+
+const MenuRecord kListMenu = {{Control(388, kProgramCodeRun), Control(389, kProgramCodeEdit),
+                               Control(390, kProgramCodeNew), Control(56, kProgramCodeDelete),
+                               Control(260, kProgramCodeDeleteAll), Page(kProgramMenuListPage2)}};
+const MenuRecord kListMenuPage2 = {
+    {Control(391, kProgramCodeSearch), Control(392, kProgramCodeRename), {}, {}, {}, Page(kProgramMenuList)}};
+const MenuRecord kEmptyListMenu = {{{}, {}, Control(390, kProgramCodeNew), {}, {}, {}}};
+const MenuRecord kNameFieldMenu = {{{}, {}, {}, {}, {}, SymbolMenu()}};
+const MenuRecord kSymbolMenu = {{Character(398, '\''), Character(399, '"'), Character(400, '~'), {}, {}, {}}};
+const MenuRecord kNewProgramMenu = {{Control(404, kNewProgramNormal), Control(405, kNewProgramBaseN), {}, {},
+                                     Control(406, kNewProgramPassword), SymbolMenu()}};
+
+bool IsLeaveKey(int key)
+{
+    return key == kProgramKeyExit || key == kProgramKeyQuit;
+}
+
+// One 8-character name field between brackets, edited in alpha lock.
+struct NameField {
+    explicit NameField(int fieldLine) : line(fieldLine) {}
+
+    TokByte text[kFieldWidth + 1] = {};
+    int cursor = 0;
+    int scroll = 0;
+    int line;
+
+    void Draw()
+    {
+        LocateText(1, line);
+        PrintText(kEmptyField);
+        Redraw();
+    }
+    void Redraw() { scroll = EditRedrawField(text, scroll, cursor, kFieldColumn, line, kFieldColumn + kFieldWidth - 1); }
+    void Clear()
+    {
+        std::memset(text, 0, sizeof text);
+        cursor = scroll = 0;
+        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+        Redraw();
+    }
+    void Set(const char* name)
+    {
+        std::memset(text, 0, sizeof text);
+        std::strncpy(reinterpret_cast<char*>(text), name, kFieldWidth);
+        cursor = static_cast<int>(std::strlen(reinterpret_cast<char*>(text)));
+        scroll = 0;
+    }
+    const char* Name() const { return reinterpret_cast<const char*>(text); }
+    bool Empty() const { return text[0] == 0; }
+
+    // Edits until a key the field leaves to its screen: EXIT, QUIT, EXE with
+    // a name, or a menu code (below 30000).
+    int ReadKey()
+    {
+        for (;;) {
+            Redraw();
+            const int before = GetInputMode();
+            std::int32_t key = 0;
+            if (GetKey(&key) == 1) {
+                if (IsProgramNameChar(static_cast<unsigned>(key)))
+                    cursor = EditFieldInsertCode(text, kFieldWidth, cursor, static_cast<unsigned>(key));
+                continue;
+            }
+            if (key == KEY_CTRL_EXE && Empty()) {
+                RestoreAlphaLock(before);
+                continue;
+            }
+            if (key == EDIT_KEY_VARIABLE) {
+                cursor = EditFieldInsertCode(text, kFieldWidth, cursor, SetupGraphVariable());
+            } else if (key == KEY_CTRL_AC) {
+                Clear();
+            } else if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL) {
+                int k = key;
+                EditFieldKey(text, kFieldWidth, &scroll, &cursor, &k, kFieldColumn, line);
+            } else if (key == KEY_CTRL_EXE || IsLeaveKey(key) || (key > 0 && key < 30000)) {
+                return key;
+            }
+        }
+    }
+};
+
+// A name screen's frame: the title, the empty field and the menu; the input
+// mode comes back when the screen closes.
+class NameScreen {
+public:
+    NameScreen(int title, int menuId) : m_inputMode(GetInputMode())
+    {
+        ClearVram();
+        PrintMessageAt(1, 1, title);
+        field.Draw();
+        PushMenuContext(menuId);
+        DrawMenuBar();
+        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    }
+    ~NameScreen()
+    {
+        CursorOff();
+        SetInputMode(m_inputMode);
+        PopMenuContext();
+    }
+    NameScreen(const NameScreen&) = delete;
+    NameScreen& operator=(const NameScreen&) = delete;
+
+    NameField field{kNameLine};
+
+private:
+    int m_inputMode;
+};
+
+void ShowBaseNMark(bool on)
+{
+    char mark[3] = " ";
+    if (on) {
+        char* p = mark;
+        AppendCharCode(p, kBaseNMark);
+        *p = 0;
+    }
+    LocateText(kBaseNMarkColumn, kNameLine);
+    PrintText(mark);
+}
+
+// Opens the window's cursor program in the editor, after its password when
+// it has one; the password field sits under the name.
+int UnlockAndEdit(ProgramListWindow* window)
+{
+    if (window->cursor->password[0] != 0) {
+        char entered[kProgramPasswordBytes] = {};
+        const int answer = PasswordInput(entered, window->cursor);
+        if (answer != 0)
+            return answer;
+    }
+    const int left = ProgramEditLoop(0, window);
+    return left == kProgramKeyQuit ? kProgramKeyQuit : kProgramKeyDone;
+}
+
+// EXE or F5 on the new-program screen with a name.
+int NewProgramChosen(const char* name, int baseN, bool askPassword, ProgramListWindow* window)
+{
+    if (FindProgramItem(name, 1) == 0) {
+        LoadProgramWindow(name, window, 1);
+        return UnlockAndEdit(window);
+    }
+    char password[kProgramPasswordBytes] = {};
+    if (askPassword) {
+        const int answer = PasswordInput(password, nullptr);
+        if (answer != 0)
+            return answer;
+    }
+    if (CreateProgram(name, password, baseN, window) != 0) {
+        ShowErrorBox(kErrorMemory);
+        return kProgramKeyExit;
+    }
+    const int left = ProgramEditLoop(0, window);
+    return left == kProgramKeyQuit ? kProgramKeyQuit : kProgramKeyDone;
+}
+
+bool PasswordMatches(const TokByte* text, const ProgramListNode* node)
+{
+    return std::strncmp(reinterpret_cast<const char*>(text), node->password, kProgramPasswordBytes - 1) == 0;
+}
+
+void ClearPasswordLines()
+{
+    for (int line = kPasswordLine - 1; line <= kPasswordLine; ++line) {
+        LocateText(1, line);
+        PrintTextWidth("", 21);
+    }
+}
+
+} // namespace
+
+void RegisterProgramMenus(bool withPrograms)
+{
+    RegisterMenu(kProgramMenuList, withPrograms ? &kListMenu : &kEmptyListMenu);
+    RegisterMenu(kProgramMenuListPage2, &kListMenuPage2);
+    RegisterMenu(kProgramMenuNameField, &kNameFieldMenu);
+    RegisterMenu(kProgramMenuSymbols, &kSymbolMenu);
+    RegisterMenu(kProgramMenuNewProgram, &kNewProgramMenu);
+}
+
+void RestoreAlphaLock(int savedInputMode)
+{
+    if (savedInputMode == INPUT_MODE_ALPHA_LOCK)
+        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+}
+
+int PasswordInput(char* entered, const ProgramListNode* node)
+{
+    NameField field(kPasswordLine);
+    PrintMessageAt(1, kPasswordLine - 1, kMessagePassword);
+    field.Draw();
+    SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    for (;;) {
+        const int key = field.ReadKey();
+        if (IsLeaveKey(key)) {
+            CursorOff();
+            ClearPasswordLines();
+            return key;
+        }
+        if (key != KEY_CTRL_EXE)
+            continue;
+        if (node == nullptr) {
+            std::memcpy(entered, field.text, kProgramPasswordBytes);
+            return kProgramKeyNone;
+        }
+        if (PasswordMatches(field.text, node))
+            return kProgramKeyNone;
+        ShowErrorBox(kErrorMismatch);
+        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    }
+}
+
+int NewProgramScreen(ProgramListWindow* window)
+{
+    NameScreen screen(kMessageName, kProgramMenuNewProgram);
+    int baseN = 0;
+    for (;;) {
+        const int key = screen.field.ReadKey();
+        if (IsLeaveKey(key))
+            return key;
+        if (key == kNewProgramNormal || key == kNewProgramBaseN) {
+            baseN = key == kNewProgramBaseN ? 1 : 0;
+            ShowBaseNMark(baseN != 0);
+        } else if (key == KEY_CTRL_EXE || (key == kNewProgramPassword && !screen.field.Empty())) {
+            char name[kProgramNameBytes] = {};
+            std::memcpy(name, screen.field.Name(), kFieldWidth);
+            return NewProgramChosen(name, baseN, key == kNewProgramPassword, window);
+        }
+    }
+}
+
+int RenameProgramScreen(ProgramListWindow* window)
+{
+    if (window->cursor == nullptr)
+        return kProgramKeyExit;
+    NameScreen screen(kMessageRename, kProgramMenuNameField);
+    char old[kProgramNameBytes] = {};
+    std::memcpy(old, window->cursor->name, sizeof old);
+    screen.field.Set(old);
+    for (;;) {
+        const int key = screen.field.ReadKey();
+        if (IsLeaveKey(key))
+            return key;
+        if (key != KEY_CTRL_EXE)
+            continue;
+        char name[kProgramNameBytes] = {};
+        std::memcpy(name, screen.field.Name(), kFieldWidth);
+        if (std::strcmp(name, old) == 0) {
+            LoadProgramWindow(old, window, 1);
+            return kProgramKeyDone;
+        }
+        const McsCoreCode code = McsRenameItem(kSystemFolder, old, name);
+        if (code == MCS_CORE_OK) {
+            LoadProgramWindow(name, window, 1);
+            return kProgramKeyDone;
+        }
+        if (code != MCS_CORE_NAME_EXISTS) {
+            ShowErrorBox(kErrorMemory);
+            return kProgramKeyExit;
+        }
+        ShowErrorBox(kErrorAlreadyExists);
+        screen.field.Clear();
+    }
+}
+
+int SearchProgramScreen(ProgramListWindow* window)
+{
+    NameScreen screen(kMessageSearch, kProgramMenuNameField);
+    for (;;) {
+        const int key = screen.field.ReadKey();
+        if (IsLeaveKey(key))
+            return key;
+        if (key != KEY_CTRL_EXE)
+            continue;
+        if (FindProgramByPrefix(screen.field.Name(), window) == 1) {
+            ShowErrorBox(1);
+            return kProgramKeyExit;
+        }
+        if (window->found == nullptr)
+            ShowErrorBox(kErrorNotFound);
+        return kProgramKeyDone;
+    }
+}
+
+int ConfirmProgramDelete(int which)
+{
+    PopupOpen(kConfirmPopup);
+    DrawPopupFrame(kConfirmFrame);
+    PrintMessageAt(1, 2, which == 2 ? kMessageDeleteAll : kMessageDeleteOne);
+    if (which == 2)
+        PrintMessageAt(1, 3, kMessageDeleteAllLine2);
+    PrintMessageAt(1, 4, kMessageYes);
+    PrintMessageAt(1, 5, kMessageNo);
+    for (;;) {
+        std::int32_t key = 0;
+        if (GetKey(&key) != 0)
+            continue;
+        if (key == KEY_CTRL_F1 || key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT) {
+            PopupClose(kConfirmPopup);
+            return key == KEY_CTRL_F1 ? kProgramKeyDone : kProgramKeyExit;
+        }
+    }
+}

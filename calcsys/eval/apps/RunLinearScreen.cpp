@@ -1,0 +1,344 @@
+// The linear calculation screen: its key loop, EXE and the result rows.
+#include "calcsys/eval/apps/RunMatrix.h"
+
+#include "calcsys/eval/ProgramPlaceholders.h"
+#include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/eval/apps/RunMatrixPlaceholders.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/ReplayHistory.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/NumberDisplay.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/TextGrid.h"
+#include "calcsys/shell/TokenNames.h"
+#include "calcsys/shell/ViewWindowScreen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+static_assert(kRunResultBytes >= kNumberTextBufferSize, "the result text holds any number text");
+
+constexpr char kNewline = 0x0D;
+constexpr char kDoneRow[] = "                 Done"; // 17 blanks and "Done"
+constexpr int kMatrixEditorKey = 1;
+constexpr int kKeyVariable = 30001;
+constexpr int kKeyFraction = 30026;
+constexpr int kKeyViewWindow = 30030;
+constexpr int kKeyPaste = 30036;
+constexpr int kKeySetup = 30037;
+constexpr int kKeySelectionCursor = 30040;
+constexpr int kKeyDecimal = 30046;
+constexpr int kKeyCut = 30051;
+constexpr int kKeyGraph = 30201;
+constexpr int kKeyGraphOther = 30210;
+constexpr int kKeyFMemList = 31000;
+constexpr int kKeyFMemStore = 31001;
+constexpr int kKeyFMemRecall = 31007;
+constexpr int kKeyNumberOption = 31050;
+constexpr int kKeyExpShiftUp = 31051;
+constexpr int kKeyExpShiftDown = 31052;
+constexpr int kNumberOptionFive = 5;
+constexpr int kSelectionCursorKind = 11;
+constexpr std::uint32_t kTwoDimensionalMinFree = 45;
+
+bool IsCursorKey(int code)
+{
+    return code == KEY_CTRL_UP || code == KEY_CTRL_DOWN || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT;
+}
+
+// The keys that act on an open selection; any other ends it and is dropped.
+bool IsSelectionKey(int code, bool character)
+{
+    return !character && (code == KEY_CTRL_DEL || code == KEY_CTRL_CLIP_END || code == kKeySelectionCursor ||
+                          (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN) || code == kKeyCut);
+}
+
+void RestoreScreen(RunEditContext* editor)
+{
+    RunEditPrintMirror(editor);
+    RunEditShowCursor(editor);
+}
+
+// The shown result formatted again by the re-display keys.
+void Redisplay(RunEditContext* editor, int key)
+{
+    if (editor->resultShown == 0 || editor->lastOutputMode != kRunOutputValue)
+        return;
+    const bool conversion = key == kKeyFraction || key == kKeyDecimal;
+    if (conversion && editor->baseN != 0)
+        return;
+    char text[kNumberTextBufferSize] = {};
+    if (key == kKeyFraction)
+        FormatValueAsFraction(&editor->lastResult, text);
+    else if (key == kKeyDecimal)
+        FormatValueAsDecimal(&editor->lastResult, text);
+    else if (key == kKeyNumberOption)
+        FormatValue(&editor->lastResult, text, kNumberOptionFive);
+    else
+        FormatValueExpShift(&editor->lastResult, text, key == kKeyExpShiftUp ? 1 : 0);
+    std::strncpy(editor->resultText, text, kRunResultBytes - 1);
+    const int row = editor->inputTop - static_cast<int>(editor->resultRows);
+    for (int r = std::max(row, 1); r < editor->inputTop && r <= kRunEditRows; ++r)
+        std::memset(editor->mirror[r - 1], ' ', kRunEditRowBytes);
+    RunShowResult(editor, row);
+    CursorOff();
+}
+
+// The screen a popup or another screen covered, drawn again.
+void AfterOverlay(RunEditContext* editor)
+{
+    RestoreScreen(editor);
+}
+
+void MatrixEditorKey(RunEditContext* editor)
+{
+    std::memcpy(editor->savedMirror, editor->mirror, sizeof editor->mirror);
+    MatrixEditorPlaceholder();
+    std::memcpy(editor->mirror, editor->savedMirror, sizeof editor->mirror);
+    AfterOverlay(editor);
+}
+
+void GraphKey(RunEditContext* editor, int key)
+{
+    int keyVar = key;
+    const int error = GraphScreenPlaceholder(&keyVar, 0);
+    if (error != 0)
+        ShowErrorBox(error);
+    AfterOverlay(editor);
+}
+
+// SET UP, and the fall back to linear input when the two-dimensional form
+// was chosen without room for its document. True when the screen is left.
+bool SetupKey(RunEditContext* editor)
+{
+    RunSetupKey(editor);
+    if (SetupGet(SETUP_INPUT_MODE) == 0) {
+        std::uint32_t total = 0, used = 0, freeBytes = 0;
+        McsMemoryInfo(&total, &used, &freeBytes);
+        if (McsSelectByName("@RUNMAT", "RUN2D1", nullptr) != MCS_OK && freeBytes < kTwoDimensionalMinFree) {
+            ShowErrorBox(kErrMemory);
+            SetupSet(SETUP_INPUT_MODE, 1);
+            SetupSet(SETUP_MODE, 0);
+            editor->baseN = 0;
+        }
+    }
+    RunSetUpMenus();
+    return SetupGet(SETUP_INPUT_MODE) == 0;
+}
+
+// One control key; true when the screen is left.
+bool ControlKey(RunEditContext* editor, int code)
+{
+    switch (code) {
+    case kMatrixEditorKey: MatrixEditorKey(editor); break;
+    case kKeyVariable: RunEditVariableKey(editor); break;
+    case KEY_CTRL_QUIT: MenuSegmentToBase(); break;
+    case KEY_CTRL_EXE: RunExecute(editor); break;
+    case KEY_CTRL_AC: RunEditClear(code, editor); break;
+    case KEY_CTRL_DEL:
+        if (editor->selecting != 0)
+            RunSelectionCommand(code, editor);
+        else
+            RunEditDelete(code, editor);
+        break;
+    case kKeyFraction:
+    case kKeyDecimal:
+    case kKeyNumberOption:
+    case kKeyExpShiftUp:
+    case kKeyExpShiftDown: Redisplay(editor, code); break;
+    case kKeyViewWindow:
+        if (editor->baseN == 0) {
+            ViewWindowScreen(0);
+            AfterOverlay(editor);
+        }
+        break;
+    case KEY_CTRL_CLIP_END:
+    case kKeyCut: RunSelectionCommand(code, editor); break;
+    case kKeyPaste:
+        if (editor->selecting != 0)
+            RunEndSelection(editor);
+        else
+            RunPaste(editor);
+        break;
+    case kKeySetup: return SetupKey(editor);
+    case kKeySelectionCursor:
+        if (editor->selecting != 0)
+            SetCursorKind(kSelectionCursorKind);
+        break;
+    case kKeyGraph:
+    case kKeyGraphOther: GraphKey(editor, code); break;
+    case kKeyFMemList:
+    case kKeyFMemStore:
+    case kKeyFMemRecall: RunFuncMemoryKey(code, editor); break;
+    default:
+        if (IsCursorKey(code))
+            RunCursorKey(code, editor);
+        else if (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN)
+            RunClipCursorKey(code, editor);
+        break;
+    }
+    return false;
+}
+
+// The text of the value by the run's output mode into the result text; false
+// when the mode shows nothing below the input.
+bool ResultText(RunEditContext* editor, const complex_bcd* value, int conversion, std::int32_t mode)
+{
+    if (mode == kRunOutputValue) {
+        char text[kNumberTextBufferSize] = {};
+        FormatValue(value, text, conversion);
+        std::memset(editor->resultText, 0, kRunResultBytes);
+        std::strncpy(editor->resultText, text, kRunResultBytes - 1);
+        return true;
+    }
+    if (mode == kRunOutputText) {
+        std::strcpy(editor->resultText, kDoneRow);
+        return true;
+    }
+    return false;
+}
+
+void ExecuteFailed(RunEditContext* editor, const complex_bcd* value, const TokByte* line, std::uint32_t stop)
+{
+    unsigned error = ValueErrorCode(&value->re);
+    if (error == 0)
+        error = ValueErrorCode(&value->im);
+    ShowErrorBox(static_cast<int>(error));
+    editor->errorKept = 1;
+    editor->resultShown = 0;
+    editor->freshInput = 0;
+    ClearDisplay();
+    std::memset(editor->mirror, ' ', sizeof editor->mirror);
+    editor->inputTop = 1;
+    // The cursor goes on the token at which the run stopped.
+    RunEditSetText(editor, line, stop);
+    RunEditRedraw(editor);
+}
+
+} // namespace
+
+void RunShowResult(RunEditContext* editor, int row)
+{
+    char lines[2][kRunResultBytes] = {};
+    const char* split = std::strchr(editor->resultText, kNewline);
+    int count = 1;
+    if (split != nullptr) {
+        std::memcpy(lines[0], editor->resultText, static_cast<std::size_t>(split - editor->resultText));
+        std::strcpy(lines[1], split + 1);
+        count = 2;
+    } else {
+        std::strcpy(lines[0], editor->resultText);
+    }
+    editor->inputTop = row;
+    for (int i = 0; i < count; ++i) {
+        while (editor->inputTop > kRunEditRows)
+            RunScrollUp(editor);
+        char* out = editor->mirror[editor->inputTop - 1];
+        std::memset(out, ' ', kRunEditRowBytes);
+        const int columns = std::min(TextColumns(lines[i]), kRunEditColumns);
+        const std::size_t bytes = std::min<std::size_t>(std::strlen(lines[i]),
+                                                        static_cast<std::size_t>(kRunEditRowBytes - (kRunEditColumns - columns)));
+        std::memcpy(out + (kRunEditColumns - columns), lines[i], bytes);
+        ++editor->inputTop;
+    }
+    editor->resultRows = static_cast<std::uint32_t>(count);
+    editor->resultShown = 1;
+    RunEditPrintMirror(editor);
+}
+
+void RunExecute(RunEditContext* editor)
+{
+    TokByte line[kRunEditBlock] = {};
+    if (RunEditBytes(editor) == 0) {
+        if (editor->resultShown == 0 || ReplayGetEntry(ReplayCount(), line) == nullptr)
+            return;
+        if (RunEditSetText(editor, line, kRunEditMaxTokens) != 0) {
+            ShowErrorBox(kErrMemory);
+            return;
+        }
+        editor->resultShown = 0;
+        RunEditRedraw(editor);
+    } else {
+        std::memcpy(line, editor->tokens, RunEditBytes(editor));
+        RunEditRedraw(editor);
+    }
+    if (ReplayAdd(line) != 0) {
+        ShowErrorBox(kErrMemory);
+        editor->errorKept = 1;
+        RestoreScreen(editor);
+        return;
+    }
+    std::memcpy(editor->savedMirror, editor->mirror, sizeof editor->mirror);
+    ProgramRunState run{};
+    std::memcpy(run.rows, editor->mirror, sizeof run.rows);
+    run.currentRow = std::min(editor->inputTop + RunEditInputRows(editor), kRunEditRows + 1);
+    editor->scrolledAtExe = run.currentRow > kRunEditRows ? 1 : 0;
+    CursorOff();
+    const TokByte* position = line;
+    complex_bcd value{};
+    if (RunProgramLines(&position, 1, &value, &run) == 0) {
+        ExecuteFailed(editor, &value, line, static_cast<std::uint32_t>(position - line));
+        return;
+    }
+    editor->lastResult = value;
+    std::memcpy(editor->mirror, run.rows, sizeof editor->mirror);
+    editor->lastOutputMode = run.outputMode;
+    editor->errorKept = 0;
+    int next = run.currentRow;
+    if (ResultText(editor, &value, run.displayConversion, run.outputMode)) {
+        RunShowResult(editor, next);
+        next = editor->inputTop;
+    } else {
+        RunEditPrintMirror(editor);
+        editor->resultShown = run.outputMode == kRunOutputLocated ? 1 : 0;
+        editor->resultRows = 0;
+    }
+    editor->inputTop = next;
+    RunEditSetText(editor, nullptr, 0);
+    editor->freshInput = 1;
+    editor->replayIndex = 0;
+    editor->replayShown = 0;
+    if (editor->inputTop <= kRunEditRows)
+        RunEditShowCursor(editor);
+    else
+        CursorOff();
+}
+
+int RunLinearScreen()
+{
+    RunEditContext editor{};
+    RunEditOwner owner(&editor);
+    ClearDisplay();
+    std::memset(editor.mirror, ' ', sizeof editor.mirror);
+    editor.inputTop = 1;
+    editor.freshInput = 1;
+    editor.baseN = SetupGet(SETUP_MODE) != 0 ? 1 : 0;
+    if (RunEditSetText(&editor, nullptr, 0) != 0) {
+        ShowErrorBox(kErrMemory);
+        return 0;
+    }
+    RunEditShowCursor(&editor);
+    for (;;) {
+        DrawMenuBar();
+        std::int32_t code = 0;
+        const bool character = GetKey(&code) == 1;
+        if (code == 0)
+            continue;
+        if (editor.selecting != 0 && !IsSelectionKey(code, character)) {
+            RunEndSelection(&editor);
+            continue;
+        }
+        if (character) {
+            if (RunAutoAnswer(code, &editor) >= 0)
+                RunEditInsertToken(code, &editor);
+            continue;
+        }
+        if (ControlKey(&editor, code))
+            return 0;
+    }
+}
