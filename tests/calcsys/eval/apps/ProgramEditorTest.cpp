@@ -324,10 +324,14 @@ TEST_F(ProgramEditorTest, DamagedProgramItemIsRefused)
 
 TEST_F(ProgramEditorTest, QuitReloadsTheWindowAndLeaves)
 {
+    ASSERT_EQ(StoreProgram("AAA", "1"), MCS_OK);
     Store("QUIT", ProgramSource("A"));
     const ShellRig::Run run = Edit(KeyScript().Control(kQuit));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kQuit);
+    ASSERT_NE(window.cursor, nullptr);
+    EXPECT_STREQ(window.cursor->name, "AAA");
+    EXPECT_EQ(window.top, window.cursor);
 }
 
 TEST_F(ProgramEditorTest, EditorPicture)
