@@ -216,46 +216,53 @@ void EndingEdit(std::int32_t key, bool character, ProgramEditor* editor, Program
 
 } // namespace
 
+namespace {
+
+// One key after a match: true to stay in the loop; *answer takes the key
+// that the editor acts on after the loop (QUIT, the clip key).
+bool SearchNextKey(std::int32_t key, bool character, const TokByte* field, ProgramEditor* editor,
+                   ProgramListWindow* window, int* answer)
+{
+    if (character) {
+        EndingEdit(key, character, editor, window);
+        return false;
+    }
+    switch (key) {
+    case EDITOR_CODE_SEARCH_AGAIN:
+    case KEY_CTRL_EXE:
+        if (field[0] == 0)
+            return true;
+        if (!GoToMatch(editor, field, false)) {
+            std::memcpy(editor->rows, editor->savedRows, sizeof(editor->rows));
+            return false;
+        }
+        std::memcpy(editor->savedRows, editor->rows, sizeof(editor->rows));
+        return true;
+    case EDITOR_KEY_SETUP: PushSettingsMenu(window); return true;
+    case EDITOR_CODE_LETTERS: SwitchLetterCase(); return true;
+    case KEY_CTRL_QUIT:
+        ReloadProgramWindow(window);
+        *answer = KEY_CTRL_QUIT;
+        return false;
+    case KEY_CTRL_CLIP: *answer = KEY_CTRL_CLIP; return false;
+    default: EndingEdit(key, character, editor, window); return false;
+    }
+}
+
+} // namespace
+
 int SearchNextLoop(const TokByte* field, ProgramEditor* editor, ProgramListWindow* window)
 {
     PushMenuContext(kAfterSearchMenu);
     std::memcpy(editor->savedRows, editor->rows, sizeof(editor->rows));
     int answer = 0;
-    for (;;) {
+    for (bool stay = true; stay;) {
         PrintEditorRows(editor);
         DrawMenuBar();
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         RefreshEditorText(editor, window);
-        if (!character && (key == EDITOR_CODE_SEARCH_AGAIN || key == KEY_CTRL_EXE)) {
-            if (field[0] == 0)
-                continue;
-            if (!GoToMatch(editor, field, false)) {
-                std::memcpy(editor->rows, editor->savedRows, sizeof(editor->rows));
-                break;
-            }
-            std::memcpy(editor->savedRows, editor->rows, sizeof(editor->rows));
-            continue;
-        }
-        if (!character && key == EDITOR_KEY_SETUP) {
-            PushSettingsMenu(window);
-            continue;
-        }
-        if (!character && key == EDITOR_CODE_LETTERS) {
-            SwitchLetterCase();
-            continue;
-        }
-        if (!character && key == KEY_CTRL_QUIT) {
-            ReloadProgramWindow(window);
-            answer = KEY_CTRL_QUIT;
-            break;
-        }
-        if (!character && key == KEY_CTRL_CLIP) {
-            answer = KEY_CTRL_CLIP;
-            break;
-        }
-        EndingEdit(key, character, editor, window);
-        break;
+        stay = SearchNextKey(key, character, field, editor, window, &answer);
     }
     if (answer != KEY_CTRL_QUIT)
         PrintEditorRows(editor);
