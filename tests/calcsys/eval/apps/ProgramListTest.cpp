@@ -161,6 +161,9 @@ TEST_F(ProgramList, NewProgramsAreCreatedNormalOrBaseN)
     const std::vector<std::uint8_t> header = Header("HX");
     ASSERT_EQ(header.size(), 10u);
     EXPECT_EQ(header[8], 1);
+    // Back from the editor the new program stands under the cursor on the first line.
+    EXPECT_EQ(ReadTextLine(2), Reversed(Line("HX", false, true, 32) + kUp));
+    Run(KeyScript().Press("F3").Chars("HX").Keys("EXE EXIT EXIT"));
     EXPECT_EQ(ReadTextLine(3), Line("HX", false, true, 32));
     // EXE on an empty name does nothing; EXIT leaves without a program.
     Run(KeyScript().Keys("F3 EXE EXIT"));
