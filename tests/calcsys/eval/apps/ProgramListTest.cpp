@@ -9,6 +9,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/TaskSwitch.h"
+#include "calcsys/shell/TextGrid.h"
 #include "tests/support/MainMemoryFill.h"
 #include "tests/support/ShellRig.h"
 
@@ -295,6 +296,24 @@ TEST_F(ProgramList, ABaseNProgramRunsInMode9AndLeavesItSet)
     Run(KeyScript().Keys("EXE EXIT"));
     EXPECT_EQ(SetupGet(SETUP_MODE), 9);
     EXPECT_EQ(ReadTextLine(1), "Program List");
+}
+
+TEST_F(ProgramList, ARunErrorOpensTheEditorAtTheFault)
+{
+    ASSERT_EQ(StoreProgram("BAD", "5`->`A:1+"), MCS_OK);
+    Run(KeyScript().Press("EXE"));
+    EXPECT_NE(ReadTextLine(3).find("Syntax ERROR"), std::string::npos);
+    Run(KeyScript().Keys("EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "======BAD     ======");
+    // The cursor stands on the '+' that failed: column 6 of the first row.
+    int cursor[4] = {};
+    GetCursorState(cursor);
+    EXPECT_EQ(cursor[0], 5);
+    EXPECT_EQ(cursor[1], 1);
+    EXPECT_EQ(cursor[3], 1);
+    // EXIT leaves the editor for the list, the program still under the cursor.
+    Run(KeyScript().Keys("EXE EXIT EXIT"));
+    EXPECT_EQ(ReadTextLine(2), Reversed(Line("BAD", false, false, 40) + " "));
 }
 
 TEST_F(ProgramList, ARunErrorShowsItsBoxAndALockedProgramOnlyClearsTheScreen)
