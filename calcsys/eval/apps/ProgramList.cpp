@@ -28,6 +28,7 @@ constexpr unsigned kArrowUp = 0xE692;
 constexpr unsigned kArrowDown = 0xE693;
 // The size a list line shows: the item with its directory overhead, in words.
 constexpr std::uint32_t kSizeOverhead = 23;
+constexpr int kSizeFirstColumn = 15;
 constexpr int kSizeLastColumn = 20;
 
 void AppendText(char*& p, const char* text)
@@ -106,8 +107,7 @@ int ReadProgramNode(ProgramListNode* node, int direction)
     McsReadCurrent(kPasswordOffset, kPasswordLength, node->password);
     McsReadCurrent(kBaseNOffset, 1, &node->baseN);
     node->password[kPasswordLength] = 0;
-    McsSearchNext(direction);
-    return 1;
+    return McsSearchNext(direction) == MCS_OK ? 1 : 2;
 }
 
 int FindProgramItem(const char* name, int direction)
@@ -136,18 +136,15 @@ void LoadProgramWindow(const char* name, ProgramListWindow* window, int directio
     ProgramListNode* start = nullptr;
     for (int count = 0; count < kProgramWindowNodes; ++count) {
         ProgramListNode* node = new ProgramListNode{};
-        char before[kProgramNameBytes] = {};
-        McsCurrentName(before);
-        if (ReadProgramNode(node, step) == 0) {
+        const int read = ReadProgramNode(node, step);
+        if (read == 0) {
             delete node;
             break;
         }
         LinkNode(window, &last, node, step);
         if (start == nullptr)
             start = node;
-        char after[kProgramNameBytes] = {};
-        // The search stays on the last program when nothing lies beyond it.
-        if (McsCurrentName(after) != MCS_OK || std::strncmp(before, after, kProgramNameBytes) == 0)
+        if (read == 2)
             break;
     }
     window->cursor = start;
@@ -242,8 +239,7 @@ void FormatProgramLine(char* buffer, const ProgramListNode* node, unsigned arrow
     *p++ = ':';
     char size[12];
     std::snprintf(size, sizeof size, "%u", static_cast<unsigned>((node->itemSize + kSizeOverhead) & ~3u));
-    const int sizeColumns = kSizeLastColumn - 14;
-    AppendBlanks(p, sizeColumns - static_cast<int>(std::strlen(size)));
+    AppendBlanks(p, kSizeLastColumn - kSizeFirstColumn + 1 - static_cast<int>(std::strlen(size)));
     AppendText(p, size);
     if (arrow != 0)
         AppendCharCode(p, arrow);

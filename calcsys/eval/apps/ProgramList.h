@@ -55,8 +55,9 @@ void SlideProgramWindow(ProgramListWindow* window);
 void FreeProgramList(ProgramListWindow* window);
 
 // Reads the current main-memory item (a program found by a search) into the
-// node and steps the search one item in the direction: 1 when a node was
-// read, 0 when there is no current program.
+// node and steps the search one program in the direction: 1 when a node was
+// read and the search stepped, 2 when it was read and no program follows,
+// 0 when there is no current program.
 int ReadProgramNode(ProgramListNode* node, int direction);
 // Makes the program of exactly that name the current item: 0 when found,
 // 1 when there is none.

@@ -5,6 +5,7 @@
 #include "calcsys/eval/apps/ProgramListMenus.h"
 
 #include "calcsys/memory/McsArena.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
@@ -40,7 +41,6 @@ constexpr unsigned kBaseNMark = 0xE5B5;
 constexpr int kConfirmPopup = 5;
 constexpr int kConfirmFrame = 4;
 const char kEmptyField[] = "[        ]";
-const char kSystemFolder[] = "system";
 
 constexpr MenuItem Control(int icon, int code)
 {
@@ -309,7 +309,7 @@ int RenameProgramScreen(ProgramListWindow* window)
             LoadProgramWindow(old, window, 1);
             return kProgramKeyDone;
         }
-        const McsCoreCode code = McsRenameItem(kSystemFolder, old, name);
+        const McsCoreCode code = McsRenameItem(McsDirNameByNumber(kProgramItemKind), old, name);
         if (code == MCS_CORE_OK) {
             LoadProgramWindow(name, window, 1);
             return kProgramKeyDone;
