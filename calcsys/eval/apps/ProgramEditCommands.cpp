@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -117,7 +118,10 @@ void FuncMemoryStoreKey(EditorSession* session)
         return;
     if (!RefreshEditorText(session->editor, session->window))
         return;
-    if (FMemStore(n, session->editor->text) <= 2) {
+    // A copy: creating the function memory moves main memory, the text with it.
+    const ProgramEditor* editor = session->editor;
+    const std::vector<TokByte> text(editor->text, editor->text + editor->end);
+    if (FMemStore(n, text.data()) <= 2) {
         session->pending = FMEM_KEY_LIST;
         session->fmemFirst = std::min<int>(n, kLastListTop);
     } else {

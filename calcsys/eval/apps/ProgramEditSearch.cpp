@@ -16,6 +16,7 @@
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 

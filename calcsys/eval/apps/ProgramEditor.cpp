@@ -93,6 +93,12 @@ std::uint32_t TextEnd(const TokByte* text)
 // One key of the loop; false when it leaves the editor (the key in *leave).
 bool EditorKey(std::int32_t key, bool character, EditorSession* session)
 {
+    // Main memory may have moved since the last key (a clipboard or
+    // function-memory store, a popup): the text is read again first.
+    if (!RefreshEditorText(session->editor, session->window)) {
+        session->leave = KEY_CTRL_EXIT;
+        return false;
+    }
     if (character) {
         InsertCode(static_cast<unsigned>(key), session->editor, session->window);
         PrintEditorRows(session->editor);

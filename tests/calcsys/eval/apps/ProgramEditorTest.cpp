@@ -6,6 +6,7 @@
 #include "calcsys/eval/apps/ProgramEditor.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/TextGrid.h"
 #include "tests/support/MainMemoryFill.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
 
 namespace program_editor_test {
@@ -333,6 +336,57 @@ TEST_F(ProgramEditorTest, EditorPicture)
     Edit(KeyScript().Press("RIGHT").Press("EXIT"));
     EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"TOP", "BTM", "SRC", "CMD", "A<>a", "CHAR"}));
     EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/eval/apps/golden", "program_editor"));
+}
+
+TEST_F(ProgramEditorTest, MenusTypeTheirTokens)
+{
+    struct MenuCase {
+        const char* what;
+        bool baseN;
+        const char* keys;
+        unsigned token;
+    };
+    const MenuCase cases[] = {
+        {"commands, statistics, List", false, "F4 F1 F3", 0x7F51},
+        {"commands, page 2, recursion, terms, a(n+1)", false, "F4 F6 F2 F4 F3", 0x7FA1},
+        {"commands, graphs, styles, thick", false, "F4 F4 F4 F2", 0xF72C},
+        {"base-n commands, suffixes, h", true, "F4 F1 F2", 0x84},
+        {"base-n commands, logic, xnor", true, "F4 F2 F6", 0x8A},
+        {"base-n symbols, #", true, "F6 F6", 0x23},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store("MENU", ProgramSource(""), c.baseN);
+        SetInsertMode(kInsert);
+        Edit(KeyScript().Keys(c.keys).Press("EXIT").Press("EXIT"));
+        ProgramBytes expected;
+        AppendToken(&expected, c.token);
+        expected.push_back(0);
+        EXPECT_EQ(Text("MENU"), expected);
+    }
+}
+
+TEST_F(ProgramEditorTest, EveryMenuItemHasALabel)
+{
+    std::set<int> labelled;
+    std::ifstream labels(KES_SOURCE_DIR "/calcsys/shell/icons/labels.txt");
+    for (std::string line; std::getline(labels, line);) {
+        if (!line.empty() && line[0] != '#')
+            labelled.insert(std::stoi(line));
+    }
+    RegisterEditorMenus();
+    for (int id = kEditorFirstMenu; id <= kEditorLastMenu; ++id) {
+        MenuRecord record{};
+        ASSERT_EQ(GetMenuRecord(id, &record), 1) << id;
+        int items = 0;
+        for (const MenuItem& item : record.items) {
+            if (item.icon == 0)
+                continue;
+            ++items;
+            EXPECT_TRUE(labelled.count(item.icon)) << "menu " << id << " icon " << item.icon;
+        }
+        EXPECT_GT(items, 0) << id;
+    }
 }
 
 } // namespace program_editor_test
