@@ -166,6 +166,9 @@ TEST_F(ProgramList, NewProgramsAreCreatedNormalOrBaseN)
     EXPECT_EQ(ReadTextLine(2), Reversed(Line("HX", false, true, 32) + kUp));
     Run(KeyScript().Press("F3").Chars("HX").Keys("EXE EXIT EXIT"));
     EXPECT_EQ(ReadTextLine(3), Line("HX", false, true, 32));
+    // The symbol menu types the name characters the alpha keys lack; others are refused.
+    Run(KeyScript().Press("F3").Chars("Q").Keys("F6 F1 F3").Chars("a(").Keys("EXE EXIT"));
+    EXPECT_TRUE(Exists("Q'~"));
     // EXE on an empty name does nothing; EXIT leaves without a program.
     Run(KeyScript().Keys("F3 EXE EXIT"));
     EXPECT_EQ(ReadTextLine(1), "Program List");
