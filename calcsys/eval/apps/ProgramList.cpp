@@ -23,7 +23,6 @@ constexpr int kNameColumns = 8;
 constexpr std::uint32_t kPasswordOffset = 1;
 constexpr std::uint32_t kBaseNOffset = 9;
 constexpr std::uint32_t kPasswordLength = 8;
-constexpr unsigned kBaseNMark = 0xE5B5;
 constexpr unsigned kArrowUp = 0xE692;
 constexpr unsigned kArrowDown = 0xE693;
 // The size a list line shows: the item with its directory overhead, in words.
@@ -233,7 +232,7 @@ void FormatProgramLine(char* buffer, const ProgramListNode* node, unsigned arrow
     AppendBlanks(p, kNameColumns - used + 2);
     *p++ = node->password[0] != 0 ? '*' : ' ';
     if (node->baseN == 1)
-        AppendCharCode(p, kBaseNMark);
+        AppendCharCode(p, kBaseNMarkToken);
     else
         *p++ = ' ';
     *p++ = ':';

@@ -16,6 +16,7 @@
 constexpr int kProgramWindowNodes = 8;
 constexpr int kProgramListRows = 6;  // screen lines 2-7
 constexpr int kProgramPasswordBytes = 9;  // 8 token characters and a zero
+constexpr unsigned kBaseNMarkToken = 0xE5B5;  // shown beside a base-n program's name
 
 struct ProgramListNode {
     char name[kProgramNameBytes];           // zero padded

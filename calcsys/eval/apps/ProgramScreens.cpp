@@ -37,7 +37,6 @@ constexpr int kPasswordLine = 4;
 constexpr int kFieldColumn = 2;
 constexpr int kFieldWidth = 8;
 constexpr int kBaseNMarkColumn = 12;
-constexpr unsigned kBaseNMark = 0xE5B5;
 constexpr int kConfirmPopup = 5;
 constexpr int kConfirmFrame = 4;
 const char kEmptyField[] = "[        ]";
@@ -167,18 +166,6 @@ private:
     int m_inputMode;
 };
 
-void ShowBaseNMark(bool on)
-{
-    char mark[3] = " ";
-    if (on) {
-        char* p = mark;
-        AppendCharCode(p, kBaseNMark);
-        *p = 0;
-    }
-    LocateText(kBaseNMarkColumn, kNameLine);
-    PrintText(mark);
-}
-
 // Opens the window's cursor program in the editor, after its password when
 // it has one; the password field sits under the name.
 int UnlockAndEdit(ProgramListWindow* window)
@@ -236,6 +223,18 @@ void RegisterProgramMenus(bool withPrograms)
     RegisterMenu(kProgramMenuNameField, &kNameFieldMenu);
     RegisterMenu(kProgramMenuSymbols, &kSymbolMenu);
     RegisterMenu(kProgramMenuNewProgram, &kNewProgramMenu);
+}
+
+void ShowBaseNMark(bool on)
+{
+    char mark[3] = " ";
+    if (on) {
+        char* p = mark;
+        AppendCharCode(p, kBaseNMarkToken);
+        *p = 0;
+    }
+    LocateText(kBaseNMarkColumn, kNameLine);
+    PrintText(mark);
 }
 
 void RestoreAlphaLock(int savedInputMode)

@@ -204,6 +204,8 @@ TEST_F(ProgramList, APasswordIsSetOnCreationAndAskedBeforeEditing)
     // A wrong password: Mismatch, and the field keeps the text for correction.
     Run(KeyScript().Press("F2").Chars("XZ").Keys("EXE EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), kErrorMismatch);
+    EXPECT_EQ(ReadTextLine(1), "Program Name");
+    EXPECT_EQ(ReadTextLine(2), "LOCK");
     EXPECT_EQ(ReadTextLine(3), "  Password?");
     EXPECT_EQ(ReadTextLine(4), "[XZ      ]");
     // EXIT leaves the password field for the list.
