@@ -321,6 +321,22 @@ TEST_F(ProgramList, ARunErrorOpensTheEditorAtTheFault)
     EXPECT_EQ(ReadTextLine(2), Reversed(Line("BAD", false, false, 40) + " "));
 }
 
+TEST_F(ProgramList, ADamagedProgramIsRefusedButCanBeDeleted)
+{
+    // A header and text bytes without a terminator, as an image may carry.
+    const std::uint8_t item[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1', '+'};
+    ASSERT_EQ(McsCreateByKind(kProgramItemKind, "DAMAGED", sizeof item, item), MCS_OK);
+    Run(KeyScript().Keys("EXE EXIT EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+    ErrorBoxResetRecord();
+    Run(KeyScript().Keys("F2 EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    Run(KeyScript().Keys("F4 F1"));
+    EXPECT_FALSE(Exists("DAMAGED"));
+    EXPECT_EQ(ReadTextLine(4), "     No Programs");
+}
+
 TEST_F(ProgramList, ARunErrorShowsItsBoxAndALockedProgramOnlyClearsTheScreen)
 {
     StoreLocked("LOCK", "PW", "1+");
