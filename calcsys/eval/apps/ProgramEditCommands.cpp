@@ -9,6 +9,7 @@
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -179,14 +180,14 @@ void DelKey(EditorSession* session)
 void ClipKey(std::int32_t key, EditorSession* session)
 {
     ProgramEditor* editor = session->editor;
-    if (key == KEY_CTRL_CLIP_END || key == 30051) {
+    if (key == EDIT_KEY_COPY || key == EDIT_KEY_CUT) {
         if (editor->selecting == 0)
             return;
         StoreSelectionToClip(editor);
-        if (key == 30051)
+        if (key == EDIT_KEY_CUT)
             DeleteSelection(editor, session->window);
         CancelSelection(editor);
-    } else if (key == 30036) {
+    } else if (key == EDIT_KEY_PASTE) {
         Paste(session);
     } else {
         SelectionMove(key, editor);
@@ -195,7 +196,7 @@ void ClipKey(std::int32_t key, EditorSession* session)
 
 bool IsClipKey(std::int32_t key)
 {
-    return key == KEY_CTRL_CLIP_END || key == 30051 || key == 30036 ||
+    return key == EDIT_KEY_COPY || key == EDIT_KEY_CUT || key == EDIT_KEY_PASTE ||
            (key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN);
 }
 
@@ -245,7 +246,7 @@ bool EditorControlKey(std::int32_t key, EditorSession* session)
     case KEY_CTRL_RIGHT:
     case KEY_CTRL_DOWN: MoveCursor(key, editor); break;
     case KEY_CTRL_DEL: DelKey(session); break;
-    case 30001:
+    case EDIT_KEY_VARIABLE:
         InsertGraphVariable(editor, session->window);
         PrintEditorRows(editor);
         break;

@@ -1,10 +1,12 @@
 // The program editor's selection: a run of whole tokens between an anchor
 // and a moving end (the cursor), copied to the clipboard or deleted.
+#include "calcsys/eval/apps/ProgramEditCommands.h"
 #include "calcsys/eval/apps/ProgramEditParts.h"
 
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -15,8 +17,6 @@
 namespace {
 
 constexpr int kSelectionCursorKind = 11;
-constexpr std::int32_t kKeyCopy = 30035;
-constexpr std::int32_t kKeyCut = 30051;
 
 // The clip cursor keys as the editor's cursor keys.
 int CursorKeyOf(int key)
@@ -134,7 +134,7 @@ void FilterSelectionKey(std::int32_t* key, ProgramEditor* editor)
     if (editor->selecting == 0)
         return;
     const std::int32_t k = *key;
-    const bool kept = k == KEY_CTRL_DEL || k == kKeyCopy || k == kKeyCut || k == 30040 ||
+    const bool kept = k == KEY_CTRL_DEL || k == EDIT_KEY_COPY || k == EDIT_KEY_CUT || k == EDITOR_KEY_SELECT_CURSOR ||
                       (k >= KEY_CTRL_CLIP_UP && k <= KEY_CTRL_CLIP_DOWN);
     if (kept)
         return;

@@ -74,12 +74,11 @@ unsigned OverwriteLineEnd(ProgramEditor* editor, unsigned code)
 }
 
 // The window node's size after an insertion: the item size rounded up to 4.
-void FollowItemSize(const ProgramEditor* editor, ProgramListWindow* window, bool roundUp)
+void FollowItemSize(ProgramListWindow* window, bool roundUp)
 {
     std::uint32_t size = 0;
     if (McsSelectByKind(kProgramItemKind, EditorItemName(window), &size) != MCS_OK)
         return;
-    (void)editor;
     window->cursor->itemSize = roundUp ? (size + 3) / 4 * 4 : size;
 }
 
@@ -113,7 +112,7 @@ int InsertCode(unsigned code, ProgramEditor* editor, ProgramListWindow* window)
     editor->scrolled = 0;
     MoveCursorRight(KEY_CTRL_RIGHT, editor);
     RedrawFrom(editor, editor->cursor, editor->column, editor->row);
-    FollowItemSize(editor, window, true);
+    FollowItemSize(window, true);
     return 0;
 }
 
@@ -139,7 +138,7 @@ int DeleteAtCursor(ProgramEditor* editor, ProgramListWindow* window)
     EditorPlaceCursor(editor);
     RedrawFrom(editor, editor->cursor, editor->column, editor->row);
     PrintEditorRows(editor);
-    FollowItemSize(editor, window, false);
+    FollowItemSize(window, false);
     return length;
 }
 

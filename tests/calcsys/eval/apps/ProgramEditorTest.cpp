@@ -389,4 +389,18 @@ TEST_F(ProgramEditorTest, EveryMenuItemHasALabel)
     }
 }
 
+TEST_F(ProgramEditorTest, BreakDuringTheWalkToTheBottomPutsTheCursorBack)
+{
+    std::string lines;
+    for (int k = 0; k < 12; ++k)
+        lines += std::string(1, static_cast<char>('A' + k)) + "\n";
+    Store("BRK", ProgramSource(lines));
+    SetInsertMode(kInsert);
+    Edit(KeyScript().Press("RIGHT").Press("F2").WhileRunning("AC", 5).Press("EXIT").Chars("X").Press("EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 1);
+    EXPECT_EQ(Text("BRK"), ProgramSource("AX" + lines.substr(1)));
+    EXPECT_EQ(ReadTextLine(2), "AX{0D}");
+    EXPECT_EQ(CursorPlace(), std::make_pair(1, 3));
+}
+
 } // namespace program_editor_test
