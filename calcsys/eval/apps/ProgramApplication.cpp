@@ -13,6 +13,7 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TaskSwitch.h"
+#include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
 
@@ -25,6 +26,8 @@ constexpr int kMessageProgramName = 242;
 constexpr std::size_t kNewProgramStack = 99;
 constexpr std::uint32_t kNewProgramRoom = 32;
 constexpr int kSetupPopup = 1;
+constexpr int kNameLine = 2;
+
 
 // The window of the running application; its nodes go with the
 // application's frames, however they are left.
@@ -151,17 +154,23 @@ void DeleteAllPrograms(ProgramListWindow* window)
     LoadProgramWindow(nullptr, window, 1);
 }
 
+// The title and the name of a locked program above its password field.
+void ShowLockedName(const ProgramListNode* node)
+{
+    ClearVram();
+    PrintMessageAt(1, 1, kMessageProgramName);
+    char name[kProgramNameBytes] = {};
+    std::memcpy(name, node->name, kProgramNameBytes - 1);
+    LocateText(1, kNameLine);
+    PrintText(name);
+    ShowBaseNMark(node->baseN == 1);
+}
+
 // F2: the password of a locked program first, then the editor.
 int EditProgram(ProgramListWindow* window)
 {
     if (window->cursor->password[0] != 0) {
-        ClearVram();
-        PrintMessageAt(1, 1, kMessageProgramName);
-        char line[kProgramLineBytes + 2];
-        FormatProgramLine(line, window->cursor, 0);
-        line[14] = 0;  // the name and the marks, without the size
-        LocateText(1, 2);
-        PrintText(line + 1);
+        ShowLockedName(window->cursor);
         PushMenuContext(kProgramMenuNameField);
         DrawMenuBar();
         char entered[kProgramPasswordBytes] = {};

@@ -23,11 +23,11 @@ constexpr int kNameColumns = 8;
 constexpr std::uint32_t kPasswordOffset = 1;
 constexpr std::uint32_t kBaseNOffset = 9;
 constexpr std::uint32_t kPasswordLength = 8;
-constexpr unsigned kBaseNMark = 0xE5B5;
 constexpr unsigned kArrowUp = 0xE692;
 constexpr unsigned kArrowDown = 0xE693;
 // The size a list line shows: the item with its directory overhead, in words.
 constexpr std::uint32_t kSizeOverhead = 23;
+constexpr int kSizeFirstColumn = 15;
 constexpr int kSizeLastColumn = 20;
 
 void AppendText(char*& p, const char* text)
@@ -106,8 +106,7 @@ int ReadProgramNode(ProgramListNode* node, int direction)
     McsReadCurrent(kPasswordOffset, kPasswordLength, node->password);
     McsReadCurrent(kBaseNOffset, 1, &node->baseN);
     node->password[kPasswordLength] = 0;
-    McsSearchNext(direction);
-    return 1;
+    return McsSearchNext(direction) == MCS_OK ? 1 : 2;
 }
 
 int FindProgramItem(const char* name, int direction)
@@ -136,18 +135,15 @@ void LoadProgramWindow(const char* name, ProgramListWindow* window, int directio
     ProgramListNode* start = nullptr;
     for (int count = 0; count < kProgramWindowNodes; ++count) {
         ProgramListNode* node = new ProgramListNode{};
-        char before[kProgramNameBytes] = {};
-        McsCurrentName(before);
-        if (ReadProgramNode(node, step) == 0) {
+        const int read = ReadProgramNode(node, step);
+        if (read == 0) {
             delete node;
             break;
         }
         LinkNode(window, &last, node, step);
         if (start == nullptr)
             start = node;
-        char after[kProgramNameBytes] = {};
-        // The search stays on the last program when nothing lies beyond it.
-        if (McsCurrentName(after) != MCS_OK || std::strncmp(before, after, kProgramNameBytes) == 0)
+        if (read == 2)
             break;
     }
     window->cursor = start;
@@ -236,14 +232,13 @@ void FormatProgramLine(char* buffer, const ProgramListNode* node, unsigned arrow
     AppendBlanks(p, kNameColumns - used + 2);
     *p++ = node->password[0] != 0 ? '*' : ' ';
     if (node->baseN == 1)
-        AppendCharCode(p, kBaseNMark);
+        AppendCharCode(p, kBaseNMarkToken);
     else
         *p++ = ' ';
     *p++ = ':';
     char size[12];
     std::snprintf(size, sizeof size, "%u", static_cast<unsigned>((node->itemSize + kSizeOverhead) & ~3u));
-    const int sizeColumns = kSizeLastColumn - 14;
-    AppendBlanks(p, sizeColumns - static_cast<int>(std::strlen(size)));
+    AppendBlanks(p, kSizeLastColumn - kSizeFirstColumn + 1 - static_cast<int>(std::strlen(size)));
     AppendText(p, size);
     if (arrow != 0)
         AppendCharCode(p, arrow);

@@ -16,6 +16,7 @@
 constexpr int kProgramWindowNodes = 8;
 constexpr int kProgramListRows = 6;  // screen lines 2-7
 constexpr int kProgramPasswordBytes = 9;  // 8 token characters and a zero
+constexpr unsigned kBaseNMarkToken = 0xE5B5;  // shown beside a base-n program's name
 
 struct ProgramListNode {
     char name[kProgramNameBytes];           // zero padded
@@ -46,20 +47,26 @@ enum ProgramScreenKey : int {
 // The application's entry: never returns (the application manager unwinds it).
 int ProgramMain(int first, std::uint16_t subMode);
 
-// Fills the window from main memory: from the program of that name (or the
-// first one when name is null) forward (direction 1), or from the end (-1).
-// An empty window (first null) when there are no programs.
+// Fills the window from main memory with up to eight programs. Direction 1:
+// forward from the program of that name (the first one for a null name),
+// the cursor on it on the first line. Direction -1: backwards, ending at the
+// named program (the last one for a null name), the cursor on it on the
+// lowest line it can take. An empty window (first null) when there are no
+// programs.
 void LoadProgramWindow(const char* name, ProgramListWindow* window, int direction);
+// Rebuilds the window forward from its top program, the cursor staying on
+// its program: the nodes below the shown lines are held again.
 void SlideProgramWindow(ProgramListWindow* window);
 // Frees every node and clears the window; harmless on an empty window.
 void FreeProgramList(ProgramListWindow* window);
 
 // Reads the current main-memory item (a program found by a search) into the
-// node and steps the search one item in the direction: 1 when a node was
-// read, 0 when there is no current program.
+// node and steps the search one program in the direction: 1 when a node was
+// read and the search stepped, 2 when it was read and no program follows,
+// 0 when there is no current program.
 int ReadProgramNode(ProgramListNode* node, int direction);
 // Makes the program of exactly that name the current item: 0 when found,
-// 1 when there is none.
+// 1 when there is none. Names are sorted, so the direction changes nothing.
 int FindProgramItem(const char* name, int direction);
 // Creates an empty program (header and terminator) with the password (null
 // or "" for none) and the base-n flag and loads the window at it: 0, or 1
@@ -67,7 +74,8 @@ int FindProgramItem(const char* name, int direction);
 int CreateProgram(const char* name, const char* password, int baseN, ProgramListWindow* window);
 // Loads the window from the first program whose name begins with the prefix
 // and sets window->found to it (null, with the window from the first
-// program, when none does). 1 when a break request stopped the search.
+// program, when none does). 0; 1 would be a break request, which a single
+// lookup in the item table never meets.
 int FindProgramByPrefix(const char* prefix, ProgramListWindow* window);
 // The program's token text when its base-n flag agrees with the Mode
 // (both zero or both non-zero), else null.

@@ -1,4 +1,5 @@
-// The function-key menus of the program list and its name screens.
+// What the program list's screens share: their function-key menus and the
+// base-n mark beside a program's name.
 #pragma once
 
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -33,3 +34,6 @@ enum : int {
 // Registers every menu of the application; the list's base record says
 // whether programs exist.
 void RegisterProgramMenus(bool withPrograms);
+
+// The base-n mark token in column 12 of the name line, or a blank there.
+void ShowBaseNMark(bool on);

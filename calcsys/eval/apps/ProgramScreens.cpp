@@ -5,6 +5,7 @@
 #include "calcsys/eval/apps/ProgramListMenus.h"
 
 #include "calcsys/memory/McsArena.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
@@ -36,11 +37,9 @@ constexpr int kPasswordLine = 4;
 constexpr int kFieldColumn = 2;
 constexpr int kFieldWidth = 8;
 constexpr int kBaseNMarkColumn = 12;
-constexpr unsigned kBaseNMark = 0xE5B5;
 constexpr int kConfirmPopup = 5;
 constexpr int kConfirmFrame = 4;
 const char kEmptyField[] = "[        ]";
-const char kSystemFolder[] = "system";
 
 constexpr MenuItem Control(int icon, int code)
 {
@@ -167,18 +166,6 @@ private:
     int m_inputMode;
 };
 
-void ShowBaseNMark(bool on)
-{
-    char mark[3] = " ";
-    if (on) {
-        char* p = mark;
-        AppendCharCode(p, kBaseNMark);
-        *p = 0;
-    }
-    LocateText(kBaseNMarkColumn, kNameLine);
-    PrintText(mark);
-}
-
 // Opens the window's cursor program in the editor, after its password when
 // it has one; the password field sits under the name.
 int UnlockAndEdit(ProgramListWindow* window)
@@ -236,6 +223,18 @@ void RegisterProgramMenus(bool withPrograms)
     RegisterMenu(kProgramMenuNameField, &kNameFieldMenu);
     RegisterMenu(kProgramMenuSymbols, &kSymbolMenu);
     RegisterMenu(kProgramMenuNewProgram, &kNewProgramMenu);
+}
+
+void ShowBaseNMark(bool on)
+{
+    char mark[3] = " ";
+    if (on) {
+        char* p = mark;
+        AppendCharCode(p, kBaseNMarkToken);
+        *p = 0;
+    }
+    LocateText(kBaseNMarkColumn, kNameLine);
+    PrintText(mark);
 }
 
 void RestoreAlphaLock(int savedInputMode)
@@ -309,7 +308,7 @@ int RenameProgramScreen(ProgramListWindow* window)
             LoadProgramWindow(old, window, 1);
             return kProgramKeyDone;
         }
-        const McsCoreCode code = McsRenameItem(kSystemFolder, old, name);
+        const McsCoreCode code = McsRenameItem(McsDirNameByNumber(kProgramItemKind), old, name);
         if (code == MCS_CORE_OK) {
             LoadProgramWindow(name, window, 1);
             return kProgramKeyDone;

@@ -59,6 +59,57 @@ protected:
     ShellRig rig;
 };
 
+// The statement keys of the program menu (SHIFT VARS), page 2 of its commands.
+KeyScript& LoopCommand(KeyScript& keys, const char* fkey)
+{
+    return keys.Keys("SHIFT VARS F1 F6").Press(fkey);
+}
+
+// 0→S:For 1→I To 10:S+I→S:Next:S typed into the editor.
+KeyScript TypeSum()
+{
+    KeyScript keys;
+    keys.Keys("F3").Chars("SUM").Press("EXE");
+    keys.Keys("0 STO").Chars("S:");
+    LoopCommand(keys, "F1").Keys("1 STO").Chars("I");
+    LoopCommand(keys, "F2").Keys("1 0").Chars(":S").Press("+").Chars("I").Press("STO").Chars("S:");
+    LoopCommand(keys, "F4").Chars(":S");
+    return keys;
+}
+
+// The typed text as stored: the item after its 10-byte header.
+std::string StoredText(const char* name)
+{
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    if (McsPointerByKind(kProgramItemKind, name, &size, &data) != MCS_OK || size <= 10)
+        return "<none>";
+    return reinterpret_cast<const char*>(data + 10);
+}
+
+TEST_F(ProgramGoal, AProgramTypedInTheEditorRunsFromTheListAndByProg)
+{
+    // The loop commands leave the program menu open: two EXITs close it, the third leaves the editor.
+    Run(TypeSum().Keys("EXIT EXIT EXIT"));
+    const ProgramBytes expected = ProgramSource("0`->`S:`For`1`->`I`To`10:S+I`->`S:`Next`:S");
+    EXPECT_EQ(StoredText("SUM"), reinterpret_cast<const char*>(expected.data()));
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+    EXPECT_EQ(ReadTextLine(2), "« SUM         :    56 »");
+
+    Run(KeyScript().Press("EXE"));
+    EXPECT_EQ(ReadTextLine(1), Right("55"));
+    Run(KeyScript().Keys("EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+    EXPECT_EQ(ReadTextLine(2), "« SUM         :    56 »");
+
+    KeyScript keys;
+    Run(CallFromRunMatrix(keys));
+    EXPECT_EQ(ReadTextLine(1), "Prog \"SUM\"");
+    EXPECT_EQ(ReadTextLine(2), Right("55"));
+    EXPECT_EQ(Replay(0), "\xED\"SUM\"");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+}
+
 TEST_F(ProgramGoal, AStoredProgramRunsFromTheListAndFromTheRunMatrixScreen)
 {
     ASSERT_EQ(StoreProgram("SUM", "0`->`S:`For`1`->`I`To`10:S+I`->`S:`Next`:S"), MCS_OK);

@@ -9,6 +9,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/TaskSwitch.h"
+#include "calcsys/shell/TextGrid.h"
 #include "tests/support/MainMemoryFill.h"
 #include "tests/support/ShellRig.h"
 
@@ -161,7 +162,13 @@ TEST_F(ProgramList, NewProgramsAreCreatedNormalOrBaseN)
     const std::vector<std::uint8_t> header = Header("HX");
     ASSERT_EQ(header.size(), 10u);
     EXPECT_EQ(header[8], 1);
+    // Back from the editor the new program stands under the cursor on the first line.
+    EXPECT_EQ(ReadTextLine(2), Reversed(Line("HX", false, true, 32) + kUp));
+    Run(KeyScript().Press("F3").Chars("HX").Keys("EXE EXIT EXIT"));
     EXPECT_EQ(ReadTextLine(3), Line("HX", false, true, 32));
+    // The symbol menu types the name characters the alpha keys lack; others are refused.
+    Run(KeyScript().Press("F3").Chars("Q").Keys("F6 F1 F3").Chars("a(").Keys("EXE EXIT"));
+    EXPECT_TRUE(Exists("Q'~"));
     // EXE on an empty name does nothing; EXIT leaves without a program.
     Run(KeyScript().Keys("F3 EXE EXIT"));
     EXPECT_EQ(ReadTextLine(1), "Program List");
@@ -197,6 +204,8 @@ TEST_F(ProgramList, APasswordIsSetOnCreationAndAskedBeforeEditing)
     // A wrong password: Mismatch, and the field keeps the text for correction.
     Run(KeyScript().Press("F2").Chars("XZ").Keys("EXE EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), kErrorMismatch);
+    EXPECT_EQ(ReadTextLine(1), "Program Name");
+    EXPECT_EQ(ReadTextLine(2), "LOCK");
     EXPECT_EQ(ReadTextLine(3), "  Password?");
     EXPECT_EQ(ReadTextLine(4), "[XZ      ]");
     // EXIT leaves the password field for the list.
@@ -292,6 +301,40 @@ TEST_F(ProgramList, ABaseNProgramRunsInMode9AndLeavesItSet)
     Run(KeyScript().Keys("EXE EXIT"));
     EXPECT_EQ(SetupGet(SETUP_MODE), 9);
     EXPECT_EQ(ReadTextLine(1), "Program List");
+}
+
+TEST_F(ProgramList, ARunErrorOpensTheEditorAtTheFault)
+{
+    ASSERT_EQ(StoreProgram("BAD", "5`->`A:1+"), MCS_OK);
+    Run(KeyScript().Press("EXE"));
+    EXPECT_NE(ReadTextLine(3).find("Syntax ERROR"), std::string::npos);
+    Run(KeyScript().Keys("EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "======BAD     ======");
+    // The cursor stands on the '+' that failed: column 6 of the first row.
+    int cursor[4] = {};
+    GetCursorState(cursor);
+    EXPECT_EQ(cursor[0], 5);
+    EXPECT_EQ(cursor[1], 1);
+    EXPECT_EQ(cursor[3], 1);
+    // EXIT leaves the editor for the list, the program still under the cursor.
+    Run(KeyScript().Keys("EXE EXIT EXIT"));
+    EXPECT_EQ(ReadTextLine(2), Reversed(Line("BAD", false, false, 40) + " "));
+}
+
+TEST_F(ProgramList, ADamagedProgramIsRefusedButCanBeDeleted)
+{
+    // A header and text bytes without a terminator, as an image may carry.
+    const std::uint8_t item[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1', '+'};
+    ASSERT_EQ(McsCreateByKind(kProgramItemKind, "DAMAGED", sizeof item, item), MCS_OK);
+    Run(KeyScript().Keys("EXE EXIT EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+    ErrorBoxResetRecord();
+    Run(KeyScript().Keys("F2 EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    Run(KeyScript().Keys("F4 F1"));
+    EXPECT_FALSE(Exists("DAMAGED"));
+    EXPECT_EQ(ReadTextLine(4), "     No Programs");
 }
 
 TEST_F(ProgramList, ARunErrorShowsItsBoxAndALockedProgramOnlyClearsTheScreen)
