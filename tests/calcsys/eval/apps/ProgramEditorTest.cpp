@@ -407,4 +407,21 @@ TEST_F(ProgramEditorTest, BreakDuringTheWalkToTheBottomPutsTheCursorBack)
     EXPECT_EQ(CursorPlace(), std::make_pair(1, 3));
 }
 
+TEST_F(ProgramEditorTest, PasteStopsAtTheFirstMemoryFull)
+{
+    Store("PASTE", ProgramSource("A"));
+    const std::string clip(40, 'B');
+    ASSERT_EQ(ClipStore(reinterpret_cast<const TokByte*>(clip.data()), static_cast<std::uint32_t>(clip.size())), 0);
+    ASSERT_GT(FillMainMemory(), 0u);
+    SetInsertMode(kInsert);
+    const ShellRig::Run run = Edit(KeyScript().Press("DOWN").Control(kPaste).Press("EXIT").Press("EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(ErrorBoxLastError(), 13);
+    const ProgramBytes text = Text("PASTE");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), 0);
+    EXPECT_LT(text.size(), clip.size() + 2);
+}
+
 } // namespace program_editor_test
