@@ -36,13 +36,16 @@ struct ProgramEditor {
 };
 
 // Edits the program under the window's cursor from the start index (0 = the
-// start) until the user leaves; answers the key that left (EXIT 30002 or QUIT
+// start; otherwise the cursor walks right token by token until it stands on
+// that index or on the first token start past it) until the user leaves; answers the key that left (EXIT 30002 or QUIT
 // 30029; after QUIT the window holds the list from the first program), or 0
 // when the program could not be opened (Memory ERROR shown).
 int ProgramEditLoop(std::uint32_t startIndex, ProgramListWindow* window);
 
-// The program's text behind its header and, through size, the item size
-// (text length + 11); null after a failure (Memory ERROR shown).
+// The program's text behind its header and, through size, the item size;
+// null after a failure (Memory ERROR shown). An item too short for its header,
+// or without a zero at a token start behind it (a damaged item from an image),
+// fails: laying it out would read past the item.
 TokByte* RefreshTextPointer(const ProgramListNode* node, std::uint32_t* size);
 
 // ---- opening and the text
