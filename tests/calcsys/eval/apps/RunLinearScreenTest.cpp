@@ -94,6 +94,22 @@ TEST_F(RunLinearScreenTest, ExeOnAnEmptyInputRepeatsTheLastLineOnlyWhileAResultI
     EXPECT_EQ(ReadTextLine(5), "");
 }
 
+TEST_F(RunLinearScreenTest, AFailedLineStaysForCorrectionWithTheCursorAtItsEnd)
+{
+    Run(KeyScript().Keys("1 + EXE EXIT 2 EXE"));
+    EXPECT_EQ(ErrorBoxLastError(), kErrSyntaxBox);
+    EXPECT_EQ(ReadTextLine(1), "1+2");
+    EXPECT_EQ(ReadTextLine(2), Right("3"));
+}
+
+TEST_F(RunLinearScreenTest, TheHistoryScrollsUpAsOneTextWhenTheScreenIsFull)
+{
+    Run(KeyScript().Keys("1 EXE 2 EXE 3 EXE 4 EXE 5"));
+    const std::string expected[] = {"2", Right("2"), "3", Right("3"), "4", Right("4"), "5"};
+    for (int line = 1; line <= 7; ++line)
+        EXPECT_EQ(ReadTextLine(line), expected[line - 1]) << line;
+}
+
 TEST_F(RunLinearScreenTest, TheInputHoldsAtMost255BytesAndAFullInputCanStillBeOverwritten)
 {
     KeyScript keys;
