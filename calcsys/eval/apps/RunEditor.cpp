@@ -160,17 +160,19 @@ void EditorStateFree(RunEditContext* editor)
 
 int RunEditSetText(RunEditContext* editor, const TokByte* text, std::uint32_t cursorOffset)
 {
+    // Whole tokens up to the limit: a two-byte token never loses its second byte.
     std::uint32_t length = 0;
-    if (text != nullptr)
-        length = std::min<std::uint32_t>(static_cast<std::uint32_t>(TkStrLen(text)), kRunEditMaxTokens);
+    while (text != nullptr && text[length] != 0) {
+        const std::uint32_t bytes = static_cast<std::uint32_t>(EditTokenBytes(text, static_cast<int>(length)));
+        if (length + bytes > kRunEditMaxTokens)
+            break;
+        length += bytes;
+    }
     if (!Resize(&editor->tokens, &editor->tokenCapacity, length + 1))
         return -1;
     if (length != 0)
         std::memcpy(editor->tokens, text, length);
     editor->tokens[length] = 0;
-    // A two-byte token cut at the limit would leave a lone lead byte.
-    if (length != 0 && EditPrevToken(editor->tokens, static_cast<int>(length)) + EditTokenBytes(editor->tokens, EditPrevToken(editor->tokens, static_cast<int>(length))) > static_cast<int>(length))
-        editor->tokens[--length] = 0;
     editor->tokenLength = length + 1;
     if (!RebuildDisplay(editor))
         return -1;

@@ -220,6 +220,53 @@ void ExecuteFailed(RunEditContext* editor, const complex_bcd* value, const TokBy
     RunEditRedraw(editor);
 }
 
+// The line EXE runs: the input, or on an empty input after a result the
+// newest REPLAY entry (EXE repeats the last calculation). False for nothing.
+bool TakeInput(RunEditContext* editor, TokByte* line)
+{
+    if (RunEditBytes(editor) != 0) {
+        std::memcpy(line, editor->tokens, RunEditBytes(editor));
+        RunEditRedraw(editor);
+        return true;
+    }
+    if (editor->resultShown == 0 || ReplayGetEntry(ReplayCount(), line) == nullptr)
+        return false;
+    if (RunEditSetText(editor, line, kRunEditMaxTokens) != 0) {
+        ShowErrorBox(kErrMemory);
+        return false;
+    }
+    editor->resultShown = 0;
+    RunEditRedraw(editor);
+    return true;
+}
+
+// The run's output by its output mode below the line, and a fresh input.
+void ExecuteSucceeded(RunEditContext* editor, const complex_bcd* value, const ProgramRunState* run)
+{
+    editor->lastResult = *value;
+    std::memcpy(editor->mirror, run->rows, sizeof editor->mirror);
+    editor->lastOutputMode = run->outputMode;
+    editor->errorKept = 0;
+    int next = run->currentRow;
+    if (ResultText(editor, value, run->displayConversion, run->outputMode)) {
+        RunShowResult(editor, next);
+        next = editor->inputTop;
+    } else {
+        RunEditPrintMirror(editor);
+        editor->resultShown = run->outputMode == kRunOutputLocated ? 1 : 0;
+        editor->resultRows = 0;
+    }
+    editor->inputTop = next;
+    RunEditSetText(editor, nullptr, 0);
+    editor->freshInput = 1;
+    editor->replayIndex = 0;
+    editor->replayShown = 0;
+    if (editor->inputTop <= kRunEditRows)
+        RunEditShowCursor(editor);
+    else
+        CursorOff();
+}
+
 } // namespace
 
 void RunShowResult(RunEditContext* editor, int row)
@@ -254,19 +301,10 @@ void RunShowResult(RunEditContext* editor, int row)
 void RunExecute(RunEditContext* editor)
 {
     TokByte line[kRunEditBlock] = {};
-    if (RunEditBytes(editor) == 0) {
-        if (editor->resultShown == 0 || ReplayGetEntry(ReplayCount(), line) == nullptr)
-            return;
-        if (RunEditSetText(editor, line, kRunEditMaxTokens) != 0) {
-            ShowErrorBox(kErrMemory);
-            return;
-        }
-        editor->resultShown = 0;
-        RunEditRedraw(editor);
-    } else {
-        std::memcpy(line, editor->tokens, RunEditBytes(editor));
-        RunEditRedraw(editor);
-    }
+    if (!TakeInput(editor, line))
+        return;
+    // The line goes into REPLAY before it runs; a line REPLAY cannot keep is
+    // not run but stays for the user.
     if (ReplayAdd(line) != 0) {
         ShowErrorBox(kErrMemory);
         editor->errorKept = 1;
@@ -279,34 +317,14 @@ void RunExecute(RunEditContext* editor)
     run.currentRow = std::min(editor->inputTop + RunEditInputRows(editor), kRunEditRows + 1);
     editor->scrolledAtExe = run.currentRow > kRunEditRows ? 1 : 0;
     CursorOff();
+    // The run reads the local copy: nothing the line's statements do to the
+    // editor can move the text under the interpreter.
     const TokByte* position = line;
     complex_bcd value{};
-    if (RunProgramLines(&position, 1, &value, &run) == 0) {
+    if (RunProgramLines(&position, 1, &value, &run) == 0)
         ExecuteFailed(editor, &value, line, static_cast<std::uint32_t>(position - line));
-        return;
-    }
-    editor->lastResult = value;
-    std::memcpy(editor->mirror, run.rows, sizeof editor->mirror);
-    editor->lastOutputMode = run.outputMode;
-    editor->errorKept = 0;
-    int next = run.currentRow;
-    if (ResultText(editor, &value, run.displayConversion, run.outputMode)) {
-        RunShowResult(editor, next);
-        next = editor->inputTop;
-    } else {
-        RunEditPrintMirror(editor);
-        editor->resultShown = run.outputMode == kRunOutputLocated ? 1 : 0;
-        editor->resultRows = 0;
-    }
-    editor->inputTop = next;
-    RunEditSetText(editor, nullptr, 0);
-    editor->freshInput = 1;
-    editor->replayIndex = 0;
-    editor->replayShown = 0;
-    if (editor->inputTop <= kRunEditRows)
-        RunEditShowCursor(editor);
     else
-        CursorOff();
+        ExecuteSucceeded(editor, &value, &run);
 }
 
 int RunLinearScreen()
