@@ -66,8 +66,10 @@ std::uint32_t TextPosition(const TokByte* tokens, std::uint32_t offset)
 {
     std::uint32_t position = 1;
     char name[kTokenTextBytes];
-    for (std::uint32_t i = 0; i < offset && tokens[i] != 0; i += static_cast<std::uint32_t>(EditTokenBytes(tokens, static_cast<int>(i))))
-        position += static_cast<std::uint32_t>(std::strlen(TokenToText(RunTokenCodeAt(tokens, static_cast<int>(i)), name)));
+    for (std::uint32_t i = 0; i < offset && tokens[i] != 0; i += RunTokenBytes(tokens, i)) {
+        TokenToText(RunTokenCodeAt(tokens, static_cast<int>(i)), name);
+        position += static_cast<std::uint32_t>(std::strlen(name));
+    }
     return position;
 }
 
@@ -163,7 +165,7 @@ int RunEditSetText(RunEditContext* editor, const TokByte* text, std::uint32_t cu
     // Whole tokens up to the limit: a two-byte token never loses its second byte.
     std::uint32_t length = 0;
     while (text != nullptr && text[length] != 0) {
-        const std::uint32_t bytes = static_cast<std::uint32_t>(EditTokenBytes(text, static_cast<int>(length)));
+        const std::uint32_t bytes = RunTokenBytes(text, length);
         if (length + bytes > kRunEditMaxTokens)
             break;
         length += bytes;
@@ -178,8 +180,8 @@ int RunEditSetText(RunEditContext* editor, const TokByte* text, std::uint32_t cu
         return -1;
     // The cursor goes to the token start at or before the offset.
     std::uint32_t at = 0;
-    while (at < length && at + static_cast<std::uint32_t>(EditTokenBytes(editor->tokens, static_cast<int>(at))) <= cursorOffset)
-        at += static_cast<std::uint32_t>(EditTokenBytes(editor->tokens, static_cast<int>(at)));
+    while (at < length && at + RunTokenBytes(editor->tokens, at) <= cursorOffset)
+        at += RunTokenBytes(editor->tokens, at);
     editor->tokenCursor = (cursorOffset >= length ? length : at) + 1;
     PlaceCursor(editor, RunLayout(editor->tokens));
     return 0;

@@ -288,9 +288,9 @@ void RunShowResult(RunEditContext* editor, int row)
         char* out = editor->mirror[editor->inputTop - 1];
         std::memset(out, ' ', kRunEditRowBytes);
         const int columns = std::min(TextColumns(lines[i]), kRunEditColumns);
-        const std::size_t bytes = std::min<std::size_t>(std::strlen(lines[i]),
-                                                        static_cast<std::size_t>(kRunEditRowBytes - (kRunEditColumns - columns)));
-        std::memcpy(out + (kRunEditColumns - columns), lines[i], bytes);
+        const int blanks = kRunEditColumns - columns;
+        const std::size_t room = static_cast<std::size_t>(kRunEditRowBytes - blanks);
+        std::memcpy(out + blanks, lines[i], std::min(std::strlen(lines[i]), room));
         ++editor->inputTop;
     }
     editor->resultRows = static_cast<std::uint32_t>(count);

@@ -220,7 +220,13 @@ TEST_F(RunLinearScreenTest, ASelectionIsCopiedCutAndPasted)
     for (const auto& c : cases) {
         // The first clip cursor key opens the selection on the '3', the next
         // one takes it to the '4'.
-        Run(KeyScript().Keys("1 2 3 4 LEFT LEFT").Control(kKeyClip).Keys("RIGHT RIGHT").Control(static_cast<std::uint16_t>(c.command)).Keys("RIGHT RIGHT").Control(kKeyPaste));
+        Run(KeyScript()
+                .Keys("1 2 3 4 LEFT LEFT")
+                .Control(kKeyClip)
+                .Keys("RIGHT RIGHT")
+                .Control(static_cast<std::uint16_t>(c.command))
+                .Keys("RIGHT RIGHT")
+                .Control(kKeyPaste));
         EXPECT_EQ(ReadTextLine(1), c.line1) << c.name;
         ASSERT_EQ(ClipGetLength(), 2) << c.name;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(ClipGetText()), 2), c.clip) << c.name;
