@@ -110,6 +110,55 @@ TEST_F(RunLinearScreenTest, TheHistoryScrollsUpAsOneTextWhenTheScreenIsFull)
         EXPECT_EQ(ReadTextLine(line), expected[line - 1]) << line;
 }
 
+TEST_F(RunLinearScreenTest, ALongInputWrapsAndUpAndDownMoveByOneRow)
+{
+    KeyScript keys;
+    for (int i = 0; i < 30; ++i)
+        keys.Press("1");
+    // Up from column 10 of row 2 lands on column 10 of row 1; down goes back.
+    Run(keys.Keys("UP 2 DOWN 3"));
+    EXPECT_EQ(ReadTextLine(1), std::string(9, '1') + "2" + std::string(11, '1'));
+    EXPECT_EQ(ReadTextLine(2), std::string(10, '1') + "3");
+}
+
+TEST_F(RunLinearScreenTest, ScreensOverTheInputGiveItBackUnchanged)
+{
+    const struct {
+        const char* name;
+        std::uint16_t control; // 0: F1, the matrix editor
+        const char* close;
+        int box;
+    } cases[] = {
+        {"matrix editor", 0, "EXIT", 23},
+        {"graph screen", 30201, "EXIT", 23},
+        {"V-Window", 30030, "EXIT", 0},
+    };
+    for (const auto& c : cases) {
+        ErrorBoxResetRecord();
+        KeyScript keys;
+        keys.Keys("1 +");
+        if (c.control == 0)
+            keys.Press("F1");
+        else
+            keys.Control(c.control);
+        Run(keys.Keys(c.close).Keys("2 EXE"));
+        EXPECT_EQ(ErrorBoxLastError(), c.box) << c.name;
+        EXPECT_EQ(ReadTextLine(1), "1+2") << c.name;
+        EXPECT_EQ(ReadTextLine(2), Right("3")) << c.name;
+    }
+}
+
+TEST_F(RunLinearScreenTest, TheFractionKeyShowsTheLastResultAgainInTheOtherForm)
+{
+    Run(KeyScript().Keys("1 / 4 EXE"));
+    EXPECT_EQ(ReadTextLine(2), Right("0.25"));
+    Run(KeyScript().Keys("1 / 4 EXE FD"));
+    EXPECT_EQ(ReadTextLine(2), std::string(18, ' ') + "1{BB}4");
+    // Not once the next line has begun.
+    Run(KeyScript().Keys("1 / 4 EXE 2 FD"));
+    EXPECT_EQ(ReadTextLine(2), Right("0.25"));
+}
+
 TEST_F(RunLinearScreenTest, TheInputHoldsAtMost255BytesAndAFullInputCanStillBeOverwritten)
 {
     KeyScript keys;
