@@ -183,6 +183,11 @@ TEST_F(RunLinearScreenTest, BaseNInputMapsTheFunctionKeysToHexDigitsAndRefusesTh
     EXPECT_EQ(ReadTextLine(4), "             000000{1D}{1C}");
     EXPECT_EQ(ReadMenuBar()[0], "d~o");
     EXPECT_EQ(ReadMenuBar()[1], "LOG");
+    // F1 opens the number suffixes, which type their characters.
+    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT F1 1 F2"));
+    const std::vector<std::string> bar = ReadMenuBar();
+    EXPECT_EQ(std::vector<std::string>(bar.begin(), bar.begin() + 4), (std::vector<std::string>{"d", "h", "b", "o"}));
+    EXPECT_EQ(ReadTextLine(1), "1h"); // the hexadecimal suffix character
 }
 
 TEST_F(RunLinearScreenTest, AResultTooWideForOneRowTakesTwo)
