@@ -4,7 +4,6 @@
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/RunMatrixPlaceholders.h"
-#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -44,7 +43,6 @@ constexpr int kKeyExpShiftUp = 31051;
 constexpr int kKeyExpShiftDown = 31052;
 constexpr int kNumberOptionFive = 5;
 constexpr int kSelectionCursorKind = 11;
-constexpr std::uint32_t kTwoDimensionalMinFree = 45;
 
 bool IsCursorKey(int code)
 {
@@ -58,6 +56,7 @@ bool IsSelectionKey(int code, bool character)
                           (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN) || code == kKeyCut);
 }
 
+// The screen a popup or another screen covered, drawn again.
 void RestoreScreen(RunEditContext* editor)
 {
     RunEditPrintMirror(editor);
@@ -89,18 +88,12 @@ void Redisplay(RunEditContext* editor, int key)
     CursorOff();
 }
 
-// The screen a popup or another screen covered, drawn again.
-void AfterOverlay(RunEditContext* editor)
-{
-    RestoreScreen(editor);
-}
-
 void MatrixEditorKey(RunEditContext* editor)
 {
     std::memcpy(editor->savedMirror, editor->mirror, sizeof editor->mirror);
     MatrixEditorPlaceholder();
     std::memcpy(editor->mirror, editor->savedMirror, sizeof editor->mirror);
-    AfterOverlay(editor);
+    RestoreScreen(editor);
 }
 
 void GraphKey(RunEditContext* editor, int key)
@@ -109,7 +102,7 @@ void GraphKey(RunEditContext* editor, int key)
     const int error = GraphScreenPlaceholder(&keyVar, 0);
     if (error != 0)
         ShowErrorBox(error);
-    AfterOverlay(editor);
+    RestoreScreen(editor);
 }
 
 // SET UP, and the fall back to linear input when the two-dimensional form
@@ -117,15 +110,11 @@ void GraphKey(RunEditContext* editor, int key)
 bool SetupKey(RunEditContext* editor)
 {
     RunSetupKey(editor);
-    if (SetupGet(SETUP_INPUT_MODE) == 0) {
-        std::uint32_t total = 0, used = 0, freeBytes = 0;
-        McsMemoryInfo(&total, &used, &freeBytes);
-        if (McsSelectByName("@RUNMAT", "RUN2D1", nullptr) != MCS_OK && freeBytes < kTwoDimensionalMinFree) {
-            ShowErrorBox(kErrMemory);
-            SetupSet(SETUP_INPUT_MODE, 1);
-            SetupSet(SETUP_MODE, 0);
-            editor->baseN = 0;
-        }
+    if (SetupGet(SETUP_INPUT_MODE) == 0 && !RunTwoDimensionalRoom()) {
+        ShowErrorBox(kErrMemory);
+        SetupSet(SETUP_INPUT_MODE, 1);
+        SetupSet(SETUP_MODE, 0);
+        editor->baseN = 0;
     }
     RunSetUpMenus();
     return SetupGet(SETUP_INPUT_MODE) == 0;
@@ -154,7 +143,7 @@ bool ControlKey(RunEditContext* editor, int code)
     case kKeyViewWindow:
         if (editor->baseN == 0) {
             ViewWindowScreen(0);
-            AfterOverlay(editor);
+            RestoreScreen(editor);
         }
         break;
     case KEY_CTRL_CLIP_END:

@@ -40,14 +40,14 @@ const MenuRecord kRunMenus[7] = {
       Character(403, 35)}},
 };
 
-bool TwoDimensionalRoom()
+} // namespace
+
+bool RunTwoDimensionalRoom()
 {
     std::uint32_t total = 0, used = 0, freeBytes = 0;
     McsMemoryInfo(&total, &used, &freeBytes);
     return McsSelectByName("@RUNMAT", "RUN2D1", nullptr) == MCS_OK || freeBytes >= kTwoDimensionalMinFree;
 }
-
-} // namespace
 
 void RunSetUpMenus()
 {
@@ -78,7 +78,7 @@ int RunMatrixMain(int, std::uint16_t subMode)
             continue;
         }
         if (SetupGet(SETUP_INPUT_MODE) != 1 && SetupGet(SETUP_MODE) == 0) {
-            if (!TwoDimensionalRoom()) {
+            if (!RunTwoDimensionalRoom()) {
                 SetupSet(SETUP_INPUT_MODE, 1);
                 SetupSet(SETUP_MODE, 0);
             } else {
