@@ -40,25 +40,30 @@ bool Resize(T** buffer, std::uint32_t* capacity, std::uint32_t used)
     return true;
 }
 
-// The display text of the token string, rebuilt from the tokens.
-bool RebuildDisplay(RunEditContext* editor)
+// The byte length of the display names of the tokens.
+std::uint32_t DisplayLength(const TokByte* tokens)
 {
     std::uint32_t length = 0;
     char name[kTokenTextBytes];
-    for (int i = 0; editor->tokens[i] != 0; i += EditTokenBytes(editor->tokens, i))
-        length += static_cast<std::uint32_t>(std::strlen(TokenToText(RunTokenCodeAt(editor->tokens, i), name)));
-    if (!Resize(&editor->displayText, &editor->displayCapacity, length + 1))
-        return false;
+    for (std::uint32_t i = 0; tokens[i] != 0; i += RunTokenBytes(tokens, i))
+        length += static_cast<std::uint32_t>(std::strlen(TokenToText(RunTokenCodeAt(tokens, static_cast<int>(i)), name)));
+    return length;
+}
+
+// Writes the display text of the tokens into the record's block, which is
+// large enough.
+void WriteDisplay(RunEditContext* editor)
+{
     char* out = editor->displayText;
-    for (int i = 0; editor->tokens[i] != 0; i += EditTokenBytes(editor->tokens, i)) {
-        TokenToText(RunTokenCodeAt(editor->tokens, i), name);
+    char name[kTokenTextBytes];
+    for (std::uint32_t i = 0; editor->tokens[i] != 0; i += RunTokenBytes(editor->tokens, i)) {
+        TokenToText(RunTokenCodeAt(editor->tokens, static_cast<int>(i)), name);
         const std::size_t n = std::strlen(name);
         std::memcpy(out, name, n);
         out += n;
     }
     *out = 0;
-    editor->textLength = length + 1;
-    return true;
+    editor->textLength = static_cast<std::uint32_t>(out - editor->displayText) + 1;
 }
 
 // The display text position of a token offset: the name lengths before it.
@@ -170,14 +175,20 @@ int RunEditSetText(RunEditContext* editor, const TokByte* text, std::uint32_t cu
             break;
         length += bytes;
     }
-    if (!Resize(&editor->tokens, &editor->tokenCapacity, length + 1))
-        return -1;
+    TokByte copy[kRunEditMaxTokens + 1] = {};
     if (length != 0)
-        std::memcpy(editor->tokens, text, length);
-    editor->tokens[length] = 0;
-    editor->tokenLength = length + 1;
-    if (!RebuildDisplay(editor))
+        std::memcpy(copy, text, length);
+    // Both blocks grow before either changes and shrink only afterwards, so a
+    // failed allocation leaves the input as it was.
+    const std::uint32_t displayBytes = DisplayLength(copy) + 1;
+    if (!Resize(&editor->tokens, &editor->tokenCapacity, std::max(length + 1, editor->tokenLength)) ||
+        !Resize(&editor->displayText, &editor->displayCapacity, std::max(displayBytes, editor->textLength)))
         return -1;
+    std::memcpy(editor->tokens, copy, length + 1);
+    editor->tokenLength = length + 1;
+    WriteDisplay(editor);
+    Resize(&editor->tokens, &editor->tokenCapacity, editor->tokenLength);
+    Resize(&editor->displayText, &editor->displayCapacity, editor->textLength);
     // The cursor goes to the token start at or before the offset.
     std::uint32_t at = 0;
     while (at < length && at + RunTokenBytes(editor->tokens, at) <= cursorOffset)
@@ -200,7 +211,8 @@ void RunEditRemove(RunEditContext* editor, std::uint32_t first, std::uint32_t la
     else if (editor->tokenCursor - 1 > first)
         editor->tokenCursor = first + 1;
     Resize(&editor->tokens, &editor->tokenCapacity, editor->tokenLength);
-    RebuildDisplay(editor);
+    WriteDisplay(editor); // never longer than before
+    Resize(&editor->displayText, &editor->displayCapacity, editor->textLength);
 }
 
 int RunEditInputRows(const RunEditContext* editor)
