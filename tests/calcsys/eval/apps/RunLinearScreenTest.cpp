@@ -79,6 +79,14 @@ TEST_F(RunLinearScreenTest, ExeShowsTheResultRightAlignedAndAnOperatorAfterItTak
 }
 
 
+TEST_F(RunLinearScreenTest, TheScreenIsReachedFromTheMainMenu)
+{
+    // Started in another application; MENU and 1 choose the first icon.
+    rig.RunScreen([] { return RunCalculatorSystem(1); }, KeyScript().Keys("MENU 1 6 * 7 EXE"));
+    EXPECT_EQ(ReadTextLine(1), "6{A9}7");
+    EXPECT_EQ(ReadTextLine(2), Right("42"));
+}
+
 TEST_F(RunLinearScreenTest, ExeOnAnEmptyInputRepeatsTheLastLineOnlyWhileAResultIsShown)
 {
     Run(KeyScript().Keys("EXE"));
