@@ -83,7 +83,9 @@ int InputKey(RunEditContext* editor, int code, bool character, ProgramRunState* 
 
 int InputCommandLine(const TokByte**, complex_bcd* value, ProgramRunState* state, TokByte* buffer, int* cursorFlag)
 {
-    const bool again = buffer[0] != 0 && (ValueErrorCode(&value->re) != 0 || (cursorFlag != nullptr && *cursorFlag != 0));
+    // After a refused text the same text is edited again from row 1.
+    const bool refused = ValueErrorCode(&value->re) != 0 || (cursorFlag != nullptr && *cursorFlag != 0);
+    const bool again = buffer[0] != 0 && refused;
     int startRow = again ? 1 : std::clamp(state->currentRow, 1, kRunEditRows);
     RunEditContext editor{};
     RunEditOwner owner(&editor);

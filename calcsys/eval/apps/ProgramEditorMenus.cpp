@@ -37,7 +37,7 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 20: the base menu of a normal program
     {{Ctl(632, 3), Ctl(633, 4), Ctl(391, 1), Sub(637, 22), Ctl(634, 30), Ctl(635, 34)}},
     // 21: symbols
-    {{Chr(398, 0x27), Chr(399, 0x22), Chr(400, 0x7E), Chr(831, 0x2A), Chr(832, 0x2F), Chr(833, 0x23)}},
+    {{Chr(398, 0x27), Chr(399, 0x22), Chr(400, 0x7E), Chr(401, 0x2A), Chr(402, 0x2F), Chr(403, 0x23)}},
     // 22: commands, page 1
     {{Sub(71, 24), Sub(638, 25), Sub(178, 26), Sub(1, 27), Sub(415, 28), Page(23)}},
     // 23: commands, page 2
@@ -101,7 +101,7 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 52: the base menu of a base-n program
     {{Ctl(632, 3), Ctl(633, 4), Ctl(391, 1), Sub(655, 53), Ctl(634, 30), Sub(308, 21)}},
     // 53: base-n commands
-    {{Sub(656, 54), Sub(657, 55), Sub(658, 37), None, None, None}},
+    {{Sub(330, 54), Sub(331, 55), Sub(512, 37), None, None, None}},
     // 54: number suffixes
     {{Chr(320, 0x94), Chr(321, 0x84), Chr(322, 0xB4), Chr(323, 0xA4), None, None}},
     // 55: logical operators

@@ -40,25 +40,30 @@ bool Resize(T** buffer, std::uint32_t* capacity, std::uint32_t used)
     return true;
 }
 
-// The display text of the token string, rebuilt from the tokens.
-bool RebuildDisplay(RunEditContext* editor)
+// The byte length of the display names of the tokens.
+std::uint32_t DisplayLength(const TokByte* tokens)
 {
     std::uint32_t length = 0;
     char name[kTokenTextBytes];
-    for (int i = 0; editor->tokens[i] != 0; i += EditTokenBytes(editor->tokens, i))
-        length += static_cast<std::uint32_t>(std::strlen(TokenToText(RunTokenCodeAt(editor->tokens, i), name)));
-    if (!Resize(&editor->displayText, &editor->displayCapacity, length + 1))
-        return false;
+    for (std::uint32_t i = 0; tokens[i] != 0; i += RunTokenBytes(tokens, i))
+        length += static_cast<std::uint32_t>(std::strlen(TokenToText(RunTokenCodeAt(tokens, static_cast<int>(i)), name)));
+    return length;
+}
+
+// Writes the display text of the tokens into the record's block, which is
+// large enough.
+void WriteDisplay(RunEditContext* editor)
+{
     char* out = editor->displayText;
-    for (int i = 0; editor->tokens[i] != 0; i += EditTokenBytes(editor->tokens, i)) {
-        TokenToText(RunTokenCodeAt(editor->tokens, i), name);
+    char name[kTokenTextBytes];
+    for (std::uint32_t i = 0; editor->tokens[i] != 0; i += RunTokenBytes(editor->tokens, i)) {
+        TokenToText(RunTokenCodeAt(editor->tokens, static_cast<int>(i)), name);
         const std::size_t n = std::strlen(name);
         std::memcpy(out, name, n);
         out += n;
     }
     *out = 0;
-    editor->textLength = length + 1;
-    return true;
+    editor->textLength = static_cast<std::uint32_t>(out - editor->displayText) + 1;
 }
 
 // The display text position of a token offset: the name lengths before it.
@@ -66,8 +71,10 @@ std::uint32_t TextPosition(const TokByte* tokens, std::uint32_t offset)
 {
     std::uint32_t position = 1;
     char name[kTokenTextBytes];
-    for (std::uint32_t i = 0; i < offset && tokens[i] != 0; i += static_cast<std::uint32_t>(EditTokenBytes(tokens, static_cast<int>(i))))
-        position += static_cast<std::uint32_t>(std::strlen(TokenToText(RunTokenCodeAt(tokens, static_cast<int>(i)), name)));
+    for (std::uint32_t i = 0; i < offset && tokens[i] != 0; i += RunTokenBytes(tokens, i)) {
+        TokenToText(RunTokenCodeAt(tokens, static_cast<int>(i)), name);
+        position += static_cast<std::uint32_t>(std::strlen(name));
+    }
     return position;
 }
 
@@ -160,24 +167,32 @@ void EditorStateFree(RunEditContext* editor)
 
 int RunEditSetText(RunEditContext* editor, const TokByte* text, std::uint32_t cursorOffset)
 {
+    // Whole tokens up to the limit: a two-byte token never loses its second byte.
     std::uint32_t length = 0;
-    if (text != nullptr)
-        length = std::min<std::uint32_t>(static_cast<std::uint32_t>(TkStrLen(text)), kRunEditMaxTokens);
-    if (!Resize(&editor->tokens, &editor->tokenCapacity, length + 1))
-        return -1;
+    while (text != nullptr && text[length] != 0) {
+        const std::uint32_t bytes = RunTokenBytes(text, length);
+        if (length + bytes > kRunEditMaxTokens)
+            break;
+        length += bytes;
+    }
+    TokByte copy[kRunEditMaxTokens + 1] = {};
     if (length != 0)
-        std::memcpy(editor->tokens, text, length);
-    editor->tokens[length] = 0;
-    // A two-byte token cut at the limit would leave a lone lead byte.
-    if (length != 0 && EditPrevToken(editor->tokens, static_cast<int>(length)) + EditTokenBytes(editor->tokens, EditPrevToken(editor->tokens, static_cast<int>(length))) > static_cast<int>(length))
-        editor->tokens[--length] = 0;
-    editor->tokenLength = length + 1;
-    if (!RebuildDisplay(editor))
+        std::memcpy(copy, text, length);
+    // Both blocks grow before either changes and shrink only afterwards, so a
+    // failed allocation leaves the input as it was.
+    const std::uint32_t displayBytes = DisplayLength(copy) + 1;
+    if (!Resize(&editor->tokens, &editor->tokenCapacity, std::max(length + 1, editor->tokenLength)) ||
+        !Resize(&editor->displayText, &editor->displayCapacity, std::max(displayBytes, editor->textLength)))
         return -1;
+    std::memcpy(editor->tokens, copy, length + 1);
+    editor->tokenLength = length + 1;
+    WriteDisplay(editor);
+    Resize(&editor->tokens, &editor->tokenCapacity, editor->tokenLength);
+    Resize(&editor->displayText, &editor->displayCapacity, editor->textLength);
     // The cursor goes to the token start at or before the offset.
     std::uint32_t at = 0;
-    while (at < length && at + static_cast<std::uint32_t>(EditTokenBytes(editor->tokens, static_cast<int>(at))) <= cursorOffset)
-        at += static_cast<std::uint32_t>(EditTokenBytes(editor->tokens, static_cast<int>(at)));
+    while (at < length && at + RunTokenBytes(editor->tokens, at) <= cursorOffset)
+        at += RunTokenBytes(editor->tokens, at);
     editor->tokenCursor = (cursorOffset >= length ? length : at) + 1;
     PlaceCursor(editor, RunLayout(editor->tokens));
     return 0;
@@ -196,7 +211,8 @@ void RunEditRemove(RunEditContext* editor, std::uint32_t first, std::uint32_t la
     else if (editor->tokenCursor - 1 > first)
         editor->tokenCursor = first + 1;
     Resize(&editor->tokens, &editor->tokenCapacity, editor->tokenLength);
-    RebuildDisplay(editor);
+    WriteDisplay(editor); // never longer than before
+    Resize(&editor->displayText, &editor->displayCapacity, editor->textLength);
 }
 
 int RunEditInputRows(const RunEditContext* editor)

@@ -104,7 +104,8 @@ int RunEditCursorBack(const char* text, int key, int n, RunEditContext* editor);
 int RunEditCursorForward(const char* text, int key, int n, RunEditContext* editor);
 
 // ---- shared steps of the screens
-// Replaces the input by the text (at most 255 bytes) with the cursor at the
+// Replaces the input by the text (the whole tokens of its first 255 bytes;
+// it may be the record's own buffer) with the cursor at the
 // byte offset; -1 when memory is short.
 int RunEditSetText(RunEditContext* editor, const TokByte* text, std::uint32_t cursorOffset);
 // Removes the tokens from byte offset first up to last (not included).

@@ -21,6 +21,16 @@ unsigned RunTokenCodeAt(const TokByte* tokens, int i)
     return tokens[i];
 }
 
+std::uint32_t RunTokenBytes(const TokByte* tokens, std::uint32_t i)
+{
+    return static_cast<std::uint32_t>(EditTokenBytes(tokens, static_cast<int>(i)));
+}
+
+std::uint32_t RunLastToken(const RunEditContext* editor)
+{
+    return static_cast<std::uint32_t>(EditPrevToken(editor->tokens, static_cast<int>(RunEditBytes(editor))));
+}
+
 RunLayout::RunLayout(const TokByte* tokens)
 {
     NewRow();

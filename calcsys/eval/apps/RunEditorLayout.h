@@ -20,6 +20,10 @@ struct RunPlace {
 
 // The code of the token at byte i (a two-byte token as lead * 256 + second).
 unsigned RunTokenCodeAt(const TokByte* tokens, int i);
+// The byte length of the token at byte i (0 at the terminator).
+std::uint32_t RunTokenBytes(const TokByte* tokens, std::uint32_t i);
+// The start of the input's last token (0 when it is empty).
+std::uint32_t RunLastToken(const RunEditContext* editor);
 
 class RunLayout {
 public:

@@ -4,7 +4,6 @@
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/RunMatrixPlaceholders.h"
-#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -44,7 +43,6 @@ constexpr int kKeyExpShiftUp = 31051;
 constexpr int kKeyExpShiftDown = 31052;
 constexpr int kNumberOptionFive = 5;
 constexpr int kSelectionCursorKind = 11;
-constexpr std::uint32_t kTwoDimensionalMinFree = 45;
 
 bool IsCursorKey(int code)
 {
@@ -58,6 +56,7 @@ bool IsSelectionKey(int code, bool character)
                           (code >= KEY_CTRL_CLIP_UP && code <= KEY_CTRL_CLIP_DOWN) || code == kKeyCut);
 }
 
+// The screen a popup or another screen covered, drawn again.
 void RestoreScreen(RunEditContext* editor)
 {
     RunEditPrintMirror(editor);
@@ -89,18 +88,12 @@ void Redisplay(RunEditContext* editor, int key)
     CursorOff();
 }
 
-// The screen a popup or another screen covered, drawn again.
-void AfterOverlay(RunEditContext* editor)
-{
-    RestoreScreen(editor);
-}
-
 void MatrixEditorKey(RunEditContext* editor)
 {
     std::memcpy(editor->savedMirror, editor->mirror, sizeof editor->mirror);
     MatrixEditorPlaceholder();
     std::memcpy(editor->mirror, editor->savedMirror, sizeof editor->mirror);
-    AfterOverlay(editor);
+    RestoreScreen(editor);
 }
 
 void GraphKey(RunEditContext* editor, int key)
@@ -109,7 +102,7 @@ void GraphKey(RunEditContext* editor, int key)
     const int error = GraphScreenPlaceholder(&keyVar, 0);
     if (error != 0)
         ShowErrorBox(error);
-    AfterOverlay(editor);
+    RestoreScreen(editor);
 }
 
 // SET UP, and the fall back to linear input when the two-dimensional form
@@ -117,15 +110,11 @@ void GraphKey(RunEditContext* editor, int key)
 bool SetupKey(RunEditContext* editor)
 {
     RunSetupKey(editor);
-    if (SetupGet(SETUP_INPUT_MODE) == 0) {
-        std::uint32_t total = 0, used = 0, freeBytes = 0;
-        McsMemoryInfo(&total, &used, &freeBytes);
-        if (McsSelectByName("@RUNMAT", "RUN2D1", nullptr) != MCS_OK && freeBytes < kTwoDimensionalMinFree) {
-            ShowErrorBox(kErrMemory);
-            SetupSet(SETUP_INPUT_MODE, 1);
-            SetupSet(SETUP_MODE, 0);
-            editor->baseN = 0;
-        }
+    if (SetupGet(SETUP_INPUT_MODE) == 0 && !RunTwoDimensionalRoom()) {
+        ShowErrorBox(kErrMemory);
+        SetupSet(SETUP_INPUT_MODE, 1);
+        SetupSet(SETUP_MODE, 0);
+        editor->baseN = 0;
     }
     RunSetUpMenus();
     return SetupGet(SETUP_INPUT_MODE) == 0;
@@ -154,7 +143,7 @@ bool ControlKey(RunEditContext* editor, int code)
     case kKeyViewWindow:
         if (editor->baseN == 0) {
             ViewWindowScreen(0);
-            AfterOverlay(editor);
+            RestoreScreen(editor);
         }
         break;
     case KEY_CTRL_CLIP_END:
@@ -220,6 +209,53 @@ void ExecuteFailed(RunEditContext* editor, const complex_bcd* value, const TokBy
     RunEditRedraw(editor);
 }
 
+// The line EXE runs: the input, or on an empty input after a result the
+// newest REPLAY entry (EXE repeats the last calculation). False for nothing.
+bool TakeInput(RunEditContext* editor, TokByte* line)
+{
+    if (RunEditBytes(editor) != 0) {
+        std::memcpy(line, editor->tokens, RunEditBytes(editor));
+        RunEditRedraw(editor);
+        return true;
+    }
+    if (editor->resultShown == 0 || ReplayGetEntry(ReplayCount(), line) == nullptr)
+        return false;
+    if (RunEditSetText(editor, line, kRunEditMaxTokens) != 0) {
+        ShowErrorBox(kErrMemory);
+        return false;
+    }
+    editor->resultShown = 0;
+    RunEditRedraw(editor);
+    return true;
+}
+
+// The run's output by its output mode below the line, and a fresh input.
+void ExecuteSucceeded(RunEditContext* editor, const complex_bcd* value, const ProgramRunState* run)
+{
+    editor->lastResult = *value;
+    std::memcpy(editor->mirror, run->rows, sizeof editor->mirror);
+    editor->lastOutputMode = run->outputMode;
+    editor->errorKept = 0;
+    int next = run->currentRow;
+    if (ResultText(editor, value, run->displayConversion, run->outputMode)) {
+        RunShowResult(editor, next);
+        next = editor->inputTop;
+    } else {
+        RunEditPrintMirror(editor);
+        editor->resultShown = run->outputMode == kRunOutputLocated ? 1 : 0;
+        editor->resultRows = 0;
+    }
+    editor->inputTop = next;
+    RunEditSetText(editor, nullptr, 0);
+    editor->freshInput = 1;
+    editor->replayIndex = 0;
+    editor->replayShown = 0;
+    if (editor->inputTop <= kRunEditRows)
+        RunEditShowCursor(editor);
+    else
+        CursorOff();
+}
+
 } // namespace
 
 void RunShowResult(RunEditContext* editor, int row)
@@ -241,9 +277,9 @@ void RunShowResult(RunEditContext* editor, int row)
         char* out = editor->mirror[editor->inputTop - 1];
         std::memset(out, ' ', kRunEditRowBytes);
         const int columns = std::min(TextColumns(lines[i]), kRunEditColumns);
-        const std::size_t bytes = std::min<std::size_t>(std::strlen(lines[i]),
-                                                        static_cast<std::size_t>(kRunEditRowBytes - (kRunEditColumns - columns)));
-        std::memcpy(out + (kRunEditColumns - columns), lines[i], bytes);
+        const int blanks = kRunEditColumns - columns;
+        const std::size_t room = static_cast<std::size_t>(kRunEditRowBytes - blanks);
+        std::memcpy(out + blanks, lines[i], std::min(std::strlen(lines[i]), room));
         ++editor->inputTop;
     }
     editor->resultRows = static_cast<std::uint32_t>(count);
@@ -254,19 +290,10 @@ void RunShowResult(RunEditContext* editor, int row)
 void RunExecute(RunEditContext* editor)
 {
     TokByte line[kRunEditBlock] = {};
-    if (RunEditBytes(editor) == 0) {
-        if (editor->resultShown == 0 || ReplayGetEntry(ReplayCount(), line) == nullptr)
-            return;
-        if (RunEditSetText(editor, line, kRunEditMaxTokens) != 0) {
-            ShowErrorBox(kErrMemory);
-            return;
-        }
-        editor->resultShown = 0;
-        RunEditRedraw(editor);
-    } else {
-        std::memcpy(line, editor->tokens, RunEditBytes(editor));
-        RunEditRedraw(editor);
-    }
+    if (!TakeInput(editor, line))
+        return;
+    // The line goes into REPLAY before it runs; a line REPLAY cannot keep is
+    // not run but stays for the user.
     if (ReplayAdd(line) != 0) {
         ShowErrorBox(kErrMemory);
         editor->errorKept = 1;
@@ -279,34 +306,14 @@ void RunExecute(RunEditContext* editor)
     run.currentRow = std::min(editor->inputTop + RunEditInputRows(editor), kRunEditRows + 1);
     editor->scrolledAtExe = run.currentRow > kRunEditRows ? 1 : 0;
     CursorOff();
+    // The run reads the local copy: nothing the line's statements do to the
+    // editor can move the text under the interpreter.
     const TokByte* position = line;
     complex_bcd value{};
-    if (RunProgramLines(&position, 1, &value, &run) == 0) {
+    if (RunProgramLines(&position, 1, &value, &run) == 0)
         ExecuteFailed(editor, &value, line, static_cast<std::uint32_t>(position - line));
-        return;
-    }
-    editor->lastResult = value;
-    std::memcpy(editor->mirror, run.rows, sizeof editor->mirror);
-    editor->lastOutputMode = run.outputMode;
-    editor->errorKept = 0;
-    int next = run.currentRow;
-    if (ResultText(editor, &value, run.displayConversion, run.outputMode)) {
-        RunShowResult(editor, next);
-        next = editor->inputTop;
-    } else {
-        RunEditPrintMirror(editor);
-        editor->resultShown = run.outputMode == kRunOutputLocated ? 1 : 0;
-        editor->resultRows = 0;
-    }
-    editor->inputTop = next;
-    RunEditSetText(editor, nullptr, 0);
-    editor->freshInput = 1;
-    editor->replayIndex = 0;
-    editor->replayShown = 0;
-    if (editor->inputTop <= kRunEditRows)
-        RunEditShowCursor(editor);
     else
-        CursorOff();
+        ExecuteSucceeded(editor, &value, &run);
 }
 
 int RunLinearScreen()

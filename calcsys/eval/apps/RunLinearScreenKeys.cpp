@@ -40,7 +40,7 @@ void SelectionBytes(const RunEditContext* editor, std::uint32_t* first, std::uin
     const std::uint32_t b = editor->selectionEnd[0] - 1;
     *first = std::min(a, b);
     const std::uint32_t later = std::max(a, b);
-    *last = later + static_cast<std::uint32_t>(EditTokenBytes(editor->tokens, static_cast<int>(later)));
+    *last = later + RunTokenBytes(editor->tokens, later);
 }
 
 // Draws the selected tokens reversed over the plain input.
@@ -51,7 +51,7 @@ void DrawSelection(RunEditContext* editor)
     SelectionBytes(editor, &first, &last);
     const RunLayout layout(editor->tokens);
     char name[kTokenTextBytes];
-    for (std::uint32_t at = first; at < last; at += static_cast<std::uint32_t>(EditTokenBytes(editor->tokens, static_cast<int>(at)))) {
+    for (std::uint32_t at = first; at < last; at += RunTokenBytes(editor->tokens, at)) {
         const RunPlace place = layout.PlaceOf(at);
         int column = place.column;
         int row = editor->inputTop + place.row - 1;
@@ -83,7 +83,7 @@ void MoveSelectionEnd(RunEditContext* editor, int key)
     else
         RunEditCursorKeys(key == EDIT_KEY_CLIP_LEFT ? KEY_CTRL_LEFT : KEY_CTRL_RIGHT, editor, 0);
     if (editor->tokenCursor - 1 >= length)
-        editor->tokenCursor = static_cast<std::uint32_t>(EditPrevToken(editor->tokens, static_cast<int>(length))) + 1;
+        editor->tokenCursor = RunLastToken(editor) + 1;
     editor->selectionEnd[0] = editor->tokenCursor;
     editor->selectionEnd[1] = editor->textCursor;
 }
@@ -186,7 +186,7 @@ void RunClipCursorKey(int key, RunEditContext* editor)
         if (editor->baseN != 0 || RunEditBytes(editor) == 0 || editor->resultShown != 0 || editor->replayShown != 0)
             return;
         if (editor->tokenCursor - 1 >= RunEditBytes(editor))
-            editor->tokenCursor = static_cast<std::uint32_t>(EditPrevToken(editor->tokens, static_cast<int>(RunEditBytes(editor)))) + 1;
+            editor->tokenCursor = RunLastToken(editor) + 1;
         RunEditRedraw(editor);
         editor->selecting = 1;
         editor->anchor[0] = editor->selectionEnd[0] = editor->tokenCursor;

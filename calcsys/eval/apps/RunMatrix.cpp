@@ -32,22 +32,22 @@ const MenuRecord kRunMenus[7] = {
     {{kNone, kNone, kNone, kNone, kNone, kNone}},
     {{{768, MENU_ACTION_CONTROL, 1}, kNone, kNone, kNone, kNone, kNone}},
     {{Submenu(330, 3), Submenu(331, 4), Submenu(512, 5), kNone, kNone, kNone}},
-    {{Character(332, 148), Character(333, 132), Character(334, 180), Character(335, 164), kNone, kNone}},
-    {{Character(336, 183), Character(337, 167), Character(338, 186), Character(339, 170), Character(340, 154),
-      Character(341, 138)}},
+    {{Character(320, 148), Character(321, 132), Character(322, 180), Character(323, 164), kNone, kNone}},
+    {{Character(324, 183), Character(325, 167), Character(326, 186), Character(327, 170), Character(328, 154),
+      Character(329, 138)}},
     {{Character(353, 63745), Character(354, 63746), Character(355, 63747), Character(356, 63748), kNone, kNone}},
     {{Character(398, 39), Character(399, 34), Character(400, 126), Character(401, 42), Character(402, 47),
       Character(403, 35)}},
 };
 
-bool TwoDimensionalRoom()
+} // namespace
+
+bool RunTwoDimensionalRoom()
 {
     std::uint32_t total = 0, used = 0, freeBytes = 0;
     McsMemoryInfo(&total, &used, &freeBytes);
     return McsSelectByName("@RUNMAT", "RUN2D1", nullptr) == MCS_OK || freeBytes >= kTwoDimensionalMinFree;
 }
-
-} // namespace
 
 void RunSetUpMenus()
 {
@@ -78,7 +78,7 @@ int RunMatrixMain(int, std::uint16_t subMode)
             continue;
         }
         if (SetupGet(SETUP_INPUT_MODE) != 1 && SetupGet(SETUP_MODE) == 0) {
-            if (!TwoDimensionalRoom()) {
+            if (!RunTwoDimensionalRoom()) {
                 SetupSet(SETUP_INPUT_MODE, 1);
                 SetupSet(SETUP_MODE, 0);
             } else {

@@ -13,6 +13,9 @@ int RunMatrixMain(int first, std::uint16_t subMode);
 
 // The menus of the linear screen for the current Mode (normal or base-n).
 void RunSetUpMenus();
+// Whether the two-dimensional screen can be used: its document RUN2D1 exists
+// or main memory has room to create it.
+bool RunTwoDimensionalRoom();
 
 // Runs the linear screen until SET UP switches the input to the
 // two-dimensional form; 0 then, or after a failed start (Memory ERROR shown).

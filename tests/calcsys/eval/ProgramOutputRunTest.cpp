@@ -145,9 +145,13 @@ TEST_F(ProgramOutputRunTest, LocateShowsAListSubName)
 
 TEST_F(ProgramOutputRunTest, TheInputPromptAndItsSyntax)
 {
-    EXPECT_EQ(RunLine("\"ABC\"?" + kArrow + "A"), 0);
-    EXPECT_EQ(Error(), kErrMemory); // the input line's editor is not there yet
+    // The input line waits below the prompt; what it takes is stored.
+    EXPECT_EQ(RunLine("\"ABC\"?" + kArrow + "A"), -1);
     EXPECT_EQ(ReadTextLine(1), "ABC?");
+    ClearRunScreen(&state, 0);
+    EXPECT_EQ(RunLine("\"ABC\"?" + kArrow + "A", KeyScript().Keys("7 EXE")), 1);
+    EXPECT_EQ(ReadTextLine(1), "ABC?");
+    EXPECT_EQ(ReadTextLine(2), "7");
     for (const std::string& source : {std::string("?"), std::string("?A"), "?" + kArrow, std::string("\"P\"?1")}) {
         ClearRunScreen(&state, 0);
         EXPECT_EQ(RunLine(source), 0) << source;

@@ -44,6 +44,9 @@ protected:
     {
         ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
         ASSERT_EQ(FsMount(), 0);
+        // The first row runs the placeholder application, whose lines show the
+        // folder and the keys it read: what these tests look at.
+        SetAppEntry(0, ApplicationPlaceholderMain);
     }
 
     ShellRig::Run RunSystem(int row, const KeyScript& keys)
@@ -463,9 +466,12 @@ TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
     SetAppEntry(kNotebookApplication, NotebookOpeningAChild);
     g_stripDocument = OpenStripDocument;
     g_notebookReturns = 0;
+    // The child is the run-matrix application, whose sub-mode 1 opens the
+    // matrix editor (System ERROR while that is a stand-in).
+    ErrorBoxResetRecord();
     RunSystem(kNotebookApplication, KeyScript().Keys("7"));
     EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
-    EXPECT_EQ(Folder(), "@RUNMAT");
+    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
     EXPECT_EQ(AppCurrentChild.subMode, 1);
     std::int32_t first = 0;
     std::uint16_t subMode = 0;
@@ -490,12 +496,12 @@ TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
     NotebookPackBlock = 0;
     McsInitialize();
     g_notebookReturns = 0;
-    const ApplicationPlaceholderCalls before = GetApplicationPlaceholderCalls();
+    ErrorBoxResetRecord();
     RunSystem(kNotebookApplication, KeyScript().Keys("7 SHIFT ,"));
     EXPECT_EQ(g_notebookReturns, 0);
     EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
-    EXPECT_EQ(Folder(), "@RUNMAT");
-    EXPECT_EQ(GetApplicationPlaceholderCalls().starts - before.starts, 1);
+    // Started once: a restarted child would have shown a second box.
+    EXPECT_EQ(ErrorBoxCount(), 1);
 }
 
 // Records how deep a recursion sees the stack.
