@@ -135,6 +135,8 @@ struct ProgramRunState;
 // editor of its own: 2 after EXE with the text in the 256-byte buffer, 1
 // after AC (the text copied back too), 0 with Memory ERROR in the value when
 // memory ran short. When the value holds an error and the buffer a text (the
-// text was refused), editing starts again on row 1 with that text.
+// text was refused), editing starts again on row 1 with that text and the
+// cursor at the read position, which points into the buffer at the token
+// where the text's evaluation stopped.
 int InputCommandLine(const TokByte** readPos, complex_bcd* value, ProgramRunState* state, TokByte* buffer,
                      int* cursorFlag);
