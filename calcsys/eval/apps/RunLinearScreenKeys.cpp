@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kSetupReplayBaseN = 10; // 1 while REPLAY was typed in a base-n Mode
 constexpr int kSelectionCursorKind = 11;
 
 void EmptyScreen(RunEditContext* editor)

@@ -222,6 +222,11 @@ TEST_F(RunLinearScreenTest, BaseNInputMapsTheFunctionKeysToHexDigitsAndRefusesTh
     EXPECT_EQ(ReadTextLine(2), "             000000{1D}{1B}");
     EXPECT_EQ(ReadTextLine(3), "Ans+1");
     EXPECT_EQ(ReadTextLine(4), "             000000{1D}{1C}");
+    // x^2 takes no Ans in base-n input (and is refused there).
+    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT 1 EXE SQUARE"));
+    EXPECT_EQ(ReadTextLine(3), "");
+    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT 1 EXE + 1"));
+    EXPECT_EQ(ReadTextLine(3), "Ans+1");
     EXPECT_EQ(ReadMenuBar()[0], "d~o");
     EXPECT_EQ(ReadMenuBar()[1], "LOG");
     // F1 opens the number suffixes, which type their characters.
