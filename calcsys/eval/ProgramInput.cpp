@@ -12,7 +12,6 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyMenuSets.h"
-#include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <algorithm>
@@ -120,9 +119,9 @@ int InputCommandAccept(const TokByte** readPos, TokenCell* cell, complex_bcd* va
     TokenCell inputCell{input[0], 0};
     const TokByte* stop = input + TkStrLen(input);
     if (EvalExpression(&inputPos, &inputCell, value, 1) != 0) {
-        // The evaluation stopped on the token in its cell, just read.
-        if (inputCell.lead != 0)
-            stop = input + EditPrevToken(input, static_cast<int>(inputPos - input));
+        // Where the reading stopped: just behind the token it could not use,
+        // as a run line's cursor after a failed EXE.
+        stop = inputPos;
         if (inputCell.lead != 0) {
             SetErrorValue(kErrSyntax, value);
         } else {

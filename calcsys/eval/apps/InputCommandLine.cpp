@@ -96,7 +96,7 @@ int InputCommandLine(const TokByte** readPos, complex_bcd* value, ProgramRunStat
                      int* cursorFlag)
 {
     // After a refused text the same text is edited again from row 1, the
-    // cursor on the token at which its evaluation stopped.
+    // cursor where its reading stopped, so DEL takes the token it could not use.
     const bool refused = ValueErrorCode(&value->re) != 0 || (cursorFlag != nullptr && *cursorFlag != 0);
     const bool again = buffer[0] != 0 && refused;
     int startRow = again ? 1 : std::clamp(state->currentRow, 1, kRunEditRows);

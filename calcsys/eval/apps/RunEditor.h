@@ -136,7 +136,7 @@ struct ProgramRunState;
 // after AC (the text copied back too), 0 with Memory ERROR in the value when
 // memory ran short. When the value holds an error and the buffer a text (the
 // text was refused), editing starts again on row 1 with that text and the
-// cursor at the read position, which points into the buffer at the token
-// where the text's evaluation stopped.
+// cursor at the read position, which points into the buffer where the
+// text's reading stopped (behind the token it could not use).
 int InputCommandLine(const TokByte** readPos, complex_bcd* value, ProgramRunState* state, TokByte* buffer,
                      int* cursorFlag);

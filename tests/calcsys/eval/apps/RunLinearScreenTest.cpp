@@ -111,6 +111,15 @@ TEST_F(RunLinearScreenTest, AFailedLineStaysForCorrectionWithTheCursorAtItsEnd)
     EXPECT_EQ(ReadTextLine(2), Right("3"));
 }
 
+TEST_F(RunLinearScreenTest, AFailedLineIsEditedWithTheCursorWhereTheRunStopped)
+{
+    // "1)2" stops behind the ')', which DEL then takes away.
+    Run(KeyScript().Keys("1 ) 2 EXE EXIT DEL EXE"));
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(ReadTextLine(1), "12");
+    EXPECT_EQ(ReadTextLine(2), Right("12"));
+}
+
 TEST_F(RunLinearScreenTest, TheHistoryScrollsUpAsOneTextWhenTheScreenIsFull)
 {
     Run(KeyScript().Keys("1 EXE 2 EXE 3 EXE 4 EXE 5"));
@@ -397,8 +406,8 @@ TEST_F(RunProgramInputTest, ARefusedOrEmptyInputIsAskedForAgainAndAcOnAnEmptyLin
 
 TEST_F(RunProgramInputTest, ARefusedInputIsEditedAgainWithTheCursorAtTheFault)
 {
-    // "1)2" stops at the ')': RIGHT steps over it and DEL takes it away.
-    RunProgram("?`->`A:A+1", "1 ) 2 EXE EXIT RIGHT DEL EXE");
+    // "1)2" stops behind the ')', which DEL then takes away.
+    RunProgram("?`->`A:A+1", "1 ) 2 EXE EXIT DEL EXE");
     EXPECT_EQ(ErrorBoxLastError(), kErrSyntaxBox);
     EXPECT_EQ(ReadTextLine(1), "12");
     EXPECT_EQ(ReadTextLine(2), Right("13"));
