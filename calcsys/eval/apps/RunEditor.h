@@ -24,7 +24,10 @@ constexpr int kRunEditColumns = 21;
 constexpr int kRunEditRowBytes = 42;  // 21 cells of up to two bytes, blank filled
 constexpr int kRunEditMaxTokens = 255;
 constexpr int kRunEditBlock = 256;
-constexpr int kRunResultBytes = 64; // the longest number text and its terminator
+// The result text holds any text of the number display, which reaches 50
+// bytes (two parts of a complex value with their signs, the line break and
+// a two-byte mark): a 40-byte field would cut such a result.
+constexpr int kRunResultBytes = 64;
 
 struct RunEditContext {
     std::uint32_t textCursor;    // position in the display text
