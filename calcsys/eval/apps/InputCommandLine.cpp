@@ -107,6 +107,9 @@ int InputCommandLine(const TokByte** readPos, complex_bcd* value, ProgramRunStat
     CopyScreen(&editor, state, startRow);
     editor.errorKept = again ? 1 : 0;
     editor.freshInput = again ? 0 : 1;
+    // A new input line is what the run screen's line after a result is: an
+    // operator typed first takes Ans in front of it.
+    editor.resultShown = again ? 0 : 1;
     RunEditRedraw(&editor);
     for (;;) {
         DrawMenuBar();

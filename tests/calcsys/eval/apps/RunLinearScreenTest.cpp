@@ -419,6 +419,15 @@ TEST_F(RunProgramInputTest, ARefusedInputIsEditedAgainWithTheCursorAtTheFault)
     EXPECT_EQ(ReadTextLine(2), Right("6"));
 }
 
+TEST_F(RunProgramInputTest, AnOperatorTypedFirstTakesAnsInFrontOfIt)
+{
+    ASSERT_EQ(StoreProgram("NAME", "?`->`A:A"), MCS_OK);
+    Run(KeyScript().Keys("5 EXE").Char(0xED).Chars("\"NAME\"").Keys("EXE + 1 EXE"));
+    EXPECT_EQ(ReadTextLine(4), "?");
+    EXPECT_EQ(ReadTextLine(5), "Ans+1");
+    EXPECT_EQ(ReadTextLine(6), Right("6"));
+}
+
 TEST_F(RunProgramInputTest, AStringTargetTakesTheTypedTokens)
 {
     // f3 takes the typed text as it is, unevaluated.
