@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 
 namespace run_linear_screen_test {
