@@ -59,7 +59,9 @@ void ShowPrompt(ProgramRunState* state, const TokByte* prompt)
     PrintTextWidth("", kRunColumns);
 }
 
-// One edit of the input line with the input's menus.
+// One edit of the input line with the input's menus; the read position
+// points into the buffer, where the cursor stands when the text is edited
+// again.
 int EditInputLine(const TokByte** readPos, complex_bcd* value, ProgramRunState* state, TokByte* buffer,
                   int* errorShown)
 {
@@ -97,7 +99,7 @@ int ValueError(const complex_bcd* value)
 } // namespace
 
 int InputCommandAccept(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
-                       std::uint32_t* answerNumber, const TokByte* input)
+                       std::uint32_t* answerNumber, const TokByte* input, const TokByte** stopPos)
 {
     // The cell holds the arrow and the position is on the target.
     const TokenCell arrowCell = *cell;
@@ -115,7 +117,11 @@ int InputCommandAccept(const TokByte** readPos, TokenCell* cell, complex_bcd* va
     }
     const TokByte* inputPos = input;
     TokenCell inputCell{input[0], 0};
+    const TokByte* stop = input + TkStrLen(input);
     if (EvalExpression(&inputPos, &inputCell, value, 1) != 0) {
+        // Where the reading stopped: just behind the token it could not use,
+        // as a run line's cursor after a failed EXE.
+        stop = inputPos;
         if (inputCell.lead != 0) {
             SetErrorValue(kErrSyntax, value);
         } else {
@@ -137,6 +143,8 @@ int InputCommandAccept(const TokByte** readPos, TokenCell* cell, complex_bcd* va
             *cell = arrowCell;
         }
     }
+    if (stopPos != nullptr)
+        *stopPos = stop;
     ShowErrorBox(ValueError(value));
     ClearRunScreen(state, 0);
     PrintRunText(state, input, 0, 0);
@@ -159,9 +167,10 @@ int InputCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, P
         return SetErrorValue(kErrSyntax, value);
     ShowPrompt(state, promptText);
     TokByte buffer[kInputBytes] = {};
+    const TokByte* inputRead = buffer;
     int errorShown = 0;
     for (;;) {
-        const int edit = EditInputLine(readPos, value, state, buffer, &errorShown);
+        const int edit = EditInputLine(&inputRead, value, state, buffer, &errorShown);
         if (edit == kLineFailed)
             return 0;
         if (edit == kLineAc) {
@@ -173,6 +182,7 @@ int InputCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, P
             ClearRunScreen(state, 0);
             ShowPrompt(state, promptText);
             std::memset(buffer, 0, sizeof buffer);
+            inputRead = buffer;
             errorShown = 0;
             continue;
         }
@@ -182,7 +192,7 @@ int InputCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, P
             errorShown = 1;
             continue;
         }
-        const int accepted = InputCommandAccept(readPos, cell, value, state, answerNumber, buffer);
+        const int accepted = InputCommandAccept(readPos, cell, value, state, answerNumber, buffer, &inputRead);
         if (accepted >= 0)
             return accepted;
         errorShown = 1;

@@ -38,9 +38,11 @@ int InputCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, P
 // The text typed at a '?' input, stored into the target after the arrow (the
 // cell holds the arrow): 1 stored, 0 the statement stops (Memory ERROR or a
 // failed string store), -1 an error was shown in the error box and the rows
-// show the typed text from row 1, so the line is asked for again.
+// show the typed text from row 1, so the line is asked for again. On -1 the
+// stop position (when given) points into the typed text where its reading
+// stopped: behind the token it could not use, or at the text's end.
 int InputCommandAccept(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
-                       std::uint32_t* answerNumber, const TokByte* input);
+                       std::uint32_t* answerNumber, const TokByte* input, const TokByte** stopPos = nullptr);
 int LocateCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
 int ClearCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
 int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);

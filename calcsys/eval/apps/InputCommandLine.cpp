@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -30,6 +31,16 @@ void CopyText(const RunEditContext* editor, TokByte* buffer)
 {
     std::memset(buffer, 0, kRunEditBlock);
     std::memcpy(buffer, editor->tokens, RunEditBytes(editor));
+}
+
+// The read position as an offset into the buffer; the text's end when it
+// points elsewhere.
+int FaultOffset(const TokByte* const* readPos, const TokByte* buffer)
+{
+    const std::less<const TokByte*> before;
+    if (readPos == nullptr || before(*readPos, buffer) || !before(*readPos, buffer + kRunEditMaxTokens))
+        return kRunEditMaxTokens;
+    return static_cast<int>(*readPos - buffer);
 }
 
 int Failed(complex_bcd* value)
@@ -81,19 +92,24 @@ int InputKey(RunEditContext* editor, int code, bool character, ProgramRunState* 
 
 } // namespace
 
-int InputCommandLine(const TokByte**, complex_bcd* value, ProgramRunState* state, TokByte* buffer, int* cursorFlag)
+int InputCommandLine(const TokByte** readPos, complex_bcd* value, ProgramRunState* state, TokByte* buffer,
+                     int* cursorFlag)
 {
-    // After a refused text the same text is edited again from row 1.
+    // After a refused text the same text is edited again from row 1, the
+    // cursor where its reading stopped, so DEL takes the token it could not use.
     const bool refused = ValueErrorCode(&value->re) != 0 || (cursorFlag != nullptr && *cursorFlag != 0);
     const bool again = buffer[0] != 0 && refused;
     int startRow = again ? 1 : std::clamp(state->currentRow, 1, kRunEditRows);
     RunEditContext editor{};
     RunEditOwner owner(&editor);
-    if (EditorStateInit(&editor, &startRow, again ? buffer : nullptr, again ? kRunEditMaxTokens : 0, 0) != 0)
+    if (EditorStateInit(&editor, &startRow, again ? buffer : nullptr, again ? FaultOffset(readPos, buffer) : 0, 0) != 0)
         return Failed(value);
     CopyScreen(&editor, state, startRow);
     editor.errorKept = again ? 1 : 0;
     editor.freshInput = again ? 0 : 1;
+    // A new input line is what the run screen's line after a result is: an
+    // operator typed first takes Ans in front of it.
+    editor.resultShown = again ? 0 : 1;
     RunEditRedraw(&editor);
     for (;;) {
         DrawMenuBar();

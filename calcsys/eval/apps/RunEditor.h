@@ -24,7 +24,10 @@ constexpr int kRunEditColumns = 21;
 constexpr int kRunEditRowBytes = 42;  // 21 cells of up to two bytes, blank filled
 constexpr int kRunEditMaxTokens = 255;
 constexpr int kRunEditBlock = 256;
-constexpr int kRunResultBytes = 64; // the longest number text and its terminator
+// The result text holds any text of the number display, which reaches 50
+// bytes (two parts of a complex value with their signs, the line break and
+// a two-byte mark): a 40-byte field would cut such a result.
+constexpr int kRunResultBytes = 64;
 
 struct RunEditContext {
     std::uint32_t textCursor;    // position in the display text
@@ -135,6 +138,8 @@ struct ProgramRunState;
 // editor of its own: 2 after EXE with the text in the 256-byte buffer, 1
 // after AC (the text copied back too), 0 with Memory ERROR in the value when
 // memory ran short. When the value holds an error and the buffer a text (the
-// text was refused), editing starts again on row 1 with that text.
+// text was refused), editing starts again on row 1 with that text and the
+// cursor at the read position, which points into the buffer where the
+// text's reading stopped (behind the token it could not use).
 int InputCommandLine(const TokByte** readPos, complex_bcd* value, ProgramRunState* state, TokByte* buffer,
                      int* cursorFlag);

@@ -1,11 +1,14 @@
 // The linear calculation screen: its key loop, EXE and the result rows.
 #include "calcsys/eval/apps/RunMatrix.h"
 
+#include "calcsys/eval/Assignment.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/RunMatrixPlaceholders.h"
 #include "calcsys/memory/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -63,6 +66,44 @@ void RestoreScreen(RunEditContext* editor)
     RunEditShowCursor(editor);
 }
 
+bool HoldsFraction(const complex_bcd* value)
+{
+    return ValueKind(value) == 1 &&
+           (IsFraction(&value->re) != 0 || (ValueIsComplex(value) == 1 && IsFraction(&value->im) != 0));
+}
+
+// The value in the form the fraction or decimal key shows it (the same
+// choices the display makes), or the value itself when it has no such form.
+complex_bcd ConvertedForm(const complex_bcd* value, int key)
+{
+    complex_bcd other = *value;
+    if (ValueKind(value) != 1)
+        return other;
+    const bool eng = (SetupGetByte(SETUP_DISPLAY) & DISPLAY_ENG) != 0;
+    const bool decimalForm = (SetupGetByte(SETUP_DISPLAY_FORM) & FORM_NIBBLE_MASK) == FORM_DECIMAL;
+    if (eng || (key == kKeyDecimal && !decimalForm && HoldsFraction(value))) {
+        ValueToDecimal(value, &other);
+        return other;
+    }
+    if (HoldsFraction(value) && key == kKeyFraction)
+        return other;
+    if (key == kKeyDecimal && !decimalForm && ValueIsComplex(value) == 1)
+        return other;
+    ValueToFraction(value, &other);
+    return HoldsFraction(&other) ? other : *value;
+}
+
+// The fraction and decimal keys: the result shown in the other form also
+// becomes the last result and Ans, so the next calculation goes on with it.
+void StoreConvertedResult(RunEditContext* editor, complex_bcd converted)
+{
+    if (ValueKind(&converted) != 1)
+        return;
+    editor->lastResult = converted;
+    std::uint32_t answerNumber = 0;
+    StoreAnswer(&converted, &answerNumber);
+}
+
 // The shown result formatted again by the re-display keys.
 void Redisplay(RunEditContext* editor, int key)
 {
@@ -71,6 +112,9 @@ void Redisplay(RunEditContext* editor, int key)
     const bool conversion = key == kKeyFraction || key == kKeyDecimal;
     if (conversion && editor->baseN != 0)
         return;
+    // Chosen before the text is made: making it notes the form shown in the
+    // setup area, which the choice reads.
+    const complex_bcd converted = ConvertedForm(&editor->lastResult, key);
     char text[kNumberTextBufferSize] = {};
     if (key == kKeyFraction)
         FormatValueAsFraction(&editor->lastResult, text);
@@ -81,6 +125,8 @@ void Redisplay(RunEditContext* editor, int key)
     else
         FormatValueExpShift(&editor->lastResult, text, key == kKeyExpShiftUp ? 1 : 0);
     std::strncpy(editor->resultText, text, kRunResultBytes - 1);
+    if (conversion)
+        StoreConvertedResult(editor, converted);
     const int row = editor->inputTop - static_cast<int>(editor->resultRows);
     for (int r = std::max(row, 1); r < editor->inputTop && r <= kRunEditRows; ++r)
         std::memset(editor->mirror[r - 1], ' ', kRunEditRowBytes);

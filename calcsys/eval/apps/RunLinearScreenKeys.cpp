@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr int kSetupReplayBaseN = 10; // 1 while REPLAY was typed in a base-n Mode
 constexpr int kSelectionCursorKind = 11;
-constexpr unsigned kFMemTokenCode = 63771;
 
 void EmptyScreen(RunEditContext* editor)
 {
@@ -99,12 +97,26 @@ int StoreSelection(const RunEditContext* editor)
     return 0;
 }
 
+// Removes the selected tokens one at a time with the break check on, so AC
+// stops a long deletion (Break ERROR) with the tokens not yet reached kept.
 void DeleteSelection(RunEditContext* editor)
 {
     std::uint32_t first = 0, last = 0;
     SelectionBytes(editor, &first, &last);
     editor->tokenCursor = first + 1;
-    RunEditRemove(editor, first, last);
+    editor->noRedraw = 1;
+    BreakEnable();
+    for (std::uint32_t left = last - first; left > 0;) {
+        if (BreakPressed() != 0) {
+            ShowErrorBox(kErrBreak);
+            break;
+        }
+        const std::uint32_t bytes = RunTokenBytes(editor->tokens, first);
+        RunEditRemove(editor, first, first + bytes);
+        left -= std::min(bytes, left);
+    }
+    BreakDisable();
+    editor->noRedraw = 0;
 }
 
 void RecallFunctionMemory(RunEditContext* editor)
@@ -277,7 +289,7 @@ void RunFuncMemoryKey(int key, RunEditContext* editor)
         else if (chosen == FMEM_LIST_RECALL)
             RecallFunctionMemory(editor);
         else if (chosen == FMEM_LIST_INSERT)
-            RunEditInsertToken(static_cast<int>(kFMemTokenCode), editor);
+            RunEditInsertToken(static_cast<int>(kFMemToken), editor);
     }
     RunEditPrintMirror(editor);
     RunEditRedraw(editor);

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr std::uint32_t kTwoDimensionalMinFree = 45;
-constexpr int kSetupReplayBaseN = 10;
 constexpr std::uint16_t kBaseNKeyMask = 179;
 
 constexpr MenuItem Character(std::int16_t icon, std::uint32_t code)

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// Setup byte that is 1 while REPLAY holds lines typed in a base-n Mode.
+constexpr int kSetupReplayBaseN = 10;
+
 // The application's entry (sub-mode 1 opens the matrix editor first): never
 // returns (the application manager unwinds it).
 int RunMatrixMain(int first, std::uint16_t subMode);

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 
 namespace run_linear_screen_test {
@@ -33,6 +32,7 @@ constexpr int kKeyCopy = 30035;
 constexpr int kKeyCut = 30051;
 constexpr int kKeyClip = 30050;
 constexpr int kKeySetup = 30037;
+constexpr int kKeyDecimal = 30046;
 constexpr int kKeyFMemStore = 31001;
 constexpr int kKeyFMemRecall = 31007;
 
@@ -110,6 +110,15 @@ TEST_F(RunLinearScreenTest, AFailedLineStaysForCorrectionWithTheCursorAtItsEnd)
     EXPECT_EQ(ReadTextLine(2), Right("3"));
 }
 
+TEST_F(RunLinearScreenTest, AFailedLineIsEditedWithTheCursorWhereTheRunStopped)
+{
+    // "1)2" stops behind the ')', which DEL then takes away.
+    Run(KeyScript().Keys("1 ) 2 EXE EXIT DEL EXE"));
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(ReadTextLine(1), "12");
+    EXPECT_EQ(ReadTextLine(2), Right("12"));
+}
+
 TEST_F(RunLinearScreenTest, TheHistoryScrollsUpAsOneTextWhenTheScreenIsFull)
 {
     Run(KeyScript().Keys("1 EXE 2 EXE 3 EXE 4 EXE 5"));
@@ -167,6 +176,38 @@ TEST_F(RunLinearScreenTest, TheFractionKeyShowsTheLastResultAgainInTheOtherForm)
     EXPECT_EQ(ReadTextLine(2), Right("0.25"));
 }
 
+TEST_F(RunLinearScreenTest, TheFractionAndDecimalKeysKeepTheShownFormAsAns)
+{
+    // 1/4 shown as a fraction becomes Ans: Ans+1 is worked out in fractions.
+    Run(KeyScript().Keys("1 / 4 EXE FD + 1 EXE"));
+    EXPECT_EQ(ReadTextLine(3), "Ans+1");
+    EXPECT_EQ(ReadTextLine(4), std::string(18, ' ') + "5{BB}4");
+    // A fraction shown as a decimal: Ans+1 is a decimal.
+    Run(KeyScript().Keys("1 FRAC 4 EXE").Control(kKeyDecimal).Keys("+ 1 EXE"));
+    EXPECT_EQ(ReadTextLine(2), Right("0.25"));
+    EXPECT_EQ(ReadTextLine(4), Right("1.25"));
+}
+
+TEST_F(RunLinearScreenTest, DeletingALongSelectionGoesTokenByTokenAndAcStopsIt)
+{
+    KeyScript keys;
+    for (int i = 0; i < 60; ++i)
+        keys.Press("1");
+    // The first clip key opens the selection on the last token, the next two
+    // take its other end two rows up: 43 tokens.
+    keys.Control(kKeyClip).Keys("UP UP UP");
+    Run(KeyScript(keys).Keys("DEL"));
+    EXPECT_EQ(ReadTextLine(1), std::string(17, '1'));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    ErrorBoxResetRecord();
+    Run(KeyScript(keys).Press("DEL").WhileRunning("AC", 10).Keys("EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), kErrBreakBox);
+    // Stopped part of the way: some tokens went, the rest stay.
+    const std::string all = ReadTextLine(1) + ReadTextLine(2) + ReadTextLine(3);
+    EXPECT_GT(all.size(), 17u);
+    EXPECT_LT(all.size(), 60u);
+}
+
 TEST_F(RunLinearScreenTest, TheInputHoldsAtMost255BytesAndAFullInputCanStillBeOverwritten)
 {
     KeyScript keys;
@@ -189,6 +230,11 @@ TEST_F(RunLinearScreenTest, BaseNInputMapsTheFunctionKeysToHexDigitsAndRefusesTh
     EXPECT_EQ(ReadTextLine(2), "             000000{1D}{1B}");
     EXPECT_EQ(ReadTextLine(3), "Ans+1");
     EXPECT_EQ(ReadTextLine(4), "             000000{1D}{1C}");
+    // x^2 takes no Ans in base-n input (and is refused there).
+    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT 1 EXE SQUARE"));
+    EXPECT_EQ(ReadTextLine(3), "");
+    Run(KeyScript().Control(kKeySetup).Keys("DOWN F3 EXIT 1 EXE + 1"));
+    EXPECT_EQ(ReadTextLine(3), "Ans+1");
     EXPECT_EQ(ReadMenuBar()[0], "d~o");
     EXPECT_EQ(ReadMenuBar()[1], "LOG");
     // F1 opens the number suffixes, which type their characters.
@@ -355,6 +401,30 @@ TEST_F(RunProgramInputTest, ARefusedOrEmptyInputIsAskedForAgainAndAcOnAnEmptyLin
 
     RunProgram("?`->`A:A+1", "AC");
     EXPECT_EQ(ErrorBoxLastError(), kErrBreakBox);
+}
+
+TEST_F(RunProgramInputTest, ARefusedInputIsEditedAgainWithTheCursorAtTheFault)
+{
+    // "1)2" stops behind the ')', which DEL then takes away.
+    RunProgram("?`->`A:A+1", "1 ) 2 EXE EXIT DEL EXE");
+    EXPECT_EQ(ErrorBoxLastError(), kErrSyntaxBox);
+    EXPECT_EQ(ReadTextLine(1), "12");
+    EXPECT_EQ(ReadTextLine(2), Right("13"));
+    // "1+" stops at its end: typing goes on there.
+    ErrorBoxResetRecord();
+    RunProgram("?`->`A:A+1", "1 + EXE EXIT 4 EXE");
+    EXPECT_EQ(ErrorBoxLastError(), kErrSyntaxBox);
+    EXPECT_EQ(ReadTextLine(1), "1+4");
+    EXPECT_EQ(ReadTextLine(2), Right("6"));
+}
+
+TEST_F(RunProgramInputTest, AnOperatorTypedFirstTakesAnsInFrontOfIt)
+{
+    ASSERT_EQ(StoreProgram("NAME", "?`->`A:A"), MCS_OK);
+    Run(KeyScript().Keys("5 EXE").Char(0xED).Chars("\"NAME\"").Keys("EXE + 1 EXE"));
+    EXPECT_EQ(ReadTextLine(4), "?");
+    EXPECT_EQ(ReadTextLine(5), "Ans+1");
+    EXPECT_EQ(ReadTextLine(6), Right("6"));
 }
 
 TEST_F(RunProgramInputTest, AStringTargetTakesTheTypedTokens)
