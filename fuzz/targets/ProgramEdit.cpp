@@ -2,7 +2,8 @@
 // included) opened in the program editor, then a key sequence from the rest
 // of the input: typed codes, DEL, EXE, the four cursor keys, the clip keys
 // that open, move, copy, cut and delete a selection, paste, top and bottom,
-// in either insert mode. After every key the editor's rows agree with a
+// in either insert mode, with main memory free or full (so Memory Full comes
+// up on the way). After every key the editor's rows agree with a
 // fresh layout of the text, its cursor stands on a token start inside the
 // text where the layout puts it, and the item's text is still terminated.
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "tests/support/MainMemoryFill.h"
 
 namespace program_edit {
 
@@ -38,6 +40,8 @@ constexpr std::int32_t kControlKeys[] = {
     30033,                        // the insert key: the other insert mode
 };
 constexpr int kControlCount = static_cast<int>(sizeof(kControlKeys) / sizeof(kControlKeys[0]));
+// This choice fills main memory, or frees it again when it is full.
+constexpr unsigned kMemoryChoice = 0xFF;
 
 void Prepare()
 {
@@ -76,6 +80,11 @@ void CheckAgreement(const ProgramEditor& editor, const ProgramListWindow& window
 void TypeKey(KesFuzzInput& plan, EditorSession* session)
 {
     const unsigned choice = plan.Byte();
+    if (choice == kMemoryChoice) {
+        if (McsDeleteByKind(MCS_KIND_FMEM, "FILLER") != MCS_OK)
+            FillMainMemory();
+        return;
+    }
     if (choice < 2 * kControlCount) {
         std::int32_t key = kControlKeys[choice % kControlCount];
         if (key == 30033) {

@@ -66,10 +66,15 @@ McsErrorCode WriteToken(const ProgramEditor* editor, const char* name, const Tok
 
 // EXE in overwrite mode keeps the line structure: the cursor first goes to
 // the newline or display mark that ends its line, and a display mark stays one.
+// A walk that scrolled leaves the new bottom row blank: the rows are laid
+// out again, so they stay right when the insert then fails.
 unsigned OverwriteLineEnd(ProgramEditor* editor, unsigned code)
 {
+    editor->scrolled = 0;
     while (editor->cursor < editor->end && !EndsScreenLine(EditorTokenCode(editor, editor->cursor)))
         MoveCursorRight(KEY_CTRL_RIGHT, editor);
+    if (editor->scrolled != 0)
+        RedrawFrom(editor, editor->cursor, editor->column, editor->row);
     return EditorTokenCode(editor, editor->cursor) == kEditDisplayMark ? kEditDisplayMark : code;
 }
 

@@ -137,6 +137,10 @@ TEST_F(ProgramEditorTest, KeysEditTheTextAndPlaceTheCursor)
         {"down on the last line goes to the end", "ABC", kInsert, KeyScript().Keys("DOWN").Chars("X"), "ABCX", 1, 5},
         {"a wrapped line: down goes to the next screen line", "AAAAAAAAAAAAAAAAAAAAAAAAA", kInsert,
          KeyScript().Keys("RIGHT DOWN").Chars("X"), "AAAAAAAAAAAAAAAAAAAAAAXAAA", 2, 3},
+        // The second byte of F77F has a lead byte's value: the token before
+        // the cursor is A, not the two bytes 7F and A.
+        {"left over a token behind one whose second byte looks like a lead", "`#F77F`A", kInsert,
+         KeyScript().Keys("DOWN LEFT").Chars("X"), "`#F77F`XA", 1, 3},
         {"a token that does not fit wraps into the next line", "AAAAAAAAAAAAAAAAAAAA", kInsert,
          KeyScript().Keys("DOWN").Char(0xF718), "AAAAAAAAAAAAAAAAAAAA`ClrText`", 2, 7},
     };
@@ -225,6 +229,34 @@ TEST_F(ProgramEditorTest, SearchFindsTheNextOccurrenceAndSearchNextEndsSilently)
     EXPECT_EQ(ErrorBoxCount(), 0);
     EXPECT_EQ(Text("FIND"), ProgramSource("AB:AB:XAB"));
     EXPECT_EQ(ReadTextLine(1), "======FIND    ======");
+}
+
+TEST_F(ProgramEditorTest, SearchSkipsBytesInsideATwoByteToken)
+{
+    // ClrText is F7 18: its second byte is never a match for the token 18.
+    Store("INSIDE", ProgramSource("A`ClrText`B`#18`"));
+    SetInsertMode(kInsert);
+    Edit(KeyScript().Press("F3").Char(0x18).Press("EXE").Chars("X").Press("EXIT"));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(Text("INSIDE"), ProgramSource("A`ClrText`BX`#18`"));
+}
+
+TEST_F(ProgramEditorTest, OverwriteExeThatScrollsAndFailsKeepsTheRows)
+{
+    // 149 bytes of text leave no spare byte in the item: the newline at the
+    // end needs main memory. The walk to the line's end scrolls two lines.
+    const std::string line(149, 'A');
+    Store("LONG", ProgramSource(line));
+    ASSERT_EQ(ItemSize("LONG"), 160u);
+    ASSERT_GT(FillMainMemory(), 0u);
+    SetInsertMode(kOverwrite);
+    Edit(KeyScript().Press("EXE").Press("EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 13);
+    EXPECT_EQ(Text("LONG"), ProgramSource(line));
+    for (int screenLine = 2; screenLine <= 6; ++screenLine)
+        EXPECT_EQ(ReadTextLine(screenLine), std::string(21, 'A')) << screenLine;
+    EXPECT_EQ(ReadTextLine(7), "AA");
+    EXPECT_EQ(CursorPlace(), std::make_pair(6, 3));
 }
 
 TEST_F(ProgramEditorTest, SearchMissShowsNotFoundAndKeepsTheField)
