@@ -145,3 +145,31 @@ void ClearFKeyBlock();
 void SetFKeyBlock(unsigned bits);
 void ResetFKeyBlock(unsigned bits);
 std::int8_t GetFKeyBlock();
+
+// Menu items written as table rows:
+//   Sub(icon, id)      opens menu id (action 0)
+//   Chr(icon, code)    delivers a character or token code (action 1)
+//   Ctl(icon, code)    delivers a control code (action 2)
+//   Page(id)           the F6 page key: icon 6, replaces the top with id (action 3)
+//   None               an empty item
+namespace menu_item {
+
+constexpr MenuItem Sub(int icon, int id)
+{
+    return {static_cast<std::int16_t>(icon), MENU_ACTION_SUBMENU, static_cast<std::uint32_t>(id)};
+}
+constexpr MenuItem Chr(int icon, unsigned code)
+{
+    return {static_cast<std::int16_t>(icon), MENU_ACTION_CHARACTER, code};
+}
+constexpr MenuItem Ctl(int icon, unsigned code)
+{
+    return {static_cast<std::int16_t>(icon), MENU_ACTION_CONTROL, code};
+}
+constexpr MenuItem Page(int id)
+{
+    return {kNextPageIcon, MENU_ACTION_REPLACE, static_cast<std::uint32_t>(id)};
+}
+constexpr MenuItem None{0, 0, 0};
+
+} // namespace menu_item

@@ -1,32 +1,16 @@
-// The records of the key menu sets. Items are written as
-//   Sub(icon, id)      opens menu id (action 0)
-//   Chr(icon, code)    delivers a character or token code (action 1)
-//   Ctl(icon, code)    delivers a control code (action 2)
-//   Page(id)           the F6 page key: icon 6, replaces the top with id (action 3)
-//   None               an empty item
+// The records of the key menu sets, written with the menu_item builders of
+// FunctionKeyMenus.h.
 // Menus group the commands by topic; a topic with more than six entries
 // runs over pages that F6 turns round.
 #include "calcsys/shell/KeyMenuSetData.h"
 
 namespace {
 
-constexpr MenuItem Sub(int icon, int id)
-{
-    return {static_cast<std::int16_t>(icon), MENU_ACTION_SUBMENU, static_cast<std::uint32_t>(id)};
-}
-constexpr MenuItem Chr(int icon, unsigned code)
-{
-    return {static_cast<std::int16_t>(icon), MENU_ACTION_CHARACTER, code};
-}
-constexpr MenuItem Ctl(int icon, unsigned code)
-{
-    return {static_cast<std::int16_t>(icon), MENU_ACTION_CONTROL, code};
-}
-constexpr MenuItem Page(int id)
-{
-    return {kNextPageIcon, MENU_ACTION_REPLACE, static_cast<std::uint32_t>(id)};
-}
-constexpr MenuItem None{0, 0, 0};
+using menu_item::Chr;
+using menu_item::Ctl;
+using menu_item::None;
+using menu_item::Page;
+using menu_item::Sub;
 
 } // namespace
 

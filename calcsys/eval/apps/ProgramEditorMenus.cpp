@@ -13,23 +13,11 @@
 
 namespace {
 
-constexpr MenuItem Sub(int icon, int id)
-{
-    return {static_cast<std::int16_t>(icon), MENU_ACTION_SUBMENU, static_cast<std::uint32_t>(id)};
-}
-constexpr MenuItem Chr(int icon, unsigned code)
-{
-    return {static_cast<std::int16_t>(icon), MENU_ACTION_CHARACTER, code};
-}
-constexpr MenuItem Ctl(int icon, unsigned code)
-{
-    return {static_cast<std::int16_t>(icon), MENU_ACTION_CONTROL, code};
-}
-constexpr MenuItem Page(int id)
-{
-    return {kNextPageIcon, MENU_ACTION_REPLACE, static_cast<std::uint32_t>(id)};
-}
-constexpr MenuItem None{0, 0, 0};
+using menu_item::Chr;
+using menu_item::Ctl;
+using menu_item::None;
+using menu_item::Page;
+using menu_item::Sub;
 
 constexpr int kEditorMenuCount = kEditorLastMenu - kEditorFirstMenu + 1;
 

@@ -41,33 +41,24 @@ constexpr int kConfirmPopup = 5;
 constexpr int kConfirmFrame = 4;
 const char kEmptyField[] = "[        ]";
 
-constexpr MenuItem Control(int icon, int code)
-{
-    return MenuItem{std::int16_t(icon), MENU_ACTION_CONTROL, std::uint32_t(code)};
-}
-constexpr MenuItem Character(int icon, unsigned code)
-{
-    return MenuItem{std::int16_t(icon), MENU_ACTION_CHARACTER, code};
-}
-constexpr MenuItem Page(int id)
-{
-    return MenuItem{kNextPageIcon, MENU_ACTION_REPLACE, std::uint32_t(id)};
-}
+using menu_item::Chr;
+using menu_item::Ctl;
+using menu_item::Page;
 constexpr MenuItem SymbolMenu()
 {
     return MenuItem{397, MENU_ACTION_SUBMENU, std::uint32_t(kProgramMenuSymbols)};
 }
 
-const MenuRecord kListMenu = {{Control(388, kProgramCodeRun), Control(389, kProgramCodeEdit),
-                               Control(390, kProgramCodeNew), Control(56, kProgramCodeDelete),
-                               Control(260, kProgramCodeDeleteAll), Page(kProgramMenuListPage2)}};
+const MenuRecord kListMenu = {{Ctl(388, kProgramCodeRun), Ctl(389, kProgramCodeEdit),
+                               Ctl(390, kProgramCodeNew), Ctl(56, kProgramCodeDelete),
+                               Ctl(260, kProgramCodeDeleteAll), Page(kProgramMenuListPage2)}};
 const MenuRecord kListMenuPage2 = {
-    {Control(391, kProgramCodeSearch), Control(392, kProgramCodeRename), {}, {}, {}, Page(kProgramMenuList)}};
-const MenuRecord kEmptyListMenu = {{{}, {}, Control(390, kProgramCodeNew), {}, {}, {}}};
+    {Ctl(391, kProgramCodeSearch), Ctl(392, kProgramCodeRename), {}, {}, {}, Page(kProgramMenuList)}};
+const MenuRecord kEmptyListMenu = {{{}, {}, Ctl(390, kProgramCodeNew), {}, {}, {}}};
 const MenuRecord kNameFieldMenu = {{{}, {}, {}, {}, {}, SymbolMenu()}};
-const MenuRecord kSymbolMenu = {{Character(398, '\''), Character(399, '"'), Character(400, '~'), {}, {}, {}}};
-const MenuRecord kNewProgramMenu = {{Control(404, kNewProgramNormal), Control(405, kNewProgramBaseN), {}, {},
-                                     Control(406, kNewProgramPassword), SymbolMenu()}};
+const MenuRecord kSymbolMenu = {{Chr(398, '\''), Chr(399, '"'), Chr(400, '~'), {}, {}, {}}};
+const MenuRecord kNewProgramMenu = {{Ctl(404, kNewProgramNormal), Ctl(405, kNewProgramBaseN), {}, {},
+                                     Ctl(406, kNewProgramPassword), SymbolMenu()}};
 
 bool IsLeaveKey(int key)
 {

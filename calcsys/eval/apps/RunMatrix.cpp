@@ -14,29 +14,24 @@ namespace {
 constexpr std::uint32_t kTwoDimensionalMinFree = 45;
 constexpr std::uint16_t kBaseNKeyMask = 179;
 
-constexpr MenuItem Character(std::int16_t icon, std::uint32_t code)
-{
-    return {icon, MENU_ACTION_CHARACTER, code};
-}
-constexpr MenuItem Submenu(std::int16_t icon, std::uint32_t id)
-{
-    return {icon, MENU_ACTION_SUBMENU, id};
-}
-constexpr MenuItem kNone{0, 0, 0};
+using menu_item::Chr;
+using menu_item::Ctl;
+using menu_item::None;
+using menu_item::Sub;
 
 // Ids 0-6: 1 the base menu in normal Mode (F1 the matrix editor), 2 the
 // base menu in base-n Mode with its sub-menus 3 (number suffixes), 4 (logic
 // operators) and 5 (display conversions), 6 the symbols.
 const MenuRecord kRunMenus[7] = {
-    {{kNone, kNone, kNone, kNone, kNone, kNone}},
-    {{{768, MENU_ACTION_CONTROL, 1}, kNone, kNone, kNone, kNone, kNone}},
-    {{Submenu(330, 3), Submenu(331, 4), Submenu(512, 5), kNone, kNone, kNone}},
-    {{Character(320, 148), Character(321, 132), Character(322, 180), Character(323, 164), kNone, kNone}},
-    {{Character(324, 183), Character(325, 167), Character(326, 186), Character(327, 170), Character(328, 154),
-      Character(329, 138)}},
-    {{Character(353, 63745), Character(354, 63746), Character(355, 63747), Character(356, 63748), kNone, kNone}},
-    {{Character(398, 39), Character(399, 34), Character(400, 126), Character(401, 42), Character(402, 47),
-      Character(403, 35)}},
+    {{None, None, None, None, None, None}},
+    {{Ctl(768, 1), None, None, None, None, None}},
+    {{Sub(330, 3), Sub(331, 4), Sub(512, 5), None, None, None}},
+    {{Chr(320, 148), Chr(321, 132), Chr(322, 180), Chr(323, 164), None, None}},
+    {{Chr(324, 183), Chr(325, 167), Chr(326, 186), Chr(327, 170), Chr(328, 154),
+      Chr(329, 138)}},
+    {{Chr(353, 63745), Chr(354, 63746), Chr(355, 63747), Chr(356, 63748), None, None}},
+    {{Chr(398, 39), Chr(399, 34), Chr(400, 126), Chr(401, 42), Chr(402, 47),
+      Chr(403, 35)}},
 };
 
 } // namespace
