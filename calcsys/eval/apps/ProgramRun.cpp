@@ -7,7 +7,9 @@
 #include "calcsys/eval/ProgramOutput.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
@@ -16,7 +18,6 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -123,6 +124,26 @@ int KeysAfterRun(ProgramRunState* state, const complex_bcd& value, int* printSta
     }
 }
 
+// The editor's start index (from 1) of the token at which the run stopped in
+// the node's program: 0 (the start) when the program's base-n flag disagrees
+// with the Mode or the stop lies outside its text. The text is walked token
+// by token, since the second byte of a two-byte token may be zero.
+std::uint32_t StopIndex(const ProgramListNode* node, const TokByte* stop)
+{
+    const TokByte* text = ProgramTextIfModeMatches(node);
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    if (text == nullptr || stop < text || McsPointerByKind(kProgramItemKind, node->name, &size, &data) != MCS_OK)
+        return 0;
+    const TokByte* end = data + size;
+    const TokByte* token = text;
+    while (token < stop && token < end && *token != 0)
+        token = TokNext(token);
+    if (token < stop || token >= end)
+        return 0;
+    return static_cast<std::uint32_t>(token - text) + 1;
+}
+
 // After a run stopped: the list at the program where it stopped, and that
 // program in the editor at the stop unless a password closes it.
 int OpenAtStop(ProgramListWindow* window, const ProgramRunState& state, const TokByte* stop)
@@ -139,13 +160,8 @@ int OpenAtStop(ProgramListWindow* window, const ProgramRunState& state, const To
         ClearVram();
         return kProgramKeyNone;
     }
-    std::uint32_t index = 0;
-    if (const TokByte* text = ProgramTextIfModeMatches(window->cursor)) {
-        const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
-        if (stop > text && stop <= text + length + 1)
-            index = static_cast<std::uint32_t>(std::min<std::size_t>(stop - text, length + 1));
-    }
-    return ProgramEditLoop(index, window) == kProgramKeyQuit ? kProgramKeyQuit : kProgramKeyNone;
+    return ProgramEditLoop(StopIndex(window->cursor, stop), window) == kProgramKeyQuit ? kProgramKeyQuit
+                                                                                       : kProgramKeyNone;
 }
 
 } // namespace

@@ -310,15 +310,38 @@ TEST_F(ProgramList, ARunErrorOpensTheEditorAtTheFault)
     EXPECT_NE(ReadTextLine(3).find("Syntax ERROR"), std::string::npos);
     Run(KeyScript().Keys("EXE EXIT"));
     EXPECT_EQ(ReadTextLine(1), "======BAD     ======");
-    // The cursor stands on the '+' that failed: column 6 of the first row.
-    int cursor[4] = {};
-    GetCursorState(cursor);
-    EXPECT_EQ(cursor[0], 5);
-    EXPECT_EQ(cursor[1], 1);
-    EXPECT_EQ(cursor[3], 1);
     // EXIT leaves the editor for the list, the program still under the cursor.
     Run(KeyScript().Keys("EXE EXIT EXIT"));
     EXPECT_EQ(ReadTextLine(2), Reversed(Line("BAD", false, false, 40) + " "));
+}
+
+TEST_F(ProgramList, TheEditorOpensOnTheTokenWhereTheRunStopped)
+{
+    // The cursor stands where the interpreter stopped reading, as on the
+    // run-matrix screen: after "1+" at the end, where the operand is missing.
+    // If (0xF700) ends in a zero byte, which must not end the text early.
+    const struct {
+        const char* source;
+        int column;  // 1-based
+        int row;     // editor row, 1 = screen line 2
+    } cases[] = {
+        {"1+", 3, 1},
+        {"5`->`A:1+", 7, 1},
+        {"2*)*3", 4, 1},
+        {"1:`Next`:2", 7, 1},
+        {"A`->`B:`If`1:`Then`2:`IfEnd`:1+", 4, 2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(StoreProgram("BAD", c.source), MCS_OK);
+        Run(KeyScript().Keys("EXE EXIT"));
+        EXPECT_EQ(ReadTextLine(1), "======BAD     ======") << c.source;
+        int cursor[4] = {};
+        GetCursorState(cursor);
+        EXPECT_EQ(cursor[0] + 1, c.column) << c.source;
+        EXPECT_EQ(cursor[1], c.row) << c.source;
+        EXPECT_EQ(cursor[3], 1) << c.source;
+        ASSERT_EQ(McsDeleteByKind(kProgramItemKind, "BAD"), MCS_OK);
+    }
 }
 
 TEST_F(ProgramList, ADamagedProgramIsRefusedButCanBeDeleted)
