@@ -112,8 +112,11 @@ int KeysAfterRun(ProgramRunState* state, const complex_bcd& value, int* printSta
             return kProgramKeyNone;
         if (key == KEY_CTRL_QUIT)
             return kProgramKeyQuit;
-        if (ReprintRunValue(state, &value, printState, key, SetupGet(SETUP_MODE) != 0))
+        if (ReprintRunValue(state, &value, printState, key, SetupGet(SETUP_MODE) != 0)) {
+            // The re-print puts back the pause mark of a display mark; the run is over, so none shows.
+            ClearDispMark(state);
             continue;
+        }
         if (key == kKeyViewWindow && !baseN) {
             PopupOpen(1);
             ViewWindowScreen(0);

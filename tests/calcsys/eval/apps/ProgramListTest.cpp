@@ -278,6 +278,31 @@ TEST_F(ProgramList, ARunShowsItsValueRightAlignedAndReturnsToTheList)
     EXPECT_EQ(ReadTextLine(1), "                 Done");
 }
 
+TEST_F(ProgramList, TheEndOfARunShowsByTheOutputMode)
+{
+    const struct {
+        const char* source;
+        const char* keys;
+        const char* lines[3];  // lines 1-3 after the keys
+    } cases[] = {
+        // A value on two rows when its text holds a newline.
+        {"1.23456789+9.87654321`i`", "EXE", {"           1.23456789", "         +9.87654321{7F50}", ""}},
+        // The fraction key prints the answer again in its place, with no pause mark below.
+        {"1#3", "EXE FD", {"         0.3333333333", "", ""}},
+        {"`ClrText`", "EXE", {"                 Done", "", ""}},
+        // Text placed by Locate or a string statement ends without "Done".
+        {"`Locate`1,1,\"AB\"", "EXE", {"AB", "", ""}},
+        {"\"HI\"", "EXE", {"HI", "", ""}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(StoreProgram("END", c.source), MCS_OK);
+        Run(KeyScript().Keys(c.keys));
+        for (int line = 1; line <= 3; ++line)
+            EXPECT_EQ(ReadTextLine(line), c.lines[line - 1]) << c.source << " line " << line;
+        ASSERT_EQ(McsDeleteByKind(kProgramItemKind, "END"), MCS_OK);
+    }
+}
+
 TEST_F(ProgramList, AnInputAndADisplayMarkShowOnTheRunRows)
 {
     // A×2 is shown but not stored: A+1 counts from the input.
