@@ -40,6 +40,8 @@ constexpr int kBaseNMarkColumn = 12;
 constexpr int kConfirmPopup = 5;
 constexpr int kConfirmFrame = 4;
 const char kEmptyField[] = "[        ]";
+// Name and password fields are edited in alpha lock.
+constexpr int kFieldInputMode = INPUT_MODE_ALPHA_LOCK;
 
 constexpr MenuItem Control(int icon, int code)
 {
@@ -94,7 +96,7 @@ struct NameField {
     {
         std::memset(text, 0, sizeof text);
         cursor = scroll = 0;
-        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+        SetInputMode(kFieldInputMode);
         Redraw();
     }
     void Set(const char* name)
@@ -113,7 +115,6 @@ struct NameField {
     {
         for (;;) {
             Redraw();
-            const int before = GetInputMode();
             std::int32_t key = 0;
             if (GetKey(&key) == 1) {
                 if (IsProgramNameChar(static_cast<unsigned>(key)))
@@ -121,7 +122,7 @@ struct NameField {
                 continue;
             }
             if (key == KEY_CTRL_EXE && Empty()) {
-                RestoreAlphaLock(before);
+                RestoreAlphaLock(kFieldInputMode);
                 continue;
             }
             if (key == EDIT_KEY_VARIABLE) {
@@ -149,7 +150,7 @@ public:
         field.Draw();
         PushMenuContext(menuId);
         DrawMenuBar();
-        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+        SetInputMode(kFieldInputMode);
     }
     ~NameScreen()
     {
@@ -239,8 +240,10 @@ void ShowBaseNMark(bool on)
 
 void RestoreAlphaLock(int savedInputMode)
 {
-    if (savedInputMode == INPUT_MODE_ALPHA_LOCK)
-        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    if (savedInputMode != INPUT_MODE_ALPHA_LOCK)
+        return;
+    SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    ShowInputModeCursor();
 }
 
 int PasswordInput(char* entered, const ProgramListNode* node)
@@ -248,7 +251,7 @@ int PasswordInput(char* entered, const ProgramListNode* node)
     NameField field(kPasswordLine);
     PrintMessageAt(1, kPasswordLine - 1, kMessagePassword);
     field.Draw();
-    SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    SetInputMode(kFieldInputMode);
     for (;;) {
         const int key = field.ReadKey();
         if (IsLeaveKey(key)) {
@@ -265,7 +268,7 @@ int PasswordInput(char* entered, const ProgramListNode* node)
         if (PasswordMatches(field.text, node))
             return kProgramKeyNone;
         ShowErrorBox(kErrorMismatch);
-        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+        SetInputMode(kFieldInputMode);
     }
 }
 

@@ -175,6 +175,28 @@ TEST_F(ProgramList, NewProgramsAreCreatedNormalOrBaseN)
     EXPECT_EQ(ErrorBoxCount(), 0);
 }
 
+TEST_F(ProgramList, NameFieldsAreTypedInAlphaLock)
+{
+    const struct {
+        const char* keys;
+        const char* field;
+    } cases[] = {
+        {"F3 XTHETAT LOG LN", "[ABC     ]"},
+        {"F3 XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT", "[AAAAAAAA]"},
+        // Out of alpha lock X,theta,T types the graph variable; sin is no name character.
+        {"F3 ALPHA XTHETAT SIN", "[X       ]"},
+        // EXE on an empty field and AC go back to alpha lock.
+        {"F3 ALPHA EXE XTHETAT", "[A       ]"},
+        {"F3 XTHETAT ALPHA AC XTHETAT", "[A       ]"},
+        {"F3 XTHETAT LOG DEL", "[A       ]"},
+    };
+    for (const auto& c : cases) {
+        Run(KeyScript().Keys(c.keys));
+        EXPECT_EQ(ReadTextLine(1), "Program Name") << c.keys;
+        EXPECT_EQ(ReadTextLine(2), c.field) << c.keys;
+    }
+}
+
 TEST_F(ProgramList, ANewProgramNeedsRoomInMainMemory)
 {
     ASSERT_GT(FillMainMemory(), 0u);
