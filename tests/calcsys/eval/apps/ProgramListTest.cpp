@@ -239,6 +239,38 @@ TEST_F(ProgramList, APasswordIsSetOnCreationAndAskedBeforeEditing)
     EXPECT_EQ(ReadTextLine(3), "  Password?");
 }
 
+TEST_F(ProgramList, F5OnAnExistingNameChecksItsPasswordInsteadOfSettingOne)
+{
+    StoreLocked("LOCK", "XY");
+    ASSERT_EQ(StoreProgram("OPEN", "1"), MCS_OK);
+    const std::vector<std::uint8_t> locked = Header("LOCK");
+    // A wrong password keeps the field; nothing is created or changed.
+    Run(KeyScript().Press("F3").Chars("LOCK").Press("F5").Chars("AB").Keys("EXE EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), kErrorMismatch);
+    EXPECT_EQ(ReadTextLine(4), "[AB      ]");
+    EXPECT_EQ(Header("LOCK"), locked);
+    Run(KeyScript().Press("F3").Chars("LOCK").Press("F5").Chars("XY").Press("EXE"));
+    EXPECT_EQ(ReadTextLine(1), "======LOCK    ======");
+    EXPECT_EQ(Header("LOCK"), locked);
+    // Without a password the existing program opens at once.
+    Run(KeyScript().Press("F3").Chars("OPEN").Press("F5"));
+    EXPECT_EQ(ReadTextLine(1), "======OPEN    ======");
+    EXPECT_EQ(Header("OPEN"), std::vector<std::uint8_t>(10, 0));
+}
+
+TEST_F(ProgramList, RenameWithoutRoomShowsMemoryErrorAndKeepsTheProgram)
+{
+    ASSERT_EQ(StoreProgram("ONE", "1+2"), MCS_OK);
+    ASSERT_GT(FillMainMemory(), 0u);
+    Run(KeyScript().Keys("F6 F2 AC").Chars("TWO").Keys("EXE"));
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    EXPECT_TRUE(Exists("ONE"));
+    EXPECT_FALSE(Exists("TWO"));
+    Run(KeyScript().Keys("F6 F2 AC").Chars("TWO").Keys("EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+    EXPECT_NE(ReadTextLine(2).find("« ONE"), std::string::npos);
+}
+
 TEST_F(ProgramList, RenameRefusesAnExistingNameAndSearchReportsAMiss)
 {
     ASSERT_EQ(StoreProgram("ONE", "1"), MCS_OK);
