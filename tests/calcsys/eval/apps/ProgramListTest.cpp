@@ -320,6 +320,23 @@ TEST_F(ProgramList, DeletingMovesTheCursorToTheNextProgramOrThePreviousOne)
     EXPECT_EQ(ReadTextLine(4), "     No Programs");
 }
 
+TEST_F(ProgramList, DeletingInAScrolledWindowKeepsItsView)
+{
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(StoreProgram(("P" + std::to_string(i)).c_str(), "1"), MCS_OK);
+    // The last program (reached by wrapping up) goes: the one before it takes the cursor.
+    Run(KeyScript().Keys("UP DEL F1"));
+    EXPECT_FALSE(Exists("P9"));
+    EXPECT_NE(ReadTextLine(2).find(" P4"), std::string::npos);
+    EXPECT_NE(ReadTextLine(6).find("« P8"), std::string::npos);
+    EXPECT_EQ(ReadTextLine(7), "");
+    // A program on the first line goes: the next one takes its line.
+    Run(KeyScript().Keys("UP UP UP UP UP UP DEL F1"));
+    EXPECT_FALSE(Exists("P3"));
+    EXPECT_NE(ReadTextLine(2).find("« P4"), std::string::npos);
+    EXPECT_NE(ReadTextLine(2).find(kUp), std::string::npos);
+}
+
 TEST_F(ProgramList, ARunShowsItsValueRightAlignedAndReturnsToTheList)
 {
     ASSERT_EQ(StoreProgram("A", "0`->`S:`For`1`->`I`To`10:S+I`->`S:`Next`:S"), MCS_OK);
