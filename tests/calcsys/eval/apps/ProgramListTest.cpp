@@ -440,6 +440,22 @@ TEST_F(ProgramList, TheEditorOpensOnTheTokenWhereTheRunStopped)
     }
 }
 
+TEST_F(ProgramList, AnErrorInACalledProgramOpensThatProgram)
+{
+    ASSERT_EQ(StoreProgram("MAIN", "1:`Prog`\"SUB\""), MCS_OK);
+    ASSERT_EQ(StoreProgram("SUB", "2`->`A:1+"), MCS_OK);
+    Run(KeyScript().Keys("EXE EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), kErrorSyntax);
+    EXPECT_EQ(ReadTextLine(1), "======SUB     ======");
+    int cursor[4] = {};
+    GetCursorState(cursor);
+    EXPECT_EQ(cursor[0] + 1, 7);
+    EXPECT_EQ(cursor[1], 1);
+    // Back in the list the called program stands under the cursor.
+    Run(KeyScript().Keys("EXE EXIT EXIT"));
+    EXPECT_NE(ReadTextLine(2).find("« SUB"), std::string::npos);
+}
+
 TEST_F(ProgramList, ADamagedProgramIsRefusedButCanBeDeleted)
 {
     // A header and text bytes without a terminator, as an image may carry.
