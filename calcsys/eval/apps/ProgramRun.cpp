@@ -19,6 +19,7 @@
 #include "calcsys/shell/ViewWindowScreen.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -136,9 +137,13 @@ std::uint32_t StopIndex(const ProgramListNode* node, const TokByte* stop)
     const TokByte* text = ProgramTextIfModeMatches(node);
     std::uint32_t size = 0;
     std::uint8_t* data = nullptr;
-    if (text == nullptr || stop < text || McsPointerByKind(kProgramItemKind, node->name, &size, &data) != MCS_OK)
+    if (text == nullptr || McsPointerByKind(kProgramItemKind, node->name, &size, &data) != MCS_OK)
         return 0;
     const TokByte* end = data + size;
+    // The stop may lie in another text (the launching statement): compared in the total pointer order.
+    const std::less<const TokByte*> before;
+    if (before(stop, text) || !before(stop, end))
+        return 0;
     const TokByte* token = text;
     while (token < stop && token < end && *token != 0)
         token = TokNext(token);
