@@ -7,7 +7,9 @@
 #include "calcsys/eval/ProgramOutput.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
@@ -16,8 +18,8 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 
-#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -111,8 +113,11 @@ int KeysAfterRun(ProgramRunState* state, const complex_bcd& value, int* printSta
             return kProgramKeyNone;
         if (key == KEY_CTRL_QUIT)
             return kProgramKeyQuit;
-        if (ReprintRunValue(state, &value, printState, key, SetupGet(SETUP_MODE) != 0))
+        if (ReprintRunValue(state, &value, printState, key, SetupGet(SETUP_MODE) != 0)) {
+            // The re-print puts back the pause mark of a display mark; the run is over, so none shows.
+            ClearDispMark(state);
             continue;
+        }
         if (key == kKeyViewWindow && !baseN) {
             PopupOpen(1);
             ViewWindowScreen(0);
@@ -121,6 +126,30 @@ int KeysAfterRun(ProgramRunState* state, const complex_bcd& value, int* printSta
             ShowGraph(state);
         }
     }
+}
+
+// The editor's start index (from 1) of the token at which the run stopped in
+// the node's program: 0 (the start) when the program's base-n flag disagrees
+// with the Mode or the stop lies outside its text. The text is walked token
+// by token, since the second byte of a two-byte token may be zero.
+std::uint32_t StopIndex(const ProgramListNode* node, const TokByte* stop)
+{
+    const TokByte* text = ProgramTextIfModeMatches(node);
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    if (text == nullptr || McsPointerByKind(kProgramItemKind, node->name, &size, &data) != MCS_OK)
+        return 0;
+    const TokByte* end = data + size;
+    // The stop may lie in another text (the launching statement): compared in the total pointer order.
+    const std::less<const TokByte*> before;
+    if (before(stop, text) || !before(stop, end))
+        return 0;
+    const TokByte* token = text;
+    while (token < stop && token < end && *token != 0)
+        token = TokNext(token);
+    if (token < stop || token >= end)
+        return 0;
+    return static_cast<std::uint32_t>(token - text) + 1;
 }
 
 // After a run stopped: the list at the program where it stopped, and that
@@ -139,13 +168,8 @@ int OpenAtStop(ProgramListWindow* window, const ProgramRunState& state, const To
         ClearVram();
         return kProgramKeyNone;
     }
-    std::uint32_t index = 0;
-    if (const TokByte* text = ProgramTextIfModeMatches(window->cursor)) {
-        const std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
-        if (stop > text && stop <= text + length + 1)
-            index = static_cast<std::uint32_t>(std::min<std::size_t>(stop - text, length + 1));
-    }
-    return ProgramEditLoop(index, window) == kProgramKeyQuit ? kProgramKeyQuit : kProgramKeyNone;
+    return ProgramEditLoop(StopIndex(window->cursor, stop), window) == kProgramKeyQuit ? kProgramKeyQuit
+                                                                                       : kProgramKeyNone;
 }
 
 } // namespace

@@ -40,6 +40,8 @@ constexpr int kBaseNMarkColumn = 12;
 constexpr int kConfirmPopup = 5;
 constexpr int kConfirmFrame = 4;
 const char kEmptyField[] = "[        ]";
+// Name and password fields are edited in alpha lock.
+constexpr int kFieldInputMode = INPUT_MODE_ALPHA_LOCK;
 
 using menu_item::Chr;
 using menu_item::Ctl;
@@ -85,7 +87,7 @@ struct NameField {
     {
         std::memset(text, 0, sizeof text);
         cursor = scroll = 0;
-        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+        SetInputMode(kFieldInputMode);
         Redraw();
     }
     void Set(const char* name)
@@ -104,7 +106,6 @@ struct NameField {
     {
         for (;;) {
             Redraw();
-            const int before = GetInputMode();
             std::int32_t key = 0;
             if (GetKey(&key) == 1) {
                 if (IsProgramNameChar(static_cast<unsigned>(key)))
@@ -112,7 +113,7 @@ struct NameField {
                 continue;
             }
             if (key == KEY_CTRL_EXE && Empty()) {
-                RestoreAlphaLock(before);
+                RestoreAlphaLock(kFieldInputMode);
                 continue;
             }
             if (key == EDIT_KEY_VARIABLE) {
@@ -140,7 +141,7 @@ public:
         field.Draw();
         PushMenuContext(menuId);
         DrawMenuBar();
-        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+        SetInputMode(kFieldInputMode);
     }
     ~NameScreen()
     {
@@ -230,8 +231,10 @@ void ShowBaseNMark(bool on)
 
 void RestoreAlphaLock(int savedInputMode)
 {
-    if (savedInputMode == INPUT_MODE_ALPHA_LOCK)
-        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    if (savedInputMode != INPUT_MODE_ALPHA_LOCK)
+        return;
+    SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    ShowInputModeCursor();
 }
 
 int PasswordInput(char* entered, const ProgramListNode* node)
@@ -239,7 +242,7 @@ int PasswordInput(char* entered, const ProgramListNode* node)
     NameField field(kPasswordLine);
     PrintMessageAt(1, kPasswordLine - 1, kMessagePassword);
     field.Draw();
-    SetInputMode(INPUT_MODE_ALPHA_LOCK);
+    SetInputMode(kFieldInputMode);
     for (;;) {
         const int key = field.ReadKey();
         if (IsLeaveKey(key)) {
@@ -256,7 +259,7 @@ int PasswordInput(char* entered, const ProgramListNode* node)
         if (PasswordMatches(field.text, node))
             return kProgramKeyNone;
         ShowErrorBox(kErrorMismatch);
-        SetInputMode(INPUT_MODE_ALPHA_LOCK);
+        SetInputMode(kFieldInputMode);
     }
 }
 

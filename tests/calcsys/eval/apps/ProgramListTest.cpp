@@ -175,6 +175,28 @@ TEST_F(ProgramList, NewProgramsAreCreatedNormalOrBaseN)
     EXPECT_EQ(ErrorBoxCount(), 0);
 }
 
+TEST_F(ProgramList, NameFieldsAreTypedInAlphaLock)
+{
+    const struct {
+        const char* keys;
+        const char* field;
+    } cases[] = {
+        {"F3 XTHETAT LOG LN", "[ABC     ]"},
+        {"F3 XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT XTHETAT", "[AAAAAAAA]"},
+        // Out of alpha lock X,theta,T types the graph variable; sin is no name character.
+        {"F3 ALPHA XTHETAT SIN", "[X       ]"},
+        // EXE on an empty field and AC go back to alpha lock.
+        {"F3 ALPHA EXE XTHETAT", "[A       ]"},
+        {"F3 XTHETAT ALPHA AC XTHETAT", "[A       ]"},
+        {"F3 XTHETAT LOG DEL", "[A       ]"},
+    };
+    for (const auto& c : cases) {
+        Run(KeyScript().Keys(c.keys));
+        EXPECT_EQ(ReadTextLine(1), "Program Name") << c.keys;
+        EXPECT_EQ(ReadTextLine(2), c.field) << c.keys;
+    }
+}
+
 TEST_F(ProgramList, ANewProgramNeedsRoomInMainMemory)
 {
     ASSERT_GT(FillMainMemory(), 0u);
@@ -215,6 +237,38 @@ TEST_F(ProgramList, APasswordIsSetOnCreationAndAskedBeforeEditing)
     // The new-program screen asks for the password of an existing program.
     Run(KeyScript().Press("F3").Chars("LOCK").Press("EXE"));
     EXPECT_EQ(ReadTextLine(3), "  Password?");
+}
+
+TEST_F(ProgramList, F5OnAnExistingNameChecksItsPasswordInsteadOfSettingOne)
+{
+    StoreLocked("LOCK", "XY");
+    ASSERT_EQ(StoreProgram("OPEN", "1"), MCS_OK);
+    const std::vector<std::uint8_t> locked = Header("LOCK");
+    // A wrong password keeps the field; nothing is created or changed.
+    Run(KeyScript().Press("F3").Chars("LOCK").Press("F5").Chars("AB").Keys("EXE EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), kErrorMismatch);
+    EXPECT_EQ(ReadTextLine(4), "[AB      ]");
+    EXPECT_EQ(Header("LOCK"), locked);
+    Run(KeyScript().Press("F3").Chars("LOCK").Press("F5").Chars("XY").Press("EXE"));
+    EXPECT_EQ(ReadTextLine(1), "======LOCK    ======");
+    EXPECT_EQ(Header("LOCK"), locked);
+    // Without a password the existing program opens at once.
+    Run(KeyScript().Press("F3").Chars("OPEN").Press("F5"));
+    EXPECT_EQ(ReadTextLine(1), "======OPEN    ======");
+    EXPECT_EQ(Header("OPEN"), std::vector<std::uint8_t>(10, 0));
+}
+
+TEST_F(ProgramList, RenameWithoutRoomShowsMemoryErrorAndKeepsTheProgram)
+{
+    ASSERT_EQ(StoreProgram("ONE", "1+2"), MCS_OK);
+    ASSERT_GT(FillMainMemory(), 0u);
+    Run(KeyScript().Keys("F6 F2 AC").Chars("TWO").Keys("EXE"));
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    EXPECT_TRUE(Exists("ONE"));
+    EXPECT_FALSE(Exists("TWO"));
+    Run(KeyScript().Keys("F6 F2 AC").Chars("TWO").Keys("EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Program List");
+    EXPECT_NE(ReadTextLine(2).find("« ONE"), std::string::npos);
 }
 
 TEST_F(ProgramList, RenameRefusesAnExistingNameAndSearchReportsAMiss)
@@ -266,6 +320,23 @@ TEST_F(ProgramList, DeletingMovesTheCursorToTheNextProgramOrThePreviousOne)
     EXPECT_EQ(ReadTextLine(4), "     No Programs");
 }
 
+TEST_F(ProgramList, DeletingInAScrolledWindowKeepsItsView)
+{
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(StoreProgram(("P" + std::to_string(i)).c_str(), "1"), MCS_OK);
+    // The last program (reached by wrapping up) goes: the one before it takes the cursor.
+    Run(KeyScript().Keys("UP DEL F1"));
+    EXPECT_FALSE(Exists("P9"));
+    EXPECT_NE(ReadTextLine(2).find(" P4"), std::string::npos);
+    EXPECT_NE(ReadTextLine(6).find("« P8"), std::string::npos);
+    EXPECT_EQ(ReadTextLine(7), "");
+    // A program on the first line goes: the next one takes its line.
+    Run(KeyScript().Keys("UP UP UP UP UP UP DEL F1"));
+    EXPECT_FALSE(Exists("P3"));
+    EXPECT_NE(ReadTextLine(2).find("« P4"), std::string::npos);
+    EXPECT_NE(ReadTextLine(2).find(kUp), std::string::npos);
+}
+
 TEST_F(ProgramList, ARunShowsItsValueRightAlignedAndReturnsToTheList)
 {
     ASSERT_EQ(StoreProgram("A", "0`->`S:`For`1`->`I`To`10:S+I`->`S:`Next`:S"), MCS_OK);
@@ -276,6 +347,31 @@ TEST_F(ProgramList, ARunShowsItsValueRightAlignedAndReturnsToTheList)
     ASSERT_EQ(StoreProgram("B", "`ClrText`"), MCS_OK);
     Run(KeyScript().Keys("DOWN F1"));
     EXPECT_EQ(ReadTextLine(1), "                 Done");
+}
+
+TEST_F(ProgramList, TheEndOfARunShowsByTheOutputMode)
+{
+    const struct {
+        const char* source;
+        const char* keys;
+        const char* lines[3];  // lines 1-3 after the keys
+    } cases[] = {
+        // A value on two rows when its text holds a newline.
+        {"1.23456789+9.87654321`i`", "EXE", {"           1.23456789", "         +9.87654321{7F50}", ""}},
+        // The fraction key prints the answer again in its place, with no pause mark below.
+        {"1#3", "EXE FD", {"         0.3333333333", "", ""}},
+        {"`ClrText`", "EXE", {"                 Done", "", ""}},
+        // Text placed by Locate or a string statement ends without "Done".
+        {"`Locate`1,1,\"AB\"", "EXE", {"AB", "", ""}},
+        {"\"HI\"", "EXE", {"HI", "", ""}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(StoreProgram("END", c.source), MCS_OK);
+        Run(KeyScript().Keys(c.keys));
+        for (int line = 1; line <= 3; ++line)
+            EXPECT_EQ(ReadTextLine(line), c.lines[line - 1]) << c.source << " line " << line;
+        ASSERT_EQ(McsDeleteByKind(kProgramItemKind, "END"), MCS_OK);
+    }
 }
 
 TEST_F(ProgramList, AnInputAndADisplayMarkShowOnTheRunRows)
@@ -310,15 +406,54 @@ TEST_F(ProgramList, ARunErrorOpensTheEditorAtTheFault)
     EXPECT_NE(ReadTextLine(3).find("Syntax ERROR"), std::string::npos);
     Run(KeyScript().Keys("EXE EXIT"));
     EXPECT_EQ(ReadTextLine(1), "======BAD     ======");
-    // The cursor stands on the '+' that failed: column 6 of the first row.
-    int cursor[4] = {};
-    GetCursorState(cursor);
-    EXPECT_EQ(cursor[0], 5);
-    EXPECT_EQ(cursor[1], 1);
-    EXPECT_EQ(cursor[3], 1);
     // EXIT leaves the editor for the list, the program still under the cursor.
     Run(KeyScript().Keys("EXE EXIT EXIT"));
     EXPECT_EQ(ReadTextLine(2), Reversed(Line("BAD", false, false, 40) + " "));
+}
+
+TEST_F(ProgramList, TheEditorOpensOnTheTokenWhereTheRunStopped)
+{
+    // The cursor stands where the interpreter stopped reading, as on the
+    // run-matrix screen: after "1+" at the end, where the operand is missing.
+    // If (0xF700) ends in a zero byte, which must not end the text early.
+    const struct {
+        const char* source;
+        int column;  // 1-based
+        int row;     // editor row, 1 = screen line 2
+    } cases[] = {
+        {"1+", 3, 1},
+        {"5`->`A:1+", 7, 1},
+        {"2*)*3", 4, 1},
+        {"1:`Next`:2", 7, 1},
+        {"A`->`B:`If`1:`Then`2:`IfEnd`:1+", 4, 2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(StoreProgram("BAD", c.source), MCS_OK);
+        Run(KeyScript().Keys("EXE EXIT"));
+        EXPECT_EQ(ReadTextLine(1), "======BAD     ======") << c.source;
+        int cursor[4] = {};
+        GetCursorState(cursor);
+        EXPECT_EQ(cursor[0] + 1, c.column) << c.source;
+        EXPECT_EQ(cursor[1], c.row) << c.source;
+        EXPECT_EQ(cursor[3], 1) << c.source;
+        ASSERT_EQ(McsDeleteByKind(kProgramItemKind, "BAD"), MCS_OK);
+    }
+}
+
+TEST_F(ProgramList, AnErrorInACalledProgramOpensThatProgram)
+{
+    ASSERT_EQ(StoreProgram("MAIN", "1:`Prog`\"SUB\""), MCS_OK);
+    ASSERT_EQ(StoreProgram("SUB", "2`->`A:1+"), MCS_OK);
+    Run(KeyScript().Keys("EXE EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), kErrorSyntax);
+    EXPECT_EQ(ReadTextLine(1), "======SUB     ======");
+    int cursor[4] = {};
+    GetCursorState(cursor);
+    EXPECT_EQ(cursor[0] + 1, 7);
+    EXPECT_EQ(cursor[1], 1);
+    // Back in the list the called program stands under the cursor.
+    Run(KeyScript().Keys("EXE EXIT EXIT"));
+    EXPECT_NE(ReadTextLine(2).find("« SUB"), std::string::npos);
 }
 
 TEST_F(ProgramList, ADamagedProgramIsRefusedButCanBeDeleted)
