@@ -27,7 +27,6 @@ constexpr int kNormalShiftSet = 10;
 constexpr int kNormalVariableSet = 1;
 constexpr int kNormalProgramSet = 1;
 constexpr int kBaseNProgramSet = 3;
-constexpr unsigned kBaseNMark = 0xE5B5;
 constexpr int kMenuSlots = kEditorLastMenu - kEditorFirstMenu + 1;
 
 // The key-menu sets, mask and the screen menus 20 to 88 as they were, put
@@ -160,7 +159,7 @@ void DrawEditorTitle(const ProgramListWindow* window)
     if (EditorIsBaseN(window)) {
         char mark[3] = {};
         char* p = mark;
-        AppendCharCode(p, kBaseNMark);
+        AppendCharCode(p, kBaseNMarkToken);
         LocateText(21, kEditorTitleLine);
         PrintText(mark);
     }
