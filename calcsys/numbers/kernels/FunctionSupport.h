@@ -181,15 +181,14 @@ inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
     return q;
 }
 
-// The digits from index i on of a digit loop whose subtrahend v no longer
-// changes: each counts how often v can be taken from rest (at most
-// kDigitStepLimit), then rest moves one digit left; both registers hold
-// decimal digits. Worked as the split against a table, with one reciprocal.
-inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
+// The digits from index i on of a digit loop whose subtrahend no longer
+// changes: each counts how often the divisor can be taken from the rest r (at
+// most kDigitStepLimit), then the rest moves one digit left; both are binary
+// numbers below 10^24. Worked as the split against a table, with one
+// reciprocal.
+inline void CountRemainingBinary(QuotientDigits& q, int i, u128 divisor, u128 r)
 {
     if (i >= 23) return;
-    const u128 divisor = RegisterToBin(v);
-    u128 r = RegisterToBin(rest);
     if (divisor >> 64 == 0) [[unlikely]] {
         // A subtrahend far below any the routines form: exact quotients.
         for (; i < 23; ++i) {
@@ -205,6 +204,12 @@ inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
                       static_cast<double>(static_cast<u64>(divisor));
     const u64 reciprocal = static_cast<u64>(0x1p127 / dv) - 16;
     for (; i < 23; ++i) q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(SplitStep(r, divisor, reciprocal));
+}
+
+// The same for registers v and rest holding decimal digits.
+inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
+{
+    CountRemainingBinary(q, i, RegisterToBin(v), RegisterToBin(rest));
 }
 
 // Pseudo-multiplication against a table: the digits from the last back to the

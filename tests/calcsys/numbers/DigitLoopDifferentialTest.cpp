@@ -3,7 +3,8 @@
 // (binary quotients from reciprocals), the digits of a loop whose subtrahend
 // no longer changes (the same, with one reciprocal), the multiply-back of
 // 10^f (binary limbs, whole runs of units in one step) and the vector rotation
-// of the sine (binary limbs). Hard cases first, then a fixed-seed
+// of the sine (binary limbs), the logarithm's pseudo-division and the arc
+// tangent's turning back (binary limbs, runs of units in closed form). Hard cases first, then a fixed-seed
 // sweep; any difference in a digit or a register nibble is a fault.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/PseudoDivision.h"
 #include "tests/support/DigitLoopReference.h"
 
 namespace digit_loop_differential_test {
@@ -111,6 +113,39 @@ TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
     }
 }
 
+void ExpectSamePseudoDivision(u128 y, u128 z, int k0)
+{
+    EXPECT_EQ(Text(pseudo_division::LogDigits(y, z, k0)), Text(digit_loop_reference::LogDigits(y, z, k0)))
+        << "y " << Text(y) << ", z " << Text(z) << ", k0 " << k0;
+}
+
+void ExpectSameTurnBack(u128 y, int k0)
+{
+    EXPECT_EQ(Text(pseudo_division::TurnBackDigits(y, k0)), Text(digit_loop_reference::TurnBackDigits(y, k0)))
+        << "y " << Text(y) << ", k0 " << k0;
+}
+
+// The starting values the logarithms form (1, the mantissa itself, 1 + x just
+// above and below 1, 9.99..., 10 in nibble 0) and the register's extremes,
+// against the hard rests, from the first place to past the closed form's start
+// (12) and the end of the loop (24).
+TEST(DigitLoopDifferential, PseudoDivisionAgreesOnHardOperands)
+{
+    std::vector<u128> starts{kRegisterOne, kRegisterTen, kNines, kAllNines, 0, 1, BcdAdd(kRegisterOne, 1),
+                             BcdSub(kRegisterOne, 1), u128(0x5) << NibbleShift(1), kNines >> 4};
+    for (u128 y : starts)
+        for (u128 z : HardRegisters())
+            for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24}) ExpectSamePseudoDivision(y, z, k0);
+}
+
+// Arguments of the arc tangent at and next to 1 and 0, nines in every place
+// and the hard registers, from 50 grads (k0 0) past 2k = 24.
+TEST(DigitLoopDifferential, TurnBackAgreesOnHardArguments)
+{
+    for (u128 y : HardRegisters())
+        for (int k0 : {0, 1, 2, 5, 6, 11, 12, 13, 30}) ExpectSameTurnBack(y, k0);
+}
+
 void ExpectSameRotation(const QuotientDigits& q, int k0)
 {
     u128 x, y, refX, refY;
@@ -207,6 +242,8 @@ TEST(DigitLoopDifferential, FixedSeedSweep)
         u128 v = 0;
         for (int k = 0; k < 24; ++k) v |= u128(rng() % 10) << NibbleShift(k);
         ExpectSameCount(v >> (4 * (rng() % 3)), r, static_cast<int>(rng() % 24));
+        ExpectSamePseudoDivision(v >> (4 * (rng() % 2)), r, k0);
+        ExpectSameTurnBack(r, k0 % 14);
         if (HasFailure()) return;
     }
 }
