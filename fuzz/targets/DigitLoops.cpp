@@ -2,7 +2,8 @@
 // against the logarithm and arc tangent tables, the digits of a loop whose
 // subtrahend no longer changes, the multiply-back of the factors of 10^f, the
 // vector rotation of the sine by the same kind of digits, the logarithm's
-// pseudo-division, the arc tangent's turning back, and the conversions
+// pseudo-division, the arc tangent's turning back, the pseudo-multiplication
+// against a table, and the conversions
 // between BCD words and binary, each run in the fast form the kernels use and
 // in the straightforward register form, on any digits and any start place.
 // The two must agree byte for byte. The registers are made of decimal digits
@@ -78,6 +79,8 @@ KES_FUZZ_TARGET(DigitLoops)
     factor_product::Rotation(q, k0, x, y);
     digit_loop_reference::Rotation(q, k0, refX, refY);
     KES_FUZZ_CHECK(x == refX && y == refY);
+    KES_FUZZ_CHECK(TableSum(q, k0, kLogTable) == digit_loop_reference::TableSum(q, k0, kLogTable));
+    KES_FUZZ_CHECK(TableSum(q, k0, kArcTable) == digit_loop_reference::TableSum(q, k0, kArcTable));
     return 0;
 }
 

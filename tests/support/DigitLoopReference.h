@@ -158,6 +158,20 @@ inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
     return q;
 }
 
+// Pseudo-multiplication against a table on the register: the digits from the
+// last back to the first, the accumulator shifted right one digit and entry
+// min(k, 23) added q_k times.
+inline u128 TableSum(const QuotientDigits& q, int k0, const DigitTable& table)
+{
+    u128 acc = 0;
+    for (int i = 22; i >= 0; --i) {
+        const int k = k0 + i < 23 ? k0 + i : 23;
+        acc >>= 4;
+        for (unsigned d = q[static_cast<std::size_t>(i)]; d > 0; --d) acc = BcdAdd(acc, table.entry[k]);
+    }
+    return acc;
+}
+
 // v < 10^8 as eight packed BCD digits, one digit at a time.
 inline std::uint32_t BinToBcd8(std::uint32_t v)
 {

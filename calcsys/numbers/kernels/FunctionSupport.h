@@ -12,6 +12,7 @@
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/DecimalRegister.h"
+#include "calcsys/numbers/kernels/FactorProduct.h"
 
 namespace function_support {
 
@@ -55,6 +56,8 @@ struct DigitTable {
     u128 times[24][16];
     u128 value[24];      // entry k as a binary integer
     u64 reciprocal[24];  // 2^127 / value, truncated
+    u64 valueHi[24];     // value / 10^12
+    u64 valueLo[24];     // value mod 10^12
 };
 
 constexpr u128 BinaryToRegister(u128 v)
@@ -73,6 +76,8 @@ constexpr DigitTable MakeDigitTable(const std::array<const char*, 24>& digits)
         t.entry[k] = DecimalsRegister(digits[k]);
         t.value[k] = v;
         t.reciprocal[k] = static_cast<u64>((u128(1) << 127) / v);
+        t.valueHi[k] = static_cast<u64>(v / factor_product::kLimb);
+        t.valueLo[k] = static_cast<u64>(v % factor_product::kLimb);
         for (unsigned q = 0; q < 16; ++q) t.times[k][q] = BinaryToRegister(v * q) & kMask96;
     }
     return t;
@@ -214,15 +219,60 @@ inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
 
 // Pseudo-multiplication against a table: the digits from the last back to the
 // first, the accumulator shifted right one digit before each and table entry
-// min(k, 23) added q_k times. The result holds sum q_k entry_k 10^(k0 - k).
+// min(k, 23) added q_k times (T_i = q_i entry, below 10^24 for any digit up to
+// the step limit). The result holds sum q_k entry_k 10^(k0 - k). Read as
+// integers the steps are A = A / 10 + T_i, truncating, every sum modulo 10^24;
+// worked here on 12-digit limbs.
+inline factor_product::Limbs TableTerm(const QuotientDigits& q, int i, int k0, const DigitTable& table)
+{
+    const int k = k0 + i < 23 ? k0 + i : 23;
+    const u64 d = q[static_cast<std::size_t>(i)];
+    return {d * table.valueHi[k], d * table.valueLo[k]};
+}
+
+// The steps one by one, settled, every sum modulo 10^24.
+inline u128 SettledTableSum(const QuotientDigits& q, int k0, const DigitTable& table)
+{
+    using namespace factor_product;
+    Limbs acc{0, 0};
+    for (int i = 22; i >= 0; --i) {
+        const Limbs t = TableTerm(q, i, k0, table);
+        acc = AddMod(ShiftRightDigits<1>(acc), {(t.hi + t.lo / kLimb) % kLimb, t.lo % kLimb});
+    }
+    return ToRegister(acc);
+}
+
+// With every digit at most 9 no sum reaches 10^24 (the entries are below
+// 6.4 x 10^22, so A stays below 9 x 6.4 x 10^22 x 1.12), and the truncations
+// nest: three steps are A = (A + 10 T_(i+2) + 100 T_(i+1) + 1000 T_i) / 1000,
+// one truncating division on unsettled limbs where the register takes three
+// carry chains. Other digits (no routine forms them) take the steps one by one.
 inline u128 TableSum(const QuotientDigits& q, int k0, const DigitTable& table)
 {
-    u128 acc = 0;
-    for (int i = 22; i >= 0; --i) {
-        const int k = k0 + i < 23 ? k0 + i : 23;
-        acc = BcdAdd(acc >> 4, table.times[k][q[static_cast<std::size_t>(i)]]);
+    using namespace factor_product;
+    bool small = true;
+    for (std::uint8_t d : q) small &= d <= 9;
+    if (!small) [[unlikely]]
+        return SettledTableSum(q, k0, table);
+    u64 hi = 0, lo = 0;
+    const auto add = [&](int i, u64 scale) {
+        const Limbs t = TableTerm(q, i, k0, table);
+        hi += t.hi * scale;
+        lo += t.lo * scale;
+    };
+    for (int i = 20; i >= 2; i -= 3) { // digits 22 down to 2
+        add(i + 2, 10);
+        add(i + 1, 100);
+        add(i, 1000);
+        const u64 h = hi / 1000;
+        lo = (hi - h * 1000) * (kLimb / 1000) + lo / 1000;
+        hi = h;
     }
-    return acc;
+    add(1, 10);
+    add(0, 100);
+    const u64 h = hi / 100;
+    lo = (hi - h * 100) * (kLimb / 100) + lo / 100;
+    return ToRegister({h + lo / kLimb, lo % kLimb});
 }
 
 // A register whose nibble 0 is the units place, as a positive value divided

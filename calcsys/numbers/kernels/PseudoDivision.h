@@ -48,6 +48,12 @@ inline u128 Binary(Limbs a)
     return u128(a.hi) * kLimb + a.lo;
 }
 
+// A number of limbs over 10^18 as a double, near enough for an estimate.
+inline double ApproxE18(Limbs a)
+{
+    return static_cast<double>(a.hi) * 1e-6 + static_cast<double>(a.lo) * 1e-18;
+}
+
 // The rest moved one digit left, the digit falling off lost. A rest below
 // 10^23 - 10^12 (every rest the routines form) loses no digit: its limbs are
 // only multiplied, the low one left unsettled (below 10^13) for the next digit,
@@ -110,11 +116,12 @@ unsigned DigitUnits(Limbs& rest, Limbs& sub)
 // from 12 on. With sub = D 10^M + L, D (below 10^12) stays while
 // L + (j - 1) D < 10^M, so the first q units take S(q) = q sub + D q (q - 1) / 2
 // from the rest. The count is the largest q not above the limit with S(q) not
-// above the rest: estimated from the quotient, corrected on the exact sums,
-// and taken when D held for every unit it counted; otherwise the units run one
-// by one.
+// above the rest: estimated from the rest times a reciprocal of sub (taken
+// once for all these digits: sub grows by less than 10^-10 of itself over
+// them), corrected on the exact sums, and taken when D held for every unit it
+// counted; otherwise the units run one by one.
 template <int M>
-unsigned GrowBySelfUnits(Limbs& rest, Limbs& sub)
+unsigned GrowBySelfUnits(Limbs& rest, Limbs& sub, double reciprocal)
 {
     constexpr u64 p = Pow10(M - 12);
     const u64 d = sub.hi / p;
@@ -125,9 +132,8 @@ unsigned GrowBySelfUnits(Limbs& rest, Limbs& sub)
         lo = static_cast<i64>(rest.lo) - static_cast<i64>(q * sub.lo + d * (q * (q - 1) / 2));
         return i128(hi) * i64(kLimb) + lo >= 0;
     };
-    const double estimate = (static_cast<double>(rest.hi) * 0x1p-20 + static_cast<double>(rest.lo) * 0x1p-20 / kLimb) /
-                            (static_cast<double>(sub.hi) * 0x1p-20 + static_cast<double>(sub.lo) * 0x1p-20 / kLimb);
-    // A quotient at the limit or past it, or none (0 / 0), counts from the limit down.
+    const double estimate = ApproxE18(rest) * reciprocal;
+    // A quotient at the limit or past it, or none (0 times infinity), counts from the limit down.
     unsigned q = estimate < kDigitStepLimit ? static_cast<unsigned>(estimate) : kDigitStepLimit;
     i64 hi, lo;
     while (q > 0 && !left(q, hi, lo)) --q;
@@ -143,25 +149,25 @@ unsigned GrowBySelfUnits(Limbs& rest, Limbs& sub)
 }
 
 using DigitStep = unsigned (*)(Limbs&, Limbs&);
-
-template <bool kFromRest, int M>
-constexpr DigitStep StepFor()
-{
-    if constexpr (!kFromRest && M >= 12)
-        return &GrowBySelfUnits<M>;
-    else
-        return &DigitUnits<M, kFromRest>;
-}
+using RunStep = unsigned (*)(Limbs&, Limbs&, double);
 
 template <bool kFromRest, std::size_t... M>
 constexpr std::array<DigitStep, sizeof...(M)> MakeDigitSteps(std::index_sequence<M...>)
 {
-    return {StepFor<kFromRest, static_cast<int>(M)>()...};
+    return {&DigitUnits<static_cast<int>(M), kFromRest>...};
 }
 
-// The units of a digit whose shift is M at index M (0 to 23).
-inline constexpr std::array<DigitStep, 24> kGrowBySelf = MakeDigitSteps<false>(std::make_index_sequence<24>{});
+template <std::size_t... M>
+constexpr std::array<RunStep, sizeof...(M)> MakeRunSteps(std::index_sequence<M...>)
+{
+    return {&GrowBySelfUnits<static_cast<int>(M) + 12>...};
+}
+
+// The units of a digit whose shift is M at index M (0 to 11 growing by
+// itself, 0 to 23 by the rest), and GrowBySelfUnits<M> at index M - 12.
+inline constexpr std::array<DigitStep, 12> kGrowBySelf = MakeDigitSteps<false>(std::make_index_sequence<12>{});
 inline constexpr std::array<DigitStep, 24> kGrowByRest = MakeDigitSteps<true>(std::make_index_sequence<24>{});
+inline constexpr std::array<RunStep, 12> kGrowBySelfRuns = MakeRunSteps(std::make_index_sequence<12>{});
 
 // The pseudo-division of log10((y + z) / y): for k = k0, k0 + 1, ... below 24
 // the count of factors 1 + 10^-k that y takes while they fit below y + z (z
@@ -171,8 +177,14 @@ inline QuotientDigits LogDigits(u128 y, u128 z, int k0)
     QuotientDigits q{};
     Limbs sub = RegisterLimbs(y), rest = RegisterLimbs(z);
     int i = 0;
-    for (; i < 23 && k0 + i < 24; ++i) {
+    for (; i < 23 && k0 + i < 12; ++i) {
         q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kGrowBySelf[static_cast<std::size_t>(k0 + i)](rest, sub));
+        rest = TimesTenMod(rest);
+    }
+    const double reciprocal = 1.0 / ApproxE18(sub);
+    for (; i < 23 && k0 + i < 24; ++i) {
+        const auto step = kGrowBySelfRuns[static_cast<std::size_t>(k0 + i - 12)];
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(step(rest, sub, reciprocal));
         rest = TimesTenMod(rest);
     }
     function_support::CountRemainingBinary(q, i, Binary(sub), Binary(rest));

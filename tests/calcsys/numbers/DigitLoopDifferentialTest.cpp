@@ -4,7 +4,8 @@
 // no longer changes (the same, with one reciprocal), the multiply-back of
 // 10^f (binary limbs, whole runs of units in one step) and the vector rotation
 // of the sine (binary limbs), the logarithm's pseudo-division and the arc
-// tangent's turning back (binary limbs, runs of units in closed form). Hard cases first, then a fixed-seed
+// tangent's turning back (binary limbs, runs of units in closed form), and the
+// pseudo-multiplication against a table (three digits a step). Hard cases first, then a fixed-seed
 // sweep; any difference in a digit or a register nibble is a fault.
 #include <gtest/gtest.h>
 
@@ -186,6 +187,22 @@ TEST(DigitLoopDifferential, RotationAgreesOnHardDigits)
         for (int k0 : {0, 1, 2, 5, 6, 11, 12, 13, 23, 30}) ExpectSameRotation(q, k0);
 }
 
+void ExpectSameTableSum(const QuotientDigits& q, int k0)
+{
+    for (const DigitTable* t : {&kLogTable, &kArcTable})
+        EXPECT_EQ(Text(TableSum(q, k0, *t)), Text(digit_loop_reference::TableSum(q, k0, *t)))
+            << "digits " << Text(q) << ", k0 " << k0 << (t == &kLogTable ? ", log" : ", arc");
+}
+
+// Nines everywhere (the largest sum the three-digit steps form), digits past
+// 9 (taken one step at a time) and the hard digits, from the first entry to
+// past the last.
+TEST(DigitLoopDifferential, TableSumAgreesOnHardDigits)
+{
+    for (const QuotientDigits& q : HardDigits(kLogTable))
+        for (int k0 : {0, 1, 2, 11, 21, 22, 23, 24, 40}) ExpectSameTableSum(q, k0);
+}
+
 TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
 {
     for (const QuotientDigits& q : HardDigits(kLogTable))
@@ -239,6 +256,7 @@ TEST(DigitLoopDifferential, FixedSeedSweep)
         for (auto& d : q) d = static_cast<std::uint8_t>(rng() % limit);
         ExpectSameProduct(q, k0);
         ExpectSameRotation(q, k0);
+        ExpectSameTableSum(q, k0);
         u128 v = 0;
         for (int k = 0; k < 24; ++k) v |= u128(rng() % 10) << NibbleShift(k);
         ExpectSameCount(v >> (4 * (rng() % 3)), r, static_cast<int>(rng() % 24));
