@@ -58,6 +58,7 @@ struct DigitTable {
     u64 reciprocal[24];  // 2^127 / value, truncated
     u64 valueHi[24];     // value / 10^12
     u64 valueLo[24];     // value mod 10^12
+    int constantFrom;    // the first k from which every entry is entry 23
 };
 
 constexpr u128 BinaryToRegister(u128 v)
@@ -80,6 +81,8 @@ constexpr DigitTable MakeDigitTable(const std::array<const char*, 24>& digits)
         t.valueLo[k] = static_cast<u64>(v % factor_product::kLimb);
         for (unsigned q = 0; q < 16; ++q) t.times[k][q] = BinaryToRegister(v * q) & kMask96;
     }
+    t.constantFrom = 23;
+    while (t.constantFrom > 0 && t.value[t.constantFrom - 1] == t.value[23]) --t.constantFrom;
     return t;
 }
 
@@ -171,6 +174,35 @@ inline unsigned SplitStep(u128& r, u128 v, u64 reciprocal)
     return d;
 }
 
+// The digits from index i on of a split by a divisor that no longer changes,
+// as one long division, when the first digit is at most 9 and ten divisors
+// fit in 24 digits: every rest then stays below the divisor, no digit reaches
+// 10 and none falls off, so the digits are those of r 10^(22 - i) / divisor.
+// Worked as two quotients of at most fifteen digits. False (q untouched) for
+// any other operands.
+inline bool LongDivisionDigits(QuotientDigits& q, int i, u128 divisor, u128 r)
+{
+    constexpr u128 kTen24 = u128(kE16) * kE8;
+    if (divisor == 0 || divisor * 10 > kTen24 || r >= divisor * 10) return false;
+    const int n = 23 - i;            // digits wanted
+    const int first = n < 15 ? n : 15; // digits of the first quotient
+    u128 rem;
+    const u64 high = SmallQuotient(r * factor_product::kPowers10[first - 1], divisor, rem);
+    u64 low = 0;
+    if (n > first) {
+        u128 unused;
+        low = SmallQuotient(rem * factor_product::kPowers10[n - first], divisor, unused);
+    }
+    const u64 highBcd = BinToBcd16(high);
+    const u64 lowBcd = BinToBcd8(static_cast<std::uint32_t>(low));
+    for (int j = 0; j < first; ++j)
+        q[static_cast<std::size_t>(i + j)] = static_cast<std::uint8_t>((highBcd >> (4 * (first - 1 - j))) & 0xF);
+    for (int j = 0; j < n - first; ++j)
+        q[static_cast<std::size_t>(i + first + j)] =
+            static_cast<std::uint8_t>((lowBcd >> (4 * (n - first - 1 - j))) & 0xF);
+    return true;
+}
+
 // The digit split of a register against a table: for k = k0, k0 + 1, ... the
 // count of entries min(k, 23) taken from the rest (at most kDigitStepLimit),
 // then the rest moved one digit left, the digit falling off lost. The register
@@ -179,10 +211,15 @@ inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
 {
     u128 r = RegisterToBin(rest);
     QuotientDigits q{};
-    for (int i = 0; i < 23; ++i) {
+    int i = 0;
+    const auto step = [&] {
         const int k = k0 + i < 23 ? k0 + i : 23;
         q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(SplitStep(r, table.value[k], table.reciprocal[k]));
-    }
+    };
+    for (; i < 23 && k0 + i < table.constantFrom; ++i) step();
+    // From there on the entry no longer changes: one long division.
+    if (i < 23 && LongDivisionDigits(q, i, table.value[23], r)) return q;
+    for (; i < 23; ++i) step();
     return q;
 }
 
@@ -194,6 +231,8 @@ inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
 inline void CountRemainingBinary(QuotientDigits& q, int i, u128 divisor, u128 r)
 {
     if (i >= 23) return;
+    if (LongDivisionDigits(q, i, divisor, r)) [[likely]]
+        return;
     if (divisor >> 64 == 0) [[unlikely]] {
         // A subtrahend far below any the routines form: exact quotients.
         for (; i < 23; ++i) {
