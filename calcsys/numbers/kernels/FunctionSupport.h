@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/DecimalRegister.h"
@@ -281,6 +282,19 @@ inline u128 SettledTableSum(const QuotientDigits& q, int k0, const DigitTable& t
     return ToRegister(acc);
 }
 
+// Whether every digit is at most 9, eight at a time: a byte above 9 sets bit
+// 7 of itself plus 0x76 (or of itself). A carry into the next byte can only
+// set a bit 7 there, never clear one: at worst a false no.
+inline bool AllAtMostNine(const QuotientDigits& q)
+{
+    constexpr u64 kToBit7 = 0x7676767676767676ULL, kBit7 = 0x8080808080808080ULL;
+    u64 w[3];
+    std::memcpy(&w[0], q.data(), 8);
+    std::memcpy(&w[1], q.data() + 8, 8);
+    std::memcpy(&w[2], q.data() + q.size() - 8, 8);
+    return (((w[0] + kToBit7) | w[0] | (w[1] + kToBit7) | w[1] | (w[2] + kToBit7) | w[2]) & kBit7) == 0;
+}
+
 // With every digit at most 9 no sum reaches 10^24 (the entries are below
 // 6.4 x 10^22, so A stays below 9 x 6.4 x 10^22 x 1.12), and the truncations
 // nest: three steps are A = (A + 10 T_(i+2) + 100 T_(i+1) + 1000 T_i) / 1000,
@@ -289,9 +303,7 @@ inline u128 SettledTableSum(const QuotientDigits& q, int k0, const DigitTable& t
 inline u128 TableSum(const QuotientDigits& q, int k0, const DigitTable& table)
 {
     using namespace factor_product;
-    bool small = true;
-    for (std::uint8_t d : q) small &= d <= 9;
-    if (!small) [[unlikely]]
+    if (!AllAtMostNine(q)) [[unlikely]]
         return SettledTableSum(q, k0, table);
     u64 hi = 0, lo = 0;
     const auto add = [&](int i, u64 scale) {
