@@ -146,13 +146,16 @@ inline void Rotation(const QuotientDigits& q, int k0, u128& xOut, u128& yOut)
 }
 
 // The digit split against a table by repeated subtraction of the entry's
-// multiples on the register.
+// multiples on the register (fifteen of any entry fit in 24 digits).
 inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
 {
     QuotientDigits q{};
-    for (int i = 0; i < 23; ++i) {
+    Multiples entry{};
+    for (int i = 0, last = -1; i < 23; ++i) {
         const int k = k0 + i < 23 ? k0 + i : 23;
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, table.times[k]));
+        if (k != last) entry = MultiplesOf(table.entry[k]);
+        last = k;
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, entry.of));
         rest = ShiftLeftOne(rest);
     }
     return q;

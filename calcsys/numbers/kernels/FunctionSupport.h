@@ -50,24 +50,15 @@ constexpr u128 DecimalsRegister(const char* digits)
     return r;
 }
 
-// Entry k of a table and its multiples 0 to 15 taken to 24 digits, which is
-// what adding the entry q times to a register adds.
+// Entry k of a table as a register, in binary and as 12-digit limbs.
 struct DigitTable {
     u128 entry[24];
-    u128 times[24][16];
     u128 value[24];      // entry k as a binary integer
     u64 reciprocal[24];  // 2^127 / value, truncated
     u64 valueHi[24];     // value / 10^12
     u64 valueLo[24];     // value mod 10^12
     int constantFrom;    // the first k from which every entry is entry 23
 };
-
-constexpr u128 BinaryToRegister(u128 v)
-{
-    u128 r = 0;
-    for (int shift = 0; v != 0; shift += 4, v /= 10) r |= (v % 10) << shift;
-    return r;
-}
 
 constexpr DigitTable MakeDigitTable(const std::array<const char*, 24>& digits)
 {
@@ -80,7 +71,6 @@ constexpr DigitTable MakeDigitTable(const std::array<const char*, 24>& digits)
         t.reciprocal[k] = static_cast<u64>((u128(1) << 127) / v);
         t.valueHi[k] = static_cast<u64>(v / factor_product::kLimb);
         t.valueLo[k] = static_cast<u64>(v % factor_product::kLimb);
-        for (unsigned q = 0; q < 16; ++q) t.times[k][q] = BinaryToRegister(v * q) & kMask96;
     }
     t.constantFrom = 23;
     while (t.constantFrom > 0 && t.value[t.constantFrom - 1] == t.value[23]) --t.constantFrom;

@@ -49,12 +49,13 @@ std::vector<u128> HardRegisters()
     for (int k = 0; k < 24; ++k) rs.push_back(u128(9) << NibbleShift(k));
     for (const DigitTable* t : {&kLogTable, &kArcTable})
         for (int k = 0; k < 24; ++k) {
+            const digit_loop_reference::Multiples m = digit_loop_reference::MultiplesOf(t->entry[k]);
             rs.push_back(t->entry[k]);
             rs.push_back(BcdSub(t->entry[k], 1));
             rs.push_back(BcdAdd(t->entry[k], 1));
-            rs.push_back(t->times[k][9]);
-            rs.push_back(BcdSub(t->times[k][9], 1));
-            rs.push_back(BcdSub(t->times[k][10], 1));
+            rs.push_back(m.of[9]);
+            rs.push_back(BcdSub(m.of[9], 1));
+            rs.push_back(BcdSub(m.of[10], 1));
         }
     return rs;
 }
@@ -94,8 +95,8 @@ void ExpectSameCount(u128 v, u128 rest, int i)
 // either side of each multiple (quotient digits 0 to 9 and past the limit).
 TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
 {
-    std::vector<u128> subtrahends{kRegisterOne, kRegisterTen, kNines, kAllNines, 0, 1, 9, u128(1) << 64,
-                                  u128(0x14142135) << 56};
+    std::vector<u128> subtrahends{kRegisterOne, kRegisterTen, BcdAdd(kRegisterTen, 1), kNines, kAllNines, 0, 1, 9,
+                                  u128(1) << 64, u128(0x14142135) << 56};
     for (int k : {0, 1, 12, 23}) subtrahends.push_back(kArcTable.entry[k]);
     subtrahends.push_back(kLogTable.entry[23]);
     for (u128 v : subtrahends) {
