@@ -233,11 +233,11 @@ inline void CountRemainingBinary(QuotientDigits& q, int i, u128 divisor, u128 r)
         }
         return;
     }
-    // 2^127 / v from a double, taken down past its rounding error (a few
-    // units at most), so that it is not above the true one.
-    const double dv = static_cast<double>(static_cast<u64>(divisor >> 64)) * 0x1p64 +
-                      static_cast<double>(static_cast<u64>(divisor));
-    const u64 reciprocal = static_cast<u64>(0x1p127 / dv) - 16;
+    // 2^127 / v exactly: an estimate from a double can be some thousand units
+    // above it for a small v, and a quotient digit estimated too high would
+    // leave the rest wrapped. Rare (the long division takes the routines'
+    // operands), so the one 128-bit division costs nothing.
+    const auto reciprocal = static_cast<u64>((u128(1) << 127) / divisor);
     for (; i < 23; ++i) q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(SplitStep(r, divisor, reciprocal));
 }
 

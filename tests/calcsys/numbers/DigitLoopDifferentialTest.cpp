@@ -96,7 +96,9 @@ void ExpectSameCount(u128 v, u128 rest, int i)
 TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
 {
     std::vector<u128> subtrahends{kRegisterOne, kRegisterTen, BcdAdd(kRegisterTen, 1), kNines, kAllNines, 0, 1, 9,
-                                  u128(1) << 64, u128(0x14142135) << 56};
+                                  u128(1) << 64, u128(0x14142135) << 56,
+                                  // a reciprocal from a double would be too high by 2^-52 of itself
+                                  (u128(0x9000) << 64) | 0x9900909000099000ULL};
     for (int k : {0, 1, 12, 23}) subtrahends.push_back(kArcTable.entry[k]);
     subtrahends.push_back(kLogTable.entry[23]);
     for (u128 v : subtrahends) {
