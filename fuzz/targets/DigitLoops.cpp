@@ -1,7 +1,9 @@
 // The digit loops of the function routines: the digit split of a register
 // against the logarithm and arc tangent tables, the digits of a loop whose
 // subtrahend no longer changes, the multiply-back of the factors of 10^f, the
-// vector rotation of the sine by the same kind of digits, and the conversions
+// vector rotation of the sine by the same kind of digits, the logarithm's
+// pseudo-division, the arc tangent's turning back, the pseudo-multiplication
+// against a table, and the conversions
 // between BCD words and binary, each run in the fast form the kernels use and
 // in the straightforward register form, on any digits and any start place.
 // The two must agree byte for byte. The registers are made of decimal digits
@@ -9,6 +11,7 @@
 // words of the conversion are any bytes.
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/PseudoDivision.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzTarget.h"
@@ -33,7 +36,7 @@ u128 DecimalRegister(KesFuzzInput& input)
 KES_FUZZ_TARGET(DigitLoops)
 {
     KesFuzzInput input(data, size);
-    const unsigned loop = input.Byte() % 5;
+    const unsigned loop = input.Byte() % 6;
     const int k0 = input.Byte() % 48;
     if (loop < 2) {
         const DigitTable& table = loop == 0 ? kLogTable : kArcTable;
@@ -50,6 +53,13 @@ KES_FUZZ_TARGET(DigitLoops)
         // And the lane conversion back to eight digits against one digit at a time.
         const auto v = static_cast<std::uint32_t>(w % 100000000U);
         KES_FUZZ_CHECK(BinToBcd8(v) == digit_loop_reference::BinToBcd8(v));
+        return 0;
+    }
+    if (loop == 5) {
+        const u128 y = DecimalRegister(input);
+        const u128 z = DecimalRegister(input);
+        KES_FUZZ_CHECK(pseudo_division::LogDigits(y, z, k0) == digit_loop_reference::LogDigits(y, z, k0));
+        KES_FUZZ_CHECK(pseudo_division::TurnBackDigits(z, k0) == digit_loop_reference::TurnBackDigits(z, k0));
         return 0;
     }
     if (loop == 3) {
@@ -69,6 +79,8 @@ KES_FUZZ_TARGET(DigitLoops)
     factor_product::Rotation(q, k0, x, y);
     digit_loop_reference::Rotation(q, k0, refX, refY);
     KES_FUZZ_CHECK(x == refX && y == refY);
+    KES_FUZZ_CHECK(TableSum(q, k0, kLogTable) == digit_loop_reference::TableSum(q, k0, kLogTable));
+    KES_FUZZ_CHECK(TableSum(q, k0, kArcTable) == digit_loop_reference::TableSum(q, k0, kArcTable));
     return 0;
 }
 

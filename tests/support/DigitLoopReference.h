@@ -55,6 +55,51 @@ inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
     }
 }
 
+// The logarithm's pseudo-division: y (units in nibble 1) grows by factors
+// 1 + 10^-k while they fit below y + z; z holds the rest scaled by 10^k. The
+// digit of each k is the number of factors taken.
+inline QuotientDigits LogDigits(u128 y, u128 z, int k0)
+{
+    QuotientDigits q{};
+    int i = 0;
+    for (; i < 23 && k0 + i < 24; ++i) {
+        const int k = k0 + i;
+        unsigned d = 0;
+        while (z >= y && d < kDigitStepLimit) {
+            z = BcdSub(z, y);
+            y = BcdAdd(y, ShiftRight(y, k));
+            ++d;
+        }
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
+        z = ShiftLeftOne(z);
+    }
+    CountRemainingDigits(q, i, y, z); // from k = 24 on, y no longer grows
+    return q;
+}
+
+// The arc tangent's digits: (1, y) turned back towards the axis by
+// arctan(10^-k) while Y is not below X.
+inline QuotientDigits TurnBackDigits(u128 y, int k0)
+{
+    QuotientDigits q{};
+    u128 x = kRegisterOne;
+    int i = 0;
+    for (; i < 23 && 2 * (k0 + i) < 24; ++i) {
+        const int k = k0 + i;
+        unsigned d = 0;
+        while (y >= x && d < kDigitStepLimit) {
+            const u128 old = y;
+            y = BcdSub(y, x);
+            x = BcdAdd(x, ShiftRight(old, 2 * k));
+            ++d;
+        }
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
+        y = ShiftLeftOne(y);
+    }
+    CountRemainingDigits(q, i, x, y); // from 2k = 24 on, X no longer grows
+    return q;
+}
+
 // The multiply-back of 10^f: for the digits from the last back to the first,
 // the accumulator shifted right one digit, then per unit of q_k the factor
 // added to it and the factor grown by itself shifted right k digits.
@@ -101,16 +146,33 @@ inline void Rotation(const QuotientDigits& q, int k0, u128& xOut, u128& yOut)
 }
 
 // The digit split against a table by repeated subtraction of the entry's
-// multiples on the register.
+// multiples on the register (fifteen of any entry fit in 24 digits).
 inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
 {
     QuotientDigits q{};
-    for (int i = 0; i < 23; ++i) {
+    Multiples entry{};
+    for (int i = 0, last = -1; i < 23; ++i) {
         const int k = k0 + i < 23 ? k0 + i : 23;
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, table.times[k]));
+        if (k != last) entry = MultiplesOf(table.entry[k]);
+        last = k;
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, entry.of));
         rest = ShiftLeftOne(rest);
     }
     return q;
+}
+
+// Pseudo-multiplication against a table on the register: the digits from the
+// last back to the first, the accumulator shifted right one digit and entry
+// min(k, 23) added q_k times.
+inline u128 TableSum(const QuotientDigits& q, int k0, const DigitTable& table)
+{
+    u128 acc = 0;
+    for (int i = 22; i >= 0; --i) {
+        const int k = k0 + i < 23 ? k0 + i : 23;
+        acc >>= 4;
+        for (unsigned d = q[static_cast<std::size_t>(i)]; d > 0; --d) acc = BcdAdd(acc, table.entry[k]);
+    }
+    return acc;
 }
 
 // v < 10^8 as eight packed BCD digits, one digit at a time.

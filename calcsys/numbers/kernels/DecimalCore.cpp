@@ -316,32 +316,6 @@ u128 DivideMarked(u128 ra, u128 rb, bool smaller)
 
 // ---------------------------------------------------------------- square root
 
-// t to the nearest double or next to it, without the compiler's 128-bit
-// conversion helper.
-double ToDouble(u128 t)
-{
-    return static_cast<double>(static_cast<u64>(t >> 64)) * 0x1p64 + static_cast<double>(static_cast<u64>(t));
-}
-
-// floor(n / d) and the remainder, for a quotient below 2^53: a floating
-// estimate (a few units off at most) corrected on the exact remainder, in
-// place of the compiler's 128-bit division helpers.
-u64 SmallQuotient(u128 n, u128 d, u128& rem)
-{
-    u64 q = static_cast<u64>(ToDouble(n) / ToDouble(d));
-    u128 product = u128(q) * d;
-    while (product > n) {
-        --q;
-        product -= d;
-    }
-    rem = n - product;
-    while (rem >= d) {
-        ++q;
-        rem -= d;
-    }
-    return q;
-}
-
 u64 IntegerSqrt80(u128 t)
 {
     u64 s = static_cast<u64>(std::sqrt(ToDouble(t)));

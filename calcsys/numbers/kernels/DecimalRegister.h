@@ -172,6 +172,32 @@ inline u128 BcdSub(u128 a, u128 b)
     return (u128(high) << 64) | low;
 }
 
+// t to the nearest double or next to it, without the compiler's 128-bit
+// conversion helper.
+inline double ToDouble(u128 t)
+{
+    return static_cast<double>(static_cast<u64>(t >> 64)) * 0x1p64 + static_cast<double>(static_cast<u64>(t));
+}
+
+// floor(n / d) and the remainder, for a quotient below 2^53: a floating
+// estimate (a few units off at most) corrected on the exact remainder, in
+// place of the compiler's 128-bit division helpers.
+inline u64 SmallQuotient(u128 n, u128 d, u128& rem)
+{
+    u64 q = static_cast<u64>(ToDouble(n) / ToDouble(d));
+    u128 product = u128(q) * d;
+    while (product > n) {
+        --q;
+        product -= d;
+    }
+    rem = n - product;
+    while (rem >= d) {
+        ++q;
+        rem -= d;
+    }
+    return q;
+}
+
 inline int LeadingZeroNibbles(u128 r)
 {
     u64 hi = static_cast<u64>(r >> 32);

@@ -43,6 +43,13 @@ constexpr u64 Pow10(int n)
     return p;
 }
 
+// 10^n for n = 0 to 19.
+inline constexpr std::array<u64, 20> kPowers10 = [] {
+    std::array<u64, 20> p{};
+    for (int n = 0; n < 20; ++n) p[static_cast<std::size_t>(n)] = Pow10(n);
+    return p;
+}();
+
 // A number below 10^24 as hi 10^12 + lo.
 struct Limbs {
     u64 hi, lo;

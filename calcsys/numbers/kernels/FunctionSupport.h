@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/DecimalRegister.h"
+#include "calcsys/numbers/kernels/FactorProduct.h"
 
 namespace function_support {
 
@@ -48,21 +50,15 @@ constexpr u128 DecimalsRegister(const char* digits)
     return r;
 }
 
-// Entry k of a table and its multiples 0 to 15 taken to 24 digits, which is
-// what adding the entry q times to a register adds.
+// Entry k of a table as a register, in binary and as 12-digit limbs.
 struct DigitTable {
     u128 entry[24];
-    u128 times[24][16];
     u128 value[24];      // entry k as a binary integer
     u64 reciprocal[24];  // 2^127 / value, truncated
+    u64 valueHi[24];     // value / 10^12
+    u64 valueLo[24];     // value mod 10^12
+    int constantFrom;    // the first k from which every entry is entry 23
 };
-
-constexpr u128 BinaryToRegister(u128 v)
-{
-    u128 r = 0;
-    for (int shift = 0; v != 0; shift += 4, v /= 10) r |= (v % 10) << shift;
-    return r;
-}
 
 constexpr DigitTable MakeDigitTable(const std::array<const char*, 24>& digits)
 {
@@ -73,8 +69,11 @@ constexpr DigitTable MakeDigitTable(const std::array<const char*, 24>& digits)
         t.entry[k] = DecimalsRegister(digits[k]);
         t.value[k] = v;
         t.reciprocal[k] = static_cast<u64>((u128(1) << 127) / v);
-        for (unsigned q = 0; q < 16; ++q) t.times[k][q] = BinaryToRegister(v * q) & kMask96;
+        t.valueHi[k] = static_cast<u64>(v / factor_product::kLimb);
+        t.valueLo[k] = static_cast<u64>(v % factor_product::kLimb);
     }
+    t.constantFrom = 23;
+    while (t.constantFrom > 0 && t.value[t.constantFrom - 1] == t.value[23]) --t.constantFrom;
     return t;
 }
 
@@ -166,6 +165,35 @@ inline unsigned SplitStep(u128& r, u128 v, u64 reciprocal)
     return d;
 }
 
+// The digits from index i on of a split by a divisor that no longer changes,
+// as one long division, when the first digit is at most 9 and ten divisors
+// fit in 24 digits: every rest then stays below the divisor, no digit reaches
+// 10 and none falls off, so the digits are those of r 10^(22 - i) / divisor.
+// Worked as two quotients of at most fifteen digits. False (q untouched) for
+// any other operands.
+inline bool LongDivisionDigits(QuotientDigits& q, int i, u128 divisor, u128 r)
+{
+    constexpr u128 kTen24 = u128(kE16) * kE8;
+    if (divisor == 0 || divisor * 10 > kTen24 || r >= divisor * 10) return false;
+    const int n = 23 - i;            // digits wanted
+    const int first = n < 15 ? n : 15; // digits of the first quotient
+    u128 rem;
+    const u64 high = SmallQuotient(r * factor_product::kPowers10[first - 1], divisor, rem);
+    u64 low = 0;
+    if (n > first) {
+        u128 unused;
+        low = SmallQuotient(rem * factor_product::kPowers10[n - first], divisor, unused);
+    }
+    const u64 highBcd = BinToBcd16(high);
+    const u64 lowBcd = BinToBcd8(static_cast<std::uint32_t>(low));
+    for (int j = 0; j < first; ++j)
+        q[static_cast<std::size_t>(i + j)] = static_cast<std::uint8_t>((highBcd >> (4 * (first - 1 - j))) & 0xF);
+    for (int j = 0; j < n - first; ++j)
+        q[static_cast<std::size_t>(i + first + j)] =
+            static_cast<std::uint8_t>((lowBcd >> (4 * (n - first - 1 - j))) & 0xF);
+    return true;
+}
+
 // The digit split of a register against a table: for k = k0, k0 + 1, ... the
 // count of entries min(k, 23) taken from the rest (at most kDigitStepLimit),
 // then the rest moved one digit left, the digit falling off lost. The register
@@ -174,22 +202,28 @@ inline QuotientDigits SplitDigits(u128 rest, int k0, const DigitTable& table)
 {
     u128 r = RegisterToBin(rest);
     QuotientDigits q{};
-    for (int i = 0; i < 23; ++i) {
+    int i = 0;
+    const auto step = [&] {
         const int k = k0 + i < 23 ? k0 + i : 23;
         q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(SplitStep(r, table.value[k], table.reciprocal[k]));
-    }
+    };
+    for (; i < 23 && k0 + i < table.constantFrom; ++i) step();
+    // From there on the entry no longer changes: one long division.
+    if (i < 23 && LongDivisionDigits(q, i, table.value[23], r)) return q;
+    for (; i < 23; ++i) step();
     return q;
 }
 
-// The digits from index i on of a digit loop whose subtrahend v no longer
-// changes: each counts how often v can be taken from rest (at most
-// kDigitStepLimit), then rest moves one digit left; both registers hold
-// decimal digits. Worked as the split against a table, with one reciprocal.
-inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
+// The digits from index i on of a digit loop whose subtrahend no longer
+// changes: each counts how often the divisor can be taken from the rest r (at
+// most kDigitStepLimit), then the rest moves one digit left; both are binary
+// numbers below 10^24. Worked as the split against a table, with one
+// reciprocal.
+inline void CountRemainingBinary(QuotientDigits& q, int i, u128 divisor, u128 r)
 {
     if (i >= 23) return;
-    const u128 divisor = RegisterToBin(v);
-    u128 r = RegisterToBin(rest);
+    if (LongDivisionDigits(q, i, divisor, r)) [[likely]]
+        return;
     if (divisor >> 64 == 0) [[unlikely]] {
         // A subtrahend far below any the routines form: exact quotients.
         for (; i < 23; ++i) {
@@ -199,25 +233,87 @@ inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
         }
         return;
     }
-    // 2^127 / v from a double, taken down past its rounding error (a few
-    // units at most), so that it is not above the true one.
-    const double dv = static_cast<double>(static_cast<u64>(divisor >> 64)) * 0x1p64 +
-                      static_cast<double>(static_cast<u64>(divisor));
-    const u64 reciprocal = static_cast<u64>(0x1p127 / dv) - 16;
+    // 2^127 / v exactly: an estimate from a double can be some thousand units
+    // above it for a small v, and a quotient digit estimated too high would
+    // leave the rest wrapped. Rare (the long division takes the routines'
+    // operands), so the one 128-bit division costs nothing.
+    const auto reciprocal = static_cast<u64>((u128(1) << 127) / divisor);
     for (; i < 23; ++i) q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(SplitStep(r, divisor, reciprocal));
+}
+
+// The same for registers v and rest holding decimal digits.
+inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
+{
+    CountRemainingBinary(q, i, RegisterToBin(v), RegisterToBin(rest));
 }
 
 // Pseudo-multiplication against a table: the digits from the last back to the
 // first, the accumulator shifted right one digit before each and table entry
-// min(k, 23) added q_k times. The result holds sum q_k entry_k 10^(k0 - k).
+// min(k, 23) added q_k times (T_i = q_i entry, below 10^24 for any digit up to
+// the step limit). The result holds sum q_k entry_k 10^(k0 - k). Read as
+// integers the steps are A = A / 10 + T_i, truncating, every sum modulo 10^24;
+// worked here on 12-digit limbs.
+inline factor_product::Limbs TableTerm(const QuotientDigits& q, int i, int k0, const DigitTable& table)
+{
+    const int k = k0 + i < 23 ? k0 + i : 23;
+    const u64 d = q[static_cast<std::size_t>(i)];
+    return {d * table.valueHi[k], d * table.valueLo[k]};
+}
+
+// The steps one by one, settled, every sum modulo 10^24.
+inline u128 SettledTableSum(const QuotientDigits& q, int k0, const DigitTable& table)
+{
+    using namespace factor_product;
+    Limbs acc{0, 0};
+    for (int i = 22; i >= 0; --i) {
+        const Limbs t = TableTerm(q, i, k0, table);
+        acc = AddMod(ShiftRightDigits<1>(acc), {(t.hi + t.lo / kLimb) % kLimb, t.lo % kLimb});
+    }
+    return ToRegister(acc);
+}
+
+// Whether every digit is at most 9, eight at a time: a byte above 9 sets bit
+// 7 of itself plus 0x76 (or of itself). A carry into the next byte can only
+// set a bit 7 there, never clear one: at worst a false no.
+inline bool AllAtMostNine(const QuotientDigits& q)
+{
+    constexpr u64 kToBit7 = 0x7676767676767676ULL, kBit7 = 0x8080808080808080ULL;
+    u64 w[3];
+    std::memcpy(&w[0], q.data(), 8);
+    std::memcpy(&w[1], q.data() + 8, 8);
+    std::memcpy(&w[2], q.data() + q.size() - 8, 8);
+    return (((w[0] + kToBit7) | w[0] | (w[1] + kToBit7) | w[1] | (w[2] + kToBit7) | w[2]) & kBit7) == 0;
+}
+
+// With every digit at most 9 no sum reaches 10^24 (the entries are below
+// 6.4 x 10^22, so A stays below 9 x 6.4 x 10^22 x 1.12), and the truncations
+// nest: three steps are A = (A + 10 T_(i+2) + 100 T_(i+1) + 1000 T_i) / 1000,
+// one truncating division on unsettled limbs where the register takes three
+// carry chains. Other digits (no routine forms them) take the steps one by one.
 inline u128 TableSum(const QuotientDigits& q, int k0, const DigitTable& table)
 {
-    u128 acc = 0;
-    for (int i = 22; i >= 0; --i) {
-        const int k = k0 + i < 23 ? k0 + i : 23;
-        acc = BcdAdd(acc >> 4, table.times[k][q[static_cast<std::size_t>(i)]]);
+    using namespace factor_product;
+    if (!AllAtMostNine(q)) [[unlikely]]
+        return SettledTableSum(q, k0, table);
+    u64 hi = 0, lo = 0;
+    const auto add = [&](int i, u64 scale) {
+        const Limbs t = TableTerm(q, i, k0, table);
+        hi += t.hi * scale;
+        lo += t.lo * scale;
+    };
+    for (int i = 20; i >= 2; i -= 3) { // digits 22 down to 2
+        add(i + 2, 10);
+        add(i + 1, 100);
+        add(i, 1000);
+        const u64 h = hi / 1000;
+        lo = (hi - h * 1000) * (kLimb / 1000) + lo / 1000;
+        hi = h;
     }
-    return acc;
+    add(1, 10);
+    add(0, 100);
+    const u64 h = hi / 100;
+    lo = (hi - h * 100) * (kLimb / 100) + lo / 100;
+    return ToRegister({h + lo / kLimb, lo % kLimb});
 }
 
 // A register whose nibble 0 is the units place, as a positive value divided

@@ -9,37 +9,16 @@
 
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/PseudoDivision.h"
 
 using namespace function_support;
 
 namespace {
 
-// Pseudo-division: y (the value to start from, units in nibble 1) grows by
-// factors 1 + 10^-k while they fit below y + z; z holds the rest scaled by
-// 10^k. The digit of each k is the number of factors taken.
-QuotientDigits PseudoDivide(u128 y, u128 z, int k0)
-{
-    QuotientDigits q{};
-    int i = 0;
-    for (; i < 23 && k0 + i < 24; ++i) {
-        const int k = k0 + i;
-        unsigned d = 0;
-        while (z >= y && d < kDigitStepLimit) {
-            z = BcdSub(z, y);
-            y = BcdAdd(y, ShiftRight(y, k));
-            ++d;
-        }
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
-        z = ShiftLeftOne(z);
-    }
-    CountRemainingDigits(q, i, y, z); // from k = 24 on, y no longer grows
-    return q;
-}
-
 // log10(1 + z/y) from pseudo-division that starts k0 places down.
 void LogFrom(u128 y, u128 z, int k0, BcdExtended* out)
 {
-    StoreLowered(out, TableSum(PseudoDivide(y, z, k0), k0, kLogTable), k0);
+    StoreLowered(out, TableSum(pseudo_division::LogDigits(y, z, k0), k0, kLogTable), k0);
 }
 
 // log10((y + z) / y) for registers with the units in nibble 1; z is moved up

@@ -10,6 +10,7 @@
 
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/PseudoDivision.h"
 
 using namespace function_support;
 
@@ -222,22 +223,7 @@ void ArcTangent(BcdExtended* a, bool negative)
         const int e = mag - 1000;
         const int k0 = -e;
         // Turn (1, x) back towards the axis by arctan(10^-k) while it is above.
-        QuotientDigits q{};
-        u128 y = f.r, x = kRegisterOne;
-        int i = 0;
-        for (; i < 23 && 2 * (k0 + i) < 24; ++i) {
-            const int k = k0 + i;
-            unsigned d = 0;
-            while (y >= x && d < kDigitStepLimit) {
-                const u128 old = y;
-                y = BcdSub(y, x);
-                x = BcdAdd(x, ShiftRight(old, 2 * k));
-                ++d;
-            }
-            q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(d);
-            y = ShiftLeftOne(y);
-        }
-        CountRemainingDigits(q, i, x, y); // from 2k = 24 on, X no longer grows
+        const QuotientDigits q = pseudo_division::TurnBackDigits(f.r, k0);
         NormaliseAndStore(a, TableSum(q, k0, kArcTable), 1000 + e + 1, false);
     }
     if (inverted) {

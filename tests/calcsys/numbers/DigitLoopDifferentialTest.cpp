@@ -3,7 +3,9 @@
 // (binary quotients from reciprocals), the digits of a loop whose subtrahend
 // no longer changes (the same, with one reciprocal), the multiply-back of
 // 10^f (binary limbs, whole runs of units in one step) and the vector rotation
-// of the sine (binary limbs). Hard cases first, then a fixed-seed
+// of the sine (binary limbs), the logarithm's pseudo-division and the arc
+// tangent's turning back (binary limbs, runs of units in closed form), and the
+// pseudo-multiplication against a table (three digits a step). Hard cases first, then a fixed-seed
 // sweep; any difference in a digit or a register nibble is a fault.
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/PseudoDivision.h"
 #include "tests/support/DigitLoopReference.h"
 
 namespace digit_loop_differential_test {
@@ -46,12 +49,13 @@ std::vector<u128> HardRegisters()
     for (int k = 0; k < 24; ++k) rs.push_back(u128(9) << NibbleShift(k));
     for (const DigitTable* t : {&kLogTable, &kArcTable})
         for (int k = 0; k < 24; ++k) {
+            const digit_loop_reference::Multiples m = digit_loop_reference::MultiplesOf(t->entry[k]);
             rs.push_back(t->entry[k]);
             rs.push_back(BcdSub(t->entry[k], 1));
             rs.push_back(BcdAdd(t->entry[k], 1));
-            rs.push_back(t->times[k][9]);
-            rs.push_back(BcdSub(t->times[k][9], 1));
-            rs.push_back(BcdSub(t->times[k][10], 1));
+            rs.push_back(m.of[9]);
+            rs.push_back(BcdSub(m.of[9], 1));
+            rs.push_back(BcdSub(m.of[10], 1));
         }
     return rs;
 }
@@ -91,8 +95,10 @@ void ExpectSameCount(u128 v, u128 rest, int i)
 // either side of each multiple (quotient digits 0 to 9 and past the limit).
 TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
 {
-    std::vector<u128> subtrahends{kRegisterOne, kRegisterTen, kNines, kAllNines, 0, 1, 9, u128(1) << 64,
-                                  u128(0x14142135) << 56};
+    std::vector<u128> subtrahends{kRegisterOne, kRegisterTen, BcdAdd(kRegisterTen, 1), kNines, kAllNines, 0, 1, 9,
+                                  u128(1) << 64, u128(0x14142135) << 56,
+                                  // a reciprocal from a double would be too high by 2^-52 of itself
+                                  (u128(0x9000) << 64) | 0x9900909000099000ULL};
     for (int k : {0, 1, 12, 23}) subtrahends.push_back(kArcTable.entry[k]);
     subtrahends.push_back(kLogTable.entry[23]);
     for (u128 v : subtrahends) {
@@ -109,6 +115,39 @@ TEST(DigitLoopDifferential, RemainingDigitsAgreeOnHardSubtrahends)
         for (u128 rest : rests)
             for (int i : {0, 5, 11, 12, 22, 23}) ExpectSameCount(v, rest, i);
     }
+}
+
+void ExpectSamePseudoDivision(u128 y, u128 z, int k0)
+{
+    EXPECT_EQ(Text(pseudo_division::LogDigits(y, z, k0)), Text(digit_loop_reference::LogDigits(y, z, k0)))
+        << "y " << Text(y) << ", z " << Text(z) << ", k0 " << k0;
+}
+
+void ExpectSameTurnBack(u128 y, int k0)
+{
+    EXPECT_EQ(Text(pseudo_division::TurnBackDigits(y, k0)), Text(digit_loop_reference::TurnBackDigits(y, k0)))
+        << "y " << Text(y) << ", k0 " << k0;
+}
+
+// The starting values the logarithms form (1, the mantissa itself, 1 + x just
+// above and below 1, 9.99..., 10 in nibble 0) and the register's extremes,
+// against the hard rests, from the first place to past the closed form's start
+// (12) and the end of the loop (24).
+TEST(DigitLoopDifferential, PseudoDivisionAgreesOnHardOperands)
+{
+    std::vector<u128> starts{kRegisterOne, kRegisterTen, kNines, kAllNines, 0, 1, BcdAdd(kRegisterOne, 1),
+                             BcdSub(kRegisterOne, 1), u128(0x5) << NibbleShift(1), kNines >> 4};
+    for (u128 y : starts)
+        for (u128 z : HardRegisters())
+            for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24}) ExpectSamePseudoDivision(y, z, k0);
+}
+
+// Arguments of the arc tangent at and next to 1 and 0, nines in every place
+// and the hard registers, from 50 grads (k0 0) past 2k = 24.
+TEST(DigitLoopDifferential, TurnBackAgreesOnHardArguments)
+{
+    for (u128 y : HardRegisters())
+        for (int k0 : {0, 1, 2, 5, 6, 11, 12, 13, 30}) ExpectSameTurnBack(y, k0);
 }
 
 void ExpectSameRotation(const QuotientDigits& q, int k0)
@@ -149,6 +188,22 @@ TEST(DigitLoopDifferential, RotationAgreesOnHardDigits)
 {
     for (const QuotientDigits& q : HardDigits(kArcTable))
         for (int k0 : {0, 1, 2, 5, 6, 11, 12, 13, 23, 30}) ExpectSameRotation(q, k0);
+}
+
+void ExpectSameTableSum(const QuotientDigits& q, int k0)
+{
+    for (const DigitTable* t : {&kLogTable, &kArcTable})
+        EXPECT_EQ(Text(TableSum(q, k0, *t)), Text(digit_loop_reference::TableSum(q, k0, *t)))
+            << "digits " << Text(q) << ", k0 " << k0 << (t == &kLogTable ? ", log" : ", arc");
+}
+
+// Nines everywhere (the largest sum the three-digit steps form), digits past
+// 9 (taken one step at a time) and the hard digits, from the first entry to
+// past the last.
+TEST(DigitLoopDifferential, TableSumAgreesOnHardDigits)
+{
+    for (const QuotientDigits& q : HardDigits(kLogTable))
+        for (int k0 : {0, 1, 2, 11, 21, 22, 23, 24, 40}) ExpectSameTableSum(q, k0);
 }
 
 TEST(DigitLoopDifferential, MultiplyBackAgreesOnHardDigits)
@@ -204,9 +259,12 @@ TEST(DigitLoopDifferential, FixedSeedSweep)
         for (auto& d : q) d = static_cast<std::uint8_t>(rng() % limit);
         ExpectSameProduct(q, k0);
         ExpectSameRotation(q, k0);
+        ExpectSameTableSum(q, k0);
         u128 v = 0;
         for (int k = 0; k < 24; ++k) v |= u128(rng() % 10) << NibbleShift(k);
         ExpectSameCount(v >> (4 * (rng() % 3)), r, static_cast<int>(rng() % 24));
+        ExpectSamePseudoDivision(v >> (4 * (rng() % 2)), r, k0);
+        ExpectSameTurnBack(r, k0 % 14);
         if (HasFailure()) return;
     }
 }

@@ -1,0 +1,210 @@
+// The digit loops that count factors taken from a rest, worked in binary: the
+// pseudo-division of the logarithm and the arc tangent's turning back of the
+// vector (1, x). Private to the kernel sources.
+//
+// On the register, each digit of k counts units while rest >= sub (at most
+// kDigitStepLimit): the rest loses sub, and sub gains either itself shifted
+// right k digits (the logarithm: y grows by the factor 1 + 10^-k) or the old
+// rest shifted right 2k digits (the arc tangent: X gains Y 10^-2k); then the
+// rest moves one digit left, the digit falling off lost. Read as integers
+// below 10^24 these are truncating divisions by powers of ten, sums that lose
+// their carry beyond nibble 0 and a product by ten modulo 10^24, so binary
+// arithmetic gives the same digits.
+//
+// Within a digit both numbers are 12-digit limbs left unsettled, so that every
+// unit is a few sums and divisions by constants (the same floor divisions as
+// the sine's rotation); the rest is compared with sub as one 128-bit signed
+// difference. The rest only falls and sub only grows: when sub ends below
+// 10^24, no unit wrapped and the digits are those of the register; otherwise
+// (digits no routine forms) the units run again settled, every sum modulo
+// 10^24.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "calcsys/numbers/kernels/FactorProduct.h"
+#include "calcsys/numbers/kernels/FunctionSupport.h"
+
+namespace pseudo_division {
+
+using namespace factor_product;
+using function_support::kDigitStepLimit;
+using function_support::QuotientDigits;
+using i128 = __int128;
+
+// A register as limbs, and limbs as a binary number.
+inline Limbs RegisterLimbs(u128 r)
+{
+    u64 w[3];
+    decimal_register::RegisterToLimbs(r, w);
+    constexpr u64 kE4 = 10000;
+    return {w[0] * kE4 + w[1] / kE4, (w[1] % kE4) * 100000000ULL + w[2]};
+}
+
+inline u128 Binary(Limbs a)
+{
+    return u128(a.hi) * kLimb + a.lo;
+}
+
+// A number of limbs over 10^18 as a double, near enough for an estimate.
+inline double ApproxE18(Limbs a)
+{
+    return static_cast<double>(a.hi) * 1e-6 + static_cast<double>(a.lo) * 1e-18;
+}
+
+// The rest moved one digit left, the digit falling off lost. A rest below
+// 10^23 - 10^12 (every rest the routines form) loses no digit: its limbs are
+// only multiplied, the low one left unsettled (below 10^13) for the next digit,
+// which takes any low limb.
+inline Limbs TimesTenMod(Limbs a)
+{
+    constexpr u64 kNoDigitLost = kLimb / 10 - 1;
+    if (a.hi < kNoDigitLost) [[likely]]
+        return {a.hi * 10, a.lo * 10};
+    const u64 lo = a.lo * 10;
+    return {(a.hi * 10 + lo / kLimb) % kLimb, lo % kLimb};
+}
+
+// The units of one digit on settled limbs, every sum modulo 10^24: the
+// register's steps as they stand.
+template <int M, bool kFromRest>
+unsigned SettledUnits(Limbs& rest, Limbs& sub)
+{
+    rest = {rest.hi + rest.lo / kLimb, rest.lo % kLimb};
+    unsigned d = 0;
+    while (d < kDigitStepLimit && Binary(rest) >= Binary(sub)) {
+        const Limbs gain = ShiftRightDigits<M>(kFromRest ? rest : sub);
+        rest = SubMod(rest, sub);
+        sub = AddMod(sub, gain);
+        ++d;
+    }
+    return d;
+}
+
+// The units of one digit whose shift is M digits; the gain of sub comes from
+// the rest before the unit (kFromRest) or from sub itself.
+template <int M, bool kFromRest>
+unsigned DigitUnits(Limbs& rest, Limbs& sub)
+{
+    i64 rHi = static_cast<i64>(rest.hi), rLo = static_cast<i64>(rest.lo);
+    i64 sHi = static_cast<i64>(sub.hi), sLo = static_cast<i64>(sub.lo);
+    unsigned d = 0;
+    while (d < kDigitStepLimit && i128(rHi - sHi) * i64(kLimb) + (rLo - sLo) >= 0) {
+        i64 gHi, gLo;
+        if constexpr (kFromRest)
+            ShiftRightSigned<M>(rHi, rLo, gHi, gLo);
+        else
+            ShiftRightSigned<M>(sHi, sLo, gHi, gLo);
+        rHi -= sHi;
+        rLo -= sLo;
+        sHi += gHi;
+        sLo += gLo;
+        ++d;
+    }
+    Limbs nr, ns;
+    if (Settle(rHi, rLo, nr) && Settle(sHi, sLo, ns)) [[likely]] {
+        rest = nr;
+        sub = ns;
+        return d;
+    }
+    return SettledUnits<M, kFromRest>(rest, sub);
+}
+
+// The units of a digit where sub grows by itself shifted right M digits, M
+// from 12 on. With sub = D 10^M + L, D (below 10^12) stays while
+// L + (j - 1) D < 10^M, so the first q units take S(q) = q sub + D q (q - 1) / 2
+// from the rest. The count is the largest q not above the limit with S(q) not
+// above the rest: estimated from the rest times a reciprocal of sub (taken
+// once for all these digits: sub grows by less than 10^-10 of itself over
+// them), corrected on the exact sums, and taken when D held for every unit it
+// counted; otherwise the units run one by one.
+template <int M>
+unsigned GrowBySelfUnits(Limbs& rest, Limbs& sub, double reciprocal)
+{
+    constexpr u64 p = Pow10(M - 12);
+    const u64 d = sub.hi / p;
+    const u128 lowPart = u128(sub.hi % p) * kLimb + sub.lo; // sub = d 10^M + lowPart
+    // rest - S(q) as limbs of either sign, and whether it is not below 0.
+    const auto left = [&](unsigned q, i64& hi, i64& lo) {
+        hi = static_cast<i64>(rest.hi) - static_cast<i64>(q * sub.hi);
+        lo = static_cast<i64>(rest.lo) - static_cast<i64>(q * sub.lo + d * (q * (q - 1) / 2));
+        return i128(hi) * i64(kLimb) + lo >= 0;
+    };
+    const double estimate = ApproxE18(rest) * reciprocal;
+    // A quotient at the limit or past it, or none (0 times infinity), counts from the limit down.
+    unsigned q = estimate < kDigitStepLimit ? static_cast<unsigned>(estimate) : kDigitStepLimit;
+    i64 hi, lo;
+    while (q > 0 && !left(q, hi, lo)) --q;
+    while (q < kDigitStepLimit && left(q + 1, hi, lo)) ++q;
+    Limbs nr, ns;
+    if (lowPart + u128(q) * d < u128(p) * kLimb && left(q, hi, lo) && Settle(hi, lo, nr) &&
+        Settle(static_cast<i64>(sub.hi), static_cast<i64>(sub.lo + q * d), ns)) [[likely]] {
+        rest = nr;
+        sub = ns;
+        return q;
+    }
+    return DigitUnits<M, false>(rest, sub);
+}
+
+using DigitStep = unsigned (*)(Limbs&, Limbs&);
+using RunStep = unsigned (*)(Limbs&, Limbs&, double);
+
+template <bool kFromRest, std::size_t... M>
+constexpr std::array<DigitStep, sizeof...(M)> MakeDigitSteps(std::index_sequence<M...>)
+{
+    return {&DigitUnits<static_cast<int>(M), kFromRest>...};
+}
+
+template <std::size_t... M>
+constexpr std::array<RunStep, sizeof...(M)> MakeRunSteps(std::index_sequence<M...>)
+{
+    return {&GrowBySelfUnits<static_cast<int>(M) + 12>...};
+}
+
+// The units of a digit whose shift is M at index M (0 to 11 growing by
+// itself, 0 to 23 by the rest), and GrowBySelfUnits<M> at index M - 12.
+inline constexpr std::array<DigitStep, 12> kGrowBySelf = MakeDigitSteps<false>(std::make_index_sequence<12>{});
+inline constexpr std::array<DigitStep, 24> kGrowByRest = MakeDigitSteps<true>(std::make_index_sequence<24>{});
+inline constexpr std::array<RunStep, 12> kGrowBySelfRuns = MakeRunSteps(std::make_index_sequence<12>{});
+
+// The pseudo-division of log10((y + z) / y): for k = k0, k0 + 1, ... below 24
+// the count of factors 1 + 10^-k that y takes while they fit below y + z (z
+// holding the rest, scaled by 10^k); from k = 24 on y no longer grows.
+inline QuotientDigits LogDigits(u128 y, u128 z, int k0)
+{
+    QuotientDigits q{};
+    Limbs sub = RegisterLimbs(y), rest = RegisterLimbs(z);
+    int i = 0;
+    for (; i < 23 && k0 + i < 12; ++i) {
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kGrowBySelf[static_cast<std::size_t>(k0 + i)](rest, sub));
+        rest = TimesTenMod(rest);
+    }
+    const double reciprocal = 1.0 / ApproxE18(sub);
+    for (; i < 23 && k0 + i < 24; ++i) {
+        const auto step = kGrowBySelfRuns[static_cast<std::size_t>(k0 + i - 12)];
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(step(rest, sub, reciprocal));
+        rest = TimesTenMod(rest);
+    }
+    function_support::CountRemainingBinary(q, i, Binary(sub), Binary(rest));
+    return q;
+}
+
+// The arc tangent's digits: the vector (1, y) turned back towards the axis by
+// arctan(10^-k) while Y is not below X, for k = k0, k0 + 1, ... with 2k below
+// 24; from there on X no longer grows.
+inline QuotientDigits TurnBackDigits(u128 y, int k0)
+{
+    QuotientDigits q{};
+    Limbs x = RegisterLimbs(function_support::kRegisterOne), rest = RegisterLimbs(y);
+    int i = 0;
+    for (; i < 23 && 2 * (k0 + i) < 24; ++i) {
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kGrowByRest[static_cast<std::size_t>(2 * (k0 + i))](rest, x));
+        rest = TimesTenMod(rest);
+    }
+    function_support::CountRemainingBinary(q, i, Binary(x), Binary(rest));
+    return q;
+}
+
+} // namespace pseudo_division
