@@ -37,12 +37,8 @@ enum : int {
     kItemSketchLine = 86,
 };
 
-constexpr int kConfirmPopup = 5;
-constexpr int kConfirmFrame = 4;
 constexpr int kMessageDeleteTable = 308;
 constexpr int kMessageBlank = 309;
-constexpr int kMessageYes = 2;
-constexpr int kMessageNo = 3;
 constexpr int kViewWindowOtherKind = 17;
 
 int Is(int item, int value)
@@ -149,23 +145,5 @@ int MatPutElement(int n, int row, int column, const oneside_bcd* value)
 
 int ConfirmDeleteTable()
 {
-    PopupOpen(kConfirmPopup);
-    DrawPopupFrame(kConfirmFrame);
-    PrintMessageAt(1, 2, kMessageDeleteTable);
-    PrintMessageAt(1, 3, kMessageBlank);
-    PrintMessageAt(1, 4, kMessageYes);
-    PrintMessageAt(1, 5, kMessageNo);
-    for (;;) {
-        std::int32_t key = 0;
-        if (GetKey(&key) != 0)
-            continue;
-        if (key == KEY_CTRL_F1) {
-            PopupClose(kConfirmPopup);
-            return 0;
-        }
-        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT) {
-            PopupClose(kConfirmPopup);
-            return -2;
-        }
-    }
+    return ConfirmQuestion(kMessageDeleteTable, kMessageBlank) ? 0 : -2;
 }

@@ -26,8 +26,6 @@ constexpr int kMessageRename = 245;
 constexpr int kMessageDeleteOne = 248;
 constexpr int kMessageDeleteAll = 250;
 constexpr int kMessageDeleteAllLine2 = 251;
-constexpr int kMessageYes = 2;
-constexpr int kMessageNo = 3;
 constexpr int kErrorMemory = 4;
 constexpr int kErrorMismatch = 19;
 constexpr int kErrorNotFound = 21;
@@ -37,8 +35,6 @@ constexpr int kPasswordLine = 4;
 constexpr int kFieldColumn = 2;
 constexpr int kFieldWidth = 8;
 constexpr int kBaseNMarkColumn = 12;
-constexpr int kConfirmPopup = 5;
-constexpr int kConfirmFrame = 4;
 const char kEmptyField[] = "[        ]";
 // Name and password fields are edited in alpha lock.
 constexpr int kFieldInputMode = INPUT_MODE_ALPHA_LOCK;
@@ -337,20 +333,7 @@ int SearchProgramScreen(ProgramListWindow* window)
 
 int ConfirmProgramDelete(int which)
 {
-    PopupOpen(kConfirmPopup);
-    DrawPopupFrame(kConfirmFrame);
-    PrintMessageAt(1, 2, which == 2 ? kMessageDeleteAll : kMessageDeleteOne);
-    if (which == 2)
-        PrintMessageAt(1, 3, kMessageDeleteAllLine2);
-    PrintMessageAt(1, 4, kMessageYes);
-    PrintMessageAt(1, 5, kMessageNo);
-    for (;;) {
-        std::int32_t key = 0;
-        if (GetKey(&key) != 0)
-            continue;
-        if (key == KEY_CTRL_F1 || key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT) {
-            PopupClose(kConfirmPopup);
-            return key == KEY_CTRL_F1 ? kProgramKeyDone : kProgramKeyExit;
-        }
-    }
+    const bool yes = which == 2 ? ConfirmQuestion(kMessageDeleteAll, kMessageDeleteAllLine2)
+                                : ConfirmQuestion(kMessageDeleteOne, 0);
+    return yes ? kProgramKeyDone : kProgramKeyExit;
 }
