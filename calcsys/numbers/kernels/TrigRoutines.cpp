@@ -11,6 +11,7 @@
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 
 using namespace function_support;
 
@@ -63,19 +64,22 @@ unsigned LastTwoDigits(const BcdExtended& n)
     return tens * 10 + units;
 }
 
-// Two positive values (or zero) compared: a > b.
-bool Greater(const BcdExtended& a, const BcdExtended& b)
+// Two positive values (or zero, all 0) compared: a > b.
+bool Greater(const Value& a, const Value& b)
 {
-    Value va{0, 0, false, 0}, vb{0, 0, false, 0};
-    Decode(&a, va);
-    Decode(&b, vb);
-    return va.mag != vb.mag ? va.mag > vb.mag : va.r > vb.r;
+    return a.mag != b.mag ? a.mag > b.mag : a.r > b.r;
 }
 
 // The vector (1, 0) turned by r grads (0 < r, at most about 50): Y / X = tan r.
 // X comes out with the word of 100 and Y with r's, both a hundred times their
-// value, which their quotients do not see.
-void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
+// value, which their quotients do not see. Both come as the steps read their
+// operands, with a flag each: not zero.
+struct Vector {
+    Value x{}, y{};
+    bool xNonZero = false, yNonZero = false;
+};
+
+Vector Rotate(const BcdExtended& r)
 {
     Value v{};
     Decode(&r, v);
@@ -85,25 +89,32 @@ void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
     // Each unit of q_k multiplies X + iY by 1 + i 10^-k; Y is kept scaled by 10^k.
     u128 x, y;
     factor_product::Rotation(q, k0, x, y);
-    NormaliseAndStore(vx, x, 1001, false);
-    NormaliseAndStore(vy, y, v.mag, false);
+    Vector out;
+    out.xNonZero = NormalisedValue(x, 1001, false, out.x);
+    out.yNonZero = NormalisedValue(y, v.mag, false, out.y);
+    return out;
 }
 
-// 1 / sqrt(1 + c^2): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s).
-void OneOverRoot(const BcdExtended& vx, const BcdExtended& vy, BcdExtended* c)
+// a = 1 / sqrt(1 + c^2): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s). The
+// sum is formed by the packed adder; the other steps stay on the register.
+void OneOverRoot(bool xGreater, bool cNonZero, const Value& c, BcdExtended* a)
 {
-    const BcdExtended copy = *c;
-    RomMultiply(c, &copy);
-    BcdExtended s = kExtOne;
-    RomAdd(&s, c);
-    *c = kExtOne;
-    if (Greater(vx, vy)) {
-        RomDivide(c, &s);
-        RomSqrt(c);
+    Value square{};
+    const bool squareNonZero = cNonZero && MultiplyStep(c, c, square);
+    BcdExtended sum = kExtOne, squared;
+    StoreStep(&squared, squareNonZero, square);
+    RomAdd(&sum, &squared);
+    Value s{}, one{}, out{};
+    bool sNonZero = Decode(&sum, s);
+    Decode(&kExtOne, one);
+    bool nonZero;
+    if (xGreater) {
+        nonZero = QuotientValue(true, one, sNonZero, s, out) && SqrtStep(out, out);
     } else {
-        RomSqrt(&s);
-        RomDivide(c, &s);
+        sNonZero = sNonZero && SqrtStep(s, s);
+        nonZero = QuotientValue(true, one, sNonZero, s, out);
     }
+    StoreStep(a, nonZero, out);
 }
 
 enum class Function { Sine, Cosine, Tangent };
@@ -177,18 +188,17 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         else
             StoreZero(a);
     } else {
-        BcdExtended vx, vy;
-        Rotate(r, &vx, &vy);
-        if (f == Function::Tangent) {
-            *a = odd ? vx : vy;
-            RomDivide(a, odd ? &vy : &vx);
-        } else {
-            // The sine form c = X / Y or the cosine form c = Y / X.
-            const bool sineForm = (f == Function::Sine) != odd;
-            *a = sineForm ? vx : vy;
-            RomDivide(a, sineForm ? &vy : &vx);
-            OneOverRoot(vx, vy, a);
-        }
+        const Vector turned = Rotate(r);
+        Value c{};
+        // The tangent Y / X (X / Y in an odd quadrant); for the sine the form
+        // c = X / Y, for the cosine c = Y / X (swapped in an odd quadrant).
+        const bool overY = f == Function::Tangent ? odd : (f == Function::Sine) != odd;
+        const bool cNonZero = overY ? QuotientValue(turned.xNonZero, turned.x, turned.yNonZero, turned.y, c)
+                                    : QuotientValue(turned.yNonZero, turned.y, turned.xNonZero, turned.x, c);
+        if (f == Function::Tangent)
+            StoreStep(a, cNonZero, c);
+        else
+            OneOverRoot(Greater(turned.x, turned.y), cNonZero, c, a);
     }
     if (count % 2 != 0) Negate(a);
 }
