@@ -644,17 +644,15 @@ void RomRoundUpDigits(BcdExtended* a, std::uint16_t n)
 void RomRound15(BcdExtended* a)
 {
     if ((a->b[0] & 0xF0) != 0) return;
-    Value v;
-    if (!ReadInPlace(a, v)) return;
-    u128 r = BcdAdd(v.r, u128(5) << NibbleShift(16));
-    switch (Normalise(r, v.mag)) {
-    case NormResult::Number:
-        r &= ~u128(0xFFFFFFFFU);
-        StoreValue(a, r, v.mag, v.neg);
-        break;
-    case NormResult::Zero: StoreZero(a); break;
-    case NormResult::Overflow: StoreOverflow(a, v.neg); break;
-    }
+    Value v{}, out{};
+    if (ReadInPlace(a, v)) StoreStep(a, Round15Step(v, out), out);
+}
+
+bool decimal_register::Round15Step(const Value& v, Value& out)
+{
+    const bool nonZero = NormalisedValue(BcdAdd(v.r, u128(5) << NibbleShift(16)), v.mag, v.neg, out);
+    out.r &= ~u128(0xFFFFFFFFU); // digits 16-23 (none in the overflow mark)
+    return nonZero;
 }
 
 std::uint16_t RomCompare(const BcdUnpacked* in1, const BcdUnpacked* in2)
@@ -717,39 +715,33 @@ std::uint16_t RomComplexZeroTest(const BcdUnpacked* a)
     return (a->b[0] <= 0x10 && ExponentWord(*a) == 0) ? 1 : 2;
 }
 
-namespace {
-// Adds n to the exponent of a non-zero 12- or 14-byte form: beyond e = 999 the
-// overflow mark with the value's sign, below e = -999 zero.
-template <typename WorkingForm>
-void ScaleNonZero(WorkingForm* a, int mag, bool neg, int n)
+bool decimal_register::ScaleStep(const Value& v, int n, Value& out)
 {
-    const int e = mag - 1000 + n;
-    if (e > 999) {
-        std::memset(a->b, 0, sizeof a->b);
-        a->b[0] = kMarkOverflow;
-        SetExponentWord(*a, neg ? 0x6000 : 0x1000);
-    } else if (e < -999) {
-        std::memset(a->b, 0, sizeof a->b);
-    } else {
-        SetExponentWord(*a, EncodeWord(1000 + e, neg));
-    }
+    const int e = v.mag - 1000 + n;
+    if (e > 999) return OverflowValue(v.neg, out);
+    if (e < -999) return false;
+    out = Value{v.r, 1000 + e, v.neg, EncodeWord(1000 + e, v.neg)};
+    return true;
 }
-} // namespace
 
 std::uint16_t RomScalePow10Ext(BcdExtended* a, std::int16_t n)
 {
-    Value v;
-    if (ReadInPlace(a, v)) ScaleNonZero(a, v.mag, v.neg, n);
+    Value v{}, out{};
+    if (Decode(a, v)) StoreStep(a, ScaleStep(v, n, out), out);
+    else StoreZero(a);
     return 0;
 }
 
 std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
 {
     if (!ReadUnpacked(a, *a)) return 0;
-    int mag;
-    bool neg;
-    DecodeWord(ExponentWord(*a), mag, neg);
-    ScaleNonZero(a, mag, neg, n);
+    // The step on the exponent alone (a register of 0): a register that is not
+    // 0 afterwards is the overflow mark.
+    Value v{0, 0, false, 0}, out{};
+    DecodeWord(ExponentWord(*a), v.mag, v.neg);
+    if (!ScaleStep(v, n, out) || out.r != 0) std::memset(a->b, 0, sizeof a->b);
+    if (out.r != 0) a->b[0] = kMarkOverflow;
+    SetExponentWord(*a, out.w);
     return 0;
 }
 

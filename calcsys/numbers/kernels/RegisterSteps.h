@@ -16,6 +16,10 @@ bool MultiplyStep(const Value& a, const Value& b, Value& out);
 // b non-zero.
 bool DivideStep(const Value& a, const Value& b, Value& out);
 bool SqrtStep(const Value& a, Value& out);
+// a x 10^n (RomScalePow10Ext) and the rounding to fifteen digits (RomRound15,
+// on an unmarked value).
+bool ScaleStep(const Value& a, int n, Value& out);
+bool Round15Step(const Value& a, Value& out);
 // RomRoundDigits (added 5) and RomRoundUpDigits (added 9) on an unmarked value.
 bool RoundDigitsStep(const Value& a, unsigned n, unsigned added, Value& out);
 

@@ -44,12 +44,18 @@ const BcdExtended& TinySineFactor(int unit)
     return unit == kDegrees ? kDegreesToRadiansShort : unit == kRadians ? kExtOne : kGradsToRadians;
 }
 
-int ExponentOf(const BcdExtended& x)
+// A constant as the steps read it.
+Value Read(const BcdExtended& c)
 {
-    int mag;
-    bool neg;
-    DecodeWord(ExponentWord(x), mag, neg);
-    return mag - 1000;
+    Value v{};
+    Decode(&c, v);
+    return v;
+}
+
+// A value carrying a mark in nibble 0, which rounding leaves alone.
+bool IsMarkedRegister(const Value& v)
+{
+    return (v.r >> 92) != 0;
 }
 
 // Units and tens of a non-negative integer value, as 0..99.
@@ -79,10 +85,8 @@ struct Vector {
     bool xNonZero = false, yNonZero = false;
 };
 
-Vector Rotate(const BcdExtended& r)
+Vector Rotate(const Value& v)
 {
-    Value v{};
-    Decode(&r, v);
     const int k0 = 1 - (v.mag - 1000) > 0 ? 1 - (v.mag - 1000) : 0;
     // r in quarter turns split into digits against table A.
     const QuotientDigits q = SplitDigits(v.r, k0, kArcTable);
@@ -136,33 +140,39 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         *a = Magnitude(v);
     }
     const BcdExtended x = *a;
-    BcdExtended g = x;
-    RomMultiply(&g, &ToGrads(unit));
-    if (f == Function::Sine && ExponentOf(g) <= -8) {
+    // The steps run on the register; the sums and the integer rounding on the
+    // packed form.
+    Value vx{}, g{};
+    const bool gNonZero = Decode(&x, vx) && MultiplyStep(vx, Read(ToGrads(unit)), g);
+    if (f == Function::Sine && (gNonZero ? g.mag - 1000 : -1000) <= -8) {
         RomMultiply(a, &TinySineFactor(unit));
         if (bits & kNegativeArgument) Negate(a);
         return;
     }
     // n quarter turns: g to twelve digits, over 100, to the nearest integer.
-    BcdExtended n = g;
-    RomRoundDigits(&n, 13);
-    RomScalePow10Ext(&n, -2);
+    Value step = g;
+    bool stepNonZero = gNonZero;
+    if (stepNonZero && !IsMarkedRegister(step)) stepNonZero = RoundDigitsStep(step, 13, 5, step);
+    stepNonZero = stepNonZero && ScaleStep(step, -2, step);
+    BcdExtended n;
+    StoreStep(&n, stepNonZero, step);
     RomRoundInt(&n);
     const unsigned quadrant = LastTwoDigits(n) % 4;
     if (quadrant & 1) bits |= kOddQuadrant;
     if (quadrant >= 2) bits |= kSecondHalfTurn;
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
-    BcdExtended turns = n;
-    RomScalePow10Ext(&turns, 2);
-    RomMultiply(&turns, &FromGrads(unit));
-    RomRound15(&turns);
+    stepNonZero = Decode(&n, step) && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
+    if (stepNonZero && !IsMarkedRegister(step)) stepNonZero = Round15Step(step, step);
+    BcdExtended turns;
+    StoreStep(&turns, stepNonZero, step);
     BcdExtended r = x;
     RomSubtractClean(&r, &turns);
     if (ExponentWord(r) >= 0x5000) {
         RomAbsWord(r.b + kExtendedWordOffset);
         bits |= kNegativeRemainder;
     }
-    RomMultiply(&r, &ToGrads(unit));
+    Value remainder{};
+    const bool rNonZero = Decode(&r, remainder) && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
 
     const bool odd = (bits & kOddQuadrant) != 0;
     const auto bit = [&](unsigned b) { return (bits & b) != 0 ? 1 : 0; };
@@ -174,7 +184,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     case Function::Cosine: count = (quadrant == 1 || quadrant == 2 ? 1 : 0) + (odd ? bit(kNegativeRemainder) : 0); break;
     default: count = bit(kOddQuadrant) + bit(kNegativeArgument) + bit(kNegativeRemainder); break;
     }
-    if (IsZeroValue(&r)) {
+    if (!rNonZero) {
         if (f == Function::Tangent) {
             if (odd)
                 StoreDomainMark(a);
@@ -188,7 +198,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         else
             StoreZero(a);
     } else {
-        const Vector turned = Rotate(r);
+        const Vector turned = Rotate(remainder);
         Value c{};
         // The tangent Y / X (X / Y in an odd quadrant); for the sine the form
         // c = X / Y, for the cosine c = Y / X (swapped in an odd quadrant).
