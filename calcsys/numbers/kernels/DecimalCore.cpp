@@ -506,14 +506,16 @@ bool RoundDigitsStep(const Value& v, unsigned n, unsigned added, Value& out)
 
 } // namespace decimal_register
 
-void RomMultiply(BcdExtended* a, const BcdExtended* b)
+[[gnu::flatten]] void RomMultiply(BcdExtended* a, const BcdExtended* b)
 {
+    // Flattened: the step, its read and its store in one body, as a call and a
+    // value passed through memory cost a third of the operation.
     Value va{}, vb{}, out{};
     const bool nonZero = Decode(a, va) && Decode(b, vb) && MultiplyStep(va, vb, out);
     StoreStep(a, nonZero, out);
 }
 
-void RomDivide(BcdExtended* a, const BcdExtended* b)
+[[gnu::flatten]] void RomDivide(BcdExtended* a, const BcdExtended* b)
 {
     Value va{}, vb{}, out{};
     const bool aNonZero = Decode(a, va), bNonZero = Decode(b, vb);
@@ -525,7 +527,7 @@ void RomDivide(BcdExtended* a, const BcdExtended* b)
     StoreStep(a, QuotientValue(aNonZero, va, bNonZero, vb, out), out);
 }
 
-void RomSqrt(BcdExtended* a)
+[[gnu::flatten]] void RomSqrt(BcdExtended* a)
 {
     Value v{}, out{};
     const bool nonZero = Decode(a, v) && SqrtStep(v, out);
