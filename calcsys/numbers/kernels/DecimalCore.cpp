@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "calcsys/numbers/kernels/DecimalRegister.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 
 using namespace decimal_register;
 
@@ -417,54 +418,26 @@ void RomSubtractClean(BcdExtended* a, BcdExtended* b)
     AddCore(a, b, true);
 }
 
-void RomMultiply(BcdExtended* a, const BcdExtended* b)
+namespace decimal_register {
+
+bool MultiplyStep(const Value& va, const Value& vb, Value& out)
 {
-    Value va, vb;
-    if (!Decode(a, va) || !Decode(b, vb)) {
-        StoreZero(a);
-        return;
-    }
     const bool neg = va.neg != vb.neg;
     const int e = (va.mag - 1000) + (vb.mag - 1000);
-    if (e >= 1000) {
-        StoreOverflow(a, neg);
-        return;
-    }
-    if (e <= -1001) {
-        StoreZero(a);
-        return;
-    }
+    if (e >= 1000) return OverflowValue(neg, out);
+    if (e <= -1001) return false;
     const u128 product = HasMark(va) || HasMark(vb) ? MultiplyMarked(va.r, vb.r) : MultiplyRegisters(va.r, vb.r);
-    NormaliseAndStore(a, product, 1000 + e, neg);
+    return NormalisedValue(product, 1000 + e, neg, out);
 }
 
-void RomDivide(BcdExtended* a, const BcdExtended* b)
+bool DivideStep(const Value& va, const Value& vb, Value& out)
 {
-    Value va, vb;
-    if (!Decode(b, vb)) {
-        ReadInPlace(a, va);
-        a->b[0] = kMarkDivideByZero;
-        return;
-    }
-    if (!Decode(a, va)) {
-        StoreZero(a);
-        return;
-    }
     const bool neg = va.neg != vb.neg;
     const bool smaller = va.r < vb.r;
     const int t = 1000 + (va.mag - vb.mag) - (smaller ? 1 : 0);
-    if (t <= 0) {
-        StoreZero(a);
-        return;
-    }
-    if (t >= 2000) {
-        StoreOverflow(a, neg);
-        return;
-    }
-    if (HasMark(va) || HasMark(vb)) {
-        NormaliseAndStore(a, DivideMarked(va.r, vb.r, smaller), t, neg);
-        return;
-    }
+    if (t <= 0) return false;
+    if (t >= 2000) return OverflowValue(neg, out);
+    if (HasMark(va) || HasMark(vb)) return NormalisedValue(DivideMarked(va.r, vb.r, smaller), t, neg, out);
     // 23 quotient digits of the long division: floor(A' x 10^22 / B), where A'
     // is the dividend shifted left one digit when its mantissa is the smaller.
     u128 dividend = RegisterToBin(va.r);
@@ -475,16 +448,11 @@ void RomDivide(BcdExtended* a, const BcdExtended* b)
     const u64 q1 = SmallQuotient(n1, divisor, rem1); // below 10^15
     const u64 q2 = SmallQuotient(rem1 * kE8, divisor, rem2);
     const u128 r = (u128(BinToBcd16(q1)) << 32) | BinToBcd8(static_cast<u32>(q2));
-    StoreValue(a, r, t, neg);
+    return StoredValue(r, t, neg, out);
 }
 
-void RomSqrt(BcdExtended* a)
+bool SqrtStep(const Value& v, Value& out)
 {
-    Value v;
-    if (!Decode(a, v)) {
-        StoreZero(a);
-        return;
-    }
     int e = v.mag - 1000;
     // The remainder register starts as 5x; with e even it is shifted right one
     // digit (its last digit dropped), with e odd the exponent is made even and
@@ -522,7 +490,48 @@ void RomSqrt(BcdExtended* a)
     // root = 10 R + k = s 10^11 + (10 delta + k): 12 digits then 11 digits.
     const u64 low = static_cast<u64>(delta) * 10 + k;
     const u128 r = (u128(BinToBcd16(s)) << 44) | BinToBcd16(low);
-    StoreValue(a, r, 1000 + e / 2, false);
+    return StoredValue(r, 1000 + e / 2, false, out);
+}
+
+bool RoundDigitsStep(const Value& v, unsigned n, unsigned added, Value& out)
+{
+    if (n == 0) return false;
+    u128 r = v.r;
+    if (n <= 23) {
+        r = BcdAdd(r, u128(added) << NibbleShift(static_cast<int>(n)));
+        r &= ~((u128(1) << (4 * (24 - n))) - 1); // keep nibbles 0 .. n-1
+    }
+    return NormalisedValue(r, v.mag, v.neg, out);
+}
+
+} // namespace decimal_register
+
+[[gnu::flatten]] void RomMultiply(BcdExtended* a, const BcdExtended* b)
+{
+    // Flattened: the step, its read and its store in one body, as a call and a
+    // value passed through memory cost a third of the operation.
+    Value va{}, vb{}, out{};
+    const bool nonZero = Decode(a, va) && Decode(b, vb) && MultiplyStep(va, vb, out);
+    StoreStep(a, nonZero, out);
+}
+
+[[gnu::flatten]] void RomDivide(BcdExtended* a, const BcdExtended* b)
+{
+    Value va{}, vb{}, out{};
+    const bool aNonZero = Decode(a, va), bNonZero = Decode(b, vb);
+    if (!aNonZero && !bNonZero) { // the zero keeps the mark in byte 0
+        StoreZero(a);
+        a->b[0] = kMarkDivideByZero;
+        return;
+    }
+    StoreStep(a, QuotientValue(aNonZero, va, bNonZero, vb, out), out);
+}
+
+[[gnu::flatten]] void RomSqrt(BcdExtended* a)
+{
+    Value v{}, out{};
+    const bool nonZero = Decode(a, v) && SqrtStep(v, out);
+    StoreStep(a, nonZero, out);
 }
 
 void RomAbsWord(void* word)
@@ -618,17 +627,9 @@ namespace {
 void RoundDigitsCore(BcdExtended* a, unsigned n, unsigned added)
 {
     if ((a->b[0] & 0xF0) != 0) return;
-    Value v;
-    if (!Decode(a, v) || n == 0) {
-        StoreZero(a);
-        return;
-    }
-    u128 r = v.r;
-    if (n <= 23) {
-        r = BcdAdd(r, u128(added) << NibbleShift(static_cast<int>(n)));
-        r &= ~((u128(1) << (4 * (24 - n))) - 1); // keep nibbles 0 .. n-1
-    }
-    NormaliseAndStore(a, r, v.mag, v.neg);
+    Value v{}, out{};
+    const bool nonZero = Decode(a, v) && RoundDigitsStep(v, n, added, out);
+    StoreStep(a, nonZero, out);
 }
 } // namespace
 
@@ -645,17 +646,15 @@ void RomRoundUpDigits(BcdExtended* a, std::uint16_t n)
 void RomRound15(BcdExtended* a)
 {
     if ((a->b[0] & 0xF0) != 0) return;
-    Value v;
-    if (!ReadInPlace(a, v)) return;
-    u128 r = BcdAdd(v.r, u128(5) << NibbleShift(16));
-    switch (Normalise(r, v.mag)) {
-    case NormResult::Number:
-        r &= ~u128(0xFFFFFFFFU);
-        StoreValue(a, r, v.mag, v.neg);
-        break;
-    case NormResult::Zero: StoreZero(a); break;
-    case NormResult::Overflow: StoreOverflow(a, v.neg); break;
-    }
+    Value v{}, out{};
+    if (ReadInPlace(a, v)) StoreStep(a, Round15Step(v, out), out);
+}
+
+bool decimal_register::Round15Step(const Value& v, Value& out)
+{
+    const bool nonZero = NormalisedValue(BcdAdd(v.r, u128(5) << NibbleShift(16)), v.mag, v.neg, out);
+    out.r &= ~u128(0xFFFFFFFFU); // digits 16-23 (none in the overflow mark)
+    return nonZero;
 }
 
 std::uint16_t RomCompare(const BcdUnpacked* in1, const BcdUnpacked* in2)
@@ -718,39 +717,33 @@ std::uint16_t RomComplexZeroTest(const BcdUnpacked* a)
     return (a->b[0] <= 0x10 && ExponentWord(*a) == 0) ? 1 : 2;
 }
 
-namespace {
-// Adds n to the exponent of a non-zero 12- or 14-byte form: beyond e = 999 the
-// overflow mark with the value's sign, below e = -999 zero.
-template <typename WorkingForm>
-void ScaleNonZero(WorkingForm* a, int mag, bool neg, int n)
+bool decimal_register::ScaleStep(const Value& v, int n, Value& out)
 {
-    const int e = mag - 1000 + n;
-    if (e > 999) {
-        std::memset(a->b, 0, sizeof a->b);
-        a->b[0] = kMarkOverflow;
-        SetExponentWord(*a, neg ? 0x6000 : 0x1000);
-    } else if (e < -999) {
-        std::memset(a->b, 0, sizeof a->b);
-    } else {
-        SetExponentWord(*a, EncodeWord(1000 + e, neg));
-    }
+    const int e = v.mag - 1000 + n;
+    if (e > 999) return OverflowValue(v.neg, out);
+    if (e < -999) return false;
+    out = Value{v.r, 1000 + e, v.neg, EncodeWord(1000 + e, v.neg)};
+    return true;
 }
-} // namespace
 
 std::uint16_t RomScalePow10Ext(BcdExtended* a, std::int16_t n)
 {
-    Value v;
-    if (ReadInPlace(a, v)) ScaleNonZero(a, v.mag, v.neg, n);
+    Value v{}, out{};
+    if (Decode(a, v)) StoreStep(a, ScaleStep(v, n, out), out);
+    else StoreZero(a);
     return 0;
 }
 
 std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
 {
     if (!ReadUnpacked(a, *a)) return 0;
-    int mag;
-    bool neg;
-    DecodeWord(ExponentWord(*a), mag, neg);
-    ScaleNonZero(a, mag, neg, n);
+    // The step on the exponent alone (a register of 0): a register that is not
+    // 0 afterwards is the overflow mark.
+    Value v{0, 0, false, 0}, out{};
+    DecodeWord(ExponentWord(*a), v.mag, v.neg);
+    if (!ScaleStep(v, n, out) || out.r != 0) std::memset(a->b, 0, sizeof a->b);
+    if (out.r != 0) a->b[0] = kMarkOverflow;
+    SetExponentWord(*a, out.w);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 
 using namespace function_support;
 
@@ -43,12 +44,18 @@ const BcdExtended& TinySineFactor(int unit)
     return unit == kDegrees ? kDegreesToRadiansShort : unit == kRadians ? kExtOne : kGradsToRadians;
 }
 
-int ExponentOf(const BcdExtended& x)
+// A constant as the steps read it.
+Value Read(const BcdExtended& c)
 {
-    int mag;
-    bool neg;
-    DecodeWord(ExponentWord(x), mag, neg);
-    return mag - 1000;
+    Value v{};
+    Decode(&c, v);
+    return v;
+}
+
+// A value carrying a mark in nibble 0, which rounding leaves alone.
+bool IsMarkedRegister(const Value& v)
+{
+    return (v.r >> 92) != 0;
 }
 
 // Units and tens of a non-negative integer value, as 0..99.
@@ -63,47 +70,55 @@ unsigned LastTwoDigits(const BcdExtended& n)
     return tens * 10 + units;
 }
 
-// Two positive values (or zero) compared: a > b.
-bool Greater(const BcdExtended& a, const BcdExtended& b)
+// Two positive values (or zero, all 0) compared: a > b.
+bool Greater(const Value& a, const Value& b)
 {
-    Value va{0, 0, false, 0}, vb{0, 0, false, 0};
-    Decode(&a, va);
-    Decode(&b, vb);
-    return va.mag != vb.mag ? va.mag > vb.mag : va.r > vb.r;
+    return a.mag != b.mag ? a.mag > b.mag : a.r > b.r;
 }
 
 // The vector (1, 0) turned by r grads (0 < r, at most about 50): Y / X = tan r.
 // X comes out with the word of 100 and Y with r's, both a hundred times their
-// value, which their quotients do not see.
-void Rotate(const BcdExtended& r, BcdExtended* vx, BcdExtended* vy)
+// value, which their quotients do not see. Both come as the steps read their
+// operands, with a flag each: not zero.
+struct Vector {
+    Value x{}, y{};
+    bool xNonZero = false, yNonZero = false;
+};
+
+Vector Rotate(const Value& v)
 {
-    Value v{};
-    Decode(&r, v);
     const int k0 = 1 - (v.mag - 1000) > 0 ? 1 - (v.mag - 1000) : 0;
     // r in quarter turns split into digits against table A.
     const QuotientDigits q = SplitDigits(v.r, k0, kArcTable);
     // Each unit of q_k multiplies X + iY by 1 + i 10^-k; Y is kept scaled by 10^k.
     u128 x, y;
     factor_product::Rotation(q, k0, x, y);
-    NormaliseAndStore(vx, x, 1001, false);
-    NormaliseAndStore(vy, y, v.mag, false);
+    Vector out;
+    out.xNonZero = NormalisedValue(x, 1001, false, out.x);
+    out.yNonZero = NormalisedValue(y, v.mag, false, out.y);
+    return out;
 }
 
-// 1 / sqrt(1 + c^2): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s).
-void OneOverRoot(const BcdExtended& vx, const BcdExtended& vy, BcdExtended* c)
+// a = 1 / sqrt(1 + c^2): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s). The
+// sum is formed by the packed adder; the other steps stay on the register.
+void OneOverRoot(bool xGreater, bool cNonZero, const Value& c, BcdExtended* a)
 {
-    const BcdExtended copy = *c;
-    RomMultiply(c, &copy);
-    BcdExtended s = kExtOne;
-    RomAdd(&s, c);
-    *c = kExtOne;
-    if (Greater(vx, vy)) {
-        RomDivide(c, &s);
-        RomSqrt(c);
+    Value square{};
+    const bool squareNonZero = cNonZero && MultiplyStep(c, c, square);
+    BcdExtended sum = kExtOne, squared;
+    StoreStep(&squared, squareNonZero, square);
+    RomAdd(&sum, &squared);
+    Value s{}, one{}, out{};
+    bool sNonZero = Decode(&sum, s);
+    Decode(&kExtOne, one);
+    bool nonZero;
+    if (xGreater) {
+        nonZero = QuotientValue(true, one, sNonZero, s, out) && SqrtStep(out, out);
     } else {
-        RomSqrt(&s);
-        RomDivide(c, &s);
+        sNonZero = sNonZero && SqrtStep(s, s);
+        nonZero = QuotientValue(true, one, sNonZero, s, out);
     }
+    StoreStep(a, nonZero, out);
 }
 
 enum class Function { Sine, Cosine, Tangent };
@@ -125,33 +140,39 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         *a = Magnitude(v);
     }
     const BcdExtended x = *a;
-    BcdExtended g = x;
-    RomMultiply(&g, &ToGrads(unit));
-    if (f == Function::Sine && ExponentOf(g) <= -8) {
+    // The steps run on the register; the sums and the integer rounding on the
+    // packed form.
+    Value vx{}, g{};
+    const bool gNonZero = Decode(&x, vx) && MultiplyStep(vx, Read(ToGrads(unit)), g);
+    if (f == Function::Sine && (gNonZero ? g.mag - 1000 : -1000) <= -8) {
         RomMultiply(a, &TinySineFactor(unit));
         if (bits & kNegativeArgument) Negate(a);
         return;
     }
     // n quarter turns: g to twelve digits, over 100, to the nearest integer.
-    BcdExtended n = g;
-    RomRoundDigits(&n, 13);
-    RomScalePow10Ext(&n, -2);
+    Value step = g;
+    bool stepNonZero = gNonZero;
+    if (stepNonZero && !IsMarkedRegister(step)) stepNonZero = RoundDigitsStep(step, 13, 5, step);
+    stepNonZero = stepNonZero && ScaleStep(step, -2, step);
+    BcdExtended n;
+    StoreStep(&n, stepNonZero, step);
     RomRoundInt(&n);
     const unsigned quadrant = LastTwoDigits(n) % 4;
     if (quadrant & 1) bits |= kOddQuadrant;
     if (quadrant >= 2) bits |= kSecondHalfTurn;
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
-    BcdExtended turns = n;
-    RomScalePow10Ext(&turns, 2);
-    RomMultiply(&turns, &FromGrads(unit));
-    RomRound15(&turns);
+    stepNonZero = Decode(&n, step) && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
+    if (stepNonZero && !IsMarkedRegister(step)) stepNonZero = Round15Step(step, step);
+    BcdExtended turns;
+    StoreStep(&turns, stepNonZero, step);
     BcdExtended r = x;
     RomSubtractClean(&r, &turns);
     if (ExponentWord(r) >= 0x5000) {
         RomAbsWord(r.b + kExtendedWordOffset);
         bits |= kNegativeRemainder;
     }
-    RomMultiply(&r, &ToGrads(unit));
+    Value remainder{};
+    const bool rNonZero = Decode(&r, remainder) && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
 
     const bool odd = (bits & kOddQuadrant) != 0;
     const auto bit = [&](unsigned b) { return (bits & b) != 0 ? 1 : 0; };
@@ -163,7 +184,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     case Function::Cosine: count = (quadrant == 1 || quadrant == 2 ? 1 : 0) + (odd ? bit(kNegativeRemainder) : 0); break;
     default: count = bit(kOddQuadrant) + bit(kNegativeArgument) + bit(kNegativeRemainder); break;
     }
-    if (IsZeroValue(&r)) {
+    if (!rNonZero) {
         if (f == Function::Tangent) {
             if (odd)
                 StoreDomainMark(a);
@@ -177,18 +198,17 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         else
             StoreZero(a);
     } else {
-        BcdExtended vx, vy;
-        Rotate(r, &vx, &vy);
-        if (f == Function::Tangent) {
-            *a = odd ? vx : vy;
-            RomDivide(a, odd ? &vy : &vx);
-        } else {
-            // The sine form c = X / Y or the cosine form c = Y / X.
-            const bool sineForm = (f == Function::Sine) != odd;
-            *a = sineForm ? vx : vy;
-            RomDivide(a, sineForm ? &vy : &vx);
-            OneOverRoot(vx, vy, a);
-        }
+        const Vector turned = Rotate(remainder);
+        Value c{};
+        // The tangent Y / X (X / Y in an odd quadrant); for the sine the form
+        // c = X / Y, for the cosine c = Y / X (swapped in an odd quadrant).
+        const bool overY = f == Function::Tangent ? odd : (f == Function::Sine) != odd;
+        const bool cNonZero = overY ? QuotientValue(turned.xNonZero, turned.x, turned.yNonZero, turned.y, c)
+                                    : QuotientValue(turned.yNonZero, turned.y, turned.xNonZero, turned.x, c);
+        if (f == Function::Tangent)
+            StoreStep(a, cNonZero, c);
+        else
+            OneOverRoot(Greater(turned.x, turned.y), cNonZero, c, a);
     }
     if (count % 2 != 0) Negate(a);
 }

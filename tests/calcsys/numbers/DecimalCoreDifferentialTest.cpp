@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 #include "tests/support/DecimalCoreReference.h"
 
 namespace decimal_core_differential_test {
@@ -80,6 +81,69 @@ void ExpectSameRoot(const BcdExtended& a)
     EXPECT_EQ(Hex(fast), Hex(slow)) << "sqrt " << Hex(a);
 }
 
+// A step's result against the packed operation's result as the routines read it back.
+void ExpectStepMatches(const BcdExtended& packed, bool nonZero, const Value& v, const char* what)
+{
+    Value back{};
+    ASSERT_EQ(Decode(&packed, back), nonZero) << what << " " << Hex(packed);
+    if (nonZero) {
+        EXPECT_TRUE(back.r == v.r && back.mag == v.mag && back.neg == v.neg && back.w == v.w)
+            << what << " " << Hex(packed);
+    }
+}
+
+// Every step against its packed operation, and a chain of steps stored once
+// against the packed sequence, byte for byte.
+void ExpectStepsMatch(const BcdExtended& a, const BcdExtended& b)
+{
+    Value va{}, vb{}, out{};
+    const bool an = Decode(&a, va), bn = Decode(&b, vb);
+    BcdExtended t = a;
+    RomMultiply(&t, &b);
+    ExpectStepMatches(t, an && bn && MultiplyStep(va, vb, out), out, "multiply");
+    t = a;
+    RomDivide(&t, &b);
+    ExpectStepMatches(t, QuotientValue(an, va, bn, vb, out), out, "divide");
+    t = a;
+    RomSqrt(&t);
+    ExpectStepMatches(t, an && SqrtStep(va, out), out, "sqrt");
+    for (unsigned n : {0U, 1U, 13U, 16U, 23U, 24U}) {
+        if ((a.b[0] & 0xF0) != 0) break; // rounding leaves a marked form alone
+        t = a;
+        RomRoundDigits(&t, static_cast<std::uint16_t>(n));
+        ExpectStepMatches(t, an && RoundDigitsStep(va, n, 5, out), out, "round");
+        t = a;
+        RomRoundUpDigits(&t, static_cast<std::uint16_t>(n));
+        ExpectStepMatches(t, an && RoundDigitsStep(va, n, 9, out), out, "round up");
+    }
+    // (a x b) / b, its root, rounded to twelve digits.
+    BcdExtended packed = a;
+    RomMultiply(&packed, &b);
+    RomDivide(&packed, &b);
+    RomSqrt(&packed);
+    const bool unmarked = (packed.b[0] & 0xF0) == 0;
+    if (unmarked) RomRoundDigits(&packed, 13);
+    Value v{};
+    bool nonZero = an && bn && MultiplyStep(va, vb, v);
+    nonZero = QuotientValue(nonZero, v, bn, vb, v) && SqrtStep(v, v);
+    if (unmarked) nonZero = nonZero && RoundDigitsStep(v, 13, 5, v);
+    BcdExtended chained;
+    StoreStep(&chained, nonZero, v);
+    EXPECT_EQ(Hex(chained), Hex(packed)) << "chain " << Hex(a) << " " << Hex(b);
+}
+
+// Forms besides the ordinary numbers: zero forms, the overflow and
+// division-by-zero marks, and a form whose digit 1 is 0.
+std::vector<BcdExtended> OddForms()
+{
+    BcdExtended zeroWord = Make(kNines, 0, false);
+    SetExponentWord(zeroWord, 0x5000);
+    BcdExtended divided = Make(kNines, 4, true);
+    divided.b[0] = kMarkDivideByZero;
+    return {BcdExtended{}, zeroWord, Make(u128(4) << 92, 0, false), Make(u128(4) << 92, 0, true), divided,
+            Make(kNines >> 8, -998, false), Make(kOne >> 4, 999, true)};
+}
+
 u128 RandomMantissa(std::mt19937_64& rng, bool sparse)
 {
     u128 r = u128(1 + rng() % 9) << NibbleShift(1);
@@ -102,7 +166,20 @@ TEST(DecimalCoreDifferential, HardOperands)
     for (u128 m : ms)
         for (int ea : es) {
             ExpectSameRoot(Make(m, ea, false));
+            ExpectStepsMatch(Make(m, ea, ea < 0), Make(ms[(ea + 1000) % ms.size()], -ea, false));
             for (int eb : es) ExpectSameBinary(Make(m, ea, false), Make(ms[(ea + 1000 + eb) % ms.size()], eb, eb < 0));
+        }
+}
+
+TEST(DecimalCoreDifferential, StepsAgainstPackedOperations)
+{
+    const std::vector<BcdExtended> odd = OddForms();
+    for (const BcdExtended& x : odd)
+        for (const BcdExtended& y : odd) ExpectStepsMatch(x, y);
+    for (const BcdExtended& x : odd)
+        for (u128 m : HardMantissas()) {
+            ExpectStepsMatch(x, Make(m, -5, false));
+            ExpectStepsMatch(Make(m, 997, true), x);
         }
 }
 
@@ -118,6 +195,7 @@ TEST(DecimalCoreDifferential, FixedSeedSweep)
         BcdExtended positive = a;
         RomAbsWord(positive.b + kExtendedWordOffset);
         ExpectSameRoot(positive);
+        if (n % 4 == 0) ExpectStepsMatch(a, b);
         if (HasFailure()) return;
     }
 }

@@ -1,0 +1,78 @@
+// The core's multiplication, division, square root and rounding on the
+// decoded register, for the steps inside a routine. Each gives exactly the
+// value that the packed operation's result reads back as (its normalisation,
+// truncation, marks and zero included), so a routine may chain them without
+// writing and reading the 14-byte form in between; the packed operations are
+// these steps between a read and a store. Private to the kernel sources.
+#pragma once
+
+#include "calcsys/numbers/kernels/DecimalRegister.h"
+
+namespace decimal_register {
+
+// Each step returns false for a zero result (out untouched) and otherwise
+// leaves in out the value as the routines would read it back.
+bool MultiplyStep(const Value& a, const Value& b, Value& out);
+// b non-zero.
+bool DivideStep(const Value& a, const Value& b, Value& out);
+bool SqrtStep(const Value& a, Value& out);
+// a x 10^n (RomScalePow10Ext) and the rounding to fifteen digits (RomRound15,
+// on an unmarked value).
+bool ScaleStep(const Value& a, int n, Value& out);
+bool Round15Step(const Value& a, Value& out);
+// RomRoundDigits (added 5) and RomRoundUpDigits (added 9) on an unmarked value.
+bool RoundDigitsStep(const Value& a, unsigned n, unsigned added, Value& out);
+
+// A division by zero: the dividend's byte 0 becomes the division-by-zero mark.
+inline bool DivideByZeroValue(const Value& a, Value& out)
+{
+    out = a;
+    out.r = (a.r & ~(u128(0xFF) << 88)) | (u128(kMarkDivideByZero) << 88);
+    return true;
+}
+
+// a / b for operands that may be zero (the flags): the step or the mark.
+inline bool QuotientValue(bool aNonZero, const Value& a, bool bNonZero, const Value& b, Value& out)
+{
+    if (!aNonZero) return false;
+    return bNonZero ? DivideStep(a, b, out) : DivideByZeroValue(a, out);
+}
+
+// The packed form of a step's result.
+inline void StoreStep(BcdExtended* out, bool nonZero, const Value& v)
+{
+    if (nonZero)
+        StoreForm(out, v.r, v.w);
+    else
+        StoreZero(out);
+}
+
+// The overflow mark as the routines read it back.
+inline bool OverflowValue(bool neg, Value& out)
+{
+    out = Value{u128(kMarkOverflow >> 4) << 92, 1000, neg, static_cast<std::uint16_t>(neg ? 0x6000 : 0x1000)};
+    return true;
+}
+
+// What the routines read back from a value stored as NormaliseAndStore stores it.
+inline bool NormalisedValue(u128 r, int mag, bool neg, Value& out)
+{
+    switch (Normalise(r, mag)) {
+    case NormResult::Number: out = Value{r, mag, neg, EncodeWord(mag, neg)}; return true;
+    case NormResult::Zero: return false;
+    case NormResult::Overflow: break;
+    }
+    return OverflowValue(neg, out);
+}
+
+// What the routines read back from a value stored as it stands (StoreValue).
+inline bool StoredValue(u128 r, int mag, bool neg, Value& out)
+{
+    if ((r >> 88) != 0) { // a mark in nibble 0 or digit 1: read as it is
+        out = Value{r, mag, neg, EncodeWord(mag, neg)};
+        return mag != 0; // an exponent word of 0 or 0x5000 counts as zero
+    }
+    return NormalisedValue(r, mag, neg, out);
+}
+
+} // namespace decimal_register
