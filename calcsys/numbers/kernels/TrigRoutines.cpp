@@ -199,16 +199,20 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
             StoreZero(a);
     } else {
         const Vector turned = Rotate(remainder);
-        Value c{};
         // The tangent Y / X (X / Y in an odd quadrant); for the sine the form
         // c = X / Y, for the cosine c = Y / X (swapped in an odd quadrant).
         const bool overY = f == Function::Tangent ? odd : (f == Function::Sine) != odd;
-        const bool cNonZero = overY ? QuotientValue(turned.xNonZero, turned.x, turned.yNonZero, turned.y, c)
-                                    : QuotientValue(turned.yNonZero, turned.y, turned.xNonZero, turned.x, c);
-        if (f == Function::Tangent)
-            StoreStep(a, cNonZero, c);
-        else
+        const Value& num = overY ? turned.x : turned.y;
+        const Value& den = overY ? turned.y : turned.x;
+        const bool numNonZero = overY ? turned.xNonZero : turned.yNonZero;
+        const bool denNonZero = overY ? turned.yNonZero : turned.xNonZero;
+        if (f == Function::Tangent) {
+            StoreQuotient(a, numNonZero, num, denNonZero, den);
+        } else {
+            Value c{};
+            const bool cNonZero = QuotientValue(numNonZero, num, denNonZero, den, c);
             OneOverRoot(Greater(turned.x, turned.y), cNonZero, c, a);
+        }
     }
     if (count % 2 != 0) Negate(a);
 }
