@@ -52,12 +52,6 @@ Value Read(const BcdExtended& c)
     return v;
 }
 
-// A value carrying a mark in nibble 0, which rounding leaves alone.
-bool IsMarkedRegister(const Value& v)
-{
-    return (v.r >> 92) != 0;
-}
-
 // Units and tens of a non-negative integer value, as 0..99.
 unsigned LastTwoDigits(const BcdExtended& n)
 {
@@ -152,7 +146,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     // n quarter turns: g to twelve digits, over 100, to the nearest integer.
     Value step = g;
     bool stepNonZero = gNonZero;
-    if (stepNonZero && !IsMarkedRegister(step)) stepNonZero = RoundDigitsStep(step, 13, 5, step);
+    if (stepNonZero && !IsMarked(step)) stepNonZero = RoundDigitsStep(step, 13, 5, step);
     stepNonZero = stepNonZero && ScaleStep(step, -2, step);
     BcdExtended n;
     StoreStep(&n, stepNonZero, step);
@@ -162,7 +156,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     if (quadrant >= 2) bits |= kSecondHalfTurn;
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
     stepNonZero = Decode(&n, step) && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
-    if (stepNonZero && !IsMarkedRegister(step)) stepNonZero = Round15Step(step, step);
+    if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
     BcdExtended turns;
     StoreStep(&turns, stepNonZero, step);
     BcdExtended r = x;
