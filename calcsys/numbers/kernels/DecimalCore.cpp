@@ -517,14 +517,9 @@ bool RoundDigitsStep(const Value& v, unsigned n, unsigned added, Value& out)
 
 [[gnu::flatten]] void RomDivide(BcdExtended* a, const BcdExtended* b)
 {
-    Value va{}, vb{}, out{};
+    Value va{}, vb{};
     const bool aNonZero = Decode(a, va), bNonZero = Decode(b, vb);
-    if (!aNonZero && !bNonZero) { // the zero keeps the mark in byte 0
-        StoreZero(a);
-        a->b[0] = kMarkDivideByZero;
-        return;
-    }
-    StoreStep(a, QuotientValue(aNonZero, va, bNonZero, vb, out), out);
+    StoreQuotient(a, aNonZero, va, bNonZero, vb);
 }
 
 [[gnu::flatten]] void RomSqrt(BcdExtended* a)

@@ -47,6 +47,19 @@ inline void StoreStep(BcdExtended* out, bool nonZero, const Value& v)
         StoreZero(out);
 }
 
+// a / b stored as the packed division stores it: zero over zero is the zero
+// with the division-by-zero mark in byte 0, a form no step value holds.
+inline void StoreQuotient(BcdExtended* out, bool aNonZero, const Value& a, bool bNonZero, const Value& b)
+{
+    if (!aNonZero && !bNonZero) {
+        StoreZero(out);
+        out->b[0] = kMarkDivideByZero;
+        return;
+    }
+    Value q{};
+    StoreStep(out, QuotientValue(aNonZero, a, bNonZero, b, q), q);
+}
+
 // The overflow mark as the routines read it back.
 inline bool OverflowValue(bool neg, Value& out)
 {

@@ -52,12 +52,6 @@ Value Read(const BcdExtended& c)
     return v;
 }
 
-// A value carrying a mark in nibble 0, which rounding leaves alone.
-bool IsMarkedRegister(const Value& v)
-{
-    return (v.r >> 92) != 0;
-}
-
 // Units and tens of a non-negative integer value, as 0..99.
 unsigned LastTwoDigits(const BcdExtended& n)
 {
@@ -152,7 +146,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     // n quarter turns: g to twelve digits, over 100, to the nearest integer.
     Value step = g;
     bool stepNonZero = gNonZero;
-    if (stepNonZero && !IsMarkedRegister(step)) stepNonZero = RoundDigitsStep(step, 13, 5, step);
+    if (stepNonZero && !IsMarked(step)) stepNonZero = RoundDigitsStep(step, 13, 5, step);
     stepNonZero = stepNonZero && ScaleStep(step, -2, step);
     BcdExtended n;
     StoreStep(&n, stepNonZero, step);
@@ -162,7 +156,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     if (quadrant >= 2) bits |= kSecondHalfTurn;
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
     stepNonZero = Decode(&n, step) && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
-    if (stepNonZero && !IsMarkedRegister(step)) stepNonZero = Round15Step(step, step);
+    if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
     BcdExtended turns;
     StoreStep(&turns, stepNonZero, step);
     BcdExtended r = x;
@@ -199,16 +193,20 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
             StoreZero(a);
     } else {
         const Vector turned = Rotate(remainder);
-        Value c{};
         // The tangent Y / X (X / Y in an odd quadrant); for the sine the form
         // c = X / Y, for the cosine c = Y / X (swapped in an odd quadrant).
         const bool overY = f == Function::Tangent ? odd : (f == Function::Sine) != odd;
-        const bool cNonZero = overY ? QuotientValue(turned.xNonZero, turned.x, turned.yNonZero, turned.y, c)
-                                    : QuotientValue(turned.yNonZero, turned.y, turned.xNonZero, turned.x, c);
-        if (f == Function::Tangent)
-            StoreStep(a, cNonZero, c);
-        else
+        const Value& num = overY ? turned.x : turned.y;
+        const Value& den = overY ? turned.y : turned.x;
+        const bool numNonZero = overY ? turned.xNonZero : turned.yNonZero;
+        const bool denNonZero = overY ? turned.yNonZero : turned.xNonZero;
+        if (f == Function::Tangent) {
+            StoreQuotient(a, numNonZero, num, denNonZero, den);
+        } else {
+            Value c{};
+            const bool cNonZero = QuotientValue(numNonZero, num, denNonZero, den, c);
             OneOverRoot(Greater(turned.x, turned.y), cNonZero, c, a);
+        }
     }
     if (count % 2 != 0) Negate(a);
 }
