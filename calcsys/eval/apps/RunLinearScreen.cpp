@@ -42,8 +42,8 @@ constexpr int kKeyFMemList = 31000;
 constexpr int kKeyFMemStore = 31001;
 constexpr int kKeyFMemRecall = 31007;
 constexpr int kKeyNumberOption = 31050;
-constexpr int kKeyExpShiftUp = 31051;
-constexpr int kKeyExpShiftDown = 31052;
+constexpr int kKeyExpShiftDown = 31051;
+constexpr int kKeyExpShiftUp = 31052;
 constexpr int kNumberOptionFive = 5;
 constexpr int kSelectionCursorKind = 11;
 

@@ -188,6 +188,18 @@ TEST_F(RunLinearScreenTest, TheFractionAndDecimalKeysKeepTheShownFormAsAns)
     EXPECT_EQ(ReadTextLine(4), Right("1.25"));
 }
 
+// The exponent-shift keys turn as they do after a program's pause: 31051
+// towards smaller exponents, 31052 towards larger ones.
+TEST_F(RunLinearScreenTest, TheExponentShiftKeysTurnAsAfterAPause)
+{
+    Run(KeyScript().Keys("1 2 3 4 5 EXE").Control(31051));
+    const std::string smaller = ReadTextLine(2);
+    Run(KeyScript().Keys("1 2 3 4 5 EXE").Control(31052));
+    const std::string larger = ReadTextLine(2);
+    EXPECT_EQ(smaller, std::string(11, ' ') + "12.345{0F}+03");
+    EXPECT_EQ(larger, std::string(9, ' ') + "0.012345{0F}+06");
+}
+
 TEST_F(RunLinearScreenTest, DeletingALongSelectionGoesTokenByTokenAndAcStopsIt)
 {
     KeyScript keys;
