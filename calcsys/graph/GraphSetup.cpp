@@ -13,6 +13,7 @@
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/SetupScreen.h"
+#include "calcsys/shell/StoragePopups.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 
 #include <cstring>
@@ -145,5 +146,5 @@ int MatPutElement(int n, int row, int column, const oneside_bcd* value)
 
 int ConfirmDeleteTable()
 {
-    return ConfirmQuestion(kMessageDeleteTable, kMessageBlank) ? 0 : -2;
+    return YesNoPopup(kMessageDeleteTable, kMessageBlank) == kPopupYes ? 0 : -2;
 }

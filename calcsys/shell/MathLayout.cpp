@@ -25,20 +25,6 @@ bool Active()
     return MathState.drawing != 0 && MathState.enabled != 0;
 }
 
-int Ascent(const MathBox& b)
-{
-    return b.height - b.descent;
-}
-
-// Keeps the larger ascent and the larger descent; the width is left.
-void Merge(MathBox* into, const MathBox& other)
-{
-    const int ascent = std::max(Ascent(*into), Ascent(other));
-    const int descent = std::max<int>(into->descent, other.descent);
-    into->height = static_cast<std::uint8_t>(std::clamp(ascent + descent, 0, 255));
-    into->descent = static_cast<std::uint8_t>(std::clamp(descent, 0, 255));
-}
-
 void PlotVisible(int sx, int sy)
 {
     if (sx >= MathState.margin && sx <= kRight && sy >= 0 && sy <= kAreaBottom)
@@ -374,7 +360,7 @@ bool LayoutLevel(const MathText& t, int pos, MathBox* box, int x, int y)
                 return false;
             x += tb.width;
             box->width = static_cast<std::uint16_t>(box->width + tb.width);
-            Merge(box, tb);
+            MathMergeBox(box, tb);
             if (!power)
                 operand = tb;
             p += MathTemplateLength(t, p) + 1;
@@ -411,7 +397,7 @@ bool LayoutLevel(const MathText& t, int pos, MathBox* box, int x, int y)
             MathDrawBracket(sub, bx, y, cls);
             x = bx + sub.width + kCharWidth;
             box->width = static_cast<std::uint16_t>(box->width + sub.width + kCharWidth);
-            Merge(box, sub);
+            MathMergeBox(box, sub);
             operand = sub;
             const int close = p + MathBracketExtent(t, p, false);
             const int closeClass = MathTokenClass(t, close);
@@ -584,4 +570,12 @@ int MathShowExpr(TokByte* text, std::uint16_t* cursor, int xOffset, int yOffset,
     }
     *cursor = MathState.cursor;
     return result;
+}
+
+void MathMergeBox(MathBox* into, const MathBox& other)
+{
+    const int ascent = std::max(MathBoxAscent(*into), MathBoxAscent(other));
+    const int descent = std::max<int>(into->descent, other.descent);
+    into->height = static_cast<std::uint8_t>(std::clamp(ascent + descent, 0, 255));
+    into->descent = static_cast<std::uint8_t>(std::clamp(descent, 0, 255));
 }

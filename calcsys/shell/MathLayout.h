@@ -21,6 +21,15 @@ struct MathBox {
     std::uint8_t descent;
 };
 
+// Height above the baseline.
+inline int MathBoxAscent(const MathBox& b)
+{
+    return b.height - b.descent;
+}
+// Keeps the larger ascent and the larger descent of the two (each clamped to
+// a byte); the width is left.
+void MathMergeBox(MathBox* into, const MathBox& other);
+
 // Layouts taller than this, or nested deeper than kMathLayoutDepth, fail.
 constexpr int kMathMaxHeight = 120;
 constexpr int kMathLayoutDepth = 32;

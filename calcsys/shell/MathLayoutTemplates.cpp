@@ -8,23 +8,11 @@ namespace {
 
 constexpr int kCharWidth = 6;
 
-int Ascent(const MathBox& b)
-{
-    return b.height - b.descent;
-}
-
 MathBox BoxOf(int width, int ascent, int descent)
 {
     return {static_cast<std::uint16_t>(std::clamp(width, 0, 65535)),
             static_cast<std::uint8_t>(std::clamp(ascent + descent, 0, 255)),
             static_cast<std::uint8_t>(std::clamp(descent, 0, 255))};
-}
-
-void Merge(MathBox* into, const MathBox& other)
-{
-    const int ascent = std::max(Ascent(*into), Ascent(other));
-    const int descent = std::max<int>(into->descent, other.descent);
-    *into = BoxOf(into->width, ascent, descent);
 }
 
 bool Layout(const MathText& t, int pos, MathBox* box, int x, int y, bool measure)
@@ -109,8 +97,8 @@ bool Derivative(const MathText& t, int tpl, MathBox* box, int x, int y, bool sec
     if (!Place(t, SlotAt(t, tpl, 1), &point, x + f.width + 41 + shift, y + 5))
         return false;
     *box = f;
-    Merge(box, BoxOf(0, Ascent(point) - 5, point.descent + 5));
-    Merge(box, BoxOf(0, 10, 8));
+    MathMergeBox(box, BoxOf(0, MathBoxAscent(point) - 5, point.descent + 5));
+    MathMergeBox(box, BoxOf(0, 10, 8));
     box->width = static_cast<std::uint16_t>(f.width + point.width + 42 + shift);
     return true;
 }
@@ -124,14 +112,14 @@ bool MathLayoutRoot(const MathText& t, int tpl, MathBox* box, int x, int y)
         if (!Place(t, SlotAt(t, tpl, 0), &inner, x + 5, y))
             return false;
         const int w = inner.width + 7;
-        *box = BoxOf(w, Ascent(inner) + 2, inner.descent);
+        *box = BoxOf(w, MathBoxAscent(inner) + 2, inner.descent);
         Radical(*box, x, y, w);
         return true;
     }
     if (!Place(t, SlotAt(t, tpl, 0), &inner, x + 6, y))
         return false;
     const int w = inner.width + 12;
-    *box = BoxOf(w, Ascent(inner) + 1, inner.descent);
+    *box = BoxOf(w, MathBoxAscent(inner) + 1, inner.descent);
     const int top = y + box->descent - box->height + 2;
     MathDrawVLine(x + 3, top, y + box->descent);
     MathDrawVLine(x + w - 3, top, y + box->descent);
@@ -176,7 +164,7 @@ bool MathLayoutXRoot(const MathText& t, int tpl, MathBox* box, int x, int y)
         return false;
     if (!Place(t, SlotAt(t, tpl, 1), &radicand, x + index.width + 4, y))
         return false;
-    const MathBox r = BoxOf(radicand.width + 7, Ascent(radicand) + 2, radicand.descent);
+    const MathBox r = BoxOf(radicand.width + 7, MathBoxAscent(radicand) + 2, radicand.descent);
     Radical(r, x + index.width - 1, y, r.width);
     if (Enabled() &&
         !Place(t, indexSlot, &index, x + 1, y + r.descent - r.height + 6 - index.descent))
@@ -205,7 +193,7 @@ bool MathLayoutMixedFraction(const MathText& t, int tpl, MathBox* box, int x, in
     if (!FractionPart(t, SlotAt(t, tpl, 1), SlotAt(t, tpl, 2), &f, x + 1 + w.width, y))
         return false;
     *box = f;
-    Merge(box, w);
+    MathMergeBox(box, w);
     box->width = static_cast<std::uint16_t>(w.width + 1 + f.width);
     return true;
 }
@@ -225,7 +213,7 @@ bool MathLayoutIntegral(const MathText& t, int tpl, MathBox* box, int x, int y)
     const int w = l + f.width + 12;
     MathDrawText("dx", x + w - 12, y);
     *box = f;
-    Merge(box, BoxOf(0, up.height + 4, lo.height + 2));
+    MathMergeBox(box, BoxOf(0, up.height + 4, lo.height + 2));
     box->width = static_cast<std::uint16_t>(w);
     if (Enabled()) {
         MathDrawVLine(x + 3, y - up.height - 1, y + lo.height + 1);
@@ -233,7 +221,7 @@ bool MathLayoutIntegral(const MathText& t, int tpl, MathBox* box, int x, int y)
         MathDrawPixel(x + 5, y - up.height - 1);
         MathDrawPixel(x + 2, y + lo.height + 2);
         MathDrawPixel(x + 1, y + lo.height + 1);
-        if (!Place(t, lower, &lo, x + 6, y + Ascent(lo) + 2) || !Place(t, upper, &up, x + 6, y - up.descent - 4))
+        if (!Place(t, lower, &lo, x + 6, y + MathBoxAscent(lo) + 2) || !Place(t, upper, &up, x + 6, y - up.descent - 4))
             return false;
     }
     return true;
@@ -260,17 +248,17 @@ bool MathLayoutSum(const MathText& t, int tpl, MathBox* box, int x, int y)
     if (!Measure(t, variable, &v) || !Measure(t, from, &first) || !Measure(t, to, &last))
         return false;
     MathBox b = first;
-    Merge(&b, v);
+    MathMergeBox(&b, v);
     b.width = static_cast<std::uint16_t>(v.width + first.width + 6);
     const int s = std::max({static_cast<int>(b.width), static_cast<int>(last.width), 9});
     MathBox term = {};
     if (!InParentheses(t, SlotAt(t, tpl, 0), &term, x + s - 1, y))
         return false;
     *box = term;
-    Merge(box, BoxOf(0, last.height + 6, b.height + 4));
+    MathMergeBox(box, BoxOf(0, last.height + 6, b.height + 4));
     box->width = static_cast<std::uint16_t>(s + term.width + 12);
     if (Enabled()) {
-        const int below = y + Ascent(b) + 4;
+        const int below = y + MathBoxAscent(b) + 4;
         const int vx = x + (s - b.width) / 2;
         if (!Place(t, variable, &v, vx, below))
             return false;
@@ -302,9 +290,9 @@ bool MathLayoutLogBase(const MathText& t, int tpl, MathBox* box, int x, int y)
     if (!InParentheses(t, SlotAt(t, tpl, 1), &arg, x + 18 + base.width, y))
         return false;
     *box = arg;
-    Merge(box, BoxOf(0, 5, base.height - 2));
+    MathMergeBox(box, BoxOf(0, 5, base.height - 2));
     box->width = static_cast<std::uint16_t>(base.width + arg.width + 30);
-    if (Enabled() && !Place(t, baseSlot, &base, x + 18, y + Ascent(base) - 2))
+    if (Enabled() && !Place(t, baseSlot, &base, x + 18, y + MathBoxAscent(base) - 2))
         return false;
     return true;
 }
@@ -326,7 +314,7 @@ bool MathLayoutList(const MathText& t, int tpl, MathBox* box, int x, int y)
             MathState.listGuard = 0;
             return false;
         }
-        Merge(&all, b);
+        MathMergeBox(&all, b);
         items.push_back(tpl + offset);
         boxes.push_back(b);
     }
@@ -375,7 +363,7 @@ bool MathLayoutMatrix(const MathText& t, int tpl, MathBox* box, int x, int y)
                 break;
             if (!Measure(t, tpl + offset, &cells[r][c]))
                 return false;
-            Merge(&rowBox[r], cells[r][c]);
+            MathMergeBox(&rowBox[r], cells[r][c]);
         }
         if (c < 6)
             columns = c;
@@ -409,7 +397,7 @@ bool MathLayoutMatrix(const MathText& t, int tpl, MathBox* box, int x, int y)
     MathDrawBracket(*box, x, y, MATH_CLASS_SQUARE_OPEN);
     int rowTop = y - (height - descent);
     for (int r = 0; r < rows; ++r) {
-        const int ry = rowTop + Ascent(rowBox[r]);
+        const int ry = rowTop + MathBoxAscent(rowBox[r]);
         int cx = x + kCharWidth;
         for (int c = 0; c < columns; ++c) {
             const int offset = MathMatrixCellOffset(t, tpl, r, c);

@@ -119,11 +119,6 @@ std::uint8_t StructureAt(const MathText& t, int pos)
     return IsOpener(b) || IsCloser(b) || b == MATH_SEPARATOR || b == MATH_MIXED_MARK ? b : 0;
 }
 
-int Next(const MathText& t, int pos)
-{
-    const int n = MathTokenLength(t, pos);
-    return n == 0 ? t.length : pos + n;
-}
 
 } // namespace
 
@@ -212,7 +207,7 @@ int MathSlotLength(const MathText& t, int pos)
         } else if (s == MATH_SEPARATOR && depth == 0) {
             break;
         }
-        p = Next(t, p);
+        p = MathNextToken(t, p);
     }
     return p - pos;
 }
@@ -235,7 +230,7 @@ int MathTemplateLength(const MathText& t, int tpl)
         close = MATH_ROW_CLOSE;
     }
     int depth = 0;
-    for (int p = tpl + MathTokenLength(t, tpl); p < t.length; p = Next(t, p)) {
+    for (int p = tpl + MathTokenLength(t, tpl); p < t.length; p = MathNextToken(t, p)) {
         const std::uint8_t s = StructureAt(t, p);
         if (s == open) {
             ++depth;
@@ -350,7 +345,7 @@ int MathBracketExtent(const MathText& t, int pos, bool commaStop)
         return 0;
     const bool listLike = open == MATH_CLASS_LIST_OPEN || open == MATH_CLASS_ROW_OPEN;
     int depth = 1;
-    int p = Next(t, pos);
+    int p = MathNextToken(t, pos);
     while (p < t.length) {
         const int cls = MathTokenClass(t, p);
         if (cls == MATH_CLASS_TEMPLATE) {
@@ -369,7 +364,7 @@ int MathBracketExtent(const MathText& t, int pos, bool commaStop)
         } else if (commaStop && depth == 1 && MathTokenCode(t, p) == ',') {
             break;
         }
-        p = Next(t, p);
+        p = MathNextToken(t, p);
     }
     if (p > t.length)
         p = t.length;
@@ -477,7 +472,7 @@ int MathOperandLength(const MathText& t, int pos)
         return 0;
     int p = pos;
     while (IsSignToken(t, p))
-        p = Next(t, p);
+        p = MathNextToken(t, p);
     const int number = NumberLength(t, p);
     if (number > 0)
         return p - pos + number;
@@ -530,7 +525,7 @@ private:
                     return false;
                 continue;
             }
-            *p = Next(m_t, *p);
+            *p = MathNextToken(m_t, *p);
         }
         return depth == 0 ? true : Fail(*p);
     }
@@ -577,7 +572,7 @@ private:
             return Fail(*p);
         const int id = MathTemplateId(m_t, *p);
         const int kind = kTemplates[id].kind;
-        *p = Next(m_t, *p);
+        *p = MathNextToken(m_t, *p);
         switch (kind) {
         case 1:
         case 3:
@@ -645,4 +640,10 @@ bool MathStructureValid(const MathText& t, int maxDepth, int* fault)
     if (fault != nullptr)
         *fault = ok ? 0 : where;
     return ok;
+}
+
+int MathNextToken(const MathText& t, int pos)
+{
+    const int n = MathTokenLength(t, pos);
+    return n == 0 ? t.length : pos + n;
 }

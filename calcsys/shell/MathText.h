@@ -118,6 +118,9 @@ constexpr int kMathTextMax = 1024;
 // The longest math input text that the editor changes.
 constexpr int kMathEditMax = 255;
 
+// The start of the token after the one at pos (the text length at the end).
+int MathNextToken(const MathText& t, int pos);
+
 // Byte length of the token at an offset (2 for a lead byte with its second
 // byte inside the text); 0 at or past the end.
 int MathTokenLength(const MathText& t, int pos);

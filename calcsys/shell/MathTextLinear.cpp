@@ -45,13 +45,8 @@ bool EndsArgument(int cls)
            cls == MATH_CLASS_SEPARATOR;
 }
 
-int NextPos(const MathText& t, int p)
-{
-    const int n = MathTokenLength(t, p);
-    return n == 0 ? t.length : p + n;
-}
 
-// Step 1: the argument list of a function with a parenthesis; -1 when it
+// The argument list of a function with a parenthesis; -1 when it
 // passes, else the fault offset.
 int CheckFunction(const MathText& t, int pos)
 {
@@ -66,7 +61,7 @@ int CheckFunction(const MathText& t, int pos)
     }
     int depth = 1;
     int commas = 0;
-    int p = NextPos(t, pos);
+    int p = MathNextToken(t, pos);
     while (p < t.length) {
         const int cls = MathTokenClass(t, p);
         if (cls == MATH_CLASS_TEMPLATE) {
@@ -87,7 +82,7 @@ int CheckFunction(const MathText& t, int pos)
                 return pos;
             if (MathTokenCode(t, end) == ',' && depth == 1)
                 ++commas;
-            p = NextPos(t, end);
+            p = MathNextToken(t, end);
             continue;
         } else if (cls == MATH_CLASS_PAREN_CLOSE) {
             if (--depth == 0)
@@ -95,14 +90,14 @@ int CheckFunction(const MathText& t, int pos)
         } else if (MathTokenCode(t, p) == ',' && depth == 1) {
             ++commas;
         }
-        p = NextPos(t, p);
+        p = MathNextToken(t, p);
     }
     if (p > t.length)
         p = t.length;
     return commas < minimum || commas > maximum ? p : -1;
 }
 
-// Step 4: a comma must stand inside a function, braces or square brackets,
+// A comma must stand inside a function, braces or square brackets,
 // or behind one of 0x7F42..0x7F45, within its own slot.
 bool CommaValid(const MathText& t, int pos)
 {
@@ -196,7 +191,7 @@ bool MathCheckExpr(const TokByte* text)
         MathState.cursor = static_cast<std::uint16_t>(fault);
         return false;
     }
-    for (int p = 0; p < t.length; p = NextPos(t, p)) {
+    for (int p = 0; p < t.length; p = MathNextToken(t, p)) {
         fault = CheckToken(t, p);
         if (fault >= 0) {
             MathState.cursor = static_cast<std::uint16_t>(fault);
@@ -298,7 +293,7 @@ bool MathToLinear(const TokByte* source, TokByte* target, int size, int linearPo
         const int cls = MathTokenClass(t, p);
         const unsigned code = MathTokenCode(t, p);
         const std::uint8_t b = MathTokenLength(t, p) == 1 ? t.At(p) : 0;
-        int next = NextPos(t, p);
+        int next = MathNextToken(t, p);
         if (cls == MATH_CLASS_TEMPLATE) {
             const int id = MathTemplateId(t, p);
             const int kind = MathTemplateKind(t, p);

@@ -279,28 +279,3 @@ void ErrorBoxKeepSlot(int error)
     ShowErrorBox(error);
     std::memcpy(GetScreenSlot(kErrorBoxSlot), kept, kVramSize);
 }
-
-bool ConfirmQuestion(int line2, int line3)
-{
-    constexpr int kPopup = 5;
-    constexpr int kFrame = 4;
-    constexpr int kMessageYes = 2;
-    constexpr int kMessageNo = 3;
-    PopupOpen(kPopup);
-    DrawPopupFrame(kFrame);
-    if (line2 != 0)
-        PrintMessageAt(1, 2, line2);
-    if (line3 != 0)
-        PrintMessageAt(1, 3, line3);
-    PrintMessageAt(1, 4, kMessageYes);
-    PrintMessageAt(1, 5, kMessageNo);
-    for (;;) {
-        std::int32_t key = 0;
-        if (GetKey(&key) != 0)
-            continue;
-        if (key == KEY_CTRL_F1 || key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT) {
-            PopupClose(kPopup);
-            return key == KEY_CTRL_F1;
-        }
-    }
-}

@@ -52,11 +52,6 @@ void EndKeyPopup(const SavedTextCursor& cursor);
 // cursor right or QUIT. Characters and every other control code are ignored.
 void WaitPopupClosingKey();
 
-// A yes/no question in popup 5 (frame 4): message line2 and line3 on lines 2
-// and 3 (0: the line stays blank), then "   Yes:[F1]" and "   No :[F6]".
-// True for F1, false for EXIT, F6 or QUIT; other keys are ignored.
-bool ConfirmQuestion(int line2, int line3);
-
 // Stores the screen as capture item n: 0, or 4 when the item cannot be made
 // or written (no room for it in "@REV2" included).
 int CaptureStore(int n);

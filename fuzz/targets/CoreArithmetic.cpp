@@ -11,6 +11,7 @@
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/RegisterSteps.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzDigits.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzTarget.h"
 #include "tests/support/DecimalCoreReference.h"
@@ -22,12 +23,7 @@ using namespace decimal_register;
 
 BcdExtended Operand(KesFuzzInput& input)
 {
-    u128 r = 0;
-    for (int k = 0; k < 24; k += 2) {
-        const std::uint8_t byte = input.Byte();
-        r |= u128((byte >> 4) % 10) << NibbleShift(k) | u128((byte & 0xF) % 10) << NibbleShift(k + 1);
-    }
-    r &= kMask96 >> 4;                              // nibble 0 clear
+    u128 r = FuzzDecimalRegister(input) & kMask96 >> 4; // nibble 0 clear
     if ((r >> NibbleShift(1)) == 0) r |= u128(1) << NibbleShift(1); // a first digit
     const std::uint16_t word = input.Word();
     BcdExtended v;

@@ -13,25 +13,14 @@
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzDigits.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzTarget.h"
 #include "tests/support/DigitLoopReference.h"
 
 namespace digit_loops {
 
-namespace {
 using namespace function_support;
-
-u128 DecimalRegister(KesFuzzInput& input)
-{
-    u128 r = 0;
-    for (int k = 0; k < 24; k += 2) {
-        const std::uint8_t byte = input.Byte();
-        r |= u128((byte >> 4) % 10) << NibbleShift(k) | u128((byte & 0xF) % 10) << NibbleShift(k + 1);
-    }
-    return r;
-}
-} // namespace
 
 KES_FUZZ_TARGET(DigitLoops)
 {
@@ -40,7 +29,7 @@ KES_FUZZ_TARGET(DigitLoops)
     const int k0 = input.Byte() % 48;
     if (loop < 2) {
         const DigitTable& table = loop == 0 ? kLogTable : kArcTable;
-        const u128 rest = DecimalRegister(input);
+        const u128 rest = FuzzDecimalRegister(input);
         KES_FUZZ_CHECK(SplitDigits(rest, k0, table) == digit_loop_reference::SplitDigits(rest, k0, table));
         return 0;
     }
@@ -56,15 +45,15 @@ KES_FUZZ_TARGET(DigitLoops)
         return 0;
     }
     if (loop == 5) {
-        const u128 y = DecimalRegister(input);
-        const u128 z = DecimalRegister(input);
+        const u128 y = FuzzDecimalRegister(input);
+        const u128 z = FuzzDecimalRegister(input);
         KES_FUZZ_CHECK(pseudo_division::LogDigits(y, z, k0) == digit_loop_reference::LogDigits(y, z, k0));
         KES_FUZZ_CHECK(pseudo_division::TurnBackDigits(z, k0) == digit_loop_reference::TurnBackDigits(z, k0));
         return 0;
     }
     if (loop == 3) {
-        const u128 v = DecimalRegister(input);
-        const u128 rest = DecimalRegister(input);
+        const u128 v = FuzzDecimalRegister(input);
+        const u128 rest = FuzzDecimalRegister(input);
         const int from = k0 % 24;
         QuotientDigits fast{}, reference{};
         CountRemainingDigits(fast, from, v, rest);

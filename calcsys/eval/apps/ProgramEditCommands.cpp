@@ -221,7 +221,6 @@ void PushSettingsMenu(const ProgramListWindow* window)
 
 void ReloadProgramWindow(ProgramListWindow* window)
 {
-    FreeProgramList(window);
     LoadProgramWindow(nullptr, window, 1);
 }
 

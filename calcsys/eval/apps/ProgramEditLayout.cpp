@@ -27,11 +27,6 @@ struct Cell {
 };
 using Cells = Cell[kEditorRows][kEditorColumns];
 
-bool IsDisplayLead(unsigned char byte)
-{
-    return byte == 0x7F || byte == 0xE5 || byte == 0xE6 || byte == 0xE7 || byte == 0xF7 || byte == 0xF9;
-}
-
 // The display characters of a token's name; their count.
 int TokenCharacters(unsigned code, unsigned out[kTokenTextBytes])
 {
@@ -40,7 +35,7 @@ int TokenCharacters(unsigned code, unsigned out[kTokenTextBytes])
     int count = 0;
     for (const char* p = text; *p != 0;) {
         const auto byte = static_cast<unsigned char>(*p);
-        if (IsDisplayLead(byte) && p[1] != 0) {
+        if (TokIsLeadByte(byte) && p[1] != 0) {
             out[count++] = byte << 8 | static_cast<unsigned char>(p[1]);
             p += 2;
         } else {

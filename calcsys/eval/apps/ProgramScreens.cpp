@@ -13,6 +13,7 @@
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/StoragePopups.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
@@ -42,10 +43,8 @@ constexpr int kFieldInputMode = INPUT_MODE_ALPHA_LOCK;
 using menu_item::Chr;
 using menu_item::Ctl;
 using menu_item::Page;
-constexpr MenuItem SymbolMenu()
-{
-    return MenuItem{397, MENU_ACTION_SUBMENU, std::uint32_t(kProgramMenuSymbols)};
-}
+using menu_item::Sub;
+constexpr MenuItem kSymbolMenuItem = Sub(397, kProgramMenuSymbols);
 
 const MenuRecord kListMenu = {{Ctl(388, kProgramCodeRun), Ctl(389, kProgramCodeEdit),
                                Ctl(390, kProgramCodeNew), Ctl(56, kProgramCodeDelete),
@@ -53,10 +52,10 @@ const MenuRecord kListMenu = {{Ctl(388, kProgramCodeRun), Ctl(389, kProgramCodeE
 const MenuRecord kListMenuPage2 = {
     {Ctl(391, kProgramCodeSearch), Ctl(392, kProgramCodeRename), {}, {}, {}, Page(kProgramMenuList)}};
 const MenuRecord kEmptyListMenu = {{{}, {}, Ctl(390, kProgramCodeNew), {}, {}, {}}};
-const MenuRecord kNameFieldMenu = {{{}, {}, {}, {}, {}, SymbolMenu()}};
+const MenuRecord kNameFieldMenu = {{{}, {}, {}, {}, {}, kSymbolMenuItem}};
 const MenuRecord kSymbolMenu = {{Chr(398, '\''), Chr(399, '"'), Chr(400, '~'), {}, {}, {}}};
 const MenuRecord kNewProgramMenu = {{Ctl(404, kNewProgramNormal), Ctl(405, kNewProgramBaseN), {}, {},
-                                     Ctl(406, kNewProgramPassword), SymbolMenu()}};
+                                     Ctl(406, kNewProgramPassword), kSymbolMenuItem}};
 
 bool IsLeaveKey(int key)
 {
@@ -333,7 +332,7 @@ int SearchProgramScreen(ProgramListWindow* window)
 
 int ConfirmProgramDelete(int which)
 {
-    const bool yes = which == 2 ? ConfirmQuestion(kMessageDeleteAll, kMessageDeleteAllLine2)
-                                : ConfirmQuestion(kMessageDeleteOne, 0);
+    const bool yes = (which == 2 ? YesNoPopup(kMessageDeleteAll, kMessageDeleteAllLine2)
+                                 : YesNoPopup(kMessageDeleteOne, 0)) == kPopupYes;
     return yes ? kProgramKeyDone : kProgramKeyExit;
 }

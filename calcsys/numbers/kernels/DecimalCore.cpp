@@ -642,7 +642,7 @@ void RomRound15(BcdExtended* a)
 {
     if ((a->b[0] & 0xF0) != 0) return;
     Value v{}, out{};
-    if (ReadInPlace(a, v)) StoreStep(a, Round15Step(v, out), out);
+    StoreStep(a, Decode(a, v) && Round15Step(v, out), out);
 }
 
 bool decimal_register::Round15Step(const Value& v, Value& out)
@@ -724,8 +724,7 @@ bool decimal_register::ScaleStep(const Value& v, int n, Value& out)
 std::uint16_t RomScalePow10Ext(BcdExtended* a, std::int16_t n)
 {
     Value v{}, out{};
-    if (Decode(a, v)) StoreStep(a, ScaleStep(v, n, out), out);
-    else StoreZero(a);
+    StoreStep(a, Decode(a, v) && ScaleStep(v, n, out), out);
     return 0;
 }
 

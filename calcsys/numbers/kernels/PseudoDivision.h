@@ -151,10 +151,11 @@ unsigned GrowBySelfUnits(Limbs& rest, Limbs& sub, double reciprocal)
 using DigitStep = unsigned (*)(Limbs&, Limbs&);
 using RunStep = unsigned (*)(Limbs&, Limbs&, double);
 
-template <bool kFromRest, std::size_t... M>
+// Entry i holds the units of a digit whose shift is kShiftStep * i.
+template <bool kFromRest, int kShiftStep, std::size_t... M>
 constexpr std::array<DigitStep, sizeof...(M)> MakeDigitSteps(std::index_sequence<M...>)
 {
-    return {&DigitUnits<static_cast<int>(M), kFromRest>...};
+    return {&DigitUnits<kShiftStep * static_cast<int>(M), kFromRest>...};
 }
 
 template <std::size_t... M>
@@ -163,10 +164,11 @@ constexpr std::array<RunStep, sizeof...(M)> MakeRunSteps(std::index_sequence<M..
     return {&GrowBySelfUnits<static_cast<int>(M) + 12>...};
 }
 
-// The units of a digit whose shift is M at index M (0 to 11 growing by
-// itself, 0 to 23 by the rest), and GrowBySelfUnits<M> at index M - 12.
-inline constexpr std::array<DigitStep, 12> kGrowBySelf = MakeDigitSteps<false>(std::make_index_sequence<12>{});
-inline constexpr std::array<DigitStep, 24> kGrowByRest = MakeDigitSteps<true>(std::make_index_sequence<24>{});
+// The units of a digit growing by itself with shift k at index k (0 to 11),
+// growing by the rest with the even shift 2k at index k (the arc tangent
+// shifts by 2k; 0 to 22), and GrowBySelfUnits<M> at index M - 12.
+inline constexpr std::array<DigitStep, 12> kGrowBySelf = MakeDigitSteps<false, 1>(std::make_index_sequence<12>{});
+inline constexpr std::array<DigitStep, 12> kGrowByRest = MakeDigitSteps<true, 2>(std::make_index_sequence<12>{});
 inline constexpr std::array<RunStep, 12> kGrowBySelfRuns = MakeRunSteps(std::make_index_sequence<12>{});
 
 // The pseudo-division of log10((y + z) / y): for k = k0, k0 + 1, ... below 24
@@ -200,7 +202,7 @@ inline QuotientDigits TurnBackDigits(u128 y, int k0)
     Limbs x = RegisterLimbs(function_support::kRegisterOne), rest = RegisterLimbs(y);
     int i = 0;
     for (; i < 23 && 2 * (k0 + i) < 24; ++i) {
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kGrowByRest[static_cast<std::size_t>(2 * (k0 + i))](rest, x));
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kGrowByRest[static_cast<std::size_t>(k0 + i)](rest, x));
         rest = TimesTenMod(rest);
     }
     function_support::CountRemainingBinary(q, i, Binary(x), Binary(rest));

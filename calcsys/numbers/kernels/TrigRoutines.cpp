@@ -102,9 +102,9 @@ void OneOverRoot(bool xGreater, bool cNonZero, const Value& c, BcdExtended* a)
     BcdExtended sum = kExtOne, squared;
     StoreStep(&squared, squareNonZero, square);
     RomAdd(&sum, &squared);
-    Value s{}, one{}, out{};
+    const Value one = Read(kExtOne);
+    Value s{}, out{};
     bool sNonZero = Decode(&sum, s);
-    Decode(&kExtOne, one);
     bool nonZero;
     if (xGreater) {
         nonZero = QuotientValue(true, one, sNonZero, s, out) && SqrtStep(out, out);
