@@ -245,15 +245,26 @@ inline bool Settle(i64 hi, i64 lo, Limbs& out)
     return true;
 }
 
-// q units of the rotation by 1 + i 10^-K: Y gains X and X loses the old Y
+// q units of the rotation by 1 + i 10^-K (2K below 12): Y gains X and X loses the old Y
 // shifted right 2K digits. Within the digit the low limbs stay unsettled (a
 // digit moves them by far less than 4096 x 10^12). While X stays above 0, Y
 // only grows and X only falls: when the high limb of X never fell below 4096
 // and Y ends below 10^24, no unit wrapped and the digits are those of the
 // register; otherwise (X near 0 or digits no routine forms) the units run
 // again with every sum and difference taken modulo 10^24.
+// q units of the rotation with every sum and difference taken modulo 10^24.
 template <int K>
-void RotationUnits(Limbs& x, Limbs& y, unsigned q)
+void RotationUnitsModular(Limbs& x, Limbs& y, unsigned q)
+{
+    for (; q > 0; --q) {
+        const Limbs sum = AddMod(y, x);
+        x = SubMod(x, ShiftRightDigits<2 * K>(y));
+        y = sum;
+    }
+}
+
+template <int K>
+[[gnu::always_inline]] inline void RotationUnits(Limbs& x, Limbs& y, unsigned q)
 {
     i64 xHi = static_cast<i64>(x.hi), xLo = static_cast<i64>(x.lo);
     i64 yHi = static_cast<i64>(y.hi), yLo = static_cast<i64>(y.lo);
@@ -273,38 +284,88 @@ void RotationUnits(Limbs& x, Limbs& y, unsigned q)
         y = ny;
         return;
     }
-    for (; q > 0; --q) {
-        const Limbs sum = AddMod(y, x);
-        x = SubMod(x, ShiftRightDigits<2 * K>(y));
-        y = sum;
+    RotationUnitsModular<K>(x, y, q);
+}
+
+// The same for 2K from 12 on, where Y / 10^2K is below 10^12: each number is
+// held as a 10^2K + bh 10^12 + bl, every part settled, so that the shifted Y
+// is its part a, and a unit is a few sums with their carries and borrows in
+// place of divisions. While X stays at 0 or above, Y only grows and X only
+// falls: when X never fell below 0 and Y ends below 10^24, no unit wrapped;
+// otherwise the units run again modulo 10^24.
+template <int K>
+[[gnu::always_inline]] inline void RotationUnitsSplit(Limbs& x, Limbs& y, unsigned q)
+{
+    constexpr u64 m = Pow10(2 * K - 12); // 10^2K / 10^12
+    i64 xa = static_cast<i64>(x.hi / m), ya = static_cast<i64>(y.hi / m);
+    u64 xbh = x.hi % m, xbl = x.lo, ybh = y.hi % m, ybl = y.lo;
+    bool negative = false;
+    for (unsigned unit = q; unit > 0; --unit) {
+        const auto s = static_cast<u64>(ya);
+        ybl += xbl;
+        const u64 c1 = ybl >= kLimb ? 1 : 0;
+        ybl -= c1 * kLimb;
+        ybh += xbh + c1;
+        const u64 c2 = ybh >= m ? 1 : 0;
+        ybh -= c2 * m;
+        ya += xa + static_cast<i64>(c2);
+        const u64 b1 = xbl < s ? 1 : 0;
+        xbl = xbl + b1 * kLimb - s;
+        const u64 b2 = xbh < b1 ? 1 : 0;
+        xbh = xbh + b2 * m - b1;
+        xa -= static_cast<i64>(b2);
+        negative |= xa < 0;
+    }
+    if (!negative && ya < static_cast<i64>(kLimb / m)) [[likely]] {
+        x = {static_cast<u64>(xa) * m + xbh, xbl};
+        y = {static_cast<u64>(ya) * m + ybh, ybl};
+        return;
+    }
+    RotationUnitsModular<K>(x, y, q);
+}
+
+// The digits of k = K down to k0 (K below 12), each Y shifted right one
+// digit, then its units. Unrolled so that X and Y stay in registers.
+template <int K>
+[[gnu::always_inline]] inline void RotationDigits(const std::array<std::uint8_t, 23>& q, int k0, Limbs& x, Limbs& y)
+{
+    y = ShiftRightDigits<1>(y);
+    const unsigned d = q[static_cast<std::size_t>(K - k0)];
+    if (d != 0) {
+        if constexpr (2 * K >= 12)
+            RotationUnitsSplit<K>(x, y, d);
+        else
+            RotationUnits<K>(x, y, d);
+    }
+    if constexpr (K > 0) {
+        if (K > k0) RotationDigits<K - 1>(q, k0, x, y);
     }
 }
 
-template <std::size_t... K>
-constexpr std::array<UnitsStep, sizeof...(K)> MakeRotationSteps(std::index_sequence<K...>)
+// Digits q[from] .. q[22] (each modulo 10) as one number, q[from] in the
+// 10^23 place: what the digits with 2k from 24 on leave in Y, as X is still
+// 1 there and Y / 10^2k falls off, so each only puts its digit on top of Y
+// shifted right, the carry lost.
+inline Limbs DigitsOnTop(const std::array<std::uint8_t, 23>& q, int from)
 {
-    return {&RotationUnits<static_cast<int>(K)>...};
+    const int n = 23 - from;
+    const int nHi = n < 12 ? n : 12;
+    u64 hi = 0, lo = 0;
+    for (int j = 0; j < nHi; ++j) hi = hi * 10 + q[static_cast<std::size_t>(from + j)] % 10;
+    for (int j = 12; j < n; ++j) lo = lo * 10 + q[static_cast<std::size_t>(from + j)] % 10;
+    hi *= kPowers10[static_cast<std::size_t>(12 - nHi)];
+    if (n > 12) lo *= kPowers10[static_cast<std::size_t>(24 - n)];
+    return {hi, lo};
 }
-
-// RotationUnits<k> at index k, for 2k below 24.
-inline constexpr std::array<UnitsStep, 12> kRotationSteps = MakeRotationSteps(std::make_index_sequence<12>{});
 
 // The vector (1, 0) turned by the factors (1 + i 10^-k)^q_k (k = k0 + i for
 // q[i]), Y kept scaled by 10^k: X and Y as registers, nibble 0 the units place.
 inline void Rotation(const std::array<std::uint8_t, 23>& q, int k0, u128& xOut, u128& yOut)
 {
-    Limbs x{kLimb / 10, 0}, y{0, 0}; // X = 1, in nibble 0
-    for (int i = 22; i >= 0; --i) {
-        const int k = k0 + i;
-        y = ShiftRightDigits<1>(y);
-        const unsigned d = q[static_cast<std::size_t>(i)];
-        if (2 * k >= 24) {
-            // X is still 1 and Y / 10^2k falls off: d units add d, the carry lost.
-            y.hi += (d % 10) * (kLimb / 10);
-            continue;
-        }
-        if (d != 0) kRotationSteps[static_cast<std::size_t>(k)](x, y, d);
-    }
+    const int tail = k0 < 12 ? 12 - k0 : 0; // the index of k = 12
+    Limbs x{kLimb / 10, 0};                  // X = 1, in nibble 0
+    Limbs y = DigitsOnTop(q, tail);
+    if (k0 < 12) RotationDigits<11>(q, k0, x, y);
     xOut = ToRegister(x);
     yOut = ToRegister(y);
 }

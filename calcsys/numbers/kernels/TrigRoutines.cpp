@@ -115,13 +115,52 @@ void OneOverRoot(bool xGreater, bool cNonZero, const Value& c, BcdExtended* a)
     StoreStep(a, nonZero, out);
 }
 
-enum class Function { Sine, Cosine, Tangent };
-
 // Quadrant word bits.
 constexpr unsigned kOddQuadrant = 1;
 constexpr unsigned kSecondHalfTurn = 2;
 constexpr unsigned kNegativeArgument = 4;
 constexpr unsigned kNegativeRemainder = 8;
+
+// g below 40 grads (or zero): the nearest whole number of quarter turns is 0,
+// so the remainder is x itself, in grads g, with no sign of its own.
+bool WithinFirstQuadrant(bool gNonZero, const Value& g)
+{
+    if (!gNonZero) return true;
+    if (IsMarked(g)) return false;
+    const int e = g.mag - 1000;
+    return e <= 0 || (e == 1 && ((g.r >> NibbleShift(1)) & 0xF) < 4);
+}
+
+// The argument |x| (g in grads) as n quarter turns and a remainder of at most
+// 50 grads: n's last two bits as the quadrant, the remainder in grads and
+// kNegativeRemainder in bits when it is below 0.
+unsigned ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& bits, Value& remainder,
+                          bool& rNonZero)
+{
+    // n quarter turns: g to twelve digits, over 100, to the nearest integer.
+    Value step = g;
+    bool stepNonZero = IsMarked(step) || RoundDigitsStep(step, 13, 5, step);
+    stepNonZero = stepNonZero && ScaleStep(step, -2, step);
+    BcdExtended n;
+    StoreStep(&n, stepNonZero, step);
+    RomRoundInt(&n);
+    const unsigned quadrant = LastTwoDigits(n) % 4;
+    // The remainder |x| - n x 100 grads, in the input unit, then in grads.
+    stepNonZero = Decode(&n, step) && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
+    if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
+    BcdExtended turns;
+    StoreStep(&turns, stepNonZero, step);
+    BcdExtended r = x;
+    RomSubtractClean(&r, &turns);
+    if (ExponentWord(r) >= 0x5000) {
+        RomAbsWord(r.b + kExtendedWordOffset);
+        bits |= kNegativeRemainder;
+    }
+    rNonZero = Decode(&r, remainder) && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
+    return quadrant;
+}
+
+enum class Function { Sine, Cosine, Tangent };
 
 void Trigonometric(BcdExtended* a, int unit, Function f)
 {
@@ -143,30 +182,14 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         if (bits & kNegativeArgument) Negate(a);
         return;
     }
-    // n quarter turns: g to twelve digits, over 100, to the nearest integer.
-    Value step = g;
-    bool stepNonZero = gNonZero;
-    if (stepNonZero && !IsMarked(step)) stepNonZero = RoundDigitsStep(step, 13, 5, step);
-    stepNonZero = stepNonZero && ScaleStep(step, -2, step);
-    BcdExtended n;
-    StoreStep(&n, stepNonZero, step);
-    RomRoundInt(&n);
-    const unsigned quadrant = LastTwoDigits(n) % 4;
-    if (quadrant & 1) bits |= kOddQuadrant;
-    if (quadrant >= 2) bits |= kSecondHalfTurn;
-    // The remainder |x| - n x 100 grads, in the input unit, then in grads.
-    stepNonZero = Decode(&n, step) && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
-    if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
-    BcdExtended turns;
-    StoreStep(&turns, stepNonZero, step);
-    BcdExtended r = x;
-    RomSubtractClean(&r, &turns);
-    if (ExponentWord(r) >= 0x5000) {
-        RomAbsWord(r.b + kExtendedWordOffset);
-        bits |= kNegativeRemainder;
+    unsigned quadrant = 0;
+    Value remainder = g;
+    bool rNonZero = gNonZero;
+    if (!WithinFirstQuadrant(gNonZero, g)) {
+        quadrant = ReduceToQuadrant(x, unit, g, bits, remainder, rNonZero);
+        if (quadrant & 1) bits |= kOddQuadrant;
+        if (quadrant >= 2) bits |= kSecondHalfTurn;
     }
-    Value remainder{};
-    const bool rNonZero = Decode(&r, remainder) && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
 
     const bool odd = (bits & kOddQuadrant) != 0;
     const auto bit = [&](unsigned b) { return (bits & b) != 0 ? 1 : 0; };
