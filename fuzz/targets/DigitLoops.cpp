@@ -3,7 +3,8 @@
 // subtrahend no longer changes, the multiply-back of the factors of 10^f, the
 // vector rotation of the sine by the same kind of digits, the logarithm's
 // pseudo-division, the arc tangent's turning back, the pseudo-multiplication
-// against a table, and the conversions
+// against a table, the sine's sum 1 + (a / b)^2 from the turned vector, and
+// the conversions
 // between BCD words and binary, each run in the fast form the kernels use and
 // in the straightforward register form, on any digits and any start place.
 // The two must agree byte for byte. The registers are made of decimal digits
@@ -12,6 +13,7 @@
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
+#include "calcsys/numbers/kernels/QuotientSquare.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzDigits.h"
 #include "fuzz/support/FuzzInput.h"
@@ -21,6 +23,29 @@
 namespace digit_loops {
 
 using namespace function_support;
+
+// A turned coordinate normalised in binary as the register is, and the sine's
+// sum from two of them as the core's steps and the packed adder form it.
+void CheckQuotientSquare(factor_product::Limbs a, int aMag, factor_product::Limbs b, int bMag)
+{
+    using quotient_square::BinaryValue;
+    BinaryValue ba{}, bb{};
+    const decimal_register::NormResult aKind = quotient_square::Normalised(a, aMag, ba);
+    Value ra{};
+    const bool raNonZero = NormalisedValue(factor_product::ToRegister(a), aMag, false, ra);
+    if (aKind == decimal_register::NormResult::Number) {
+        const Value fast = quotient_square::ToValue(ba);
+        KES_FUZZ_CHECK(raNonZero && fast.r == ra.r && fast.mag == ra.mag && fast.w == ra.w);
+    }
+    if (aKind != decimal_register::NormResult::Number ||
+        quotient_square::Normalised(b, bMag, bb) != decimal_register::NormResult::Number)
+        return;
+    Value s{}, ref{};
+    if (!quotient_square::OnePlusQuotientSquared(ba, bb, s)) return;
+    const bool refNonZero = digit_loop_reference::OnePlusQuotientSquared(
+        factor_product::ToRegister(a), aMag, factor_product::ToRegister(b), bMag, ref);
+    KES_FUZZ_CHECK(refNonZero && s.r == ref.r && s.mag == ref.mag && s.w == ref.w);
+}
 
 KES_FUZZ_TARGET(DigitLoops)
 {
@@ -68,6 +93,11 @@ KES_FUZZ_TARGET(DigitLoops)
     factor_product::Rotation(q, k0, x, y);
     digit_loop_reference::Rotation(q, k0, refX, refY);
     KES_FUZZ_CHECK(x == refX && y == refY);
+    factor_product::Limbs lx{}, ly{};
+    factor_product::RotationLimbs(q, k0, lx, ly);
+    const int yMag = 1001 - input.Byte() % 64;
+    CheckQuotientSquare(lx, 1001, ly, yMag);
+    CheckQuotientSquare(ly, yMag, lx, 1001);
     KES_FUZZ_CHECK(TableSum(q, k0, kLogTable) == digit_loop_reference::TableSum(q, k0, kLogTable));
     KES_FUZZ_CHECK(TableSum(q, k0, kArcTable) == digit_loop_reference::TableSum(q, k0, kArcTable));
     return 0;

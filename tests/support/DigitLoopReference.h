@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 
 namespace digit_loop_reference {
 
@@ -181,6 +182,20 @@ inline std::uint32_t BinToBcd8(std::uint32_t v)
     std::uint32_t bcd = 0;
     for (int place = 0; place < 8; ++place, v /= 10) bcd |= (v % 10) << (4 * place);
     return bcd;
+}
+
+// The sine's sum 1 + (a / b)^2 by the core's steps: the coordinates (below
+// 10^24, nibble 0 their 10^23 place) read as registers, the quotient and its
+// square as steps, the sum by the packed adder, read back. False for zero.
+inline bool OnePlusQuotientSquared(u128 a, int aMag, u128 b, int bMag, Value& s)
+{
+    Value va{}, vb{}, c{}, square{};
+    const bool aNonZero = NormalisedValue(a, aMag, false, va), bNonZero = NormalisedValue(b, bMag, false, vb);
+    const bool squareNonZero = QuotientValue(aNonZero, va, bNonZero, vb, c) && MultiplyStep(c, c, square);
+    BcdExtended sum = kExtOne, squared;
+    StoreStep(&squared, squareNonZero, square);
+    RomAdd(&sum, &squared);
+    return Decode(&sum, s);
 }
 
 } // namespace digit_loop_reference

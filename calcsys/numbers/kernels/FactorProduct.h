@@ -359,13 +359,21 @@ inline Limbs DigitsOnTop(const std::array<std::uint8_t, 23>& q, int from)
 }
 
 // The vector (1, 0) turned by the factors (1 + i 10^-k)^q_k (k = k0 + i for
-// q[i]), Y kept scaled by 10^k: X and Y as registers, nibble 0 the units place.
-inline void Rotation(const std::array<std::uint8_t, 23>& q, int k0, u128& xOut, u128& yOut)
+// q[i]), Y kept scaled by 10^k: X and Y as numbers below 10^24 whose 10^23
+// place is the register's nibble 0.
+inline void RotationLimbs(const std::array<std::uint8_t, 23>& q, int k0, Limbs& x, Limbs& y)
 {
     const int tail = k0 < 12 ? 12 - k0 : 0; // the index of k = 12
-    Limbs x{kLimb / 10, 0};                  // X = 1, in nibble 0
-    Limbs y = DigitsOnTop(q, tail);
+    x = {kLimb / 10, 0};                     // X = 1, in nibble 0
+    y = DigitsOnTop(q, tail);
     if (k0 < 12) RotationDigits<11>(q, k0, x, y);
+}
+
+// The same as registers, nibble 0 the units place.
+inline void Rotation(const std::array<std::uint8_t, 23>& q, int k0, u128& xOut, u128& yOut)
+{
+    Limbs x, y;
+    RotationLimbs(q, k0, x, y);
     xOut = ToRegister(x);
     yOut = ToRegister(y);
 }

@@ -11,6 +11,7 @@
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
+#include "calcsys/numbers/kernels/QuotientSquare.h"
 #include "calcsys/numbers/kernels/RegisterSteps.h"
 
 using namespace function_support;
@@ -72,11 +73,11 @@ bool Greater(const Value& a, const Value& b)
 
 // The vector (1, 0) turned by r grads (0 < r, at most about 50): Y / X = tan r.
 // X comes out with the word of 100 and Y with r's, both a hundred times their
-// value, which their quotients do not see. Both come as the steps read their
-// operands, with a flag each: not zero.
+// value, which their quotients do not see. Both are numbers below 10^24 whose
+// 10^23 place is the register's nibble 0, with the exponent of their words.
 struct Vector {
-    Value x{}, y{};
-    bool xNonZero = false, yNonZero = false;
+    factor_product::Limbs x, y;
+    int xMag = 1001, yMag = 1000;
 };
 
 Vector Rotate(const Value& v)
@@ -85,26 +86,23 @@ Vector Rotate(const Value& v)
     // r in quarter turns split into digits against table A.
     const QuotientDigits q = SplitDigits(v.r, k0, kArcTable);
     // Each unit of q_k multiplies X + iY by 1 + i 10^-k; Y is kept scaled by 10^k.
-    u128 x, y;
-    factor_product::Rotation(q, k0, x, y);
     Vector out;
-    out.xNonZero = NormalisedValue(x, 1001, false, out.x);
-    out.yNonZero = NormalisedValue(y, v.mag, false, out.y);
+    factor_product::RotationLimbs(q, k0, out.x, out.y);
+    out.yMag = v.mag;
     return out;
 }
 
-// a = 1 / sqrt(1 + c^2): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s). The
-// sum is formed by the packed adder; the other steps stay on the register.
-void OneOverRoot(bool xGreater, bool cNonZero, const Value& c, BcdExtended* a)
+// A coordinate as the steps read it: false for zero.
+bool ReadCoordinate(factor_product::Limbs c, int mag, Value& out)
 {
-    Value square{};
-    const bool squareNonZero = cNonZero && MultiplyStep(c, c, square);
-    BcdExtended sum = kExtOne, squared;
-    StoreStep(&squared, squareNonZero, square);
-    RomAdd(&sum, &squared);
+    return NormalisedValue(factor_product::ToRegister(c), mag, false, out);
+}
+
+// a = 1 / sqrt(s): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s).
+void OneOverRoot(bool xGreater, bool sNonZero, Value s, BcdExtended* a)
+{
     const Value one = Read(kExtOne);
-    Value s{}, out{};
-    bool sNonZero = Decode(&sum, s);
+    Value out{};
     bool nonZero;
     if (xGreater) {
         nonZero = QuotientValue(true, one, sNonZero, s, out) && SqrtStep(out, out);
@@ -113,6 +111,37 @@ void OneOverRoot(bool xGreater, bool cNonZero, const Value& c, BcdExtended* a)
         nonZero = QuotientValue(true, one, sNonZero, s, out);
     }
     StoreStep(a, nonZero, out);
+}
+
+// The sine or cosine from the turned vector: a = 1 / sqrt(1 + c^2), c = X / Y
+// (overY) or Y / X. The sum is formed in binary from the coordinates; for
+// quotients whose square could leave the exponent range, by the steps and
+// the packed adder.
+void SineFromVector(const Vector& v, bool overY, BcdExtended* a)
+{
+    using quotient_square::BinaryValue;
+    BinaryValue x{}, y{};
+    if (quotient_square::Normalised(v.x, v.xMag, x) == NormResult::Number &&
+        quotient_square::Normalised(v.y, v.yMag, y) == NormResult::Number) {
+        Value s{};
+        if (quotient_square::OnePlusQuotientSquared(overY ? x : y, overY ? y : x, s)) {
+            const bool xGreater = x.mag != y.mag ? x.mag > y.mag
+                                                 : quotient_square::Wide(x.m) > quotient_square::Wide(y.m);
+            OneOverRoot(xGreater, true, s, a);
+            return;
+        }
+    }
+    Value vx{}, vy{}, c{}, square{};
+    const bool xNonZero = ReadCoordinate(v.x, v.xMag, vx), yNonZero = ReadCoordinate(v.y, v.yMag, vy);
+    const bool cNonZero = overY ? QuotientValue(xNonZero, vx, yNonZero, vy, c)
+                                : QuotientValue(yNonZero, vy, xNonZero, vx, c);
+    const bool squareNonZero = cNonZero && MultiplyStep(c, c, square);
+    BcdExtended sum = kExtOne, squared;
+    StoreStep(&squared, squareNonZero, square);
+    RomAdd(&sum, &squared);
+    Value s{};
+    const bool sNonZero = Decode(&sum, s);
+    OneOverRoot(Greater(vx, vy), sNonZero, s, a);
 }
 
 // Quadrant word bits.
@@ -219,16 +248,16 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         // The tangent Y / X (X / Y in an odd quadrant); for the sine the form
         // c = X / Y, for the cosine c = Y / X (swapped in an odd quadrant).
         const bool overY = f == Function::Tangent ? odd : (f == Function::Sine) != odd;
-        const Value& num = overY ? turned.x : turned.y;
-        const Value& den = overY ? turned.y : turned.x;
-        const bool numNonZero = overY ? turned.xNonZero : turned.yNonZero;
-        const bool denNonZero = overY ? turned.yNonZero : turned.xNonZero;
         if (f == Function::Tangent) {
-            StoreQuotient(a, numNonZero, num, denNonZero, den);
+            Value x{}, y{};
+            const bool xNonZero = ReadCoordinate(turned.x, turned.xMag, x);
+            const bool yNonZero = ReadCoordinate(turned.y, turned.yMag, y);
+            if (overY)
+                StoreQuotient(a, xNonZero, x, yNonZero, y);
+            else
+                StoreQuotient(a, yNonZero, y, xNonZero, x);
         } else {
-            Value c{};
-            const bool cNonZero = QuotientValue(numNonZero, num, denNonZero, den, c);
-            OneOverRoot(Greater(turned.x, turned.y), cNonZero, c, a);
+            SineFromVector(turned, overY, a);
         }
     }
     if (count % 2 != 0) Negate(a);

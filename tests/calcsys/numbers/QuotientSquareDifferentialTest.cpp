@@ -1,0 +1,143 @@
+// The sine's sum 1 + (a / b)^2 worked in binary against the core's division
+// and multiplication steps and the packed adder, and the binary normalisation
+// of the turned coordinates against the register's. Hard cases first, then a
+// fixed-seed sweep; any difference in a digit or the exponent is a fault.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calcsys/numbers/kernels/QuotientSquare.h"
+#include "tests/support/DigitLoopReference.h"
+
+namespace quotient_square_differential_test {
+
+namespace {
+using decimal_register::NormalisedValue;
+using decimal_register::NormResult;
+using decimal_register::u128;
+using decimal_register::Value;
+using quotient_square::BinaryValue;
+using quotient_square::Limbs;
+using quotient_square::Normalised;
+using quotient_square::OnePlusQuotientSquared;
+
+constexpr u128 kLimb = factor_product::kLimb;
+constexpr u128 kTen22 = kLimb * kLimb / 100;
+constexpr u128 kTen24 = kLimb * kLimb;
+
+Limbs Split(u128 v)
+{
+    return {static_cast<std::uint64_t>(v / kLimb), static_cast<std::uint64_t>(v % kLimb)};
+}
+
+u128 Register(u128 v)
+{
+    return factor_product::ToRegister(Split(v));
+}
+
+std::string Text(const Value& v)
+{
+    std::string s;
+    for (int k = 0; k < 24; ++k)
+        s += static_cast<char>('0' + static_cast<int>((v.r >> decimal_register::NibbleShift(k)) & 0xF));
+    return s + " mag " + std::to_string(v.mag) + " word " + std::to_string(v.w);
+}
+
+// A coordinate normalised in binary against the register's normalisation.
+void ExpectSameCoordinate(u128 v, int mag)
+{
+    BinaryValue b{};
+    Value ref{};
+    const NormResult kind = Normalised(Split(v), mag, b);
+    const bool refNonZero = NormalisedValue(Register(v), mag, false, ref);
+    const std::string where = "coordinate " + Text(Value{Register(v), mag, false, 0});
+    switch (kind) {
+    case NormResult::Number:
+        ASSERT_TRUE(refNonZero) << where;
+        EXPECT_EQ(Text(quotient_square::ToValue(b)), Text(ref)) << where;
+        break;
+    case NormResult::Zero: EXPECT_FALSE(refNonZero) << where; break;
+    case NormResult::Overflow: EXPECT_TRUE(refNonZero && function_support::IsMarked(ref)) << where; break;
+    }
+}
+
+// The sum both ways for two coordinates that are numbers; false when the
+// binary form declined them (the routine then takes the steps).
+bool ExpectSameSum(u128 a, int aMag, u128 b, int bMag)
+{
+    BinaryValue ba{}, bb{};
+    if (Normalised(Split(a), aMag, ba) != NormResult::Number || Normalised(Split(b), bMag, bb) != NormResult::Number)
+        return false;
+    Value s{}, ref{};
+    if (!OnePlusQuotientSquared(ba, bb, s)) return false;
+    const bool refNonZero = digit_loop_reference::OnePlusQuotientSquared(Register(a), aMag, Register(b), bMag, ref);
+    const std::string where = "a " + Text(Value{Register(a), aMag, false, 0}) + ", b " +
+                              Text(Value{Register(b), bMag, false, 0});
+    EXPECT_TRUE(refNonZero) << where;
+    EXPECT_EQ(Text(s), Text(ref)) << where;
+    return true;
+}
+
+// Coordinates as the rotation leaves them: zero, one unit, the powers of ten
+// on both sides of the register's 23 digits, nines in all 24 places (a digit
+// in nibble 0), at exponents from the smallest to the largest.
+std::vector<u128> HardCoordinates()
+{
+    std::vector<u128> vs{0, 1, 9, kTen24 - 1, kTen24 / 10 - 1, kTen22 - 1, kTen22 + 1, 5 * kTen22};
+    for (u128 p = 1; p < kTen24; p *= 10) vs.push_back(p);
+    return vs;
+}
+
+TEST(QuotientSquareDifferential, NormalisationAgreesOnHardCoordinates)
+{
+    for (u128 v : HardCoordinates())
+        for (int mag : {1, 2, 22, 23, 24, 999, 1000, 1001, 1998, 1999}) ExpectSameCoordinate(v, mag);
+}
+
+// Mantissas whose quotients square to just below and above 1 and 10 (the
+// sum's carry), equal ones (c = 1), and the extremes of the 23 digits, at
+// exponent distances across every alignment of 1 and c^2 (none to past 23
+// digits either way) and at the edges of the range taken in binary.
+TEST(QuotientSquareDifferential, SumAgreesOnHardQuotients)
+{
+    const u128 sqrt10 = u128(3162277660168379ULL) * 10000000 + 3319988; // sqrt(10) to 23 digits, rounded down
+    const u128 third = u128(3333333333333333ULL) * 10000000 + 3333333;
+    const std::vector<u128> mantissas{kTen22,        kTen22 + 1,     10 * kTen22 - 1, 3 * kTen22,     sqrt10,
+                                      sqrt10 + 1,    third,          9 * kTen22 + 1, 10 * kTen22 - 9, 2 * kTen22};
+    int taken = 0;
+    for (u128 a : mantissas)
+        for (u128 b : mantissas)
+            for (int d = -14; d <= 14; ++d) taken += ExpectSameSum(a, 1001, b, 1001 - d) ? 1 : 0;
+    EXPECT_EQ(taken, 10 * 10 * 29);
+    // Quotient exponents 600 and 1400 are taken, one beyond is not.
+    EXPECT_TRUE(ExpectSameSum(kTen22, 1001, kTen22, 1401));
+    EXPECT_TRUE(ExpectSameSum(kTen22, 1401, kTen22, 1001));
+    EXPECT_FALSE(ExpectSameSum(kTen22, 1001, kTen22, 1402));
+    EXPECT_FALSE(ExpectSameSum(kTen22, 1402, kTen22, 1001));
+    EXPECT_FALSE(ExpectSameSum(kTen22 * 2, 1001, kTen22 * 3, 1401));
+}
+
+TEST(QuotientSquareDifferential, FixedSeedSweep)
+{
+    std::mt19937_64 rng(0x5153);
+    const auto number = [&] {
+        u128 v = 0;
+        for (int k = 0; k < 24; ++k) v = v * 10 + rng() % 10;
+        return v / u128(factor_product::kPowers10[rng() % 4]); // up to three leading zeros
+    };
+    for (int n = 0; n < 200000; ++n) {
+        const u128 a = number(), b = number();
+        const int spread = n % 100 == 0 ? 800 : 30;
+        const int aMag = 1001 - static_cast<int>(rng() % spread), bMag = 1001 - static_cast<int>(rng() % spread);
+        ExpectSameCoordinate(a, aMag);
+        ExpectSameSum(a, aMag, b, bMag);
+        ExpectSameSum(b, bMag, a, aMag);
+        if (HasFailure()) return;
+    }
+}
+
+} // namespace
+
+}  // namespace quotient_square_differential_test
