@@ -3,8 +3,8 @@
 // subtrahend no longer changes, the multiply-back of the factors of 10^f, the
 // vector rotation of the sine by the same kind of digits, the logarithm's
 // pseudo-division, the arc tangent's turning back, the pseudo-multiplication
-// against a table, the sine's sum 1 + (a / b)^2 from the turned vector, and
-// the conversions
+// against a table, the sine's sum 1 + (a / b)^2 from the turned vector, the
+// number of quarter turns in an argument, and the conversions
 // between BCD words and binary, each run in the fast form the kernels use and
 // in the straightforward register form, on any digits and any start place.
 // The two must agree byte for byte. The registers are made of decimal digits
@@ -13,7 +13,7 @@
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
-#include "calcsys/numbers/kernels/QuotientSquare.h"
+#include "calcsys/numbers/kernels/TrigSteps.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzDigits.h"
 #include "fuzz/support/FuzzInput.h"
@@ -28,23 +28,33 @@ using namespace function_support;
 // sum from two of them as the core's steps and the packed adder form it.
 void CheckQuotientSquare(factor_product::Limbs a, int aMag, factor_product::Limbs b, int bMag)
 {
-    using quotient_square::BinaryValue;
+    using trig_steps::BinaryValue;
     BinaryValue ba{}, bb{};
-    const decimal_register::NormResult aKind = quotient_square::Normalised(a, aMag, ba);
+    const decimal_register::NormResult aKind = trig_steps::Normalised(a, aMag, ba);
     Value ra{};
     const bool raNonZero = NormalisedValue(factor_product::ToRegister(a), aMag, false, ra);
     if (aKind == decimal_register::NormResult::Number) {
-        const Value fast = quotient_square::ToValue(ba);
+        const Value fast = trig_steps::ToValue(ba);
         KES_FUZZ_CHECK(raNonZero && fast.r == ra.r && fast.mag == ra.mag && fast.w == ra.w);
     }
     if (aKind != decimal_register::NormResult::Number ||
-        quotient_square::Normalised(b, bMag, bb) != decimal_register::NormResult::Number)
+        trig_steps::Normalised(b, bMag, bb) != decimal_register::NormResult::Number)
         return;
     Value s{}, ref{};
-    if (!quotient_square::OnePlusQuotientSquared(ba, bb, s)) return;
+    if (!trig_steps::OnePlusQuotientSquared(ba, bb, s)) return;
     const bool refNonZero = digit_loop_reference::OnePlusQuotientSquared(
         factor_product::ToRegister(a), aMag, factor_product::ToRegister(b), bMag, ref);
     KES_FUZZ_CHECK(refNonZero && s.r == ref.r && s.mag == ref.mag && s.w == ref.w);
+}
+
+// The quarter turns in g = digits x 10^(mag - 1000) (its digit 1 leading
+// once normalised) counted in binary as the steps and the packed rounding do.
+void CheckQuarterTurns(u128 digits, int mag)
+{
+    Value g{};
+    std::uint64_t n = 0;
+    if (!NormalisedValue(digits & (kMask96 >> 4), mag, false, g) || !trig_steps::QuarterTurns(g, n)) return;
+    KES_FUZZ_CHECK(n == digit_loop_reference::QuarterTurns(g));
 }
 
 KES_FUZZ_TARGET(DigitLoops)
@@ -98,6 +108,8 @@ KES_FUZZ_TARGET(DigitLoops)
     const int yMag = 1001 - input.Byte() % 64;
     CheckQuotientSquare(lx, 1001, ly, yMag);
     CheckQuotientSquare(ly, yMag, lx, 1001);
+    const int gMag = 1000 + input.Byte() % 16;
+    CheckQuarterTurns(FuzzDecimalRegister(input), gMag);
     KES_FUZZ_CHECK(TableSum(q, k0, kLogTable) == digit_loop_reference::TableSum(q, k0, kLogTable));
     KES_FUZZ_CHECK(TableSum(q, k0, kArcTable) == digit_loop_reference::TableSum(q, k0, kArcTable));
     return 0;

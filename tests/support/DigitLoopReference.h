@@ -187,15 +187,32 @@ inline std::uint32_t BinToBcd8(std::uint32_t v)
 // The sine's sum 1 + (a / b)^2 by the core's steps: the coordinates (below
 // 10^24, nibble 0 their 10^23 place) read as registers, the quotient and its
 // square as steps, the sum by the packed adder, read back. False for zero.
-inline bool OnePlusQuotientSquared(u128 a, int aMag, u128 b, int bMag, Value& s)
+inline bool OnePlusQuotientSquared(u128 a, int aMag, u128 b, int bMag, decimal_register::Value& s)
 {
-    Value va{}, vb{}, c{}, square{};
+    decimal_register::Value va{}, vb{}, c{}, square{};
     const bool aNonZero = NormalisedValue(a, aMag, false, va), bNonZero = NormalisedValue(b, bMag, false, vb);
     const bool squareNonZero = QuotientValue(aNonZero, va, bNonZero, vb, c) && MultiplyStep(c, c, square);
     BcdExtended sum = kExtOne, squared;
     StoreStep(&squared, squareNonZero, square);
     RomAdd(&sum, &squared);
     return Decode(&sum, s);
+}
+
+// The nearest whole number of quarter turns to g grads by the steps and the
+// packed integer rounding: g rounded to twelve digits, over 100, plus one
+// half, truncated; read back as a binary integer (below 10^16).
+inline std::uint64_t QuarterTurns(const decimal_register::Value& g)
+{
+    decimal_register::Value step{};
+    const bool nonZero = RoundDigitsStep(g, 13, 5, step) && ScaleStep(step, -2, step);
+    BcdExtended n;
+    StoreStep(&n, nonZero, step);
+    RomRoundInt(&n);
+    decimal_register::Value v{};
+    if (!Decode(&n, v)) return 0;
+    std::uint64_t out = 0;
+    for (int k = 1; k <= v.mag - 1000 + 1; ++k) out = out * 10 + static_cast<unsigned>((v.r >> NibbleShift(k)) & 0xF);
+    return out;
 }
 
 } // namespace digit_loop_reference

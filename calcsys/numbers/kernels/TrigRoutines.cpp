@@ -11,7 +11,7 @@
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
-#include "calcsys/numbers/kernels/QuotientSquare.h"
+#include "calcsys/numbers/kernels/TrigSteps.h"
 #include "calcsys/numbers/kernels/RegisterSteps.h"
 
 using namespace function_support;
@@ -119,14 +119,14 @@ void OneOverRoot(bool xGreater, bool sNonZero, Value s, BcdExtended* a)
 // the packed adder.
 void SineFromVector(const Vector& v, bool overY, BcdExtended* a)
 {
-    using quotient_square::BinaryValue;
+    using trig_steps::BinaryValue;
     BinaryValue x{}, y{};
-    if (quotient_square::Normalised(v.x, v.xMag, x) == NormResult::Number &&
-        quotient_square::Normalised(v.y, v.yMag, y) == NormResult::Number) {
+    if (trig_steps::Normalised(v.x, v.xMag, x) == NormResult::Number &&
+        trig_steps::Normalised(v.y, v.yMag, y) == NormResult::Number) {
         Value s{};
-        if (quotient_square::OnePlusQuotientSquared(overY ? x : y, overY ? y : x, s)) {
+        if (trig_steps::OnePlusQuotientSquared(overY ? x : y, overY ? y : x, s)) {
             const bool xGreater = x.mag != y.mag ? x.mag > y.mag
-                                                 : quotient_square::Wide(x.m) > quotient_square::Wide(y.m);
+                                                 : trig_steps::Wide(x.m) > trig_steps::Wide(y.m);
             OneOverRoot(xGreater, true, s, a);
             return;
         }
@@ -166,16 +166,26 @@ bool WithinFirstQuadrant(bool gNonZero, const Value& g)
 unsigned ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& bits, Value& remainder,
                           bool& rNonZero)
 {
-    // n quarter turns: g to twelve digits, over 100, to the nearest integer.
-    Value step = g;
-    bool stepNonZero = IsMarked(step) || RoundDigitsStep(step, 13, 5, step);
-    stepNonZero = stepNonZero && ScaleStep(step, -2, step);
-    BcdExtended n;
-    StoreStep(&n, stepNonZero, step);
-    RomRoundInt(&n);
-    const unsigned quadrant = LastTwoDigits(n) % 4;
+    // n quarter turns: g to twelve digits, over 100, to the nearest integer;
+    // then n x 100 grads, as the steps read it.
+    unsigned quadrant;
+    Value step{};
+    bool stepNonZero;
+    if (u64 turns; trig_steps::QuarterTurns(g, turns)) {
+        quadrant = static_cast<unsigned>(turns % 4);
+        stepNonZero = NormalisedValue(BinToBcd16(turns), 1022, false, step); // as StoreInteger stores it
+    } else {
+        step = g;
+        stepNonZero = IsMarked(step) || RoundDigitsStep(step, 13, 5, step);
+        stepNonZero = stepNonZero && ScaleStep(step, -2, step);
+        BcdExtended n;
+        StoreStep(&n, stepNonZero, step);
+        RomRoundInt(&n);
+        quadrant = LastTwoDigits(n) % 4;
+        stepNonZero = Decode(&n, step);
+    }
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
-    stepNonZero = Decode(&n, step) && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
+    stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
     if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
     BcdExtended turns;
     StoreStep(&turns, stepNonZero, step);

@@ -1,3 +1,10 @@
+// Steps of the sine, cosine and tangent worked in binary where the routine
+// would otherwise convert between the register and the packed form.
+//
+// The number of quarter turns in an argument: the steps round it to twelve
+// digits, divide by 100, store it and round it to an integer by the packed
+// adder; for arguments below 10^13 grads that is one integer division here.
+//
 // The sine's and cosine's sum s = 1 + c^2, c the quotient of the turned
 // vector's coordinates, worked in binary from the coordinates' limbs. The
 // steps form c (23 quotient digits, truncated), its square (the product
@@ -10,7 +17,7 @@
 #include "calcsys/numbers/kernels/DecimalRegister.h"
 #include "calcsys/numbers/kernels/FactorProduct.h"
 
-namespace quotient_square {
+namespace trig_steps {
 
 using decimal_register::kE6;
 using decimal_register::kE8;
@@ -21,6 +28,32 @@ using decimal_register::Value;
 using factor_product::kLimb;
 using factor_product::kPowers10;
 using factor_product::Limbs;
+
+// The nearest whole number n of quarter turns to g grads (positive,
+// unmarked), as the steps and the packed adder form it: g rounded at its
+// thirteenth digit to twelve, over 100, plus one half, truncated. g from 10
+// up to below 10^13 grads; false (n untouched) for any other g. Rounded to
+// twelve digits, g / 100 + 1/2 is exact in the adder's 23 digits, so the
+// integer is that of the exact sum.
+inline bool QuarterTurns(const Value& g, u64& n)
+{
+    int e = g.mag - 1000;
+    if ((g.r >> 92) != 0 || e < 1 || e > 12) return false;
+    // Digits 1-12 as a binary number, rounded up by digit 13; a carry past
+    // digit 1 leaves 1 and raises the exponent.
+    const u64 words = decimal_register::BcdToBin8Pair(static_cast<u64>(g.r >> decimal_register::NibbleShift(12)) &
+                                                      0xFFFFFFFFFFFFULL);
+    u64 a = (words >> 32) * kE8 + (words & 0xFFFFFFFFULL);
+    a += ((g.r >> decimal_register::NibbleShift(13)) & 0xF) >= 5 ? 1 : 0;
+    if (a == kLimb) {
+        a = kLimb / 10;
+        ++e;
+    }
+    // g = a 10^(e - 11), so g / 100 = a / p.
+    const u64 p = kPowers10[static_cast<std::size_t>(13 - e)];
+    n = (a + p / 2) / p;
+    return true;
+}
 
 // A positive value in binary: digits 1-23 of its register as m.hi 10^12 +
 // m.lo (from 10^22 up to 10^23 - 1), mag = 1000 + e.
@@ -147,4 +180,4 @@ inline bool OnePlusQuotientSquared(const BinaryValue& a, const BinaryValue& b, V
     return true;
 }
 
-} // namespace quotient_square
+} // namespace trig_steps

@@ -1,6 +1,7 @@
 // The sine's sum 1 + (a / b)^2 worked in binary against the core's division
-// and multiplication steps and the packed adder, and the binary normalisation
-// of the turned coordinates against the register's. Hard cases first, then a
+// and multiplication steps and the packed adder, the binary normalisation of
+// the turned coordinates against the register's, and the number of quarter
+// turns in an argument against the rounding steps and the packed rounding. Hard cases first, then a
 // fixed-seed sweep; any difference in a digit or the exponent is a fault.
 #include <gtest/gtest.h>
 
@@ -8,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "calcsys/numbers/kernels/QuotientSquare.h"
+#include "calcsys/numbers/kernels/TrigSteps.h"
 #include "tests/support/DigitLoopReference.h"
 
-namespace quotient_square_differential_test {
+namespace trig_steps_differential_test {
 
 namespace {
 using decimal_register::NormalisedValue;
 using decimal_register::NormResult;
 using decimal_register::u128;
 using decimal_register::Value;
-using quotient_square::BinaryValue;
-using quotient_square::Limbs;
-using quotient_square::Normalised;
-using quotient_square::OnePlusQuotientSquared;
+using trig_steps::BinaryValue;
+using trig_steps::Limbs;
+using trig_steps::Normalised;
+using trig_steps::OnePlusQuotientSquared;
 
 constexpr u128 kLimb = factor_product::kLimb;
 constexpr u128 kTen22 = kLimb * kLimb / 100;
@@ -56,7 +57,7 @@ void ExpectSameCoordinate(u128 v, int mag)
     switch (kind) {
     case NormResult::Number:
         ASSERT_TRUE(refNonZero) << where;
-        EXPECT_EQ(Text(quotient_square::ToValue(b)), Text(ref)) << where;
+        EXPECT_EQ(Text(trig_steps::ToValue(b)), Text(ref)) << where;
         break;
     case NormResult::Zero: EXPECT_FALSE(refNonZero) << where; break;
     case NormResult::Overflow: EXPECT_TRUE(refNonZero && function_support::IsMarked(ref)) << where; break;
@@ -90,7 +91,7 @@ std::vector<u128> HardCoordinates()
     return vs;
 }
 
-TEST(QuotientSquareDifferential, NormalisationAgreesOnHardCoordinates)
+TEST(TrigStepsDifferential, NormalisationAgreesOnHardCoordinates)
 {
     for (u128 v : HardCoordinates())
         for (int mag : {1, 2, 22, 23, 24, 999, 1000, 1001, 1998, 1999}) ExpectSameCoordinate(v, mag);
@@ -100,7 +101,7 @@ TEST(QuotientSquareDifferential, NormalisationAgreesOnHardCoordinates)
 // sum's carry), equal ones (c = 1), and the extremes of the 23 digits, at
 // exponent distances across every alignment of 1 and c^2 (none to past 23
 // digits either way) and at the edges of the range taken in binary.
-TEST(QuotientSquareDifferential, SumAgreesOnHardQuotients)
+TEST(TrigStepsDifferential, SumAgreesOnHardQuotients)
 {
     const u128 sqrt10 = u128(3162277660168379ULL) * 10000000 + 3319988; // sqrt(10) to 23 digits, rounded down
     const u128 third = u128(3333333333333333ULL) * 10000000 + 3333333;
@@ -119,7 +120,44 @@ TEST(QuotientSquareDifferential, SumAgreesOnHardQuotients)
     EXPECT_FALSE(ExpectSameSum(kTen22 * 2, 1001, kTen22 * 3, 1401));
 }
 
-TEST(QuotientSquareDifferential, FixedSeedSweep)
+// g = digits x 10^e as the steps read it (a register whose digit 1 leads).
+Value Grads(u128 digits, int e)
+{
+    Value g{};
+    EXPECT_TRUE(NormalisedValue(factor_product::ToRegister(Split(digits)), 1000 + e, false, g));
+    return g;
+}
+
+// Whether the binary count took g, and then agrees with the steps.
+bool ExpectSameQuarterTurns(const Value& g)
+{
+    std::uint64_t n = 0;
+    if (!trig_steps::QuarterTurns(g, n)) return false;
+    EXPECT_EQ(n, digit_loop_reference::QuarterTurns(g)) << Text(g);
+    return true;
+}
+
+// Arguments at a half quarter turn (n + 1/2 of them, which rounds up) and
+// next to it on both sides of the rounding at digit 13, nines that round up
+// past digit 1, at every exponent taken; the first exponent declined on
+// either side.
+TEST(TrigStepsDifferential, QuarterTurnsAgreeOnHardArguments)
+{
+    const u128 nines = kTen24 / 10 - 1, digit13 = kTen22 / factor_product::kPowers10[12];
+    for (int e = 1; e <= 12; ++e) {
+        const u128 place = kTen22 / factor_product::kPowers10[static_cast<std::size_t>(e)]; // the units of g
+        const u128 half = (e == 1 ? 50 : factor_product::kPowers10[static_cast<std::size_t>(e)] + 50) * place;
+        for (u128 d : {half, half - 1, half + 1, half - 5 * digit13, half - 5 * digit13 - 1, half - 10 * digit13,
+                       nines, nines - 5 * digit13, kTen22, 5 * kTen22})
+            EXPECT_TRUE(ExpectSameQuarterTurns(Grads(d, e))) << e;
+    }
+    for (u128 d : {kTen22, nines}) {
+        EXPECT_FALSE(ExpectSameQuarterTurns(Grads(d, 0)));
+        EXPECT_FALSE(ExpectSameQuarterTurns(Grads(d, 13)));
+    }
+}
+
+TEST(TrigStepsDifferential, FixedSeedSweep)
 {
     std::mt19937_64 rng(0x5153);
     const auto number = [&] {
@@ -134,10 +172,11 @@ TEST(QuotientSquareDifferential, FixedSeedSweep)
         ExpectSameCoordinate(a, aMag);
         ExpectSameSum(a, aMag, b, bMag);
         ExpectSameSum(b, bMag, a, aMag);
+        if (a >= kTen22 && a < 10 * kTen22) ExpectSameQuarterTurns(Grads(a, 1 + static_cast<int>(rng() % 12)));
         if (HasFailure()) return;
     }
 }
 
 } // namespace
 
-}  // namespace quotient_square_differential_test
+}  // namespace trig_steps_differential_test
