@@ -245,13 +245,6 @@ inline bool Settle(i64 hi, i64 lo, Limbs& out)
     return true;
 }
 
-// q units of the rotation by 1 + i 10^-K (2K below 12): Y gains X and X loses the old Y
-// shifted right 2K digits. Within the digit the low limbs stay unsettled (a
-// digit moves them by far less than 4096 x 10^12). While X stays above 0, Y
-// only grows and X only falls: when the high limb of X never fell below 4096
-// and Y ends below 10^24, no unit wrapped and the digits are those of the
-// register; otherwise (X near 0 or digits no routine forms) the units run
-// again with every sum and difference taken modulo 10^24.
 // q units of the rotation with every sum and difference taken modulo 10^24.
 template <int K>
 void RotationUnitsModular(Limbs& x, Limbs& y, unsigned q)
@@ -263,6 +256,13 @@ void RotationUnitsModular(Limbs& x, Limbs& y, unsigned q)
     }
 }
 
+// q units of the rotation by 1 + i 10^-K (2K below 12): Y gains X and X loses the
+// old Y shifted right 2K digits. Within the digit the low limbs stay unsettled (a
+// digit moves them by far less than 4096 x 10^12). While X stays above 0, Y
+// only grows and X only falls: when the high limb of X never fell below 4096
+// and Y ends below 10^24, no unit wrapped and the digits are those of the
+// register; otherwise (X near 0 or digits no routine forms) the units run
+// again with every sum and difference taken modulo 10^24.
 template <int K>
 [[gnu::always_inline]] inline void RotationUnits(Limbs& x, Limbs& y, unsigned q)
 {
@@ -363,7 +363,7 @@ inline Limbs DigitsOnTop(const std::array<std::uint8_t, 23>& q, int from)
 // place is the register's nibble 0.
 inline void RotationLimbs(const std::array<std::uint8_t, 23>& q, int k0, Limbs& x, Limbs& y)
 {
-    const int tail = k0 < 12 ? 12 - k0 : 0; // the index of k = 12
+    const int tail = k0 < 12 ? 12 - k0 : 0; // the first index of a k from 12 on
     x = {kLimb / 10, 0};                     // X = 1, in nibble 0
     y = DigitsOnTop(q, tail);
     if (k0 < 12) RotationDigits<11>(q, k0, x, y);

@@ -11,8 +11,8 @@
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
-#include "calcsys/numbers/kernels/TrigSteps.h"
 #include "calcsys/numbers/kernels/RegisterSteps.h"
+#include "calcsys/numbers/kernels/TrigSteps.h"
 
 using namespace function_support;
 
