@@ -83,6 +83,18 @@ KES_FUZZ_TARGET(DigitLoops)
         const u128 y = FuzzDecimalRegister(input);
         const u128 z = FuzzDecimalRegister(input);
         KES_FUZZ_CHECK(pseudo_division::LogDigits(y, z, k0) == digit_loop_reference::LogDigits(y, z, k0));
+        // And the operands the logarithm forms from a mantissa m (units in
+        // nibble 1): 1 growing towards m, or m towards 10, the rest moved up
+        // past its leading zeros (where the guessed runs of digits go).
+        const u128 fraction = y & (kMask96 >> 4);
+        const u128 m = fraction < kRegisterOne ? fraction | kRegisterOne : fraction;
+        const u128 rest = (k0 & 1) != 0 ? BcdSub(m, kRegisterOne) : BcdSub(kRegisterTen, m);
+        if (rest != 0) {
+            const int lead = LeadingZeroNibbles(rest) - 1;
+            const u128 from = (k0 & 1) != 0 ? kRegisterOne : m;
+            KES_FUZZ_CHECK(pseudo_division::LogDigits(from, rest << (4 * lead), lead) ==
+                           digit_loop_reference::LogDigits(from, rest << (4 * lead), lead));
+        }
         KES_FUZZ_CHECK(pseudo_division::TurnBackDigits(z, k0) == digit_loop_reference::TurnBackDigits(z, k0));
         return 0;
     }

@@ -17,9 +17,11 @@
 // difference. The rest only falls and sub only grows: when sub ends below
 // 10^24, no unit wrapped and the digits are those of the register; otherwise
 // (digits no routine forms) the units run again settled, every sum modulo
-// 10^24.
+// 10^24. The logarithm's digits from k = 13 on, where sub hardly grows, are
+// guessed a run at a time from a long division and checked on exact sums.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -33,6 +35,9 @@ using namespace factor_product;
 using function_support::kDigitStepLimit;
 using function_support::QuotientDigits;
 using i128 = __int128;
+
+// The digits of k from 12 on are guessed and checked this many at a time.
+constexpr int kRunDigits = 6;
 
 // A register as limbs, and limbs as a binary number.
 inline Limbs RegisterLimbs(u128 r)
@@ -148,6 +153,80 @@ unsigned GrowBySelfUnits(Limbs& rest, Limbs& sub, double reciprocal)
     return DigitUnits<M, false>(rest, sub);
 }
 
+// A run of digits from k = 13 on, taken a few at a time: the counts guessed
+// as the digits of the long division of the rest by sub, then checked on the
+// exact sums of the closed form (see GrowBySelfUnits). Over a run sub grows by
+// less than 10^-11 of itself and the closed form's triangles add less than
+// that, so a guess misses only for a quotient that close to a digit's edge;
+// a run that does not check out is taken again digit by digit.
+struct Run {
+    i128 rest;        // the rest as a binary number
+    u64 subHi, subLo; // sub as settled limbs
+    u64 guess;        // the digits still to guess: a fraction with kGuessBits bits
+    bool held;        // every count so far is the one the units give
+};
+
+constexpr int kGuessBits = 60;
+constexpr double kGuessScale = static_cast<double>(u64(1) << kGuessBits) / 10;
+
+// The q units of a digit whose shift is K, q the next digit of the guess,
+// taken in closed form; the count holds when D stays over its units, the rest
+// covers their sum and not one more unit, and the rest moves left losing no
+// digit.
+template <int K>
+void CheckedUnits(Run& s)
+{
+    constexpr u64 p = Pow10(K - 12);
+    constexpr i128 kNoDigitLost = i128(kLimb) * (kLimb / 10);
+    const u64 tenfold = s.guess * 10;
+    const auto q = static_cast<unsigned>(tenfold >> kGuessBits);
+    s.guess = tenfold & ((u64(1) << kGuessBits) - 1);
+    const u64 d = s.subHi / p;
+    const u128 sub = u128(s.subHi) * kLimb + s.subLo;
+    const u128 lowPart = u128(s.subHi % p) * kLimb + s.subLo; // sub = d 10^K + lowPart
+    const i128 left = s.rest - static_cast<i128>(q * sub + u128(d) * (q * (q - 1) / 2));
+    const u64 subLo = s.subLo + q * d;
+    s.held &= (lowPart + u128(q) * d < u128(p) * kLimb + d) & (left >= 0) &
+              (left < static_cast<i128>(sub + u128(q) * d)) & (left < kNoDigitLost);
+    s.rest = left * 10;
+    s.subHi += subLo / kLimb;
+    s.subLo = subLo % kLimb;
+}
+
+// The units of the digits k1 to k2 - 1 (13 <= k1, k2 <= 24).
+template <std::size_t... I>
+void CheckedRun(Run& s, int k1, int k2, std::index_sequence<I...>)
+{
+    constexpr int kFirst = 13;
+    ((kFirst + static_cast<int>(I) >= k1 && kFirst + static_cast<int>(I) < k2 ? CheckedUnits<kFirst + static_cast<int>(I)>(s)
+                                                                                 : void()),
+     ...);
+}
+
+// The counts of the digits k1 to k2 - 1 (at most kRunDigits of them) guessed
+// from the long division (with the reciprocal of sub taken once for all the
+// runs: sub hardly changes) and checked; false when the guess does not hold.
+inline bool GuessedRun(Run& s, std::uint8_t* q, int k1, int k2, double reciprocal)
+{
+    const int n = k2 - k1;
+    // rest / sub / 10 as a fraction of kGuessBits bits; its digits are the guess.
+    const double restE18 = static_cast<double>(static_cast<i64>(s.rest >> 20)) * (0x1p20 * 1e-18);
+    const double fraction = restE18 * reciprocal * kGuessScale;
+    if (!(fraction >= 0 && fraction < kGuessScale * 10)) return false;
+    Run t = s;
+    t.guess = static_cast<u64>(fraction);
+    CheckedRun(t, k1, k2, std::make_index_sequence<11>{});
+    if (!t.held || t.subHi >= kLimb) return false;
+    u64 guess = static_cast<u64>(fraction);
+    for (int j = 0; j < n; ++j) {
+        guess *= 10;
+        q[j] = static_cast<std::uint8_t>(guess >> kGuessBits);
+        guess &= (u64(1) << kGuessBits) - 1;
+    }
+    s = t;
+    return true;
+}
+
 using DigitStep = unsigned (*)(Limbs&, Limbs&);
 using RunStep = unsigned (*)(Limbs&, Limbs&, double);
 
@@ -183,13 +262,31 @@ inline QuotientDigits LogDigits(u128 y, u128 z, int k0)
         q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kGrowBySelf[static_cast<std::size_t>(k0 + i)](rest, sub));
         rest = TimesTenMod(rest);
     }
+    // k = 12 on its own (its D changes within the digit too often for a
+    // guess to check out); from k = 13 on a run at a time, a run that does
+    // not check out digit by digit.
+    const int end = std::max(i, std::min(23, 24 - k0));
     const double reciprocal = 1.0 / ApproxE18(sub);
-    for (; i < 23 && k0 + i < 24; ++i) {
-        const auto step = kGrowBySelfRuns[static_cast<std::size_t>(k0 + i - 12)];
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(step(rest, sub, reciprocal));
+    if (k0 + i == 12 && i < end) {
+        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(GrowBySelfUnits<12>(rest, sub, reciprocal));
         rest = TimesTenMod(rest);
+        ++i;
     }
-    function_support::CountRemainingBinary(q, i, Binary(sub), Binary(rest));
+    Run s{static_cast<i128>(Binary(rest)), sub.hi, sub.lo, 0, true};
+    for (; i < end; i += kRunDigits) {
+        const int n = std::min(kRunDigits, end - i);
+        std::uint8_t* digits = &q[static_cast<std::size_t>(i)];
+        if (GuessedRun(s, digits, k0 + i, k0 + i + n, reciprocal)) [[likely]]
+            continue;
+        rest = {static_cast<u64>(s.rest / kLimb), static_cast<u64>(s.rest % kLimb)};
+        sub = {s.subHi, s.subLo};
+        for (int j = 0; j < n; ++j) {
+            digits[j] = static_cast<std::uint8_t>(kGrowBySelfRuns[static_cast<std::size_t>(k0 + i + j - 12)](rest, sub, reciprocal));
+            rest = TimesTenMod(rest);
+        }
+        s = {static_cast<i128>(Binary(rest)), sub.hi, sub.lo, 0, true};
+    }
+    function_support::CountRemainingBinary(q, end, u128(s.subHi) * kLimb + s.subLo, static_cast<u128>(s.rest));
     return q;
 }
 

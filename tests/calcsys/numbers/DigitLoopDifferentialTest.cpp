@@ -11,6 +11,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calcsys/numbers/kernels/FactorProduct.h"
@@ -140,6 +141,30 @@ TEST(DigitLoopDifferential, PseudoDivisionAgreesOnHardOperands)
     for (u128 y : starts)
         for (u128 z : HardRegisters())
             for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24}) ExpectSamePseudoDivision(y, z, k0);
+}
+
+// The operands the logarithm itself forms from a mantissa m: 1 growing
+// towards m and m growing towards 10, the rest moved up past its leading
+// zeros. The digits from k = 13 on are guessed a run at a time and checked, so
+// mantissas with long runs of nines and zeros (quotients at a digit's edge)
+// come beside random ones.
+TEST(DigitLoopDifferential, PseudoDivisionAgreesOnMantissas)
+{
+    std::mt19937_64 rng(0x6748);
+    for (int n = 0; n < 60000; ++n) {
+        u128 m = u128(1 + rng() % 9) << NibbleShift(1);
+        const int from = 2 + static_cast<int>(rng() % 22), to = from + static_cast<int>(rng() % 12);
+        for (int k = 2; k < 24; ++k) {
+            const auto d = static_cast<unsigned>(rng() % 10);
+            m |= u128(n % 3 != 0 && k >= from && k < to ? 9 * (n % 3 - 1) : d) << NibbleShift(k);
+        }
+        for (const auto& [y, z] : {std::pair{kRegisterOne, BcdSub(m, kRegisterOne)}, std::pair{m, BcdSub(kRegisterTen, m)}}) {
+            if (z == 0 || z >= kRegisterTen) continue;
+            const int k0 = LeadingZeroNibbles(z) - 1;
+            ExpectSamePseudoDivision(y, z << (4 * k0), k0);
+        }
+        if (HasFailure()) return;
+    }
 }
 
 // Arguments of the arc tangent at and next to 1 and 0, nines in every place
