@@ -99,7 +99,7 @@ Limbs ShiftRightDigits(Limbs a)
 // those of the register; otherwise (digits no routine forms) the units run
 // again with every sum taken modulo 10^24.
 template <int K>
-void UnitsOneByOne(Limbs& acc, Limbs& f, unsigned q)
+[[gnu::always_inline]] inline void UnitsOneByOne(Limbs& acc, Limbs& f, unsigned q)
 {
     constexpr u64 p = Pow10(K);
     u64 fHi = f.hi, fLo = f.lo, accHi = acc.hi, accLo = acc.lo;
@@ -125,7 +125,7 @@ void UnitsOneByOne(Limbs& acc, Limbs& f, unsigned q)
 
 // q units of a digit of k = K (12 to 23), where D = F / 10^k is below 10^12.
 template <int K>
-void Units(Limbs& acc, Limbs& f, unsigned q)
+[[gnu::always_inline]] inline void Units(Limbs& acc, Limbs& f, unsigned q)
 {
     constexpr u64 p = Pow10(K - 12);
     const u64 d = f.hi / p, rest = f.hi % p;
@@ -148,22 +148,24 @@ void Units(Limbs& acc, Limbs& f, unsigned q)
 
 using UnitsStep = void (*)(Limbs&, Limbs&, unsigned);
 
-template <std::size_t... K>
-constexpr std::array<UnitsStep, sizeof...(K)> MakeUnitSteps(std::index_sequence<K...>)
+// The units of a digit of k = K, inlined.
+template <int K>
+[[gnu::always_inline]] inline void DigitUnits(Limbs& acc, Limbs& f, unsigned q)
 {
-    return {&Units<static_cast<int>(K) + 12>...};
+    if constexpr (K < 12)
+        UnitsOneByOne<K>(acc, f, q);
+    else
+        Units<K>(acc, f, q);
 }
 
+// The units of a digit of any k below 24, every form inlined into the one
+// loop of the multiply-back, so that the accumulator and the factor stay in
+// registers from digit to digit.
 template <std::size_t... K>
-constexpr std::array<UnitsStep, sizeof...(K)> MakeSmallUnitSteps(std::index_sequence<K...>)
+[[gnu::always_inline]] inline void AnyDigitUnits(int k, Limbs& acc, Limbs& f, unsigned q, std::index_sequence<K...>)
 {
-    return {&UnitsOneByOne<static_cast<int>(K)>...};
+    static_cast<void>(((k == static_cast<int>(K) && (DigitUnits<static_cast<int>(K)>(acc, f, q), true)) || ...));
 }
-
-// Units<k> at index k - 12.
-inline constexpr std::array<UnitsStep, 12> kUnitSteps = MakeUnitSteps(std::make_index_sequence<12>{});
-// UnitsOneByOne<k> at index k (0 to 11).
-inline constexpr std::array<UnitsStep, 12> kSmallUnitSteps = MakeSmallUnitSteps(std::make_index_sequence<12>{});
 
 // Twelve digits below 10^12 as packed BCD.
 inline u64 Bcd12(u64 v)
@@ -193,11 +195,7 @@ inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
             acc.hi += (d % 10) * (kLimb / 10);
             continue;
         }
-        if (d == 0) continue;
-        if (k >= 12)
-            kUnitSteps[static_cast<std::size_t>(k - 12)](acc, f, d);
-        else
-            kSmallUnitSteps[static_cast<std::size_t>(k)](acc, f, d);
+        if (d != 0) AnyDigitUnits(k, acc, f, d, std::make_index_sequence<24>{});
     }
     return ToRegister(acc);
 }
