@@ -91,36 +91,43 @@ Limbs ShiftRightDigits(Limbs a)
     }
 }
 
-// q units of a digit of k = K below 12, one by one. Within the digit the low
-// limbs are left unnormalised (a sum of at most 15 units stays far below 2^64):
-// F / 10^K is hi 10^(12-K) + lo / 10^K whatever lo holds, as 10^K divides
-// 10^12, so each unit is a few independent sums and divisions by constants.
-// F only grows, so when F ends below 10^24 no unit wrapped and the digits are
-// those of the register; otherwise (digits no routine forms) the units run
-// again with every sum taken modulo 10^24.
+// q units of a digit of k = K below 12, one by one, on limbs whose low limbs
+// are left unsettled (the carry into the high limb not yet moved up): F / 10^K
+// is hi 10^(12-K) + lo / 10^K whatever lo holds, as 10^K divides 10^12, so
+// each unit is a few independent sums and divisions by constants.
+template <int K>
+[[gnu::always_inline]] inline void OpenUnits(Limbs& acc, Limbs& f, unsigned q)
+{
+    constexpr u64 p = Pow10(K);
+    for (unsigned unit = q; unit > 0; --unit) {
+        acc.hi += f.hi;
+        acc.lo += f.lo;
+        const u64 d = f.hi / p;
+        f.lo += (f.hi - d * p) * Pow10(12 - K) + f.lo / p;
+        f.hi += d;
+    }
+}
+
+// The same, settled at the end of the digit (a sum of at most 15 units stays
+// far below 2^64). F only grows, so when F ends below 10^24 no unit wrapped
+// and the digits are those of the register; otherwise (digits no routine
+// forms) the units run again with every sum taken modulo 10^24.
 template <int K>
 [[gnu::always_inline]] inline void UnitsOneByOne(Limbs& acc, Limbs& f, unsigned q)
 {
-    constexpr u64 p = Pow10(K);
-    u64 fHi = f.hi, fLo = f.lo, accHi = acc.hi, accLo = acc.lo;
-    for (unsigned unit = q; unit > 0; --unit) {
-        accHi += fHi;
-        accLo += fLo;
-        const u64 d = fHi / p;
-        fLo += (fHi - d * p) * Pow10(12 - K) + fLo / p;
-        fHi += d;
-    }
-    fHi += fLo / kLimb;
-    if (fHi >= kLimb) [[unlikely]] {
+    Limbs a = acc, g = f;
+    OpenUnits<K>(a, g, q);
+    g.hi += g.lo / kLimb;
+    if (g.hi >= kLimb) [[unlikely]] {
         for (; q > 0; --q) {
             acc = AddMod(acc, f);
             f = AddMod(f, ShiftRightDigits<K>(f));
         }
         return;
     }
-    f = {fHi, fLo % kLimb};
-    accHi += accLo / kLimb;
-    acc = {accHi % kLimb, accLo % kLimb};
+    f = {g.hi, g.lo % kLimb};
+    a.hi += a.lo / kLimb;
+    acc = {a.hi % kLimb, a.lo % kLimb};
 }
 
 // q units of a digit of k = K (12 to 23), where D = F / 10^k is below 10^12.
@@ -167,6 +174,39 @@ template <std::size_t... K>
     static_cast<void>(((k == static_cast<int>(K) && (DigitUnits<static_cast<int>(K)>(acc, f, q), true)) || ...));
 }
 
+template <std::size_t... K>
+[[gnu::always_inline]] inline void AnyOpenUnits(int k, Limbs& acc, Limbs& f, unsigned q, std::index_sequence<K...>)
+{
+    static_cast<void>(((k == static_cast<int>(K) && (OpenUnits<static_cast<int>(K)>(acc, f, q), true)) || ...));
+}
+
+// The digits from index i down to 0, all of k below 12, with the low limbs
+// left unsettled from digit to digit and settled once at the end (the
+// accumulator's shift right by one digit is hi / 10 and (hi mod 10) 10^11 +
+// lo / 10 whatever lo holds). With every digit at most 9 the low limbs stay
+// below 2^62: a unit of k = 0 at most doubles one, the others add at most
+// 10^12 and a tenth. F only grows and so does the accumulator within a digit:
+// when F ends below 10^24 and the accumulator stays below it at the end of
+// every digit, no sum wrapped. False (acc and f untouched) otherwise, or for
+// a digit above 9 (digits no routine forms): those take the settled units.
+inline bool OpenSmallDigits(const std::array<std::uint8_t, 23>& q, int i, int k0, Limbs& acc, Limbs& f)
+{
+    Limbs a = acc, g = f;
+    bool doubt = false;
+    for (; i >= 0; --i) {
+        a = ShiftRightDigits<1>(a);
+        const unsigned d = q[static_cast<std::size_t>(i)];
+        doubt |= d > 9;
+        AnyOpenUnits(k0 + i, a, g, d, std::make_index_sequence<12>{});
+        doubt |= a.hi + (a.lo >> 39) >= kLimb; // lo >> 39 is at least lo / 10^12
+    }
+    g.hi += g.lo / kLimb;
+    if (doubt || g.hi >= kLimb) return false;
+    f = {g.hi, g.lo % kLimb};
+    acc = {a.hi + a.lo / kLimb, a.lo % kLimb};
+    return true;
+}
+
 // Twelve digits below 10^12 as packed BCD.
 inline u64 Bcd12(u64 v)
 {
@@ -182,21 +222,26 @@ inline u128 ToRegister(Limbs a)
 // The accumulator of the multiply-back for digits q (k = k0 + i for q[i]),
 // as a register: P - 1 with nibble 0 the units place, P the product of the
 // factors, its digits those of the register loop. The digits of k from 12 on
-// take whole runs of units in one step, the others their units one by one.
+// take whole runs of units in one step, the others their units one by one,
+// settled once after the last digit.
 inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
 {
     Limbs acc{0, 0}, f{kLimb / 10, 0}; // F = 1, in nibble 0
-    for (int i = 22; i >= 0; --i) {
+    const auto settledDigit = [&](int i) {
         const int k = k0 + i;
         acc = ShiftRightDigits<1>(acc);
         const unsigned d = q[static_cast<std::size_t>(i)];
         if (k >= 24) {
             // F is still 1: d units add d, the carry lost.
             acc.hi += (d % 10) * (kLimb / 10);
-            continue;
+            return;
         }
         if (d != 0) AnyDigitUnits(k, acc, f, d, std::make_index_sequence<24>{});
-    }
+    };
+    int i = 22;
+    for (; i >= 0 && k0 + i >= 12; --i) settledDigit(i);
+    if (i >= 0 && !OpenSmallDigits(q, i, k0, acc, f))
+        for (; i >= 0; --i) settledDigit(i);
     return ToRegister(acc);
 }
 
