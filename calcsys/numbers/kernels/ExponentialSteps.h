@@ -34,6 +34,24 @@ inline bool AddStep(bool aNonZero, const Value& a, bool bNonZero, const Value& b
     return NormalisedValue(r, large.mag, large.neg, out);
 }
 
+// a / 2 (DivideStep by 2) for an unmarked, normal value of decimal digits:
+// the 23 quotient digits are floor(A / 2), or floor(10 A / 2) with the
+// exponent one lower when the leading digit is 1, each digit halved with 5
+// added where the digit above it is odd. A marked value takes the division.
+inline bool HalveStep(const Value& a, Value& out)
+{
+    constexpr Value kTwo{u128(2) << NibbleShift(1), 1000, false, 0x1000};
+    constexpr u128 kOnes = u128(0x11111111U) << 64 | 0x1111111111111111ULL;
+    if ((a.r >> 92) != 0) return DivideStep(a, kTwo, out);
+    const bool smaller = (a.r >> NibbleShift(1)) < 2;
+    const int t = a.mag - (smaller ? 1 : 0);
+    if (t <= 0) return false;
+    const u128 x = smaller ? (a.r << 4) & kMask96 : a.r;
+    const u128 r = ((x >> 1) & (kOnes * 7)) + ((x >> 4) & kOnes) * 5;
+    out = Value{r, t, a.neg, EncodeWord(t, a.neg)};
+    return true;
+}
+
 // The value with its sign turned.
 inline Value Negated(const Value& v)
 {

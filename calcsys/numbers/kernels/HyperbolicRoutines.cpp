@@ -14,7 +14,6 @@ using namespace function_support;
 namespace {
 
 constexpr Value kOneValue{kRegisterOne, 1000, false, 0x1000};
-constexpr Value kTwoValue{u128(2) << NibbleShift(1), 1000, false, 0x1000};
 
 // e^|x| and, when it is an ordinary number, e^-|x| = 1 / e^|x|, on the
 // register.
@@ -102,7 +101,7 @@ void RomSinh(BcdExtended* a)
     }
     Value difference{}, out{};
     const bool nonZero = SignedDifference(p, difference);
-    StoreStep(a, QuotientValue(nonZero, difference, true, kTwoValue, out), out);
+    StoreStep(a, nonZero && HalveStep(difference, out), out);
 }
 
 void RomCosh(BcdExtended* a)
@@ -115,8 +114,7 @@ void RomCosh(BcdExtended* a)
         return;
     }
     Value sum{}, out{};
-    Sum(p, sum);
-    StoreStep(a, QuotientValue(true, sum, true, kTwoValue, out), out);
+    StoreStep(a, Sum(p, sum) && HalveStep(sum, out), out);
 }
 
 void RomTanh(BcdExtended* a)
