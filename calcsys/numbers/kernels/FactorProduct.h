@@ -227,7 +227,7 @@ inline u128 ToRegister(Limbs a)
 inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
 {
     Limbs acc{0, 0}, f{kLimb / 10, 0}; // F = 1, in nibble 0
-    const auto settledDigit = [&](int i) {
+    const auto settledDigit = [&](int i) __attribute__((always_inline)) {
         const int k = k0 + i;
         acc = ShiftRightDigits<1>(acc);
         const unsigned d = q[static_cast<std::size_t>(i)];
