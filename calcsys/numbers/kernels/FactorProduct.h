@@ -91,29 +91,57 @@ Limbs ShiftRightDigits(Limbs a)
     }
 }
 
-// q units of a digit of k = K below 12, one by one, on limbs whose low limbs
-// are left unsettled (the carry into the high limb not yet moved up): F / 10^K
-// is hi 10^(12-K) + lo / 10^K whatever lo holds, as 10^K divides 10^12, so
-// each unit is a few independent sums and divisions by constants.
+// q units of a digit of k = K on limbs whose low limbs may be left unsettled
+// (the carry into the high limb not yet moved up), with no sum taken modulo
+// 10^24: a number that passes 10^24 stays above it.
+//
+// Below 12, one by one: F / 10^K is hi 10^(12-K) + lo / 10^K whatever lo
+// holds, as 10^K divides 10^12, so each unit is a few independent sums and
+// divisions by constants; F's low limb is left unsettled.
+//
+// From 12 on, where D = F / 10^K is below 10^12: F arrives settled, the units
+// leave D unchanged while L + (q - 1) D < 10^K (L = F mod 10^K) and then add
+// q F + D q (q - 1) / 2 to the accumulator and q D to F in one step; otherwise
+// one by one. F leaves settled.
 template <int K>
 [[gnu::always_inline]] inline void OpenUnits(Limbs& acc, Limbs& f, unsigned q)
 {
-    constexpr u64 p = Pow10(K);
-    for (unsigned unit = q; unit > 0; --unit) {
-        acc.hi += f.hi;
-        acc.lo += f.lo;
-        const u64 d = f.hi / p;
-        f.lo += (f.hi - d * p) * Pow10(12 - K) + f.lo / p;
-        f.hi += d;
+    if constexpr (K < 12) {
+        constexpr u64 p = Pow10(K);
+        for (unsigned unit = q; unit > 0; --unit) {
+            acc.hi += f.hi;
+            acc.lo += f.lo;
+            const u64 d = f.hi / p;
+            f.lo += (f.hi - d * p) * Pow10(12 - K) + f.lo / p;
+            f.hi += d;
+        }
+    } else {
+        constexpr u64 p = Pow10(K - 12);
+        const u64 d = f.hi / p, rest = f.hi % p;
+        const u64 last = f.lo + (q - 1) * d;
+        if (rest + last / kLimb < p) {
+            acc.hi += q * f.hi;
+            acc.lo += q * f.lo + d * (q * (q - 1) / 2);
+            const u64 fLo = f.lo + q * d;
+            f = {f.hi + fLo / kLimb, fLo % kLimb};
+            return;
+        }
+        for (; q > 0; --q) {
+            acc.hi += f.hi;
+            acc.lo += f.lo;
+            const u64 fLo = f.lo + f.hi / p;
+            f = {f.hi + fLo / kLimb, fLo % kLimb};
+        }
     }
 }
 
 // The same, settled at the end of the digit (a sum of at most 15 units stays
-// far below 2^64). F only grows, so when F ends below 10^24 no unit wrapped
-// and the digits are those of the register; otherwise (digits no routine
-// forms) the units run again with every sum taken modulo 10^24.
+// far below 2^64), every sum modulo 10^24. F only grows, so when F ends below
+// 10^24 no unit wrapped and the digits are those of the register; otherwise
+// (digits no routine forms) the units run again with every sum taken modulo
+// 10^24.
 template <int K>
-[[gnu::always_inline]] inline void UnitsOneByOne(Limbs& acc, Limbs& f, unsigned q)
+[[gnu::always_inline]] inline void SettledUnits(Limbs& acc, Limbs& f, unsigned q)
 {
     Limbs a = acc, g = f;
     OpenUnits<K>(a, g, q);
@@ -130,79 +158,59 @@ template <int K>
     acc = {a.hi % kLimb, a.lo % kLimb};
 }
 
-// q units of a digit of k = K (12 to 23), where D = F / 10^k is below 10^12.
-template <int K>
-[[gnu::always_inline]] inline void Units(Limbs& acc, Limbs& f, unsigned q)
-{
-    constexpr u64 p = Pow10(K - 12);
-    const u64 d = f.hi / p, rest = f.hi % p;
-    // L + (q - 1) D < 10^k, with L = rest 10^12 + lo.
-    const u64 last = f.lo + (q - 1) * d;
-    if (rest + last / kLimb < p) {
-        const u64 sumLo = acc.lo + q * f.lo + d * (q * (q - 1) / 2);
-        acc = {(acc.hi + q * f.hi + sumLo / kLimb) % kLimb, sumLo % kLimb};
-        const u64 fLo = f.lo + q * d;
-        u64 fHi = f.hi + fLo / kLimb;
-        if (fHi >= kLimb) fHi -= kLimb;
-        f = {fHi, fLo % kLimb};
-        return;
-    }
-    for (; q > 0; --q) {
-        acc = AddMod(acc, f);
-        f = AddMod(f, Limbs{0, f.hi / p});
-    }
-}
-
 using UnitsStep = void (*)(Limbs&, Limbs&, unsigned);
 
-// The units of a digit of k = K, inlined.
-template <int K>
-[[gnu::always_inline]] inline void DigitUnits(Limbs& acc, Limbs& f, unsigned q)
-{
-    if constexpr (K < 12)
-        UnitsOneByOne<K>(acc, f, q);
-    else
-        Units<K>(acc, f, q);
-}
-
-// The units of a digit of any k below 24, every form inlined into the one
-// loop of the multiply-back, so that the accumulator and the factor stay in
-// registers from digit to digit.
-template <std::size_t... K>
+// The units of a digit of any k below 24, open or settled, every form inlined
+// into the loops of the multiply-back, so that the accumulator and the factor
+// stay in registers from digit to digit.
+template <bool Open, std::size_t... K>
 [[gnu::always_inline]] inline void AnyDigitUnits(int k, Limbs& acc, Limbs& f, unsigned q, std::index_sequence<K...>)
 {
-    static_cast<void>(((k == static_cast<int>(K) && (DigitUnits<static_cast<int>(K)>(acc, f, q), true)) || ...));
+    const auto units = [&]<int N>() __attribute__((always_inline)) {
+        if constexpr (Open)
+            OpenUnits<N>(acc, f, q);
+        else
+            SettledUnits<N>(acc, f, q);
+        return true;
+    };
+    static_cast<void>(((k == static_cast<int>(K) && units.template operator()<static_cast<int>(K)>()) || ...));
 }
 
-template <std::size_t... K>
-[[gnu::always_inline]] inline void AnyOpenUnits(int k, Limbs& acc, Limbs& f, unsigned q, std::index_sequence<K...>)
+// One digit of the multiply-back: the accumulator shifted right one digit,
+// then the units of q_k. The shift is hi / 10 and (hi mod 10) 10^11 + lo / 10
+// whatever lo holds.
+template <bool Open>
+[[gnu::always_inline]] inline void Digit(Limbs& acc, Limbs& f, int k, unsigned d)
 {
-    static_cast<void>(((k == static_cast<int>(K) && (OpenUnits<static_cast<int>(K)>(acc, f, q), true)) || ...));
+    acc = ShiftRightDigits<1>(acc);
+    if (k >= 24) {
+        // F is still 1: d units add d, the carry lost.
+        acc.hi += (d % 10) * (kLimb / 10);
+        return;
+    }
+    if (d != 0) AnyDigitUnits<Open>(k, acc, f, d, std::make_index_sequence<24>{});
 }
 
-// The digits from index i down to 0, all of k below 12, with the low limbs
-// left unsettled from digit to digit and settled once at the end (the
-// accumulator's shift right by one digit is hi / 10 and (hi mod 10) 10^11 +
-// lo / 10 whatever lo holds). With every digit at most 9 the low limbs stay
-// below 2^62: a unit of k = 0 at most doubles one, the others add at most
-// 10^12 and a tenth. F only grows and so does the accumulator within a digit:
-// when F ends below 10^24 and the accumulator stays below it at the end of
-// every digit, no sum wrapped. False (acc and f untouched) otherwise, or for
-// a digit above 9 (digits no routine forms): those take the settled units.
-inline bool OpenSmallDigits(const std::array<std::uint8_t, 23>& q, int i, int k0, Limbs& acc, Limbs& f)
+// All digits with the accumulator's and F's low limbs left unsettled from
+// digit to digit and settled once at the end, no sum taken modulo 10^24. With
+// every digit at most 9 the low limbs stay below 2^62: a unit of k = 0 at
+// most doubles one, the others add at most a few 10^13 and a tenth. F only
+// grows and so does the accumulator within a digit: when F ends below 10^24
+// and the accumulator stays below it at the end of every digit, no sum
+// wrapped. False (acc untouched) otherwise, or for a digit above 9 (digits no
+// routine forms): those take the settled digits.
+inline bool OpenDigits(const std::array<std::uint8_t, 23>& q, int k0, Limbs& acc)
 {
-    Limbs a = acc, g = f;
+    Limbs a{0, 0}, g{kLimb / 10, 0}; // F = 1, in nibble 0
     bool doubt = false;
-    for (; i >= 0; --i) {
-        a = ShiftRightDigits<1>(a);
+    for (int i = 22; i >= 0; --i) {
         const unsigned d = q[static_cast<std::size_t>(i)];
         doubt |= d > 9;
-        AnyOpenUnits(k0 + i, a, g, d, std::make_index_sequence<12>{});
+        Digit<true>(a, g, k0 + i, d);
         doubt |= a.hi + (a.lo >> 39) >= kLimb; // lo >> 39 is at least lo / 10^12
     }
     g.hi += g.lo / kLimb;
     if (doubt || g.hi >= kLimb) return false;
-    f = {g.hi, g.lo % kLimb};
     acc = {a.hi + a.lo / kLimb, a.lo % kLimb};
     return true;
 }
@@ -222,26 +230,15 @@ inline u128 ToRegister(Limbs a)
 // The accumulator of the multiply-back for digits q (k = k0 + i for q[i]),
 // as a register: P - 1 with nibble 0 the units place, P the product of the
 // factors, its digits those of the register loop. The digits of k from 12 on
-// take whole runs of units in one step, the others their units one by one,
-// settled once after the last digit.
+// take whole runs of units in one step, the others their units one by one;
+// the limbs are settled once after the last digit, or after every digit when
+// a sum may have wrapped.
 inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
 {
-    Limbs acc{0, 0}, f{kLimb / 10, 0}; // F = 1, in nibble 0
-    const auto settledDigit = [&](int i) __attribute__((always_inline)) {
-        const int k = k0 + i;
-        acc = ShiftRightDigits<1>(acc);
-        const unsigned d = q[static_cast<std::size_t>(i)];
-        if (k >= 24) {
-            // F is still 1: d units add d, the carry lost.
-            acc.hi += (d % 10) * (kLimb / 10);
-            return;
-        }
-        if (d != 0) AnyDigitUnits(k, acc, f, d, std::make_index_sequence<24>{});
-    };
-    int i = 22;
-    for (; i >= 0 && k0 + i >= 12; --i) settledDigit(i);
-    if (i >= 0 && !OpenSmallDigits(q, i, k0, acc, f))
-        for (; i >= 0; --i) settledDigit(i);
+    Limbs acc{0, 0};
+    if (OpenDigits(q, k0, acc)) return ToRegister(acc);
+    Limbs f{kLimb / 10, 0};
+    for (int i = 22; i >= 0; --i) Digit<false>(acc, f, k0 + i, q[static_cast<std::size_t>(i)]);
     return ToRegister(acc);
 }
 
