@@ -14,8 +14,9 @@
 // L + (q - 1) D < 10^k; q units then add q F + D q (q - 1) / 2 to the
 // accumulator and q D to F in one step. That holds for the digits of k from 12
 // on, whose D is below 10^12. The digits of smaller k take their units one
-// by one, each a few limb sums and divisions by constants, the carries
-// between the limbs settled once a digit.
+// by one, each a few limb sums and divisions by constants. The carries
+// between the limbs are settled once, after the last digit, unless a sum may
+// have wrapped.
 //
 // The rotation starts from X = 1 (nibble 0) and Y = 0; for the digits from
 // the last back to the first Y is shifted right one digit, then each unit of
