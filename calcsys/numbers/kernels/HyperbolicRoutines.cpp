@@ -13,8 +13,6 @@ using namespace function_support;
 
 namespace {
 
-constexpr Value kOneValue{kRegisterOne, 1000, false, 0x1000};
-
 // e^|x| and, when it is an ordinary number, e^-|x| = 1 / e^|x|, on the
 // register.
 struct ExponentialPair {

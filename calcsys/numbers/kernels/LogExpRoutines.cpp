@@ -69,8 +69,6 @@ bool SplitPower(const Value& x, PowerParts& p)
     return true;
 }
 
-constexpr Value kOneValue{kRegisterOne, 1000, false, 0x1000};
-
 // 10^f = 1 + (P - 1) as the core's addition forms it: P - 1, stored lowered
 // by count places, is shifted right to the exponent of 1, every digit below
 // the register falling off. While nibble 1 of the shifted register is below 9

@@ -186,6 +186,40 @@ TEST(ExponentialDifferential, SumAndHalfAgreeWithPackedOperations)
     ExpectSameHalf(MakeExtended(kMarkOverflow, 0x1000));
 }
 
+// The sum and halving of any operand the routines read, as the packed
+// operations give them: marked operands (overflow, division by zero, error
+// form) as the larger or the smaller one, 22 to 24 places apart, where the
+// mark must neither move nor land in the last digit; a word that is not
+// the canonical one of its exponent; exponent words beyond the largest
+// exponent, whose half overflows.
+TEST(ExponentialDifferential, SumAndHalfAgreeOnMarkedAndOddForms)
+{
+    BcdExtended error, divided = Make(kNines, 0, false), oddWord = Make(kNines, 0, false);
+    StoreErrorForm(&error, 16);
+    divided.b[0] = kMarkDivideByZero;
+    SetExponentWord(oddWord, 0x10A0); // not BCD: read as exponent 100
+    const BcdExtended marked[] = {MakeExtended(kMarkOverflow, 0x1000), MakeExtended(kMarkOverflow, 0x6000), error,
+                                  divided, oddWord};
+    for (const BcdExtended& m : marked) {
+        Value v{};
+        ASSERT_TRUE(Decode(&m, v));
+        for (int d : {0, 1, 22, 23, 24, 40})
+            for (u128 r : {kOne, kNines})
+                for (bool neg : {false, true}) {
+                    const int e = v.mag - 1000;
+                    ExpectSameSum(m, Make(r, e - d >= -999 ? e - d : -999, neg));
+                    ExpectSameSum(Make(r, e + d <= 999 ? e + d : 999, neg), m);
+                }
+        ExpectSameHalf(m);
+    }
+    for (std::uint16_t word : {0x1999, 0x2000, 0x2001, 0x4999, 0x6999, 0x7000, 0x9999})
+        for (u128 r : {kOne, kOne | 1, kNines}) {
+            BcdExtended v;
+            StoreForm(&v, r, word);
+            ExpectSameHalf(v);
+        }
+}
+
 TEST(ExponentialDifferential, FixedSeedSweep)
 {
     std::mt19937_64 rng(0x6750);
