@@ -4,7 +4,7 @@
 // and division. The two must agree byte for byte. Arguments are made of
 // decimal digits (each nibble taken modulo 10) behind a first digit that is
 // not 0, with an exponent near the routines' range or anywhere, either sign;
-// the routines' arguments may also be zero forms, marked or not normalised.
+// they may also be zero forms, marked or not normalised.
 #include <cstring>
 
 #include "calcsys/numbers/kernels/ExponentialSteps.h"
@@ -78,7 +78,7 @@ KES_FUZZ_TARGET(Exponentials)
     KesFuzzInput input(data, size);
     const unsigned routine = input.Byte() % 8;
     if (routine == 7) {
-        const BcdExtended a = Argument(input), b = Argument(input);
+        const BcdExtended a = OddArgument(input), b = OddArgument(input);
         KES_FUZZ_CHECK(StepsAgree(a, b));
         return 0;
     }
