@@ -14,8 +14,9 @@
 // L + (q - 1) D < 10^k; q units then add q F + D q (q - 1) / 2 to the
 // accumulator and q D to F in one step. That holds for the digits of k from 12
 // on, whose D is below 10^12. The digits of smaller k take their units one
-// by one, each a few limb sums and divisions by constants, the carries
-// between the limbs settled once a digit.
+// by one, each a few limb sums and divisions by constants. The carries
+// between the limbs are settled once, after the last digit, unless a sum may
+// have wrapped.
 //
 // The rotation starts from X = 1 (nibble 0) and Y = 0; for the digits from
 // the last back to the first Y is shifted right one digit, then each unit of
@@ -91,79 +92,129 @@ Limbs ShiftRightDigits(Limbs a)
     }
 }
 
-// q units of a digit of k = K below 12, one by one. Within the digit the low
-// limbs are left unnormalised (a sum of at most 15 units stays far below 2^64):
-// F / 10^K is hi 10^(12-K) + lo / 10^K whatever lo holds, as 10^K divides
-// 10^12, so each unit is a few independent sums and divisions by constants.
-// F only grows, so when F ends below 10^24 no unit wrapped and the digits are
-// those of the register; otherwise (digits no routine forms) the units run
-// again with every sum taken modulo 10^24.
+// q units of a digit of k = K on limbs whose low limbs may be left unsettled
+// (the carry into the high limb not yet moved up), with no sum taken modulo
+// 10^24: a number that passes 10^24 stays above it.
+//
+// Below 12, one by one: F / 10^K is hi 10^(12-K) + lo / 10^K whatever lo
+// holds, as 10^K divides 10^12, so each unit is a few independent sums and
+// divisions by constants; F's low limb is left unsettled.
+//
+// From 12 on, where D = F / 10^K is below 10^12: F arrives settled, the units
+// leave D unchanged while L + (q - 1) D < 10^K (L = F mod 10^K) and then add
+// q F + D q (q - 1) / 2 to the accumulator and q D to F in one step; otherwise
+// one by one. F leaves settled.
 template <int K>
-void UnitsOneByOne(Limbs& acc, Limbs& f, unsigned q)
+[[gnu::always_inline]] inline void OpenUnits(Limbs& acc, Limbs& f, unsigned q)
 {
-    constexpr u64 p = Pow10(K);
-    u64 fHi = f.hi, fLo = f.lo, accHi = acc.hi, accLo = acc.lo;
-    for (unsigned unit = q; unit > 0; --unit) {
-        accHi += fHi;
-        accLo += fLo;
-        const u64 d = fHi / p;
-        fLo += (fHi - d * p) * Pow10(12 - K) + fLo / p;
-        fHi += d;
+    if constexpr (K < 12) {
+        constexpr u64 p = Pow10(K);
+        for (unsigned unit = q; unit > 0; --unit) {
+            acc.hi += f.hi;
+            acc.lo += f.lo;
+            const u64 d = f.hi / p;
+            f.lo += (f.hi - d * p) * Pow10(12 - K) + f.lo / p;
+            f.hi += d;
+        }
+    } else {
+        constexpr u64 p = Pow10(K - 12);
+        const u64 d = f.hi / p, rest = f.hi % p;
+        const u64 last = f.lo + (q - 1) * d;
+        if (rest + last / kLimb < p) {
+            acc.hi += q * f.hi;
+            acc.lo += q * f.lo + d * (q * (q - 1) / 2);
+            const u64 fLo = f.lo + q * d;
+            f = {f.hi + fLo / kLimb, fLo % kLimb};
+            return;
+        }
+        for (; q > 0; --q) {
+            acc.hi += f.hi;
+            acc.lo += f.lo;
+            const u64 fLo = f.lo + f.hi / p;
+            f = {f.hi + fLo / kLimb, fLo % kLimb};
+        }
     }
-    fHi += fLo / kLimb;
-    if (fHi >= kLimb) [[unlikely]] {
+}
+
+// The same, settled at the end of the digit (a sum of at most 15 units stays
+// far below 2^64), every sum modulo 10^24. F only grows, so when F ends below
+// 10^24 no unit wrapped and the digits are those of the register; otherwise
+// (digits no routine forms) the units run again with every sum taken modulo
+// 10^24.
+template <int K>
+[[gnu::always_inline]] inline void SettledUnits(Limbs& acc, Limbs& f, unsigned q)
+{
+    Limbs a = acc, g = f;
+    OpenUnits<K>(a, g, q);
+    g.hi += g.lo / kLimb;
+    if (g.hi >= kLimb) [[unlikely]] {
         for (; q > 0; --q) {
             acc = AddMod(acc, f);
             f = AddMod(f, ShiftRightDigits<K>(f));
         }
         return;
     }
-    f = {fHi, fLo % kLimb};
-    accHi += accLo / kLimb;
-    acc = {accHi % kLimb, accLo % kLimb};
-}
-
-// q units of a digit of k = K (12 to 23), where D = F / 10^k is below 10^12.
-template <int K>
-void Units(Limbs& acc, Limbs& f, unsigned q)
-{
-    constexpr u64 p = Pow10(K - 12);
-    const u64 d = f.hi / p, rest = f.hi % p;
-    // L + (q - 1) D < 10^k, with L = rest 10^12 + lo.
-    const u64 last = f.lo + (q - 1) * d;
-    if (rest + last / kLimb < p) {
-        const u64 sumLo = acc.lo + q * f.lo + d * (q * (q - 1) / 2);
-        acc = {(acc.hi + q * f.hi + sumLo / kLimb) % kLimb, sumLo % kLimb};
-        const u64 fLo = f.lo + q * d;
-        u64 fHi = f.hi + fLo / kLimb;
-        if (fHi >= kLimb) fHi -= kLimb;
-        f = {fHi, fLo % kLimb};
-        return;
-    }
-    for (; q > 0; --q) {
-        acc = AddMod(acc, f);
-        f = AddMod(f, Limbs{0, f.hi / p});
-    }
+    f = {g.hi, g.lo % kLimb};
+    a.hi += a.lo / kLimb;
+    acc = {a.hi % kLimb, a.lo % kLimb};
 }
 
 using UnitsStep = void (*)(Limbs&, Limbs&, unsigned);
 
-template <std::size_t... K>
-constexpr std::array<UnitsStep, sizeof...(K)> MakeUnitSteps(std::index_sequence<K...>)
+// The units of a digit of any k below 24, open or settled, every form inlined
+// into the loops of the multiply-back, so that the accumulator and the factor
+// stay in registers from digit to digit.
+template <bool Open, std::size_t... K>
+[[gnu::always_inline]] inline void AnyDigitUnits(int k, Limbs& acc, Limbs& f, unsigned q, std::index_sequence<K...>)
 {
-    return {&Units<static_cast<int>(K) + 12>...};
+    const auto units = [&]<int N>() __attribute__((always_inline)) {
+        if constexpr (Open)
+            OpenUnits<N>(acc, f, q);
+        else
+            SettledUnits<N>(acc, f, q);
+        return true;
+    };
+    static_cast<void>(((k == static_cast<int>(K) && units.template operator()<static_cast<int>(K)>()) || ...));
 }
 
-template <std::size_t... K>
-constexpr std::array<UnitsStep, sizeof...(K)> MakeSmallUnitSteps(std::index_sequence<K...>)
+// One digit of the multiply-back: the accumulator shifted right one digit,
+// then the units of q_k. The shift is hi / 10 and (hi mod 10) 10^11 + lo / 10
+// whatever lo holds.
+template <bool Open>
+[[gnu::always_inline]] inline void Digit(Limbs& acc, Limbs& f, int k, unsigned d)
 {
-    return {&UnitsOneByOne<static_cast<int>(K)>...};
+    acc = ShiftRightDigits<1>(acc);
+    if (k >= 24) {
+        // F is still 1: d units add d, the carry lost.
+        acc.hi += (d % 10) * (kLimb / 10);
+        return;
+    }
+    if (d != 0) AnyDigitUnits<Open>(k, acc, f, d, std::make_index_sequence<24>{});
 }
 
-// Units<k> at index k - 12.
-inline constexpr std::array<UnitsStep, 12> kUnitSteps = MakeUnitSteps(std::make_index_sequence<12>{});
-// UnitsOneByOne<k> at index k (0 to 11).
-inline constexpr std::array<UnitsStep, 12> kSmallUnitSteps = MakeSmallUnitSteps(std::make_index_sequence<12>{});
+// All digits with the accumulator's and F's low limbs left unsettled from
+// digit to digit and settled once at the end, no sum taken modulo 10^24. With
+// every digit at most 9 the low limbs stay below 2^62: a unit of k = 0 at
+// most doubles one, the others add at most a few 10^13 and a tenth. F only
+// grows and so does the accumulator within a digit: when F ends below 10^24
+// and the accumulator stays below it at the end of every digit, no sum
+// wrapped. False (acc untouched) otherwise, or for a digit above 9 (digits no
+// routine forms): those take the settled digits.
+inline bool OpenDigits(const std::array<std::uint8_t, 23>& q, int k0, Limbs& acc)
+{
+    Limbs a{0, 0}, g{kLimb / 10, 0}; // F = 1, in nibble 0
+    bool doubt = false;
+    for (int i = 22; i >= 0; --i) {
+        const unsigned d = q[static_cast<std::size_t>(i)];
+        doubt |= d > 9;
+        Digit<true>(a, g, k0 + i, d);
+        doubt |= a.hi + (a.lo >> 39) >= kLimb; // lo >> 39 is at least lo / 10^12
+    }
+    g.hi += g.lo / kLimb;
+    if (doubt || g.hi >= kLimb) return false;
+    acc = {a.hi + a.lo / kLimb, a.lo % kLimb};
+    return true;
+}
 
 // Twelve digits below 10^12 as packed BCD.
 inline u64 Bcd12(u64 v)
@@ -180,25 +231,15 @@ inline u128 ToRegister(Limbs a)
 // The accumulator of the multiply-back for digits q (k = k0 + i for q[i]),
 // as a register: P - 1 with nibble 0 the units place, P the product of the
 // factors, its digits those of the register loop. The digits of k from 12 on
-// take whole runs of units in one step, the others their units one by one.
+// take whole runs of units in one step, the others their units one by one;
+// the limbs are settled once after the last digit, or after every digit when
+// a sum may have wrapped.
 inline u128 MultiplyBack(const std::array<std::uint8_t, 23>& q, int k0)
 {
-    Limbs acc{0, 0}, f{kLimb / 10, 0}; // F = 1, in nibble 0
-    for (int i = 22; i >= 0; --i) {
-        const int k = k0 + i;
-        acc = ShiftRightDigits<1>(acc);
-        const unsigned d = q[static_cast<std::size_t>(i)];
-        if (k >= 24) {
-            // F is still 1: d units add d, the carry lost.
-            acc.hi += (d % 10) * (kLimb / 10);
-            continue;
-        }
-        if (d == 0) continue;
-        if (k >= 12)
-            kUnitSteps[static_cast<std::size_t>(k - 12)](acc, f, d);
-        else
-            kSmallUnitSteps[static_cast<std::size_t>(k)](acc, f, d);
-    }
+    Limbs acc{0, 0};
+    if (OpenDigits(q, k0, acc)) return ToRegister(acc);
+    Limbs f{kLimb / 10, 0};
+    for (int i = 22; i >= 0; --i) Digit<false>(acc, f, k0 + i, q[static_cast<std::size_t>(i)]);
     return ToRegister(acc);
 }
 

@@ -6,39 +6,52 @@
 // cancellation; the kernel wrappers choose the entry.
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 
+#include "calcsys/numbers/kernels/ExponentialSteps.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 
 using namespace function_support;
 
 namespace {
 
-// e^|x| and, when it is an ordinary number, e^-|x| = 1 / e^|x|.
+// e^|x| and, when it is an ordinary number, e^-|x| = 1 / e^|x|, on the
+// register.
 struct ExponentialPair {
     bool negative;
-    BcdExtended up;   // e^|x|
-    BcdExtended down; // e^-|x|
-    bool special;     // e^|x| marked (overflow, error form) or zero: no e^-|x|
+    Value up;   // e^|x|, when upNonZero
+    Value down; // e^-|x|, when downNonZero
+    bool upNonZero, downNonZero;
+    bool special; // e^|x| marked (overflow, error form) or zero: no e^-|x|
 };
 
-ExponentialPair MakePair(const Value& v)
+// For x as read (zero: every field 0).
+ExponentialPair MakePair(const Value& x)
 {
-    ExponentialPair p{v.neg, Magnitude(v), {}, false};
-    RomExp(&p.up);
-    p.special = IsMarked(&p.up) || IsZeroValue(&p.up);
-    if (!p.special) {
-        p.down = kExtOne;
-        RomDivide(&p.down, &p.up);
-    }
+    ExponentialPair p{x.neg, kOneValue, {}, true, false, false};
+    const Value magnitude{x.r, x.mag, false, EncodeWord(x.mag, false)};
+    if (x.mag != 0) p.upNonZero = ExpStep(magnitude, p.up);
+    p.special = !p.upNonZero || IsMarked(p.up);
+    if (!p.special) p.downNonZero = DivideStep(kOneValue, p.up, p.down);
     return p;
 }
 
 // e^|x| - e^-|x|, or its negative for a negative x.
-BcdExtended SignedDifference(const ExponentialPair& p)
+bool SignedDifference(const ExponentialPair& p, Value& out)
 {
-    BcdExtended x = p.up, t = p.down;
-    Negate(p.negative ? &x : &t);
-    RomAdd(&x, &t);
-    return x;
+    const Value x = p.negative ? Negated(p.up) : p.up;
+    const Value t = p.negative ? p.down : Negated(p.down);
+    return AddStep(true, x, p.downNonZero, t, out);
+}
+
+// e^|x| + e^-|x|.
+bool Sum(const ExponentialPair& p, Value& out)
+{
+    return AddStep(true, p.up, p.downNonZero, p.down, out);
+}
+
+// The special e^|x| as stored: zero or a mark.
+void StoreSpecial(BcdExtended* a, const ExponentialPair& p)
+{
+    StoreStep(a, p.upNonZero, p.up);
 }
 
 // The operand read; false when it is marked (the result is the operand).
@@ -80,12 +93,13 @@ void RomSinh(BcdExtended* a)
     const ExponentialPair p = MakePair(v);
     if (p.special) {
         // An error form passes on; an overflow takes the sign of x.
-        *a = p.up;
+        StoreSpecial(a, p);
         if (p.negative && a->b[0] == kMarkOverflow) SetExponentWord(*a, 0x6000);
         return;
     }
-    *a = SignedDifference(p);
-    RomDivide(a, &kExtTwo);
+    Value difference{}, out{};
+    const bool nonZero = SignedDifference(p, difference);
+    StoreStep(a, nonZero && HalveStep(difference, out), out);
 }
 
 void RomCosh(BcdExtended* a)
@@ -93,10 +107,12 @@ void RomCosh(BcdExtended* a)
     Value v;
     if (!ReadHyperbolic(a, v)) return;
     const ExponentialPair p = MakePair(v);
-    *a = p.up;
-    if (p.special) return;
-    RomAdd(a, &p.down);
-    RomDivide(a, &kExtTwo);
+    if (p.special) {
+        StoreSpecial(a, p);
+        return;
+    }
+    Value sum{}, out{};
+    StoreStep(a, Sum(p, sum) && HalveStep(sum, out), out);
 }
 
 void RomTanh(BcdExtended* a)
@@ -108,10 +124,9 @@ void RomTanh(BcdExtended* a)
         *a = p.negative ? kExtMinusOne : kExtOne;
         return;
     }
-    BcdExtended sum = p.up;
-    RomAdd(&sum, &p.down);
-    *a = SignedDifference(p);
-    RomDivide(a, &sum);
+    Value sum{}, difference{};
+    const bool sumNonZero = Sum(p, sum);
+    StoreQuotient(a, SignedDifference(p, difference), difference, sumNonZero, sum);
 }
 
 void RomAsinh(BcdExtended* a)

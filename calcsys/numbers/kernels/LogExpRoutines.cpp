@@ -7,6 +7,7 @@
 // routines'; the steps between them use the decimal core.
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 
+#include "calcsys/numbers/kernels/ExponentialSteps.h"
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
@@ -38,29 +39,66 @@ void DivideByLog10E(BcdExtended* a)
     if (IsOrdinaryNonZero(a)) RomDivide(a, &kExtLog10E);
 }
 
-// 10^f - 1 for |x| = n + f below 1000: f split against table L into digits,
+// 10^x for |x| = n + f below 1000: f split against table L into digits and
 // the factors multiplied back as P - 1 (so that a small result keeps its
-// digits). False for |x| of 1000 or more.
-bool PowerCore(const Value& x, unsigned& n, BcdExtended* pm1)
+// digits), the register pm1 with its units in nibble 0 lying count places
+// lower. False for |x| of 1000 or more.
+struct PowerParts {
+    unsigned n;
+    u128 pm1;
+    int count;
+};
+
+bool SplitPower(const Value& x, PowerParts& p)
 {
     const int e = x.mag - 1000;
     if (e >= 3) return false;
     u128 f;
-    int k0, count;
+    int k0;
+    p.n = 0;
     if (e >= 0) {
-        n = 0;
-        for (int k = 1; k <= e + 1; ++k) n = n * 10 + static_cast<unsigned>((x.r >> NibbleShift(k)) & 0xF);
+        for (int k = 1; k <= e + 1; ++k) p.n = p.n * 10 + static_cast<unsigned>((x.r >> NibbleShift(k)) & 0xF);
         f = (x.r << (4 * (e + 1))) & (kMask96 >> 4); // the fraction, nibble 0 cleared
-        k0 = count = 0;
+        k0 = p.count = 0;
     } else {
-        n = 0;
         f = x.r;
-        count = -1 - e;
-        k0 = count < 23 ? count : 23;
+        p.count = -1 - e;
+        k0 = p.count < 23 ? p.count : 23;
     }
-    const QuotientDigits q = SplitDigits(f, k0, kLogTable);
-    StoreLowered(pm1, factor_product::MultiplyBack(q, k0), count);
+    p.pm1 = factor_product::MultiplyBack(SplitDigits(f, k0, kLogTable), k0);
     return true;
+}
+
+// 10^f = 1 + (P - 1) as the core's addition forms it: P - 1, stored lowered
+// by count places, is shifted right to the exponent of 1, every digit below
+// the register falling off. While nibble 1 of the shifted register is below 9
+// no carry arises and the sum is the plain one; a P - 1 of 9 or more, which no
+// split of a decimal fraction forms, takes the packed addition.
+Value PowerOfFraction(const PowerParts& p)
+{
+    const u128 below = ShiftRight(p.pm1, 1 + p.count);
+    if ((below >> NibbleShift(1)) < 9) return Value{kRegisterOne + below, 1000, false, 0x1000};
+    BcdExtended t;
+    StoreLowered(&t, p.pm1, p.count);
+    RomAdd(&t, &kExtOne);
+    Value v = kOneValue;
+    Decode(&t, v);
+    return v;
+}
+
+// 10^x for an unmarked non-zero x: false for zero. 10^n 10^f, or 1 over it
+// for a negative x.
+bool Pow10Step(const Value& x, Value& out)
+{
+    PowerParts p;
+    if (!SplitPower(x, p)) return !x.neg && OverflowValue(false, out);
+    Value power{};
+    ScaleStep(PowerOfFraction(p), static_cast<int>(p.n), power); // 10^f is at least 1: never zero
+    if (!x.neg) {
+        out = power;
+        return true;
+    }
+    return !IsMarked(power) && DivideStep(kOneValue, power, out);
 }
 
 // One for zero; a marked operand stays. False when the routine is done.
@@ -72,6 +110,11 @@ bool ReadPowerOperand(BcdExtended* a, Value& v)
     }
     return !IsMarked(v);
 }
+
+// log10 e as the core reads kExtLog10E.
+constexpr Value kLog10EValue{DecimalsRegister("43429448190325182765113"), 999, false, 0x0999};
+// The error code of e^x for an x too large for 10^(x log10 e) to be formed.
+constexpr std::uint16_t kExpTooLarge = 16;
 
 } // namespace
 
@@ -144,25 +187,8 @@ void RomPow10(BcdExtended* a)
 {
     Value v;
     if (!ReadPowerOperand(a, v)) return;
-    unsigned n;
-    BcdExtended p;
-    if (!PowerCore(v, n, &p)) {
-        if (v.neg)
-            StoreZero(a);
-        else
-            StoreOverflow(a, false);
-        return;
-    }
-    RomAdd(&p, &kExtOne);
-    RomScalePow10Ext(&p, static_cast<std::int16_t>(n));
-    if (!v.neg) {
-        *a = p;
-    } else if (IsMarked(&p)) {
-        StoreZero(a);
-    } else {
-        *a = kExtOne;
-        RomDivide(a, &p);
-    }
+    Value out{};
+    StoreStep(a, Pow10Step(v, out), out);
 }
 
 void RomPow10MinusOne(BcdExtended* a)
@@ -177,19 +203,29 @@ void RomPow10MinusOne(BcdExtended* a)
         }
         return;
     }
-    unsigned n;
-    BcdExtended pm1;
-    PowerCore(v, n, &pm1);
-    if (!v.neg) {
-        *a = pm1;
-        return;
-    }
+    PowerParts p;
+    SplitPower(v, p);
+    StoreLowered(a, p.pm1, p.count);
+    if (!v.neg) return;
     // 10^-f - 1 = -(10^f - 1) / 10^f: a small negative x keeps its digits.
-    BcdExtended p = pm1;
-    RomAdd(&p, &kExtOne);
-    RomDivide(&pm1, &p);
-    Negate(&pm1);
-    *a = pm1;
+    Value pm1{}, out{};
+    const bool nonZero = Decode(a, pm1) && DivideStep(pm1, PowerOfFraction(p), out);
+    StoreStep(a, nonZero, out);
+    Negate(a);
+}
+
+bool decimal_register::ExpStep(const Value& x, Value& out)
+{
+    Value t{};
+    if (!MultiplyStep(x, kLog10EValue, t)) {
+        out = kOneValue;
+        return true;
+    }
+    if (!IsMarked(t)) return Pow10Step(t, out);
+    if (t.neg) return false;
+    // An argument too large: the error form, as the core reads it back.
+    out = Value{u128(kMarkError >> 4) << NibbleShift(0), WordToInt(kExpTooLarge), false, kExpTooLarge};
+    return true;
 }
 
 void RomExp(BcdExtended* a)
@@ -199,17 +235,8 @@ void RomExp(BcdExtended* a)
         if (IsZeroValue(a)) *a = kExtOne;
         return;
     }
-    RomMultiply(a, &kExtLog10E);
-    if (IsZeroValue(a)) {
-        *a = kExtOne;
-    } else if (IsMarked(a)) {
-        if (ExponentWord(*a) >= 0x5000)
-            StoreZero(a);
-        else
-            StoreErrorForm(a, 16);
-    } else {
-        RomPow10(a);
-    }
+    Value out{};
+    StoreStep(a, ExpStep(v, out), out);
 }
 
 void RomPower(BcdExtended* a, const BcdExtended* b)
@@ -247,16 +274,16 @@ void RomPower(BcdExtended* a, const BcdExtended* b)
         SetExponentWord(*a, static_cast<std::uint16_t>(0x1000 + sign));
         return;
     }
-    RomMultiply(a, b);
-    if (IsZeroValue(a)) {
+    Value logarithm{}, t{}, out{};
+    if (!Decode(a, logarithm) || !yNonZero || !MultiplyStep(logarithm, y, t)) {
         *a = kExtOne;
         return;
     }
-    if (IsMarked(a)) {
-        if (ExponentWord(*a) >= 0x5000) StoreZero(a);
+    if (IsMarked(t)) {
+        StoreStep(a, !t.neg, t); // the overflow mark, or zero for a negative one
         return;
     }
-    RomPow10(a);
+    StoreStep(a, Pow10Step(t, out), out);
     if (sign != 0 && !IsZeroValue(a))
         SetExponentWord(*a, static_cast<std::uint16_t>(ExponentWord(*a) + sign));
 }

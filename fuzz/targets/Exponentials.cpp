@@ -1,0 +1,99 @@
+// 10^x, 10^x - 1, e^x, x^y, sinh, cosh and tanh as the routines run them
+// (register steps, one store) against their packed forms with the digit loops
+// on the register; and the sum and halving steps against the packed addition
+// and division. The two must agree byte for byte. Arguments are made of
+// decimal digits (each nibble taken modulo 10) behind a first digit that is
+// not 0, with an exponent near the routines' range or anywhere, either sign;
+// they may also be zero forms, marked or not normalised.
+#include <cstring>
+
+#include "calcsys/numbers/kernels/ExponentialSteps.h"
+#include "calcsys/numbers/kernels/FunctionRoutines.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzDigits.h"
+#include "fuzz/support/FuzzInput.h"
+#include "fuzz/support/FuzzTarget.h"
+#include "tests/support/ExponentialReference.h"
+
+namespace exponentials {
+
+namespace {
+using namespace function_support;
+
+using Unary = void (*)(BcdExtended*);
+
+constexpr Unary kFast[] = {RomPow10, RomPow10MinusOne, RomExp, RomSinh, RomCosh, RomTanh};
+constexpr Unary kReference[] = {exponential_reference::Pow10, exponential_reference::Pow10MinusOne,
+                                exponential_reference::Exp,   exponential_reference::Sinh,
+                                exponential_reference::Cosh,  exponential_reference::Tanh};
+
+// A normal value: by the word, an exponent from -30 to 4 or any.
+BcdExtended Argument(KesFuzzInput& input)
+{
+    u128 r = FuzzDecimalRegister(input) & kMask96 >> 4; // nibble 0 clear
+    if ((r >> NibbleShift(1)) == 0) r |= u128(1) << NibbleShift(1);
+    const std::uint16_t word = input.Word();
+    const int e = (word & 0x4000) != 0 ? static_cast<int>(word % 1999) - 999 : static_cast<int>(word % 35) - 30;
+    BcdExtended v;
+    StoreValue(&v, r, 1000 + e, (word & 0x8000) != 0);
+    return v;
+}
+
+// An argument, or by the next byte one of the odd forms made from it.
+BcdExtended OddArgument(KesFuzzInput& input)
+{
+    BcdExtended v = Argument(input);
+    const Form f = LoadForm(&v);
+    switch (input.Byte() % 10) {
+    case 0: return BcdExtended{};
+    case 1: v.b[0] = kMarkOverflow; break;
+    case 2: StoreErrorForm(&v, 16); break;
+    case 3: StoreForm(&v, f.r >> (4 * (1 + input.Byte() % 23)), f.w); break; // digit 1 is 0
+    default: break;
+    }
+    return v;
+}
+
+bool Same(const BcdExtended& x, const BcdExtended& y)
+{
+    return std::memcmp(x.b, y.b, sizeof x.b) == 0;
+}
+
+// a + b and a / 2 as steps, stored, against the packed operations.
+bool StepsAgree(const BcdExtended& a, const BcdExtended& b)
+{
+    Value va{}, vb{}, out{};
+    const bool aNonZero = Decode(&a, va), bNonZero = Decode(&b, vb);
+    BcdExtended sum = a, half = a, stepSum, stepHalf;
+    RomAdd(&sum, &b);
+    RomDivide(&half, &kExtTwo);
+    StoreStep(&stepSum, AddStep(aNonZero, va, bNonZero, vb, out), out);
+    StoreStep(&stepHalf, aNonZero && HalveStep(va, out), out);
+    return Same(sum, stepSum) && Same(half, stepHalf);
+}
+} // namespace
+
+KES_FUZZ_TARGET(Exponentials)
+{
+    KesFuzzInput input(data, size);
+    const unsigned routine = input.Byte() % 8;
+    if (routine == 7) {
+        const BcdExtended a = OddArgument(input), b = OddArgument(input);
+        KES_FUZZ_CHECK(StepsAgree(a, b));
+        return 0;
+    }
+    const BcdExtended x = OddArgument(input);
+    BcdExtended fast = x, slow = x;
+    if (routine == 6) {
+        const BcdExtended y = OddArgument(input);
+        RomPower(&fast, &y);
+        exponential_reference::Power(&slow, &y);
+    } else {
+        kFast[routine](&fast);
+        kReference[routine](&slow);
+    }
+    KES_FUZZ_CHECK(Same(fast, slow));
+    return 0;
+}
+
+}  // namespace exponentials
