@@ -111,12 +111,11 @@ KES_FUZZ_TARGET(DigitLoops)
     QuotientDigits q{};
     for (auto& d : q) d = static_cast<std::uint8_t>(input.Byte() % (kDigitStepLimit + 1));
     KES_FUZZ_CHECK(factor_product::MultiplyBack(q, k0) == digit_loop_reference::MultiplyBack(q, k0));
-    u128 x, y, refX, refY;
-    factor_product::Rotation(q, k0, x, y);
-    digit_loop_reference::Rotation(q, k0, refX, refY);
-    KES_FUZZ_CHECK(x == refX && y == refY);
     factor_product::Limbs lx{}, ly{};
     factor_product::RotationLimbs(q, k0, lx, ly);
+    u128 refX, refY;
+    digit_loop_reference::Rotation(q, k0, refX, refY);
+    KES_FUZZ_CHECK(factor_product::ToRegister(lx) == refX && factor_product::ToRegister(ly) == refY);
     const int yMag = 1001 - input.Byte() % 64;
     CheckQuotientSquare(lx, 1001, ly, yMag);
     CheckQuotientSquare(ly, yMag, lx, 1001);

@@ -410,13 +410,4 @@ inline void RotationLimbs(const std::array<std::uint8_t, 23>& q, int k0, Limbs& 
     if (k0 < 12) RotationDigits<11>(q, k0, x, y);
 }
 
-// The same as registers, nibble 0 the units place.
-inline void Rotation(const std::array<std::uint8_t, 23>& q, int k0, u128& xOut, u128& yOut)
-{
-    Limbs x, y;
-    RotationLimbs(q, k0, x, y);
-    xOut = ToRegister(x);
-    yOut = ToRegister(y);
-}
-
 } // namespace factor_product

@@ -177,8 +177,10 @@ TEST(DigitLoopDifferential, TurnBackAgreesOnHardArguments)
 
 void ExpectSameRotation(const QuotientDigits& q, int k0)
 {
-    u128 x, y, refX, refY;
-    factor_product::Rotation(q, k0, x, y);
+    factor_product::Limbs lx{}, ly{};
+    factor_product::RotationLimbs(q, k0, lx, ly);
+    const u128 x = factor_product::ToRegister(lx), y = factor_product::ToRegister(ly);
+    u128 refX, refY;
     digit_loop_reference::Rotation(q, k0, refX, refY);
     EXPECT_EQ(Text(x), Text(refX)) << "X, digits " << Text(q) << ", k0 " << k0;
     EXPECT_EQ(Text(y), Text(refY)) << "Y, digits " << Text(q) << ", k0 " << k0;

@@ -1,8 +1,9 @@
 // The sine's sum 1 + (a / b)^2 worked in binary against the core's division
 // and multiplication steps and the packed adder, the binary normalisation of
 // the turned coordinates against the register's, and the number of quarter
-// turns in an argument against the rounding steps and the packed rounding. Hard cases first, then a
-// fixed-seed sweep; any difference in a digit or the exponent is a fault.
+// turns in an argument against the rounding steps and the packed rounding.
+// Hard cases first, then a fixed-seed sweep; any difference in a digit or the
+// exponent is a fault.
 #include <gtest/gtest.h>
 
 #include <random>
