@@ -36,7 +36,7 @@ using function_support::kDigitStepLimit;
 using function_support::QuotientDigits;
 using i128 = __int128;
 
-// The digits of k from 12 on are guessed and checked this many at a time.
+// The logarithm's digits of k from 13 on are guessed and checked this many at a time.
 constexpr int kRunDigits = 6;
 
 // A register as limbs, and limbs as a binary number.
@@ -198,8 +198,9 @@ template <std::size_t... I>
 void CheckedRun(Run& s, int k1, int k2, std::index_sequence<I...>)
 {
     constexpr int kFirst = 13;
-    ((kFirst + static_cast<int>(I) >= k1 && kFirst + static_cast<int>(I) < k2 ? CheckedUnits<kFirst + static_cast<int>(I)>(s)
-                                                                                 : void()),
+    ((kFirst + static_cast<int>(I) >= k1 && kFirst + static_cast<int>(I) < k2
+          ? CheckedUnits<kFirst + static_cast<int>(I)>(s)
+          : void()),
      ...);
 }
 

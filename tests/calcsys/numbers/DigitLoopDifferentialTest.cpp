@@ -133,11 +133,14 @@ void ExpectSameTurnBack(u128 y, int k0)
 // The starting values the logarithms form (1, the mantissa itself, 1 + x just
 // above and below 1, 9.99..., 10 in nibble 0) and the register's extremes,
 // against the hard rests, from the first place to past the closed form's start
-// (12) and the end of the loop (24).
+// (12) and the end of the loop (24). One unit below the largest register, sub
+// carries out of the register at its first unit and the rest left over then
+// counts against what wrapped.
 TEST(DigitLoopDifferential, PseudoDivisionAgreesOnHardOperands)
 {
     std::vector<u128> starts{kRegisterOne, kRegisterTen, kNines, kAllNines, 0, 1, BcdAdd(kRegisterOne, 1),
-                             BcdSub(kRegisterOne, 1), u128(0x5) << NibbleShift(1), kNines >> 4};
+                             BcdSub(kRegisterOne, 1), u128(0x5) << NibbleShift(1), kNines >> 4,
+                             BcdSub(kAllNines, 1)};
     for (u128 y : starts)
         for (u128 z : HardRegisters())
             for (int k0 : {0, 1, 2, 11, 12, 13, 22, 23, 24}) ExpectSamePseudoDivision(y, z, k0);
