@@ -1,6 +1,6 @@
 // Times the complex multiply, divide, square root, ln and abs on 15-digit
 // operands (value cells, through the real operations and the extended
-// fall-backs) against the same textbook formulas on Intel's decimal128
+// fall-backs) against the same textbook formulas on the decimal128
 // library, and prints the time ratio per operation. Speed only: the results
 // differ by design (fifteen digits against thirty-four, exact fractions,
 // overflow-free moduli).

@@ -1,4 +1,4 @@
-// What the benchmarks against decimal128 share: Intel's decimal128 library
+// What the benchmarks against decimal128 share: the decimal128 library
 // (call by value, global rounding mode and exception flags), a decimal128 from
 // a number text, and the stand-in for main memory that the handle heap of the
 // value cells links against.

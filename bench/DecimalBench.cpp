@@ -1,6 +1,6 @@
 // Times the decimal core's addition, multiplication, division and square root
 // and the function routines (log, exp, power, sine, arc tangent, hyperbolic
-// sine) on 23-digit operands against the same operations of Intel's decimal128
+// sine) on 23-digit operands against the same operations of the decimal128
 // library on the same operands, in one run, and prints the time ratio per
 // operation.
 #include <benchmark/benchmark.h>

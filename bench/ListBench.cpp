@@ -1,5 +1,5 @@
 // Times the list and matrix work on 15-digit values against loops of the same
-// operations on Intel's decimal128 library: element-wise add and multiply of
+// operations on the decimal128 library: element-wise add and multiply of
 // two 999-element lists, the six one-variable figures of 999 elements, a
 // 20 x 20 matrix product, and the heap sort of 999 elements against std::sort
 // of decimal128 values. Speed only: the results differ by design (fifteen

@@ -60,51 +60,11 @@ u64 ExtendedToInteger(const BcdExtended* v)
 // clean variants' zero test).
 [[gnu::noinline]] void AddGeneral(BcdExtended* a, const BcdExtended* b, bool clean)
 {
-    Value va{}, vb{};
-    const bool za = !Decode(a, va);
-    const bool zb = !Decode(b, vb);
-    if (za && zb) {
-        StoreZero(a);
-        return;
-    }
-    if (za || zb) { // the other operand as read
-        const Value& v = za ? vb : va;
-        StoreForm(a, v.r, v.w);
-        return;
-    }
-
-    // Magnitudes compare by the exponent (BCD order is numeric order), then by
-    // the digit words.
-    const bool exchange = vb.mag > va.mag || (vb.mag == va.mag && vb.r > va.r);
-    const Value& large = exchange ? vb : va;
-    const Value& small = exchange ? va : vb;
-    const int d = large.mag - small.mag;
-    if (d >= 23) {
-        StoreForm(a, large.r, large.w);
-        return;
-    }
-    const u128 shifted = small.r >> (4 * d);
-    u128 r;
-    if (large.neg == small.neg) {
-        r = BcdAdd(large.r, shifted);
-        if ((r >> 92) == 0 && (r >> 88) != 0) { // no carry and digit 1 leads: W stays
-            StoreForm(a, r, large.w);
-            return;
-        }
-    } else {
-        r = BcdSub(large.r, shifted);
-        if (clean && (r >> 40) == 0) {
-            StoreZero(a);
-            return;
-        }
-        if ((r >> 92) == 0 && (r >> 88) != 0) { // no mark left in nibble 0, digit 1 leads: normal
-            StoreForm(a, r, large.w);
-            return;
-        }
-    }
-    NormaliseAndStore(a, r, large.mag, large.neg);
+    Value va{}, vb{}, out{};
+    const bool aNonZero = Decode(a, va);
+    const bool bNonZero = Decode(b, vb);
+    StoreStep(a, AddStep(aNonZero, va, bNonZero, vb, out, clean), out);
 }
-
 
 // The register as two 64-bit limbs: h holds nibbles 0-7 in bits 31-0, l
 // nibbles 8-23. Read and written at the same offsets as Form. The addition's

@@ -1,5 +1,5 @@
 // Steps of the exponential and hyperbolic routines on the decoded register:
-// e^x, and the sum of two values as the core's packed addition leaves it.
+// e^x and the halving of a value.
 // Like the core's register steps (RegisterSteps.h) each gives exactly the
 // value that the packed result reads back as, so that sinh, cosh and tanh
 // store once. Private to the kernel sources.
@@ -16,35 +16,6 @@ inline constexpr Value kOneValue{u128(1) << NibbleShift(1), 1000, false, 0x1000}
 // e^x (RomExp) for an unmarked non-zero x: false for zero; otherwise a number,
 // the overflow mark or the error form of an argument too large.
 bool ExpStep(const Value& x, Value& out);
-
-// a + b (RomAdd) for operands as every routine reads them (zero by the
-// flags, marked ones included). The smaller magnitude is shifted right to the
-// larger one's exponent, the digits falling off lost, then added or taken
-// away digit by digit and the result normalised; 23 or more places apart the
-// larger operand stands as read, and a result that is already normal keeps
-// its word: what the packed addition does in each of its paths.
-inline bool AddStep(bool aNonZero, const Value& a, bool bNonZero, const Value& b, Value& out)
-{
-    if (!aNonZero || !bNonZero) {
-        if (aNonZero || bNonZero) out = aNonZero ? a : b;
-        return aNonZero || bNonZero;
-    }
-    const bool exchange = b.mag > a.mag || (b.mag == a.mag && b.r > a.r);
-    const Value& large = exchange ? b : a;
-    const Value& small = exchange ? a : b;
-    const int d = large.mag - small.mag;
-    if (d >= 23) { // a marked operand must not pass its mark on
-        out = large;
-        return true;
-    }
-    const u128 shifted = small.r >> (4 * d);
-    const u128 r = large.neg == small.neg ? BcdAdd(large.r, shifted) : BcdSub(large.r, shifted);
-    if ((r >> 92) == 0 && (r >> 88) != 0) { // no carry, digit 1 leads: normal as it stands
-        out = Value{r, large.mag, large.neg, large.w};
-        return true;
-    }
-    return NormalisedValue(r, large.mag, large.neg, out);
-}
 
 // a / 2 (DivideStep by 2) for a value of decimal digits as every routine
 // reads it: the 23 quotient digits are floor(A / 2), or floor(10 A / 2) with

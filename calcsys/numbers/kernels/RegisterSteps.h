@@ -1,4 +1,4 @@
-// The core's multiplication, division, square root and rounding on the
+// The core's addition, multiplication, division, square root and rounding on the
 // decoded register, for the steps inside a routine. Each gives exactly the
 // value that the packed operation's result reads back as (its normalisation,
 // truncation, marks and zero included), so a routine may chain them without
@@ -87,5 +87,38 @@ inline bool StoredValue(u128 r, int mag, bool neg, Value& out)
     }
     return NormalisedValue(r, mag, neg, out);
 }
+
+// a + b (RomAdd; with clean, RomAddClean's zero test on a difference) for
+// operands as every routine reads them (zero by the flags, marked ones
+// included). The smaller magnitude is shifted right to the
+// larger one's exponent, the digits falling off lost, then added or taken
+// away digit by digit and the result normalised; 23 or more places apart the
+// larger operand stands as read, and a result that is already normal keeps
+// its word: what the packed addition does in each of its paths.
+inline bool AddStep(bool aNonZero, const Value& a, bool bNonZero, const Value& b, Value& out, bool clean = false)
+{
+    if (!aNonZero || !bNonZero) {
+        if (aNonZero || bNonZero) out = aNonZero ? a : b;
+        return aNonZero || bNonZero;
+    }
+    const bool exchange = b.mag > a.mag || (b.mag == a.mag && b.r > a.r);
+    const Value& large = exchange ? b : a;
+    const Value& small = exchange ? a : b;
+    const int d = large.mag - small.mag;
+    if (d >= 23) { // a marked operand must not pass its mark on
+        out = large;
+        return true;
+    }
+    const u128 shifted = small.r >> (4 * d);
+    const bool sum = large.neg == small.neg;
+    const u128 r = sum ? BcdAdd(large.r, shifted) : BcdSub(large.r, shifted);
+    if (clean && !sum && (r >> 40) == 0) return false; // what is left is below the clean limit
+    if ((r >> 92) == 0 && (r >> 88) != 0) { // no carry, digit 1 leads: normal as it stands
+        out = Value{r, large.mag, large.neg, large.w};
+        return true;
+    }
+    return NormalisedValue(r, large.mag, large.neg, out);
+}
+
 
 } // namespace decimal_register
