@@ -243,12 +243,18 @@ u128 MultiplyRegisters(u128 ra, u128 rb)
     const u64 v = c1 + u / kE8;
     const u64 f1 = v % kE8;
     const u64 f0 = c0 + v / kE8;
-    // Then drop six more digits.
-    const u64 r0 = (f0 / kE6) % kE8;
-    const u64 r1 = (f0 % kE6) * 100 + f1 / kE6;
-    const u64 r2 = (f1 % kE6) * 100 + f2 / kE6;
-    return (u128(BinToBcd8(static_cast<u32>(r0))) << 64) | (u128(BinToBcd8(static_cast<u32>(r1))) << 32) |
-           BinToBcd8(static_cast<u32>(r2));
+    // Then drop six more digits: the result's four-digit groups, each taken
+    // from f0, f1, f2 directly, so that no division waits on another.
+    const u64 f0Hundreds = f0 / 100, f0Millions = f0 / kE6, f0Top = f0 / kE10;
+    const u64 f1Hundreds = f1 / 100, f1Millions = f1 / kE6;
+    const auto group = [](u64 high, u64 low) { return static_cast<u32>(high - low * 10000); };
+    const u32 g5 = group(f0Top, f0 / 100000000000000ULL); // (f0 / 10^10) mod 10^4
+    const u32 g4 = group(f0Millions, f0Top);
+    const u32 g3 = group(f0Hundreds, f0Millions);
+    const u32 g2 = static_cast<u32>((f0 - f0Hundreds * 100) * 100 + f1Millions);
+    const u32 g1 = group(f1Hundreds, f1Millions);
+    const u32 g0 = static_cast<u32>((f1 - f1Hundreds * 100) * 100 + f2 / kE6);
+    return (u128(HalvesToBcd8(g5, g4)) << 64) | (u128(HalvesToBcd8(g3, g2)) << 32) | HalvesToBcd8(g1, g0);
 }
 
 // ---------------------------------------------------------------- marked operands
