@@ -243,18 +243,14 @@ u128 MultiplyRegisters(u128 ra, u128 rb)
     const u64 v = c1 + u / kE8;
     const u64 f1 = v % kE8;
     const u64 f0 = c0 + v / kE8;
-    // Then drop six more digits: the result's four-digit groups, each taken
-    // from f0, f1, f2 directly, so that no division waits on another.
-    const u64 f0Hundreds = f0 / 100, f0Millions = f0 / kE6, f0Top = f0 / kE10;
-    const u64 f1Hundreds = f1 / 100, f1Millions = f1 / kE6;
-    const auto group = [](u64 high, u64 low) { return static_cast<u32>(high - low * 10000); };
-    const u32 g5 = group(f0Top, f0 / 100000000000000ULL); // (f0 / 10^10) mod 10^4
-    const u32 g4 = group(f0Millions, f0Top);
-    const u32 g3 = group(f0Hundreds, f0Millions);
-    const u32 g2 = static_cast<u32>((f0 - f0Hundreds * 100) * 100 + f1Millions);
-    const u32 g1 = group(f1Hundreds, f1Millions);
-    const u32 g0 = static_cast<u32>((f1 - f1Hundreds * 100) * 100 + f2 / kE6);
-    return (u128(HalvesToBcd8(g5, g4)) << 64) | (u128(HalvesToBcd8(g3, g2)) << 32) | HalvesToBcd8(g1, g0);
+    // Then drop six more digits: the result's three 8-digit words, each taken
+    // from f0, f1, f2 directly, so that no division waits on another. The top
+    // word keeps the 24 lowest digits when a nibble above 9 made f0 larger.
+    const u64 f0Millions = f0 / kE6, f1Millions = f1 / kE6;
+    const u32 high = static_cast<u32>(f0Millions - f0 / 100000000000000ULL * kE8);
+    const u32 mid = static_cast<u32>((f0 - f0Millions * kE6) * 100 + f1Millions);
+    const u32 low = static_cast<u32>((f1 - f1Millions * kE6) * 100 + f2 / kE6);
+    return BinToBcd24(high, mid, low);
 }
 
 // ---------------------------------------------------------------- marked operands
@@ -453,7 +449,12 @@ bool DivideStep(const Value& va, const Value& vb, Value& out)
     u128 rem1, rem2;
     const u64 q1 = SmallQuotient(n1, divisor, rem1); // below 10^15
     const u64 q2 = SmallQuotient(rem1 * kE8, divisor, rem2);
-    const u128 r = (u128(BinToBcd16(q1)) << 32) | BinToBcd8(static_cast<u32>(q2));
+    const u64 q1High = q1 / kE8;
+    // A nibble above 9 can make q1 longer than 15 digits; the 16-digit form
+    // then gives the digits it always gave.
+    const u128 r = q1High < kE8 ? BinToBcd24(static_cast<u32>(q1High), static_cast<u32>(q1 - q1High * kE8),
+                                             static_cast<u32>(q2))
+                                : (u128(BinToBcd16(q1)) << 32) | BinToBcd8(static_cast<u32>(q2));
     return StoredValue(r, t, neg, out);
 }
 
@@ -494,8 +495,16 @@ bool SqrtStep(const Value& v, Value& out)
         ++k;
     }
     // root = 10 R + k = s 10^11 + (10 delta + k): 12 digits then 11 digits.
+    // Its 8-digit words: s / 10^5, then the last five digits of s and the
+    // first three of the low part, then the low part's last eight. A nibble
+    // above 9 can make s longer than 12 digits; the 16-digit forms then give
+    // the digits they always gave.
     const u64 low = static_cast<u64>(delta) * 10 + k;
-    const u128 r = (u128(BinToBcd16(s)) << 44) | BinToBcd16(low);
+    const u64 sHigh = s / 100000, lowHigh = low / kE8;
+    const u128 r = s < 1000000000000ULL
+                       ? BinToBcd24(static_cast<u32>(sHigh), static_cast<u32>((s - sHigh * 100000) * 1000 + lowHigh),
+                                    static_cast<u32>(low - lowHigh * kE8))
+                       : (u128(BinToBcd16(s)) << 44) | BinToBcd16(low);
     return StoredValue(r, 1000 + e / 2, false, out);
 }
 
