@@ -176,12 +176,13 @@ u128 DigitLoopBcd24(u32 high, u32 mid, u32 low)
 TEST(DecimalCoreDifferential, TwentyFourDigitConversion)
 {
     // Every boundary of the halves (10^4), the hundreds and the tens within them.
-    const u32 words[] = {0,    1,     9,        10,       99,       100,      9999,     10000,
-                         10001, 99990000, 99999999, 10000000, 12345678, 50005000, 90909090};
+    const u32 words[] = {0,     1,        9,        10,       99,       100,      9899,     9999,
+                         10000, 10001,    99990000, 99999999, 10000000, 12345678, 50005000, 90909090};
     for (u32 high : words)
         for (u32 mid : words)
             for (u32 low : words)
-                ASSERT_TRUE(BinToBcd24(high, mid, low) == DigitLoopBcd24(high, mid, low)) << high << " " << mid << " " << low;
+                ASSERT_TRUE(BinToBcd24(high, mid, low) == DigitLoopBcd24(high, mid, low))
+                    << high << " " << mid << " " << low;
     std::mt19937_64 rng(0x2424);
     for (int n = 0; n < 100000; ++n) {
         const auto high = static_cast<u32>(rng() % kE8), mid = static_cast<u32>(rng() % kE8);
