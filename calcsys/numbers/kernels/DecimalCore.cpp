@@ -203,12 +203,14 @@ u128 MultiplyRegisters(u128 ra, u128 rb)
     const u64 v = c1 + u / kE8;
     const u64 f1 = v % kE8;
     const u64 f0 = c0 + v / kE8;
-    // Then drop six more digits.
-    const u64 r0 = (f0 / kE6) % kE8;
-    const u64 r1 = (f0 % kE6) * 100 + f1 / kE6;
-    const u64 r2 = (f1 % kE6) * 100 + f2 / kE6;
-    return (u128(BinToBcd8(static_cast<u32>(r0))) << 64) | (u128(BinToBcd8(static_cast<u32>(r1))) << 32) |
-           BinToBcd8(static_cast<u32>(r2));
+    // Then drop six more digits: the result's three 8-digit words, each taken
+    // from f0, f1, f2 directly, so that no division waits on another. The top
+    // word keeps the 24 lowest digits when a nibble above 9 made f0 larger.
+    const u64 f0Millions = f0 / kE6, f1Millions = f1 / kE6;
+    const u32 high = static_cast<u32>(f0Millions - f0 / 100000000000000ULL * kE8);
+    const u32 mid = static_cast<u32>((f0 - f0Millions * kE6) * 100 + f1Millions);
+    const u32 low = static_cast<u32>((f1 - f1Millions * kE6) * 100 + f2 / kE6);
+    return BinToBcd24(high, mid, low);
 }
 
 // ---------------------------------------------------------------- marked operands
@@ -407,7 +409,12 @@ bool DivideStep(const Value& va, const Value& vb, Value& out)
     u128 rem1, rem2;
     const u64 q1 = SmallQuotient(n1, divisor, rem1); // below 10^15
     const u64 q2 = SmallQuotient(rem1 * kE8, divisor, rem2);
-    const u128 r = (u128(BinToBcd16(q1)) << 32) | BinToBcd8(static_cast<u32>(q2));
+    const u64 q1High = q1 / kE8;
+    // A nibble above 9 can make q1 longer than 15 digits; the 16-digit form
+    // then gives the digits it always gave.
+    const u128 r = q1High < kE8 ? BinToBcd24(static_cast<u32>(q1High), static_cast<u32>(q1 - q1High * kE8),
+                                             static_cast<u32>(q2))
+                                : (u128(BinToBcd16(q1)) << 32) | BinToBcd8(static_cast<u32>(q2));
     return StoredValue(r, t, neg, out);
 }
 
@@ -448,8 +455,16 @@ bool SqrtStep(const Value& v, Value& out)
         ++k;
     }
     // root = 10 R + k = s 10^11 + (10 delta + k): 12 digits then 11 digits.
+    // Its 8-digit words: s / 10^5, then the last five digits of s and the
+    // first three of the low part, then the low part's last eight. A nibble
+    // above 9 can make s longer than 12 digits; the 16-digit forms then give
+    // the digits they always gave.
     const u64 low = static_cast<u64>(delta) * 10 + k;
-    const u128 r = (u128(BinToBcd16(s)) << 44) | BinToBcd16(low);
+    const u64 sHigh = s / 100000, lowHigh = low / kE8;
+    const u128 r = s < 1000000000000ULL
+                       ? BinToBcd24(static_cast<u32>(sHigh), static_cast<u32>((s - sHigh * 100000) * 1000 + lowHigh),
+                                    static_cast<u32>(low - lowHigh * kE8))
+                       : (u128(BinToBcd16(s)) << 44) | BinToBcd16(low);
     return StoredValue(r, 1000 + e / 2, false, out);
 }
 

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "calcsys/numbers/kernels/BcdForms.h"
 
@@ -92,6 +95,38 @@ inline u128 LoadRegister(const BcdExtended* v)
 inline u64 BinToBcd16(u64 v)
 {
     return (u64(BinToBcd8(static_cast<u32>(v / kE8))) << 32) | BinToBcd8(static_cast<u32>(v % kE8));
+}
+
+// high x 10^16 + mid x 10^8 + low, each below 10^8, as 24 packed BCD digits.
+// With SSE2 the three words are converted side by side: each split into two
+// four-digit halves (64-bit lanes), each half into hundreds and the rest
+// (32-bit lanes), each value below 100 made a BCD byte as v + 6 (v / 10)
+// (16-bit lanes), and the lanes packed to bytes, which then lie in the
+// register's order. One multiplication per stage serves all twelve values
+// where the scalar form needs three.
+inline u128 BinToBcd24(u32 high, u32 mid, u32 low)
+{
+#if defined(__SSE2__)
+    const auto halves = [](__m128i v) { // v < 10^8 in each 64-bit lane
+        const __m128i q = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi64x(109951163)), 40); // / 10^4
+        return _mm_add_epi64(v, _mm_mul_epu32(q, _mm_set1_epi64x(0xFFFFD8F0)));          // q to bit 32
+    };
+    const auto pairs = [](__m128i x) { // x < 10^4 in each 32-bit lane
+        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi32(5243)), 3); // / 100
+        x = _mm_sub_epi32(x, _mm_mullo_epi16(q, _mm_set1_epi16(100)));
+        x = _mm_add_epi32(x, _mm_slli_epi32(q, 16));
+        const __m128i t = _mm_mulhi_epu16(x, _mm_set1_epi16(6554)); // / 10 below 100
+        return _mm_add_epi16(x, _mm_mullo_epi16(t, _mm_set1_epi16(6)));
+    };
+    const __m128i lowMid = pairs(halves(_mm_set_epi64x(mid, low)));
+    const __m128i top = pairs(halves(_mm_cvtsi32_si128(static_cast<int>(high))));
+    const __m128i bytes = _mm_packus_epi16(lowMid, top);
+    u64 words[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words), bytes);
+    return (u128(words[1]) << 64) | words[0];
+#else
+    return (u128(BinToBcd8(high)) << 64) | (u128(BinToBcd8(mid)) << 32) | BinToBcd8(low);
+#endif
 }
 
 // Four-digit BCD word <-> 0..9999.

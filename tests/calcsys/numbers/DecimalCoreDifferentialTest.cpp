@@ -48,6 +48,15 @@ std::vector<u128> HardMantissas()
         ms.push_back(kOne | (u128(9) << NibbleShift(k)));     // a single nine
         ms.push_back((kNines & ~(u128(0xF) << NibbleShift(k))) | (k == 1 ? kOne : 0)); // nines, one digit 0
     }
+    // Nines filling one 8-digit word of the register (nibbles 0-7, 8-15,
+    // 16-23) or all but one, and a one at the last digit of a word: products,
+    // quotients and roots whose words sit at 10^8 - 1, 10^8, 10^16 - 1, 10^16.
+    for (int word = 0; word < 3; ++word) {
+        const u128 mask = u128(0xFFFFFFFFU) << (32 * (2 - word));
+        ms.push_back((kNines & mask) | kOne);
+        ms.push_back((kNines & ~mask) | kOne);
+        ms.push_back(kOne | (u128(1) << (32 * (2 - word))));
+    }
     // 3 and 1/3 (quotient digits 3), 7 and 1/7, 9 and 1/9 (all nines), 2^k.
     for (u128 m : {u128(0x3333333333333333ULL) << 28, u128(0x1428571428571428ULL) << 28,
                    u128(0x1111111111111111ULL) << 28, u128(0x1024) << 76, u128(0x4096) << 76})
@@ -152,6 +161,34 @@ u128 RandomMantissa(std::mt19937_64& rng, bool sparse)
         r |= u128(sparse ? (d < 7 ? 0 : d == 9 ? 9 : d) : d) << NibbleShift(k);
     }
     return r;
+}
+
+// The 24-digit conversion of three 8-digit words against a digit loop.
+u128 DigitLoopBcd24(u32 high, u32 mid, u32 low)
+{
+    u128 r = 0;
+    int shift = 0;
+    for (u32 word : {low, mid, high})
+        for (int k = 0; k < 8; ++k, word /= 10, shift += 4) r |= u128(word % 10) << shift;
+    return r;
+}
+
+TEST(DecimalCoreDifferential, TwentyFourDigitConversion)
+{
+    // Every boundary of the halves (10^4), the hundreds and the tens within them.
+    const u32 words[] = {0,     1,        9,        10,       99,       100,      9899,     9999,
+                         10000, 10001,    99990000, 99999999, 10000000, 12345678, 50005000, 90909090};
+    for (u32 high : words)
+        for (u32 mid : words)
+            for (u32 low : words)
+                ASSERT_TRUE(BinToBcd24(high, mid, low) == DigitLoopBcd24(high, mid, low))
+                    << high << " " << mid << " " << low;
+    std::mt19937_64 rng(0x2424);
+    for (int n = 0; n < 100000; ++n) {
+        const auto high = static_cast<u32>(rng() % kE8), mid = static_cast<u32>(rng() % kE8);
+        const auto low = static_cast<u32>(rng() % kE8);
+        ASSERT_TRUE(BinToBcd24(high, mid, low) == DigitLoopBcd24(high, mid, low)) << high << " " << mid << " " << low;
+    }
 }
 
 TEST(DecimalCoreDifferential, HardOperands)
