@@ -456,15 +456,13 @@ bool SqrtStep(const Value& v, Value& out)
     }
     // root = 10 R + k = s 10^11 + (10 delta + k): 12 digits then 11 digits.
     // Its 8-digit words: s / 10^5, then the last five digits of s and the
-    // first three of the low part, then the low part's last eight. A nibble
-    // above 9 can make s longer than 12 digits; the 16-digit forms then give
-    // the digits they always gave.
+    // first three of the low part, then the low part's last eight. Nibbles
+    // above 9 make s at most 13 digits (t < 1.7 x 10^25, s < 5 x 10^12): the
+    // top word stays below 10^8 and the thirteenth digit fills nibble 0.
     const u64 low = static_cast<u64>(delta) * 10 + k;
     const u64 sHigh = s / 100000, lowHigh = low / kE8;
-    const u128 r = s < 1000000000000ULL
-                       ? BinToBcd24(static_cast<u32>(sHigh), static_cast<u32>((s - sHigh * 100000) * 1000 + lowHigh),
-                                    static_cast<u32>(low - lowHigh * kE8))
-                       : (u128(BinToBcd16(s)) << 44) | BinToBcd16(low);
+    const u128 r = BinToBcd24(static_cast<u32>(sHigh), static_cast<u32>((s - sHigh * 100000) * 1000 + lowHigh),
+                              static_cast<u32>(low - lowHigh * kE8));
     return StoredValue(r, 1000 + e / 2, false, out);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BcdText.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/RegisterSteps.h"
 #include "tests/support/DecimalCoreReference.h"
@@ -188,6 +189,36 @@ TEST(DecimalCoreDifferential, TwentyFourDigitConversion)
         const auto high = static_cast<u32>(rng() % kE8), mid = static_cast<u32>(rng() % kE8);
         const auto low = static_cast<u32>(rng() % kE8);
         ASSERT_TRUE(BinToBcd24(high, mid, low) == DigitLoopBcd24(high, mid, low)) << high << " " << mid << " " << low;
+    }
+}
+
+// Nibbles above 9 have no digit-by-digit counterpart: these results are the
+// bytes the core has always given. They reach the words the conversion leaves
+// out: a product whose top limb passes 10^14, quotients of 16 or more digits
+// (the 16-digit form), and the largest roots (13 digits).
+TEST(DecimalCoreDifferential, NibblesAboveNineKeepTheirBytes)
+{
+    struct Row {
+        char op;
+        const char *a, *b, *want;
+    };
+    const Row rows[] = {
+        {'*', "F999999999999999999999990310", "F999999999999999999999990310", "0999999999999999999999680710"},
+        {'*', "FFFFFFFFFFFFFFFFFFFFFFFF0310", "FFFFFFFFFFFFFFFFFFFFFFFF0310", "0777777777777777777777220710"},
+        {'*', "1FFFFFFFFFFFFFFFFFFFFFFF0310", "1FFFFFFFFFFFFFFFFFFFFFFF0310", "0111111111111111111111020710"},
+        {'/', "F999999999999999999999990310", "0100000000000000000000000310", "337B999999999999999999990010"},
+        {'/', "FFFFFFFFFFFFFFFFFFFFFFFF0310", "0100000000000000000000000310", "3AB6666666666666666666650010"},
+        {'/', "0FFFFFFFFFFFFFFFFFFFFFFF0310", "0100000000000000000000000310", "1666666666666666666666650010"},
+        {'r', "FFFFFFFFFFFFFFFFFFFFFFFF0110", "", "4082482904638630163662130010"},
+        {'r', "0FFFFFFFFFFFFFFFFFFFFFFF0110", "", "1290994448735805628393080010"},
+    };
+    for (const Row& row : rows) {
+        BcdExtended a{}, b{};
+        ASSERT_TRUE(HexToBytes(row.a, a.b, 14) && (row.op == 'r' || HexToBytes(row.b, b.b, 14)));
+        if (row.op == '*') RomMultiply(&a, &b);
+        if (row.op == '/') RomDivide(&a, &b);
+        if (row.op == 'r') RomSqrt(&a);
+        EXPECT_EQ(Hex(a), row.want) << row.op << " " << row.a << " " << row.b;
     }
 }
 
