@@ -78,23 +78,16 @@ inline std::uint32_t BcdToBin8(std::uint32_t x)
     return (x & 0x0000FFFFU) + (x >> 16) * 10000U;
 }
 
-// hi * 10^4 + lo for hi, lo < 10^4 as eight packed BCD digits. Lanes: the two
-// four-digit halves in 32 bits each, split into hundreds and the rest (16 bits
-// each), then each value below 100 made a BCD byte as v + 6 (v / 10), and the
-// bytes gathered.
-inline std::uint32_t HalvesToBcd8(std::uint32_t hi, std::uint32_t lo)
+// v < 10^8 as eight packed BCD digits. Lanes: the two four-digit halves in
+// 32 bits each, split into hundreds and the rest (16 bits each), then each
+// value below 100 made a BCD byte as v + 6 (v / 10), and the bytes gathered.
+inline std::uint32_t BinToBcd8(std::uint32_t v)
 {
-    std::uint64_t x = (std::uint64_t(hi) << 32) | lo;
+    std::uint64_t x = (std::uint64_t(v / 10000U) << 32) | (v % 10000U);
     const std::uint64_t q = ((x * 5243U) >> 19) & 0x0000007F0000007FULL; // /100 in each 32-bit lane
     x += q * (65536U - 100U);                                               // q to bit 16, x - 100 q stays
     const std::uint64_t t = ((x * 103U) >> 10) & 0x000F000F000F000FULL;    // /10 in each 16-bit lane
     x += t * 6U;
     x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
     return static_cast<std::uint32_t>(x | (x >> 16));
-}
-
-// v < 10^8 as eight packed BCD digits.
-inline std::uint32_t BinToBcd8(std::uint32_t v)
-{
-    return HalvesToBcd8(v / 10000U, v % 10000U);
 }
