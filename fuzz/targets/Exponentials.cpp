@@ -1,10 +1,11 @@
 // 10^x, 10^x - 1, e^x, x^y, sinh, cosh and tanh as the routines run them
 // (register steps, one store) against their packed forms with the digit loops
-// on the register; and the sum and halving steps against the packed addition
-// and division. The two must agree byte for byte. Arguments are made of
-// decimal digits (each nibble taken modulo 10) behind a first digit that is
-// not 0, with an exponent near the routines' range or anywhere, either sign;
-// they may also be zero forms, marked or not normalised.
+// on the register; the sum step against the register's digit-by-digit sum and
+// the halving step against the packed division. The two must agree byte for
+// byte. Arguments are made of decimal digits (each nibble taken modulo 10)
+// behind a first digit that is not 0, with an exponent near the routines'
+// range or anywhere, either sign; they may also be zero forms, marked or not
+// normalised.
 #include <cstring>
 
 #include "calcsys/numbers/kernels/ExponentialSteps.h"
@@ -19,13 +20,6 @@ namespace exponentials {
 
 namespace {
 using namespace function_support;
-
-using Unary = void (*)(BcdExtended*);
-
-constexpr Unary kFast[] = {RomPow10, RomPow10MinusOne, RomExp, RomSinh, RomCosh, RomTanh};
-constexpr Unary kReference[] = {exponential_reference::Pow10, exponential_reference::Pow10MinusOne,
-                                exponential_reference::Exp,   exponential_reference::Sinh,
-                                exponential_reference::Cosh,  exponential_reference::Tanh};
 
 // A normal value: by the word, an exponent from -30 to 4 or any.
 BcdExtended Argument(KesFuzzInput& input)
@@ -59,17 +53,12 @@ bool Same(const BcdExtended& x, const BcdExtended& y)
     return std::memcmp(x.b, y.b, sizeof x.b) == 0;
 }
 
-// a + b and a / 2 as steps, stored, against the packed operations.
+// a + b and a / 2 as steps, stored, against the register's digit-by-digit sum
+// and the packed division.
 bool StepsAgree(const BcdExtended& a, const BcdExtended& b)
 {
-    Value va{}, vb{}, out{};
-    const bool aNonZero = Decode(&a, va), bNonZero = Decode(&b, vb);
-    BcdExtended sum = a, half = a, stepSum, stepHalf;
-    RomAdd(&sum, &b);
-    RomDivide(&half, &kExtTwo);
-    StoreStep(&stepSum, AddStep(aNonZero, va, bNonZero, vb, out), out);
-    StoreStep(&stepHalf, aNonZero && HalveStep(va, out), out);
-    return Same(sum, stepSum) && Same(half, stepHalf);
+    using namespace exponential_reference;
+    return Same(StepSum(a, b), ReferenceSum(a, b)) && Same(StepHalf(a), PackedHalf(a));
 }
 } // namespace
 
@@ -89,8 +78,8 @@ KES_FUZZ_TARGET(Exponentials)
         RomPower(&fast, &y);
         exponential_reference::Power(&slow, &y);
     } else {
-        kFast[routine](&fast);
-        kReference[routine](&slow);
+        exponential_reference::kRoutines[routine].fast(&fast);
+        exponential_reference::kRoutines[routine].reference(&slow);
     }
     KES_FUZZ_CHECK(Same(fast, slow));
     return 0;

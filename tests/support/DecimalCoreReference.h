@@ -1,7 +1,7 @@
-// Multiplication, division and square root of the decimal core in their
-// straightforward form, digit by digit on the BCD register with the adder's
-// sums and differences, for the differential tests of the binary forms the
-// core runs. Only for ordinary operands: non-zero, normalised and unmarked.
+// Addition, multiplication, division and square root of the decimal core in
+// their straightforward form on the BCD register, for the differential tests
+// of the forms the core runs. Add takes every operand (zero, marked, not
+// normalised); the others only ordinary ones: non-zero, normalised, unmarked.
 #pragma once
 
 #include "calcsys/numbers/kernels/DecimalRegister.h"
@@ -9,6 +9,56 @@
 namespace decimal_core_reference {
 
 using namespace decimal_register;
+
+// a + b read as the register: the smaller magnitude shifted right by the
+// difference of the exponents (falling off from 23 places on) and added to or
+// taken from the larger, the result normalised. With clean, a difference
+// whose first 14 digits are 0 is zero.
+inline void Add(BcdExtended* a, const BcdExtended* b, bool clean)
+{
+    Value va{}, vb{};
+    const bool za = !Decode(a, va);
+    const bool zb = !Decode(b, vb);
+    if (za && zb) {
+        StoreZero(a);
+        return;
+    }
+    if (za || zb) { // the other operand as read
+        const Value& v = za ? vb : va;
+        StoreForm(a, v.r, v.w);
+        return;
+    }
+    // Magnitudes compare by the exponent (BCD order is numeric order), then by
+    // the digit words.
+    const bool exchange = vb.mag > va.mag || (vb.mag == va.mag && vb.r > va.r);
+    const Value& large = exchange ? vb : va;
+    const Value& small = exchange ? va : vb;
+    const int d = large.mag - small.mag;
+    if (d >= 23) {
+        StoreForm(a, large.r, large.w);
+        return;
+    }
+    const u128 shifted = small.r >> (4 * d);
+    u128 r;
+    if (large.neg == small.neg) {
+        r = BcdAdd(large.r, shifted);
+        if ((r >> 92) == 0 && (r >> 88) != 0) { // no carry and digit 1 leads: the word stays
+            StoreForm(a, r, large.w);
+            return;
+        }
+    } else {
+        r = BcdSub(large.r, shifted);
+        if (clean && (r >> 40) == 0) {
+            StoreZero(a);
+            return;
+        }
+        if ((r >> 92) == 0 && (r >> 88) != 0) { // no mark left in nibble 0, digit 1 leads: normal
+            StoreForm(a, r, large.w);
+            return;
+        }
+    }
+    NormaliseAndStore(a, r, large.mag, large.neg);
+}
 
 // b's digits from 23 up to 1: the accumulator shifted right one digit (the
 // digit falling off lost), then the digit's multiple of a added as 3a, 2a, a.

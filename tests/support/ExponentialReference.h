@@ -6,8 +6,10 @@
 #pragma once
 
 #include "calcsys/numbers/kernels/DecimalCore.h"
+#include "calcsys/numbers/kernels/ExponentialSteps.h"
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "tests/support/DecimalCoreReference.h"
 #include "tests/support/DigitLoopReference.h"
 
 namespace exponential_reference {
@@ -111,33 +113,13 @@ inline void Exp(BcdExtended* a)
     }
 }
 
-// x^y from the routine's logarithm: only the part after it is the reference's.
+// x^y from the routine's checks of the operands and its logarithm: only the
+// part after them is the reference's.
 inline void Power(BcdExtended* a, const BcdExtended* b)
 {
-    Value x{}, y{};
-    const bool xNonZero = ReadInPlace(a, x);
-    if (xNonZero && IsMarked(x)) return;
-    const bool yNonZero = Decode(b, y);
-    if (yNonZero && IsMarked(y)) {
-        *a = *b;
-        return;
-    }
-    std::uint16_t sign = 0;
-    if (xNonZero && x.neg) {
-        const int ey = y.mag - 1000;
-        if (!yNonZero || ey < 0) {
-            StoreDomainMark(a);
-            return;
-        }
-        if (ey <= 22) {
-            if ((y.r & ((u128(1) << (4 * (22 - ey))) - 1)) != 0) {
-                StoreDomainMark(a);
-                return;
-            }
-            if (((y.r >> NibbleShift(ey + 1)) & 1) != 0) sign = 0x5000;
-        }
-        *a = Magnitude(x);
-    }
+    decimal_register::PowerStart start;
+    if (!StartPower(a, b, start)) return;
+    const std::uint16_t sign = start.sign;
     RomLog(a);
     if (IsMarked(a)) return;
     if (IsZeroValue(a)) {
@@ -186,13 +168,6 @@ inline BcdExtended SignedDifference(const ExponentialPair& p)
     return x;
 }
 
-// The operand read; false when it is marked.
-inline bool ReadHyperbolic(BcdExtended* a, Value& v)
-{
-    if (!ReadInPlace(a, v)) v = Value{0, 0, false, 0};
-    return !IsMarked(v);
-}
-
 inline void Sinh(BcdExtended* a)
 {
     Value v;
@@ -231,6 +206,53 @@ inline void Tanh(BcdExtended* a)
     RomAdd(&sum, &p.down);
     *a = SignedDifference(p);
     RomDivide(a, &sum);
+}
+
+// Each routine as it runs and as the reference forms it.
+struct Routine {
+    const char* name;
+    void (*fast)(BcdExtended*);
+    void (*reference)(BcdExtended*);
+};
+
+inline constexpr Routine kRoutines[] = {
+    {"pow10", RomPow10, Pow10}, {"pow10m1", RomPow10MinusOne, Pow10MinusOne},
+    {"exp", RomExp, Exp},       {"sinh", RomSinh, Sinh},
+    {"cosh", RomCosh, Cosh},    {"tanh", RomTanh, Tanh},
+};
+
+// a + b by the routines' sum step, stored, and by the register's
+// digit-by-digit sum.
+inline BcdExtended StepSum(const BcdExtended& a, const BcdExtended& b)
+{
+    Value va{}, vb{}, out{};
+    const bool aNonZero = Decode(&a, va), bNonZero = Decode(&b, vb);
+    BcdExtended sum;
+    StoreStep(&sum, AddStep(aNonZero, va, bNonZero, vb, out), out);
+    return sum;
+}
+
+inline BcdExtended ReferenceSum(const BcdExtended& a, const BcdExtended& b)
+{
+    BcdExtended sum = a;
+    decimal_core_reference::Add(&sum, &b, false);
+    return sum;
+}
+
+// a / 2 by the halving step, stored, and by the packed division.
+inline BcdExtended StepHalf(const BcdExtended& a)
+{
+    Value va{}, out{};
+    BcdExtended half;
+    StoreStep(&half, Decode(&a, va) && HalveStep(va, out), out);
+    return half;
+}
+
+inline BcdExtended PackedHalf(const BcdExtended& a)
+{
+    BcdExtended half = a;
+    RomDivide(&half, &kExtTwo);
+    return half;
 }
 
 } // namespace exponential_reference

@@ -1,5 +1,5 @@
 // Steps of the exponential and hyperbolic routines on the decoded register:
-// e^x and the halving of a value.
+// e^x, the halving of a value and the checks x^y makes of its operands.
 // Like the core's register steps (RegisterSteps.h) each gives exactly the
 // value that the packed result reads back as, so that sinh, cosh and tanh
 // store once. Private to the kernel sources.
@@ -37,10 +37,23 @@ inline bool HalveStep(const Value& a, Value& out)
     return true;
 }
 
-// The value with its sign turned.
-inline Value Negated(const Value& v)
+// The value with the given sign.
+inline Value WithSign(const Value& v, bool neg)
 {
-    return Value{v.r, v.mag, !v.neg, EncodeWord(v.mag, !v.neg)};
+    return Value{v.r, v.mag, neg, EncodeWord(v.mag, neg)};
 }
+
+// What x^y (RomPower) does before its logarithm: a marked x stays, a marked y
+// is the result, and a negative x needs an integer y (otherwise the domain
+// mark), an odd one making the result negative. False when the routine is
+// done with a holding the result; otherwise a holds |x| (x itself when it is
+// not negative), y is b as read and sign is 0, or 0x5000 for a negative
+// result.
+struct PowerStart {
+    Value y;
+    bool yNonZero;
+    std::uint16_t sign;
+};
+bool StartPower(BcdExtended* a, const BcdExtended* b, PowerStart& s);
 
 } // namespace decimal_register

@@ -342,8 +342,9 @@ constexpr BcdExtended kExtOne = ExtendedConstant("1", 0x1000);
 constexpr BcdExtended kExtMinusOne = ExtendedConstant("1", 0x6000);
 constexpr BcdExtended kExtTwo = ExtendedConstant("2", 0x1000);
 constexpr BcdExtended kExtHundred = ExtendedConstant("1", 0x1002);
-// log10 e, 1/ln 10.
-constexpr BcdExtended kExtLog10E = ExtendedConstant("43429448190325182765113", 0x0999);
+// log10 e, 1/ln 10: its 23 digits and the constant as stored.
+constexpr char kLog10EDigits[] = "43429448190325182765113";
+constexpr BcdExtended kExtLog10E = ExtendedConstant(kLog10EDigits, 0x0999);
 
 // A mark (overflow, division by zero, error form) in nibble 0 of a value read
 // by ReadOperand.
@@ -379,6 +380,14 @@ inline BcdExtended Magnitude(const Value& v)
     BcdExtended m;
     StoreForm(&m, v.r, EncodeWord(v.mag, false));
     return m;
+}
+
+// The operand of a hyperbolic routine read (zero: every field 0); false when
+// it is marked, the result being the operand.
+inline bool ReadHyperbolic(BcdExtended* a, Value& v)
+{
+    if (!ReadInPlace(a, v)) v = Value{0, 0, false, 0};
+    return !IsMarked(v);
 }
 
 // An error form with every digit 0: byte 0 = 0xF0, the code in the word.

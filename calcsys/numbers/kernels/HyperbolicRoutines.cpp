@@ -27,8 +27,7 @@ struct ExponentialPair {
 ExponentialPair MakePair(const Value& x)
 {
     ExponentialPair p{x.neg, kOneValue, {}, true, false, false};
-    const Value magnitude{x.r, x.mag, false, EncodeWord(x.mag, false)};
-    if (x.mag != 0) p.upNonZero = ExpStep(magnitude, p.up);
+    if (x.mag != 0) p.upNonZero = ExpStep(WithSign(x, false), p.up);
     p.special = !p.upNonZero || IsMarked(p.up);
     if (!p.special) p.downNonZero = DivideStep(kOneValue, p.up, p.down);
     return p;
@@ -37,9 +36,7 @@ ExponentialPair MakePair(const Value& x)
 // e^|x| - e^-|x|, or its negative for a negative x.
 bool SignedDifference(const ExponentialPair& p, Value& out)
 {
-    const Value x = p.negative ? Negated(p.up) : p.up;
-    const Value t = p.negative ? p.down : Negated(p.down);
-    return AddStep(true, x, p.downNonZero, t, out);
+    return AddStep(true, WithSign(p.up, p.negative), p.downNonZero, WithSign(p.down, !p.negative), out);
 }
 
 // e^|x| + e^-|x|.
@@ -52,13 +49,6 @@ bool Sum(const ExponentialPair& p, Value& out)
 void StoreSpecial(BcdExtended* a, const ExponentialPair& p)
 {
     StoreStep(a, p.upNonZero, p.up);
-}
-
-// The operand read; false when it is marked (the result is the operand).
-bool ReadHyperbolic(BcdExtended* a, Value& v)
-{
-    if (!ReadInPlace(a, v)) v = Value{0, 0, false, 0};
-    return !IsMarked(v);
 }
 
 // x + a x^3 / b + c x^5 / d, the x^3 term first, each term multiplied by its

@@ -73,16 +73,14 @@ bool SplitPower(const Value& x, PowerParts& p)
 // by count places, is shifted right to the exponent of 1, every digit below
 // the register falling off. While nibble 1 of the shifted register is below 9
 // no carry arises and the sum is the plain one; a P - 1 of 9 or more, which no
-// split of a decimal fraction forms, takes the packed addition.
+// split of a decimal fraction forms, takes the whole sum step.
 Value PowerOfFraction(const PowerParts& p)
 {
     const u128 below = ShiftRight(p.pm1, 1 + p.count);
     if ((below >> NibbleShift(1)) < 9) return Value{kRegisterOne + below, 1000, false, 0x1000};
-    BcdExtended t;
-    StoreLowered(&t, p.pm1, p.count);
-    RomAdd(&t, &kExtOne);
-    Value v = kOneValue;
-    Decode(&t, v);
+    Value pm1{}, v = kOneValue;
+    const bool pm1NonZero = NormalisedValue(p.pm1, 999 - p.count, false, pm1); // as StoreLowered stores it
+    AddStep(pm1NonZero, pm1, true, kOneValue, v);
     return v;
 }
 
@@ -112,7 +110,7 @@ bool ReadPowerOperand(BcdExtended* a, Value& v)
 }
 
 // log10 e as the core reads kExtLog10E.
-constexpr Value kLog10EValue{DecimalsRegister("43429448190325182765113"), 999, false, 0x0999};
+constexpr Value kLog10EValue{DecimalsRegister(kLog10EDigits), 999, false, 0x0999};
 // The error code of e^x for an x too large for 10^(x log10 e) to be formed.
 constexpr std::uint16_t kExpTooLarge = 16;
 
@@ -171,7 +169,7 @@ void RomLogOnePlus(BcdExtended* a)
     // at 1 + x and covering |x|.
     BcdExtended onePlus = kExtOne;
     RomAdd(&onePlus, a);
-    Value y{kRegisterOne, 1000, false, 0x1000}; // 1 + x is not zero
+    Value y = kOneValue; // 1 + x is not zero
     Decode(&onePlus, y);
     LogFrom(y.r, v.r, y.mag - v.mag, a);
     Negate(a);
@@ -239,34 +237,38 @@ void RomExp(BcdExtended* a)
     StoreStep(a, ExpStep(v, out), out);
 }
 
+bool decimal_register::StartPower(BcdExtended* a, const BcdExtended* b, PowerStart& s)
+{
+    Value x{};
+    s = PowerStart{{}, false, 0};
+    const bool xNonZero = ReadInPlace(a, x);
+    if (xNonZero && IsMarked(x)) return false;
+    s.yNonZero = Decode(b, s.y);
+    if (s.yNonZero && IsMarked(s.y)) {
+        *a = *b;
+        return false;
+    }
+    if (!xNonZero || !x.neg) return true;
+    // A negative base needs an integer exponent; an odd one makes the result
+    // negative.
+    const int ey = s.y.mag - 1000;
+    const bool integer = s.yNonZero && ey >= 0 && (ey > 22 || (s.y.r & ((u128(1) << (4 * (22 - ey))) - 1)) == 0);
+    if (!integer) {
+        StoreDomainMark(a);
+        return false;
+    }
+    if (ey <= 22 && ((s.y.r >> NibbleShift(ey + 1)) & 1) != 0) s.sign = 0x5000;
+    *a = Magnitude(x);
+    return true;
+}
+
 void RomPower(BcdExtended* a, const BcdExtended* b)
 {
-    Value x{}, y{};
-    const bool xNonZero = ReadInPlace(a, x);
-    if (xNonZero && IsMarked(x)) return;
-    const bool yNonZero = Decode(b, y);
-    if (yNonZero && IsMarked(y)) {
-        *a = *b;
-        return;
-    }
-    std::uint16_t sign = 0;
-    if (xNonZero && x.neg) {
-        // A negative base needs an integer exponent; an odd one makes the
-        // result negative.
-        const int ey = y.mag - 1000;
-        if (!yNonZero || ey < 0) {
-            StoreDomainMark(a);
-            return;
-        }
-        if (ey <= 22) {
-            if ((y.r & ((u128(1) << (4 * (22 - ey))) - 1)) != 0) {
-                StoreDomainMark(a);
-                return;
-            }
-            if (((y.r >> NibbleShift(ey + 1)) & 1) != 0) sign = 0x5000;
-        }
-        *a = Magnitude(x);
-    }
+    PowerStart start;
+    if (!StartPower(a, b, start)) return;
+    const Value& y = start.y;
+    const bool yNonZero = start.yNonZero;
+    const std::uint16_t sign = start.sign;
     RomLog(a);
     if (IsMarked(a)) return;
     if (IsZeroValue(a)) {

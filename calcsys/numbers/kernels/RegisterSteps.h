@@ -120,5 +120,4 @@ inline bool AddStep(bool aNonZero, const Value& a, bool bNonZero, const Value& b
     return NormalisedValue(r, large.mag, large.neg, out);
 }
 
-
 } // namespace decimal_register

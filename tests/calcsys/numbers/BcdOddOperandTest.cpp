@@ -14,6 +14,7 @@
 
 #include "BcdText.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
+#include "tests/support/ExtendedForms.h"
 
 namespace bcd_odd_operand_test {
 
@@ -123,10 +124,7 @@ bool IsCanonical(const BcdExtended& v)
     return IsCanonical(v.b, 24, ExponentWord(v));
 }
 
-std::string Hex(const BcdExtended& v)
-{
-    return BytesToHex(v.b, 14);
-}
+using extended_forms::Hex;
 
 [[maybe_unused]] std::string Hex(const BcdUnpacked& v)
 {

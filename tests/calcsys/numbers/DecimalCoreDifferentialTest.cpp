@@ -1,11 +1,11 @@
-// The core's binary multiplication, division and square root against their
-// digit-by-digit register forms: hard operands first (nines in every digit, a
-// single nine in each digit, the largest and smallest exponents, quotients
-// whose digits are all 0 or all 9), then a fixed-seed sweep. Any difference
-// in a byte of the result is a fault.
+// The core's addition, binary multiplication, division and square root
+// against their digit-by-digit register forms: hard operands first (nines in
+// every digit, a single nine in each digit, the largest and smallest
+// exponents, quotients whose digits are all 0 or all 9, zero forms and marks
+// for the sums), then a fixed-seed sweep. Any difference in a byte of the
+// result is a fault.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,32 +14,18 @@
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/RegisterSteps.h"
 #include "tests/support/DecimalCoreReference.h"
+#include "tests/support/DigitLoopReference.h"
+#include "tests/support/ExtendedForms.h"
 
 namespace decimal_core_differential_test {
 
 namespace {
 using namespace decimal_register;
+using extended_forms::Hex;
+using extended_forms::Make;
 
 constexpr u128 kNines = (u128(0x0999999999999999ULL) << 32) | 0x99999999ULL;
 constexpr u128 kOne = u128(1) << NibbleShift(1);
-
-std::string Hex(const BcdExtended& v)
-{
-    std::string s;
-    char part[3];
-    for (std::uint8_t byte : v.b) {
-        std::snprintf(part, sizeof part, "%02X", byte);
-        s += part;
-    }
-    return s;
-}
-
-BcdExtended Make(u128 r, int e, bool neg)
-{
-    BcdExtended v;
-    StoreValue(&v, r, 1000 + e, neg);
-    return v;
-}
 
 // Mantissas of 23 digits, digit 1 not zero.
 std::vector<u128> HardMantissas()
@@ -70,8 +56,23 @@ std::vector<int> HardExponents()
     return {0, -1, 1, 22, -23, 499, 500, -499, -500, 999, -999};
 }
 
+// The packed sums (plain and clean) against the register's digit-by-digit sum.
+void ExpectSameSum(const BcdExtended& a, const BcdExtended& b)
+{
+    BcdExtended fast = a, slow = a;
+    RomAdd(&fast, &b);
+    decimal_core_reference::Add(&slow, &b, false);
+    EXPECT_EQ(Hex(fast), Hex(slow)) << "add " << Hex(a) << " " << Hex(b);
+    fast = a;
+    slow = a;
+    RomAddClean(&fast, &b);
+    decimal_core_reference::Add(&slow, &b, true);
+    EXPECT_EQ(Hex(fast), Hex(slow)) << "add clean " << Hex(a) << " " << Hex(b);
+}
+
 void ExpectSameBinary(const BcdExtended& a, const BcdExtended& b)
 {
+    ExpectSameSum(a, b);
     BcdExtended fast = a, slow = a;
     RomMultiply(&fast, &b);
     decimal_core_reference::Multiply(&slow, &b);
@@ -167,11 +168,8 @@ u128 RandomMantissa(std::mt19937_64& rng, bool sparse)
 // The 24-digit conversion of three 8-digit words against a digit loop.
 u128 DigitLoopBcd24(u32 high, u32 mid, u32 low)
 {
-    u128 r = 0;
-    int shift = 0;
-    for (u32 word : {low, mid, high})
-        for (int k = 0; k < 8; ++k, word /= 10, shift += 4) r |= u128(word % 10) << shift;
-    return r;
+    using digit_loop_reference::BinToBcd8;
+    return (u128(BinToBcd8(high)) << 64) | (u128(BinToBcd8(mid)) << 32) | BinToBcd8(low);
 }
 
 TEST(DecimalCoreDifferential, TwentyFourDigitConversion)
@@ -243,11 +241,16 @@ TEST(DecimalCoreDifferential, StepsAgainstPackedOperations)
 {
     const std::vector<BcdExtended> odd = OddForms();
     for (const BcdExtended& x : odd)
-        for (const BcdExtended& y : odd) ExpectStepsMatch(x, y);
+        for (const BcdExtended& y : odd) {
+            ExpectStepsMatch(x, y);
+            ExpectSameSum(x, y);
+        }
     for (const BcdExtended& x : odd)
         for (u128 m : HardMantissas()) {
             ExpectStepsMatch(x, Make(m, -5, false));
             ExpectStepsMatch(Make(m, 997, true), x);
+            ExpectSameSum(x, Make(m, -5, false));
+            ExpectSameSum(Make(m, 997, true), x);
         }
 }
 

@@ -1,13 +1,12 @@
 // 10^x, 10^x - 1, e^x, x^y, sinh, cosh and tanh chained on register steps
 // against the same routines with every step a packed operation and the digit
-// loops on the BCD register (tests/support/ExponentialReference.h), and the
-// steps they add (the sum and the halving) against the packed addition and
-// division. Hard cases first (arguments next to the boundaries of the
+// loops on the BCD register (tests/support/ExponentialReference.h), the sum
+// step (and the packed addition) against the register's digit-by-digit sum,
+// and the halving step against the packed division. Hard cases first (arguments next to the boundaries of the
 // reduction and of overflow, nines in every place, zero forms, marks), then a
 // fixed-seed sweep; any byte that differs is a fault.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "tests/support/ExponentialReference.h"
+#include "tests/support/ExtendedForms.h"
 
 namespace exponential_differential_test {
 
@@ -23,49 +23,19 @@ namespace {
 using namespace function_support;
 
 constexpr u128 kNines = (u128(0x0999999999999999ULL) << 32) | 0x99999999ULL;
-constexpr u128 kOne = u128(1) << NibbleShift(1);
 
-std::string Hex(const BcdExtended& v)
-{
-    std::string s;
-    char part[3];
-    for (std::uint8_t byte : v.b) {
-        std::snprintf(part, sizeof part, "%02X", byte);
-        s += part;
-    }
-    return s;
-}
-
-BcdExtended Make(u128 r, int e, bool neg)
-{
-    BcdExtended v;
-    StoreValue(&v, r, 1000 + e, neg);
-    return v;
-}
+using exponential_reference::kRoutines;
+using extended_forms::Hex;
+using extended_forms::Make;
 
 BcdExtended Make(const char* digits, int e, bool neg)
 {
     return Make(DecimalsRegister(digits), e, neg); // digits[0] is digit 1
 }
 
-struct Routine {
-    const char* name;
-    void (*fast)(BcdExtended*);
-    void (*reference)(BcdExtended*);
-};
-
-const Routine kRoutines[] = {
-    {"pow10", RomPow10, exponential_reference::Pow10},
-    {"pow10m1", RomPow10MinusOne, exponential_reference::Pow10MinusOne},
-    {"exp", RomExp, exponential_reference::Exp},
-    {"sinh", RomSinh, exponential_reference::Sinh},
-    {"cosh", RomCosh, exponential_reference::Cosh},
-    {"tanh", RomTanh, exponential_reference::Tanh},
-};
-
 void ExpectSameRoutines(const BcdExtended& x)
 {
-    for (const Routine& r : kRoutines) {
+    for (const exponential_reference::Routine& r : kRoutines) {
         BcdExtended fast = x, reference = x;
         r.fast(&fast);
         r.reference(&reference);
@@ -97,8 +67,8 @@ std::vector<BcdExtended> HardArguments()
                           "23015850929940456840179", "23035850929940456840179"})
         for (bool neg : {false, true}) xs.push_back(Make(m, 3, neg));
     for (int k = 1; k <= 23; ++k) {
-        xs.push_back(Make(kOne | (u128(9) << NibbleShift(k)), 0, false));
-        xs.push_back(Make(kNines >> (4 * (k - 1)) | (k > 1 ? kOne : 0), -1, true));
+        xs.push_back(Make(kRegisterOne | (u128(9) << NibbleShift(k)), 0, false));
+        xs.push_back(Make(kNines >> (4 * (k - 1)) | (k > 1 ? kRegisterOne : 0), -1, true));
     }
     // Zero forms, marks and a form not normalised.
     BcdExtended zero{}, negativeZero{};
@@ -123,23 +93,20 @@ u128 RandomMantissa(std::mt19937_64& rng)
     return r;
 }
 
+// The sum step against the register's digit-by-digit sum, and the packed
+// addition with it; the halving step against the packed division.
 void ExpectSameSum(const BcdExtended& a, const BcdExtended& b)
 {
-    Value va{}, vb{}, out{};
-    BcdExtended packed = a, step;
+    BcdExtended packed = a;
     RomAdd(&packed, &b);
-    const bool aNonZero = Decode(&a, va), bNonZero = Decode(&b, vb);
-    StoreStep(&step, AddStep(aNonZero, va, bNonZero, vb, out), out);
-    EXPECT_EQ(Hex(step), Hex(packed)) << Hex(a) << " + " << Hex(b);
+    const std::string reference = Hex(exponential_reference::ReferenceSum(a, b));
+    EXPECT_EQ(Hex(exponential_reference::StepSum(a, b)), reference) << Hex(a) << " + " << Hex(b);
+    EXPECT_EQ(Hex(packed), reference) << "packed " << Hex(a) << " + " << Hex(b);
 }
 
 void ExpectSameHalf(const BcdExtended& a)
 {
-    Value va{}, out{};
-    BcdExtended packed = a, step;
-    RomDivide(&packed, &kExtTwo);
-    StoreStep(&step, Decode(&a, va) && HalveStep(va, out), out);
-    EXPECT_EQ(Hex(step), Hex(packed)) << Hex(a) << " / 2";
+    EXPECT_EQ(Hex(exponential_reference::StepHalf(a)), Hex(exponential_reference::PackedHalf(a))) << Hex(a) << " / 2";
 }
 
 } // namespace
@@ -166,7 +133,7 @@ TEST(ExponentialDifferential, PowerAgreesOnHardOperands)
 // apart (the shifted operand falling off from 23 on), zeros on either side.
 TEST(ExponentialDifferential, SumAndHalfAgreeWithPackedOperations)
 {
-    const u128 mantissas[] = {kNines, kOne, kOne | 1, kNines - 1, u128(5) << NibbleShift(1),
+    const u128 mantissas[] = {kNines, kRegisterOne, kRegisterOne | 1, kNines - 1, u128(5) << NibbleShift(1),
                               (u128(0x0199999999999999ULL) << 32) | 0x99999999ULL, u128(2) << NibbleShift(1)};
     const BcdExtended zero{};
     for (u128 ma : mantissas)
@@ -183,7 +150,6 @@ TEST(ExponentialDifferential, SumAndHalfAgreeWithPackedOperations)
                         ExpectSameHalf(a);
                     }
     ExpectSameSum(zero, zero);
-    ExpectSameHalf(MakeExtended(kMarkOverflow, 0x1000));
 }
 
 // The sum and halving of any operand the routines read, as the packed
@@ -204,7 +170,7 @@ TEST(ExponentialDifferential, SumAndHalfAgreeOnMarkedAndOddForms)
         Value v{};
         ASSERT_TRUE(Decode(&m, v));
         for (int d : {0, 1, 22, 23, 24, 40})
-            for (u128 r : {kOne, kNines})
+            for (u128 r : {kRegisterOne, kNines})
                 for (bool neg : {false, true}) {
                     const int e = v.mag - 1000;
                     ExpectSameSum(m, Make(r, e - d >= -999 ? e - d : -999, neg));
@@ -213,7 +179,7 @@ TEST(ExponentialDifferential, SumAndHalfAgreeOnMarkedAndOddForms)
         ExpectSameHalf(m);
     }
     for (std::uint16_t word : {0x1999, 0x2000, 0x2001, 0x4999, 0x6999, 0x7000, 0x9999})
-        for (u128 r : {kOne, kOne | 1, kNines}) {
+        for (u128 r : {kRegisterOne, kRegisterOne | 1, kNines}) {
             BcdExtended v;
             StoreForm(&v, r, word);
             ExpectSameHalf(v);
