@@ -8,8 +8,6 @@
 // the vector (1, x) back to the axis the same way and adds up the angles.
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 
-#include <utility>
-
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
@@ -86,13 +84,6 @@ struct Vector {
 // 100 whatever r is.
 constexpr int kXMag = 1001;
 
-// The operands of the quotient c = X / Y (overY) or Y / X: numerator first.
-template <typename T>
-std::pair<const T&, const T&> QuotientOperands(bool overY, const T& x, const T& y)
-{
-    return overY ? std::pair<const T&, const T&>{x, y} : std::pair<const T&, const T&>{y, x};
-}
-
 Vector Rotate(const Value& v)
 {
     const int k0 = 1 - (v.mag - 1000) > 0 ? 1 - (v.mag - 1000) : 0;
@@ -105,17 +96,10 @@ Vector Rotate(const Value& v)
     return out;
 }
 
-// A coordinate as the steps read it; nonZero false for zero.
-struct Coordinate {
-    bool nonZero = false;
-    Value v{};
-};
-
-Coordinate ReadCoordinate(factor_product::Limbs c, int mag)
+// A coordinate as the steps read it: false for zero.
+bool ReadCoordinate(factor_product::Limbs c, int mag, Value& out)
 {
-    Coordinate out;
-    out.nonZero = NormalisedValue(factor_product::ToRegister(c), mag, false, out.v);
-    return out;
+    return NormalisedValue(factor_product::ToRegister(c), mag, false, out);
 }
 
 // a = 1 / sqrt(s): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s).
@@ -144,25 +128,24 @@ void SineFromVector(const Vector& v, bool overY, BcdExtended* a)
     if (trig_steps::Normalised(v.x, kXMag, x) == NormResult::Number &&
         trig_steps::Normalised(v.y, v.yMag, y) == NormResult::Number) {
         Value s{};
-        const auto [num, den] = QuotientOperands(overY, x, y);
-        if (trig_steps::OnePlusQuotientSquared(num, den, s)) {
+        if (trig_steps::OnePlusQuotientSquared(overY ? x : y, overY ? y : x, s)) {
             const bool xGreater = x.mag != y.mag ? x.mag > y.mag
                                                  : factor_product::Binary(x.m) > factor_product::Binary(y.m);
             OneOverRoot(xGreater, true, s, a);
             return;
         }
     }
-    const Coordinate vx = ReadCoordinate(v.x, kXMag), vy = ReadCoordinate(v.y, v.yMag);
-    const auto [num, den] = QuotientOperands(overY, vx, vy);
-    Value c{}, square{};
-    const bool cNonZero = QuotientValue(num.nonZero, num.v, den.nonZero, den.v, c);
+    Value vx{}, vy{}, c{}, square{};
+    const bool xNonZero = ReadCoordinate(v.x, kXMag, vx), yNonZero = ReadCoordinate(v.y, v.yMag, vy);
+    const bool cNonZero = overY ? QuotientValue(xNonZero, vx, yNonZero, vy, c)
+                                : QuotientValue(yNonZero, vy, xNonZero, vx, c);
     const bool squareNonZero = cNonZero && MultiplyStep(c, c, square);
     BcdExtended sum = kExtOne, squared;
     StoreStep(&squared, squareNonZero, square);
     RomAdd(&sum, &squared);
     Value s{};
     const bool sNonZero = Decode(&sum, s);
-    OneOverRoot(Greater(vx.v, vy.v), sNonZero, s, a);
+    OneOverRoot(Greater(vx, vy), sNonZero, s, a);
 }
 
 // Quadrant word bits.
@@ -278,9 +261,13 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         // c = X / Y, for the cosine c = Y / X (swapped in an odd quadrant).
         const bool overY = f == Function::Tangent ? odd : (f == Function::Sine) != odd;
         if (f == Function::Tangent) {
-            const Coordinate x = ReadCoordinate(turned.x, kXMag), y = ReadCoordinate(turned.y, turned.yMag);
-            const auto [num, den] = QuotientOperands(overY, x, y);
-            StoreQuotient(a, num.nonZero, num.v, den.nonZero, den.v);
+            Value x{}, y{};
+            const bool xNonZero = ReadCoordinate(turned.x, kXMag, x);
+            const bool yNonZero = ReadCoordinate(turned.y, turned.yMag, y);
+            if (overY)
+                StoreQuotient(a, xNonZero, x, yNonZero, y);
+            else
+                StoreQuotient(a, yNonZero, y, xNonZero, x);
         } else {
             SineFromVector(turned, overY, a);
         }
