@@ -33,9 +33,14 @@ void CheckQuotientSquare(factor_product::Limbs a, int aMag, factor_product::Limb
     const decimal_register::NormResult aKind = trig_steps::Normalised(a, aMag, ba);
     Value ra{};
     const bool raNonZero = NormalisedValue(factor_product::ToRegister(a), aMag, false, ra);
-    if (aKind == decimal_register::NormResult::Number) {
-        const Value fast = trig_steps::ToValue(ba);
+    switch (aKind) {
+    case decimal_register::NormResult::Number: {
+        const Value fast = digit_loop_reference::ToValue(ba);
         KES_FUZZ_CHECK(raNonZero && fast.r == ra.r && fast.mag == ra.mag && fast.w == ra.w);
+        break;
+    }
+    case decimal_register::NormResult::Zero: KES_FUZZ_CHECK(!raNonZero); break;
+    case decimal_register::NormResult::Overflow: KES_FUZZ_CHECK(raNonZero && IsMarked(ra)); break;
     }
     if (aKind != decimal_register::NormResult::Number ||
         trig_steps::Normalised(b, bMag, bb) != decimal_register::NormResult::Number)
@@ -88,13 +93,9 @@ KES_FUZZ_TARGET(DigitLoops)
         // past its leading zeros (where the guessed runs of digits go).
         const u128 fraction = y & (kMask96 >> 4);
         const u128 m = fraction < kRegisterOne ? fraction | kRegisterOne : fraction;
-        const u128 rest = (k0 & 1) != 0 ? BcdSub(m, kRegisterOne) : BcdSub(kRegisterTen, m);
-        if (rest != 0) {
-            const int lead = LeadingZeroNibbles(rest) - 1;
-            const u128 from = (k0 & 1) != 0 ? kRegisterOne : m;
-            KES_FUZZ_CHECK(pseudo_division::LogDigits(from, rest << (4 * lead), lead) ==
-                           digit_loop_reference::LogDigits(from, rest << (4 * lead), lead));
-        }
+        if (digit_loop_reference::LogStart start{}; digit_loop_reference::LogOperands(m, (k0 & 1) != 0, start))
+            KES_FUZZ_CHECK(pseudo_division::LogDigits(start.y, start.z, start.k0) ==
+                           digit_loop_reference::LogDigits(start.y, start.z, start.k0));
         KES_FUZZ_CHECK(pseudo_division::TurnBackDigits(z, k0) == digit_loop_reference::TurnBackDigits(z, k0));
         return 0;
     }

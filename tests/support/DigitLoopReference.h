@@ -8,6 +8,7 @@
 
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/RegisterSteps.h"
+#include "calcsys/numbers/kernels/TrigSteps.h"
 
 namespace digit_loop_reference {
 
@@ -54,6 +55,25 @@ inline void CountRemainingDigits(QuotientDigits& q, int i, u128 v, u128 rest)
         q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(TakeMultiples(rest, vs.of));
         rest = (rest << 4) & kMask96;
     }
+}
+
+// The start of the logarithm's pseudo-division as the routine forms it from a
+// mantissa m (units in nibble 1, 1 <= m < 10): y = 1 growing towards m
+// (fromOne) or y = m growing towards 10, the rest z moved up past its leading
+// zeros to the first k. False when the rest is zero.
+struct LogStart {
+    u128 y, z;
+    int k0;
+};
+
+inline bool LogOperands(u128 m, bool fromOne, LogStart& out)
+{
+    const u128 y = fromOne ? kRegisterOne : m;
+    const u128 z = fromOne ? BcdSub(m, kRegisterOne) : BcdSub(kRegisterTen, m);
+    if (z == 0 || z >= kRegisterTen) return false;
+    const int k0 = LeadingZeroNibbles(z) - 1;
+    out = {y, z << (4 * k0), k0};
+    return true;
 }
 
 // The logarithm's pseudo-division: y (units in nibble 1) grows by factors
@@ -182,6 +202,13 @@ inline std::uint32_t BinToBcd8(std::uint32_t v)
     std::uint32_t bcd = 0;
     for (int place = 0; place < 8; ++place, v /= 10) bcd |= (v % 10) << (4 * place);
     return bcd;
+}
+
+// The register value of a coordinate normalised in binary.
+inline decimal_register::Value ToValue(const trig_steps::BinaryValue& v)
+{
+    return decimal_register::Value{factor_product::ToRegister(v.m), v.mag, false,
+                                   decimal_register::EncodeWord(v.mag, false)};
 }
 
 // The sine's sum 1 + (a / b)^2 by the core's steps: the coordinates (below

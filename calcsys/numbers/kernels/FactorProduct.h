@@ -56,6 +56,12 @@ struct Limbs {
     u64 hi, lo;
 };
 
+// Limbs as one binary number.
+inline u128 Binary(Limbs a)
+{
+    return u128(a.hi) * kLimb + a.lo;
+}
+
 // (a + b) mod 10^24; each limb sum is below 2 x 10^12.
 inline Limbs AddMod(Limbs a, Limbs b)
 {
@@ -159,8 +165,6 @@ template <int K>
     acc = {a.hi % kLimb, a.lo % kLimb};
 }
 
-using UnitsStep = void (*)(Limbs&, Limbs&, unsigned);
-
 // The units of a digit of any k below 24, open or settled, every form inlined
 // into the loops of the multiply-back, so that the accumulator and the factor
 // stay in registers from digit to digit.
@@ -216,16 +220,10 @@ inline bool OpenDigits(const std::array<std::uint8_t, 23>& q, int k0, Limbs& acc
     return true;
 }
 
-// Twelve digits below 10^12 as packed BCD.
-inline u64 Bcd12(u64 v)
-{
-    return (u64(BinToBcd8(static_cast<std::uint32_t>(v / 100000000ULL))) << 32) |
-           BinToBcd8(static_cast<std::uint32_t>(v % 100000000ULL));
-}
-
+// Limbs as a register: each limb's twelve digits packed.
 inline u128 ToRegister(Limbs a)
 {
-    return (u128(Bcd12(a.hi)) << 48) | Bcd12(a.lo);
+    return (u128(decimal_register::BinToBcd16(a.hi)) << 48) | decimal_register::BinToBcd16(a.lo);
 }
 
 // The accumulator of the multiply-back for digits q (k = k0 + i for q[i]),

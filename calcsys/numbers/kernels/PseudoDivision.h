@@ -39,18 +39,13 @@ using i128 = __int128;
 // The logarithm's digits of k from 13 on are guessed and checked this many at a time.
 constexpr int kRunDigits = 6;
 
-// A register as limbs, and limbs as a binary number.
+// A register as limbs.
 inline Limbs RegisterLimbs(u128 r)
 {
     u64 w[3];
     decimal_register::RegisterToLimbs(r, w);
     constexpr u64 kE4 = 10000;
     return {w[0] * kE4 + w[1] / kE4, (w[1] % kE4) * 100000000ULL + w[2]};
-}
-
-inline u128 Binary(Limbs a)
-{
-    return u128(a.hi) * kLimb + a.lo;
 }
 
 // A number of limbs over 10^18 as a double, near enough for an estimate.
@@ -160,19 +155,20 @@ unsigned GrowBySelfUnits(Limbs& rest, Limbs& sub, double reciprocal)
 // that, so a guess misses only for a quotient that close to a digit's edge;
 // a run that does not check out is taken again digit by digit.
 struct Run {
-    i128 rest;        // the rest as a binary number
-    u64 subHi, subLo; // sub as settled limbs
-    u64 guess;        // the digits still to guess: a fraction with kGuessBits bits
-    bool held;        // every count so far is the one the units give
+    i128 rest;         // the rest as a binary number
+    Limbs sub;         // sub as settled limbs
+    u64 guess;         // the digits still to guess: a fraction with kGuessBits bits
+    bool held;         // every count so far is the one the units give
+    std::uint8_t* out; // where the next count goes
 };
 
 constexpr int kGuessBits = 60;
 constexpr double kGuessScale = static_cast<double>(u64(1) << kGuessBits) / 10;
 
 // The q units of a digit whose shift is K, q the next digit of the guess,
-// taken in closed form; the count holds when D stays over its units, the rest
-// covers their sum and not one more unit, and the rest moves left losing no
-// digit.
+// written out and taken in closed form; the count holds when D stays over its
+// units, the rest covers their sum and not one more unit, and the rest moves
+// left losing no digit.
 template <int K>
 void CheckedUnits(Run& s)
 {
@@ -181,16 +177,16 @@ void CheckedUnits(Run& s)
     const u64 tenfold = s.guess * 10;
     const auto q = static_cast<unsigned>(tenfold >> kGuessBits);
     s.guess = tenfold & ((u64(1) << kGuessBits) - 1);
-    const u64 d = s.subHi / p;
-    const u128 sub = u128(s.subHi) * kLimb + s.subLo;
-    const u128 lowPart = u128(s.subHi % p) * kLimb + s.subLo; // sub = d 10^K + lowPart
+    *s.out++ = static_cast<std::uint8_t>(q);
+    const u64 d = s.sub.hi / p;
+    const u128 sub = Binary(s.sub);
+    const u128 lowPart = u128(s.sub.hi % p) * kLimb + s.sub.lo; // sub = d 10^K + lowPart
     const i128 left = s.rest - static_cast<i128>(q * sub + u128(d) * (q * (q - 1) / 2));
-    const u64 subLo = s.subLo + q * d;
+    const u64 subLo = s.sub.lo + q * d;
     s.held &= (lowPart + u128(q) * d < u128(p) * kLimb + d) & (left >= 0) &
               (left < static_cast<i128>(sub + u128(q) * d)) & (left < kNoDigitLost);
     s.rest = left * 10;
-    s.subHi += subLo / kLimb;
-    s.subLo = subLo % kLimb;
+    s.sub = {s.sub.hi + subLo / kLimb, subLo % kLimb};
 }
 
 // The units of the digits k1 to k2 - 1 (13 <= k1, k2 <= 24).
@@ -206,24 +202,19 @@ void CheckedRun(Run& s, int k1, int k2, std::index_sequence<I...>)
 
 // The counts of the digits k1 to k2 - 1 (at most kRunDigits of them) guessed
 // from the long division (with the reciprocal of sub taken once for all the
-// runs: sub hardly changes) and checked; false when the guess does not hold.
+// runs: sub hardly changes) and checked, written to q; false when the guess
+// does not hold (q then holds digits the caller writes over).
 inline bool GuessedRun(Run& s, std::uint8_t* q, int k1, int k2, double reciprocal)
 {
-    const int n = k2 - k1;
     // rest / sub / 10 as a fraction of kGuessBits bits; its digits are the guess.
     const double restE18 = static_cast<double>(static_cast<i64>(s.rest >> 20)) * (0x1p20 * 1e-18);
     const double fraction = restE18 * reciprocal * kGuessScale;
     if (!(fraction >= 0 && fraction < kGuessScale * 10)) return false;
     Run t = s;
     t.guess = static_cast<u64>(fraction);
+    t.out = q;
     CheckedRun(t, k1, k2, std::make_index_sequence<11>{});
-    if (!t.held || t.subHi >= kLimb) return false;
-    u64 guess = static_cast<u64>(fraction);
-    for (int j = 0; j < n; ++j) {
-        guess *= 10;
-        q[j] = static_cast<std::uint8_t>(guess >> kGuessBits);
-        guess &= (u64(1) << kGuessBits) - 1;
-    }
+    if (!t.held || t.sub.hi >= kLimb) return false;
     s = t;
     return true;
 }
@@ -273,21 +264,22 @@ inline QuotientDigits LogDigits(u128 y, u128 z, int k0)
         rest = TimesTenMod(rest);
         ++i;
     }
-    Run s{static_cast<i128>(Binary(rest)), sub.hi, sub.lo, 0, true};
+    Run s{static_cast<i128>(Binary(rest)), sub, 0, true, nullptr};
     for (; i < end; i += kRunDigits) {
         const int n = std::min(kRunDigits, end - i);
         std::uint8_t* digits = &q[static_cast<std::size_t>(i)];
         if (GuessedRun(s, digits, k0 + i, k0 + i + n, reciprocal)) [[likely]]
             continue;
+        // Every digit of the run written again, over what the guess left.
         rest = {static_cast<u64>(s.rest / kLimb), static_cast<u64>(s.rest % kLimb)};
-        sub = {s.subHi, s.subLo};
+        sub = s.sub;
         for (int j = 0; j < n; ++j) {
             digits[j] = static_cast<std::uint8_t>(kGrowBySelfRuns[static_cast<std::size_t>(k0 + i + j - 12)](rest, sub, reciprocal));
             rest = TimesTenMod(rest);
         }
-        s = {static_cast<i128>(Binary(rest)), sub.hi, sub.lo, 0, true};
+        s = {static_cast<i128>(Binary(rest)), sub, 0, true, nullptr};
     }
-    function_support::CountRemainingBinary(q, end, u128(s.subHi) * kLimb + s.subLo, static_cast<u128>(s.rest));
+    function_support::CountRemainingBinary(q, end, Binary(s.sub), static_cast<u128>(s.rest));
     return q;
 }
 

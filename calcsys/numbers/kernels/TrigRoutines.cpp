@@ -77,8 +77,12 @@ bool Greater(const Value& a, const Value& b)
 // 10^23 place is the register's nibble 0, with the exponent of their words.
 struct Vector {
     factor_product::Limbs x, y;
-    int xMag = 1001, yMag = 1000;
+    int yMag = 1000;
 };
+
+// X's exponent: the rotation starts X at 1 in nibble 0, read with the word of
+// 100 whatever r is.
+constexpr int kXMag = 1001;
 
 Vector Rotate(const Value& v)
 {
@@ -121,18 +125,18 @@ void SineFromVector(const Vector& v, bool overY, BcdExtended* a)
 {
     using trig_steps::BinaryValue;
     BinaryValue x{}, y{};
-    if (trig_steps::Normalised(v.x, v.xMag, x) == NormResult::Number &&
+    if (trig_steps::Normalised(v.x, kXMag, x) == NormResult::Number &&
         trig_steps::Normalised(v.y, v.yMag, y) == NormResult::Number) {
         Value s{};
         if (trig_steps::OnePlusQuotientSquared(overY ? x : y, overY ? y : x, s)) {
             const bool xGreater = x.mag != y.mag ? x.mag > y.mag
-                                                 : trig_steps::Wide(x.m) > trig_steps::Wide(y.m);
+                                                 : factor_product::Binary(x.m) > factor_product::Binary(y.m);
             OneOverRoot(xGreater, true, s, a);
             return;
         }
     }
     Value vx{}, vy{}, c{}, square{};
-    const bool xNonZero = ReadCoordinate(v.x, v.xMag, vx), yNonZero = ReadCoordinate(v.y, v.yMag, vy);
+    const bool xNonZero = ReadCoordinate(v.x, kXMag, vx), yNonZero = ReadCoordinate(v.y, v.yMag, vy);
     const bool cNonZero = overY ? QuotientValue(xNonZero, vx, yNonZero, vy, c)
                                 : QuotientValue(yNonZero, vy, xNonZero, vx, c);
     const bool squareNonZero = cNonZero && MultiplyStep(c, c, square);
@@ -161,10 +165,10 @@ bool WithinFirstQuadrant(bool gNonZero, const Value& g)
 }
 
 // The argument |x| (g in grads) as n quarter turns and a remainder of at most
-// 50 grads: n's last two bits as the quadrant, the remainder in grads and
-// kNegativeRemainder in bits when it is below 0.
-unsigned ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& bits, Value& remainder,
-                          bool& rNonZero)
+// 50 grads: the remainder in grads, and in bits n's last two bits as
+// kOddQuadrant and kSecondHalfTurn, and kNegativeRemainder when it is below 0.
+void ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& bits, Value& remainder,
+                      bool& rNonZero)
 {
     // n quarter turns: g to twelve digits, over 100, to the nearest integer;
     // then n x 100 grads, as the steps read it.
@@ -184,6 +188,8 @@ unsigned ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsign
         quadrant = LastTwoDigits(n) % 4;
         stepNonZero = Decode(&n, step);
     }
+    if (quadrant & 1) bits |= kOddQuadrant;
+    if (quadrant >= 2) bits |= kSecondHalfTurn;
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
     stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
     if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
@@ -196,7 +202,6 @@ unsigned ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsign
         bits |= kNegativeRemainder;
     }
     rNonZero = Decode(&r, remainder) && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
-    return quadrant;
 }
 
 enum class Function { Sine, Cosine, Tangent };
@@ -221,14 +226,9 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         if (bits & kNegativeArgument) Negate(a);
         return;
     }
-    unsigned quadrant = 0;
     Value remainder = g;
     bool rNonZero = gNonZero;
-    if (!WithinFirstQuadrant(gNonZero, g)) {
-        quadrant = ReduceToQuadrant(x, unit, g, bits, remainder, rNonZero);
-        if (quadrant & 1) bits |= kOddQuadrant;
-        if (quadrant >= 2) bits |= kSecondHalfTurn;
-    }
+    if (!WithinFirstQuadrant(gNonZero, g)) ReduceToQuadrant(x, unit, g, bits, remainder, rNonZero);
 
     const bool odd = (bits & kOddQuadrant) != 0;
     const auto bit = [&](unsigned b) { return (bits & b) != 0 ? 1 : 0; };
@@ -237,7 +237,9 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     case Function::Sine:
         count = bit(kSecondHalfTurn) + bit(kNegativeArgument) + (odd ? 0 : bit(kNegativeRemainder));
         break;
-    case Function::Cosine: count = (quadrant == 1 || quadrant == 2 ? 1 : 0) + (odd ? bit(kNegativeRemainder) : 0); break;
+    case Function::Cosine: // negative in quadrants 1 and 2
+        count = (bit(kOddQuadrant) ^ bit(kSecondHalfTurn)) + (odd ? bit(kNegativeRemainder) : 0);
+        break;
     default: count = bit(kOddQuadrant) + bit(kNegativeArgument) + bit(kNegativeRemainder); break;
     }
     if (!rNonZero) {
@@ -260,7 +262,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
         const bool overY = f == Function::Tangent ? odd : (f == Function::Sine) != odd;
         if (f == Function::Tangent) {
             Value x{}, y{};
-            const bool xNonZero = ReadCoordinate(turned.x, turned.xMag, x);
+            const bool xNonZero = ReadCoordinate(turned.x, kXMag, x);
             const bool yNonZero = ReadCoordinate(turned.y, turned.yMag, y);
             if (overY)
                 StoreQuotient(a, xNonZero, x, yNonZero, y);

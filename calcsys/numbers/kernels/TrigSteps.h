@@ -25,6 +25,7 @@ using decimal_register::NormResult;
 using decimal_register::u128;
 using decimal_register::u64;
 using decimal_register::Value;
+using factor_product::Binary;
 using factor_product::kLimb;
 using factor_product::kPowers10;
 using factor_product::Limbs;
@@ -86,17 +87,6 @@ inline NormResult Normalised(Limbs v, int mag, BinaryValue& out)
     return NormResult::Number;
 }
 
-// The register value of a binary one.
-inline Value ToValue(const BinaryValue& v)
-{
-    return Value{factor_product::ToRegister(v.m), v.mag, false, decimal_register::EncodeWord(v.mag, false)};
-}
-
-inline u128 Wide(Limbs m)
-{
-    return u128(m.hi) * kLimb + m.lo;
-}
-
 // A value below 10^23 as hi 10^8 + lo, lo below 10^8.
 struct Eights {
     u64 hi, lo;
@@ -139,13 +129,13 @@ inline Eights ShiftedRight(Eights v, int d)
 // then takes the steps.
 inline bool OnePlusQuotientSquared(const BinaryValue& a, const BinaryValue& b, Value& s)
 {
-    const u128 ma = Wide(a.m), mb = Wide(b.m);
+    const u128 ma = Binary(a.m), mb = Binary(b.m);
     const bool smaller = ma < mb;
     const int t = 1000 + (a.mag - b.mag) - (smaller ? 1 : 0);
     if (t < 600 || t > 1400) return false;
     // c: floor(a' 10^22 / b), a' = a shifted left one digit when the smaller.
     u128 rem1, rem2;
-    const u64 q1 = decimal_register::SmallQuotient((smaller ? ma * 10 : ma) * u128(100000000000000ULL), mb, rem1);
+    const u64 q1 = decimal_register::SmallQuotient((smaller ? ma * 10 : ma) * kPowers10[14], mb, rem1);
     const u64 q2 = decimal_register::SmallQuotient(rem1 * kE8, mb, rem2);
     int mag = 1000 + 2 * (t - 1000);
     Eights r = TruncatedSquare(q1, q2, mag);

@@ -11,7 +11,6 @@
 
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "calcsys/numbers/kernels/FactorProduct.h"
@@ -161,10 +160,9 @@ TEST(DigitLoopDifferential, PseudoDivisionAgreesOnMantissas)
             const auto d = static_cast<unsigned>(rng() % 10);
             m |= u128(n % 3 != 0 && k >= from && k < to ? 9 * (n % 3 - 1) : d) << NibbleShift(k);
         }
-        for (const auto& [y, z] : {std::pair{kRegisterOne, BcdSub(m, kRegisterOne)}, std::pair{m, BcdSub(kRegisterTen, m)}}) {
-            if (z == 0 || z >= kRegisterTen) continue;
-            const int k0 = LeadingZeroNibbles(z) - 1;
-            ExpectSamePseudoDivision(y, z << (4 * k0), k0);
+        for (const bool fromOne : {true, false}) {
+            digit_loop_reference::LogStart start{};
+            if (digit_loop_reference::LogOperands(m, fromOne, start)) ExpectSamePseudoDivision(start.y, start.z, start.k0);
         }
         if (HasFailure()) return;
     }

@@ -58,7 +58,7 @@ void ExpectSameCoordinate(u128 v, int mag)
     switch (kind) {
     case NormResult::Number:
         ASSERT_TRUE(refNonZero) << where;
-        EXPECT_EQ(Text(trig_steps::ToValue(b)), Text(ref)) << where;
+        EXPECT_EQ(Text(digit_loop_reference::ToValue(b)), Text(ref)) << where;
         break;
     case NormResult::Zero: EXPECT_FALSE(refNonZero) << where; break;
     case NormResult::Overflow: EXPECT_TRUE(refNonZero && function_support::IsMarked(ref)) << where; break;
