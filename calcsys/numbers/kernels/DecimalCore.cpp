@@ -196,13 +196,7 @@ u128 MultiplyRegisters(u128 ra, u128 rb)
     const u64 c2 = a[0] * b[2] + a[1] * b[1] + a[2] * b[0];
     const u64 c3 = a[1] * b[2] + a[2] * b[1];
     const u64 c4 = a[2] * b[2];
-    // floor(P / 10^16) in base-10^8 limbs f0 f1 f2.
-    const u64 t = c3 + c4 / kE8;
-    const u64 u = c2 + t / kE8;
-    const u64 f2 = u % kE8;
-    const u64 v = c1 + u / kE8;
-    const u64 f1 = v % kE8;
-    const u64 f0 = c0 + v / kE8;
+    const auto [f0, f1, f2] = CarryColumns(c0, c1, c2, c3, c4);
     // Then drop six more digits: the result's three 8-digit words, each taken
     // from f0, f1, f2 directly, so that no division waits on another. The top
     // word keeps the 24 lowest digits when a nibble above 9 made f0 larger.

@@ -91,6 +91,21 @@ inline u128 LoadRegister(const BcdExtended* v)
 
 // ---------------------------------------------------------------- BCD words
 
+// A product's column sums in base 10^8 (c0 the highest, c4 the lowest, each
+// below 2^64) carried and cut to floor(P / 10^16): the limbs f0 f1 f2, f0 holding
+// what is left above 10^8.
+struct ProductLimbs {
+    u64 f0, f1, f2;
+};
+
+inline ProductLimbs CarryColumns(u64 c0, u64 c1, u64 c2, u64 c3, u64 c4)
+{
+    const u64 t = c3 + c4 / kE8;
+    const u64 u = c2 + t / kE8;
+    const u64 v = c1 + u / kE8;
+    return {c0 + v / kE8, v % kE8, u % kE8};
+}
+
 // v < 10^16 as sixteen packed BCD digits.
 inline u64 BinToBcd16(u64 v)
 {

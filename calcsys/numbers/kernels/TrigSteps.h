@@ -98,12 +98,7 @@ inline Eights TruncatedSquare(u64 q1, u64 q2, int& mag)
 {
     const u64 a0 = q1 / kE8, a1 = q1 % kE8, a2 = q2;
     const u64 c0 = a0 * a0, c1 = 2 * a0 * a1, c2 = 2 * a0 * a2 + a1 * a1, c3 = 2 * a1 * a2, c4 = a2 * a2;
-    const u64 t = c3 + c4 / kE8;
-    const u64 u = c2 + t / kE8;
-    const u64 f2 = u % kE8;
-    const u64 v = c1 + u / kE8;
-    const u64 f1 = v % kE8;
-    const u64 f0 = c0 + v / kE8;
+    const auto [f0, f1, f2] = decimal_register::CarryColumns(c0, c1, c2, c3, c4);
     // f0 f1 f2 is floor(q^2 / 10^16): six more digits dropped.
     const u64 hi = (f0 / kE6) * kE8 + (f0 % kE6) * 100 + f1 / kE6;
     const u64 lo = (f1 % kE6) * 100 + f2 / kE6;
