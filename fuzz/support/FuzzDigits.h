@@ -16,3 +16,13 @@ inline decimal_register::u128 FuzzDecimalRegister(KesFuzzInput& input)
     }
     return r;
 }
+
+// 23 digits with nibble 0 clear and a non-zero first digit: a normalised
+// mantissa as the routines read it.
+inline decimal_register::u128 FuzzNormalisedRegister(KesFuzzInput& input)
+{
+    using namespace decimal_register;
+    u128 r = FuzzDecimalRegister(input) & kMask96 >> 4;
+    if ((r >> NibbleShift(1)) == 0) r |= u128(1) << NibbleShift(1);
+    return r;
+}

@@ -23,8 +23,7 @@ using namespace decimal_register;
 
 BcdExtended Operand(KesFuzzInput& input)
 {
-    u128 r = FuzzDecimalRegister(input) & kMask96 >> 4; // nibble 0 clear
-    if ((r >> NibbleShift(1)) == 0) r |= u128(1) << NibbleShift(1); // a first digit
+    const u128 r = FuzzNormalisedRegister(input);
     const std::uint16_t word = input.Word();
     BcdExtended v;
     StoreValue(&v, r, 1 + word % 1999, (word & 0x8000) != 0);

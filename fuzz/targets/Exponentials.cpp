@@ -24,8 +24,7 @@ using namespace function_support;
 // A normal value: by the word, an exponent from -30 to 4 or any.
 BcdExtended Argument(KesFuzzInput& input)
 {
-    u128 r = FuzzDecimalRegister(input) & kMask96 >> 4; // nibble 0 clear
-    if ((r >> NibbleShift(1)) == 0) r |= u128(1) << NibbleShift(1);
+    const u128 r = FuzzNormalisedRegister(input);
     const std::uint16_t word = input.Word();
     const int e = (word & 0x4000) != 0 ? static_cast<int>(word % 1999) - 999 : static_cast<int>(word % 35) - 30;
     BcdExtended v;
