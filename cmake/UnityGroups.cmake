@@ -8,8 +8,14 @@
 # batch; any other test file is compiled on its own. ANY_FILE batches every file (a library whose
 # file-local names are all distinct). A file's batch is fixed by a hash of its path: adding or
 # removing a file never moves the others.
+
+# KES_UNITY=OFF compiles every file of every target on its own, as the release and fuzz builds do.
+option(KES_UNITY "Compile the test build's libraries and test programs in batches" ON)
 function(kes_unity_groups target batches)
   cmake_parse_arguments(U "ANY_FILE" "" "" ${ARGN})
+  if(NOT KES_UNITY)
+    return()
+  endif()
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   foreach(file IN LISTS sources)
@@ -27,4 +33,49 @@ function(kes_unity_groups target batches)
     set_source_files_properties("${file}" PROPERTIES UNITY_GROUP "${target}_${batch}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A class with a member of a file-local type is then no longer in the compiler's main file, which
+  # is all this warning is about.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# kes_unity_folders(target files_per_batch): the libraries' form. Every .cpp file joins a batch
+# with files of its own folder only: a folder is one subsystem, whose files may share its internal
+# namespace (`using namespace gen4;`), and names that are distinct inside a folder never meet those
+# of another. A folder of n files is shared out to ceil(n / files_per_batch) batches by the hash of
+# each file's path, as above.
+#
+# So a library file keeps its file-local names (anonymous namespace, statics, macros) distinct from
+# those of the other files of its folder: its helpers go into a namespace named after the file
+# (GraphTableCheck.cpp: graph_table_check), or carry a name that says what they are, and a macro
+# it defines is undefined at its end. A file that cannot follow the rule is left out of the batches
+# (SKIP_UNITY_BUILD_INCLUSION) with a comment saying why, beside the call.
+function(kes_unity_folders target files_per_batch)
+  if(NOT KES_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(folders "")
+  foreach(file IN LISTS sources)
+    get_filename_component(folder "${file}" DIRECTORY)
+    list(APPEND folders "${folder}")
+    string(MD5 key "${folder}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+  endforeach()
+  foreach(file IN LISTS sources)
+    get_filename_component(folder "${file}" DIRECTORY)
+    string(MD5 key "${folder}")
+    math(EXPR batches "(${count_${key}} + ${files_per_batch} - 1) / ${files_per_batch}")
+    file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${file}")
+    file(RELATIVE_PATH folder_path "${CMAKE_SOURCE_DIR}" "${folder}")
+    string(MD5 hash "${path}")
+    string(SUBSTRING "${hash}" 0 6 head)
+    math(EXPR batch "0x${head} % ${batches}")
+    string(MAKE_C_IDENTIFIER "${folder_path}" folder_id)
+    set_source_files_properties("${file}" PROPERTIES UNITY_GROUP "${target}_${folder_id}_${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A class with a member of a file-local type is then no longer in the compiler's main file, which
+  # is all this warning is about.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

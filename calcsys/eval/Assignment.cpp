@@ -255,20 +255,18 @@ bool TakeReal(complex_bcd* value) { return ToRealOperand(value, 1) == 1; }
 
 } // namespace assignment
 
-using namespace assignment;
-
 int AssignCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
                   std::uint32_t* answerNumber)
 {
     NextToken(cell, readPos);
     const unsigned code = TokenCellCode(cell);
     if (!TokIsLeadByte(cell->lead)) {
-        if (IsLetterToken(cell) || code == kTokR || code == kTokTheta) return AssignLetter(readPos, cell, value);
-        return Fail(kErrSyntax, value);
+        if (IsLetterToken(cell) || code == assignment::kTokR || code == assignment::kTokTheta) return assignment::AssignLetter(readPos, cell, value);
+        return assignment::Fail(kErrSyntax, value);
     }
-    for (const TargetRow& row : kTargets)
+    for (const assignment::TargetRow& row : assignment::kTargets)
         if (code >= row.first && code <= row.last) return row.handler(readPos, cell, value, state, answerNumber);
-    return Fail(kErrSyntax, value);
+    return assignment::Fail(kErrSyntax, value);
 }
 
 int StoreAnswer(complex_bcd* value, std::uint32_t* answerNumber)
@@ -277,15 +275,15 @@ int StoreAnswer(complex_bcd* value, std::uint32_t* answerNumber)
     switch (ValueKind(value)) {
     case 2:
         if (ListAssign(0, n, &value->re) != 0) {
-            Forget(value);
-            return Fail(kErrMemory, value);
+            assignment::Forget(value);
+            return assignment::Fail(kErrMemory, value);
         }
         // The data now belongs to the stored list: the cell names that list,
         // so that nothing frees the adopted buffer through it.
-        if (!ListRefByFileAndNumber(0, n, value)) Forget(value);
+        if (!ListRefByFileAndNumber(0, n, value)) assignment::Forget(value);
         return 1;
     case 3: return StoreMatrixAnswer(value, answerNumber);
-    default: AlphaSet(kTokAns, value); return 1;
+    default: AlphaSet(assignment::kTokAns, value); return 1;
     }
 }
 
@@ -298,7 +296,7 @@ int StoreMatrixAnswer(complex_bcd* value, std::uint32_t* number)
         // Data held in main memory (a stored matrix) moves when items are
         // deleted and created: store a copy of it.
         complex_bcd copy{};
-        if (!CopyArrayToTemp(value, &copy)) return Fail(kErrMemory, value);
+        if (!CopyArrayToTemp(value, &copy)) return assignment::Fail(kErrMemory, value);
         *value = copy;
     }
     const McsHandle handle = RefCellHandle(&value->re);
@@ -306,25 +304,25 @@ int StoreMatrixAnswer(complex_bcd* value, std::uint32_t* number)
     const bool complex = (value->re.b[0] & kValueComplexFlag) != 0;
     const std::uint64_t cells = std::uint64_t(rows) * std::uint64_t(columns) * (complex ? 2 : 1);
     const std::uint32_t blockSize = HandleHeapSize(handle);
-    if (blockSize < cells * kCellSize) return Fail(kErrMemory, value);
+    if (blockSize < cells * kCellSize) return assignment::Fail(kErrMemory, value);
     char name[16] = {};
     MatItemName(n, name);
     // Every item takes a directory entry besides its bytes: deleting matrix n
     // gives back both, and a new item needs both.
     std::uint32_t total = 0, used = 0, free = 0;
-    if (McsMemoryInfo(&total, &used, &free) != MCS_OK) return Fail(kErrMemory, value);
+    if (McsMemoryInfo(&total, &used, &free) != MCS_OK) return assignment::Fail(kErrMemory, value);
     std::uint64_t room = free;
     std::uint32_t oldSize = 0;
     if (McsSelectByKind(MCS_KIND_MATRIX, name, &oldSize) == MCS_OK)
         room += std::uint64_t(oldSize) + kMcsItemEntrySize;
     const std::uint64_t itemSize = (std::uint64_t(kMatListHeaderSize) + blockSize + 3) / 4 * 4;
-    if (room < itemSize + kMcsItemEntrySize) return Fail(kErrMemory, value);
+    if (room < itemSize + kMcsItemEntrySize) return assignment::Fail(kErrMemory, value);
     MatrixItem header;
     MatHeaderInit(&header, rows, columns);
     MatDelete(n);
     const McsErrorCode rc = McsStoreHandle(MCS_KIND_MATRIX, name, handle, kMatListHeaderSize, &header);
-    Forget(value);  // the block was taken over or freed
-    if (rc != MCS_OK) return Fail(kErrMemory, value);
+    assignment::Forget(value);  // the block was taken over or freed
+    if (rc != MCS_OK) return assignment::Fail(kErrMemory, value);
     if (!MatrixRefByNumber(n, value)) return 0;
     value->re.b[1] = static_cast<std::uint8_t>(n);
     return 1;

@@ -17,6 +17,7 @@
 #include "calcsys/stat/StatWorkLists.h"
 
 namespace assignment {
+namespace assignment_ranges {
 namespace {
 
 constexpr std::uint8_t kTokAns = 0xC0;
@@ -64,17 +65,18 @@ bool IsNegative(const oneside_bcd* v)
 }
 
 } // namespace
+} // namespace assignment_ranges
 
 int AssignWindowField(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*,
                       std::uint32_t*)
 {
     if (!TakeReal(value)) return -1;
     const bool right = (cell->second & 0x10) != 0;
-    const int field = kWindowFields[cell->second & 0x0F];
+    const int field = assignment_ranges::kWindowFields[cell->second & 0x0F];
     const bool scale = field == 2 || field == 6;
-    if (scale && IsNegative(&value->re)) return Refuse(kVWinRefused, value);
+    if (scale && assignment_ranges::IsNegative(&value->re)) return Refuse(kVWinRefused, value);
     const int rc = right ? VWinRSetField(&value->re, field) : VWinSetField(&value->re, field);
-    if (rc != 0) return Fail(rc, value);
+    if (rc != 0) return assignment_ranges::Fail(rc, value);
     InvalidateGraphScreen(0);
     NextToken(cell, readPos);
     return 1;
@@ -86,7 +88,7 @@ int AssignZoomFactor(const TokByte** readPos, TokenCell* cell, complex_bcd* valu
     ViewWindow window;
     if (!VWinGetOrInit(value, &window)) return 0;
     if (!TakeReal(value)) return -1;
-    return Stored(FactorSet(static_cast<int>(TokenCellCode(cell) - kTokXfct), &value->re), readPos, cell, value);
+    return assignment_ranges::Stored(FactorSet(static_cast<int>(TokenCellCode(cell) - assignment_ranges::kTokXfct), &value->re), readPos, cell, value);
 }
 
 int AssignDynaRange(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*,
@@ -96,8 +98,8 @@ int AssignDynaRange(const TokByte** readPos, TokenCell* cell, complex_bcd* value
     if (!LoadDynaCond(value, &cond)) return 0;
     if (!TakeReal(value)) return -1;
     oneside_bcd* fields[] = {&cond.start, &cond.end, &cond.pitch};
-    *fields[TokenCellCode(cell) - kTokDStart] = value->re;
-    return Stored(DynaWriteCond(&cond), readPos, cell, value);
+    *fields[TokenCellCode(cell) - assignment_ranges::kTokDStart] = value->re;
+    return assignment_ranges::Stored(DynaWriteCond(&cond), readPos, cell, value);
 }
 
 int AssignTableRange(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*,
@@ -105,12 +107,12 @@ int AssignTableRange(const TokByte** readPos, TokenCell* cell, complex_bcd* valu
 {
     range table;
     if (TableRangeGet(&table) != 0) {
-        if (TableRangeSetDefault() != 0 || TableRangeGet(&table) != 0) return Fail(kErrMemory, value);
+        if (TableRangeSetDefault() != 0 || TableRangeGet(&table) != 0) return assignment_ranges::Fail(kErrMemory, value);
     }
     if (!TakeReal(value)) return -1;
     oneside_bcd* fields[] = {&table.start, &table.end, &table.step};
-    *fields[TokenCellCode(cell) - kTokFStart] = value->re;
-    return Stored(TableRangeSet(&table), readPos, cell, value);
+    *fields[TokenCellCode(cell) - assignment_ranges::kTokFStart] = value->re;
+    return assignment_ranges::Stored(TableRangeSet(&table), readPos, cell, value);
 }
 
 int AssignRecurRange(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*,
@@ -118,7 +120,7 @@ int AssignRecurRange(const TokByte** readPos, TokenCell* cell, complex_bcd* valu
 {
     if (!TakeReal(value)) return -1;
     const unsigned code = TokenCellCode(cell);
-    if (code == kTokRStart || code == kTokREnd) {
+    if (code == assignment_ranges::kTokRStart || code == assignment_ranges::kTokREnd) {
         RealAbs(&value->re, &value->re);
         RealInt(&value->re, &value->re);
     }
@@ -132,11 +134,11 @@ int AssignHistogramRange(const TokByte** readPos, TokenCell* cell, complex_bcd* 
 {
     if (!TakeReal(value)) return -1;
     StatGraphRecord records[kStatGraphRecords];
-    if (ReadStatGraphRecords(records) != 0 && InitStatGraphSettings() != 0) return Fail(kErrMemory, value);
+    if (ReadStatGraphRecords(records) != 0 && InitStatGraphSettings() != 0) return assignment_ranges::Fail(kErrMemory, value);
     oneside_bcd start, width;
-    if (ReadHistogramRange(&start, &width) != 0) return Fail(kErrMemory, value);
-    (TokenCellCode(cell) == kTokHStart ? start : width) = value->re;
-    if (const int rc = WriteHistogramRange(&start, &width); rc != 0) return Fail(rc, value);
+    if (ReadHistogramRange(&start, &width) != 0) return assignment_ranges::Fail(kErrMemory, value);
+    (TokenCellCode(cell) == assignment_ranges::kTokHStart ? start : width) = value->re;
+    if (const int rc = WriteHistogramRange(&start, &width); rc != 0) return assignment_ranges::Fail(rc, value);
     InvalidateGraphScreen(1);
     NextToken(cell, readPos);
     return 1;
@@ -147,8 +149,8 @@ int AssignF9Target(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
 {
     if (!TakeReal(value)) return -1;
     const unsigned code = TokenCellCode(cell);
-    if (code == kTokXdot) return Stored(VWinSetField(&value->re, kXdotField), readPos, cell, value);
-    if (code == kTokRightXdot) return Stored(VWinRSetField(&value->re, kRightXdotField), readPos, cell, value);
+    if (code == assignment_ranges::kTokXdot) return assignment_ranges::Stored(VWinSetField(&value->re, assignment_ranges::kXdotField), readPos, cell, value);
+    if (code == assignment_ranges::kTokRightXdot) return assignment_ranges::Stored(VWinRSetField(&value->re, assignment_ranges::kRightXdotField), readPos, cell, value);
     // c0-c2 and cnStart; any other code is refused with Syntax ERROR there.
     if (!RecurRangeAssign(code, value)) return 0;
     NextToken(cell, readPos);
@@ -159,7 +161,7 @@ int AssignF9Target(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
 
 int RecurRangeAssign(unsigned token, complex_bcd* value)
 {
-    for (const assignment::RecurCode& row : assignment::kRecurCodes)
+    for (const assignment::assignment_ranges::RecurCode& row : assignment::assignment_ranges::kRecurCodes)
         if (row.token == token) {
             const int rc = RecurRangeSet(row.code, &value->re);
             return rc == 0 ? 1 : SetErrorValue(rc, value);
@@ -172,14 +174,14 @@ void InvalidateGraphScreen(int flag)
     if (flag == 0)
         GraphResetState();
     else if (GrpModeGet() != 0)
-        GrpModeSet(assignment::kKeptGraphRedraw);
+        GrpModeSet(assignment::assignment_ranges::kKeptGraphRedraw);
     DeleteStatGraphWorkLists();
 }
 
 int RndCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*)
 {
     complex_bcd ans{};
-    AlphaGet(assignment::kTokAns, &ans);
+    AlphaGet(assignment::assignment_ranges::kTokAns, &ans);
     const int display = SetupGetByte(SETUP_DISPLAY);
     const int digits = display & DISPLAY_DIGITS_MASK;
     int rounded = 0;
@@ -191,7 +193,7 @@ int RndCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, Pro
     default: break;
     }
     if (rounded == 1) {
-        AlphaSet(assignment::kTokAns, &ans);
+        AlphaSet(assignment::assignment_ranges::kTokAns, &ans);
         *value = ans;
     } else {
         SetErrorValue(kErrSyntax, value);

@@ -11,6 +11,7 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/shell/KeyQueue.h"
 
+namespace eval_core {
 namespace {
 
 constexpr std::uint8_t kTokPlus = 0x89;
@@ -181,8 +182,9 @@ int EvaluateOutermost(const TokByte** readPos, TokenCell* cell, complex_bcd* res
 }
 
 } // namespace
+} // namespace eval_core
 
-const std::array<std::uint8_t, 256> OperatorPrecedenceTable = BuildPrecedenceTable();
+const std::array<std::uint8_t, 256> OperatorPrecedenceTable = eval_core::BuildPrecedenceTable();
 
 int OperatorPrecedence(const TokenCell* cell)
 {
@@ -195,7 +197,7 @@ int OperatorPrecedence(const TokenCell* cell)
         default: return 3;
         }
     }
-    if (TokIsLeadByte(cell->lead)) return kLevelNever;
+    if (TokIsLeadByte(cell->lead)) return eval_core::kLevelNever;
     return OperatorPrecedenceTable[cell->lead];
 }
 
@@ -220,25 +222,25 @@ int EvalExprCore(const TokByte** readPos, TokenCell* cell, complex_bcd* result, 
     const int savedCalls = stacks->calls->count;
     if (BreakPressed()) return EvalErrBreak(result);
     result->re.b[0] = 0;
-    if (!OpenLevel(stacks, flags, result)) return 0;
+    if (!eval_core::OpenLevel(stacks, flags, result)) return 0;
     flags &= ~static_cast<std::uint32_t>(kEvalArgumentLevel);
-    if (!RunLevel(readPos, cell, result, stacks, flags)) {
+    if (!eval_core::RunLevel(readPos, cell, result, stacks, flags)) {
         ValueStackUnwind(stacks->values, savedValues);
         stacks->operators->count = static_cast<std::uint8_t>(savedOperators);
         stacks->calls->count = static_cast<std::uint8_t>(savedCalls);
         return 0;
     }
-    return CheckResultKind(result, flags);
+    return eval_core::CheckResultKind(result, flags);
 }
 
 int EvalExpression(const TokByte** readPos, TokenCell* cell, complex_bcd* result, int readFirst)
 {
-    return EvaluateOutermost(readPos, cell, result, readFirst, kEvalAnyResult, false);
+    return eval_core::EvaluateOutermost(readPos, cell, result, readFirst, kEvalAnyResult, false);
 }
 
 int EvalExpressionEx(const TokByte** readPos, TokenCell* cell, complex_bcd* result, int readFirst,
                      std::uint32_t flags)
 {
     result->re.b[0] = 0;
-    return EvaluateOutermost(readPos, cell, result, readFirst, flags, (flags & kEvalAfterBracket) != 0);
+    return eval_core::EvaluateOutermost(readPos, cell, result, readFirst, flags, (flags & kEvalAfterBracket) != 0);
 }

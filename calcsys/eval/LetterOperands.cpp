@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+namespace letter_operands {
 namespace {
 
 constexpr const char* kSheetFolder = "@SSHEET";
@@ -85,6 +86,7 @@ int GraphLetter(std::uint8_t needed, complex_bcd* result, const TokByte** readPo
 }
 
 } // namespace
+} // namespace letter_operands
 
 int LetterValue(unsigned token, complex_bcd* result)
 {
@@ -100,8 +102,8 @@ int LetterValue(unsigned token, complex_bcd* result)
 int LetterOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
     const unsigned letter = cell->lead;
-    if (IsCurrentFolder(kSheetFolder) && IsLetterByte(static_cast<TokByte>(letter))) {
-        const int answer = LetterCellReference(letter, result, readPos, cell, stacks);
+    if (IsCurrentFolder(letter_operands::kSheetFolder) && letter_operands::IsLetterByte(static_cast<TokByte>(letter))) {
+        const int answer = letter_operands::LetterCellReference(letter, result, readPos, cell, stacks);
         if (answer >= 0) return answer;
     }
     if (!LetterValue(letter, result)) return 0;
@@ -111,38 +113,38 @@ int LetterOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell,
 
 int XVarOperand(complex_bcd* r, const TokByte** p, TokenCell* c, EvalStacks* s)
 {
-    return GraphLetter(kGraphAllowX, r, p, c, s);
+    return letter_operands::GraphLetter(kGraphAllowX, r, p, c, s);
 }
 
 int TVarOperand(complex_bcd* r, const TokByte** p, TokenCell* c, EvalStacks* s)
 {
-    return GraphLetter(kGraphAllowT, r, p, c, s);
+    return letter_operands::GraphLetter(kGraphAllowT, r, p, c, s);
 }
 
-int YVarOperand(complex_bcd* r, const TokByte** p, TokenCell* c, EvalStacks* s) { return GraphLetter(0, r, p, c, s); }
+int YVarOperand(complex_bcd* r, const TokByte** p, TokenCell* c, EvalStacks* s) { return letter_operands::GraphLetter(0, r, p, c, s); }
 
 int CellRefOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
     const TokByte* p = *readPos;
-    if (!IsCurrentFolder(kSheetFolder) || !IsLetterByte(*p)) return EvalErrSyntax(result);
+    if (!IsCurrentFolder(letter_operands::kSheetFolder) || !letter_operands::IsLetterByte(*p)) return EvalErrSyntax(result);
     const int column = *p++ - '@';
-    const int row = ReadRow(&p);
+    const int row = letter_operands::ReadRow(&p);
     if (row == 0) return EvalErrSyntax(result);
     *readPos = p;
-    return CellValue(column, row, result, readPos, cell, stacks);
+    return letter_operands::CellValue(column, row, result, readPos, cell, stacks);
 }
 
 int ThetaVarOperand(complex_bcd* result)
 {
-    const std::uint8_t bits = GraphVariableBits();
+    const std::uint8_t bits = letter_operands::GraphVariableBits();
     if (bits != 0 && (bits & kGraphAllowTheta) == 0) return EvalErrSyntax(result);
-    return LetterValue(kTokTheta, result);
+    return LetterValue(letter_operands::kTokTheta, result);
 }
 
 int RVarOperand(complex_bcd* result)
 {
-    if (GraphVariableBits() != 0) return EvalErrSyntax(result);
-    return LetterValue(kTokR, result);
+    if (letter_operands::GraphVariableBits() != 0) return EvalErrSyntax(result);
+    return LetterValue(letter_operands::kTokR, result);
 }
 
 int AnsOperand(complex_bcd* result)
@@ -151,7 +153,7 @@ int AnsOperand(complex_bcd* result)
         std::memset(result, 0, sizeof *result);
         return DocLastNumericAnswer(result);
     }
-    return LetterValue(kTokAns, result);
+    return LetterValue(letter_operands::kTokAns, result);
 }
 
 int PiOperand(complex_bcd* result)

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+namespace literal_operands {
 namespace {
 
 constexpr std::uint8_t kTokCloseBrace = '}';
@@ -203,19 +204,20 @@ int FillMatrix(const MatrixScan& scan, const TokByte** readPos, TokenCell* cell,
 }
 
 } // namespace
+} // namespace literal_operands
 
 int ListLiteral(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
     const bool graphElement = (SetupGetByte(kSetupGraphVariables) & kListElementMode) != 0;
-    ListScan scan;
-    if (!ScanList(*readPos, *cell, graphElement ? GraphListElementIndex : 0, &scan, result)) return 0;
-    if (graphElement) return GraphElementOfLiteral(scan, readPos, cell, result, stacks);
-    return FillList(scan.count, readPos, cell, result, stacks);
+    literal_operands::ListScan scan;
+    if (!literal_operands::ScanList(*readPos, *cell, graphElement ? GraphListElementIndex : 0, &scan, result)) return 0;
+    if (graphElement) return literal_operands::GraphElementOfLiteral(scan, readPos, cell, result, stacks);
+    return literal_operands::FillList(scan.count, readPos, cell, result, stacks);
 }
 
 int MatrixLiteral(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
-    MatrixScan scan;
-    if (!ScanMatrix(*readPos, *cell, &scan, result)) return 0;
-    return FillMatrix(scan, readPos, cell, result, stacks);
+    literal_operands::MatrixScan scan;
+    if (!literal_operands::ScanMatrix(*readPos, *cell, &scan, result)) return 0;
+    return literal_operands::FillMatrix(scan, readPos, cell, result, stacks);
 }

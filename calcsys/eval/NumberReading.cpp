@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+namespace number_reading {
 namespace {
 
 constexpr std::uint8_t kTokPoint = '.';
@@ -149,19 +150,20 @@ int PrefixedNumber(complex_bcd* result, const TokByte** readPos, TokenCell* cell
 }
 
 } // namespace
+} // namespace number_reading
 
 int ReadNumber(const TokByte** readPos, TokenCell* cell, complex_bcd* result)
 {
-    DecimalReader r;
+    number_reading::DecimalReader r;
     r.cell.b[0] = 0x09; // exponent -1 (stored as 99), digits zero
     r.cell.b[1] = 0x90;
     std::memset(result, 0, sizeof *result);
-    while (!TokIsLeadByte(cell->lead) && (cell->lead == kTokPoint || IsDigitToken(cell))) {
-        if (!MantissaToken(&r, cell, result)) return 0;
+    while (!TokIsLeadByte(cell->lead) && (cell->lead == number_reading::kTokPoint || IsDigitToken(cell))) {
+        if (!number_reading::MantissaToken(&r, cell, result)) return 0;
         NextToken(cell, readPos);
     }
-    if (cell->lead == kTokExponentMark && !ReadExponent(&r, readPos, cell, result)) return 0;
-    if (!IsZeroMantissa(&r)) result->re = r.cell;
+    if (cell->lead == number_reading::kTokExponentMark && !number_reading::ReadExponent(&r, readPos, cell, result)) return 0;
+    if (!number_reading::IsZeroMantissa(&r)) result->re = r.cell;
     return 1;
 }
 
@@ -169,16 +171,16 @@ int ReadBaseNNumber(const TokByte** readPos, TokenCell* cell, complex_bcd* resul
 {
     std::uint32_t total = 0;
     bool first = true;
-    for (int digit = DigitValue(cell); digit >= 0 && !TokIsLeadByte(cell->lead); digit = DigitValue(cell)) {
+    for (int digit = number_reading::DigitValue(cell); digit >= 0 && !TokIsLeadByte(cell->lead); digit = number_reading::DigitValue(cell)) {
         if (digit > base) return EvalErrSyntax(result);
-        if (!first && total >= Limit(base)) return EvalErrMath(result);
-        total = total * static_cast<std::uint32_t>(Multiplier(base)) + static_cast<std::uint32_t>(digit);
+        if (!first && total >= number_reading::Limit(base)) return EvalErrMath(result);
+        total = total * static_cast<std::uint32_t>(number_reading::Multiplier(base)) + static_cast<std::uint32_t>(digit);
         first = false;
         NextToken(cell, readPos);
     }
     if (!CheckAfterOperand(cell)) return EvalErrSyntax(result);
     std::int32_t value;
-    if (!BaseNTotal(total, base, &value)) return EvalErrMath(result);
+    if (!number_reading::BaseNTotal(total, base, &value)) return EvalErrMath(result);
     IntToBcd(value, result);
     const int mode = SetupGetByte(SETUP_MODE);
     if (mode == 0) return 1;
@@ -195,10 +197,10 @@ int NumberOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell)
     return 1;
 }
 
-int BinNumberOperand(complex_bcd* r, const TokByte** p, TokenCell* c) { return PrefixedNumber(r, p, c, kBaseBinary); }
-int DecNumberOperand(complex_bcd* r, const TokByte** p, TokenCell* c) { return PrefixedNumber(r, p, c, kBaseDecimal); }
-int HexNumberOperand(complex_bcd* r, const TokByte** p, TokenCell* c) { return PrefixedNumber(r, p, c, kBaseHex); }
-int OctNumberOperand(complex_bcd* r, const TokByte** p, TokenCell* c) { return PrefixedNumber(r, p, c, kBaseOctal); }
+int BinNumberOperand(complex_bcd* r, const TokByte** p, TokenCell* c) { return number_reading::PrefixedNumber(r, p, c, kBaseBinary); }
+int DecNumberOperand(complex_bcd* r, const TokByte** p, TokenCell* c) { return number_reading::PrefixedNumber(r, p, c, kBaseDecimal); }
+int HexNumberOperand(complex_bcd* r, const TokByte** p, TokenCell* c) { return number_reading::PrefixedNumber(r, p, c, kBaseHex); }
+int OctNumberOperand(complex_bcd* r, const TokByte** p, TokenCell* c) { return number_reading::PrefixedNumber(r, p, c, kBaseOctal); }
 
 int IntToBcd(std::int32_t value, complex_bcd* result)
 {
@@ -220,7 +222,7 @@ int ValueToIndex(complex_bcd* value, int* index, int maximum)
     const bool integer = ValueKind(value) == 1 && ValueIsComplex(value) == 0 && !IsFraction(&value->re) &&
                          IsIntegerValue(&value->re) == 1;
     const std::int32_t n = integer ? ValueToLong(&value->re) : 0;
-    if (n >= 1 && n <= kMaxIndexValue && n <= maximum) {
+    if (n >= 1 && n <= number_reading::kMaxIndexValue && n <= maximum) {
         *index = static_cast<int>(n);
         return 1;
     }

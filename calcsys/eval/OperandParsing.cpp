@@ -10,6 +10,7 @@
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/RealOps.h"
 
+namespace operand_parsing {
 namespace {
 
 constexpr std::uint8_t kTokAns = 0xC0;
@@ -29,6 +30,7 @@ void FractionToDecimalInPlace(complex_bcd* value)
 int DigitOf(const TokenCell* cell) { return cell->lead - '0'; }
 
 } // namespace
+} // namespace operand_parsing
 
 bool IsArrayValue(const complex_bcd* value)
 {
@@ -36,14 +38,14 @@ bool IsArrayValue(const complex_bcd* value)
     return kind == 2 || kind == 3;
 }
 
-bool IsListNumberToken(unsigned code) { return code == kTokList || (code >= kTokList1 && code <= kTokList6); }
+bool IsListNumberToken(unsigned code) { return code == operand_parsing::kTokList || (code >= operand_parsing::kTokList1 && code <= operand_parsing::kTokList6); }
 
 int EvalRealExpression(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int mode)
 {
     if (!EvalExpression(readPos, cell, value, 1)) return 0;
     if (IsArrayValue(value)) return SetErrorValue(kErrSyntax, value);
     if (mode != 1 && ValueIsComplex(value) == 1) return SetErrorValue(mode == 2 ? kErrSyntax : kErrMath, value);
-    if (mode == 2 || mode == 3) FractionToDecimalInPlace(value);
+    if (mode == 2 || mode == 3) operand_parsing::FractionToDecimalInPlace(value);
     return 1;
 }
 
@@ -72,14 +74,14 @@ int ToRealOperand(complex_bcd* value, int complexFlag)
     if (ValueErrorCode(value) != 0) return 1;
     if (IsArrayValue(value)) return SetErrorValue(kErrSyntax, value);
     if (ValueIsComplex(value) == 1) return SetErrorValue(complexFlag != 0 ? kErrMath : kErrSyntax, value);
-    FractionToDecimalInPlace(value);
+    operand_parsing::FractionToDecimalInPlace(value);
     return 1;
 }
 
 int CheckVariableToken(const TokenCell* cell, complex_bcd* value, int rAndTheta)
 {
     if (IsLetterToken(cell)) return 1;
-    if (rAndTheta != 0 && (TokenCellCode(cell) == kTokR || TokenCellCode(cell) == kTokTheta)) return 1;
+    if (rAndTheta != 0 && (TokenCellCode(cell) == operand_parsing::kTokR || TokenCellCode(cell) == operand_parsing::kTokTheta)) return 1;
     return SetErrorValue(kErrSyntax, value);
 }
 
@@ -107,10 +109,10 @@ int ParseSmallNumber(const TokByte** readPos, TokenCell* cell, complex_bcd* valu
 {
     NextToken(cell, readPos);
     if (!IsNonzeroDigitToken(cell)) return SetErrorValue(kErrArgument, value);
-    int n = DigitOf(cell);
+    int n = operand_parsing::DigitOf(cell);
     NextToken(cell, readPos);
     if (IsDigitToken(cell)) {
-        n = n * 10 + DigitOf(cell);
+        n = n * 10 + operand_parsing::DigitOf(cell);
         NextToken(cell, readPos);
     }
     if (n > maximum) return SetErrorValue(kErrArgument, value);
@@ -120,20 +122,20 @@ int ParseSmallNumber(const TokByte** readPos, TokenCell* cell, complex_bcd* valu
 
 int ParseFunctionNumber(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* out)
 {
-    return ParseSmallNumber(readPos, cell, value, out, kMaxFunctionNumber);
+    return ParseSmallNumber(readPos, cell, value, out, operand_parsing::kMaxFunctionNumber);
 }
 
 int ParseListNumber(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* out)
 {
     const unsigned code = TokenCellCode(cell);
-    if (code >= kTokList1 && code <= kTokList6) {
-        *out = static_cast<int>(code - kTokList1) + 1;
+    if (code >= operand_parsing::kTokList1 && code <= operand_parsing::kTokList6) {
+        *out = static_cast<int>(code - operand_parsing::kTokList1) + 1;
         NextToken(cell, readPos);
         return 1;
     }
-    if (code != kTokList) return SetErrorValue(kErrSyntax, value);
+    if (code != operand_parsing::kTokList) return SetErrorValue(kErrSyntax, value);
     const int n = ReadListNumber(readPos, cell, 1);
-    if (n < 1 || n > kMaxListNumber) return SetErrorValue(kErrSyntax, value);
+    if (n < 1 || n > operand_parsing::kMaxListNumber) return SetErrorValue(kErrSyntax, value);
     *out = n;
     return 1;
 }
@@ -143,7 +145,7 @@ int ParseListNumberLoose(const TokByte** readPos, TokenCell* cell, complex_bcd* 
     if (cell->lead == 0x7F) return ParseListNumber(readPos, cell, value, out);
     // The token already read is the first digit of a bare list number.
     const int n = ReadListNumber(readPos, cell, 0);
-    if (n < 1 || n > kMaxListNumber) return SetErrorValue(kErrSyntax, value);
+    if (n < 1 || n > operand_parsing::kMaxListNumber) return SetErrorValue(kErrSyntax, value);
     *out = n;
     return 1;
 }
@@ -151,7 +153,7 @@ int ParseListNumberLoose(const TokByte** readPos, TokenCell* cell, complex_bcd* 
 int ParseLetterOrAns(const TokByte** readPos, TokenCell* cell, complex_bcd* value)
 {
     NextToken(cell, readPos);
-    if (IsLetterToken(cell) || TokenCellCode(cell) == kTokAns) return cell->lead;
+    if (IsLetterToken(cell) || TokenCellCode(cell) == operand_parsing::kTokAns) return cell->lead;
     return SetErrorValue(kErrArgument, value);
 }
 

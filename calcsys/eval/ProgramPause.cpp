@@ -18,6 +18,7 @@
 
 #include <cstring>
 
+namespace program_pause {
 namespace {
 
 // The keys the pause and the result screens act on.
@@ -140,31 +141,32 @@ PauseStep PauseKey(const PauseContext& pause, int key, int* error)
 }
 
 } // namespace
+} // namespace program_pause
 
 bool ReprintRunValue(ProgramRunState* state, const complex_bcd* value, int* printState, int key, bool modeBaseN)
 {
     const bool valueShown = state->outputMode == kRunOutputValue;
     char text[kNumberTextCapacity + 8] = {};
     switch (key) {
-    case kKeyFraction:
-    case kKeyDecimal:
+    case program_pause::kKeyFraction:
+    case program_pause::kKeyDecimal:
         if (modeBaseN || !valueShown)
             return false;
-        if (key == kKeyFraction)
+        if (key == program_pause::kKeyFraction)
             FormatValueAsFraction(value, text);
         else
             FormatValueAsDecimal(value, text);
         break;
-    case kKeyTwoLines:
+    case program_pause::kKeyTwoLines:
         if (!valueShown)
             return false;
         FormatValueSexagesimal(value, text);
         break;
-    case kKeyExpShiftDown:
-    case kKeyExpShiftUp:
+    case program_pause::kKeyExpShiftDown:
+    case program_pause::kKeyExpShiftUp:
         if (!valueShown)
             return false;
-        FormatValueExpShift(value, text, key == kKeyExpShiftUp ? 1 : 0);
+        FormatValueExpShift(value, text, key == program_pause::kKeyExpShiftUp ? 1 : 0);
         break;
     default:
         return false;
@@ -175,31 +177,31 @@ bool ReprintRunValue(ProgramRunState* state, const complex_bcd* value, int* prin
 
 int DisplayPause(ProgramRunState* state, complex_bcd* value, int* printState, ProgramLevel* level)
 {
-    const bool programBaseN = ProgramIsBaseN(level);
+    const bool programBaseN = program_pause::ProgramIsBaseN(level);
     int error = 0;
-    PauseStep step = PauseStep::Wait;
+    program_pause::PauseStep step = program_pause::PauseStep::Wait;
     {
         SavedProgramMenus saved(0);
         if (!programBaseN && state->outputMode == kRunOutputValue) {
-            SetKeyMenuMask(kPauseMaskValue);
-            SetOptionMenuSet(kPauseOptionSet);
+            SetKeyMenuMask(program_pause::kPauseMaskValue);
+            SetOptionMenuSet(program_pause::kPauseOptionSet);
         } else {
-            SetKeyMenuMask(kPauseMaskOther);
+            SetKeyMenuMask(program_pause::kPauseMaskOther);
         }
         RegisterMenu(0, nullptr);
         PushMenuContext(0);
         ShowDispMark(state);
         const complex_bcd copy = *value;
-        const PauseContext pause{state, &copy, printState, SetupGet(SETUP_MODE) != 0};
-        while (step == PauseStep::Wait) {
+        const program_pause::PauseContext pause{state, &copy, printState, SetupGet(SETUP_MODE) != 0};
+        while (step == program_pause::PauseStep::Wait) {
             DrawMenuBar();
             std::int32_t key = 0;
             if (GetKey(&key) != 0)
                 continue;
-            step = PauseKey(pause, key, &error);
+            step = program_pause::PauseKey(pause, key, &error);
         }
     }
-    if (step == PauseStep::Error)
+    if (step == program_pause::PauseStep::Error)
         return SetErrorValue(error, value);
     return 1;
 }
@@ -209,11 +211,11 @@ int ShowCaptureScreen(int captureNumber, int* key)
     if (CaptureLoad(captureNumber) != 0)
         return kErrMemory;
     MenuRecord pages[kMaxShiftPages] = {}; // registered until the slots are restored
-    SavedProgramMenus saved(kCaptureMenuSlots - 1);
-    SetShiftMenuSet(kCaptureShiftSet);
-    SetKeyMenuMask(kCaptureMask);
-    const int count = BuildMenuTable(kCaptureShiftSet, pages);
-    for (int i = 0; i < count && i < kCaptureMenuSlots; ++i)
+    SavedProgramMenus saved(program_pause::kCaptureMenuSlots - 1);
+    SetShiftMenuSet(program_pause::kCaptureShiftSet);
+    SetKeyMenuMask(program_pause::kCaptureMask);
+    const int count = BuildMenuTable(program_pause::kCaptureShiftSet, pages);
+    for (int i = 0; i < count && i < program_pause::kCaptureMenuSlots; ++i)
         RegisterMenu(i, &pages[i]);
     PushMenuContext(0);
     int shownMenu = -1;
@@ -226,13 +228,14 @@ int ShowCaptureScreen(int captureNumber, int* key)
         std::int32_t code = 0;
         if (GetKey(&code) != 0)
             continue;
-        if (code == kKeyExit || code == kKeyExe || code == kKeyAc || code == kKeyQuit || code == kKeyGraphText) {
+        if (code == program_pause::kKeyExit || code == program_pause::kKeyExe || code == program_pause::kKeyAc || code == program_pause::kKeyQuit || code == program_pause::kKeyGraphText) {
             *key = code;
             return 0;
         }
     }
 }
 
+namespace program_pause {
 namespace {
 
 // Shows the full-screen result of the output mode; the error number, or 0
@@ -261,31 +264,32 @@ int ShowResultOfMode(ProgramRunState* state, int* key)
 }
 
 } // namespace
+} // namespace program_pause
 
 int ShowRunResultScreen(TokenCell* cell, complex_bcd* value, ProgramRunState* state)
 {
     state->rowsCovered = 1;
     int key = 0;
-    if (const int error = ShowResultOfMode(state, &key); error != 0)
+    if (const int error = program_pause::ShowResultOfMode(state, &key); error != 0)
         return SetErrorValue(error, value);
     const bool atEnd = cell->lead == 0;
     switch (key) {
-    case kKeyExit:
-    case kKeyQuit:
-    case kKeyGraphText:
+    case program_pause::kKeyExit:
+    case program_pause::kKeyQuit:
+    case program_pause::kKeyGraphText:
         RedrawRunRows(state);
         state->outputMode = kRunOutputText;
         return 1;
-    case kKeyExe:
+    case program_pause::kKeyExe:
         if (atEnd) {
             RedrawRunRows(state);
         } else {
-            cell->lead = kTokNewline;
-            cell->second = kTokNewline;
+            cell->lead = program_pause::kTokNewline;
+            cell->second = program_pause::kTokNewline;
         }
         state->outputMode = kRunOutputText;
         return 1;
-    case kKeyAc:
+    case program_pause::kKeyAc:
         RedrawRunRows(state);
         if (!atEnd)
             return SetErrorValue(kErrBreak, value);

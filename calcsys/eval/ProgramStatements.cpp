@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+namespace program_statements {
 namespace {
 
 constexpr std::uint8_t kTokQuote = 0x22;
@@ -249,23 +250,24 @@ int Send38k(const TokByte** readPos, TokenCell* cell, complex_bcd* value)
 }
 
 } // namespace
+} // namespace program_statements
 
 int ReadStringLiteral(const TokByte** readPos, TokenCell* cell, complex_bcd* value, TokByte* buffer, int stopAtNewline)
 {
     int bytes = 0;
     buffer[0] = 0;
     for (;;) {
-        if (IsSingle(cell, kTokQuote)) {
+        if (program_statements::IsSingle(cell, program_statements::kTokQuote)) {
             NextToken(cell, readPos);
             return 1;
         }
         if (cell->lead == 0)
             return stopAtNewline != 0 ? 1 : SetErrorValue(kErrSyntax, value);
         // The newline that ends the string is the token after it.
-        if (stopAtNewline != 0 && IsSingle(cell, kTokNewline))
+        if (stopAtNewline != 0 && program_statements::IsSingle(cell, program_statements::kTokNewline))
             return 1;
         const int size = TokIsLeadByte(cell->lead) != 0 ? 2 : 1;
-        if (bytes + size > kStringBytes - 1)
+        if (bytes + size > program_statements::kStringBytes - 1)
             return SetErrorValue(kErrMemory, value);
         buffer[bytes++] = cell->lead;
         if (size == 2)
@@ -280,7 +282,7 @@ int StringStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value
 {
     const int before = state->outputMode;
     state->outputMode = kRunOutputLocated;
-    TokByte string[kStringBytes] = {};
+    TokByte string[program_statements::kStringBytes] = {};
     NextToken(cell, readPos);
     if (ReadStringLiteral(readPos, cell, value, string, 0) == 0)
         return 0;
@@ -288,13 +290,13 @@ int StringStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value
         PrintRunText(state, string, 0, 1);
         return 1;
     }
-    if (IsSingle(cell, kTokArrow)) {
+    if (program_statements::IsSingle(cell, program_statements::kTokArrow)) {
         const int result = StringAssignCommand(readPos, cell, value, state, string);
         if (before == kRunOutputGraph)
             state->outputMode = kRunOutputGraph;
         return result;
     }
-    if (IsSingle(cell, kTokQuestion))
+    if (program_statements::IsSingle(cell, program_statements::kTokQuestion))
         return InputCommand(readPos, cell, value, state, answerNumber, string);
     return SetErrorValue(kErrSyntax, value);
 }
@@ -309,9 +311,9 @@ int LocateCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, 
     if (EvalIntArgument(readPos, cell, value, &line, kRunRows) == 0 || ExpectComma(cell, value, 1) == 0)
         return 0;
     std::string text;
-    if (ReadLocateText(readPos, cell, value, &text) == 0)
+    if (program_statements::ReadLocateText(readPos, cell, value, &text) == 0)
         return 0;
-    WriteLocated(state, column, line, text);
+    program_statements::WriteLocated(state, column, line, text);
     return 1;
 }
 
@@ -320,14 +322,14 @@ int ClearCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, P
     const unsigned command = TokenCellCode(cell);
     NextToken(cell, readPos);
     switch (command) {
-    case kTokClrText:
+    case program_statements::kTokClrText:
         ClearRunScreen(state, 0);
         ShowBusy();
         return 1;
-    case kTokClrList:
-        return ClearLists(readPos, cell, value);
-    case kTokClrMat:
-        return ClearMatrices(readPos, cell, value);
+    case program_statements::kTokClrList:
+        return program_statements::ClearLists(readPos, cell, value);
+    case program_statements::kTokClrMat:
+        return program_statements::ClearMatrices(readPos, cell, value);
     default:
         return SetErrorValue(kErrSyntax, value);
     }
@@ -342,23 +344,23 @@ int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
         return 0;
     }
     if (state->outputMode == kRunOutputGraph) {
-        key = kKeyGraphText;
+        key = program_statements::kKeyGraphText;
         if (const int error = GraphScreenPlaceholder(&key, 1); error != 0)
             return SetErrorValue(error, value);
     }
     switch (key) {
-    case kGraphBreak:
+    case program_statements::kGraphBreak:
         return cell->lead == 0 ? 1 : SetErrorValue(kErrBreak, value);
-    case kGraphShowRows:
+    case program_statements::kGraphShowRows:
     case -2:
     case -1:
         RedrawRunRows(state);
         return 1;
-    case kGraphNewline:
-        cell->lead = kTokNewline;
-        cell->second = kTokNewline;
+    case program_statements::kGraphNewline:
+        cell->lead = program_statements::kTokNewline;
+        cell->second = program_statements::kTokNewline;
         return 1;
-    case kGraphDropScreen:
+    case program_statements::kGraphDropScreen:
         InvalidateGraphScreen(0);
         return 1;
     default:
@@ -369,24 +371,24 @@ int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
 int SendCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*)
 {
     const unsigned command = TokenCellCode(cell);
-    if (command == kTokSend38k)
-        return Send38k(readPos, cell, value);
-    if (command != kTokSend)
+    if (command == program_statements::kTokSend38k)
+        return program_statements::Send38k(readPos, cell, value);
+    if (command != program_statements::kTokSend)
         return SetErrorValue(kErrSyntax, value);
     NextToken(cell, readPos);
     int number = 0;
     if (IsLetterToken(cell) != 0 || IsPolarVarToken(cell) != 0)
         NextToken(cell, readPos);
     else if (IsMatToken(cell) != 0) {
-        if (ReadMatOperand(readPos, cell, value) == 0)
+        if (program_statements::ReadMatOperand(readPos, cell, value) == 0)
             return 0;
     } else if (IsListToken(cell) != 0) {
-        if (ReadListOperand(readPos, cell, value, &number) == 0)
+        if (program_statements::ReadListOperand(readPos, cell, value, &number) == 0)
             return 0;
     } else {
         return SetErrorValue(kErrSyntax, value);
     }
-    return EndTransferStatement(readPos, cell, value);
+    return program_statements::EndTransferStatement(readPos, cell, value);
 }
 
 int ReceiveCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*)
@@ -394,12 +396,12 @@ int ReceiveCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
     const unsigned command = TokenCellCode(cell);
     NextToken(cell, readPos);
     int number = 0;
-    if (command == kTokReceive38k) {
+    if (command == program_statements::kTokReceive38k) {
         int mode = 0;
         if (IsLetterToken(cell) != 0 || IsPolarVarToken(cell) != 0) {
             NextToken(cell, readPos);
         } else if (IsListToken(cell) != 0) {
-            if (ReadListOperand(readPos, cell, value, &number) == 0)
+            if (program_statements::ReadListOperand(readPos, cell, value, &number) == 0)
                 return 0;
             mode = 1;
         } else {
@@ -410,24 +412,24 @@ int ReceiveCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
         const int code = VariableFromTextStub(mode, "");
         return code == 0 ? 1 : SetErrorValue(code, value);
     }
-    if (command != kTokReceive)
+    if (command != program_statements::kTokReceive)
         return SetErrorValue(kErrSyntax, value);
     if (IsLetterToken(cell) != 0) {
         NextToken(cell, readPos);
     } else if (IsMatToken(cell) != 0) {
-        if (ReadMatOperand(readPos, cell, value) == 0)
+        if (program_statements::ReadMatOperand(readPos, cell, value) == 0)
             return 0;
     } else if (IsListToken(cell) != 0) {
-        if (ReadListOperand(readPos, cell, value, &number) == 0)
+        if (program_statements::ReadListOperand(readPos, cell, value, &number) == 0)
             return 0;
-    } else if (TokenCellCode(cell) == kTokPict) {
+    } else if (TokenCellCode(cell) == program_statements::kTokPict) {
         NextToken(cell, readPos);
-        if (ReadDigitNumber(readPos, cell, value, kLastPicture, &number) == 0)
+        if (program_statements::ReadDigitNumber(readPos, cell, value, program_statements::kLastPicture, &number) == 0)
             return 0;
     } else {
         return SetErrorValue(kErrSyntax, value);
     }
-    return EndTransferStatement(readPos, cell, value);
+    return program_statements::EndTransferStatement(readPos, cell, value);
 }
 
 int ComportCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*)

@@ -15,6 +15,7 @@
 
 #include <cstring>
 
+namespace stored_array_operands {
 namespace {
 
 constexpr unsigned kTokList = 0x7F51;
@@ -96,6 +97,7 @@ int MatElementOperand(std::uint8_t name, const TokByte** readPos, TokenCell* cel
 }
 
 } // namespace
+} // namespace stored_array_operands
 
 int ReadOverClosing(const TokByte** readPos, TokenCell* cell, complex_bcd* result, std::uint8_t closing)
 {
@@ -109,7 +111,7 @@ int ReadOverClosing(const TokByte** readPos, TokenCell* cell, complex_bcd* resul
 int ReadListNumber(const TokByte** readPos, TokenCell* cell, int readFirst)
 {
     if (readFirst == 1) NextToken(cell, readPos);
-    if (cell->lead == kTokAns) {
+    if (cell->lead == stored_array_operands::kTokAns) {
         NextToken(cell, readPos);
         return 0;
     }
@@ -120,14 +122,14 @@ int ReadListNumber(const TokByte** readPos, TokenCell* cell, int readFirst)
         n = n * 10 + (cell->lead - '0');
         NextToken(cell, readPos);
     }
-    return n <= kMaxListNumber ? n : -1;
+    return n <= stored_array_operands::kMaxListNumber ? n : -1;
 }
 
 int ListElementAt(int index, const complex_bcd* list, complex_bcd* out)
 {
     const int n = RefCellCount(&list->re);
     if (index < 1 || index > n) return 0;
-    ElementAt(list, index - 1, out);
+    stored_array_operands::ElementAt(list, index - 1, out);
     return 1;
 }
 
@@ -135,7 +137,7 @@ int MatrixElementAt(int row, int column, const complex_bcd* matrix, complex_bcd*
 {
     const int rows = RefCellCount(&matrix->re), columns = RefCellColumns(&matrix->re);
     if (row < 1 || row > rows || column < 1 || column > columns) return 0;
-    ElementAt(matrix, (row - 1) * columns + (column - 1), out);
+    stored_array_operands::ElementAt(matrix, (row - 1) * columns + (column - 1), out);
     return 1;
 }
 
@@ -159,7 +161,7 @@ int CopyArrayToTemp(const complex_bcd* reference, complex_bcd* result)
         FreeCells(copy);
         return EvalErrMemory(result);
     }
-    if (cells > 0) std::memcpy(ArrayCells(copy), from, static_cast<std::size_t>(cells) * kCellBytes);
+    if (cells > 0) std::memcpy(ArrayCells(copy), from, static_cast<std::size_t>(cells) * stored_array_operands::kCellBytes);
     if (op.isMatrix)
         SetMatrixRefCell(result, copy, op.count, op.columns, op.complexHalf);
     else
@@ -169,22 +171,22 @@ int CopyArrayToTemp(const complex_bcd* reference, complex_bcd* result)
 
 int ListOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
-    const int number = ListNumberOf(readPos, cell);
+    const int number = stored_array_operands::ListNumberOf(readPos, cell);
     if (number < 0) return EvalErrSyntax(result);
-    if (ElementFollows(readPos, cell)) return ListElementOperand(number, readPos, cell, result, stacks);
+    if (stored_array_operands::ElementFollows(readPos, cell)) return stored_array_operands::ListElementOperand(number, readPos, cell, result, stacks);
     complex_bcd list;
     if (!ListRefByNumber(number, &list)) return EvalErrDimension(result);
-    if (SetupGetByte(kSetupGraphVariables) & kListElementMode) return GraphListElement(&list, result);
+    if (SetupGetByte(kSetupGraphVariables) & kListElementMode) return stored_array_operands::GraphListElement(&list, result);
     return CopyArrayToTemp(&list, result);
 }
 
 int MatOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
     NextToken(cell, readPos);
-    if (!IsLetterToken(cell) && cell->lead != kTokAns) return EvalErrSyntax(result);
+    if (!IsLetterToken(cell) && cell->lead != stored_array_operands::kTokAns) return EvalErrSyntax(result);
     const std::uint8_t name = cell->lead;
     NextToken(cell, readPos);
-    if (ElementFollows(readPos, cell)) return MatElementOperand(name, readPos, cell, result, stacks);
+    if (stored_array_operands::ElementFollows(readPos, cell)) return stored_array_operands::MatElementOperand(name, readPos, cell, result, stacks);
     complex_bcd matrix;
     if (!MatrixRefByToken(name, &matrix)) return EvalErrDimension(result);
     return CopyArrayToTemp(&matrix, result);

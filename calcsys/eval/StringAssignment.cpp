@@ -17,6 +17,7 @@
 
 #include <cstring>
 
+namespace string_assignment {
 namespace {
 
 constexpr unsigned kTokF1 = 0x14;
@@ -174,6 +175,7 @@ int AssignF9(const TokByte** readPos, TokenCell* cell, complex_bcd* value, const
 bool IsFormulaTarget(unsigned code) { return (code >= kTokGraphY && code <= kTokGraphX) || RecurFormulaOf(code) != 0; }
 
 } // namespace
+} // namespace string_assignment
 
 int StringAssignCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state,
                         const TokByte* string)
@@ -184,30 +186,30 @@ int StringAssignCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* v
     const unsigned code = TokenCellCode(cell);
     int result = 0;
     if (IsListNumberToken(code)) {
-        result = AssignSubName(readPos, cell, value, string);
-    } else if (code >= kTokF1 && code <= kTokF6) {
+        result = string_assignment::AssignSubName(readPos, cell, value, string);
+    } else if (code >= string_assignment::kTokF1 && code <= string_assignment::kTokF6) {
         NextToken(cell, readPos);
-        result = AssignFunctionMemory(value, static_cast<int>(code - kTokF1) + 1, string);
+        result = string_assignment::AssignFunctionMemory(value, static_cast<int>(code - string_assignment::kTokF1) + 1, string);
     } else if ((code >> 8) == 0x7F) {
-        result = Assign7F(readPos, cell, value, string);
+        result = string_assignment::Assign7F(readPos, cell, value, string);
     } else if ((code >> 8) == 0xF9) {
-        result = AssignF9(readPos, cell, value, string);
+        result = string_assignment::AssignF9(readPos, cell, value, string);
     } else {
         return SetErrorValue(kErrSyntax, value);
     }
-    if (result == 1 && graphKept && IsFormulaTarget(code)) GrpModeSet(kKeptGraphRedraw);
+    if (result == 1 && graphKept && string_assignment::IsFormulaTarget(code)) GrpModeSet(string_assignment::kKeptGraphRedraw);
     return result;
 }
 
 bool IsStringTarget(const TokenCell* cell)
 {
     const unsigned code = TokenCellCode(cell);
-    return (code >= kTokF1 && code <= kTokF6) || code == kTokFMem || IsFormulaTarget(code);
+    return (code >= string_assignment::kTokF1 && code <= string_assignment::kTokF6) || code == string_assignment::kTokFMem || string_assignment::IsFormulaTarget(code);
 }
 
 int StoreRecurFormula(int formula, const TokByte* text)
 {
-    if (Length(text) == 0) {
+    if (string_assignment::Length(text) == 0) {
         RecurFuncDelete(formula);
         return 0;
     }
@@ -217,53 +219,53 @@ int StoreRecurFormula(int formula, const TokByte* text)
 
 int StoreGraphFuncText(int function, const TokByte* text, unsigned typeWord)
 {
-    if (Length(text) == 0) {
+    if (string_assignment::Length(text) == 0) {
         GraphFuncDelete(function);
         return 0;
     }
     if (const int rc = GraphFuncSetText(function, text); rc != 0) return rc;
     if (typeWord == kFuncTypeY) {
-        GraphFuncSetFlags(function, 1, kYFlags);
+        GraphFuncSetFlags(function, 1, string_assignment::kYFlags);
     } else if (typeWord == kFuncTypeR || typeWord == kFuncTypeParam) {
-        GraphFuncSetFlags(function, 1, kCurveFlags);
-        GraphFuncSetFlags(function, 0, kSelectStat);
+        GraphFuncSetFlags(function, 1, string_assignment::kCurveFlags);
+        GraphFuncSetFlags(function, 0, string_assignment::kSelectStat);
     } else {
-        GraphFuncSetFlags(function, 1, kPlainFlags);
-        GraphFuncSetFlags(function, 0, kPlainCleared);
+        GraphFuncSetFlags(function, 1, string_assignment::kPlainFlags);
+        GraphFuncSetFlags(function, 0, string_assignment::kPlainCleared);
     }
     return 0;
 }
 
 int StoreParametricHalf(int function, int xHalf, const TokByte* text)
 {
-    TokByte present[kTextRoom + 4] = {};
+    TokByte present[string_assignment::kTextRoom + 4] = {};
     GraphFuncCopyText(function, present);
     const TokByte* yPart = SkipPastF6(present);
-    const int textLength = Length(text);
-    TokByte joined[kTextRoom + 4] = {};
+    const int textLength = string_assignment::Length(text);
+    TokByte joined[string_assignment::kTextRoom + 4] = {};
     if (xHalf != 0) {
-        const int yLength = Length(yPart);
-        if (textLength + yLength > kParametricLimit) return kFuncFailed;
+        const int yLength = string_assignment::Length(yPart);
+        if (textLength + yLength > string_assignment::kParametricLimit) return kFuncFailed;
         if (textLength == 0 && yLength == 0) {
             GraphFuncDelete(function);
             return 0;
         }
-        JoinHalves(joined, text, textLength, yPart);
-        return SetParametric(function, joined);
+        string_assignment::JoinHalves(joined, text, textLength, yPart);
+        return string_assignment::SetParametric(function, joined);
     }
     const bool parametric = (static_cast<unsigned>(GraphFuncGetType(function)) & kGraphKindMask) == kGraphKindParam;
-    if (present[0] != 0 && present[0] != kParamSeparator && parametric) {
-        const TokByte* separator = TkStrFindCode(present, kParamSeparator);
-        const int xLength = separator != nullptr ? static_cast<int>(separator - present) : Length(present);
-        if (xLength + textLength > kParametricLimit) return kFuncFailed;
-        JoinHalves(joined, present, xLength, text);
-        return SetParametric(function, joined);
+    if (present[0] != 0 && present[0] != string_assignment::kParamSeparator && parametric) {
+        const TokByte* separator = TkStrFindCode(present, string_assignment::kParamSeparator);
+        const int xLength = separator != nullptr ? static_cast<int>(separator - present) : string_assignment::Length(present);
+        if (xLength + textLength > string_assignment::kParametricLimit) return kFuncFailed;
+        string_assignment::JoinHalves(joined, present, xLength, text);
+        return string_assignment::SetParametric(function, joined);
     }
-    if (textLength > kParametricLimit) return kFuncFailed;
+    if (textLength > string_assignment::kParametricLimit) return kFuncFailed;
     if (textLength == 0) {
         GraphFuncDelete(function);
         return 0;
     }
-    JoinHalves(joined, present, 0, text);
-    return SetParametric(function, joined);
+    string_assignment::JoinHalves(joined, present, 0, text);
+    return string_assignment::SetParametric(function, joined);
 }

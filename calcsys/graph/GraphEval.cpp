@@ -15,6 +15,7 @@
 
 #include <cstring>
 
+namespace graph_eval {
 namespace {
 
 constexpr std::uint32_t kUsualFlags = kEvalAnyResult;
@@ -226,6 +227,7 @@ bool IsRangeValueEnd(const TokenCell& cell, int mode)
 }
 
 } // namespace
+} // namespace graph_eval
 
 void StoreLetter(unsigned letter, const oneside_bcd* value)
 {
@@ -238,26 +240,26 @@ int EvalGraphExpression(const TokByte** position, oneside_bcd* out, int mode)
 {
     const int kind = mode & 0xFF;
     const int purpose = (mode >> 8) & 0xFF;
-    std::uint8_t flag = kind == kExprRange ? 0x02 : kPurposeBits[purpose <= 4 ? purpose : 0];
-    if (kind == kExprBodyElement && HasNoFractionMark(*position))
+    std::uint8_t flag = kind == kExprRange ? 0x02 : graph_eval::kPurposeBits[purpose <= 4 ? purpose : 0];
+    if (kind == kExprBodyElement && graph_eval::HasNoFractionMark(*position))
         flag |= kListElementMode;
-    const std::uint32_t evalFlags = (kind != kExprRange && purpose == 4) ? kAfterBracketFlags : kUsualFlags;
+    const std::uint32_t evalFlags = (kind != kExprRange && purpose == 4) ? graph_eval::kAfterBracketFlags : graph_eval::kUsualFlags;
     TokenCell cell{'0', 0};
     complex_bcd value{};
-    const int ok = EvalWithFlag(position, &cell, &value, flag, evalFlags);
+    const int ok = graph_eval::EvalWithFlag(position, &cell, &value, flag, evalFlags);
     CopyCell(&value.re, out);
     if (!ok) {
         const unsigned code = ValueErrorCode(out);
-        return AbsorbedError(code) ? 0 : static_cast<int>(code);
+        return graph_eval::AbsorbedError(code) ? 0 : static_cast<int>(code);
     }
     const std::uint8_t b0 = out->b[0];
     const bool refused = kind == kExprBodyElement ? ((b0 >> 4) == 0xA || (b0 & 0x70) == 0x30) : (b0 & 0x60) == 0x20;
     if (refused) {
         FreeTempValue(out);
-        return Fail(kErrSyntax, out);
+        return graph_eval::Fail(kErrSyntax, out);
     }
-    if (!IsRangeValueEnd(cell, mode))
-        return Fail(kErrSyntax, out);
+    if (!graph_eval::IsRangeValueEnd(cell, mode))
+        return graph_eval::Fail(kErrSyntax, out);
     if (ValueIsComplex(out) == 1)
         MakeErrorValue(kErrMath, out);
     return 0;
@@ -266,7 +268,7 @@ int EvalGraphExpression(const TokByte** position, oneside_bcd* out, int mode)
 void GetGraphFunctionRange(int which, const GraphFunctionEntry* table, int index, oneside_bcd* out)
 {
     const GraphFunctionEntry* e = &table[index];
-    const TokByte* p = BehindExpression(e);
+    const TokByte* p = graph_eval::BehindExpression(e);
     ++p; // the opening bracket
     if (which == 0 && *p == ',') {
         EmptyRangeBound(0, out);
@@ -285,14 +287,14 @@ void GetGraphFunctionRange(int which, const GraphFunctionEntry* table, int index
 
 void EmptyRangeBound(int which, oneside_bcd* out)
 {
-    std::memcpy(out->b, which == 0 ? kMostNegative : kMostPositive, sizeof out->b);
+    std::memcpy(out->b, which == 0 ? graph_eval::kMostNegative : graph_eval::kMostPositive, sizeof out->b);
 }
 
 int EvalRangeValue(const TokByte** position, TokenCell* stop, oneside_bcd* out)
 {
     TokenCell cell{'0', 0};
     complex_bcd value{};
-    const int ok = EvalWithFlag(position, &cell, &value, 0x02, kUsualFlags);
+    const int ok = graph_eval::EvalWithFlag(position, &cell, &value, 0x02, graph_eval::kUsualFlags);
     CopyCell(&value.re, out);
     if (stop != nullptr)
         *stop = cell;
@@ -330,31 +332,31 @@ void PickListElement(const oneside_bcd* value, oneside_bcd* out, int element)
 
 int EvalGraphFunction(const oneside_bcd* v, oneside_bcd* out, GraphContext* ctx, int index, int element)
 {
-    return EvalFunction(v, out, ctx, index, element, true);
+    return graph_eval::EvalFunction(v, out, ctx, index, element, true);
 }
 
 int EvalGraphFunctionNext(const oneside_bcd* v, oneside_bcd* out, GraphContext* ctx, int index, int element)
 {
-    return EvalFunction(v, out, ctx, index, element, false);
+    return graph_eval::EvalFunction(v, out, ctx, index, element, false);
 }
 
 int EvalCurvePoint(const oneside_bcd* t, oneside_bcd* x, oneside_bcd* y, oneside_bcd* r, GraphContext* ctx,
                    int index, int element)
 {
-    return EvalCurve(t, x, y, r, ctx, index, element, true);
+    return graph_eval::EvalCurve(t, x, y, r, ctx, index, element, true);
 }
 
 int EvalCurvePointNext(const oneside_bcd* t, oneside_bcd* x, oneside_bcd* y, oneside_bcd* r, GraphContext* ctx,
                        int index, int element)
 {
-    return EvalCurve(t, x, y, r, ctx, index, element, false);
+    return graph_eval::EvalCurve(t, x, y, r, ctx, index, element, false);
 }
 
 int EvalPolarRadius(const oneside_bcd* theta, oneside_bcd* r, GraphContext* ctx, int index, int element)
 {
     oneside_bcd x;
     oneside_bcd y;
-    return EvalCurve(theta, &x, &y, r, ctx, index, element, true);
+    return graph_eval::EvalCurve(theta, &x, &y, r, ctx, index, element, true);
 }
 
 unsigned TRangeTest(const oneside_bcd* t, GraphContext* ctx, int index)
@@ -366,14 +368,14 @@ unsigned TRangeTest(const oneside_bcd* t, GraphContext* ctx, int index)
         oneside_bcd end;
         GetGraphFunctionRange(0, ctx->table, index, &start);
         GetGraphFunctionRange(1, ctx->table, index, &end);
-        return (RealIsLess(t, &start) == 1 || RealIsGreater(t, &end) == 1) ? kOutOfRange : 0;
+        return (RealIsLess(t, &start) == 1 || RealIsGreater(t, &end) == 1) ? graph_eval::kOutOfRange : 0;
     }
     oneside_bcd zero;
     RealZero(&zero);
     const bool falling = RealIsLess(&w.tpitch, &zero) == 1;
     const oneside_bcd* low = falling ? &w.tmax : &w.tmin;
     const oneside_bcd* high = falling ? &w.tmin : &w.tmax;
-    return (RealIsLess(t, low) == 1 || RealIsGreater(t, high) == 1) ? kOutOfRange : 0;
+    return (RealIsLess(t, low) == 1 || RealIsGreater(t, high) == 1) ? graph_eval::kOutOfRange : 0;
 }
 
 unsigned TRangeTestDraw(const oneside_bcd* t, GraphContext* ctx, int index)
@@ -382,7 +384,7 @@ unsigned TRangeTestDraw(const oneside_bcd* t, GraphContext* ctx, int index)
     if (!(e->type & kGraphOwnRange))
         return TRangeTest(t, ctx, index);
     if ((e->rangeState & kRangeSingle) && (e->rangeState & kRangePast))
-        return kOutOfRange;
+        return graph_eval::kOutOfRange;
     oneside_bcd start;
     oneside_bcd end;
     oneside_bcd h;
@@ -394,7 +396,7 @@ unsigned TRangeTestDraw(const oneside_bcd* t, GraphContext* ctx, int index)
     DecSubtract(&start, &h, &start);
     DecAdd(&end, &h, &end);
     if (RealIsLess(t, &start) == 1 || RealIsGreaterEqual(t, &end) == 1)
-        return kOutOfRange;
+        return graph_eval::kOutOfRange;
     if (e->rangeState & kRangeSingle)
         e->rangeState |= kRangePast;
     return 0;
@@ -428,7 +430,7 @@ int TablePointValue(int row, oneside_bcd* x, oneside_bcd* y, GraphContext* ctx, 
         result = MatGetElement(m, row, yColumn, &b);
     if (result != 0) {
         MakeErrorValue(kErrMemory, x);
-        return Fail(kErrMemory, y);
+        return graph_eval::Fail(kErrMemory, y);
     }
     if (polar) {
         PolarToRectangular(&b.re, &a.re, x, y, GraphAngleUnit(ctx));

@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+namespace graph_prepare {
 namespace {
 
 constexpr int kRowBytes = 16;
@@ -240,28 +241,29 @@ int Grid(const Background& bg, const Axis& x, const Axis& y)
 }
 
 } // namespace
+} // namespace graph_prepare
 
 int LoadViewWindow(GraphContext* ctx, int main)
 {
     ViewWindow v{};
-    if (ReadWindow(main, &v) != 0)
+    if (graph_prepare::ReadWindow(main, &v) != 0)
         return kGraphErrMemory;
     GraphWindow& w = ctx->window;
-    CopyWindow(v, &w);
+    graph_prepare::CopyWindow(v, &w);
     oneside_bcd n;
     RealSubtract(&w.ymax, &w.ymin, &w.ydot);
     RealCleanNoise(&w.ydot, &w.ydot);
     RealDivide(&w.ydot, IntToValue(62, &n), &w.ydot);
     RealCleanNoise(&w.ydot, &w.ydot);
-    if (Degenerate(w))
+    if (graph_prepare::Degenerate(w))
         return kGraphErrRange;
-    if (IsNegative(&w.xscl)) {
+    if (graph_prepare::IsNegative(&w.xscl)) {
         RealNegate(&w.xscl, &w.xscl);
-        WriteBack(main, &w.xscl, kXsclField);
+        graph_prepare::WriteBack(main, &w.xscl, graph_prepare::kXsclField);
     }
-    if (IsNegative(&w.yscl)) {
+    if (graph_prepare::IsNegative(&w.yscl)) {
         RealNegate(&w.yscl, &w.yscl);
-        WriteBack(main, &w.yscl, kYsclField);
+        graph_prepare::WriteBack(main, &w.yscl, graph_prepare::kYsclField);
     }
     ctx->arrangement &= static_cast<std::uint8_t>(~(kArrXReversed | kArrYReversed));
     if (RealIsGreater(&w.xmin, &w.xmax) == 1)
@@ -269,11 +271,11 @@ int LoadViewWindow(GraphContext* ctx, int main)
     if (RealIsGreater(&w.ymin, &w.ymax) == 1)
         ctx->arrangement |= kArrYReversed;
     const bool falling = RealIsGreater(&w.tmin, &w.tmax) == 1;
-    if (falling != IsNegative(&w.tpitch)) {
+    if (falling != graph_prepare::IsNegative(&w.tpitch)) {
         RealNegate(&w.tpitch, &w.tpitch);
-        WriteBack(main, &w.tpitch, kPitchField);
+        graph_prepare::WriteBack(main, &w.tpitch, graph_prepare::kPitchField);
     }
-    if (TooFine(&w.ymin, &w.ymax) || TooFine(&w.xmin, &w.xmax))
+    if (graph_prepare::TooFine(&w.ymin, &w.ymax) || graph_prepare::TooFine(&w.xmin, &w.xmax))
         return kGraphErrRange;
     return 0;
 }
@@ -282,10 +284,10 @@ int DrawGraphBackground(const GraphWindow* w, int background, std::uint8_t* plan
 {
     const int flags = arrangement | kArrNoScreen;
     const bool half = (arrangement & kArrHalf) != 0;
-    const Background bg{planes, flags, half ? 63 : 127};
-    const Axis x{&w->xmin, &w->xscl, half ? &w->xdotDual : &w->xdot, (arrangement & kArrXReversed) != 0, false,
+    const graph_prepare::Background bg{planes, flags, half ? 63 : 127};
+    const graph_prepare::Axis x{&w->xmin, &w->xscl, half ? &w->xdotDual : &w->xdot, (arrangement & kArrXReversed) != 0, false,
                  w, arrangement};
-    const Axis y{&w->ymin, &w->yscl, &w->ydot, (arrangement & kArrYReversed) != 0, true, w, arrangement};
+    const graph_prepare::Axis y{&w->ymin, &w->yscl, &w->ydot, (arrangement & kArrYReversed) != 0, true, w, arrangement};
     if (!(background & kBackgroundAxesOff)) {
         oneside_bcd zero;
         RealZero(&zero);
@@ -296,23 +298,23 @@ int DrawGraphBackground(const GraphWindow* w, int background, std::uint8_t* plan
             bg.Line(1, row, bg.last, row, flags);
             tickRow = row == 1 ? 2 : row - 1;
         } else if (rowStatus == kPixBelow || rowStatus == kPixAbove) {
-            tickRow = rowStatus == kPixBelow ? kLastRow : 1;
+            tickRow = rowStatus == kPixBelow ? graph_prepare::kLastRow : 1;
         }
         int column = 0;
         int tickColumn = 0;
         int yTickFlags = flags;
         const unsigned columnStatus = WindowToPixelX(&zero, &column, w, arrangement);
         if (columnStatus == 0) {
-            bg.Line(column, 1, column, kLastRow, flags);
+            bg.Line(column, 1, column, graph_prepare::kLastRow, flags);
             tickColumn = column == bg.last ? bg.last - 1 : column + 1;
         } else if (columnStatus == kPixLeft || columnStatus == kPixRight) {
             tickColumn = columnStatus == kPixLeft ? 1 : bg.last;
             yTickFlags &= ~kArrStrip;
         }
-        if (Ticks(bg, x, tickRow, flags) != 0 || Ticks(bg, y, tickColumn, yTickFlags) != 0)
+        if (graph_prepare::Ticks(bg, x, tickRow, flags) != 0 || graph_prepare::Ticks(bg, y, tickColumn, yTickFlags) != 0)
             return 1;
     }
-    if ((background & kBackgroundGrid) && Grid(bg, x, y) != 0)
+    if ((background & kBackgroundGrid) && graph_prepare::Grid(bg, x, y) != 0)
         return 1;
     return 0;
 }
@@ -323,7 +325,7 @@ int PrepareGraphPlanes(GraphContext* ctx)
     const int dual = (ctx->mode0 & kMode0Dual) >> kMode0DualShift;
     const bool half = (arrangement & kArrHalf) != 0;
     const bool right = half && (arrangement & kArrRightHalf);
-    if (dual == kDualGraphGraph && half && !right)
+    if (dual == graph_prepare::kDualGraphGraph && half && !right)
         BoxZoomDelete();
     std::uint8_t* planes = ctx->planes;
     if (!half) {
@@ -334,12 +336,12 @@ int PrepareGraphPlanes(GraphContext* ctx)
             std::memcpy(planes, stored, kGraphPlanesBytes);
     } else {
         for (int plane = 0; plane < 2; ++plane)
-            for (int row = 0; row < kRows; ++row)
-                std::memset(planes + plane * kGraphPlaneBytes + row * kRowBytes + (right ? kHalfBytes : 0), 0,
-                            kHalfBytes);
+            for (int row = 0; row < graph_prepare::kRows; ++row)
+                std::memset(planes + plane * kGraphPlaneBytes + row * graph_prepare::kRowBytes + (right ? graph_prepare::kHalfBytes : 0), 0,
+                            graph_prepare::kHalfBytes);
         if (right)
-            for (int row = 0; row < kRows; ++row)
-                planes[row * kRowBytes + kHalfBytes] |= 0x80; // the divider, screen column 64
+            for (int row = 0; row < graph_prepare::kRows; ++row)
+                planes[row * graph_prepare::kRowBytes + graph_prepare::kHalfBytes] |= 0x80; // the divider, screen column 64
     }
     return DrawGraphBackground(&ctx->window, GraphSetupAxes() | GraphSetupGrid(), planes, arrangement);
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+namespace mcs_file_import {
 namespace {
 
 // Largest file the importer reads: far above a whole main memory.
@@ -122,10 +123,11 @@ int CheckFile(const std::vector<std::uint8_t>& file, std::uint16_t count, std::v
 }
 
 } // namespace
+} // namespace mcs_file_import
 
 bool McsFileItemIsSound(const char* folder, const char* item, int kind, const std::uint8_t* data, std::uint32_t size)
 {
-    FileItem it{};
+    mcs_file_import::FileItem it{};
     std::memcpy(it.folder, folder, strnlen(folder, 8));
     std::memcpy(it.item, item, strnlen(item, 8));
     it.kind = static_cast<signed char>(kind);
@@ -133,12 +135,13 @@ bool McsFileItemIsSound(const char* folder, const char* item, int kind, const st
     if (it.folder[0] == '\0')
         return false;
     // The arena holds only items of a non-zero multiple of 4 bytes.
-    if (!IsGlobal(it) && (it.item[0] == '\0' || size == 0 || size % 4 != 0))
+    if (!mcs_file_import::IsGlobal(it) && (it.item[0] == '\0' || size == 0 || size % 4 != 0))
         return false;
     std::vector<std::uint8_t> copy(data, data + size);
-    return ToPcOrder(it, copy);
+    return mcs_file_import::ToPcOrder(it, copy);
 }
 
+namespace mcs_file_import {
 namespace {
 
 bool ItemExists(const char* folder, const char* item)
@@ -160,6 +163,7 @@ int CreateItem(const FileItem& it, const std::vector<std::uint8_t>& data)
 }
 
 } // namespace
+} // namespace mcs_file_import
 
 int McsImportGroupCheck(char* group, const char* folder, char* item, int ask)
 {
@@ -167,7 +171,7 @@ int McsImportGroupCheck(char* group, const char* folder, char* item, int ask)
     if (name == "PROGRAM" || name == "S-SHEET")
         return MCS_GROUP_PER_ITEM;
     if (!name.empty() && name[0] == '@') {
-        if (name.size() >= 9 || !ItemExists(folder, item))
+        if (name.size() >= 9 || !mcs_file_import::ItemExists(folder, item))
             return MCS_GROUP_NEW;
         return ask == 0 ? MCS_GROUP_OVERWRITE : EngineConfirmOverwrite(item);
     }
@@ -217,7 +221,7 @@ int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking)
     else if (got != static_cast<std::int32_t>(sizeof head) || !McsFileHeaderRead(head, &header))
         result = MCS_IMPORT_NOT_MCS;
     else if (McsFileHeaderSize(header) != static_cast<std::uint32_t>(fileSize) || McsFileHeaderCount(header) == 0 ||
-             fileSize > kMcsFileMaxSize)
+             fileSize > mcs_file_import::kMcsFileMaxSize)
         result = MCS_IMPORT_CORRUPT;
     if (result == 0) {
         bytes.resize(static_cast<std::size_t>(fileSize));
@@ -232,15 +236,15 @@ int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking)
         return result;
 
     const std::uint16_t count = McsFileHeaderCount(header);
-    std::vector<FileItem> items;
-    result = CheckFile(bytes, count, items);
+    std::vector<mcs_file_import::FileItem> items;
+    result = mcs_file_import::CheckFile(bytes, count, items);
     if (result != 0)
         return result;
 
     EmptyHook();
     int decision = MCS_GROUP_NEW;
     int last = 0;
-    for (FileItem& it : items) {
+    for (mcs_file_import::FileItem& it : items) {
         if (it.firstOfGroup) {
             EmptyHook();
             decision = McsImportGroupCheck(it.group.data(), it.folder, it.item, *keepAsking != 0 ? ask : 0);
@@ -264,7 +268,7 @@ int McsFileImport(const std::uint16_t* path, int ask, int* keepAsking)
         }
         if (r == MCS_GROUP_PER_ITEM) {
             r = MCS_GROUP_OVERWRITE;
-            if (ask != 0 && *keepAsking != 0 && ItemExists(it.folder, it.item)) {
+            if (ask != 0 && *keepAsking != 0 && mcs_file_import::ItemExists(it.folder, it.item)) {
                 const int answer = EngineConfirmOverwrite(it.item);
                 if (answer == MCS_GROUP_STOP)
                     return MCS_IMPORT_STOPPED;

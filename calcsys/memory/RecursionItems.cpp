@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+namespace recursion_items {
 namespace {
 
 constexpr int kKind = MCS_KIND_GRAPH_FUNC;
@@ -52,6 +53,7 @@ int PutSequence(int bit, int row, const complex_bcd* term, const complex_bcd* su
 }
 
 } // namespace
+} // namespace recursion_items
 
 const char* RecurFuncName(int i)
 {
@@ -70,13 +72,13 @@ int RecurFuncSetText(int i, const TokByte* text)
         return 0;
     if (name == nullptr)
         return kFuncFailed;
-    DropAll();
-    if (!Exists(name)) {
-        if (FuncItemSetText(kKind, name, text, 1) != 0 || CreateFormulaHeader(name) != 0)
+    recursion_items::DropAll();
+    if (!recursion_items::Exists(name)) {
+        if (FuncItemSetText(recursion_items::kKind, name, text, 1) != 0 || recursion_items::CreateFormulaHeader(name) != 0)
             return kFuncFailed;
         return 0;
     }
-    return FuncItemSetText(kKind, name, text, 1) != 0 ? kFuncFailed : 0;
+    return FuncItemSetText(recursion_items::kKind, name, text, 1) != 0 ? kFuncFailed : 0;
 }
 
 int RecurFuncStore(const TokByte* text, int i)
@@ -85,13 +87,13 @@ int RecurFuncStore(const TokByte* text, int i)
         return kFuncFailed;
     const char* name = RecurFuncName(i);
     if (name != nullptr)
-        FuncItemSetFlags(kKind, name, 1, kFuncSelected);
+        FuncItemSetFlags(recursion_items::kKind, name, 1, kFuncSelected);
     return 0;
 }
 
 int RecurFuncSelect(int i, int on)
 {
-    DropAll();
+    recursion_items::DropAll();
     return RecurFuncSelectKeepTable(i, on);
 }
 
@@ -99,7 +101,7 @@ int RecurFuncSelectKeepTable(int i, int on)
 {
     GraphResetState();
     const char* name = RecurFuncName(i);
-    return name == nullptr ? 0 : FuncItemSetFlags(kKind, name, on, kFuncSelected);
+    return name == nullptr ? 0 : FuncItemSetFlags(recursion_items::kKind, name, on, kFuncSelected);
 }
 
 int RecurFuncSetColor(int i, int colour)
@@ -107,30 +109,30 @@ int RecurFuncSetColor(int i, int colour)
     const char* name = RecurFuncName(i);
     if (name == nullptr)
         return kFuncFailed;
-    DropAll();
-    if (!Exists(name) && CreateFormulaHeader(name) != 0)
+    recursion_items::DropAll();
+    if (!recursion_items::Exists(name) && recursion_items::CreateFormulaHeader(name) != 0)
         return kFuncFailed;
-    return FuncItemSetColor(kKind, name, colour);
+    return FuncItemSetColor(recursion_items::kKind, name, colour);
 }
 
 int RecurFuncDelete(int i)
 {
     const char* name = RecurFuncName(i);
-    DropAll();
-    return name == nullptr ? MCS_ERR_NOT_FOUND : McsDeleteByKind(kKind, name);
+    recursion_items::DropAll();
+    return name == nullptr ? MCS_ERR_NOT_FOUND : McsDeleteByKind(recursion_items::kKind, name);
 }
 
 const TokByte* RecurFuncGetText(int i)
 {
     const char* name = RecurFuncName(i);
-    return name == nullptr ? nullptr : FuncItemTextPtr(kKind, name);
+    return name == nullptr ? nullptr : FuncItemTextPtr(recursion_items::kKind, name);
 }
 
 std::uint32_t RecurFuncGetTextSize(int i)
 {
     const char* name = RecurFuncName(i);
     std::uint32_t size = 0;
-    if (name == nullptr || McsSelectByKind(kKind, name, &size) != MCS_OK || size < 4)
+    if (name == nullptr || McsSelectByKind(recursion_items::kKind, name, &size) != MCS_OK || size < 4)
         return 0;
     return size - 4;
 }
@@ -142,19 +144,19 @@ TokByte* RecurFuncCopyText(int i, TokByte* buffer)
         buffer[0] = 0;
         return buffer;
     }
-    return FuncItemCopyText(kKind, name, buffer);
+    return FuncItemCopyText(recursion_items::kKind, name, buffer);
 }
 
 int RecurFuncGetColor(int i)
 {
     const char* name = RecurFuncName(i);
-    return name == nullptr ? 0 : FuncItemGetColor(kKind, name);
+    return name == nullptr ? 0 : FuncItemGetColor(recursion_items::kKind, name);
 }
 
 int RecurFuncIsSelected(int i)
 {
     const char* name = RecurFuncName(i);
-    return name == nullptr ? 0 : FuncItemTestFlags(kKind, name, kFuncSelected);
+    return name == nullptr ? 0 : FuncItemTestFlags(recursion_items::kKind, name, kFuncSelected);
 }
 
 // ---- type
@@ -185,10 +187,10 @@ void RecurTypeToItems()
     }
     for (int i = 1; i <= 3; ++i) {
         const char* name = RecurFuncName(i);
-        if (!Exists(name))
+        if (!recursion_items::Exists(name))
             continue;
-        FuncItemSetFlags(kKind, name, 0, kTypeBits);
-        FuncItemSetFlags(kKind, name, 1, code);
+        FuncItemSetFlags(recursion_items::kKind, name, 0, recursion_items::kTypeBits);
+        FuncItemSetFlags(recursion_items::kKind, name, 1, code);
     }
 }
 
@@ -198,12 +200,12 @@ void RecurTypeFromItems()
         const char* name = RecurFuncName(i);
         std::uint8_t* data = nullptr;
         std::uint32_t size = 0;
-        if (McsPointerByKind(kKind, name, &size, &data) != MCS_OK || size < 4)
+        if (McsPointerByKind(recursion_items::kKind, name, &size, &data) != MCS_OK || size < 4)
             continue;
-        const int code = data[2] & kTypeBits;
+        const int code = data[2] & recursion_items::kTypeBits;
         if (code >= 1 && code <= 5)
             SetupSet(SETUP_RECUR_TYPE, code - 1);
-        FuncItemSetFlags(kKind, name, 0, kTypeBits);
+        FuncItemSetFlags(recursion_items::kKind, name, 0, recursion_items::kTypeBits);
     }
 }
 
@@ -232,11 +234,11 @@ int RecurTablePut(const complex_bcd* value, int row, int column, int columns)
         McsPointerByKind(MCS_KIND_MATRIX, MatItemName(kRecurTableMatrix, name), &size, &data) != MCS_OK)
         return 0;
     const std::uint64_t at =
-        kMatrixHeader + kCell * (static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(columns) + column);
+        recursion_items::kMatrixHeader + recursion_items::kCell * (static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(columns) + column);
     // A cell outside the table is not written.
-    if (at + kCell > size)
+    if (at + recursion_items::kCell > size)
         return 0;
-    std::memcpy(data + at, &value->re, kCell);
+    std::memcpy(data + at, &value->re, recursion_items::kCell);
     return 0;
 }
 
@@ -244,16 +246,16 @@ int RecurTablePutN(int row, const complex_bcd* n, int columns) { return RecurTab
 
 int RecurTablePutOne(int row, const complex_bcd* term, const complex_bcd* sum, int withSums, int mask, int columns)
 {
-    return PutSequence(0x10, row, term, sum, withSums, mask, columns);
+    return recursion_items::PutSequence(0x10, row, term, sum, withSums, mask, columns);
 }
 
 int RecurTablePutTwo(int row, const complex_bcd* term, const complex_bcd* sum, int withSums, int mask, int columns)
 {
-    return PutSequence(0x20, row, term, sum, withSums, mask, columns);
+    return recursion_items::PutSequence(0x20, row, term, sum, withSums, mask, columns);
 }
 
 int RecurTablePutThree(int row, const complex_bcd* term, const complex_bcd* sum, int withSums, int mask,
                        int columns)
 {
-    return PutSequence(0x40, row, term, sum, withSums, mask, columns);
+    return recursion_items::PutSequence(0x40, row, term, sum, withSums, mask, columns);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace sheet_store {
 namespace {
 
 const char kSheetDir[] = "@SSHEET";
@@ -459,6 +460,7 @@ int FindFormula(char* name, int column, int row, int mode, int* colOut, int* row
 }
 
 } // namespace
+} // namespace sheet_store
 
 int SheetCellInRange(int column, int row)
 {
@@ -467,7 +469,7 @@ int SheetCellInRange(int column, int row)
 
 bool SheetItemIsSound(const std::uint8_t* data, std::uint32_t size)
 {
-    Sheet s;
+    sheet_store::Sheet s;
     return data != nullptr && s.Decode(data, size);
 }
 
@@ -477,14 +479,14 @@ int SheetCreate(char* name)
 {
     const std::size_t length = std::strlen(name);
     const bool own = length >= 1 && length <= 8;
-    const char* use = own ? name : kDefaultSheet;
+    const char* use = own ? name : sheet_store::kDefaultSheet;
     SheetItem head{};
     head.marker = 1;
-    const int rc = McsCreateByName(kSheetDir, use, sizeof head, &head);
+    const int rc = McsCreateByName(sheet_store::kSheetDir, use, sizeof head, &head);
     if (rc != MCS_OK && rc != MCS_ERR_NAME_EXISTS)
         return 0;
     if (!own)
-        std::strcpy(name, kDefaultSheet);
+        std::strcpy(name, sheet_store::kDefaultSheet);
     return 1;
 }
 
@@ -492,7 +494,7 @@ int SheetCheck(const char* name)
 {
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
-    if (McsPointerByName(kSheetDir, name, &size, &data) != MCS_OK || size == 0)
+    if (McsPointerByName(sheet_store::kSheetDir, name, &size, &data) != MCS_OK || size == 0)
         return 1;
     if (data[0] != 1)
         return 2;
@@ -505,10 +507,10 @@ std::uint8_t* SheetOpen(char* name)
         SheetGetCurrentName(name);
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
-    if (McsPointerByName(kSheetDir, name, &size, &data) != MCS_OK) {
+    if (McsPointerByName(sheet_store::kSheetDir, name, &size, &data) != MCS_OK) {
         if (!SheetCreate(name) || SheetSetCurrentName(name) != 1)
             return nullptr;
-        if (McsPointerByName(kSheetDir, name, &size, &data) != MCS_OK)
+        if (McsPointerByName(sheet_store::kSheetDir, name, &size, &data) != MCS_OK)
             return nullptr;
     }
     return SheetItemIsSound(data, size) ? data : nullptr;
@@ -516,19 +518,19 @@ std::uint8_t* SheetOpen(char* name)
 
 int SheetNameRecordCreate()
 {
-    McsDeleteByName(kSheetDir, kNameItem);
+    McsDeleteByName(sheet_store::kSheetDir, sheet_store::kNameItem);
     SheetNameRecord record{};
     record.marker = 1;
-    return McsCreateByName(kSheetDir, kNameItem, sizeof record, &record);
+    return McsCreateByName(sheet_store::kSheetDir, sheet_store::kNameItem, sizeof record, &record);
 }
 
 int SheetNameRecordGet(SheetNameRecord* record)
 {
     std::uint32_t size = 0;
-    if (McsSelectByName(kSheetDir, kNameItem, &size) != MCS_OK) {
+    if (McsSelectByName(sheet_store::kSheetDir, sheet_store::kNameItem, &size) != MCS_OK) {
         if (int rc = SheetNameRecordCreate(); rc != MCS_OK)
             return rc;
-        McsSelectByName(kSheetDir, kNameItem, &size);
+        McsSelectByName(sheet_store::kSheetDir, sheet_store::kNameItem, &size);
     }
     if (size < sizeof *record)
         return MCS_ERR_READ_RANGE;
@@ -550,7 +552,7 @@ void SheetGetCurrentName(char* buffer)
 int SheetSetCurrentName(const char* name)
 {
     std::uint32_t size = 0;
-    if (McsSelectByName(kSheetDir, name, &size) == MCS_OK && SheetCheck(name) == 2)
+    if (McsSelectByName(sheet_store::kSheetDir, name, &size) == MCS_OK && SheetCheck(name) == 2)
         return 2;
     if (name[0] == '@')
         return 0;
@@ -560,7 +562,7 @@ int SheetSetCurrentName(const char* name)
     // Zero padded, with no terminator when the name fills the field.
     std::memset(record.name, 0, sizeof record.name);
     std::memcpy(record.name, name, strnlen(name, sizeof record.name));
-    const int rc = McsWriteByName(kSheetDir, kNameItem, sizeof record.name, record.name, 2);
+    const int rc = McsWriteByName(sheet_store::kSheetDir, sheet_store::kNameItem, sizeof record.name, record.name, 2);
     return rc < 3 ? 1 : 0;
 }
 
@@ -577,10 +579,10 @@ int SheetDelete(const char* name)
 {
     char current[9] = {};
     SheetGetCurrentName(current);
-    const int rc = McsDeleteByName(kSheetDir, name);
+    const int rc = McsDeleteByName(sheet_store::kSheetDir, name);
     if (std::strncmp(current, name, 8) == 0) {
         std::uint32_t size = 0;
-        SheetSetCurrentName(McsSelectByName(kSheetDir, kDefaultSheet, &size) == MCS_OK ? kDefaultSheet : "");
+        SheetSetCurrentName(McsSelectByName(sheet_store::kSheetDir, sheet_store::kDefaultSheet, &size) == MCS_OK ? sheet_store::kDefaultSheet : "");
     }
     return rc;
 }
@@ -588,23 +590,23 @@ int SheetDelete(const char* name)
 int SheetRename(const char* source, const char* target)
 {
     std::uint32_t size = 0;
-    if (McsSelectByName(kSheetDir, source, &size) != MCS_OK)
-        return kOk;
-    return McsErrorMap(McsCopyItem(kSheetDir, source, kSheetDir, target));
+    if (McsSelectByName(sheet_store::kSheetDir, source, &size) != MCS_OK)
+        return sheet_store::kOk;
+    return McsErrorMap(McsCopyItem(sheet_store::kSheetDir, source, sheet_store::kSheetDir, target));
 }
 
 int SheetRenameReplace(const char* target, const char* source)
 {
     if (std::strcmp(target, source) == 0)
-        return kOk;
+        return sheet_store::kOk;
     std::uint32_t targetSize = 0;
-    if (McsSelectByName(kSheetDir, target, &targetSize) == MCS_OK) {
+    if (McsSelectByName(sheet_store::kSheetDir, target, &targetSize) == MCS_OK) {
         std::uint32_t sourceSize = 0;
-        if (int rc = McsSelectByName(kSheetDir, source, &sourceSize); rc != MCS_OK)
+        if (int rc = McsSelectByName(sheet_store::kSheetDir, source, &sourceSize); rc != MCS_OK)
             return rc;
-        if (std::uint64_t(targetSize) + FreeBytes() < sourceSize)
+        if (std::uint64_t(targetSize) + sheet_store::FreeBytes() < sourceSize)
             return MCS_ERR_MEMORY_FULL;
-        McsDeleteByName(kSheetDir, target);
+        McsDeleteByName(sheet_store::kSheetDir, target);
     }
     return SheetRename(source, target);
 }
@@ -614,33 +616,33 @@ int SheetRenameReplace(const char* target, const char* source)
 int SheetSetValue(char* name, int column, int row, complex_bcd* value)
 {
     if (!SheetCellInRange(column, row))
-        return kBadValueCell;
+        return sheet_store::kBadValueCell;
     if (ValueErrorCode(&value->re) == 0)
         ValueRealPart(value, value);
-    OpenSheet open;
-    if (!Load(name, &open))
-        return kNoSheet;
-    Sheet& s = open.sheet;
-    if (ValueCol(s, column) == nullptr) {
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
+        return sheet_store::kNoSheet;
+    sheet_store::Sheet& s = open.sheet;
+    if (sheet_store::ValueCol(s, column) == nullptr) {
         const std::uint32_t newEntries = s.value.size() < std::size_t(column) ? std::uint32_t(column - s.value.size()) : 0;
-        if (FreeBytes() < 4 * newEntries + 140)
-            return kNoColumnRoom;
+        if (sheet_store::FreeBytes() < 4 * newEntries + 140)
+            return sheet_store::kNoColumnRoom;
         if (newEntries)
             s.value.resize(std::size_t(column));
         s.value[std::size_t(column - 1)].present = true;
     }
     s.value[std::size_t(column - 1)].values[row] = value->re;
-    return Save(open, MCS_ERR_NO_ROOM);
+    return sheet_store::Save(open, MCS_ERR_NO_ROOM);
 }
 
 int SheetReadValue(char* name, int column, int row, oneside_bcd* out, int region)
 {
     if (region != 0 || !SheetCellInRange(column, row))
         return 0;
-    OpenSheet open;
-    if (!Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
         return 0;
-    ValueColumn* col = ValueCol(open.sheet, column);
+    sheet_store::ValueColumn* col = sheet_store::ValueCol(open.sheet, column);
     if (col == nullptr || !col->values.count(row))
         return 0;
     *out = col->values[row];
@@ -662,20 +664,20 @@ int SheetGetValue(char* name, int column, int row, complex_bcd* out, int region)
 
 int SheetGetLineSize(char* name, int column)
 {
-    OpenSheet open;
-    if (column < 1 || column > kSheetColumns || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (column < 1 || column > kSheetColumns || !sheet_store::Load(name, &open))
         return 0;
-    ValueColumn* col = ValueCol(open.sheet, column);
+    sheet_store::ValueColumn* col = sheet_store::ValueCol(open.sheet, column);
     return col == nullptr ? 0 : col->LastRow();
 }
 
 int SheetClearValues(char* name, int column, int row, int n)
 {
-    OpenSheet open;
-    if (!SheetCellInRange(column, row) || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    ClearValueRows(open.sheet, column, row, n);
-    return Save(open, MCS_ERR_NO_ROOM) == kOk ? 1 : 0;
+    sheet_store::ClearValueRows(open.sheet, column, row, n);
+    return sheet_store::Save(open, MCS_ERR_NO_ROOM) == sheet_store::kOk ? 1 : 0;
 }
 
 // ---- texts
@@ -683,23 +685,23 @@ int SheetClearValues(char* name, int column, int row, int n)
 int SheetSetText(char* name, int column, int row, const TokByte* text, int kind)
 {
     if (!SheetCellInRange(column, row))
-        return kBadTextCell;
-    OpenSheet open;
-    if (!Load(name, &open))
-        return kNoSheet;
-    Sheet& s = open.sheet;
-    const std::uint32_t before = EncodedSize(s);
-    const Bytes t(text, text + TokByteLength(text));
-    int growthCode = kTextNoRoom;
+        return sheet_store::kBadTextCell;
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
+        return sheet_store::kNoSheet;
+    sheet_store::Sheet& s = open.sheet;
+    const std::uint32_t before = sheet_store::EncodedSize(s);
+    const sheet_store::Bytes t(text, text + TokByteLength(text));
+    int growthCode = sheet_store::kTextNoRoom;
     if (s.text.size() < std::size_t(column) || !s.text[std::size_t(column - 1)].present)
-        growthCode = kNoColumnRoom;
+        growthCode = sheet_store::kNoColumnRoom;
     if (s.text.size() < std::size_t(column))
         s.text.resize(std::size_t(column));
-    TextColumn& col = s.text[std::size_t(column - 1)];
+    sheet_store::TextColumn& col = s.text[std::size_t(column - 1)];
     col.present = true;
     if (col.slots.size() < std::size_t(row))
         col.slots.resize(std::size_t(row));
-    TextSlot& slot = col.slots[std::size_t(row - 1)];
+    sheet_store::TextSlot& slot = col.slots[std::size_t(row - 1)];
     const bool wasUsed = slot.used;
     slot.used = true;
     slot.state = 0;
@@ -707,9 +709,9 @@ int SheetSetText(char* name, int column, int row, const TokByte* text, int kind)
     slot.flags &= std::uint8_t(~kSheetErrorMark);
     (kind == kSheetFormula ? slot.formula : slot.string) = t;
     const std::uint32_t after = EncodedSize(s);
-    if (after > before && after - before > FreeBytes())
+    if (after > before && after - before > sheet_store::FreeBytes())
         return growthCode;
-    return Save(open, growthCode);
+    return sheet_store::Save(open, growthCode);
 }
 
 int SheetSetFormula(char* name, int column, int row, const TokByte* text)
@@ -724,41 +726,41 @@ int SheetSetString(char* name, int column, int row, const TokByte* text)
 
 int SheetGetText(char* name, int column, int row, TokByte* buffer, int kind, int* length)
 {
-    OpenSheet open;
-    if (!SheetCellInRange(column, row) || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    TextSlot* slot = Slot(open.sheet, column, row);
+    sheet_store::TextSlot* slot = sheet_store::Slot(open.sheet, column, row);
     if (slot == nullptr || !(slot->flags & kind))
         return 0;
-    const Bytes& t = kind == kSheetFormula ? slot->formula : slot->string;
+    const sheet_store::Bytes& t = kind == kSheetFormula ? slot->formula : slot->string;
     if (length != nullptr)
         *length = int(t.size());
     else
-        CopyText(t, buffer, kind == kSheetFormula ? 254 : 255);
+        sheet_store::CopyText(t, buffer, kind == kSheetFormula ? 254 : 255);
     return 1;
 }
 
 int SheetGetFormula(char* name, int column, int row, const TokByte** out)
 {
-    const int found = SheetGetText(name, column, row, g_formulaBuffer, kSheetFormula, nullptr);
-    *out = found ? g_formulaBuffer : nullptr;
+    const int found = SheetGetText(name, column, row, sheet_store::g_formulaBuffer, kSheetFormula, nullptr);
+    *out = found ? sheet_store::g_formulaBuffer : nullptr;
     return found;
 }
 
 int SheetGetString(char* name, int column, int row, const TokByte** out)
 {
-    const int found = SheetGetText(name, column, row, g_stringBuffer, kSheetString, nullptr);
-    *out = found ? g_stringBuffer : nullptr;
+    const int found = SheetGetText(name, column, row, sheet_store::g_stringBuffer, kSheetString, nullptr);
+    *out = found ? sheet_store::g_stringBuffer : nullptr;
     return found;
 }
 
 int SheetClearTexts(char* name, int column, int row, int n, int mode, int kind)
 {
-    OpenSheet open;
-    if (!SheetCellInRange(column, row) || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    ClearTextRows(open.sheet, column, row, n, mode, kind);
-    Save(open, MCS_ERR_NO_ROOM);
+    sheet_store::ClearTextRows(open.sheet, column, row, n, mode, kind);
+    sheet_store::Save(open, MCS_ERR_NO_ROOM);
     return 1;
 }
 
@@ -776,81 +778,81 @@ int SheetClearStrings(char* name, int column, int row, int n)
 
 int SheetGetFlags(char* name, int column, int row)
 {
-    OpenSheet open;
-    if (!SheetCellInRange(column, row) || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    const TextSlot* slot = Slot(open.sheet, column, row);
+    const sheet_store::TextSlot* slot = Slot(open.sheet, column, row);
     return slot == nullptr ? 0 : slot->flags;
 }
 
 int SheetCellKind(char* name, int column, int row)
 {
-    OpenSheet open;
-    if (!SheetCellInRange(column, row) || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    const TextSlot* slot = Slot(open.sheet, column, row);
-    const ValueColumn* col = ValueCol(open.sheet, column);
+    const sheet_store::TextSlot* slot = Slot(open.sheet, column, row);
+    const sheet_store::ValueColumn* col = ValueCol(open.sheet, column);
     return (slot == nullptr ? 0 : slot->flags) | (col != nullptr && col->values.count(row) ? 1 : 0);
 }
 
 int SheetSetState(char* name, int column, int row, int state)
 {
-    OpenSheet open;
-    if (!SheetCellInRange(column, row) || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    TextSlot* slot = Slot(open.sheet, column, row);
+    sheet_store::TextSlot* slot = sheet_store::Slot(open.sheet, column, row);
     if (slot == nullptr)
         return 0;
     slot->state = std::uint8_t(state);
-    return Save(open, MCS_ERR_NO_ROOM) == kOk ? 1 : 0;
+    return sheet_store::Save(open, MCS_ERR_NO_ROOM) == sheet_store::kOk ? 1 : 0;
 }
 
 int SheetSetErrorMark(char* name, int column, int row)
 {
-    OpenSheet open;
-    if (!SheetCellInRange(column, row) || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    TextSlot* slot = Slot(open.sheet, column, row);
+    sheet_store::TextSlot* slot = sheet_store::Slot(open.sheet, column, row);
     if (slot == nullptr || !(slot->flags & kSheetFormula))
         return 0;
     slot->flags |= kSheetErrorMark;
-    return Save(open, MCS_ERR_NO_ROOM) == kOk ? 1 : 0;
+    return sheet_store::Save(open, MCS_ERR_NO_ROOM) == sheet_store::kOk ? 1 : 0;
 }
 
 int SheetHasErrorMark(char* name, int column, int row)
 {
-    OpenSheet open;
-    if (!SheetCellInRange(column, row) || !Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    const TextSlot* slot = Slot(open.sheet, column, row);
+    const sheet_store::TextSlot* slot = Slot(open.sheet, column, row);
     return slot != nullptr && (slot->flags & kSheetFormula) && (slot->flags & kSheetErrorMark) ? 1 : 0;
 }
 
 void SheetMaskStates(char* name, int mask)
 {
-    OpenSheet open;
-    if (!Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
         return;
-    for (TextColumn& col : open.sheet.text)
-        for (TextSlot& slot : col.slots)
+    for (sheet_store::TextColumn& col : open.sheet.text)
+        for (sheet_store::TextSlot& slot : col.slots)
             slot.state = std::uint8_t(slot.state & mask);
-    Save(open, MCS_ERR_NO_ROOM);
+    sheet_store::Save(open, MCS_ERR_NO_ROOM);
 }
 
 int SheetFindFirstFormula(char* name, int* column, int* row, const TokByte** text, int mask)
 {
-    return FindFormula(name, 1, 1, 0, column, row, text, mask);
+    return sheet_store::FindFormula(name, 1, 1, 0, column, row, text, mask);
 }
 
 int SheetFindNextFormula(char* name, int* column, int* row, const TokByte** text, int mask)
 {
-    return FindFormula(name, *column, *row, 1, column, row, text, mask);
+    return sheet_store::FindFormula(name, *column, *row, 1, column, row, text, mask);
 }
 
 void SheetGetCellInfo(char* name, int count, SheetCellInfo* records)
 {
-    OpenSheet open;
-    const bool loaded = Load(name, &open);
+    sheet_store::OpenSheet open;
+    const bool loaded = sheet_store::Load(name, &open);
     for (int i = 0; i < count; ++i) {
         SheetCellInfo& info = records[i];
         const int column = info.column, row = info.row;
@@ -859,17 +861,17 @@ void SheetGetCellInfo(char* name, int count, SheetCellInfo* records)
         info.row = std::int16_t(row);
         if (!loaded)
             continue;
-        Sheet& s = open.sheet;
+        sheet_store::Sheet& s = open.sheet;
         info.valueTableLength = std::int16_t(s.value.size());
         info.textTableLength = std::int16_t(s.text.size());
         if (!SheetCellInRange(column, row))
             continue;
-        if (const ValueColumn* col = ValueCol(s, column)) {
+        if (const sheet_store::ValueColumn* col = ValueCol(s, column)) {
             info.valueSize = col->values.count(row) ? 12 : 0;
             info.lastValueRow = std::int16_t(col->LastRow());
         }
         if (std::size_t(column) <= s.text.size() && s.text[std::size_t(column - 1)].present) {
-            const TextColumn& col = s.text[std::size_t(column - 1)];
+            const sheet_store::TextColumn& col = s.text[std::size_t(column - 1)];
             info.slotCount = std::int16_t(col.slots.size());
             for (int r = std::min<int>(row, int(col.slots.size())); r >= 1; --r)
                 if (col.slots[std::size_t(r - 1)].used) {
@@ -877,9 +879,9 @@ void SheetGetCellInfo(char* name, int count, SheetCellInfo* records)
                     break;
                 }
         }
-        if (const TextSlot* slot = Slot(s, column, row)) {
-            info.formulaSize = (slot->flags & kSheetFormula) ? Padded(std::uint32_t(slot->formula.size())) : 0;
-            info.stringSize = (slot->flags & kSheetString) ? Padded(std::uint32_t(slot->string.size())) : 0;
+        if (const sheet_store::TextSlot* slot = Slot(s, column, row)) {
+            info.formulaSize = (slot->flags & kSheetFormula) ? sheet_store::Padded(std::uint32_t(slot->formula.size())) : 0;
+            info.stringSize = (slot->flags & kSheetString) ? sheet_store::Padded(std::uint32_t(slot->string.size())) : 0;
             info.state = slot->state;
             info.flags = slot->flags;
         }
@@ -891,55 +893,56 @@ void SheetGetCellInfo(char* name, int count, SheetCellInfo* records)
 int SheetInsertRows(char* name, int column, int row, int n)
 {
     if (!SheetCellInRange(column, row))
-        return kBadCell;
-    OpenSheet open;
-    if (!Load(name, &open))
-        return kNoSheet;
+        return sheet_store::kBadCell;
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
+        return sheet_store::kNoSheet;
     if (n < 1)
-        return kOk;
-    Sheet& s = open.sheet;
-    if (ValueCol(s, column) != nullptr) {
-        ValueColumn& col = s.value[std::size_t(column - 1)];
+        return sheet_store::kOk;
+    sheet_store::Sheet& s = open.sheet;
+    if (sheet_store::ValueCol(s, column) != nullptr) {
+        sheet_store::ValueColumn& col = s.value[std::size_t(column - 1)];
         if (n > kSheetRows - col.LastRow())
-            return kPastLimit;
+            return sheet_store::kPastLimit;
         std::map<int, oneside_bcd> moved;
         for (const auto& [r, cell] : col.values)
             moved[r >= row ? r + n : r] = cell;
         col.values = std::move(moved);
     }
     if (std::size_t(column) <= s.text.size()) {
-        TextColumn& col = s.text[std::size_t(column - 1)];
+        sheet_store::TextColumn& col = s.text[std::size_t(column - 1)];
         if (col.present && col.slots.size() >= std::size_t(row)) {
             if (n > kSheetRows - int(col.slots.size()))
-                return kPastLimit;
-            col.slots.insert(col.slots.begin() + (row - 1), std::size_t(n), TextSlot{});
+                return sheet_store::kPastLimit;
+            col.slots.insert(col.slots.begin() + (row - 1), std::size_t(n), sheet_store::TextSlot{});
         }
     }
-    return Save(open, kNoRoomShort);
+    return sheet_store::Save(open, sheet_store::kNoRoomShort);
 }
 
 int SheetDeleteRows(char* name, int column, int row, int n)
 {
     if (!SheetCellInRange(column, row))
         return 0;
-    OpenSheet open;
-    if (!Load(name, &open))
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
         return 0;
-    Sheet& s = open.sheet;
+    sheet_store::Sheet& s = open.sheet;
     if (n >= 1) {
-        ClearValueRows(s, column, row, n);
-        if (ValueColumn* col = ValueCol(s, column)) {
+        sheet_store::ClearValueRows(s, column, row, n);
+        if (sheet_store::ValueColumn* col = sheet_store::ValueCol(s, column)) {
             std::map<int, oneside_bcd> moved;
             for (const auto& [r, cell] : col->values)
                 moved[r - row >= n ? r - n : r] = cell;
             col->values = std::move(moved);
         }
-        ClearTextRows(s, column, row, n, 0, 0);
+        sheet_store::ClearTextRows(s, column, row, n, 0, 0);
     }
-    Save(open, MCS_ERR_NO_ROOM);
+    sheet_store::Save(open, MCS_ERR_NO_ROOM);
     return 1;
 }
 
+namespace sheet_store {
 namespace {
 
 template <typename Column>
@@ -990,55 +993,56 @@ int ChangeColumns(char* name, int column, int n, bool remove)
 }
 
 } // namespace
+} // namespace sheet_store
 
 int SheetInsertColumns(char* name, int column, int n)
 {
     if (column < 1 || column > kSheetColumns)
-        return kBadCell;
-    OpenSheet open;
-    if (!Load(name, &open))
-        return kNoSheet;
+        return sheet_store::kBadCell;
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
+        return sheet_store::kNoSheet;
     if (n < 1)
-        return kOk;
-    Sheet& s = open.sheet;
-    if (int rc = InsertTableColumns(s.value, column, n); rc != kOk)
+        return sheet_store::kOk;
+    sheet_store::Sheet& s = open.sheet;
+    if (int rc = sheet_store::InsertTableColumns(s.value, column, n); rc != sheet_store::kOk)
         return rc;
-    if (int rc = InsertTableColumns(s.second, column, n); rc != kOk)
+    if (int rc = sheet_store::InsertTableColumns(s.second, column, n); rc != sheet_store::kOk)
         return rc;
-    if (int rc = InsertTableColumns(s.text, column, n); rc != kOk)
+    if (int rc = sheet_store::InsertTableColumns(s.text, column, n); rc != sheet_store::kOk)
         return rc;
-    return Save(open, kNoRoomShort);
+    return sheet_store::Save(open, sheet_store::kNoRoomShort);
 }
 
-int SheetDeleteColumns(char* name, int column, int n) { return ChangeColumns(name, column, n, true); }
-int SheetClearColumns(char* name, int column, int n) { return ChangeColumns(name, column, n, false); }
+int SheetDeleteColumns(char* name, int column, int n) { return sheet_store::ChangeColumns(name, column, n, true); }
+int SheetClearColumns(char* name, int column, int n) { return sheet_store::ChangeColumns(name, column, n, false); }
 
 // ---- lists
 
 int SheetPutList(char* name, int file, int list, int column, int row)
 {
     if (!SheetCellInRange(column, row))
-        return kBadValueCell;
-    const bool alongRow = SetupGetByte(kSetupMove) == 1;
+        return sheet_store::kBadValueCell;
+    const bool alongRow = SetupGetByte(sheet_store::kSetupMove) == 1;
     const int count = ListGetSize(file, list);
-    int rc = kOk;
-    OpenSheet open;
-    if (!Load(name, &open)) {
-        rc = kNoSheet;
+    int rc = sheet_store::kOk;
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open)) {
+        rc = sheet_store::kNoSheet;
     } else {
         const int room = alongRow ? kSheetColumns - column + 1 : kSheetRows - row + 1;
         const int cells = std::min(count, room);
         for (int i = 0; i < cells; ++i) {
             const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
-            ClearValueRows(open.sheet, c, r, 1);
-            ClearTextRows(open.sheet, c, r, 1, 1, kSheetString);
+            sheet_store::ClearValueRows(open.sheet, c, r, 1);
+            sheet_store::ClearTextRows(open.sheet, c, r, 1, 1, kSheetString);
             ClearTextRows(open.sheet, c, r, 1, 1, kSheetFormula);
         }
-        rc = Save(open, MCS_ERR_NO_ROOM);
-        for (int i = 0; rc == kOk && i < cells; ++i) {
+        rc = sheet_store::Save(open, MCS_ERR_NO_ROOM);
+        for (int i = 0; rc == sheet_store::kOk && i < cells; ++i) {
             complex_bcd v;
             rc = ListGetElement(file, list, i + 1, &v);
-            if (rc == kOk)
+            if (rc == sheet_store::kOk)
                 rc = SheetSetValue(name, alongRow ? column + i : column, alongRow ? row : row + i, &v);
         }
     }

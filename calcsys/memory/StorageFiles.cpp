@@ -15,6 +15,7 @@ const std::uint16_t kWorkFilePath[] = {'\\', '\\', 'f', 'l', 's', '0', '\\', 'M'
                                        'W',  'O',  'R', 'K', '.', 't', 'm', 'p', 0};
 FsSlotEntry FsSlotEntries[kFsSlotCount];
 
+namespace storage_files {
 namespace {
 
 constexpr std::uint16_t kNoRecord = 4094;
@@ -280,6 +281,7 @@ bool OnlyBlanksAfter(const std::uint16_t* s, int i)
 }
 
 } // namespace
+} // namespace storage_files
 
 int FsSplitPath(const std::uint16_t** path, std::uint32_t* parent)
 {
@@ -289,7 +291,7 @@ int FsSplitPath(const std::uint16_t** path, std::uint32_t* parent)
         if (p[i] != std::uint16_t(head[i]))
             return FsResult(-5);
     const std::uint16_t* last = p + 6;
-    for (const std::uint16_t* q = p + 7; !IsEnd(*q); ++q)
+    for (const std::uint16_t* q = p + 7; !storage_files::IsEnd(*q); ++q)
         if (*q == '\\')
             last = q;
     if (last == p + 6) {
@@ -297,28 +299,28 @@ int FsSplitPath(const std::uint16_t** path, std::uint32_t* parent)
     } else {
         const int folderLength = int(last - (p + 7));
         // One level of folders: a folder name holds no further '\'.
-        if (folderLength > kFolderNameMax)
+        if (folderLength > storage_files::kFolderNameMax)
             return FsResult(-3);
         for (const std::uint16_t* q = p + 7; q < last; ++q)
             if (*q == '\\')
                 return FsResult(-3);
-        std::uint16_t folder[kFolderNameMax + 1] = {};
+        std::uint16_t folder[storage_files::kFolderNameMax + 1] = {};
         std::memcpy(folder, p + 7, std::size_t(folderLength) * 2);
-        Entry entry;
+        storage_files::Entry entry;
         bool found = false;
         for (std::uint32_t index = kStorageSectorCount; !found && index < FsRecordCount; ++index) {
-            const int code = ReadEntry(index, &entry);
+            const int code = storage_files::ReadEntry(index, &entry);
             if (code != 0)
                 return FsResult(code);
-            found = Kind(entry.word0) == kFsFolderKind && (entry.word0 & 0xFFFF) != 0 && entry.parent == kFsRootParent &&
-                    SameName(entry.name, folder);
+            found = storage_files::Kind(entry.word0) == kFsFolderKind && (entry.word0 & 0xFFFF) != 0 && entry.parent == kFsRootParent &&
+                    storage_files::SameName(entry.name, folder);
         }
         if (!found)
             return FsResult(-1);
-        *parent = entry.word0 & kOwnerMask;
+        *parent = entry.word0 & storage_files::kOwnerMask;
     }
     *path = last + 1;
-    if (Length(*path) > kFileNameMax)
+    if (storage_files::Length(*path) > storage_files::kFileNameMax)
         return FsResult(-3);
     return 0;
 }
@@ -337,26 +339,26 @@ int FsResolvePath(const std::uint16_t** path, std::uint32_t* index, std::uint32_
         }
     }
     *parent = kFsRootParent;
-    *index = kNoRecord;
+    *index = storage_files::kNoRecord;
     const std::uint16_t* walkEnd = *path + 256;
     for (;;) {
         const std::uint16_t* component = p;
         int length = 0;
-        while (!IsEnd(p[length]) && p[length] != '\\' && p + length < walkEnd)
+        while (!storage_files::IsEnd(p[length]) && p[length] != '\\' && p + length < walkEnd)
             ++length;
-        if (length < 1 || length > kFileNameMax || p + length >= walkEnd)
+        if (length < 1 || length > storage_files::kFileNameMax || p + length >= walkEnd)
             return FsResult(-2);
         const bool middle = p[length] == '\\';
-        std::uint16_t name[kFileNameMax + 1] = {};
+        std::uint16_t name[storage_files::kFileNameMax + 1] = {};
         std::memcpy(name, component, std::size_t(length) * 2);
-        Entry entry;
-        const int found = FindEntry(*parent, name, &entry);
+        storage_files::Entry entry;
+        const int found = storage_files::FindEntry(*parent, name, &entry);
         if (found < 0)
             return FsResult(found);
         if (middle) {
-            if (found == 0 || Kind(entry.word0) != kFsFolderKind)
+            if (found == 0 || storage_files::Kind(entry.word0) != kFsFolderKind)
                 return FsResult(-3);
-            *parent = entry.word0 & kOwnerMask;
+            *parent = entry.word0 & storage_files::kOwnerMask;
             p += length + 1;
             continue;
         }
@@ -389,24 +391,24 @@ int FsCreate(const std::uint16_t* path, int kind, std::int32_t size)
     std::uint32_t parent = 0;
     if ((code = FsSplitPath(&name, &parent)) != 0)
         return code;
-    const int length = Length(name);
+    const int length = storage_files::Length(name);
     if (length < 1)
         return FsResult(-2);
     // Folders live in the root only, with names of up to 8 characters.
-    if (!file && (parent != kFsRootParent || length > kFolderNameMax))
+    if (!file && (parent != kFsRootParent || length > storage_files::kFolderNameMax))
         return FsResult(-3);
-    std::uint16_t given[kFileNameMax + 1] = {};
+    std::uint16_t given[storage_files::kFileNameMax + 1] = {};
     std::memcpy(given, name, std::size_t(length) * 2);
     const std::uint32_t recordKind = file ? kFsFileKind : kFsFolderKind;
     std::uint32_t used[128] = {};
     std::uint32_t index = kStorageSectorCount;
     for (; index < FsRecordCount; ++index) {
-        Entry entry;
-        if ((code = ReadEntry(index, &entry)) != 0)
+        storage_files::Entry entry;
+        if ((code = storage_files::ReadEntry(index, &entry)) != 0)
             return FsResult(code);
-        if (Kind(entry.word0) != recordKind || (entry.word0 & 0xFFFF) == 0)
+        if (storage_files::Kind(entry.word0) != recordKind || (entry.word0 & 0xFFFF) == 0)
             continue;
-        if (entry.parent == parent && SameName(entry.name, given))
+        if (entry.parent == parent && storage_files::SameName(entry.name, given))
             return FsResult(-13);
         if ((entry.word0 & 0xFFFF) < 4096)
             FlagMapSet(used, entry.word0 & 0xFFFF, 1);
@@ -438,18 +440,18 @@ int FsOpenPath(const std::uint16_t* path)
     const int slot = FsSlotAlloc();
     if (slot < 0)
         return FsResult(slot);
-    Entry entry;
-    int code = FindPath(path, &entry);
+    storage_files::Entry entry;
+    int code = storage_files::FindPath(path, &entry);
     if (code != 0)
-        return Released(slot, code);
+        return storage_files::Released(slot, code);
     FsSlotEntry& held = FsSlotEntries[slot];
     held.index = std::uint16_t(entry.index);
     held.word0 = entry.word0;
     held.parent = entry.parent;
     std::memcpy(held.name, entry.name, sizeof held.name);
     FsEntryInfo info;
-    if ((code = EntryInfo(entry, &info)) != 0)
-        return Released(slot, FsResult(code));
+    if ((code = storage_files::EntryInfo(entry, &info)) != 0)
+        return storage_files::Released(slot, FsResult(code));
     FsOpenSlots[slot].position = info.address;
     return slot;
 }
@@ -465,10 +467,10 @@ int SlotRelease(int slot)
 
 int SlotFinish(int slot)
 {
-    if (!IsValidSlot(slot))
+    if (!storage_files::IsValidSlot(slot))
         return FsResult(-2);
     const FsSlotEntry& entry = FsSlotEntries[slot];
-    if (Kind(entry.word0) != kFsFileKind)
+    if (storage_files::Kind(entry.word0) != kFsFileKind)
         return 0;
     std::uint32_t first = 0, run = 0;
     if (FsFindFragments(entry.index, entry.word0, &first, &run) != 0)
@@ -489,7 +491,7 @@ int SlotFinish(int slot)
 std::int32_t FsSeek(int slot, std::int32_t position)
 {
     std::vector<FsFragmentPlace> places;
-    int code = SlotPieces(slot, &places);
+    int code = storage_files::SlotPieces(slot, &places);
     if (code != 0)
         return FsResult(code);
     if (position < 0)
@@ -514,7 +516,7 @@ std::int32_t FsSeek(int slot, std::int32_t position)
 std::int32_t FsTell(int slot, std::int32_t* position)
 {
     std::vector<FsFragmentPlace> places;
-    int code = SlotPieces(slot, &places);
+    int code = storage_files::SlotPieces(slot, &places);
     if (code != 0)
         return FsResult(code);
     const std::uint32_t address = FsOpenSlots[slot].position;
@@ -532,6 +534,7 @@ std::int32_t FsTell(int slot, std::int32_t* position)
     return FsResult(-2);
 }
 
+namespace storage_files {
 namespace {
 // Reads or writes from the slot's position (set to `position` first when it
 // is 0 or more) across fragment borders.
@@ -562,20 +565,21 @@ std::int32_t Transfer(int slot, std::uint8_t* readTo, const std::uint8_t* writeF
     return done;
 }
 } // namespace
+} // namespace storage_files
 
 std::int32_t FsRead(int slot, void* buffer, std::int32_t count, std::int32_t position)
 {
-    return Transfer(slot, static_cast<std::uint8_t*>(buffer), nullptr, count, position);
+    return storage_files::Transfer(slot, static_cast<std::uint8_t*>(buffer), nullptr, count, position);
 }
 
 std::int32_t FsWrite(int slot, const void* buffer, std::int32_t count)
 {
-    return Transfer(slot, nullptr, static_cast<const std::uint8_t*>(buffer), count, -1);
+    return storage_files::Transfer(slot, nullptr, static_cast<const std::uint8_t*>(buffer), count, -1);
 }
 
 std::int32_t FsSizeOfSlot(int slot)
 {
-    if (!IsValidSlot(slot))
+    if (!storage_files::IsValidSlot(slot))
         return FsResult(-2);
     const FsSlotEntry& held = FsSlotEntries[slot];
     std::uint32_t size = 0, used = 0;
@@ -586,14 +590,14 @@ std::int32_t FsSizeOfSlot(int slot)
 
 int FsDelete(const std::uint16_t* path, int progress)
 {
-    Entry entry;
-    int code = FindPath(path, &entry);
+    storage_files::Entry entry;
+    int code = storage_files::FindPath(path, &entry);
     if (code != 0)
         return code;
     for (int s = 0; s < kFsSlotCount; ++s) {
         if (FsOpenSlots[s].state == 0xFF)
             continue;
-        if (FsSlotEntries[s].index == entry.index || FsSlotEntries[s].parent == (entry.word0 & kOwnerMask))
+        if (FsSlotEntries[s].index == entry.index || FsSlotEntries[s].parent == (entry.word0 & storage_files::kOwnerMask))
             return FsResult(-8);
     }
     // The progress popup and hook have nothing to show on the PC; they are
@@ -602,18 +606,18 @@ int FsDelete(const std::uint16_t* path, int progress)
         PopupOpen(6);
         EmptyHook();
     }
-    if (Kind(entry.word0) == kFsFolderKind) {
+    if (storage_files::Kind(entry.word0) == kFsFolderKind) {
         std::uint16_t pattern[32];
-        FolderPattern(entry, pattern);
+        storage_files::FolderPattern(entry, pattern);
         int search = -1;
-        std::uint16_t found[kFileNameMax + 1];
+        std::uint16_t found[storage_files::kFileNameMax + 1];
         FsEntryInfo info;
         code = SearchFirst(pattern, &search, found, &info);
         while (code == 0) {
-            Entry member;
-            code = ReadEntry(info.index, &member);
+            storage_files::Entry member;
+            code = storage_files::ReadEntry(info.index, &member);
             if (code == 0)
-                code = DeleteRecords(member, progress != 0);
+                code = storage_files::DeleteRecords(member, progress != 0);
             if (code == 0)
                 code = SearchNext(search, found, &info);
         }
@@ -621,10 +625,10 @@ int FsDelete(const std::uint16_t* path, int progress)
             SearchClose(search);
         code = code == -16 ? 0 : code;
     } else {
-        ForgetSelectedTable(entry);
+        storage_files::ForgetSelectedTable(entry);
     }
     if (code == 0)
-        code = DeleteRecords(entry, progress != 0);
+        code = storage_files::DeleteRecords(entry, progress != 0);
     if (progress) {
         PopupClose(6);
         EmptyHook();
@@ -653,14 +657,14 @@ int FsRename(const std::uint16_t* path, const std::uint16_t* newPath)
         return FsResult(-13);
     if (newParent != parent)
         return FsResult(-3);
-    Entry entry;
-    if ((code = ReadEntry(index, &entry)) != 0)
+    storage_files::Entry entry;
+    if ((code = storage_files::ReadEntry(index, &entry)) != 0)
         return FsResult(code);
-    if (!IsLiveEntry(entry.word0))
+    if (!storage_files::IsLiveEntry(entry.word0))
         return FsResult(-34);
-    const bool folder = Kind(entry.word0) == kFsFolderKind;
-    const int length = Length(newName);
-    if (folder && length > kFolderNameMax)
+    const bool folder = storage_files::Kind(entry.word0) == kFsFolderKind;
+    const int length = storage_files::Length(newName);
+    if (folder && length > storage_files::kFolderNameMax)
         return FsResult(-3);
     std::uint8_t record[32];
     std::memset(record, 0xFF, sizeof record);
@@ -671,28 +675,28 @@ int FsRename(const std::uint16_t* path, const std::uint16_t* newPath)
     // Room for the new record is made before the old one is given up.
     if ((code = FsAppendRoom(record)) != 0)
         return code;
-    if ((code = ClearRecord(index, entry.word0)) != 0)
+    if ((code = storage_files::ClearRecord(index, entry.word0)) != 0)
         return FsResult(code);
     const std::uint32_t placed = FsRecordCount;
     if ((code = FsAppendRecord(record)) != 0)
         return code;
-    FollowRenamedTable(entry, placed, newName);
+    storage_files::FollowRenamedTable(entry, placed, newName);
     return 0;
 }
 
 int FsGetInfo(const std::uint16_t* path, FsEntryInfo* info)
 {
-    Entry entry;
-    int code = FindPath(path, &entry);
+    storage_files::Entry entry;
+    int code = storage_files::FindPath(path, &entry);
     if (code == 0)
-        code = EntryInfo(entry, info);
+        code = storage_files::EntryInfo(entry, info);
     return code == 0 ? 0 : FsResult(code);
 }
 
 int SearchFirst(const std::uint16_t* pattern, int* search, std::uint16_t* name, FsEntryInfo* info)
 {
     int free = 0;
-    while (free < kFsSearchCount && g_searches[free].last != kNoRecord)
+    while (free < kFsSearchCount && storage_files::g_searches[free].last != storage_files::kNoRecord)
         ++free;
     if (free == kFsSearchCount)
         return FsResult(-30);
@@ -701,12 +705,12 @@ int SearchFirst(const std::uint16_t* pattern, int* search, std::uint16_t* name, 
     int code = FsSplitPath(&last, &parent);
     if (code != 0)
         return code;
-    FsSearch& entry = g_searches[free];
+    storage_files::FsSearch& entry = storage_files::g_searches[free];
     entry.parent = parent;
     std::memset(entry.pattern, 0, sizeof entry.pattern);
-    std::memcpy(entry.pattern, last, std::size_t(Length(last)) * 2);
-    if ((code = SearchStep(entry, name, info)) != 0) {
-        entry.last = kNoRecord;
+    std::memcpy(entry.pattern, last, std::size_t(storage_files::Length(last)) * 2);
+    if ((code = storage_files::SearchStep(entry, name, info)) != 0) {
+        entry.last = storage_files::kNoRecord;
         return FsResult(code);
     }
     *search = free;
@@ -715,9 +719,9 @@ int SearchFirst(const std::uint16_t* pattern, int* search, std::uint16_t* name, 
 
 int SearchNext(int search, std::uint16_t* name, FsEntryInfo* info)
 {
-    if (search < 0 || search >= kFsSearchCount || g_searches[search].last == kNoRecord)
+    if (search < 0 || search >= kFsSearchCount || storage_files::g_searches[search].last == storage_files::kNoRecord)
         return FsResult(-2);
-    const int code = SearchStep(g_searches[search], name, info);
+    const int code = storage_files::SearchStep(storage_files::g_searches[search], name, info);
     return code == 0 ? 0 : FsResult(code);
 }
 
@@ -725,41 +729,41 @@ int SearchClose(int search)
 {
     if (search < 0 || search >= kFsSearchCount)
         return FsResult(-2);
-    g_searches[search].last = kNoRecord;
+    storage_files::g_searches[search].last = storage_files::kNoRecord;
     return 0;
 }
 
 void FsSearchesFreeAll()
 {
-    for (FsSearch& search : g_searches)
-        search.last = kNoRecord;
+    for (storage_files::FsSearch& search : storage_files::g_searches)
+        search.last = storage_files::kNoRecord;
 }
 
 int FsWildcardMatch(const std::uint16_t* patternIn, const std::uint16_t* nameIn)
 {
-    std::uint16_t pat[kFileNameMax + 2], nam[kFileNameMax + 2];
-    MatchForm(patternIn, pat);
-    MatchForm(nameIn, nam);
+    std::uint16_t pat[storage_files::kFileNameMax + 2], nam[storage_files::kFileNameMax + 2];
+    storage_files::MatchForm(patternIn, pat);
+    storage_files::MatchForm(nameIn, nam);
     int i = 0, j = 0;
     // Base part.
     for (;;) {
         const std::uint16_t pc = pat[i], nc = nam[j];
         if (pc == '*') {
-            i = LastDotOrEnd(pat);
-            j = LastDotOrEnd(nam);
+            i = storage_files::LastDotOrEnd(pat);
+            j = storage_files::LastDotOrEnd(nam);
             if (pat[i] == 0)
                 return 1;
             break;
         }
         if (pc == '.' || pc == 0) {
-            while (IsBlankOrTab(nam[j]))
+            while (storage_files::IsBlankOrTab(nam[j]))
                 ++j;
             if (nam[j] != '.' && nam[j] != 0)
                 return 0;
             break;
         }
         if (nc == '.' || nc == 0) {
-            while (IsBlankOrTab(pat[i]))
+            while (storage_files::IsBlankOrTab(pat[i]))
                 ++i;
             if (pat[i] != '.' && pat[i] != 0)
                 return 0;
@@ -771,9 +775,9 @@ int FsWildcardMatch(const std::uint16_t* patternIn, const std::uint16_t* nameIn)
         ++j;
     }
     // Extension part: each side stands at its '.' or its end.
-    if (pat[i] == '.' && OnlyBlanksAfter(pat, i) && nam[j] == 0)
+    if (pat[i] == '.' && storage_files::OnlyBlanksAfter(pat, i) && nam[j] == 0)
         return 1;
-    if (nam[j] == '.' && OnlyBlanksAfter(nam, j) && pat[i] == 0)
+    if (nam[j] == '.' && storage_files::OnlyBlanksAfter(nam, j) && pat[i] == 0)
         return 1;
     if (pat[i] == 0 && nam[j] == 0)
         return 1;
@@ -831,10 +835,10 @@ std::int32_t WorkFileErase(int which)
     // image, shares its sectors with other files).
     std::vector<FsFragmentPlace> places;
     if (FsFileFragments(FsSlotEntries[slot].index, &places) != 0 || places.size() != 2)
-        return Released(slot, FsResult(-34));
+        return storage_files::Released(slot, FsResult(-34));
     for (const FsFragmentPlace& place : places)
         if (place.offset != 0 || place.length != kStorageSectorSize)
-            return Released(slot, FsResult(-34));
+            return storage_files::Released(slot, FsResult(-34));
     auto eraseHere = [slot]() -> std::int32_t {
         const int sector = SectorOfAddress(FsOpenSlots[slot].position);
         if (sector < 0)
@@ -858,7 +862,7 @@ std::int32_t WorkFileErase(int which)
         if (result >= 0)
             result = eraseHere();
     }
-    return Released(slot, result < 0 ? FsResult(result) : result);
+    return storage_files::Released(slot, result < 0 ? FsResult(result) : result);
 }
 
 std::int32_t WorkFileRead(void* buffer, std::int32_t count, std::int32_t position)
@@ -866,7 +870,7 @@ std::int32_t WorkFileRead(void* buffer, std::int32_t count, std::int32_t positio
     const int slot = FsOpenPath(kWorkFilePath);
     if (slot < 0)
         return slot;
-    return Released(slot, FsRead(slot, buffer, count, position));
+    return storage_files::Released(slot, FsRead(slot, buffer, count, position));
 }
 
 std::int32_t WorkFileWrite(const void* buffer, std::int32_t count, std::int32_t position)
@@ -877,9 +881,9 @@ std::int32_t WorkFileWrite(const void* buffer, std::int32_t count, std::int32_t 
     if (position >= 0) {
         const std::int32_t code = FsSeek(slot, position);
         if (code < 0)
-            return Released(slot, code);
+            return storage_files::Released(slot, code);
     }
-    return Released(slot, FsWrite(slot, buffer, count));
+    return storage_files::Released(slot, FsWrite(slot, buffer, count));
 }
 
 int WorkFileDelete()

@@ -12,6 +12,7 @@
 
 std::uint32_t FsRecordCount = 0;
 
+namespace storage_volume {
 namespace {
 
 std::uint32_t Kind(std::uint32_t word0) { return word0 & kFsKindMask; }
@@ -47,6 +48,7 @@ bool NameIs(const std::uint16_t* name, const char* text)
 }
 
 } // namespace
+} // namespace storage_volume
 
 int FsFileClass(const std::uint16_t* name, bool isPath, bool inRoot)
 {
@@ -64,19 +66,19 @@ int FsFileClass(const std::uint16_t* name, bool isPath, bool inRoot)
     }
     // "\\fls0\name" has three separators; a file in a folder has more.
     const bool root = isPath ? separators <= 3 : inRoot;
-    if (root && NameIs(base, "MIRTWORK.tmp"))
+    if (root && storage_volume::NameIs(base, "MIRTWORK.tmp"))
         return FS_CLASS_WORK;
     if (dot == nullptr)
         return FS_CLASS_OTHER;
-    if (ExtensionIs(dot, "g1e"))
+    if (storage_volume::ExtensionIs(dot, "g1e"))
         return FS_CLASS_EACT;
-    if (ExtensionIs(dot, "g1m"))
+    if (storage_volume::ExtensionIs(dot, "g1m"))
         return FS_CLASS_MEMORY;
-    if (root && ExtensionIs(dot, "g1a"))
+    if (root && storage_volume::ExtensionIs(dot, "g1a"))
         return FS_CLASS_ADDIN;
-    if (root && ExtensionIs(dot, "g1l"))
+    if (root && storage_volume::ExtensionIs(dot, "g1l"))
         return FS_CLASS_LANGUAGE;
-    if (root && ExtensionIs(dot, "g1n"))
+    if (root && storage_volume::ExtensionIs(dot, "g1n"))
         return FS_CLASS_ICONS;
     return FS_CLASS_OTHER;
 }
@@ -110,7 +112,7 @@ int FsVolumeCheck(FsVolumeCounts* counts)
     *counts = {};
     for (int k = 0; k < kStorageSectorCount; ++k) {
         FsSectorRecordFields fields;
-        if (ReadSector(k, &fields) != 0 || fields.address != StorageSectorTable[k])
+        if (storage_volume::ReadSector(k, &fields) != 0 || fields.address != StorageSectorTable[k])
             return 1;
     }
     for (std::uint32_t n = 1; n <= 2; ++n) {
@@ -131,7 +133,7 @@ int FsVolumeCheck(FsVolumeCounts* counts)
             const std::uint32_t word0 = LoadBE32(raw);
             if (word0 == kFsFreeWord)
                 break;
-            const std::uint32_t kind = Kind(word0);
+            const std::uint32_t kind = storage_volume::Kind(word0);
             // A foreign kind would end the count below records in use, and
             // later appends would land on them: the image is refused.
             if (kind != kFsSectorKind && kind != kFsFolderKind && kind != kFsFileKind && kind != kFsFragmentKind && kind != 0)
@@ -241,7 +243,7 @@ int SectorAlloc(std::uint32_t high, std::uint32_t low)
     std::uint32_t bestCount = 0;
     for (int k = 0; k < kStorageSectorCount; ++k) {
         FsSectorRecordFields fields;
-        const int code = ReadSector(k, &fields);
+        const int code = storage_volume::ReadSector(k, &fields);
         if (code != 0)
             return FsResult(code == -6 ? -6 : code);
         if ((fields.assignment >> 16) == 0xFFFF && (fields.spareMark >> 16) == 0xFFFF &&
@@ -253,7 +255,7 @@ int SectorAlloc(std::uint32_t high, std::uint32_t low)
     if (best < 0)
         return FsResult(-4);
     FsSectorRecordFields fields;
-    ReadSector(best, &fields);
+    storage_volume::ReadSector(best, &fields);
     if (SectorOfAddress(fields.address) != best || fields.address != StorageSectorTable[best])
         return FsResult(-6);
     const int code = FsWriteRecordField(std::uint32_t(best), FS_SECTOR_ASSIGNMENT, high + low, 4);
@@ -282,7 +284,7 @@ int NewSpareSector()
     std::uint32_t bestCount = 0;
     for (int k = kStorageSectorCount - 1; k >= 0; --k) {
         FsSectorRecordFields fields;
-        const int code = ReadSector(k, &fields);
+        const int code = storage_volume::ReadSector(k, &fields);
         if (code != 0)
             return FsResult(code);
         if (((fields.assignment >> 16) == 0xFFFF || fields.state == kFsStateErased) && fields.spareMark >= kFsSpareMark &&
@@ -297,6 +299,7 @@ int NewSpareSector()
     return code == 0 ? best : FsResult(code);
 }
 
+namespace storage_volume {
 namespace {
 int SectorByField(bool spare, std::uint32_t value)
 {
@@ -310,10 +313,11 @@ int SectorByField(bool spare, std::uint32_t value)
     }
     return -26;
 }
-}
+} // namespace
+} // namespace storage_volume
 
-int SectorByAssignment(std::uint32_t assignment) { return SectorByField(false, assignment); }
-int SectorBySpareMark(std::uint32_t mark) { return SectorByField(true, mark); }
+int SectorByAssignment(std::uint32_t assignment) { return storage_volume::SectorByField(false, assignment); }
+int SectorBySpareMark(std::uint32_t mark) { return storage_volume::SectorByField(true, mark); }
 
 int SectorOfAddress(std::uint32_t address)
 {
@@ -325,6 +329,7 @@ int SectorOfAddress(std::uint32_t address)
     return -2;
 }
 
+namespace storage_volume {
 namespace {
 // A sector holds nothing when no logical sector is assigned to it and it is not the spare.
 bool HoldsNothing(const FsSectorRecordFields& fields)
@@ -332,16 +337,17 @@ bool HoldsNothing(const FsSectorRecordFields& fields)
     return (fields.assignment >> 16) == 0xFFFF && fields.spareMark != kFsSpareMark;
 }
 } // namespace
+} // namespace storage_volume
 
 int FreeSectorCount()
 {
     int count = 0;
     for (int k = 0; k < kStorageSectorCount; ++k) {
         FsSectorRecordFields fields;
-        const int code = ReadSector(k, &fields);
+        const int code = storage_volume::ReadSector(k, &fields);
         if (code != 0)
             return code;
-        if (HoldsNothing(fields))
+        if (storage_volume::HoldsNothing(fields))
             ++count;
     }
     return count;
@@ -355,7 +361,7 @@ int FsSectorIsFree(int sector)
     // The new-role word must be blank too: an optimisation that was cut off
     // leaves the sector it copies live data into unassigned, with its new
     // assignment (or the spare mark) there.
-    return ReadSector(sector, &fields) == 0 && HoldsNothing(fields) && (fields.spareMark >> 16) == 0xFFFF ? 1 : 0;
+    return storage_volume::ReadSector(sector, &fields) == 0 && storage_volume::HoldsNothing(fields) && (fields.spareMark >> 16) == 0xFFFF ? 1 : 0;
 }
 
 std::int32_t PieceAddress(std::uint32_t logicalSector, std::uint32_t offset)
@@ -374,7 +380,7 @@ int FsReadLogEnd(FsLogEnd* end)
         const int code = FsReadRecord(index, raw);
         if (code != 0)
             return code;
-        if (Kind(LoadBE32(raw)) == kFsFragmentKind) {
+        if (storage_volume::Kind(LoadBE32(raw)) == kFsFragmentKind) {
             end->any = true;
             end->end = (std::uint32_t(LoadBE16(raw + FS_FRAG_OFFSET)) + LoadBE16(raw + FS_FRAG_LENGTH)) | 0xF;
             if (end->end > 0xFFFF)
@@ -440,6 +446,7 @@ int PlaceData(int fileClass, std::uint32_t wanted, FsPiece* piece)
     return code == 0 ? std::int32_t(piece->length) : FsResult(code);
 }
 
+namespace storage_volume {
 namespace {
 void Advance(FsLogEnd* end, const FsPiece& piece)
 {
@@ -447,7 +454,8 @@ void Advance(FsLogEnd* end, const FsPiece& piece)
     end->logical = piece.logical;
     end->end = (piece.offset + piece.length - 1) | 0xF;
 }
-}
+} // namespace
+} // namespace storage_volume
 
 int FsPlacementCheck(int fileClass, std::uint32_t size)
 {
@@ -480,7 +488,7 @@ int FsPlacementCheck(int fileClass, std::uint32_t size)
             secondRecordSector = true;
         }
         ++records;
-        Advance(&end, piece);
+        storage_volume::Advance(&end, piece);
         remaining -= piece.length < remaining ? piece.length : remaining;
     }
     return 0;
@@ -530,7 +538,7 @@ int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileCl
 {
     if (std::int32_t(size) < 1)
         return FsResult(-2);
-    if (Kind(fileWord0) != kFsFileKind)
+    if (storage_volume::Kind(fileWord0) != kFsFileKind)
         return FsResult(-34);
     int code = FsPlacementCheck(fileClass, size);
     if (code != 0)
@@ -542,7 +550,7 @@ int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileCl
         if ((code = FsReadRecord(index, raw)) != 0)
             return FsResult(code);
         const std::uint32_t word0 = LoadBE32(raw);
-        if (Kind(word0) == kFsFragmentKind && (word0 & 0xFFFF) != 0 && (word0 & 0xFFFF) < 4096)
+        if (storage_volume::Kind(word0) == kFsFragmentKind && (word0 & 0xFFFF) != 0 && (word0 & 0xFFFF) < 4096)
             FlagMapSet(used, word0 & 0xFFFF, 1);
     }
     std::uint32_t count = 0;
@@ -584,7 +592,7 @@ int FsFindFragments(std::uint32_t fileIndex, std::uint32_t fileWord0, std::uint3
     auto isFragment = [&](std::uint32_t index, std::uint32_t number, int* code) {
         *code = FsReadRecord(index, raw);
         const std::uint32_t word0 = LoadBE32(raw);
-        return *code == 0 && Kind(word0) == kFsFragmentKind && (word0 & 0xFFFF) != 0 &&
+        return *code == 0 && storage_volume::Kind(word0) == kFsFragmentKind && (word0 & 0xFFFF) != 0 &&
                LoadBE32(raw + FS_FRAG_OWNER) == owner && LoadBE16(raw + FS_FRAG_NUMBER) == number;
     };
     int code = 0;
@@ -620,7 +628,7 @@ int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* place
     if (fileIndex >= FsRecordCount || fileIndex < kStorageSectorCount || FsReadRecord(fileIndex, raw) != 0)
         return FsResult(-16);
     const std::uint32_t word0 = LoadBE32(raw);
-    if (Kind(word0) != kFsFileKind || (word0 & 0xFFFF) == 0)
+    if (storage_volume::Kind(word0) != kFsFileKind || (word0 & 0xFFFF) == 0)
         return FsResult(-16);
     std::uint32_t first = 0, run = 0;
     int code = FsFindFragments(fileIndex, word0, &first, &run);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+namespace view_window_items {
 namespace {
 
 const char kVWin[] = "VWIN";
@@ -218,13 +219,14 @@ int EnsureWindow(const char* item, int flag, ViewWindow* window)
 bool InLimits(const oneside_bcd& v) { return VWinCheckLimit(&v) == 0; }
 
 } // namespace
+} // namespace view_window_items
 
-int VWinGet(ViewWindow* window) { return ReadRecord(MCS_KIND_LIST, kVWin, window, sizeof *window); }
-int VWinRGet(ViewWindow* window) { return ReadRecord(MCS_KIND_LIST, kVWinR, window, sizeof *window); }
-int VWinSet(const ViewWindow* window) { return WriteRecord(MCS_KIND_LIST, kVWin, window, sizeof *window); }
-int VWinRSet(const ViewWindow* window) { return WriteRecord(MCS_KIND_LIST, kVWinR, window, sizeof *window); }
-int VWinDelete() { return McsDeleteByKind(MCS_KIND_LIST, kVWin); }
-int VWinRDelete() { return McsDeleteByKind(MCS_KIND_LIST, kVWinR); }
+int VWinGet(ViewWindow* window) { return view_window_items::ReadRecord(MCS_KIND_LIST, view_window_items::kVWin, window, sizeof *window); }
+int VWinRGet(ViewWindow* window) { return view_window_items::ReadRecord(MCS_KIND_LIST, view_window_items::kVWinR, window, sizeof *window); }
+int VWinSet(const ViewWindow* window) { return view_window_items::WriteRecord(MCS_KIND_LIST, view_window_items::kVWin, window, sizeof *window); }
+int VWinRSet(const ViewWindow* window) { return view_window_items::WriteRecord(MCS_KIND_LIST, view_window_items::kVWinR, window, sizeof *window); }
+int VWinDelete() { return McsDeleteByKind(MCS_KIND_LIST, view_window_items::kVWin); }
+int VWinRDelete() { return McsDeleteByKind(MCS_KIND_LIST, view_window_items::kVWinR); }
 
 char* VMemItemName(int n, char* buffer)
 {
@@ -237,27 +239,27 @@ char* VMemItemName(int n, char* buffer)
 int VMemStore(int n, const ViewWindow* window)
 {
     char name[20];
-    return WriteRecord(MCS_KIND_LIST, VMemItemName(n, name), window, sizeof *window) == MCS_OK ? int(MCS_OK)
+    return view_window_items::WriteRecord(MCS_KIND_LIST, VMemItemName(n, name), window, sizeof *window) == MCS_OK ? int(MCS_OK)
                                                                                                : kVWinMissing;
 }
 
 int VMemRecall(int n, ViewWindow* window)
 {
     char name[20];
-    return ReadRecord(MCS_KIND_LIST, VMemItemName(n, name), window, sizeof *window);
+    return view_window_items::ReadRecord(MCS_KIND_LIST, VMemItemName(n, name), window, sizeof *window);
 }
 
 void VWinFromPreset(ViewWindow* w, int code)
 {
     const char* const* x = nullptr;
     const char* const* y = nullptr;
-    const Preset* preset = nullptr;
+    const view_window_items::Preset* preset = nullptr;
     if (code >= 305 && code <= 309) {
         const int unit = SetupAngleUnit() == 0 ? 0 : SetupAngleUnit() == 2 ? 2 : 1;
-        x = kAnglePresets[code - 305][unit];
+        x = view_window_items::kAnglePresets[code - 305][unit];
         y = x + 3;
     } else {
-        for (const Preset& p : kPresets)
+        for (const view_window_items::Preset& p : view_window_items::kPresets)
             if (p.code == code)
                 preset = &p;
         if (preset == nullptr)
@@ -265,42 +267,43 @@ void VWinFromPreset(ViewWindow* w, int code)
         x = preset->x;
         y = preset->y;
     }
-    w->xmin = Text(x[0]);
-    w->xmax = Text(x[1]);
-    w->xscale = Text(x[2]);
-    w->ymin = Text(y[0]);
-    w->ymax = Text(y[1]);
-    w->yscale = Text(y[2]);
-    if (preset != nullptr && preset->t != TRange::None) {
-        if (preset->t == TRange::Plain) {
-            w->tmin = Text(preset->t1);
-            w->tmax = Text(preset->t2);
+    w->xmin = view_window_items::Text(x[0]);
+    w->xmax = view_window_items::Text(x[1]);
+    w->xscale = view_window_items::Text(x[2]);
+    w->ymin = view_window_items::Text(y[0]);
+    w->ymax = view_window_items::Text(y[1]);
+    w->yscale = view_window_items::Text(y[2]);
+    if (preset != nullptr && preset->t != view_window_items::TRange::None) {
+        if (preset->t == view_window_items::TRange::Plain) {
+            w->tmin = view_window_items::Text(preset->t1);
+            w->tmax = view_window_items::Text(preset->t2);
         } else {
-            const oneside_bcd h = HalfTurn();
-            const oneside_bcd k = Text(preset->t1);
+            const oneside_bcd h = view_window_items::HalfTurn();
+            const oneside_bcd k = view_window_items::Text(preset->t1);
             DecMultiply(&h, &k, &w->tmax);
             if (preset->t2[0] == '-')
                 RealNegate(&w->tmax, &w->tmin);
             else
-                w->tmin = Int(0);
+                w->tmin = view_window_items::Int(0);
         }
         oneside_bcd span{};
         DecSubtract(&w->tmax, &w->tmin, &span);
-        const oneside_bcd steps = Int(preset->steps);
+        const oneside_bcd steps = view_window_items::Int(preset->steps);
         DecDivide(&span, &steps, &w->tpitch);
     }
-    SetDots(w);
+    view_window_items::SetDots(w);
 }
 
 int VWinStoreWithTRange(ViewWindow* window, int flag)
 {
-    StandardTRange(window);
+    view_window_items::StandardTRange(window);
     const int rc = flag ? VWinSet(window) : VWinRSet(window);
     if (rc == MCS_OK)
         PrevWinDelete();
     return rc;
 }
 
+namespace view_window_items {
 namespace {
 int SetPreset(int code, int flag)
 {
@@ -309,22 +312,23 @@ int SetPreset(int code, int flag)
     return VWinStoreWithTRange(&w, flag);
 }
 } // namespace
+} // namespace view_window_items
 
-int VWinSetInit(int flag) { return SetPreset(kVWinPresetInit, flag); }
-int VWinSetTrig(int flag) { return SetPreset(kVWinPresetTrig, flag); }
-int VWinSetStandard(int flag) { return SetPreset(kVWinPresetStandard, flag); }
+int VWinSetInit(int flag) { return view_window_items::SetPreset(kVWinPresetInit, flag); }
+int VWinSetTrig(int flag) { return view_window_items::SetPreset(kVWinPresetTrig, flag); }
+int VWinSetStandard(int flag) { return view_window_items::SetPreset(kVWinPresetStandard, flag); }
 
-int VWinGetField(oneside_bcd* value, int field) { return VWinItemGetField(value, field, kVWin, 1); }
-int VWinRGetField(oneside_bcd* value, int field) { return VWinItemGetField(value, field, kVWinR, 0); }
+int VWinGetField(oneside_bcd* value, int field) { return VWinItemGetField(value, field, view_window_items::kVWin, 1); }
+int VWinRGetField(oneside_bcd* value, int field) { return VWinItemGetField(value, field, view_window_items::kVWinR, 0); }
 
 int VWinItemGetField(oneside_bcd* value, int field, const char* item, int flag)
 {
     if (field < 0 || field >= kViewWindowFields)
         return kVWinRefused;
     ViewWindow w{};
-    if (EnsureWindow(item, flag, &w) != MCS_OK)
+    if (view_window_items::EnsureWindow(item, flag, &w) != MCS_OK)
         return kVWinMissing;
-    *value = *FieldOf(&w, field);
+    *value = *view_window_items::FieldOf(&w, field);
     return MCS_OK;
 }
 
@@ -333,105 +337,105 @@ int VWinItemPutField(const oneside_bcd* value, int field, const char* item, int 
     if (field < 0 || field >= kViewWindowFields)
         return kVWinRefused;
     ViewWindow w{};
-    if (EnsureWindow(item, flag, &w) != MCS_OK)
+    if (view_window_items::EnsureWindow(item, flag, &w) != MCS_OK)
         return kVWinMissing;
-    return PutField(value, field, item);
+    return view_window_items::PutField(value, field, item);
 }
 
-int VWinSetField(oneside_bcd* value, int field) { return VWinItemSetField(value, field, kVWin, 1); }
-int VWinRSetField(oneside_bcd* value, int field) { return VWinItemSetField(value, field, kVWinR, 0); }
+int VWinSetField(oneside_bcd* value, int field) { return VWinItemSetField(value, field, view_window_items::kVWin, 1); }
+int VWinRSetField(oneside_bcd* value, int field) { return VWinItemSetField(value, field, view_window_items::kVWinR, 0); }
 
 int VWinItemSetField(oneside_bcd* v, int i, const char* item, int flag)
 {
     if (i < 0 || i >= kViewWindowFields || VWinCheckLimit(v) != 0)
         return kVWinRefused;
-    const oneside_bcd zero = Int(0);
-    if ((i == kXdot || i == kHalfXdot) && RealIsLessEqual(v, &zero) != 0)
+    const oneside_bcd zero = view_window_items::Int(0);
+    if ((i == view_window_items::kXdot || i == view_window_items::kHalfXdot) && RealIsLessEqual(v, &zero) != 0)
         return kVWinRefused;
-    if (i == kTpitch && RealIsEqual(v, &zero) != 0)
+    if (i == view_window_items::kTpitch && RealIsEqual(v, &zero) != 0)
         return kVWinRefused;
     ViewWindow w{};
     switch (i) {
-    case kXmin:
-    case kXmax: {
-        if (EnsureWindow(item, flag, &w) != MCS_OK)
+    case view_window_items::kXmin:
+    case view_window_items::kXmax: {
+        if (view_window_items::EnsureWindow(item, flag, &w) != MCS_OK)
             return kVWinMissing;
         oneside_bcd width{};
-        if (i == kXmin)
+        if (i == view_window_items::kXmin)
             DecSubtract(&w.xmax, v, &width);
         else
             DecSubtract(v, &w.xmin, &width);
-        width = Clean(width);
-        const oneside_bcd dot = DivClean(width, 126);
-        const oneside_bcd half = DivClean(width, 62);
-        if (!InLimits(dot) || !InLimits(half))
+        width = view_window_items::Clean(width);
+        const oneside_bcd dot = view_window_items::DivClean(width, 126);
+        const oneside_bcd half = view_window_items::DivClean(width, 62);
+        if (!view_window_items::InLimits(dot) || !view_window_items::InLimits(half))
             return kVWinRefused;
         PrevWinDelete();
-        if (int rc = PutField(&dot, kXdot, item); rc != MCS_OK)
+        if (int rc = view_window_items::PutField(&dot, view_window_items::kXdot, item); rc != MCS_OK)
             return rc;
-        if (int rc = PutField(&half, kHalfXdot, item); rc != MCS_OK)
+        if (int rc = view_window_items::PutField(&half, view_window_items::kHalfXdot, item); rc != MCS_OK)
             return rc;
-        return PutField(v, i, item);
+        return view_window_items::PutField(v, i, item);
     }
-    case kXscale:
-    case kYscale:
-        if (EnsureWindow(item, flag, &w) != MCS_OK)
+    case view_window_items::kXscale:
+    case view_window_items::kYscale:
+        if (view_window_items::EnsureWindow(item, flag, &w) != MCS_OK)
             return kVWinMissing;
         RealAbs(v, v);
         PrevWinDelete();
-        return PutField(v, i, item);
-    case kXdot:
-    case kHalfXdot: {
-        if (EnsureWindow(item, flag, &w) != MCS_OK)
+        return view_window_items::PutField(v, i, item);
+    case view_window_items::kXdot:
+    case view_window_items::kHalfXdot: {
+        if (view_window_items::EnsureWindow(item, flag, &w) != MCS_OK)
             return kVWinMissing;
-        const oneside_bcd dots = Int(i == kXdot ? 126 : 62);
+        const oneside_bcd dots = view_window_items::Int(i == view_window_items::kXdot ? 126 : 62);
         oneside_bcd width{};
         DecMultiply(v, &dots, &width);
-        width = Clean(width);
+        width = view_window_items::Clean(width);
         oneside_bcd xmax{};
         DecAdd(&w.xmin, &width, &xmax);
-        xmax = Clean(xmax);
-        const oneside_bcd other = DivClean(width, i == kXdot ? 62 : 126);
-        if (!InLimits(xmax) || !InLimits(other))
+        xmax = view_window_items::Clean(xmax);
+        const oneside_bcd other = view_window_items::DivClean(width, i == view_window_items::kXdot ? 62 : 126);
+        if (!view_window_items::InLimits(xmax) || !view_window_items::InLimits(other))
             return kVWinRefused;
         PrevWinDelete();
-        if (int rc = PutField(&xmax, kXmax, item); rc != MCS_OK)
+        if (int rc = view_window_items::PutField(&xmax, view_window_items::kXmax, item); rc != MCS_OK)
             return rc;
-        if (int rc = PutField(&other, i == kXdot ? kHalfXdot : kXdot, item); rc != MCS_OK)
+        if (int rc = view_window_items::PutField(&other, i == view_window_items::kXdot ? view_window_items::kHalfXdot : view_window_items::kXdot, item); rc != MCS_OK)
             return rc;
-        return PutField(v, i, item);
+        return view_window_items::PutField(v, i, item);
     }
     default:
-        if (EnsureWindow(item, flag, &w) != MCS_OK)
+        if (view_window_items::EnsureWindow(item, flag, &w) != MCS_OK)
             return kVWinMissing;
         PrevWinDelete();
-        return PutField(v, i, item);
+        return view_window_items::PutField(v, i, item);
     }
 }
 
 int VWinCheckLimit(const oneside_bcd* value)
 {
-    const oneside_bcd high = Text("1E98");
-    const oneside_bcd low = Text("-1E98");
+    const oneside_bcd high = view_window_items::Text("1E98");
+    const oneside_bcd low = view_window_items::Text("-1E98");
     return RealIsLess(value, &high) == 1 && RealIsGreater(value, &low) == 1 ? 0 : kVWinRefused;
 }
 
-int PrevWinGet(ViewWindow* window) { return ReadRecord(MCS_KIND_APLWORK, kPrevWin, window, sizeof *window); }
+int PrevWinGet(ViewWindow* window) { return view_window_items::ReadRecord(MCS_KIND_APLWORK, view_window_items::kPrevWin, window, sizeof *window); }
 
 int PrevWinSave(int flag)
 {
     ViewWindow w{};
-    const char* source = flag && Exists(MCS_KIND_APLWORK, kPrevWin) ? kVWinR : kVWin;
-    if (ReadRecord(MCS_KIND_LIST, source, &w, sizeof w) != MCS_OK)
+    const char* source = flag && view_window_items::Exists(MCS_KIND_APLWORK, view_window_items::kPrevWin) ? view_window_items::kVWinR : view_window_items::kVWin;
+    if (view_window_items::ReadRecord(MCS_KIND_LIST, source, &w, sizeof w) != MCS_OK)
         return kVWinMissing;
-    return WriteRecord(MCS_KIND_APLWORK, kPrevWin, &w, sizeof w) == MCS_OK ? int(MCS_OK) : kVWinMissing;
+    return view_window_items::WriteRecord(MCS_KIND_APLWORK, view_window_items::kPrevWin, &w, sizeof w) == MCS_OK ? int(MCS_OK) : kVWinMissing;
 }
 
-int PrevWinDelete() { return McsDeleteByKind(MCS_KIND_APLWORK, kPrevWin); }
+int PrevWinDelete() { return McsDeleteByKind(MCS_KIND_APLWORK, view_window_items::kPrevWin); }
 
 int OrigVWinGet(ViewWindow* window)
 {
-    return ReadRecord(MCS_KIND_APLWORK, kOrigVWin, window, sizeof *window) == MCS_OK ? int(MCS_OK) : -1;
+    return view_window_items::ReadRecord(MCS_KIND_APLWORK, view_window_items::kOrigVWin, window, sizeof *window) == MCS_OK ? int(MCS_OK) : -1;
 }
 
 int OrigVWinSave()
@@ -439,38 +443,38 @@ int OrigVWinSave()
     ViewWindow w{};
     if (VWinGet(&w) != MCS_OK) {
         VWinFromPreset(&w, kVWinPresetInit);
-        StandardTRange(&w);
+        view_window_items::StandardTRange(&w);
     }
-    return WriteRecord(MCS_KIND_APLWORK, kOrigVWin, &w, sizeof w) == MCS_OK ? int(MCS_OK) : kVWinMissing;
+    return view_window_items::WriteRecord(MCS_KIND_APLWORK, view_window_items::kOrigVWin, &w, sizeof w) == MCS_OK ? int(MCS_OK) : kVWinMissing;
 }
 
-int OrigVWinDelete() { return McsDeleteByKind(MCS_KIND_APLWORK, kOrigVWin); }
+int OrigVWinDelete() { return McsDeleteByKind(MCS_KIND_APLWORK, view_window_items::kOrigVWin); }
 
 int FactorSetDefault()
 {
-    ZoomFactor f{Int(2), Int(2)};
-    return WriteRecord(MCS_KIND_LIST, kFactor, &f, sizeof f) == MCS_OK ? int(MCS_OK) : kVWinMissing;
+    ZoomFactor f{view_window_items::Int(2), view_window_items::Int(2)};
+    return view_window_items::WriteRecord(MCS_KIND_LIST, view_window_items::kFactor, &f, sizeof f) == MCS_OK ? int(MCS_OK) : kVWinMissing;
 }
 
 int FactorSet(int axis, const oneside_bcd* value)
 {
-    const oneside_bcd zero = Int(0);
-    const oneside_bcd high = Text("1E98");
+    const oneside_bcd zero = view_window_items::Int(0);
+    const oneside_bcd high = view_window_items::Text("1E98");
     if (RealIsGreater(value, &zero) != 1 || RealIsLess(value, &high) != 1)
         return kVWinRefused;
     ZoomFactor f{};
-    if (ReadRecord(MCS_KIND_LIST, kFactor, &f, sizeof f) != MCS_OK) {
+    if (view_window_items::ReadRecord(MCS_KIND_LIST, view_window_items::kFactor, &f, sizeof f) != MCS_OK) {
         if (FactorSetDefault() != MCS_OK)
             return kVWinMissing;
     }
-    return PutField(value, axis == 0 ? 0 : 1, kFactor);
+    return view_window_items::PutField(value, axis == 0 ? 0 : 1, view_window_items::kFactor);
 }
 
 oneside_bcd* FactorGet(int axis, oneside_bcd* value)
 {
     ZoomFactor f{};
-    if (ReadRecord(MCS_KIND_LIST, kFactor, &f, sizeof f) != MCS_OK &&
-        (FactorSetDefault() != MCS_OK || ReadRecord(MCS_KIND_LIST, kFactor, &f, sizeof f) != MCS_OK))
+    if (view_window_items::ReadRecord(MCS_KIND_LIST, view_window_items::kFactor, &f, sizeof f) != MCS_OK &&
+        (FactorSetDefault() != MCS_OK || view_window_items::ReadRecord(MCS_KIND_LIST, view_window_items::kFactor, &f, sizeof f) != MCS_OK))
         return MakeErrorValue(kErrMemory, value);
     *value = axis == 0 ? f.xfact : f.yfact;
     return value;
@@ -478,17 +482,18 @@ oneside_bcd* FactorGet(int axis, oneside_bcd* value)
 
 int BoxZoomSet(const std::uint8_t record[16])
 {
-    return WriteRecord(MCS_KIND_APLWORK, kBoxZoom, record, kBoxZoomSize) == MCS_OK ? int(MCS_OK) : kVWinMissing;
+    return view_window_items::WriteRecord(MCS_KIND_APLWORK, view_window_items::kBoxZoom, record, kBoxZoomSize) == MCS_OK ? int(MCS_OK) : kVWinMissing;
 }
 
-int BoxZoomGet(std::uint8_t record[16]) { return ReadRecord(MCS_KIND_APLWORK, kBoxZoom, record, kBoxZoomSize); }
+int BoxZoomGet(std::uint8_t record[16]) { return view_window_items::ReadRecord(MCS_KIND_APLWORK, view_window_items::kBoxZoom, record, kBoxZoomSize); }
 
 int BoxZoomDelete()
 {
-    McsDeleteByKind(MCS_KIND_APLWORK, kBoxZoom);
-    return McsDeleteByKind(MCS_KIND_APLWORK, kPlot);
+    McsDeleteByKind(MCS_KIND_APLWORK, view_window_items::kBoxZoom);
+    return McsDeleteByKind(MCS_KIND_APLWORK, view_window_items::kPlot);
 }
 
+namespace view_window_items {
 namespace {
 char* PictName(int n, char* buffer)
 {
@@ -497,18 +502,19 @@ char* PictName(int n, char* buffer)
     return std::strcat(buffer, IntToDecimal(n, digits));
 }
 } // namespace
+} // namespace view_window_items
 
 int PictStore(const std::uint8_t* picture, int n)
 {
     char name[20];
-    return WriteRecord(MCS_KIND_PICTURE, PictName(n, name), picture, kPictureSize) == MCS_OK ? int(MCS_OK)
+    return view_window_items::WriteRecord(MCS_KIND_PICTURE, view_window_items::PictName(n, name), picture, kPictureSize) == MCS_OK ? int(MCS_OK)
                                                                                             : kVWinMissing;
 }
 
 int PictRecall(std::uint8_t* picture, int n)
 {
     char name[20];
-    return ReadRecord(MCS_KIND_PICTURE, PictName(n, name), picture, kPictureSize);
+    return view_window_items::ReadRecord(MCS_KIND_PICTURE, view_window_items::PictName(n, name), picture, kPictureSize);
 }
 
 const std::uint8_t* PictGetPointer(int n)
@@ -516,26 +522,26 @@ const std::uint8_t* PictGetPointer(int n)
     char name[20];
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
-    if (McsPointerByKind(MCS_KIND_PICTURE, PictName(n, name), &size, &data) != MCS_OK || size < kPictureSize)
+    if (McsPointerByKind(MCS_KIND_PICTURE, view_window_items::PictName(n, name), &size, &data) != MCS_OK || size < kPictureSize)
         return nullptr;
     return data;
 }
 
-int ScreenGet(std::uint8_t* planes) { return ReadRecord(MCS_KIND_APLWORK, kScreen, planes, kPictureSize); }
+int ScreenGet(std::uint8_t* planes) { return view_window_items::ReadRecord(MCS_KIND_APLWORK, view_window_items::kScreen, planes, kPictureSize); }
 
 int ScreenSet(const std::uint8_t* planes)
 {
-    return WriteRecord(MCS_KIND_APLWORK, kScreen, planes, kPictureSize) == MCS_OK ? int(MCS_OK) : kVWinMissing;
+    return view_window_items::WriteRecord(MCS_KIND_APLWORK, view_window_items::kScreen, planes, kPictureSize) == MCS_OK ? int(MCS_OK) : kVWinMissing;
 }
 
 int ScreenCreate(const std::uint8_t* planes)
 {
-    if (Exists(MCS_KIND_APLWORK, kScreen))
+    if (view_window_items::Exists(MCS_KIND_APLWORK, view_window_items::kScreen))
         return MCS_OK;
-    return McsCreateByKind(MCS_KIND_APLWORK, kScreen, kPictureSize, planes) == MCS_OK ? int(MCS_OK) : kVWinMissing;
+    return McsCreateByKind(MCS_KIND_APLWORK, view_window_items::kScreen, kPictureSize, planes) == MCS_OK ? int(MCS_OK) : kVWinMissing;
 }
 
-int ScreenDelete() { return McsDeleteByKind(MCS_KIND_APLWORK, kScreen); }
+int ScreenDelete() { return McsDeleteByKind(MCS_KIND_APLWORK, view_window_items::kScreen); }
 
 void GraphShowPlane(const std::uint8_t* plane, int mode)
 {

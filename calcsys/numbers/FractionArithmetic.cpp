@@ -11,6 +11,7 @@
 #include "calcsys/numbers/RealForms.h"
 #include "calcsys/numbers/RealOps.h"
 
+namespace fraction_arithmetic {
 namespace {
 
 oneside_bcd Zero()
@@ -43,13 +44,14 @@ oneside_bcd CleanNoise(const oneside_bcd& c)
 }
 
 } // namespace
+} // namespace fraction_arithmetic
 
 oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
 {
     if (PassError(a, result) || (op != kOpSqrt && PassError(b, result))) return result;
     // The operands may lie in the result cell.
     const oneside_bcd ca = *a;
-    const oneside_bcd cb = op != kOpSqrt ? *b : Zero();
+    const oneside_bcd cb = op != kOpSqrt ? *b : fraction_arithmetic::Zero();
     const auto decimalFallback = [&]() -> oneside_bcd* {
         if (op == kOpSqrt) return DecSqrt(&ca, result);
         return RealBinaryOp(op, &ca, &cb, result);
@@ -60,12 +62,12 @@ oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, ones
     if (op != kOpSqrt) {
         FractionUnpack(&cb, &B);
     } else {
-        B = FractionParts{0, Zero(), Zero(), Zero()};
+        B = FractionParts{0, fraction_arithmetic::Zero(), fraction_arithmetic::Zero(), fraction_arithmetic::Zero()};
     }
     const int P = A.sign * B.sign;
-    const oneside_bcd Ai = Improper(A);
-    const oneside_bcd Bi = op != kOpSqrt ? Improper(B) : Zero();
-    FractionParts R{1, Zero(), Zero(), Zero()};
+    const oneside_bcd Ai = fraction_arithmetic::Improper(A);
+    const oneside_bcd Bi = op != kOpSqrt ? fraction_arithmetic::Improper(B) : fraction_arithmetic::Zero();
+    FractionParts R{1, fraction_arithmetic::Zero(), fraction_arithmetic::Zero(), fraction_arithmetic::Zero()};
     oneside_bcd x, y;
 
     switch (op) {
@@ -91,15 +93,15 @@ oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, ones
         DecMultiply(&A.denominator, &Bi, &R.denominator);
         break;
     case kOpPower: {
-        const oneside_bcd two = Small(2), zero = Zero();
+        const oneside_bcd two = fraction_arithmetic::Small(2), zero = fraction_arithmetic::Zero();
         const bool odd = RealIsEqual(RealMod(&Bi, &two, &x), &zero) != 1;
         R.sign = (A.sign == -1 && odd) ? -1 : 1;
         oneside_bcd e;
         DecDivide(&Bi, &B.denominator, &e);
-        if (A.sign == -1 && !IsInteger(e)) return RealBinaryOp(kOpPower, &ca, &cb, result);
-        R.numerator = CleanNoise(*DecPower(&Ai, &e, &x));
-        R.denominator = CleanNoise(*DecPower(&A.denominator, &e, &y));
-        if (!IsInteger(R.numerator) || !IsInteger(R.denominator))
+        if (A.sign == -1 && !fraction_arithmetic::IsInteger(e)) return RealBinaryOp(kOpPower, &ca, &cb, result);
+        R.numerator = fraction_arithmetic::CleanNoise(*DecPower(&Ai, &e, &x));
+        R.denominator = fraction_arithmetic::CleanNoise(*DecPower(&A.denominator, &e, &y));
+        if (!fraction_arithmetic::IsInteger(R.numerator) || !fraction_arithmetic::IsInteger(R.denominator))
             return RealBinaryOp(kOpPower, &ca, &cb, result);
         if (B.sign == -1) std::swap(R.numerator, R.denominator);
         break;
@@ -107,16 +109,16 @@ oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, ones
     case kOpSqrt:
         if (A.sign == -1) return MakeErrorValue(kErrMath, result);
         R.sign = 1;
-        R.numerator = CleanNoise(*DecSqrt(&Ai, &x));
-        R.denominator = CleanNoise(*DecSqrt(&A.denominator, &y));
-        if (!IsInteger(R.numerator) || !IsInteger(R.denominator)) return DecSqrt(&ca, result);
+        R.numerator = fraction_arithmetic::CleanNoise(*DecSqrt(&Ai, &x));
+        R.denominator = fraction_arithmetic::CleanNoise(*DecSqrt(&A.denominator, &y));
+        if (!fraction_arithmetic::IsInteger(R.numerator) || !fraction_arithmetic::IsInteger(R.denominator)) return DecSqrt(&ca, result);
         break;
     default:
         return decimalFallback();
     }
 
     if (ValueErrorCode(&R.numerator) != 0 || ValueErrorCode(&R.denominator) != 0) return decimalFallback();
-    const oneside_bcd zero = Zero();
+    const oneside_bcd zero = fraction_arithmetic::Zero();
     if (RealIsLess(&R.numerator, &zero) == 1) {
         R.sign = -R.sign;
         DecAbs(&R.numerator, &R.numerator);
@@ -126,7 +128,7 @@ oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, ones
     oneside_bcd packed;
     RealZero(&packed);
     FractionPack(&R, &packed);
-    if (ValueErrorCode(&packed) == 0 && (IsFraction(&packed) || IsInteger(packed))) return CopyCell(&packed, result);
+    if (ValueErrorCode(&packed) == 0 && (IsFraction(&packed) || fraction_arithmetic::IsInteger(packed))) return CopyCell(&packed, result);
     return decimalFallback();
 }
 
@@ -151,15 +153,15 @@ oneside_bcd* FracSqrt(const oneside_bcd* a, oneside_bcd* r) { return FractionOp(
 
 oneside_bcd* RealPowerNegativeBase(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* result)
 {
-    const oneside_bcd cx = *x, cy = *y, zeroCell = Zero();
+    const oneside_bcd cx = *x, cy = *y, zeroCell = fraction_arithmetic::Zero();
     oneside_bcd f;
     DecimalToFraction(&cy, &f);
     if (ValueErrorCode(&f) != 0 || !IsFraction(&f)) return MakeErrorValue(kErrNonReal, result);
     FractionParts parts;
     FractionUnpack(&f, &parts);
-    oneside_bcd p = Improper(parts);
+    oneside_bcd p = fraction_arithmetic::Improper(parts);
     if (parts.sign == -1) DecNegate(&p, &p);
-    const oneside_bcd two = Small(2);
+    const oneside_bcd two = fraction_arithmetic::Small(2);
     oneside_bcd half;
     DecDivide(&parts.denominator, &two, &half);
     const int evenDenominator = IsIntegerValue(&half);
@@ -181,7 +183,7 @@ oneside_bcd* DecimalToFraction(const oneside_bcd* x, oneside_bcd* result, onesid
     CopyCell(&cx, result);
     if (ValueErrorCode(&cx) != 0 || IsFraction(&cx) || IsIntegerValue(&cx) != 0) return result;
 
-    const oneside_bcd zero = Zero(), one = Small(1);
+    const oneside_bcd zero = fraction_arithmetic::Zero(), one = fraction_arithmetic::Small(1);
     oneside_bcd ax, ip, fp;
     DecAbs(&cx, &ax);
     RealInt(&ax, &ip);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace heap_sorts {
 namespace {
 
 constexpr int kMaxArrays = 3;
@@ -154,20 +155,21 @@ int HeapSort(int n, const SortOrder& order, ParallelArrays arrays)
 }
 
 } // namespace
+} // namespace heap_sorts
 
 int HeapSortLists(int n, McsHandle keys, McsHandle companion1, McsHandle companion2)
 {
-    return HeapSort(n, kAscending, ParallelArrays(keys, companion1, companion2));
+    return heap_sorts::HeapSort(n, heap_sorts::kAscending, heap_sorts::ParallelArrays(keys, companion1, companion2));
 }
 
 int HeapSort2Lists(int n, McsHandle keys, McsHandle companion)
 {
-    return HeapSort(n, kAscending, ParallelArrays(keys, companion, kNullHandle));
+    return heap_sorts::HeapSort(n, heap_sorts::kAscending, heap_sorts::ParallelArrays(keys, companion, kNullHandle));
 }
 
-int HeapSortList(int n, McsHandle keys) { return HeapSort(n, kAscending, ParallelArrays(keys, kNullHandle, kNullHandle)); }
+int HeapSortList(int n, McsHandle keys) { return heap_sorts::HeapSort(n, heap_sorts::kAscending, heap_sorts::ParallelArrays(keys, kNullHandle, kNullHandle)); }
 
 int HeapSort2ListsDescending(int n, McsHandle keys, McsHandle companion)
 {
-    return HeapSort(n, kDescending, ParallelArrays(keys, companion, kNullHandle));
+    return heap_sorts::HeapSort(n, heap_sorts::kDescending, heap_sorts::ParallelArrays(keys, companion, kNullHandle));
 }

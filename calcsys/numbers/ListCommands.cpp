@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+namespace list_commands {
 namespace {
 
 constexpr int kComplexMode = 1;
@@ -101,37 +102,38 @@ McsHandle CopyCells(const ArrayOperand& op)
 }
 
 } // namespace
+} // namespace list_commands
 
 int ListCountValue(const complex_bcd* list, complex_bcd* r)
 {
-    if (IsError(list)) return Settle(*list, r);
-    if (ValueIsComplex(list) == 1) return Fail(kErrComplexInList, r);
+    if (list_commands::IsError(list)) return list_commands::Settle(*list, r);
+    if (ValueIsComplex(list) == 1) return list_commands::Fail(kErrComplexInList, r);
     const int n = RefCellCount(&list->re);
-    if (n == 0) return Fail(kErrDimension, r);
-    return Settle(IntNumber(n), r);
+    if (n == 0) return list_commands::Fail(kErrDimension, r);
+    return list_commands::Settle(list_commands::IntNumber(n), r);
 }
 
 // ---- List->Mat(
 
 int ListToMatrix(const complex_bcd* list, complex_bcd* r)
 {
-    if (IsError(list)) return 0;
+    if (list_commands::IsError(list)) return 0;
     const ArrayOperand L = SnapshotOperand(list);
-    if (OutsideRegions(L)) return Fail(kErrMemory, r);
-    const McsHandle h = CopyCells(L);
-    if (h == kNullHandle) return Fail(kErrMemory, r);
+    if (OutsideRegions(L)) return list_commands::Fail(kErrMemory, r);
+    const McsHandle h = list_commands::CopyCells(L);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
     MakeMatrixRef(r, h, L.count, 1, 1);
     return 1;
 }
 
 int ListsToMatrix2(const complex_bcd* list1, const complex_bcd* list2, complex_bcd* r)
 {
-    if (IsError(list1) || IsError(list2)) return 0;
+    if (list_commands::IsError(list1) || list_commands::IsError(list2)) return 0;
     const ArrayOperand A = SnapshotOperand(list1), B = SnapshotOperand(list2);
-    if (A.count == 0 || A.count > kMaxSide || A.count != B.count) return Fail(kErrDimension, r);
-    if (OutsideRegions(A) || OutsideRegions(B)) return Fail(kErrMemory, r);
+    if (A.count == 0 || A.count > list_commands::kMaxSide || A.count != B.count) return list_commands::Fail(kErrDimension, r);
+    if (OutsideRegions(A) || OutsideRegions(B)) return list_commands::Fail(kErrMemory, r);
     const McsHandle h = NewCells(2 * A.count);
-    if (h == kNullHandle) return Fail(kErrMemory, r);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
     for (int i = 0; i < A.count; ++i) {
         StoreElement(ArrayCells(h), 2 * i, -1, OperandElement(A, i, false));
         StoreElement(ArrayCells(h), 2 * i + 1, -1, OperandElement(B, i, false));
@@ -142,14 +144,14 @@ int ListsToMatrix2(const complex_bcd* list1, const complex_bcd* list2, complex_b
 
 int MatrixAppendColumn(const complex_bcd* list, const complex_bcd* matrix, complex_bcd* r)
 {
-    if (IsError(list) || IsError(matrix)) return 0;
+    if (list_commands::IsError(list) || list_commands::IsError(matrix)) return 0;
     const ArrayOperand L = SnapshotOperand(list), M = SnapshotOperand(matrix);
-    const std::uint32_t bytes = static_cast<std::uint32_t>(L.count + M.Elements()) * kCell;
-    if (bytes >= kMaxResultBytes) return Fail(kErrMemory, r);
-    if (M.count != L.count) return Fail(kErrDimension, r);
-    if (OutsideRegions(L) || OutsideRegions(M)) return Fail(kErrMemory, r);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(L.count + M.Elements()) * list_commands::kCell;
+    if (bytes >= list_commands::kMaxResultBytes) return list_commands::Fail(kErrMemory, r);
+    if (M.count != L.count) return list_commands::Fail(kErrDimension, r);
+    if (OutsideRegions(L) || OutsideRegions(M)) return list_commands::Fail(kErrMemory, r);
     const McsHandle h = NewCells(L.count + M.Elements());
-    if (h == kNullHandle) return Fail(kErrMemory, r);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
     const int width = M.columns + 1;
     int fromList = 0, fromMatrix = 0;
     for (int k = 1; k <= L.count * width; ++k) {
@@ -162,6 +164,7 @@ int MatrixAppendColumn(const complex_bcd* list, const complex_bcd* matrix, compl
 
 // ---- Fill(
 
+namespace list_commands {
 namespace {
 
 int FillArray(const complex_bcd* value, complex_bcd* target)
@@ -185,9 +188,10 @@ int FillArray(const complex_bcd* value, complex_bcd* target)
 }
 
 } // namespace
+} // namespace list_commands
 
-int ListFill(const complex_bcd* value, complex_bcd* list) { return FillArray(value, list); }
-int MatrixFill(const complex_bcd* value, complex_bcd* matrix) { return FillArray(value, matrix); }
+int ListFill(const complex_bcd* value, complex_bcd* list) { return list_commands::FillArray(value, list); }
+int MatrixFill(const complex_bcd* value, complex_bcd* matrix) { return list_commands::FillArray(value, matrix); }
 
 // ---- Mean( and Median(
 
@@ -195,69 +199,69 @@ int ListMean(const complex_bcd* list, complex_bcd* r)
 {
     const complex_bcd source = *list;
     complex_bcd count, sum;
-    if (ListCountValue(&source, &count) == 0) return Settle(count, r);
-    if (ListSum(&source, &sum) == 0) return Settle(sum, r);
-    ValueDivide(&sum, &count, &sum, kComplexMode);
-    if (IsError(&sum)) return Settle(sum, r);
+    if (ListCountValue(&source, &count) == 0) return list_commands::Settle(count, r);
+    if (ListSum(&source, &sum) == 0) return list_commands::Settle(sum, r);
+    ValueDivide(&sum, &count, &sum, list_commands::kComplexMode);
+    if (list_commands::IsError(&sum)) return list_commands::Settle(sum, r);
     ValueCleanNoise(&sum, &sum);
-    return Settle(sum, r);
+    return list_commands::Settle(sum, r);
 }
 
 int ListMeanWeighted(const complex_bcd* list, const complex_bcd* freq, complex_bcd* r)
 {
     const complex_bcd data = *list, weights = *freq;
     complex_bcd n1, n2, total;
-    if (ListCountValue(&data, &n1) == 0) return Settle(n1, r);
-    if (ListCountValue(&weights, &n2) == 0) return Settle(n2, r);
+    if (ListCountValue(&data, &n1) == 0) return list_commands::Settle(n1, r);
+    if (ListCountValue(&weights, &n2) == 0) return list_commands::Settle(n2, r);
     const int same = RealIsEqual(&n1.re, &n2.re);
-    if (same != 1) return Fail(same == 0 ? kErrDimension : kErrMath, r);
-    if (ListSum(&weights, &total) == 0) return Settle(total, r);
+    if (same != 1) return list_commands::Fail(same == 0 ? kErrDimension : kErrMath, r);
+    if (ListSum(&weights, &total) == 0) return list_commands::Settle(total, r);
     const ArrayOperand X = SnapshotOperand(&data), F = SnapshotOperand(&weights);
-    complex_bcd acc = Number(RealZero);
+    complex_bcd acc = list_commands::Number(RealZero);
     for (int k = 0; k < X.count; ++k) {
         const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
         complex_bcd p;
-        ValueMultiply(&x, &f, &p, kComplexMode);
-        ValueAdd(&acc, &p, &acc, kComplexMode);
+        ValueMultiply(&x, &f, &p, list_commands::kComplexMode);
+        ValueAdd(&acc, &p, &acc, list_commands::kComplexMode);
     }
-    ValueDivide(&acc, &total, &acc, kComplexMode);
-    if (IsError(&acc)) return Settle(acc, r);
+    ValueDivide(&acc, &total, &acc, list_commands::kComplexMode);
+    if (list_commands::IsError(&acc)) return list_commands::Settle(acc, r);
     ValueCleanNoise(&acc, &acc);
-    return Settle(acc, r);
+    return list_commands::Settle(acc, r);
 }
 
 int ListMedian(const complex_bcd* list, complex_bcd* r)
 {
     const complex_bcd source = *list;
     complex_bcd count;
-    if (ListCountValue(&source, &count) == 0) return Settle(count, r);
+    if (ListCountValue(&source, &count) == 0) return list_commands::Settle(count, r);
     const ArrayOperand L = SnapshotOperand(&source);
-    if (OutsideRegions(L)) return Fail(kErrMemory, r);
-    const McsHandle h = CopyCells(L);
-    if (h == kNullHandle) return Fail(kErrMemory, r);
-    if (HeapSortList(L.count, h) != 0) return FailFreeing(h, kErrBreak, r);
+    if (OutsideRegions(L)) return list_commands::Fail(kErrMemory, r);
+    const McsHandle h = list_commands::CopyCells(L);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
+    if (HeapSortList(L.count, h) != 0) return list_commands::FailFreeing(h, kErrBreak, r);
     const int n = L.count;
     complex_bcd result{};
     if (n % 2 == 1)
-        result.re = *CellAt(h, n / 2);
+        result.re = *list_commands::CellAt(h, n / 2);
     else
-        result = MeanOfTwo(*CellAt(h, n / 2 - 1), *CellAt(h, n / 2));
+        result = list_commands::MeanOfTwo(*list_commands::CellAt(h, n / 2 - 1), *list_commands::CellAt(h, n / 2));
     FreeCells(h);
-    return Settle(result, r);
+    return list_commands::Settle(result, r);
 }
 
 int ListMedianWeighted(const complex_bcd* list, const complex_bcd* freq, complex_bcd* r)
 {
-    if (IsError(list)) return Settle(*list, r);
-    if (IsError(freq)) return Settle(*freq, r);
+    if (list_commands::IsError(list)) return list_commands::Settle(*list, r);
+    if (list_commands::IsError(freq)) return list_commands::Settle(*freq, r);
     const ArrayOperand X = SnapshotOperand(list), F = SnapshotOperand(freq);
-    if (X.count != F.count) return Fail(kErrDimension, r);
-    if (X.complexHalf || F.complexHalf) return Fail(kErrComplexInList, r);
-    if (OutsideRegions(X) || OutsideRegions(F)) return Fail(kErrMemory, r);
+    if (X.count != F.count) return list_commands::Fail(kErrDimension, r);
+    if (X.complexHalf || F.complexHalf) return list_commands::Fail(kErrComplexInList, r);
+    if (OutsideRegions(X) || OutsideRegions(F)) return list_commands::Fail(kErrMemory, r);
     const McsHandle xs = NewCells(X.count);
-    if (xs == kNullHandle) return Fail(kErrMemory, r);
+    if (xs == kNullHandle) return list_commands::Fail(kErrMemory, r);
     const McsHandle fs = NewCells(X.count);
-    if (fs == kNullHandle) return FailFreeing(xs, kErrMemory, r);
+    if (fs == kNullHandle) return list_commands::FailFreeing(xs, kErrMemory, r);
     int m = 0;
     for (int i = 0; i < X.count; ++i) {
         const complex_bcd f = OperandElement(F, i, false);
@@ -267,57 +271,57 @@ int ListMedianWeighted(const complex_bcd* list, const complex_bcd* freq, complex
         ++m;
     }
     std::uint32_t total = 0;
-    int code = FreqListToCounts(CellAt(fs, 0), CellAt(fs, 0), static_cast<std::uint16_t>(m), &total);
+    int code = FreqListToCounts(list_commands::CellAt(fs, 0), list_commands::CellAt(fs, 0), static_cast<std::uint16_t>(m), &total);
     if (code == 0 && HeapSort2Lists(m, xs, fs) != 0) code = kErrBreak;
     if (code != 0) {
         FreeCells(fs);
-        return FailFreeing(xs, static_cast<unsigned>(code), r);
+        return list_commands::FailFreeing(xs, static_cast<unsigned>(code), r);
     }
     std::int64_t h = total / 2;
     int i = 0;
     for (;; ++i) {
-        h -= GetFreqCount(CellAt(fs, i));
+        h -= GetFreqCount(list_commands::CellAt(fs, i));
         if (h <= 0 || i == m - 1) break;
     }
     complex_bcd result{};
     if (h < 0 || i == m - 1) {
-        result.re = *CellAt(xs, i);
+        result.re = *list_commands::CellAt(xs, i);
     } else if (total % 2 == 1) {
-        result.re = *CellAt(xs, i + 1);
+        result.re = *list_commands::CellAt(xs, i + 1);
     } else {
         oneside_bcd two;
         RealTwo(&two);
-        RealAddClean(CellAt(xs, i), CellAt(xs, i + 1), &result.re);
+        RealAddClean(list_commands::CellAt(xs, i), list_commands::CellAt(xs, i + 1), &result.re);
         RealDivide(&result.re, &two, &result.re);
         RealCleanNoise(&result.re, &result.re);
     }
     FreeCells(fs);
     FreeCells(xs);
-    return Settle(result, r);
+    return list_commands::Settle(result, r);
 }
 
 // ---- Sum, Prod, Cuml, Percent
 
-int ListSum(const complex_bcd* list, complex_bcd* r) { return Fold(list, Number(RealZero), ValueAdd, r); }
-int ListProduct(const complex_bcd* list, complex_bcd* r) { return Fold(list, Number(RealOne), ValueMultiply, r); }
+int ListSum(const complex_bcd* list, complex_bcd* r) { return list_commands::Fold(list, list_commands::Number(RealZero), ValueAdd, r); }
+int ListProduct(const complex_bcd* list, complex_bcd* r) { return list_commands::Fold(list, list_commands::Number(RealOne), ValueMultiply, r); }
 
 int ListCumulative(const complex_bcd* list, complex_bcd* r)
 {
-    if (IsError(list)) return Settle(*list, r);
+    if (list_commands::IsError(list)) return list_commands::Settle(*list, r);
     const ArrayOperand L = SnapshotOperand(list);
-    if (OutsideRegions(L)) return Fail(kErrMemory, r);
+    if (OutsideRegions(L)) return list_commands::Fail(kErrMemory, r);
     const int n = L.count;
     McsHandle h = NewCells(n);
     if (h != kNullHandle && L.complexHalf) h = ResizeCells(h, 2 * n);
-    if (h == kNullHandle) return Fail(kErrMemory, r);
-    complex_bcd sum = Number(RealZero);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
+    complex_bcd sum = list_commands::Number(RealZero);
     for (int k = 0; k < n; ++k) {
         const complex_bcd e = OperandElement(L, k, true);
-        ValueAdd(&sum, &e, &sum, kComplexMode);
+        ValueAdd(&sum, &e, &sum, list_commands::kComplexMode);
         ValueCleanNoise(&sum, &sum);
-        if (IsError(&sum)) {
+        if (list_commands::IsError(&sum)) {
             FreeCells(h);
-            return Settle(sum, r);
+            return list_commands::Settle(sum, r);
         }
         StoreElement(ArrayCells(h), k, L.complexHalf ? n + k : -1, sum);
     }
@@ -331,30 +335,30 @@ int ListPercent(const complex_bcd* list, complex_bcd* r, complex_bcd* sumOut)
     complex_bcd count;
     if (ListCountValue(&source, &count) == 0) {
         *sumOut = count;
-        return Settle(count, r);
+        return list_commands::Settle(count, r);
     }
     const ArrayOperand L = SnapshotOperand(&source);
-    if (OutsideRegions(L)) return FailBoth(kErrMemory, r, sumOut);
+    if (OutsideRegions(L)) return list_commands::FailBoth(kErrMemory, r, sumOut);
     oneside_bcd zero;
     RealZero(&zero);
     for (int k = 0; k < L.count; ++k) {
         const complex_bcd e = OperandElement(L, k, false);
-        if (RealIsLess(&e.re, &zero) != 0) return FailBoth(kErrMath, r, sumOut);
+        if (RealIsLess(&e.re, &zero) != 0) return list_commands::FailBoth(kErrMath, r, sumOut);
     }
     const McsHandle h = NewCells(L.count);
-    if (h == kNullHandle) return FailBoth(kErrMemory, r, sumOut);
-    if (ListSum(&source, sumOut) == 0) return FailFreeing(h, kErrMath, r);
+    if (h == kNullHandle) return list_commands::FailBoth(kErrMemory, r, sumOut);
+    if (ListSum(&source, sumOut) == 0) return list_commands::FailFreeing(h, kErrMath, r);
     const complex_bcd sum = *sumOut;
-    complex_bcd hundred = Number(RealOne);
+    complex_bcd hundred = list_commands::Number(RealOne);
     RealScalePow10(&hundred.re, &hundred.re, 2);
     for (int k = 0; k < L.count; ++k) {
         complex_bcd q = OperandElement(L, k, false);
-        ValueDivide(&q, &sum, &q, kComplexMode);
+        ValueDivide(&q, &sum, &q, list_commands::kComplexMode);
         ValueCleanNoise(&q, &q);
-        ValueMultiply(&q, &hundred, &q, kComplexMode);
-        if (IsError(&q)) {
+        ValueMultiply(&q, &hundred, &q, list_commands::kComplexMode);
+        if (list_commands::IsError(&q)) {
             FreeCells(h);
-            return Settle(q, r);
+            return list_commands::Settle(q, r);
         }
         StoreElement(ArrayCells(h), k, -1, q);
     }
@@ -366,13 +370,13 @@ int ListPercent(const complex_bcd* list, complex_bcd* r, complex_bcd* sumOut)
 
 int MatrixTranspose(const complex_bcd* matrix, complex_bcd* r)
 {
-    if (IsError(matrix)) return Settle(*matrix, r);
+    if (list_commands::IsError(matrix)) return list_commands::Settle(*matrix, r);
     const ArrayOperand M = SnapshotOperand(matrix);
-    if (M.count > kMaxSide || M.columns > kMaxSide) return Fail(kErrDimension, r);
-    if (OutsideRegions(M)) return Fail(kErrMemory, r);
+    if (M.count > list_commands::kMaxSide || M.columns > list_commands::kMaxSide) return list_commands::Fail(kErrDimension, r);
+    if (OutsideRegions(M)) return list_commands::Fail(kErrMemory, r);
     const int n = M.Elements();
     const McsHandle h = NewCells(M.complexHalf ? 2 * n : n);
-    if (h == kNullHandle) return Fail(kErrMemory, r);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
     for (int i = 0; i < M.count; ++i)
         for (int j = 0; j < M.columns; ++j) {
             const int to = j * M.count + i;
@@ -384,17 +388,17 @@ int MatrixTranspose(const complex_bcd* matrix, complex_bcd* r)
 
 int MatrixAugment(const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
 {
-    if (IsError(a)) return Settle(*a, r);
-    if (IsError(b)) return Settle(*b, r);
+    if (list_commands::IsError(a)) return list_commands::Settle(*a, r);
+    if (list_commands::IsError(b)) return list_commands::Settle(*b, r);
     const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
-    if (A.count != B.count || A.columns + B.columns > kMaxSide) return Fail(kErrDimension, r);
+    if (A.count != B.count || A.columns + B.columns > list_commands::kMaxSide) return list_commands::Fail(kErrDimension, r);
     const bool complex = A.complexHalf || B.complexHalf;
     const int columns = A.columns + B.columns;
     const int n = A.count * columns;
-    if (static_cast<std::uint32_t>(complex ? 2 * n : n) * kCell >= kMaxResultBytes) return Fail(kErrMemory, r);
-    if (OutsideRegions(A) || OutsideRegions(B)) return Fail(kErrMemory, r);
+    if (static_cast<std::uint32_t>(complex ? 2 * n : n) * list_commands::kCell >= list_commands::kMaxResultBytes) return list_commands::Fail(kErrMemory, r);
+    if (OutsideRegions(A) || OutsideRegions(B)) return list_commands::Fail(kErrMemory, r);
     const McsHandle h = NewCells(complex ? 2 * n : n);
-    if (h == kNullHandle) return Fail(kErrMemory, r);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
     for (int i = 0; i < A.count; ++i)
         for (int j = 0; j < columns; ++j) {
             const bool left = j < A.columns;

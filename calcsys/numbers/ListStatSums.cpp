@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <utility>
 
+namespace list_stat_sums {
 namespace {
 
 constexpr int kRealMode = 0;
@@ -126,6 +127,7 @@ int SumOfProducts(const ArrayOperand& X, const ArrayOperand& Y, const ArrayOpera
 }
 
 } // namespace
+} // namespace list_stat_sums
 
 void ListSumsSetError(unsigned code, ListFigures* out)
 {
@@ -137,13 +139,13 @@ void ListSumsSetError(unsigned code, ListFigures* out)
 
 int ListFrequencyTotal(const complex_bcd* data, const complex_bcd* freq, oneside_bcd* r)
 {
-    if (ValueIsComplex(data) != 0 || ValueIsComplex(freq) != 0) return Fail(kErrComplexInList, r);
+    if (ValueIsComplex(data) != 0 || ValueIsComplex(freq) != 0) return list_stat_sums::Fail(kErrComplexInList, r);
     const ArrayOperand X = SnapshotOperand(data), F = SnapshotOperand(freq);
-    if (X.count != F.count || F.count < 1) return Fail(kErrDimension, r);
-    if (OutsideRegions(F)) return Fail(kErrMemory, r);
-    complex_bcd sum = Zero();
-    for (int k = 0; k < F.count; ++k) sum = Add(sum, OperandElement(F, k, false));
-    return Settle(sum, r);
+    if (X.count != F.count || F.count < 1) return list_stat_sums::Fail(kErrDimension, r);
+    if (OutsideRegions(F)) return list_stat_sums::Fail(kErrMemory, r);
+    complex_bcd sum = list_stat_sums::Zero();
+    for (int k = 0; k < F.count; ++k) sum = list_stat_sums::Add(sum, OperandElement(F, k, false));
+    return list_stat_sums::Settle(sum, r);
 }
 
 int ListSumPlain(const complex_bcd* list, oneside_bcd* r)
@@ -152,12 +154,12 @@ int ListSumPlain(const complex_bcd* list, oneside_bcd* r)
         *r = list->re;
         return 0;
     }
-    if (ValueIsComplex(list) != 0) return Fail(kErrComplexInList, r);
+    if (ValueIsComplex(list) != 0) return list_stat_sums::Fail(kErrComplexInList, r);
     const ArrayOperand L = SnapshotOperand(list);
-    if (OutsideRegions(L)) return Fail(kErrMemory, r);
-    complex_bcd sum = Zero();
-    for (int k = 0; k < L.count; ++k) sum = Add(sum, OperandElement(L, k, false));
-    return Settle(sum, r);
+    if (OutsideRegions(L)) return list_stat_sums::Fail(kErrMemory, r);
+    complex_bcd sum = list_stat_sums::Zero();
+    for (int k = 0; k < L.count; ++k) sum = list_stat_sums::Add(sum, OperandElement(L, k, false));
+    return list_stat_sums::Settle(sum, r);
 }
 
 int ListMeanPlain(const complex_bcd* list, oneside_bcd* r)
@@ -167,152 +169,152 @@ int ListMeanPlain(const complex_bcd* list, oneside_bcd* r)
         *r = sum.re;
         return 0;
     }
-    return Settle(Divide(sum, Count(RefCellCount(&list->re))), r);
+    return list_stat_sums::Settle(list_stat_sums::Divide(sum, list_stat_sums::Count(RefCellCount(&list->re))), r);
 }
 
 int ListSumOfProducts(const complex_bcd* x, const complex_bcd* y, oneside_bcd* r)
 {
     BreakEnable();
     const ArrayOperand X = SnapshotOperand(x), Y = SnapshotOperand(y);
-    if (X.count != Y.count) return Fail(kErrDimension, r);
-    if (OutsideRegions(X) || OutsideRegions(Y)) return Fail(kErrMemory, r);
-    return SumOfProducts(X, Y, nullptr, r);
+    if (X.count != Y.count) return list_stat_sums::Fail(kErrDimension, r);
+    if (OutsideRegions(X) || OutsideRegions(Y)) return list_stat_sums::Fail(kErrMemory, r);
+    return list_stat_sums::SumOfProducts(X, Y, nullptr, r);
 }
 
 int ListSumOfProductsWeighted(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, oneside_bcd* r)
 {
     BreakEnable();
     const ArrayOperand X = SnapshotOperand(x), Y = SnapshotOperand(y), F = SnapshotOperand(freq);
-    if (X.count != Y.count || X.count != F.count) return Fail(kErrDimension, r);
-    if (OutsideRegions(X) || OutsideRegions(Y) || OutsideRegions(F)) return Fail(kErrMemory, r);
+    if (X.count != Y.count || X.count != F.count) return list_stat_sums::Fail(kErrDimension, r);
+    if (OutsideRegions(X) || OutsideRegions(Y) || OutsideRegions(F)) return list_stat_sums::Fail(kErrMemory, r);
     complex_bcd total;
-    if (ListSum(freq, &total) == 0 || Equals(total, 0)) return Fail(kErrMath, r);
-    return SumOfProducts(X, Y, &F, r);
+    if (ListSum(freq, &total) == 0 || list_stat_sums::Equals(total, 0)) return list_stat_sums::Fail(kErrMath, r);
+    return list_stat_sums::SumOfProducts(X, Y, &F, r);
 }
 
 int ListSums(const complex_bcd* list, ListFigures* out)
 {
     BreakEnable();
-    if (ValueIsComplex(list) != 0) return SetAll(kErrComplexInList, out);
+    if (ValueIsComplex(list) != 0) return list_stat_sums::SetAll(kErrComplexInList, out);
     const ArrayOperand L = SnapshotOperand(list);
-    if (L.count < 1 || L.count > kMaxCount) return SetAll(kErrDimension, out);
-    if (OutsideRegions(L)) return SetAll(kErrMemory, out);
-    const complex_bcd n = Count(L.count);
+    if (L.count < 1 || L.count > list_stat_sums::kMaxCount) return list_stat_sums::SetAll(kErrDimension, out);
+    if (OutsideRegions(L)) return list_stat_sums::SetAll(kErrMemory, out);
+    const complex_bcd n = list_stat_sums::Count(L.count);
     out->n = n.re;
     const std::uint8_t* cells = ArrayCells(L.handle);
-    complex_bcd sumX = Zero(), sumX2 = Zero();
+    complex_bcd sumX = list_stat_sums::Zero(), sumX2 = list_stat_sums::Zero();
     complex_bcd x;
     for (int k = 0; k < L.count; ++k) {
         LoadOperandElement(L, cells, k, false, &x);
-        sumX = Add(sumX, x);
-        sumX2 = Add(sumX2, Square(x));
-        if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+        sumX = list_stat_sums::Add(sumX, x);
+        sumX2 = list_stat_sums::Add(sumX2, list_stat_sums::Square(x));
+        if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
     RealCleanNoise(&sumX.re, &sumX.re);
     RealCleanNoise(&sumX2.re, &sumX2.re);
     out->sumX = sumX.re;
     out->sumX2 = sumX2.re;
-    if (IsError(sumX)) {
-        MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
+    if (list_stat_sums::IsError(sumX)) {
+        list_stat_sums::MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
-    const complex_bcd mean = Clean(Divide(sumX, n));
+    const complex_bcd mean = list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
     out->mean = mean.re;
-    if (IsError(sumX2)) {
-        MathErrors({&out->sumX2, &out->sigma, &out->sample});
+    if (list_stat_sums::IsError(sumX2)) {
+        list_stat_sums::MathErrors({&out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
-    if (BreakPressed() != 0) return SetAll(kErrBreak, out);
-    complex_bcd s = Zero();
+    if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+    complex_bcd s = list_stat_sums::Zero();
     for (int k = 0; k < L.count; ++k) {
         complex_bcd d;
         LoadOperandElement(L, cells, k, false, &x);
-        ValueSubtract(&x, &mean, &d, kRealMode);
-        s = Add(s, Square(d));
-        if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+        ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
+        s = list_stat_sums::Add(s, list_stat_sums::Square(d));
+        if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
-    out->sigma = Deviation(FloorZero(Divide(s, n))).re;
+    out->sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, n))).re;
     if (L.count <= 1) {
         MakeErrorValue(kErrMath, &out->sample);
         return 1;
     }
-    out->sample = Deviation(FloorZero(Divide(s, Count(L.count - 1)))).re;
+    out->sample = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, list_stat_sums::Count(L.count - 1)))).re;
     return 1;
 }
 
 int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigures* out)
 {
     BreakEnable();
-    if (ValueIsComplex(list) != 0 || ValueIsComplex(freq) != 0) return SetAll(kErrComplexInList, out);
+    if (ValueIsComplex(list) != 0 || ValueIsComplex(freq) != 0) return list_stat_sums::SetAll(kErrComplexInList, out);
     const ArrayOperand X = SnapshotOperand(list), F = SnapshotOperand(freq);
-    if (X.count != F.count || X.count < 1 || X.count > kMaxCount) return SetAll(kErrDimension, out);
-    if (OutsideRegions(X) || OutsideRegions(F)) return SetAll(kErrMemory, out);
-    if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    if (X.count != F.count || X.count < 1 || X.count > list_stat_sums::kMaxCount) return list_stat_sums::SetAll(kErrDimension, out);
+    if (OutsideRegions(X) || OutsideRegions(F)) return list_stat_sums::SetAll(kErrMemory, out);
+    if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     complex_bcd total;
-    if (ListSum(freq, &total) == 0) return SetAll(kErrMath, out);
-    if (Equals(total, 0)) {
+    if (ListSum(freq, &total) == 0) return list_stat_sums::SetAll(kErrMath, out);
+    if (list_stat_sums::Equals(total, 0)) {
         // Every figure but n is undefined; n is the (zero) total.
-        SetAll(kErrMath, out);
+        list_stat_sums::SetAll(kErrMath, out);
         RealZero(&out->n);
         return 1;
     }
-    complex_bcd n = Zero(), sumX = Zero(), sumX2 = Zero();
+    complex_bcd n = list_stat_sums::Zero(), sumX = list_stat_sums::Zero(), sumX2 = list_stat_sums::Zero();
     for (int k = 0; k < X.count; ++k) {
         const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
-        n = Add(n, f);
-        sumX = Add(sumX, Multiply(x, f));
-        sumX2 = Add(sumX2, Multiply(Square(x), f));
-        if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+        n = list_stat_sums::Add(n, f);
+        sumX = list_stat_sums::Add(sumX, list_stat_sums::Multiply(x, f));
+        sumX2 = list_stat_sums::Add(sumX2, list_stat_sums::Multiply(list_stat_sums::Square(x), f));
+        if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
     for (complex_bcd* v : {&n, &sumX, &sumX2}) RealCleanNoise(&v->re, &v->re);
     out->n = n.re;
     out->sumX = sumX.re;
     out->sumX2 = sumX2.re;
-    if (IsError(n)) return SetAll(kErrMath, out);
-    if (IsError(sumX)) {
-        MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
+    if (list_stat_sums::IsError(n)) return list_stat_sums::SetAll(kErrMath, out);
+    if (list_stat_sums::IsError(sumX)) {
+        list_stat_sums::MathErrors({&out->mean, &out->sumX, &out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
-    if (Equals(n, 0)) {
-        MathErrors({&out->mean, &out->sigma, &out->sample});
+    if (list_stat_sums::Equals(n, 0)) {
+        list_stat_sums::MathErrors({&out->mean, &out->sigma, &out->sample});
         return 0;
     }
-    if (BreakPressed() != 0) return SetAll(kErrBreak, out);
-    const complex_bcd mean = Clean(Divide(sumX, n));
+    if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+    const complex_bcd mean = list_stat_sums::Clean(list_stat_sums::Divide(sumX, n));
     out->mean = mean.re;
-    if (IsError(sumX2)) {
-        MathErrors({&out->sumX2, &out->sigma, &out->sample});
+    if (list_stat_sums::IsError(sumX2)) {
+        list_stat_sums::MathErrors({&out->sumX2, &out->sigma, &out->sample});
         return 1;
     }
-    complex_bcd s = Zero();
+    complex_bcd s = list_stat_sums::Zero();
     for (int k = 0; k < X.count; ++k) {
         complex_bcd d;
         const complex_bcd x = OperandElement(X, k, false);
-        ValueSubtract(&x, &mean, &d, kRealMode);
-        s = Add(s, Multiply(Square(d), OperandElement(F, k, false)));
-        if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+        ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
+        s = list_stat_sums::Add(s, list_stat_sums::Multiply(list_stat_sums::Square(d), OperandElement(F, k, false)));
+        if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
-    const complex_bcd one = Count(1);
+    const complex_bcd one = list_stat_sums::Count(1);
     complex_bcd nLess1;
-    ValueSubtract(&n, &one, &nLess1, kRealMode);
-    const complex_bcd population = Divide(s, n), sample = Divide(s, nLess1);
+    ValueSubtract(&n, &one, &nLess1, list_stat_sums::kRealMode);
+    const complex_bcd population = list_stat_sums::Divide(s, n), sample = list_stat_sums::Divide(s, nLess1);
     const oneside_bcd zero{};
     if (RealIsLess(&n.re, &zero) == 1) {
         // A negative frequency total: only the sign of each variance counts.
         for (auto [variance, cell] : {std::pair{population, &out->sigma}, std::pair{sample, &out->sample}}) {
-            if (!IsError(variance) && RealIsGreaterEqual(&variance.re, &zero) == 1)
+            if (!list_stat_sums::IsError(variance) && RealIsGreaterEqual(&variance.re, &zero) == 1)
                 RealZero(cell);
             else
                 MakeErrorValue(kErrMath, cell);
         }
         return 1;
     }
-    out->sigma = Deviation(FloorZero(population)).re;
-    if (BreakPressed() != 0) return SetAll(kErrBreak, out);
+    out->sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(population)).re;
+    if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     if (RealIsLessEqual(&n.re, &one.re) == 1) {
         MakeErrorValue(kErrMath, &out->sample);
         return 1;
     }
-    out->sample = Deviation(FloorZero(sample)).re;
+    out->sample = list_stat_sums::Deviation(list_stat_sums::FloorZero(sample)).re;
     return 1;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace matrix_workers {
 namespace {
 
 constexpr int kCell = static_cast<int>(sizeof(oneside_bcd));
@@ -89,37 +90,38 @@ complex_bcd* CopyError(const complex_bcd* v, complex_bcd* r)
 }
 
 } // namespace
+} // namespace matrix_workers
 
 complex_bcd* MatrixAddSubOp(int op, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
     if (op != kElAdd && op != kElSubtract) {
         const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
-        return FailFreeing({OwnedArray(a, A, b, B, r)}, kErrMath, r);
+        return matrix_workers::FailFreeing({matrix_workers::OwnedArray(a, A, b, B, r)}, kErrMath, r);
     }
     const bool wide = ValueIsComplex(a) == 1 || ValueIsComplex(b) == 1;
-    return RunBinary({op == kElAdd ? AddElements : SubtractElements, {m, 0, 0}, wide, wide, false, false}, a, b, r);
+    return RunBinary({op == kElAdd ? matrix_workers::AddElements : matrix_workers::SubtractElements, {m, 0, 0}, wide, wide, false, false}, a, b, r);
 }
 
 complex_bcd* MatrixScale(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
-    return RunBinary({WithMode, {m, 0, 0}, false, false, false, true}, a, b, r);
+    return RunBinary({matrix_workers::WithMode, {m, 0, 0}, false, false, false, true}, a, b, r);
 }
 
 complex_bcd* MatrixProduct(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
     const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
-    const McsHandle owned = OwnedArray(a, A, b, B, r);
-    if (OutsideRegions(A) || OutsideRegions(B)) return FailFreeing({owned}, kErrMemory, r);
-    if (A.columns != B.count) return FailFreeing({owned}, kErrDimension, r);
+    const McsHandle owned = matrix_workers::OwnedArray(a, A, b, B, r);
+    if (OutsideRegions(A) || OutsideRegions(B)) return matrix_workers::FailFreeing({owned}, kErrMemory, r);
+    if (A.columns != B.count) return matrix_workers::FailFreeing({owned}, kErrDimension, r);
     const bool wide = A.complexHalf || B.complexHalf;
     const int n = A.count * B.columns;
     McsHandle h = NewCells(wide ? 2 * n : n);
-    if (h == kNullHandle) return FailFreeing({owned}, kErrMemory, r);
+    if (h == kNullHandle) return matrix_workers::FailFreeing({owned}, kErrMemory, r);
     bool anyComplex = false;
     for (int i = 0; i < A.count; ++i)
         for (int j = 0; j < B.columns; ++j) {
-            const complex_bcd e = ProductElement(A, B, i, j, m, wide);
-            if (ValueErrorCode(&e) != 0) return FailFreeing({h, owned}, ValueErrorCode(&e), r);
+            const complex_bcd e = matrix_workers::ProductElement(A, B, i, j, m, wide);
+            if (ValueErrorCode(&e) != 0) return matrix_workers::FailFreeing({h, owned}, ValueErrorCode(&e), r);
             anyComplex = anyComplex || ValueIsComplex(&e) == 1;
             const int k = i * B.columns + j;
             StoreElement(ArrayCells(h), k, wide ? n + k : -1, e);
@@ -137,31 +139,31 @@ complex_bcd* MatrixPower(const complex_bcd* matrix, const complex_bcd* exponent,
     oneside_bcd minusOne, zero, limit;
     IntToValue(-1, &minusOne);
     RealZero(&zero);
-    IntToValue(kMaxPower, &limit);
-    if (ValueIsComplex(&x) != 0 || IsIntegerValue(&x.re) != 1) return FailFreeing({owned}, kErrMath, r);
+    IntToValue(matrix_workers::kMaxPower, &limit);
+    if (ValueIsComplex(&x) != 0 || IsIntegerValue(&x.re) != 1) return matrix_workers::FailFreeing({owned}, kErrMath, r);
     if (RealIsEqual(&x.re, &minusOne) == 1) return MatrixReciprocal(matrix, r, m);
     if (RealIsLessEqual(&x.re, &zero) != 0 || RealIsGreaterEqual(&x.re, &limit) != 0)
-        return FailFreeing({owned}, kErrMath, r);
+        return matrix_workers::FailFreeing({owned}, kErrMath, r);
     const int k = ValueToInt(&x.re);
     if (OutsideRegions(A)) return WorkerFail(kErrMemory, r);
-    if (A.count != A.columns) return FailFreeing({owned}, kErrDimension, r);
+    if (A.count != A.columns) return matrix_workers::FailFreeing({owned}, kErrDimension, r);
 
     const int side = A.count, n = side * side;
     const bool wide = A.complexHalf;
     const int cells = wide ? 2 * n : n;
     McsHandle p = NewCells(cells);
     const McsHandle q = p == kNullHandle ? kNullHandle : NewCells(cells);
-    if (q == kNullHandle) return FailFreeing({p, owned}, kErrMemory, r);
-    std::memcpy(ArrayCells(p), ArrayCells(A.handle), static_cast<std::size_t>(cells) * kCell);
+    if (q == kNullHandle) return matrix_workers::FailFreeing({p, owned}, kErrMemory, r);
+    std::memcpy(ArrayCells(p), ArrayCells(A.handle), static_cast<std::size_t>(cells) * matrix_workers::kCell);
     bool anyComplex = wide;
     for (int step = 2; step <= k; ++step) {
-        std::memcpy(ArrayCells(q), ArrayCells(p), static_cast<std::size_t>(cells) * kCell);
-        const ArrayOperand Q = ArrayView(q, side, side, wide);
+        std::memcpy(ArrayCells(q), ArrayCells(p), static_cast<std::size_t>(cells) * matrix_workers::kCell);
+        const ArrayOperand Q = matrix_workers::ArrayView(q, side, side, wide);
         anyComplex = false;
         for (int i = 0; i < side; ++i)
             for (int j = 0; j < side; ++j) {
-                const complex_bcd e = ProductElement(A, Q, i, j, m, wide);
-                if (ValueErrorCode(&e) != 0) return FailFreeing({p, q, owned}, ValueErrorCode(&e), r);
+                const complex_bcd e = matrix_workers::ProductElement(A, Q, i, j, m, wide);
+                if (ValueErrorCode(&e) != 0) return matrix_workers::FailFreeing({p, q, owned}, ValueErrorCode(&e), r);
                 anyComplex = anyComplex || ValueIsComplex(&e) == 1;
                 const int at = i * side + j;
                 StoreElement(ArrayCells(p), at, wide ? n + at : -1, e);
@@ -193,6 +195,7 @@ complex_bcd* MatrixReciprocal(const complex_bcd* a, complex_bcd* r, int m)
     return r;
 }
 
+namespace matrix_workers {
 namespace {
 
 // Det and Trn: an error value copied, a matrix handed on as a copy of its
@@ -208,13 +211,14 @@ complex_bcd* OfMatrix(const complex_bcd* v, complex_bcd* r, Operation operation)
 }
 
 } // namespace
+} // namespace matrix_workers
 
-complex_bcd* ValueDet(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixDeterminant); }
-complex_bcd* ValueTrn(const complex_bcd* v, complex_bcd* r) { return OfMatrix(v, r, MatrixTranspose); }
+complex_bcd* ValueDet(const complex_bcd* v, complex_bcd* r) { return matrix_workers::OfMatrix(v, r, MatrixDeterminant); }
+complex_bcd* ValueTrn(const complex_bcd* v, complex_bcd* r) { return matrix_workers::OfMatrix(v, r, MatrixTranspose); }
 
 complex_bcd* ValueDim(const complex_bcd* v, complex_bcd* r)
 {
-    if (ValueKind(v) == -1) return CopyError(v, r);
+    if (ValueKind(v) == -1) return matrix_workers::CopyError(v, r);
     const ArrayOperand A = SnapshotOperand(v);
     if (!A.isArray) return WorkerFail(kErrSyntax, r);
     if (OutsideRegions(A)) return WorkerFail(kErrMemory, r);
@@ -235,11 +239,11 @@ complex_bcd* ValueDim(const complex_bcd* v, complex_bcd* r)
 
 complex_bcd* ValueIdentity(const complex_bcd* v, complex_bcd* r)
 {
-    if (ValueKind(v) == -1) return CopyError(v, r);
+    if (ValueKind(v) == -1) return matrix_workers::CopyError(v, r);
     if (ValueKind(v) != 1 || ValueIsComplex(v) != 0) return WorkerFail(kErrMath, r);
     oneside_bcd zero, limit;
     RealZero(&zero);
-    IntToValue(kMaxIdentity, &limit);
+    IntToValue(matrix_workers::kMaxIdentity, &limit);
     if (IsIntegerValue(&v->re) != 1 || RealIsLessEqual(&v->re, &zero) != 0 || RealIsGreater(&v->re, &limit) != 0)
         return WorkerFail(kErrArgument, r);
     const int n = ValueToInt(&v->re);

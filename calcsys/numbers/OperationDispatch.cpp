@@ -12,6 +12,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 
+namespace operation_dispatch {
 namespace {
 
 constexpr std::uint8_t kPrefix = 0x7F;
@@ -224,50 +225,51 @@ bool BaseNPlainBinary(std::uint8_t token)
 }
 
 } // namespace
+} // namespace operation_dispatch
 
 // ---- references
 
 int ListRefByFileAndNumber(int file, int number, complex_bcd* r)
 {
-    if (file < 0 || file > kMaxListNumber || number < 0 || number > kMaxListNumber) return MemoryError(r);
+    if (file < 0 || file > operation_dispatch::kMaxListNumber || number < 0 || number > operation_dispatch::kMaxListNumber) return operation_dispatch::MemoryError(r);
     char name[12] = {};
     ListItemName(file, number, name);
     std::uint32_t size = 0;
     std::uint8_t* item = nullptr;
-    if (McsPointerByKind(MCS_KIND_LIST, name, &size, &item) != MCS_OK || item == nullptr) return MemoryError(r);
+    if (McsPointerByKind(MCS_KIND_LIST, name, &size, &item) != MCS_OK || item == nullptr) return operation_dispatch::MemoryError(r);
     const int n = ListGetSize(file, number);
-    const int real = DataLayout(size, static_cast<std::uint32_t>(n));
-    if (real < 0) return MemoryError(r);
-    MakeListRef(r, PointHeaderWord(item), n, real);
+    const int real = operation_dispatch::DataLayout(size, static_cast<std::uint32_t>(n));
+    if (real < 0) return operation_dispatch::MemoryError(r);
+    MakeListRef(r, operation_dispatch::PointHeaderWord(item), n, real);
     return 1;
 }
 
 int ListRefByNumber(int number, complex_bcd* r)
 {
-    if (number == 0 && InDocumentLine()) return FindLastListAnswer(r);
+    if (number == 0 && operation_dispatch::InDocumentLine()) return FindLastListAnswer(r);
     return ListRefByFileAndNumber(0, number, r);
 }
 
 int MatrixRefByToken(std::uint8_t token, complex_bcd* r)
 {
-    if (token == kAnsToken) return InDocumentLine() ? FindLastMatrixAnswer(r) : MatrixRefByNumber(0, r);
+    if (token == operation_dispatch::kAnsToken) return operation_dispatch::InDocumentLine() ? FindLastMatrixAnswer(r) : MatrixRefByNumber(0, r);
     if (token >= 'A' && token <= 'Z') return MatrixRefByNumber(token - 'A' + 1, r);
     return MatrixRefByNumber(-1, r);
 }
 
 int MatrixRefByNumber(int number, complex_bcd* r)
 {
-    if (number < 0 || number > kMaxMatrixNumber) return MemoryError(r);
+    if (number < 0 || number > operation_dispatch::kMaxMatrixNumber) return operation_dispatch::MemoryError(r);
     char name[12] = {};
     MatItemName(number, name);
     int rows = 0, columns = 0;
     MatGetSize(number, &rows, &columns);
     std::uint32_t size = 0;
     std::uint8_t* item = nullptr;
-    if (McsPointerByKind(MCS_KIND_MATRIX, name, &size, &item) != MCS_OK || item == nullptr) return MemoryError(r);
-    const int real = DataLayout(size, static_cast<std::uint32_t>(rows * columns));
-    if (real < 0) return MemoryError(r);
-    MakeMatrixRef(r, PointHeaderWord(item), rows, columns, real);
+    if (McsPointerByKind(MCS_KIND_MATRIX, name, &size, &item) != MCS_OK || item == nullptr) return operation_dispatch::MemoryError(r);
+    const int real = operation_dispatch::DataLayout(size, static_cast<std::uint32_t>(rows * columns));
+    if (real < 0) return operation_dispatch::MemoryError(r);
+    MakeMatrixRef(r, operation_dispatch::PointHeaderWord(item), rows, columns, real);
     return 1;
 }
 
@@ -276,60 +278,60 @@ int MatrixRefByNumber(int number, complex_bcd* r)
 int ApplyBinaryToken(const std::uint8_t* token, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int u,
                      int m)
 {
-    const int mode = BaseNMode();
+    const int mode = operation_dispatch::BaseNMode();
     if (mode != 0) {
-        if (token[0] == kPrefix) return ArgumentError(r);
-        if (const WithMode op = BaseNArithmetic(token[0])) return BaseNBinary(op, a, b, r, m, mode);
-        if (!BaseNPlainBinary(token[0])) return ArgumentError(r);
+        if (token[0] == operation_dispatch::kPrefix) return operation_dispatch::ArgumentError(r);
+        if (const operation_dispatch::WithMode op = operation_dispatch::BaseNArithmetic(token[0])) return operation_dispatch::BaseNBinary(op, a, b, r, m, mode);
+        if (!operation_dispatch::BaseNPlainBinary(token[0])) return operation_dispatch::ArgumentError(r);
     }
-    const BinaryEntry* e = Find(kBinary, token);
-    if (e == nullptr) return ArgumentError(r);
+    const operation_dispatch::BinaryEntry* e = operation_dispatch::Find(operation_dispatch::kBinary, token);
+    if (e == nullptr) return operation_dispatch::ArgumentError(r);
     if (e->plain != nullptr)
         e->plain(a, b, r);
     else
         e->withMode(a, b, r, e->unit ? u : m);
-    return Answer(r);
+    return operation_dispatch::Answer(r);
 }
 
 int ApplyUnaryToken(const std::uint8_t* token, const complex_bcd* a, complex_bcd* r, int u, int m)
 {
-    const int mode = BaseNMode();
+    const int mode = operation_dispatch::BaseNMode();
     if (mode != 0) {
         if (token[0] == 0x87 || token[0] == 0xB7) {
             complex_bcd x;
             ToBaseNOperand(a, &x, mode);
             ValueNegate(&x, r, m);
             FromBaseNResult(r, r, mode);
-            return Answer(r);
+            return operation_dispatch::Answer(r);
         }
-        if (token[0] != 0xA7) return ArgumentError(r);
+        if (token[0] != 0xA7) return operation_dispatch::ArgumentError(r);
     }
-    const UnaryEntry* e = Find(kUnary, token);
-    if (e == nullptr) return ArgumentError(r);
-    if (e->inPlace != nullptr) return RunInPlace(e->inPlace, a, r);
+    const operation_dispatch::UnaryEntry* e = operation_dispatch::Find(operation_dispatch::kUnary, token);
+    if (e == nullptr) return operation_dispatch::ArgumentError(r);
+    if (e->inPlace != nullptr) return operation_dispatch::RunInPlace(e->inPlace, a, r);
     if (e->withMode != nullptr)
         e->withMode(a, r, m);
     else if (e->angle != nullptr)
         e->angle(a, r, u, m);
     else
         e->plain(a, r);
-    return Answer(r);
+    return operation_dispatch::Answer(r);
 }
 
 int ApplyPostfixToken(const std::uint8_t* token, const complex_bcd* a, complex_bcd* r, int u, int m)
 {
-    for (const PostfixEntry& e : kPostfix) {
+    for (const operation_dispatch::PostfixEntry& e : operation_dispatch::kPostfix) {
         if (e.token != token[0]) continue;
-        if (e.inPlace != nullptr) return RunInPlace(e.inPlace, a, r);
+        if (e.inPlace != nullptr) return operation_dispatch::RunInPlace(e.inPlace, a, r);
         if (e.withMode != nullptr)
             e.withMode(a, r, m);
         else if (e.unit != nullptr)
             e.unit(a, r, u);
         else
             e.plain(a, r);
-        return Answer(r);
+        return operation_dispatch::Answer(r);
     }
-    return ArgumentError(r);
+    return operation_dispatch::ArgumentError(r);
 }
 
 int ApplyCoordinateToken(const std::uint8_t* token, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int u)
@@ -339,8 +341,8 @@ int ApplyCoordinateToken(const std::uint8_t* token, const complex_bcd* a, const 
     else if (token[0] == 0xA0)
         ValueToRectangular(a, b, r, u);
     else
-        return ArgumentError(r);
-    return Answer(r);
+        return operation_dispatch::ArgumentError(r);
+    return operation_dispatch::Answer(r);
 }
 
 // ---- base-n operands and results
@@ -351,11 +353,11 @@ complex_bcd* ToBaseNOperand(const complex_bcd* value, complex_bcd* r, int wordMo
         *r = *value;
         return r;
     }
-    if (ValueKind(value) != 1 || ValueIsComplex(value) != 0) return MathError(r);
+    if (ValueKind(value) != 1 || ValueIsComplex(value) != 0) return operation_dispatch::MathError(r);
     complex_bcd d;
     ValueToDecimal(value, &d);
-    if (!WithinWord(&d.re, wordMode)) return MathError(r);
-    return IntegerPart(&d, r);
+    if (!operation_dispatch::WithinWord(&d.re, wordMode)) return operation_dispatch::MathError(r);
+    return operation_dispatch::IntegerPart(&d, r);
 }
 
 complex_bcd* FromBaseNResult(const complex_bcd* value, complex_bcd* r, int wordMode)
@@ -364,6 +366,6 @@ complex_bcd* FromBaseNResult(const complex_bcd* value, complex_bcd* r, int wordM
         if (r != value) *r = *value;
         return r;
     }
-    if (!WithinWord(&value->re, wordMode)) return MathError(r);
-    return IntegerPart(value, r);
+    if (!operation_dispatch::WithinWord(&value->re, wordMode)) return operation_dispatch::MathError(r);
+    return operation_dispatch::IntegerPart(value, r);
 }

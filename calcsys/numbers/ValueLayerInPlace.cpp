@@ -6,6 +6,7 @@
 
 using namespace value_dispatch;
 
+namespace value_layer_in_place {
 namespace {
 
 // A refused list or matrix: its temporary array is released first, since the
@@ -35,10 +36,11 @@ int InPlace(int (*real)(oneside_bcd*), int op, complex_bcd* v)
 }
 
 } // namespace
+} // namespace value_layer_in_place
 
-int ValueNormalP(complex_bcd* v) { return InPlace(RealNormalP, kElNormalP, v); }
-int ValueNormalQ(complex_bcd* v) { return InPlace(RealNormalQ, kElNormalQ, v); }
-int ValueNormalR(complex_bcd* v) { return InPlace(RealNormalR, kElNormalR, v); }
-int ValueNormalT(complex_bcd* v) { return InPlace(RealNormalT, kElNormalT, v); }
-int ValueEstimateX(complex_bcd* v) { return InPlace(RealEstimateX, kElEstimateX, v); }
-int ValueEstimateY(complex_bcd* v) { return InPlace(RealEstimateY, kElEstimateY, v); }
+int ValueNormalP(complex_bcd* v) { return value_layer_in_place::InPlace(RealNormalP, kElNormalP, v); }
+int ValueNormalQ(complex_bcd* v) { return value_layer_in_place::InPlace(RealNormalQ, kElNormalQ, v); }
+int ValueNormalR(complex_bcd* v) { return value_layer_in_place::InPlace(RealNormalR, kElNormalR, v); }
+int ValueNormalT(complex_bcd* v) { return value_layer_in_place::InPlace(RealNormalT, kElNormalT, v); }
+int ValueEstimateX(complex_bcd* v) { return value_layer_in_place::InPlace(RealEstimateX, kElEstimateX, v); }
+int ValueEstimateY(complex_bcd* v) { return value_layer_in_place::InPlace(RealEstimateY, kElEstimateY, v); }

@@ -8,6 +8,7 @@
 #include "calcsys/shell/OverlaySupport.h"
 #include "calcsys/shell/TextGrid.h"
 
+namespace character_select {
 namespace {
 
 constexpr int kTitle = 600;
@@ -107,48 +108,49 @@ std::uint32_t RunCharacterSelect()
 }
 
 } // namespace
+} // namespace character_select
 
 int GetCurrentCharacterSet()
 {
-    return g_currentSet;
+    return character_select::g_currentSet;
 }
 
 void SetCurrentCharacterSet(int set)
 {
     if (set >= 0 && set < kCharacterSetCount)
-        g_currentSet = set;
+        character_select::g_currentSet = set;
 }
 
 void CharacterSetReset()
 {
-    g_currentSet = 0;
+    character_select::g_currentSet = 0;
 }
 
 void CharacterGridDraw(int first, int selected, const CharacterSetEntry* set, int last)
 {
-    ClearTextLines(kFirstGridLine, kFirstGridLine + kGridRows - 1);
+    ClearTextLines(character_select::kFirstGridLine, character_select::kFirstGridLine + character_select::kGridRows - 1);
     int entry = first;
-    for (int line = kFirstGridLine; line < kFirstGridLine + kGridRows && entry <= last; ++line) {
-        for (int column = 2; column < 2 + kGridColumns && entry <= last; ++column, ++entry) {
+    for (int line = character_select::kFirstGridLine; line < character_select::kFirstGridLine + character_select::kGridRows && entry <= last; ++line) {
+        for (int column = 2; column < 2 + character_select::kGridColumns && entry <= last; ++column, ++entry) {
             LocateText(column, line);
             const bool reversed = entry == selected;
             if (set[entry].display[0] != '\0')
                 PrintCharMode(set[entry].display, reversed ? PRINT_REVERSE : 0);
             else
-                PrintCode(set[entry].code, reversed);
+                character_select::PrintCode(set[entry].code, reversed);
         }
     }
 }
 
 std::uint32_t CharacterSelectPopup()
 {
-    const PickerOverlay picker = OpenPickerOverlay(0, &kSetMenu);
+    const PickerOverlay picker = OpenPickerOverlay(0, &character_select::kSetMenu);
     ClearTextLines(1, 7);
     char title[kMessageBufferBytes] = "";
-    GetMessage(kTitle, title);
+    GetMessage(character_select::kTitle, title);
     LocateText(1, 1);
-    PrintTextWidth(title, kLineColumns);
-    const std::uint32_t result = RunCharacterSelect();
+    PrintTextWidth(title, character_select::kLineColumns);
+    const std::uint32_t result = character_select::RunCharacterSelect();
     ClosePickerOverlay(picker);
     return result;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+namespace figure_result {
 namespace {
 
 constexpr int kMathError = 3;
@@ -94,13 +95,14 @@ int HexText(const ValueDigits& digits, const FigureState& state, std::string* te
 }
 
 } // namespace
+} // namespace figure_result
 
 int DecStringCompare(const std::string& a, const std::string& b)
 {
     std::string x = a;
     std::string y = b;
-    StripLeadingZeros(&x);
-    StripLeadingZeros(&y);
+    figure_result::StripLeadingZeros(&x);
+    figure_result::StripLeadingZeros(&y);
     if (x.size() != y.size())
         return x.size() < y.size() ? -1 : 1;
     const int order = x.compare(y);
@@ -128,13 +130,13 @@ void DecStringSubtract(std::string* a, const std::string& b)
         borrow = d < 0 ? 1 : 0;
         *it = char('0' + d + 10 * borrow);
     }
-    StripLeadingZeros(a);
+    figure_result::StripLeadingZeros(a);
 }
 
 void DecimalToHex(const char* decimal, std::string* hex)
 {
     std::string rest = decimal;
-    StripLeadingZeros(&rest);
+    figure_result::StripLeadingZeros(&rest);
     std::vector<std::string> powers{"1"};
     for (;;) {
         std::string next = powers.back();
@@ -148,17 +150,17 @@ void DecimalToHex(const char* decimal, std::string* hex)
         int digit = 0;
         for (; DecStringCompare(rest, *power) >= 0; ++digit)
             DecStringSubtract(&rest, *power);
-        *hex += HexDigit(digit);
+        *hex += figure_result::HexDigit(digit);
     }
 }
 
 void HexComplement(std::string* digits)
 {
     for (char& d : *digits)
-        d = HexDigit(15 - HexValue(d));
+        d = figure_result::HexDigit(15 - figure_result::HexValue(d));
     for (auto it = digits->rbegin(); it != digits->rend(); ++it) {
-        const int sum = HexValue(*it) + 1;
-        *it = HexDigit(sum % 16);
+        const int sum = figure_result::HexValue(*it) + 1;
+        *it = figure_result::HexDigit(sum % 16);
         if (sum < 16)
             break;
     }
@@ -166,15 +168,15 @@ void HexComplement(std::string* digits)
 
 int FigureResultText(const complex_bcd* value, const FigureState& state, std::string* text)
 {
-    ValueDigits digits{};
-    if (const int error = SplitDigits(value, &digits))
+    figure_result::ValueDigits digits{};
+    if (const int error = figure_result::SplitDigits(value, &digits))
         return error;
     if (digits.integer == "0" && digits.fraction.empty()) {
         *text = "0";
         return 0;
     }
     if (state.viewRadix == 1)
-        return HexText(digits, state, text);
+        return figure_result::HexText(digits, state, text);
     // The decimal view (also under the banners that cannot be chosen).
     *text = (digits.negative ? "-" : "") + digits.integer + (digits.fraction.empty() ? "" : "." + digits.fraction);
     return 0;
@@ -187,10 +189,10 @@ int FigureResultDraw(const complex_bcd* value, const FigureState& state)
         ShowErrorBox(error);
         return error;
     }
-    LocateText(1, kResultLine);
-    PrintTextWidth("", kLastColumn);
-    const int column = int(text.size()) < kLastColumn ? kLastColumn + 1 - int(text.size()) : 1;
-    LocateText(column, kResultLine);
-    PrintTextWidth(text.c_str(), kLastColumn);
+    LocateText(1, figure_result::kResultLine);
+    PrintTextWidth("", figure_result::kLastColumn);
+    const int column = int(text.size()) < figure_result::kLastColumn ? figure_result::kLastColumn + 1 - int(text.size()) : 1;
+    LocateText(column, figure_result::kResultLine);
+    PrintTextWidth(text.c_str(), figure_result::kLastColumn);
     return 0;
 }

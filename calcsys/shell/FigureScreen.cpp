@@ -16,6 +16,7 @@
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/TextGrid.h"
 
+namespace figure_screen {
 namespace {
 
 enum : int { CODE_DECIMAL = 1, CODE_HEX = 2, CODE_FIGURES = 4 };
@@ -266,17 +267,18 @@ void DrawSettings(const FigureState& state, int selected)
 }
 
 } // namespace
+} // namespace figure_screen
 
 int FigureCountPopup(FigureState* state)
 {
-    PopupOpen(kCountPopupSize);
-    DrawPopupFrame(kCountPopupSize);
-    PopupLine(kPopupTextColumn, 2, "Display Figure");
-    PopupLine(kPopupTextColumn, 3, "  Now: " + FiguresNow(state->figures));
-    PopupLine(4, kArgumentLine, "[Auto:0/1-16]>");
+    PopupOpen(figure_screen::kCountPopupSize);
+    DrawPopupFrame(figure_screen::kCountPopupSize);
+    figure_screen::PopupLine(figure_screen::kPopupTextColumn, 2, "Display Figure");
+    figure_screen::PopupLine(figure_screen::kPopupTextColumn, 3, "  Now: " + figure_screen::FiguresNow(state->figures));
+    figure_screen::PopupLine(4, figure_screen::kArgumentLine, "[Auto:0/1-16]>");
     int figures = 0;
-    const int answer = InputNumberInRange(&figures, 18, kArgumentLine, 0, 16);
-    PopupClose(kCountPopupSize);
+    const int answer = InputNumberInRange(&figures, 18, figure_screen::kArgumentLine, 0, 16);
+    PopupClose(figure_screen::kCountPopupSize);
     if (answer == INPUT_ACCEPTED)
         state->figures = figures;
     return answer;
@@ -285,12 +287,12 @@ int FigureCountPopup(FigureState* state)
 int FigureSettingsScreen(FigureState* state)
 {
     PopupOpen(1);
-    const OverlayMenu menu = OpenOverlayMenu(kSettingsMenuId, &kFiguresMenu);
+    const OverlayMenu menu = OpenOverlayMenu(figure_screen::kSettingsMenuId, &figure_screen::kFiguresMenu);
     int selected = 0;
     std::int32_t code = 0;
     for (;;) {
-        RegisterMenu(kSettingsMenuId, selected == 0 ? &kFiguresMenu : &kSpaceMenu);
-        DrawSettings(*state, selected);
+        RegisterMenu(figure_screen::kSettingsMenuId, selected == 0 ? &figure_screen::kFiguresMenu : &figure_screen::kSpaceMenu);
+        figure_screen::DrawSettings(*state, selected);
         DrawMenuBar();
         if (GetKey(&code) == 1)
             continue;
@@ -298,14 +300,14 @@ int FigureSettingsScreen(FigureState* state)
             break;
         if (code == KEY_CTRL_UP || code == KEY_CTRL_DOWN)
             selected = 1 - selected;
-        else if (code == CODE_FIGURES_AUTO && selected == 0)
+        else if (code == figure_screen::CODE_FIGURES_AUTO && selected == 0)
             state->figures = 0;
-        else if (code == CODE_FIGURES_ASK && selected == 0)
-            AskNumber("Select", "  Display Figure", "   Fig[1-16]:", 1, 16, &state->figures);
-        else if (code == CODE_SPACE_OFF && selected == 1)
+        else if (code == figure_screen::CODE_FIGURES_ASK && selected == 0)
+            figure_screen::AskNumber("Select", "  Display Figure", "   Fig[1-16]:", 1, 16, &state->figures);
+        else if (code == figure_screen::CODE_SPACE_OFF && selected == 1)
             state->space = 0;
-        else if (code == CODE_SPACE_ASK && selected == 1)
-            AskNumber("", "  Digits Space", "Space[3-16]:", 3, 16, &state->space);
+        else if (code == figure_screen::CODE_SPACE_ASK && selected == 1)
+            figure_screen::AskNumber("", "  Digits Space", "Space[3-16]:", 3, 16, &state->space);
     }
     CloseOverlayMenu(menu);
     PopupClose(1);
@@ -315,21 +317,21 @@ int FigureSettingsScreen(FigureState* state)
 int FigureCalcScreen()
 {
     const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(kScreenMask);
+    SetKeyMenuMask(figure_screen::kScreenMask);
     const MenuRecord* saved[2] = {};
     SaveMenuSlots(0, 1, saved);
-    RegisterMenu(0, &kMainMenu);
-    RegisterMenu(1, &kSuffixMenu);
+    RegisterMenu(0, &figure_screen::kMainMenu);
+    RegisterMenu(1, &figure_screen::kSuffixMenu);
     PushMenuContext(0);
     for (int line = 1; line <= 7; ++line)
-        TextLine(line, "");
+        figure_screen::TextLine(line, "");
     LocateText(6, 1);
     ShowInputModeCursor();
-    FigureScreen screen;
+    figure_screen::FigureScreen screen;
     while (screen.Edit() && screen.View()) {
     }
     CursorOff();
-    SetupSet(SETUP_MODE, kSetupModeDecimal);
+    SetupSet(SETUP_MODE, figure_screen::kSetupModeDecimal);
     PopMenuContext();
     RestoreMenuSlots(0, 1, saved);
     ClearKeyMenuMask();

@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+namespace func_memory_popups {
 namespace {
 
 constexpr int kListPopupSize = 6;
@@ -182,21 +183,22 @@ template <typename Body> int InListPopup(Body body)
 }
 
 } // namespace
+} // namespace func_memory_popups
 
 int FuncMemoryStorePrompt(std::int32_t* n)
 {
-    return AskMemoryNumber(kStoreIn, n);
+    return func_memory_popups::AskMemoryNumber(func_memory_popups::kStoreIn, n);
 }
 
 int FuncMemoryRecallPrompt(std::int32_t* n)
 {
-    return AskMemoryNumber(kRecallFrom, n);
+    return func_memory_popups::AskMemoryNumber(func_memory_popups::kRecallFrom, n);
 }
 
 int FuncMemoryList(int first)
 {
     for (;;) {
-        DrawList(first);
+        func_memory_popups::DrawList(first);
         std::int32_t code = 0;
         if (GetKey(&code) == 1)
             continue;
@@ -208,8 +210,8 @@ int FuncMemoryList(int first)
         case KEY_CTRL_F1 + 1:
         case FMEM_KEY_RECALL: return FMEM_LIST_RECALL;
         case KEY_CTRL_F1 + 2: return FMEM_LIST_INSERT;
-        case KEY_CTRL_UP: first = first == kFirstMemory ? kLastTop : first - 1; break;
-        case KEY_CTRL_DOWN: first = first == kLastTop ? kFirstMemory : first + 1; break;
+        case KEY_CTRL_UP: first = first == func_memory_popups::kFirstMemory ? func_memory_popups::kLastTop : first - 1; break;
+        case KEY_CTRL_DOWN: first = first == func_memory_popups::kLastTop ? func_memory_popups::kFirstMemory : first + 1; break;
         default: break;
         }
     }
@@ -217,13 +219,13 @@ int FuncMemoryList(int first)
 
 int FuncMemoryPopup(int command, TokByte* text, std::int32_t* cursor, int maxLength)
 {
-    if (!IsCallerCommand(command) && !IsCallerKey(command))
+    if (!func_memory_popups::IsCallerCommand(command) && !func_memory_popups::IsCallerKey(command))
         return INPUT_EXIT;
-    const EditText edit{text, cursor, maxLength};
-    return InListPopup([&] { return RunDialogue(command, edit); });
+    const func_memory_popups::EditText edit{text, cursor, maxLength};
+    return func_memory_popups::InListPopup([&] { return func_memory_popups::RunDialogue(command, edit); });
 }
 
 int FuncMemoryListPopup()
 {
-    return InListPopup([] { return FuncMemoryList(kFirstMemory); });
+    return func_memory_popups::InListPopup([] { return FuncMemoryList(func_memory_popups::kFirstMemory); });
 }

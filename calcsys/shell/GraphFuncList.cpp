@@ -16,6 +16,7 @@
 #include <iterator>
 #include <strings.h>
 
+namespace graph_func_list {
 namespace {
 
 constexpr int kFirstFunction = 1;
@@ -287,55 +288,56 @@ void MoveDown(std::int32_t* top, std::int32_t* topSub, std::int32_t* f, std::int
 }
 
 } // namespace
+} // namespace graph_func_list
 
 const LineStyleIcon* LineStyleTable()
 {
-    return kLineStyles;
+    return graph_func_list::kLineStyles;
 }
 
 int GetGraphFuncType(int n)
 {
-    if (HasText(n))
+    if (graph_func_list::HasText(n))
         return GraphFuncGetType(n);
     const int setting = SetupGetByte(SETUP_FUNC_TYPE);
-    return setting >= 0 && setting < static_cast<int>(std::size(kDefaultTypes)) ? kDefaultTypes[setting]
+    return setting >= 0 && setting < static_cast<int>(std::size(graph_func_list::kDefaultTypes)) ? graph_func_list::kDefaultTypes[setting]
                                                                                 : GRAPH_TYPE_Y;
 }
 
 const TokByte* SkipPastF6(const TokByte* text)
 {
-    const TokByte* separator = TkStrFindCode(text, kParamSeparator);
+    const TokByte* separator = TkStrFindCode(text, graph_func_list::kParamSeparator);
     return separator != nullptr ? separator + 1 : text + std::strlen(reinterpret_cast<const char*>(text));
 }
 
 void DrawGraphFuncList(const char* title, int top, int topSub, int function, int sub)
 {
     LocateText(1, 1);
-    PrintTextWidth(title, kLineColumns);
-    Row rows[kVisibleRows];
-    LayOutRows(top, topSub, rows);
-    const bool styleColumn = ShowsStyleColumn();
-    const bool cursorParam = IsParam(function);
-    for (int i = 0; i < kVisibleRows; ++i) {
+    PrintTextWidth(title, graph_func_list::kLineColumns);
+    graph_func_list::Row rows[graph_func_list::kVisibleRows];
+    graph_func_list::LayOutRows(top, topSub, rows);
+    const bool styleColumn = graph_func_list::ShowsStyleColumn();
+    const bool cursorParam = graph_func_list::IsParam(function);
+    for (int i = 0; i < graph_func_list::kVisibleRows; ++i) {
         const bool cursor = rows[i].function == function && (!cursorParam || rows[i].sub == sub);
-        DrawRow(kFirstRowLine + i, rows[i], cursor, rows[i].function == function, styleColumn);
+        graph_func_list::DrawRow(graph_func_list::kFirstRowLine + i, rows[i], cursor, rows[i].function == function, styleColumn);
     }
 }
 
 void GraphListCursorMove(std::int32_t* top, std::int32_t* topSub, std::int32_t* function, std::int32_t* sub,
                          int key)
 {
-    Row rows[kVisibleRows];
-    LayOutRows(*top, *topSub, rows);
-    const bool param = IsParam(*function);
+    graph_func_list::Row rows[graph_func_list::kVisibleRows];
+    graph_func_list::LayOutRows(*top, *topSub, rows);
+    const bool param = graph_func_list::IsParam(*function);
     const int cursorSub = param ? *sub : 0;
     if (key == KEY_CTRL_UP) {
         const bool onTopRow = rows[0].function == *function && rows[0].sub == cursorSub;
-        MoveUp(top, topSub, function, sub, onTopRow);
+        graph_func_list::MoveUp(top, topSub, function, sub, onTopRow);
     } else if (key == KEY_CTRL_DOWN) {
         if (!param)
             *sub = 0;
-        MoveDown(top, topSub, function, sub, rows[kVisibleRows - 1]);
+        graph_func_list::MoveDown(top, topSub, function, sub, rows[graph_func_list::kVisibleRows - 1]);
     }
     KeyQueueFlush();
 }
@@ -344,13 +346,13 @@ void DrawGraphStyleBox(int style, int reverse)
 {
     const int column = TextCursor.column + 1;
     const int line = TextCursor.line + 1;
-    const int last = column + 3 < kLineColumns ? column + 3 : kLineColumns;
+    const int last = column + 3 < graph_func_list::kLineColumns ? column + 3 : graph_func_list::kLineColumns;
     PrintTextWidth("[  ]", last, reverse != 0);
-    const LineStyleIcon* icon = kLineStyles;
-    for (const LineStyleIcon* s = kLineStyles; s->style != kLineStyleEnd; ++s)
+    const LineStyleIcon* icon = graph_func_list::kLineStyles;
+    for (const LineStyleIcon* s = graph_func_list::kLineStyles; s->style != kLineStyleEnd; ++s)
         if (s->style == style)
             icon = s;
-    BitmapRecord picture{6 * column, 8 * (line - 1), kStyleIconWidth, 8, icon->rows,
+    BitmapRecord picture{6 * column, 8 * (line - 1), graph_func_list::kStyleIconWidth, 8, icon->rows,
                          static_cast<std::uint8_t>(reverse != 0 ? 2 : 0), 0};
     DrawBitmap(&picture);
 }

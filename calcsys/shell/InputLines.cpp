@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+namespace input_lines {
 namespace {
 
 constexpr int kIndentedBlankColumn = 19;
@@ -279,11 +280,12 @@ int TempValueLine(bool firstIsCharacter, int key, int line, complex_bcd* value, 
 }
 
 } // namespace
+} // namespace input_lines
 
 int DigitFieldEdit(char* text, int column, int line, int width, int cursor)
 {
-    const CallerState caller(KEY_MASK_CLIP | KEY_MASK_CATALOG);
-    return RunDigitField(text, column, line, width, cursor);
+    const input_lines::CallerState caller(KEY_MASK_CLIP | KEY_MASK_CATALOG);
+    return input_lines::RunDigitField(text, column, line, width, cursor);
 }
 
 int DigitFieldInput(char* text, int column, int line, int width)
@@ -293,14 +295,14 @@ int DigitFieldInput(char* text, int column, int line, int width)
 
 int TwoDigitInput(char* text, int column, int line)
 {
-    return DigitFieldInput(text, column, line, kRangeFieldWidth);
+    return DigitFieldInput(text, column, line, input_lines::kRangeFieldWidth);
 }
 
 int InputNumberInRange(int* number, int column, int line, int low, int high)
 {
-    char text[kRangeTextBytes] = {};
+    char text[input_lines::kRangeTextBytes] = {};
     for (;;) {
-        const int result = DigitFieldEdit(text, column, line, kRangeFieldWidth, 0);
+        const int result = DigitFieldEdit(text, column, line, input_lines::kRangeFieldWidth, 0);
         if (result == INPUT_QUIT)
             return INPUT_QUIT;
         if (result != INPUT_ACCEPTED)
@@ -308,47 +310,47 @@ int InputNumberInRange(int* number, int column, int line, int low, int high)
         *number = std::atoi(text);
         if (*number >= low && *number <= high)
             return INPUT_ACCEPTED;
-        ShowErrorBox(kArgumentError);
+        ShowErrorBox(input_lines::kArgumentError);
     }
 }
 
 int InputValueLine(bool firstIsCharacter, int key, int line, complex_bcd* value, TokByte* text, int maxLength,
                    const char* prompt, int flags)
 {
-    const CallerState caller(KEY_MASK_CLIP);
+    const input_lines::CallerState caller(KEY_MASK_CLIP);
     unsigned firstCode = 0;
-    switch (OpenText(firstIsCharacter, key, text, maxLength, value, flags, &firstCode)) {
-    case Entry::Refused: return INPUT_FIRST_KEY_REFUSED;
-    case Entry::Exit: return INPUT_EXIT;
-    case Entry::Quit: return INPUT_QUIT;
+    switch (input_lines::OpenText(firstIsCharacter, key, text, maxLength, value, flags, &firstCode)) {
+    case input_lines::Entry::Refused: return INPUT_FIRST_KEY_REFUSED;
+    case input_lines::Entry::Exit: return INPUT_EXIT;
+    case input_lines::Entry::Quit: return INPUT_QUIT;
     default: break;
     }
-    ValueLine editor(line, text, maxLength, prompt, flags);
+    input_lines::ValueLine editor(line, text, maxLength, prompt, flags);
     if (firstCode != 0)
         editor.Type(firstCode);
     else
         editor.Redraw();
-    return RunValueLine(&editor, value, text, flags);
+    return input_lines::RunValueLine(&editor, value, text, flags);
 }
 
 int InputRealValue(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt)
 {
-    return RealValueLine(firstIsCharacter, key, line, value, prompt, kRealValueFlags);
+    return input_lines::RealValueLine(firstIsCharacter, key, line, value, prompt, input_lines::kRealValueFlags);
 }
 
 int InputRealValueIndented(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt)
 {
-    return RealValueLine(firstIsCharacter, key, line, value, prompt, kRealValueFlags | INPUT_INDENTED);
+    return input_lines::RealValueLine(firstIsCharacter, key, line, value, prompt, input_lines::kRealValueFlags | INPUT_INDENTED);
 }
 
 int InputValueLineTemp(bool firstIsCharacter, int key, int line, complex_bcd* value, const char* prompt)
 {
-    return TempValueLine(firstIsCharacter, key, line, value, prompt, kTempValueFlags);
+    return input_lines::TempValueLine(firstIsCharacter, key, line, value, prompt, input_lines::kTempValueFlags);
 }
 
 int InputValueLineTempIndented(bool firstIsCharacter, int key, int line, complex_bcd* value, const char* prompt)
 {
-    return TempValueLine(firstIsCharacter, key, line, value, prompt, kTempValueFlags | INPUT_INDENTED);
+    return input_lines::TempValueLine(firstIsCharacter, key, line, value, prompt, input_lines::kTempValueFlags | INPUT_INDENTED);
 }
 
 int InputRealValueBlankMenu(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+namespace line_editor {
 namespace {
 
 constexpr int kMemoryError = 4;
@@ -353,6 +354,7 @@ int LineKey(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, co
 }
 
 } // namespace
+} // namespace line_editor
 
 int EditTokenBytes(const TokByte* text, int i)
 {
@@ -373,18 +375,18 @@ int EditColumns(const TokByte* text, int first, int last)
 {
     int columns = 0;
     for (int i = first; i < last && text[i] != 0; i += EditTokenBytes(text, i))
-        columns += TokenWidthAt(text, i);
+        columns += line_editor::TokenWidthAt(text, i);
     return columns;
 }
 
 void EditMoveKey(TokByte* text, int maxLength, int* cursor, int* scroll, int key)
 {
-    MoveKey(text, maxLength, cursor, scroll, key);
+    line_editor::MoveKey(text, maxLength, cursor, scroll, key);
 }
 
 void EditFieldMoveKey(TokByte* text, int maxLength, int* cursor, int* scroll, int key)
 {
-    MoveKey(text, maxLength - 1, cursor, scroll, key);
+    line_editor::MoveKey(text, maxLength - 1, cursor, scroll, key);
 }
 
 int EditInsertCodeInMode(TokByte* text, int maxLength, int cursor, unsigned code, int insertMode)
@@ -397,7 +399,7 @@ int EditInsertCodeInMode(TokByte* text, int maxLength, int cursor, unsigned code
     if (insertMode == INSERT_MODE_INSERT) {
         if (free < size)
             return cursor;
-        MoveTail(text, cursor, cursor + size);
+        line_editor::MoveTail(text, cursor, cursor + size);
     } else if (insertMode == INSERT_MODE_OVERWRITE) {
         const int under = EditTokenBytes(text, cursor);
         if (under == 0) {
@@ -407,14 +409,14 @@ int EditInsertCodeInMode(TokByte* text, int maxLength, int cursor, unsigned code
         } else if (under < size) {
             if (free < 1)
                 return cursor;
-            MoveTail(text, cursor + under, cursor + size);
+            line_editor::MoveTail(text, cursor + under, cursor + size);
         } else if (under > size) {
-            MoveTail(text, cursor + under, cursor + size);
+            line_editor::MoveTail(text, cursor + under, cursor + size);
         }
     } else {
         return cursor;
     }
-    WriteCode(text + cursor, code);
+    line_editor::WriteCode(text + cursor, code);
     return cursor + size;
 }
 
@@ -430,19 +432,19 @@ int EditFieldInsertCode(TokByte* text, int maxLength, int cursor, unsigned code)
 
 int EditPasteClip(TokByte* text, int* cursor, int maxLength)
 {
-    PasteTokens(text, cursor, maxLength, ClipGetText(), ClipGetLength(), GetInsertMode());
+    line_editor::PasteTokens(text, cursor, maxLength, ClipGetText(), ClipGetLength(), GetInsertMode());
     return 0;
 }
 
 int EditPasteClipInsert(TokByte* text, int* cursor, int maxLength)
 {
-    PasteTokens(text, cursor, maxLength, ClipGetText(), ClipGetLength(), INSERT_MODE_INSERT);
+    line_editor::PasteTokens(text, cursor, maxLength, ClipGetText(), ClipGetLength(), INSERT_MODE_INSERT);
     return 0;
 }
 
 int EditRecallFMem(TokByte* text, int n, int* cursor, int maxLength)
 {
-    PasteTokens(text, cursor, maxLength, FMemGetText(n), FMemGetLength(n), GetInsertMode());
+    line_editor::PasteTokens(text, cursor, maxLength, FMemGetText(n), FMemGetLength(n), GetInsertMode());
     return 0;
 }
 
@@ -450,13 +452,13 @@ int EditScrollStart(int startColumn, int lastColumn, const TokByte* text, int cu
 {
     const int budget = lastColumn - startColumn;
     // The end of the text takes one column: the cursor's.
-    const int cursorWidth = text[cursor] != 0 ? TokenWidthAt(text, cursor) : 1;
+    const int cursorWidth = text[cursor] != 0 ? line_editor::TokenWidthAt(text, cursor) : 1;
     if (cursor <= budget && EditColumns(text, 0, cursor) + cursorWidth <= budget)
         return 0;
     int at = cursor;
     for (int left = budget; at > 0 && left >= 1;) {
         at = EditPrevToken(text, at);
-        const int width = TokenWidthAt(text, at);
+        const int width = line_editor::TokenWidthAt(text, at);
         if (width > left)
             break;
         left -= width;
@@ -466,40 +468,40 @@ int EditScrollStart(int startColumn, int lastColumn, const TokByte* text, int cu
 
 int EditRedrawLine(const TokByte* text, int scroll, int cursor, int startColumn, int line)
 {
-    return Redraw(text, scroll, cursor, LineGeometry(startColumn, kEditLineLastColumn), line);
+    return line_editor::Redraw(text, scroll, cursor, line_editor::LineGeometry(startColumn, kEditLineLastColumn), line);
 }
 
 int EditRedrawLineTo(const TokByte* text, int scroll, int cursor, int startColumn, int line, int lastColumn)
 {
-    return Redraw(text, scroll, cursor, LineGeometry(startColumn, lastColumn), line);
+    return line_editor::Redraw(text, scroll, cursor, line_editor::LineGeometry(startColumn, lastColumn), line);
 }
 
 int EditRedrawField(const TokByte* text, int scroll, int cursor, int startColumn, int line, int lastColumn)
 {
-    return Redraw(text, scroll, cursor, FieldGeometry(startColumn, lastColumn), line);
+    return line_editor::Redraw(text, scroll, cursor, line_editor::FieldGeometry(startColumn, lastColumn), line);
 }
 
 void EditRedrawSelection(const TokByte* text, int* scroll, int cursor, int anchor, int startColumn, int line)
 {
-    *scroll = RedrawSelection(text, *scroll, cursor, anchor, LineGeometry(startColumn, kEditLineLastColumn), line);
+    *scroll = line_editor::RedrawSelection(text, *scroll, cursor, anchor, line_editor::LineGeometry(startColumn, kEditLineLastColumn), line);
 }
 
 int EditLineKey(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, int startColumn, int line)
 {
-    return LineKey(text, maxLength, scroll, cursor, key, LineGeometry(startColumn, kEditLineLastColumn), line,
+    return line_editor::LineKey(text, maxLength, scroll, cursor, key, line_editor::LineGeometry(startColumn, kEditLineLastColumn), line,
                    maxLength);
 }
 
 int EditLineKeyIndented(TokByte* text, int maxLength, int* scroll, int* cursor, int* key, int startColumn,
                         int line)
 {
-    return LineKey(text, maxLength, scroll, cursor, key, LineGeometry(startColumn, kEditIndentedLastColumn), line,
+    return line_editor::LineKey(text, maxLength, scroll, cursor, key, line_editor::LineGeometry(startColumn, kEditIndentedLastColumn), line,
                    maxLength);
 }
 
 int EditFieldKey(TokByte* text, int width, int* scroll, int* cursor, int* key, int startColumn, int line)
 {
-    return LineKey(text, width, scroll, cursor, key, FieldGeometry(startColumn, startColumn + width - 1), line,
+    return line_editor::LineKey(text, width, scroll, cursor, key, line_editor::FieldGeometry(startColumn, startColumn + width - 1), line,
                    width - 1);
 }
 

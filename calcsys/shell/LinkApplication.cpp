@@ -18,6 +18,7 @@
 
 #include <string>
 
+namespace link_application {
 namespace {
 constexpr int kMenuMain = 10;
 constexpr int kMenuSetting = 11;
@@ -160,33 +161,34 @@ void ResetToKind(FileListState* list, int kind)
     FileListInit(list, std::uint8_t(kind));
 }
 } // namespace
+} // namespace link_application
 
 int LinkMain(int, std::uint16_t)
 {
-    LinkState state;
-    RegisterMenu(kMenuMain, &kMainMenu);
+    link_application::LinkState state;
+    RegisterMenu(link_application::kMenuMain, &link_application::kMainMenu);
     SetKeyMenuMask(kListScreenKeyMask);
-    PushBaseMenu(kMenuMain);
+    PushBaseMenu(link_application::kMenuMain);
     for (;;) {
-        ShowScreen(kMainScreen);
+        link_application::ShowScreen(link_application::kMainScreen);
         if (TakeReceiveRequest() != 0) {
-            ReceiveStep();
+            link_application::ReceiveStep();
             continue;
         }
         switch (ReadControlKey()) {
-        case CODE_TRANSMIT:
+        case link_application::CODE_TRANSMIT:
             LinkTransmitType(&state.list, state.path);
             break;
-        case CODE_RECEIVE:
-            ReceiveStep();
+        case link_application::CODE_RECEIVE:
+            link_application::ReceiveStep();
             break;
-        case CODE_CABLE:
+        case link_application::CODE_CABLE:
             LinkCableScreen();
             break;
-        case CODE_WAKEUP:
+        case link_application::CODE_WAKEUP:
             LinkWakeupScreen();
             break;
-        case CODE_CAPTURE:
+        case link_application::CODE_CAPTURE:
             LinkCaptureScreen();
             break;
         default:
@@ -205,7 +207,7 @@ void ShowLinkSettings(const LinkScreenTable& table)
             continue;
         }
         PrintMessageAt(1, line, message);
-        const std::string value = SettingValue(message);
+        const std::string value = link_application::SettingValue(message);
         if (!value.empty())
             PrintText(value.c_str());
     }
@@ -214,11 +216,11 @@ void ShowLinkSettings(const LinkScreenTable& table)
 
 void LinkTransmitType(FileListState* list, std::uint16_t* path)
 {
-    const ScreenMenuFrame frame(kMenuSetting, &kDataTypeMenu, GetKeyMenuMask());
+    const ScreenMenuFrame frame(link_application::kMenuSetting, &link_application::kDataTypeMenu, GetKeyMenuMask());
     for (;;) {
-        ShowScreen(kDataTypeScreen);
+        link_application::ShowScreen(link_application::kDataTypeScreen);
         const std::int32_t code = ReadControlKey();
-        if (code == kKindMain || code == kKindStorage) {
+        if (code == link_application::kKindMain || code == link_application::kKindStorage) {
             if (LinkTransmitSelect(list, code, path) != KEY_CTRL_EXIT)
                 return;
         } else if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) {
@@ -229,23 +231,23 @@ void LinkTransmitType(FileListState* list, std::uint16_t* path)
 
 int LinkTransmitSelect(FileListState* list, int kind, std::uint16_t* path)
 {
-    const bool main = kind == kKindMain;
-    const ScreenMenuFrame frame(kMenuTransmitType, main ? &kTransmitTypeMainMenu : &kTransmitTypeStorageMenu,
+    const bool main = kind == link_application::kKindMain;
+    const ScreenMenuFrame frame(link_application::kMenuTransmitType, main ? &link_application::kTransmitTypeMainMenu : &link_application::kTransmitTypeStorageMenu,
                                 GetKeyMenuMask());
     for (;;) {
-        ShowScreen(main ? kTransmitTypeMain : kTransmitTypeStorage);
+        link_application::ShowScreen(main ? link_application::kTransmitTypeMain : link_application::kTransmitTypeStorage);
         const std::int32_t code = ReadControlKey();
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT)
             return code;
-        if (code == CODE_FIRST) {
+        if (code == link_application::CODE_FIRST) {
             // A fresh selection.
             path[0] = 0;
-            ResetToKind(list, kind);
-        } else if (code != CODE_SECOND || !main) {
+            link_application::ResetToKind(list, kind);
+        } else if (code != link_application::CODE_SECOND || !main) {
             continue;
         }
         if ((list->device & 0x0F) != kind)
-            ResetToKind(list, kind);
+            link_application::ResetToKind(list, kind);
         const int result = LinkTransmitData(list, kind, path);
         if (result != KEY_CTRL_EXIT)
             return result;
@@ -255,52 +257,52 @@ int LinkTransmitSelect(FileListState* list, int kind, std::uint16_t* path)
 int LinkTransmitData(FileListState* list, int kind, std::uint16_t* path)
 {
     for (;;) {
-        const int result = kind == kKindMain ? McsItemListScreen(&kSelectionMenu, list)
-                                             : FileSelectScreen(kMessageStorageTitle, kAllFiles, &kSelectionMenu,
+        const int result = kind == link_application::kKindMain ? McsItemListScreen(&link_application::kSelectionMenu, list)
+                                             : FileSelectScreen(link_application::kMessageStorageTitle, link_application::kAllFiles, &link_application::kSelectionMenu,
                                                                 list, path, FILE_LIST_STORAGE);
         if (result != FILE_MENU_TRANSMIT)
             return result;
         if (TransmitConfirm())
             break;
     }
-    TransferWait(kTransmittingScreen, kTransmitPolls, kBoxTransmit);
+    link_application::TransferWait(link_application::kTransmittingScreen, link_application::kTransmitPolls, link_application::kBoxTransmit);
     return FILE_MENU_TRANSMIT;
 }
 
 void LinkCableScreen()
 {
-    SettingScreen(kCableScreen, &kCableMenu, [](std::int32_t code) {
-        if (code != CODE_FIRST && code != CODE_SECOND)
+    link_application::SettingScreen(link_application::kCableScreen, &link_application::kCableMenu, [](std::int32_t code) {
+        if (code != link_application::CODE_FIRST && code != link_application::CODE_SECOND)
             return false;
-        LinkCableType = code == CODE_FIRST ? 0 : 1;
+        LinkCableType = code == link_application::CODE_FIRST ? 0 : 1;
         return true;
     });
 }
 
 void LinkWakeupScreen()
 {
-    SettingScreen(kWakeupScreen, &kWakeupMenu, [](std::int32_t code) {
-        if (code != CODE_FIRST && code != CODE_SECOND)
+    link_application::SettingScreen(link_application::kWakeupScreen, &link_application::kWakeupMenu, [](std::int32_t code) {
+        if (code != link_application::CODE_FIRST && code != link_application::CODE_SECOND)
             return false;
-        LinkWakeUp = code == CODE_FIRST ? 1 : 0;
+        LinkWakeUp = code == link_application::CODE_FIRST ? 1 : 0;
         return true;
     });
 }
 
 void LinkCaptureScreen()
 {
-    SettingScreen(kCaptureScreen, &kCaptureMenu, [](std::int32_t code) {
+    link_application::SettingScreen(link_application::kCaptureScreen, &link_application::kCaptureMenu, [](std::int32_t code) {
         switch (code) {
-        case CODE_FIRST:
+        case link_application::CODE_FIRST:
             // Leaving the overhead-projector mode hands the screen to the display hook first.
             if (CaptureSetting == CAPTURE_OHP)
                 HostCaptureScreen();
             CaptureSetting = CAPTURE_MEMORY;
             return true;
-        case CODE_SECOND:
+        case link_application::CODE_SECOND:
             CaptureSetting = CAPTURE_PC;
             return true;
-        case CODE_THIRD:
+        case link_application::CODE_THIRD:
             CaptureSetting = CAPTURE_OHP;
             return true;
         default:
@@ -311,28 +313,28 @@ void LinkCaptureScreen()
 
 void LinkMessagePopup(int m1, int m2, int m3)
 {
-    PopupOpen(kLinkPopupSize);
-    DrawPopupFrame(kMessageFrame);
+    PopupOpen(link_application::kLinkPopupSize);
+    DrawPopupFrame(link_application::kMessageFrame);
     PrintMessageAt(1, 2, m1);
     PrintMessageAt(1, 3, m2);
     PrintMessageAt(1, 4, m3);
-    PrintMessageAt(1, 5, kMessagePressExit);
+    PrintMessageAt(1, 5, link_application::kMessagePressExit);
     for (;;) {
         const std::int32_t code = ReadControlKey();
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_AC || code == KEY_CTRL_QUIT)
             break;
     }
-    PopupClose(kLinkPopupSize);
+    PopupClose(link_application::kLinkPopupSize);
 }
 
 bool TransmitConfirm()
 {
-    PopupOpen(kLinkPopupSize);
-    DrawPopupFrame(kQuestionFrame);
-    PrintMessageAt(1, 3, kMessageTransmitOk);
-    PrintMessageAt(1, 4, kMessageTransmitBlank);
-    PrintMessageAt(1, 5, kMessageYes);
-    PrintMessageAt(1, 6, kMessageNo);
+    PopupOpen(link_application::kLinkPopupSize);
+    DrawPopupFrame(link_application::kQuestionFrame);
+    PrintMessageAt(1, 3, link_application::kMessageTransmitOk);
+    PrintMessageAt(1, 4, link_application::kMessageTransmitBlank);
+    PrintMessageAt(1, 5, link_application::kMessageYes);
+    PrintMessageAt(1, 6, link_application::kMessageNo);
     bool yes = false;
     for (;;) {
         const std::int32_t code = ReadControlKey();
@@ -343,6 +345,6 @@ bool TransmitConfirm()
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == KEY_CTRL_QUIT)
             break;
     }
-    PopupClose(kLinkPopupSize);
+    PopupClose(link_application::kLinkPopupSize);
     return yes;
 }

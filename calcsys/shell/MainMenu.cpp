@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+namespace main_menu {
 namespace {
 
 constexpr int kColumns = 4;
@@ -190,6 +191,7 @@ int RowOfKey(int kind, int code, bool* leave)
 }
 
 } // namespace
+} // namespace main_menu
 
 int MainMenu()
 {
@@ -198,16 +200,16 @@ int MainMenu()
     AppSelectedIndex = AppRunningIndex < kApplicationCount ? AppRunningIndex : 0;
     CursorOff();
     for (;;) {
-        DrawMainMenu();
+        main_menu::DrawMainMenu();
         std::int32_t code = 0;
         const int kind = GetKey(&code);
         bool leave = false;
-        const int row = RowOfKey(kind, code, &leave);
+        const int row = main_menu::RowOfKey(kind, code, &leave);
         if (leave)
             break;
-        if (row == kNoRow)
+        if (row == main_menu::kNoRow)
             continue;
-        if (Choose(row == kRowChosen ? AppSelectedIndex : row))
+        if (main_menu::Choose(row == main_menu::kRowChosen ? AppSelectedIndex : row))
             break;
     }
     AppSwitchState = AppSwitchStateSaved;
@@ -224,7 +226,7 @@ void MainMenuOverlay()
     SetInputMode(INPUT_MODE_NORMAL);
     KeyMenuMask = KEY_MASK_OVERLAY;
     const std::uint8_t linkFlags = LinkEventFlags;
-    if ((LinkEventFlags & kLinkFlagsKept) == 0)
+    if ((LinkEventFlags & main_menu::kLinkFlagsKept) == 0)
         LinkEventFlags = 0;
     MainMenu();
     LinkEventFlags = linkFlags;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+namespace math_layout_templates {
 namespace {
 
 constexpr int kCharWidth = 6;
@@ -104,22 +105,23 @@ bool Derivative(const MathText& t, int tpl, MathBox* box, int x, int y, bool sec
 }
 
 } // namespace
+} // namespace math_layout_templates
 
 bool MathLayoutRoot(const MathText& t, int tpl, MathBox* box, int x, int y)
 {
     MathBox inner = {};
     if (MathTemplateId(t, tpl) == MATH_ID_SQRT) {
-        if (!Place(t, SlotAt(t, tpl, 0), &inner, x + 5, y))
+        if (!math_layout_templates::Place(t, math_layout_templates::SlotAt(t, tpl, 0), &inner, x + 5, y))
             return false;
         const int w = inner.width + 7;
-        *box = BoxOf(w, MathBoxAscent(inner) + 2, inner.descent);
-        Radical(*box, x, y, w);
+        *box = math_layout_templates::BoxOf(w, MathBoxAscent(inner) + 2, inner.descent);
+        math_layout_templates::Radical(*box, x, y, w);
         return true;
     }
-    if (!Place(t, SlotAt(t, tpl, 0), &inner, x + 6, y))
+    if (!math_layout_templates::Place(t, math_layout_templates::SlotAt(t, tpl, 0), &inner, x + 6, y))
         return false;
     const int w = inner.width + 12;
-    *box = BoxOf(w, MathBoxAscent(inner) + 1, inner.descent);
+    *box = math_layout_templates::BoxOf(w, MathBoxAscent(inner) + 1, inner.descent);
     const int top = y + box->descent - box->height + 2;
     MathDrawVLine(x + 3, top, y + box->descent);
     MathDrawVLine(x + w - 3, top, y + box->descent);
@@ -132,19 +134,19 @@ bool MathLayoutPower(const MathText& t, int tpl, MathBox* box, int x, int y)
     int prefix = 0;
     if (id == MATH_ID_EXP) {
         MathDrawText("e", x, y);
-        prefix = kCharWidth;
+        prefix = math_layout_templates::kCharWidth;
     } else if (id == MATH_ID_TEN_POWER) {
         MathDrawText("\xB5", x, y);
-        prefix = kCharWidth;
+        prefix = math_layout_templates::kCharWidth;
     }
     const MathBox base = MathPowerBase;
     MathBox e = {};
-    const int slot = SlotAt(t, tpl, 0);
-    if (!Measure(t, slot, &e))
+    const int slot = math_layout_templates::SlotAt(t, tpl, 0);
+    if (!math_layout_templates::Measure(t, slot, &e))
         return false;
     int ey = y + 3 - e.descent;
     ey += id == MATH_ID_POWER ? base.descent - base.height + 1 : -4;
-    if (!Place(t, slot, &e, x + prefix, ey))
+    if (!math_layout_templates::Place(t, slot, &e, x + prefix, ey))
         return false;
     const int w = prefix + e.width + 1;
     if (id == MATH_ID_POWER)
@@ -159,38 +161,38 @@ bool MathLayoutXRoot(const MathText& t, int tpl, MathBox* box, int x, int y)
 {
     MathBox index = {};
     MathBox radicand = {};
-    const int indexSlot = SlotAt(t, tpl, 0);
-    if (!Measure(t, indexSlot, &index))
+    const int indexSlot = math_layout_templates::SlotAt(t, tpl, 0);
+    if (!math_layout_templates::Measure(t, indexSlot, &index))
         return false;
-    if (!Place(t, SlotAt(t, tpl, 1), &radicand, x + index.width + 4, y))
+    if (!math_layout_templates::Place(t, math_layout_templates::SlotAt(t, tpl, 1), &radicand, x + index.width + 4, y))
         return false;
-    const MathBox r = BoxOf(radicand.width + 7, MathBoxAscent(radicand) + 2, radicand.descent);
-    Radical(r, x + index.width - 1, y, r.width);
-    if (Enabled() &&
-        !Place(t, indexSlot, &index, x + 1, y + r.descent - r.height + 6 - index.descent))
+    const MathBox r = math_layout_templates::BoxOf(radicand.width + 7, MathBoxAscent(radicand) + 2, radicand.descent);
+    math_layout_templates::Radical(r, x + index.width - 1, y, r.width);
+    if (math_layout_templates::Enabled() &&
+        !math_layout_templates::Place(t, indexSlot, &index, x + 1, y + r.descent - r.height + 6 - index.descent))
         return false;
     const int height = std::max(r.height + index.height - 6, static_cast<int>(r.height));
-    *box = BoxOf(radicand.width + index.width + 6, height - radicand.descent, radicand.descent);
+    *box = math_layout_templates::BoxOf(radicand.width + index.width + 6, height - radicand.descent, radicand.descent);
     return true;
 }
 
 bool MathLayoutFraction(const MathText& t, int tpl, MathBox* box, int x, int y)
 {
-    return FractionPart(t, SlotAt(t, tpl, 0), SlotAt(t, tpl, 1), box, x, y);
+    return math_layout_templates::FractionPart(t, math_layout_templates::SlotAt(t, tpl, 0), math_layout_templates::SlotAt(t, tpl, 1), box, x, y);
 }
 
 bool MathLayoutMixedFraction(const MathText& t, int tpl, MathBox* box, int x, int y)
 {
-    const int whole = SlotAt(t, tpl, 0);
+    const int whole = math_layout_templates::SlotAt(t, tpl, 0);
     const int wholeLength = MathSlotLength(t, whole);
     const int operand = std::max(1, MathOperandLength(t, whole));
     if (operand != wholeLength)
         return false;
     MathBox w = {};
-    if (!Place(t, whole, &w, x + 1, y))
+    if (!math_layout_templates::Place(t, whole, &w, x + 1, y))
         return false;
     MathBox f = {};
-    if (!FractionPart(t, SlotAt(t, tpl, 1), SlotAt(t, tpl, 2), &f, x + 1 + w.width, y))
+    if (!math_layout_templates::FractionPart(t, math_layout_templates::SlotAt(t, tpl, 1), math_layout_templates::SlotAt(t, tpl, 2), &f, x + 1 + w.width, y))
         return false;
     *box = f;
     MathMergeBox(box, w);
@@ -202,26 +204,26 @@ bool MathLayoutIntegral(const MathText& t, int tpl, MathBox* box, int x, int y)
 {
     MathBox lo = {};
     MathBox up = {};
-    const int lower = SlotAt(t, tpl, 1);
-    const int upper = SlotAt(t, tpl, 2);
-    if (!Measure(t, lower, &lo) || !Measure(t, upper, &up))
+    const int lower = math_layout_templates::SlotAt(t, tpl, 1);
+    const int upper = math_layout_templates::SlotAt(t, tpl, 2);
+    if (!math_layout_templates::Measure(t, lower, &lo) || !math_layout_templates::Measure(t, upper, &up))
         return false;
     const int l = std::max(lo.width, up.width) + 7;
     MathBox f = {};
-    if (!Place(t, SlotAt(t, tpl, 0), &f, x + l, y))
+    if (!math_layout_templates::Place(t, math_layout_templates::SlotAt(t, tpl, 0), &f, x + l, y))
         return false;
     const int w = l + f.width + 12;
     MathDrawText("dx", x + w - 12, y);
     *box = f;
-    MathMergeBox(box, BoxOf(0, up.height + 4, lo.height + 2));
+    MathMergeBox(box, math_layout_templates::BoxOf(0, up.height + 4, lo.height + 2));
     box->width = static_cast<std::uint16_t>(w);
-    if (Enabled()) {
+    if (math_layout_templates::Enabled()) {
         MathDrawVLine(x + 3, y - up.height - 1, y + lo.height + 1);
         MathDrawPixel(x + 4, y - up.height - 2);
         MathDrawPixel(x + 5, y - up.height - 1);
         MathDrawPixel(x + 2, y + lo.height + 2);
         MathDrawPixel(x + 1, y + lo.height + 1);
-        if (!Place(t, lower, &lo, x + 6, y + MathBoxAscent(lo) + 2) || !Place(t, upper, &up, x + 6, y - up.descent - 4))
+        if (!math_layout_templates::Place(t, lower, &lo, x + 6, y + MathBoxAscent(lo) + 2) || !math_layout_templates::Place(t, upper, &up, x + 6, y - up.descent - 4))
             return false;
     }
     return true;
@@ -229,12 +231,12 @@ bool MathLayoutIntegral(const MathText& t, int tpl, MathBox* box, int x, int y)
 
 bool MathLayoutDerivative(const MathText& t, int tpl, MathBox* box, int x, int y)
 {
-    return Derivative(t, tpl, box, x, y, false);
+    return math_layout_templates::Derivative(t, tpl, box, x, y, false);
 }
 
 bool MathLayoutSecondDerivative(const MathText& t, int tpl, MathBox* box, int x, int y)
 {
-    return Derivative(t, tpl, box, x, y, true);
+    return math_layout_templates::Derivative(t, tpl, box, x, y, true);
 }
 
 bool MathLayoutSum(const MathText& t, int tpl, MathBox* box, int x, int y)
@@ -242,29 +244,29 @@ bool MathLayoutSum(const MathText& t, int tpl, MathBox* box, int x, int y)
     MathBox v = {};
     MathBox first = {};
     MathBox last = {};
-    const int variable = SlotAt(t, tpl, 1);
-    const int from = SlotAt(t, tpl, 2);
-    const int to = SlotAt(t, tpl, 3);
-    if (!Measure(t, variable, &v) || !Measure(t, from, &first) || !Measure(t, to, &last))
+    const int variable = math_layout_templates::SlotAt(t, tpl, 1);
+    const int from = math_layout_templates::SlotAt(t, tpl, 2);
+    const int to = math_layout_templates::SlotAt(t, tpl, 3);
+    if (!math_layout_templates::Measure(t, variable, &v) || !math_layout_templates::Measure(t, from, &first) || !math_layout_templates::Measure(t, to, &last))
         return false;
     MathBox b = first;
     MathMergeBox(&b, v);
     b.width = static_cast<std::uint16_t>(v.width + first.width + 6);
     const int s = std::max({static_cast<int>(b.width), static_cast<int>(last.width), 9});
     MathBox term = {};
-    if (!InParentheses(t, SlotAt(t, tpl, 0), &term, x + s - 1, y))
+    if (!math_layout_templates::InParentheses(t, math_layout_templates::SlotAt(t, tpl, 0), &term, x + s - 1, y))
         return false;
     *box = term;
-    MathMergeBox(box, BoxOf(0, last.height + 6, b.height + 4));
+    MathMergeBox(box, math_layout_templates::BoxOf(0, last.height + 6, b.height + 4));
     box->width = static_cast<std::uint16_t>(s + term.width + 12);
-    if (Enabled()) {
+    if (math_layout_templates::Enabled()) {
         const int below = y + MathBoxAscent(b) + 4;
         const int vx = x + (s - b.width) / 2;
-        if (!Place(t, variable, &v, vx, below))
+        if (!math_layout_templates::Place(t, variable, &v, vx, below))
             return false;
         MathDrawText("=", vx + v.width, below);
-        if (!Place(t, from, &first, vx + v.width + 6, below) ||
-            !Place(t, to, &last, x + (s - last.width) / 2, y - last.descent - 6))
+        if (!math_layout_templates::Place(t, from, &first, vx + v.width + 6, below) ||
+            !math_layout_templates::Place(t, to, &last, x + (s - last.width) / 2, y - last.descent - 6))
             return false;
         const int c = x + s / 2;
         for (int k = 0; k <= 4; ++k) {
@@ -282,17 +284,17 @@ bool MathLayoutSum(const MathText& t, int tpl, MathBox* box, int x, int y)
 bool MathLayoutLogBase(const MathText& t, int tpl, MathBox* box, int x, int y)
 {
     MathBox base = {};
-    const int baseSlot = SlotAt(t, tpl, 0);
-    if (!Measure(t, baseSlot, &base))
+    const int baseSlot = math_layout_templates::SlotAt(t, tpl, 0);
+    if (!math_layout_templates::Measure(t, baseSlot, &base))
         return false;
     MathDrawText("log", x, y);
     MathBox arg = {};
-    if (!InParentheses(t, SlotAt(t, tpl, 1), &arg, x + 18 + base.width, y))
+    if (!math_layout_templates::InParentheses(t, math_layout_templates::SlotAt(t, tpl, 1), &arg, x + 18 + base.width, y))
         return false;
     *box = arg;
-    MathMergeBox(box, BoxOf(0, 5, base.height - 2));
+    MathMergeBox(box, math_layout_templates::BoxOf(0, 5, base.height - 2));
     box->width = static_cast<std::uint16_t>(base.width + arg.width + 30);
-    if (Enabled() && !Place(t, baseSlot, &base, x + 18, y + MathBoxAscent(base) - 2))
+    if (math_layout_templates::Enabled() && !math_layout_templates::Place(t, baseSlot, &base, x + 18, y + MathBoxAscent(base) - 2))
         return false;
     return true;
 }
@@ -310,7 +312,7 @@ bool MathLayoutList(const MathText& t, int tpl, MathBox* box, int x, int y)
         if (offset == 0)
             break;
         MathBox b = {};
-        if (!Measure(t, tpl + offset, &b)) {
+        if (!math_layout_templates::Measure(t, tpl + offset, &b)) {
             MathState.listGuard = 0;
             return false;
         }
@@ -319,21 +321,21 @@ bool MathLayoutList(const MathText& t, int tpl, MathBox* box, int x, int y)
         boxes.push_back(b);
     }
     MathDrawBracket(all, x, y, MATH_CLASS_BRACE_OPEN);
-    int cx = x + kCharWidth;
+    int cx = x + math_layout_templates::kCharWidth;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) {
             MathDrawText(",", cx, y);
-            cx += kCharWidth;
+            cx += math_layout_templates::kCharWidth;
         }
         MathBox b = {};
-        if (!Place(t, items[i], &b, cx, y)) {
+        if (!math_layout_templates::Place(t, items[i], &b, cx, y)) {
             MathState.listGuard = 0;
             return false;
         }
         cx += b.width;
     }
     MathDrawBracket(all, cx, y, MATH_CLASS_BRACE_CLOSE);
-    cx += kCharWidth;
+    cx += math_layout_templates::kCharWidth;
     MathState.listGuard = 0;
     *box = all;
     box->width = static_cast<std::uint16_t>(cx - x);
@@ -361,7 +363,7 @@ bool MathLayoutMatrix(const MathText& t, int tpl, MathBox* box, int x, int y)
             const int offset = MathMatrixCellOffset(t, tpl, r, c);
             if (offset == 0)
                 break;
-            if (!Measure(t, tpl + offset, &cells[r][c]))
+            if (!math_layout_templates::Measure(t, tpl + offset, &cells[r][c]))
                 return false;
             MathMergeBox(&rowBox[r], cells[r][c]);
         }
@@ -393,23 +395,23 @@ bool MathLayoutMatrix(const MathText& t, int tpl, MathBox* box, int x, int y)
     int width = 12 + 7 * (columns - 1);
     for (int c = 0; c < columns; ++c)
         width += columnWidth[c];
-    *box = BoxOf(width, height - descent, descent);
+    *box = math_layout_templates::BoxOf(width, height - descent, descent);
     MathDrawBracket(*box, x, y, MATH_CLASS_SQUARE_OPEN);
     int rowTop = y - (height - descent);
     for (int r = 0; r < rows; ++r) {
         const int ry = rowTop + MathBoxAscent(rowBox[r]);
-        int cx = x + kCharWidth;
+        int cx = x + math_layout_templates::kCharWidth;
         for (int c = 0; c < columns; ++c) {
             const int offset = MathMatrixCellOffset(t, tpl, r, c);
             if (offset != 0) {
                 MathBox b = {};
-                if (!Place(t, tpl + offset, &b, cx + (columnWidth[c] - cells[r][c].width) / 2, ry))
+                if (!math_layout_templates::Place(t, tpl + offset, &b, cx + (columnWidth[c] - cells[r][c].width) / 2, ry))
                     return false;
             }
             cx += columnWidth[c] + 7;
         }
         rowTop += rowBox[r].height + 1;
     }
-    MathDrawBracket(*box, x + width - kCharWidth, y, MATH_CLASS_SQUARE_CLOSE);
+    MathDrawBracket(*box, x + width - math_layout_templates::kCharWidth, y, MATH_CLASS_SQUARE_CLOSE);
     return true;
 }

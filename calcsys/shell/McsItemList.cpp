@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+namespace mcs_item_list {
 namespace {
 constexpr int kMessageTitle = 504;
 constexpr int kMessageFileName = 317;
@@ -348,6 +349,7 @@ bool Command(std::int32_t code, FileListState* list)
     }
 }
 } // namespace
+} // namespace mcs_item_list
 
 int McsItemListScreen(const MenuRecord* menuRecord, FileListState* list)
 {
@@ -356,22 +358,22 @@ int McsItemListScreen(const MenuRecord* menuRecord, FileListState* list)
     const MenuRecord record = *menuRecord;
     const ScreenMenuFrame frame(0, &record, kListScreenKeyMask);
     if ((list->device & 0x0F) != FILE_LIST_MAIN || !FileListCanReuse(list) || list->bytes == 0) {
-        Refill(list);
-        CursorTo(list, 0);
+        mcs_item_list::Refill(list);
+        mcs_item_list::CursorTo(list, 0);
     }
     for (;;) {
-        Draw(list);
+        mcs_item_list::Draw(list);
         std::int32_t code = 0;
         if (GetKey(&code) != 0)
-            code = code == kCharacterSelectAll ? std::int32_t(FILE_MENU_SELECT_ALL) : 0;
-        if (list->count > 0 && Command(code, list))
+            code = code == mcs_item_list::kCharacterSelectAll ? std::int32_t(FILE_MENU_SELECT_ALL) : 0;
+        if (list->count > 0 && mcs_item_list::Command(code, list))
             return code;
     }
 }
 
 void McsItemListFill(FileListState* list)
 {
-    list->rows = kListRows;
+    list->rows = mcs_item_list::kListRows;
     list->hideExtension = 0;
     list->count = std::uint16_t(McsListGroups(list->count, list->entries));
     std::uint32_t total = 0, used = 0, free = 0;
@@ -383,22 +385,22 @@ void McsItemToggleMark(FileListState* list)
     const int r = list->cursor;
     if (r >= list->count)
         return;
-    const bool marked = Flag(list, r, PACKED_MARKED);
-    if (IsHeader(list, r)) {
-        for (int k = r + 1; k < MembersEnd(list, r); ++k)
-            SetMark(list, k, !marked);
-    } else if (IsMember(list, r)) {
-        const int h = HeaderOf(list, r);
+    const bool marked = mcs_item_list::Flag(list, r, PACKED_MARKED);
+    if (mcs_item_list::IsHeader(list, r)) {
+        for (int k = r + 1; k < mcs_item_list::MembersEnd(list, r); ++k)
+            mcs_item_list::SetMark(list, k, !marked);
+    } else if (mcs_item_list::IsMember(list, r)) {
+        const int h = mcs_item_list::HeaderOf(list, r);
         // The other members that keep the header from showing r's new state fully.
         int others = 0;
-        for (int k = h + 1; k < MembersEnd(list, h); ++k)
-            others += k != r && Flag(list, k, PACKED_MARKED) == marked ? 1 : 0;
+        for (int k = h + 1; k < mcs_item_list::MembersEnd(list, h); ++k)
+            others += k != r && mcs_item_list::Flag(list, k, PACKED_MARKED) == marked ? 1 : 0;
         if (!marked || others != 0) {
-            SetMark(list, h, true);
+            mcs_item_list::SetMark(list, h, true);
             if (others != 0)
                 PackedIndexSet(&list->entries[h].index, PACKED_PARTIAL, 1);
         } else {
-            SetMark(list, h, false);
+            mcs_item_list::SetMark(list, h, false);
         }
     }
     FileListToggleMark(list);
@@ -408,44 +410,44 @@ void McsItemMarkAll(FileListState* list)
 {
     if (list->folder[0] == '\0') {
         for (int k = 0; k < list->count; ++k)
-            SetMark(list, k, true);
+            mcs_item_list::SetMark(list, k, true);
         return;
     }
-    const int h = HeaderOf(list, list->cursor);
-    for (int k = h; k < MembersEnd(list, h); ++k)
-        SetMark(list, k, true);
+    const int h = mcs_item_list::HeaderOf(list, list->cursor);
+    for (int k = h; k < mcs_item_list::MembersEnd(list, h); ++k)
+        mcs_item_list::SetMark(list, k, true);
 }
 
 void McsItemOpenGroup(FileListState* list)
 {
     const int h = list->cursor;
-    if (!IsHeader(list, h) || h + 1 >= list->count || !IsMember(list, h + 1))
+    if (!mcs_item_list::IsHeader(list, h) || h + 1 >= list->count || !mcs_item_list::IsMember(list, h + 1))
         return;
-    RowName(list, h).copy(list->folder, kFileNameBytes);
-    CursorTo(list, h + 1);
+    mcs_item_list::RowName(list, h).copy(list->folder, kFileNameBytes);
+    mcs_item_list::CursorTo(list, h + 1);
 }
 
 void McsItemCloseGroup(FileListState* list)
 {
-    if (!IsMember(list, list->cursor))
+    if (!mcs_item_list::IsMember(list, list->cursor))
         return;
     std::memset(list->folder, 0, sizeof list->folder);
-    CursorTo(list, HeaderOf(list, list->cursor));
+    mcs_item_list::CursorTo(list, mcs_item_list::HeaderOf(list, list->cursor));
 }
 
 void McsItemsDelete(FileListState* list)
 {
-    if (!FileListAnyMarked(list) || YesNoPopup(kMessageDeleteAll, kMessageSelectedData) != kPopupYes)
+    if (!FileListAnyMarked(list) || YesNoPopup(mcs_item_list::kMessageDeleteAll, mcs_item_list::kMessageSelectedData) != kPopupYes)
         return;
     if (list->folder[0] != '\0') {
-        const int h = HeaderOf(list, list->cursor);
+        const int h = mcs_item_list::HeaderOf(list, list->cursor);
         // The whole open group goes: the list leaves it first.
-        if (Flag(list, h, PACKED_MARKED) && !Flag(list, h, PACKED_PARTIAL))
+        if (mcs_item_list::Flag(list, h, PACKED_MARKED) && !mcs_item_list::Flag(list, h, PACKED_PARTIAL))
             McsItemCloseGroup(list);
     }
-    const RowKey kept = DeleteMarkedRows(list);
-    Refill(list);
-    CursorTo(list, 0);
+    const mcs_item_list::RowKey kept = mcs_item_list::DeleteMarkedRows(list);
+    mcs_item_list::Refill(list);
+    mcs_item_list::CursorTo(list, 0);
     if (!kept.set)
         return;
     kept.group.copy(list->folder, kFileNameBytes);
@@ -458,7 +460,7 @@ int McsItemsCopyToStorage(FileListState* list)
         return 0;
     bool card = false;
     std::uint16_t folder[kFilePathChars] = {};
-    if (!ChooseSaveFolder(kMessageCopyTo, kMessageBlank, &card, folder))
+    if (!ChooseSaveFolder(mcs_item_list::kMessageCopyTo, mcs_item_list::kMessageBlank, &card, folder))
         return 0;
     std::uint16_t path[kFilePathChars];
     for (;;) {
@@ -469,35 +471,35 @@ int McsItemsCopyToStorage(FileListState* list)
             return 0;
         BatteryLowCheck(0);
         int code = McsItemsSaveToFile(list, path);
-        After next = SaveResult(code, card, path);
-        while (next == After::SaveAgain) {
+        mcs_item_list::After next = mcs_item_list::SaveResult(code, card, path);
+        while (next == mcs_item_list::After::SaveAgain) {
             code = McsItemsSaveToFile(list, path);
-            next = SaveResult(code, card, path);
+            next = mcs_item_list::SaveResult(code, card, path);
         }
-        if (next == After::End)
+        if (next == mcs_item_list::After::End)
             return code;
     }
 }
 
 int McsItemsSaveToFile(FileListState* list, std::uint16_t* path)
 {
-    const SaveSize size = SizeOfMarked(list);
+    const mcs_item_list::SaveSize size = mcs_item_list::SizeOfMarked(list);
     McsFileHandle file = -1;
     int result = 0;
     // SETUP first, then the other rows in list order.
     std::vector<int> rows;
     for (int k = 0; k < list->count; ++k)
-        if (Flag(list, k, PACKED_MARKED) && !IsHeader(list, k) && RowName(list, k) == kSetupRow)
+        if (mcs_item_list::Flag(list, k, PACKED_MARKED) && !mcs_item_list::IsHeader(list, k) && mcs_item_list::RowName(list, k) == mcs_item_list::kSetupRow)
             rows.push_back(k);
     for (int k = 0; k < list->count; ++k)
-        if (Flag(list, k, PACKED_MARKED) && !IsHeader(list, k) && RowName(list, k) != kSetupRow)
+        if (mcs_item_list::Flag(list, k, PACKED_MARKED) && !mcs_item_list::IsHeader(list, k) && mcs_item_list::RowName(list, k) != mcs_item_list::kSetupRow)
             rows.push_back(k);
     for (int k : rows) {
         FileEntry* row = &list->entries[k];
         if (file < 0) {
             file = McsFileBegin(path, row, std::uint16_t(size.items), size.bytes);
             if (file < 0) {
-                result = BeginFailed(row, path, file);
+                result = mcs_item_list::BeginFailed(row, path, file);
                 break;
             }
             continue;
@@ -517,15 +519,15 @@ int McsItemsSaveToFile(FileListState* list, std::uint16_t* path)
 
 int FileNameInput(std::uint16_t* folderPath)
 {
-    PopupOpen(kNamePopupSize);
-    const int result = RunNameForm(kMessageFileName, NameChars::File, [folderPath](const char* name) {
+    PopupOpen(mcs_item_list::kNamePopupSize);
+    const int result = RunNameForm(mcs_item_list::kMessageFileName, NameChars::File, [folderPath](const char* name) {
         PathText path = PathOf(folderPath);
         if (!path.empty() && path.back() == u'\\')
             PathAppend(&path, name);
-        PathAppend(&path, kExtension);
+        PathAppend(&path, mcs_item_list::kExtension);
         PathCopyOut(path, folderPath);
         return true;
     });
-    PopupClose(kNamePopupSize);
+    PopupClose(mcs_item_list::kNamePopupSize);
     return result == 1 ? 0 : -1;
 }

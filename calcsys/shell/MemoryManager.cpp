@@ -19,6 +19,7 @@
 #include "calcsys/shell/SystemSettings.h"
 #include "calcsys/apps/TextLines.h"
 
+namespace memory_manager {
 namespace {
 constexpr int kCodeMainMemory = 791;
 constexpr int kCodeBackup = 792;
@@ -233,21 +234,22 @@ void TopCommand(std::int32_t code, ManagerState* manager)
     }
 }
 } // namespace
+} // namespace memory_manager
 
 int MemoryManagerMain(int, std::uint16_t)
 {
-    ManagerState manager;
+    memory_manager::ManagerState manager;
     SetKeyMenuMask(kListScreenKeyMask);
     std::int16_t modes[6];
     SaveMenuModes(modes);
-    RegisterMenu(0, HasSdCard() != 0 ? &kTopMenu : &kTopMenuWithoutCard);
+    RegisterMenu(0, HasSdCard() != 0 ? &memory_manager::kTopMenu : &memory_manager::kTopMenuWithoutCard);
     PushBaseMenu(0);
     for (;;) {
-        DrawTopScreen();
+        memory_manager::DrawTopScreen();
         DrawMenuBar();
         std::int32_t code = 0;
         if (GetKey(&code) == 0)
-            TopCommand(code, &manager);
+            memory_manager::TopCommand(code, &manager);
     }
 }
 
@@ -255,14 +257,14 @@ void BackupMenu()
 {
     ShowBusy();
     BreakEnable();
-    const ScreenMenuFrame frame(0, &kBackupMenu, GetKeyMenuMask());
-    DrawBackupScreen();
+    const ScreenMenuFrame frame(0, &memory_manager::kBackupMenu, GetKeyMenuMask());
+    memory_manager::DrawBackupScreen();
     for (;;) {
         const std::int32_t code = ReadControlKey();
-        if (code == kCodeSave)
-            InOperationPopup(BackupToStorage);
-        else if (code == kCodeLoad)
-            InOperationPopup(RestoreFromStorage);
+        if (code == memory_manager::kCodeSave)
+            memory_manager::InOperationPopup(BackupToStorage);
+        else if (code == memory_manager::kCodeLoad)
+            memory_manager::InOperationPopup(RestoreFromStorage);
         else if (code == KEY_CTRL_EXIT)
             return;
     }
@@ -272,12 +274,12 @@ void BackupToStorage()
 {
     bool card = false;
     PathText path;
-    if (!ChooseBackupPath(kMessageSaveTo, kMessageSaveBlank, &card, &path))
+    if (!memory_manager::ChooseBackupPath(memory_manager::kMessageSaveTo, memory_manager::kMessageSaveBlank, &card, &path))
         return;
     if (card && ReturnZero() != 0)
         return;
     BatteryLowCheck(0);
-    while (BackupResult(McsBackupToFile(PathData(path)), card, path)) {
+    while (memory_manager::BackupResult(McsBackupToFile(PathData(path)), card, path)) {
     }
 }
 
@@ -285,34 +287,34 @@ void RestoreFromStorage()
 {
     bool card = false;
     PathText path;
-    if (!ChooseBackupPath(kMessageLoadFrom, kMessageLoadBlank, &card, &path))
+    if (!memory_manager::ChooseBackupPath(memory_manager::kMessageLoadFrom, memory_manager::kMessageLoadBlank, &card, &path))
         return;
     if (card)
         BatteryLowCheck(0);
-    if (!BackupExists(path))
+    if (!memory_manager::BackupExists(path))
         return;
-    if (YesNoPopup(kMessageOverwrite, 0) != kPopupYes)
+    if (YesNoPopup(memory_manager::kMessageOverwrite, 0) != kPopupYes)
         return;
-    RestoreResult(McsRestoreFromFile(PathData(path), 0), card);
+    memory_manager::RestoreResult(McsRestoreFromFile(PathData(path), 0), card);
 }
 
 void OptimizeStorage()
 {
-    const std::uint16_t* device = kStorageDevice;
+    const std::uint16_t* device = memory_manager::kStorageDevice;
     if (HasSdCard() != 0) {
         const int answer =
-            ChoicePopup(kMessageOptimize, kMessageOptimizeBlank, kMessageChoiceStorage, kMessageChoiceCard);
+            ChoicePopup(memory_manager::kMessageOptimize, memory_manager::kMessageOptimizeBlank, memory_manager::kMessageChoiceStorage, memory_manager::kMessageChoiceCard);
         if (answer == kPopupCancel)
             return;
         if (answer == kChoiceSecond) {
             if (ReturnZero() != 0)
                 return;
-            device = kCardDevice;
+            device = memory_manager::kCardDevice;
         }
     }
     BatteryLowCheck(0);
     if (FsOptimizeDevice(device) < 0)
-        ShowErrorBox(kBoxMemory);
+        ShowErrorBox(memory_manager::kBoxMemory);
     else
-        ShowMessageGroup(kGroupComplete);
+        ShowMessageGroup(memory_manager::kGroupComplete);
 }

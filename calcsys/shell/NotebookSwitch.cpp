@@ -21,6 +21,7 @@
 #include <cstring>
 #include <vector>
 
+namespace notebook_switch {
 namespace {
 
 constexpr int kMemoryError = 4;
@@ -89,6 +90,7 @@ void RecordRev2Room()
 }
 
 } // namespace
+} // namespace notebook_switch
 
 void RepostShift()
 {
@@ -98,22 +100,22 @@ void RepostShift()
 
 std::uint8_t* MainVarImage()
 {
-    return MainImage().data();
+    return notebook_switch::MainImage().data();
 }
 
 std::uint32_t MainVarImageBytes()
 {
-    return static_cast<std::uint32_t>(MainImage().size());
+    return static_cast<std::uint32_t>(notebook_switch::MainImage().size());
 }
 
 void NotebookSwitchReset()
 {
-    std::fill(MainImage().begin(), MainImage().end(), 0);
+    std::fill(notebook_switch::MainImage().begin(), notebook_switch::MainImage().end(), 0);
 }
 
 bool NotebookEnter()
 {
-    RecordRev2Room();
+    notebook_switch::RecordRev2Room();
     const int saved = NotebookSave(NOTEBOOK_WORK_FILE, nullptr);
     if (saved != NOTEBOOK_OK) {
         ErrorAbort(saved);
@@ -123,7 +125,7 @@ bool NotebookEnter()
     NotebookPackBlock = PackBufferReserve();
     if (NotebookPackBlock != 0)
         return true;
-    ShowErrorBox(kMemoryError);
+    ShowErrorBox(notebook_switch::kMemoryError);
     NotebookLoad(NOTEBOOK_WORK_FILE, nullptr);
     WorkFileMarkNormal();
     return false;
@@ -136,7 +138,7 @@ void NotebookLeave()
     if (NotebookServicesPlaceholder::ConfirmSaveDocument()) {
         std::uint8_t screen[kVramSize];
         std::memcpy(screen, Vram, sizeof screen);
-        if (McsLookupItem(kNotebookFolder, kEditPacItem, nullptr, nullptr, nullptr, nullptr) != MCS_CORE_OK) {
+        if (McsLookupItem(notebook_switch::kNotebookFolder, notebook_switch::kEditPacItem, nullptr, nullptr, nullptr, nullptr) != MCS_CORE_OK) {
             char folder[9];
             GetCurrentFolder(folder);
             ChildToNotebook();
@@ -158,11 +160,11 @@ void NotebookLeave()
 
 bool NotebookOpenChild()
 {
-    if (!EnoughStack())
+    if (!notebook_switch::EnoughStack())
         return false;
-    CopyVariables(MainVarImage(), MainVarImageBytes(), kWorkVarSave);
-    const std::uint32_t word = StripDataWord();
-    const int swapped = PackSwap(NOTEBOOK_EDIT_PAC_STATE, NOTEBOOK_STRIP);
+    notebook_switch::CopyVariables(MainVarImage(), MainVarImageBytes(), notebook_switch::kWorkVarSave);
+    const std::uint32_t word = notebook_switch::StripDataWord();
+    const int swapped = notebook_switch::PackSwap(NOTEBOOK_EDIT_PAC_STATE, NOTEBOOK_STRIP);
     if (swapped != NOTEBOOK_OK) {
         ErrorBoxNotebook(swapped);
         return false;
@@ -174,17 +176,17 @@ bool NotebookOpenChild()
 
 bool NotebookToChild()
 {
-    if (!EnoughStack())
+    if (!notebook_switch::EnoughStack())
         return false;
-    CopyVariables(MainVarImage(), MainVarImageBytes(), kWorkVarSave);
-    const int swapped = PackSwap(NOTEBOOK_EDIT_PAC_STATE, NOTEBOOK_STRIP);
+    notebook_switch::CopyVariables(MainVarImage(), MainVarImageBytes(), notebook_switch::kWorkVarSave);
+    const int swapped = notebook_switch::PackSwap(NOTEBOOK_EDIT_PAC_STATE, NOTEBOOK_STRIP);
     if (swapped != NOTEBOOK_OK) {
         ErrorBoxNotebook(swapped);
         return false;
     }
-    CopyVariables(NotebookServicesPlaceholder::ChildVarImage(), NotebookServicesPlaceholder::ChildVarImageBytes(),
-                  kWorkVarRestore);
-    ReselectKeyMenuSets();
+    notebook_switch::CopyVariables(NotebookServicesPlaceholder::ChildVarImage(), NotebookServicesPlaceholder::ChildVarImageBytes(),
+                  notebook_switch::kWorkVarRestore);
+    notebook_switch::ReselectKeyMenuSets();
     RepostShift();
     return true;
 }
@@ -196,15 +198,15 @@ bool ChildToNotebook()
         ErrorBoxNotebook(packed);
         return false;
     }
-    CopyVariables(NotebookServicesPlaceholder::ChildVarImage(), NotebookServicesPlaceholder::ChildVarImageBytes(),
-                  kWorkVarSave);
+    notebook_switch::CopyVariables(NotebookServicesPlaceholder::ChildVarImage(), NotebookServicesPlaceholder::ChildVarImageBytes(),
+                  notebook_switch::kWorkVarSave);
     const int loaded = NotebookLoad(NOTEBOOK_EDIT_PAC_STATE, nullptr);
     if (loaded != NOTEBOOK_OK) {
         ErrorBoxNotebook(loaded);
         return false;
     }
-    CopyVariables(MainVarImage(), MainVarImageBytes(), kWorkVarRestore);
-    ReselectKeyMenuSets();
+    notebook_switch::CopyVariables(MainVarImage(), MainVarImageBytes(), notebook_switch::kWorkVarRestore);
+    notebook_switch::ReselectKeyMenuSets();
     RepostShift();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "calcsys/shell/NumberTextSink.h"
 
+namespace number_fields {
 namespace {
 
 constexpr int kDigits = 15;
@@ -145,14 +146,15 @@ void Fourteen(const complex_bcd* value, PartRule imRule, bool polar, char* out)
 }
 
 } // namespace
+} // namespace number_fields
 
-int FieldPart6(char* out, const oneside_bcd* part, int* sign) { return ApplyRule(kRule6, out, part, sign); }
-int FieldPart5(char* out, const oneside_bcd* part, int* sign) { return ApplyRule(kRule5, out, part, sign); }
-int FieldPart13(char* out, const oneside_bcd* part, int* sign) { return ApplyRule(kRule13, out, part, sign); }
-int FieldPart10(char* out, const oneside_bcd* part, int* sign) { return ApplyRule(kRule10, out, part, sign); }
-int FieldPart9(char* out, const oneside_bcd* part, int* sign) { return ApplyRule(kRule9, out, part, sign); }
+int FieldPart6(char* out, const oneside_bcd* part, int* sign) { return number_fields::ApplyRule(number_fields::kRule6, out, part, sign); }
+int FieldPart5(char* out, const oneside_bcd* part, int* sign) { return number_fields::ApplyRule(number_fields::kRule5, out, part, sign); }
+int FieldPart13(char* out, const oneside_bcd* part, int* sign) { return number_fields::ApplyRule(number_fields::kRule13, out, part, sign); }
+int FieldPart10(char* out, const oneside_bcd* part, int* sign) { return number_fields::ApplyRule(number_fields::kRule10, out, part, sign); }
+int FieldPart9(char* out, const oneside_bcd* part, int* sign) { return number_fields::ApplyRule(number_fields::kRule9, out, part, sign); }
 
-void FormatValue6(const complex_bcd* value, char* out) { Six(value, false, out); }
+void FormatValue6(const complex_bcd* value, char* out) { number_fields::Six(value, false, out); }
 
 void FormatValue6Polar(const complex_bcd* value, char* out)
 {
@@ -161,20 +163,20 @@ void FormatValue6Polar(const complex_bcd* value, char* out)
         FormatValue6(value, out);
         return;
     }
-    Six(&v, true, out);
+    number_fields::Six(&v, true, out);
 }
 
 void FormatReal13(const complex_bcd* value, char* out)
 {
     char text[kNumberTextBufferSize];
-    if (ValueIsComplex(value) == 1 || !JoinedField(*value, true, FieldPart13, FieldPart13, false, text)) {
+    if (ValueIsComplex(value) == 1 || !number_fields::JoinedField(*value, true, FieldPart13, FieldPart13, false, text)) {
         NumberTextSink(out).Put(kErrorText);
         return;
     }
     PadLeftToWidth(out, text, 13);
 }
 
-void FormatValue14(const complex_bcd* value, char* out) { Fourteen(value, FieldPart5, false, out); }
+void FormatValue14(const complex_bcd* value, char* out) { number_fields::Fourteen(value, FieldPart5, false, out); }
 
 void FormatValue14Polar(const complex_bcd* value, char* out)
 {
@@ -183,9 +185,10 @@ void FormatValue14Polar(const complex_bcd* value, char* out)
         FormatValue14(value, out);
         return;
     }
-    Fourteen(&v, FieldPart6, true, out);
+    number_fields::Fourteen(&v, FieldPart6, true, out);
 }
 
+namespace number_fields {
 namespace {
 // A complex cell may carry a zero imaginary part; only a shown one widens
 // the field.
@@ -199,17 +202,19 @@ bool HasNonZeroImaginary(const complex_bcd* value)
     return false;
 }
 } // namespace
+} // namespace number_fields
 
 void FormatValueWide(const complex_bcd* value, char* out)
 {
     char text[kNumberTextBufferSize];
-    if (!JoinedField(*value, false, FieldPart10, FieldPart9, false, text)) {
+    if (!number_fields::JoinedField(*value, false, FieldPart10, FieldPart9, false, text)) {
         NumberTextSink(out).Put(text);
         return;
     }
-    PadRightToWidth(out, text, HasNonZeroImaginary(value) ? 14 : 10);
+    PadRightToWidth(out, text, number_fields::HasNonZeroImaginary(value) ? 14 : 10);
 }
 
+namespace number_fields {
 namespace {
 // Byte length of the first n characters of a text, and their count.
 int PrefixBytes(const char* text, int n, int* chars)
@@ -223,13 +228,14 @@ int PrefixBytes(const char* text, int n, int* chars)
     return bytes;
 }
 } // namespace
+} // namespace number_fields
 
 void PadLeftToWidth(char* out, const char* text, int n)
 {
     NumberTextSink s(out);
     if (n < 1) return;
     int chars = 0;
-    const int bytes = PrefixBytes(text, n, &chars);
+    const int bytes = number_fields::PrefixBytes(text, n, &chars);
     for (int i = chars; i < n; ++i) s.Put(' ');
     for (int i = 0; i < bytes; ++i) s.Put(static_cast<unsigned char>(text[i]));
 }
@@ -239,7 +245,7 @@ void PadRightToWidth(char* out, const char* text, int n)
     NumberTextSink s(out);
     if (n < 1) n = 1;
     int chars = 0;
-    const int bytes = PrefixBytes(text, n, &chars);
+    const int bytes = number_fields::PrefixBytes(text, n, &chars);
     for (int i = 0; i < bytes; ++i) s.Put(static_cast<unsigned char>(text[i]));
     for (int i = chars; i < n; ++i) s.Put(' ');
 }

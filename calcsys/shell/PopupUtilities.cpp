@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace popup_utilities {
 namespace {
 
 constexpr int kPopupSizes = 6;
@@ -131,6 +132,7 @@ void DrawCapturePrompt()
 }
 
 } // namespace
+} // namespace popup_utilities
 
 void PrintMessageAt(int column, int line, int id)
 {
@@ -143,47 +145,47 @@ void PrintMessageAt(int column, int line, int id)
 
 int DrawPopupFrame(int size)
 {
-    if (!ValidSize(size))
+    if (!popup_utilities::ValidSize(size))
         return 0;
-    const FrameRows rows = kFrames[size - 1];
-    const ScreenRect inside = {kFrameLeft + 1, rows.top + 1, kFrameRight - 1, rows.bottom};
+    const popup_utilities::FrameRows rows = popup_utilities::kFrames[size - 1];
+    const ScreenRect inside = {popup_utilities::kFrameLeft + 1, rows.top + 1, popup_utilities::kFrameRight - 1, rows.bottom};
     ClearArea(&inside);
-    const ShapeRecord box = {kFrameLeft,    rows.top,           kFrameRight,         rows.bottom, kCallersReserved,
+    const ShapeRecord box = {popup_utilities::kFrameLeft,    rows.top,           popup_utilities::kFrameRight,         rows.bottom, popup_utilities::kCallersReserved,
                              SHAPE_BOX,     SHAPE_STYLE_ON,     SHAPE_COMBINE_WRITE, 0,           0};
     DrawShapeOnScreen(&box);
-    DrawLine(kShadowX, rows.top + 1, kShadowX, rows.bottom);
-    DrawLine(kFrameLeft + 1, rows.bottom + 1, kShadowX, rows.bottom + 1);
+    DrawLine(popup_utilities::kShadowX, rows.top + 1, popup_utilities::kShadowX, rows.bottom);
+    DrawLine(popup_utilities::kFrameLeft + 1, rows.bottom + 1, popup_utilities::kShadowX, rows.bottom + 1);
     return 1;
 }
 
 void PopupOpenCleared(int size)
 {
-    PopupOpen(kClearedPopupSize);
-    if (ValidSize(size)) {
+    PopupOpen(popup_utilities::kClearedPopupSize);
+    if (popup_utilities::ValidSize(size)) {
         // Printed at pixels, so the text cursor stays where it is.
-        const TextLines lines = kClearedLines[size - 1];
+        const popup_utilities::TextLines lines = popup_utilities::kClearedLines[size - 1];
         for (int line = lines.first; line <= lines.last; ++line)
-            PrintAt((kBlankColumn - 1) * kCellWidth, (line - 1) * kCellHeight, kNineteenBlanks, 0, 0);
+            PrintAt((popup_utilities::kBlankColumn - 1) * popup_utilities::kCellWidth, (line - 1) * popup_utilities::kCellHeight, popup_utilities::kNineteenBlanks, 0, 0);
     }
     DrawPopupFrame(size);
 }
 
 void PopupCloseCleared()
 {
-    PopupClose(kClearedPopupSize);
+    PopupClose(popup_utilities::kClearedPopupSize);
 }
 
 void BeginKeyPopup(int frame, SavedTextCursor* cursor)
 {
     SaveCursor(cursor);
     CursorOff();
-    PopupOpen(kMessagePopupSize);
+    PopupOpen(popup_utilities::kMessagePopupSize);
     DrawPopupFrame(frame);
 }
 
 void EndKeyPopup(const SavedTextCursor& cursor)
 {
-    PopupClose(kMessagePopupSize);
+    PopupClose(popup_utilities::kMessagePopupSize);
     LocateText(cursor.column, cursor.line);
     if (cursor.kind != -1)
         ShowInputModeCursor();
@@ -193,7 +195,7 @@ int PopupMessage(int size, const char* text)
 {
     SavedTextCursor cursor;
     BeginKeyPopup(size, &cursor);
-    LocateText(1, ValidSize(size) ? kMessageLines[size - 1] : 0);
+    LocateText(1, popup_utilities::ValidSize(size) ? popup_utilities::kMessageLines[size - 1] : 0);
     PrintText(text);
     WaitPopupClosingKey();
     EndKeyPopup(cursor);
@@ -204,7 +206,7 @@ void WaitPopupClosingKey()
 {
     for (;;) {
         std::int32_t code = 0;
-        if (GetKey(&code) == 0 && IsClosingKey(code))
+        if (GetKey(&code) == 0 && popup_utilities::IsClosingKey(code))
             return;
     }
 }
@@ -212,39 +214,39 @@ void WaitPopupClosingKey()
 int CaptureStore(int n)
 {
     char name[16];
-    if (!CaptureName(n, name))
-        return kMemoryError;
-    if (!CaptureItemExists(name)) {
-        if (RevDirHasRoom(kCaptureRoom) == 0 ||
-            McsCreateByKind(kCaptureKind, name, kCaptureItemBytes, nullptr) != MCS_OK)
-            return kMemoryError;
+    if (!popup_utilities::CaptureName(n, name))
+        return popup_utilities::kMemoryError;
+    if (!popup_utilities::CaptureItemExists(name)) {
+        if (RevDirHasRoom(popup_utilities::kCaptureRoom) == 0 ||
+            McsCreateByKind(popup_utilities::kCaptureKind, name, kCaptureItemBytes, nullptr) != MCS_OK)
+            return popup_utilities::kMemoryError;
     }
     std::uint8_t item[kCaptureItemBytes];
-    std::memcpy(item, &kCaptureWidth, sizeof kCaptureWidth);
-    std::memcpy(item + sizeof kCaptureWidth, &kCaptureHeight, sizeof kCaptureHeight);
-    std::memcpy(item + kCaptureHeaderBytes, GetVram(), kVramSize);
-    const McsErrorCode written = McsWriteByKind(kCaptureKind, name, kCaptureItemBytes, item, 0);
-    return written == MCS_OK || written == MCS_WRITE_TO_END ? 0 : kMemoryError;
+    std::memcpy(item, &popup_utilities::kCaptureWidth, sizeof popup_utilities::kCaptureWidth);
+    std::memcpy(item + sizeof popup_utilities::kCaptureWidth, &popup_utilities::kCaptureHeight, sizeof popup_utilities::kCaptureHeight);
+    std::memcpy(item + popup_utilities::kCaptureHeaderBytes, GetVram(), kVramSize);
+    const McsErrorCode written = McsWriteByKind(popup_utilities::kCaptureKind, name, kCaptureItemBytes, item, 0);
+    return written == MCS_OK || written == MCS_WRITE_TO_END ? 0 : popup_utilities::kMemoryError;
 }
 
 int CaptureLoad(int n)
 {
     char name[16];
-    if (!CaptureName(n, name) || !CaptureItemExists(name))
-        return kMemoryError;
-    std::uint8_t header[kCaptureHeaderBytes];
-    if (McsReadCurrent(1, kCaptureHeaderBytes, header) != MCS_OK)
-        return kMemoryError;
+    if (!popup_utilities::CaptureName(n, name) || !popup_utilities::CaptureItemExists(name))
+        return popup_utilities::kMemoryError;
+    std::uint8_t header[popup_utilities::kCaptureHeaderBytes];
+    if (McsReadCurrent(1, popup_utilities::kCaptureHeaderBytes, header) != MCS_OK)
+        return popup_utilities::kMemoryError;
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     std::memcpy(&width, header, sizeof width);
     std::memcpy(&height, header + sizeof width, sizeof height);
-    if (width != kCaptureWidth || height != kCaptureHeight)
-        return kRangeError;
+    if (width != popup_utilities::kCaptureWidth || height != popup_utilities::kCaptureHeight)
+        return popup_utilities::kRangeError;
     // Read aside first, so a failed read leaves the screen as it was.
     std::uint8_t screen[kVramSize];
-    if (McsReadCurrent(kCaptureHeaderBytes + 1, kVramSize, screen) != MCS_OK)
-        return kMemoryError;
+    if (McsReadCurrent(popup_utilities::kCaptureHeaderBytes + 1, kVramSize, screen) != MCS_OK)
+        return popup_utilities::kMemoryError;
     std::memcpy(GetVram(), screen, kVramSize);
     return 0;
 }
@@ -253,29 +255,29 @@ int CapturePopup()
 {
     if (CaptureSetting == CAPTURE_PC) {
         HostCaptureScreen();
-        return kCaptureInPc;
+        return popup_utilities::kCaptureInPc;
     }
-    if (CaptureNestingCount >= kCaptureMaxNesting)
+    if (CaptureNestingCount >= popup_utilities::kCaptureMaxNesting)
         return CaptureNestingCount;
     ++CaptureNestingCount;
     SavedTextCursor cursor;
     SaveCursor(&cursor);
-    SetFKeyBlock(kCaptureBlockBit);
+    SetFKeyBlock(popup_utilities::kCaptureBlockBit);
     std::uint8_t screen[kWholeScreenBytes];
     SaveWholeScreen(screen);
-    DrawCapturePrompt();
-    RunCapturePrompt(screen);
+    popup_utilities::DrawCapturePrompt();
+    popup_utilities::RunCapturePrompt(screen);
     --CaptureNestingCount;
     RestoreCursor(&cursor);
     if (CaptureNestingCount == 0)
-        ResetFKeyBlock(kCaptureBlockBit);
+        ResetFKeyBlock(popup_utilities::kCaptureBlockBit);
     return 0;
 }
 
 void ErrorBoxKeepSlot(int error)
 {
     std::uint8_t kept[kVramSize];
-    std::memcpy(kept, GetScreenSlot(kErrorBoxSlot), kVramSize);
+    std::memcpy(kept, GetScreenSlot(popup_utilities::kErrorBoxSlot), kVramSize);
     ShowErrorBox(error);
-    std::memcpy(GetScreenSlot(kErrorBoxSlot), kept, kVramSize);
+    std::memcpy(GetScreenSlot(popup_utilities::kErrorBoxSlot), kept, kVramSize);
 }

@@ -18,6 +18,7 @@
 #include "calcsys/shell/SetupScreenTables.h"
 #include "calcsys/shell/TextGrid.h"
 
+namespace setup_screen {
 namespace {
 
 constexpr int kVisibleLines = 7;
@@ -184,45 +185,46 @@ int RunList(int app, ListState s, std::int32_t* changed)
 }
 
 } // namespace
+} // namespace setup_screen
 
 int SetupAppIndex(const char* folder)
 {
     for (int i = 0; i < kSetupAppCount; ++i)
-        if (EqualsIgnoringAsciiCase(folder, kSetupAppNames[i])) return i;
+        if (setup_screen::EqualsIgnoringAsciiCase(folder, kSetupAppNames[i])) return i;
     return -1;
 }
 
 void SetupListDraw(const std::uint8_t* items, int count, int top, int selected)
 {
-    for (int line = 1; line <= kVisibleLines; ++line) {
+    for (int line = 1; line <= setup_screen::kVisibleLines; ++line) {
         const int index = top + line - 1;
         char text[64];
         char* p = text;
         if (index > count) {
-            for (; line <= kVisibleLines; ++line) {
-                std::memset(text, ' ', kLineColumns);
-                text[kLineColumns] = '\0';
-                DrawLine(line, text, false);
+            for (; line <= setup_screen::kVisibleLines; ++line) {
+                std::memset(text, ' ', setup_screen::kLineColumns);
+                text[setup_screen::kLineColumns] = '\0';
+                setup_screen::DrawLine(line, text, false);
             }
             return;
         }
         const int byte = items[index - 1];
         char value[16];
         SetupValueName(byte, SetupGetByte(byte), value);
-        AppendPadded(p, SetupItemName(byte), kNameColumns);
+        setup_screen::AppendPadded(p, SetupItemName(byte), setup_screen::kNameColumns);
         *p++ = ':';
-        AppendPadded(p, value, kValueColumns);
-        if (line == 1 && top != 1) AppendCharCode(p, kArrowUp);
-        else if (line == kVisibleLines && top + kVisibleLines <= count) AppendCharCode(p, kArrowDown);
+        setup_screen::AppendPadded(p, value, setup_screen::kValueColumns);
+        if (line == 1 && top != 1) AppendCharCode(p, setup_screen::kArrowUp);
+        else if (line == setup_screen::kVisibleLines && top + setup_screen::kVisibleLines <= count) AppendCharCode(p, setup_screen::kArrowDown);
         else *p++ = ' ';
         *p = '\0';
-        DrawLine(line, text, index == selected);
+        setup_screen::DrawLine(line, text, index == selected);
     }
 }
 
 int AskNumberPopup(int kind, int m1, int m2, int m3, const char* prompt, int low, int high)
 {
-    PopupOpen(kPopupSize);
+    PopupOpen(setup_screen::kPopupSize);
     if (kind == 3) {
         DrawPopupFrame(3);
         PrintMessageAt(1, 3, m1);
@@ -233,14 +235,14 @@ int AskNumberPopup(int kind, int m1, int m2, int m3, const char* prompt, int low
         PrintMessageAt(1, 3, m2);
         PrintMessageAt(1, 4, m3);
     } else {
-        PopupClose(kPopupSize);
+        PopupClose(setup_screen::kPopupSize);
         return -1;
     }
     LocateText(3, 5);
     PrintText(prompt);
     int number = 0;
     const int result = InputNumberInRange(&number, 17, 5, low, high);
-    PopupClose(kPopupSize);
+    PopupClose(setup_screen::kPopupSize);
     return result == 0 ? number : result;
 }
 
@@ -259,7 +261,7 @@ int SetupScreen(const char* folder, std::int32_t* changed)
     const std::uint8_t* items = nullptr;
     const int app = SetupAppIndex(folder);
     const int count = SetupAppItems(app, &items);
-    if (count > 0) result = RunList(app, ListState{items, count, 1, 1}, changed);
+    if (count > 0) result = setup_screen::RunList(app, setup_screen::ListState{items, count, 1, 1}, changed);
     PopMenuContext();
     if (*changed == 1) GraphResetState();
     RestoreMenuSlots(0, 1, savedSlots);

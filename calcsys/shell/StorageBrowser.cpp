@@ -18,6 +18,7 @@
 #include <string>
 #include <strings.h>
 
+namespace storage_browser {
 namespace {
 constexpr int kMessageFolderName = 329;
 constexpr int kMessageRename = 245;
@@ -430,25 +431,26 @@ bool Found(FileListState* list, const char* text)
     return false;
 }
 } // namespace
+} // namespace storage_browser
 
 int FileSelectScreen(int titleMessage, const char* pattern, const MenuRecord* menuRecord, FileListState* list,
                      std::uint16_t* path, int device)
 {
     ShowBusy();
     BreakEnable();
-    g_browser.menu = *menuRecord;
-    g_browser.pattern = pattern;
-    g_browser.titleMessage = titleMessage;
-    const ScreenMenuFrame frame(0, &g_browser.menu, kListScreenKeyMask);
-    FirstList(list, path, device);
+    storage_browser::g_browser.menu = *menuRecord;
+    storage_browser::g_browser.pattern = pattern;
+    storage_browser::g_browser.titleMessage = titleMessage;
+    const ScreenMenuFrame frame(0, &storage_browser::g_browser.menu, kListScreenKeyMask);
+    storage_browser::FirstList(list, path, device);
     for (;;) {
-        Draw(list);
+        storage_browser::Draw(list);
         std::int32_t code = 0;
         if (GetKey(&code) != 0)
-            code = code == kCharacterSelectAll ? std::int32_t(FILE_MENU_SELECT_ALL) : 0;
-        if (code == 0 || (NeedsEntries(code) && list->count == 0))
+            code = code == storage_browser::kCharacterSelectAll ? std::int32_t(FILE_MENU_SELECT_ALL) : 0;
+        if (code == 0 || (storage_browser::NeedsEntries(code) && list->count == 0))
             continue;
-        if (Command(code, list, path))
+        if (storage_browser::Command(code, list, path))
             return code;
     }
 }
@@ -458,13 +460,13 @@ void OpenFolder(std::uint16_t* workPath, FileListState* list)
     const int k = list->cursor;
     const bool marked = PackedIndexGet(list->entries[k].index, PACKED_MARKED) != 0;
     const std::string pattern = PathLastName(workPath);
-    const std::string folder = EntryNameText(list, k);
+    const std::string folder = storage_browser::EntryNameText(list, k);
     FileListReset(list, list->device);
     folder.copy(list->folder, kFileNameBytes);
-    const PathText work = LevelPath(list, pattern);
+    const PathText work = storage_browser::LevelPath(list, pattern);
     PathCopyOut(work, workPath);
     FileListFill(workPath, list, 1);
-    CursorTo(list, 0);
+    storage_browser::CursorTo(list, 0);
     if (marked)
         FileListMarkAll(list);
     MenuRemoveFolderOps();
@@ -472,39 +474,39 @@ void OpenFolder(std::uint16_t* workPath, FileListState* list)
 
 void MakeFolder(FileListState* list)
 {
-    RunNameForm(kMessageFolderName, NameChars::File, [list](const char* name) { return FolderMade(list, name); });
-    RegisterMenu(0, &g_browser.menu);
+    RunNameForm(storage_browser::kMessageFolderName, NameChars::File, [list](const char* name) { return storage_browser::FolderMade(list, name); });
+    RegisterMenu(0, &storage_browser::g_browser.menu);
 }
 
 void RenameFolder(FileListState* list)
 {
-    RunNameForm(kMessageRename, NameChars::File, [list](const char* name) { return FolderRenamed(list, name); });
+    RunNameForm(storage_browser::kMessageRename, NameChars::File, [list](const char* name) { return storage_browser::FolderRenamed(list, name); });
 }
 
 void DeleteEntries(const std::uint16_t* workPath, FileListState* list)
 {
     const PathText work = PathOf(workPath);
     if (!MenuHasSelect())
-        DeleteCursorEntry(work, list);
+        storage_browser::DeleteCursorEntry(work, list);
     else
-        DeleteMarkedEntries(work, list);
+        storage_browser::DeleteMarkedEntries(work, list);
 }
 
 void SearchEntry(FileListState* list)
 {
-    RunNameForm(kMessageSearch, NameChars::Program, [list](const char* text) { return Found(list, text); });
+    RunNameForm(storage_browser::kMessageSearch, NameChars::Program, [list](const char* text) { return storage_browser::Found(list, text); });
 }
 
 int NewNotebookName(FileListState* list, std::uint16_t* path)
 {
     int result = 0;
-    RunNameForm(kMessageNotebookName, NameChars::File, [&](const char* name) {
-        if (IsCard(list) && SdCardCheck(1) != 0) {
+    RunNameForm(storage_browser::kMessageNotebookName, NameChars::File, [&](const char* name) {
+        if (storage_browser::IsCard(list) && SdCardCheck(1) != 0) {
             path[0] = 0;
             result = -1;
             return true;
         }
-        PathText made = LevelPath(list, name);
+        PathText made = storage_browser::LevelPath(list, name);
         PathCopyOut(made, path);
         result = 1;
         return true;

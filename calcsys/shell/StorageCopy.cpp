@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace storage_copy {
 namespace {
 constexpr int kCopyBufferBytes = 1024;
 constexpr int kFolderPopupSize = 4;
@@ -343,33 +344,34 @@ int ChooseTarget(const FileListState* list, CopyJob* job, int* result)
     return 1;
 }
 } // namespace
+} // namespace storage_copy
 
 int ChooseFolder(const std::uint16_t* deviceName, std::uint16_t* path)
 {
     ShowBusy();
-    if (IsHostDrivePath(deviceName))
+    if (storage_copy::IsHostDrivePath(deviceName))
         return CHOOSE_FOLDER_ROOT;
-    if (!IsDeviceName(deviceName))
+    if (!storage_copy::IsDeviceName(deviceName))
         return CHOOSE_FOLDER_CANCEL;
-    PopupOpenCleared(kFolderPopupSize);
-    FolderChoice choice;
+    PopupOpenCleared(storage_copy::kFolderPopupSize);
+    storage_copy::FolderChoice choice;
     choice.names.push_back("ROOT");
-    for (const std::string& folder : RootFolders(deviceName))
+    for (const std::string& folder : storage_copy::RootFolders(deviceName))
         choice.names.push_back(folder);
     choice.FillFrom(0);
-    const int chosen = RunFolderChoice(&choice);
+    const int chosen = storage_copy::RunFolderChoice(&choice);
     PopupCloseCleared();
     if (chosen < 0)
         return CHOOSE_FOLDER_CANCEL;
-    Path out;
-    AppendBytes(&out, "\\\\");
-    Append(&out, deviceName);
+    storage_copy::Path out;
+    storage_copy::AppendBytes(&out, "\\\\");
+    storage_copy::Append(&out, deviceName);
     out.push_back('\\');
     if (chosen > 0) {
-        AppendBytes(&out, choice.names[std::size_t(chosen)]);
+        storage_copy::AppendBytes(&out, choice.names[std::size_t(chosen)]);
         out.push_back('\\');
     }
-    CopyOut(out, path);
+    storage_copy::CopyOut(out, path);
     return chosen > 0 ? CHOOSE_FOLDER_FOLDER : CHOOSE_FOLDER_ROOT;
 }
 
@@ -385,13 +387,13 @@ int StorageFileCopy(const std::uint16_t* targetFolder, const std::uint16_t* sour
     // create refuses as no device.
     CopyTargetPath(targetFolder, sourcePath, target);
     const std::int32_t bytes = size;
-    int result = IsSameEntry(target, sourcePath) ? FS_CODE_PROTECTED : FileCreate(target, FS_CREATE_FILE, &bytes);
+    int result = storage_copy::IsSameEntry(target, sourcePath) ? FS_CODE_PROTECTED : FileCreate(target, FS_CREATE_FILE, &bytes);
     if (result != 0) {
         FileClose(source);
         return result;
     }
     const std::int32_t out = FileOpen(target);
-    result = out < 0 ? out : CopyPieces(source, out, size);
+    result = out < 0 ? out : storage_copy::CopyPieces(source, out, size);
     if (out >= 0)
         FileClose(out);
     FileClose(source);
@@ -404,9 +406,9 @@ int CopyMarked(FileListState* list)
 {
     if (!FileListAnyMarked(list))
         return 0;
-    CopyJob job;
+    storage_copy::CopyJob job;
     int result = 0;
-    if (ChooseTarget(list, &job, &result) == 0)
+    if (storage_copy::ChooseTarget(list, &job, &result) == 0)
         return result;
     // The check stays as the caller had it once the copy is over.
     const bool breakWasOff = BreakCheckState == 0;
@@ -417,11 +419,11 @@ int CopyMarked(FileListState* list)
             continue;
         bool goOn = true;
         if (PackedIndexGet(entry->index, PACKED_FOLDER) != 0) {
-            goOn = !BreakStops() && CopyFolderEntry(job, list, entry, &result);
+            goOn = !storage_copy::BreakStops() && storage_copy::CopyFolderEntry(job, list, entry, &result);
         } else {
             std::uint16_t source[kFilePathChars];
             FileEntryPath(list, k, source);
-            goOn = CopyFileEntry(job, source, &result);
+            goOn = storage_copy::CopyFileEntry(job, source, &result);
         }
         if (!goOn) {
             if (breakWasOff)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <string>
 
+namespace storage_popups {
 namespace {
 constexpr int kLinesPopupSize = 4;
 constexpr int kOverwritePopupSize = 5;
@@ -150,6 +151,7 @@ int CardAccessBox(std::int32_t flags, int strict)
     return (flags & kCardLockBit) ? kBoxCardProtected : 0;
 }
 } // namespace
+} // namespace storage_popups
 
 bool IsStorageFailure(int code)
 {
@@ -171,13 +173,13 @@ bool IsStorageFailure(int code)
 
 int DeleteChosenEntry(const std::uint16_t* path)
 {
-    return g_entryDeleter(path);
+    return storage_popups::g_entryDeleter(path);
 }
 
 EntryDeleter SetEntryDeleter(EntryDeleter deleter)
 {
-    const EntryDeleter previous = g_entryDeleter;
-    g_entryDeleter = deleter != nullptr ? deleter : FileDelete;
+    const EntryDeleter previous = storage_popups::g_entryDeleter;
+    storage_popups::g_entryDeleter = deleter != nullptr ? deleter : FileDelete;
     return previous;
 }
 
@@ -190,12 +192,12 @@ int FsErrorToBox(int code)
     case FS_CODE_NAME_EXISTS:
     case FS_CODE_BAD_PATH:
     case FS_CODE_NOT_FOUND:
-        ShowMessageGroup(kGroupInvalidName);
+        ShowMessageGroup(storage_popups::kGroupInvalidName);
         return 0;
     default: {
         // The card's boxes, and the plain card box for any other code.
-        const int box = CardFreeSizeBox(code);
-        ShowErrorBox(box != 0 ? box : kBoxCard);
+        const int box = storage_popups::CardFreeSizeBox(code);
+        ShowErrorBox(box != 0 ? box : storage_popups::kBoxCard);
         return 0;
     }
     }
@@ -203,7 +205,7 @@ int FsErrorToBox(int code)
 
 void ShowMessageGroup(int first)
 {
-    ShowMessageLines(first, first + 1, first + 2, kMessagePressExit);
+    ShowMessageLines(first, first + 1, first + 2, storage_popups::kMessagePressExit);
 }
 
 void ShowMessageLines(int m1, int m2, int m3, int m4)
@@ -211,8 +213,8 @@ void ShowMessageLines(int m1, int m2, int m3, int m4)
     SavedTextCursor cursor;
     SaveCursor(&cursor);
     CursorOff();
-    PopupOpenCleared(kLinesPopupSize);
-    PrintLines(m1, m2, m3, m4);
+    PopupOpenCleared(storage_popups::kLinesPopupSize);
+    storage_popups::PrintLines(m1, m2, m3, m4);
     WaitPopupClosingKey();
     LocateText(cursor.column, cursor.line);
     if (cursor.kind != -1)
@@ -222,12 +224,12 @@ void ShowMessageLines(int m1, int m2, int m3, int m4)
 
 int ChoicePopup(int m1, int m2, int m3, int m4)
 {
-    PopupOpenCleared(kLinesPopupSize);
-    PrintLines(m1, m2, m3, m4);
-    const int answer = ReadAnswer([](bool isCharacter, std::int32_t code) {
+    PopupOpenCleared(storage_popups::kLinesPopupSize);
+    storage_popups::PrintLines(m1, m2, m3, m4);
+    const int answer = storage_popups::ReadAnswer([](bool isCharacter, std::int32_t code) {
         if (isCharacter)
             return code == '1' ? kChoiceFirst : code == '2' ? kChoiceSecond : 0;
-        return IsCancelKey(code) ? kPopupCancel : 0;
+        return storage_popups::IsCancelKey(code) ? kPopupCancel : 0;
     });
     PopupCloseCleared();
     return answer;
@@ -235,14 +237,14 @@ int ChoicePopup(int m1, int m2, int m3, int m4)
 
 int YesNoPopup(int m1, int m2)
 {
-    PopupOpenCleared(kLinesPopupSize);
-    PrintLines(m1, m2, kMessageYes, kMessageNo);
-    const int answer = ReadAnswer([](bool isCharacter, std::int32_t code) {
+    PopupOpenCleared(storage_popups::kLinesPopupSize);
+    storage_popups::PrintLines(m1, m2, storage_popups::kMessageYes, storage_popups::kMessageNo);
+    const int answer = storage_popups::ReadAnswer([](bool isCharacter, std::int32_t code) {
         if (isCharacter)
             return 0;
         if (code == KEY_CTRL_F1)
             return kPopupYes;
-        return IsCancelKey(code) || code == KEY_CTRL_F6 ? kPopupCancel : 0;
+        return storage_popups::IsCancelKey(code) || code == KEY_CTRL_F6 ? kPopupCancel : 0;
     });
     PopupCloseCleared();
     return answer;
@@ -253,25 +255,25 @@ int OverwritePopup(const std::uint16_t* name, int acStops)
     std::uint8_t screen[kWholeScreenBytes];
     SaveWholeScreen(screen);
     const std::uint8_t block = FKeyBlockFlags;
-    SetFKeyBlock(PopupMenuMaskOf(kOverwritePopupSize));
-    DrawPopupFrame(kOverwritePopupSize);
+    SetFKeyBlock(PopupMenuMaskOf(storage_popups::kOverwritePopupSize));
+    DrawPopupFrame(storage_popups::kOverwritePopupSize);
     std::string text = "[";
-    for (int i = 0; i < kNameColumns && name[i] != 0 && name[i] != 0xFFFF; ++i)
+    for (int i = 0; i < storage_popups::kNameColumns && name[i] != 0 && name[i] != 0xFFFF; ++i)
         text += char(name[i] & 0xFF);
-    text.resize(kNameColumns + 1, ' ');
+    text.resize(storage_popups::kNameColumns + 1, ' ');
     text += "]";
-    LocateText(kNameColumn, 2);
+    LocateText(storage_popups::kNameColumn, 2);
     PrintText(text.c_str());
-    PrintLines(0, kMessageAlreadyExists, kMessageOverwrite, kMessageYes);
-    PrintMessageAt(1, 6, kMessageNo);
-    const int answer = ReadAnswer([acStops](bool isCharacter, std::int32_t code) {
+    storage_popups::PrintLines(0, storage_popups::kMessageAlreadyExists, storage_popups::kMessageOverwrite, storage_popups::kMessageYes);
+    PrintMessageAt(1, 6, storage_popups::kMessageNo);
+    const int answer = storage_popups::ReadAnswer([acStops](bool isCharacter, std::int32_t code) {
         if (isCharacter)
             return 0;
         if (code == KEY_CTRL_F1)
             return kPopupYes;
         if (code == KEY_CTRL_AC)
             return acStops != 0 ? kPopupStop : 0;
-        return IsCancelKey(code) || code == KEY_CTRL_F6 ? kPopupCancel : 0;
+        return storage_popups::IsCancelKey(code) || code == KEY_CTRL_F6 ? kPopupCancel : 0;
     });
     RestoreWholeScreen(screen);
     FKeyBlockFlags = block;
@@ -286,28 +288,28 @@ int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint
     }
     switch (code) {
     case FS_CODE_CORRUPT:
-        ShowErrorBox(kBoxData);
+        ShowErrorBox(storage_popups::kBoxData);
         return code;
     case FS_CODE_WRONG_KIND:
-        ShowMessageGroup(kGroupInvalidType);
+        ShowMessageGroup(storage_popups::kGroupInvalidType);
         return code;
     case FS_CODE_NO_MORE:
     case 0:
-        ShowMessageGroup(kGroupComplete);
+        ShowMessageGroup(storage_popups::kGroupComplete);
         return code;
     case FS_CODE_PROTECTED:
-        ShowMessageGroup(kGroupProtected);
+        ShowMessageGroup(storage_popups::kGroupProtected);
         return code;
     case FS_CODE_NAME_EXISTS:
-        return AskOverwrite(sourcePath, targetFolder, target);
+        return storage_popups::AskOverwrite(sourcePath, targetFolder, target);
     case FS_CODE_NO_SPACE:
         if (target == COPY_TARGET_STORAGE)
-            ShowMessageGroup(kGroupFragmentation);
+            ShowMessageGroup(storage_popups::kGroupFragmentation);
         else
-            ShowErrorBox(kBoxMemoryFull);
+            ShowErrorBox(storage_popups::kBoxMemoryFull);
         return code;
     default:
-        ShowErrorBox(target == COPY_TARGET_CARD ? kBoxCard : kBoxMemory);
+        ShowErrorBox(target == COPY_TARGET_CARD ? storage_popups::kBoxCard : storage_popups::kBoxMemory);
         return code;
     }
 }
@@ -315,9 +317,9 @@ int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint
 int SdCardCheck(int strict)
 {
     std::uint32_t bytes = 0;
-    int box = CardFreeSizeBox(FsFreeSize(kCardDevice, &bytes));
+    int box = storage_popups::CardFreeSizeBox(FsFreeSize(storage_popups::kCardDevice, &bytes));
     if (box == 0)
-        box = CardAccessBox(FileAccessFlags(kCardDevice) & 0xFF00, strict);
+        box = storage_popups::CardAccessBox(FileAccessFlags(storage_popups::kCardDevice) & 0xFF00, strict);
     ShowErrorBox(box);
     return box;
 }
@@ -330,7 +332,7 @@ void CopyTargetPath(const std::uint16_t* targetFolder, const std::uint16_t* sour
         target[at] = targetFolder[at];
     // An empty folder (the host drive of the SD card) joins to the name alone.
     if (at == 0 || target[at - 1] == '\\') {
-        const std::uint16_t* name = NameOf(sourcePath);
+        const std::uint16_t* name = storage_popups::NameOf(sourcePath);
         for (int i = 0; at < kFilePathChars - 1 && name[i] != 0 && name[i] != 0xFFFF; ++i)
             target[at++] = name[i];
     }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+namespace storage_screens {
 namespace {
 constexpr int kNameChars = 8;
 constexpr int kFieldLine = 2;
@@ -66,6 +67,7 @@ void DrawNameForm(int titleMessage, NameField* field)
     DrawMenuBar();
 }
 } // namespace
+} // namespace storage_screens
 
 PathText PathOf(const std::uint16_t* path)
 {
@@ -133,18 +135,18 @@ int RunNameForm(int titleMessage, NameChars chars, const std::function<bool(cons
 {
     const MenuRecord* slot = nullptr;
     SaveMenuSlots(0, 0, &slot);
-    RegisterMenu(0, &kNameFormMenu);
+    RegisterMenu(0, &storage_screens::kNameFormMenu);
     const std::uint16_t mask = GetKeyMenuMask();
     SetKeyMenuMask(kNameFormKeyMask);
     SetInputMode(INPUT_MODE_ALPHA_LOCK);
-    NameField field;
-    DrawNameForm(titleMessage, &field);
+    storage_screens::NameField field;
+    storage_screens::DrawNameForm(titleMessage, &field);
     int result = -1;
     while (result < 0) {
         const int modeBefore = GetInputMode();
         std::int32_t code = 0;
         if (GetKey(&code) != 0) {
-            if (Accepted(chars, code))
+            if (storage_screens::Accepted(chars, code))
                 field.Type(unsigned(code));
             continue;
         }
@@ -199,10 +201,10 @@ bool ChooseSaveFolder(int firstMessage, int secondMessage, bool* card, std::uint
 {
     *card = false;
     if (HasSdCard() != 0) {
-        const int answer = ChoicePopup(firstMessage, secondMessage, kMessageStorageChoice, kMessageCardChoice);
+        const int answer = ChoicePopup(firstMessage, secondMessage, storage_screens::kMessageStorageChoice, storage_screens::kMessageCardChoice);
         if (answer == kPopupCancel)
             return false;
         *card = answer == kChoiceSecond;
     }
-    return ChooseFolder(*card ? kCardDrive : kStorageDevice, folder) != CHOOSE_FOLDER_CANCEL;
+    return ChooseFolder(*card ? storage_screens::kCardDrive : storage_screens::kStorageDevice, folder) != CHOOSE_FOLDER_CANCEL;
 }

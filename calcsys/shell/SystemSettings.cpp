@@ -25,6 +25,7 @@ std::uint8_t LinkWakeUp = 1;
 std::uint8_t LinkEventFlags;
 std::uint8_t DebugDisplayFlag;
 
+namespace system_settings {
 namespace {
 
 constexpr char kStartSystemName[kSystemNameBytes] = {'K', 'E', 'S', 'M', 'O', 'W', 'I', 'N'};
@@ -50,13 +51,14 @@ int NoticeFromLevel(int threshold)
 }
 
 } // namespace
+} // namespace system_settings
 
 void SystemSettingsReset()
 {
     std::memset(SystemName, 0, sizeof SystemName);
     std::memset(UserName, 0, sizeof UserName);
     AutoPowerOffTime = kAutoPowerOffDefault;
-    LinkCableType = kCableUsb;
+    LinkCableType = system_settings::kCableUsb;
     LinkWakeUp = 1;
     LinkEventFlags = 0;
     DebugDisplayFlag = 0;
@@ -64,7 +66,7 @@ void SystemSettingsReset()
 
 void SystemStart()
 {
-    std::memcpy(SystemName, kStartSystemName, sizeof SystemName);
+    std::memcpy(SystemName, system_settings::kStartSystemName, sizeof SystemName);
     std::memset(UserName, 0, sizeof UserName);
     SetupInitAll();
     AlphaClearAll();
@@ -72,7 +74,7 @@ void SystemStart()
     SelectIconTable(0);
     MathMatrixSizeReset();
     CharacterSetReset();
-    LinkCableType = kCableUsb;
+    LinkCableType = system_settings::kCableUsb;
     LinkWakeUp = 1;
     CaptureSetting = CAPTURE_MEMORY;
 }
@@ -92,7 +94,7 @@ int SystemResetAll()
 
 int FormatStorage()
 {
-    return FsFormat(kStorageDevice, kFormatFull, 0);
+    return FsFormat(system_settings::kStorageDevice, system_settings::kFormatFull, 0);
 }
 
 void SetAutoPowerOff(int minutes)
@@ -117,21 +119,21 @@ int BatteryLevel()
 
 int BatteryLowCheck(int /*unused*/)
 {
-    return NoticeFromLevel(kLowLevel);
+    return system_settings::NoticeFromLevel(system_settings::kLowLevel);
 }
 
 int BatteryCheckForMenu(int /*unused*/)
 {
-    return NoticeFromLevel(kLowLevelForMenu);
+    return system_settings::NoticeFromLevel(system_settings::kLowLevelForMenu);
 }
 
 void ShowLowBatteryNotice()
 {
     OverlayState state;
     SaveOverlayState(&state);
-    OpenPopupFrame(kNoticeSlot, kNoticeFrame);
-    for (int k = 0; k < kNoticeLines; ++k)
-        PrintMessageAt(1, kNoticeFirstLine + k, kNoticeFirstMessage + k);
+    OpenPopupFrame(system_settings::kNoticeSlot, system_settings::kNoticeFrame);
+    for (int k = 0; k < system_settings::kNoticeLines; ++k)
+        PrintMessageAt(1, system_settings::kNoticeFirstLine + k, system_settings::kNoticeFirstMessage + k);
     DisplayUpdate();
     RestoreOverlayState(state);
 }
@@ -149,7 +151,7 @@ void ResetLinkEventFlags()
 {
     if ((LinkEventFlags & LINK_EVENT_KEEP) != 0)
         return;
-    if (AppRunningIndex == kLinkApplication && (LinkEventFlags & LINK_EVENT_REQUEST) != 0)
+    if (AppRunningIndex == system_settings::kLinkApplication && (LinkEventFlags & LINK_EVENT_REQUEST) != 0)
         return;
     LinkEventFlags = 0;
 }

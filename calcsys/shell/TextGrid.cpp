@@ -9,6 +9,7 @@
 
 TextCursorState TextCursor;
 
+namespace text_grid {
 namespace {
 
 constexpr int kGridColumns = 21;
@@ -182,6 +183,7 @@ void FirstCharacter(const char* text, char out[3])
 }
 
 } // namespace
+} // namespace text_grid
 
 void TextCursorReset()
 {
@@ -190,7 +192,7 @@ void TextCursorReset()
 
 int Locate(int column, int line)
 {
-    if (column < 0 || column >= kGridColumns || line < 0 || line >= kGridLines)
+    if (column < 0 || column >= text_grid::kGridColumns || line < 0 || line >= text_grid::kGridLines)
         return 0;
     TextCursor.column = static_cast<std::uint8_t>(column);
     TextCursor.line = static_cast<std::uint8_t>(line);
@@ -204,7 +206,7 @@ void LocateText(int column, int line)
 
 int SetCursorShape(int shape)
 {
-    if (shape != 0 && KindOfShape(shape) == 0)
+    if (shape != 0 && text_grid::KindOfShape(shape) == 0)
         return 0;
     TextCursor.shape = static_cast<std::uint16_t>(shape);
     return 1;
@@ -226,7 +228,7 @@ int GetCursorState(int out[4])
 
 void SaveCursor(SavedTextCursor* out)
 {
-    out->kind = TextCursor.visible != 0 ? KindOfShape(TextCursor.shape) : -1;
+    out->kind = TextCursor.visible != 0 ? text_grid::KindOfShape(TextCursor.shape) : -1;
     out->column = TextCursor.column + 1;
     out->line = TextCursor.line + 1;
     out->rawPosition = TextCursor.rawPosition;
@@ -241,7 +243,7 @@ int GetCursorKind()
 
 void SetCursorKind(int kind)
 {
-    TextCursor.shape = static_cast<std::uint16_t>(ShapeOfKind(kind));
+    TextCursor.shape = static_cast<std::uint16_t>(text_grid::ShapeOfKind(kind));
     TextCursor.visible = 1;
     TextCursor.rawPosition = 0;
 }
@@ -268,23 +270,23 @@ void RestoreCursor(const SavedTextCursor* saved)
 
 int PrintAt(int x, int y, const char* text, int mode, int full)
 {
-    const unsigned char* p = Bytes(text);
+    const unsigned char* p = text_grid::Bytes(text);
     while (x < kVramWidth && y < kVramHeight) {
-        const unsigned code = NextCode(p);
+        const unsigned code = text_grid::NextCode(p);
         if (code == 0)
             break;
         if (x < 0) {
-            x += kCellWidth;
+            x += text_grid::kCellWidth;
             continue;
         }
-        if (ApplyLayoutCode(code, &x, &y))
+        if (text_grid::ApplyLayoutCode(code, &x, &y))
             continue;
         const std::uint8_t* glyph = GetGlyph8x8(code);
         if (glyph == nullptr)
             break;
-        if (y + kCellHeight >= 0)
-            DrawGlyph(x, y, glyph, mode, full == 0 && x == kLastCellX);
-        x += kCellWidth;
+        if (y + text_grid::kCellHeight >= 0)
+            text_grid::DrawGlyph(x, y, glyph, mode, full == 0 && x == text_grid::kLastCellX);
+        x += text_grid::kCellWidth;
     }
     return x;
 }
@@ -296,8 +298,8 @@ int PrintAtFull(int x, int y, const char* text, int mode)
 
 int PrintAtCursorMode(const char* text, int mode)
 {
-    const int x = PrintAt(kCellWidth * TextCursor.column, kCellHeight * TextCursor.line, text, mode, 0);
-    const int column = x >= kLastCellX + kCellWidth ? kGridColumns - 1 : x / kCellWidth;
+    const int x = PrintAt(text_grid::kCellWidth * TextCursor.column, text_grid::kCellHeight * TextCursor.line, text, mode, 0);
+    const int column = x >= text_grid::kLastCellX + text_grid::kCellWidth ? text_grid::kGridColumns - 1 : x / text_grid::kCellWidth;
     TextCursor.column = static_cast<std::uint8_t>(column < 0 ? 0 : column);
     return 0;
 }
@@ -305,7 +307,7 @@ int PrintAtCursorMode(const char* text, int mode)
 void PrintCharMode(const char* code, int mode)
 {
     char one[3];
-    FirstCharacter(code, one);
+    text_grid::FirstCharacter(code, one);
     PrintAtCursorMode(one, mode);
 }
 
@@ -330,18 +332,18 @@ void PrintTextMode(int kind, const char* text, int lastColumn)
 {
     const bool reverse = kind == 10 || kind == 11;
     const bool fill = kind == 1 || kind == 11;
-    const unsigned char* p = Bytes(text != nullptr ? text : "");
+    const unsigned char* p = text_grid::Bytes(text != nullptr ? text : "");
     for (;;) {
         const int column = TextCursor.column; // 0-based, before printing
         if (fill && column + 1 > lastColumn)
             return;
-        const unsigned code = NextCode(p);
+        const unsigned code = text_grid::NextCode(p);
         if (code == 0 && !fill)
             return;
         char one[3];
-        CodeBytes(code == 0 ? ' ' : code, one);
+        text_grid::CodeBytes(code == 0 ? ' ' : code, one);
         PrintCharMode(one, reverse ? PRINT_REVERSE : 0);
-        if (column == kGridColumns - 1)
+        if (column == text_grid::kGridColumns - 1)
             return; // printed in column 21
     }
 }
@@ -388,13 +390,13 @@ int MiniStyleToMode(int style)
 int PrintMiniCore(int* x, int* y, const char* text, int mode, int limit)
 {
     static const std::uint8_t kBlank[5] = {};
-    const unsigned char* p = Bytes(text);
+    const unsigned char* p = text_grid::Bytes(text);
     int remaining = limit;
     bool lastWhole = true;
     for (;;) {
-        if (limit != kNoLimit && remaining <= 0)
+        if (limit != text_grid::kNoLimit && remaining <= 0)
             return lastWhole ? 1 : 0;
-        const unsigned code = NextCode(p);
+        const unsigned code = text_grid::NextCode(p);
         if (code == 0)
             return 1;
         int width = 0;
@@ -402,11 +404,11 @@ int PrintMiniCore(int* x, int* y, const char* text, int mode, int limit)
         if (glyph == nullptr)
             return 1;
         if (width == 0) {
-            width = kBlankMiniWidth;
+            width = text_grid::kBlankMiniWidth;
             glyph = kBlank;
         }
         int drawn = width;
-        if (limit == kNoLimit) {
+        if (limit == text_grid::kNoLimit) {
             if (*x + width > kVramWidth)
                 return 0;
         } else {
@@ -414,7 +416,7 @@ int PrintMiniCore(int* x, int* y, const char* text, int mode, int limit)
             remaining -= drawn;
             lastWhole = drawn == width;
         }
-        DrawMiniGlyph(*x, *y, glyph, width, drawn, mode);
+        text_grid::DrawMiniGlyph(*x, *y, glyph, width, drawn, mode);
         *x += width;
     }
 }
@@ -427,14 +429,14 @@ int PrintMiniText(int x, int y, const char* text, int mode, int limit)
 int PrintMiniChar(int* x, int* y, const char* code, int mode)
 {
     char one[3];
-    FirstCharacter(code, one);
-    return PrintMiniCore(x, y, one, mode, kNoLimit);
+    text_grid::FirstCharacter(code, one);
+    return PrintMiniCore(x, y, one, mode, text_grid::kNoLimit);
 }
 
 int PrintMiniCode(int x, int y, unsigned code, int style)
 {
     char one[3];
-    CodeBytes(code & 0xFFFF, one);
+    text_grid::CodeBytes(code & 0xFFFF, one);
     return PrintMiniChar(&x, &y, one, MiniStyleToMode(style)) != 0 ? x : 0;
 }
 
@@ -451,10 +453,10 @@ int PrintMiniCharAt(int column, int line, unsigned code, int style)
 int PrintMiniString(int x, int y, const char* text, int /*limit*/, int style)
 {
     const int mode = MiniStyleToMode(style);
-    const unsigned char* p = Bytes(text);
+    const unsigned char* p = text_grid::Bytes(text);
     for (;;) {
         const unsigned char* start = p;
-        if (NextCode(p) == 0)
+        if (text_grid::NextCode(p) == 0)
             return x;
         if (PrintMiniChar(&x, &y, reinterpret_cast<const char*>(start), mode) == 0)
             return 0;

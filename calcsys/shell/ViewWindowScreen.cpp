@@ -20,6 +20,7 @@
 
 #include <cstring>
 
+namespace view_window_screen {
 namespace {
 
 constexpr int kVisibleRows = 6;
@@ -192,39 +193,40 @@ bool EditorControl(EditorState& s, int code)
 }
 
 } // namespace
+} // namespace view_window_screen
 
 const char* VWindowRowLabel(int row)
 {
-    return row >= 1 && row <= kVWindowRows ? kRowLabels[row - 1] : "";
+    return row >= 1 && row <= kVWindowRows ? view_window_screen::kRowLabels[row - 1] : "";
 }
 
 int VWindowRowField(int row, int kind, bool editing)
 {
-    if (row != kDotRow)
+    if (row != view_window_screen::kDotRow)
         return row - 1;
-    if ((IsCurrentFolder("@TABLE") || IsCurrentFolder("@RECUR")) && SetupGetByte(kSetupTableDual) == 0)
-        return kHalfDotField;
-    const bool dualOn = SetupGetByte(SETUP_DUAL_SCREEN) != kDualScreenOff;
+    if ((IsCurrentFolder("@TABLE") || IsCurrentFolder("@RECUR")) && SetupGetByte(view_window_screen::kSetupTableDual) == 0)
+        return view_window_screen::kHalfDotField;
+    const bool dualOn = SetupGetByte(SETUP_DUAL_SCREEN) != view_window_screen::kDualScreenOff;
     if (kind == VWIN_KIND_SHARED && dualOn)
-        return kHalfDotField;
+        return view_window_screen::kHalfDotField;
     if ((kind == VWIN_KIND_LEFT || kind == VWIN_KIND_RIGHT) && (!editing || dualOn))
-        return kHalfDotField;
-    return kDotField;
+        return view_window_screen::kHalfDotField;
+    return view_window_screen::kDotField;
 }
 
 void VWindowDrawRows(int top, int selected, const ViewWindow* window, int kind)
 {
-    for (int i = 0; i < kVisibleRows; ++i) {
+    for (int i = 0; i < view_window_screen::kVisibleRows; ++i) {
         const int row = top + i;
         complex_bcd value{};
-        value.re = Field(window, VWindowRowField(row, kind, false));
+        value.re = view_window_screen::Field(window, VWindowRowField(row, kind, false));
         char number[48];
         FormatValueWide(&value, number);
         char text[64];
         std::strcpy(text, VWindowRowLabel(row));
         std::strcat(text, number);
-        LocateText(1, kFirstRowLine + i);
-        PrintTextWidth(text, kLineColumns, row == selected);
+        LocateText(1, view_window_screen::kFirstRowLine + i);
+        PrintTextWidth(text, view_window_screen::kLineColumns, row == selected);
     }
 }
 
@@ -232,8 +234,8 @@ int VWindowEditRow(int kind, bool firstIsCharacter, int key, int top, int select
                    int field, const char* label, std::int32_t* flags)
 {
     // The working value is the one typed, so that a refused value is offered again.
-    oneside_bcd value = Field(window, field);
-    const int line = selected - top + kFirstRowLine;
+    oneside_bcd value = view_window_screen::Field(window, field);
+    const int line = selected - top + view_window_screen::kFirstRowLine;
     for (;;) {
         const int result = InputRealValueBlankMenu(firstIsCharacter, key, line, &value, label);
         if (result == INPUT_QUIT || result == INPUT_EXIT)
@@ -245,7 +247,7 @@ int VWindowEditRow(int kind, bool firstIsCharacter, int key, int top, int select
         const int error = kind == VWIN_KIND_RIGHT ? VWinRSetField(&value, field) : VWinSetField(&value, field);
         if (error == 0) {
             *flags &= ~VWIN_UNCHANGED;
-            ReadWindow(kind, window);
+            view_window_screen::ReadWindow(kind, window);
             return INPUT_ACCEPTED;
         }
         ShowErrorBox(error);
@@ -256,18 +258,18 @@ int VWindowEditRow(int kind, bool firstIsCharacter, int key, int top, int select
 
 void VMemStorePopup(const ViewWindow* window)
 {
-    const int n = AskNumberPopup(kNumberPopupKind, kStoreIn, kVWinMemory, kBlankMessage, kMemoryPrompt, kFirstMemory,
-                                 kLastMemory);
-    if (n >= kFirstMemory)
+    const int n = AskNumberPopup(view_window_screen::kNumberPopupKind, view_window_screen::kStoreIn, view_window_screen::kVWinMemory, view_window_screen::kBlankMessage, view_window_screen::kMemoryPrompt, view_window_screen::kFirstMemory,
+                                 view_window_screen::kLastMemory);
+    if (n >= view_window_screen::kFirstMemory)
         ShowErrorBox(VMemStore(n, window));
 }
 
 void VMemRecallPopup(ViewWindow* window, int kind)
 {
-    const int n = AskNumberPopup(kNumberPopupKind, kRecallFrom, kVWinMemory, kBlankMessage, kMemoryPrompt,
-                                 kFirstMemory, kLastMemory);
+    const int n = AskNumberPopup(view_window_screen::kNumberPopupKind, view_window_screen::kRecallFrom, view_window_screen::kVWinMemory, view_window_screen::kBlankMessage, view_window_screen::kMemoryPrompt,
+                                 view_window_screen::kFirstMemory, view_window_screen::kLastMemory);
     ViewWindow recalled;
-    if (n < kFirstMemory || VMemRecall(n, &recalled) != 0)
+    if (n < view_window_screen::kFirstMemory || VMemRecall(n, &recalled) != 0)
         return;
     int written = 0;
     if (kind == VWIN_KIND_RIGHT)
@@ -277,23 +279,23 @@ void VMemRecallPopup(ViewWindow* window, int kind)
     else
         return;
     if (written != 0)
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(view_window_screen::kMemoryError);
     else
         *window = recalled;
 }
 
 int VWindowEditor(int kind)
 {
-    BuildMenu(kind);
-    const OverlayMenu menu = OpenOverlayMenu(0, &g_menu);
+    view_window_screen::BuildMenu(kind);
+    const OverlayMenu menu = OpenOverlayMenu(0, &view_window_screen::g_menu);
     char title[kMessageBufferBytes] = "";
-    GetMessage(Title(kind), title);
+    GetMessage(view_window_screen::Title(kind), title);
     LocateText(1, 1);
-    PrintTextWidth(title, kLineColumns);
+    PrintTextWidth(title, view_window_screen::kLineColumns);
 
-    EditorState s;
+    view_window_screen::EditorState s;
     s.kind = kind;
-    ReadWindow(kind, &s.window);
+    view_window_screen::ReadWindow(kind, &s.window);
     for (;;) {
         VWindowDrawRows(s.rows.top, s.rows.selected, &s.window, kind);
         DrawMenuBar();
@@ -303,7 +305,7 @@ int VWindowEditor(int kind)
                 s.Edit(true, code);
             continue;
         }
-        if (!EditorControl(s, code))
+        if (!view_window_screen::EditorControl(s, code))
             break;
     }
     CloseOverlayMenu(menu);
@@ -318,7 +320,7 @@ int ViewWindowScreen(int kind)
     SaveCursor(&cursor);
     CursorOff();
     int result = 1;
-    if ((!NeedsRightWindow(kind) || EnsureWindow(kRightWindow)) && EnsureWindow(kMainWindow)) {
+    if ((!view_window_screen::NeedsRightWindow(kind) || view_window_screen::EnsureWindow(view_window_screen::kRightWindow)) && view_window_screen::EnsureWindow(view_window_screen::kMainWindow)) {
         int flags = VWindowEditor(kind);
         for (;;) {
             if ((flags & VWIN_UNCHANGED) == 0) {

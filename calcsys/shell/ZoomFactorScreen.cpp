@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+namespace zoom_factor_screen {
 namespace {
 
 constexpr int kPopupSize = 5;
@@ -85,6 +86,7 @@ int RunFactors(oneside_bcd factors[2])
 }
 
 } // namespace
+} // namespace zoom_factor_screen
 
 int ZoomFactorScreen()
 {
@@ -96,13 +98,13 @@ int ZoomFactorScreen()
             return INPUT_QUIT;
         }
     }
-    PopupOpen(kPopupSize);
-    DrawPopupFrame(kFrame);
+    PopupOpen(zoom_factor_screen::kPopupSize);
+    DrawPopupFrame(zoom_factor_screen::kFrame);
     char title[kMessageBufferBytes] = "";
-    GetMessage(kTitle, title);
-    LocateText(kColumn, kTitleLine);
-    PrintTextWidth(title, kLastColumn);
-    const int result = RunFactors(factors);
-    PopupClose(kPopupSize);
+    GetMessage(zoom_factor_screen::kTitle, title);
+    LocateText(zoom_factor_screen::kColumn, zoom_factor_screen::kTitleLine);
+    PrintTextWidth(title, zoom_factor_screen::kLastColumn);
+    const int result = zoom_factor_screen::RunFactors(factors);
+    PopupClose(zoom_factor_screen::kPopupSize);
     return result;
 }

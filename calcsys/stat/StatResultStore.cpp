@@ -6,6 +6,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 
+namespace stat_result_store {
 namespace {
 
 constexpr int kStoreFile = 254; // the statistics result lists
@@ -59,18 +60,19 @@ const StoreLayout* LayoutOf(int kind)
 }
 
 } // namespace
+} // namespace stat_result_store
 
 int GetStatResultInfo(int* kind)
 {
     TokByte header[9] = {};
-    const int count = ListGetSubName(kStoreFile, kStoreList, header);
+    const int count = ListGetSubName(stat_result_store::kStoreFile, stat_result_store::kStoreList, header);
     if (count > 0) *kind = header[0];
     return count;
 }
 
 int StatResultIndex(int kind, int code)
 {
-    const StoreLayout* layout = LayoutOf(kind);
+    const stat_result_store::StoreLayout* layout = stat_result_store::LayoutOf(kind);
     if (layout == nullptr || code < 1 || code > kStatLastCode) return 0;
     return layout->element[code];
 }
@@ -91,7 +93,7 @@ int GetStatResult(int code, complex_bcd* out)
     const int element = StatResultIndex(kind, code);
     if (element == 0) return kStatUnavailable;
     complex_bcd value;
-    if (ListGetElement(kStoreFile, kStoreList, element, &value) != MCS_OK) return kStatUnavailable;
+    if (ListGetElement(stat_result_store::kStoreFile, stat_result_store::kStoreList, element, &value) != MCS_OK) return kStatUnavailable;
     out->re = value.re;
     RealZero(&out->im);
     return kind;
@@ -100,7 +102,7 @@ int GetStatResult(int code, complex_bcd* out)
 int ReadHistogramRange(oneside_bcd* start, oneside_bcd* width)
 {
     std::uint32_t size = 0;
-    if (const McsErrorCode rc = McsSelectByName(kStatDir, kGraphSettings, &size); rc != MCS_OK) return rc;
-    if (const McsErrorCode rc = McsReadCurrent(kHistogramStartAt, sizeof start->b, start->b); rc != MCS_OK) return rc;
-    return McsReadCurrent(kHistogramWidthAt, sizeof width->b, width->b);
+    if (const McsErrorCode rc = McsSelectByName(stat_result_store::kStatDir, stat_result_store::kGraphSettings, &size); rc != MCS_OK) return rc;
+    if (const McsErrorCode rc = McsReadCurrent(stat_result_store::kHistogramStartAt, sizeof start->b, start->b); rc != MCS_OK) return rc;
+    return McsReadCurrent(stat_result_store::kHistogramWidthAt, sizeof width->b, width->b);
 }

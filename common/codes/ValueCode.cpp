@@ -5,6 +5,7 @@
 
 #include "common/codes/ObcdCode.h"
 
+namespace value_code {
 namespace {
 
 // Calculator codes written into the token strings.
@@ -92,6 +93,7 @@ CString NumberToTokens(const NumberFields& f, int part)
 }
 
 } // namespace
+} // namespace value_code
 
 CKesValueCode::CKesValueCode(const unsigned char* record, int length)
 {
@@ -138,60 +140,60 @@ void CKesValueCode::ValueToAscii(int part)
 
 CString CKesValueCode::Val8ToAscii(int part) const
 {
-    NumberFields f;
+    value_code::NumberFields f;
     f.digits[0] = m_record[0] >> 4;
     f.digitCount = 12;
     for (int i = 1; i <= 12; ++i)
-        f.digits[i] = Nibble(m_record, i + 1);
+        f.digits[i] = value_code::Nibble(m_record, i + 1);
     const int signCode = m_record[0] & 0x0F;
     f.negative = signCode == 5 || signCode == 6;
     if (m_record[7] != 0) {
         f.hasExponent = true;
-        const int e = FromBcd(m_record[7]);
+        const int e = value_code::FromBcd(m_record[7]);
         f.exponent = (signCode == 0 || signCode == 5) ? -(100 - e) : e;
     }
-    return NumberToTokens(f, part);
+    return value_code::NumberToTokens(f, part);
 }
 
 CString CKesValueCode::Val10ToAscii(int part) const
 {
-    NumberFields f;
+    value_code::NumberFields f;
     f.digits[0] = m_record[0];
     f.digitCount = 14;
     for (int i = 1; i <= 14; ++i)
-        f.digits[i] = Nibble(m_record, i + 1);
+        f.digits[i] = value_code::Nibble(m_record, i + 1);
     f.negative = ((m_record[8] >> 4) & 0x07) == 5;
-    const int field = 100 * (m_record[8] & 0x0F) + FromBcd(m_record[9]);
+    const int field = 100 * (m_record[8] & 0x0F) + value_code::FromBcd(m_record[9]);
     if (field != 0 && field != 100) {
         f.hasExponent = true;
         f.exponent = field - 100;
     }
-    return NumberToTokens(f, part);
+    return value_code::NumberToTokens(f, part);
 }
 
 CString CKesValueCode::FractionToAscii(int size, int part) const
 {
     const int signNibble = m_record[size - 2] >> 4;
     const bool negative = (signNibble & 0x07) == 5;
-    int count = FromBcd(m_record[size - 1]);
+    int count = value_code::FromBcd(m_record[size - 1]);
     const int available = 2 * (size - 3); // the nibbles of bytes 1 to size - 3
     if (count > available)
         count = available;
     CString out;
     if (negative)
-        out += kMinus;
+        out += value_code::kMinus;
     else if (part == 2)
-        out += kPlus;
+        out += value_code::kPlus;
     out.AppendFormat("%d", m_record[0]);
     for (int i = 0; i < count; ++i) {
-        const int v = Nibble(m_record, 2 + i);
+        const int v = value_code::Nibble(m_record, 2 + i);
         if (v == 0x0B)
-            out += kFraction;
+            out += value_code::kFraction;
         else
             out += char('0' + v);
     }
     if (part == 2 || part == 3)
-        out += kImaginary;
+        out += value_code::kImaginary;
     return out;
 }
 
@@ -257,6 +259,7 @@ void CKesValueCode::AsciiToValue(int size, int kind)
     m_recordLength = length;
 }
 
+namespace value_code {
 namespace {
 
 // The number parser of both record sizes. `wide` selects the 10-byte layout.
@@ -356,15 +359,16 @@ BYTE* ParseNumber(BYTE* record, const CString& text, bool wide, int complexFlag)
 }
 
 } // namespace
+} // namespace value_code
 
 BYTE* CKesValueCode::AsciiToVal8(BYTE* record, const CString& text)
 {
-    return ParseNumber(record, text, false, 0);
+    return value_code::ParseNumber(record, text, false, 0);
 }
 
 BYTE* CKesValueCode::AsciiToVal10(BYTE* record, const CString& text, int complexFlag)
 {
-    return ParseNumber(record, text, true, complexFlag);
+    return value_code::ParseNumber(record, text, true, complexFlag);
 }
 
 BYTE* CKesValueCode::AsciiToFraction(BYTE* record, int size, const CString& text, int complexFlag)
@@ -382,9 +386,9 @@ BYTE* CKesValueCode::AsciiToFraction(BYTE* record, int size, const CString& text
             continue;
         }
         int value = -1;
-        if (StartsWith(text, pos, kFractionMark)) {
+        if (value_code::StartsWith(text, pos, value_code::kFractionMark)) {
             value = 0x0B;
-            pos += int(std::strlen(kFractionMark));
+            pos += int(std::strlen(value_code::kFractionMark));
         } else if (ch >= '0' && ch <= '9') {
             value = ch - '0';
             ++pos;
@@ -401,12 +405,12 @@ BYTE* CKesValueCode::AsciiToFraction(BYTE* record, int size, const CString& text
         if (nibbles == 0)
             record[0] = BYTE(value); // digit 1 takes the whole first byte
         else
-            SetNibble(record, nibbles + 1, value);
+            value_code::SetNibble(record, nibbles + 1, value);
         ++nibbles;
     }
     const int sign = (negative ? 5 : 0) + (complexFlag ? 8 : 0);
     record[size - 2] = BYTE((sign << 4) | 0x0A);
-    record[size - 1] = ToBcd(nibbles > 0 ? nibbles - 1 : 0);
+    record[size - 1] = value_code::ToBcd(nibbles > 0 ? nibbles - 1 : 0);
     return record;
 }
 

@@ -17,8 +17,6 @@
 #include "data/gen7/KesmoObject7.h"
 #include "platform/Collections.h"
 
-using namespace into7;
-
 namespace {
 // The item's 48-byte header, or null.
 const BYTE* Header4(CKesmoObject* object, int item)
@@ -54,9 +52,9 @@ bool ReadTextItem4(CKesmoObject* object, int item, TextItem4& text)
 // Colour codes of graph functions and recursion formulas; anything else is blue.
 int Colour4(const BYTE* code)
 {
-    if (Is(code, "GN"))
+    if (into7::Is(code, "GN"))
         return 8;
-    if (Is(code, "OR") || Is(code, "OG"))
+    if (into7::Is(code, "OR") || into7::Is(code, "OG"))
         return 3;
     return 2;
 }
@@ -86,11 +84,11 @@ int FunctionType4(BYTE letter, BYTE mark)
 // The application bit of a graph-function option entry.
 int Application4(const BYTE* code)
 {
-    if (Is(code, "GR"))
+    if (into7::Is(code, "GR"))
         return 0x80;
-    if (Is(code, "DY"))
+    if (into7::Is(code, "DY"))
         return 0x10;
-    if (Is(code, "GT"))
+    if (into7::Is(code, "GT"))
         return 0x20;
     return 0;
 }
@@ -98,13 +96,13 @@ int Application4(const BYTE* code)
 // The recursion type that the first recursion formula's name and start option give.
 int RecursionType4(const BYTE* header)
 {
-    const std::string name = Trimmed(header + gen4::kNameOffset, gen4::kFunctionNameLength);
+    const std::string name = into7::Trimmed(header + gen4::kNameOffset, gen4::kFunctionNameLength);
     if (name.size() == 2)
         return 0;
     if (name.size() != 4)
         return 1;
     const BYTE* start = header + 32;
-    if (!Is(start, "a0") && !Is(start, "a1"))
+    if (!into7::Is(start, "a0") && !into7::Is(start, "a1"))
         return 1;
     const int fromOne = start[1] == '1' ? 1 : 0;
     switch (header[13]) {
@@ -188,34 +186,34 @@ bool KESConverter::Convert4To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
         const BYTE* header = Header4(object, item);
         if (!header)
             return true;
-        const int rows = BigEndian16(header + gen4::kValueRowsOffset);
-        const int columns = BigEndian16(header + gen4::kValueColumnsOffset);
+        const int rows = into7::BigEndian16(header + gen4::kValueRowsOffset);
+        const int columns = into7::BigEndian16(header + gen4::kValueColumnsOffset);
         // Two 16-bit sizes: their product may pass the int range.
         const long long count = (long long)rows * columns;
         if (count == 0)
             return true;
         // "Mat A" becomes "MAT_A".
-        std::string name = Trimmed(header + gen4::kNameOffset, gen4::kNameLength);
+        std::string name = into7::Trimmed(header + gen4::kNameOffset, gen4::kNameLength);
         for (char& c : name)
             c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
         if (name.size() > 3)
             name[3] = '_';
         // Each element record holds its row and column; a missing record ends the conversion after
         // the elements before it.
-        std::vector<MatrixElement> elements;
+        std::vector<into7::MatrixElement> elements;
         const int first = object->GetRecordIndex(item, 0);
         for (long long element = 0; element < count; ++element) {
-            MatrixElement read;
+            into7::MatrixElement read;
             if (first < 0 || element >= object->GetRecordCount() - first ||
-                !Value4Cell(object, item, first + int(element), read.value))
+                !into7::Value4Cell(object, item, first + int(element), read.value))
                 break;
             int length = 0;
             const BYTE* record = object->GetRecord(first + int(element), length, nullptr);
-            read.row = BigEndian16(record);
-            read.column = BigEndian16(record + 2);
+            read.row = into7::BigEndian16(record);
+            read.column = into7::BigEndian16(record + 2);
             elements.push_back(read);
         }
-        if (const int refusal = WriteMatrix(image, name, rows, columns, elements))
+        if (const int refusal = into7::WriteMatrix(image, name, rows, columns, elements))
             return Refused(refusal);
         if ((long long)elements.size() < count)
             return true;
@@ -235,33 +233,33 @@ bool KESConverter::Convert4To7List(CMcsAccHw517& image, CKesmoObject* object)
 {
     if (!dynamic_cast<CKes4List*>(object))
         return true;
-    const char file = ListFileDigit(object);
+    const char file = into7::ListFileDigit(object);
     for (int item = 0; item < object->GetItemCount(); ++item) {
         const BYTE* header = Header4(object, item);
         if (!header)
             return true;
         const long long count =
-            (long long)BigEndian16(header + gen4::kValueRowsOffset) * BigEndian16(header + gen4::kValueColumnsOffset);
+            (long long)into7::BigEndian16(header + gen4::kValueRowsOffset) * into7::BigEndian16(header + gen4::kValueColumnsOffset);
         if (count == 0)
             continue;
         // More elements than records end the conversion as a missing record does.
         const int first = object->GetRecordIndex(item, 0);
         if (first < 0 || count > object->GetRecordCount() - first)
             return true;
-        const std::string itemName = Trimmed(header + gen4::kNameOffset, gen4::kNameLength);
+        const std::string itemName = into7::Trimmed(header + gen4::kNameOffset, gen4::kNameLength);
         if (itemName.empty())
             continue;
-        const std::string name = ListItemName7(file, std::string(1, itemName.back()));
+        const std::string name = into7::ListItemName7(file, std::string(1, itemName.back()));
         // The source may hold a list twice (a list of no file and list file 1's list of that
         // number). A value that cannot be read ends the conversion after the values before it.
         std::vector<complex_bcd> values;
         for (int element = 0; element < int(count); ++element) {
             complex_bcd value;
-            if (!Value4Cell(object, item, first + element, value))
+            if (!into7::Value4Cell(object, item, first + element, value))
                 break;
             values.push_back(value);
         }
-        if (const int refusal = WriteList(image, name, int(count), values))
+        if (const int refusal = into7::WriteList(image, name, int(count), values))
             return Refused(refusal);
         if (values.size() < std::size_t(count))
             return true;
@@ -286,10 +284,10 @@ bool KESConverter::Convert4To7GraphFunction(CMcsAccHw517& image, CKesmoObject* o
         TextItem4 item4;
         if (!ReadTextItem4(object, item, item4))
             return true;
-        const std::string name = Trimmed(item4.header + gen4::kNameOffset, gen4::kFunctionNameLength);
+        const std::string name = into7::Trimmed(item4.header + gen4::kNameOffset, gen4::kFunctionNameLength);
         if (name.empty())
             continue;
-        const int number = LeadingDecimal(name.substr(1));
+        const int number = into7::LeadingDecimal(name.substr(1));
         const int type = FunctionType4(BYTE(name[0]), item4.header[gen4::kFunctionMarkOffset]);
         const int colour = Colour4(item4.header + 28);
         int applications = 0;
@@ -298,10 +296,10 @@ bool KESConverter::Convert4To7GraphFunction(CMcsAccHw517& image, CKesmoObject* o
             const BYTE* option = item4.header + gen4::kFunctionOptionOffset + entry * gen4::kFunctionOptionLength;
             const int bit = Application4(option);
             applications |= bit;
-            if (Is(option + 4, "SL"))
+            if (into7::Is(option + 4, "SL"))
                 selected |= bit;
         }
-        const std::vector<char> text = CopiedText(item4.record, item4.length);
+        const std::vector<char> text = into7::CopiedText(item4.record, item4.length);
         if (image.SetGraphFunctionPoint(number, text.data(), colour, type, applications, selected) != 0)
             return Refused();
     }
@@ -331,7 +329,7 @@ bool KESConverter::Convert4To7ViewMemory(CMcsAccHw517& image, CKesmoObject* obje
     const int values = object->GetItemCount() < 9 ? object->GetItemCount() : 9;
     for (int item = 0; item < values; ++item) {
         complex_bcd value;
-        if (!Header4(object, item) || !Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
+        if (!Header4(object, item) || !into7::Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
             return true;
         cells[kCellOfValue[item]] = value.re;
     }
@@ -349,9 +347,9 @@ bool KESConverter::Convert4To7VariableMemory(CMcsAccHw517& image, CKesmoObject* 
         if (std::memcmp(header + gen4::kValueRowsOffset, "\0\0\0\0", 4) == 0)
             continue;
         complex_bcd value;
-        if (!Value4Cell(object, item, record++, value))
+        if (!into7::Value4Cell(object, item, record++, value))
             return true;
-        const unsigned letter = LetterOf(header + gen4::kNameOffset, item);
+        const unsigned letter = into7::LetterOf(header + gen4::kNameOffset, item);
         if (letter != 0 && image.SetAlpha(int(letter), &value) != 0)
             return Refused();
     }
@@ -364,10 +362,10 @@ bool KESConverter::Convert4To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* 
         TextItem4 item4;
         if (!ReadTextItem4(object, item, item4))
             return true;
-        const CString name = DisplayName(item4.header + gen4::kNameOffset, gen4::kNameLength, 4);
+        const CString name = into7::DisplayName(item4.header + gen4::kNameOffset, gen4::kNameLength, 4);
         const int f = name.Find('f');
-        const int number = f < 0 ? 0 : LeadingDecimal(name.Mid(f + 1).GetString());
-        std::vector<char> text = CopiedText(item4.record, item4.length);
+        const int number = f < 0 ? 0 : into7::LeadingDecimal(name.Mid(f + 1).GetString());
+        std::vector<char> text = into7::CopiedText(item4.record, item4.length);
         if (number == 0 || text.size() < 2)
             continue;
         To7CodeConvert(reinterpret_cast<BYTE*>(text.data()), int(text.size()) - 1);
@@ -383,10 +381,10 @@ bool KESConverter::Convert4To7Program(CMcsAccHw517& image, CKesmoObject* object)
         TextItem4 item4;
         if (!ReadTextItem4(object, item, item4))
             return true;
-        const CString name = DisplayName(item4.header + gen4::kNameOffset, gen4::kNameLength, 4);
+        const CString name = into7::DisplayName(item4.header + gen4::kNameOffset, gen4::kNameLength, 4);
         // The password is not carried over.
         std::vector<BYTE> data(std::size_t(CKes7ProgramFile::CalcProgSize(item4.length - 1)), 0);
-        data[8] = Is(item4.header + 34, "BN") ? 1 : 0;
+        data[8] = into7::Is(item4.header + 34, "BN") ? 1 : 0;
         std::memcpy(data.data() + 10, item4.record, std::size_t(item4.length - 1));
         To7CodeConvert(data.data() + 10, item4.length - 1);
         if (image.McsUpdate(1, "", name.GetString(), std::uint32_t(data.size()), data.data()) != 0)
@@ -408,8 +406,8 @@ bool KESConverter::Convert4To7RecursionFunction(CMcsAccHw517& image, CKesmoObjec
         const int number = letter == 'a' ? 1 : letter == 'b' ? 2 : letter == 'c' ? 3 : 0;
         if (number == 0)
             continue;
-        const std::vector<char> text = CopiedText(item4.record, item4.length);
-        const int selected = Is(item4.header + 30, "SL") ? 1 : 0;
+        const std::vector<char> text = into7::CopiedText(item4.record, item4.length);
+        const int selected = into7::Is(item4.header + 30, "SL") ? 1 : 0;
         if (image.SetRecursionFunction(number, text.data(), Colour4(item4.header + 28), selected) != 0)
             return Refused();
     }
@@ -426,7 +424,7 @@ bool KESConverter::Convert4To7GraphFactor(CMcsAccHw517& image, CKesmoObject* obj
         if (axis != 'X' && axis != 'Y')
             continue;
         complex_bcd value;
-        if (!Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
+        if (!into7::Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
             return true;
         if (image.SetGraphFactor(axis == 'X' ? 0 : 1, &value.re) != 0)
             return Refused();
@@ -440,7 +438,7 @@ bool KESConverter::Convert4To7TableRange(CMcsAccHw517& image, CKesmoObject* obje
     oneside_bcd cells[3] = {};
     for (int item = 0; item < 3 && item < object->GetItemCount(); ++item) {
         complex_bcd value;
-        if (!Header4(object, item) || !Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
+        if (!Header4(object, item) || !into7::Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
             break;
         cells[item] = value.re;
     }
@@ -461,7 +459,7 @@ bool KESConverter::Convert4To7RecursionRange(CMcsAccHw517& image, CKesmoObject* 
             return true;
         int field = 0;
         for (const auto& f : kFields) {
-            if (Is(header + gen4::kNameOffset, f.name)) {
+            if (into7::Is(header + gen4::kNameOffset, f.name)) {
                 field = f.field;
                 break;
             }
@@ -470,7 +468,7 @@ bool KESConverter::Convert4To7RecursionRange(CMcsAccHw517& image, CKesmoObject* 
         if (field == 0)
             continue;
         complex_bcd value;
-        if (!Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
+        if (!into7::Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
             return true;
         if (image.SetRecursionRange(field, &value.re) != 0)
             return Refused();

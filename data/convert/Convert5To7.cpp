@@ -22,18 +22,16 @@
 #include "data/gen7/KesmoObject7.h"
 #include "platform/Collections.h"
 
-using namespace into7;
-
 namespace {
 // The first `count` cells of the item's data, widened to 12 bytes (real parts only); false when
 // the item has no data or fewer cells.
-bool RealCells5(const Item5Bytes& item5, int count, oneside_bcd* cells)
+bool RealCells5(const into7::Item5Bytes& item5, int count, oneside_bcd* cells)
 {
     if (!item5.data)
         return false;
     for (int k = 0; k < count; ++k) {
         complex_bcd value;
-        if (!Cell5(item5.data, count, k, item5.length, value))
+        if (!into7::Cell5(item5.data, count, k, item5.length, value))
             return false;
         cells[k] = value.re;
     }
@@ -44,7 +42,7 @@ bool RealCells5(const Item5Bytes& item5, int count, oneside_bcd* cells)
 // is stored as 0xFF 0x00.
 std::vector<char> FunctionText5(const BYTE* data, int length)
 {
-    std::vector<char> text = CopiedText(data + 4, length - 4);
+    std::vector<char> text = into7::CopiedText(data + 4, length - 4);
     if (text.size() == 1)
         text.insert(text.begin(), char(0xFF));
     return text;
@@ -143,29 +141,29 @@ CMcsAccHw517* KESConverter::Convert5To7()
 bool KESConverter::Convert5To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
-        if (!Item5(object, item, item5) || !item5.data || item5.length < 16)
+        into7::Item5Bytes item5;
+        if (!into7::Item5(object, item, item5) || !item5.data || item5.length < 16)
             return true;
-        const int rows = LittleEndian16(item5.data + 8);
-        const int columns = LittleEndian16(item5.data + 10);
+        const int rows = into7::LittleEndian16(item5.data + 8);
+        const int columns = into7::LittleEndian16(item5.data + 10);
         // Fewer cells than the matrix has end the conversion as a missing record does (the
         // product of the two 16-bit sizes is checked before it is taken as an int).
         const long long cells = (long long)rows * columns;
         if (cells == 0 || cells > (item5.length - 16) / kCell5Length)
             return true;
         const int count = int(cells);
-        if (!CellsFit5(item5.data + 16, count, item5.length - 16))
+        if (!into7::CellsFit5(item5.data + 16, count, item5.length - 16))
             return true;
-        const std::string name = Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength);
+        const std::string name = into7::Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength);
         // The cells stand row by row.
-        std::vector<MatrixElement> elements;
+        std::vector<into7::MatrixElement> elements;
         for (int element = 0; element < count; ++element) {
-            MatrixElement read{element / columns + 1, element % columns + 1, {}};
-            if (!Cell5(item5.data + 16, count, element, item5.length - 16, read.value))
+            into7::MatrixElement read{element / columns + 1, element % columns + 1, {}};
+            if (!into7::Cell5(item5.data + 16, count, element, item5.length - 16, read.value))
                 break;
             elements.push_back(read);
         }
-        if (const int refusal = WriteMatrix(image, name, rows, columns, elements))
+        if (const int refusal = into7::WriteMatrix(image, name, rows, columns, elements))
             return Refused(refusal);
         if (int(elements.size()) < count)
             return true;
@@ -185,12 +183,12 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
 {
     if (!dynamic_cast<CKes5List*>(object))
         return true;
-    const char file = ListFileDigit(object);
+    const char file = into7::ListFileDigit(object);
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
-        if (!Item5(object, item, item5) || !item5.data || item5.length < 14)
+        into7::Item5Bytes item5;
+        if (!into7::Item5(object, item, item5) || !item5.data || item5.length < 14)
             return true;
-        const int count = LittleEndian16(item5.data + 8);
+        const int count = into7::LittleEndian16(item5.data + 8);
         if (count == 0)
             return true;
         const CString itemName = object->GetItemName(item);
@@ -198,21 +196,21 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
         if (at < 0)
             continue;
         const std::string name =
-            ListItemName7(file, std::to_string(LeadingDecimal(itemName.Mid(at + 5).GetString())));
+            into7::ListItemName7(file, std::to_string(into7::LeadingDecimal(itemName.Mid(at + 5).GetString())));
         // Fewer cells than the count, or than the count and the imaginary half, end the conversion
         // as a missing record does.
-        if (!CellsFit5(item5.data + 14, count, item5.length - 14))
+        if (!into7::CellsFit5(item5.data + 14, count, item5.length - 14))
             return true;
         // The source may hold a list twice (a list of no file and list file 1's list of that
         // number). A complex element takes its imaginary cell from the second half.
         std::vector<complex_bcd> values;
         for (int element = 0; element < count; ++element) {
             complex_bcd value;
-            if (!Cell5(item5.data + 14, count, element, item5.length - 14, value))
+            if (!into7::Cell5(item5.data + 14, count, element, item5.length - 14, value))
                 break;
             values.push_back(value);
         }
-        if (const int refusal = WriteList(image, name, count, values))
+        if (const int refusal = into7::WriteList(image, name, count, values))
             return Refused(refusal);
         if (int(values.size()) < count)
             return true;
@@ -229,17 +227,17 @@ bool KESConverter::Convert5To7Collection(CMcsAccHw517& image, CKesmoObject* obje
 bool KESConverter::Convert5To7GraphFunction(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < 20; ++item) {
-        Item5Bytes item5;
-        if (!Item5(object, item, item5))
+        into7::Item5Bytes item5;
+        if (!into7::Item5(object, item, item5))
             return true;
         if (!item5.data || item5.length < 4) {
             if (item5.announced != 0)
                 return true;
             continue;
         }
-        const int number = LeadingDecimal(Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength));
+        const int number = into7::LeadingDecimal(into7::Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength));
         const std::vector<char> text = FunctionText5(item5.data, item5.length);
-        if (image.SetGraphFunctionPoint(number, text.data(), 2, LittleEndian16(item5.data), 0, 0xB0) != 0)
+        if (image.SetGraphFunctionPoint(number, text.data(), 2, into7::LittleEndian16(item5.data), 0, 0xB0) != 0)
             return Refused();
     }
     return true;
@@ -248,11 +246,11 @@ bool KESConverter::Convert5To7GraphFunction(CMcsAccHw517& image, CKesmoObject* o
 bool KESConverter::Convert5To7ViewWindow(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
+        into7::Item5Bytes item5;
         ViewWindow window{};
-        if (!Item5(object, item, item5) || !RealCells5(item5, 11, reinterpret_cast<oneside_bcd*>(&window)))
+        if (!into7::Item5(object, item, item5) || !RealCells5(item5, 11, reinterpret_cast<oneside_bcd*>(&window)))
             return true;
-        const std::string name = Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength);
+        const std::string name = into7::Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength);
         if (image.SetViewWindow(name.c_str(), &window) != 0)
             return Refused();
     }
@@ -262,12 +260,12 @@ bool KESConverter::Convert5To7ViewWindow(CMcsAccHw517& image, CKesmoObject* obje
 bool KESConverter::Convert5To7VariableMemory(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
+        into7::Item5Bytes item5;
         complex_bcd value;
         // The real cell, then its imaginary cell.
-        if (!Item5(object, item, item5) || !item5.data || !Cell5(item5.data, 1, 0, item5.length, value))
+        if (!into7::Item5(object, item, item5) || !item5.data || !into7::Cell5(item5.data, 1, 0, item5.length, value))
             return true;
-        const unsigned letter = LetterOf(item5.header + gen5::kNameOffset, item);
+        const unsigned letter = into7::LetterOf(item5.header + gen5::kNameOffset, item);
         if (letter != 0 && image.SetAlpha(int(letter), &value) != 0)
             return Refused();
     }
@@ -277,8 +275,8 @@ bool KESConverter::Convert5To7VariableMemory(CMcsAccHw517& image, CKesmoObject* 
 bool KESConverter::Convert5To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
-        if (!Item5(object, item, item5) || !item5.data || item5.length < 1)
+        into7::Item5Bytes item5;
+        if (!into7::Item5(object, item, item5) || !item5.data || item5.length < 1)
             return true;
         std::vector<char> text(item5.data, item5.data + item5.length);
         text.push_back(0);
@@ -293,11 +291,11 @@ bool KESConverter::Convert5To7FunctionMemory(CMcsAccHw517& image, CKesmoObject* 
 bool KESConverter::Convert5To7Program(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
+        into7::Item5Bytes item5;
         // The 10-byte prefix and the end mark at least.
-        if (!Item5(object, item, item5) || !item5.data || item5.length < 11)
+        if (!into7::Item5(object, item, item5) || !item5.data || item5.length < 11)
             return true;
-        const CString name = DisplayName(item5.header + gen5::kNameOffset, gen5::kNameLength, 5);
+        const CString name = into7::DisplayName(item5.header + gen5::kNameOffset, gen5::kNameLength, 5);
         std::vector<BYTE> program(std::size_t(CKes7ProgramFile::CalcProgSize(item5.length - 11)), 0);
         program[8] = item5.data[8];
         std::memcpy(program.data() + 10, item5.data + 10, std::size_t(item5.length - 11));
@@ -310,8 +308,8 @@ bool KESConverter::Convert5To7Program(CMcsAccHw517& image, CKesmoObject* object)
 bool KESConverter::Convert5To7RecursionFunction(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
-        if (!Item5(object, item, item5))
+        into7::Item5Bytes item5;
+        if (!into7::Item5(object, item, item5))
             break;
         if (!item5.data || item5.length < 4) {
             if (item5.announced != 0)
@@ -324,7 +322,7 @@ bool KESConverter::Convert5To7RecursionFunction(CMcsAccHw517& image, CKesmoObjec
         // A formula of another letter has no place.
         if (number == 0)
             continue;
-        const std::vector<char> text = CopiedText(item5.data + 4, item5.length - 4);
+        const std::vector<char> text = into7::CopiedText(item5.data + 4, item5.length - 4);
         if (image.SetRecursionFunction(number, text.data(), 2, item5.data[2]) != 0)
             return Refused();
     }
@@ -337,9 +335,9 @@ bool KESConverter::Convert5To7RecursionFunction(CMcsAccHw517& image, CKesmoObjec
 bool KESConverter::Convert5To7GraphFactor(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
+        into7::Item5Bytes item5;
         oneside_bcd cells[2];
-        if (!Item5(object, item, item5) || !RealCells5(item5, 2, cells))
+        if (!into7::Item5(object, item, item5) || !RealCells5(item5, 2, cells))
             return true;
         if (image.SetGraphFactor(0, &cells[0]) != 0 || image.SetGraphFactor(1, &cells[1]) != 0)
             return Refused();
@@ -350,9 +348,9 @@ bool KESConverter::Convert5To7GraphFactor(CMcsAccHw517& image, CKesmoObject* obj
 bool KESConverter::Convert5To7TableRange(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
+        into7::Item5Bytes item5;
         oneside_bcd cells[3];
-        if (!Item5(object, item, item5) || !RealCells5(item5, 3, cells))
+        if (!into7::Item5(object, item, item5) || !RealCells5(item5, 3, cells))
             return true;
         range table{cells[0], cells[1], cells[2]};
         if (image.SetTableRange(&table) != 0)
@@ -364,9 +362,9 @@ bool KESConverter::Convert5To7TableRange(CMcsAccHw517& image, CKesmoObject* obje
 bool KESConverter::Convert5To7RecursionRange(CMcsAccHw517& image, CKesmoObject* object)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        Item5Bytes item5;
+        into7::Item5Bytes item5;
         oneside_bcd cells[kRecurRangeFields];
-        if (!Item5(object, item, item5) || !RealCells5(item5, kRecurRangeFields, cells))
+        if (!into7::Item5(object, item, item5) || !RealCells5(item5, kRecurRangeFields, cells))
             return true;
         for (int field = 0; field < kRecurRangeFields; ++field) {
             if (image.SetRecursionRange(field + 1, &cells[field]) != 0)

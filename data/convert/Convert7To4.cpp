@@ -13,8 +13,6 @@
 #include "data/gen7/Kes7Mcs.h"
 #include "platform/Collections.h"
 
-using namespace conv7;
-
 namespace {
 constexpr BYTE kMinus = 0x99;   // the calculators' minus sign
 constexpr BYTE kPlus = 0x89;    // and plus sign
@@ -41,7 +39,7 @@ void PutCapacity(BYTE* header, std::size_t dataLength)
 }
 
 // A value header of one 1 x 1 value named `name` in `group` (null: none) and its element record.
-bool OneValuePass(Output& out, const char* dataType, const BYTE* name, int nameLength, const BYTE* group,
+bool OneValuePass(conv7::Output& out, const char* dataType, const BYTE* name, int nameLength, const BYTE* group,
                   int groupLength, const BYTE* cell)
 {
     BYTE header[gen4::kHeaderLength];
@@ -54,13 +52,13 @@ bool OneValuePass(Output& out, const char* dataType, const BYTE* name, int nameL
     complex_bcd value{};
     std::memcpy(value.re.b, cell, kCell7Length);
     Value7To4Convert(value.re.b, element + 4, kValue4Length, 0);
-    RecordPass pass(out);
+    conv7::RecordPass pass(out);
     pass.Header(header);
     pass.Data(element, sizeof element);
     return pass.Finish();
 }
 
-bool OneValuePass(Output& out, const char* dataType, const char* name, const char* group, const BYTE* cell)
+bool OneValuePass(conv7::Output& out, const char* dataType, const char* name, const char* group, const BYTE* cell)
 {
     return OneValuePass(out, dataType, reinterpret_cast<const BYTE*>(name), int(std::strlen(name)),
                         reinterpret_cast<const BYTE*>(group), group ? int(std::strlen(group)) : 0, cell);
@@ -68,7 +66,7 @@ bool OneValuePass(Output& out, const char* dataType, const char* name, const cha
 
 // The element record of a matrix or list element: its row and column (16 bits each), then its
 // real value. False, with the imaginary-part flag raised, when the element has an imaginary part.
-bool PassRealElement(RecordPass& pass, Output& out, int row, int column, const complex_bcd& cell)
+bool PassRealElement(conv7::RecordPass& pass, conv7::Output& out, int row, int column, const complex_bcd& cell)
 {
     BYTE element[kElementLength] = {};
     PutBigEndian(element, unsigned(row), 2);
@@ -91,14 +89,14 @@ std::vector<BYTE> Text4(const BYTE* text, int length, bool codeConvert)
     return data;
 }
 
-void Convert7To4Matrix(CKesmoObject7* object, Output& out)
+void Convert7To4Matrix(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
     for (const char* name : MatrixNameTable) {
         int rows = 0;
         int columns = 0;
-        if (Image()->GetMatSize(name, &rows, &columns) != 0 || rows <= 0 || columns <= 0)
+        if (conv7::Image()->GetMatSize(name, &rows, &columns) != 0 || rows <= 0 || columns <= 0)
             continue;
         // Rows and columns travel as one byte in each element, and the item stays within the
         // largest record of generation 4.
@@ -110,13 +108,13 @@ void Convert7To4Matrix(CKesmoObject7* object, Output& out)
         MakeHeader4(header, "VAL", "MT");
         PutBigEndian(header + 6, unsigned(rows), 2);
         PutBigEndian(header + 8, unsigned(columns), 2);
-        PutField(header, gen4::kNameOffset, 8, (CString("Mat ") + (name + 4)).GetString());
-        RecordPass pass(out);
+        conv7::PutField(header, gen4::kNameOffset, 8, (CString("Mat ") + (name + 4)).GetString());
+        conv7::RecordPass pass(out);
         pass.Header(header);
         for (int row = 1; row <= rows; ++row) {
             for (int column = 1; column <= columns; ++column) {
                 complex_bcd cell{};
-                if (Image()->GetMatrix(name, row, column, &cell) != 0)
+                if (conv7::Image()->GetMatrix(name, row, column, &cell) != 0)
                     return;
                 if (!PassRealElement(pass, out, row, column, cell))
                     return;
@@ -126,18 +124,18 @@ void Convert7To4Matrix(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To4List(CKesmoObject7* object, Output& out)
+void Convert7To4List(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    const std::vector<int> items = ListItemsToConvert(object, out);
-    if (items.size() > 6 || ListNumberAbove(object, items, 6)) {
+    const std::vector<int> items = conv7::ListItemsToConvert(object, out);
+    if (items.size() > 6 || conv7::ListNumberAbove(object, items, 6)) {
         out.flags |= KESConverter::kListNumberTooHigh;
         return;
     }
     for (const int item : items) {
-        ImageList list;
-        if (!ReadImageList(object, item, list))
+        conv7::ImageList list;
+        if (!conv7::ReadImageList(object, item, list))
             return;
         if (list.count > 255) {
             out.flags |= KESConverter::kListTooLong4;
@@ -146,14 +144,14 @@ void Convert7To4List(CKesmoObject7* object, Output& out)
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "VAL", "LT");
         PutBigEndian(header + 6, unsigned(list.count), 2);
-        PutField(header, gen4::kNameOffset, 8, (CString("List ") + ListNumberText(list.name)).GetString());
+        conv7::PutField(header, gen4::kNameOffset, 8, (CString("List ") + conv7::ListNumberText(list.name)).GetString());
         if (CKes7Mcs::GetMcsGroupName(list.packet).Find("LISTFILE") >= 0 && !list.name.IsEmpty())
-            PutField(header, gen4::kGroupOffset, 8, (CString("File ") + list.name[0]).GetString());
-        RecordPass pass(out);
+            conv7::PutField(header, gen4::kGroupOffset, 8, (CString("File ") + list.name[0]).GetString());
+        conv7::RecordPass pass(out);
         pass.Header(header);
         for (int i = 1; i <= list.count; ++i) {
             complex_bcd cell{};
-            if (Image()->GetList(list.name.GetString(), i, &cell) != 0)
+            if (conv7::Image()->GetList(list.name.GetString(), i, &cell) != 0)
                 return;
             if (!PassRealElement(pass, out, i, 1, cell))
                 return;
@@ -162,15 +160,15 @@ void Convert7To4List(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To4VariableMemory(CKesmoObject7* object, Output& out)
+void Convert7To4VariableMemory(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (const auto& [letter, value] : LetterVariables()) {
+    for (const auto& [letter, value] : conv7::LetterVariables()) {
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "VAL", "VM");
         header[gen4::kNameOffset] = letter;
-        PutField(header, gen4::kGroupOffset, 8, "Variable");
+        conv7::PutField(header, gen4::kGroupOffset, 8, "Variable");
         std::vector<BYTE> data = {0x00, 0x01, 0x00, 0x01};
         if (value.re.b[0] & 0x80) {
             header[26] = 'C';
@@ -185,26 +183,26 @@ void Convert7To4VariableMemory(CKesmoObject7* object, Output& out)
             Value7To4Convert(value.re.b, real, kValue4Length, 0);
             data.insert(data.end(), real, real + sizeof real);
         }
-        RecordPass::HeaderAndData(out, header, data);
+        conv7::RecordPass::HeaderAndData(out, header, data);
     }
 }
 
-void Convert7To4GraphFactor(CKesmoObject7* object, Output& out)
+void Convert7To4GraphFactor(CKesmoObject7* object, conv7::Output& out)
 {
     CString groupName;
-    if (!LoadWithFirstGroup(object, groupName))
+    if (!conv7::LoadWithFirstGroup(object, groupName))
         return;
-    const char* group = IsYDataGroup(groupName) ? "Y=Data" : nullptr;
+    const char* group = conv7::IsYDataGroup(groupName) ? "Y=Data" : nullptr;
     const char* const names[2] = {"Xfct", "Yfct"};
     for (int i = 0; i < 2; ++i) {
         oneside_bcd value{};
-        if (Image()->GetGraphFactor(i, &value) != 0)
+        if (conv7::Image()->GetGraphFactor(i, &value) != 0)
             return;
         OneValuePass(out, "FT", names[i], group, value.b);
     }
 }
 
-void Convert7To4ViewWindow(CKesmoObject7* object, Output& out)
+void Convert7To4ViewWindow(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
@@ -223,9 +221,9 @@ void Convert7To4ViewWindow(CKesmoObject7* object, Output& out)
     const Cell cells[9] = {{0, text("Xmin")}, {1, text("Xmax")}, {2, text("Xscl")},
                            {4, text("Ymin")}, {5, text("Ymax")}, {6, text("Yscl")},
                            {7, tName("min")}, {8, tName("max")},  {9, tName("ptch")}};
-    for (const ImageViewWindow& window : ViewWindowsOf(object)) {
+    for (const conv7::ImageViewWindow& window : conv7::ViewWindowsOf(object)) {
         std::vector<BYTE> group;
-        if (IsYDataGroup(CKes7Mcs::GetMcsGroupName(window.packet))) {
+        if (conv7::IsYDataGroup(CKes7Mcs::GetMcsGroupName(window.packet))) {
             group = text("Y=Data");
         } else {
             group = {'V', kMinus, 'W', 'i', 'n'};
@@ -239,17 +237,17 @@ void Convert7To4ViewWindow(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To4TableRange(CKesmoObject7* object, Output& out)
+void Convert7To4TableRange(CKesmoObject7* object, conv7::Output& out)
 {
     range values;
-    if (!ReadTableRange(object, values))
+    if (!conv7::ReadTableRange(object, values))
         return;
     OneValuePass(out, "TR", "F Start", "Y=Data", values.start.b);
     OneValuePass(out, "TR", "F End", "Y=Data", values.end.b);
     OneValuePass(out, "TR", "F pitch", "Y=Data", values.step.b);
 }
 
-void Convert7To4FunctionMemory(CKesmoObject7* object, Output& out)
+void Convert7To4FunctionMemory(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
@@ -257,53 +255,53 @@ void Convert7To4FunctionMemory(CKesmoObject7* object, Output& out)
     // Generation 4 has function memories 1 to 6 only.
     bool refused = items > 6;
     for (int n = 7; n <= 20 && !refused; ++n)
-        refused = Image()->GetFMem(n, nullptr) != nullptr;
+        refused = conv7::Image()->GetFMem(n, nullptr) != nullptr;
     if (refused) {
         out.flags |= KESConverter::kFunctionMemory4;
         return;
     }
-    for (const ImageText& memory : FunctionMemoriesOf(object)) {
+    for (const conv7::ImageText& memory : conv7::FunctionMemoriesOf(object)) {
         const std::vector<BYTE> data = Text4(memory.text, memory.length, true);
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "TXT", "FM");
         PutCapacity(header, data.size());
-        PutField(header, gen4::kNameOffset, 8, LetterNumber('f', memory.number).GetString());
+        conv7::PutField(header, gen4::kNameOffset, 8, LetterNumber('f', memory.number).GetString());
         const BYTE group[4] = {'F', kMinus, 'M', 'e'};
         std::memcpy(header + gen4::kGroupOffset, group, 4);
         header[gen4::kGroupOffset + 4] = 'm';
-        RecordPass::HeaderAndData(out, header, data);
+        conv7::RecordPass::HeaderAndData(out, header, data);
     }
 }
 
-void Convert7To4Program(CKesmoObject7* object, Output& out)
+void Convert7To4Program(CKesmoObject7* object, conv7::Output& out)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        ProgramItem program;
-        if (!ReadProgramItem(object, item, program))
+        conv7::ProgramItem program;
+        if (!conv7::ReadProgramItem(object, item, program))
             return;
         const std::vector<BYTE> data = Text4(program.record + 10, program.textLength, true);
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "TXT", "PG");
         PutCapacity(header, data.size());
-        PutField(header, gen4::kNameOffset, 8, NameInTargetCodes(CKes7Mcs::GetMcsFileName(program.packet), 4));
-        PutField(header, 34, 2, program.record[8] == 1 ? "BN" : "NL");
-        RecordPass::HeaderAndData(out, header, data);
+        conv7::PutField(header, gen4::kNameOffset, 8, conv7::NameInTargetCodes(CKes7Mcs::GetMcsFileName(program.packet), 4));
+        conv7::PutField(header, 34, 2, program.record[8] == 1 ? "BN" : "NL");
+        conv7::RecordPass::HeaderAndData(out, header, data);
     }
 }
 
-void Convert7To4GraphFunction(CKesmoObject7* object, Output& out)
+void Convert7To4GraphFunction(CKesmoObject7* object, conv7::Output& out)
 {
     CString groupName;
-    if (!LoadWithFirstGroup(object, groupName))
+    if (!conv7::LoadWithFirstGroup(object, groupName))
         return;
     const std::vector<BYTE> group =
-        IsYDataGroup(groupName) ? std::vector<BYTE>{'Y', '=', 'D', 'a', 't', 'a'}
+        conv7::IsYDataGroup(groupName) ? std::vector<BYTE>{'Y', '=', 'D', 'a', 't', 'a'}
                                 : std::vector<BYTE>(groupName.GetString(), groupName.GetString() + groupName.GetLength());
-    for (const ImageText& function : GraphFunctionsOf()) {
+    for (const conv7::ImageText& function : conv7::GraphFunctionsOf()) {
         const int n = function.number;
         char letter = 'Y';
         BYTE mark = '=';
-        switch (Image()->GetGraphFunctionType(n)) {
+        switch (conv7::Image()->GetGraphFunctionType(n)) {
         case 0x01B8: mark = 0x12; break;
         case 0x0188: mark = '<'; break;
         case 0x0198: mark = '>'; break;
@@ -317,10 +315,10 @@ void Convert7To4GraphFunction(CKesmoObject7* object, Output& out)
         BYTE header[gen4::kHeaderLength];
         MakeHeader4(header, "FNC", "GF");
         PutCapacity(header, data.size());
-        PutField(header, gen4::kNameOffset, 7, LetterNumber(letter, n).GetString());
+        conv7::PutField(header, gen4::kNameOffset, 7, LetterNumber(letter, n).GetString());
         header[17] = mark;
-        PutField(header, gen4::kGroupOffset, 8, group);
-        const int colour = Image()->GetGraphFunctionColor(n);
+        conv7::PutField(header, gen4::kGroupOffset, 8, group);
+        const int colour = conv7::Image()->GetGraphFunctionColor(n);
         const struct {
             const char* application;
             int mask;
@@ -329,31 +327,31 @@ void Convert7To4GraphFunction(CKesmoObject7* object, Output& out)
             BYTE* option = header + 26 + 6 * i;
             std::memcpy(option, options[i].application, 2);
             std::memcpy(option + 2, ColorCode4(colour), 2);
-            std::memcpy(option + 4, SelectCode4(Image()->GetGraphFunctionSel(n, options[i].mask)), 2);
+            std::memcpy(option + 4, SelectCode4(conv7::Image()->GetGraphFunctionSel(n, options[i].mask)), 2);
         }
-        RecordPass::HeaderAndData(out, header, data);
+        conv7::RecordPass::HeaderAndData(out, header, data);
     }
 }
 
-void Convert7To4Recursion(CKesmoObject7* object, Output& out)
+void Convert7To4Recursion(CKesmoObject7* object, conv7::Output& out)
 {
-    if (!LoadRecursion(object, out))
+    if (!conv7::LoadRecursion(object, out))
         return;
     const int items = object->GetItemCount();
     static const char* const kRangeNames[14] = {"R Start", "R End", "a0", "b0", "c0", "a1", "b1",
                                                 "c1",      "a2",    "b2", "c2", "anStart", "bnStart", "cnStart"};
     for (int item = 0; item < items; ++item) {
-        if (CKes7Mcs::GetMcsType(ItemPacket(object, item)) != -2)
+        if (CKes7Mcs::GetMcsType(conv7::ItemPacket(object, item)) != -2)
             continue;
         for (int field = 1; field <= 14; ++field) {
             oneside_bcd value{};
-            if (Image()->GetRecursionRange(field, &value) != 0)
+            if (conv7::Image()->GetRecursionRange(field, &value) != 0)
                 return;
             OneValuePass(out, "RR", kRangeNames[field - 1], "Y=Data", value.b);
         }
     }
-    const int type = Image()->GetSetup(48);
-    for (const ImageText& formula : RecursionFormulasOf(object)) {
+    const int type = conv7::Image()->GetSetup(48);
+    for (const conv7::ImageText& formula : conv7::RecursionFormulasOf(object)) {
         const int number = formula.number;
         if (number == 3 && formula.length > 0) {
             out.flags |= KESConverter::kRecursionThird4;
@@ -370,12 +368,12 @@ void Convert7To4Recursion(CKesmoObject7* object, Output& out)
             header[13] = type <= 2 ? '1' : '2';
         }
         header[17] = '=';
-        PutField(header, gen4::kGroupOffset, 8, "Y=Data");
+        conv7::PutField(header, gen4::kGroupOffset, 8, "Y=Data");
         std::memcpy(header + 26, "RT", 2);
-        std::memcpy(header + 28, ColorCode4(Image()->GetRecursionFunctionColor(number)), 2);
-        std::memcpy(header + 30, SelectCode4(Image()->GetRecursionFunctionSel(number)), 2);
+        std::memcpy(header + 28, ColorCode4(conv7::Image()->GetRecursionFunctionColor(number)), 2);
+        std::memcpy(header + 30, SelectCode4(conv7::Image()->GetRecursionFunctionSel(number)), 2);
         std::memcpy(header + 32, type == 2 || type == 4 ? "a1" : "a0", 2);
-        RecordPass::HeaderAndData(out, header, data);
+        conv7::RecordPass::HeaderAndData(out, header, data);
     }
 }
 

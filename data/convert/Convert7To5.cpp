@@ -11,8 +11,6 @@
 #include "data/gen7/Kes7Mcs.h"
 #include "platform/Collections.h"
 
-using namespace conv7;
-
 namespace {
 void PutLittleEndian16(BYTE* at, unsigned value)
 {
@@ -37,14 +35,14 @@ void AppendCell(std::vector<BYTE>& data, const oneside_bcd& cell)
 }
 
 // One pass of a header and its data record; the capacity is the data's length.
-void Pass(Output& out, int type, const std::vector<BYTE>& name, const char* option, const std::vector<BYTE>& data)
+void Pass(conv7::Output& out, int type, const std::vector<BYTE>& name, const char* option, const std::vector<BYTE>& data)
 {
     BYTE header[gen5::kHeaderLength];
     MakeHeader5(header, type, unsigned(data.size()));
-    PutField(header, gen5::kNameOffset, gen5::kNameLength, name);
+    conv7::PutField(header, gen5::kNameOffset, gen5::kNameLength, name);
     if (option)
-        PutField(header, gen5::kOptionOffset, gen5::kOptionLength, option);
-    RecordPass::HeaderAndData(out, header, data);
+        conv7::PutField(header, gen5::kOptionOffset, gen5::kOptionLength, option);
+    conv7::RecordPass::HeaderAndData(out, header, data);
 }
 
 std::vector<BYTE> Bytes(const char* text)
@@ -57,14 +55,14 @@ std::vector<BYTE> Bytes(const CString& text)
     return std::vector<BYTE>(text.GetString(), text.GetString() + text.GetLength());
 }
 
-void Convert7To5Matrix(CKesmoObject7* object, Output& out)
+void Convert7To5Matrix(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
     for (const char* name : MatrixNameTable) {
         int rows = 0;
         int columns = 0;
-        if (Image()->GetMatSize(name, &rows, &columns) != 0 || rows <= 0 || columns <= 0)
+        if (conv7::Image()->GetMatSize(name, &rows, &columns) != 0 || rows <= 0 || columns <= 0)
             continue;
         std::vector<BYTE> data(16, 0);
         PutLittleEndian16(data.data() + 8, unsigned(rows));
@@ -73,7 +71,7 @@ void Convert7To5Matrix(CKesmoObject7* object, Output& out)
         for (int row = 1; row <= rows; ++row) {
             for (int column = 1; column <= columns; ++column) {
                 complex_bcd cell{};
-                if (Image()->GetMatrix(name, row, column, &cell) != 0)
+                if (conv7::Image()->GetMatrix(name, row, column, &cell) != 0)
                     return;
                 // A generation-5 matrix holds real cells only: an imaginary part is refused as on
                 // the way to generation 4, not dropped.
@@ -88,22 +86,22 @@ void Convert7To5Matrix(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To5List(CKesmoObject7* object, Output& out)
+void Convert7To5List(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    const std::vector<int> items = ListItemsToConvert(object, out);
+    const std::vector<int> items = conv7::ListItemsToConvert(object, out);
     if (items.size() > 20) {
         out.flags |= KESConverter::kListObjectTooLong5;
         return;
     }
-    if (ListNumberAbove(object, items, 20)) {
+    if (conv7::ListNumberAbove(object, items, 20)) {
         out.flags |= KESConverter::kListNumberTooHigh;
         return;
     }
     for (const int item : items) {
-        ImageList list;
-        if (!ReadImageList(object, item, list))
+        conv7::ImageList list;
+        if (!conv7::ReadImageList(object, item, list))
             return;
         if (list.count > 255) {
             out.flags |= KESConverter::kListTooLong5;
@@ -124,7 +122,7 @@ void Convert7To5List(CKesmoObject7* object, Output& out)
         bool complex = false;
         for (int i = 1; i <= list.count; ++i) {
             complex_bcd cell{};
-            if (Image()->GetList(list.name.GetString(), i, &cell) != 0)
+            if (conv7::Image()->GetList(list.name.GetString(), i, &cell) != 0)
                 return;
             AppendCell(reals, cell.re);
             const bool hasImaginary = (cell.re.b[0] & 0x80) != 0 && (cell.re.b[0] & 0xF0) != 0xF0;
@@ -133,15 +131,15 @@ void Convert7To5List(CKesmoObject7* object, Output& out)
         }
         if (complex)
             reals.insert(reals.end(), imaginaries.begin(), imaginaries.end());
-        Pass(out, 5, NameInTargetCodes(list.name, 5), withOption ? option.GetString() : nullptr, reals);
+        Pass(out, 5, conv7::NameInTargetCodes(list.name, 5), withOption ? option.GetString() : nullptr, reals);
     }
 }
 
-void Convert7To5VariableMemory(CKesmoObject7* object, Output& out)
+void Convert7To5VariableMemory(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (const auto& [letter, value] : LetterVariables()) {
+    for (const auto& [letter, value] : conv7::LetterVariables()) {
         std::vector<BYTE> data;
         AppendCell(data, value.re);
         AppendCell(data, (value.re.b[0] & 0x80) ? value.im : oneside_bcd{});
@@ -149,14 +147,14 @@ void Convert7To5VariableMemory(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To5GraphFactor(CKesmoObject7* object, Output& out)
+void Convert7To5GraphFactor(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
     for (int item = 0; item < object->GetItemCount(); ++item) {
         oneside_bcd x{};
         oneside_bcd y{};
-        if (Image()->GetGraphFactor(0, &x) != 0 || Image()->GetGraphFactor(1, &y) != 0)
+        if (conv7::Image()->GetGraphFactor(0, &x) != 0 || conv7::Image()->GetGraphFactor(1, &y) != 0)
             return;
         std::vector<BYTE> data;
         AppendCell(data, x);
@@ -166,25 +164,25 @@ void Convert7To5GraphFactor(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To5ViewWindow(CKesmoObject7* object, Output& out)
+void Convert7To5ViewWindow(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (const ImageViewWindow& window : ViewWindowsOf(object)) {
+    for (const conv7::ImageViewWindow& window : conv7::ViewWindowsOf(object)) {
         const auto* cells = reinterpret_cast<const oneside_bcd*>(&window.window);
         std::vector<BYTE> data;
         for (int i = 0; i < 11; ++i)
             AppendCell(data, cells[i]);
         data.resize(297, 0);
-        Pass(out, 5, NameInTargetCodes(window.name, 5),
-             IsYDataGroup(CKes7Mcs::GetMcsGroupName(window.packet)) ? "Y=Data" : nullptr, data);
+        Pass(out, 5, conv7::NameInTargetCodes(window.name, 5),
+             conv7::IsYDataGroup(CKes7Mcs::GetMcsGroupName(window.packet)) ? "Y=Data" : nullptr, data);
     }
 }
 
-void Convert7To5TableRange(CKesmoObject7* object, Output& out)
+void Convert7To5TableRange(CKesmoObject7* object, conv7::Output& out)
 {
     range values;
-    if (!ReadTableRange(object, values))
+    if (!conv7::ReadTableRange(object, values))
         return;
     std::vector<BYTE> data;
     AppendCell(data, values.start);
@@ -193,39 +191,39 @@ void Convert7To5TableRange(CKesmoObject7* object, Output& out)
     Pass(out, 0xFE, Bytes("RANGE"), "Y=Data", data);
 }
 
-void Convert7To5FunctionMemory(CKesmoObject7* object, Output& out)
+void Convert7To5FunctionMemory(CKesmoObject7* object, conv7::Output& out)
 {
     if (!object->UpLordMcs(1))
         return;
-    for (const ImageText& memory : FunctionMemoriesOf(object)) {
+    for (const conv7::ImageText& memory : conv7::FunctionMemoriesOf(object)) {
         std::vector<BYTE> data(memory.text, memory.text + memory.length);
         data.push_back(0);
         Pass(out, 4, {'F', 'M', 'E', 'M', BYTE(memory.number)}, nullptr, data);
     }
 }
 
-void Convert7To5Program(CKesmoObject7* object, Output& out)
+void Convert7To5Program(CKesmoObject7* object, conv7::Output& out)
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
-        ProgramItem program;
-        if (!ReadProgramItem(object, item, program))
+        conv7::ProgramItem program;
+        if (!conv7::ReadProgramItem(object, item, program))
             return;
         std::vector<BYTE> data(10, 0);
         data[8] = program.record[8];
         AppendBytes(data, program.record + 10, program.textLength);
         data.push_back(0);
-        Pass(out, 1, NameInTargetCodes(CKes7Mcs::GetMcsFileName(program.packet), 5), nullptr, data);
+        Pass(out, 1, conv7::NameInTargetCodes(CKes7Mcs::GetMcsFileName(program.packet), 5), nullptr, data);
     }
 }
 
-void Convert7To5GraphFunction(CKesmoObject7* object, Output& out)
+void Convert7To5GraphFunction(CKesmoObject7* object, conv7::Output& out)
 {
     CString group;
-    if (!LoadWithFirstGroup(object, group))
+    if (!conv7::LoadWithFirstGroup(object, group))
         return;
-    const CString option = IsYDataGroup(group) ? CString("Y=Data") : group;
-    for (const ImageText& function : GraphFunctionsOf()) {
-        const unsigned type = unsigned(Image()->GetGraphFunctionType(function.number));
+    const CString option = conv7::IsYDataGroup(group) ? CString("Y=Data") : group;
+    for (const conv7::ImageText& function : conv7::GraphFunctionsOf()) {
+        const unsigned type = unsigned(conv7::Image()->GetGraphFunctionType(function.number));
         std::vector<BYTE> data = {BYTE(type), BYTE(type >> 8), 0, 2};
         AppendBytes(data, function.text, function.length);
         data.push_back(0);
@@ -235,39 +233,39 @@ void Convert7To5GraphFunction(CKesmoObject7* object, Output& out)
     }
 }
 
-void Convert7To5Recursion(CKesmoObject7* object, Output& out)
+void Convert7To5Recursion(CKesmoObject7* object, conv7::Output& out)
 {
-    if (!LoadRecursion(object, out))
+    if (!conv7::LoadRecursion(object, out))
         return;
     const int items = object->GetItemCount();
     bool hasRange = false;
     for (int item = 0; item < items; ++item)
-        hasRange = hasRange || CKes7Mcs::GetMcsType(ItemPacket(object, item)) == -2;
+        hasRange = hasRange || CKes7Mcs::GetMcsType(conv7::ItemPacket(object, item)) == -2;
     if (hasRange) {
         std::vector<BYTE> data;
         for (int field = 1; field <= 14; ++field) {
             oneside_bcd value{};
-            if (Image()->GetRecursionRange(field, &value) != 0)
+            if (conv7::Image()->GetRecursionRange(field, &value) != 0)
                 return;
             AppendCell(data, value);
         }
         Pass(out, 0xFE, Bytes("RECRG"), "Y=Data", data);
     }
     bool setupWritten = false;
-    for (const ImageText& formula : RecursionFormulasOf(object)) {
+    for (const conv7::ImageText& formula : conv7::RecursionFormulasOf(object)) {
         // The recursion type travels as a setup object before the first formula.
         if (!setupWritten) {
             setupWritten = true;
-            if (CObList* setup = RecursionTypeList5(Image()->GetSetup(48), out.transcript)) {
+            if (CObList* setup = RecursionTypeList5(conv7::Image()->GetSetup(48), out.transcript)) {
                 while (!setup->IsEmpty())
                     out.result->AddTail(setup->RemoveHead());
                 delete setup;
             }
         }
-        std::vector<BYTE> data = {0x04, 0x09, BYTE(Image()->GetRecursionFunctionSel(formula.number)), 2};
+        std::vector<BYTE> data = {0x04, 0x09, BYTE(conv7::Image()->GetRecursionFunctionSel(formula.number)), 2};
         AppendBytes(data, formula.text, formula.length);
         data.push_back(0);
-        Pass(out, 2, NameInTargetCodes(formula.name, 5), "Y=Data", data);
+        Pass(out, 2, conv7::NameInTargetCodes(formula.name, 5), "Y=Data", data);
     }
 }
 

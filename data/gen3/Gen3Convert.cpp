@@ -13,15 +13,13 @@
 
 namespace gen3 {
 
-using namespace gen4;
-
 Header4 NewHeader4(const char* tag, const char* dataType)
 {
     Header4 header;
     header.fill(0xFF);
-    std::memcpy(header.data() + kTagOffset, tag, kTagLength);
-    header[kCommSwOffset] = 0;
-    std::memcpy(header.data() + kDataTypeOffset, dataType, kDataTypeLength);
+    std::memcpy(header.data() + gen4::kTagOffset, tag, gen4::kTagLength);
+    header[gen4::kCommSwOffset] = 0;
+    std::memcpy(header.data() + gen4::kDataTypeOffset, dataType, gen4::kDataTypeLength);
     return header;
 }
 
@@ -42,37 +40,37 @@ Header4 ValueHeader4(const char* dataType, int rows, int columns, std::string_vi
                      char type)
 {
     Header4 header = NewHeader4("VAL", dataType);
-    PackBigEndian(rows, header.data() + kValueRowsOffset, 2);
-    PackBigEndian(columns, header.data() + kValueColumnsOffset, 2);
-    PutField(header, kNameOffset, kNameLength, name);
-    PutField(header, kGroupOffset, kGroupLength, group);
-    header[kValueTypeOffset] = BYTE(type);
-    header[kValueLengthOffset] = kValue10;
+    PackBigEndian(rows, header.data() + gen4::kValueRowsOffset, 2);
+    PackBigEndian(columns, header.data() + gen4::kValueColumnsOffset, 2);
+    PutField(header, gen4::kNameOffset, gen4::kNameLength, name);
+    PutField(header, gen4::kGroupOffset, gen4::kGroupLength, group);
+    header[gen4::kValueTypeOffset] = BYTE(type);
+    header[gen4::kValueLengthOffset] = kValue10;
     return header;
 }
 
 Header4 TextHeader4(const char* dataType, unsigned length, std::string_view name, std::string_view password)
 {
     Header4 header = NewHeader4("TXT", dataType);
-    PackBigEndian(int(length + 2), header.data() + kTextCapacityOffset, 4);
-    PutField(header, kNameOffset, kNameLength, name);
-    PutField(header, kTextPasswordOffset, 8, password);
+    PackBigEndian(int(length + 2), header.data() + gen4::kTextCapacityOffset, 4);
+    PutField(header, gen4::kNameOffset, gen4::kNameLength, name);
+    PutField(header, gen4::kTextPasswordOffset, 8, password);
     return header;
 }
 
 Header4 FunctionHeader4(const char* dataType, unsigned length, std::string_view name, std::string_view mark)
 {
     Header4 header = NewHeader4("FNC", dataType);
-    PackBigEndian(int(length + 2), header.data() + kFunctionCapacityOffset, 4);
-    PutField(header, kNameOffset, kFunctionNameLength, name);
-    PutField(header, kFunctionMarkOffset, 1, mark);
-    PutField(header, kGroupOffset, kGroupLength, "Y=Data");
+    PackBigEndian(int(length + 2), header.data() + gen4::kFunctionCapacityOffset, 4);
+    PutField(header, gen4::kNameOffset, gen4::kFunctionNameLength, name);
+    PutField(header, gen4::kFunctionMarkOffset, 1, mark);
+    PutField(header, gen4::kGroupOffset, gen4::kGroupLength, "Y=Data");
     return header;
 }
 
 void PutFunctionOption(Header4& header, int index, std::string_view text)
 {
-    PutField(header, kFunctionOptionOffset + index * kFunctionOptionLength, kFunctionOptionLength, text);
+    PutField(header, gen4::kFunctionOptionOffset + index * gen4::kFunctionOptionLength, gen4::kFunctionOptionLength, text);
 }
 
 void EmptyAsEndCode(const BYTE*& codes, unsigned& length)
@@ -98,13 +96,13 @@ bool AddValueRecord(CKesmoObject* object, int row, int column, const BYTE* cell,
 {
     if (!cell)
         return false;
-    BYTE record[kValueRecordHead + kValue10];
+    BYTE record[gen4::kValueRecordHead + kValue10];
     PackBigEndian(row, record, 2);
     PackBigEndian(column, record + 2, 2);
     if (r8)
-        CKesmoObject3::Convert8to10(cell, record + kValueRecordHead, kValue10);
+        CKesmoObject3::Convert8to10(cell, record + gen4::kValueRecordHead, kValue10);
     else
-        std::memcpy(record + kValueRecordHead, cell, kValue10);
+        std::memcpy(record + gen4::kValueRecordHead, cell, kValue10);
     return AddBytes(object, record, sizeof record);
 }
 
@@ -112,11 +110,11 @@ bool AddComplexRecord(CKesmoObject* object, int row, int column, const BYTE* rea
 {
     if (!real || !imaginary)
         return false;
-    BYTE record[kValueRecordHead + 2 * kValue10];
+    BYTE record[gen4::kValueRecordHead + 2 * kValue10];
     PackBigEndian(row, record, 2);
     PackBigEndian(column, record + 2, 2);
-    std::memcpy(record + kValueRecordHead, real, kValue10);
-    std::memcpy(record + kValueRecordHead + kValue10, imaginary, kValue10);
+    std::memcpy(record + gen4::kValueRecordHead, real, kValue10);
+    std::memcpy(record + gen4::kValueRecordHead + kValue10, imaginary, kValue10);
     return AddBytes(object, record, sizeof record);
 }
 

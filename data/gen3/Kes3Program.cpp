@@ -17,6 +17,7 @@ IMPLEMENT_DYNCREATE(CKes3EditorPasswordAll, CKesmoObject3)
 
 using namespace gen3;
 
+namespace kes3_program {
 namespace {
 constexpr int kProgramParts = 38;
 constexpr int kProgramAllHeaderLength = 5 * kProgramParts;
@@ -62,6 +63,7 @@ CObList* ConvertSingle(CKesmoObject3* source, const char* dataType, std::string_
     return ResultList(object);
 }
 } // namespace
+} // namespace kes3_program
 
 // ---- one header, one record ---------------------------------------------------------------------
 
@@ -77,12 +79,12 @@ long long CKes3OneHeader::GetBarTotal()
 
 CObList* CKes3ProgramOne::ConvertObject()
 {
-    return ConvertSingle<CKes4ProgramFile>(this, "PG", kProgramName + "0", StoredRecordCount());
+    return kes3_program::ConvertSingle<CKes4ProgramFile>(this, "PG", kes3_program::kProgramName + "0", StoredRecordCount());
 }
 
 CObList* CKes3FunctionMemoryOne::ConvertObject()
 {
-    return ConvertSingle<CKes4FunctionMemory>(this, "FM", "f1", StoredRecordCount());
+    return kes3_program::ConvertSingle<CKes4FunctionMemory>(this, "FM", "f1", StoredRecordCount());
 }
 
 // ---- parts of one record -----------------------------------------------------------------------
@@ -128,35 +130,35 @@ BYTE* CKes3PartRecords::GetPartRecord(int index, int& length, int* mustFree)
 
 int CKes3ProgramAll::Get2ndHeaderLength()
 {
-    return kProgramAllHeaderLength;
+    return kes3_program::kProgramAllHeaderLength;
 }
 
 int CKes3ProgramAll::PartCount()
 {
-    return kProgramParts;
+    return kes3_program::kProgramParts;
 }
 
 unsigned CKes3ProgramAll::PartLength(int index)
 {
-    if (!m_p2ndHeader || m_n2ndHeaderLength < kProgramAllHeaderLength)
+    if (!m_p2ndHeader || m_n2ndHeaderLength < kes3_program::kProgramAllHeaderLength)
         return 0;
     return HeaderNumber(m_p2ndHeader.get(), 5 * index, 3);
 }
 
 CObList* CKes3ProgramAll::ConvertObject()
 {
-    auto* object = NewText<CKes4ProgramFile>();
-    for (int i = 0; object && i < kProgramParts; ++i) {
+    auto* object = kes3_program::NewText<CKes4ProgramFile>();
+    for (int i = 0; object && i < kes3_program::kProgramParts; ++i) {
         int length = 0;
         const BYTE* part = GetPartRecord(i, length, nullptr);
-        std::string name = kProgramName;
+        std::string name = kes3_program::kProgramName;
         if (i < 10)
             name += char('0' + i);
         else if (i < 36)
             name += char('A' + i - 10);
         else
             name += i == 36 ? "RR" : "TH";
-        if (!part || !AddTextItem(object, "PG", part, unsigned(length), name)) {
+        if (!part || !kes3_program::AddTextItem(object, "PG", part, unsigned(length), name)) {
             delete object;
             object = nullptr;
         }
@@ -166,23 +168,23 @@ CObList* CKes3ProgramAll::ConvertObject()
 
 int CKes3FunctionMemoryAll::PartCount()
 {
-    return kFunctionParts;
+    return kes3_program::kFunctionParts;
 }
 
 unsigned CKes3FunctionMemoryAll::PartLength(int index)
 {
-    return HeaderNumber(FirstHeader(), kFunctionLengthOffset + 2 * index, 2);
+    return HeaderNumber(FirstHeader(), kes3_program::kFunctionLengthOffset + 2 * index, 2);
 }
 
 CObList* CKes3FunctionMemoryAll::ConvertObject()
 {
-    auto* object = NewText<CKes4FunctionMemory>();
-    for (int i = 0; object && i < kFunctionParts; ++i) {
+    auto* object = kes3_program::NewText<CKes4FunctionMemory>();
+    for (int i = 0; object && i < kes3_program::kFunctionParts; ++i) {
         int length = 0;
         const BYTE* part = GetPartRecord(i, length, nullptr);
         // Appended, not "f" + text: GCC's optimised build takes that for an overlapping copy.
         const std::string name = std::string("f").append(std::to_string(i + 1));
-        if (!part || !AddTextItem(object, "FM", part, unsigned(length), name)) {
+        if (!part || !kes3_program::AddTextItem(object, "FM", part, unsigned(length), name)) {
             delete object;
             object = nullptr;
         }
@@ -194,14 +196,14 @@ CObList* CKes3FunctionMemoryAll::ConvertObject()
 
 CObList* CKes3EditorOne::ConvertEditors(bool withPassword)
 {
-    auto* object = NewText<CKes4ProgramFile>();
+    auto* object = kes3_program::NewText<CKes4ProgramFile>();
     if (!object)
         return nullptr;
     const bool built = ForEachItemRecord(GetItemLimit(), [&](const BYTE* header, const BYTE* record, unsigned length,
                                                              int /*number*/) {
         const std::string_view password =
-            withPassword ? HeaderBytes(header, kEditorPasswordOffset, kFieldLength) : std::string_view();
-        return AddTextItem(object, "PG", record, length, HeaderBytes(header, kEditorNameOffset, kFieldLength),
+            withPassword ? kes3_program::HeaderBytes(header, kes3_program::kEditorPasswordOffset, kes3_program::kFieldLength) : std::string_view();
+        return kes3_program::AddTextItem(object, "PG", record, length, kes3_program::HeaderBytes(header, kes3_program::kEditorNameOffset, kes3_program::kFieldLength),
                            password);
     });
     if (!built) {

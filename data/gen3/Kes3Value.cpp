@@ -19,6 +19,7 @@ IMPLEMENT_DYNCREATE(CKes3EquationPolynomial, CKesmoObject3)
 
 using namespace gen3;
 
+namespace kes3_value {
 namespace {
 constexpr int kCountOffset = 4; // 16-bit: records, or the polynomial's degree
 constexpr int kColumnsOffset = 4;
@@ -50,12 +51,13 @@ CObList* Result(CKesmoObject* object, bool built)
     return ResultList(object);
 }
 } // namespace
+} // namespace kes3_value
 
 // ---- variable memory ---------------------------------------------------------------------------
 
 int CKes3VariableMemory::GetDataCount(int item)
 {
-    return int(HeaderNumber(GetHeader(item), kCountOffset, 2));
+    return int(HeaderNumber(GetHeader(item), kes3_value::kCountOffset, 2));
 }
 
 unsigned CKes3VariableMemory::GetDataLength(int item, int /*data*/)
@@ -76,7 +78,7 @@ CObList* CKes3VariableMemory::ConvertObject()
         return nullptr;
     const bool r8 = IsR8(header);
     const int length = int(GetDataLength(0, 0));
-    const int count = ValueRecordCount(this, 0, StoredRecordCount(), kVariables);
+    const int count = kes3_value::ValueRecordCount(this, 0, StoredRecordCount(), kes3_value::kVariables);
     auto* object = new (std::nothrow) CKes4VariableMemory;
     bool built = object != nullptr;
     for (int i = 0; built && i < count; ++i) {
@@ -89,7 +91,7 @@ CObList* CKes3VariableMemory::ConvertObject()
             built = r8 ? AddValueRecord(object, 1, 1, record + 2, true)
                        : AddComplexRecord(object, 1, 1, record + 2, record + 2 + kValue10);
     }
-    return Result(object, built);
+    return kes3_value::Result(object, built);
 }
 
 // ---- matrices ----------------------------------------------------------------------------------
@@ -97,7 +99,7 @@ CObList* CKes3VariableMemory::ConvertObject()
 int CKes3MatrixOne::CellCount(int item)
 {
     const BYTE* header = GetHeader(item);
-    return header ? header[kColumnsOffset] * header[kRowsOffset] : 0;
+    return header ? header[kes3_value::kColumnsOffset] * header[kes3_value::kRowsOffset] : 0;
 }
 
 int CKes3MatrixOne::GetDataCount(int item)
@@ -126,9 +128,9 @@ bool CKes3MatrixOne::AddMatrixItem(CKesmoObject* object, const char* dataType, i
     const bool r8 = IsR8(header);
     const int length = int(GetDataLength(item, 0));
     // Every cell must have come: a matrix of generation 4 holds rows x columns records.
-    if (ValueRecordCount(this, next, StoredRecordCount(), cells) < cells)
+    if (kes3_value::ValueRecordCount(this, next, StoredRecordCount(), cells) < cells)
         return false;
-    if (!AddHeader(object, ValueHeader4(dataType, header[kRowsOffset], header[kColumnsOffset], name, group)))
+    if (!AddHeader(object, ValueHeader4(dataType, header[kes3_value::kRowsOffset], header[kes3_value::kColumnsOffset], name, group)))
         return false;
     for (int i = 0; i < cells; ++i) {
         const BYTE* record = GetDataBytes(next++, length);
@@ -142,7 +144,7 @@ CObList* CKes3MatrixOne::ConvertObject()
 {
     auto* object = new (std::nothrow) CKes4Matrix;
     int next = 0;
-    return Result(object, object && AddMatrixItem(object, "MT", 0, "Mat A", {}, next));
+    return kes3_value::Result(object, object && AddMatrixItem(object, "MT", 0, "Mat A", {}, next));
 }
 
 int CKes3MatrixAll::HasEndOfHeader()
@@ -172,21 +174,21 @@ CObList* CKes3MatrixAll::ConvertObject()
         const std::string name = std::string("Mat ") + char('A' + object->GetItemCount());
         built = AddMatrixItem(object, "MT", item, name, {}, next);
     }
-    return Result(object, built);
+    return kes3_value::Result(object, built);
 }
 
 CObList* CKes3EquationSimultaneous::ConvertObject()
 {
     auto* object = new (std::nothrow) CKes4SimultaneousEquation;
     int next = 0;
-    return Result(object, object && AddMatrixItem(object, "SE", 0, "Mat Siml", "Equation", next));
+    return kes3_value::Result(object, object && AddMatrixItem(object, "SE", 0, "Mat Siml", "Equation", next));
 }
 
 // ---- statistics lists --------------------------------------------------------------------------
 
 int CKes3StatisticsSdData::GetDataCount(int item)
 {
-    return int(HeaderNumber(GetHeader(item), kCountOffset, 2));
+    return int(HeaderNumber(GetHeader(item), kes3_value::kCountOffset, 2));
 }
 
 unsigned CKes3StatisticsSdData::GetDataLength(int item, int /*data*/)
@@ -214,7 +216,7 @@ CObList* CKes3StatisticsSdData::ConvertLists(int first, int count)
     const bool r8 = IsR8(header);
     const int length = int(GetDataLength(0, 0));
     // The end record closes the rows.
-    const int rows = ValueRecordCount(this, 0, StoredRecordCount(), kMaxListRows);
+    const int rows = kes3_value::ValueRecordCount(this, 0, StoredRecordCount(), kes3_value::kMaxListRows);
     auto* object = new (std::nothrow) CKes4List;
     bool built = object != nullptr;
     for (int k = 0; built && k < count; ++k) {
@@ -224,7 +226,7 @@ CObList* CKes3StatisticsSdData::ConvertLists(int first, int count)
             built = record && AddValueRecord(object, j + 1, 1, record + CellOffset(k, r8), r8);
         }
     }
-    return Result(object, built);
+    return kes3_value::Result(object, built);
 }
 
 CObList* CKes3StatisticsSdData::ConvertObject()
@@ -252,7 +254,7 @@ CObList* CKes3Range::ConvertObject()
     const BYTE* header = FirstHeader();
     auto* object = new (std::nothrow) CKes4ViewWindow;
     const BYTE* record = GetDataBytes(0, int(GetDataLength(0, 0)));
-    return Result(object, object && header &&
+    return kes3_value::Result(object, object && header &&
                               AddCellItems(object, "WD", kNames, 9, "V\x99Win1", record, IsR8(header)));
 }
 
@@ -268,20 +270,20 @@ CObList* CKes3Factor::ConvertObject()
     const BYTE* header = FirstHeader();
     auto* object = new (std::nothrow) CKes4GraphFactor;
     const BYTE* record = GetDataBytes(0, int(GetDataLength(0, 0)));
-    return Result(object, object && header && AddCellItems(object, "FT", kNames, 2, "Y=Data", record, IsR8(header)));
+    return kes3_value::Result(object, object && header && AddCellItems(object, "FT", kNames, 2, "Y=Data", record, IsR8(header)));
 }
 
 // ---- polynomial --------------------------------------------------------------------------------
 
 int CKes3EquationPolynomial::GetDataCount(int item)
 {
-    return HeaderNumber(GetHeader(item), kCountOffset, 2) != 0 ? 1 : 0;
+    return HeaderNumber(GetHeader(item), kes3_value::kCountOffset, 2) != 0 ? 1 : 0;
 }
 
 unsigned CKes3EquationPolynomial::GetDataLength(int item, int /*data*/)
 {
     const BYTE* header = GetHeader(item);
-    const unsigned degree = HeaderNumber(header, kCountOffset, 2);
+    const unsigned degree = HeaderNumber(header, kes3_value::kCountOffset, 2);
     if (degree == 0)
         return 0;
     return (degree + 1) * (IsR8(header) ? 8 : 10) + 2;
@@ -293,7 +295,7 @@ CObList* CKes3EquationPolynomial::ConvertObject()
     if (!header)
         return nullptr;
     const bool r8 = IsR8(header);
-    const unsigned degree = HeaderNumber(header, kCountOffset, 2);
+    const unsigned degree = HeaderNumber(header, kes3_value::kCountOffset, 2);
     const int columns = degree == 0 ? 0 : int(degree) + 1;
     const BYTE* record = columns ? GetDataBytes(0, int(GetDataLength(0, 0))) : nullptr;
     auto* object = new (std::nothrow) CKes4PolynomialEquation;
@@ -301,5 +303,5 @@ CObList* CKes3EquationPolynomial::ConvertObject()
                  AddHeader(object, ValueHeader4("PE", 1, columns, "Mat Poly", "Equation"));
     for (int i = 0; built && i < columns; ++i)
         built = AddValueRecord(object, 1, i + 1, record + CellOffset(i, r8), r8);
-    return Result(object, built);
+    return kes3_value::Result(object, built);
 }

@@ -15,6 +15,7 @@ IMPLEMENT_DYNCREATE(CKes4Picture, CKes4Image)
 
 using namespace gen4;
 
+namespace kes4_image {
 namespace {
 // The header lines after the three that every block begins with, in file order.
 using Line = CKesmoObject4::HeaderLine;
@@ -37,6 +38,7 @@ const Line kLines[] = {
 constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
 
 } // namespace
+} // namespace kes4_image
 
 CKesmoObject* CKes4Image::ConstructObject()
 {
@@ -102,12 +104,12 @@ int CKes4Image::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int l
 
 int CKes4Image::WriteHeaderRecord(CKesmoTextFile* file, int item)
 {
-    return WriteHeaderLines(file, item, kLines, kLineCount);
+    return WriteHeaderLines(file, item, kes4_image::kLines, kes4_image::kLineCount);
 }
 
 int CKes4Image::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
-    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kLines, kLineCount) : 0;
+    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_image::kLines, kes4_image::kLineCount) : 0;
 }
 
 int CKes4Image::WriteDataRecord(CKesmoTextFile* file, int item, int element)

@@ -18,6 +18,7 @@ IMPLEMENT_DYNCREATE(CKes4BackUp, CKes4Memory)
 
 using namespace gen4;
 
+namespace kes4_memory {
 namespace {
 // The header lines after the three that every block begins with, in file order.
 using Line = CKesmoObject4::HeaderLine;
@@ -49,6 +50,7 @@ bool IsEndLine(const CString& line)
     return CKesmoTextFile::GetTokenExt(line, pos, ":", kTextFrameEnd) != 0;
 }
 } // namespace
+} // namespace kes4_memory
 
 CKesmoObject* CKes4Memory::ConstructObject()
 {
@@ -137,12 +139,12 @@ int CKes4Memory::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int 
 
 int CKes4Memory::WriteHeaderRecord(CKesmoTextFile* file, int item)
 {
-    return WriteHeaderLines(file, item, kLines, kLineCount);
+    return WriteHeaderLines(file, item, kes4_memory::kLines, kes4_memory::kLineCount);
 }
 
 int CKes4Memory::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
-    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kLines, kLineCount) : 0;
+    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_memory::kLines, kes4_memory::kLineCount) : 0;
 }
 
 int CKes4Memory::WriteDataRecord(CKesmoTextFile* file, int item, int element)
@@ -185,7 +187,7 @@ int CKes4Memory::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
         for (int filled = 0; !ended && filled < size;) {
             if (!file->ReadLine(line) || line.IsEmpty())
                 return 0;
-            if (IsEndLine(line)) {
+            if (kes4_memory::IsEndLine(line)) {
                 ended = true;
                 break;
             }
@@ -205,7 +207,7 @@ int CKes4Memory::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
         return 1;
     if (!file->ReadLine(line) || line.IsEmpty())
         return 0;
-    return IsEndLine(line) ? 1 : 0;
+    return kes4_memory::IsEndLine(line) ? 1 : 0;
 }
 
 // ---- graph memories, dynamic memories ----------------------------------------------------------
@@ -250,11 +252,11 @@ void CKes4BackUp::SetBarRange(CLinkCom* link)
 
 int CKes4BackUp::WriteHeaderRecord(CKesmoTextFile* file, int item)
 {
-    return WriteHeaderLines(file, item, kBackUpLines, kBackUpLineCount);
+    return WriteHeaderLines(file, item, kes4_memory::kBackUpLines, kes4_memory::kBackUpLineCount);
 }
 
 int CKes4BackUp::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
-    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kBackUpLines, kBackUpLineCount, " ")
+    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_memory::kBackUpLines, kes4_memory::kBackUpLineCount, " ")
                                              : 0;
 }

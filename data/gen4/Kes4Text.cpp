@@ -21,6 +21,7 @@ IMPLEMENT_DYNCREATE(CKes4FunctionMemory, CKes4Text)
 
 using namespace gen4;
 
+namespace kes4_text {
 namespace {
 // The header lines after the three that every block begins with, in file order.
 using Line = CKesmoObject4::HeaderLine;
@@ -41,6 +42,7 @@ bool IsLeadByte(BYTE code)
     return code == 0x7F || code == 0xF7 || code == 0xF9;
 }
 } // namespace
+} // namespace kes4_text
 
 CKesmoObject* CKes4Text::ConstructObject()
 {
@@ -84,7 +86,7 @@ int CKes4Text::CompareHeaderRecord(const BYTE* stored, const BYTE* other, int le
 
 int CKes4Text::WriteHeaderRecord(CKesmoTextFile* file, int item)
 {
-    return WriteHeaderLines(file, item, kLines, kLineCount);
+    return WriteHeaderLines(file, item, kes4_text::kLines, kes4_text::kLineCount);
 }
 
 int CKes4Text::WriteDataRecord(CKesmoTextFile* file, int item, int /*element*/)
@@ -94,7 +96,7 @@ int CKes4Text::WriteDataRecord(CKesmoTextFile* file, int item, int /*element*/)
 
 int CKes4Text::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
-    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kLines, kLineCount) : 0;
+    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_text::kLines, kes4_text::kLineCount) : 0;
 }
 
 int CKes4Text::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
@@ -174,7 +176,7 @@ int CKes4ProgramFile::Read(IKesTextSink* edit, int item)
         code.CgToBin(4);
         codes += code.GetStrData();
     }
-    while (!codes.IsEmpty() && IsLeadByte(BYTE(codes[codes.GetLength() - 1])))
+    while (!codes.IsEmpty() && kes4_text::IsLeadByte(BYTE(codes[codes.GetLength() - 1])))
         codes = codes.Left(codes.GetLength() - 1);
     codes += char(0xFF);
     if (SetRecord(item, reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength()) < 0)

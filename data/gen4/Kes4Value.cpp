@@ -20,6 +20,7 @@ IMPLEMENT_DYNCREATE(CKes4Value, CKesmoObject4)
 
 using namespace gen4;
 
+namespace kes4_value {
 namespace {
 // The header lines after the three that every block begins with, in file order.
 using Line = CKesmoObject4::HeaderLine;
@@ -44,6 +45,7 @@ CString Display(const CString& codes, short generation)
     return display.GetStrData();
 }
 } // namespace
+} // namespace kes4_value
 
 CKesmoObject* CKes4Value::ConstructObject()
 {
@@ -168,12 +170,12 @@ CString CKes4Value::GetValueText(int kind, const BYTE* record)
 
 CString CKes4Value::GetValueDisplayText(int kind, const BYTE* record)
 {
-    return Display(GetValueText(kind, record), 4);
+    return kes4_value::Display(GetValueText(kind, record), 4);
 }
 
 CString CKes4Value::GetValueGridText(int kind, const BYTE* record)
 {
-    return Display(GetValueText(kind, record), 5);
+    return kes4_value::Display(GetValueText(kind, record), 5);
 }
 
 CString CKes4Value::GetValuePrefix(const BYTE* record)
@@ -252,7 +254,7 @@ void CKes4Value::SetBarRange(CLinkCom* link)
 
 int CKes4Value::WriteHeaderRecord(CKesmoTextFile* file, int item)
 {
-    return WriteHeaderLines(file, item, kLines, kLineCount);
+    return WriteHeaderLines(file, item, kes4_value::kLines, kes4_value::kLineCount);
 }
 
 int CKes4Value::WriteDataRecord(CKesmoTextFile* file, int item, int element)
@@ -283,7 +285,7 @@ int CKes4Value::WriteDataRecord(CKesmoTextFile* file, int item, int element)
 
 int CKes4Value::ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length)
 {
-    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kLines, kLineCount) : 0;
+    return length >= unsigned(kHeaderLength) ? ReadHeaderLines(file, header, kes4_value::kLines, kes4_value::kLineCount) : 0;
 }
 
 int CKes4Value::ReadDataRecord(CKesmoTextFile* file, unsigned& length)

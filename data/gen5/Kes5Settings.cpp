@@ -23,6 +23,7 @@ IMPLEMENT_DYNCREATE(CKes5VariableMemory, CKes5Mcs)
 
 using namespace gen5;
 
+namespace kes5_settings {
 namespace {
 using CellNames = CKes5CellRecord::CellNames;
 
@@ -147,6 +148,7 @@ CKesmoObject* IntoCollection(CKesmoObject* leaf)
     return PutIntoNewContainer<Collection>(leaf);
 }
 } // namespace
+} // namespace kes5_settings
 
 // ---- the cell-record family -------------------------------------------------------------------
 
@@ -157,7 +159,7 @@ CString CKes5CellRecord::GetGroupName()
 
 CKesmoObject* CKes5CellRecord::ConstructListObject()
 {
-    return IntoCollection<CKes5DrawData>(this);
+    return kes5_settings::IntoCollection<CKes5DrawData>(this);
 }
 
 int CKes5CellRecord::GetNameCount()
@@ -167,17 +169,17 @@ int CKes5CellRecord::GetNameCount()
 
 void CKes5CellRecord::Write(IKesTextSink* edit, int /*item*/)
 {
-    WriteAllCells(this, edit, Names());
+    kes5_settings::WriteAllCells(this, edit, Names());
 }
 
 int CKes5CellRecord::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
 {
-    return ReadCellBlock(this, file, length);
+    return kes5_settings::ReadCellBlock(this, file, length);
 }
 
 int CKes5CellRecord::WriteDataRecord(CKesmoTextFile* file, int item, int /*part*/)
 {
-    return WriteCellBlock(this, file, item, Names());
+    return kes5_settings::WriteCellBlock(this, file, item, Names());
 }
 
 int CKes5CellRecord::WriteHeaderRecordIndividual(CKesmoTextFile* file)
@@ -192,14 +194,14 @@ CKesmoObject* CKes5ViewWindow::ConstructObject()
     return new (std::nothrow) CKes5ViewWindow;
 }
 
-const CellNames& CKes5ViewWindow::Names() const
+const kes5_settings::CellNames& CKes5ViewWindow::Names() const
 {
-    return kWindow;
+    return kes5_settings::kWindow;
 }
 
 CKesmoObject* CKes5ViewWindow::ConstructListObject()
 {
-    return OptionBeginsWith("Y=Data") ? IntoCollection<CKes5DrawData>(this) : this;
+    return OptionBeginsWith("Y=Data") ? kes5_settings::IntoCollection<CKes5DrawData>(this) : this;
 }
 
 int CKes5ViewWindow::GetNameCount()
@@ -214,8 +216,8 @@ void CKes5ViewWindow::Write(IKesTextSink* edit, int item)
     int length = 0;
     if (!edit || !GetItemData(item, header, record, length))
         return;
-    WriteLine(edit, GetItemName(item) + ":");
-    WriteCellLines(this, edit, kWindow, item, item);
+    kes5_settings::WriteLine(edit, GetItemName(item) + ":");
+    kes5_settings::WriteCellLines(this, edit, kes5_settings::kWindow, item, item);
 }
 
 // ---- graph factors, recursion ranges and table ranges ------------------------------------------
@@ -225,9 +227,9 @@ CKesmoObject* CKes5GraphFactor::ConstructObject()
     return new (std::nothrow) CKes5GraphFactor;
 }
 
-const CellNames& CKes5GraphFactor::Names() const
+const kes5_settings::CellNames& CKes5GraphFactor::Names() const
 {
-    return kFactor;
+    return kes5_settings::kFactor;
 }
 
 CKesmoObject* CKes5RecursionRange::ConstructObject()
@@ -235,9 +237,9 @@ CKesmoObject* CKes5RecursionRange::ConstructObject()
     return new (std::nothrow) CKes5RecursionRange;
 }
 
-const CellNames& CKes5RecursionRange::Names() const
+const kes5_settings::CellNames& CKes5RecursionRange::Names() const
 {
-    return kRecursion;
+    return kes5_settings::kRecursion;
 }
 
 CKesmoObject* CKes5TableRange::ConstructObject()
@@ -245,9 +247,9 @@ CKesmoObject* CKes5TableRange::ConstructObject()
     return new (std::nothrow) CKes5TableRange;
 }
 
-const CellNames& CKes5TableRange::Names() const
+const kes5_settings::CellNames& CKes5TableRange::Names() const
 {
-    return kTable;
+    return kes5_settings::kTable;
 }
 
 // ---- alpha memory ------------------------------------------------------------------------------
@@ -276,15 +278,15 @@ void CKes5VariableMemory::Write(IKesTextSink* edit, int /*item*/)
 {
     if (!edit)
         return;
-    WriteLine(edit, "Alpha Memory:");
+    kes5_settings::WriteLine(edit, "Alpha Memory:");
     for (int item = 0; item < GetItemCount(); ++item) {
         const BYTE* header = nullptr;
         const BYTE* record = nullptr;
         int length = 0;
         if (!GetItemData(item, header, record, length) || length < kCellSize)
             return;
-        const BYTE* imag = length >= kValueLength ? record + kCellSize : nullptr;
-        WriteLine(edit, DisplayText(header + kNameOffset, kNameLength) + "=" + CellText(record, imag, true));
+        const BYTE* imag = length >= kes5_settings::kValueLength ? record + kCellSize : nullptr;
+        kes5_settings::WriteLine(edit, DisplayText(header + kNameOffset, kNameLength) + "=" + CellText(record, imag, true));
     }
 }
 
@@ -303,7 +305,7 @@ int CKes5VariableMemory::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
     if (FindTextField(file, kTextFrameData, line, pos) != TEXT_FIELD_FOUND)
         return 0;
     for (;;) {
-        switch (NextValueLine(file, line, ":", pos)) {
+        switch (kes5_settings::NextValueLine(file, line, ":", pos)) {
         case 2:
             length = size;
             return 1;
@@ -327,7 +329,7 @@ int CKes5VariableMemory::ReadDataRecord(CKesmoTextFile* file, unsigned& length)
         // multiplying, since the number is outside input of any size).
         if (size < unsigned(kCellSize) || (complex && (number < 1 || number >= long(size / kCellSize))))
             return 0;
-        std::memset(record, 0, std::min<std::size_t>(kValueLength, size));
+        std::memset(record, 0, std::min<std::size_t>(kes5_settings::kValueLength, size));
         std::memcpy(record, real, kCellSize);
         if (complex)
             std::memcpy(record + kCellSize * number, imag, kCellSize);
@@ -341,7 +343,7 @@ int CKes5VariableMemory::WriteDataRecord(CKesmoTextFile* file, int item, int /*p
     int length = 0;
     if (!GetItemData(item, header, record, length) || length < kCellSize)
         return 0;
-    const BYTE* imag = length >= kValueLength ? record + kCellSize : nullptr;
+    const BYTE* imag = length >= kes5_settings::kValueLength ? record + kCellSize : nullptr;
     return file->WriteLine("Value : 1 " + CellText(record, imag, false));
 }
 

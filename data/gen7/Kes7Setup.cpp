@@ -12,10 +12,12 @@
 
 IMPLEMENT_DYNCREATE(CKes7Setup, CKesmoObject7)
 
+namespace kes7_setup {
 namespace {
 enum Field : int { kName = 0, kValue = 1 };
 constexpr int kSetupBufferSize = 256;
 } // namespace
+} // namespace kes7_setup
 
 CKesmoObject* CKes7Setup::ConstructObject()
 {
@@ -120,7 +122,7 @@ int CKes7Setup::RemoveItemEx(int, int)
         if (!packet)
             return 0;
         const CString name = GetSetupItemName(packet);
-        unsigned char buffer[kSetupBufferSize] = {};
+        unsigned char buffer[kes7_setup::kSetupBufferSize] = {};
         const int stored = MakeSetupPacket(buffer, name.GetString(),
                                            McsImageAccess()->GetSetup(name.GetString()));
         SetItem(i, buffer, stored);
@@ -192,11 +194,11 @@ int CKes7Setup::MakeSetupPacket(unsigned char* buffer, const char* name, int val
 
 CString CKes7Setup::GetSetupItemName(unsigned char* packet)
 {
-    return FieldBytes(packet, kName);
+    return FieldBytes(packet, kes7_setup::kName);
 }
 
 int CKes7Setup::GetSetupItemValue(unsigned char* packet)
 {
-    const CString digits = FieldBytes(packet, kValue);
+    const CString digits = FieldBytes(packet, kes7_setup::kValue);
     return int(std::strtol(digits.GetString(), nullptr, 16));
 }

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+namespace program_edit_text {
 namespace {
 
 constexpr std::uint32_t kLargestGrowingItem = 65508;
@@ -88,6 +89,7 @@ void FollowItemSize(ProgramListWindow* window, bool roundUp)
 }
 
 } // namespace
+} // namespace program_edit_text
 
 int InsertCode(unsigned code, ProgramEditor* editor, ProgramListWindow* window)
 {
@@ -100,13 +102,13 @@ int InsertCode(unsigned code, ProgramEditor* editor, ProgramListWindow* window)
     if (code == 0)
         return 0;
     if (code == kEditNewline && GetInsertMode() == INSERT_MODE_OVERWRITE && editor->pasting == 0)
-        code = OverwriteLineEnd(editor, code);
+        code = program_edit_text::OverwriteLineEnd(editor, code);
     TokByte bytes[2];
     int length = 0;
     if (code > 0xFF)
         bytes[length++] = static_cast<TokByte>(code >> 8);
     bytes[length++] = static_cast<TokByte>(code);
-    if (Failed(WriteToken(editor, EditorItemName(window), bytes, length))) {
+    if (program_edit_text::Failed(program_edit_text::WriteToken(editor, EditorItemName(window), bytes, length))) {
         EditorMemoryFull(editor);
         RefreshEditorText(editor, window);
         return -1;
@@ -117,7 +119,7 @@ int InsertCode(unsigned code, ProgramEditor* editor, ProgramListWindow* window)
     editor->scrolled = 0;
     MoveCursorRight(KEY_CTRL_RIGHT, editor);
     RedrawFrom(editor, editor->cursor, editor->column, editor->row);
-    FollowItemSize(window, true);
+    program_edit_text::FollowItemSize(window, true);
     return 0;
 }
 
@@ -134,7 +136,7 @@ int DeleteAtCursor(ProgramEditor* editor, ProgramListWindow* window)
     const int length = EditorTokenBytes(editor, editor->cursor);
     if (length == 0)
         return 0;
-    if (Failed(McsCutByKind(kProgramItemKind, EditorItemName(window), length, ItemOffset(editor->cursor)))) {
+    if (program_edit_text::Failed(McsCutByKind(kProgramItemKind, EditorItemName(window), length, ItemOffset(editor->cursor)))) {
         EditorMemoryFull(editor);
         return 0;
     }
@@ -143,13 +145,13 @@ int DeleteAtCursor(ProgramEditor* editor, ProgramListWindow* window)
     EditorPlaceCursor(editor);
     RedrawFrom(editor, editor->cursor, editor->column, editor->row);
     PrintEditorRows(editor);
-    FollowItemSize(window, false);
+    program_edit_text::FollowItemSize(window, false);
     return length;
 }
 
 void InsertGraphVariable(ProgramEditor* editor, ProgramListWindow* window)
 {
-    InsertCode(EditorIsBaseN(window) ? kBaseNDigitA : SetupGraphVariable(), editor, window);
+    InsertCode(EditorIsBaseN(window) ? program_edit_text::kBaseNDigitA : SetupGraphVariable(), editor, window);
 }
 
 void EditorMemoryFull(ProgramEditor* editor)

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 
+namespace program_run {
 namespace {
 
 constexpr TokByte kTokProg = 0xED;
@@ -173,6 +174,7 @@ int OpenAtStop(ProgramListWindow* window, const ProgramRunState& state, const To
 }
 
 } // namespace
+} // namespace program_run
 
 int RunProgram(ProgramListWindow* window)
 {
@@ -181,7 +183,7 @@ int RunProgram(ProgramListWindow* window)
     char name[kProgramNameBytes] = {};
     std::memcpy(name, window->cursor->name, kProgramNameBytes - 1);
     const bool baseN = window->cursor->baseN != 0;
-    const Launch launch(name);
+    const program_run::Launch launch(name);
     ProgramRunState state{};
     std::memset(state.rows, ' ', sizeof state.rows);
     state.currentRow = 1;
@@ -190,24 +192,24 @@ int RunProgram(ProgramListWindow* window)
     int finished = 0;
     int answer = kProgramKeyNone;
     {
-        SavedProgramMenus saved(kRunMenuId);
-        OpenRunMenus(baseN);
+        SavedProgramMenus saved(program_run::kRunMenuId);
+        program_run::OpenRunMenus(baseN);
         ClearVram();
         DrawMenuBar();
-        SetupSet(SETUP_MODE, baseN ? kModeBaseN : kModeNormal);
+        SetupSet(SETUP_MODE, baseN ? program_run::kModeBaseN : program_run::kModeNormal);
         finished = RunProgramLines(&position, 0, &value, &state);
         if (finished != 0) {
             int printState = 0;
-            ShowRunEnd(&state, value, &printState);
-            answer = KeysAfterRun(&state, value, &printState, baseN);
-        } else if (const unsigned code = ErrorCodeOf(value)) {
+            program_run::ShowRunEnd(&state, value, &printState);
+            answer = program_run::KeysAfterRun(&state, value, &printState, baseN);
+        } else if (const unsigned code = program_run::ErrorCodeOf(value)) {
             ShowErrorBox(static_cast<int>(code));
         } else if (state.outputMode == kRunOutputText) {
-            WriteDoneRow(&state);
+            program_run::WriteDoneRow(&state);
         }
     }
     if (finished == 0)
-        return OpenAtStop(window, state, position);
+        return program_run::OpenAtStop(window, state, position);
     if (answer == kProgramKeyQuit)
         LoadProgramWindow(nullptr, window, 1);
     else

@@ -18,6 +18,7 @@
 
 #include <cstring>
 
+namespace program_screens {
 namespace {
 
 constexpr int kMessageName = 242;
@@ -202,14 +203,15 @@ void ClearPasswordLines()
 }
 
 } // namespace
+} // namespace program_screens
 
 void RegisterProgramMenus(bool withPrograms)
 {
-    RegisterMenu(kProgramMenuList, withPrograms ? &kListMenu : &kEmptyListMenu);
-    RegisterMenu(kProgramMenuListPage2, &kListMenuPage2);
-    RegisterMenu(kProgramMenuNameField, &kNameFieldMenu);
-    RegisterMenu(kProgramMenuSymbols, &kSymbolMenu);
-    RegisterMenu(kProgramMenuNewProgram, &kNewProgramMenu);
+    RegisterMenu(kProgramMenuList, withPrograms ? &program_screens::kListMenu : &program_screens::kEmptyListMenu);
+    RegisterMenu(kProgramMenuListPage2, &program_screens::kListMenuPage2);
+    RegisterMenu(kProgramMenuNameField, &program_screens::kNameFieldMenu);
+    RegisterMenu(kProgramMenuSymbols, &program_screens::kSymbolMenu);
+    RegisterMenu(kProgramMenuNewProgram, &program_screens::kNewProgramMenu);
 }
 
 void ShowBaseNMark(bool on)
@@ -220,7 +222,7 @@ void ShowBaseNMark(bool on)
         AppendCharCode(p, kBaseNMarkToken);
         *p = 0;
     }
-    LocateText(kBaseNMarkColumn, kNameLine);
+    LocateText(program_screens::kBaseNMarkColumn, program_screens::kNameLine);
     PrintText(mark);
 }
 
@@ -234,15 +236,15 @@ void RestoreAlphaLock(int savedInputMode)
 
 int PasswordInput(char* entered, const ProgramListNode* node)
 {
-    NameField field(kPasswordLine);
-    PrintMessageAt(1, kPasswordLine - 1, kMessagePassword);
+    program_screens::NameField field(program_screens::kPasswordLine);
+    PrintMessageAt(1, program_screens::kPasswordLine - 1, program_screens::kMessagePassword);
     field.Draw();
-    SetInputMode(kFieldInputMode);
+    SetInputMode(program_screens::kFieldInputMode);
     for (;;) {
         const int key = field.ReadKey();
-        if (IsLeaveKey(key)) {
+        if (program_screens::IsLeaveKey(key)) {
             CursorOff();
-            ClearPasswordLines();
+            program_screens::ClearPasswordLines();
             return key;
         }
         if (key != KEY_CTRL_EXE)
@@ -251,28 +253,28 @@ int PasswordInput(char* entered, const ProgramListNode* node)
             std::memcpy(entered, field.text, kProgramPasswordBytes);
             return kProgramKeyNone;
         }
-        if (PasswordMatches(field.text, node))
+        if (program_screens::PasswordMatches(field.text, node))
             return kProgramKeyNone;
-        ShowErrorBox(kErrorMismatch);
-        SetInputMode(kFieldInputMode);
+        ShowErrorBox(program_screens::kErrorMismatch);
+        SetInputMode(program_screens::kFieldInputMode);
     }
 }
 
 int NewProgramScreen(ProgramListWindow* window)
 {
-    NameScreen screen(kMessageName, kProgramMenuNewProgram);
+    program_screens::NameScreen screen(program_screens::kMessageName, kProgramMenuNewProgram);
     int baseN = 0;
     for (;;) {
         const int key = screen.field.ReadKey();
-        if (IsLeaveKey(key))
+        if (program_screens::IsLeaveKey(key))
             return key;
         if (key == kNewProgramNormal || key == kNewProgramBaseN) {
             baseN = key == kNewProgramBaseN ? 1 : 0;
             ShowBaseNMark(baseN != 0);
         } else if (key == KEY_CTRL_EXE || (key == kNewProgramPassword && !screen.field.Empty())) {
             char name[kProgramNameBytes] = {};
-            std::memcpy(name, screen.field.Name(), kFieldWidth);
-            return NewProgramChosen(name, baseN, key == kNewProgramPassword, window);
+            std::memcpy(name, screen.field.Name(), program_screens::kFieldWidth);
+            return program_screens::NewProgramChosen(name, baseN, key == kNewProgramPassword, window);
         }
     }
 }
@@ -281,18 +283,18 @@ int RenameProgramScreen(ProgramListWindow* window)
 {
     if (window->cursor == nullptr)
         return kProgramKeyExit;
-    NameScreen screen(kMessageRename, kProgramMenuNameField);
+    program_screens::NameScreen screen(program_screens::kMessageRename, kProgramMenuNameField);
     char old[kProgramNameBytes] = {};
     std::memcpy(old, window->cursor->name, sizeof old);
     screen.field.Set(old);
     for (;;) {
         const int key = screen.field.ReadKey();
-        if (IsLeaveKey(key))
+        if (program_screens::IsLeaveKey(key))
             return key;
         if (key != KEY_CTRL_EXE)
             continue;
         char name[kProgramNameBytes] = {};
-        std::memcpy(name, screen.field.Name(), kFieldWidth);
+        std::memcpy(name, screen.field.Name(), program_screens::kFieldWidth);
         if (std::strcmp(name, old) == 0) {
             LoadProgramWindow(old, window, 1);
             return kProgramKeyDone;
@@ -303,20 +305,20 @@ int RenameProgramScreen(ProgramListWindow* window)
             return kProgramKeyDone;
         }
         if (code != MCS_CORE_NAME_EXISTS) {
-            ShowErrorBox(kErrorMemory);
+            ShowErrorBox(program_screens::kErrorMemory);
             return kProgramKeyExit;
         }
-        ShowErrorBox(kErrorAlreadyExists);
+        ShowErrorBox(program_screens::kErrorAlreadyExists);
         screen.field.Clear();
     }
 }
 
 int SearchProgramScreen(ProgramListWindow* window)
 {
-    NameScreen screen(kMessageSearch, kProgramMenuNameField);
+    program_screens::NameScreen screen(program_screens::kMessageSearch, kProgramMenuNameField);
     for (;;) {
         const int key = screen.field.ReadKey();
-        if (IsLeaveKey(key))
+        if (program_screens::IsLeaveKey(key))
             return key;
         if (key != KEY_CTRL_EXE)
             continue;
@@ -325,14 +327,14 @@ int SearchProgramScreen(ProgramListWindow* window)
             return kProgramKeyExit;
         }
         if (window->found == nullptr)
-            ShowErrorBox(kErrorNotFound);
+            ShowErrorBox(program_screens::kErrorNotFound);
         return kProgramKeyDone;
     }
 }
 
 int ConfirmProgramDelete(int which)
 {
-    const bool yes = (which == 2 ? YesNoPopup(kMessageDeleteAll, kMessageDeleteAllLine2)
-                                 : YesNoPopup(kMessageDeleteOne, 0)) == kPopupYes;
+    const bool yes = (which == 2 ? YesNoPopup(program_screens::kMessageDeleteAll, program_screens::kMessageDeleteAllLine2)
+                                 : YesNoPopup(program_screens::kMessageDeleteOne, 0)) == kPopupYes;
     return yes ? kProgramKeyDone : kProgramKeyExit;
 }

@@ -7,12 +7,14 @@
 
 #include <cstring>
 
+namespace run_editor_layout {
 namespace {
 
 constexpr unsigned kTokDisplayMark = 0x0C;
 constexpr unsigned kTokNewline = 0x0D;
 
 } // namespace
+} // namespace run_editor_layout
 
 unsigned RunTokenCodeAt(const TokByte* tokens, int i)
 {
@@ -48,7 +50,7 @@ RunLayout::RunLayout(const TokByte* tokens)
             Put(p, bytes);
             p += bytes;
         }
-        if (code == kTokNewline || code == kTokDisplayMark)
+        if (code == run_editor_layout::kTokNewline || code == run_editor_layout::kTokDisplayMark)
             NewRow();
         if (tokens[i + EditTokenBytes(tokens, i)] == 0 && m_column > kRunEditColumns)
             NewRow();

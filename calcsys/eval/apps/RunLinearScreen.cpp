@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 
+namespace run_linear_screen {
 namespace {
 
 static_assert(kRunResultBytes >= kNumberTextBufferSize, "the result text holds any number text");
@@ -303,11 +304,12 @@ void ExecuteSucceeded(RunEditContext* editor, const complex_bcd* value, const Pr
 }
 
 } // namespace
+} // namespace run_linear_screen
 
 void RunShowResult(RunEditContext* editor, int row)
 {
     char lines[2][kRunResultBytes] = {};
-    const char* split = std::strchr(editor->resultText, kNewline);
+    const char* split = std::strchr(editor->resultText, run_linear_screen::kNewline);
     int count = 1;
     if (split != nullptr) {
         std::memcpy(lines[0], editor->resultText, static_cast<std::size_t>(split - editor->resultText));
@@ -336,14 +338,14 @@ void RunShowResult(RunEditContext* editor, int row)
 void RunExecute(RunEditContext* editor)
 {
     TokByte line[kRunEditBlock] = {};
-    if (!TakeInput(editor, line))
+    if (!run_linear_screen::TakeInput(editor, line))
         return;
     // The line goes into REPLAY before it runs; a line REPLAY cannot keep is
     // not run but stays for the user.
     if (ReplayAdd(line) != 0) {
         ShowErrorBox(kErrMemory);
         editor->errorKept = 1;
-        RestoreScreen(editor);
+        run_linear_screen::RestoreScreen(editor);
         return;
     }
     std::memcpy(editor->savedMirror, editor->mirror, sizeof editor->mirror);
@@ -357,9 +359,9 @@ void RunExecute(RunEditContext* editor)
     const TokByte* position = line;
     complex_bcd value{};
     if (RunProgramLines(&position, 1, &value, &run) == 0)
-        ExecuteFailed(editor, &value, line, static_cast<std::uint32_t>(position - line));
+        run_linear_screen::ExecuteFailed(editor, &value, line, static_cast<std::uint32_t>(position - line));
     else
-        ExecuteSucceeded(editor, &value, &run);
+        run_linear_screen::ExecuteSucceeded(editor, &value, &run);
 }
 
 int RunLinearScreen()
@@ -382,7 +384,7 @@ int RunLinearScreen()
         const bool character = GetKey(&code) == 1;
         if (code == 0)
             continue;
-        if (editor.selecting != 0 && !IsSelectionKey(code, character)) {
+        if (editor.selecting != 0 && !run_linear_screen::IsSelectionKey(code, character)) {
             RunEndSelection(&editor);
             continue;
         }
@@ -391,7 +393,7 @@ int RunLinearScreen()
                 RunEditInsertToken(code, &editor);
             continue;
         }
-        if (ControlKey(&editor, code))
+        if (run_linear_screen::ControlKey(&editor, code))
             return 0;
     }
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 
+namespace run_linear_screen_keys {
 namespace {
 
 constexpr int kSelectionCursorKind = 11;
@@ -141,6 +142,7 @@ void StoreFunctionMemory(RunEditContext* editor)
 }
 
 } // namespace
+} // namespace run_linear_screen_keys
 
 void RunReplayRecall(int key, RunEditContext* editor)
 {
@@ -154,7 +156,7 @@ void RunReplayRecall(int key, RunEditContext* editor)
     if (ReplayGetEntry(index, entry) == nullptr)
         return;
     const bool browsing = key == KEY_CTRL_UP || key == KEY_CTRL_DOWN;
-    EmptyScreen(editor);
+    run_linear_screen_keys::EmptyScreen(editor);
     editor->resultShown = 0;
     editor->replayIndex = static_cast<std::uint32_t>(index);
     editor->replayShown = browsing ? 1 : 0;
@@ -206,9 +208,9 @@ void RunClipCursorKey(int key, RunEditContext* editor)
         editor->anchorWidth = static_cast<std::uint32_t>(
             TokenColumns(RunTokenCodeAt(editor->tokens, static_cast<int>(editor->tokenCursor - 1))));
     } else {
-        MoveSelectionEnd(editor, key);
+        run_linear_screen_keys::MoveSelectionEnd(editor, key);
     }
-    DrawSelection(editor);
+    run_linear_screen_keys::DrawSelection(editor);
 }
 
 void RunEndSelection(RunEditContext* editor)
@@ -223,12 +225,12 @@ void RunSelectionCommand(int key, RunEditContext* editor)
 {
     if (editor->selecting == 0)
         return;
-    if (key != KEY_CTRL_DEL && StoreSelection(editor) != 0) {
+    if (key != KEY_CTRL_DEL && run_linear_screen_keys::StoreSelection(editor) != 0) {
         RunEndSelection(editor);
         return;
     }
     if (key != KEY_CTRL_CLIP_END)
-        DeleteSelection(editor);
+        run_linear_screen_keys::DeleteSelection(editor);
     RunEndSelection(editor);
 }
 
@@ -279,15 +281,15 @@ void RunSetupKey(RunEditContext* editor)
 void RunFuncMemoryKey(int key, RunEditContext* editor)
 {
     if (key == FMEM_KEY_STORE) {
-        StoreFunctionMemory(editor);
+        run_linear_screen_keys::StoreFunctionMemory(editor);
     } else if (key == FMEM_KEY_RECALL) {
-        RecallFunctionMemory(editor);
+        run_linear_screen_keys::RecallFunctionMemory(editor);
     } else {
         const int chosen = FuncMemoryList(1);
         if (chosen == FMEM_LIST_STORE)
-            StoreFunctionMemory(editor);
+            run_linear_screen_keys::StoreFunctionMemory(editor);
         else if (chosen == FMEM_LIST_RECALL)
-            RecallFunctionMemory(editor);
+            run_linear_screen_keys::RecallFunctionMemory(editor);
         else if (chosen == FMEM_LIST_INSERT)
             RunEditInsertToken(static_cast<int>(kFMemToken), editor);
     }

@@ -16,6 +16,7 @@
 
 using namespace decimal_register;
 
+namespace decimal_core {
 namespace {
 
 // A 12-byte form read the same way: its fifteen and four guard digits as the
@@ -282,6 +283,7 @@ u64 IntegerSqrt80(u128 t)
 }
 
 } // namespace
+} // namespace decimal_core
 
 // ==================================================================== routines
 
@@ -292,7 +294,7 @@ void RomCopyWorking(const BcdUnpacked* from, BcdUnpacked* to)
 
 void RomCleanNoise(BcdUnpacked* a)
 {
-    if (!ReadUnpacked(a, *a)) return;
+    if (!decimal_core::ReadUnpacked(a, *a)) return;
     const unsigned d = (unsigned(a->b[6]) << 8) | a->b[7]; // digits 12-15 in BCD
     if (d >= 0x9991) {
         BcdExtended t;
@@ -324,6 +326,7 @@ std::uint16_t RomErrorNumberExt(const BcdExtended* a)
     return (a->b[0] & 0xF0) == kMarkError ? ExponentWord(*a) : 0;
 }
 
+namespace decimal_core {
 namespace {
 std::uint16_t KindOf(std::uint8_t byte0, std::uint16_t w)
 {
@@ -337,25 +340,26 @@ std::uint16_t KindOf(std::uint8_t byte0, std::uint16_t w)
     }
 }
 } // namespace
+} // namespace decimal_core
 
 std::uint16_t RomKind(const BcdUnpacked* a)
 {
-    return KindOf(a->b[0], ExponentWord(*a));
+    return decimal_core::KindOf(a->b[0], ExponentWord(*a));
 }
 
 std::uint16_t RomKindExt(const BcdExtended* a)
 {
-    return KindOf(a->b[0], ExponentWord(*a));
+    return decimal_core::KindOf(a->b[0], ExponentWord(*a));
 }
 
 void RomAdd(BcdExtended* a, const BcdExtended* b)
 {
-    AddCore(a, b, false);
+    decimal_core::AddCore(a, b, false);
 }
 
 void RomAddClean(BcdExtended* a, const BcdExtended* b)
 {
-    AddCore(a, b, true);
+    decimal_core::AddCore(a, b, true);
 }
 
 void RomSubtract(BcdExtended* a, BcdExtended* b)
@@ -363,7 +367,7 @@ void RomSubtract(BcdExtended* a, BcdExtended* b)
     Value v;
     ReadInPlace(b, v);
     RomNegateWord(b->b + kExtendedWordOffset);
-    AddCore(a, b, false);
+    decimal_core::AddCore(a, b, false);
 }
 
 void RomSubtractClean(BcdExtended* a, BcdExtended* b)
@@ -371,7 +375,7 @@ void RomSubtractClean(BcdExtended* a, BcdExtended* b)
     Value v;
     ReadInPlace(b, v);
     RomNegateWord(b->b + kExtendedWordOffset);
-    AddCore(a, b, true);
+    decimal_core::AddCore(a, b, true);
 }
 
 namespace decimal_register {
@@ -382,7 +386,7 @@ bool MultiplyStep(const Value& va, const Value& vb, Value& out)
     const int e = (va.mag - 1000) + (vb.mag - 1000);
     if (e >= 1000) return OverflowValue(neg, out);
     if (e <= -1001) return false;
-    const u128 product = HasMark(va) || HasMark(vb) ? MultiplyMarked(va.r, vb.r) : MultiplyRegisters(va.r, vb.r);
+    const u128 product = decimal_core::HasMark(va) || decimal_core::HasMark(vb) ? decimal_core::MultiplyMarked(va.r, vb.r) : decimal_core::MultiplyRegisters(va.r, vb.r);
     return NormalisedValue(product, 1000 + e, neg, out);
 }
 
@@ -393,7 +397,7 @@ bool DivideStep(const Value& va, const Value& vb, Value& out)
     const int t = 1000 + (va.mag - vb.mag) - (smaller ? 1 : 0);
     if (t <= 0) return false;
     if (t >= 2000) return OverflowValue(neg, out);
-    if (HasMark(va) || HasMark(vb)) return NormalisedValue(DivideMarked(va.r, vb.r, smaller), t, neg, out);
+    if (decimal_core::HasMark(va) || decimal_core::HasMark(vb)) return NormalisedValue(decimal_core::DivideMarked(va.r, vb.r, smaller), t, neg, out);
     // 23 quotient digits of the long division: floor(A' x 10^22 / B), where A'
     // is the dividend shifted left one digit when its mantissa is the smaller.
     u128 dividend = RegisterToBin(va.r);
@@ -429,7 +433,7 @@ bool SqrtStep(const Value& v, Value& out)
     // Digits 1-22 of the subtract-five method are those of isqrt(2 r0 10^20):
     // the method keeps remainder = 5 (N - R^2), scaled.
     const u128 t = r0 * 2;
-    const u64 s = IntegerSqrt80(t);
+    const u64 s = decimal_core::IntegerSqrt80(t);
     const u128 rem = t - u128(s) * s;
     const u128 twoS = u128(2) * s;
     u128 unused;
@@ -528,7 +532,7 @@ std::int16_t RomExponent(const void* word)
 
 void RomSign(BcdUnpacked* a)
 {
-    if (!ReadUnpacked(a, *a)) return;
+    if (!decimal_core::ReadUnpacked(a, *a)) return;
     const bool neg = ExponentWord(*a) >= 0x5000;
     std::memset(a->b, 0, sizeof a->b);
     a->b[0] = 0x01;
@@ -585,6 +589,7 @@ void RomRoundInt(BcdExtended* a)
     RomInt(a);
 }
 
+namespace decimal_core {
 namespace {
 void RoundDigitsCore(BcdExtended* a, unsigned n, unsigned added)
 {
@@ -594,15 +599,16 @@ void RoundDigitsCore(BcdExtended* a, unsigned n, unsigned added)
     StoreStep(a, nonZero, out);
 }
 } // namespace
+} // namespace decimal_core
 
 void RomRoundDigits(BcdExtended* a, std::uint16_t n)
 {
-    RoundDigitsCore(a, n, 5);
+    decimal_core::RoundDigitsCore(a, n, 5);
 }
 
 void RomRoundUpDigits(BcdExtended* a, std::uint16_t n)
 {
-    RoundDigitsCore(a, n, 9);
+    decimal_core::RoundDigitsCore(a, n, 9);
 }
 
 void RomRound15(BcdExtended* a)
@@ -628,7 +634,7 @@ std::uint16_t RomCompare(const BcdUnpacked* in1, const BcdUnpacked* in2)
         if (!nonZero) return 0;
         return ExponentWord(*v) >= 0x5000 ? -1 : 1;
     };
-    const int sa = signOf(ReadUnpacked(in1, x), a), sb = signOf(ReadUnpacked(in2, y), b);
+    const int sa = signOf(decimal_core::ReadUnpacked(in1, x), a), sb = signOf(decimal_core::ReadUnpacked(in2, y), b);
     if (sa != sb) return sa < sb ? 2 : 4;
     if (sa == 0) return 1;
     int ma, mb;
@@ -646,6 +652,7 @@ std::uint16_t RomCompare(const BcdUnpacked* in1, const BcdUnpacked* in2)
     return cmp == 0 ? 1 : (cmp < 0 ? 2 : 4);
 }
 
+namespace decimal_core {
 namespace {
 std::uint16_t SignClassOfWord(std::uint16_t w)
 {
@@ -653,15 +660,16 @@ std::uint16_t SignClassOfWord(std::uint16_t w)
     return w >= 0x5000 ? 2 : 4;
 }
 } // namespace
+} // namespace decimal_core
 
 std::uint16_t RomSignClass(const BcdUnpacked* a)
 {
-    return SignClassOfWord(ExponentWord(*a));
+    return decimal_core::SignClassOfWord(ExponentWord(*a));
 }
 
 std::uint16_t RomSignClassExt(const BcdExtended* a)
 {
-    return SignClassOfWord(ExponentWord(*a));
+    return decimal_core::SignClassOfWord(ExponentWord(*a));
 }
 
 std::uint16_t RomSameValue(const BcdUnpacked* a, const BcdUnpacked* b)
@@ -697,7 +705,7 @@ std::uint16_t RomScalePow10Ext(BcdExtended* a, std::int16_t n)
 
 std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
 {
-    if (!ReadUnpacked(a, *a)) return 0;
+    if (!decimal_core::ReadUnpacked(a, *a)) return 0;
     // The step on the exponent alone (a register of 0): a register that is not
     // 0 afterwards is the overflow mark.
     Value v{0, 0, false, 0}, out{};
@@ -708,6 +716,7 @@ std::uint16_t RomScalePow10(BcdUnpacked* a, std::int16_t n)
     return 0;
 }
 
+namespace decimal_core {
 namespace {
 void FromInteger(std::int64_t n, BcdUnpacked* out)
 {
@@ -740,27 +749,29 @@ std::int64_t ToInteger(const BcdUnpacked* in, int digits)
     return neg ? -s : s;
 }
 } // namespace
+} // namespace decimal_core
 
 void RomFromInt16(std::int16_t n, BcdUnpacked* out)
 {
-    FromInteger(n, out);
+    decimal_core::FromInteger(n, out);
 }
 
 void RomToInt16(const BcdUnpacked* a, std::int16_t* out)
 {
-    *out = static_cast<std::int16_t>(static_cast<std::uint16_t>(ToInteger(a, 7)));
+    *out = static_cast<std::int16_t>(static_cast<std::uint16_t>(decimal_core::ToInteger(a, 7)));
 }
 
 void RomFromInt32(std::int32_t n, BcdUnpacked* out)
 {
-    FromInteger(n, out);
+    decimal_core::FromInteger(n, out);
 }
 
 void RomToInt32(const BcdUnpacked* a, std::int32_t* out)
 {
-    *out = static_cast<std::int32_t>(static_cast<std::uint32_t>(ToInteger(a, 10)));
+    *out = static_cast<std::int32_t>(static_cast<std::uint32_t>(decimal_core::ToInteger(a, 10)));
 }
 
+namespace decimal_core {
 namespace {
 // The products of nPr and nCr end at an overflow. For the operands the callers
 // pass (integers 0 <= r <= n) that comes within 450 steps for nPr (k! passes
@@ -768,25 +779,26 @@ namespace {
 // more); these bounds stop the loop for any other bytes.
 constexpr u64 kMaxCountSteps = 4000;
 } // namespace
+} // namespace decimal_core
 
 void RomPermutations(BcdExtended* n, const BcdExtended* r)
 {
     Value v;
     ReadInPlace(n, v);
-    const u64 k = ExtendedToInteger(r);
+    const u64 k = decimal_core::ExtendedToInteger(r);
     if (k == 0) {
         StoreInteger(n, 1, false);
         return;
     }
     // r above n: the callers refuse it. The product would pass 0 (or, for a
     // fraction, go on for up to 10^16 steps); the result is 0.
-    if (k > ExtendedToInteger(n)) {
+    if (k > decimal_core::ExtendedToInteger(n)) {
         StoreZero(n);
         return;
     }
     const BcdExtended minusOne = MakeExtended(0x01, 0x6000);
     BcdExtended m = *n;
-    for (u64 i = 1; i < k && i <= kMaxCountSteps; ++i) {
+    for (u64 i = 1; i < k && i <= decimal_core::kMaxCountSteps; ++i) {
         RomAdd(&m, &minusOne);
         RomMultiply(n, &m);
         if ((n->b[0] & 0xF0) != 0) break; // overflow ends the loop
@@ -797,8 +809,8 @@ void RomCombinations(BcdExtended* n, const BcdExtended* r)
 {
     Value v;
     ReadInPlace(n, v);
-    const u64 nn = ExtendedToInteger(n);
-    const u64 rr = ExtendedToInteger(r);
+    const u64 nn = decimal_core::ExtendedToInteger(n);
+    const u64 rr = decimal_core::ExtendedToInteger(r);
     if (rr > nn) { // refused by the callers, as for nPr
         StoreZero(n);
         return;
@@ -813,7 +825,7 @@ void RomCombinations(BcdExtended* n, const BcdExtended* r)
     BcdExtended divisor;
     StoreInteger(&divisor, k, false);
     RomDivide(n, &divisor);
-    const u64 steps = k - 1 < kMaxCountSteps ? k - 1 : kMaxCountSteps;
+    const u64 steps = k - 1 < decimal_core::kMaxCountSteps ? k - 1 : decimal_core::kMaxCountSteps;
     for (u64 i = 0; i < steps; ++i) {
         --k;
         RomAdd(&m, &minusOne);

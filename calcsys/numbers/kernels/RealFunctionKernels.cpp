@@ -10,15 +10,13 @@
 #include "calcsys/numbers/kernels/KernelFrame.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
-using namespace kernel_frame;
-
 namespace {
 
 // The first operand an error form: its number; otherwise 0 and the kernel goes on.
 #define KERNEL_PASS_ERROR(a)                         \
     do {                                             \
         std::uint16_t status_;                       \
-        if (FirstIsError((a), status_)) return status_; \
+        if (kernel_frame::FirstIsError((a), status_)) return status_; \
     } while (0)
 
 bool UnitIsValid(int unit)
@@ -29,27 +27,27 @@ bool UnitIsValid(int unit)
 // |a| compared with a bound: 1 equal, 2 below, 4 above.
 std::uint16_t CompareMagnitude(const BcdUnpacked* a, BcdUnpacked* (*bound)(BcdUnpacked*))
 {
-    const BcdUnpacked m = Magnitude(a);
+    const BcdUnpacked m = kernel_frame::Magnitude(a);
     BcdUnpacked limit;
-    return Compare(&m, bound(&limit));
+    return kernel_frame::Compare(&m, bound(&limit));
 }
 
 // Grads to the unit: x pi/200 for radians, x 0.9 for degrees; grads otherwise.
 void GradsToUnit(BcdExtended* x, int unit)
 {
-    if (IsMarked(x)) return;
+    if (kernel_frame::IsMarked(x)) return;
     BcdExtended factor;
     if (unit == kAngleRadians) {
-        Run(kRomMultiply, x, ExtPiOver200(&factor));
+        kernel_frame::Run(kRomMultiply, x, ExtPiOver200(&factor));
     } else if (unit == kAngleDegrees) {
-        Run(kRomMultiply, x, ExtNineTenths(&factor));
+        kernel_frame::Run(kRomMultiply, x, ExtNineTenths(&factor));
     }
 }
 
 // Runs the general routine for |a| above 1E-7, the small-argument one otherwise.
 std::uint16_t ComputeBySize(BcdUnpacked* a, std::uint32_t general, std::uint32_t small)
 {
-    return Compute(a, CompareMagnitude(a, RealOneEMinus7) == 4 ? general : small);
+    return kernel_frame::Compute(a, CompareMagnitude(a, RealOneEMinus7) == 4 ? general : small);
 }
 
 std::uint16_t Trigonometric(BcdUnpacked* a, int unit, std::uint32_t entry)
@@ -64,10 +62,10 @@ std::uint16_t Trigonometric(BcdUnpacked* a, int unit, std::uint32_t entry)
     }
     if (CompareMagnitude(a, limit) != 2) return MakeErrorReal(kKernelDomain, a);
     BcdExtended x;
-    Widen(a, &x);
+    kernel_frame::Widen(a, &x);
     CallRomRoutine(entry, &x, RomArg::Int(unit));
-    Round15(&x);
-    Narrow(&x, a);
+    kernel_frame::Round15(&x);
+    kernel_frame::Narrow(&x, a);
     return 0;
 }
 
@@ -76,23 +74,23 @@ std::uint16_t ArcSineCosine(BcdUnpacked* a, int unit, std::uint32_t entry)
     KERNEL_PASS_ERROR(a);
     if (CompareMagnitude(a, KernelOne) == 4) return MakeErrorReal(kKernelNonReal, a);
     BcdExtended x;
-    Widen(a, &x);
-    Run(entry, &x);
+    kernel_frame::Widen(a, &x);
+    kernel_frame::Run(entry, &x);
     GradsToUnit(&x, unit);
-    Round15(&x);
-    Narrow(&x, a);
+    kernel_frame::Round15(&x);
+    kernel_frame::Narrow(&x, a);
     return 0;
 }
 
 // a x factor, where factor = numerator / denominator formed in extended form.
 std::uint16_t ScaleByRatio(BcdUnpacked* a, BcdExtended* numerator, const BcdExtended* denominator)
 {
-    Run(kRomDivide, numerator, const_cast<BcdExtended*>(denominator));
+    kernel_frame::Run(kRomDivide, numerator, const_cast<BcdExtended*>(denominator));
     BcdExtended x;
-    Widen(a, &x);
-    Run(kRomMultiply, &x, numerator);
-    Round15(&x);
-    Narrow(&x, a);
+    kernel_frame::Widen(a, &x);
+    kernel_frame::Run(kRomMultiply, &x, numerator);
+    kernel_frame::Round15(&x);
+    kernel_frame::Narrow(&x, a);
     return 0;
 }
 
@@ -103,43 +101,43 @@ std::uint16_t ScaleByRatio(BcdUnpacked* a, BcdExtended* numerator, const BcdExte
 std::uint16_t KernelPower(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
-    if (IsZero(a)) {
-        if (!IsPositive(b)) return MakeErrorReal(kKernelMath, a);
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
+    if (kernel_frame::IsZero(a)) {
+        if (!kernel_frame::IsPositive(b)) return MakeErrorReal(kKernelMath, a);
         KernelZero(a);
         return 0;
     }
-    if (IsZero(b)) return MakeSmallReal(1, a);
-    if (IsNegative(a) && KernelIsNonInteger(b)) return MakeErrorReal(kKernelDomain, a);
-    return Compute(a, b, kRomPower);
+    if (kernel_frame::IsZero(b)) return MakeSmallReal(1, a);
+    if (kernel_frame::IsNegative(a) && KernelIsNonInteger(b)) return MakeErrorReal(kKernelDomain, a);
+    return kernel_frame::Compute(a, b, kRomPower);
 }
 
 std::uint16_t KernelExp(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
-    return Compute(a, kRomExp);
+    return kernel_frame::Compute(a, kRomExp);
 }
 
 std::uint16_t KernelPow10(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
-    return Compute(a, kRomPow10);
+    return kernel_frame::Compute(a, kRomPow10);
 }
 
 std::uint16_t KernelPow10MinusOne(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
-    if (IsZero(a)) return 0;
-    return Compute(a, kRomPow10MinusOne);
+    if (kernel_frame::IsZero(a)) return 0;
+    return kernel_frame::Compute(a, kRomPow10MinusOne);
 }
 
 namespace {
 std::uint16_t Logarithm(BcdUnpacked* a, std::uint32_t entry)
 {
     KERNEL_PASS_ERROR(a);
-    if (IsNegative(a)) return MakeErrorReal(kKernelNonReal, a);
-    if (IsZero(a)) return MakeErrorReal(kKernelMath, a);
-    return Compute(a, entry);
+    if (kernel_frame::IsNegative(a)) return MakeErrorReal(kKernelNonReal, a);
+    if (kernel_frame::IsZero(a)) return MakeErrorReal(kKernelMath, a);
+    return kernel_frame::Compute(a, entry);
 }
 
 std::uint16_t LogarithmOnePlus(BcdUnpacked* a, std::uint32_t entry)
@@ -148,8 +146,8 @@ std::uint16_t LogarithmOnePlus(BcdUnpacked* a, std::uint32_t entry)
     BcdUnpacked minusOne;
     KernelOne(&minusOne);
     KernelNegate(&minusOne);
-    if (Compare(a, &minusOne) == 2) return MakeErrorReal(kKernelNonReal, a);
-    return Compute(a, entry);
+    if (kernel_frame::Compare(a, &minusOne) == 2) return MakeErrorReal(kKernelNonReal, a);
+    return kernel_frame::Compute(a, entry);
 }
 } // namespace
 
@@ -170,10 +168,10 @@ std::uint16_t KernelAtan(BcdUnpacked* a, int unit)
 {
     KERNEL_PASS_ERROR(a);
     BcdExtended x;
-    Widen(a, &x);
+    kernel_frame::Widen(a, &x);
     ExtAtanInUnit(&x, unit);
-    Round15(&x);
-    Narrow(&x, a);
+    kernel_frame::Round15(&x);
+    kernel_frame::Narrow(&x, a);
     return 0;
 }
 
@@ -188,7 +186,7 @@ std::uint16_t KernelSinh(BcdUnpacked* a)
 std::uint16_t KernelCosh(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
-    return Compute(a, kRomCosh);
+    return kernel_frame::Compute(a, kRomCosh);
 }
 
 std::uint16_t KernelTanh(BcdUnpacked* a)
@@ -200,7 +198,7 @@ std::uint16_t KernelTanh(BcdUnpacked* a)
 std::uint16_t KernelAsinh(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
-    const std::uint16_t kind = Kind(a);
+    const std::uint16_t kind = kernel_frame::Kind(a);
     if (CompareMagnitude(a, Real5E999) != 2) return MakeErrorReal(kKernelDomain, a);
     ComputeBySize(a, kRomAsinh, kRomAsinhSmall);
     if (kind & 2) KernelNegate(a);
@@ -211,9 +209,9 @@ std::uint16_t KernelAcosh(BcdUnpacked* a)
 {
     KERNEL_PASS_ERROR(a);
     BcdUnpacked bound;
-    if (Compare(a, Real5E999(&bound)) != 2) return MakeErrorReal(kKernelDomain, a);
-    if (Compare(a, KernelOne(&bound)) == 2) return MakeErrorReal(kKernelNonReal, a);
-    return Compute(a, kRomAcosh);
+    if (kernel_frame::Compare(a, Real5E999(&bound)) != 2) return MakeErrorReal(kKernelDomain, a);
+    if (kernel_frame::Compare(a, KernelOne(&bound)) == 2) return MakeErrorReal(kKernelNonReal, a);
+    return kernel_frame::Compute(a, kRomAcosh);
 }
 
 std::uint16_t KernelAtanh(BcdUnpacked* a)
@@ -268,8 +266,8 @@ std::uint16_t KernelFromGrads(BcdUnpacked* a, int unit)
 std::uint16_t KernelAtan2(BcdUnpacked* x, BcdUnpacked* y, int unit)
 {
     std::uint16_t status;
-    if (FirstIsError(x, status) || SecondIsError(x, y, status)) return status;
-    if (IsZero(x) && IsZero(y)) return MakeErrorReal(kKernelMath, x);
+    if (kernel_frame::FirstIsError(x, status) || kernel_frame::SecondIsError(x, y, status)) return status;
+    if (kernel_frame::IsZero(x) && kernel_frame::IsZero(y)) return MakeErrorReal(kKernelMath, x);
     // H, the half turn in the unit.
     BcdUnpacked half;
     if (unit == kAngleRadians) {
@@ -280,36 +278,36 @@ std::uint16_t KernelAtan2(BcdUnpacked* x, BcdUnpacked* y, int unit)
         half.b[1] = unit == kAngleDegrees ? 0x80 : 0x00;
         SetExponentWord(half, 0x1002);
     }
-    if (IsZero(y)) {
-        if (IsPositive(x))
+    if (kernel_frame::IsZero(y)) {
+        if (kernel_frame::IsPositive(x))
             KernelZero(x);
         else
             *x = half;
         return 0;
     }
-    if (IsZero(x)) {
+    if (kernel_frame::IsZero(x)) {
         // sign(y) x H / 2
         BcdExtended q, two, s;
-        Widen(&half, &q);
+        kernel_frame::Widen(&half, &q);
         ExtSmallInt(2, &two);
-        Run(kRomDivide, &q, &two);
+        kernel_frame::Run(kRomDivide, &q, &two);
         CallRomRoutine(kRomSign, y);
-        Widen(y, &s);
-        Run(kRomMultiply, &q, &s);
-        Round15(&q);
-        Narrow(&q, x);
+        kernel_frame::Widen(y, &s);
+        kernel_frame::Run(kRomMultiply, &q, &s);
+        kernel_frame::Round15(&q);
+        kernel_frame::Narrow(&q, x);
         return 0;
     }
     // t = arc tangent of y / x in the unit.
-    const bool xNegative = IsNegative(x);
+    const bool xNegative = kernel_frame::IsNegative(x);
     BcdExtended t, divisor;
-    Widen(y, &t);
-    Widen(x, &divisor);
-    Run(kRomDivide, &t, &divisor);
+    kernel_frame::Widen(y, &t);
+    kernel_frame::Widen(x, &divisor);
+    kernel_frame::Run(kRomDivide, &t, &divisor);
     ExtAtanInUnit(&t, unit);
-    Round15(&t);
-    Narrow(&t, x);
-    if (!xNegative || IsMarked(&t)) return 0;
+    kernel_frame::Round15(&t);
+    kernel_frame::Narrow(&t, x);
+    if (!xNegative || kernel_frame::IsMarked(&t)) return 0;
     // x < 0: sign(y) x H + t.
     CallRomRoutine(kRomSign, y);
     KernelMultiply(y, &half);

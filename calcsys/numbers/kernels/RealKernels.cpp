@@ -4,8 +4,6 @@
 
 #include "calcsys/numbers/kernels/KernelFrame.h"
 
-using namespace kernel_frame;
-
 // ---------------------------------------------------------------- constructors
 
 std::uint16_t MakeErrorReal(unsigned number, BcdUnpacked* w)
@@ -52,8 +50,8 @@ namespace {
 std::uint16_t Arithmetic(BcdUnpacked* a, const BcdUnpacked* b, std::uint32_t entry)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
-    return Compute(a, b, entry);
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
+    return kernel_frame::Compute(a, b, entry);
 }
 } // namespace
 
@@ -76,40 +74,40 @@ std::uint16_t KernelSquare(BcdUnpacked* a)
 std::uint16_t KernelSqrt(BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
-    if (IsNegative(a)) return MakeErrorReal(kKernelNonReal, a);
-    return Compute(a, kRomSqrt);
+    if (kernel_frame::FirstIsError(a, status)) return status;
+    if (kernel_frame::IsNegative(a)) return MakeErrorReal(kKernelNonReal, a);
+    return kernel_frame::Compute(a, kRomSqrt);
 }
 
 std::uint16_t KernelMod(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
-    if (IsZero(b)) return MakeErrorReal(kKernelMath, a);
-    if (IsZero(a)) {
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
+    if (kernel_frame::IsZero(b)) return MakeErrorReal(kKernelMath, a);
+    if (kernel_frame::IsZero(a)) {
         KernelZero(a);
         return 0;
     }
     if (KernelIsNonInteger(a) || KernelIsNonInteger(b)) return MakeErrorReal(kKernelMath, a);
     BcdUnpacked limit;
     WriteForm(&limit, {0x01}, 0x1023); // 1E23
-    const BcdUnpacked ma = Magnitude(a), mb = Magnitude(b);
-    if (Compare(&ma, &limit) != 2 || Compare(&mb, &limit) != 2) return MakeErrorReal(kKernelMath, a);
+    const BcdUnpacked ma = kernel_frame::Magnitude(a), mb = kernel_frame::Magnitude(b);
+    if (kernel_frame::Compare(&ma, &limit) != 2 || kernel_frame::Compare(&mb, &limit) != 2) return MakeErrorReal(kKernelMath, a);
     // q = Int(a / b) x b in extended form, then a - q.
     BcdExtended x, q, y;
-    Widen(a, &x);
-    Widen(a, &q);
-    Widen(b, &y);
-    Run(kRomDivide, &q, &y);
-    if (IsMarked(&q)) {
-        Narrow(&q, a);
+    kernel_frame::Widen(a, &x);
+    kernel_frame::Widen(a, &q);
+    kernel_frame::Widen(b, &y);
+    kernel_frame::Run(kRomDivide, &q, &y);
+    if (kernel_frame::IsMarked(&q)) {
+        kernel_frame::Narrow(&q, a);
         return 0;
     }
-    Run(kRomInt, &q);
-    Run(kRomMultiply, &q, &y);
-    Run(kRomSubtract, &x, &q);
-    Round15(&x);
-    Narrow(&x, a);
+    kernel_frame::Run(kRomInt, &q);
+    kernel_frame::Run(kRomMultiply, &q, &y);
+    kernel_frame::Run(kRomSubtract, &x, &q);
+    kernel_frame::Round15(&x);
+    kernel_frame::Narrow(&x, a);
     return 0;
 }
 
@@ -121,14 +119,14 @@ namespace {
 std::uint16_t Relation(BcdUnpacked* a, const BcdUnpacked* b, bool equality, std::uint16_t mask, bool invert)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
     BcdUnpacked d = *a;
     std::uint16_t code;
     if (KernelSubtractClean(&d, b) != 0) {
         BcdUnpacked copy = *a;
         code = equality ? KernelSameValue(&copy, b) : KernelCompare(&copy, b);
     } else {
-        code = equality ? ZeroTest(&d) : SignClass(&d);
+        code = equality ? kernel_frame::ZeroTest(&d) : kernel_frame::SignClass(&d);
     }
     bool holds = (code & mask) != 0;
     if (invert) holds = !holds;
@@ -148,22 +146,22 @@ std::uint16_t KernelGreaterEqual(BcdUnpacked* a, const BcdUnpacked* b) { return 
 std::uint16_t KernelLogicalAnd(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
-    return MakeSmallReal(!IsZero(a) && !IsZero(b) ? 1 : 0, a);
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
+    return MakeSmallReal(!kernel_frame::IsZero(a) && !kernel_frame::IsZero(b) ? 1 : 0, a);
 }
 
 std::uint16_t KernelLogicalOr(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
-    return MakeSmallReal(IsZero(a) && IsZero(b) ? 0 : 1, a);
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
+    return MakeSmallReal(kernel_frame::IsZero(a) && kernel_frame::IsZero(b) ? 0 : 1, a);
 }
 
 std::uint16_t KernelLogicalNot(BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
-    return MakeSmallReal(IsZero(a) ? 1 : 0, a);
+    if (kernel_frame::FirstIsError(a, status)) return status;
+    return MakeSmallReal(kernel_frame::IsZero(a) ? 1 : 0, a);
 }
 
 // ---------------------------------------------------------------- permutations
@@ -174,34 +172,34 @@ namespace {
 bool CountingRefused(const BcdUnpacked* n, const BcdUnpacked* r)
 {
     BcdUnpacked limit;
-    if (Compare(n, Real1E10(&limit)) != 2) return true;
-    if (KernelIsNonInteger(n) || IsNegative(n)) return true;
-    if (KernelIsNonInteger(r) || IsNegative(r)) return true;
-    return Compare(n, r) == 2;
+    if (kernel_frame::Compare(n, Real1E10(&limit)) != 2) return true;
+    if (KernelIsNonInteger(n) || kernel_frame::IsNegative(n)) return true;
+    if (KernelIsNonInteger(r) || kernel_frame::IsNegative(r)) return true;
+    return kernel_frame::Compare(n, r) == 2;
 }
 } // namespace
 
 std::uint16_t KernelPermutations(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
     if (CountingRefused(a, b)) return MakeErrorReal(kKernelDomain, a);
-    if (IsZero(b)) return MakeSmallReal(1, a);
-    return Compute(a, b, kRomPermutations);
+    if (kernel_frame::IsZero(b)) return MakeSmallReal(1, a);
+    return kernel_frame::Compute(a, b, kRomPermutations);
 }
 
 std::uint16_t KernelCombinations(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return status;
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return status;
     if (CountingRefused(a, b)) return MakeErrorReal(kKernelDomain, a);
-    if (Compare(a, b) == 1 || IsZero(b)) return MakeSmallReal(1, a);
+    if (kernel_frame::Compare(a, b) == 1 || kernel_frame::IsZero(b)) return MakeSmallReal(1, a);
     // nCr = nC(n - r): the routine runs with the smaller of the two.
     BcdUnpacked r = *b;
     BcdUnpacked d = *a;
     KernelSubtract(&d, b);
-    if (Compare(&d, &r) == 2) r = d;
-    return Compute(a, &r, kRomCombinations);
+    if (kernel_frame::Compare(&d, &r) == 2) r = d;
+    return kernel_frame::Compute(a, &r, kRomCombinations);
 }
 
 std::uint16_t KernelFactorial(BcdUnpacked* a)
@@ -215,7 +213,7 @@ std::uint16_t KernelFactorial(BcdUnpacked* a)
 std::uint16_t KernelAbs(BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
+    if (kernel_frame::FirstIsError(a, status)) return status;
     CallRomRoutine(kRomAbsWord, RomArg::Pointer(a->b + kUnpackedWordOffset));
     return 0;
 }
@@ -223,7 +221,7 @@ std::uint16_t KernelAbs(BcdUnpacked* a)
 std::uint16_t KernelNegate(BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
+    if (kernel_frame::FirstIsError(a, status)) return status;
     CallRomRoutine(kRomNegateWord, RomArg::Pointer(a->b + kUnpackedWordOffset));
     return 0;
 }
@@ -231,7 +229,7 @@ std::uint16_t KernelNegate(BcdUnpacked* a)
 std::uint16_t KernelSign(BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
+    if (kernel_frame::FirstIsError(a, status)) return status;
     CallRomRoutine(kRomSign, a);
     return 0;
 }
@@ -240,8 +238,8 @@ namespace {
 std::uint16_t IntegerPart(BcdUnpacked* a, std::uint32_t entry)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
-    return Compute(a, entry, false);
+    if (kernel_frame::FirstIsError(a, status)) return status;
+    return kernel_frame::Compute(a, entry, false);
 }
 } // namespace
 
@@ -252,15 +250,15 @@ std::uint16_t KernelFrac(BcdUnpacked* a) { return IntegerPart(a, kRomFrac); }
 std::uint16_t KernelRoundInt(BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
-    if (IsZero(a)) return 0;
-    return Compute(a, kRomRoundInt, false);
+    if (kernel_frame::FirstIsError(a, status)) return status;
+    if (kernel_frame::IsZero(a)) return 0;
+    return kernel_frame::Compute(a, kRomRoundInt, false);
 }
 
 std::uint16_t KernelCleanNoise(BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
+    if (kernel_frame::FirstIsError(a, status)) return status;
     CallRomRoutine(kRomCleanNoise, a);
     return 0;
 }
@@ -271,13 +269,13 @@ namespace {
 std::uint16_t RoundDigits(BcdUnpacked* a, std::uint16_t n, std::uint32_t entry)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
-    if (IsZero(a)) return 0;
+    if (kernel_frame::FirstIsError(a, status)) return status;
+    if (kernel_frame::IsZero(a)) return 0;
     if (n == 0 || n > 15) return MakeErrorReal(kKernelDomain, a);
     BcdExtended x;
-    Widen(a, &x);
+    kernel_frame::Widen(a, &x);
     CallRomRoutine(entry, &x, RomArg::Int(n));
-    Narrow(&x, a);
+    kernel_frame::Narrow(&x, a);
     return 0;
 }
 } // namespace
@@ -288,8 +286,8 @@ std::uint16_t KernelRoundUpDigits(BcdUnpacked* a, std::uint16_t n) { return Roun
 std::uint16_t KernelScalePow10(BcdUnpacked* a, std::int16_t n)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return status;
-    if (IsZero(a)) return 0;
+    if (kernel_frame::FirstIsError(a, status)) return status;
+    if (kernel_frame::IsZero(a)) return 0;
     if (n > 1998) return MakeErrorReal(kKernelMath, a);
     if (n < -1998) {
         KernelZero(a);
@@ -303,39 +301,39 @@ std::uint16_t KernelScalePow10(BcdUnpacked* a, std::int16_t n)
 std::uint16_t KernelCompare(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return kClassError;
-    return Compare(a, b);
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return kClassError;
+    return kernel_frame::Compare(a, b);
 }
 
 std::uint16_t KernelSignClass(const BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return kClassError;
-    return SignClass(a);
+    if (kernel_frame::FirstIsError(a, status)) return kClassError;
+    return kernel_frame::SignClass(a);
 }
 
 std::uint16_t KernelZeroTest(const BcdUnpacked* a)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status)) return kClassError;
-    return ZeroTest(a);
+    if (kernel_frame::FirstIsError(a, status)) return kClassError;
+    return kernel_frame::ZeroTest(a);
 }
 
 std::uint16_t KernelSameValue(BcdUnpacked* a, const BcdUnpacked* b)
 {
     std::uint16_t status;
-    if (FirstIsError(a, status) || SecondIsError(a, b, status)) return kClassError;
+    if (kernel_frame::FirstIsError(a, status) || kernel_frame::SecondIsError(a, b, status)) return kClassError;
     return CallRomRoutine(kRomSameValue, a, b);
 }
 
-std::uint16_t KernelKind(const BcdUnpacked* a) { return Kind(a); }
+std::uint16_t KernelKind(const BcdUnpacked* a) { return kernel_frame::Kind(a); }
 
-std::uint16_t KernelErrorNumber(const BcdUnpacked* a) { return ErrorNumber(a); }
+std::uint16_t KernelErrorNumber(const BcdUnpacked* a) { return kernel_frame::ErrorNumber(a); }
 
 int KernelExponent(const BcdUnpacked* a)
 {
-    if (Kind(a) == 0xF0) return 5000;
-    if (IsZero(a)) return 0;
+    if (kernel_frame::Kind(a) == 0xF0) return 5000;
+    if (kernel_frame::IsZero(a)) return 0;
     BcdUnpacked copy = *a;
     return static_cast<std::int16_t>(CallRomRoutine(kRomExponent, RomArg::Pointer(copy.b + kUnpackedWordOffset)));
 }
@@ -362,11 +360,11 @@ std::uint16_t ToInteger(const BcdUnpacked* w, Int* out, BcdUnpacked* (*maxOf)(Bc
                         BcdUnpacked* (*minOf)(BcdUnpacked*), std::uint32_t entry)
 {
     std::uint16_t status;
-    if (FirstIsError(w, status)) return status;
+    if (kernel_frame::FirstIsError(w, status)) return status;
     BcdUnpacked hi, lo;
-    if (Compare(w, maxOf(&hi)) == 4 || Compare(w, minOf(&lo)) == 2) return kKernelDomain;
+    if (kernel_frame::Compare(w, maxOf(&hi)) == 4 || kernel_frame::Compare(w, minOf(&lo)) == 2) return kKernelDomain;
     BcdUnpacked whole = *w;
-    Compute(&whole, kRomInt, false);
+    kernel_frame::Compute(&whole, kRomInt, false);
     CallRomRoutine(entry, &whole, RomArg::Pointer(out));
     return 0;
 }

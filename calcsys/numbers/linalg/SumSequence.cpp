@@ -6,8 +6,6 @@
 #include "calcsys/numbers/methods/MethodEval.h"
 #include "calcsys/stat/FreqCounts.h"
 
-using namespace method_cell;
-
 namespace {
 
 constexpr int kComplexMode = 1;
@@ -17,16 +15,16 @@ constexpr int kComplexMode = 1;
 // refused (the error is in the result).
 int CheckRange(const oneside_bcd& start, const oneside_bcd& end, const oneside_bcd& step, complex_bcd* result)
 {
-    const complex_bcd s = Whole(start), e = Whole(end);
-    if (!IsRealInteger(&s) || !IsRealInteger(&e)) return Fail(kErrMath, result);
+    const complex_bcd s = method_cell::Whole(start), e = method_cell::Whole(end);
+    if (!IsRealInteger(&s) || !IsRealInteger(&e)) return method_cell::Fail(kErrMath, result);
     oneside_bcd zero;
     RealZero(&zero);
-    if (RealIsLess(&step, &zero) == 1) return Fail(kErrArgument, result);
-    if (RealIsLessEqual(&start, &end) != 1) return Fail(kErrMath, result);
+    if (RealIsLess(&step, &zero) == 1) return method_cell::Fail(kErrArgument, result);
+    if (RealIsLessEqual(&start, &end) != 1) return method_cell::Fail(kErrMath, result);
     // A step of 0, or one lost in the difference at fifteen digits.
-    const oneside_bcd d = Sub(end, start);
-    const oneside_bcd less = Sub(d, step);
-    if (RealIsEqual(&less, &d) == 1) return Fail(kErrMath, result);
+    const oneside_bcd d = method_cell::Sub(end, start);
+    const oneside_bcd less = method_cell::Sub(d, step);
+    if (RealIsEqual(&less, &d) == 1) return method_cell::Fail(kErrMath, result);
     return 1;
 }
 
@@ -41,25 +39,25 @@ int SumSequence(const oneside_bcd* start, const oneside_bcd* end, const oneside_
     complex_bcd sum{};
     RealZero(&sum.re);
     for (;;) {
-        const complex_bcd point = Whole(k);
+        const complex_bcd point = method_cell::Whole(k);
         AlphaSet(variable, &point);
         complex_bcd term;
         const int ok = expr.Evaluate(&term, kMethodEvalExactFlags);
         expr.Rewind();
         if (!ok) {
-            *result = Whole(term.re);
+            *result = method_cell::Whole(term.re);
             return 0;
         }
         ValueAdd(&sum, &term, &sum, kComplexMode);
         ValueCleanNoise(&sum, &sum);
         if (ValueErrorCode(&sum) != 0) {
-            *result = Whole(sum.re);
+            *result = method_cell::Whole(sum.re);
             return 0;
         }
-        const oneside_bcd next = Add(k, *step);
-        if (RealIsEqual(&next, &k) == 1) return Fail(kErrMath, result);
+        const oneside_bcd next = method_cell::Add(k, *step);
+        if (RealIsEqual(&next, &k) == 1) return method_cell::Fail(kErrMath, result);
         const int beyond = RealIsGreater(&next, end);
-        if (beyond == -1) return Fail(kErrMath, result);
+        if (beyond == -1) return method_cell::Fail(kErrMath, result);
         if (beyond == 1) {
             *result = sum;
             return 1;

@@ -9,6 +9,7 @@
 
 using namespace method_cell;
 
+namespace numeric_derivative {
 namespace {
 
 constexpr int kRichardsonCells = 16;
@@ -127,10 +128,11 @@ void EpsilonRow(const oneside_bcd* old, oneside_bcd* row, int n)
 }
 
 } // namespace
+} // namespace numeric_derivative
 
 int CellExponent(const oneside_bcd* value)
 {
-    if ((value->b[1] & 0x0F) == 0) return kZeroExponent;
+    if ((value->b[1] & 0x0F) == 0) return numeric_derivative::kZeroExponent;
     const int code = value->b[0] >> 4;
     const int stored = (value->b[0] & 0x0F) * 10 + (value->b[1] >> 4);
     return (code == 0 || code == 5) ? stored - 100 : stored;
@@ -146,22 +148,22 @@ int DerivClose(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* to
 int DerivStepCheck(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output, const DerivContext& c)
 {
     oneside_bcd f0, f1;
-    if (!F(*x, &f0, c)) return *output = f0, 0;
+    if (!numeric_derivative::F(*x, &f0, c)) return *output = f0, 0;
     int count = 0;
-    oneside_bcd last = K().zero;
+    oneside_bcd last = numeric_derivative::K().zero;
     for (;;) {
         const oneside_bcd t = Add(*x, *h);
         if (IsError(t)) return *output = t, 0;
         if (IsError(last) && RealIsEqual(&t, x) == 1) return *output = last, 0;
-        const int ok = F(t, &f1, c);
+        const int ok = numeric_derivative::F(t, &f1, c);
         last = f1;
         if (ok) {
-            if (IsZero(f0) || IsZero(f1) || Accepted(Div(f1, f0))) return 1;
-            *h = Div(*h, K().ten);
-            if (++count == kStepChecks) return 1;
+            if (IsZero(f0) || IsZero(f1) || numeric_derivative::Accepted(Div(f1, f0))) return 1;
+            *h = Div(*h, numeric_derivative::K().ten);
+            if (++count == numeric_derivative::kStepChecks) return 1;
         } else {
-            if (!IsRetried(f1)) return *output = f1, 0;
-            *h = Div(*h, K().ten);
+            if (!numeric_derivative::IsRetried(f1)) return *output = f1, 0;
+            *h = Div(*h, numeric_derivative::K().ten);
             ++count;
         }
     }
@@ -169,27 +171,27 @@ int DerivStepCheck(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output, co
 
 int DerivCentralDifference(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output, const DerivContext& c)
 {
-    int largest = kZeroExponent;
+    int largest = numeric_derivative::kZeroExponent;
     for (int retries = 0;;) {
         const oneside_bcd up = Add(*x, *h), down = Sub(*x, *h);
         if (IsError(up)) return *output = up, 0;
         if (IsError(down)) return *output = down, 0;
         oneside_bcd fa, fb;
-        const bool ok = F(up, &fa, c) && F(down, &fb, c);
+        const bool ok = numeric_derivative::F(up, &fa, c) && numeric_derivative::F(down, &fb, c);
         if (!ok) {
             const oneside_bcd& error = IsError(fa) ? fa : fb;
             *output = error;
             if (ValueErrorCode(&error) != kErrMath) return 0;
-            *h = Div(*h, K().ten);
-            if (++retries == kStepRetries) return *output = Error(kErrMath), 0;
+            *h = Div(*h, numeric_derivative::K().ten);
+            if (++retries == numeric_derivative::kStepRetries) return *output = Error(kErrMath), 0;
             continue;
         }
         largest = std::max({largest, CellExponent(&fa), CellExponent(&fb)});
         oneside_bcd d = Sub(fa, fb);
         // A difference twelve or more decades below the values is cancellation.
         const int k = std::clamp(largest - CellExponent(&d) + 1, 0, 14);
-        if (15 - k < 3) d = K().zero;
-        *output = Div(Div(d, *h), K().two);
+        if (15 - k < 3) d = numeric_derivative::K().zero;
+        *output = Div(Div(d, *h), numeric_derivative::K().two);
         return IsError(*output) ? 0 : 1;
     }
 }
@@ -197,9 +199,9 @@ int DerivCentralDifference(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* ou
 int SecondDifference7(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output, const DerivContext& c)
 {
     oneside_bcd f0;
-    if (!F(*x, &f0, c)) return *output = f0, 0;
+    if (!numeric_derivative::F(*x, &f0, c)) return *output = f0, 0;
     const int e0 = CellExponent(&f0);
-    const oneside_bcd c0 = Mul(K().c490, f0);
+    const oneside_bcd c0 = Mul(numeric_derivative::K().c490, f0);
     constexpr int kOffsets[6] = {3, -3, 2, -2, 1, -1};
     for (int retries = 0;;) {
         oneside_bcd f[6];
@@ -207,22 +209,22 @@ int SecondDifference7(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output,
         for (int i = 0; i < 6 && !failed; ++i) {
             const oneside_bcd t = Add(*x, Mul(Int(kOffsets[i]), *h));
             if (IsError(t)) return *output = t, 0;
-            failed = !F(t, &f[i], c);
+            failed = !numeric_derivative::F(t, &f[i], c);
             if (failed) *output = f[i];
         }
         if (failed) {
-            if (!IsRetried(*output)) return 0;
-            *h = Div(*h, K().ten);
-            if (++retries == kStepRetries) return 0;
+            if (!numeric_derivative::IsRetried(*output)) return 0;
+            *h = Div(*h, numeric_derivative::K().ten);
+            if (++retries == numeric_derivative::kStepRetries) return 0;
             continue;
         }
         const int e3 = std::min(CellExponent(&f[0]), CellExponent(&f[1]));
-        const oneside_bcd c3 = Mul(K().two, Add(f[0], f[1]));
-        const oneside_bcd c2 = Mul(K().c27, Add(f[2], f[3]));
-        const oneside_bcd c1 = Mul(K().c270, Add(f[4], f[5]));
+        const oneside_bcd c3 = Mul(numeric_derivative::K().two, Add(f[0], f[1]));
+        const oneside_bcd c2 = Mul(numeric_derivative::K().c27, Add(f[2], f[3]));
+        const oneside_bcd c1 = Mul(numeric_derivative::K().c270, Add(f[4], f[5]));
         oneside_bcd sum = Add(Add(Add(c0, c1), c2), c3);
-        if (!IsZero(sum) && !IsError(sum) && std::min(e0, e3) - CellExponent(&sum) >= 13) sum = K().zero;
-        *output = Div(sum, Mul(Mul(K().c180, *h), *h));
+        if (!IsZero(sum) && !IsError(sum) && std::min(e0, e3) - CellExponent(&sum) >= 13) sum = numeric_derivative::K().zero;
+        *output = Div(sum, Mul(Mul(numeric_derivative::K().c180, *h), *h));
         return IsError(*output) ? 0 : 1;
     }
 }
@@ -231,21 +233,21 @@ int NumericDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, comple
                       const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, std::uint32_t flags)
 {
     const DerivContext c{ExprReader(readPos, cell, stacks), flags};
-    const oneside_bcd tol = IsZero(*tolerance) ? K().defaultTolerance : *tolerance;
-    WorkRows rows(kRichardsonCells);
+    const oneside_bcd tol = IsZero(*tolerance) ? numeric_derivative::K().defaultTolerance : *tolerance;
+    numeric_derivative::WorkRows rows(numeric_derivative::kRichardsonCells);
     if (!rows.Ok()) return Fail(kErrMemory, result);
-    oneside_bcd h = IsZero(*x) ? K().firstStepAtZero : ScaledStep(*x, 2), out;
-    if (!DerivStepCheck(x, &h, &out, c)) return Finish(out, result);
-    if (!DerivCentralDifference(x, &h, &rows.Old()[0], c)) return Finish(rows.Old()[0], result);
-    for (int i = 1; i <= kHalvings; ++i) {
-        h = Div(h, K().two);
+    oneside_bcd h = IsZero(*x) ? numeric_derivative::K().firstStepAtZero : numeric_derivative::ScaledStep(*x, 2), out;
+    if (!DerivStepCheck(x, &h, &out, c)) return numeric_derivative::Finish(out, result);
+    if (!DerivCentralDifference(x, &h, &rows.Old()[0], c)) return numeric_derivative::Finish(rows.Old()[0], result);
+    for (int i = 1; i <= numeric_derivative::kHalvings; ++i) {
+        h = Div(h, numeric_derivative::K().two);
         oneside_bcd* row = rows.New();
-        if (!DerivCentralDifference(x, &h, &row[0], c)) return Finish(row[0], result);
-        RichardsonRow(rows.Old(), row, i);
+        if (!DerivCentralDifference(x, &h, &row[0], c)) return numeric_derivative::Finish(row[0], result);
+        numeric_derivative::RichardsonRow(rows.Old(), row, i);
         const oneside_bcd& r = row[i];
-        if (IsError(r)) return Finish(r, result);
-        if (DerivClose(&r, &rows.Old()[i - 1], &tol)) return Finish(Round(r, 11), result);
-        if (IsLess(Abs(r), K().tiny)) return Finish(K().zero, result);
+        if (IsError(r)) return numeric_derivative::Finish(r, result);
+        if (DerivClose(&r, &rows.Old()[i - 1], &tol)) return numeric_derivative::Finish(Round(r, 11), result);
+        if (numeric_derivative::IsLess(Abs(r), numeric_derivative::K().tiny)) return numeric_derivative::Finish(numeric_derivative::K().zero, result);
         rows.Swap();
     }
     return Fail(kErrTimeOut, result);
@@ -255,32 +257,32 @@ int NumericSecondDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, 
                             const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, std::uint32_t flags)
 {
     const DerivContext c{ExprReader(readPos, cell, stacks), flags};
-    const oneside_bcd tol = IsZero(*tolerance) ? K().defaultTolerance : *tolerance;
-    WorkRows rows(kEpsilonCells);
+    const oneside_bcd tol = IsZero(*tolerance) ? numeric_derivative::K().defaultTolerance : *tolerance;
+    numeric_derivative::WorkRows rows(numeric_derivative::kEpsilonCells);
     if (!rows.Ok()) return Fail(kErrMemory, result);
-    oneside_bcd h = K().secondStep, out;
+    oneside_bcd h = numeric_derivative::K().secondStep, out;
     if (!IsZero(*x) && RealExponent(x) >= 2) {
-        h = ScaledStep(*x, 1);
-        if (!DerivStepCheck(x, &h, &out, c)) return Finish(out, result);
+        h = numeric_derivative::ScaledStep(*x, 1);
+        if (!DerivStepCheck(x, &h, &out, c)) return numeric_derivative::Finish(out, result);
     }
     oneside_bcd d;
-    if (!SecondDifference7(x, &h, &d, c)) return Finish(d, result);
-    if (IsZero(d)) return Finish(K().zero, result);
+    if (!SecondDifference7(x, &h, &d, c)) return numeric_derivative::Finish(d, result);
+    if (IsZero(d)) return numeric_derivative::Finish(numeric_derivative::K().zero, result);
     oneside_bcd previous = d;
     rows.Old()[0] = d;
     for (int n = 1;; ++n) {
-        h = Mul(h, K().shrink);
+        h = Mul(h, numeric_derivative::K().shrink);
         oneside_bcd* row = rows.New();
-        if (!SecondDifference7(x, &h, &row[0], c)) return Finish(row[0], result);
-        EpsilonRow(rows.Old(), row, n);
+        if (!SecondDifference7(x, &h, &row[0], c)) return numeric_derivative::Finish(row[0], result);
+        numeric_derivative::EpsilonRow(rows.Old(), row, n);
         const oneside_bcd& e = row[n];
-        if (IsError(e)) return Finish(e, result);
+        if (IsError(e)) return numeric_derivative::Finish(e, result);
         if (n % 2 == 0) {
-            if (DerivClose(&e, &previous, &tol) && DerivClose(&e, &row[0], &K().secondTolerance))
-                return Finish(Round(e, 11), result);
+            if (DerivClose(&e, &previous, &tol) && DerivClose(&e, &row[0], &numeric_derivative::K().secondTolerance))
+                return numeric_derivative::Finish(Round(e, 11), result);
             previous = e;
         }
-        if (n + 1 > kReductions) return Fail(kErrTimeOut, result);
+        if (n + 1 > numeric_derivative::kReductions) return Fail(kErrTimeOut, result);
         rows.Swap();
     }
 }

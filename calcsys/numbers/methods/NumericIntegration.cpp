@@ -20,6 +20,7 @@ const char* const kGaussWeightTexts[kGaussWeights] = {
     "0.129484966168870", "0.279705391489277", "0.381830050505119", "0.417959183673469",
 };
 
+namespace numeric_integration {
 namespace {
 
 constexpr int kMaxDepth = 47;
@@ -276,6 +277,7 @@ bool IsLnOfX(const ExprReader& expr)
 }
 
 } // namespace
+} // namespace numeric_integration
 
 int LnAntiderivative(const oneside_bcd* x, oneside_bcd* output)
 {
@@ -283,53 +285,53 @@ int LnAntiderivative(const oneside_bcd* x, oneside_bcd* output)
         RealZero(output);
         return 1;
     }
-    if (RealIsLess(x, &R().zero) == 1) {
+    if (RealIsLess(x, &numeric_integration::R().zero) == 1) {
         *output = Error(kErrNonReal);
         return 0;
     }
     oneside_bcd ln;
     RealLn(x, &ln);
-    *output = Mul(*x, Sub(ln, R().one));
+    *output = Mul(*x, Sub(ln, numeric_integration::R().one));
     if (IsError(*output)) *output = Error(kErrMath);
     return IsError(*output) ? 0 : 1;
 }
 
 int HalfDifference(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
 {
-    *output = Div(Sub(*y, *x), R().two);
+    *output = Div(Sub(*y, *x), numeric_integration::R().two);
     return IsError(*output) ? 0 : 1;
 }
 
 int HalfSum(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
 {
-    *output = Div(Add(*x, *y), R().two);
+    *output = Div(Add(*x, *y), numeric_integration::R().two);
     return IsError(*output) ? 0 : 1;
 }
 
 int IntegrateGaussKronrod(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
                           complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
-    return IntegrateGaussKronrodWithGrowthLimit(a, b, tolerance, result, readPos, cell, stacks, kGrowthLimit);
+    return IntegrateGaussKronrodWithGrowthLimit(a, b, tolerance, result, readPos, cell, stacks, numeric_integration::kGrowthLimit);
 }
 
 int IntegrateGaussKronrodWithGrowthLimit(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
                                          complex_bcd* result, const TokByte** readPos, TokenCell* cell,
                                          EvalStacks* stacks, int growthLimit)
 {
-    const oneside_bcd tol = IsZero(*tolerance) ? R().defaultTolerance : *tolerance;
+    const oneside_bcd tol = IsZero(*tolerance) ? numeric_integration::R().defaultTolerance : *tolerance;
     const ExprReader expr(readPos, cell, stacks);
-    if (IsLnOfX(expr)) return ClosedFormLn(*a, *b, result);
-    Integrator integrator(*a, *b, tol, expr, growthLimit);
+    if (numeric_integration::IsLnOfX(expr)) return numeric_integration::ClosedFormLn(*a, *b, result);
+    numeric_integration::Integrator integrator(*a, *b, tol, expr, growthLimit);
     if (IsError(integrator.Width())) return Fail(kErrMath, result);
     if (std::memcmp(a->b, b->b, 9) == 0) {
-        *result = Whole(R().zero);
+        *result = Whole(numeric_integration::R().zero);
         return 1;
     }
     try {
         const oneside_bcd value = integrator.Run(*b);
         *result = Whole(value);
         return IsError(value) ? 0 : 1;
-    } catch (const Stop& stop) {
+    } catch (const numeric_integration::Stop& stop) {
         *result = Whole(stop.error);
         return 0;
     }

@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+namespace seq_command {
 namespace {
 
 constexpr int kComplexMode = 1;
@@ -50,16 +51,17 @@ int FailFreeing(McsHandle handle, const complex_bcd& error, complex_bcd* result)
 }
 
 } // namespace
+} // namespace seq_command
 
 int SeqCommand(complex_bcd* result, const complex_bcd* start, const complex_bcd* end, const complex_bcd* step,
                const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, unsigned variable)
 {
     if (!CheckStepDirection(result, start, end, step)) return 0;
-    const complex_bcd count = ElementCount(start, end, step);
+    const complex_bcd count = seq_command::ElementCount(start, end, step);
     // A count beyond the number range is its own answer: no list is started.
-    if (ValueErrorCode(&count) != 0) return FailFreeing(kNullHandle, count, result);
+    if (ValueErrorCode(&count) != 0) return seq_command::FailFreeing(kNullHandle, count, result);
     oneside_bcd limit;
-    IntToValue(kMaxElements, &limit);
+    IntToValue(seq_command::kMaxElements, &limit);
     if (RealIsGreater(&count.re, &limit) == 1) return method_cell::Fail(kErrDimension, result);
     const int n = ValueToInt(&count.re);
     if (n <= 0) return method_cell::Fail(kErrArgument, result);
@@ -68,14 +70,14 @@ int SeqCommand(complex_bcd* result, const complex_bcd* start, const complex_bcd*
 
     const ExprReader expr(readPos, cell, stacks);
     for (int i = 0; i < n; ++i) {
-        const complex_bcd x = Point(start, step, i);
-        if (ValueErrorCode(&x) != 0) return FailFreeing(handle, x, result);
+        const complex_bcd x = seq_command::Point(start, step, i);
+        if (ValueErrorCode(&x) != 0) return seq_command::FailFreeing(handle, x, result);
         AlphaSet(variable, &x);
         expr.Rewind();
         complex_bcd value;
-        if (!expr.Evaluate(&value, kMethodEvalExactFlags)) return FailFreeing(handle, value, result);
+        if (!expr.Evaluate(&value, kMethodEvalExactFlags)) return seq_command::FailFreeing(handle, value, result);
         RealCleanNoise(&value.re, &value.re);
-        if (ValueErrorCode(&value) != 0) return FailFreeing(handle, value, result);
+        if (ValueErrorCode(&value) != 0) return seq_command::FailFreeing(handle, value, result);
         std::memcpy(ArrayCells(handle) + i * sizeof(oneside_bcd), value.re.b, sizeof(oneside_bcd));
         if (ValueIsComplex(&value) == 1) {
             FreeCells(handle);

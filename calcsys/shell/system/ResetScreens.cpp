@@ -21,6 +21,7 @@
 
 using namespace system_screens;
 
+namespace reset_screens {
 namespace {
 
 enum : int { CODE_NEXT_PAGE = 9, CODE_FIRST_PAGE = 10 };
@@ -241,6 +242,7 @@ bool KeepsFile(const std::vector<std::uint16_t>& name, int mode)
 }
 
 } // namespace
+} // namespace reset_screens
 
 bool IsAddInExtension(const std::uint16_t* extension)
 {
@@ -262,12 +264,12 @@ bool IsAddInExtension(const std::uint16_t* extension)
 int DeleteStorageTree(const std::uint16_t* folderPath, int mode)
 {
     const std::vector<std::uint16_t> folder(folderPath, folderPath + FsNameLength(folderPath) + 1);
-    std::vector<FolderEntry> entries;
-    if (const int code = ReadFolder(folder, &entries))
+    std::vector<reset_screens::FolderEntry> entries;
+    if (const int code = reset_screens::ReadFolder(folder, &entries))
         return code;
     int kept = 0;
-    for (const FolderEntry& entry : entries) {
-        if (!entry.folder && KeepsFile(entry.name, mode)) {
+    for (const reset_screens::FolderEntry& entry : entries) {
+        if (!entry.folder && reset_screens::KeepsFile(entry.name, mode)) {
             kept = 1;
             continue;
         }
@@ -295,34 +297,34 @@ int DeleteStorageTree(const std::uint16_t* folderPath, int mode)
 
 int DeleteStorageFiles(int mode)
 {
-    return DeleteAndOptimise(mode).code;
+    return reset_screens::DeleteAndOptimise(mode).code;
 }
 
 void ResetConfirm(int code)
 {
-    const ResetRow* row = FindReset(code);
+    const reset_screens::ResetRow* row = reset_screens::FindReset(code);
     if (row == nullptr)
         return;
     if (row->run == nullptr) {
-        ShowErrorBox(kBoxNoCard); // this system has no SD card to reset
+        ShowErrorBox(reset_screens::kBoxNoCard); // this system has no SD card to reset
         return;
     }
-    OpenResetPopup(row->popup, kQuestion, *row, kYes, kNo);
-    const bool confirmed = Confirmed(*row);
+    reset_screens::OpenResetPopup(row->popup, reset_screens::kQuestion, *row, reset_screens::kYes, reset_screens::kNo);
+    const bool confirmed = reset_screens::Confirmed(*row);
     PopupClose(row->popup);
     if (!confirmed)
         return;
     BreakEnable();
     ShowBusy();
-    const ResetResult result = row->run();
+    const reset_screens::ResetResult result = row->run();
     HostDisplayUpdate();
     if (result.code < 0) {
-        ShowFailure(result);
+        reset_screens::ShowFailure(result);
         return;
     }
-    OpenResetPopup(kFrameSize, kDone, *row, 0, kPressExit);
+    reset_screens::OpenResetPopup(reset_screens::kFrameSize, reset_screens::kDone, *row, 0, reset_screens::kPressExit);
     WaitExitOrQuit();
-    PopupClose(kFrameSize);
+    PopupClose(reset_screens::kFrameSize);
     if (code == RESET_ALL)
         HostDisplayUpdate();
 }
@@ -331,28 +333,28 @@ void ResetScreen()
 {
     const std::uint16_t mask = GetKeyMenuMask();
     SetKeyMenuMask(kScreenMask);
-    const MenuRecord* saved[kPageMenuCount] = {};
-    SaveMenuSlots(0, kPageMenuCount - 1, saved);
-    for (int id = 0; id < kPageMenuCount; ++id)
-        RegisterMenu(id, &kPageMenus[id]);
-    PushMenuContext(kPageMenuFirst);
-    ShowPage(true);
+    const MenuRecord* saved[reset_screens::kPageMenuCount] = {};
+    SaveMenuSlots(0, reset_screens::kPageMenuCount - 1, saved);
+    for (int id = 0; id < reset_screens::kPageMenuCount; ++id)
+        RegisterMenu(id, &reset_screens::kPageMenus[id]);
+    PushMenuContext(reset_screens::kPageMenuFirst);
+    reset_screens::ShowPage(true);
     for (;;) {
         const std::int32_t code = ReadControlCode();
         if (IsExitOrQuit(code))
             break;
-        if (code == CODE_NEXT_PAGE || code == CODE_FIRST_PAGE) {
-            ShowPage(code == CODE_FIRST_PAGE);
+        if (code == reset_screens::CODE_NEXT_PAGE || code == reset_screens::CODE_FIRST_PAGE) {
+            reset_screens::ShowPage(code == reset_screens::CODE_FIRST_PAGE);
         } else if (code >= RESET_ADDIN && code <= RESET_MAIN_AND_STORAGE) {
             // A calculator-side check that always lets these resets go on here.
             if (ReturnZero() == 0)
                 ResetConfirm(code);
-        } else if (FindReset(code) != nullptr) {
+        } else if (reset_screens::FindReset(code) != nullptr) {
             ResetConfirm(code);
         }
     }
     PopMenuContext();
-    RestoreMenuSlots(0, kPageMenuCount - 1, saved);
+    RestoreMenuSlots(0, reset_screens::kPageMenuCount - 1, saved);
     ClearKeyMenuMask();
     SetKeyMenuMask(mask);
 }

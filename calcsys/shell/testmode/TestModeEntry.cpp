@@ -22,6 +22,7 @@
 
 using namespace test_mode;
 
+namespace test_mode_entry {
 namespace {
 
 constexpr int kAccessFunction = 13;
@@ -137,16 +138,17 @@ void EntryFrame(const char* title)
 }
 
 } // namespace
+} // namespace test_mode_entry
 
 int DiagnosticAccessCheck()
 {
     // The text and its terminating zero must lie inside the item: a text
     // that fills its item up to the end is not read on past it.
-    const TokByte* text = GraphFuncGetText(kAccessFunction);
-    if (text == nullptr || GraphFuncGetTextSize(kAccessFunction) < sizeof kAccessText ||
-        std::memcmp(text, kAccessText, sizeof kAccessText) != 0)
+    const TokByte* text = GraphFuncGetText(test_mode_entry::kAccessFunction);
+    if (text == nullptr || GraphFuncGetTextSize(test_mode_entry::kAccessFunction) < sizeof test_mode_entry::kAccessText ||
+        std::memcmp(text, test_mode_entry::kAccessText, sizeof test_mode_entry::kAccessText) != 0)
         return 0;
-    return GraphFuncIsSelected(kAccessFunction, kAccessFlag) != 0 ? 1 : 0;
+    return GraphFuncIsSelected(test_mode_entry::kAccessFunction, test_mode_entry::kAccessFlag) != 0 ? 1 : 0;
 }
 
 void TestModeMenu()
@@ -183,13 +185,13 @@ void TestModeMenu()
 
 void AddinMcsData()
 {
-    FixedAddinFolder("@ADDIN1", '1');
-    FixedAddinFolder("@ADDIN2", '2');
+    test_mode_entry::FixedAddinFolder("@ADDIN1", '1');
+    test_mode_entry::FixedAddinFolder("@ADDIN2", '2');
     char dir[9];
     char name[9];
     std::uint32_t size = 0;
     AddinDataDialog(dir, name, &size);
-    WriteAddinItem(dir, name, size, "2A");
+    test_mode_entry::WriteAddinItem(dir, name, size, "2A");
 }
 
 void AddinDataDialog(char appName[9], char itemName[9], std::uint32_t* size)
@@ -197,7 +199,7 @@ void AddinDataDialog(char appName[9], char itemName[9], std::uint32_t* size)
     static const char* const kLabels[3] = {"AppName:", "ValName:", "ValSize:"};
     std::strcpy(appName, "@ADDIN3");
     std::strcpy(itemName, "ADDIN3_A");
-    *size = kAddinDefaultSize;
+    *size = test_mode_entry::kAddinDefaultSize;
     char fields[3][128] = {};
     int selected = 1;
     SavedTextCursor cursor;
@@ -232,8 +234,8 @@ void AddinDataDialog(char appName[9], char itemName[9], std::uint32_t* size)
                 std::strncpy(itemName, fields[1], 8);
                 itemName[8] = '\0';
             }
-            const std::uint32_t typed = FieldNumber(fields[2]);
-            *size = typed == 0 ? kAddinDefaultSize : RoundUpToFour(typed);
+            const std::uint32_t typed = test_mode_entry::FieldNumber(fields[2]);
+            *size = typed == 0 ? test_mode_entry::kAddinDefaultSize : test_mode_entry::RoundUpToFour(typed);
             break;
         } else if (IsExitOrQuit(code)) {
             break;
@@ -245,20 +247,20 @@ void AddinDataDialog(char appName[9], char itemName[9], std::uint32_t* size)
 
 void AddinFieldEdit(int line, char field[128], std::int32_t* key, bool startedByCharacter)
 {
-    TokByte text[kFieldWidth + 1] = {};
+    TokByte text[test_mode_entry::kFieldWidth + 1] = {};
     if (!startedByCharacter)
-        std::strncpy(reinterpret_cast<char*>(text), field, kFieldWidth);
+        std::strncpy(reinterpret_cast<char*>(text), field, test_mode_entry::kFieldWidth);
     SetInputMode(line <= 2 ? INPUT_MODE_ALPHA_LOCK : INPUT_MODE_NORMAL);
     const int row = line + 2;
     int cursor = 0;
     int scroll = 0;
     if (startedByCharacter)
-        cursor = EditFieldInsertCode(text, kFieldWidth, cursor, static_cast<unsigned>(*key));
+        cursor = EditFieldInsertCode(text, test_mode_entry::kFieldWidth, cursor, static_cast<unsigned>(*key));
     for (;;) {
-        scroll = EditRedrawField(text, scroll, cursor, kFieldColumn, row, kFieldLastColumn);
+        scroll = EditRedrawField(text, scroll, cursor, test_mode_entry::kFieldColumn, row, test_mode_entry::kFieldLastColumn);
         std::int32_t code = 0;
         if (GetKey(&code) == 1) {
-            cursor = EditFieldInsertCode(text, kFieldWidth, cursor, static_cast<unsigned>(code));
+            cursor = EditFieldInsertCode(text, test_mode_entry::kFieldWidth, cursor, static_cast<unsigned>(code));
             continue;
         }
         *key = code;
@@ -267,13 +269,13 @@ void AddinFieldEdit(int line, char field[128], std::int32_t* key, bool startedBy
         if (code == KEY_CTRL_EXE) {
             std::strcpy(field, reinterpret_cast<const char*>(text));
             if (line == 3) {
-                const std::uint32_t n = FieldNumber(field);
-                DecimalText10(static_cast<std::int32_t>(RoundUpToFour(n)), field);
+                const std::uint32_t n = test_mode_entry::FieldNumber(field);
+                DecimalText10(static_cast<std::int32_t>(test_mode_entry::RoundUpToFour(n)), field);
             }
             break;
         }
-        if (IsEditKey(code))
-            EditFieldKey(text, kFieldWidth, &scroll, &cursor, &code, kFieldColumn, row);
+        if (test_mode_entry::IsEditKey(code))
+            EditFieldKey(text, test_mode_entry::kFieldWidth, &scroll, &cursor, &code, test_mode_entry::kFieldColumn, row);
     }
     CursorOff();
 }
@@ -362,10 +364,10 @@ const char* ListPage(int top, int selected, const TestRow* rows, const char* tit
 
 std::int32_t InputNumberScreen(const char* title, int digits, bool hexadecimal)
 {
-    EntryFrame(title);
-    const int keptMode = SetupGet(kSetupMode);
+    test_mode_entry::EntryFrame(title);
+    const int keptMode = SetupGet(test_mode_entry::kSetupMode);
     if (hexadecimal)
-        SetupSet(kSetupMode, kModeHex);
+        SetupSet(test_mode_entry::kSetupMode, test_mode_entry::kModeHex);
     if (digits > 16)
         digits = 16;
     TokByte text[17] = {};
@@ -373,10 +375,10 @@ std::int32_t InputNumberScreen(const char* title, int digits, bool hexadecimal)
     int scroll = 0;
     std::int32_t result = 0;
     for (;;) {
-        scroll = EditRedrawLine(text, scroll, cursor, kEntryColumn, kEntryLine);
+        scroll = EditRedrawLine(text, scroll, cursor, test_mode_entry::kEntryColumn, test_mode_entry::kEntryLine);
         std::int32_t code = 0;
         const bool character = GetKey(&code) == 1;
-        const unsigned hexDigit = HexDigitOf(character, code);
+        const unsigned hexDigit = test_mode_entry::HexDigitOf(character, code);
         if (hexDigit != 0 || (character && code >= '0' && code <= '9')) {
             cursor = EditInsertCode(text, digits, cursor, hexDigit != 0 ? hexDigit : static_cast<unsigned>(code));
             continue;
@@ -397,30 +399,30 @@ std::int32_t InputNumberScreen(const char* title, int digits, bool hexadecimal)
             } else if (value.re.b[0] < 0x80 || (value.re.b[0] >> 4) == 0xF) {
                 result = ValueToLong(&value.re);
             } else {
-                ShowErrorBox(kSyntaxOrTypeError);
+                ShowErrorBox(test_mode_entry::kSyntaxOrTypeError);
             }
             break;
         }
-        if (IsEditKey(code))
-            EditLineKey(text, digits, &scroll, &cursor, &code, kEntryColumn, kEntryLine);
+        if (test_mode_entry::IsEditKey(code))
+            EditLineKey(text, digits, &scroll, &cursor, &code, test_mode_entry::kEntryColumn, test_mode_entry::kEntryLine);
     }
-    SetupSet(kSetupMode, keptMode);
+    SetupSet(test_mode_entry::kSetupMode, keptMode);
     return result;
 }
 
 char* InputTextScreen(char* buffer, const char* title, int limit)
 {
-    EntryFrame(title);
+    test_mode_entry::EntryFrame(title);
     TokByte text[64] = {};
     if (limit > 63)
         limit = 63;
     int cursor = 0;
     int scroll = 0;
     for (;;) {
-        scroll = EditRedrawLine(text, scroll, cursor, kEntryColumn, kEntryLine);
+        scroll = EditRedrawLine(text, scroll, cursor, test_mode_entry::kEntryColumn, test_mode_entry::kEntryLine);
         std::int32_t code = 0;
         const bool character = GetKey(&code) == 1;
-        const unsigned hexDigit = HexDigitOf(character, code);
+        const unsigned hexDigit = test_mode_entry::HexDigitOf(character, code);
         const bool plain = character && ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'));
         if (hexDigit != 0 || plain) {
             cursor = EditInsertCode(text, limit, cursor, hexDigit != 0 ? hexDigit : static_cast<unsigned>(code));
@@ -430,8 +432,8 @@ char* InputTextScreen(char* buffer, const char* title, int limit)
             continue;
         if (code == KEY_CTRL_EXE || IsExitOrQuit(code))
             break;
-        if (IsEditKey(code))
-            EditLineKey(text, limit, &scroll, &cursor, &code, kEntryColumn, kEntryLine);
+        if (test_mode_entry::IsEditKey(code))
+            EditLineKey(text, limit, &scroll, &cursor, &code, test_mode_entry::kEntryColumn, test_mode_entry::kEntryLine);
     }
     CursorOff();
     std::strcpy(buffer, reinterpret_cast<const char*>(text));

@@ -16,6 +16,7 @@
 
 using namespace test_mode;
 
+namespace test_mode_storage {
 namespace {
 
 constexpr int kMemoryError = 4;
@@ -103,6 +104,7 @@ void RunPattern(const TestPattern& pattern)
 }
 
 } // namespace
+} // namespace test_mode_storage
 
 void TestFilePath(std::uint16_t* path, int n)
 {
@@ -113,7 +115,7 @@ void TestFilePath(std::uint16_t* path, int n)
 
 const TestPattern* FindTestPattern(int key)
 {
-    for (const TestPattern& pattern : kPatterns)
+    for (const TestPattern& pattern : test_mode_storage::kPatterns)
         if (pattern.key == key)
             return &pattern;
     return nullptr;
@@ -154,20 +156,20 @@ void MakeFreeFile()
     InputTextScreen(name, "Input File Name", 8);
     if (name[0] == '\0')
         return;
-    std::uint16_t path[kPathLength];
+    std::uint16_t path[test_mode_storage::kPathLength];
     StoragePath(path, name, ".tst");
     if (FileCreate(path, FS_CREATE_FILE, &size) < 0) {
-        ShowErrorBox(kFreeFileError);
+        ShowErrorBox(test_mode_storage::kFreeFileError);
         return;
     }
-    ShowComplete();
+    test_mode_storage::ShowComplete();
 }
 
 void MakeSomeFiles()
 {
     const std::int32_t count = InputNumberScreen("Input File Kosuu", 7, false);
     HostBusyIndicator();
-    CreateRun(1, count);
+    test_mode_storage::CreateRun(1, count);
 }
 
 void EraseLoop()
@@ -175,7 +177,7 @@ void EraseLoop()
     BreakEnable();
     HostBusyIndicator();
     if (FsSectorIsFree(kEraseSector) == 0) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(test_mode_storage::kMemoryError);
         return;
     }
     // Each round gives the key producer a turn, so that Break can arrive;
@@ -191,7 +193,7 @@ void EraseLoop()
 int MakeTestFiles(int count)
 {
     HostBusyIndicator();
-    return CreateRun(1, count) ? 1 : 0;
+    return test_mode_storage::CreateRun(1, count) ? 1 : 0;
 }
 
 void OptimizeCheckMenu()
@@ -210,11 +212,11 @@ void OptimizeCheckMenu()
         }
         if (code == 'X') {
             if (FsCheck() >= 0)
-                ShowComplete();
+                test_mode_storage::ShowComplete();
             else
-                ShowErrorBox(kMemoryError);
+                ShowErrorBox(test_mode_storage::kMemoryError);
         } else if (const TestPattern* pattern = FindTestPattern(code)) {
-            RunPattern(*pattern);
+            test_mode_storage::RunPattern(*pattern);
         }
     }
 }

@@ -21,6 +21,7 @@
 
 using namespace test_mode;
 
+namespace test_mode_variables {
 namespace {
 
 constexpr int kMemoryError = 4;
@@ -133,25 +134,26 @@ const char* LetterName(int index, char* buffer)
 }
 
 } // namespace
+} // namespace test_mode_variables
 
 void VariableManager()
 {
-    BuildMenus();
+    test_mode_variables::BuildMenus();
     const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(kVariableManagerMask);
+    SetKeyMenuMask(test_mode_variables::kVariableManagerMask);
     SavedTextCursor cursor;
     SaveCursor(&cursor);
     CursorOff();
     const int inputMode = GetInputMode();
     const MenuRecord* slots[2] = {};
     SaveMenuSlots(0, 1, slots);
-    RegisterMenu(0, &g_menus[0]);
-    RegisterMenu(1, &g_menus[1]);
+    RegisterMenu(0, &test_mode_variables::g_menus[0]);
+    RegisterMenu(1, &test_mode_variables::g_menus[1]);
     PushMenuContext(1);
-    if (StackBytesLeft() > kStackNeeded)
+    if (StackBytesLeft() > test_mode_variables::kStackNeeded)
         VariableManagerMain();
     else
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(test_mode_variables::kMemoryError);
     SetInputMode(inputMode);
     ClearKeyMenuMask();
     SetKeyMenuMask(mask);
@@ -174,9 +176,9 @@ void VariableManagerMain()
         switch (code) {
         case 1: AlphaMemoryScreen(); break;
         case 2: McsFreeSizePopup(); break;
-        case 3: DumpOnePerLine(g_workArea, kTestWorkAreaBytes); break;
-        case 4: DumpTypedAddress(false); break;
-        case 5: DumpTypedAddress(true); break;
+        case 3: DumpOnePerLine(test_mode_variables::g_workArea, kTestWorkAreaBytes); break;
+        case 4: test_mode_variables::DumpTypedAddress(false); break;
+        case 5: test_mode_variables::DumpTypedAddress(true); break;
         case 6: FileTestMenu(); break;
         case KEY_CTRL_EXE:
             if (count > 0) {
@@ -213,10 +215,10 @@ int FolderRows(TestRow* rows)
         std::uint32_t items = 0;
         McsDirUsage(name, &bytes, &items);
         char* row = rows[count++];
-        BlankRow(row);
-        NameIntoRow(row, name);
-        RightAligned(row, 15, bytes);
-        RightAligned(row, 21, items);
+        test_mode_variables::BlankRow(row);
+        test_mode_variables::NameIntoRow(row, name);
+        test_mode_variables::RightAligned(row, 15, bytes);
+        test_mode_variables::RightAligned(row, 21, items);
         if (std::strncmp(entry->name, "@APLWORK", 8) == 0)
             break;
     }
@@ -228,14 +230,14 @@ int ItemRows(const char* dir, TestRow* rows)
     std::memset(rows[0], 0, sizeof(TestRow));
     McsDirEntry* entry = nullptr;
     if (McsFindDir(dir, &entry, nullptr) != MCS_CORE_OK || entry == nullptr || entry->count > kItemRowsMax) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(test_mode_variables::kMemoryError);
         return 0;
     }
     auto* arena = reinterpret_cast<std::uint8_t*>(McsArenaImage());
     const std::uint32_t table = entry->table;
     const int count = entry->count;
-    if (table > kArenaBytes || count * sizeof(McsItemEntry) > kArenaBytes - table) {
-        ShowErrorBox(kMemoryError);
+    if (table > test_mode_variables::kArenaBytes || count * sizeof(McsItemEntry) > test_mode_variables::kArenaBytes - table) {
+        ShowErrorBox(test_mode_variables::kMemoryError);
         return 0;
     }
     for (int i = 0; i < count; ++i) {
@@ -244,10 +246,10 @@ int ItemRows(const char* dir, TestRow* rows)
         char name[9] = {};
         std::memcpy(name, item.name, 8);
         char* row = rows[i];
-        BlankRow(row);
-        NameIntoRow(row, name);
+        test_mode_variables::BlankRow(row);
+        test_mode_variables::NameIntoRow(row, name);
         ItemTypeName(item.type, row + 11);
-        RightAligned(row, 21, item.size + 20);
+        test_mode_variables::RightAligned(row, 21, item.size + 20);
     }
     std::memset(rows[count], 0, sizeof(TestRow));
     return count;
@@ -305,17 +307,17 @@ void ItemDetail(const char* dir, const char* item)
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
     if (McsLookupItem(dir, item, &type, nullptr, &data, &size) != MCS_CORE_OK || data == nullptr) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(test_mode_variables::kMemoryError);
         return;
     }
-    size = CutAtArenaEnd(data, size);
+    size = test_mode_variables::CutAtArenaEnd(data, size);
     if (type == 0x81 || type == 0x82) {
         complex_bcd value{};
         std::memcpy(&value, data, size < sizeof value ? size : sizeof value);
         if (type == 0x81)
             value.im = oneside_bcd{};
         ClearVram();
-        ShowValueLines(value, 1);
+        test_mode_variables::ShowValueLines(value, 1);
         WaitExitKey();
         return;
     }
@@ -324,11 +326,11 @@ void ItemDetail(const char* dir, const char* item)
 
 const std::uint8_t* ArenaSpan(std::uint32_t address, std::uint32_t requested, std::uint32_t* size)
 {
-    if (address >= kArenaBytes) {
+    if (address >= test_mode_variables::kArenaBytes) {
         *size = 0;
         return nullptr;
     }
-    const std::uint32_t room = kArenaBytes - address;
+    const std::uint32_t room = test_mode_variables::kArenaBytes - address;
     *size = requested < room ? requested : room;
     return reinterpret_cast<const std::uint8_t*>(McsArenaImage()) + address;
 }
@@ -353,7 +355,7 @@ void DumpEightPerLine(const std::uint8_t* data, std::uint32_t size)
             }
             PrintCells(1, static_cast<int>(i) + 1, text, 21);
         }
-        if (!DumpKey(&topLine, topLine + 7 < size / 8 + 1))
+        if (!test_mode_variables::DumpKey(&topLine, topLine + 7 < size / 8 + 1))
             return;
     }
 }
@@ -372,7 +374,7 @@ void DumpOnePerLine(const std::uint8_t* data, std::uint32_t count)
             std::strcat(text, pair);
             PrintCells(1, static_cast<int>(i) + 1, text, 21);
         }
-        if (!DumpKey(&top, top + 8 < count))
+        if (!test_mode_variables::DumpKey(&top, top + 8 < count))
             return;
     }
 }
@@ -386,13 +388,13 @@ void AlphaMemoryScreen()
         ClearVram();
         for (int k = 0; k < 2 && index + k <= kLast; ++k) {
             char buffer[2];
-            PrintCells(1, 1 + 3 * k, LetterName(index + k, buffer), 21);
+            PrintCells(1, 1 + 3 * k, test_mode_variables::LetterName(index + k, buffer), 21);
             complex_bcd value{};
-            AlphaGet(LetterCode(index + k), &value);
+            AlphaGet(test_mode_variables::LetterCode(index + k), &value);
             const std::uint8_t first = value.re.b[0];
             if (first < 0x80 || (first >> 4) == 0xF)
                 value.im = oneside_bcd{};
-            ShowValueLines(value, 2 + 3 * k);
+            test_mode_variables::ShowValueLines(value, 2 + 3 * k);
         }
         std::int32_t code = 0;
         if (GetKey(&code) == 1)
@@ -415,7 +417,7 @@ void McsFreeSizePopup()
     std::uint32_t used = 0;
     std::uint32_t free = 0;
     if (McsMemoryInfo(&total, &used, &free) != MCS_OK) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(test_mode_variables::kMemoryError);
     } else {
         char text[12];
         DecimalText10(static_cast<std::int32_t>(free), text);
