@@ -5,11 +5,16 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/stat/StatGraphSettings.h"
+#include "calcsys/stat/StatSettingsItem.h"
 
 namespace {
 
 constexpr int kStoreFile = 254; // the statistics result lists
 constexpr int kStoreList = 0;   // STATV0
+constexpr int kListResult = 1;  // STATV1
+constexpr int kListResultKind = 19;
+constexpr int kWorkListFile = 255;
 constexpr const char* kStatDir = "@STAT";
 constexpr const char* kGraphSettings = "G_CND";
 // Item reads count offsets from 1 (offset 0 reads the whole item).
@@ -60,6 +65,49 @@ const StoreLayout* LayoutOf(int kind)
 
 } // namespace
 
+int CreateStatResultList(int kind, int number, int count)
+{
+    if (ListCreateReplace(kStoreFile, number, count) != MCS_OK) return kErrMemory;
+    const TokByte name[2] = {static_cast<TokByte>(kind), 0};
+    return ListSetSubName(kStoreFile, number, name) == MCS_OK ? 0 : int{kErrMemory};
+}
+
+int CreateStatResultStore(int kind, int count) { return CreateStatResultList(kind, kStoreList, count); }
+
+int CreateStatListResult(int count) { return CreateStatResultList(kListResultKind, kListResult, count); }
+
+int CreateGraphResultList(int kind, int number, int count)
+{
+    ListDelete(kWorkListFile, number);
+    if (ListCreateReplace(kWorkListFile, number, count) != MCS_OK) return kErrMemory;
+    const TokByte name[2] = {static_cast<TokByte>(kind), 0};
+    return ListSetSubName(kWorkListFile, number, name) == MCS_OK ? 0 : int{kErrMemory};
+}
+
+int SetStatResultItem(int element, const complex_bcd* value)
+{
+    complex_bcd real{};
+    real.re = value->re;
+    return ListSetElement(kStoreFile, kStoreList, element, &real) == MCS_OK ? 0 : int{kErrMemory};
+}
+
+void ClearStatResults() { ListDelete(kStoreFile, kStoreList); }
+
+void ClearStatListResult() { ListDelete(kStoreFile, kListResult); }
+
+int CopyAnswerToListResult()
+{
+    // The overwrite copies the answer list's header too: the kind byte is
+    // written again after it.
+    const TokByte kind[2] = {static_cast<TokByte>(kListResultKind), 0};
+    const int count = ListGetSize(0, 0);
+    if (count > 0 && CreateStatListResult(count) == 0 && ListOverwrite(kStoreFile, kListResult, 0, 0) == MCS_OK &&
+        ListSetSubName(kStoreFile, kListResult, kind) == MCS_OK)
+        return 0;
+    ClearStatListResult();
+    return kErrMemory;
+}
+
 int GetStatResultInfo(int* kind)
 {
     TokByte header[9] = {};
@@ -99,8 +147,7 @@ int GetStatResult(int code, complex_bcd* out)
 
 int ReadHistogramRange(oneside_bcd* start, oneside_bcd* width)
 {
-    std::uint32_t size = 0;
-    if (const McsErrorCode rc = McsSelectByName(kStatDir, kGraphSettings, &size); rc != MCS_OK) return rc;
+    if (const int rc = SelectStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize); rc != 0) return rc;
     if (const McsErrorCode rc = McsReadCurrent(kHistogramStartAt, sizeof start->b, start->b); rc != MCS_OK) return rc;
     return McsReadCurrent(kHistogramWidthAt, sizeof width->b, width->b);
 }
