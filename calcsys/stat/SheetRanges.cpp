@@ -108,6 +108,7 @@ int CopyCellRangeToList(CellRange* range, int file, int number, int mode)
         alongColumn = false;
         if (range->first.column > range->last.column) std::swap(range->first, range->last);
     } else {
+        ListDelete(file, number);
         return sheet_ranges::kNotOneLine;
     }
     ListDelete(file, number);

@@ -30,7 +30,8 @@ or E:<code>). Lines:
     q1w L F -> R   q3w L F -> R   medw L F -> R
     max L -> R     min L -> R     (the element, or E: the scan's error)
     summary S L F -> R CODE       S the selector 0-4, F a list or "-" for none,
-                                  CODE the routine's result
+                                  CODE the routine's result; the lists are
+                                  stored ones (an empty list is missing)
 
 Run:  python3 gen_quartile_vectors.py > quartile_vectors.txt
 """
@@ -151,8 +152,11 @@ def extreme(a, smallest):
 
 
 def summary(selector, a, f):
+    """Over stored lists: an empty list is a missing one, whose reference fails with 4."""
     if selector in (0, 1):
         r = extreme(a, selector == 0)
+    elif not a.values:
+        r = err(4)
     elif f is None:
         r = median(a) if selector == 3 else quartile(a, selector == 4)
     elif selector == 3:
