@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace stat_graph_settings {
 
 constexpr const char* kStatDir = "@STAT";
 constexpr const char* kGraphSettings = "G_CND";
@@ -83,16 +83,18 @@ void DefaultRecords(StatGraphRecord records[kStatGraphRecords])
     records[1].draw = 1;
 }
 
-} // namespace
+} // namespace stat_graph_settings
 
 int ReadStatGraphRecords(StatGraphRecord records[kStatGraphRecords])
 {
+    using namespace stat_graph_settings;
     if (const int rc = SelectStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize); rc != 0) return rc;
     return McsReadCurrent(kRecordsReadAt, kStatGraphRecordsSize, records);
 }
 
 int ReadSheetStatGraphRecords(SheetStatGraphRecord records[kStatGraphRecords])
 {
+    using namespace stat_graph_settings;
     if (const int rc = SelectStatSettingsItem(kSheetDir, kSheetGraphSettings, kSheetStatGraphSettingsSize); rc != 0)
         return rc;
     return McsReadCurrent(kRecordsReadAt, kSheetStatGraphRecordsSize, records);
@@ -100,6 +102,7 @@ int ReadSheetStatGraphRecords(SheetStatGraphRecord records[kStatGraphRecords])
 
 int WriteStatGraphRecords(const StatGraphRecord records[kStatGraphRecords])
 {
+    using namespace stat_graph_settings;
     DropWrongSizedStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize);
     if (McsSelectByName(kStatDir, kGraphSettings, nullptr) != MCS_OK) {
         oneside_bcd xmin, width;
@@ -113,6 +116,7 @@ int WriteStatGraphRecords(const StatGraphRecord records[kStatGraphRecords])
 
 int WriteSheetStatGraphRecords(const SheetStatGraphRecord records[kStatGraphRecords])
 {
+    using namespace stat_graph_settings;
     DropWrongSizedStatSettingsItem(kSheetDir, kSheetGraphSettings, kSheetStatGraphSettingsSize);
     if (McsSelectByName(kSheetDir, kSheetGraphSettings, nullptr) != MCS_OK) {
         oneside_bcd xmin, width;
@@ -126,6 +130,7 @@ int WriteSheetStatGraphRecords(const SheetStatGraphRecord records[kStatGraphReco
 
 int InitStatGraphSettings()
 {
+    using namespace stat_graph_settings;
     StatGraphRecord records[kStatGraphRecords];
     DefaultRecords(records);
     return WriteStatGraphRecords(records);
@@ -133,6 +138,7 @@ int InitStatGraphSettings()
 
 int WriteHistogramRange(const oneside_bcd* start, const oneside_bcd* width)
 {
+    using namespace stat_graph_settings;
     const int faults = HistogramFaults(start, width);
     WriteSheetHistogramRange(start, width, 0);
     DropWrongSizedStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize);
@@ -146,6 +152,7 @@ int WriteHistogramRange(const oneside_bcd* start, const oneside_bcd* width)
 
 int WriteSheetHistogramRange(const oneside_bcd* start, const oneside_bcd* width, int create)
 {
+    using namespace stat_graph_settings;
     const int faults = HistogramFaults(start, width);
     // Without the create flag an item of the wrong size counts as missing and
     // is left for the next records write to replace.

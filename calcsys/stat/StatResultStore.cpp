@@ -8,7 +8,7 @@
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatSettingsItem.h"
 
-namespace {
+namespace stat_result_store {
 
 constexpr int kStoreFile = 254; // the statistics result lists
 constexpr int kStoreList = 0;   // STATV0
@@ -63,21 +63,30 @@ const StoreLayout* LayoutOf(int kind)
     return nullptr;
 }
 
-} // namespace
+} // namespace stat_result_store
 
 int CreateStatResultList(int kind, int number, int count)
 {
+    using namespace stat_result_store;
     if (ListCreateReplace(kStoreFile, number, count) != MCS_OK) return kErrMemory;
     const TokByte name[2] = {static_cast<TokByte>(kind), 0};
     return ListSetSubName(kStoreFile, number, name) == MCS_OK ? 0 : int{kErrMemory};
 }
 
-int CreateStatResultStore(int kind, int count) { return CreateStatResultList(kind, kStoreList, count); }
+int CreateStatResultStore(int kind, int count)
+{
+    return CreateStatResultList(kind, stat_result_store::kStoreList, count);
+}
 
-int CreateStatListResult(int count) { return CreateStatResultList(kListResultKind, kListResult, count); }
+int CreateStatListResult(int count)
+{
+    using namespace stat_result_store;
+    return CreateStatResultList(kListResultKind, kListResult, count);
+}
 
 int CreateGraphResultList(int kind, int number, int count)
 {
+    using namespace stat_result_store;
     ListDelete(kWorkListFile, number);
     if (ListCreateReplace(kWorkListFile, number, count) != MCS_OK) return kErrMemory;
     const TokByte name[2] = {static_cast<TokByte>(kind), 0};
@@ -86,17 +95,19 @@ int CreateGraphResultList(int kind, int number, int count)
 
 int SetStatResultItem(int element, const complex_bcd* value)
 {
+    using namespace stat_result_store;
     complex_bcd real{};
     real.re = value->re;
     return ListSetElement(kStoreFile, kStoreList, element, &real) == MCS_OK ? 0 : int{kErrMemory};
 }
 
-void ClearStatResults() { ListDelete(kStoreFile, kStoreList); }
+void ClearStatResults() { ListDelete(stat_result_store::kStoreFile, stat_result_store::kStoreList); }
 
-void ClearStatListResult() { ListDelete(kStoreFile, kListResult); }
+void ClearStatListResult() { ListDelete(stat_result_store::kStoreFile, stat_result_store::kListResult); }
 
 int CopyAnswerToListResult()
 {
+    using namespace stat_result_store;
     // The overwrite copies the answer list's header too: the kind byte is
     // written again after it.
     const TokByte kind[2] = {static_cast<TokByte>(kListResultKind), 0};
@@ -110,6 +121,7 @@ int CopyAnswerToListResult()
 
 int GetStatResultInfo(int* kind)
 {
+    using namespace stat_result_store;
     TokByte header[9] = {};
     const int count = ListGetSubName(kStoreFile, kStoreList, header);
     if (count > 0) *kind = header[0];
@@ -118,6 +130,7 @@ int GetStatResultInfo(int* kind)
 
 int StatResultIndex(int kind, int code)
 {
+    using namespace stat_result_store;
     const StoreLayout* layout = LayoutOf(kind);
     if (layout == nullptr || code < 1 || code > kStatLastCode) return 0;
     return layout->element[code];
@@ -125,6 +138,7 @@ int StatResultIndex(int kind, int code)
 
 int GetStatResult(int code, complex_bcd* out)
 {
+    using namespace stat_result_store;
     int kind = 0;
     const bool stored = GetStatResultInfo(&kind) > 0;
     if (code == 0) return stored ? kind : kStatUnavailable;
@@ -147,6 +161,7 @@ int GetStatResult(int code, complex_bcd* out)
 
 int ReadHistogramRange(oneside_bcd* start, oneside_bcd* width)
 {
+    using namespace stat_result_store;
     if (const int rc = SelectStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize); rc != 0) return rc;
     if (const McsErrorCode rc = McsReadCurrent(kHistogramStartAt, sizeof start->b, start->b); rc != MCS_OK) return rc;
     return McsReadCurrent(kHistogramWidthAt, sizeof width->b, width->b);
