@@ -205,7 +205,8 @@ int WeightedQuartile(const complex_bcd* data, const complex_bcd* freq, complex_b
     buffers.b = buffers.a == kNullHandle ? buffers.b : ResizeCells(buffers.b, m);
     if (buffers.a == kNullHandle || buffers.b == kNullHandle) return Fail(kErrMemory, out);
     if (!third && BreakPressed() != 0) return Fail(kErrBreak, out);
-    const int sorted = third ? HeapSort2ListsDescending(m, buffers.a, buffers.b) : HeapSort2Lists(m, buffers.a, buffers.b);
+    const int sorted =
+        third ? HeapSort2ListsDescending(m, buffers.a, buffers.b) : HeapSort2Lists(m, buffers.a, buffers.b);
     if (sorted != 0) return Fail(static_cast<unsigned>(sorted), out);
     oneside_bcd one, h;
     RealOne(&one);
@@ -240,5 +241,9 @@ int StatMedian(const complex_bcd* data, complex_bcd* out)
 
 int StatMedianWeighted(const complex_bcd* data, const complex_bcd* freq, complex_bcd* out)
 {
+    // Two empty lists would reach the frequency check as no counts at all
+    // (Ma ERROR); an empty list is refused as by the other routines.
+    const ArrayOperand x = SnapshotOperand(data), f = SnapshotOperand(freq);
+    if (x.isArray && f.isArray && x.count == 0 && f.count == 0) return quartiles::Fail(kErrDimension, out);
     return ListMedianWeighted(data, freq, out);
 }

@@ -19,7 +19,8 @@ int StatFirstQuartile(const complex_bcd* data, complex_bcd* out);
 int StatFirstQuartileWeighted(const complex_bcd* data, const complex_bcd* freq, complex_bcd* out);
 // The median with noise cleaning of the result, as one value or as a mean.
 int StatMedian(const complex_bcd* data, complex_bcd* out);
-// Exactly the Median( rule with frequencies (ListMedianWeighted).
+// Exactly the Median( rule with frequencies (ListMedianWeighted); two empty
+// lists give Dimension ERROR.
 int StatMedianWeighted(const complex_bcd* data, const complex_bcd* freq, complex_bcd* out);
 int StatThirdQuartile(const complex_bcd* data, complex_bcd* out);
 int StatThirdQuartileWeighted(const complex_bcd* data, const complex_bcd* freq, complex_bcd* out);

@@ -51,7 +51,8 @@ void StoreItem(const char* dir, const char* name, const std::string& bytes)
 // A list of the cells in the bytes (12 bytes each, real parts only).
 void StoreList(int file, int number, const std::string& bytes)
 {
-    for (std::size_t at = 0, i = 1; at < bytes.size(); at += 12, ++i) {
+    if (bytes.size() < 12 || ListCreate(file, number, int(bytes.size() / 12)) != MCS_OK) return;
+    for (std::size_t at = 0, i = 1; at + 12 <= bytes.size(); at += 12, ++i) {
         complex_bcd v{};
         v.re = CellOf(bytes, at);
         ListSetElement(file, number, int(i), &v);
@@ -81,6 +82,7 @@ void StoreSheet(KesFuzzInput& input)
             SheetSetValue(sheet, column, row, &v);
             break;
         case 3:
+            SheetSetFormula(sheet, column, row, tokens);
             SheetSetValue(sheet, column, row, &v);
             SheetSetErrorMark(sheet, column, row);
             break;

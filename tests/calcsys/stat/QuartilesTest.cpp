@@ -157,6 +157,8 @@ void PressAcAtPoll()
 // The number of Break polls a computation makes when nothing is pressed.
 int PollsOf(const std::function<void()>& run)
 {
+    BreakDisable();
+    KeyQueueReset();
     Polls = 0;
     PressAt = -1;
     SetBreakPollHook(PressAcAtPoll);
@@ -204,6 +206,7 @@ TEST_F(Quartiles, BreakAtEveryPollEndsWithErrorOneAndFreesTheBuffers)
         for (int at = 1; at <= polls; ++at) {
             BreakDisable();
             KeyQueueReset();
+            SetBreakPollHook(PressAcAtPoll);
             Polls = 0;
             PressAt = at;
             out = complex_bcd{};

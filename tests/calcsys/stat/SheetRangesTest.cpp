@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         McsMemoryTest::SetUp();
+        SheetUseDefault();
         SheetGetCurrentName(sheet_);
         ASSERT_STREQ(sheet_, "SHEET");
     }
@@ -44,6 +45,9 @@ protected:
         complex_bcd v{};
         MakeErrorValue(code, &v.re);
         ASSERT_EQ(SheetSetValue(sheet_, column, row, &v), 0);
+        complex_bcd back{};
+        ASSERT_EQ(SheetGetValue(sheet_, column, row, &back, 0), 1);
+        ASSERT_EQ(ValueErrorCode(&back), code) << "an error value reads back as one";
     }
 
     // The list's elements by Show; empty when it is missing.
@@ -108,7 +112,8 @@ struct ModeCase {
 TEST_F(SheetRanges, CopyModesDecideEachKindOfCell)
 {
     // A1 value, A2 formula with its value, A3 formula without one, A4 empty,
-    // A5 text, A6 value; B1 an error value, B2 a marked value.
+    // A5 text, A6 value; B1 an error value, B2 a formula with its value and
+    // the error mark.
     Put(1, 1, "1");
     ASSERT_EQ(SheetSetFormula(sheet_, 1, 2, T("A1+1")), 0);
     Put(1, 2, "2");
@@ -116,6 +121,7 @@ TEST_F(SheetRanges, CopyModesDecideEachKindOfCell)
     ASSERT_EQ(SheetSetString(sheet_, 1, 5, T("NOTE")), 0);
     Put(1, 6, "6");
     PutError(2, 1, 3);
+    ASSERT_EQ(SheetSetFormula(sheet_, 2, 2, T("A6+1")), 0);
     Put(2, 2, "7");
     SheetSetErrorMark(sheet_, 2, 2);
     ASSERT_NE(SheetHasErrorMark(sheet_, 2, 2), 0);
@@ -140,7 +146,7 @@ TEST_F(SheetRanges, CopyModesDecideEachKindOfCell)
         {"error value skipped", Range(1, 1, 2, 1), 0x3000, 0, Shown({"1"})},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(ListCreate(0, 30, 3), MCS_OK);
+        ASSERT_EQ(ListCreateReplace(0, 30, 3), MCS_OK);
         CellRange range = c.range;
         EXPECT_EQ(CopyCellRangeToList(&range, 0, 30, c.mode), c.want) << c.what;
         EXPECT_EQ(List(30), c.list) << c.what;

@@ -51,7 +51,6 @@ TEST_F(StatResultWriters, KindsAreReadBackThroughTheStoreReaders)
     EXPECT_EQ(Show(out.re), Show("0"));
     const complex_bcd e = Real("1");
     EXPECT_EQ(SetStatResultItem(6, &e), 0) << "one past the end appends";
-    EXPECT_EQ(SetStatResultItem(8, &e), 4);
 
     ASSERT_EQ(CreateStatListResult(3), 0);
     EXPECT_EQ(StatListResultLength(), 3);
@@ -61,6 +60,7 @@ TEST_F(StatResultWriters, KindsAreReadBackThroughTheStoreReaders)
 
     ClearStatResults();
     EXPECT_EQ(GetStatResultInfo(&kind), 0);
+    EXPECT_EQ(SetStatResultItem(1, &e), 4) << "no store";
     EXPECT_EQ(GetStatResult(0, &out), kStatUnavailable);
     ClearStatListResult();
     EXPECT_EQ(StatListResultLength(), 0);
@@ -73,6 +73,7 @@ TEST_F(StatResultWriters, AnEmptyAnswerListLeavesNoListResult)
     EXPECT_EQ(StatListResultLength(), 0);
 
     const complex_bcd values[] = {Real("3"), Real("1a2"), Real("-4")};
+    ASSERT_EQ(ListCreate(0, 0, 3), MCS_OK);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(ListSetElement(0, 0, i + 1, &values[i]), MCS_OK);
     ASSERT_EQ(ListSetSubName(0, 0, reinterpret_cast<const TokByte*>("ANS")), MCS_OK);
     ASSERT_EQ(CopyAnswerToListResult(), 0);

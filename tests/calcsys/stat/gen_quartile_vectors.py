@@ -93,6 +93,13 @@ def median(a):
     return r if lv.is_err(r) else lv.vclean(r)
 
 
+def median_weighted(a, f):
+    """The landed Median( rule with frequencies; two empty lists are refused as empty."""
+    if not a.values and not f.values:
+        return err(DIM)
+    return lv.median_weighted(a, f)
+
+
 def frequency_total(a, f):
     if a.is_complex() or f.is_complex():
         return err(COMPLEX)
@@ -160,7 +167,7 @@ def summary(selector, a, f):
     elif f is None:
         r = median(a) if selector == 3 else quartile(a, selector == 4)
     elif selector == 3:
-        r = lv.median_weighted(a, f)
+        r = median_weighted(a, f)
     else:
         r = quartile_weighted(a, f, selector == 4)
     return r, (r[1] if lv.is_err(r) else 0)
@@ -248,7 +255,7 @@ def emit_plain(a):
 
 def emit_weighted(a, f):
     emit("q1w", tok(a), tok(f), "->", lv.value_token(quartile_weighted(a, f, False)))
-    emit("medw", tok(a), tok(f), "->", lv.value_token(lv.median_weighted(a, f)))
+    emit("medw", tok(a), tok(f), "->", lv.value_token(median_weighted(a, f)))
     emit("q3w", tok(a), tok(f), "->", lv.value_token(quartile_weighted(a, f, True)))
 
 
