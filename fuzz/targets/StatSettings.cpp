@@ -139,11 +139,14 @@ void RunSheetRecords(KesFuzzInput& input)
         StatGraphRecord out[kStatGraphRecords] = {};
         KES_FUZZ_CHECK(IsErrorNumber(SheetGraphToStatGraph(out, sheetGraphs)));
     }
+    // Columns and rows a little beyond the sheet on both sides: a mode that
+    // skips empty cells walks every row of a range, and the records above
+    // already bring ranges of any 16-bit values.
     CellRange range{};
-    range.first.column = std::int16_t(input.Word());
-    range.first.row = std::int16_t(input.Word());
-    range.last.column = std::int16_t(input.Word());
-    range.last.row = std::int16_t(input.Word());
+    range.first.column = std::int16_t(int(input.Below(28)) - 1);
+    range.first.row = std::int16_t(int(input.Below(1003)) - 2);
+    range.last.column = std::int16_t(int(input.Below(28)) - 1);
+    range.last.row = std::int16_t(int(input.Below(1003)) - 2);
     const int mode = input.Word();
     const int code = CopyCellRangeToList(&range, 0, 4, mode);
     KES_FUZZ_CHECK(IsErrorNumber(code));

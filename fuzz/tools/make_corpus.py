@@ -863,6 +863,10 @@ def stat_settings_seeds():
     def rng(c1, r1, c2, r2):
         return struct.pack("<4H", c1, r1, c2, r2)
 
+    def copy_range(c1, r1, c2, r2):
+        """The range of the plan's own copy: columns from -1 (one byte), rows from -2 (two bytes)."""
+        return bytes([c1 + 1]) + struct.pack("<H", r1 + 2) + bytes([c2 + 1]) + struct.pack("<H", r2 + 2)
+
     def graph(draw, kind, x, y, f, mark=2):
         return struct.pack("<7H", draw, kind, x, y, f, mark, 0)
 
@@ -875,10 +879,10 @@ def stat_settings_seeds():
             out += bytes([column, row, kind]) + real(value) + run(text)
         return out
 
-    def seed(name, g_cnd, c_cnd, sc_cnd, sg_cnd, kind, store, lists, sheet, flag, copy_range, mode):
+    def seed(name, g_cnd, c_cnd, sc_cnd, sg_cnd, kind, store, lists, sheet, flag, own_range, mode):
         data = run(g_cnd) + run(c_cnd) + run(sc_cnd) + run(sg_cnd) + bytes([kind]) + run(cells(store))
         data += b"".join(run(cells(values)) for values in lists)
-        data += sheet_cells(sheet) + bytes([flag]) + copy_range + struct.pack("<H", mode)
+        data += sheet_cells(sheet) + bytes([flag]) + own_range + struct.pack("<H", mode)
         write("StatSettings", name, data)
 
     unset = rng(0, 0, 0, 0)
@@ -893,16 +897,17 @@ def stat_settings_seeds():
     sheet = [(1, 1, 0, 4, b""), (1, 2, 0, 9, b""), (1, 3, 2, 2, b"A1+1"), (2, 1, 0, 1, b""), (2, 2, 0, 3, b""),
              (2, 3, 0, 2, b"")]
     lists = [[1, 2, 3, 4, 5], [1, 2, 1, 0, 3], [2, 7, 1]]
-    seed("defaults", g_cnd, c_cnd, sc_cnd, sg_cnd, 20, list(range(10)), lists, sheet, 1, rng(1, 3, 1, 1), 0x1101)
+    seed("defaults", g_cnd, c_cnd, sc_cnd, sg_cnd, 20, list(range(10)), lists, sheet, 1, copy_range(1, 3, 1, 1),
+         0x1101)
 
     bad_graphs = b"".join(graph(1, t, x, 2, f) for t, x, f in [(99, 200, 0), (4, 1, 3), (17, 1, 2), (3, 3, 1),
                                                                 (12, 1, 2)])
     seed("strange-records", real(5) + real(0) + bad_graphs, struct.pack("<6H", 12, 1, 2, 1, 2, 3), sc_cnd[:30],
          sg_cnd + bytes(8), 9, [3, 2, 1, 0, 4], [[5, 5, 5, 5], [2, 0, 0, 2], [1, 3]],
-         [(3, 1, 1, 0, b"TEXT"), (3, 2, 3, 5, b""), (3, 4, 4, 0, b"B2")], 0, rng(3, 1, 3, 5), 0x0202)
+         [(3, 1, 1, 0, b"TEXT"), (3, 2, 3, 5, b""), (3, 4, 4, 0, b"B2")], 0, copy_range(3, 1, 3, 5), 0x0202)
 
     seed("sizes", bytes(93), bytes(13), bytes(44), bytes(180), 19, [1, 2], [[], [7], []],
-         [], 1, rng(1, 1, 2, 2), 0x1311)
+         [], 1, copy_range(1, 1, 2, 2), 0x1311)
 
 
 def gen7_views_seeds():
