@@ -19,6 +19,8 @@
 
 namespace quartiles {
 
+namespace {
+
 constexpr int kRealMode = 0;
 constexpr int kMaxThirdQuartileCount = 999;
 constexpr std::size_t kCellBytes = sizeof(oneside_bcd);
@@ -214,6 +216,8 @@ int WeightedQuartile(const complex_bcd* data, const complex_bcd* freq, complex_b
     HalfCount(&total, &h);
     return WalkToPosition(buffers, m, &h, out);
 }
+
+} // namespace
 
 } // namespace quartiles
 

@@ -9,6 +9,8 @@
 
 namespace sheet_ranges {
 
+namespace {
+
 constexpr int kMaxIndex = 999;
 constexpr int kNotOneLine = 33;
 constexpr int kRefused = 2;
@@ -94,6 +96,8 @@ bool IsSet(const CellRange& range) { return range.first.column != 0; }
 
 // Copies a range into list number of the current list file.
 int CopyToList(CellRange* range, int number) { return CopyCellRangeToList(range, 0, number, kCopyForStatistics); }
+
+} // namespace
 
 } // namespace sheet_ranges
 

@@ -8,6 +8,8 @@
 
 namespace stat_calc_settings {
 
+namespace {
+
 constexpr const char* kStatDir = "@STAT";
 constexpr const char* kCalcSettings = "C_CND";
 constexpr const char* kSheetDir = "@SSHEET";
@@ -34,6 +36,8 @@ CellRange Range(int firstColumn, int firstRow, int lastColumn, int lastRow)
     return CellRange{{static_cast<std::int16_t>(firstColumn), static_cast<std::int16_t>(firstRow)},
                      {static_cast<std::int16_t>(lastColumn), static_cast<std::int16_t>(lastRow)}};
 }
+
+} // namespace
 
 } // namespace stat_calc_settings
 

@@ -6,6 +6,8 @@
 
 namespace stat_data_checks {
 
+namespace {
+
 constexpr int kSinusoidal = 17;
 constexpr int kLogistic = 18;
 
@@ -21,6 +23,8 @@ int MinimumCount(int kind)
     default: return 0;
     }
 }
+
+} // namespace
 
 } // namespace stat_data_checks
 

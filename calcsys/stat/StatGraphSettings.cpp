@@ -13,6 +13,8 @@
 
 namespace stat_graph_settings {
 
+namespace {
+
 constexpr const char* kStatDir = "@STAT";
 constexpr const char* kGraphSettings = "G_CND";
 constexpr const char* kSheetDir = "@SSHEET";
@@ -82,6 +84,8 @@ void DefaultRecords(StatGraphRecord records[kStatGraphRecords])
     for (int k = 0; k < kStatGraphRecords; ++k) records[k] = StatGraphRecord{0, 1, 1, 2, 0, 2, 0};
     records[1].draw = 1;
 }
+
+} // namespace
 
 } // namespace stat_graph_settings
 

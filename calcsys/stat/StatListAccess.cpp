@@ -10,6 +10,8 @@
 
 namespace stat_list_access {
 
+namespace {
+
 complex_bcd RealValue(const oneside_bcd& re)
 {
     complex_bcd v{};
@@ -31,6 +33,8 @@ int Quartile(PlainRule plain, WeightedRule weighted, int number, int freq, compl
     const unsigned code = ValueErrorCode(out);
     return code != 0 ? static_cast<int>(code) : int{kErrMath};
 }
+
+} // namespace
 
 } // namespace stat_list_access
 

@@ -5,8 +5,12 @@
 
 namespace stat_list_result {
 
+namespace {
+
 constexpr int kStoreFile = 254; // the statistics result lists
 constexpr int kListResult = 1;  // STATV1
+
+} // namespace
 
 } // namespace stat_list_result
 

@@ -10,6 +10,8 @@
 
 namespace stat_result_store {
 
+namespace {
+
 constexpr int kStoreFile = 254; // the statistics result lists
 constexpr int kStoreList = 0;   // STATV0
 constexpr int kListResult = 1;  // STATV1
@@ -62,6 +64,8 @@ const StoreLayout* LayoutOf(int kind)
             if (k == kind) return &layout;
     return nullptr;
 }
+
+} // namespace
 
 } // namespace stat_result_store
 

@@ -5,10 +5,14 @@
 
 namespace stat_settings_item {
 
+namespace {
+
 bool SizeFits(std::uint32_t size, std::uint32_t layoutSize)
 {
     return size == layoutSize || size == ((layoutSize + 3u) & ~3u);
 }
+
+} // namespace
 
 } // namespace stat_settings_item
 

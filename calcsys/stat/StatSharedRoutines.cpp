@@ -9,6 +9,8 @@
 
 namespace stat_shared_routines {
 
+namespace {
+
 constexpr int kLastColumn = 21;
 constexpr unsigned int kFormulaTwoByteCode = 0x7F50;
 
@@ -16,6 +18,8 @@ constexpr unsigned int kFormulaTwoByteCode = 0x7F50;
 constexpr unsigned char kFormulaSymbols[] = {15,  40,  41,  46,  129, 130, 131, 133, 134, 135,
                                              137, 139, 145, 146, 147, 149, 150, 153, 155, 165,
                                              168, 169, 181, 184, 185, 205, 206, 208};
+
+} // namespace
 
 } // namespace stat_shared_routines
 

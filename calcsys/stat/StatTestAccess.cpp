@@ -7,6 +7,8 @@
 
 namespace stat_test_access {
 
+namespace {
+
 constexpr int kUserLists = 26;
 constexpr int kWorkListsFrom = 101;
 constexpr int kComplexInMatrix = 26;
@@ -29,6 +31,8 @@ bool Resolve(int number, int* file, int* list)
     }
     return false;
 }
+
+} // namespace
 
 } // namespace stat_test_access
 
