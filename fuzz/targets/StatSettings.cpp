@@ -35,6 +35,18 @@ constexpr int kLastErrorNumber = 64;
 
 bool IsErrorNumber(int code) { return code >= 0 && code <= kLastErrorNumber; }
 
+// An error value keeps whatever number its second byte holds, and the sheet
+// copies and the summaries hand an error value's number on as their result:
+// such a result is a system error number or the one a value held.
+bool IsPassedErrorNumber(int code) { return code >= 0 && code <= 0xFF; }
+
+// The result of a summary or sums: 0, a system error number, or the number of
+// the error value left in the output.
+bool IsSummaryResult(int code, const complex_bcd& out)
+{
+    return IsErrorNumber(code) || (IsPassedErrorNumber(code) && unsigned(code) == ValueErrorCode(&out));
+}
+
 oneside_bcd CellOf(const std::string& bytes, std::size_t at)
 {
     oneside_bcd c{};
@@ -132,12 +144,12 @@ void RunSheetRecords(KesFuzzInput& input)
     SheetStatCalcSettings sheetCalc;
     if (ReadSheetStatCalcSettings(&sheetCalc) == 0) {
         StatCalcSettings out{};
-        KES_FUZZ_CHECK(IsErrorNumber(SheetCalcToLists(&out, &sheetCalc, input.Flag())));
+        KES_FUZZ_CHECK(IsPassedErrorNumber(SheetCalcToLists(&out, &sheetCalc, input.Flag())));
     }
     SheetStatGraphRecord sheetGraphs[kStatGraphRecords];
     if (ReadSheetStatGraphRecords(sheetGraphs) == 0) {
         StatGraphRecord out[kStatGraphRecords] = {};
-        KES_FUZZ_CHECK(IsErrorNumber(SheetGraphToStatGraph(out, sheetGraphs)));
+        KES_FUZZ_CHECK(IsPassedErrorNumber(SheetGraphToStatGraph(out, sheetGraphs)));
     }
     // Columns and rows a little beyond the sheet on both sides: a mode that
     // skips empty cells walks every row of a range, and the records above
@@ -149,7 +161,7 @@ void RunSheetRecords(KesFuzzInput& input)
     range.last.row = std::int16_t(int(input.Below(1003)) - 2);
     const int mode = input.Word();
     const int code = CopyCellRangeToList(&range, 0, 4, mode);
-    KES_FUZZ_CHECK(IsErrorNumber(code));
+    KES_FUZZ_CHECK(IsPassedErrorNumber(code));
     if (code != 0) KES_FUZZ_CHECK(ListGetSize(0, 4) == 0);
 }
 
@@ -191,11 +203,12 @@ KES_FUZZ_TARGET(StatSettings)
     RunQuartiles(3, 1);
     for (int selector = 0; selector <= 4; ++selector) {
         complex_bcd out{};
-        KES_FUZZ_CHECK(IsErrorNumber(StatSummaryValue(selector, 1, selector % 2 == 0 ? 2 : 0, &out)));
+        const int code = StatSummaryValue(selector, 1, selector % 2 == 0 ? 2 : 0, &out);
+        KES_FUZZ_CHECK(IsSummaryResult(code, out));
     }
     complex_bcd sums[6];
-    KES_FUZZ_CHECK(IsErrorNumber(StatListSums(1, 2, sums)));
-    KES_FUZZ_CHECK(IsErrorNumber(StatListSums(3, 0, sums)));
+    KES_FUZZ_CHECK(IsSummaryResult(StatListSums(1, 2, sums), sums[0]));
+    KES_FUZZ_CHECK(IsSummaryResult(StatListSums(3, 0, sums), sums[0]));
     RunResults();
 
     KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);

@@ -848,6 +848,8 @@ def stat_settings_seeds():
     sheet's cells (column, row, kind, cell, text run), then the one-variable flag, a range and a
     copy mode."""
     def real(v):
+        if isinstance(v, bytes):
+            return v
         if v == 0:
             return bytes(12)
         if v < 10:
@@ -908,6 +910,13 @@ def stat_settings_seeds():
 
     seed("sizes", bytes(93), bytes(13), bytes(44), bytes(180), 19, [1, 2], [[], [7], []],
          [], 1, copy_range(1, 1, 2, 2), 0x1311)
+
+    # Error values of numbers beyond the system's own: the smallest of list 1 and a sheet cell
+    # inside both copied ranges hand them on as results.
+    error185 = bytes([0xF2, 0xB9]) + bytes(10)
+    error200 = bytes([0xF0, 0xC8]) + bytes(10)
+    seed("error-numbers", g_cnd, c_cnd, sc_cnd, sg_cnd, 20, [1, 2], [[error185, 2, 3], [1, 1, 1], [2]],
+         [(1, 1, 0, 4, b""), (1, 2, 0, error200, b""), (1, 3, 0, 2, b"")], 1, copy_range(1, 1, 1, 3), 0x1101)
 
 
 def gen7_views_seeds():
