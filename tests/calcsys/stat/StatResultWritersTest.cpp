@@ -101,6 +101,7 @@ TEST_F(StatResultWriters, GraphResultListsReplaceTheWorkList)
     ASSERT_EQ(ListCreate(kStatWorkListFile, 10, 7), MCS_OK);
     ASSERT_EQ(ListSetSubName(kStatWorkListFile, 10, reinterpret_cast<const TokByte*>("OLD")), MCS_OK);
     ASSERT_EQ(CreateGraphResultList(11, 10, 3), 0);
+    EXPECT_EQ(ListGetSize(kStatWorkListFile, 10), 3) << "the old seven elements are gone";
     TokByte name[9] = {};
     EXPECT_EQ(ListGetSubName(kStatWorkListFile, 10, name), 3);
     EXPECT_EQ(name[0], 11);
