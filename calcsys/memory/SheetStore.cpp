@@ -657,7 +657,10 @@ int SheetGetValue(char* name, int column, int row, complex_bcd* out, int region)
         return 0;
     }
     out->re = cell;
-    out->re.b[0] &= std::uint8_t(~kValueComplexFlag);
+    // An error value keeps its first byte: without its top bit it would read
+    // as a number.
+    if (ValueErrorCode(&cell) == 0)
+        out->re.b[0] &= std::uint8_t(~kValueComplexFlag);
     RealZero(&out->im);
     return 1;
 }

@@ -1,8 +1,8 @@
 // Token strings and item-name utilities.
 #include "calcsys/memory/TokenString.h"
 
-#include "calcsys/memory/McsPlaceholder.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/stat/StatWorkLists.h"
 
 #include <cstring>
 
@@ -250,5 +250,6 @@ char* ListItemName(int file, int number, char* buffer)
 
 void DeleteWorkLists()
 {
-    DeleteWorkListsPlaceholder();
+    DeleteStatWorkLists();
+    DeleteSheetStatLists();
 }

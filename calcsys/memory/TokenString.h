@@ -64,7 +64,8 @@ char* MatItemName(int number, char* buffer);
 // file. A file above 30 (other than 253 to 255) leaves the buffer unchanged.
 // Returns the buffer, which needs 12 bytes.
 char* ListItemName(int file, int number, char* buffer);
-// Deletes the statistics and spreadsheet work lists.
+// Deletes the statistics and spreadsheet work lists (DeleteStatWorkLists,
+// then DeleteSheetStatLists); run at every application start.
 void DeleteWorkLists();
 
 // Second names of the same operations.

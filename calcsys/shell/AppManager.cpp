@@ -4,8 +4,8 @@
 
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/McsPlaceholder.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NotebookSwitch.h"
@@ -127,7 +127,7 @@ int AppInvokeEntry(AppEntryFunction entry, int first, std::uint16_t subMode)
     CaptureNestingCount = 0;
     SetupSetByte(SETUP_MODE, 0);
     McsDeleteAllOfKind(MCS_KIND_APLWORK);
-    DeleteWorkListsPlaceholder();
+    DeleteWorkLists();
     SetInputMode(INPUT_MODE_NORMAL);
     CursorOff();
     GraphPointerFlag = 0;

@@ -7,8 +7,11 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/stat/StatSettingsItem.h"
 
 #include <vector>
+
+namespace stat_graph_settings {
 
 namespace {
 
@@ -64,6 +67,18 @@ int CreateZeroed(const char* dir, const char* name, std::uint32_t size)
     return McsCreateByName(dir, name, size, zeros.data()) == MCS_OK ? 0 : kStatSettingsMemory;
 }
 
+// Xmin of the main view window, preset first when the window is missing:
+// 0, or non-zero when no window can be had.
+int ViewWindowXmin(oneside_bcd* xmin)
+{
+    ViewWindow window;
+    if (VWinGet(&window) != 0) {
+        if (VWinSetInit(1) != 0 || VWinGet(&window) != 0) return 1;
+    }
+    *xmin = window.xmin;
+    return 0;
+}
+
 void DefaultRecords(StatGraphRecord records[kStatGraphRecords])
 {
     for (int k = 0; k < kStatGraphRecords; ++k) records[k] = StatGraphRecord{0, 1, 1, 2, 0, 2, 0};
@@ -72,30 +87,54 @@ void DefaultRecords(StatGraphRecord records[kStatGraphRecords])
 
 } // namespace
 
+} // namespace stat_graph_settings
+
 int ReadStatGraphRecords(StatGraphRecord records[kStatGraphRecords])
 {
-    std::uint32_t size = 0;
-    if (const McsErrorCode rc = McsSelectByName(kStatDir, kGraphSettings, &size); rc != MCS_OK) return rc;
+    using namespace stat_graph_settings;
+    if (const int rc = SelectStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize); rc != 0) return rc;
     return McsReadCurrent(kRecordsReadAt, kStatGraphRecordsSize, records);
+}
+
+int ReadSheetStatGraphRecords(SheetStatGraphRecord records[kStatGraphRecords])
+{
+    using namespace stat_graph_settings;
+    if (const int rc = SelectStatSettingsItem(kSheetDir, kSheetGraphSettings, kSheetStatGraphSettingsSize); rc != 0)
+        return rc;
+    return McsReadCurrent(kRecordsReadAt, kSheetStatGraphRecordsSize, records);
 }
 
 int WriteStatGraphRecords(const StatGraphRecord records[kStatGraphRecords])
 {
+    using namespace stat_graph_settings;
+    DropWrongSizedStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize);
     if (McsSelectByName(kStatDir, kGraphSettings, nullptr) != MCS_OK) {
-        ViewWindow window;
-        if (VWinGet(&window) != 0) {
-            if (VWinSetInit(1) != 0 || VWinGet(&window) != 0) return kStatSettingsNoWindow;
-        }
-        oneside_bcd width;
+        oneside_bcd xmin, width;
+        if (ViewWindowXmin(&xmin) != 0) return kStatSettingsNoWindow;
         RealOne(&width);
-        if (WriteHistogramRange(&window.xmin, &width) != 0) return kStatSettingsNoWindow;
+        if (WriteHistogramRange(&xmin, &width) != 0) return kStatSettingsNoWindow;
         if (McsSelectByName(kStatDir, kGraphSettings, nullptr) != MCS_OK) return kStatSettingsNoWindow;
     }
     return McsWriteResult(McsWriteCurrent(kStatGraphRecordsSize, records, kRecordsOffset));
 }
 
+int WriteSheetStatGraphRecords(const SheetStatGraphRecord records[kStatGraphRecords])
+{
+    using namespace stat_graph_settings;
+    DropWrongSizedStatSettingsItem(kSheetDir, kSheetGraphSettings, kSheetStatGraphSettingsSize);
+    if (McsSelectByName(kSheetDir, kSheetGraphSettings, nullptr) != MCS_OK) {
+        oneside_bcd xmin, width;
+        if (ViewWindowXmin(&xmin) != 0) return kStatSettingsNoWindow;
+        RealOne(&width);
+        if (WriteSheetHistogramRange(&xmin, &width, 1) != 0) return kStatSettingsNoWindow;
+        if (McsSelectByName(kSheetDir, kSheetGraphSettings, nullptr) != MCS_OK) return kStatSettingsNoWindow;
+    }
+    return McsWriteResult(McsWriteCurrent(kSheetStatGraphRecordsSize, records, kRecordsOffset));
+}
+
 int InitStatGraphSettings()
 {
+    using namespace stat_graph_settings;
     StatGraphRecord records[kStatGraphRecords];
     DefaultRecords(records);
     return WriteStatGraphRecords(records);
@@ -103,8 +142,10 @@ int InitStatGraphSettings()
 
 int WriteHistogramRange(const oneside_bcd* start, const oneside_bcd* width)
 {
+    using namespace stat_graph_settings;
     const int faults = HistogramFaults(start, width);
     WriteSheetHistogramRange(start, width, 0);
+    DropWrongSizedStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize);
     if (McsSelectByName(kStatDir, kGraphSettings, nullptr) != MCS_OK) {
         if (CreateZeroed(kStatDir, kGraphSettings, kStatGraphSettingsSize) != 0) return kStatSettingsMemory;
         if (InitStatGraphSettings() != 0) return kStatSettingsMemory;
@@ -115,8 +156,12 @@ int WriteHistogramRange(const oneside_bcd* start, const oneside_bcd* width)
 
 int WriteSheetHistogramRange(const oneside_bcd* start, const oneside_bcd* width, int create)
 {
+    using namespace stat_graph_settings;
     const int faults = HistogramFaults(start, width);
-    if (McsSelectByName(kSheetDir, kSheetGraphSettings, nullptr) != MCS_OK) {
+    // Without the create flag an item of the wrong size counts as missing and
+    // is left for the next records write to replace.
+    if (create != 0) DropWrongSizedStatSettingsItem(kSheetDir, kSheetGraphSettings, kSheetStatGraphSettingsSize);
+    if (SelectStatSettingsItem(kSheetDir, kSheetGraphSettings, kSheetStatGraphSettingsSize) != 0) {
         if (create == 0) return kStatSettingsMemory;
         if (CreateZeroed(kSheetDir, kSheetGraphSettings, kSheetStatGraphSettingsSize) != 0)
             return kStatSettingsMemory;

@@ -5,10 +5,13 @@
 // from byte 24.
 //
 // Results are 0 or a calculator error number; a read of a missing item gives
-// the failed selection's code and creates nothing. ReadHistogramRange is in
+// the failed selection's code and creates nothing. An item of the wrong size
+// is read as missing and replaced, with its defaults, by the next write
+// (StatSettingsItem.h). ReadHistogramRange is in
 // StatResultStore.h.
 #pragma once
 
+#include "calcsys/memory/SheetStore.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>
@@ -26,16 +29,30 @@ struct StatGraphRecord {
     std::uint16_t reserved;   // carried unchanged
 };
 
+// One statistics graph drawn from spreadsheet cells (sixteen little-endian
+// u16): the fields of StatGraphRecord with cell ranges for the lists. A range
+// whose first column is 0 is unset; an unset frequency range means frequency 1.
+struct SheetStatGraphRecord {
+    std::uint16_t draw;
+    std::uint16_t graphType;
+    CellRange x;
+    CellRange y;
+    CellRange freq;
+    std::uint16_t markType;
+    std::uint16_t reserved;
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(StatGraphRecord) == 14, "a statistics graph record is 14 bytes");
+static_assert(sizeof(SheetStatGraphRecord) == 32, "a sheet statistics graph record is 32 bytes");
 
 // Record 0 is the regression working graph, 1-3 StatGraph1-3, record 4 only
 // carries the draw flag of the graph functions drawn over the statistics graphs.
 constexpr int kStatGraphRecords = 5;
 constexpr std::uint32_t kStatGraphRecordsSize = kStatGraphRecords * sizeof(StatGraphRecord);
 constexpr std::uint32_t kStatGraphSettingsSize = 24 + kStatGraphRecordsSize;    // "G_CND", 94
-constexpr std::uint32_t kSheetStatGraphRecordsSize = 160;
+constexpr std::uint32_t kSheetStatGraphRecordsSize = kStatGraphRecords * sizeof(SheetStatGraphRecord); // 160
 constexpr std::uint32_t kSheetStatGraphSettingsSize = 24 + kSheetStatGraphRecordsSize;  // "@SG_CND", 184
 
 // Error numbers of these operations.
@@ -54,6 +71,13 @@ int WriteStatGraphRecords(const StatGraphRecord records[kStatGraphRecords]);
 // Writes the default records: every graph Scatter of List1 and List2 with
 // frequency 1 and mark 2, only StatGraph1 drawn.
 int InitStatGraphSettings();
+
+// The five records of "@SG_CND" (160 bytes).
+int ReadSheetStatGraphRecords(SheetStatGraphRecord records[kStatGraphRecords]);
+// As WriteStatGraphRecords on "@SG_CND": a missing item is made with the
+// histogram start at Xmin of the view window and width 1 (its records zero)
+// before the 160 bytes are written.
+int WriteSheetStatGraphRecords(const SheetStatGraphRecord records[kStatGraphRecords]);
 
 // Histogram start and width of "G_CND" (made with the default records when
 // missing), and of "@SG_CND" when that item exists. A start outside

@@ -3,6 +3,8 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 
+namespace stat_list_result {
+
 namespace {
 
 constexpr int kStoreFile = 254; // the statistics result lists
@@ -10,12 +12,16 @@ constexpr int kListResult = 1;  // STATV1
 
 } // namespace
 
-int StatListResultLength() { return ListGetSize(kStoreFile, kListResult); }
+} // namespace stat_list_result
+
+int StatListResultLength() { return ListGetSize(stat_list_result::kStoreFile, stat_list_result::kListResult); }
 
 int GetStatListResultItem(int n, oneside_bcd* out)
 {
     complex_bcd value;
-    if (const int rc = ListGetElement(kStoreFile, kListResult, n, &value); rc != MCS_OK) return rc;
+    if (const int rc = ListGetElement(stat_list_result::kStoreFile, stat_list_result::kListResult, n, &value);
+        rc != MCS_OK)
+        return rc;
     // A complex element's real cell carries the complex flag; the pair form
     // gives the real part without it.
     complex_bcd pair;

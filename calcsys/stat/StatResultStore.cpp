@@ -5,12 +5,18 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/stat/StatGraphSettings.h"
+#include "calcsys/stat/StatSettingsItem.h"
 
 namespace stat_result_store {
+
 namespace {
 
 constexpr int kStoreFile = 254; // the statistics result lists
 constexpr int kStoreList = 0;   // STATV0
+constexpr int kListResult = 1;  // STATV1
+constexpr int kListResultKind = 19;
+constexpr int kWorkListFile = 255;
 constexpr const char* kStatDir = "@STAT";
 constexpr const char* kGraphSettings = "G_CND";
 // Item reads count offsets from 1 (offset 0 reads the whole item).
@@ -60,25 +66,83 @@ const StoreLayout* LayoutOf(int kind)
 }
 
 } // namespace
+
 } // namespace stat_result_store
+
+int CreateStatResultList(int kind, int number, int count)
+{
+    using namespace stat_result_store;
+    if (ListCreateReplace(kStoreFile, number, count) != MCS_OK) return kErrMemory;
+    const TokByte name[2] = {static_cast<TokByte>(kind), 0};
+    return ListSetSubName(kStoreFile, number, name) == MCS_OK ? 0 : int{kErrMemory};
+}
+
+int CreateStatResultStore(int kind, int count)
+{
+    return CreateStatResultList(kind, stat_result_store::kStoreList, count);
+}
+
+int CreateStatListResult(int count)
+{
+    using namespace stat_result_store;
+    return CreateStatResultList(kListResultKind, kListResult, count);
+}
+
+int CreateGraphResultList(int kind, int number, int count)
+{
+    using namespace stat_result_store;
+    ListDelete(kWorkListFile, number);
+    if (ListCreateReplace(kWorkListFile, number, count) != MCS_OK) return kErrMemory;
+    const TokByte name[2] = {static_cast<TokByte>(kind), 0};
+    return ListSetSubName(kWorkListFile, number, name) == MCS_OK ? 0 : int{kErrMemory};
+}
+
+int SetStatResultItem(int element, const complex_bcd* value)
+{
+    using namespace stat_result_store;
+    complex_bcd real{};
+    real.re = value->re;
+    return ListSetElement(kStoreFile, kStoreList, element, &real) == MCS_OK ? 0 : int{kErrMemory};
+}
+
+void ClearStatResults() { ListDelete(stat_result_store::kStoreFile, stat_result_store::kStoreList); }
+
+void ClearStatListResult() { ListDelete(stat_result_store::kStoreFile, stat_result_store::kListResult); }
+
+int CopyAnswerToListResult()
+{
+    using namespace stat_result_store;
+    // The overwrite copies the answer list's header too: the kind byte is
+    // written again after it.
+    const TokByte kind[2] = {static_cast<TokByte>(kListResultKind), 0};
+    const int count = ListGetSize(0, 0);
+    if (count > 0 && CreateStatListResult(count) == 0 && ListOverwrite(kStoreFile, kListResult, 0, 0) == MCS_OK &&
+        ListSetSubName(kStoreFile, kListResult, kind) == MCS_OK)
+        return 0;
+    ClearStatListResult();
+    return kErrMemory;
+}
 
 int GetStatResultInfo(int* kind)
 {
+    using namespace stat_result_store;
     TokByte header[9] = {};
-    const int count = ListGetSubName(stat_result_store::kStoreFile, stat_result_store::kStoreList, header);
+    const int count = ListGetSubName(kStoreFile, kStoreList, header);
     if (count > 0) *kind = header[0];
     return count;
 }
 
 int StatResultIndex(int kind, int code)
 {
-    const stat_result_store::StoreLayout* layout = stat_result_store::LayoutOf(kind);
+    using namespace stat_result_store;
+    const StoreLayout* layout = LayoutOf(kind);
     if (layout == nullptr || code < 1 || code > kStatLastCode) return 0;
     return layout->element[code];
 }
 
 int GetStatResult(int code, complex_bcd* out)
 {
+    using namespace stat_result_store;
     int kind = 0;
     const bool stored = GetStatResultInfo(&kind) > 0;
     if (code == 0) return stored ? kind : kStatUnavailable;
@@ -93,7 +157,7 @@ int GetStatResult(int code, complex_bcd* out)
     const int element = StatResultIndex(kind, code);
     if (element == 0) return kStatUnavailable;
     complex_bcd value;
-    if (ListGetElement(stat_result_store::kStoreFile, stat_result_store::kStoreList, element, &value) != MCS_OK) return kStatUnavailable;
+    if (ListGetElement(kStoreFile, kStoreList, element, &value) != MCS_OK) return kStatUnavailable;
     out->re = value.re;
     RealZero(&out->im);
     return kind;
@@ -101,8 +165,8 @@ int GetStatResult(int code, complex_bcd* out)
 
 int ReadHistogramRange(oneside_bcd* start, oneside_bcd* width)
 {
-    std::uint32_t size = 0;
-    if (const McsErrorCode rc = McsSelectByName(stat_result_store::kStatDir, stat_result_store::kGraphSettings, &size); rc != MCS_OK) return rc;
-    if (const McsErrorCode rc = McsReadCurrent(stat_result_store::kHistogramStartAt, sizeof start->b, start->b); rc != MCS_OK) return rc;
-    return McsReadCurrent(stat_result_store::kHistogramWidthAt, sizeof width->b, width->b);
+    using namespace stat_result_store;
+    if (const int rc = SelectStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize); rc != 0) return rc;
+    if (const McsErrorCode rc = McsReadCurrent(kHistogramStartAt, sizeof start->b, start->b); rc != MCS_OK) return rc;
+    return McsReadCurrent(kHistogramWidthAt, sizeof width->b, width->b);
 }

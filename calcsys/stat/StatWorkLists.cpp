@@ -1,4 +1,4 @@
-// Deleting the work lists of the statistics graphs.
+// Deleting the work lists of statistics.
 #include "calcsys/stat/StatWorkLists.h"
 
 #include "calcsys/memory/MatrixListItems.h"
@@ -12,4 +12,18 @@ void DeleteGraphWorkLists(int k)
 void DeleteStatGraphWorkLists()
 {
     for (int k = 0; k < kStatGraphWorkGraphs; ++k) DeleteGraphWorkLists(k);
+}
+
+void DeleteStatWorkLists()
+{
+    for (int m = 0; m <= 99; ++m) {
+        ListDelete(kStatWorkListFile, m);
+        ListDelete(kSheetWorkListFile, m);
+    }
+}
+
+void DeleteSheetStatLists()
+{
+    for (int file = 0; file <= 6; ++file)
+        for (int m = 27; m <= 43; ++m) ListDelete(file, m);
 }

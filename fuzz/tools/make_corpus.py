@@ -842,6 +842,83 @@ def settings_items_seeds():
     seed("settings-records", 4, [2, 0, 3, 0, 1, 0x119 - 0x100, 4, 1, 2, 1, 1, 0, 5], cell * 14)
 
 
+def stat_settings_seeds():
+    """Statistics settings items of any size, a result store, three lists and a small sheet:
+    G_CND, C_CND, @SC_CND and @SG_CND runs, the store's kind and cells, the lists' cells, the
+    sheet's cells (column, row, kind, cell, text run), then the one-variable flag, a range and a
+    copy mode."""
+    def real(v):
+        if isinstance(v, bytes):
+            return v
+        if v == 0:
+            return bytes(12)
+        if v < 10:
+            return bytes([0x10, v]) + bytes(10)
+        return bytes([0x10, 0x10 | (v // 10), (v % 10) << 4]) + bytes(9)
+
+    def run(data):
+        return bytes([len(data)]) + bytes(data)
+
+    def cells(values):
+        return b"".join(real(v) for v in values)
+
+    def rng(c1, r1, c2, r2):
+        return struct.pack("<4H", c1, r1, c2, r2)
+
+    def copy_range(c1, r1, c2, r2):
+        """The range of the plan's own copy: columns from -1 (one byte), rows from -2 (two bytes)."""
+        return bytes([c1 + 1]) + struct.pack("<H", r1 + 2) + bytes([c2 + 1]) + struct.pack("<H", r2 + 2)
+
+    def graph(draw, kind, x, y, f, mark=2):
+        return struct.pack("<7H", draw, kind, x, y, f, mark, 0)
+
+    def sheet_graph(draw, kind, x, y, f, mark=2):
+        return struct.pack("<2H", draw, kind) + x + y + f + struct.pack("<2H", mark, 0)
+
+    def sheet_cells(entries):
+        out = bytes([len(entries)])
+        for column, row, kind, value, text in entries:
+            out += bytes([column, row, kind]) + real(value) + run(text)
+        return out
+
+    def seed(name, g_cnd, c_cnd, sc_cnd, sg_cnd, kind, store, lists, sheet, flag, own_range, mode):
+        data = run(g_cnd) + run(c_cnd) + run(sc_cnd) + run(sg_cnd) + bytes([kind]) + run(cells(store))
+        data += b"".join(run(cells(values)) for values in lists)
+        data += sheet_cells(sheet) + bytes([flag]) + own_range + struct.pack("<H", mode)
+        write("StatSettings", name, data)
+
+    unset = rng(0, 0, 0, 0)
+    graphs = b"".join(graph(1 if k == 1 else 0, 1, 1, 2, 0) for k in range(5))
+    g_cnd = real(0) + real(1) + graphs
+    c_cnd = struct.pack("<6H", 20, 1, 0, 1, 2, 0)
+    sc_cnd = struct.pack("<H", 20) + rng(1, 1, 1, 3) + unset + rng(1, 1, 1, 3) + rng(2, 1, 2, 3) + unset
+    sg_cnd = real(0) + real(1) + sheet_graph(0, 1, unset, unset, unset)
+    sg_cnd += sheet_graph(1, 1, rng(1, 1, 1, 3), rng(2, 1, 2, 3), unset)
+    sg_cnd += sheet_graph(1, 4, rng(1, 3, 1, 1), unset, rng(2, 1, 2, 3))
+    sg_cnd += sheet_graph(0, 9, unset, unset, unset) + sheet_graph(1, 0, unset, unset, unset)
+    sheet = [(1, 1, 0, 4, b""), (1, 2, 0, 9, b""), (1, 3, 2, 2, b"A1+1"), (2, 1, 0, 1, b""), (2, 2, 0, 3, b""),
+             (2, 3, 0, 2, b"")]
+    lists = [[1, 2, 3, 4, 5], [1, 2, 1, 0, 3], [2, 7, 1]]
+    seed("defaults", g_cnd, c_cnd, sc_cnd, sg_cnd, 20, list(range(10)), lists, sheet, 1, copy_range(1, 3, 1, 1),
+         0x1101)
+
+    bad_graphs = b"".join(graph(1, t, x, 2, f) for t, x, f in [(99, 200, 0), (4, 1, 3), (17, 1, 2), (3, 3, 1),
+                                                                (12, 1, 2)])
+    seed("strange-records", real(5) + real(0) + bad_graphs, struct.pack("<6H", 12, 1, 2, 1, 2, 3), sc_cnd[:30],
+         sg_cnd + bytes(8), 9, [3, 2, 1, 0, 4], [[5, 5, 5, 5], [2, 0, 0, 2], [1, 3]],
+         [(3, 1, 1, 0, b"TEXT"), (3, 2, 3, 5, b""), (3, 4, 4, 0, b"B2")], 0, copy_range(3, 1, 3, 5), 0x0202)
+
+    seed("sizes", bytes(93), bytes(13), bytes(44), bytes(180), 19, [1, 2], [[], [7], []],
+         [], 1, copy_range(1, 1, 2, 2), 0x1311)
+
+    # Error values of numbers beyond the system's own: the smallest of list 1 and a sheet cell
+    # inside both copied ranges hand them on as results.
+    error185 = bytes([0xF2, 0xB9]) + bytes(10)
+    error200 = bytes([0xF0, 0xC8]) + bytes(10)
+    seed("error-numbers", g_cnd, c_cnd, sc_cnd, sg_cnd, 20, [1, 2], [[error185, 2, 3], [1, 1, 1], [2]],
+         [(1, 1, 0, 4, b""), (1, 2, 0, error200, b""), (1, 3, 0, 2, b"")], 1, copy_range(1, 1, 1, 3), 0x1101)
+
+
 def gen7_views_seeds():
     # [kind][item data]: a list of two values, a 1 x 3 polynomial, a program, a letter.
     def cell(digit):
@@ -983,6 +1060,7 @@ def main():
     storage_image_seeds()
     store_items_seeds()
     settings_items_seeds()
+    stat_settings_seeds()
     gen7_views_seeds()
     screen_capture_seeds()
     catalog_files_seeds()

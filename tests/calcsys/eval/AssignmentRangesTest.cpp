@@ -245,17 +245,25 @@ TEST_F(AssignmentRanges, HistogramRangeMakesTheGraphSettingsWhenMissing)
 }
 
 // A settings item cut short (from a memory image) holds no histogram range:
-// the assignment is Memory ERROR and nothing is read past the item.
+// it reads as missing and is replaced whole by its defaults before the value
+// is stored, and nothing is read past the old item.
 TEST_F(AssignmentRanges, HistogramRangeOfAShortSettingsItem)
 {
     const std::uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_EQ(McsCreateByName("@STAT", "G_CND", sizeof bytes, bytes), MCS_OK);
     const Assigned a = Assign("3>\x7F\x97");
-    EXPECT_EQ(a.result, 0);
-    EXPECT_EQ(ValueErrorCode(&a.value), kErrMemory);
+    EXPECT_EQ(a.result, 1);
     std::uint32_t size = 0;
     ASSERT_EQ(McsSelectByName("@STAT", "G_CND", &size), MCS_OK);
-    EXPECT_EQ(size, sizeof bytes);
+    EXPECT_EQ(size, 96u);
+    oneside_bcd start, width;
+    ASSERT_EQ(ReadHistogramRange(&start, &width), 0);
+    EXPECT_EQ(CellToDouble(start), 3);
+    EXPECT_EQ(CellToDouble(width), 1);
+    StatGraphRecord records[kStatGraphRecords];
+    ASSERT_EQ(ReadStatGraphRecords(records), 0);
+    EXPECT_EQ(records[1].draw, 1);
+    EXPECT_EQ(records[2].yList, 2);
 }
 
 TEST_F(AssignmentRanges, OtherTwoByteTargetsAreSyntaxErrors)

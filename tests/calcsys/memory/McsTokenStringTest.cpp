@@ -1,6 +1,9 @@
 // Token strings and item-name utilities.
 #include "calcsys/memory/TokenString.h"
 
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsItemApi.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -164,7 +167,19 @@ TEST(McsTokenString, ListItemNames)
     }
     char buf[12] = "KEEP";
     EXPECT_STREQ(ListItemName(40, 1, buf), "KEEP");
-    DeleteWorkLists(); // stands in until the statistics work lists exist
+}
+
+TEST(McsTokenString, DeleteWorkListsDeletesTheStatisticsAndSheetWorkLists)
+{
+    ASSERT_EQ(McsInitialize(), MCS_OK);
+    const int deleted[][2] = {{255, 0}, {255, 99}, {253, 42}, {2, 27}, {5, 43}};
+    const int kept[][2] = {{2, 26}, {254, 0}, {254, 1}, {255, 100}, {2, 44}};
+    for (const auto& l : deleted) ASSERT_EQ(ListCreate(l[0], l[1], 2), MCS_OK);
+    for (const auto& l : kept) ASSERT_EQ(ListCreate(l[0], l[1], 2), MCS_OK);
+    DeleteWorkLists();
+    for (const auto& l : deleted) EXPECT_EQ(ListGetSize(l[0], l[1]), 0) << l[0] << " " << l[1];
+    for (const auto& l : kept) EXPECT_EQ(ListGetSize(l[0], l[1]), 2) << l[0] << " " << l[1];
+    ASSERT_EQ(McsInitialize(), MCS_OK);
 }
 
 } // namespace

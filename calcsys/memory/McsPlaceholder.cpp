@@ -1,6 +1,0 @@
-// Stand-ins for operations of later parts of the calculator system.
-#include "calcsys/memory/McsPlaceholder.h"
-
-void DeleteWorkListsPlaceholder()
-{
-}
