@@ -228,6 +228,12 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
         unsigned screenLength = 0;
         if (!ReadScreenRest(screenLength))
             return 0;
+        if (m_nStatus == KES7_STATUS_CHECK && buffer == m_recvBuffer) {
+            // A calculator sending its screen answers the check with it: the screen capture that
+            // sent the check takes the screen from the receive buffer.
+            length = screenLength;
+            return 1;
+        }
     }
 
     const BYTE type = buffer[0];
@@ -360,7 +366,7 @@ int CLinkCom7::WriteCancel(const char* subtype)
             return 1;
         }
         unsigned length = 0;
-        Read(GetWorkRecvBuffer(1), KES7_PACKET_BUFFER_SIZE, length);
+        ReadIgnoringCancel(GetWorkRecvBuffer(1), length);
         if (m_recvBuffer[0] == KES7_TYPE_NAK) {
             if (std::memcmp(m_recvBuffer + 1, "01", 2) == 0)
                 continue;
@@ -371,6 +377,21 @@ int CLinkCom7::WriteCancel(const char* subtype)
     }
     m_nStatus = KES7_STATUS_RETRIES;
     return 0;
+}
+
+int CLinkCom7::ReadIgnoringCancel(unsigned char* buffer, unsigned& length)
+{
+    // A terminate is often the answer to the user's Cancel, which stays pressed: the calculator's
+    // answer (a refusal "01" asks for the terminate again) is read all the same. The window stays
+    // alive through the plain message pump meanwhile.
+    CBaseDevice* device = GetDevCtrl();
+    if (!device)
+        return Read(buffer, KES7_PACKET_BUFFER_SIZE, length);
+    void* argument = device->GetIdleArgument();
+    const LinkIdleProc callback = device->SetIdleCallback(nullptr, nullptr);
+    const int result = Read(buffer, KES7_PACKET_BUFFER_SIZE, length);
+    device->SetIdleCallback(callback, argument);
+    return result;
 }
 
 void CLinkCom7::CancelDeviceStatus()
@@ -415,6 +436,21 @@ int CLinkCom7::CheckConnection(const char* subtype, int attempts)
     return 0;
 }
 
+void CLinkCom7::DrainInput()
+{
+    // A late answer of the transfer before (to its last command or terminate) would be taken for
+    // the answer to this transfer's check: whatever comes until the line has been quiet for a
+    // moment is dropped. The device status stays as it was.
+    CBaseDevice* device = GetDevCtrl();
+    if (!device || !device->GetHandle())
+        return;
+    unsigned char byte = 0;
+    for (unsigned dropped = 0; dropped < KES7_PACKET_BUFFER_SIZE * 4; ++dropped) {
+        if (device->ReadBytes(&byte, 1, DRAIN_QUIET_MS, 0) != DEVICE_OK)
+            return;
+    }
+}
+
 int CLinkCom7::StartReception()
 {
     if (!m_pConnect)
@@ -427,6 +463,7 @@ int CLinkCom7::StartReception()
         return 0;
     };
 
+    DrainInput();
     const bool wasConnected = m_nConnected != 0;
     if (!Connection(wasConnected ? "01" : "00"))
         return fail(m_nDeviceStatus);

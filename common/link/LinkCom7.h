@@ -38,6 +38,7 @@ public:
         FIRST_BYTE_TIMEOUT = 10000,
         INTER_BYTE_TIMEOUT = 2000,
         OPTIMISATION_TIMEOUT = 120000,  // the answer to the storage-memory optimisation
+        DRAIN_QUIET_MS = 200,           // the quiet line that ends the drop of a late answer
     };
     // Offsets of the calculator's identity and name in the body of the answer to command "01".
     enum : unsigned { IDENTITY_OFFSET = 132, NAME_OFFSET = 148, IDENTITY_SIZE = 16, NAME_SIZE = 16 };
@@ -132,6 +133,11 @@ public:
     // After a failed exchange tells the calculator why (cancel, time-out, its own terminate); the
     // device status stays as it was.
     void CancelDeviceStatus();
+    // Drops what the calculator still sends from an earlier exchange, until the line has been quiet
+    // for DRAIN_QUIET_MS.
+    void DrainInput();
+    // Read of one packet into `buffer` (a whole packet buffer) with the user's Cancel not asked.
+    int ReadIgnoringCancel(unsigned char* buffer, unsigned& length);
     // Escapes / unescapes `length` bytes in place; the buffer must have room for the escaped form,
     // which must fit 4,096 bytes (else nothing changes and the result is 0). Returns the new length.
     WORD Cnvrt_CtrlToTwo(unsigned char* buffer, WORD length);

@@ -283,8 +283,15 @@ int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
     int timeouts = 0;
     bool done = false;
     for (;;) {
-        if (!ReadFirstByte(m_recvBuffer, FIRST_BYTE_TIMEOUT, INTER_BYTE_TIMEOUT, timeouts, DEVICE_TIMEOUT))
+        if (!ReadFirstByte(m_recvBuffer, FIRST_BYTE_TIMEOUT, INTER_BYTE_TIMEOUT, timeouts, DEVICE_TIMEOUT)) {
+            // The screen may have come as the answer to the check that followed a time-out.
+            if (m_recvBuffer[0] == KES7_TYPE_SCREEN && m_nRecvLength > 1 + KES7_SCREEN_TYPE_LENGTH) {
+                length = m_nRecvLength;
+                m_nDeviceStatus = DEVICE_OK;
+                done = true;
+            }
             break;
+        }
         unsigned screenLength = 1;
         SetBarRangeEx(0, long(screenLength), "", 1);
         if (ReadScreenRest(screenLength)) {

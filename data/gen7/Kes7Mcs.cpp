@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
 #include "common/codes/CgCode.h"
 #include "common/link/LinkCom7.h"
 #include "data/LinkOpen.h"
@@ -197,7 +199,14 @@ int CKes7Mcs::ReadDataRecord(CLinkCom7* link, long& received)
         return 0;
     if (!CKesmoObject7::ReadDataRecord(link, buffer, length, received))
         return 0;
-    return ConvertItem(last, 0, buffer, int(length)) ? 1 : 0;
+    if (!ConvertItem(last, 0, buffer, int(length))) {
+        // The transfer cannot go on: the calculator is told that the PC ends it (its last data
+        // packet stays unanswered), then the user is told why.
+        link->WriteCancel("01");
+        ErrorMessageWithDetail(IDS_RECEIVE_ERROR, "the calculator sent item data that could not be converted");
+        return 0;
+    }
+    return 1;
 }
 
 int CKes7Mcs::WriteDataRecord(CLinkCom7* link, int item, int)
