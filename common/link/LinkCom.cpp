@@ -412,11 +412,7 @@ int CLinkCom::ShowCommError(int code)
     case DEVICE_CANCELLED:
         break; // the user cancelled: nothing to say
     case 1: case 2: case 4:
-        ShowOpenFailure(code);
-        break;
-    case 9:
-        // Only the generation-7 link sets 9: what came in does not fit its packet buffer.
-        ErrorMessageWithDetail(IDS_COM_PORT_ERROR, kPacketTooLargeText);
+        ShowOpenFailure();
         break;
     case 5: case 7: case 8: case 11:
         ErrorMessage(m_nDirection == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR);
@@ -431,16 +427,12 @@ int CLinkCom::ShowCommError(int code)
     return 0;
 }
 
-void CLinkCom::ShowOpenFailure(int code)
+void CLinkCom::ShowOpenFailure()
 {
-    // The device knows why its Open failed (a missing node, a port in use, an unmapped COMn). On an
-    // open device status 1 is the generation-7 link's: a packet came that was not expected there.
+    // The device knows why its Open failed (a missing node, a port in use, an unmapped COMn); an
+    // open device has no such reason, whatever status shares the message.
     const CBaseDevice* device = GetDevCtrl();
-    const char* reason = "";
-    if (device && !device->GetHandle())
-        reason = device->GetOpenErrorText();
-    else if (device && code == 1)
-        reason = kUnexpectedPacketText;
+    const char* reason = device && !device->GetHandle() ? device->GetOpenErrorText() : "";
     ErrorMessageWithDetail(IDS_FAILED_OPEN_COM, reason);
 }
 

@@ -123,11 +123,7 @@ protected:
     virtual CString GetCommOption(int direction);
     CBaseDevice* GetDevCtrl() const;
     // "Failed to open COM port", with the device's reason as its second line when it has one.
-    void ShowOpenFailure(int code);
-    // The second lines of the generation-7 link's device statuses 1 and 9, whose first lines are
-    // the port's messages.
-    static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
-    static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
+    void ShowOpenFailure();
     // Runs `operation` on the link's device and keeps its result as the device status (3, not open,
     // when the link has no device); returns that status.
     template <class Operation>

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
 #include "common/link/UsbDevice.h"
 
@@ -215,6 +217,7 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
         m_nRecvLength = 0;
     if (!buffer || capacity < KES7_HEADER_SIZE) {
         m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+        m_bOutgoingTooLarge = false;
         return 0;
     }
 
@@ -251,6 +254,7 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
     if (hasBody) {
         if (capacity < KES7_BODY_OFFSET) {
             m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+            m_bOutgoingTooLarge = false;
             return 0;
         }
         if (ReadBytes(buffer + 4, 4, kPartTimeout, kPartInterByte) != DEVICE_OK)
@@ -261,6 +265,7 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
         bodySize = Kes7HexValue(reinterpret_cast<const char*>(buffer + 4), 4);
         if (bodySize + KES7_BODY_OFFSET > capacity) {
             m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+            m_bOutgoingTooLarge = false;
             return 0;
         }
         if (bodySize) {
@@ -434,6 +439,23 @@ int CLinkCom7::CheckConnection(const char* subtype, int attempts)
     m_nStatus = savedStatus;
     m_nDeviceStatus = DEVICE_TIMEOUT;
     return 0;
+}
+
+int CLinkCom7::ShowCommError(int code)
+{
+    // Statuses 1 and 9 share the port's messages; on an open device they come from what the
+    // calculator sent, which the second line says.
+    const CBaseDevice* device = GetDevCtrl();
+    const bool open = device && device->GetHandle();
+    if (code == KES7_DEVICE_UNEXPECTED && open) {
+        ErrorMessageWithDetail(IDS_FAILED_OPEN_COM, kUnexpectedPacketText);
+        return 0;
+    }
+    if (code == KES7_DEVICE_TOO_LARGE && !m_bOutgoingTooLarge) {
+        ErrorMessageWithDetail(IDS_COM_PORT_ERROR, kPacketTooLargeText);
+        return 0;
+    }
+    return CLinkCom::ShowCommError(code);
 }
 
 void CLinkCom7::DrainInput()

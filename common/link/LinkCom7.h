@@ -79,6 +79,11 @@ public:
     int Write(const unsigned char* buffer, unsigned length) override;
     // No wait.
     int TimeWait(unsigned long ms) override;
+    // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets say so in a second
+    // line.
+    int ShowCommError(int code) override;
+    static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
+    static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
 
     // --- Generation-7 operations ---
     // Waits for calculator 0 on USB (path into the description) and opens the device on it. The link
@@ -229,6 +234,7 @@ protected:
 
 private:
     unsigned m_nRecvLength = 0;  // length of the last packet Read into the receive buffer
+    bool m_bOutgoingTooLarge = false;  // status 9 came from a block too large to send
     int m_nSavedNoCount = 0;
     int m_nSuppressDepth = 0;
 };
