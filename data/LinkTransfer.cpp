@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
+#include "common/KesComnStrings.h"
 #include "common/Messages.h"
 #include "common/link/LinkCom.h"
 #include "common/link/LinkCom7.h"
 #include "common/link/LinkProgress.h"
-#include "common/KesComnStrings.h"
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
