@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "common/KesComnStrings.h"
 #include "common/Messages.h"
 #include "common/link/LinkCom.h"
 #include "common/link/LinkCom7.h"
@@ -184,18 +183,20 @@ void ReportGeneration7Failure(CLinkCom* link, std::uint32_t shownBefore)
         return;
     if (link->GetDeviceStatus() == DEVICE_CANCELLED || GetLinkCancelFlag())
         return;
+    auto* link7 = dynamic_cast<CLinkCom7*>(link);
+    if (!link7)
+        return;
     const bool receiving = link->GetDirection() == LINK_RECEIVE;
-    const int advice = receiving ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR;
     if (link->GetStatus() == KES7_STATUS_MEMORY_FULL || GetPcLinkError() == PCLINK_MEMORY_FULL) {
-        ErrorMessage(IDS_MEMORY_FULL);
+        link->ShowLinkError(LINK_STATUS_MEMORY_FULL);
         return;
     }
     switch (link->GetStatus()) {
     case KES7_STATUS_REFUSED:
-        ErrorMessageWithDetail(advice, receiving ? "the calculator refused the request" : "the calculator refused the data");
+        link7->ShowTransferFailure(receiving ? "the calculator refused the request" : "the calculator refused the data");
         return;
     case KES7_STATUS_RETRIES:
-        ErrorMessageWithDetail(advice, "the calculator refused the same packet three times");
+        link7->ShowTransferFailure("the calculator refused the same packet three times");
         return;
     default:
         break;
@@ -204,7 +205,7 @@ void ReportGeneration7Failure(CLinkCom* link, std::uint32_t shownBefore)
         link->ShowCommError(link->GetDeviceStatus());
         return;
     }
-    ErrorMessage(advice);
+    link7->ShowTransferFailure(nullptr);
 }
 
 // A collection (of any generation) counts its members; an emptied one has nothing to send.

@@ -458,6 +458,11 @@ int CLinkCom7::ShowCommError(int code)
     return CLinkCom::ShowCommError(code);
 }
 
+void CLinkCom7::ShowTransferFailure(const char* detail)
+{
+    ErrorMessageWithDetail(m_nDirection == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR, detail);
+}
+
 void CLinkCom7::DrainInput()
 {
     // A late answer of the transfer before (to its last command or terminate) would be taken for

@@ -82,6 +82,9 @@ public:
     // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets say so in a second
     // line.
     int ShowCommError(int code) override;
+    // The receive or transmit error of the link's direction, with `detail` as its second line when
+    // given: a failed transfer that no step has reported yet.
+    void ShowTransferFailure(const char* detail);
     static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
     static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
 

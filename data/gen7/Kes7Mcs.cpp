@@ -3,8 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "common/KesComnStrings.h"
-#include "common/Messages.h"
 #include "common/codes/CgCode.h"
 #include "common/link/LinkCom7.h"
 #include "data/LinkOpen.h"
@@ -203,7 +201,7 @@ int CKes7Mcs::ReadDataRecord(CLinkCom7* link, long& received)
         // The transfer cannot go on: the calculator is told that the PC ends it (its last data
         // packet stays unanswered), then the user is told why.
         link->WriteCancel("01");
-        ErrorMessageWithDetail(IDS_RECEIVE_ERROR, "the calculator sent item data that could not be converted");
+        link->ShowTransferFailure("the calculator sent item data that could not be converted");
         return 0;
     }
     return 1;

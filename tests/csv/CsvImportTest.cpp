@@ -148,14 +148,17 @@ TEST_F(CsvImportTest, Generation5MatrixAndListFileImports)
         CKesmoObject::FreeBuffer(record);
     DestroyKesObjList(list);
 
-    // Columns 1 and 3 give lists 1 and 3; of 30 columns only 20 are read.
+    // Columns 1 and 3 give lists 1 and 3; of 30 columns only 20 are read, which is said.
     std::string wide;
     for (int c = 1; c <= 30; ++c)
         wide += (c > 1 ? "," : "") + std::string(c == 2 ? "" : "7");
     Put(wide.c_str());
     ui.ExpectCsvOpen({Choice(path, 3, 1)});
+    ui.ExpectMessage();
     list = GetObListFromCSV();
     ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(ui.MessageTexts().empty());
+    EXPECT_EQ(std::string(ui.MessageTexts().back()), "Only the first 20 columns were loaded; 10 columns were left out.");
     const std::vector<CString> names = ItemNames(list);
     EXPECT_EQ(names.size(), 19u);
     DestroyKesObjList(list);
