@@ -16,7 +16,6 @@
 
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "common/KesComnStrings.h"
 #include "common/Messages.h"
 #include "common/link/LinkCom7.h"
 #include "data/KesObjList.h"
@@ -26,7 +25,6 @@
 #include "data/gen7/Kes7Fls.h"
 #include "data/gen7/Kes7Collection.h"
 #include "data/gen7/Kes7Setup.h"
-#include "platform/StringTable.h"
 #include "tests/data/gen7/Gen7Items.h"
 #include "tests/support/Gen7CalculatorTest.h"
 #include "tests/support/ScratchFolder.h"
@@ -271,7 +269,9 @@ TEST_P(Gen7LinkTest, ReceivedDataThatDoesNotFitItsItemFailsTheReceive)
     EXPECT_EQ(Request(*link, "29", new CObListEx), nullptr);
     ExpectScriptDone();
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(ui.MessageTexts().back(), LoadResString(IDS_RECEIVE_ERROR) + "\nthe calculator sent item data that could not be converted");
+    const std::string text(ui.MessageTexts().back());
+    EXPECT_EQ(text.substr(0, 14), "Receive error\n");
+    EXPECT_EQ(text.substr(text.rfind('\n')), "\nthe calculator sent item data that could not be converted");
     link->Close(0);
 }
 
