@@ -18,9 +18,11 @@ constexpr std::size_t kMessageBufferSize = 1024;
 bool linkErrorSet = false;
 std::uint32_t linkErrorCode = 0;
 int debugMode = 0;
+std::uint32_t messagesShown = 0;
 
 int ShowMessage(int id, unsigned style, va_list args)
 {
+    ++messagesShown;
     CString text = FormatMessageText(id, args);
     return UserInterface().MessageBox(text, style, unsigned(id));
 }
@@ -40,6 +42,11 @@ CString FormatMessageText(int id, va_list args)
     return CString(buffer);
 }
 
+std::uint32_t MessagesShown()
+{
+    return messagesShown;
+}
+
 int ErrorMessage(int id, ...)
 {
     va_list args;
@@ -51,6 +58,7 @@ int ErrorMessage(int id, ...)
 
 int ErrorMessageWithDetail(int id, const char* detail)
 {
+    ++messagesShown;
     CString text = LoadResString(id);
     if (detail && *detail) {
         text += "\n";

@@ -1,5 +1,6 @@
 #include "csv/CsvCellReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -226,9 +227,26 @@ CsvRowCollector::CsvRowCollector(int maxColumns, int maxRows)
 {
 }
 
+void CsvRowCollector::EndRow()
+{
+    if (Full()) {
+        if (m_rowHasField)
+            ++m_rowsLeftOut;
+    } else {
+        m_widest = std::max(m_widest, m_usedFields);
+        m_rows.push_back(std::move(m_row));
+    }
+    m_row.clear();
+    m_rowBytes = 0;
+    m_inRow = false;
+    m_rowHasField = false;
+    m_field = 0;
+    m_usedFields = 0;
+}
+
 void CsvRowCollector::Feed(const char* data, std::size_t size)
 {
-    for (std::size_t i = 0; i < size && !Full(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         const char c = data[i];
         if (m_afterCr) {
             m_afterCr = false;
@@ -236,23 +254,26 @@ void CsvRowCollector::Feed(const char* data, std::size_t size)
                 continue;
         }
         if (c == '\r' || c == '\n') {
-            m_rows.push_back(std::move(m_row));
-            m_row.clear();
-            m_rowBytes = 0;
-            m_inRow = false;
+            EndRow();
             m_afterCr = c == '\r';
             continue;
         }
         m_inRow = true;
-        if (m_rowBytes++ < m_keep)
+        if (c == ',' || c == ' ' || c == '\t') {
+            ++m_field;
+        } else {
+            m_rowHasField = true;
+            m_usedFields = m_field + 1;
+        }
+        if (!Full() && m_rowBytes++ < m_keep)
             m_row += c;
     }
 }
 
 std::vector<std::string> CsvRowCollector::Finish()
 {
-    if (m_inRow && !Full())
-        m_rows.push_back(std::move(m_row));
+    if (m_inRow)
+        EndRow();
     m_inRow = false;
     return std::move(m_rows);
 }
@@ -317,7 +338,9 @@ int MeasureCsvRows(const std::vector<std::string>& rows, int& rowCount, int& col
 namespace {
 
 // The file's rows, or false after "You failed to load.". The file is opened for reading only.
-bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std::string>& rows)
+// The whole file is read: the rows after the limit are counted for `leftOut`.
+bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std::string>& rows,
+                 CsvLeftOut& leftOut)
 {
     // A FIFO or device is refused rather than waited on.
     const int fd = OpenRegularFile(path, O_RDONLY);
@@ -333,7 +356,7 @@ bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std:
     char block[65536];
     std::size_t got;
     bool first = true;
-    while (!collector.Full() && (got = std::fread(block, 1, sizeof block, file.get())) > 0) {
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) {
         // Spreadsheets saving "CSV UTF-8" put a byte-order mark first; it is never part of a field.
         const std::size_t skip = first && got >= kUtf8Bom.size() &&
                                          std::string_view(block, kUtf8Bom.size()) == kUtf8Bom
@@ -347,17 +370,24 @@ bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std:
         return false;
     }
     rows = collector.Finish();
+    leftOut.rows = collector.RowsLeftOut();
+    leftOut.columns = std::max(0L, collector.WidestRow() - maxColumns);
+    leftOut.rowLimit = maxRows;
+    leftOut.columnLimit = maxColumns;
     return true;
 }
 
 template <class Cell, class Store>
 int ReadCells(const char* path, std::vector<Cell>& cells, int& rows, int& columns, int maxColumns,
-              int maxRows, int maxCells, Store store)
+              int maxRows, int maxCells, CsvLeftOut* leftOut, Store store)
 {
     cells.clear();
     rows = columns = 0;
     std::vector<std::string> lines;
-    if (maxColumns < 1 || maxRows < 1 || !LoadCsvRows(path, maxColumns, maxRows, lines))
+    CsvLeftOut beyond;
+    if (leftOut)
+        *leftOut = beyond;
+    if (maxColumns < 1 || maxRows < 1 || !LoadCsvRows(path, maxColumns, maxRows, lines, beyond))
         return 0;
     int rowCount, columnCount;
     if (!MeasureCsvRows(lines, rowCount, columnCount, maxColumns))
@@ -377,15 +407,47 @@ int ReadCells(const char* path, std::vector<Cell>& cells, int& rows, int& column
     }
     rows = rowCount;
     columns = columnCount;
+    if (leftOut)
+        *leftOut = beyond;
     return 1;
+}
+
+// "the first 255 rows were" / "the first column was", and "744 rows were" / "1 column was".
+CString CountText(long count, const char* noun, bool first)
+{
+    CString text;
+    if (first && count == 1)
+        text.Format("the first %s was", noun);
+    else if (first)
+        text.Format("the first %ld %ss were", count, noun);
+    else
+        text.Format("%ld %s%s %s", count, noun, count == 1 ? "" : "s", count == 1 ? "was" : "were");
+    return text;
 }
 
 } // namespace
 
-int ReadCsvCells(const char* path, std::vector<oneside_bcd>& cells, int& rows, int& columns,
-                 int maxColumns, int maxRows)
+void ReportCsvLeftOut(const CsvLeftOut& leftOut)
 {
-    return ReadCells(path, cells, rows, columns, maxColumns, maxRows, kCsvMaxCells,
+    CString text;
+    auto add = [&](long count, int limit, const char* noun) {
+        if (count <= 0)
+            return;
+        if (!text.IsEmpty())
+            text += "\n";
+        text += "Only " + CountText(limit, noun, true) + " loaded; " + CountText(count, noun, false) +
+                " left out.";
+    };
+    add(leftOut.rows, leftOut.rowLimit, "row");
+    add(leftOut.columns, leftOut.columnLimit, "column");
+    if (!text.IsEmpty())
+        ShowCsvMessage(text);
+}
+
+int ReadCsvCells(const char* path, std::vector<oneside_bcd>& cells, int& rows, int& columns,
+                 int maxColumns, int maxRows, CsvLeftOut* leftOut)
+{
+    return ReadCells(path, cells, rows, columns, maxColumns, maxRows, kCsvMaxCells, leftOut,
                      [](oneside_bcd& cell, std::string_view field) {
                          if (field.empty() || !CsvFieldToCell(field, cell))
                              SetCsvCellEmpty(cell);
@@ -393,9 +455,9 @@ int ReadCsvCells(const char* path, std::vector<oneside_bcd>& cells, int& rows, i
 }
 
 int ReadCsvCells7(const char* path, std::vector<tagCBCD_EX>& cells, int& rows, int& columns,
-                  int maxColumns, int maxRows)
+                  int maxColumns, int maxRows, CsvLeftOut* leftOut)
 {
-    return ReadCells(path, cells, rows, columns, maxColumns, maxRows, kCsvMaxCells7,
+    return ReadCells(path, cells, rows, columns, maxColumns, maxRows, kCsvMaxCells7, leftOut,
                      [](tagCBCD_EX& cell, std::string_view field) {
                          std::memset(&cell, 0, sizeof cell);
                          if (!field.empty() && CsvFieldToCell(field, cell.value.re))

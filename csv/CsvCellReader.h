@@ -47,6 +47,8 @@ int CsvFieldToCell(std::string_view field, oneside_bcd& cell);
 // Splits bytes into rows as they come: a row ends at a carriage return, a carriage return and line
 // feed, or a lone line feed; at most `maxRows` rows; each row keeps only what the first
 // `maxColumns` fields can need (a field cut there is longer than a field may be).
+// Rows after the last one kept are only counted (those that hold a field), and so are the fields
+// of each kept row up to its last non-empty one, so that the reader can say what it left out.
 class CsvRowCollector {
 public:
     CsvRowCollector(int maxColumns, int maxRows);
@@ -54,8 +56,13 @@ public:
     bool Full() const { return static_cast<int>(m_rows.size()) >= m_maxRows; }
     // The rows, the last one too when the text does not end with a line end.
     std::vector<std::string> Finish();
+    // Rows after the kept ones that hold a field (counted by Feed and Finish).
+    long RowsLeftOut() const { return m_rowsLeftOut; }
+    // The most fields a kept row has, up to its last non-empty field.
+    long WidestRow() const { return m_widest; }
 
 private:
+    void EndRow();
     std::size_t m_keep;
     int m_maxRows;
     std::vector<std::string> m_rows;
@@ -63,7 +70,24 @@ private:
     std::size_t m_rowBytes = 0;
     bool m_inRow = false;
     bool m_afterCr = false;
+    bool m_rowHasField = false;  // a byte other than a separator since the row began
+    long m_field = 0;            // index of the field in progress
+    long m_usedFields = 0;       // fields of the row up to its last non-empty one
+    long m_widest = 0;
+    long m_rowsLeftOut = 0;
 };
+
+// What a read left out: rows after the row limit and columns after the column limit that hold
+// something.
+struct CsvLeftOut {
+    long rows = 0;
+    long columns = 0;
+    int rowLimit = 0;
+    int columnLimit = 0;
+};
+// The one message that says what was left out ("Only the first 255 rows were loaded; 744 rows
+// were left out."), when anything was; nothing otherwise.
+void ReportCsvLeftOut(const CsvLeftOut& leftOut);
 
 // The rows of a text, at most `maxRows`; each row keeps only what the first `maxColumns` fields
 // can need (a field cut there is longer than a field may be).
@@ -77,10 +101,11 @@ int MeasureCsvRows(const std::vector<std::string>& rows, int& rowCount, int& col
 // Reads the file into a table of rows x columns cells, row by row; empty fields give empty cells
 // (older generations) or cells without their present flag (newest generation). 1 on success; on
 // failure the message has been shown and the table is empty.
+// `leftOut`, when given, receives what lay beyond the limits.
 int ReadCsvCells(const char* path, std::vector<oneside_bcd>& cells, int& rows, int& columns,
-                 int maxColumns, int maxRows);
+                 int maxColumns, int maxRows, CsvLeftOut* leftOut = nullptr);
 int ReadCsvCells7(const char* path, std::vector<tagCBCD_EX>& cells, int& rows, int& columns,
-                  int maxColumns, int maxRows);
+                  int maxColumns, int maxRows, CsvLeftOut* leftOut = nullptr);
 
 // "CSV error in row %d" and, for a column above 0, ", column %d".
 void ReportCsvError(int row, int column);

@@ -103,8 +103,10 @@ TargetLimits LimitsOf(int kind, bool gen7)
 // older generations 20), then reads its cells within that target's limits with `read`. False when
 // the question is cancelled or the file does not read (its message has been shown).
 template <class Cell>
-bool AskAndReadCsvCells(bool gen7, int (*read)(const char*, std::vector<Cell>&, int&, int&, int, int),
-                        CSV_Target& target, std::vector<Cell>& cells, int& rows, int& columns)
+bool AskAndReadCsvCells(bool gen7,
+                        int (*read)(const char*, std::vector<Cell>&, int&, int&, int, int, CsvLeftOut*),
+                        CSV_Target& target, std::vector<Cell>& cells, int& rows, int& columns,
+                        CsvLeftOut& leftOut)
 {
     target.lists = gen7 ? 26 : 20;
     target.matrices = 26;
@@ -113,7 +115,7 @@ bool AskAndReadCsvCells(bool gen7, int (*read)(const char*, std::vector<Cell>&, 
     if (!AskCsvFileToRead(path, &target))
         return false;
     const TargetLimits limits = LimitsOf(target.kind, gen7);
-    return read(path, cells, rows, columns, limits.columns, limits.rows) != 0;
+    return read(path, cells, rows, columns, limits.columns, limits.rows, &leftOut) != 0;
 }
 
 // A file that gives its target no number at all (only empty fields where the target reads, such
@@ -254,7 +256,8 @@ int CCsvLinkCom::LoadCsv()
     CSV_Target target;
     std::vector<oneside_bcd> cells;
     int rows, columns;
-    if (!AskAndReadCsvCells(false, &ReadCsvCells, target, cells, rows, columns))
+    m_leftOut = CsvLeftOut();
+    if (!AskAndReadCsvCells(false, &ReadCsvCells, target, cells, rows, columns, m_leftOut))
         return 0;
     int made = 0;
     switch (target.kind) {
@@ -305,6 +308,8 @@ CObList* GetObListFromCSV()
     // The records are sound by construction; objects that could not be built lacked memory.
     if (!list)
         ShowCsvMessage(kCsvMemoryError);
+    else
+        ReportCsvLeftOut(link->LeftOut());
     return list;
 }
 
@@ -355,7 +360,8 @@ int CCsvLinkCom7::LoadCsv7()
     CSV_Target target;
     std::vector<tagCBCD_EX> cells;
     int rows, columns;
-    if (!AskAndReadCsvCells(true, &ReadCsvCells7, target, cells, rows, columns))
+    m_leftOut = CsvLeftOut();
+    if (!AskAndReadCsvCells(true, &ReadCsvCells7, target, cells, rows, columns, m_leftOut))
         return 0;
     auto empty = [&](int r, int c) { return !cells[static_cast<std::size_t>(r) * columns + c].present; };
     switch (target.kind) {
@@ -431,5 +437,6 @@ CObListEx* GetObListFromCSV7()
         ShowCsvMessage(kCsvMemoryError);
         return nullptr;
     }
+    ReportCsvLeftOut(link->LeftOut());
     return list.release();
 }

@@ -7,6 +7,7 @@
 #include "common/link/AlwaysReadyLink.h"
 #include "common/link/LinkCom.h"
 #include "common/link/LinkCom7.h"
+#include "csv/CsvCellReader.h"
 #include "csv/CsvCells.h"
 
 class CObList;
@@ -45,9 +46,12 @@ public:
     CCsvRecords* GetRecords() { return &m_records; }
     // Replaces the record store by a new empty one.
     void ResetRecords() { m_records = CCsvRecords(); }
+    // What the last read of the file left out beyond the target's limits.
+    const CsvLeftOut& LeftOut() const { return m_leftOut; }
 
 protected:
     CCsvRecords m_records;
+    CsvLeftOut m_leftOut;
     int m_header = 0;
     int m_body = -1;
     int m_headerOffset = 0;

@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/link/LinkCom.h"
 #include "common/link/LinkCom7.h"
+#include "common/link/LinkProgress.h"
 #include "data/KesDataStrings.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
@@ -173,6 +174,40 @@ CObListEx* ReceiveGeneration7(CLinkCom7* link, int request)
     return list;
 }
 
+// A failed generation-7 transfer whose steps showed nothing (a refusal, a time-out or a lost device
+// while a command waited for its answer): the receive or transmit error, with what happened as its
+// second line where the link knows it. A Cancel stays silent.
+void ReportGeneration7Failure(CLinkCom* link, std::uint32_t shownBefore)
+{
+    if (MessagesShown() != shownBefore)
+        return;
+    if (link->GetDeviceStatus() == DEVICE_CANCELLED || GetLinkCancelFlag())
+        return;
+    auto* link7 = dynamic_cast<CLinkCom7*>(link);
+    if (!link7)
+        return;
+    const bool receiving = link->GetDirection() == LINK_RECEIVE;
+    if (link->GetStatus() == KES7_STATUS_MEMORY_FULL || GetPcLinkError() == PCLINK_MEMORY_FULL) {
+        link->ShowLinkError(LINK_STATUS_MEMORY_FULL);
+        return;
+    }
+    switch (link->GetStatus()) {
+    case KES7_STATUS_REFUSED:
+        link7->ShowTransferFailure(receiving ? "the calculator refused the request" : "the calculator refused the data");
+        return;
+    case KES7_STATUS_RETRIES:
+        link7->ShowTransferFailure("the calculator refused the same packet three times");
+        return;
+    default:
+        break;
+    }
+    if (link->GetDeviceStatus() != DEVICE_OK) {
+        link->ShowCommError(link->GetDeviceStatus());
+        return;
+    }
+    link7->ShowTransferFailure(nullptr);
+}
+
 // A collection (of any generation) counts its members; an emptied one has nothing to send.
 bool IsCollection(CKesmoObject* object)
 {
@@ -195,8 +230,11 @@ CObList* ReceiveLinkData(tagCONNECT_DEVICE& device)
         return nullptr;
     CObList* list = nullptr;
     if (device.nModelType == MODEL_GEN7) {
+        const std::uint32_t shown = MessagesShown();
         if (auto* link7 = dynamic_cast<CLinkCom7*>(link))
             list = ReceiveGeneration7(link7, device.nRequest);
+        if (!list)
+            ReportGeneration7Failure(link, shown);
     } else {
         list = ReceiveOlder(link);
     }
@@ -293,6 +331,7 @@ int TransmitLinkData(CObList* list, tagCONNECT_DEVICE& device, CKesmoObject* obj
     if (!link)
         return 0;
     int sent = 0;
+    const std::uint32_t shown = MessagesShown();
     switch (link->GetType()) {
     case MODEL_GEN5:
         sent = CKesmoObject5::TransmitLinkData(link, list, 0);
@@ -300,6 +339,8 @@ int TransmitLinkData(CObList* list, tagCONNECT_DEVICE& device, CKesmoObject* obj
     case MODEL_GEN7:
         if (auto* link7 = dynamic_cast<CLinkCom7*>(link))
             sent = CKesmoObject7::TransmitLinkData(link7, list, object, 0);
+        if (!sent)
+            ReportGeneration7Failure(link, shown);
         break;
     default:
         sent = CKesmoObject4::TransmitLinkData(link, list, 0);

@@ -3,6 +3,7 @@
 
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/memory/ItemText.h"
 
 #include <cstring>
 
@@ -21,10 +22,14 @@ int GraphAngleUnit(const GraphContext* ctx)
 
 namespace {
 
-// The text when its terminator lies within the size bytes that follow it.
+// The text when its terminator lies within the size bytes that follow it, at the start of a token:
+// a zero that is the second byte of a two-byte token (0x7F00 is Xmin) ends nothing.
 const TokByte* Terminated(const TokByte* text, std::uint32_t size)
 {
-    if (text == nullptr || std::memchr(text, 0, size) == nullptr)
+    if (text == nullptr)
+        return nullptr;
+    const std::uint32_t length = ItemTextLength(text, size);
+    if (length >= size || text[length] != 0)
         return nullptr;
     return text;
 }

@@ -4,6 +4,7 @@
 #include "calcsys/graph/GraphSyntax.h"
 
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/AppManager.h"
 
@@ -156,8 +157,9 @@ int Scan::NumberedList()
     if (number < 0 || number > 26)
         return 0;
     if (*p == '[') {
+        // Token by token: the second byte of a two-byte token may be ']', ',' or 0.
         while (*p != 0 && *p != ']' && *p != ',')
-            ++p;
+            p += TokIsLeadByte(*p) ? 2 : 1;
         if (*p == ']')
             ++p;
         return 0;

@@ -6,6 +6,7 @@
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphSyntax.h"
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/RealOps.h"
 
 namespace {
@@ -187,7 +188,8 @@ int CheckGraphSuffix(GraphContext* ctx, int index, const TokByte* position, TokB
     }
     if (IsStatementEndByte(p[1]))
         return kGraphErrSyntax;
-    if (p[2] == '=')
+    // "[letter=": the letter is a one-byte token; the second byte of a two-byte token is no '='.
+    if (!TokIsLeadByte(p[1]) && p[2] == '=')
         return SubstitutionList(e, p, count);
     return OwnRange(ctx, e, p);
 }

@@ -313,7 +313,7 @@ complex_bcd* ComplexLn(const complex_bcd* z, complex_bcd* r)
 
 complex_bcd* ComplexLog(const complex_bcd* z, complex_bcd* r)
 {
-    complex_bcd t;
+    complex_bcd t{};  // an error fills bytes 0-1 only: the rest stays zero
     ComplexLn(z, &t);
     if (HasError(t.re)) return Write(t.re, t.im, r);
     Cell ln10;

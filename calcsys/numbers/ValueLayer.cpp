@@ -166,7 +166,7 @@ complex_bcd* ValueNthRoot(const complex_bcd* x, const complex_bcd* y, complex_bc
     oneside_bcd one;
     RealOne(&one);
     const complex_bcd base = *y, unit = NumberValue(one);
-    complex_bcd exponent;
+    complex_bcd exponent{};  // an error fills bytes 0-1 only: the rest stays zero
     ValueDivideExact(&unit, x, &exponent, m);
     return ValuePower(&base, &exponent, r, m);
 }

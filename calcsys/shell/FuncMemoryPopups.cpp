@@ -2,6 +2,7 @@
 #include "calcsys/shell/FuncMemoryPopups.h"
 
 #include "calcsys/memory/FunctionMemory.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
@@ -58,9 +59,17 @@ void DrawList(int first)
         const int n = first + i;
         char line[16 + TokenFieldBytes(kTextColumns)];
         MemoryLabel(n, line);
-        const TokByte* text = FMemGetText(n);
-        TokensToField(text != nullptr ? text : reinterpret_cast<const TokByte*>(""), line + std::strlen(line),
-                      kTextColumns);
+        // The item's text is read within its length only: an item loaded from a file may lack
+        // its terminator. A token takes a column at least, so the field needs no more bytes than
+        // two per column.
+        TokByte shown[2 * kTextColumns + 1] = {};
+        if (const TokByte* text = FMemGetText(n)) {
+            const int length = FMemGetLength(n);
+            const std::uint32_t room =
+                static_cast<std::uint32_t>(length < 2 * kTextColumns ? (length > 0 ? length : 0) : 2 * kTextColumns);
+            std::memcpy(shown, text, ItemTextLength(text, room));
+        }
+        TokensToField(shown, line + std::strlen(line), kTextColumns);
         LocateText(1, 2 + i);
         PrintTextWidth(line, kLineColumns);
     }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
 #include "common/link/UsbDevice.h"
 
@@ -215,6 +217,7 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
         m_nRecvLength = 0;
     if (!buffer || capacity < KES7_HEADER_SIZE) {
         m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+        m_bOutgoingTooLarge = false;
         return 0;
     }
 
@@ -228,6 +231,12 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
         unsigned screenLength = 0;
         if (!ReadScreenRest(screenLength))
             return 0;
+        if (m_nStatus == KES7_STATUS_CHECK && buffer == m_recvBuffer) {
+            // A calculator sending its screen answers the check with it: the screen capture that
+            // sent the check takes the screen from the receive buffer.
+            length = screenLength;
+            return 1;
+        }
     }
 
     const BYTE type = buffer[0];
@@ -245,6 +254,7 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
     if (hasBody) {
         if (capacity < KES7_BODY_OFFSET) {
             m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+            m_bOutgoingTooLarge = false;
             return 0;
         }
         if (ReadBytes(buffer + 4, 4, kPartTimeout, kPartInterByte) != DEVICE_OK)
@@ -255,6 +265,7 @@ int CLinkCom7::Read(unsigned char* buffer, unsigned capacity, unsigned& length)
         bodySize = Kes7HexValue(reinterpret_cast<const char*>(buffer + 4), 4);
         if (bodySize + KES7_BODY_OFFSET > capacity) {
             m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+            m_bOutgoingTooLarge = false;
             return 0;
         }
         if (bodySize) {
@@ -360,7 +371,7 @@ int CLinkCom7::WriteCancel(const char* subtype)
             return 1;
         }
         unsigned length = 0;
-        Read(GetWorkRecvBuffer(1), KES7_PACKET_BUFFER_SIZE, length);
+        ReadIgnoringCancel(GetWorkRecvBuffer(1), length);
         if (m_recvBuffer[0] == KES7_TYPE_NAK) {
             if (std::memcmp(m_recvBuffer + 1, "01", 2) == 0)
                 continue;
@@ -371,6 +382,21 @@ int CLinkCom7::WriteCancel(const char* subtype)
     }
     m_nStatus = KES7_STATUS_RETRIES;
     return 0;
+}
+
+int CLinkCom7::ReadIgnoringCancel(unsigned char* buffer, unsigned& length)
+{
+    // A terminate is often the answer to the user's Cancel, which stays pressed: the calculator's
+    // answer (a refusal "01" asks for the terminate again) is read all the same. The window stays
+    // alive through the plain message pump meanwhile.
+    CBaseDevice* device = GetDevCtrl();
+    if (!device)
+        return Read(buffer, KES7_PACKET_BUFFER_SIZE, length);
+    void* argument = device->GetIdleArgument();
+    const LinkIdleProc callback = device->SetIdleCallback(nullptr, nullptr);
+    const int result = Read(buffer, KES7_PACKET_BUFFER_SIZE, length);
+    device->SetIdleCallback(callback, argument);
+    return result;
 }
 
 void CLinkCom7::CancelDeviceStatus()
@@ -415,6 +441,43 @@ int CLinkCom7::CheckConnection(const char* subtype, int attempts)
     return 0;
 }
 
+int CLinkCom7::ShowCommError(int code)
+{
+    // Statuses 1 and 9 share the port's messages; on an open device they come from what the
+    // calculator sent, which the second line says.
+    const CBaseDevice* device = GetDevCtrl();
+    const bool open = device && device->GetHandle();
+    if (code == KES7_DEVICE_UNEXPECTED && open) {
+        ErrorMessageWithDetail(IDS_FAILED_OPEN_COM, kUnexpectedPacketText);
+        return 0;
+    }
+    if (code == KES7_DEVICE_TOO_LARGE && !m_bOutgoingTooLarge) {
+        ErrorMessageWithDetail(IDS_COM_PORT_ERROR, kPacketTooLargeText);
+        return 0;
+    }
+    return CLinkCom::ShowCommError(code);
+}
+
+void CLinkCom7::ShowTransferFailure(const char* detail)
+{
+    ErrorMessageWithDetail(m_nDirection == LINK_RECEIVE ? IDS_RECEIVE_ERROR : IDS_TRANSMIT_ERROR, detail);
+}
+
+void CLinkCom7::DrainInput()
+{
+    // A late answer of the transfer before (to its last command or terminate) would be taken for
+    // the answer to this transfer's check: whatever comes until the line has been quiet for a
+    // moment is dropped. The device status stays as it was.
+    CBaseDevice* device = GetDevCtrl();
+    if (!device || !device->GetHandle())
+        return;
+    unsigned char byte = 0;
+    for (unsigned dropped = 0; dropped < KES7_PACKET_BUFFER_SIZE * 4; ++dropped) {
+        if (device->ReadBytes(&byte, 1, DRAIN_QUIET_MS, 0) != DEVICE_OK)
+            return;
+    }
+}
+
 int CLinkCom7::StartReception()
 {
     if (!m_pConnect)
@@ -427,6 +490,7 @@ int CLinkCom7::StartReception()
         return 0;
     };
 
+    DrainInput();
     const bool wasConnected = m_nConnected != 0;
     if (!Connection(wasConnected ? "01" : "00"))
         return fail(m_nDeviceStatus);

@@ -38,6 +38,7 @@ public:
         FIRST_BYTE_TIMEOUT = 10000,
         INTER_BYTE_TIMEOUT = 2000,
         OPTIMISATION_TIMEOUT = 120000,  // the answer to the storage-memory optimisation
+        DRAIN_QUIET_MS = 200,           // the quiet line that ends the drop of a late answer
     };
     // Offsets of the calculator's identity and name in the body of the answer to command "01".
     enum : unsigned { IDENTITY_OFFSET = 132, NAME_OFFSET = 148, IDENTITY_SIZE = 16, NAME_SIZE = 16 };
@@ -78,6 +79,14 @@ public:
     int Write(const unsigned char* buffer, unsigned length) override;
     // No wait.
     int TimeWait(unsigned long ms) override;
+    // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets say so in a second
+    // line.
+    int ShowCommError(int code) override;
+    // The receive or transmit error of the link's direction, with `detail` as its second line when
+    // given: a failed transfer that no step has reported yet.
+    void ShowTransferFailure(const char* detail);
+    static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
+    static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
 
     // --- Generation-7 operations ---
     // Waits for calculator 0 on USB (path into the description) and opens the device on it. The link
@@ -132,6 +141,11 @@ public:
     // After a failed exchange tells the calculator why (cancel, time-out, its own terminate); the
     // device status stays as it was.
     void CancelDeviceStatus();
+    // Drops what the calculator still sends from an earlier exchange, until the line has been quiet
+    // for DRAIN_QUIET_MS.
+    void DrainInput();
+    // Read of one packet into `buffer` (a whole packet buffer) with the user's Cancel not asked.
+    int ReadIgnoringCancel(unsigned char* buffer, unsigned& length);
     // Escapes / unescapes `length` bytes in place; the buffer must have room for the escaped form,
     // which must fit 4,096 bytes (else nothing changes and the result is 0). Returns the new length.
     WORD Cnvrt_CtrlToTwo(unsigned char* buffer, WORD length);
@@ -223,6 +237,7 @@ protected:
 
 private:
     unsigned m_nRecvLength = 0;  // length of the last packet Read into the receive buffer
+    bool m_bOutgoingTooLarge = false;  // status 9 came from a block too large to send
     int m_nSavedNoCount = 0;
     int m_nSuppressDepth = 0;
 };

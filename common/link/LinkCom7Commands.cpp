@@ -31,12 +31,14 @@ int CLinkCom7::WriteCommandEx(const char* code, unsigned length, const unsigned 
         // The escaped body must fit the packet buffer.
         if (length > KES7_MAX_BODY || (copy == 1 && !block)) {
             m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+            m_bOutgoingTooLarge = true;
             return 0;
         }
         unsigned char* body = packet + KES7_BODY_OFFSET;
         const unsigned char* plain = copy == 1 ? block : body;
         if (Kes7EscapedLength(plain, length) > KES7_MAX_BODY) {
             m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+            m_bOutgoingTooLarge = true;
             return 0;
         }
         MakePacketHeader(packet, KES7_TYPE_COMMAND, code, KES7_FLAG_BODY);
@@ -147,6 +149,7 @@ int CLinkCom7::WriteData(const char* code, const unsigned char* data, unsigned s
     if (count > 0xFFFF) {
         // The packet count has four digits.
         m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+        m_bOutgoingTooLarge = true;
         return 0;
     }
     unsigned char* packet = GetWorkSendBuffer(1);
@@ -241,6 +244,7 @@ int CLinkCom7::HandOver(unsigned char* buffer, unsigned capacity, unsigned packe
 {
     if (!buffer || packetLength > capacity) {
         m_nDeviceStatus = KES7_DEVICE_TOO_LARGE;
+        m_bOutgoingTooLarge = false;
         return 0;
     }
     std::memcpy(buffer, m_recvBuffer, packetLength);
@@ -283,8 +287,15 @@ int CLinkCom7::ReadRealTime(unsigned char** packet, unsigned& length)
     int timeouts = 0;
     bool done = false;
     for (;;) {
-        if (!ReadFirstByte(m_recvBuffer, FIRST_BYTE_TIMEOUT, INTER_BYTE_TIMEOUT, timeouts, DEVICE_TIMEOUT))
+        if (!ReadFirstByte(m_recvBuffer, FIRST_BYTE_TIMEOUT, INTER_BYTE_TIMEOUT, timeouts, DEVICE_TIMEOUT)) {
+            // The screen may have come as the answer to the check that followed a time-out.
+            if (m_recvBuffer[0] == KES7_TYPE_SCREEN && m_nRecvLength > 1 + KES7_SCREEN_TYPE_LENGTH) {
+                length = m_nRecvLength;
+                m_nDeviceStatus = DEVICE_OK;
+                done = true;
+            }
             break;
+        }
         unsigned screenLength = 1;
         SetBarRangeEx(0, long(screenLength), "", 1);
         if (ReadScreenRest(screenLength)) {

@@ -197,7 +197,14 @@ int CKes7Mcs::ReadDataRecord(CLinkCom7* link, long& received)
         return 0;
     if (!CKesmoObject7::ReadDataRecord(link, buffer, length, received))
         return 0;
-    return ConvertItem(last, 0, buffer, int(length)) ? 1 : 0;
+    if (!ConvertItem(last, 0, buffer, int(length))) {
+        // The transfer cannot go on: the calculator is told that the PC ends it (its last data
+        // packet stays unanswered), then the user is told why.
+        link->WriteCancel("01");
+        link->ShowTransferFailure("the calculator sent item data that could not be converted");
+        return 0;
+    }
+    return 1;
 }
 
 int CKes7Mcs::WriteDataRecord(CLinkCom7* link, int item, int)

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 
 #include "calcsys/memory/McsAccHw517.h"
 #include "common/Messages.h"
@@ -34,6 +36,10 @@ enum : int {
 const char* const kItemSubtypes[] = {CKesmoObject7::kSubtypeMcs, CKesmoObject7::kSubtypeFls,
                                      CKesmoObject7::kSubtypeSetup};
 constexpr int kItemSubtypeCount = 3;
+
+// The main-memory items (folder and name) sent so far by the transmission in progress: a list of the
+// current list file stands both among the lists and in its list file, and goes out once.
+std::set<std::string>* itemsSentByTransmission = nullptr;
 
 // The body of a data packet begins with four digits of packet total and four of packet number.
 constexpr unsigned kDataOffset = KES7_BODY_OFFSET + KES7_DATA_PACKET_HEAD;
@@ -366,6 +372,15 @@ int CKesmoObject7::WriteItems(CLinkCom7* link, bool oneAnswer)
         BYTE* packet = GetItem(item, length);
         if (!packet)
             return 0;
+        if (itemsSentByTransmission && length >= int(KES7_HEADER_SIZE) &&
+            std::memcmp(packet + 1, kSubtypeMcs, 2) == 0) {
+            const std::string key = std::string(CKes7Mcs::GetMcsFolderName(packet).GetString()) + '\0' +
+                                    CKes7Mcs::GetMcsFileName(packet).GetString();
+            if (!itemsSentByTransmission->insert(key).second) {
+                ++m_nCurrentItem;
+                continue;
+            }
+        }
         if (length >= int(KES7_HEADER_SIZE) &&
             (std::memcmp(packet + 1, kSubtypeMcs, 2) == 0 || std::memcmp(packet + 1, kSubtypeFls, 2) == 0))
             SetPacketOption(packet, length, !answered && IsOverWrite() == 1 ? "00" : "02");
@@ -616,8 +631,19 @@ int CKesmoObject7::TransmitLinkData(CLinkCom7* link, CObList* list, int nested)
         return 1;
     if (!link)
         return 0;
-    if (nested == 0)
+    std::set<std::string> sent;
+    if (nested == 0) {
         InitOverWrite(list, 1, 1);
+        itemsSentByTransmission = &sent;
+    }
+    struct EndOfTransmission {
+        bool outer;
+        ~EndOfTransmission()
+        {
+            if (outer)
+                itemsSentByTransmission = nullptr;
+        }
+    } end{nested == 0};
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
         if (!object)

@@ -13,6 +13,7 @@
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -73,6 +74,10 @@ KES_FUZZ_TARGET(GraphDrawing)
         const std::string bytes = plan.Run(kMaxText);
         texts[i].assign(bytes.begin(), bytes.end());
         texts[i].push_back(0);
+        // A text reaches the drawing only with its terminator at a token start (the item check):
+        // a lead byte in the last place takes the zero as its second byte and needs one more.
+        if (ItemTextLength(texts[i].data(), static_cast<std::uint32_t>(texts[i].size())) == texts[i].size())
+            texts[i].push_back(0);
         GraphFunctionEntry& e = table[i];
         // Callbacks and table rows are not texts; the fuzzed words keep to texts.
         e.type = type & ~static_cast<std::uint32_t>(kGraphCallback | kGraphFromTable | kGraphFromCommand |

@@ -12,6 +12,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealForms.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
@@ -91,7 +92,10 @@ void WorkCells(KesFuzzInput& input)
         RealToEditText(&a, edit);
         complex_bcd value{a, b};
         ValueToEditText(&value, edit);
-        ValueRealPart(&value, &value);
+        // A list or matrix reference names an array the evaluator made; bytes from outside name
+        // none, and the array operations trust their references.
+        if (ValueKind(&value) != 2 && ValueKind(&value) != 3)
+            ValueRealPart(&value, &value);
         break;
     }
     case 9: {

@@ -148,14 +148,17 @@ TEST_F(CsvImportTest, Generation5MatrixAndListFileImports)
         CKesmoObject::FreeBuffer(record);
     DestroyKesObjList(list);
 
-    // Columns 1 and 3 give lists 1 and 3; of 30 columns only 20 are read.
+    // Columns 1 and 3 give lists 1 and 3; of 30 columns only 20 are read, which is said.
     std::string wide;
     for (int c = 1; c <= 30; ++c)
         wide += (c > 1 ? "," : "") + std::string(c == 2 ? "" : "7");
     Put(wide.c_str());
     ui.ExpectCsvOpen({Choice(path, 3, 1)});
+    ui.ExpectMessage();
     list = GetObListFromCSV();
     ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(ui.MessageTexts().empty());
+    EXPECT_EQ(std::string(ui.MessageTexts().back()), "Only the first 20 columns were loaded; 10 columns were left out.");
     const std::vector<CString> names = ItemNames(list);
     EXPECT_EQ(names.size(), 19u);
     DestroyKesObjList(list);
@@ -191,14 +194,17 @@ TEST_F(CsvImportTest, Generation7ImportsWriteTheImage)
     EXPECT_NE(image->GetSpreadSheet("AB~1", 2, 2, &cell), 0);
     DestroyKesObjList(list);
 
-    // A list file reads 26 of 30 columns.
+    // A list file reads 26 of 30 columns and says so.
     std::string wide;
     for (int c = 1; c <= 30; ++c)
         wide += (c > 1 ? "," : "") + std::string("7");
     Put(wide.c_str());
     ui.ExpectCsvOpen({Choice(path, 3, 0)});
+    ui.ExpectMessage();
     list = GetObListFromCSV7();
     ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(ui.MessageTexts().empty());
+    EXPECT_EQ(std::string(ui.MessageTexts().back()), "Only the first 26 columns were loaded; 4 columns were left out.");
     EXPECT_EQ(image->GetListSize("1LIST26"), 1);
     EXPECT_LE(image->GetListSize("1LIST27"), 0);
     DestroyKesObjList(list);
@@ -284,11 +290,76 @@ std::string SquareOf(const char* field, int n)
     return Repeated(row + "\r\n", n);
 }
 
+class CsvImportCases : public CsvImportTest {
+protected:
+    // Runs each import and checks its message and its stored item.
+    template <std::size_t N>
+    void RunImports(const ImportCase (&cases)[N])
+    {
+        for (const ImportCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            const CString path = scratch.File("in.csv");
+            ASSERT_TRUE(WriteWholeFile(path, c.text.data(), c.text.size()));
+            ui.ExpectCsvOpen({Choice(path, c.kind, c.entry, "S")});
+            const std::size_t shown = ui.MessageTexts().size();
+            if (c.message)
+                ui.ExpectMessage();
+            CObList* gen5 = nullptr;
+            CObListEx* gen7 = nullptr;
+            if (c.gen7)
+                gen7 = GetObListFromCSV7();
+            else
+                gen5 = GetObListFromCSV();
+            const std::vector<CString> texts = ui.MessageTexts();
+            if (c.message) {
+                ASSERT_EQ(texts.size(), shown + 1);
+                EXPECT_EQ(std::string(texts.back()), c.message);
+            } else {
+                EXPECT_EQ(texts.size(), shown);
+            }
+            if (!c.item) {
+                EXPECT_EQ(gen5, nullptr);
+                EXPECT_EQ(gen7, nullptr);
+                continue;
+            }
+            if (c.gen7) {
+                ASSERT_NE(gen7, nullptr);
+                CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+                if (c.kind == 1) {
+                    int rows = 0, columns = 0;
+                    EXPECT_EQ(image->GetMatSize(c.item, &rows, &columns), 0);
+                    EXPECT_EQ(rows, c.rows);
+                    EXPECT_EQ(columns, c.columns);
+                } else {
+                    EXPECT_EQ(image->GetListSize(c.item), c.rows);
+                }
+                DestroyKesObjList(gen7);
+            } else {
+                ASSERT_NE(gen5, nullptr);
+                const std::vector<CString> names = ItemNames(gen5);
+                ASSERT_EQ(names.size(), 1u);
+                EXPECT_NE(std::string(names[0]).find(c.item), std::string::npos) << names[0].GetString();
+                auto* object = static_cast<CKesmoObject*>(gen5->GetHead());
+                int length = 0, mustFree = 0;
+                BYTE* record = object->GetRecord(0, length, &mustFree);
+                ASSERT_NE(record, nullptr);
+                EXPECT_EQ(record[8], c.rows);
+                if (c.kind == 1) {
+                    EXPECT_EQ(record[10], c.columns);
+                }
+                if (mustFree)
+                    CKesmoObject::FreeBuffer(record);
+                DestroyKesObjList(gen5);
+            }
+        }
+    }
+};
+
 } // namespace
 
 // No import ends without data and without a word, and a byte-order mark before the first field is
 // skipped.
-TEST_F(CsvImportTest, EveryImportWithoutDataSaysWhyAndAByteOrderMarkIsSkipped)
+TEST_F(CsvImportCases, EveryImportWithoutDataSaysWhyAndAByteOrderMarkIsSkipped)
 {
     const std::string bom = "\xEF\xBB\xBF";
     const ImportCase cases[] = {
@@ -317,62 +388,42 @@ TEST_F(CsvImportTest, EveryImportWithoutDataSaysWhyAndAByteOrderMarkIsSkipped)
         {"mark in row 2", "1\r\n" + bom + "2\r\n", false, 2, 0, "CSV error in row 2, column 1", nullptr,
          0, 0},
     };
-    for (const ImportCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const CString path = scratch.File("in.csv");
-        ASSERT_TRUE(WriteWholeFile(path, c.text.data(), c.text.size()));
-        ui.ExpectCsvOpen({Choice(path, c.kind, c.entry, "S")});
-        const std::size_t shown = ui.MessageTexts().size();
-        if (c.message)
-            ui.ExpectMessage();
-        CObList* gen5 = nullptr;
-        CObListEx* gen7 = nullptr;
-        if (c.gen7)
-            gen7 = GetObListFromCSV7();
-        else
-            gen5 = GetObListFromCSV();
-        const std::vector<CString> texts = ui.MessageTexts();
-        if (c.message) {
-            ASSERT_EQ(texts.size(), shown + 1);
-            EXPECT_EQ(std::string(texts.back()), c.message);
-        } else {
-            EXPECT_EQ(texts.size(), shown);
-        }
-        if (!c.item) {
-            EXPECT_EQ(gen5, nullptr);
-            EXPECT_EQ(gen7, nullptr);
-            continue;
-        }
-        if (c.gen7) {
-            ASSERT_NE(gen7, nullptr);
-            CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
-            if (c.kind == 1) {
-                int rows = 0, columns = 0;
-                EXPECT_EQ(image->GetMatSize(c.item, &rows, &columns), 0);
-                EXPECT_EQ(rows, c.rows);
-                EXPECT_EQ(columns, c.columns);
-            } else {
-                EXPECT_EQ(image->GetListSize(c.item), c.rows);
-            }
-            DestroyKesObjList(gen7);
-        } else {
-            ASSERT_NE(gen5, nullptr);
-            const std::vector<CString> names = ItemNames(gen5);
-            ASSERT_EQ(names.size(), 1u);
-            EXPECT_NE(std::string(names[0]).find(c.item), std::string::npos) << names[0].GetString();
-            auto* object = static_cast<CKesmoObject*>(gen5->GetHead());
-            int length = 0, mustFree = 0;
-            BYTE* record = object->GetRecord(0, length, &mustFree);
-            ASSERT_NE(record, nullptr);
-            EXPECT_EQ(record[8], c.rows);
-            if (c.kind == 1) {
-                EXPECT_EQ(record[10], c.columns);
-            }
-            if (mustFree)
-                CKesmoObject::FreeBuffer(record);
-            DestroyKesObjList(gen5);
-        }
-    }
+    RunImports(cases);
+}
+
+// A file longer or wider than its target loads what the target takes and says once what was left
+// out; a file that fits says nothing.
+TEST_F(CsvImportCases, WhatLiesBeyondTheTargetsLimitsIsLoadedUpToThemAndNamedOnce)
+{
+    const std::string wideRow = Repeated("1,", 998) + "1\r\n";
+    const ImportCase cases[] = {
+        {"1 x 999 row, gen 7 matrix", wideRow, true, 1, 0,
+         "Only the first 255 columns were loaded; 744 columns were left out.", "MAT_A", 1, 255},
+        {"1 x 999 row, gen 5 matrix", wideRow, false, 1, 0,
+         "Only the first 255 columns were loaded; 744 columns were left out.", "MAT_A", 1, 255},
+        {"256 rows, gen 5 list", Repeated("1\r\n", 256), false, 2, 0,
+         "Only the first 255 rows were loaded; 1 row was left out.", "List 1", 255, 1},
+        {"256 rows, gen 5 matrix", Repeated("1,2\r\n", 256), false, 1, 0,
+         "Only the first 255 rows were loaded; 1 row was left out.", "MAT_A", 255, 2},
+        {"300 rows, gen 7 matrix", Repeated("1,2\r\n", 300), true, 1, 0,
+         "Only the first 255 rows were loaded; 45 rows were left out.", "MAT_A", 255, 2},
+        {"1000 rows, gen 7 list", Repeated("1\r\n", 1000), true, 2, 0,
+         "Only the first 999 rows were loaded; 1 row was left out.", "1LIST1", 999, 1},
+        {"two columns, gen 7 list", "1,5\r\n2,25\r\n", true, 2, 0,
+         "Only the first column was loaded; 1 column was left out.", "1LIST1", 2, 1},
+        {"two columns, gen 5 list", "1,5\r\n2,25\r\n", false, 2, 0,
+         "Only the first column was loaded; 1 column was left out.", "List 1", 2, 1},
+        {"both ways, gen 5 list", Repeated("1,2,3\r\n", 257), false, 2, 0,
+         "Only the first 255 rows were loaded; 2 rows were left out.\n"
+         "Only the first column was loaded; 2 columns were left out.",
+         "List 1", 255, 1},
+        // Empty lines and separators after the limit hold nothing: nothing was left out.
+        {"empty lines after 255 rows, gen 5 list", Repeated("1\r\n", 255) + "\r\n, ,\r\n", false, 2, 0,
+         nullptr, "List 1", 255, 1},
+        {"trailing separators, gen 7 list", "1,\r\n2, \r\n", true, 2, 0, nullptr, "1LIST1", 2, 1},
+        {"fits, gen 7 matrix", "1,2\r\n3,4\r\n", true, 1, 0, nullptr, "MAT_A", 2, 2},
+    };
+    RunImports(cases);
 }
 
 }  // namespace csv_import_test

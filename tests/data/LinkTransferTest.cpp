@@ -325,6 +325,138 @@ TEST_P(Gen7TransferTest, ScreenBecomesAOneBitBitmapWithTheFirstRowOnTop)
     EXPECT_EQ(ui.Progress().front()->texts.front(), "Screen Capturing ...");
 }
 
+// The receive or transmit error with the line that says what happened.
+CString AdviceWith(int id, const char* detail)
+{
+    return LoadResString(id) + "\n" + detail;
+}
+
+// A failed generation-7 reception says why: the calculator refusing the request, staying silent,
+// going away, or sending item data that cannot be converted (the calculator is then told that the
+// transfer ends).
+TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
+{
+    const Bytes badList(20, 0xFF);  // a list whose header holds no layout of 20 bytes
+    const std::vector<Bytes> badPackets = gen7::DataPackets("25", badList);
+    const struct Case {
+        const char* what;
+        std::function<void(Gen7Calculator&)> script;
+        CString message;  // empty: any one message
+    } cases[] = {
+        {"refused with 04", [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("04"); },
+         AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the request")},
+        {"refused with 05", [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("05"); },
+         LoadResString(IDS_MEMORY_FULL)},
+        {"refused with 01 three times",
+         [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("01").ExpectCommand("33").Nak("01").ExpectCommand("33").Nak("01"); },
+         AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the same packet three times")},
+        {"silent past the check",
+         [](Gen7Calculator& c) { c.ExpectCommand("33").ExpectCheck("01").ExpectTerminate("02"); },
+         LoadResString(IDS_RECEIVE_ERROR)},
+        {"item data that cannot be converted",
+         [&](Gen7Calculator& c) {
+             c.ExpectCommand("33").Ack().ExpectChange().Change();
+             c.ExpectCommand("29").Ack().ExpectChange()
+                 .SendCommand("25", ItemBody(0x05, badList.size(), "1LIST1", "LISTFILE1")).Expect(kAck00)
+                 .Send(badPackets[0]).ExpectTerminate("01").Ack();
+         },
+         AdviceWith(IDS_RECEIVE_ERROR, "the calculator sent item data that could not be converted")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Calc().Connect(kIdentity, "MYCALC");
+        c.script(Calc());
+        // The calculator that closed the transfer itself gets no terminate of the PC's.
+        if (std::string(c.what) != "item data that cannot be converted" && std::string(c.what) != "silent past the check")
+            ScriptEnd();
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
+        ExpectScriptDone();
+        EXPECT_EQ(cd.pDevice, nullptr);
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size(), shown + 1);
+        EXPECT_EQ(texts.back(), c.message);
+    }
+}
+
+TEST_P(Gen7TransferTest, ACalculatorUnpluggedWhileThePcWaitsIsReported)
+{
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().ExpectCommand("33").HangUp();
+    ui.ExpectMessage();
+    EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
+    EXPECT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(cd.pDevice, nullptr);
+}
+
+// A failed generation-7 send says why: refusals of the item's command or of its data.
+TEST_P(Gen7TransferTest, FailedSendsSayWhy)
+{
+    const Bytes data = Pattern(300, 8);
+    const Bytes command = ItemBody(0x01, data.size(), "PROGA", "PG");
+    const std::vector<Bytes> packets = gen7::DataPackets("25", data);
+    const struct Case {
+        const char* what;
+        std::function<void(Gen7Calculator&)> script;
+        CString message;
+    } cases[] = {
+        {"command refused with 04", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Nak("04"); },
+         AdviceWith(IDS_TRANSMIT_ERROR, "the calculator refused the data")},
+        {"command refused with 05", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Nak("05"); },
+         LoadResString(IDS_MEMORY_FULL)},
+        {"data refused with 05", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Nak("05"); },
+         LoadResString(IDS_MEMORY_FULL)},
+        {"data refused with 04", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Nak("04"); },
+         LoadResString(IDS_TRANSMIT_ERROR)},
+        {"command refused with 01 three times",
+         [&](Gen7Calculator& c) {
+             for (int i = 0; i < 3; ++i)
+                 c.ExpectCommand("25", command).Nak("01");
+         },
+         AdviceWith(IDS_TRANSMIT_ERROR, "the calculator refused the same packet three times")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* list = new CObListEx;
+        list->AddTail(ProgramObject(list, "PROGA", data));
+        Calc().Connect(kIdentity, "MYCALC");
+        c.script(Calc());
+        ScriptEnd();
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_EQ(TransmitLinkData(list, cd, nullptr), 0);
+        ExpectScriptDone();
+        EXPECT_EQ(cd.pDevice, nullptr);
+        const std::vector<CString> texts = ui.MessageTexts();
+        ASSERT_EQ(texts.size(), shown + 1);
+        EXPECT_EQ(texts.back(), c.message);
+        DestroyKesObjList(list);
+    }
+}
+
+// The late answer of the transfer before is not taken for the answer to the next one's check.
+TEST_P(Gen7TransferTest, TwoReceivesBackToBackAgainstALateAnswer)
+{
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("33").Change();
+    Answer("29").Change();
+    ScriptEnd();
+    Calc().Wait(60).Ack();  // late: after the PC has closed the first transfer
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("33").Change();
+    Answer("29").Change();
+    ScriptEnd();
+    for (int transfer = 0; transfer < 2; ++transfer) {
+        CObListEx* list = Receive(REQUEST_MAIN_MEMORY);
+        ASSERT_NE(list, nullptr) << transfer << Script().Report();
+        EXPECT_TRUE(list->IsEmpty());
+        DestroyKesObjList(list);
+    }
+    ExpectScriptDone();
+    EXPECT_TRUE(ui.MessageTexts().empty());
+}
+
 // ---- older generations --------------------------------------------------------------------------
 
 namespace {

@@ -87,8 +87,60 @@ int Quadratic(const Cell& p, const Cell& q, complex_bcd* slots, std::uint8_t* fl
     return 1;
 }
 
+// The newton steps that polish a real root of the cubic formulas: the formulas lose digits where a
+// cube root of a difference cancels (the cleaning subtraction gives 0 where a few digits were
+// left), so each real root is followed by at most kPolishSteps newton steps on the polynomial
+// itself, with the plain operations (the residual must not be cleaned away).
+constexpr int kPolishSteps = 4;
+
+Cell Plain(oneside_bcd* (*op)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*), const Cell& x, const Cell& y)
+{
+    Cell r{};
+    return *op(&x, &y, &r);
+}
+
+// x^3 + a x^2 + b x + c by Horner's rule.
+Cell CubicAt(const Cell& a, const Cell& b, const Cell& c, const Cell& x)
+{
+    const Cell inner = Plain(RealMultiply, Plain(RealAdd, x, a), x);
+    return Plain(RealAdd, Plain(RealMultiply, Plain(RealAdd, inner, b), x), c);
+}
+
+// The root after newton steps that stop once a step no longer changes the 15-digit value. The
+// formula's root stays where the steps do not lower the residual, or where the polished root
+// agrees with it to 12 significant digits (the formula was right already).
+Cell PolishRoot(const Cell& a, const Cell& b, const Cell& c, const Cell& root)
+{
+    if (IsError(root))
+        return root;
+    const Cell residual = CubicAt(a, b, c, root);
+    if (IsError(residual) || Compare(residual, 0, RealIsEqual) == 1)
+        return root;
+    const Cell twoA = Mul(Int(2), a), three = Int(3);
+    Cell x = root;
+    for (int step = 0; step < kPolishSteps; ++step) {
+        const Cell f = CubicAt(a, b, c, x);
+        const Cell slope = Plain(RealAdd, Plain(RealMultiply, Plain(RealAdd, Mul(three, x), twoA), x), b);
+        if (IsError(f) || IsError(slope) || Compare(f, 0, RealIsEqual) == 1 || Compare(slope, 0, RealIsEqual) == 1)
+            break;
+        const Cell next = Plain(RealSubtract, x, Plain(RealDivide, f, slope));
+        if (IsError(next) || RealIsEqual(&next, &x) == 1)
+            break;
+        x = next;
+    }
+    const Cell polished = Abs(CubicAt(a, b, c, x)), before = Abs(residual);
+    if (IsError(polished) || RealIsLess(&polished, &before) != 1)
+        return root;
+    const Cell ten4 = Int(10000);
+    const Cell tolerance = Div(Div(Div(Abs(x), ten4), ten4), ten4);  // |x| / 10^12
+    const Cell change = Abs(Plain(RealSubtract, x, root));
+    if (!IsError(tolerance) && !IsError(change) && RealIsGreater(&change, &tolerance) != 1)
+        return root;
+    return x;
+}
+
 // Three distinct real roots: A cos((2 pi k + theta) / 3) shifted by a.
-void Trigonometric(const Cell& a, const Cell& b, const Cell& q, const Cell& s, complex_bcd* slots)
+void Trigonometric(const Cell& a, const Cell& b, const Cell& c, const Cell& q, const Cell& s, complex_bcd* slots)
 {
     Cell theta{};
     const Cell ratio = Div(s, q);
@@ -104,7 +156,7 @@ void Trigonometric(const Cell& a, const Cell& b, const Cell& q, const Cell& s, c
         const Cell angle = Div(Add(Mul(Int(k), twoPi), theta), Int(3));
         Cell cosine{};
         RealCos(&angle, &cosine, kRadians);
-        slots[k] = VReal(Neg(Div(Add(Mul(big, cosine), a), Int(3))));
+        slots[k] = VReal(PolishRoot(a, b, c, Neg(Div(Add(Mul(big, cosine), a), Int(3)))));
     }
 }
 
@@ -172,7 +224,7 @@ int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
     }
     const Cell s = Sqrt(Abs(Mul(Int(27), r)));
     if (Compare(r, 0, RealIsGreater) != 1) {
-        Trigonometric(a, b, q, s, slots);
+        Trigonometric(a, b, c, q, s, slots);
         return 1;
     }
     *flag = kRootsWithPair;
@@ -181,7 +233,7 @@ int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
     const Cell im = Div(Div(Add(u, v), two), Sqrt(three));
     slots[0] = Pair(re, im);
     slots[1] = Pair(re, Neg(im));
-    slots[2] = VReal(Div(Sub(Sub(u, v), a), three));
+    slots[2] = VReal(PolishRoot(a, b, c, Div(Sub(Sub(u, v), a), three)));
     return 1;
 }
 

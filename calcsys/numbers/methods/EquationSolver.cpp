@@ -452,6 +452,8 @@ int SolveEquation(const oneside_bcd* upper, const oneside_bcd* lower, complex_bc
                   EvalStacks* stacks, int mode)
 {
     BreakEnable();
+    // A refused call leaves the two sides zero rather than whatever the caller's cells held.
+    ClearSides(leftOut, rightOut);
     if (ValueIsComplex(upper) != 0 || ValueIsComplex(lower) != 0) return Refuse(result);
     if (RealIsGreater(lower, upper) != 0) return Refuse(result);
     complex_bcd value;

@@ -1,6 +1,7 @@
 // The test mode's variable manager: main-memory directories with their
 // sizes, the items of a directory, an item's value or bytes, the letter
 // variables, the free main memory and the dumps.
+#include <cstdio>
 #include <cstring>
 
 #include "calcsys/memory/AlphaVariables.h"
@@ -49,8 +50,9 @@ void BuildMenus()
 // Writes the number right-aligned so that it ends in the 1-based column.
 void RightAligned(char* row, int lastColumn, std::uint32_t number)
 {
+    // Unsigned: a size from an image may be 2^31 bytes or more.
     char text[12];
-    DecimalText10(static_cast<std::int32_t>(number), text);
+    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(number));
     const int length = static_cast<int>(std::strlen(text));
     std::memcpy(row + lastColumn - length, text, static_cast<std::size_t>(length));
 }

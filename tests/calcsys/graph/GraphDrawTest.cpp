@@ -15,6 +15,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 
+#include <string>
 #include <vector>
 
 namespace graph_draw_test {
@@ -406,6 +407,52 @@ TEST_F(GraphDrawing, ATextWithoutItsTerminatorStopsWithMemoryError)
     EXPECT_EQ(table[0].text, nullptr);
     EXPECT_EQ(GraphFuncGetTextSize(1), 4u); // the item stays as it is
     EXPECT_EQ(Plane1Pixels(), 0);
+}
+
+// A text is accepted only with its terminator at a token start inside its item: the zero of a
+// two-byte token (0x7F00 is Xmin) ends nothing, so a Y= item ending in Xmin is read no further.
+TEST_F(GraphDrawing, ATerminatorIsFoundOnlyAtATokenStartInsideTheItem)
+{
+    const std::uint8_t unterminated[] = {0x08, 0x01, 0x10, 0x02, 'X', 0x89, 0x7F, 0x00};
+    const std::uint8_t terminated[] = {0x08, 0x01, 0x10, 0x02, 'X', 0x89, 0x7F, 0x00, 0x00, 0, 0, 0};
+    const std::uint8_t next[] = {0x08, 0x01, 0x10, 0x02, '2', 0, 0, 0};
+    ASSERT_EQ(McsCreateByKind(MCS_KIND_GRAPH_FUNC, "1", sizeof unterminated, unterminated), MCS_OK);
+    ASSERT_EQ(McsCreateByKind(MCS_KIND_GRAPH_FUNC, "2", sizeof terminated, terminated), MCS_OK);
+    ASSERT_EQ(McsCreateByKind(MCS_KIND_GRAPH_FUNC, "3", sizeof next, next), MCS_OK);
+    for (int i = 0; i < 2; ++i) {
+        table[i].type = kFuncTypeY;
+        table[i].number = static_cast<std::uint32_t>(i + 1);
+        table[i].style = kPenNormal;
+    }
+    RefreshGraphTextPointers(table);
+    EXPECT_EQ(table[0].text, nullptr);
+    ASSERT_NE(table[1].text, nullptr);
+    EXPECT_EQ(table[1].text[4], 0x00); // X + Xmin, then the terminator
+    EXPECT_EQ(DrawGraphs(&ctx), 4);
+    EXPECT_EQ(table[0].text, nullptr);
+}
+
+// The skip over a list element's index goes token by token: a second byte that is 0, ']' or ','
+// ends nothing, and what follows the element is still looked at.
+TEST_F(GraphDrawing, SecondBytesOfTwoByteTokensEndNoListElement)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"Xmin (7F 00)", "\x7F\x51" "1[\x7F\x00]+{1,2}"s},
+        {"RowNorm (F9 5D)", "\x7F\x51" "1[\xF9\x5D" "1]+{1,2}"s},
+        {"one-byte tokens", "\x7F\x51" "1[2]+{1,2}"s},
+    };
+    for (const auto& c : cases) {
+        const EvalText text = Tokens(c.text);
+        const TokByte* p = text.data();
+        int length = -1;
+        EXPECT_EQ(CheckExprSyntax(&p, &length), 0) << c.what;
+        EXPECT_EQ(length, 2) << c.what;
+        EXPECT_EQ(*p, 0) << c.what;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // reads inside an item).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "ListArrays.h"
@@ -11,6 +12,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/ComplexOps.h"
 #include "calcsys/numbers/ListWorkers.h"
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/OperationDispatch.h"
@@ -42,6 +44,39 @@ complex_bcd* Copy(const complex_bcd* a, complex_bcd* r, int (*f)(complex_bcd*))
     *r = *a;
     f(r);
     return r;
+}
+
+// An error result is the error form in bytes 0-1 and zeros after it, whatever
+// the destination or the stack held before: the same bytes in every run and
+// every build.
+TEST(OperationDispatch, ErrorResultsHoldNoLeftoverBytes)
+{
+    SetupSetByte(SETUP_MODE, 0);
+    const struct {
+        const char* what;
+        std::function<void(complex_bcd*)> run;
+    } cases[] = {
+        {"log of 0", [](complex_bcd* r) { const complex_bcd z = Value("0"); ComplexLog(&z, r); }},
+        {"0th root", [](complex_bcd* r) {
+             const complex_bcd x = Value("0"), y = Value("2");
+             ValueNthRoot(&x, &y, r, kComplex);
+         }},
+        {"polar form of an overflowing modulus", [](complex_bcd* r) {
+             const complex_bcd x = Value("9.9E99"), y = Value("9.9E99");
+             ValueToPolar(&x, &y, r, kRadians);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::uint8_t before : {0x00, 0xA5, 0xFF}) {
+            complex_bcd r;
+            std::memset(&r, before, sizeof r);
+            c.run(&r);
+            EXPECT_NE(ValueErrorCode(&r), 0u);
+            EXPECT_EQ(r.re.b[0], 0xF0);
+            EXPECT_EQ(BytesToHex(r.re.b + 2, 10) + BytesToHex(r.im.b, 12), std::string(44, '0'));
+        }
+    }
 }
 
 // The token's entry against the operation its table names, on operands for

@@ -2,6 +2,7 @@
 // store, recall and list on a caller's edit text, the list's scrolling and
 // keys, a store that finds no room, and the factors' editing and refusal.
 #include "calcsys/memory/FunctionMemory.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -106,6 +107,18 @@ TEST_F(FuncMemoryTest, ListScrollsAndWrapsBetweenF1AndF15)
     } results[] = {{KeyScript().Keys("UP DOWN F1"), -3}, {KeyScript().Keys("F3"), -5},
                    {KeyScript().Keys("SHIFT EXIT"), -1}, {KeyScript().Control(31007), -4}};
     for (const auto& r : results) EXPECT_EQ(rig.RunScreen([] { return FuncMemoryList(1); }, r.keys).value, r.result);
+}
+
+// An item from a file may come without its terminator: its line shows its own bytes only, not
+// those of the item after it.
+TEST_F(FuncMemoryTest, AnItemWithoutATerminatorIsDrawnWithinItsLength)
+{
+    char name[9];
+    ASSERT_EQ(McsCreateByKind(MCS_KIND_FMEM, FMemItemName(1, name), 4, "1234"), MCS_OK);
+    ASSERT_EQ(McsCreateByKind(MCS_KIND_FMEM, FMemItemName(2, name), 8, "ABCDEFG"), MCS_OK);
+    rig.RunScreen([] { return FuncMemoryList(1); }, KeyScript());
+    EXPECT_EQ(ReadTextLine(2), " f{E5D1}:1234");
+    EXPECT_EQ(ReadTextLine(3), " f{E5D2}:ABCDEFG");
 }
 
 TEST_F(FuncMemoryTest, F3TypesTheFunctionMemoryToken)

@@ -385,6 +385,25 @@ TEST_F(TestModeTest, ItemRowsListTypeAndSizeAndItemDetailShowsValueOrBytes)
     EXPECT_EQ(rows[0][0], '\0');
 }
 
+// A size field of an image may hold 2^31 or more: it is printed as the unsigned number it is.
+TEST_F(TestModeTest, ItemSizesOfTwoGigabytesAndMoreArePrintedUnsigned)
+{
+    ASSERT_EQ(McsCreateDir("ZF", nullptr), MCS_CORE_OK);
+    const std::uint8_t program[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    ASSERT_EQ(McsWriteItem("ZF", "PROG", 0xC7, 12, program), MCS_CORE_OK);
+    McsDirEntry* entry = nullptr;
+    ASSERT_EQ(McsFindDir("ZF", &entry, nullptr), MCS_CORE_OK);
+    ASSERT_NE(entry, nullptr);
+    auto* arena = reinterpret_cast<std::uint8_t*>(McsArenaImage());
+    McsItemEntry item;
+    std::memcpy(&item, arena + entry->table, sizeof item);
+    item.size = 0x80000000u - 20;  // shown with its entry's 20 bytes: 2^31
+    std::memcpy(arena + entry->table, &item, sizeof item);
+    static TestRow rows[kItemRowCapacity];
+    ASSERT_EQ(ItemRows("ZF", rows), 1);
+    EXPECT_EQ(RowText(rows[0]), "PROG       2147483648");
+}
+
 TEST_F(TestModeTest, EmptyFolderShowsNoDataAndExitReturnsToTheFolderList)
 {
     ASSERT_EQ(McsCreateDir("ZEMPTY", nullptr), MCS_CORE_OK);

@@ -58,6 +58,10 @@ Bytes AllValues(std::size_t n)
     return bytes;
 }
 
+// The port's messages with the second line that says what the calculator sent (statuses 1 and 9).
+constexpr int kUnexpectedPacketMessage = -1;
+constexpr int kTooLargeMessage = -9;
+
 // A generation-7 calculator on COM1 (pseudo-terminal) or on the simulated USB device (directly or
 // through the libusb backend), polled from the link's waits, in virtual time (1 ms per poll).
 class LinkCom7Test : public Gen7CalculatorTest {
@@ -69,8 +73,14 @@ protected:
     void ExpectMessagesSince(std::size_t from, std::vector<int> ids, const char* what)
     {
         std::vector<CString> expected;
-        for (int id : ids)
-            expected.push_back(LoadResString(id));
+        for (int id : ids) {
+            if (id == kUnexpectedPacketMessage)
+                expected.push_back(LoadResString(IDS_FAILED_OPEN_COM) + "\n" + CLinkCom7::kUnexpectedPacketText);
+            else if (id == kTooLargeMessage)
+                expected.push_back(LoadResString(IDS_COM_PORT_ERROR) + "\n" + CLinkCom7::kPacketTooLargeText);
+            else
+                expected.push_back(LoadResString(id));
+        }
         const std::vector<CString> texts = ui.MessageTexts();
         EXPECT_EQ(std::vector<CString>(texts.begin() + long(std::min(from, texts.size())), texts.end()),
                   expected)
@@ -349,7 +359,7 @@ TEST_P(LinkCom7ReceiveTest, ItemPacketOfAnotherRequestFails)
     ui.ExpectMessage();
     EXPECT_EQ(link->ReadCmdFileSend(packet, sizeof packet, length), 0);
     EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED);
-    ExpectMessages({IDS_FAILED_OPEN_COM});
+    ExpectMessages({kUnexpectedPacketMessage});
     ExpectScriptDone();
     link->Close(1);
 }
@@ -384,7 +394,7 @@ TEST_P(LinkCom7ReceiveTest, EachRequestAcceptsOnlyItsOwnItemPackets)
         EXPECT_EQ(link->ReadCmdFileSend(packet, sizeof packet, length), 0) << c.request;
         EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED) << c.request;
     }
-    ExpectMessages(std::vector<int>(4, IDS_FAILED_OPEN_COM));
+    ExpectMessages(std::vector<int>(4, kUnexpectedPacketMessage));
     ExpectScriptDone();
     link->Close(1);
 }
@@ -422,7 +432,7 @@ TEST_P(LinkCom7ReceiveTest, PacketLargerThanTheCallersBufferIsRefused)
     EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_TOO_LARGE);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(packet[0], 0xEE);
-    ExpectMessages({IDS_COM_PORT_ERROR});
+    ExpectMessages({kTooLargeMessage});
     ExpectScriptDone();
     link->Close(1);
 }
@@ -781,7 +791,7 @@ TEST_P(LinkCom7FailureTest, AnAnswerIsTakenOnlyWhenItIsAWholeGoodPacket)
         {"a body that fills the 4,096-byte buffer", gen7::Packet(gen7::kAck, "00", Printable(4088)),
          DEVICE_OK, {}},
         {"a body one byte larger, refused at its size digits", B("\x06" "001" "0FF9"),
-         KES7_DEVICE_TOO_LARGE, {IDS_COM_PORT_ERROR}},
+         KES7_DEVICE_TOO_LARGE, {kTooLargeMessage}},
         {"a byte that starts no packet", B("Z"), KES7_DEVICE_SUM_ERROR, {IDS_RECEIVE_ERROR}},
         {"a wrong checksum", B("\x06" "000" "71"), KES7_DEVICE_SUM_ERROR, {IDS_RECEIVE_ERROR}},
     };
@@ -805,9 +815,28 @@ TEST_P(LinkCom7FailureTest, CancelDuringAReadTellsTheCalculator)
     bool cancelNow = false;
     ui.PressCancelWhen([&] { return cancelNow; });
     Calc().Connect(kIdentity, "MYCALC");
-    Calc().Expect(kCommand29).Do([&] { cancelNow = true; }).Expect(kTerminate01);
+    Calc().Expect(kCommand29).Do([&] { cancelNow = true; }).Expect(kTerminate01).Ack();
     auto link = Connected();
     EXPECT_EQ(link->CommandDataSend("29", 0, nullptr), 0);
+    EXPECT_EQ(link->GetDeviceStatus(), DEVICE_CANCELLED);
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    ExpectScriptDone();
+    link->Close(1);
+}
+
+// The terminate that answers a Cancel reads the calculator's answer although Cancel stays pressed:
+// refused with "01" it goes out again, three times in all, and the transfer ends with status 0x18.
+TEST_P(LinkCom7FailureTest, TerminateAfterACancelIsSentAgainOnRefusal)
+{
+    bool cancelNow = false;
+    ui.PressCancelWhen([&] { return cancelNow; });
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().Expect(kCommand29).Do([&] { cancelNow = true; });
+    for (int i = 0; i < 3; ++i)
+        Calc().Expect(kTerminate01).Nak("01");
+    auto link = Connected();
+    EXPECT_EQ(link->CommandDataSend("29", 0, nullptr), 0);
+    EXPECT_EQ(link->GetStatus(), KES7_STATUS_RETRIES);
     EXPECT_EQ(link->GetDeviceStatus(), DEVICE_CANCELLED);
     EXPECT_TRUE(ui.MessageTexts().empty());
     ExpectScriptDone();
@@ -968,6 +997,28 @@ TEST_P(LinkCom7ScreenTest, NoScreenTimesOutByRole)
     link->Close(1);
 }
 
+// A screen that comes as the answer to the check after a time-out is the screen the capture waits
+// for, not an answer thrown away.
+TEST_P(LinkCom7ScreenTest, AScreenAnsweringTheCheckIsTaken)
+{
+    cd.nRequest = REQUEST_SCREEN;
+    const Bytes bitmap = AllValues(1024);
+    Calc().Expect(kCheck01).SendScreen(bitmap);
+    auto link = OpenLink(LINK_SCREEN);
+    unsigned char* packet = nullptr;
+    unsigned length = 0;
+    const std::uint32_t start = Now();
+    ASSERT_EQ(link->ReadRealTime(&packet, length), 1);
+    ASSERT_NE(packet, nullptr);
+    ASSERT_EQ(length, 1030u);
+    EXPECT_EQ(Bytes(packet + 6, packet + 1030), bitmap);
+    delete[] packet;
+    EXPECT_LT(Now() - start, 12000u);
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    ExpectScriptDone();
+    link->Close(1);
+}
+
 TEST_P(LinkCom7ScreenTest, UnknownBitmapTypeIsReportedOnce)
 {
     cd.nRequest = REQUEST_SCREEN;
@@ -979,7 +1030,7 @@ TEST_P(LinkCom7ScreenTest, UnknownBitmapTypeIsReportedOnce)
     EXPECT_EQ(link->ReadRealTime(&packet, length), 0);
     EXPECT_EQ(packet, nullptr);
     EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED);
-    ExpectMessages({IDS_FAILED_OPEN_COM});
+    ExpectMessages({kUnexpectedPacketMessage});
     ExpectScriptDone();
     link->Close(1);
 }

@@ -262,9 +262,16 @@ TEST_P(Gen7LinkTest, ReceivedDataThatDoesNotFitItsItemFailsTheReceive)
         .SendCommand("25", ItemBody("00", 0x06, wire.size(), "main", "MAT_A")).Expect(kAck00)
         // Its one data packet arrives whole, but is never acknowledged.
         .Send(gen7::DataPackets("25", wire)[0]);
+    // The PC ends the transfer with a terminate and says why.
+    Calc().ExpectTerminate("01").Ack();
     auto link = Connected(LINK_RECEIVE);
+    ui.ExpectMessage();
     EXPECT_EQ(Request(*link, "29", new CObListEx), nullptr);
     ExpectScriptDone();
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    const std::string text(ui.MessageTexts().back());
+    EXPECT_EQ(text.substr(0, 14), "Receive error\n");
+    EXPECT_EQ(text.substr(text.rfind('\n')), "\nthe calculator sent item data that could not be converted");
     link->Close(0);
 }
 
@@ -362,8 +369,12 @@ TEST_P(Gen7LinkTest, DynamicMemoryAsksOnce)
     auto items = {std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D1"), a},
                   std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D2"), b},
                   std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D3"), c}};
+    // The second object holds other memories: an item already sent is not sent again.
+    auto others = {std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D4"), a},
+                   std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D5"), b},
+                   std::pair{ItemBody("00", 0xFE, 44, "@DYNA", "D6"), c}};
     list->AddTail(McsObject<CKes7DynaMemory>(list, items));
-    list->AddTail(McsObject<CKes7DynaMemory>(list, items));
+    list->AddTail(McsObject<CKes7DynaMemory>(list, others));
     Calc().Connect(kIdentity, "MYCALC");
     // First object: yes once, the later items go with "02".
     Calc().ExpectCommand("25", ItemBody("00", 0xFE, 44, "@DYNA", "D1")).Nak("02").Expect(kAck01).Ack()
@@ -371,7 +382,7 @@ TEST_P(Gen7LinkTest, DynamicMemoryAsksOnce)
         .ExpectCommand("25", ItemBody("02", 0xFE, 44, "@DYNA", "D2")).Ack().ReceiveData("25", wb)
         .ExpectCommand("25", ItemBody("02", 0xFE, 44, "@DYNA", "D3")).Ack().ReceiveData("25", wc);
     // Second object: no sends nothing more of it.
-    Calc().ExpectCommand("25", ItemBody("00", 0xFE, 44, "@DYNA", "D1")).Nak("02").Expect(kNak03).Ack();
+    Calc().ExpectCommand("25", ItemBody("00", 0xFE, 44, "@DYNA", "D4")).Nak("02").Expect(kNak03).Ack();
     ScriptEnd();
     ui.ExpectOverwrite(0);
     ui.ExpectOverwrite(1);
@@ -750,7 +761,8 @@ TEST_P(Gen7LinkTest, ListFileTakesOneOverwriteAnswerOtherListsOneEach)
     list->AddTail(McsObject<CKes7List>(list, {{ItemBody("00", 0x05, 0, "main", "2LIST1", "LISTFILE2"), {}},
                                               {ItemBody("00", 0x05, 0, "main", "2LIST2", "LISTFILE2"), {}}}));
     list->AddTail(McsObject<CKes7List>(list, {{ItemBody("00", 0x05, 0, "main", "1LIST1", "LIST 1"), {}},
-                                              {ItemBody("00", 0x05, 0, "main", "1LIST2", "LIST 2"), {}}}));
+                                              {ItemBody("00", 0x05, 0, "main", "1LIST4", "LIST 4"), {}},
+                                              {ItemBody("00", 0x05, 0, "main", "1LIST5", "LIST 5"), {}}}));
     Calc().Connect(kIdentity, "MYCALC");
     // List file 1: yes once, its other lists replace without a question.
     Calc().ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "1LIST1", "LISTFILE1")).Nak("02").Expect(kAck01).Ack()
@@ -758,9 +770,10 @@ TEST_P(Gen7LinkTest, ListFileTakesOneOverwriteAnswerOtherListsOneEach)
         .ExpectCommand("25", ItemBody("02", 0x05, 0, "main", "1LIST3", "LISTFILE1")).Ack();
     // List file 2: no sends nothing more of it.
     Calc().ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "2LIST1", "LISTFILE2")).Nak("02").Expect(kNak03).Ack();
-    // Lists outside list files: each asked by itself; no drops only that list.
-    Calc().ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "1LIST1", "LIST 1")).Nak("02").Expect(kNak03).Ack()
-        .ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "1LIST2", "LIST 2")).Nak("02").Expect(kAck01).Ack();
+    // Lists outside list files: each asked by itself; no drops only that list. List 1 of list file 1
+    // went out with its list file already and is not sent again.
+    Calc().ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "1LIST4", "LIST 4")).Nak("02").Expect(kNak03).Ack()
+        .ExpectCommand("25", ItemBody("00", 0x05, 0, "main", "1LIST5", "LIST 5")).Nak("02").Expect(kAck01).Ack();
     ScriptEnd();
     ui.ExpectOverwrite(0);
     ui.ExpectOverwrite(1);
@@ -770,8 +783,9 @@ TEST_P(Gen7LinkTest, ListFileTakesOneOverwriteAnswerOtherListsOneEach)
     EXPECT_EQ(CKesmoObject7::TransmitLinkData(link.get(), list, 0), 1);
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(At(list, 0)->GetItemCount(), 3);
-    ASSERT_EQ(At(list, 1)->GetItemCount(), 1);
-    EXPECT_EQ(At(list, 1)->GetItemName(0), "List 2");
+    ASSERT_EQ(At(list, 1)->GetItemCount(), 2);
+    EXPECT_EQ(At(list, 1)->GetItemName(0), "List 1");
+    EXPECT_EQ(At(list, 1)->GetItemName(1), "List 5");
     EXPECT_EQ(link->EndTransmission(), 1);
     ExpectScriptDone();
     link->Close(1);

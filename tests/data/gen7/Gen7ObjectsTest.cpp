@@ -9,11 +9,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calcsys/memory/McsAccHw517.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "common/Messages.h"
+#include "common/link/ConnectDevice.h"
 #include "common/link/LinkCom7.h"
 #include "data/KesObjList.h"
 #include "data/ObListEx.h"
@@ -339,6 +341,45 @@ TEST_F(Gen7Objects, ImageListingGathersItemsAsAReceiveDoes)
     EXPECT_EQ(top["CKes7DrawData"]->GetChildCount(), 2);
     EXPECT_EQ(top.count("CKes7GraphFunction"), 0u);
     EXPECT_EQ(top.count("CKes7GraphFactor"), 0u);
+}
+
+namespace {
+// A link that takes every item command and its data without a calculator, and keeps the bodies of
+// the item commands.
+class RecordingLink7 : public CLinkCom7 {
+public:
+    RecordingLink7() : CLinkCom7(&m_device) {}
+    int CommandDataSend(const char*, unsigned length, const unsigned char* block) override
+    {
+        m_nStatus = KES7_STATUS_START;
+        commands.emplace_back(reinterpret_cast<const char*>(block), length);
+        return 1;
+    }
+    int SendData(const char*, const unsigned char*, unsigned) override { return 1; }
+    std::vector<std::string> commands;
+
+private:
+    tagCONNECT_DEVICE m_device{};
+};
+} // namespace
+
+// A list of the current list file stands among the lists and in its list file of a listed image;
+// a send of the listing sends it once.
+TEST_F(Gen7Objects, AListListedTwiceIsSentOnce)
+{
+    CMcsAccHw517* image = CKesmoObject7::McsImageAccess();
+    ASSERT_EQ(image->CreateList("1LIST1", 2), 0);
+    ASSERT_EQ(image->CreateList("2LIST3", 2), 0);
+    ASSERT_EQ(CKesmoObject7::MakeKesObListFromMcsImage(list), 1);
+    RecordingLink7 link;
+    ASSERT_EQ(CKesmoObject7::TransmitLinkData(&link, list, nullptr, 0), 1);
+    int first = 0, third = 0;
+    for (const std::string& body : link.commands) {
+        first += body.find("1LIST1") != std::string::npos;
+        third += body.find("2LIST3") != std::string::npos;
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(third, 1);
 }
 
 TEST_F(Gen7Objects, DeletingAListOfAListFileFromAListedImage)

@@ -20,7 +20,8 @@ operation in the order the C++ performs it:
   inverses; forward and back substitution with noise cleaning;
 - the row scaling that turns complex constants into real ones;
 - the quadratic formula without cancellation, Cardano's and the
-  trigonometric method, and the merging of equal roots.
+  trigonometric method with the newton polish of each real root, and the
+  merging of equal roots.
 
 For integer matrices the generator checks determinant, inverse and solution
 against exact rational Gaussian elimination, and every root against cmath to
@@ -400,6 +401,46 @@ def quadratic(p, q):
     return [lv.real_value(c) for c in slots], 1
 
 
+POLISH_STEPS = 4
+
+
+def cubic_at(a, b, c, x):
+    """x^3 + a x^2 + b x + c by Horner's rule, with the plain operations."""
+    inner = cv.mul(cv.add(x, a), x)
+    return cv.add(cv.mul(cv.add(inner, b), x), c)
+
+
+def polish_root(a, b, c, root):
+    """At most POLISH_STEPS newton steps on the cubic; the formula's root stays where the steps
+    do not lower the residual or where the polished root agrees with it to 12 digits."""
+    if rv.is_error(root):
+        return root
+    residual = cubic_at(a, b, c, root)
+    if rv.is_error(residual) or rv.RealIsEqual(residual, ZERO) == 1:
+        return root
+    two_a, three = r_mul(r_num(2), a), r_num(3)
+    x = root
+    for _ in range(POLISH_STEPS):
+        f = cubic_at(a, b, c, x)
+        slope = cv.add(cv.mul(cv.add(r_mul(three, x), two_a), x), b)
+        if rv.is_error(f) or rv.is_error(slope) or rv.RealIsEqual(f, ZERO) == 1 or \
+                rv.RealIsEqual(slope, ZERO) == 1:
+            break
+        nxt = cv.sub(x, cv.div(f, slope))
+        if rv.is_error(nxt) or rv.RealIsEqual(nxt, x) == 1:
+            break
+        x = nxt
+    polished, before = rv.real_abs(cubic_at(a, b, c, x)), rv.real_abs(residual)
+    if rv.is_error(polished) or rv.RealIsLess(polished, before) != 1:
+        return root
+    ten4 = r_num(10000)
+    tolerance = r_div(r_div(r_div(rv.real_abs(x), ten4), ten4), ten4)
+    change = rv.real_abs(cv.sub(x, root))
+    if not rv.is_error(tolerance) and not rv.is_error(change) and rv.RealIsGreater(change, tolerance) != 1:
+        return root
+    return x
+
+
 def cubic(a, b, c):
     if rv.RealIsEqual(c, ZERO) == 1:
         slots, flag = quadratic(a, b)
@@ -426,7 +467,7 @@ def cubic(a, b, c):
         v = cube_root(r_div(r_add(s, q), r_num(2)))
         re = rv.real_negate(r_div(r_add(r_div(r_sub(u, v), r_num(2)), a), three))
         im = r_div(r_div(r_add(u, v), r_num(2)), rv.real_sqrt(three))
-        real = r_div(r_sub(r_sub(u, v), a), three)
+        real = polish_root(a, b, c, r_div(r_sub(r_sub(u, v), a), three))
         return [lv.from_pair(re, im), lv.from_pair(re, rv.real_negate(im)), lv.real_value(real)], 2
     ratio = r_div(s, q)
     theta = cv.atan2(s, q, 1) if rv.is_error(ratio) else cv.kfun('atan', ratio, 1)
@@ -437,7 +478,8 @@ def cubic(a, b, c):
     slots = []
     for k in range(3):
         angle = r_div(r_add(r_mul(r_num(k), two_pi), theta), three)
-        slots.append(lv.real_value(rv.real_negate(r_div(r_add(r_mul(big, cv.kfun('cos', angle, 1)), a), three))))
+        root = rv.real_negate(r_div(r_add(r_mul(big, cv.kfun('cos', angle, 1)), a), three))
+        slots.append(lv.real_value(polish_root(a, b, c, root)))
     return slots, 1
 
 

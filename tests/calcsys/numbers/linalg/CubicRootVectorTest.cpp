@@ -1,0 +1,118 @@
+// Replay of cubic_root_vectors.txt (gen_cubic_root_vectors.py): the real roots
+// of monic cubics with 15-digit coefficients against their exact values. The
+// cubic formulas lose digits where a cube root of a difference cancels; the
+// roots the solver hands on are right to at least 10 significant digits.
+#include "../ListArrays.h"
+#include "../VectorFile.h"
+#include "calcsys/numbers/linalg/PolynomialRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace cubic_root_vector_test {
+
+namespace {
+
+// The value of a decimal cell (sign code, two exponent digits, 15 mantissa
+// digits); NaN for any other form.
+long double CellValue(const oneside_bcd& c)
+{
+    const std::string hex = BytesToHex(c.b, 9);
+    const int sign = hex[0] - '0';
+    if (sign != 0 && sign != 1 && sign != 5 && sign != 6)
+        return NAN;
+    int exponent = std::stoi(hex.substr(1, 2));
+    if (sign == 0 || sign == 5)
+        exponent -= 100;
+    long double mantissa = 0;
+    for (int k = 3; k < 18; ++k) {
+        if (hex[k] < '0' || hex[k] > '9')
+            return NAN;
+        mantissa = mantissa * 10 + (hex[k] - '0');
+    }
+    const long double value = mantissa * std::pow(10.0L, exponent - 14);
+    return sign >= 5 ? -value : value;
+}
+
+// The real roots CubicRoots finds, in decreasing order, or a description of
+// what went wrong.
+std::vector<long double> RealRoots(const std::vector<std::string>& p, std::string& problem)
+{
+    complex_bcd coefficients = HeapList(p);
+    complex_bcd slots[3] = {};
+    std::uint8_t flag = kRootsReal;
+    const int ok = CubicRoots(RefCellHandle(&coefficients.re), slots, &flag);
+    ValueReleaseTemp(&coefficients);
+    std::vector<long double> roots;
+    if (!ok) {
+        problem = "no roots";
+        return roots;
+    }
+    for (int k = flag == kRootsWithPair ? 2 : 0; k < 3; ++k)
+        roots.push_back(CellValue(slots[k].re));
+    std::sort(roots.begin(), roots.end(), [](long double x, long double y) { return x > y; });
+    return roots;
+}
+
+std::string Check(const VectorLine& l)
+{
+    std::size_t arrow = 0;
+    while (arrow < l.count && l.t[arrow] != "->") ++arrow;
+    if (arrow != 4 || l.count < 6) return "malformed line";
+    const std::vector<std::string> p = {std::string(l.t[1]), std::string(l.t[2]), std::string(l.t[3])};
+    std::string problem;
+    const std::vector<long double> got = RealRoots(p, problem);
+    if (!problem.empty()) return problem;
+    if (got.size() != l.count - arrow - 1) return std::to_string(got.size()) + " real roots";
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        const long double want = std::strtold(std::string(l.t[arrow + 1 + k]).c_str(), nullptr);
+        const long double error = std::fabs(got[k] - want) / std::fabs(want);
+        if (!(error <= 1e-10L)) {
+            char text[96];
+            std::snprintf(text, sizeof text, "root %zu is %.15Lg, relative error %.2Lg", k + 1, got[k], error);
+            return text;
+        }
+    }
+    return "";
+}
+
+class CubicRootVectors : public HeapArraysTest {};
+
+} // namespace
+
+// The cubic whose real root the formulas gave as 4.42070668 (4 digits right).
+TEST_F(CubicRootVectors, TheCancellingCubicIsRightToTenDigits)
+{
+    std::string problem;
+    const std::vector<long double> roots = RealRoots({"0.00948", "0.003325", "-86.578"}, problem);
+    ASSERT_TRUE(problem.empty()) << problem;
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(roots[0]), 4.4204635311550018876, 4.42e-10);
+}
+
+TEST_F(CubicRootVectors, EveryRealRootOfTheSweepIsRightToTenDigits)
+{
+    std::ifstream file(NumberVectorPath("linalg/cubic_root_vectors.txt"));
+    ASSERT_TRUE(file.is_open());
+    std::string line;
+    int lines = 0, wrong = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const VectorLine l = SplitVectorLine(line);
+        ASSERT_EQ(l.t[0], "cubic") << line;
+        ++lines;
+        const std::string mismatch = Check(l);
+        if (!mismatch.empty() && ++wrong <= 20) ADD_FAILURE() << line << ": " << mismatch;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(lines, 300);
+}
+
+}  // namespace cubic_root_vector_test
