@@ -1,0 +1,120 @@
+// The matrix row operations: the program entry points, the row checks and
+// the two passes over the row.
+#include "calcsys/eval/apps/MatrixRowOps.h"
+
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/NumberDisplay.h"
+
+namespace matrix_row_ops {
+
+constexpr int kMatrixLetters = 26;
+
+int MatrixOfLetter(int letter)
+{
+    return letter >= 'A' && letter < 'A' + kMatrixLetters ? letter - 'A' + 1 : 0;
+}
+
+bool RowInside(int row, int rows)
+{
+    return row >= 1 && row <= rows;
+}
+
+// The new element of column j (not stored): 0, or the element's error number.
+unsigned NewElement(const MatGridView* view, int code, const complex_bcd* k, int m, int n, int j, complex_bcd* out)
+{
+    const int mode = SetupGet(SETUP_COMPLEX_MODE);
+    complex_bcd a = {};
+    complex_bcd b = {};
+    if (MatGetElement(view->matrix, m, j, &a) != 0)
+        return kErrMemory;
+    if (code != kRowOpScale && MatGetElement(view->matrix, n, j, &b) != 0)
+        return kErrMemory;
+    switch (code) {
+    case kRowOpScale: ValueMultiply(k, &a, out, mode); break;
+    case kRowOpScaleAdd: {
+        complex_bcd product;
+        ValueMultiply(k, &a, &product, mode);
+        ValueAdd(&product, &b, out, mode);
+        break;
+    }
+    default: ValueAdd(&a, &b, out, mode); break;
+    }
+    return ValueErrorCode(out);
+}
+
+int SwapRows(const MatGridView* view, int m, int n)
+{
+    for (int j = 1; j <= view->columns; ++j) {
+        complex_bcd a = {};
+        complex_bcd b = {};
+        if (MatGetElement(view->matrix, m, j, &a) != 0 || MatGetElement(view->matrix, n, j, &b) != 0)
+            return kErrMemory;
+        if (MatSetElement(view->matrix, m, j, &b) != 0 || MatSetElement(view->matrix, n, j, &a) != 0)
+            return kErrMemory;
+    }
+    return 0;
+}
+
+int ArithmeticRows(const MatGridView* view, int code, const complex_bcd* k, int m, int n)
+{
+    complex_bcd element;
+    for (int j = 1; j <= view->columns; ++j)
+        if (const unsigned error = NewElement(view, code, k, m, n, j, &element); error != 0)
+            return static_cast<int>(error);
+    const int target = code == kRowOpScale ? m : n;
+    for (int j = 1; j <= view->columns; ++j) {
+        NewElement(view, code, k, m, n, j, &element);
+        complex_bcd clean;
+        ValueCleanNoise(&element, &clean);
+        if (MatSetElement(view->matrix, target, j, &clean) != 0)
+            return kErrMemory;
+    }
+    return 0;
+}
+
+} // namespace matrix_row_ops
+
+int MatRowApply(const MatGridView* view, int code, const complex_bcd* k, int m, int n)
+{
+    ShowBusy();
+    const int result = code == kRowOpSwap ? matrix_row_ops::SwapRows(view, m, n)
+                                          : matrix_row_ops::ArithmeticRows(view, code, k, m, n);
+    KeyQueueFlush();
+    return result;
+}
+
+int MatRowOperation(int code, int letter, const complex_bcd* k, int m, int n)
+{
+    MatGridView view = {};
+    view.matrix = matrix_row_ops::MatrixOfLetter(letter);
+    if (MatGetSize(view.matrix, &view.rows, &view.columns) != 0)
+        return kErrMemory;
+    if (!matrix_row_ops::RowInside(m, view.rows) || (code != kRowOpScale && !matrix_row_ops::RowInside(n, view.rows)))
+        return kErrDimension;
+    return MatRowApply(&view, code, k, m, n);
+}
+
+int MatRowScale(int letter, const complex_bcd* k, int m)
+{
+    return MatRowOperation(kRowOpScale, letter, k, m, 0);
+}
+
+int MatRowScaleAdd(int letter, const complex_bcd* k, int m, int n)
+{
+    return MatRowOperation(kRowOpScaleAdd, letter, k, m, n);
+}
+
+int MatRowAdd(int letter, int second, int first)
+{
+    const complex_bcd unused = {};
+    return MatRowOperation(kRowOpAdd, letter, &unused, first, second);
+}
+
+int MatRowSwap(int letter, int second, int first)
+{
+    const complex_bcd unused = {};
+    return MatRowOperation(kRowOpSwap, letter, &unused, first, second);
+}
