@@ -3,6 +3,7 @@
 #include "calcsys/eval/apps/AnswerViewers.h"
 
 #include "calcsys/eval/apps/MatrixGrid.h"
+#include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -84,9 +85,8 @@ bool EndsViewer(int key, bool* end)
         return true;
     }
     if (key == KEY_CTRL_AC) {
-        if (TopMenu() >= 0) {
-            while (TopMenu() >= 0)
-                PopMenu();
+        if (SubMenuOpen()) {
+            MenuDropSubmenus();
         } else {
             *end = true;
         }

@@ -2,6 +2,7 @@
 #include "calcsys/eval/apps/MatrixEditor.h"
 
 #include "calcsys/eval/apps/MatrixRowOps.h"
+#include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -177,11 +178,7 @@ void MatListRowText(int row, int rows, int columns, char* out)
 bool MatListScreen(std::int8_t* matrix, std::int32_t* firstRow, std::int32_t* rows, std::int32_t* columns)
 {
     using namespace matrix_editor;
-    std::int16_t modes[6];
-    SaveMenuModes(modes);
-    const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(kListMask);
-    PushMenuContext(kListMenu);
+    const ScreenMenuScope menus(kListMenu, kListMask);
     MatListState state = {};
     state.firstRow = 1;
     state.cursor = 1;
@@ -235,9 +232,6 @@ bool MatListScreen(std::int8_t* matrix, std::int32_t* firstRow, std::int32_t* ro
     *firstRow = state.firstRow;
     *rows = state.rows[state.cursor - 1];
     *columns = state.columns[state.cursor - 1];
-    PopMenuContext();
-    SetKeyMenuMask(mask);
-    RestoreMenuModes(modes);
     return open;
 }
 
@@ -245,6 +239,7 @@ void MatrixEditorEntry()
 {
     const MenuRecord* saved[matrix_editor::kMenuCount] = {};
     SaveMenuSlots(0, matrix_editor::kMenuCount - 1, saved);
+    const OnScopeExit restore([&saved] { RestoreMenuSlots(0, matrix_editor::kMenuCount - 1, saved); });
     for (int id = 0; id < matrix_editor::kMenuCount; ++id)
         RegisterMenu(id, &matrix_editor::kMenus[id]);
     CursorOff();
@@ -256,5 +251,4 @@ void MatrixEditorEntry()
         if (MatElementEditor(matrix) == KEY_CTRL_QUIT)
             break;
     }
-    RestoreMenuSlots(0, matrix_editor::kMenuCount - 1, saved);
 }

@@ -4,6 +4,7 @@
 
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/MatrixRowOps.h"
+#include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
@@ -127,10 +128,16 @@ int FuncMemoryCommand(int key)
     return key == FMEM_KEY_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
 }
 
+// OPTN and VARS open their menus in GetKey, and an EXIT that closes one is
+// used up there, so EXIT here always cancels the input.
 int RunInput(ElementLine* line, int* key, MatGridView* view)
 {
-    bool menuOpen = false;
+    int shownMenu = ShownMenuId();
     for (;;) {
+        if (ShownMenuId() != shownMenu) {
+            shownMenu = ShownMenuId();
+            DrawMenuBar();
+        }
         std::int32_t code = 0;
         if (GetKey(&code) == 1) {
             line->Type(static_cast<unsigned>(code));
@@ -143,8 +150,6 @@ int RunInput(ElementLine* line, int* key, MatGridView* view)
         case KEY_CTRL_AC:
         case kKeyPaste: EditLineKey(line->text, kInputMaxLength, &line->scroll, &line->cursor, &code, 1, kInputLine); break;
         case EDIT_KEY_VARIABLE: line->Type(SetupGraphVariable()); break;
-        case KEY_CTRL_OPTN:
-        case KEY_CTRL_VARS: menuOpen = TopMenu() >= 0; break;
         case FMEM_KEY_LIST:
         case FMEM_KEY_STORE:
         case FMEM_KEY_RECALL:
@@ -152,14 +157,7 @@ int RunInput(ElementLine* line, int* key, MatGridView* view)
             line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
             line->Redraw();
             break;
-        case KEY_CTRL_EXIT:
-            if (menuOpen && TopMenu() >= 0) {
-                PopMenu();
-                menuOpen = false;
-                DrawMenuBar();
-                break;
-            }
-            return kMatInputCancelled;
+        case KEY_CTRL_EXIT: return kMatInputCancelled;
         case KEY_CTRL_QUIT: return kMatInputQuit;
         case KEY_CTRL_EXE: {
             if (line->text[0] == 0)
@@ -181,8 +179,6 @@ int RunInput(ElementLine* line, int* key, MatGridView* view)
             }
             break;
         }
-        if (menuOpen && TopMenu() < 0)
-            menuOpen = false;
     }
 }
 
@@ -191,9 +187,7 @@ int RunInput(ElementLine* line, int* key, MatGridView* view)
 int MatElementInput(int firstIsCharacter, int* key, MatGridView* view)
 {
     using namespace matrix_element_editor;
-    const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(kInputMask);
-    PushMenuContext(kInputMenu);
+    const ScreenMenuScope menus(kInputMenu, kInputMask);
     ClearBelowGrid(view);
     DrawMenuBar();
     ElementLine line = {};
@@ -209,11 +203,8 @@ int MatElementInput(int firstIsCharacter, int* key, MatGridView* view)
         line.scroll = EditScrollStart(1, kColumns, line.text, line.cursor);
         line.Redraw();
     }
-    const int result = RunInput(&line, key, view);
-    CursorOff();
-    PopMenuContext();
-    SetKeyMenuMask(mask);
-    return result;
+    const OnScopeExit hide([] { CursorOff(); });
+    return RunInput(&line, key, view);
 }
 
 int MatRowColumnCommand(int code, MatGridView* view)
@@ -258,13 +249,9 @@ int MatRowColumnCommand(int code, MatGridView* view)
 int MatElementEditor(int n)
 {
     using namespace matrix_element_editor;
-    std::int16_t modes[6];
-    SaveMenuModes(modes);
+    const ScreenMenuScope menus(kGridMenu, kGridMask);
     SetOptionMenuSet(1);
     SetVariableMenuSet(2);
-    const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(kGridMask);
-    PushMenuContext(kGridMenu);
     MatGridView view = {};
     view.matrix = n;
     view.firstRow = view.firstColumn = view.row = view.column = 1;
@@ -343,19 +330,11 @@ int MatElementEditor(int n)
                 keepBottom = true;
             } else if (key == kSetupKey) {
                 Setup();
-            } else if (key == KEY_CTRL_EXIT) {
-                if (TopMenu() >= 0) {
-                    PopMenu();
-                    continue;
-                }
-                break;
-            } else if (key == KEY_CTRL_QUIT) {
+            } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+                // An EXIT that closed a sub-menu was used up by GetKey.
                 break;
             }
         }
     }
-    PopMenuContext();
-    SetKeyMenuMask(mask);
-    RestoreMenuModes(modes);
     return key;
 }

@@ -1,6 +1,7 @@
 // The matrix editor's row operation dialog: the scalar and row fields of an
 // operation, their input with its checks, and the run.
 #include "calcsys/eval/apps/MatrixRowOps.h"
+#include "calcsys/eval/apps/ScreenScope.h"
 
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueLayer.h"
@@ -150,9 +151,7 @@ int MatRowDialog(int code, const MatGridView* view, int* result)
     using namespace matrix_row_dialog;
     Dialog d;
     Setup(&d, code, view);
-    const std::uint16_t mask = GetKeyMenuMask();
-    SetKeyMenuMask(kDialogMask);
-    PushMenuContext(kRowDialogMenu);
+    const ScreenMenuScope menus(kRowDialogMenu, kDialogMask);
     int answer = 0;
     for (;;) {
         Draw(&d);
@@ -199,7 +198,5 @@ int MatRowDialog(int code, const MatGridView* view, int* result)
             break;
         }
     }
-    PopMenuContext();
-    SetKeyMenuMask(mask);
     return answer;
 }

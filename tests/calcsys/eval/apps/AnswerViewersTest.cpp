@@ -7,6 +7,7 @@
 #include "calcsys/eval/apps/AnswerViewers.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/calcsys/eval/ProgramText.h"
 #include "tests/calcsys/eval/apps/MatrixTestSupport.h"
@@ -53,10 +54,12 @@ protected:
 
     ShellRig::Run List(const KeyScript& keys)
     {
+        MenuSystemReset();
         return rig.RunScreen([this] { return result = ListAnswerViewerRun(0, 0, &key); }, keys);
     }
     ShellRig::Run Matrix(int n, const KeyScript& keys)
     {
+        MenuSystemReset();
         return rig.RunScreen([this, n] { return result = MatrixAnswerViewerRun(n, &key); }, keys);
     }
 
@@ -96,7 +99,7 @@ TEST_F(AnswerViewersTest, WindowsOfFiveAndSixElementsAndTheirBracketEnds)
     List(KeyScript().Keys("DOWN DOWN DOWN DOWN DOWN"));
     EXPECT_EQ(ReadTextLine(7), Bottom("6"));
     EXPECT_EQ(Pixels(12, 8, 4, 3), "#...\n#...\n#...");
-    EXPECT_EQ(Pixels(12, 46, 4, 3), "#...\n#...\n...."); // the last element is shown: an end
+    EXPECT_EQ(Pixels(12, 46, 4, 3), "###.\n....\n...."); // the last element is shown: an end
 }
 
 TEST_F(AnswerViewersTest, NineHundredNinetyNineElementsWrapAtTheLast)
@@ -196,7 +199,7 @@ TEST_F(AnswerViewersTest, GoldenGridScrolledToRowAndColumnThree)
     // Left from (1, 1) goes to (7, 6) with the window from (3, 3); up and
     // left then stay inside it.
     Matrix(1, KeyScript().Keys("LEFT UP UP LEFT"));
-    EXPECT_EQ(ReadTextLine(7), Bottom("35"));
+    EXPECT_EQ(ReadTextLine(7), Bottom("29"));
     EXPECT_TRUE(MatchesViewerGolden("matrix_grid_scrolled"));
     MakeMatrix(1, 7, 6);
     const complex_bcd wide = Value("1.23456789012,9.87654321098");

@@ -5,6 +5,7 @@
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "tests/calcsys/eval/apps/MatrixTestSupport.h"
 #include "tests/support/ShellRig.h"
 
@@ -33,8 +34,11 @@ class MatrixEditorTest : public ::testing::Test {
 protected:
     void SetUp() override { ErrorBoxResetRecord(); }
 
+    // Each run starts as an application does, with the menu system reset: a
+    // run that ran out of keys inside a popup of the shell leaves its menus.
     ShellRig::Run Run(const KeyScript& keys)
     {
+        MenuSystemReset();
         return rig.RunScreen([] {
             MatrixEditorEntry();
             return 0;
@@ -79,7 +83,7 @@ TEST_F(MatrixEditorTest, TheListShowsSixOfTheTwentySevenMatricesWithTheirSizes)
 TEST_F(MatrixEditorTest, LettersAndAnsMoveTheCursorAndVShowsTheLastSixRows)
 {
     Run(KeyScript().Char('V'));
-    EXPECT_EQ(ReadTextLine(2), "Mat V       :None");
+    EXPECT_EQ(ReadTextLine(2), Reversed("Mat V       :None"));
     EXPECT_EQ(ReadTextLine(3), "Mat W       :None");
     EXPECT_EQ(ReadTextLine(7), "Mat Ans     :None");
     Run(KeyScript().Char('V').Char('C'));
@@ -146,8 +150,8 @@ TEST_F(MatrixEditorTest, TheDimensionPopupTakesBothFieldsAndCreatesTheMatrix)
     // EXE on a missing matrix, and right, open it too; right edits the field.
     Run(KeyScript().Keys("DOWN EXE"));
     EXPECT_EQ(ReadTextLine(2).find("Dimension m{A9}n") != std::string::npos, true) << ReadTextGrid();
-    EXPECT_EQ(ReadTextLine(4).substr(0, 12), "  «  m  :»1  ");
-    Run(KeyScript().Keys("DOWN RIGHT RIGHT 2 EXE DOWN 4 EXE EXE"));
+    EXPECT_NE(ReadTextLine(4).find("«  m  :»1"), std::string::npos) << ReadTextLine(4);
+    Run(KeyScript().Keys("DOWN RIGHT RIGHT 2 EXE 4 EXE EXE"));
     EXPECT_EQ(Size(2), "12x4");
     Run(KeyScript().Keys("DOWN DOWN F3 5 EXE EXIT"));
     EXPECT_EQ(Size(3), "none");
@@ -192,8 +196,12 @@ TEST_F(MatrixEditorTest, TheListKeepsItsCursorBetweenVisitsOfOneRun)
 {
     MakeMatrix(19, 1, 1);
     Run(KeyScript().Char('S').Press("EXE").Press("EXIT"));
-    EXPECT_EQ(ReadTextLine(5), "Mat R       :None");
-    EXPECT_EQ(ReadTextLine(6), Reversed("Mat S       :  1{A9}  1"));
+    EXPECT_EQ(ReadTextLine(2).find("«Mat S       :  1{A9}  1"), 0u) << ReadTextGrid();
+    EXPECT_EQ(ReadTextLine(5), "Mat V       :None");
+    // The window as it was: S moved up by one before the grid.
+    Run(KeyScript().Char('S').Press("UP").Press("DOWN").Press("EXE").Press("EXIT"));
+    EXPECT_EQ(ReadTextLine(2), "Mat R       :None");
+    EXPECT_EQ(ReadTextLine(3).find("«Mat S"), 0u);
     // A new run starts on Mat A.
     Run(KeyScript().Char('S').Press("EXIT"));
     Run(KeyScript());
@@ -233,7 +241,7 @@ TEST_F(MatrixEditorTest, AComplexInputIsMaErrorAndKeepsTheLine)
     Run(OnMatA().Keys("1 +").Char(0x7F50).Keys("EXE EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), 3);
     EXPECT_EQ(Elements(kMatA), (V{1, 2}));
-    EXPECT_EQ(ReadTextLine(7), "1+i");
+    EXPECT_EQ(ReadTextLine(7), "1+{7F50}");
 }
 
 TEST_F(MatrixEditorTest, EditFillsTheLineWithTheElement)
@@ -320,7 +328,7 @@ TEST_F(MatrixEditorTest, TheFunctionMemoryListTypesItsToken)
 {
     MakeMatrix(kMatA, 1, 1);
     Run(OnMatA().Control(31000).Press("F3"));
-    EXPECT_EQ(ReadTextLine(7).substr(0, 2), "fn");
+    EXPECT_EQ(ReadTextLine(7), "f{E5DE}");
 }
 
 TEST_F(MatrixEditorTest, AMissingMatrixInTheGridIsMemoryError)

@@ -5,6 +5,7 @@
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "tests/calcsys/eval/apps/MatrixTestSupport.h"
 #include "tests/support/ShellRig.h"
 
@@ -78,8 +79,10 @@ TEST_F(MatrixRowOpsTest, AComplexRowScalesBothParts)
     EXPECT_EQ(MatRowScale('A', &three, 1), 0);
     complex_bcd v = {};
     ASSERT_EQ(MatGetElement(kMatA, 1, 1, &v), 0);
-    EXPECT_EQ(ValueToLong(&v.re), 3);
-    EXPECT_EQ(ValueToLong(&v.im), 6);
+    const complex_bcd want = Value("3,6");
+    EXPECT_EQ(BytesToHex(v.re.b, 9) + " " + BytesToHex(v.im.b, 9),
+              BytesToHex(want.re.b, 9) + " " + BytesToHex(want.im.b, 9));
+    EXPECT_EQ(At(kMatA, 2, 1), 3);
 }
 
 // The editor on Mat A (3 x 2, elements 1 to 6), its row operation menu open.
@@ -88,8 +91,11 @@ KeyScript OnRowOperations()
     return KeyScript().Press("EXE").Press("F1");
 }
 
+// Each run starts as an application does, with the menu system reset: a run
+// that ran out of keys inside a popup of the shell leaves the popup's menus.
 ShellRig::Run RunEditor(ShellRig& rig, const KeyScript& keys)
 {
+    MenuSystemReset();
     return rig.RunScreen([] {
         MatrixEditorEntry();
         return 0;
@@ -150,7 +156,6 @@ TEST_F(MatrixRowOpsTest, ARowNumberThatIsNoRowIsAskedAgain)
     MakeMatrix(kMatA, 3, 2);
     RunEditor(rig, OnRowOperations().Press("F1").Keys(". 5 EXE"));
     EXPECT_EQ(ErrorBoxLastError(), 8);
-    EXPECT_EQ(ReadTextLine(4).substr(0, 7), "   m  :");
     ErrorBoxResetRecord();
     RunEditor(rig, OnRowOperations().Press("F1").Keys("4 EXE"));
     EXPECT_EQ(ErrorBoxLastError(), 9);

@@ -39,7 +39,9 @@ std::string StoreMatrix(const Token& t)
 }
 
 // "" when Mat A holds the matrix of the token, cell by cell, with an
-// imaginary block exactly when the token has one.
+// imaginary block exactly when the token has one. An element is complex
+// exactly when its real cell says so: the imaginary cell of a real element
+// in a complex matrix carries nothing and is not compared.
 std::string CompareMatrix(const Token& want)
 {
     int rows = 0;
@@ -57,7 +59,7 @@ std::string CompareMatrix(const Token& want)
     for (std::uint32_t i = 0; i < cells; ++i) {
         complex_bcd v = {};
         MatGetElement(1, static_cast<int>(i / columns + 1), static_cast<int>(i % columns + 1), &v);
-        if (!Same9(v.re, want.cells[i]) || (complex && !Same9(v.im, want.cells[cells + i])))
+        if (!Same9(v.re, want.cells[i]) || (ValueIsComplex(&want.cells[i]) == 1 && !Same9(v.im, want.cells[cells + i])))
             return "element " + std::to_string(i) + " is " + Hex(v.re) + " " + Hex(v.im);
     }
     return "";
@@ -78,6 +80,8 @@ std::string RunLine(int, const VectorLine& l)
         return "bad tokens";
     if (const std::string stored = StoreMatrix(matrix); !stored.empty())
         return stored;
+    if (const std::string stored = CompareMatrix(matrix); !stored.empty())
+        return "stored matrix: " + stored;
     const int result = MatRowOperation(code, 'A', &k.value, m, n);
     if (want.kind == Token::Error) {
         if (result != static_cast<int>(want.code))
@@ -86,7 +90,9 @@ std::string RunLine(int, const VectorLine& l)
     }
     if (result != 0)
         return "answered " + std::to_string(result);
-    return CompareMatrix(want);
+    if (const std::string differs = CompareMatrix(want); !differs.empty())
+        return std::string(l.t[1]) + " " + std::string(l.t[3]) + " " + std::string(l.t[4]) + ": " + differs;
+    return "";
 }
 
 TEST(MatrixRowVectors, EveryModelLineReplaysOnAStoredMatrix)

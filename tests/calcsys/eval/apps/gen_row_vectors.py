@@ -132,9 +132,12 @@ def main():
     emit(ADD, real(0), 1, 2, z)
     emit(SWAP, real(0), 1, 2, z)
     # The only complex element cancelled: the matrix comes out real.
-    w = lv.Arr([lv.complex_number(1, 1), lv.complex_number(2, 0), lv.complex_number(0, -1),
+    w = lv.Arr([lv.complex_number(1, 1), lv.complex_number(2, 0), lv.complex_number(5, 0),
                 lv.complex_number(3, 0)], 2, 2)
-    emit(ADD, real(0), 2, 1, w)
+    emit(SCALE, real(0), 1, 0, w)
+    # Row 1 made real while row 2 keeps a complex element.
+    emit(ADD, real(0), 2, 1, lv.Arr([lv.complex_number(1, 1), lv.complex_number(2, 0), lv.complex_number(0, -1),
+                                     lv.complex_number(3, 0)], 2, 2))
     # A wide matrix.
     emit(SCALE_ADD, real(F(-25, 10)), 3, 1, rand_matrix(3, 12, 'dec'))
 
