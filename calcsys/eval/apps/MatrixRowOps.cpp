@@ -8,6 +8,8 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberDisplay.h"
 
+#include <vector>
+
 namespace matrix_row_ops {
 
 constexpr int kMatrixLetters = 26;
@@ -22,25 +24,41 @@ bool RowInside(int row, int rows)
     return row >= 1 && row <= rows;
 }
 
+// The two rows the operation reads, each element read once: both passes
+// compute from these copies (the first pass stores nothing, and the second
+// writes only the target row, whose elements it has read already).
+struct RowCopies {
+    std::vector<complex_bcd> m;
+    std::vector<complex_bcd> n;
+};
+
+bool ReadRows(const MatGridView* view, int code, int m, int n, RowCopies* rows)
+{
+    rows->m.resize(static_cast<std::size_t>(view->columns));
+    rows->n.resize(code == kRowOpScale ? 0 : static_cast<std::size_t>(view->columns));
+    for (int j = 1; j <= view->columns; ++j) {
+        if (MatGetElement(view->matrix, m, j, &rows->m[static_cast<std::size_t>(j - 1)]) != 0)
+            return false;
+        if (code != kRowOpScale && MatGetElement(view->matrix, n, j, &rows->n[static_cast<std::size_t>(j - 1)]) != 0)
+            return false;
+    }
+    return true;
+}
+
 // The new element of column j (not stored): 0, or the element's error number.
-unsigned NewElement(const MatGridView* view, int code, const complex_bcd* k, int m, int n, int j, complex_bcd* out)
+unsigned NewElement(const RowCopies& rows, int code, const complex_bcd* k, int j, complex_bcd* out)
 {
     const int mode = SetupGet(SETUP_COMPLEX_MODE);
-    complex_bcd a = {};
-    complex_bcd b = {};
-    if (MatGetElement(view->matrix, m, j, &a) != 0)
-        return kErrMemory;
-    if (code != kRowOpScale && MatGetElement(view->matrix, n, j, &b) != 0)
-        return kErrMemory;
+    const complex_bcd* a = &rows.m[static_cast<std::size_t>(j - 1)];
     switch (code) {
-    case kRowOpScale: ValueMultiply(k, &a, out, mode); break;
+    case kRowOpScale: ValueMultiply(k, a, out, mode); break;
     case kRowOpScaleAdd: {
         complex_bcd product;
-        ValueMultiply(k, &a, &product, mode);
-        ValueAdd(&product, &b, out, mode);
+        ValueMultiply(k, a, &product, mode);
+        ValueAdd(&product, &rows.n[static_cast<std::size_t>(j - 1)], out, mode);
         break;
     }
-    default: ValueAdd(&a, &b, out, mode); break;
+    default: ValueAdd(a, &rows.n[static_cast<std::size_t>(j - 1)], out, mode); break;
     }
     return ValueErrorCode(out);
 }
@@ -60,13 +78,16 @@ int SwapRows(const MatGridView* view, int m, int n)
 
 int ArithmeticRows(const MatGridView* view, int code, const complex_bcd* k, int m, int n)
 {
+    RowCopies rows;
+    if (!ReadRows(view, code, m, n, &rows))
+        return kErrMemory;
     complex_bcd element;
     for (int j = 1; j <= view->columns; ++j)
-        if (const unsigned error = NewElement(view, code, k, m, n, j, &element); error != 0)
+        if (const unsigned error = NewElement(rows, code, k, j, &element); error != 0)
             return static_cast<int>(error);
     const int target = code == kRowOpScale ? m : n;
     for (int j = 1; j <= view->columns; ++j) {
-        NewElement(view, code, k, m, n, j, &element);
+        NewElement(rows, code, k, j, &element);
         complex_bcd clean;
         ValueCleanNoise(&element, &clean);
         if (MatSetElement(view->matrix, target, j, &clean) != 0)
