@@ -187,7 +187,10 @@ int MatRowDialog(int code, const MatGridView* view, int* result)
                 else
                     n = static_cast<int>(ValueToLong(&d.values[i]));
             }
-            *result = MatRowApply(view, code, &k, m, n);
+            // The editor's road goes through the program entry's row checks:
+            // its matrix by letter (Mat Ans for any number outside 1-26).
+            const int letter = view->matrix >= 1 && view->matrix <= 26 ? 'A' + view->matrix - 1 : 0;
+            *result = MatRowOperation(code, letter, &k, m, n);
             answer = 0;
             break;
         } else if (key == KEY_CTRL_EXIT) {

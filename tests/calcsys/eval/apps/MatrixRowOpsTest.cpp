@@ -179,6 +179,30 @@ TEST_F(MatrixRowOpsTest, ExitAndQuitLeaveTheDialogAndQuitLeavesTheEditor)
     EXPECT_EQ(Elements(kMatA), (V{1, 2, 3, 4, 5, 6}));
 }
 
+// The dialog runs the operation by the matrix's letter through the same row
+// checks as the programs: a row that the view still counts but the matrix no
+// longer has is a Dimension ERROR that changes nothing, and Mat Ans is reached
+// as any other matrix.
+TEST_F(MatrixRowOpsTest, TheDialogGoesThroughTheRowChecksOfThePrograms)
+{
+    MakeMatrix(kMatA, 2, 2);
+    MatGridView stale = {kMatA, 1, 1, 1, 1, 3, 2};
+    int result = 0;
+    EXPECT_EQ(rig.RunScreen([&] { return MatRowDialog(kRowOpSwap, &stale, &result); },
+                            KeyScript().Keys("3 EXE 1 EXE EXE")).value, 0);
+    EXPECT_EQ(result, 9);
+    EXPECT_EQ(Elements(kMatA), (V{1, 2, 3, 4}));
+    constexpr int kMatAns = 0;
+    MakeMatrix(kMatAns, 2, 2);
+    MatGridView ans = {kMatAns, 1, 1, 1, 1, 2, 2};
+    result = -1;
+    EXPECT_EQ(rig.RunScreen([&] { return MatRowDialog(kRowOpAdd, &ans, &result); },
+                            KeyScript().Keys("1 EXE 2 EXE EXE")).value, 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Elements(kMatAns), (V{1, 2, 4, 6}));
+    MatDelete(kMatAns);
+}
+
 TEST_F(MatrixRowOpsTest, AnOverflowShowsItsErrorBoxAndLeavesTheMatrix)
 {
     MakeMatrix(kMatA, 2, 2, {"9e99", "1", "5e99", "2"});
