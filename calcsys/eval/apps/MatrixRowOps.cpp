@@ -24,9 +24,9 @@ bool RowInside(int row, int rows)
     return row >= 1 && row <= rows;
 }
 
-// The two rows the operation reads, each element read once: both passes
-// compute from these copies (the first pass stores nothing, and the second
-// writes only the target row, whose elements it has read already).
+// The two rows the operation reads, each read once with the item found once
+// per row: both passes compute from these copies (the first pass stores
+// nothing, and the second writes only the target row).
 struct RowCopies {
     std::vector<complex_bcd> m;
     std::vector<complex_bcd> n;
@@ -34,21 +34,17 @@ struct RowCopies {
 
 bool ReadRows(const MatGridView* view, int code, int m, int n, RowCopies* rows)
 {
-    rows->m.resize(static_cast<std::size_t>(view->columns));
-    rows->n.resize(code == kRowOpScale ? 0 : static_cast<std::size_t>(view->columns));
-    for (int j = 1; j <= view->columns; ++j) {
-        if (MatGetElement(view->matrix, m, j, &rows->m[static_cast<std::size_t>(j - 1)]) != 0)
-            return false;
-        if (code != kRowOpScale && MatGetElement(view->matrix, n, j, &rows->n[static_cast<std::size_t>(j - 1)]) != 0)
-            return false;
-    }
-    return true;
+    const auto columns = static_cast<std::size_t>(view->columns);
+    rows->m.resize(columns);
+    rows->n.resize(code == kRowOpScale ? 0 : columns);
+    if (MatGetRow(view->matrix, m, rows->m.data(), view->columns) != 0)
+        return false;
+    return code == kRowOpScale || MatGetRow(view->matrix, n, rows->n.data(), view->columns) == 0;
 }
 
 // The new element of column j (not stored): 0, or the element's error number.
-unsigned NewElement(const RowCopies& rows, int code, const complex_bcd* k, int j, complex_bcd* out)
+unsigned NewElement(const RowCopies& rows, int code, const complex_bcd* k, int mode, int j, complex_bcd* out)
 {
-    const int mode = SetupGet(SETUP_COMPLEX_MODE);
     const complex_bcd* a = &rows.m[static_cast<std::size_t>(j - 1)];
     switch (code) {
     case kRowOpScale: ValueMultiply(k, a, out, mode); break;
@@ -81,19 +77,21 @@ int ArithmeticRows(const MatGridView* view, int code, const complex_bcd* k, int 
     RowCopies rows;
     if (!ReadRows(view, code, m, n, &rows))
         return kErrMemory;
-    complex_bcd element;
+    // First pass: every new element, nothing stored, the first error returned.
+    // The arithmetic is a pure function of its operands, so the second pass
+    // takes these results instead of computing them again.
+    const int mode = SetupGet(SETUP_COMPLEX_MODE);
+    std::vector<complex_bcd> computed(static_cast<std::size_t>(view->columns));
     for (int j = 1; j <= view->columns; ++j)
-        if (const unsigned error = NewElement(rows, code, k, j, &element); error != 0)
+        if (const unsigned error = NewElement(rows, code, k, mode, j, &computed[static_cast<std::size_t>(j - 1)]);
+            error != 0)
             return static_cast<int>(error);
+    // Second pass: the noise-cleaned elements stored into the target row.
+    std::vector<complex_bcd> clean(computed.size());
+    for (std::size_t j = 0; j < computed.size(); ++j)
+        ValueCleanNoise(&computed[j], &clean[j]);
     const int target = code == kRowOpScale ? m : n;
-    for (int j = 1; j <= view->columns; ++j) {
-        NewElement(rows, code, k, j, &element);
-        complex_bcd clean;
-        ValueCleanNoise(&element, &clean);
-        if (MatSetElement(view->matrix, target, j, &clean) != 0)
-            return kErrMemory;
-    }
-    return 0;
+    return MatSetRow(view->matrix, target, clean.data(), view->columns) != 0 ? static_cast<int>(kErrMemory) : 0;
 }
 
 } // namespace matrix_row_ops

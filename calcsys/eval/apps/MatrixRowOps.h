@@ -8,10 +8,10 @@
 //
 // Results are 0 or a calculator error number: 4 when the matrix does not
 // exist or a store fails, 9 for a row number outside 1..rows, or the
-// arithmetic error of the value layer. The arithmetic runs twice: a first
-// pass computes every new element without storing anything and stops at the
-// first error, so a failed operation leaves the matrix as it was; the second
-// pass stores the noise-cleaned elements.
+// arithmetic error of the value layer. A first pass computes every new
+// element without storing anything and stops at the first error, so a failed
+// operation leaves the matrix as it was; the second pass stores the
+// noise-cleaned elements.
 #pragma once
 
 #include "calcsys/eval/apps/MatrixGrid.h"
