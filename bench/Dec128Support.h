@@ -27,9 +27,12 @@ inline BID_UINT128 FromText(const std::string& text)
 
 // The handle heap tells handles into main memory by this base; the benchmarks
 // keep no main memory, so one empty image stands in for it. Included by one
-// source of each benchmark program.
+// source of each benchmark program; one that works on main memory defines
+// KES_BENCH_MAIN_MEMORY first and takes the library's own.
+#ifndef KES_BENCH_MAIN_MEMORY
 std::uint8_t* McsArenaBase()
 {
     static std::uint8_t image[kMcsImageSize];
     return image;
 }
+#endif

@@ -5,6 +5,7 @@
 #include "calcsys/eval/ProgramMenus.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/eval/apps/AnswerViewers.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -240,16 +241,16 @@ namespace {
 
 // Shows the full-screen result of the output mode; the error number, or 0
 // with the closing key (0 when the mode shows nothing).
-int ShowResultOfMode(ProgramRunState* state, int* key)
+int ShowResultOfMode(const complex_bcd* value, ProgramRunState* state, int* key)
 {
     switch (state->outputMode) {
     case kRunOutputMatrix:
         // The viewer shows the matrix numbered by byte 1 of the value; one
         // that cannot open is Memory ERROR.
-        return AnswerViewerPlaceholder(key) != 0 ? static_cast<int>(kErrMemory) : 0;
+        return MatrixAnswerViewerRun(value->re.b[1], key) != 0 ? static_cast<int>(kErrMemory) : 0;
     case kRunOutputList:
         ClearVram();
-        return AnswerViewerPlaceholder(key) != 0 ? static_cast<int>(kErrMemory) : 0;
+        return ListAnswerViewerRun(0, 0, key) != 0 ? static_cast<int>(kErrMemory) : 0;
     case kRunOutputGraph:
         return GraphScreenPlaceholder(key, 1);
     case kRunOutputCapture:
@@ -270,7 +271,7 @@ int ShowRunResultScreen(TokenCell* cell, complex_bcd* value, ProgramRunState* st
 {
     state->rowsCovered = 1;
     int key = 0;
-    if (const int error = program_pause::ShowResultOfMode(state, &key); error != 0)
+    if (const int error = program_pause::ShowResultOfMode(value, state, &key); error != 0)
         return SetErrorValue(error, value);
     const bool atEnd = cell->lead == 0;
     switch (key) {

@@ -10,8 +10,6 @@ int GraphScreenPlaceholder(int*, int) { return kSystemError; }
 
 int GraphStatementPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, int*) { return EvalErrSystem(value); }
 
-int AnswerViewerPlaceholder(int*) { return kSystemError; }
-
 int ProgramTableScreenPlaceholder(int*) { return kSystemError; }
 
 int SetupCommandPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, ProgramRunState*)

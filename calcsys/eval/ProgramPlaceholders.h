@@ -14,9 +14,6 @@ int GraphScreenPlaceholder(int* keyVar, int withReadout);
 // A graph statement drawn onto the kept graph screen: 0, System ERROR in the value.
 int GraphStatementPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* keyCell);
 
-// The matrix and list answer viewers: System ERROR (23).
-int AnswerViewerPlaceholder(int* key);
-
 // The function table, the recursion table and the statistics calculation
 // screen shown from a program: System ERROR (23).
 int ProgramTableScreenPlaceholder(int* key);

@@ -254,6 +254,49 @@ int MatSetElement(int n, int r, int c, const complex_bcd* value)
     return MCS_OK;
 }
 
+int MatGetRow(int n, int r, complex_bcd* values, int count)
+{
+    MatView v;
+    std::uint32_t first = 0;
+    if (int rc = OpenMatrixCell(n, r, 1, &v, &first); rc != MCS_OK)
+        return rc;
+    if (count < 0 || std::uint32_t(count) > v.columns)
+        return kMatPositionOutside;
+    for (std::uint32_t j = 0; j < std::uint32_t(count); ++j) {
+        std::memcpy(&values[j].re, v.data + CellOffset(first + j), kCellSize);
+        if (v.imaginary)
+            std::memcpy(&values[j].im, v.data + CellOffset(v.cells + first + j), kCellSize);
+        else
+            RealZero(&values[j].im);
+    }
+    return MCS_OK;
+}
+
+int MatSetRow(int n, int r, const complex_bcd* values, int count)
+{
+    MatView v;
+    std::uint32_t first = 0;
+    if (int rc = OpenMatrixCell(n, r, 1, &v, &first); rc != MCS_OK)
+        return rc;
+    if (count < 0 || std::uint32_t(count) > v.columns)
+        return kMatPositionOutside;
+    bool real = !v.imaginary;
+    for (int j = 0; real && j < count; ++j)
+        real = IsComplexCell(&values[j].re) == 0;
+    if (!real) {
+        for (int j = 0; j < count; ++j)
+            if (int rc = MatSetElement(n, r, j + 1, &values[j]); rc != MCS_OK)
+                return rc;
+        return MCS_OK;
+    }
+    std::vector<std::uint8_t> cells(std::size_t(count) * kCellSize);
+    for (int j = 0; j < count; ++j)
+        std::memcpy(cells.data() + std::size_t(j) * kCellSize, &values[j].re, kCellSize);
+    if (count == 0)
+        return MCS_OK;
+    return McsWriteResult(McsWriteCurrent(std::uint32_t(cells.size()), cells.data(), CellOffset(first)));
+}
+
 namespace {
 
 // Inserts count zero rows (byRows) or columns before the position.

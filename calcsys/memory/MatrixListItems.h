@@ -78,6 +78,13 @@ int MatGetSize(int n, int* rows, int* columns);
 // 21 for a position outside the matrix (the cells are never read past).
 int MatGetElement(int n, int r, int c, complex_bcd* value);
 int MatSetElement(int n, int r, int c, const complex_bcd* value);
+// Columns 1..count of row r, the item found once for the whole row: the same
+// values, results and bytes as MatGetElement / MatSetElement column by column
+// (21 when the row or a column lies outside). The write stores the row's
+// real cells at once when the matrix and the values are all real, and goes
+// element by element otherwise.
+int MatGetRow(int n, int r, complex_bcd* values, int count);
+int MatSetRow(int n, int r, const complex_bcd* values, int count);
 int MatInsertRows(int n, int position, int count);
 int MatInsertColumns(int n, int position, int count);
 int MatDeleteRows(int n, int row, int count);

@@ -96,7 +96,8 @@ const MenuRecord kOptionSet7[2] = {
 };
 
 const SingleMenuSet kOptionSingles[] = {
-    {6, {{Chr(175, 0x7F40), Chr(176, 0x7F21), Chr(177, 0x7F41), Chr(184, 0x7F49), Chr(188, 0x7F48), None}}},
+    // Set 6 (answers shown in full): the forms of the shown value that have no key of their own.
+    {6, {{Ctl(831, 31050), Ctl(832, 31051), Ctl(833, 31052), None, None, None}}},
     {8, {{Chr(162, 0x7F51), Chr(164, 0x7F46), Chr(206, 0x7F47), Chr(166, 0x7F2C), Chr(158, 0x7F4C), None}}},
     {10, {{Chr(921, 0xD4), Chr(922, 0xD5), Chr(923, 0xD6), Chr(924, 0xD7), None, None}}},
     {11, {{Chr(925, 0xBA), Chr(926, 0xAA), Chr(927, 0x9A), Chr(928, 0x8A), Chr(929, 0xA7), Chr(861, 0xB7)}}},

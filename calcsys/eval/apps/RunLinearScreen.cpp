@@ -4,7 +4,7 @@
 #include "calcsys/eval/Assignment.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
-#include "calcsys/eval/apps/RunMatrixPlaceholders.h"
+#include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/memory/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
@@ -138,7 +138,7 @@ void Redisplay(RunEditContext* editor, int key)
 void MatrixEditorKey(RunEditContext* editor)
 {
     std::memcpy(editor->savedMirror, editor->mirror, sizeof editor->mirror);
-    MatrixEditorPlaceholder();
+    MatrixEditorEntry();
     std::memcpy(editor->mirror, editor->savedMirror, sizeof editor->mirror);
     RestoreScreen(editor);
 }

@@ -2,6 +2,7 @@
 // its loop, and the menus of the linear screen.
 #include "calcsys/eval/apps/RunMatrix.h"
 
+#include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/eval/apps/RunMatrixPlaceholders.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -67,7 +68,7 @@ int RunMatrixMain(int, std::uint16_t subMode)
 {
     for (;;) {
         if (subMode == 1) {
-            MatrixEditorPlaceholder();
+            MatrixEditorEntry();
             subMode = 0;
             continue;
         }

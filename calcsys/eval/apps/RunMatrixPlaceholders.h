@@ -5,6 +5,3 @@
 // to linear input, so that the application's loop goes on with the linear
 // screen instead of coming back here without waiting for a key.
 void MathScreenPlaceholder();
-
-// The matrix editor: shows System ERROR and returns -11.
-int MatrixEditorPlaceholder();

@@ -161,6 +161,62 @@ TEST_F(MatrixListItemsTest, TwoByTwoComplexBlock)
     EXPECT_EQ(MatGetElement(kMatA, 0, 1, &got), kMatPositionOutside);
 }
 
+// A whole row read or written at once must leave the same values, results
+// and item bytes as the same row taken element by element: Mat A goes by rows,
+// Mat B by elements, from the same start.
+TEST_F(MatrixListItemsTest, RowsReadAndWrittenAtOnceMatchElementByElement)
+{
+    constexpr int kMatB = 2;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, complex_bcd>> start; // (row x 10 + column, value) set first
+        std::vector<complex_bcd> row;                   // written into row 2
+    };
+    const std::vector<Case> cases = {
+        {"real into real", {{11, Real(7)}}, {Real(1), Real(-2), Real(3)}},
+        {"complex into real", {}, {Real(1), Complex(2, 3), Real(4)}},
+        {"real over the only complex element", {{22, Complex(8, 8)}}, {Real(5), Real(6), Real(7)}},
+        {"real beside a complex element", {{13, Complex(1, -1)}}, {Real(5), Real(6), Real(7)}},
+        {"complex into complex", {{11, Complex(4, 4)}}, {Complex(1, 1), Real(0), Complex(-3, 2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int mat : {kMatA, kMatB}) {
+            ASSERT_EQ(MatCreateReplace(mat, 3, 3), MCS_OK);
+            for (const auto& [at, value] : c.start)
+                ASSERT_EQ(MatSetElement(mat, at / 10, at % 10, &value), MCS_OK);
+        }
+        ASSERT_EQ(MatSetRow(kMatA, 2, c.row.data(), 3), MCS_OK);
+        for (int j = 0; j < 3; ++j)
+            ASSERT_EQ(MatSetElement(kMatB, 2, j + 1, &c.row[std::size_t(j)]), MCS_OK);
+        EXPECT_EQ(ItemBytes(MCS_KIND_MATRIX, "MAT_A"), ItemBytes(MCS_KIND_MATRIX, "MAT_B"));
+        for (int r = 1; r <= 3; ++r) {
+            complex_bcd row[3];
+            ASSERT_EQ(MatGetRow(kMatA, r, row, 3), MCS_OK);
+            for (int j = 0; j < 3; ++j) {
+                complex_bcd one;
+                ASSERT_EQ(MatGetElement(kMatA, r, j + 1, &one), MCS_OK);
+                EXPECT_EQ(std::memcmp(&row[j], &one, sizeof one), 0) << "row " << r << " column " << j + 1;
+            }
+        }
+    }
+    // Part of a row is allowed; a row or a count outside is refused and
+    // nothing is written.
+    complex_bcd two[2] = {Real(1), Real(2)};
+    ASSERT_EQ(MatCreateReplace(kMatA, 2, 3), MCS_OK);
+    ASSERT_EQ(MatSetRow(kMatA, 1, two, 2), MCS_OK);
+    const Bytes before = ItemBytes(MCS_KIND_MATRIX, "MAT_A");
+    complex_bcd four[4] = {Real(1), Real(2), Real(3), Real(4)};
+    EXPECT_EQ(MatSetRow(kMatA, 1, four, 4), kMatPositionOutside);
+    EXPECT_EQ(MatGetRow(kMatA, 1, four, 4), kMatPositionOutside);
+    EXPECT_EQ(MatSetRow(kMatA, 0, two, 2), kMatPositionOutside);
+    EXPECT_EQ(MatSetRow(kMatA, 3, two, 2), kMatPositionOutside);
+    EXPECT_EQ(MatGetRow(kMatA, 3, two, 2), kMatPositionOutside);
+    EXPECT_EQ(ItemBytes(MCS_KIND_MATRIX, "MAT_A"), before);
+    EXPECT_EQ(MatGetRow(5, 1, two, 2), MCS_ERR_NOT_FOUND);
+    EXPECT_EQ(MatSetRow(5, 1, two, 2), MCS_ERR_NOT_FOUND);
+}
+
 TEST_F(MatrixListItemsTest, MatrixLimitsAndDeletion)
 {
     EXPECT_EQ(MatCreate(kMatA, 74, 74), kMatTooLarge);

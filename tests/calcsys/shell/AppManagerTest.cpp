@@ -467,11 +467,11 @@ TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
     g_stripDocument = OpenStripDocument;
     g_notebookReturns = 0;
     // The child is the run-matrix application, whose sub-mode 1 opens the
-    // matrix editor (System ERROR while that is a stand-in).
+    // matrix editor's list; there the 7 opens the dimension popup.
     ErrorBoxResetRecord();
     RunSystem(kNotebookApplication, KeyScript().Keys("7"));
     EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_NE(ReadTextLine(2).find("Dimension m{A9}n"), std::string::npos) << ReadTextGrid();
     EXPECT_EQ(AppCurrentChild.subMode, 1);
     std::int32_t first = 0;
     std::uint16_t subMode = 0;
@@ -500,8 +500,9 @@ TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
     RunSystem(kNotebookApplication, KeyScript().Keys("7 SHIFT ,"));
     EXPECT_EQ(g_notebookReturns, 0);
     EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
-    // Started once: a restarted child would have shown a second box.
-    EXPECT_EQ(ErrorBoxCount(), 1);
+    // Started once: a restarted child would show its list without the 7
+    // typed into the popup's rows field.
+    EXPECT_NE(ReadTextLine(4).find("«  m  :»7"), std::string::npos) << ReadTextGrid();
 }
 
 // Records how deep a recursion sees the stack.

@@ -146,7 +146,7 @@ TEST_F(RunLinearScreenTest, ScreensOverTheInputGiveItBackUnchanged)
         const char* close;
         int box;
     } cases[] = {
-        {"matrix editor", 0, "EXIT", 23},
+        {"matrix editor", 0, "EXIT", 0},
         {"graph screen", 30201, "EXIT", 23},
         {"V-Window", 30030, "EXIT", 0},
     };
