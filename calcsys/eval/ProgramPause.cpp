@@ -5,6 +5,7 @@
 #include "calcsys/eval/ProgramMenus.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -104,7 +105,7 @@ PauseStep ShowGraphFromPause(const PauseContext& pause, int key, int* error)
         return PauseStep::Wait;
     pause.state->rowsCovered = 1;
     int pending = key == kKeyGraphText ? 0 : key;
-    const int code = GraphScreenPlaceholder(&pending, 0);
+    const int code = SwitchToGraphScreen(&pending);
     if (code != 0) {
         ClearDispMark(pause.state);
         *error = code;
@@ -248,7 +249,7 @@ int ShowResultOfMode(ProgramRunState* state, int* key)
         ClearVram();
         return AnswerViewerPlaceholder(key) != 0 ? static_cast<int>(kErrMemory) : 0;
     case kRunOutputGraph:
-        return GraphScreenPlaceholder(key, 1);
+        return RedrawLastGraph(key, 1);
     case kRunOutputCapture:
         return ShowCaptureScreen(state->captureNumber, key);
     case kRunOutputFuncTable:

@@ -17,8 +17,9 @@ constexpr int kShowHalf = 0x80;
 constexpr int kMiniRightColumn = 17;
 constexpr int kLetterStyle = 0;
 
-// The box of the last box zoom of Graph+Graph: right column, lower row, left
-// column, upper row.
+} // namespace graph_screen_output
+
+// The box is kept as right column, lower row, left column, upper row.
 void DrawBoxZoomFrame()
 {
     std::uint8_t record[kBoxZoomSize];
@@ -35,6 +36,8 @@ void DrawBoxZoomFrame()
     DrawLine(left, upper, left, lower);
     DrawLine(right, upper, right, lower);
 }
+
+namespace graph_screen_output {
 
 void ShowByArrangement(const GraphContext* ctx, int arrangement)
 {

@@ -22,6 +22,8 @@ void ShowHalfGraphClearText(const GraphContext* ctx);
 // 16 small-font blanks from small column 17 of small line 1..8.
 void ClearRightMiniText(int line);
 void DrawAxisLetters(int arrangement);
+// The frame of the last box zoom of Graph+Graph (BOXZOOM) on the screen, when kept.
+void DrawBoxZoomFrame();
 
 // 1 when bit 0x80 >> (x mod 8) of byte y * 16 + x / 8 is set in either plane
 // of the two 1,024-byte planes, else 0.
