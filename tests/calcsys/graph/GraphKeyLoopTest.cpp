@@ -12,6 +12,7 @@
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -515,6 +516,74 @@ TEST_F(GraphKeyLoopTest, TheAxisLettersAndTheHalfScreen)
     EXPECT_NE(Pixels(65, 17, 4, 6), Pixels(100, 17, 4, 6)); // and at the right graph
     EXPECT_NE(Pixels(60, 43, 4, 6), Pixels(100, 43, 4, 6)); // "X" of the left graph
     EXPECT_EQ(Pixels(64, 0, 1, 3), "#\n#\n#");
+}
+
+} // namespace
+
+} // namespace graph_key_loop_test
+
+namespace graph_key_loop_test {
+
+namespace {
+
+class KeptScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ErrorBoxResetRecord();
+        ASSERT_EQ(VWinSetInit(1), 0);
+        SetupSet(SETUP_DUAL_SCREEN, 3);
+    }
+    ShellRig::Run Run(int code, const KeyScript& keys)
+    {
+        return rig.RunScreen(
+            [code] {
+                SetCurrentFolder("@GRAPH");
+                int out = 5;
+                const int r = RunGraphTableScreens(code, &out);
+                return out == 0 ? r : 9999;
+            },
+            keys);
+    }
+    ShellRig rig;
+};
+
+TEST_F(KeptScreens, TheKeptScreenNeedsATableGraphMode)
+{
+    for (int mode : {0, 2, 11}) {
+        ASSERT_EQ(GrpModeSet(mode), 0);
+        EXPECT_EQ(Run(35, KeyScript()).value, -6) << mode;
+    }
+    std::uint8_t planes[kGraphPlanesBytes] = {};
+    planes[5] = 0x81;
+    ASSERT_EQ(ScreenCreate(planes), 0);
+    ASSERT_EQ(GrpModeSet(7), 0);
+    const ShellRig::Run run = Run(35, KeyScript().Keys("EXIT"));
+    EXPECT_EQ(run.value, -2);
+    EXPECT_EQ(Pixels(40, 0, 8, 1), "#......#");
+}
+
+TEST_F(KeptScreens, AnUnlistedCodeComesBackOnceAndTheScreenThenWaitsForAKey)
+{
+    std::uint8_t planes[kGraphPlanesBytes] = {};
+    ASSERT_EQ(ScreenCreate(planes), 0);
+    ASSERT_EQ(GrpModeSet(7), 0);
+    const ShellRig::Run run = Run(35, KeyScript().Control(30212).Keys("EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, -2);
+    EXPECT_EQ(run.keysLeft, 0);
+}
+
+TEST_F(KeptScreens, TheTableScreensGoThroughTheirStandIn)
+{
+    GrpModeDelete();
+    for (int code : {31, 32, 33, 34, 36}) {
+        ErrorBoxResetRecord();
+        EXPECT_EQ(Run(code, KeyScript().Keys("EXIT")).value, -11) << code;
+        EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    }
+    ViewWindow w{};
+    EXPECT_EQ(OrigVWinGet(&w), 0);
 }
 
 } // namespace
