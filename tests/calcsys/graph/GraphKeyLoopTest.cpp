@@ -589,3 +589,57 @@ TEST_F(KeptScreens, TheTableScreensGoThroughTheirStandIn)
 } // namespace
 
 } // namespace graph_key_loop_test
+
+namespace graph_key_loop_test {
+
+namespace {
+
+::testing::AssertionResult MatchesGraphGolden(const std::string& name)
+{
+    return MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", name);
+}
+
+// Draws the functions (text, flags) in the arrangement through RedrawGraphs.
+int DrawArranged(int arrangement, int which)
+{
+    SetCurrentFolder("@GRAPH");
+    GraphFunctionEntry table[kGraphTableBuffer]{};
+    GraphContext ctx{};
+    ctx.table = table;
+    LoadGraphSettings(&ctx);
+    ctx.mode0 = static_cast<std::uint8_t>((ctx.mode0 & ~kMode0Dual) | (arrangement << kMode0DualShift));
+    ctx.mode1 |= kMode1Label;
+    ctx.arrangement |= kArrHalf;
+    LoadGraphFunctionTable(&ctx, kPurposeGraph);
+    return RedrawGraphs(&ctx, which);
+}
+
+class GraphPicturesOfArrangements : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(VWinSetInit(1), 0);
+        ASSERT_EQ(VWinSetInit(0), 0);
+        StoreFunction(1, 0x108, "X", 0x80);
+        StoreFunction(2, 0x108, "X\x8B", 0x40);
+    }
+    ShellRig rig;
+};
+
+TEST_F(GraphPicturesOfArrangements, GraphPlusGraphShowsBothHalvesWithDividerAndLetters)
+{
+    const ShellRig::Run run = rig.RunScreen([] { return DrawArranged(1, 0); }, KeyScript());
+    EXPECT_EQ(run.value, 0);
+    EXPECT_TRUE(MatchesGraphGolden("graph_plus_graph"));
+}
+
+TEST_F(GraphPicturesOfArrangements, GraphToTableShowsTheLeftHalfGraph)
+{
+    const ShellRig::Run run = rig.RunScreen([] { return DrawArranged(2, 1); }, KeyScript());
+    EXPECT_EQ(run.value, 0);
+    EXPECT_TRUE(MatchesGraphGolden("graph_to_table_half"));
+}
+
+} // namespace
+
+} // namespace graph_key_loop_test
