@@ -31,6 +31,13 @@ void DrawBoxZoomFrame()
     const int lower = corner[1];
     const int left = corner[2];
     const int upper = corner[3];
+    // A record that is no pixel rectangle of the screen is not drawn.
+    for (const int x : {right, left})
+        if (x < 0 || x > 127)
+            return;
+    for (const int y : {lower, upper})
+        if (y < 0 || y > 63)
+            return;
     DrawLine(left, upper, right, upper);
     DrawLine(left, lower, right, lower);
     DrawLine(left, upper, left, lower);

@@ -643,3 +643,39 @@ TEST_F(GraphPicturesOfArrangements, GraphToTableShowsTheLeftHalfGraph)
 } // namespace
 
 } // namespace graph_key_loop_test
+
+namespace graph_key_loop_test {
+
+namespace {
+
+using BoxZoomFrame = GraphKeyLoopTest;
+
+TEST_F(BoxZoomFrame, IsDrawnInGraphPlusGraphOnlyForARectangleOnTheScreen)
+{
+    struct Case {
+        std::int32_t corners[4]; // right column, lower row, left column, upper row
+        const char* top;
+    } cases[] = {
+        {{100, 40, 90, 20}, "###########"},
+        {{100, 40, 90, -1}, "..........."},
+        {{1 << 30, 40, 90, 20}, "..........."},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t record[16];
+        std::memcpy(record, c.corners, sizeof record);
+        ASSERT_EQ(BoxZoomSet(record), 0);
+        rig.RunScreen(
+            [] {
+                GraphContext ctx{};
+                ctx.mode0 = 1 << kMode0DualShift;
+                RefreshGraphScreen(&ctx);
+                return 0;
+            },
+            KeyScript());
+        EXPECT_EQ(Pixels(90, 20, 11, 1), c.top);
+    }
+}
+
+} // namespace
+
+} // namespace graph_key_loop_test
