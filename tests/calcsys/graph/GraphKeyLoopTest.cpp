@@ -145,6 +145,64 @@ TEST_F(GraphKeyLoopTest, CursorKeysOnADrawnGraphScrollTheWindowByTwelvePixels)
     EXPECT_NE(PrevWinGet(&w), 0);
 }
 
+// The function keys of each graph screen lead to the commands of its key
+// menus: the screen's own bar is the shift set's first page, SHIFT opens the
+// same set, OPTN the option set.
+TEST_F(GraphKeyLoopTest, TheFunctionKeyMenusReachTheirCommands)
+{
+    using Wrapper = int (*)(GraphContext*, int);
+    struct Case {
+        Wrapper wrapper;
+        int arrangement;
+        int mode;
+        const char* keys;
+        int result;
+        int box;
+    } cases[] = {
+        {GraphKeysSingle, 0, 2, "F1", -11, kSystemError},              // trace
+        {GraphKeysSingle, 0, 2, "F2 F1", -11, kSystemError},           // box zoom: the pointer
+        {GraphKeysSingle, 0, 2, "F2 F6 F4", -11, kSystemError},        // integer zoom: the pointer
+        {GraphKeysSingle, 0, 2, "F5 F1", -11, kSystemError},           // G-Solve root
+        {GraphKeysSingle, 0, 2, "F5 F6 F3", -11, kSystemError},        // G-Solve 30247
+        {GraphKeysSingle, 0, 2, "SHIFT F4 F6 F5", -11, kSystemError},  // sketch pen
+        {GraphKeysSingle, 0, 2, "F4 F1", -11, kSystemError},           // sketch clear
+        {GraphKeysSingle, 0, 2, "F6", -11, 0},                         // graph/text
+        {GraphKeysGraphGraph, 1, 2, "OPTN F3 EXIT", -2, 0},            // swap
+        {GraphKeysGraphGraph, 1, 2, "OPTN F1 F2 EXIT", -2, 0},         // picture recall: none stored
+        {GraphKeysTableGraph, 3, 2, "F5 F1", 33, 0},                   // connected table graph
+        {GraphKeysTableGraph, 3, 2, "F5 F2", 32, 0},                   // plotted table graph
+        {GraphKeysTableGraph, 3, 2, "OPTN F3", -11, kSystemError},     // table trace
+        {GraphKeysTableGraph, 3, 2, "F4 F6 F6 F5", -11, kSystemError}, // sketch line between points
+        {GraphKeysFromLastGraph, 0, 2, "F2 F5", 0, 0},                 // auto zoom on no graph, then EXIT
+        {GraphKeysFromLastGraph, 0, 11, "F1", -11, kSystemError},      // plot on a plain picture
+        {GraphKeysFromLastGraph, 0, 11, "F2 F6", -11, kSystemError},   // pixel on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ErrorBoxResetRecord();
+        ASSERT_EQ(GrpModeSet(c.mode), 0);
+        const ShellRig::Run run = rig.RunScreen(
+            [&c] {
+                SetCurrentFolder("@GRAPH");
+                GraphFunctionEntry table[kGraphTableBuffer]{};
+                GraphContext ctx{};
+                ctx.table = table;
+                LoadGraphSettings(&ctx);
+                ctx.mode0 = static_cast<std::uint8_t>((ctx.mode0 & ~kMode0Dual) | (c.arrangement << kMode0DualShift));
+                if (c.arrangement != 0)
+                    ctx.arrangement |= kArrHalf;
+                LoadViewWindow(&ctx, 1);
+                return c.wrapper(&ctx, 0);
+            },
+            KeyScript().Keys(c.keys).Keys("EXIT"));
+        EXPECT_TRUE(run.returned);
+        if (c.result != 0) {
+            EXPECT_EQ(run.value, c.result);
+        }
+        EXPECT_EQ(ErrorBoxLastError(), c.box);
+    }
+}
+
 TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
 {
     using Wrapper = int (*)(GraphContext*, int);
