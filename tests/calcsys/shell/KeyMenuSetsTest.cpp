@@ -364,6 +364,22 @@ TEST_F(KeyMenuSetsTest, TheOtherShiftSetsKeepTheirTokens)
     }
 }
 
+TEST_F(KeyMenuSetsTest, NoKeyMenuSetUsesTheListStoreIcon)
+{
+    for (const Kind& kind : Kinds()) {
+        for (int set = 0; set <= 24; ++set) {
+            kind.set(set);
+            for (int id = kind.firstId; id <= kind.lastId; ++id) {
+                MenuRecord record{};
+                if (GetMenuRecord(id, &record) == 0)
+                    continue;
+                for (const MenuItem& item : record.items)
+                    EXPECT_NE(item.icon, 635) << kind.name << " set " << set << " id " << id;
+            }
+        }
+    }
+}
+
 TEST_F(KeyMenuSetsTest, OptionPagesTurnRound)
 {
     SetOptionMenuSet(3);
