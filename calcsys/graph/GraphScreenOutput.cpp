@@ -10,6 +10,7 @@
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace graph_screen_output {
 

@@ -15,6 +15,8 @@
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 
+#include <initializer_list>
+
 namespace zoom_window {
 
 constexpr int kNothingDone = -6;
