@@ -20,6 +20,7 @@
 #include "calcsys/shell/KeyMenuSets.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace graph_key_loop {
 
