@@ -6,6 +6,7 @@
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/AnswerViewers.h"
+#include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -106,7 +107,7 @@ PauseStep ShowGraphFromPause(const PauseContext& pause, int key, int* error)
         return PauseStep::Wait;
     pause.state->rowsCovered = 1;
     int pending = key == kKeyGraphText ? 0 : key;
-    const int code = GraphScreenPlaceholder(&pending, 0);
+    const int code = SwitchToGraphScreen(&pending);
     if (code != 0) {
         ClearDispMark(pause.state);
         *error = code;
@@ -252,7 +253,7 @@ int ShowResultOfMode(const complex_bcd* value, ProgramRunState* state, int* key)
         ClearVram();
         return ListAnswerViewerRun(0, 0, key) != 0 ? static_cast<int>(kErrMemory) : 0;
     case kRunOutputGraph:
-        return GraphScreenPlaceholder(key, 1);
+        return RedrawLastGraph(key, 1);
     case kRunOutputCapture:
         return ShowCaptureScreen(state->captureNumber, key);
     case kRunOutputFuncTable:

@@ -6,8 +6,6 @@ namespace {
 constexpr int kSystemError = 23;
 }
 
-int GraphScreenPlaceholder(int*, int) { return kSystemError; }
-
 int GraphStatementPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, int*) { return EvalErrSystem(value); }
 
 int ProgramTableScreenPlaceholder(int*) { return kSystemError; }

@@ -7,10 +7,6 @@
 
 #include <cstdint>
 
-// The kept graph screen, shown (with the pending key in keyVar) or redrawn:
-// System ERROR (23).
-int GraphScreenPlaceholder(int* keyVar, int withReadout);
-
 // A graph statement drawn onto the kept graph screen: 0, System ERROR in the value.
 int GraphStatementPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* keyCell);
 

@@ -9,6 +9,7 @@
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/StringAssignment.h"
+#include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -345,7 +346,7 @@ int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
     }
     if (state->outputMode == kRunOutputGraph) {
         key = program_statements::kKeyGraphText;
-        if (const int error = GraphScreenPlaceholder(&key, 1); error != 0)
+        if (const int error = RedrawLastGraph(&key, 1); error != 0)
             return SetErrorValue(error, value);
     }
     switch (key) {

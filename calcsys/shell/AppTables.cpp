@@ -2,6 +2,7 @@
 #include "calcsys/shell/AppTables.h"
 
 #include "calcsys/eval/apps/ProgramList.h"
+#include "calcsys/graph/apps/GraphTableApp.h"
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/shell/LinkApplication.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Rows 3 and 5 share one entry; it tells the graph from the table by the
 // current folder.
-constexpr AppEntryFunction kGraphTableEntry = ApplicationPlaceholderMain;
+constexpr AppEntryFunction kGraphTableEntry = GraphTableEntry;
 constexpr std::uint32_t kFlagSelfContained = 0x10000;
 constexpr std::size_t kFolderCompareBytes = 8;
 

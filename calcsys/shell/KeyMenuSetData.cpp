@@ -90,18 +90,24 @@ const MenuRecord kOptionSet5[2] = {
     {{Sub(183, 101), None, None, None, None, None}},
     {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}},
 };
+// Set 7 (Graph+Graph screen): F1 the picture memories (101), F2 copies the
+// left graph's selection to the right one (31060), F3 swaps the two graphs
+// (31061).
 const MenuRecord kOptionSet7[2] = {
-    {{Sub(936, 101), None, None, None, None, None}},
-    {{Chr(914, 0xF795), Chr(915, 0xF796), None, None, None, None}},
+    {{Sub(183, 101), Ctl(909, 31060), Ctl(456, 31061), None, None, None}},
+    {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}},
 };
 
 const SingleMenuSet kOptionSingles[] = {
     // Set 6 (answers shown in full): the forms of the shown value that have no key of their own.
     {6, {{Ctl(831, 31050), Ctl(832, 31051), Ctl(833, 31052), None, None, None}}},
     {8, {{Chr(162, 0x7F51), Chr(164, 0x7F46), Chr(206, 0x7F47), Chr(166, 0x7F2C), Chr(158, 0x7F4C), None}}},
-    {10, {{Chr(921, 0xD4), Chr(922, 0xD5), Chr(923, 0xD6), Chr(924, 0xD7), None, None}}},
+    // 10 (Graph to Table screen): store and recall a picture.
+    {10, {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}}},
     {11, {{Chr(925, 0xBA), Chr(926, 0xAA), Chr(927, 0x9A), Chr(928, 0x8A), Chr(929, 0xA7), Chr(861, 0xB7)}}},
-    {12, {{Chr(937, 0x7F64), Chr(938, 0x7F65), Chr(939, 0x7F66), Chr(940, 0x7F67), Chr(941, 0x7F68), None}}},
+    // 12 (Table+Graph screen): store and recall a picture, the table trace
+    // (31064), the connected and the plotted table graph (350, 351).
+    {12, {{Ctl(69, 30260), Ctl(70, 30261), Ctl(639, 31064), None, Ctl(138, 350), Ctl(139, 351)}}},
     {13, {{Chr(944, 0x7FE9), Chr(194, 0x7FEA), Chr(195, 0x7FEB), Chr(196, 0x7FEC), Chr(949, 0x7FED), None}}},
 };
 const int kOptionSingleCount = sizeof kOptionSingles / sizeof kOptionSingles[0];
@@ -264,6 +270,92 @@ const MenuRecord kShiftPages[kShiftSharedPages] = {
     {{Chr(624, 0xF7C7), Chr(83, 0xF7D7), Chr(626, 0xF7C5), Chr(627, 0xF7D5), None, Page(206)}},
     {{Chr(628, 0xF7C6), Chr(629, 0xF7D6), Chr(630, 0xF7C0), Chr(631, 0xF7D0), None, Page(205)}},
 };
+
+// The sets of the graph screens have pages of their own: every item sends a
+// command code that the graph screen's key loop handles or opens a page of
+// the set, never a character. Icons: 558 trace, 559 zoom, 560 V-Window,
+// 561 sketch, 562 G-Solve, 563 graph/text; the zoom codes 30200-30209 take
+// icons 577-586 in order, the sketch codes 30220-30234 icons 587, 588 and
+// 590-602, the G-Solve codes 30240-30247 icons 603-609 and 611. Pages that
+// no item opens are empty: the sets keep their page counts.
+namespace key_menu_set_data {
+
+constexpr int kSketchIcons[15] = {587, 588, 590, 591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602};
+constexpr int kGSolveIcons[8] = {603, 604, 605, 606, 607, 608, 609, 611};
+
+constexpr MenuItem Zoom(int code) { return Ctl(577 + code - 30200, static_cast<unsigned>(code)); }
+constexpr MenuItem Sketch(int code) { return Ctl(kSketchIcons[code - 30220], static_cast<unsigned>(code)); }
+constexpr MenuItem GSolve(int code) { return Ctl(kGSolveIcons[code - 30240], static_cast<unsigned>(code)); }
+constexpr MenuRecord kEmptyPage = {{None, None, None, None, None, None}};
+
+// Set 3 (Table+Graph and the plotted table graphs), ids 192-204:
+//   192  F1 trace, F2 zoom (193), F3 V-Window, F4 sketch (195), F5 table graphs (198), F6 graph/text
+//   193-194  zoom 30200-30204 / 30205-30209, F6 turns the page
+//   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
+//   198  F1 the connected table graph (350), F2 the plotted one (351)
+//   199-204  empty
+const MenuRecord kShiftSet3[13] = {
+    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(639, 198), Ctl(563, 30039)}},
+    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
+    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
+    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
+    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
+    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
+    {{Ctl(138, 350), Ctl(139, 351), None, None, None, None}},
+    kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
+};
+
+// Set 4 (single graph, Graph+Graph, Graph to Table), ids 192-206:
+//   192  F1 trace, F2 zoom (203), F3 V-Window, F4 sketch (194), F5 G-Solve (205), F6 graph/text
+//   193  empty
+//   194-196  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
+//   197-202  empty
+//   203-204  zoom 30200-30204 / 30205-30209, F6 turns the page
+//   205-206  G-Solve 30240-30244 / 30245-30247, F6 turns the page
+const MenuRecord kShiftSet4[15] = {
+    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}},
+    kEmptyPage,
+    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},
+    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},
+    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(194)}},
+    kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
+    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(204)}},
+    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(203)}},
+    {{GSolve(30240), GSolve(30241), GSolve(30242), GSolve(30243), GSolve(30244), Page(206)}},
+    {{GSolve(30245), GSolve(30246), GSolve(30247), None, None, Page(205)}},
+};
+
+// Set 8 (a graph drawn by a command, brought back), ids 192-194. Three
+// pages hold 18 items, too few for every zoom and sketch command: it offers
+// trace, seven zooms and six sketches.
+//   192  F1 trace, F2 zoom (193), F3 V-Window, F4 sketch (194), F5 previous window, F6 graph/text
+//   193  zoom box, factor, in, out, auto, initial window
+//   194  sketch clear, tangent, plot, line, vertical, horizontal
+const MenuRecord kShiftSet8[3] = {
+    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 194), Zoom(30209), Ctl(563, 30039)}},
+    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Zoom(30205)}},
+    {{Sketch(30220), Sketch(30221), Sketch(30224), Sketch(30225), Sketch(30227), Sketch(30228)}},
+};
+
+// Set 14 (a plain picture, plotted points or a drawn tangent: the window
+// cannot move), ids 192-193: no zoom and no trace; the sketches that need no
+// graph function.
+//   192  F1 plot, F2 more sketches (193), F3 V-Window, F4 clear, F5 pen, F6 graph/text
+//   193  line, circle, vertical, horizontal, text, pixel on
+const MenuRecord kShiftSet14[2] = {
+    {{Sketch(30224), Sub(561, 193), Ctl(560, 30030), Sketch(30220), Sketch(30229), Ctl(563, 30039)}},
+    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Sketch(30231)}},
+};
+
+} // namespace key_menu_set_data
+
+const ShiftOwnPages kShiftOwnPages[] = {
+    {3, key_menu_set_data::kShiftSet3, 13},
+    {4, key_menu_set_data::kShiftSet4, 15},
+    {8, key_menu_set_data::kShiftSet8, 3},
+    {14, key_menu_set_data::kShiftSet14, 2},
+};
+const int kShiftOwnPageCount = sizeof kShiftOwnPages / sizeof kShiftOwnPages[0];
 
 const int kShiftPageCounts[kShiftSetCount] = {12, 1, 13, 15, 1, 1, 14, 3, 1, 12, 15, 15, 15, 2, 10, 14, 13, 13, 1, 2, 13};
 

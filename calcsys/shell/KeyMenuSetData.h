@@ -49,6 +49,15 @@ constexpr int kShiftSharedPages = 14;
 extern const MenuRecord kShiftFirstPages[kShiftSetCount];
 extern const MenuRecord kShiftPages[kShiftSharedPages];
 extern const int kShiftPageCounts[kShiftSetCount];
+// Sets with pages of their own in place of the first page and the shared
+// ones (the graph screens' sets); `count` equals the set's page count.
+struct ShiftOwnPages {
+    int set;
+    const MenuRecord* pages;
+    int count;
+};
+extern const ShiftOwnPages kShiftOwnPages[];
+extern const int kShiftOwnPageCount;
 
 // The alpha record (any set but 0) and the clip records of sets 1 and 2.
 extern const MenuRecord kAlphaRecord;

@@ -167,6 +167,13 @@ int BuildMenuTable(int set, MenuRecord* out)
     if (set < 1 || set > kShiftSetCount)
         return 0;
     const int pages = kShiftPageCounts[set - 1];
+    for (int i = 0; i < kShiftOwnPageCount; ++i) {
+        if (kShiftOwnPages[i].set == set) {
+            for (int p = 0; p < pages; ++p)
+                out[p] = TrimmedPage(kShiftOwnPages[i].pages[p], pages);
+            return pages;
+        }
+    }
     out[0] = TrimmedPage(kShiftFirstPages[set - 1], pages);
     for (int i = 1; i < pages; ++i)
         out[i] = TrimmedPage(kShiftPages[i - 1], pages);

@@ -783,6 +783,36 @@ def expression_seeds():
     seed("engineering", b"1" + bytes([0x0F, 0x87]) + b"97" + bytes([0x05, plus]) + b"2" + bytes([0x06]))
 
 
+def kept_graph_seeds():
+    """Kept graph screens: folder, read-out flag, pending-key choice, key script, then items as
+    (name index, 16-bit length, bytes)."""
+    names = ["GRPMODE", "SCREEN", "COMGRAPH", "COM1", "COM2", "COM3", "COM30", "COMOBCD", "TANGENT",
+             "PLOT", "BOXZOOM", "PREVWIN"]
+
+    def item(name, data):
+        return bytes([names.index(name)]) + struct.pack("<H", len(data)) + data
+
+    def seed(name, items, folder=0, readout=0, pending=0, keys=b""):
+        write("KeptGraph", name, bytes([folder, readout, pending, len(keys)]) + keys
+              + bytes([len(items)]) + b"".join(items))
+
+    half = bytes([0x3F]) + bytes(8) + bytes([0x42, 0x5E, 0, 0, 0, 0, 0, 0, 0, 0, 0])
+    value = bytes([0x10, 0x02, 0x50]) + bytes(9)
+    picture = bytes((i * 37) & 0xFF for i in range(2048))
+    seed("nothing-kept", [])
+    seed("graph-functions", [item("GRPMODE", b"\x02\x00"), item("SCREEN", picture)], keys=b"\x03\x04")
+    seed("program-run", [item("GRPMODE", b"\x01\x00"), item("SCREEN", picture)], folder=1, keys=b"\x01")
+    seed("normal-readout", [item("GRPMODE", b"\x11\x00"), item("COMOBCD", value * 6)], readout=1)
+    seed("tangent-readout", [item("GRPMODE", b"\x13\x00"), item("COMOBCD", value * 3),
+                             item("TANGENT", bytes(56))], readout=1, pending=5)
+    seed("plot-resume", [item("GRPMODE", b"\x0C\x00"), item("PLOT", bytes(17))], folder=2)
+    seed("short-screen", [item("GRPMODE", b"\x05\x00"), item("SCREEN", picture[:100])], folder=3)
+    seed("statistics", [item("GRPMODE", b"\x04\x01")])
+    seed("drawn-ring", [item("GRPMODE", b"\x01\x00"), item("COMGRAPH", bytes([3, 0, 0, 0, 1, 0, 0, 0])),
+                        item("COM1", b"\x01\x04\x00\x02X\x00\x00\x00"), item("COM2", half)])
+    seed("zoom-factor", [item("GRPMODE", b"\x02\x00")], pending=3)
+
+
 def mcs_file(groups):
     """A main-memory file: groups of (name, [(folder, item, kind, data)]), data in calculator order."""
     body = b""
@@ -1067,6 +1097,7 @@ def main():
     notebook_pack_seeds()
     line_document_seeds()
     expression_seeds()
+    kept_graph_seeds()
     others = seeds_not_written()
     if others:
         print("Seeds kept that this script does not make:")

@@ -23,7 +23,7 @@ constexpr int kEditorMenuCount = kEditorLastMenu - kEditorFirstMenu + 1;
 
 const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 20: the base menu of a normal program
-    {{Ctl(632, 3), Ctl(633, 4), Ctl(391, 1), Sub(637, 22), Ctl(634, 30), Ctl(635, 34)}},
+    {{Ctl(632, 3), Ctl(633, 4), Ctl(391, 1), Sub(637, 22), Ctl(634, 30), Ctl(656, 34)}},
     // 21: symbols
     {{Chr(398, 0x27), Chr(399, 0x22), Chr(400, 0x7E), Chr(401, 0x2A), Chr(402, 0x2F), Chr(403, 0x23)}},
     // 22: commands, page 1
@@ -145,7 +145,7 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 80: base-n settings
     {{Chr(353, 0xD4), Chr(354, 0xD5), Chr(355, 0xD6), Chr(356, 0xD7), None, None}},
     // 81: the search field of a normal program
-    {{None, None, None, None, Ctl(634, 30), Ctl(635, 34)}},
+    {{None, None, None, None, Ctl(634, 30), Ctl(656, 34)}},
     // 82: recursion start term
     {{Chr(496, 0xF910), Chr(497, 0xF911), None, None, None, None}},
     // 83: recursion terms, page 2

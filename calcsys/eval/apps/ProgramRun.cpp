@@ -7,6 +7,7 @@
 #include "calcsys/eval/ProgramOutput.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
@@ -96,7 +97,7 @@ void ShowRunEnd(ProgramRunState* state, const complex_bcd& value, int* printStat
 void ShowGraph(ProgramRunState* state)
 {
     int pending = 0;
-    const int code = GraphScreenPlaceholder(&pending, 0);
+    const int code = SwitchToGraphScreen(&pending);
     if (code != 0)
         ShowErrorBox(code);
     RedrawRunRows(state);

@@ -5,6 +5,7 @@
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/MatrixEditor.h"
+#include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/memory/ReplayHistory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
@@ -146,7 +147,7 @@ void MatrixEditorKey(RunEditContext* editor)
 void GraphKey(RunEditContext* editor, int key)
 {
     int keyVar = key;
-    const int error = GraphScreenPlaceholder(&keyVar, 0);
+    const int error = SwitchToGraphScreen(&keyVar);
     if (error != 0)
         ShowErrorBox(error);
     RestoreScreen(editor);

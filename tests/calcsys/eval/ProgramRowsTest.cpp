@@ -1,7 +1,9 @@
 // The seven text rows of a program run: laying texts and values into them,
 // scrolling, and the display-mark pause that re-prints a value in place.
 #include "calcsys/eval/ProgramOutput.h"
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/shell/AppManager.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -332,14 +334,17 @@ TEST_F(DisplayPauseTest, NoReprintAfterATextStatement)
     EXPECT_EQ(ReadTextGrid(), "ABC\n\n\n\n\n\n\n");
 }
 
-TEST_F(DisplayPauseTest, TheGraphKeyReachesTheGraphScreenStandIn)
+TEST_F(DisplayPauseTest, TheGraphKeyShowsTheKeptGraphScreenWhoseExeEndsThePause)
 {
+    SetCurrentFolder("@PROG");
+    GrpModeDelete();
     value = Evaluate(Tokens("1+2")).value;
     ShowValue(value);
-    Pause(KeyScript().Control(kKeyGraphText));
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(ValueErrorCode(&value.re), kErrSystem);
+    Pause(KeyScript().Control(kKeyGraphText).Control(kKeyExe));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ValueErrorCode(&value.re), 0u);
     EXPECT_EQ(state.rowsCovered, 1);
+    EXPECT_EQ(GrpModeGet(), 11); // nothing was kept: a cleared picture now is
 }
 
 TEST_F(DisplayPauseTest, ABaseNModeIgnoresTheGraphKeyAndTheOtherForms)

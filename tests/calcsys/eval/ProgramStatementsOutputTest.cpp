@@ -450,7 +450,7 @@ TEST_F(OutputStatementTest, ResultScreensByOutputModeAndClosingKey)
     const struct {
         int mode;
         int error;
-    } failing[] = {{kRunOutputMatrix, kErrMemory}, {kRunOutputList, kErrMemory}, {kRunOutputGraph, kErrSystem},
+    } failing[] = {{kRunOutputMatrix, kErrMemory}, {kRunOutputList, kErrMemory},
                    {kRunOutputFuncTable, kErrSystem}, {kRunOutputStatResult, kErrSystem}};
     for (const auto& f : failing) {
         Load("");
@@ -458,6 +458,12 @@ TEST_F(OutputStatementTest, ResultScreensByOutputModeAndClosingKey)
         EXPECT_EQ(ShowRunResultScreen(&cell, &value, &state), 0) << f.mode;
         EXPECT_EQ(Error(), f.error) << f.mode;
     }
+    // The graph screen closes with EXIT (the empty queue's key) back to the text.
+    Load("");
+    state.outputMode = kRunOutputGraph;
+    EXPECT_EQ(ShowRunResultScreen(&cell, &value, &state), 1);
+    EXPECT_EQ(Error(), 0);
+    EXPECT_EQ(state.outputMode, kRunOutputText);
     Load("");
     state.outputMode = kRunOutputNoChange;
     EXPECT_EQ(ShowRunResultScreen(&cell, &value, &state), 1);

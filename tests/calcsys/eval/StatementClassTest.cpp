@@ -5,6 +5,7 @@
 
 #include "calcsys/eval/StatementClasses.h"
 #include "calcsys/memory/GraphFunctions.h"
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -139,9 +140,9 @@ TEST_F(StatementDispatch, EachClassStepsTheOutputModeBeforeItsHandler)
 }
 
 // A string stored as a graph function keeps the graph screen that an earlier
-// statement left as the result: the end of the program shows it (its stand-in
-// answers System ERROR until the graph screen exists). From any other mode the
-// statement leaves text and the program ends quietly.
+// statement left as the result: the statement shows the last graph (nothing
+// kept: a cleared picture) and goes on. From any other mode the statement
+// leaves text and the program ends quietly.
 TEST_F(StatementDispatch, AStringStoredAsAFunctionKeepsTheGraphResult)
 {
     const ProgramBytes text = ProgramSource("\"AB\"`->``#7FF0`1");
@@ -158,9 +159,9 @@ TEST_F(StatementDispatch, AStringStoredAsAFunctionKeepsTheGraphResult)
         HandleHeapFreeAll();
         ASSERT_STREQ(reinterpret_cast<const char*>(GraphFuncGetText(1)), "AB");
         if (before == kRunOutputGraph) {
-            EXPECT_EQ(ok, 0);
-            EXPECT_EQ(ValueErrorCode(&result), 23u);
-            EXPECT_EQ(state.outputMode, kRunOutputGraph);
+            EXPECT_EQ(ok, 1);
+            EXPECT_EQ(ValueErrorCode(&result), 0u);
+            EXPECT_EQ(GrpModeGet(), 11);
         } else {
             EXPECT_EQ(ok, 1);
             EXPECT_EQ(state.outputMode, kRunOutputText);

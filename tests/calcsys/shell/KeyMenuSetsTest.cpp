@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,6 +225,157 @@ TEST_F(KeyMenuSetsTest, EverySetKeepsTheMenuRules)
             }
             EXPECT_EQ(registered, kind.expectedCount(set));
             EXPECT_EQ(KeyMenuSets[kind.selector], set);
+        }
+    }
+}
+
+// The codes a menu delivers from its first record, following its sub-menus
+// and page keys; `tokens` counts the character and token items met.
+struct Reached {
+    std::set<unsigned> codes;
+    int tokens = 0;
+};
+
+Reached Walk(const std::function<bool(int, MenuRecord*)>& record, int firstId)
+{
+    Reached reached;
+    std::set<int> seen{firstId};
+    std::vector<int> todo{firstId};
+    while (!todo.empty()) {
+        const int id = todo.back();
+        todo.pop_back();
+        MenuRecord r{};
+        if (!record(id, &r)) {
+            ADD_FAILURE() << "menu " << id << " missing";
+            continue;
+        }
+        for (const MenuItem& item : r.items) {
+            if (item.icon == 0)
+                continue;
+            if (item.action == MENU_ACTION_CONTROL)
+                reached.codes.insert(item.value);
+            else if (item.action == MENU_ACTION_CHARACTER)
+                ++reached.tokens;
+            else if (seen.insert(static_cast<int>(item.value)).second)
+                todo.push_back(static_cast<int>(item.value));
+        }
+    }
+    return reached;
+}
+
+std::set<unsigned> Codes(std::initializer_list<std::pair<unsigned, unsigned>> ranges)
+{
+    std::set<unsigned> out;
+    for (const auto& r : ranges) {
+        for (unsigned c = r.first; c <= r.second; ++c)
+            out.insert(c);
+    }
+    return out;
+}
+
+TEST_F(KeyMenuSetsTest, GraphScreenSetsSendOnlyCommandsOfTheGraphScreen)
+{
+    const std::set<unsigned> frame = {30030, 30039};
+    const struct {
+        int set;
+        int pages;
+        std::set<unsigned> codes;
+    } cases[] = {
+        {3, 13, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {350, 351}})},
+        {4, 15, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {30240, 30247}})},
+        {8, 3, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30205}, {30209, 30209}, {30220, 30221},
+                      {30224, 30225}, {30227, 30228}})},
+        {14, 2, Codes({{30030, 30030}, {30039, 30039}, {30220, 30220}, {30224, 30231}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("shift set " + std::to_string(c.set));
+        MenuRecord pages[kMaxShiftPages];
+        const int count = BuildMenuTable(c.set, pages);
+        ASSERT_EQ(count, c.pages);
+        const Reached reached = Walk(
+            [&](int id, MenuRecord* out) {
+                if (id < 192 || id >= 192 + count)
+                    return false;
+                *out = pages[id - 192];
+                return true;
+            },
+            192);
+        EXPECT_EQ(reached.tokens, 0);
+        EXPECT_EQ(reached.codes, c.codes);
+        // No page holds a character item, reached or not.
+        for (int p = 0; p < count; ++p) {
+            for (const MenuItem& item : pages[p].items)
+                EXPECT_TRUE(item.icon == 0 || item.action != MENU_ACTION_CHARACTER) << "page " << p;
+        }
+    }
+
+    // The plain-picture set moves no window and traces nothing.
+    MenuRecord pages[kMaxShiftPages];
+    BuildMenuTable(14, pages);
+    for (int p = 0; p < 2; ++p) {
+        for (const MenuItem& item : pages[p].items) {
+            if (item.action == MENU_ACTION_CONTROL) {
+                EXPECT_TRUE(item.value < 30200 || item.value > 30210) << item.value;
+            }
+        }
+    }
+}
+
+TEST_F(KeyMenuSetsTest, GraphScreenOptionSetsSendOnlyCommands)
+{
+    const struct {
+        int set;
+        std::set<unsigned> codes;
+    } cases[] = {
+        {5, {30260, 30261}},
+        {7, {30260, 30261, 31060, 31061}},
+        {10, {30260, 30261}},
+        {12, {30260, 30261, 31064, 350, 351}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("option set " + std::to_string(c.set));
+        SetOptionMenuSet(c.set);
+        const Reached reached = Walk([](int id, MenuRecord* out) { return GetMenuRecord(id, out) == 1; }, 100);
+        EXPECT_EQ(reached.tokens, 0);
+        EXPECT_EQ(reached.codes, c.codes);
+    }
+}
+
+TEST_F(KeyMenuSetsTest, TheOtherShiftSetsKeepTheirTokens)
+{
+    // The run-matrix set and the set the last graph restores there keep the
+    // shared pages with their statement tokens.
+    for (int set : {1, 15}) {
+        SCOPED_TRACE("shift set " + std::to_string(set));
+        MenuRecord pages[kMaxShiftPages];
+        const int count = BuildMenuTable(set, pages);
+        EXPECT_EQ(count, set == 1 ? 12 : 10);
+        const Reached reached = Walk(
+            [&](int id, MenuRecord* out) {
+                if (id < 192 || id >= 192 + count)
+                    return false;
+                *out = pages[id - 192];
+                return true;
+            },
+            192);
+        EXPECT_GT(reached.tokens, 0);
+        EXPECT_EQ(pages[3].items[0].action, MENU_ACTION_CHARACTER) << "sketch page 195 starts with a token";
+        EXPECT_EQ(pages[3].items[0].value, 0xD1u);
+    }
+}
+
+TEST_F(KeyMenuSetsTest, NoKeyMenuSetUsesTheListStoreIcon)
+{
+    for (const Kind& kind : Kinds()) {
+        for (int set = 0; set <= 24; ++set) {
+            kind.set(set);
+            for (int id = kind.firstId; id <= kind.lastId; ++id) {
+                MenuRecord record{};
+                if (GetMenuRecord(id, &record) == 0)
+                    continue;
+                for (const MenuItem& item : record.items)
+                    EXPECT_NE(item.icon, 635) << kind.name << " set " << set << " id " << id;
+            }
         }
     }
 }

@@ -425,6 +425,24 @@ TEST_F(ProgramEditorTest, EveryMenuItemHasALabel)
     }
 }
 
+// Icon 635 tells the graph screens that the list-store menu is on top
+// (IsListStoreMenuShown): the editor's character item has a label of its own.
+TEST_F(ProgramEditorTest, NoEditorMenuUsesTheListStoreIcon)
+{
+    RegisterEditorMenus();
+    int characterItems = 0;
+    for (int id = kEditorFirstMenu; id <= kEditorLastMenu; ++id) {
+        MenuRecord record{};
+        ASSERT_EQ(GetMenuRecord(id, &record), 1) << id;
+        for (const MenuItem& item : record.items) {
+            EXPECT_NE(item.icon, 635) << "menu " << id;
+            if (item.action == MENU_ACTION_CONTROL && item.value == 34)
+                ++characterItems;
+        }
+    }
+    EXPECT_GT(characterItems, 0);
+}
+
 TEST_F(ProgramEditorTest, BreakDuringTheWalkToTheBottomPutsTheCursorBack)
 {
     std::string lines;

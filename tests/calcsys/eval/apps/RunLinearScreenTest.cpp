@@ -147,7 +147,7 @@ TEST_F(RunLinearScreenTest, ScreensOverTheInputGiveItBackUnchanged)
         int box;
     } cases[] = {
         {"matrix editor", 0, "EXIT", 0},
-        {"graph screen", 30201, "EXIT", 23},
+        {"zoom factor popup over the last graph", 30201, "EXIT", 0},
         {"V-Window", 30030, "EXIT", 0},
     };
     for (const auto& c : cases) {

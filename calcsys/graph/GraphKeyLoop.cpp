@@ -1,0 +1,435 @@
+#include "calcsys/graph/GraphKeyLoop.h"
+
+#include "calcsys/graph/GraphDraw.h"
+#include "calcsys/graph/GraphKeptScreen.h"
+#include "calcsys/graph/GraphMenuBar.h"
+#include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/GraphPrepare.h"
+#include "calcsys/graph/GraphScreen.h"
+#include "calcsys/graph/GraphScreenOutput.h"
+#include "calcsys/graph/ZoomWindow.h"
+#include "calcsys/memory/GraphFunctions.h"
+#include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/KeyMenuSets.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace graph_key_loop {
+
+constexpr int kKeyExit = 30002;
+constexpr int kKeyExe = 30004;
+constexpr int kKeyAc = 30015;
+constexpr int kKeyUp = 30018;
+constexpr int kKeyLeft = 30020;
+constexpr int kKeyRight = 30021;
+constexpr int kKeyDown = 30023;
+constexpr int kKeyQuit = 30029;
+constexpr int kKeyVWindow = 30030;
+constexpr int kKeyPaste = 30036;
+constexpr int kKeySetup = 30037;
+constexpr int kKeyGraphText = 30039;
+constexpr int kControlFirst = 30000;
+constexpr int kCommandFirst = 30200;
+constexpr int kZoomLast = 30209;
+constexpr int kTraceSplit = 303;
+constexpr int kTrace = 30210;
+constexpr int kWebWalk = 30211;
+constexpr int kSketchResume = 362;
+constexpr int kReadout = 364;
+constexpr int kPastePassed = 365;
+constexpr int kTableY = 350;
+constexpr int kTablePlot = 351;
+constexpr int kSketchFirst = 30220;
+constexpr int kSketchLast = 30234;
+constexpr int kGSolveFirst = 30240;
+constexpr int kGSolveLast = 30247;
+constexpr int kConicFirst = 30248;
+constexpr int kConicLast = 30258;
+constexpr int kPictStore = 30260;
+constexpr int kPictRecall = 30261;
+constexpr int kCopyLeft = 31060;
+constexpr int kSwap = 31061;
+constexpr int kAcTable = 31062;
+constexpr int kTableTrace = 31064;
+constexpr int kWebMode = 10;
+constexpr std::uint16_t kGraphMenuMask = 198;
+constexpr int kMenuSlots = 20;
+constexpr int kMaxPages = 16;
+constexpr int kLeftFlag = 0x80;
+constexpr int kRightFlag = 0x40;
+constexpr int kHalfRowBytes = 8;
+
+bool IsStillMode(int mode)
+{
+    return mode == 0 || mode == 11 || mode == 12 || mode == 19 || mode == 20;
+}
+
+bool IsCursorKey(int key)
+{
+    return key == kKeyUp || key == kKeyLeft || key == kKeyRight || key == kKeyDown;
+}
+
+// What a key asks of the loop.
+struct Step {
+    enum Kind { Next, Return, End, Handler, Pending } kind;
+    int value;
+};
+
+Step Ac(int arrangement)
+{
+    if (arrangement == 2)
+        return {Step::Return, kGraphScreenGraphToTable};
+    if (arrangement == 3)
+        return {Step::Return, kGraphScreenTable};
+    return {Step::End, kGraphScreenAc};
+}
+
+Step Dispatch(GraphContext* ctx, int key)
+{
+    const int arrangement = GraphArrangement(ctx);
+    if (key == kKeyPaste)
+        return IsCurrentFolder("@GRAPH") && arrangement == 0 ? Step{Step::Handler, PasteClipFunction(ctx)}
+                                                               : Step{Step::Next, 0};
+    if (key == kPastePassed)
+        return {Step::Handler, PasteClipFunction(ctx)};
+    if (key == kKeyExe) {
+        if (IsCurrentFolder("@RUNMAT") || IsCurrentFolder("@PROG"))
+            return {Step::Return, kGraphScreenExe};
+        return GrpModeGet() == kWebMode ? Step{Step::Pending, kWebWalk} : Step{Step::Next, 0};
+    }
+    if (key == kKeyAc || key == kAcTable)
+        return Ac(arrangement);
+    if (IsCursorKey(key)) {
+        if (IsStillMode(GrpModeGet()) || ScrollViewWindow(key) != 0)
+            return {Step::Next, 0};
+        const int r = RedrawGraphs(ctx, 1);
+        return r != 0 ? Step{Step::Return, r} : Step{Step::Next, 0};
+    }
+    switch (key) {
+    case kKeyQuit: return {Step::Return, kGraphScreenQuit};
+    case kKeyVWindow:
+        return RunViewWindowScreen(arrangement) != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
+    case kKeySetup: return RunSetupScreen() != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
+    case kKeyGraphText: return {Step::End, kGraphScreenLeave};
+    case kKeyExit: return {Step::End, kGraphScreenExit};
+    case kTraceSplit:
+    case kTrace: return {Step::Handler, TracePlaceholder::TraceByType(arrangement == 2 ? kTraceSplit : kTrace, ctx)};
+    case kTableY: return {Step::Return, kGraphScreenTableY};
+    case kTablePlot: return {Step::Return, kGraphScreenTablePlot};
+    case kReadout: return {Step::Pending, ShowLastReadout(ctx)};
+    case kWebWalk: return {Step::Handler, RecursionGraphPlaceholder::RecurWebWalk(ctx)};
+    case kPictStore:
+    case kPictRecall: PictStoreRecall(key, ctx); return {Step::Next, 0};
+    case kCopyLeft:
+        CopyLeftGraphSelection();
+        BoxZoomDelete();
+        return {Step::Handler, RedrawGraphs(ctx, 2)};
+    case kSwap:
+        SwapDualGraphs(ctx);
+        BoxZoomDelete();
+        return {Step::Next, 0};
+    case kTableTrace: return {Step::Handler, FunctionTablePlaceholder::TableTraceLoop(ctx)};
+    case 0: return {Step::Next, 0};
+    default: break;
+    }
+    if (key == kSketchResume || (key >= kSketchFirst && key <= kSketchLast))
+        return {Step::Handler, SketchPlaceholder::SketchCommand(key, ctx)};
+    if (key >= kCommandFirst && key <= kZoomLast) {
+        int r = ZoomCommand(key, ctx);
+        if (r == 0) {
+            if (arrangement == 1)
+                ResetRightGraphSelection();
+            r = RedrawGraphs(ctx, 2);
+        }
+        return {Step::Handler, r};
+    }
+    if (key >= kGSolveFirst && key <= kGSolveLast)
+        return {Step::Handler, GSolvePlaceholder::GSolveMain(key, ctx)};
+    if (key >= kConicFirst && key <= kConicLast)
+        return {Step::Handler, ConicAnalysisPlaceholder::ConicAnalysisMain(key, ctx)};
+    if (key < kControlFirst || key >= kCommandFirst)
+        return {Step::Return, key};
+    return {Step::Next, 0};
+}
+
+// A handler's result as a step of the loop.
+Step FromHandler(int r, int arrangement)
+{
+    if (r == kGraphScreenNothing || r == kGraphScreenDone)
+        return {Step::Next, 0};
+    if (r == kGraphScreenAc || r == kAcTable)
+        return Ac(arrangement);
+    if (r == kGraphScreenLeave || r == kGraphScreenExit)
+        return {Step::End, r};
+    if (r < kControlFirst)
+        return {Step::Return, r};
+    if (r < kCommandFirst)
+        return {Step::Next, 0};
+    return {Step::Pending, r};
+}
+
+int Ending(const GraphContext* ctx, int r)
+{
+    if (GraphArrangement(ctx) == 0 && (IsCurrentFolder("@TABLE") || IsCurrentFolder("@RECUR")))
+        return kGraphScreenTable;
+    return r;
+}
+
+// The saved menu state of a context.
+struct MenuState {
+    std::uint16_t mask;
+    std::int16_t modes[6];
+    const MenuRecord* slots[kMenuSlots];
+};
+
+MenuState OpenContext(int optionSet, int shiftSet, MenuRecord* pages)
+{
+    MenuState s{};
+    s.mask = GetKeyMenuMask();
+    SaveMenuModes(s.modes);
+    SaveMenuSlots(0, kMenuSlots - 1, s.slots);
+    SetOptionMenuSet(optionSet);
+    SetShiftMenuSet(shiftSet);
+    SetKeyMenuMask(kGraphMenuMask);
+    const int count = BuildMenuTable(shiftSet, pages);
+    for (int i = 0; i < count && i < kMenuSlots; ++i)
+        RegisterMenu(i, &pages[i]);
+    PushMenuContext(0);
+    return s;
+}
+
+void CloseContext(MenuState* s, int shiftSet)
+{
+    PopMenuContext();
+    RestoreMenuSlots(0, kMenuSlots - 1, s->slots);
+    if (shiftSet != 0)
+        s->modes[4] = static_cast<std::int16_t>(shiftSet);
+    RestoreMenuModes(s->modes);
+    SetKeyMenuMask(s->mask);
+}
+
+int RunUnder(GraphContext* ctx, int firstKey, int optionSet, int shiftSet, bool blockOption = false,
+             int restoreShift = 0)
+{
+    MenuRecord pages[kMaxPages]{};
+    MenuState s = OpenContext(optionSet, shiftSet, pages);
+    if (blockOption)
+        OrKeyMenuMask(KEY_MASK_OPTION);
+    const int r = GraphKeyLoop(ctx, firstKey);
+    CloseContext(&s, restoreShift);
+    return r;
+}
+
+void SetRightSide(GraphContext* ctx, bool right)
+{
+    if (right)
+        ctx->arrangement |= kArrRightHalf;
+    else
+        ctx->arrangement &= static_cast<std::uint8_t>(~kArrRightHalf);
+}
+
+int Fail(int error)
+{
+    GraphResetState();
+    ShowErrorBox(error);
+    return kGraphScreenLeave;
+}
+
+int Prepare(GraphContext* ctx, int main)
+{
+    if (const int error = LoadViewWindow(ctx, main); error != 0)
+        return error;
+    return PrepareGraphPlanes(ctx) != 0 ? kGraphErrBreak : 0;
+}
+
+int RedrawBoth(GraphContext* ctx)
+{
+    int error = Prepare(ctx, 1);
+    if (error == 0) {
+        SetRightSide(ctx, true);
+        error = Prepare(ctx, 0);
+        SetRightSide(ctx, false);
+    }
+    if (error != 0)
+        return error;
+    ShowGraphPlanes(ctx, 0);
+    LoadViewWindow(ctx, 1);
+    LoadGraphFunctionTable(ctx, kPurposeGraph);
+    error = DrawGraphs(ctx);
+    if (error == 0) {
+        LoadViewWindow(ctx, 0);
+        LoadGraphFunctionTable(ctx, kPurposeRightGraph);
+        SetRightSide(ctx, true);
+        error = DrawGraphs(ctx);
+        SetRightSide(ctx, false);
+        LoadViewWindow(ctx, 1);
+        LoadGraphFunctionTable(ctx, kPurposeGraph);
+    }
+    return error;
+}
+
+int RedrawRight(GraphContext* ctx)
+{
+    SetRightSide(ctx, true);
+    int error = Prepare(ctx, 0);
+    if (error == 0) {
+        ShowGraphPlanes(ctx, 0);
+        DrawBoxZoomFrame();
+        LoadGraphFunctionTable(ctx, kPurposeRightGraph);
+        error = DrawGraphs(ctx);
+    }
+    SetRightSide(ctx, false);
+    LoadGraphFunctionTable(ctx, kPurposeGraph);
+    LoadViewWindow(ctx, 1);
+    return error;
+}
+
+// Moves the functions with exactly one of the two graph flags to the other.
+void SwapSelections()
+{
+    char name[12];
+    for (int n = 1; n <= kGraphFuncCount; ++n) {
+        const bool left = GraphFuncIsSelected(n, kLeftFlag) != 0;
+        const bool right = GraphFuncIsSelected(n, kRightFlag) != 0;
+        if (left == right)
+            continue;
+        GraphFuncName(n, name);
+        FuncItemSetFlags(MCS_KIND_GRAPH_FUNC, name, right ? 1 : 0, kLeftFlag);
+        FuncItemSetFlags(MCS_KIND_GRAPH_FUNC, name, left ? 1 : 0, kRightFlag);
+    }
+}
+
+} // namespace graph_key_loop
+
+int GraphKeyLoop(GraphContext* ctx, int firstKey)
+{
+    using namespace graph_key_loop;
+    int pending = firstKey;
+    for (;;) {
+        RefreshGraphScreen(ctx);
+        RedrawMenuBarIfChanged();
+        std::int32_t key = 0;
+        if (pending != 0) {
+            key = pending;
+            pending = 0;
+        } else if (GetKey(&key) == 1) {
+            continue;
+        }
+        Step step = Dispatch(ctx, key);
+        if (step.kind == Step::Handler)
+            step = FromHandler(step.value, GraphArrangement(ctx));
+        switch (step.kind) {
+        case Step::Return: return step.value;
+        case Step::End: return Ending(ctx, step.value);
+        case Step::Pending: pending = step.value; break;
+        default: break;
+        }
+    }
+}
+
+int GraphKeysSingle(GraphContext* ctx, int firstKey) { return graph_key_loop::RunUnder(ctx, firstKey, 5, 4); }
+
+int GraphKeysGraphGraph(GraphContext* ctx, int firstKey) { return graph_key_loop::RunUnder(ctx, firstKey, 7, 4); }
+
+int GraphKeysGraphToTable(GraphContext* ctx, int firstKey)
+{
+    int rows = 0;
+    int columns = 0;
+    const bool empty = MatGetSize(kGraphTableMatrix, &rows, &columns) != 0 || rows == 0;
+    return graph_key_loop::RunUnder(ctx, firstKey, 10, 4, empty);
+}
+
+int GraphKeysTableGraph(GraphContext* ctx, int firstKey) { return graph_key_loop::RunUnder(ctx, firstKey, 12, 3); }
+
+int GraphKeysTablePlot(GraphContext* ctx, int firstKey) { return graph_key_loop::RunUnder(ctx, firstKey, 5, 3); }
+
+int GraphKeysFromLastGraph(GraphContext* ctx, int firstKey)
+{
+    using namespace graph_key_loop;
+    const bool still = IsStillMode(GrpModeGet());
+    int restoreShift = 0;
+    if (!still)
+        restoreShift = IsCurrentFolder("@RUNMAT") ? 15 : IsCurrentFolder("@PROG") ? 8 : 0;
+    return RunUnder(ctx, firstKey, 5, still ? 14 : 8, false, restoreShift);
+}
+
+int RedrawGraphs(GraphContext* ctx, int which)
+{
+    using namespace graph_key_loop;
+    ctx->mode0 &= static_cast<std::uint8_t>(~kMode0Inequality);
+    const int arrangement = GraphArrangement(ctx);
+    int error = 0;
+    if (arrangement == 2 || arrangement == 3) {
+        error = Prepare(ctx, 1);
+        if (error == 0) {
+            ShowHalfGraphClearText(ctx);
+            error = DrawGraphs(ctx);
+        }
+    } else if (arrangement == 1 && which == 0) {
+        error = RedrawBoth(ctx);
+    } else if (arrangement == 1 && which == 2) {
+        error = RedrawRight(ctx);
+    } else {
+        error = Prepare(ctx, 1);
+        if (error == 0) {
+            ShowGraphPlanes(ctx, 0);
+            error = DrawGraphs(ctx);
+        }
+    }
+    if (error != 0)
+        return Fail(error);
+    RefreshGraphScreen(ctx);
+    return 0;
+}
+
+void SwapDualGraphs(GraphContext* ctx)
+{
+    using namespace graph_key_loop;
+    MenuDropSubmenus();
+    for (int plane = 0; plane < 2; ++plane) {
+        std::uint8_t* p = ctx->planes + plane * kGraphPlaneBytes;
+        for (int row = 0; row < 64; ++row)
+            for (int b = 0; b < kHalfRowBytes; ++b)
+                std::swap(p[row * 16 + b], p[row * 16 + kHalfRowBytes + b]);
+    }
+    for (int row = 0; row < 64; ++row) {
+        ctx->planes[row * 16] &= 0x7F;
+        ctx->planes[row * 16 + kHalfRowBytes] |= 0x80;
+    }
+    ViewWindow left{};
+    ViewWindow right{};
+    const bool haveLeft = VWinGet(&left) == 0;
+    const bool haveRight = VWinRGet(&right) == 0;
+    if (haveLeft && haveRight) {
+        VWinSet(&right);
+        VWinRSet(&left);
+    }
+    LoadViewWindow(ctx, 1);
+    SwapSelections();
+    LoadGraphFunctionTable(ctx, kPurposeGraph);
+}
+
+void CopyLeftGraphSelection()
+{
+    MenuDropSubmenus();
+    char name[12];
+    for (int n = 1; n <= kGraphFuncCount; ++n)
+        if (GraphFuncIsSelected(n, graph_key_loop::kLeftFlag) != 0)
+            FuncItemSetFlags(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), 1, graph_key_loop::kRightFlag);
+}
+
+void ResetRightGraphSelection()
+{
+    char name[12];
+    for (int n = 1; n <= kGraphFuncCount; ++n)
+        FuncItemSetFlags(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), 0, graph_key_loop::kRightFlag);
+    CopyLeftGraphSelection();
+}
