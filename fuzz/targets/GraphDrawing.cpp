@@ -11,7 +11,6 @@
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
-#include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -19,6 +18,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/ShellReset.h"
+#include "fuzz/support/CalculatorReset.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -41,11 +41,7 @@ void CountPoll()
 
 void Prepare()
 {
-    McsInitialize();
-    HandleHeapInit();
-    SetupInitAll();
-    AlphaClearAll();
-    ShellResetAll();
+    ResetCalculatorSystem();
     ListCreate(0, 1, 3);
     g_polls = 0;
     SetBreakPollHook(CountPoll);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "calcsys/graph/GraphKeptScreen.h"
-#include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -19,6 +18,7 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/ShellReset.h"
 #include "calcsys/shell/ShellSession.h"
+#include "fuzz/support/CalculatorReset.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -68,11 +68,7 @@ private:
 
 void Prepare()
 {
-    McsInitialize();
-    HandleHeapInit();
-    SetupInitAll();
-    AlphaClearAll();
-    ShellResetAll();
+    ResetCalculatorSystem();
     VWinSetInit(1);
 }
 

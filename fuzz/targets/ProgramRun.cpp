@@ -11,7 +11,6 @@
 
 #include "calcsys/eval/ProgramRunState.h"
 #include "calcsys/eval/StatementInterpreter.h"
-#include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -19,6 +18,7 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/ShellReset.h"
 #include "calcsys/shell/ShellSession.h"
+#include "fuzz/support/CalculatorReset.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -49,11 +49,7 @@ private:
 
 void Prepare()
 {
-    McsInitialize();
-    HandleHeapInit();
-    SetupInitAll();
-    AlphaClearAll();
-    ShellResetAll();
+    ResetCalculatorSystem();
     ListCreate(0, 1, 3);
 }
 
