@@ -217,10 +217,10 @@ TEST_F(StatLists, GraphChecksByTypeWithComplexDataWinning)
         EXPECT_EQ(CheckStatGraphData(c.type, 1, 2, c.nf != 0 ? 3 : 0), c.want)
             << "type " << c.type << " counts " << c.nx << " " << c.ny << " " << c.nf;
     }
-    for (int type = -1; type <= 20; ++type) {
-        const int want = (type == 1 || type == 2 || (type >= 9 && type <= 18)) ? 2 : (type >= 3 && type <= 8) ? 1 : 0;
-        EXPECT_EQ(StatGraphVarCount(type), want) << type;
-    }
+    // Lists a graph type draws from, types -1 to 20 (0 for no graph type).
+    const int kVarCounts[] = {0, 0, 2, 2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0};
+    for (int type = -1; type <= 20; ++type)
+        EXPECT_EQ(StatGraphVarCount(type), kVarCounts[type + 1]) << type;
 }
 
 TEST_F(StatLists, PairedAndEqualCounts)
