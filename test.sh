@@ -8,8 +8,15 @@ cd "$(dirname "$0")"
 kes_install_missing
 kes_install_missing $KES_TEST_PACKAGES || echo "Going on without: $KES_TEST_PACKAGES"
 build_start=$(date +%s)
+# A new test build takes clang where the machine has it (CXX chooses otherwise); a build folder
+# keeps the compiler it was made with.
+compiler=()
+if [ ! -f build/test/CMakeCache.txt ] && [ -z "${CXX:-}" ] && command -v clang++ > /dev/null; then
+    compiler=(-DCMAKE_CXX_COMPILER=clang++)
+fi
 # KES_WERROR=ON (the CI build) turns every compiler warning into an error.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITIZE=ON -DKES_WERROR="${KES_WERROR:-OFF}" > /dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITIZE=ON -DKES_WERROR="${KES_WERROR:-OFF}" \
+    "${compiler[@]}" > /dev/null
 cmake --build build/test -j "$(kes_jobs)"
 build_end=$(date +%s)
 cd build/test

@@ -34,8 +34,8 @@ function(kes_unity_groups target batches)
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # A class with a member of a file-local type is then no longer in the compiler's main file, which
-  # is all this warning is about.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # is all GCC's warning is about.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # kes_unity_folders(target files_per_batch): the libraries' form. Every .cpp file joins a batch
@@ -76,6 +76,6 @@ function(kes_unity_folders target files_per_batch)
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # A class with a member of a file-local type is then no longer in the compiler's main file, which
-  # is all this warning is about.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # is all GCC's warning is about.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()

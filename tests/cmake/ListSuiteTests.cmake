@@ -1,9 +1,11 @@
-# Run after a test program is linked: lists its tests and writes one CTest entry per suite, so a
-# suite's tests share one process (a start costs more than most tests) while a failure or a crash
-# still points at its suite, and the log names the test.
+# Run after a test program is linked: lists its tests and writes its CTest entries, each running up
+# to SUITES_PER_ENTRY suites in one process. Starting a sanitizer-built program costs about a quarter
+# of a second, more than most suites take, and one entry per suite spent half of the tests' wall
+# time on starts. A failure still names its test in the log, a crash shows the test it stopped in,
+# and every entry carries its suites' names as labels: `ctest -L Suite` runs the entry holding it.
 #
 # Inputs (-D): PROGRAM (the test program's name), EXE (its path), OUT (the CTest file to write),
-# TIMEOUT (seconds per suite).
+# TIMEOUT (seconds per entry), SUITES_PER_ENTRY.
 
 # Every test is listed whatever GTEST_FILTER the build's shell holds; a program that hangs while
 # listing fails the build instead of holding it.
@@ -33,12 +35,26 @@ endforeach()
 list(REMOVE_DUPLICATES suites)
 
 set(content "# Written by tests/cmake/ListSuiteTests.cmake after ${PROGRAM} was built.\n")
-foreach(suite IN LISTS suites)
+list(LENGTH suites count)
+set(first 0)
+set(entry 1)
+while(first LESS count)
+  list(SUBLIST suites ${first} ${SUITES_PER_ENTRY} group)
+  math(EXPR first "${first} + ${SUITES_PER_ENTRY}")
+  string(REPLACE ";" ".*:" filter "${group}")
+  string(JOIN ";" labels ${PROGRAM} ${group})
+  # Two digits keep the entries of a program in order in CTest's listing.
+  string(LENGTH "${entry}" digits)
+  if(digits EQUAL 1)
+    set(entry "0${entry}")
+  endif()
+  set(name "${PROGRAM}.${entry}")
   string(APPEND content
-    "add_test([==[${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES LABELS ${PROGRAM} TIMEOUT ${TIMEOUT}"
+    "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}.*]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==] TIMEOUT ${TIMEOUT}"
     " ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
-endforeach()
+  math(EXPR entry "${entry} + 1")
+endwhile()
 # Written whole and then renamed, so an interrupted build never leaves half a list behind.
 file(WRITE "${OUT}.new" "${content}")
 file(RENAME "${OUT}.new" "${OUT}")

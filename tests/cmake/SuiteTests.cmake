@@ -1,6 +1,9 @@
-# kes_add_suite_tests(target): registers the test program's suites with CTest, one entry each,
+# kes_add_suite_tests(target): registers the test program's suites with CTest, several to an entry,
 # listed anew every time the program is linked (see ListSuiteTests.cmake).
-set(KES_SUITE_TIMEOUT 300 CACHE STRING "Seconds a test suite may run before CTest stops it")
+set(KES_SUITE_TIMEOUT 300 CACHE STRING "Seconds a CTest entry (a group of suites) may run before CTest stops it")
+# Sixteen suites an entry make about thirty entries, enough for CTest to share them out evenly over
+# the cores, and their starts cost a few seconds in all.
+set(KES_SUITES_PER_ENTRY 16 CACHE STRING "Test suites run by one CTest entry, in one process")
 
 function(kes_add_suite_tests target)
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
@@ -8,6 +11,7 @@ function(kes_add_suite_tests target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D PROGRAM=${target} -D "EXE=$<TARGET_FILE:${target}>"
             -D "OUT=${list_file}" -D TIMEOUT=${KES_SUITE_TIMEOUT}
+            -D SUITES_PER_ENTRY=${KES_SUITES_PER_ENTRY}
             -P "${CMAKE_SOURCE_DIR}/tests/cmake/ListSuiteTests.cmake"
     BYPRODUCTS "${list_file}"
     VERBATIM)

@@ -41,13 +41,20 @@ void SubtractProduct(complex_bcd* s, const complex_bcd& a, const complex_bcd& y)
     if (!IsExactZero(y)) *s = VSub(*s, VMul(a, y));
 }
 
+// The bytes of a run of cells start at its first cell (not at that cell's own array, whose end the
+// run passes).
+std::uint8_t* RowBytes(const CellGrid& a, int first_cell)
+{
+    return reinterpret_cast<std::uint8_t*>(a.Cell(first_cell));
+}
+
 void ExchangeRows(const CellGrid& a, int k, int row)
 {
     const int bytes = a.side * CellGrid::kBytes;
-    std::swap_ranges(a.Cell(k * a.side)->b, a.Cell(k * a.side)->b + bytes, a.Cell(row * a.side)->b);
+    std::swap_ranges(RowBytes(a, k * a.side), RowBytes(a, k * a.side) + bytes, RowBytes(a, row * a.side));
     if (a.wide)
-        std::swap_ranges(a.Cell(a.elements + k * a.side)->b, a.Cell(a.elements + k * a.side)->b + bytes,
-                         a.Cell(a.elements + row * a.side)->b);
+        std::swap_ranges(RowBytes(a, a.elements + k * a.side), RowBytes(a, a.elements + k * a.side) + bytes,
+                         RowBytes(a, a.elements + row * a.side));
 }
 
 // The square matrix of a reference as a grid, or the error for the result:
