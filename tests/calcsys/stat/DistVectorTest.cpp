@@ -36,7 +36,7 @@ Cell Hex(const std::string& h)
     return c;
 }
 
-std::string Show(const Cell& c)
+std::string HexOf(const Cell& c)
 {
     static const char* digits = "0123456789ABCDEF";
     std::string s;
@@ -67,7 +67,7 @@ std::string CompareCells(const Cell* got, const Tokens& t, std::size_t from, std
 {
     std::string bad;
     for (std::size_t i = 0; i < n; ++i)
-        if (!SameCell(got[i], Hex(t[from + i]))) bad += " c" + std::to_string(i) + " got " + Show(got[i]);
+        if (!SameCell(got[i], Hex(t[from + i]))) bad += " c" + std::to_string(i) + " got " + HexOf(got[i]);
     return bad;
 }
 
@@ -121,42 +121,42 @@ std::string RunKernel(const Tokens& t)
     if (op == "erf") {
         const Cell x = Hex(t[1]);
         ErfOrErfc(&x, std::atoi(t[2].c_str()), &r);
-        return SameCell(r, Hex(t[4])) ? "" : Show(r);
+        return SameCell(r, Hex(t[4])) ? "" : HexOf(r);
     }
     if (op == "inverf") {
         const Cell y = Hex(t[1]), p = Hex(t[2]);
         InverseErf(&y, &p, std::atoi(t[3].c_str()), &r);
-        return SameCell(r, Hex(t[5])) ? "" : Show(r);
+        return SameCell(r, Hex(t[5])) ? "" : HexOf(r);
     }
     if (op == "stdnorm") {
         const Cell x = Hex(t[1]);
         const int rc = StdNormalDensity(&x, &r, nullptr, 0);
         const bool same = SameCell(r, Hex(t[3])) && rc == static_cast<int>(ValueErrorCode(&r));
-        return same ? "" : Show(r);
+        return same ? "" : HexOf(r);
     }
     if (op == "ibeta") {
         const Cell a = Hex(t[1]), b = Hex(t[2]), x = Hex(t[3]), y = Hex(t[4]);
         const Cell mark = Hex("1007777000000000000000");
         Cell w1 = mark;
         RegIncompleteBeta(&a, &b, &x, &y, &r, &w1);
-        std::string bad = SameCell(r, Hex(t[6])) ? "" : " w " + Show(r);
+        std::string bad = SameCell(r, Hex(t[6])) ? "" : " w " + HexOf(r);
         const bool w1Same = t[7] == "-" ? std::memcmp(&w1, &mark, 12) == 0 : SameCell(w1, Hex(t[7]));
-        return w1Same ? bad : bad + " w1 " + Show(w1);
+        return w1Same ? bad : bad + " w1 " + HexOf(w1);
     }
     if (op == "invttail") {
         const Cell q = Hex(t[1]), p = Hex(t[2]), df = Hex(t[3]);
         InvStudentTTail(&q, &p, &df, &r);
-        return SameCell(r, Hex(t[5])) ? "" : Show(r);
+        return SameCell(r, Hex(t[5])) ? "" : HexOf(r);
     }
     if (auto k = Kernels1().find(op); k != Kernels1().end()) {
         const Cell x = Hex(t[1]);
         k->second(&x, &r);
-        return SameCell(r, Hex(t[3])) ? "" : Show(r);
+        return SameCell(r, Hex(t[3])) ? "" : HexOf(r);
     }
     if (auto k = Kernels2().find(op); k != Kernels2().end()) {
         const Cell a = Hex(t[1]), b = Hex(t[2]);
         k->second(&a, &b, &r);
-        return SameCell(r, Hex(t[4])) ? "" : Show(r);
+        return SameCell(r, Hex(t[4])) ? "" : HexOf(r);
     }
     return "unknown operation";
 }
@@ -182,7 +182,7 @@ std::string RunList(const Tokens& t)
     for (std::size_t i = 0; i < want.size(); ++i) {
         Cell got;
         StatListGet(0, static_cast<int>(i + 1), &got);
-        if (!SameCell(got, want[i])) bad += " a" + std::to_string(i + 1) + " got " + Show(got);
+        if (!SameCell(got, want[i])) bad += " a" + std::to_string(i + 1) + " got " + HexOf(got);
     }
     (void)resultCell;
     return bad;

@@ -104,7 +104,8 @@ TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
     far.c4 = Num("5E99");
     far.c5 = Num("0");
     ASSERT_EQ(InvNormal(0, &far), 0);
-    const oneside_bcd bound = Num("9.99E99");
+    oneside_bcd bound;
+    RealBound(&bound);
     EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 9), 0);
 }
 
