@@ -11,7 +11,7 @@ template <typename Pass>
 int Check(const oneside_bcd* x, Pass pass)
 {
     if (IsError(*x)) return ErrorOf(*x);
-    return pass(*x) ? 0 : kErrMath;
+    return pass(*x) ? 0 : static_cast<int>(kErrMath);
 }
 
 } // namespace test_checks

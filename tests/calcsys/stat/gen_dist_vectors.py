@@ -184,7 +184,7 @@ def kernel_lines():
                 continue
             emit(name, hx(c(a)), hx(c(x)), '->', hx(fn(c(a), c(x))))
     # a series that reaches its 499-term cap, a fraction that reaches its 100
-    emit('lgser', hx(c('1E-3')), hx(c('0.99')), '->', hx(m.lower_gamma_series(c('1E-3'), c('0.99'))))
+    emit('lgser', hx(c('10000')), hx(c('9999')), '->', hx(m.lower_gamma_series(c('10000'), c('9999'))))
     emit('ugfrac', hx(c('1000')), hx(c('1000.5')), '->', hx(m.upper_gamma_fraction(c('1000'), c('1000.5'))))
     for a, b in [('0.5', '3'), ('3', '0.5'), ('2', '5'), ('2.5', '7.5'), ('100', '300'), ('1E-5', '2')]:
         emit('lbeta', hx(c(a)), hx(c(b)), '->', hx(m.log_beta(c(a), c(b))))
@@ -195,7 +195,8 @@ def kernel_lines():
           ('0', '3', '0.2', '0.8'), ('2', '3', '0', '1'), ('2', '3', '1', '0'), ('-1', '3', '0.2', '0.8'),
           ('2', '-1', '0.2', '0.8'), ('0', '0', '0.2', '0.8'), ('2', '3', '-0.1', '1.1'), ('2', '3', '1.1', '-0.1'),
           ('2', '3', '0.4', '0.6000000000002'), ('2', '3', '0.4', '0.6000000000001'), ('0', '3', '0', '1'),
-          ('3', '0', '1', '0'), ('2000', '3000', '0.4', '0.6'), ('1E-3', '1E-3', '0.5', '0.5')]
+          ('3', '0', '1', '0'), ('2000', '3000', '0.4', '0.6'), ('1E-3', '1E-3', '0.5', '0.5'),
+          ('5E6', '5E6', '0.5', '0.5')]  # the last one runs all 500 steps of the fraction
     for a, b, x, y in ib:
         w, w1 = m.reg_incomplete_beta(c(a), c(b), c(x), c(y))
         emit('ibeta', hx(c(a)), hx(c(b)), hx(c(x)), hx(c(y)), '->', hx(w), hx(w1) if w1 is not None else '-')
