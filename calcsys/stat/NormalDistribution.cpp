@@ -1,11 +1,13 @@
 // The normal distribution: the density with its far-tail cut-off, the
-// probability between two bounds from erf and erfc pieces chosen so that
+// probability between two bounds from erf and erfc terms chosen so that
 // nothing cancels, and the inverse with its clamps at ±9.99E+99.
 #include "calcsys/stat/NormalDistribution.h"
 
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctions.h"
 #include "calcsys/stat/TestChecks.h"
+
+#include <utility>
 
 namespace normal_distribution {
 
@@ -32,19 +34,19 @@ Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
     return Lt(sigma, One()) ? Div(Sub(v, mu), sigma) : Sub(Div(v, sigma), Div(mu, sigma));
 }
 
-// The erf and erfc pieces of one end: e = erf(v) for |v| <= 0.5, else E = erfc(|v|).
-struct Piece {
+// The erf and erfc terms of one end: e = erf(v) for |v| <= 0.5, else E = erfc(|v|).
+struct EndTerms {
     Cell v;
     Cell e() const { Cell r; return *ErfOrErfc(&v, 0, &r); }
     Cell E() const { const Cell u = Abs(v); Cell r; return *Erfc(&u, &r); }
 };
 
-// erf(b) - erf(a) for a <= b from the pieces, by the rows of a and the columns of b.
+// erf(b) - erf(a) for a <= b from the terms, by the rows of a and the columns of b.
 Cell ErfDifference(const Cell& a, const Cell& b)
 {
     const Cell m16 = Int(-16), p16 = Int(16), half = Half(), mhalf = Neg(Half());
     const Cell one = One(), two = Two();
-    const Piece pa{a}, pb{b};
+    const EndTerms pa{a}, pb{b};
     const int row = Le(a, m16) ? 0 : Lt(a, mhalf) ? 1 : Le(a, half) ? 2 : 3;
     const int col = Lt(b, mhalf) ? 0 : Le(b, half) ? 1 : Lt(b, p16) ? 2 : 3;
     switch (row * 4 + col) {

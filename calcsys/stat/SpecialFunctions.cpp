@@ -8,6 +8,8 @@
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/SpecialFunctionTable.h"
 
+#include <initializer_list>
+
 namespace special_functions {
 
 using namespace dist_cell_math;

@@ -10,6 +10,8 @@
 #include "calcsys/stat/SpecialFunctions.h"
 #include "calcsys/stat/TestChecks.h"
 
+#include <utility>
+
 namespace t_distributions {
 
 using namespace dist_cell_math;
