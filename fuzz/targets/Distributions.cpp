@@ -17,7 +17,7 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
-namespace distributions_fuzz {
+namespace distributions {
 
 namespace {
 
@@ -102,11 +102,11 @@ void RunKernels(KesFuzzInput& in)
 
 } // namespace
 
-} // namespace distributions_fuzz
+} // namespace distributions
 
 KES_FUZZ_TARGET(Distributions)
 {
-    using namespace distributions_fuzz;
+    using namespace distributions;
     KesFuzzSession session;
     KesFuzzInput in(data, size);
     switch (in.Byte() % 18) {
