@@ -1,8 +1,9 @@
 // Distributions: the three record layouts and the kernels' arguments filled
 // with cells from the input (raw bytes, or a normalised decimal number from
 // a sign, an exponent and fifteen digits), then every operation run (the
-// discrete ones for one x). Each must return 0 or a calculator error number
-// and write nothing outside its record or its output cells.
+// discrete ones for one x). Each must return 0, a calculator error number or
+// the number of an error value it was given, and write nothing outside its
+// record or its output cells.
 #include <cstring>
 #include <string>
 
@@ -38,7 +39,11 @@ oneside_bcd FuzzCell(KesFuzzInput& in)
     return *TextToValue(text.c_str(), &c);
 }
 
-bool IsCalculatorError(int rc) { return rc >= 0 && rc <= 40; }
+// 0, a calculator error number, or the number of an error value that came in.
+bool IsCalculatorError(int rc, const std::uint8_t* seen)
+{
+    return (rc >= 0 && rc <= 40) || (rc > 0 && rc < 256 && seen[rc]);
+}
 
 // The record between two guard blocks that must come back untouched.
 template <typename Record>
@@ -57,15 +62,17 @@ void RunOn(KesFuzzInput& in, int (*op)(std::int32_t, Record*))
     auto* cells = reinterpret_cast<std::uint8_t*>(&g.record);
     for (std::size_t i = 0; i < sizeof(Record); ++i) cells[i] = 0;
     const std::size_t first = sizeof(Record) % 12; // the words come first
+    std::uint8_t seen[256] = {};
     for (std::size_t at = first; at + 12 <= sizeof(Record); at += 12) {
         const oneside_bcd c = FuzzCell(in);
+        seen[ValueErrorCode(&c)] = 1;
         std::memcpy(cells + at, c.b, 12);
     }
     if (first >= 8) {
         const std::int32_t word = static_cast<std::int32_t>(in.Byte() % 5) - 2;
         std::memcpy(cells + 4, &word, 4);
     }
-    KES_FUZZ_CHECK(IsCalculatorError(op(0, &g.record)));
+    KES_FUZZ_CHECK(IsCalculatorError(op(0, &g.record), seen));
     for (auto b : g.before) KES_FUZZ_CHECK(b == 0xA5);
     for (auto b : g.after) KES_FUZZ_CHECK(b == 0x5A);
 }
