@@ -104,9 +104,18 @@ TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
     far.c4 = Num("5E99");
     far.c5 = Num("0");
     ASSERT_EQ(InvNormal(0, &far), 0);
-    oneside_bcd bound;
-    RealBound(&bound);
+    const oneside_bcd bound = Num("9.99E99");
     EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 9), 0);
+    // Right with the same area clamps to the negative bound; area 1 gives the bounds themselves.
+    far.tail = 1;
+    ASSERT_EQ(InvNormal(0, &far), 0);
+    const oneside_bcd negBound = Num("-9.99E99");
+    EXPECT_EQ(std::memcmp(far.c8.b, negBound.b, 9), 0);
+    far.tail = 0;
+    far.c3 = Num("1");
+    ASSERT_EQ(InvNormal(0, &far), 0);
+    EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 9), 0);
+    EXPECT_EQ(std::memcmp(far.c9.b, negBound.b, 9), 0);
 }
 
 TEST(DistributionResults, StdNormalDensityAtZeroIsTheConstantItself)

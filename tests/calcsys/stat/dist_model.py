@@ -78,10 +78,8 @@ PI = cell('3.1415926535898')
 LN2 = cell('0.693147180559945')
 SQRT2 = cell('1.4142135623731')
 SQRT2PI = cell('2.506628274631')
-# The bound cell as the numbers' constant table holds it: bytes 19 99 90, the
-# digits 9.9E99 under the name 9.99E+99.
-BOUND = bytes.fromhex('199990') + bytes(9)
-NBOUND = bytes.fromhex('699990') + bytes(9)
+BOUND = cell('9.99E99')
+NBOUND = cell('-9.99E99')
 EXPLIM = cell('227.85')
 
 # The constant table: every coefficient with the digits it is printed with.
