@@ -11,6 +11,8 @@
 
 namespace discrete_distributions {
 
+namespace {
+
 using namespace dist_cell_math;
 
 constexpr int kAnswerList = 0;
@@ -163,6 +165,8 @@ int Run(std::int32_t mode, DiscreteDistRecord* r, Single single, oneside_bcd* x,
     }
     return 0;
 }
+
+} // namespace
 
 } // namespace discrete_distributions
 

@@ -11,6 +11,8 @@
 
 namespace normal_distribution {
 
+namespace {
+
 using namespace dist_cell_math;
 
 Cell Sqrt2() { Cell c; return *RealSqrt2(&c); }
@@ -80,6 +82,8 @@ int PlaceEnd(oneside_bcd* cell, const Cell& mu, const Cell& offset, bool plus)
         *cell = Clean(plus ? Add(mu, offset) : Sub(mu, offset));
     return ErrorOf(*cell);
 }
+
+} // namespace
 
 } // namespace normal_distribution
 

@@ -37,6 +37,8 @@ const SpecialConstantRow kSpecialConstantTable[kSpecialConstantCount] = {
 
 namespace special_function_table {
 
+namespace {
+
 struct Cells {
     oneside_bcd c[kSpecialConstantCount];
     Cells()
@@ -47,6 +49,8 @@ struct Cells {
         }
     }
 };
+
+} // namespace
 
 } // namespace special_function_table
 

@@ -12,6 +12,8 @@
 
 namespace special_functions {
 
+namespace {
+
 using namespace dist_cell_math;
 
 const Cell& K(SpecialConstant id) { return SpecialConstantCell(id); }
@@ -161,6 +163,8 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, Cell* az, Cell* f
     }
     return true;
 }
+
+} // namespace
 
 } // namespace special_functions
 

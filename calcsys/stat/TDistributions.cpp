@@ -14,6 +14,8 @@
 
 namespace t_distributions {
 
+namespace {
+
 using namespace dist_cell_math;
 
 Cell Pi() { Cell c; return *RealPi(&c); }
@@ -180,6 +182,8 @@ int FUpperAndLower(const Cell& v, const Cell& n, const Cell& d, Cell* w, Cell* w
     RegIncompleteBeta(&a, &b, &x, &y, w, w1);
     return ErrorOf(*w);
 }
+
+} // namespace
 
 } // namespace t_distributions
 

@@ -5,6 +5,8 @@
 
 namespace test_checks {
 
+namespace {
+
 using namespace dist_cell_math;
 
 template <typename Pass>
@@ -13,6 +15,8 @@ int Check(const oneside_bcd* x, Pass pass)
     if (IsError(*x)) return ErrorOf(*x);
     return pass(*x) ? 0 : static_cast<int>(kErrMath);
 }
+
+} // namespace
 
 } // namespace test_checks
 
