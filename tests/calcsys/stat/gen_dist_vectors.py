@@ -10,7 +10,8 @@ values, each within what the method reaches:
   ln Γ            math.lgamma, 1E-12 absolute or 1E-13 relative
   ln B, ln B(a,½) differences of math.lgamma up to 1000, 1E-11 absolute
   I_x(a, b), Q    exact sums (fractions, math.comb) at whole arguments, 1E-9 relative
-  normal          statistics.NormalDist: cd 1E-12, inverse 1E-9 for areas 1E-6 .. 1 - 1E-6
+  normal          statistics.NormalDist: pd and the standard density 1E-12 relative, cd 1E-12,
+                  inverse 1E-9 for areas 1E-6 .. 1 - 1E-6
   t, χ², F        closed forms (t df 1 and 2, χ² df 2, F (2, 2) and (1, 1)), 1E-10,
                   and the table anchors t(0.975; 5) = 2.570582, t(0.975; 10) = 2.228139,
                   χ²(0.95; 1) = 3.841459, F(0.95; 5, 10) = 3.325835 (1E-6)
@@ -99,6 +100,12 @@ def checks():
         c = record(12, {1: cell(repr(lo)), 2: cell(repr(hi)), 4: num(1), 5: m.ZERO})
         assert m.normal_cd(c) == 0
         close(val(c[7]), nd.cdf(hi) - nd.cdf(lo), ab=1e-12, what='normal cd %s %s' % (lo, hi))
+    for x, s, mu in [(0, 1, 0), (1.5, 1, 0), (-2.2, 0.5, 0.3), (7, 3, 10), (9, 1, 0), (0.25, 17, -4)]:
+        c = record(12, {0: cell(repr(x)), 4: cell(repr(s)), 5: cell(repr(mu))})
+        assert m.normal_pd(c) == 0
+        close(val(c[6]), statistics.NormalDist(mu, s).pdf(x), rel=1e-12, what='normal pd %s %s %s' % (x, s, mu))
+    for x in [0, 0.5, -1.25, 3, 8]:
+        close(val(m.std_normal_density(cell(repr(x)))), nd.pdf(x), rel=1e-12, what='std normal density %s' % x)
     for area in ['0.000001', '0.01', '0.3', '0.5', '0.8', '0.975', '0.999999']:
         c = record(12, {3: cell(area), 4: num(1), 5: m.ZERO})
         assert m.inv_normal([0, -1], c) == 0
