@@ -127,6 +127,10 @@ Cell InverseStart(const Cell& q, const Cell& p, const Cell& df, const Cell& z, b
 }
 
 // The Newton steps of the inverse t; the result or an error value.
+// Known limit: far in the tail (levels from about 0.9999 with 4 to 20 degrees
+// of freedom) the start can lie so far above the root that a step crosses 0;
+// the tail and the density then follow |t|, and the steps end in Ma ERROR or,
+// after the 13th, at a t that is not the root.
 Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
 {
     static const Cell kStop = NumberCell("5E-13");
