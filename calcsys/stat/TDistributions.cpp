@@ -127,10 +127,12 @@ Cell InverseStart(const Cell& q, const Cell& p, const Cell& df, const Cell& z, b
 }
 
 // The Newton steps of the inverse t; the result or an error value.
-// Known limit: far in the tail (levels from about 0.9999 with 4 to 20 degrees
-// of freedom) the start can lie so far above the root that a step crosses 0;
-// the tail and the density then follow |t|, and the steps end in Ma ERROR or,
-// after the 13th, at a t that is not the root.
+// Far in the tail (levels from about 0.9999 with 4 to 20 degrees of freedom)
+// the start can lie so far above the root that a step crosses 0; the tail and
+// the density follow |t| from there, and the steps would walk away from the
+// root and end at a t that is not it. The root is positive, so such a step
+// ends with Ma ERROR instead of a wrong t; every step that converges is as
+// before.
 Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
 {
     static const Cell kStop = NumberCell("5E-13");
@@ -145,6 +147,7 @@ Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
         if (Ge(l, ExpLimit())) return ErrorCell(kErrMath);
         const Cell d = Div(Sub(q, tail), Exp(l));
         t = Sub(t, d);
+        if (!Gt(t, Zero())) return ErrorCell(kErrMath);
         if (Lt(Abs(d), Mul(kStop, t))) break;
         if (BreakPressed()) return ErrorCell(kErrBreak);
     }

@@ -97,6 +97,21 @@ TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
     EXPECT_NEAR(Approx(t.c8), 2.57058183563, 1e-10);
     EXPECT_NEAR(Approx(t.c7), -2.57058183563, 1e-10);
 
+    // At level 0.999999 with 8 or 9 degrees of freedom (true t 13.26 and 11.64) the start lies so
+    // far above the root that a Newton step crosses 0: Ma ERROR, never the 3.31 or 2.78 the steps
+    // would walk to from there. 4 degrees of freedom converge (t 49.46).
+    for (const char* df : {"8", "9"}) {
+        TDistRecord far{};
+        far.c3 = Num("0.999999");
+        far.c4 = Num(df);
+        EXPECT_EQ(InvStudentT(0, &far), 3) << "df " << df;
+    }
+    TDistRecord four{};
+    four.c3 = Num("0.999999");
+    four.c4 = Num("4");
+    ASSERT_EQ(InvStudentT(0, &four), 0);
+    EXPECT_NEAR(Approx(four.c8), 49.46, 0.1);
+
     // Left with area 0.9999 and σ = 5E99: the true result is positive, so is the clamp.
     NormalDistRecord far{};
     far.tail = -1;

@@ -493,6 +493,9 @@ def inv_student_t_tail(q, p, df):
         f = EXP(L)
         d = D(S(q, T), f)
         t = S(t, d)
+        # The root is positive: a step that crosses 0 has left it for good.
+        if not gt(t, ZERO):
+            return err(MA)
         if lt(ABS(d), M(stop, t)):
             break
     return t
