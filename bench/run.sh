@@ -2,14 +2,15 @@
 # Builds and runs the benchmarks: the decimal core, the complex operations and the list and matrix
 # work (ours against decimal128, with the time ratio per operation), the expression evaluator (ours
 # against muParser, likewise), the integral and Solve( (ours against Boost.Math, likewise, with the
-# evaluations of each), determinant, inverse, linear systems and the sort with companion lists
+# evaluations of each), the probability distributions (ours against Boost.Math's distributions),
+# determinant, inverse, linear systems and the sort with companion lists
 # (ours against Eigen on 50-digit decimals and against decimal128, likewise), the token code
 # converters (bytes of input per second), a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second), a graph drawing against the evaluations of its points
 # and a counting program against its value work called directly (the ratios). Installs its
 # packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
 # named when they are missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|methods|linalg] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|methods|distributions|linalg] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,9 +32,9 @@ cmake --build "$build" -j 4
 programs=(DecimalBench ComplexBench ListBench MatrixRowBench CodeBench WaitBench GraphBench ProgramBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 if [ -x "$build/MethodBench" ]; then
-    programs+=(MethodBench)
+    programs+=(MethodBench DistBench)
 else
-    echo "MethodBench is not built: Boost.Math is missing (install it with: sudo apt-get install libboost-dev)"
+    echo "MethodBench and DistBench are not built: Boost.Math is missing (install it with: sudo apt-get install libboost-dev)"
 fi
 if [ -x "$build/LinalgBench" ]; then
     programs+=(LinalgBench)
@@ -50,6 +51,7 @@ case "${1:-}" in
     programs) programs=(ProgramBench); shift ;;
     expressions) programs=(ExprBench); shift ;;
     methods) programs=(MethodBench); shift ;;
+    distributions) programs=(DistBench); shift ;;
     linalg) programs=(LinalgBench); shift ;;
 esac
 # Without arguments: five repetitions of each benchmark, medians compared.

@@ -20,6 +20,7 @@
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"
+#include "calcsys/stat/DensityCallbacks.h"
 
 #include <cstring>
 #include <vector>
@@ -341,7 +342,7 @@ int LoadDrawnGraphCommands(GraphFunctionEntry* table)
         *e = GraphFunctionEntry{};
         const bool callback = (type & 0x1100) == 0x1100;
         if (callback) {
-            e->function = NormalDensityPlaceholder::StdNormalDensity;
+            e->function = StdNormalDensity;
         } else {
             const TokByte* text = nullptr;
             e->text = GraphCmdGetText(k, &text) == 0 ? text : nullptr;

@@ -44,8 +44,3 @@ int StatGraphCommandPlaceholder::StatGraphCommand(int*, oneside_bcd* result)
     MakeErrorValue(graph_placeholders::kSystemError, result);
     return 0;
 }
-
-int NormalDensityPlaceholder::StdNormalDensity(const oneside_bcd*, oneside_bcd*, GraphContext*, int)
-{
-    return graph_placeholders::kSystemError;
-}

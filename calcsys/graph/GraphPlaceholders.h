@@ -52,8 +52,3 @@ struct RecursionGraphPlaceholder {
 struct StatGraphCommandPlaceholder {
     static int StatGraphCommand(int* key, oneside_bcd* result);
 };
-
-// The statistics callback of drawn normal-density commands: System ERROR.
-struct NormalDensityPlaceholder {
-    static int StdNormalDensity(const oneside_bcd* value, oneside_bcd* out, GraphContext* ctx, int index);
-};

@@ -41,8 +41,8 @@ TEST(ValueConstants, TableMatchesTheListedBytes)
         {RealInt32Max, "109214748364700000", true},    {RealInt32Min, "609214748364800000", true},
         {Real2To32, "109429496729600000", true},       {RealPi, "100314159265358980", false},
         {RealTwoPi, "100628318530717960", false},      {RealLn10, "100230258509299405", false},
-        {RealLn2, "099693147180559945", false},        {RealBound, "199990000000000000", true},
-        {RealNegBound, "699990000000000000", true},    {RealMaxMagnitude, "199999999999999999", true},
+        {RealLn2, "099693147180559945", false},        {RealBound, "199999000000000000", true},
+        {RealNegBound, "699999000000000000", true},    {RealMaxMagnitude, "199999999999999999", true},
         {RealExpLimit, "102227850000000000", true},    {RealSqrt2, "100141421356237310", false},
         {RealInvSqrt2, "099707106781186548", false},   {RealSqrt2Pi, "100250662827463100", false},
     };

@@ -1,0 +1,201 @@
+// Binomial, Poisson and geometric distributions, for one x or for every
+// element of an x list with the results in the answer list.
+#include "calcsys/stat/DiscreteDistributions.h"
+
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/SpecialFunctionTable.h"
+#include "calcsys/stat/SpecialFunctions.h"
+#include "calcsys/stat/StatTestAccess.h"
+#include "calcsys/stat/TestChecks.h"
+
+namespace discrete_distributions {
+
+namespace {
+
+using namespace dist_cell_math;
+
+constexpr int kAnswerList = 0;
+using Single = int (*)(DiscreteDistRecord*);
+
+// The result r stored noise-cleaned; 0.
+int Result(oneside_bcd* cell, const Cell& r)
+{
+    *cell = Clean(r);
+    return 0;
+}
+
+// The result stored and checked as a probability.
+int Probability(oneside_bcd* cell, const Cell& r)
+{
+    *cell = Clean(r);
+    return CheckProbability(cell);
+}
+
+// ln(1 - p): -p for tiny p, a 13-term series up to 0.1, else RealLn.
+Cell LnOneMinus(const Cell& p)
+{
+    static const Cell kTiny = NumberCell("1E-85"), kTenth = NumberCell("0.1");
+    const Cell one = One();
+    if (Le(p, kTiny)) return Neg(p);
+    if (Le(p, kTenth)) {
+        Cell h = Div(p, Int(13));
+        for (int k = 12; k >= 2; --k) h = Mul(Add(Div(one, Int(static_cast<std::int16_t>(k))), h), p);
+        return Neg(Mul(Add(one, h), p));
+    }
+    return Ln(Sub(one, p));
+}
+
+Cell LnBeta(const Cell& a, const Cell& b)
+{
+    Cell r;
+    return *LogBeta(&a, &b, &r);
+}
+
+int BinomialPdOne(DiscreteDistRecord* r)
+{
+    const Cell n = r->c0, p = r->c1, x = r->c2;
+    if (const int rc = CheckProbability(&p)) return rc;
+    if (!Whole(x)) return kErrMath;
+    if (const int rc = CheckPositiveInteger(&n)) return rc;
+    if (Gt(n, NumberCell("1E97"))) return kErrMath;
+    const Cell zero = Zero(), one = One();
+    if (Eq(p, zero)) return Result(&r->c3, Eq(x, zero) ? one : zero);
+    if (Eq(p, one)) return Result(&r->c3, Eq(x, n) ? one : zero);
+    if (Lt(x, zero) || Gt(x, n)) return Result(&r->c3, zero);
+    const Cell n1 = Add(n, one);
+    // The binomial coefficient is 1 / ((n + 1)·B(x + 1, n - x + 1)).
+    Cell l = Add(Add(Neg(Ln(n1)), Mul(x, Ln(p))), Mul(Sub(n, x), LnOneMinus(p)));
+    l = Sub(l, LnBeta(Add(x, one), Sub(n1, x)));
+    return Probability(&r->c3, Exp(l));
+}
+
+int BinomialCdOne(DiscreteDistRecord* r)
+{
+    const Cell n = r->c0, p = r->c1, x = r->c2;
+    if (const int rc = CheckProbability(&p)) return rc;
+    if (!Whole(x)) return kErrMath;
+    if (const int rc = CheckPositiveInteger(&n)) return rc;
+    const Cell zero = Zero(), one = One();
+    if (Lt(x, zero)) return Result(&r->c3, zero);
+    if (Ge(x, n)) return Result(&r->c3, one);
+    if (Eq(x, zero) && Eq(p, zero)) return Result(&r->c3, one);
+    if (Eq(x, zero) && Eq(p, one)) return Result(&r->c3, zero);
+    // P(X <= x) = I_(1-p)(n - x, x + 1).
+    const Cell a = Sub(n, x), b = Add(x, one), q = Sub(one, p);
+    Cell w, w1 = zero;
+    RegIncompleteBeta(&a, &b, &q, &p, &w, &w1);
+    if (IsError(w)) return ErrorOf(w);
+    return Probability(&r->c3, w);
+}
+
+int PoissonPdOne(DiscreteDistRecord* r)
+{
+    const Cell lambda = r->c0, x = r->c1;
+    if (const int rc = CheckPositive(&lambda)) return rc;
+    if (!Whole(x)) return kErrMath;
+    const Cell zero = Zero(), one = One();
+    if (Lt(x, zero)) return Result(&r->c2, zero);
+    if (Eq(x, zero)) return Probability(&r->c2, Exp(Neg(lambda)));
+    // Cut-offs that keep e^L above the number range's floor.
+    if (Le(Ln(lambda), one) && Ge(x, Int(90))) return Result(&r->c2, zero);
+    if (Gt(x, NumberCell("4E97"))) return kErrMath;
+    const Cell x1 = Add(x, one);
+    Cell lg;
+    LogGamma(&x1, &lg);
+    const Cell l = Add(Sub(Neg(lg), lambda), Mul(x, Ln(lambda)));
+    if (Lt(l, Int(-226))) return Result(&r->c2, zero);
+    return Probability(&r->c2, Exp(l));
+}
+
+int PoissonCdOne(DiscreteDistRecord* r)
+{
+    const Cell lambda = r->c0, x = r->c1;
+    if (const int rc = CheckPositive(&lambda)) return rc;
+    if (!Whole(x)) return kErrMath;
+    if (Lt(x, Zero())) return Result(&r->c2, Zero());
+    // P(X <= x) = Q(x + 1, λ).
+    const Cell a = Add(x, One());
+    Cell q;
+    return Probability(&r->c2, *RegGammaQ(&a, &lambda, &q));
+}
+
+int GeometricPdOne(DiscreteDistRecord* r)
+{
+    const Cell p = r->c0, x = r->c1;
+    if (const int rc = CheckProbability(&p)) return rc;
+    if (!Whole(x)) return kErrMath;
+    const Cell zero = Zero(), one = One();
+    if (Le(x, zero) || Eq(p, zero)) return Result(&r->c2, zero);
+    if (Eq(x, one)) return Result(&r->c2, p);
+    if (Eq(p, one)) return Result(&r->c2, zero);
+    const Cell l1 = Ln(Sub(one, p));
+    if (Gt(p, NumberCell("0.63")) && Gt(Sub(x, one), Div(Int(-230), l1))) return Result(&r->c2, zero);
+    return Probability(&r->c2, Mul(p, Exp(Mul(Sub(x, one), l1))));
+}
+
+int GeometricCdOne(DiscreteDistRecord* r)
+{
+    const Cell p = r->c0, x = r->c1;
+    if (const int rc = CheckProbability(&p)) return rc;
+    if (!Whole(x)) return kErrMath;
+    const Cell zero = Zero(), one = One();
+    if (Le(x, zero) || Eq(p, zero)) return Result(&r->c2, zero);
+    if (Eq(p, one)) return Result(&r->c2, one);
+    if (Eq(x, one)) return Result(&r->c2, p);
+    const Cell l1 = Ln(Sub(one, p));
+    if (Gt(p, NumberCell("0.63")) && Gt(x, Div(Int(-230), l1))) return Result(&r->c2, one);
+    return Probability(&r->c2, Sub(one, Exp(Mul(x, l1))));
+}
+
+// Mode 1: the operation for every element of the x list, the results into
+// the answer list (replaced by zeros first); otherwise the one x.
+int Run(std::int32_t mode, DiscreteDistRecord* r, Single single, oneside_bcd* x, oneside_bcd* result)
+{
+    if (mode != 1) return single(r);
+    const int count = StatListSize(r->xList);
+    if (count < 1) return kErrDimension;
+    StatListDelete(kAnswerList);
+    if (const int rc = StatListCreate(kAnswerList, count)) return rc;
+    for (int i = 1; i <= count; ++i) {
+        if (const int rc = StatListGet(r->xList, i, x)) return rc;
+        if (const int rc = single(r)) return rc;
+        if (const int rc = StatListSet(kAnswerList, i, result)) return rc;
+        if (BreakPressed()) return kErrBreak;
+    }
+    return 0;
+}
+
+} // namespace
+
+} // namespace discrete_distributions
+
+int BinomialPd(std::int32_t mode, DiscreteDistRecord* r)
+{
+    return discrete_distributions::Run(mode, r, discrete_distributions::BinomialPdOne, &r->c2, &r->c3);
+}
+
+int BinomialCd(std::int32_t mode, DiscreteDistRecord* r)
+{
+    return discrete_distributions::Run(mode, r, discrete_distributions::BinomialCdOne, &r->c2, &r->c3);
+}
+
+int PoissonPd(std::int32_t mode, DiscreteDistRecord* r)
+{
+    return discrete_distributions::Run(mode, r, discrete_distributions::PoissonPdOne, &r->c1, &r->c2);
+}
+
+int PoissonCd(std::int32_t mode, DiscreteDistRecord* r)
+{
+    return discrete_distributions::Run(mode, r, discrete_distributions::PoissonCdOne, &r->c1, &r->c2);
+}
+
+int GeometricPd(std::int32_t mode, DiscreteDistRecord* r)
+{
+    return discrete_distributions::Run(mode, r, discrete_distributions::GeometricPdOne, &r->c1, &r->c2);
+}
+
+int GeometricCd(std::int32_t mode, DiscreteDistRecord* r)
+{
+    return discrete_distributions::Run(mode, r, discrete_distributions::GeometricCdOne, &r->c1, &r->c2);
+}

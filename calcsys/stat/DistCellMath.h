@@ -1,0 +1,52 @@
+// The real operations as value-returning steps for the special functions and
+// the distributions, which compose long formulas of them: + cancels to an
+// exact 0 (RealAddClean), - likewise (RealSubtractClean), the functions work
+// in radians whatever the angle set-up, and the comparisons are true only for
+// 1 (an error operand makes every comparison false).
+#pragma once
+
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueCell.h"
+
+#include <cstdint>
+
+namespace dist_cell_math {
+
+using Cell = oneside_bcd;
+
+inline Cell Zero() { Cell c; return *RealZero(&c); }
+inline Cell One() { Cell c; return *RealOne(&c); }
+inline Cell Two() { Cell c; return *RealTwo(&c); }
+inline Cell Half() { Cell c; return *RealHalf(&c); }
+inline Cell Int(std::int16_t n) { Cell c; RealZero(&c); return *IntToValue(n, &c); }
+
+inline Cell Add(const Cell& a, const Cell& b) { Cell r; return *RealAddClean(&a, &b, &r); }
+inline Cell Sub(const Cell& a, const Cell& b) { Cell r; return *RealSubtractClean(&a, &b, &r); }
+inline Cell Mul(const Cell& a, const Cell& b) { Cell r; return *RealMultiply(&a, &b, &r); }
+inline Cell Div(const Cell& a, const Cell& b) { Cell r; return *RealDivide(&a, &b, &r); }
+inline Cell Abs(const Cell& a) { Cell r; return *RealAbs(&a, &r); }
+inline Cell Neg(const Cell& a) { Cell r; return *RealNegate(&a, &r); }
+inline Cell Sqrt(const Cell& a) { Cell r; return *RealSqrt(&a, &r); }
+inline Cell Exp(const Cell& a) { Cell r; return *RealExp(&a, &r); }
+inline Cell Ln(const Cell& a) { Cell r; return *RealLn(&a, &r); }
+inline Cell Intg(const Cell& a) { Cell r; return *RealIntg(&a, &r); }
+inline Cell Clean(const Cell& a) { Cell r; return *RealCleanNoise(&a, &r); }
+inline Cell Atan(const Cell& a) { Cell r; return *RealAtan(&a, &r, 1); }
+inline Cell Sin(const Cell& a) { Cell r; return *RealSin(&a, &r, 1); }
+inline Cell Cos(const Cell& a) { Cell r; return *RealCos(&a, &r, 1); }
+inline Cell Tan(const Cell& a) { Cell r; return *RealTan(&a, &r, 1); }
+
+inline bool Lt(const Cell& a, const Cell& b) { return RealIsLess(&a, &b) == 1; }
+inline bool Gt(const Cell& a, const Cell& b) { return RealIsGreater(&a, &b) == 1; }
+inline bool Le(const Cell& a, const Cell& b) { return RealIsLessEqual(&a, &b) == 1; }
+inline bool Ge(const Cell& a, const Cell& b) { return RealIsGreaterEqual(&a, &b) == 1; }
+inline bool Eq(const Cell& a, const Cell& b) { return RealIsEqual(&a, &b) == 1; }
+
+inline bool IsError(const Cell& a) { return ValueErrorCode(&a) != 0; }
+inline int ErrorOf(const Cell& a) { return static_cast<int>(ValueErrorCode(&a)); }
+inline Cell ErrorCell(unsigned code) { Cell c = Zero(); return *MakeErrorValue(code, &c); }
+// A whole number: x equals the greatest integer not above it.
+inline bool Whole(const Cell& a) { return Eq(a, Intg(a)); }
+
+} // namespace dist_cell_math

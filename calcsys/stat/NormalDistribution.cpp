@@ -1,0 +1,180 @@
+// The normal distribution: the density with its far-tail cut-off, the
+// probability between two bounds from erf and erfc terms chosen so that
+// nothing cancels, and the inverse with its clamps at ±9.99E+99.
+#include "calcsys/stat/NormalDistribution.h"
+
+#include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/SpecialFunctions.h"
+#include "calcsys/stat/TestChecks.h"
+
+#include <utility>
+
+namespace normal_distribution {
+
+namespace {
+
+using namespace dist_cell_math;
+
+Cell Sqrt2() { Cell c; return *RealSqrt2(&c); }
+Cell Bound() { Cell c; return *RealBound(&c); }
+Cell NegBound() { Cell c; return *RealNegBound(&c); }
+Cell SignedBound(bool positive) { return positive ? Bound() : NegBound(); }
+
+bool BeyondCutOff(const Cell& x, const Cell& sigma, const Cell& mu)
+{
+    const Cell sixteen = Int(16);
+    if (Lt(sigma, sixteen)) {
+        // Halves, so that the difference cannot overflow.
+        const Cell half = Half();
+        return Gt(Abs(Sub(Mul(x, half), Mul(mu, half))), Mul(Two(), Mul(Mul(sigma, sixteen), Sqrt2())));
+    }
+    return Gt(Abs(Sub(Div(x, sigma), Div(mu, sigma))), Mul(sixteen, Sqrt2()));
+}
+
+Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
+{
+    return Lt(sigma, One()) ? Div(Sub(v, mu), sigma) : Sub(Div(v, sigma), Div(mu, sigma));
+}
+
+// The erf and erfc terms of one end: e = erf(v) for |v| <= 0.5, else E = erfc(|v|).
+struct EndTerms {
+    Cell v;
+    Cell e() const { Cell r; return *ErfOrErfc(&v, 0, &r); }
+    Cell E() const { const Cell u = Abs(v); Cell r; return *Erfc(&u, &r); }
+};
+
+// erf(b) - erf(a) for a <= b from the terms, by the rows of a and the columns of b.
+Cell ErfDifference(const Cell& a, const Cell& b)
+{
+    const Cell m16 = Int(-16), p16 = Int(16), half = Half(), mhalf = Neg(Half());
+    const Cell one = One(), two = Two();
+    const EndTerms pa{a}, pb{b};
+    const int row = Le(a, m16) ? 0 : Lt(a, mhalf) ? 1 : Le(a, half) ? 2 : 3;
+    const int col = Lt(b, mhalf) ? 0 : Le(b, half) ? 1 : Lt(b, p16) ? 2 : 3;
+    switch (row * 4 + col) {
+    case 0: return pb.E();
+    case 1: return Add(pb.e(), one);
+    case 2: return Sub(two, pb.E());
+    case 3: return two;
+    case 4: return Sub(pb.E(), pa.E());
+    case 5: return Add(one, Sub(pb.e(), pa.E()));
+    case 6: return Sub(two, Add(pb.E(), pa.E()));
+    case 7: return Sub(two, pa.E());
+    case 9: return Sub(pb.e(), pa.e());
+    case 10: return Sub(one, Add(pb.E(), pa.e()));
+    case 11: return Sub(one, pa.e());
+    case 14: return Sub(pa.E(), pb.E());
+    case 15: return pa.E();
+    default: return ErrorCell(kErrMath); // a above b cannot reach here
+    }
+}
+
+// One end of the inverse: mu ± offset, or the clamp with the sign of the
+// half-sum when the sum would leave the number range.
+int PlaceEnd(oneside_bcd* cell, const Cell& mu, const Cell& offset, bool plus)
+{
+    const Cell half = Half();
+    const Cell hm = Mul(mu, half), ho = Mul(offset, half);
+    const Cell halfSum = plus ? Add(hm, ho) : Sub(hm, ho);
+    if (Ge(Abs(halfSum), Mul(Bound(), half)))
+        *cell = SignedBound(Gt(halfSum, Zero()));
+    else
+        *cell = Clean(plus ? Add(mu, offset) : Sub(mu, offset));
+    return ErrorOf(*cell);
+}
+
+} // namespace
+
+} // namespace normal_distribution
+
+int NormalPd(std::int32_t, NormalDistRecord* r)
+{
+    using namespace normal_distribution;
+    if (const int rc = CheckPositive(&r->c4)) return rc;
+    const Cell x = r->c0, sigma = r->c4, mu = r->c5;
+    Cell p = Zero();
+    if (!BeyondCutOff(x, sigma, mu)) {
+        Cell sqrt2Pi;
+        RealSqrt2Pi(&sqrt2Pi);
+        const Cell v = Div(Sub(x, mu), Mul(sigma, Sqrt2()));
+        p = Div(Exp(Neg(Mul(v, v))), Mul(sigma, sqrt2Pi));
+    }
+    r->c6 = Clean(p);
+    return CheckNonNegative(&r->c6);
+}
+
+int NormalCd(std::int32_t, NormalDistRecord* r)
+{
+    using namespace normal_distribution;
+    if (const int rc = CheckPositive(&r->c4)) return rc;
+    const Cell sigma = r->c4, mu = r->c5;
+    Cell za = Standardised(r->c1, sigma, mu), zb = Standardised(r->c2, sigma, mu);
+    if (IsError(za)) return ErrorOf(za);
+    if (IsError(zb)) return ErrorOf(zb);
+    r->c10 = Clean(za);
+    r->c11 = Clean(zb);
+    r->c7 = Zero();
+    if (Eq(za, zb)) return 0;
+    Cell factor = Half();
+    if (Gt(r->c1, r->c2)) {
+        std::swap(za, zb);
+        factor = Neg(factor);
+    }
+    const Cell a = Div(za, Sqrt2()), b = Div(zb, Sqrt2());
+    if (Lt(b, Int(-16)) || Gt(a, Int(16))) return 0;
+    const Cell p = Mul(factor, ErfDifference(a, b));
+    const Cell magnitude = Abs(p);
+    if (const int rc = CheckProbability(&magnitude)) return rc;
+    r->c7 = Clean(p);
+    return 0;
+}
+
+int InvNormal(std::int32_t mode, NormalDistRecord* r) { return InvNormalCore(mode, r, nullptr, 0); }
+
+int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override, std::int32_t flag)
+{
+    using namespace normal_distribution;
+    if (const int rc = CheckProbability(&r->c3)) return rc;
+    if (const int rc = CheckPositive(&r->c4)) return rc;
+    const bool left = r->tail == -1, central = r->tail == 0;
+    const Cell area = r->c3, sigma = r->c4, mu = r->c5;
+    Cell y;
+    std::int32_t tailMode = 0;
+    if (central) {
+        y = area;
+    } else if (flag == 1 && override != nullptr) {
+        y = *override;
+    } else {
+        y = Sub(Mul(Two(), area), One());
+        tailMode = r->tail;
+    }
+    if (Eq(y, One())) {
+        r->c8 = SignedBound(left || central);
+        if (central) r->c9 = NegBound();
+        return 0;
+    }
+    if (!central && Eq(y, Int(-1))) {
+        r->c8 = SignedBound(!left);
+        return 0;
+    }
+    Cell z0;
+    InverseErf(&y, &area, tailMode, &z0);
+    if (IsError(z0)) return ErrorOf(z0);
+    const Cell limit = Div(Bound(), Sqrt2());
+    const bool over = Ge(sigma, One()) ? Ge(Abs(z0), Div(limit, sigma)) : Ge(Abs(Mul(z0, sigma)), limit);
+    if (over) {
+        // Left's result has the sign of z0, Right's the opposite one.
+        if (central) {
+            r->c8 = Bound();
+            r->c9 = NegBound();
+        } else {
+            const bool zPositive = Gt(z0, Zero());
+            r->c8 = SignedBound(left ? zPositive : !zPositive);
+        }
+        return 0;
+    }
+    const Cell offset = Mul(Sqrt2(), Mul(sigma, z0));
+    if (!central) return PlaceEnd(&r->c8, mu, offset, left);
+    if (const int rc = PlaceEnd(&r->c8, mu, offset, true)) return rc;
+    return PlaceEnd(&r->c9, mu, offset, false);
+}

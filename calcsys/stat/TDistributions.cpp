@@ -1,0 +1,414 @@
+// Student t, chi-square and F distributions and the t kernels: the upper t
+// tail (a finite series below 500 degrees of freedom, the incomplete beta
+// function up to 2E6, a normal approximation beyond), the log t density and
+// the inverse tail by Newton steps from a closed-form start.
+#include "calcsys/stat/TDistributions.h"
+
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/SpecialFunctionTable.h"
+#include "calcsys/stat/SpecialFunctions.h"
+#include "calcsys/stat/TestChecks.h"
+
+#include <utility>
+
+namespace t_distributions {
+
+namespace {
+
+using namespace dist_cell_math;
+
+Cell Pi() { Cell c; return *RealPi(&c); }
+Cell Sqrt2() { Cell c; return *RealSqrt2(&c); }
+Cell ExpLimit() { Cell c; return *RealExpLimit(&c); }
+const Cell& TwoMillion() { static const Cell c = NumberCell("2E6"); return c; }
+
+Cell Tail(const Cell& t, const Cell& df)
+{
+    Cell r;
+    return *StudentTTail(&t, &df, &r);
+}
+
+Cell LogDensityCore(const Cell& t, const Cell& n)
+{
+    Cell r;
+    return *LogTDensityCore(&t, &n, &r);
+}
+
+Cell LnBetaHalf(const Cell& a)
+{
+    Cell r;
+    return *LogBetaHalf(&a, &r);
+}
+
+// The finite series for whole df below 500; false when Break was pressed.
+bool TailSeries(const Cell& t, const Cell& df, Cell* out)
+{
+    const Cell half = Half(), two = Two(), one = One();
+    const Cell theta = Atan(Div(Abs(t), Sqrt(df)));
+    const Cell omega = Cos(theta);
+    Cell k = Sub(df, one), m = df, s = one;
+    while (Gt(k, two)) {
+        k = Sub(k, two);
+        m = Sub(m, two);
+        s = Div(Mul(k, s), m);
+        s = Add(one, Mul(Mul(s, omega), omega));
+        if (BreakPressed()) return false;
+    }
+    if (Eq(k, Zero()))
+        *out = Sub(half, Div(theta, Pi()));
+    else if (Eq(k, one))
+        *out = Sub(half, Mul(half, Mul(Sin(theta), s)));
+    else
+        *out = Sub(half, Div(Add(theta, Mul(Mul(Sin(theta), omega), s)), Pi()));
+    return true;
+}
+
+Cell TailByBeta(const Cell& t, const Cell& df)
+{
+    const Cell one = One();
+    const Cell sd = Sqrt(df), at = Abs(t);
+    Cell x;
+    if (Le(sd, at)) {
+        Cell v = Div(sd, at);
+        v = Mul(v, v);
+        x = Div(v, Add(one, v));
+    } else {
+        Cell v = Div(at, sd);
+        v = Mul(v, v);
+        x = Div(one, Add(one, v));
+    }
+    const Cell a = Mul(df, Half()), b = Half(), y = Sub(one, x);
+    Cell w, w1 = Zero();
+    RegIncompleteBeta(&a, &b, &x, &y, &w, &w1);
+    return Mul(Half(), w);
+}
+
+Cell TailByNormal(const Cell& t, const Cell& df)
+{
+    const Cell one = One();
+    const Cell sd = Sqrt(df), at = Abs(t);
+    const Cell h = Div(Half(), sd);
+    const Cell g = Sub(one, Mul(h, h));
+    const Cell s2 = Mul(Sqrt2(), sd);
+    const Cell atg = Mul(at, g);
+    Cell z;
+    if (Le(s2, at)) {
+        const Cell q = Div(s2, at);
+        z = Div(Mul(atg, q), Sqrt(Add(one, Mul(q, q))));
+    } else {
+        const Cell q = Div(at, s2);
+        z = Div(atg, Sqrt(Add(one, Mul(q, q))));
+    }
+    const Cell arg = Div(z, Sqrt2());
+    Cell e;
+    return Mul(Half(), *Erfc(&arg, &e));
+}
+
+// The start of the inverse t for small df or a z beyond √(2df): the curve
+// u(df) = (α + β·df)/(γ + df) through the eighth roots of the df = 1 and df = 2
+// values and of z. Sets *done when df is 1 or 2, whose values are exact.
+Cell InverseStart(const Cell& q, const Cell& p, const Cell& df, const Cell& z, bool* done)
+{
+    const Cell one = One(), half = Half();
+    const Cell t1 = Tan(Mul(Mul(p, Pi()), half));
+    *done = true;
+    if (Eq(df, one)) return t1;
+    const Cell t2 = Div(Div(Mul(Sqrt2(), Mul(p, half)), Sqrt(q)), Sqrt(Sub(one, q)));
+    if (Eq(df, Two())) return t2;
+    *done = false;
+    auto root8 = [](const Cell& v) { return Sqrt(Sqrt(Sqrt(v))); };
+    const Cell u1 = root8(t1), u2 = root8(t2), u0 = root8(z);
+    const Cell r = Div(Sub(u2, u0), Sub(u1, u2));
+    Cell t = Div(Add(Sub(Mul(u1, r), u0), Mul(u0, df)), Add(Sub(r, one), df));
+    t = Mul(t, t);
+    t = Mul(t, t);
+    return Mul(t, t);
+}
+
+// The Newton steps of the inverse t; the result or an error value.
+// Far in the tail (levels from about 0.9999 with 4 to 20 degrees of freedom)
+// the start can lie so far above the root that a step crosses 0; the tail and
+// the density follow |t| from there, and the steps would walk away from the
+// root and end at a t that is not it. The root is positive, so such a step
+// ends with Ma ERROR instead of a wrong t; every step that converges is as
+// before.
+Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
+{
+    static const Cell kStop = NumberCell("5E-13");
+    const Cell b = LnBetaHalf(Mul(df, Half()));
+    if (IsError(b)) return b;
+    for (int step = 0; step < 13; ++step) {
+        const Cell tail = Tail(t, df);
+        if (IsError(tail)) return tail;
+        const Cell k = LogDensityCore(t, df);
+        if (IsError(k)) return k;
+        const Cell l = Sub(k, b);
+        if (Ge(l, ExpLimit())) return ErrorCell(kErrMath);
+        const Cell d = Div(Sub(q, tail), Exp(l));
+        t = Sub(t, d);
+        if (!Gt(t, Zero())) return ErrorCell(kErrMath);
+        if (Lt(Abs(d), Mul(kStop, t))) break;
+        if (BreakPressed()) return ErrorCell(kErrBreak);
+    }
+    return t;
+}
+
+int Store(oneside_bcd* cell, const Cell& v)
+{
+    *cell = Clean(v);
+    return 0;
+}
+
+// The density of chi-square and F would give 0 below x = 0; both refuse
+// degrees of freedom that are not whole numbers of at least 1.
+int CheckTwoDegrees(const oneside_bcd* n, const oneside_bcd* d)
+{
+    if (const int rc = CheckPositiveInteger(n)) return rc;
+    return CheckPositiveInteger(d);
+}
+
+// P(F > v) and P(F < v) through the incomplete beta function.
+int FUpperAndLower(const Cell& v, const Cell& n, const Cell& d, Cell* w, Cell* w1)
+{
+    const Cell one = One();
+    Cell bound;
+    RealBound(&bound);
+    const Cell rho = Div(n, d);
+    Cell x, y;
+    if (Gt(v, one) && Gt(rho, Div(bound, v))) {
+        x = Zero();
+        y = one;
+    } else {
+        const Cell r = Mul(rho, v);
+        x = Div(one, Add(one, r));
+        y = Div(r, Add(one, r));
+    }
+    const Cell a = Mul(d, Half()), b = Mul(n, Half());
+    *w1 = Zero();
+    RegIncompleteBeta(&a, &b, &x, &y, w, w1);
+    return ErrorOf(*w);
+}
+
+} // namespace
+
+} // namespace t_distributions
+
+oneside_bcd* StudentTTail(const oneside_bcd* t, const oneside_bcd* df, oneside_bcd* out)
+{
+    using namespace t_distributions;
+    if (IsError(*t)) return CopyCell(t, out);
+    if (IsError(*df)) return CopyCell(df, out);
+    if (Whole(*df) && Lt(*df, Int(500))) {
+        Cell r;
+        *out = TailSeries(*t, *df, &r) ? r : ErrorCell(kErrBreak);
+    } else if (Lt(*df, TwoMillion())) {
+        *out = TailByBeta(*t, *df);
+    } else {
+        *out = TailByNormal(*t, *df);
+    }
+    return out;
+}
+
+oneside_bcd* LogTDensityCore(const oneside_bcd* t, const oneside_bcd* n, oneside_bcd* out)
+{
+    using namespace t_distributions;
+    if (IsError(*t)) return CopyCell(t, out);
+    if (IsError(*n)) return CopyCell(n, out);
+    static const Cell kTenth = NumberCell("0.1");
+    const Cell one = One();
+    const Cell s = Sqrt(*n), u = Abs(*t);
+    Cell a, x, w;
+    if (Gt(u, s)) {
+        const Cell r = Div(s, u);
+        w = Sqrt(Add(one, Mul(r, r)));
+        a = Mul(*n, Ln(Div(r, w)));
+        x = u;
+    } else {
+        const Cell r = Div(u, s);
+        const Cell v = Mul(r, r);
+        w = Sqrt(Add(one, v));
+        x = s;
+        if (Lt(r, kTenth)) {
+            // The series of ln(1 + v)/v, each 1/k from the divisor before it minus 1.
+            Cell divisor = Int(7);
+            Cell series = Div(v, divisor);
+            for (int k = 6; k >= 2; --k) {
+                divisor = Sub(divisor, one);
+                const Cell term = Div(one, divisor);
+                series = Mul(k % 2 == 0 ? Sub(series, term) : Add(series, term), v);
+            }
+            series = Add(series, one);
+            a = Mul(Neg(Mul(Mul(u, Half()), u)), series);
+        } else {
+            a = Neg(Mul(*n, Ln(w)));
+        }
+    }
+    *out = Sub(a, Ln(Mul(x, w)));
+    return out;
+}
+
+oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const oneside_bcd* df, oneside_bcd* out)
+{
+    using namespace t_distributions;
+    for (const oneside_bcd* c : {q, p, df})
+        if (IsError(*c)) return CopyCell(c, out);
+    if (Eq(*q, Half())) return RealZero(out);
+    Cell e;
+    const Cell z = Mul(Sqrt2(), *InverseErf(p, q, 0, &e));
+    if (IsError(z)) return CopyCell(&z, out);
+    const Cell one = One();
+    const Cell s = Mul(Sqrt2(), Sqrt(*df));
+    Cell t = z;
+    if (Lt(z, s)) {
+        // Between (1 - 1/(4df))·s and s the radicand is negative and t an error value.
+        const Cell f = Sub(one, Div(one, Mul(Int(4), *df)));
+        const Cell zs = Div(z, s);
+        t = Div(z, Sqrt(Sub(Mul(f, f), Mul(zs, zs))));
+    }
+    if (Ge(*df, TwoMillion())) return CopyCell(&t, out);
+    if (Lt(*df, Int(10)) || Ge(z, s)) {
+        bool done = false;
+        t = InverseStart(*q, *p, *df, z, &done);
+        if (done) return CopyCell(&t, out);
+    }
+    *out = InverseNewton(*q, *df, t);
+    return out;
+}
+
+int StudentTPd(std::int32_t, TDistRecord* r)
+{
+    using namespace t_distributions;
+    if (const int rc = CheckPositive(&r->c4)) return rc;
+    const Cell b = LnBetaHalf(Mul(r->c4, Half()));
+    const Cell k = LogDensityCore(r->c0, r->c4);
+    if (IsError(k)) return ErrorOf(k);
+    const Cell l = Sub(k, b);
+    if (IsError(l) || Ge(l, ExpLimit())) return kErrMath;
+    Store(&r->c5, Exp(l));
+    return CheckNonNegative(&r->c5);
+}
+
+int StudentTCd(std::int32_t, TDistRecord* r)
+{
+    using namespace t_distributions;
+    if (const int rc = CheckPositive(&r->c4)) return rc;
+    const Cell lower = r->c1, upper = r->c2, df = r->c4;
+    r->c7 = lower;
+    r->c8 = upper;
+    if (Eq(lower, upper)) return Store(&r->c6, Zero());
+    const Cell tb = Tail(upper, df);
+    if (IsError(tb)) return ErrorOf(tb);
+    const Cell one = One();
+    if (Eq(Neg(lower), upper)) {
+        const Cell p = Sub(one, Mul(Two(), tb));
+        return Store(&r->c6, Gt(lower, upper) ? Neg(p) : p);
+    }
+    const Cell ta = Tail(lower, df);
+    if (IsError(ta)) return ErrorOf(ta);
+    const bool lowerNotPositive = Le(lower, Zero()), upperNotPositive = Le(upper, Zero());
+    Cell p;
+    if (lowerNotPositive && upperNotPositive)
+        p = Sub(tb, ta);
+    else if (!lowerNotPositive && !upperNotPositive)
+        p = Sub(ta, tb);
+    else if (lowerNotPositive)
+        p = Sub(Sub(one, ta), tb);
+    else
+        p = Neg(Sub(Sub(one, ta), tb));
+    if (IsError(p) || Gt(Abs(p), one)) return kErrMath;
+    return Store(&r->c6, p);
+}
+
+int InvStudentT(std::int32_t, TDistRecord* r)
+{
+    using namespace t_distributions;
+    if (const int rc = CheckPositive(&r->c4)) return rc;
+    if (const int rc = CheckProbability(&r->c3)) return rc;
+    const Cell q = Mul(Half(), Sub(One(), r->c3));
+    Cell t;
+    InvStudentTTail(&q, &r->c3, &r->c4, &t);
+    if (const int rc = CheckNonNegative(&t)) return rc;
+    Store(&r->c7, Neg(t));
+    return Store(&r->c8, t);
+}
+
+int ChiSquarePd(std::int32_t, TDistRecord* r)
+{
+    using namespace t_distributions;
+    if (const int rc = CheckPositiveInteger(&r->c3)) return rc;
+    const Cell x = r->c0;
+    if (Le(x, Zero())) return Store(&r->c4, Zero());
+    const Cell half = Half();
+    const Cell h = Mul(r->c3, half);
+    Cell ln2, lg;
+    RealLn2(&ln2);
+    LogGamma(&h, &lg);
+    const Cell l = Sub(Sub(Add(Mul(Neg(h), ln2), Mul(Sub(h, One()), Ln(x))), Mul(x, half)), lg);
+    Store(&r->c4, Exp(l));
+    return CheckNonNegative(&r->c4);
+}
+
+int ChiSquareCd(std::int32_t, TDistRecord* r)
+{
+    using namespace t_distributions;
+    if (const int rc = CheckPositiveInteger(&r->c3)) return rc;
+    const Cell zero = Zero();
+    const Cell lower = Lt(r->c1, zero) ? zero : r->c1;
+    const Cell upper = Lt(r->c2, zero) ? zero : r->c2;
+    if (Eq(lower, upper)) return Store(&r->c5, zero);
+    const Cell h = Mul(r->c3, Half());
+    auto below = [&](const Cell& v) {
+        if (Eq(v, zero)) return zero;
+        const Cell x = Mul(v, Half());
+        Cell p;
+        return *RegGammaP(&h, &x, &p);
+    };
+    Store(&r->c5, Sub(below(upper), below(lower)));
+    if (IsError(r->c5) || Gt(r->c5, One())) return kErrMath;
+    return 0;
+}
+
+int FDistPd(std::int32_t, TDistRecord* r)
+{
+    using namespace t_distributions;
+    if (const int rc = CheckTwoDegrees(&r->c3, &r->c4)) return rc;
+    const Cell n = r->c3, d = r->c4, x = r->c0;
+    const Cell limit = NumberCell("1E10");
+    if (Ge(n, limit) || Ge(d, limit)) return kErrMath;
+    if (Le(x, Zero()) || Ge(x, limit)) return Store(&r->c5, Zero());
+    const Cell hn = Mul(n, Half()), hd = Mul(d, Half());
+    Cell lb;
+    LogBeta(&hn, &hd, &lb);
+    Cell a = Sub(Add(Mul(hn, Ln(n)), Mul(hd, Ln(d))), lb);
+    a = Add(a, Mul(Sub(hn, One()), Ln(x)));
+    a = Sub(a, Mul(Add(hn, hd), Ln(Add(d, Mul(n, x)))));
+    const Cell p = Exp(a);
+    if (const int rc = CheckNonNegative(&p)) return rc;
+    return Store(&r->c5, p);
+}
+
+int FDistCd(std::int32_t, TDistRecord* r)
+{
+    using namespace t_distributions;
+    if (const int rc = CheckTwoDegrees(&r->c3, &r->c4)) return rc;
+    const Cell n = r->c3, d = r->c4;
+    if (Ge(n, TwoMillion()) || Ge(d, TwoMillion())) return kErrMath;
+    const Cell zero = Zero();
+    r->c6 = zero;
+    Cell lower = r->c1, upper = r->c2;
+    bool negative = false;
+    if (!Lt(lower, upper)) {
+        if (Eq(lower, upper)) return 0;
+        std::swap(lower, upper);
+        negative = true;
+    }
+    if (Le(upper, zero)) return 0;
+    if (Lt(lower, zero)) lower = zero;
+    Cell wl, w1l, wu, w1u;
+    if (const int rc = FUpperAndLower(lower, n, d, &wl, &w1l)) return rc;
+    if (const int rc = FUpperAndLower(upper, n, d, &wu, &w1u)) return rc;
+    const Cell p = Le(wl, Half()) ? Sub(wl, wu) : Sub(w1u, w1l);
+    if (const int rc = CheckProbability(&p)) return rc;
+    return Store(&r->c6, negative ? Neg(p) : p);
+}

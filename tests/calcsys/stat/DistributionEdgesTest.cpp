@@ -1,0 +1,223 @@
+// The cases of the distributions that the reference vectors cannot show: the
+// range checks on an exact fraction, Break typed during the long loops, list
+// mode's refusals, and a few results read as numbers.
+#include "../../support/ShellRig.h"
+
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/stat/DensityCallbacks.h"
+#include "calcsys/stat/DiscreteDistributions.h"
+#include "calcsys/stat/NormalDistribution.h"
+#include "calcsys/stat/SpecialFunctions.h"
+#include "calcsys/stat/StatTestAccess.h"
+#include "calcsys/stat/TDistributions.h"
+#include "calcsys/stat/TestChecks.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace distribution_edges_test {
+
+namespace {
+
+oneside_bcd Num(const char* text)
+{
+    oneside_bcd c;
+    RealZero(&c);
+    return *TextToValue(text, &c);
+}
+
+double Approx(const oneside_bcd& c)
+{
+    char text[64] = {};
+    int k = 0;
+    // Decimal cells only: sign code, exponent and fifteen digits.
+    const int code = c.b[0] >> 4;
+    const int expDigits = (c.b[0] & 0x0F) * 10 + (c.b[1] >> 4);
+    const int e = (code == 1 || code == 6) ? expDigits : expDigits - 100;
+    std::string digits;
+    digits += static_cast<char>('0' + (c.b[1] & 0x0F));
+    for (int i = 2; i <= 8; ++i) {
+        digits += static_cast<char>('0' + (c.b[i] >> 4));
+        digits += static_cast<char>('0' + (c.b[i] & 0x0F));
+    }
+    k = std::snprintf(text, sizeof text, "%s%c.%sE%d", (code == 5 || code == 6) ? "-" : "", digits[0],
+                      digits.c_str() + 1, e);
+    (void)k;
+    return std::strtod(text, nullptr);
+}
+
+TEST(DistributionChecks, EachCheckPassesOrRefusesTheTableOfValues)
+{
+    oneside_bcd half, one, two;
+    RealOne(&one);
+    RealTwo(&two);
+    RealDivideExact(&one, &two, &half);
+    ASSERT_EQ(IsFraction(&half), 1);
+    oneside_bcd error;
+    MakeErrorValue(9, &error);
+    struct Row {
+        oneside_bcd v;
+        int positiveInteger, nonNegInteger, nonNegative, positive, level, probability;
+    };
+    const Row rows[] = {
+        {Num("0"), 3, 0, 0, 3, 0, 0},     {Num("1"), 0, 0, 0, 0, 3, 0},
+        {Num("0.999"), 3, 3, 0, 0, 0, 0}, {Num("-0.1"), 3, 3, 3, 3, 3, 3},
+        {Num("2.5"), 3, 3, 0, 0, 3, 3},   {Num("-1"), 3, 3, 3, 3, 3, 3},
+        {half, 3, 3, 0, 0, 0, 0},         {error, 9, 9, 9, 9, 9, 9},
+        {Num("0.999999999999999"), 3, 3, 0, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(CheckPositiveInteger(&r.v), r.positiveInteger);
+        EXPECT_EQ(CheckNonNegInteger(&r.v), r.nonNegInteger);
+        EXPECT_EQ(CheckNonNegative(&r.v), r.nonNegative);
+        EXPECT_EQ(CheckPositive(&r.v), r.positive);
+        EXPECT_EQ(CheckLevel(&r.v), r.level);
+        EXPECT_EQ(CheckProbability(&r.v), r.probability);
+    }
+}
+
+TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
+{
+    NormalDistRecord n{};
+    n.tail = -1;
+    n.c3 = Num("0.975");
+    n.c4 = Num("1");
+    n.c5 = Num("0");
+    const oneside_bcd level = Num("0.95");
+    ASSERT_EQ(InvNormalCore(0, &n, &level, 1), 0);
+    EXPECT_NEAR(Approx(n.c8), 1.95996398454, 1e-10);
+
+    TDistRecord t{};
+    t.c3 = Num("0.95");
+    t.c4 = Num("5");
+    ASSERT_EQ(InvStudentT(0, &t), 0);
+    EXPECT_NEAR(Approx(t.c8), 2.57058183563, 1e-10);
+    EXPECT_NEAR(Approx(t.c7), -2.57058183563, 1e-10);
+
+    // At level 0.999999 with 8 or 9 degrees of freedom (true t 13.26 and 11.64) the start lies so
+    // far above the root that a Newton step crosses 0: Ma ERROR, never the 3.31 or 2.78 the steps
+    // would walk to from there. 4 degrees of freedom converge (t 49.46).
+    for (const char* df : {"8", "9"}) {
+        TDistRecord far{};
+        far.c3 = Num("0.999999");
+        far.c4 = Num(df);
+        EXPECT_EQ(InvStudentT(0, &far), 3) << "df " << df;
+    }
+    TDistRecord four{};
+    four.c3 = Num("0.999999");
+    four.c4 = Num("4");
+    ASSERT_EQ(InvStudentT(0, &four), 0);
+    EXPECT_NEAR(Approx(four.c8), 49.46, 0.1);
+
+    // Left with area 0.9999 and σ = 5E99: the true result is positive, so is the clamp.
+    NormalDistRecord far{};
+    far.tail = -1;
+    far.c3 = Num("0.9999");
+    far.c4 = Num("5E99");
+    far.c5 = Num("0");
+    ASSERT_EQ(InvNormal(0, &far), 0);
+    const oneside_bcd bound = Num("9.99E99");
+    EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 9), 0);
+    // Right with the same area clamps to the negative bound; area 1 gives the bounds themselves.
+    far.tail = 1;
+    ASSERT_EQ(InvNormal(0, &far), 0);
+    const oneside_bcd negBound = Num("-9.99E99");
+    EXPECT_EQ(std::memcmp(far.c8.b, negBound.b, 9), 0);
+    far.tail = 0;
+    far.c3 = Num("1");
+    ASSERT_EQ(InvNormal(0, &far), 0);
+    EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 9), 0);
+    EXPECT_EQ(std::memcmp(far.c9.b, negBound.b, 9), 0);
+}
+
+TEST(DistributionResults, StdNormalDensityAtZeroIsTheConstantItself)
+{
+    const oneside_bcd zero = Num("0");
+    oneside_bcd out;
+    EXPECT_EQ(StdNormalDensity(&zero, &out, nullptr, 0), 0);
+    const oneside_bcd c = Num("0.398942280401432");
+    EXPECT_EQ(std::memcmp(out.b, c.b, 9), 0);
+}
+
+class DistributionBreak : public ::testing::Test {
+protected:
+    int Run(const std::function<int()>& body, const KeyScript& keys)
+    {
+        BreakDisable();
+        const ShellRig::Run run = rig.RunScreen(
+            [&body] {
+                BreakEnable();
+                return body();
+            },
+            keys);
+        return run.returned ? run.value : -1;
+    }
+    ShellRig rig;
+};
+
+TEST_F(DistributionBreak, AcDuringALongIncompleteBetaGivesBreakInWAndLeavesW1)
+{
+    const oneside_bcd a = Num("2000"), b = Num("3000"), x = Num("0.4"), y = Num("0.6");
+    oneside_bcd w, w1 = Num("7");
+    const int code = Run(
+        [&] {
+            RegIncompleteBeta(&a, &b, &x, &y, &w, &w1);
+            return static_cast<int>(ValueErrorCode(&w));
+        },
+        KeyScript().WhileRunning("AC", 5));
+    EXPECT_EQ(code, 1);
+    const oneside_bcd seven = Num("7");
+    EXPECT_EQ(std::memcmp(w1.b, seven.b, 9), 0);
+}
+
+TEST_F(DistributionBreak, AcDuringTheTSeriesGivesBreak)
+{
+    TDistRecord r{};
+    r.c1 = Num("0.5");
+    r.c2 = Num("1");
+    r.c4 = Num("499");
+    EXPECT_EQ(Run([&] { return StudentTCd(0, &r); }, KeyScript().WhileRunning("AC", 10)), 1);
+}
+
+TEST_F(DistributionBreak, ListModeStopsAtAcWithTheResultsSoFar)
+{
+    DiscreteDistRecord r{};
+    r.xList = 1;
+    r.c0 = Num("3");
+    const int count = 40;
+    ASSERT_EQ(StatListCreate(1, count), 0);
+    for (int i = 1; i <= count; ++i) {
+        oneside_bcd v;
+        RealZero(&v);
+        IntToValue(static_cast<std::int16_t>(i), &v);
+        ASSERT_EQ(StatListSet(1, i, &v), 0);
+    }
+    EXPECT_EQ(Run([&] { return PoissonPd(1, &r); }, KeyScript().WhileRunning("AC", 3)), 1);
+    ASSERT_EQ(StatListSize(0), count);
+    oneside_bcd third, fourth;
+    StatListGet(0, 3, &third);
+    StatListGet(0, 4, &fourth);
+    EXPECT_GT(Approx(third), 0.2);
+    EXPECT_EQ(Approx(fourth), 0.0);
+}
+
+TEST_F(DistributionBreak, ListModeRefusesAnEmptyOrRefusedXList)
+{
+    DiscreteDistRecord r{};
+    r.c0 = Num("0.5");
+    r.xList = 2; // missing
+    EXPECT_EQ(GeometricCd(1, &r), 9);
+    r.xList = 27; // refused numbers have no elements either
+    EXPECT_EQ(GeometricCd(1, &r), 9);
+    r.xList = 5;
+    r.c1 = Num("2");
+    EXPECT_EQ(GeometricCd(0, &r), 0); // any mode but 1 takes the one x
+    EXPECT_NEAR(Approx(r.c2), 0.75, 1e-14);
+}
+
+} // namespace
+
+} // namespace distribution_edges_test

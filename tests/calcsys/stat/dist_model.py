@@ -1,0 +1,996 @@
+"""Reference model of the special-function kernels and the probability
+distributions of the statistics application, on the landed models of the
+real operations (gen_real_vectors.py, gen_complex_vectors.py).
+
+Every step is one real operation on 12-byte cells, rounded as the value layer
+rounds it: + is RealAddClean, - RealSubtractClean, * RealMultiply, / RealDivide,
+and exp, ln, sqrt, arctan, sin, cos, tan the real functions (radians). A cell
+is a 12-byte bytes object; an error value carries 0xF0 and its number.
+
+The module only computes; gen_dist_vectors.py checks it against independent
+values and writes the vectors.
+"""
+
+import contextlib
+import io
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'numbers'))
+with contextlib.redirect_stdout(io.StringIO()):
+    import gen_real_vectors as rv  # noqa: E402
+    import gen_complex_vectors as cv  # noqa: E402
+
+MA, BREAK, DIM = 3, 1, 9
+
+
+def cell(text):
+    return rv.text_to_value(text.encode())
+
+
+def num(n):
+    return rv.int_to_value(n)
+
+
+def err(code):
+    return rv.err_cell(code)
+
+
+def is_err(c):
+    return rv.is_error(c)
+
+
+def code(c):
+    return c[1] if is_err(c) else 0
+
+
+A = cv.add_clean
+S = cv.sub_clean
+M = cv.mul
+D = cv.div
+ABS = rv.real_abs
+NEG = rv.real_negate
+SQRT = rv.real_sqrt
+INTG = rv.RealIntg
+CLEAN = rv.real_clean_noise
+
+
+def EXP(a): return cv.kfun('exp', a)
+def LN(a): return cv.kfun('ln', a)
+def ATAN(a): return cv.kfun('atan', a, 1)
+def SIN(a): return cv.kfun('sin', a, 1)
+def COS(a): return cv.kfun('cos', a, 1)
+def TAN(a): return cv.kfun('tan', a, 1)
+
+
+def lt(a, b): return rv.RealIsLess(a, b) == 1
+def gt(a, b): return rv.RealIsGreater(a, b) == 1
+def le(a, b): return rv.RealIsLessEqual(a, b) == 1
+def ge(a, b): return rv.RealIsGreaterEqual(a, b) == 1
+def eq(a, b): return rv.RealIsEqual(a, b) == 1
+
+
+ZERO = rv.zero_cell()
+ONE, TWO = num(1), num(2)
+HALF = cell('0.5')
+PI = cell('3.1415926535898')
+LN2 = cell('0.693147180559945')
+SQRT2 = cell('1.4142135623731')
+SQRT2PI = cell('2.506628274631')
+BOUND = cell('9.99E99')
+NBOUND = cell('-9.99E99')
+EXPLIM = cell('227.85')
+
+# The constant table: every coefficient with the digits it is printed with.
+TABLE = {
+    'erf_a': ['3.16112374387057', '113.86415415105', '377.485237685302', '3209.37758913847', '0.185777706184603'],
+    'erf_b': ['23.6012909523441', '244.024637934444', '1282.61652607737', '2844.23683343917'],
+    'erf_c': ['0.56418849698867', '8.88314979438838', '66.1191906371416', '298.6351381974', '881.952221241769',
+              '1712.04761263407', '2051.07837782607', '1230.339354798', '2.15311535474404E-8'],
+    'erf_d': ['15.7449261107098', '117.693950891312', '537.18110186201', '1621.38957456669', '3290.79923573346',
+              '4362.61909014325', '3439.36767414372', '1230.33935480375'],
+    'erf_p': ['0.305326634961232', '0.360344899949804', '0.125781726111229', '0.0160837851487423',
+              '6.58749161529838E-4', '0.0163153871373021'],
+    'erf_q': ['2.56852019228982', '1.87295284992346', '0.527905102951428', '0.0605183413124413',
+              '0.00233520497626869'],
+    'inv_a': ['0.886226899', '-1.645349621', '0.914624893', '-0.140543331'],
+    'inv_b': ['-2.118377725', '1.442710462', '-0.329097515', '0.012229801'],
+    'inv_c': ['-1.970840454', '-1.624906493', '3.429567803', '1.641345311'],
+    'inv_d': ['3.5438892', '1.6370678'],
+    'lgamma': ['5716.40018827434', '-14815.3042676841', '14291.4927765748', '-6348.16021764148', '1301.6082860584',
+               '-108.176705351664', '2.60569650598251', '-0.00742345286729904', '5.402844018E-8', '-4.064632E-9'],
+}
+K = {k: [cell(t) for t in v] for k, v in TABLE.items()}
+C_INV_SQRT_PI = cell('0.564189583547756')
+C_TWO_OVER_SQRT_PI = cell('1.12837916709551')
+C_LN_SQRT_PI = cell('0.5723649429247')
+C_INV_SQRT_2PI = cell('0.398942280401432')
+
+
+def first_error(*cells):
+    for c in cells:
+        if is_err(c):
+            return c[:2] + bytes(10)
+    return None
+
+
+# ---------------------------------------------------------------- kernels
+
+def erf_or_erfc(x, flag):
+    e = first_error(x)
+    if e:
+        return e
+    u = ABS(x)
+    if lt(u, HALF):
+        y = M(x, x)
+        a, b = K['erf_a'], K['erf_b']
+        P = a[4]
+        for c in a[0:4]:
+            P = A(M(P, y), c)
+        Q = A(y, b[0])
+        for c in b[1:4]:
+            Q = A(M(Q, y), c)
+        r = D(M(x, P), Q)
+        return r if flag == 0 else S(ONE, r)
+    if lt(u, num(4)):
+        c, d = K['erf_c'], K['erf_d']
+        P = c[8]
+        for k in c[0:8]:
+            P = A(M(P, u), k)
+        Q = A(u, d[0])
+        for k in d[1:8]:
+            Q = A(M(Q, u), k)
+        E = D(M(EXP(NEG(M(u, u))), P), Q)
+    elif lt(u, num(16)):
+        p, q = K['erf_p'], K['erf_q']
+        w = D(ONE, M(x, x))
+        P = p[5]
+        for k in p[0:5]:
+            P = A(M(P, w), k)
+        Q = A(w, q[0])
+        for k in q[1:5]:
+            Q = A(M(Q, w), k)
+        E = D(M(EXP(NEG(M(x, x))), S(C_INV_SQRT_PI, D(M(w, P), Q))), u)
+    else:
+        E = ZERO
+    if flag == 0:
+        return S(ONE, E) if ge(x, ZERO) else S(E, ONE)
+    return E if ge(x, ZERO) else S(TWO, E)
+
+
+def erfc(x):
+    return erf_or_erfc(x, 1)
+
+
+def inverse_erf(y, p, mode):
+    e = first_error(y)
+    if e:
+        return e
+    seven = cell('0.7')
+    c, d = K['inv_c'], K['inv_d']
+
+    def tail(z):
+        n = A(M(A(M(A(M(c[3], z), c[2]), z), c[1]), z), c[0])
+        m = A(M(A(M(d[1], z), d[0]), z), ONE)
+        return D(n, m)
+
+    if lt(ABS(y), seven):
+        a, b = K['inv_a'], K['inv_b']
+        z = M(y, y)
+        n = A(M(A(M(A(M(a[3], z), a[2]), z), a[1]), z), a[0])
+        m = A(M(A(M(A(M(A(M(b[3], z), b[2]), z), b[1]), z), b[0]), z), ONE)
+        x = D(M(y, n), m)
+    elif ge(y, seven):
+        z = SQRT(NEG(LN(D(S(ONE, y), TWO))))
+        x = tail(z)
+    else:
+        u = p if mode in (-1, 1) else D(A(ONE, y), TWO)
+        z = SQRT(NEG(LN(u)))
+        x = NEG(tail(z))
+    for _ in range(2):
+        x = S(x, D(S(erf_or_erfc(x, 0), y), M(C_TWO_OVER_SQRT_PI, EXP(NEG(M(x, x))))))
+    return x
+
+
+def log_gamma(x):
+    e = first_error(x)
+    if e:
+        return e
+    t = A(x, cell('9.5'))
+    s = ONE
+    for i in range(1, 11):
+        s = A(s, D(K['lgamma'][i - 1], A(x, num(i))))
+    return A(S(M(A(x, HALF), LN(t)), t), LN(D(M(SQRT2PI, s), x)))
+
+
+EPS16 = cell('5E-16')
+
+
+def lower_gamma_series(a, x):
+    e = first_error(a, x)
+    if e:
+        return e
+    t = s = ONE
+    n = 1
+    while n < 500:
+        r = D(x, A(a, num(n)))
+        tp = t
+        t = M(t, r)
+        s = A(s, t)
+        if lt(tp, M(EPS16, S(ONE, r))):
+            break
+        n += 1
+    return s
+
+
+def upper_gamma_fraction(a, x):
+    e = first_error(a, x)
+    if e:
+        return e
+    xp = S(A(x, ONE), a)
+    u = ZERO
+    ee = M(S(S(x, ONE), a), xp)
+    g = M(num(4), xp)
+    f = S(ONE, a)
+    r = ZERO
+    t = s = ONE
+    for _ in range(100):
+        tp = t
+        u = A(u, f)
+        ee = A(ee, g)
+        g = A(g, num(8))
+        f = A(f, TWO)
+        c = M(u, A(ONE, r))
+        r = D(c, S(ee, c))
+        t = M(r, t)
+        s = A(s, t)
+        if gt(tp, ZERO) and gt(r, ZERO) and lt(tp, M(EPS16, S(ONE, r))):
+            break
+    return D(s, xp)
+
+
+def reg_gamma(a, x, upper):
+    e = first_error(a, x)
+    if e:
+        return e
+    if lt(x, A(a, ONE)):
+        L = log_gamma(A(a, ONE))
+        ser = lower_gamma_series(a, x)
+    else:
+        L = log_gamma(a)
+        ser = upper_gamma_fraction(a, x)
+    if upper:
+        ex = S(S(M(a, LN(x)), x), L)
+    else:
+        ex = S(A(NEG(x), M(a, LN(x))), L)
+    f = M(EXP(ex), ser)
+    series = lt(x, A(a, ONE))
+    if series:
+        return S(ONE, f) if upper else f
+    return f if upper else S(ONE, f)
+
+
+def reg_gamma_p(a, x):
+    return reg_gamma(a, x, False)
+
+
+def reg_gamma_q(a, x):
+    return reg_gamma(a, x, True)
+
+
+def log_beta(a, b):
+    e = first_error(a, b)
+    if e:
+        return e
+    if eq(a, HALF):
+        return log_beta_half(b)
+    if eq(b, HALF):
+        return log_beta_half(a)
+    return S(A(log_gamma(a), log_gamma(b)), log_gamma(A(a, b)))
+
+
+def log_beta_half(a):
+    e = first_error(a)
+    if e:
+        return e
+    a2 = M(TWO, a)
+    if le(a2, cell('1E-15')):
+        return NEG(LN(a))
+    if gt(a2, num(30)):
+        y = D(ONE, a2)
+        w = M(y, y)
+        s = M(num(-4340), w)
+        s = M(A(s, num(765)), w)
+        s = M(S(s, num(252)), w)
+        s = M(A(s, num(210)), w)
+        s = M(S(s, num(1260)), y)
+        return A(C_LN_SQRT_PI, D(A(s, M(num(2520), LN(a))), num(-5040)))
+    return A(S(log_gamma(a), log_gamma(A(a, HALF))), C_LN_SQRT_PI)
+
+
+class Break(Exception):
+    pass
+
+
+def reg_incomplete_beta(a, b, x, y, polls=None):
+    """(w, w1); w1 is None where it stays unwritten. polls: a list of break
+    answers consumed one per completed fraction step (None: never)."""
+    e = first_error(a, b, x, y)
+    if e:
+        return e, None
+    maerr = err(MA)
+    if lt(a, ZERO) or lt(b, ZERO) or (eq(a, ZERO) and eq(b, ZERO)) or lt(x, ZERO) or gt(x, ONE):
+        return maerr, None
+    yfault = lt(y, ZERO) or gt(y, ONE)
+    if gt(ABS(S(S(A(x, y), HALF), HALF)), M(num(3), cell('5E-14'))):
+        return maerr, None
+    if (eq(x, ZERO) and eq(a, ZERO)) or (eq(y, ZERO) and eq(b, ZERO)) or yfault:
+        return maerr, None
+    if eq(x, ZERO) or eq(b, ZERO):
+        return ZERO, ONE
+    if eq(y, ZERO) or eq(a, ZERO):
+        return ONE, ZERO
+    swapped = not lt(x, D(A(a, ONE), A(A(a, b), TWO)))
+    if swapped:
+        a, b, x, y = b, a, y, x
+    qab, qap, qam = A(a, b), A(a, ONE), S(a, ONE)
+    am = bm = az = ONE
+    bz = S(ONE, D(M(qab, x), qap))
+    aold = ZERO
+    tol = cell('7.5E-12')
+    m = 1
+    while m <= 500 and gt(ABS(S(az, aold)), M(tol, ABS(az))):
+        em, tem = num(m), num(2 * m)
+        d = M(D(D(M(em, S(b, em)), A(qam, tem)), A(a, tem)), x)
+        ap = A(az, M(d, am))
+        bp = A(bz, M(d, bm))
+        d = M(D(M(NEG(D(A(a, em), A(a, tem))), A(qab, em)), A(qap, tem)), x)
+        app = A(ap, M(d, az))
+        bpp = A(bp, M(d, bz))
+        aold = az
+        if lt(bpp, ONE) and gt(ABS(app), M(BOUND, bpp)):
+            return maerr, None
+        am, bm, az, bz = D(ap, bpp), D(bp, bpp), D(app, bpp), ONE
+        if polls is not None and polls and polls.pop(0):
+            return err(BREAK), None
+        m += 1
+    bt = EXP(S(S(A(M(a, LN(x)), M(b, LN(y))), LN(a)), log_beta(a, b)))
+    if swapped:
+        w1 = M(bt, az)
+        return S(ONE, w1), w1
+    w = M(bt, az)
+    return w, S(ONE, w)
+
+
+# ---------------------------------------------------------------- t kernels
+
+TWO_E6 = cell('2E6')
+
+
+def student_t_tail(t, df):
+    e = first_error(t, df)
+    if e:
+        return e
+    if eq(df, INTG(df)) and lt(df, num(500)):
+        th = ATAN(D(ABS(t), SQRT(df)))
+        om = COS(th)
+        k, m, s = S(df, ONE), df, ONE
+        while gt(k, TWO):
+            k = S(k, TWO)
+            m = S(m, TWO)
+            s = D(M(k, s), m)
+            s = A(ONE, M(M(s, om), om))
+        if eq(k, ZERO):
+            return S(HALF, D(th, PI))
+        if eq(k, ONE):
+            return S(HALF, M(HALF, M(SIN(th), s)))
+        return S(HALF, D(A(th, M(M(SIN(th), om), s)), PI))
+    if lt(df, TWO_E6):
+        sd, at = SQRT(df), ABS(t)
+        if le(sd, at):
+            v = D(sd, at)
+            v = M(v, v)
+            x = D(v, A(ONE, v))
+        else:
+            v = D(at, sd)
+            v = M(v, v)
+            x = D(ONE, A(ONE, v))
+        w, _ = reg_incomplete_beta(M(df, HALF), HALF, x, S(ONE, x))
+        return M(HALF, w)
+    sd, at = SQRT(df), ABS(t)
+    h = D(HALF, sd)
+    g = S(ONE, M(h, h))
+    s2 = M(SQRT2, sd)
+    atg = M(at, g)
+    if le(s2, at):
+        q = D(s2, at)
+        z = D(M(atg, q), SQRT(A(ONE, M(q, q))))
+    else:
+        q = D(at, s2)
+        z = D(atg, SQRT(A(ONE, M(q, q))))
+    return M(HALF, erfc(D(z, SQRT2)))
+
+
+def log_t_density_core(t, n):
+    e = first_error(t, n)
+    if e:
+        return e
+    s, u = SQRT(n), ABS(t)
+    if gt(u, s):
+        r = D(s, u)
+        w = SQRT(A(ONE, M(r, r)))
+        a = M(n, LN(D(r, w)))
+        X = u
+    else:
+        r = D(u, s)
+        v = M(r, r)
+        w = SQRT(A(ONE, v))
+        X = s
+        if lt(r, cell('0.1')):
+            dv = num(7)
+            ser = D(v, dv)
+            for sign in (-1, 1, -1, 1, -1):
+                dv = S(dv, ONE)
+                term = D(ONE, dv)
+                ser = S(ser, term) if sign < 0 else A(ser, term)
+                ser = M(ser, v)
+            ser = A(ser, ONE)
+            a = M(NEG(M(M(u, HALF), u)), ser)
+        else:
+            a = NEG(M(n, LN(w)))
+    return S(a, LN(M(X, w)))
+
+
+def inv_student_t_tail(q, p, df):
+    e = first_error(q, p, df)
+    if e:
+        return e
+    if eq(q, HALF):
+        return ZERO
+    z = M(SQRT2, inverse_erf(p, q, 0))
+    if is_err(z):
+        return z
+    s = M(SQRT2, SQRT(df))
+    if lt(z, s):
+        f = S(ONE, D(ONE, M(num(4), df)))
+        zs = D(z, s)
+        t = D(z, SQRT(S(M(f, f), M(zs, zs))))
+    else:
+        t = z
+    if ge(df, TWO_E6):
+        return t
+    if lt(df, num(10)) or ge(z, s):
+        t1 = TAN(M(M(p, PI), HALF))
+        if eq(df, ONE):
+            return t1
+        t2 = D(D(M(SQRT2, M(p, HALF)), SQRT(q)), SQRT(S(ONE, q)))
+        if eq(df, TWO):
+            return t2
+
+        def r8(v):
+            return SQRT(SQRT(SQRT(v)))
+        u1, u2, u0 = r8(t1), r8(t2), r8(z)
+        r = D(S(u2, u0), S(u1, u2))
+        t = D(A(S(M(u1, r), u0), M(u0, df)), A(S(r, ONE), df))
+        t = M(t, t)
+        t = M(t, t)
+        t = M(t, t)
+    B = log_beta_half(M(df, HALF))
+    if is_err(B):
+        return B
+    stop = cell('5E-13')
+    for _ in range(13):
+        T = student_t_tail(t, df)
+        if is_err(T):
+            return T
+        Kc = log_t_density_core(t, df)
+        if is_err(Kc):
+            return Kc
+        L = S(Kc, B)
+        if ge(L, EXPLIM):
+            return err(MA)
+        f = EXP(L)
+        d = D(S(q, T), f)
+        t = S(t, d)
+        # The root is positive: a step that crosses 0 has left it for good.
+        if not gt(t, ZERO):
+            return err(MA)
+        if lt(ABS(d), M(stop, t)):
+            break
+    return t
+
+
+# ---------------------------------------------------------------- range checks
+
+def check(c, ok):
+    if is_err(c):
+        return c[1]
+    return 0 if ok(c) else MA
+
+
+def whole(c): return eq(c, INTG(c))
+def check_positive_integer(c): return check(c, lambda v: gt(v, ZERO) and whole(v))
+def check_non_neg_integer(c): return check(c, lambda v: ge(v, ZERO) and whole(v))
+def check_non_negative(c): return check(c, lambda v: ge(v, ZERO))
+def check_positive(c): return check(c, lambda v: gt(v, ZERO))
+def check_level(c): return check(c, lambda v: ge(v, ZERO) and lt(v, ONE))
+def check_probability(c): return check(c, lambda v: ge(v, ZERO) and le(v, ONE))
+
+
+# ---------------------------------------------------------------- normal distribution
+# Records: a list of cells (the words are passed apart).
+
+def normal_pd(c):
+    rc = check_positive(c[4])
+    if rc:
+        return rc
+    x, s, mu = c[0], c[4], c[5]
+    sixteen = num(16)
+    if lt(s, sixteen):
+        far = gt(ABS(S(M(x, HALF), M(mu, HALF))), M(TWO, M(M(s, sixteen), SQRT2)))
+    else:
+        far = gt(ABS(S(D(x, s), D(mu, s))), M(sixteen, SQRT2))
+    if far:
+        p = ZERO
+    else:
+        v = D(S(x, mu), M(s, SQRT2))
+        p = D(EXP(NEG(M(v, v))), M(s, SQRT2PI))
+    c[6] = CLEAN(p)
+    return check_non_negative(c[6])
+
+
+def normal_cd(c):
+    rc = check_positive(c[4])
+    if rc:
+        return rc
+    s, mu = c[4], c[5]
+
+    def z(v):
+        return D(S(v, mu), s) if lt(s, ONE) else S(D(v, s), D(mu, s))
+    za, zb = z(c[1]), z(c[2])
+    if is_err(za):
+        return za[1]
+    if is_err(zb):
+        return zb[1]
+    c[10], c[11], c[7] = CLEAN(za), CLEAN(zb), ZERO
+    if eq(za, zb):
+        return 0
+    factor = HALF
+    if gt(c[1], c[2]):
+        za, zb = zb, za
+        factor = NEG(HALF)
+    a, b = D(za, SQRT2), D(zb, SQRT2)
+    m16, p16 = num(-16), num(16)
+    if lt(b, m16) or gt(a, p16):
+        return 0
+    mh = NEG(HALF)
+
+    def e(v): return erf_or_erfc(v, 0)
+    def E(v): return erfc(ABS(v))
+    if le(a, m16):
+        row = 0
+    elif lt(a, mh):
+        row = 1
+    elif le(a, HALF):
+        row = 2
+    else:
+        row = 3
+    if lt(b, mh):
+        col = 0
+    elif le(b, HALF):
+        col = 1
+    elif lt(b, p16):
+        col = 2
+    else:
+        col = 3
+    if row == 0:
+        d = [lambda: E(b), lambda: A(e(b), ONE), lambda: S(TWO, E(b)), lambda: TWO][col]()
+    elif row == 1:
+        d = [lambda: S(E(b), E(a)), lambda: A(ONE, S(e(b), E(a))), lambda: S(TWO, A(E(b), E(a))),
+             lambda: S(TWO, E(a))][col]()
+    elif row == 2:
+        d = [None, lambda: S(e(b), e(a)), lambda: S(ONE, A(E(b), e(a))), lambda: S(ONE, e(a))][col]()
+    else:
+        d = [None, None, lambda: S(E(a), E(b)), lambda: E(a)][col]()
+    p = M(factor, d)
+    rc = check_probability(ABS(p))
+    if rc:
+        return rc
+    c[7] = CLEAN(p)
+    return 0
+
+
+def inv_normal_core(words, c, override=None, flag=0):
+    rc = check_probability(c[3]) or check_positive(c[4])
+    if rc:
+        return rc
+    tail = words[1]
+    left, central = tail == -1, tail == 0
+    area, s, mu = c[3], c[4], c[5]
+    if central:
+        y, mode = area, 0
+    elif flag == 1:
+        y, mode = override, 0
+    else:
+        y, mode = S(M(TWO, area), ONE), tail
+    if eq(y, ONE):
+        if central:
+            c[8], c[9] = BOUND, NBOUND
+        else:
+            c[8] = BOUND if left else NBOUND
+        return 0
+    if not central and eq(y, NNEG_ONE):
+        c[8] = NBOUND if left else BOUND
+        return 0
+    z0 = inverse_erf(y, area, mode)
+    if is_err(z0):
+        return z0[1]
+    lim = D(BOUND, SQRT2)
+    if ge(s, ONE):
+        over = ge(ABS(z0), D(lim, s))
+    else:
+        over = ge(ABS(M(z0, s)), lim)
+    if over:
+        if central:
+            c[8], c[9] = BOUND, NBOUND
+        else:
+            pos = gt(z0, ZERO) if left else not gt(z0, ZERO)
+            c[8] = BOUND if pos else NBOUND
+        return 0
+    off = M(SQRT2, M(s, z0))
+    hb = M(BOUND, HALF)
+
+    def place(idx, plus):
+        hm, ho = M(mu, HALF), M(off, HALF)
+        half = A(hm, ho) if plus else S(hm, ho)
+        if ge(ABS(half), hb):
+            c[idx] = BOUND if gt(half, ZERO) else NBOUND
+        else:
+            c[idx] = CLEAN(A(mu, off) if plus else S(mu, off))
+        return code(c[idx])
+    if left:
+        return place(8, True)
+    if not central:
+        return place(8, False)
+    rc = place(8, True)
+    if rc:
+        return rc
+    return place(9, False)
+
+
+NNEG_ONE = num(-1)
+
+
+def inv_normal(words, c):
+    return inv_normal_core(words, c)
+
+
+# ---------------------------------------------------------------- t, chi-square, F
+
+def student_t_pd(c):
+    rc = check_positive(c[4])
+    if rc:
+        return rc
+    df = c[4]
+    B = log_beta_half(M(df, HALF))
+    Kc = log_t_density_core(c[0], df)
+    if is_err(Kc):
+        return Kc[1]
+    L = S(Kc, B)
+    if is_err(L) or ge(L, EXPLIM):
+        return MA
+    c[5] = CLEAN(EXP(L))
+    return check_non_negative(c[5])
+
+
+def student_t_cd(c):
+    rc = check_positive(c[4])
+    if rc:
+        return rc
+    lo, hi, df = c[1], c[2], c[4]
+    c[7], c[8] = lo, hi
+    if eq(lo, hi):
+        c[6] = ZERO
+        return 0
+    tb = student_t_tail(hi, df)
+    if is_err(tb):
+        return tb[1]
+    if eq(NEG(lo), hi):
+        p = S(ONE, M(TWO, tb))
+        if gt(lo, hi):
+            p = NEG(p)
+        c[6] = CLEAN(p)
+        return 0
+    ta = student_t_tail(lo, df)
+    if is_err(ta):
+        return ta[1]
+    alo, bhi = le(lo, ZERO), le(hi, ZERO)
+    if alo and bhi:
+        p = S(tb, ta)
+    elif not alo and not bhi:
+        p = S(ta, tb)
+    elif alo:
+        p = S(S(ONE, ta), tb)
+    else:
+        p = NEG(S(S(ONE, ta), tb))
+    if is_err(p) or gt(ABS(p), ONE):
+        return MA
+    c[6] = CLEAN(p)
+    return 0
+
+
+def inv_student_t(c):
+    rc = check_positive(c[4]) or check_probability(c[3])
+    if rc:
+        return rc
+    lam, df = c[3], c[4]
+    q = M(HALF, S(ONE, lam))
+    t = inv_student_t_tail(q, lam, df)
+    rc = check_non_negative(t)
+    if rc:
+        return rc
+    c[7], c[8] = CLEAN(NEG(t)), CLEAN(t)
+    return 0
+
+
+def chi_square_pd(c):
+    rc = check_positive_integer(c[3])
+    if rc:
+        return rc
+    x, df = c[0], c[3]
+    if le(x, ZERO):
+        c[4] = ZERO
+        return 0
+    h = M(df, HALF)
+    L = S(S(A(M(NEG(h), LN2), M(S(h, ONE), LN(x))), M(x, HALF)), log_gamma(h))
+    c[4] = CLEAN(EXP(L))
+    return check_non_negative(c[4])
+
+
+def chi_square_cd(c):
+    rc = check_positive_integer(c[3])
+    if rc:
+        return rc
+    lo = ZERO if lt(c[1], ZERO) else c[1]
+    hi = ZERO if lt(c[2], ZERO) else c[2]
+    if eq(lo, hi):
+        c[5] = ZERO
+        return 0
+    h = M(c[3], HALF)
+
+    def P(v):
+        return ZERO if eq(v, ZERO) else reg_gamma_p(h, M(v, HALF))
+    c[5] = CLEAN(S(P(hi), P(lo)))
+    if is_err(c[5]) or gt(c[5], ONE):
+        return MA
+    return 0
+
+
+E10 = cell('1E10')
+
+
+def f_dist_pd(c):
+    rc = check_positive_integer(c[3]) or check_positive_integer(c[4])
+    if rc:
+        return rc
+    n, d, x = c[3], c[4], c[0]
+    if ge(n, E10) or ge(d, E10):
+        return MA
+    if le(x, ZERO) or ge(x, E10):
+        c[5] = ZERO
+        return 0
+    hn, hd = M(n, HALF), M(d, HALF)
+    a = A(M(hn, LN(n)), M(hd, LN(d)))
+    a = S(a, log_beta(hn, hd))
+    a = A(a, M(S(hn, ONE), LN(x)))
+    a = S(a, M(A(hn, hd), LN(A(d, M(n, x)))))
+    p = EXP(a)
+    rc = check_non_negative(p)
+    if rc:
+        return rc
+    c[5] = CLEAN(p)
+    return 0
+
+
+def f_dist_cd(c):
+    rc = check_positive_integer(c[3]) or check_positive_integer(c[4])
+    if rc:
+        return rc
+    n, d = c[3], c[4]
+    if ge(n, TWO_E6) or ge(d, TWO_E6):
+        return MA
+    c[6] = ZERO
+    lo, hi = c[1], c[2]
+    if lt(lo, hi):
+        negative = False
+    elif eq(lo, hi):
+        return 0
+    else:
+        lo, hi, negative = hi, lo, True
+    if le(hi, ZERO):
+        return 0
+    if lt(lo, ZERO):
+        lo = ZERO
+    rho = D(n, d)
+    res = []
+    for v in (lo, hi):
+        if gt(v, ONE) and gt(rho, D(BOUND, v)):
+            x, y = ZERO, ONE
+        else:
+            r = M(rho, v)
+            x, y = D(ONE, A(ONE, r)), D(r, A(ONE, r))
+        w, w1 = reg_incomplete_beta(M(d, HALF), M(n, HALF), x, y)
+        if is_err(w):
+            return w[1]
+        res.append((w, w1))
+    (wl, w1l), (wh, w1h) = res
+    p = S(wl, wh) if le(wl, HALF) else S(w1h, w1l)
+    rc = check_probability(p)
+    if rc:
+        return rc
+    c[6] = CLEAN(NEG(p) if negative else p)
+    return 0
+
+
+# ---------------------------------------------------------------- discrete
+
+def ln_one_minus(p):
+    if le(p, cell('1E-85')):
+        return NEG(p)
+    if le(p, cell('0.1')):
+        h = D(p, num(13))
+        for k in range(12, 1, -1):
+            h = M(A(D(ONE, num(k)), h), p)
+        return NEG(M(A(ONE, h), p))
+    return LN(S(ONE, p))
+
+
+def binomial_pd(c):
+    n, p, x = c[0], c[1], c[2]
+    rc = check_probability(p)
+    if rc:
+        return rc
+    if not whole(x):
+        return MA
+    rc = check_positive_integer(n)
+    if rc:
+        return rc
+    if gt(n, cell('1E97')):
+        return MA
+    if eq(p, ZERO):
+        c[3] = ONE if eq(x, ZERO) else ZERO
+        return 0
+    if eq(p, ONE):
+        c[3] = ONE if eq(x, n) else ZERO
+        return 0
+    if lt(x, ZERO) or gt(x, n):
+        c[3] = ZERO
+        return 0
+    lam1 = ln_one_minus(p)
+    n1 = A(n, ONE)
+    L = A(A(NEG(LN(n1)), M(x, LN(p))), M(S(n, x), lam1))
+    L = S(L, log_beta(A(x, ONE), S(n1, x)))
+    c[3] = CLEAN(EXP(L))
+    return check_probability(c[3])
+
+
+def binomial_cd(c):
+    n, p, x = c[0], c[1], c[2]
+    rc = check_probability(p)
+    if rc:
+        return rc
+    if not whole(x):
+        return MA
+    rc = check_positive_integer(n)
+    if rc:
+        return rc
+    if lt(x, ZERO):
+        c[3] = ZERO
+        return 0
+    if ge(x, n):
+        c[3] = ONE
+        return 0
+    if eq(x, ZERO) and eq(p, ZERO):
+        c[3] = ONE
+        return 0
+    if eq(x, ZERO) and eq(p, ONE):
+        c[3] = ZERO
+        return 0
+    w, _ = reg_incomplete_beta(S(n, x), A(x, ONE), S(ONE, p), p)
+    if is_err(w):
+        return w[1]
+    c[3] = CLEAN(w)
+    return check_probability(c[3])
+
+
+def poisson_pd(c):
+    lam, x = c[0], c[1]
+    rc = check_positive(lam)
+    if rc:
+        return rc
+    if not whole(x):
+        return MA
+    if lt(x, ZERO):
+        c[2] = ZERO
+        return 0
+    if eq(x, ZERO):
+        c[2] = CLEAN(EXP(NEG(lam)))
+        return check_probability(c[2])
+    if le(LN(lam), ONE) and ge(x, num(90)):
+        c[2] = ZERO
+        return 0
+    if gt(x, cell('4E97')):
+        return MA
+    L = A(S(NEG(log_gamma(A(x, ONE))), lam), M(x, LN(lam)))
+    if lt(L, num(-226)):
+        c[2] = ZERO
+        return 0
+    c[2] = CLEAN(EXP(L))
+    return check_probability(c[2])
+
+
+def poisson_cd(c):
+    lam, x = c[0], c[1]
+    rc = check_positive(lam)
+    if rc:
+        return rc
+    if not whole(x):
+        return MA
+    if lt(x, ZERO):
+        c[2] = ZERO
+        return 0
+    c[2] = CLEAN(reg_gamma_q(A(x, ONE), lam))
+    return check_probability(c[2])
+
+
+def geometric_pd(c):
+    p, x = c[0], c[1]
+    rc = check_probability(p)
+    if rc:
+        return rc
+    if not whole(x):
+        return MA
+    if le(x, ZERO) or eq(p, ZERO):
+        c[2] = ZERO
+        return 0
+    if eq(x, ONE):
+        c[2] = CLEAN(p)
+        return 0
+    if eq(p, ONE):
+        c[2] = ZERO
+        return 0
+    l1 = LN(S(ONE, p))
+    if gt(p, cell('0.63')) and gt(S(x, ONE), D(num(-230), l1)):
+        c[2] = ZERO
+        return 0
+    c[2] = CLEAN(M(p, EXP(M(S(x, ONE), l1))))
+    return check_probability(c[2])
+
+
+def geometric_cd(c):
+    p, x = c[0], c[1]
+    rc = check_probability(p)
+    if rc:
+        return rc
+    if not whole(x):
+        return MA
+    if le(x, ZERO) or eq(p, ZERO):
+        c[2] = ZERO
+        return 0
+    if eq(p, ONE):
+        c[2] = ONE
+        return 0
+    if eq(x, ONE):
+        c[2] = CLEAN(p)
+        return 0
+    l1 = LN(S(ONE, p))
+    if gt(p, cell('0.63')) and gt(x, D(num(-230), l1)):
+        c[2] = ONE
+        return 0
+    c[2] = CLEAN(S(ONE, EXP(M(x, l1))))
+    return check_probability(c[2])
+
+
+def std_normal_density(x):
+    return M(EXP(NEG(M(M(x, x), HALF))), C_INV_SQRT_2PI)
