@@ -1,0 +1,198 @@
+// Replay of fit_vectors.txt (gen_fit_vectors.py, the reference model of the
+// least-squares fits, the Med-Med line and Householder least squares): every
+// fit on temporary lists, the column norms and the factorisations and solves
+// on a stored matrix and test lists. Cells compare over bytes 0-8 (sign,
+// exponent and the fifteen digits); each line also checks that no heap block
+// and no work vector is left.
+#include "../memory/McsMemoryTest.h"
+
+#include "../numbers/ListArrays.h"
+#include "../numbers/VectorFile.h"
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/stat/HouseholderLeastSquares.h"
+#include "calcsys/stat/LeastSquaresFits.h"
+#include "calcsys/stat/MedMedLine.h"
+#include "calcsys/stat/StatTestAccess.h"
+#include "calcsys/stat/TransformedFits.h"
+
+#include <string>
+#include <vector>
+
+namespace fit_vector_test {
+
+namespace {
+
+enum Op { Fit, Norm, Hh };
+
+std::vector<std::string_view> OpNames() { return {"fit", "norm", "hh"}; }
+
+using Cells = std::vector<oneside_bcd>;
+
+bool ParseCells(std::string_view text, Cells& out)
+{
+    out.clear();
+    if (text == "-") return true;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        oneside_bcd c{};
+        if (!ParseForm(text.substr(0, comma), c)) return false;
+        out.push_back(c);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+complex_bcd HeapCells(const Cells& cells)
+{
+    const McsHandle h = HandleHeapAlloc(static_cast<std::uint32_t>(cells.size() * sizeof(oneside_bcd)));
+    std::memcpy(HandleHeapBlock(h), cells.data(), cells.size() * sizeof(oneside_bcd));
+    complex_bcd v;
+    return *MakeListRef(&v, h, static_cast<int>(cells.size()), 1);
+}
+
+std::string Hex(const oneside_bcd& c)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (int i = 0; i < 9; ++i) {
+        s += digits[c.b[i] >> 4];
+        s += digits[c.b[i] & 15];
+    }
+    return s;
+}
+
+// "" when the cells agree over bytes 0-8.
+std::string CompareCells(const Cells& got, const Cells& want)
+{
+    if (got.size() != want.size()) return "length " + std::to_string(got.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (std::memcmp(got[i].b, want[i].b, 9) != 0) return "element " + std::to_string(i) + " is " + Hex(got[i]);
+    return "";
+}
+
+bool ParseError(std::string_view t, int& code)
+{
+    long v = 0;
+    if (t.substr(0, 2) != "E:" || !ParseLong(t.substr(2), v)) return false;
+    code = static_cast<int>(v);
+    return true;
+}
+
+int RunFit(std::string_view kind, const complex_bcd* x, const complex_bcd* y, const complex_bcd* f, complex_bcd* r)
+{
+    if (kind == "lin") return LinearFit(x, y, f, r);
+    if (kind.substr(0, 4) == "poly") return PolynomialRegression(x, y, f, kind[4] - '0', r);
+    if (kind == "log") return LogRegression(x, y, f, r);
+    if (kind == "exp") return ExpRegression(x, y, f, r);
+    if (kind == "pow") return PowerRegression(x, y, f, r);
+    if (kind == "medmedsame") return MedMedRegression(x, x, f, r);
+    return MedMedRegression(x, y, f, r);
+}
+
+std::string RunFitLine(const VectorLine& l)
+{
+    if (!l.Shape(7, 5)) return "bad shape";
+    Cells x, y, f;
+    if (!ParseCells(l.t[2], x) || !ParseCells(l.t[3], y) || !ParseCells(l.t[4], f)) return "bad operand";
+    const complex_bcd X = HeapCells(x), Y = HeapCells(y);
+    const complex_bcd F = f.empty() ? complex_bcd{} : HeapCells(f);
+    complex_bcd r{};
+    const int ok = RunFit(l.t[1], &X, &Y, f.empty() ? nullptr : &F, &r);
+    std::string mismatch;
+    int code = 0;
+    if (ParseError(l.t[6], code)) {
+        if (ok != 0 || ValueErrorCode(&r) != unsigned(code)) mismatch = "answered " + std::to_string(ok) + " " + Hex(r.re);
+    } else if (ok != 1 || ValueKind(&r) != 2) {
+        mismatch = "failed " + Hex(r.re);
+    } else {
+        Cells want;
+        if (!ParseCells(l.t[6], want)) return "bad result";
+        const oneside_bcd* cells = RegressionListCells(&r);
+        mismatch = CompareCells(Cells(cells, cells + RegressionListCount(&r)), want);
+        ValueReleaseTemp(&r);
+    }
+    ValueReleaseTemp(&X);
+    ValueReleaseTemp(&Y);
+    if (!f.empty()) ValueReleaseTemp(&F);
+    return mismatch;
+}
+
+constexpr int kMatrix = 1, kD = 1, kY = 2, kW = 3;
+
+void StoreMatrix(int rows, int columns, const Cells& cells)
+{
+    StatMatCreate(kMatrix, rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) StatMatSet(kMatrix, r + 1, c + 1, &cells[r * columns + c]);
+}
+
+void StoreList(int n, const Cells& cells)
+{
+    StatListCreate(n, static_cast<int>(cells.size()));
+    for (std::size_t i = 0; i < cells.size(); ++i) StatListSet(n, static_cast<int>(i) + 1, &cells[i]);
+}
+
+Cells ReadList(int n)
+{
+    Cells out(static_cast<std::size_t>(StatListSize(n)));
+    for (int i = 0; i < StatListSize(n); ++i) StatListGet(n, i + 1, &out[i]);
+    return out;
+}
+
+std::string RunNormLine(const VectorLine& l)
+{
+    if (!l.Shape(4, 2)) return "bad shape";
+    Cells column, want;
+    if (!ParseCells(l.t[1], column) || !ParseCells(l.t[3], want)) return "bad operand";
+    StoreMatrix(static_cast<int>(column.size()), 1, column);
+    oneside_bcd out{};
+    if (ColumnNorm(kMatrix, 1, 1, static_cast<int>(column.size()), &out) != 0) return "failed " + Hex(out);
+    return CompareCells({out}, want);
+}
+
+std::string RunHhLine(const VectorLine& l)
+{
+    long rows = 0, columns = 0, split = 0;
+    if (l.count < 7 || !ParseLong(l.t[1], rows) || !ParseLong(l.t[2], columns) || !ParseLong(l.t[3], split))
+        return "bad shape";
+    Cells x, y;
+    if (!ParseCells(l.t[4], x) || !ParseCells(l.t[5], y) || l.t[6] != "->") return "bad operand";
+    StoreMatrix(int(rows), int(columns), x);
+    StoreList(kD, Cells(std::size_t(columns), oneside_bcd{}));
+    StoreList(kW, Cells(std::size_t(columns), oneside_bcd{}));
+    StoreList(kY, y);
+    int rc = split != 0 ? HouseholderQR(kMatrix, kD, 1, int(split)) : 0;
+    if (rc == 0) rc = HouseholderQR(kMatrix, kD, int(split) + 1, int(columns));
+    oneside_bcd rss{};
+    if (rc == 0) rc = HouseholderSolve(kMatrix, kD, kY, 1, int(columns), &rss, 1, kW, 0, 1);
+    if (StatListSize(108) != 0) return "the work vector was left behind";
+    int code = 0;
+    if (ParseError(l.t[7], code)) return rc == code ? "" : "returned " + std::to_string(rc);
+    if (rc != 0) return "returned " + std::to_string(rc);
+    Cells d, w, r;
+    if (l.count != 10 || !ParseCells(l.t[7], d) || !ParseCells(l.t[8], w) || !ParseCells(l.t[9], r)) return "bad result";
+    std::string mismatch = CompareCells(ReadList(kD), d);
+    if (mismatch.empty()) mismatch = CompareCells(ReadList(kW), w);
+    if (mismatch.empty()) mismatch = CompareCells({rss}, r);
+    return mismatch;
+}
+
+std::string RunLine(int op, const VectorLine& l)
+{
+    const int before = UsedHeapSlots();
+    std::string mismatch = op == Fit ? RunFitLine(l) : op == Norm ? RunNormLine(l) : RunHhLine(l);
+    if (mismatch.empty() && UsedHeapSlots() != before) mismatch = "a heap block was left behind";
+    return mismatch;
+}
+
+class FitVectors : public McsMemoryTest {};
+
+TEST_F(FitVectors, ReplayReferenceModel)
+{
+    ReplayVectorFile(std::string(KES_SOURCE_DIR) + "/tests/calcsys/stat/fit_vectors.txt", OpNames(), RunLine);
+}
+
+} // namespace
+
+} // namespace fit_vector_test
