@@ -1,7 +1,8 @@
 // Replay of fit_vectors.txt (gen_fit_vectors.py, the reference model of the
-// least-squares fits, the Med-Med line and Householder least squares): every
-// fit on temporary lists, the column norms and the factorisations and solves
-// on a stored matrix and test lists. Cells compare over bytes 0-8 (sign,
+// least-squares fits, the Med-Med line, the one-variable calculation and
+// Householder least squares): every fit on temporary lists, the one-variable
+// results and modes of lists in main memory, the column norms and the
+// factorisations and solves on a stored matrix and test lists. Cells compare over bytes 0-8 (sign,
 // exponent and the fifteen digits); each line also checks that no heap block
 // and no work vector is left.
 #include "../memory/McsMemoryTest.h"
@@ -11,7 +12,12 @@
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/LeastSquaresFits.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/stat/MedMedLine.h"
+#include "calcsys/stat/OneTwoVarStats.h"
+#include "calcsys/stat/StatCalcSettings.h"
+#include "calcsys/stat/StatListResult.h"
+#include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/TransformedFits.h"
 
@@ -22,9 +28,9 @@ namespace fit_vector_test {
 
 namespace {
 
-enum Op { Fit, Norm, Hh };
+enum Op { Fit, Norm, Hh, OneVar };
 
-std::vector<std::string_view> OpNames() { return {"fit", "norm", "hh"}; }
+std::vector<std::string_view> OpNames() { return {"fit", "norm", "hh", "onevar"}; }
 
 using Cells = std::vector<oneside_bcd>;
 
@@ -178,10 +184,54 @@ std::string RunHhLine(const VectorLine& l)
     return mismatch;
 }
 
+void StoreUserList(int number, const Cells& cells)
+{
+    ListDelete(0, number);
+    if (cells.empty()) return;
+    ListCreate(0, number, static_cast<int>(cells.size()));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        complex_bcd v{};
+        v.re = cells[i];
+        ListSetElement(0, number, static_cast<int>(i) + 1, &v);
+    }
+}
+
+// The one-variable calculation on List 1 with List 2 as frequencies: the
+// twelve stored results by their codes and the modes of the list result.
+std::string RunOneVarLine(const VectorLine& l)
+{
+    Cells x, f;
+    if (l.count < 5 || !ParseCells(l.t[1], x) || !ParseCells(l.t[2], f) || l.t[3] != "->") return "bad shape";
+    StoreUserList(1, x);
+    StoreUserList(2, f);
+    const StatCalcSettings settings{20, 1, std::uint16_t(f.empty() ? 0 : 2), 1, 2, 0};
+    WriteStatCalcSettings(&settings);
+    const int rc = OneVarFromSettings();
+    int kind = 0;
+    int code = 0;
+    if (ParseError(l.t[4], code))
+        return rc == code && GetStatResultInfo(&kind) == 0 && StatListResultLength() == 0 ? ""
+                                                                                        : "returned " + std::to_string(rc);
+    if (rc != 0) return "returned " + std::to_string(rc);
+    Cells want, modes;
+    if (l.count != 6 || !ParseCells(l.t[4], want) || !ParseCells(l.t[5], modes)) return "bad result";
+    Cells got;
+    for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 24, 25, 26, 27}) {
+        complex_bcd v{};
+        GetStatResult(c, &v);
+        got.push_back(v.re);
+    }
+    if (std::string mismatch = CompareCells(got, want); !mismatch.empty()) return mismatch;
+    Cells gotModes(static_cast<std::size_t>(StatListResultLength()));
+    for (std::size_t i = 0; i < gotModes.size(); ++i) GetStatListResultItem(static_cast<int>(i) + 1, &gotModes[i]);
+    const std::string mismatch = CompareCells(gotModes, modes);
+    return mismatch.empty() ? "" : "modes: " + mismatch;
+}
+
 std::string RunLine(int op, const VectorLine& l)
 {
     const int before = UsedHeapSlots();
-    std::string mismatch = op == Fit ? RunFitLine(l) : op == Norm ? RunNormLine(l) : RunHhLine(l);
+    std::string mismatch = op == Fit ? RunFitLine(l) : op == Norm ? RunNormLine(l) : op == Hh ? RunHhLine(l) : RunOneVarLine(l);
     if (mismatch.empty() && UsedHeapSlots() != before) mismatch = "a heap block was left behind";
     return mismatch;
 }

@@ -20,6 +20,9 @@ models, step by step in the order the calculator rounds:
 - the Med-Med line: kept points, the sort, the cut into three groups with
   the tied-run rule, the medians with and without counts, slope and
   intercept;
+- the one-variable calculation over the landed sums, quartiles and
+  extremes, and its modes: the merge of equal values, the sort by
+  frequency and the modes ascending;
 - the scaled column norm, the Householder factorisation (at once, or by
   extension) and the solve with back substitution and residual sum.
 
@@ -37,6 +40,8 @@ for no frequency list; results compare bytes 0-8 of each cell):
 
     fit KIND X Y F -> CELLS | E:code      KIND lin, poly1..poly4, log, exp, pow, medmed
     norm COLUMN -> CELL | E:code           ColumnNorm of the whole column
+    onevar X F -> RESULTS MODES | E:code  the one-variable calculation on lists 1 and 2: the twelve
+                                            stored results (codes 1-8, 24-27) and the list result
     hh ROWS COLS SPLIT X Y -> D W RSS | E:code
         HouseholderQR of columns 1..COLS (SPLIT 0: at once, else 1..SPLIT then
         the rest by extension), then HouseholderSolve with the coefficients
@@ -62,6 +67,7 @@ with contextlib.redirect_stdout(io.StringIO()):
     import gen_complex_vectors as cv  # noqa: E402
     import gen_list_vectors as lv  # noqa: E402
     import gen_linalg_vectors as la  # noqa: E402
+    import gen_quartile_vectors as qv  # noqa: E402
 
 BREAK, MA, MEMORY, DIM, COMPLEX = 1, 3, 4, 9, 25
 ZERO = rv.zero_cell()
@@ -515,6 +521,63 @@ def householder_solve(X, D, Y, f, l):
     return W, rss
 
 
+# ---------------------------------------------------------------- one variable and modes
+
+# The frequency of a value merged into an equal one below it.
+REMOVED = cell("-9.99999999999999E+99")
+
+
+def equal_decimals(a, b):
+    return rv.RealIsEqual(f2d(a), f2d(b)) == 1
+
+
+def compute_modes(x, f):
+    """(the modes' frequency, the modes ascending)."""
+    n = len(x)
+    values = list(x)
+    freqs = list(f) if f is not None else [num(1)] * n
+    if f is not None:
+        total = ZERO
+        for w in f:
+            total = add(total, w)
+        if is_err(total) or rv.RealIsEqual(total, ZERO) == 1:
+            raise Fail(MA)
+    lv.heap_sort(values, [freqs])
+    for i in range(n - 1, 0, -1):
+        if equal_decimals(values[i], values[i - 1]):
+            freqs[i - 1] = add(freqs[i - 1], freqs[i])
+            if is_err(freqs[i - 1]):
+                raise Fail(MA)
+            freqs[i] = REMOVED
+    lv.heap_sort(freqs, [values], descending=True)
+    m = 1
+    while m < n and equal_decimals(freqs[m], freqs[0]):
+        m += 1
+    modes = values[:m]
+    lv.heap_sort(modes, [])
+    return freqs[0], modes
+
+
+def one_var(x, f):
+    """The twelve stored results and the modes of the one-variable calculation."""
+    if f is not None and len(f) != len(x):
+        raise Fail(DIM)
+    a = lv.Arr([lv.real_value(c) for c in x])
+    fa = lv.Arr([lv.real_value(c) for c in f]) if f is not None else None
+    values = {}
+    for selector in (2, 3, 4, 0, 1):
+        r, code = qv.summary(selector, a, fa)
+        if code in (BREAK, MEMORY):
+            raise Fail(code)
+        values[selector] = r[:12]
+    six, _ = lv.sums_weighted(a, fa) if fa is not None else lv.sums(a)
+    six = [v[:12] for v in six]
+    if not is_err(six[0]) and rv.RealIsEqual(six[0], ZERO) == 1:
+        raise Fail(MA)
+    mode_f, modes = compute_modes(x, f)
+    return six + [values[0], values[1], values[2], values[3], values[4], mode_f], modes
+
+
 # ---------------------------------------------------------------- independent checks
 
 def rational_ls(columns, y, w=None):
@@ -740,6 +803,35 @@ def hh_case(rows, cols, split, X, Y):
     return W, rss
 
 
+def gen_one_var():
+    def emit(x, f):
+        res, code = run(lambda: one_var(x, f))
+        tail = "E:%d" % code if code is not None else cells_token(res[0]) + " " + cells_token(res[1])
+        print("onevar %s %s -> %s" % (cells_token(x), cells_token(f), tail))
+        return res
+    fixed = [(["1", "2", "2", "3", "3"], None), (["5"], None), (["1", "2"], ["0", "0"]), (["1", "2"], ["0", "1"]),
+             (["1a2", "0.5", "3"], None), (["4", "1", "3", "1", "6", "2"], ["1", "2", "1", "1", "2", "1"]),
+             (["2", "7", "1"], ["0.5", "1.5", "-1"]), (["3", "1", "2"], ["-1", "-3", "-1"])]
+    for x, f in fixed:
+        emit(cells(x), cells(f) if f else None)
+    for _ in range(40):
+        n = R.randint(1, 30)
+        x = rand_int_list(n, -6, 6) if R.random() < 0.5 else [rand_dec(4) for _ in range(n)]
+        f = cells([str(R.randint(0, 4)) for _ in range(n)]) if R.random() < 0.5 else None
+        res = emit(x, f)
+        if res is not None:
+            xs = [value_of(c) for c in x]
+            ws = [value_of(c) for c in f] if f else [F(1)] * n
+            counts = {}
+            for v, w in zip(xs, ws):
+                counts[v] = counts.get(v, 0) + w
+            top = max(counts.values())
+            check(value_of(res[0][11]) == top, "mode frequency against a count")
+            check(sorted(v for v, c in counts.items() if c == top) == [value_of(c) for c in res[1]],
+                  "modes against a count")
+            check(value_of(res[0][2]) == sum(v * w for v, w in zip(xs, ws)), "the sum against fractions")
+
+
 def gen_householder():
     for col in (["3", "4"], ["3E60", "4E60"], ["3E-60", "4E-60"], ["-7"], ["3E60", "4E-60"], ["0", "0"],
                 ["1E-50", "2E50", "1"], ["1.5", "-2.25", "7E-3", "1E51"]):
@@ -765,6 +857,7 @@ def gen_householder():
 def main():
     print("# Fit, Med-Med and Householder vectors: written by gen_fit_vectors.py (reference model).")
     gen_fits()
+    gen_one_var()
     gen_householder()
 
 
