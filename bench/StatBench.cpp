@@ -39,7 +39,8 @@
 
 namespace {
 
-using Dec50 = boost::multiprecision::cpp_dec_float_50;
+// Without expression templates: Boost.Math's bivariate statistics need plain values.
+using Dec50 = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<50>, boost::multiprecision::et_off>;
 using DecMatrix = Eigen::Matrix<Dec50, Eigen::Dynamic, Eigen::Dynamic>;
 using Texts = std::vector<std::string>;
 

@@ -6,6 +6,8 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/StatTestAccess.h"
 
+#include <vector>
+
 namespace householder_least_squares {
 
 constexpr int kWorkVector = 108; // "STAT8"
@@ -46,11 +48,15 @@ struct Column {
 };
 
 // Reflection k (stored in column k of X) applied to the target, rows k..n.
+// Both columns are read once: every element read looks its item up afresh.
 int Reflect(int matrix, int k, int n, const Column& target)
 {
     const Column v{matrix, k, 0};
-    oneside_bcd d = Zero(), vi = Zero(), ti = Zero(), t = Zero();
+    std::vector<oneside_bcd> vs(static_cast<std::size_t>(n - k + 1)), ts(vs.size());
+    oneside_bcd d = Zero(), t = Zero();
     for (int i = k; i <= n; ++i) {
+        oneside_bcd& vi = vs[std::size_t(i - k)];
+        oneside_bcd& ti = ts[std::size_t(i - k)];
         if (int rc = v.Get(i, &vi); rc != 0) return rc;
         if (int rc = target.Get(i, &ti); rc != 0) return rc;
         RealMultiply(&vi, &ti, &t);
@@ -61,10 +67,8 @@ int Reflect(int matrix, int k, int n, const Column& target)
     IntToValue(-2, &minusTwo);
     RealMultiply(&minusTwo, &d, &s);
     for (int i = k; i <= n; ++i) {
-        if (int rc = v.Get(i, &vi); rc != 0) return rc;
-        if (int rc = target.Get(i, &ti); rc != 0) return rc;
-        RealMultiply(&s, &vi, &t);
-        RealAddClean(&t, &ti, &t);
+        RealMultiply(&s, &vs[std::size_t(i - k)], &t);
+        RealAddClean(&t, &ts[std::size_t(i - k)], &t);
         if (ValueErrorCode(&t) != 0) return static_cast<int>(ValueErrorCode(&t));
         if (int rc = target.Set(i, t); rc != 0) return rc;
         if (BreakPressed() != 0) return kErrBreak;
