@@ -43,11 +43,11 @@ void SubtractProduct(complex_bcd* s, const complex_bcd& a, const complex_bcd& y)
 
 void ExchangeRows(const CellGrid& a, int k, int row)
 {
-    const int bytes = a.side * CellGrid::kBytes;
-    std::swap_ranges(a.Cell(k * a.side)->b, a.Cell(k * a.side)->b + bytes, a.Cell(row * a.side)->b);
+    // Whole cells are swapped: a row runs over many cells, past the bytes of the first one.
+    std::swap_ranges(a.Cell(k * a.side), a.Cell(k * a.side) + a.side, a.Cell(row * a.side));
     if (a.wide)
-        std::swap_ranges(a.Cell(a.elements + k * a.side)->b, a.Cell(a.elements + k * a.side)->b + bytes,
-                         a.Cell(a.elements + row * a.side)->b);
+        std::swap_ranges(a.Cell(a.elements + k * a.side), a.Cell(a.elements + k * a.side) + a.side,
+                         a.Cell(a.elements + row * a.side));
 }
 
 // The square matrix of a reference as a grid, or the error for the result:
