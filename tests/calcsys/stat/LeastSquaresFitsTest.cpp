@@ -110,6 +110,18 @@ TEST_F(Fits, RSquaredIsRTimesRWhenRIsAnInteger)
     EXPECT_EQ(out[6], Show("1"));
 }
 
+TEST_F(Fits, TheCorrelationBoundJustPassedGivesMaError)
+{
+    // A negative weight lets r² pass 1: 1.00000000037 stays below the bound
+    // 1.0000000004, 1.00000000048 is just past it.
+    const Texts x = {"0", "1", "2", "3"}, f = {"1", "1", "1", "-0.5"};
+    const Texts kept = Run(Linear(), x, {"0", "1", "2", "3.000007"}, f);
+    ASSERT_EQ(kept.size(), 7u);
+    EXPECT_EQ(kept[6].substr(0, 14), Show("1.00000000036748").substr(0, 14));
+    EXPECT_EQ(Run(Linear(), x, {"0", "1", "2", "3.000008"}, f), kError3);
+    EXPECT_EQ(Run(Linear(), x, {"0", "1", "2", "3.000011"}, f), kError3);
+}
+
 TEST_F(Fits, PolynomialOrders)
 {
     EXPECT_EQ(Run(Poly(2), {"0", "1", "2", "3"}, {"1", "2", "5", "10"}), Expected({"1", "0", "1", "0", "0", "0", "0"}));
