@@ -1,7 +1,7 @@
 // Replay of fit_vectors.txt (gen_fit_vectors.py, the reference model of the
 // least-squares fits, the Med-Med line, the one-variable calculation and
 // Householder least squares): every fit on temporary lists, the one-variable
-// results and modes of lists in main memory, the column norms and the
+// results and modes and the two-variable results of lists in main memory, the column norms and the
 // factorisations and solves on a stored matrix and test lists. Cells compare over bytes 0-8 (sign,
 // exponent and the fifteen digits); each line also checks that no heap block
 // and no work vector is left.
@@ -28,9 +28,9 @@ namespace fit_vector_test {
 
 namespace {
 
-enum Op { Fit, Norm, Hh, OneVar };
+enum Op { Fit, Norm, Hh, OneVar, TwoVar };
 
-std::vector<std::string_view> OpNames() { return {"fit", "norm", "hh", "onevar"}; }
+std::vector<std::string_view> OpNames() { return {"fit", "norm", "hh", "onevar", "twovar"}; }
 
 using Cells = std::vector<oneside_bcd>;
 
@@ -228,10 +228,45 @@ std::string RunOneVarLine(const VectorLine& l)
     return mismatch.empty() ? "" : "modes: " + mismatch;
 }
 
+// The two-variable calculation on Lists 1 and 2 with List 3 as frequencies:
+// the sixteen stored results read back by their codes, in store order.
+std::string RunTwoVarLine(const VectorLine& l)
+{
+    Cells x, y, f;
+    if (l.count != 6 || !ParseCells(l.t[1], x) || !ParseCells(l.t[2], y) || !ParseCells(l.t[3], f) || l.t[4] != "->")
+        return "bad shape";
+    StoreUserList(1, x);
+    StoreUserList(2, y);
+    StoreUserList(3, f);
+    const StatCalcSettings settings{21, 1, 0, 1, 2, std::uint16_t(f.empty() ? 0 : 3)};
+    WriteStatCalcSettings(&settings);
+    ClearStatResults();
+    const int rc = TwoVarFromSettings();
+    int kind = 0;
+    int code = 0;
+    if (ParseError(l.t[5], code))
+        return rc == code && GetStatResultInfo(&kind) == 0 ? "" : "returned " + std::to_string(rc);
+    if (rc != 0) return "returned " + std::to_string(rc);
+    Cells want;
+    if (!ParseCells(l.t[5], want)) return "bad result";
+    if (GetStatResultInfo(&kind) != 16 || kind != 21) return "store of " + std::to_string(kind);
+    Cells got;
+    for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 16, 9, 10, 11, 12, 13, 14, 15}) {
+        complex_bcd v{};
+        GetStatResult(c, &v);
+        got.push_back(v.re);
+    }
+    return CompareCells(got, want);
+}
+
 std::string RunLine(int op, const VectorLine& l)
 {
     const int before = UsedHeapSlots();
-    std::string mismatch = op == Fit ? RunFitLine(l) : op == Norm ? RunNormLine(l) : op == Hh ? RunHhLine(l) : RunOneVarLine(l);
+    std::string mismatch = op == Fit      ? RunFitLine(l)
+                           : op == Norm   ? RunNormLine(l)
+                           : op == Hh     ? RunHhLine(l)
+                           : op == OneVar ? RunOneVarLine(l)
+                                          : RunTwoVarLine(l);
     if (mismatch.empty() && UsedHeapSlots() != before) mismatch = "a heap block was left behind";
     return mismatch;
 }

@@ -23,6 +23,9 @@ models, step by step in the order the calculator rounds:
 - the one-variable calculation over the landed sums, quartiles and
   extremes, and its modes: the merge of equal values, the sort by
   frequency and the modes ascending;
+- the two-variable calculation: the extremes, the sums of x and of y and
+  Σxy as the list sums form it (each product x·y, times f, added with the
+  cancelling addition and noise-cleaned once at the end);
 - the scaled column norm, the Householder factorisation (at once, or by
   extension) and the solve with back substitution and residual sum.
 
@@ -42,6 +45,8 @@ for no frequency list; results compare bytes 0-8 of each cell):
     norm COLUMN -> CELL | E:code           ColumnNorm of the whole column
     onevar X F -> RESULTS MODES | E:code  the one-variable calculation on lists 1 and 2: the twelve
                                             stored results (codes 1-8, 24-27) and the list result
+    twovar X Y F -> RESULTS | E:code       the two-variable calculation on lists 1, 2 and 3: the
+                                            sixteen stored results in store order (codes 1-8, 16, 9-15)
     hh ROWS COLS SPLIT X Y -> D W RSS | E:code
         HouseholderQR of columns 1..COLS (SPLIT 0: at once, else 1..SPLIT then
         the rest by extension), then HouseholderSolve with the coefficients
@@ -578,6 +583,50 @@ def one_var(x, f):
     return six + [values[0], values[1], values[2], values[3], values[4], mode_f], modes
 
 
+def sum_xy(x, y, f):
+    """Σxy (Σxy·f) as the list sums form it: (x·y)·f added up with the
+    cancelling addition, one noise cleaning at the end."""
+    if len(x) != len(y) or (f is not None and len(f) != len(x)):
+        return lv.err(DIM)
+    if f is not None:
+        total = lv.list_sum([lv.real_value(w) for w in f])
+        if lv.is_err(total) or rv.RealIsEqual(total[:12], ZERO) == 1:
+            return lv.err(MA)
+    s = lv.real_value(ZERO)
+    for i in range(len(x)):
+        t = lv.vmul(lv.real_value(x[i]), lv.real_value(y[i]))
+        if f is not None:
+            t = lv.vmul(t, lv.real_value(f[i]))
+        s = lv.vadd(s, t)
+        if lv.is_err(s):
+            return lv.err(MA)
+    return lv.vclean(s)
+
+
+def two_var(x, y, f):
+    """The sixteen stored results of the two-variable calculation, in store order."""
+    if not x or len(y) != len(x) or (f is not None and len(f) != len(x)):
+        raise Fail(DIM)
+    a = lv.Arr([lv.real_value(c) for c in x])
+    b = lv.Arr([lv.real_value(c) for c in y])
+    fa = lv.Arr([lv.real_value(c) for c in f]) if f is not None else None
+    extremes = []
+    for arr in (a, b):
+        for selector in (0, 1):
+            r, code = qv.summary(selector, arr, fa)
+            if code in (BREAK, MEMORY):
+                raise Fail(code)
+            extremes.append(r[:12])
+    sx, _ = lv.sums_weighted(a, fa) if fa is not None else lv.sums(a)
+    sx = [v[:12] for v in sx]
+    if not is_err(sx[0]) and rv.RealIsEqual(sx[0], ZERO) == 1:
+        raise Fail(MA)
+    sy, _ = lv.sums_weighted(b, fa) if fa is not None else lv.sums(b)
+    sy = [v[:12] for v in sy]
+    sxy = sum_xy(x, y, f)[:12]
+    return sx + extremes[0:2] + [sxy] + sy[1:] + extremes[2:4]
+
+
 # ---------------------------------------------------------------- independent checks
 
 def rational_ls(columns, y, w=None):
@@ -836,6 +885,57 @@ def gen_one_var():
             check(value_of(res[0][2]) == sum(v * w for v, w in zip(xs, ws)), "the sum against fractions")
 
 
+def gen_two_var():
+    # A generator of its own, so that the other vectors keep their data.
+    global R
+    saved, R = R, random.Random(2126)
+    try:
+        gen_two_var_cases()
+    finally:
+        R = saved
+
+
+def gen_two_var_cases():
+    def emit(x, y, f):
+        res, code = run(lambda: two_var(x, y, f))
+        tail = "E:%d" % code if code is not None else cells_token(res)
+        print("twovar %s %s %s -> %s" % (cells_token(x), cells_token(y), cells_token(f), tail))
+        return res
+    fixed = [(["1", "2", "3"], ["2", "4", "6"], None), (["1", "2", "3"], ["2", "4"], None),
+             (["1", "2"], ["3", "4"], ["1", "2", "3"]), (["5"], ["7"], None), (["1", "2"], ["5", "6"], ["0", "0"]),
+             (["1", "2"], ["5", "6"], ["0", "1"]), (["1a2", "0.25", "3"], ["1a3", "6", "-2"], None),
+             (["2", "7", "1"], ["3", "-1", "4"], ["0.5", "1.5", "-1"]), (["3", "1"], ["1", "2"], ["-1", "-3"]),
+             (["1E99", "9E99"], ["9E99", "1E99"], None), (["1E-99", "3"], ["1E-99", "2"], None),
+             (["0.1", "0.2", "0.3"], ["0.3", "0.2", "0.1"], ["1", "1", "1"])]
+    for x, y, f in fixed:
+        emit(cells(x), cells(y), cells(f) if f else None)
+    for _ in range(40):
+        n = R.randint(1, 30)
+        if R.random() < 0.5:
+            x, y = rand_int_list(n, -20, 20), rand_int_list(n, -20, 20)
+        else:
+            x, y = [rand_dec(6) for _ in range(n)], [rand_dec(6) for _ in range(n)]
+        f = cells([str(R.randint(0, 4)) for _ in range(n)]) if R.random() < 0.5 else None
+        res = emit(x, y, f)
+        if res is not None:
+            xs, ys = [value_of(c) for c in x], [value_of(c) for c in y]
+            ws = [value_of(c) for c in f] if f else [F(1)] * n
+            # Against exact fractions, to 12 digits of the sum of the terms' sizes.
+            terms = [a * b * w for a, b, w in zip(xs, ys, ws)]
+            check(abs(value_of(f2d(res[8])) - sum(terms)) <= sum(abs(t) for t in terms) / 10 ** 12,
+                  "Σxy against fractions")
+            terms = [b * w for b, w in zip(ys, ws)]
+            check(abs(value_of(f2d(res[10])) - sum(terms)) <= sum(abs(t) for t in terms) / 10 ** 12,
+                  "Σy against fractions")
+            check(value_of(res[0]) == sum(ws), "n against the frequencies")
+            check(value_of(res[6]) == min(xs) and value_of(res[7]) == max(xs), "minX and maxX")
+            check(value_of(res[14]) == min(ys) and value_of(res[15]) == max(ys), "minY and maxY")
+            if sum(ws) != 0:
+                mx = sum(a * w for a, w in zip(xs, ws)) / sum(ws)
+                check(close(res[1], mx, 12) if mx != 0 else abs(value_of(f2d(res[1]))) < F(1, 10 ** 12),
+                      "x̄ against fractions")
+
+
 def gen_householder():
     for col in (["3", "4"], ["3E60", "4E60"], ["3E-60", "4E-60"], ["-7"], ["3E60", "4E-60"], ["0", "0"],
                 ["1E-50", "2E50", "1"], ["1.5", "-2.25", "7E-3", "1E51"]):
@@ -862,6 +962,7 @@ def main():
     print("# Fit, Med-Med and Householder vectors: written by gen_fit_vectors.py (reference model).")
     gen_fits()
     gen_one_var()
+    gen_two_var()
     gen_householder()
 
 
