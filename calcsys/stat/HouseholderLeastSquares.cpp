@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace householder_least_squares {
+namespace {
 
 constexpr int kWorkVector = 108; // "STAT8"
 
@@ -177,6 +178,7 @@ int SolveSteps(int matrix, int diagonalList, int dataList, int first, int last, 
     return static_cast<int>(ValueErrorCode(rss));
 }
 
+} // namespace
 } // namespace householder_least_squares
 
 int ColumnNorm(int matrix, int firstRow, int column, int count, oneside_bcd* out)

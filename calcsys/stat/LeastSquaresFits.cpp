@@ -15,6 +15,7 @@
 #include <cstring>
 
 namespace least_squares_fits {
+namespace {
 
 constexpr int kResultLength = 7;
 constexpr std::uint32_t kCellBytes = sizeof(oneside_bcd);
@@ -278,6 +279,7 @@ int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_b
     return RejectErrorElements(result);
 }
 
+} // namespace
 } // namespace least_squares_fits
 
 oneside_bcd* RegressionListCells(const complex_bcd* list)

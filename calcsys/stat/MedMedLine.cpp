@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace med_med_line {
+namespace {
 
 constexpr std::uint32_t kCellBytes = sizeof(oneside_bcd);
 constexpr int kResultLength = 8;
@@ -196,6 +197,7 @@ int SlopeAndIntercept(const oneside_bcd* m, oneside_bcd* a, oneside_bcd* b)
     return ValueErrorCode(b) != 0 ? int(kErrMath) : 0;
 }
 
+} // namespace
 } // namespace med_med_line
 
 int MedMedBoundaries(const oneside_bcd* x, const std::uint16_t* counts, int n, std::uint32_t total, int* b1, int* b2)

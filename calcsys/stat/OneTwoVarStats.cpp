@@ -16,6 +16,7 @@
 #include <cstring>
 
 namespace one_two_var_stats {
+namespace {
 
 constexpr int kOneVarKind = 20;
 constexpr int kTwoVarKind = 21;
@@ -194,6 +195,7 @@ int ClearOnError(int rc)
     return rc;
 }
 
+} // namespace
 } // namespace one_two_var_stats
 
 int OneVarCompute(const StatCalcSettings* settings, int sheet)

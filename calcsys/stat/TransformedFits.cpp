@@ -13,6 +13,7 @@
 #include <cstring>
 
 namespace transformed_fits {
+namespace {
 
 enum Transform { kLogX, kLogY, kLogBoth };
 
@@ -88,6 +89,7 @@ int TransformedFit(Transform t, const complex_bcd* x, const complex_bcd* y, cons
     return RejectErrorElements(result);
 }
 
+} // namespace
 } // namespace transformed_fits
 
 int LogRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, complex_bcd* result)
