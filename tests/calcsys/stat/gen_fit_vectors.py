@@ -663,7 +663,7 @@ def check_linear_exact(x, y, f, res):
     xs, ys = [value_of(c) for c in x], [value_of(c) for c in y]
     ws = [value_of(c) for c in f] if f else None
     (b, a), _ = rational_ls([[F(1)] * len(xs), xs], ys, ws)
-    check(close(res[0], a, 11) and close(res[1], b, 11), "linear a, b against fractions")
+    check(close(res[0], a, 12) and close(res[1], b, 12), "linear a, b against fractions")
     n = len(xs)
     w = ws or [F(1)] * n
     N = sum(w)
@@ -671,7 +671,7 @@ def check_linear_exact(x, y, f, res):
     sxy = sum(wi * (xi - mx) * (yi - my) for wi, xi, yi in zip(w, xs, ys))
     sxx = sum(wi * (xi - mx) ** 2 for wi, xi in zip(w, xs))
     syy = sum(wi * (yi - my) ** 2 for wi, yi in zip(w, ys))
-    check(close(res[6], sxy * sxy / (sxx * syy), 11), "linear r² against fractions")
+    check(close(res[6], sxy * sxy / (sxx * syy), 12), "linear r² against fractions")
 
 
 def check_linear_stdlib(x, y, res):
@@ -687,8 +687,11 @@ def check_poly_exact(x, y, f, p, res):
     xs, ys = [value_of(c) for c in x], [value_of(c) for c in y]
     ws = [value_of(c) for c in f] if f else None
     coef, _ = rational_ls([[xi ** (p - j) for xi in xs] for j in range(p + 1)], ys, ws)
+    # The normal equations of the higher orders lose digits with their
+    # condition: on small integers orders 2, 3 and 4 keep 11, 10 and 8 digits.
+    digits = {2: 11, 3: 10, 4: 8}[p]
     for j in range(p + 1):
-        check(close(res[j], coef[j], 7), "polynomial coefficient %d against fractions" % j)
+        check(close(res[j], coef[j], digits), "polynomial coefficient %d against fractions" % j)
 
 
 def direct_med_med(xs, ys):
