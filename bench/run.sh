@@ -7,10 +7,11 @@
 # (ours against Eigen on 50-digit decimals and against decimal128, likewise), the token code
 # converters (bytes of input per second), a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second), a graph drawing against the evaluations of its points
-# and a counting program against its value work called directly (the ratios). Installs its
+# and a counting program against its value work called directly (the ratios), and the statistics
+# calculations, fits and Householder least squares against Boost.Math and Eigen. Installs its
 # packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
 # named when they are missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|methods|distributions|linalg] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|methods|distributions|linalg|stat] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,6 +42,11 @@ if [ -x "$build/LinalgBench" ]; then
 else
     echo "LinalgBench is not built: Eigen or Boost is missing (sudo apt-get install libeigen3-dev libboost-dev)"
 fi
+if [ -x "$build/StatBench" ]; then
+    programs+=(StatBench)
+else
+    echo "StatBench is not built: Eigen or Boost is missing (sudo apt-get install libeigen3-dev libboost-dev)"
+fi
 case "${1:-}" in
     decimal) programs=(DecimalBench); shift ;;
     complex) programs=(ComplexBench); shift ;;
@@ -53,6 +59,7 @@ case "${1:-}" in
     methods) programs=(MethodBench); shift ;;
     distributions) programs=(DistBench); shift ;;
     linalg) programs=(LinalgBench); shift ;;
+    stat) programs=(StatBench); shift ;;
 esac
 # Without arguments: five repetitions of each benchmark, medians compared.
 if [ $# -eq 0 ]; then

@@ -949,6 +949,46 @@ def stat_settings_seeds():
          [(1, 1, 0, 4, b""), (1, 2, 0, error200, b""), (1, 3, 0, 2, b"")], 1, copy_range(1, 1, 1, 3), 0x1101)
 
 
+def stat_models_seeds():
+    """Lists for the statistics calculations and fits: the counts of x, y and frequency lists (two
+    bytes each, 0-999), the same-list and frequency flags, the Break poll budget (two bytes), the
+    cell pools of x, y and the frequencies, a matrix pool, then the matrix plan (rows, columns,
+    norm count, last column, split, two flags)."""
+    def real(v):
+        if v == 0:
+            return bytes(12)
+        neg = v < 0
+        v = abs(v)
+        digits = str(v)
+        e = len(digits) - 1
+        nibbles = [e] + [int(d) for d in digits]
+        nibbles += [0] * (16 - len(nibbles))
+        body = bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, 16, 2))
+        return bytes([0x60 if neg else 0x10]) + body + bytes(3)
+
+    def run(data):
+        return bytes([len(data)]) + bytes(data)
+
+    def pool(values):
+        return run(b"".join(real(v) for v in values))
+
+    def seed(name, nx, ny, nf, same, freq, budget, px, py, pf, pm, plan):
+        data = struct.pack("<3H", nx, ny, nf) + bytes([same, freq]) + struct.pack("<H", budget)
+        data += pool(px) + pool(py) + pool(pf) + pool(pm) + bytes(plan)
+        write("StatModels", name, data)
+
+    seed("line", 9, 9, 9, 0, 0, 60000, [1, 2, 3, 4, 5, 6, 7, 8, 9], [3, 5, 7, 9, 11, 13, 15, 17, 19], [1],
+         [1, 2, 3, 4, 5, 6, 7, 8, 9, 10], [4, 2, 3, 2, 0, 0, 0])
+    seed("frequencies", 6, 6, 6, 0, 1, 60000, [1, 2, 2, 3, 5, 8], [4, 1, 3, 9, 2, 6], [2, 0, 1, 3, 1, 1],
+         [3, 1, 4, 1, 5, 9, 2, 6], [5, 3, 5, 3, 1, 1, 1])
+    seed("same-list", 10, 10, 10, 1, 0, 60000, [3, 1, 4, 1, 5, 9, 2, 6, 5, 3], [0], [1],
+         [1, 1, 1, 1, 0, 0], [3, 1, 3, 1, 0, 1, 0])
+    seed("break-early", 40, 40, 40, 0, 1, 5, [7, -3, 12, 5], [2, 8, 1], [1, 2], [2, 7, 1, 8], [6, 2, 6, 2, 1, 0, 1])
+    seed("long-lists", 999, 999, 999, 0, 1, 65535, [4, 8, 15, 16, 23, 42, -7], [1, 1, 2, 3, 5, 8, 13, 21],
+         [1, 2, 3], [9, -9, 3], [7, 3, 7, 3, 2, 1, 1])
+    seed("empty", 0, 0, 0, 0, 0, 100, [], [], [], [], [0, 0, 0, 0, 0, 0, 0])
+
+
 def gen7_views_seeds():
     # [kind][item data]: a list of two values, a 1 x 3 polynomial, a program, a letter.
     def cell(digit):
@@ -1091,6 +1131,7 @@ def main():
     store_items_seeds()
     settings_items_seeds()
     stat_settings_seeds()
+    stat_models_seeds()
     gen7_views_seeds()
     screen_capture_seeds()
     catalog_files_seeds()

@@ -41,20 +41,13 @@ void SubtractProduct(complex_bcd* s, const complex_bcd& a, const complex_bcd& y)
     if (!IsExactZero(y)) *s = VSub(*s, VMul(a, y));
 }
 
-// The bytes of a run of cells start at its first cell (not at that cell's own array, whose end the
-// run passes).
-std::uint8_t* RowBytes(const CellGrid& a, int first_cell)
-{
-    return reinterpret_cast<std::uint8_t*>(a.Cell(first_cell));
-}
-
 void ExchangeRows(const CellGrid& a, int k, int row)
 {
-    const int bytes = a.side * CellGrid::kBytes;
-    std::swap_ranges(RowBytes(a, k * a.side), RowBytes(a, k * a.side) + bytes, RowBytes(a, row * a.side));
+    // Whole cells are swapped: a row runs over many cells, past the bytes of the first one.
+    std::swap_ranges(a.Cell(k * a.side), a.Cell(k * a.side) + a.side, a.Cell(row * a.side));
     if (a.wide)
-        std::swap_ranges(RowBytes(a, a.elements + k * a.side), RowBytes(a, a.elements + k * a.side) + bytes,
-                         RowBytes(a, a.elements + row * a.side));
+        std::swap_ranges(a.Cell(a.elements + k * a.side), a.Cell(a.elements + k * a.side) + a.side,
+                         a.Cell(a.elements + row * a.side));
 }
 
 // The square matrix of a reference as a grid, or the error for the result:

@@ -1,0 +1,108 @@
+// The fits on logarithms of the data: the transformed copies in the handle
+// heap, the linear fit over them and the coefficients turned back.
+#include "calcsys/stat/TransformedFits.h"
+
+#include "calcsys/eval/EvalErrors.h"
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/memory/HandleHeap.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/stat/LeastSquaresFits.h"
+
+#include <cstring>
+
+namespace transformed_fits {
+namespace {
+
+enum Transform { kLogX, kLogY, kLogBoth };
+
+// A transformed copy of one list, freed with the object unless handed on.
+struct WorkList {
+    complex_bcd ref{};
+    bool made = false;
+    ~WorkList()
+    {
+        if (made) FreeTempValue(&ref.re);
+    }
+};
+
+int Fail(unsigned code, complex_bcd* result)
+{
+    MakeErrorValue(code, &result->re);
+    std::memset(result->im.b, 0, sizeof result->im.b);
+    return 0;
+}
+
+// Copies the list, taking ln of every element when asked: 0, or the error
+// number (3 for a logarithm that fails, 1 Break, 4 a full heap).
+int CopyList(const complex_bcd* list, bool logarithm, WorkList* out)
+{
+    const int n = RegressionListCount(list);
+    if (MakeRegressionList(n, &out->ref) == 0) return kErrMemory;
+    out->made = true;
+    const oneside_bcd* from = RegressionListCells(list);
+    oneside_bcd* to = RegressionListCells(&out->ref);
+    for (int i = 0; i < n; ++i) {
+        if (logarithm) {
+            RealLn(&from[i], &to[i]);
+            if (ValueErrorCode(&to[i]) != 0) return kErrMath;
+        } else {
+            to[i] = from[i];
+        }
+        if (BreakPressed() != 0) return kErrBreak;
+    }
+    return 0;
+}
+
+int TransformedFit(Transform t, const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq,
+                   complex_bcd* result)
+{
+    BreakEnable();
+    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0 || (freq != nullptr && ValueIsComplex(freq) != 0))
+        return Fail(kErrComplexInList, result);
+    const int n = RegressionListCount(x);
+    if (RegressionListCount(y) != n || (freq != nullptr && RegressionListCount(freq) != n))
+        return Fail(kErrDimension, result);
+    if (n < 2) return Fail(kErrMath, result);
+    if (BreakPressed() != 0) return Fail(kErrBreak, result);
+    WorkList X, Y;
+    int rc = CopyList(x, t != kLogY, &X);
+    if (rc == 0) rc = CopyList(y, t != kLogX, &Y);
+    if (rc != 0) return Fail(static_cast<unsigned>(rc), result);
+    if (LinearFit(&X.ref, &Y.ref, freq, result) == 0) return 0;
+    oneside_bcd* cells = RegressionListCells(result);
+    const oneside_bcd slope = cells[0];
+    const oneside_bcd intercept = cells[1];
+    if (t == kLogX) {
+        cells[0] = intercept;
+        cells[1] = slope;
+    } else {
+        cells[1] = slope;
+        RealExp(&intercept, &cells[0]);
+        if (ValueErrorCode(&cells[0]) != 0) {
+            FreeTempValue(&result->re);
+            return Fail(kErrMath, result);
+        }
+    }
+    ValueCleanNoise(result, result);
+    return RejectErrorElements(result);
+}
+
+} // namespace
+} // namespace transformed_fits
+
+int LogRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, complex_bcd* result)
+{
+    return transformed_fits::TransformedFit(transformed_fits::kLogX, x, y, freq, result);
+}
+
+int ExpRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, complex_bcd* result)
+{
+    return transformed_fits::TransformedFit(transformed_fits::kLogY, x, y, freq, result);
+}
+
+int PowerRegression(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, complex_bcd* result)
+{
+    return transformed_fits::TransformedFit(transformed_fits::kLogBoth, x, y, freq, result);
+}
