@@ -19,6 +19,11 @@ inline Cell Zero() { Cell c; return *RealZero(&c); }
 inline Cell One() { Cell c; return *RealOne(&c); }
 inline Cell Two() { Cell c; return *RealTwo(&c); }
 inline Cell Half() { Cell c; return *RealHalf(&c); }
+inline Cell Sqrt2() { Cell c; return *RealSqrt2(&c); }
+inline Cell Pi() { Cell c; return *RealPi(&c); }
+inline Cell Bound() { Cell c; return *RealBound(&c); }
+inline Cell NegBound() { Cell c; return *RealNegBound(&c); }
+inline Cell ExpLimit() { Cell c; return *RealExpLimit(&c); }
 inline Cell Int(std::int16_t n) { Cell c; RealZero(&c); return *IntToValue(n, &c); }
 
 inline Cell Add(const Cell& a, const Cell& b) { Cell r; return *RealAddClean(&a, &b, &r); }

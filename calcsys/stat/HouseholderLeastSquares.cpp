@@ -1,5 +1,6 @@
 // The scaled column norm, the Householder factorisation and the solve.
 #include "calcsys/stat/HouseholderLeastSquares.h"
+#include "calcsys/stat/DistCellMath.h"
 
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
@@ -13,12 +14,7 @@ namespace {
 
 constexpr int kWorkVector = 108; // "STAT8"
 
-oneside_bcd Zero()
-{
-    oneside_bcd c;
-    RealZero(&c);
-    return c;
-}
+using dist_cell_math::Zero;
 
 oneside_bcd Pow10(int n)
 {

@@ -1,5 +1,6 @@
 // The linear fit, the polynomial fits of orders 1 to 4 and their helpers.
 #include "calcsys/stat/LeastSquaresFits.h"
+#include "calcsys/stat/DistCellMath.h"
 
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/EvaluatorValues.h"
@@ -20,12 +21,7 @@ namespace {
 constexpr int kResultLength = 7;
 constexpr std::uint32_t kCellBytes = sizeof(oneside_bcd);
 
-oneside_bcd Zero()
-{
-    oneside_bcd c;
-    RealZero(&c);
-    return c;
-}
+using dist_cell_math::Zero;
 
 oneside_bcd Int(int n)
 {

@@ -1,6 +1,7 @@
 // The Med-Med line: preparation of the kept points, the cut into three
 // groups, the medians with and without counts, the slope and intercept.
 #include "calcsys/stat/MedMedLine.h"
+#include "calcsys/stat/DistCellMath.h"
 
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/EvaluatorValues.h"
@@ -22,12 +23,7 @@ namespace {
 constexpr std::uint32_t kCellBytes = sizeof(oneside_bcd);
 constexpr int kResultLength = 8;
 
-oneside_bcd Zero()
-{
-    oneside_bcd c;
-    RealZero(&c);
-    return c;
-}
+using dist_cell_math::Zero;
 
 // Equal x values: the decimal forms equal over sign, exponent and all 15
 // digits (bytes 0-8), a fraction converted first.

@@ -15,9 +15,6 @@ namespace {
 
 using namespace dist_cell_math;
 
-Cell Sqrt2() { Cell c; return *RealSqrt2(&c); }
-Cell Bound() { Cell c; return *RealBound(&c); }
-Cell NegBound() { Cell c; return *RealNegBound(&c); }
 Cell SignedBound(bool positive) { return positive ? Bound() : NegBound(); }
 
 bool BeyondCutOff(const Cell& x, const Cell& sigma, const Cell& mu)

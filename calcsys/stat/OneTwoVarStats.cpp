@@ -1,5 +1,6 @@
 // One- and two-variable statistics and the modes.
 #include "calcsys/stat/OneTwoVarStats.h"
+#include "calcsys/stat/DistCellMath.h"
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -22,12 +23,7 @@ constexpr int kOneVarKind = 20;
 constexpr int kTwoVarKind = 21;
 constexpr std::uint32_t kCellBytes = sizeof(oneside_bcd);
 
-oneside_bcd Zero()
-{
-    oneside_bcd c;
-    RealZero(&c);
-    return c;
-}
+using dist_cell_math::Zero;
 
 void SetError(int code, complex_bcd* out)
 {

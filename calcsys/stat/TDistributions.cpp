@@ -18,9 +18,6 @@ namespace {
 
 using namespace dist_cell_math;
 
-Cell Pi() { Cell c; return *RealPi(&c); }
-Cell Sqrt2() { Cell c; return *RealSqrt2(&c); }
-Cell ExpLimit() { Cell c; return *RealExpLimit(&c); }
 const Cell& TwoMillion() { static const Cell c = NumberCell("2E6"); return c; }
 
 Cell Tail(const Cell& t, const Cell& df)
