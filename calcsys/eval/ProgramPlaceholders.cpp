@@ -14,8 +14,3 @@ int SetupCommandPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, Pro
 {
     return EvalErrSystem(value);
 }
-
-int ListMatrixCommandPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, int*, std::uint32_t*)
-{
-    return EvalErrSystem(value);
-}

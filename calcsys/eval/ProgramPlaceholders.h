@@ -14,7 +14,5 @@ int GraphStatementPlaceholder(const TokByte** readPos, TokenCell* cell, complex_
 // screen shown from a program: System ERROR (23).
 int ProgramTableScreenPlaceholder(int* key);
 
-// The set-up commands and the list and matrix commands: 0, System ERROR in the value.
+// The set-up commands: 0, System ERROR in the value.
 int SetupCommandPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
-int ListMatrixCommandPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* flag,
-                                 std::uint32_t* answerNumber);

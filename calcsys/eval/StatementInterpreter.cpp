@@ -9,6 +9,7 @@
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/ProgramOutput.h"
+#include "calcsys/eval/ListMatrixCommands.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementClasses.h"
 #include "calcsys/eval/StatementTokens.h"
@@ -200,12 +201,14 @@ int InputStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result
     return InputCommand(readPos, cell, result, state, &answerNumber, nullptr);
 }
 
-int ListMatrixStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState*,
-                        ProgramLevel*)
+int ListMatrixStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
+                        ProgramLevel* level)
 {
     int flag = 0;
     std::uint32_t answerNumber = 0;
-    return ListMatrixCommandPlaceholder(readPos, cell, result, &flag, &answerNumber);
+    if (ListMatrixCommand(readPos, cell, result, &flag, &answerNumber) == 0)
+        return 0;
+    return FinishStatement(readPos, cell, result, state, level);
 }
 
 // The string statement takes its step to located text itself, after noting
