@@ -11,6 +11,7 @@
 #include "calcsys/eval/ProgramOutput.h"
 #include "calcsys/eval/ListMatrixCommands.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
+#include "calcsys/eval/SetupCommands.h"
 #include "calcsys/eval/StatementClasses.h"
 #include "calcsys/eval/StatementTokens.h"
 #include "calcsys/eval/StoredArrayOperands.h"
@@ -182,7 +183,7 @@ int CaptureRecall(const TokByte** readPos, TokenCell* cell, complex_bcd* result,
 int SetupStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
                    ProgramLevel*)
 {
-    return SetupCommandPlaceholder(readPos, cell, result, state);
+    return SetupCommand(readPos, cell, result, state);
 }
 
 int GraphCommandStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
@@ -201,14 +202,12 @@ int InputStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result
     return InputCommand(readPos, cell, result, state, &answerNumber, nullptr);
 }
 
-int ListMatrixStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
-                        ProgramLevel* level)
+int ListMatrixStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState*,
+                        ProgramLevel*)
 {
     int flag = 0;
     std::uint32_t answerNumber = 0;
-    if (ListMatrixCommand(readPos, cell, result, &flag, &answerNumber) == 0)
-        return 0;
-    return FinishStatement(readPos, cell, result, state, level);
+    return ListMatrixCommand(readPos, cell, result, &flag, &answerNumber);
 }
 
 // The string statement takes its step to located text itself, after noting
