@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -491,6 +492,30 @@ TEST_F(FunctionHandlers, SpreadsheetFunctionsInsideTheSheet)
         {CELLSUM "A1,B2)", "E2"},
         {CELLSUM "A1)", "E2"},
     });
+}
+
+// The model's vectors (gen_list_function_vectors.py): each token text
+// evaluated and shown as the model shows it.
+TEST_F(FunctionHandlers, ListFunctionVectors)
+{
+    std::ifstream file(std::string(KES_SOURCE_DIR) + "/tests/calcsys/eval/list_function_vectors.txt");
+    ASSERT_TRUE(file.good());
+    std::string line;
+    int count = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EvalText text;
+        for (std::size_t k = 0; k + 1 < tab; k += 2)
+            text.push_back(static_cast<TokByte>(std::stoi(line.substr(k, 2), nullptr, 16)));
+        text.push_back(0);
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Show(Evaluate(text)), line.substr(tab + 1));
+        EXPECT_EQ(HeapSlotsInUse(), 0);
+        ++count;
+    }
+    EXPECT_GT(count, 200);
 }
 
 TEST(FunctionHandlerHelpers, BoundsAndPositiveReals)
