@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace setup_commands_test {
@@ -201,6 +205,36 @@ TEST_F(SetupCommands, ViewWindow)
     EXPECT_EQ(RunLine("`ViewWindow`~4,4,1,~3,3,1,0,1,0.5,7").error, 2u);
     ASSERT_EQ(VWinGet(&w), 0);
     EXPECT_DOUBLE_EQ(Field(w.xmin), -4);
+}
+
+// The model's vectors (gen_window_command_vectors.py): each program line run
+// and the whole window compared digit by digit.
+TEST_F(SetupCommands, WindowCommandVectors)
+{
+    std::ifstream file(std::string(KES_SOURCE_DIR) + "/tests/calcsys/eval/window_command_vectors.txt");
+    ASSERT_TRUE(file.good());
+    std::string line;
+    int count = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        SCOPED_TRACE(line);
+        const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+        ASSERT_NE(tab2, std::string::npos);
+        EXPECT_EQ(RunLine(line.substr(0, tab1)).error, static_cast<unsigned>(std::stoi(line.substr(tab1 + 1))));
+        ViewWindow w{};
+        ASSERT_EQ(VWinGet(&w), 0);
+        std::stringstream fields(line.substr(tab2 + 1));
+        for (int k = 0; k < kViewWindowFields; ++k) {
+            std::string want;
+            fields >> want;
+            oneside_bcd expected{};
+            TextToValue(want.c_str(), &expected);
+            const oneside_bcd& got = reinterpret_cast<const oneside_bcd*>(&w)[k];
+            EXPECT_EQ(std::memcmp(got.b, expected.b, 9), 0) << "field " << k << " want " << want;
+        }
+        ++count;
+    }
+    EXPECT_GT(count, 90);
 }
 
 TEST_F(SetupCommands, Factor)
