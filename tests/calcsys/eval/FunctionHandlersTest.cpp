@@ -339,7 +339,7 @@ TEST_F(FunctionCalls, ErrorInsideACallPointsBackIntoTheCaller)
     const EvalOutcome o = Evaluate(text);
     EXPECT_EQ(o.ok, 0);
     EXPECT_EQ(ValueErrorCode(&o.value), kErrMath);
-    EXPECT_LE(o.stop, text.size());
+    EXPECT_EQ(o.stop, 3u) << "the read position is not back behind the call";
     EXPECT_EQ(SetupGetByte(kSetupEvalState) & kEvalInsideCall, 0);
 }
 

@@ -3,7 +3,10 @@
 // ListMatrixCommand.
 #include "ProgramText.h"
 
+#include "calcsys/documents/LineDocAnswers.h"
 #include "calcsys/eval/EvalStacks.h"
+#include "calcsys/eval/StoredArrayOperands.h"
+#include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/eval/ListMatrixCommands.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -215,6 +218,29 @@ TEST_F(ListMatrixCommands, MatAnsInADocumentLineNeedsAMatrixAbove)
     EXPECT_EQ(ListMatrixCommand(&pos, &cell, &value, &flag, &answer), 0);
     EXPECT_EQ(ValueErrorCode(&value), 4u);
     SetupSetByte(kSetupEvalState, 0);
+}
+
+TEST_F(ListMatrixCommands, DocStoreAnswerCopiesStoredCellsAndTakesTemporariesOver)
+{
+    // A list held elsewhere (here List 2 in main memory) is copied: it keeps its cells.
+    complex_bcd stored{};
+    ASSERT_EQ(ListRefByNumber(2, &stored), 1);
+    EXPECT_EQ(DocStoreAnswer(&stored), 1);
+    EXPECT_EQ(List(0), (std::vector<double>{30, 10, 20}));
+    EXPECT_EQ(List(2), (std::vector<double>{30, 10, 20}));
+
+    // A temporary is taken over: nothing is left in the handle heap.
+    complex_bcd copy{};
+    ASSERT_EQ(ListRefByNumber(1, &stored), 1);
+    ASSERT_EQ(CopyArrayToTemp(&stored, &copy), 1);
+    EXPECT_EQ(DocStoreAnswer(&copy), 1);
+    EXPECT_EQ(List(0), (std::vector<double>{3, 1, 2}));
+    EXPECT_EQ(HeapSlotsInUse(), 0);
+
+    // A number goes to Ans.
+    complex_bcd seven = Value(7, 0);
+    EXPECT_EQ(DocStoreAnswer(&seven), 1);
+    EXPECT_EQ(LetterValue(0xC0), 7);
 }
 
 } // namespace
