@@ -13,6 +13,8 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/GraphFuncList.h"
 
+#include <cstddef>
+
 namespace function_memory_calls {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueDispatch.h"
 
+#include <initializer_list>
+
 using namespace value_dispatch;
 
 namespace {
