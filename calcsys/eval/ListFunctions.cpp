@@ -248,10 +248,14 @@ int DeltaListFunction(complex_bcd* result, const TokByte** readPos, TokenCell* c
     const int n = L.count - 1;
     const McsHandle h = NewCells(2 * n);
     if (h == kNullHandle) return EvalErrMemory(result);
+    // Nothing below allocates: the arrays stay where they are.
+    const std::uint8_t* cells = ArrayCells(L.handle);
+    std::uint8_t* out = ArrayCells(h);
     bool complex = false;
     for (int k = 0; k < n; ++k) {
-        const complex_bcd a = OperandElement(L, k, true), b = OperandElement(L, k + 1, true);
-        complex_bcd d{};
+        complex_bcd a, b, d;
+        LoadOperandElement(L, cells, k, true, &a);
+        LoadOperandElement(L, cells, k + 1, true, &b);
         ValueDifferenceClean(&b, &a, &d, kComplexMode);
         if (ValueErrorCode(&d) != 0) {
             FreeCells(h);
@@ -259,7 +263,7 @@ int DeltaListFunction(complex_bcd* result, const TokByte** readPos, TokenCell* c
             return 0;
         }
         if (ValueIsComplex(&d) == 1) complex = true;
-        StoreElement(ArrayCells(h), k, n + k, d);
+        StoreElement(out, k, n + k, d);
     }
     const McsHandle fitted = complex ? h : ResizeCells(h, n);
     if (fitted == kNullHandle) return EvalErrMemory(result);

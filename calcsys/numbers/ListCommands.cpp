@@ -432,7 +432,7 @@ bool HoldsComplex(const ArrayOperand& op)
 int CompareKey(const complex_bcd& e, bool byModulus, complex_bcd* out)
 {
     if (!byModulus) {
-        *out = e;
+        out->re = e.re;
         return 1;
     }
     ValueAbs(&e, out, kComplexMode);
@@ -483,15 +483,22 @@ int ListMinMax2(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int 
     const int n = A.count;
     const McsHandle h = NewCells(2 * n);
     if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
+    // Nothing below allocates: the arrays stay where they are.
+    const std::uint8_t* cellsA = ArrayCells(A.handle);
+    const std::uint8_t* cellsB = ArrayCells(B.handle);
+    std::uint8_t* out = ArrayCells(h);
+    if (n > 0 && (cellsA == nullptr || cellsB == nullptr)) return list_commands::FailFreeing(h, kErrMemory, r);
     bool complex = false;
     for (int k = 0; k < n; ++k) {
-        const complex_bcd x = OperandElement(A, k, true), y = OperandElement(B, k, true);
+        complex_bcd x, y;
+        LoadOperandElement(A, cellsA, k, true, &x);
+        LoadOperandElement(B, cellsB, k, true, &y);
         complex_bcd kx, ky;
         if (!list_commands::CompareKey(x, byModulus, &kx)) return list_commands::FailFreeing(h, ValueErrorCode(&kx), r);
         if (!list_commands::CompareKey(y, byModulus, &ky)) return list_commands::FailFreeing(h, ValueErrorCode(&ky), r);
         const complex_bcd& chosen = list_commands::Beats(ky, kx, smallest) == 1 ? y : x;
         if (ValueIsComplex(&chosen.re) == 1) complex = true;
-        StoreElement(ArrayCells(h), k, n + k, chosen);
+        StoreElement(out, k, n + k, chosen);
     }
     const McsHandle fitted = complex ? h : ResizeCells(h, n);
     if (fitted == kNullHandle) return list_commands::Fail(kErrMemory, r);
