@@ -2,6 +2,7 @@
 // evaluated arguments of Augment( are temporaries, which every path frees.
 #include "calcsys/eval/ListFunctions.h"
 
+#include "calcsys/eval/CalculusFunctions.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/LetterOperands.h"
@@ -209,7 +210,12 @@ int MatToListFunction(complex_bcd* result, const TokByte** readPos, TokenCell* c
     NextToken(cell, readPos);
     if (!EvalExprCore(readPos, cell, &index, stacks, kRealArg)) return Fail(index, result);
     int column = 0;
-    if (!ValueToIndex(&index, &column, 9999)) return Fail(index, result);
+    const complex_bcd asRead = index;
+    if (!ValueToIndex(&index, &column, 9999)) {
+        // A positive integer too large for an index is past every matrix's columns.
+        if (ClassifyNumberKind(&asRead) == 3 && IsPositiveReal(&asRead.re)) return EvalErrDimension(result);
+        return Fail(index, result);
+    }
     const ArrayOperand M = SnapshotOperand(&matrix);
     if (column > kMaxMatrixSide || column > M.columns) return EvalErrDimension(result);
     if (!CloseArguments(readPos, cell, result)) return 0;

@@ -6,13 +6,16 @@
 
 #include "calcsys/eval/CalculusFunctions.h"
 #include "calcsys/eval/EvalStacks.h"
+#include "calcsys/graph/GraphContext.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/FunctionMemory.h"
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/AppManager.h"
@@ -201,6 +204,8 @@ TEST_F(FunctionHandlers, CalculusFunctions)
         {SOLVE "X^2-4,1,0,3)", "2"},
         {SOLVE "X^2-4,1,0)", "E2"},
         {SOLVE "X^2+1,1)", "E27"},
+        // The search stops at its limits near a value it cannot confirm.
+        {SOLVE "X^3-X+1,1)", "E29"},
         {DDX MAXF "{1,2}),1)", "E2"},
     });
 }
@@ -366,6 +371,17 @@ TEST_F(FunctionHandlers, ListFunctions)
     StoreList(2, {4, 2, 3});
     StoreList(3, {3, 3}, {4, 0});
     StoreList(4, {1});
+    // Mat A = [[1,2i][3,4]]: only its second column holds a complex element.
+    ASSERT_EQ(MatCreate(1, 2, 2), 0);
+    for (int k = 0; k < 4; ++k) {
+        complex_bcd v{};
+        LongToValue(k == 1 ? 0 : k + 1, &v.re);
+        if (k == 1) {
+            LongToValue(2, &v.im);
+            v.re.b[0] |= kValueComplexFlag;
+        }
+        ASSERT_EQ(MatSetElement(1, k / 2 + 1, k % 2 + 1, &v), 0);
+    }
     RunCases({
         {MAXF "{1,3,2})", "3"},
         {MINF "{4,~3,2})", "-3"},
@@ -406,6 +422,11 @@ TEST_F(FunctionHandlers, ListFunctions)
         {MAT2LIST "[[1,2][3,4]],256)", "E9"},
         {MAT2LIST "[[1,2][3,4]])", "E2"},
         {MAT2LIST MAT "Z,1)", "E9"},
+        {MAT2LIST "[[1,2][3,4]],10000)", "E9"},
+        {MAT2LIST "[[1,2][3,4]],1" "\x0F" "50)", "E9"},
+        {MAT2LIST "[[1,2][3,4]],~1)", "E8"},
+        {MAT2LIST MAT "A,2)", "{0+2i,4}"},
+        {MAT2LIST "A,1)", "{1,3}"},
         {DLIST "{1,4,9}", "{3,5}"},
         {DLIST "1", "{4,-2}"},
         {DLIST "4", "E9"},
@@ -469,6 +490,19 @@ TEST_F(FunctionHandlers, PixelTest)
     RunCases({{PXLTEST "64,1)", "E8"}, {PXLTEST "1,128)", "E8"}, {PXLTEST "0,1)", "E8"},
               {PXLTEST "{1},1)", "E2"}, {PXLTEST "1.5,1)", "E8"}, {PXLTEST "1 1)", "E2"},
               {PXLTEST "1,1)", "E4"}});
+}
+
+TEST_F(FunctionHandlers, PixelTestReadsEitherPlaneOfTheKeptScreen)
+{
+    std::uint8_t planes[kGraphPlanesBytes] = {};
+    planes[3 * 16 + 1] = 0x40;                   // column 9 of line 3 in the first plane
+    planes[kGraphPlaneBytes + 63 * 16 + 15] = 1; // column 127 of line 63 in the second
+    ASSERT_EQ(ScreenCreate(planes), 0);
+    ASSERT_EQ(GrpModeSet(2), 0);
+    RunCases({{PXLTEST "3,9)", "1"}, {PXLTEST "63,127)", "1"}, {PXLTEST "3,8)", "0"}, {PXLTEST "9,3)", "0"},
+              {PXLTEST "1,1)+" PXLTEST "3,9", "1"}});
+    ASSERT_EQ(GrpModeSet(0), 0);
+    EXPECT_EQ(Shown(PXLTEST "3,9)"), "E4");
 }
 
 TEST_F(FunctionHandlers, SpreadsheetFunctionsOutsideTheSheet)
