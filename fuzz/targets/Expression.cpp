@@ -39,6 +39,18 @@ constexpr std::uint8_t kModes[] = {0, 1, 9, 15, 7};
 constexpr std::uint16_t kGraphTypes[] = {0x108, 0x188, 0x198, 0x1A8, 0x1B8, 0x40A, 0x409, 0x209, 0, 0x30A};
 constexpr std::size_t kMaxStoredText = 24;
 constexpr std::uint8_t kStoreFunctions = 0x80; // in the graph byte: the plan stores called texts
+// The calculus functions evaluate their expression once per term or step,
+// and a sum may run over any number of terms: Break is pressed after this
+// many evaluations, as a user would.
+constexpr int kPollBudget = 3000;
+
+int g_polls = 0;
+
+void CountPoll()
+{
+    if (++g_polls >= kPollBudget)
+        BreakRequest = 1;
+}
 
 // Fills the item's bytes behind the text with a digit, so that the text has
 // no terminator inside its item.
@@ -85,6 +97,9 @@ void Prepare(KesFuzzInput& plan)
     SetupInitAll();
     AlphaClearAll();
     KeyQueueReset();
+    g_polls = 0;
+    SetBreakPollHook(CountPoll);
+    BreakEnable();
     ListCreate(0, 1, 3);
     MatCreate(1, 2, 2);
     const std::uint8_t options = plan.Byte();
@@ -139,6 +154,8 @@ KES_FUZZ_TARGET(Expression)
     KES_FUZZ_CHECK((ok == 1) == (ValueErrorCode(&result) == 0) || IsCurrentFolder("@SSHEET"));
     if (ok == 1) FreeTempValue(&result.re);
     KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);
+    SetBreakPollHook(nullptr);
+    BreakDisable();
     SetCurrentFolder("main");
     SetupInitAll();
     return 0;
