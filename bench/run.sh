@@ -30,7 +30,7 @@ fi
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
-programs=(DecimalBench ComplexBench ListBench MatrixRowBench CodeBench WaitBench GraphBench ProgramBench)
+programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench CodeBench WaitBench GraphBench ProgramBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 if [ -x "$build/MethodBench" ]; then
     programs+=(MethodBench DistBench)
@@ -50,7 +50,7 @@ fi
 case "${1:-}" in
     decimal) programs=(DecimalBench); shift ;;
     complex) programs=(ComplexBench); shift ;;
-    lists) programs=(ListBench MatrixRowBench); shift ;;
+    lists) programs=(ListBench ListFunctionBench MatrixRowBench); shift ;;
     codes) programs=(CodeBench); shift ;;
     waits) programs=(WaitBench); shift ;;
     graphs) programs=(GraphBench); shift ;;

@@ -4,10 +4,14 @@
 #include "calcsys/documents/LineDocItem.h"
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/documents/LineDocument.h"
+#include "calcsys/eval/Assignment.h"
+#include "calcsys/eval/StoredArrayOperands.h"
+#include "calcsys/memory/HandleHeap.h"
 
 #include <algorithm>
 #include <cstring>
 
+namespace line_doc_answers {
 namespace {
 
 constexpr int kListKind = 2;
@@ -33,7 +37,7 @@ complex_bcd* LastResultAbove(Test test)
 
 int LastReference(int kind, complex_bcd* out)
 {
-    const complex_bcd* value = LastResultAbove([kind](int k) { return k == kind; });
+    const complex_bcd* value = line_doc_answers::LastResultAbove([kind](int k) { return k == kind; });
     if (value == nullptr) {
         MakeErrorValue(kErrMemory, &out->re);
         return 0;
@@ -43,10 +47,11 @@ int LastReference(int kind, complex_bcd* out)
 }
 
 } // namespace
+} // namespace line_doc_answers
 
 int DocLastNumericAnswer(complex_bcd* out)
 {
-    const complex_bcd* value = LastResultAbove([](int k) { return k != kListKind && k != kMatrixKind; });
+    const complex_bcd* value = line_doc_answers::LastResultAbove([](int k) { return k != line_doc_answers::kListKind && k != line_doc_answers::kMatrixKind; });
     if (value == nullptr) {
         RealZero(&out->re);
         RealZero(&out->im);
@@ -56,5 +61,30 @@ int DocLastNumericAnswer(complex_bcd* out)
     return 1;
 }
 
-int FindLastListAnswer(complex_bcd* out) { return LastReference(kListKind, out); }
-int FindLastMatrixAnswer(complex_bcd* out) { return LastReference(kMatrixKind, out); }
+int FindLastListAnswer(complex_bcd* out) { return line_doc_answers::LastReference(line_doc_answers::kListKind, out); }
+int FindLastMatrixAnswer(complex_bcd* out) { return line_doc_answers::LastReference(line_doc_answers::kMatrixKind, out); }
+
+int DocStoreAnswer(complex_bcd* value)
+{
+    const int kind = ValueKind(value);
+    if (kind == line_doc_answers::kListKind || kind == line_doc_answers::kMatrixKind) {
+        // The cells of a document line stay the line's: Ans gets a copy.
+        if (MemoryRegionOf(RefCellHandle(&value->re)) != 0) {
+            complex_bcd copy{};
+            if (!CopyArrayToTemp(value, &copy)) {
+                MakeErrorValue(kErrMemory, &value->re);
+                return 0;
+            }
+            std::uint32_t answer = 0;
+            if (!StoreAnswer(&copy, &answer)) {
+                MakeErrorValue(kErrMemory, &value->re);
+                return 0;
+            }
+            return 1;
+        }
+    }
+    std::uint32_t answer = 0;
+    if (StoreAnswer(value, &answer)) return 1;
+    MakeErrorValue(kErrMemory, &value->re);
+    return 0;
+}

@@ -12,3 +12,9 @@ int DocLastNumericAnswer(complex_bcd* out);
 // first 12 bytes of out and 1, or Memory ERROR in out and 0.
 int FindLastListAnswer(complex_bcd* out);
 int FindLastMatrixAnswer(complex_bcd* out);
+
+// Stores a list as List Ans, a matrix as Mat Ans, anything else as Ans. The
+// cells of a list or matrix that a document line holds are copied (the line
+// keeps them); a temporary's cells are taken over. 1, or 0 with Memory ERROR
+// in the value and List Ans or Mat Ans as they were.
+int DocStoreAnswer(complex_bcd* value);

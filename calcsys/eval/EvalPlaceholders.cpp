@@ -2,16 +2,6 @@
 
 #include "calcsys/eval/EvalErrors.h"
 
-int FunctionHandlerPlaceholder(complex_bcd* result, const TokByte**, TokenCell*) { return EvalErrSystem(result); }
-
-int FunctionHandlerPlaceholder(complex_bcd* result, const TokByte**, TokenCell*, EvalStacks*)
-{
-    return EvalErrSystem(result);
-}
-
-int FunctionHandlerPlaceholder(complex_bcd* result, const TokByte**, TokenCell*, EvalStacks*, std::uint32_t)
-{
-    return EvalErrSystem(result);
-}
-
 int SheetCellPlaceholder(int, int, complex_bcd* result) { return EvalErrSystem(result); }
+
+int SheetRangePlaceholder(int, int, int, int, int, complex_bcd* result) { return EvalErrSystem(result); }

@@ -8,12 +8,10 @@
 
 #include <cstdint>
 
-// The function handlers (functions with arguments, function-memory calls,
-// Ran#), one form per calling kind their rows keep: 3, 4 and 10.
-int FunctionHandlerPlaceholder(complex_bcd* result, const TokByte** readPos, TokenCell* cell);
-int FunctionHandlerPlaceholder(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks);
-int FunctionHandlerPlaceholder(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks,
-                               std::uint32_t flags);
-
 // The value of a spreadsheet cell (column 1-26, row 1-999) for a formula.
 int SheetCellPlaceholder(int column, int row, complex_bcd* result);
+
+// A function over a spreadsheet cell range: the function byte (0xE9-0xEE of
+// CellSum( to CellMedian() and the range's two cells (column 1-26, row
+// 1-999).
+int SheetRangePlaceholder(int function, int column1, int row1, int column2, int row2, complex_bcd* result);

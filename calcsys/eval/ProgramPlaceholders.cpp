@@ -2,20 +2,12 @@
 
 #include "calcsys/eval/EvalErrors.h"
 
-namespace {
+namespace program_placeholders {
 constexpr int kSystemError = 23;
-}
+} // namespace program_placeholders
 
 int GraphStatementPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, int*) { return EvalErrSystem(value); }
 
-int ProgramTableScreenPlaceholder(int*) { return kSystemError; }
+int ProgramTableScreenPlaceholder(int*) { return program_placeholders::kSystemError; }
 
-int SetupCommandPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, ProgramRunState*)
-{
-    return EvalErrSystem(value);
-}
-
-int ListMatrixCommandPlaceholder(const TokByte**, TokenCell*, complex_bcd* value, int*, std::uint32_t*)
-{
-    return EvalErrSystem(value);
-}
+int ProgramTableScreenPlaceholder(int, int, int, int, int, int*) { return program_placeholders::kSystemError; }

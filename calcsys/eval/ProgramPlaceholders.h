@@ -13,8 +13,8 @@ int GraphStatementPlaceholder(const TokByte** readPos, TokenCell* cell, complex_
 // The function table, the recursion table and the statistics calculation
 // screen shown from a program: System ERROR (23).
 int ProgramTableScreenPlaceholder(int* key);
+// The statistics calculation of a program (mode, calculation kind, the x and
+// y lists, the frequency list, 0 for absent lists; the key out): System
+// ERROR (23).
+int ProgramTableScreenPlaceholder(int mode, int kind, int list1, int list2, int frequency, int* key);
 
-// The set-up commands and the list and matrix commands: 0, System ERROR in the value.
-int SetupCommandPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState* state);
-int ListMatrixCommandPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* flag,
-                                 std::uint32_t* answerNumber);

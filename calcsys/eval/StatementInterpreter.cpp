@@ -9,7 +9,9 @@
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/ProgramOutput.h"
+#include "calcsys/eval/ListMatrixCommands.h"
 #include "calcsys/eval/ProgramPlaceholders.h"
+#include "calcsys/eval/SetupCommands.h"
 #include "calcsys/eval/StatementClasses.h"
 #include "calcsys/eval/StatementTokens.h"
 #include "calcsys/eval/StoredArrayOperands.h"
@@ -181,7 +183,7 @@ int CaptureRecall(const TokByte** readPos, TokenCell* cell, complex_bcd* result,
 int SetupStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
                    ProgramLevel*)
 {
-    return SetupCommandPlaceholder(readPos, cell, result, state);
+    return SetupCommand(readPos, cell, result, state);
 }
 
 int GraphCommandStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, ProgramRunState* state,
@@ -205,7 +207,7 @@ int ListMatrixStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* r
 {
     int flag = 0;
     std::uint32_t answerNumber = 0;
-    return ListMatrixCommandPlaceholder(readPos, cell, result, &flag, &answerNumber);
+    return ListMatrixCommand(readPos, cell, result, &flag, &answerNumber);
 }
 
 // The string statement takes its step to located text itself, after noting

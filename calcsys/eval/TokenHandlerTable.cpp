@@ -3,10 +3,14 @@
 #include "calcsys/eval/TokenHandlerTable.h"
 
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvalPlaceholders.h"
+#include "calcsys/eval/CalculusFunctions.h"
+#include "calcsys/eval/FunctionMemoryCalls.h"
 #include "calcsys/eval/LetterOperands.h"
+#include "calcsys/eval/ListFunctions.h"
 #include "calcsys/eval/LiteralOperands.h"
 #include "calcsys/eval/NumberReading.h"
+#include "calcsys/eval/OtherFunctions.h"
+#include "calcsys/eval/SheetFunctions.h"
 #include "calcsys/eval/StatResultVar.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/eval/SystemVariableOperands.h"
@@ -51,10 +55,6 @@ struct TableBuilder {
         for (unsigned code : codes) Set(code, kind, h);
     }
 };
-
-const auto kFunction3 = static_cast<TokenHandlerRead>(FunctionHandlerPlaceholder);
-const auto kFunction4 = static_cast<TokenHandlerReadStacks>(FunctionHandlerPlaceholder);
-const auto kFunction10 = static_cast<TokenHandlerFull>(FunctionHandlerPlaceholder);
 
 void AddOperands(TableBuilder& t)
 {
@@ -108,18 +108,30 @@ void AddSystemVariables(TableBuilder& t)
     t.List({0x7FCC, 0x7FCD}, kCallToken, &FinanceVar);
 }
 
-// The functions with arguments keep their calling kinds; their handlers
-// come later.
+// The functions with arguments and the calls of stored functions.
 void AddFunctions(TableBuilder& t)
 {
-    t.Range(0x14, 0x19, kCallReadStacks, kFunction4); // function memories
-    t.Range(0x7FF0, 0x7FF4, kCallReadStacks, kFunction4);
-    t.Set(0xF91B, kCallReadStacks, kFunction4);
-    t.List({0x80, 0xA0, 0x8D, 0x7F20, 0x7F2D, 0x7F2E, 0x7F2F, 0x7F28, 0x7F29, 0x7F2A, 0x7F2B, 0x7F2C, 0x7F49, 0x7F4A,
-            0x7F4B, 0x7F52, 0x7F85, 0x7F86, 0xF7AF},
-           kCallReadStacks, kFunction4);
-    t.List({0x7F26, 0x7F27, 0x7FEF}, kCallFull, kFunction10);
-    t.Range(0x7FE9, 0x7FEE, kCallRead, kFunction3);
+    t.Range(0x14, 0x19, kCallReadStacks, &FunctionMemoryCall); // f1-f6
+    t.Range(0x7FF0, 0x7FF4, kCallReadStacks, &FunctionMemoryCall);
+    t.Set(0xF91B, kCallReadStacks, &FunctionMemoryCall);
+    t.List({0x80, 0xA0}, kCallReadStacks, &PolRecFunction);
+    t.Set(0x8D, kCallReadStacks, &IntegralFunction);
+    t.List({0x7F20, 0x7F2D, 0x7F2E, 0x7F2F}, kCallReadStacks, &ListStatFunction);
+    t.Set(0x7F26, kCallFull, &DerivativeFunction);
+    t.Set(0x7F27, kCallFull, &SecondDerivativeFunction);
+    t.Set(0x7F28, kCallReadStacks, &SolveFunction);
+    t.Set(0x7F29, kCallReadStacks, &SigmaFunction);
+    t.List({0x7F2A, 0x7F2B}, kCallReadStacks, &FMinMaxFunction);
+    t.Set(0x7F2C, kCallReadStacks, &SeqFunction);
+    t.Set(0x7F49, kCallReadStacks, &AugmentFunction);
+    t.Set(0x7F4A, kCallReadStacks, &ListToMatFunction);
+    t.Set(0x7F4B, kCallReadStacks, &MatToListFunction);
+    t.Set(0x7F52, kCallReadStacks, &DeltaListFunction);
+    t.Set(0x7F85, kCallReadStacks, &LogabFunction);
+    t.Set(0x7F86, kCallReadStacks, &RndFixFunction);
+    t.Range(0x7FE9, 0x7FEE, kCallRead, &CellRangeStatFunction);
+    t.Set(0x7FEF, kCallFull, &CellIfFunction);
+    t.Set(0xF7AF, kCallReadStacks, &PxlTestFunction);
 }
 
 // Operators and prefix functions that never stand in operand position in a

@@ -446,6 +446,16 @@ int MatCreateReplace(int n, int rows, int columns)
 
 int MatCopy(int source, int target) { return CopyItem(MCS_KIND_MATRIX, MatName(source), MatName(target)); }
 
+int MatCutImaginary(int n)
+{
+    MatView v;
+    if (int rc = OpenMatrix(n, &v); rc != MCS_OK)
+        return rc;
+    if (!v.imaginary)
+        return MCS_OK;
+    return McsCutCurrent(v.size - CellOffset(v.cells), CellOffset(v.cells));
+}
+
 int MatDelete(int n) { return McsDeleteByKind(MCS_KIND_MATRIX, MatName(n).c_str()); }
 
 // ---- lists
@@ -454,6 +464,16 @@ int ListGetSize(int f, int m)
 {
     ListView v;
     return OpenList(f, m, &v) == MCS_OK ? int(v.count) : 0;
+}
+
+int ListCutImaginary(int f, int m)
+{
+    ListView v;
+    if (int rc = OpenList(f, m, &v); rc != MCS_OK)
+        return rc;
+    if (!v.imaginary)
+        return MCS_OK;
+    return McsCutCurrent(v.size - CellOffset(v.count), CellOffset(v.count));
 }
 
 int ListIsReal(int f, int m)

@@ -93,6 +93,9 @@ int MatCreate(int n, int rows, int columns);
 int MatCreateReplace(int n, int rows, int columns);
 int MatCopy(int source, int target);
 int MatDelete(int n);
+// Cuts the imaginary block of the matrix (its header checked first), leaving
+// its real cells; nothing when it has none.
+int MatCutImaginary(int n);
 // Over the current item's real cells: 1 with the position when exactly one
 // element is complex; 0 when none (position 0, 0) or several.
 int MatFindOnlyComplex(int* r, int* c, int rows, int columns);
@@ -103,6 +106,8 @@ int MatCompactHeader(const MatrixItem* header, int rows, int columns, std::uint3
 // ---- lists (f the list file, 0 the current one; m the list number)
 int ListGetSize(int f, int m);
 int ListIsReal(int f, int m);
+// Cuts the list's imaginary block as MatCutImaginary does.
+int ListCutImaginary(int f, int m);
 int ListGetElement(int f, int m, int i, complex_bcd* value);
 // Elements i to at most i + 4; how many, or -1.
 int ListReadWindow(int f, int m, int i, complex_bcd values[5]);

@@ -410,3 +410,118 @@ int MatrixAugment(const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
     MakeMatrixRef(r, h, A.count, columns, complex ? 0 : 1);
     return 1;
 }
+
+namespace list_commands {
+namespace {
+
+constexpr int kMaxListElements = 999;
+
+// Some element of the array carries an imaginary part.
+bool HoldsComplex(const ArrayOperand& op)
+{
+    if (!op.complexHalf) return false;
+    const std::uint8_t* cells = ArrayCells(op.handle);
+    if (cells == nullptr) return false;
+    for (int k = 0; k < op.Elements(); ++k)
+        if (cells[k * kCell] & kValueComplexFlag) return true;
+    return false;
+}
+
+// The value an element is compared by: itself, or its modulus when the
+// comparison is by modulus. 0 with the error in out when the modulus fails.
+int CompareKey(const complex_bcd& e, bool byModulus, complex_bcd* out)
+{
+    if (!byModulus) {
+        out->re = e.re;
+        return 1;
+    }
+    ValueAbs(&e, out, kComplexMode);
+    return IsError(out) ? 0 : 1;
+}
+
+// 1 when candidate replaces best: strictly beyond it in the chosen direction,
+// so that the first of equal elements stays.
+int Beats(const complex_bcd& candidate, const complex_bcd& best, int smallest)
+{
+    return smallest ? RealIsLess(&candidate.re, &best.re) : RealIsGreater(&candidate.re, &best.re);
+}
+
+} // namespace
+} // namespace list_commands
+
+int ListMinMax(const complex_bcd* list, complex_bcd* r, int smallest)
+{
+    if (list_commands::IsError(list)) return list_commands::Settle(*list, r);
+    const ArrayOperand L = SnapshotOperand(list);
+    if (!L.isArray || L.isMatrix) return list_commands::Fail(kErrMath, r);
+    if (L.count == 0) return list_commands::Fail(kErrDimension, r);
+    const bool byModulus = list_commands::HoldsComplex(L);
+    complex_bcd best = OperandElement(L, 0, true), bestKey;
+    if (!list_commands::CompareKey(best, byModulus, &bestKey)) return list_commands::Settle(bestKey, r);
+    for (int k = 1; k < L.count; ++k) {
+        const complex_bcd e = OperandElement(L, k, true);
+        complex_bcd key;
+        if (!list_commands::CompareKey(e, byModulus, &key)) return list_commands::Settle(key, r);
+        if (list_commands::Beats(key, bestKey, smallest) == 1) {
+            best = e;
+            bestKey = key;
+        }
+    }
+    if (ValueIsComplex(&best.re) != 1) std::memset(best.im.b, 0, sizeof best.im.b);
+    return list_commands::Settle(best, r);
+}
+
+int ListMinMax2(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int smallest)
+{
+    if (list_commands::IsError(a)) return list_commands::Settle(*a, r);
+    if (list_commands::IsError(b)) return list_commands::Settle(*b, r);
+    const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
+    if (!A.isArray || A.isMatrix || !B.isArray || B.isMatrix) return list_commands::Fail(kErrMath, r);
+    if (A.count != B.count) return list_commands::Fail(kErrDimension, r);
+    if (OutsideRegions(A) || OutsideRegions(B)) return list_commands::Fail(kErrMemory, r);
+    const bool byModulus = list_commands::HoldsComplex(A) || list_commands::HoldsComplex(B);
+    const int n = A.count;
+    const McsHandle h = NewCells(2 * n);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
+    // Nothing below allocates: the arrays stay where they are.
+    const std::uint8_t* cellsA = ArrayCells(A.handle);
+    const std::uint8_t* cellsB = ArrayCells(B.handle);
+    std::uint8_t* out = ArrayCells(h);
+    if (n > 0 && (cellsA == nullptr || cellsB == nullptr)) return list_commands::FailFreeing(h, kErrMemory, r);
+    bool complex = false;
+    for (int k = 0; k < n; ++k) {
+        complex_bcd x, y;
+        LoadOperandElement(A, cellsA, k, true, &x);
+        LoadOperandElement(B, cellsB, k, true, &y);
+        complex_bcd kx, ky;
+        if (!list_commands::CompareKey(x, byModulus, &kx)) return list_commands::FailFreeing(h, ValueErrorCode(&kx), r);
+        if (!list_commands::CompareKey(y, byModulus, &ky)) return list_commands::FailFreeing(h, ValueErrorCode(&ky), r);
+        const complex_bcd& chosen = list_commands::Beats(ky, kx, smallest) == 1 ? y : x;
+        if (ValueIsComplex(&chosen.re) == 1) complex = true;
+        StoreElement(out, k, n + k, chosen);
+    }
+    const McsHandle fitted = complex ? h : ResizeCells(h, n);
+    if (fitted == kNullHandle) return list_commands::Fail(kErrMemory, r);
+    MakeListRef(r, fitted, n, complex ? 0 : 1);
+    return 1;
+}
+
+int ListAugment(const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
+{
+    if (list_commands::IsError(a)) return list_commands::Settle(*a, r);
+    if (list_commands::IsError(b)) return list_commands::Settle(*b, r);
+    const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
+    if (!A.isArray || A.isMatrix || !B.isArray || B.isMatrix) return list_commands::Fail(kErrMath, r);
+    const int n = A.count + B.count;
+    if (n > list_commands::kMaxListElements) return list_commands::Fail(kErrDimension, r);
+    if (OutsideRegions(A) || OutsideRegions(B)) return list_commands::Fail(kErrMemory, r);
+    const bool complex = A.complexHalf || B.complexHalf;
+    const McsHandle h = NewCells(complex ? 2 * n : n);
+    if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
+    for (int k = 0; k < n; ++k) {
+        const complex_bcd e = k < A.count ? OperandElement(A, k, true) : OperandElement(B, k - A.count, true);
+        StoreElement(ArrayCells(h), k, complex ? n + k : -1, e);
+    }
+    MakeListRef(r, h, n, complex ? 0 : 1);
+    return 1;
+}

@@ -34,3 +34,17 @@ int ListPercent(const complex_bcd* list, complex_bcd* r, complex_bcd* sumOut);
 
 int MatrixTranspose(const complex_bcd* matrix, complex_bcd* r);
 int MatrixAugment(const complex_bcd* a, const complex_bcd* b, complex_bcd* r);
+
+// Max( and Min( of one list: flag 1 the smallest element, 0 the largest. A
+// list holding a complex element compares every element by its modulus; the
+// first of equal elements is taken. An error while taking a modulus ends
+// with that error.
+int ListMinMax(const complex_bcd* list, complex_bcd* r, int smallest);
+// Element by element the smaller (flag 1) or larger (0) of two lists of one
+// length (else Dimension ERROR), by modulus when either holds a complex
+// element; on equal keys the first list's element. Complex when a chosen
+// element is, every real element then with a zero imaginary cell.
+int ListMinMax2(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int smallest);
+// The two lists joined, at most 999 elements (else Dimension ERROR);
+// complex when either is.
+int ListAugment(const complex_bcd* a, const complex_bcd* b, complex_bcd* r);

@@ -8,6 +8,8 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueDispatch.h"
 
+#include <initializer_list>
+
 using namespace value_dispatch;
 
 namespace {
@@ -178,5 +180,13 @@ complex_bcd* ValueLogBase(const complex_bcd* a, const complex_bcd* b, complex_bc
     complex_bcd lnA, lnB;
     ValueLn(a, &lnA, m);
     ValueLn(b, &lnB, m);
-    return ValueDivide(&lnB, &lnA, r, m);
+    ValueDivide(&lnB, &lnA, r, m);
+    // The logarithms of a list are temporaries of their own: release every
+    // one the quotient did not take over.
+    const bool resultArray = ValueKind(r) == 2 || ValueKind(r) == 3;
+    for (const complex_bcd* part : {&lnA, &lnB}) {
+        const bool array = ValueKind(part) == 2 || ValueKind(part) == 3;
+        if (array && !(resultArray && RefCellHandle(&part->re) == RefCellHandle(&r->re))) ValueReleaseTemp(part);
+    }
+    return r;
 }

@@ -44,6 +44,28 @@ struct SheetStatGraphRecord {
 
 #pragma pack(pop)
 
+// The graph types of StatGraphRecord.graphType.
+enum StatGraphType : int {
+    kStatGraphScatter = 1,
+    kStatGraphXyLine = 2,
+    kStatGraphNPPlot = 3,
+    kStatGraphHistogram = 4,
+    kStatGraphMedBox = 5,
+    kStatGraphMeanBox = 6,
+    kStatGraphNormalDist = 7,
+    kStatGraphBroken = 8,
+    kStatGraphLinear = 9,
+    kStatGraphMedMed = 10,
+    kStatGraphQuad = 11,
+    kStatGraphCubic = 12,
+    kStatGraphQuart = 13,
+    kStatGraphLog = 14,
+    kStatGraphExp = 15,
+    kStatGraphPower = 16,
+    kStatGraphSinusoidal = 17,
+    kStatGraphLogistic = 18,
+};
+
 static_assert(sizeof(StatGraphRecord) == 14, "a statistics graph record is 14 bytes");
 static_assert(sizeof(SheetStatGraphRecord) == 32, "a sheet statistics graph record is 32 bytes");
 

@@ -30,9 +30,14 @@ enum StatVarCode : int {
 enum StatCalcKind : int {
     kStatLinear = 9,
     kStatMedMed = 10,
+    kStatQuadratic = 11,
+    kStatCubic = 12,
+    kStatQuartic = 13,
     kStatLogarithmic = 14,
     kStatExponential = 15,
     kStatPower = 16,
+    kStatSinusoidal = 17,
+    kStatLogistic = 18,
     kStatOneVariable = 20,
     kStatTwoVariable = 21,
 };

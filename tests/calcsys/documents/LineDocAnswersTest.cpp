@@ -5,6 +5,8 @@
 #include "LineDocFixture.h"
 
 #include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/ListMatrixCommands.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/numbers/OperationDispatch.h"
@@ -157,6 +159,38 @@ TEST_F(LineDocAnswers, ListAnsAndMatAnsThroughTheValueLayer)
     // Outside a document line List Ans is list 0 of main memory.
     SetupSetByte(kSetupEvalState, 0);
     EXPECT_EQ(ListRefByNumber(0, &list), 0);
+    EXPECT_EQ(UsedHeapSlots(), 0);
+}
+
+// A row operation on Mat Ans inside a document line works on a copy of the
+// last matrix result above the line, stored as Mat Ans first; the line keeps
+// its cells.
+TEST_F(LineDocAnswers, RowOperationOnMatAnsStoresTheMatrixAboveFirst)
+{
+    Put("RUN2D1", Document(History()), 8);
+    SetupSetByte(kSetupEvalState, kEvalDocumentLine);
+    const TokByte text[] = {0x7F, 0x45, 0xC0, ',', '1', ',', '2', 0}; // Swap Ans,1,2
+    const TokByte* pos = text;
+    TokenCell cell{'0', '0'};
+    NextToken(&cell, &pos);
+    complex_bcd value{};
+    int flag = -1;
+    std::uint32_t answer = 99;
+    ASSERT_EQ(ListMatrixCommand(&pos, &cell, &value, &flag, &answer), 1) << ValueErrorCode(&value);
+    EXPECT_EQ(flag, kWorkedOnMatrix);
+    EXPECT_EQ(answer, 0u);
+    complex_bcd line{};
+    ASSERT_EQ(FindLastMatrixAnswer(&line), 1);
+    EXPECT_EQ(Elements(line), Expected({"1", "2", "3", "4"})) << "the document line's matrix was changed";
+    SetupSetByte(kSetupEvalState, 0);
+    std::vector<std::string> got;
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            complex_bcd v{};
+            ASSERT_EQ(MatGetElement(0, r, c, &v), 0);
+            got.push_back(Show(v.re));
+        }
+    EXPECT_EQ(got, Expected({"3", "4", "1", "2"}));
     EXPECT_EQ(UsedHeapSlots(), 0);
 }
 

@@ -38,18 +38,19 @@ TEST(TokenHandlerTable, LeadBytesChooseTheirSubTable)
     EXPECT_EQ(TokenHandlerRowOf(&letter)->kind, kCallReadStacks);
 }
 
-TEST(TokenHandlerTable, FunctionRowsKeepTheirKindsAndAnswerSystemError)
+TEST(TokenHandlerTable, FunctionRowsKeepTheirKindsAndCallTheirHandlers)
 {
     ASSERT_TRUE(ResetEvaluatorState());
     struct FunctionRow {
         unsigned code;
         int kind;
         std::string text;
+        unsigned error; // the handler's own answer; 0 for a value
     } rows[] = {
-        {0x7F26, kCallFull, "\x7F\x26" "X,1)"},
-        {0x7F27, kCallFull, "\x7F\x27" "X,1)"},     {0x7FEF, kCallFull, "\x7F\xEF" "1)"},
-        {0x7FE9, kCallRead, "\x7F\xE9" "1)"},       {0x14, kCallReadStacks, "\x14"},
-        {0x7F28, kCallReadStacks, "\x7F\x28" "X,1)"}, {0xF7AF, kCallReadStacks, "\xF7\xAF" "1,1)"},
+        {0x7F26, kCallFull, "\x7F\x26" "X,1)", 0},
+        {0x7F27, kCallFull, "\x7F\x27" "X,1)", 0},        {0x7FEF, kCallFull, "\x7F\xEF" "1)", kErrSyntax},
+        {0x7FE9, kCallRead, "\x7F\xE9" "1)", kErrSyntax},  {0x14, kCallReadStacks, "\x14", kErrMemory},
+        {0x7F28, kCallReadStacks, "\x7F\x28" "X,1)", 0},  {0xF7AF, kCallReadStacks, "\xF7\xAF" "1,1)", kErrMemory},
     };
     for (const FunctionRow& r : rows) {
         SCOPED_TRACE(r.code);
@@ -57,8 +58,8 @@ TEST(TokenHandlerTable, FunctionRowsKeepTheirKindsAndAnswerSystemError)
                              static_cast<std::uint8_t>(r.code)};
         EXPECT_EQ(TokenHandlerRowOf(&cell)->kind, r.kind);
         const EvalOutcome o = Evaluate(Tokens(r.text));
-        EXPECT_EQ(o.ok, 0);
-        EXPECT_EQ(ValueErrorCode(&o.value), kErrSystem);
+        EXPECT_EQ(o.ok, r.error == 0 ? 1 : 0);
+        EXPECT_EQ(ValueErrorCode(&o.value), r.error);
     }
 }
 
