@@ -104,7 +104,8 @@ int ShadeIntegralRegion(GraphContext* ctx, int index, int element)
         std::swap(bounds[0], bounds[1]);
     GraphFunctionEntry table[2]{};
     table[0] = ctx->table[index];
-    table[0].type |= kGraphArea | kAreaBetween;
+    table[0].type |= kGraphArea;
+    table[0].type |= kAreaBetween;
     table[0].style = kPenNone;
     table[0].label = kLabelNone;
     table[0].bounds = bounds;

@@ -286,12 +286,11 @@ int FindFirstTraceFunction(int code, int* index, int* element, GraphContext* ctx
 
 int TraceNextFunction(int* index, int* element, int key, GraphContext* ctx)
 {
-    using namespace trace_functions;
-    const int n = Count(ctx);
+    const int n = trace_functions::Count(ctx);
     if (n == 0)
         return 0;
     if (key != KEY_CTRL_UP) {
-        if ((ctx->table[*index].type & kListGraph) != 0 && *element < Elements(&ctx->table[*index])) {
+        if ((ctx->table[*index].type & trace_functions::kListGraph) != 0 && *element < trace_functions::Elements(&ctx->table[*index])) {
             ++*element;
             return 0;
         }
@@ -301,7 +300,7 @@ int TraceNextFunction(int* index, int* element, int key, GraphContext* ctx)
         *index = 0;
         return 1;
     }
-    if ((ctx->table[*index].type & kListGraph) != 0 && *element > 1) {
+    if ((ctx->table[*index].type & trace_functions::kListGraph) != 0 && *element > 1) {
         --*element;
         return 0;
     }
@@ -311,7 +310,7 @@ int TraceNextFunction(int* index, int* element, int key, GraphContext* ctx)
         wrapped = -1;
     }
     const GraphFunctionEntry* e = &ctx->table[*index];
-    *element = (e->type & kListGraph) != 0 ? Elements(e) : 1;
+    *element = (e->type & trace_functions::kListGraph) != 0 ? trace_functions::Elements(e) : 1;
     return wrapped;
 }
 

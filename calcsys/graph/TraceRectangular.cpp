@@ -258,8 +258,7 @@ int TraceRectangular(int code, GraphContext* ctx, int* index, int* element)
 
 int TraceXEqual(int code, GraphContext* ctx, int* index, int* element)
 {
-    using namespace trace_rectangular;
-    int row = kStartRow;
+    int row = trace_rectangular::kStartRow;
     TracePointCells cells{};
     GraphPointer pointer{};
     PixelToWindowY(&cells.y, row, &ctx->window);
@@ -298,7 +297,7 @@ int TraceXEqual(int code, GraphContext* ctx, int* index, int* element)
         } else if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) {
             if (constant)
                 continue;
-            row = key == KEY_CTRL_LEFT ? std::min(row + 1, kLastRow) : std::max(row - 1, 1);
+            row = key == KEY_CTRL_LEFT ? std::min(row + 1, trace_rectangular::kLastRow) : std::max(row - 1, 1);
             PixelToWindowY(&cells.y, row, &ctx->window);
         } else if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
             const int wrap = StepTraceFunction(code, index, element, key, ctx);

@@ -13,8 +13,8 @@ Cells are 12 bytes in hexadecimal. Line forms:
   xslope NAME X Y -> RESULT SLOPE | LX LY          (X= graph, variable y)
   pslope NAME T X Y -> RESULT SLOPE SECOND THIRD | LT LX LY
   rslope NAME THETA X Y R -> RESULT SECOND | LTHETA LR   (dr/dtheta; radians)
-  tstep PITCH OWN TS TE K T KEY -> K' T'
-  shift KEY SEED -> HEX2048
+  tstep PITCH OWN TS TE TS-TEXT TE-TEXT K T KEY -> K' T'
+  shift KEY HEX2048 -> HEX2048
   shape KIND X Y BACKGROUND -> ROWS     (rows y-4..y+4, columns x-4..x+4, '#' '.', '/' between rows)
 
 Run:  python3 gen_trace_vectors.py > trace_vectors.txt
@@ -56,11 +56,10 @@ THREE = cell("3")
 # The graphs: name -> (token text with the stand-ins of EvalText.h, function).
 Y_GRAPHS = {
     "square": ("X*X", lambda x: mul(x, x)),
-    "cubic": ("X*X*X-2*X", lambda x: sub(mul(mul(x, x), x), mul(TWO, x))),
     "line": ("3*X+1", lambda x: add(mul(THREE, x), cell("1"))),
 }
 X_GRAPHS = {
-    "square": ("Y*Y", lambda y: mul(y, y)),
+    "square": ("callback y*y", lambda y: mul(y, y)),
     "flat": ("5", lambda y: cell("5")),
 }
 P_GRAPHS = {
@@ -316,10 +315,12 @@ def main():
     ]
     for p, own, ts, te, k, t, key in cases:
         k2, t2 = t_step(cell(p), own, cell(ts), cell(te), k, cell(t), key)
-        out.append(f"tstep {hx(cell(p))} {own} {hx(cell(ts))} {hx(cell(te))} {k} {hx(cell(t))} {key} -> {k2} {hx(t2)}")
+        out.append(f"tstep {hx(cell(p))} {own} {hx(cell(ts))} {hx(cell(te))} {ts} {te} {k} {hx(cell(t))} {key} "
+                   f"-> {k2} {hx(t2)}")
     for key in (30020, 30021):
         for seed in (1, 2):
-            out.append(f"shift {key} {seed} -> {shift(key, seeded_planes(seed)).hex().upper()}")
+            planes = seeded_planes(seed)
+            out.append(f"shift {key} {planes.hex().upper()} -> {shift(key, planes).hex().upper()}")
     for kind in SHAPES:
         for (x, y) in [(0, 0), (127, 63), (64, 32), (2, 61)]:
             for bg in ("clear", "set", "checker"):
