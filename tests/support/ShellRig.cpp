@@ -629,19 +629,20 @@ bool MiniBlank(int x, int y, int width)
 
 } // namespace
 
-std::string ReadMiniLine(int line, int column)
+std::string ReadMiniLine(int line, int column, int last)
 {
     const int y = 8 * line - 6;
+    const int end = 4 * last < kVramWidth ? 4 * last : kVramWidth;
     std::string text;
     std::string blanks;
     int x = 4 * (column - 1);
-    while (x < kVramWidth) {
+    while (x < end) {
         if (MiniBlank(x, y, 1)) {
             // A blank column run: one blank per four columns, as the blank glyph is wide.
             int run = 0;
-            while (x + run < kVramWidth && MiniBlank(x + run, y, 1))
+            while (x + run < end && MiniBlank(x + run, y, 1))
                 ++run;
-            if (x + run >= kVramWidth)
+            if (x + run >= end)
                 break;
             // Letters carry their own trailing blank column.
             if (run >= 3)
