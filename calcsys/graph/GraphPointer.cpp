@@ -6,6 +6,7 @@
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"

@@ -3,12 +3,14 @@
 #include "GraphTestSupport.h"
 
 #include "calcsys/graph/GraphEval.h"
+#include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphPointer.h"
 #include "calcsys/graph/GraphSlopes.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "tests/support/ShellRig.h"
 
@@ -270,6 +272,30 @@ TEST_F(GraphPointers, TheKeptTangentKeepsNoAddressAndReadsBackFromComObcd)
     EXPECT_EQ(Shown(*back.y), Shown(Num("8")));
     EXPECT_EQ(Shown(*back.parameter), Shown(Num("9")));
     EXPECT_EQ(Shown(*back.value), Shown(Num("10")));
+}
+
+// The kept graph of a "Tangent" statement (mode 19) shows the line's
+// equation and the point read back from TANGENT and COMOBCD.
+TEST_F(GraphPointers, TheLastGraphShowsTheKeptTangentReadout)
+{
+    ShellRig rig; // resets memory: before the items are written
+    ASSERT_EQ(VWinSetInit(1), 0);
+    ASSERT_EQ(GrpModeSet(19), 0);
+    const char* values[6] = {"1", "3", "0", "0", "2", "1"};
+    for (int i = 0; i < 6; ++i) {
+        const oneside_bcd v = Num(values[i]);
+        ASSERT_EQ(ComObcdSet(&v, i), 0);
+    }
+    Point p(1, 0x0108, true);
+    std::uint8_t bytes[kTangentRecordBytes];
+    TangentRecordPack(&p.record, bytes);
+    ASSERT_EQ(TangentSet(bytes), 0);
+    int key = 0;
+    const ShellRig::Run run = rig.RunScreen([&key] { return RedrawLastGraph(&key, 1); }, KeyScript());
+    EXPECT_FALSE(run.returned) << run.value;
+    EXPECT_EQ(GrpModeGet(), 19);
+    // Line 8 lies under the function-key bar that the read-out screen draws.
+    EXPECT_EQ(ReadMiniLine(7), "Y=2X+1");
 }
 
 TEST_F(GraphPointers, TableRowReadoutFollowsTheColumnLayout)
