@@ -9,6 +9,7 @@
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"

@@ -118,8 +118,10 @@ KES_FUZZ_TARGET(GraphTrace)
         if (ItemTextLength(texts[i].data(), static_cast<std::uint32_t>(texts[i].size())) == texts[i].size())
             texts[i].push_back(0);
         GraphFunctionEntry& e = table[i];
+        // The list, range and substitution bits come from the drawing's syntax check, as on the graph screen.
         e.type = type & ~static_cast<std::uint32_t>(kGraphCallback | kGraphFromCommand | kGraphFromFunction |
-                                                    kGraphArea);
+                                                    kGraphArea | kGraphListValued | kGraphOwnRange |
+                                                    kGraphSubstitution);
         if (e.type & kGraphFromTable)
             e.rows = 3;
         else
@@ -144,7 +146,11 @@ KES_FUZZ_TARGET(GraphTrace)
     bool returned = false;
     RunShellSession([&] {
         PrepareGraphPlanes(&ctx);
-        DrawGraphs(&ctx);
+        // The graph screen runs trace only on graphs that were drawn.
+        if (DrawGraphs(&ctx) != 0) {
+            returned = true;
+            return 0;
+        }
         if (select) {
             GSolveSelection selection{};
             SelectGraphFunction(&selection, code, &ctx);
