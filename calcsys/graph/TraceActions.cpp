@@ -16,7 +16,9 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
 
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace trace_actions {
@@ -99,22 +101,36 @@ int ScrollTraceGraph(int* px, int key, GraphContext* ctx)
 int ShadeIntegralRegion(GraphContext* ctx, int index, int element)
 {
     RefreshGraphScreen(ctx);
-    oneside_bcd bounds[2] = {ctx->work[0], ctx->work[1]};
-    if (RealIsLess(&bounds[1], &bounds[0]) == 1)
-        std::swap(bounds[0], bounds[1]);
+    // The area entry points at the bounds in the work rectangle itself, put
+    // in ascending order first.
+    if (RealIsLess(&ctx->work[1], &ctx->work[0]) == 1)
+        std::swap(ctx->work[0], ctx->work[1]);
     GraphFunctionEntry table[2]{};
     table[0] = ctx->table[index];
     table[0].type |= kGraphArea;
     table[0].type |= kAreaBetween;
     table[0].style = kPenNone;
     table[0].label = kLabelNone;
-    table[0].bounds = bounds;
+    table[0].bounds = ctx->work;
     GraphFunctionEntry* own = ctx->table;
     ctx->table = table;
-    // A list graph's entry keeps its elements; the drawing shades each.
-    static_cast<void>(element);
+    // Only the traced graph is shaded: the column plotter runs for the
+    // traced element of a list graph alone, after the check that sets the
+    // area's starting state.
     BreakEnable();
-    const int error = DrawGraphs(ctx);
+    RefreshGraphTextPointers(table);
+    int count = 0;
+    int error = CheckAllGraphSyntax(ctx, &count);
+    if (error == 0) {
+        ctx->plot = new (std::nothrow) PlotPointRecord[static_cast<std::size_t>(count) + 1]();
+        if (ctx->plot == nullptr) {
+            error = kGraphErrMemory;
+        } else {
+            error = PlotRectGraph(ctx, 0, element < 1 ? 1 : element);
+            delete[] ctx->plot;
+            ctx->plot = nullptr;
+        }
+    }
     ctx->table = own;
     return error != 0 ? trace_actions::Fail(error) : 0;
 }

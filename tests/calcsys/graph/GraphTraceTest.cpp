@@ -241,8 +241,9 @@ TEST_F(GraphTraceTest, IntegralBoundsShadeBetweenThemInEitherOrder)
         KeyScript().Keys("3 EXE 1 EXE"));
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.value, 0);
-    EXPECT_EQ(Shown(after.work[0]), Shown(Num("3")));
-    EXPECT_EQ(Shown(after.work[1]), Shown(Num("1")));
+    // The bounds are put in order where the shading reads them.
+    EXPECT_EQ(Shown(after.work[0]), Shown(Num("1")));
+    EXPECT_EQ(Shown(after.work[1]), Shown(Num("3")));
     // Column of x = 2 (85): shaded between the axis (row 32) and y = 2 (row 12);
     // column of x = 4 (105) is not.
     EXPECT_EQ(TestPlanePixel(after.planes, 85, 20), 1);
@@ -259,6 +260,41 @@ TEST_F(GraphTraceTest, IntegralBoundsShadeBetweenThemInEitherOrder)
         },
         KeyScript().Keys("1 EXE 1 EXE"));
     EXPECT_FALSE(same.returned) << "equal bounds shade nothing and the trace goes on";
+}
+
+// A list graph: only the traced element's area is shaded, whichever it is.
+TEST_F(GraphTraceTest, IntegralOfAListGraphShadesOnlyTheTracedElement)
+{
+    struct Case {
+        int element;
+        int shadedRow;  // at the column of x = 2
+        int clearRow;
+    } cases[] = {
+        {1, 26, 14},  // Y = 0.5X reaches row 22 there; the shading takes every other row
+        {2, 18, 8},   // Y = X reaches row 12
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        Scene s;
+        s.Add("X{0.5,1}", kGraphKindY);
+        GraphContext after{};
+        const ShellRig::Run run = Run(
+            [&] {
+                s.Draw(0);
+                int index = 0;
+                int element = c.element;
+                const int r = TraceRectangular(kTraceLowerBound, &s.ctx, &index, &element);
+                after = s.ctx;
+                return r;
+            },
+            KeyScript().Keys("1 EXE 3 EXE"));
+        ASSERT_TRUE(run.returned);
+        EXPECT_EQ(run.value, 0);
+        EXPECT_EQ(ErrorBoxLastError(), 0);
+        EXPECT_EQ(TestPlanePixel(after.planes, 85, c.shadedRow), 1);
+        EXPECT_EQ(TestPlanePixel(after.planes, 85, c.clearRow), 0);
+        EXPECT_EQ(TestPlanePixel(after.planes, 85, 16), c.element == 2 ? 1 : 0);
+    }
 }
 
 TEST_F(GraphTraceTest, ScrollingAtTheRightEdgeShiftsByEightDotsAndLandsOnColumn120)
