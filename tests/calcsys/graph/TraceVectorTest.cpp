@@ -5,6 +5,7 @@
 // the one-byte shift of the planes, and the pointer and mark rows.
 #include "GraphTestSupport.h"
 
+#include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphPointer.h"
 #include "calcsys/graph/GraphSlopes.h"
 #include "calcsys/graph/GraphTrace.h"
@@ -188,18 +189,18 @@ TEST_F(TraceVectors, ParametricSlopesMatchTheModel)
     }
 }
 
-TEST_F(TraceVectors, PolarRadiusSlopeMatchesTheModel)
+TEST_F(TraceVectors, PolarSlopesMatchTheModel)
 {
     const auto lines = VectorLines("rslope");
-    ASSERT_GE(lines.size(), 3u);
+    ASSERT_GE(lines.size(), 8u);
     for (const auto& w : lines) {
         OneGraph g(kTexts.at("rslope " + w[1]), kGraphKindPolar);
         g.ctx.mode0 = static_cast<std::uint8_t>(1 << kMode0AngleShift); // radians
         g.entries[0].components = 2;
         oneside_bcd t = CellOf(w[2]);
-        oneside_bcd r0 = CellOf(w[6]);
-        oneside_bcd x = Num("0");
-        oneside_bcd y = Num("0");
+        oneside_bcd x = CellOf(w[3]);
+        oneside_bcd y = CellOf(w[4]);
+        oneside_bcd r0 = CellOf(w[5]);
         GraphPointRecord r{};
         r.type = kGraphKindPolar;
         r.x = &x;
@@ -207,10 +208,31 @@ TEST_F(TraceVectors, PolarRadiusSlopeMatchesTheModel)
         r.parameter = &t;
         r.value = &r0;
         Scribble();
-        EXPECT_EQ(PolarPointSlopes(&r, &g.ctx, 0, 1), std::stoi(w[3])) << w[2];
-        EXPECT_EQ(Hex(r.second), Hex(w[4])) << w[2];
-        EXPECT_EQ(Letter(0xCE), Hex(w[5]));
-        EXPECT_EQ(Letter(0xCD), Hex(w[6]));
+        EXPECT_EQ(PolarPointSlopes(&r, &g.ctx, 0, 1), std::stoi(w[6])) << w[2];
+        EXPECT_EQ(Hex(r.slope), Hex(w[7])) << w[2];
+        EXPECT_EQ(Hex(r.second), Hex(w[8])) << w[2];
+        EXPECT_EQ(Letter(0xCE), Hex(w[9]));
+        EXPECT_EQ(Letter(0xCD), Hex(w[10]));
+        EXPECT_EQ(Letter('X'), Hex(w[11]));
+        EXPECT_EQ(Letter('Y'), Hex(w[12]));
+    }
+}
+
+// The point itself comes out of the curve evaluation as the model has it.
+TEST_F(TraceVectors, PolarPointsMatchTheModel)
+{
+    for (const auto& w : VectorLines("rslope")) {
+        OneGraph g(kTexts.at("rslope " + w[1]), kGraphKindPolar);
+        g.ctx.mode0 = static_cast<std::uint8_t>(1 << kMode0AngleShift);
+        g.entries[0].components = 2;
+        const oneside_bcd t = CellOf(w[2]);
+        oneside_bcd x = Scratch();
+        oneside_bcd y = Scratch();
+        oneside_bcd r0 = Scratch();
+        ASSERT_EQ(EvalCurvePoint(&t, &x, &y, &r0, &g.ctx, 0, 1), 0) << w[2];
+        EXPECT_EQ(Hex(x), Hex(w[3])) << w[2];
+        EXPECT_EQ(Hex(y), Hex(w[4])) << w[2];
+        EXPECT_EQ(Hex(r0), Hex(w[5])) << w[2];
     }
 }
 

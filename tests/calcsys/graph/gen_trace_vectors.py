@@ -12,7 +12,7 @@ Cells are 12 bytes in hexadecimal. Line forms:
   yslope NAME X Y -> RESULT SLOPE | LX LY          (Y= graph; letters X, Y after)
   xslope NAME X Y -> RESULT SLOPE | LX LY          (X= graph, variable y)
   pslope NAME T X Y -> RESULT SLOPE SECOND THIRD | LT LX LY
-  rslope NAME THETA X Y R -> RESULT SECOND | LTHETA LR   (dr/dtheta; radians)
+  rslope NAME THETA X Y R -> RESULT SLOPE SECOND | LTHETA LR LX LY   (polar, radians)
   tstep PITCH OWN TS TE TS-TEXT TE-TEXT K T KEY -> K' T'
   shift KEY HEX2048 -> HEX2048
   shape KIND X Y BACKGROUND -> ROWS     (rows y-4..y+4, columns x-4..x+4, '#' '.', '/' between rows)
@@ -27,6 +27,8 @@ from fractions import Fraction as F
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "numbers"))
 import gen_real_vectors as R  # noqa: E402
+import gen_vectors as core  # noqa: E402
+import gen_function_vectors as FV  # noqa: E402
 
 MA = 3
 
@@ -138,13 +140,56 @@ def p_slopes(g, t):
     return 0, quotient(dy, dx), quotient(dx, twice), quotient(dy, twice)
 
 
-def r_second(g, t):
+RADIANS = 1
+
+
+def working(c):
+    """The working form of a decimal cell as the function kernels take it."""
+    b = R.unpack_plain(c)
+    n = []
+    for byte in b[:10]:
+        n += [byte >> 4, byte & 15]
+    word = b[10] | b[11] << 8
+    return core.Unp(n[0], int("".join(map(str, n[1:16]))), int("".join(map(str, n[16:20]))), int("%x" % word))
+
+
+def angle_op(name, c, unit=RADIANS):
+    """RealSin / RealCos: an error passes, the kernel runs on the working form,
+    the form is packed (a refused argument packs as Ma ERROR)."""
+    if R.is_error(c):
+        return c
+    if R.is_fraction(c):
+        c = R.fraction_to_decimal(c)
+    u, _ = FV.kernel(name, working(c), unit)
+    return R.pack(u.to_bytes())
+
+
+def polar_point(g, t):
+    """X, Y and r of a polar graph at theta: cos and sin cleaned, each
+    product with r cleaned."""
+    r = g(t)
+    c = clean(angle_op("cos", t))
+    s = clean(angle_op("sin", t))
+    return clean(mul(r, c)), clean(mul(r, s)), r
+
+
+def r_slopes(g, t, x, y):
+    """dY/dX and dr/dtheta of a polar graph; the result, slope and second."""
+    e = err_of(x, y, t)
+    if e:
+        c = R.err_cell(e)
+        return outcome(e), c, c
     r, h = derivative_step(t)
     if r:
-        return outcome(r), R.err_cell(r)
-    rp = g(add(t, h))
-    rm = g(sub(t, h))
-    return 0, quotient(sub(rp, rm), add(h, h))
+        c = R.err_cell(r)
+        return outcome(r), c, c
+    xp, yp, rp = polar_point(g, add(t, h))
+    xm, ym, rm = polar_point(g, sub(t, h))
+    e = err_of(xp, yp, xm, ym, rp, rm)
+    if e:
+        c = R.err_cell(e)
+        return outcome(e), c, c
+    return 0, quotient(sub(yp, ym), sub(xp, xm)), quotient(sub(rp, rm), add(h, h))
 
 
 def step_value(ts, k, p):
@@ -296,10 +341,12 @@ def main():
             out.append(f"pslope {name} {hx(t)} {hx(x)} {hx(y)} -> {r} {hx(s)} {hx(d2)} {hx(d3)} | "
                        f"{hx(t)} {hx(x)} {hx(y)}")
     for name, (_, g) in R_GRAPHS.items():
-        for text in ["0", "1", "2.5"]:
+        for text in ["0", "1", "2.5", "-1.2", "0.785398163397448", "3.14159265358979", "1E-5", "40"]:
             t = cell(text)
-            r, d2 = r_second(g, t)
-            out.append(f"rslope {name} {hx(t)} -> {r} {hx(d2)} | {hx(t)} {hx(g(t))}")
+            x, y, r0 = polar_point(g, t)
+            r, s, d2 = r_slopes(g, t, x, y)
+            out.append(f"rslope {name} {hx(t)} {hx(x)} {hx(y)} {hx(r0)} -> {r} {hx(s)} {hx(d2)} | "
+                       f"{hx(t)} {hx(r0)} {hx(x)} {hx(y)}")
     cases = [
         ("0.1", 0, "0", "6.3", 0, "0", 30021), ("0.1", 0, "0", "6.3", 5, "0.5", 30020),
         ("0.1", 0, "0", "6.3", 3, "0.33", 30021), ("0.1", 0, "0", "6.3", 3, "0.27", 30021),
