@@ -59,8 +59,8 @@ int Exe(CurveTrace* c)
         return StoreTracePointInTable(&c->cells.t, c->ctx);
     if (c->code != kTraceTangent && c->code != kTraceNormal)
         return 0;
+    FillTracePointRecord(c->ctx, *c->index, true, &c->cells);
     GraphPointRecord& r = c->cells.record;
-    r.showDerivative = 1;
     int error = SketchPlaceholder::EvalPointRecord(&r, c->ctx, *c->index, *c->element);
     if (error == 0)
         error = SketchPlaceholder::DrawTangentOrNormal(&c->code, &c->cells.x, &c->cells.y, &r, c->ctx);

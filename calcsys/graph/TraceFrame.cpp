@@ -113,19 +113,28 @@ void PlaceTracePointer(GraphContext* ctx, const oneside_bcd* x, const oneside_bc
     pointer->status = status;
 }
 
+void FillTracePointRecord(const GraphContext* ctx, int index, bool derivative, TracePointCells* cells)
+{
+    const GraphFunctionEntry& e = ctx->table[index];
+    GraphPointRecord& r = cells->record;
+    r.type = static_cast<std::uint16_t>(e.type);
+    r.components = e.components;
+    r.showDerivative = derivative ? 1 : 0;
+    r.x = &cells->x;
+    r.y = &cells->y;
+    r.parameter = &cells->t;
+    r.value = &cells->r;
+}
+
 int ShowTracePoint(GraphContext* ctx, int code, int index, int element, TracePointCells* cells)
 {
     if ((ctx->mode1 & kMode1Coord) == 0)
         return 0;
     const GraphFunctionEntry& e = ctx->table[index];
+    FillTracePointRecord(ctx, index,
+                         (ctx->mode1 & kMode1Derivative) != 0 && code != kTraceLowerBound && code != kTraceResume,
+                         cells);
     GraphPointRecord& r = cells->record;
-    r.type = static_cast<std::uint16_t>(e.type);
-    r.components = e.components;
-    r.showDerivative = (ctx->mode1 & kMode1Derivative) != 0 && code != kTraceLowerBound && code != kTraceResume;
-    r.x = &cells->x;
-    r.y = &cells->y;
-    r.parameter = &cells->t;
-    r.value = &cells->r;
     int error = 0;
     if (r.showDerivative != 0 && (e.type & kGraphFromTable) == 0) {
         if (e.type & (kGraphYFamily | kGraphXFamily))

@@ -32,6 +32,9 @@ struct TracePointCells {
     GraphPointRecord record;
 };
 int ShowTracePoint(GraphContext* ctx, int code, int index, int element, TracePointCells* cells);
+// The record of the entry's kind over the loop's cells, the derivative shown
+// as asked; what the tangent and normal evaluate whatever Coord is.
+void FillTracePointRecord(const GraphContext* ctx, int index, bool derivative, TracePointCells* cells);
 // The function label when Graph Func is on.
 void ShowTraceLabel(GraphContext* ctx, int index);
 // The pointer over (x, y): its pixel position and status.

@@ -124,14 +124,8 @@ int IntegralExe(YTrace* t, bool* finished)
 // EXE of the tangent and normal codes.
 int TangentExe(GraphContext* ctx, int* code, int index, int element, TracePointCells* cells)
 {
+    FillTracePointRecord(ctx, index, true, cells);
     GraphPointRecord& r = cells->record;
-    r.type = static_cast<std::uint16_t>(ctx->table[index].type);
-    r.components = ctx->table[index].components;
-    r.showDerivative = 1;
-    r.x = &cells->x;
-    r.y = &cells->y;
-    r.parameter = &cells->t;
-    r.value = &cells->r;
     int error = SketchPlaceholder::EvalPointRecord(&r, ctx, index, element);
     if (error == 0)
         error = SketchPlaceholder::DrawTangentOrNormal(code, &cells->x, &cells->y, &r, ctx);

@@ -65,8 +65,8 @@ int Exe(TableTrace* t)
 {
     if (t->code != kTraceTangent && t->code != kTraceNormal)
         return 0;
+    FillTracePointRecord(t->ctx, *t->index, true, &t->cells);
     GraphPointRecord& r = t->cells.record;
-    r.showDerivative = 1;
     int error = SketchPlaceholder::EvalTableGraphPointRecord(&r, t->ctx, *t->index);
     if (error == 0)
         error = SketchPlaceholder::DrawTangentOrNormal(&t->code, &t->cells.x, &t->cells.y, &r, t->ctx);
@@ -77,6 +77,16 @@ int Exe(TableTrace* t)
     ShowTraceLabel(t->ctx, *t->index);
     ShowTangentReadout(&r, t->ctx);
     return 0;
+}
+
+// Codes 356 and 357 turn back into the tangent and normal commands.
+void ResumeSketchCode(TableTrace* t)
+{
+    if (t->code != kTraceTangentDrawn && t->code != kTraceNormalDrawn)
+        return;
+    t->code = t->code == kTraceTangentDrawn ? kTraceTangent : kTraceNormal;
+    RefreshGraphScreen(t->ctx);
+    ShowTraceLabel(t->ctx, *t->index);
 }
 
 } // namespace trace_table_graph
@@ -101,8 +111,10 @@ int TraceTableGraph(int code, GraphContext* ctx, int* index, int* element)
         if (step.kind == TraceKeyStep::Ignore)
             continue;
         if (key == KEY_CTRL_RIGHT) {
+            ResumeSketchCode(&t);
             t.row = std::min(t.row + 1, std::max(Rows(t), 1));
         } else if (key == KEY_CTRL_LEFT) {
+            ResumeSketchCode(&t);
             t.row = std::max(t.row - 1, 1);
         } else if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
             const int wrap = StepTraceFunction(t.code, index, element, key, ctx);
@@ -113,6 +125,7 @@ int TraceTableGraph(int code, GraphContext* ctx, int* index, int* element)
             t.row = std::max(1, std::min(t.row, Rows(t)));
             ShowTraceLabel(ctx, *index);
         } else {
+            ResumeSketchCode(&t);
             if (const int r = Exe(&t); r != 0)
                 return r;
             continue;

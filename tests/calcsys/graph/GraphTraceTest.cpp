@@ -385,6 +385,37 @@ TEST_F(GraphTraceTest, TableGraphTraceWalksTheRowsOfTheTable)
     EXPECT_EQ(GraphCursor.x, 84u);
 }
 
+// After a drawn tangent (356) the next move or EXE turns the code back into
+// 30221, so EXE draws again: through the stand-in, System ERROR and -11.
+TEST_F(GraphTraceTest, TableGraphTraceTurnsTheDrawnTangentCodeBack)
+{
+    ASSERT_EQ(MatCreate(35, 3, 2), 0);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            const complex_bcd v{Num(c == 1 ? "1" : "2"), {}};
+            ASSERT_EQ(MatSetElement(35, r, c, &v), 0);
+        }
+    Scene s;
+    s.Add("0", kGraphKindY | kGraphTableMark);
+    s.table[0].rows = 3;
+    s.ctx.tableMatrix = 35;
+    for (const char* keys : {"RIGHT EXE EXIT", "EXE EXIT"}) {
+        SCOPED_TRACE(keys);
+        ErrorBoxResetRecord();
+        int index = 0;
+        int element = 1;
+        const ShellRig::Run run = Run(
+            [&] {
+                s.Draw();
+                return TraceTableGraph(kTraceTangentDrawn, &s.ctx, &index, &element);
+            },
+            KeyScript().Keys(keys));
+        ASSERT_TRUE(run.returned);
+        EXPECT_EQ(run.value, kGraphScreenLeave);
+        EXPECT_EQ(ErrorBoxLastError(), 23); // System ERROR
+    }
+}
+
 TEST_F(GraphTraceTest, CurveTraceStepsByThePitchAndStaysInItsRange)
 {
     Scene s;
