@@ -85,6 +85,9 @@ int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)
     if (code == kSelectIsect) {
         if (const int r = NextVisible(ctx, code, KEY_CTRL_DOWN, &c); r != 0)
             return r;
+        // Back at the first graph: there is no second one to intersect with.
+        if (c.index == first.index && c.element == first.element)
+            return kGraphScreenNothing;
         Store(&selection->index2, &selection->element2, c);
     }
     // Only one graph to choose from: no need to ask.

@@ -508,6 +508,24 @@ TEST_F(GraphTraceTest, SelectionWithOneTwoAndThreeGraphs)
     }
 }
 
+// The intersection needs a second graph with a point on the screen.
+TEST_F(GraphTraceTest, IntersectionWithOneVisibleGraphIsRefused)
+{
+    Scene s;
+    s.Add("X", kGraphKindY);
+    s.Add("X/0", kGraphKindY);
+    GSolveSelection sel{7, 7, 7, 7};
+    const ShellRig::Run run = Run(
+        [&] {
+            s.Draw();
+            return SelectGraphFunction(&sel, kSelectIsect, &s.ctx);
+        },
+        KeyScript());
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(run.value, -6);
+    EXPECT_EQ(sel.index2, 7u);
+}
+
 TEST_F(GraphTraceTest, IntersectionChoosesTwoGraphsAndRefusesTheFirstAgain)
 {
     Scene s;
