@@ -104,8 +104,9 @@ int ReadValue(int firstChar, int code, oneside_bcd* value, GraphContext* ctx, in
 {
     bool character = firstChar != 0;
     int key = character ? firstChar : KEY_CTRL_AC;
+    // A refused value stays in the line that opens again.
+    oneside_bcd typed = *value;
     for (;;) {
-        oneside_bcd typed = *value;
         const int r = InputRealValueIndented(character, key, kInputLine, &typed, p.prompt);
         if (r != INPUT_ACCEPTED)
             return kGraphScreenExit;

@@ -223,6 +223,22 @@ TEST_F(GraphTraceTest, ATypedValueOutsideTheWindowIsRefusedAndAskedAgain)
     EXPECT_EQ(GraphCursor.x, 79u);
 }
 
+// The input opens again on the refused text: EXE at once refuses it again.
+TEST_F(GraphTraceTest, ARefusedValueStaysInTheInputThatOpensAgain)
+{
+    Scene s;
+    s.Add("X*X", kGraphKindY);
+    const ShellRig::Run run = Run(
+        [&] {
+            s.Draw();
+            return TraceByType(kTraceGraph, &s.ctx);
+        },
+        KeyScript().Keys("9 EXE EXIT EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ErrorBoxLastError(), kArgumentError);
+    EXPECT_EQ(ErrorBoxCount(), 2);
+}
+
 // EXE at 3 then at 1: the area from 1 to 3 under Y = X is shaded.
 TEST_F(GraphTraceTest, IntegralBoundsShadeBetweenThemInEitherOrder)
 {
