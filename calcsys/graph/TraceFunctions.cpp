@@ -194,6 +194,9 @@ bool RangeColumns(GraphContext* ctx, int index, int* first, int* last)
     };
     *first = column(&start);
     *last = column(&end);
+    // A reversed X axis puts the start on the right.
+    if ((ctx->arrangement & kArrXReversed) != 0)
+        std::swap(*first, *last);
     return *last >= *first;
 }
 

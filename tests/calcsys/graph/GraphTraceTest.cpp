@@ -15,6 +15,7 @@
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
@@ -619,6 +620,30 @@ TEST_F(GraphTraceTest, TypeMaskOfEachCode)
     int index = -1;
     int element = 0;
     EXPECT_EQ(FindFirstTraceFunction(kTraceGraph, &index, &element, &ctx), 1);
+}
+
+// A graph with its own range on a window with the X axis reversed: the
+// search runs over the range's columns from the right-hand start.
+TEST_F(GraphTraceTest, FirstPointOfARangedGraphOnAReversedXAxis)
+{
+    ViewWindow w{};
+    ASSERT_EQ(VWinGet(&w), 0);
+    std::swap(w.xmin, w.xmax);
+    DecNegate(&w.xdot, &w.xdot);
+    DecNegate(&w.halfXdot, &w.halfXdot);
+    ASSERT_EQ(VWinSet(&w), 0);
+    Scene s;
+    s.Add("X,[1,2]", kGraphKindY);
+    s.Draw();
+    ASSERT_NE(s.ctx.arrangement & kArrXReversed, 0);
+    int px = 0;
+    int py = 0;
+    unsigned status = 1;
+    EXPECT_EQ(TracePoint(&px, &py, &status, &s.ctx, 0, 1), 0);
+    EXPECT_EQ(status, 0u);
+    // x = 2 lies on column 44, x = 1 on column 54.
+    EXPECT_GE(px, 44);
+    EXPECT_LE(px, 54);
 }
 
 TEST_F(GraphTraceTest, DomainOfTypedValuesFollowsTheReversedBits)
