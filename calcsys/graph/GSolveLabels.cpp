@@ -3,6 +3,7 @@
 #include "calcsys/shell/TextGrid.h"
 
 namespace gsolve_labels {
+namespace {
 
 constexpr int kLabelLine = 7;
 constexpr int kLabelCells = 16;
@@ -38,6 +39,7 @@ constexpr Label kLabels[] = {
     {30258, 22, "ASYMPTOTES"},
 };
 
+} // namespace
 } // namespace gsolve_labels
 
 const char* GSolveLabelText(int code, int* column)

@@ -14,6 +14,7 @@
 #include <cstring>
 
 namespace graph_pointer {
+namespace {
 
 constexpr int kRows = 7;
 constexpr int kCells = 16;
@@ -206,6 +207,7 @@ void Put(oneside_bcd* to, const oneside_bcd* from)
         *to = *from;
 }
 
+} // namespace
 } // namespace graph_pointer
 
 void DrawGraphPointer(GraphPointer* pointer)

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 namespace graph_slopes {
+namespace {
 
 constexpr int kErrMa = 3;
 constexpr int kStepDigits = 8;
@@ -138,6 +139,7 @@ int EvalPair(GraphPointRecord* r, GraphContext* ctx, int index, int element, Ste
     return error;
 }
 
+} // namespace
 } // namespace graph_slopes
 
 int DerivativeStep(oneside_bcd* x, oneside_bcd* h)

@@ -11,6 +11,7 @@
 #include "calcsys/shell/GetKey.h"
 
 namespace stat_graph_hooks {
+namespace {
 
 constexpr int kErrCondition = 30;
 
@@ -50,6 +51,7 @@ int MapTraceResult(int r)
     }
 }
 
+} // namespace
 } // namespace stat_graph_hooks
 
 int DrawStatOverlayGraphs(GraphContext* ctx)

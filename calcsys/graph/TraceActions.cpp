@@ -22,6 +22,7 @@
 #include <utility>
 
 namespace trace_actions {
+namespace {
 
 constexpr int kPointerShift = 7;
 constexpr int kPlaneRows = kGraphPlanesBytes / 16;
@@ -37,6 +38,7 @@ int Fail(int error)
     return kGraphScreenLeave;
 }
 
+} // namespace
 } // namespace trace_actions
 
 void ShiftGraphPlanes(int key, std::uint8_t* planes)

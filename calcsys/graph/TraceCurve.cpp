@@ -14,6 +14,7 @@
 #include "calcsys/shell/GetKey.h"
 
 namespace trace_curve {
+namespace {
 
 constexpr int kErrMa = 3;
 
@@ -82,6 +83,7 @@ void ResumeSketchCode(CurveTrace* c)
     ShowTraceLabel(c->ctx, *c->index);
 }
 
+} // namespace
 } // namespace trace_curve
 
 int CurveTraceStep(int key, int k, oneside_bcd* t, GraphContext* ctx, int index)

@@ -12,6 +12,7 @@
 #include "calcsys/shell/GetKey.h"
 
 namespace trace_frame {
+namespace {
 
 constexpr int kKeyPaste = 30036;
 constexpr int kKeyVWindow = 30030;
@@ -31,6 +32,7 @@ bool IsOwn(std::int32_t key)
            key == KEY_CTRL_EXE;
 }
 
+} // namespace
 } // namespace trace_frame
 
 int TraceReadKey(GraphContext* ctx, GraphPointer* pointer, bool selectionMark, std::int32_t* key, bool* character)

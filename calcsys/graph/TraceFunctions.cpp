@@ -25,6 +25,7 @@
 #include <utility>
 
 namespace trace_functions {
+namespace {
 
 constexpr std::uint32_t kAllKinds = kGraphYFamily | kGraphXFamily | kGraphCurve | kGraphFromTable;
 constexpr std::uint32_t kListGraph = kGraphListValued | kGraphSubstitution;
@@ -248,6 +249,7 @@ int SearchCurve(Search* s, GraphContext* ctx, int index, int element)
     return 0;
 }
 
+} // namespace
 } // namespace trace_functions
 
 GraphTypeMask GSolveTypeMask(int code)

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 namespace trace_rectangular {
+namespace {
 
 constexpr int kErrMa = 3;
 constexpr int kStartColumn = 64;
@@ -197,6 +198,7 @@ int TypedValue(YTrace* t, std::int32_t key, bool* exe)
     return Evaluate(t);
 }
 
+} // namespace
 } // namespace trace_rectangular
 
 int TraceRectangular(int code, GraphContext* ctx, int* index, int* element)

@@ -10,6 +10,7 @@
 #include "calcsys/shell/GetKey.h"
 
 namespace trace_select {
+namespace {
 
 struct Choice {
     int index;
@@ -71,6 +72,7 @@ void ShowLabels(GraphContext* ctx, int code, int index)
     ShowTraceLabel(ctx, index);
 }
 
+} // namespace
 } // namespace trace_select
 
 int SelectGraphFunction(GSolveSelection* selection, int code, GraphContext* ctx)

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 namespace trace_table_graph {
+namespace {
 
 constexpr int kErrMa = 3;
 
@@ -89,6 +90,7 @@ void ResumeSketchCode(TableTrace* t)
     ShowTraceLabel(t->ctx, *t->index);
 }
 
+} // namespace
 } // namespace trace_table_graph
 
 int TraceTableGraph(int code, GraphContext* ctx, int* index, int* element)
