@@ -23,7 +23,6 @@ namespace {
 constexpr unsigned kSkipX = kPixXError;
 constexpr unsigned kSkipY = kPixYError;
 constexpr unsigned kOutOfRange = kPixXError | kPixYError;
-constexpr int kMaxSteps = 32767;
 
 // One graph of a drawing: its entry, element and plot record.
 struct Graph {
@@ -184,54 +183,6 @@ int CurveAt(GraphContext* ctx, const Graph& g, const oneside_bcd* t, bool first)
 
 // The parameter steps of a T range: start + i x step for i = 0..n, and the
 // end itself when the last step falls short of it.
-struct TSteps {
-    oneside_bcd start;
-    oneside_bcd end;
-    oneside_bcd step;
-    oneside_bcd pitch;
-    int n = 0;
-    bool rising = true;
-    bool endReached = false;
-
-    int Init()
-    {
-        oneside_bcd d;
-        DecSubtract(&end, &start, &d);
-        DecDivide(&d, &step, &d);
-        oneside_bcd low;
-        oneside_bcd high;
-        LongToValue(-32768, &low);
-        LongToValue(kMaxSteps, &high);
-        if (ValueErrorCode(&d) != 0 || RealIsLessEqual(&d, &low) == 1 || RealIsGreaterEqual(&d, &high) == 1)
-            return kGraphErrRange;
-        n = ValueToInt(&d);
-        oneside_bcd zero;
-        RealZero(&zero);
-        rising = RealIsGreater(&step, &zero) == 1;
-        return 0;
-    }
-    // The parameter of step i (from 1); false when the range is done.
-    bool At(int i, oneside_bcd* t)
-    {
-        if (i <= n) {
-            oneside_bcd k;
-            IntToValue(static_cast<std::int16_t>(i), &k);
-            DecMultiply(&k, &step, &k);
-            RealCleanNoise(&k, &k);
-            DecAdd(&start, &k, t);
-            RealCleanNoise(t, t);
-            SnapNearZero(t, &pitch);
-            return true;
-        }
-        if (endReached || i > n + 1)
-            return false;
-        const oneside_bcd last = *t;
-        const bool short_ = rising ? RealIsLess(&last, &end) == 1 : RealIsGreater(&last, &end) == 1;
-        endReached = true;
-        *t = end;
-        return short_;
-    }
-};
 
 void CollectStraightExtents(GraphContext* ctx, const GraphFunctionEntry* e)
 {
@@ -370,7 +321,7 @@ int SimulCurves(GraphContext* ctx)
     if (graphs.empty())
         return 0;
     const GraphWindow& w = ctx->window;
-    TSteps steps{w.tminWork, w.tmaxWork, w.tpitch, w.tpitch};
+    CurveSteps steps{w.tminWork, w.tmaxWork, w.tpitch, w.tpitch};
     const int init = steps.Init();
     if (init != 0)
         return init;
@@ -455,10 +406,49 @@ int PlotRectGraphX(GraphContext* ctx, int index, int element)
     return 0;
 }
 
+int CurveSteps::Init()
+{
+    oneside_bcd d;
+    DecSubtract(&end, &start, &d);
+    DecDivide(&d, &step, &d);
+    oneside_bcd low;
+    oneside_bcd high;
+    LongToValue(-32768, &low);
+    LongToValue(kCurveMaxSteps, &high);
+    if (ValueErrorCode(&d) != 0 || RealIsLessEqual(&d, &low) == 1 || RealIsGreaterEqual(&d, &high) == 1)
+        return kGraphErrRange;
+    n = ValueToInt(&d);
+    oneside_bcd zero;
+    RealZero(&zero);
+    rising = RealIsGreater(&step, &zero) == 1;
+    return 0;
+}
+
+bool CurveSteps::At(int i, oneside_bcd* t)
+{
+    if (i <= n) {
+        oneside_bcd k;
+        IntToValue(static_cast<std::int16_t>(i), &k);
+        DecMultiply(&k, &step, &k);
+        RealCleanNoise(&k, &k);
+        DecAdd(&start, &k, t);
+        RealCleanNoise(t, t);
+        SnapNearZero(t, &pitch);
+        return true;
+    }
+    if (endReached || i > n + 1)
+        return false;
+    const oneside_bcd last = *t;
+    const bool short_ = rising ? RealIsLess(&last, &end) == 1 : RealIsGreater(&last, &end) == 1;
+    endReached = true;
+    *t = end;
+    return short_;
+}
+
 int PlotCurveGraph(GraphContext* ctx, int index, int element)
 {
     const GraphWindow& w = ctx->window;
-    TSteps steps{w.tmin, w.tmax, w.tpitch, w.tpitch};
+    CurveSteps steps{w.tmin, w.tmax, w.tpitch, w.tpitch};
     if (ctx->table[index].type & kGraphOwnRange) {
         GetGraphFunctionRange(0, ctx->table, index, &steps.start);
         GetGraphFunctionRange(1, ctx->table, index, &steps.end);

@@ -12,6 +12,23 @@
 #include "calcsys/graph/GraphContext.h"
 
 int DrawGraphs(GraphContext* ctx);
+
+// The parameter steps of a curve: start + i * step for i = 0..n (cleaned,
+// snapped to 0 against the pitch), then the end once when step n fell short
+// of it. Init answers Range ERROR for n outside -32768..32767.
+constexpr int kCurveMaxSteps = 32767;
+struct CurveSteps {
+    oneside_bcd start;
+    oneside_bcd end;
+    oneside_bcd step;
+    oneside_bcd pitch;
+    int n = 0;
+    bool rising = true;
+    bool endReached = false;
+
+    int Init();
+    bool At(int i, oneside_bcd* t);
+};
 int DrawGraphsOneByOne(GraphContext* ctx);
 int DrawGraphsSimultaneous(GraphContext* ctx);
 

@@ -402,27 +402,36 @@ unsigned TRangeTestDraw(const oneside_bcd* t, GraphContext* ctx, int index)
     return 0;
 }
 
-int TablePointValue(int row, oneside_bcd* x, oneside_bcd* y, GraphContext* ctx, int index)
+TableRowLayout TableRowColumns(const GraphContext* ctx, int index)
 {
     const GraphFunctionEntry* e = &ctx->table[index];
-    const int m = ctx->tableMatrix;
     const int i = index;
     const bool derivative = (ctx->mode1 & kMode1Derivative) != 0;
-    int xColumn = 1;
-    int yColumn = derivative ? 2 * i + 2 : i + 2;
-    bool polar = false;
+    TableRowLayout layout{1, derivative ? 2 * i + 2 : i + 2, kTableRowY};
     if (e->type & kGraphRelationAbove) {
         const std::uint32_t kind = e->type & kGraphKindMask;
         if (kind == kGraphKindPolar) {
-            polar = true;
-            yColumn = derivative ? 3 * i + 2 : i + 2;
+            layout.kind = kTableRowPolar;
+            layout.yColumn = derivative ? 3 * i + 2 : i + 2;
         } else if (kind == kGraphKindParam) {
-            xColumn = derivative ? 5 * i + 2 : 2 * i + 2;
-            yColumn = derivative ? 5 * i + 3 : 2 * i + 3;
+            layout.kind = kTableRowParam;
+            layout.xColumn = derivative ? 5 * i + 2 : 2 * i + 2;
+            layout.yColumn = derivative ? 5 * i + 3 : 2 * i + 3;
         }
     } else if (e->components >= 8 && e->components <= 10) {
-        yColumn = 2 * i + 3;
+        layout.kind = kTableRowRecursion;
+        layout.yColumn = 2 * i + 3;
     }
+    return layout;
+}
+
+int TablePointValue(int row, oneside_bcd* x, oneside_bcd* y, GraphContext* ctx, int index)
+{
+    const int m = ctx->tableMatrix;
+    const TableRowLayout layout = TableRowColumns(ctx, index);
+    const int xColumn = layout.xColumn;
+    const int yColumn = layout.yColumn;
+    const bool polar = layout.kind == kTableRowPolar;
     complex_bcd a{};
     complex_bcd b{};
     int result = MatGetElement(m, row, xColumn, &a);

@@ -56,6 +56,16 @@ int EvalPolarRadius(const oneside_bcd* theta, oneside_bcd* r, GraphContext* ctx,
 // half a pitch of tolerance at an own range and gives a one-point range one point.
 unsigned TRangeTest(const oneside_bcd* t, GraphContext* ctx, int index);
 unsigned TRangeTestDraw(const oneside_bcd* t, GraphContext* ctx, int index);
+// Where the point of entry index lies in a row of the table matrix: the
+// column of x (or T, or theta) and of y (or r) by the entry's kind and the
+// Derivative setting; the derivative columns follow the y column.
+enum : int { kTableRowY, kTableRowPolar, kTableRowParam, kTableRowRecursion };
+struct TableRowLayout {
+    int xColumn;
+    int yColumn;
+    int kind;
+};
+TableRowLayout TableRowColumns(const GraphContext* ctx, int index);
 // The point of a table-drawn entry from the table matrix (mode byte 4).
 int TablePointValue(int row, oneside_bcd* x, oneside_bcd* y, GraphContext* ctx, int index);
 // 0 to evaluate the column, 4096 to skip it (the entry's own range).

@@ -4,6 +4,7 @@
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/GraphMenuBar.h"
 #include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/GraphPointer.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
@@ -175,8 +176,12 @@ void ShowReadoutValues(GraphContext* ctx)
         ctx->work[0] = v[4];
         ctx->work[1] = v[5];
         std::uint8_t tangent[kTangentSize] = {};
-        TangentGet(tangent);
-        TracePlaceholder::ShowTangentReadout(tangent, &ctx->window);
+        if (TangentGet(tangent) != 0)
+            break;
+        GraphPointRecord record{};
+        oneside_bcd cells[4];
+        TangentRecordUnpack(tangent, &record, cells);
+        ShowTangentReadout(&record, ctx);
         break;
     }
     default: break;

@@ -7,6 +7,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
+#include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -121,7 +122,7 @@ Step Dispatch(GraphContext* ctx, int key)
     case kKeyGraphText: return {Step::End, kGraphScreenLeave};
     case kKeyExit: return {Step::End, kGraphScreenExit};
     case kTraceSplit:
-    case kTrace: return {Step::Handler, TracePlaceholder::TraceByType(arrangement == 2 ? kTraceSplit : kTrace, ctx)};
+    case kTrace: return {Step::Handler, TraceByType(arrangement == 2 ? kTraceSplit : kTrace, ctx)};
     case kTableY: return {Step::Return, kGraphScreenTableY};
     case kTablePlot: return {Step::Return, kGraphScreenTablePlot};
     case kReadout: return {Step::Pending, ShowLastReadout(ctx)};

@@ -15,10 +15,6 @@ int RefuseScreen()
 
 } // namespace graph_placeholders
 
-int TracePlaceholder::TraceByType(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
-void TracePlaceholder::ShowTangentReadout(const std::uint8_t*, const GraphWindow*) {}
-
 int GSolvePlaceholder::GSolveMain(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
 void GSolvePlaceholder::GSolveShowIntegral(const oneside_bcd*, const oneside_bcd*, const oneside_bcd*) {}
@@ -26,6 +22,26 @@ void GSolvePlaceholder::GSolveShowIntegral(const oneside_bcd*, const oneside_bcd
 int SketchPlaceholder::SketchCommand(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
 int SketchPlaceholder::GraphPointerLoop(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
+
+int SketchPlaceholder::EvalPointRecord(GraphPointRecord*, GraphContext*, int, int)
+{
+    return graph_placeholders::kSystemError;
+}
+
+int SketchPlaceholder::EvalTableGraphPointRecord(GraphPointRecord*, GraphContext*, int)
+{
+    return graph_placeholders::kSystemError;
+}
+
+int SketchPlaceholder::DrawTangentOrNormal(int*, oneside_bcd*, oneside_bcd*, GraphPointRecord*, GraphContext*)
+{
+    return graph_placeholders::kSystemError;
+}
+
+int FunctionTablePlaceholder::ComputeTableRow(const oneside_bcd*, GraphContext*, int)
+{
+    return graph_placeholders::kSystemError;
+}
 
 int FunctionTablePlaceholder::TableScreen(int, GraphContext*, int) { return graph_placeholders::RefuseScreen(); }
 

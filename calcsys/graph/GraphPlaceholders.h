@@ -8,11 +8,7 @@
 
 #include <cstdint>
 
-// Trace (commands 303 and 30210) and the tangent read-out of a kept graph.
-struct TracePlaceholder {
-    static int TraceByType(int code, GraphContext* ctx);
-    static void ShowTangentReadout(const std::uint8_t* tangent, const GraphWindow* window);
-};
+struct GraphPointRecord;
 
 // G-Solve (30240-30247) and the integral read-out of a kept graph.
 struct GSolvePlaceholder {
@@ -21,18 +17,26 @@ struct GSolvePlaceholder {
 };
 
 // Sketch commands (362, 30220-30234) and the graph pointer loop that the box,
-// zoom-in, zoom-out and integer zooms choose their points with.
+// zoom-in, zoom-out and integer zooms choose their points with; the point
+// record of a traced point with its derivatives, and the tangent or normal
+// drawn through it (error answers System ERROR).
 struct SketchPlaceholder {
     static int SketchCommand(int code, GraphContext* ctx);
     static int GraphPointerLoop(int code, GraphContext* ctx);
+    static int EvalPointRecord(GraphPointRecord* record, GraphContext* ctx, int index, int element);
+    static int EvalTableGraphPointRecord(GraphPointRecord* record, GraphContext* ctx, int index);
+    static int DrawTangentOrNormal(int* code, oneside_bcd* x, oneside_bcd* y, GraphPointRecord* record,
+                                   GraphContext* ctx);
 };
 
 // The function-table screens (codes 31-34 and 36), the table trace (31064)
-// and the table beside a half-screen graph.
+// and the table beside a half-screen graph; one table row computed from its
+// x (error answers System ERROR).
 struct FunctionTablePlaceholder {
     static int TableScreen(int code, GraphContext* ctx, int firstKey);
     static int TableTraceLoop(GraphContext* ctx);
     static void RedrawTable(GraphContext* ctx);
+    static int ComputeTableRow(const oneside_bcd* value, GraphContext* ctx, int row);
 };
 
 // Conic-section analysis (30248-30258).

@@ -12,6 +12,7 @@
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ShellReset.h"
 #include "calcsys/shell/ShellSession.h"
+#include "calcsys/shell/TextGrid.h"
 
 #include <unistd.h>
 
@@ -557,4 +558,127 @@ std::string Pixels(int x, int y, int width, int height)
             rows += GetPixel(x + c, y + r) != 0 ? '#' : '.';
     }
     return rows;
+}
+
+namespace {
+
+// The small-font characters the read-outs of the graph screens use.
+const std::vector<unsigned>& MiniCodes()
+{
+    static const std::vector<unsigned> codes = [] {
+        std::vector<unsigned> c;
+        for (unsigned code = 0x21; code <= 0x7E; ++code)
+            c.push_back(code);
+        for (unsigned code : {0x10u, 0x12u, 0x87u, 0xE647u, 0xE5DEu, 0xE551u, 0xE6BBu})
+            c.push_back(code);
+        return c;
+    }();
+    return codes;
+}
+
+// The glyph of a code as rows of bits (most significant leftmost) and its width.
+bool MiniGlyphRows(unsigned code, std::array<std::uint8_t, 6>* rows, int* width)
+{
+    std::array<std::uint8_t, kVramSize> saved;
+    std::memcpy(saved.data(), Vram, kVramSize);
+    std::memset(Vram, 0, kVramSize);
+    const int end = PrintMiniCode(0, 0, code, 0);
+    for (int r = 0; r < 6; ++r)
+        (*rows)[static_cast<std::size_t>(r)] = Vram[r * kVramRowBytes];
+    std::memcpy(Vram, saved.data(), kVramSize);
+    *width = end;
+    return end > 0 && end <= 8;
+}
+
+int SetBits(const std::array<std::uint8_t, 6>& rows)
+{
+    int n = 0;
+    for (std::uint8_t b : rows)
+        n += __builtin_popcount(b);
+    return n;
+}
+
+// Glyph columns lead..used-1 against the screen from x.
+bool MiniMatches(int x, int y, const std::array<std::uint8_t, 6>& rows, int lead, int used)
+{
+    if (x + used - lead > kVramWidth)
+        return false;
+    for (int r = 0; r < 6; ++r)
+        for (int c = lead; c < used; ++c)
+            if ((GetPixel(x + c - lead, y + r) != 0) != ((rows[static_cast<std::size_t>(r)] & (0x80 >> c)) != 0))
+                return false;
+    return true;
+}
+
+bool MiniColumnEmpty(const std::array<std::uint8_t, 6>& rows, int c)
+{
+    for (std::uint8_t b : rows)
+        if (b & (0x80 >> c))
+            return false;
+    return true;
+}
+
+bool MiniBlank(int x, int y, int width)
+{
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < width && x + c < kVramWidth; ++c)
+            if (GetPixel(x + c, y + r) != 0)
+                return false;
+    return true;
+}
+
+} // namespace
+
+std::string ReadMiniLine(int line, int column, int last)
+{
+    const int y = 8 * line - 6;
+    const int end = 4 * last < kVramWidth ? 4 * last : kVramWidth;
+    std::string text;
+    std::string blanks;
+    int x = 4 * (column - 1);
+    while (x < end) {
+        if (MiniBlank(x, y, 1)) {
+            // A blank column run: one blank per four columns, as the blank glyph is wide.
+            int run = 0;
+            while (x + run < end && MiniBlank(x + run, y, 1))
+                ++run;
+            if (x + run >= end)
+                break;
+            // Letters carry their own trailing blank column.
+            if (run >= 3)
+                blanks += std::string(static_cast<std::size_t>((run + 1) / 4 > 0 ? (run + 1) / 4 : 1), ' ');
+            x += run;
+            continue;
+        }
+        unsigned best = 0;
+        int bestBits = -1;
+        int bestWidth = 1;
+        for (unsigned code : MiniCodes()) {
+            std::array<std::uint8_t, 6> rows{};
+            int width = 0;
+            if (!MiniGlyphRows(code, &rows, &width))
+                continue;
+            // Compare the glyph without its blank right edge, so that a
+            // neighbour may follow at once.
+            int used = width;
+            while (used > 1 && MiniColumnEmpty(rows, used - 1))
+                --used;
+            int lead = 0;
+            while (lead < used - 1 && MiniColumnEmpty(rows, lead))
+                ++lead;
+            if (!MiniMatches(x, y, rows, lead, used))
+                continue;
+            const int bits = SetBits(rows);
+            if (bits > bestBits || (bits == bestBits && used - lead > bestWidth)) {
+                best = code;
+                bestBits = bits;
+                bestWidth = used - lead;
+            }
+        }
+        text += blanks;
+        blanks.clear();
+        text += best == 0 ? "?" : CodeText(best);
+        x += bestWidth;
+    }
+    return text;
 }

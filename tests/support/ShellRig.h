@@ -139,6 +139,11 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name)
 // The text of grid line 1..8, and all eight lines joined by line feeds.
 std::string ReadTextLine(int line);
 std::string ReadTextGrid();
+// The small-font text of small line 1..8 from small column `column` up to
+// small column `last` (1..32, four pixels each), read glyph by glyph (codes
+// as ReadTextLine writes them); a run of blank pixel columns reads as one
+// blank per four columns, trailing blanks dropped.
+std::string ReadMiniLine(int line, int column = 1, int last = 32);
 
 // The pixels of a rectangle as rows of '#' and '.' joined by line feeds, so
 // that a failure prints a picture.

@@ -94,8 +94,8 @@ TEST_F(GraphKeyLoopTest, KeysAndCodesEndTheLoopAsTheTableSays)
         {1234, 0, "@GRAPH", 2, 1234, 0},
         {-5, 0, "@GRAPH", 2, -5, 0},
         {30300, 0, "@GRAPH", 2, 30300, 0},
-        {30210, 0, "@GRAPH", 2, -11, kSystemError},
-        {303, 2, "@GRAPH", 2, -11, kSystemError},
+        {30210, 0, "@GRAPH", 2, -2, 0}, // no graph to trace: the EXIT after it ends
+        {303, 2, "@GRAPH", 2, -2, 0},
         {362, 0, "@GRAPH", 12, -11, kSystemError},
         {30225, 0, "@GRAPH", 2, -11, kSystemError},
         {30240, 0, "@GRAPH", 2, -11, kSystemError},
@@ -103,7 +103,7 @@ TEST_F(GraphKeyLoopTest, KeysAndCodesEndTheLoopAsTheTableSays)
         {30211, 0, "@GRAPH", 10, -11, kSystemError},
         {30004, 0, "@GRAPH", 10, -11, kSystemError}, // EXE in mode 10 walks the web
         {31064, 3, "@TABLE", 2, -11, kSystemError},
-        {30210, 0, "@TABLE", 2, 31, kSystemError},   // an ending result in the table folder
+        {30210, 0, "@TABLE", 2, 31, 0},              // an ending result in the table folder
         {30200, 0, "@GRAPH", 2, -11, kSystemError},  // box zoom needs the pointer
     };
     for (const Case& c : cases) {
@@ -159,7 +159,7 @@ TEST_F(GraphKeyLoopTest, TheFunctionKeyMenusReachTheirCommands)
         int result;
         int box;
     } cases[] = {
-        {GraphKeysSingle, 0, 2, "F1", -11, kSystemError},              // trace
+        {GraphKeysSingle, 0, 2, "F1", -2, 0},                          // trace: no graph, EXIT ends
         {GraphKeysSingle, 0, 2, "F2 F1", -11, kSystemError},           // box zoom: the pointer
         {GraphKeysSingle, 0, 2, "F2 F6 F4", -11, kSystemError},        // integer zoom: the pointer
         {GraphKeysSingle, 0, 2, "F5 F1", -11, kSystemError},           // G-Solve root
@@ -225,8 +225,8 @@ TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
                 ctx.table = table;
                 LoadGraphSettings(&ctx);
                 LoadViewWindow(&ctx, 1);
-                // An error box inside: the stand-in of trace.
-                const int r = wrapper(&ctx, 30210);
+                // An error box inside: the stand-in of G-Solve.
+                const int r = wrapper(&ctx, 30240);
                 std::int16_t modes[6];
                 SaveMenuModes(modes);
                 MenuRecord slot0{};
