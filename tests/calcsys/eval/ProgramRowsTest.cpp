@@ -24,7 +24,6 @@ namespace program_rows_test {
 namespace {
 
 constexpr int kKeyExe = 30004;
-constexpr int kKeyAc = 30015;
 constexpr int kKeyFraction = 30026;
 constexpr int kKeyViewWindow = 30030;
 constexpr int kKeyGraphText = 30039;
