@@ -35,7 +35,6 @@ namespace stat_models {
 
 namespace {
 
-constexpr int kLastErrorNumber = 64;
 constexpr int kX = 1, kY = 2, kF = 3;
 
 int g_polls = 0;
