@@ -513,6 +513,52 @@ TEST_F(DynaGraphAppTest, ProgramRunsReportTheirEndingKeyAndLeaveNoBlock)
     EXPECT_EQ(HandleHeapBlocksInUse(), 0);
 }
 
+TEST_F(DynaGraphAppTest, FramesAreKeptAcrossPlaysAndFreedByAWindowOrSetupChange)
+{
+    Store(1, GRAPH_TYPE_Y, "AX", 0x10);
+    SetCond("1", "2", "1", 4);
+    // After the play, EXIT back to the variable screen keeps the frames.
+    Dyna(KeyScript().Keys("MENU 5 F4 EXE").Pause(30000).Keys("EXIT"));
+    EXPECT_EQ(ReadTextLine(2).substr(0, 12), "Dynamic Var ");
+    EXPECT_NE(DynaCurrentFrames(), kNullHandle);
+    // V-Window from the shift menu (set 2, F3): a changed window frees them.
+    Dyna(KeyScript().Keys("MENU 5 F4 EXE").Pause(30000).Keys("EXIT SHIFT F3 1 EXE EXIT"));
+    EXPECT_EQ(DynaCurrentFrames(), kNullHandle);
+    ViewWindow window{};
+    ASSERT_EQ(VWinGet(&window), 0);
+    // A changed setting frees them too.
+    // (the first item of the application's SET UP is Dynamic Type, F1 Cont).
+    Dyna(KeyScript().Keys("MENU 5 F4 EXE").Pause(30000).Keys("EXIT SHIFT MENU F1 EXIT"));
+    EXPECT_EQ(SetupGet(kSetupDynamicType), kCont);
+    EXPECT_EQ(DynaCurrentFrames(), kNullHandle);
+    SetupSet(kSetupDynamicType, kStop);
+    // The built-in list's V-Window: a change frees the frames and leaves the list.
+    Dyna(KeyScript().Keys("MENU 5 F4 EXE").Pause(30000).Keys("EXIT EXIT F5 SHIFT F3 2 EXE EXIT"));
+    EXPECT_EQ(DynaCurrentFrames(), kNullHandle);
+    EXPECT_EQ(ReadTextLine(1), "Dynamic Func:Y=");
+}
+
+TEST_F(DynaGraphAppTest, TheGraphTextKeyOfTheAfterPlayScreenReplaysWaitingForExe)
+{
+    Store(1, GRAPH_TYPE_Y, "AX", 0x10);
+    SetCond("1", "2", "1", 4);
+    // Shift set 5 on the after-play screen: F6 is the graph/text key.
+    Dyna(KeyScript().Keys("MENU 5 F4 EXE").Pause(30000).Keys("SHIFT F6"));
+    EXPECT_EQ(SleepLines.size(), 40u);
+    EXPECT_EQ(ReadTextLine(8), " A=1");
+    // EXE then runs on at the speed: one quarter second per frame again.
+    SleepLines.clear();
+    Dyna(KeyScript().Keys("MENU 5 F4 EXE").Pause(30000).Keys("SHIFT F6 EXE"));
+    EXPECT_EQ(SleepLines.size(), 80u);
+}
+
+TEST_F(DynaGraphAppTest, TheVariableMenuTypesTheDynamicRangeTokens)
+{
+    // Variable set 2: page 141, F5 the dynamic-graph page, F1 D Start.
+    Dyna("VARS F5 F1 EXE");
+    EXPECT_EQ(Text(1), "\x7F\x0D");
+}
+
 } // namespace
 
 } // namespace dyna_graph_app_test
