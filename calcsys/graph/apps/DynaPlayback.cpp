@@ -52,6 +52,9 @@ constexpr std::uint8_t kDynamicFlag = 0x10;
 // The interactive application's frames and the recalled-memory mark.
 DynaFrames CurrentFrames = kNullHandle;
 bool RecalledCurrent = false;
+// A program's frames while its animation runs: a run whose session ended
+// inside the animation (its keys gone) leaves them to the next run to free.
+DynaFrames ProgramFrames = kNullHandle;
 
 // Speed 1 Stop&Go waits for EXE; the others wait s - 1 quarter seconds.
 int StepsOfSpeed(int speed)
@@ -445,13 +448,17 @@ int RunDynamicGraph(int waitForKey, int* error, int* result)
         *error = kGraphErrMemory;
         return 0;
     }
+    HandleHeapFree(ProgramFrames);
+    ProgramFrames = kNullHandle;
     int count = 0;
     const DynaFrames frames = DynaAllocFrames(&cond, &count, error);
     if (frames == kNullHandle)
         return 0;
+    ProgramFrames = frames;
     SetupSet(kSetupDynamicType, kDynamicTypeStop);
     const int r = DynaPlay(DYNA_PLAY_PROGRAM, count, &cond, frames);
     HandleHeapFree(frames);
+    ProgramFrames = kNullHandle;
     if (r != 0) {
         *error = r;
         if (r == kGraphErrBreak)

@@ -165,6 +165,16 @@ TEST_F(DynaGraphAppTest, FuncTypesThreeToSevenAreClampedAndTypeKeysAndConversion
     EXPECT_EQ(Text(1), "<none>");
 }
 
+TEST_F(DynaGraphAppTest, DeletingAParametricFunctionFromItsSecondLineFixesTheCursor)
+{
+    Store(1, GRAPH_TYPE_PARAM, "T\xF6" "2T", 0x10);
+    Store(3, GRAPH_TYPE_Y, "AX", 0x10);
+    // On the Yt line of function 1: delete; the cursor is then on line 1 of a Y= function.
+    Dyna("DOWN F2 F1 DOWN DOWN F1");
+    EXPECT_EQ(Text(1), "<none>");
+    EXPECT_EQ(Flags(3), 0);
+}
+
 TEST_F(DynaGraphAppTest, BuiltInListShowsSevenNamesAndStoresTheChosenFunction)
 {
     Dyna("F5 DOWN");
@@ -401,23 +411,31 @@ TEST_F(DynaGraphAppTest, StoreNeedsRoomAndKeepsTheOldMemory)
     Store(1, GRAPH_TYPE_Y, "AX", 0x10);
     SetCond("1", "2", "1", 3);
     DynaCond cond = Cond();
-    ASSERT_EQ(DynaStoreMemory(kNullHandle, &cond), 0);
     std::uint32_t size = 0;
     std::uint8_t* data = nullptr;
-    ASSERT_EQ(McsPointerByName("@DYNA", "D_MEM", &size, &data), MCS_OK);
-    const std::vector<std::uint8_t> before(data, data + size);
-    std::uint32_t total = 0, used = 0, free = 0;
-    McsMemoryInfo(&total, &used, &free);
-    const std::vector<std::uint8_t> filler(free - 600, 0);
-    ASSERT_EQ(McsCreateByName("@DYNA", "FILLER", free - 600, filler.data()), MCS_OK);
     int count = 0;
     int error = 0;
     const DynaFrames frames = DynaAllocFrames(&cond, &count, &error);
     ASSERT_NE(frames, kNullHandle);
+    std::memset(HandleHeapBlock(frames), 0x5A, 2 * 1024);
+    ASSERT_EQ(DynaStoreMemory(frames, &cond), 0);
+    ASSERT_EQ(McsPointerByName("@DYNA", "D_MEM", &size, &data), MCS_OK);
+    const std::vector<std::uint8_t> before(data, data + size);
+    ASSERT_EQ(McsPointerByName("@DYNA", "D_MEMG", &size, &data), MCS_OK);
+    const std::vector<std::uint8_t> framesBefore(data, data + size);
+    // A text of 300 bytes more, and 100 bytes of free memory.
+    const std::string longer(300, 'A');
+    Store(2, GRAPH_TYPE_Y, longer.c_str(), 0x10);
+    std::uint32_t total = 0, used = 0, free = 0;
+    McsMemoryInfo(&total, &used, &free);
+    const std::vector<std::uint8_t> filler(free - 100, 0);
+    ASSERT_EQ(McsCreateByName("@DYNA", "FILLER", free - 100, filler.data()), MCS_OK);
     EXPECT_EQ(DynaStoreMemory(frames, &cond), 50);
     HandleHeapFree(frames);
     ASSERT_EQ(McsPointerByName("@DYNA", "D_MEM", &size, &data), MCS_OK);
     EXPECT_EQ(std::vector<std::uint8_t>(data, data + size), before);
+    ASSERT_EQ(McsPointerByName("@DYNA", "D_MEMG", &size, &data), MCS_OK);
+    EXPECT_EQ(std::vector<std::uint8_t>(data, data + size), framesBefore);
     DynaVarInfo info{};
     ASSERT_EQ(McsDeleteByName("@DYNA", "D_MEM"), MCS_OK);
     EXPECT_EQ(DynaRecallMemory(&info, &cond), 66);
@@ -505,7 +523,17 @@ TEST_F(DynaGraphAppTest, ProgramRunsReportTheirEndingKeyAndLeaveNoBlock)
     for (int i = 0; i < 5; ++i)
         run(0, KeyScript());
     EXPECT_EQ(HandleHeapBlocksInUse(), 0);
+    // A session that ends inside the animation leaves its block to the next run.
+    // (the last polls of a whole run are those of its last waits)
+    run(0, KeyScript());
+    rig.SetBreakPollLimit(rig.BreakPolls() - 10);
+    EXPECT_FALSE(run(0, KeyScript()).returned);
+    EXPECT_EQ(HandleHeapBlocksInUse(), 1);
+    rig.SetBreakPollLimit(200000);
+    run(0, KeyScript());
+    EXPECT_EQ(HandleHeapBlocksInUse(), 0);
     // Break: the error value 1 and the kept graph dropped.
+    ASSERT_EQ(GrpModeSet(5), 0);
     const ShellRig::Run broken = run(1, KeyScript().WhileRunning("AC", 2));
     EXPECT_EQ(broken.value, 0);
     EXPECT_EQ(error, 1);
