@@ -70,6 +70,34 @@ std::string CellText(const oneside_bcd& cell)
     return out;
 }
 
+// What the dynamic memory keeps: the twelve settings, COND, A..Z, r and
+// theta, VWIN and the twenty functions' headers and texts.
+std::vector<std::uint8_t> DynamicState()
+{
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < kDynaMemSetupCount; ++i)
+        out.push_back(static_cast<std::uint8_t>(SetupGet(kDynaMemSetupItems[i])));
+    DynaCond cond{};
+    EXPECT_EQ(DynaReadCond(&cond), 0);
+    const auto* c = reinterpret_cast<const std::uint8_t*>(&cond);
+    out.insert(out.end(), c, c + sizeof cond);
+    const auto* letters = reinterpret_cast<const std::uint8_t*>(AlphaMemory);
+    out.insert(out.end(), letters, letters + 28 * sizeof(complex_bcd));
+    ViewWindow window{};
+    EXPECT_EQ(VWinGet(&window), 0);
+    const auto* w = reinterpret_cast<const std::uint8_t*>(&window);
+    out.insert(out.end(), w, w + sizeof window);
+    for (int n = 1; n <= 20; ++n) {
+        std::uint8_t header[4] = {};
+        GraphFuncGetHeader(n, header);
+        out.insert(out.end(), header, header + 4);
+        const TokByte* text = GraphFuncGetText(n);
+        if (text != nullptr)
+            out.insert(out.end(), text, text + std::strlen(reinterpret_cast<const char*>(text)) + 1);
+    }
+    return out;
+}
+
 // The sleeps of a run with line 8 at each.
 std::vector<std::string> SleepLines;
 HostSleepHandler RigSleep = nullptr;
@@ -189,6 +217,10 @@ TEST_F(DynaGraphAppTest, BuiltInListShowsSevenNamesAndStoresTheChosenFunction)
     EXPECT_EQ(Flags(1), 0x10);
     Dyna("DOWN F5 DOWN DOWN EXE");
     EXPECT_EQ(Text(2), "AX\x8B\x89" "BX\x89" "C");
+    // QUIT leaves the list and puts the cursor back on the first function.
+    Dyna("DOWN DOWN F5 SHIFT EXIT F1");
+    EXPECT_EQ(GraphFuncGetTextSize(3), 0u);
+    EXPECT_EQ(Flags(1), 0);
 }
 
 TEST_F(DynaGraphAppTest, VariableScreenNeedsOneLetterOfASelectedFunction)
@@ -380,23 +412,27 @@ TEST_F(DynaGraphAppTest, AfterPlayStoresTheDynamicMemoryAndRecallPlaysItsFrames)
     ASSERT_EQ(VWinGet(&window), 0);
     const std::vector<std::uint8_t> frames(data, data + size);
 
-    // Everything changed, then recalled through the list's F6.
-    GraphFuncDelete(1);
-    GraphFuncDelete(5);
-    Store(9, GRAPH_TYPE_Y, "X", 0x10);
+    const std::vector<std::uint8_t> state = DynamicState();
+
+    // Into fresh memory: only D_MEM and D_MEMG carried over, then recalled
+    // through the list's F6.
+    ASSERT_EQ(McsPointerByName("@DYNA", "D_MEM", &size, &data), MCS_OK);
+    const std::vector<std::uint8_t> memory(data, data + size);
+    DynaFreeFrames();
+    McsInitialize();
     AlphaClearAll();
-    SetCond("4", "9", "1", 2);
+    SetupInitAll();
     SetupSet(kSetupDynamicType, kCont);
-    ASSERT_EQ(VWinSetTrig(1), 0);
+    ASSERT_EQ(McsCreateByName("@DYNA", "D_MEM", static_cast<std::uint32_t>(memory.size()), memory.data()), MCS_OK);
+    ASSERT_EQ(McsCreateByName("@DYNA", "D_MEMG", static_cast<std::uint32_t>(frames.size()), frames.data()), MCS_OK);
+    Store(9, GRAPH_TYPE_Y, "X", 0x10);
     SleepLines.clear();
     Dyna("F6");
+    EXPECT_EQ(DynamicState(), state);
     EXPECT_EQ(Text(1), "AX");
-    EXPECT_EQ(GraphFuncGetType(5), GRAPH_TYPE_R);
     EXPECT_EQ(Text(9), "<none>");
     EXPECT_EQ(SetupGet(kSetupDynamicType), kStop);
     EXPECT_EQ(CellText(AlphaGet('Q', &value)->re), CellText(Value("7")));
-    EXPECT_EQ(CellText(AlphaGet(0xCD, &value)->re), CellText(Value("7")));
-    EXPECT_EQ(Cond().speed, 4);
     ViewWindow recalled{};
     ASSERT_EQ(VWinGet(&recalled), 0);
     EXPECT_EQ(std::memcmp(&recalled, &window, sizeof window), 0);
