@@ -664,12 +664,16 @@ int DynaVarScreen(int mode)
                 ShowCondFailure();
             Stale();
             break;
-        case 2:
-            if (DynaRangeScreen(&cond, &changed) == -1)
-                return -1;
+        case 2: {
+            // The range screen writes COND at every accepted value: the
+            // frames are stale even when QUIT leaves it.
+            const int r = DynaRangeScreen(&cond, &changed);
             if (changed != 0)
                 Stale();
+            if (r == -1)
+                return -1;
             break;
+        }
         case 3:
             if (DynaSpeedScreen(&cond, &changed) == -1)
                 return -1;

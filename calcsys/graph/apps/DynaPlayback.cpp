@@ -96,12 +96,14 @@ void ShowLetterLine(const DynaCond* cond, const oneside_bcd* value)
 }
 
 // The frame image k: of the block, or of D_MEMG fetched again (it may have
-// moved); null when D_MEMG is missing or too short.
+// moved); null when the block or D_MEMG is missing or too short.
 const std::uint8_t* FrameImage(bool stored, DynaFrames frames, int count, int k)
 {
     if (!stored) {
         const std::uint8_t* block = HandleHeapBlock(frames);
-        return block != nullptr ? block + static_cast<std::size_t>(k) * kDynaFrameBytes : nullptr;
+        if (block == nullptr || HandleHeapSize(frames) < static_cast<std::uint32_t>(count) * kDynaFrameBytes)
+            return nullptr;
+        return block + static_cast<std::size_t>(k) * kDynaFrameBytes;
     }
     std::uint32_t size = 0;
     const std::uint8_t* data = DynaStoredFrames(&size);
@@ -316,6 +318,8 @@ int DynaWaitStep(int* steps)
 int DynaComputeFrames(const DynaCond* cond, DynaFrames frames, int count, GraphContext* ctx)
 {
     using namespace dyna_playback;
+    if (count <= 0 || HandleHeapSize(frames) < static_cast<std::uint32_t>(count) * kDynaFrameBytes)
+        return kGraphErrMemory;
     RefreshGraphTextPointers(ctx->table);
     int graphs = 0;
     CheckAllGraphSyntax(ctx, &graphs);

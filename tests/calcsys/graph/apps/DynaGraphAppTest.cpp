@@ -602,6 +602,45 @@ TEST_F(DynaGraphAppTest, FramesAreKeptAcrossPlaysAndFreedByAWindowOrSetupChange)
     EXPECT_EQ(ReadTextLine(1), "Dynamic Func:Y=");
 }
 
+TEST_F(DynaGraphAppTest, ARangeChangedBeforeQuitFreesTheKeptFrames)
+{
+    Store(1, GRAPH_TYPE_Y, "AX", 0x10);
+    SetCond("1", "2", "1", 4);
+    // Two frames kept; the range then runs to 5 and QUIT leaves both screens;
+    // the next run computes five frames instead of showing the two kept.
+    Dyna(KeyScript()
+             .Keys("MENU 5 F4 EXE")
+             .Pause(30000)
+             .Keys("EXIT F2 DOWN 5 EXE SHIFT EXIT")
+             .Keys("F4 EXE")
+             .Pause(60000));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    ASSERT_NE(DynaCurrentFrames(), kNullHandle);
+    EXPECT_EQ(HandleHeapSize(DynaCurrentFrames()), 5u * 1024);
+    ASSERT_EQ(SleepLines.size(), 40u + 100u);
+    EXPECT_EQ(SleepLines[40 + 4], " A=5");
+    EXPECT_EQ(SleepLines[40 + 5], " A=5");
+    EXPECT_EQ(SleepLines[40 + 9], " A=1");
+    // A block smaller than the count asked for is neither drawn into nor shown.
+    DynaCond cond = Cond();
+    SetCond("1", "2", "1", 4);
+    DynaCond two = Cond();
+    int count = 0;
+    int error = 0;
+    const DynaFrames frames = DynaAllocFrames(&two, &count, &error);
+    ASSERT_EQ(count, 2);
+    for (const int mode : {DYNA_PLAY_COMPUTE, DYNA_PLAY_AGAIN}) {
+        ErrorBoxResetRecord();
+        SleepLines.clear();
+        const ShellRig::Run r = rig.RunScreen([&] { return DynaPlay(mode, 5, &cond, frames); }, KeyScript().Keys("EXIT"));
+        EXPECT_TRUE(r.returned) << mode;
+        EXPECT_EQ(r.value, -11) << mode;
+        EXPECT_EQ(ErrorBoxLastError(), 4) << mode;
+        EXPECT_TRUE(SleepLines.empty()) << mode;
+    }
+    HandleHeapFree(frames);
+}
+
 TEST_F(DynaGraphAppTest, TheGraphTextKeyOfTheAfterPlayScreenReplaysWaitingForExe)
 {
     Store(1, GRAPH_TYPE_Y, "AX", 0x10);
