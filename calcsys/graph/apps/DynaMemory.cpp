@@ -202,7 +202,10 @@ int DynaRecallMemory(DynaVarInfo* /*info*/, DynaCond* cond)
     if (FreeMemory() + existing < needed)
         return kDynaMemShort;
 
+    // From here the set-up changes: the frames and an earlier recall are
+    // stale until the caller marks this recall current.
     DynaFreeFrames();
+    DynaSetRecalledCurrent(false);
     for (int i = 0; i < kDynaMemSetupCount; ++i)
         SetupSet(kDynaMemSetupItems[i], memory[static_cast<std::size_t>(i)]);
     std::memcpy(cond, memory.data() + kCondAt, sizeof *cond);

@@ -521,6 +521,30 @@ TEST_F(DynaGraphAppTest, ADamagedDynamicMemoryIsRefusedWithNothingChanged)
     EXPECT_EQ(GraphTestPixel(0, 30), 0);
 }
 
+TEST_F(DynaGraphAppTest, ARecallFailingPartWayLeavesNoRecalledMemoryCurrent)
+{
+    // Twenty long functions kept, then deleted; memory left for their headers
+    // only, so the recall fails while it stores the texts.
+    const std::string text(200, 'A');
+    for (int n = 1; n <= 20; ++n)
+        Store(n, GRAPH_TYPE_Y, text.c_str(), 0x10);
+    SetCond("1", "2", "1", 3);
+    DynaCond cond = Cond();
+    ASSERT_EQ(DynaStoreMemory(kNullHandle, &cond), 0);
+    for (int n = 1; n <= 20; ++n)
+        GraphFuncDelete(n);
+    std::uint32_t total = 0, used = 0, free = 0;
+    McsMemoryInfo(&total, &used, &free);
+    const std::vector<std::uint8_t> filler(free - 1000, 0);
+    ASSERT_EQ(McsCreateByName("@DYNA", "FILLER", free - 1000, filler.data()), MCS_OK);
+    DynaSetRecalledCurrent(true);
+    DynaVarInfo info{};
+    EXPECT_NE(DynaRecallMemory(&info, &cond), 0);
+    EXPECT_NE(Text(1), "<none>");
+    EXPECT_EQ(Text(20), "<none>");
+    EXPECT_FALSE(DynaRecalledIsCurrent());
+}
+
 TEST_F(DynaGraphAppTest, ProgramRunsReportTheirEndingKeyAndLeaveNoBlock)
 {
     int error = -1;
