@@ -2,6 +2,7 @@
 #include "calcsys/shell/AppTables.h"
 
 #include "calcsys/eval/apps/ProgramList.h"
+#include "calcsys/graph/apps/DynaGraph.h"
 #include "calcsys/graph/apps/GraphTableApp.h"
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppPlaceholders.h"
@@ -34,7 +35,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@STAT", ApplicationPlaceholderMain, 0, kAppIcons[1]},
     {"@MIRT", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[2]},
     {"@GRAPH", kGraphTableEntry, 0, kAppIcons[3]},
-    {"@DYNA", ApplicationPlaceholderMain, 0, kAppIcons[4]},
+    {"@DYNA", DynamicGraphEntry, 0, kAppIcons[4]},
     {"@TABLE", kGraphTableEntry, 0, kAppIcons[5]},
     {"@RECUR", ApplicationPlaceholderMain, 0, kAppIcons[6]},
     {"@CONICS", ApplicationPlaceholderMain, 0, kAppIcons[7]},
@@ -62,7 +63,7 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {11, 1, "@RUNMAT", 613, RunMatrixMain, kStripTitleIcons[11]},
     {12, 0, "@EQUA", 614, ApplicationPlaceholderMain, kStripTitleIcons[12]},
     {13, 1, "@EQUA", 615, ApplicationPlaceholderMain, kStripTitleIcons[13]},
-    {14, 0, "@DYNA", 617, ApplicationPlaceholderMain, kStripTitleIcons[14]},
+    {14, 0, "@DYNA", 617, DynamicGraphEntry, kStripTitleIcons[14]},
     {15, 1, "@FINANCE", 619, ApplicationPlaceholderMain, kStripTitleIcons[15]},
     {16, 0, "@SSHEET", 621, ApplicationPlaceholderMain, kStripTitleIcons[16]},
 };

@@ -5,7 +5,7 @@
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 
-namespace {
+namespace dyna_cond {
 
 constexpr const char* kDynaDir = "@DYNA";
 constexpr const char* kCondItem = "COND";
@@ -24,16 +24,18 @@ oneside_bcd FromText(const char* text)
 // Item writes answer 1 or 2 when they end at or grow the item's end.
 bool Written(McsErrorCode rc) { return rc == MCS_OK || rc == MCS_WRITE_TO_END || rc == MCS_WRITE_GREW; }
 
-} // namespace
+} // namespace dyna_cond
 
 int DynaDefaultCond()
 {
+    using namespace dyna_cond;
     DynaCond cond{FromText("1"), FromText("5"), FromText("1"), kSpeedNormal, kLetterA, 0, 0};
     return DynaWriteCond(&cond);
 }
 
 int DynaWriteCond(DynaCond* cond)
 {
+    using namespace dyna_cond;
     FractionToDecimal(&cond->start, &cond->start);
     FractionToDecimal(&cond->end, &cond->end);
     FractionToDecimal(&cond->pitch, &cond->pitch);
@@ -45,6 +47,7 @@ int DynaWriteCond(DynaCond* cond)
 
 int DynaReadCond(DynaCond* cond)
 {
+    using namespace dyna_cond;
     std::uint32_t size = 0;
     if (McsSelectByName(kDynaDir, kCondItem, &size) != MCS_OK) return kDynaCondFailed;
     DynaCond read{};
