@@ -14,6 +14,7 @@
 #include "calcsys/stat/TestChecks.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace test_summaries {
 
