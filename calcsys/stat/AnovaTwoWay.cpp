@@ -1,8 +1,9 @@
 // The two-factor analysis of variance: the sorted layout, the effect-coded
 // design rows, the nested least-squares fits and the fitted cell means.
-#include "calcsys/stat/Anova.h"
+#include "calcsys/stat/AnovaTwoWay.h"
 
 #include "calcsys/shell/KeyQueue.h"
+#include "calcsys/stat/Anova.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/StatTestAccess.h"

@@ -17,6 +17,7 @@
 #include "calcsys/memory/McsImageCheck.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/Anova.h"
+#include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/ChiSquareFTests.h"
 #include "calcsys/stat/MeanTests.h"
 #include "calcsys/stat/StatTestAccess.h"

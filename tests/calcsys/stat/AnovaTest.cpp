@@ -10,6 +10,7 @@
 
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/Anova.h"
+#include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/StatTestAccess.h"
 
 #include <cstring>

@@ -8,6 +8,7 @@
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/stat/Anova.h"
+#include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/ChiSquareFTests.h"
 #include "calcsys/stat/MeanTests.h"
 #include "calcsys/stat/StatTestAccess.h"
