@@ -316,7 +316,7 @@ void ReferenceAnova(benchmark::State& state, Layout layout)
     std::vector<DecMatrix> designs;
     DecMatrix y(n, 1);
     for (int t = 0; t < n; ++t) y(t, 0) = Dec50(layout.y[std::size_t(t)]);
-    std::vector<std::int16_t> row(std::size_t(m));
+    std::vector<std::int16_t> row(static_cast<std::size_t>(m));
     for (const auto& columns : models) {
         DecMatrix x(n, int(columns.size()));
         for (int t = 0; t < n; ++t) {
