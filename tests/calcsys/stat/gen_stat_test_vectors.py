@@ -209,6 +209,10 @@ def check_z_and_t():
         close(p, 0.5 + math.atan(x) / math.pi, rel=1e-9, what='t df 1')
         rc, p = t.student_t_cd(t.NBOUND, cell(tv), num(2))
         close(p, 0.5 + x / (2 * math.sqrt(2 + x * x)), rel=1e-9, what='t df 2')
+    for tv in ['0.4', '1.9', '3.3']:
+        for df in range(3, 9):
+            rc, p = t.student_t_cd(cell(tv), t.BOUND, num(df))
+            close(p, t_upper_series(float(tv), df), rel=1e-9, what='t df %d' % df)
     # The t test's statistic and df from fractions.
     for m1, m2, s1, s2, n1, n2 in [(5, 3, 2, 3, 8, 12), (1.5, 2.25, 0.5, 1.25, 20, 7), (10, 10.5, 4, 1, 5, 5)]:
         given = dict(tail=0, mean1=str(m1), mean2=str(m2), sx1=str(s1), sx2=str(s2), n1=str(n1), n2=str(n2))
@@ -232,6 +236,51 @@ def check_z_and_t():
             want = [2 * (1 - nd.cdf(abs(z))), nd.cdf(z), 1 - nd.cdf(z)][[0, 1, -1].index(tail)]
             close(rec['outZ'], z, what='z statistic')
             close(rec['outP'], want, rel=1e-9, what='z p')
+
+
+def t_upper_series(x, nu):
+    """P(T > x) for whole degrees of freedom from the finite series in cos(theta)."""
+    th = math.atan(x / math.sqrt(nu))
+    c2 = math.cos(th) ** 2
+    if nu % 2:
+        term, total = 1.0, 1.0
+        for k in range(1, (nu - 1) // 2):
+            term *= c2 * (2 * k) / (2 * k + 1)
+            total += term
+        inside = 2 / math.pi * (th + (math.sin(th) * math.cos(th) * total if nu > 1 else 0))
+    else:
+        term, total = 1.0, 1.0
+        for k in range(1, nu // 2):
+            term *= c2 * (2 * k - 1) / (2 * k)
+            total += term
+        inside = math.sin(th) * total
+    return (1 - inside) / 2
+
+
+def check_regression():
+    """The regression test's slope, intercept, r and t against fractions."""
+    rng = random.Random(2212)
+    for _ in range(6):
+        n = rng.randint(4, 9)
+        xs = [rng.randint(-9, 20) for _ in range(n)]
+        ys = [rng.randint(-30, 30) for _ in range(n)]
+        if len(set(xs)) < 2 or len(set(ys)) < 2:
+            continue
+        rc, rec, *_ = run('lrtest', 0, dict(tail=0, xList=1, yList=2, freqList=0), lists={1: xs, 2: ys})
+        assert rc == 0
+        mx, my = F(sum(xs), n), F(sum(ys), n)
+        sxx = sum((x - mx) ** 2 for x in xs)
+        syy = sum((y - my) ** 2 for y in ys)
+        sxy = sum((x - mx) * (y - my) for x, y in zip(xs, ys))
+        b = sxy / sxx
+        r = sxy / math.sqrt(float(sxx * syy))
+        close(rec['outB'], b, what='slope')
+        close(rec['outA'], my - b * mx, rel=1e-10, ab=1e-11, what='intercept')
+        close(rec['outR'], r, what='r')
+        close(rec['outT'], r * math.sqrt(n - 2) / math.sqrt(1 - r * r), rel=1e-9, what='regression t')
+    rc, rec, *_ = run('lrtest', 0, dict(tail=-1, xList=1, yList=2, freqList=0), lists={1: [1, 2, 3], 2: [3, 5, 7]})
+    assert rc == 0 and val(rec['outA']) == 1 and val(rec['outB']) == 2 and val(rec['outR']) == 1
+    assert val(rec['outS']) == 0 and val(rec['outP']) == 0 and rec['outT'][:9] == t.BOUND[:9]
 
 
 def poisson_upper(x, k):
@@ -490,6 +539,7 @@ def gen_anova():
 def main():
     check_summaries()
     check_z_and_t()
+    check_regression()
     check_chi_and_f()
     check_anova()
     print('# all model checks passed', file=sys.stderr)
