@@ -437,6 +437,25 @@ TEST_F(StatTests, FTestThroughBothBranches)
         << "with equal sizes the swapped ratio gives the same tail";
 }
 
+TEST_F(StatTests, FTestRatioLimitIsTheRootOfTheBoundToNineDigits)
+{
+    const oneside_bcd k = Num("9.99499875E+49");
+    const std::uint8_t bytes[12] = {0x14, 0x99, 0x99, 0x49, 0x98, 0x75, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(k.b, bytes, 9), 0);
+    auto r = Fresh<TwoSampleFTestRecord>();
+    r.tail = 0;
+    r.sx2 = Num("1");
+    r.n1 = r.n2 = Num("5");
+    r.sx1 = Num("9.99499875E+49");
+    EXPECT_EQ(TwoSampleFTest(0, &r), 3) << "a ratio of K cannot be squared";
+    r.sx1 = Num("9.99499874E+49");
+    EXPECT_EQ(TwoSampleFTest(0, &r), 0);
+    EXPECT_EQ(ValueErrorCode(&r.outF), 0u) << "just below K the square stays below the bound";
+    r.sx1 = Num("9.99499875E+48");
+    r.sx2 = Num("0.1");
+    EXPECT_EQ(TwoSampleFTest(0, &r), 3) << "sx2 below 1 with sx1 at K times sx2";
+}
+
 } // namespace
 
 } // namespace stat_test_edges_test
