@@ -1,4 +1,4 @@
-// Shared pieces of the tests and intervals: the list summary, the sum of
+// What the tests and intervals share: the list summary, the sum of
 // cross deviations of the regression test, the storing of results and the
 // distribution calls with the records they take.
 #pragma once
