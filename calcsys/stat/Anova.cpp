@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace anova {
+namespace {
 
 using namespace dist_cell_math;
 
@@ -43,6 +44,7 @@ int AddTo(int list, int i, const Cell& v)
 
 bool BadSum(const oneside_bcd& c) { return IsError(c) || Lt(c, Zero()); }
 
+} // namespace
 } // namespace anova
 
 void AnovaFAndP(const oneside_bcd& ms, const oneside_bcd& df, const oneside_bcd& mse, const oneside_bcd& dfe,

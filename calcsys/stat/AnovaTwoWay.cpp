@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace anova_two_way {
+namespace {
 
 using namespace dist_cell_math;
 
@@ -132,6 +133,7 @@ int StoreRow(AnovaRow* row, const Cell& df, const Cell& ss, const Cell& mse, con
     return 0;
 }
 
+} // namespace
 } // namespace anova_two_way
 
 int SortIndexByList(int list, std::int16_t* index)

@@ -8,6 +8,7 @@
 #include "calcsys/stat/TestSummaries.h"
 
 namespace chi_square_f_tests {
+namespace {
 
 using namespace dist_cell_math;
 
@@ -27,6 +28,7 @@ int Count(int matrix, int i, int j, Cell* out)
     return CheckNonNegInteger(out);
 }
 
+} // namespace
 } // namespace chi_square_f_tests
 
 int ChiSquareTest(ChiSquareTestRecord* r)

@@ -6,6 +6,7 @@
 #include "calcsys/stat/TestSummaries.h"
 
 namespace mean_tests {
+namespace {
 
 using namespace dist_cell_math;
 
@@ -101,6 +102,7 @@ int Summary(int list, int freq, oneside_bcd* n, oneside_bcd* outN, Cell* mean, C
     return 0;
 }
 
+} // namespace
 } // namespace mean_tests
 
 int OneSampleZTest(std::int32_t mode, OneSampleZTestRecord* r)

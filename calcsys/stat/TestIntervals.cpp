@@ -6,6 +6,7 @@
 #include "calcsys/stat/TestSummaries.h"
 
 namespace test_intervals {
+namespace {
 
 using namespace dist_cell_math;
 
@@ -63,6 +64,7 @@ int SampleFromList(int list, int freq, oneside_bcd* n, oneside_bcd* outSx, onesi
     return 0;
 }
 
+} // namespace
 } // namespace test_intervals
 
 int OneSampleZInterval(std::int32_t mode, OneSampleZIntervalRecord* r)

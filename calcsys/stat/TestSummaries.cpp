@@ -17,6 +17,7 @@
 #include <initializer_list>
 
 namespace test_summaries {
+namespace {
 
 // Handle-heap buffers freed when the summary ends, whichever way it ends.
 struct BufferGuard {
@@ -51,6 +52,7 @@ int CopyList(int list, int count, McsHandle* handle, bool frequencies)
     return 0;
 }
 
+} // namespace
 } // namespace test_summaries
 
 int TestListSummary(oneside_bcd* outN, int list, int freqList, oneside_bcd* outMean, oneside_bcd* outSx)
@@ -136,6 +138,7 @@ int TestCriticalZ(const oneside_bcd& level, oneside_bcd* out)
 }
 
 namespace test_summaries {
+namespace {
 
 TDistRecord ZeroTRecord()
 {
@@ -147,6 +150,7 @@ TDistRecord ZeroTRecord()
     return r;
 }
 
+} // namespace
 } // namespace test_summaries
 
 int TestCriticalT(const oneside_bcd& level, const oneside_bcd& df, oneside_bcd* out)
