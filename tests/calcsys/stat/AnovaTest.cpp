@@ -176,6 +176,24 @@ TEST_F(Anova, TwoFactorFailuresLeaveNoWorkItems)
     EXPECT_EQ(WorkItems(), "");
 }
 
+TEST_F(Anova, NoSpreadAtAllIsMaErrorAfterTheFitsAndLeavesNoWorkItems)
+{
+    // Equal values everywhere: MS and MSe both 0, so the first factor row's p
+    // is Ma ERROR, found after the design matrix and all work lists were made.
+    Balanced();
+    List(3, Texts(12, "5"));
+    TwoWayAnovaRecord r = TwoWay();
+    EXPECT_EQ(TwoWayAnova(&r), 3) << "several values a cell";
+    EXPECT_EQ(r.onePerCell, 0);
+    EXPECT_EQ(WorkItems(), "");
+    List(1, {"1", "1", "2", "2"});
+    List(2, {"1", "2", "1", "2"});
+    List(3, {"5", "5", "5", "5"});
+    EXPECT_EQ(TwoWayAnova(&r), 3) << "one value a cell";
+    EXPECT_EQ(r.onePerCell, 1);
+    EXPECT_EQ(WorkItems(), "");
+}
+
 TEST_F(Anova, MemoryErrorLeavesNoWorkItems)
 {
     Balanced();
