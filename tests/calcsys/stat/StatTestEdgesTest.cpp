@@ -423,18 +423,24 @@ TEST_F(StatTests, FTestThroughBothBranches)
     r.tail = -1;
     ASSERT_EQ(TwoSampleFTest(0, &r), 0);
     EXPECT_TRUE(Same(r.outP, "1"));
-    // P below 0.5 (F < 1) and above (F > 1): the smaller tail is computed directly.
-    r.sx1 = Num("1");
-    r.sx2 = Num("3");
-    r.tail = 1;
-    ASSERT_EQ(TwoSampleFTest(0, &r), 0);
-    const oneside_bcd lower = r.outP;
-    r.sx1 = Num("3");
-    r.sx2 = Num("1");
-    r.tail = -1;
-    ASSERT_EQ(TwoSampleFTest(0, &r), 0);
-    EXPECT_TRUE(Near(r.outP, "0", 0) || std::memcmp(r.outP.b, lower.b, 9) == 0)
-        << "with equal sizes the swapped ratio gives the same tail";
+    // P below 0.5 (F = 1/9) and above (F = 9), with 4 and 4 degrees of freedom,
+    // where P(F <= x) = t²(3 - 2t) with t = x / (x + 1): the lower area of 1/9
+    // is 0.028 exactly, and F = 9 reaches it through the swapped ratio.
+    struct BranchCase {
+        const char *sx1, *sx2;
+        std::int32_t tail;
+        const char* p;
+    };
+    r.n1 = r.n2 = Num("5");
+    for (const BranchCase& c : {BranchCase{"1", "3", 1, "0.028"}, BranchCase{"1", "3", -1, "0.972"},
+                                BranchCase{"1", "3", 0, "0.056"}, BranchCase{"3", "1", -1, "0.028"},
+                                BranchCase{"3", "1", 1, "0.972"}, BranchCase{"3", "1", 0, "0.056"}}) {
+        r.sx1 = Num(c.sx1);
+        r.sx2 = Num(c.sx2);
+        r.tail = c.tail;
+        ASSERT_EQ(TwoSampleFTest(0, &r), 0) << c.sx1 << "/" << c.sx2 << " tail " << c.tail;
+        EXPECT_TRUE(Near(r.outP, c.p, 10)) << c.sx1 << "/" << c.sx2 << " tail " << c.tail;
+    }
 }
 
 TEST_F(StatTests, FTestRatioLimitIsTheRootOfTheBoundToNineDigits)
