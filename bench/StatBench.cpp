@@ -5,7 +5,10 @@
 // by their frequencies), the linear fit over 999 points (the means,
 // covariance and correlation coefficient), the quartic fit over 999 points
 // (Eigen's LDLT of the normal equations) and the Householder factorisation
-// and solve of a 200 x 6 matrix (Eigen's HouseholderQR). Each runs on data of
+// and solve of a 200 x 6 matrix (Eigen's HouseholderQR), and the two-factor
+// analysis of variance of a balanced 4 x 5 layout with 3 values a cell and
+// of an unbalanced 3 x 3 layout of 200 values (Eigen's HouseholderQR solving
+// the same four nested least-squares fits). Each runs on data of
 // six significant digits and on small integers, whose fractions stay exact.
 // Speed only: fifteen digits, fractions and noise cleaning against fifty
 // digits.
@@ -31,6 +34,8 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/stat/Anova.h"
+#include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/LeastSquaresFits.h"
 #include "calcsys/stat/OneTwoVarStats.h"
@@ -244,6 +249,90 @@ void ReferenceHouseholder(benchmark::State& state, bool integers)
     }
 }
 
+// ---- two-factor analysis of variance
+struct Layout {
+    std::vector<int> a, b;
+    Texts y;
+    int kA, kB;
+};
+
+// Balanced: kA x kB cells of `each` values; unbalanced: n values spread over
+// the cells at random (every cell at least once).
+Layout MakeLayout(int kA, int kB, int each, int n, bool integers)
+{
+    Layout l{{}, {}, {}, kA, kB};
+    std::mt19937 rng(41);
+    std::uniform_int_distribution<int> pickA(1, kA), pickB(1, kB);
+    for (int i = 1; i <= kA; ++i)
+        for (int j = 1; j <= kB; ++j)
+            for (int k = 0; k < (each > 0 ? each : 1); ++k) {
+                l.a.push_back(i);
+                l.b.push_back(j);
+            }
+    while (int(l.a.size()) < n) {
+        l.a.push_back(pickA(rng));
+        l.b.push_back(pickB(rng));
+    }
+    l.y = Data(int(l.a.size()), 43, integers);
+    return l;
+}
+
+Texts Numbers(const std::vector<int>& v)
+{
+    Texts out;
+    for (int x : v) out.push_back(std::to_string(x));
+    return out;
+}
+
+void OursAnova(benchmark::State& state, Layout layout)
+{
+    McsInitialize();
+    SetupInitAll();
+    StoreList(1, Numbers(layout.a));
+    StoreList(2, Numbers(layout.b));
+    StoreList(3, layout.y);
+    for (auto _ : state) {
+        TwoWayAnovaRecord r{};
+        r.aList = 1;
+        r.bList = 2;
+        r.dependentList = 3;
+        benchmark::DoNotOptimize(TwoWayAnova(&r));
+    }
+}
+
+// The four nested fits (the mean, A and B; the mean, AB and B; the mean, AB
+// and A; all effects) by Eigen's HouseholderQR, each with its residual sum.
+void ReferenceAnova(benchmark::State& state, Layout layout)
+{
+    const int n = int(layout.a.size()), m = layout.kA * layout.kB;
+    const int q = (layout.kA - 1) * (layout.kB - 1);
+    std::vector<std::vector<int>> models = {{}, {}, {}, {}};
+    models[0].push_back(0);
+    for (int p = q + 1; p < m; ++p) models[0].push_back(p);
+    for (int p = 0; p <= q; ++p) models[1].push_back(p);
+    for (int p = q + layout.kA; p < m; ++p) models[1].push_back(p);
+    for (int p = 0; p < q + layout.kA; ++p) models[2].push_back(p);
+    for (int p = 0; p < m; ++p) models[3].push_back(p);
+    std::vector<DecMatrix> designs;
+    DecMatrix y(n, 1);
+    for (int t = 0; t < n; ++t) y(t, 0) = Dec50(layout.y[std::size_t(t)]);
+    std::vector<std::int16_t> row(static_cast<std::size_t>(m));
+    for (const auto& columns : models) {
+        DecMatrix x(n, int(columns.size()));
+        for (int t = 0; t < n; ++t) {
+            AnovaDesignRow(layout.a[std::size_t(t)], layout.b[std::size_t(t)], layout.kA, layout.kB, row.data());
+            for (std::size_t c = 0; c < columns.size(); ++c) x(t, int(c)) = Dec50(row[std::size_t(columns[c])]);
+        }
+        designs.push_back(x);
+    }
+    for (auto _ : state)
+        for (const DecMatrix& x : designs) {
+            const Eigen::HouseholderQR<DecMatrix> qr(x);
+            const DecMatrix coefficients = qr.solve(y);
+            benchmark::DoNotOptimize((y - x * coefficients).squaredNorm());
+        }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(OursOneVar, six, false)->Name("ours/1var 999");
@@ -262,12 +351,16 @@ BENCHMARK_CAPTURE(OursHouseholder, six, false)->Name("ours/qr 200x6");
 BENCHMARK_CAPTURE(ReferenceHouseholder, six, false)->Name("reference/qr 200x6");
 BENCHMARK_CAPTURE(OursHouseholder, int, true)->Name("ours/qr 200x6 int");
 BENCHMARK_CAPTURE(ReferenceHouseholder, int, true)->Name("reference/qr 200x6 int");
+BENCHMARK_CAPTURE(OursAnova, balanced, MakeLayout(4, 5, 3, 0, false))->Name("ours/anova 4x5x3");
+BENCHMARK_CAPTURE(ReferenceAnova, balanced, MakeLayout(4, 5, 3, 0, false))->Name("reference/anova 4x5x3");
+BENCHMARK_CAPTURE(OursAnova, unbalanced, MakeLayout(3, 3, 0, 200, false))->Name("ours/anova 3x3 200");
+BENCHMARK_CAPTURE(ReferenceAnova, unbalanced, MakeLayout(3, 3, 0, 200, false))->Name("reference/anova 3x3 200");
 
 int main(int argc, char** argv)
 {
     HandleHeapInit();
     return RunWithRatios(argc, argv, "stat",
                          {"1var 999", "1var 999 int", "linear 999", "linear 999 int", "quartic 999", "quartic 999 int",
-                          "qr 200x6", "qr 200x6 int"},
+                          "qr 200x6", "qr 200x6 int", "anova 4x5x3", "anova 3x3 200"},
                          "reference");
 }

@@ -9,9 +9,12 @@ at the end, so that a seed it no longer makes can be removed by hand.
 
     fuzz/tools/make_corpus.py
 """
+import contextlib
+import io
 import os
 import re
 import struct
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "corpus")
@@ -989,6 +992,46 @@ def stat_models_seeds():
     seed("empty", 0, 0, 0, 0, 0, 100, [], [], [], [], [0, 0, 0, 0, 0, 0, 0])
 
 
+def stat_tests_seeds():
+    """Lists 1-4 and matrix A for the tests, intervals and analyses of variance: the Break poll
+    budget (two bytes), for each list its count (0-30) and cell pool, the matrix size (two bytes)
+    and pool, then a pool of record cells and one byte per record word."""
+    # Cells as the value layer writes them, from the reference model of the real numbers.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "calcsys",
+                                    "numbers"))
+    with contextlib.redirect_stdout(io.StringIO()):
+        import gen_real_vectors as rv
+
+    def real(text):
+        return bytes(rv.text_to_value(text.encode())[:12])
+
+    def run(data):
+        return bytes([len(data)]) + bytes(data)
+
+    def pool(values):
+        return run(b"".join(real(v) for v in values))
+
+    def seed(name, budget, lists, rows, cols, matrix, record, words):
+        data = struct.pack("<H", budget)
+        for values in lists:
+            data += bytes([len(values)]) + pool(values)
+        data += bytes([rows - 1, cols - 1]) + pool(matrix) + pool(record) + bytes(words)
+        write("StatTests", name, data)
+
+    ones = ["1"] * 8
+    seed("two-way", 60000, [["1", "1", "1", "2", "2", "2"], ["1", "2", "3", "1", "2", "3"],
+                            ["4", "7", "5", "11", "3", "8"], ones[:6]],
+         2, 2, ["10", "20", "30", "40"], ["0.95", "3", "10", "36", "2", "1.5"], [1, 2, 3, 1, 0, 4] * 40)
+    seed("one-way", 60000, [["1", "1", "2", "2", "3", "3"], ["1", "3", "5", "7", "9", "11"], ["2", "4", "6"],
+                            ["1", "0", "2"]],
+         3, 2, ["1", "2", "3", "4", "5", "6"], ["0.9", "1", "0.5", "8", "4", "1.25"], [1, 2, 4, 3, 0, 1] * 40)
+    seed("huge-and-tiny", 60000, [["9E99", "-9E99", "1E-99"], ["1E50", "2"], ["0"], ["1", "1"]],
+         2, 3, ["9E98", "1E98", "3E98", "5E98", "1", "2"], ["0.5", "9E99", "1E-99", "7", "0"], [3, 3, 1, 2, 5, 7] * 40)
+    seed("break-early", 5, [["1", "1", "2", "2"], ["1", "2", "1", "2"], ["3", "4", "5", "6"], []],
+         2, 2, ["1", "2", "3", "4"], ["0.95", "2"], [1, 2, 3, 0, 0, 0] * 40)
+    seed("empty", 100, [[], [], [], []], 1, 1, [], [], [])
+
+
 def gen7_views_seeds():
     # [kind][item data]: a list of two values, a 1 x 3 polynomial, a program, a letter.
     def cell(digit):
@@ -1132,6 +1175,7 @@ def main():
     settings_items_seeds()
     stat_settings_seeds()
     stat_models_seeds()
+    stat_tests_seeds()
     gen7_views_seeds()
     screen_capture_seeds()
     catalog_files_seeds()

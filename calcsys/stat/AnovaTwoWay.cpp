@@ -1,0 +1,352 @@
+// The two-factor analysis of variance: the sorted layout, the effect-coded
+// design rows, the nested least-squares fits and the fitted cell means.
+#include "calcsys/stat/AnovaTwoWay.h"
+
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/stat/Anova.h"
+#include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/HouseholderLeastSquares.h"
+#include "calcsys/stat/StatTestAccess.h"
+#include "calcsys/stat/TestSummaries.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace anova_two_way {
+namespace {
+
+using namespace dist_cell_math;
+
+constexpr int kALevels = 101;
+constexpr int kBLevels = 102;
+constexpr int kACodes = 103; // first the B codes by observation, then the A codes in sorted order
+constexpr int kBCodes = 104;
+constexpr int kValues = 105;
+constexpr int kDiagonal = 106;
+constexpr int kCoefficients = 107;
+constexpr int kDesign = 41;
+constexpr int kMaxIndexes = 999;
+
+// Deletes work lists (and the design matrix) on the way out unless released.
+class WorkItems {
+public:
+    WorkItems(std::initializer_list<int> lists, bool matrix) : lists_(lists), matrix_(matrix) {}
+    WorkItems(const WorkItems&) = delete;
+    WorkItems& operator=(const WorkItems&) = delete;
+    ~WorkItems()
+    {
+        if (matrix_) StatMatDelete(kDesign);
+        for (int list : lists_) StatListDelete(list);
+    }
+    void Release() { lists_.clear(); matrix_ = false; }
+
+private:
+    std::vector<int> lists_;
+    bool matrix_;
+};
+
+int GetInt(int list, int i, int* out)
+{
+    Cell c;
+    const int rc = StatListGet(list, i, &c);
+    *out = rc == 0 ? ValueToInt(&c) : 0;
+    return rc;
+}
+
+// Walks the sorted order, codes each observation by its level (1, 2, ...
+// growing with each larger value) and makes the list of distinct values.
+int CodeLevels(int source, const std::int16_t* index, int n, int codeList, bool byObservation, int levelList,
+               std::int16_t* levels)
+{
+    std::vector<Cell> distinct;
+    Cell last;
+    for (int t = 0; t < n; ++t) {
+        Cell v;
+        int rc = StatListGet(source, index[t] + 1, &v);
+        if (rc != 0) return rc;
+        if (t == 0 || Gt(v, last)) {
+            distinct.push_back(v);
+            last = v;
+        }
+        const Cell code = Int(static_cast<std::int16_t>(distinct.size()));
+        rc = StatListSet(codeList, byObservation ? index[t] + 1 : t + 1, &code);
+        if (rc != 0) return rc;
+        if (BreakPressed() != 0) return kErrBreak;
+    }
+    int rc = StatListCreate(levelList, static_cast<int>(distinct.size()));
+    for (std::size_t i = 0; rc == 0 && i < distinct.size(); ++i)
+        rc = StatListSet(levelList, static_cast<int>(i) + 1, &distinct[i]);
+    *levels = static_cast<std::int16_t>(distinct.size());
+    return rc;
+}
+
+// Writes the design-row positions [from, to) into columns first, first + 1, ...
+int WriteRows(int n, int kA, int kB, int from, int to, int first)
+{
+    std::vector<std::int16_t> row(static_cast<std::size_t>(kA * kB));
+    for (int t = 1; t <= n; ++t) {
+        int a = 0, b = 0;
+        int rc = GetInt(kACodes, t, &a);
+        if (rc == 0) rc = GetInt(kBCodes, t, &b);
+        if (rc != 0) return rc;
+        AnovaDesignRow(a, b, kA, kB, row.data());
+        for (int p = from; p < to && rc == 0; ++p) {
+            const Cell v = Int(row[static_cast<std::size_t>(p)]);
+            rc = StatMatSet(kDesign, t, first + p - from, &v);
+        }
+        if (rc != 0) return rc;
+        if (BreakPressed() != 0) return kErrBreak;
+    }
+    return 0;
+}
+
+int OneColumnOfOnes(int n)
+{
+    const Cell one = One();
+    for (int t = 1; t <= n; ++t) {
+        const int rc = StatMatSet(kDesign, t, 1, &one);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}
+
+int Factorise(int first, int last) { return HouseholderQR(kDesign, kDiagonal, first, last); }
+
+int Rss(int first, int last, Cell* rss, int coefficients, int store)
+{
+    return HouseholderSolve(kDesign, kDiagonal, kValues, first, last, rss, coefficients, kCoefficients, store, 1);
+}
+
+// Stores one factor row; 0 or the number of p's error value.
+int StoreRow(AnovaRow* row, const Cell& df, const Cell& ss, const Cell& mse, const Cell& dfe)
+{
+    const Cell ms = Div(ss, df);
+    Cell f = Zero(), p = Zero();
+    AnovaFAndP(ms, df, mse, dfe, &f, &p);
+    if (IsError(p)) return ErrorOf(p);
+    StoreTestResult(&row->df, df);
+    StoreTestResult(&row->ss, ss);
+    StoreTestResult(&row->ms, ms);
+    StoreTestResult(&row->f, f);
+    StoreTestResult(&row->p, p);
+    return 0;
+}
+
+} // namespace
+} // namespace anova_two_way
+
+int SortIndexByList(int list, std::int16_t* index)
+{
+    const int n = std::min(StatListSize(list), anova_two_way::kMaxIndexes);
+    if (n < 2) return 0;
+    std::vector<std::int16_t> copy(static_cast<std::size_t>(n));
+    for (int w = 2;; w *= 2) {
+        std::copy(index, index + n, copy.begin());
+        const int half = w / 2;
+        for (int s = 0; s < n; s += w) {
+            if (s < n - half) {
+                const int end = std::min(s + w, n);
+                int i = s, j = s + half, out = s;
+                while (i < s + half && j < end) {
+                    oneside_bcd left, right;
+                    int rc = StatListGet(list, copy[static_cast<std::size_t>(i)] + 1, &left);
+                    if (rc == 0) rc = StatListGet(list, copy[static_cast<std::size_t>(j)] + 1, &right);
+                    if (rc != 0) return rc;
+                    if (RealIsLessEqual(&left, &right) == 1) index[out++] = copy[static_cast<std::size_t>(i++)];
+                    else index[out++] = copy[static_cast<std::size_t>(j++)];
+                }
+                while (i < s + half) index[out++] = copy[static_cast<std::size_t>(i++)];
+                while (j < end) index[out++] = copy[static_cast<std::size_t>(j++)];
+            }
+            if (BreakPressed() != 0) return kErrBreak;
+        }
+        if (w >= n) break;
+    }
+    return 0;
+}
+
+int AnovaDesignRow(int a, int b, int kA, int kB, std::int16_t* row)
+{
+    const int q = (kA - 1) * (kB - 1);
+    auto aEntry = [&](int r) { return static_cast<std::int16_t>(a == kA ? -1 : (r == a - 1 ? 1 : 0)); };
+    auto bEntry = [&](int p) { return static_cast<std::int16_t>(b == kB ? -1 : (p == b - 1 ? 1 : 0)); };
+    row[0] = 1;
+    for (int p = 0; p <= kB - 2; ++p)
+        for (int r = 0; r <= kA - 2; ++r) row[1 + p * (kA - 1) + r] = static_cast<std::int16_t>(bEntry(p) * aEntry(r));
+    for (int r = 0; r <= kA - 2; ++r) row[q + 1 + r] = aEntry(r);
+    for (int p = 0; p <= kB - 2; ++p) row[q + kA + p] = bEntry(p);
+    return 0;
+}
+
+int PrepareTwoWayAnova(const TwoWayAnovaRecord* r, std::int16_t* n, std::int16_t* kA, std::int16_t* kB)
+{
+    namespace tw = anova_two_way;
+    const int size = StatListSize(r->dependentList);
+    if (size < 1 || StatListSize(r->aList) != size || StatListSize(r->bList) != size) return kErrDimension;
+    tw::WorkItems items({tw::kACodes, tw::kBCodes, tw::kValues, tw::kBLevels, tw::kALevels}, false);
+    for (int list : {tw::kACodes, tw::kBCodes, tw::kValues}) {
+        const int rc = StatListCreate(list, size);
+        if (rc != 0) return rc;
+    }
+    std::vector<std::int16_t> index(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) index[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+    int rc = SortIndexByList(r->bList, index.data());
+    if (rc == 0) rc = tw::CodeLevels(r->bList, index.data(), size, tw::kACodes, true, tw::kBLevels, kB);
+    if (rc == 0) rc = SortIndexByList(r->aList, index.data());
+    for (int t = 0; rc == 0 && t < size; ++t) {
+        oneside_bcd code, value;
+        const int at = index[static_cast<std::size_t>(t)] + 1;
+        rc = StatListGet(tw::kACodes, at, &code);
+        if (rc == 0) rc = StatListSet(tw::kBCodes, t + 1, &code);
+        if (rc == 0) rc = StatListGet(r->dependentList, at, &value);
+        if (rc == 0) rc = StatListSet(tw::kValues, t + 1, &value);
+        if (rc == 0 && BreakPressed() != 0) rc = kErrBreak;
+    }
+    if (rc == 0) rc = tw::CodeLevels(r->aList, index.data(), size, tw::kACodes, false, tw::kALevels, kA);
+    if (rc != 0) return rc;
+    int cells = 0, lastA = 0, lastB = 0;
+    for (int t = 1; t <= size; ++t) {
+        int a = 0, b = 0;
+        rc = tw::GetInt(tw::kACodes, t, &a);
+        if (rc == 0) rc = tw::GetInt(tw::kBCodes, t, &b);
+        if (rc != 0) return rc;
+        if (t == 1 || a != lastA || b != lastB) ++cells;
+        lastA = a;
+        lastB = b;
+    }
+    const int m = *kA * *kB;
+    if (cells != m || *kA <= 1 || *kB <= 1 || m > size) return kErrDimension;
+    *n = static_cast<std::int16_t>(size);
+    items.Release();
+    return 0;
+}
+
+int AnovaCellMeans(int list, int kA, int kB, int matrix)
+{
+    using namespace dist_cell_math;
+    int rc = StatMatCreate(matrix, kA, kB);
+    if (rc != 0) return rc;
+    const int q = (kA - 1) * (kB - 1);
+    auto coefficient = [&](int position, Cell* out) { return StatListGet(list, position, out); };
+    std::vector<Cell> cell(static_cast<std::size_t>(kA * kB));
+    auto at = [&](int i, int j) -> Cell& { return cell[static_cast<std::size_t>((i - 1) * kB + (j - 1))]; };
+    Cell mean;
+    rc = coefficient(1, &mean);
+    for (Cell& c : cell) c = mean;
+    for (int i = 1; rc == 0 && i <= kA - 1; ++i) {
+        Cell alpha;
+        rc = coefficient(q + 1 + i, &alpha);
+        for (int j = 1; rc == 0 && j <= kB; ++j) {
+            at(i, j) = Add(at(i, j), alpha);
+            at(kA, j) = Sub(at(kA, j), alpha);
+        }
+    }
+    for (int j = 1; rc == 0 && j <= kB - 1; ++j) {
+        Cell beta;
+        rc = coefficient(q + kA + j, &beta);
+        for (int i = 1; rc == 0 && i <= kA; ++i) {
+            at(i, j) = Add(at(i, j), beta);
+            at(i, kB) = Sub(at(i, kB), beta);
+        }
+    }
+    Cell sum = Zero();
+    for (int j = 1; rc == 0 && j <= kB - 1; ++j)
+        for (int i = 1; rc == 0 && i <= kA - 1; ++i) {
+            Cell gamma;
+            rc = coefficient(1 + (j - 1) * (kA - 1) + i, &gamma);
+            if (rc != 0) break;
+            at(i, j) = Add(at(i, j), gamma);
+            at(kA, j) = Sub(at(kA, j), gamma);
+            at(i, kB) = Sub(at(i, kB), gamma);
+            sum = Add(sum, gamma);
+        }
+    if (rc == 0) at(kA, kB) = Add(at(kA, kB), sum);
+    for (int i = 1; rc == 0 && i <= kA; ++i)
+        for (int j = 1; rc == 0 && j <= kB; ++j) rc = StatMatSet(matrix, i, j, &at(i, j));
+    if (rc != 0) StatMatDelete(matrix);
+    return rc;
+}
+
+int TwoWayAnova(TwoWayAnovaRecord* r)
+{
+    using namespace dist_cell_math;
+    namespace tw = anova_two_way;
+    std::int16_t n16 = 0, kA16 = 0, kB16 = 0;
+    int rc = PrepareTwoWayAnova(r, &n16, &kA16, &kB16);
+    if (rc != 0) return rc;
+    tw::WorkItems items({tw::kCoefficients, tw::kDiagonal, tw::kALevels, tw::kBLevels, tw::kValues, tw::kBCodes,
+                         tw::kACodes},
+                        true);
+    const int n = n16, kA = kA16, kB = kB16;
+    const int m = kA * kB;
+    const int q = (kA - 1) * (kB - 1);
+    r->onePerCell = n == m ? 1 : 0;
+    rc = StatListCreate(tw::kDiagonal, m);
+    if (rc == 0) rc = StatListCreate(tw::kCoefficients, m);
+    if (rc == 0) rc = StatMatCreate(tw::kDesign, n, m);
+    // The model of the mean, A and B.
+    if (rc == 0) rc = tw::OneColumnOfOnes(n);
+    if (rc == 0) rc = tw::WriteRows(n, kA, kB, q + 1, m, 2);
+    Cell unused = Zero(), rssNoAB = Zero(), rssNoA = Zero(), rssNoB = Zero(), rssFull = Zero();
+    if (rc == 0) rc = tw::Factorise(1, 1);
+    if (rc == 0) rc = tw::Rss(1, 1, &unused, 1, 0);
+    if (rc == 0) rc = tw::Factorise(2, kA + kB - 1);
+    if (rc == 0) rc = tw::Rss(1, kA + kB - 1, &rssNoAB, 0, 0);
+    // The mean, AB and B.
+    if (rc == 0) rc = tw::WriteRows(n, kA, kB, 1, q + 1, 2);
+    if (rc == 0) rc = tw::WriteRows(n, kA, kB, q + kA, m, q + 2);
+    if (rc == 0) rc = tw::Factorise(2, q + kB);
+    if (rc == 0) rc = tw::Rss(1, q + kB, &rssNoA, 0, 0);
+    // The mean, AB and A, then all effects.
+    if (rc == 0) rc = tw::WriteRows(n, kA, kB, q + 1, m, q + 2);
+    if (rc == 0) rc = tw::Factorise(q + 2, q + kA);
+    if (rc == 0) rc = tw::Rss(1, q + kA, &rssNoB, 0, 1);
+    if (rc == 0) rc = tw::Factorise(q + kA + 1, m);
+    if (rc == 0) rc = tw::Rss(q + kA + 1, m, &rssFull, 1, 0);
+    if (rc != 0) return rc;
+    const bool one = r->onePerCell == 1;
+    const Cell dfe = Int(static_cast<std::int16_t>(one ? q : n - m));
+    const Cell sse = one ? Abs(rssNoAB) : rssFull;
+    const Cell mse = Div(sse, dfe);
+    StoreTestResult(&r->error.df, dfe);
+    StoreTestResult(&r->error.ss, sse);
+    StoreTestResult(&r->error.ms, mse);
+    rc = tw::StoreRow(&r->a, Int(static_cast<std::int16_t>(kA - 1)), one ? Abs(rssNoA) : Abs(Sub(rssNoA, sse)), mse,
+                      dfe);
+    if (rc == 0)
+        rc = tw::StoreRow(&r->b, Int(static_cast<std::int16_t>(kB - 1)), one ? Abs(rssNoB) : Abs(Sub(rssNoB, sse)),
+                          mse, dfe);
+    if (rc == 0 && !one) rc = tw::StoreRow(&r->ab, Int(static_cast<std::int16_t>(q)), Abs(Sub(rssNoAB, sse)), mse, dfe);
+    return rc;
+}
+
+int TwoWayAnovaCellMeans(TwoWayAnovaRecord* r)
+{
+    using namespace dist_cell_math;
+    namespace tw = anova_two_way;
+    std::int16_t n16 = 0, kA16 = 0, kB16 = 0;
+    int rc = PrepareTwoWayAnova(r, &n16, &kA16, &kB16);
+    if (rc != 0) return rc;
+    tw::WorkItems items({tw::kCoefficients, tw::kDiagonal, tw::kValues, tw::kBCodes, tw::kACodes}, true);
+    const int n = n16, kA = kA16, kB = kB16;
+    const int m = kA * kB;
+    if (n == m) {
+        r->onePerCell = 1;
+        return kErrMath;
+    }
+    if (n < m) return kErrDimension;
+    r->onePerCell = 0;
+    rc = StatListCreate(tw::kDiagonal, m);
+    if (rc == 0) rc = StatListCreate(tw::kCoefficients, m);
+    if (rc == 0) rc = StatMatCreate(tw::kDesign, n, m);
+    if (rc == 0) rc = tw::OneColumnOfOnes(n);
+    if (rc == 0) rc = tw::WriteRows(n, kA, kB, 1, m, 2);
+    if (rc == 0) rc = tw::Factorise(1, m);
+    Cell unused = Zero();
+    if (rc == 0)
+        rc = HouseholderSolve(tw::kDesign, tw::kDiagonal, tw::kValues, 1, m, &unused, 1, tw::kCoefficients, 0, 0);
+    StatMatDelete(tw::kDesign);
+    if (rc == 0) rc = AnovaCellMeans(tw::kCoefficients, kA, kB, 0);
+    return rc;
+}

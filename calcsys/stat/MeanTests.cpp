@@ -1,0 +1,340 @@
+// The Z and t tests and the regression t test.
+#include "calcsys/stat/MeanTests.h"
+
+#include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/TestChecks.h"
+#include "calcsys/stat/TestSummaries.h"
+
+namespace mean_tests {
+namespace {
+
+using namespace dist_cell_math;
+
+Cell Bound() { Cell c; return *RealBound(&c); }
+Cell NegBound() { Cell c; return *RealNegBound(&c); }
+Cell Ten11() { Cell one = One(), c = Zero(); return *RealScalePow10(&one, &c, 11); }
+
+// Stores the chosen p and checks it.
+int FinishP(const Cell& p, oneside_bcd* outP)
+{
+    StoreTestResult(outP, p);
+    return CheckProbability(outP);
+}
+
+// The one-sample normal rule: the tail areas straight from the bound.
+int PNormalOne(std::int32_t tail, const Cell& z, oneside_bcd* outP)
+{
+    Cell p;
+    int rc = 0;
+    if (tail == 0) {
+        rc = TestNormalCd(Abs(z), Bound(), &p);
+        p = Mul(Two(), p);
+    } else if (tail == 1) {
+        rc = TestNormalCd(NegBound(), z, &p);
+    } else {
+        rc = TestNormalCd(z, Bound(), &p);
+    }
+    return rc != 0 ? rc : FinishP(p, outP);
+}
+
+// The two-sample normal rule: complements of central and lower areas.
+int PNormalTwo(std::int32_t tail, const Cell& z, oneside_bcd* outP)
+{
+    Cell p;
+    int rc = 0;
+    if (tail == 0) {
+        rc = TestNormalCd(Neg(Abs(z)), Abs(z), &p);
+        p = Sub(One(), p);
+    } else if (tail == 1) {
+        rc = TestNormalCd(Neg(Ten11()), z, &p);
+    } else {
+        rc = TestNormalCd(Neg(Ten11()), z, &p);
+        p = Sub(One(), p);
+    }
+    return rc != 0 ? rc : FinishP(p, outP);
+}
+
+int PStudentT(std::int32_t tail, const Cell& t, const Cell& df, oneside_bcd* outP)
+{
+    Cell p;
+    int rc = 0;
+    if (tail == 0) {
+        rc = TestStudentTCd(Neg(Abs(t)), Abs(t), df, &p);
+        p = Sub(One(), p);
+    } else if (tail == 1) {
+        rc = TestStudentTCd(NegBound(), t, df, &p);
+    } else {
+        rc = TestStudentTCd(t, Bound(), df, &p);
+    }
+    return rc != 0 ? rc : FinishP(p, outP);
+}
+
+// (u - v) / s, formed so that a large scale does not overflow the difference;
+// 0 or 3 when the result is an error value.
+int Standardised(const Cell& u, const Cell& v, const Cell& s, Cell* out)
+{
+    *out = Lt(s, One()) ? Div(Sub(u, v), s) : Sub(Div(u, s), Div(v, s));
+    return IsError(*out) ? int{kErrMath} : 0;
+}
+
+struct Combined {
+    Cell big, g;
+};
+
+Combined Combine(const Cell& a, const Cell& b)
+{
+    const bool bBig = Lt(a, b);
+    const Cell big = bBig ? b : a;
+    const Cell small = bBig ? a : b;
+    const Cell r = Div(small, big);
+    return {big, Sqrt(Add(One(), Mul(r, r)))};
+}
+
+// One sample from its list: n into the input field and copied, the mean and
+// deviation handed back for the caller to store.
+int Summary(int list, int freq, oneside_bcd* n, oneside_bcd* outN, Cell* mean, Cell* sx)
+{
+    Cell ln;
+    const int rc = TestListSummary(&ln, list, freq, mean, sx);
+    if (rc != 0) return rc;
+    *n = ln;
+    *outN = ln;
+    return 0;
+}
+
+} // namespace
+} // namespace mean_tests
+
+int OneSampleZTest(std::int32_t mode, OneSampleZTestRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckPositive(&r->sigma);
+    if (rc != 0) return rc;
+    Cell mean = r->mean;
+    if (mode == 0) {
+        rc = CheckPositiveInteger(&r->n);
+    } else {
+        Cell sx;
+        rc = mean_tests::Summary(r->dataList, r->freqList, &r->n, &r->outN, &mean, &sx);
+        if (rc == 0) StoreTestResult(&r->outSx, sx);
+    }
+    if (rc != 0) return rc;
+    StoreTestResult(&r->outMean, mean);
+    Cell z;
+    rc = mean_tests::Standardised(mean, r->mu0, Div(r->sigma, Sqrt(r->n)), &z);
+    if (rc != 0) return rc;
+    StoreTestResult(&r->outZ, z);
+    return mean_tests::PNormalOne(r->tail, z, &r->outP);
+}
+
+int TwoSampleZTest(std::int32_t mode, TwoSampleZTestRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckPositive(&r->sigma1);
+    if (rc == 0) rc = CheckPositive(&r->sigma2);
+    if (rc != 0) return rc;
+    Cell mean1 = r->mean1, mean2 = r->mean2;
+    if (mode == 0) {
+        rc = CheckPositiveInteger(&r->n1);
+        if (rc == 0) rc = CheckPositiveInteger(&r->n2);
+    } else {
+        Cell sx1, sx2;
+        rc = mean_tests::Summary(r->list1, r->freq1, &r->n1, &r->outN1, &mean1, &sx1);
+        if (rc == 0) StoreTestResult(&r->outSx1, sx1);
+        if (rc == 0) rc = mean_tests::Summary(r->list2, r->freq2, &r->n2, &r->outN2, &mean2, &sx2);
+        if (rc == 0) StoreTestResult(&r->outSx2, sx2);
+    }
+    if (rc != 0) return rc;
+    StoreTestResult(&r->outMean1, mean1);
+    StoreTestResult(&r->outMean2, mean2);
+    const mean_tests::Combined k = mean_tests::Combine(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)));
+    if (Gt(k.big, Div(mean_tests::Bound(), k.g))) return kErrMath;
+    Cell z;
+    rc = mean_tests::Standardised(mean1, mean2, Mul(k.big, k.g), &z);
+    if (rc != 0) return rc;
+    StoreTestResult(&r->outZ, z);
+    return mean_tests::PNormalTwo(r->tail, z, &r->outP);
+}
+
+int OnePropZTest(OnePropZTestRecord* r)
+{
+    using namespace dist_cell_math;
+    const Cell one = One();
+    if (Le(r->p0, Zero()) || Ge(r->p0, one)) return kErrMath;
+    int rc = CheckNonNegInteger(&r->x);
+    if (rc == 0) rc = CheckPositiveInteger(&r->n);
+    if (rc != 0) return rc;
+    if (Gt(r->x, r->n)) return kErrMath;
+    const Cell p = Div(r->x, r->n);
+    rc = CheckProbability(&p);
+    if (rc != 0) return rc;
+    StoreTestResult(&r->outPhat, p);
+    const Cell b = mean_tests::Bound();
+    const Cell w = Mul(Sqrt(r->n), Sub(p, r->p0));
+    const Cell root0 = Sqrt(r->p0);
+    if (Ge(Abs(w), Mul(root0, b))) return kErrMath;
+    const Cell v = Div(w, root0);
+    const Cell root1 = Sqrt(Sub(one, r->p0));
+    if (Ge(Abs(v), Mul(root1, b))) return kErrMath;
+    const Cell z = Div(v, root1);
+    StoreTestResult(&r->outZ, z);
+    return mean_tests::PNormalOne(r->tail, z, &r->outP);
+}
+
+int TwoPropZTest(TwoPropZTestRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckNonNegInteger(&r->x1);
+    if (rc == 0) rc = CheckPositiveInteger(&r->n1);
+    if (rc != 0) return rc;
+    if (Gt(r->x1, r->n1)) return kErrMath;
+    rc = CheckNonNegInteger(&r->x2);
+    if (rc == 0) rc = CheckPositiveInteger(&r->n2);
+    if (rc != 0) return rc;
+    if (Gt(r->x2, r->n2)) return kErrMath;
+    const Cell p = Div(Add(r->x1, r->x2), Add(r->n1, r->n2));
+    StoreTestResult(&r->outPhat, p);
+    rc = CheckProbability(&r->outPhat);
+    if (rc != 0) return rc;
+    const Cell p1 = Div(r->x1, r->n1);
+    StoreTestResult(&r->outPhat1, p1);
+    rc = CheckProbability(&r->outPhat1);
+    if (rc != 0) return rc;
+    const Cell p2 = Div(r->x2, r->n2);
+    StoreTestResult(&r->outPhat2, p2);
+    rc = CheckProbability(&r->outPhat2);
+    if (rc != 0) return rc;
+    const Cell one = One();
+    const Cell z =
+        Div(Sub(p1, p2), Sqrt(Mul(Mul(p, Sub(one, p)), Add(Div(one, r->n1), Div(one, r->n2)))));
+    StoreTestResult(&r->outZ, z);
+    return mean_tests::PNormalTwo(r->tail, z, &r->outP);
+}
+
+int OneSampleTTest(std::int32_t mode, OneSampleTTestRecord* r)
+{
+    using namespace dist_cell_math;
+    Cell mean = r->mean, sx = r->sx;
+    int rc = 0;
+    if (mode != 0) {
+        rc = mean_tests::Summary(r->dataList, r->freqList, &r->n, &r->outN, &mean, &sx);
+        if (rc != 0) return rc;
+        StoreTestResult(&r->outMean, mean);
+        StoreTestResult(&r->outSx, sx);
+    }
+    rc = CheckPositive(&sx);
+    if (rc == 0) rc = CheckPositiveInteger(&r->n);
+    if (rc != 0) return rc;
+    Cell t;
+    rc = mean_tests::Standardised(mean, r->mu0, Div(sx, Sqrt(r->n)), &t);
+    if (rc != 0) return rc;
+    StoreTestResult(&r->outT, t);
+    return mean_tests::PStudentT(r->tail, t, Sub(r->n, One()), &r->outP);
+}
+
+int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
+{
+    using namespace dist_cell_math;
+    Cell mean1 = r->mean1, mean2 = r->mean2, sx1 = r->sx1, sx2 = r->sx2;
+    int rc = 0;
+    if (mode == 0) {
+        rc = CheckNonNegative(&r->sx1);
+        if (rc == 0) rc = CheckPositiveInteger(&r->n1);
+        if (rc == 0) rc = CheckNonNegative(&r->sx2);
+        if (rc == 0) rc = CheckPositiveInteger(&r->n2);
+    } else {
+        rc = mean_tests::Summary(r->list1, r->freq1, &r->n1, &r->outN1, &mean1, &sx1);
+        if (rc == 0) rc = mean_tests::Summary(r->list2, r->freq2, &r->n2, &r->outN2, &mean2, &sx2);
+        if (rc == 0) {
+            StoreTestResult(&r->outMean1, mean1);
+            StoreTestResult(&r->outMean2, mean2);
+            StoreTestResult(&r->outSx1, sx1);
+            StoreTestResult(&r->outSx2, sx2);
+        }
+    }
+    if (rc != 0) return rc;
+    const Cell one = One();
+    if (Eq(r->n1, one) || Eq(r->n2, one)) return kErrMath;
+    const Cell b = mean_tests::Bound();
+    const Cell n1m = Sub(r->n1, one), n2m = Sub(r->n2, one);
+    Cell t, df;
+    if (r->pooled == 0) {
+        const Cell a = Div(sx1, Sqrt(r->n1));
+        const mean_tests::Combined k = mean_tests::Combine(a, Div(sx2, Sqrt(r->n2)));
+        if (Gt(k.big, Div(b, k.g))) return kErrMath;
+        const Cell se = Mul(k.big, k.g);
+        rc = mean_tests::Standardised(mean1, mean2, se, &t);
+        if (rc != 0) return rc;
+        const Cell c = Mul(Div(a, se), Div(a, se));
+        const Cell oc = Sub(one, c);
+        const Cell d = Add(Div(Mul(c, c), n1m), Div(Mul(oc, oc), n2m));
+        if (Lt(Mul(d, b), one)) return kErrMath;
+        df = Div(one, d);
+    } else {
+        df = Sub(Add(r->n1, r->n2), Two());
+        const mean_tests::Combined k =
+            mean_tests::Combine(Mul(Sqrt(Div(n1m, df)), sx1), Mul(Sqrt(Div(n2m, df)), sx2));
+        if (Gt(k.big, Div(b, k.g))) return kErrMath;
+        const Cell sp = Mul(k.big, k.g);
+        Cell e;
+        rc = mean_tests::Standardised(mean1, mean2, sp, &e);
+        if (rc != 0) return rc;
+        const Cell w = Sqrt(Add(Div(one, r->n1), Div(one, r->n2)));
+        if (Gt(e, Mul(w, b))) return kErrMath;
+        t = Div(e, w);
+        StoreTestResult(&r->outSp, sp);
+        rc = CheckNonNegative(&sp);
+        if (rc != 0) return rc;
+    }
+    StoreTestResult(&r->outT, t);
+    StoreTestResult(&r->outDf, df);
+    return mean_tests::PStudentT(r->tail, t, df, &r->outP);
+}
+
+int LinRegTTest(LinRegTTestRecord* r)
+{
+    using namespace dist_cell_math;
+    Cell n, xm, sx;
+    int rc = TestListSummary(&n, r->xList, r->freqList, &xm, &sx);
+    if (rc != 0) return rc;
+    const Cell one = One();
+    if (Le(n, Two())) return kErrMath;
+    const Cell sxx = Mul(Mul(sx, sx), Sub(n, one));
+    Cell m, ym, sy;
+    rc = TestListSummary(&m, r->yList, r->freqList, &ym, &sy);
+    if (rc != 0) return rc;
+    if (!Eq(m, n)) return kErrDimension;
+    const Cell mm = Sub(m, one);
+    const Cell syy = Mul(Mul(sy, sy), mm);
+    Cell sxy;
+    rc = SumCrossDeviations(r->xList, r->yList, r->freqList, xm, ym, &sxy);
+    if (rc != 0) return rc;
+    const Cell bound = mean_tests::Bound();
+    if (Lt(sxx, one) && Gt(Abs(sxy), Mul(sxx, bound))) return kErrMath;
+    const Cell b = Div(sxy, sxx);
+    if (IsError(b)) return ErrorOf(b);
+    const Cell a = Sub(ym, Mul(b, xm));
+    if (IsError(a)) return ErrorOf(a);
+    const Cell rr = Div(sxy, Mul(Mul(mm, sx), sy));
+    if (IsError(rr)) return ErrorOf(rr);
+    const Cell df = Sub(m, Two());
+    const Cell s = Sqrt(Div(Sub(syy, Mul(b, sxy)), df));
+    if (IsError(s)) return ErrorOf(s);
+    const Cell r2 = Mul(rr, rr);
+    if (IsError(r2)) return ErrorOf(r2);
+    const Cell rest = Sub(one, r2);
+    const Cell top = Mul(rr, Sqrt(df));
+    Cell t;
+    if (Ge(Abs(top), Mul(bound, Sqrt(rest))) || Lt(rest, Zero()))
+        t = Gt(rr, Zero()) ? bound : mean_tests::NegBound();
+    else
+        t = Div(top, Sqrt(rest));
+    StoreTestResult(&r->outT, t);
+    StoreTestResult(&r->outDf, df);
+    StoreTestResult(&r->outA, a);
+    StoreTestResult(&r->outB, b);
+    StoreTestResult(&r->outS, s);
+    StoreTestResult(&r->outR, rr);
+    StoreTestResult(&r->outR2, r2);
+    return mean_tests::PStudentT(r->tail, t, df, &r->outP);
+}

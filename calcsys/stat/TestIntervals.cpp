@@ -1,0 +1,274 @@
+// The Z and t confidence intervals.
+#include "calcsys/stat/TestIntervals.h"
+
+#include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/TestChecks.h"
+#include "calcsys/stat/TestSummaries.h"
+
+namespace test_intervals {
+namespace {
+
+using namespace dist_cell_math;
+
+Cell Bound() { Cell c; return *RealBound(&c); }
+Cell NegBound() { Cell c; return *RealNegBound(&c); }
+
+// The ends c - m and c + m with m = k·s/√n, each replaced by the bound when
+// it cannot be represented.
+void BoundedEnds(const Cell& c, const Cell& s, const Cell& k, const Cell& n, oneside_bcd* left, oneside_bcd* right)
+{
+    const Cell b = Bound();
+    const Cell h = Half();
+    const Cell q = Div(k, Sqrt(n));
+    if (Ge(s, One()) && Ge(q, Div(b, s))) {
+        *left = NegBound();
+        *right = b;
+        return;
+    }
+    const Cell m = Mul(q, s);
+    const Cell bh = Mul(b, h);
+    if (Ge(Abs(Add(Mul(c, h), Mul(m, h))), bh)) *right = b;
+    else StoreTestResult(right, Add(c, m));
+    if (Ge(Abs(Sub(Mul(c, h), Mul(m, h))), bh)) *left = NegBound();
+    else StoreTestResult(left, Sub(c, m));
+}
+
+// big·√(1 + (small/big)²) of two non-negative spreads, through its parts.
+struct Combined {
+    Cell big, g;
+};
+
+Combined Combine(const Cell& a, const Cell& b)
+{
+    const bool aBig = Ge(a, b);
+    const Cell big = aBig ? a : b;
+    const Cell small = aBig ? b : a;
+    const Cell r = Div(small, big);
+    return {big, Sqrt(Add(One(), Mul(r, r)))};
+}
+
+// One sample's statistics from its list: n into the input field, the
+// deviation and mean stored, n copied.
+int SampleFromList(int list, int freq, oneside_bcd* n, oneside_bcd* outSx, oneside_bcd* outMean, oneside_bcd* outN,
+                   Cell* mean, Cell* sx)
+{
+    Cell ln, lmean, lsx;
+    const int rc = TestListSummary(&ln, list, freq, &lmean, &lsx);
+    if (rc != 0) return rc;
+    *n = ln;
+    StoreTestResult(outSx, lsx);
+    StoreTestResult(outMean, lmean);
+    *outN = ln;
+    *mean = lmean;
+    *sx = lsx;
+    return 0;
+}
+
+} // namespace
+} // namespace test_intervals
+
+int OneSampleZInterval(std::int32_t mode, OneSampleZIntervalRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckLevel(&r->level);
+    if (rc == 0) rc = CheckPositive(&r->sigma);
+    if (rc != 0) return rc;
+    Cell c = r->mean;
+    if (mode == 0) {
+        rc = CheckPositiveInteger(&r->n);
+        if (rc != 0) return rc;
+        r->outSx = Neg(One());
+    } else {
+        Cell sx;
+        rc = test_intervals::SampleFromList(r->dataList, r->freqList, &r->n, &r->outSx, &r->outMean, &r->outN, &c, &sx);
+        if (rc != 0) return rc;
+    }
+    Cell z;
+    rc = TestCriticalZ(r->level, &z);
+    if (rc != 0) return rc;
+    test_intervals::BoundedEnds(c, r->sigma, z, r->n, &r->outLeft, &r->outRight);
+    return 0;
+}
+
+int OneSampleTInterval(std::int32_t mode, OneSampleTIntervalRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckLevel(&r->level);
+    if (rc != 0) return rc;
+    Cell c = r->mean, s = r->sx;
+    if (mode == 0) {
+        rc = CheckNonNegative(&r->sx);
+        if (rc == 0) rc = CheckPositiveInteger(&r->n);
+    } else {
+        rc = test_intervals::SampleFromList(r->dataList, r->freqList, &r->n, &r->outSx, &r->outMean, &r->outN, &c, &s);
+    }
+    if (rc != 0) return rc;
+    Cell t;
+    rc = TestCriticalT(r->level, Sub(r->n, One()), &t);
+    if (rc != 0) return rc;
+    test_intervals::BoundedEnds(c, s, t, r->n, &r->outLeft, &r->outRight);
+    return 0;
+}
+
+int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckLevel(&r->level);
+    if (rc == 0) rc = CheckPositive(&r->sigma1);
+    if (rc == 0) rc = CheckPositive(&r->sigma2);
+    if (rc != 0) return rc;
+    Cell mean1 = r->mean1, mean2 = r->mean2;
+    if (mode == 0) {
+        r->outSx1 = Neg(One());
+        r->outSx2 = Neg(One());
+        rc = CheckPositiveInteger(&r->n1);
+        if (rc == 0) rc = CheckPositiveInteger(&r->n2);
+    } else {
+        Cell sx;
+        rc = test_intervals::SampleFromList(r->list1, r->freq1, &r->n1, &r->outSx1, &r->outMean1, &r->outN1, &mean1, &sx);
+        if (rc == 0)
+            rc = test_intervals::SampleFromList(r->list2, r->freq2, &r->n2, &r->outSx2, &r->outMean2, &r->outN2, &mean2,
+                                                &sx);
+    }
+    if (rc != 0) return rc;
+    Cell z;
+    rc = TestCriticalZ(r->level, &z);
+    if (rc != 0) return rc;
+    const Cell b = test_intervals::Bound();
+    const Cell h = Half();
+    const test_intervals::Combined k =
+        test_intervals::Combine(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)));
+    if (Ge(k.big, Div(b, k.g))) {
+        r->outLeft = test_intervals::NegBound();
+        r->outRight = b;
+        return 0;
+    }
+    const Cell se = Mul(k.big, k.g);
+    if (Ge(se, One()) && Ge(z, Div(b, se))) {
+        r->outLeft = test_intervals::NegBound();
+        r->outRight = b;
+        return 0;
+    }
+    const Cell m = Mul(z, se);
+    const Cell bh = Mul(b, h);
+    const Cell halfDiff = Sub(Mul(mean1, h), Mul(mean2, h));
+    if (Ge(Abs(halfDiff), bh)) return kErrMath;
+    const Cell d = Sub(mean1, mean2);
+    const Cell mh = Mul(m, h);
+    if (Ge(Add(halfDiff, mh), bh)) r->outRight = b;
+    else StoreTestResult(&r->outRight, Add(d, m));
+    if (Ge(Abs(Sub(halfDiff, mh)), bh)) r->outLeft = test_intervals::NegBound();
+    else StoreTestResult(&r->outLeft, Sub(d, m));
+    return 0;
+}
+
+int OnePropZInterval(OnePropZIntervalRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckLevel(&r->level);
+    if (rc == 0) rc = CheckNonNegInteger(&r->x);
+    if (rc == 0) rc = CheckPositiveInteger(&r->n);
+    if (rc != 0) return rc;
+    if (Gt(r->x, r->n)) return kErrMath;
+    Cell z;
+    rc = TestCriticalZ(r->level, &z);
+    if (rc != 0) return rc;
+    const Cell p = Div(r->x, r->n);
+    StoreTestResult(&r->outPhat, p);
+    const Cell m = Mul(z, Div(Mul(Sqrt(p), Sqrt(Sub(One(), p))), Sqrt(r->n)));
+    StoreTestResult(&r->outLeft, Sub(p, m));
+    StoreTestResult(&r->outRight, Add(p, m));
+    return 0;
+}
+
+int TwoPropZInterval(TwoPropZIntervalRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckLevel(&r->level);
+    if (rc == 0) rc = CheckNonNegInteger(&r->x1);
+    if (rc == 0) rc = CheckPositiveInteger(&r->n1);
+    if (rc == 0) rc = CheckNonNegInteger(&r->x2);
+    if (rc == 0) rc = CheckPositiveInteger(&r->n2);
+    if (rc != 0) return rc;
+    if (Gt(r->x1, r->n1) || Gt(r->x2, r->n2)) return kErrMath;
+    Cell z;
+    rc = TestCriticalZ(r->level, &z);
+    if (rc != 0) return rc;
+    const Cell p1 = Div(r->x1, r->n1);
+    const Cell p2 = Div(r->x2, r->n2);
+    StoreTestResult(&r->outPhat1, p1);
+    StoreTestResult(&r->outPhat2, p2);
+    const Cell q1 = Mul(p1, Sub(One(), p1));
+    const Cell q2 = Mul(p2, Sub(One(), p2));
+    const Cell se = Ge(r->n1, r->n2) ? Div(Sqrt(Add(q1, Div(Mul(r->n1, q2), r->n2))), Sqrt(r->n1))
+                                     : Div(Sqrt(Add(q2, Div(Mul(r->n2, q1), r->n1))), Sqrt(r->n2));
+    const Cell m = Mul(z, se);
+    const Cell d = Sub(p1, p2);
+    StoreTestResult(&r->outLeft, Sub(d, m));
+    StoreTestResult(&r->outRight, Add(d, m));
+    return 0;
+}
+
+int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
+{
+    using namespace dist_cell_math;
+    int rc = CheckLevel(&r->level);
+    if (rc != 0) return rc;
+    Cell mean1 = r->mean1, mean2 = r->mean2, sx1 = r->sx1, sx2 = r->sx2;
+    if (mode == 0) {
+        rc = CheckNonNegative(&r->sx1);
+        if (rc == 0) rc = CheckPositiveInteger(&r->n1);
+        if (rc == 0) rc = CheckNonNegative(&r->sx2);
+        if (rc == 0) rc = CheckPositiveInteger(&r->n2);
+    } else {
+        rc = test_intervals::SampleFromList(r->list1, r->freq1, &r->n1, &r->outSx1, &r->outMean1, &r->outN1, &mean1,
+                                            &sx1);
+        if (rc == 0)
+            rc = test_intervals::SampleFromList(r->list2, r->freq2, &r->n2, &r->outSx2, &r->outMean2, &r->outN2, &mean2,
+                                                &sx2);
+    }
+    if (rc != 0) return rc;
+    const Cell one = One();
+    if (Eq(r->n1, one) || Eq(r->n2, one)) return kErrMath;
+    const Cell b = test_intervals::Bound();
+    const Cell n1m = Sub(r->n1, one), n2m = Sub(r->n2, one);
+    Cell se, t;
+    if (r->pooled == 0) {
+        const Cell a = Div(sx1, Sqrt(r->n1));
+        const test_intervals::Combined k = test_intervals::Combine(a, Div(sx2, Sqrt(r->n2)));
+        if (Gt(k.big, Div(b, k.g))) return kErrMath;
+        se = Mul(k.big, k.g);
+        const Cell c = Mul(Div(a, se), Div(a, se));
+        const Cell oc = Sub(one, c);
+        const Cell d = Add(Div(Mul(c, c), n1m), Div(Mul(oc, oc), n2m));
+        if (Lt(Mul(d, b), one)) return kErrMath;
+        const Cell df = Div(one, d);
+        StoreTestResult(&r->outDf, df);
+        rc = TestCriticalT(r->level, df, &t);
+        if (rc != 0) return rc;
+        if (Gt(se, one) && Gt(t, Div(b, se))) return kErrMath;
+    } else {
+        const Cell df = Sub(Add(r->n1, r->n2), Two());
+        StoreTestResult(&r->outDf, df);
+        const test_intervals::Combined k =
+            test_intervals::Combine(Mul(Sqrt(Div(n1m, df)), sx1), Mul(Sqrt(Div(n2m, df)), sx2));
+        if (Gt(k.big, Div(b, k.g))) return kErrMath;
+        const Cell sp = Mul(k.big, k.g);
+        rc = CheckNonNegative(&sp);
+        if (rc != 0) return rc;
+        StoreTestResult(&r->outSp, sp);
+        rc = TestCriticalT(r->level, df, &t);
+        if (rc != 0) return rc;
+        se = Mul(sp, Sqrt(Add(Div(one, r->n1), Div(one, r->n2))));
+        if (Gt(se, one) && Gt(t, Div(b, se))) return kErrMath;
+    }
+    const Cell m = Mul(t, se);
+    const Cell d = Sub(mean1, mean2);
+    const Cell left = Sub(d, m);
+    if (IsError(left)) return ErrorOf(left);
+    StoreTestResult(&r->outLeft, left);
+    const Cell right = Add(d, m);
+    if (IsError(right)) return ErrorOf(right);
+    StoreTestResult(&r->outRight, right);
+    return 0;
+}

@@ -1,0 +1,1118 @@
+"""Reference model of the tests, intervals and analyses of variance of the
+statistics application, on the landed models of the real operations, the
+list sums (gen_list_vectors.py), the distributions (dist_model.py) and the
+Householder least squares (gen_fit_vectors.py).
+
+Every step is one real operation on 12-byte cells rounded as the value layer
+rounds it (+ RealAddClean, - RealSubtractClean, * RealMultiply, / RealDivide).
+A record is a dict of field name to cell (or int for list numbers, flags and
+tails); a store is the lists and matrices the functions see, by test list and
+matrix number. "Stored" writes the noise-cleaned value into the record.
+
+The module only computes; gen_stat_test_vectors.py checks it against
+independent values and writes the vectors.
+"""
+
+import contextlib
+import io
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, '..', 'numbers'))
+with contextlib.redirect_stdout(io.StringIO()):
+    import dist_model as m  # noqa: E402
+    import gen_list_vectors as lv  # noqa: E402
+    import gen_fit_vectors as fv  # noqa: E402
+
+rv, cv = m.rv, m.cv
+A, S, M, D = m.A, m.S, m.M, m.D
+ABS, NEG, SQRT, CLEAN = m.ABS, m.NEG, m.SQRT, m.CLEAN
+lt, gt, le, ge, eq = m.lt, m.gt, m.le, m.ge, m.eq
+is_err, code, err, num, cell = m.is_err, m.code, m.err, m.num, m.cell
+ZERO, ONE, TWO, HALF = m.ZERO, m.ONE, m.TWO, m.HALF
+BOUND, NBOUND = m.BOUND, m.NBOUND
+BREAK, MA, MEMORY, DIM, SYSTEM, CPLX_LIST, CPLX_MAT = 1, 3, 4, 9, 23, 25, 26
+TEN11 = rv.scale_pow10(ONE, 11)
+TEN50 = rv.scale_pow10(ONE, 50)
+K_RATIO = cell('9.99499875E+49')
+
+
+class Fail(Exception):
+    def __init__(self, c):
+        super().__init__(c)
+        self.code = c
+
+
+def need(rc):
+    if rc:
+        raise Fail(rc)
+
+
+# ---------------------------------------------------------------- the store
+
+class Store:
+    """Lists by test list number (1-26, 101-) and matrices by number (0-26, 41)."""
+
+    def __init__(self, lists=None, mats=None):
+        self.lists = {k: list(v) for k, v in (lists or {}).items()}
+        self.mats = {k: [list(r) for r in v] for k, v in (mats or {}).items()}
+
+    @staticmethod
+    def refused(n):
+        return n < 0 or 27 <= n <= 100
+
+    def size(self, n):
+        return 0 if self.refused(n) else len(self.lists.get(n, []))
+
+    def get(self, n, i):
+        if self.refused(n):
+            return SYSTEM, None
+        v = self.lists.get(n)
+        if v is None or not 1 <= i <= len(v):
+            return MEMORY, None
+        return 0, v[i - 1]
+
+    def set(self, n, i, c):
+        if self.refused(n):
+            return SYSTEM
+        v = self.lists.get(n)
+        if v is None or not 1 <= i <= len(v) + 1:
+            return MEMORY
+        if i == len(v) + 1:
+            v.append(c)
+        else:
+            v[i - 1] = c
+        return 0
+
+    def create(self, n, k):
+        if self.refused(n):
+            return SYSTEM
+        self.lists[n] = [ZERO] * k
+        return 0
+
+    def delete(self, n):
+        self.lists.pop(n, None)
+
+    def msize(self, k):
+        x = self.mats.get(k)
+        return (len(x), len(x[0])) if x else (0, 0)
+
+    def mget(self, k, i, j):
+        return cv.add(self.mats[k][i - 1][j - 1], ZERO)
+
+    def mset(self, k, i, j, c):
+        self.mats[k][i - 1][j - 1] = c
+
+    def mcreate(self, k, r, c):
+        self.mats[k] = [[ZERO] * c for _ in range(r)]
+
+
+def store(rec, field, value):
+    rec[field] = CLEAN(value)
+
+
+# ---------------------------------------------------------------- summaries
+
+def copy_list(st, n, k, freq):
+    out = []
+    for i in range(1, k + 1):
+        rc, v = st.get(n, i)
+        need(rc)
+        if freq:
+            need(m.check_non_neg_integer(v))
+        out.append(lv.real_value(v))
+    return lv.Arr(out)
+
+
+def list_summary(st, lst, freq):
+    """(rc, n, mean, sx); the three outputs are None unless written."""
+    try:
+        k = st.size(lst)
+        if k < 1:
+            return DIM, None, None, None
+        data = copy_list(st, lst, k, False)
+        if freq == 0:
+            figs, ok = lv.sums(data)
+        else:
+            if st.size(freq) != k:
+                return DIM, None, None, None
+            figs, ok = lv.sums_weighted(data, copy_list(st, freq, k, True))
+    except Fail as f:
+        return f.code, None, None, None
+    figs = [x[:12] for x in figs]
+    if ok == 0:
+        return (code(figs[0]) or MA), None, None, None
+    return code(figs[5]), figs[0], figs[1], figs[5]
+
+
+def sum_cross_deviations(st, xl, yl, fl, a, b):
+    """(rc, S or None)."""
+    size = st.size(xl)
+    if size != st.size(yl):
+        return DIM, None
+    s = ZERO
+    try:
+        for i in range(1, size + 1):
+            rc, x = st.get(xl, i)
+            need(rc)
+            rc, y = st.get(yl, i)
+            need(rc)
+            term = M(S(x, a), S(y, b))
+            if fl:
+                rc, f = st.get(fl, i)
+                need(rc)
+                need(m.check_non_neg_integer(f))
+                term = M(term, f)
+            s = A(s, term)
+    except Fail as f:
+        return f.code, None
+    return code(s), CLEAN(s)
+
+
+# ---------------------------------------------------------------- distribution calls
+
+def cells(n):
+    return [ZERO] * n
+
+
+def critical_z(level):
+    c = cells(12)
+    c[3] = A(M(level, HALF), HALF)
+    c[4] = ONE
+    rc = m.inv_normal_core([1, -1], c, level, 1)
+    return rc, c[8]
+
+
+def critical_t(level, df):
+    c = cells(9)
+    c[3], c[4] = level, df
+    rc = m.inv_student_t(c)
+    return rc, c[8]
+
+
+def normal_cd(lo, hi):
+    c = cells(12)
+    c[1], c[2], c[4] = lo, hi, ONE
+    rc = m.normal_cd(c)
+    return rc, c[7]
+
+
+def student_t_cd(lo, hi, df):
+    c = cells(9)
+    c[1], c[2], c[4] = lo, hi, df
+    rc = m.student_t_cd(c)
+    return rc, c[6]
+
+
+def chi_square_cd(lo, hi, df):
+    c = cells(9)
+    c[1], c[2], c[3] = lo, hi, df
+    rc = m.chi_square_cd(c)
+    return rc, c[5]
+
+
+def f_dist_cd(lo, hi, d1, d2):
+    c = cells(9)
+    c[1], c[2], c[3], c[4] = lo, hi, d1, d2
+    rc = m.f_dist_cd(c)
+    return rc, c[6]
+
+
+# ---------------------------------------------------------------- intervals
+
+def bounded_ends(rec, c, s, k, n):
+    q = D(k, SQRT(n))
+    if ge(s, ONE) and ge(q, D(BOUND, s)):
+        rec['outLeft'], rec['outRight'] = NBOUND, BOUND
+        return
+    mm = M(q, s)
+    bh = M(BOUND, HALF)
+    if ge(ABS(A(M(c, HALF), M(mm, HALF))), bh):
+        rec['outRight'] = BOUND
+    else:
+        store(rec, 'outRight', A(c, mm))
+    if ge(ABS(S(M(c, HALF), M(mm, HALF))), bh):
+        rec['outLeft'] = NBOUND
+    else:
+        store(rec, 'outLeft', S(c, mm))
+
+
+def combine(a, b, a_wins_ties=True):
+    a_big = ge(a, b) if a_wins_ties else not lt(a, b)
+    big, small = (a, b) if a_big else (b, a)
+    r = D(small, big)
+    return big, SQRT(A(ONE, M(r, r)))
+
+
+def sample_from_list(st, rec, lst, freq, n, sx, mean, outn):
+    """Interval form: n written, sx and mean stored, n copied."""
+    rc, ln, lmean, lsx = list_summary(st, lst, freq)
+    need(rc)
+    rec[n] = ln
+    store(rec, sx, lsx)
+    store(rec, mean, lmean)
+    rec[outn] = ln
+    return lmean, lsx
+
+
+def run(fn):
+    def wrapped(*args):
+        try:
+            return fn(*args)
+        except Fail as f:
+            return f.code
+    wrapped.__name__ = fn.__name__
+    return wrapped
+
+
+@run
+def one_sample_z_interval(st, mode, r):
+    need(m.check_level(r['level']) or m.check_positive(r['sigma']))
+    c = r['mean']
+    if mode == 0:
+        need(m.check_positive_integer(r['n']))
+        r['outSx'] = NEG(ONE)
+    else:
+        c, _ = sample_from_list(st, r, r['dataList'], r['freqList'], 'n', 'outSx', 'outMean', 'outN')
+    rc, z = critical_z(r['level'])
+    need(rc)
+    bounded_ends(r, c, r['sigma'], z, r['n'])
+    return 0
+
+
+@run
+def one_sample_t_interval(st, mode, r):
+    need(m.check_level(r['level']))
+    c, s = r['mean'], r['sx']
+    if mode == 0:
+        need(m.check_non_negative(r['sx']) or m.check_positive_integer(r['n']))
+    else:
+        c, s = sample_from_list(st, r, r['dataList'], r['freqList'], 'n', 'outSx', 'outMean', 'outN')
+    rc, t = critical_t(r['level'], S(r['n'], ONE))
+    need(rc)
+    bounded_ends(r, c, s, t, r['n'])
+    return 0
+
+
+@run
+def two_sample_z_interval(st, mode, r):
+    need(m.check_level(r['level']) or m.check_positive(r['sigma1']) or m.check_positive(r['sigma2']))
+    m1, m2 = r['mean1'], r['mean2']
+    if mode == 0:
+        r['outSx1'] = r['outSx2'] = NEG(ONE)
+        need(m.check_positive_integer(r['n1']) or m.check_positive_integer(r['n2']))
+    else:
+        m1, _ = sample_from_list(st, r, r['list1'], r['freq1'], 'n1', 'outSx1', 'outMean1', 'outN1')
+        m2, _ = sample_from_list(st, r, r['list2'], r['freq2'], 'n2', 'outSx2', 'outMean2', 'outN2')
+    rc, z = critical_z(r['level'])
+    need(rc)
+    big, g = combine(D(r['sigma1'], SQRT(r['n1'])), D(r['sigma2'], SQRT(r['n2'])))
+    if ge(big, D(BOUND, g)):
+        r['outLeft'], r['outRight'] = NBOUND, BOUND
+        return 0
+    se = M(big, g)
+    if ge(se, ONE) and ge(z, D(BOUND, se)):
+        r['outLeft'], r['outRight'] = NBOUND, BOUND
+        return 0
+    mm = M(z, se)
+    bh = M(BOUND, HALF)
+    hd = S(M(m1, HALF), M(m2, HALF))
+    if ge(ABS(hd), bh):
+        return MA
+    d = S(m1, m2)
+    mh = M(mm, HALF)
+    if ge(A(hd, mh), bh):
+        r['outRight'] = BOUND
+    else:
+        store(r, 'outRight', A(d, mm))
+    if ge(ABS(S(hd, mh)), bh):
+        r['outLeft'] = NBOUND
+    else:
+        store(r, 'outLeft', S(d, mm))
+    return 0
+
+
+@run
+def one_prop_z_interval(st, r):
+    need(m.check_level(r['level']) or m.check_non_neg_integer(r['x']) or m.check_positive_integer(r['n']))
+    if gt(r['x'], r['n']):
+        return MA
+    rc, z = critical_z(r['level'])
+    need(rc)
+    p = D(r['x'], r['n'])
+    store(r, 'outPhat', p)
+    mm = M(z, D(M(SQRT(p), SQRT(S(ONE, p))), SQRT(r['n'])))
+    store(r, 'outLeft', S(p, mm))
+    store(r, 'outRight', A(p, mm))
+    return 0
+
+
+@run
+def two_prop_z_interval(st, r):
+    need(m.check_level(r['level']) or m.check_non_neg_integer(r['x1']) or m.check_positive_integer(r['n1'])
+         or m.check_non_neg_integer(r['x2']) or m.check_positive_integer(r['n2']))
+    if gt(r['x1'], r['n1']) or gt(r['x2'], r['n2']):
+        return MA
+    rc, z = critical_z(r['level'])
+    need(rc)
+    p1, p2 = D(r['x1'], r['n1']), D(r['x2'], r['n2'])
+    store(r, 'outPhat1', p1)
+    store(r, 'outPhat2', p2)
+    q1, q2 = M(p1, S(ONE, p1)), M(p2, S(ONE, p2))
+    n1, n2 = r['n1'], r['n2']
+    if ge(n1, n2):
+        se = D(SQRT(A(q1, D(M(n1, q2), n2))), SQRT(n1))
+    else:
+        se = D(SQRT(A(q2, D(M(n2, q1), n1))), SQRT(n2))
+    mm = M(z, se)
+    d = S(p1, p2)
+    store(r, 'outLeft', S(d, mm))
+    store(r, 'outRight', A(d, mm))
+    return 0
+
+
+@run
+def two_sample_t_interval(st, mode, r):
+    need(m.check_level(r['level']))
+    m1, m2, s1, s2 = r['mean1'], r['mean2'], r['sx1'], r['sx2']
+    if mode == 0:
+        need(m.check_non_negative(s1) or m.check_positive_integer(r['n1']) or m.check_non_negative(s2)
+             or m.check_positive_integer(r['n2']))
+    else:
+        m1, s1 = sample_from_list(st, r, r['list1'], r['freq1'], 'n1', 'outSx1', 'outMean1', 'outN1')
+        m2, s2 = sample_from_list(st, r, r['list2'], r['freq2'], 'n2', 'outSx2', 'outMean2', 'outN2')
+    n1, n2 = r['n1'], r['n2']
+    if eq(n1, ONE) or eq(n2, ONE):
+        return MA
+    n1m, n2m = S(n1, ONE), S(n2, ONE)
+    if r['pooled'] == 0:
+        a = D(s1, SQRT(n1))
+        big, g = combine(a, D(s2, SQRT(n2)))
+        if gt(big, D(BOUND, g)):
+            return MA
+        se = M(big, g)
+        c = M(D(a, se), D(a, se))
+        oc = S(ONE, c)
+        dd = A(D(M(c, c), n1m), D(M(oc, oc), n2m))
+        if lt(M(dd, BOUND), ONE):
+            return MA
+        df = D(ONE, dd)
+        store(r, 'outDf', df)
+        rc, t = critical_t(r['level'], df)
+        need(rc)
+        if gt(se, ONE) and gt(t, D(BOUND, se)):
+            return MA
+    else:
+        df = S(A(n1, n2), TWO)
+        store(r, 'outDf', df)
+        big, g = combine(M(SQRT(D(n1m, df)), s1), M(SQRT(D(n2m, df)), s2))
+        if gt(big, D(BOUND, g)):
+            return MA
+        sp = M(big, g)
+        need(m.check_non_negative(sp))
+        store(r, 'outSp', sp)
+        rc, t = critical_t(r['level'], df)
+        need(rc)
+        se = M(sp, SQRT(A(D(ONE, n1), D(ONE, n2))))
+        if gt(se, ONE) and gt(t, D(BOUND, se)):
+            return MA
+    mm = M(t, se)
+    d = S(m1, m2)
+    left = S(d, mm)
+    if is_err(left):
+        return code(left)
+    store(r, 'outLeft', left)
+    right = A(d, mm)
+    if is_err(right):
+        return code(right)
+    store(r, 'outRight', right)
+    return 0
+
+
+# ---------------------------------------------------------------- tests
+
+def finish_p(r, p):
+    store(r, 'outP', p)
+    return m.check_probability(r['outP'])
+
+
+def p_normal_one(r, z):
+    tail = r['tail']
+    if tail == 0:
+        rc, p = normal_cd(ABS(z), BOUND)
+        p = M(TWO, p)
+    elif tail == 1:
+        rc, p = normal_cd(NBOUND, z)
+    else:
+        rc, p = normal_cd(z, BOUND)
+    return rc or finish_p(r, p)
+
+
+def p_normal_two(r, z):
+    tail = r['tail']
+    if tail == 0:
+        rc, p = normal_cd(NEG(ABS(z)), ABS(z))
+        p = S(ONE, p)
+    elif tail == 1:
+        rc, p = normal_cd(NEG(TEN11), z)
+    else:
+        rc, p = normal_cd(NEG(TEN11), z)
+        p = S(ONE, p)
+    return rc or finish_p(r, p)
+
+
+def p_student(r, t, df):
+    tail = r['tail']
+    if tail == 0:
+        rc, p = student_t_cd(NEG(ABS(t)), ABS(t), df)
+        p = S(ONE, p)
+    elif tail == 1:
+        rc, p = student_t_cd(NBOUND, t, df)
+    else:
+        rc, p = student_t_cd(t, BOUND, df)
+    return rc or finish_p(r, p)
+
+
+def standardised(u, v, s):
+    out = D(S(u, v), s) if lt(s, ONE) else S(D(u, s), D(v, s))
+    if is_err(out):
+        raise Fail(MA)
+    return out
+
+
+def summary(st, r, lst, freq, n, outn):
+    rc, ln, mean, sx = list_summary(st, lst, freq)
+    need(rc)
+    r[n] = ln
+    r[outn] = ln
+    return mean, sx
+
+
+@run
+def one_sample_z_test(st, mode, r):
+    need(m.check_positive(r['sigma']))
+    mean = r['mean']
+    if mode == 0:
+        need(m.check_positive_integer(r['n']))
+    else:
+        mean, sx = summary(st, r, r['dataList'], r['freqList'], 'n', 'outN')
+        store(r, 'outSx', sx)
+    store(r, 'outMean', mean)
+    z = standardised(mean, r['mu0'], D(r['sigma'], SQRT(r['n'])))
+    store(r, 'outZ', z)
+    return p_normal_one(r, z)
+
+
+@run
+def two_sample_z_test(st, mode, r):
+    need(m.check_positive(r['sigma1']) or m.check_positive(r['sigma2']))
+    m1, m2 = r['mean1'], r['mean2']
+    if mode == 0:
+        need(m.check_positive_integer(r['n1']) or m.check_positive_integer(r['n2']))
+    else:
+        m1, s1 = summary(st, r, r['list1'], r['freq1'], 'n1', 'outN1')
+        store(r, 'outSx1', s1)
+        m2, s2 = summary(st, r, r['list2'], r['freq2'], 'n2', 'outN2')
+        store(r, 'outSx2', s2)
+    store(r, 'outMean1', m1)
+    store(r, 'outMean2', m2)
+    big, g = combine(D(r['sigma1'], SQRT(r['n1'])), D(r['sigma2'], SQRT(r['n2'])), a_wins_ties=False)
+    if gt(big, D(BOUND, g)):
+        return MA
+    z = standardised(m1, m2, M(big, g))
+    store(r, 'outZ', z)
+    return p_normal_two(r, z)
+
+
+@run
+def one_prop_z_test(st, r):
+    p0 = r['p0']
+    if le(p0, ZERO) or ge(p0, ONE):
+        return MA
+    need(m.check_non_neg_integer(r['x']) or m.check_positive_integer(r['n']))
+    if gt(r['x'], r['n']):
+        return MA
+    p = D(r['x'], r['n'])
+    need(m.check_probability(p))
+    store(r, 'outPhat', p)
+    w = M(SQRT(r['n']), S(p, p0))
+    if ge(ABS(w), M(SQRT(p0), BOUND)):
+        return MA
+    v = D(w, SQRT(p0))
+    if ge(ABS(v), M(SQRT(S(ONE, p0)), BOUND)):
+        return MA
+    z = D(v, SQRT(S(ONE, p0)))
+    store(r, 'outZ', z)
+    return p_normal_one(r, z)
+
+
+@run
+def two_prop_z_test(st, r):
+    need(m.check_non_neg_integer(r['x1']) or m.check_positive_integer(r['n1']))
+    if gt(r['x1'], r['n1']):
+        return MA
+    need(m.check_non_neg_integer(r['x2']) or m.check_positive_integer(r['n2']))
+    if gt(r['x2'], r['n2']):
+        return MA
+    p = D(A(r['x1'], r['x2']), A(r['n1'], r['n2']))
+    store(r, 'outPhat', p)
+    need(m.check_probability(r['outPhat']))
+    p1 = D(r['x1'], r['n1'])
+    store(r, 'outPhat1', p1)
+    need(m.check_probability(r['outPhat1']))
+    p2 = D(r['x2'], r['n2'])
+    store(r, 'outPhat2', p2)
+    need(m.check_probability(r['outPhat2']))
+    z = D(S(p1, p2), SQRT(M(M(p, S(ONE, p)), A(D(ONE, r['n1']), D(ONE, r['n2'])))))
+    store(r, 'outZ', z)
+    return p_normal_two(r, z)
+
+
+@run
+def one_sample_t_test(st, mode, r):
+    mean, sx = r['mean'], r['sx']
+    if mode != 0:
+        mean, sx = summary(st, r, r['dataList'], r['freqList'], 'n', 'outN')
+        store(r, 'outMean', mean)
+        store(r, 'outSx', sx)
+    need(m.check_positive(sx) or m.check_positive_integer(r['n']))
+    t = standardised(mean, r['mu0'], D(sx, SQRT(r['n'])))
+    store(r, 'outT', t)
+    return p_student(r, t, S(r['n'], ONE))
+
+
+@run
+def two_sample_t_test(st, mode, r):
+    m1, m2, s1, s2 = r['mean1'], r['mean2'], r['sx1'], r['sx2']
+    if mode == 0:
+        need(m.check_non_negative(s1) or m.check_positive_integer(r['n1']) or m.check_non_negative(s2)
+             or m.check_positive_integer(r['n2']))
+    else:
+        m1, s1 = summary(st, r, r['list1'], r['freq1'], 'n1', 'outN1')
+        m2, s2 = summary(st, r, r['list2'], r['freq2'], 'n2', 'outN2')
+        store(r, 'outMean1', m1)
+        store(r, 'outMean2', m2)
+        store(r, 'outSx1', s1)
+        store(r, 'outSx2', s2)
+    n1, n2 = r['n1'], r['n2']
+    if eq(n1, ONE) or eq(n2, ONE):
+        return MA
+    n1m, n2m = S(n1, ONE), S(n2, ONE)
+    if r['pooled'] == 0:
+        a = D(s1, SQRT(n1))
+        big, g = combine(a, D(s2, SQRT(n2)))
+        if gt(big, D(BOUND, g)):
+            return MA
+        se = M(big, g)
+        t = standardised(m1, m2, se)
+        c = M(D(a, se), D(a, se))
+        oc = S(ONE, c)
+        dd = A(D(M(c, c), n1m), D(M(oc, oc), n2m))
+        if lt(M(dd, BOUND), ONE):
+            return MA
+        df = D(ONE, dd)
+    else:
+        df = S(A(n1, n2), TWO)
+        big, g = combine(M(SQRT(D(n1m, df)), s1), M(SQRT(D(n2m, df)), s2))
+        if gt(big, D(BOUND, g)):
+            return MA
+        sp = M(big, g)
+        e = standardised(m1, m2, sp)
+        w = SQRT(A(D(ONE, n1), D(ONE, n2)))
+        if gt(e, M(w, BOUND)):
+            return MA
+        t = D(e, w)
+        store(r, 'outSp', sp)
+        need(m.check_non_negative(sp))
+    store(r, 'outT', t)
+    store(r, 'outDf', df)
+    return p_student(r, t, df)
+
+
+@run
+def lin_reg_t_test(st, r):
+    rc, n, xm, sx = list_summary(st, r['xList'], r['freqList'])
+    need(rc)
+    if le(n, TWO):
+        return MA
+    sxx = M(M(sx, sx), S(n, ONE))
+    rc, mm, ym, sy = list_summary(st, r['yList'], r['freqList'])
+    need(rc)
+    if not eq(mm, n):
+        return DIM
+    m1 = S(mm, ONE)
+    syy = M(M(sy, sy), m1)
+    rc, sxy = sum_cross_deviations(st, r['xList'], r['yList'], r['freqList'], xm, ym)
+    need(rc)
+    if lt(sxx, ONE) and gt(ABS(sxy), M(sxx, BOUND)):
+        return MA
+    b = D(sxy, sxx)
+    need(code(b))
+    a = S(ym, M(b, xm))
+    need(code(a))
+    rr = D(sxy, M(M(m1, sx), sy))
+    need(code(rr))
+    df = S(mm, TWO)
+    s = SQRT(D(S(syy, M(b, sxy)), df))
+    need(code(s))
+    r2 = M(rr, rr)
+    need(code(r2))
+    rest = S(ONE, r2)
+    top = M(rr, SQRT(df))
+    if ge(ABS(top), M(BOUND, SQRT(rest))) or lt(rest, ZERO):
+        t = BOUND if gt(rr, ZERO) else NBOUND
+    else:
+        t = D(top, SQRT(rest))
+    for f, v in (('outT', t), ('outDf', df), ('outA', a), ('outB', b), ('outS', s), ('outR', rr), ('outR2', r2)):
+        store(r, f, v)
+    return p_student(r, t, df)
+
+
+# ---------------------------------------------------------------- chi-square and F
+
+def count(st, k, i, j):
+    v = st.mget(k, i, j)
+    need(m.check_non_neg_integer(v))
+    return v
+
+
+@run
+def chi_square_test(st, r):
+    rows, cols = st.msize(r['observed'])
+    if rows < 2 or cols < 2:
+        return DIM
+    st.mcreate(0, rows, cols)
+    g = ZERO
+    for i in range(1, rows + 1):
+        total = ZERO
+        for j in range(1, cols + 1):
+            total = A(total, count(st, r['observed'], i, j))
+            need(code(total))
+        if eq(total, ZERO):
+            return MA
+        st.mset(0, i, cols, total)
+        g = A(g, total)
+    chi = ZERO
+    for j in range(1, cols + 1):
+        column = ZERO
+        for i in range(1, rows + 1):
+            column = A(column, count(st, r['observed'], i, j))
+        if eq(column, ZERO):
+            return MA
+        for i in range(1, rows + 1):
+            rt = st.mget(0, i, cols)
+            o = st.mget(r['observed'], i, j)
+            if lt(column, D(BOUND, rt)):
+                e = D(M(column, rt), g)
+            else:
+                e = M(M(D(M(D(rt, TEN50), D(column, TEN50)), g), TEN50), TEN50)
+            st.mset(0, i, j, e)
+            s = SQRT(e)
+            d = S(D(o, s), s)
+            chi = A(chi, M(d, d))
+            need(code(chi))
+    df = M(num(rows - 1), num(cols - 1))
+    rc, p = chi_square_cd(chi, TEN11, df)
+    need(rc)
+    store(r, 'outP', p)
+    need(m.check_probability(r['outP']))
+    store(r, 'outChi2', chi)
+    store(r, 'outDf', df)
+    return 0
+
+
+@run
+def two_sample_f_test(st, mode, r):
+    s1, s2 = r['sx1'], r['sx2']
+    if mode == 0:
+        need(m.check_non_negative(s1) or m.check_positive_integer(r['n1']) or m.check_non_negative(s2)
+             or m.check_positive_integer(r['n2']))
+    else:
+        rc, n1, m1, s1 = list_summary(st, r['list1'], r['freq1'])
+        need(rc)
+        rc, n2, m2, s2 = list_summary(st, r['list2'], r['freq2'])
+        need(rc)
+        store(r, 'outSx1', s1)
+        store(r, 'outSx2', s2)
+        store(r, 'outMean1', m1)
+        store(r, 'outMean2', m2)
+        r['n1'] = r['outN1'] = n1
+        r['n2'] = r['outN2'] = n2
+    if lt(s2, ONE) and ge(s1, M(K_RATIO, s2)):
+        return MA
+    q = D(s1, s2)
+    if ge(q, K_RATIO):
+        return MA
+    f = M(q, q)
+    store(r, 'outF', f)
+    d1, d2 = S(r['n1'], ONE), S(r['n2'], ONE)
+    rc, p = f_dist_cd(ZERO, f, d1, d2)
+    need(rc)
+    if lt(p, HALF):
+        lower, upper = p, S(ONE, p)
+        two = M(TWO, lower)
+    else:
+        rc, sw = f_dist_cd(ZERO, D(ONE, f), d2, d1)
+        need(rc)
+        upper, lower = sw, S(ONE, sw)
+        two = M(TWO, upper)
+    tail = r['tail']
+    chosen = (ONE if gt(two, ONE) else two) if tail == 0 else lower if tail == 1 else upper
+    store(r, 'outP', chosen)
+    return m.check_probability(r['outP'])
+
+
+# ---------------------------------------------------------------- analysis of variance
+
+def anova_f_and_p(ms, df, mse, dfe):
+    """(F or None, p)."""
+    if rv.RealIsEqual(ms, ZERO) != 0:
+        if eq(mse, ZERO):
+            return None, err(MA)
+        return ZERO, ONE
+    if lt(mse, ONE) and gt(ms, M(mse, BOUND)):
+        return BOUND, ZERO
+    f = D(ms, mse)
+    if is_err(f):
+        return f, err(MA)
+    rc, p = f_dist_cd(f, BOUND, df, dfe)
+    return f, (err(rc) if rc else p)
+
+
+@run
+def one_way_anova(st, r):
+    n = st.size(r['factorList'])
+    if n < 1 or st.size(r['dependentList']) != n:
+        return DIM
+    if n == 1:
+        return MA
+    try:
+        return one_way_body(st, r, n)
+    finally:
+        for k in (101, 102, 103):
+            st.delete(k)
+
+
+def one_way_body(st, r, n):
+    for k in (101, 102, 103):
+        need(st.create(k, n))
+    factor = [st.get(r['factorList'], i)[1] for i in range(1, n + 1)]
+    values = [st.get(r['dependentList'], i)[1] for i in range(1, n + 1)]
+    st.set(101, 1, factor[0])
+    st.set(102, 1, values[0])
+    st.set(103, 1, ONE)
+    k, total, group = 1, values[0], [1]
+    for i in range(1, n):
+        j = next((g for g in range(1, k + 1) if rv.RealIsEqual(factor[i], st.lists[101][g - 1]) == 1), 0)
+        if j == 0:
+            k += 1
+            j = k
+            st.set(101, j, factor[i])
+            st.set(102, j, ZERO)
+            st.set(103, j, ZERO)
+        group.append(j)
+        s = A(st.lists[102][j - 1], values[i])
+        need(code(s))
+        st.set(102, j, s)
+        st.set(103, j, A(st.lists[103][j - 1], ONE))
+        total = A(total, values[i])
+    grand = D(total, num(n))
+    means, counts = [], []
+    for j in range(1, k + 1):
+        counts.append(st.lists[103][j - 1])
+        means.append(D(st.lists[102][j - 1], counts[-1]))
+        st.set(102, j, means[-1])
+    sse = ZERO
+    for i in range(n):
+        d = S(means[group[i] - 1], values[i])
+        sse = A(sse, M(d, d))
+    df, dfe = num(k - 1), num(n - k)
+    if n - k <= 0:
+        return MA
+    ss = ZERO
+    for j in range(k):
+        d = S(means[j], grand)
+        ss = A(ss, M(M(d, d), counts[j]))
+    ms, mse = D(ss, df), D(sse, dfe)
+    if not eq(ms, ZERO):
+        if lt(mse, ONE) and gt(ms, M(mse, BOUND)):
+            f, p = BOUND, ZERO
+        else:
+            f = D(ms, mse)
+            need(code(f))
+            rc, p = f_dist_cd(f, BOUND, df, dfe)
+            need(rc)
+            need(code(p))
+    else:
+        if eq(mse, ZERO):
+            return MA
+        f, p = ZERO, ONE
+    for fld, v in (('df', df), ('ss', ss), ('ms', ms), ('f', f), ('p', p), ('dfe', dfe), ('sse', sse),
+                   ('mse', mse)):
+        store(r, fld, v)
+    p = r['p']
+    if is_err(p) or lt(p, ZERO) or gt(p, ONE):
+        return MA
+    if any(is_err(r[x]) or lt(r[x], ZERO) for x in ('ss', 'ms', 'sse', 'mse')):
+        return MA
+    return 0
+
+
+def sort_index_by_list(st, lst, index):
+    n = min(st.size(lst), 999)
+    if n < 2:
+        return
+    w = 2
+    while True:
+        copy = list(index)
+        half = w // 2
+        for s in range(0, n, w):
+            if s < n - half:
+                end = min(s + w, n)
+                i, j, out = s, s + half, s
+                while i < s + half and j < end:
+                    if rv.RealIsLessEqual(st.lists[lst][copy[i]], st.lists[lst][copy[j]]) == 1:
+                        index[out] = copy[i]
+                        i += 1
+                    else:
+                        index[out] = copy[j]
+                        j += 1
+                    out += 1
+                while i < s + half:
+                    index[out] = copy[i]
+                    i, out = i + 1, out + 1
+                while j < end:
+                    index[out] = copy[j]
+                    j, out = j + 1, out + 1
+        if w >= n:
+            break
+        w *= 2
+
+
+def design_row(a, b, ka, kb):
+    q = (ka - 1) * (kb - 1)
+    row = [0] * (ka * kb)
+
+    def ae(r): return -1 if a == ka else (1 if r == a - 1 else 0)
+    def be(p): return -1 if b == kb else (1 if p == b - 1 else 0)
+    row[0] = 1
+    for p in range(kb - 1):
+        for r_ in range(ka - 1):
+            row[1 + p * (ka - 1) + r_] = be(p) * ae(r_)
+    for r_ in range(ka - 1):
+        row[q + 1 + r_] = ae(r_)
+    for p in range(kb - 1):
+        row[q + ka + p] = be(p)
+    return row
+
+
+def code_levels(st, source, index, n, code_list, by_obs, level_list):
+    distinct = []
+    last = None
+    for t in range(n):
+        v = st.lists[source][index[t]]
+        if t == 0 or gt(v, last):
+            distinct.append(v)
+            last = v
+        st.set(code_list, index[t] + 1 if by_obs else t + 1, num(len(distinct)))
+    st.lists[level_list] = list(distinct)
+    return len(distinct)
+
+
+def prepare_two_way(st, r):
+    """(rc, n, kA, kB)."""
+    size = st.size(r['dependentList'])
+    if size < 1 or st.size(r['aList']) != size or st.size(r['bList']) != size:
+        return DIM, 0, 0, 0
+    for k in (103, 104, 105):
+        st.create(k, size)
+    index = list(range(size))
+    sort_index_by_list(st, r['bList'], index)
+    kb = code_levels(st, r['bList'], index, size, 103, True, 102)
+    sort_index_by_list(st, r['aList'], index)
+    for t in range(size):
+        st.set(104, t + 1, st.lists[103][index[t]])
+        st.set(105, t + 1, st.lists[r['dependentList']][index[t]])
+    ka = code_levels(st, r['aList'], index, size, 103, False, 101)
+    cells_, last = 0, None
+    for t in range(size):
+        pair = (st.lists[103][t], st.lists[104][t])
+        if t == 0 or pair != last:
+            cells_ += 1
+        last = pair
+    mm = ka * kb
+    if cells_ != mm or ka <= 1 or kb <= 1 or mm > size:
+        for k in (103, 104, 105, 102, 101):
+            st.delete(k)
+        return DIM, 0, 0, 0
+    return 0, size, ka, kb
+
+
+def as_int(c):
+    return int(rv.value_of(c)) if hasattr(rv, 'value_of') else int(fv.value_of(c))
+
+
+def write_rows(st, X, n, ka, kb, lo, hi, first):
+    for t in range(1, n + 1):
+        row = design_row(as_int(st.lists[103][t - 1]), as_int(st.lists[104][t - 1]), ka, kb)
+        for p in range(lo, hi):
+            X[t - 1][first + p - lo - 1] = num(row[p])
+
+
+def hh_solve(X, Dg, Y, f, l, store_back, coefficients=True, want_rss=True):
+    """The solve: (coefficients or None, rss or None); Y takes the transformed data when store_back."""
+    n = len(X)
+    if l < 1 or l > n:
+        raise Fail(DIM)
+    vec = list(Y)
+
+    def get(i): return vec[i - 1]
+    def put(i, v): vec[i - 1] = v
+    for k in range(f, l + 1):
+        fv.reflect(X, k, n, get, put)
+    transformed = list(vec)
+    if store_back:
+        Y[:] = transformed
+    W = None
+    if coefficients:
+        W = back_substitute(X, Dg, list(vec), l)
+    if not want_rss:
+        return W, None
+    rss = ZERO
+    for i in range(l + 1, n + 1):
+        rss = A(rss, M(vec[i - 1], vec[i - 1]))
+    if is_err(rss):
+        raise Fail(code(rss))
+    return W, rss
+
+
+def back_substitute(X, Dg, vec, l):
+    for t in range(l, 0, -1):
+        c = D(vec[t - 1], Dg[t - 1])
+        if is_err(c):
+            raise Fail(code(c))
+        vec[t - 1] = c
+        for rr in range(1, t):
+            vec[rr - 1] = S(vec[rr - 1], M(fv.mat_get(X[rr - 1][t - 1]), c))
+    return vec[:l]
+
+
+def hh_qr(X, Dg, f, l):
+    try:
+        fv.householder_qr(X, Dg, f, l)
+    except fv.Fail as e:
+        raise Fail(e.code)
+
+
+def store_row(r, prefix, df, ss, mse, dfe):
+    ms = D(ss, df)
+    f, p = anova_f_and_p(ms, df, mse, dfe)
+    if is_err(p):
+        raise Fail(code(p))
+    for fld, v in (('df', df), ('ss', ss), ('ms', ms), ('f', f), ('p', p)):
+        store(r, prefix + fld, v)
+
+
+@run
+def two_way_anova(st, r):
+    rc, n, ka, kb = prepare_two_way(st, r)
+    if rc:
+        return rc
+    try:
+        return two_way_body(st, r, n, ka, kb)
+    finally:
+        st.mats.pop(41, None)
+        for k in (107, 106, 101, 102, 105, 104, 103):
+            st.delete(k)
+
+
+def two_way_body(st, r, n, ka, kb):
+    mm = ka * kb
+    q = (ka - 1) * (kb - 1)
+    r['onePerCell'] = 1 if n == mm else 0
+    st.create(106, mm)
+    st.create(107, mm)
+    X = [[ZERO] * mm for _ in range(n)]
+    Dg = [ZERO] * mm
+    Y = st.lists[105]
+    for t in range(n):
+        X[t][0] = ONE
+    write_rows(st, X, n, ka, kb, q + 1, mm, 2)
+    hh_qr(X, Dg, 1, 1)
+    hh_solve(X, Dg, Y, 1, 1, False)
+    hh_qr(X, Dg, 2, ka + kb - 1)
+    _, rss_no_ab = hh_solve(X, Dg, Y, 1, ka + kb - 1, False, False)
+    write_rows(st, X, n, ka, kb, 1, q + 1, 2)
+    write_rows(st, X, n, ka, kb, q + ka, mm, q + 2)
+    hh_qr(X, Dg, 2, q + kb)
+    _, rss_no_a = hh_solve(X, Dg, Y, 1, q + kb, False, False)
+    write_rows(st, X, n, ka, kb, q + 1, mm, q + 2)
+    hh_qr(X, Dg, q + 2, q + ka)
+    _, rss_no_b = hh_solve(X, Dg, Y, 1, q + ka, True, False)
+    hh_qr(X, Dg, q + ka + 1, mm)
+    _, rss_full = hh_solve(X, Dg, Y, q + ka + 1, mm, False)
+    one = r['onePerCell'] == 1
+    dfe = num(q if one else n - mm)
+    sse = ABS(rss_no_ab) if one else rss_full
+    mse = D(sse, dfe)
+    store(r, 'dfe', dfe)
+    store(r, 'sse', sse)
+    store(r, 'mse', mse)
+    store_row(r, 'a.', num(ka - 1), ABS(rss_no_a) if one else ABS(S(rss_no_a, sse)), mse, dfe)
+    store_row(r, 'b.', num(kb - 1), ABS(rss_no_b) if one else ABS(S(rss_no_b, sse)), mse, dfe)
+    if not one:
+        store_row(r, 'ab.', num(q), ABS(S(rss_no_ab, sse)), mse, dfe)
+    return 0
+
+
+def anova_cell_means(coef, ka, kb):
+    q = (ka - 1) * (kb - 1)
+    c = [[coef[0]] * kb for _ in range(ka)]
+    for i in range(1, ka):
+        al = coef[q + i]
+        for j in range(kb):
+            c[i - 1][j] = A(c[i - 1][j], al)
+            c[ka - 1][j] = S(c[ka - 1][j], al)
+    for j in range(1, kb):
+        be = coef[q + ka + j - 1]
+        for i in range(ka):
+            c[i][j - 1] = A(c[i][j - 1], be)
+            c[i][kb - 1] = S(c[i][kb - 1], be)
+    s = ZERO
+    for j in range(1, kb):
+        for i in range(1, ka):
+            g = coef[(j - 1) * (ka - 1) + i]
+            c[i - 1][j - 1] = A(c[i - 1][j - 1], g)
+            c[ka - 1][j - 1] = S(c[ka - 1][j - 1], g)
+            c[i - 1][kb - 1] = S(c[i - 1][kb - 1], g)
+            s = A(s, g)
+    c[ka - 1][kb - 1] = A(c[ka - 1][kb - 1], s)
+    return c
+
+
+@run
+def two_way_anova_cell_means(st, r):
+    rc, n, ka, kb = prepare_two_way(st, r)
+    if rc:
+        return rc
+    try:
+        mm = ka * kb
+        if n == mm:
+            r['onePerCell'] = 1
+            return MA
+        r['onePerCell'] = 0
+        X = [[ZERO] * mm for _ in range(n)]
+        Dg = [ZERO] * mm
+        for t in range(n):
+            X[t][0] = ONE
+        write_rows(st, X, n, ka, kb, 1, mm, 2)
+        hh_qr(X, Dg, 1, mm)
+        coef, _ = hh_solve(X, Dg, st.lists[105], 1, mm, False, True, False)
+        st.mats[0] = anova_cell_means(coef, ka, kb)
+        return 0
+    finally:
+        st.mats.pop(41, None)
+        for k in (107, 106, 105, 104, 103):
+            st.delete(k)
