@@ -1,6 +1,5 @@
 #include "calcsys/graph/GraphKeyLoop.h"
 
-#include "calcsys/graph/ConicAnalysis.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphMenuBar.h"
@@ -156,7 +155,7 @@ Step Dispatch(GraphContext* ctx, int key)
     if (key >= kGSolveFirst && key <= kGSolveLast)
         return {Step::Handler, GSolvePlaceholder::GSolveMain(key, ctx)};
     if (key >= kConicFirst && key <= kConicLast)
-        return {Step::Handler, ConicAnalysisMain(key, ctx)};
+        return {Step::Handler, ConicAnalysisPlaceholder::ConicAnalysisMain(key, ctx)};
     if (key < kControlFirst || key >= kCommandFirst)
         return {Step::Return, key};
     return {Step::Next, 0};
