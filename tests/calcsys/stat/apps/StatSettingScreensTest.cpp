@@ -142,12 +142,12 @@ struct LayoutCase {
 
 // x List3, y List4, frequency List5, mark 1 (sheet: A1:A5, B1:B5, no frequency).
 const LayoutCase kLayouts[] = {
-    {1, {"Graph Type  :Scatter", "XList       :List3", "YList       :List4", "Frequency   :List5", "Mark Type   :\xE5\xA6", ""},
-     {"Graph Type:Scatter", "XCellRange:A1:A5", "YCellRange:B1:B5", "Frequency :1", "Mark Type :\xE5\xA6", ""}, 6},
-    {2, {"Graph Type  :xyLine", "XList       :List3", "YList       :List4", "Frequency   :List5", "Mark Type   :\xE5\xA6", ""},
-     {"Graph Type:xyLine", "XCellRange:A1:A5", "YCellRange:B1:B5", "Frequency :1", "Mark Type :\xE5\xA6", ""}, 6},
-    {3, {"Graph Type  :NPPlot", "XList       :List3", "Mark Type   :\xE5\xA6", "", "", ""},
-     {"Graph Type:NPPlot", "XCellRange:A1:A5", "Mark Type :\xE5\xA6", "", "", ""}, 4},
+    {1, {"Graph Type  :Scatter", "XList       :List3", "YList       :List4", "Frequency   :List5", "Mark Type   :{E5A6}", ""},
+     {"Graph Type:Scatter", "XCellRange:A1:A5", "YCellRange:B1:B5", "Frequency :1", "Mark Type :{E5A6}", ""}, 6},
+    {2, {"Graph Type  :xyLine", "XList       :List3", "YList       :List4", "Frequency   :List5", "Mark Type   :{E5A6}", ""},
+     {"Graph Type:xyLine", "XCellRange:A1:A5", "YCellRange:B1:B5", "Frequency :1", "Mark Type :{E5A6}", ""}, 6},
+    {3, {"Graph Type  :NPPlot", "XList       :List3", "Mark Type   :{E5A6}", "", "", ""},
+     {"Graph Type:NPPlot", "XCellRange:A1:A5", "Mark Type :{E5A6}", "", "", ""}, 4},
     {4, {"Graph Type  :Hist", "XList       :List3", "Frequency   :List5", "", "", ""},
      {"Graph Type:Hist", "XCellRange:A1:A5", "Frequency :1", "", "", ""}, 4},
     {5, {"Graph Type  :MedBox", "XList       :List3", "Frequency   :List5", "Outliers    :Off", "", ""},
@@ -236,7 +236,7 @@ TEST_F(StatSettingScreens, ListsFrequencyAndMarks)
 {
     // x List 7 through the popup; the y list 27 is refused and then 12 taken;
     // frequency List 3, then "1"; mark 0.
-    Settings("DOWN DOWN F1 7 EXE DOWN F1 2 7 EXE EXIT 1 2 EXE DOWN F2 3 EXE DOWN F3 EXIT");
+    Settings("DOWN DOWN F1 7 EXE DOWN F1 2 7 EXE EXIT AC 1 2 EXE DOWN F2 3 EXE DOWN F3 EXIT");
     EXPECT_EQ(ErrorBoxLastError(), kArgumentError);
     StatGraphRecord g = Stored(1);
     EXPECT_EQ(g.xList, 7);
@@ -298,7 +298,7 @@ TEST_F(StatSettingScreens, CalcSettingsSheetFormTypesRangesAtColumn12)
     SheetStatCalcSettings s{};
     ASSERT_EQ(ReadSheetStatCalcSettings(&s), 0);
     rig.RunScreen([&s] { return StatCalcSettingsScreen(nullptr, &s); }, Script("DOWN DOWN C 3 F1 C 7"));
-    EXPECT_EQ(Plain(3), "2Var XCell:C3:C7");
+    EXPECT_EQ(Plain(3).substr(0, 16), "2Var XCell:C3:C7"); // the range input's line, still open
     const ShellRig::Run run = rig.RunScreen([&s] { return StatCalcSettingsScreen(nullptr, &s); },
                                             Script("DOWN DOWN C 3 F1 C 7 EXE DOWN DOWN DOWN 1 EXE EXIT"));
     EXPECT_EQ(run.value, -2);
