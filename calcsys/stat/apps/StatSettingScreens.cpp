@@ -538,22 +538,18 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
         }
         if (character)
             continue;
-        bool changed = true;
         switch (key) {
         case KEY_CTRL_UP:
-            changed = false;
             if (cursor > 1)
                 --cursor;
             break;
         case KEY_CTRL_DOWN:
-            changed = false;
             if (cursor < GraphLineCount(type))
                 ++cursor;
             break;
         case 1:
         case 2:
         case 3:
-            changed = false;
             e.graph = key;
             break;
         case kCmdXList:
@@ -589,18 +585,14 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
         case KEY_CTRL_EXE: result = 0; break;
         case KEY_CTRL_EXIT: result = -2; break;
         case KEY_CTRL_QUIT: result = -1; break;
-        default: {
-            changed = false;
+        default:
             for (const TypeCommand& t : kTypeCommands) {
-                if (t.command == key) {
+                if (t.command == key)
                     SetGraphType(&e, t.type);
-                    changed = true;
-                }
             }
             break;
         }
-        }
-        if (changed && result == 1)
+        if (result == 1)
             ShowWriteError(WriteGraphEdit(e));
     }
     ShowWriteError(WriteGraphEdit(e));

@@ -100,6 +100,8 @@ protected:
 
 TEST_F(StatSettingScreens, OnOffWritesAtOnceAndEndsByKey)
 {
+    OnOff("DOWN F1"); // the keys run out with the screen still open
+    EXPECT_EQ(Stored(2).draw, 1);
     const ShellRig::Run run = OnOff("DOWN F1 EXIT");
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, -2);
@@ -334,6 +336,29 @@ TEST_F(StatSettingScreens, CellRangeInputRefusesAndReportsSyntax)
                         Script("EXIT"));
     EXPECT_EQ(run.value, kKeyExit);
     EXPECT_EQ(Plain(3), "Cell:      B2");
+}
+
+TEST_F(StatSettingScreens, CellRangeInputTypesXForTheVariableKeyAndTakesOneAsNoRange)
+{
+    CellRef first{1, 1};
+    CellRef last{1, 5};
+    ShellRig::Run run = rig.RunScreen([&] { return InputCellRange(2, false, 0, &first, &last, 12, 3, "XCellRange:"); },
+                                      Script("AC XTHETAT 1 F1 XTHETAT 3 EXE"));
+    EXPECT_EQ(run.value, kKeyExe);
+    EXPECT_EQ(first.column, 24);
+    EXPECT_EQ(last.column, 24);
+    EXPECT_EQ(last.row, 3);
+    // "1" is no range only where a frequency is asked for.
+    run = rig.RunScreen([&] { return InputCellRange(3, true, '1', &first, &last, 12, 5, "Frequency :"); },
+                        Script("EXE"));
+    EXPECT_EQ(run.value, kKeyExe);
+    EXPECT_EQ(first.column, 0);
+    EXPECT_EQ(last.row, 0);
+    ErrorBoxResetRecord();
+    run = rig.RunScreen([&] { return InputCellRange(2, true, '1', &first, &last, 12, 3, "XCellRange:"); },
+                        Script("EXE EXIT EXIT"));
+    EXPECT_EQ(run.value, kKeyExit);
+    EXPECT_EQ(ErrorBoxLastError(), kSyntaxError);
 }
 
 } // namespace stat_setting_screens_test
