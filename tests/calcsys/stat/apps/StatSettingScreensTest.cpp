@@ -6,6 +6,7 @@
 #include "calcsys/stat/apps/StatSettingScreens.h"
 
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "tests/support/ShellRig.h"
@@ -220,6 +221,36 @@ TEST_F(StatSettingScreens, GraphTypePagesAndGraphChoice)
     EXPECT_EQ(page2[0], "Hist");
     EXPECT_EQ(page2[1], "Box");
     EXPECT_EQ(Settings("SHIFT EXIT").value, -1);
+}
+
+// The graph-type pages keep off the ids that belong to the statistics test,
+// interval and distribution keys (819-849) and to the sheet's cell-function
+// keys (434), so that those keys can carry their own labels.
+TEST_F(StatSettingScreens, GraphTypeKeysKeepOffTheTestAndCellFunctionIds)
+{
+    Settings("DOWN"); // the type line, keys run out with the screen open
+    int items = 0;
+    for (int page = 1; page <= 4; ++page) {
+        MenuRecord record{};
+        ASSERT_EQ(GetMenuRecord(page, &record), 1) << page;
+        for (const MenuItem& item : record.items) {
+            if (item.icon == 0 || item.action == MENU_ACTION_REPLACE)
+                continue;
+            ++items;
+            EXPECT_FALSE(item.icon >= 819 && item.icon <= 849) << "page " << page << " icon " << item.icon;
+            EXPECT_NE(item.icon, 434) << "page " << page;
+        }
+    }
+    EXPECT_EQ(items, 17);
+    // The labels stay those of the graph types.
+    EXPECT_EQ(ReadMenuBar()[0], "Scat");
+    EXPECT_EQ(ReadMenuBar()[1], "xy");
+    Settings("DOWN F6");
+    EXPECT_EQ(ReadMenuBar()[0], "Hist");
+    EXPECT_EQ(ReadMenuBar()[1], "Box");
+    EXPECT_EQ(ReadMenuBar()[2], "NDis");
+    Settings("DOWN F6 F6 F6");
+    EXPECT_EQ(ReadMenuBar()[4], "Lgst");
 }
 
 TEST_F(StatSettingScreens, MedBoxOutliersSwitchTheType)
