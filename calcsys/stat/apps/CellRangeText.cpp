@@ -3,6 +3,7 @@
 #include <cstring>
 
 namespace cell_range_text {
+namespace {
 
 constexpr int kLastColumn = 26;
 constexpr int kLastRow = 999;
@@ -37,6 +38,7 @@ bool ValidCell(const CellRef& cell)
     return cell.column >= 1 && cell.column <= kLastColumn && cell.row >= 1 && cell.row <= kLastRow;
 }
 
+} // namespace
 } // namespace cell_range_text
 
 int ParseCellRangeText(int mode, CellRef* first, CellRef* last, const char* text)

@@ -16,6 +16,7 @@
 #include <cstring>
 
 namespace stat_setting_screens {
+namespace {
 
 using namespace menu_item;
 
@@ -418,6 +419,7 @@ constexpr int kRangeTextLength = kCellRangeTextMax + 1;
 
 const MenuRecord kColonMenu = {{Chr(kIconColon, ':')}};
 
+} // namespace
 } // namespace stat_setting_screens
 
 const char* StatGraphTypeName(int type)
