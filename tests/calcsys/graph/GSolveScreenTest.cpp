@@ -1,0 +1,214 @@
+// G-Solve through the rig on graphs drawn into a context: the first search
+// and the left and right keys with their read-outs, "Not Found", the value
+// prompts of Y-CAL and X-CAL, the integral with its limits, and the keys
+// that leave the run.
+#include "GraphTestSupport.h"
+
+#include "calcsys/eval/LetterOperands.h"
+#include "calcsys/graph/GSolveScreen.h"
+#include "calcsys/graph/GraphDraw.h"
+#include "calcsys/graph/GraphKeyLoop.h"
+#include "calcsys/graph/GraphPrepare.h"
+#include "calcsys/graph/GraphScreenOutput.h"
+#include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "tests/support/ShellRig.h"
+
+#include <functional>
+#include <vector>
+
+namespace gsolve_screen_test {
+
+namespace {
+
+constexpr int kNotFound = 21;
+
+struct Scene {
+    std::vector<EvalText> texts;
+    GraphFunctionEntry table[kGraphTableBuffer]{};
+    GraphContext ctx{};
+
+    void Add(const char* text, std::uint32_t type = kGraphKindY)
+    {
+        texts.push_back(Tokens(text));
+        const std::size_t i = texts.size() - 1;
+        table[i].type = type;
+        table[i].style = kPenNormal;
+        table[i].components = 1;
+    }
+    void Draw(std::uint8_t mode1 = kMode1Coord)
+    {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            table[i].text = texts[i].data();
+        ctx.table = table;
+        ctx.mode1 = mode1;
+        ctx.mode0 = static_cast<std::uint8_t>(1 << kMode0AngleShift);
+        ASSERT_EQ(LoadViewWindow(&ctx, 1), 0);
+        ASSERT_EQ(PrepareGraphPlanes(&ctx), 0);
+        ASSERT_EQ(DrawGraphs(&ctx), 0);
+        RefreshGraphScreen(&ctx);
+    }
+};
+
+class GSolveScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ErrorBoxResetRecord();
+        ASSERT_EQ(VWinSetInit(1), 0);
+    }
+    ShellRig::Run Run(Scene* s, int code, const KeyScript& keys, std::uint8_t mode1 = kMode1Coord)
+    {
+        return rig.RunScreen(
+            [s, code, mode1] {
+                SetCurrentFolder("@GRAPH");
+                s->Draw(mode1);
+                return GSolveMain(code, &s->ctx);
+            },
+            keys);
+    }
+    ShellRig rig;
+};
+
+std::string Letter(unsigned code)
+{
+    complex_bcd v{};
+    AlphaGet(code, &v);
+    return Shown(v.re);
+}
+
+TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
+{
+    Scene s;
+    s.Add("X*X-2");
+    ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript());
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=-1.41421", 0), 0u) << ReadMiniLine(8, 1, 16);
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
+    EXPECT_NE(ReadMiniLine(7, 27).find("ROOT"), std::string::npos);
+    EXPECT_EQ(Letter('Y'), Shown(Num("0")));
+
+    run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT"));
+    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=1.41421", 0), 0u) << ReadMiniLine(8, 1, 16);
+    // Nothing further: the pointer stays, no box.
+    run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT RIGHT"));
+    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=1.41421", 0), 0u);
+    EXPECT_EQ(ErrorBoxLastError(), 0);
+    run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT RIGHT LEFT EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, kGraphScreenExit);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=-1.41421", 0), 0u);
+}
+
+TEST_F(GSolveScreenTest, NothingToFindIsNotFoundOnTheFirstSearch)
+{
+    struct Case {
+        const char* graph;
+        int code;
+    } cases[] = {
+        {"X*X+1", kGSolveRoot},
+        {"2", kGSolveMax},
+        {"1/X", kGSolveYIntercept},
+    };
+    for (const Case& c : cases) {
+        ErrorBoxResetRecord();
+        Scene s;
+        s.Add(c.graph);
+        const ShellRig::Run run = Run(&s, c.code, KeyScript());
+        EXPECT_TRUE(run.returned) << c.graph;
+        EXPECT_EQ(run.value, kGraphScreenLeave) << c.graph;
+        EXPECT_EQ(ErrorBoxLastError(), kNotFound) << c.graph;
+    }
+}
+
+TEST_F(GSolveScreenTest, MaximumIsExactAndDerivativeShowsZero)
+{
+    Scene s;
+    s.Add("~((X-0.5)*(X-0.5))");
+    const ShellRig::Run run = Run(&s, kGSolveMax, KeyScript(), kMode1Coord | kMode1Derivative);
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=0.5");
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
+    EXPECT_EQ(ReadMiniLine(7, 1, 16), "dy/dx=0");
+}
+
+TEST_F(GSolveScreenTest, YCalAndXCalAskForTheirValue)
+{
+    Scene s;
+    s.Add("X*X");
+    ShellRig::Run run = Run(&s, kGSolveYCal, KeyScript().Keys("3 EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=3");
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y=9");
+
+    run = Run(&s, kGSolveXCal, KeyScript().Keys("4 EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=-2");
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
+    EXPECT_EQ(Letter('X'), Shown(Num("-2")));
+    // The X key asks again and searches anew.
+    run = Run(&s, kGSolveXCal, KeyScript().Keys("4 EXE RIGHT XTHETAT 1 EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=-1");
+    // A prompt left with EXIT ends the run.
+    run = Run(&s, kGSolveXCal, KeyScript().Keys("EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, kGraphScreenExit);
+}
+
+TEST_F(GSolveScreenTest, IntersectionOfTwoLines)
+{
+    Scene s;
+    s.Add("X");
+    s.Add("2-X");
+    const ShellRig::Run run = Run(&s, kGSolveIsect, KeyScript().Keys("EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=1");
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y=1");
+}
+
+TEST_F(GSolveScreenTest, IntegralBetweenTypedLimits)
+{
+    for (const std::uint8_t mode1 : {std::uint8_t{kMode1Coord}, std::uint8_t{0}}) {
+        Scene s;
+        s.Add("X*X");
+        SetupSetByte(kSetupGraphVariables, 0xE0);
+        const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys("1 EXE 3 EXE"), mode1);
+        EXPECT_FALSE(run.returned);
+        EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER=1");
+        EXPECT_EQ(ReadMiniLine(7, 17), "UPPER=3");
+        EXPECT_NE(ReadMiniLine(8).find("dx=8.666666667"), std::string::npos) << ReadMiniLine(8);
+        EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
+    }
+}
+
+TEST_F(GSolveScreenTest, KeysThatLeaveTheRun)
+{
+    struct Case {
+        const char* keys;
+        int result;
+    } cases[] = {
+        {"EXIT", kGraphScreenExit},
+        {"AC", kGraphScreenAc},
+        {"SHIFT EXIT", kGraphScreenQuit},
+        {"+", 0}, // a character waits for the next key
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.Add("X-1");
+        const ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript().Keys(c.keys));
+        if (c.result == 0) {
+            EXPECT_FALSE(run.returned) << c.keys;
+        } else {
+            EXPECT_TRUE(run.returned) << c.keys;
+            EXPECT_EQ(run.value, c.result) << c.keys;
+        }
+    }
+}
+
+} // namespace
+
+} // namespace gsolve_screen_test
