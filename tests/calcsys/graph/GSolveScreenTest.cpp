@@ -86,7 +86,7 @@ TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
     s.Add("X*X-2");
     ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript());
     EXPECT_FALSE(run.returned);
-    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=-1.41421", 0), 0u) << ReadMiniLine(8, 1, 16);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X={87}1.41421", 0), 0u) << ReadMiniLine(8, 1, 16);
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
     EXPECT_NE(ReadMiniLine(7, 27).find("ROOT"), std::string::npos);
     EXPECT_EQ(Letter('Y'), Shown(Num("0")));
@@ -100,7 +100,7 @@ TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
     run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT RIGHT LEFT EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenExit);
-    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=-1.41421", 0), 0u);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X={87}1.41421", 0), 0u);
 }
 
 TEST_F(GSolveScreenTest, NothingToFindIsNotFoundOnTheFirstSearch)
@@ -117,7 +117,7 @@ TEST_F(GSolveScreenTest, NothingToFindIsNotFoundOnTheFirstSearch)
         ErrorBoxResetRecord();
         Scene s;
         s.Add(c.graph);
-        const ShellRig::Run run = Run(&s, c.code, KeyScript());
+        const ShellRig::Run run = Run(&s, c.code, KeyScript().Keys("EXIT")); // the key closes the box
         EXPECT_TRUE(run.returned) << c.graph;
         EXPECT_EQ(run.value, kGraphScreenLeave) << c.graph;
         EXPECT_EQ(ErrorBoxLastError(), kNotFound) << c.graph;
@@ -146,13 +146,13 @@ TEST_F(GSolveScreenTest, YCalAndXCalAskForTheirValue)
 
     run = Run(&s, kGSolveXCal, KeyScript().Keys("4 EXE"));
     EXPECT_FALSE(run.returned);
-    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=-2");
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X={87}2");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
     EXPECT_EQ(Letter('X'), Shown(Num("-2")));
     // The X key asks again and searches anew.
     run = Run(&s, kGSolveXCal, KeyScript().Keys("4 EXE RIGHT XTHETAT 1 EXE"));
     EXPECT_FALSE(run.returned);
-    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=-1");
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X={87}1");
     // A prompt left with EXIT ends the run.
     run = Run(&s, kGSolveXCal, KeyScript().Keys("EXIT"));
     EXPECT_TRUE(run.returned);
@@ -179,7 +179,7 @@ TEST_F(GSolveScreenTest, IntegralBetweenTypedLimits)
         const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys("1 EXE 3 EXE"), mode1);
         EXPECT_FALSE(run.returned);
         EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER=1");
-        EXPECT_EQ(ReadMiniLine(7, 17), "UPPER=3");
+        EXPECT_EQ(ReadMiniLine(7, 17, 29), "UPPER=3");
         EXPECT_NE(ReadMiniLine(8).find("dx=8.666666667"), std::string::npos) << ReadMiniLine(8);
         EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
     }

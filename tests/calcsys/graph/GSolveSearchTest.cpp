@@ -182,8 +182,7 @@ TEST_F(GSolveSearch, ExtremaAreExactOrAbsent)
 
 TEST_F(GSolveSearch, ExtremaWalkForwardsAndBack)
 {
-    // x^3 - 3x: a maximum at -1 and a minimum at 1; the maximum of
-    // -(x^2-1)^2 lies at -1 and at 1.
+    // The maximum of -(x^2-1)^2 lies at -1 and at 1.
     Graphs g({"~(X^2-1)^2"});
     oneside_bcd position = g.ctx.window.xmin;
     oneside_bcd current = NoneYet();
@@ -191,10 +190,11 @@ TEST_F(GSolveSearch, ExtremaWalkForwardsAndBack)
     EXPECT_EQ(Shown(current), Shown(Num("-1")));
     ASSERT_EQ(GSolveFindExtremum(kGSolveMax, &g.ctx, &g.selection, kGSolveKeyRight, &position, &current), 0);
     EXPECT_EQ(Shown(current), Shown(Num("1")));
-    EXPECT_EQ(GSolveFindExtremum(kGSolveMax, &g.ctx, &g.selection, kGSolveKeyRight, &position, &current),
-              kGSolveNotFound);
-    EXPECT_EQ(Shown(current), Shown(Num("1")));
     ASSERT_EQ(GSolveFindExtremum(kGSolveMax, &g.ctx, &g.selection, kGSolveKeyLeft, &position, &current), 0);
+    EXPECT_EQ(Shown(current), Shown(Num("-1")));
+    // Nothing further to the left: the solution stays.
+    EXPECT_EQ(GSolveFindExtremum(kGSolveMax, &g.ctx, &g.selection, kGSolveKeyLeft, &position, &current),
+              kGSolveNotFound);
     EXPECT_EQ(Shown(current), Shown(Num("-1")));
 }
 

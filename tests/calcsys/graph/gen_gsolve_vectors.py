@@ -82,10 +82,13 @@ def snap(v, dot):
     return ZERO if R.real_exponent(v) < R.real_exponent(dot) - 8 else v
 
 
-# Graphs: name -> (token text with the stand-ins of EvalText.h, function on cells).
-def m(a, b): return R.DecMultiply(a, b)
-def s(a, b): return R.DecSubtract(a, b)
-def a_(a, b): return R.DecAdd(a, b)
+# Graphs: name -> (token text with the stand-ins of EvalText.h, function on
+# cells). The evaluator cleans the noise of every product, and its + and -
+# drop a result below 1E-12 of the larger operand (the cancelling forms of
+# the value model).
+def m(a, b): return clean(R.DecMultiply(a, b))
+def s(a, b): return clean(R.real_binary(49, a, b))
+def a_(a, b): return clean(R.real_binary(48, a, b))
 
 
 C = cell
