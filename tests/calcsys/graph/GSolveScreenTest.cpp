@@ -11,6 +11,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
@@ -207,6 +208,30 @@ TEST_F(GSolveScreenTest, KeysThatLeaveTheRun)
             EXPECT_EQ(run.value, c.result) << c.keys;
         }
     }
+}
+
+TEST_F(GSolveScreenTest, AcDuringTheScanIsBreak)
+{
+    Scene s;
+    s.Add("X*X+1");
+    // The drawing and the graph choice take some 260 polls, the scan 128 more.
+    const ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript().WhileRunning("AC", 320).Keys("EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, kGraphScreenLeave);
+    EXPECT_EQ(ErrorBoxLastError(), 1);
+}
+
+TEST_F(GSolveScreenTest, AFailingIntegrandDropsTheKeptGraph)
+{
+    Scene s;
+    s.Add("1/X");
+    SetupSetByte(kSetupGraphVariables, 0xE0);
+    const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys("NEG 1 EXE 1 EXE EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, kGraphScreenLeave);
+    EXPECT_EQ(ErrorBoxLastError(), 3);
+    EXPECT_EQ(GraphCmdCount(), 0);
+    EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
 }
 
 } // namespace
