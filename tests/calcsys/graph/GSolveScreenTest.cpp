@@ -234,6 +234,23 @@ TEST_F(GSolveScreenTest, AFailingIntegrandDropsTheKeptGraph)
     EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
 }
 
+TEST_F(GSolveScreenTest, YCalOnParametricAndPolarGraphsGivesThePoint)
+{
+    Scene s;
+    s.Add("T\xF6T*T", kGraphKindParam);
+    ShellRig::Run run = Run(&s, kGSolveYCal, KeyScript().Keys("2 EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=2");
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
+
+    Scene p;
+    p.Add("2", kGraphKindPolar);
+    run = Run(&p, kGSolveYCal, KeyScript().Keys("0 EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=2");
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
+}
+
 } // namespace
 
 } // namespace gsolve_screen_test
