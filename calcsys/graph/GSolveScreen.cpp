@@ -232,8 +232,11 @@ int FirstStep(Run* r)
     RealZero(&tolerance);
     const oneside_bcd lower = ctx->work[0];
     const oneside_bcd upper = ctx->work[1];
-    if (const int e = GSolveIntegral(ctx, &lower, &upper, &tolerance, ctx->table[index].text, &r->integral); e != 0)
-        return Fail(e);
+    // A graph computed by a function has no text to integrate.
+    const GraphFunctionEntry& e = ctx->table[index];
+    const TokByte* text = (e.type & kGraphCallback) != 0 ? nullptr : e.text;
+    if (const int error = GSolveIntegral(ctx, &lower, &upper, &tolerance, text, &r->integral); error != 0)
+        return Fail(error);
     r->pointer.status = 1;
     return 0;
 }
@@ -427,6 +430,11 @@ int GSolveIntegral(GraphContext* ctx, const oneside_bcd* lower, const oneside_bc
                    const oneside_bcd* tolerance, const TokByte* text, oneside_bcd* out)
 {
     using namespace gsolve_screen;
+    if (text == nullptr) {
+        GraphResetState();
+        GraphCmdClearAll();
+        return kGraphErrSyntax;
+    }
     ShowBusy();
     BreakEnable();
     SetupSetByte(kSetupGraphVariables, static_cast<std::uint8_t>(SetupGetByte(kSetupGraphVariables) | kIntegralFlag));

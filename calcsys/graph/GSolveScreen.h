@@ -19,7 +19,7 @@ int GSolveMain(int code, GraphContext* ctx);
 void GSolveShowResult(GraphContext* ctx, int code, const GSolveSelection* selection, const GraphPointRecord* record);
 // The integral of the text at the read position from lower to upper: 0 with
 // the value in out (the graph screen and the read-out shown), or the error
-// number after the kept graph was dropped.
+// number after the kept graph was dropped (Syntax ERROR without a text).
 int GSolveIntegral(GraphContext* ctx, const oneside_bcd* lower, const oneside_bcd* upper,
                    const oneside_bcd* tolerance, const TokByte* text, oneside_bcd* out);
 // "LOWER=", "UPPER=" and the integral read-out on lines 7 and 8.

@@ -251,6 +251,20 @@ TEST_F(GSolveScreenTest, YCalOnParametricAndPolarGraphsGivesThePoint)
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
 }
 
+// A graph computed by a function has no text: the integral refuses it as a
+// Syntax ERROR instead of reading the function's address as tokens.
+TEST_F(GSolveScreenTest, AnIntegralWithoutATextIsASyntaxError)
+{
+    GraphContext ctx{};
+    const oneside_bcd lower = Num("1");
+    const oneside_bcd upper = Num("2");
+    const oneside_bcd tolerance = Num("0");
+    oneside_bcd out = Num("7");
+    EXPECT_EQ(GSolveIntegral(&ctx, &lower, &upper, &tolerance, nullptr, &out), 2);
+    EXPECT_EQ(Shown(out), Shown(Num("7")));
+    EXPECT_EQ(GraphCmdCount(), 0);
+}
+
 } // namespace
 
 } // namespace gsolve_screen_test
