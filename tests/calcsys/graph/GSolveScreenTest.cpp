@@ -265,6 +265,16 @@ TEST_F(GSolveScreenTest, AnIntegralWithoutATextIsASyntaxError)
     EXPECT_EQ(GraphCmdCount(), 0);
 }
 
+// The second root of X²-2 with the pointer over it and its read-outs.
+TEST_F(GSolveScreenTest, RootPicture)
+{
+    Scene s;
+    s.Add("X*X-2");
+    const ShellRig::Run run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", "gsolve_root"));
+}
+
 } // namespace
 
 } // namespace gsolve_screen_test
