@@ -275,6 +275,25 @@ TEST_F(GSolveScreenTest, RootPicture)
     EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", "gsolve_root"));
 }
 
+TEST_F(GSolveScreenTest, XCalPromptsForYOrR)
+{
+    Scene s;
+    s.Add("X*X");
+    Run(&s, kGSolveXCal, KeyScript());
+    std::string grid;
+    for (int line = 1; line <= 8; ++line)
+        grid += ReadTextLine(line) + "\n";
+    EXPECT_NE(grid.find("Y:"), std::string::npos) << grid;
+
+    Scene p;
+    p.Add("2", kGraphKindPolar);
+    Run(&p, kGSolveXCal, KeyScript());
+    grid.clear();
+    for (int line = 1; line <= 8; ++line)
+        grid += ReadTextLine(line) + "\n";
+    EXPECT_NE(grid.find("r:"), std::string::npos) << grid;
+}
+
 } // namespace
 
 } // namespace gsolve_screen_test
