@@ -11,6 +11,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
@@ -91,6 +92,7 @@ TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
     EXPECT_NE(ReadMiniLine(7, 27).find("ROOT"), std::string::npos);
     EXPECT_EQ(Letter('Y'), Shown(Num("0")));
+    EXPECT_NE(GraphCursorShown(), 0);
 
     run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT"));
     EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X=1.41421", 0), 0u) << ReadMiniLine(8, 1, 16);
@@ -183,6 +185,7 @@ TEST_F(GSolveScreenTest, IntegralBetweenTypedLimits)
         EXPECT_EQ(ReadMiniLine(7, 17, 29), "UPPER=3");
         EXPECT_NE(ReadMiniLine(8).find("dx=8.666666667"), std::string::npos) << ReadMiniLine(8);
         EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
+        EXPECT_EQ(GraphCursorShown(), 0) << "the pointer stays hidden";
     }
 }
 
