@@ -328,7 +328,8 @@ int HandleKey(Run* r, std::int32_t key)
         return kGoOn;
     case kKeyPaste:
         return IsCurrentFolder("@GRAPH") != 0 && GraphArrangement(ctx) == 0 ? kPastePassed : kGoOn;
-    case kIgnored: return kGoOn;
+    case kIgnored:
+    case 0: return kGoOn;
     default: break;
     }
     if (key < kControlFirst || key >= kCommandFirst)
