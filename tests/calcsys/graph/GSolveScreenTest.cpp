@@ -17,6 +17,7 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "tests/support/ShellRig.h"
 
 #include <functional>
@@ -295,6 +296,106 @@ TEST_F(GSolveScreenTest, XCalPromptsForYOrR)
     for (int line = 1; line <= 8; ++line)
         grid += ReadTextLine(line) + "\n";
     EXPECT_NE(grid.find("r:"), std::string::npos) << grid;
+}
+
+// The key loop after a root: the codes that end the run, those it ignores,
+// and the screens that end it only when they changed something.
+TEST_F(GSolveScreenTest, TheKeyLoopEndsOrGoesOnAsItsTableSays)
+{
+    struct Case {
+        int key;
+        const char* then; // keys for the screen the code opens
+        const char* folder;
+        int arrangement;
+        bool returned;
+        int result;
+    } cases[] = {
+        {30030, "F3 EXE", "@GRAPH", 0, true, kGraphScreenChanged}, // V-Window: INIT changes the window
+        {30030, "EXE", "@GRAPH", 0, false, 0},                      // V-Window left unchanged
+        {30037, "F2 EXIT", "@GRAPH", 0, true, kGraphScreenChanged}, // SET UP changed
+        {30037, "EXIT", "@GRAPH", 0, false, 0},                     // SET UP unchanged
+        {30036, "", "@GRAPH", 0, true, 365},                        // paste on a single screen
+        {30036, "", "@TABLE", 0, false, 0},                         // not the graph application
+        {30036, "", "@GRAPH", 1, false, 0},                         // not a single screen
+        {30039, "", "@GRAPH", 0, true, kGraphScreenLeave},
+        {31063, "", "@GRAPH", 0, false, 0},
+        {30100, "", "@GRAPH", 0, false, 0},
+        {1234, "", "@GRAPH", 0, true, 1234},
+        {30300, "", "@GRAPH", 0, true, 30300},
+    };
+    for (const Case& c : cases) {
+        ErrorBoxResetRecord();
+        ASSERT_EQ(VWinSetInit(1), 0);
+        Scene s;
+        s.Add("X-1");
+        const ShellRig::Run run = rig.RunScreen(
+            [&] {
+                SetCurrentFolder(c.folder);
+                s.Draw();
+                s.ctx.mode0 = static_cast<std::uint8_t>((s.ctx.mode0 & ~kMode0Dual) | (c.arrangement << kMode0DualShift));
+                return GSolveMain(kGSolveRoot, &s.ctx);
+            },
+            KeyScript().Control(static_cast<std::uint16_t>(c.key)).Keys(c.then));
+        EXPECT_EQ(run.returned, c.returned) << c.key << " " << c.then << " " << c.folder;
+        if (c.returned) {
+            EXPECT_EQ(run.value, c.result) << c.key << " " << c.then << " " << c.folder;
+        }
+        EXPECT_EQ(ErrorBoxLastError(), 0) << c.key;
+        SetCurrentFolder("@GRAPH");
+    }
+}
+
+// The "Store In List Memory" menu on top when a key comes back ends the run
+// with -6, before the key itself is looked at.
+TEST_F(GSolveScreenTest, TheListStoreMenuOnTopEndsTheRun)
+{
+    static MenuRecord store{};
+    store.items[0] = {635, MENU_ACTION_CONTROL, 1};
+    static MenuRecord other{};
+    other.items[0] = {636, MENU_ACTION_CONTROL, 1};
+    for (const bool listStore : {true, false}) {
+        Scene s;
+        s.Add("X-1");
+        const ShellRig::Run run = rig.RunScreen(
+            [&] {
+                SetCurrentFolder("@GRAPH");
+                s.Draw();
+                MenuSystemReset();
+                RegisterMenu(200, listStore ? &store : &other);
+                PushMenu(200);
+                return GSolveMain(kGSolveRoot, &s.ctx);
+            },
+            KeyScript().Keys("RIGHT"));
+        EXPECT_EQ(run.returned, listStore);
+        if (listStore) {
+            EXPECT_EQ(run.value, kGraphScreenNothing);
+        }
+        MenuSystemReset();
+    }
+}
+
+// The limits chosen with the integral trace keys: the pointer starts at
+// column 64 (x = 0 on the INIT window), moves by Xdot = 0.1 per press.
+TEST_F(GSolveScreenTest, IntegralLimitsChosenWithTheTraceKeys)
+{
+    std::string keys;
+    for (int i = 0; i < 10; ++i)
+        keys += "RIGHT ";
+    keys += "EXE ";
+    for (int i = 0; i < 20; ++i)
+        keys += "RIGHT ";
+    keys += "EXE";
+    Scene s;
+    s.Add("X*X");
+    SetupSetByte(kSetupGraphVariables, 0xE0);
+    const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys(keys));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER=1");
+    EXPECT_EQ(ReadMiniLine(7, 17, 29), "UPPER=3");
+    EXPECT_NE(ReadMiniLine(8).find("dx=8.666666667"), std::string::npos) << ReadMiniLine(8);
+    EXPECT_EQ(Shown(s.ctx.work[0]), Shown(Num("1")));
+    EXPECT_EQ(Shown(s.ctx.work[1]), Shown(Num("3")));
+    EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
 }
 
 } // namespace
