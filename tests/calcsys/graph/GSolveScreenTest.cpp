@@ -18,6 +18,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/ScreenBuffer.h"
 #include "tests/support/ShellRig.h"
 
 #include <functional>
@@ -371,6 +372,40 @@ TEST_F(GSolveScreenTest, TheListStoreMenuOnTopEndsTheRun)
             EXPECT_EQ(run.value, kGraphScreenNothing);
         }
         MenuSystemReset();
+    }
+}
+
+// A picture recalled while the solution is shown: the graph screen comes
+// back with the picture ORed in and the read-outs drawn again over it.
+TEST_F(GSolveScreenTest, APictureRecallRedrawsTheReadouts)
+{
+    struct Case {
+        int code;
+        const char* keys;
+        int line;
+        int column;
+        const char* shown;
+    } cases[] = {
+        {kGSolveRoot, "", 8, 1, "X=1"},
+        {kGSolveIntegralCode, "1 EXE 3 EXE ", 7, 1, "LOWER=1"},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.Add("X-1");
+        const ShellRig::Run run = rig.RunScreen(
+            [&] {
+                SetCurrentFolder("@GRAPH");
+                std::uint8_t picture[kGraphPlanesBytes]{};
+                picture[10 * 16] = 0xFF; // row 10, the first eight columns
+                if (PictStore(picture, 1) != 0)
+                    return 99;
+                s.Draw();
+                return GSolveMain(c.code, &s.ctx);
+            },
+            KeyScript().Keys(c.keys).Control(30261).Keys("1 EXE"));
+        EXPECT_FALSE(run.returned) << c.code;
+        EXPECT_EQ(GetVram()[10 * 16], 0xFF) << c.code << ": the picture is on the screen";
+        EXPECT_EQ(ReadMiniLine(c.line, c.column, c.column + 15), c.shown) << c.code;
     }
 }
 
