@@ -361,6 +361,28 @@ TEST_F(GraphKeyLoopTest, AReadoutModeWithTheReadoutEndsByItsKeys)
     EXPECT_EQ(ErrorBoxCount(), 0);
 }
 
+// Mode 15 brings back the integral read-out from values 1, 2 and 0.
+TEST_F(GraphKeyLoopTest, TheIntegralModeShowsItsLimitsAndValue)
+{
+    ASSERT_EQ(GrpModeSet(15), 0);
+    const oneside_bcd values[3] = {Num("8.25"), Num("-1"), Num("2.5")};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ComObcdSet(&values[i], i), 0);
+    const ShellRig::Run run = rig.RunScreen(
+        [] {
+            static GraphFunctionEntry table[kGraphTableBuffer]{};
+            GraphContext ctx{};
+            ctx.table = table;
+            LoadViewWindow(&ctx, 1);
+            return ShowLastReadout(&ctx);
+        },
+        KeyScript().Keys("EXIT"));
+    EXPECT_EQ(run.value, 30002);
+    EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER={87}1");
+    EXPECT_EQ(ReadMiniLine(7, 17, 29), "UPPER=2.5");
+    EXPECT_NE(ReadMiniLine(8).find("dx=8.25"), std::string::npos) << ReadMiniLine(8);
+}
+
 TEST_F(GraphKeyLoopTest, TheZoomFactorKeyOpensOnlyThePopup)
 {
     ASSERT_EQ(GrpModeSet(2), 0);
