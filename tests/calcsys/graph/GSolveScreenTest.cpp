@@ -148,6 +148,14 @@ TEST_F(GSolveScreenTest, YCalAndXCalAskForTheirValue)
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=3");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=9");
+    // The X key asks for x again and shows the new point.
+    run = Run(&s, kGSolveYCal, KeyScript().Keys("3 EXE XTHETAT 2 EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=2");
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
+    run = Run(&s, kGSolveYCal, KeyScript().Keys("3 EXE XTHETAT EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, kGraphScreenExit);
 
     run = Run(&s, kGSolveXCal, KeyScript().Keys("4 EXE"));
     EXPECT_FALSE(run.returned);
