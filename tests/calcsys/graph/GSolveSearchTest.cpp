@@ -91,6 +91,66 @@ TEST_F(GSolveSearch, CrossingWalksThroughTheSolutionsInOrder)
     }
 }
 
+// A window running backwards (Xmin > Xmax, the x-reversed bit set): the
+// right key walks from Xmin towards smaller x, the left key back again.
+// X-CAL on a polar graph searches the angle with the parameter pitch.
+TEST_F(GSolveSearch, BackwardsWindowsAndPolarAnglesWalkInTheirOwnDirection)
+{
+    constexpr int R = kGSolveKeyRight;
+    constexpr int L = kGSolveKeyLeft;
+    {
+        Graphs g({"X^2-2"}, "6.3", "-6.3");
+        g.ctx.arrangement |= 0x01;
+        oneside_bcd position = g.ctx.window.xmin;
+        oneside_bcd current = NoneYet();
+        const oneside_bcd target = Num("0");
+        const std::pair<int, const char*> steps[] = {
+            {R, "1.414213562"}, {R, "-1.414213562"}, {R, "none"}, {L, "1.414213562"}, {L, "none"}};
+        for (const auto& [key, expected] : steps) {
+            const oneside_bcd before = current;
+            const int r = GSolveFindCrossing(&g.ctx, &g.selection, key, &target, &position, &current, kGSolveRoot);
+            if (std::string(expected) == "none") {
+                EXPECT_EQ(r, kGSolveNotFound) << key;
+                EXPECT_EQ(Shown(current), Shown(before)) << key;
+            } else {
+                ASSERT_EQ(r, 0) << expected;
+                EXPECT_EQ(Digits10(current), Shown(Num(expected)));
+            }
+        }
+    }
+    {
+        Graphs g({"\xCE"}, "-6.3", "6.3", kGraphKindPolar);
+        g.ctx.window.tmin = Num("0");
+        g.ctx.window.tmax = Num("6.28318530717958");
+        g.ctx.window.tpitch = Num("0.0314159265358979");
+        oneside_bcd position = g.ctx.window.tmin;
+        oneside_bcd current = NoneYet();
+        const oneside_bcd target = Num("2.5");
+        ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, kGSolveXCal), 0);
+        EXPECT_EQ(Shown(current), Shown(Num("2.5")));
+        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, kGSolveXCal),
+                  kGSolveNotFound);
+        EXPECT_EQ(Shown(current), Shown(Num("2.5")));
+    }
+    {
+        // A negative pitch runs from Tmin down to Tmax.
+        Graphs g({"\xCE"}, "-6.3", "6.3", kGraphKindPolar);
+        g.ctx.window.tmin = Num("6.28318530717958");
+        g.ctx.window.tmax = Num("0");
+        g.ctx.window.tpitch = Num("-0.0314159265358979");
+        oneside_bcd position = g.ctx.window.tmin;
+        oneside_bcd current = NoneYet();
+        const oneside_bcd target = Num("2.5");
+        ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, kGSolveXCal), 0);
+        EXPECT_EQ(Shown(current), Shown(Num("2.5")));
+        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, R, &target, &position, &current, kGSolveXCal),
+                  kGSolveNotFound);
+        EXPECT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, L, &target, &position, &current, kGSolveXCal),
+                  kGSolveNotFound);
+        EXPECT_EQ(Shown(current), Shown(Num("2.5")));
+    }
+}
+
 // The clean-up reports short values exactly, not as residues.
 TEST_F(GSolveSearch, CleanUpGivesExactZeroIntegersAndRoundedValues)
 {
