@@ -2,13 +2,17 @@
 // (as GraphDrawing builds it), drawn on the INIT window, then traced or
 // searched for a graph to choose under a short key script from the input
 // (cursor keys, digits, EXE, EXIT), the script ending with EXIT and the
-// session giving up on a drawing that polls too long. Nothing is written
+// session giving up on a drawing that polls too long; or a G-Solve command
+// run with its searches, value prompts and left and right presses. Setup
+// byte 74 keeps none of the evaluation's variable bits afterwards. Nothing is written
 // outside the context, the key-menu mask and the menu slots are as they
 // were after each loop, and no handle-heap block is left behind.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "calcsys/eval/LetterOperands.h"
+#include "calcsys/graph/GSolveScreen.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
@@ -137,6 +141,9 @@ KES_FUZZ_TARGET(GraphTrace)
     for (unsigned i = 0; i < keyCount; ++i)
         keys.push_back(kKeys[plan.Below(kKeyCount - 1)]);
     keys.push_back(kKeys[0]);
+    // Read last, so that inputs written before G-Solve keep their meaning.
+    const bool solve = plan.Flag();
+    const int solveCode = kGSolveRoot + static_cast<int>(plan.Below(8));
 
     const std::uint16_t mask = GetKeyMenuMask();
     const MenuRecord* slots[kMenuSlots];
@@ -151,7 +158,9 @@ KES_FUZZ_TARGET(GraphTrace)
             returned = true;
             return 0;
         }
-        if (select) {
+        if (solve) {
+            GSolveMain(solveCode, &ctx);
+        } else if (select) {
             GSolveSelection selection{};
             SelectGraphFunction(&selection, code, &ctx);
         } else {
@@ -162,6 +171,7 @@ KES_FUZZ_TARGET(GraphTrace)
     });
     SetKeySource(nullptr);
     KES_FUZZ_CHECK(GuardsIntact(g));
+    KES_FUZZ_CHECK((SetupGetByte(kSetupGraphVariables) & kGraphVariableMask) == 0);
     // Graph to Table unblocks the option key when it stores a row.
     if (returned) {
         KES_FUZZ_CHECK(GetKeyMenuMask() == mask || code == 303);
