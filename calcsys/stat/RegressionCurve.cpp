@@ -38,12 +38,13 @@ oneside_bcd SinRadians(const oneside_bcd& a)
     return *RealCleanNoise(&r, &r);
 }
 
-// x^k as repeated products of x, each one cleaned.
+// x^k for k = 1 to 4: x², then x²·x or x²·x².
 oneside_bcd Power(const oneside_bcd& x, int k)
 {
-    oneside_bcd p = x;
-    for (int i = 1; i < k; ++i) p = Mul(p, x);
-    return p;
+    if (k == 1) return x;
+    const oneside_bcd x2 = Mul(x, x);
+    if (k == 2) return x2;
+    return k == 3 ? Mul(x2, x) : Mul(x2, x2);
 }
 
 oneside_bcd Polynomial(const oneside_bcd c[5], int order, const oneside_bcd& x)

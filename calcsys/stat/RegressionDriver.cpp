@@ -63,9 +63,10 @@ bool IsNegative(const oneside_bcd& v)
 
 oneside_bcd Power(const oneside_bcd& x, int k)
 {
-    oneside_bcd p = x;
-    for (int i = 1; i < k; ++i) p = Mul(p, x);
-    return p;
+    if (k == 1) return x;
+    const oneside_bcd x2 = Mul(x, x);
+    if (k == 2) return x2;
+    return k == 3 ? Mul(x2, x) : Mul(x2, x2);
 }
 
 // The residual of point (x, y) under the model of the kind, unrounded
