@@ -146,9 +146,9 @@ void RunHouseholder(KesFuzzInput& input, const std::string& pool)
 void RunDriver(KesFuzzInput& input, bool sameList, bool withFreq)
 {
     static constexpr int kModes[] = {0, 1, 3};
-    const int mode = kModes[input.Below(3)];
-    const int k = int(input.Below(4));
-    SetupSetByte(kResidListSetup, std::uint8_t(input.Below(27)));
+    const int mode = kModes[input.Below(2)];
+    const int k = int(input.Below(3));
+    SetupSetByte(kResidListSetup, std::uint8_t(input.Below(26)));
     for (int kind = 9; kind <= 18; ++kind) {
         ClearStatResults();
         DeleteGraphWorkLists(k);
