@@ -164,8 +164,7 @@ TEST_F(Regression, NegativeFrequencyMakesTheFitValuesErrors)
     Store(1, {"0", "1", "2", "3", "4"});
     Store(2, {"1", "2", "5", "14", "3"});
     Store(3, {"1", "1", "1", "2", "-1"});
-    const int rc = RunRegression(0, 0, 11, 1, 2, 3);
-    if (rc != 0) GTEST_SKIP() << "the model refuses the frequencies with " << rc;
+    ASSERT_EQ(RunRegression(0, 0, 11, 1, 2, 3), 0);
     const Texts stored = StoreTexts();
     ASSERT_EQ(stored.size(), 5u);
     EXPECT_EQ(stored[3], "ERR 3");
@@ -220,14 +219,19 @@ TEST_F(Regression, DataErrorsComeBeforeAnythingIsCleared)
 
 TEST_F(Regression, FailedResidualListDeletesTheFreshStore)
 {
-    Store(1, {"1", "2", "3", "4"});
-    Store(2, {"1", "3", "3", "5"});
-    SetupSetByte(kResidListSetup, 200);
-    const int rc = RunRegression(0, 0, 9, 1, 2, 0);
-    if (rc == 0) GTEST_SKIP() << "list 200 can be written";
-    EXPECT_EQ(rc, int{kErrMemory});
+    // y = 1E-50·e^x fits in logarithms, but the curve's e^(bx) overflows at
+    // every x: the residuals fail after the store was written.
+    Store(1, {"240", "241", "242", "243"});
+    Store(2, {"1.70088776356758E54", "4.62349229995409E54", "1.25679551029855E55", "3.41632439773347E55"});
+    SetupSetByte(kResidListSetup, 4);
+    EXPECT_EQ(RunRegression(0, 0, 15, 1, 2, 0), int{kErrMath});
     EXPECT_EQ(StoreKind(), -1);
     EXPECT_LE(ListGetSize(0, 0), 0) << "the answer list is gone";
+    EXPECT_LE(ListGetSize(0, 4), 0);
+
+    SetupSetByte(kResidListSetup, 0);
+    EXPECT_EQ(RunRegression(0, 0, 15, 1, 2, 0), 0) << "the same fit without residuals is stored";
+    EXPECT_EQ(StoreKind(), 15);
 }
 
 TEST_F(Regression, CopyTurnsComplexElementsIntoNonRealErrors)
@@ -289,15 +293,15 @@ TEST_F(Regression, EntriesReadTheirSettings)
     EXPECT_EQ(graph[1], Show("0"));
     EXPECT_EQ(graph[2].substr(0, 14), Show("0.94868329805").substr(0, 14)) << "r = 6 / sqrt(40)";
     EXPECT_EQ(graph[3], Show("0.9"));
-    Store(5, {"1", "2"});
-    const StatGraphRecord unequal{1, 2, 1, 5, 0, 0, 0};
-    EXPECT_EQ(RegressionToGraphList(2, &unequal), int{kErrDimension}) << "the check of types 1 and 2";
+    ListDelete(0, 5);
+    const StatGraphRecord missing{1, 2, 1, 5, 0, 0, 0};
+    EXPECT_EQ(RegressionToGraphList(2, &missing), int{kErrDimension}) << "the check of types 1 and 2";
 }
 
 TEST_F(Regression, ProgramCommandEntryByKindAndMode)
 {
-    Store(1, {"1", "2", "3", "4"});
-    Store(2, {"1", "3", "3", "5"});
+    Store(1, {"1", "2", "3", "4", "5"});
+    Store(2, {"1", "3", "3", "5", "4"});
     for (int kind : {9, 10, 11, 12, 13, 14, 15, 16, 20, 21}) {
         StatCalcSettings s{std::uint16_t(kind), 1, 0, 1, 2, 0};
         ASSERT_EQ(WriteStatCalcSettings(&s), 0);
