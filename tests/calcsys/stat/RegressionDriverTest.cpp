@@ -7,7 +7,9 @@
 #include "../numbers/RealCells.h"
 
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/SheetStore.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/LeastSquaresFits.h"
@@ -296,6 +298,44 @@ TEST_F(Regression, EntriesReadTheirSettings)
     ListDelete(0, 5);
     const StatGraphRecord missing{1, 2, 1, 5, 0, 0, 0};
     EXPECT_EQ(RegressionToGraphList(2, &missing), int{kErrDimension}) << "the check of types 1 and 2";
+}
+
+TEST_F(Regression, SheetRegressionMatchesTheSameDataInLists)
+{
+    SheetUseDefault();
+    char sheet[9] = {};
+    SheetGetCurrentName(sheet);
+    const Texts x = {"1", "2", "3", "4", "6"}, y = {"2", "3", "7", "8", "9"}, f = {"1", "2", "1", "3", "1"};
+    for (int row = 1; row <= 5; ++row) {
+        complex_bcd v{};
+        v.re = Num(x[row - 1].c_str());
+        ASSERT_EQ(SheetSetValue(sheet, 1, row, &v), 0);
+        v.re = Num(y[row - 1].c_str());
+        ASSERT_EQ(SheetSetValue(sheet, 2, row, &v), 0);
+        v.re = Num(f[row - 1].c_str());
+        ASSERT_EQ(SheetSetValue(sheet, 3, row, &v), 0);
+    }
+    McsDeleteByName("@SSHEET", "@SC_CND");
+    EXPECT_EQ(RegressionFromSheet(), int{kErrMemory}) << "no sheet settings";
+    const CellRange columns[3] = {{{1, 1}, {1, 5}}, {{2, 1}, {2, 5}}, {{3, 1}, {3, 5}}};
+    SheetStatCalcSettings settings{};
+    settings.kind = 11;
+    settings.oneVarX = settings.twoVarX = columns[0];
+    settings.twoVarY = columns[1];
+    settings.twoVarFreq = columns[2];
+    ASSERT_EQ(WriteSheetStatCalcSettings(&settings), 0);
+    ASSERT_EQ(RegressionFromSheet(), 0);
+    const Texts fromSheet = StoreTexts();
+    EXPECT_EQ(ListTexts(0, 29), Shown(x));
+    EXPECT_EQ(ListTexts(0, 30), Shown(y));
+    EXPECT_EQ(ListTexts(0, 31), Shown(f));
+
+    Store(1, x);
+    Store(2, y);
+    Store(3, f);
+    ASSERT_EQ(RunRegression(0, 0, 11, 1, 2, 3), 0);
+    EXPECT_EQ(StoreTexts(), fromSheet);
+    ASSERT_EQ(fromSheet.size(), 5u);
 }
 
 TEST_F(Regression, ProgramCommandEntryByKindAndMode)
