@@ -7,6 +7,7 @@
 #include "calcsys/stat/StatReals.h"
 
 namespace regression_curve {
+namespace {
 
 constexpr int kRadians = 1;
 
@@ -69,6 +70,7 @@ oneside_bcd NormalDensity(const oneside_bcd& mean, const oneside_bcd& sd, const 
     return Abs(Div(e, Mul(sd, root)));
 }
 
+} // namespace
 } // namespace regression_curve
 
 int EvalRegressionModel(int type, const oneside_bcd coefficients[5], const oneside_bcd* x, oneside_bcd* out)

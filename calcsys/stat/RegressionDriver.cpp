@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace regression_driver {
+namespace {
 
 constexpr int kRadians = 1;
 constexpr int kWorkCapacity = 8;
@@ -165,6 +166,7 @@ int WriteResultStore(int kind, int x, int y, int f, const RegressionCoefficients
     return 0;
 }
 
+} // namespace
 } // namespace regression_driver
 
 int RegressionCoefficientCount(int kind)
