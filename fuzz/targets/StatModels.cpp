@@ -3,7 +3,8 @@
 // same list) through the one- and two-variable calculations, the modes, the
 // polynomial fits of orders 1 to 4, the logarithmic, exponential and power
 // fits and the Med-Med line; then the column norm, the Householder
-// factorisation and the solve on a matrix from the input. AC is pressed after
+// factorisation and the solve on a matrix from the input; then the regression
+// driver for kinds 9-18 in modes 0, 1 and 3 with a Resid List from the input. AC is pressed after
 // a bounded number of Break polls. No crash; every fit a list of its length
 // or an error value; the result store complete or absent; the work vector
 // gone; no handle-heap block left and main memory sound.
@@ -18,12 +19,15 @@
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/LeastSquaresFits.h"
 #include "calcsys/stat/MedMedLine.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/stat/OneTwoVarStats.h"
+#include "calcsys/stat/RegressionDriver.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatListResult.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatTestAccess.h"
+#include "calcsys/stat/StatWorkLists.h"
 #include "calcsys/stat/TransformedFits.h"
 #include "fuzz/support/CalculatorReset.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -136,6 +140,37 @@ void RunHouseholder(KesFuzzInput& input, const std::string& pool)
     KES_FUZZ_CHECK(StatListSize(108) == 0);
 }
 
+// Every regression kind in one mode (0 store, 1 graph list, 3 both): an error
+// number; the store of the kind complete or absent; graph k's coefficient
+// list of the kind's length or absent.
+void RunDriver(KesFuzzInput& input, bool sameList, bool withFreq)
+{
+    static constexpr int kModes[] = {0, 1, 3};
+    const int mode = kModes[input.Below(2)];
+    const int k = int(input.Below(3));
+    SetupSetByte(kResidListSetup, std::uint8_t(input.Below(26)));
+    for (int kind = 9; kind <= 18; ++kind) {
+        ClearStatResults();
+        DeleteGraphWorkLists(k);
+        const int rc = RunRegression(mode, k, kind, kX, sameList ? kX : kY, withFreq ? kF : 0);
+        KES_FUZZ_CHECK(IsErrorNumber(rc));
+        const int count = RegressionCoefficientCount(kind);
+        if (mode != 1) {
+            int stored = 0;
+            const int n = GetStatResultInfo(&stored);
+            KES_FUZZ_CHECK(n <= 0 || stored == kind);
+            if (rc == 0) KES_FUZZ_CHECK(n >= count);
+        } else {
+            int stored = 0;
+            KES_FUZZ_CHECK(GetStatResultInfo(&stored) <= 0);
+        }
+        const int graph = ListGetSize(kStatWorkListFile, 10 * k);
+        if (mode != 0 && rc == 0) KES_FUZZ_CHECK(graph == count);
+        if (mode == 0) KES_FUZZ_CHECK(graph <= 0);
+    }
+    SetupSetByte(kResidListSetup, 0);
+}
+
 } // namespace
 
 KES_FUZZ_TARGET(StatModels)
@@ -166,6 +201,7 @@ KES_FUZZ_TARGET(StatModels)
     if (rc != 0) KES_FUZZ_CHECK(ValueErrorCode(&modes) == unsigned(rc));
     RunFits(sameList, withFreq);
     RunHouseholder(input, poolM);
+    RunDriver(input, sameList, withFreq);
 
     SetBreakPollHook(nullptr);
     BreakDisable();
