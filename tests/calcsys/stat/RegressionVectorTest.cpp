@@ -7,6 +7,7 @@
 
 #include "../numbers/ListArrays.h"
 #include "../numbers/VectorFile.h"
+#include "StatVectorForms.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/stat/RegressionCurve.h"
@@ -25,49 +26,11 @@ enum Op { Reg, Curve };
 
 std::vector<std::string_view> OpNames() { return {"reg", "curve"}; }
 
-using Cells = std::vector<oneside_bcd>;
-
-bool ParseCells(std::string_view text, Cells& out)
-{
-    out.clear();
-    if (text == "-") return true;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        oneside_bcd c{};
-        if (!ParseForm(text.substr(0, comma), c)) return false;
-        out.push_back(c);
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
-    return true;
-}
-
-std::string Hex(const oneside_bcd& c)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (int i = 0; i < 9; ++i) {
-        s += digits[c.b[i] >> 4];
-        s += digits[c.b[i] & 15];
-    }
-    return s;
-}
-
-std::string CompareCells(const Cells& got, const Cells& want)
-{
-    if (got.size() != want.size()) return "length " + std::to_string(got.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (std::memcmp(got[i].b, want[i].b, 9) != 0) return "element " + std::to_string(i) + " is " + Hex(got[i]);
-    return "";
-}
-
-bool ParseError(std::string_view t, int& code)
-{
-    long v = 0;
-    if (t.substr(0, 2) != "E:" || !ParseLong(t.substr(2), v)) return false;
-    code = static_cast<int>(v);
-    return true;
-}
+using stat_vector_forms::Cells;
+using stat_vector_forms::CompareCells;
+using stat_vector_forms::Hex;
+using stat_vector_forms::ParseCells;
+using stat_vector_forms::ParseError;
 
 void StoreUserList(int number, const Cells& cells)
 {
