@@ -79,7 +79,7 @@ TEST_F(ConicVectors, EveryCommandAndIndexMatchesTheModel)
         EXPECT_EQ(Describe(ConicComputeResult(command, type, index)), expected) << line;
         ++cases;
     }
-    EXPECT_GT(cases, 700);
+    EXPECT_GT(cases, 830);
 }
 
 // The derived quantities of an ellipse A = 3, B = 2 and a parabola A = 2, B = 4.
