@@ -32,6 +32,7 @@
 #include "fuzz/support/CalculatorReset.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
+#include "fuzz/support/FuzzPoolCell.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
@@ -49,27 +50,13 @@ void CountPoll()
     if (++g_polls >= g_budget) BreakRequest = 1;
 }
 
-// Cell i of a pool of bytes, cycling through it (zeros for an empty pool).
-// A list element is a number or an error value: a byte 0 that would make the
-// cell a list or matrix reference loses its reference bit (the landed list
-// sums turn such an element into a temporary list they never free).
-oneside_bcd PoolCell(const std::string& pool, std::size_t i)
-{
-    oneside_bcd c{};
-    if (pool.empty()) return c;
-    for (std::size_t k = 0; k < sizeof c.b; ++k) c.b[k] = std::uint8_t(pool[(i * sizeof c.b + k) % pool.size()]);
-    const int form = c.b[0] & 0x70;
-    if ((c.b[0] & 0xF0) != 0xF0 && (form == 0x20 || form == 0x30)) c.b[0] = std::uint8_t(c.b[0] & ~0x20);
-    return c;
-}
-
 void StoreList(int number, unsigned count, const std::string& pool)
 {
     ListDelete(0, number);
     if (count == 0 || ListCreate(0, number, int(count)) != MCS_OK) return;
     for (unsigned i = 0; i < count; ++i) {
         complex_bcd v{};
-        v.re = PoolCell(pool, i);
+        v.re = FuzzPoolCell(pool, i);
         ListSetElement(0, number, int(i) + 1, &v);
     }
 }
@@ -118,14 +105,14 @@ void RunHouseholder(KesFuzzInput& input, const std::string& pool)
     if (StatMatCreate(1, rows, columns) != 0) return;
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= columns; ++c) {
-            const oneside_bcd v = PoolCell(pool, std::size_t(r * 5 + c));
+            const oneside_bcd v = FuzzPoolCell(pool, std::size_t(r * 5 + c));
             StatMatSet(1, r, c, &v);
         }
     StatListCreate(4, columns);
     StatListCreate(6, columns);
     StatListDelete(5);
     for (int r = 1; r <= rows; ++r) {
-        const oneside_bcd v = PoolCell(pool, std::size_t(r * 7));
+        const oneside_bcd v = FuzzPoolCell(pool, std::size_t(r * 7));
         StatListSet(5, r, &v);
     }
     oneside_bcd out{};

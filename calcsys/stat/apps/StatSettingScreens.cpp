@@ -124,6 +124,20 @@ void AppendRangeText(char* text, const CellRange& range)
     std::strcat(text, t);
 }
 
+// A data source line: the sheet's label and cell range, or the list's label
+// and list.
+void SourceText(char* text, bool isSheet, const char* sheetLabel, const CellRange& range, const char* listLabel,
+                int list)
+{
+    if (isSheet) {
+        std::strcpy(text, sheetLabel);
+        AppendRangeText(text, range);
+    } else {
+        std::strcpy(text, listLabel);
+        AppendListText(text, list);
+    }
+}
+
 void ShowLine(int line, const char* text, bool reversed)
 {
     LocateText(1, line);
@@ -281,33 +295,9 @@ void GraphLineText(const GraphEdit& e, int line, char* text)
         std::strcpy(text, e.isSheet ? "Graph Type:" : "Graph Type  :");
         std::strcat(text, StatGraphTypeName(type));
         break;
-    case kLineX:
-        if (e.isSheet) {
-            std::strcpy(text, "XCellRange:");
-            AppendRangeText(text, s.x);
-        } else {
-            std::strcpy(text, "XList       :");
-            AppendListText(text, l.xList);
-        }
-        break;
-    case kLineY:
-        if (e.isSheet) {
-            std::strcpy(text, "YCellRange:");
-            AppendRangeText(text, s.y);
-        } else {
-            std::strcpy(text, "YList       :");
-            AppendListText(text, l.yList);
-        }
-        break;
-    case kLineFreq:
-        if (e.isSheet) {
-            std::strcpy(text, "Frequency :");
-            AppendRangeText(text, s.freq);
-        } else {
-            std::strcpy(text, "Frequency   :");
-            AppendListText(text, l.freqList);
-        }
-        break;
+    case kLineX: SourceText(text, e.isSheet, "XCellRange:", s.x, "XList       :", l.xList); break;
+    case kLineY: SourceText(text, e.isSheet, "YCellRange:", s.y, "YList       :", l.yList); break;
+    case kLineFreq: SourceText(text, e.isSheet, "Frequency :", s.freq, "Frequency   :", l.freqList); break;
     case kLineMark: {
         std::strcpy(text, e.isSheet ? "Mark Type :" : "Mark Type   :");
         const int mark = e.isSheet ? s.markType : l.markType;
@@ -388,13 +378,8 @@ void DrawCalcSettings(CalcEdit* e, int cursor)
     for (int line = 1; line <= 7; ++line) {
         text[0] = '\0';
         if (line <= 5) {
-            if (e->isSheet) {
-                std::strcpy(text, kCalcSheetLabels[line - 1]);
-                AppendRangeText(text, *CalcRangeField(e, line));
-            } else {
-                std::strcpy(text, kCalcListLabels[line - 1]);
-                AppendListText(text, *CalcListField(e, line));
-            }
+            SourceText(text, e->isSheet, kCalcSheetLabels[line - 1], *CalcRangeField(e, line),
+                       kCalcListLabels[line - 1], *CalcListField(e, line));
         }
         ShowLine(line, text, line == cursor);
     }
