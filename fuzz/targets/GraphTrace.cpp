@@ -33,6 +33,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "fuzz/support/ScriptKeys.h"
 
 namespace graph_trace {
 
@@ -44,34 +45,11 @@ constexpr unsigned kMaxKeys = 12;
 constexpr int kMenuSlots = 20;
 constexpr std::uint8_t kGuard = 0x5A;
 
-struct KeyPosition {
-    int column;
-    int row;
-};
 // EXIT first; then right, left, up, down, EXE, 1, 2, ., 0.
-constexpr KeyPosition kKeys[] = {{8, 4}, {8, 2}, {9, 3}, {9, 2}, {8, 3}, {2, 3}, {3, 7}, {3, 6}, {2, 6}, {2, 7}};
+constexpr KesKeyPosition kKeys[] = {{8, 4}, {8, 2}, {9, 3}, {9, 2}, {8, 3}, {2, 3}, {3, 7}, {3, 6}, {2, 6}, {2, 7}};
 constexpr unsigned kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr int kCodes[] = {30210, 303, 302, 361, 30221, 30222, 356};
 constexpr int kSelections[] = {30223, 30240, 30244, 30245, 30246, 30247};
-
-class ScriptKeys : public ShellKeySource {
-public:
-    explicit ScriptKeys(std::vector<KeyPosition> keys) : m_keys(std::move(keys)) {}
-    bool HasMore() override
-    {
-        if (m_next >= m_keys.size())
-            return false;
-        PostKeyEvent(m_keys[m_next].column, m_keys[m_next].row, 0, 0);
-        ++m_next;
-        return true;
-    }
-    bool BreakPoll() override { return ++m_polls < kGiveUpAtPoll; }
-
-private:
-    std::vector<KeyPosition> m_keys;
-    std::size_t m_next = 0;
-    int m_polls = 0;
-};
 
 // The context between guard bytes that no loop may touch.
 struct Guarded {
@@ -136,7 +114,7 @@ KES_FUZZ_TARGET(GraphTrace)
     }
     const bool select = plan.Flag();
     const int code = select ? kSelections[plan.Below(5)] : kCodes[plan.Below(6)];
-    std::vector<KeyPosition> keys;
+    std::vector<KesKeyPosition> keys;
     const unsigned keyCount = plan.Below(kMaxKeys);
     for (unsigned i = 0; i < keyCount; ++i)
         keys.push_back(kKeys[plan.Below(kKeyCount - 1)]);
@@ -148,7 +126,7 @@ KES_FUZZ_TARGET(GraphTrace)
     const std::uint16_t mask = GetKeyMenuMask();
     const MenuRecord* slots[kMenuSlots];
     SaveMenuSlots(0, kMenuSlots - 1, slots);
-    ScriptKeys source(keys);
+    KesScriptKeys source(keys, kGiveUpAtPoll);
     SetKeySource(&source);
     bool returned = false;
     RunShellSession([&] {

@@ -621,24 +621,15 @@ int DynaVarScreen(int mode)
         DrawMenuBar();
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
-        bool open = character;
-        bool openCharacter = character;
-        int first = key;
-        if (!character && key == kKeyVariable) {
-            open = true;
-            openCharacter = true;
-            first = static_cast<int>(SetupGraphVariable());
-        } else if (!character && key == KEY_CTRL_RIGHT) {
-            open = true;
-        }
-        if (open) {
+        // The value input types the graph variable itself for its key.
+        if (character || key == kKeyVariable || key == KEY_CTRL_RIGHT) {
             const unsigned letter = static_cast<unsigned>('A' + letters[current]);
             complex_bcd cell{};
             AlphaGet(letter, &cell);
             oneside_bcd value = cell.re;
             char prompt[4] = " A=";
             prompt[1] = static_cast<char>(letter);
-            if (InputRealValueBlankMenu(openCharacter, first, kFirstLetterLine + current - top, &value, prompt) == 0) {
+            if (InputRealValueBlankMenu(character, key, kFirstLetterLine + current - top, &value, prompt) == 0) {
                 cell = complex_bcd{};
                 cell.re = value;
                 AlphaSet(letter, &cell);
@@ -698,20 +689,11 @@ int DynaRangeScreen(DynaCond* cond, int* changed)
         DrawRange(cond, field);
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
-        bool open = character;
-        bool openCharacter = character;
-        int first = key;
-        if (!character && key == kKeyVariable) {
-            open = true;
-            openCharacter = true;
-            first = static_cast<int>(SetupGraphVariable());
-        } else if (!character && key == KEY_CTRL_RIGHT) {
-            open = true;
-        }
-        if (open) {
+        // The value input types the graph variable itself for its key.
+        if (character || key == kKeyVariable || key == KEY_CTRL_RIGHT) {
             oneside_bcd* values[] = {&cond->start, &cond->end, &cond->pitch};
             oneside_bcd value = *values[field - 1];
-            if (InputRealValue(openCharacter, first, field + 3, &value, kRangePrompts[field - 1]) == 0) {
+            if (InputRealValue(character, key, field + 3, &value, kRangePrompts[field - 1]) == 0) {
                 FractionToDecimal(&value, &value);
                 *values[field - 1] = value;
                 if (DynaWriteCond(cond) != 0)

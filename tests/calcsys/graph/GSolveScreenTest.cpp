@@ -2,7 +2,7 @@
 // and the left and right keys with their read-outs, "Not Found", the value
 // prompts of Y-CAL and X-CAL, the integral with its limits, and the keys
 // that leave the run.
-#include "GraphTestSupport.h"
+#include "GraphScene.h"
 
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/graph/GSolveScreen.h"
@@ -29,33 +29,6 @@ namespace gsolve_screen_test {
 namespace {
 
 constexpr int kNotFound = 21;
-
-struct Scene {
-    std::vector<EvalText> texts;
-    GraphFunctionEntry table[kGraphTableBuffer]{};
-    GraphContext ctx{};
-
-    void Add(const char* text, std::uint32_t type = kGraphKindY)
-    {
-        texts.push_back(Tokens(text));
-        const std::size_t i = texts.size() - 1;
-        table[i].type = type;
-        table[i].style = kPenNormal;
-        table[i].components = 1;
-    }
-    void Draw(std::uint8_t mode1 = kMode1Coord)
-    {
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            table[i].text = texts[i].data();
-        ctx.table = table;
-        ctx.mode1 = mode1;
-        ctx.mode0 = static_cast<std::uint8_t>(1 << kMode0AngleShift);
-        ASSERT_EQ(LoadViewWindow(&ctx, 1), 0);
-        ASSERT_EQ(PrepareGraphPlanes(&ctx), 0);
-        ASSERT_EQ(DrawGraphs(&ctx), 0);
-        RefreshGraphScreen(&ctx);
-    }
-};
 
 class GSolveScreenTest : public ::testing::Test {
 protected:

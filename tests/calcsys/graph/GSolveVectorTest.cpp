@@ -4,6 +4,7 @@
 // left edge, through the evaluator on the model's expressions, with the
 // result and the current solution after every press.
 #include "GraphTestSupport.h"
+#include "VectorCells.h"
 
 #include "calcsys/graph/GSolveSearch.h"
 #include "calcsys/graph/GraphPlot.h"
@@ -18,6 +19,9 @@ namespace gsolve_vector_test {
 
 namespace {
 
+using graph_vector_cells::CellOf;
+using graph_vector_cells::Hex;
+
 using GSolveVectors = GraphTest;
 
 std::vector<std::string> VectorLines()
@@ -28,29 +32,6 @@ std::vector<std::string> VectorLines()
         if (!line.empty() && line[0] != '#')
             lines.push_back(line);
     return lines;
-}
-
-oneside_bcd CellOf(const std::string& hex)
-{
-    oneside_bcd c{};
-    auto* bytes = reinterpret_cast<std::uint8_t*>(&c);
-    for (int i = 0; i < 12; ++i)
-        bytes[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * static_cast<std::size_t>(i), 2), nullptr, 16));
-    return c;
-}
-
-// Bytes 0-8 of a value, or 0-1 of an error value.
-std::string Hex(const oneside_bcd& c)
-{
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&c);
-    const int n = ValueErrorCode(&c) != 0 ? 2 : 9;
-    std::string out;
-    char hex[4];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X", b[i]);
-        out += hex;
-    }
-    return out;
 }
 
 const std::map<std::string, int> kCommands = {
