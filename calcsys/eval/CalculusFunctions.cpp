@@ -6,6 +6,7 @@
 
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
+#include "calcsys/eval/FunctionArguments.h"
 #include "calcsys/eval/NumberReading.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/memory/AlphaVariables.h"
@@ -24,6 +25,9 @@
 namespace calculus_functions {
 namespace {
 
+using function_arguments::Fail;
+using function_arguments::ReadArgument;
+
 constexpr std::uint32_t kRealArg = 0x8104;      // real scalar, calculus level, as a decimal
 constexpr std::uint32_t kRealArgExact = 0x104;  // the same, fractions kept
 constexpr std::uint8_t kTokOpenBrace = '{';
@@ -41,20 +45,6 @@ bool StopsScan(const TokenCell* cell, const TokByte* readPos)
 {
     if (IsArgFunctionToken(cell) || cell->lead == kTokOpenBrace) return true;
     return cell->lead == kTokOpenSquare && *readPos == kTokOpenSquare;
-}
-
-// The next argument after the separator in the cell.
-int ReadArgument(const TokByte** readPos, TokenCell* cell, complex_bcd* out, EvalStacks* stacks,
-                 std::uint32_t flags)
-{
-    NextToken(cell, readPos);
-    return EvalExprCore(readPos, cell, out, stacks, flags);
-}
-
-int Fail(const complex_bcd& error, complex_bcd* result)
-{
-    *result = error;
-    return 0;
 }
 
 // Where the expression starts and where the arguments ended.

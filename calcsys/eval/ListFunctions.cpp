@@ -5,6 +5,7 @@
 #include "calcsys/eval/CalculusFunctions.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
+#include "calcsys/eval/FunctionArguments.h"
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/eval/LiteralOperands.h"
 #include "calcsys/eval/NumberReading.h"
@@ -20,6 +21,9 @@
 
 namespace list_functions {
 namespace {
+
+using function_arguments::Fail;
+using function_arguments::ReadArgument;
 
 constexpr unsigned kTokList = 0x7F51;
 constexpr unsigned kTokList1 = 0x7F6A;
@@ -47,12 +51,6 @@ struct Temporaries {
         for (const complex_bcd& v : held) ValueReleaseTemp(&v);
     }
 };
-
-int Fail(const complex_bcd& error, complex_bcd* result)
-{
-    *result = error;
-    return 0;
-}
 
 // ReadListArgument, keeping a literal among the temporaries.
 int ReadList(const TokByte** readPos, TokenCell* cell, complex_bcd* out, EvalStacks* stacks, int allowNumber,
@@ -157,13 +155,11 @@ int AugmentFunction(complex_bcd* result, const TokByte** readPos, TokenCell* cel
     using namespace list_functions;
     Temporaries temps;
     complex_bcd a{}, b{};
-    NextToken(cell, readPos);
-    if (!EvalExprCore(readPos, cell, &a, stacks, kAnyKind)) return Fail(a, result);
+    if (!ReadArgument(readPos, cell, &a, stacks, kAnyKind)) return Fail(a, result);
     temps.Keep(a);
     if (!IsListOrMatrixValue(&a)) return EvalErrSyntax(result);
     if (!IsCommaToken(cell)) return EvalErrSyntax(result);
-    NextToken(cell, readPos);
-    if (!EvalExprCore(readPos, cell, &b, stacks, kAnyKind)) return Fail(b, result);
+    if (!ReadArgument(readPos, cell, &b, stacks, kAnyKind)) return Fail(b, result);
     temps.Keep(b);
     if (!IsListOrMatrixValue(&b)) return EvalErrSyntax(result);
     if (ValueKind(&a) != ValueKind(&b)) return EvalErrArgument(result);
@@ -207,8 +203,7 @@ int MatToListFunction(complex_bcd* result, const TokByte** readPos, TokenCell* c
     complex_bcd matrix{}, index{};
     if (!ReadMatrixArgument(readPos, cell, &matrix, stacks, &temps)) return Fail(matrix, result);
     if (!IsCommaToken(cell)) return EvalErrSyntax(result);
-    NextToken(cell, readPos);
-    if (!EvalExprCore(readPos, cell, &index, stacks, kRealArg)) return Fail(index, result);
+    if (!ReadArgument(readPos, cell, &index, stacks, kRealArg)) return Fail(index, result);
     int column = 0;
     const complex_bcd asRead = index;
     if (!ValueToIndex(&index, &column, 9999)) {

@@ -2,6 +2,7 @@
 
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
+#include "calcsys/eval/FunctionArguments.h"
 #include "calcsys/eval/NumberReading.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/graph/GraphScreenOutput.h"
@@ -13,6 +14,9 @@
 namespace other_functions {
 namespace {
 
+using function_arguments::Fail;
+using function_arguments::ReadArgument;
+
 constexpr std::uint32_t kRealArg = 0x8104;
 constexpr std::uint32_t kScalarOrList = 0xB04;
 constexpr std::uint32_t kAnyKindDecimal = 0x8F04;
@@ -23,19 +27,6 @@ constexpr int kDefaultFixDigits = 10;
 constexpr int kMaxFixDigits = 9;
 constexpr int kLastPixelLine = 63;
 constexpr int kLastPixelColumn = 127;
-
-int Fail(const complex_bcd& error, complex_bcd* result)
-{
-    *result = error;
-    return 0;
-}
-
-int ReadArgument(const TokByte** readPos, TokenCell* cell, complex_bcd* out, EvalStacks* stacks,
-                 std::uint32_t flags)
-{
-    NextToken(cell, readPos);
-    return EvalExprCore(readPos, cell, out, stacks, flags);
-}
 
 // An integer value within [low, high] into n; 0 otherwise.
 int IntegerIn(const complex_bcd* v, int low, int high, int* n)

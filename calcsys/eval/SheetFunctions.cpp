@@ -2,6 +2,7 @@
 
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
+#include "calcsys/eval/FunctionArguments.h"
 #include "calcsys/eval/EvalPlaceholders.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/numbers/RealOps.h"
@@ -9,6 +10,9 @@
 
 namespace sheet_functions {
 namespace {
+
+using function_arguments::Fail;
+using function_arguments::ReadArgument;
 
 constexpr const char* kSheetFolder = "@SSHEET";
 constexpr std::uint32_t kRealArg = 0x8104;
@@ -37,19 +41,6 @@ bool ReadCell(const TokByte** p, int* column, int* row)
     *row = value;
     *p = q;
     return true;
-}
-
-int ReadArgument(const TokByte** readPos, TokenCell* cell, complex_bcd* out, EvalStacks* stacks,
-                 std::uint32_t flags)
-{
-    NextToken(cell, readPos);
-    return EvalExprCore(readPos, cell, out, stacks, flags);
-}
-
-int Fail(const complex_bcd& error, complex_bcd* result)
-{
-    *result = error;
-    return 0;
 }
 
 } // namespace

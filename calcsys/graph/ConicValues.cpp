@@ -12,6 +12,8 @@
 
 namespace conic_values {
 
+namespace {
+
 using Cell = oneside_bcd;
 
 Cell Letter(unsigned letter)
@@ -282,6 +284,8 @@ ConicResult Compute(int command, int type, int index)
     }
     return Bare(ConicResultKind::MathError);
 }
+
+} // namespace
 
 } // namespace conic_values
 

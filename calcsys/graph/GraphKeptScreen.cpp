@@ -1,5 +1,6 @@
 #include "calcsys/graph/GraphKeptScreen.h"
 
+#include "calcsys/graph/GSolveScreen.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/GraphMenuBar.h"
@@ -167,7 +168,7 @@ void ShowReadoutValues(GraphContext* ctx)
             MakeErrorValue(kGraphErrMemory, &v[i]);
     const int mode = GrpModeGet();
     switch (mode) {
-    case 15: GSolvePlaceholder::GSolveShowIntegral(&v[1], &v[2], &v[0]); break;
+    case 15: GSolveShowIntegral(ctx, &v[1], &v[2], &v[0]); break;
     case 16: PrintValueAt("P(t)=", &v[0], kReadoutLine); break;
     case 17: PrintValueAt("Q(t)=", &v[0], kReadoutLine); break;
     case 18: PrintValueAt("R(t)=", &v[0], kReadoutLine); break;

@@ -1,5 +1,6 @@
 #include "calcsys/graph/GraphKeyLoop.h"
 
+#include "calcsys/graph/GSolveScreen.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphMenuBar.h"
@@ -153,7 +154,7 @@ Step Dispatch(GraphContext* ctx, int key)
         return {Step::Handler, r};
     }
     if (key >= kGSolveFirst && key <= kGSolveLast)
-        return {Step::Handler, GSolvePlaceholder::GSolveMain(key, ctx)};
+        return {Step::Handler, GSolveMain(key, ctx)};
     if (key >= kConicFirst && key <= kConicLast)
         return {Step::Handler, ConicAnalysisPlaceholder::ConicAnalysisMain(key, ctx)};
     if (key < kControlFirst || key >= kCommandFirst)

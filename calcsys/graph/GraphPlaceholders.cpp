@@ -15,10 +15,6 @@ int RefuseScreen()
 
 } // namespace graph_placeholders
 
-int GSolvePlaceholder::GSolveMain(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
-void GSolvePlaceholder::GSolveShowIntegral(const oneside_bcd*, const oneside_bcd*, const oneside_bcd*) {}
-
 int SketchPlaceholder::SketchCommand(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
 int SketchPlaceholder::GraphPointerLoop(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }

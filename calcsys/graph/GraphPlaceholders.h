@@ -10,12 +10,6 @@
 
 struct GraphPointRecord;
 
-// G-Solve (30240-30247) and the integral read-out of a kept graph.
-struct GSolvePlaceholder {
-    static int GSolveMain(int code, GraphContext* ctx);
-    static void GSolveShowIntegral(const oneside_bcd* lower, const oneside_bcd* upper, const oneside_bcd* value);
-};
-
 // Sketch commands (362, 30220-30234) and the graph pointer loop that the box,
 // zoom-in, zoom-out and integer zooms choose their points with; the point
 // record of a traced point with its derivatives, and the tangent or normal

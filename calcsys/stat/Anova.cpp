@@ -16,8 +16,6 @@ constexpr int kLevels = 101; // distinct factor values
 constexpr int kSums = 102;   // group sums, then means
 constexpr int kCounts = 103; // group counts
 
-Cell Bound() { Cell c; return *RealBound(&c); }
-
 // Deletes the one-factor work lists whichever way the analysis ends.
 struct OneWayLists {
     OneWayLists() = default;
@@ -61,7 +59,7 @@ void AnovaFAndP(const oneside_bcd& ms, const oneside_bcd& df, const oneside_bcd&
         }
         return;
     }
-    const Cell b = anova::Bound();
+    const Cell b = Bound();
     if (Lt(mse, One()) && Gt(ms, Mul(mse, b))) {
         *f = b;
         *p = zero;
@@ -155,7 +153,7 @@ int OneWayAnova(OneWayAnovaRecord* r)
     const Cell ms = Div(ss, df);
     const Cell mse = Div(sse, dfe);
     const Cell zero = Zero();
-    const Cell b = anova::Bound();
+    const Cell b = Bound();
     Cell f, p;
     if (!Eq(ms, zero)) {
         if (Lt(mse, one) && Gt(ms, Mul(mse, b))) {

@@ -14,7 +14,6 @@ using namespace dist_cell_math;
 
 constexpr int kExpected = 0; // the answer matrix
 
-Cell Bound() { Cell c; return *RealBound(&c); }
 Cell Pow10(int n) { Cell one = One(), c = Zero(); return *RealScalePow10(&one, &c, n); }
 
 // √B to nine digits, so that a ratio below it can be squared.
@@ -56,7 +55,7 @@ int ChiSquareTest(ChiSquareTestRecord* r)
         if (rc != 0) return rc;
         g = Add(g, total);
     }
-    const Cell b = cs::Bound();
+    const Cell b = Bound();
     const Cell e50 = cs::Pow10(50);
     Cell chi = Zero();
     for (int j = 1; j <= cols; ++j) {

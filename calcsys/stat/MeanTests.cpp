@@ -10,8 +10,6 @@ namespace {
 
 using namespace dist_cell_math;
 
-Cell Bound() { Cell c; return *RealBound(&c); }
-Cell NegBound() { Cell c; return *RealNegBound(&c); }
 Cell Ten11() { Cell one = One(), c = Zero(); return *RealScalePow10(&one, &c, 11); }
 
 // Stores the chosen p and checks it.
@@ -148,7 +146,7 @@ int TwoSampleZTest(std::int32_t mode, TwoSampleZTestRecord* r)
     StoreTestResult(&r->outMean1, mean1);
     StoreTestResult(&r->outMean2, mean2);
     const mean_tests::Combined k = mean_tests::Combine(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)));
-    if (Gt(k.big, Div(mean_tests::Bound(), k.g))) return kErrMath;
+    if (Gt(k.big, Div(Bound(), k.g))) return kErrMath;
     Cell z;
     rc = mean_tests::Standardised(mean1, mean2, Mul(k.big, k.g), &z);
     if (rc != 0) return rc;
@@ -169,7 +167,7 @@ int OnePropZTest(OnePropZTestRecord* r)
     rc = CheckProbability(&p);
     if (rc != 0) return rc;
     StoreTestResult(&r->outPhat, p);
-    const Cell b = mean_tests::Bound();
+    const Cell b = Bound();
     const Cell w = Mul(Sqrt(r->n), Sub(p, r->p0));
     const Cell root0 = Sqrt(r->p0);
     if (Ge(Abs(w), Mul(root0, b))) return kErrMath;
@@ -255,7 +253,7 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
     if (rc != 0) return rc;
     const Cell one = One();
     if (Eq(r->n1, one) || Eq(r->n2, one)) return kErrMath;
-    const Cell b = mean_tests::Bound();
+    const Cell b = Bound();
     const Cell n1m = Sub(r->n1, one), n2m = Sub(r->n2, one);
     Cell t, df;
     if (r->pooled == 0) {
@@ -309,7 +307,7 @@ int LinRegTTest(LinRegTTestRecord* r)
     Cell sxy;
     rc = SumCrossDeviations(r->xList, r->yList, r->freqList, xm, ym, &sxy);
     if (rc != 0) return rc;
-    const Cell bound = mean_tests::Bound();
+    const Cell bound = Bound();
     if (Lt(sxx, one) && Gt(Abs(sxy), Mul(sxx, bound))) return kErrMath;
     const Cell b = Div(sxy, sxx);
     if (IsError(b)) return ErrorOf(b);
@@ -326,7 +324,7 @@ int LinRegTTest(LinRegTTestRecord* r)
     const Cell top = Mul(rr, Sqrt(df));
     Cell t;
     if (Ge(Abs(top), Mul(bound, Sqrt(rest))) || Lt(rest, Zero()))
-        t = Gt(rr, Zero()) ? bound : mean_tests::NegBound();
+        t = Gt(rr, Zero()) ? bound : NegBound();
     else
         t = Div(top, Sqrt(rest));
     StoreTestResult(&r->outT, t);

@@ -10,9 +10,6 @@ namespace {
 
 using namespace dist_cell_math;
 
-Cell Bound() { Cell c; return *RealBound(&c); }
-Cell NegBound() { Cell c; return *RealNegBound(&c); }
-
 // The ends c - m and c + m with m = k·s/√n, each replaced by the bound when
 // it cannot be represented.
 void BoundedEnds(const Cell& c, const Cell& s, const Cell& k, const Cell& n, oneside_bcd* left, oneside_bcd* right)
@@ -134,18 +131,18 @@ int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
     Cell z;
     rc = TestCriticalZ(r->level, &z);
     if (rc != 0) return rc;
-    const Cell b = test_intervals::Bound();
+    const Cell b = Bound();
     const Cell h = Half();
     const test_intervals::Combined k =
         test_intervals::Combine(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)));
     if (Ge(k.big, Div(b, k.g))) {
-        r->outLeft = test_intervals::NegBound();
+        r->outLeft = NegBound();
         r->outRight = b;
         return 0;
     }
     const Cell se = Mul(k.big, k.g);
     if (Ge(se, One()) && Ge(z, Div(b, se))) {
-        r->outLeft = test_intervals::NegBound();
+        r->outLeft = NegBound();
         r->outRight = b;
         return 0;
     }
@@ -157,7 +154,7 @@ int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
     const Cell mh = Mul(m, h);
     if (Ge(Add(halfDiff, mh), bh)) r->outRight = b;
     else StoreTestResult(&r->outRight, Add(d, m));
-    if (Ge(Abs(Sub(halfDiff, mh)), bh)) r->outLeft = test_intervals::NegBound();
+    if (Ge(Abs(Sub(halfDiff, mh)), bh)) r->outLeft = NegBound();
     else StoreTestResult(&r->outLeft, Sub(d, m));
     return 0;
 }
@@ -230,7 +227,7 @@ int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
     if (rc != 0) return rc;
     const Cell one = One();
     if (Eq(r->n1, one) || Eq(r->n2, one)) return kErrMath;
-    const Cell b = test_intervals::Bound();
+    const Cell b = Bound();
     const Cell n1m = Sub(r->n1, one), n2m = Sub(r->n2, one);
     Cell se, t;
     if (r->pooled == 0) {

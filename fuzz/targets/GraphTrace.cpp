@@ -2,13 +2,17 @@
 // (as GraphDrawing builds it), drawn on the INIT window, then traced or
 // searched for a graph to choose under a short key script from the input
 // (cursor keys, digits, EXE, EXIT), the script ending with EXIT and the
-// session giving up on a drawing that polls too long. Nothing is written
+// session giving up on a drawing that polls too long; or a G-Solve command
+// run with its searches, value prompts and left and right presses. Setup
+// byte 74 keeps none of the evaluation's variable bits afterwards. Nothing is written
 // outside the context, the key-menu mask and the menu slots are as they
 // were after each loop, and no handle-heap block is left behind.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "calcsys/eval/LetterOperands.h"
+#include "calcsys/graph/GSolveScreen.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
@@ -29,6 +33,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "fuzz/support/ScriptKeys.h"
 
 namespace graph_trace {
 
@@ -40,34 +45,11 @@ constexpr unsigned kMaxKeys = 12;
 constexpr int kMenuSlots = 20;
 constexpr std::uint8_t kGuard = 0x5A;
 
-struct KeyPosition {
-    int column;
-    int row;
-};
 // EXIT first; then right, left, up, down, EXE, 1, 2, ., 0.
-constexpr KeyPosition kKeys[] = {{8, 4}, {8, 2}, {9, 3}, {9, 2}, {8, 3}, {2, 3}, {3, 7}, {3, 6}, {2, 6}, {2, 7}};
+constexpr KesKeyPosition kKeys[] = {{8, 4}, {8, 2}, {9, 3}, {9, 2}, {8, 3}, {2, 3}, {3, 7}, {3, 6}, {2, 6}, {2, 7}};
 constexpr unsigned kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr int kCodes[] = {30210, 303, 302, 361, 30221, 30222, 356};
 constexpr int kSelections[] = {30223, 30240, 30244, 30245, 30246, 30247};
-
-class ScriptKeys : public ShellKeySource {
-public:
-    explicit ScriptKeys(std::vector<KeyPosition> keys) : m_keys(std::move(keys)) {}
-    bool HasMore() override
-    {
-        if (m_next >= m_keys.size())
-            return false;
-        PostKeyEvent(m_keys[m_next].column, m_keys[m_next].row, 0, 0);
-        ++m_next;
-        return true;
-    }
-    bool BreakPoll() override { return ++m_polls < kGiveUpAtPoll; }
-
-private:
-    std::vector<KeyPosition> m_keys;
-    std::size_t m_next = 0;
-    int m_polls = 0;
-};
 
 // The context between guard bytes that no loop may touch.
 struct Guarded {
@@ -132,16 +114,19 @@ KES_FUZZ_TARGET(GraphTrace)
     }
     const bool select = plan.Flag();
     const int code = select ? kSelections[plan.Below(5)] : kCodes[plan.Below(6)];
-    std::vector<KeyPosition> keys;
+    std::vector<KesKeyPosition> keys;
     const unsigned keyCount = plan.Below(kMaxKeys);
     for (unsigned i = 0; i < keyCount; ++i)
         keys.push_back(kKeys[plan.Below(kKeyCount - 1)]);
     keys.push_back(kKeys[0]);
+    // Read last, so that inputs written before G-Solve keep their meaning.
+    const bool solve = plan.Flag();
+    const int solveCode = kGSolveRoot + static_cast<int>(plan.Below(8));
 
     const std::uint16_t mask = GetKeyMenuMask();
     const MenuRecord* slots[kMenuSlots];
     SaveMenuSlots(0, kMenuSlots - 1, slots);
-    ScriptKeys source(keys);
+    KesScriptKeys source(keys, kGiveUpAtPoll);
     SetKeySource(&source);
     bool returned = false;
     RunShellSession([&] {
@@ -151,7 +136,9 @@ KES_FUZZ_TARGET(GraphTrace)
             returned = true;
             return 0;
         }
-        if (select) {
+        if (solve) {
+            GSolveMain(solveCode, &ctx);
+        } else if (select) {
             GSolveSelection selection{};
             SelectGraphFunction(&selection, code, &ctx);
         } else {
@@ -162,6 +149,7 @@ KES_FUZZ_TARGET(GraphTrace)
     });
     SetKeySource(nullptr);
     KES_FUZZ_CHECK(GuardsIntact(g));
+    KES_FUZZ_CHECK((SetupGetByte(kSetupGraphVariables) & kGraphVariableMask) == 0);
     // Graph to Table unblocks the option key when it stores a row.
     if (returned) {
         KES_FUZZ_CHECK(GetKeyMenuMask() == mask || code == 303);

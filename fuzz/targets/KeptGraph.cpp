@@ -23,6 +23,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "fuzz/support/ScriptKeys.h"
 
 namespace kept_graph {
 
@@ -37,34 +38,11 @@ const char* const kItems[] = {
 };
 constexpr unsigned kItemCount = sizeof kItems / sizeof kItems[0];
 
-struct KeyPosition {
-    int column;
-    int row;
-};
 // EXIT, EXE, AC, right, up, F1, F6, SHIFT, 1.
-constexpr KeyPosition kKeys[] = {{8, 4}, {2, 3}, {1, 1}, {8, 2}, {9, 2}, {10, 7}, {10, 2}, {9, 7}, {3, 7}};
+constexpr KesKeyPosition kKeys[] = {{8, 4}, {2, 3}, {1, 1}, {8, 2}, {9, 2}, {10, 7}, {10, 2}, {9, 7}, {3, 7}};
 constexpr unsigned kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr const char* kFolders[] = {"@GRAPH", "@RUNMAT", "@PROG", "@TABLE"};
 constexpr int kPending[] = {0, 0, 30002, 30201, 362, 364, 30204, 30210};
-
-class ScriptKeys : public ShellKeySource {
-public:
-    explicit ScriptKeys(std::vector<KeyPosition> keys) : m_keys(std::move(keys)) {}
-    bool HasMore() override
-    {
-        if (m_next >= m_keys.size())
-            return false;
-        PostKeyEvent(m_keys[m_next].column, m_keys[m_next].row, 0, 0);
-        ++m_next;
-        return true;
-    }
-    bool BreakPoll() override { return ++m_polls < kGiveUpAtPoll; }
-
-private:
-    std::vector<KeyPosition> m_keys;
-    std::size_t m_next = 0;
-    int m_polls = 0;
-};
 
 void Prepare()
 {
@@ -87,7 +65,7 @@ KES_FUZZ_TARGET(KeptGraph)
     SetCurrentFolder(kFolders[plan.Below(3)]);
     const int withReadout = plan.Flag() ? 1 : 0;
     const int given = kPending[plan.Below(7)];
-    std::vector<KeyPosition> keys;
+    std::vector<KesKeyPosition> keys;
     const unsigned keyCount = plan.Below(kMaxKeys);
     for (unsigned i = 0; i < keyCount; ++i)
         keys.push_back(kKeys[plan.Below(kKeyCount - 1)]);
@@ -100,7 +78,7 @@ KES_FUZZ_TARGET(KeptGraph)
         McsCreateByKind(MCS_KIND_APLWORK, name, static_cast<std::uint32_t>(bytes.size()), bytes.data());
     }
 
-    ScriptKeys source(keys);
+    KesScriptKeys source(keys, kGiveUpAtPoll);
     SetKeySource(&source);
     int key = given;
     int error = -1;

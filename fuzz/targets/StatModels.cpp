@@ -3,7 +3,8 @@
 // same list) through the one- and two-variable calculations, the modes, the
 // polynomial fits of orders 1 to 4, the logarithmic, exponential and power
 // fits and the Med-Med line; then the column norm, the Householder
-// factorisation and the solve on a matrix from the input. AC is pressed after
+// factorisation and the solve on a matrix from the input; then the regression
+// driver for kinds 9-18 in modes 0, 1 and 3 with a Resid List from the input. AC is pressed after
 // a bounded number of Break polls. No crash; every fit a list of its length
 // or an error value; the result store complete or absent; the work vector
 // gone; no handle-heap block left and main memory sound.
@@ -18,16 +19,20 @@
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/LeastSquaresFits.h"
 #include "calcsys/stat/MedMedLine.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/stat/OneTwoVarStats.h"
+#include "calcsys/stat/RegressionDriver.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatListResult.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatTestAccess.h"
+#include "calcsys/stat/StatWorkLists.h"
 #include "calcsys/stat/TransformedFits.h"
 #include "fuzz/support/CalculatorReset.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
+#include "fuzz/support/FuzzPoolCell.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
@@ -45,27 +50,13 @@ void CountPoll()
     if (++g_polls >= g_budget) BreakRequest = 1;
 }
 
-// Cell i of a pool of bytes, cycling through it (zeros for an empty pool).
-// A list element is a number or an error value: a byte 0 that would make the
-// cell a list or matrix reference loses its reference bit (the landed list
-// sums turn such an element into a temporary list they never free).
-oneside_bcd PoolCell(const std::string& pool, std::size_t i)
-{
-    oneside_bcd c{};
-    if (pool.empty()) return c;
-    for (std::size_t k = 0; k < sizeof c.b; ++k) c.b[k] = std::uint8_t(pool[(i * sizeof c.b + k) % pool.size()]);
-    const int form = c.b[0] & 0x70;
-    if ((c.b[0] & 0xF0) != 0xF0 && (form == 0x20 || form == 0x30)) c.b[0] = std::uint8_t(c.b[0] & ~0x20);
-    return c;
-}
-
 void StoreList(int number, unsigned count, const std::string& pool)
 {
     ListDelete(0, number);
     if (count == 0 || ListCreate(0, number, int(count)) != MCS_OK) return;
     for (unsigned i = 0; i < count; ++i) {
         complex_bcd v{};
-        v.re = PoolCell(pool, i);
+        v.re = FuzzPoolCell(pool, i);
         ListSetElement(0, number, int(i) + 1, &v);
     }
 }
@@ -114,14 +105,14 @@ void RunHouseholder(KesFuzzInput& input, const std::string& pool)
     if (StatMatCreate(1, rows, columns) != 0) return;
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= columns; ++c) {
-            const oneside_bcd v = PoolCell(pool, std::size_t(r * 5 + c));
+            const oneside_bcd v = FuzzPoolCell(pool, std::size_t(r * 5 + c));
             StatMatSet(1, r, c, &v);
         }
     StatListCreate(4, columns);
     StatListCreate(6, columns);
     StatListDelete(5);
     for (int r = 1; r <= rows; ++r) {
-        const oneside_bcd v = PoolCell(pool, std::size_t(r * 7));
+        const oneside_bcd v = FuzzPoolCell(pool, std::size_t(r * 7));
         StatListSet(5, r, &v);
     }
     oneside_bcd out{};
@@ -134,6 +125,37 @@ void RunHouseholder(KesFuzzInput& input, const std::string& pool)
     KES_FUZZ_CHECK(IsErrorNumber(rc));
     KES_FUZZ_CHECK(IsErrorNumber(HouseholderSolve(1, 4, 5, 1, last, &out, input.Flag(), 6, input.Flag(), 1)));
     KES_FUZZ_CHECK(StatListSize(108) == 0);
+}
+
+// Every regression kind in one mode (0 store, 1 graph list, 3 both): an error
+// number; the store of the kind complete or absent; graph k's coefficient
+// list of the kind's length or absent.
+void RunDriver(KesFuzzInput& input, bool sameList, bool withFreq)
+{
+    static constexpr int kModes[] = {0, 1, 3};
+    const int mode = kModes[input.Below(2)];
+    const int k = int(input.Below(3));
+    SetupSetByte(kResidListSetup, std::uint8_t(input.Below(26)));
+    for (int kind = 9; kind <= 18; ++kind) {
+        ClearStatResults();
+        DeleteGraphWorkLists(k);
+        const int rc = RunRegression(mode, k, kind, kX, sameList ? kX : kY, withFreq ? kF : 0);
+        KES_FUZZ_CHECK(IsErrorNumber(rc));
+        const int count = RegressionCoefficientCount(kind);
+        if (mode != 1) {
+            int stored = 0;
+            const int n = GetStatResultInfo(&stored);
+            KES_FUZZ_CHECK(n <= 0 || stored == kind);
+            if (rc == 0) KES_FUZZ_CHECK(n >= count);
+        } else {
+            int stored = 0;
+            KES_FUZZ_CHECK(GetStatResultInfo(&stored) <= 0);
+        }
+        const int graph = ListGetSize(kStatWorkListFile, 10 * k);
+        if (mode != 0 && rc == 0) KES_FUZZ_CHECK(graph == count);
+        if (mode == 0) KES_FUZZ_CHECK(graph <= 0);
+    }
+    SetupSetByte(kResidListSetup, 0);
 }
 
 } // namespace
@@ -166,6 +188,7 @@ KES_FUZZ_TARGET(StatModels)
     if (rc != 0) KES_FUZZ_CHECK(ValueErrorCode(&modes) == unsigned(rc));
     RunFits(sameList, withFreq);
     RunHouseholder(input, poolM);
+    RunDriver(input, sameList, withFreq);
 
     SetBreakPollHook(nullptr);
     BreakDisable();

@@ -25,6 +25,7 @@
 #include "fuzz/support/CalculatorReset.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
+#include "fuzz/support/FuzzPoolCell.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
@@ -42,23 +43,11 @@ void CountPoll()
     if (++g_polls >= g_budget) BreakRequest = 1;
 }
 
-// Cell i of a pool of bytes, cycling through it (zeros for an empty pool). A
-// cell that would read as a list or matrix reference loses its reference bit.
-oneside_bcd PoolCell(const std::string& pool, std::size_t i)
-{
-    oneside_bcd c{};
-    if (pool.empty()) return c;
-    for (std::size_t k = 0; k < sizeof c.b; ++k) c.b[k] = std::uint8_t(pool[(i * sizeof c.b + k) % pool.size()]);
-    const int form = c.b[0] & 0x70;
-    if ((c.b[0] & 0xF0) != 0xF0 && (form == 0x20 || form == 0x30)) c.b[0] = std::uint8_t(c.b[0] & ~0x20);
-    return c;
-}
-
 complex_bcd PoolValue(const std::string& pool, std::size_t i)
 {
     complex_bcd v{};
-    v.re = PoolCell(pool, 2 * i);
-    if ((v.re.b[0] & 0xF0) != 0xF0 && (v.re.b[0] & 0x80) != 0) v.im = PoolCell(pool, 2 * i + 1);
+    v.re = FuzzPoolCell(pool, 2 * i);
+    if ((v.re.b[0] & 0xF0) != 0xF0 && (v.re.b[0] & 0x80) != 0) v.im = FuzzPoolCell(pool, 2 * i + 1);
     return v;
 }
 
@@ -109,7 +98,7 @@ std::vector<std::uint8_t> Record(KesFuzzInput& input, const std::string& pool, c
             std::memcpy(r.data() + at, &w, 4);
             at += 4;
         } else {
-            const oneside_bcd c = PoolCell(pool, cell++);
+            const oneside_bcd c = FuzzPoolCell(pool, cell++);
             std::memcpy(r.data() + at, &c, 12);
             at += 12;
         }

@@ -956,7 +956,8 @@ def stat_models_seeds():
     """Lists for the statistics calculations and fits: the counts of x, y and frequency lists (two
     bytes each, 0-999), the same-list and frequency flags, the Break poll budget (two bytes), the
     cell pools of x, y and the frequencies, a matrix pool, then the matrix plan (rows, columns,
-    norm count, last column, split, two flags)."""
+    norm count, last column, split, two flags) and the regression plan (mode 0-2 for modes 0, 1
+    and 3, graph 0-3, Resid List 0-26)."""
     def real(v):
         if v == 0:
             return bytes(12)
@@ -975,9 +976,9 @@ def stat_models_seeds():
     def pool(values):
         return run(b"".join(real(v) for v in values))
 
-    def seed(name, nx, ny, nf, same, freq, budget, px, py, pf, pm, plan):
+    def seed(name, nx, ny, nf, same, freq, budget, px, py, pf, pm, plan, driver=()):
         data = struct.pack("<3H", nx, ny, nf) + bytes([same, freq]) + struct.pack("<H", budget)
-        data += pool(px) + pool(py) + pool(pf) + pool(pm) + bytes(plan)
+        data += pool(px) + pool(py) + pool(pf) + pool(pm) + bytes(plan) + bytes(driver)
         write("StatModels", name, data)
 
     seed("line", 9, 9, 9, 0, 0, 60000, [1, 2, 3, 4, 5, 6, 7, 8, 9], [3, 5, 7, 9, 11, 13, 15, 17, 19], [1],
@@ -990,6 +991,12 @@ def stat_models_seeds():
     seed("long-lists", 999, 999, 999, 0, 1, 65535, [4, 8, 15, 16, 23, 42, -7], [1, 1, 2, 3, 5, 8, 13, 21],
          [1, 2, 3], [9, -9, 3], [7, 3, 7, 3, 2, 1, 1])
     seed("empty", 0, 0, 0, 0, 0, 100, [], [], [], [], [0, 0, 0, 0, 0, 0, 0])
+    seed("regressions-both", 8, 8, 8, 0, 0, 60000, [1, 2, 3, 4, 5, 6, 7, 8], [2, 3, 5, 4, 6, 8, 7, 9], [1],
+         [1, 2, 3], [2, 1, 3, 1, 0, 0, 0], [2, 1, 4])
+    seed("regressions-graph", 6, 6, 6, 0, 1, 60000, [1, 2, 3, 5, 8, 13], [2, 4, 5, 9, 12, 20], [1, 2, 1, 1, 3, 1],
+         [1, 2, 3], [2, 1, 3, 1, 0, 0, 0], [1, 3, 0])
+    seed("regressions-break", 30, 30, 30, 0, 0, 40, [3, 1, 4, 1, 5, 9, 2, 6], [2, 7, 1, 8, 2, 8], [1],
+         [1, 2, 3], [2, 1, 3, 1, 0, 0, 0], [0, 0, 5])
 
 
 def stat_tests_seeds():

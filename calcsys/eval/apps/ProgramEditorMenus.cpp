@@ -47,15 +47,15 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 31: statistics drawing
     {{Chr(834, 0xF7CC), Chr(835, 0xF7DC), None, None, None, None}},
     // 32: statistics graphs, page 1
-    {{Chr(836, 0xF74A), Chr(837, 0xF74B), Chr(838, 0xF74C), Chr(839, 0xF750), Chr(840, 0xF751), Page(33)}},
+    {{Chr(836, 0xF74A), Chr(837, 0xF74B), Chr(838, 0xF74C), Chr(248, 0xF750), Chr(249, 0xF751), Page(33)}},
     // 33: page 2
-    {{Chr(841, 0xF752), Chr(842, 0xF753), Chr(843, 0xF755), Chr(422, 0xF756), None, Page(34)}},
+    {{Chr(250, 0xF752), Chr(251, 0xF753), Chr(252, 0xF755), Chr(422, 0xF756), None, Page(34)}},
     // 34: page 3
     {{Chr(423, 0xF757), Chr(424, 0xF758), Chr(425, 0xF759), Chr(426, 0xF75A), Chr(427, 0xF75B), Page(35)}},
     // 35: page 4
     {{Chr(428, 0xF75C), Chr(429, 0xF75D), Chr(431, 0xF75E), Chr(432, 0xF733), Chr(433, 0xF732), Page(36)}},
     // 36: page 5
-    {{Chr(434, 0xF735), None, None, None, None, Page(32)}},
+    {{Chr(253, 0xF735), None, None, None, None, Page(32)}},
     // 37: base-n display
     {{Chr(334, 0xF901), Chr(335, 0xF902), Chr(336, 0xF903), Chr(337, 0xF904), None, None}},
     // 38: marks

@@ -46,15 +46,6 @@ enum : int {
 };
 
 constexpr int kKeyVariable = 30001;
-constexpr int kKeyExit = 30002;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyF1 = 30009;
-constexpr int kKeyF6 = 30014;
-constexpr int kKeyUp = 30018;
-constexpr int kKeyRight = 30021;
-constexpr int kKeyDown = 30023;
-constexpr int kKeyDel = 30025;
-constexpr int kKeyQuit = 30029;
 constexpr int kKeyVWindow = 30030;
 constexpr int kKeySetup = 30037;
 constexpr int kKeyGraphText = 30039;
@@ -337,13 +328,13 @@ void StorePopup(DynaCond* cond, DynaFrames frames)
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
-        if (key == kKeyF1) {
+        if (key == KEY_CTRL_F1) {
             PopupClose(kStorePopupSize);
             if (DynaStoreMemory(frames, cond) != 0)
                 ShowErrorBox(kDynaCondFailed);
             return;
         }
-        if (key == kKeyExit || key == kKeyF6 || key == kKeyQuit)
+        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT)
             break;
     }
     PopupClose(kStorePopupSize);
@@ -418,9 +409,9 @@ void HandleListKey(GraphListCursor* c, const char* title, int key)
         }
         break;
     case kDelete:
-    case kKeyDel: Delete(c); break;
+    case KEY_CTRL_DEL: Delete(c); break;
     case kVariables:
-    case kKeyExe:
+    case KEY_CTRL_EXE:
         MenuDropSubmenus();
         if (DynaVarScreen(0) == -1)
             ResetListCursor(c);
@@ -432,15 +423,15 @@ void HandleListKey(GraphListCursor* c, const char* title, int key)
         break;
     case kKeySetup: OpenSetup(); break;
     case kKeyVWindow: OpenViewWindow(); break;
-    case kKeyQuit: ResetListCursor(c); break;
+    case KEY_CTRL_QUIT: ResetListCursor(c); break;
     case kKeyVariable: {
         const int type = GetGraphFuncType(n);
         Edit(c, title, type == GRAPH_TYPE_PARAM ? 'T' : type == GRAPH_TYPE_R ? static_cast<int>(kTheta) : 'X', true);
         break;
     }
-    case kKeyRight: Edit(c, title, kKeyRight, false); break;
-    case kKeyUp:
-    case kKeyDown: GraphListCursorMove(&c->top, &c->topPart, &c->function, &c->part, key); break;
+    case KEY_CTRL_RIGHT: Edit(c, title, KEY_CTRL_RIGHT, false); break;
+    case KEY_CTRL_UP:
+    case KEY_CTRL_DOWN: GraphListCursorMove(&c->top, &c->topPart, &c->function, &c->part, key); break;
     case FMEM_KEY_LIST:
         if (FuncMemoryListPopup() == FMEM_LIST_INSERT)
             Edit(c, title, static_cast<int>(kFMemToken), true);
@@ -544,14 +535,14 @@ int ChooseFromList(const char* const* names, int count, int* choice)
         if (GetKey(&key) == 1)
             continue;
         switch (key) {
-        case kKeyDown:
+        case KEY_CTRL_DOWN:
             if (current < count) {
                 ++current;
                 if (current > top + kLines - 1)
                     ++top;
             }
             break;
-        case kKeyUp:
+        case KEY_CTRL_UP:
             if (current > 1) {
                 --current;
                 if (current < top)
@@ -559,9 +550,9 @@ int ChooseFromList(const char* const* names, int count, int* choice)
             }
             break;
         case 1:
-        case kKeyExe: *choice = current; return 0;
-        case kKeyExit: return -2;
-        case kKeyQuit: return -1;
+        case KEY_CTRL_EXE: *choice = current; return 0;
+        case KEY_CTRL_EXIT: return -2;
+        case KEY_CTRL_QUIT: return -1;
         case kKeySetup: OpenSetup(); break;
         case kKeyVWindow:
             if (OpenViewWindow())
@@ -630,24 +621,15 @@ int DynaVarScreen(int mode)
         DrawMenuBar();
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
-        bool open = character;
-        bool openCharacter = character;
-        int first = key;
-        if (!character && key == kKeyVariable) {
-            open = true;
-            openCharacter = true;
-            first = static_cast<int>(SetupGraphVariable());
-        } else if (!character && key == kKeyRight) {
-            open = true;
-        }
-        if (open) {
+        // The value input types the graph variable itself for its key.
+        if (character || key == kKeyVariable || key == KEY_CTRL_RIGHT) {
             const unsigned letter = static_cast<unsigned>('A' + letters[current]);
             complex_bcd cell{};
             AlphaGet(letter, &cell);
             oneside_bcd value = cell.re;
             char prompt[4] = " A=";
             prompt[1] = static_cast<char>(letter);
-            if (InputRealValueBlankMenu(openCharacter, first, kFirstLetterLine + current - top, &value, prompt) == 0) {
+            if (InputRealValueBlankMenu(character, key, kFirstLetterLine + current - top, &value, prompt) == 0) {
                 cell = complex_bcd{};
                 cell.re = value;
                 AlphaSet(letter, &cell);
@@ -678,17 +660,17 @@ int DynaVarScreen(int mode)
             if (DynaSpeedScreen(&cond, &changed) == -1)
                 return -1;
             break;
-        case kKeyUp: current = (current + count - 1) % count; break;
-        case kKeyDown: current = (current + 1) % count; break;
+        case KEY_CTRL_UP: current = (current + count - 1) % count; break;
+        case KEY_CTRL_DOWN: current = (current + 1) % count; break;
         case 4:
-        case kKeyExe:
+        case KEY_CTRL_EXE:
             if (RunFromVarScreen(&cond, &info) == -1)
                 return -1;
             break;
         case kKeySetup: OpenSetup(); break;
         case kKeyVWindow: OpenViewWindow(); break;
-        case kKeyExit: return -2;
-        case kKeyQuit: return -1;
+        case KEY_CTRL_EXIT: return -2;
+        case KEY_CTRL_QUIT: return -1;
         default: break;
         }
     }
@@ -707,20 +689,11 @@ int DynaRangeScreen(DynaCond* cond, int* changed)
         DrawRange(cond, field);
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
-        bool open = character;
-        bool openCharacter = character;
-        int first = key;
-        if (!character && key == kKeyVariable) {
-            open = true;
-            openCharacter = true;
-            first = static_cast<int>(SetupGraphVariable());
-        } else if (!character && key == kKeyRight) {
-            open = true;
-        }
-        if (open) {
+        // The value input types the graph variable itself for its key.
+        if (character || key == kKeyVariable || key == KEY_CTRL_RIGHT) {
             oneside_bcd* values[] = {&cond->start, &cond->end, &cond->pitch};
             oneside_bcd value = *values[field - 1];
-            if (InputRealValue(openCharacter, first, field + 3, &value, kRangePrompts[field - 1]) == 0) {
+            if (InputRealValue(character, key, field + 3, &value, kRangePrompts[field - 1]) == 0) {
                 FractionToDecimal(&value, &value);
                 *values[field - 1] = value;
                 if (DynaWriteCond(cond) != 0)
@@ -732,17 +705,17 @@ int DynaRangeScreen(DynaCond* cond, int* changed)
             continue;
         }
         switch (key) {
-        case kKeyUp:
+        case KEY_CTRL_UP:
             if (field > 1)
                 --field;
             break;
-        case kKeyDown:
+        case KEY_CTRL_DOWN:
             if (field < 3)
                 ++field;
             break;
-        case kKeyExe: return 0;
-        case kKeyExit: return -2;
-        case kKeyQuit: return -1;
+        case KEY_CTRL_EXE: return 0;
+        case KEY_CTRL_EXIT: return -2;
+        case KEY_CTRL_QUIT: return -1;
         default: break;
         }
     }
@@ -782,9 +755,9 @@ int DynaSpeedScreen(DynaCond* cond, int* changed)
             continue;
         }
         switch (key) {
-        case kKeyExe: DynaWriteCond(cond); return 0;
-        case kKeyExit: DynaWriteCond(cond); return -2;
-        case kKeyQuit: return -1;
+        case KEY_CTRL_EXE: DynaWriteCond(cond); return 0;
+        case KEY_CTRL_EXIT: DynaWriteCond(cond); return -2;
+        case KEY_CTRL_QUIT: return -1;
         default: break;
         }
     }
@@ -832,9 +805,9 @@ int DynaAfterPlay(DynaCond* cond, const DynaVarInfo* /*info*/, int /*count*/, Dy
         }
         switch (key) {
         case 5: StorePopup(cond, frames); break;
-        case kKeyExe: return 0;
-        case kKeyExit: return -2;
-        case kKeyQuit: return -1;
+        case KEY_CTRL_EXE: return 0;
+        case KEY_CTRL_EXIT: return -2;
+        case KEY_CTRL_QUIT: return -1;
         case kKeyGraphText: return -11;
         default: break;
         }

@@ -409,20 +409,11 @@ int TableRangeScreen()
         DrawRangeFields(field, &r);
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
-        bool open = character;
-        bool openCharacter = character;
-        int first = key;
-        if (!character && key == kKeyVariable) {
-            open = true;
-            openCharacter = true;
-            first = static_cast<int>(SetupGraphVariable());
-        } else if (!character && key == kKeyRight) {
-            open = true;
-        }
-        if (open) {
+        // The value input types the graph variable itself for its key.
+        if (character || key == kKeyVariable || key == kKeyRight) {
             oneside_bcd* values[] = {&r.start, &r.end, &r.step};
             oneside_bcd value = *values[field - 1];
-            if (InputRealValue(openCharacter, first, field + 3, &value, kRangePrompts[field - 1]) == 0) {
+            if (InputRealValue(character, key, field + 3, &value, kRangePrompts[field - 1]) == 0) {
                 TableRangeStore(field, &r, &value);
                 if (field < 3)
                     ++field;

@@ -3,6 +3,7 @@
 // every solution index, on edge and random coefficients (integers, decimals
 // and exact fractions), through the letter variables.
 #include "GraphTestSupport.h"
+#include "VectorCells.h"
 
 #include "calcsys/graph/ConicValues.h"
 #include "calcsys/memory/AlphaVariables.h"
@@ -16,15 +17,9 @@ namespace conic_vector_test {
 
 namespace {
 
-using ConicVectors = GraphTest;
+using graph_vector_cells::CellOf;
 
-oneside_bcd CellOf(const std::string& hex)
-{
-    oneside_bcd c{};
-    for (int i = 0; i < 12; ++i)
-        c.b[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(static_cast<std::size_t>(2 * i), 2), nullptr, 16));
-    return c;
-}
+using ConicVectors = GraphTest;
 
 std::string HexOf(const oneside_bcd& c)
 {
@@ -79,7 +74,7 @@ TEST_F(ConicVectors, EveryCommandAndIndexMatchesTheModel)
         EXPECT_EQ(Describe(ConicComputeResult(command, type, index)), expected) << line;
         ++cases;
     }
-    EXPECT_GT(cases, 700);
+    EXPECT_GT(cases, 830);
 }
 
 // The derived quantities of an ellipse A = 3, B = 2 and a parabola A = 2, B = 4.

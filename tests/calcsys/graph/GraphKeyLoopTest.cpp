@@ -98,7 +98,7 @@ TEST_F(GraphKeyLoopTest, KeysAndCodesEndTheLoopAsTheTableSays)
         {303, 2, "@GRAPH", 2, -2, 0},
         {362, 0, "@GRAPH", 12, -11, kSystemError},
         {30225, 0, "@GRAPH", 2, -11, kSystemError},
-        {30240, 0, "@GRAPH", 2, -11, kSystemError},
+        {30240, 0, "@GRAPH", 2, -2, 0}, // G-Solve without a graph to choose: the EXIT after it ends
         {30250, 0, "@GRAPH", 2, -11, kSystemError},
         {30211, 0, "@GRAPH", 10, -11, kSystemError},
         {30004, 0, "@GRAPH", 10, -11, kSystemError}, // EXE in mode 10 walks the web
@@ -162,8 +162,8 @@ TEST_F(GraphKeyLoopTest, TheFunctionKeyMenusReachTheirCommands)
         {GraphKeysSingle, 0, 2, "F1", -2, 0},                          // trace: no graph, EXIT ends
         {GraphKeysSingle, 0, 2, "F2 F1", -11, kSystemError},           // box zoom: the pointer
         {GraphKeysSingle, 0, 2, "F2 F6 F4", -11, kSystemError},        // integer zoom: the pointer
-        {GraphKeysSingle, 0, 2, "F5 F1", -11, kSystemError},           // G-Solve root
-        {GraphKeysSingle, 0, 2, "F5 F6 F3", -11, kSystemError},        // G-Solve 30247
+        {GraphKeysSingle, 0, 2, "F5 F1", -2, 0},                       // G-Solve root: no graph, EXIT ends
+        {GraphKeysSingle, 0, 2, "F5 F6 F3", -2, 0},                    // G-Solve 30247: no graph, EXIT ends
         {GraphKeysSingle, 0, 2, "SHIFT F4 F6 F5", -11, kSystemError},  // sketch pen
         {GraphKeysSingle, 0, 2, "F4 F1", -11, kSystemError},           // sketch clear
         {GraphKeysSingle, 0, 2, "F6", -11, 0},                         // graph/text
@@ -225,8 +225,8 @@ TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
                 ctx.table = table;
                 LoadGraphSettings(&ctx);
                 LoadViewWindow(&ctx, 1);
-                // An error box inside: the stand-in of G-Solve.
-                const int r = wrapper(&ctx, 30240);
+                // An error box inside: the stand-in of the conic analysis.
+                const int r = wrapper(&ctx, 30250);
                 std::int16_t modes[6];
                 SaveMenuModes(modes);
                 MenuRecord slot0{};
@@ -359,6 +359,28 @@ TEST_F(GraphKeyLoopTest, AReadoutModeWithTheReadoutEndsByItsKeys)
         EXPECT_EQ(GrpModeGet(), 17);
     }
     EXPECT_EQ(ErrorBoxCount(), 0);
+}
+
+// Mode 15 brings back the integral read-out from values 1, 2 and 0.
+TEST_F(GraphKeyLoopTest, TheIntegralModeShowsItsLimitsAndValue)
+{
+    ASSERT_EQ(GrpModeSet(15), 0);
+    const oneside_bcd values[3] = {Num("8.25"), Num("-1"), Num("2.5")};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ComObcdSet(&values[i], i), 0);
+    const ShellRig::Run run = rig.RunScreen(
+        [] {
+            static GraphFunctionEntry table[kGraphTableBuffer]{};
+            GraphContext ctx{};
+            ctx.table = table;
+            LoadViewWindow(&ctx, 1);
+            return ShowLastReadout(&ctx);
+        },
+        KeyScript().Keys("EXIT"));
+    EXPECT_EQ(run.value, 30002);
+    EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER={87}1");
+    EXPECT_EQ(ReadMiniLine(7, 17, 29), "UPPER=2.5");
+    EXPECT_NE(ReadMiniLine(8).find("dx=8.25"), std::string::npos) << ReadMiniLine(8);
 }
 
 TEST_F(GraphKeyLoopTest, TheZoomFactorKeyOpensOnlyThePopup)

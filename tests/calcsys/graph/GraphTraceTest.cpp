@@ -1,7 +1,7 @@
 // Trace through the rig: the loops of each graph kind on graphs drawn into a
 // context, the keys every loop shares, typed values, the integral bounds,
 // scrolling, the graph choice of G-Solve and the statistics-graph hooks.
-#include "GraphTestSupport.h"
+#include "GraphScene.h"
 
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphEval.h"
@@ -31,35 +31,6 @@ namespace graph_trace_test {
 namespace {
 
 constexpr int kArgumentError = 8;
-
-// A context on the INIT window with the graphs of the texts drawn.
-struct Scene {
-    std::vector<EvalText> texts;
-    GraphFunctionEntry table[kGraphTableBuffer]{};
-    GraphContext ctx{};
-
-    void Add(const char* text, std::uint32_t type)
-    {
-        texts.push_back(Tokens(text));
-        const std::size_t i = texts.size() - 1;
-        table[i].type = type;
-        table[i].style = kPenNormal;
-        table[i].components = 1;
-    }
-    // Loads the window and draws every graph.
-    void Draw(std::uint8_t mode1 = kMode1Coord)
-    {
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            table[i].text = texts[i].data();
-        ctx.table = table;
-        ctx.mode1 = mode1;
-        ctx.mode0 = static_cast<std::uint8_t>(1 << kMode0AngleShift);
-        ASSERT_EQ(LoadViewWindow(&ctx, 1), 0);
-        ASSERT_EQ(PrepareGraphPlanes(&ctx), 0);
-        ASSERT_EQ(DrawGraphs(&ctx), 0);
-        RefreshGraphScreen(&ctx);
-    }
-};
 
 class GraphTraceTest : public ::testing::Test {
 protected:

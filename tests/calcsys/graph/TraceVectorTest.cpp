@@ -4,6 +4,7 @@
 // expressions (with the letters afterwards), the curve trace's step index,
 // the one-byte shift of the planes, and the pointer and mark rows.
 #include "GraphTestSupport.h"
+#include "VectorCells.h"
 
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphPointer.h"
@@ -25,6 +26,9 @@ namespace trace_vector_test {
 
 namespace {
 
+using graph_vector_cells::CellOf;
+using graph_vector_cells::Hex;
+
 using TraceVectors = GraphTest;
 
 std::vector<std::vector<std::string>> VectorLines(const char* kind)
@@ -43,29 +47,6 @@ std::vector<std::vector<std::string>> VectorLines(const char* kind)
         lines.push_back(w);
     }
     return lines;
-}
-
-oneside_bcd CellOf(const std::string& hex)
-{
-    oneside_bcd c{};
-    auto* bytes = reinterpret_cast<std::uint8_t*>(&c);
-    for (int i = 0; i < 12; ++i)
-        bytes[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    return c;
-}
-
-// Bytes 0-8 of a value, or 0-1 of an error value.
-std::string Hex(const oneside_bcd& c)
-{
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&c);
-    const int n = ValueErrorCode(&c) != 0 ? 2 : 9;
-    std::string out;
-    char hex[4];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X", b[i]);
-        out += hex;
-    }
-    return out;
 }
 
 std::string Hex(const std::string& text)

@@ -3,6 +3,7 @@
 // and Graph+Graph, through VWIN, VWINR and PREVWIN; the check of a V-Window
 // record field by field; and the scrolls of the cursor keys and the trace.
 #include "GraphTestSupport.h"
+#include "VectorCells.h"
 
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/memory/ViewWindowItems.h"
@@ -17,6 +18,9 @@
 namespace zoom_vector_test {
 
 namespace {
+
+using graph_vector_cells::CellOf;
+using graph_vector_cells::Hex;
 
 using ZoomVectors = GraphTest;
 
@@ -51,15 +55,6 @@ std::vector<std::string> Fields(const std::string& line)
     return out;
 }
 
-oneside_bcd CellOf(const std::string& hex)
-{
-    oneside_bcd c{};
-    auto* bytes = reinterpret_cast<std::uint8_t*>(&c);
-    for (int i = 0; i < 12; ++i)
-        bytes[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    return c;
-}
-
 std::vector<oneside_bcd> Cells(const std::string& text)
 {
     std::vector<oneside_bcd> out;
@@ -79,20 +74,6 @@ std::optional<ViewWindow> WindowOf(const std::string& text)
     return w;
 }
 
-// Cells compare bytes 0-8, or bytes 0-1 for an error value.
-std::string CellText(const oneside_bcd& c)
-{
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&c);
-    const int n = ValueErrorCode(&c) != 0 ? 2 : 9;
-    std::string out;
-    char hex[4];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X", b[i]);
-        out += hex;
-    }
-    return out;
-}
-
 std::string WindowText(const std::optional<ViewWindow>& w)
 {
     if (!w)
@@ -100,7 +81,7 @@ std::string WindowText(const std::optional<ViewWindow>& w)
     std::string out;
     const oneside_bcd* v = &w->xmin;
     for (int i = 0; i < kViewWindowFields; ++i)
-        out += (i ? "," : "") + CellText(v[i]);
+        out += (i ? "," : "") + Hex(v[i]);
     return out;
 }
 

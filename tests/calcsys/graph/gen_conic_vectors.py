@@ -288,6 +288,19 @@ def main():
         (7, dict(A="5", B="3", H="4", K="3")),
         (4, dict(A="1E-99", B="1E99", C="1E99")),
         (2, dict(A="9E99", B="9E99", C="1")),
+        # Ma ERROR: an eccentricity that rounds to 1 (ellipse) or not above 1
+        # (hyperbolas), and A = 0 wherever a quotient by A or B is taken.
+        (7, dict(A="2", B="0", H="1", K="1")),
+        (7, dict(A="1", B="1E-9", H="0", K="0")),
+        (7, dict(A="1E-9", B="1", H="0", K="0")),
+        (8, dict(A="1", B="1E-9", H="0", K="0")),
+        (9, dict(A="1", B="0", H="0", K="0")),
+        (1, dict(A="0", K="1", H="1")),
+        (3, dict(A="0", H="1", K="1")),
+        (4, dict(A="0", B="1", C="1")),
+        (6, dict(A="0", B="1", C="1", D="1")),
+        (8, dict(A="0", B="1", H="0", K="0")),
+        (9, dict(A="1", B="0", H="1", K="2")),
     ]
     for _ in range(60):
         typ = rnd.randint(1, 9)

@@ -9,6 +9,7 @@
 
 #include "../numbers/ListArrays.h"
 #include "../numbers/VectorFile.h"
+#include "StatVectorForms.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/LeastSquaresFits.h"
@@ -32,22 +33,11 @@ enum Op { Fit, Norm, Hh, OneVar, TwoVar };
 
 std::vector<std::string_view> OpNames() { return {"fit", "norm", "hh", "onevar", "twovar"}; }
 
-using Cells = std::vector<oneside_bcd>;
-
-bool ParseCells(std::string_view text, Cells& out)
-{
-    out.clear();
-    if (text == "-") return true;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        oneside_bcd c{};
-        if (!ParseForm(text.substr(0, comma), c)) return false;
-        out.push_back(c);
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
-    return true;
-}
+using stat_vector_forms::Cells;
+using stat_vector_forms::CompareCells;
+using stat_vector_forms::Hex;
+using stat_vector_forms::ParseCells;
+using stat_vector_forms::ParseError;
 
 complex_bcd HeapCells(const Cells& cells)
 {
@@ -55,34 +45,6 @@ complex_bcd HeapCells(const Cells& cells)
     std::memcpy(HandleHeapBlock(h), cells.data(), cells.size() * sizeof(oneside_bcd));
     complex_bcd v;
     return *MakeListRef(&v, h, static_cast<int>(cells.size()), 1);
-}
-
-std::string Hex(const oneside_bcd& c)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (int i = 0; i < 9; ++i) {
-        s += digits[c.b[i] >> 4];
-        s += digits[c.b[i] & 15];
-    }
-    return s;
-}
-
-// "" when the cells agree over bytes 0-8.
-std::string CompareCells(const Cells& got, const Cells& want)
-{
-    if (got.size() != want.size()) return "length " + std::to_string(got.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (std::memcmp(got[i].b, want[i].b, 9) != 0) return "element " + std::to_string(i) + " is " + Hex(got[i]);
-    return "";
-}
-
-bool ParseError(std::string_view t, int& code)
-{
-    long v = 0;
-    if (t.substr(0, 2) != "E:" || !ParseLong(t.substr(2), v)) return false;
-    code = static_cast<int>(v);
-    return true;
 }
 
 int RunFit(std::string_view kind, const complex_bcd* x, const complex_bcd* y, const complex_bcd* f, complex_bcd* r)

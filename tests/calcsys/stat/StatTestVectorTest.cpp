@@ -7,6 +7,7 @@
 #include "../memory/McsMemoryTest.h"
 
 #include "calcsys/memory/HandleHeap.h"
+#include "tests/calcsys/stat/StatVectorCells.h"
 #include "calcsys/stat/Anova.h"
 #include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/ChiSquareFTests.h"
@@ -30,40 +31,10 @@ namespace {
 using Cell = oneside_bcd;
 using Tokens = std::vector<std::string>;
 
-Cell Hex(const std::string& h)
-{
-    Cell c{};
-    for (std::size_t i = 0; i < 12 && 2 * i + 1 < h.size(); ++i)
-        c.b[i] = static_cast<std::uint8_t>(std::strtoul(h.substr(2 * i, 2).c_str(), nullptr, 16));
-    return c;
-}
-
-std::string HexOf(const Cell& c)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (auto b : c.b) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
-// Bytes 0-8 of a number, bytes 0-1 of an error value.
-bool SameCell(const Cell& got, const Cell& want)
-{
-    const std::size_t n = ValueErrorCode(&want) != 0 ? 2 : 9;
-    return std::memcmp(got.b, want.b, n) == 0;
-}
-
-std::vector<Cell> CellList(const std::string& text)
-{
-    std::vector<Cell> out;
-    std::stringstream in(text);
-    std::string h;
-    while (std::getline(in, h, ',')) out.push_back(Hex(h));
-    return out;
-}
+using stat_vector_cells::CellList;
+using stat_vector_cells::Hex;
+using stat_vector_cells::HexOf;
+using stat_vector_cells::SameCell;
 
 // A function, its record layout ('I' a word, 'R' a cell, angle-unit word
 // first) and the record's size.

@@ -1,0 +1,370 @@
+// The regression driver: the model by kind, the stored coefficients and
+// goodness of fit, the residual list and the program command's entry.
+#include "calcsys/stat/RegressionDriver.h"
+
+#include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/RealCellOps.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/stat/LeastSquaresFits.h"
+#include "calcsys/stat/MedMedLine.h"
+#include "calcsys/stat/OneTwoVarStats.h"
+#include "calcsys/stat/RegressionCurve.h"
+#include "calcsys/stat/SheetRanges.h"
+#include "calcsys/stat/StatDataChecks.h"
+#include "calcsys/stat/StatListAccess.h"
+#include "calcsys/stat/StatPlaceholders.h"
+#include "calcsys/stat/StatResultStore.h"
+#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/stat/TransformedFits.h"
+
+#include <vector>
+
+namespace regression_driver {
+namespace {
+
+constexpr int kRadians = 1;
+constexpr int kWorkCapacity = 8;
+
+bool IsRegression(int kind) { return kind >= kStatLinear && kind <= kStatLogistic; }
+
+bool KeepsModelR2(int kind)
+{
+    return kind == kStatLinear || kind == kStatLogarithmic || kind == kStatExponential || kind == kStatPower;
+}
+
+// Elements of the result store: the coefficients and the fit values.
+int StoreCount(int kind)
+{
+    const int c = RegressionCoefficientCount(kind);
+    if (KeepsModelR2(kind)) return c + 1;
+    return kind == kStatMedMed ? c : c + 2;
+}
+
+oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealAddClean, a, b); }
+oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealSubtractClean, a, b); }
+oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealMultiply, a, b); }
+oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Of(RealDivide, a, b); }
+oneside_bcd Ln(const oneside_bcd& a) { return real_cell::Of(RealLn, a); }
+oneside_bcd Exp(const oneside_bcd& a) { return real_cell::Of(RealExp, a); }
+
+oneside_bcd Error(unsigned code)
+{
+    oneside_bcd e;
+    RealZero(&e);
+    return *MakeErrorValue(code, &e);
+}
+
+bool IsNegative(const oneside_bcd& v)
+{
+    const oneside_bcd zero = real_cell::Small(0);
+    return RealIsLess(&v, &zero) == 1;
+}
+
+oneside_bcd Power(const oneside_bcd& x, int k)
+{
+    if (k == 1) return x;
+    const oneside_bcd x2 = Mul(x, x);
+    if (k == 2) return x2;
+    return k == 3 ? Mul(x2, x) : Mul(x2, x2);
+}
+
+// The residual of point (x, y) under the model of the kind, unrounded
+// between steps except by the operations themselves.
+oneside_bcd Residual(int kind, const oneside_bcd c[5], const oneside_bcd& x, const oneside_bcd& y)
+{
+    switch (kind) {
+    case kStatLinear:
+    case kStatQuadratic:
+    case kStatCubic:
+    case kStatQuartic: {
+        const int order = kind == kStatLinear ? 1 : kind - kStatQuadratic + 2;
+        oneside_bcd fit = Mul(c[0], Power(x, order));
+        for (int i = 1; i < order; ++i) fit = Add(fit, Mul(c[i], Power(x, order - i)));
+        return Sub(y, Add(fit, c[order]));
+    }
+    case kStatLogarithmic: return Sub(y, Add(c[0], Mul(c[1], Ln(x))));
+    case kStatExponential: return Sub(Ln(y), Add(Ln(c[0]), Mul(c[1], x)));
+    case kStatPower: return Sub(Ln(y), Add(Ln(c[0]), Mul(c[1], Ln(x))));
+    case kStatSinusoidal: {
+        oneside_bcd s;
+        RealZero(&s);
+        const oneside_bcd angle = Add(Mul(c[1], x), c[2]);
+        RealSin(&angle, &s, kRadians);
+        return Sub(y, Add(Mul(c[0], s), c[3]));
+    }
+    case kStatLogistic: {
+        oneside_bcd minusB;
+        RealZero(&minusB);
+        RealNegate(&c[1], &minusB);
+        const oneside_bcd fit = Div(c[2], Add(real_cell::Small(1), Mul(c[0], Exp(Mul(minusB, x)))));
+        return Sub(y, fit);
+    }
+    default: return Error(kErrMath);
+    }
+}
+
+int Parameters(int kind)
+{
+    switch (kind) {
+    case kStatQuadratic: return 3;
+    case kStatCubic: return 4;
+    case kStatQuartic: return 5;
+    default: return 2;
+    }
+}
+
+int CallModel(int kind, const complex_bcd* x, const complex_bcd* y, const complex_bcd* f, complex_bcd* result)
+{
+    switch (kind) {
+    case kStatLinear: return PolynomialRegression(x, y, f, 1, result);
+    case kStatMedMed: return MedMedRegression(x, y, f, result);
+    case kStatQuadratic: return PolynomialRegression(x, y, f, 2, result);
+    case kStatCubic: return PolynomialRegression(x, y, f, 3, result);
+    case kStatQuartic: return PolynomialRegression(x, y, f, 4, result);
+    case kStatLogarithmic: return LogRegression(x, y, f, result);
+    case kStatExponential: return ExpRegression(x, y, f, result);
+    case kStatPower: return PowerRegression(x, y, f, result);
+    case kStatSinusoidal: return SinRegressionPlaceholder(x, y, result);
+    default: return LogisticRegressionPlaceholder(x, y, result);
+    }
+}
+
+int WriteGraphList(int kind, int k, const RegressionCoefficients& coefficients)
+{
+    const int c = RegressionCoefficientCount(kind);
+    const int number = 10 * k;
+    if (CreateGraphResultList(kind, number, c) != 0) return kErrMemory;
+    for (int i = 0; i < c; ++i) {
+        complex_bcd v{};
+        v.re = coefficients.slot[i].re;
+        if (ListSetElement(kStatWorkListFile, number, i + 1, &v) != MCS_OK) return kErrMemory;
+    }
+    return 0;
+}
+
+int WriteResultStore(int kind, int x, int y, int f, const RegressionCoefficients& coefficients)
+{
+    const int c = RegressionCoefficientCount(kind);
+    if (CreateStatResultStore(kind, StoreCount(kind)) != 0) return kErrMemory;
+    for (int i = 0; i < c; ++i)
+        if (SetStatResultItem(i + 1, &coefficients.slot[i]) != 0) return kErrMemory;
+    if (kind != kStatMedMed) {
+        complex_bcd mse{}, r2{};
+        if (RegressionFitStats(kind, x, y, f, &mse.re, &r2.re) != 0) mse.re = r2.re = Error(kErrMath);
+        if (KeepsModelR2(kind)) {
+            if (SetStatResultItem(c + 1, &mse) != 0) return kErrMemory;
+        } else if (SetStatResultItem(c + 1, &r2) != 0 || SetStatResultItem(c + 2, &mse) != 0) {
+            return kErrMemory;
+        }
+    }
+    if (int rc = StoreResidualList(x, y, kind, &coefficients); rc != 0) {
+        ClearStatResults();
+        return rc;
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace regression_driver
+
+int RegressionCoefficientCount(int kind)
+{
+    static constexpr int kCounts[] = {4, 8, 3, 4, 5, 4, 4, 4, 4, 3};
+    return regression_driver::IsRegression(kind) ? kCounts[kind - kStatLinear] : 0;
+}
+
+int CopyRegressionList(const complex_bcd* cell, complex_bcd* out, int capacity)
+{
+    if (ValueErrorCode(cell) != 0) return 0;
+    const int n = RegressionListCount(cell);
+    const oneside_bcd* cells = RegressionListCells(cell);
+    for (int i = 0; i < n && i < capacity; ++i) {
+        out[i] = complex_bcd{};
+        if (ValueIsComplex(&cells[i]) == 1)
+            MakeErrorValue(kErrNonReal, &out[i].re);
+        else
+            out[i].re = cells[i];
+    }
+    HandleHeapFree(RefCellHandle(&cell->re));
+    return n < capacity ? n : capacity;
+}
+
+int ComputeRegression(int kind, int x, int y, int f, RegressionCoefficients* out)
+{
+    using namespace regression_driver;
+    if (!IsRegression(kind)) return 0;
+    if (int rc = CheckStatCalcData(kind, x, y, f); rc != 0) return rc;
+    complex_bcd xs{}, ys{}, fs{};
+    if (CurrentStatListRef(x, &xs) != 0 || CurrentStatListRef(y, &ys) != 0) return kErrMemory;
+    const bool withFreq = f != 0 && kind != kStatSinusoidal && kind != kStatLogistic;
+    if (withFreq && CurrentStatListRef(f, &fs) != 0) return kErrMemory;
+    complex_bcd result{};
+    if (CallModel(kind, &xs, &ys, withFreq ? &fs : nullptr, &result) != 1) {
+        const int code = static_cast<int>(ValueErrorCode(&result));
+        return code != 0 ? code : int{kErrMath};
+    }
+    complex_bcd work[kWorkCapacity] = {};
+    CopyRegressionList(&result, work, kWorkCapacity);
+    *out = RegressionCoefficients{};
+    for (int i = 0; i < kWorkCapacity; ++i) out->slot[i].re = work[i].re;
+    if (KeepsModelR2(kind)) {
+        out->slot[2].re = work[5].re;
+        out->slot[3].re = work[6].re;
+    }
+    return 0;
+}
+
+int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_bcd* r2)
+{
+    using namespace regression_driver;
+    const int n = ListGetSize(0, y);
+    if (n <= 0) return kErrDimension;
+    if (kind == kStatSinusoidal || kind == kStatLogistic) f = 0;
+    oneside_bcd c[5];
+    for (int i = 0; i < 5; ++i) {
+        complex_bcd v{};
+        c[i] = GetStatResult(kStatA + i, &v) == kStatUnavailable ? real_cell::Small(0) : v.re;
+    }
+    bool failed = false;
+    std::vector<oneside_bcd> xs(n), ys(n), fs(n, real_cell::Small(1));
+    oneside_bcd total = f != 0 ? real_cell::Small(0) : real_cell::Small(static_cast<std::int16_t>(n));
+    oneside_bcd sumY = real_cell::Small(0);
+    for (int i = 0; i < n; ++i) {
+        if (StatListValue(0, x, i + 1, &xs[i]) != 0 || StatListValue(0, y, i + 1, &ys[i]) != 0) failed = true;
+        if (f != 0) {
+            if (StatListValue(0, f, i + 1, &fs[i]) != 0 || IsNegative(fs[i])) failed = true;
+            total = Add(total, fs[i]);
+        }
+        sumY = Add(sumY, Mul(ys[i], fs[i]));
+    }
+    const oneside_bcd mean = Div(sumY, total);
+    oneside_bcd sse = real_cell::Small(0), sst = real_cell::Small(0);
+    for (int i = 0; i < n; ++i) {
+        const oneside_bcd r = Residual(kind, c, xs[i], ys[i]);
+        sse = Add(sse, Mul(Mul(r, r), fs[i]));
+        const oneside_bcd d = Sub(ys[i], mean);
+        sst = Add(sst, Mul(Mul(d, d), fs[i]));
+    }
+    const oneside_bcd p = real_cell::Small(static_cast<std::int16_t>(Parameters(kind)));
+    const oneside_bcd dof = Sub(total, p);
+    const oneside_bcd zero = real_cell::Small(0);
+    if (kind != kStatSinusoidal && kind != kStatLogistic && RealIsGreater(&dof, &zero) != 1) {
+        *mse = Error(kErrMath);
+    } else {
+        *mse = Div(sse, dof);
+        RealCleanNoise(mse, mse);
+    }
+    if (kind == kStatSinusoidal || kind == kStatLogistic) {
+        *r2 = Error(kErrMath);
+    } else if (!KeepsModelR2(kind)) {
+        *r2 = Sub(real_cell::Small(1), Div(sse, sst));
+        RealCleanNoise(r2, r2);
+        if (IsNegative(*r2)) *r2 = Error(kErrMath);
+    }
+    if (failed) *mse = *r2 = Error(kErrMath);
+    return 0;
+}
+
+int StoreResidualList(int x, int y, int kind, const RegressionCoefficients* coefficients)
+{
+    const int target = SetupGetByte(kResidListSetup);
+    if (target == 0) return 0;
+    const int n = ListGetSize(0, x);
+    if (n <= 0) return kErrMemory;
+    if (ListCreateReplace(0, 0, n) != MCS_OK) return kErrMemory;
+    oneside_bcd c[5];
+    for (int i = 0; i < 5; ++i) c[i] = coefficients->slot[i].re;
+    for (int i = 1; i <= n; ++i) {
+        oneside_bcd xi, yi, fit;
+        int rc = StatListValue(0, x, i, &xi);
+        if (rc == 0) rc = EvalRegressionModel(kind, c, &xi, &fit);
+        if (rc == 0) rc = StatListValue(0, y, i, &yi);
+        if (rc != 0) {
+            ListDelete(0, 0);
+            return rc;
+        }
+        complex_bcd r{};
+        r.re = regression_driver::Sub(yi, fit);
+        if (ListSetElement(0, 0, i, &r) != MCS_OK) {
+            ListDelete(0, 0);
+            return kErrMemory;
+        }
+    }
+    if (ListCopy(0, 0, 0, target) != MCS_OK) {
+        ListDelete(0, 0);
+        return kErrMemory;
+    }
+    return 0;
+}
+
+int RunRegression(int mode, int k, int kind, int x, int y, int f)
+{
+    using namespace regression_driver;
+    if (int rc = CheckStatCalcData(kind, x, y, f); rc != 0) return rc;
+    if (mode == 0 || mode == 3) ClearStatResults();
+    if (mode == 1 || mode == 3) DeleteGraphWorkLists(k);
+    if (!IsRegression(kind)) return 0;
+    RegressionCoefficients coefficients{};
+    if (int rc = ComputeRegression(kind, x, y, f, &coefficients); rc != 0) return rc;
+    if (mode == 0 || mode == 3)
+        if (int rc = WriteResultStore(kind, x, y, f, coefficients); rc != 0) return rc;
+    if (mode == 1 || mode == 3) return WriteGraphList(kind, k, coefficients);
+    return 0;
+}
+
+int RegressionCompute(const StatCalcSettings* settings, int /*sheet*/)
+{
+    return RunRegression(0, 0, settings->kind, settings->twoVarX, settings->twoVarY, settings->twoVarFreq);
+}
+
+int RegressionFromSettings()
+{
+    StatCalcSettings s{};
+    if (ReadStatCalcSettings(&s) != 0) return kErrMemory;
+    return RegressionCompute(&s, 0);
+}
+
+int RegressionFromSheet()
+{
+    SheetStatCalcSettings sheet{};
+    if (ReadSheetStatCalcSettings(&sheet) != 0) return kErrMemory;
+    StatCalcSettings s{};
+    if (int rc = SheetCalcToLists(&s, &sheet, 0); rc != 0) return rc;
+    return RegressionCompute(&s, 1);
+}
+
+int RegressionToGraphList(int k, const StatGraphRecord* record)
+{
+    return RunRegression(1, k, record->graphType, record->xList, record->yList, record->freqList);
+}
+
+int RegressionForDraw(const StatCalcSettings* settings)
+{
+    if (!regression_driver::IsRegression(settings->kind)) return 0;
+    return RunRegression(3, 0, settings->kind, settings->twoVarX, settings->twoVarY, settings->twoVarFreq);
+}
+
+int StatCalcForKind(const StatCalcSettings* settings, int* error, int mode)
+{
+    *error = 0;
+    if (mode == 0) {
+        ClearStatResults();
+        ClearStatListResult();
+    }
+    const int kind = settings->kind;
+    const bool known = regression_driver::IsRegression(kind) || kind == kStatOneVariable || kind == kStatTwoVariable;
+    if (!known) return kStatUnavailable;
+    if (mode == 1) return CalcCommandResultScreenPlaceholder(kind, error);
+    if (mode != 0) return 0;
+    int rc = 0;
+    if (kind == kStatOneVariable)
+        rc = OneVarFromSettings();
+    else if (kind == kStatTwoVariable)
+        rc = TwoVarFromSettings();
+    else
+        rc = RegressionFromSettings();
+    *error = rc;
+    return rc != 0 ? kStatUnavailable : 0;
+}

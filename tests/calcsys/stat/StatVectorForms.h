@@ -1,0 +1,61 @@
+// The cell lists of the fit and regression models' vector files: cells in the vector files' number
+// form joined by commas ("-" for none), compared over bytes 0-8 (sign, exponent and the fifteen
+// digits), and error tokens "E:n".
+#pragma once
+
+#include "../numbers/VectorFile.h"
+#include "calcsys/numbers/ValueCell.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stat_vector_forms {
+
+using Cells = std::vector<oneside_bcd>;
+
+inline bool ParseCells(std::string_view text, Cells& out)
+{
+    out.clear();
+    if (text == "-") return true;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        oneside_bcd c{};
+        if (!ParseForm(text.substr(0, comma), c)) return false;
+        out.push_back(c);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+inline std::string Hex(const oneside_bcd& c)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (int i = 0; i < 9; ++i) {
+        s += digits[c.b[i] >> 4];
+        s += digits[c.b[i] & 15];
+    }
+    return s;
+}
+
+// "" when the cells agree over bytes 0-8.
+inline std::string CompareCells(const Cells& got, const Cells& want)
+{
+    if (got.size() != want.size()) return "length " + std::to_string(got.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (std::memcmp(got[i].b, want[i].b, 9) != 0) return "element " + std::to_string(i) + " is " + Hex(got[i]);
+    return "";
+}
+
+inline bool ParseError(std::string_view t, int& code)
+{
+    long v = 0;
+    if (t.substr(0, 2) != "E:" || !ParseLong(t.substr(2), v)) return false;
+    code = static_cast<int>(v);
+    return true;
+}
+
+} // namespace stat_vector_forms
