@@ -217,7 +217,9 @@ int ConicAnalysisMain(int code, GraphContext* ctx)
             continue;
         case kIgnored: continue;
         default:
-            if (key >= kControlFirst && key < kControlEnd)
+            // A key consumed on the way (the catalog left with EXIT) comes
+            // back as 0: no key to hand on.
+            if (key == 0 || (key >= kControlFirst && key < kControlEnd))
                 continue;
             return key;
         }

@@ -1,5 +1,6 @@
 #include "calcsys/graph/GraphKeyLoop.h"
 
+#include "calcsys/graph/ConicAnalysis.h"
 #include "calcsys/graph/GSolveScreen.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeptScreen.h"
@@ -156,7 +157,7 @@ Step Dispatch(GraphContext* ctx, int key)
     if (key >= kGSolveFirst && key <= kGSolveLast)
         return {Step::Handler, GSolveMain(key, ctx)};
     if (key >= kConicFirst && key <= kConicLast)
-        return {Step::Handler, ConicAnalysisPlaceholder::ConicAnalysisMain(key, ctx)};
+        return {Step::Handler, ConicAnalysisMain(key, ctx)};
     if (key < kControlFirst || key >= kCommandFirst)
         return {Step::Return, key};
     return {Step::Next, 0};
@@ -347,6 +348,11 @@ int GraphKeysGraphToTable(GraphContext* ctx, int firstKey)
     int columns = 0;
     const bool empty = MatGetSize(kGraphTableMatrix, &rows, &columns) != 0 || rows == 0;
     return graph_key_loop::RunUnder(ctx, firstKey, 10, 4, empty);
+}
+
+int GraphKeysWithSets(GraphContext* ctx, int firstKey, int optionSet, int shiftSet)
+{
+    return graph_key_loop::RunUnder(ctx, firstKey, optionSet, shiftSet);
 }
 
 int GraphKeysTableGraph(GraphContext* ctx, int firstKey) { return graph_key_loop::RunUnder(ctx, firstKey, 12, 3); }

@@ -35,6 +35,9 @@ int GraphKeysGraphToTable(GraphContext* ctx, int firstKey);
 int GraphKeysTableGraph(GraphContext* ctx, int firstKey);
 int GraphKeysTablePlot(GraphContext* ctx, int firstKey);
 int GraphKeysFromLastGraph(GraphContext* ctx, int firstKey);
+// The same for an application that chooses its own option and shift sets
+// (the conics graph).
+int GraphKeysWithSets(GraphContext* ctx, int firstKey, int optionSet, int shiftSet);
 
 // Redraws graphs: which 0 both graphs of Graph+Graph, 1 the main graph, 2
 // the right graph. 0, or -11 after the error box (the kept graph dropped).

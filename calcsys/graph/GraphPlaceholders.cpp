@@ -45,8 +45,6 @@ int FunctionTablePlaceholder::TableTraceLoop(GraphContext*) { return graph_place
 
 void FunctionTablePlaceholder::RedrawTable(GraphContext*) {}
 
-int ConicAnalysisPlaceholder::ConicAnalysisMain(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
 int RecursionGraphPlaceholder::RecurWebWalk(GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
 int RecursionGraphPlaceholder::RecurBuildGraphTable(GraphContext*, int) { return graph_placeholders::kSystemError; }

@@ -33,11 +33,6 @@ struct FunctionTablePlaceholder {
     static int ComputeTableRow(const oneside_bcd* value, GraphContext* ctx, int row);
 };
 
-// Conic-section analysis (30248-30258).
-struct ConicAnalysisPlaceholder {
-    static int ConicAnalysisMain(int code, GraphContext* ctx);
-};
-
 // The recursion web walk (30211) and the loader of the recursion table graphs
 // (answers System ERROR).
 struct RecursionGraphPlaceholder {

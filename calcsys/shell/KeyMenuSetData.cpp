@@ -347,11 +347,67 @@ const MenuRecord kShiftSet14[2] = {
     {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Sketch(30231)}},
 };
 
+// Sets 7 (circles), 11 (parabolas), 12 (ellipse) and 13 (hyperbolas) of the
+// conics graph, ids 192-205 (set 7) or 192-206: set 4's layout with the conic
+// analysis in place of G-Solve on F5 (205, its second page 206). Analysis
+// icons: 85 focus, 86 symmetry, 87 directrix, 88 vertex, 89 length, 90
+// centre, 91 radius, 92 x-intercept, 93 y-intercept, 94 asymptotes, 273
+// eccentricity.
+constexpr MenuItem kConicFocus = Ctl(85, 30248);
+constexpr MenuItem kConicSymmetry = Ctl(86, 30249);
+constexpr MenuItem kConicDirectrix = Ctl(87, 30250);
+constexpr MenuItem kConicVertex = Ctl(88, 30251);
+constexpr MenuItem kConicLength = Ctl(89, 30252);
+constexpr MenuItem kConicEccentricity = Ctl(273, 30253);
+constexpr MenuItem kConicXIntercept = Ctl(92, 30254);
+constexpr MenuItem kConicYIntercept = Ctl(93, 30255);
+constexpr MenuItem kConicCenter = Ctl(90, 30256);
+constexpr MenuItem kConicRadius = Ctl(91, 30257);
+constexpr MenuItem kConicAsymptotes = Ctl(94, 30258);
+
+#define KES_CONIC_GRAPH_PAGES                                                                                      \
+    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, kEmptyPage, \
+        {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},                   \
+        {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},                   \
+        {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(194)}}, kEmptyPage,       \
+        kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,                                                 \
+        {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(204)}},                             \
+        {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(203)}}
+
+const MenuRecord kShiftSet7[14] = {
+    KES_CONIC_GRAPH_PAGES,
+    {{kConicCenter, kConicRadius, kConicXIntercept, kConicYIntercept, None, None}},
+};
+
+const MenuRecord kShiftSet11[15] = {
+    KES_CONIC_GRAPH_PAGES,
+    {{kConicFocus, kConicSymmetry, kConicDirectrix, kConicVertex, kConicLength, Page(206)}},
+    {{kConicXIntercept, kConicYIntercept, kConicEccentricity, None, None, Page(205)}},
+};
+
+const MenuRecord kShiftSet12[15] = {
+    KES_CONIC_GRAPH_PAGES,
+    {{kConicFocus, kConicXIntercept, kConicYIntercept, kConicVertex, kConicCenter, Page(206)}},
+    {{kConicEccentricity, None, None, None, None, Page(205)}},
+};
+
+const MenuRecord kShiftSet13[15] = {
+    KES_CONIC_GRAPH_PAGES,
+    {{kConicFocus, kConicXIntercept, kConicYIntercept, kConicVertex, kConicAsymptotes, Page(206)}},
+    {{kConicCenter, kConicEccentricity, None, None, None, Page(205)}},
+};
+
+#undef KES_CONIC_GRAPH_PAGES
+
 } // namespace key_menu_set_data
 
 const ShiftOwnPages kShiftOwnPages[] = {
     {3, key_menu_set_data::kShiftSet3, 13},
     {4, key_menu_set_data::kShiftSet4, 15},
+    {7, key_menu_set_data::kShiftSet7, 14},
+    {11, key_menu_set_data::kShiftSet11, 15},
+    {12, key_menu_set_data::kShiftSet12, 15},
+    {13, key_menu_set_data::kShiftSet13, 15},
     {8, key_menu_set_data::kShiftSet8, 3},
     {14, key_menu_set_data::kShiftSet14, 2},
 };
