@@ -2,6 +2,7 @@
 #include "calcsys/shell/AppTables.h"
 
 #include "calcsys/eval/apps/ProgramList.h"
+#include "calcsys/graph/apps/Conics.h"
 #include "calcsys/graph/apps/DynaGraph.h"
 #include "calcsys/graph/apps/GraphTableApp.h"
 #include "calcsys/eval/apps/RunMatrix.h"
@@ -38,7 +39,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@DYNA", DynamicGraphEntry, 0, kAppIcons[4]},
     {"@TABLE", kGraphTableEntry, 0, kAppIcons[5]},
     {"@RECUR", ApplicationPlaceholderMain, 0, kAppIcons[6]},
-    {"@CONICS", ApplicationPlaceholderMain, 0, kAppIcons[7]},
+    {"@CONICS", ConicsMain, 0, kAppIcons[7]},
     {"@EQUA", ApplicationPlaceholderMain, 0, kAppIcons[8]},
     {"@PROG", ProgramMain, kFlagSelfContained, kAppIcons[9]},
     {"@FINANCE", ApplicationPlaceholderMain, 0, kAppIcons[10]},
@@ -53,8 +54,8 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {1, 0, "@GRAPH", 606, kGraphTableEntry, kStripTitleIcons[1]},
     {2, 1, "@GRAPH", 607, kGraphTableEntry, kStripTitleIcons[2]},
     {3, 2, "@TABLE", 608, kGraphTableEntry, kStripTitleIcons[3]},
-    {4, 0, "@CONICS", 609, ApplicationPlaceholderMain, kStripTitleIcons[4]},
-    {5, 1, "@CONICS", 610, ApplicationPlaceholderMain, kStripTitleIcons[5]},
+    {4, 0, "@CONICS", 609, ConicsMain, kStripTitleIcons[4]},
+    {5, 1, "@CONICS", 610, ConicsMain, kStripTitleIcons[5]},
     {6, 0, "@STAT", 611, ApplicationPlaceholderMain, kStripTitleIcons[6]},
     {7, 1, "@STAT", 612, ApplicationPlaceholderMain, kStripTitleIcons[7]},
     {8, 2, "@EQUA", 616, ApplicationPlaceholderMain, kStripTitleIcons[8]},
