@@ -15,6 +15,7 @@
 #include "calcsys/graph/apps/ConicFunctions.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphCursor.h"
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -95,6 +96,8 @@ const Conic kNoRoots{4, {{'A', "1"}, {'B', "0"}, {'C', "1"}}};       // Y = X^2 
 const Conic kEllipse{7, {{'A', "3"}, {'B', "2"}, {'H', "0"}, {'K', "0"}}};
 const Conic kRound{7, {{'A', "2"}, {'B', "2"}, {'H', "0"}, {'K', "0"}}};
 const Conic kFlat{7, {{'A', "2"}, {'B', "0"}, {'H', "0"}, {'K', "0"}}}; // eccentricity 1
+const Conic kCircle{5, {{'H', "1"}, {'K', "-1"}, {'R', "2"}}};
+const Conic kGeneralCircle{6, {{'A', "1"}, {'B', "-2"}, {'C', "4"}, {'D', "-4"}}}; // centre (1, -2)
 const Conic kHyperbola{8, {{'A', "2"}, {'B', "1"}, {'H', "0"}, {'K', "0"}}};
 const Conic kUpright{9, {{'A', "1"}, {'B', "2"}, {'H', "0"}, {'K', "0"}}};
 
@@ -166,6 +169,8 @@ TEST_F(ConicAnalysisTest, NumbersArePrintedWithCoordOff)
         {&kEllipse, CONIC_ECCENTRICITY, "e=0.7453559925", 'E', nullptr},
         {&kRound, CONIC_ECCENTRICITY, "e=0", 'E', "0"},
         {&kParabola, CONIC_ECCENTRICITY, "e=1", 'E', "1"},
+        {&kCircle, CONIC_RADIUS, "r=2", 'R', "2"},
+        {&kGeneralCircle, CONIC_RADIUS, "r=3", 'R', "3"},
     };
     for (const Case& c : cases) {
         const ShellRig::Run run = Run(*c.conic, c.code, KeyScript(), 0);
@@ -304,8 +309,38 @@ TEST_F(ConicAnalysisTest, AsymptotesOfBothHyperbolas)
     }
 }
 
+// The "Store In List Memory" menu on top when a key comes back ends the run
+// with -6.
+TEST_F(ConicAnalysisTest, TheListStoreMenuOnTopEndsTheRun)
+{
+    static MenuRecord store{};
+    store.items[0] = {635, MENU_ACTION_CONTROL, 1};
+    const ShellRig::Run run = rig.RunScreen(
+        [this] {
+            SetCurrentFolder("@CONICS");
+            Draw(kTwoRoots, kMode1Coord);
+            MenuSystemReset();
+            RegisterMenu(200, &store);
+            PushMenu(200);
+            return ConicAnalysisMain(CONIC_X_ICPT, &ctx);
+        },
+        KeyScript().Keys("RIGHT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, kGraphScreenNothing);
+    MenuSystemReset();
+}
+
+// Errors leave the kept graph as it was.
+TEST_F(ConicAnalysisTest, AnErrorKeepsTheGraph)
+{
+    ASSERT_EQ(GrpModeSet(7), 0);
+    Run(kFlat, CONIC_ECCENTRICITY, KeyScript().Keys("EXIT"));
+    Run(kNoRoots, CONIC_X_ICPT, KeyScript().Keys("EXIT"));
+    EXPECT_EQ(GrpModeGet(), 7);
+}
+
 // A picture recalled during the run: the picture is ORed in and the result
-// shown again over it.
+// shown again over it; the asymptotes stay in the planes.
 TEST_F(ConicAnalysisTest, APictureRecallShowsTheResultAgain)
 {
     const ShellRig::Run run = rig.RunScreen(
@@ -322,6 +357,17 @@ TEST_F(ConicAnalysisTest, APictureRecallShowsTheResultAgain)
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(GetVram()[10 * 16], 0xFF);
     EXPECT_EQ(ReadMiniLine(8), "Y=2.875");
+
+    const ShellRig::Run asymptotes = rig.RunScreen(
+        [this] {
+            SetCurrentFolder("@CONICS");
+            Draw(kHyperbola, 0);
+            return ConicAnalysisMain(CONIC_ASYMPTOTES, &ctx);
+        },
+        KeyScript().Control(30261).Keys("1 EXE"));
+    EXPECT_FALSE(asymptotes.returned);
+    EXPECT_EQ(GetVram()[10 * 16], 0xFF);
+    EXPECT_EQ(ErrorBoxLastError(), 0);
 }
 
 } // namespace

@@ -36,6 +36,7 @@ namespace {
 constexpr int kMaError = 3;
 constexpr int kMemoryError = 4;
 constexpr int kGraphFuncItem = 33;
+constexpr int kSlopeItem = 38;
 
 void SetLetter(char letter, const char* text)
 {
@@ -433,6 +434,45 @@ TEST_F(ConicsAppTest, ViewWindowAndSetupChangesDropTheKeptGraph)
     ASSERT_EQ(GrpModeSet(3), 0);
     Main(1, KeyScript().Keys("EXE").Control(30030).Keys("1 EXE EXIT"));
     EXPECT_EQ(GrpModeGet(), 0);
+}
+
+// A setting changed in SET UP drops the kept graph too.
+TEST_F(ConicsAppTest, ASetupChangeDropsTheKeptGraph)
+{
+    SetupSet(SETUP_FUNC_TYPE, 0);
+    ASSERT_EQ(GrpModeSet(3), 0);
+    Main(1, KeyScript().Control(30037).Keys("EXIT"));
+    EXPECT_EQ(GrpModeGet(), 3) << "nothing changed";
+    Main(1, KeyScript().Control(30037).Keys("F2 EXIT"));
+    EXPECT_NE(SetupGet(SETUP_FUNC_TYPE), 0);
+    EXPECT_EQ(GrpModeGet(), 0);
+    SetupSet(SETUP_FUNC_TYPE, 0);
+}
+
+// Trace on the conic: the kept equation's picture on line 1 with Graph
+// Func on (the kind-12 label), and the derivative read-out when Slope (item
+// 38) is on.
+TEST_F(ConicsAppTest, TraceShowsTheTitlePictureAndTheSlope)
+{
+    SetLetter('A', "1");
+    SetLetter('H', "0");
+    SetLetter('K', "0");
+    StoreMemory({3, 0});
+    struct Case {
+        int graphFunc;
+        int slope;
+    } cases[] = {{0, 0}, {1, 1}};
+    for (const Case& c : cases) {
+        GraphResetState();
+        SetupSet(kGraphFuncItem, c.graphFunc);
+        SetupSet(kSlopeItem, c.slope);
+        const ShellRig::Run run = Main(0, KeyScript().Keys("F1"));
+        EXPECT_FALSE(run.returned);
+        EXPECT_EQ(PictureShown(3, 1, false), c.graphFunc == 0) << c.graphFunc;
+        EXPECT_EQ(ReadMiniLine(7, 17) == "m=0", c.slope == 0) << ReadMiniLine(7, 17);
+    }
+    SetupSet(kGraphFuncItem, 0);
+    SetupSet(kSlopeItem, 0);
 }
 
 // Row "@CONICS" of the main menu and the notebook strips run the application.
