@@ -29,6 +29,7 @@ namespace graph_key_loop_test {
 namespace {
 
 constexpr int kSystemError = 23;
+constexpr int kMaError = 3;
 
 void StoreFunction(int n, int type, const char* text, int flags)
 {
@@ -99,7 +100,7 @@ TEST_F(GraphKeyLoopTest, KeysAndCodesEndTheLoopAsTheTableSays)
         {362, 0, "@GRAPH", 12, -11, kSystemError},
         {30225, 0, "@GRAPH", 2, -11, kSystemError},
         {30240, 0, "@GRAPH", 2, -2, 0}, // G-Solve without a graph to choose: the EXIT after it ends
-        {30250, 0, "@GRAPH", 2, -11, kSystemError},
+        {30250, 0, "@GRAPH", 2, -2, kMaError}, // conic analysis with no conic drawn: the run ends
         {30211, 0, "@GRAPH", 10, -11, kSystemError},
         {30004, 0, "@GRAPH", 10, -11, kSystemError}, // EXE in mode 10 walks the web
         {31064, 3, "@TABLE", 2, -11, kSystemError},
@@ -225,8 +226,8 @@ TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
                 ctx.table = table;
                 LoadGraphSettings(&ctx);
                 LoadViewWindow(&ctx, 1);
-                // An error box inside: the stand-in of the conic analysis.
-                const int r = wrapper(&ctx, 30250);
+                // An error box inside: the stand-in of the sketch commands.
+                const int r = wrapper(&ctx, 30225);
                 std::int16_t modes[6];
                 SaveMenuModes(modes);
                 MenuRecord slot0{};

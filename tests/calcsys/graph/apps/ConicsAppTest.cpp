@@ -409,6 +409,47 @@ TEST_F(ConicsAppTest, TheAnalysisRunsFromTheMenusWithTheTitlePicture)
         }
 }
 
+// Each conic's analysis menu reaches its commands: F5 opens the first page,
+// F6 turns to the second.
+TEST_F(ConicsAppTest, EachConicsMenuReachesItsCommands)
+{
+    struct Case {
+        int type;
+        std::map<char, const char*> letters;
+        const char* keys;
+        char letter;
+        const char* value;
+    } cases[] = {
+        {4, {{'A', "1"}, {'B', "0"}, {'C', "-4"}}, "F5 F2", 'X', "0"},        // SYMMETRY X = 0
+        {4, {{'A', "1"}, {'B', "0"}, {'C', "-4"}}, "F5 F6 F2", 'Y', "-4"},    // Y-ICPT
+        {4, {{'A', "1"}, {'B', "0"}, {'C', "-4"}}, "F5 F6 F3", 'E', "1"},     // ECCENTRICITY
+        {6, {{'A', "1"}, {'B', "-2"}, {'C', "4"}, {'D', "-4"}}, "F5 F2", 'R', "3"}, // RADIUS
+        {5, {{'H', "1"}, {'K', "-1"}, {'R', "2"}}, "F5 F1", 'Y', "-1"},       // CENTER
+        {7, {{'A', "3"}, {'B', "2"}, {'H', "1"}, {'K', "0"}}, "F5 F5", 'X', "1"}, // CENTER
+        {7, {{'A', "2"}, {'B', "2"}, {'H', "1"}, {'K', "0"}}, "F5 F6 F1", 'E', "0"},
+        {8, {{'A', "2"}, {'B', "1"}, {'H', "0"}, {'K', "3"}}, "F5 F6 F1", 'Y', "3"}, // CENTER
+        {9, {{'A', "1"}, {'B', "2"}, {'H', "0"}, {'K', "0"}}, "F5 F4", 'Y', "1"},    // VERTEX
+    };
+    SetupSet(kGraphFuncItem, 1);
+    for (const Case& c : cases) {
+        GraphResetState();
+        for (const auto& [letter, text] : c.letters)
+            SetLetter(letter, text);
+        SetLetter(c.letter, "99");
+        const ShellRig::Run run = Graph(c.type, CONICS_GRAPH_DRAW, KeyScript().Keys(c.keys));
+        EXPECT_FALSE(run.returned) << c.type << " " << c.keys;
+        EXPECT_EQ(Letter(c.letter), Show(c.value)) << c.type << " " << c.keys;
+    }
+    // The asymptotes, then EXIT ends the graph.
+    SetLetter('A', "2");
+    SetLetter('B', "1");
+    GraphResetState();
+    const ShellRig::Run run = Graph(8, CONICS_GRAPH_DRAW, KeyScript().Keys("F5 F5 EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, kGraphScreenExit);
+    SetupSet(kGraphFuncItem, 0);
+}
+
 // The graph loop gives the key loop a result it handed back as its pending
 // key once only: a character typed on the graph then waits for the next key.
 TEST_F(ConicsAppTest, AKeyHandedBackIsNotHandedOnForEver)
