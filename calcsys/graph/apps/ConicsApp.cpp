@@ -60,10 +60,12 @@ constexpr int kUpMark[][2] = {{125, 9},  {124, 10}, {125, 10}, {126, 10}, {125, 
 constexpr int kDownMark[][2] = {{125, 48}, {125, 49}, {125, 50}, {125, 51}, {125, 52},
                                 {127, 52}, {124, 53}, {125, 53}, {126, 53}, {125, 54}};
 
-// The creation failures that mean main memory is full.
+// The creation failures that mean main memory is full (48, 50, 51 and 52).
+constexpr int kMcsErrFull52 = 52;
+
 bool IsMemoryFailure(int code)
 {
-    return code == MCS_ERR_MEMORY_FULL || code == MCS_ERR_CORE81 || code == MCS_ERR_RANGE || code == 52;
+    return code == MCS_ERR_MEMORY_FULL || code == MCS_ERR_CORE81 || code == MCS_ERR_RANGE || code == kMcsErrFull52;
 }
 
 // The screen's menu 0 with the menu stacks cleared.

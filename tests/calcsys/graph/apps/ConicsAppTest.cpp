@@ -223,6 +223,7 @@ TEST_F(ConicsAppTest, CoefficientsThatCannotBeDrawnAreRefused)
         {5, {{'R', "0"}}},
         {6, {{'A', "-1"}, {'B', "0"}, {'C', "0"}, {'D', "-4"}}}, // a real circle, but A is negative
         {8, {{'A', "2"}, {'B', "0"}}},
+        {9, {{'A', "1"}, {'B', "-2"}}},
     };
     for (const Case& c : cases) {
         ErrorBoxResetRecord();
@@ -231,7 +232,8 @@ TEST_F(ConicsAppTest, CoefficientsThatCannotBeDrawnAreRefused)
         std::string keys;
         for (int i = 1; i < c.type; ++i)
             keys += "DOWN ";
-        const ShellRig::Run run = Main(1, KeyScript().Keys(keys + "EXE EXE EXIT"));
+        // EXE or F6 (DRAW) asks for the graph; EXIT closes the error box.
+        const ShellRig::Run run = Main(1, KeyScript().Keys(keys + (c.type % 2 == 1 ? "EXE EXE EXIT" : "EXE F6 EXIT")));
         EXPECT_FALSE(run.returned);
         EXPECT_EQ(ErrorBoxLastError(), kMaError) << c.type;
         EXPECT_TRUE(PictureShown(c.type, 1, false)) << c.type << ": still the coefficient screen";
