@@ -16,6 +16,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -277,6 +278,11 @@ TEST_F(ConicAnalysisTest, WindowAndSetupChangesEndTheRun)
     run = Run(kParabola, CONIC_FOCUS, KeyScript().Control(30037).Keys("EXIT EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenExit);
+    const int funcType = SetupGet(SETUP_FUNC_TYPE);
+    run = Run(kParabola, CONIC_FOCUS, KeyScript().Control(30037).Keys("F2 EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(run.value, kGraphScreenChanged);
+    SetupSet(SETUP_FUNC_TYPE, funcType);
 }
 
 // The two asymptotes of each hyperbola through the centre, in the Sketch

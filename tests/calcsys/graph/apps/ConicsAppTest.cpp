@@ -411,6 +411,20 @@ TEST_F(ConicsAppTest, TheAnalysisRunsFromTheMenusWithTheTitlePicture)
         }
 }
 
+// The circle of type 5 is traced from T = 0 at (H - R, K).
+TEST_F(ConicsAppTest, TheCircleIsTracedFromItsLeftmostPoint)
+{
+    SetupSet(kGraphFuncItem, 1);
+    SetLetter('H', "1");
+    SetLetter('K', "-1");
+    SetLetter('R', "2");
+    const ShellRig::Run run = Graph(5, CONICS_GRAPH_DRAW, KeyScript().Keys("F1"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X={87}1 ", 0), 0u) << ReadMiniLine(8, 1, 16);
+    EXPECT_EQ(ReadMiniLine(8, 17), "Y={87}1");
+    SetupSet(kGraphFuncItem, 0);
+}
+
 // Each conic's analysis menu reaches its commands: F5 opens the first page,
 // F6 turns to the second.
 TEST_F(ConicsAppTest, EachConicsMenuReachesItsCommands)
