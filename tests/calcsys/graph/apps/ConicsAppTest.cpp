@@ -207,6 +207,19 @@ TEST_F(ConicsAppTest, CoefficientsAreEditedAndStored)
     Main(1, KeyScript().Keys("EXE DOWN DOWN XTHETAT + 1 EXE"));
     EXPECT_EQ(Letter('H'), Show("5"));
     EXPECT_EQ(ReadTextLine(5).rfind("\xC2\xAB H=5", 0), 0u) << ReadTextLine(5);
+    // A complex value is shown and edited as its real part.
+    const oneside_bcd re = Num("2");
+    const oneside_bcd im = Num("3");
+    complex_bcd complexValue{};
+    ValueFromComplexPair(&re, &im, &complexValue);
+    ASSERT_NE(ValueIsComplex(&complexValue), 0);
+    AlphaSet('A', &complexValue);
+    Main(1, KeyScript().Keys("EXE RIGHT EXIT"));
+    EXPECT_EQ(ReadTextLine(3).rfind("\xC2\xAB A=2 ", 0), 0u) << ReadTextLine(3);
+    complex_bcd a{};
+    AlphaGet('A', &a);
+    EXPECT_EQ(ValueIsComplex(&a), 0);
+    EXPECT_EQ(Show(a.re), Show("2"));
     // A changed coefficient drops the kept graph.
     ASSERT_EQ(GrpModeSet(1), 0);
     Main(1, KeyScript().Keys("EXE RIGHT 2 EXE"));
