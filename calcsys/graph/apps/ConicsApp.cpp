@@ -40,6 +40,7 @@ constexpr int kErrMathBox = 3;
 constexpr int kErrMemoryBox = 4;
 constexpr int kLastColumn = 21;
 constexpr int kFirstCoefficientLine = 3;
+constexpr int kLastTextLine = 7;
 constexpr int kLastTop = 7;
 constexpr int kLastLine = 6;
 constexpr std::uint16_t kScreenMenuMask = 199;
@@ -164,7 +165,7 @@ void DrawCoefficients(int equation, int line)
     ConicDrawEquation(equation, 1, false);
     const char* letters = ConicCoefficientLetters(equation);
     const int count = CoefficientCount(equation);
-    for (int at = kFirstCoefficientLine; at <= 7; ++at) {
+    for (int at = kFirstCoefficientLine; at <= kLastTextLine; ++at) {
         const int k = at - kFirstCoefficientLine;
         if (k >= count) {
             ClearTextLine(at);
@@ -193,9 +194,8 @@ bool EditCoefficient(int equation, int line, bool character, int key, bool blank
     prompt[1] = static_cast<char>(letter);
     int r = 0;
     if (blankMenu) {
-        // The input leaves the mask it found: 8, set before it saved it.
-        SetKeyMenuMask(kAfterTypedMask);
-        const std::uint16_t saved = GetKeyMenuMask();
+        // The typed input clears the mask and sets 8 before it saves the
+        // mask it puts back: the screen goes on with mask 8.
         const MenuRecord* slot = nullptr;
         SaveMenuSlots(0, 0, &slot);
         SetKeyMenuMask(kTypedMenuMask);
@@ -204,7 +204,7 @@ bool EditCoefficient(int equation, int line, bool character, int key, bool blank
         r = InputRealValue(character, key, line, &edited, prompt);
         PopMenuContext();
         RestoreMenuSlots(0, 0, &slot);
-        SetKeyMenuMask(saved);
+        SetKeyMenuMask(kAfterTypedMask);
     } else {
         r = InputRealValue(character, key, line, &edited, prompt);
     }
