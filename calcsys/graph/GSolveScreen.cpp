@@ -45,7 +45,6 @@ constexpr int kIntegralLine = 8;
 constexpr int kHalfCells = 16;
 constexpr int kWholeCells = 32;
 constexpr std::uint8_t kIntegralFlag = 0x01;
-constexpr std::uint8_t kKeptSetupBits = 0xE0;
 
 // The solution of one run and what its read-outs point at.
 struct Run {
@@ -438,7 +437,6 @@ int GSolveIntegral(GraphContext* ctx, const oneside_bcd* lower, const oneside_bc
     }
     ShowBusy();
     BreakEnable();
-    SetupSetByte(kSetupGraphVariables, static_cast<std::uint8_t>(SetupGetByte(kSetupGraphVariables) | kIntegralFlag));
     ValueStack values{};
     OperatorStack operators{};
     CallStack calls{};
@@ -447,8 +445,11 @@ int GSolveIntegral(GraphContext* ctx, const oneside_bcd* lower, const oneside_bc
     TokenCell cell{'1', 0};
     NextToken(&cell, &position);
     complex_bcd result{};
-    const int ok = IntegrateGaussKronrod(lower, upper, tolerance, &result, &position, &cell, &stacks);
-    SetupSetByte(kSetupGraphVariables, static_cast<std::uint8_t>(SetupGetByte(kSetupGraphVariables) & kKeptSetupBits));
+    int ok = 0;
+    {
+        const GraphVariableBitsScope bits(kIntegralFlag);
+        ok = IntegrateGaussKronrod(lower, upper, tolerance, &result, &position, &cell, &stacks);
+    }
     if (ok == 0 || ValueErrorCode(&result.re) != 0) {
         const unsigned code = ValueErrorCode(&result.re);
         const int error = code != 0 ? static_cast<int>(code) : kGraphErrSyntax;

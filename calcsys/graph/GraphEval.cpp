@@ -35,10 +35,8 @@ const std::uint8_t kMostPositive[12] = {0x19, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99
 int EvalWithFlag(const TokByte** position, TokenCell* cell, complex_bcd* value, std::uint8_t flag,
                  std::uint32_t evalFlags)
 {
-    SetupSetByte(kSetupGraphVariables, SetupGetByte(kSetupGraphVariables) | flag);
-    const int ok = EvalExpressionEx(position, cell, value, 1, evalFlags);
-    SetupSetByte(kSetupGraphVariables, SetupGetByte(kSetupGraphVariables) & ~kGraphVariableMask);
-    return ok;
+    const GraphVariableBitsScope bits(flag);
+    return EvalExpressionEx(position, cell, value, 1, evalFlags);
 }
 
 bool HasNoFractionMark(const TokByte* position)
@@ -234,6 +232,16 @@ void StoreLetter(unsigned letter, const oneside_bcd* value)
     complex_bcd v{};
     CopyCell(value, &v.re);
     AlphaSet(letter, &v);
+}
+
+GraphVariableBitsScope::GraphVariableBitsScope(std::uint8_t bits)
+{
+    SetupSetByte(kSetupGraphVariables, static_cast<std::uint8_t>(SetupGetByte(kSetupGraphVariables) | bits));
+}
+
+GraphVariableBitsScope::~GraphVariableBitsScope()
+{
+    SetupSetByte(kSetupGraphVariables, static_cast<std::uint8_t>(SetupGetByte(kSetupGraphVariables) & ~kGraphVariableMask));
 }
 
 int EvalGraphExpression(const TokByte** position, oneside_bcd* out, int mode)

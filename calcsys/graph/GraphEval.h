@@ -10,6 +10,8 @@
 // in the output, so the point is left out of the graph.
 #pragma once
 
+#include <cstdint>
+
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/graph/GraphContext.h"
 
@@ -23,6 +25,18 @@ enum : int {
     kPurposePolar = 2 << 8,
     kPurposeParam = 3 << 8, // may stop at the pair separator 0xF6
     kPurposeParamY = 4 << 8,
+};
+
+// Sets graph-variable bits in setup byte 74 for the evaluations of its
+// lifetime and clears bits 0-4 when it ends, also when a task switch or the
+// end of a session unwinds through the evaluation: otherwise the letters
+// would stay graph variables for every later evaluation.
+class GraphVariableBitsScope {
+public:
+    explicit GraphVariableBitsScope(std::uint8_t bits);
+    ~GraphVariableBitsScope();
+    GraphVariableBitsScope(const GraphVariableBitsScope&) = delete;
+    GraphVariableBitsScope& operator=(const GraphVariableBitsScope&) = delete;
 };
 
 // Evaluates from the read position. Setup byte 74 carries the purpose's

@@ -440,6 +440,7 @@ TEST_F(Assignment, StoredMatrixAsAnswerIsCopied)
     EXPECT_EQ(MatrixContents(1, &rows, &columns), (std::vector<double>{1, 2, 3, 4}));
 }
 
+
 // Main memory with a filler item that leaves about 600 bytes free.
 std::uint32_t FillMainMemory()
 {
@@ -460,10 +461,12 @@ TEST_F(Assignment, MatrixAnswerThatDoesNotFitLeavesTheOldMatrix)
     ASSERT_LT(free, 1000u);
 
     // 15 x 15 needs 2,716 bytes: more than the free bytes and the old matrix.
+    const int blocksBefore = HandleHeapBlocksInUse();
     complex_bcd large = TempMatrix(15, 15, 3);
     std::uint32_t number = 1;
     EXPECT_EQ(StoreMatrixAnswer(&large, &number), 0);
     EXPECT_EQ(ValueErrorCode(&large), kErrMemory);
+    EXPECT_EQ(HandleHeapBlocksInUse(), blocksBefore) << "the refused answer's block was lost";
     int rows = 0, columns = 0;
     const std::vector<double> old = MatrixContents(1, &rows, &columns);
     ASSERT_EQ(old.size(), 100u) << "matrix A was lost";
@@ -475,6 +478,25 @@ TEST_F(Assignment, MatrixAnswerThatDoesNotFitLeavesTheOldMatrix)
     ASSERT_EQ(StoreMatrixAnswer(&fits, &number), 1);
     EXPECT_EQ(MatrixContents(1, &rows, &columns), std::vector<double>(121, 4));
     EXPECT_EQ(fits.re.b[1], 1);
+}
+
+// A stored matrix is copied before the room check: a copy that does not fit
+// is given back, and the stored matrix stays.
+TEST_F(Assignment, StoredMatrixAnswerThatDoesNotFitLeavesNoBlock)
+{
+    StoreMatrix(1, 10, 10, 1);
+    const std::uint32_t free = FillMainMemory();
+    ASSERT_LT(free, 1000u);
+    complex_bcd reference{};
+    ASSERT_EQ(MatrixRefByNumber(1, &reference), 1);
+    const int blocksBefore = HandleHeapBlocksInUse();
+    std::uint32_t answer = 0;
+    EXPECT_EQ(StoreMatrixAnswer(&reference, &answer), 0);
+    EXPECT_EQ(ValueErrorCode(&reference), kErrMemory);
+    EXPECT_EQ(HandleHeapBlocksInUse(), blocksBefore) << "the copy of matrix A was lost";
+    int rows = 0, columns = 0;
+    EXPECT_EQ(MatrixContents(1, &rows, &columns).size(), 100u);
+    McsDeleteByName("@STAT", "FILL");
 }
 
 // Main memory with a filler item that leaves exactly the given number of free bytes.
