@@ -210,7 +210,8 @@ int ConicAnalysisMain(int code, GraphContext* ctx)
             PictStoreRecall(key, ctx);
             RefreshGraphScreen(ctx);
             if (code != CONIC_ASYMPTOTES) {
-                r = ShowResult(ctx, code, index, &count, &pointer);
+                // The screen shown again lost the picture and the label too.
+                r = ShowStep(ctx, code, index, &count, &pointer);
                 if (r != 0)
                     return r;
             }

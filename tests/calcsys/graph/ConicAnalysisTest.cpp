@@ -363,6 +363,8 @@ TEST_F(ConicAnalysisTest, APictureRecallShowsTheResultAgain)
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(GetVram()[10 * 16], 0xFF);
     EXPECT_EQ(ReadMiniLine(8), "Y=2.875");
+    // The screen shown again lost the label: it is printed with the result.
+    EXPECT_NE(ReadMiniLine(7, 24).find("DIRECTRIX"), std::string::npos) << ReadMiniLine(7);
 
     const ShellRig::Run asymptotes = rig.RunScreen(
         [this] {
