@@ -479,6 +479,36 @@ TEST_F(ConicsAppTest, EachConicsMenuReachesItsCommands)
     SetupSet(kGraphFuncItem, 0);
 }
 
+// The analysis pages name their commands on the function-key bar.
+TEST_F(ConicsAppTest, TheAnalysisKeysCarryLabels)
+{
+    struct Case {
+        int type;
+        const char* keys;
+        std::vector<std::string> bar;
+    } cases[] = {
+        {3, "F5", {"FOCS", "AXIS", "DIR", "VTX", "LEN"}},
+        {3, "F5 F6", {"X-IN", "Y-IN", "e", "", ""}},
+        {5, "F5", {"CNTR", "RAD", "X-IN", "Y-IN", ""}},
+        {7, "F5", {"FOCS", "X-IN", "Y-IN", "VTX", "CNTR"}},
+        {7, "F5 F6", {"e", "", "", "", ""}},
+        {8, "F5", {"FOCS", "X-IN", "Y-IN", "VTX", "ASYM"}},
+        {9, "F5 F6", {"CNTR", "e", "", "", ""}},
+    };
+    SetLetter('A', "2");
+    SetLetter('B', "1");
+    SetLetter('H', "0");
+    SetLetter('K', "0");
+    SetLetter('R', "1");
+    for (const Case& c : cases) {
+        GraphResetState();
+        Graph(c.type, CONICS_GRAPH_DRAW, KeyScript().Keys(c.keys));
+        const std::vector<std::string> bar = ReadMenuBar();
+        ASSERT_GE(bar.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(bar.begin(), bar.begin() + 5), c.bar) << c.type << " " << c.keys;
+    }
+}
+
 // The graph loop gives the key loop a result it handed back as its pending
 // key once only: a character typed on the graph then waits for the next key.
 TEST_F(ConicsAppTest, AKeyHandedBackIsNotHandedOnForEver)
