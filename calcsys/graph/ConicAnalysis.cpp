@@ -25,6 +25,7 @@
 #include <cstring>
 
 namespace conic_analysis {
+namespace {
 
 constexpr int kErrNotFound = 21;
 constexpr int kKeyVWindow = 30030;
@@ -131,6 +132,7 @@ int Stepped(int index, int count, int step)
     return index;
 }
 
+} // namespace
 } // namespace conic_analysis
 
 int ConicDrawAsymptotes(GraphContext* ctx)

@@ -11,6 +11,7 @@
 #include "calcsys/stat/StatReals.h"
 
 namespace conic_functions {
+namespace {
 
 using Cell = oneside_bcd;
 
@@ -146,6 +147,7 @@ bool Positive(const Cell& a)
     return ValueErrorCode(&a) == 0 && RealIsGreater(&a, &zero) == 1;
 }
 
+} // namespace
 } // namespace conic_functions
 
 bool ConicCoefficientsInvalid(int type)

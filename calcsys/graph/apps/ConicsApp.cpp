@@ -25,6 +25,7 @@
 #include <cstring>
 
 namespace conics_app {
+namespace {
 
 constexpr const char* kFolder = "@CONICS";
 constexpr const char* kMemoryItem = "conicmem";
@@ -248,6 +249,7 @@ void ListCursorFor(int equation, int* top, int* line)
     }
 }
 
+} // namespace
 } // namespace conics_app
 
 const char* ConicCoefficientLetters(int type)

@@ -14,6 +14,7 @@
 #include "calcsys/shell/ErrorBox.h"
 
 namespace conics_graph {
+namespace {
 
 constexpr int kOptionSet = 5;
 constexpr int kSlopeItem = 38;
@@ -56,6 +57,7 @@ bool EndsGraph(int r)
            r == kGraphScreenExit || r == kGraphScreenQuit || r == kGraphScreenDone;
 }
 
+} // namespace
 } // namespace conics_graph
 
 int ConicGraphKeys(GraphContext* ctx, int firstKey, int type)
