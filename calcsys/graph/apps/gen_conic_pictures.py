@@ -59,19 +59,26 @@ def blank():
     return [[0] * WIDTH for _ in range(HEIGHT)]
 
 
+# The font's square sits on the line like a 2: drawn this many rows higher
+# it reads as the exponent it is.
+SQUARE_RISE = 3
+
+
 def text(pic, glyphs, s, x, y):
     for ch in s:
         rows = glyphs[code_of(ch)]
+        top = y - SQUARE_RISE if ch == SQUARE else y
         for r, row in enumerate(rows):
             for c, p in enumerate(row):
                 if p == "#" and x + c < WIDTH:
-                    pic[y + r][x + c] = 1
+                    pic[top + r][x + c] = 1
         x += len(rows[0])
     return x
 
 
-# The plot box: columns 104..126, rows 1..14, the curve's own scale.
-LEFT, RIGHT, TOP, BOTTOM = 104, 126, 1, 14
+# The plot box: columns 100..122, rows 1..14, the curve's own scale; the
+# columns right of it stay clear for the list's scroll marks.
+LEFT, RIGHT, TOP, BOTTOM = 100, 122, 1, 14
 
 
 def plot(pic, points):

@@ -67,6 +67,34 @@ TEST(ConicPicturesTest, EveryPictureHasItsEquationAndItsCurveAndDiffersFromTheOt
     }
 }
 
+// The squares stand raised above the line of the equation, where nothing
+// else of it reaches: one mark above row 5 for each square of the equation.
+TEST(ConicPicturesTest, TheSquaresAreRaisedAboveTheEquation)
+{
+    const int squares[kConicTypes] = {1, 1, 1, 1, 3, 2, 4, 4, 4};
+    for (int type = 1; type <= kConicTypes; ++type) {
+        const std::uint8_t* bits = kConicPictures[type - 1];
+        int marks = 0;
+        bool inMark = false;
+        for (int x = 0; x < 100; ++x) {
+            bool raised = false;
+            for (int y = 0; y < 5; ++y)
+                raised = raised || Bit(bits, x, y);
+            marks += raised && !inMark ? 1 : 0;
+            inMark = raised;
+        }
+        EXPECT_EQ(marks, squares[type - 1]) << type;
+    }
+}
+
+// The list flips its scroll marks into columns 124-127 of the pictures: the
+// pictures leave those columns clear so that a mark is never partly undone.
+TEST(ConicPicturesTest, TheColumnsOfTheScrollMarksStayClear)
+{
+    for (int type = 1; type <= kConicTypes; ++type)
+        EXPECT_EQ(CountIn(kConicPictures[type - 1], 123, 127), 0) << type;
+}
+
 } // namespace
 
 } // namespace conic_pictures_test
