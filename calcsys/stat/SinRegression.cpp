@@ -16,6 +16,7 @@
 #include "calcsys/stat/LeastSquaresFits.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace sin_regression {
 namespace {
