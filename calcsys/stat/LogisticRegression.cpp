@@ -379,7 +379,7 @@ int LogisticIterate(LogisticObjective& f, oneside_bcd p[3], const oneside_bcd& s
         Cell lambda = Zero(), next[3], s = Zero();
         int taken = Trials(f, Int(10), delta, p, best, &lambda, next, &s, counts);
         if (taken == 0) {
-            // Steepest descent: δ = −g from λ = 10·(gᵀg)/(gᵀH·g).
+            // Steepest descent: δ = −g from λ = 10·(gᵀg)/|gᵀH·g|.
             for (int i = 0; i < 3; ++i) delta[i] = Neg(g[i]);
             Cell gtg = Zero(), gthg = Zero();
             for (int i = 0; i < 3; ++i) gtg = Add(gtg, Mul(g[i], g[i]));
@@ -391,7 +391,10 @@ int LogisticIterate(LogisticObjective& f, oneside_bcd p[3], const oneside_bcd& s
                 gthg = Add(gthg, Mul(e, g[j]));
             }
             if (IsError(gthg)) return ErrorOf(gthg);
-            taken = Trials(f, Mul(Int(10), Div(gtg, gthg)), delta, p, best, &lambda, next, &s, counts);
+            // Where S curves down along g (gᵀHg < 0) the quotient turns
+            // negative and would step up the slope: the step length takes
+            // the size of the curvature, so the trials still go downhill.
+            taken = Trials(f, Mul(Int(10), Div(gtg, Abs(gthg))), delta, p, best, &lambda, next, &s, counts);
         }
         if (taken < 0) return -taken;
         // Nothing lowered S: the parameters accepted last stay (p as it is).

@@ -360,6 +360,56 @@ TEST_F(SinLogisticFits, NoTrialThatLowersSKeepsTheAcceptedParameters)
     EXPECT_NE(Params(s.last.data()), Params(p));
 }
 
+// S = c + a + b with g = (1, 1, 1) and H = −I: S curves down everywhere, so
+// the Newton step (δ = g) climbs and every one of its trials is rejected.
+class DownCurvedObjective : public LogisticObjective {
+public:
+    int Derivatives(const oneside_bcd*, oneside_bcd g[3], oneside_bcd h[9]) override
+    {
+        for (int i = 0; i < 3; ++i) g[i] = Num("1");
+        for (int i = 0; i < 9; ++i) h[i] = Num(i % 4 == 0 ? "-1" : "0");
+        return 0;
+    }
+    int SumOfSquares(const oneside_bcd p[3], oneside_bcd* s) override
+    {
+        oneside_bcd t{};
+        RealAdd(&p[0], &p[1], &t);
+        RealAdd(&t, &p[2], s);
+        return 0;
+    }
+};
+
+TEST_F(SinLogisticFits, SteepestDescentGoesDownhillWhereSCurvesDown)
+{
+    // gᵀHg = −3 < 0: the descent step along −g still lowers S (λ from the
+    // size of the curvature), one unit per iteration, for all ten iterations.
+    DownCurvedObjective s;
+    oneside_bcd p[3] = {Num("100"), Num("50"), Num("20")};
+    LogisticCounts counts;
+    ASSERT_EQ(LogisticIterate(s, p, Num("170"), &counts), 0);
+    EXPECT_EQ(counts.iterations, 10);
+    EXPECT_EQ(counts.trials, 10 * (6 + 1)) << "six rejected Newton trials, then the first descent trial";
+    EXPECT_EQ(Params(p), (Texts{Show("90"), Show("40"), Show("10")}));
+}
+
+TEST_F(SinLogisticFits, LogisticFitLeavesAStartWhereSCurvesDown)
+{
+    // A gap before the rise puts the start where S curves down along its
+    // gradient; the fit must still move well below the start's S (about 22).
+    const Texts x = {"0.204709", "0.453907", "0.757701", "7.65546", "8.18296", "8.23266", "9.58079", "10.7919"};
+    const Texts y = {"1.055487947", "1.552969254", "1.416262559", "21.75176564",
+                     "23.30163518", "23.82363743", "26.71008897", "28.42725245"};
+    const Texts fit = Fit(false, x, y);
+    ASSERT_EQ(fit.size(), 7u);
+    const double a = std::stod(fit[0]), b = std::stod(fit[1]), c = std::stod(fit[2]);
+    double sum = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        const double r = c / (1 + a * std::exp(-b * std::stod(x[k]))) - std::stod(y[k]);
+        sum += r * r;
+    }
+    EXPECT_LT(sum, 1.0) << fit[0] << " " << fit[1] << " " << fit[2];
+}
+
 TEST_F(SinLogisticFits, SingularSystemIsMaError)
 {
     ScriptedObjective s(1000, true);

@@ -255,12 +255,18 @@ def gen_logistic():
             check_logistic_against_floats(cells(x), cells(y), res)
             checked += 1
     check(checked >= 6, "enough converged logistic fits checked against floats")
-    # Data with a gap before the rise: the iteration stops where Newton and
-    # steepest descent no longer move it, short of the float minimum.
+    # Data with a gap before the rise: the start lies where S curves down
+    # along its gradient (gᵀHg < 0); the steepest-descent step still goes
+    # downhill and the fit ends far below the start's sum of squares.
     x = ["0.204709", "0.453907", "0.757701", "7.65546", "8.18296", "8.23266", "9.58079", "10.7919"]
     y = ["1.055487947", "1.552969254", "1.416262559", "21.75176564", "23.30163518", "23.82363743", "26.71008897",
          "28.42725245"]
-    emit("logistic", cells(x), cells(y))
+    res, code = emit("logistic", cells(x), cells(y))
+    check(code is None, "gap data fit")
+    xs, ys = [float(v) for v in x], [float(v) for v in y]
+    a, b, c = [fl(v) for v in res[:3]]
+    s = sum((logistic_model([a, b, c], xv) - yv) ** 2 for xv, yv in zip(xs, ys))
+    check(s < 1.0, "gap data: the fit leaves the start (S about 22): %r" % s)
     for _ in range(6):
         n = R.randint(3, 10)
         x = ["%d" % R.randint(0, 12) for _ in range(n)]

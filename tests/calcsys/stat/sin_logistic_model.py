@@ -495,7 +495,7 @@ def logistic_iterate(f, p, s0):
             gthg = ZERO
             for j in range(3):
                 gthg = add(gthg, mul(gth[j], g[j]))
-            lam0 = mul(num(10), div(ok(gtg), ok(gthg)))
+            lam0 = mul(num(10), div(ok(gtg), rabs(ok(gthg))))
             lam, new, s = trials(lam0, delta)
         if new is None:
             # Nothing lowered S: the accepted parameters stay.
