@@ -410,6 +410,18 @@ TEST_F(SinLogisticFits, LogisticFitLeavesAStartWhereSCurvesDown)
     EXPECT_LT(sum, 1.0) << fit[0] << " " << fit[1] << " " << fit[2];
 }
 
+TEST_F(SinLogisticFits, ZeroPreviousAOrBMakesTheConvergenceTestMaError)
+{
+    // The relative change divides by the previous a and b: a 0 there is a
+    // failed comparison, not a converged or unconverged step.
+    for (const char* zeroAt : {"a", "b"}) {
+        ScriptedObjective s(1000);
+        const bool a = zeroAt[0] == 'a';
+        oneside_bcd p[3] = {Num("100"), Num(a ? "0" : "50"), Num(a ? "20" : "0")};
+        EXPECT_EQ(LogisticIterate(s, p, Num("1000"), nullptr), int{kErrMath}) << zeroAt;
+    }
+}
+
 TEST_F(SinLogisticFits, SingularSystemIsMaError)
 {
     ScriptedObjective s(1000, true);
