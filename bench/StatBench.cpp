@@ -8,8 +8,13 @@
 // and solve of a 200 x 6 matrix (Eigen's HouseholderQR), and the two-factor
 // analysis of variance of a balanced 4 x 5 layout with 3 values a cell and
 // of an unbalanced 3 x 3 layout of 200 values (Eigen's HouseholderQR solving
-// the same four nested least-squares fits). Each runs on data of
-// six significant digits and on small integers, whose fractions stay exact.
+// the same four nested least-squares fits), and the sinusoidal and logistic
+// fits of 60 noisy points against Eigen's Levenberg-Marquardt from comparable
+// starting values (the sinusoidal start from the same crossings of the mean,
+// the logistic start the fit's own). Each runs on data of
+// six significant digits and on small integers, whose fractions stay exact
+// (the two nonlinear fits on six-digit data only); the nonlinear fits report
+// their evaluations of g or of S and Eigen its evaluations and iterations.
 // Speed only: fifteen digits, fractions and noise cleaning against fifty
 // digits.
 #include <benchmark/benchmark.h>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include <Eigen/Dense>
+#include <unsupported/Eigen/LevenbergMarquardt>
 #include <boost/math/statistics/bivariate_statistics.hpp>
 #include <boost/math/statistics/univariate_statistics.hpp>
 #include <boost/multiprecision/cpp_dec_float.hpp>
@@ -38,14 +44,43 @@
 #include "calcsys/stat/AnovaTwoWay.h"
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/LeastSquaresFits.h"
+#include "calcsys/stat/LogisticRegression.h"
 #include "calcsys/stat/OneTwoVarStats.h"
+#include "calcsys/stat/SinRegression.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatTestAccess.h"
 
-namespace {
-
 // Without expression templates: Boost.Math's bivariate statistics need plain values.
 using Dec50 = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<50>, boost::multiprecision::et_off>;
+
+namespace Eigen {
+// Boost's traits of its numbers leave out the digits and the exponent range
+// that Eigen's stable norm (inside Levenberg-Marquardt) reads: the same
+// traits with those taken from std::numeric_limits.
+template <>
+struct NumTraits<Dec50> : GenericNumTraits<Dec50> {
+    using Real = Dec50;
+    using NonInteger = Dec50;
+    using Literal = Dec50;
+    using Nested = Dec50;
+    enum {
+        IsComplex = 0,
+        IsInteger = 0,
+        ReadCost = 1,
+        AddCost = 4,
+        MulCost = 8,
+        IsSigned = 1,
+        RequireInitialization = 1
+    };
+    static Real dummy_precision() { return 1000 * epsilon(); }
+    static int digits10() { return std::numeric_limits<Dec50>::digits10; }
+    static int digits() { return std::numeric_limits<Dec50>::digits; }
+    static int min_exponent() { return std::numeric_limits<Dec50>::min_exponent; }
+    static int max_exponent() { return std::numeric_limits<Dec50>::max_exponent; }
+};
+} // namespace Eigen
+
+namespace {
 using DecMatrix = Eigen::Matrix<Dec50, Eigen::Dynamic, Eigen::Dynamic>;
 using Texts = std::vector<std::string>;
 
@@ -333,8 +368,184 @@ void ReferenceAnova(benchmark::State& state, Layout layout)
         }
 }
 
+// ---- sinusoidal and logistic fits of 60 noisy points
+constexpr int kCurvePoints = 60;
+
+std::string Six(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6G", v);
+    return text;
+}
+
+// x = 0.25·k + jitter; y = a·sin(bx + c) + d or c / (1 + a·e^(−bx)), plus noise.
+void CurveData(bool sinusoidal, Texts* x, Texts* y)
+{
+    std::mt19937 rng(sinusoidal ? 61 : 67);
+    std::normal_distribution<double> noise(0, sinusoidal ? 0.05 : 0.1);
+    std::uniform_real_distribution<double> jitter(0, 0.05);
+    for (int k = 0; k < kCurvePoints; ++k) {
+        const double v = 0.25 * k + jitter(rng);
+        x->push_back(Six(v));
+        y->push_back(Six(sinusoidal ? 3 * std::sin(0.8 * v + 0.5) + 2 + noise(rng)
+                                    : 20 / (1 + 15 * std::exp(-0.9 * v)) + noise(rng)));
+    }
+}
+
+void OursSin(benchmark::State& state)
+{
+    Texts x, y;
+    CurveData(true, &x, &y);
+    complex_bcd X = HeapList(x), Y = HeapList(y);
+    int evaluations = 0;
+    for (auto _ : state) {
+        complex_bcd r{};
+        if (SinRegression(&X, &Y, &r, &evaluations) == 1) FreeTempValue(&r.re);
+        else state.SkipWithError("the fit failed");
+    }
+    state.counters["g evaluations"] = evaluations;
+    FreeTempValue(&X.re);
+    FreeTempValue(&Y.re);
+}
+
+void OursLogistic(benchmark::State& state)
+{
+    Texts x, y;
+    CurveData(false, &x, &y);
+    complex_bcd X = HeapList(x), Y = HeapList(y);
+    LogisticCounts counts;
+    for (auto _ : state) {
+        counts = LogisticCounts{};
+        complex_bcd r{};
+        if (LogisticRegression(&X, &Y, &r, &counts) == 1) FreeTempValue(&r.re);
+        else state.SkipWithError("the fit failed");
+    }
+    state.counters["iterations"] = counts.iterations;
+    state.counters["trials"] = counts.trials;
+    FreeTempValue(&X.re);
+    FreeTempValue(&Y.re);
+}
+
+using DecVector = Eigen::Matrix<Dec50, Eigen::Dynamic, 1>;
+
+struct CurveFunctor : Eigen::DenseFunctor<Dec50> {
+    CurveFunctor(bool sinusoidal, std::vector<Dec50> x, std::vector<Dec50> y)
+        : Eigen::DenseFunctor<Dec50>(sinusoidal ? 4 : 3, int(x.size())), sin(sinusoidal), xs(std::move(x)),
+          ys(std::move(y))
+    {
+    }
+    // Residuals curve − y.
+    int operator()(const InputType& p, ValueType& f) const
+    {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const Dec50& v = xs[i];
+            f(Eigen::Index(i)) = (sin ? p(0) * boost::multiprecision::sin(p(1) * v + p(2)) + p(3)
+                                      : p(2) / (1 + p(0) * boost::multiprecision::exp(-p(1) * v))) -
+                                 ys[i];
+        }
+        return 0;
+    }
+    int df(const InputType& p, JacobianType& j) const
+    {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const Dec50& v = xs[i];
+            const Eigen::Index r = Eigen::Index(i);
+            if (sin) {
+                const Dec50 t = p(1) * v + p(2), s = boost::multiprecision::sin(t), c = boost::multiprecision::cos(t);
+                j(r, 0) = s;
+                j(r, 1) = p(0) * v * c;
+                j(r, 2) = p(0) * c;
+                j(r, 3) = 1;
+            } else {
+                const Dec50 e = boost::multiprecision::exp(-p(1) * v), den = 1 + p(0) * e;
+                j(r, 0) = -p(2) * e / (den * den);
+                j(r, 1) = p(2) * p(0) * v * e / (den * den);
+                j(r, 2) = 1 / den;
+            }
+        }
+        return 0;
+    }
+    bool sin;
+    std::vector<Dec50> xs, ys;
+};
+
+// A decimal cell as text: the sign and exponent in its first three digits,
+// then fifteen digits of mantissa.
+std::string CellText(const oneside_bcd& c)
+{
+    const int code = c.b[0] >> 4;
+    int e = (c.b[0] & 0x0F) * 10 + (c.b[1] >> 4);
+    if (code == 0 || code == 5) e -= 100;
+    std::string digits;
+    for (int i = 3; i < 18; ++i) digits += char('0' + ((i % 2 == 0) ? (c.b[i / 2] >> 4) : (c.b[i / 2] & 0x0F)));
+    return (code >= 5 ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(e);
+}
+
+// The sinusoidal start: amplitude √2 times the deviation of y, b from the
+// crossings of the mean as the fit estimates it, phase 0, the mean of y; the
+// logistic start: the fit's own starting values.
+DecVector CurveStart(bool sinusoidal, const Texts& x, const Texts& y)
+{
+    const std::vector<Dec50> xs = Decimals(x), ys = Decimals(y);
+    DecVector p(sinusoidal ? 4 : 3);
+    if (sinusoidal) {
+        Dec50 mean = 0, square = 0;
+        for (const Dec50& v : ys) mean += v;
+        mean /= Dec50(int(ys.size()));
+        for (const Dec50& v : ys) square += (v - mean) * (v - mean);
+        int crossings = 0, sign = 0;
+        for (const Dec50& v : ys) {
+            const int s = v > mean ? 1 : (v < mean ? -1 : 0);
+            if (s != 0 && sign != 0 && s != sign) ++crossings;
+            if (s != 0) sign = s;
+        }
+        p(0) = boost::multiprecision::sqrt(2 * square / Dec50(int(ys.size())));
+        p(1) = Dec50(crossings) * boost::math::constants::pi<Dec50>() / (xs.back() - xs.front());
+        p(2) = 0;
+        p(3) = mean;
+    } else {
+        std::vector<oneside_bcd> cx(x.size()), cy(y.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            RealZero(&cx[i]);
+            RealZero(&cy[i]);
+            TextToValue(x[i].c_str(), &cx[i]);
+            TextToValue(y[i].c_str(), &cy[i]);
+        }
+        oneside_bcd start[3], s0;
+        LogisticStart(cx.data(), cy.data(), int(x.size()), start, &s0);
+        const int order[3] = {1, 2, 0}; // (a, b, c) from (c, a, b)
+        for (int i = 0; i < 3; ++i) p(i) = Dec50(CellText(start[order[i]]));
+    }
+    return p;
+}
+
+void ReferenceCurve(benchmark::State& state, bool sinusoidal)
+{
+    Texts x, y;
+    CurveData(sinusoidal, &x, &y);
+    const DecVector start = CurveStart(sinusoidal, x, y);
+    long evaluations = 0, jacobians = 0, iterations = 0;
+    for (auto _ : state) {
+        CurveFunctor functor(sinusoidal, Decimals(x), Decimals(y));
+        Eigen::LevenbergMarquardt<CurveFunctor> lm(functor);
+        DecVector p = start;
+        lm.minimize(p);
+        evaluations = long(lm.nfev());
+        jacobians = long(lm.njev());
+        iterations = long(lm.iterations());
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["evaluations"] = double(evaluations);
+    state.counters["jacobians"] = double(jacobians);
+    state.counters["iterations"] = double(iterations);
+}
+
 } // namespace
 
+BENCHMARK(OursSin)->Name("ours/sin 60")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReferenceCurve, sin, true)->Name("reference/sin 60")->Unit(benchmark::kMicrosecond);
+BENCHMARK(OursLogistic)->Name("ours/logistic 60")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReferenceCurve, logistic, false)->Name("reference/logistic 60")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OursOneVar, six, false)->Name("ours/1var 999");
 BENCHMARK_CAPTURE(ReferenceOneVar, six, false)->Name("reference/1var 999");
 BENCHMARK_CAPTURE(OursOneVar, int, true)->Name("ours/1var 999 int");
@@ -361,6 +572,6 @@ int main(int argc, char** argv)
     HandleHeapInit();
     return RunWithRatios(argc, argv, "stat",
                          {"1var 999", "1var 999 int", "linear 999", "linear 999 int", "quartic 999", "quartic 999 int",
-                          "qr 200x6", "qr 200x6 int", "anova 4x5x3", "anova 3x3 200"},
+                          "qr 200x6", "qr 200x6 int", "anova 4x5x3", "anova 3x3 200", "sin 60", "logistic 60"},
                          "reference");
 }

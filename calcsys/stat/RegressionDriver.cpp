@@ -8,10 +8,12 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/stat/LeastSquaresFits.h"
+#include "calcsys/stat/LogisticRegression.h"
 #include "calcsys/stat/MedMedLine.h"
 #include "calcsys/stat/OneTwoVarStats.h"
 #include "calcsys/stat/RegressionCurve.h"
 #include "calcsys/stat/SheetRanges.h"
+#include "calcsys/stat/SinRegression.h"
 #include "calcsys/stat/StatDataChecks.h"
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatPlaceholders.h"
@@ -126,8 +128,8 @@ int CallModel(int kind, const complex_bcd* x, const complex_bcd* y, const comple
     case kStatLogarithmic: return LogRegression(x, y, f, result);
     case kStatExponential: return ExpRegression(x, y, f, result);
     case kStatPower: return PowerRegression(x, y, f, result);
-    case kStatSinusoidal: return SinRegressionPlaceholder(x, y, result);
-    default: return LogisticRegressionPlaceholder(x, y, result);
+    case kStatSinusoidal: return SinRegression(x, y, result);
+    default: return LogisticRegression(x, y, result);
     }
 }
 

@@ -1,4 +1,4 @@
-// Calls into statistics screens and fits that are not built yet.
+// Calls into statistics screens that are not built yet.
 #include "calcsys/stat/StatPlaceholders.h"
 
 #include "calcsys/eval/EvalErrors.h"
@@ -8,14 +8,4 @@ int CalcCommandResultScreenPlaceholder(int /*kind*/, int* /*error*/)
 {
     ShowErrorBox(kErrSystem);
     return -2;
-}
-
-int SinRegressionPlaceholder(const complex_bcd*, const complex_bcd*, complex_bcd* result)
-{
-    return EvalErrSystem(result);
-}
-
-int LogisticRegressionPlaceholder(const complex_bcd*, const complex_bcd*, complex_bcd* result)
-{
-    return EvalErrSystem(result);
 }

@@ -6,7 +6,3 @@
 // Stands for the result screen of the program command (CalcCommandResultScreen):
 // shows System ERROR and returns -2 (EXIT).
 int CalcCommandResultScreenPlaceholder(int kind, int* error);
-// Stand for the sinusoidal and logistic fits: the result cell gets System
-// ERROR and the result is 0, as for a fit that failed.
-int SinRegressionPlaceholder(const complex_bcd* x, const complex_bcd* y, complex_bcd* result);
-int LogisticRegressionPlaceholder(const complex_bcd* x, const complex_bcd* y, complex_bcd* result);

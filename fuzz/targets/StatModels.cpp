@@ -5,7 +5,8 @@
 // fits and the Med-Med line; then the column norm, the Householder
 // factorisation and the solve on a matrix from the input; then the regression
 // driver for kinds 9-18 in modes 0, 1 and 3 with a Resid List from the input. AC is pressed after
-// a bounded number of Break polls. No crash; every fit a list of its length
+// a bounded number of Break polls, or (a budget word of 0xF000 or more) never: the searches of the
+// sinusoidal and logistic fits then end by themselves within a bounded number of polls. No crash; every fit a list of its length
 // or an error value; the result store complete or absent; the work vector
 // gone; no handle-heap block left and main memory sound.
 #include <string>
@@ -18,10 +19,12 @@
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/HouseholderLeastSquares.h"
 #include "calcsys/stat/LeastSquaresFits.h"
+#include "calcsys/stat/LogisticRegression.h"
 #include "calcsys/stat/MedMedLine.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/stat/OneTwoVarStats.h"
 #include "calcsys/stat/RegressionDriver.h"
+#include "calcsys/stat/SinRegression.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatListResult.h"
@@ -44,10 +47,21 @@ constexpr int kX = 1, kY = 2, kF = 3;
 
 int g_polls = 0;
 int g_budget = 0;
+bool g_noBreak = false;
+
+// Budget words from this value on post no AC at all.
+constexpr int kNoBreakBudget = 0xF000;
+// Break polls one fit of n points may take without AC: the sort polls about
+// 1.5·n times; an evaluation of g polls at most 8 times (the lists, the fit
+// and its 3 × 3 solve), and the search makes at most 1 + 4000 bracket steps,
+// 200 root steps and the final fit; a logistic iteration polls at most 8 times
+// for its derivatives and solve and once for each of its 12 trials.
+int SinPolls(int n) { return 2 * n + 8 * (2 + kSinUpwardStepLimit + kSinRootEvaluationLimit) + 16; }
+int LogisticPolls(int n) { return 2 * n + 10 * (8 + 12) + 32; }
 
 void CountPoll()
 {
-    if (++g_polls >= g_budget) BreakRequest = 1;
+    if (++g_polls >= g_budget && !g_noBreak) BreakRequest = 1;
 }
 
 void StoreList(int number, unsigned count, const std::string& pool)
@@ -97,6 +111,12 @@ void RunFits(bool sameList, bool withFreq)
     CheckFit(7, [&](complex_bcd* r) { return ExpRegression(&x, &y, freq, r); });
     CheckFit(7, [&](complex_bcd* r) { return PowerRegression(&x, &y, freq, r); });
     CheckFit(8, [&](complex_bcd* r) { return MedMedRegression(&x, &y, freq, r); });
+    const int before = g_polls;
+    CheckFit(4, [&](complex_bcd* r) { return SinRegression(&x, &y, r); });
+    if (g_noBreak) KES_FUZZ_CHECK(g_polls - before <= SinPolls(RegressionListCount(&x)));
+    const int middle = g_polls;
+    CheckFit(7, [&](complex_bcd* r) { return LogisticRegression(&x, &y, r); });
+    if (g_noBreak) KES_FUZZ_CHECK(g_polls - middle <= LogisticPolls(RegressionListCount(&x)));
 }
 
 void RunHouseholder(KesFuzzInput& input, const std::string& pool)
@@ -168,6 +188,7 @@ KES_FUZZ_TARGET(StatModels)
     const unsigned nx = input.Below(999), ny = input.Below(999), nf = input.Below(999);
     const bool sameList = input.Flag(), withFreq = input.Flag();
     g_budget = int(input.Word()) + 1;
+    g_noBreak = g_budget > kNoBreakBudget;
     const std::string poolX = input.Run(120), poolY = input.Run(120), poolF = input.Run(60);
     const std::string poolM = input.Run(120);
     StoreList(kX, nx, poolX);

@@ -100,7 +100,7 @@ TEST_F(Regression, EachKindStoresItsElementCount)
     Store(2, {"2", "3", "5", "4", "6", "8"});
     const struct {
         int kind, count;
-    } cases[] = {{9, 5}, {10, 8}, {11, 5}, {12, 6}, {13, 7}, {14, 5}, {15, 5}, {16, 5}};
+    } cases[] = {{9, 5}, {10, 8}, {11, 5}, {12, 6}, {13, 7}, {14, 5}, {15, 5}, {16, 5}, {17, 6}, {18, 5}};
     for (const auto& c : cases) {
         ASSERT_EQ(RunRegression(0, 0, c.kind, 1, 2, 0), 0) << c.kind;
         int kind = 0;
@@ -257,14 +257,23 @@ TEST_F(Regression, CopyTurnsComplexElementsIntoNonRealErrors)
     EXPECT_EQ(CopyRegressionList(&failed, out, 8), 0);
 }
 
-TEST_F(Regression, SinusoidalAndLogisticReachTheirFits)
+TEST_F(Regression, SinusoidalAndLogisticStoreRSquaredAsAnError)
 {
-    Store(1, {"1", "2", "3", "4", "5"});
-    Store(2, {"1", "3", "2", "4", "3"});
-    // The fits are not built yet: they fail with System ERROR and store nothing.
-    EXPECT_EQ(RunRegression(0, 0, 17, 1, 2, 0), int{kErrSystem});
-    EXPECT_EQ(RunRegression(0, 0, 18, 1, 2, 0), int{kErrSystem});
-    EXPECT_EQ(StoreKind(), -1);
+    // Neither fit reads the frequency list (a negative frequency changes
+    // nothing) and r² is the error value 3 in both stores.
+    Store(1, {"1", "2", "3", "4", "5", "6", "7", "8"});
+    Store(2, {"1", "2.2", "4.1", "6.5", "8.3", "9.2", "9.7", "9.9"});
+    Store(3, {"1", "-2", "1", "1", "1", "1", "1", "1"});
+    for (int kind : {17, 18}) {
+        ASSERT_EQ(RunRegression(0, 0, kind, 1, 2, 0), 0) << kind;
+        const Texts without = StoreTexts();
+        ASSERT_EQ(RunRegression(0, 0, kind, 1, 2, 3), 0) << kind;
+        EXPECT_EQ(StoreTexts(), without) << kind;
+        const int c = RegressionCoefficientCount(kind);
+        ASSERT_EQ(int(without.size()), c + 2);
+        EXPECT_EQ(without[std::size_t(c)], "ERR 3") << "r² of kind " << kind;
+        EXPECT_EQ(without[std::size_t(c + 1)].rfind("ERR", 0), std::string::npos) << "MSe of kind " << kind;
+    }
 }
 
 TEST_F(Regression, EntriesReadTheirSettings)
@@ -355,10 +364,18 @@ TEST_F(Regression, ProgramCommandEntryByKindAndMode)
     EXPECT_EQ(StatCalcForKind(&s, &error, 0), kStatUnavailable);
     EXPECT_EQ(error, 0);
 
+    for (int kind : {17, 18}) {
+        s.kind = std::uint16_t(kind);
+        ASSERT_EQ(WriteStatCalcSettings(&s), 0);
+        EXPECT_EQ(StatCalcForKind(&s, &error, 0), 0) << kind;
+        EXPECT_EQ(error, 0) << kind;
+        EXPECT_EQ(StoreKind(), kind);
+    }
+    Store(2, {"1", "3", "3"});
     s.kind = 17;
     ASSERT_EQ(WriteStatCalcSettings(&s), 0);
-    EXPECT_EQ(StatCalcForKind(&s, &error, 0), kStatUnavailable);
-    EXPECT_EQ(error, int{kErrSystem});
+    EXPECT_EQ(StatCalcForKind(&s, &error, 0), kStatUnavailable) << "lists of different lengths";
+    EXPECT_EQ(error, int{kErrDimension});
 
     s.kind = 9;
     const int boxes = ErrorBoxCount();

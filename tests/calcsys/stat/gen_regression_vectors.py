@@ -47,6 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 with contextlib.redirect_stdout(io.StringIO()):
     import gen_fit_vectors as fv  # noqa: E402
+    import sin_logistic_model as sl  # noqa: E402
 
 rv, cv = fv.rv, fv.cv
 MA, DIM = 3, 9
@@ -54,8 +55,9 @@ ZERO = fv.ZERO
 R = random.Random(20261217)
 
 add, sub, mul, div, num, clean, is_err, cell = fv.add, fv.sub, fv.mul, fv.div, fv.num, fv.clean, fv.is_err, fv.cell
-COUNTS = {9: 4, 10: 8, 11: 3, 12: 4, 13: 5, 14: 4, 15: 4, 16: 4}
-MINIMUM = {9: 2, 10: 3, 11: 3, 12: 4, 13: 5, 14: 2, 15: 2, 16: 2}
+COUNTS = {9: 4, 10: 8, 11: 3, 12: 4, 13: 5, 14: 4, 15: 4, 16: 4, 17: 4, 18: 3}
+MINIMUM = {9: 2, 10: 3, 11: 3, 12: 4, 13: 5, 14: 2, 15: 2, 16: 2, 17: 4, 18: 3}
+NO_FREQUENCIES = (17, 18)
 LINEAR_TYPE = (9, 14, 15, 16)
 
 
@@ -119,12 +121,19 @@ def residual(kind, c, x, y):
         return sub(y, add(fit, c[order]))
     if kind == 14:
         return sub(y, add(c[0], mul(c[1], fv.ln(x))))
+    if kind == 17:
+        return sub(y, add(mul(c[0], cv.kfun("sin", add(mul(c[1], x), c[2]), 1)), c[3]))
+    if kind == 18:
+        e = fv.exp(mul(rv.real_negate(c[1]), x))
+        return sub(y, div(c[2], add(num(1), mul(c[0], e))))
     if kind == 15:
         return sub(fv.ln(y), add(fv.ln(c[0]), mul(c[1], x)))
     return sub(fv.ln(y), add(fv.ln(c[0]), mul(c[1], fv.ln(x))))
 
 
 def fit_stats(kind, c, x, y, f):
+    if kind in NO_FREQUENCIES:
+        f = None
     n = len(y)
     ones = [num(1)] * n
     w = f if f is not None else ones
@@ -146,8 +155,8 @@ def fit_stats(kind, c, x, y, f):
         sst = add(sst, mul(mul(d, d), w[i]))
     p = {11: 3, 12: 4, 13: 5}.get(kind, 2)
     dof = sub(total, num(p))
-    mse = clean(div(sse, dof)) if rv.RealIsGreater(dof, ZERO) == 1 else err(MA)
-    r2 = None
+    mse = clean(div(sse, dof)) if kind in NO_FREQUENCIES or rv.RealIsGreater(dof, ZERO) == 1 else err(MA)
+    r2 = err(MA) if kind in NO_FREQUENCIES else None
     if kind in (11, 12, 13):
         r2 = clean(sub(num(1), div(sse, sst)))
         if rv.RealIsLess(r2, ZERO) == 1:
@@ -165,10 +174,17 @@ def model(kind, x, y, f):
         return fv.med_med(x, y, f, False)
     if kind in (11, 12, 13):
         return fv.polynomial(x, y, f, kind - 9)
+    if kind in NO_FREQUENCIES:
+        try:
+            return (sl.sin_regression if kind == 17 else sl.logistic_regression)(x, y)
+        except sl.Fail as e:
+            raise fv.Fail(e.code)
     return fv.transformed({14: "log", 15: "exp", 16: "pow"}[kind], x, y, f)
 
 
 def run_regression(kind, x, y, f, resid):
+    if kind in NO_FREQUENCIES:
+        f = None
     if len(y) != len(x) or (f is not None and len(f) != len(x)):
         raise fv.Fail(DIM)
     if len(x) < MINIMUM[kind]:
@@ -217,6 +233,10 @@ def float_curve(kind, c, x):
         return a + b * math.log(x)
     if kind == 15:
         return a * math.exp(b * x)
+    if kind == 17:
+        return a * math.sin(b * x + cc) + d
+    if kind == 18:
+        return cc / (1 + a * math.exp(-b * x))
     return a * x ** b
 
 
@@ -237,7 +257,7 @@ def check_fit_stats(kind, c, x, y, f, mse, r2):
     sse = sum(r * r for r in res)
     p = {11: 3, 12: 4, 13: 5}.get(kind, 2)
     if n > p:
-        fv.check(not is_err(mse) and near(fl(mse), sse / (n - p), 8), "MSe %s %r" % (kind, fl(mse)))
+        fv.check(not is_err(mse) and near(fl(mse), sse / (n - p), 8), "MSe %s %r %r" % (kind, fl(mse), sse / (n - p)))
     if kind in (11, 12, 13) and not is_err(r2):
         m = sum(ys) / n
         sst = sum((v - m) ** 2 for v in ys)
@@ -327,10 +347,41 @@ def gen_curves():
         curve_line(kind, c, "%.4f" % R.uniform(-10, 10))
 
 
+def gen_sin_logistic():
+    """Kinds 17 and 18 through the driver, from a generator of their own."""
+    rs = random.Random(20261221)
+    xs = [str(k) for k in range(1, 13)]
+    sin_y = ["%.4f" % (2.5 * math.sin(0.6 * k - 1) + 4 + rs.uniform(-0.05, 0.05)) for k in range(1, 13)]
+    log_y = ["%.4f" % (20 / (1 + 15 * math.exp(-0.7 * k)) + rs.uniform(-0.1, 0.1)) for k in range(1, 13)]
+    fixed = [
+        (17, xs, sin_y, None, 4),
+        (17, xs, sin_y, ["1", "-2"] + ["1"] * 10, 0),  # the frequencies are not read
+        (17, ["1", "2", "3"], ["1", "2", "3"], None, 0),
+        (17, ["1", "2", "3", "4", "5"], ["3", "3", "3", "3", "3"], None, 4),
+        (18, xs, log_y, None, 4),
+        (18, xs, log_y, ["2"] * 12, 0),
+        (18, ["1", "1", "2"], ["1", "2", "3"], None, 0),
+        (18, ["0", "1", "2", "3", "4", "5"], ["-1", "-2.6", "-5.8", "-9.1", "-11", "-11.7"], None, 4),
+    ]
+    for kind, x, y, f, resid in fixed:
+        reg(kind, x, y, f, resid)
+    for _ in range(8):
+        kind = rs.choice([17, 18])
+        n = rs.randint(MINIMUM[kind], 14)
+        x = sorted(rs.sample(range(0, 40), n)) if rs.random() < 0.5 else list(range(n))
+        if kind == 17:
+            y = ["%.3f" % (rs.uniform(1, 4) * math.sin(rs.uniform(0.4, 1.2) * v) + rs.uniform(-0.2, 0.2)) for v in x]
+        else:
+            b = rs.uniform(4, 9) / (max(x) + 1)
+            y = ["%.3f" % (10 / (1 + 20 * math.exp(-b * v)) + rs.uniform(-0.1, 0.1)) for v in x]
+        reg(kind, [str(v) for v in x], y, None, rs.choice([0, 4]))
+
+
 def main():
     print("# Regression driver and curve vectors: written by gen_regression_vectors.py (reference model).")
     gen_regressions()
     gen_curves()
+    gen_sin_logistic()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,513 @@
+// The sinusoidal fit: sorted copies of the data, the frequency estimate, the
+// bracket stepping with its repeat test, Brent's root of g and the amplitude
+// and phase from the linear fit at the final frequency.
+#include "calcsys/stat/SinRegression.h"
+
+#include "calcsys/eval/EvalErrors.h"
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/memory/HandleHeap.h"
+#include "calcsys/numbers/HeapSorts.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/linalg/LinearSystem.h"
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/LeastSquaresFits.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace sin_regression {
+namespace {
+
+using dist_cell_math::Abs;
+using dist_cell_math::Add;
+using dist_cell_math::Cell;
+using dist_cell_math::Cos;
+using dist_cell_math::Div;
+using dist_cell_math::ErrorOf;
+using dist_cell_math::Int;
+using dist_cell_math::IsError;
+using dist_cell_math::Mul;
+using dist_cell_math::Neg;
+using dist_cell_math::Sin;
+using dist_cell_math::Sub;
+using dist_cell_math::Zero;
+
+constexpr std::uint32_t kCellBytes = sizeof(Cell);
+
+Cell Text(const char* text)
+{
+    Cell c = Zero();
+    return *TextToValue(text, &c);
+}
+
+// The first error met by a chain of steps: later cells are not looked at.
+struct Failure {
+    int code = 0;
+    const Cell& Check(const Cell& c)
+    {
+        if (code == 0 && IsError(c)) code = ErrorOf(c);
+        return c;
+    }
+    // A comparison (1 true, 0 false); a failed one is Ma ERROR.
+    bool Compare(int r)
+    {
+        if (r < 0 && code == 0) code = kErrMath;
+        return r == 1;
+    }
+};
+
+// A list sum as ListSum forms it: from 0, each cancelling addition
+// noise-cleaned.
+struct RunningSum {
+    Cell sum = Zero();
+    void Add(const Cell& v) { sum = dist_cell_math::Clean(dist_cell_math::Add(sum, v)); }
+};
+
+// |small| < 10⁻¹⁴·|big|: the sum is rounding residue.
+bool Below(const Cell& small, const Cell& big, const Cell& tiny, Failure* f)
+{
+    const Cell a = Abs(small);
+    const Cell limit = Mul(tiny, Abs(big));
+    return f->Compare(RealIsLess(&a, &limit));
+}
+
+// The 3 × 3 normal equations solved for (d, P, Q).
+int Solve3(const Cell m[9], const Cell v[3], Cell out[3])
+{
+    McsHandle hm = HandleHeapAlloc(9 * kCellBytes);
+    McsHandle hv = HandleHeapAlloc(3 * kCellBytes);
+    if (hm == kNullHandle || hv == kNullHandle) {
+        HandleHeapFree(hm);
+        HandleHeapFree(hv);
+        return kErrMemory;
+    }
+    std::memcpy(HandleHeapBlock(hm), m, 9 * kCellBytes);
+    std::memcpy(HandleHeapBlock(hv), v, 3 * kCellBytes);
+    complex_bcd M{}, V{}, solution{};
+    MakeMatrixRef(&M, hm, 3, 3, 1);
+    MakeMatrixRef(&V, hv, 3, 1, 1);
+    int code = 0;
+    if (NormalizeComplexConstants(3, &M, &V) == 0) {
+        code = static_cast<int>(ValueErrorCode(&M));
+    } else if (SolveLinearSystem(3, &M, &V, &solution) == 0) {
+        code = static_cast<int>(ValueErrorCode(&solution));
+    } else {
+        const Cell* cells = reinterpret_cast<const Cell*>(HandleHeapBlock(RefCellHandle(&solution.re)));
+        for (int i = 0; i < 3; ++i) {
+            out[i] = cells[i];
+            if (code == 0 && IsError(out[i])) code = ErrorOf(out[i]);
+        }
+        FreeTempValue(&solution.re);
+    }
+    HandleHeapFree(hm);
+    HandleHeapFree(hv);
+    return code != 0 ? code : 0;
+}
+
+bool SameSign(const Cell& p, const Cell& q, Failure* f)
+{
+    const Cell zero = Zero();
+    const bool bothUp = f->Compare(RealIsGreater(&p, &zero)) && f->Compare(RealIsGreater(&q, &zero));
+    if (bothUp) return true;
+    return f->Compare(RealIsLess(&p, &zero)) && f->Compare(RealIsLess(&q, &zero));
+}
+
+// g with the repeat test: a value equal to the last one seen counts, five
+// in a row are Ma ERROR, another value starts the count anew.
+class RepeatTest {
+public:
+    RepeatTest(SinDerivative& g, const Cell& first) : g_(g), last_(first) {}
+    int At(const Cell& b, Cell* out)
+    {
+        if (int rc = g_.At(b, out); rc != 0) return rc;
+        const int equal = RealIsEqual(out, &last_);
+        if (equal < 0) return kErrMath;
+        if (equal == 1) {
+            if (++count_ > 4) return kErrMath;
+        } else {
+            last_ = *out;
+            count_ = 0;
+        }
+        return 0;
+    }
+
+private:
+    SinDerivative& g_;
+    Cell last_;
+    int count_ = 0;
+};
+
+// Brent's method on the bracket [a, b] of g (values fa, fb).
+int FrequencyRoot(Cell a, Cell fa, Cell b, Cell fb, const Cell& step, RepeatTest& g, Cell* root)
+{
+    Failure f;
+    const Cell zero = Zero(), one = Int(1), two = Int(2), three = Int(3);
+    const Cell fiveE7 = Text("5E-7"), half = Text("0.5");
+    Cell c = b, fc = fb, move = zero, prev = zero;
+    int evaluations = 0;
+    while (!f.Compare(RealIsEqual(&fb, &zero))) {
+        if (SameSign(fb, fc, &f)) {
+            c = a;
+            fc = fa;
+            move = prev = f.Check(Sub(b, a));
+        }
+        Cell absC = Abs(fc), absB = Abs(fb);
+        if (f.Compare(RealIsLess(&absC, &absB))) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const Cell ab = Abs(b), ad = Abs(step);
+        const Cell tol1 = f.Check(Mul(fiveE7, f.Compare(RealIsGreater(&ad, &ab)) ? ad : ab));
+        const Cell xm = f.Check(Mul(half, Sub(c, b)));
+        const Cell absXm = Abs(xm);
+        if (f.code != 0) return f.code;
+        if (f.Compare(RealIsLess(&absXm, &tol1)) || f.Compare(RealIsEqual(&fb, &zero))) break;
+        bool bisect = true;
+        const Cell absPrev = Abs(prev), absFa = Abs(fa), absFb = Abs(fb);
+        if (f.Compare(RealIsGreaterEqual(&absPrev, &tol1)) && f.Compare(RealIsGreaterEqual(&absFa, &absFb))) {
+            const Cell s = f.Check(Div(fb, fa));
+            Cell p, q;
+            if (f.Compare(RealIsEqual(&a, &c))) {
+                p = f.Check(Mul(Mul(two, xm), s));
+                q = f.Check(Sub(one, s));
+            } else {
+                q = f.Check(Div(fa, fc));
+                const Cell t = f.Check(Div(fb, fc));
+                const Cell inner = Sub(Mul(Mul(Mul(two, xm), q), Sub(q, t)), Mul(Sub(b, a), Sub(t, one)));
+                p = f.Check(Mul(s, inner));
+                q = f.Check(Mul(Mul(Sub(q, one), Sub(t, one)), Sub(s, one)));
+            }
+            if (f.code != 0) return f.code;
+            if (f.Compare(RealIsGreater(&p, &zero)))
+                q = Neg(q);
+            else
+                p = Neg(p);
+            const Cell twice = f.Check(Mul(two, p));
+            const Cell bound1 = Sub(Mul(Mul(three, xm), q), Abs(Mul(tol1, q)));
+            const Cell bound2 = Abs(Mul(prev, q));
+            if (f.Compare(RealIsLess(&twice, &bound1)) && f.Compare(RealIsLess(&twice, &bound2))) {
+                prev = move;
+                move = f.Check(Div(p, q));
+                bisect = false;
+            }
+        }
+        if (bisect) {
+            move = xm;
+            prev = move;
+        }
+        a = b;
+        fa = fb;
+        const Cell absMove = Abs(move);
+        if (f.Compare(RealIsGreater(&absMove, &tol1)))
+            b = f.Check(Add(b, move));
+        else
+            b = f.Check(f.Compare(RealIsGreater(&b, &c)) ? Sub(b, tol1) : Add(b, tol1));
+        if (f.code != 0) return f.code;
+        if (evaluations == kSinRootEvaluationLimit) return kErrMath;
+        ++evaluations;
+        if (int rc = g.At(b, &fb); rc != 0) return rc;
+    }
+    if (f.code != 0) return f.code;
+    *root = b;
+    return 0;
+}
+
+// Sorted copies of the data and the cosine and sine lists, freed together.
+struct WorkLists {
+    McsHandle h[4] = {};
+    ~WorkLists()
+    {
+        for (McsHandle& handle : h) HandleHeapFree(handle);
+    }
+    Cell* Cells(int k) const { return reinterpret_cast<Cell*>(HandleHeapBlock(h[k])); }
+};
+
+// g over the sorted data.
+class DataDerivative : public SinDerivative {
+public:
+    DataDerivative(const WorkLists& w, int n, const Cell& h) : w_(w), n_(n), h_(h) {}
+    int At(const Cell& b, Cell* g) override
+    {
+        ++evaluations;
+        SinFit fit{};
+        if (int rc = SinFitAtFrequency(w_.Cells(0), w_.Cells(1), n_, w_.Cells(2), w_.Cells(3), b, h_, &fit); rc != 0)
+            return rc;
+        *g = fit.g;
+        return 0;
+    }
+    int evaluations = 0;
+
+private:
+    const WorkLists& w_;
+    int n_;
+    Cell h_;
+};
+
+int Fail(int code, complex_bcd* result)
+{
+    MakeErrorValue(static_cast<unsigned>(code), &result->re);
+    std::memset(result->im.b, 0, sizeof result->im.b);
+    return 0;
+}
+
+int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, int* evaluations)
+{
+    BreakEnable();
+    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return Fail(kErrComplexInList, result);
+    const int n = RegressionListCount(x);
+    if (n < 4) return Fail(kErrMath, result);
+    if (RegressionListCount(y) != n) return Fail(kErrDimension, result);
+    WorkLists w;
+    for (McsHandle& handle : w.h) {
+        handle = HandleHeapAlloc(static_cast<std::uint32_t>(n) * kCellBytes);
+        if (handle == kNullHandle) return Fail(kErrMemory, result);
+    }
+    std::memcpy(w.Cells(0), RegressionListCells(x), n * kCellBytes);
+    std::memcpy(w.Cells(1), RegressionListCells(y), n * kCellBytes);
+    if (HeapSort2Lists(n, w.h[0], w.h[1]) != 0) return Fail(kErrBreak, result);
+    const Cell* xs = w.Cells(0);
+    int distinct = 1;
+    Cell last = xs[0];
+    for (int k = 1; k < n && distinct < 4; ++k) {
+        const int same = RealIsEqual(&xs[k], &last);
+        if (same < 0) return Fail(kErrMath, result);
+        if (same == 0) {
+            ++distinct;
+            last = xs[k];
+        }
+    }
+    if (distinct < 4) return Fail(kErrMath, result);
+    if (BreakPressed() != 0) return Fail(kErrBreak, result);
+    Cell h = Zero(), b0 = Zero(), step = Zero(), b = Zero();
+    int count = 0;
+    if (int rc = EqualSpacingStep(xs, n, &h); rc != 0) return Fail(rc, result);
+    if (int rc = SinFrequencyEstimate(xs, w.Cells(1), n, &b0, &count, &step); rc != 0) return Fail(rc, result);
+    DataDerivative g(w, n, h);
+    if (count == 0) {
+        b = Mul(Int(4), step);
+    } else if (int rc = SinSearchFrequency(b0, step, g, &b); rc != 0) {
+        if (evaluations != nullptr) *evaluations = g.evaluations;
+        return Fail(rc, result);
+    }
+    if (evaluations != nullptr) *evaluations = g.evaluations;
+    SinFit fit{};
+    if (int rc = SinFitAtFrequency(xs, w.Cells(1), n, w.Cells(2), w.Cells(3), b, h, &fit); rc != 0)
+        return Fail(rc, result);
+    Failure f;
+    const Cell zero = Zero();
+    Cell a = zero, c = zero;
+    if (!(f.Compare(RealIsEqual(&fit.p, &zero)) && f.Compare(RealIsEqual(&fit.q, &zero)))) {
+        RealAtan2(&fit.p, &fit.q, &c, 1);
+        f.Check(c);
+        a = f.Check(dist_cell_math::Sqrt(f.Check(Add(Mul(fit.q, fit.q), Mul(fit.p, fit.p)))));
+    }
+    if (f.code != 0) return Fail(f.code, result);
+    for (McsHandle& handle : w.h) {
+        HandleHeapFree(handle);
+        handle = kNullHandle;
+    }
+    if (BreakPressed() != 0) return Fail(kErrBreak, result);
+    complex_bcd list{};
+    if (MakeRegressionList(4, &list) == 0) return Fail(kErrMemory, result);
+    Cell* cells = RegressionListCells(&list);
+    cells[0] = a;
+    cells[1] = b;
+    cells[2] = c;
+    cells[3] = fit.d;
+    *result = list;
+    ValueCleanNoise(result, result);
+    return RejectErrorElements(result);
+}
+
+} // namespace
+} // namespace sin_regression
+
+int SinRegression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, int* evaluations)
+{
+    return sin_regression::Regression(x, y, result, evaluations);
+}
+
+int EqualSpacingStep(const oneside_bcd* x, int n, oneside_bcd* h)
+{
+    using namespace sin_regression;
+    Failure f;
+    const Cell step = f.Check(Sub(x[1], x[0]));
+    const Cell tau = f.Check(Mul(step, Text("5E-13")));
+    *h = step;
+    for (int k = 2; k < n && f.code == 0; ++k) {
+        const Cell d = Abs(f.Check(Sub(f.Check(Sub(x[k], x[k - 1])), step)));
+        if (f.Compare(RealIsGreater(&d, &tau))) {
+            *h = Zero();
+            break;
+        }
+    }
+    if (f.code != 0) return f.code;
+    return BreakPressed() != 0 ? int{kErrBreak} : 0;
+}
+
+int SinFrequencyEstimate(const oneside_bcd* x, const oneside_bcd* y, int n, oneside_bcd* b0, int* count,
+                         oneside_bcd* step)
+{
+    using namespace sin_regression;
+    Failure f;
+    Cell sum = Zero();
+    for (int k = 0; k < n; ++k) sum = Add(sum, y[k]);
+    const Cell mean = f.Check(Div(sum, Int(static_cast<std::int16_t>(n))));
+    if (f.code != 0) return f.code;
+    const Cell zero = Zero();
+    int sign = 0, crossings = 0;
+    for (int k = 0; k < n && f.code == 0; ++k) {
+        const Cell d = f.Check(Sub(y[k], mean));
+        if (f.Compare(RealIsEqual(&d, &zero))) continue;
+        const int s = f.Compare(RealIsGreater(&d, &zero)) ? 1 : -1;
+        if (sign == 0) {
+            sign = s;
+        } else if (s != sign && k > 0) {
+            ++crossings;
+            sign = s;
+        }
+    }
+    if (f.code != 0) return f.code;
+    Cell pi = Zero();
+    RealPi(&pi);
+    const Cell range = f.Check(Abs(Sub(x[n - 1], x[0])));
+    *b0 = f.Check(Div(Mul(Int(static_cast<std::int16_t>(crossings)), pi), range));
+    *step = f.Check(Div(Mul(Text("0.25"), pi), range));
+    *count = crossings;
+    if (f.code != 0) return f.code;
+    return BreakPressed() != 0 ? int{kErrBreak} : 0;
+}
+
+int SinCosLists(const oneside_bcd* x, int n, const oneside_bcd& b, const oneside_bcd& h, oneside_bcd* co,
+                oneside_bcd* si)
+{
+    using namespace sin_regression;
+    Failure f;
+    const Cell zero = Zero();
+    if (f.Compare(RealIsEqual(&h, &zero)) || f.code != 0) {
+        for (int k = 0; k < n && f.code == 0; ++k) {
+            const Cell t = f.Check(Mul(b, x[k]));
+            co[k] = f.Check(Cos(t));
+            si[k] = f.Check(Sin(t));
+        }
+    } else {
+        const Cell theta = f.Check(Mul(b, h));
+        const Cell t0 = f.Check(Mul(b, x[0]));
+        co[0] = f.Check(Cos(t0));
+        si[0] = f.Check(Sin(t0));
+        const Cell ct = f.Check(Cos(theta)), st = f.Check(Sin(theta));
+        const Cell minusSt = Neg(st);
+        // The 2 × 2 rotation times the column (Co, Si), each entry a sum from 0.
+        for (int k = 1; k < n && f.code == 0; ++k) {
+            co[k] = f.Check(Add(Add(zero, Mul(ct, co[k - 1])), Mul(minusSt, si[k - 1])));
+            si[k] = f.Check(Add(Add(zero, Mul(st, co[k - 1])), Mul(ct, si[k - 1])));
+        }
+    }
+    if (f.code != 0) return f.code;
+    return BreakPressed() != 0 ? int{kErrBreak} : 0;
+}
+
+int SinFitAtFrequency(const oneside_bcd* x, const oneside_bcd* y, int n, oneside_bcd* co, oneside_bcd* si,
+                      const oneside_bcd& b, const oneside_bcd& h, SinFit* out)
+{
+    using namespace sin_regression;
+    if (int rc = SinCosLists(x, n, b, h, co, si); rc != 0) return rc;
+    Failure f;
+    RunningSum sc, ss, scc, scs, sss, sy, syc, sys;
+    for (int k = 0; k < n && f.code == 0; ++k) {
+        sc.Add(co[k]);
+        ss.Add(si[k]);
+        scc.Add(f.Check(Mul(co[k], co[k])));
+        scs.Add(f.Check(Mul(co[k], si[k])));
+        sss.Add(f.Check(Mul(si[k], si[k])));
+        sy.Add(y[k]);
+        syc.Add(f.Check(Mul(y[k], co[k])));
+        sys.Add(f.Check(Mul(y[k], si[k])));
+        for (const RunningSum* s : {&sc, &ss, &scc, &scs, &sss, &sy, &syc, &sys}) f.Check(s->sum);
+    }
+    if (f.code != 0) return f.code;
+    const Cell tiny = Text("1E-14"), zero = Zero();
+    if (Below(sc.sum, scc.sum, tiny, &f)) sc.sum = zero;
+    if (Below(ss.sum, sss.sum, tiny, &f)) ss.sum = zero;
+    if (Below(scs.sum, scc.sum, tiny, &f)) scs.sum = zero;
+    if (Below(sy.sum, sys.sum, tiny, &f)) sy.sum = zero;
+    if (Below(syc.sum, sys.sum, tiny, &f)) syc.sum = zero;
+    if (f.code != 0) return f.code;
+    const Cell m[9] = {Int(static_cast<std::int16_t>(n)), sc.sum, ss.sum, sc.sum, scc.sum, scs.sum,
+                       ss.sum, scs.sum, sss.sum};
+    const Cell v[3] = {sy.sum, syc.sum, sys.sum};
+    Cell dpq[3];
+    if (int rc = Solve3(m, v, dpq); rc != 0) return rc;
+    const Cell &d = dpq[0], &P = dpq[1], &Q = dpq[2];
+    RunningSum g;
+    for (int k = 0; k < n && f.code == 0; ++k) {
+        Cell r = f.Check(Sub(y[k], d));
+        r = f.Check(Sub(r, f.Check(Mul(co[k], P))));
+        r = f.Check(Sub(r, f.Check(Mul(si[k], Q))));
+        Cell u = f.Check(Sub(f.Check(Mul(si[k], P)), f.Check(Mul(co[k], Q))));
+        u = f.Check(Mul(r, u));
+        u = f.Check(Mul(u, x[k]));
+        g.Add(u);
+        f.Check(g.sum);
+    }
+    if (f.code != 0) return f.code;
+    out->g = g.sum;
+    out->d = d;
+    out->p = P;
+    out->q = Q;
+    return BreakPressed() != 0 ? int{kErrBreak} : 0;
+}
+
+int SinSearchFrequency(const oneside_bcd& b0, const oneside_bcd& step, SinDerivative& g, oneside_bcd* b)
+{
+    using namespace sin_regression;
+    Cell g0 = Zero();
+    if (int rc = g.At(b0, &g0); rc != 0) return rc;
+    RepeatTest seen(g, g0);
+    Failure f;
+    const Cell zero = Zero();
+    Cell bLo = Zero(), gLo = Zero(), bHi = Zero(), gHi = Zero();
+    if (f.Compare(RealIsGreater(&g0, &zero))) {
+        bLo = b0;
+        gLo = g0;
+        while (true) {
+            bHi = bLo;
+            gHi = gLo;
+            bLo = f.Check(Sub(bLo, step));
+            if (f.code != 0) return f.code;
+            const bool lowEnough = f.Compare(RealIsGreaterEqual(&bLo, &step));
+            if (lowEnough)
+                if (int rc = seen.At(bLo, &gLo); rc != 0) return rc;
+            if (!(f.Compare(RealIsGreater(&gLo, &zero)) && lowEnough)) break;
+        }
+    } else {
+        if (f.code != 0) return f.code;
+        bHi = b0;
+        gHi = g0;
+        int steps = 0;
+        while (true) {
+            bLo = bHi;
+            gLo = gHi;
+            bHi = f.Check(Add(bHi, step));
+            if (f.code != 0) return f.code;
+            if (steps == kSinUpwardStepLimit) return kErrMath;
+            ++steps;
+            if (int rc = seen.At(bHi, &gHi); rc != 0) return rc;
+            if (!f.Compare(RealIsLess(&gHi, &zero))) break;
+        }
+    }
+    if (f.code != 0) return f.code;
+    if (f.Compare(RealIsLess(&bLo, &step))) {
+        *b = step;
+        return f.code;
+    }
+    if (f.code != 0) return f.code;
+    return FrequencyRoot(bLo, gLo, bHi, gHi, step, seen, b);
+}
