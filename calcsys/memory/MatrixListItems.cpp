@@ -790,6 +790,15 @@ int ListGetSubName(int f, int m, TokByte* buffer)
     if (OpenList(f, m, &v) != MCS_OK)
         return 0;
     std::memcpy(buffer, v.data, 8);
+    // A received item may end its sub-name on the first byte of a two-byte
+    // token; that byte goes, so that the text is whole tokens and a reader
+    // stepping over the token never passes the terminator.
+    for (int i = 0; i < 8; i += TokIsLeadByte(buffer[i]) ? 2 : 1) {
+        if (buffer[i] == 0)
+            break;
+        if (i == 7 && TokIsLeadByte(buffer[i]))
+            buffer[i] = 0;
+    }
     return int(v.count);
 }
 

@@ -308,6 +308,25 @@ TEST_F(MatrixListItemsTest, SubNameKeepsWholeTokens)
     EXPECT_EQ(name[0], 0);
 }
 
+// A received list may end its sub-name on the lead byte of a two-byte token:
+// the reader gets whole tokens only.
+TEST_F(MatrixListItemsTest, ASubNameCutInsideATokenLosesTheLeadByte)
+{
+    const TokByte text[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 0};
+    ASSERT_EQ(ListSetSubName(1, 3, text), MCS_OK);
+    const std::uint8_t lead = 0x7F;
+    ASSERT_LE(McsWriteByKind(MCS_KIND_LIST, "1LIST3", 1, &lead, 7), MCS_WRITE_TO_END);
+    ASSERT_EQ(ItemBytes(MCS_KIND_LIST, "1LIST3")[7], 0x7F);
+    TokByte name[9];
+    std::memset(name, 0xEE, sizeof name);
+    EXPECT_EQ(ListGetSubName(1, 3, name), 1);
+    EXPECT_EQ(std::memcmp(name, "ABCDEFG\0", 9), 0);
+    const TokByte whole[] = {'A', 'B', 'C', 'D', 'E', 'F', 0x7F, 0x40, 0};
+    ASSERT_EQ(ListSetSubName(1, 3, whole), MCS_OK);
+    ListGetSubName(1, 3, name);
+    EXPECT_EQ(std::memcmp(name, "ABCDEF\x7F\x40", 9), 0) << "a whole token at the end stays";
+}
+
 TEST_F(MatrixListItemsTest, AssignTakesAValueBuffer)
 {
     const TokByte sub[] = {'K', 0};
