@@ -56,6 +56,14 @@ inline void LoadOperandElement(const ArrayOperand& op, const std::uint8_t* cells
         return;
     }
     std::memcpy(out->re.b, cells + k * kCellBytes, kCellBytes);
+    // A list or matrix reference written into a received array is no number:
+    // it reads as an error value, so that no operation builds arrays on it
+    // that nothing would give back.
+    if (ValueKind(&out->re) >= 2) {
+        std::memset(out, 0, sizeof *out);
+        MakeErrorValue(kErrMath, &out->re);
+        return;
+    }
     if (readImag && op.complexHalf && ValueIsComplex(&out->re) == 1)
         std::memcpy(out->im.b, cells + (op.Elements() + k) * kCellBytes, kCellBytes);
     else

@@ -238,6 +238,26 @@ TEST_F(ListCommands, StatisticsSums)
     Release({&eight, &one, &empty, &x, &freq, &zeros, &cancel, &negative, &mixed, &z});
 }
 
+// A list element that holds a list reference (only a received list can): the
+// sums treat it as no number and leave no temporary array behind.
+TEST_F(ListCommands, StatisticsSumsOfAListHoldingAReference)
+{
+    const complex_bcd outer = HeapList({"1", "2", "3"}), inner = HeapList({"5", "6"});
+    std::uint8_t* cells = HandleHeapBlock(RefCellHandle(&outer.re));
+    std::memcpy(cells + sizeof(oneside_bcd), inner.re.b, sizeof(oneside_bcd));
+    const int blocks = HandleHeapBlocksInUse();
+    ListFigures f{};
+    ListSums(&outer, &f);
+    EXPECT_EQ(Show(f.sumX), "ERR 3");
+    ListSumsWeighted(&outer, &outer, &f);
+    oneside_bcd r;
+    EXPECT_EQ(ListSumPlain(&outer, &r), 0);
+    ListSumOfProducts(&outer, &outer, &r);
+    ListFrequencyTotal(&outer, &outer, &r);
+    EXPECT_EQ(HandleHeapBlocksInUse(), blocks) << "a temporary array was left";
+    Release({&outer, &inner});
+}
+
 TEST_F(ListCommands, StatisticsSumsBreak)
 {
     const complex_bcd x = HeapList({"1", "2"}), f = HeapList({"1", "3"});
