@@ -19,3 +19,15 @@ int LogisticRegressionPlaceholder(const complex_bcd*, const complex_bcd*, comple
 {
     return EvalErrSystem(result);
 }
+
+int StatGraphCalcMenuPlaceholder(int /*command*/, int /*direct*/)
+{
+    ShowErrorBox(kErrSystem);
+    return -21;
+}
+
+int StatTestDispatchPlaceholder(int /*command*/)
+{
+    ShowErrorBox(kErrSystem);
+    return -2;
+}

@@ -10,3 +10,11 @@ int CalcCommandResultScreenPlaceholder(int kind, int* error);
 // ERROR and the result is 0, as for a fit that failed.
 int SinRegressionPlaceholder(const complex_bcd* x, const complex_bcd* y, complex_bcd* result);
 int LogisticRegressionPlaceholder(const complex_bcd* x, const complex_bcd* y, complex_bcd* result);
+// Stands for the graph and calculation menu actions of the list editor
+// (StatGraphCalcMenu): shows System ERROR and returns -21, as a flow whose
+// settings cannot be read does.
+int StatGraphCalcMenuPlaceholder(int command, int direct);
+// Stands for the test, interval and distribution dispatch
+// (StatTestDispatch): shows System ERROR and returns -2, as a code without
+// a driver does.
+int StatTestDispatchPlaceholder(int command);
