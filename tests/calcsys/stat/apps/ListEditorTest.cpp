@@ -7,11 +7,14 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/AppTables.h"
+#include "calcsys/shell/TaskSwitch.h"
+#include "calcsys/memory/StorageVolume.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/NumberDisplay.h"
+#include "tests/calcsys/memory/StorageTestImage.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -467,6 +470,21 @@ TEST_F(ListEditor, OpenListEditorReturnsAndRestoresTheCallersMenus)
         EXPECT_EQ(r.mask, KEY_MASK_OVERLAY) << key;
         EXPECT_EQ(r.slot, &callers) << key;
     }
+}
+
+TEST_F(ListEditor, TheMainMenuOpensTheFullEditor)
+{
+    ShellRig system;
+    StorageTestImage storage;
+    ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
+    ASSERT_EQ(FsMount(), 0);
+    SetupSet(kSetupSubName, 1);
+    system.RunScreen([] { return RunCalculatorSystem(0); }, KeyScript().Keys("MENU 2 4 EXE"));
+    EXPECT_EQ(AppRunningIndex, 1);
+    EXPECT_EQ(ReadMiniLine(1, 5, 10), "List 1");
+    EXPECT_EQ(ReadMiniLine(1, 26, 31), "List 4");
+    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"GRPH", "CALC", "TEST", "INTR", "DIST", ">"}));
+    EXPECT_EQ(Elements(1), (Texts{"4"}));
 }
 
 TEST_F(ListEditor, AppTableRowsStartTheEditor)
