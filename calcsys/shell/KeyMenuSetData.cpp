@@ -229,7 +229,7 @@ const MenuRecord kShiftFirstPages[kShiftSetCount] = {
     {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 3
     {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, // 4
     {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 5
-    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, None}},                                       // 6
+    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 6
     {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 7
     {{Sub(598, 193), Sub(599, 194), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                     // 8
     {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 9

@@ -487,6 +487,35 @@ TEST_F(ListEditor, TheMainMenuOpensTheFullEditor)
     EXPECT_EQ(Elements(1), (Texts{"4"}));
 }
 
+// While a graph is held the editor's shift menu is set 6, whose page gives
+// the graph-text toggle and the V-Window key; set 2 gives the V-Window key.
+TEST_F(ListEditor, TheShiftPagesGiveTheEditorsKeys)
+{
+    struct ShiftCase {
+        int set;
+        const char* key;
+        int code;
+    };
+    const ShiftCase cases[] = {{6, "F6", 30039}, {6, "F3", 30030}, {2, "F3", 30030}};
+    for (const ShiftCase& c : cases) {
+        ShellRig fresh;
+        KeyScript keys;
+        keys.Press("SHIFT").Press(c.key);
+        const ShellRig::Run run = fresh.RunScreen(
+            [&c] {
+                SetShiftMenuSet(c.set);
+                std::int32_t key = 0;
+                GetKey(&key);
+                while (key == 0)
+                    GetKey(&key);
+                return static_cast<int>(key);
+            },
+            keys);
+        EXPECT_TRUE(run.returned) << c.set << " " << c.key;
+        EXPECT_EQ(run.value, c.code) << c.set << " " << c.key;
+    }
+}
+
 TEST_F(ListEditor, AppTableRowsStartTheEditor)
 {
     EXPECT_EQ(ApplicationTable[1].entry, &StatEntry);
