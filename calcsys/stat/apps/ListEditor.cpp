@@ -322,7 +322,7 @@ void ListEditorBottomText(const ListEditorState* s, char* out)
 {
     out[0] = '\0';
     if (s->cursorRow == -1) {
-        TokByte name[9] = {};
+        TokByte name[kListSubNameBuffer] = {};
         ListGetSubName(0, s->currentList, name);
         char field[TokenFieldBytes(list_editor::kSubNameField)] = {};
         TokensToField(name, field, list_editor::kSubNameField);

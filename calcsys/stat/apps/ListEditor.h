@@ -36,6 +36,11 @@ constexpr int kListEditorLastRow = 999;
 constexpr int kListEditorTopLimitSubName = 996;
 constexpr int kListEditorTopLimit = 995;
 
+// A sub-name read with ListGetSubName: its 8 bytes, the terminator and a
+// spare zero, so that a two-byte token cut by the eighth byte still ends
+// inside the buffer.
+constexpr int kListSubNameBuffer = 10;
+
 // Set-up items the editor reads.
 constexpr int kSetupSubName = 81;
 

@@ -54,7 +54,7 @@ void DrawName(int k, int list, bool reversed)
 
 void DrawSubName(int k, int list, bool reversed)
 {
-    TokByte sub[9] = {};
+    TokByte sub[kListSubNameBuffer] = {};
     ListGetSubName(0, list, sub);
     char text[TokenFieldBytes(kSubNameColumns)] = {};
     TokensToField(sub, text, kSubNameColumns);

@@ -80,7 +80,7 @@ int FuncMemoryCommand(int key)
 void StartText(CellLine* line, const ListEditorState* s)
 {
     if (s->cursorRow == -1) {
-        TokByte sub[kSubNameMaxLength + 1] = {};
+        TokByte sub[kListSubNameBuffer] = {};
         ListGetSubName(0, s->currentList, sub);
         std::memcpy(line->text, sub, sizeof sub);
     } else {

@@ -503,10 +503,11 @@ TEST_F(ListEditor, TheShiftPagesGiveTheEditorsKeys)
         keys.Press("SHIFT").Press(c.key);
         const ShellRig::Run run = fresh.RunScreen(
             [&c] {
+                ClearKeyMenuMask();
                 SetShiftMenuSet(c.set);
                 std::int32_t key = 0;
                 GetKey(&key);
-                while (key == 0)
+                while (key == 0 || key == KEY_CTRL_SHIFT) // SHIFT opens the shift page
                     GetKey(&key);
                 return static_cast<int>(key);
             },
