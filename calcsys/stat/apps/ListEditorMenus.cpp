@@ -8,7 +8,7 @@ namespace list_editor_menus {
 
 using namespace menu_item;
 
-// An item that opens menu id n, or delivers command code n.
+// A key without an item.
 constexpr MenuItem kNone = None;
 
 const MenuRecord kMenus[kListEditorMenuCount] = {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,32 @@ TEST_F(ListEditor, TheVariableKeyTypesTheGraphVariable)
     // X is 0 before anything is stored in it: the element reads 0.
     Editor(KeyScript().Keys("XTHETAT EXE"));
     EXPECT_EQ(Elements(1), (Texts{"0"}));
+}
+
+TEST_F(ListEditor, TheFunctionMemoryKeyTypesItsToken)
+{
+    // F3 of the list chooses the token; the line opens with it and goes on.
+    Editor(KeyScript().Control(31000).Press("F3").Press("1"));
+    EXPECT_EQ(ReadTextLine(7), "f{E5DE}1");
+}
+
+struct ScreenCase {
+    const char* name;
+    std::uint16_t key;
+    const char* shows; // a text of the screen
+};
+
+TEST_F(ListEditor, ViewWindowAndSetUpOpenTheirScreens)
+{
+    for (const ScreenCase& c :
+         {ScreenCase{"V-Window", 30030, "View Window"}, ScreenCase{"SET UP", 30037, "Sub Name    :Off"}}) {
+        ShellRig fresh;
+        SetupSet(kSetupSubName, 1);
+        fresh.RunScreen([] { return StatListMain(1, 0); }, KeyScript().Control(c.key));
+        EXPECT_NE(ReadTextGrid().find(c.shows), std::string::npos) << c.name;
+        fresh.RunScreen([] { return StatListMain(1, 0); }, KeyScript().Control(c.key).Press("EXIT").Keys("7 EXE"));
+        EXPECT_EQ(Elements(1), (Texts{"7"})) << c.name;
+    }
 }
 
 struct MoveCase {
@@ -442,6 +469,7 @@ TEST_F(ListEditor, OpenListEditorReturnsAndRestoresTheCallersMenus)
         int shown;
         std::uint16_t mask;
         const MenuRecord* slot;
+        bool modesKept;
     };
     for (const char* key : {"EXIT", "QUIT"}) {
         ShellRig fresh;
@@ -456,7 +484,14 @@ TEST_F(ListEditor, OpenListEditorReturnsAndRestoresTheCallersMenus)
                 RegisterMenu(0, &callers);
                 PushMenuContext(0);
                 SetKeyMenuMask(KEY_MASK_OVERLAY);
+                SetOptionMenuSet(5);
+                SetShiftMenuSet(4);
+                std::int16_t before[6] = {};
+                SaveMenuModes(before);
                 r.value = OpenListEditor();
+                std::int16_t after[6] = {};
+                SaveMenuModes(after);
+                r.modesKept = std::equal(before, before + 6, after);
                 r.shown = ShownMenuId();
                 r.mask = GetKeyMenuMask();
                 const MenuRecord* slot = nullptr;
@@ -469,6 +504,7 @@ TEST_F(ListEditor, OpenListEditorReturnsAndRestoresTheCallersMenus)
         EXPECT_EQ(r.shown, 0) << key;
         EXPECT_EQ(r.mask, KEY_MASK_OVERLAY) << key;
         EXPECT_EQ(r.slot, &callers) << key;
+        EXPECT_TRUE(r.modesKept) << key;
     }
 }
 
