@@ -124,7 +124,9 @@ void CheckState(const ListEditorState& s)
     const int count = ListGetSize(0, s.currentList);
     const int lastRow = count + 1 < kListEditorLastRow ? count + 1 : kListEditorLastRow;
     KES_FUZZ_CHECK(s.cursorRow >= (ListEditorSubNameShown() ? -1 : 0) && s.cursorRow <= lastRow);
-    KES_FUZZ_CHECK(s.topRow >= 1 && s.topRow <= kListEditorTopLimitSubName);
+    // The last row stands at the bottom at most (a two-line bottom text
+    // takes a data row, so the top row may pass its limit by one).
+    KES_FUZZ_CHECK(s.topRow >= 1 && s.topRow <= kListEditorLastRow + 1 - ListEditorDataRows(s.bottom));
     if (s.cursorRow >= 1) {
         KES_FUZZ_CHECK(s.cursorRow >= s.topRow);
         KES_FUZZ_CHECK(s.cursorRow <= s.topRow + ListEditorDataRows(s.bottom) - 1);

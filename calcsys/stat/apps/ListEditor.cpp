@@ -33,6 +33,7 @@ enum : int {
     kCmdTop = 28,
     kCmdBottom = 29,
     kCmdTestFirst = 50,
+    kCmdNoTest = 60, // no command has this code
     kCmdTestLast = 81,
 };
 
@@ -231,7 +232,7 @@ bool KeepsBottom(int key)
 
 bool IsTestCommand(int key)
 {
-    return key >= kCmdTestFirst && key <= kCmdTestLast;
+    return key >= kCmdTestFirst && key <= kCmdTestLast && key != kCmdNoTest;
 }
 
 } // namespace list_editor

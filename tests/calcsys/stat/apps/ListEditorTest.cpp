@@ -352,6 +352,20 @@ TEST_F(ListEditor, BottomFormatKeysHoldUntilTheCursorMoves)
     EXPECT_EQ(Bottom(), decimal);
 }
 
+TEST_F(ListEditor, ATwoLineBottomTextLeavesFourDataRows)
+{
+    KeyScript keys;
+    keys.Keys("2 EXE 3 EXE 4 EXE 5 EXE 6 EXE 1 . 5 + 2").Char(0x7F50).Keys("EXE UP").Control(31050);
+    Editor(keys);
+    // The complex element in the two-line form: its parts on lines 6 and 7,
+    // rows 3-6 shown above them, the cursor row 6 the last.
+    EXPECT_EQ(ReadTextLine(6), "             1{9C}30{E596}00{E598}");
+    EXPECT_EQ(ReadTextLine(7), "           +2{9C}00{E596}00{E598}{7F50}");
+    EXPECT_EQ(ReadMiniLine(2, 1, 3), "  3");
+    EXPECT_EQ(ReadMiniLine(5, 1, 3), "  6");
+    EXPECT_EQ(ReadMiniLine(6, 1, 3), "");
+}
+
 struct SortCase {
     const char* name;
     std::string keys; // after TOOL
