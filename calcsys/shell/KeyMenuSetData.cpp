@@ -18,7 +18,7 @@ using menu_item::Sub;
 
 const MenuRecord kOptionTemplate[kOptionTemplateRecords] = {
     // 100-102: the three top pages.
-    {{Sub(178, 103), Sub(179, 106), Sub(180, 108), Sub(678, 109), Sub(181, 111), Page(101)}},
+    {{Sub(178, 103), Sub(179, 106), Sub(180, 108), Sub(2, 109), Sub(181, 111), Page(101)}},
     {{Sub(71, 113), Sub(142, 115), Sub(143, 117), Sub(144, 119), Sub(145, 121), Page(102)}},
     {{Sub(146, 123), Sub(147, 125), Sub(310, 126), Sub(150, 127), Sub(152, 129), Page(100)}},
     // 103-105: lists.
@@ -69,14 +69,14 @@ const MenuRecord kOptionTemplate[kOptionTemplateRecords] = {
 const MenuRecordReplacement kOptionReplacements[] = {
     // Set 1 (calculation): calculus and statistics on the first page.
     {1, 100, {{Sub(178, 103), Sub(179, 106), Sub(180, 108), Sub(181, 111), Sub(71, 113), Page(101)}}},
-    {1, 101, {{Sub(678, 109), Sub(143, 117), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
+    {1, 101, {{Sub(2, 109), Sub(143, 117), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
     {1, 102, {{Sub(310, 126), Sub(150, 127), Sub(152, 129), Sub(147, 125), Sub(146, 123), Page(100)}}},
     {1, 108, {{Chr(332, 0x7F50), Chr(851, 0x7F22), Chr(852, 0x7F23), Chr(853, 0x7F24), Chr(854, 0x7F25), None}}},
     {1, 109, {{Chr(850, 0x97), Chr(855, 0xA6), Chr(856, 0xB6), Chr(857, 0xD3), Chr(858, 0xDE), Chr(859, 0x7F86)}}},
     {1, 117, {{Chr(886, 0xAB), Chr(887, 0x88), Chr(888, 0x98), Chr(889, 0xC1), None, Page(118)}}},
     // Set 2 (lists and statistics): lists and statistics first.
     {2, 100, {{Sub(178, 103), Sub(71, 113), Sub(179, 106), Sub(181, 111), Sub(143, 117), Page(101)}}},
-    {2, 101, {{Sub(678, 109), Sub(180, 108), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
+    {2, 101, {{Sub(2, 109), Sub(180, 108), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
     {2, 102, {{Sub(146, 123), Sub(152, 129), Sub(310, 126), Sub(150, 127), Sub(147, 125), Page(100)}}},
     {2, 116, {{Chr(883, 0xB1), Chr(884, 0xB2), Chr(885, 0xB3), Chr(416, 0xA1), Chr(417, 0xA2), Page(115)}}},
     // Set 3 (run-matrix).

@@ -122,12 +122,12 @@ TEST_F(FunctionKeyMenusTest, FullStacksDropThePush)
 
 TEST_F(FunctionKeyMenusTest, RegisteredScreenMenuDrawsItsBar)
 {
-    const MenuRecord record = {{Item(178), Item(179), Item(180), Item(678), Item(181), Item(6, MENU_ACTION_REPLACE, 1)}};
+    const MenuRecord record = {{Item(178), Item(179), Item(180), Item(2), Item(181), Item(6, MENU_ACTION_REPLACE, 1)}};
     RegisterMenu(3, &record);
     PushMenuContext(3);
     std::memset(Vram + 56 * kVramRowBytes, 0xFF, 8 * kVramRowBytes);
     DrawMenuBar();
-    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"LIST", "MAT", "CPLX", "NUM", "Calc", ">"}));
+    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"LIST", "MAT", "CPLX", "CALC", "Calc", ">"}));
     EXPECT_EQ(Pixels(0, 56, 2, 8), "..\n..\n..\n..\n..\n..\n..\n..") << "F1 clears the two left columns";
     EXPECT_TRUE(MatchesGolden("menu_bar"));
 

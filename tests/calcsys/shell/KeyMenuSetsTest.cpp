@@ -138,7 +138,7 @@ TEST_F(KeyMenuSetsTest, TellingRecordsAreExact)
         {[] { SetClipMenuSet(1); }, 234, {{It(52, 2, 30035), It(105, 2, 30051), E, E, E, E}}},
         {[] { SetClipMenuSet(2); }, 234, {{It(290, 2, 30035), E, E, E, E, E}}},
         {[] { SetOptionMenuSet(3); }, 100,
-         {{It(178, 0, 103), It(179, 0, 106), It(180, 0, 108), It(678, 0, 109), It(181, 0, 111), It(6, 3, 101)}}},
+         {{It(178, 0, 103), It(179, 0, 106), It(180, 0, 108), It(2, 0, 109), It(181, 0, 111), It(6, 3, 101)}}},
         {[] { SetOptionMenuSet(3); }, 103,
          {{It(162, 1, 0x7F51), It(167, 1, 0x7F4A), It(164, 1, 0x7F46), It(206, 1, 0x7F47), It(166, 1, 0x7F2C),
            It(6, 3, 104)}}},
