@@ -133,6 +133,21 @@ TEST_F(ListEditor, TheNameRowTakesOnlyAList)
     EXPECT_EQ(Elements(2), (Texts{"1", "2", "3"}));
 }
 
+TEST_F(ListEditor, TheNameRowKeepsTheSubNameAndRefusesAMatrix)
+{
+    SetupSet(kSetupSubName, 0);
+    Editor(KeyScript().Keys("RIGHT 1 EXE UP UP").Chars("S").Press("EXE"));
+    Editor(KeyScript().Keys("RIGHT UP UP").Chars("{4,5}").Press("EXE"));
+    EXPECT_EQ(Elements(2), (Texts{"4", "5"}));
+    TokByte name[kListSubNameBuffer] = {};
+    ListGetSubName(0, 2, name);
+    EXPECT_STREQ(reinterpret_cast<const char*>(name), "S");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    Editor(KeyScript().Keys("RIGHT UP UP").Chars("[[1,2]]").Press("EXE"));
+    EXPECT_EQ(ErrorBoxLastError(), kMathError);
+    EXPECT_EQ(Elements(2), (Texts{"4", "5"}));
+}
+
 TEST_F(ListEditor, AListAloneOnTheNameRowIsStoredAsACopy)
 {
     Editor(KeyScript().Keys("4 EXE 5 EXE"));
