@@ -18,6 +18,7 @@
 #include <cstring>
 
 namespace list_editor {
+namespace {
 
 // Menu commands.
 enum : int {
@@ -235,6 +236,7 @@ bool IsTestCommand(int key)
     return key >= kCmdTestFirst && key <= kCmdTestLast && key != kCmdNoTest;
 }
 
+} // namespace
 } // namespace list_editor
 
 int StatEntry(int first, std::uint16_t subMode)

@@ -20,6 +20,7 @@
 #include <cstring>
 
 namespace list_editor_draw {
+namespace {
 
 constexpr int kStyleReverse = 2;
 constexpr int kShownLists = 4;
@@ -92,6 +93,7 @@ void DrawCells(const ListEditorState* s, int k, int list, int firstLine, int row
     }
 }
 
+} // namespace
 } // namespace list_editor_draw
 
 void DrawListEditorGrid(int rows, bool subNameRow)

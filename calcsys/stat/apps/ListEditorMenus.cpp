@@ -5,6 +5,7 @@
 #include "calcsys/shell/KeyMenuSets.h"
 
 namespace list_editor_menus {
+namespace {
 
 using namespace menu_item;
 
@@ -54,6 +55,7 @@ constexpr int kBaseMenu = 1;
 // application, which may run while the first waits under it.
 MenuRecord Registered[2][kListEditorMenuCount];
 
+} // namespace
 } // namespace list_editor_menus
 
 MenuRecord ListEditorMenuRecord(int n, int mode)

@@ -24,6 +24,7 @@
 #include <cstring>
 
 namespace list_editor_prompts {
+namespace {
 
 constexpr int kEmptyMenu = 0;
 constexpr int kInputLine = 7;
@@ -264,6 +265,7 @@ int SortNumberedLists(int command, int count, const int* numbers)
     return command == 26 ? SortLists(count, refs) : SortListsDescending(count, refs);
 }
 
+} // namespace
 } // namespace list_editor_prompts
 
 int EditListCell(bool typed, int key, ListEditorState* s)
