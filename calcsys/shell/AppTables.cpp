@@ -7,6 +7,7 @@
 #include "calcsys/graph/apps/GraphTableApp.h"
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppPlaceholders.h"
+#include "calcsys/stat/apps/ListEditor.h"
 #include "calcsys/shell/LinkApplication.h"
 #include "calcsys/shell/MemoryManager.h"
 #include "calcsys/shell/icons/AppIcons.h"
@@ -33,7 +34,7 @@ bool SameFolder(const char* a, const char* b)
 
 const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@RUNMAT", RunMatrixMain, 0, kAppIcons[0]},
-    {"@STAT", ApplicationPlaceholderMain, 0, kAppIcons[1]},
+    {"@STAT", StatEntry, 0, kAppIcons[1]},
     {"@MIRT", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[2]},
     {"@GRAPH", kGraphTableEntry, 0, kAppIcons[3]},
     {"@DYNA", DynamicGraphEntry, 0, kAppIcons[4]},
@@ -56,8 +57,8 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {3, 2, "@TABLE", 608, kGraphTableEntry, kStripTitleIcons[3]},
     {4, 0, "@CONICS", 609, ConicsMain, kStripTitleIcons[4]},
     {5, 1, "@CONICS", 610, ConicsMain, kStripTitleIcons[5]},
-    {6, 0, "@STAT", 611, ApplicationPlaceholderMain, kStripTitleIcons[6]},
-    {7, 1, "@STAT", 612, ApplicationPlaceholderMain, kStripTitleIcons[7]},
+    {6, 0, "@STAT", 611, StatEntry, kStripTitleIcons[6]},
+    {7, 1, "@STAT", 612, StatEntry, kStripTitleIcons[7]},
     {8, 2, "@EQUA", 616, ApplicationPlaceholderMain, kStripTitleIcons[8]},
     {9, 0, "@RECUR", 618, ApplicationPlaceholderMain, kStripTitleIcons[9]},
     {10, 0, "@MIRT", 620, ApplicationPlaceholderMain, kStripTitleIcons[10]},

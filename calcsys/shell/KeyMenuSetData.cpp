@@ -20,16 +20,16 @@ const MenuRecord kOptionTemplate[kOptionTemplateRecords] = {
     // 100-102: the three top pages.
     {{Sub(178, 103), Sub(179, 106), Sub(180, 108), Sub(2, 109), Sub(181, 111), Page(101)}},
     {{Sub(71, 113), Sub(142, 115), Sub(143, 117), Sub(144, 119), Sub(145, 121), Page(102)}},
-    {{Sub(146, 123), Sub(147, 125), Sub(826, 126), Sub(150, 127), Sub(152, 129), Page(100)}},
+    {{Sub(146, 123), Sub(147, 125), Sub(310, 126), Sub(150, 127), Sub(152, 129), Page(100)}},
     // 103-105: lists.
     {{Chr(162, 0x7F51), Chr(167, 0x7F4A), Chr(164, 0x7F46), Chr(206, 0x7F47), Chr(166, 0x7F2C), Page(104)}},
     {{Chr(153, 0x7F20), Chr(154, 0x7F2D), Chr(155, 0x7F2E), Chr(156, 0x7F2F), Chr(158, 0x7F4C), Page(105)}},
     {{Chr(159, 0x7F4D), Chr(160, 0x7F4E), Chr(161, 0x7F4F), Chr(163, 0x7F52), Chr(165, 0xF7B0), Page(103)}},
     // 106-107: matrices.
     {{Chr(175, 0x7F40), Chr(176, 0x7F21), Chr(177, 0x7F41), Chr(184, 0x7F49), Chr(188, 0x7F48), Page(107)}},
-    {{Chr(844, 0x7F4B), Chr(845, 0x7F45), Chr(846, 0x7F44), Chr(847, 0x7F43), Chr(848, 0x7F42), Page(106)}},
+    {{Chr(311, 0x7F4B), Chr(312, 0x7F45), Chr(314, 0x7F44), Chr(315, 0x7F43), Chr(316, 0x7F42), Page(106)}},
     // 108: complex numbers.
-    {{Chr(849, 0x7F50), Chr(850, 0x97), Chr(851, 0x7F22), Chr(852, 0x7F23), Chr(853, 0x7F24), Chr(854, 0x7F25)}},
+    {{Chr(332, 0x7F50), Chr(850, 0x97), Chr(851, 0x7F22), Chr(852, 0x7F23), Chr(853, 0x7F24), Chr(854, 0x7F25)}},
     // 109-110: numeric functions.
     {{Chr(850, 0x97), Chr(855, 0xA6), Chr(856, 0xB6), Chr(857, 0xD3), Chr(858, 0xDE), Page(110)}},
     {{Chr(859, 0x7F86), Chr(860, 0x7F85), Chr(861, 0xB7), Chr(862, 0xEA), None, Page(109)}},
@@ -38,15 +38,15 @@ const MenuRecord kOptionTemplate[kOptionTemplateRecords] = {
     {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), Chr(153, 0x7F20), Chr(154, 0x7F2D), Chr(155, 0x7F2E), Page(111)}},
     // 113-114: statistics.
     {{Chr(869, 0xC4), Chr(870, 0xC6), Chr(871, 0xC8), Chr(872, 0xC9), Chr(873, 0xCA), Page(114)}},
-    {{Chr(874, 0x7F1D), Chr(875, 0x7F1E), Chr(876, 0x7F1F), Chr(877, 0x9E), Chr(878, 0x9F), Page(113)}},
+    {{Chr(874, 0x7F1D), Chr(875, 0x7F1E), Chr(333, 0x7F1F), Chr(408, 0x9E), Chr(409, 0x9F), Page(113)}},
     // 115-116: hyperbolic functions and their inverses.
-    {{Chr(879, 0xA1), Chr(880, 0xA2), Chr(189, 0xA3), None, None, Page(116)}},
+    {{Chr(416, 0xA1), Chr(417, 0xA2), Chr(189, 0xA3), None, None, Page(116)}},
     {{Chr(883, 0xB1), Chr(884, 0xB2), Chr(885, 0xB3), None, None, Page(115)}},
     // 117-118: probability.
     {{Chr(886, 0xAB), Chr(887, 0x88), Chr(888, 0x98), Chr(889, 0xC1), Chr(890, 0xFB), Page(118)}},
     {{Chr(891, 0xFC), Chr(892, 0xFD), Chr(893, 0xFE), None, None, Page(117)}},
     // 119-120: angles and coordinates.
-    {{Chr(894, 0x9C), Chr(895, 0x80), Chr(896, 0xA0), Chr(897, 0xF905), None, Page(120)}},
+    {{Chr(894, 0x9C), Chr(895, 0x80), Chr(896, 0xA0), Chr(419, 0xF905), None, Page(120)}},
     {{Chr(898, 0xDA), Chr(899, 0xDB), Chr(900, 0xDC), None, None, Page(119)}},
     // 121-122: engineering symbols.
     {{Chr(191, 0x05), Chr(902, 0x04), Chr(903, 0x03), Chr(904, 0x02), Chr(905, 0x01), Page(122)}},
@@ -70,17 +70,17 @@ const MenuRecordReplacement kOptionReplacements[] = {
     // Set 1 (calculation): calculus and statistics on the first page.
     {1, 100, {{Sub(178, 103), Sub(179, 106), Sub(180, 108), Sub(181, 111), Sub(71, 113), Page(101)}}},
     {1, 101, {{Sub(2, 109), Sub(143, 117), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
-    {1, 102, {{Sub(826, 126), Sub(150, 127), Sub(152, 129), Sub(147, 125), Sub(146, 123), Page(100)}}},
-    {1, 108, {{Chr(849, 0x7F50), Chr(851, 0x7F22), Chr(852, 0x7F23), Chr(853, 0x7F24), Chr(854, 0x7F25), None}}},
+    {1, 102, {{Sub(310, 126), Sub(150, 127), Sub(152, 129), Sub(147, 125), Sub(146, 123), Page(100)}}},
+    {1, 108, {{Chr(332, 0x7F50), Chr(851, 0x7F22), Chr(852, 0x7F23), Chr(853, 0x7F24), Chr(854, 0x7F25), None}}},
     {1, 109, {{Chr(850, 0x97), Chr(855, 0xA6), Chr(856, 0xB6), Chr(857, 0xD3), Chr(858, 0xDE), Chr(859, 0x7F86)}}},
     {1, 117, {{Chr(886, 0xAB), Chr(887, 0x88), Chr(888, 0x98), Chr(889, 0xC1), None, Page(118)}}},
     // Set 2 (lists and statistics): lists and statistics first.
     {2, 100, {{Sub(178, 103), Sub(71, 113), Sub(179, 106), Sub(181, 111), Sub(143, 117), Page(101)}}},
     {2, 101, {{Sub(2, 109), Sub(180, 108), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
-    {2, 102, {{Sub(146, 123), Sub(152, 129), Sub(826, 126), Sub(150, 127), Sub(147, 125), Page(100)}}},
-    {2, 116, {{Chr(883, 0xB1), Chr(884, 0xB2), Chr(885, 0xB3), Chr(879, 0xA1), Chr(880, 0xA2), Page(115)}}},
+    {2, 102, {{Sub(146, 123), Sub(152, 129), Sub(310, 126), Sub(150, 127), Sub(147, 125), Page(100)}}},
+    {2, 116, {{Chr(883, 0xB1), Chr(884, 0xB2), Chr(885, 0xB3), Chr(416, 0xA1), Chr(417, 0xA2), Page(115)}}},
     // Set 3 (run-matrix).
-    {3, 102, {{Sub(146, 123), Sub(147, 125), Sub(826, 126), Sub(152, 129), None, Page(100)}}},
+    {3, 102, {{Sub(146, 123), Sub(147, 125), Sub(310, 126), Sub(152, 129), None, Page(100)}}},
     {3, 112, {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), None, None, None, Page(111)}}},
 };
 const int kOptionReplacementCount = sizeof kOptionReplacements / sizeof kOptionReplacements[0];
@@ -100,7 +100,7 @@ const MenuRecord kOptionSet7[2] = {
 
 const SingleMenuSet kOptionSingles[] = {
     // Set 6 (answers shown in full): the forms of the shown value that have no key of their own.
-    {6, {{Ctl(831, 31050), Ctl(832, 31051), Ctl(833, 31052), None, None, None}}},
+    {6, {{Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None, None}}},
     {8, {{Chr(162, 0x7F51), Chr(164, 0x7F46), Chr(206, 0x7F47), Chr(166, 0x7F2C), Chr(158, 0x7F4C), None}}},
     // 10 (Graph to Table screen): store and recall a picture.
     {10, {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}}},
@@ -123,7 +123,7 @@ const MenuRecord kVariableTemplate[kVariableTemplateRecords] = {
     {{Chr(961, 0x7F00), Chr(963, 0x7F01), Chr(964, 0x7F02), Chr(965, 0xF921), None, None}},
     {{Chr(966, 0x7F04), Chr(967, 0x7F05), Chr(968, 0x7F06), None, None, None}},
     {{Chr(198, 0x7F08), Chr(970, 0x7F09), Chr(199, 0x7F0A), None, None, None}},
-    {{Chr(200, 0x7F10), Chr(973, 0x7F11), Chr(975, 0x7F12), Chr(976, 0xF922), None, None}},
+    {{Chr(677, 0x7F10), Chr(973, 0x7F11), Chr(975, 0x7F12), Chr(976, 0xF922), None, None}},
     {{Chr(980, 0x7F14), Chr(981, 0x7F15), Chr(983, 0x7F16), None, None, None}},
     {{Chr(984, 0x7F18), Chr(985, 0x7F19), Chr(986, 0x7F1A), None, None, None}},
     // 150: zoom factors.
@@ -132,11 +132,11 @@ const MenuRecord kVariableTemplate[kVariableTemplateRecords] = {
     {{Sub(202, 152), Sub(203, 153), Sub(204, 154), Sub(992, 155), Sub(993, 156), Sub(994, 157)}},
     {{Chr(995, 0xAF), Chr(996, 0x9F), Chr(997, 0x8F), Chr(869, 0xC4), Chr(998, 0xC5), Page(158)}},
     {{Chr(999, 0xCF), Chr(205, 0xBF), Chr(870, 0xC6), Chr(1001, 0xC7), Chr(207, 0xDF), None}},
-    {{Chr(871, 0xC8), Chr(872, 0xC9), Chr(874, 0x7F1D), Chr(875, 0x7F1E), Chr(876, 0x7F1F), Chr(873, 0xCA)}},
+    {{Chr(871, 0xC8), Chr(872, 0xC9), Chr(874, 0x7F1D), Chr(875, 0x7F1E), Chr(333, 0x7F1F), Chr(873, 0xCA)}},
     {{Chr(209, 0x7F78), Chr(1004, 0x7F79), Chr(1005, 0x7F7A), Chr(1006, 0x7F7B), Chr(1007, 0x7F7C), Chr(1008, 0x7F7D)}},
     {{Chr(1009, 0x7FC0), Chr(1010, 0x7FC1), Chr(1011, 0x7FD0), Chr(1012, 0x7FD1), Chr(1013, 0x7FD2), Chr(1015, 0x7FD3)}},
     {{Chr(210, 0x7FCA), Chr(114, 0x7FCB), Chr(115, 0x7FD9), Chr(116, 0x7FDA), Chr(117, 0x7FDB), Page(158)}},
-    {{Chr(118, 0x7FDC), Chr(119, 0x7FDD), Chr(121, 0x7FD7), Chr(122, 0x7FD8), Chr(877, 0x9E), Page(157)}},
+    {{Chr(118, 0x7FDC), Chr(119, 0x7FDD), Chr(121, 0x7FD7), Chr(122, 0x7FD8), Chr(408, 0x9E), Page(157)}},
     // 159: graph expressions.
     {{Chr(123, 0x7FF0), Chr(127, 0x7FF1), Chr(129, 0x7FF2), Chr(130, 0x7FF3), Chr(131, 0x7FF4), None}},
     // 160: dynamic graph.
@@ -154,7 +154,7 @@ const MenuRecord kVariableTemplate[kVariableTemplateRecords] = {
     {{Chr(763, 0x7FAD), Chr(764, 0x7FAE), Chr(765, 0xF918), None, None, None}},
     // 170-174: equations.
     {{Sub(766, 171), Sub(767, 172), Sub(87, 173), Sub(88, 174), None, None}},
-    {{Chr(90, 0x7F60), None, None, None, None, None}},
+    {{Chr(520, 0x7F60), None, None, None, None, None}},
     {{Chr(91, 0x7F61), None, None, None, None, None}},
     {{Chr(92, 0x7F62), None, None, None, None, None}},
     {{Chr(93, 0x7F63), None, None, None, None, None}},
@@ -229,7 +229,7 @@ const MenuRecord kShiftFirstPages[kShiftSetCount] = {
     {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 3
     {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, // 4
     {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 5
-    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, None}},                                       // 6
+    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 6
     {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 7
     {{Sub(598, 193), Sub(599, 194), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                     // 8
     {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 9

@@ -9,3 +9,15 @@ int CalcCommandResultScreenPlaceholder(int /*kind*/, int* /*error*/)
     ShowErrorBox(kErrSystem);
     return -2;
 }
+
+int StatGraphCalcMenuPlaceholder(int /*command*/, int /*direct*/)
+{
+    ShowErrorBox(kErrSystem);
+    return -21;
+}
+
+int StatTestDispatchPlaceholder(int /*command*/)
+{
+    ShowErrorBox(kErrSystem);
+    return -2;
+}

@@ -6,3 +6,11 @@
 // Stands for the result screen of the program command (CalcCommandResultScreen):
 // shows System ERROR and returns -2 (EXIT).
 int CalcCommandResultScreenPlaceholder(int kind, int* error);
+// Stands for the graph and calculation menu actions of the list editor
+// (StatGraphCalcMenu): shows System ERROR and returns -21, as a flow whose
+// settings cannot be read does.
+int StatGraphCalcMenuPlaceholder(int command, int direct);
+// Stands for the test, interval and distribution dispatch
+// (StatTestDispatch): shows System ERROR and returns -2, as a code without
+// a driver does.
+int StatTestDispatchPlaceholder(int command);

@@ -1158,6 +1158,47 @@ def line_document_seeds():
     write("LineDocuments", "offset-backwards", bytes([6, 2]) + bytes(backwards))
 
 
+# ---- ListEditor: [text len][text][complex][list file][sub-name row][pool len][pool]
+#      then per list 1-6 [count u16][flag: full count][8 sub-name bytes], [for caller], keys
+
+def list_editor_seeds():
+    def cell(digit):
+        return bytes([0x10, 0x01, digit << 4] + [0] * 9)
+    zero = bytes(12)
+    error = bytes([0xF0, 0x02] + [0] * 10)
+    # Key choices: control keys by index, characters from 30 on ('0'-'9', '.', '-', '{', '}', ',').
+    up, left, right, down, dele, cmd_del, del_all, ins, edit, top, bottom = range(11)
+    sort_a, sort_d, f1, f6, exe, exit_, ac, frac, dec, two_lines, shift_down, shift_up, var = range(11, 24)
+
+    def ch(c):
+        return 30 + "0123456789.-{},".index(c)
+
+    def seed(name, text, lists, keys, sub_row=1, caller=0, pool=None, list_file=0, complex_mode=0):
+        if pool is None:
+            pool = cell(3) + zero + cell(1) + zero + cell(2) + zero + error + zero + cell(9) + zero
+        out = bytes([len(text)]) + text.encode() + bytes([complex_mode, list_file, sub_row, len(pool)]) + pool
+        for k in range(6):
+            count, full, sub = lists[k] if k < len(lists) else (0, 0, b"")
+            out += struct.pack("<H", count) + bytes([full]) + (sub + bytes(8))[:8]
+        out += bytes([caller]) + bytes(keys)
+        write("ListEditor", name, out)
+
+    seed("typing", "A1:B5", [], [ch("1"), exe, ch("2"), exe, ch("3"), exe, up, up, down, left, right])
+    seed("sort", "A1", [(3, 1, b""), (3, 1, b"")], [sort_a, ch("2"), exe, ch("1"), exe, ch("2"), exe, sort_d,
+                                                    ch("1"), exe, ch("2"), exe])
+    seed("delete-all", "1", [(5, 1, b"AGE")], [del_all, f6, del_all, f1, ins, dele, edit, ch("5"), exe,
+                                               cmd_del, ins, edit, exit_])
+    seed("full-list", "Z999", [(999, 1, b"")], [bottom, ins, down, up, up, top, dele, bottom, down])
+    seed("name-row", "A1:A1000", [], [up, ch("{"), ch("1"), ch(","), ch("2"), ch("}"), exe, right, up, ch("7"),
+                                      exe, exit_, exit_])
+    seed("for-caller", "B2:C3", [(2, 1, b"")], [right, right, down, ch("4"), exe, exit_], caller=1)
+    seed("formats", "A0:A5", [(4, 1, b"")], [frac, dec, two_lines, shift_down, shift_up, down, frac, var,
+                                             exe], complex_mode=1)
+    seed("sub-names", "AA1", [(2, 1, b"\xff\x00\x7f\xe5AB"), (1, 1, b"X")], [up, up, var, exe, up, dele,
+                                                                            right, up, ch("1"), exe],
+         sub_row=0, list_file=3)
+
+
 def main():
     record_file_seeds()
     text_file_seeds()
@@ -1195,6 +1236,7 @@ def main():
     line_document_seeds()
     expression_seeds()
     kept_graph_seeds()
+    list_editor_seeds()
     others = seeds_not_written()
     if others:
         print("Seeds kept that this script does not make:")

@@ -45,9 +45,9 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 30: recursion
     {{Sub(648, 49), None, Sub(652, 50), Sub(653, 51), Sub(654, 82), None}},
     // 31: statistics drawing
-    {{Chr(834, 0xF7CC), Chr(835, 0xF7DC), None, None, None, None}},
+    {{Chr(281, 0xF7CC), Chr(283, 0xF7DC), None, None, None, None}},
     // 32: statistics graphs, page 1
-    {{Chr(836, 0xF74A), Chr(837, 0xF74B), Chr(838, 0xF74C), Chr(248, 0xF750), Chr(249, 0xF751), Page(33)}},
+    {{Chr(286, 0xF74A), Chr(288, 0xF74B), Chr(289, 0xF74C), Chr(248, 0xF750), Chr(249, 0xF751), Page(33)}},
     // 33: page 2
     {{Chr(250, 0xF752), Chr(251, 0xF753), Chr(252, 0xF755), Chr(422, 0xF756), None, Page(34)}},
     // 34: page 3
@@ -101,9 +101,9 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 58: page 2
     {{Sub(699, 66), Sub(700, 67), Sub(701, 68), Sub(702, 69), Sub(703, 70), Page(59)}},
     // 59: page 3
-    {{Sub(704, 71), Sub(819, 72), Sub(820, 73), Sub(821, 74), Sub(822, 75), Page(60)}},
+    {{Sub(704, 71), Sub(259, 72), Sub(264, 73), Sub(265, 74), Sub(266, 75), Page(60)}},
     // 60: page 4
-    {{Sub(823, 76), Sub(824, 78), Sub(825, 79), Sub(827, 84), Sub(828, 39), Page(85)}},
+    {{Sub(267, 76), Sub(240, 78), Sub(275, 79), Sub(276, 84), Sub(277, 39), Page(85)}},
     // 61: angle
     {{Chr(359, 0xDA), Chr(360, 0xDB), Chr(361, 0xDC), None, None, None}},
     // 62: coordinates
@@ -115,7 +115,7 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 65: labels
     {{Chr(347, 0xF7C4), Chr(348, 0xF7D4), None, None, None, None}},
     // 66: display format
-    {{Chr(372, 0xE3), Chr(373, 0xE4), Chr(374, 0xD9), Sub(830, 77), None, None}},
+    {{Chr(372, 0xE3), Chr(373, 0xE4), Chr(374, 0xD9), Sub(279, 77), None, None}},
     // 67: sketch lines
     {{Chr(220, 0xF71C), Chr(221, 0xF71D), Chr(222, 0xF71E), Chr(223, 0xF71F), None, None}},
     // 68: draw type
@@ -153,7 +153,7 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 84: complex format
     {{Chr(942, 0xF908), Chr(125, 0xF909), Chr(126, 0xF90A), None, None, None}},
     // 85: settings commands, page 5
-    {{Sub(829, 86), None, None, None, None, Page(57)}},
+    {{Sub(278, 86), None, None, None, None, Page(57)}},
     // 86: draw speed
     {{Chr(235, 0xF7BE), Chr(236, 0xF7BF), None, None, None, None}},
     // 87: after a search

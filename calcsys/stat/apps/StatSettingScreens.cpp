@@ -727,7 +727,10 @@ int InputCellRange(int mode, bool typed, int key, CellRef* first, CellRef* last,
         case KEY_CTRL_LEFT:
         case KEY_CTRL_RIGHT:
         case KEY_CTRL_DEL:
-        case KEY_CTRL_INS: {
+        // The cursor keys of the clip input mode (INS itself only switches
+        // the insert mode, which GetKey does).
+        case EDIT_KEY_CLIP_LEFT:
+        case EDIT_KEY_CLIP_RIGHT: {
             int edited = k;
             EditLineKey(text, kRangeTextLength, &scroll, &cursor, &edited, column, line);
             break;

@@ -44,9 +44,10 @@ protected:
     {
         ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
         ASSERT_EQ(FsMount(), 0);
-        // The first row runs the placeholder application, whose lines show the
-        // folder and the keys it read: what these tests look at.
+        // The first two rows run the placeholder application, whose lines show
+        // the folder and the keys it read: what these tests look at.
         SetAppEntry(0, ApplicationPlaceholderMain);
+        SetAppEntry(1, ApplicationPlaceholderMain);
     }
 
     ShellRig::Run RunSystem(int row, const KeyScript& keys)

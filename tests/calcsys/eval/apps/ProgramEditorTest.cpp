@@ -425,6 +425,21 @@ TEST_F(ProgramEditorTest, EveryMenuItemHasALabel)
     }
 }
 
+// The statistics list editor's test, interval and distribution keys own
+// icons 819-849, and its calculation key icon 2: no editor item shows them.
+TEST_F(ProgramEditorTest, NoEditorMenuUsesTheStatisticsMenuIcons)
+{
+    RegisterEditorMenus();
+    for (int id = kEditorFirstMenu; id <= kEditorLastMenu; ++id) {
+        MenuRecord record{};
+        ASSERT_EQ(GetMenuRecord(id, &record), 1) << id;
+        for (const MenuItem& item : record.items) {
+            EXPECT_FALSE(item.icon == 2 || (item.icon >= 819 && item.icon <= 849))
+                << "menu " << id << " icon " << item.icon;
+        }
+    }
+}
+
 // Icon 635 tells the graph screens that the list-store menu is on top
 // (IsListStoreMenuShown): the editor's character item has a label of its own.
 TEST_F(ProgramEditorTest, NoEditorMenuUsesTheListStoreIcon)

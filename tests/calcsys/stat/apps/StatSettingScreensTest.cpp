@@ -392,4 +392,18 @@ TEST_F(StatSettingScreens, CellRangeInputTypesXForTheVariableKeyAndTakesOneAsNoR
     EXPECT_EQ(ErrorBoxLastError(), kSyntaxError);
 }
 
+// The clip input mode's cursor keys select in the line: DEL then removes the
+// selection (two digits here), where a plain DEL would remove one.
+TEST_F(StatSettingScreens, CellRangeInputSelectsWithTheClipCursorKeys)
+{
+    CellRef first{1, 1};
+    CellRef last{1, 5};
+    const ShellRig::Run run =
+        rig.RunScreen([&] { return InputCellRange(2, false, 0, &first, &last, 12, 3, "XCellRange:"); },
+                      Script("9 9 SHIFT 8 LEFT LEFT DEL EXE"));
+    EXPECT_EQ(run.value, kKeyExe);
+    EXPECT_EQ(last.column, 1);
+    EXPECT_EQ(last.row, 5);
+}
+
 } // namespace stat_setting_screens_test
