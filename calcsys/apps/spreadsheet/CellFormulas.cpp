@@ -387,6 +387,7 @@ void EvalFormulaCell(complex_bcd* result, CellRef cell, int mode)
             continue;
         }
         const CellRef restart = SheetEvalRestartCell();
+        SheetCountRestart();
         for (const CellRef unwound : g_unwound)
             if (!Waiting(waiting, unwound))
                 SetState(unwound, kSheetStateIdle);

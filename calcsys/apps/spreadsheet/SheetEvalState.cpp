@@ -10,6 +10,7 @@ namespace {
 SheetEvalState g_state{};
 int g_nesting = 0;
 int g_nestingLimit = kSheetNestingLimit;
+std::uint32_t g_restarts = 0;
 
 } // namespace
 } // namespace sheet_eval_state
@@ -52,6 +53,10 @@ bool SheetStackShort()
 int SheetNestingDepth() { return sheet_eval_state::g_nesting; }
 void SheetEnterFormula() { ++sheet_eval_state::g_nesting; }
 void SheetLeaveFormula() { --sheet_eval_state::g_nesting; }
+
+std::uint32_t SheetRestartCount() { return sheet_eval_state::g_restarts; }
+void SheetCountRestart() { ++sheet_eval_state::g_restarts; }
+void SheetClearRestartCount() { sheet_eval_state::g_restarts = 0; }
 
 void SetSheetNestingLimitForTest(int limit)
 {

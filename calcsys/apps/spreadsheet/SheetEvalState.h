@@ -51,9 +51,18 @@ int SheetNestingDepth();
 void SheetEnterFormula();
 void SheetLeaveFormula();
 
-// The normal nesting limit and the stack reserve.
+// The normal nesting limit and the stack reserve. One nested level (a
+// formula evaluation reaching the next cell) takes about 2.8 KB of stack in
+// the sanitizer build, so the limit's 24 levels need some 66 KB; the
+// reserve keeps three times that free below them for whatever nests inside
+// one formula, well inside a shell context's 1 MB stack.
 constexpr int kSheetNestingLimit = 24;
 constexpr std::size_t kSheetStackReserve = 192 * 1024;
+
+// Restarts handled since the count was last cleared (for measurements).
+std::uint32_t SheetRestartCount();
+void SheetCountRestart();
+void SheetClearRestartCount();
 
 // Test seam: another nesting limit (0 restores the normal one).
 void SetSheetNestingLimitForTest(int limit);

@@ -308,8 +308,10 @@ TEST_F(CellFormulas, AListInAFormulaLeavesNoReference)
     complex_bcd seven{};
     LongToValue(7, &seven.re);
     ASSERT_EQ(ListCreateFilled(&seven, 0, 1, 3), 0);
-    Formula("A1", "=\x7F\x51" "1");  // List 1
-    Formula("A2", "=A1");
+    // A1 is worked out first and reaches A2 through a reference: A2's list
+    // result comes from the expression evaluation, which must not store it.
+    Formula("A1", "=A2");
+    Formula("A2", "=\x7F\x51" "1");  // List 1
     Recalc();
     EXPECT_EQ(Shown("A1"), "E:2");
     EXPECT_EQ(Shown("A2"), "E:2");
