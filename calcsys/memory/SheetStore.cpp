@@ -308,20 +308,33 @@ struct DecodedSheet {
     Bytes bytes;
     bool valid = false;
     Sheet sheet;
+    // Inside a run of store calls: the item was compared at this place.
+    const std::uint8_t* verifiedAt = nullptr;
 
-    bool Matches(const char* itemName, const std::uint8_t* data, std::uint32_t size) const
+    bool Matches(const char* itemName, const std::uint8_t* data, std::uint32_t size, bool trusted)
     {
-        return valid && name == itemName && bytes.size() == size && std::memcmp(bytes.data(), data, size) == 0;
+        if (!valid || name != itemName || bytes.size() != size)
+            return false;
+        if (trusted && verifiedAt == data)
+            return true;
+        if (std::memcmp(bytes.data(), data, size) != 0)
+            return false;
+        verifiedAt = trusted ? data : nullptr;
+        return true;
     }
-    void Stamp(const char* itemName, const std::uint8_t* data, std::uint32_t size)
+    void Stamp(const char* itemName, const std::uint8_t* data, std::uint32_t size, bool trusted)
     {
         name = itemName;
         bytes.assign(data, data + size);
         valid = true;
+        verifiedAt = trusted ? data : nullptr;
     }
 };
 
 DecodedSheet g_decoded;
+int g_runDepth = 0;
+
+bool InRun() { return g_runDepth > 0; }
 
 // The open sheet an operation works on: the decoded sheet above.
 struct OpenSheet {
@@ -341,7 +354,7 @@ bool Load(char* name, OpenSheet* open, Access access = Access::Change)
         SheetGetCurrentName(name);
     std::uint8_t* d = nullptr;
     std::uint32_t size = 0;
-    if (name[0] != 0 && McsPointerByName(kSheetDir, name, &size, &d) == MCS_OK && g_decoded.Matches(name, d, size)) {
+    if (name[0] != 0 && McsPointerByName(kSheetDir, name, &size, &d) == MCS_OK && g_decoded.Matches(name, d, size, InRun())) {
         open->name = name;
         open->size = size;
         open->view = &g_decoded.sheet;
@@ -358,7 +371,7 @@ bool Load(char* name, OpenSheet* open, Access access = Access::Change)
     if (!g_decoded.sheet.Decode(d, open->size))
         return false;
     if (access == Access::Read)
-        g_decoded.Stamp(name, d, open->size);
+        g_decoded.Stamp(name, d, open->size, InRun());
     open->view = &g_decoded.sheet;
     return true;
 }
@@ -384,7 +397,7 @@ int Save(const OpenSheet& open, int growthCode)
     std::uint32_t written = 0;
     if (McsPointerByName(kSheetDir, open.name.c_str(), &written, &d) == MCS_OK && written == bytes.size() &&
         std::memcmp(d, bytes.data(), written) == 0)
-        g_decoded.Stamp(open.name.c_str(), d, written);
+        g_decoded.Stamp(open.name.c_str(), d, written, InRun());
     return kOk;
 }
 
@@ -430,14 +443,21 @@ std::uint32_t SlotStateOffset(int column, int row)
     return offset + 4u + 4u * std::uint32_t(row - 1) + 2u;
 }
 
-// The index-th stored value (in row order) of a present value column.
-std::uint32_t ValueOffset(int column, int index)
+// The stored value of a row that has one in a present value column: its
+// place follows from the rows before it in the column's bitmap.
+std::uint32_t ValueOffset(int column, int row)
 {
     const RegionOffsets o = Offsets(g_decoded.bytes);
     std::uint32_t offset = o.valueRegion;
     for (int c = 1; c < column; ++c)
         offset += GetU32(g_decoded.bytes.data() + o.valueTable + 4u * std::uint32_t(c - 1));
-    return offset + kBitmapSize + 12u * std::uint32_t(index);
+    const std::uint8_t* bitmap = g_decoded.bytes.data() + offset;
+    const int bit = row - 1;
+    int before = 0;
+    for (int i = 0; i < bit / 8; ++i)
+        before += __builtin_popcount(bitmap[i]);
+    before += __builtin_popcount(unsigned(bitmap[bit / 8]) & (0xFF00u >> (bit % 8)) & 0xFFu);
+    return offset + kBitmapSize + 12u * std::uint32_t(before);
 }
 
 std::uint32_t EncodedSize(const Sheet& s) { return std::uint32_t(s.Encode().size()); }
@@ -731,7 +751,7 @@ int SheetSetValue(char* name, int column, int row, complex_bcd* value)
     if (sheet_store::ValueColumn* col = sheet_store::ValueCol(*open.view, column)) {
         const auto at = col->values.find(row);
         if (at != col->values.end()) {
-            const std::uint32_t offset = sheet_store::ValueOffset(column, int(std::distance(col->values.begin(), at)));
+            const std::uint32_t offset = sheet_store::ValueOffset(column, row);
             if (sheet_store::WriteInPlace(open, offset, value->re.b, 12)) {
                 at->second = value->re;
                 return sheet_store::kOk;
@@ -1190,4 +1210,12 @@ int SheetPutList(char* name, int file, int list, int column, int row)
     }
     ListDelete(file, list);
     return rc;
+}
+
+SheetStoreRun::SheetStoreRun() { ++sheet_store::g_runDepth; }
+
+SheetStoreRun::~SheetStoreRun()
+{
+    if (--sheet_store::g_runDepth == 0)
+        sheet_store::g_decoded.verifiedAt = nullptr;
 }

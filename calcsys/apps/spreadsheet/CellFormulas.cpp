@@ -146,39 +146,45 @@ bool EvalCellReference(CellRef cell, complex_bcd* result)
 {
     using namespace cell_formulas;
     std::memset(result, 0, sizeof *result);
-    const SheetCellInfo info = CellInfo(cell);
-    if ((info.flags & kSheetFormula) == 0) {
-        if (info.flags & kSheetString) {
-            ErrorResult(kErrTextCell, result);
+    TokByte text[kFormulaRoom];
+    {
+        const SheetStoreRun run;
+        const SheetCellInfo info = CellInfo(cell);
+        if ((info.flags & kSheetFormula) == 0) {
+            if (info.flags & kSheetString) {
+                ErrorResult(kErrTextCell, result);
+                return false;
+            }
+            if (!StoredValue(cell, result))
+                return false; // an empty cell: zero
+            return ValueErrorCode(result) == 0;
+        }
+        if (info.state & kSheetStateBusy) {
+            ErrorResult(kErrCircular, result);
+            NoteFirstError(kErrCircular, 0);
             return false;
         }
-        if (!StoredValue(cell, result))
-            return false; // an empty cell: zero
-        return ValueErrorCode(result) == 0;
-    }
-    if (info.state & kSheetStateBusy) {
-        ErrorResult(kErrCircular, result);
-        NoteFirstError(kErrCircular, 0);
-        return false;
-    }
-    if (AutoCalcOn() && (info.state & kSheetStateDone) == 0) {
-        const TokByte* text = nullptr;
-        if (SheetGetFormula(Sheet(), cell.column, cell.row, &text) == 0 || text == nullptr) {
+        if (!AutoCalcOn() || (info.state & kSheetStateDone) != 0) {
+            if (info.flags & kSheetString) {
+                ErrorResult(kErrTextCell, result);
+                return false;
+            }
+            if (!StoredValue(cell, result)) {
+                ErrorResult(kErrMemory, result);
+                NoteFirstError(kErrMemory, 0);
+                return false;
+            }
+            return ValueErrorCode(result) == 0;
+        }
+        const TokByte* formula = nullptr;
+        if (SheetGetFormula(Sheet(), cell.column, cell.row, &formula) == 0 || formula == nullptr) {
             ErrorResult(kErrMemory, result);
             return false;
         }
-        EvalFormulaText(text[0] == kTokEquals ? text + 1 : text, result, cell, 1);
-        return ValueErrorCode(result) == 0;
+        CopyFormula(formula[0] == kTokEquals ? formula + 1 : formula, text);
     }
-    if (info.flags & kSheetString) {
-        ErrorResult(kErrTextCell, result);
-        return false;
-    }
-    if (!StoredValue(cell, result)) {
-        ErrorResult(kErrMemory, result);
-        NoteFirstError(kErrMemory, 0);
-        return false;
-    }
+    // Not worked out yet: worked out now, depth first.
+    EvalFormulaText(text, result, cell, 1);
     return ValueErrorCode(result) == 0;
 }
 
@@ -189,6 +195,7 @@ bool EvalRangeCell(CellRef cell, complex_bcd* result)
         // Only a formula still to be worked out needs to nest: it becomes the
         // restart cell, and the range function ends with Memory ERROR until
         // the restart has worked it out.
+        const SheetStoreRun run;
         const SheetCellInfo info = CellInfo(cell);
         if ((info.flags & kSheetFormula) && (info.state & (kSheetStateBusy | kSheetStateDone)) == 0 && AutoCalcOn()) {
             ErrorResult(kErrMemory, result);
@@ -267,7 +274,12 @@ int EvalFormulaText(const TokByte* text, complex_bcd* result, CellRef cell, int 
     }
     TokByte own[kFormulaRoom];
     CopyFormula(text, own);
-    if (!SetState(cell, kSheetStateBusy)) {
+    bool busy = false;
+    {
+        const SheetStoreRun run;
+        busy = SetState(cell, kSheetStateBusy);
+    }
+    if (!busy) {
         NoteFirstError(kErrMemory, 0);
         ErrorResult(kErrMemory, result);
         return kErrMemory;
@@ -292,6 +304,7 @@ int EvalFormulaText(const TokByte* text, complex_bcd* result, CellRef cell, int 
     }
     // Only what the cell holds is cleared: every change of the item's shape
     // costs a write of the whole sheet.
+    const SheetStoreRun run;
     const SheetCellInfo held = CellInfo(cell);
     bool stored = true;
     if (ValueErrorCode(result) == kErrTextCell) {
@@ -350,12 +363,17 @@ int ParseCellReference(CellRef* cell, const TokByte** readPos)
 void EvalCellFormula(complex_bcd* result, CellRef cell, int mode)
 {
     using namespace cell_formulas;
-    const TokByte* text = nullptr;
-    if (SheetGetFormula(Sheet(), cell.column, cell.row, &text) == 0 || text == nullptr) {
-        std::memset(result, 0, sizeof *result);
-        return;
+    TokByte own[kFormulaRoom];
+    {
+        const SheetStoreRun run;
+        const TokByte* text = nullptr;
+        if (SheetGetFormula(Sheet(), cell.column, cell.row, &text) == 0 || text == nullptr) {
+            std::memset(result, 0, sizeof *result);
+            return;
+        }
+        CopyFormula(text[0] == kTokEquals ? text + 1 : text, own);
     }
-    EvalFormulaText(text[0] == kTokEquals ? text + 1 : text, result, cell, mode);
+    EvalFormulaText(own, result, cell, mode);
 }
 
 void EvalFormulaCell(complex_bcd* result, CellRef cell, int mode)
@@ -388,6 +406,7 @@ void EvalFormulaCell(complex_bcd* result, CellRef cell, int mode)
         }
         const CellRef restart = SheetEvalRestartCell();
         SheetCountRestart();
+        const SheetStoreRun run;
         for (const CellRef unwound : g_unwound)
             if (!Waiting(waiting, unwound))
                 SetState(unwound, kSheetStateIdle);
