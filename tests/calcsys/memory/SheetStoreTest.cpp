@@ -462,6 +462,66 @@ TEST_F(SheetStoreTest, SheetsThatDoNotFitTheirItemAreRefused)
     EXPECT_FALSE(SheetItemIsSound(good.data(), 15));
 }
 
+
+// Every operation on a sheet whose decoded form the store kept, and the same
+// operations with the kept form thrown away before each (a read of another
+// sheet), leave the same item bytes: the values and states written in place
+// are the bytes a whole write gives.
+TEST_F(SheetStoreTest, WritesInPlaceGiveTheBytesOfWholeWrites)
+{
+    char other[9] = "S2";
+    std::vector<Bytes> results;
+    for (bool forget : {false, true}) {
+        McsDeleteByName("@SSHEET", name_);
+        const auto step = [&] {
+            if (forget) {
+                oneside_bcd cell{};
+                SheetReadValue(other, 1, 1, &cell, 0);
+            }
+        };
+        for (int row = 1; row <= 12; ++row) {
+            complex_bcd v = Num(row);
+            ASSERT_EQ(SheetSetValue(name_, 1 + row % 3, row, &v), 0);
+            step();
+            ASSERT_EQ(SheetSetFormula(name_, 2, row, T("=A1")), 0);
+            step();
+        }
+        for (int row = 12; row >= 1; row -= 2) {
+            complex_bcd v = Num(100 + row);
+            ASSERT_EQ(SheetSetValue(name_, 1 + row % 3, row, &v), 0);
+            step();
+            ASSERT_EQ(SheetSetState(name_, 2, row, 0x10 | (row & 1)), 1);
+            step();
+        }
+        SheetMaskStates(name_, 0x10);
+        step();
+        results.push_back(Item(name_));
+        oneside_bcd cell{};
+        ASSERT_EQ(SheetReadValue(name_, 1, 12, &cell, 0), 1);
+        complex_bcd expected = Num(112);
+        EXPECT_EQ(std::memcmp(&cell, &expected.re, 12), 0);
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
+// A sheet item changed by anyone but the store (here straight through main
+// memory) is read as it is now, not as the store last decoded it.
+TEST_F(SheetStoreTest, AnItemChangedBehindTheStoreIsReadAfresh)
+{
+    complex_bcd v = Num(5);
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    oneside_bcd cell{};
+    ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1);
+    Bytes item = Item(name_);
+    // The value's first digits: 5 becomes 7 in the item's value record.
+    const std::size_t at = item.size() - 12;
+    complex_bcd seven = Num(7);
+    std::memcpy(item.data() + at, seven.re.b, 12);
+    ASSERT_EQ(McsWriteByName("@SSHEET", name_, 12, item.data() + at, static_cast<std::uint32_t>(at)), MCS_WRITE_TO_END);
+    ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1);
+    EXPECT_EQ(std::memcmp(&cell, &seven.re, 12), 0);
+}
+
 } // namespace
 
 }  // namespace sheet_store_test
