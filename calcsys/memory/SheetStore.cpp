@@ -370,8 +370,15 @@ bool Load(char* name, OpenSheet* open, Access access = Access::Change)
         return false;
     if (!g_decoded.sheet.Decode(d, open->size))
         return false;
-    if (access == Access::Read)
-        g_decoded.Stamp(name, d, open->size, InRun());
+    // Only an item in the form the store writes is kept: the writes in place
+    // leave every other byte as it is, where a whole write gives a sound item
+    // that came in another form (trailing bytes, padding, stray slot bytes)
+    // the store's own form.
+    if (access == Access::Read) {
+        const Bytes canonical = g_decoded.sheet.Encode();
+        if (canonical.size() == open->size && std::memcmp(canonical.data(), d, open->size) == 0)
+            g_decoded.Stamp(name, d, open->size, InRun());
+    }
     open->view = &g_decoded.sheet;
     return true;
 }
@@ -986,6 +993,16 @@ void SheetMaskStates(char* name, int mask)
     sheet_store::OpenSheet open;
     if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
         return;
+    if (!sheet_store::g_decoded.valid) {
+        // Not kept in the store's form: the whole sheet is written.
+        if (!sheet_store::Load(name, &open))
+            return;
+        for (sheet_store::TextColumn& col : open.view->text)
+            for (sheet_store::TextSlot& slot : col.slots)
+                slot.state = std::uint8_t(slot.state & mask);
+        sheet_store::Save(open, MCS_ERR_NO_ROOM);
+        return;
+    }
     sheet_store::Sheet& s = *open.view;
     for (std::size_t c = 0; c < s.text.size(); ++c) {
         sheet_store::TextColumn& col = s.text[c];

@@ -522,6 +522,53 @@ TEST_F(SheetStoreTest, AnItemChangedBehindTheStoreIsReadAfresh)
     EXPECT_EQ(std::memcmp(&cell, &seven.re, 12), 0);
 }
 
+// A sound item in another form than the store's own (bytes after its
+// regions, a stray state in an unused slot word) is written whole by every
+// change, as a sheet the store did not keep: the in-place writes give the
+// same bytes as the same change made to the store's own form.
+TEST_F(SheetStoreTest, ChangesToAnItemInAnotherFormWriteItWhole)
+{
+    complex_bcd v = Num(1);
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 2, 3, T("=A1")), 0);
+    const Bytes own = Item(name_);
+    // Column 2's slot words: the value record (128 + 12), then column 1's
+    // empty text record, then column 2's count and its rows 1-3.
+    const std::size_t tables = 16 + 4 * (1 + 2);
+    const std::size_t row1Word = tables + 140 + 4;
+    ASSERT_EQ(U32(own, row1Word) & 0xFFFFu, 0xFFFFu) << "row 1 of column 2 is unused";
+    Bytes trailing = own;
+    trailing.insert(trailing.end(), {1, 2, 3, 4});
+    Bytes strayState = own;
+    strayState[row1Word + 2] = 0x10;
+    const std::pair<const char*, Bytes> forms[] = {{"trailing bytes", trailing}, {"stray slot state", strayState}};
+    struct Change {
+        const char* what;
+        void (*apply)(char* name);
+    };
+    const Change changes[] = {
+        {"state", [](char* name) { SheetSetState(name, 2, 3, 0x10); }},
+        {"value in its place", [](char* name) { complex_bcd nine = Num(9); SheetSetValue(name, 1, 1, &nine); }},
+        {"mask of unchanged states", [](char* name) { SheetMaskStates(name, 0); }},
+    };
+    for (const auto& [form, bytes] : forms) {
+        ASSERT_TRUE(SheetItemIsSound(bytes.data(), std::uint32_t(bytes.size()))) << form;
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(form) + ", " + change.what);
+            McsDeleteByName("@SSHEET", "ODD");
+            McsDeleteByName("@SSHEET", "OWN");
+            ASSERT_EQ(McsCreateByName("@SSHEET", "ODD", std::uint32_t(bytes.size()), bytes.data()), MCS_OK);
+            ASSERT_EQ(McsCreateByName("@SSHEET", "OWN", std::uint32_t(own.size()), own.data()), MCS_OK);
+            char odd[9] = "ODD", ownName[9] = "OWN";
+            oneside_bcd cell{};
+            SheetReadValue(odd, 1, 1, &cell, 0); // read first, as the engine does
+            change.apply(odd);
+            change.apply(ownName);
+            EXPECT_EQ(Item("ODD"), Item("OWN"));
+        }
+    }
+}
+
 } // namespace
 
 }  // namespace sheet_store_test
