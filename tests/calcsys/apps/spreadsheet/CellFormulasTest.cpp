@@ -192,8 +192,11 @@ TEST_F(CellFormulas, RangeFunctions)
         {"=" CELLSUM "H1:H9)", "V:0"},
         {"=" CELLSUM "A1:Z39)", "E:4"},
         {"=" CELLSUM "A1:C2)", "E:2"},  // C2 holds a string
+        {"=" CELLSUM "D1:D3)", "E:2"},  // D2 holds an error value
+        {"=\x7F\xED" "D3:D4)", "V:0"}, // only empty cells
     };
     String("C2", "\"X");
+    Error("D2", 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Formula("G1", c.text);
@@ -220,7 +223,11 @@ TEST_F(CellFormulas, ALongChainAtEveryLimit)
     for (int limit : {0, 2}) {
         SCOPED_TRACE(limit);
         SetSheetNestingLimitForTest(limit);
+        SheetClearRestartCount();
         EXPECT_EQ(Recalc(), 0u);
+        EXPECT_LE(SheetRestartCount(), 998u) << "at most one round per formula cell";
+        if (limit != 0)
+            EXPECT_GE(SheetRestartCount(), 998u / limit - 1) << "the limit is what unwinds the chain";
         EXPECT_EQ(Shown("A1"), "V:1005");
         EXPECT_EQ(Shown("A500"), "V:506");
         EXPECT_EQ(Shown("A998"), "V:8");
@@ -264,7 +271,9 @@ TEST_F(CellFormulas, LongCyclesEndWithCircularErrorEverywhere)
         for (int limit : {1, 3}) {
             SCOPED_TRACE(std::to_string(limit) + (throughRanges ? " ranges" : " references"));
             SetSheetNestingLimitForTest(limit);
+            SheetClearRestartCount();
             const std::uint32_t first = Recalc();
+            EXPECT_LE(SheetRestartCount(), 300u) << "at most one round per formula cell";
             int circular = 0, syntax = 0;
             for (int row = 1; row <= 300; ++row) {
                 const std::string shown = Shown("A" + std::to_string(row));
