@@ -102,16 +102,23 @@ int Evaluate(const TokByte* text, complex_bcd* result, int mode)
     return ok;
 }
 
-// The string of the cell named by the lone reference at the start of the
-// formula, stored as the formula cell's string. false when it cannot be stored.
-bool TakeReferencedString(const TokByte* text, CellRef cell)
+// The cell named by the lone reference at the start of the formula; false
+// (with its error box shown and Syntax ERROR noted) when the text does not
+// start with one.
+bool ReadLoneReference(const TokByte* text, CellRef* source)
 {
-    CellRef source{};
     const TokByte* position = text;
-    if (ParseCellReference(&source, &position) == 0) {
+    if (ParseCellReference(source, &position) == 0) {
         NoteFirstError(kErrSyntax, 0);
-        return true;
+        return false;
     }
+    return true;
+}
+
+// The string of the source cell stored as the formula cell's string. false
+// when it cannot be stored.
+bool TakeReferencedString(CellRef source, CellRef cell)
+{
     const TokByte* string = nullptr;
     if (!SheetCellInRange(source.column, source.row) ||
         SheetGetString(Sheet(), source.column, source.row, &string) == 0 || string == nullptr)
@@ -302,15 +309,21 @@ int EvalFormulaText(const TokByte* text, complex_bcd* result, CellRef cell, int 
         ErrorResult(kErrMath, result);
         NoteFirstError(kErrMath, 0);
     }
+    // The lone reference is read again before the store calls below: its
+    // error box waits for a key, which no run of store calls may hold.
+    const bool takesString = ValueErrorCode(result) == kErrTextCell;
+    CellRef source{};
+    const bool sourceRead = takesString && ReadLoneReference(own, &source);
     // Only what the cell holds is cleared: every change of the item's shape
     // costs a write of the whole sheet.
     const SheetStoreRun run;
     const SheetCellInfo held = CellInfo(cell);
     bool stored = true;
-    if (ValueErrorCode(result) == kErrTextCell) {
+    if (takesString) {
         if (held.valueSize != 0)
             SheetClearValues(Sheet(), cell.column, cell.row, 1);
-        stored = TakeReferencedString(own, cell);
+        if (sourceRead)
+            stored = TakeReferencedString(source, cell);
     } else {
         if (held.flags & kSheetString)
             SheetClearStrings(Sheet(), cell.column, cell.row, 1);

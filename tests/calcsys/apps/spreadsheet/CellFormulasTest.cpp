@@ -9,6 +9,7 @@
 #include "calcsys/memory/SheetStore.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/ErrorBox.h"
 #include "tests/calcsys/eval/EvalText.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,21 @@ TEST_F(CellFormulas, ReferencesAndTheirAnswers)
     EXPECT_EQ(Shown("E1"), "E:3") << "cells hold real numbers only";
     for (const char* cell : {"A2", "B2", "B3", "C2", "D2", "E1"})
         EXPECT_EQ(State(cell), 0) << cell;
+}
+
+// A lone string reference behind a unary plus is accepted by the evaluator,
+// but the text does not start with the reference: Syntax ERROR with its box
+// once, and the cell keeps neither a string nor a value.
+TEST_F(CellFormulas, ALoneStringReferenceNotAtTheStart)
+{
+    String("B1", "\"AB");
+    Number("C1", 3);
+    Formula("C1", "=+B1");
+    const int boxes = ErrorBoxCount();
+    EXPECT_EQ(Recalc(), 2u);
+    EXPECT_EQ(ErrorBoxCount() - boxes, 1);
+    EXPECT_EQ(Shown("C1"), "-");
+    EXPECT_EQ(State("C1"), 0);
 }
 
 TEST_F(CellFormulas, CircularReferencesAreReportedOnce)
