@@ -52,6 +52,11 @@ void BuildSheet(KesFuzzInput& plan)
             complex_bcd value{};
             const std::string bytes = plan.Bytes(12);
             std::memcpy(value.re.b, bytes.data(), bytes.size());
+            // The sheet's callers store real numbers and error values; a
+            // first byte that marks a list or matrix reference names none.
+            const int kind = value.re.b[0] & 0x70;
+            if (ValueErrorCode(&value) == 0 && (kind == 0x20 || kind == 0x30))
+                value.re.b[0] &= 0x8F;
             SheetSetValue(g_name, column, row, &value);
             continue;
         }
