@@ -427,15 +427,16 @@ RegionOffsets Offsets(const Bytes& item)
 }
 
 // Writes bytes of the item in place, in the item, the stamped bytes and (by
-// the caller) the decoded sheet alike, so that the three keep agreeing.
+// the caller) the decoded sheet alike, so that the three keep agreeing. The
+// item is written through main memory, which marks the change and refuses an
+// item that is protected or in use (false, nothing written).
 bool WriteInPlace(const OpenSheet& open, std::uint32_t offset, const std::uint8_t* bytes, std::uint32_t count)
 {
-    std::uint8_t* d = nullptr;
-    std::uint32_t size = 0;
-    if (!g_decoded.valid || McsPointerByName(kSheetDir, open.name.c_str(), &size, &d) != MCS_OK ||
-        size != g_decoded.bytes.size() || offset + count > size)
+    // The operation has just found the item with the kept bytes' size.
+    if (!g_decoded.valid || std::uint64_t(offset) + count > g_decoded.bytes.size())
         return false;
-    std::memcpy(d + offset, bytes, count);
+    if (McsOverwriteBytes(kSheetDir, open.name.c_str(), offset, count, bytes) != MCS_CORE_OK)
+        return false;
     std::memcpy(g_decoded.bytes.data() + offset, bytes, count);
     return true;
 }

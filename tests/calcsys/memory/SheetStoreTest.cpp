@@ -5,6 +5,7 @@
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/SheetStore.h"
@@ -565,6 +566,55 @@ TEST_F(SheetStoreTest, ChangesToAnItemInAnotherFormWriteItWhole)
             change.apply(odd);
             change.apply(ownName);
             EXPECT_EQ(Item("ODD"), Item("OWN"));
+        }
+    }
+}
+
+// The state and value writes that go to the item in place are changes of
+// main memory like any other: they set its change marks, and an item that is
+// protected or in use refuses them (and keeps its bytes) as a whole write does.
+TEST_F(SheetStoreTest, WritesInPlaceAreChangesOfMainMemory)
+{
+    const auto marksSet = [] {
+        for (std::uint32_t i = 0; i < 16; ++i)
+            if (*McsArenaAt(kMcsHdrChangeMarks + i) != 0xFF)
+                return false;
+        return true;
+    };
+    const auto setFlags = [](std::uint8_t flags) {
+        McsItemEntry* entry = nullptr;
+        ASSERT_EQ(McsLookupItem("@SSHEET", "S1", nullptr, &entry, nullptr, nullptr), MCS_CORE_OK);
+        entry->flags = flags;
+    };
+    struct Change {
+        const char* what;
+        int (*apply)(char* name); // 1 when the store reports success
+    };
+    const Change changes[] = {
+        {"state", [](char* name) { return SheetSetState(name, 2, 1, 0x10); }},
+        {"value in its place", [](char* name) { static int k = 9; complex_bcd next = Num(++k); return SheetSetValue(name, 1, 1, &next) == 0 ? 1 : 0; }},
+        {"mask of states", [](char* name) { SheetMaskStates(name, 0); return 1; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        McsDeleteByName("@SSHEET", name_);
+        complex_bcd v = Num(1);
+        ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+        ASSERT_EQ(SheetSetFormula(name_, 2, 1, T("=A1")), 0);
+        ASSERT_EQ(SheetSetState(name_, 2, 1, 1), 1);
+        oneside_bcd cell{};
+        ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1); // the store keeps the sheet
+        McsClearCache();
+        EXPECT_EQ(change.apply(name_), 1);
+        EXPECT_TRUE(marksSet()) << "a change of main memory without its marks";
+        for (std::uint8_t flags : {0x01, 0x02}) {
+            ASSERT_EQ(SheetSetState(name_, 2, 1, 1), 1);
+            ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1);
+            const Bytes before = Item(name_);
+            setFlags(flags);
+            change.apply(name_);
+            EXPECT_EQ(Item(name_), before) << "flags " << int(flags);
+            setFlags(0);
         }
     }
 }
