@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: the decimal core, the complex operations and the list and matrix
-# work (ours against decimal128, with the time ratio per operation), the expression evaluator (ours
-# against muParser, likewise), the integral and Solve( (ours against Boost.Math, likewise, with the
-# evaluations of each), the probability distributions (ours against Boost.Math's distributions),
-# determinant, inverse, linear systems and the sort with companion lists
+# work (ours against decimal128, with the time ratio per operation), the expression evaluator and
+# the spreadsheet's recalculation (ours against muParser, likewise), the integral and Solve( (ours
+# against Boost.Math, likewise, with the evaluations of each), the probability distributions (ours
+# against Boost.Math's distributions), determinant, inverse, linear systems and the sort with
+# companion lists
 # (ours against Eigen on 50-digit decimals and against decimal128, likewise), the token code
 # converters (bytes of input per second), a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second), a graph drawing against the evaluations of its points
@@ -11,7 +12,7 @@
 # calculations, fits and Householder least squares against Boost.Math and Eigen. Installs its
 # packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
 # named when they are missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|methods|gsolve|distributions|linalg|stat] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|distributions|linalg|stat] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,7 @@ cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j 4
 programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench CodeBench WaitBench GraphBench ProgramBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
+[ -x "$build/SheetBench" ] && programs+=(SheetBench)
 if [ -x "$build/MethodBench" ]; then
     programs+=(MethodBench DistBench GSolveBench)
 else
@@ -56,6 +58,7 @@ case "${1:-}" in
     graphs) programs=(GraphBench); shift ;;
     programs) programs=(ProgramBench); shift ;;
     expressions) programs=(ExprBench); shift ;;
+    sheets) programs=(SheetBench); shift ;;
     methods) programs=(MethodBench); shift ;;
     gsolve) programs=(GSolveBench); shift ;;
     distributions) programs=(DistBench); shift ;;

@@ -2,9 +2,9 @@
 // where a letter followed by a row number (or '$') names a cell.
 #include "calcsys/eval/LetterOperands.h"
 
+#include "calcsys/apps/spreadsheet/CellFormulas.h"
 #include "calcsys/documents/LineDocAnswers.h"
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvalPlaceholders.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/OperationDispatch.h"
@@ -57,8 +57,9 @@ int CellValue(int column, int row, complex_bcd* result, const TokByte** readPos,
     cell->lead = '0'; // a fresh read: any non-end lead
     NextToken(cell, readPos);
     if (!CheckAfterOperand(cell) || cell->lead == kTokRange) return EvalErrSyntax(result);
-    std::memset(result, 0, sizeof *result);
-    if (SheetCellPlaceholder(column, row, result)) return 1;
+    // An empty cell answers false with a zero, which stands as the operand 0.
+    const CellRef ref{static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)};
+    if (EvalCellReference(ref, result) || ValueErrorCode(result) == 0) return 1;
     if (ValueErrorCode(result) != kErrTextCell) return 0;
     if (IsStatementEnd(cell) && StacksEmpty(stacks)) return 1; // the text cell is the whole expression
     MakeErrorValue(kErrTextInFormula, &result->re);

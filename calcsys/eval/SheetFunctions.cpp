@@ -1,9 +1,9 @@
 #include "calcsys/eval/SheetFunctions.h"
 
+#include "calcsys/apps/spreadsheet/CellFormulas.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/FunctionArguments.h"
-#include "calcsys/eval/EvalPlaceholders.h"
 #include "calcsys/eval/StoredArrayOperands.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/AppManager.h"
@@ -59,7 +59,9 @@ int CellRangeStatFunction(complex_bcd* result, const TokByte** readPos, TokenCel
     cell->lead = '0';
     NextToken(cell, readPos);
     if (!ReadOverClosing(readPos, cell, result, kTokClose)) return 0;
-    if (!SheetRangePlaceholder(function, column1, row1, column2, row2, result)) return 0;
+    const CellRange range{{static_cast<std::int16_t>(column1), static_cast<std::int16_t>(row1)},
+                          {static_cast<std::int16_t>(column2), static_cast<std::int16_t>(row2)}};
+    if (!CellRangeFunction(function, range, result)) return 0;
     return ValueErrorCode(result) == 0 ? 1 : 0;
 }
 

@@ -298,31 +298,96 @@ void AdjustValueColumn(ValueColumn& col)
         col.present = false;
 }
 
-// The open sheet an operation works on.
+// The last sheet decoded, with the item bytes it stands for. Every
+// operation compares the item with those bytes: while they are unchanged the
+// decoded sheet serves it without decoding again, whoever else writes main
+// memory meanwhile. An operation that changes the decoded sheet drops the
+// bytes first and stamps them again only when its item write succeeded.
+struct DecodedSheet {
+    std::string name;
+    Bytes bytes;
+    bool valid = false;
+    Sheet sheet;
+    // Inside a run of store calls: the item was compared at this place.
+    const std::uint8_t* verifiedAt = nullptr;
+
+    bool Matches(const char* itemName, const std::uint8_t* data, std::uint32_t size, bool trusted)
+    {
+        if (!valid || name != itemName || bytes.size() != size)
+            return false;
+        if (trusted && verifiedAt == data)
+            return true;
+        if (std::memcmp(bytes.data(), data, size) != 0)
+            return false;
+        verifiedAt = trusted ? data : nullptr;
+        return true;
+    }
+    void Stamp(const char* itemName, const std::uint8_t* data, std::uint32_t size, bool trusted)
+    {
+        name = itemName;
+        bytes.assign(data, data + size);
+        valid = true;
+        verifiedAt = trusted ? data : nullptr;
+    }
+};
+
+DecodedSheet g_decoded;
+int g_runDepth = 0;
+
+bool InRun() { return g_runDepth > 0; }
+
+// The open sheet an operation works on: the decoded sheet above.
 struct OpenSheet {
     std::string name;
     std::uint32_t size = 0;
-    Sheet sheet;
+    Sheet* view = nullptr;
 };
 
-// Opens the sheet (creating a missing one, as SheetOpen does) and decodes it.
-bool Load(char* name, OpenSheet* open)
+enum class Access { Read, Change };
+
+// Opens the sheet (creating a missing one, as SheetOpen does) and decodes it,
+// or takes the decoded sheet that stands for the same bytes. With Change the
+// caller may alter the decoded sheet: it counts as unknown until Save.
+bool Load(char* name, OpenSheet* open, Access access = Access::Change)
 {
-    std::uint8_t* data = SheetOpen(name);
-    if (data == nullptr)
+    if (name[0] == 0)
+        SheetGetCurrentName(name);
+    std::uint8_t* d = nullptr;
+    std::uint32_t size = 0;
+    if (name[0] != 0 && McsPointerByName(kSheetDir, name, &size, &d) == MCS_OK && g_decoded.Matches(name, d, size, InRun())) {
+        open->name = name;
+        open->size = size;
+        open->view = &g_decoded.sheet;
+        if (access == Access::Change)
+            g_decoded.valid = false;
+        return true;
+    }
+    g_decoded.valid = false;
+    if (SheetOpen(name) == nullptr)
         return false;
     open->name = name;
-    std::uint8_t* d = nullptr;
     if (McsPointerByName(kSheetDir, name, &open->size, &d) != MCS_OK)
         return false;
-    return open->sheet.Decode(d, open->size);
+    if (!g_decoded.sheet.Decode(d, open->size))
+        return false;
+    // Only an item in the form the store writes is kept: the writes in place
+    // leave every other byte as it is, where a whole write gives a sound item
+    // that came in another form (trailing bytes, padding, stray slot bytes)
+    // the store's own form.
+    if (access == Access::Read) {
+        const Bytes canonical = g_decoded.sheet.Encode();
+        if (canonical.size() == open->size && std::memcmp(canonical.data(), d, open->size) == 0)
+            g_decoded.Stamp(name, d, open->size, InRun());
+    }
+    open->view = &g_decoded.sheet;
+    return true;
 }
 
 // Writes the changed sheet back. growthCode is returned when main memory
 // cannot take the growth; nothing changes then.
 int Save(const OpenSheet& open, int growthCode)
 {
-    const Bytes bytes = open.sheet.Encode();
+    const Bytes bytes = open.view->Encode();
     std::uint32_t size = 0;
     if (McsSelectByName(kSheetDir, open.name.c_str(), &size) != MCS_OK)
         return kNoSheet;
@@ -331,9 +396,76 @@ int Save(const OpenSheet& open, int growthCode)
     const int rc = McsWriteCurrent(std::uint32_t(bytes.size()), bytes.data(), 0);
     if (rc != MCS_OK && rc != MCS_WRITE_TO_END && rc != MCS_WRITE_GREW)
         return rc;
-    if (bytes.size() < size)
-        return McsCutCurrent(size - std::uint32_t(bytes.size()), std::uint32_t(bytes.size()));
+    if (bytes.size() < size) {
+        if (int cut = McsCutCurrent(size - std::uint32_t(bytes.size()), std::uint32_t(bytes.size())); cut != kOk)
+            return cut;
+    }
+    std::uint8_t* d = nullptr;
+    std::uint32_t written = 0;
+    if (McsPointerByName(kSheetDir, open.name.c_str(), &written, &d) == MCS_OK && written == bytes.size() &&
+        std::memcmp(d, bytes.data(), written) == 0)
+        g_decoded.Stamp(open.name.c_str(), d, written, InRun());
     return kOk;
+}
+
+// Item offsets of the regions, from the header and tables of the item bytes
+// the decoded sheet stands for.
+struct RegionOffsets {
+    std::uint32_t valueTable, textTable, valueRegion, textRegion;
+};
+
+RegionOffsets Offsets(const Bytes& item)
+{
+    SheetItem head;
+    std::memcpy(&head, item.data(), sizeof head);
+    RegionOffsets o{};
+    o.valueTable = sizeof head;
+    o.textTable = o.valueTable + 4u * std::uint32_t(head.valueTableLength + head.secondTableLength);
+    o.valueRegion = o.textTable + 4u * std::uint32_t(head.textTableLength);
+    o.textRegion = o.valueRegion + head.valueRegionSize + head.secondRegionSize;
+    return o;
+}
+
+// Writes bytes of the item in place, in the item, the stamped bytes and (by
+// the caller) the decoded sheet alike, so that the three keep agreeing. The
+// item is written through main memory, which marks the change and refuses an
+// item that is protected or in use (false, nothing written).
+bool WriteInPlace(const OpenSheet& open, std::uint32_t offset, const std::uint8_t* bytes, std::uint32_t count)
+{
+    // The operation has just found the item with the kept bytes' size.
+    if (!g_decoded.valid || std::uint64_t(offset) + count > g_decoded.bytes.size())
+        return false;
+    if (McsOverwriteBytes(kSheetDir, open.name.c_str(), offset, count, bytes) != MCS_CORE_OK)
+        return false;
+    std::memcpy(g_decoded.bytes.data() + offset, bytes, count);
+    return true;
+}
+
+// The state byte of the slot word of a used slot (column, row).
+std::uint32_t SlotStateOffset(int column, int row)
+{
+    const RegionOffsets o = Offsets(g_decoded.bytes);
+    std::uint32_t offset = o.textRegion;
+    for (int c = 1; c < column; ++c)
+        offset += GetU32(g_decoded.bytes.data() + o.textTable + 4u * std::uint32_t(c - 1));
+    return offset + 4u + 4u * std::uint32_t(row - 1) + 2u;
+}
+
+// The stored value of a row that has one in a present value column: its
+// place follows from the rows before it in the column's bitmap.
+std::uint32_t ValueOffset(int column, int row)
+{
+    const RegionOffsets o = Offsets(g_decoded.bytes);
+    std::uint32_t offset = o.valueRegion;
+    for (int c = 1; c < column; ++c)
+        offset += GetU32(g_decoded.bytes.data() + o.valueTable + 4u * std::uint32_t(c - 1));
+    const std::uint8_t* bitmap = g_decoded.bytes.data() + offset;
+    const int bit = row - 1;
+    int before = 0;
+    for (int i = 0; i < bit / 8; ++i)
+        before += __builtin_popcount(bitmap[i]);
+    before += __builtin_popcount(unsigned(bitmap[bit / 8]) & (0xFF00u >> (bit % 8)) & 0xFFu);
+    return offset + kBitmapSize + 12u * std::uint32_t(before);
 }
 
 std::uint32_t EncodedSize(const Sheet& s) { return std::uint32_t(s.Encode().size()); }
@@ -428,7 +560,7 @@ int FindFormula(char* name, int column, int row, int mode, int* colOut, int* row
     if (mode == 1 && !SheetCellInRange(column, row))
         return 0;
     OpenSheet open;
-    if (!Load(name, &open))
+    if (!Load(name, &open, sheet_store::Access::Read))
         return 0;
     int c = 1, r = 1;
     if (mode == 1) {
@@ -440,9 +572,9 @@ int FindFormula(char* name, int column, int row, int mode, int* colOut, int* row
         }
     }
     for (; c <= kSheetColumns; ++c, r = 1) {
-        if (std::size_t(c) > open.sheet.text.size())
+        if (std::size_t(c) > open.view->text.size())
             break;
-        const TextColumn& col = open.sheet.text[std::size_t(c - 1)];
+        const TextColumn& col = open.view->text[std::size_t(c - 1)];
         if (!col.present)
             continue;
         for (; std::size_t(r) <= col.slots.size(); ++r) {
@@ -620,9 +752,23 @@ int SheetSetValue(char* name, int column, int row, complex_bcd* value)
     if (ValueErrorCode(&value->re) == 0)
         ValueRealPart(value, value);
     sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
+        return sheet_store::kNoSheet;
+    // A cell that holds a value already keeps its place in the item: its 12
+    // bytes are written where they lie.
+    if (sheet_store::ValueColumn* col = sheet_store::ValueCol(*open.view, column)) {
+        const auto at = col->values.find(row);
+        if (at != col->values.end()) {
+            const std::uint32_t offset = sheet_store::ValueOffset(column, row);
+            if (sheet_store::WriteInPlace(open, offset, value->re.b, 12)) {
+                at->second = value->re;
+                return sheet_store::kOk;
+            }
+        }
+    }
     if (!sheet_store::Load(name, &open))
         return sheet_store::kNoSheet;
-    sheet_store::Sheet& s = open.sheet;
+    sheet_store::Sheet& s = *open.view;
     if (sheet_store::ValueCol(s, column) == nullptr) {
         const std::uint32_t newEntries = s.value.size() < std::size_t(column) ? std::uint32_t(column - s.value.size()) : 0;
         if (sheet_store::FreeBytes() < 4 * newEntries + 140)
@@ -640,9 +786,9 @@ int SheetReadValue(char* name, int column, int row, oneside_bcd* out, int region
     if (region != 0 || !SheetCellInRange(column, row))
         return 0;
     sheet_store::OpenSheet open;
-    if (!sheet_store::Load(name, &open))
+    if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
         return 0;
-    sheet_store::ValueColumn* col = sheet_store::ValueCol(open.sheet, column);
+    sheet_store::ValueColumn* col = sheet_store::ValueCol(*open.view, column);
     if (col == nullptr || !col->values.count(row))
         return 0;
     *out = col->values[row];
@@ -668,9 +814,9 @@ int SheetGetValue(char* name, int column, int row, complex_bcd* out, int region)
 int SheetGetLineSize(char* name, int column)
 {
     sheet_store::OpenSheet open;
-    if (column < 1 || column > kSheetColumns || !sheet_store::Load(name, &open))
+    if (column < 1 || column > kSheetColumns || !sheet_store::Load(name, &open, sheet_store::Access::Read))
         return 0;
-    sheet_store::ValueColumn* col = sheet_store::ValueCol(open.sheet, column);
+    sheet_store::ValueColumn* col = sheet_store::ValueCol(*open.view, column);
     return col == nullptr ? 0 : col->LastRow();
 }
 
@@ -679,7 +825,7 @@ int SheetClearValues(char* name, int column, int row, int n)
     sheet_store::OpenSheet open;
     if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    sheet_store::ClearValueRows(open.sheet, column, row, n);
+    sheet_store::ClearValueRows(*open.view, column, row, n);
     return sheet_store::Save(open, MCS_ERR_NO_ROOM) == sheet_store::kOk ? 1 : 0;
 }
 
@@ -692,7 +838,7 @@ int SheetSetText(char* name, int column, int row, const TokByte* text, int kind)
     sheet_store::OpenSheet open;
     if (!sheet_store::Load(name, &open))
         return sheet_store::kNoSheet;
-    sheet_store::Sheet& s = open.sheet;
+    sheet_store::Sheet& s = *open.view;
     const std::uint32_t before = sheet_store::EncodedSize(s);
     const sheet_store::Bytes t(text, text + TokByteLength(text));
     int growthCode = sheet_store::kTextNoRoom;
@@ -730,9 +876,9 @@ int SheetSetString(char* name, int column, int row, const TokByte* text)
 int SheetGetText(char* name, int column, int row, TokByte* buffer, int kind, int* length)
 {
     sheet_store::OpenSheet open;
-    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open, sheet_store::Access::Read))
         return 0;
-    sheet_store::TextSlot* slot = sheet_store::Slot(open.sheet, column, row);
+    sheet_store::TextSlot* slot = sheet_store::Slot(*open.view, column, row);
     if (slot == nullptr || !(slot->flags & kind))
         return 0;
     const sheet_store::Bytes& t = kind == kSheetFormula ? slot->formula : slot->string;
@@ -762,7 +908,7 @@ int SheetClearTexts(char* name, int column, int row, int n, int mode, int kind)
     sheet_store::OpenSheet open;
     if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    sheet_store::ClearTextRows(open.sheet, column, row, n, mode, kind);
+    sheet_store::ClearTextRows(*open.view, column, row, n, mode, kind);
     sheet_store::Save(open, MCS_ERR_NO_ROOM);
     return 1;
 }
@@ -782,31 +928,43 @@ int SheetClearStrings(char* name, int column, int row, int n)
 int SheetGetFlags(char* name, int column, int row)
 {
     sheet_store::OpenSheet open;
-    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open, sheet_store::Access::Read))
         return 0;
-    const sheet_store::TextSlot* slot = Slot(open.sheet, column, row);
+    const sheet_store::TextSlot* slot = Slot(*open.view, column, row);
     return slot == nullptr ? 0 : slot->flags;
 }
 
 int SheetCellKind(char* name, int column, int row)
 {
     sheet_store::OpenSheet open;
-    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open, sheet_store::Access::Read))
         return 0;
-    const sheet_store::TextSlot* slot = Slot(open.sheet, column, row);
-    const sheet_store::ValueColumn* col = ValueCol(open.sheet, column);
+    const sheet_store::TextSlot* slot = Slot(*open.view, column, row);
+    const sheet_store::ValueColumn* col = ValueCol(*open.view, column);
     return (slot == nullptr ? 0 : slot->flags) | (col != nullptr && col->values.count(row) ? 1 : 0);
 }
 
 int SheetSetState(char* name, int column, int row, int state)
 {
     sheet_store::OpenSheet open;
-    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open, sheet_store::Access::Read))
         return 0;
-    sheet_store::TextSlot* slot = sheet_store::Slot(open.sheet, column, row);
+    sheet_store::TextSlot* slot = sheet_store::Slot(*open.view, column, row);
     if (slot == nullptr)
         return 0;
-    slot->state = std::uint8_t(state);
+    // The state byte of the cell's slot word, written where it lies: the
+    // recalculation writes states cell by cell.
+    const std::uint8_t byte = std::uint8_t(state);
+    if (sheet_store::WriteInPlace(open, sheet_store::SlotStateOffset(column, row), &byte, 1)) {
+        slot->state = byte;
+        return 1;
+    }
+    if (!sheet_store::Load(name, &open))
+        return 0;
+    slot = sheet_store::Slot(*open.view, column, row);
+    if (slot == nullptr)
+        return 0;
+    slot->state = byte;
     return sheet_store::Save(open, MCS_ERR_NO_ROOM) == sheet_store::kOk ? 1 : 0;
 }
 
@@ -815,7 +973,7 @@ int SheetSetErrorMark(char* name, int column, int row)
     sheet_store::OpenSheet open;
     if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
         return 0;
-    sheet_store::TextSlot* slot = sheet_store::Slot(open.sheet, column, row);
+    sheet_store::TextSlot* slot = sheet_store::Slot(*open.view, column, row);
     if (slot == nullptr || !(slot->flags & kSheetFormula))
         return 0;
     slot->flags |= kSheetErrorMark;
@@ -825,21 +983,40 @@ int SheetSetErrorMark(char* name, int column, int row)
 int SheetHasErrorMark(char* name, int column, int row)
 {
     sheet_store::OpenSheet open;
-    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open))
+    if (!SheetCellInRange(column, row) || !sheet_store::Load(name, &open, sheet_store::Access::Read))
         return 0;
-    const sheet_store::TextSlot* slot = Slot(open.sheet, column, row);
+    const sheet_store::TextSlot* slot = Slot(*open.view, column, row);
     return slot != nullptr && (slot->flags & kSheetFormula) && (slot->flags & kSheetErrorMark) ? 1 : 0;
 }
 
 void SheetMaskStates(char* name, int mask)
 {
     sheet_store::OpenSheet open;
-    if (!sheet_store::Load(name, &open))
+    if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
         return;
-    for (sheet_store::TextColumn& col : open.sheet.text)
-        for (sheet_store::TextSlot& slot : col.slots)
-            slot.state = std::uint8_t(slot.state & mask);
-    sheet_store::Save(open, MCS_ERR_NO_ROOM);
+    if (!sheet_store::g_decoded.valid) {
+        // Not kept in the store's form: the whole sheet is written.
+        if (!sheet_store::Load(name, &open))
+            return;
+        for (sheet_store::TextColumn& col : open.view->text)
+            for (sheet_store::TextSlot& slot : col.slots)
+                slot.state = std::uint8_t(slot.state & mask);
+        sheet_store::Save(open, MCS_ERR_NO_ROOM);
+        return;
+    }
+    sheet_store::Sheet& s = *open.view;
+    for (std::size_t c = 0; c < s.text.size(); ++c) {
+        sheet_store::TextColumn& col = s.text[c];
+        for (std::size_t r = 0; r < col.slots.size(); ++r) {
+            sheet_store::TextSlot& slot = col.slots[r];
+            const std::uint8_t masked = std::uint8_t(slot.state & mask);
+            if (!slot.used || masked == slot.state)
+                continue;
+            if (!sheet_store::WriteInPlace(open, sheet_store::SlotStateOffset(int(c + 1), int(r + 1)), &masked, 1))
+                return;
+            slot.state = masked;
+        }
+    }
 }
 
 int SheetFindFirstFormula(char* name, int* column, int* row, const TokByte** text, int mask)
@@ -855,7 +1032,7 @@ int SheetFindNextFormula(char* name, int* column, int* row, const TokByte** text
 void SheetGetCellInfo(char* name, int count, SheetCellInfo* records)
 {
     sheet_store::OpenSheet open;
-    const bool loaded = sheet_store::Load(name, &open);
+    const bool loaded = sheet_store::Load(name, &open, sheet_store::Access::Read);
     for (int i = 0; i < count; ++i) {
         SheetCellInfo& info = records[i];
         const int column = info.column, row = info.row;
@@ -864,7 +1041,7 @@ void SheetGetCellInfo(char* name, int count, SheetCellInfo* records)
         info.row = std::int16_t(row);
         if (!loaded)
             continue;
-        sheet_store::Sheet& s = open.sheet;
+        sheet_store::Sheet& s = *open.view;
         info.valueTableLength = std::int16_t(s.value.size());
         info.textTableLength = std::int16_t(s.text.size());
         if (!SheetCellInRange(column, row))
@@ -902,7 +1079,7 @@ int SheetInsertRows(char* name, int column, int row, int n)
         return sheet_store::kNoSheet;
     if (n < 1)
         return sheet_store::kOk;
-    sheet_store::Sheet& s = open.sheet;
+    sheet_store::Sheet& s = *open.view;
     if (sheet_store::ValueCol(s, column) != nullptr) {
         sheet_store::ValueColumn& col = s.value[std::size_t(column - 1)];
         if (n > kSheetRows - col.LastRow())
@@ -930,7 +1107,7 @@ int SheetDeleteRows(char* name, int column, int row, int n)
     sheet_store::OpenSheet open;
     if (!sheet_store::Load(name, &open))
         return 0;
-    sheet_store::Sheet& s = open.sheet;
+    sheet_store::Sheet& s = *open.view;
     if (n >= 1) {
         sheet_store::ClearValueRows(s, column, row, n);
         if (sheet_store::ValueColumn* col = sheet_store::ValueCol(s, column)) {
@@ -987,10 +1164,10 @@ int ChangeColumns(char* name, int column, int n, bool remove)
     OpenSheet open;
     if (!Load(name, &open))
         return 0;
-    ClearTableColumns(open.sheet.value, column, n, remove);
-    ClearTableColumns(open.sheet.second, column, n, remove);
-    ClearTableColumns(open.sheet.text, column, n, remove);
-    open.sheet.TrimTables();
+    ClearTableColumns(open.view->value, column, n, remove);
+    ClearTableColumns(open.view->second, column, n, remove);
+    ClearTableColumns(open.view->text, column, n, remove);
+    open.view->TrimTables();
     Save(open, MCS_ERR_NO_ROOM);
     return 1;
 }
@@ -1007,7 +1184,7 @@ int SheetInsertColumns(char* name, int column, int n)
         return sheet_store::kNoSheet;
     if (n < 1)
         return sheet_store::kOk;
-    sheet_store::Sheet& s = open.sheet;
+    sheet_store::Sheet& s = *open.view;
     if (int rc = sheet_store::InsertTableColumns(s.value, column, n); rc != sheet_store::kOk)
         return rc;
     if (int rc = sheet_store::InsertTableColumns(s.second, column, n); rc != sheet_store::kOk)
@@ -1037,9 +1214,9 @@ int SheetPutList(char* name, int file, int list, int column, int row)
         const int cells = std::min(count, room);
         for (int i = 0; i < cells; ++i) {
             const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
-            sheet_store::ClearValueRows(open.sheet, c, r, 1);
-            sheet_store::ClearTextRows(open.sheet, c, r, 1, 1, kSheetString);
-            ClearTextRows(open.sheet, c, r, 1, 1, kSheetFormula);
+            sheet_store::ClearValueRows(*open.view, c, r, 1);
+            sheet_store::ClearTextRows(*open.view, c, r, 1, 1, kSheetString);
+            ClearTextRows(*open.view, c, r, 1, 1, kSheetFormula);
         }
         rc = sheet_store::Save(open, MCS_ERR_NO_ROOM);
         for (int i = 0; rc == sheet_store::kOk && i < cells; ++i) {
@@ -1051,4 +1228,12 @@ int SheetPutList(char* name, int file, int list, int column, int row)
     }
     ListDelete(file, list);
     return rc;
+}
+
+SheetStoreRun::SheetStoreRun() { ++sheet_store::g_runDepth; }
+
+SheetStoreRun::~SheetStoreRun()
+{
+    if (--sheet_store::g_runDepth == 0)
+        sheet_store::g_decoded.verifiedAt = nullptr;
 }

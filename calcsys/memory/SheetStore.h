@@ -151,5 +151,18 @@ int SheetInsertColumns(char* name, int column, int n);
 int SheetDeleteColumns(char* name, int column, int n);
 int SheetClearColumns(char* name, int column, int n);
 
+// ---- runs of store calls. While one lives, the caller promises that only
+// the store writes main memory: the store then takes the sheet it decoded
+// last when the item still lies at the same place with the same size,
+// without comparing its bytes. Runs nest; the spreadsheet engine opens one
+// around store calls that no evaluation comes between.
+class SheetStoreRun {
+public:
+    SheetStoreRun();
+    ~SheetStoreRun();
+    SheetStoreRun(const SheetStoreRun&) = delete;
+    SheetStoreRun& operator=(const SheetStoreRun&) = delete;
+};
+
 // ---- lists: copies list (file, n) into the sheet from the cell and deletes it.
 int SheetPutList(char* name, int file, int list, int column, int row);

@@ -161,7 +161,10 @@ void RestartRunningApplication()
     return n;
 }
 
-const std::uint8_t* ThreadStackLow()
+// The lowest byte of the calling thread's own stack. Asked once per thread:
+// for the main thread the C library reads the process's memory map to
+// answer, and the spreadsheet asks before every nested formula.
+const std::uint8_t* ThreadStackLowUncached()
 {
     pthread_attr_t attr;
     void* low = nullptr;
@@ -171,6 +174,12 @@ const std::uint8_t* ThreadStackLow()
         pthread_attr_destroy(&attr);
     }
     return static_cast<const std::uint8_t*>(low);
+}
+
+const std::uint8_t* ThreadStackLow()
+{
+    thread_local const std::uint8_t* const low = ThreadStackLowUncached();
+    return low;
 }
 
 } // namespace

@@ -147,11 +147,11 @@ TEST_F(EvalOperands, GraphVariableBits)
 
 TEST_F(EvalOperands, SpreadsheetReferencesOnlyInTheSpreadsheet)
 {
-    // The cells' values come from the spreadsheet (not built yet: System ERROR),
-    // so a reference shows as error 23 and a letter as its value.
+    // The cells' values come from the spreadsheet: cell A1 of an empty sheet
+    // reads as 0, a letter as its value.
     SetCurrentFolder("@SSHEET");
     const NumberCase cases[] = {
-        {"A1", 0, kErrSystem},  {"A$1", 0, kErrSystem}, {"$A$1", 0, kErrSystem}, {"$A1", 0, kErrSystem},
+        {"A1", 0, 0},  {"A$1", 0, 0}, {"$A$1", 0, 0}, {"$A1", 0, 0},
         {"A", 7, 0},            {"A0", 0, kErrSyntax},  {"A1:B2", 0, kErrSyntax}, {"A1000", 0, kErrSyntax},
         {"$A", 0, kErrSyntax},  {"A$B", 0, kErrSyntax}, {"2A", 14, 0},
     };

@@ -5,6 +5,7 @@
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/SheetStore.h"
@@ -460,6 +461,162 @@ TEST_F(SheetStoreTest, SheetsThatDoNotFitTheirItemAreRefused)
     std::memset(bad.data() + bad.size() - 4, 'x', 4);
     EXPECT_FALSE(SheetItemIsSound(bad.data(), std::uint32_t(bad.size())));
     EXPECT_FALSE(SheetItemIsSound(good.data(), 15));
+}
+
+
+// Every operation on a sheet whose decoded form the store kept, and the same
+// operations with the kept form thrown away before each (a read of another
+// sheet), leave the same item bytes: the values and states written in place
+// are the bytes a whole write gives.
+TEST_F(SheetStoreTest, WritesInPlaceGiveTheBytesOfWholeWrites)
+{
+    char other[9] = "S2";
+    std::vector<Bytes> results;
+    for (bool forget : {false, true}) {
+        McsDeleteByName("@SSHEET", name_);
+        const auto step = [&] {
+            if (forget) {
+                oneside_bcd cell{};
+                SheetReadValue(other, 1, 1, &cell, 0);
+            }
+        };
+        for (int row = 1; row <= 12; ++row) {
+            complex_bcd v = Num(row);
+            ASSERT_EQ(SheetSetValue(name_, 1 + row % 3, row, &v), 0);
+            step();
+            ASSERT_EQ(SheetSetFormula(name_, 2, row, T("=A1")), 0);
+            step();
+        }
+        for (int row = 12; row >= 1; row -= 2) {
+            complex_bcd v = Num(100 + row);
+            ASSERT_EQ(SheetSetValue(name_, 1 + row % 3, row, &v), 0);
+            step();
+            ASSERT_EQ(SheetSetState(name_, 2, row, 0x10 | (row & 1)), 1);
+            step();
+        }
+        SheetMaskStates(name_, 0x10);
+        step();
+        results.push_back(Item(name_));
+        oneside_bcd cell{};
+        ASSERT_EQ(SheetReadValue(name_, 1, 12, &cell, 0), 1);
+        complex_bcd expected = Num(112);
+        EXPECT_EQ(std::memcmp(&cell, &expected.re, 12), 0);
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
+// A sheet item changed by anyone but the store (here straight through main
+// memory) is read as it is now, not as the store last decoded it.
+TEST_F(SheetStoreTest, AnItemChangedBehindTheStoreIsReadAfresh)
+{
+    complex_bcd v = Num(5);
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    oneside_bcd cell{};
+    ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1);
+    Bytes item = Item(name_);
+    // The value's first digits: 5 becomes 7 in the item's value record.
+    const std::size_t at = item.size() - 12;
+    complex_bcd seven = Num(7);
+    std::memcpy(item.data() + at, seven.re.b, 12);
+    ASSERT_EQ(McsWriteByName("@SSHEET", name_, 12, item.data() + at, static_cast<std::uint32_t>(at)), MCS_WRITE_TO_END);
+    ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1);
+    EXPECT_EQ(std::memcmp(&cell, &seven.re, 12), 0);
+}
+
+// A sound item in another form than the store's own (bytes after its
+// regions, a stray state in an unused slot word) is written whole by every
+// change, as a sheet the store did not keep: the in-place writes give the
+// same bytes as the same change made to the store's own form.
+TEST_F(SheetStoreTest, ChangesToAnItemInAnotherFormWriteItWhole)
+{
+    complex_bcd v = Num(1);
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 2, 3, T("=A1")), 0);
+    const Bytes own = Item(name_);
+    // Column 2's slot words: the value record (128 + 12), then column 1's
+    // empty text record, then column 2's count and its rows 1-3.
+    const std::size_t tables = 16 + 4 * (1 + 2);
+    const std::size_t row1Word = tables + 140 + 4;
+    ASSERT_EQ(U32(own, row1Word) & 0xFFFFu, 0xFFFFu) << "row 1 of column 2 is unused";
+    Bytes trailing = own;
+    trailing.insert(trailing.end(), {1, 2, 3, 4});
+    Bytes strayState = own;
+    strayState[row1Word + 2] = 0x10;
+    const std::pair<const char*, Bytes> forms[] = {{"trailing bytes", trailing}, {"stray slot state", strayState}};
+    struct Change {
+        const char* what;
+        void (*apply)(char* name);
+    };
+    const Change changes[] = {
+        {"state", [](char* name) { SheetSetState(name, 2, 3, 0x10); }},
+        {"value in its place", [](char* name) { complex_bcd nine = Num(9); SheetSetValue(name, 1, 1, &nine); }},
+        {"mask of unchanged states", [](char* name) { SheetMaskStates(name, 0); }},
+    };
+    for (const auto& [form, bytes] : forms) {
+        ASSERT_TRUE(SheetItemIsSound(bytes.data(), std::uint32_t(bytes.size()))) << form;
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(form) + ", " + change.what);
+            McsDeleteByName("@SSHEET", "ODD");
+            McsDeleteByName("@SSHEET", "OWN");
+            ASSERT_EQ(McsCreateByName("@SSHEET", "ODD", std::uint32_t(bytes.size()), bytes.data()), MCS_OK);
+            ASSERT_EQ(McsCreateByName("@SSHEET", "OWN", std::uint32_t(own.size()), own.data()), MCS_OK);
+            char odd[9] = "ODD", ownName[9] = "OWN";
+            oneside_bcd cell{};
+            SheetReadValue(odd, 1, 1, &cell, 0); // read first, as the engine does
+            change.apply(odd);
+            change.apply(ownName);
+            EXPECT_EQ(Item("ODD"), Item("OWN"));
+        }
+    }
+}
+
+// The state and value writes that go to the item in place are changes of
+// main memory like any other: they set its change marks, and an item that is
+// protected or in use refuses them (and keeps its bytes) as a whole write does.
+TEST_F(SheetStoreTest, WritesInPlaceAreChangesOfMainMemory)
+{
+    const auto marksSet = [] {
+        for (std::uint32_t i = 0; i < 16; ++i)
+            if (*McsArenaAt(kMcsHdrChangeMarks + i) != 0xFF)
+                return false;
+        return true;
+    };
+    const auto setFlags = [](std::uint8_t flags) {
+        McsItemEntry* entry = nullptr;
+        ASSERT_EQ(McsLookupItem("@SSHEET", "S1", nullptr, &entry, nullptr, nullptr), MCS_CORE_OK);
+        entry->flags = flags;
+    };
+    struct Change {
+        const char* what;
+        int (*apply)(char* name); // 1 when the store reports success
+    };
+    const Change changes[] = {
+        {"state", [](char* name) { return SheetSetState(name, 2, 1, 0x10); }},
+        {"value in its place", [](char* name) { static int k = 9; complex_bcd next = Num(++k); return SheetSetValue(name, 1, 1, &next) == 0 ? 1 : 0; }},
+        {"mask of states", [](char* name) { SheetMaskStates(name, 0); return 1; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        McsDeleteByName("@SSHEET", name_);
+        complex_bcd v = Num(1);
+        ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+        ASSERT_EQ(SheetSetFormula(name_, 2, 1, T("=A1")), 0);
+        ASSERT_EQ(SheetSetState(name_, 2, 1, 1), 1);
+        oneside_bcd cell{};
+        ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1); // the store keeps the sheet
+        McsClearCache();
+        EXPECT_EQ(change.apply(name_), 1);
+        EXPECT_TRUE(marksSet()) << "a change of main memory without its marks";
+        for (std::uint8_t flags : {0x01, 0x02}) {
+            ASSERT_EQ(SheetSetState(name_, 2, 1, 1), 1);
+            ASSERT_EQ(SheetReadValue(name_, 1, 1, &cell, 0), 1);
+            const Bytes before = Item(name_);
+            setFlags(flags);
+            change.apply(name_);
+            EXPECT_EQ(Item(name_), before) << "flags " << int(flags);
+            setFlags(0);
+        }
+    }
 }
 
 } // namespace
