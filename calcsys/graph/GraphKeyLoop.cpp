@@ -4,6 +4,7 @@
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphMenuBar.h"
+#include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/graph/GraphPlaceholders.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
@@ -138,7 +139,7 @@ Step Dispatch(GraphContext* ctx, int key)
         SwapDualGraphs(ctx);
         BoxZoomDelete();
         return {Step::Next, 0};
-    case kTableTrace: return {Step::Handler, FunctionTablePlaceholder::TableTraceLoop(ctx)};
+    case kTableTrace: return {Step::Handler, TableTraceLoop(ctx)};
     case 0: return {Step::Next, 0};
     default: break;
     }

@@ -34,17 +34,6 @@ int SketchPlaceholder::DrawTangentOrNormal(int*, oneside_bcd*, oneside_bcd*, Gra
     return graph_placeholders::kSystemError;
 }
 
-int FunctionTablePlaceholder::ComputeTableRow(const oneside_bcd*, GraphContext*, int)
-{
-    return graph_placeholders::kSystemError;
-}
-
-int FunctionTablePlaceholder::TableScreen(int, GraphContext*, int) { return graph_placeholders::RefuseScreen(); }
-
-int FunctionTablePlaceholder::TableTraceLoop(GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
-void FunctionTablePlaceholder::RedrawTable(GraphContext*) {}
-
 int ConicAnalysisPlaceholder::ConicAnalysisMain(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
 int RecursionGraphPlaceholder::RecurWebWalk(GraphContext*) { return graph_placeholders::RefuseScreen(); }

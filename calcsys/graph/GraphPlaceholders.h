@@ -23,16 +23,6 @@ struct SketchPlaceholder {
                                    GraphContext* ctx);
 };
 
-// The function-table screens (codes 31-34 and 36), the table trace (31064)
-// and the table beside a half-screen graph; one table row computed from its
-// x (error answers System ERROR).
-struct FunctionTablePlaceholder {
-    static int TableScreen(int code, GraphContext* ctx, int firstKey);
-    static int TableTraceLoop(GraphContext* ctx);
-    static void RedrawTable(GraphContext* ctx);
-    static int ComputeTableRow(const oneside_bcd* value, GraphContext* ctx, int row);
-};
-
 // Conic-section analysis (30248-30258).
 struct ConicAnalysisPlaceholder {
     static int ConicAnalysisMain(int code, GraphContext* ctx);

@@ -102,7 +102,7 @@ TEST_F(GraphKeyLoopTest, KeysAndCodesEndTheLoopAsTheTableSays)
         {30250, 0, "@GRAPH", 2, -11, kSystemError},
         {30211, 0, "@GRAPH", 10, -11, kSystemError},
         {30004, 0, "@GRAPH", 10, -11, kSystemError}, // EXE in mode 10 walks the web
-        {31064, 3, "@TABLE", 2, -11, kSystemError},
+        {31064, 3, "@TABLE", 2, -2, 0},             // no table to trace: the EXIT after it ends
         {30210, 0, "@TABLE", 2, 31, 0},              // an ending result in the table folder
         {30200, 0, "@GRAPH", 2, -11, kSystemError},  // box zoom needs the pointer
     };
@@ -171,7 +171,7 @@ TEST_F(GraphKeyLoopTest, TheFunctionKeyMenusReachTheirCommands)
         {GraphKeysGraphGraph, 1, 2, "OPTN F1 F2 EXIT", -2, 0},         // picture recall: none stored
         {GraphKeysTableGraph, 3, 2, "F5 F1", 33, 0},                   // connected table graph
         {GraphKeysTableGraph, 3, 2, "F5 F2", 32, 0},                   // plotted table graph
-        {GraphKeysTableGraph, 3, 2, "OPTN F3", -11, kSystemError},     // table trace
+        {GraphKeysTableGraph, 3, 2, "OPTN F3", -2, 0},                // table trace: no table, EXIT ends
         {GraphKeysTableGraph, 3, 2, "F4 F6 F6 F5", -11, kSystemError}, // sketch line between points
         {GraphKeysFromLastGraph, 0, 2, "F2 F5", 0, 0},                 // auto zoom on no graph, then EXIT
         {GraphKeysFromLastGraph, 0, 11, "F1", -11, kSystemError},      // plot on a plain picture
