@@ -578,8 +578,8 @@ int FunctionTableKeyLoop(GraphContext* ctx, int firstKey)
         if (pending != 0) {
             key = pending;
             pending = 0;
-        } else if (GetKey(&key) == 1) {
-            continue;
+        } else {
+            GetKey(&key);
         }
         const int r = Dispatch(ctx, key);
         if (r != kNext)
