@@ -19,21 +19,6 @@ int SketchPlaceholder::SketchCommand(int, GraphContext*) { return graph_placehol
 
 int SketchPlaceholder::GraphPointerLoop(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
-int SketchPlaceholder::EvalPointRecord(GraphPointRecord*, GraphContext*, int, int)
-{
-    return graph_placeholders::kSystemError;
-}
-
-int SketchPlaceholder::EvalTableGraphPointRecord(GraphPointRecord*, GraphContext*, int)
-{
-    return graph_placeholders::kSystemError;
-}
-
-int SketchPlaceholder::DrawTangentOrNormal(int*, oneside_bcd*, oneside_bcd*, GraphPointRecord*, GraphContext*)
-{
-    return graph_placeholders::kSystemError;
-}
-
 int ConicAnalysisPlaceholder::ConicAnalysisMain(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
 int RecursionGraphPlaceholder::RecurWebWalk(GraphContext*) { return graph_placeholders::RefuseScreen(); }

@@ -8,19 +8,11 @@
 
 #include <cstdint>
 
-struct GraphPointRecord;
-
 // Sketch commands (362, 30220-30234) and the graph pointer loop that the box,
-// zoom-in, zoom-out and integer zooms choose their points with; the point
-// record of a traced point with its derivatives, and the tangent or normal
-// drawn through it (error answers System ERROR).
+// zoom-in, zoom-out and integer zooms choose their points with.
 struct SketchPlaceholder {
     static int SketchCommand(int code, GraphContext* ctx);
     static int GraphPointerLoop(int code, GraphContext* ctx);
-    static int EvalPointRecord(GraphPointRecord* record, GraphContext* ctx, int index, int element);
-    static int EvalTableGraphPointRecord(GraphPointRecord* record, GraphContext* ctx, int index);
-    static int DrawTangentOrNormal(int* code, oneside_bcd* x, oneside_bcd* y, GraphPointRecord* record,
-                                   GraphContext* ctx);
 };
 
 // Conic-section analysis (30248-30258).
