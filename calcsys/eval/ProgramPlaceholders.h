@@ -7,9 +7,6 @@
 
 #include <cstdint>
 
-// A graph statement drawn onto the kept graph screen: 0, System ERROR in the value.
-int GraphStatementPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* keyCell);
-
 // The recursion table and the statistics calculation screen shown from a
 // program: System ERROR (23).
 int ProgramTableScreenPlaceholder(int* key);

@@ -25,6 +25,12 @@ int RecursionGraphPlaceholder::RecurWebWalk(GraphContext*) { return graph_placeh
 
 int RecursionGraphPlaceholder::RecurBuildGraphTable(GraphContext*, int) { return graph_placeholders::kSystemError; }
 
+int RecursionGraphPlaceholder::RecurBuildWebTable(GraphContext*, unsigned) { return graph_placeholders::kSystemError; }
+
+int RecursionGraphPlaceholder::RecurWebSteps(GraphContext*, int) { return graph_placeholders::kSystemError; }
+
+int RecursionGraphPlaceholder::GenerateRecursionTable(GraphContext*) { return graph_placeholders::kSystemError; }
+
 int StatGraphCommandPlaceholder::StatGraphCommand(int*, oneside_bcd* result)
 {
     MakeErrorValue(graph_placeholders::kSystemError, result);
