@@ -232,7 +232,9 @@ void PresetText(unsigned token, bool polar, TokByte* out)
 
 int ApplyPreset(const PresetRow* row, bool polar)
 {
+    // The preset gives the edges (and T for its own range); the rest stays.
     ViewWindow w{};
+    VWinGet(&w);
     VWinFromPreset(&w, polar ? row->r : row->y);
     if (VWinSet(&w) != 0)
         return kGraphErrMemory;
@@ -251,12 +253,13 @@ struct Distribution {
 // item 74 set, the bounds of the area, and the whole expression's value.
 int ReadDistribution(unsigned letter, const TokByte* text, Distribution* d)
 {
-    const TokByte* p = text;
+    // Behind the letter's token, which opens its bracket.
+    const TokByte* p = text + 1;
     TokenCell cell{};
-    NextToken(&cell, &p);
+    cell.lead = text[0];
     complex_bcd t{};
     SetupSet(kSetupGraphEval, SetupGet(kSetupGraphEval) | 1);
-    const int ok = EvalExpressionEx(&p, &cell, &t, 1, kEvalToDecimal | kEvalAllowScalar);
+    const int ok = EvalExpressionEx(&p, &cell, &t, 1, kEvalToDecimal | kEvalAllowScalar | kEvalAfterBracket);
     SetupSet(kSetupGraphEval, SetupGet(kSetupGraphEval) & ~1);
     if (ok == 0 || ValueErrorCode(&t.re) != 0)
         return ValueErrorCode(&t.re) != 0 ? static_cast<int>(ValueErrorCode(&t.re)) : kErrSyntax;
@@ -273,6 +276,7 @@ int ReadDistribution(unsigned letter, const TokByte* text, Distribution* d)
     default: d->type = 0x1154; d->mode = 18; break;
     }
     p = text;
+    cell.lead = ' ';
     complex_bcd whole{};
     if (EvalExpression(&p, &cell, &whole, 1) == 0 || ValueErrorCode(&whole.re) != 0)
         return ValueErrorCode(&whole.re) != 0 ? static_cast<int>(ValueErrorCode(&whole.re)) : kErrSyntax;
@@ -327,11 +331,8 @@ int FinishGraph(unsigned token, const Integral& in, const Distribution& d, bool 
                 const TokByte* text)
 {
     if (token == kTokGraphIntegral) {
-        complex_bcd x{};
-        AlphaGet('X', &x);
         oneside_bcd value{};
         const int error = GSolveIntegral(ctx, &in.a, &in.b, &in.tolerance, text, &value);
-        AlphaSet('X', &x);
         if (error != 0)
             return error;
         if (ComObcdSet(&value, 0) != 0 || ComObcdSet(&in.a, 1) != 0 || ComObcdSet(&in.b, 2) != 0)
@@ -483,12 +484,18 @@ int ExecGraphTypeStatement(const TokByte** readPos, TokenCell* cell, int pen, co
             GraphCmdClearAll();
             return Fail(error, result);
         }
+    // The integral's graph and its area leave X as the program had it.
+    complex_bcd x{};
+    AlphaGet('X', &x);
     if (const int error = DrawWithKeptCounter(&ctx); error != 0) {
         GraphCmdClearAll();
         return Fail(error, result);
     }
-    if (const int error = FinishGraph(token, in, d, distribution, &ctx, text); error != 0)
-        return Fail(error, result);
+    const int finished = FinishGraph(token, in, d, distribution, &ctx, text);
+    if (token == kTokGraphIntegral)
+        AlphaSet('X', &x);
+    if (finished != 0)
+        return Fail(finished, result);
     ScreenSet(ctx.planes);
     return 1;
 }
@@ -594,6 +601,7 @@ int DrawWeb(const TokByte** readPos, TokenCell* cell, GraphContext* ctx)
 
 int ShowTable(unsigned code, GraphContext* ctx)
 {
+    const int kept = GrpModeGet();
     if (code == kTokDispFTbl) {
         if (LoadGraphFunctionTable(ctx, kPurposeTable) == 0)
             return kErrCondition;
@@ -606,7 +614,7 @@ int ShowTable(unsigned code, GraphContext* ctx)
             return error;
         }
     }
-    if (GrpModeGet() != 0)
+    if (kept != 0)
         GrpModeSet(kModeKept);
     return 0;
 }

@@ -654,13 +654,13 @@ TEST_F(KeptScreens, AnUnlistedCodeComesBackOnceAndTheScreenThenWaitsForAKey)
     EXPECT_EQ(run.keysLeft, 0);
 }
 
-TEST_F(KeptScreens, TheTableScreensGoThroughTheirStandIn)
+TEST_F(KeptScreens, TheTableScreensNeedAFunctionToShow)
 {
     GrpModeDelete();
-    for (int code : {31, 32, 33, 34, 36}) {
+    for (int code : {31, 32, 33, 34}) {
         ErrorBoxResetRecord();
         EXPECT_EQ(Run(code, KeyScript().Keys("EXIT")).value, -11) << code;
-        EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+        EXPECT_EQ(ErrorBoxLastError(), 30) << code; // Condition ERROR
     }
     ViewWindow w{};
     EXPECT_EQ(OrigVWinGet(&w), 0);

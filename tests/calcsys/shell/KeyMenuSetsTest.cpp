@@ -370,7 +370,9 @@ TEST_F(KeyMenuSetsTest, TheOtherShiftSetsKeepTheirTokens)
     }
 }
 
-TEST_F(KeyMenuSetsTest, NoKeyMenuSetUsesTheListStoreIcon)
+// The list-store icon marks the list-store menu of the shift sets, which ends
+// a trace; only the table screens' option sets 8, 11 and 13 carry it besides.
+TEST_F(KeyMenuSetsTest, OnlyTheTableOptionSetsUseTheListStoreIcon)
 {
     for (const Kind& kind : Kinds()) {
         for (int set = 0; set <= 24; ++set) {
@@ -379,8 +381,10 @@ TEST_F(KeyMenuSetsTest, NoKeyMenuSetUsesTheListStoreIcon)
                 MenuRecord record{};
                 if (GetMenuRecord(id, &record) == 0)
                     continue;
+                const bool table = std::string(kind.name) == "option" && (set == 8 || set == 11 || set == 13);
                 for (const MenuItem& item : record.items)
-                    EXPECT_NE(item.icon, 635) << kind.name << " set " << set << " id " << id;
+                    if (!(table && id == 100 && &item == &record.items[0]))
+                        EXPECT_NE(item.icon, 635) << kind.name << " set " << set << " id " << id;
             }
         }
     }
