@@ -6,6 +6,7 @@
 #include "calcsys/graph/GraphMenuBar.h"
 #include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/Sketch.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
@@ -144,7 +145,7 @@ Step Dispatch(GraphContext* ctx, int key)
     default: break;
     }
     if (key == kSketchResume || (key >= kSketchFirst && key <= kSketchLast))
-        return {Step::Handler, SketchPlaceholder::SketchCommand(key, ctx)};
+        return {Step::Handler, SketchCommand(key, ctx)};
     if (key >= kCommandFirst && key <= kZoomLast) {
         int r = ZoomCommand(key, ctx);
         if (r == 0) {

@@ -15,10 +15,6 @@ int RefuseScreen()
 
 } // namespace graph_placeholders
 
-int SketchPlaceholder::SketchCommand(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
-int SketchPlaceholder::GraphPointerLoop(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
 int ConicAnalysisPlaceholder::ConicAnalysisMain(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
 int RecursionGraphPlaceholder::RecurWebWalk(GraphContext*) { return graph_placeholders::RefuseScreen(); }

@@ -8,13 +8,6 @@
 
 #include <cstdint>
 
-// Sketch commands (362, 30220-30234) and the graph pointer loop that the box,
-// zoom-in, zoom-out and integer zooms choose their points with.
-struct SketchPlaceholder {
-    static int SketchCommand(int code, GraphContext* ctx);
-    static int GraphPointerLoop(int code, GraphContext* ctx);
-};
-
 // Conic-section analysis (30248-30258).
 struct ConicAnalysisPlaceholder {
     static int ConicAnalysisMain(int code, GraphContext* ctx);
