@@ -27,7 +27,7 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/ScriptKeys.h"
 
-namespace graph_statement_fuzz {
+namespace graph_statement {
 
 namespace {
 
@@ -119,4 +119,4 @@ KES_FUZZ_TARGET(GraphStatement)
     return 0;
 }
 
-}  // namespace graph_statement_fuzz
+}  // namespace graph_statement
