@@ -200,6 +200,15 @@ TEST_F(FunctionTableScreenTest, TheSingleTableShowsHeadersCellsAndBrackets)
     EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", "function_table_single"));
 }
 
+TEST_F(FunctionTableScreenTest, TableAndGraphShareTheScreen)
+{
+    StoreFunction(1, kFuncTypeY, "X*X");
+    SetRange("-3", "3", "1");
+    SetupSet(kSetupTableDual, 0);
+    Screen(kGraphScreenTable, 3, "DOWN RIGHT");
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", "function_table_and_graph"));
+}
+
 TEST_F(FunctionTableScreenTest, CursorKeysWrapAtTheRowEndsAndStopAtTheFirstCell)
 {
     StoreFunction(1, kFuncTypeY, "X*X");

@@ -319,6 +319,27 @@ TEST_F(GraphStatementsTest, CircleAndTextDrawIntoTheKeptScreen)
     EXPECT_TRUE(any) << "the A at row 1, column 1";
 }
 
+// The kept planes on the screen, for a golden picture.
+void ShowKeptScreen()
+{
+    GraphContext ctx{};
+    ASSERT_EQ(ScreenGet(ctx.planes), 0);
+    ShowGraphPlanes(&ctx, 0);
+}
+
+TEST_F(GraphStatementsTest, PicturesOfSinInItsPresetWindowAndTwoShadedInequalities)
+{
+    ASSERT_EQ(Exec("`#EE``#81`").ok, 1);
+    ShowKeptScreen();
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", "statement_sin_preset"));
+    ASSERT_EQ(Exec("`Cls`").ok, 1);
+    ASSERT_EQ(VWinSetInit(1), 0);
+    ASSERT_EQ(Exec("`#F0`X").ok, 1);
+    ASSERT_EQ(Exec("`#F1`X*X-2").ok, 1);
+    ShowKeptScreen();
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", "statement_two_inequalities"));
+}
+
 } // namespace
 
 } // namespace graph_statements_test
