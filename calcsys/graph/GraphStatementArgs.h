@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calcsys/eval/TokenStream.h"
+#include "calcsys/numbers/ValueCell.h"
 
 // Reads the next token: a non-zero digit and at most one more digit giving
 // 1..20 into n. 0, or Argument ERROR (8) with n unchanged. The cell ends on
