@@ -9,6 +9,7 @@
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
+#include "calcsys/graph/GraphTrace.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -372,6 +373,32 @@ TEST_F(FunctionTableScreenTest, EndingKeysDependOnFolderAndArrangement)
         const ShellRig::Run run = KeyLoop(c.arrangement, c.folder, c.key, "EXIT");
         EXPECT_EQ(run.value, c.result);
     }
+}
+
+TEST_F(FunctionTableScreenTest, ATracedPointBecomesANewRowUntilTheTableIsFull)
+{
+    StoreFunction(1, kFuncTypeY, "X*X");
+    rig.RunScreen(
+        [this] {
+            Load(2);
+            LoadGraphFunctionTable(&ctx, kPurposeTable);
+            MatCreate(kGraphTableMatrix, 0, 2);
+            const oneside_bcd x = Num("3");
+            StoreTracePointInTable(&x, &ctx);
+            return 0;
+        },
+        KeyScript());
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(Cell(kGraphTableMatrix, 1, 1), N("3"));
+    EXPECT_EQ(Cell(kGraphTableMatrix, 1, 2), N("9"));
+    rig.RunScreen(
+        [this] {
+            MatCreateReplace(kGraphTableMatrix, 255, 2);
+            const oneside_bcd x = Num("4");
+            return StoreTracePointInTable(&x, &ctx);
+        },
+        KeyScript());
+    EXPECT_EQ(Rows(), 255) << "a full table takes no more rows";
 }
 
 TEST_F(FunctionTableScreenTest, TableGraphsSetTheirModeAndAreKeptAfterwards)
