@@ -43,7 +43,6 @@ constexpr unsigned kTokFLine = 0xF7A7;
 constexpr unsigned kTokPlotOn = 0xF7A8;
 constexpr unsigned kTokPlotChg = 0xF7AA;
 constexpr unsigned kTokPxlOn = 0xF7AB;
-constexpr unsigned kTokPxlChg = 0xF7AD;
 constexpr unsigned kTokFuncY = 0x7FF0;
 constexpr unsigned kTokFuncR = 0x7FF1;
 constexpr unsigned kTokFuncXt = 0x7FF2;

@@ -18,6 +18,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/Shapes.h"
 
 #include <algorithm>
@@ -47,7 +48,6 @@ constexpr int kStoreList = 31063;
 constexpr int kPastePassed = 365;
 constexpr int kPlusMark = 1;
 constexpr int kLastRow = 63;
-constexpr int kErrMa = 3;
 
 struct Pointer {
     int code;
