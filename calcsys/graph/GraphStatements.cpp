@@ -391,6 +391,8 @@ int ExecGraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* re
 {
     using namespace graph_statements;
     *result = complex_bcd{};
+    // The read position is on the statement's first token.
+    NextToken(cell, readPos);
     int pen = 0;
     if (IsPen(TokenCellCode(cell))) {
         pen = kPenStyles[TokenCellCode(cell) - kTokPenFirst];

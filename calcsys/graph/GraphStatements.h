@@ -3,9 +3,11 @@
 // GRPMODE, the drawn graph commands, PLOT, TANGENT, COMOBCD); the graph is
 // shown later, when the interpreter displays the graph screen.
 //
-// On entry the cell holds the statement's first token (a pen prefix or the
-// statement) with the read position behind it; on success the cell holds the
-// statement end. Handlers return 1, or 0 with the error value in the result.
+// ExecGraphStatement is called with the read position on the statement's
+// first token (a pen prefix or the statement) and reads it; the handlers
+// below it find the statement's token in the cell with the read position
+// behind it. On success the cell holds the statement end. Handlers return 1,
+// or 0 with the error value in the result.
 #pragma once
 
 #include "calcsys/eval/TokenStream.h"

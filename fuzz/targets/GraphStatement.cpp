@@ -105,7 +105,6 @@ KES_FUZZ_TARGET(GraphStatement)
         const TokByte* pos = text.data();
         TokenCell cell{};
         cell.lead = ' ';
-        NextToken(&cell, &pos);
         int key = 0;
         ok = ExecGraphStatement(&pos, &cell, &result, &key);
         return 0;

@@ -504,8 +504,11 @@ TEST_F(OutputStatementTest, ClosingACaptureWithExeOrAcBeforeTheEnd)
 
 TEST_F(OutputStatementTest, AGraphStatementCoversTheRowsAndFailsWithItsError)
 {
-    // DrawGraph without a selected function.
-    EXPECT_EQ(Run(GraphStatement, "\xF7\x20"), 0);
+    // DrawGraph without a selected function; the interpreter hands graph
+    // statements over with the read position on their first token.
+    Load("\xF7\x20");
+    pos = text.data();
+    EXPECT_EQ(GraphStatement(&pos, &cell, &value, &state), 0);
     EXPECT_EQ(Error(), kErrNoFunction);
     EXPECT_EQ(state.rowsCovered, 1);
 }

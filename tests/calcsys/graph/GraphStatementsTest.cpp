@@ -47,7 +47,6 @@ protected:
         const TokByte* pos = text.data();
         TokenCell cell{};
         cell.lead = ' ';
-        NextToken(&cell, &pos);
         complex_bcd result{};
         int key = 0;
         const int ok = ExecGraphStatement(&pos, &cell, &result, &key);
@@ -317,6 +316,34 @@ TEST_F(GraphStatementsTest, CircleAndTextDrawIntoTheKeptScreen)
         for (int x = 1; x < 5; ++x)
             any = any || TestPlanePixel(planes, x, y) != 0;
     EXPECT_TRUE(any) << "the A at row 1, column 1";
+}
+
+TEST(GraphStatementRuns, AProgramShowsItsTableAndEndsWithExit)
+{
+    ShellRig rig;
+    ASSERT_EQ(VWinSetInit(1), 0);
+    const FuncItem header{static_cast<std::uint16_t>(kFuncTypeY), 0x20, 2};
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &header, sizeof bytes);
+    const EvalText square = Tokens("X*X");
+    ASSERT_EQ(GraphFuncStore(1, bytes, square.data()), 0);
+    int ok = -1;
+    unsigned error = 0;
+    const ShellRig::Run run = rig.RunScreen(
+        [&ok, &error] {
+            const ProgramOutcome o = RunLine("`DispF-Tbl`");
+            ok = o.ok;
+            error = o.error;
+            return 0;
+        },
+        KeyScript().Keys("DOWN EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(ok, 1) << error;
+    int rows = 0;
+    int columns = 0;
+    ASSERT_EQ(MatGetSize(kGraphTableMatrix, &rows, &columns), 0);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(columns, 2);
 }
 
 // The kept planes on the screen, for a golden picture.
