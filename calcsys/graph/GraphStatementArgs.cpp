@@ -1,6 +1,7 @@
 #include "calcsys/graph/GraphStatementArgs.h"
 
 #include "calcsys/eval/EvalCore.h"
+#include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
@@ -43,8 +44,10 @@ int EvalGraphArgument(const TokByte** readPos, TokenCell* cell, oneside_bcd* out
         const unsigned code = ValueErrorCode(&v.re);
         return code != 0 ? static_cast<int>(code) : kErrSyntax;
     }
-    if (IsArrayValue(&v))
+    if (IsArrayValue(&v)) {
+        FreeTempValue(&v.re);
         return kErrSyntax;
+    }
     *out = v.re;
     return 0;
 }

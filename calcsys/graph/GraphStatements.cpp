@@ -3,6 +3,8 @@
 #include "calcsys/graph/GraphStatements.h"
 
 #include "calcsys/eval/EvalCore.h"
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/eval/OperandParsing.h"
 #include "calcsys/graph/FunctionTable.h"
 #include "calcsys/graph/GSolveScreen.h"
 #include "calcsys/graph/GraphDraw.h"
@@ -275,6 +277,10 @@ int ReadDistribution(unsigned letter, const TokByte* text, Distribution* d)
     complex_bcd whole{};
     if (EvalExpression(&p, &cell, &whole, 1) == 0 || ValueErrorCode(&whole.re) != 0)
         return ValueErrorCode(&whole.re) != 0 ? static_cast<int>(ValueErrorCode(&whole.re)) : kErrSyntax;
+    if (IsArrayValue(&whole)) {
+        FreeTempValue(&whole.re);
+        return kErrSyntax;
+    }
     d->value = whole.re;
     return 0;
 }

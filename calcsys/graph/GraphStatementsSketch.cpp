@@ -3,6 +3,7 @@
 #include "calcsys/graph/GraphStatements.h"
 
 #include "calcsys/eval/EvalCore.h"
+#include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/ProgramOutput.h"
@@ -370,8 +371,10 @@ int TextItem(const TokByte** readPos, TokenCell* cell, complex_bcd* result, std:
     const std::uint32_t flags = kEvalToDecimal | kEvalAllowMatrix | kEvalAllowList | kEvalAllowScalar;
     if (EvalExpressionEx(readPos, cell, &v, 0, flags) == 0 || ValueErrorCode(&v.re) != 0)
         return ValueErrorCode(&v.re) != 0 ? static_cast<int>(ValueErrorCode(&v.re)) : kErrSyntax;
-    if (IsArrayValue(&v))
+    if (IsArrayValue(&v)) {
+        FreeTempValue(&v.re);
         return kErrSyntax;
+    }
     char text[kNumberTextBufferSize] = {};
     FormatValueDefault(&v, text);
     *out = text;
