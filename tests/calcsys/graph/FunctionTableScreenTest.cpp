@@ -210,6 +210,30 @@ TEST_F(FunctionTableScreenTest, TableAndGraphShareTheScreen)
     EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/graph/golden", "function_table_and_graph"));
 }
 
+TEST_F(FunctionTableScreenTest, TheValueLineShowsTheCellInTheFormAsked)
+{
+    StoreFunction(1, kFuncTypeY, "X*X");
+    SetRange("0.25", "1", "0.25");
+    rig.RunScreen(
+        [this] {
+            Load(0);
+            return FunctionTableScreen(kGraphScreenTable, &ctx, 0);
+        },
+        KeyScript());
+    const std::string decimal = ReadTextLine(7);
+    EXPECT_EQ(decimal.substr(decimal.size() - 4), "0.25");
+    rig.RunScreen(
+        [this] {
+            Load(0);
+            return FunctionTableScreen(kGraphScreenTable, &ctx, 0);
+        },
+        KeyScript().Control(30026));
+    const std::string fraction = ReadTextLine(7);
+    EXPECT_NE(fraction, decimal);
+    EXPECT_EQ(fraction.front(), ' ') << "right-aligned";
+    EXPECT_EQ(fraction.back(), '4') << fraction;
+}
+
 TEST_F(FunctionTableScreenTest, CursorKeysWrapAtTheRowEndsAndStopAtTheFirstCell)
 {
     StoreFunction(1, kFuncTypeY, "X*X");
