@@ -10,6 +10,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphTrace.h"
+#include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -60,6 +61,20 @@ std::string Cell(int matrix, int row, int column)
 std::string N(const char* text)
 {
     return Show(Num(text));
+}
+
+std::string Letter(unsigned code)
+{
+    complex_bcd v{};
+    AlphaGet(code, &v);
+    return Show(v.re);
+}
+
+void SetLetterReal(unsigned code, const char* text)
+{
+    complex_bcd v{};
+    v.re = Num(text);
+    AlphaSet(code, &v);
 }
 
 int Rows(int matrix = kGraphTableMatrix)
@@ -485,6 +500,49 @@ TEST_F(FunctionTableScreenTest, TheTableTraceMovesOverTheValueColumns)
     MatCreateReplace(kGraphTableMatrix, 0, 3);
     const ShellRig::Run empty = rig.RunScreen([this] { return TableTraceLoop(&ctx); }, KeyScript());
     EXPECT_EQ(empty.value, kGraphScreenNothing);
+}
+
+TEST_F(FunctionTableScreenTest, TheTableTraceReadsTheCurvesPointFromItsOwnColumns)
+{
+    constexpr int kDegrees = 0;
+    struct Case {
+        int funcType;
+        std::uint16_t type;
+        const char* text;
+        const char* start;
+        const char* end;
+        const char* step;
+        const char* x;
+        const char* y;
+    } cases[] = {
+        // T = 2 on the second row: X = T*T, Y = 3*T.
+        {2, kFuncTypeParam, "T*T\xF6" "3*T", "1", "5", "1", "4", "6"},
+        // theta = 90 degrees on the second row: r = 2 straight up.
+        {1, kFuncTypeR, "2", "0", "270", "90", "0", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetupSet(SETUP_FUNC_TYPE, c.funcType);
+        SetupSet(SETUP_ANGLE, kDegrees);
+        StoreFunction(1, c.type, c.text);
+        SetRange(c.start, c.end, c.step);
+        MatDelete(kGraphTableMatrix);
+        SetLetterReal('X', "-7");
+        SetLetterReal('Y', "-7");
+        const ShellRig::Run run = rig.RunScreen(
+            [this] {
+                Load(3);
+                ctx.mode1 |= kMode1Coord;
+                LoadGraphFunctionTable(&ctx, kPurposeTable);
+                EXPECT_EQ(GenerateFunctionTable(&ctx), 0);
+                PrepareGraphPlanes(&ctx);
+                return TableTraceLoop(&ctx);
+            },
+            KeyScript().Keys("DOWN EXIT"));
+        EXPECT_EQ(run.value, kGraphScreenExit);
+        EXPECT_EQ(Letter('X'), N(c.x));
+        EXPECT_EQ(Letter('Y'), N(c.y));
+    }
 }
 
 TEST_F(FunctionTableScreenTest, AProgramsTableHandsItsEndingKeyBack)
