@@ -229,8 +229,9 @@ int ReadFunction(unsigned code, const TokByte** readPos, TokenCell* cell, int* n
     return (type & need) == need && type != 0 ? 0 : kErrArgument;
 }
 
-// Draws graph function n as the context's one entry.
-int DrawFunction(GraphContext* ctx, int n)
+// Draws graph function n as the context's one entry. A function that turns
+// out to be list-valued, ranged or substituted is refused with refused.
+int DrawFunction(GraphContext* ctx, int n, int refused)
 {
     GraphFunctionEntry& e = ctx->table[0];
     e = GraphFunctionEntry{};
@@ -247,7 +248,7 @@ int DrawFunction(GraphContext* ctx, int n)
     if (const int error = CheckAllGraphSyntax(ctx, &count); error != 0)
         return error;
     if (e.type & (kGraphListValued | kGraphOwnRange | kGraphSubstitution))
-        return kErrSyntax;
+        return refused;
     return DrawWithKeptCounter(ctx);
 }
 
@@ -278,7 +279,9 @@ int TangentOrNormal(unsigned code, const TokByte** readPos, TokenCell* cell, Gra
     }
     if (!IsStatementEnd(cell))
         return kErrSyntax;
-    if (const int error = DrawFunction(ctx, n); error != 0)
+    // The inverse takes only a plain Y= function: one with a range, a list
+    // or a substitution is no longer of that type once checked.
+    if (const int error = DrawFunction(ctx, n, code == kTokInverse ? kErrArgument : kErrSyntax); error != 0)
         return error;
     if (code == kTokInverse) {
         const GSolveSelection chosen{0, 1, 0, 0};

@@ -85,6 +85,7 @@ protected:
 TEST_F(GraphStatementsTest, SyntaxAndArgumentErrorsOfTheStatements)
 {
     Store(1, kFuncTypeYGreater, "X", 0);
+    Store(2, kFuncTypeY, "X,[0,1]", 0);
     struct Case {
         const char* source;
         unsigned error;
@@ -101,6 +102,8 @@ TEST_F(GraphStatementsTest, SyntaxAndArgumentErrorsOfTheStatements)
         {"`#F7A0`A1,1", kErrSyntax},        // not a function token
         {"`#F7A2``#7FF0`1", kErrArgument},  // Inverse of an inequality
         {"`#F7A2``#7FF1`1", kErrArgument},  // Inverse of r
+        {"`#F7A2``#7FF0`2", kErrArgument},  // Inverse of a Y= with a range
+        {"`#F7A0``#7FF0`2,0", kErrSyntax},  // its tangent
         {"`#F7A0``#7FF0`21,1", kErrArgument},
         {"`#F7AB`{1,2},1", kErrSyntax},     // a list argument
         {"`#F720`1", kErrSyntax},
