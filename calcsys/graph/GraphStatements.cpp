@@ -505,6 +505,17 @@ int ExecGraphTypeStatement(const TokByte** readPos, TokenCell* cell, int pen, co
 
 namespace graph_statements {
 
+// The recursion table and its graphs carry the sum column in the context's
+// derivative bit while Sigma display is on (item 37 = 0); GRPMODE's second
+// byte is the inequality counter and stays as it is.
+void SetRecursionSumColumn(GraphContext* ctx)
+{
+    if (SetupGet(kSetupSigmaDisplay) == 0)
+        ctx->mode1 |= kMode1Derivative;
+    else
+        ctx->mode1 &= static_cast<std::uint8_t>(~kMode1Derivative);
+}
+
 // The table graphs and the graph of the selected functions: the entries
 // loaded, or the statement's error.
 int LoadDrawEntries(unsigned code, GraphContext* ctx, int* mode)
@@ -541,7 +552,7 @@ int LoadDrawEntries(unsigned code, GraphContext* ctx, int* mode)
     if (MatGetSize(kRecurTable, &rows, &columns) != 0 || rows == 0)
         return kGraphErrMemory;
     *mode = kModes[i];
-    GrpModeSetSub((GrpModeGetSub() & ~2) | (SetupGet(kSetupSigmaDisplay) == 0 ? 2 : 0));
+    SetRecursionSumColumn(ctx);
     return RecursionGraphPlaceholder::RecurBuildGraphTable(ctx, kKinds[i]);
 }
 
@@ -611,7 +622,7 @@ int ShowTable(unsigned code, GraphContext* ctx)
         if (const int error = GenerateFunctionTable(ctx); error != 0)
             return error;
     } else {
-        GrpModeSetSub((GrpModeGetSub() & ~2) | (SetupGet(kSetupSigmaDisplay) == 0 ? 2 : 0));
+        SetRecursionSumColumn(ctx);
         if (const int error = RecursionGraphPlaceholder::GenerateRecursionTable(ctx); error != 0) {
             MatDeleteResetGraph(kRecurTable);
             return error;

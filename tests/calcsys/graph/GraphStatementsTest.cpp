@@ -307,6 +307,20 @@ TEST_F(GraphStatementsTest, RecursionAndStatisticsStatementsReachTheirStandIns)
     }
 }
 
+TEST_F(GraphStatementsTest, RecursionStatementsLeaveTheInequalityCounterAlone)
+{
+    ASSERT_EQ(MatCreate(36, 2, 3), 0);
+    SetupSet(kSetupSigmaDisplay, 0);
+    for (const char* source : {"`#F726`", "`#F729`"}) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(Exec("`Cls`").ok, 1);
+        ASSERT_EQ(Exec("`#F0`X").ok, 1);
+        ASSERT_EQ(GrpModeGetSub(), 1);
+        EXPECT_EQ(Exec(source).error, kSystemError);
+        EXPECT_EQ(GrpModeGetSub(), 1);
+    }
+}
+
 TEST_F(GraphStatementsTest, CircleAndTextDrawIntoTheKeptScreen)
 {
     ASSERT_EQ(Exec("`#F7A6`0,0,3").ok, 1);
