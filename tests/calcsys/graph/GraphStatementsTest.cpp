@@ -7,6 +7,7 @@
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphStatements.h"
+#include "calcsys/graph/apps/DynaCond.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -319,6 +320,32 @@ TEST_F(GraphStatementsTest, RecursionStatementsLeaveTheInequalityCounterAlone)
         EXPECT_EQ(Exec(source).error, kSystemError);
         EXPECT_EQ(GrpModeGetSub(), 1);
     }
+}
+
+TEST_F(GraphStatementsTest, DrawDynaKeepsItsLastFrameOrBreaksOnAc)
+{
+    constexpr std::uint8_t kDynamicFlag = 0x10;
+    ShellRig rig;
+    Store(1, kFuncTypeY, "A*X", kDynamicFlag);
+    DynaCond cond{Num("1"), Num("2"), Num("1"), 3, 1, 0, 0};
+    ASSERT_EQ(DynaWriteCond(&cond), 0);
+    Outcome o{};
+    const auto run = [&](const KeyScript& keys) {
+        return rig.RunScreen(
+            [&] {
+                o = Exec("`#F722`");
+                return 0;
+            },
+            keys);
+    };
+    ASSERT_TRUE(run(KeyScript()).returned);
+    EXPECT_EQ(o.ok, 1) << o.error;
+    EXPECT_EQ(GrpModeGet(), 11) << "the last frame kept for the program's graph display";
+
+    ASSERT_TRUE(run(KeyScript().WhileRunning("AC", 2)).returned);
+    EXPECT_EQ(o.ok, 0);
+    EXPECT_EQ(o.error, 1u) << "Break ERROR";
+    EXPECT_EQ(GrpModeGet(), 0) << "the kept graph dropped";
 }
 
 TEST_F(GraphStatementsTest, CircleAndTextDrawIntoTheKeptScreen)
