@@ -339,9 +339,12 @@ int TableRowCommand(int code, GraphContext* ctx)
         return 0;
     const int row = Row(ctx);
     if (code == kTableDeleteRow) {
-        // A matrix keeps at least one row: deleting the only one empties the table.
+        // A matrix keeps at least one row: deleting the only one leaves an
+        // empty table of the same columns, to which a traced point can still
+        // be appended as a row.
         if (rows == 1) {
             MatDelete(m);
+            MatCreate(m, 0, columns);
             return 0;
         }
         MatDeleteRows(m, row, 1);

@@ -316,6 +316,21 @@ TEST_F(FunctionTableScreenTest, TheRecursionTableRefusesTheEditAndHandsTheKeyBac
     EXPECT_EQ(Cell(36, 1, 1), N("0"));
 }
 
+TEST_F(FunctionTableScreenTest, DeletingTheOnlyRowLeavesAnEmptyTableOfTheSameColumns)
+{
+    StoreFunction(1, kFuncTypeY, "X*X");
+    SetRange("1", "1", "1");
+    for (const int arrangement : {0, 2}) {
+        SCOPED_TRACE(arrangement);
+        ASSERT_EQ(Generate(), 0);
+        ASSERT_EQ(Rows(), 1);
+        const ShellRig::Run run = KeyLoop(arrangement, "@GRAPH", kTableDeleteRow, "UP DOWN LEFT RIGHT EXIT");
+        EXPECT_EQ(run.value, kGraphScreenExit);
+        EXPECT_EQ(Rows(), 0);
+        EXPECT_EQ(Columns(), 2) << "Graph to Table appends traced points to it";
+    }
+}
+
 TEST_F(FunctionTableScreenTest, InsertAndAddRowCopyTheCursorRow)
 {
     StoreFunction(1, kFuncTypeY, "X*X");
