@@ -189,6 +189,20 @@ TEST_F(SketchPointerTest, VerticalAndHorizontalLinesAndTheLineBetweenTwoPoints)
     EXPECT_TRUE(TestPlanePixel(kept, 66, 32));
 }
 
+TEST_F(SketchPointerTest, ThePenDrawsWhileDownAndAcEndsItWithoutATableKey)
+{
+    keepPlanes = true;
+    std::memset(kept, 0, sizeof kept);
+    const ShellRig::Run pen = Loop(kSketchPen, "EXE " + Keys("RIGHT", 3) + " EXE " + Keys("RIGHT", 2) + " AC");
+    EXPECT_EQ(pen.value, kGraphScreenNothing);
+    for (int x = 64; x <= 67; ++x)
+        EXPECT_TRUE(TestPlanePixel(kept, x, 32)) << x;
+    EXPECT_FALSE(TestPlanePixel(kept, 68, 32)) << "lifted";
+    EXPECT_FALSE(TestPlanePixel(kept, 69, 32));
+    const ShellRig::Run on = Loop(kSketchPixelOn, "EXE AC");
+    EXPECT_EQ(on.value, 31062) << "AC elsewhere asks for the kept screen";
+}
+
 TEST_F(SketchPointerTest, PlotPointsOutsideTheWidePixelRangeCountAsMissing)
 {
     SetPlot(10, 10, 100000, 5);
