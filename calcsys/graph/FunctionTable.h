@@ -38,7 +38,8 @@ int ComputeTableRow(const oneside_bcd* value, GraphContext* ctx, int row);
 // Columns per function: 1, 2 (parametric) or 1 (polar) without Derivative;
 // 2, 5, 3 with it.
 int TableColumnsPerFunction(std::uint32_t type, int derivative);
-// The 0-based index of the function of a matrix column (2 and up).
+// The 0-based index of the function whose cells fill a column counted from
+// 0 (the variable column; so matrix column m is passed as m - 1, 1 and up).
 int TableColumnFunction(int column, const GraphContext* ctx);
 
 // Moves the cursor for a cursor key over a table of rows rows and columns
