@@ -662,6 +662,11 @@ TEST_F(KeptScreens, TheTableScreensNeedAFunctionToShow)
         EXPECT_EQ(Run(code, KeyScript().Keys("EXIT")).value, -11) << code;
         EXPECT_EQ(ErrorBoxLastError(), 30) << code; // Condition ERROR
     }
+    // Graph to Table's table without rows goes back to the kept screen,
+    // which has no table graph to show.
+    ErrorBoxResetRecord();
+    EXPECT_EQ(Run(36, KeyScript().Keys("EXIT")).value, -6);
+    EXPECT_EQ(ErrorBoxCount(), 0);
     ViewWindow w{};
     EXPECT_EQ(OrigVWinGet(&w), 0);
 }
