@@ -766,7 +766,8 @@ int TableTraceLoop(GraphContext* ctx)
         case 0: continue;
         default: break;
         }
-        if (key < kControlFirst || (key >= kControlFirst && key < kCommandFirst))
+        // Characters were skipped above; a command code is handed back.
+        if (key >= kControlFirst && key < kCommandFirst)
             continue;
         return key;
     }

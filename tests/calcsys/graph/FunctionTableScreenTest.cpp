@@ -34,6 +34,7 @@ constexpr int kSetupTableList = 47;
 constexpr int kSetupTableDual = 49;
 constexpr std::uint8_t kTableFlag = 0x20;
 constexpr std::uint8_t kGraphFlag = 0x80;
+constexpr int kTablePlotCode = 351;
 
 void StoreFunction(int n, int type, const char* text, std::uint8_t flags = kTableFlag | kGraphFlag)
 {
@@ -511,6 +512,15 @@ TEST_F(FunctionTableScreenTest, TheTableTraceMovesOverTheValueColumns)
     EXPECT_EQ(ctx.tableCursorColumn, 2u);
     EXPECT_EQ(ctx.tableLeft, 1u) << "right from the last value column wraps to the next row";
     EXPECT_EQ(ctx.tableCursorRow, 3u);
+
+    // A command code other than a character is handed back.
+    const ShellRig::Run command = rig.RunScreen(
+        [this] {
+            ctx.tableCursorRow = ctx.tableTop = 1;
+            return TableTraceLoop(&ctx);
+        },
+        KeyScript().Keys("7").Control(kTablePlotCode).Keys("EXIT"));
+    EXPECT_EQ(command.value, kTablePlotCode);
 
     MatCreateReplace(kGraphTableMatrix, 0, 3);
     const ShellRig::Run empty = rig.RunScreen([this] { return TableTraceLoop(&ctx); }, KeyScript());
