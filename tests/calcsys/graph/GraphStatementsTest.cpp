@@ -290,6 +290,39 @@ TEST_F(GraphStatementsTest, TablesAndDrawingsOfTheSelectedFunctions)
     ASSERT_EQ(Exec("`#F920`").ok, 1) << "auto zoom of the kept table graph";
 }
 
+TEST_F(GraphStatementsTest, ZoomAutoRedrawsWhatTheKeptModeShows)
+{
+    Store(1, kFuncTypeY, "X*X");
+    struct Case {
+        const char* before;
+        int mode;
+        bool dropTable;
+        unsigned error;
+    } cases[] = {
+        {"`#EE`X*X", 1, false, 0},              // the drawn commands
+        {"`#F720`", 2, false, 0},               // the selected functions
+        {"`#F725`", 5, false, 0},               // the plotted table graph
+        {"`#F725`", 5, true, kErrSyntax},       // ... whose table has gone
+        {"`#E0`1,1", 12, false, kConditionError}, // a plotted point has nothing to zoom to
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_EQ(VWinSetInit(1), 0);
+        ASSERT_EQ(Exec("`Cls`").ok, 1);
+        ASSERT_EQ(Exec(c.before).ok, 1);
+        ASSERT_EQ(GrpModeGet(), c.mode);
+        if (c.dropTable)
+            MatDelete(kGraphTableMatrix);
+        const Outcome o = Exec("`#F920`");
+        EXPECT_EQ(o.ok, c.error == 0 ? 1 : 0);
+        EXPECT_EQ(o.error, c.error);
+        ViewWindow w{};
+        ASSERT_EQ(VWinGet(&w), 0);
+        if (c.error == 0)
+            EXPECT_NE(Shown(w.ymax), Shown(Num("3.1"))) << "Y fitted to the graph";
+    }
+}
+
 TEST_F(GraphStatementsTest, RecursionAndStatisticsStatementsReachTheirStandIns)
 {
     ASSERT_EQ(MatCreate(36, 2, 3), 0);
