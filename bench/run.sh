@@ -12,7 +12,7 @@
 # calculations, fits and Householder least squares against Boost.Math and Eigen. Installs its
 # packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
 # named when they are missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|distributions|linalg|stat] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|tables|distributions|linalg|stat] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +35,7 @@ programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench C
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 [ -x "$build/SheetBench" ] && programs+=(SheetBench)
 if [ -x "$build/MethodBench" ]; then
-    programs+=(MethodBench DistBench GSolveBench)
+    programs+=(MethodBench DistBench GSolveBench TableBench)
 else
     echo "MethodBench and DistBench are not built: Boost.Math is missing (install it with: sudo apt-get install libboost-dev)"
 fi
@@ -61,6 +61,7 @@ case "${1:-}" in
     sheets) programs=(SheetBench); shift ;;
     methods) programs=(MethodBench); shift ;;
     gsolve) programs=(GSolveBench); shift ;;
+    tables) programs=(TableBench); shift ;;
     distributions) programs=(DistBench); shift ;;
     linalg) programs=(LinalgBench); shift ;;
     stat) programs=(StatBench); shift ;;

@@ -7,6 +7,7 @@
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/AnswerViewers.h"
 #include "calcsys/graph/GraphKeptScreen.h"
+#include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -257,6 +258,7 @@ int ShowResultOfMode(const complex_bcd* value, ProgramRunState* state, int* key)
     case kRunOutputCapture:
         return ShowCaptureScreen(state->captureNumber, key);
     case kRunOutputFuncTable:
+        return ShowFuncTableFromProgram(key);
     case kRunOutputRecurTable:
     case kRunOutputStatResult:
         return ProgramTableScreenPlaceholder(key);

@@ -7,11 +7,8 @@
 
 #include <cstdint>
 
-// A graph statement drawn onto the kept graph screen: 0, System ERROR in the value.
-int GraphStatementPlaceholder(const TokByte** readPos, TokenCell* cell, complex_bcd* value, int* keyCell);
-
-// The function table, the recursion table and the statistics calculation
-// screen shown from a program: System ERROR (23).
+// The recursion table and the statistics calculation screen shown from a
+// program: System ERROR (23).
 int ProgramTableScreenPlaceholder(int* key);
 // The statistics calculation of a program (mode, calculation kind, the x and
 // y lists, the frequency list, 0 for absent lists; the key out): System

@@ -10,6 +10,7 @@
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/StringAssignment.h"
 #include "calcsys/graph/GraphKeptScreen.h"
+#include "calcsys/graph/GraphStatements.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -340,7 +341,7 @@ int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
 {
     state->rowsCovered = 1;
     int key = 0;
-    if (GraphStatementPlaceholder(readPos, cell, value, &key) == 0) {
+    if (ExecGraphStatement(readPos, cell, value, &key) == 0) {
         ClearVram();
         return 0;
     }

@@ -416,7 +416,9 @@ TableRowLayout TableRowColumns(const GraphContext* ctx, int index)
     const int i = index;
     const bool derivative = (ctx->mode1 & kMode1Derivative) != 0;
     TableRowLayout layout{1, derivative ? 2 * i + 2 : i + 2, kTableRowY};
-    if (e->type & kGraphRelationAbove) {
+    // A table-drawn entry carries the mark bits with its kind; a table
+    // function itself (the table trace's entries) carries only the curve bit.
+    if (e->type & (kGraphRelationAbove | kGraphCurve)) {
         const std::uint32_t kind = e->type & kGraphKindMask;
         if (kind == kGraphKindPolar) {
             layout.kind = kTableRowPolar;

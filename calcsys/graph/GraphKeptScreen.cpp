@@ -4,6 +4,7 @@
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/GraphMenuBar.h"
+#include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/graph/GraphPlaceholders.h"
 #include "calcsys/graph/GraphPointer.h"
 #include "calcsys/graph/GraphPrepare.h"
@@ -234,7 +235,7 @@ int RunGraphTableScreens(int code, int* out)
         }
         const int given = pending;
         const int r = code == kGraphScreenKept ? ShowKeptGraphScreen(&ctx, pending)
-                                               : FunctionTablePlaceholder::TableScreen(code, &ctx, pending);
+                                               : FunctionTableScreen(code, &ctx, pending);
         if (IsTableCode(r)) {
             code = r;
             pending = 0;

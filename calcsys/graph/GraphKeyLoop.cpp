@@ -5,7 +5,9 @@
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphMenuBar.h"
+#include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/Sketch.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
@@ -139,12 +141,12 @@ Step Dispatch(GraphContext* ctx, int key)
         SwapDualGraphs(ctx);
         BoxZoomDelete();
         return {Step::Next, 0};
-    case kTableTrace: return {Step::Handler, FunctionTablePlaceholder::TableTraceLoop(ctx)};
+    case kTableTrace: return {Step::Handler, TableTraceLoop(ctx)};
     case 0: return {Step::Next, 0};
     default: break;
     }
     if (key == kSketchResume || (key >= kSketchFirst && key <= kSketchLast))
-        return {Step::Handler, SketchPlaceholder::SketchCommand(key, ctx)};
+        return {Step::Handler, SketchCommand(key, ctx)};
     if (key >= kCommandFirst && key <= kZoomLast) {
         int r = ZoomCommand(key, ctx);
         if (r == 0) {

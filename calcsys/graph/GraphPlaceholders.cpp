@@ -15,39 +15,15 @@ int RefuseScreen()
 
 } // namespace graph_placeholders
 
-int SketchPlaceholder::SketchCommand(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
-int SketchPlaceholder::GraphPointerLoop(int, GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
-int SketchPlaceholder::EvalPointRecord(GraphPointRecord*, GraphContext*, int, int)
-{
-    return graph_placeholders::kSystemError;
-}
-
-int SketchPlaceholder::EvalTableGraphPointRecord(GraphPointRecord*, GraphContext*, int)
-{
-    return graph_placeholders::kSystemError;
-}
-
-int SketchPlaceholder::DrawTangentOrNormal(int*, oneside_bcd*, oneside_bcd*, GraphPointRecord*, GraphContext*)
-{
-    return graph_placeholders::kSystemError;
-}
-
-int FunctionTablePlaceholder::ComputeTableRow(const oneside_bcd*, GraphContext*, int)
-{
-    return graph_placeholders::kSystemError;
-}
-
-int FunctionTablePlaceholder::TableScreen(int, GraphContext*, int) { return graph_placeholders::RefuseScreen(); }
-
-int FunctionTablePlaceholder::TableTraceLoop(GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
-void FunctionTablePlaceholder::RedrawTable(GraphContext*) {}
-
 int RecursionGraphPlaceholder::RecurWebWalk(GraphContext*) { return graph_placeholders::RefuseScreen(); }
 
 int RecursionGraphPlaceholder::RecurBuildGraphTable(GraphContext*, int) { return graph_placeholders::kSystemError; }
+
+int RecursionGraphPlaceholder::RecurBuildWebTable(GraphContext*, unsigned) { return graph_placeholders::kSystemError; }
+
+int RecursionGraphPlaceholder::RecurWebSteps(GraphContext*, int) { return graph_placeholders::kSystemError; }
+
+int RecursionGraphPlaceholder::GenerateRecursionTable(GraphContext*) { return graph_placeholders::kSystemError; }
 
 int StatGraphCommandPlaceholder::StatGraphCommand(int*, oneside_bcd* result)
 {

@@ -8,36 +8,16 @@
 
 #include <cstdint>
 
-struct GraphPointRecord;
-
-// Sketch commands (362, 30220-30234) and the graph pointer loop that the box,
-// zoom-in, zoom-out and integer zooms choose their points with; the point
-// record of a traced point with its derivatives, and the tangent or normal
-// drawn through it (error answers System ERROR).
-struct SketchPlaceholder {
-    static int SketchCommand(int code, GraphContext* ctx);
-    static int GraphPointerLoop(int code, GraphContext* ctx);
-    static int EvalPointRecord(GraphPointRecord* record, GraphContext* ctx, int index, int element);
-    static int EvalTableGraphPointRecord(GraphPointRecord* record, GraphContext* ctx, int index);
-    static int DrawTangentOrNormal(int* code, oneside_bcd* x, oneside_bcd* y, GraphPointRecord* record,
-                                   GraphContext* ctx);
-};
-
-// The function-table screens (codes 31-34 and 36), the table trace (31064)
-// and the table beside a half-screen graph; one table row computed from its
-// x (error answers System ERROR).
-struct FunctionTablePlaceholder {
-    static int TableScreen(int code, GraphContext* ctx, int firstKey);
-    static int TableTraceLoop(GraphContext* ctx);
-    static void RedrawTable(GraphContext* ctx);
-    static int ComputeTableRow(const oneside_bcd* value, GraphContext* ctx, int row);
-};
-
 // The recursion web walk (30211) and the loader of the recursion table graphs
 // (answers System ERROR).
 struct RecursionGraphPlaceholder {
     static int RecurWebWalk(GraphContext* ctx);
     static int RecurBuildGraphTable(GraphContext* ctx, int kind);
+    // The web entries of a formula (0x7FA1, 0x7FA8, 0xF913), the web walked
+    // for n steps, and the recursion table of a program ("DispR-Tbl").
+    static int RecurBuildWebTable(GraphContext* ctx, unsigned formula);
+    static int RecurWebSteps(GraphContext* ctx, int steps);
+    static int GenerateRecursionTable(GraphContext* ctx);
 };
 
 // The statistics graph screen of a kept statistics graph: 0 with System

@@ -1,6 +1,6 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 
-#include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -83,7 +83,7 @@ void RefreshGraphScreenWithTable(GraphContext* ctx)
 {
     const int arrangement = GraphArrangement(ctx);
     if (arrangement == 2 || arrangement == 3)
-        FunctionTablePlaceholder::RedrawTable(ctx);
+        RedrawFunctionTable(ctx);
     graph_screen_output::ShowByArrangement(ctx, arrangement);
     graph_screen_output::Finish(ctx, arrangement);
 }

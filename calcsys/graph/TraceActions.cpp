@@ -3,7 +3,8 @@
 // two traced bounds, and the traced point appended to the function table.
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeyLoop.h"
-#include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/FunctionTable.h"
+#include "calcsys/graph/FunctionTableScreen.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
@@ -150,7 +151,7 @@ int StoreTracePointInTable(const oneside_bcd* value, GraphContext* ctx)
         return 0;
     }
     const int n = rows + 1;
-    if (const int error = FunctionTablePlaceholder::ComputeTableRow(value, ctx, n); error != 0) {
+    if (const int error = ComputeTableRow(value, ctx, n); error != 0) {
         ShowErrorBox(error);
         return kGraphScreenLeave;
     }
@@ -163,7 +164,7 @@ int StoreTracePointInTable(const oneside_bcd* value, GraphContext* ctx)
     }
     ctx->tableCursorColumn = 1;
     ctx->tableLeft = 1;
-    FunctionTablePlaceholder::RedrawTable(ctx);
+    RedrawFunctionTable(ctx);
     SetKeyMenuMask(static_cast<std::uint16_t>(GetKeyMenuMask() & ~KEY_MASK_OPTION));
     return 0;
 }

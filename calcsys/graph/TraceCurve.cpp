@@ -4,7 +4,7 @@
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphKeyLoop.h"
-#include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/Sketch.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/TraceFrame.h"
@@ -62,9 +62,9 @@ int Exe(CurveTrace* c)
         return 0;
     FillTracePointRecord(c->ctx, *c->index, true, &c->cells);
     GraphPointRecord& r = c->cells.record;
-    int error = SketchPlaceholder::EvalPointRecord(&r, c->ctx, *c->index, *c->element);
+    int error = EvalPointRecord(&r, c->ctx, *c->index, *c->element);
     if (error == 0)
-        error = SketchPlaceholder::DrawTangentOrNormal(&c->code, &c->cells.x, &c->cells.y, &r, c->ctx);
+        error = DrawTangentOrNormal(&c->code, &c->cells.x, &c->cells.y, &r, c->ctx);
     if (error != 0) {
         ShowErrorBox(error);
         return error == kErrMa ? kGraphScreenNothing : kGraphScreenLeave;

@@ -6,7 +6,7 @@
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphKeyLoop.h"
-#include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/Sketch.h"
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
@@ -127,9 +127,9 @@ int TangentExe(GraphContext* ctx, int* code, int index, int element, TracePointC
 {
     FillTracePointRecord(ctx, index, true, cells);
     GraphPointRecord& r = cells->record;
-    int error = SketchPlaceholder::EvalPointRecord(&r, ctx, index, element);
+    int error = EvalPointRecord(&r, ctx, index, element);
     if (error == 0)
-        error = SketchPlaceholder::DrawTangentOrNormal(code, &cells->x, &cells->y, &r, ctx);
+        error = DrawTangentOrNormal(code, &cells->x, &cells->y, &r, ctx);
     if (error != 0) {
         ShowErrorBox(error);
         return error == kErrMa ? kGraphScreenNothing : kGraphScreenLeave;

@@ -3,7 +3,7 @@
 // function of another kind; table graphs are traced row by row.
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphKeyLoop.h"
-#include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/Sketch.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/TraceFrame.h"
@@ -68,9 +68,9 @@ int Exe(TableTrace* t)
         return 0;
     FillTracePointRecord(t->ctx, *t->index, true, &t->cells);
     GraphPointRecord& r = t->cells.record;
-    int error = SketchPlaceholder::EvalTableGraphPointRecord(&r, t->ctx, *t->index);
+    int error = EvalTableGraphPointRecord(&r, t->ctx, *t->index);
     if (error == 0)
-        error = SketchPlaceholder::DrawTangentOrNormal(&t->code, &t->cells.x, &t->cells.y, &r, t->ctx);
+        error = DrawTangentOrNormal(&t->code, &t->cells.x, &t->cells.y, &r, t->ctx);
     if (error != 0) {
         ShowErrorBox(error);
         return error == kErrMa ? kGraphScreenNothing : kGraphScreenLeave;

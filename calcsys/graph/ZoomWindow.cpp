@@ -6,7 +6,7 @@
 #include "calcsys/graph/ZoomWindow.h"
 
 #include "calcsys/graph/GraphDraw.h"
-#include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/Sketch.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/numbers/NumberText.h"
@@ -281,7 +281,7 @@ int ZoomCommand(int code, GraphContext* ctx)
     }
     if (code == kZoomBox || code == kZoomIn || code == kZoomOut || code == kZoomInteger) {
         RefreshGraphScreen(ctx);
-        if (const int result = SketchPlaceholder::GraphPointerLoop(code, ctx); result != 0)
+        if (const int result = GraphPointerLoop(code, ctx); result != 0)
             return result;
     }
     if (code == kZoomFactor) {

@@ -101,14 +101,16 @@ const MenuRecord kOptionSet7[2] = {
 const SingleMenuSet kOptionSingles[] = {
     // Set 6 (answers shown in full): the forms of the shown value that have no key of their own.
     {6, {{Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None, None}}},
-    {8, {{Chr(162, 0x7F51), Chr(164, 0x7F46), Chr(206, 0x7F47), Chr(166, 0x7F2C), Chr(158, 0x7F4C), None}}},
+    // 8, 11 and 13 (the table screens): store the cursor's column in a list
+    // (31063), then the forms of the cursor's value.
+    {8, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
     // 10 (Graph to Table screen): store and recall a picture.
     {10, {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}}},
-    {11, {{Chr(925, 0xBA), Chr(926, 0xAA), Chr(927, 0x9A), Chr(928, 0x8A), Chr(929, 0xA7), Chr(861, 0xB7)}}},
+    {11, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
     // 12 (Table+Graph screen): store and recall a picture, the table trace
     // (31064), the connected and the plotted table graph (350, 351).
     {12, {{Ctl(69, 30260), Ctl(70, 30261), Ctl(639, 31064), None, Ctl(138, 350), Ctl(139, 351)}}},
-    {13, {{Chr(944, 0x7FE9), Chr(194, 0x7FEA), Chr(195, 0x7FEB), Chr(196, 0x7FEC), Chr(949, 0x7FED), None}}},
+    {13, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
 };
 const int kOptionSingleCount = sizeof kOptionSingles / sizeof kOptionSingles[0];
 

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kErrCom = 10;
 constexpr int kErrNone = 0;
+constexpr int kErrNoFunction = 30; // Condition ERROR
 constexpr int kKeyExit = 30002;
 constexpr int kKeyExe = 30004;
 constexpr int kKeyAc = 30015;
@@ -447,11 +448,12 @@ TEST_F(OutputStatementTest, AMissingCaptureIsMemoryError)
 
 TEST_F(OutputStatementTest, ResultScreensByOutputModeAndClosingKey)
 {
+    // The function table without a function selected for it: Condition ERROR.
     const struct {
         int mode;
         int error;
     } failing[] = {{kRunOutputMatrix, kErrMemory}, {kRunOutputList, kErrMemory},
-                   {kRunOutputFuncTable, kErrSystem}, {kRunOutputStatResult, kErrSystem}};
+                   {kRunOutputFuncTable, kErrNoFunction}, {kRunOutputStatResult, kErrSystem}};
     for (const auto& f : failing) {
         Load("");
         state.outputMode = f.mode;
@@ -500,10 +502,14 @@ TEST_F(OutputStatementTest, ClosingACaptureWithExeOrAcBeforeTheEnd)
     }
 }
 
-TEST_F(OutputStatementTest, AGraphStatementCoversTheRowsAndFailsWithTheStandIn)
+TEST_F(OutputStatementTest, AGraphStatementCoversTheRowsAndFailsWithItsError)
 {
-    EXPECT_EQ(Run(GraphStatement, "\xF7\x20"), 0);
-    EXPECT_EQ(Error(), kErrSystem);
+    // DrawGraph without a selected function; the interpreter hands graph
+    // statements over with the read position on their first token.
+    Load("\xF7\x20");
+    pos = text.data();
+    EXPECT_EQ(GraphStatement(&pos, &cell, &value, &state), 0);
+    EXPECT_EQ(Error(), kErrNoFunction);
     EXPECT_EQ(state.rowsCovered, 1);
 }
 

@@ -118,7 +118,7 @@ TEST_F(StatementDispatch, EachClassStepsTheOutputModeBeforeItsHandler)
         {"`ClrGraph`", 9, 1},
         {"`DispF-Tbl`", 1, 8},
         {"`#F72F`", 1, 9},
-        {"`#E0`", 1, 5},
+        {"`#E0`1", 1, 5},       //   a Plot whose handler fails (no y) shows the step alone
         {"\n", 9, 9},           // an empty line keeps it
         {":", 9, 1},
         {"`disp`", 9, 1},

@@ -97,15 +97,15 @@ TEST_F(GraphKeyLoopTest, KeysAndCodesEndTheLoopAsTheTableSays)
         {30300, 0, "@GRAPH", 2, 30300, 0},
         {30210, 0, "@GRAPH", 2, -2, 0}, // no graph to trace: the EXIT after it ends
         {303, 2, "@GRAPH", 2, -2, 0},
-        {362, 0, "@GRAPH", 12, -11, kSystemError},
-        {30225, 0, "@GRAPH", 2, -11, kSystemError},
+        {362, 0, "@GRAPH", 12, -2, 0},               // Plot resumed, then EXIT
+        {30225, 0, "@GRAPH", 2, -2, 0},              // no two points: nothing, then EXIT
         {30240, 0, "@GRAPH", 2, -2, 0}, // G-Solve without a graph to choose: the EXIT after it ends
         {30250, 0, "@GRAPH", 2, -2, kMaError}, // conic analysis with no conic drawn: the run ends
         {30211, 0, "@GRAPH", 10, -11, kSystemError},
         {30004, 0, "@GRAPH", 10, -11, kSystemError}, // EXE in mode 10 walks the web
-        {31064, 3, "@TABLE", 2, -11, kSystemError},
+        {31064, 3, "@TABLE", 2, -2, 0},             // no table to trace: the EXIT after it ends
         {30210, 0, "@TABLE", 2, 31, 0},              // an ending result in the table folder
-        {30200, 0, "@GRAPH", 2, -11, kSystemError},  // box zoom needs the pointer
+        {30200, 0, "@GRAPH", 2, -2, 0},              // box zoom: the pointer left with EXIT
     };
     for (const Case& c : cases) {
         ErrorBoxResetRecord();
@@ -161,22 +161,22 @@ TEST_F(GraphKeyLoopTest, TheFunctionKeyMenusReachTheirCommands)
         int box;
     } cases[] = {
         {GraphKeysSingle, 0, 2, "F1", -2, 0},                          // trace: no graph, EXIT ends
-        {GraphKeysSingle, 0, 2, "F2 F1", -11, kSystemError},           // box zoom: the pointer
-        {GraphKeysSingle, 0, 2, "F2 F6 F4", -11, kSystemError},        // integer zoom: the pointer
+        {GraphKeysSingle, 0, 2, "F2 F1", -2, 0},                      // box zoom: the pointer, EXIT
+        {GraphKeysSingle, 0, 2, "F2 F6 F4", -2, 0},                   // integer zoom: the pointer, EXIT
         {GraphKeysSingle, 0, 2, "F5 F1", -2, 0},                       // G-Solve root: no graph, EXIT ends
         {GraphKeysSingle, 0, 2, "F5 F6 F3", -2, 0},                    // G-Solve 30247: no graph, EXIT ends
-        {GraphKeysSingle, 0, 2, "SHIFT F4 F6 F5", -11, kSystemError},  // sketch pen
-        {GraphKeysSingle, 0, 2, "F4 F1", -11, kSystemError},           // sketch clear
+        {GraphKeysSingle, 0, 2, "SHIFT F4 F6 F5", -2, 0},             // sketch pen, EXIT
+        {GraphKeysSingle, 0, 2, "F4 F1", -2, 0},                      // sketch clear redraws, EXIT
         {GraphKeysSingle, 0, 2, "F6", -11, 0},                         // graph/text
         {GraphKeysGraphGraph, 1, 2, "OPTN F3 EXIT", -2, 0},            // swap
         {GraphKeysGraphGraph, 1, 2, "OPTN F1 F2 EXIT", -2, 0},         // picture recall: none stored
         {GraphKeysTableGraph, 3, 2, "F5 F1", 33, 0},                   // connected table graph
         {GraphKeysTableGraph, 3, 2, "F5 F2", 32, 0},                   // plotted table graph
-        {GraphKeysTableGraph, 3, 2, "OPTN F3", -11, kSystemError},     // table trace
-        {GraphKeysTableGraph, 3, 2, "F4 F6 F6 F5", -11, kSystemError}, // sketch line between points
+        {GraphKeysTableGraph, 3, 2, "OPTN F3", -2, 0},                // table trace: no table, EXIT ends
+        {GraphKeysTableGraph, 3, 2, "F4 F6 F6 F5", -2, 0},            // sketch line between points, EXIT
         {GraphKeysFromLastGraph, 0, 2, "F2 F5", 0, 0},                 // auto zoom on no graph, then EXIT
-        {GraphKeysFromLastGraph, 0, 11, "F1", -11, kSystemError},      // plot on a plain picture
-        {GraphKeysFromLastGraph, 0, 11, "F2 F6", -11, kSystemError},   // pixel on
+        {GraphKeysFromLastGraph, 0, 11, "F1", -2, 0},                 // plot on a plain picture, EXIT
+        {GraphKeysFromLastGraph, 0, 11, "F2 F6", -2, 0},              // pixel on, EXIT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -328,14 +328,14 @@ TEST_F(GraphKeyLoopTest, TheLoopResultBecomesTheCallersKey)
 
 TEST_F(GraphKeyLoopTest, PlotAndReadoutModesResumeTheirCommandsOrFallBack)
 {
-    // Mode 12 resumes Plot (the sketch stand-in), 19 without the read-out
+    // Mode 12 resumes Plot (left with EXIT), 19 without the read-out
     // becomes a plain picture, 15 without it the drawn commands.
     struct Case {
         int mode;
         int withReadout;
         int endMode;
         int box;
-    } cases[] = {{12, 0, 12, kSystemError}, {19, 0, 11, 0}, {20, 0, 11, 0}, {15, 0, 1, 0}, {18, 0, 1, 0}};
+    } cases[] = {{12, 0, 12, 0}, {19, 0, 11, 0}, {20, 0, 11, 0}, {15, 0, 1, 0}, {18, 0, 1, 0}};
     for (const Case& c : cases) {
         ErrorBoxResetRecord();
         ASSERT_EQ(GrpModeSet(c.mode), 0);
@@ -655,14 +655,19 @@ TEST_F(KeptScreens, AnUnlistedCodeComesBackOnceAndTheScreenThenWaitsForAKey)
     EXPECT_EQ(run.keysLeft, 0);
 }
 
-TEST_F(KeptScreens, TheTableScreensGoThroughTheirStandIn)
+TEST_F(KeptScreens, TheTableScreensNeedAFunctionToShow)
 {
     GrpModeDelete();
-    for (int code : {31, 32, 33, 34, 36}) {
+    for (int code : {31, 32, 33, 34}) {
         ErrorBoxResetRecord();
         EXPECT_EQ(Run(code, KeyScript().Keys("EXIT")).value, -11) << code;
-        EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+        EXPECT_EQ(ErrorBoxLastError(), 30) << code; // Condition ERROR
     }
+    // Graph to Table's table without rows goes back to the kept screen,
+    // which has no table graph to show.
+    ErrorBoxResetRecord();
+    EXPECT_EQ(Run(36, KeyScript().Keys("EXIT")).value, -6);
+    EXPECT_EQ(ErrorBoxCount(), 0);
     ViewWindow w{};
     EXPECT_EQ(OrigVWinGet(&w), 0);
 }

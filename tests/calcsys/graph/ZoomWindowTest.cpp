@@ -17,7 +17,6 @@ namespace zoom_window_test {
 
 namespace {
 
-constexpr int kSystemError = 23;
 constexpr int kRangeError = 28;
 
 ViewWindow Stored(const char* xmin, const char* xmax, const char* ymin, const char* ymax)
@@ -205,13 +204,13 @@ TEST_F(Zooming, PreviousWithoutAKeptWindowDoesNothingSilently)
     EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
 }
 
-TEST_F(Zooming, PointerCommandsReachTheSketchStandInAndTheFactorPopupChangesNoWindow)
+TEST_F(Zooming, PointerCommandsLeftWithExitAndTheFactorPopupChangeNoWindow)
 {
     for (int code : {kZoomBox, kZoomIn, kZoomOut, kZoomInteger}) {
         ErrorBoxResetRecord();
         KeepBoxAndPlot();
-        EXPECT_EQ(ZoomCommand(code, &ctx), -11) << code;
-        EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+        EXPECT_EQ(ZoomCommand(code, &ctx), -2) << code;
+        EXPECT_EQ(ErrorBoxCount(), 0);
         EXPECT_FALSE(HasBox());
         EXPECT_EQ(Edges(VWinGet), Span("-6.3..6.3 -3.1..3.1"));
     }

@@ -146,6 +146,12 @@ TEST_F(KeyMenuSetsTest, TellingRecordsAreExact)
          {{It(242, 2, 31001), It(243, 2, 31002), It(244, 2, 31003), It(245, 2, 31004), It(246, 2, 31005),
            It(247, 2, 31006)}}},
         {[] { SetOptionMenuSet(5); }, 100, {{It(183, 0, 101), E, E, E, E, E}}},
+        {[] { SetOptionMenuSet(8); }, 100,
+         {{It(635, 2, 31063), It(291, 2, 31050), It(292, 2, 31051), It(293, 2, 31052), E, E}}},
+        {[] { SetOptionMenuSet(11); }, 100,
+         {{It(635, 2, 31063), It(291, 2, 31050), It(292, 2, 31051), It(293, 2, 31052), E, E}}},
+        {[] { SetOptionMenuSet(13); }, 100,
+         {{It(635, 2, 31063), It(291, 2, 31050), It(292, 2, 31051), It(293, 2, 31052), E, E}}},
         {[] { SetOptionMenuSet(5); }, 101, {{It(69, 2, 30260), It(70, 2, 30261), E, E, E, E}}},
         {[] { SetVariableMenuSet(1); }, 141,
          {{It(560, 0, 143), It(565, 0, 150), It(181, 0, 151), It(1, 0, 159), It(415, 0, 160), It(6, 3, 142)}}},
@@ -371,7 +377,9 @@ TEST_F(KeyMenuSetsTest, TheOtherShiftSetsKeepTheirTokens)
     }
 }
 
-TEST_F(KeyMenuSetsTest, NoKeyMenuSetUsesTheListStoreIcon)
+// The list-store icon marks the list-store menu of the shift sets, which ends
+// a trace; only the table screens' option sets 8, 11 and 13 carry it besides.
+TEST_F(KeyMenuSetsTest, OnlyTheTableOptionSetsUseTheListStoreIcon)
 {
     for (const Kind& kind : Kinds()) {
         for (int set = 0; set <= 24; ++set) {
@@ -380,8 +388,10 @@ TEST_F(KeyMenuSetsTest, NoKeyMenuSetUsesTheListStoreIcon)
                 MenuRecord record{};
                 if (GetMenuRecord(id, &record) == 0)
                     continue;
+                const bool table = std::string(kind.name) == "option" && (set == 8 || set == 11 || set == 13);
                 for (const MenuItem& item : record.items)
-                    EXPECT_NE(item.icon, 635) << kind.name << " set " << set << " id " << id;
+                    if (!(table && id == 100 && &item == &record.items[0]))
+                        EXPECT_NE(item.icon, 635) << kind.name << " set " << set << " id " << id;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "calcsys/graph/apps/GraphTableApp.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/SetupArea.h"
@@ -27,7 +28,7 @@ namespace graph_table_app_test {
 
 namespace {
 
-constexpr int kSystemError = 23;
+constexpr int kConditionError = 30;
 
 std::string Text(int n)
 {
@@ -71,7 +72,7 @@ protected:
     ShellRig rig;
 };
 
-TEST_F(GraphTableAppTest, TypingAFunctionStoresItSelectedAndDrawReachesTheTableScreenStandIn)
+TEST_F(GraphTableAppTest, TypingAFunctionStoresItSelectedAndDrawShowsItsGraph)
 {
     SetupSet(SETUP_FUNC_TYPE, 0);
     SetupSet(SETUP_DUAL_SCREEN, 3);
@@ -82,9 +83,10 @@ TEST_F(GraphTableAppTest, TypingAFunctionStoresItSelectedAndDrawReachesTheTableS
     EXPECT_EQ(ReadTextLine(2).substr(0, 6), "{E5B4}");
     EXPECT_EQ(ReadMenuBar()[0], "SEL");
     EXPECT_EQ(ErrorBoxCount(), 0);
-    // F6 runs the graph of the table functions: its screen is not built yet.
+    // F6 draws the selected functions (graph-screen mode 7); EXIT comes back.
     Graph("F6 EXIT UP");
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(GrpModeGet(), 7);
     EXPECT_EQ(ReadTextLine(1), "Graph Func:Y=");
 }
 
@@ -177,9 +179,14 @@ TEST_F(GraphTableAppTest, TheTableApplicationClampsItsFuncTypeAndHasItsOwnMenus)
     Store(1, GRAPH_TYPE_Y, "X", 0);
     Table("F1");
     EXPECT_EQ(Flags(1), 0x20);
-    // Table draws through the table screen's stand-in.
+    // F6 shows the table of the default range 1 to 5.
     Table("F6 EXIT");
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    int rows = 0;
+    int columns = 0;
+    ASSERT_EQ(MatGetSize(kGraphTableMatrix, &rows, &columns), 0);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(columns, 2);
 }
 
 TEST_F(GraphTableAppTest, TheTableRangeIsWrittenWithItsDefaultsAndTakesAFractionAsADecimal)
@@ -214,7 +221,8 @@ TEST_F(GraphTableAppTest, TheEntryStartsWithTheGraphOnlyForTheNotebooksGraphStri
                 },
                 KeyScript().Keys("EXIT"));
             const bool drew = first == 0 && sub == 0;
-            EXPECT_EQ(ErrorBoxLastError(), drew ? kSystemError : 0) << first << sub;
+            // Drawing without a selected function is Condition ERROR.
+            EXPECT_EQ(ErrorBoxLastError(), drew ? kConditionError : 0) << first << sub;
         }
     }
 }
