@@ -226,8 +226,8 @@ TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
                 ctx.table = table;
                 LoadGraphSettings(&ctx);
                 LoadViewWindow(&ctx, 1);
-                // An error box inside: the stand-in of the sketch commands.
-                const int r = wrapper(&ctx, 30225);
+                // An error box inside: the stand-in of the recursion web walk.
+                const int r = wrapper(&ctx, 30211);
                 std::int16_t modes[6];
                 SaveMenuModes(modes);
                 MenuRecord slot0{};
