@@ -2,6 +2,7 @@
 // real operations so that exact coefficients give exact foci and intercepts.
 #include "calcsys/graph/ConicValues.h"
 
+#include "calcsys/graph/ConicCellMath.h"
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/numbers/RealCellOps.h"
@@ -14,20 +15,14 @@ namespace conic_values {
 
 namespace {
 
-using Cell = oneside_bcd;
+using conic_cell_math::Add;
+using conic_cell_math::Cell;
+using conic_cell_math::Div;
+using conic_cell_math::Letter;
+using conic_cell_math::Mul;
+using conic_cell_math::Sqrt;
+using conic_cell_math::Sub;
 
-Cell Letter(unsigned letter)
-{
-    complex_bcd v{};
-    AlphaGet(letter, &v);
-    return v.re;
-}
-
-Cell Add(const Cell& a, const Cell& b) { return real_cell::Of(StatRealAdd, a, b); }
-Cell Sub(const Cell& a, const Cell& b) { return real_cell::Of(StatRealSub, a, b); }
-Cell Mul(const Cell& a, const Cell& b) { return real_cell::Of(StatRealMul, a, b); }
-Cell Div(const Cell& a, const Cell& b) { return real_cell::Of(RealDivideClean, a, b); }
-Cell Sqrt(const Cell& a) { return real_cell::Of(RealSqrt, a); }
 Cell Neg(const Cell& a) { return real_cell::Of(RealNegate, a); }
 Cell Abs(const Cell& a) { return real_cell::Of(RealAbs, a); }
 bool IsError(const Cell& a) { return ValueErrorCode(&a) != 0; }

@@ -54,4 +54,38 @@ inline Cell ErrorCell(unsigned code) { Cell c = Zero(); return *MakeErrorValue(c
 // A whole number: x equals the greatest integer not above it.
 inline bool Whole(const Cell& a) { return Eq(a, Intg(a)); }
 
+// A constant written as its decimal text.
+inline Cell Text(const char* text)
+{
+    Cell c = Zero();
+    return *TextToValue(text, &c);
+}
+
+// The first error met by a chain of steps: later cells are not looked at.
+struct Failure {
+    int code = 0;
+    const Cell& Check(const Cell& c)
+    {
+        if (code == 0 && IsError(c)) code = ErrorOf(c);
+        return c;
+    }
+    // A comparison (1 true, 0 false); a failed one is Ma ERROR.
+    bool Compare(int r)
+    {
+        if (r < 0 && code == 0) code = kErrMath;
+        return r == 1;
+    }
+};
+
+// A list sum as ListSum forms it: from 0, each cancelling addition
+// noise-cleaned.
+struct RunningSum {
+    Cell sum = Zero();
+    const Cell& Add(const Cell& v)
+    {
+        sum = Clean(dist_cell_math::Add(sum, v));
+        return sum;
+    }
+};
+
 } // namespace dist_cell_math

@@ -36,37 +36,9 @@ constexpr std::uint32_t kCellBytes = sizeof(Cell);
 constexpr int kMaxIterations = 10;
 constexpr int kTrials = 6;
 
-Cell Text(const char* text)
-{
-    Cell c = Zero();
-    return *TextToValue(text, &c);
-}
-
-// The first error met by a chain of steps.
-struct Failure {
-    int code = 0;
-    const Cell& Check(const Cell& c)
-    {
-        if (code == 0 && IsError(c)) code = ErrorOf(c);
-        return c;
-    }
-    bool Compare(int r)
-    {
-        if (r < 0 && code == 0) code = kErrMath;
-        return r == 1;
-    }
-};
-
-// A list sum as ListSum forms it: from 0, each cancelling addition
-// noise-cleaned.
-struct RunningSum {
-    Cell sum = Zero();
-    const Cell& Add(const Cell& v)
-    {
-        sum = dist_cell_math::Clean(dist_cell_math::Add(sum, v));
-        return sum;
-    }
-};
+using dist_cell_math::Failure;
+using dist_cell_math::RunningSum;
+using dist_cell_math::Text;
 
 // Handle-heap blocks of n cells, freed together.
 struct Blocks {

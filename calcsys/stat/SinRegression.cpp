@@ -37,34 +37,9 @@ using dist_cell_math::Zero;
 
 constexpr std::uint32_t kCellBytes = sizeof(Cell);
 
-Cell Text(const char* text)
-{
-    Cell c = Zero();
-    return *TextToValue(text, &c);
-}
-
-// The first error met by a chain of steps: later cells are not looked at.
-struct Failure {
-    int code = 0;
-    const Cell& Check(const Cell& c)
-    {
-        if (code == 0 && IsError(c)) code = ErrorOf(c);
-        return c;
-    }
-    // A comparison (1 true, 0 false); a failed one is Ma ERROR.
-    bool Compare(int r)
-    {
-        if (r < 0 && code == 0) code = kErrMath;
-        return r == 1;
-    }
-};
-
-// A list sum as ListSum forms it: from 0, each cancelling addition
-// noise-cleaned.
-struct RunningSum {
-    Cell sum = Zero();
-    void Add(const Cell& v) { sum = dist_cell_math::Clean(dist_cell_math::Add(sum, v)); }
-};
+using dist_cell_math::Failure;
+using dist_cell_math::RunningSum;
+using dist_cell_math::Text;
 
 // |small| < 10⁻¹⁴·|big|: the sum is rounding residue.
 bool Below(const Cell& small, const Cell& big, const Cell& tiny, Failure* f)

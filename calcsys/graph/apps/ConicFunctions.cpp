@@ -3,6 +3,7 @@
 // variables' current values.
 #include "calcsys/graph/apps/ConicFunctions.h"
 
+#include "calcsys/graph/ConicCellMath.h"
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/SetupArea.h"
@@ -22,19 +23,13 @@ constexpr std::uint8_t kConicStyle = 2;
 constexpr std::uint8_t kConicLabel = 12;
 constexpr std::uint8_t kConicComponents = 4;
 
-Cell Letter(unsigned letter)
-{
-    complex_bcd v{};
-    AlphaGet(letter, &v);
-    return v.re;
-}
-
-Cell Add(const Cell& a, const Cell& b) { return real_cell::Of(StatRealAdd, a, b); }
-Cell Sub(const Cell& a, const Cell& b) { return real_cell::Of(StatRealSub, a, b); }
-Cell Mul(const Cell& a, const Cell& b) { return real_cell::Of(StatRealMul, a, b); }
-Cell Div(const Cell& a, const Cell& b) { return real_cell::Of(RealDivideClean, a, b); }
-Cell Sqrt(const Cell& a) { return real_cell::Of(RealSqrt, a); }
-Cell Square(const Cell& a) { return Mul(a, a); }
+using conic_cell_math::Add;
+using conic_cell_math::Div;
+using conic_cell_math::Letter;
+using conic_cell_math::Mul;
+using conic_cell_math::Sqrt;
+using conic_cell_math::Square;
+using conic_cell_math::Sub;
 
 Cell Trig(bool sine, const Cell& t, int unit)
 {

@@ -21,16 +21,7 @@ using graph_vector_cells::CellOf;
 
 using ConicVectors = GraphTest;
 
-std::string HexOf(const oneside_bcd& c)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const std::uint8_t b : c.b) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+using graph_vector_cells::HexOf;
 
 std::string Describe(const ConicResult& r)
 {

@@ -33,4 +33,16 @@ inline std::string Hex(const oneside_bcd& c)
     return out;
 }
 
+// All twelve bytes of a cell in hex.
+inline std::string HexOf(const oneside_bcd& c)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const std::uint8_t b : c.b) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
 } // namespace graph_vector_cells

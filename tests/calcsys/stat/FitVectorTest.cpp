@@ -67,19 +67,7 @@ std::string RunFitLine(const VectorLine& l)
     const complex_bcd F = f.empty() ? complex_bcd{} : HeapCells(f);
     complex_bcd r{};
     const int ok = RunFit(l.t[1], &X, &Y, f.empty() ? nullptr : &F, &r);
-    std::string mismatch;
-    int code = 0;
-    if (ParseError(l.t[6], code)) {
-        if (ok != 0 || ValueErrorCode(&r) != unsigned(code)) mismatch = "answered " + std::to_string(ok) + " " + Hex(r.re);
-    } else if (ok != 1 || ValueKind(&r) != 2) {
-        mismatch = "failed " + Hex(r.re);
-    } else {
-        Cells want;
-        if (!ParseCells(l.t[6], want)) return "bad result";
-        const oneside_bcd* cells = RegressionListCells(&r);
-        mismatch = CompareCells(Cells(cells, cells + RegressionListCount(&r)), want);
-        ValueReleaseTemp(&r);
-    }
+    std::string mismatch = stat_vector_forms::CompareFitAnswer(ok, &r, l.t[6]);
     ValueReleaseTemp(&X);
     ValueReleaseTemp(&Y);
     if (!f.empty()) ValueReleaseTemp(&F);

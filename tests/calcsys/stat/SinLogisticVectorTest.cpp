@@ -48,19 +48,7 @@ std::string RunFitLine(int op, const VectorLine& l)
     const complex_bcd X = HeapCells(x), Y = HeapCells(y);
     complex_bcd r{};
     const int ok = op == Sin ? SinRegression(&X, &Y, &r) : LogisticRegression(&X, &Y, &r);
-    std::string mismatch;
-    int code = 0;
-    if (ParseError(l.t[4], code)) {
-        if (ok != 0 || ValueErrorCode(&r) != unsigned(code)) mismatch = "answered " + std::to_string(ok) + " " + Hex(r.re);
-    } else if (ok != 1 || ValueKind(&r) != 2) {
-        mismatch = "failed " + Hex(r.re);
-    } else {
-        Cells want;
-        if (!ParseCells(l.t[4], want)) return "bad result";
-        const oneside_bcd* cells = RegressionListCells(&r);
-        mismatch = CompareCells(Cells(cells, cells + RegressionListCount(&r)), want);
-        ValueReleaseTemp(&r);
-    }
+    std::string mismatch = stat_vector_forms::CompareFitAnswer(ok, &r, l.t[4]);
     ValueReleaseTemp(&X);
     ValueReleaseTemp(&Y);
     if (mismatch.empty() && UsedHeapSlots() != before) mismatch = "a heap block was left behind";

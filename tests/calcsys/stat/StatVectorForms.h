@@ -5,6 +5,7 @@
 
 #include "../numbers/VectorFile.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/stat/LeastSquaresFits.h"
 
 #include <cstring>
 #include <string>
@@ -56,6 +57,25 @@ inline bool ParseError(std::string_view t, int& code)
     if (t.substr(0, 2) != "E:" || !ParseLong(t.substr(2), v)) return false;
     code = static_cast<int>(v);
     return true;
+}
+
+// A fit's answer (ok and its result) against the vector's expected field:
+// an error token, or the coefficient list; "" when they agree. The
+// coefficient list is given back.
+inline std::string CompareFitAnswer(int ok, complex_bcd* r, std::string_view expected)
+{
+    int code = 0;
+    if (ParseError(expected, code)) {
+        if (ok != 0 || ValueErrorCode(r) != unsigned(code)) return "answered " + std::to_string(ok) + " " + Hex(r->re);
+        return "";
+    }
+    if (ok != 1 || ValueKind(r) != 2) return "failed " + Hex(r->re);
+    Cells want;
+    if (!ParseCells(expected, want)) return "bad result";
+    const oneside_bcd* cells = RegressionListCells(r);
+    const std::string mismatch = CompareCells(Cells(cells, cells + RegressionListCount(r)), want);
+    ValueReleaseTemp(r);
+    return mismatch;
 }
 
 } // namespace stat_vector_forms

@@ -20,16 +20,7 @@ using graph_vector_cells::CellOf;
 
 using ConicFunctionVectors = GraphTest;
 
-std::string HexOf(const oneside_bcd& c)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const std::uint8_t b : c.b) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+using graph_vector_cells::HexOf;
 
 // An error value is compared by its number: the rest of its bytes are not
 // part of the result.
