@@ -3,6 +3,7 @@
 // so that exact coefficients give exact points.
 #pragma once
 
+#include "calcsys/graph/GraphCoords.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
