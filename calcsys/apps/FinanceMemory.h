@@ -21,6 +21,12 @@ enum FinanceField : int {
     kFinanceCompoundingsPerYear = 6,
 };
 
+// Byte offsets of the date fields (u16 little-endian words: day, month, year
+// of d1, then of d2) and of the value D, the days a date is moved by.
+constexpr int kFinanceDaysValue = 144;
+constexpr int kFinanceD1Day = 228;
+constexpr int kFinanceD2Day = 234;
+
 // Reads "fina_mem" into the 252-byte buffer: at most 252 bytes, however
 // large the item is, and the bytes a shorter item lacks are left 0. Answers 0
 // with *length the bytes the item gave (null: not wanted), or the selection's
