@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/NumberText.h"

@@ -1,6 +1,8 @@
 // Dates and day counts of the finance application.
 #include "calcsys/apps/finance/FinanceDays.h"
 
+#include <initializer_list>
+
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/FractionParts.h"

@@ -1,6 +1,8 @@
 // The time-value-of-money numerics of the finance application.
 #include "calcsys/apps/finance/TvmSolve.h"
 
+#include <initializer_list>
+
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
