@@ -14,17 +14,16 @@ namespace finance_days {
 constexpr const char* kWeekdayNames[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 constexpr int kDaysOfMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 // A year is 365.25 days; counts are kept in hundredths of a day so that they
-// stay whole.
+// stay whole: 36525 x years leaves 75 modulo 100 exactly in the years divisible
+// by 4 (1904, 1908, ...), 25 once such a year has begun.
 constexpr std::int32_t kYearHundredths = 36525;
+// Days before each month, in a common year and in a year divisible by 4.
+constexpr int kDaysBefore[2][13] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+                                    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
 
-// 36525 x years, formed from the hundreds, tens and units of years so that no
-// step exceeds 3,652,500.
 std::int32_t YearHundredths(int years)
 {
-    const int hundreds = years / 100;
-    const int tens = years / 10 % 10;
-    const int units = years % 10;
-    return hundreds * kYearHundredths * 100 + tens * kYearHundredths * 10 + units * kYearHundredths;
+    return years * kYearHundredths;
 }
 
 int MonthLength(int month, bool leap)
@@ -74,10 +73,9 @@ bool FinanceDateValid(int year, int month, int day)
 void DayNumber365(int year, int month, int day, std::int32_t* number)
 {
     const std::int32_t hundredths = finance_days::YearHundredths(year - kFinanceFirstYear);
-    std::int32_t n = hundredths / 100;
     const bool leap = hundredths % 100 == 75;
-    for (int m = 1; m < month; ++m) n += finance_days::MonthLength(m, leap);
-    *number = n + day;
+    const int before = month >= 1 && month <= 12 ? finance_days::kDaysBefore[leap ? 1 : 0][month - 1] : 0;
+    *number = hundredths / 100 + before + day;
 }
 
 void DayNumber360(int year, int month, int day, std::int32_t* number)
@@ -98,19 +96,17 @@ void DateFromDayNumber(std::uint16_t* year, std::uint16_t* month, std::uint16_t*
 {
     *year = *month = *day = 0;
     if (number < kFinanceFirstDay || number > kFinanceLastDay) return;
+    // The most years y for which 100 x number - 36525 y stays above 0.
     std::int32_t x = 100 * number;
-    int years = 0;
-    for (const int step : {100, 10, 1}) {
-        while (x - finance_days::YearHundredths(years + step) > 0) years += step;
-    }
+    const int years = (x - 1) / finance_days::kYearHundredths;
     x -= finance_days::YearHundredths(years);
-    int rest = x / 100 + (x % 100 != 0 ? 1 : 0);
-    const bool leap = x % 100 == 25;
+    const int dayOfYear = x / 100 + (x % 100 != 0 ? 1 : 0);
+    const int* before = finance_days::kDaysBefore[x % 100 == 25 ? 1 : 0];
     int m = 1;
-    while (m < 12 && rest - finance_days::MonthLength(m, leap) > 0) rest -= finance_days::MonthLength(m++, leap);
+    while (m < 12 && dayOfYear > before[m]) ++m;
     *year = static_cast<std::uint16_t>(kFinanceFirstYear + years);
     *month = static_cast<std::uint16_t>(m);
-    *day = static_cast<std::uint16_t>(rest);
+    *day = static_cast<std::uint16_t>(dayOfYear - before[m - 1]);
 }
 
 int WeekdayOfDayNumber(std::int32_t number)

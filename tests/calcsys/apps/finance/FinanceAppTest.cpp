@@ -12,6 +12,8 @@
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
+#include "calcsys/eval/SystemVariableOperands.h"
+#include "calcsys/eval/TokenStream.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -223,6 +225,11 @@ TEST_F(FinanceAppTest, SolvingTheRateStoresItInTheItemAndAns)
     EXPECT_EQ(ReadMenuBar()[3], "AMRT");
     EXPECT_EQ(Field(kFinanceInterest), Show("2.92285407691328"));
     EXPECT_EQ(Ans(), Show("2.92285407691328"));
+    // the evaluator's I% reads the solved rate
+    complex_bcd rate{};
+    const TokenCell interest{0x7F, 0x65};
+    FinanceVar(&rate, &interest);
+    EXPECT_EQ(Show(rate.re), Show("2.92285407691328"));
     // REPT keeps the cursor; EXIT puts it on line 2
     Main(KeyScript().Keys("F2 DOWN DOWN F3 F1"));
     EXPECT_TRUE(StartsWith(ReadTextLine(4), "\xC2\xABPV =")) << ReadTextLine(4);
