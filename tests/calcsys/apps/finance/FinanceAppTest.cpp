@@ -366,6 +366,31 @@ TEST_F(FinanceAppTest, DatesFromAnImageOutsideTheRange)
     }
 }
 
+// The shift keys of the pages' set and SET UP reach their screens from the
+// menu pages and the family screens, which come back afterwards.
+TEST_F(FinanceAppTest, ViewWindowAndSetupFromThePagesAndScreens)
+{
+    Main(KeyScript().Keys("SHIFT F3"));
+    EXPECT_EQ(ReadTextLine(1), "View Window");
+    Main(KeyScript().Keys("SHIFT F3 EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Financial(1/2)");
+    Main(KeyScript().Keys("F6 SHIFT MENU"));
+    EXPECT_TRUE(StartsWith(ReadTextLine(1), "\xC2\xABPayment     :End")) << ReadTextLine(1);
+    EXPECT_EQ(ReadTextLine(2), "Date Mode   :365");
+    Main(KeyScript().Keys("F6 SHIFT MENU EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Financial(2/2)");
+    Main(KeyScript().Keys("F2 SHIFT MENU F1 EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Compound Interest:Bgn");
+    StoreValues({"12", "0", "1000", "-100", "0", "1", "1"});
+    Main(KeyScript().Keys("F2 DOWN F3 SHIFT MENU F2 EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Compound Interest:End");
+    EXPECT_TRUE(StartsWith(ReadTextLine(2), "\xC2\xABn  =")) << ReadTextLine(2);
+    Main(KeyScript().Keys("F6 F2 SHIFT MENU DOWN F2 EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Days Calculation:360");
+    SetupResetItem(kSetupFinancePayment);
+    SetupResetItem(kSetupFinanceDateMode);
+}
+
 } // namespace
 
 } // namespace finance_app_test
