@@ -59,6 +59,8 @@ struct TvmWork {
     std::int32_t iterations;
 };
 
+static_assert(sizeof(TvmWork) == 152, "the working record keeps its fields in order, unpadded");
+
 // Outcomes of NewtonRateStep.
 enum TvmStepResult : int {
     kTvmConverged = 0,

@@ -190,6 +190,13 @@ TEST_F(FinanceAppTest, EntriesOnTheFieldLines)
     AlphaSet('X', &x);
     Main(KeyScript().Keys("F2 DOWN DOWN XTHETAT EXE"));
     EXPECT_EQ(Field(kFinancePresentValue), Show("7"));
+    // the key types the graph variable of the Func Type: T for parametric graphs
+    x.re = Num("9");
+    AlphaSet('T', &x);
+    SetupSetByte(SETUP_FUNC_TYPE, 2);
+    Main(KeyScript().Keys("F2 DOWN DOWN XTHETAT EXE"));
+    SetupResetItem(SETUP_FUNC_TYPE);
+    EXPECT_EQ(Field(kFinancePresentValue), Show("9"));
 }
 
 TEST_F(FinanceAppTest, PaymentsPerYearMustBeWholeNumbers)
