@@ -124,26 +124,48 @@ TEST(FinanceDaysTest, MatchesTheReferenceVectors)
     });
 }
 
-// Every day of the range: the date of a day number gives that number back, each
-// day is the next weekday, and the month lengths hold.
+// The calendar day after year/month/day, by the Gregorian rule (the century
+// rule never applies between 1901 and 2099, but it is kept to stay independent
+// of the 365.25-day year the counts use).
+void NextCalendarDay(int* year, int* month, int* day)
+{
+    static const int kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = *year % 4 == 0 && (*year % 100 != 0 || *year % 400 == 0);
+    const int length = *month == 2 && leap ? 29 : kLength[*month - 1];
+    if (++*day <= length) return;
+    *day = 1;
+    if (++*month <= 12) return;
+    *month = 1;
+    ++*year;
+}
+
+// Every day of the range: day number n is the n-th calendar day from 1/1/1901
+// (walked one day at a time), its date gives that number back, and each day is
+// the next weekday.
 TEST(FinanceDaysTest, EveryDayOfTheRangeRoundTrips)
 {
     int weekday = WeekdayOfDayNumber(kFinanceFirstDay);
     EXPECT_EQ(weekday, 2); // 1/1/1901 was a Tuesday
     int failures = 0;
+    int ey = 1901, em = 1, ed = 1;
     for (std::int32_t n = kFinanceFirstDay; n <= kFinanceLastDay && failures < 5; ++n) {
         std::uint16_t y = 0, m = 0, d = 0;
         DateFromDayNumber(&y, &m, &d, n);
         std::int32_t back = 0;
         if (FinanceDateValid(y, m, d)) DayNumber365(y, m, d, &back);
+        std::int32_t counted = 0;
+        DayNumber365(ey, em, ed, &counted);
         const int next = WeekdayOfDayNumber(n);
-        if (back != n || (n > kFinanceFirstDay && next != (weekday + 1) % 7)) {
+        if (back != n || counted != n || y != ey || m != em || d != ed ||
+            (n > kFinanceFirstDay && next != (weekday + 1) % 7)) {
             ADD_FAILURE() << "day " << n << " -> " << y << "/" << m << "/" << d << " -> " << back << " weekday "
-                          << next;
+                          << next << "; calendar day " << ey << "/" << em << "/" << ed << " counted " << counted;
             ++failures;
         }
         weekday = next;
+        NextCalendarDay(&ey, &em, &ed);
     }
+    EXPECT_EQ(ey * 10000 + em * 100 + ed, 21000101);
     std::uint16_t y = 0, m = 0, d = 0;
     DateFromDayNumber(&y, &m, &d, kFinanceLastDay);
     EXPECT_EQ(y * 10000 + m * 100 + d, 20991231);
