@@ -15,6 +15,7 @@
 #include "calcsys/eval/SystemVariableOperands.h"
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
@@ -396,6 +397,19 @@ TEST_F(FinanceAppTest, ViewWindowAndSetupFromThePagesAndScreens)
     EXPECT_EQ(ReadTextLine(1), "Days Calculation:360");
     SetupResetItem(kSetupFinancePayment);
     SetupResetItem(kSetupFinanceDateMode);
+}
+
+// The kept graph is dropped only when the V-Window screen changed a window.
+TEST_F(FinanceAppTest, TheViewWindowDropsTheKeptGraphOnlyWhenChanged)
+{
+    for (const char* page : {"", "F6 "}) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(GrpModeSet(3), 0);
+        Main(KeyScript().Keys(std::string(page) + "SHIFT F3 EXIT"));
+        EXPECT_EQ(GrpModeGet(), 3) << "nothing changed";
+        Main(KeyScript().Keys(std::string(page) + "SHIFT F3 1 EXE EXIT"));
+        EXPECT_EQ(GrpModeGet(), 0);
+    }
 }
 
 } // namespace
