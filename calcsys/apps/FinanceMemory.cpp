@@ -10,6 +10,7 @@
 #include "calcsys/numbers/NumberText.h"
 
 namespace finance_memory {
+namespace {
 
 constexpr const char* kFinanceDir = "@FINANCE";
 constexpr const char* kFinanceItem = "fina_mem";
@@ -26,6 +27,7 @@ McsErrorCode CreateDefault()
     return McsCreateByName(kFinanceDir, kFinanceItem, kFinanceMemorySize, &record);
 }
 
+} // namespace
 } // namespace finance_memory
 
 int ReadFinanceMemory(std::uint8_t* buffer, std::uint32_t* length)

@@ -15,6 +15,7 @@
 #include "calcsys/shell/SetupScreen.h"
 
 namespace compound_screens {
+namespace {
 
 constexpr int kTitleMessage = 295;
 constexpr int kFieldCount = 7;
@@ -131,6 +132,7 @@ const char* ResultLabel(int command)
     return kFields[command - kFinanceSolveN].label;
 }
 
+} // namespace
 } // namespace compound_screens
 
 int CompoundResultScreen(FinanceScreenState* state)

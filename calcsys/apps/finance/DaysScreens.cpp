@@ -23,6 +23,7 @@
 #include "calcsys/shell/TextGrid.h"
 
 namespace days_screens {
+namespace {
 
 constexpr int kTitleMessage = 300;
 constexpr int kInputDateMessage = 686;
@@ -194,6 +195,7 @@ void OpenSetup()
     SetupScreen(kFinanceFolder, &changed);
 }
 
+} // namespace
 } // namespace days_screens
 
 bool EnterFinanceDate(const FinanceScreenState& state, int line)

@@ -18,6 +18,7 @@
 #include "calcsys/shell/texts/MessageTexts.h"
 
 namespace finance_app {
+namespace {
 
 constexpr std::uint16_t kPageMenuMask = 199;
 constexpr int kPageShiftSet = 2;
@@ -154,6 +155,7 @@ int RunPage(int page)
     }
 }
 
+} // namespace
 } // namespace finance_app
 
 int FinancialMain(int /*first*/, std::uint16_t /*subMode*/)

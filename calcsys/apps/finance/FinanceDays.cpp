@@ -10,6 +10,7 @@
 #include "calcsys/numbers/RealOps.h"
 
 namespace finance_days {
+namespace {
 
 constexpr const char* kWeekdayNames[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 constexpr int kDaysOfMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -57,6 +58,7 @@ void AppendTwoDigits(int n, std::string* text)
     text->append(std::to_string(n));
 }
 
+} // namespace
 } // namespace finance_days
 
 void DaysInMonth(int month, int* days)

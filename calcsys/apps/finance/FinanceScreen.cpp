@@ -21,6 +21,7 @@
 #include "calcsys/shell/texts/MessageTexts.h"
 
 namespace finance_screen {
+namespace {
 
 constexpr std::uint16_t kScreenMenuMask = 231;
 constexpr unsigned kAnsLetter = 0xC0;
@@ -35,6 +36,7 @@ void DrawLine(int line, int cursorLine, const char* text, int width)
     PrintTextWidth(text, width, line == cursorLine);
 }
 
+} // namespace
 } // namespace finance_screen
 
 void DrawFinanceLine(int line, int cursorLine, const char* text)

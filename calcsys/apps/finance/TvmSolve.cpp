@@ -10,6 +10,7 @@
 #include "calcsys/shell/KeyQueue.h"
 
 namespace tvm_solve {
+namespace {
 
 // Value cells built once per call: the numbers the formulas use.
 struct Constants {
@@ -225,6 +226,7 @@ oneside_bcd IterateRate(TvmWork* w, const oneside_bcd& t, int bgn, const Constan
     }
 }
 
+} // namespace
 } // namespace tvm_solve
 
 oneside_bcd* GrowthFactor(const oneside_bcd* i, const oneside_bcd* x, oneside_bcd* result)
