@@ -9,10 +9,11 @@
 # converters (bytes of input per second), a link waiting on a silent calculator (the share of a
 # core it uses, its wake-ups per second), a graph drawing against the evaluations of its points
 # and a counting program against its value work called directly (the ratios), and the statistics
-# calculations, fits and Householder least squares against Boost.Math and Eigen. Installs its
+# calculations, fits and Householder least squares against Boost.Math and Eigen, and the finance
+# day counts against std::chrono and the finance rate solve against Boost.Math. Installs its
 # packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
 # named when they are missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|tables|distributions|linalg|stat] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|tables|finance|distributions|linalg|stat] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +36,7 @@ programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench C
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 [ -x "$build/SheetBench" ] && programs+=(SheetBench)
 if [ -x "$build/MethodBench" ]; then
-    programs+=(MethodBench DistBench GSolveBench TableBench)
+    programs+=(MethodBench DistBench GSolveBench TableBench FinanceBench)
 else
     echo "MethodBench and DistBench are not built: Boost.Math is missing (install it with: sudo apt-get install libboost-dev)"
 fi
@@ -62,6 +63,7 @@ case "${1:-}" in
     methods) programs=(MethodBench); shift ;;
     gsolve) programs=(GSolveBench); shift ;;
     tables) programs=(TableBench); shift ;;
+    finance) programs=(FinanceBench); shift ;;
     distributions) programs=(DistBench); shift ;;
     linalg) programs=(LinalgBench); shift ;;
     stat) programs=(StatBench); shift ;;

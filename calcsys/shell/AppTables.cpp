@@ -1,6 +1,7 @@
 // The application and strip-kind tables.
 #include "calcsys/shell/AppTables.h"
 
+#include "calcsys/apps/finance/FinanceFamilies.h"
 #include "calcsys/eval/apps/ProgramList.h"
 #include "calcsys/graph/apps/Conics.h"
 #include "calcsys/graph/apps/DynaGraph.h"
@@ -43,7 +44,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@CONICS", ConicsMain, 0, kAppIcons[7]},
     {"@EQUA", ApplicationPlaceholderMain, 0, kAppIcons[8]},
     {"@PROG", ProgramMain, kFlagSelfContained, kAppIcons[9]},
-    {"@FINANCE", ApplicationPlaceholderMain, 0, kAppIcons[10]},
+    {"@FINANCE", FinancialMain, 0, kAppIcons[10]},
     {"@LINK", LinkMain, kFlagSelfContained, kAppIcons[11]},
     {"@MEMORY", MemoryManagerMain, kFlagSelfContained, kAppIcons[12]},
     {"@SYSTEM", SystemManagerMain, 0, kAppIcons[13]},
@@ -66,7 +67,7 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {12, 0, "@EQUA", 614, ApplicationPlaceholderMain, kStripTitleIcons[12]},
     {13, 1, "@EQUA", 615, ApplicationPlaceholderMain, kStripTitleIcons[13]},
     {14, 0, "@DYNA", 617, DynamicGraphEntry, kStripTitleIcons[14]},
-    {15, 1, "@FINANCE", 619, ApplicationPlaceholderMain, kStripTitleIcons[15]},
+    {15, 1, "@FINANCE", 619, FinancialMain, kStripTitleIcons[15]},
     {16, 0, "@SSHEET", 621, ApplicationPlaceholderMain, kStripTitleIcons[16]},
 };
 

@@ -1,0 +1,129 @@
+// Times the finance day counts and the rate solve against the standard and
+// Boost references:
+// - every day from 1/1/1901 to 12/31/2099: the date of its day number and the
+//   day number of that date, ours against std::chrono's year_month_day and
+//   sys_days conversions;
+// - the rate of n = 360, PV = 100000, PMT = -600, FV = 0 with P/Y = C/Y = 12
+//   (payments at the end of a period), ours against Boost.Math's
+//   newton_raphson_iterate on cpp_dec_float_50 with the same residual and
+//   derivative (speed only). The Newton steps of both are printed after the
+//   timings.
+#include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
+
+#include <boost/math/tools/roots.hpp>
+#include <boost/multiprecision/cpp_dec_float.hpp>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/apps/finance/FinanceDays.h"
+#include "calcsys/apps/finance/TvmSolve.h"
+#include "calcsys/numbers/NumberText.h"
+
+namespace {
+
+using Dec50 = boost::multiprecision::cpp_dec_float_50;
+
+void OursDays(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (std::int32_t n = kFinanceFirstDay; n <= kFinanceLastDay; ++n) {
+            std::uint16_t y = 0, m = 0, d = 0;
+            DateFromDayNumber(&y, &m, &d, n);
+            std::int32_t back = 0;
+            DayNumber365(y, m, d, &back);
+            sum += back;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(OursDays)->Name("ours/days");
+
+void ChronoDays(benchmark::State& state)
+{
+    using namespace std::chrono;
+    const sys_days base = sys_days{year{1900} / December / 31};
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (std::int32_t n = kFinanceFirstDay; n <= kFinanceLastDay; ++n) {
+            std::int32_t moved = n;
+            benchmark::DoNotOptimize(moved);
+            const year_month_day ymd{base + days{moved}};
+            sum += (sys_days{ymd} - base).count();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(ChronoDays)->Name("chrono/days");
+
+std::array<std::uint8_t, kFinanceMemorySize> RateImage()
+{
+    std::array<std::uint8_t, kFinanceMemorySize> image{};
+    const char* values[] = {"360", "0", "100000", "-600", "0", "12", "12"};
+    for (int f = 0; f < 7; ++f) TextToValue(values[f], reinterpret_cast<oneside_bcd*>(image.data() + f * 12));
+    return image;
+}
+
+int gOurSteps = 0;
+std::uintmax_t gBoostSteps = 0;
+
+void OursRate(benchmark::State& state)
+{
+    const auto image = RateImage();
+    for (auto _ : state) {
+        TvmWork work{};
+        oneside_bcd r{};
+        SolveCompound(image.data(), 22, 0, &work, &r);
+        benchmark::DoNotOptimize(r);
+        gOurSteps = work.iterations;
+    }
+}
+BENCHMARK(OursRate)->Name("ours/rate");
+
+// The residual in the positive form (divided by (1+i)^n) and its derivative,
+// as the solve uses them for this problem.
+std::pair<Dec50, Dec50> Residual(const Dec50& i)
+{
+    const Dec50 n = 360, pv = 100000, pmt = -600, fv = 0;
+    const Dec50 l = 1 + i;
+    const Dec50 f = pv + pmt * (1 - pow(l, -n)) / i + fv * pow(l, -n);
+    const Dec50 d = pmt * pow(l, -(n + 1)) / i * (1 / i + 1 + n) - pmt / (i * i) - fv * n * pow(l, -n - 1);
+    return {f, d};
+}
+
+void BoostRate(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::uintmax_t steps = 256;
+        const Dec50 i = boost::math::tools::newton_raphson_iterate(Residual, Dec50("0.001"), Dec50("1e-12"),
+                                                                   Dec50(1), 32, steps);
+        const Dec50 rate = i * 1200;
+        benchmark::DoNotOptimize(rate);
+        gBoostSteps = steps;
+    }
+}
+BENCHMARK(BoostRate)->Name("boost/rate");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    reporter.reference = "chrono";
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios("days", {"days"});
+    reporter.reference = "boost";
+    reporter.PrintRatios("rate", {"rate"});
+    std::printf("\nNewton steps of the rate: ours %d, Boost %ju\n", gOurSteps, gBoostSteps);
+    benchmark::Shutdown();
+    return 0;
+}

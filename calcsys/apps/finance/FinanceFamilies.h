@@ -1,0 +1,26 @@
+// The finance families' screens built so far, and the application's entry.
+#pragma once
+
+#include <cstdint>
+
+struct FinanceScreenState;
+
+// Return values of a family screen: 0 back to the menu page; 40 go on with
+// the amortization family, 20 with the compound-interest family.
+constexpr int kFinanceGoCompound = 20;
+constexpr int kFinanceGoAmortization = 40;
+
+// The compound-interest input screen: 0, or 40 for the amortization family.
+int CompoundInterestScreen();
+// The result screen of the state's command (21-25): 0, or 40 (F4, AMRT).
+int CompoundResultScreen(FinanceScreenState* state);
+// The days-calculation input screen: 0.
+int DaysCalculationScreen();
+// The result screen of the DAYS command 1 (PRD), 2 (d+D) or 3 (d-D).
+int DaysResultScreen(FinanceScreenState* state, int command);
+// The date popups for d1 (line 2) or d2 (line 3), opened by the key in the
+// state's entry mode: true when a date was stored.
+bool EnterFinanceDate(const FinanceScreenState& state, int line);
+
+// The application entry: menu pages for ever.
+int FinancialMain(int first, std::uint16_t subMode);

@@ -1,0 +1,186 @@
+// The finance screens' shared framework.
+#include "calcsys/apps/finance/FinanceScreen.h"
+
+#include <cstring>
+
+#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/apps/finance/FinanceDays.h"
+#include "calcsys/apps/finance/TvmSolve.h"
+#include "calcsys/memory/AlphaVariables.h"
+#include "calcsys/memory/HostHooks.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/InputLines.h"
+#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/shell/NumberDisplay.h"
+#include "calcsys/shell/TextGrid.h"
+#include "calcsys/shell/texts/MessageTexts.h"
+
+namespace finance_screen {
+namespace {
+
+constexpr std::uint16_t kScreenMenuMask = 231;
+constexpr unsigned kAnsLetter = 0xC0;
+constexpr int kErrArgumentBox = 8;
+constexpr int kErrMemoryBox = 4;
+constexpr int kLastFieldLine = 7;
+const MenuRecord kEmptyMenu = {};
+
+void DrawLine(int line, int cursorLine, const char* text, int width)
+{
+    LocateText(1, line);
+    PrintTextWidth(text, width, line == cursorLine);
+}
+
+} // namespace
+} // namespace finance_screen
+
+void DrawFinanceLine(int line, int cursorLine, const char* text)
+{
+    finance_screen::DrawLine(line, cursorLine, text, kFinanceLineWidth);
+}
+
+void DrawFinanceLineNarrow(int line, int cursorLine, const char* text)
+{
+    finance_screen::DrawLine(line, cursorLine, text, kFinanceNarrowWidth);
+}
+
+void ClearFinanceLines(int firstLine)
+{
+    for (int line = firstLine; line <= finance_screen::kLastFieldLine; ++line) {
+        LocateText(1, line);
+        PrintTextWidth("", kFinanceLineWidth);
+    }
+}
+
+int CheckIntegerInRange(const oneside_bcd* value, int low, int high, std::int16_t* integer)
+{
+    constexpr int kRefused = 3;
+    if (ValueErrorCode(value) != 0 || ValueKind(value) != 1) return kRefused;
+    oneside_bcd bound{};
+    if (RealIsLess(value, RealInt16Min(&bound)) != 0 || RealIsGreater(value, RealInt16Max(&bound)) != 0) return kRefused;
+    oneside_bcd frac{};
+    RealFrac(value, &frac);
+    if (ValueErrorCode(&frac) != 0 || frac.b[0] != 0 || frac.b[1] != 0) return kRefused;
+    const std::int16_t n = ValueToInt(value);
+    if (n < low || n > high) return kRefused;
+    *integer = n;
+    return 0;
+}
+
+int InputFinanceValue(int entryMode, std::int32_t key, int line, oneside_bcd* value, const char* prompt,
+                      int integerFlag)
+{
+    for (;;) {
+        const int r = InputRealValue(entryMode == 1, key, line, value, prompt);
+        if (r != 0 || integerFlag != 1) return r;
+        std::int16_t n = 0;
+        if (CheckIntegerInRange(value, 1, 9999, &n) == 0) return 0;
+        ShowErrorBox(finance_screen::kErrArgumentBox);
+        entryMode = 0;
+        key = kFinanceKeyRight;
+    }
+}
+
+void BeginFinanceCalc(FinanceScreenState* /*state*/)
+{
+    HostBusyIndicator();
+    BreakEnable();
+}
+
+void StoreFinanceAns(oneside_bcd* value)
+{
+    RealCleanNoise(value, value);
+    oneside_bcd zero{};
+    RealZero(&zero);
+    complex_bcd ans{};
+    ValueFromComplexPair(value, &zero, &ans);
+    AlphaSet(finance_screen::kAnsLetter, &ans);
+}
+
+void FinanceErrorExit(FinanceScreenState* state, int error)
+{
+    ShowErrorBox(error);
+    state->key = static_cast<std::uint32_t>(kFinanceKeyExit);
+}
+
+const char* FinancePaymentSuffix()
+{
+    switch (SetupGet(kSetupFinancePayment)) {
+    case 0: return ":Bgn";
+    case 1: return ":End";
+    default: return ":???";
+    }
+}
+
+const char* FinanceDateModeSuffix()
+{
+    switch (SetupGet(kSetupFinanceDateMode)) {
+    case 0: return ":365";
+    case 1: return ":360";
+    default: return ":???";
+    }
+}
+
+void DrawFinanceTitle(int message, const char* suffix)
+{
+    std::string text = message >= 0 && message <= kMessageLastId && kEnglishMessageTexts[message] != nullptr
+                           ? kEnglishMessageTexts[message]
+                           : "";
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text += suffix;
+    DrawFinanceLine(1, 0, text.c_str());
+}
+
+std::string FinanceValueLine(const char* label, const oneside_bcd* value)
+{
+    oneside_bcd zero{};
+    RealZero(&zero);
+    complex_bcd v{};
+    ValueFromComplexPair(value, &zero, &v);
+    char text[64] = {};
+    FormatValueDefault(&v, text);
+    return std::string(label) + text;
+}
+
+FinanceMenuScope::FinanceMenuScope(const MenuRecord& record) : m_record(record)
+{
+    m_mask = GetKeyMenuMask();
+    SetKeyMenuMask(finance_screen::kScreenMenuMask);
+    SaveMenuSlots(0, 0, &m_slot);
+    RegisterMenu(0, &m_record);
+    PushMenuContext(0);
+}
+
+FinanceMenuScope::~FinanceMenuScope()
+{
+    PopMenuContext();
+    RestoreMenuSlots(0, 0, &m_slot);
+    ClearKeyMenuMask();
+    SetKeyMenuMask(m_mask);
+}
+
+bool EnterFinanceField(const FinanceScreenState& state, int field, const char* label, int integerFlag,
+                       int followField)
+{
+    const FinanceMenuScope scope(finance_screen::kEmptyMenu);
+    std::uint8_t image[kFinanceMemorySize];
+    ReadFinanceMemory(image);
+    oneside_bcd value{};
+    std::memcpy(value.b, image + field * kFinanceValueSize, kFinanceValueSize);
+    DrawMenuBar();
+    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : kFinanceKeyRight;
+    if (InputFinanceValue(state.entryMode, key, state.cursorLine, &value, label, integerFlag) != 0) return false;
+    FractionToDecimal(&value, &value);
+    std::memcpy(image + field * kFinanceValueSize, value.b, kFinanceValueSize);
+    if (followField >= 0) std::memcpy(image + followField * kFinanceValueSize, value.b, kFinanceValueSize);
+    if (!FinanceWriteSucceeded(WriteFinanceMemory(image))) {
+        ShowErrorBox(finance_screen::kErrMemoryBox);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,129 @@
+// What every finance family's screens share: the screen state, the command
+// codes, the line printers, the value entry with its whole-number check, the
+// start of a computation, results into Ans, error exits, the title suffixes
+// and the menu scope every screen opens.
+//
+// A family is an input screen listing its fields (read from "fina_mem" each
+// time it is drawn), result screens showing one computed value, and for some
+// families a graph. The input screen owns the FinanceScreenState and hands
+// it to its result screens; the key a screen leaves in it tells the caller
+// what to do next (EXIT: stay in the family, QUIT: leave it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/numbers/ValueCell.h"
+
+// The computation chosen on a family screen.
+enum FinanceCommand : std::uint32_t {
+    kFinanceSimpleInterest = 11,
+    kFinanceSimpleFutureValue = 12,
+    kFinanceCompoundIdle = 20,
+    kFinanceSolveN = 21,
+    kFinanceSolveInterest = 22,
+    kFinanceSolvePresentValue = 23,
+    kFinanceSolvePayment = 24,
+    kFinanceSolveFutureValue = 25,
+    kFinanceNetPresentValue = 31,
+    kFinanceInternalRate = 32,
+    kFinancePaybackPeriod = 33,
+    kFinanceNetFutureValue = 34,
+    kFinancePrincipal = 41,
+    kFinanceInterestPart = 42,
+    kFinanceBalance = 43,
+    kFinancePrincipalSum = 44,
+    kFinanceInterestSum = 45,
+    kFinanceAmortizationGraph = 46,
+    kFinanceAmortizationTrace = 47,
+    kFinanceEffectiveRate = 51,
+    kFinanceNominalRate = 52,
+    kFinanceCost = 61,
+    kFinanceSellingPrice = 62,
+    kFinanceMargin = 63,
+};
+
+// The state of one family screen (in-process only).
+struct FinanceScreenState {
+    std::uint32_t command;
+    std::uint32_t key;        // the last key read; on leaving, EXIT or QUIT
+    std::uint32_t hookWord;   // for the display hook, which does nothing here
+    std::uint16_t entryMode;  // 1: the key is the entry's first character; 0: edit the stored value
+    std::uint16_t cursorLine; // 2-7
+    std::uint16_t firstItem;  // the field on line 2 (scrolling lists)
+    oneside_bcd firstGraphValue;
+    oneside_bcd secondGraphValue;
+};
+
+// Key codes the finance screens take.
+constexpr std::int32_t kFinanceKeyExit = 30002;
+constexpr std::int32_t kFinanceKeyQuit = 30029;
+constexpr std::int32_t kFinanceKeyRight = 30021;
+constexpr std::int32_t kFinanceKeyUp = 30018;
+constexpr std::int32_t kFinanceKeyDown = 30023;
+constexpr std::int32_t kFinanceKeyVariable = 30001;
+constexpr std::int32_t kFinanceKeyVWindow = 30030;
+constexpr std::int32_t kFinanceKeySetup = 30037;
+
+// The folder the finance screens open SET UP for.
+constexpr const char* kFinanceFolder = "@FINANCE";
+// Width of a field line, and of the amortization list's lines.
+constexpr int kFinanceLineWidth = 21;
+constexpr int kFinanceNarrowWidth = 20;
+
+// The text at column 1 of the line, padded or cut to 21 (20) columns, in
+// reverse video on the cursor line.
+void DrawFinanceLine(int line, int cursorLine, const char* text);
+void DrawFinanceLineNarrow(int line, int cursorLine, const char* text);
+// Blank lines from the given one to line 7.
+void ClearFinanceLines(int firstLine);
+
+// 0 when the value is a whole number low..high (stored in *integer), else 3.
+int CheckIntegerInRange(const oneside_bcd* value, int low, int high, std::int16_t* integer);
+// Reads a value on the line (InputRealValue): 0 when entered, else the
+// cancel code. With the integer flag an entry that is not a whole number
+// 1-9999 shows Argument ERROR and is offered again for editing.
+int InputFinanceValue(int entryMode, std::int32_t key, int line, oneside_bcd* value, const char* prompt,
+                      int integerFlag);
+
+// Shows the host's busy indicator and switches the Break check on.
+void BeginFinanceCalc(FinanceScreenState* state);
+// Cleans the value's rounding noise in place and stores it (+ 0i) into Ans.
+void StoreFinanceAns(oneside_bcd* value);
+// Shows the error box of the code and sets the state's key to EXIT.
+void FinanceErrorExit(FinanceScreenState* state, int error);
+
+// ":Bgn", ":End" or ":???" by the Payment setting; ":365", ":360" or ":???"
+// by the Date Mode setting.
+const char* FinancePaymentSuffix();
+const char* FinanceDateModeSuffix();
+// Line 1: the title message (its trailing blanks dropped) and the suffix.
+void DrawFinanceTitle(int message, const char* suffix);
+// The four-character label and the value in the default number format.
+std::string FinanceValueLine(const char* label, const oneside_bcd* value);
+
+// The menu scope of a finance screen: the key-menu mask 231, menu slot 0
+// saved and the screen's own copy of its record registered as menu 0, a menu
+// context open. Everything is put back when the scope ends, also when a task
+// switch unwinds through the screen.
+class FinanceMenuScope {
+public:
+    explicit FinanceMenuScope(const MenuRecord& record);
+    ~FinanceMenuScope();
+    FinanceMenuScope(const FinanceMenuScope&) = delete;
+    FinanceMenuScope& operator=(const FinanceMenuScope&) = delete;
+
+private:
+    MenuRecord m_record;
+    const MenuRecord* m_slot = nullptr;
+    std::uint16_t m_mask = 0;
+};
+
+// Entry on the field line of the cursor: the field's value (field index into
+// "fina_mem") is read with its label as prompt under an empty bar, an exact
+// fraction turned into a decimal, and the item written. followField, when 0
+// or more, gets the same value (P/Y also sets C/Y). True when written; a
+// failed write shows Memory ERROR.
+bool EnterFinanceField(const FinanceScreenState& state, int field, const char* label, int integerFlag,
+                       int followField);

@@ -1,0 +1,491 @@
+// The time-value-of-money numerics of the finance application.
+#include "calcsys/apps/finance/TvmSolve.h"
+
+#include <initializer_list>
+
+#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyQueue.h"
+
+namespace tvm_solve {
+namespace {
+
+// Value cells built once per call: the numbers the formulas use.
+struct Constants {
+    oneside_bcd zero{}, one{}, two{}, hundred{}, minusOne{}, cent{}, relLimit{};
+    Constants()
+    {
+        RealZero(&zero);
+        RealOne(&one);
+        RealTwo(&two);
+        LongToValue(100, &hundred);
+        LongToValue(-1, &minusOne);
+        TextToValue("1E-2", &cent);
+        TextToValue("1E-9", &relLimit);
+    }
+};
+
+// Small value helpers that return the result by value, so that each formula
+// reads in the order it is computed.
+oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b)
+{
+    oneside_bcd r{};
+    return *RealAdd(&a, &b, &r);
+}
+oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b)
+{
+    oneside_bcd r{};
+    return *RealSubtract(&a, &b, &r);
+}
+oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b)
+{
+    oneside_bcd r{};
+    return *RealMultiply(&a, &b, &r);
+}
+oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b)
+{
+    oneside_bcd r{};
+    return *RealDivide(&a, &b, &r);
+}
+oneside_bcd Neg(const oneside_bcd& a)
+{
+    oneside_bcd r{};
+    return *RealNegate(&a, &r);
+}
+oneside_bcd Abs(const oneside_bcd& a)
+{
+    oneside_bcd r{};
+    return *RealAbs(&a, &r);
+}
+oneside_bcd Growth(const oneside_bcd& i, const oneside_bcd& x)
+{
+    oneside_bcd r{};
+    return *GrowthFactor(&i, &x, &r);
+}
+oneside_bcd GrowthMinusOne(const oneside_bcd& i, const oneside_bcd& x)
+{
+    oneside_bcd r{};
+    return *GrowthFactorMinusOne(&i, &x, &r);
+}
+oneside_bcd Sum(const oneside_bcd& pv, const oneside_bcd& pmt, const oneside_bcd& bgn, const oneside_bcd& fv)
+{
+    oneside_bcd r{};
+    return *SumTvmTerms(&pv, &pmt, &bgn, &fv, &r);
+}
+oneside_bcd MathError()
+{
+    oneside_bcd r{};
+    return *MakeErrorValue(kErrMath, &r);
+}
+
+bool IsNegative(const oneside_bcd& v)
+{
+    if (ValueErrorCode(&v) != 0) return false;
+    const int signCode = v.b[0] >> 4;
+    return signCode == 5 || signCode == 6;
+}
+bool IsZero(const oneside_bcd& v) { return v.b[0] == 0 && v.b[1] == 0; }
+bool IsPositive(const oneside_bcd& v) { return !IsNegative(v) && !IsZero(v) && ValueErrorCode(&v) == 0; }
+bool SignsDiffer(const oneside_bcd& a, const oneside_bcd& b) { return IsNegative(a) != IsNegative(b); }
+
+oneside_bcd Field(const std::uint8_t* image, int field)
+{
+    oneside_bcd r{};
+    FractionToDecimal(reinterpret_cast<const oneside_bcd*>(image + field * kFinanceValueSize), &r);
+    return r;
+}
+
+// (1 - (1+i)^(B-n)) / i in the positive form, ((1+i)^(n+B) - 1) / i in the
+// negative form.
+oneside_bcd Annuity(const TvmWork& w, bool positive, int bgn, const Constants& k)
+{
+    const oneside_bcd& b = bgn != 0 ? k.one : k.zero;
+    oneside_bcd t = positive ? Sub(b, w.n) : Add(w.n, b);
+    t = GrowthMinusOne(w.i, t);
+    if (positive) t = Neg(t);
+    return Div(t, w.i);
+}
+
+struct Terms {
+    oneside_bcd pv, pmt, bgn, fv;
+};
+
+Terms EquationTerms(const TvmWork& w, bool positive, int bgn, const Constants& k)
+{
+    Terms t{};
+    if (positive) {
+        t.pv = w.pv;
+        t.fv = Mul(w.fv, Growth(w.i, Neg(w.n)));
+        t.bgn = bgn != 0 ? w.pmt : k.zero;
+    } else {
+        t.pv = Mul(w.pv, Growth(w.i, w.n));
+        t.fv = w.fv;
+        t.bgn = bgn != 0 ? Neg(w.pmt) : k.zero;
+    }
+    t.pmt = Mul(w.pmt, Annuity(w, positive, bgn, k));
+    return t;
+}
+
+bool PositiveForm(const TvmWork& w) { return (w.signClass & kTvmNegativeBit) == 0; }
+
+oneside_bcd Residual(const TvmWork& w, int bgn, const Constants& k)
+{
+    const Terms t = EquationTerms(w, PositiveForm(w), bgn, k);
+    return Sum(t.pv, t.pmt, t.bgn, t.fv);
+}
+
+// The derivative of the residual at i, term by term as each is written.
+oneside_bcd Derivative(const TvmWork& w, int bgn, const Constants& k)
+{
+    const oneside_bcd& i = w.i;
+    const oneside_bcd& n = w.n;
+    const oneside_bcd& pmt = w.pmt;
+    const oneside_bcd inverse = Div(k.one, i);
+    const oneside_bcd square = Mul(i, i);
+    oneside_bcd pvTerm = k.zero, pmtTerm{}, fvTerm = k.zero;
+    if (PositiveForm(w)) {
+        if (bgn != 0) {
+            pmtTerm = Mul(Div(Mul(pmt, Growth(i, Neg(n))), i), Add(inverse, n));
+        } else {
+            pmtTerm = Mul(Div(Mul(pmt, Growth(i, Neg(Add(n, k.one)))), i), Add(Add(inverse, k.one), n));
+        }
+        pmtTerm = Add(pmtTerm, Div(Neg(pmt), square));
+        fvTerm = Mul(Mul(Neg(w.fv), n), Growth(i, Sub(Neg(n), k.one)));
+    } else {
+        pvTerm = Mul(Mul(w.pv, n), Growth(i, Sub(n, k.one)));
+        if (bgn != 0) {
+            pmtTerm = Mul(Div(Mul(pmt, Growth(i, n)), i), Sub(n, inverse));
+        } else {
+            pmtTerm = Mul(Div(Mul(pmt, Growth(i, Sub(n, k.one))), i), Sub(Sub(n, inverse), k.one));
+        }
+        pmtTerm = Add(pmtTerm, Div(pmt, square));
+    }
+    return Sum(pvTerm, pmtTerm, k.zero, fvTerm);
+}
+
+bool BgnCheck(const TvmWork& w)
+{
+    if (IsZero(w.pv)) return true;
+    const oneside_bcd s = Add(w.pv, w.pmt);
+    if (IsZero(w.fv)) return !IsZero(s) && SignsDiffer(s, w.pmt);
+    if (IsZero(s)) return !SignsDiffer(w.pv, w.fv);
+    return SignsDiffer(s, w.fv);
+}
+
+bool EndCheck(const TvmWork& w)
+{
+    const oneside_bcd s = Add(w.fv, w.pmt);
+    if (IsZero(w.pv)) return !IsZero(s) && SignsDiffer(s, w.pmt);
+    if (IsZero(s)) return !IsZero(w.fv) && !SignsDiffer(w.fv, w.pv);
+    return SignsDiffer(s, w.pv);
+}
+
+// Step 2 of the compound solve: a negative I% whose decimal exponent is 0 or
+// more and ends in 2, 3, 6 or 7.
+bool RateGuardCatches(const oneside_bcd& rate)
+{
+    if (ValueErrorCode(&rate) != 0 || rate.b[0] >> 4 != 6) return false;
+    const int exponent = 10 * (rate.b[0] & 0x0F) + (rate.b[1] >> 4);
+    const int last = exponent % 10;
+    return last == 2 || last == 3 || last == 6 || last == 7;
+}
+
+// Step 3 of the rate solve: the period counts that leave no rate to find.
+bool PeriodsRefused(const TvmWork& w, int bgn, const Constants& k)
+{
+    if (IsZero(w.pv)) return IsZero(w.n) || (bgn == 0 && RealIsEqual(&w.n, &k.one) == 1);
+    const bool fvOpposesPv = !IsZero(w.fv) && SignsDiffer(w.pv, w.fv);
+    return !fvOpposesPv && IsZero(w.n);
+}
+
+// The Newton iteration from i = 0: the rate in percent per period, or an error.
+oneside_bcd IterateRate(TvmWork* w, const oneside_bcd& t, int bgn, const Constants& k)
+{
+    const bool positive = PositiveForm(*w);
+    w->iterations = 0;
+    w->i = k.zero;
+    w->f = t;
+    oneside_bcd s = positive == (bgn != 0) ? Sub(w->n, k.one) : Add(w->n, k.one);
+    s = Mul(Div(s, k.two), w->pmt);
+    s = Mul(Add(s, positive ? w->fv : w->pv), w->n);
+    w->derivative = positive ? Neg(s) : s;
+    w->bestResidual = Abs(t);
+    w->bestRate = k.zero;
+    for (;;) {
+        oneside_bcd result{};
+        const int status = NewtonRateStep(w, &result);
+        if (status != kTvmContinue) return result;
+        if (BreakPressed() != 0) {
+            oneside_bcd stop{};
+            return *MakeErrorValue(kErrBreak, &stop);
+        }
+        w->f = Residual(*w, bgn, k);
+        w->derivative = Derivative(*w, bgn, k);
+    }
+}
+
+} // namespace
+} // namespace tvm_solve
+
+oneside_bcd* GrowthFactor(const oneside_bcd* i, const oneside_bcd* x, oneside_bcd* result)
+{
+    oneside_bcd l{};
+    RealLogOnePlus(i, &l);
+    RealMultiply(x, &l, &l);
+    return RealPow10(&l, result);
+}
+
+oneside_bcd* GrowthFactorMinusOne(const oneside_bcd* i, const oneside_bcd* x, oneside_bcd* result)
+{
+    oneside_bcd l{};
+    RealLogOnePlus(i, &l);
+    RealMultiply(x, &l, &l);
+    return RealPow10MinusOne(&l, result);
+}
+
+void BuildTvmWork(const std::uint8_t* image, TvmWork* work)
+{
+    using namespace tvm_solve;
+    const Constants k;
+    work->n = Field(image, kFinanceN);
+    work->pv = Field(image, kFinancePresentValue);
+    work->pmt = Field(image, kFinancePayment);
+    work->fv = Field(image, kFinanceFutureValue);
+    const oneside_bcd rate = Field(image, kFinanceInterest);
+    const oneside_bcd perYear = Field(image, kFinancePaymentsPerYear);
+    const oneside_bcd compoundings = Field(image, kFinanceCompoundingsPerYear);
+    work->iterations = 0;
+    work->i = Mul(rate, k.cent);
+    if (RealIsEqual(&perYear, &k.one) == 1 && RealIsEqual(&compoundings, &k.one) == 1) return;
+    if (work->caller != kTvmCallerCompound && work->caller != kTvmCallerAmortization) return;
+    work->ratio = Div(compoundings, perYear);
+    oneside_bcd t = Div(rate, Mul(compoundings, k.hundred));
+    t = Add(t, k.one);
+    // A base of 0 or less is a rate of -100 % or less per compounding period,
+    // which has no rate per payment period (a power would take a negative
+    // base to an even power and make it a large positive rate).
+    if (ValueErrorCode(&t) != 0 || RealIsLessEqual(&t, &k.zero) == 1) {
+        work->i = MathError();
+        return;
+    }
+    oneside_bcd p{};
+    RealPower(&t, &work->ratio, &p);
+    work->i = Sub(p, k.one);
+}
+
+oneside_bcd* SumTvmTerms(const oneside_bcd* pvTerm, const oneside_bcd* pmtTerm, const oneside_bcd* bgnTerm,
+                         const oneside_bcd* fvTerm, oneside_bcd* result)
+{
+    oneside_bcd t{};
+    RealZero(&t);
+    const oneside_bcd zero = t;
+    for (const oneside_bcd* slot : {pvTerm, pmtTerm, bgnTerm, fvTerm, &zero}) RealAdd(&t, slot, &t);
+    *result = t;
+    return result;
+}
+
+oneside_bcd* SolveTvmN(const TvmWork* work, int bgn, oneside_bcd* result)
+{
+    using namespace tvm_solve;
+    const Constants k;
+    const TvmWork& w = *work;
+    if (w.signClass == kTvmRateZero) {
+        *result = Div(Neg(Add(w.pv, w.fv)), w.pmt);
+        return result;
+    }
+    oneside_bcd numerator{};
+    oneside_bcd denominator{};
+    RealLogOnePlus(&w.i, &denominator);
+    if (IsZero(w.pmt)) {
+        const oneside_bcd ratio = Div(Neg(w.fv), w.pv);
+        RealLog(&ratio, &numerator);
+    } else {
+        const oneside_bcd p = bgn != 0 ? Mul(w.pmt, Add(k.one, w.i)) : w.pmt;
+        const oneside_bcd ratio = Div(Sub(p, Mul(w.fv, w.i)), Add(p, Mul(w.pv, w.i)));
+        RealLog(&ratio, &numerator);
+    }
+    *result = Div(numerator, denominator);
+    return result;
+}
+
+oneside_bcd* SolveTvmPV(const TvmWork* work, int bgn, oneside_bcd* result)
+{
+    using namespace tvm_solve;
+    const Constants k;
+    const TvmWork& w = *work;
+    if (w.signClass == kTvmRateZero) {
+        *result = Neg(Add(Mul(w.pmt, w.n), w.fv));
+        return result;
+    }
+    const bool positive = PositiveForm(w);
+    const Terms t = EquationTerms(w, positive, bgn, k);
+    const oneside_bcd f1 = positive ? k.one : Growth(w.i, w.n);
+    *result = Div(Neg(Sum(k.zero, t.pmt, t.bgn, t.fv)), f1);
+    return result;
+}
+
+oneside_bcd* SolveTvmPMT(const TvmWork* work, int bgn, oneside_bcd* result)
+{
+    using namespace tvm_solve;
+    const Constants k;
+    const TvmWork& w = *work;
+    if (w.signClass == kTvmRateZero) {
+        *result = Div(Neg(Add(w.pv, w.fv)), w.n);
+        return result;
+    }
+    const bool positive = PositiveForm(w);
+    const Terms t = EquationTerms(w, positive, bgn, k);
+    oneside_bcd a = Annuity(w, positive, bgn, k);
+    if (bgn != 0) a = positive ? Add(a, k.one) : Sub(a, k.one);
+    *result = Div(Neg(Sum(t.pv, k.zero, k.zero, t.fv)), a);
+    return result;
+}
+
+oneside_bcd* SolveTvmFV(const TvmWork* work, int bgn, oneside_bcd* result)
+{
+    using namespace tvm_solve;
+    const Constants k;
+    const TvmWork& w = *work;
+    if (w.signClass == kTvmRateZero) {
+        *result = Neg(Add(Mul(w.pmt, w.n), w.pv));
+        return result;
+    }
+    const bool positive = PositiveForm(w);
+    const Terms t = EquationTerms(w, positive, bgn, k);
+    const oneside_bcd f2 = positive ? Growth(w.i, Neg(w.n)) : k.one;
+    *result = Div(Neg(Sum(t.pv, t.pmt, t.bgn, k.zero)), f2);
+    return result;
+}
+
+bool TvmRateSignClass(const TvmWork* work, const oneside_bcd* t, int bgn, std::uint32_t* signClass)
+{
+    using namespace tvm_solve;
+    const TvmWork& w = *work;
+    const bool passed = bgn != 0 ? BgnCheck(w) : EndCheck(w);
+    const bool referenceIsPv = bgn != 0 ? IsZero(w.fv) : !IsZero(w.pv);
+    const oneside_bcd& v = referenceIsPv ? w.pv : w.fv;
+    const bool negative = referenceIsPv ? !SignsDiffer(v, *t) : SignsDiffer(v, *t);
+    *signClass = negative ? kTvmNegativeForm : kTvmPositiveForm;
+    return passed;
+}
+
+int NewtonRateStep(TvmWork* work, oneside_bcd* result)
+{
+    using namespace tvm_solve;
+    const Constants k;
+    TvmWork& w = *work;
+    // A zero derivative, or an error in the residual or its derivative, has no
+    // Newton step: the division would make the new rate an error value that the
+    // step test cannot judge.
+    if (ValueErrorCode(&w.f) != 0 || ValueErrorCode(&w.derivative) != 0 || IsZero(w.derivative)) {
+        *result = MathError();
+        return kTvmFailed;
+    }
+    const oneside_bcd magnitude = Abs(w.f);
+    if (RealIsLess(&magnitude, &w.bestResidual) == 1) {
+        w.bestResidual = magnitude;
+        w.bestRate = w.i;
+    }
+    oneside_bcd rate = w.i;
+    if (!IsZero(w.f)) {
+        w.ratio = Sub(w.i, Div(w.f, w.derivative));
+        const oneside_bcd rel = Div(Sub(w.i, w.ratio), w.ratio);
+        if (ValueErrorCode(&w.ratio) != 0 || ValueErrorCode(&rel) != 0) {
+            *result = MathError();
+            return kTvmFailed;
+        }
+        const oneside_bcd relMagnitude = Abs(rel);
+        if (RealIsGreater(&relMagnitude, &k.relLimit) == 1) {
+            w.i = w.ratio;
+            if (++w.iterations > kTvmMaxIterations) {
+                w.i = w.bestRate;
+                *result = MathError();
+                return kTvmFailed;
+            }
+            return kTvmContinue;
+        }
+        rate = w.ratio;
+    }
+    if (RealIsLessEqual(&rate, &k.minusOne) == 1) {
+        *result = MathError();
+        return kTvmFailed;
+    }
+    *result = Mul(rate, k.hundred);
+    return kTvmConverged;
+}
+
+oneside_bcd* SolveTvmRate(const std::uint8_t* image, TvmWork* work, int bgn, oneside_bcd* result)
+{
+    using namespace tvm_solve;
+    const Constants k;
+    BuildTvmWork(image, work);
+    TvmWork& w = *work;
+    *result = MathError();
+    const bool anyPositive = IsPositive(w.pv) || IsPositive(w.pmt) || IsPositive(w.fv);
+    const bool anyNegative = IsNegative(w.pv) || IsNegative(w.pmt) || IsNegative(w.fv);
+    if (IsNegative(w.n) || !anyPositive || !anyNegative) return result;
+    const oneside_bcd t = Add(Add(Mul(w.n, w.pmt), w.pv), w.fv);
+    w.signClass = kTvmRateZero;
+    if (!IsZero(t)) {
+        w.f = t;
+        if (!TvmRateSignClass(&w, &t, bgn, &w.signClass)) return result;
+    }
+    if (PeriodsRefused(w, bgn, k)) return result;
+    if (IsZero(t)) {
+        RealZero(result);
+        return result;
+    }
+    oneside_bcd perPeriod{};
+    if (w.signClass == kTvmNegativeForm && IsZero(Mul(w.n, w.pmt))) {
+        oneside_bcd r{};
+        const oneside_bcd base = Div(Neg(w.fv), w.pv);
+        const oneside_bcd exponent = Div(k.one, w.n);
+        RealPower(&base, &exponent, &r);
+        r = Sub(r, k.one);
+        if (ValueErrorCode(&r) != 0 || RealIsLessEqual(&r, &k.minusOne) == 1) return result;
+        perPeriod = Mul(r, k.hundred);
+    } else {
+        perPeriod = IterateRate(&w, t, bgn, k);
+        if (ValueErrorCode(&perPeriod) != 0) {
+            *result = perPeriod;
+            return result;
+        }
+    }
+    oneside_bcd cleaned{};
+    RealCleanNoise(&perPeriod, &cleaned);
+    const oneside_bcd r = Div(cleaned, k.hundred);
+    const oneside_bcd perYear = Field(image, kFinancePaymentsPerYear);
+    const oneside_bcd compoundings = Field(image, kFinanceCompoundingsPerYear);
+    *result = Mul(Mul(GrowthMinusOne(r, Div(perYear, compoundings)), compoundings), k.hundred);
+    return result;
+}
+
+oneside_bcd* SolveCompound(const std::uint8_t* image, int command, int bgn, TvmWork* work, oneside_bcd* result)
+{
+    using namespace tvm_solve;
+    *work = TvmWork{};
+    work->caller = kTvmCallerCompound;
+    work->command = static_cast<std::uint32_t>(command);
+    if (command == 22) return SolveTvmRate(image, work, bgn, result);
+    if (RateGuardCatches(Field(image, kFinanceInterest))) {
+        *result = MathError();
+        return result;
+    }
+    BuildTvmWork(image, work);
+    if (ValueErrorCode(&work->i) != 0) {
+        *result = MathError();
+        return result;
+    }
+    work->signClass = IsZero(work->i)                            ? kTvmRateZero
+                      : IsNegative(work->n) == IsNegative(work->i) ? kTvmPositiveForm
+                                                                  : kTvmNegativeForm;
+    switch (command) {
+    case 21: return SolveTvmN(work, bgn, result);
+    case 23: return SolveTvmPV(work, bgn, result);
+    case 24: return SolveTvmPMT(work, bgn, result);
+    case 25: return SolveTvmFV(work, bgn, result);
+    default: *result = MathError(); return result;
+    }
+}

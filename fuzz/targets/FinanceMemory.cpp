@@ -1,0 +1,95 @@
+// The finance application's computations on any "fina_mem", as an image or a
+// file may bring it: the input is stored as the item (any length) and read
+// back as the screens read it, then the five time-value solves run in both
+// payment modes, the day count in both calendars, the date moved forward and
+// back, and both dates are written as text. Every result is a number or an
+// error value, a moved date is a day of the range, and a rate iteration stops
+// within its steps.
+#include <cstring>
+#include <string>
+
+#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/apps/finance/FinanceDays.h"
+#include "calcsys/apps/finance/TvmSolve.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/NumberText.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzSession.h"
+#include "fuzz/support/FuzzTarget.h"
+
+namespace finance_memory_fuzz {
+
+namespace {
+
+bool IsNumberOrError(const oneside_bcd& v)
+{
+    return ValueErrorCode(&v) != 0 || ValueKind(&v) == 1;
+}
+
+void Solves(const std::uint8_t* image)
+{
+    for (int bgn = 0; bgn <= 1; ++bgn) {
+        for (int command = 21; command <= 25; ++command) {
+            TvmWork work{};
+            oneside_bcd result{};
+            SolveCompound(image, command, bgn, &work, &result);
+            KES_FUZZ_CHECK(IsNumberOrError(result));
+            KES_FUZZ_CHECK(work.iterations >= 0 && work.iterations <= kTvmMaxIterations + 1);
+        }
+    }
+}
+
+int Word(const std::uint8_t* image, int offset)
+{
+    return image[offset] | image[offset + 1] << 8;
+}
+
+void Days(const std::uint8_t* image)
+{
+    const int d1[3] = {Word(image, kFinanceD1Day + 4), Word(image, kFinanceD1Day + 2), Word(image, kFinanceD1Day)};
+    const int d2[3] = {Word(image, kFinanceD2Day + 4), Word(image, kFinanceD2Day + 2), Word(image, kFinanceD2Day)};
+    for (int mode = 0; mode <= 1; ++mode) {
+        SetupSetByte(kSetupFinanceDateMode, static_cast<std::uint8_t>(mode));
+        oneside_bcd result{};
+        DaysBetweenDates(&result, d1[0], d1[1], d1[2], d2[0], d2[1], d2[2]);
+        KES_FUZZ_CHECK(IsNumberOrError(result));
+        for (int direction = 0; direction <= 1; ++direction) {
+            DateShift(&result, image, direction);
+            KES_FUZZ_CHECK(IsNumberOrError(result));
+            if (ValueErrorCode(&result) == 0) {
+                const std::int32_t n = ValueToLong(&result);
+                KES_FUZZ_CHECK(n >= kFinanceFirstDay && n <= kFinanceLastDay);
+                std::uint16_t y = 0, m = 0, d = 0;
+                DateFromDayNumber(&y, &m, &d, n);
+                KES_FUZZ_CHECK(FinanceDateValid(y, m, d));
+            }
+        }
+    }
+    for (const int* date : {d1, d2}) {
+        std::string text;
+        FormatFinanceDate(date[0], date[1], date[2], &text);
+        KES_FUZZ_CHECK(text.size() <= 22);
+    }
+}
+
+} // namespace
+
+KES_FUZZ_TARGET(FinanceMemory)
+{
+    KesFuzzSession session;
+    McsInitialize();
+    std::uint8_t setup[kSetupSize];
+    std::memcpy(setup, SetupArea, sizeof setup);
+    std::uint8_t image[kFinanceMemorySize];
+    if (McsCreateByName("@FINANCE", "fina_mem", static_cast<std::uint32_t>(size), data) == MCS_OK &&
+        ReadFinanceMemory(image) == 0) {
+        Solves(image);
+        Days(image);
+    }
+    std::memcpy(SetupArea, setup, sizeof setup);
+    McsInitialize();
+    return 0;
+}
+
+} // namespace finance_memory_fuzz
