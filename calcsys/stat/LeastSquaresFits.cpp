@@ -68,18 +68,11 @@ oneside_bcd CorrelationBound()
     return *TextToValue("1.0000000004", &c);
 }
 
-int Fail(int code, complex_bcd* result)
-{
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
-    std::memset(result->im.b, 0, sizeof result->im.b);
-    return 0;
-}
-
 // The failure value ListLowHigh left (nothing for a complex list: error 25).
 int LowHighFailure(const complex_bcd* list, const oneside_bcd& written, complex_bcd* result)
 {
-    if (ValueIsComplex(list) != 0 || !IsError(written)) return Fail(kErrComplexInList, result);
-    return Fail(static_cast<int>(ValueErrorCode(&written)), result);
+    if (ValueIsComplex(list) != 0 || !IsError(written)) return RegressionFail(kErrComplexInList, result);
+    return RegressionFail(static_cast<int>(ValueErrorCode(&written)), result);
 }
 
 // The sums of the linear fit over the shifted data.
@@ -249,13 +242,13 @@ int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_b
     }
     oneside_bcd failed = Zero();
     const int filled = FillNormalEquations(work.Cells(0), work.Cells(1), w, n, p, N, work.Cells(2), work.Cells(3), &failed);
-    if (filled > 0) return Fail(filled, result);
-    if (filled < 0) return Fail(static_cast<int>(ValueErrorCode(&failed)), result);
+    if (filled > 0) return RegressionFail(filled, result);
+    if (filled < 0) return RegressionFail(static_cast<int>(ValueErrorCode(&failed)), result);
     complex_bcd M{}, v{}, solution{};
     MakeMatrixRef(&M, work.h[2], size, size, 1);
     MakeMatrixRef(&v, work.h[3], size, 1, 1);
-    if (NormalizeComplexConstants(size, &M, &v) == 0) return Fail(static_cast<int>(ValueErrorCode(&M)), result);
-    if (SolveLinearSystem(size, &M, &v, &solution) == 0) return Fail(static_cast<int>(ValueErrorCode(&solution)), result);
+    if (NormalizeComplexConstants(size, &M, &v) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&M)), result);
+    if (SolveLinearSystem(size, &M, &v, &solution) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&solution)), result);
     oneside_bcd c[5];
     const oneside_bcd* cells = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&solution.re)));
     bool bad = false;
@@ -305,6 +298,13 @@ int RejectErrorElements(complex_bcd* result)
         return EvalErrMath(result);
     }
     return 1;
+}
+
+int RegressionFail(int code, complex_bcd* result)
+{
+    MakeErrorValue(static_cast<unsigned>(code), &result->re);
+    std::memset(result->im.b, 0, sizeof result->im.b);
+    return 0;
 }
 
 int ListLowHigh(const complex_bcd* list, oneside_bcd* low, oneside_bcd* high)
@@ -370,7 +370,7 @@ int LinearFit(const complex_bcd* x, const complex_bcd* y, const complex_bcd* fre
     if (ListLowHigh(x, &xm, &high) == 0) return LowHighFailure(x, xm, result);
     if (ListLowHigh(y, &ym, &high) == 0) return LowHighFailure(y, ym, result);
     if (CountsDiffer(x, y) || CountsDiffer(x, freq)) return EvalErrDimension(result);
-    if (freq != nullptr && ValueIsComplex(freq) != 0) return Fail(kErrComplexInList, result);
+    if (freq != nullptr && ValueIsComplex(freq) != 0) return RegressionFail(kErrComplexInList, result);
     xm = ToFraction(xm);
     ym = ToFraction(ym);
     LinearSums s;
@@ -420,7 +420,7 @@ int PolynomialRegression(const complex_bcd* x, const complex_bcd* y, const compl
     using namespace least_squares_fits;
     BreakEnable();
     if (order < 1 || order > 4) return EvalErrMath(result);
-    if (AnyComplex(x, y, freq)) return Fail(kErrComplexInList, result);
+    if (AnyComplex(x, y, freq)) return RegressionFail(kErrComplexInList, result);
     if (CountsDiffer(x, freq) || CountsDiffer(x, y)) return EvalErrDimension(result);
     if (RegressionListCount(x) <= order) return EvalErrMath(result);
     if (order == 1) return PolynomialOrder1(x, y, freq, result);

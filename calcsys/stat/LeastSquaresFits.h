@@ -48,3 +48,6 @@ int MakeRegressionList(int n, complex_bcd* result);
 // value, or an element is one, the list is freed and Ma ERROR (3) takes its
 // place (an error result keeps its own error); 1 when no element is an error.
 int RejectErrorElements(complex_bcd* result);
+// The error value of code made the result, its imaginary part zero; 0, as
+// every fit gives on failure.
+int RegressionFail(int code, complex_bcd* result);

@@ -130,37 +130,30 @@ int Change(const Cell& lambda, const Cell delta[3], const Cell p[3], Cell* rho)
     return 0;
 }
 
-int FailResult(int code, complex_bcd* result)
-{
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
-    std::memset(result->im.b, 0, sizeof result->im.b);
-    return 0;
-}
-
 int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, LogisticCounts* counts)
 {
     BreakEnable();
-    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return FailResult(kErrComplexInList, result);
+    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return RegressionFail(kErrComplexInList, result);
     const int n = RegressionListCount(x);
-    if (n < 3) return FailResult(kErrMath, result);
-    if (RegressionListCount(y) != n) return FailResult(kErrDimension, result);
+    if (n < 3) return RegressionFail(kErrMath, result);
+    if (RegressionListCount(y) != n) return RegressionFail(kErrDimension, result);
     Blocks w;
-    if (!w.Make(2, static_cast<std::uint32_t>(n))) return FailResult(kErrMemory, result);
+    if (!w.Make(2, static_cast<std::uint32_t>(n))) return RegressionFail(kErrMemory, result);
     std::memcpy(w.Cells(0), RegressionListCells(x), n * kCellBytes);
     std::memcpy(w.Cells(1), RegressionListCells(y), n * kCellBytes);
     const Cell* xs = w.Cells(0);
     int runs = 1;
     for (int k = 0; k + 1 < n; ++k) {
         const int differ = RealIsNotEqual(&xs[k], &xs[k + 1]);
-        if (differ < 0) return FailResult(kErrMath, result);
+        if (differ < 0) return RegressionFail(kErrMath, result);
         runs += differ;
     }
-    if (runs < 3) return FailResult(kErrMath, result);
+    if (runs < 3) return RegressionFail(kErrMath, result);
     complex_bcd list{};
-    if (MakeRegressionList(7, &list) == 0) return FailResult(kErrMemory, result);
+    if (MakeRegressionList(7, &list) == 0) return RegressionFail(kErrMemory, result);
     if (HeapSort2Lists(n, w.h[0], w.h[1]) != 0) {
         FreeTempValue(&list.re);
-        return FailResult(kErrBreak, result);
+        return RegressionFail(kErrBreak, result);
     }
     Cell p[3] = {Zero(), Zero(), Zero()}, s0 = Zero();
     int rc = LogisticStart(w.Cells(0), w.Cells(1), n, p, &s0);
@@ -170,7 +163,7 @@ int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, 
     }
     if (rc != 0) {
         FreeTempValue(&list.re);
-        return FailResult(rc, result);
+        return RegressionFail(rc, result);
     }
     Cell* cells = RegressionListCells(&list);
     cells[0] = p[1];

@@ -225,56 +225,49 @@ private:
     Cell h_;
 };
 
-int Fail(int code, complex_bcd* result)
-{
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
-    std::memset(result->im.b, 0, sizeof result->im.b);
-    return 0;
-}
-
 int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, int* evaluations)
 {
     BreakEnable();
-    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return Fail(kErrComplexInList, result);
+    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return RegressionFail(kErrComplexInList, result);
     const int n = RegressionListCount(x);
-    if (n < 4) return Fail(kErrMath, result);
-    if (RegressionListCount(y) != n) return Fail(kErrDimension, result);
+    if (n < 4) return RegressionFail(kErrMath, result);
+    if (RegressionListCount(y) != n) return RegressionFail(kErrDimension, result);
     WorkLists w;
     for (McsHandle& handle : w.h) {
         handle = HandleHeapAlloc(static_cast<std::uint32_t>(n) * kCellBytes);
-        if (handle == kNullHandle) return Fail(kErrMemory, result);
+        if (handle == kNullHandle) return RegressionFail(kErrMemory, result);
     }
     std::memcpy(w.Cells(0), RegressionListCells(x), n * kCellBytes);
     std::memcpy(w.Cells(1), RegressionListCells(y), n * kCellBytes);
-    if (HeapSort2Lists(n, w.h[0], w.h[1]) != 0) return Fail(kErrBreak, result);
+    if (HeapSort2Lists(n, w.h[0], w.h[1]) != 0) return RegressionFail(kErrBreak, result);
     const Cell* xs = w.Cells(0);
     int distinct = 1;
     Cell last = xs[0];
     for (int k = 1; k < n && distinct < 4; ++k) {
         const int same = RealIsEqual(&xs[k], &last);
-        if (same < 0) return Fail(kErrMath, result);
+        if (same < 0) return RegressionFail(kErrMath, result);
         if (same == 0) {
             ++distinct;
             last = xs[k];
         }
     }
-    if (distinct < 4) return Fail(kErrMath, result);
-    if (BreakPressed() != 0) return Fail(kErrBreak, result);
+    if (distinct < 4) return RegressionFail(kErrMath, result);
+    if (BreakPressed() != 0) return RegressionFail(kErrBreak, result);
     Cell h = Zero(), b0 = Zero(), step = Zero(), b = Zero();
     int count = 0;
-    if (int rc = EqualSpacingStep(xs, n, &h); rc != 0) return Fail(rc, result);
-    if (int rc = SinFrequencyEstimate(xs, w.Cells(1), n, &b0, &count, &step); rc != 0) return Fail(rc, result);
+    if (int rc = EqualSpacingStep(xs, n, &h); rc != 0) return RegressionFail(rc, result);
+    if (int rc = SinFrequencyEstimate(xs, w.Cells(1), n, &b0, &count, &step); rc != 0) return RegressionFail(rc, result);
     DataDerivative g(w, n, h);
     if (count == 0) {
         b = Mul(Int(4), step);
     } else if (int rc = SinSearchFrequency(b0, step, g, &b); rc != 0) {
         if (evaluations != nullptr) *evaluations = g.evaluations;
-        return Fail(rc, result);
+        return RegressionFail(rc, result);
     }
     if (evaluations != nullptr) *evaluations = g.evaluations;
     SinFit fit{};
     if (int rc = SinFitAtFrequency(xs, w.Cells(1), n, w.Cells(2), w.Cells(3), b, h, &fit); rc != 0)
-        return Fail(rc, result);
+        return RegressionFail(rc, result);
     Failure f;
     const Cell zero = Zero();
     Cell a = zero, c = zero;
@@ -283,14 +276,14 @@ int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, 
         f.Check(c);
         a = f.Check(dist_cell_math::Sqrt(f.Check(Add(Mul(fit.q, fit.q), Mul(fit.p, fit.p)))));
     }
-    if (f.code != 0) return Fail(f.code, result);
+    if (f.code != 0) return RegressionFail(f.code, result);
     for (McsHandle& handle : w.h) {
         HandleHeapFree(handle);
         handle = kNullHandle;
     }
-    if (BreakPressed() != 0) return Fail(kErrBreak, result);
+    if (BreakPressed() != 0) return RegressionFail(kErrBreak, result);
     complex_bcd list{};
-    if (MakeRegressionList(4, &list) == 0) return Fail(kErrMemory, result);
+    if (MakeRegressionList(4, &list) == 0) return RegressionFail(kErrMemory, result);
     Cell* cells = RegressionListCells(&list);
     cells[0] = a;
     cells[1] = b;
