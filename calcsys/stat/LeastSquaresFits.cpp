@@ -307,6 +307,39 @@ int RegressionFail(int code, complex_bcd* result)
     return 0;
 }
 
+int SolveFitSystem(int n, const oneside_bcd* m, const oneside_bcd* v, oneside_bcd* out)
+{
+    using least_squares_fits::kCellBytes;
+    const McsHandle hm = HandleHeapAlloc(static_cast<std::uint32_t>(n * n) * kCellBytes);
+    const McsHandle hv = HandleHeapAlloc(static_cast<std::uint32_t>(n) * kCellBytes);
+    if (hm == kNullHandle || hv == kNullHandle) {
+        HandleHeapFree(hm);
+        HandleHeapFree(hv);
+        return kErrMemory;
+    }
+    std::memcpy(HandleHeapBlock(hm), m, n * n * kCellBytes);
+    std::memcpy(HandleHeapBlock(hv), v, n * kCellBytes);
+    complex_bcd M{}, V{}, solution{};
+    MakeMatrixRef(&M, hm, n, n, 1);
+    MakeMatrixRef(&V, hv, n, 1, 1);
+    int code = 0;
+    if (NormalizeComplexConstants(n, &M, &V) == 0) {
+        code = static_cast<int>(ValueErrorCode(&M));
+    } else if (SolveLinearSystem(n, &M, &V, &solution) == 0) {
+        code = static_cast<int>(ValueErrorCode(&solution));
+    } else {
+        const oneside_bcd* cells = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&solution.re)));
+        for (int i = 0; i < n; ++i) {
+            out[i] = cells[i];
+            if (code == 0 && ValueErrorCode(&out[i]) != 0) code = static_cast<int>(ValueErrorCode(&out[i]));
+        }
+        FreeTempValue(&solution.re);
+    }
+    HandleHeapFree(hm);
+    HandleHeapFree(hv);
+    return code;
+}
+
 int ListLowHigh(const complex_bcd* list, oneside_bcd* low, oneside_bcd* high)
 {
     if (ValueIsComplex(list) != 0) return 0;

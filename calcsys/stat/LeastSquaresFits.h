@@ -51,3 +51,7 @@ int RejectErrorElements(complex_bcd* result);
 // The error value of code made the result, its imaginary part zero; 0, as
 // every fit gives on failure.
 int RegressionFail(int code, complex_bcd* result);
+// The n × n system m·out = v (m by rows) solved as the calculator's linear
+// equations: 0, or the error code of the first failure (an element of out
+// that is an error value counts as one).
+int SolveFitSystem(int n, const oneside_bcd* m, const oneside_bcd* v, oneside_bcd* out);

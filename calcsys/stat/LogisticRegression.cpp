@@ -9,7 +9,6 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/LeastSquaresFits.h"
@@ -57,30 +56,6 @@ struct Blocks {
     }
     Cell* Cells(int k) const { return reinterpret_cast<Cell*>(HandleHeapBlock(h[k])); }
 };
-
-// The n × n system M·s = v solved as the calculator's linear equations.
-int Solve(int n, const Cell* m, const Cell* v, Cell* out)
-{
-    Blocks b;
-    b.h[0] = HandleHeapAlloc(static_cast<std::uint32_t>(n * n) * kCellBytes);
-    b.h[1] = HandleHeapAlloc(static_cast<std::uint32_t>(n) * kCellBytes);
-    if (b.h[0] == kNullHandle || b.h[1] == kNullHandle) return kErrMemory;
-    std::memcpy(b.Cells(0), m, n * n * kCellBytes);
-    std::memcpy(b.Cells(1), v, n * kCellBytes);
-    complex_bcd M{}, V{}, solution{};
-    MakeMatrixRef(&M, b.h[0], n, n, 1);
-    MakeMatrixRef(&V, b.h[1], n, 1, 1);
-    if (NormalizeComplexConstants(n, &M, &V) == 0) return static_cast<int>(ValueErrorCode(&M));
-    if (SolveLinearSystem(n, &M, &V, &solution) == 0) return static_cast<int>(ValueErrorCode(&solution));
-    const Cell* cells = reinterpret_cast<const Cell*>(HandleHeapBlock(RefCellHandle(&solution.re)));
-    int code = 0;
-    for (int i = 0; i < n; ++i) {
-        out[i] = cells[i];
-        if (code == 0 && IsError(out[i])) code = ErrorOf(out[i]);
-    }
-    FreeTempValue(&solution.re);
-    return code;
-}
 
 int Finish(const Failure& f) { return f.code != 0 ? f.code : (BreakPressed() != 0 ? int{kErrBreak} : 0); }
 
@@ -214,7 +189,7 @@ int LogisticStart(const oneside_bcd* x, const oneside_bcd* y, int n, oneside_bcd
     const Cell m[4] = {sii.sum, sij.sum, sij.sum, sjj.sum};
     const Cell v[2] = {sid.sum, sjd.sum};
     Cell ab[2];
-    if (int rc = Solve(2, m, v, ab); rc != 0) return rc;
+    if (int rc = SolveFitSystem(2, m, v, ab); rc != 0) return rc;
     const Cell b = ab[0];
     Cell c = f.Check(Div(ab[0], ab[1]));
     const Cell minusB = Neg(b);
@@ -339,7 +314,7 @@ int LogisticIterate(LogisticObjective& f, oneside_bcd p[3], const oneside_bcd& s
         Cell g[3], h[9];
         if (int rc = f.Derivatives(p, g, h); rc != 0) return rc;
         Cell d[3];
-        if (int rc = Solve(3, h, g, d); rc != 0) return rc;
+        if (int rc = SolveFitSystem(3, h, g, d); rc != 0) return rc;
         Cell delta[3] = {Neg(d[0]), Neg(d[1]), Neg(d[2])};
         Cell lambda = Zero(), next[3], s = Zero();
         int taken = Trials(f, Int(10), delta, p, best, &lambda, next, &s, counts);

@@ -10,7 +10,6 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/LeastSquaresFits.h"
@@ -47,39 +46,6 @@ bool Below(const Cell& small, const Cell& big, const Cell& tiny, Failure* f)
     const Cell a = Abs(small);
     const Cell limit = Mul(tiny, Abs(big));
     return f->Compare(RealIsLess(&a, &limit));
-}
-
-// The 3 × 3 normal equations solved for (d, P, Q).
-int Solve3(const Cell m[9], const Cell v[3], Cell out[3])
-{
-    McsHandle hm = HandleHeapAlloc(9 * kCellBytes);
-    McsHandle hv = HandleHeapAlloc(3 * kCellBytes);
-    if (hm == kNullHandle || hv == kNullHandle) {
-        HandleHeapFree(hm);
-        HandleHeapFree(hv);
-        return kErrMemory;
-    }
-    std::memcpy(HandleHeapBlock(hm), m, 9 * kCellBytes);
-    std::memcpy(HandleHeapBlock(hv), v, 3 * kCellBytes);
-    complex_bcd M{}, V{}, solution{};
-    MakeMatrixRef(&M, hm, 3, 3, 1);
-    MakeMatrixRef(&V, hv, 3, 1, 1);
-    int code = 0;
-    if (NormalizeComplexConstants(3, &M, &V) == 0) {
-        code = static_cast<int>(ValueErrorCode(&M));
-    } else if (SolveLinearSystem(3, &M, &V, &solution) == 0) {
-        code = static_cast<int>(ValueErrorCode(&solution));
-    } else {
-        const Cell* cells = reinterpret_cast<const Cell*>(HandleHeapBlock(RefCellHandle(&solution.re)));
-        for (int i = 0; i < 3; ++i) {
-            out[i] = cells[i];
-            if (code == 0 && IsError(out[i])) code = ErrorOf(out[i]);
-        }
-        FreeTempValue(&solution.re);
-    }
-    HandleHeapFree(hm);
-    HandleHeapFree(hv);
-    return code != 0 ? code : 0;
 }
 
 bool SameSign(const Cell& p, const Cell& q, Failure* f)
@@ -412,7 +378,7 @@ int SinFitAtFrequency(const oneside_bcd* x, const oneside_bcd* y, int n, oneside
                        ss.sum, scs.sum, sss.sum};
     const Cell v[3] = {sy.sum, syc.sum, sys.sum};
     Cell dpq[3];
-    if (int rc = Solve3(m, v, dpq); rc != 0) return rc;
+    if (int rc = SolveFitSystem(3, m, v, dpq); rc != 0) return rc;
     const Cell &d = dpq[0], &P = dpq[1], &Q = dpq[2];
     RunningSum g;
     for (int k = 0; k < n && f.code == 0; ++k) {
