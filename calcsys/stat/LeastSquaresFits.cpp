@@ -128,19 +128,6 @@ bool AnyComplex(const complex_bcd* x, const complex_bcd* y, const complex_bcd* f
     return ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0 || (freq != nullptr && ValueIsComplex(freq) != 0);
 }
 
-// Handle-heap blocks freed together on every way out of a fit.
-struct WorkBlocks {
-    McsHandle h[6] = {};
-    ~WorkBlocks()
-    {
-        for (McsHandle& handle : h) {
-            HandleHeapFree(handle);
-            handle = kNullHandle;
-        }
-    }
-    oneside_bcd* Cells(int k) const { return reinterpret_cast<oneside_bcd*>(HandleHeapBlock(h[k])); }
-};
-
 // Element (row, column) of the (p+1)-square normal matrix.
 oneside_bcd& At(oneside_bcd* m, int p, int row, int column) { return m[row * (p + 1) + column]; }
 
@@ -212,7 +199,7 @@ int PolynomialOrder1(const complex_bcd* x, const complex_bcd* y, const complex_b
 int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, int p, complex_bcd* result)
 {
     const int n = RegressionListCount(x);
-    WorkBlocks work; // 0 X, 1 Y, 2 M, 3 v, 4 the result list
+    RegressionBlocks<6> work; // 0 X, 1 Y, 2 M, 3 v, 4 the result list
     oneside_bcd m = Zero(), k = Zero(), high = Zero();
     if (p == 2) {
         if (ListLowHigh(x, &m, &high) == 0) return LowHighFailure(x, m, result);

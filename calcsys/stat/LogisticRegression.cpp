@@ -40,22 +40,7 @@ using dist_cell_math::RunningSum;
 using dist_cell_math::Text;
 
 // Handle-heap blocks of n cells, freed together.
-struct Blocks {
-    McsHandle h[4] = {};
-    ~Blocks()
-    {
-        for (McsHandle& handle : h) HandleHeapFree(handle);
-    }
-    bool Make(int count, std::uint32_t cells)
-    {
-        for (int i = 0; i < count; ++i) {
-            h[i] = HandleHeapAlloc(cells * kCellBytes);
-            if (h[i] == kNullHandle) return false;
-        }
-        return true;
-    }
-    Cell* Cells(int k) const { return reinterpret_cast<Cell*>(HandleHeapBlock(h[k])); }
-};
+using Blocks = RegressionBlocks<4>;
 
 int Finish(const Failure& f) { return f.code != 0 ? f.code : (BreakPressed() != 0 ? int{kErrBreak} : 0); }
 

@@ -161,14 +161,7 @@ int FrequencyRoot(Cell a, Cell fa, Cell b, Cell fb, const Cell& step, RepeatTest
 }
 
 // Sorted copies of the data and the cosine and sine lists, freed together.
-struct WorkLists {
-    McsHandle h[4] = {};
-    ~WorkLists()
-    {
-        for (McsHandle& handle : h) HandleHeapFree(handle);
-    }
-    Cell* Cells(int k) const { return reinterpret_cast<Cell*>(HandleHeapBlock(h[k])); }
-};
+using WorkLists = RegressionBlocks<4>;
 
 // g over the sorted data.
 class DataDerivative : public SinDerivative {
@@ -199,10 +192,7 @@ int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, 
     if (n < 4) return RegressionFail(kErrMath, result);
     if (RegressionListCount(y) != n) return RegressionFail(kErrDimension, result);
     WorkLists w;
-    for (McsHandle& handle : w.h) {
-        handle = HandleHeapAlloc(static_cast<std::uint32_t>(n) * kCellBytes);
-        if (handle == kNullHandle) return RegressionFail(kErrMemory, result);
-    }
+    if (!w.Make(4, static_cast<std::uint32_t>(n))) return RegressionFail(kErrMemory, result);
     std::memcpy(w.Cells(0), RegressionListCells(x), n * kCellBytes);
     std::memcpy(w.Cells(1), RegressionListCells(y), n * kCellBytes);
     if (HeapSort2Lists(n, w.h[0], w.h[1]) != 0) return RegressionFail(kErrBreak, result);
