@@ -68,18 +68,11 @@ oneside_bcd CorrelationBound()
     return *TextToValue("1.0000000004", &c);
 }
 
-int Fail(int code, complex_bcd* result)
-{
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
-    std::memset(result->im.b, 0, sizeof result->im.b);
-    return 0;
-}
-
 // The failure value ListLowHigh left (nothing for a complex list: error 25).
 int LowHighFailure(const complex_bcd* list, const oneside_bcd& written, complex_bcd* result)
 {
-    if (ValueIsComplex(list) != 0 || !IsError(written)) return Fail(kErrComplexInList, result);
-    return Fail(static_cast<int>(ValueErrorCode(&written)), result);
+    if (ValueIsComplex(list) != 0 || !IsError(written)) return RegressionFail(kErrComplexInList, result);
+    return RegressionFail(static_cast<int>(ValueErrorCode(&written)), result);
 }
 
 // The sums of the linear fit over the shifted data.
@@ -134,19 +127,6 @@ bool AnyComplex(const complex_bcd* x, const complex_bcd* y, const complex_bcd* f
 {
     return ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0 || (freq != nullptr && ValueIsComplex(freq) != 0);
 }
-
-// Handle-heap blocks freed together on every way out of a fit.
-struct WorkBlocks {
-    McsHandle h[6] = {};
-    ~WorkBlocks()
-    {
-        for (McsHandle& handle : h) {
-            HandleHeapFree(handle);
-            handle = kNullHandle;
-        }
-    }
-    oneside_bcd* Cells(int k) const { return reinterpret_cast<oneside_bcd*>(HandleHeapBlock(h[k])); }
-};
 
 // Element (row, column) of the (p+1)-square normal matrix.
 oneside_bcd& At(oneside_bcd* m, int p, int row, int column) { return m[row * (p + 1) + column]; }
@@ -219,7 +199,7 @@ int PolynomialOrder1(const complex_bcd* x, const complex_bcd* y, const complex_b
 int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, int p, complex_bcd* result)
 {
     const int n = RegressionListCount(x);
-    WorkBlocks work; // 0 X, 1 Y, 2 M, 3 v, 4 the result list
+    RegressionBlocks<6> work; // 0 X, 1 Y, 2 M, 3 v, 4 the result list
     oneside_bcd m = Zero(), k = Zero(), high = Zero();
     if (p == 2) {
         if (ListLowHigh(x, &m, &high) == 0) return LowHighFailure(x, m, result);
@@ -249,13 +229,13 @@ int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_b
     }
     oneside_bcd failed = Zero();
     const int filled = FillNormalEquations(work.Cells(0), work.Cells(1), w, n, p, N, work.Cells(2), work.Cells(3), &failed);
-    if (filled > 0) return Fail(filled, result);
-    if (filled < 0) return Fail(static_cast<int>(ValueErrorCode(&failed)), result);
+    if (filled > 0) return RegressionFail(filled, result);
+    if (filled < 0) return RegressionFail(static_cast<int>(ValueErrorCode(&failed)), result);
     complex_bcd M{}, v{}, solution{};
     MakeMatrixRef(&M, work.h[2], size, size, 1);
     MakeMatrixRef(&v, work.h[3], size, 1, 1);
-    if (NormalizeComplexConstants(size, &M, &v) == 0) return Fail(static_cast<int>(ValueErrorCode(&M)), result);
-    if (SolveLinearSystem(size, &M, &v, &solution) == 0) return Fail(static_cast<int>(ValueErrorCode(&solution)), result);
+    if (NormalizeComplexConstants(size, &M, &v) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&M)), result);
+    if (SolveLinearSystem(size, &M, &v, &solution) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&solution)), result);
     oneside_bcd c[5];
     const oneside_bcd* cells = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&solution.re)));
     bool bad = false;
@@ -305,6 +285,46 @@ int RejectErrorElements(complex_bcd* result)
         return EvalErrMath(result);
     }
     return 1;
+}
+
+int RegressionFail(int code, complex_bcd* result)
+{
+    MakeErrorValue(static_cast<unsigned>(code), &result->re);
+    std::memset(result->im.b, 0, sizeof result->im.b);
+    return 0;
+}
+
+int SolveFitSystem(int n, const oneside_bcd* m, const oneside_bcd* v, oneside_bcd* out)
+{
+    using least_squares_fits::kCellBytes;
+    const McsHandle hm = HandleHeapAlloc(static_cast<std::uint32_t>(n * n) * kCellBytes);
+    const McsHandle hv = HandleHeapAlloc(static_cast<std::uint32_t>(n) * kCellBytes);
+    if (hm == kNullHandle || hv == kNullHandle) {
+        HandleHeapFree(hm);
+        HandleHeapFree(hv);
+        return kErrMemory;
+    }
+    std::memcpy(HandleHeapBlock(hm), m, n * n * kCellBytes);
+    std::memcpy(HandleHeapBlock(hv), v, n * kCellBytes);
+    complex_bcd M{}, V{}, solution{};
+    MakeMatrixRef(&M, hm, n, n, 1);
+    MakeMatrixRef(&V, hv, n, 1, 1);
+    int code = 0;
+    if (NormalizeComplexConstants(n, &M, &V) == 0) {
+        code = static_cast<int>(ValueErrorCode(&M));
+    } else if (SolveLinearSystem(n, &M, &V, &solution) == 0) {
+        code = static_cast<int>(ValueErrorCode(&solution));
+    } else {
+        const oneside_bcd* cells = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&solution.re)));
+        for (int i = 0; i < n; ++i) {
+            out[i] = cells[i];
+            if (code == 0 && ValueErrorCode(&out[i]) != 0) code = static_cast<int>(ValueErrorCode(&out[i]));
+        }
+        FreeTempValue(&solution.re);
+    }
+    HandleHeapFree(hm);
+    HandleHeapFree(hv);
+    return code;
 }
 
 int ListLowHigh(const complex_bcd* list, oneside_bcd* low, oneside_bcd* high)
@@ -370,7 +390,7 @@ int LinearFit(const complex_bcd* x, const complex_bcd* y, const complex_bcd* fre
     if (ListLowHigh(x, &xm, &high) == 0) return LowHighFailure(x, xm, result);
     if (ListLowHigh(y, &ym, &high) == 0) return LowHighFailure(y, ym, result);
     if (CountsDiffer(x, y) || CountsDiffer(x, freq)) return EvalErrDimension(result);
-    if (freq != nullptr && ValueIsComplex(freq) != 0) return Fail(kErrComplexInList, result);
+    if (freq != nullptr && ValueIsComplex(freq) != 0) return RegressionFail(kErrComplexInList, result);
     xm = ToFraction(xm);
     ym = ToFraction(ym);
     LinearSums s;
@@ -420,7 +440,7 @@ int PolynomialRegression(const complex_bcd* x, const complex_bcd* y, const compl
     using namespace least_squares_fits;
     BreakEnable();
     if (order < 1 || order > 4) return EvalErrMath(result);
-    if (AnyComplex(x, y, freq)) return Fail(kErrComplexInList, result);
+    if (AnyComplex(x, y, freq)) return RegressionFail(kErrComplexInList, result);
     if (CountsDiffer(x, freq) || CountsDiffer(x, y)) return EvalErrDimension(result);
     if (RegressionListCount(x) <= order) return EvalErrMath(result);
     if (order == 1) return PolynomialOrder1(x, y, freq, result);

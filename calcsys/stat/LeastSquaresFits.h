@@ -14,7 +14,10 @@
 // null frequency list means frequency 1.
 #pragma once
 
+#include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ValueCell.h"
+
+#include <cstdint>
 
 // The 7-element linear result in decimal form, not noise-cleaned. Sums are
 // formed on the data shifted by their smallest values and turned into exact
@@ -48,3 +51,34 @@ int MakeRegressionList(int n, complex_bcd* result);
 // value, or an element is one, the list is freed and Ma ERROR (3) takes its
 // place (an error result keeps its own error); 1 when no element is an error.
 int RejectErrorElements(complex_bcd* result);
+// The error value of code made the result, its imaginary part zero; 0, as
+// every fit gives on failure.
+int RegressionFail(int code, complex_bcd* result);
+// The n × n system m·out = v (m by rows) solved as the calculator's linear
+// equations: 0, or the error code of the first failure (an element of out
+// that is an error value counts as one).
+int SolveFitSystem(int n, const oneside_bcd* m, const oneside_bcd* v, oneside_bcd* out);
+
+// Handle-heap blocks of cells freed together on every way out of a fit.
+template <int N>
+struct RegressionBlocks {
+    McsHandle h[N] = {};
+    RegressionBlocks() = default;
+    RegressionBlocks(const RegressionBlocks&) = delete;
+    RegressionBlocks& operator=(const RegressionBlocks&) = delete;
+    ~RegressionBlocks()
+    {
+        for (McsHandle& handle : h) HandleHeapFree(handle);
+    }
+    // The first count blocks, of the given number of cells each; false when
+    // the heap is full.
+    bool Make(int count, std::uint32_t cells)
+    {
+        for (int i = 0; i < count; ++i) {
+            h[i] = HandleHeapAlloc(cells * static_cast<std::uint32_t>(sizeof(oneside_bcd)));
+            if (h[i] == kNullHandle) return false;
+        }
+        return true;
+    }
+    oneside_bcd* Cells(int k) const { return reinterpret_cast<oneside_bcd*>(HandleHeapBlock(h[k])); }
+};

@@ -9,7 +9,6 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/LeastSquaresFits.h"
@@ -41,46 +40,7 @@ using dist_cell_math::RunningSum;
 using dist_cell_math::Text;
 
 // Handle-heap blocks of n cells, freed together.
-struct Blocks {
-    McsHandle h[4] = {};
-    ~Blocks()
-    {
-        for (McsHandle& handle : h) HandleHeapFree(handle);
-    }
-    bool Make(int count, std::uint32_t cells)
-    {
-        for (int i = 0; i < count; ++i) {
-            h[i] = HandleHeapAlloc(cells * kCellBytes);
-            if (h[i] == kNullHandle) return false;
-        }
-        return true;
-    }
-    Cell* Cells(int k) const { return reinterpret_cast<Cell*>(HandleHeapBlock(h[k])); }
-};
-
-// The n × n system M·s = v solved as the calculator's linear equations.
-int Solve(int n, const Cell* m, const Cell* v, Cell* out)
-{
-    Blocks b;
-    b.h[0] = HandleHeapAlloc(static_cast<std::uint32_t>(n * n) * kCellBytes);
-    b.h[1] = HandleHeapAlloc(static_cast<std::uint32_t>(n) * kCellBytes);
-    if (b.h[0] == kNullHandle || b.h[1] == kNullHandle) return kErrMemory;
-    std::memcpy(b.Cells(0), m, n * n * kCellBytes);
-    std::memcpy(b.Cells(1), v, n * kCellBytes);
-    complex_bcd M{}, V{}, solution{};
-    MakeMatrixRef(&M, b.h[0], n, n, 1);
-    MakeMatrixRef(&V, b.h[1], n, 1, 1);
-    if (NormalizeComplexConstants(n, &M, &V) == 0) return static_cast<int>(ValueErrorCode(&M));
-    if (SolveLinearSystem(n, &M, &V, &solution) == 0) return static_cast<int>(ValueErrorCode(&solution));
-    const Cell* cells = reinterpret_cast<const Cell*>(HandleHeapBlock(RefCellHandle(&solution.re)));
-    int code = 0;
-    for (int i = 0; i < n; ++i) {
-        out[i] = cells[i];
-        if (code == 0 && IsError(out[i])) code = ErrorOf(out[i]);
-    }
-    FreeTempValue(&solution.re);
-    return code;
-}
+using Blocks = RegressionBlocks<4>;
 
 int Finish(const Failure& f) { return f.code != 0 ? f.code : (BreakPressed() != 0 ? int{kErrBreak} : 0); }
 
@@ -130,37 +90,30 @@ int Change(const Cell& lambda, const Cell delta[3], const Cell p[3], Cell* rho)
     return 0;
 }
 
-int FailResult(int code, complex_bcd* result)
-{
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
-    std::memset(result->im.b, 0, sizeof result->im.b);
-    return 0;
-}
-
 int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, LogisticCounts* counts)
 {
     BreakEnable();
-    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return FailResult(kErrComplexInList, result);
+    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return RegressionFail(kErrComplexInList, result);
     const int n = RegressionListCount(x);
-    if (n < 3) return FailResult(kErrMath, result);
-    if (RegressionListCount(y) != n) return FailResult(kErrDimension, result);
+    if (n < 3) return RegressionFail(kErrMath, result);
+    if (RegressionListCount(y) != n) return RegressionFail(kErrDimension, result);
     Blocks w;
-    if (!w.Make(2, static_cast<std::uint32_t>(n))) return FailResult(kErrMemory, result);
+    if (!w.Make(2, static_cast<std::uint32_t>(n))) return RegressionFail(kErrMemory, result);
     std::memcpy(w.Cells(0), RegressionListCells(x), n * kCellBytes);
     std::memcpy(w.Cells(1), RegressionListCells(y), n * kCellBytes);
     const Cell* xs = w.Cells(0);
     int runs = 1;
     for (int k = 0; k + 1 < n; ++k) {
         const int differ = RealIsNotEqual(&xs[k], &xs[k + 1]);
-        if (differ < 0) return FailResult(kErrMath, result);
+        if (differ < 0) return RegressionFail(kErrMath, result);
         runs += differ;
     }
-    if (runs < 3) return FailResult(kErrMath, result);
+    if (runs < 3) return RegressionFail(kErrMath, result);
     complex_bcd list{};
-    if (MakeRegressionList(7, &list) == 0) return FailResult(kErrMemory, result);
+    if (MakeRegressionList(7, &list) == 0) return RegressionFail(kErrMemory, result);
     if (HeapSort2Lists(n, w.h[0], w.h[1]) != 0) {
         FreeTempValue(&list.re);
-        return FailResult(kErrBreak, result);
+        return RegressionFail(kErrBreak, result);
     }
     Cell p[3] = {Zero(), Zero(), Zero()}, s0 = Zero();
     int rc = LogisticStart(w.Cells(0), w.Cells(1), n, p, &s0);
@@ -170,7 +123,7 @@ int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, 
     }
     if (rc != 0) {
         FreeTempValue(&list.re);
-        return FailResult(rc, result);
+        return RegressionFail(rc, result);
     }
     Cell* cells = RegressionListCells(&list);
     cells[0] = p[1];
@@ -221,7 +174,7 @@ int LogisticStart(const oneside_bcd* x, const oneside_bcd* y, int n, oneside_bcd
     const Cell m[4] = {sii.sum, sij.sum, sij.sum, sjj.sum};
     const Cell v[2] = {sid.sum, sjd.sum};
     Cell ab[2];
-    if (int rc = Solve(2, m, v, ab); rc != 0) return rc;
+    if (int rc = SolveFitSystem(2, m, v, ab); rc != 0) return rc;
     const Cell b = ab[0];
     Cell c = f.Check(Div(ab[0], ab[1]));
     const Cell minusB = Neg(b);
@@ -346,7 +299,7 @@ int LogisticIterate(LogisticObjective& f, oneside_bcd p[3], const oneside_bcd& s
         Cell g[3], h[9];
         if (int rc = f.Derivatives(p, g, h); rc != 0) return rc;
         Cell d[3];
-        if (int rc = Solve(3, h, g, d); rc != 0) return rc;
+        if (int rc = SolveFitSystem(3, h, g, d); rc != 0) return rc;
         Cell delta[3] = {Neg(d[0]), Neg(d[1]), Neg(d[2])};
         Cell lambda = Zero(), next[3], s = Zero();
         int taken = Trials(f, Int(10), delta, p, best, &lambda, next, &s, counts);

@@ -10,7 +10,6 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/stat/DistCellMath.h"
 #include "calcsys/stat/LeastSquaresFits.h"
@@ -47,39 +46,6 @@ bool Below(const Cell& small, const Cell& big, const Cell& tiny, Failure* f)
     const Cell a = Abs(small);
     const Cell limit = Mul(tiny, Abs(big));
     return f->Compare(RealIsLess(&a, &limit));
-}
-
-// The 3 × 3 normal equations solved for (d, P, Q).
-int Solve3(const Cell m[9], const Cell v[3], Cell out[3])
-{
-    McsHandle hm = HandleHeapAlloc(9 * kCellBytes);
-    McsHandle hv = HandleHeapAlloc(3 * kCellBytes);
-    if (hm == kNullHandle || hv == kNullHandle) {
-        HandleHeapFree(hm);
-        HandleHeapFree(hv);
-        return kErrMemory;
-    }
-    std::memcpy(HandleHeapBlock(hm), m, 9 * kCellBytes);
-    std::memcpy(HandleHeapBlock(hv), v, 3 * kCellBytes);
-    complex_bcd M{}, V{}, solution{};
-    MakeMatrixRef(&M, hm, 3, 3, 1);
-    MakeMatrixRef(&V, hv, 3, 1, 1);
-    int code = 0;
-    if (NormalizeComplexConstants(3, &M, &V) == 0) {
-        code = static_cast<int>(ValueErrorCode(&M));
-    } else if (SolveLinearSystem(3, &M, &V, &solution) == 0) {
-        code = static_cast<int>(ValueErrorCode(&solution));
-    } else {
-        const Cell* cells = reinterpret_cast<const Cell*>(HandleHeapBlock(RefCellHandle(&solution.re)));
-        for (int i = 0; i < 3; ++i) {
-            out[i] = cells[i];
-            if (code == 0 && IsError(out[i])) code = ErrorOf(out[i]);
-        }
-        FreeTempValue(&solution.re);
-    }
-    HandleHeapFree(hm);
-    HandleHeapFree(hv);
-    return code != 0 ? code : 0;
 }
 
 bool SameSign(const Cell& p, const Cell& q, Failure* f)
@@ -195,14 +161,7 @@ int FrequencyRoot(Cell a, Cell fa, Cell b, Cell fb, const Cell& step, RepeatTest
 }
 
 // Sorted copies of the data and the cosine and sine lists, freed together.
-struct WorkLists {
-    McsHandle h[4] = {};
-    ~WorkLists()
-    {
-        for (McsHandle& handle : h) HandleHeapFree(handle);
-    }
-    Cell* Cells(int k) const { return reinterpret_cast<Cell*>(HandleHeapBlock(h[k])); }
-};
+using WorkLists = RegressionBlocks<4>;
 
 // g over the sorted data.
 class DataDerivative : public SinDerivative {
@@ -225,56 +184,46 @@ private:
     Cell h_;
 };
 
-int Fail(int code, complex_bcd* result)
-{
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
-    std::memset(result->im.b, 0, sizeof result->im.b);
-    return 0;
-}
-
 int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, int* evaluations)
 {
     BreakEnable();
-    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return Fail(kErrComplexInList, result);
+    if (ValueIsComplex(x) != 0 || ValueIsComplex(y) != 0) return RegressionFail(kErrComplexInList, result);
     const int n = RegressionListCount(x);
-    if (n < 4) return Fail(kErrMath, result);
-    if (RegressionListCount(y) != n) return Fail(kErrDimension, result);
+    if (n < 4) return RegressionFail(kErrMath, result);
+    if (RegressionListCount(y) != n) return RegressionFail(kErrDimension, result);
     WorkLists w;
-    for (McsHandle& handle : w.h) {
-        handle = HandleHeapAlloc(static_cast<std::uint32_t>(n) * kCellBytes);
-        if (handle == kNullHandle) return Fail(kErrMemory, result);
-    }
+    if (!w.Make(4, static_cast<std::uint32_t>(n))) return RegressionFail(kErrMemory, result);
     std::memcpy(w.Cells(0), RegressionListCells(x), n * kCellBytes);
     std::memcpy(w.Cells(1), RegressionListCells(y), n * kCellBytes);
-    if (HeapSort2Lists(n, w.h[0], w.h[1]) != 0) return Fail(kErrBreak, result);
+    if (HeapSort2Lists(n, w.h[0], w.h[1]) != 0) return RegressionFail(kErrBreak, result);
     const Cell* xs = w.Cells(0);
     int distinct = 1;
     Cell last = xs[0];
     for (int k = 1; k < n && distinct < 4; ++k) {
         const int same = RealIsEqual(&xs[k], &last);
-        if (same < 0) return Fail(kErrMath, result);
+        if (same < 0) return RegressionFail(kErrMath, result);
         if (same == 0) {
             ++distinct;
             last = xs[k];
         }
     }
-    if (distinct < 4) return Fail(kErrMath, result);
-    if (BreakPressed() != 0) return Fail(kErrBreak, result);
+    if (distinct < 4) return RegressionFail(kErrMath, result);
+    if (BreakPressed() != 0) return RegressionFail(kErrBreak, result);
     Cell h = Zero(), b0 = Zero(), step = Zero(), b = Zero();
     int count = 0;
-    if (int rc = EqualSpacingStep(xs, n, &h); rc != 0) return Fail(rc, result);
-    if (int rc = SinFrequencyEstimate(xs, w.Cells(1), n, &b0, &count, &step); rc != 0) return Fail(rc, result);
+    if (int rc = EqualSpacingStep(xs, n, &h); rc != 0) return RegressionFail(rc, result);
+    if (int rc = SinFrequencyEstimate(xs, w.Cells(1), n, &b0, &count, &step); rc != 0) return RegressionFail(rc, result);
     DataDerivative g(w, n, h);
     if (count == 0) {
         b = Mul(Int(4), step);
     } else if (int rc = SinSearchFrequency(b0, step, g, &b); rc != 0) {
         if (evaluations != nullptr) *evaluations = g.evaluations;
-        return Fail(rc, result);
+        return RegressionFail(rc, result);
     }
     if (evaluations != nullptr) *evaluations = g.evaluations;
     SinFit fit{};
     if (int rc = SinFitAtFrequency(xs, w.Cells(1), n, w.Cells(2), w.Cells(3), b, h, &fit); rc != 0)
-        return Fail(rc, result);
+        return RegressionFail(rc, result);
     Failure f;
     const Cell zero = Zero();
     Cell a = zero, c = zero;
@@ -283,14 +232,14 @@ int Regression(const complex_bcd* x, const complex_bcd* y, complex_bcd* result, 
         f.Check(c);
         a = f.Check(dist_cell_math::Sqrt(f.Check(Add(Mul(fit.q, fit.q), Mul(fit.p, fit.p)))));
     }
-    if (f.code != 0) return Fail(f.code, result);
+    if (f.code != 0) return RegressionFail(f.code, result);
     for (McsHandle& handle : w.h) {
         HandleHeapFree(handle);
         handle = kNullHandle;
     }
-    if (BreakPressed() != 0) return Fail(kErrBreak, result);
+    if (BreakPressed() != 0) return RegressionFail(kErrBreak, result);
     complex_bcd list{};
-    if (MakeRegressionList(4, &list) == 0) return Fail(kErrMemory, result);
+    if (MakeRegressionList(4, &list) == 0) return RegressionFail(kErrMemory, result);
     Cell* cells = RegressionListCells(&list);
     cells[0] = a;
     cells[1] = b;
@@ -419,7 +368,7 @@ int SinFitAtFrequency(const oneside_bcd* x, const oneside_bcd* y, int n, oneside
                        ss.sum, scs.sum, sss.sum};
     const Cell v[3] = {sy.sum, syc.sum, sys.sum};
     Cell dpq[3];
-    if (int rc = Solve3(m, v, dpq); rc != 0) return rc;
+    if (int rc = SolveFitSystem(3, m, v, dpq); rc != 0) return rc;
     const Cell &d = dpq[0], &P = dpq[1], &Q = dpq[2];
     RunningSum g;
     for (int k = 0; k < n && f.code == 0; ++k) {

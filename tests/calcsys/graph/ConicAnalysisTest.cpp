@@ -33,20 +33,6 @@ namespace {
 constexpr int kNotFound = 21;
 constexpr int kMaError = 3;
 
-void SetLetter(char letter, const char* text)
-{
-    complex_bcd v{};
-    v.re = Num(text);
-    AlphaSet(static_cast<unsigned char>(letter), &v);
-}
-
-std::string Letter(char letter)
-{
-    complex_bcd v{};
-    AlphaGet(static_cast<unsigned char>(letter), &v);
-    return Shown(v.re);
-}
-
 // A conic of a type with its coefficients, drawn on the INIT window.
 struct Conic {
     int type;
@@ -109,8 +95,8 @@ TEST_F(ConicAnalysisTest, FocusOfAParabolaIsShownAndStored)
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=1");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=3.125");
     EXPECT_NE(ReadMiniLine(7, 27).find("FOCUS"), std::string::npos) << ReadMiniLine(7);
-    EXPECT_EQ(Letter('X'), Shown(Num("1")));
-    EXPECT_EQ(Letter('Y'), Shown(Num("3.125")));
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("1")));
+    EXPECT_EQ(ShownLetter('Y'), Shown(Num("3.125")));
     EXPECT_NE(GraphCursorShown(), 0);
 }
 
@@ -140,19 +126,19 @@ TEST_F(ConicAnalysisTest, SeveralSolutionsStepAndWrap)
     for (const Case& c : cases) {
         const ShellRig::Run run = Run(*c.conic, c.code, KeyScript().Keys(c.keys));
         EXPECT_FALSE(run.returned) << c.keys;
-        EXPECT_EQ(Letter('X'), Shown(Num(c.x))) << c.code << " " << c.keys;
-        EXPECT_EQ(Letter('Y'), Shown(Num(c.y))) << c.code << " " << c.keys;
+        EXPECT_EQ(ShownLetter('X'), Shown(Num(c.x))) << c.code << " " << c.keys;
+        EXPECT_EQ(ShownLetter('Y'), Shown(Num(c.y))) << c.code << " " << c.keys;
     }
     // The foci of the ellipse: + first.
     Run(kEllipse, CONIC_FOCUS, KeyScript());
     oneside_bcd five = Num("5");
     oneside_bcd root{};
     RealSqrt(&five, &root);
-    EXPECT_EQ(Letter('X'), Shown(root));
+    EXPECT_EQ(ShownLetter('X'), Shown(root));
     Run(kEllipse, CONIC_FOCUS, KeyScript().Keys("RIGHT"));
     oneside_bcd negative{};
     RealNegate(&root, &negative);
-    EXPECT_EQ(Letter('X'), Shown(negative));
+    EXPECT_EQ(ShownLetter('X'), Shown(negative));
 }
 
 // Numbers are printed on line 8 whatever Coord says and stored; the pointer
@@ -178,7 +164,7 @@ TEST_F(ConicAnalysisTest, NumbersArePrintedWithCoordOff)
         EXPECT_FALSE(run.returned) << c.shown;
         EXPECT_EQ(ReadMiniLine(8), c.shown);
         if (c.value != nullptr) {
-            EXPECT_EQ(Letter(c.letter), Shown(Num(c.value))) << c.shown;
+            EXPECT_EQ(ShownLetter(c.letter), Shown(Num(c.value))) << c.shown;
         }
         EXPECT_EQ(GraphCursorShown(), 0) << c.shown;
     }
@@ -197,7 +183,7 @@ TEST_F(ConicAnalysisTest, LinesAreDrawnAcrossTheScreen)
     int row = 0;
     ASSERT_EQ(WindowToPixelY(&v, &row, &ctx.window), 0u);
     EXPECT_EQ(Pixels(1, row, 127, 1), std::string(127, '#'));
-    EXPECT_EQ(Letter('Y'), Shown(Num("2.875")));
+    EXPECT_EQ(ShownLetter('Y'), Shown(Num("2.875")));
     EXPECT_EQ(ReadMiniLine(8), "Y=2.875");
     EXPECT_EQ(GraphCursorShown(), 0);
 
@@ -208,7 +194,7 @@ TEST_F(ConicAnalysisTest, LinesAreDrawnAcrossTheScreen)
     ASSERT_EQ(WindowToPixelX(&v, &column, &ctx.window, 0), 0u);
     for (int y = 1; y < 56; ++y)
         EXPECT_EQ(GetPixel(column, y), 1) << y;
-    EXPECT_EQ(Letter('X'), Shown(Num("1")));
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("1")));
 }
 
 TEST_F(ConicAnalysisTest, NothingToShowIsAnErrorAndEndsTheRun)

@@ -64,20 +64,6 @@ std::string N(const char* text)
     return Show(Num(text));
 }
 
-std::string Letter(unsigned code)
-{
-    complex_bcd v{};
-    AlphaGet(code, &v);
-    return Show(v.re);
-}
-
-void SetLetterReal(unsigned code, const char* text)
-{
-    complex_bcd v{};
-    v.re = Num(text);
-    AlphaSet(code, &v);
-}
-
 int Rows(int matrix = kGraphTableMatrix)
 {
     int rows = 0;
@@ -552,8 +538,8 @@ TEST_F(FunctionTableScreenTest, TheTableTraceReadsTheCurvesPointFromItsOwnColumn
         StoreFunction(1, c.type, c.text);
         SetRange(c.start, c.end, c.step);
         MatDelete(kGraphTableMatrix);
-        SetLetterReal('X', "-7");
-        SetLetterReal('Y', "-7");
+        SetLetter('X', "-7");
+        SetLetter('Y', "-7");
         const ShellRig::Run run = rig.RunScreen(
             [this] {
                 Load(3);
@@ -565,8 +551,8 @@ TEST_F(FunctionTableScreenTest, TheTableTraceReadsTheCurvesPointFromItsOwnColumn
             },
             KeyScript().Keys("DOWN EXIT"));
         EXPECT_EQ(run.value, kGraphScreenExit);
-        EXPECT_EQ(Letter('X'), N(c.x));
-        EXPECT_EQ(Letter('Y'), N(c.y));
+        EXPECT_EQ(ShownLetter('X'), N(c.x));
+        EXPECT_EQ(ShownLetter('Y'), N(c.y));
     }
 }
 

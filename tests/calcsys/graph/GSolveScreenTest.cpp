@@ -50,13 +50,6 @@ protected:
     ShellRig rig;
 };
 
-std::string Letter(unsigned code)
-{
-    complex_bcd v{};
-    AlphaGet(code, &v);
-    return Shown(v.re);
-}
-
 TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
 {
     Scene s;
@@ -66,7 +59,7 @@ TEST_F(GSolveScreenTest, RootsWalkRightAndBackWithTheirReadouts)
     EXPECT_EQ(ReadMiniLine(8, 1, 16).rfind("X={87}1.41421", 0), 0u) << ReadMiniLine(8, 1, 16);
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=0");
     EXPECT_NE(ReadMiniLine(7, 27).find("ROOT"), std::string::npos);
-    EXPECT_EQ(Letter('Y'), Shown(Num("0")));
+    EXPECT_EQ(ShownLetter('Y'), Shown(Num("0")));
     EXPECT_NE(GraphCursorShown(), 0);
 
     run = Run(&s, kGSolveRoot, KeyScript().Keys("RIGHT"));
@@ -134,7 +127,7 @@ TEST_F(GSolveScreenTest, YCalAndXCalAskForTheirValue)
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X={87}2");
     EXPECT_EQ(ReadMiniLine(8, 17), "Y=4");
-    EXPECT_EQ(Letter('X'), Shown(Num("-2")));
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("-2")));
     // The X key asks again and searches anew.
     run = Run(&s, kGSolveXCal, KeyScript().Keys("4 EXE RIGHT XTHETAT 1 EXE"));
     EXPECT_FALSE(run.returned);

@@ -70,12 +70,6 @@ protected:
             return "missing";
         return Shown(v);
     }
-    static std::string Letter(unsigned code)
-    {
-        complex_bcd v{};
-        AlphaGet(code, &v);
-        return Shown(v.re);
-    }
     static bool KeptPixel(int x, int y)
     {
         std::uint8_t planes[2048];
@@ -192,7 +186,7 @@ TEST_F(GraphStatementsTest, TangentStoresItsPointSlopeAndMode)
     EXPECT_EQ(ComObcd(5), Shown(Num("-1")));
     std::uint8_t record[56];
     EXPECT_EQ(TangentGet(record), 0);
-    EXPECT_EQ(Letter('X'), Shown(Num("1")));
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("1")));
 
     ASSERT_EQ(Exec("`#F7A1``#7FF0`1,0").ok, 1);
     EXPECT_EQ(GrpModeGet(), 20);
@@ -211,7 +205,7 @@ TEST_F(GraphStatementsTest, TheIntegralGraphKeepsXAndStoresTheArea)
     EXPECT_EQ(ComObcd(0), Shown(Num("2")));
     EXPECT_EQ(ComObcd(1), Shown(Num("0")));
     EXPECT_EQ(ComObcd(2), Shown(Num("2")));
-    EXPECT_EQ(Letter('X'), Shown(Num("7")));
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("7")));
 }
 
 TEST_F(GraphStatementsTest, NormalDistributionGraphsSetTheirModes)
@@ -231,7 +225,7 @@ TEST_F(GraphStatementsTest, PlotOutsideTheWindowFixesThePreviousPoint)
 {
     ASSERT_EQ(Exec("`#E0`1,1").ok, 1);
     EXPECT_EQ(GrpModeGet(), 12);
-    EXPECT_EQ(Letter('Y'), Shown(Num("1")));
+    EXPECT_EQ(ShownLetter('Y'), Shown(Num("1")));
     ASSERT_EQ(Exec("`#E0`100,100").ok, 1);
     std::uint8_t points[16];
     ASSERT_NE(PlotGet(points), 0);
@@ -270,7 +264,7 @@ TEST_F(GraphStatementsTest, PixelsChangeInBothPlanesAndSetTheLetters)
     EXPECT_FALSE(KeptPixel(10, 5));
     EXPECT_EQ(GrpModeGet(), 11);
     ASSERT_EQ(Exec("`#F7A8`0,0").ok, 1);
-    EXPECT_EQ(Letter('X'), Shown(Num("0")));
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("0")));
 }
 
 TEST_F(GraphStatementsTest, TablesAndDrawingsOfTheSelectedFunctions)

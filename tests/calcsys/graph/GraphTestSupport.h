@@ -70,3 +70,19 @@ inline std::string Shown(const oneside_bcd& c)
 {
     return Show(c);
 }
+
+// A letter variable's real part, shown.
+inline std::string ShownLetter(unsigned code)
+{
+    complex_bcd v{};
+    AlphaGet(code, &v);
+    return Show(v.re);
+}
+
+// A letter variable set to a real number text.
+inline void SetLetter(unsigned code, const char* text)
+{
+    complex_bcd v{};
+    v.re = Num(text);
+    AlphaSet(code, &v);
+}

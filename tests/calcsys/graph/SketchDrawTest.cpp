@@ -25,18 +25,6 @@ protected:
         GraphTest::SetUp();
         ASSERT_EQ(VWinSetInit(1), 0);
     }
-    static std::string Letter(unsigned code)
-    {
-        complex_bcd v{};
-        AlphaGet(code, &v);
-        return Shown(v.re);
-    }
-    static void SetLetter(unsigned code, const char* text)
-    {
-        complex_bcd v{};
-        v.re = Num(text);
-        AlphaSet(code, &v);
-    }
     static int Column(GraphContext& ctx, const char* x)
     {
         int column = 0;
@@ -82,8 +70,8 @@ TEST_F(SketchDrawTest, ATangentAtOneOnXSquaredLeavesSlopeTwoAndInterceptMinusOne
     EXPECT_EQ(code, kTraceTangentDrawn);
     EXPECT_EQ(Shown(s.ctx.work[0]), Shown(Num("2")));
     EXPECT_EQ(Shown(s.ctx.work[1]), Shown(Num("-1")));
-    EXPECT_EQ(Letter('X'), Shown(Num("7")));
-    EXPECT_EQ(Letter('Y'), Shown(Num("8")));
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("7")));
+    EXPECT_EQ(ShownLetter('Y'), Shown(Num("8")));
     // The line y = 2x - 1 passes (2, 3).
     EXPECT_TRUE(Set(s.ctx, Column(s.ctx, "2"), Row(s.ctx, "3")));
 }

@@ -34,20 +34,7 @@ constexpr std::uint8_t kTableFlag = 0x20;
 
 std::vector<std::vector<std::string>> VectorLines(const char* kind)
 {
-    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/graph/table_vectors.txt");
-    std::vector<std::vector<std::string>> lines;
-    const std::string prefix = std::string(kind) + " ";
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(prefix, 0) != 0)
-            continue;
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;)
-            if (s != "->")
-                w.push_back(s);
-        lines.push_back(w);
-    }
-    return lines;
+    return graph_vector_cells::VectorLines("table_vectors.txt", kind);
 }
 
 struct Function {

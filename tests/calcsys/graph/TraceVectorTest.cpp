@@ -33,20 +33,7 @@ using TraceVectors = GraphTest;
 
 std::vector<std::vector<std::string>> VectorLines(const char* kind)
 {
-    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/graph/trace_vectors.txt");
-    std::vector<std::vector<std::string>> lines;
-    const std::string prefix = std::string(kind) + " ";
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(prefix, 0) != 0)
-            continue;
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;)
-            if (s != "->" && s != "|")
-                w.push_back(s);
-        lines.push_back(w);
-    }
-    return lines;
+    return graph_vector_cells::VectorLines("trace_vectors.txt", kind);
 }
 
 std::string Hex(const std::string& text)

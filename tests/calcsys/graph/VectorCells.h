@@ -1,12 +1,16 @@
 // The value cells of the generated vector files: twelve bytes in hex read
-// into a cell, and a cell written back as the bytes the vectors compare.
+// into a cell, and a cell written back as the bytes the vectors compare; and
+// the lines of one kind read from such a file.
 #pragma once
 
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace graph_vector_cells {
 
@@ -43,6 +47,26 @@ inline std::string HexOf(const oneside_bcd& c)
         out += digits[b & 15];
     }
     return out;
+}
+
+// The lines of a vector file beside the graph tests that start with the
+// kind, each split into its words without the "->" and "|" separators.
+inline std::vector<std::vector<std::string>> VectorLines(const char* file, const char* kind)
+{
+    std::ifstream in(std::string(KES_SOURCE_DIR) + "/tests/calcsys/graph/" + file);
+    std::vector<std::vector<std::string>> lines;
+    const std::string prefix = std::string(kind) + " ";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;)
+            if (s != "->" && s != "|")
+                w.push_back(s);
+        lines.push_back(w);
+    }
+    return lines;
 }
 
 } // namespace graph_vector_cells

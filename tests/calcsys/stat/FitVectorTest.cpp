@@ -35,17 +35,10 @@ std::vector<std::string_view> OpNames() { return {"fit", "norm", "hh", "onevar",
 
 using stat_vector_forms::Cells;
 using stat_vector_forms::CompareCells;
+using stat_vector_forms::HeapCells;
 using stat_vector_forms::Hex;
 using stat_vector_forms::ParseCells;
 using stat_vector_forms::ParseError;
-
-complex_bcd HeapCells(const Cells& cells)
-{
-    const McsHandle h = HandleHeapAlloc(static_cast<std::uint32_t>(cells.size() * sizeof(oneside_bcd)));
-    std::memcpy(HandleHeapBlock(h), cells.data(), cells.size() * sizeof(oneside_bcd));
-    complex_bcd v;
-    return *MakeListRef(&v, h, static_cast<int>(cells.size()), 1);
-}
 
 int RunFit(std::string_view kind, const complex_bcd* x, const complex_bcd* y, const complex_bcd* f, complex_bcd* r)
 {

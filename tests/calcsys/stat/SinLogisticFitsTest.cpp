@@ -50,15 +50,6 @@ oneside_bcd FromDouble(double v)
     return Num(text);
 }
 
-complex_bcd HeapList(const Texts& texts)
-{
-    const McsHandle h = HandleHeapAlloc(static_cast<std::uint32_t>(texts.size() * sizeof(oneside_bcd)));
-    auto* cells = reinterpret_cast<oneside_bcd*>(HandleHeapBlock(h));
-    for (std::size_t k = 0; k < texts.size(); ++k) cells[k] = Num(texts[k].c_str());
-    complex_bcd v;
-    return *MakeListRef(&v, h, static_cast<int>(texts.size()), 1);
-}
-
 int g_polls = 0;
 int g_breakAt = 0;
 void PollAndBreak()

@@ -13,7 +13,6 @@
 #include "calcsys/stat/LogisticRegression.h"
 #include "calcsys/stat/SinRegression.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,17 +26,10 @@ std::vector<std::string_view> OpNames() { return {"sin", "logistic"}; }
 
 using stat_vector_forms::Cells;
 using stat_vector_forms::CompareCells;
+using stat_vector_forms::HeapCells;
 using stat_vector_forms::Hex;
 using stat_vector_forms::ParseCells;
 using stat_vector_forms::ParseError;
-
-complex_bcd HeapCells(const Cells& cells)
-{
-    const McsHandle h = HandleHeapAlloc(static_cast<std::uint32_t>(cells.size() * sizeof(oneside_bcd)));
-    if (!cells.empty()) std::memcpy(HandleHeapBlock(h), cells.data(), cells.size() * sizeof(oneside_bcd));
-    complex_bcd v;
-    return *MakeListRef(&v, h, static_cast<int>(cells.size()), 1);
-}
 
 std::string RunFitLine(int op, const VectorLine& l)
 {

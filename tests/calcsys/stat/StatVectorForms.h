@@ -1,9 +1,11 @@
 // The cell lists of the fit and regression models' vector files: cells in the vector files' number
 // form joined by commas ("-" for none), compared over bytes 0-8 (sign, exponent and the fifteen
-// digits), and error tokens "E:n".
+// digits), error tokens "E:n", and a temporary handle-heap list holding such cells.
 #pragma once
 
 #include "../numbers/VectorFile.h"
+#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/memory/HandleHeap.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/stat/LeastSquaresFits.h"
 
@@ -49,6 +51,15 @@ inline std::string CompareCells(const Cells& got, const Cells& want)
     for (std::size_t i = 0; i < got.size(); ++i)
         if (std::memcmp(got[i].b, want[i].b, 9) != 0) return "element " + std::to_string(i) + " is " + Hex(got[i]);
     return "";
+}
+
+// A temporary list in the handle heap holding the cells.
+inline complex_bcd HeapCells(const Cells& cells)
+{
+    const McsHandle h = HandleHeapAlloc(static_cast<std::uint32_t>(cells.size() * sizeof(oneside_bcd)));
+    if (!cells.empty()) std::memcpy(HandleHeapBlock(h), cells.data(), cells.size() * sizeof(oneside_bcd));
+    complex_bcd v;
+    return *MakeListRef(&v, h, static_cast<int>(cells.size()), 1);
 }
 
 inline bool ParseError(std::string_view t, int& code)

@@ -5,6 +5,8 @@
 // the key loop's results.
 #include "calcsys/graph/apps/Conics.h"
 
+#include "../GraphTestSupport.h"
+
 #include "calcsys/graph/ConicValues.h"
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/apps/ConicPictures.h"
@@ -37,20 +39,6 @@ constexpr int kMaError = 3;
 constexpr int kMemoryError = 4;
 constexpr int kGraphFuncItem = 33;
 constexpr int kSlopeItem = 38;
-
-void SetLetter(char letter, const char* text)
-{
-    complex_bcd v{};
-    v.re = Num(text);
-    AlphaSet(static_cast<unsigned char>(letter), &v);
-}
-
-std::string Letter(char letter)
-{
-    complex_bcd v{};
-    AlphaGet(static_cast<unsigned char>(letter), &v);
-    return Show(v.re);
-}
 
 // Whether the screen shows the type's picture at the text line, reversed or
 // not; the columns of the list's marks are left out.
@@ -197,15 +185,15 @@ TEST_F(ConicsAppTest, CoefficientsAreEditedAndStored)
     // Right edits the value's text (the cursor at its start); EXE stores it
     // and moves down.
     Main(1, KeyScript().Keys("EXE RIGHT 5 EXE"));
-    EXPECT_EQ(Letter('A'), Show("50"));
+    EXPECT_EQ(ShownLetter('A'), Show("50"));
     EXPECT_EQ(ReadTextLine(4).rfind("\xC2\xAB K=0", 0), 0u) << ReadTextLine(4);
     // A typed character starts the input; the mask is 8 afterwards.
     Main(1, KeyScript().Keys("EXE DOWN 7 EXE"));
-    EXPECT_EQ(Letter('K'), Show("7"));
+    EXPECT_EQ(ShownLetter('K'), Show("7"));
     EXPECT_EQ(GetKeyMenuMask(), 8);
     // The graph variable's key starts with X.
     Main(1, KeyScript().Keys("EXE DOWN DOWN XTHETAT + 1 EXE"));
-    EXPECT_EQ(Letter('H'), Show("5"));
+    EXPECT_EQ(ShownLetter('H'), Show("5"));
     EXPECT_EQ(ReadTextLine(5).rfind("\xC2\xAB H=5", 0), 0u) << ReadTextLine(5);
     // A complex value is shown and edited as its real part.
     const oneside_bcd re = Num("2");
@@ -415,7 +403,7 @@ TEST_F(ConicsAppTest, TheAnalysisRunsFromTheMenusWithTheTitlePicture)
     SetLetter('K', "-2");
     const ShellRig::Run run = Graph(3, CONICS_GRAPH_DRAW, KeyScript().Keys("F5 F1"));
     EXPECT_FALSE(run.returned);
-    EXPECT_EQ(Letter('Y'), Show("-1.875"));
+    EXPECT_EQ(ShownLetter('Y'), Show("-1.875"));
     for (int x = 0; x < 128; ++x)
         for (int y = 0; y < 16; ++y) {
             const std::uint8_t* bits = ConicEquationPicture(3);
@@ -467,7 +455,7 @@ TEST_F(ConicsAppTest, EachConicsMenuReachesItsCommands)
         SetLetter(c.letter, "99");
         const ShellRig::Run run = Graph(c.type, CONICS_GRAPH_DRAW, KeyScript().Keys(c.keys));
         EXPECT_FALSE(run.returned) << c.type << " " << c.keys;
-        EXPECT_EQ(Letter(c.letter), Show(c.value)) << c.type << " " << c.keys;
+        EXPECT_EQ(ShownLetter(c.letter), Show(c.value)) << c.type << " " << c.keys;
     }
     // The asymptotes, then EXIT ends the graph.
     SetLetter('A', "2");
