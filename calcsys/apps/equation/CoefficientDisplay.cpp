@@ -30,7 +30,7 @@ constexpr int kUnderlineWidth = 23;
 constexpr int kComplexUnderlineEnd = 71;
 constexpr int kBracketLeftX = 13;
 constexpr int kBracketWidth = 2;
-constexpr int kComplexBracketX = 73;
+constexpr int kComplexBracketX = 75;
 constexpr unsigned kArrowLeft = 0xE690;
 constexpr unsigned kArrowRight = 0xE691;
 constexpr int kArrowLeftX = 12;
@@ -101,9 +101,22 @@ void FormatCell(int matrix, const complex_bcd* cell, bool complex, char* out)
         polar ? FormatValue6Polar(cell, out) : FormatValue6(cell, out);
 }
 
+// Columns a text takes: a two-byte code is one character.
+int TextColumns(const char* text)
+{
+    int columns = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+        const bool lead = *p == 0x7F || *p == 0xE5 || *p == 0xE6 || *p == 0xE7 || *p == 0xF7 || *p == 0xF9;
+        if (lead && p[1] != 0)
+            ++p;
+        ++columns;
+    }
+    return columns;
+}
+
 void PrintRightAligned(int line, const char* text)
 {
-    const int width = std::min(static_cast<int>(std::strlen(text)), kLineColumns);
+    const int width = std::min(TextColumns(text), kLineColumns);
     LocateText(1, line);
     PrintTextWidth("", kLineColumns);
     LocateText(kLineColumns - width + 1, line);

@@ -119,9 +119,313 @@ TEST_F(EquationAppTest, TheTypedSystemIsSolvedToXOneAndYTwo)
     Simultaneous(2, "2 EXE 3 EXE 8 EXE 1 EXE NEG 1 EXE NEG 1 EXE F1");
     EXPECT_EQ(Elements(kMatSimCoef), (V{2, 3, 8, 1, -1, -1}));
     EXPECT_EQ(Elements(kMatSimResult), (V{1, 2}));
-    EXPECT_EQ(ReadMiniLine(3, 1, 4), "X");
-    EXPECT_EQ(ReadMiniLine(4, 1, 4), "Y");
+    EXPECT_EQ(ReadMiniLine(3, 1, 3), "  X");
+    EXPECT_EQ(ReadMiniLine(4, 1, 3), "  Y");
     EXPECT_EQ(ReadTextLine(7), "                    1");
+}
+
+// SIMLCOEF of n x (n + 1) with the given values row by row.
+void StoreSystem(int n, const std::vector<std::string>& values)
+{
+    MakeMatrix(kMatSimCoef, n, n + 1, values);
+}
+
+std::vector<std::uint8_t> ItemBytes(int matrix)
+{
+    char name[9] = {};
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+    if (McsPointerByKind(MCS_KIND_MATRIX, MatItemName(matrix, name), &size, &data) != MCS_OK)
+        return {};
+    return std::vector<std::uint8_t>(data, data + size);
+}
+
+std::uint32_t FreeBytes()
+{
+    std::uint32_t total = 0, used = 0, free = 0;
+    McsMemoryInfo(&total, &used, &free);
+    return free;
+}
+
+// Fills main memory until exactly `target` bytes are free; false when no
+// filler size leaves that many.
+bool LeaveFreeBytes(std::uint32_t target)
+{
+    McsDeleteByKind(MCS_KIND_FMEM, "FILLER");
+    const std::uint32_t start = FreeBytes();
+    const std::vector<std::uint8_t> bytes(start, 0);
+    for (std::uint32_t size = start - target; size + 64 > start - target && size > 0; --size) {
+        if (McsCreateByKind(MCS_KIND_FMEM, "FILLER", size, bytes.data()) != MCS_OK)
+            continue;
+        if (FreeBytes() == target)
+            return true;
+        McsDeleteByKind(MCS_KIND_FMEM, "FILLER");
+    }
+    return false;
+}
+
+TEST_F(EquationAppTest, ThreeStoredAndThreeChosenOpensTheStoredCoefficients)
+{
+    StoreSystem(3, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
+    MakeMatrix(kMatSimResult, 3, 1);
+    Run(0, 0, KeyScript());
+    EXPECT_EQ(ReadTextLine(2), "Data Exists In Memory");
+    EXPECT_EQ(ReadTextLine(4), "          Unknowns:3");
+    Simultaneous(3, "");
+    EXPECT_EQ(Elements(kMatSimCoef), (V{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(Size(kMatSimResult), "3x1");
+    EXPECT_EQ(ReadTextLine(7), "                    1");
+    EXPECT_EQ(ReadMenuBar()[3], "Edit");
+}
+
+TEST_F(EquationAppTest, FourChosenWithThreeStoredNeedsTheOldItemsRoomAndKeepsThemWhenShort)
+{
+    // (4 x 5 + 3) x 12 = 276 bytes, counting the old SIMLCOEF (144 + 16 bytes
+    // and 20): 96 free bytes are enough, 92 (free room comes in steps of
+    // four) are not.
+    StoreSystem(3, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
+    const std::vector<std::uint8_t> before = ItemBytes(kMatSimCoef);
+    ASSERT_TRUE(LeaveFreeBytes(92));
+    Simultaneous(4, "EXIT");
+    EXPECT_EQ(ErrorBoxLastError(), kMemoryError);
+    EXPECT_EQ(ItemBytes(kMatSimCoef), before);
+    EXPECT_EQ(ReadTextLine(1), "Simultaneous");
+
+    ErrorBoxResetRecord();
+    ASSERT_TRUE(LeaveFreeBytes(96));
+    Simultaneous(4, "");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(Elements(kMatSimCoef), V(20, 0));
+    EXPECT_EQ(Size(kMatSimCoef), "4x5");
+}
+
+TEST_F(EquationAppTest, TheCursorRunsAlongTheRowsAndWrapsFromTheLastConstantToTheFirstCell)
+{
+    const struct {
+        const char* keys;
+        V coefficients;
+    } cases[] = {
+        {"LEFT 7 EXE", {0, 0, 0, 0, 0, 7}},           // left from a1 is the last constant
+        {"LEFT RIGHT 7 EXE", {7, 0, 0, 0, 0, 0}},     // right from it is a1 again
+        {"UP 7 EXE", {0, 0, 0, 7, 0, 0}},             // up from the first row is the last
+        {"RIGHT RIGHT RIGHT 7 EXE 8 EXE", {0, 0, 0, 7, 8, 0}},
+    };
+    for (const auto& c : cases) {
+        StoreSystem(2, {"0", "0", "0", "0", "0", "0"});
+        Simultaneous(2, c.keys);
+        EXPECT_EQ(Elements(kMatSimCoef), c.coefficients) << c.keys;
+    }
+}
+
+TEST_F(EquationAppTest, AComplexValueInACellShowsMaErrorAndKeepsTheLine)
+{
+    StoreSystem(2, {"0", "0", "0", "0", "0", "0"});
+    Run(0, 0, KeyScript().Press("F1").Keys("1 +").Char(0x7F50).Keys("EXE EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), kMathError);
+    EXPECT_EQ(ReadTextLine(7).substr(0, 2), "1+");
+    EXPECT_EQ(Elements(kMatSimCoef), V(6, 0));
+}
+
+TEST_F(EquationAppTest, AChangeAfterASolutionDeletesItAndTheNextSolveComputesAgain)
+{
+    StoreSystem(2, {"2", "3", "8", "1", "-1", "-1"});
+    Simultaneous(2, "F1 EXIT");
+    EXPECT_EQ(Elements(kMatSimResult), (V{1, 2}));
+    Simultaneous(2, "5 EXE");
+    EXPECT_EQ(Size(kMatSimResult), "none");
+    // 5X + 3Y = 8, X - Y = -1 -> X = 5/8
+    Simultaneous(2, "F1");
+    EXPECT_EQ(Size(kMatSimResult), "2x1");
+    EXPECT_NE(ReadTextLine(7), "                    1");
+}
+
+TEST_F(EquationAppTest, ASingularSystemShowsMaErrorAndTheEditorStays)
+{
+    StoreSystem(2, {"1", "1", "2", "2", "2", "4"});
+    Simultaneous(2, "F1 EXIT");
+    EXPECT_EQ(ErrorBoxLastError(), kMathError);
+    EXPECT_EQ(ReadMenuBar()[3], "Edit");
+    EXPECT_EQ(Size(kMatSimResult), "none");
+}
+
+TEST_F(EquationAppTest, ComplexCoefficientsGiveComplexSolutionsInTheWideForm)
+{
+    // X = i, Y = 1
+    StoreSystem(2, {"1", "0", "0,1", "0", "1", "1"});
+    Simultaneous(2, "F1");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(ReadTextLine(7), "                    {7F50}");
+    // The current solution in reverse video, 14 characters wide.
+    EXPECT_EQ(Pixels(17, 17, 55, 1), std::string(55, '#'));
+}
+
+TEST_F(EquationAppTest, FiveUnknownsShowFourByFourCellsThatScrollByOneAndJumpOnWrap)
+{
+    std::vector<std::string> values;
+    for (int i = 1; i <= 30; ++i)
+        values.push_back(std::to_string(i));
+    StoreSystem(5, values);
+    const struct {
+        const char* keys;
+        const char* value; // of the current cell, on line 7
+    } cases[] = {
+        {"RIGHT RIGHT RIGHT RIGHT", "5"},      // the window scrolled right by one
+        {"UP", "25"},                          // to the last row, the window at its end
+        {"DOWN DOWN DOWN DOWN DOWN", "1"},     // down from the last row to the first
+        {"LEFT", "30"},                        // to the constant of the last row
+    };
+    for (const auto& c : cases) {
+        Simultaneous(5, c.keys);
+        const std::string line = ReadTextLine(7);
+        EXPECT_EQ(line.substr(line.find_first_not_of(' ')), c.value) << c.keys;
+    }
+    Simultaneous(5, "RIGHT RIGHT RIGHT RIGHT");
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/apps/golden", "equation_five_unknowns_scrolled"));
+}
+
+TEST_F(EquationAppTest, TheThreeUnknownEditorShowsItsFormHeadersAndBrackets)
+{
+    StoreSystem(3, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
+    Simultaneous(3, "RIGHT");
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/apps/golden", "equation_three_unknowns"));
+}
+
+TEST_F(EquationAppTest, DeleteAsksFirstAndClearDoesNot)
+{
+    StoreSystem(2, {"1", "2", "3", "4", "5", "6"});
+    Simultaneous(2, "F2 F6");
+    EXPECT_EQ(Elements(kMatSimCoef), (V{1, 2, 3, 4, 5, 6}));
+    Simultaneous(2, "F2 F1");
+    EXPECT_EQ(Size(kMatSimCoef), "none");
+    EXPECT_EQ(ReadTextLine(2), "No Data In Memory");
+
+    StoreSystem(2, {"1", "2", "3", "4", "5", "6"});
+    MakeMatrix(kMatSimResult, 2, 1);
+    Simultaneous(2, "RIGHT F3");
+    EXPECT_EQ(Elements(kMatSimCoef), V(6, 0));
+    EXPECT_EQ(Size(kMatSimResult), "none");
+    EXPECT_EQ(ReadTextLine(7), "                    0");
+}
+
+TEST_F(EquationAppTest, TheDisplayFormKeysReformatTheCurrentValue)
+{
+    StoreSystem(2, {"0.5", "0", "0", "0", "0", "0"});
+    Simultaneous(2, "");
+    EXPECT_EQ(ReadTextLine(7), "                  0.5");
+    Run(0, 0, KeyScript().Press("F1").Control(30026));
+    EXPECT_EQ(ReadTextLine(7), "                  1{BB}2");
+}
+
+// ---- polynomial
+
+TEST_F(EquationAppTest, ADoubleRootIsOneRowWithItsMultiplicityMark)
+{
+    MakeMatrix(kMatPolyCoef, 1, 3, {"1", "-2", "1"});
+    Polynomial(2, "F1");
+    EXPECT_EQ(Size(kMatPolyResult), "1x1");
+    EXPECT_EQ(ReadTextLine(7), "                    1");
+    EXPECT_EQ(ReadMiniLine(3, 13, 16), "*2");
+
+    MakeMatrix(kMatPolyCoef, 1, 3, {"1", "-3", "2"});
+    Polynomial(2, "F1");
+    EXPECT_EQ(Size(kMatPolyResult), "2x1");
+    EXPECT_EQ(ReadMiniLine(3, 13, 16), "");
+    EXPECT_EQ(ReadMiniLine(4, 13, 16), "");
+}
+
+TEST_F(EquationAppTest, XSquaredPlusOneHasComplexRootsInComplexModeAndNoRealRootsInRealMode)
+{
+    MakeMatrix(kMatPolyCoef, 1, 3, {"1", "0", "1"});
+    SetupSet(kSetupComplexMode, 1);
+    Polynomial(2, "F1");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(ReadTextLine(7), "                    {7F50}");
+    // The header "X" stands over the wide column.
+    const std::string blank = ".....\n.....\n.....\n.....\n.....\n.....";
+    EXPECT_NE(Pixels(46, 9, 5, 6), blank);
+    EXPECT_EQ(Pixels(27, 9, 5, 6), blank);
+
+    SetupSet(kSetupComplexMode, 0);
+    Polynomial(2, "F1 EXIT");
+    EXPECT_EQ(ErrorBoxLastError(), kNoRealRoots);
+    EXPECT_EQ(ReadMenuBar()[3], "Edit");
+}
+
+TEST_F(EquationAppTest, AZeroLeadingCoefficientGivesMaError)
+{
+    MakeMatrix(kMatPolyCoef, 1, 3, {"0", "1", "1"});
+    Polynomial(2, "F1 EXIT");
+    EXPECT_EQ(ErrorBoxLastError(), kMathError);
+    EXPECT_EQ(Size(kMatPolyResult), "none");
+}
+
+TEST_F(EquationAppTest, EnteringThePolynomialScreenDropsTheRoots)
+{
+    MakeMatrix(kMatPolyCoef, 1, 3, {"1", "-3", "2"});
+    MakeMatrix(kMatPolyResult, 2, 1, {"7", "8"});
+    MakeMatrix(kMatPolyMult, 2, 1, {"1", "1"});
+    Run(0, 1, KeyScript());
+    EXPECT_EQ(Size(kMatPolyResult), "none");
+    EXPECT_EQ(Size(kMatPolyMult), "none");
+    EXPECT_EQ(ReadTextLine(4), "            Degree:2");
+}
+
+TEST_F(EquationAppTest, TheDiagnosticKeyWritesTheFirstRootAsItsModeKeepsIt)
+{
+    MakeMatrix(kMatPolyCoef, 1, 3, {"1", "-3", "2"});
+    Polynomial(2, "F1");
+    ASSERT_EQ(Size(kMatPolyResult), "2x1");
+    Run(0, 1, KeyScript().Keys("F1 F1 DIAG EXIT 9 EXE"));
+    EXPECT_EQ(At(kMatPolyResult, 1, 1), 9);
+    EXPECT_EQ(Size(kMatPolyResult), "2x1");
+
+    SetupSet(kSetupComplexMode, 1);
+    Run(0, 1, KeyScript().Keys("F1 F1 DIAG EXIT 9 EXE"));
+    ASSERT_EQ(Size(kMatPolyResult), "2x2");
+    EXPECT_EQ(At(kMatPolyResult, 1, 1), 9);
+    EXPECT_EQ(At(kMatPolyResult, 1, 2), 0);
+}
+
+TEST_F(EquationAppTest, TheComplexRootsScreenShowsTheWideColumn)
+{
+    // X^3 - X^2 + X - 1 = (X - 1)(X^2 + 1)
+    MakeMatrix(kMatPolyCoef, 1, 4, {"1", "-1", "1", "-1"});
+    SetupSet(kSetupComplexMode, 1);
+    Polynomial(3, "F1");
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/apps/golden", "equation_complex_roots"));
+}
+
+// ---- coefficient items of other shapes
+
+TEST_F(EquationAppTest, CoefficientsOfAnotherShapeCountAsNoData)
+{
+    MakeMatrix(kMatSimCoef, 3, 3);
+    Run(0, 0, KeyScript());
+    EXPECT_EQ(ReadTextLine(2), "No Data In Memory");
+    Run(0, 0, KeyScript().Keys("EXE"));
+    EXPECT_EQ(ReadTextLine(1), "Simultaneous");
+    Simultaneous(3, "");
+    EXPECT_EQ(Size(kMatSimCoef), "3x4");
+
+    MakeMatrix(kMatPolyCoef, 1, 5);
+    Run(0, 1, KeyScript());
+    EXPECT_EQ(ReadTextLine(2), "No Data In Memory");
+}
+
+TEST_F(EquationAppTest, ASolutionOfAnotherShapeIsSolvedAgain)
+{
+    StoreSystem(2, {"2", "3", "8", "1", "-1", "-1"});
+    MakeMatrix(kMatSimResult, 10, 1);
+    Simultaneous(2, "F1");
+    EXPECT_EQ(Elements(kMatSimResult), (V{1, 2}));
+
+    MakeMatrix(kMatPolyCoef, 1, 3, {"1", "-3", "2"});
+    Run(0, 1, KeyScript().Keys("F1"));
+    MakeMatrix(kMatPolyResult, 5, 3);
+    MakeMatrix(kMatPolyMult, 2, 1);
+    Run(0, 1, KeyScript().Keys("F1").Pause(1));
+    // Entering drops them anyway; from the editor a stale pair is solved again.
+    EXPECT_EQ(Size(kMatPolyResult), "none");
 }
 
 } // namespace
