@@ -55,7 +55,7 @@ void OpenSubScreen(int code)
     switch (code) {
     case 1: SimultaneousMain(); break;
     case 2: PolynomialMain(); break;
-    case 3: EquationSolverPlaceholder(); break;
+    case 3: EquationSolverScreen(); break;
     case kEqKeySetup: EquationSetup(); break;
     default: break;
     }

@@ -17,6 +17,7 @@
 // when the solving failed and its error was shown.
 #pragma once
 
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>
@@ -116,7 +117,18 @@ int PolynomialCoefficientEditor(int* degree);
 int PolynomialSolutionScreen(int degree);
 void ShowRootMultiplicity(int lastVisibleRow, int top, bool complex);
 
-// The solver.
+// The solver. The equation buffer holds 255 token bytes and a terminator;
+// the rows after the equation are its letters in order of first appearance
+// (A-Z, r, theta), then 'l' (Lower) and 'u' (Upper).
+constexpr int kSolverEquationBytes = 256;
+constexpr int kSolverRowLimit = 32;
 int EquationSolverScreen();
-// Stands in for the solver until it is built: System ERROR.
-int EquationSolverPlaceholder();
+// 0, 2 (Syntax ERROR: a two-byte token, a byte outside the solver's set, two
+// "=") or 20 (No Variable ERROR); rows and count only on success.
+int ParseSolverEquation(const TokByte* equation, unsigned char* rows, int* count);
+void DrawSolverRows(int* offset, int* row, const unsigned char* rows, int count, const TokByte* equation, int key);
+void MakeSolverVariablesReal(const unsigned char* rows, int count);
+// 30004 with the function's text in the buffer (256 bytes), 30002, 30029.
+int SolverRecallFunction(TokByte* buffer);
+// 1 back to the solver screen, 0 QUIT.
+int SolverResultScreen(const TokByte* equation, unsigned letter);

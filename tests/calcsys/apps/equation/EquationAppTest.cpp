@@ -26,7 +26,6 @@ using V = std::vector<long>;
 
 constexpr int kMathError = 3;
 constexpr int kMemoryError = 4;
-constexpr int kSystemError = 23;
 constexpr int kNoRealRoots = 35;
 constexpr int kSetupComplexMode = 42;
 
@@ -76,10 +75,11 @@ TEST_F(EquationAppTest, TheThreeKeysOpenTheirScreensAndExitComesBack)
     EXPECT_EQ(ReadTextLine(4), "Select Type");
 }
 
-TEST_F(EquationAppTest, TheSolverKeyShowsSystemErrorUntilTheSolverIsBuilt)
+TEST_F(EquationAppTest, TheSolverKeyOpensTheSolverAndExitComesBack)
 {
+    Run(1, 0, KeyScript().Keys("F3"));
+    EXPECT_EQ(ReadTextLine(1).substr(0, 5), "«Eq:");
     Run(1, 0, KeyScript().Keys("F3 EXIT"));
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
     EXPECT_EQ(ReadTextLine(4), "Select Type");
 }
 
