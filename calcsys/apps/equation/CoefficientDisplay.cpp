@@ -370,8 +370,7 @@ int DrawCoefficientGrid(CoefficientGrid* g, int key)
     }
     ClearTextLines(2, kValueLine);
     DrawMatrixHeaders(g->matrix, g->n, g->top, g->left, g->visibleRows - 1, g->visibleColumns - 1);
-    if (!result)
-        DrawHeaderUnderline(g->visibleColumns, g->complex);
+    DrawHeaderUnderline(g->visibleColumns, g->complex);
     for (int r = 0; r < g->visibleRows; ++r) {
         for (int c = 0; c < g->visibleColumns; ++c) {
             const bool here = g->top + r == g->row && g->left + c == g->column;

@@ -83,6 +83,14 @@ TEST_F(EquationAppTest, TheSolverKeyOpensTheSolverAndExitComesBack)
     EXPECT_EQ(ReadTextLine(4), "Select Type");
 }
 
+TEST_F(EquationAppTest, SetUpOpensTheSetUpScreenOfTheApplicationsFolder)
+{
+    Run(1, 0, KeyScript().Control(30037));
+    EXPECT_NE(ReadTextGrid().find("Complex Mode"), std::string::npos) << ReadTextGrid();
+    Run(1, 0, KeyScript().Control(30037).Keys("EXIT"));
+    EXPECT_EQ(ReadTextLine(4), "Select Type");
+}
+
 TEST_F(EquationAppTest, AStripOpensItsSubModeAtOnceAndOnlyOnce)
 {
     Run(0, 1, KeyScript());
@@ -341,9 +349,9 @@ TEST_F(EquationAppTest, XSquaredPlusOneHasComplexRootsInComplexModeAndNoRealRoot
     EXPECT_EQ(ErrorBoxCount(), 0);
     EXPECT_EQ(ReadTextLine(7), "                    {7F50}");
     // The header "X" stands over the wide column.
-    const std::string blank = ".....\n.....\n.....\n.....\n.....\n.....";
-    EXPECT_NE(Pixels(46, 9, 5, 6), blank);
-    EXPECT_EQ(Pixels(27, 9, 5, 6), blank);
+    const std::string blank = ".....\n.....\n.....\n.....\n.....";
+    EXPECT_NE(Pixels(46, 9, 5, 5), blank);
+    EXPECT_EQ(Pixels(27, 9, 5, 5), blank);
 
     SetupSet(kSetupComplexMode, 0);
     Polynomial(2, "F1 EXIT");
