@@ -6,6 +6,7 @@
 #include "calcsys/apps/equation/EquationScreens.h"
 
 #include "calcsys/apps/TextLines.h"
+#include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -191,10 +192,13 @@ bool EditValueRow(SolverState* s, bool typed, int key)
         value.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
         prompt = "     " + LetterName(tag) + "=";
     }
-    PushMenuContext(1);
-    DrawMenuBar();
-    const int answer = InputRealValue(typed, key, line, &value, prompt.c_str());
-    PopMenuContext();
+    int answer = INPUT_EXIT;
+    {
+        PushMenuContext(1);
+        const OnScopeExit menu([] { PopMenuContext(); });
+        DrawMenuBar();
+        answer = InputRealValue(typed, key, line, &value, prompt.c_str());
+    }
     if (answer == INPUT_QUIT)
         return false;
     if (answer != INPUT_ACCEPTED)
@@ -272,6 +276,8 @@ bool EditEquation(SolverState* s, bool keep, unsigned first)
     int cursor = keep ? TokByteLength(text) : 0;
     int scroll = EditScrollStart(kEquationStart, kColumns, text, cursor);
     PushMenuContext(1);
+    const OnScopeExit menu([] { PopMenuContext(); });
+    const OnScopeExit hide([] { CursorOff(); });
     DrawMenuBar();
     ClearTextLines(1, 1);
     LocateText(1, 1);
@@ -318,9 +324,6 @@ bool EditEquation(SolverState* s, bool keep, unsigned first)
         default: break;
         }
     }
-    CursorOff();
-    PopMenuContext();
-    DrawMenuBar();
     return !quit;
 }
 
