@@ -267,6 +267,19 @@ TEST_F(EquationAppTest, ComplexCoefficientsGiveComplexSolutionsInTheWideForm)
     EXPECT_EQ(Pixels(17, 17, 55, 1), std::string(55, '#'));
 }
 
+TEST_F(EquationAppTest, AValueOnTwoLinesLeavesThreeRowsOfTheGrid)
+{
+    // X = 1.23456789012 + 2.34567890123i, Y = Z = T = 1
+    StoreSystem(4, {"1", "0", "0", "0", "1.23456789012,2.34567890123", "0", "1", "0", "0", "1", "0", "0", "1", "0",
+                    "1", "0", "0", "0", "1", "1"});
+    Simultaneous(4, "F1");
+    EXPECT_NE(ReadTextLine(6), "");
+    EXPECT_EQ(ReadMiniLine(5, 1, 3), "  Z");
+    EXPECT_EQ(ReadMiniLine(6, 1, 3), "");
+    Simultaneous(4, "F1 DOWN");
+    EXPECT_EQ(ReadMiniLine(6, 1, 3), "  T");
+}
+
 TEST_F(EquationAppTest, FiveUnknownsShowFourByFourCellsThatScrollByOneAndJumpOnWrap)
 {
     std::vector<std::string> values;
