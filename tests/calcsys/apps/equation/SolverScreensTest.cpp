@@ -199,6 +199,22 @@ TEST_F(SolverScreensTest, AnEquationWithoutARootShowsTheSolversErrorAndTheRowsSt
     EXPECT_EQ(ReadTextLine(2).substr(0, 9), "«     X=");
 }
 
+TEST_F(SolverScreensTest, AnEquationTheSearchGivesUpOnShowsTheResultWithTheRetryPrompt)
+{
+    // 1 / (X - 1) = 0 only comes nearer to 0 as X runs away.
+    StoreEquation({'1', 0xB9, '(', 'X', 0x99, '1', ')', '=', '0', 0});
+    Run(KeyScript().Keys("DOWN EXE"));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(ReadTextLine(7), " Retry :[EXE]");
+    EXPECT_EQ(ReadTextLine(3).substr(0, 4), "Lft=");
+
+    // EXE searches again from the value found; F1 goes back to the rows.
+    Run(KeyScript().Keys("DOWN EXE EXE"));
+    EXPECT_EQ(ReadTextLine(7), " Retry :[EXE]");
+    Run(KeyScript().Keys("DOWN EXE F1"));
+    EXPECT_EQ(ReadTextLine(2).substr(0, 9), "«     X=");
+}
+
 TEST_F(SolverScreensTest, RecallTakesY1OrTheSecondHalfOfAParametricFunction)
 {
     const TokByte y1[] = {'X', kPlus, '1', 0};
