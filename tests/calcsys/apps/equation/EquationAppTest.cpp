@@ -391,6 +391,18 @@ TEST_F(EquationAppTest, EnteringThePolynomialScreenDropsTheRoots)
     EXPECT_EQ(ReadTextLine(4), "            Degree:2");
 }
 
+TEST_F(EquationAppTest, AChangedSetUpDropsTheRootsAndAnUnchangedOneKeepsThem)
+{
+    MakeMatrix(kMatPolyCoef, 1, 3, {"1", "-3", "2"});
+    Run(0, 1, KeyScript().Keys("F1 F1 EXIT").Control(30037).Keys("EXIT"));
+    EXPECT_EQ(Size(kMatPolyResult), "2x1");
+    // Complex Mode (the fourth item) to a+bi.
+    Run(0, 1, KeyScript().Keys("F1 F1 EXIT").Control(30037).Keys("DOWN DOWN DOWN F2 EXIT"));
+    EXPECT_EQ(SetupGet(kSetupComplexMode), 1);
+    EXPECT_EQ(Size(kMatPolyResult), "none");
+    EXPECT_EQ(Size(kMatPolyMult), "none");
+}
+
 TEST_F(EquationAppTest, TheDiagnosticKeyWritesTheFirstRootAsItsModeKeepsIt)
 {
     MakeMatrix(kMatPolyCoef, 1, 3, {"1", "-3", "2"});
