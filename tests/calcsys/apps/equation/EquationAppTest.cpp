@@ -119,6 +119,28 @@ TEST_F(EquationAppTest, TheApplicationRowAndTheThreeStripKindsStartTheEntry)
     }
 }
 
+TEST_F(EquationAppTest, EachScreenLabelsItsFunctionKeysWithItsOwnItems)
+{
+    using Bar = std::vector<std::string>;
+    const struct {
+        const char* what;
+        int first, subMode;
+        const char* keys;
+        Bar bar;
+    } cases[] = {
+        {"top screen", 1, 0, "", {"SIM", "POLY", "SOLV", "", "", ""}},
+        {"number of unknowns", 1, 0, "F1", {"2", "3", "4", "5", "6unk", ""}},
+        {"degree", 1, 0, "F2", {"2", "3", "", "", "", ""}},
+        {"coefficient editor", 0, 0, "F1", {"Solv", "DEL", "CLR", "Edit", "", ""}},
+        {"polynomial editor", 0, 1, "F1", {"Solv", "DEL", "CLR", "Edit", "", ""}},
+        {"solver", 0, 2, "", {"RCL", "DEL", "", "", "", "Solv"}},
+    };
+    for (const auto& c : cases) {
+        Run(c.first, c.subMode, KeyScript().Keys(c.keys));
+        EXPECT_EQ(ReadMenuBar(), c.bar) << c.what;
+    }
+}
+
 // ---- simultaneous
 
 TEST_F(EquationAppTest, TheTypedSystemIsSolvedToXOneAndYTwo)
