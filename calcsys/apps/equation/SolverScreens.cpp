@@ -128,10 +128,12 @@ void Reload(SolverState* s)
     s->offset = 0;
 }
 
-// The name of a letter as the screens print it.
+// The name of a letter as the screens print it: the token's display text
+// (theta is a two-byte character).
 std::string LetterName(unsigned char letter)
 {
-    return std::string(1, static_cast<char>(letter));
+    char text[kTokenTextBytes] = {};
+    return TokenToText(letter, text);
 }
 
 std::string ValueText(const complex_bcd* value, bool wide)

@@ -124,6 +124,19 @@ TEST_F(SolverScreensTest, XPlusYIsThreeGivesTwoRowsOfLettersAndTheBounds)
     EXPECT_EQ(ValueToLong(&x.re), 2);
 }
 
+TEST_F(SolverScreensTest, ThetaAndRAreNamedByTheirDisplayTextsOnTheRowsAndTheResult)
+{
+    StoreEquation({0xCE, kPlus, 0xCD, '=', '3', 0});
+    SetLetter(0xCD, "1");
+    Run(KeyScript());
+    EXPECT_EQ(ReadTextLine(2).substr(0, 12), "     {E647}="); // theta, a two-byte character
+    EXPECT_EQ(ReadTextLine(3).substr(0, 10), "     {CD}="); // r, its own character
+
+    Run(KeyScript().Keys("DOWN EXE"));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(ReadTextLine(2), "{E647}=2");
+}
+
 TEST_F(SolverScreensTest, ATypedEquationIsStoredAndResetsTheBounds)
 {
     const oneside_bcd five = Num("5");
