@@ -1,7 +1,8 @@
 // The equation application's screens on items and keys from the input. The
 // plan: set-up item 42 (complex mode); SIMLCOEF, SIMLRSLT, POLYCOEF,
-// POLYRSLT and POLYMULT each present or not, of any shape up to 12 x 6,
-// their elements from a pool of cells (real or complex, error values too);
+// POLYRSLT and POLYMULT each present or not, of any shape up to 12 x 7 (six
+// unknowns fit), their elements from a pool of cells (real or complex, error
+// values too);
 // EQU_SOLV of any bytes (up to 300, with or without a terminator) and
 // EQSLVLMT of any bytes; then EquationMain runs as a notebook strip's entry
 // on the chosen sub-mode in a shell session on keys from the rest (cursor
@@ -72,7 +73,7 @@ void MakeMatrix(int n, KesFuzzInput* plan, const std::string& pool)
     if (!plan->Flag())
         return;
     const int rows = 1 + static_cast<int>(plan->Below(11));
-    const int columns = 1 + static_cast<int>(plan->Below(5));
+    const int columns = 1 + static_cast<int>(plan->Below(6));
     if (MatCreate(n, rows, columns) != 0)
         return;
     const bool complex = plan->Flag();

@@ -441,6 +441,18 @@ TEST_F(EquationAppTest, TheDiagnosticKeyWritesTheFirstRootAsItsModeKeepsIt)
     EXPECT_EQ(At(kMatPolyResult, 1, 2), 0);
 }
 
+TEST_F(EquationAppTest, TheMultiplicityMarkStandsRightOfTheWideColumnWhenTheRootsAreComplex)
+{
+    // Roots as a stored solution brings them: 1 twice, then i.
+    MakeMatrix(kMatPolyCoef, 1, 4, {"1", "-2", "1", "0"});
+    MakeMatrix(kMatPolyResult, 2, 2, {"1", "0", "0", "1"});
+    MakeMatrix(kMatPolyMult, 2, 1, {"2", "1"});
+    MenuSystemReset();
+    rig.RunScreen([] { return PolynomialSolutionScreen(3); }, KeyScript());
+    EXPECT_EQ(ReadMiniLine(3, 21, 24), "*2");
+    EXPECT_EQ(ReadMiniLine(4, 21, 24), "");
+}
+
 TEST_F(EquationAppTest, TheComplexRootsScreenShowsTheWideColumn)
 {
     // X^3 - X^2 + X - 1 = (X - 1)(X^2 + 1)
