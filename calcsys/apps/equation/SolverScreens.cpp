@@ -368,6 +368,43 @@ bool SolveRow(SolverState* s)
     return true;
 }
 
+// The text of graph function n into the equation buffer: the whole text, or
+// for part 0 and 1 the expression before or after the separator 0xF6. The
+// item's own size bounds the reading (an image may bring a text without its
+// terminator); at most 255 bytes are copied, never half a two-byte token.
+void CopyFunctionText(int n, int part, TokByte* buffer)
+{
+    std::memset(buffer, 0, kSolverEquationBytes);
+    const TokByte* text = GraphFuncGetText(n);
+    if (text == nullptr)
+        return;
+    const std::uint32_t size = GraphFuncGetTextSize(n);
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    while (end < size && text[end] != 0) {
+        const std::uint32_t step = IsLeadByte(text[end]) ? 2 : 1;
+        if (end + step > size)
+            break;
+        if (part >= 0 && step == 1 && text[end] == kParametricSeparator) {
+            if (part == 0)
+                break;
+            begin = end + 1;
+            part = -1; // the second expression runs to the end
+        }
+        end += step;
+    }
+    if (part == 1)
+        begin = end; // no separator: no second expression
+    std::uint32_t length = 0;
+    while (begin + length < end) {
+        const std::uint32_t step = IsLeadByte(text[begin + length]) ? 2 : 1;
+        if (length + step > kSolverEquationBytes - 1)
+            break;
+        length += step;
+    }
+    std::memcpy(buffer, text + begin, length);
+}
+
 } // namespace solver_screens
 
 int ParseSolverEquation(const TokByte* equation, unsigned char* rows, int* count)
@@ -471,21 +508,7 @@ int SolverRecallFunction(TokByte* buffer)
         case kEqKeyExit:
         case kEqKeyQuit: return key;
         case kEqKeyExe: {
-            std::memset(buffer, 0, kSolverEquationBytes);
-            const TokByte* text = GraphFuncGetText(function);
-            if (text == nullptr)
-                return key;
-            const TokByte* second = SkipPastF6(text);
-            const bool parametric = GetGraphFuncType(function) == GRAPH_TYPE_PARAM;
-            const TokByte* from = parametric && sub == 1 ? second : text;
-            int length = TokByteLength(from);
-            if (parametric && sub == 0 && *second != 0)
-                length = static_cast<int>(second - text) - 1;
-            if (parametric && sub == 0 && *second == 0 && length > 0 && from[length - 1] == kParametricSeparator)
-                --length;
-            if (length > kSolverEquationBytes - 1)
-                length = kSolverEquationBytes - 1;
-            std::memcpy(buffer, from, static_cast<std::size_t>(length));
+            CopyFunctionText(function, GetGraphFuncType(function) == GRAPH_TYPE_PARAM ? sub : -1, buffer);
             return key;
         }
         default: break;

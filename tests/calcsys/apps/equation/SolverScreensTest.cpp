@@ -245,6 +245,28 @@ TEST_F(SolverScreensTest, RecallTakesY1OrTheSecondHalfOfAParametricFunction)
     EXPECT_EQ(StoredEquation(), (Bytes{'A', 0}));
 }
 
+TEST_F(SolverScreensTest, ARecalledFunctionLongerThanTheBufferStopsBeforeAHalfToken)
+{
+    // 254 one-byte tokens, then the two-byte i that would straddle the
+    // buffer's last byte, then more.
+    std::vector<TokByte> text = {'X'};
+    for (int k = 0; k < 126; ++k) {
+        text.push_back(kPlus);
+        text.push_back('1');
+    }
+    text.push_back('1');
+    ASSERT_EQ(text.size(), 254u);
+    for (TokByte b : {TokByte(0x7F), TokByte(0x50), TokByte(kPlus), TokByte('2'), TokByte(0)})
+        text.push_back(b);
+    ASSERT_EQ(GraphFuncSetText(1, text.data()), 0);
+    GraphFuncSetType(1, GRAPH_TYPE_Y);
+    Run(KeyScript().Keys("F1 EXE EXE"));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    Bytes expected(text.begin(), text.begin() + 254);
+    expected.push_back(0);
+    EXPECT_EQ(StoredEquation(), expected);
+}
+
 TEST_F(SolverScreensTest, DeleteAsksFirst)
 {
     StoreEquation({'X', '=', '3', 0});
