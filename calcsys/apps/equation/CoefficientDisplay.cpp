@@ -18,6 +18,8 @@
 
 namespace coefficient_display {
 
+namespace {
+
 constexpr int kCellPixels = 28;
 constexpr int kCellX = 17;
 constexpr int kCellY = 18;
@@ -178,6 +180,8 @@ void FollowCursor(CoefficientGrid* g)
         g->left = g->column - g->visibleColumns + 1;
     g->left = std::max(0, std::min(g->left, g->columns - g->visibleColumns));
 }
+
+} // namespace
 
 } // namespace coefficient_display
 

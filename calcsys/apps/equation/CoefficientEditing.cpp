@@ -23,6 +23,8 @@
 
 namespace coefficient_editing {
 
+namespace {
+
 using namespace menu_item;
 
 constexpr std::uint16_t kEditorMask = 100;
@@ -269,6 +271,8 @@ int EditorLoop(const CoefficientKind& kind, int* n)
         }
     }
 }
+
+} // namespace
 
 } // namespace coefficient_editing
 

@@ -13,6 +13,8 @@
 
 namespace equation_app {
 
+namespace {
+
 using namespace menu_item;
 
 constexpr std::uint16_t kTopMask = 0xE7;
@@ -60,6 +62,8 @@ void OpenSubScreen(int code)
     default: break;
     }
 }
+
+} // namespace
 
 } // namespace equation_app
 

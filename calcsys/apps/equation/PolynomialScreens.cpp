@@ -17,6 +17,8 @@
 
 namespace polynomial_screens {
 
+namespace {
+
 using namespace menu_item;
 
 constexpr std::uint16_t kScreenMask = 0xE7;
@@ -154,6 +156,8 @@ void DiagnosticRoot()
         MatSetElement(kMatPolyResult, 1, 2, &part);
     }
 }
+
+} // namespace
 
 } // namespace polynomial_screens
 

@@ -15,6 +15,8 @@
 
 namespace simultaneous_screens {
 
+namespace {
+
 using namespace menu_item;
 
 constexpr std::uint16_t kScreenMask = 0xE7;
@@ -95,6 +97,8 @@ void DropStaleResult(int n)
     if (MatGetSize(kMatSimResult, &rows, &columns) == 0 && (rows != n || columns > 2 || columns < 1))
         MatDelete(kMatSimResult);
 }
+
+} // namespace
 
 } // namespace simultaneous_screens
 

@@ -34,6 +34,8 @@
 
 namespace solver_screens {
 
+namespace {
+
 using namespace menu_item;
 
 constexpr std::uint16_t kSolverMask = 0x66;
@@ -404,6 +406,8 @@ void CopyFunctionText(int n, int part, TokByte* buffer)
     }
     std::memcpy(buffer, text + begin, length);
 }
+
+} // namespace
 
 } // namespace solver_screens
 
