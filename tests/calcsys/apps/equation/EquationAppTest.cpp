@@ -394,6 +394,18 @@ TEST_F(EquationAppTest, XSquaredPlusOneHasComplexRootsInComplexModeAndNoRealRoot
     EXPECT_EQ(ReadMenuBar()[3], "Edit");
 }
 
+TEST_F(EquationAppTest, ACubicWithANonRealPairShowsItsOneRealRootInRealMode)
+{
+    // X^3 - X^2 + X - 1 = (X - 1)(X^2 + 1)
+    MakeMatrix(kMatPolyCoef, 1, 4, {"1", "-1", "1", "-1"});
+    SetupSet(kSetupComplexMode, 0);
+    Polynomial(3, "F1");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(Size(kMatPolyResult), "1x1");
+    EXPECT_EQ(ReadTextLine(7), "                    1");
+    EXPECT_EQ(ReadMiniLine(4, 1, 32), ""); // no second row
+}
+
 TEST_F(EquationAppTest, AZeroLeadingCoefficientGivesMaError)
 {
     MakeMatrix(kMatPolyCoef, 1, 3, {"0", "1", "1"});
