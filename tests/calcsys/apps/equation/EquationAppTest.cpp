@@ -229,6 +229,27 @@ TEST_F(EquationAppTest, FourChosenWithThreeStoredNeedsTheOldItemsRoomAndKeepsThe
     EXPECT_EQ(Size(kMatSimCoef), "4x5");
 }
 
+TEST_F(EquationAppTest, DegreeThreeWithTwoStoredNeedsTheOldItemsRoomAndKeepsThemWhenShort)
+{
+    // (3 x 3 + 12) x 4 = 84 bytes, counting the old POLYCOEF (16 + 36 bytes
+    // and 20); the new 1 x 4 matrix takes 64 of the free bytes and the old
+    // one's 52: 12 free bytes are enough, 8 are not.
+    MakeMatrix(kMatPolyCoef, 1, 3, {"1", "2", "3"});
+    const std::vector<std::uint8_t> before = ItemBytes(kMatPolyCoef);
+    ASSERT_TRUE(LeaveFreeBytes(8));
+    Polynomial(3, "EXIT");
+    EXPECT_EQ(ErrorBoxLastError(), kMemoryError);
+    EXPECT_EQ(ItemBytes(kMatPolyCoef), before);
+    EXPECT_EQ(ReadTextLine(1), "Polynomial");
+
+    ErrorBoxResetRecord();
+    ASSERT_TRUE(LeaveFreeBytes(12));
+    Polynomial(3, "");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(Elements(kMatPolyCoef), V(4, 0));
+    EXPECT_EQ(Size(kMatPolyCoef), "1x4");
+}
+
 TEST_F(EquationAppTest, TheCursorRunsAlongTheRowsAndWrapsFromTheLastConstantToTheFirstCell)
 {
     const struct {
