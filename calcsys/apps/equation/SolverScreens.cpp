@@ -271,12 +271,14 @@ int FuncMemoryCommand(int key)
 }
 
 // The line editor on the equation after "Eq:"; keep starts from the old
-// text, else from the typed first code. false on QUIT.
-bool EditEquation(SolverState* s, bool keep, unsigned first)
+// text (or from start, a recalled function's text), else from the typed
+// first code. The shown equation changes only when EXE stores the edit.
+// false on QUIT.
+bool EditEquation(SolverState* s, bool keep, unsigned first, const TokByte* start = nullptr)
 {
     TokByte text[kSolverEquationBytes] = {};
     if (keep)
-        std::memcpy(text, s->equation, sizeof text);
+        std::memcpy(text, start != nullptr ? start : s->equation, sizeof text);
     int cursor = keep ? TokByteLength(text) : 0;
     int scroll = EditScrollStart(kEquationStart, kColumns, text, cursor);
     PushMenuContext(1);
@@ -604,10 +606,10 @@ int EquationSolverScreen()
                 if (answer == kEqKeyQuit) {
                     stay = false;
                 } else if (answer == kEqKeyExe) {
-                    std::memcpy(s.equation, buffer, sizeof buffer);
                     s.row = 0;
                     s.offset = 0;
-                    stay = EditEquation(&s, true, 0);
+                    DrawSolverRows(&s.offset, &s.row, s.rows, s.count, s.equation, 0);
+                    stay = EditEquation(&s, true, 0, buffer);
                 } else {
                     Reload(&s);
                 }

@@ -245,6 +245,23 @@ TEST_F(SolverScreensTest, RecallTakesY1OrTheSecondHalfOfAParametricFunction)
     EXPECT_EQ(StoredEquation(), (Bytes{'A', 0}));
 }
 
+TEST_F(SolverScreensTest, ARecalledFunctionLeftWithExitLeavesTheStoredEquationShownAndSolved)
+{
+    StoreEquation({'X', kPlus, 'Y', '=', '3', 0});
+    SetLetter('Y', "1");
+    const TokByte y1[] = {'A', kPlus, '1', 0};
+    ASSERT_EQ(GraphFuncSetText(1, y1), 0);
+    GraphFuncSetType(1, GRAPH_TYPE_Y);
+    Run(KeyScript().Keys("F1 EXE EXIT"));
+    EXPECT_EQ(ReadTextLine(1), Reversed("Eq:X+Y=3"));
+    EXPECT_EQ(StoredEquation(), (Bytes{'X', kPlus, 'Y', '=', '3', 0}));
+
+    // The rows still belong to the shown equation: X is solved in X+Y=3.
+    Run(KeyScript().Keys("F1 EXE EXIT DOWN EXE"));
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(ReadTextLine(2), "X=2");
+}
+
 TEST_F(SolverScreensTest, ARecalledFunctionLongerThanTheBufferStopsBeforeAHalfToken)
 {
     // 254 one-byte tokens, then the two-byte i that would straddle the
