@@ -1,6 +1,7 @@
 // The application and strip-kind tables.
 #include "calcsys/shell/AppTables.h"
 
+#include "calcsys/apps/equation/EquationApp.h"
 #include "calcsys/apps/finance/FinanceFamilies.h"
 #include "calcsys/eval/apps/ProgramList.h"
 #include "calcsys/graph/apps/Conics.h"
@@ -42,7 +43,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@TABLE", kGraphTableEntry, 0, kAppIcons[5]},
     {"@RECUR", ApplicationPlaceholderMain, 0, kAppIcons[6]},
     {"@CONICS", ConicsMain, 0, kAppIcons[7]},
-    {"@EQUA", ApplicationPlaceholderMain, 0, kAppIcons[8]},
+    {"@EQUA", EquationMain, 0, kAppIcons[8]},
     {"@PROG", ProgramMain, kFlagSelfContained, kAppIcons[9]},
     {"@FINANCE", FinancialMain, 0, kAppIcons[10]},
     {"@LINK", LinkMain, kFlagSelfContained, kAppIcons[11]},
@@ -60,12 +61,12 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {5, 1, "@CONICS", 610, ConicsMain, kStripTitleIcons[5]},
     {6, 0, "@STAT", 611, StatEntry, kStripTitleIcons[6]},
     {7, 1, "@STAT", 612, StatEntry, kStripTitleIcons[7]},
-    {8, 2, "@EQUA", 616, ApplicationPlaceholderMain, kStripTitleIcons[8]},
+    {8, 2, "@EQUA", 616, EquationMain, kStripTitleIcons[8]},
     {9, 0, "@RECUR", 618, ApplicationPlaceholderMain, kStripTitleIcons[9]},
     {10, 0, "@MIRT", 620, ApplicationPlaceholderMain, kStripTitleIcons[10]},
     {11, 1, "@RUNMAT", 613, RunMatrixMain, kStripTitleIcons[11]},
-    {12, 0, "@EQUA", 614, ApplicationPlaceholderMain, kStripTitleIcons[12]},
-    {13, 1, "@EQUA", 615, ApplicationPlaceholderMain, kStripTitleIcons[13]},
+    {12, 0, "@EQUA", 614, EquationMain, kStripTitleIcons[12]},
+    {13, 1, "@EQUA", 615, EquationMain, kStripTitleIcons[13]},
     {14, 0, "@DYNA", 617, DynamicGraphEntry, kStripTitleIcons[14]},
     {15, 1, "@FINANCE", 619, FinancialMain, kStripTitleIcons[15]},
     {16, 0, "@SSHEET", 621, ApplicationPlaceholderMain, kStripTitleIcons[16]},

@@ -91,9 +91,9 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 53: base-n commands
     {{Sub(330, 54), Sub(331, 55), Sub(512, 37), None, None, None}},
     // 54: number suffixes
-    {{Chr(320, 0x94), Chr(321, 0x84), Chr(322, 0xB4), Chr(323, 0xA4), None, None}},
+    {{Chr(500, 0x94), Chr(502, 0x84), Chr(503, 0xB4), Chr(504, 0xA4), None, None}},
     // 55: logical operators
-    {{Chr(324, 0xB7), Chr(325, 0xA7), Chr(326, 0xBA), Chr(327, 0xAA), Chr(328, 0x9A), Chr(329, 0x8A)}},
+    {{Chr(505, 0xB7), Chr(676, 0xA7), Chr(678, 0xBA), Chr(679, 0xAA), Chr(689, 0x9A), Chr(709, 0x8A)}},
     // 56: view window
     {{Chr(237, 0xEB), Chr(238, 0xF797), Chr(239, 0xF798), None, None, None}},
     // 57: settings commands, page 1

@@ -1,0 +1,318 @@
+// The shared coefficient editor: grid keys, the edit line of one cell and
+// the solve, delete and clear commands.
+#include "calcsys/apps/equation/CoefficientEditing.h"
+
+#include "calcsys/apps/TextLines.h"
+#include "calcsys/apps/equation/EquationApp.h"
+#include "calcsys/apps/equation/EquationScreens.h"
+#include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/eval/apps/ScreenScope.h"
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/TokenString.h"
+#include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/numbers/NumberText.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FuncMemoryPopups.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/KeyMenuSets.h"
+#include "calcsys/shell/LineEditor.h"
+#include "calcsys/shell/TextGrid.h"
+
+#include <cstring>
+
+namespace coefficient_editing {
+
+namespace {
+
+using namespace menu_item;
+
+constexpr std::uint16_t kEditorMask = 100;
+constexpr std::uint16_t kMaskAfterEditor = 0xE3;
+constexpr int kEditMenu = 1;
+constexpr int kEditLine = 7;
+constexpr int kEditMaxLength = 255;
+constexpr int kColumns = 21;
+constexpr int kExpressionMode = 2;
+constexpr int kMathError = 3;
+constexpr int kMemoryError = 4;
+constexpr int kItemOverhead = 20;
+constexpr unsigned kIgnoredNewline = 13;
+constexpr unsigned kIgnoredArrow = 14;
+constexpr int kKeyPaste = 30036;
+
+
+enum : int {
+    kCmdSolve = 1,
+    kCmdDelete = 2,
+    kCmdClear = 3,
+    kCmdEdit = 4,
+};
+
+const MenuRecord kEditorMenu = {{Ctl(328, kCmdSolve), Ctl(56, kCmdDelete), Ctl(329, kCmdClear), Ctl(42, kCmdEdit),
+                                 None, None}};
+const MenuRecord kEditingMenu = {};
+
+// How an edit of one cell ended.
+enum class EditEnd { Stored, Empty, Cancelled, Quit };
+
+struct EditLine {
+    TokByte text[kEditMaxLength + 1];
+    int cursor;
+    int scroll;
+
+    void Redraw() { scroll = EditRedrawLine(text, scroll, cursor, 1, kEditLine); }
+    void Type(unsigned code)
+    {
+        cursor = EditInsertCode(text, kEditMaxLength, cursor, code);
+        Redraw();
+    }
+};
+
+bool IsLastCell(const CoefficientGrid* g)
+{
+    return g->row == g->rows - 1 && g->column == g->columns - 1;
+}
+
+void DeleteResults(const CoefficientKind& kind)
+{
+    for (int k = 0; k < kind.resultCount; ++k)
+        MatDelete(kind.results[k]);
+}
+
+// EXE on a line with text: 1 stored, 0 editing goes on.
+int StoreLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid* g)
+{
+    const TokByte* position = line->text;
+    complex_bcd result = {};
+    const int evaluated = EvaluateStatement(&position, kExpressionMode, &result);
+    const int stopped = static_cast<int>(position - line->text);
+    if (evaluated != 1) {
+        ShowValueError(&result);
+        line->cursor = EditPrevToken(line->text, stopped);
+    } else if (ValueIsComplex(&result) == 1) {
+        ShowErrorBox(kMathError);
+    } else if (MatSetElement(kind.matrix, g->row + 1, g->column + 1, &result) != 0) {
+        ShowErrorBox(kMemoryError);
+    } else {
+        DeleteResults(kind);
+        return 1;
+    }
+    line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
+    line->Redraw();
+    return 0;
+}
+
+int FuncMemoryCommand(int key)
+{
+    if (key == FMEM_KEY_LIST)
+        return FMEM_COMMAND_LIST;
+    return key == FMEM_KEY_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
+}
+
+EditEnd RunEditLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid* g)
+{
+    for (;;) {
+        std::int32_t code = 0;
+        if (GetKey(&code) == 1) {
+            line->Type(static_cast<unsigned>(code));
+            continue;
+        }
+        switch (code) {
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT:
+        case KEY_CTRL_DEL:
+        case KEY_CTRL_AC:
+        case KEY_CTRL_INS:
+        case kKeyPaste: EditLineKey(line->text, kEditMaxLength, &line->scroll, &line->cursor, &code, 1, kEditLine); break;
+        case EDIT_KEY_VARIABLE: line->Type(SetupGraphVariable()); break;
+        case FMEM_KEY_LIST:
+        case FMEM_KEY_STORE:
+        case FMEM_KEY_RECALL:
+            FuncMemoryPopup(FuncMemoryCommand(code), line->text, &line->cursor, kEditMaxLength);
+            line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
+            line->Redraw();
+            break;
+        case kEqKeyExit: return EditEnd::Cancelled;
+        case kEqKeyQuit: return EditEnd::Quit;
+        case kEqKeyExe:
+            if (line->text[0] == 0)
+                return EditEnd::Empty;
+            if (StoreLine(kind, line, g) == 1)
+                return EditEnd::Stored;
+            break;
+        default: break;
+        }
+    }
+}
+
+// One cell's edit: started by a typed character (typed) or from the cell's
+// value. Returns false on QUIT.
+bool EditCell(const CoefficientKind& kind, CoefficientGrid* g, bool typed, unsigned first)
+{
+    EditLine line = {};
+    {
+        const OnScopeExit hide([] { CursorOff(); });
+        PushMenuContext(kEditMenu);
+        const OnScopeExit menu([] { PopMenuContext(); });
+        DrawMenuBar();
+        if (g->visibleRows < 3)
+            ClearTextLines(kEditLine - 1, kEditLine - 1);
+        ClearTextLines(kEditLine, kEditLine);
+        if (typed) {
+            line.Type(first);
+        } else {
+            complex_bcd value = {};
+            MatGetElement(kind.matrix, g->row + 1, g->column + 1, &value);
+            std::uint8_t edit[kValueEditTextSize + 1] = {};
+            ValueToEditText(&value, edit);
+            std::memcpy(line.text, edit, std::strlen(reinterpret_cast<const char*>(edit)));
+            line.cursor = TokByteLength(line.text);
+            line.scroll = EditScrollStart(1, kColumns, line.text, line.cursor);
+            line.Redraw();
+        }
+        const EditEnd end = RunEditLine(kind, &line, g);
+        if (end == EditEnd::Quit)
+            return false;
+        if ((end == EditEnd::Stored || end == EditEnd::Empty) && !IsLastCell(g))
+            MoveGridCursor(g, kEqKeyRight);
+    }
+    DrawMenuBar();
+    return true;
+}
+
+void ResetCursor(CoefficientGrid* g)
+{
+    g->row = g->column = g->top = g->left = 0;
+}
+
+CoefficientGrid NewGrid(const CoefficientKind& kind, int n)
+{
+    CoefficientGrid g = {};
+    g.matrix = kind.matrix;
+    g.n = n;
+    g.rows = kind.rowsOf(n);
+    g.columns = n + 1;
+    return g;
+}
+
+int EditorLoop(const CoefficientKind& kind, int* n)
+{
+    const EquationMenuScope menus(kEditorMask, &kEditorMenu, &kEditingMenu);
+    SetOptionMenuSet(1);
+    SetVariableMenuSet(2);
+    CoefficientGrid g = NewGrid(kind, *n);
+    int formKey = 0;
+    for (;;) {
+        DrawEquationForm(kind.matrix, *n);
+        if (DrawCoefficientGrid(&g, formKey) == 0) {
+            ShowErrorBox(kMemoryError);
+            return kEqKeyExit;
+        }
+        DrawMenuBar();
+        std::int32_t key = 0;
+        const bool character = GetKey(&key) == 1;
+        formKey = 0;
+        if (character) {
+            const unsigned code = static_cast<unsigned>(key);
+            if (code != kIgnoredNewline && code != kIgnoredArrow && !EditCell(kind, &g, true, code))
+                return kEqKeyQuit;
+            continue;
+        }
+        switch (key) {
+        case kEqKeyUp:
+        case kEqKeyDown:
+        case kEqKeyLeft:
+        case kEqKeyRight: MoveGridCursor(&g, key); break;
+        case kCmdEdit:
+            if (!EditCell(kind, &g, false, 0))
+                return kEqKeyQuit;
+            break;
+        case EDIT_KEY_VARIABLE:
+            if (!EditCell(kind, &g, true, SetupGraphVariable()))
+                return kEqKeyQuit;
+            break;
+        case kCmdSolve:
+        case kEqKeyExe: {
+            const int answer = kind.solutionScreen(*n);
+            if (answer == kEqKeyQuit)
+                return kEqKeyQuit;
+            if (answer != kEquationSolveFailed)
+                ResetCursor(&g);
+            break;
+        }
+        case kCmdDelete:
+            if (ConfirmDeleteCoefficients() == 1) {
+                DeleteCoefficientItems(kind);
+                *n = 0;
+                return kCmdDelete;
+            }
+            break;
+        case kCmdClear:
+            DeleteCoefficientItems(kind);
+            if (CheckMemoryCode(MatCreate(kind.matrix, g.rows, g.columns)) == 0) {
+                *n = 0;
+                return kCmdClear;
+            }
+            ResetCursor(&g);
+            break;
+        case kEqKeyFraction:
+        case kEqKeyDecimal:
+        case kEqKeyTwoLines:
+        case kEqKeyExpDown:
+        case kEqKeyExpUp: formKey = key; break;
+        case kEqKeySetup:
+            if (EquationSetup() == 1 && kind.matrix == kMatPolyCoef)
+                DeleteResults(kind);
+            break;
+        case kEqKeyExit:
+        case kEqKeyQuit: return key;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+
+} // namespace coefficient_editing
+
+void DeleteCoefficientItems(const CoefficientKind& kind)
+{
+    MatDelete(kind.matrix);
+    coefficient_editing::DeleteResults(kind);
+}
+
+int RunCoefficientEditor(const CoefficientKind& kind, int* n)
+{
+    const int result = coefficient_editing::EditorLoop(kind, n);
+    SetKeyMenuMask(coefficient_editing::kMaskAfterEditor);
+    return result;
+}
+
+bool RoomForNewCoefficients(const CoefficientKind& kind, unsigned threshold, int rows, int columns)
+{
+    std::uint32_t total = 0;
+    std::uint32_t used = 0;
+    std::uint32_t free = 0;
+    if (CheckMemoryCode(McsMemoryInfo(&total, &used, &free)) == 0)
+        return false;
+    std::uint64_t counted = free;
+    std::uint64_t released = free;
+    auto add = [&](int matrix) {
+        char name[9] = {};
+        std::uint32_t size = 0;
+        if (McsSelectByKind(MCS_KIND_MATRIX, MatItemName(matrix, name), &size) == MCS_OK) {
+            counted += size + coefficient_editing::kItemOverhead;
+            released += size;
+        }
+    };
+    add(kind.matrix);
+    for (int k = 0; k < kind.resultCount; ++k)
+        add(kind.results[k]);
+    const std::uint64_t need = kMatListHeaderSize + std::uint64_t(kCellSize) * std::uint32_t(rows) * std::uint32_t(columns);
+    if (counted < threshold || released < need) {
+        ShowErrorBox(coefficient_editing::kMemoryError);
+        return false;
+    }
+    return true;
+}
