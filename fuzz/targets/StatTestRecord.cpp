@@ -2,8 +2,10 @@
 // received main-memory image may hold it: any bytes (of any size) become
 // "STATap" beside a list and two matrices, and a command code from the input
 // is opened with EXIT as the only key waiting. Afterwards "STATap" is a
-// whole record whose item-number fields are in range, the other items are
-// byte for byte as they were, and main memory is sound.
+// whole record whose item-number fields are in range, every item line of it
+// fits, the other items are byte for byte as they were, and main memory is
+// sound.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "calcsys/shell/ShellReset.h"
 #include "calcsys/shell/ShellSession.h"
 #include "calcsys/stat/TestCommands.h"
+#include "calcsys/stat/TestInputScreen.h"
 #include "calcsys/stat/TestParams.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
@@ -103,6 +106,13 @@ KES_FUZZ_TARGET(StatTestRecord)
         KES_FUZZ_CHECK(loaded.observed >= 1 && loaded.observed <= 26 && loaded.expected >= 1 &&
                        loaded.expected <= 26 && loaded.saveRes >= 0 && loaded.saveRes <= 26 &&
                        loaded.howMany >= 1 && loaded.howMany <= 2);
+        // Every item line of the loaded record fits its buffer.
+        for (int kind = 0; kind <= 66; ++kind) {
+            char line[kTestItemLineBytes + 8];
+            std::memset(line, 0x5A, sizeof line);
+            TestItemLine(&loaded, kind, &loaded.mu, line);
+            KES_FUZZ_CHECK(std::memchr(line, 0, kTestItemLineBytes) != nullptr);
+        }
     }
     KES_FUZZ_CHECK(McsValidateImage(McsArenaBase(), kMcsArenaSize) == MCS_IMAGE_SOUND);
     ShellResetAll();
