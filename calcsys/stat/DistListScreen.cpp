@@ -40,7 +40,7 @@ complex_bcd Element(int i)
     return v;
 }
 
-void BorderPieces(int y)
+void BorderTicks(int y)
 {
     DrawLine(kFrameLeft, y, kFrameLeft + 3, y);
     DrawLine(kFrameRight - 3, y, kFrameRight, y);
@@ -58,16 +58,16 @@ void DrawDistListFrame(int firstRow, int count)
     int top = 8;
     if (firstRow == 1) {
         top = 10;
-        BorderPieces(top);
+        BorderTicks(top);
     }
     int bottom = 47;
     const int k = count - firstRow - 1;
     if (count == 1) {
         bottom = 14;
-        BorderPieces(bottom);
+        BorderTicks(bottom);
     } else if (k >= 0 && k <= 3) {
         bottom = 8 * k + 22;
-        BorderPieces(bottom);
+        BorderTicks(bottom);
     }
     DrawLine(kFrameLeft, top, kFrameLeft, bottom);
     DrawLine(kFrameRight, top, kFrameRight, bottom);

@@ -143,6 +143,11 @@ TEST_F(TestResultScreen, LeavingKeys)
     const ShellRig::Run changed = Screen(KeyScript().Control(30030).Keys("5 EXE EXIT"));
     EXPECT_TRUE(changed.returned);
     EXPECT_EQ(changed.value, kTestResultExit);
+    // SET UP likewise: left unchanged the screen stays, a changed item leaves.
+    EXPECT_FALSE(Screen(KeyScript().Control(30037).Press("EXIT")).returned);
+    const ShellRig::Run setup = Screen(KeyScript().Control(30037).Keys("F2 EXIT"));
+    EXPECT_TRUE(setup.returned);
+    EXPECT_EQ(setup.value, kTestResultExit);
 }
 
 TEST_F(TestResultScreen, RegressionLineIsCopiedIntoAGraphFunction)
