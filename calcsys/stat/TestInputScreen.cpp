@@ -5,6 +5,7 @@
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"

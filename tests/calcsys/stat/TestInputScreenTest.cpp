@@ -212,10 +212,9 @@ TEST_F(TestInputScreen, ChoicesAreSavedAtOnce)
         {{65}, "F2 2 2 EXE", offsetof(StatTestParams, saveRes), 22},
         {{64}, "F2", offsetof(StatTestParams, tail), 1},
         {{64}, "F3", offsetof(StatTestParams, tail), 0},
-        {{49}, "F1 ALPHA F1 EXE", offsetof(StatTestParams, observed), 0}, // checked below
+        {{64}, "F2 F1", offsetof(StatTestParams, tail), -1},
     };
     for (const Choice& c : choices) {
-        if (c.value == 0 && c.offset == offsetof(StatTestParams, observed)) continue;
         SetUp();
         first = cursor = 1;
         record.graphValid = 1;
