@@ -20,6 +20,8 @@
 
 namespace anova_table_screen {
 
+namespace {
+
 constexpr int kColumns = 5;
 constexpr int kShownColumns = 4;
 constexpr int kColumnF = 4;
@@ -177,6 +179,8 @@ int Run(const Table& t)
     SetKeyMenuMask(savedMask);
     return result;
 }
+
+} // namespace
 
 } // namespace anova_table_screen
 

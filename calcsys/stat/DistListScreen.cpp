@@ -19,6 +19,8 @@
 
 namespace dist_list_screen {
 
+namespace {
+
 constexpr int kRows = 5;
 constexpr int kFirstLine = 2;
 constexpr int kModeSelected = 34;
@@ -45,6 +47,8 @@ void BorderTicks(int y)
     DrawLine(kFrameLeft, y, kFrameLeft + 3, y);
     DrawLine(kFrameRight - 3, y, kFrameRight, y);
 }
+
+} // namespace
 
 } // namespace dist_list_screen
 

@@ -8,6 +8,8 @@
 
 namespace test_commands {
 
+namespace {
+
 const StatTestCommandRow kCommands[] = {
     {kTestChiSquare, 259, TestDriverPlaceholder},       {kTestTwoSampleF, 260, TestDriverPlaceholder},
     {kTestAnova, 261, TestDriverPlaceholder},           {kTestOneSampleZ, 252, TestDriverPlaceholder},
@@ -40,6 +42,8 @@ StatTestParams OpenRecord()
     SaveStatTestParams(&record);
     return record;
 }
+
+} // namespace
 
 } // namespace test_commands
 

@@ -28,6 +28,8 @@
 
 namespace test_input_screen {
 
+namespace {
+
 constexpr int kItemLines = 6;
 constexpr int kFirstItemLine = 2;
 constexpr int kLineLastColumn = 20;
@@ -241,6 +243,8 @@ char LetterOf(int code)
         if (k.code == code) return k.letter;
     return 0;
 }
+
+} // namespace
 
 } // namespace test_input_screen
 

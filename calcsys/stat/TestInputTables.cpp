@@ -7,6 +7,8 @@
 
 namespace test_input_tables {
 
+namespace {
+
 constexpr MenuItem Key(int icon, int code)
 {
     return {std::int16_t(icon), MENU_ACTION_CONTROL, std::uint32_t(code)};
@@ -33,6 +35,8 @@ constexpr MenuRecord kTailKeys = {
     {Key(753, kTestCodeTailLeft), Key(752, kTestCodeTailRight), Key(90, kTestCodeTailCentral)}};
 
 constexpr std::int16_t Cell(std::size_t offset) { return std::int16_t(offset); }
+
+} // namespace
 
 } // namespace test_input_tables
 

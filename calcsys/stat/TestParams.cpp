@@ -11,6 +11,8 @@
 
 namespace test_params {
 
+namespace {
+
 constexpr const char* kStatDir = "@STAT";
 constexpr const char* kParamsItem = "STATap";
 
@@ -26,6 +28,8 @@ oneside_bcd* CellAt(StatTestParams* record, int offset)
 {
     return reinterpret_cast<oneside_bcd*>(reinterpret_cast<std::uint8_t*>(record) + offset);
 }
+
+} // namespace
 
 } // namespace test_params
 

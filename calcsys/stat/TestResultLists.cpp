@@ -14,6 +14,8 @@
 
 namespace test_result_lists {
 
+namespace {
+
 constexpr int kAnswerList = 0;
 constexpr int kAnovaColumns = 5;
 
@@ -70,6 +72,8 @@ struct AnovaColumns {
         col[2].push_back(r.ms);
     }
 };
+
+} // namespace
 
 } // namespace test_result_lists
 

@@ -25,6 +25,8 @@
 
 namespace test_result_screen {
 
+namespace {
+
 constexpr int kLines = 6;
 constexpr int kFirstLine = 2;
 constexpr int kLabelWidth = 5;
@@ -68,6 +70,8 @@ void AppendIndent(char* out, int indent)
 {
     for (int i = 0; i < indent && i < kLabelWidth; ++i) Append(out, " ");
 }
+
+} // namespace
 
 } // namespace test_result_screen
 
