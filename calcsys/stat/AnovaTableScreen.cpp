@@ -117,8 +117,10 @@ void DrawFrame(const Table& t, const AnovaCursor& cursor)
     LocateText(1, 1);
     PrintTextWidth("ANOVA", 21);
     PrintMiniAt(1, 3, "A  ", kModeFirstRow);
-    const char* labels[4] = {"A  ", "B  ", t.rows == 4 ? "AB " : "ERR", "ERR"};
-    for (int r = 2; r <= t.rows; ++r) PrintMiniAt(1, r + 2, labels[r - 1], kModeOtherRows);
+    // The factor rows, then the error row as the last.
+    const char* labels[4] = {"A  ", "B  ", "AB ", "ERR"};
+    for (int r = 2; r < t.rows; ++r) PrintMiniAt(1, r + 2, labels[r - 1], kModeOtherRows);
+    PrintMiniAt(1, t.rows + 2, "ERR", kModeOtherRows);
     if (cursor.firstColumn == 1) {
         const char* heads[4] = {"  df  ", "  ss  ", " ms  ", "  F \xE6\x91"};
         for (int i = 0; i < 4; ++i) PrintMiniAt(5 + 7 * i, 2, heads[i], kModeOtherRows);

@@ -129,6 +129,32 @@ TEST_F(AnovaTable, ErrorCellsReadError)
     EXPECT_NE(ReadMiniLine(4).find("ERROR"), std::string::npos) << ReadMiniLine(4);
 }
 
+TEST_F(AnovaTable, RowLabelsEndWithTheErrorRow)
+{
+    struct Case {
+        int howMany;
+        int onePerCell;
+        std::vector<std::string> labels; // lines 3 on, three small-font columns each
+    };
+    const Case cases[] = {
+        {1, 0, {"A  ", "ERR"}},
+        {2, 0, {"A  ", "B  ", "AB ", "ERR"}},
+        {2, 1, {"A  ", "B  ", "ERR"}},
+    };
+    for (const Case& c : cases) {
+        two.onePerCell = c.onePerCell;
+        if (c.howMany == 1)
+            One(KeyScript());
+        else
+            Two(KeyScript());
+        for (std::size_t i = 0; i < c.labels.size(); ++i) {
+            const std::string line = ReadMiniLine(int(i) + 3);
+            EXPECT_EQ(line.substr(0, 3), c.labels[i])
+                << c.howMany << " factors, interaction " << (c.onePerCell == 0) << ", line " << i + 3 << ": " << line;
+        }
+    }
+}
+
 TEST_F(AnovaTable, OneFactorPicture)
 {
     One(KeyScript().Keys("RIGHT DOWN"));
