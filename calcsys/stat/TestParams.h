@@ -42,22 +42,46 @@ struct StatTestParams {
 #pragma pack(pop)
 
 static_assert(sizeof(StatTestParams) == 312, "the test parameter record is 312 bytes");
+static_assert(offsetof(StatTestParams, command) == 0);
 static_assert(offsetof(StatTestParams, graphValid) == 2);
+static_assert(offsetof(StatTestParams, data) == 4);
 static_assert(offsetof(StatTestParams, condition) == 6);
 static_assert(offsetof(StatTestParams, itemCount) == 8);
+static_assert(offsetof(StatTestParams, pooled) == 10);
 static_assert(offsetof(StatTestParams, dependent) == 12);
+static_assert(offsetof(StatTestParams, list) == 14);
+static_assert(offsetof(StatTestParams, list2) == 16);
+static_assert(offsetof(StatTestParams, factorA) == 18);
+static_assert(offsetof(StatTestParams, factorB) == 20);
 static_assert(offsetof(StatTestParams, freq) == 22);
+static_assert(offsetof(StatTestParams, freq2) == 24);
 static_assert(offsetof(StatTestParams, observed) == 26);
 static_assert(offsetof(StatTestParams, expected) == 28);
 static_assert(offsetof(StatTestParams, howMany) == 30);
+static_assert(offsetof(StatTestParams, tail) == 32);
 static_assert(offsetof(StatTestParams, saveRes) == 34);
 static_assert(offsetof(StatTestParams, mu) == 36);
+static_assert(offsetof(StatTestParams, mu0) == 48);
+static_assert(offsetof(StatTestParams, p0) == 60);
 static_assert(offsetof(StatTestParams, sigma) == 72);
+static_assert(offsetof(StatTestParams, sigma2) == 84);
+static_assert(offsetof(StatTestParams, xbar) == 96);
+static_assert(offsetof(StatTestParams, xbar2) == 108);
 static_assert(offsetof(StatTestParams, n) == 120);
+static_assert(offsetof(StatTestParams, n2) == 132);
+static_assert(offsetof(StatTestParams, x) == 144);
+static_assert(offsetof(StatTestParams, x2) == 156);
 static_assert(offsetof(StatTestParams, spare) == 168);
 static_assert(offsetof(StatTestParams, sx) == 180);
+static_assert(offsetof(StatTestParams, sx2) == 192);
+static_assert(offsetof(StatTestParams, p) == 204);
 static_assert(offsetof(StatTestParams, cLevel) == 216);
+static_assert(offsetof(StatTestParams, lower) == 228);
+static_assert(offsetof(StatTestParams, upper) == 240);
+static_assert(offsetof(StatTestParams, area) == 252);
 static_assert(offsetof(StatTestParams, df) == 264);
+static_assert(offsetof(StatTestParams, numDf) == 276);
+static_assert(offsetof(StatTestParams, denDf) == 288);
 static_assert(offsetof(StatTestParams, numTrial) == 300);
 
 constexpr std::uint32_t kStatTestParamsSize = sizeof(StatTestParams);
