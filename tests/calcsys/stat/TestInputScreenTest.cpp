@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -183,6 +184,27 @@ TEST_F(TestInputScreen, DataAndHowManyAskForTheOtherLayout)
     EXPECT_EQ(Stored().data, 1);
     EXPECT_EQ(Screen({29, 62}, "F2").value, kTestInputRelayout);
     EXPECT_EQ(Stored().howMany, 2);
+}
+
+TEST_F(TestInputScreen, EveryKeyShowsTheLabelOfItsChoice)
+{
+    struct Case {
+        int kind;
+        std::vector<std::string> labels; // F1-F6, leading blanks dropped
+    };
+    const Case cases[] = {
+        {1, {"List", "Var", "", "", "", ""}},
+        {26, {"1", "LIST", "", "", "", ""}},
+        {29, {"1", "2", "", "", "", ""}},
+        {59, {"{11}", "<", ">", "", "", ""}},
+        {62, {"Exe", "", "", "", "", "DRAW"}},
+    };
+    for (const Case& c : cases) {
+        Screen({c.kind}, "EXIT");
+        std::vector<std::string> shown = ReadMenuBar();
+        for (std::string& label : shown) label.erase(0, std::min(label.size(), label.find_first_not_of(' ')));
+        EXPECT_EQ(shown, c.labels) << "kind " << c.kind;
+    }
 }
 
 TEST_F(TestInputScreen, DrawIsOfferedOnlyOnTheFirstExecuteKind)
