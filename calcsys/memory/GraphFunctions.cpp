@@ -55,6 +55,14 @@ int StoreText(int kind, const char* name, const std::uint8_t* header, const TokB
         std::memcpy(bytes.data() + kHeader, text, length);
     if (!exists)
         return McsCreateByKind(kind, name, size, bytes.data()) == MCS_OK ? 0 : kFuncFailed;
+    // A longer text grows the item first, writing only past its old end: a
+    // write by kind overwrites what fits before it grows, so with main memory
+    // full the old text would be lost to a cut-off new one.
+    if (have < size && McsWriteByKind(kind, name, size - have, bytes.data() + have, have) >= MCS_ERR_KIND0)
+        return kFuncFailed;
+    // The growth rounds to 4: the cut below takes what lies past the new size.
+    if (!Locate(kind, name, &data, &have))
+        return kFuncFailed;
     const int rc = McsWriteByKind(kind, name, size, bytes.data(), 0);
     if (rc >= MCS_ERR_KIND0)
         return kFuncFailed;

@@ -15,9 +15,3 @@ int StatGraphCalcMenuPlaceholder(int /*command*/, int /*direct*/)
     ShowErrorBox(kErrSystem);
     return -21;
 }
-
-int StatTestDispatchPlaceholder(int /*command*/)
-{
-    ShowErrorBox(kErrSystem);
-    return -2;
-}

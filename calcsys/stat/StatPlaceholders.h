@@ -10,7 +10,3 @@ int CalcCommandResultScreenPlaceholder(int kind, int* error);
 // (StatGraphCalcMenu): shows System ERROR and returns -21, as a flow whose
 // settings cannot be read does.
 int StatGraphCalcMenuPlaceholder(int command, int direct);
-// Stands for the test, interval and distribution dispatch
-// (StatTestDispatch): shows System ERROR and returns -2, as a code without
-// a driver does.
-int StatTestDispatchPlaceholder(int command);

@@ -13,6 +13,7 @@
 #include "calcsys/shell/TokenNames.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 #include "calcsys/stat/StatPlaceholders.h"
+#include "calcsys/stat/TestCommands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -195,7 +196,7 @@ void TestCommand(ListEditorState* s, int command)
 {
     MenuDropSubmenus();
     s->graphHeld = 0;
-    if (StatTestDispatchPlaceholder(command) == -1)
+    if (StatTestDispatch(command) == -1)
         ResetListEditorCursor(s);
 }
 

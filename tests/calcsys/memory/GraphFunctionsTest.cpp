@@ -1,6 +1,7 @@
 // Function items, graph functions (how their texts are cut) and graph
 // memories.
 #include "McsMemoryTest.h"
+#include "tests/support/MainMemoryFill.h"
 
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -109,6 +110,24 @@ TEST_F(GraphFunctionsTest, NewFunctionGetsColourTwoAndKeepsItsHeaderOnLaterTexts
     // An empty text changes nothing.
     ASSERT_EQ(GraphFuncSetText(4, T("")), 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(GraphFuncGetText(4)), "X");
+}
+
+TEST_F(GraphFunctionsTest, ALongerTextThatFindsNoRoomLeavesTheOldTextWhole)
+{
+    ASSERT_EQ(GraphFuncSetText(3, T("X+1")), 0);
+    ASSERT_EQ(GraphFuncSetType(3, 2), 0);
+    const Bytes before = FuncData(3);
+    ASSERT_GT(FillMainMemory(), 0u);
+    // The room left is below the growth the longer text needs.
+    const std::string longer = "X+" + std::string(60, '7');
+    ASSERT_LT(McsFreeSize(nullptr), 56u);
+    EXPECT_EQ(GraphFuncSetText(3, T(longer.c_str())), kFuncFailed);
+    EXPECT_EQ(FuncData(3), before);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GraphFuncGetText(3)), "X+1");
+    // A text of the same padded size still fits in place.
+    EXPECT_EQ(GraphFuncSetText(3, T("X+2")), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GraphFuncGetText(3)), "X+2");
+    EXPECT_EQ(GraphFuncGetType(3), 2);
 }
 
 TEST_F(GraphFunctionsTest, HeaderOnlyItemsAndMissingFunctions)
