@@ -99,6 +99,10 @@ void RunFamily(int family)
         switch (family) {
         case kCompound: next = CompoundInterestScreen(); break;
         case kDays: DaysCalculationScreen(); break;
+        case kSimple: SimpleInterestScreen(); break;
+        case kAmortization: next = AmortizationScreen(); break;
+        case kConversion: ConversionScreen(); break;
+        case kCostSellMargin: CostSellMarginScreen(); break;
         default: next = FinanceFamilyPlaceholder(family); break;
         }
         if (family == kCompound && next == kFinanceGoAmortization) {

@@ -14,6 +14,13 @@ constexpr int kFinanceGoAmortization = 40;
 int CompoundInterestScreen();
 // The result screen of the state's command (21-25): 0, or 40 (F4, AMRT).
 int CompoundResultScreen(FinanceScreenState* state);
+// The simple-interest, interest-conversion and cost/sell/margin input
+// screens: 0.
+int SimpleInterestScreen();
+int ConversionScreen();
+int CostSellMarginScreen();
+// The amortization input screen: 0, or 20 for the compound-interest family.
+int AmortizationScreen();
 // The days-calculation input screen: 0.
 int DaysCalculationScreen();
 // The result screen of the DAYS command 1 (PRD), 2 (d+D) or 3 (d-D).

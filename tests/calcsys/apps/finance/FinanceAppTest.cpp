@@ -137,7 +137,7 @@ TEST_F(FinanceAppTest, BothMenuPagesAndTheirKeys)
 // was; choosing one makes the item, on either page.
 TEST_F(FinanceAppTest, FamiliesToComeAreStandIns)
 {
-    for (const char* keys : {"F1 EXIT", "F3 EXIT", "F4 EXIT", "F5 EXIT", "F6 F1 EXIT"}) {
+    for (const char* keys : {"F3 EXIT"}) {
         SCOPED_TRACE(keys);
         McsDeleteDirItems("@FINANCE");
         ErrorBoxResetRecord();
@@ -269,18 +269,19 @@ TEST_F(FinanceAppTest, BreakDuringTheRateIteration)
     EXPECT_EQ(Field(kFinanceInterest), Show("0"));
 }
 
-// F4 of a result and F6 of the input go on with the amortization family
-// (a stand-in); F6 of a result opens the graph (a stand-in).
+// F4 of a result and F6 of the input go on with the amortization family,
+// whose F6 (input) and F4 (result) come back; F6 of a result opens the graph
+// (a stand-in).
 TEST_F(FinanceAppTest, AmortizationAndGraphKeys)
 {
     StoreValues({"12", "5", "1000", "0", "0", "1", "1"});
-    Main(KeyScript().Keys("F2 F4 F4 EXIT"));
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
-    EXPECT_EQ(ReadTextLine(1), "Financial(1/2)");
-    ErrorBoxResetRecord();
-    Main(KeyScript().Keys("F2 F6 EXIT"));
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
-    EXPECT_EQ(ReadTextLine(1), "Financial(1/2)");
+    Main(KeyScript().Keys("F2 F4 F4"));
+    EXPECT_EQ(ErrorBoxLastError(), 0);
+    EXPECT_EQ(ReadTextLine(1), "Amortization:End");
+    Main(KeyScript().Keys("F2 F6"));
+    EXPECT_EQ(ReadTextLine(1), "Amortization:End");
+    Main(KeyScript().Keys("F2 F6 F6"));
+    EXPECT_EQ(ReadTextLine(1), "Compound Interest:End");
     ErrorBoxResetRecord();
     Main(KeyScript().Keys("F2 F5 F6 EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), kSystemError);

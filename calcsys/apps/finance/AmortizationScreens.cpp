@@ -1,0 +1,222 @@
+// The amortization family's input and result screens.
+#include "calcsys/apps/finance/FinanceFamilies.h"
+
+#include <cstring>
+#include <string>
+
+#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/apps/finance/Amortization.h"
+#include "calcsys/apps/finance/FinancePlaceholders.h"
+#include "calcsys/apps/finance/FinanceScreen.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/SetupScreen.h"
+#include "calcsys/shell/TextGrid.h"
+
+namespace amortization_screens {
+namespace {
+
+constexpr int kTitleMessage = 297;
+constexpr int kFieldCount = 9;
+constexpr int kVisibleFields = 6;
+constexpr std::uint16_t kLastFirstItem = kFieldCount - kVisibleFields + 1;
+constexpr int kMarkColumn = 21;
+constexpr std::int32_t kRepeat = 1;
+constexpr std::int32_t kToCompound = 4;
+constexpr std::int32_t kGraph = 6;
+constexpr int kGraphRequest = 46;
+
+struct Field {
+    int index; // field of "fina_mem"
+    const char* label;
+    int integerFlag;
+    int follow; // another field that takes the same value, or -1
+};
+constexpr Field kFields[kFieldCount] = {
+    {kFinanceFirstPaymentField, "PM1=", 0, -1},
+    {kFinanceSecondPaymentField, "PM2=", 0, -1},
+    {kFinanceN, "n  =", 0, -1},
+    {kFinanceInterest, "I% =", 0, -1},
+    {kFinancePresentValue, "PV =", 0, -1},
+    {kFinancePayment, "PMT=", 0, -1},
+    {kFinanceFutureValue, "FV =", 0, -1},
+    {kFinancePaymentsPerYear, "P/Y=", 1, kFinanceCompoundingsPerYear},
+    {kFinanceCompoundingsPerYear, "C/Y=", 1, -1},
+};
+
+const MenuRecord kInputMenu = {{menu_item::Ctl(805, kFinanceBalance), menu_item::Ctl(806, kFinanceInterestPart),
+                                menu_item::Ctl(807, kFinancePrincipal), menu_item::Ctl(808, kFinanceInterestSum),
+                                menu_item::Ctl(809, kFinancePrincipalSum),
+                                menu_item::Ctl(778, kFinanceGoCompound)}};
+const MenuRecord kResultMenu = {{menu_item::Ctl(697, kRepeat), menu_item::None, menu_item::None,
+                                 menu_item::Ctl(778, kToCompound), menu_item::None,
+                                 menu_item::Ctl(784, kGraph)}};
+
+constexpr char kUpMark[] = "\xE6\x92";
+constexpr char kDownMark[] = "\xE6\x93";
+
+void DrawInput(const FinanceScreenState& state)
+{
+    std::uint8_t image[kFinanceMemorySize];
+    ReadFinanceMemory(image);
+    DrawFinanceTitle(kTitleMessage, FinancePaymentSuffix());
+    for (int k = 0; k < kVisibleFields; ++k) {
+        const int line = 2 + k;
+        const Field& f = kFields[state.firstItem - 1 + k];
+        oneside_bcd v{};
+        std::memcpy(v.b, image + f.index * kFinanceValueSize, kFinanceValueSize);
+        DrawFinanceLineNarrow(line, state.cursorLine, FinanceValueLine(f.label, &v).c_str());
+        const char* mark = " ";
+        if (line == 2 && state.firstItem > 1) mark = kUpMark;
+        if (line == 7 && state.firstItem < kLastFirstItem) mark = kDownMark;
+        LocateText(kMarkColumn, line);
+        PrintTextWidth(mark, kMarkColumn, line == state.cursorLine);
+    }
+}
+
+int CursorField(const FinanceScreenState& state)
+{
+    return state.firstItem - 1 + (state.cursorLine - 2);
+}
+
+void MoveDown(FinanceScreenState* state)
+{
+    if (state->cursorLine < 7) {
+        ++state->cursorLine;
+    } else if (state->firstItem < kLastFirstItem) {
+        ++state->firstItem;
+    }
+}
+
+void MoveUp(FinanceScreenState* state)
+{
+    if (state->cursorLine > 2) {
+        --state->cursorLine;
+    } else if (state->firstItem > 1) {
+        --state->firstItem;
+    }
+}
+
+void Enter(FinanceScreenState* state)
+{
+    const Field& f = kFields[CursorField(*state)];
+    if (EnterFinanceField(*state, f.index, f.label, f.integerFlag, f.follow) && CursorField(*state) < kFieldCount - 1)
+        MoveDown(state);
+}
+
+void OpenSetup()
+{
+    std::int32_t changed = 0;
+    SetupScreen(kFinanceFolder, &changed);
+}
+
+std::string ResultLabel(std::uint32_t command)
+{
+    switch (command) {
+    case kFinanceBalance: return "BAL=";
+    case kFinanceInterestPart: return "INT=";
+    case kFinancePrincipal: return "PRN=";
+    case kFinanceInterestSum: return "\xE5\x51IN=";
+    default: return "\xE5\x51PR=";
+    }
+}
+
+// 0, 20 (F4, CMPD) or 46 (F6, GRPH).
+int ResultScreen(FinanceScreenState* state)
+{
+    const FinanceMenuScope scope(kResultMenu);
+    std::uint8_t image[kFinanceMemorySize];
+    ReadFinanceMemory(image);
+    TvmWork work{};
+    work.command = state->command;
+    oneside_bcd result{};
+    if (const int error = Amortize(image, &result, &work, nullptr); error != 0) {
+        FinanceErrorExit(state, error);
+        return 0;
+    }
+    StoreFinanceAns(&result);
+    DrawFinanceTitle(kTitleMessage, FinancePaymentSuffix());
+    DrawFinanceLine(2, 0, FinanceValueLine(ResultLabel(state->command).c_str(), &result).c_str());
+    ClearFinanceLines(3);
+    for (;;) {
+        DrawMenuBar();
+        std::int32_t key = 0;
+        if (GetKey(&key) == 1) continue;
+        switch (key) {
+        case kRepeat: state->key = kFinanceKeyExit; return 0;
+        case kFinanceKeyExit:
+        case kFinanceKeyQuit:
+            state->cursorLine = 2;
+            state->firstItem = 1;
+            state->key = static_cast<std::uint32_t>(key);
+            return 0;
+        case kFinanceKeySetup:
+            OpenSetup();
+            state->key = kFinanceKeyExit;
+            return 0;
+        case kToCompound: state->key = kFinanceKeyQuit; return kFinanceGoCompound;
+        case kGraph: state->key = kFinanceKeyExit; return kGraphRequest;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+} // namespace amortization_screens
+
+int AmortizationScreen()
+{
+    using namespace amortization_screens;
+    const FinanceMenuScope scope(kInputMenu);
+    FinanceScreenState state{};
+    state.cursorLine = 2;
+    state.firstItem = 1;
+    for (;;) {
+        DrawInput(state);
+        DrawMenuBar();
+        std::int32_t key = 0;
+        const int character = GetKey(&key);
+        state.key = static_cast<std::uint32_t>(key);
+        if (character == 1) {
+            if (key == 0x2C || key == 0x0E) continue;
+            state.entryMode = 1;
+            Enter(&state);
+            continue;
+        }
+        switch (key) {
+        case kFinanceKeyVariable:
+            state.key = SetupGraphVariable();
+            state.entryMode = 1;
+            Enter(&state);
+            break;
+        case kFinanceKeyRight:
+            state.entryMode = 0;
+            Enter(&state);
+            break;
+        case kFinanceKeyUp: MoveUp(&state); break;
+        case kFinanceKeyDown: MoveDown(&state); break;
+        case kFinanceKeySetup: OpenSetup(); break;
+        case kFinanceBalance:
+        case kFinanceInterestPart:
+        case kFinancePrincipal:
+        case kFinanceInterestSum:
+        case kFinancePrincipalSum: {
+            state.command = static_cast<std::uint32_t>(key);
+            BeginFinanceCalc(&state);
+            const int r = ResultScreen(&state);
+            if (r == kFinanceGoCompound) return r;
+            if (r == kGraphRequest) {
+                state.command = kFinanceAmortizationGraph;
+                BeginFinanceCalc(&state);
+                if (const int e = FinanceGraphPlaceholder(&state); e != 0) FinanceErrorExit(&state, e);
+            }
+            if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
+            break;
+        }
+        case kFinanceGoCompound: return kFinanceGoCompound;
+        case kFinanceKeyExit:
+        case kFinanceKeyQuit: return 0;
+        default: break;
+        }
+    }
+}
