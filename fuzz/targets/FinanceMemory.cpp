@@ -4,12 +4,16 @@
 // payment modes, the day count in both calendars, the date moved forward and
 // back, and both dates are written as text. Every result is a number or an
 // error value, a moved date is a day of the range, and a rate iteration stops
-// within its steps.
+// within its steps. The simple-interest, conversion and cost/sell/margin
+// formulas run in both day bases, and the amortization walk for each of its
+// commands in both payment modes, within 9999 payments.
 #include <cstring>
 #include <string>
 
 #include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/apps/finance/Amortization.h"
 #include "calcsys/apps/finance/FinanceDays.h"
+#include "calcsys/apps/finance/SimpleFormulas.h"
 #include "calcsys/apps/finance/TvmSolve.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -73,6 +77,40 @@ void Days(const std::uint8_t* image)
     }
 }
 
+void SmallFamilies(const std::uint8_t* image)
+{
+    for (int mode = 0; mode <= 1; ++mode) {
+        SetupSetByte(kSetupFinanceDateMode, static_cast<std::uint8_t>(mode));
+        oneside_bcd result{};
+        KES_FUZZ_CHECK(IsNumberOrError(*SimpleInterest(image, &result)));
+        KES_FUZZ_CHECK(IsNumberOrError(*SimpleFutureValue(image, &result)));
+    }
+    oneside_bcd result{};
+    KES_FUZZ_CHECK(IsNumberOrError(*AprToEff(image, &result)));
+    KES_FUZZ_CHECK(IsNumberOrError(*EffToApr(image, &result)));
+    for (auto* formula : {CostFromSellMargin, SellFromCostMargin, MarginFromCostSell}) {
+        std::uint8_t copy[kFinanceMemorySize];
+        std::memcpy(copy, image, sizeof copy);
+        KES_FUZZ_CHECK(IsNumberOrError(*formula(copy, &result)));
+    }
+}
+
+void Amortizations(const std::uint8_t* image)
+{
+    for (int mode = 0; mode <= 1; ++mode) {
+        SetupSetByte(kSetupFinancePayment, static_cast<std::uint8_t>(mode));
+        for (std::uint32_t command = 41; command <= 45; ++command) {
+            TvmWork work{};
+            work.command = command;
+            oneside_bcd result{};
+            const int error = Amortize(image, &result, &work, nullptr);
+            KES_FUZZ_CHECK(IsNumberOrError(result));
+            KES_FUZZ_CHECK(static_cast<unsigned>(error) == ValueErrorCode(&result));
+            KES_FUZZ_CHECK(work.period >= 0 && work.period <= 9999);
+        }
+    }
+}
+
 } // namespace
 
 KES_FUZZ_TARGET(FinanceMemory)
@@ -86,6 +124,8 @@ KES_FUZZ_TARGET(FinanceMemory)
         ReadFinanceMemory(image) == 0) {
         Solves(image);
         Days(image);
+        SmallFamilies(image);
+        Amortizations(image);
     }
     std::memcpy(SetupArea, setup, sizeof setup);
     McsInitialize();
