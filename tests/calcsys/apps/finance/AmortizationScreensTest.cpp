@@ -14,8 +14,10 @@
 #include "calcsys/apps/finance/Amortization.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "tests/calcsys/numbers/RealCells.h"
 #include "tests/support/ShellRig.h"
@@ -126,14 +128,14 @@ TEST_F(AmortizationScreensTest, ResultsAndTheirLabels)
         const char* ans;
     };
     const Case cases[] = {
-        {1, "1", "F4 F2", "Amortization:End", "INT=-10", "-10"},
-        {1, "1", "F4 F3", "Amortization:End", "PRN=-90", "-90"},
+        {1, "1", "F4 F2", "Amortization:End", "INT={87}10", "-10"},
+        {1, "1", "F4 F3", "Amortization:End", "PRN={87}90", "-90"},
         {1, "1", "F4 F1", "Amortization:End", "BAL=910", "910"},
         {0, "1", "F4 F2", "Amortization:Bgn", "INT=0", "0"},
-        {0, "1", "F4 F3", "Amortization:Bgn", "PRN=-100", "-100"},
+        {0, "1", "F4 F3", "Amortization:Bgn", "PRN={87}100", "-100"},
         {0, "1", "F4 F1", "Amortization:Bgn", "BAL=900", "900"},
-        {1, "2", "F4 F4", "Amortization:End", "{E551}IN=-19.1", "-19.1"},
-        {1, "2", "F4 F5", "Amortization:End", "{E551}PR=-180.9", "-180.9"},
+        {1, "2", "F4 F4", "Amortization:End", "{E551}IN={87}19.1", "-19.1"},
+        {1, "2", "F4 F5", "Amortization:End", "{E551}PR={87}180.9", "-180.9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -155,8 +157,9 @@ TEST_F(AmortizationScreensTest, PaymentNumbersOutsideTheRange)
         const char *pm1, *pm2, *keys;
     };
     const Case cases[] = {
-        {"0", "1", "F4 F2"},      {"10000", "1", "F4 F2"}, {"2.5", "3", "F4 F2"}, {"1", "0", "F4 F3"},
-        {"2", "2", "F4 F4"},      {"3", "2", "F4 F5"},     {"1", "2.5", "F4 F1"},
+        {"0", "1", "F4 F2 EXIT"}, {"10000", "1", "F4 F2 EXIT"}, {"2.5", "3", "F4 F2 EXIT"},
+        {"1", "0", "F4 F3 EXIT"}, {"2", "2", "F4 F4 EXIT"},     {"3", "2", "F4 F5 EXIT"},
+        {"1", "2.5", "F4 F1 EXIT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pm1) + " " + c.pm2 + " " + c.keys);

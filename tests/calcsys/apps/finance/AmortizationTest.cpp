@@ -12,6 +12,7 @@
 #include "../../numbers/VectorFile.h"
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
+#include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
@@ -64,7 +65,7 @@ private:
     std::uint8_t saved_;
 };
 
-std::string Run(const Image& image, std::uint32_t command, int* error = nullptr)
+std::string Walk(const Image& image, std::uint32_t command, int* error = nullptr)
 {
     TvmWork work{};
     work.command = command;
@@ -78,16 +79,24 @@ TEST(AmortizationTest, MatchesTheReferenceVectors)
 {
     const std::string path = std::string(KES_SOURCE_DIR) + "/tests/calcsys/apps/finance/amortization_vectors.txt";
     ReplayVectorFile(path, {"amrt"}, [](int, const VectorLine& l) -> std::string {
-        if (l.count != 14 || l.t[12] != "->") return "bad line " + DescribeVectorLine(l);
+        if (!l.Shape(12, 10)) return "bad line " + DescribeVectorLine(l);
+        const std::size_t colon = l.t[3].find(':');
+        const std::size_t perYear = l.t[9].find(':');
+        if (colon == std::string_view::npos || perYear == std::string_view::npos)
+            return "bad line " + DescribeVectorLine(l);
         std::array<std::string_view, 9> t{};
-        for (std::size_t k = 0; k < 9; ++k) t[k] = l.t[3 + k];
+        t[0] = l.t[3].substr(0, colon);
+        t[1] = l.t[3].substr(colon + 1);
+        for (std::size_t k = 2; k < 7; ++k) t[k] = l.t[2 + k];
+        t[7] = l.t[9].substr(0, perYear);
+        t[8] = l.t[9].substr(perYear + 1);
         long command = 0, bgn = 0;
         ParseLong(l.t[1], command);
         ParseLong(l.t[2], bgn);
         const Payment mode(bgn == 1 ? 0 : 1);
         int error = 0;
-        const std::string got = Run(Loan(t), static_cast<std::uint32_t>(command), &error);
-        if (got != l.t[13]) return DescribeVectorLine(l) + " got " + got;
+        const std::string got = Walk(Loan(t), static_cast<std::uint32_t>(command), &error);
+        if (got != l.t[11]) return DescribeVectorLine(l) + " got " + got;
         // the code returned is the error the result holds
         const int want = got[0] == 'E' ? std::stoi(got.substr(1)) : 0;
         if (error != want) return DescribeVectorLine(l) + " returned " + std::to_string(error);
@@ -141,8 +150,8 @@ TEST(AmortizationTest, TraceWalksContinueOrRestart)
         EXPECT_EQ(trace.period, p);
         const std::string pm = std::to_string(p);
         const Image alone = Loan({pm, pm, "30", "6", "10000", "-700", "0", "12", "12"});
-        EXPECT_EQ(CellText(interest), Run(alone, kFinanceInterestPart)) << p;
-        EXPECT_EQ(CellText(trace.f), Run(alone, kFinancePrincipal)) << p;
+        EXPECT_EQ(CellText(interest), Walk(alone, kFinanceInterestPart)) << p;
+        EXPECT_EQ(CellText(trace.f), Walk(alone, kFinancePrincipal)) << p;
     }
     trace.endPeriod = 0;
     oneside_bcd r{};
@@ -156,7 +165,7 @@ TEST(AmortizationTest, ACStopsTheWalk)
     BreakEnableForce();
     SetBreakPollHook([] { BreakRequest = 1; });
     int error = 0;
-    const std::string got = Run(image, kFinanceInterestSum, &error);
+    const std::string got = Walk(image, kFinanceInterestSum, &error);
     SetBreakPollHook(nullptr);
     BreakDisable();
     EXPECT_EQ(got, "E1");

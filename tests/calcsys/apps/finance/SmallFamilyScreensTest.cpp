@@ -14,8 +14,10 @@
 #include "calcsys/apps/finance/SimpleFormulas.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "tests/calcsys/numbers/RealCells.h"
 #include "tests/support/ShellRig.h"
@@ -128,9 +130,9 @@ TEST_F(SmallFamilyScreensTest, ResultsAndWhereTheyAreKept)
         int field; // the field that takes the result, or -1
     };
     const Case cases[] = {
-        {"F1 9 0 EXE 7 EXE 1 0 0 0 EXE F1", 0, "Simple Interest:365", "SI =-17.26027397", "-17.2602739726027", -1},
-        {"F1 9 0 EXE 7 EXE 1 0 0 0 EXE F2", 0, "Simple Interest:365", "SFV=-1017.260274", "-1017.26027397260", -1},
-        {"F1 9 0 EXE 7 EXE 1 0 0 0 EXE F1", 1, "Simple Interest:360", "SI =-17.5", "-17.5", -1},
+        {"F1 9 0 EXE 7 EXE 1 0 0 0 EXE F1", 0, "Simple Interest:365", "SI ={87}17.26027397", "-17.2602739726027", -1},
+        {"F1 9 0 EXE 7 EXE 1 0 0 0 EXE F2", 0, "Simple Interest:365", "SFV={87}1017.260274", "-1017.26027397260", -1},
+        {"F1 9 0 EXE 7 EXE 1 0 0 0 EXE F1", 1, "Simple Interest:360", "SI ={87}17.5", "-17.5", -1},
         {"F5 1 2 EXE 1 2 EXE F1", 0, "Conversion", "EFF=12.68250301", "12.6825030131969", kFinanceInterest},
         {"F6 F1 DOWN 1 0 0 EXE 4 0 EXE F1", 0, "Cost/Sel/Margin", "Cst=60", "60", kFinanceCostField},
         {"F6 F1 6 0 EXE DOWN 4 0 EXE F2", 0, "Cost/Sel/Margin", "Sel=100", "100", kFinanceSellField},
@@ -159,7 +161,7 @@ TEST_F(SmallFamilyScreensTest, ConversionsUndoEachOther)
     EXPECT_TRUE(StartsWith(ReadTextLine(2), "APR=12")) << ReadTextLine(2);
     const std::string shown = ReadTextLine(2);
     EXPECT_TRUE(shown == "APR=12" || StartsWith(shown, "APR=11.9999999")) << shown;
-    Main(KeyScript().Keys("EXIT"));
+    Main(KeyScript().Keys("F5 F1 F1 F2 EXIT"));
     EXPECT_EQ(ReadTextLine(1), "Conversion");
     EXPECT_TRUE(StartsWith(ReadTextLine(3), "I% =1")) << ReadTextLine(3);
 }
@@ -190,7 +192,7 @@ TEST_F(SmallFamilyScreensTest, ErrorsKeepTheItem)
         AlphaSet(0xC0, &ans);
         const std::vector<std::uint8_t> before = Image();
         ErrorBoxResetRecord();
-        Main(KeyScript().Keys(c.keys));
+        Main(KeyScript().Keys(c.keys).Press("EXIT"));
         EXPECT_EQ(ErrorBoxLastError(), kMaError);
         EXPECT_EQ(Image(), before);
         EXPECT_EQ(Ans(), Show("7"));
@@ -210,7 +212,7 @@ TEST_F(SmallFamilyScreensTest, ResultScreenKeys)
     EXPECT_EQ(ReadTextLine(1), "Financial(1/2)");
     Main(KeyScript().Keys("F1 F2 EXIT EXIT"));
     EXPECT_EQ(ReadTextLine(1), "Financial(1/2)");
-    Main(KeyScript().Keys("F1 F1 F6"));
+    Main(KeyScript().Keys("F1 F1 F6 EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), kSystemError);
     EXPECT_EQ(ReadTextLine(1), "Simple Interest:365");
 }

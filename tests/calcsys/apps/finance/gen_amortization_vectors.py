@@ -10,7 +10,7 @@ significant digits of the loan's size.
 Lines (values as number texts, results as cell bytes 0-8 in hexadecimal or
 E<code> for an error value):
 
-  amrt CMD B PM1 PM2 N I PV PMT FV PY CY -> RESULT
+  amrt CMD B PM1:PM2 N I PV PMT FV PY:CY -> RESULT
       CMD 41 PRN, 42 INT, 43 BAL, 44 sum of PRN, 45 sum of INT; B 1 payments
       at the beginning, 0 at the end of a period
 """
@@ -171,7 +171,8 @@ def main():
             for command in (PRN, INT, BAL, SPRN, SINT):
                 result = amortize(command, b, texts)
                 check(command, b, texts, result)
-                out.append("amrt %d %d %s -> %s" % (command, b, " ".join(texts), hexcell(result)))
+                out.append("amrt %d %d %s:%s %s %s:%s -> %s" % (command, b, texts[0], texts[1], " ".join(texts[2:7]),
+                                                                texts[7], texts[8], hexcell(result)))
     with open(os.path.join(HERE, "amortization_vectors.txt"), "w") as f:
         f.write("\n".join(out) + "\n")
 
