@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Reference model of the cash-flow computations; writes cash_flow_vectors.txt.
+
+The passes over the flows run on the value-layer models that
+gen_tvm_vectors.py uses (its growth factor and Newton step included), so
+results agree with the C++ to the last byte. Value results are checked in
+decimal at 40 digits: NPV and NFV by their sums, PBP by the same
+interpolation on exact running sums, IRR by bisection of the NPV; to 10
+significant digits.
+
+Lines (the rate and the flows, separated by commas, as number texts; results
+as cell bytes 0-8 in hexadecimal or E<code> for an error value):
+
+  cash CMD I FLOWS -> RESULT:STEPS
+      CMD 31 NPV, 32 IRR, 33 PBP, 34 NFV; STEPS the Newton steps of IRR
+"""
+import decimal
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import gen_tvm_vectors as T  # noqa: E402
+
+R = T.R
+D = decimal.Decimal
+decimal.getcontext().prec = 40
+NPV, IRR, PBP, NFV = 31, 32, 33, 34
+
+
+def cash_flow(command, rate_text, flow_texts):
+    rate = T.cell(rate_text)
+    if command != IRR and T.guard_catches(rate):
+        return T.err(), 0
+    flows = [T.cell(t) for t in flow_texts]
+    if not flows:
+        return T.err(9), 0
+    w = T.Work()
+    w.i = T.ZERO if command == IRR else T.mul(rate, T.cell("1E-2"))
+    w.iterations = 0
+    w.best, w.best_rate = w.i, w.i
+    while True:
+        d, f, previous, dsum, state = T.ONE, T.ZERO, T.ZERO, T.ZERO, 0
+        payback = None
+        for k, flow in enumerate(flows, start=1):
+            if not T.zero_(flow):
+                neg = T.neg_(flow)
+                if state == 0:
+                    state = 5 if neg else 1
+                elif (state == 1 and neg) or (state == 5 and not neg):
+                    state = 8
+            term = T.mul(d, flow)
+            if k > 1:
+                previous = f
+            f = T.add(f, term)
+            d = T.growth(w.i, R.num(-k))
+            if R.is_error(d):
+                return d, w.iterations
+            if command == PBP and not T.neg_(f):
+                payback = R.num(k - 1)
+                if not T.zero_(f):
+                    payback = T.sub(payback, T.div(f, T.add(T.absolute(previous), f)))
+                if T.neg_(payback):
+                    payback = T.ZERO
+                break
+            if command == IRR:
+                dsum = T.add(dsum, T.mul(T.mul(flow, R.num(-(k - 1))), d))
+        if command == PBP:
+            return (payback if payback is not None else T.err()), 0
+        if command == NFV:
+            return T.mul(f, T.growth(w.i, R.num(len(flows) - 1))), 0
+        if command == NPV:
+            return f, 0
+        if state < 8:
+            return T.err(), 0
+        w.f, w.fd = f, dsum
+        status, result = T.newton_step(w)
+        if status != 1:
+            return result, w.iterations
+
+
+def npv_exact(i, flows):
+    return sum(f / (1 + i) ** k for k, f in enumerate(flows))
+
+
+def exact(command, rate_text, flow_texts):
+    flows = [D(t) for t in flow_texts]
+    i = D(rate_text) / 100
+    if command == NPV:
+        return npv_exact(i, flows)
+    if command == NFV:
+        return npv_exact(i, flows) * (1 + i) ** (len(flows) - 1)
+    if command == PBP:
+        s, prev = D(0), D(0)
+        for k, f in enumerate(flows, start=1):
+            if k > 1:
+                prev = s
+            s += f / (1 + i) ** (k - 1)
+            if s >= 0:
+                r = D(k - 1) - (s / (abs(prev) + s) if s != 0 else 0)
+                return max(r, D(0))
+        return None
+    lo, hi = D("-0.99"), D("100")
+    flo = npv_exact(lo, flows)
+    for _ in range(300):
+        mid = (lo + hi) / 2
+        fm = npv_exact(mid, flows)
+        if (fm < 0) == (flo < 0):
+            lo, flo = mid, fm
+        else:
+            hi = mid
+    return (lo + hi) / 2 * 100
+
+
+CASES = [
+    ("10", "-1000,500,500,500"),
+    ("0", "-1000,500,500,500"),
+    ("0", "-1000,500,500,500,0"),
+    ("7.5", "-5000,1200,0,-300,2500,2500,1800"),
+    ("3", "0,100,200"),
+    ("4", "5"),
+    ("12", "-250,0,0,100,100,100"),
+    ("-5", "-100,60,60"),
+    ("-150", "-100,60,60"),
+    ("-100", "-100,60,60"),
+    ("1", "1000,-400,-400,-400"),
+    ("2.5", "-1E6,1E5,1E5,1E5,1E5,1E5,1E5,1E5,1E5,1E5,1E5,1E5,1E5"),
+    ("0", "-100,-50,-20"),
+    ("0", "0,0,0"),
+]
+
+
+def hexcell(c):
+    return "E%d" % c[1] if R.is_error(c) else c[:9].hex().upper()
+
+
+def check(command, rate, flows, result):
+    if R.is_error(result):
+        return
+    want = exact(command, rate, flows)
+    if want is None:
+        raise SystemExit("cash %d %s %s: model value, no independent value" % (command, rate, flows))
+    got = T.value_of(result)
+    scale = max([abs(want), D(1)] + ([abs(D(f)) for f in flows] if command in (NPV, NFV) else []))
+    if abs(got - want) > scale * D("1E-10"):
+        raise SystemExit("cash %d %s %s: model %s, independent %s" % (command, rate, flows, got, want))
+
+
+def main():
+    out = ["# cash-flow computations: generated by gen_cash_flow_vectors.py, do not edit"]
+    for rate, flows in CASES:
+        for command in (NPV, IRR, PBP, NFV):
+            result, steps = cash_flow(command, rate, flows.split(","))
+            check(command, rate, flows.split(","), result)
+            out.append("cash %d %s %s -> %s:%d" % (command, rate, flows, hexcell(result), steps))
+    with open(os.path.join(HERE, "cash_flow_vectors.txt"), "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()
