@@ -2,7 +2,6 @@
 #include "calcsys/apps/finance/FinanceFamilies.h"
 
 #include "calcsys/apps/FinanceMemory.h"
-#include "calcsys/apps/finance/FinancePlaceholders.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -101,9 +100,10 @@ void RunFamily(int family)
         case kDays: DaysCalculationScreen(); break;
         case kSimple: SimpleInterestScreen(); break;
         case kAmortization: next = AmortizationScreen(); break;
+        case kCashFlow: CashFlowScreen(); break;
         case kConversion: ConversionScreen(); break;
         case kCostSellMargin: CostSellMarginScreen(); break;
-        default: next = FinanceFamilyPlaceholder(family); break;
+        default: break;
         }
         if (family == kCompound && next == kFinanceGoAmortization) {
             family = kAmortization;

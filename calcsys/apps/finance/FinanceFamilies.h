@@ -19,6 +19,10 @@ int CompoundResultScreen(FinanceScreenState* state);
 int SimpleInterestScreen();
 int ConversionScreen();
 int CostSellMarginScreen();
+// The cash-flow input screen: 0.
+int CashFlowScreen();
+// The popup choosing the cash-flow list: true when a number 1-26 was stored.
+bool AskCashFlowListNumber();
 // The amortization input screen: 0, or 20 for the compound-interest family.
 int AmortizationScreen();
 // The days-calculation input screen: 0.

@@ -1,14 +1,7 @@
-// Stand-ins for the finance families and the graph that are not built yet.
+// Stand-in for the finance graphs, which are not built yet.
 #include "calcsys/apps/finance/FinancePlaceholders.h"
 
 #include "calcsys/numbers/ValueCell.h"
-#include "calcsys/shell/ErrorBox.h"
-
-int FinanceFamilyPlaceholder(int /*family*/)
-{
-    ShowErrorBox(kErrSystem);
-    return 0;
-}
 
 int FinanceGraphPlaceholder(FinanceScreenState* /*state*/)
 {

@@ -133,16 +133,16 @@ TEST_F(FinanceAppTest, BothMenuPagesAndTheirKeys)
     EXPECT_EQ(ReadTextLine(1), "Financial(1/2)");
 }
 
-// Every family still to come shows System ERROR and leaves the page as it
-// was; choosing one makes the item, on either page.
-TEST_F(FinanceAppTest, FamiliesToComeAreStandIns)
+// Every family opens its screen and EXIT leaves the page as it was; choosing
+// one makes the item, on either page.
+TEST_F(FinanceAppTest, EveryFamilyMakesTheItem)
 {
-    for (const char* keys : {"F3 EXIT"}) {
+    for (const char* keys : {"F1 EXIT", "F3 EXIT", "F4 EXIT", "F5 EXIT", "F6 F1 EXIT"}) {
         SCOPED_TRACE(keys);
         McsDeleteDirItems("@FINANCE");
         ErrorBoxResetRecord();
         Main(KeyScript().Keys(keys));
-        EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+        EXPECT_EQ(ErrorBoxLastError(), 0);
         EXPECT_EQ(ReadTextLine(1), std::string(keys).size() > 7 ? "Financial(2/2)" : "Financial(1/2)");
         EXPECT_EQ(McsSelectByName("@FINANCE", "fina_mem", nullptr), MCS_OK);
     }
