@@ -6,15 +6,21 @@
 // error value, a moved date is a day of the range, and a rate iteration stops
 // within its steps. The simple-interest, conversion and cost/sell/margin
 // formulas run in both day bases, and the amortization walk for each of its
-// commands in both payment modes, within 9999 payments.
+// commands in both payment modes, within 9999 payments. The input cut in
+// 24-byte cells (real and imaginary part, at most 999) is also stored as the
+// cash-flow list the image names (list 1 when it names none), and the four
+// cash-flow computations run over it.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/apps/finance/Amortization.h"
+#include "calcsys/apps/finance/CashFlow.h"
 #include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/apps/finance/SimpleFormulas.h"
 #include "calcsys/apps/finance/TvmSolve.h"
+#include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
@@ -111,6 +117,32 @@ void Amortizations(const std::uint8_t* image)
     }
 }
 
+void CashFlows(const std::uint8_t* image, const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kCell = 24;
+    constexpr std::size_t kMaxFlows = 999;
+    const int named = image[kFinanceCashFlowList];
+    const int list = named >= 1 && named <= 26 ? named : 1;
+    const std::size_t count = std::min(size / kCell, kMaxFlows);
+    if (count > 0 && ListCreate(0, list, static_cast<int>(count)) == 0) {
+        for (std::size_t k = 0; k < count; ++k) {
+            complex_bcd v{};
+            std::memcpy(v.re.b, data + k * kCell, sizeof v.re.b);
+            std::memcpy(v.im.b, data + k * kCell + sizeof v.re.b, sizeof v.im.b);
+            ListSetElement(0, list, static_cast<int>(k + 1), &v);
+        }
+    }
+    for (std::uint32_t command = 31; command <= 34; ++command) {
+        TvmWork work{};
+        work.command = command;
+        oneside_bcd result{};
+        const int error = CashFlowCalc(image, &result, &work);
+        KES_FUZZ_CHECK(IsNumberOrError(result));
+        KES_FUZZ_CHECK(static_cast<unsigned>(error) == ValueErrorCode(&result));
+        KES_FUZZ_CHECK(work.iterations >= 0 && work.iterations <= kTvmMaxIterations + 1);
+    }
+}
+
 } // namespace
 
 KES_FUZZ_TARGET(FinanceMemory)
@@ -126,6 +158,7 @@ KES_FUZZ_TARGET(FinanceMemory)
         Days(image);
         SmallFamilies(image);
         Amortizations(image);
+        CashFlows(image, data, size);
     }
     std::memcpy(SetupArea, setup, sizeof setup);
     McsInitialize();
