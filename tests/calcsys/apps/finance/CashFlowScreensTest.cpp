@@ -175,5 +175,17 @@ TEST_F(CashFlowScreensTest, ChoosingTheList)
     EXPECT_EQ(ListWord(), 12);
 }
 
+// F5 opens the list editor over the screen; leaving it redraws the screen.
+TEST_F(CashFlowScreensTest, F5OpensTheListEditor)
+{
+    Main(KeyScript().Keys("F3 F5"));
+    EXPECT_NE(ReadTextLine(1), "Cash Flow");
+    EXPECT_NE(ReadMenuBar()[0], "NPV");
+    Main(KeyScript().Keys("F3 F5 EXIT"));
+    EXPECT_EQ(ReadTextLine(1), "Cash Flow");
+    EXPECT_EQ(ReadTextLine(3), "Csh=List 1");
+    EXPECT_EQ(ReadMenuBar()[0], "NPV");
+}
+
 } // namespace
 } // namespace cash_flow_screens_test
