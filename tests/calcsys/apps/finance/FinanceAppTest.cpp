@@ -133,17 +133,29 @@ TEST_F(FinanceAppTest, BothMenuPagesAndTheirKeys)
     EXPECT_EQ(ReadTextLine(1), "Financial(1/2)");
 }
 
-// Every family opens its screen and EXIT leaves the page as it was; choosing
-// one makes the item, on either page.
+// Every family opens its own screen and EXIT leaves the page as it was;
+// choosing one makes the item, on either page.
 TEST_F(FinanceAppTest, EveryFamilyMakesTheItem)
 {
-    for (const char* keys : {"F1 EXIT", "F3 EXIT", "F4 EXIT", "F5 EXIT", "F6 F1 EXIT"}) {
-        SCOPED_TRACE(keys);
+    struct Case {
+        const char* keys;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"F1", "Simple Interest:365"}, {"F3", "Cash Flow"},     {"F4", "Amortization:End"},
+        {"F5", "Conversion"},          {"F6 F1", "Cost/Sel/Margin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        McsDeleteDirItems("@FINANCE");
+        Main(KeyScript().Keys(c.keys));
+        EXPECT_EQ(ReadTextLine(1), c.title);
+        const std::string keys = std::string(c.keys) + " EXIT";
         McsDeleteDirItems("@FINANCE");
         ErrorBoxResetRecord();
-        Main(KeyScript().Keys(keys));
+        Main(KeyScript().Keys(keys.c_str()));
         EXPECT_EQ(ErrorBoxLastError(), 0);
-        EXPECT_EQ(ReadTextLine(1), std::string(keys).size() > 7 ? "Financial(2/2)" : "Financial(1/2)");
+        EXPECT_EQ(ReadTextLine(1), keys.size() > 7 ? "Financial(2/2)" : "Financial(1/2)");
         EXPECT_EQ(McsSelectByName("@FINANCE", "fina_mem", nullptr), MCS_OK);
     }
 }
