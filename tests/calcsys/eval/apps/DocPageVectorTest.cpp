@@ -122,7 +122,7 @@ TEST(DocPageVectorTest, EveryModelVectorReplays)
             ADD_FAILURE() << "unknown line: " << line;
         ++replayed;
     }
-    EXPECT_EQ(replayed, 1800);
+    EXPECT_EQ(replayed, 2100);
 }
 
 // A result taller than the page scrolls by 8 rows per up or down key before

@@ -174,8 +174,8 @@ def visible(top, y, h):
     return top
 
 
-def random_line(rng):
-    kind = rng.choice('PPMIIRRSH')
+def random_line(rng, kinds='PPMIIRRSH'):
+    kind = rng.choice(kinds)
     if kind == 'R':
         h = rng.choice([8, 8, 16, 24, 40, 64, 90])
     elif kind in ('I', 'M'):
@@ -188,9 +188,9 @@ def random_line(rng):
     return (kind, h, tokens)
 
 
-def random_doc(rng):
+def random_doc(rng, kinds='PPMIIRRSH'):
     n = rng.randint(1, 14)
-    doc = [random_line(rng) for _ in range(n)]
+    doc = [random_line(rng, kinds) for _ in range(n)]
     if rng.random() < 0.25:
         doc[0] = ('T', 8, 0)
         if n == 1:
@@ -210,8 +210,9 @@ def main():
         cur = rng.randrange(len(doc))
         top = rng.choice([-40, -8, -1, 0, 0, 8, 8, 20, 40, 50, 60])
         print('fit %s %d %d -> %d' % (doc_text(doc), cur, top, fit(doc, cur, top)))
-    for _ in range(1200):
-        doc = random_doc(rng)
+    for case in range(1500):
+        # One case in five is mostly text, where the remembered column counts.
+        doc = random_doc(rng, 'PPPPMI' if case % 5 == 0 else 'PPMIIRRSH')
         cur = rng.randrange(len(doc))
         if doc[cur][0] == 'T':
             cur = 1
