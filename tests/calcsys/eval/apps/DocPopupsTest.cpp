@@ -17,9 +17,8 @@ struct SizeRun {
     int columns;
 };
 
-SizeRun AskSize(int rows, int columns, const KeyScript& keys)
+SizeRun AskSize(ShellRig& rig, int rows, int columns, const KeyScript& keys)
 {
-    ShellRig rig;
     SizeRun result{{}, rows, columns};
     result.run = rig.RunScreen([&] { return DocMatrixSizePopup(&result.rows, &result.columns); }, keys);
     return result;
@@ -27,20 +26,21 @@ SizeRun AskSize(int rows, int columns, const KeyScript& keys)
 
 TEST(DocPopupsTest, TemplateSizeIsAskedAndConfirmed)
 {
+    ShellRig rig;
     ErrorBoxResetRecord();
-    const SizeRun shown = AskSize(0, 3, KeyScript());
+    const SizeRun shown = AskSize(rig, 0, 3, KeyScript());
     EXPECT_NE(ReadTextLine(2).find("Dimension m{A9}n"), std::string::npos) << ReadTextGrid();
     EXPECT_NE(ReadTextLine(4).find("«  m  :»1"), std::string::npos) << ReadTextLine(4);
     EXPECT_NE(ReadTextLine(5).find("  n  :3"), std::string::npos) << ReadTextLine(5);
     EXPECT_FALSE(shown.run.returned);
 
-    const SizeRun chosen = AskSize(2, 2, KeyScript().Keys("4 EXE 5 EXE EXE"));
+    const SizeRun chosen = AskSize(rig, 2, 2, KeyScript().Keys("4 EXE 5 EXE EXE"));
     EXPECT_EQ(chosen.run.value, 1);
     EXPECT_EQ(chosen.rows, 4);
     EXPECT_EQ(chosen.columns, 5);
 
     // Down chooses the columns field; right edits from the current value.
-    const SizeRun columnsOnly = AskSize(2, 2, KeyScript().Keys("DOWN 6 EXE EXE"));
+    const SizeRun columnsOnly = AskSize(rig, 2, 2, KeyScript().Keys("DOWN 6 EXE EXE"));
     EXPECT_EQ(columnsOnly.run.value, 1);
     EXPECT_EQ(columnsOnly.rows, 2);
     EXPECT_EQ(columnsOnly.columns, 6);
@@ -49,8 +49,9 @@ TEST(DocPopupsTest, TemplateSizeIsAskedAndConfirmed)
 
 TEST(DocPopupsTest, SizesAboveSixAreRefusedAndCancelLeavesTheSize)
 {
+    ShellRig rig;
     ErrorBoxResetRecord();
-    const SizeRun refused = AskSize(2, 2, KeyScript().Keys("7 EXE EXIT 3 EXE EXE"));
+    const SizeRun refused = AskSize(rig, 2, 2, KeyScript().Keys("7 EXE EXIT 3 EXE EXE"));
     EXPECT_EQ(ErrorBoxLastError(), 8);
     EXPECT_EQ(refused.run.value, 1);
     EXPECT_EQ(refused.rows, 3);
@@ -62,7 +63,7 @@ TEST(DocPopupsTest, SizesAboveSixAreRefusedAndCancelLeavesTheSize)
             keys.Control(30029);
         else
             keys.Press("EXIT");
-        const SizeRun cancelled = AskSize(2, 3, keys);
+        const SizeRun cancelled = AskSize(rig, 2, 3, keys);
         EXPECT_EQ(cancelled.run.value, 0) << leave;
         EXPECT_EQ(cancelled.rows, 2) << leave;
         EXPECT_EQ(cancelled.columns, 3) << leave;
