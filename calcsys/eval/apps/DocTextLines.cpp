@@ -2,6 +2,7 @@
 #include "calcsys/eval/apps/DocTextLines.h"
 
 #include "calcsys/documents/LineDocState.h"
+#include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/MathLayout.h"
@@ -120,4 +121,18 @@ int DocSplitLine(TokByte* work, std::uint16_t* cursor)
     doc_text_lines::CopyToWork(tail, work);
     *cursor = 0;
     return 1;
+}
+
+void DocCopyLine()
+{
+    const std::uint32_t current = LineDocState.CurrentLine();
+    const std::uint32_t tag = LineDocTag(current);
+    if (tag != LINE_INPUT && !doc_text_lines::IsText(tag))
+        return;
+    const std::uint8_t* text = LineDocText(current);
+    if (text == nullptr || text[0] == 0)
+        return;
+    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(reinterpret_cast<const char*>(text)));
+    if (NatClipStore(text, length) != 0)
+        ShowErrorBox(doc_text_lines::kMemoryError);
 }

@@ -1,4 +1,4 @@
-// Joining and splitting the text lines of the open line document, as the
+// Copying, joining and splitting the text lines of the open line document, as the
 // line editor does with DEL at the start of a text line and EXE inside one.
 #pragma once
 
@@ -27,3 +27,8 @@ int DocJoinLines(TokByte* work, std::uint16_t* cursor);
 // line with the cursor at its start (`work` then holds its text). Memory
 // ERROR, and nothing changed, without the room. 1 when split.
 int DocSplitLine(TokByte* work, std::uint16_t* cursor);
+
+// Copies the text of the current calculation input or text line to the
+// clipboard (two-dimensional and linear); Memory ERROR when it does not
+// fit. An empty line, and any other kind of line, copies nothing.
+void DocCopyLine();

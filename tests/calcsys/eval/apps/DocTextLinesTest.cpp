@@ -1,5 +1,7 @@
 // Joining and splitting the text lines of a document.
 #include "calcsys/eval/apps/DocTextLines.h"
+#include "calcsys/memory/FunctionMemory.h"
+#include "calcsys/numbers/NumberText.h"
 #include "tests/calcsys/documents/LineDocFixture.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,28 @@ TEST_F(DocTextLinesTest, NoRoomIsMemoryErrorAndChangesNothing)
     EXPECT_EQ(ErrorBoxLastError(), 4);
     EXPECT_EQ(Item("TEXT1"), before);
     EXPECT_EQ(LineDocState.CurrentLine(), 1u);
+}
+
+TEST_F(DocTextLinesTest, CopyTakesInputAndTextLinesOnly)
+{
+    complex_bcd three{};
+    TextToValue("3", &three.re);
+    Put("RUN2D1", Document({Txt("note"), In("1+2"), Res(three), In("")}), 0);
+    const struct {
+        std::uint32_t line;
+        std::string clip; // "" when nothing is copied
+    } cases[] = {{2, ""}, {3, ""}, {0, "note"}, {1, "1+2"}};
+    for (const auto& c : cases) {
+        LineDocState.SetCurrentLine(c.line);
+        DocCopyLine();
+        const TokByte* clip = NatClipGetText();
+        EXPECT_EQ(clip == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(clip),
+                                                                static_cast<std::size_t>(NatClipGetLength())),
+                  c.clip)
+            << "line " << c.line;
+        EXPECT_EQ(ClipGetLength() > 0, !c.clip.empty()) << "line " << c.line;
+    }
+    EXPECT_EQ(ErrorBoxLastError(), 0);
 }
 
 } // namespace
