@@ -162,6 +162,35 @@ TEST_F(ResultLineTest, ShiftedKindsStartFromTheSavedShift)
     EXPECT_EQ(SetupGet(SETUP_DISPLAY), DISPLAY_NORM1);
 }
 
+// A block read from a file may hold any bytes: the line still fits its
+// buffer and the settings in force come back.
+TEST_F(ResultLineTest, AnyBlockGivesATextWithinTheLine)
+{
+    SetupSet(SETUP_DISPLAY, DISPLAY_NORM1);
+    const complex_bcd values[] = {Real("12345"), Real("1a3"), Complex("1", "-2"), Real("-0.000123"),
+                                  Real("9.87654321E99"), Complex("3E-99", "7a9")};
+    std::uint32_t seed = 96;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    for (int round = 0; round < 600; ++round) {
+        std::uint8_t bytes[sizeof(ResultFormatBlock)];
+        for (std::uint8_t& b : bytes)
+            b = next();
+        if (round % 2 == 0)
+            bytes[6] = static_cast<std::uint8_t>(round / 2 % 13), bytes[7] = 0;
+        std::memcpy(LineDocState.formatBlock, bytes, sizeof bytes);
+        char line[kResultLineBytes + 16];
+        std::memset(line, 0x55, sizeof line);
+        FormatResultLine(&values[round % 6], line);
+        const std::size_t n = strnlen(line, sizeof line);
+        EXPECT_LT(n, static_cast<std::size_t>(kResultLineBytes)) << "round " << round;
+        EXPECT_EQ(SetupGet(SETUP_DISPLAY), DISPLAY_NORM1) << "round " << round;
+        EXPECT_EQ(SetupGet(SETUP_COMPLEX_MODE), 0) << "round " << round;
+    }
+}
+
 } // namespace
 
 } // namespace result_line_test
