@@ -129,6 +129,17 @@ TEST_F(DocTextLinesTest, CopyTakesInputAndTextLinesOnly)
     EXPECT_EQ(ErrorBoxLastError(), 0);
 }
 
+TEST_F(DocTextLinesTest, CopyWithoutRoomIsMemoryError)
+{
+    const std::string text(120, 'q');
+    Put("TEXT1", Document({Txt(text)}), 0);
+    LeaveFree(40);
+    DocCopyLine();
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    const TokByte* clip = NatClipGetText();
+    EXPECT_TRUE(clip == nullptr || std::string(reinterpret_cast<const char*>(clip)) != text);
+}
+
 } // namespace
 
 } // namespace doc_text_lines_test
