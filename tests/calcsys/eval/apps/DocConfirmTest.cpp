@@ -51,6 +51,19 @@ TEST(DocConfirmTest, EachKeyAnswersEachKind)
         {DOC_CONFIRM_LEAVE_QUIT, {kQuit}, kStay},
         {DOC_CONFIRM_LEAVE_QUIT, {30009}, kYes},
         {DOC_CONFIRM_LEAVE_QUIT, {30014}, kNo},
+        {DOC_CONFIRM_DELETE_ALL, {30014}, kNo},
+        {DOC_CONFIRM_DELETE_ALL, {kAc, kExit}, kExit},
+        {DOC_CONFIRM_OVERWRITE, {kAc, 30009}, kYes},
+        {DOC_CONFIRM_OVERWRITE, {kQuit}, kQuit},
+        {DOC_CONFIRM_SAVE, {kQuit, kAc, 30014}, kNo},
+        {DOC_CONFIRM_LEAVE_EXIT, {30009}, kYes},
+        {DOC_CONFIRM_LEAVE_EXIT, {30014}, kNo},
+        {DOC_CONFIRM_LEAVE_EXIT, {kQuit}, kStay},
+        {DOC_CONFIRM_LEAVE_QUIT, {kAc}, kStay},
+        {DOC_CONFIRM_LEAVE_QUIT, {kExit}, kStay},
+        // Other keys are ignored by every question.
+        {DOC_CONFIRM_DELETE_LINE, {30010, 30018, 30004, 30009}, kYes},
+        {DOC_CONFIRM_LEAVE_EXIT, {30013, 30023, 30004, 30014}, kNo},
     };
     for (const auto& c : cases) {
         ShellRig rig;
