@@ -25,6 +25,9 @@ TEST(DocResultFormatTest, FractionsAreFoundInNumbersAndElements)
         {HeapList({"1", "2", "3a4"}), 1, "a list with a fraction last"},
         {HeapList({"1", "2.5"}), 0, "a list of decimals"},
         {HeapList({"1", "2"}, true), 0, "a complex list of decimals"},
+        {HeapList({"1", "2,1a3"}), 1, "a complex list with a fractional imaginary part"},
+        {HeapMatrix(1, 2, {"1,2", "3,4a7"}), 1, "a complex matrix with a fractional imaginary part"},
+        {HeapMatrix(1, 2, {"1,2", "3,4"}), 0, "a complex matrix of decimals"},
         {HeapMatrix(2, 2, {"1", "2", "1a5", "4"}), 1, "a matrix with a fraction"},
         {HeapMatrix(1, 2, {"1", "2"}), 0, "a matrix of decimals"},
     };
