@@ -1,0 +1,21 @@
+// The questions the document screens ask before they delete lines or leave
+// or overwrite a modified document.
+#pragma once
+
+// What is asked.
+enum DocConfirmKind : int {
+    DOC_CONFIRM_DELETE_LINE = 1,     // "Delete Line?"
+    DOC_CONFIRM_DELETE_ALL = 9,      // "Delete All?"
+    DOC_CONFIRM_OVERWRITE = 14,      // save as onto an existing file
+    DOC_CONFIRM_LEAVE_EXIT = 30002,  // leaving a modified document by EXIT
+    DOC_CONFIRM_SAVE = 30003,        // "Save this file?"
+    DOC_CONFIRM_LEAVE_QUIT = 30029,  // leaving a modified document by QUIT
+};
+
+// Asks in a popup and answers 30004 for Yes (F1) and 30002 for No (F6).
+// The leave questions also answer 30015 for AC, EXIT or QUIT (stay); the
+// delete and overwrite questions answer EXIT or QUIT with that key's own
+// code and ignore AC; "Save this file?" ignores AC, EXIT and QUIT. The
+// overwrite question names the file of LineDocState's file path, without its
+// folder and extension. Any other kind asks nothing and answers 30002.
+int DocConfirm(int kind);

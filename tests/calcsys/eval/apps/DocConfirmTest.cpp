@@ -1,0 +1,107 @@
+// The document screens' questions: what each kind shows and how each key
+// answers it.
+#include "calcsys/documents/LineDocState.h"
+#include "calcsys/eval/apps/DocConfirm.h"
+#include "tests/support/ShellRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace doc_confirm_test {
+
+namespace {
+
+constexpr int kYes = 30004;
+constexpr int kNo = 30002;
+constexpr int kStay = 30015;
+constexpr int kExit = 30002;
+constexpr int kQuit = 30029;
+constexpr int kAc = 30015;
+
+KeyScript Keys(const std::vector<int>& controls)
+{
+    KeyScript script;
+    for (const int code : controls)
+        script.Control(static_cast<std::uint16_t>(code));
+    return script;
+}
+
+TEST(DocConfirmTest, EachKeyAnswersEachKind)
+{
+    const struct {
+        int kind;
+        std::vector<int> keys; // the last key is the one that answers
+        int answer;
+    } cases[] = {
+        {DOC_CONFIRM_DELETE_LINE, {30009}, kYes},
+        {DOC_CONFIRM_DELETE_LINE, {30014}, kNo},
+        {DOC_CONFIRM_DELETE_LINE, {kAc, kExit}, kExit},
+        {DOC_CONFIRM_DELETE_LINE, {kQuit}, kQuit},
+        {DOC_CONFIRM_DELETE_ALL, {kAc, 30009}, kYes},
+        {DOC_CONFIRM_DELETE_ALL, {kQuit}, kQuit},
+        {DOC_CONFIRM_OVERWRITE, {30014}, kNo},
+        {DOC_CONFIRM_OVERWRITE, {kAc, kExit}, kExit},
+        {DOC_CONFIRM_SAVE, {kAc, kExit, kQuit, 30009}, kYes},
+        {DOC_CONFIRM_SAVE, {kExit, 30014}, kNo},
+        {DOC_CONFIRM_LEAVE_EXIT, {kAc}, kStay},
+        {DOC_CONFIRM_LEAVE_EXIT, {kExit}, kStay},
+        {DOC_CONFIRM_LEAVE_QUIT, {kQuit}, kStay},
+        {DOC_CONFIRM_LEAVE_QUIT, {30009}, kYes},
+        {DOC_CONFIRM_LEAVE_QUIT, {30014}, kNo},
+        {DOC_CONFIRM_DELETE_ALL, {30014}, kNo},
+        {DOC_CONFIRM_DELETE_ALL, {kAc, kExit}, kExit},
+        {DOC_CONFIRM_OVERWRITE, {kAc, 30009}, kYes},
+        {DOC_CONFIRM_OVERWRITE, {kQuit}, kQuit},
+        {DOC_CONFIRM_SAVE, {kQuit, kAc, 30014}, kNo},
+        {DOC_CONFIRM_LEAVE_EXIT, {30009}, kYes},
+        {DOC_CONFIRM_LEAVE_EXIT, {30014}, kNo},
+        {DOC_CONFIRM_LEAVE_EXIT, {kQuit}, kStay},
+        {DOC_CONFIRM_LEAVE_QUIT, {kAc}, kStay},
+        {DOC_CONFIRM_LEAVE_QUIT, {kExit}, kStay},
+        // Other keys are ignored by every question.
+        {DOC_CONFIRM_DELETE_LINE, {30010, 30018, 30004, 30009}, kYes},
+        {DOC_CONFIRM_LEAVE_EXIT, {30013, 30023, 30004, 30014}, kNo},
+    };
+    for (const auto& c : cases) {
+        ShellRig rig;
+        const ShellRig::Run run = rig.RunScreen([&] { return DocConfirm(c.kind); }, Keys(c.keys));
+        EXPECT_TRUE(run.returned) << "kind " << c.kind;
+        EXPECT_EQ(run.value, c.answer) << "kind " << c.kind;
+        EXPECT_EQ(run.keysLeft, 0) << "kind " << c.kind;
+    }
+}
+
+TEST(DocConfirmTest, QuestionsShowTheirLines)
+{
+    static const std::uint16_t path[] = {'\\', '\\', 'f', 'l', 's', '0', '\\', 'N', 'O', 'T', 'E',
+                                         'S', '.', 'g', '1', 'e', 0};
+    LineDocState.filePath = path;
+    const struct {
+        int kind;
+        std::vector<std::pair<int, std::string>> lines; // grid line, text it holds
+    } cases[] = {
+        {DOC_CONFIRM_DELETE_LINE, {{2, "Delete Line?"}, {4, "Yes:[F1]"}, {5, "No :[F6]"}}},
+        {DOC_CONFIRM_DELETE_ALL, {{2, "Delete All?"}, {4, "Yes:[F1]"}, {5, "No :[F6]"}}},
+        {DOC_CONFIRM_SAVE, {{2, "Save this file?"}, {4, "Yes:[F1]"}}},
+        {DOC_CONFIRM_LEAVE_EXIT, {{2, "Save this file?"}, {5, "No :[F6]"}, {6, "Cancel:[AC]"}}},
+        {DOC_CONFIRM_OVERWRITE,
+         {{2, "[NOTES      ]"}, {3, "Already Exists"}, {4, "Overwrite OK?"}, {5, "Yes:[F1]"}, {6, "No :[F6]"}}},
+    };
+    for (const auto& c : cases) {
+        ShellRig rig;
+        LineDocState.filePath = path;
+        const ShellRig::Run run = rig.RunScreen([&] { return DocConfirm(c.kind); }, KeyScript());
+        EXPECT_FALSE(run.returned);
+        for (const auto& [line, text] : c.lines)
+            EXPECT_NE(ReadTextLine(line).find(text), std::string::npos)
+                << "kind " << c.kind << " line " << line << ": " << ReadTextLine(line);
+    }
+    LineDocState.filePath = nullptr;
+}
+
+} // namespace
+
+} // namespace doc_confirm_test
