@@ -116,7 +116,9 @@ TEST_F(RecursionVectors, TablesMatchTheModel)
         EXPECT_FALSE(WorkRecordExists());
         EXPECT_EQ(BreakPressed(), 0);
         if (code == 0) {
-            const std::vector<std::string> want(w.begin() + 19, w.end());
+            std::vector<std::string> want(w.begin() + 19, w.end());
+            for (std::size_t k = 2; k < want.size(); ++k)
+                want[k] = Hex(CellOf(want[k]));
             EXPECT_EQ(Table(), want);
         }
     }
