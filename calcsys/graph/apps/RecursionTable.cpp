@@ -2,6 +2,7 @@
 #include "calcsys/graph/apps/RecursionTable.h"
 
 #include "calcsys/eval/EvalCore.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
@@ -27,6 +28,9 @@ constexpr int kCodeRowN = 0x11D;
 constexpr int kTermCode[3] = {0x110, 0x113, 0x116};
 constexpr int kNextCode[3] = {0x111, 0x114, 0x117};
 constexpr int kSumCode[3] = {0x11A, 0x11B, 0x11C};
+
+constexpr std::uint32_t kFuncHeaderSize = 4;
+constexpr char kWorkRecordName[] = "RECRW";
 
 constexpr std::uint32_t kRecurEvalFlags = kEvalRecursionTerms | kEvalAllowScalar;
 
@@ -74,11 +78,34 @@ oneside_bcd Whole(int n)
 // The text of formula i when it ends inside its item; null otherwise.
 const TokByte* FormulaText(int formula)
 {
-    const TokByte* text = RecurFuncGetText(formula);
-    const std::uint32_t size = RecurFuncGetTextSize(formula);
-    if (text == nullptr || size == 0 || std::memchr(text, 0, size) == nullptr)
+    const char* name = RecurFuncName(formula);
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    if (name == nullptr || McsPointerByKind(MCS_KIND_GRAPH_FUNC, name, &size, &data) != MCS_OK ||
+        size <= kFuncHeaderSize || std::memchr(data + kFuncHeaderSize, 0, size - kFuncHeaderSize) == nullptr)
         return nullptr;
-    return text;
+    return data + kFuncHeaderSize;
+}
+
+// The whole working record in one piece (one look-up each way).
+bool ReadWorkRecord(oneside_bcd* work)
+{
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    if (McsPointerByKind(MCS_KIND_APLWORK, kWorkRecordName, &size, &data) != MCS_OK || size < kRecurRangeSize)
+        return false;
+    std::memcpy(work, data, kRecurRangeSize);
+    return true;
+}
+
+bool WriteWorkRecord(const oneside_bcd* work)
+{
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    if (McsPointerByKind(MCS_KIND_APLWORK, kWorkRecordName, &size, &data) != MCS_OK || size < kRecurRangeSize)
+        return false;
+    std::memcpy(data, work, kRecurRangeSize);
+    return true;
 }
 
 // Start as a one-digit non-negative integer, else -1.
@@ -327,16 +354,15 @@ int RecurStep(int row, int mask, int withSums, int type, int columns)
 {
     using namespace recursion_table;
     const oneside_bcd start = Range(1);
-    oneside_bcd n = Work(kCodeRowN);
+    oneside_bcd work[kRecurRangeFields];
+    if (!ReadWorkRecord(work))
+        return -kErrMemory;
+    const oneside_bcd n = work[kCodeRowN - 0x110];
     const bool inRange = RealIsLess(&n, &start) == 0;
     const int back = type >= 3 ? 2 : type >= 1 ? 1 : 0;
     const oneside_bcd shift = Whole(back);
-    oneside_bcd seen{};
-    RealSubtract(&n, &shift, &seen);
-    SetWork(kCodeN, seen);
-    oneside_bcd work[kRecurRangeFields];
-    for (int c = 0; c < kRecurRangeFields; ++c)
-        work[c] = Work(0x110 + c);
+    RealSubtract(&n, &shift, &work[kCodeN - 0x110]);
+    WriteWorkRecord(work);
     oneside_bcd fresh[3]{};
     for (int i = 0; i < 3; ++i) {
         if ((mask & (kRecurComputeA << i)) == 0)
@@ -373,9 +399,8 @@ int RecurStep(int row, int mask, int withSums, int type, int columns)
             work[kNextCode[i] - 0x110] = fresh[i];
         }
     }
-    for (int c = 0; c < kRecurRangeFields; ++c)
-        if (RecRwSetField(0x110 + c, &work[c]) != 0)
-            return -kErrMemory;
+    if (!WriteWorkRecord(work))
+        return -kErrMemory;
     return inRange ? 1 : 0;
 }
 
