@@ -178,6 +178,35 @@ TEST_F(RecursionVectors, FormulaCutShortInItsItemIsASyntaxError)
     EXPECT_FALSE(WorkRecordExists());
 }
 
+
+// A formula's outcome: the error returned, or the error value kept as its
+// term (0 for a plain number).
+TEST_F(RecursionVectors, FormulaOutcomes)
+{
+    struct Case {
+        const char* text;
+        int returned;
+        unsigned kept;
+    };
+    const Case cases[] = {
+        {"1+2", 0, 0},
+        {"1/0", 0, 3},
+        // The evaluator's result check turns a list into Ma ERROR, kept.
+        {"{1,2}", 0, 3},
+        {"1)", 2, 0},
+        {"1+", 2, 0},
+    };
+    SetupSet(SETUP_RECUR_TYPE, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(RecurFuncSetText(1, Tokens(c.text).data()), 0);
+        oneside_bcd v{};
+        EXPECT_EQ(EvalRecurFormula(1, &v), c.returned);
+        if (c.returned == 0)
+            EXPECT_EQ(ValueErrorCode(&v), c.kept);
+    }
+}
+
 } // namespace
 
 } // namespace recursion_vector_test
