@@ -13,7 +13,7 @@
 # day counts against std::chrono and the finance rate solve against Boost.Math. Installs its
 # packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
 # named when they are missing.
-# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|tables|finance|distributions|linalg|stat] [Google Benchmark arguments...]
+# Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|tables|recursion|finance|distributions|linalg|stat] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,7 +36,7 @@ programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench C
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 [ -x "$build/SheetBench" ] && programs+=(SheetBench)
 if [ -x "$build/MethodBench" ]; then
-    programs+=(MethodBench DistBench GSolveBench TableBench FinanceBench)
+    programs+=(MethodBench DistBench GSolveBench TableBench RecursionBench FinanceBench)
 else
     echo "MethodBench and DistBench are not built: Boost.Math is missing (install it with: sudo apt-get install libboost-dev)"
 fi
@@ -63,6 +63,7 @@ case "${1:-}" in
     methods) programs=(MethodBench); shift ;;
     gsolve) programs=(GSolveBench); shift ;;
     tables) programs=(TableBench); shift ;;
+    recursion) programs=(RecursionBench); shift ;;
     finance) programs=(FinanceBench); shift ;;
     distributions) programs=(DistBench); shift ;;
     linalg) programs=(LinalgBench); shift ;;

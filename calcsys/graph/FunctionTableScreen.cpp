@@ -10,6 +10,7 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"
@@ -101,6 +102,29 @@ void DrawBody(GraphContext* ctx, int mode, int width, int firstPosition, const S
     DrawTableBrackets(ctx, shownRows, shownColumns, s.rows, s.columns);
 }
 
+// Over a recursion table's value column: " " (or the sum sign over a sum
+// column), the letter of the sequence and the subscript n, since the rows
+// are indexed by n. The columns follow the selected formulas in the order
+// a, b, c; the table is dropped whenever the selection changes.
+std::string RecursionColumnHeader(int column, bool withSums)
+{
+    const int perSequence = withSums ? 2 : 1;
+    const int index = (column - 1) / perSequence;
+    const bool sum = withSums && (column - 1) % perSequence == 1;
+    int seen = 0;
+    for (int i = 1; i <= 3; ++i) {
+        if (RecurFuncIsSelected(i) != 1)
+            continue;
+        if (seen++ == index) {
+            std::string text = sum ? "\xE5\x51" : " ";
+            text += static_cast<char>('a' + i - 1);
+            text += "\xE5\xDE";
+            return text;
+        }
+    }
+    return {};
+}
+
 } // namespace function_table_screen
 
 void ShowTableHeader(int column, int position, GraphContext* ctx)
@@ -125,6 +149,8 @@ void ShowTableHeader(int column, int position, GraphContext* ctx)
         static const char* const kPolar[] = {"  r", " r'", " Y'"};
         text = kind == kGraphKindParam ? kParam[part] : kind == kGraphKindPolar ? kPolar[part] : kY[part];
         text += std::to_string(ctx->table[index].number);
+    } else {
+        text = RecursionColumnHeader(column, (ctx->mode1 & kMode1Derivative) != 0);
     }
     if (!text.empty())
         PrintMiniTextLimit(x, kHeaderY, text.c_str(), -1, 0);

@@ -23,8 +23,6 @@ int RecursionGraphPlaceholder::RecurBuildWebTable(GraphContext*, unsigned) { ret
 
 int RecursionGraphPlaceholder::RecurWebSteps(GraphContext*, int) { return graph_placeholders::kSystemError; }
 
-int RecursionGraphPlaceholder::GenerateRecursionTable(GraphContext*) { return graph_placeholders::kSystemError; }
-
 int StatGraphCommandPlaceholder::StatGraphCommand(int*, oneside_bcd* result)
 {
     MakeErrorValue(graph_placeholders::kSystemError, result);

@@ -13,11 +13,10 @@
 struct RecursionGraphPlaceholder {
     static int RecurWebWalk(GraphContext* ctx);
     static int RecurBuildGraphTable(GraphContext* ctx, int kind);
-    // The web entries of a formula (0x7FA1, 0x7FA8, 0xF913), the web walked
-    // for n steps, and the recursion table of a program ("DispR-Tbl").
+    // The web entries of a formula (0x7FA1, 0x7FA8, 0xF913) and the web
+    // walked for n steps.
     static int RecurBuildWebTable(GraphContext* ctx, unsigned formula);
     static int RecurWebSteps(GraphContext* ctx, int steps);
-    static int GenerateRecursionTable(GraphContext* ctx);
 };
 
 // The statistics graph screen of a kept statistics graph: 0 with System

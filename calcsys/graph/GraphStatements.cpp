@@ -2,6 +2,8 @@
 // the "Graph" statements and the draw and table statements.
 #include "calcsys/graph/GraphStatements.h"
 
+#include "calcsys/graph/apps/RecursionTable.h"
+
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
@@ -623,7 +625,7 @@ int ShowTable(unsigned code, GraphContext* ctx)
             return error;
     } else {
         SetRecursionSumColumn(ctx);
-        if (const int error = RecursionGraphPlaceholder::GenerateRecursionTable(ctx); error != 0) {
+        if (const int error = GenerateRecursionTable(); error != 0) {
             MatDeleteResetGraph(kRecurTable);
             return error;
         }

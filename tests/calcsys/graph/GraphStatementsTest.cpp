@@ -325,7 +325,8 @@ TEST_F(GraphStatementsTest, RecursionAndStatisticsStatementsReachTheirStandIns)
         const char* source;
         unsigned error;
     } cases[] = {
-        {"`#F726`", kSystemError}, {"`#F728`", kErrMemory}, {"`#F72F`", kSystemError},
+        // DispR-Tbl generates the table: no formula is selected (30).
+        {"`#F726`", kSystemError}, {"`#F728`", kErrMemory}, {"`#F72F`", 30},
         {"`#F72A``#7FA1`", kSystemError}, {"`#F723`", kSystemError},
     };
     for (const Case& c : cases) {
