@@ -106,6 +106,9 @@ int FUpperCritical(FCriticalWork* w)
 {
     using namespace dist_cell_math;
     const Cell one = One();
+    // An error value compares false against every tail: the bisection would
+    // walk to a finite F and report it found.
+    if (IsError(w->q)) return kErrMath;
     // The F with no upper tail is 0; with a vanishing one it is unbounded.
     if (Eq(w->q, one)) {
         w->F = Zero();

@@ -193,6 +193,31 @@ TEST_F(FCriticalTest, FailuresAreMaErrorAndLeaveTheBounds)
     }
 }
 
+TEST_F(FCriticalTest, AnErrorValueForTheTailIsMaErrorOnEitherPath)
+{
+    // An error value that reaches the bisection compares false against every
+    // tail and would otherwise walk down to a finite F reported as found.
+    oneside_bcd bad;
+    RealZero(&bad);
+    MakeErrorValue(3, &bad);
+    const struct {
+        const char* n1;
+        const char* n2;
+    } cases[] = {{"6", "11"}, {"2", "2"}, {"41", "61"}};
+    for (const auto& c : cases) {
+        const oneside_bcd n1 = Num(c.n1), n2 = Num(c.n2);
+        oneside_bcd b[2] = {Num("7"), Num("8")};
+        EXPECT_EQ(FOtherTailBounds(&n1, &n2, &bad, b), 3) << c.n1 << " " << c.n2;
+        EXPECT_EQ(Value(b[0]), 7);
+        EXPECT_EQ(Value(b[1]), 8);
+        FCriticalWork w{};
+        w.nu1 = Num(c.n1);
+        w.nu2 = Num(c.n2);
+        w.q = bad;
+        EXPECT_EQ(FUpperCritical(&w), 3) << c.n1 << " " << c.n2;
+    }
+}
+
 int polls = 0;
 void PressBreakAfterTenPolls()
 {

@@ -136,6 +136,8 @@ def beta_to_f(nu1, nu2, x):
 
 def f_upper_critical(nu1, nu2, q, polls=None):
     """polls: a one-element list counting down to a Break, or None."""
+    if not ok(q):
+        return MA, None
     if m.eq(q, ONE):
         return 0, ZERO
     if m.le(q, TINY):
