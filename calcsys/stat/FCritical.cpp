@@ -51,13 +51,17 @@ int FTailSeries(FCriticalWork* w)
         if (f_critical::Polled()) return kErrBreak;
         w->P = Sub(w->P, Mul(Div(two, w->b), w->t));
         w->t = Div(Mul(Mul(x, w->t), Add(w->a, w->b)), w->b);
-        w->b = Add(w->b, two);
+        const Cell next = Add(w->b, two);
+        if (!Gt(next, w->b)) return kErrMath; // a cell that does not count up never ends
+        w->b = next;
     }
     while (Lt(w->a, w->nu1)) {
         if (f_critical::Polled()) return kErrBreak;
         w->P = Add(w->P, Mul(Div(two, w->a), w->t));
         w->t = Div(Mul(Mul(Sub(one, x), w->t), Add(w->a, w->b)), w->a);
-        w->a = Add(w->a, two);
+        const Cell next = Add(w->a, two);
+        if (!Gt(next, w->a)) return kErrMath;
+        w->a = next;
     }
     return 0;
 }
