@@ -91,6 +91,9 @@ struct GraphFunctionEntry {
     std::uint8_t style;        // pen style; 0 ends the table
     std::uint8_t label;        // label kind
     std::uint8_t components;   // 1 Y= and X=, 2 polar, 3 parametric; 8-10 recursion columns
+    // A density callback's parameters (degrees of freedom, then the prepared
+    // constant; σ and μ for the normal density); null in every other entry.
+    const oneside_bcd* parameters;
 };
 
 // Area states.
