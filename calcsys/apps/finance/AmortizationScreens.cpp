@@ -104,12 +104,6 @@ void Enter(FinanceScreenState* state)
         MoveDown(state);
 }
 
-void OpenSetup()
-{
-    std::int32_t changed = 0;
-    SetupScreen(kFinanceFolder, &changed);
-}
-
 std::string ResultLabel(std::uint32_t command)
 {
     switch (command) {
@@ -151,7 +145,7 @@ int ResultScreen(FinanceScreenState* state)
             state->key = static_cast<std::uint32_t>(key);
             return 0;
         case kFinanceKeySetup:
-            OpenSetup();
+            OpenFinanceSetup();
             state->key = kFinanceKeyExit;
             return 0;
         case kToCompound: state->key = kFinanceKeyQuit; return kFinanceGoCompound;
@@ -195,7 +189,7 @@ int AmortizationScreen()
             break;
         case kFinanceKeyUp: MoveUp(&state); break;
         case kFinanceKeyDown: MoveDown(&state); break;
-        case kFinanceKeySetup: OpenSetup(); break;
+        case kFinanceKeySetup: OpenFinanceSetup(); break;
         case kFinanceBalance:
         case kFinanceInterestPart:
         case kFinancePrincipal:

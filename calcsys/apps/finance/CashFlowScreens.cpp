@@ -70,12 +70,6 @@ const char* ResultLabel(std::uint32_t command)
     }
 }
 
-void OpenSetup()
-{
-    std::int32_t changed = 0;
-    SetupScreen(kFinanceFolder, &changed);
-}
-
 void ResultScreen(FinanceScreenState* state)
 {
     const FinanceMenuScope scope(kResultMenu);
@@ -110,7 +104,7 @@ void ResultScreen(FinanceScreenState* state)
             state->key = static_cast<std::uint32_t>(key);
             return;
         case kFinanceKeySetup:
-            OpenSetup();
+            OpenFinanceSetup();
             state->cursorLine = 2;
             state->key = kFinanceKeyExit;
             return;
@@ -195,7 +189,7 @@ int CashFlowScreen()
             break;
         case kFinanceKeyUp: state.cursorLine = 2; break;
         case kFinanceKeyDown: state.cursorLine = 3; break;
-        case kFinanceKeySetup: OpenSetup(); break;
+        case kFinanceKeySetup: OpenFinanceSetup(); break;
         case kEditLists: OpenListEditor(); break;
         case kChooseList:
             if (state.cursorLine == 3) AskCashFlowListNumber();

@@ -116,12 +116,6 @@ void Enter(FinanceScreenState* state)
         MoveDown(state);
 }
 
-void OpenSetup()
-{
-    std::int32_t changed = 0;
-    SetupScreen(kFinanceFolder, &changed);
-}
-
 int Bgn()
 {
     return SetupGet(kSetupFinancePayment) == 0 ? 1 : 0;
@@ -171,7 +165,7 @@ int CompoundResultScreen(FinanceScreenState* state)
             state->key = static_cast<std::uint32_t>(key);
             return 0;
         case kFinanceKeySetup:
-            OpenSetup();
+            OpenFinanceSetup();
             state->cursorLine = 2;
             state->key = kFinanceKeyExit;
             return 0;
@@ -219,7 +213,7 @@ int CompoundInterestScreen()
             break;
         case kFinanceKeyUp: MoveUp(&state); break;
         case kFinanceKeyDown: MoveDown(&state); break;
-        case kFinanceKeySetup: OpenSetup(); break;
+        case kFinanceKeySetup: OpenFinanceSetup(); break;
         case kFinanceSolveN:
         case kFinanceSolveInterest:
         case kFinanceSolvePresentValue:

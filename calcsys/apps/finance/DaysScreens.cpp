@@ -189,12 +189,6 @@ void Enter(FinanceScreenState* state)
     if (stored && state->cursorLine < kLastLine) ++state->cursorLine;
 }
 
-void OpenSetup()
-{
-    std::int32_t changed = 0;
-    SetupScreen(kFinanceFolder, &changed);
-}
-
 } // namespace
 } // namespace days_screens
 
@@ -268,7 +262,7 @@ int DaysResultScreen(FinanceScreenState* state, int command)
             state->key = static_cast<std::uint32_t>(key);
             return 0;
         case kFinanceKeySetup:
-            OpenSetup();
+            OpenFinanceSetup();
             state->cursorLine = 2;
             state->key = kFinanceKeyExit;
             return 0;
@@ -312,7 +306,7 @@ int DaysCalculationScreen()
         case kFinanceKeyDown:
             if (state.cursorLine < kLastLine) ++state.cursorLine;
             break;
-        case kFinanceKeySetup: OpenSetup(); break;
+        case kFinanceKeySetup: OpenFinanceSetup(); break;
         case kPeriod:
         case kAddDays:
         case kSubtractDays:

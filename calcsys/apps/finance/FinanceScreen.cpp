@@ -17,6 +17,7 @@
 #include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberDisplay.h"
+#include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/texts/MessageTexts.h"
 
@@ -183,4 +184,10 @@ bool EnterFinanceField(const FinanceScreenState& state, int field, const char* l
         return false;
     }
     return true;
+}
+
+void OpenFinanceSetup()
+{
+    std::int32_t changed = 0;
+    SetupScreen(kFinanceFolder, &changed);
 }

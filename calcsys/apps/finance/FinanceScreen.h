@@ -79,6 +79,9 @@ void DrawFinanceLineNarrow(int line, int cursorLine, const char* text);
 // Blank lines from the given one to line 7.
 void ClearFinanceLines(int firstLine);
 
+// The SET UP screen of "@FINANCE", opened from a finance input or result screen.
+void OpenFinanceSetup();
+
 // 0 when the value is a whole number low..high (stored in *integer), else 3.
 int CheckIntegerInRange(const oneside_bcd* value, int low, int high, std::int16_t* integer);
 // Reads a value on the line (InputRealValue): 0 when entered, else the

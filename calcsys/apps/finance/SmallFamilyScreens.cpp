@@ -118,12 +118,6 @@ void Enter(const Family& family, FinanceScreenState* state)
     }
 }
 
-void OpenSetup()
-{
-    std::int32_t changed = 0;
-    SetupScreen(kFinanceFolder, &changed);
-}
-
 const Command* CommandOf(const Family& family, std::uint32_t code)
 {
     for (int k = 0; k < family.commandCount; ++k)
@@ -169,7 +163,7 @@ void ResultScreen(const Family& family, FinanceScreenState* state)
             state->key = static_cast<std::uint32_t>(key);
             return;
         case kFinanceKeySetup:
-            OpenSetup();
+            OpenFinanceSetup();
             state->cursorLine = 2;
             state->key = kFinanceKeyExit;
             return;
@@ -219,7 +213,7 @@ int InputScreen(const Family& family, const MenuRecord& menu)
         case kFinanceKeyDown:
             if (state.cursorLine < lastLine) ++state.cursorLine;
             break;
-        case kFinanceKeySetup: OpenSetup(); break;
+        case kFinanceKeySetup: OpenFinanceSetup(); break;
         case kFinanceKeyExit:
         case kFinanceKeyQuit: return 0;
         default:
