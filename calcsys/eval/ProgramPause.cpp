@@ -8,6 +8,7 @@
 #include "calcsys/eval/apps/AnswerViewers.h"
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/FunctionTableScreen.h"
+#include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -260,6 +261,7 @@ int ShowResultOfMode(const complex_bcd* value, ProgramRunState* state, int* key)
     case kRunOutputFuncTable:
         return ShowFuncTableFromProgram(key);
     case kRunOutputRecurTable:
+        return ShowRecurTableFromProgram(key);
     case kRunOutputStatResult:
         return ProgramTableScreenPlaceholder(key);
     default:

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-// The recursion table and the statistics calculation screen shown from a
-// program: System ERROR (23).
+// The statistics calculation screen shown from a program: System ERROR (23).
 int ProgramTableScreenPlaceholder(int* key);
 // The statistics calculation of a program (mode, calculation kind, the x and
 // y lists, the frequency list, 0 for absent lists; the key out): System

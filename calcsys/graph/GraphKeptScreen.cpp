@@ -10,6 +10,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
+#include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -108,7 +109,8 @@ int Rebuild(GraphContext* ctx, int mode, int withReadout, int* pending)
             ctx->mode1 &= static_cast<std::uint8_t>(~kMode1Derivative);
         ctx->tableMatrix = kRecursionMatrix;
         const int kind = mode == 8 ? 40 : mode == 9 ? 38 : mode == 13 ? 32 : 33;
-        return RecursionGraphPlaceholder::RecurBuildGraphTable(ctx, kind);
+        RecurBuildGraphTable(ctx, kind);
+        return 0;
     }
     case 11: return 0;
     case 12:

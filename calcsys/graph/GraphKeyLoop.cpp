@@ -6,13 +6,13 @@
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphMenuBar.h"
 #include "calcsys/graph/FunctionTableScreen.h"
-#include "calcsys/graph/GraphPlaceholders.h"
 #include "calcsys/graph/Sketch.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/ZoomWindow.h"
+#include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -130,7 +130,7 @@ Step Dispatch(GraphContext* ctx, int key)
     case kTableY: return {Step::Return, kGraphScreenTableY};
     case kTablePlot: return {Step::Return, kGraphScreenTablePlot};
     case kReadout: return {Step::Pending, ShowLastReadout(ctx)};
-    case kWebWalk: return {Step::Handler, RecursionGraphPlaceholder::RecurWebWalk(ctx)};
+    case kWebWalk: return {Step::Handler, RecurWebWalk(ctx)};
     case kPictStore:
     case kPictRecall: PictStoreRecall(key, ctx); return {Step::Next, 0};
     case kCopyLeft:

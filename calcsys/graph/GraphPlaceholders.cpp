@@ -15,14 +15,6 @@ int RefuseScreen()
 
 } // namespace graph_placeholders
 
-int RecursionGraphPlaceholder::RecurWebWalk(GraphContext*) { return graph_placeholders::RefuseScreen(); }
-
-int RecursionGraphPlaceholder::RecurBuildGraphTable(GraphContext*, int) { return graph_placeholders::kSystemError; }
-
-int RecursionGraphPlaceholder::RecurBuildWebTable(GraphContext*, unsigned) { return graph_placeholders::kSystemError; }
-
-int RecursionGraphPlaceholder::RecurWebSteps(GraphContext*, int) { return graph_placeholders::kSystemError; }
-
 int StatGraphCommandPlaceholder::StatGraphCommand(int*, oneside_bcd* result)
 {
     MakeErrorValue(graph_placeholders::kSystemError, result);

@@ -19,6 +19,7 @@
 #include "calcsys/graph/GraphSyntax.h"
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/graph/apps/DynaGraph.h"
+#include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -555,7 +556,17 @@ int LoadDrawEntries(unsigned code, GraphContext* ctx, int* mode)
         return kGraphErrMemory;
     *mode = kModes[i];
     SetRecursionSumColumn(ctx);
-    return RecursionGraphPlaceholder::RecurBuildGraphTable(ctx, kKinds[i]);
+    RecurBuildGraphTable(ctx, kKinds[i]);
+    return 0;
+}
+
+// Whether the web table holds an entry of formula 1-3.
+bool HasWebEntry(const GraphContext* ctx, int number)
+{
+    for (int i = 0; i < kGraphTableEntries && ctx->table[i].style != kPenEnd; ++i)
+        if (ctx->table[i].components == 4 + number)
+            return true;
+    return false;
 }
 
 int KeptOrFresh(GraphContext* ctx)
@@ -602,13 +613,16 @@ int DrawWeb(const TokByte** readPos, TokenCell* cell, GraphContext* ctx)
     }
     if (!IsStatementEnd(cell))
         return kErrSyntax;
-    if (const int error = RecursionGraphPlaceholder::RecurBuildWebTable(ctx, formula); error != 0)
-        return error;
+    // The texts of the web entries live as long as the drawing.
+    RecurWebTexts texts{};
+    int number = formula == 0x7FA1 ? 1 : formula == 0x7FA8 ? 2 : 3;
+    if (RecurBuildWebTable(ctx, &texts) <= 0 || !HasWebEntry(ctx, number))
+        return kErrCondition;
     if (const int error = KeptOrFresh(ctx); error != 0)
         return error;
     if (const int error = DrawWithKeptCounter(ctx); error != 0)
         return error;
-    if (const int error = RecursionGraphPlaceholder::RecurWebSteps(ctx, steps); error != 0)
+    if (const int error = RecurWebSteps(ctx, steps, &number); error != 0)
         return error;
     GrpModeSetSub(0);
     GrpModeSet(kModeKept);
@@ -659,7 +673,8 @@ int ReloadForZoom(GraphContext* ctx)
         if (MatGetSize(kRecurTable, &rows, &columns) != 0 || rows == 0)
             return kErrSyntax;
         static const int kKinds[] = {40, 38, 0, 0, 0, 32, 33};
-        return RecursionGraphPlaceholder::RecurBuildGraphTable(ctx, kKinds[mode - 8]);
+        RecurBuildGraphTable(ctx, kKinds[mode - 8]);
+        return 0;
     }
     return kErrCondition;
 }

@@ -7,6 +7,7 @@
 #include "calcsys/graph/apps/Conics.h"
 #include "calcsys/graph/apps/DynaGraph.h"
 #include "calcsys/graph/apps/GraphTableApp.h"
+#include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/stat/apps/ListEditor.h"
@@ -41,7 +42,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@GRAPH", kGraphTableEntry, 0, kAppIcons[3]},
     {"@DYNA", DynamicGraphEntry, 0, kAppIcons[4]},
     {"@TABLE", kGraphTableEntry, 0, kAppIcons[5]},
-    {"@RECUR", ApplicationPlaceholderMain, 0, kAppIcons[6]},
+    {"@RECUR", RecursionEntry, 0, kAppIcons[6]},
     {"@CONICS", ConicsMain, 0, kAppIcons[7]},
     {"@EQUA", EquationMain, 0, kAppIcons[8]},
     {"@PROG", ProgramMain, kFlagSelfContained, kAppIcons[9]},
@@ -62,7 +63,7 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {6, 0, "@STAT", 611, StatEntry, kStripTitleIcons[6]},
     {7, 1, "@STAT", 612, StatEntry, kStripTitleIcons[7]},
     {8, 2, "@EQUA", 616, EquationMain, kStripTitleIcons[8]},
-    {9, 0, "@RECUR", 618, ApplicationPlaceholderMain, kStripTitleIcons[9]},
+    {9, 0, "@RECUR", 618, RecursionEntry, kStripTitleIcons[9]},
     {10, 0, "@MIRT", 620, ApplicationPlaceholderMain, kStripTitleIcons[10]},
     {11, 1, "@RUNMAT", 613, RunMatrixMain, kStripTitleIcons[11]},
     {12, 0, "@EQUA", 614, EquationMain, kStripTitleIcons[12]},

@@ -327,6 +327,23 @@ const MenuRecord kShiftSet4[15] = {
     {{GSolve(30245), GSolve(30246), GSolve(30247), None, None, Page(205)}},
 };
 
+// Sets 17 (the recursion graphs of terms and sums) and 21 (the web graph),
+// ids 192-204: set 3's layout without the table graphs on F5; EXE on a web
+// graph steps its walk, so neither needs an item for it.
+//   192  F1 trace, F2 zoom (193), F3 V-Window, F4 sketch (195), F6 graph/text
+//   193-194  zoom 30200-30204 / 30205-30209, F6 turns the page
+//   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
+//   198-204  empty
+const MenuRecord kShiftSetRecursion[13] = {
+    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), None, Ctl(563, 30039)}},
+    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
+    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
+    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
+    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
+    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
+    kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
+};
+
 // Set 8 (a graph drawn by a command, brought back), ids 192-194. Three
 // pages hold 18 items, too few for every zoom and sketch command: it offers
 // trace, seven zooms and six sketches.
@@ -412,6 +429,8 @@ const ShiftOwnPages kShiftOwnPages[] = {
     {13, key_menu_set_data::kShiftSet13, 15},
     {8, key_menu_set_data::kShiftSet8, 3},
     {14, key_menu_set_data::kShiftSet14, 2},
+    {17, key_menu_set_data::kShiftSetRecursion, 13},
+    {21, key_menu_set_data::kShiftSetRecursion, 13},
 };
 const int kShiftOwnPageCount = sizeof kShiftOwnPages / sizeof kShiftOwnPages[0];
 
