@@ -3,10 +3,13 @@
 // range values, then the recursion table generated with AC typed after a
 // bounded number of break polls: whatever the generation answers, the
 // working record RECRW is gone, the break check is off and no handle-heap
-// block is left.
+// block is left. The web entries are then built from the same formulas:
+// a formula count or -1, and every text ended inside its 256-byte buffer.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/graph/apps/RecursionTable.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -74,6 +77,17 @@ KES_FUZZ_TARGET(RecursionTable)
     KES_FUZZ_CHECK(!WorkRecordExists());
     KES_FUZZ_CHECK(BreakCheckState == 0);
     KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);
+    GraphFunctionEntry table[kGraphTableBuffer]{};
+    GraphContext ctx{};
+    ctx.table = table;
+    RecurWebTexts texts{};
+    const int count = RecurBuildWebTable(&ctx, &texts);
+    KES_FUZZ_CHECK(count >= -1 && count <= 3);
+    for (int i = 0; i < count; ++i) {
+        const TokByte* text = table[i].text;
+        KES_FUZZ_CHECK(text == texts.text[table[i].number - 1]);
+        KES_FUZZ_CHECK(std::memchr(text, 0, sizeof texts.text[0]) != nullptr);
+    }
     ShellResetAll();
     SetupInitAll();
     KeyQueueReset();

@@ -101,8 +101,8 @@ TEST_F(GraphKeyLoopTest, KeysAndCodesEndTheLoopAsTheTableSays)
         {30225, 0, "@GRAPH", 2, -2, 0},              // no two points: nothing, then EXIT
         {30240, 0, "@GRAPH", 2, -2, 0}, // G-Solve without a graph to choose: the EXIT after it ends
         {30250, 0, "@GRAPH", 2, -2, kMaError}, // conic analysis with no conic drawn: the run ends
-        {30211, 0, "@GRAPH", 10, -11, kSystemError},
-        {30004, 0, "@GRAPH", 10, -11, kSystemError}, // EXE in mode 10 walks the web
+        {30211, 0, "@GRAPH", 10, -2, 0}, // no web drawn: the walk has nothing to step, then EXIT
+        {30004, 0, "@GRAPH", 10, -2, 0}, // EXE in mode 10 walks the web, as 30211
         {31064, 3, "@TABLE", 2, -2, 0},             // no table to trace: the EXIT after it ends
         {30210, 0, "@TABLE", 2, 31, 0},              // an ending result in the table folder
         {30200, 0, "@GRAPH", 2, -2, 0},              // box zoom: the pointer left with EXIT
@@ -226,8 +226,8 @@ TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
                 ctx.table = table;
                 LoadGraphSettings(&ctx);
                 LoadViewWindow(&ctx, 1);
-                // An error box inside: the stand-in of the recursion web walk.
-                const int r = wrapper(&ctx, 30211);
+                // An error box inside: the conic analysis with no conic drawn.
+                const int r = wrapper(&ctx, 30250);
                 std::int16_t modes[6];
                 SaveMenuModes(modes);
                 MenuRecord slot0{};
@@ -239,8 +239,8 @@ TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
                 return same ? r : 9999;
             },
             KeyScript().Keys("EXIT"));
-        EXPECT_EQ(run.value, -11);
-        EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+        EXPECT_EQ(run.value, -2);
+        EXPECT_EQ(ErrorBoxLastError(), kMaError);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/RangeItems.h"
+#include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -317,7 +318,7 @@ TEST_F(GraphStatementsTest, ZoomAutoRedrawsWhatTheKeptModeShows)
     }
 }
 
-TEST_F(GraphStatementsTest, RecursionAndStatisticsStatementsReachTheirStandIns)
+TEST_F(GraphStatementsTest, RecursionAndStatisticsStatementsWithoutTheirData)
 {
     ASSERT_EQ(MatCreate(36, 2, 3), 0);
     SetupSet(kSetupSigmaDisplay, 1);
@@ -325,15 +326,50 @@ TEST_F(GraphStatementsTest, RecursionAndStatisticsStatementsReachTheirStandIns)
         const char* source;
         unsigned error;
     } cases[] = {
-        // DispR-Tbl generates the table: no formula is selected (30).
-        {"`#F726`", kSystemError}, {"`#F728`", kErrMemory}, {"`#F72F`", 30},
-        {"`#F72A``#7FA1`", kSystemError}, {"`#F723`", kSystemError},
+        // The sums need the sum display; DispR-Tbl and DrawWeb need a
+        // selected formula (30).
+        {"`#F728`", kErrMemory}, {"`#F729`", kErrMemory}, {"`#F72F`", 30},
+        {"`#F72A``#7FA1`", 30}, {"`#F723`", kSystemError},
     };
     for (const Case& c : cases) {
         const Outcome o = Exec(c.source);
         EXPECT_EQ(o.ok, 0) << c.source;
         EXPECT_EQ(o.error, c.error) << c.source;
     }
+}
+
+TEST_F(GraphStatementsTest, RecursionStatementsDrawTheTableAndTheWeb)
+{
+    SetupSet(SETUP_RECUR_TYPE, 1);
+    SetupSet(kSetupSigmaDisplay, 0);
+    ASSERT_EQ(RecurFuncSetText(1, Tokens("0.5*\x7F\xA0+1").data()), 0);
+    ASSERT_EQ(RecurFuncSetColor(1, 2), 0);
+    ASSERT_EQ(RecurFuncSelect(1, 1), 0);
+    ASSERT_EQ(RecurFuncSetText(2, Tokens("\x7F\xA7+1").data()), 0);
+    ASSERT_EQ(RecurFuncSelect(2, 0), 0);
+    // Without a table the graphs of the table are Memory ERROR.
+    EXPECT_EQ(Exec("`#F726`").error, kErrMemory);
+    ASSERT_EQ(Exec("`#F72F`").ok, 1);
+    int rows = 0;
+    int columns = 0;
+    ASSERT_EQ(MatGetSize(36, &rows, &columns), 0);
+    EXPECT_EQ(columns, 3);
+    struct Case {
+        const char* source;
+        int mode;
+    } cases[] = {{"`#F726`", 14}, {"`#F727`", 13}, {"`#F728`", 9}, {"`#F729`", 8},
+                 {"`#F72A``#7FA1`", 11}, {"`#F72A``#7FA1`,5", 11}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(Exec("`Cls`").ok, 1);
+        const Outcome o = Exec(c.source);
+        EXPECT_EQ(o.ok, 1) << c.source << " " << o.error;
+        EXPECT_EQ(GrpModeGet(), c.mode) << c.source;
+    }
+    // The b formula is not selected: no web of it.
+    EXPECT_EQ(Exec("`#F72A``#7FA8`").error, 30u);
+    // The sum graphs need the sum display.
+    SetupSet(kSetupSigmaDisplay, 1);
+    EXPECT_EQ(Exec("`#F729`").error, kErrMemory);
 }
 
 TEST_F(GraphStatementsTest, RecursionStatementsLeaveTheInequalityCounterAlone)
@@ -345,7 +381,8 @@ TEST_F(GraphStatementsTest, RecursionStatementsLeaveTheInequalityCounterAlone)
         ASSERT_EQ(Exec("`Cls`").ok, 1);
         ASSERT_EQ(Exec("`#F0`X").ok, 1);
         ASSERT_EQ(GrpModeGetSub(), 1);
-        EXPECT_EQ(Exec(source).error, kSystemError);
+        // No formula is selected: nothing more is drawn.
+        EXPECT_EQ(Exec(source).ok, 1);
         EXPECT_EQ(GrpModeGetSub(), 1);
     }
 }
