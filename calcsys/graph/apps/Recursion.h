@@ -74,6 +74,10 @@ int RecurBuildGraphTable(GraphContext* ctx, int mode);
 int RecurBuildWebTable(GraphContext* ctx, RecurWebTexts* texts);
 // The step-by-step web walk of the graph screen (30211, and EXE on a web).
 int RecurWebWalk(GraphContext* ctx);
+// One point of a web walk on entry index: vertical y := f(x), else x := y.
+// 0, or the error number (an evaluation's, or that of an error value in x
+// or y).
+int RecurWebPoint(GraphContext* ctx, int index, int vertical, oneside_bcd* x, oneside_bcd* y);
 // A program's web: the steps of formula *formula (1 AN, 2 BN, 3 CN) drawn;
 // 0, or an error number (30 when the formula has no web entry).
 int RecurWebSteps(GraphContext* ctx, int steps, int* formula);

@@ -228,9 +228,9 @@ void PlacePointer(const GraphContext* ctx, const oneside_bcd& x, const oneside_b
     pointer->status |= WindowToPixelY(&y, &pointer->y, &ctx->window);
 }
 
-// One step of the walk: vertical y := f(x), horizontal x := y, and the
-// segment between the two points when both lie in the wide range. 0, or
-// the error number (*value set when the error is a value's).
+// One step of the walk and the segment between the two points when both
+// lie in the wide range. 0, or the error number (*valueError set when the
+// error is a value's).
 int WebStep(GraphContext* ctx, int index, bool vertical, oneside_bcd* x, oneside_bcd* y, WidePoint* at,
             bool* valueError)
 {
@@ -622,6 +622,16 @@ int RecurWebWalk(GraphContext* ctx)
             }
         }
     }
+}
+
+int RecurWebPoint(GraphContext* ctx, int index, int vertical, oneside_bcd* x, oneside_bcd* y)
+{
+    using namespace recursion_screens;
+    // Far from every window: the step draws nothing.
+    WidePoint far;
+    far.status = kPixAbove;
+    bool valueError = false;
+    return WebStep(ctx, index, vertical != 0, x, y, &far, &valueError);
 }
 
 int RecurWebSteps(GraphContext* ctx, int steps, int* formula)

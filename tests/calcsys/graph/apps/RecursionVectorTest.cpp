@@ -1,12 +1,16 @@
 // Replays recursion_vectors.txt, written by the reference model
 // gen_recursion_vectors.py: recursion tables of every type, with and without
 // the sum display, the formulas stored as token texts and run through the
-// evaluator; and the references of formula texts, cut short or not. Besides
+// evaluator; the references of formula texts, cut short or not; and the
+// points of web walks. Besides
 // the vectors: Break typed during a generation, and the working record gone
 // after every generation.
 #include "../GraphTestSupport.h"
 #include "../VectorCells.h"
 
+#include "calcsys/graph/GraphPrepare.h"
+#include "calcsys/graph/GraphScreen.h"
+#include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/graph/apps/RecursionTable.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -131,6 +135,52 @@ TEST_F(RecursionVectors, ReferencesMatchTheModel)
     for (const auto& w : lines) {
         const std::vector<std::uint8_t> text = Bytes(w[1]);
         EXPECT_EQ(RecurTextRefs(text.data(), static_cast<std::uint32_t>(text.size())), std::stoi(w[2])) << w[1];
+    }
+}
+
+// The web formulas, AN with its own term read as the graph's X.
+const std::map<std::string, const char*> kWebFormulas = {
+    {"half", "0.5*\x7F\xA0+1"},
+    {"twice", "2*\x7F\xA0"},
+    {"athird", "\x7F\xA0/3+1"},
+    {"inv", "1/\x7F\xA0"},
+};
+
+TEST_F(RecursionVectors, WebPointsMatchTheModel)
+{
+    const auto lines = VectorLines("web");
+    ASSERT_GE(lines.size(), 5u);
+    SetupSet(SETUP_RECUR_TYPE, 1);
+    for (const auto& w : lines) {
+        SCOPED_TRACE(w[1] + " " + w[2]);
+        ASSERT_EQ(RecurFuncSetText(1, Tokens(kWebFormulas.at(w[1])).data()), 0);
+        ASSERT_EQ(RecurFuncSelect(1, 1), 0);
+        GraphFunctionEntry table[kGraphTableBuffer]{};
+        GraphContext ctx{};
+        ctx.table = table;
+        LoadGraphSettings(&ctx);
+        ASSERT_EQ(LoadViewWindow(&ctx, 1), 0);
+        RecurWebTexts texts{};
+        ASSERT_EQ(RecurBuildWebTable(&ctx, &texts), 1);
+        oneside_bcd x = CellOf(w[4]);
+        oneside_bcd y = CellOf(w[5]);
+        std::vector<std::string> got{Hex(x), Hex(y)};
+        bool vertical = true;
+        for (int k = 0; k < std::stoi(w[3]); ++k) {
+            if (const int error = RecurWebPoint(&ctx, 0, vertical ? 1 : 0, &x, &y); error != 0) {
+                got.push_back("E");
+                got.push_back(std::to_string(error));
+                break;
+            }
+            got.push_back(Hex(x));
+            got.push_back(Hex(y));
+            vertical = !vertical;
+        }
+        std::vector<std::string> want(w.begin() + 4, w.end());
+        for (std::string& cell : want)
+            if (cell.size() == 24)
+                cell = Hex(CellOf(cell));
+        EXPECT_EQ(got, want);
     }
 }
 

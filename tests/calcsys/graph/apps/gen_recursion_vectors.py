@@ -15,6 +15,10 @@ formulas of AN, BN, CN ("-" for none); SEL is the selection mask (1 AN, 2 BN,
 4 CN). CELLS run row by row; a failed generation writes CODE alone.
   refs TEXTHEX -> BITS
 the reference bits of a formula text (items that may lack their terminator).
+  web NAME START STEPS -> X Y X Y ...
+the points of the web walk of formula AN from its web start value: (START, 0)
+first, then alternately y := f(x) and x := y, one point per step; a step whose
+evaluation fails writes "E" and its error number and ends the line.
 
 Run:  python3 gen_recursion_vectors.py > recursion_vectors.txt
 """
@@ -325,6 +329,39 @@ REFS = [
     "31" * 296 + "F91300", "31" * 298 + "F7",
 ]
 
+WEBS = [
+    ("half", "0", 12), ("half", "3", 12), ("twice", "0.1", 9), ("athird", "1", 14),
+    ("athird", "-7.25", 8), ("inv", "2", 7), ("inv", "0", 3),
+]
+
+WEB_FORMULAS = {
+    "half": FORMULAS["half"][1],
+    "twice": FORMULAS["twice"][1],
+    "athird": lambda w, t: add(div(read(w, t, AN), cell(3)), cell(1)),
+    "inv": lambda w, t: div(cell(1), read(w, t, AN)),
+}
+
+
+def web(name, start, steps):
+    """The web walk: the formula's own term is the graph's X."""
+    f = WEB_FORMULAS[name]
+    x, y = cell(start), cell(0)
+    out = [hx(x), hx(y)]
+    vertical = True
+    for _ in range(steps):
+        if vertical:
+            w = {code: cell(0) for code in range(0x110, 0x11E)}
+            w[AN] = x
+            try:
+                y = f(w, 1)
+            except EvalError as e:
+                return out + ["E", str(e.code)]
+        else:
+            x = y
+        out += [hx(x), hx(y)]
+        vertical = not vertical
+    return out
+
 
 def main():
     print("# written by gen_recursion_vectors.py; do not edit")
@@ -338,6 +375,8 @@ def main():
         print(" ".join(words))
     for text in REFS:
         print("refs", text, "->", refs(bytes.fromhex(text)))
+    for name, start, steps in WEBS:
+        print("web", name, start, steps, "->", " ".join(web(name, start, steps)))
 
 
 if __name__ == "__main__":
