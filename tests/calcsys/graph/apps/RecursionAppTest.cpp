@@ -6,6 +6,7 @@
 
 #include "../GraphTestSupport.h"
 
+#include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
@@ -364,6 +365,86 @@ TEST_F(RecursionAppTest, TableAndGraphWithSumsShowsBothHalves)
     Screens(RECUR_SCREEN_TABLE, KeyScript().Keys("F5 F1"));
     EXPECT_EQ(GrpModeGet(), 6);
     EXPECT_TRUE(MatchesGoldenIn(kGolden, "recursion_terms_table_graph"));
+}
+
+// A code that neither the table nor the graph screen knows goes to the kept
+// graph once; coming back the same it is dropped, and the kept graph waits
+// for a key instead of handing it back and forth for ever.
+TEST_F(RecursionAppTest, AnUnknownCodeIsGivenToTheKeptGraphOnce)
+{
+    SetFormula(1, "2*\x7F\xA0");
+    SetRange(3, "1");
+    GraphResetState();
+    ASSERT_EQ(Screens(RECUR_SCREEN_TABLE, KeyScript().Keys("F6 EXIT EXIT")).value, -2);
+    ASSERT_EQ(GrpModeGet(), 5);
+    const ShellRig::Run run = Screens(RECUR_SCREEN_TABLE, KeyScript().Control(30300).Keys("EXIT"));
+    // EXIT from the kept graph goes back to the table, which waits.
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(run.keysLeft, 0);
+}
+
+// Every screen mode of the dispatcher: the kept mode each graph leaves, and
+// the kept graph shown again by mode 35.
+TEST_F(RecursionAppTest, EveryGraphModeKeepsItsGraph)
+{
+    SetupSet(kSetupSigmaDisplay, 0);
+    SetFormula(1, "0.5*\x7F\xA0+1");
+    ASSERT_EQ(GenerateRecursionTable(), 0);
+    struct Case {
+        int mode;
+        int kept;
+    } cases[] = {{RECUR_SCREEN_TERMS_PLOT, 5}, {RECUR_SCREEN_TERMS_LINE, 6}, {RECUR_SCREEN_SUMS_PLOT, 8},
+                 {RECUR_SCREEN_SUMS_LINE, 9}, {RECUR_SCREEN_WEB, 10}};
+    for (const Case& c : cases) {
+        GraphResetState();
+        // EXIT leaves the graph for the table, the table for the list.
+        const ShellRig::Run run = Screens(c.mode, KeyScript().Keys("EXIT EXIT"));
+        EXPECT_TRUE(run.returned) << c.mode;
+        EXPECT_EQ(run.value, -2) << c.mode;
+        EXPECT_EQ(GrpModeGet(), c.kept) << c.mode;
+        ClearVram();
+        Screens(RECUR_SCREEN_KEPT, KeyScript());
+        EXPECT_EQ(GrpModeGet(), c.kept) << c.mode;
+        // The stored planes come back: the axes and the graph at least.
+        const std::string shown = VramToPbm();
+        EXPECT_GT(std::count(shown.begin(), shown.end(), '1'), 150) << c.mode;
+    }
+}
+
+// The last graph brought back by a program's output rebuilds the entries of
+// the recursion graphs that statements drew (modes 8, 9, 13, 14).
+TEST_F(RecursionAppTest, TheLastGraphRebuildsTheRecursionGraphs)
+{
+    SetupSet(kSetupSigmaDisplay, 0);
+    SetFormula(1, "2*\x7F\xA0");
+    SetRange(3, "1");
+    ASSERT_EQ(GenerateRecursionTable(), 0);
+    for (const int mode : {8, 9, 13, 14}) {
+        ASSERT_EQ(GrpModeCreate(), 0);
+        ASSERT_EQ(GrpModeSet(mode), 0);
+        int key = 0;
+        int error = -1;
+        const ShellRig::Run run = rig.RunScreen(
+            [&] {
+                SetCurrentFolder("@PROG");
+                error = RedrawLastGraph(&key, 0);
+                return error;
+            },
+            KeyScript().Keys("EXIT"));
+        EXPECT_TRUE(run.returned) << mode;
+        EXPECT_EQ(error, 0) << mode;
+        EXPECT_EQ(key, 30002) << mode;
+        EXPECT_EQ(GrpModeGet(), mode);
+    }
+}
+
+TEST_F(RecursionAppTest, TheFunctionMemoryListStartsAFormula)
+{
+    // OPTN's function memory list (31000) outside editing: F3 types the
+    // function-memory token into a new formula.
+    const ShellRig::Run run = Main(KeyScript().Control(31000).Press("F3").Keys("EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(FormulaText(1), std::string("\xF9\x1B"));
 }
 
 // ---- the web
