@@ -98,19 +98,19 @@ constexpr unsigned kTokC1 = 0xF913;
 // the token menus of the classes (4 and 5 one menu of two pages), 6 the
 // selection and the line styles.
 const MenuRecord kMenus[7] = {
-    {{Ctl(1012, kCodeStyleMenu), Ctl(56, kCodeDelete), Ctl(644, kCodeType), Chr(320, kTokN), Ctl(16, kCodeRange),
+    {{Ctl(1012, kCodeStyleMenu), Ctl(56, kCodeDelete), Ctl(644, kCodeType), Chr(710, kTokN), Ctl(16, kCodeRange),
       Ctl(135, kCodeTable)}},
-    {{Ctl(1012, kCodeStyleMenu), Ctl(56, kCodeDelete), Ctl(644, kCodeType), Ctl(321, kCodeTokens),
+    {{Ctl(1012, kCodeStyleMenu), Ctl(56, kCodeDelete), Ctl(644, kCodeType), Ctl(897, kCodeTokens),
       Ctl(16, kCodeRange), Ctl(135, kCodeTable)}},
-    {{Chr(320, kTokN), None, None, None, None, None}},
-    {{Chr(320, kTokN), Chr(322, kTokA), Chr(324, kTokB), Chr(326, kTokC), None, None}},
-    {{Chr(320, kTokN), Chr(322, kTokA), Chr(323, kTokA1), Chr(324, kTokB), Chr(325, kTokB1), Page(5)}},
-    {{Chr(326, kTokC), Chr(327, kTokC1), None, None, None, Page(4)}},
+    {{Chr(710, kTokN), None, None, None, None, None}},
+    {{Chr(710, kTokN), Chr(901, kTokA), Chr(952, kTokB), Chr(971, kTokC), None, None}},
+    {{Chr(710, kTokN), Chr(901, kTokA), Chr(907, kTokA1), Chr(952, kTokB), Chr(969, kTokB1), Page(5)}},
+    {{Chr(971, kTokC), Chr(972, kTokC1), None, None, None, Page(4)}},
     {{Ctl(55, kCodeSelect), Ctl(977, 7), Ctl(978, 8), Ctl(979, 9), Ctl(982, 10), None}},
 };
 const MenuRecord kTypeMenu = {{Ctl(301, 1), Ctl(302, 2), Ctl(303, 3), None, None, None}};
 const MenuRecord kRangeMenus[2] = {
-    {{Ctl(328, 1), Ctl(329, 2), None, None, None, None}},
+    {{Ctl(658, 1), Ctl(664, 2), None, None, None, None}},
     {{None, None, None, None, None, None}},
 };
 
