@@ -244,6 +244,26 @@ int RecurTablePut(const complex_bcd* value, int row, int column, int columns)
 
 int RecurTablePutN(int row, const complex_bcd* n, int columns) { return RecurTablePut(n, row, 0, columns); }
 
+int RecurTablePutRow(int row, const complex_bcd* cells, int count, int columns)
+{
+    char name[12];
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    if (row < 0 || count <= 0 || columns <= 0 ||
+        McsPointerByKind(MCS_KIND_MATRIX, MatItemName(kRecurTableMatrix, name), &size, &data) != MCS_OK)
+        return 0;
+    for (int column = 0; column < count && column < columns; ++column) {
+        const std::uint64_t at = recursion_items::kMatrixHeader +
+                                 recursion_items::kCell * (static_cast<std::uint64_t>(row) *
+                                                               static_cast<std::uint64_t>(columns) +
+                                                           static_cast<std::uint64_t>(column));
+        if (at + recursion_items::kCell > size)
+            return 0;
+        std::memcpy(data + at, &cells[column].re, recursion_items::kCell);
+    }
+    return 0;
+}
+
 int RecurTablePutOne(int row, const complex_bcd* term, const complex_bcd* sum, int withSums, int mask, int columns)
 {
     return recursion_items::PutSequence(0x10, row, term, sum, withSums, mask, columns);

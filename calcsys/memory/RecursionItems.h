@@ -40,6 +40,9 @@ int RecurTableCreate(int rows, int columns);
 void RecurTableDelete();
 int RecurTablePut(const complex_bcd* value, int row, int column, int columns);
 int RecurTablePutN(int row, const complex_bcd* n, int columns);
+// The real parts of count cells into columns 0..count-1 of the row with one
+// look-up of the table; cells outside the table are not written.
+int RecurTablePutRow(int row, const complex_bcd* cells, int count, int columns);
 // The term (and with sums 1 also the sum) of sequence a, b or c; the mask
 // shows a with 0x10, b with 0x20, c with 0x40.
 int RecurTablePutOne(int row, const complex_bcd* term, const complex_bcd* sum, int withSums, int mask, int columns);

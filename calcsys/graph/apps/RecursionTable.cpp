@@ -364,6 +364,11 @@ int RecurStep(int row, int mask, int withSums, int type, int columns)
     RealSubtract(&n, &shift, &work[kCodeN - 0x110]);
     WriteWorkRecord(work);
     oneside_bcd fresh[3]{};
+    // The row's cells in their columns (n, then each shown term and its
+    // sum), written with one look-up of the table after the evaluations.
+    complex_bcd cells[7]{};
+    int count = 1;
+    cells[0] = Complex(n);
     for (int i = 0; i < 3; ++i) {
         if ((mask & (kRecurComputeA << i)) == 0)
             continue;
@@ -375,16 +380,14 @@ int RecurStep(int row, int mask, int withSums, int type, int columns)
             StatRealAdd(&sum, &fresh[i], &total);
             sum = total;
         }
-        if (inRange) {
-            const complex_bcd term = Complex(fresh[i]);
-            const complex_bcd total = Complex(sum);
-            kPut[i](row, &term, &total, withSums, mask, columns);
+        if ((mask & (kRecurShowA << i)) != 0) {
+            cells[count++] = Complex(fresh[i]);
+            if (withSums)
+                cells[count++] = Complex(sum);
         }
     }
-    if (inRange) {
-        const complex_bcd shown = Complex(n);
-        RecurTablePutN(row, &shown, columns);
-    }
+    if (inRange)
+        RecurTablePutRow(row, cells, count, columns);
     const oneside_bcd one = Whole(1);
     oneside_bcd next{};
     RealAdd(&n, &one, &next);
