@@ -311,6 +311,15 @@ struct ListState {
     bool quit = false;
 };
 
+// The token menu of the type class on top (once).
+void OpenTokenMenu()
+{
+    const int id = 2 + ClassOf(Type());
+    const int top = TopMenu();
+    if (top != id && !(id == 4 && top == 5))
+        PushMenu(id);
+}
+
 // Opens the token menu of the type class and the character menus of input.
 void StartEditing(ListState* s, std::uint16_t mask)
 {
@@ -320,13 +329,17 @@ void StartEditing(ListState* s, std::uint16_t mask)
     SetKeyMenuMask(mask);
     SetOptionMenuSet(2);
     SetVariableMenuSet(1);
-    PushMenu(2 + ClassOf(Type()));
+    OpenTokenMenu();
 }
 
+// Editing ends: the list's key-menu mask and menu sets come back.
 void StopEditing(ListState* s)
 {
     s->editing = false;
     CursorOff();
+    SetKeyMenuMask(kListMask);
+    SetOptionMenuSet(2);
+    SetVariableMenuSet(2);
 }
 
 void TypeCharacter(ListState* s, unsigned code)
@@ -425,12 +438,11 @@ void ControlKey(ListState* s, int key)
         switch (key) {
         case KEY_CTRL_EXE: StoreEdited(s); return;
         case kKeyVariable: TypeCharacter(s, SetupGraphVariable()); return;
-        case kCodeTokens: PushMenu(2 + ClassOf(Type())); return;
+        case kCodeTokens: OpenTokenMenu(); return;
         case kCodeStyleMenu: PushMenu(6); return;
         case KEY_CTRL_EXIT:
             StopEditing(s);
             MenuDropSubmenus();
-            SetKeyMenuMask(kListMask);
             return;
         case KEY_CTRL_QUIT:
             StopEditing(s);
@@ -445,7 +457,7 @@ void ControlKey(ListState* s, int key)
     case kCodeDelete:
     case KEY_CTRL_DEL: DeleteFormula(s); break;
     case kCodeType: ChangeType(); break;
-    case kCodeTokens: PushMenu(2 + ClassOf(Type())); break;
+    case kCodeTokens: OpenTokenMenu(); break;
     case kCodeRange:
         if (RecurRangeScreen() != 0)
             RecurTableDelete();

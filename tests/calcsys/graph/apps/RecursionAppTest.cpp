@@ -154,9 +154,17 @@ TEST_F(RecursionAppTest, EditEdges)
     // EXE on an emptied edit line leaves the formula as it was.
     Main(KeyScript().Keys("RIGHT AC EXE"));
     EXPECT_EQ(FormulaText(1), "5");
-    // EXIT ends the editing without storing.
+    // The first EXIT closes the token menu, the second ends the editing
+    // without storing; the list's mask and menu sets come back.
     Main(KeyScript().Keys("RIGHT 9 EXIT"));
+    EXPECT_EQ(GetKeyMenuMask(), 228);
+    Main(KeyScript().Keys("RIGHT 9 EXIT EXIT"));
     EXPECT_EQ(FormulaText(1), "5");
+    EXPECT_EQ(GetKeyMenuMask(), 68);
+    std::int16_t modes[6];
+    SaveMenuModes(modes);
+    EXPECT_EQ(modes[1], 2); // variable set
+    EXPECT_EQ(modes[2], 2); // option set
     // The token menu of type 0 offers n only.
     SetupSet(SETUP_RECUR_TYPE, 0);
     Main(KeyScript().Keys("DOWN F4 EXE"));
