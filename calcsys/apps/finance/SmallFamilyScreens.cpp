@@ -9,6 +9,7 @@
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/apps/finance/FinancePlaceholders.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/apps/finance/SimpleFormulas.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"

@@ -30,6 +30,7 @@
 #include "calcsys/shell/ScreenBuffer.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace recursion_screens {
 
