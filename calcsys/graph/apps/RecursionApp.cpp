@@ -100,12 +100,12 @@ constexpr unsigned kTokC1 = 0xF913;
 const MenuRecord kMenus[7] = {
     {{Ctl(1012, kCodeStyleMenu), Ctl(56, kCodeDelete), Ctl(644, kCodeType), Chr(710, kTokN), Ctl(16, kCodeRange),
       Ctl(135, kCodeTable)}},
-    {{Ctl(1012, kCodeStyleMenu), Ctl(56, kCodeDelete), Ctl(644, kCodeType), Ctl(897, kCodeTokens),
+    {{Ctl(1012, kCodeStyleMenu), Ctl(56, kCodeDelete), Ctl(644, kCodeType), Ctl(241, kCodeTokens),
       Ctl(16, kCodeRange), Ctl(135, kCodeTable)}},
     {{Chr(710, kTokN), None, None, None, None, None}},
-    {{Chr(710, kTokN), Chr(901, kTokA), Chr(952, kTokB), Chr(971, kTokC), None, None}},
-    {{Chr(710, kTokN), Chr(901, kTokA), Chr(907, kTokA1), Chr(952, kTokB), Chr(969, kTokB1), Page(5)}},
-    {{Chr(971, kTokC), Chr(972, kTokC1), None, None, None, Page(4)}},
+    {{Chr(710, kTokN), Chr(665, kTokA), Chr(108, kTokB), Chr(317, kTokC), None, None}},
+    {{Chr(710, kTokN), Chr(665, kTokA), Chr(667, kTokA1), Chr(108, kTokB), Chr(254, kTokB1), Page(5)}},
+    {{Chr(317, kTokC), Chr(84, kTokC1), None, None, None, Page(4)}},
     {{Ctl(55, kCodeSelect), Ctl(977, 7), Ctl(978, 8), Ctl(979, 9), Ctl(982, 10), None}},
 };
 const MenuRecord kTypeMenu = {{Ctl(301, 1), Ctl(302, 2), Ctl(303, 3), None, None, None}};

@@ -148,6 +148,31 @@ TEST_F(RecursionAppTest, TypingAFormulaStoresAndSelectsIt)
     EXPECT_EQ(FormulaText(1), std::string(reinterpret_cast<const char*>(Tokens("72+3").data())));
 }
 
+TEST_F(RecursionAppTest, TheTokenMenusShowTheirOwnLabels)
+{
+    // The statistics read-outs (Z, T, P, CHI, F) and the sheet's edit keys
+    // (GRAB, $, SET, PASTE) own these pictures: a recursion key never shows
+    // one of them.
+    const std::vector<int> taken = {907, 901, 821, 822, 897, 971, 952, 972, 969};
+    const auto checkShown = [&](const std::vector<std::string>& labels) {
+        MenuRecord menu{};
+        ASSERT_EQ(GetMenuRecord(ShownMenuId(), &menu), 1);
+        for (const MenuItem& item : menu.items)
+            EXPECT_EQ(std::find(taken.begin(), taken.end(), item.icon), taken.end()) << item.icon;
+        EXPECT_EQ(ReadMenuBar(), labels);
+    };
+    SetupSet(SETUP_RECUR_TYPE, 3);
+    Main(KeyScript());
+    checkShown({"1012", "DEL", "TYPE", "n.an", "SET", "135"});
+    Main(KeyScript().Keys("F4"));
+    checkShown({" n", "a{E5DE}", "a{E5DE}+1", "b{E5DE}", "b{E5DE}+1", ">"});
+    Main(KeyScript().Keys("F4 F6"));
+    checkShown({"c{E5DE}", "c{E5DE}+1", "", "", "", ">"});
+    SetupSet(SETUP_RECUR_TYPE, 1);
+    Main(KeyScript().Keys("F4"));
+    checkShown({" n", "a{E5DE}", "b{E5DE}", "c{E5DE}", "", ""});
+}
+
 TEST_F(RecursionAppTest, EditEdges)
 {
     SetFormula(1, "5");
