@@ -284,6 +284,10 @@ bool WebText(int formula, TokByte* out)
     const std::uint32_t size = RecurFuncGetTextSize(formula);
     if (text == nullptr || size == 0 || std::memchr(text, 0, size) == nullptr || text[0] == 0)
         return false;
+    // A text longer than the buffer is refused as it is stored, even when
+    // its own terms (two bytes each, one X each) would shrink it to fit.
+    if (std::strlen(reinterpret_cast<const char*>(text)) > static_cast<std::size_t>(kWebTextMax))
+        return false;
     int o = 0;
     for (std::uint32_t i = 0; text[i] != 0;) {
         const TokByte lead = text[i];

@@ -521,6 +521,16 @@ TEST_F(RecursionAppTest, WebEntriesRefuseWhatCannotBeDrawn)
     SetFormula(1, std::string(255, '1'));
     EXPECT_EQ(RecurBuildWebTable(&ctx, &texts), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(texts.text[0])).size(), 255u);
+    // 256 bytes of own terms would fit as 128 X's, and are refused all the
+    // same; 254 bytes of them are drawn.
+    std::string own;
+    for (int i = 0; i < 128; ++i)
+        own += "\x7F\xA0";
+    SetFormula(1, own);
+    EXPECT_EQ(RecurBuildWebTable(&ctx, &texts), -1);
+    SetFormula(1, own.substr(2));
+    EXPECT_EQ(RecurBuildWebTable(&ctx, &texts), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(texts.text[0])), std::string(127, 'X'));
 }
 
 // The bytes of formula 1's item after its four-byte header, overwritten in
