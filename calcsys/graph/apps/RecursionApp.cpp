@@ -32,6 +32,7 @@
 #include <cstring>
 
 namespace recursion_app {
+namespace {
 
 using namespace menu_item;
 
@@ -498,6 +499,7 @@ bool KeepsMenus(int key)
            key == kKeySetup;
 }
 
+} // namespace
 } // namespace recursion_app
 
 void RecurDrawFormulas(const TokByte* buffer, int cursorFormula, int editing, int* column, int scroll,

@@ -33,6 +33,7 @@
 #include <initializer_list>
 
 namespace recursion_screens {
+namespace {
 
 using namespace menu_item;
 
@@ -362,6 +363,7 @@ int DrawWeb(GraphContext* ctx, int pendingKey, RecurWebTexts* texts)
     return RunKept(ctx, 1, pendingKey);
 }
 
+} // namespace
 } // namespace recursion_screens
 
 int RecurBuildGraphTable(GraphContext* ctx, int mode)
