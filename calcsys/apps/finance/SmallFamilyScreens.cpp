@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calcsys/apps/FinanceMemory.h"
-#include "calcsys/apps/finance/FinancePlaceholders.h"
+#include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/apps/finance/SimpleFormulas.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -170,7 +170,7 @@ void ResultScreen(const Family& family, FinanceScreenState* state)
         case kGraph:
             if (!family.graph) break;
             BeginFinanceCalc(state);
-            if (const int r = FinanceGraphPlaceholder(state); r != 0) FinanceErrorExit(state, r);
+            if (const int r = SimpleInterestGraph(state); r != 0) FinanceErrorExit(state, r);
             if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
             return;
         default: break;
