@@ -37,9 +37,8 @@ constexpr int kKeyGraphToText = 30039;
 constexpr int kMenuTrace = 30210;
 constexpr int kPictStore = 30260;
 constexpr int kPictRecall = 30261;
-// The key-menu mask kept for the way out, and the one in force on the graph:
-// the option and shift menus open, the others left to the screen.
-constexpr std::uint16_t kKeptMask = 8;
+// The key-menu mask in force on the graph: the option and shift menus open,
+// the others left to the screen.
 constexpr std::uint16_t kGraphMask = 198;
 constexpr int kOptionSet = 5;
 constexpr int kShiftSet = 9;
@@ -62,14 +61,15 @@ bool IsNegative(const oneside_bcd& v)
 }
 
 // What the graph screen takes over from the result screen under it, put back
-// on every way out, also when a task switch unwinds through the screen.
+// on every way out, also when a task switch unwinds through the screen. The
+// key-menu mask goes back to the result screen's own, so that screen keeps
+// the menus it masked.
 class GraphScreenScope {
 public:
     GraphScreenScope()
     {
-        ClearKeyMenuMask();
-        SetKeyMenuMask(kKeptMask);
         m_mask = GetKeyMenuMask();
+        ClearKeyMenuMask();
         SetKeyMenuMask(kGraphMask);
         SaveMenuModes(m_modes);
         SetOptionMenuSet(kOptionSet);

@@ -388,7 +388,14 @@ TEST_F(FinanceGraphsTest, ShiftAndOptionShowAndHideTheBar)
     EXPECT_EQ(VramToPbm(), graph);
     // F6 of the shift bar leaves the graph; the menus are as they were.
     const int shown = ShownMenuId();
+    std::int16_t modes[6] = {};
+    SaveMenuModes(modes);
+    SetKeyMenuMask(231);
     Graph(CompoundGraph, KeyScript().Keys("SHIFT F6"));
+    EXPECT_EQ(GetKeyMenuMask(), 231);
+    std::int16_t after[6] = {};
+    SaveMenuModes(after);
+    EXPECT_EQ(std::memcmp(modes, after, sizeof modes), 0);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(state.key, static_cast<std::uint32_t>(kFinanceKeyExit));
     EXPECT_EQ(ShownMenuId(), shown);
