@@ -37,8 +37,10 @@ constexpr int kKeyGraphToText = 30039;
 constexpr int kMenuTrace = 30210;
 constexpr int kPictStore = 30260;
 constexpr int kPictRecall = 30261;
-// The key-menu mask in force on the graph: the option and shift menus open,
-// the others left to the screen.
+// The key-menu mask the graph screen leaves behind on every way out, and the
+// one in force on the graph: the option and shift menus open, the others left
+// to the screen.
+constexpr std::uint16_t kKeptMask = 8;
 constexpr std::uint16_t kGraphMask = 198;
 constexpr int kOptionSet = 5;
 constexpr int kShiftSet = 9;
@@ -62,14 +64,15 @@ bool IsNegative(const oneside_bcd& v)
 
 // What the graph screen takes over from the result screen under it, put back
 // on every way out, also when a task switch unwinds through the screen. The
-// key-menu mask goes back to the result screen's own, so that screen keeps
-// the menus it masked.
+// key-menu mask is first set to the value kept for the way out; the result
+// screen closes right after the graph, and puts its caller's mask back.
 class GraphScreenScope {
 public:
     GraphScreenScope()
     {
-        m_mask = GetKeyMenuMask();
         ClearKeyMenuMask();
+        SetKeyMenuMask(kKeptMask);
+        m_mask = GetKeyMenuMask();
         SetKeyMenuMask(kGraphMask);
         SaveMenuModes(m_modes);
         SetOptionMenuSet(kOptionSet);

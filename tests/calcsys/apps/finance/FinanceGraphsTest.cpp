@@ -392,7 +392,7 @@ TEST_F(FinanceGraphsTest, ShiftAndOptionShowAndHideTheBar)
     SaveMenuModes(modes);
     SetKeyMenuMask(231);
     Graph(CompoundGraph, KeyScript().Keys("SHIFT F6"));
-    EXPECT_EQ(GetKeyMenuMask(), 231);
+    EXPECT_EQ(GetKeyMenuMask(), 8);
     std::int16_t after[6] = {};
     SaveMenuModes(after);
     EXPECT_EQ(std::memcmp(modes, after, sizeof modes), 0);
@@ -400,6 +400,42 @@ TEST_F(FinanceGraphsTest, ShiftAndOptionShowAndHideTheBar)
     EXPECT_EQ(state.key, static_cast<std::uint32_t>(kFinanceKeyExit));
     EXPECT_EQ(ShownMenuId(), shown);
     EXPECT_EQ(MenuBarDrawing, 1);
+}
+
+// Every way out of a graph screen leaves the key-menu mask at 8 and puts the
+// set selectors, menu slot 0 and the bar drawing back, whatever the mask was
+// on the way in.
+TEST_F(FinanceGraphsTest, EveryWayOutLeavesMaskEightAndRestoresTheMenus)
+{
+    struct Case {
+        const char* n;
+        const char* keys;
+        int result;
+    };
+    const Case cases[] = {{"3.5", "EXIT", 0},      {"3.5", "SHIFT EXIT", 0},      {"3.5", "F6", 0},
+                          {"3.5", "SHIFT F6", 0},  {"3.5", "F1 EXIT", 0},    {"3.5", "F1 RIGHT SHIFT EXIT", 0},
+                          {"3.5", "OPTN EXIT", 0}, {"0", "", kRangeError}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.n) + " / " + c.keys);
+        Compound(c.n);
+        std::int16_t modes[6] = {};
+        SaveMenuModes(modes);
+        const MenuRecord* slot = nullptr;
+        SaveMenuSlots(0, 0, &slot);
+        const int shown = ShownMenuId();
+        SetKeyMenuMask(231);
+        Graph(CompoundGraph, KeyScript().Keys(c.keys));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(GetKeyMenuMask(), 8);
+        std::int16_t after[6] = {};
+        SaveMenuModes(after);
+        EXPECT_EQ(std::memcmp(modes, after, sizeof modes), 0);
+        const MenuRecord* slotAfter = nullptr;
+        SaveMenuSlots(0, 0, &slotAfter);
+        EXPECT_EQ(slotAfter, slot);
+        EXPECT_EQ(ShownMenuId(), shown);
+        EXPECT_EQ(MenuBarDrawing, 1);
+    }
 }
 
 TEST_F(FinanceGraphsTest, PictureStoreAndRecall)
