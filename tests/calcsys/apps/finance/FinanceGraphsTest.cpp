@@ -249,6 +249,7 @@ TEST_F(FinanceGraphsTest, Errors)
         {"list word 257", [] { Store({}, 257); Flows({"1", "2"}); }, CashFlowGraph, kDimensionError},
         {"n = 0", [] { Compound("0"); }, CompoundGraph, kRangeError},
         {"n < 0", [] { Compound("-2"); }, CompoundGraph, kRangeError},
+        {"n past the window limit", [] { Compound("1E99"); }, CompoundGraph, kRangeError},
         {"one sign", [] { Store({{0, "12"}, {2, "1000"}, {3, "100"}, {7, "1"}, {8, "2"}}); }, AmortGraph, kMaError},
         {"no payment", [] { Store({{0, "12"}, {2, "1000"}, {3, "0"}, {7, "1"}, {8, "2"}}); }, AmortGraph, kMaError},
         {"n 10000", [] { Store({{0, "10000"}, {2, "1000"}, {3, "-1"}, {7, "1"}, {8, "2"}}); }, AmortGraph, kMaError},
@@ -307,7 +308,7 @@ TEST_F(FinanceGraphsTest, BreakWhileDrawingBars)
 TEST_F(FinanceGraphsTest, HugeNDrawsEachColumnOnce)
 {
     const oneside_bcd drawable = Num("1000");
-    for (const char* n : {"1E50", "1E97", "300", "127", "126.5", "126", "100", "7.25"}) {
+    for (const char* n : {"9.99999999999999E97", "1E50", "1E97", "123456789.25", "300", "127", "126.5", "126", "100", "7.25"}) {
         for (int bgn = 0; bgn <= 1; ++bgn) {
             SCOPED_TRACE(std::string(n) + (bgn ? " Bgn" : " End"));
             SetupSetByte(kSetupFinancePayment, static_cast<std::uint8_t>(1 - bgn));
