@@ -32,6 +32,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/TextGrid.h"
 #include "tests/calcsys/numbers/RealCells.h"
 #include "tests/support/ShellRig.h"
 
@@ -542,6 +543,36 @@ TEST_F(FinanceGraphsTest, AmortizationTraceMatchesDirectWalks)
         std::string right = ReadMiniLine(8, 17, 32);
         while (!right.empty() && (right.back() == '?' || right.back() == ' ')) right.pop_back();
         EXPECT_EQ(right, principal);
+    }
+}
+
+// Read-outs by their literal text: the label, the value without its leading
+// blanks, the minus sign its own character ({87} as read back), "ERROR" for
+// an error value, in the left or right half of the line,
+// and the 16 cells padded so that a longer read-out under it is wiped.
+TEST_F(FinanceGraphsTest, ReadoutTexts)
+{
+    oneside_bcd error{};
+    MakeErrorValue(kMaError, &error);
+    struct Case {
+        int column;
+        const char* label;
+        oneside_bcd value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "   PV=", Num("1000"), "   PV=1000"},     {1, "  PMT=", Num("-200"), "  PMT={87}200"},
+        {17, "  PRN=", Num("12.5"), "  PRN=12.5"},    {1, "   FV=", error, "   FV=ERROR"},
+        {17, "  SFV=", Num("0"), "  SFV=0"},          {1, "    n=", Num("7"), "    n=7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ClearVram();
+        PrintMiniAt(c.column, 8, "8888888888888888", 0);
+        PrintTraceReadout(c.column, 8, c.label, &c.value);
+        EXPECT_EQ(ReadMiniLine(8, c.column, c.column + 15), c.text);
+        // The other half of the line is untouched.
+        EXPECT_EQ(ReadMiniLine(8, c.column == 1 ? 17 : 1, c.column == 1 ? 32 : 16), "");
     }
 }
 
