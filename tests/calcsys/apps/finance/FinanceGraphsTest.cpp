@@ -409,14 +409,28 @@ TEST_F(FinanceGraphsTest, ShiftAndOptionShowAndHideTheBar)
 // on the way in.
 TEST_F(FinanceGraphsTest, EveryWayOutLeavesMaskEightAndRestoresTheMenus)
 {
+    constexpr std::uint32_t kExit = kFinanceKeyExit;
+    constexpr std::uint32_t kQuit = kFinanceKeyQuit;
     struct Case {
         const char* n;
         const char* keys;
         int result;
+        std::uint32_t key; // the state's key when the graph returned
     };
-    const Case cases[] = {{"3.5", "EXIT", 0},      {"3.5", "SHIFT EXIT", 0},      {"3.5", "F6", 0},
-                          {"3.5", "SHIFT F6", 0},  {"3.5", "F1 EXIT", 0},    {"3.5", "F1 RIGHT SHIFT EXIT", 0},
-                          {"3.5", "OPTN EXIT", 0}, {"0", "", kRangeError}};
+    const Case cases[] = {
+        {"3.5", "EXIT", 0, kExit},
+        {"3.5", "SHIFT EXIT", 0, kQuit},
+        {"3.5", "F6", 0, kExit},
+        {"3.5", "SHIFT F6", 0, kExit},
+        {"3.5", "F1 EXIT", 0, kExit},
+        {"3.5", "F1 RIGHT SHIFT EXIT", 0, kExit},
+        {"3.5", "OPTN EXIT EXIT", 0, kExit},
+        {"0", "", kRangeError, 0},
+        // Unwound by a task switch: on the graph, its bar, its trace.
+        {"3.5", "", -1, 0},
+        {"3.5", "OPTN", -1, 0},
+        {"3.5", "F1 RIGHT", -1, 0},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.n) + " / " + c.keys);
         Compound(c.n);
@@ -426,8 +440,10 @@ TEST_F(FinanceGraphsTest, EveryWayOutLeavesMaskEightAndRestoresTheMenus)
         SaveMenuSlots(0, 0, &slot);
         const int shown = ShownMenuId();
         SetKeyMenuMask(231);
+        result = -1;
         Graph(CompoundGraph, KeyScript().Keys(c.keys));
         EXPECT_EQ(result, c.result);
+        if (c.result == 0) EXPECT_EQ(state.key, c.key);
         EXPECT_EQ(GetKeyMenuMask(), 8);
         std::int16_t after[6] = {};
         SaveMenuModes(after);
