@@ -580,13 +580,15 @@ TEST_F(FinanceGraphsTest, ReadoutTexts)
         {1, "   PV=", Num("1000"), "   PV=1000"},     {1, "  PMT=", Num("-200"), "  PMT={87}200"},
         {17, "  PRN=", Num("12.5"), "  PRN=12.5"},    {1, "   FV=", error, "   FV=ERROR"},
         {17, "  SFV=", Num("0"), "  SFV=0"},          {1, "    n=", Num("7"), "    n=7"},
+        // Values in exponent form: their texts stay in their own half.
+        {1, "  INT=", Num("-1.23456789E-99"), nullptr},  {17, "  PRN=", Num("-987654321.123"), nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.label);
         ClearVram();
         PrintMiniAt(c.column, 8, "8888888888888888", 0);
         PrintTraceReadout(c.column, 8, c.label, &c.value);
-        EXPECT_EQ(ReadMiniLine(8, c.column, c.column + 15), c.text);
+        if (c.text != nullptr) EXPECT_EQ(ReadMiniLine(8, c.column, c.column + 15), c.text);
         // The other half of the line is untouched.
         EXPECT_EQ(ReadMiniLine(8, c.column == 1 ? 17 : 1, c.column == 1 ? 32 : 16), "");
     }
