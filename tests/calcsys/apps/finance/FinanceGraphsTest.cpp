@@ -309,7 +309,9 @@ TEST_F(FinanceGraphsTest, BreakWhileDrawingBars)
 TEST_F(FinanceGraphsTest, HugeNDrawsEachColumnOnce)
 {
     const oneside_bcd drawable = Num("1000");
-    for (const char* n : {"9.99999999999999E97", "1E50", "1E97", "123456789.25", "300", "127", "126.5", "126", "100", "7.25"}) {
+    const char* const ns[] = {"9.99999999999999E97", "1E50", "1E97", "123456789.25", "300",
+                              "127",                 "126.5", "126", "100",          "7.25"};
+    for (const char* n : ns) {
         for (int bgn = 0; bgn <= 1; ++bgn) {
             SCOPED_TRACE(std::string(n) + (bgn ? " Bgn" : " End"));
             SetupSetByte(kSetupFinancePayment, static_cast<std::uint8_t>(1 - bgn));
