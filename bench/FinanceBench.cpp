@@ -7,7 +7,14 @@
 //   (payments at the end of a period), ours against Boost.Math's
 //   newton_raphson_iterate on cpp_dec_float_50 with the same residual and
 //   derivative (speed only). The Newton steps of both are printed after the
-//   timings.
+//   timings;
+// - the IRR of a 120-flow list (-10000, then 119 flows of 120 + k), ours from
+//   the list in main memory against newton_raphson_iterate on the net present
+//   value and its derivative in cpp_dec_float_50, and its Newton steps;
+// - the sum of the interest parts (SIGMA INT) over payments 1 to 360 of a
+//   30-year loan of 100000 at 6 % with P/Y = C/Y = 12, ours by the
+//   amortization walk against the balance recurrence as a plain loop on
+//   cpp_dec_float_50.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -22,8 +29,14 @@
 #include <utility>
 
 #include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/apps/finance/Amortization.h"
+#include "calcsys/apps/finance/CashFlow.h"
 #include "calcsys/apps/finance/FinanceDays.h"
+#include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/apps/finance/TvmSolve.h"
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 
 namespace {
@@ -111,6 +124,116 @@ void BoostRate(benchmark::State& state)
 }
 BENCHMARK(BoostRate)->Name("boost/rate");
 
+constexpr int kFlows = 120;
+constexpr int kPayments = 360;
+
+std::int32_t Flow(int k)
+{
+    return k == 0 ? -10000 : 120 + k;
+}
+
+// List 1 with the flows, and the finance image naming it.
+std::array<std::uint8_t, kFinanceMemorySize> CashFlowImage()
+{
+    static bool prepared = false;
+    if (!prepared) {
+        McsInitialize();
+        SetupInitAll();
+        ListCreate(0, 1, kFlows);
+        for (int k = 0; k < kFlows; ++k) {
+            complex_bcd v{};
+            LongToValue(Flow(k), &v.re);
+            ListSetElement(0, 1, k + 1, &v);
+        }
+        prepared = true;
+    }
+    std::array<std::uint8_t, kFinanceMemorySize> image{};
+    image[kFinanceCashFlowList] = 1;
+    return image;
+}
+
+int gOurIrrSteps = 0;
+std::uintmax_t gBoostIrrSteps = 0;
+
+void OursIrr(benchmark::State& state)
+{
+    const auto image = CashFlowImage();
+    for (auto _ : state) {
+        TvmWork work{};
+        work.command = kFinanceInternalRate;
+        oneside_bcd r{};
+        CashFlowCalc(image.data(), &r, &work);
+        benchmark::DoNotOptimize(r);
+        gOurIrrSteps = work.iterations;
+    }
+}
+BENCHMARK(OursIrr)->Name("ours/irr");
+
+// The net present value of the flows at i and its derivative.
+std::pair<Dec50, Dec50> NetPresentValue(const Dec50& i)
+{
+    const Dec50 v = 1 / (1 + i);
+    Dec50 f = 0, d = 0, discount = 1;
+    for (int k = 0; k < kFlows; ++k) {
+        const Dec50 c = Flow(k);
+        f += c * discount;
+        d -= k * c * discount * v;
+        discount *= v;
+    }
+    return {f, d};
+}
+
+void BoostIrr(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::uintmax_t steps = 256;
+        const Dec50 i = boost::math::tools::newton_raphson_iterate(NetPresentValue, Dec50(0), Dec50("-0.99"),
+                                                                   Dec50(10), 40, steps);
+        const Dec50 rate = i * 100;
+        benchmark::DoNotOptimize(rate);
+        gBoostIrrSteps = steps;
+    }
+}
+BENCHMARK(BoostIrr)->Name("boost/irr");
+
+std::array<std::uint8_t, kFinanceMemorySize> LoanImage()
+{
+    CashFlowImage();
+    SetupSetByte(kSetupFinancePayment, 1);
+    std::array<std::uint8_t, kFinanceMemorySize> image{};
+    const char* values[] = {"360", "6", "100000", "-599.55", "0", "12", "12", "1", "360"};
+    for (int f = 0; f < 9; ++f) TextToValue(values[f], reinterpret_cast<oneside_bcd*>(image.data() + f * 12));
+    return image;
+}
+
+void OursInterestSum(benchmark::State& state)
+{
+    const auto image = LoanImage();
+    for (auto _ : state) {
+        TvmWork work{};
+        work.command = kFinanceInterestSum;
+        oneside_bcd r{};
+        Amortize(image.data(), &r, &work, nullptr);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(OursInterestSum)->Name("ours/sumint");
+
+void BoostInterestSum(benchmark::State& state)
+{
+    const Dec50 i = Dec50(6) / 1200, pmt = Dec50("-599.55");
+    for (auto _ : state) {
+        Dec50 balance = 100000, sum = 0;
+        for (int p = 1; p <= kPayments; ++p) {
+            const Dec50 interest = balance * i;
+            sum -= abs(interest);
+            balance += pmt + interest;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BoostInterestSum)->Name("boost/sumint");
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,8 +245,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios("days", {"days"});
     reporter.reference = "boost";
-    reporter.PrintRatios("rate", {"rate"});
+    reporter.PrintRatios("rate", {"rate", "irr", "sumint"});
     std::printf("\nNewton steps of the rate: ours %d, Boost %ju\n", gOurSteps, gBoostSteps);
+    std::printf("Newton steps of the IRR: ours %d, Boost %ju\n", gOurIrrSteps, gBoostIrrSteps);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,7 +10,7 @@
 # core it uses, its wake-ups per second), a graph drawing against the evaluations of its points
 # and a counting program against its value work called directly (the ratios), and the statistics
 # calculations, fits and Householder least squares against Boost.Math and Eigen, and the finance
-# day counts against std::chrono and the finance rate solve against Boost.Math. Installs its
+# day counts against std::chrono and the finance rate solve, IRR and interest sum against Boost.Math. Installs its
 # packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
 # named when they are missing.
 # Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|tables|recursion|finance|distributions|linalg|stat] [Google Benchmark arguments...]

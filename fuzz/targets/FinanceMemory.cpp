@@ -9,7 +9,11 @@
 // commands in both payment modes, within 9999 payments. The input cut in
 // 24-byte cells (real and imaginary part, at most 999) is also stored as the
 // cash-flow list the image names (list 1 when it names none), and the four
-// cash-flow computations run over it.
+// cash-flow computations run over it. Then the four graphs are drawn into a
+// graph context in both payment modes (no screen loop): each gives 0 or an
+// error code, the compound-interest graph draws at most one PMT bar per pixel
+// column whatever n is, the cash-flow graph one bar per flow, and the
+// simple-interest graph its three bars.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -18,8 +22,10 @@
 #include "calcsys/apps/finance/Amortization.h"
 #include "calcsys/apps/finance/CashFlow.h"
 #include "calcsys/apps/finance/FinanceDays.h"
+#include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/SimpleFormulas.h"
 #include "calcsys/apps/finance/TvmSolve.h"
+#include "calcsys/graph/GraphContext.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -143,6 +149,33 @@ void CashFlows(const std::uint8_t* image, const std::uint8_t* data, std::size_t 
     }
 }
 
+bool IsErrorCode(int code)
+{
+    return code >= 0 && code <= 255;
+}
+
+void Graphs(const std::uint8_t* image)
+{
+    for (int mode = 0; mode <= 1; ++mode) {
+        SetupSetByte(kSetupFinancePayment, static_cast<std::uint8_t>(mode));
+        int bars = 0;
+        GraphContext compound{};
+        KES_FUZZ_CHECK(IsErrorCode(DrawCompoundGraph(image, &compound, &bars)));
+        KES_FUZZ_CHECK(bars >= 0 && bars <= 127 + 2);
+        GraphContext cashFlow{};
+        KES_FUZZ_CHECK(IsErrorCode(DrawCashFlowGraph(image, &cashFlow, &bars)));
+        KES_FUZZ_CHECK(bars >= 0 && bars <= 999);
+        GraphContext simple{};
+        oneside_bcd si{}, sfv{};
+        KES_FUZZ_CHECK(IsErrorCode(DrawSimpleInterestGraph(image, &simple, &si, &sfv, &bars)));
+        KES_FUZZ_CHECK(bars >= 0 && bars <= 3);
+        GraphContext amortization{};
+        int walkError = 0;
+        KES_FUZZ_CHECK(IsErrorCode(DrawAmortGraph(image, &amortization, &walkError)));
+        KES_FUZZ_CHECK(IsErrorCode(walkError));
+    }
+}
+
 } // namespace
 
 KES_FUZZ_TARGET(FinanceMemory)
@@ -159,6 +192,7 @@ KES_FUZZ_TARGET(FinanceMemory)
         SmallFamilies(image);
         Amortizations(image);
         CashFlows(image, data, size);
+        Graphs(image);
     }
     std::memcpy(SetupArea, setup, sizeof setup);
     McsInitialize();

@@ -6,7 +6,7 @@
 
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/apps/finance/Amortization.h"
-#include "calcsys/apps/finance/FinancePlaceholders.h"
+#include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -203,7 +203,7 @@ int AmortizationScreen()
             if (r == kGraphRequest) {
                 state.command = kFinanceAmortizationGraph;
                 BeginFinanceCalc(&state);
-                if (const int e = FinanceGraphPlaceholder(&state); e != 0) FinanceErrorExit(&state, e);
+                if (const int e = AmortGraph(&state); e != 0) FinanceErrorExit(&state, e);
             }
             if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
             break;

@@ -69,6 +69,10 @@ Pass OverList(int list, TvmWork* w)
         p.error = kErrDimension;
         return p;
     }
+    // log10(1 + i) once for the pass: each discount factor is then
+    // 10^(-k log10(1 + i)), the growth factor's own steps.
+    oneside_bcd logGrowth{};
+    RealLogOnePlus(&w->i, &logGrowth);
     for (int k = 1; k <= p.count; ++k) {
         complex_bcd element{};
         if (ListGetElement(kCurrentListFile, list, k, &element) != 0) {
@@ -91,9 +95,10 @@ Pass OverList(int list, TvmWork* w)
         RealMultiply(&d, &flow, &term);
         if (k > 1) previous = w->f;
         RealAdd(&w->f, &term, &w->f);
-        oneside_bcd periods{};
+        oneside_bcd periods{}, exponent{};
         LongToValue(-k, &periods);
-        GrowthFactor(&w->i, &periods, &d);
+        RealMultiply(&periods, &logGrowth, &exponent);
+        RealPow10(&exponent, &d);
         if (const unsigned e = ValueErrorCode(&d); e != 0) {
             p.error = static_cast<int>(e);
             return p;

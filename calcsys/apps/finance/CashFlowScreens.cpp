@@ -7,7 +7,7 @@
 
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/apps/finance/CashFlow.h"
-#include "calcsys/apps/finance/FinancePlaceholders.h"
+#include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -111,7 +111,7 @@ void ResultScreen(FinanceScreenState* state)
             return;
         case kGraph:
             BeginFinanceCalc(state);
-            if (const int r = FinanceGraphPlaceholder(state); r != 0) FinanceErrorExit(state, r);
+            if (const int r = CashFlowGraph(state); r != 0) FinanceErrorExit(state, r);
             if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
             return;
         default: break;

@@ -6,7 +6,7 @@
 
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceDays.h"
-#include "calcsys/apps/finance/FinancePlaceholders.h"
+#include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/apps/finance/TvmSolve.h"
 #include "calcsys/memory/SetupArea.h"
@@ -172,7 +172,7 @@ int CompoundResultScreen(FinanceScreenState* state)
         case kToAmortization: state->key = kFinanceKeyQuit; return kFinanceGoAmortization;
         case kGraph: {
             BeginFinanceCalc(state);
-            if (const int r = FinanceGraphPlaceholder(state); r != 0) FinanceErrorExit(state, r);
+            if (const int r = CompoundGraph(state); r != 0) FinanceErrorExit(state, r);
             if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
             return 0;
         }

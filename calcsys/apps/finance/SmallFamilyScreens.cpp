@@ -7,10 +7,11 @@
 #include <string>
 
 #include "calcsys/apps/FinanceMemory.h"
-#include "calcsys/apps/finance/FinancePlaceholders.h"
+#include "calcsys/apps/finance/FinanceGraphs.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/apps/finance/SimpleFormulas.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/SetupScreen.h"
@@ -171,7 +172,7 @@ void ResultScreen(const Family& family, FinanceScreenState* state)
         case kGraph:
             if (!family.graph) break;
             BeginFinanceCalc(state);
-            if (const int r = FinanceGraphPlaceholder(state); r != 0) FinanceErrorExit(state, r);
+            if (const int r = SimpleInterestGraph(state); r != 0) FinanceErrorExit(state, r);
             if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
             return;
         default: break;

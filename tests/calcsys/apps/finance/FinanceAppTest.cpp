@@ -35,7 +35,6 @@ constexpr int kMaError = 3;
 constexpr int kMemoryError = 4;
 constexpr int kArgumentError = 8;
 constexpr int kBreakError = 1;
-constexpr int kSystemError = 23;
 
 class FinanceAppTest : public ::testing::Test {
 protected:
@@ -282,8 +281,8 @@ TEST_F(FinanceAppTest, BreakDuringTheRateIteration)
 }
 
 // F4 of a result and F6 of the input go on with the amortization family,
-// whose F6 (input) and F4 (result) come back; F6 of a result opens the graph
-// (a stand-in).
+// whose F6 (input) and F4 (result) come back; F6 of a result opens the graph,
+// whose EXIT leads back to the input screen.
 TEST_F(FinanceAppTest, AmortizationAndGraphKeys)
 {
     StoreValues({"12", "5", "1000", "0", "0", "1", "1"});
@@ -296,7 +295,7 @@ TEST_F(FinanceAppTest, AmortizationAndGraphKeys)
     EXPECT_EQ(ReadTextLine(1), "Compound Interest:End");
     ErrorBoxResetRecord();
     Main(KeyScript().Keys("F2 F5 F6 EXIT"));
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_EQ(ErrorBoxLastError(), 0);
     EXPECT_EQ(ReadTextLine(1), "Compound Interest:End");
 }
 

@@ -27,7 +27,6 @@ namespace small_family_screens_test {
 namespace {
 
 constexpr int kMaError = 3;
-constexpr int kSystemError = 23;
 
 class SmallFamilyScreensTest : public ::testing::Test {
 protected:
@@ -200,8 +199,8 @@ TEST_F(SmallFamilyScreensTest, ErrorsKeepTheItem)
     }
 }
 
-// REPT returns to the input screen, QUIT of a result to the menu page; the
-// simple-interest graph is still a stand-in.
+// REPT returns to the input screen, QUIT of a result to the menu page; EXIT
+// of the simple-interest graph to the input screen.
 TEST_F(SmallFamilyScreensTest, ResultScreenKeys)
 {
     Store({{kFinanceN, "90"}, {kFinanceInterest, "7"}, {kFinancePresentValue, "1000"}});
@@ -213,7 +212,7 @@ TEST_F(SmallFamilyScreensTest, ResultScreenKeys)
     Main(KeyScript().Keys("F1 F2 EXIT EXIT"));
     EXPECT_EQ(ReadTextLine(1), "Financial(1/2)");
     Main(KeyScript().Keys("F1 F1 F6 EXIT"));
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_EQ(ErrorBoxLastError(), 0);
     EXPECT_EQ(ReadTextLine(1), "Simple Interest:365");
 }
 
