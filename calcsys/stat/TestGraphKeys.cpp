@@ -357,7 +357,7 @@ int TestGraphKeyLoop(GraphContext* ctx, const oneside_bcd* p)
         RefreshGraphScreen(ctx);
         std::uint8_t bar[kMenuBarAreaBytes];
         SaveMenuBarArea(bar);
-        RedrawMenuBarIfChanged();
+        DrawMenuBar();
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         RestoreMenuBarArea(bar);

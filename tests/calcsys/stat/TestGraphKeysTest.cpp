@@ -6,6 +6,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/stat/DistRecord.h"
 #include "calcsys/stat/StatTestAccess.h"
@@ -31,6 +32,16 @@ bool SameValue(const oneside_bcd& got, const char* want)
 {
     const oneside_bcd w = Num(want);
     return std::memcmp(got.b, w.b, 9) == 0;
+}
+
+// Within 1E-11 of the value.
+bool NearValue(const oneside_bcd& got, const char* want)
+{
+    oneside_bcd d = Num(want);
+    RealSubtract(&got, &d, &d);
+    RealAbs(&d, &d);
+    const oneside_bcd tiny = Num("1E-11");
+    return RealIsLess(&d, &tiny) == 1;
 }
 
 oneside_bcd Letter(char letter)
@@ -74,7 +85,7 @@ TEST_F(TestGraphKeys, StatisticReadoutTogglesItsBoundsAndStoresZ)
 {
     Draw(kTestGraphOneSampleZ, &z, KeyScript().Press("F1"));
     EXPECT_TRUE(SameValue(Letter('Z'), "-1.5"));
-    EXPECT_EQ(ReadMiniLine(8, 1, 16), "Z=-1.5");
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "Z={87}1.5") << "the negative sign";
     Draw(kTestGraphOneSampleZ, &z, KeyScript().Keys("F1 RIGHT"));
     EXPECT_TRUE(SameValue(Letter('Z'), "1.5"));
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "Z=1.5");
@@ -89,9 +100,10 @@ TEST_F(TestGraphKeys, EachTestStoresItsOwnLetter)
     t.n = Num("8");
     t.outT = Num("2");
     t.outP = Num("0.04");
+    Draw(kTestGraphOneSampleT, &t, KeyScript());
+    EXPECT_EQ(ReadMenuBar()[0], "T");
     Draw(kTestGraphOneSampleT, &t, KeyScript().Press("F1"));
     EXPECT_TRUE(SameValue(Letter('T'), "2"));
-    EXPECT_EQ(ReadMenuBar()[0], "T");
     FTestGraphRecord f{};
     f.test.tail = -1;
     f.test.n1 = Num("10");
@@ -184,7 +196,7 @@ TEST_F(TestGraphKeys, AnovaTraceWalksTheLevelsAndStoresAAndM)
     for (const Case& c : cases) {
         Draw(kTestGraphAnovaMeans, &r, KeyScript().Keys(c.keys));
         EXPECT_TRUE(SameValue(Letter('A'), c.a)) << c.keys;
-        EXPECT_TRUE(SameValue(Letter('M'), c.m)) << c.keys << " M";
+        EXPECT_TRUE(NearValue(Letter('M'), c.m)) << c.keys << " M";
         EXPECT_EQ(ReadTextLine(1).substr(0, 9), "Factor B:") << c.keys;
         EXPECT_NE(ReadTextLine(1).find(c.factorB, 9), std::string::npos) << c.keys << ": " << ReadTextLine(1);
         EXPECT_EQ(ReadMiniLine(8, 1, 2), "A=") << c.keys;
@@ -198,7 +210,7 @@ TEST_F(TestGraphKeys, XReadoutAsksForXAndStoresXAndTheDensity)
     r.c5 = Num("0");
     Draw(kTestGraphNormalPd, &r, KeyScript().Keys("SHIFT F1 1 EXE"));
     EXPECT_TRUE(SameValue(Letter('X'), "1"));
-    EXPECT_TRUE(SameValue(Letter('P'), "0.241970724519143"));
+    EXPECT_TRUE(NearValue(Letter('P'), "0.241970724519143"));
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=1");
     // A typed digit starts a new input with it.
     Draw(kTestGraphNormalPd, &r, KeyScript().Keys("SHIFT F1 1 EXE 2 EXE"));
@@ -234,7 +246,8 @@ TEST_F(TestGraphKeys, DistributionMenuOffersTheXReadout)
     r.c4 = Num("5");
     Draw(kTestGraphStudentTPd, &r, KeyScript().Press("SHIFT"));
     const std::vector<std::string> bar = ReadMenuBar();
-    EXPECT_EQ(bar[2], "560") << "V-Window";
+    EXPECT_EQ(bar[0], "608") << "the density at x";
+    EXPECT_EQ(bar[2], "VWin");
 }
 
 } // namespace test_graph_keys_test

@@ -129,7 +129,7 @@ TEST_F(TestGraphs, OneSampleZPicturesShadeTheSideOfTheCondition)
         EXPECT_EQ(ColumnPixels(29) > 5, c.left) << c.golden << " x = -1.8";
         EXPECT_EQ(ColumnPixels(74) > 5, c.middle) << c.golden << " x = 0.5";
         EXPECT_EQ(ColumnPixels(99) > 5, c.right) << c.golden << " x = 1.8";
-        EXPECT_EQ(ReadMenuBar()[0], "Z") << c.golden;
+        EXPECT_EQ(ReadMenuBar()[0], " Z") << c.golden;
         EXPECT_EQ(ReadMenuBar()[1], "P") << c.golden;
         EXPECT_TRUE(Golden(c.golden));
     }
@@ -240,6 +240,8 @@ TEST_F(TestGraphs, ShowAgainDrawsTheKeptPictureAndFailsWithoutIt)
     OneSampleZTestRecord r = ZTest("1.5", 0);
     Draw(kTestGraphOneSampleZ, &r);
     const std::string drawn = VramToPbm();
+    // Leaving the graph keeps its planes as SCREEN.
+    ASSERT_EQ(Draw(kTestGraphOneSampleZ, &r, KeyScript().Press("EXIT")).value, -11);
     // Another input: the kept picture is still this drawing's, not recomputed.
     OneSampleZTestRecord other = ZTest("-2.5", 1);
     Draw(kTestGraphOneSampleZ, &other, KeyScript(), 1, kTestGraphShowAgain);
