@@ -7,6 +7,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/stat/DistRecord.h"
 #include "calcsys/stat/StatTestAccess.h"
@@ -27,6 +28,7 @@ constexpr int kSetupCoord = 27;
 constexpr std::uint16_t kKeyQuit = 30029;
 constexpr std::uint16_t kKeyGraphText = 30039;
 constexpr std::uint16_t kPictStore = 30260;
+constexpr std::uint16_t kKeySetup = 30037;
 
 bool SameValue(const oneside_bcd& got, const char* want)
 {
@@ -159,6 +161,28 @@ TEST_F(TestGraphKeys, KeysThatEndTheGraph)
         ASSERT_TRUE(run.returned) << c.what;
         EXPECT_EQ(run.value, c.result) << c.what;
     }
+}
+
+TEST_F(TestGraphKeys, SetupEndsTheGraphOnlyWhenSomethingChanged)
+{
+    SetCurrentFolder("@GRAPH");
+    struct Case {
+        const char* what;
+        KeyScript keys;
+        int result;
+    } cases[] = {
+        {"SET UP changed", KeyScript().Control(kKeySetup).Keys("F2 EXIT"), -14},
+        {"SET UP left alone", KeyScript().Control(kKeySetup).Keys("EXIT EXIT"), -11},
+        {"SET UP changed during a read-out", KeyScript().Press("F1").Control(kKeySetup).Keys("F2 EXIT"), -14},
+    };
+    for (const Case& c : cases) {
+        const ShellRig::Run run = Draw(kTestGraphOneSampleZ, &z, c.keys);
+        ASSERT_TRUE(run.returned) << c.what;
+        EXPECT_EQ(run.value, c.result) << c.what;
+    }
+    // Unchanged, the read-out shows the same bound again: no toggle.
+    Draw(kTestGraphOneSampleZ, &z, KeyScript().Press("F1").Control(kKeySetup).Press("EXIT"));
+    EXPECT_TRUE(SameValue(Letter('Z'), "-1.5"));
 }
 
 TEST_F(TestGraphKeys, PictureStoreKeepsTheGraphGoing)
