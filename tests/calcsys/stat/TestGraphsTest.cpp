@@ -253,6 +253,27 @@ TEST_F(TestGraphs, ShowAgainDrawsTheKeptPictureAndFailsWithoutIt)
     EXPECT_EQ(ErrorBoxLastError(), 4) << "Memory ERROR";
 }
 
+TEST_F(TestGraphs, BreakWhilePlottingShowsBreakAndEndsAsAFailure)
+{
+    TDistRecord t{};
+    t.c4 = Num("5");
+    TwoWayAnovaRecord anova = Anova();
+    // The polls of the whole drawing: the t curve takes some 142, the means
+    // plot 583 (the cell means' fits first, the plot's own three last).
+    struct Case {
+        TestGraphKind kind;
+        void* record;
+        std::uint32_t poll;
+    } cases[] = {{kTestGraphStudentTPd, &t, 130}, {kTestGraphAnovaMeans, &anova, 582}};
+    for (const Case& c : cases) {
+        ErrorBoxResetRecord();
+        const ShellRig::Run run = Draw(c.kind, c.record, KeyScript().WhileRunning("AC", c.poll).Press("EXIT"));
+        ASSERT_TRUE(run.returned) << c.kind;
+        EXPECT_EQ(run.value, -2) << c.kind;
+        EXPECT_EQ(ErrorBoxLastError(), 1) << c.kind;
+    }
+}
+
 TEST_F(TestGraphs, EqualAnovaMeansAreRangeError)
 {
     List(1, {"1", "1", "2", "2"});
