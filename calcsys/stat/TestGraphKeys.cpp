@@ -57,6 +57,8 @@ constexpr int kPopupFrame = 3;
 constexpr int kMessageEnterX = 443;
 constexpr int kInputLine = 5;
 constexpr int kReadoutWidth = 16;
+// Two blank pixel rows above the glyphs: the read-out covers rows 56-63.
+constexpr int kReadoutMode = 32;
 // The loop goes on: no result to act on.
 constexpr int kGoOn = 1;
 
@@ -392,7 +394,7 @@ void ShowTestReadout(char letter, const oneside_bcd* value, char secondLetter, c
         char text[64] = {l, '=', 0};
         std::strncat(text, number, sizeof text - 3);
         PadTextToWidth(text, kReadoutWidth);
-        PrintMiniAt(column, 8, text, 0);
+        PrintMiniAt(column, 8, text, kReadoutMode);
     };
     show(1, letter, value);
     if (secondLetter != 0)
