@@ -10,6 +10,7 @@
 #include "calcsys/apps/finance/FinancePlaceholders.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"

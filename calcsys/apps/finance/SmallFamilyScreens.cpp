@@ -10,6 +10,7 @@
 #include "calcsys/apps/finance/FinancePlaceholders.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/apps/finance/SimpleFormulas.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/SetupScreen.h"
