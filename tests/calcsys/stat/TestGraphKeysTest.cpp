@@ -142,6 +142,20 @@ TEST_F(TestGraphKeys, CoordOnKeepsTheReadoutLineEmpty)
     EXPECT_EQ(ReadMiniLine(8, 1, 16), "");
 }
 
+TEST_F(TestGraphKeys, ReadoutShowsTwoPairsAndErrorForAnErrorValue)
+{
+    rig.RunScreen(
+        [] {
+            const oneside_bcd x = Num("2");
+            const oneside_bcd y = ErrorCell(3);
+            ShowTestReadout('X', &x, 'P', &y);
+            return 0;
+        },
+        KeyScript());
+    EXPECT_EQ(ReadMiniLine(8, 1, 16), "X=2");
+    EXPECT_EQ(ReadMiniLine(8, 17, 32), "P=ERROR");
+}
+
 TEST_F(TestGraphKeys, KeysThatEndTheGraph)
 {
     struct Case {
