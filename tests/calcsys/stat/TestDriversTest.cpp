@@ -344,6 +344,26 @@ TEST_F(TestDrivers, OneFactorAnalysisOfVarianceSavesFiveListsAndShowsTheTable)
     EXPECT_EQ(ListCells(24), Shown({"0.0250945733043909"}));
 }
 
+TEST_F(TestDrivers, TwoFactorAnalysisOfVarianceWithoutInteraction)
+{
+    List(1, {"1", "1", "2", "2"});
+    List(2, {"1", "2", "1", "2"});
+    List(3, {"4", "7", "5", "11"});
+    record.howMany = 2;
+    record.factorA = 1;
+    record.factorB = 2;
+    record.dependent = 3;
+    record.saveRes = 10;
+    Dispatch(kTestAnova, "EXE");
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    EXPECT_EQ(ReadTextLine(1), "ANOVA");
+    EXPECT_EQ(ListCells(10), Shown({"1", "1", "1"}));
+    EXPECT_EQ(ListCells(11), Shown({"6.2500000000004", "20.25", "2.24999999999952"}));
+    EXPECT_EQ(ListCells(12), Shown({"6.2500000000004", "20.25", "2.24999999999952"}));
+    EXPECT_EQ(ListCells(13), Shown({"2.77777777777855", "9.00000000000219"}));
+    EXPECT_EQ(ListCells(14), Shown({"0.344041739245222", "0.204832764699106"}));
+}
+
 TEST_F(TestDrivers, AnovaSaveResAbove22IsResetOnEntry)
 {
     record.saveRes = 25;
@@ -437,8 +457,9 @@ TEST_F(TestDrivers, ResidListSetLeavesSaveResAndStoresTheResiduals)
     Dispatch(kTestLinRegT, "EXE");
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
     EXPECT_EQ(ListCells(kSaveList), Shown({"42"})) << "Save Res untouched";
-    // y = 2.5x + 1/3: residuals 1/6, -1/3, 1/6.
-    ASSERT_EQ(StatListSize(6), 3);
+    // y = 2.5x + 1/3: residuals 1/6, -1/3, 1/6 (noise-cleaned), in the answer list and list 6.
+    EXPECT_EQ(ListCells(6), Shown({"0.16666666666667", "-0.33333333333333", "0.16666666666667"}));
+    EXPECT_EQ(ListCells(0), ListCells(6));
     EXPECT_EQ(ReadTextLine(1), "LinearReg tTest");
 }
 
