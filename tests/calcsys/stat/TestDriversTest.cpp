@@ -302,6 +302,22 @@ TEST_F(TestDrivers, CommandsShowAndSaveTheirResults)
     }
 }
 
+TEST_F(TestDrivers, TypedInputsReachTheComputation)
+{
+    // 1-Prop ZTest: F3 (>) on the condition, p0, x and n typed, F2 and 5 for Save Res
+    // List 5, EXE on the Save Res line.
+    const ShellRig::Run run =
+        Dispatch(kTestOnePropZ, "F3 DOWN 0 . 5 EXE 3 1 EXE 5 0 EXE F2 5 EXE EXE");
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(run.keysLeft, 0);
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    EXPECT_EQ(ReadTextLine(2), " Prop>0.5");
+    EXPECT_EQ(ListCells(kSaveList), Shown({"1.69705627484771", "0.0448430108851833", "0.62", "50"}));
+    const StatTestParams stored = Stored();
+    EXPECT_EQ(stored.condition, -1);
+    EXPECT_EQ(stored.saveRes, kSaveList);
+}
+
 TEST_F(TestDrivers, AnswerListOfADistributionOverAList)
 {
     List(1, {"0", "2", "5"});
