@@ -37,7 +37,8 @@ struct TestFill {
 };
 
 // One result line: its result id and the working-record cell its value comes
-// from (-1: the value 0, for a condition line that shows no value).
+// from (-1: the value 0, for a condition line that shows no value). The pooled
+// deviation (id 37) is shown only with Pooled On.
 struct TestDriverResult {
     std::int16_t id; // 0 ends the list
     std::int16_t offset;
@@ -62,13 +63,13 @@ using TestSaveHook = int (*)(TestDriverWork* work, const oneside_bcd* values, in
 using TestShowHook = int (*)(TestDriverWork* work, const TestResultSet* results, const int* ids, int indent);
 
 struct TestDriverForm {
-    int items[kTestItemsMax];                 // item kinds, ending with an Execute line, then 0
-    TestDriverResult results[kTestResultsMax];  // then {0, 0}
-    int saved;                                // values that go to Save Res, or kTestSaveAll
+    int items[kTestItemsMax];                  // item kinds, ending with an Execute line, then 0
+    TestDriverResult results[kTestResultsMax]; // then {0, 0}
+    int saved;                                 // values that go to Save Res, or kTestSaveAll
     int indent;
-    TestGraphKind graph;                      // kTestGraphNone: no draw
-    TestSaveHook save;                        // in place of SaveTestResults
-    TestShowHook show;                        // in place of StatResultScreen
+    TestGraphKind graph;                       // kTestGraphNone: no draw
+    TestSaveHook save;                         // in place of SaveTestResults
+    TestShowHook show;                         // in place of StatResultScreen
 };
 
 // Which field of the parameter record chooses the form.
