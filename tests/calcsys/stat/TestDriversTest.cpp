@@ -318,6 +318,28 @@ TEST_F(TestDrivers, TypedInputsReachTheComputation)
     EXPECT_EQ(stored.saveRes, kSaveList);
 }
 
+TEST_F(TestDrivers, PooledDeviationJoinsTheIntervalOnlyWithPooledOn)
+{
+    record.data = 0;
+    record.xbar = Num("5");
+    record.xbar2 = Num("3");
+    record.sx = Num("2");
+    record.sx2 = Num("2");
+    record.n = Num("6");
+    record.n2 = Num("6");
+    record.saveRes = kSaveList;
+    record.pooled = 0;
+    Dispatch(kIntervalTwoSampleT, "EXE");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(ListCells(kSaveList),
+              Shown({"-0.57283313197221", "4.57283313197221", "10", "5", "3", "2", "2", "6", "6"}));
+    record.pooled = 1;
+    Dispatch(kIntervalTwoSampleT, "EXE");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    EXPECT_EQ(ListCells(kSaveList),
+              Shown({"-0.57283313197223", "4.57283313197223", "10", "5", "3", "2", "2", "2", "6", "6"}));
+}
+
 TEST_F(TestDrivers, AnswerListOfADistributionOverAList)
 {
     List(1, {"0", "2", "5"});
