@@ -203,8 +203,8 @@ void DegreesOfFreedom(const oneside_bcd& n, oneside_bcd* out)
 int FTestBounds(Drawing* d, FTestGraphRecord* r, int data, int mode)
 {
     using namespace dist_cell_math;
-    const oneside_bcd& n1 = data == 0 ? r->test.outN1 : r->test.n1;
-    const oneside_bcd& n2 = data == 0 ? r->test.outN2 : r->test.n2;
+    const oneside_bcd& n1 = data == 1 ? r->test.outN1 : r->test.n1;
+    const oneside_bcd& n2 = data == 1 ? r->test.outN2 : r->test.n2;
     const Cell limit = Text("1E13");
     if (Ge(n1, limit) || Ge(n2, limit) || IsError(n1) || IsError(n2))
         return kErrMath;
@@ -285,7 +285,7 @@ int BuildDrawing(Drawing* d, TestGraphKind kind, int data, void* record, int mod
     case kTestGraphOneSampleT: {
         auto* r = static_cast<OneSampleTTestRecord*>(record);
         TestCurve(d, r->outT, r->outP, r->tail);
-        DegreesOfFreedom(data == 0 ? r->outN : r->n, &d->parameters[0]);
+        DegreesOfFreedom(data == 1 ? r->outN : r->n, &d->parameters[0]);
         PrepareStudentTDensity(d->parameters);
         d->function = StudentTDensity;
         return 0;

@@ -42,7 +42,7 @@ constexpr int kTestGraphDrawFresh = 34;
 constexpr int kTestGraphShowAgain = 35;
 
 // Draws the graph of `kind` afresh (mode 34) or shows the kept picture again
-// (mode 35). `data` is the input screen's Data field (0 list, 1 variable);
+// (mode 35). `data` is the input screen's Data field (1 List, 0 Variable);
 // `record` is the computation's working record: kinds 1-8 the test's record
 // (OneSampleZTestRecord, TwoSampleZTestRecord, OnePropZTestRecord,
 // TwoPropZTestRecord, OneSampleTTestRecord, TwoSampleTTestRecord,

@@ -74,7 +74,7 @@ protected:
 
     ShellRig::Run Draw(TestGraphKind kind, void* record, const KeyScript& keys)
     {
-        return rig.RunScreen([=] { return DrawTestGraph(kind, 1, record, kTestGraphDrawFresh); }, keys);
+        return rig.RunScreen([=] { return DrawTestGraph(kind, 0, record, kTestGraphDrawFresh); }, keys);
     }
 
     ShellRig rig;

@@ -99,7 +99,7 @@ class TestGraphs : public ::testing::Test {
 protected:
     void SetUp() override { ErrorBoxResetRecord(); }
 
-    ShellRig::Run Draw(TestGraphKind kind, void* record, const KeyScript& keys = KeyScript(), int data = 1,
+    ShellRig::Run Draw(TestGraphKind kind, void* record, const KeyScript& keys = KeyScript(), int data = 0,
                        int mode = kTestGraphDrawFresh)
     {
         return rig.RunScreen([=] { return DrawTestGraph(kind, data, record, mode); }, keys);
@@ -176,7 +176,7 @@ TEST_F(TestGraphs, TwoSidedFTestShadesBothComputedBoundsAndKeepsThemInTheRecord)
     // Shown again, the bounds come from the record, not from a new search.
     FTestGraphRecord kept = r;
     kept.test.outP = Num("0.9");
-    Draw(kTestGraphTwoSampleF, &kept, KeyScript(), 1, kTestGraphShowAgain);
+    Draw(kTestGraphTwoSampleF, &kept, KeyScript(), 0, kTestGraphShowAgain);
     EXPECT_EQ(std::memcmp(&kept.lowerBound, &r.lowerBound, sizeof r.lowerBound), 0);
 }
 
@@ -244,10 +244,10 @@ TEST_F(TestGraphs, ShowAgainDrawsTheKeptPictureAndFailsWithoutIt)
     ASSERT_EQ(Draw(kTestGraphOneSampleZ, &r, KeyScript().Press("EXIT")).value, -11);
     // Another input: the kept picture is still this drawing's, not recomputed.
     OneSampleZTestRecord other = ZTest("-2.5", 1);
-    Draw(kTestGraphOneSampleZ, &other, KeyScript(), 1, kTestGraphShowAgain);
+    Draw(kTestGraphOneSampleZ, &other, KeyScript(), 0, kTestGraphShowAgain);
     EXPECT_EQ(VramToPbm(), drawn);
     ASSERT_EQ(ScreenDelete(), 0);
-    const ShellRig::Run run = Draw(kTestGraphOneSampleZ, &r, KeyScript().Press("EXIT"), 1, kTestGraphShowAgain);
+    const ShellRig::Run run = Draw(kTestGraphOneSampleZ, &r, KeyScript().Press("EXIT"), 0, kTestGraphShowAgain);
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.value, -2);
     EXPECT_EQ(ErrorBoxLastError(), 4) << "Memory ERROR";
