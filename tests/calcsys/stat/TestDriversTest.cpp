@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kMathError = 3;
 constexpr int kMemoryError = 4;
-constexpr int kSystemError = 23;
 constexpr int kBreak = 1;
 constexpr std::uint16_t kToggleKey = 30039;
 constexpr std::uint16_t kQuitKey = 30029;
@@ -455,18 +454,69 @@ TEST_F(TestDrivers, VariableFormAfterAListDrawingShowsTheListsValues)
     record.sigma = Num("1.5");
     record.xbar = Num("99");
     record.n = Num("7");
-    // Up to the Execute line, F6 (draw: the graph's stand-in shows System ERROR), EXIT
-    // closes the box, down to Data, F2 (Variable).
+    // Up to the Execute line, F6 (draw), EXIT leaves the graph, down to Data,
+    // F2 (Variable).
     const ShellRig::Run run = Dispatch(kTestOneSampleZ, "UP F6 EXIT DOWN F2");
     EXPECT_FALSE(run.returned);
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_EQ(run.keysLeft, 0);
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
     const StatTestParams stored = Stored();
+    EXPECT_EQ(stored.graphValid, 0) << "changing Data drops the kept drawing";
     EXPECT_EQ(Show(stored.xbar), Show("4.5"));
     EXPECT_EQ(Show(stored.sx), Show("2.08166599946613"));
     EXPECT_EQ(Show(stored.n), Show("4"));
     EXPECT_EQ(stored.data, 0);
     EXPECT_EQ(ReadTextLine(6), "{C2}       :4.5");
     EXPECT_EQ(ReadTextLine(7).rfind("n       :4 ", 0), 0u) << ReadTextLine(7);
+}
+
+TEST_F(TestDrivers, ListFormDrawingTakesTheDegreesOfFreedomFromTheList)
+{
+    // 1-S t test, μ0 4: the list 2 4 7 5 gives x̄ 4.5, xσn-1 2.0816..., n 4, so df 3.
+    // The record's own x̄ and n are other values that the list form must not read.
+    List(1, {"2", "4", "7", "5"});
+    record.mu0 = Num("4");
+    record.xbar = Num("99");
+    record.sx = Num("50");
+    record.n = Num("400");
+    ASSERT_FALSE(Dispatch(kTestOneSampleT, "UP F6").returned);
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    const std::string fromList = VramToPbm();
+
+    // The same sample typed in the variable form draws the same picture.
+    SetUp();
+    record.data = 0;
+    record.mu0 = Num("4");
+    record.xbar = Num("4.5");
+    record.sx = Num("2.08166599946613");
+    record.n = Num("4");
+    ASSERT_FALSE(Dispatch(kTestOneSampleT, "UP F6").returned);
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    EXPECT_EQ(VramToPbm(), fromList) << "df 3 in both forms";
+
+    // The same t with n 400 (df 399) draws a visibly higher curve.
+    SetUp();
+    record.data = 0;
+    record.mu0 = Num("4");
+    record.xbar = Num("4.5");
+    record.sx = Num("20.8166599946613");
+    record.n = Num("400");
+    ASSERT_FALSE(Dispatch(kTestOneSampleT, "UP F6").returned);
+    EXPECT_NE(VramToPbm(), fromList) << "the pictures tell the degrees of freedom apart";
+}
+
+TEST_F(TestDrivers, OneSampleZTestDrawnFromTheDispatcher)
+{
+    // z = (1.5 - 0) / (1 / √1) = 1.5 under ≠: both tails beyond ±1.5 shaded.
+    record.data = 0;
+    record.mu0 = Num("0");
+    record.sigma = Num("1");
+    record.xbar = Num("1.5");
+    record.n = Num("1");
+    const ShellRig::Run run = Dispatch(kTestOneSampleZ, "UP F6");
+    EXPECT_FALSE(run.returned) << "the graph waits for a key";
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/stat/golden", "ztest_z15_ne"));
 }
 
 TEST_F(TestDrivers, VariableFormShowsTheSampleAsTyped)
@@ -503,21 +553,52 @@ TEST_F(TestDrivers, ResidListSetLeavesSaveResAndStoresTheResiduals)
 
 TEST_F(TestDrivers, AnovaDrawWithSaveResNoneRunsNoComputation)
 {
-    // Factor lists that the analysis refuses: only the draw's stand-in reports.
+    // Two factors over lists that do not exist: the analysis would refuse them.
     record.howMany = 2;
-    record.saveRes = 0;
     record.factorA = 7;
     record.factorB = 8;
     record.dependent = 9;
-    Dispatch(kTestAnova, "UP F6 EXIT");
+    struct Case {
+        int action, saveRes;
+        bool runs;
+    } cases[] = {
+        {kTestInputDraw, 0, false},
+        {kTestInputDraw, 10, true},
+        {kTestInputCalculate, 0, true},
+    };
+    for (const Case& c : cases) {
+        record.saveRes = std::int16_t(c.saveRes);
+        TestDriverWork work{};
+        work.row = FindTestDriverRow(kTestAnova);
+        work.record = &record;
+        work.action = c.action;
+        AnovaWork* w = reinterpret_cast<AnovaWork*>(work.bytes);
+        w->two.aList = 7;
+        w->two.bList = 8;
+        w->two.dependentList = 9;
+        EXPECT_EQ(ComputeAnova(&work) != 0, c.runs) << c.action << " " << c.saveRes;
+    }
+
+    // Through the dialogue: with Save Res None the one error is the plot's own
+    // (it computes the cell means), and nothing is kept.
+    record.saveRes = 0;
+    const ShellRig::Run run = Dispatch(kTestAnova, "UP F6 EXIT");
+    EXPECT_EQ(run.keysLeft, 0);
     EXPECT_EQ(ErrorBoxCount(), 1);
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
-    // With a Save Res list the analysis runs first and reports its own error.
+    EXPECT_EQ(Stored().graphValid, 0);
+
+    // Cells of equal values: the plot is drawn and nothing is saved.
+    List(1, {"1", "1", "1", "1", "2", "2", "2", "2"});
+    List(2, {"1", "1", "2", "2", "1", "1", "2", "2"});
+    List(3, {"4", "4", "7", "7", "5", "5", "11", "11"});
     ErrorBoxResetRecord();
-    record.saveRes = 10;
-    Dispatch(kTestAnova, "UP F6 EXIT");
-    EXPECT_EQ(ErrorBoxCount(), 1);
-    EXPECT_NE(ErrorBoxLastError(), kSystemError);
+    record.factorA = 1;
+    record.factorB = 2;
+    record.dependent = 3;
+    const ShellRig::Run drawn = Dispatch(kTestAnova, "UP F6 EXIT");
+    EXPECT_EQ(drawn.keysLeft, 0);
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    EXPECT_EQ(Stored().graphValid, 1);
 }
 
 TEST_F(TestDrivers, ToggleBeforeAnyDrawingDoesNothing)
@@ -530,16 +611,31 @@ TEST_F(TestDrivers, ToggleBeforeAnyDrawingDoesNothing)
 
 TEST_F(TestDrivers, FailedDrawingLeavesGraphValidClearedAndTheToggleDoesNothing)
 {
-    // The F test's drawing ends with -2 (here the stand-in's System ERROR): the flag
-    // stays 0, so the toggle key shows no older picture.
+    // A good F-test drawing left with EXIT is kept: the toggle shows the same
+    // picture again without recomputing.
     record.data = 0;
     record.sx = Num("1");
     record.sx2 = Num("3");
     record.n = Num("6");
     record.n2 = Num("10");
+    ASSERT_FALSE(Dispatch(kTestTwoSampleF, "UP F6").returned);
+    const std::string drawn = VramToPbm();
+    const ShellRig::Run kept = Dispatch(kTestTwoSampleF, KeyScript().Keys("UP F6 EXIT").Control(kToggleKey));
+    EXPECT_FALSE(kept.returned) << "the kept picture waits for a key";
+    EXPECT_EQ(kept.keysLeft, 0);
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    EXPECT_EQ(Stored().graphValid, 1);
+    EXPECT_EQ(VramToPbm(), drawn);
+
+    // n2 of 1E13 or more: the drawing shows Ma ERROR and ends as a failure, so
+    // the flag stays 0 and the toggle shows no older picture.
+    record.n2 = Num("1E13");
     const ShellRig::Run run = Dispatch(kTestTwoSampleF, KeyScript().Keys("UP F6 EXIT").Control(kToggleKey).Press("EXIT"));
+    EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, -2);
+    EXPECT_EQ(run.keysLeft, 0);
     EXPECT_EQ(ErrorBoxCount(), 1) << "one drawing, no redisplay";
+    EXPECT_EQ(ErrorBoxLastError(), kMathError);
     EXPECT_EQ(Stored().graphValid, 0);
 }
 
