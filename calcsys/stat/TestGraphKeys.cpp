@@ -31,6 +31,8 @@
 
 namespace test_graph_keys {
 
+namespace {
+
 using namespace menu_item;
 
 constexpr int kKeyVariable = 30001;
@@ -342,6 +344,8 @@ int LoopKey(GraphContext* ctx, Readout* s, const oneside_bcd* p, std::int32_t ke
         return kGoOn;
     return EndsTheGraph(r) ? r : kGoOn;
 }
+
+} // namespace
 
 } // namespace test_graph_keys
 

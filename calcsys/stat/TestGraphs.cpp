@@ -27,6 +27,8 @@
 
 namespace test_graphs {
 
+namespace {
+
 using dist_cell_math::Cell;
 
 constexpr int kSetupStatWind = 32;
@@ -357,6 +359,8 @@ int Failed(int error)
     ShowErrorBox(error);
     return kGraphScreenExit;
 }
+
+} // namespace
 
 } // namespace test_graphs
 
