@@ -6,6 +6,7 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/stat/DistRecord.h"
 #include "calcsys/stat/StatTestAccess.h"
@@ -654,6 +655,27 @@ TEST_F(TestDrivers, ComputationErrorKeepsTheInputs)
     EXPECT_EQ(ReadTextLine(3), "C-Level :1");
     EXPECT_EQ(Show(Stored().xbar), Show("10"));
     EXPECT_EQ(StatListSize(kSaveList), 0) << "nothing saved";
+}
+
+TEST_F(TestDrivers, ErrorValueAmongTheResultsShowsMaErrorAndSavesNothing)
+{
+    // x̄ held as an error value: the interval's ends come back as error values
+    // with no error from the computation, so the save refuses them.
+    List(kSaveList, {"42"});
+    record.data = 0;
+    record.cLevel = Num("0.95");
+    record.sigma = Num("3");
+    MakeErrorValue(kMathError, &record.xbar);
+    record.n = Num("36");
+    record.saveRes = kSaveList;
+    const ShellRig::Run run = Dispatch(kIntervalOneSampleZ, "EXE EXIT");
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(run.keysLeft, 0);
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(ErrorBoxLastError(), kMathError);
+    EXPECT_EQ(ListCells(kSaveList), Shown({"42"})) << "Save Res untouched";
+    EXPECT_EQ(ReadTextLine(1), "1-Sample ZInterval") << "no result screen";
+    EXPECT_EQ(ReadTextLine(3), "C-Level :0.95");
 }
 
 TEST_F(TestDrivers, BreakDuringAComputation)
