@@ -177,6 +177,39 @@ TEST_F(TestGraphKeys, KeysThatEndTheGraph)
     }
 }
 
+TEST_F(TestGraphKeys, ShiftPagesReachTheViewWindowAndTheToggle)
+{
+    // SHIFT F3 opens the V-Window editor, which EXIT leaves unchanged so the
+    // graph goes on; SHIFT F6 is the graph/text toggle and ends it with -11.
+    // Kinds 1-8 take shift set 6, the means plot set 19, the curves set 20.
+    List(1, {"1", "1", "1", "1", "2", "2", "2", "2"});
+    List(2, {"1", "1", "2", "2", "1", "1", "2", "2"});
+    List(3, {"3", "5", "6", "8", "9", "7", "4", "6"});
+    TwoWayAnovaRecord anova{};
+    anova.aList = 1;
+    anova.bList = 2;
+    anova.dependentList = 3;
+    NormalDistRecord normal{};
+    normal.c4 = Num("1");
+    normal.c5 = Num("0");
+    struct Case {
+        const char* what;
+        TestGraphKind kind;
+        void* record;
+    } cases[] = {
+        {"Z test", kTestGraphOneSampleZ, &z},
+        {"means plot", kTestGraphAnovaMeans, &anova},
+        {"Normal P.D", kTestGraphNormalPd, &normal},
+    };
+    for (const Case& c : cases) {
+        const ShellRig::Run run = Draw(c.kind, c.record, KeyScript().Keys("SHIFT F3 EXIT SHIFT F6"));
+        ASSERT_TRUE(run.returned) << c.what;
+        EXPECT_EQ(run.value, -11) << c.what;
+        EXPECT_EQ(run.keysLeft, 0) << c.what << ": SHIFT F3 did not reach the V-Window editor";
+        EXPECT_EQ(ErrorBoxCount(), 0) << c.what << " error " << ErrorBoxLastError();
+    }
+}
+
 TEST_F(TestGraphKeys, SetupEndsTheGraphOnlyWhenSomethingChanged)
 {
     SetCurrentFolder("@GRAPH");
