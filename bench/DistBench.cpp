@@ -3,7 +3,11 @@
 // 10), FDistCd (5, 10), BinomialCd (n 100) and PoissonCd (λ 10), against
 // Boost.Math's distributions (cdf, quantile) on cpp_dec_float_50 with the
 // same arguments. Speed only: the two compute in different number formats to
-// different precisions.
+// different precisions. Also the density curves of the test and distribution
+// graphs, each callback at the 127 columns of its preset window (Student t df
+// 5, chi-square df 3, F (5, 10), normal σ 1 μ 0), against Boost's pdf at the
+// same x, and the two-sided F-test graph's other-tail bounds for (5, 10) and
+// (40, 60) with p = 0.05 against two of Boost's F quantiles.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -16,9 +20,14 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
+#include <vector>
+
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/graph/GraphContext.h"
+#include "calcsys/stat/DensityCallbacks.h"
 #include "calcsys/stat/DiscreteDistributions.h"
+#include "calcsys/stat/FCritical.h"
 #include "calcsys/stat/NormalDistribution.h"
 #include "calcsys/stat/TDistributions.h"
 
@@ -170,6 +179,115 @@ void BoostPoisson(benchmark::State& s)
     for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50(8)));
 }
 
+// The 127 column x values of a preset window: Xmin + i·Xdot.
+std::vector<oneside_bcd> Columns(const char* xmin, const char* xdot)
+{
+    std::vector<oneside_bcd> xs;
+    const oneside_bcd low = Num(xmin), step = Num(xdot);
+    for (int i = 0; i < 127; ++i) {
+        oneside_bcd k, x;
+        RealZero(&k);
+        IntToValue(static_cast<std::int16_t>(i), &k);
+        RealMultiply(&k, &step, &x);
+        RealAdd(&low, &x, &x);
+        xs.push_back(x);
+    }
+    return xs;
+}
+
+std::vector<Dec50> DecColumns(const char* xmin, const char* xdot)
+{
+    std::vector<Dec50> xs;
+    for (int i = 0; i < 127; ++i) xs.push_back(Dec50(xmin) + i * Dec50(xdot));
+    return xs;
+}
+
+constexpr const char* kNormalMin = "-3.2";
+constexpr const char* kNormalDot = "0.0507936507936507";
+constexpr const char* kChiMin = "0";
+constexpr const char* kChiDot = "0.0912698412698412";
+constexpr const char* kFMin = "-0.3";
+constexpr const char* kFDot = "0.05";
+
+enum class Curve { T, Chi, F, Normal };
+
+void OursCurve(benchmark::State& s, Curve curve)
+{
+    GraphFunctionEntry table[2]{};
+    GraphContext ctx{};
+    ctx.table = table;
+    oneside_bcd p[3]{};
+    table[0].parameters = p;
+    GraphFunctionCallback f = nullptr;
+    std::vector<oneside_bcd> xs;
+    switch (curve) {
+    case Curve::T:
+        p[0] = Num("5");
+        PrepareStudentTDensity(p);
+        f = StudentTDensity;
+        xs = Columns(kNormalMin, kNormalDot);
+        break;
+    case Curve::Chi:
+        p[0] = Num("3");
+        PrepareChiSquareDensity(p);
+        f = ChiSquareDensity;
+        xs = Columns(kChiMin, kChiDot);
+        break;
+    case Curve::F:
+        p[0] = Num("5");
+        p[1] = Num("10");
+        PrepareFDensity(p);
+        f = FDensity;
+        xs = Columns(kFMin, kFDot);
+        break;
+    case Curve::Normal:
+        p[0] = Num("1");
+        p[1] = Num("0");
+        f = NormalPdDensity;
+        xs = Columns(kNormalMin, kNormalDot);
+        break;
+    }
+    for (auto _ : s) {
+        for (const oneside_bcd& x : xs) {
+            oneside_bcd y;
+            benchmark::DoNotOptimize(f(&x, &y, &ctx, 0));
+            benchmark::DoNotOptimize(y);
+        }
+    }
+}
+
+template <class Dist>
+void BoostCurve(benchmark::State& s, const Dist& d, const char* xmin, const char* xdot, bool positive)
+{
+    const std::vector<Dec50> xs = DecColumns(xmin, xdot);
+    for (auto _ : s) {
+        for (const Dec50& x : xs) {
+            if (positive && x <= 0)
+                benchmark::DoNotOptimize(Dec50(0));
+            else
+                benchmark::DoNotOptimize(pdf(d, x));
+        }
+    }
+}
+
+void OursFBounds(benchmark::State& s, const char* n1, const char* n2)
+{
+    const oneside_bcd a = Num(n1), b = Num(n2), p = Num("0.05");
+    for (auto _ : s) {
+        oneside_bcd bounds[2];
+        benchmark::DoNotOptimize(FOtherTailBounds(&a, &b, &p, bounds));
+    }
+}
+
+void BoostFBounds(benchmark::State& s, int n1, int n2)
+{
+    const boost::math::fisher_f_distribution<Dec50> d(n1 - 1, n2 - 1);
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(quantile(d, Dec50("0.025")));
+        benchmark::DoNotOptimize(quantile(d, Dec50("0.975")));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,7 +310,28 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("boost/bincd100", BoostBinomial);
     benchmark::RegisterBenchmark("ours/poicd10", OursPoisson);
     benchmark::RegisterBenchmark("boost/poicd10", BoostPoisson);
+    benchmark::RegisterBenchmark("ours/tpdf127", OursCurve, Curve::T);
+    benchmark::RegisterBenchmark("boost/tpdf127", [](benchmark::State& s) {
+        BoostCurve(s, boost::math::students_t_distribution<Dec50>(5), kNormalMin, kNormalDot, false);
+    });
+    benchmark::RegisterBenchmark("ours/chipdf127", OursCurve, Curve::Chi);
+    benchmark::RegisterBenchmark("boost/chipdf127", [](benchmark::State& s) {
+        BoostCurve(s, boost::math::chi_squared_distribution<Dec50>(3), kChiMin, kChiDot, true);
+    });
+    benchmark::RegisterBenchmark("ours/fpdf127", OursCurve, Curve::F);
+    benchmark::RegisterBenchmark("boost/fpdf127", [](benchmark::State& s) {
+        BoostCurve(s, boost::math::fisher_f_distribution<Dec50>(5, 10), kFMin, kFDot, true);
+    });
+    benchmark::RegisterBenchmark("ours/npdf127", OursCurve, Curve::Normal);
+    benchmark::RegisterBenchmark("boost/npdf127", [](benchmark::State& s) {
+        BoostCurve(s, boost::math::normal_distribution<Dec50>(0, 1), kNormalMin, kNormalDot, false);
+    });
+    benchmark::RegisterBenchmark("ours/fbounds5_10", OursFBounds, "5", "10");
+    benchmark::RegisterBenchmark("boost/fbounds5_10", BoostFBounds, 5, 10);
+    benchmark::RegisterBenchmark("ours/fbounds40_60", OursFBounds, "40", "60");
+    benchmark::RegisterBenchmark("boost/fbounds40_60", BoostFBounds, 40, 60);
     return RunWithRatios(argc, argv, "dist",
-                         {"normcd", "invnorm", "tcd10", "tcd600", "invt10", "chicd10", "fcd5_10", "bincd100", "poicd10"},
+                         {"normcd", "invnorm", "tcd10", "tcd600", "invt10", "chicd10", "fcd5_10", "bincd100", "poicd10",
+                          "tpdf127", "chipdf127", "fpdf127", "npdf127", "fbounds5_10", "fbounds40_60"},
                          "boost");
 }

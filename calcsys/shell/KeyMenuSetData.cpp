@@ -244,8 +244,8 @@ const MenuRecord kShiftFirstPages[kShiftSetCount] = {
     {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}}, // 16
     {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},            // 17
     {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 18
-    {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 19
-    {{None, Sub(599, 193), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                              // 20
+    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 19
+    {{Ctl(608, 30245), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 20
     {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},            // 21
 };
 
@@ -418,6 +418,20 @@ const MenuRecord kShiftSet13[15] = {
 
 #undef KES_CONIC_GRAPH_PAGES
 
+// Set 19 (the means plot of a two-factor analysis of variance), id 192: F1
+// traces the means, F3 V-Window, F6 graph/text.
+const MenuRecord kShiftSet19[1] = {
+    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},
+};
+
+// Set 20 (the density curves of the distributions), ids 192-193: F1 the
+// density at a typed x (the G-Solve icon of 30245), F3 V-Window, F6
+// graph/text; 193 is empty.
+const MenuRecord kShiftSet20[2] = {
+    {{GSolve(30245), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},
+    kEmptyPage,
+};
+
 } // namespace key_menu_set_data
 
 const ShiftOwnPages kShiftOwnPages[] = {
@@ -431,6 +445,8 @@ const ShiftOwnPages kShiftOwnPages[] = {
     {14, key_menu_set_data::kShiftSet14, 2},
     {17, key_menu_set_data::kShiftSetRecursion, 13},
     {21, key_menu_set_data::kShiftSetRecursion, 13},
+    {19, key_menu_set_data::kShiftSet19, 1},
+    {20, key_menu_set_data::kShiftSet20, 2},
 };
 const int kShiftOwnPageCount = sizeof kShiftOwnPages / sizeof kShiftOwnPages[0];
 

@@ -2,7 +2,7 @@
 #include "calcsys/stat/TestCommands.h"
 
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/stat/TestPlaceholders.h"
+#include "calcsys/stat/TestDrivers.h"
 
 #include <cstring>
 
@@ -11,22 +11,22 @@ namespace test_commands {
 namespace {
 
 const StatTestCommandRow kCommands[] = {
-    {kTestChiSquare, 259, TestDriverPlaceholder},       {kTestTwoSampleF, 260, TestDriverPlaceholder},
-    {kTestAnova, 261, TestDriverPlaceholder},           {kTestOneSampleZ, 252, TestDriverPlaceholder},
-    {kTestTwoSampleZ, 253, TestDriverPlaceholder},      {kTestOnePropZ, 254, TestDriverPlaceholder},
-    {kTestTwoPropZ, 255, TestDriverPlaceholder},        {kTestOneSampleT, 256, TestDriverPlaceholder},
-    {kTestTwoSampleT, 257, TestDriverPlaceholder},      {kTestLinRegT, 258, TestDriverPlaceholder},
-    {kIntervalOneSampleZ, 262, TestDriverPlaceholder},  {kIntervalTwoSampleZ, 263, TestDriverPlaceholder},
-    {kIntervalOnePropZ, 264, TestDriverPlaceholder},    {kIntervalTwoPropZ, 265, TestDriverPlaceholder},
-    {kIntervalOneSampleT, 266, TestDriverPlaceholder},  {kIntervalTwoSampleT, 267, TestDriverPlaceholder},
-    {kDistNormalPd, 268, TestDriverPlaceholder},        {kDistNormalCd, 269, TestDriverPlaceholder},
-    {kDistInverseNormal, 270, TestDriverPlaceholder},   {kDistStudentTPd, 271, TestDriverPlaceholder},
-    {kDistStudentTCd, 272, TestDriverPlaceholder},      {kDistChiSquarePd, 273, TestDriverPlaceholder},
-    {kDistChiSquareCd, 274, TestDriverPlaceholder},     {kDistFPd, 275, TestDriverPlaceholder},
-    {kDistFCd, 276, TestDriverPlaceholder},             {kDistBinomialPd, 277, TestDriverPlaceholder},
-    {kDistBinomialCd, 278, TestDriverPlaceholder},      {kDistPoissonPd, 279, TestDriverPlaceholder},
-    {kDistPoissonCd, 280, TestDriverPlaceholder},       {kDistGeometricPd, 281, TestDriverPlaceholder},
-    {kDistGeometricCd, 282, TestDriverPlaceholder},
+    {kTestChiSquare, 259, RunTestDriver},       {kTestTwoSampleF, 260, RunTestDriver},
+    {kTestAnova, 261, RunTestDriver},           {kTestOneSampleZ, 252, RunTestDriver},
+    {kTestTwoSampleZ, 253, RunTestDriver},      {kTestOnePropZ, 254, RunTestDriver},
+    {kTestTwoPropZ, 255, RunTestDriver},        {kTestOneSampleT, 256, RunTestDriver},
+    {kTestTwoSampleT, 257, RunTestDriver},      {kTestLinRegT, 258, RunTestDriver},
+    {kIntervalOneSampleZ, 262, RunTestDriver},  {kIntervalTwoSampleZ, 263, RunTestDriver},
+    {kIntervalOnePropZ, 264, RunTestDriver},    {kIntervalTwoPropZ, 265, RunTestDriver},
+    {kIntervalOneSampleT, 266, RunTestDriver},  {kIntervalTwoSampleT, 267, RunTestDriver},
+    {kDistNormalPd, 268, RunTestDriver},        {kDistNormalCd, 269, RunTestDriver},
+    {kDistInverseNormal, 270, RunTestDriver},   {kDistStudentTPd, 271, RunTestDriver},
+    {kDistStudentTCd, 272, RunTestDriver},      {kDistChiSquarePd, 273, RunTestDriver},
+    {kDistChiSquareCd, 274, RunTestDriver},     {kDistFPd, 275, RunTestDriver},
+    {kDistFCd, 276, RunTestDriver},             {kDistBinomialPd, 277, RunTestDriver},
+    {kDistBinomialCd, 278, RunTestDriver},      {kDistPoissonPd, 279, RunTestDriver},
+    {kDistPoissonCd, 280, RunTestDriver},       {kDistGeometricPd, 281, RunTestDriver},
+    {kDistGeometricCd, 282, RunTestDriver},
 };
 
 // The record as the dispatcher opens it: the stored one, or the defaults,

@@ -5,6 +5,7 @@
 
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/stat/TestCommands.h"
+#include "tests/support/ShellRig.h"
 
 #include <cstring>
 #include <vector>
@@ -12,8 +13,6 @@
 namespace test_commands_test {
 
 namespace {
-
-constexpr int kSystemError = 23;
 
 class TestCommands : public McsMemoryTest {
 protected:
@@ -38,6 +37,14 @@ protected:
         InitStatTestParams(&r);
         return r;
     }
+
+    // Opens the command and leaves its input screen with EXIT.
+    int OpenAndExit(int code)
+    {
+        return rig.RunScreen([code] { return StatTestDispatch(code); }, KeyScript().Press("EXIT")).value;
+    }
+
+    ShellRig rig;
 };
 
 TEST_F(TestCommands, CodesWithoutACommandReturnAtOnce)
@@ -66,8 +73,8 @@ TEST_F(TestCommands, EveryOtherCodeHasItsTitle)
 
 TEST_F(TestCommands, MissingRecordStartsFromTheDefaults)
 {
-    EXPECT_EQ(StatTestDispatch(kTestOneSampleZ), -2);
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError) << "the driver was reached";
+    EXPECT_EQ(OpenAndExit(kTestOneSampleZ), -2);
+    EXPECT_EQ(ReadTextLine(1), "1-Sample ZTest") << "the driver was reached";
     StatTestParams expected = Defaults();
     expected.command = kTestOneSampleZ;
     expected.graphValid = 0;
@@ -84,7 +91,7 @@ TEST_F(TestCommands, StoredRecordIsOpenedWithTheNewCommand)
     r.list = 7;
     r.howMany = 2;
     ASSERT_EQ(SaveStatTestParams(&r), 0);
-    EXPECT_EQ(StatTestDispatch(kDistGeometricCd), -2);
+    EXPECT_EQ(OpenAndExit(kDistGeometricCd), -2);
     StatTestParams back;
     ASSERT_EQ(LoadStatTestParams(&back), 0);
     EXPECT_EQ(back.command, kDistGeometricCd);
@@ -98,7 +105,7 @@ TEST_F(TestCommands, DamagedRecordIsMadeAfresh)
     // A longer item: its tail must not survive.
     const std::vector<std::uint8_t> longer(400, 0x11);
     ASSERT_EQ(McsCreateByName("@STAT", "STATap", 400, longer.data()), MCS_OK);
-    StatTestDispatch(kTestChiSquare);
+    OpenAndExit(kTestChiSquare);
     ASSERT_EQ(ItemBytes().size(), 312u);
 
     // A 312-byte item whose Expected matrix would overwrite a system matrix.
@@ -106,7 +113,7 @@ TEST_F(TestCommands, DamagedRecordIsMadeAfresh)
     r.expected = 31;
     r.list = 9;
     ASSERT_EQ(SaveStatTestParams(&r), 0);
-    StatTestDispatch(kTestChiSquare);
+    OpenAndExit(kTestChiSquare);
     StatTestParams back;
     ASSERT_EQ(LoadStatTestParams(&back), 0);
     EXPECT_EQ(back.expected, 2);

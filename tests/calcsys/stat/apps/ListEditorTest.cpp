@@ -428,18 +428,25 @@ TEST_F(ListEditor, SortingLists)
 
 TEST_F(ListEditor, HandOffsShowTheStandInsAndTheEditorGoesOn)
 {
-    // GRPH GPH1, CALC 1VAR, TEST Z (a sub-menu) then its first command.
-    const char* scripts[] = {"F1 F1", "F2 F1", "F3 F1 F1", "F4 F2 F1", "F5 F1 F1"};
-    for (const char* script : scripts) {
+    // GRPH GPH1 and CALC 1VAR reach their stand-ins; TEST, INTR and DIST (a
+    // sub-menu, then its first command) open the command's input screen, which
+    // EXIT leaves.
+    struct HandOff {
+        const char* script;
+        int errors;
+    };
+    const HandOff handOffs[] = {{"F1 F1", 1}, {"F2 F1", 1}, {"F3 F1 F1", 0}, {"F4 F2 F1", 0}, {"F5 F1 F1", 0}};
+    for (const HandOff& h : handOffs) {
         ShellRig fresh;
         ErrorBoxResetRecord();
         SetupSet(kSetupSubName, 1);
         KeyScript keys;
-        keys.Keys(script).Keys("EXIT 7 EXE");
-        fresh.RunScreen([] { return StatListMain(1, 0); }, keys);
-        EXPECT_EQ(ErrorBoxCount(), 1) << script;
-        EXPECT_EQ(ErrorBoxLastError(), kSystemError) << script;
-        EXPECT_EQ(Elements(1), (Texts{"7"})) << script;
+        keys.Keys(h.script).Keys("EXIT 7 EXE");
+        const ShellRig::Run run = fresh.RunScreen([] { return StatListMain(1, 0); }, keys);
+        EXPECT_EQ(run.keysLeft, 0) << h.script;
+        EXPECT_EQ(ErrorBoxCount(), h.errors) << h.script;
+        if (h.errors != 0) EXPECT_EQ(ErrorBoxLastError(), kSystemError) << h.script;
+        EXPECT_EQ(Elements(1), (Texts{"7"})) << h.script;
     }
 }
 
