@@ -188,8 +188,9 @@ void CDataComputerView::OnFileOpen()
         // An image of the other memory kind shows in that kind, in both browsers.
         if (kind != app->GetMemoryKind())
             OnMemoryKind(kind);
-        OpenChosenImage(path);
-        app->AddToRecentFileList(path);
+        // Only a file that opened (or is open already) joins the recent files.
+        if (OpenChosenImage(path) || Registry()->FindPath(kind, path))
+            app->AddToRecentFileList(path);
     } else {
         // Another kind of file (a bitmap) opens in its own window.
         app->OpenDocumentFile(path);

@@ -456,7 +456,10 @@ void CCatalogView::OnFileDelete()
         return;
     document->CloseItemDocs(false);
     PostViewMessage({WM_CATALOG_CLOSE, 0, 0});
-    ::unlink(path);
+    // A deleted file leaves the recent files as well.
+    if (::unlink(path) == 0)
+        if (CPcLinkApp* app = GetPcLinkApp())
+            app->RemoveFromRecentFileList(path);
 }
 
 void CCatalogView::OnItemNew()

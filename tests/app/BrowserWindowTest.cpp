@@ -253,6 +253,17 @@ TEST(BrowserWindow, OpeningImagesFromFileOpenFromOutsideAndAsBitmaps)
     BrowserWindows::Flush();
     EXPECT_EQ(w.ui.MessageTexts().size(), shown);
 
+    // An image that does not open stays out of the recent files.
+    ASSERT_EQ(w.pcLink.RecentFiles()[0].str(), main.str());
+    const CString damaged = w.folder.File("Damaged.g1r");
+    ASSERT_TRUE(WriteWholeFile(damaged, "not an image", 12));
+    w.dialogs.answers.push_back(damaged);
+    w.ui.ExpectMessage();
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_OPEN));
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(w.pcLink.RecentFiles()[0].str(), main.str());
+
     // A bitmap chosen in File Open opens an image window.
     const CString bitmap = w.folder.File("screen.bmp");
     const std::vector<std::uint8_t> bmp = MakeTestBmp(FourBitDibLayout(8, 8, [](int) { return TestColor{0, 0, 0}; }));

@@ -443,6 +443,8 @@ TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
 
     const CString path = w.folder.File("PICT.cat");
     ASSERT_TRUE(doc->DoSave(path, true));
+    w.pcLink.AddToRecentFileList(w.folder.File("other.cat"));
+    w.pcLink.AddToRecentFileList(path);
     const std::string saved = ReadWholeFile(path);
     ASSERT_FALSE(saved.empty());
     // Cancel keeps file and window; OK deletes the file and closes the window.
@@ -457,6 +459,9 @@ TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
     CatalogWindows::Flush();
     EXPECT_FALSE(Exists(path));
     EXPECT_TRUE(w.catalogs->Documents().empty());
+    // The deleted file left the recent files; the other one moved up.
+    EXPECT_EQ(w.pcLink.RecentFiles()[0], w.folder.File("other.cat"));
+    EXPECT_TRUE(w.pcLink.RecentFiles()[1].IsEmpty());
     w.ui.VerifyCsv();
 }
 
