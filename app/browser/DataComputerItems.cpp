@@ -418,7 +418,7 @@ void CDataComputerView::OnOptimize()
         }
     }
     if (state == OverwriteYes || state == OverwriteYesToAll)
-        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK, 0);
+        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK | MB_ICONINFORMATION, 0);
     else if (state == -1)
         DispPcLinkError();
 }

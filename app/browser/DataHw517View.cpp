@@ -308,7 +308,7 @@ void CDataHw517View::OnOptimize()
         }
     }
     if (state == OverwriteYes || state == OverwriteYesToAll)
-        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK, 0);
+        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK | MB_ICONINFORMATION, 0);
     else if (state == -1)
         DispPcLinkError();
 }

@@ -304,6 +304,7 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     w.ui.ExpectMessage();
     pc->OnCommand(ID_BROWSER_OPTIMIZE);
     EXPECT_EQ(w.ui.MessageTexts().back().str(), "   Optimization\n    Complete!");
+    EXPECT_EQ(w.ui.Prompts().back().style & MB_ICONMASK, unsigned(MB_ICONINFORMATION));
     EXPECT_EQ(w.ui.Prompts()[w.ui.Prompts().size() - 2].text.str(), "Default.g1s\nWould you like to start the Optimization?");
     EXPECT_TRUE(Holds(image, "ONE.txt", MEMORY_STORAGE));
 

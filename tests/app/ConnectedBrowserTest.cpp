@@ -437,6 +437,7 @@ TEST_F(ConnectedBrowser, OptimizationAsksOnceForTheImageAndReportsCompletion)
     EXPECT_TRUE(Command(ID_BROWSER_OPTIMIZE));
     ExpectScriptDone();
     EXPECT_EQ(ui.MessageTexts().back().str(), "   Optimization\n    Complete!");
+    EXPECT_EQ(ui.Prompts().back().style & MB_ICONMASK, unsigned(MB_ICONINFORMATION));
     CloseAndExpectTerminate();
 }
 
