@@ -191,9 +191,14 @@ void CMainFrame::CreateToolBar()
 
 void CMainFrame::CreateStatusBar()
 {
+    // The last message stays in a pane of its own: a menu's status tips cover it only while the
+    // mouse is on the menu, where a temporary message alone would be gone for good. The model
+    // pane keeps its text's width, so the message has the rest of the bar.
+    m_messagePane = new QLabel(this);
+    statusBar()->addWidget(m_messagePane, 1);
     m_modelPane = new QLabel(this);
     m_modelPane->setMinimumWidth(130);
-    statusBar()->addPermanentWidget(m_modelPane, 1);
+    statusBar()->addPermanentWidget(m_modelPane, 0);
 }
 
 QAction* CMainFrame::Action(unsigned id) const
@@ -607,6 +612,7 @@ bool CMainFrame::OnModelType(unsigned id)
         if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind))
             docTemplate->PostToAllViews(WM_MODEL_CHANGED, std::uintptr_t(newType), 0);
     }
+    AnnounceModelType();
     return true;
 }
 

@@ -44,6 +44,8 @@ public:
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QToolBar* ToolBar() const { return m_toolBar; }
     QLabel* ModelPane() const { return m_modelPane; }
+    // The pane that keeps the last status message.
+    QLabel* MessagePane() const { return m_messagePane; }
 
     // The frame's record of the selected model type.
     int GetModelType() const { return m_nModelType; }
@@ -174,6 +176,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_modelPane = nullptr;
+    QLabel* m_messagePane = nullptr;
     std::map<unsigned, QAction*> m_actions;
     std::map<int, std::vector<MenuNode>> m_windowMenus;
     std::vector<QAction*> m_recentActions;
