@@ -180,7 +180,7 @@ TEST(TextRules, FontSizesAndMarks)
         EXPECT_EQ(rows[i].height, heights[i]);
         EXPECT_EQ(FindFontSize(rows[i].id), &rows[i]);
     }
-    EXPECT_STREQ(FindFontSize(51006)->text, "1&8");
+    EXPECT_STREQ(FindFontSize(51006)->text, "&18");
     EXPECT_EQ(FindFontSize(51008), nullptr);
     EXPECT_EQ(MarksOfGeneration(4).lineEnd2, 0xBB);
     EXPECT_EQ(MarksOfGeneration(5).lineEnd2, 0xD8);
