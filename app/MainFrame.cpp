@@ -223,6 +223,8 @@ QWidget* CMainFrame::AddDocumentWindow(QWidget* view)
     // document: what the activation updates (the menus, the model pane) must see that document.
     QMdiSubWindow* window = m_mdiArea->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // At the size its view asks for, within the window area.
+    window->resize(window->sizeHint().boundedTo(m_mdiArea->viewport()->size()));
     return window;
 }
 

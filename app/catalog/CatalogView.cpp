@@ -141,6 +141,12 @@ CCatalogView::CCatalogView(QWidget* parent) : QWidget(parent), CQtView(this)
     setFocusProxy(m_list);
 }
 
+QSize CCatalogView::sizeHint() const
+{
+    const QFontMetrics metrics(m_list->font());
+    return {metrics.averageCharWidth() * 48 + 2 * m_list->frameWidth(), metrics.lineSpacing() * 20};
+}
+
 CCatalogView::~CCatalogView()
 {
     OnDestroyView();

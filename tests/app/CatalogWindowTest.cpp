@@ -425,6 +425,16 @@ TEST(CatalogWindow, UntitledNumbersAndTheModelPaneLastUntilTheLastCatalogCloses)
     w.ui.VerifyCsv();
 }
 
+TEST(CatalogWindow, ANewCatalogOpensTallEnoughForItsOutline)
+{
+    CatalogWindows w;
+    CCatalogView* view = CatalogWindows::ViewOf(w.NewCatalog(4, nullptr));
+    CatalogWindows::Flush();
+    const int lines = view->ListBox()->viewport()->height() / QFontMetrics(view->ListBox()->font()).lineSpacing();
+    EXPECT_GE(lines, 15);
+    EXPECT_LE(view->FrameWidget()->height(), w.area->viewport()->height());
+}
+
 TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
 {
     CatalogWindows w;
