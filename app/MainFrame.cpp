@@ -811,7 +811,7 @@ CString CMainFrame::HelpFilePath()
 
 void CMainFrame::OnHelpFile(const char* anchor)
 {
-    const CString path = HelpFilePath();
+    const CString path = m_manualPath.IsEmpty() ? HelpFilePath() : m_manualPath;
     const QString file = QString::fromLocal8Bit(path.GetString());
     if (!QFileInfo(file).isFile()) {
         CString text;
@@ -822,7 +822,26 @@ void CMainFrame::OnHelpFile(const char* anchor)
     QUrl url = QUrl::fromLocalFile(file);
     if (anchor && *anchor)
         url.setFragment(QString::fromLatin1(anchor));
-    QDesktopServices::openUrl(url);
+    const bool shown = m_helpOpener ? m_helpOpener(url) : QDesktopServices::openUrl(url);
+    if (shown)
+        return;
+    // No desktop browser: the manual in a window of the program's own, its links followed there.
+    if (!m_helpWindow) {
+        m_helpWindow = new QTextBrowser(this);
+        m_helpWindow->setWindowFlag(Qt::Window);
+        m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_helpWindow->setOpenLinks(true);
+        m_helpWindow->setOpenExternalLinks(false);
+        m_helpWindow->resize(720, 560);
+    }
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->setSource(url);
+    if (anchor && *anchor)
+        m_helpWindow->scrollToAnchor(QString::fromLatin1(anchor));
+    m_helpWindow->setWindowTitle(m_helpWindow->documentTitle().isEmpty() ? QStringLiteral("Help")
+                                                                          : m_helpWindow->documentTitle());
+    m_helpWindow->activateWindow();
 }
 
 void CMainFrame::OnPrintSetup()
