@@ -285,6 +285,15 @@ TEST(CatalogFile, SaveAsCsvWritesListsAndMatrices)
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (Names{"List1.CSV", "MATA.CSV"}));
+
+    // The complex list alone: the message says why nothing can be written.
+    CatalogWindows::Select(doc, {LineOf(doc, " + List")});
+    view->OpenSelected();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(doc, {LineOf(doc, "     List 2")});
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_SAVE_CSV);
+    EXPECT_EQ(w.ui.MessageTexts().back(), "CSV error\nComplex values cannot be written to a CSV file (List 2).");
     w.ui.VerifyCsv();
 }
 
