@@ -110,6 +110,9 @@ TEST(BrowserItems, AProgramOpensInATextWindowSavesIntoItsImageAndDeleteWaitsForI
     QTest::keyClicks(view, "Z*");
     EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
     EXPECT_FALSE(document->IsModified());
+    // The image file is saved: the PC browser's window shows no unsaved mark.
+    BrowserWindows::Flush();
+    EXPECT_EQ(pc->FrameWidget()->windowTitle().toStdString(), "Computer");
     CObList* reread = LoadKesmoMcsFile(image, nullptr);
     ASSERT_NE(reread, nullptr);
     bool edited = false;
