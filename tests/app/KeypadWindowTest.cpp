@@ -95,6 +95,21 @@ TEST(KeypadWindow, ClickingSinOverATextWindowInsertsTheSinToken)
     EXPECT_TRUE(view->hasFocus());
 }
 
+TEST(KeypadWindow, ShiftSinShowsTheInverseMarkNotALetter)
+{
+    CatalogWindows w;
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
+    ASSERT_TRUE(keypad);
+    const std::string before = view->EditorBytes();
+    Click(*keypad, kShifts, 0, 0);     // SHIFT
+    Click(*keypad, kFunctions, 3, 0);  // sin: asin
+    const std::string after = view->EditorBytes();
+    EXPECT_NE(after.find("sin\xFC "), std::string::npos) << after;
+    EXPECT_NE(view->toPlainText().indexOf(QString::fromUtf16(u"sin\u207B ")), -1)
+        << view->toPlainText().toStdString();
+}
+
 TEST(KeypadWindow, ShiftAlphaAndTheLockThroughClicks)
 {
     CatalogWindows w;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <set>
 #include <string>
 
 #include "app/text/TextMenu.h"
 #include "app/text/TextRules.h"
+#include "common/codes/CgCode.h"
 
 namespace text_rules_test {
 
@@ -188,7 +191,7 @@ TEST(TextRules, FontSizesAndMarks)
 
 TEST(TextRules, EveryDisplayByteHasItsOwnCharacter)
 {
-    for (int generation : {4, 7}) {
+    for (int generation : {4, 5, 7}) {
         std::set<char32_t> seen;
         for (int b = 0; b < 256; ++b) {
             const char32_t c = DisplayCharOf((unsigned char)b, generation);
@@ -197,6 +200,7 @@ TEST(TextRules, EveryDisplayByteHasItsOwnCharacter)
             unsigned char back = 0;
             ASSERT_TRUE(DisplayByteOf(c, generation, back));
             EXPECT_EQ(back, b);
+            EXPECT_LT(c, char32_t(0x10000)) << "one editor character a byte";
             if (b >= 0x20 && b < 0x7F) {
                 EXPECT_EQ(c, char32_t(b));
             }
@@ -207,6 +211,89 @@ TEST(TextRules, EveryDisplayByteHasItsOwnCharacter)
     EXPECT_EQ(DisplayCharOf(0xC0, 7), U'\u00D7');
     EXPECT_EQ(DisplayCharOf(0xA3, 4), U'\u00D7');
     EXPECT_NE(DisplayCharOf(0xD9, 7), DisplayCharOf(0xD8, 7));
+}
+
+// The display spelling of a calculator code, shown as the text and grid windows show it.
+QString Shown(const std::string& codes, int generation)
+{
+    CKesCgCode text(codes.data(), int(codes.size()));
+    text.BinToCg(short(generation));
+    QString shown;
+    for (char b : text.GetStrData().str())
+        if (b != '\r' && b != '\n')
+            shown += QChar(char16_t(DisplayCharOf((unsigned char)b, generation)));
+    return shown;
+}
+
+TEST(TextRules, TokensShowTheCalculatorsCharacters)
+{
+    struct Case {
+        int generation;
+        std::string codes;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {4, "\x91", u"sin\u207B "},          {5, "\x91", u"sin\u207B "},
+        {7, "\x91", u"sin\u207B "},          {4, "\x0F", u"\u1D07"},
+        {7, "\x0F", u"\u1D07"},              {4, "\x86", u"\u221A"},
+        {7, "\x96", u"\u00B3\u221A"},        {4, "\x96", u"\u00B3\u221A"},
+        {4, "\xCE\xD0", u"\u03B8\u03C0"},    {7, "\xCE\xD0", u"\u03B8\u03C0"},
+        {4, "\x0E\x13", u"\u2192\u21D2"},    {7, "\x0E\x13", u"\u2192\u21D2"},
+        {4, "\x11\x10\x12", u"\u2260\u2264\u2265"}, {7, "\x11\x10\x12", u"\u2260\u2264\u2265"},
+        {4, "\xA9\xB9", u"\u00D7\u00F7"},    {7, "\xA9\xB9", u"\u00D7\u00F7"},
+        {4, "\xBB\x8B\x9B", u"\u231F\u00B2\u207B"}, {7, "\xBB\x8B\x9B", u"\u231F\u00B2\u207B"},
+        {7, "\x87" "4", u"\u20104"},        {4, "\x87" "4", u"\u20104"},
+        {7, "\x9C", u"\u00B0"},              {4, "\x9C", u"\u00B0"},
+        {7, "\x7F\x78", u"x\u2081"},         {4, "\x7F\x78", u"x\u2081"},
+        {7, "\xC6\xC4", u"y\u03C3nx\u03C3n"}, {7, "\x7F\x53", u"\u221E"},
+        {7, "\x0C", u"\u25E2"},              {4, "\x0C", u"\u25E2"},
+        {7, "\x0D", u"\u21B5"},              {4, "\x0D", u"\u21B5"},
+        {7, "\x7F\x50", u"\u2148"},          {7, "\xF7\xF8", u"\u220F("},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(c.codes, c.generation), QString::fromUtf16(c.shown))
+            << "generation " << c.generation << " shows " << Shown(c.codes, c.generation).toStdString();
+}
+
+TEST(TextRules, GlyphsWithoutALookAlikeShowNoLetter)
+{
+    // Every glyph code of every display spelling, one font at a time.
+    for (int generation : {4, 5, 7}) {
+        std::set<unsigned char> glyphs;
+        const char leads[] = {0, '\x7F', '\xF7', '\xF9', '\xE5', '\xE6'};
+        for (char lead : leads)
+            for (int code = 0; code < 256; ++code) {
+                std::string codes;
+                if (lead)
+                    codes += lead;
+                codes += char(code);
+                CKesCgCode text(codes.data(), int(codes.size()));
+                text.BinToCg(short(generation));
+                for (char b : text.GetStrData().str())
+                    if ((unsigned char)b >= 0x80)
+                        glyphs.insert((unsigned char)b);
+            }
+        // The glyphs that Unicode has no single character for (x and p with a bar or a hat, the
+        // correlation r, a second set of subscript digits, a second division sign, the mixed
+        // fraction mark) keep a stand-in; every other glyph shows its look-alike.
+        const std::set<unsigned char> noLookAlike =
+            generation == 4 ? std::set<unsigned char>{0xA6, 0xA7, 0xA8, 0xAB, 0xB2, 0xB4, 0xB9, 0xD0, 0xFE}
+                            : std::set<unsigned char>{0xAA, 0xAB, 0xAD, 0xAF, 0xC2, 0xC3, 0xC4};
+        std::set<unsigned char> standIns;
+        for (unsigned char b : glyphs) {
+            const QChar shown(char16_t(DisplayCharOf(b, generation)));
+            // Never a letter of a wrong alphabet: no accented Latin but the two look-alikes.
+            EXPECT_FALSE(shown.unicode() >= 0x0100 && shown.unicode() < 0x0250 &&
+                         shown.unicode() != 0x0177 && shown.unicode() != 0x0233)
+                << "generation " << generation << " glyph " << int(b);
+            if (shown.unicode() >= 0x2500 && shown.unicode() < 0x2580) {
+                standIns.insert(b);
+                EXPECT_FALSE(shown.isLetterOrNumber());
+            }
+        }
+        EXPECT_EQ(standIns, noLookAlike) << "generation " << generation;
+        EXPECT_GE(glyphs.size(), 60u);
+    }
 }
 
 TEST(TextRules, LineBreaksCountTwiceAgainstTheLimit)
