@@ -14,6 +14,7 @@
 #include "app/catalog/CatalogRules.h"
 #include "app/shell/CsvSaveCommand.h"
 #include "app/shell/DocTemplate.h"
+#include "app/shell/FileProblems.h"
 #include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
@@ -448,10 +449,22 @@ void CDataComputerView::ImportMainMemory(CObList* list)
         ErrorMessage(IDS_INVALID_EXTENSION, path.GetString());
         return;
     }
+    // A damaged file is named with what is wrong with it before anything is read into the image.
+    const std::string problem = FileProblem(path, type == FILE_TYPE_MCS ? FileKind::MainImage : FileKind::StorageImage);
+    if (!problem.empty()) {
+        UserInterface().MessageBox(CString(FileProblemMessage(path, problem).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+        return;
+    }
     InitPcLinkError();
+    const std::uint32_t shown = MessagesShown();
     CObList* loaded = type == FILE_TYPE_MCS ? LoadKesmoMcsFile(path, list) : LoadKesmoFlsFile(path, list);
     if (!loaded) {
-        DispPcLinkError();
+        if (GetPcLinkError() == PCLINK_APPLICATION_ERROR && MessagesShown() == shown)
+            UserInterface().MessageBox(
+                CString(FileProblemMessage(path, "The file's items could not be imported.").c_str()),
+                MB_OK | MB_ICONEXCLAMATION, 0);
+        else
+            DispPcLinkError();
         return;
     }
     ShowImageChanged(list);

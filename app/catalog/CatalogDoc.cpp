@@ -9,6 +9,7 @@
 #include "app/catalog/CatalogRules.h"
 #include "app/catalog/CatalogStrings.h"
 #include "app/shell/DocTemplate.h"
+#include "app/shell/FileProblems.h"
 #include "common/Messages.h"
 #include "app/PcLinkAppStrings.h"
 #include "common/files/KesmoBinaryFile.h"
@@ -104,8 +105,14 @@ bool CCatalogDoc::OnOpenDocument(const char* path)
     CObList* list = nullptr;
     {
         WaitCursor wait;
-        list = type == CATALOG_FILE_RECORDS ? LoadKesmoBinaryFile(path)
-                                            : LoadKesmoTextFile(path);
+        if (type == CATALOG_FILE_RECORDS)
+            list = LoadKesmoBinaryFile(path);
+        else
+            // A text data file that does not load says which file and what is wrong with it.
+            OpenNamingTheProblem(path, FileKind::TextCatalog, "The file could not be read as a catalog.", [&] {
+                list = LoadKesmoTextFile(path);
+                return list != nullptr;
+            });
     }
     if (!list)
         return false;
