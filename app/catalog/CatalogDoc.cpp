@@ -19,6 +19,7 @@
 #include "data/KesmoObject.h"
 #include "data/convert/KESConverter.h"
 #include "platform/StringTable.h"
+#include "platform/UserInterface.h"
 
 namespace {
 bool IsReadWriteFile(const CString& path)
@@ -87,9 +88,12 @@ bool CCatalogDoc::OnOpenDocument(const char* path)
     const int type = GetKesmoFileType(path);
     ICatalogHost* host = CatalogHost();
     if (host && host->GetModelType() == 4) {
-        // The newest generation keeps no catalogs.
+        // The newest generation keeps no catalogs. A catalog file handed over (by a later start,
+        // say) is not dropped without a word: the user learns how to open it.
         if (type == CATALOG_FILE_OTHER)
             ErrorMessage(IDS_CATALOG_INVALID_EXTENSION, path);
+        else if (IsCatalogFileType(type))
+            UserInterface().MessageBox(CString(CatalogInNewestModelText(path).c_str()), MB_OK | MB_ICONINFORMATION, 0);
         return false;
     }
     if (UntitledCount(*this) >= kUntitledLimit) {

@@ -62,3 +62,9 @@ bool IsBadConvertName(const CString& name)
     return name.IsEmpty() || name.Find('/') >= 0;
 }
 
+std::string CatalogInNewestModelText(const CString& path)
+{
+    return "'" + FileNameOfPath(path).str() +
+           "' is a catalog file, which the qz-5120 model type does not open.\n"
+           "Choose the model type of its calculator under Tool > Model Type, then open it again.";
+}

@@ -389,6 +389,24 @@ TEST(BrowserWindow, ADamagedImageSaysWhichFileAndWhatIsWrongInOneMessage)
     EXPECT_EQ(ImageItemNames(w.Data("Default.g1r"), MEMORY_MAIN), items);
 }
 
+TEST(BrowserWindow, ACatalogHandedOverInTheNewestModelTypeSaysHowToOpenIt)
+{
+    BrowserWindows w;
+    const CString path = w.folder.File("PROGS.cat");
+    const std::string text = "%Header Record\r\nFormat:TXT\r\n";
+    ASSERT_TRUE(WriteWholeFile(path, text.data(), text.size()));
+    ASSERT_TRUE(w.guard.activate);
+    w.ui.ExpectMessage();
+    const std::size_t shown = w.ui.MessageTexts().size();
+    w.guard.activate(path);
+    BrowserWindows::Flush();
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "'PROGS.cat' is a catalog file, which the qz-5120 model type does not open.\n"
+              "Choose the model type of its calculator under Tool > Model Type, then open it again.");
+    EXPECT_EQ(w.pcLink.GetModelType(), 4);
+}
+
 TEST(BrowserWindow, RemoveImageKeepsTheFileAndTheImageCanBeInsertedAgain)
 {
     BrowserWindows w;
