@@ -578,6 +578,23 @@ void CDataComputerView::OnLoadFromCsv()
     CObListEx* list = GetObListFromCSV7();
     if (!list)
         return;
+    // An image selected (or items of one image) takes the data in, as Paste does; with nothing of
+    // one image selected the data becomes a new image.
+    SelectionGroups groups;
+    if (MakeGroups(groups) && groups.size() == 1 && groups.front().list) {
+        CObList* target = groups.front().list;
+        InitPcLinkError();
+        if (AskAddKesObjListEx(target, list, MEMORY_MAIN, 0)) {
+            ShowImageChanged(target);
+            if (auto* image = dynamic_cast<CObListEx*>(target); image && image->GetMcsFileName()[0])
+                TellFileWritten(image->GetMcsFileName());
+        } else {
+            FullRebuildKeepingState();
+            DispPcLinkError();
+        }
+        DestroyKesObjList(list);
+        return;
+    }
     const CString path = NoTitleImagePath(app->GetDataFolder(), [](const CString& each) { return RegularFileExists(each); });
     if (!SaveKesmoMcsFile(path, list)) {
         DestroyKesObjList(list);

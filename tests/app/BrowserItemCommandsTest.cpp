@@ -349,6 +349,27 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     w.ui.VerifyCsv();
 }
 
+TEST(BrowserItems, CsvLoadWithAnImageOrItsItemSelectedLoadsIntoThatImage)
+{
+    BrowserWindows w([](BrowserWindows& b) { MakeMainImage(b.Data("Default.g1r"), {"PROG"}); });
+    CDataComputerView* pc = w.Pc();
+    const CString image = w.Data("Default.g1r");
+    const CString csv = w.folder.File("in.csv");
+    ASSERT_TRUE(WriteWholeFile(csv, "1\r2\r3\r", 6));
+    const Names before = ImageItemNames(image, MEMORY_MAIN);
+    // An item of the image selected, by a click as the user's.
+    BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "PROG"));
+    w.ui.ExpectCsvOpen({CsvList(csv)});
+    pc->OnCommand(ID_CSV_LOAD);
+    const Names after = ImageItemNames(image, MEMORY_MAIN);
+    EXPECT_GT(after.size(), before.size());
+    EXPECT_TRUE(Holds(image, "PROG"));
+    EXPECT_EQ(BrowserWindows::Children(pc), (Names{"Default"}));
+    EXPECT_FALSE(Exists(w.Data("No Title 1.g1r")));
+    EXPECT_EQ(StatusMessage(w), "Written to " + image.str());
+    w.ui.VerifyCsv();
+}
+
 TEST(BrowserItems, CsvLoadMakesTheNextNoTitleImageAndSaveAsCsvWritesLists)
 {
     BrowserWindows w([](BrowserWindows& b) {
