@@ -221,7 +221,10 @@ void CDataComputerView::OpenItemWindow(QStandardItem* item)
     const int kind = object->GetViewType(0, index);
     const CString text = item->text().toLocal8Bit().constData();
     if (kind == 0) {
-        ErrorMessage(IDS_NO_TEXT_FORMAT, text.GetString());
+        if (IsPictureObject(object))
+            UserInterface().MessageBox(CString(PictureOpensNoWindowText(text).c_str()), MB_OK | MB_ICONINFORMATION, 0);
+        else
+            ErrorMessage(IDS_NO_TEXT_FORMAT, text.GetString());
         return;
     }
     if (document->FindItemWindow(object, index))

@@ -22,6 +22,12 @@ inline bool IsCatalogFileType(int type) { return type == CATALOG_FILE_RECORDS ||
 // model type keeps no catalogs, and how to open the file.
 std::string CatalogInNewestModelText(const CString& path);
 
+class CKesmoObject;
+// Whether the object is a picture item of any generation.
+bool IsPictureObject(const CKesmoObject* object);
+// What opening a picture item says: pictures have no text or grid form to open in a window.
+std::string PictureOpensNoWindowText(const CString& name);
+
 // The name proposed in the Save dialog of a catalog that has no path: the title cut to 8 characters
 // and then at the first space, '#', '%', ';', '/' or '\', followed by `extension` (".cat").
 CString ProposedCatalogName(const CString& title, const CString& extension);

@@ -275,7 +275,10 @@ void CCatalogView::OpenItemWindow(int line)
     CCatalogDoc* document = GetCatalogDoc();
     const int kind = l.pObject->GetViewType(0, l.nItem);
     if (kind == 0) {
-        ErrorMessage(IDS_CATALOG_NO_TEXT_FORMAT, l.strName.GetString());
+        if (IsPictureObject(l.pObject))
+            UserInterface().MessageBox(CString(PictureOpensNoWindowText(l.strName).c_str()), MB_OK | MB_ICONINFORMATION, 0);
+        else
+            ErrorMessage(IDS_CATALOG_NO_TEXT_FORMAT, l.strName.GetString());
         return;
     }
     if (!document || document->FindItemDoc(l.pObject, l.nItem))

@@ -444,7 +444,9 @@ TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
     CatalogWindows::Select(doc, {0});
     w.ui.ExpectMessage(IDOK);
     view->OnCommand(ID_CATALOG_ITEM_OPEN);
-    EXPECT_EQ(w.ui.MessageTexts().back(), "PICT1 has no text format");
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "'PICT1' is a picture. Pictures have no text or grid form, so they do not open in a window "
+              "here; send the picture to the calculator to see it.");
 
     // Without a file there is nothing to delete.
     w.ui.ExpectMessage(IDOK);
