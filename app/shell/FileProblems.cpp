@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -66,16 +68,61 @@ std::string MainImageProblem(const std::vector<unsigned char>& start, long long 
     return {};
 }
 
+// Walks the groups and items of a main-memory file whose header is sound: the first place where a
+// group or an item runs past the end of the file, or where the items end before the file does.
+std::string MainImageBodyProblem(const char* path, long long length)
+{
+    std::vector<unsigned char> bytes;
+    long long read = 0;
+    if (!ReadStart(path, std::size_t(length), bytes, read) || (long long)bytes.size() != length)
+        return {};
+    StorageFileHeader header{};
+    if (!McsFileHeaderRead(bytes.data(), &header))
+        return {};
+    const auto big16 = [&](std::size_t at) { return unsigned(bytes[at]) << 8 | bytes[at + 1]; };
+    const auto big32 = [&](std::size_t at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
+    const auto damaged = [](std::size_t at, const char* what) {
+        return "The file is damaged at byte " + std::to_string(at) + ": " + what + ".";
+    };
+    std::size_t position = kMcsFileHeaderSize;
+    unsigned items = 0;
+    const unsigned count = McsFileHeaderCount(header);
+    while (position < bytes.size() && items < count) {
+        if (position + sizeof(McsFileGroupHeader) > bytes.size())
+            return damaged(position, "a group header runs past the end of the file");
+        const unsigned groupItems = big16(position + offsetof(McsFileGroupHeader, count));
+        const std::size_t group = position;
+        position += sizeof(McsFileGroupHeader);
+        for (unsigned i = 0; i < groupItems; ++i, ++items) {
+            if (position + sizeof(McsFileItemHeader) > bytes.size())
+                return damaged(group, "its group counts more items than the file holds");
+            const std::uint32_t size = big32(position + offsetof(McsFileItemHeader, size));
+            if (size > bytes.size() - position - sizeof(McsFileItemHeader))
+                return damaged(position, "an item runs past the end of the file");
+            position += sizeof(McsFileItemHeader) + size;
+        }
+    }
+    if (position != bytes.size())
+        return damaged(position, "the items end before the file does");
+    return {};
+}
+
+// A text data file names its data format on its second line ("Format:MCS1"): a file without such
+// a line is no catalog file (the loader refuses it without saying why).
 std::string TextCatalogProblem(const std::vector<unsigned char>& start)
 {
-    static const char kHeader[] = "%Header Record";
     const std::string text(start.begin(), start.end());
-    if (text.compare(0, sizeof kHeader - 1, kHeader) != 0)
-        return "This is not a catalog file: it does not begin with a header record.";
     const std::size_t lineEnd = text.find('\n');
-    if (lineEnd == std::string::npos || lineEnd + 1 >= text.size() || text[lineEnd + 1] == '\r' ||
-        text[lineEnd + 1] == '\n')
-        return "This is not a catalog file: its header names no data format.";
+    std::string second = lineEnd == std::string::npos ? std::string() : text.substr(lineEnd + 1);
+    second = second.substr(0, second.find('\n'));
+    const std::size_t colon = second.find(':');
+    const bool tagged = colon != std::string::npos && colon > 0 &&
+                        second.find_first_not_of(" \t\r:", colon) != std::string::npos;
+    if (!tagged)
+        return "This is not a catalog file: its second line names no data format.";
     return {};
 }
 
@@ -126,13 +173,15 @@ std::string FileProblem(const char* path, FileKind kind)
         return "The file has no name.";
     std::vector<unsigned char> start;
     long long length = 0;
-    if (!file_problems::ReadStart(path, 64, start, length))
+    if (!file_problems::ReadStart(path, 256, start, length))
         return std::string("The file cannot be read: ") + std::strerror(errno) + ".";
     if (length == 0)
         return "The file is empty.";
     switch (kind) {
-    case FileKind::MainImage:
-        return file_problems::MainImageProblem(start, length);
+    case FileKind::MainImage: {
+        const std::string problem = file_problems::MainImageProblem(start, length);
+        return problem.empty() ? file_problems::MainImageBodyProblem(path, length) : problem;
+    }
     case FileKind::StorageImage:
         if (length < 512)
             return "The file is too short to be a storage memory image (" + std::to_string(length) + " bytes).";

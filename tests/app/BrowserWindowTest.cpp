@@ -334,6 +334,10 @@ TEST(BrowserWindow, ADamagedImageSaysWhichFileAndWhatIsWrongInOneMessage)
     ASSERT_GT(whole.size(), 64u);
     std::string cut = whole.substr(0, whole.size() - 10);
     std::string longer = whole + std::string(6, '\0');
+    // The header as it should be, the first group's header garbled.
+    std::string garbled = whole;
+    for (std::size_t i = 32; i < 52; ++i)
+        garbled[i] = '\xEE';
     struct Case {
         const char* name;
         std::string bytes;
@@ -349,6 +353,7 @@ TEST(BrowserWindow, ADamagedImageSaysWhichFileAndWhatIsWrongInOneMessage)
          "'LONGER.g1r'\nThe file is damaged at byte " + std::to_string(whole.size()) + ": its header gives " +
              std::to_string(whole.size()) + " bytes, but it holds " + std::to_string(longer.size()) + "."},
         {"EMPTY.g1r", "", "'EMPTY.g1r'\nThe file is empty."},
+        {"GARBLED.g1r", garbled, "'GARBLED.g1r'\nThe file is damaged at byte 92: an item runs past the end of the file."},
         {"TINY.g1s", std::string(5, 'x'), "'TINY.g1s'\nThe file is too short to be a storage memory image (5 bytes)."},
         {"ZEROS.g1s", std::string(4096, '\0'),
          "'ZEROS.g1s'\nThis is not a valid storage memory image: its file system is damaged."},

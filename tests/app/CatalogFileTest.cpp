@@ -107,8 +107,8 @@ TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
     };
     const Case cases[] = {
         {"EMPTY.cat", "", "'EMPTY.cat'\nThe file is empty."},
-        {"PICTURE.cat", binary, "'PICTURE.cat'\nThis is not a catalog file: it does not begin with a header record."},
-        {"HEADER.cat", "%Header Record\r\n\r\n", "'HEADER.cat'\nThis is not a catalog file: its header names no data format."},
+        {"PICTURE.cat", binary, "'PICTURE.cat'\nThis is not a catalog file: its second line names no data format."},
+        {"HEADER.cat", "%Header Record\r\n\r\n", "'HEADER.cat'\nThis is not a catalog file: its second line names no data format."},
         {"PICTURE.kes", binary, "Failed to open path: "},
         {"BROKEN.cat", broken, "path:\nParse error in line 17"},
     };
