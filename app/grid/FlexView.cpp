@@ -74,7 +74,7 @@ void CFlexGrid::SetTextMatrix(long row, long col, const CString& text)
         return;
     QString shown;
     for (char b : text.str())
-        shown += QChar(char16_t(DisplayCharOf((unsigned char)b, m_nGeneration)));
+        shown += QString::fromStdU16String(DisplayTextOf((unsigned char)b, m_nGeneration));
     auto* item = new QTableWidgetItem(shown);
     item->setFlags(Qt::ItemIsEnabled);
     if (row == 0)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -120,8 +122,7 @@ const LookAlike kGraphFont[] = {
     {0xF0, U'\u201A'}, // low comma
     {0xF1, U'\u2081'}, {0xF2, U'\u2082'}, {0xF3, U'\u2083'}, // subscripts 1-6
     {0xF4, U'\u2084'}, {0xF5, U'\u2085'}, {0xF6, U'\u2086'},
-    {0xFC, U'\u207B'}, // inverse
-    {0xFD, U'\u208B'}, // subscript minus one
+    // 0xFC (inverse) and 0xFD (subscript minus one) show as two characters: see kTwoCharacters.
 };
 // The font of generations 5 and 7.
 const LookAlike kAlgebraFont[] = {
@@ -152,8 +153,7 @@ const LookAlike kAlgebraFont[] = {
     {0xCB, U'\u221A'}, // root
     {0xCC, U'\u23E8'}, // power of ten
     {0xCD, U'\u02E3'}, // x-th root index
-    {0xCE, U'\u207B'}, // inverse
-    {0xCF, U'\u208B'}, // subscript minus one
+    // 0xCE (inverse) and 0xCF (subscript minus one) show as two characters: see kTwoCharacters.
     {0xD0, U'\u02DA'}, // degrees-minutes-seconds mark
     {0xD1, U'\u00B0'}, // degrees mark
     {0xD2, U'\u02B3'}, // radians mark
@@ -210,6 +210,34 @@ const FontTable& FontOf(int generation)
     static const FontTable graph = BuildFont(kGraphFont);
     static const FontTable algebra = BuildFont(kAlgebraFont);
     return generation == 4 ? graph : algebra;
+}
+
+// The glyphs that Unicode draws only as two characters: the inverse mark, a superscript minus one
+// ("sin" and it read as the inverse sine), and its subscript twin of the statistics names. Neither
+// first character stands for a byte alone, so that the shown text reads back unambiguously.
+struct TwoCharacters {
+    unsigned char byte;
+    char16_t text[2];
+};
+const TwoCharacters kGraphPairs[] = {{0xFC, {u'\u207B', u'\u00B9'}}, {0xFD, {u'\u208B', u'\u2081'}}};
+const TwoCharacters kAlgebraPairs[] = {{0xCE, {u'\u207B', u'\u00B9'}}, {0xCF, {u'\u208B', u'\u2081'}}};
+
+const TwoCharacters* PairOf(unsigned char b, int generation)
+{
+    for (const TwoCharacters& pair : generation == 4 ? kGraphPairs : kAlgebraPairs)
+        if (pair.byte == b)
+            return &pair;
+    return nullptr;
+}
+
+const TwoCharacters* PairAt(std::u16string_view text, std::size_t at, int generation)
+{
+    if (at + 1 >= text.size())
+        return nullptr;
+    for (const TwoCharacters& pair : generation == 4 ? kGraphPairs : kAlgebraPairs)
+        if (text[at] == pair.text[0] && text[at + 1] == pair.text[1])
+            return &pair;
+    return nullptr;
 }
 } // namespace
 
@@ -364,9 +392,39 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
     return edit;
 }
 
-char32_t DisplayCharOf(unsigned char b, int generation)
+std::u16string DisplayTextOf(unsigned char b, int generation)
 {
-    return FontOf(generation)[b];
+    if (const TwoCharacters* pair = PairOf(b, generation))
+        return std::u16string(pair->text, 2);
+    return std::u16string(1, char16_t(FontOf(generation)[b]));
+}
+
+std::string DisplayBytesOf(std::u16string_view text, int generation, std::vector<ShownSpan>* spans)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    if (spans)
+        spans->clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const char16_t c = text[at];
+        std::size_t length = 1;
+        unsigned char b = 0;
+        bool found = true;
+        if (c == u'\n' || c == u'\u2029')
+            b = '\n';
+        else if (const TwoCharacters* pair = PairAt(text, at, generation)) {
+            b = pair->byte;
+            length = 2;
+        } else
+            found = DisplayByteOf(c, generation, b);
+        if (found) {
+            bytes += char(b);
+            if (spans)
+                spans->push_back({int(at), int(at + length)});
+        }
+        at += length;
+    }
+    return bytes;
 }
 
 bool DisplayByteOf(char32_t c, int generation, unsigned char& b)

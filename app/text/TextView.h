@@ -1,5 +1,5 @@
 // The program text window's view: a plain-text editor holding the item's text in the display font
-// of its generation (one character a display byte, see DisplayCharOf), with the typing rules of the
+// of its generation (one or two characters a display byte, see DisplayTextOf), with the typing rules of the
 // calculators' program lines, the token insert commands, the Font Size commands and printing.
 #pragma once
 #include <QPlainTextEdit>

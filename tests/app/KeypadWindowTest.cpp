@@ -106,7 +106,7 @@ TEST(KeypadWindow, ShiftSinShowsTheInverseMarkNotALetter)
     Click(*keypad, kFunctions, 3, 0);  // sin: asin
     const std::string after = view->EditorBytes();
     EXPECT_NE(after.find("sin\xFC "), std::string::npos) << after;
-    EXPECT_NE(view->toPlainText().indexOf(QString::fromUtf16(u"sin\u207B ")), -1)
+    EXPECT_NE(view->toPlainText().indexOf(QString::fromUtf16(u"sin\u207B\u00B9 ")), -1)
         << view->toPlainText().toStdString();
 }
 
