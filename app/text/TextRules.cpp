@@ -213,14 +213,23 @@ const FontTable& FontOf(int generation)
 }
 
 // The glyphs that Unicode draws only as two characters: the inverse mark, a superscript minus one
-// ("sin" and it read as the inverse sine), and its subscript twin of the statistics names. Neither
-// first character stands for a byte alone, so that the shown text reads back unambiguously.
+// ("sin" and it read as the inverse sine), and its subscript twin of the statistics names; and the
+// second set of subscript digits 0-2 (of the sequence names, a0 to a2), which look like the first
+// set: each is its subscript digit with the invisible grapheme joiner U+034F behind it, so that the
+// two sets read back to their own bytes. No second character stands for a byte alone, and neither
+// minus does, so that the shown text reads back unambiguously.
 struct TwoCharacters {
     unsigned char byte;
     char16_t text[2];
 };
-const TwoCharacters kGraphPairs[] = {{0xFC, {u'\u207B', u'\u00B9'}}, {0xFD, {u'\u208B', u'\u2081'}}};
-const TwoCharacters kAlgebraPairs[] = {{0xCE, {u'\u207B', u'\u00B9'}}, {0xCF, {u'\u208B', u'\u2081'}}};
+const TwoCharacters kGraphPairs[] = {
+    {0xFC, {u'\u207B', u'\u00B9'}}, {0xFD, {u'\u208B', u'\u2081'}}, {0xA6, {u'\u2080', u'\u034F'}},
+    {0xA7, {u'\u2081', u'\u034F'}}, {0xA8, {u'\u2082', u'\u034F'}},
+};
+const TwoCharacters kAlgebraPairs[] = {
+    {0xCE, {u'\u207B', u'\u00B9'}}, {0xCF, {u'\u208B', u'\u2081'}}, {0xC2, {u'\u2080', u'\u034F'}},
+    {0xC3, {u'\u2081', u'\u034F'}}, {0xC4, {u'\u2082', u'\u034F'}},
+};
 
 const TwoCharacters* PairOf(unsigned char b, int generation)
 {

@@ -253,6 +253,9 @@ TEST(TextRules, ShownTextOfWholeLinesReadsBack)
     EXPECT_EQ(DisplayBytesOf(u"x\u03C3n\u208B\u2081", 7), "x\xE7n\xCF");
     // A half of a two-character glyph alone shows no byte.
     EXPECT_EQ(DisplayBytesOf(u"\u207B", 7), "");
+    // The two sets of subscript digits keep their own bytes.
+    EXPECT_EQ(DisplayBytesOf(u"f\u2081a\u2081\u034F", 7), "f\xA1" "a\xC3");
+    EXPECT_EQ(DisplayBytesOf(u"f\u2081a\u2081\u034F", 4), "f\xF1" "a\xA7");
 }
 
 // The display spelling of a calculator code, shown as the text and grid windows show it.
@@ -291,6 +294,10 @@ TEST(TextRules, TokensShowTheCalculatorsCharacters)
         {7, "\xC6\xC4", u"y\u03C3nx\u03C3n"}, {7, "\x7F\x53", u"\u221E"},
         {7, "\x0C", u"\u25E2"},              {4, "\x0C", u"\u25E2"},
         {7, "\x0D", u"\u21B5"},              {4, "\x0D", u"\u21B5"},
+        // The sequence names' subscripts: the digit, and an invisible joiner that keeps the byte.
+        {7, "\x7F\xA4", u"a\u2080\u034F"},    {4, "\x7F\xA4", u"\uFF41\u2080\u034F"},
+        {5, "\x7F\xA5", u"a\u2081\u034F"},    {4, "\x7F\xA1", u"\uFF41\u2099\u208A\u2081\u034F"},
+        {7, "\x7F\xA6", u"a\u2082\u034F"},    {4, "\x7F\xA5", u"\uFF41\u2082\u034F"},
         {7, "\x7F\x50", u"\u2148"},          {7, "\xF7\xF8", u"\u220F("},
     };
     for (const Case& c : cases)
@@ -317,11 +324,10 @@ TEST(TextRules, GlyphsWithoutALookAlikeShowNoLetter)
                         glyphs.insert((unsigned char)b);
             }
         // The glyphs that Unicode has no single character for (x and p with a bar or a hat, the
-        // correlation r, a second set of subscript digits, a second division sign, the mixed
-        // fraction mark) keep a stand-in; every other glyph shows its look-alike.
+        // correlation r, a second division sign, the mixed fraction mark) keep a stand-in; every other glyph shows its look-alike.
         const std::set<unsigned char> noLookAlike =
-            generation == 4 ? std::set<unsigned char>{0xA6, 0xA7, 0xA8, 0xAB, 0xB2, 0xB4, 0xB9, 0xD0, 0xFE}
-                            : std::set<unsigned char>{0xAA, 0xAB, 0xAD, 0xAF, 0xC2, 0xC3, 0xC4};
+            generation == 4 ? std::set<unsigned char>{0xAB, 0xB2, 0xB4, 0xB9, 0xD0, 0xFE}
+                            : std::set<unsigned char>{0xAA, 0xAB, 0xAD, 0xAF};
         std::set<unsigned char> standIns;
         for (unsigned char b : glyphs) {
             const std::u16string text = DisplayTextOf(b, generation);
