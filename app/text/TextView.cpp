@@ -159,9 +159,50 @@ std::string CTextView::FromTypedText(const QString& text) const
     return DisplayBytesOf(text.toStdU16String(), GetGeneration());
 }
 
-bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
+QTextCursor CTextView::WholeGlyphCursor() const
 {
     QTextCursor cursor = textCursor();
+    std::vector<ShownSpan> spans;
+    DisplayBytesOf(toPlainText().toStdU16String(), GetGeneration(), &spans);
+    const bool caret = !cursor.hasSelection();
+    int start = cursor.selectionStart();
+    int end = cursor.selectionEnd();
+    for (const ShownSpan& span : spans) {
+        if (start > span.from && start < span.to)
+            start = span.from;
+        if (end > span.from && end < span.to)
+            end = caret ? span.from : span.to;
+    }
+    if (start != cursor.selectionStart() || end != cursor.selectionEnd()) {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    return cursor;
+}
+
+bool CTextView::RemoveWholeGlyph(bool back)
+{
+    QTextCursor cursor = WholeGlyphCursor();
+    if (cursor.hasSelection())
+        return false;
+    std::vector<ShownSpan> spans;
+    DisplayBytesOf(toPlainText().toStdU16String(), GetGeneration(), &spans);
+    const int caret = cursor.position();
+    for (const ShownSpan& span : spans) {
+        if (span.to - span.from == 2 && (back ? span.to == caret : span.from == caret)) {
+            cursor.setPosition(span.from);
+            cursor.setPosition(span.to, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            setTextCursor(cursor);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
+{
+    QTextCursor cursor = WholeGlyphCursor();
     const int room = kTextLimit - (SinkLengthNow() - SinkLength(FromTypedText(cursor.selectedText())));
     std::string insert = bytes;
     if (SinkLength(insert) > room) {
@@ -221,6 +262,11 @@ void CTextView::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+    }
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
+        RemoveWholeGlyph(event->key() == Qt::Key_Backspace)) {
+        event->accept();
+        return;
     }
     const QString text = event->text();
     if (key == 0 && !text.isEmpty() && text[0] >= QChar(0x20) && text[0] != QChar(0x7F)) {

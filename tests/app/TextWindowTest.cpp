@@ -195,6 +195,28 @@ TEST(TextWindow, TheInverseSineShowsItsMarkWholeAndKeysKeepTheirPlaceAroundIt)
         QTest::keyClick(view, Qt::Key_Backspace);
         EXPECT_EQ(view->EditorBytes().substr(where, 7), "Asin" + inverse + " " + times);
         EXPECT_EQ(view->EditorBytes().size(), bytes.size() + 1);
+
+        // Typing with the caret inside the glyph puts the character before the whole glyph.
+        cursor = view->textCursor();
+        cursor.setPosition(int(at + 5));
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, "B");
+        EXPECT_EQ(view->EditorBytes().substr(where, 8), "AsinB" + inverse + " " + times);
+        // Backspace after the glyph and Delete before it take it away whole: nothing half-shown stays.
+        cursor = view->textCursor();
+        cursor.setPosition(int(at + 7));
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_Backspace);
+        EXPECT_EQ(view->EditorBytes().substr(where, 7), "AsinB " + times);
+        EXPECT_EQ(view->toPlainText().indexOf(QChar(0x207B)), -1);
+        QTest::keyClicks(view, "X");
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(32913)); // asin again, before the space
+        cursor = view->textCursor();
+        cursor.setPosition(int(at + 9));
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(view->EditorBytes().substr(where, 12), "AsinBXsin  " + times);
+        EXPECT_EQ(view->toPlainText().indexOf(QChar(0x00B9)), -1);
     }
 }
 
