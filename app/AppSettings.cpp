@@ -198,6 +198,16 @@ void CRecentFileList::Remove(int index)
     m_names[kSize - 1].Empty();
 }
 
+void CRecentFileList::Remove(const CString& path)
+{
+    for (int i = 0; i < kSize; ++i) {
+        if (!path.IsEmpty() && m_names[i] == path) {
+            Remove(i);
+            return;
+        }
+    }
+}
+
 void CRecentFileList::Read(const ISettingsStore& store)
 {
     for (int i = 0; i < kSize; ++i) {

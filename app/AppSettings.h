@@ -77,6 +77,8 @@ public:
     // Puts `path` first; an equal entry further down is removed.
     void Add(const CString& path);
     void Remove(int index);
+    // Removes the entry equal to `path`, if any.
+    void Remove(const CString& path);
     void Read(const ISettingsStore& store);
     // Writes the entries that are not empty and removes the keys of the empty ones.
     void Write(ISettingsStore& store) const;

@@ -83,8 +83,8 @@ const std::vector<CommandRow>& CommandTable()
         {51003, "1&0", "Select the point size of the font", nullptr, nullptr},
         {51004, "1&2", "Select the point size of the font", nullptr, nullptr},
         {51005, "1&4", "Select the point size of the font", nullptr, nullptr},
-        {51006, "1&8", "Select the point size of the font", nullptr, nullptr},
-        {51007, "2&7", "Select the point size of the font", nullptr, nullptr},
+        {51006, "&18", "Select the point size of the font", nullptr, nullptr},
+        {51007, "27", "Select the point size of the font", nullptr, nullptr},
     };
     return table;
 }
@@ -129,7 +129,7 @@ const std::vector<MenuNode>& MainFrameMenu()
     using namespace menus;
     static const std::vector<MenuNode> menu = {
         Popup("&File", {Popup("&New", {Command(ID_FILE_NEW_GEN4), Command(ID_FILE_NEW_GEN5)}),
-                        Command(ID_FILE_OPEN), Popup("&CSV", {Command(ID_CSV_SAVE), Command(ID_CSV_LOAD)}),
+                        Command(ID_FILE_OPEN), Popup("CS&V", {Command(ID_CSV_SAVE), Command(ID_CSV_LOAD)}),
                         Separator(), Command(ID_FILE_PRINT_SETUP), Separator(), RecentFiles(),
                         Separator(), Command(ID_APP_EXIT)}),
         Popup("&Link", {Command(ID_LINK_RECEIVE), Command(ID_LINK_SCREEN_CAPTURE), Separator(),

@@ -191,9 +191,14 @@ void CMainFrame::CreateToolBar()
 
 void CMainFrame::CreateStatusBar()
 {
+    // The last message stays in a pane of its own: a menu's status tips cover it only while the
+    // mouse is on the menu, where a temporary message alone would be gone for good. The model
+    // pane keeps its text's width, so the message has the rest of the bar.
+    m_messagePane = new QLabel(this);
+    statusBar()->addWidget(m_messagePane, 1);
     m_modelPane = new QLabel(this);
     m_modelPane->setMinimumWidth(130);
-    statusBar()->addPermanentWidget(m_modelPane, 1);
+    statusBar()->addPermanentWidget(m_modelPane, 0);
 }
 
 QAction* CMainFrame::Action(unsigned id) const
@@ -218,6 +223,8 @@ QWidget* CMainFrame::AddDocumentWindow(QWidget* view)
     // document: what the activation updates (the menus, the model pane) must see that document.
     QMdiSubWindow* window = m_mdiArea->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // At the size its view asks for, within the window area.
+    window->resize(window->sizeHint().boundedTo(m_mdiArea->viewport()->size()));
     return window;
 }
 
@@ -607,6 +614,7 @@ bool CMainFrame::OnModelType(unsigned id)
         if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind))
             docTemplate->PostToAllViews(WM_MODEL_CHANGED, std::uintptr_t(newType), 0);
     }
+    AnnounceModelType();
     return true;
 }
 
@@ -803,7 +811,7 @@ CString CMainFrame::HelpFilePath()
 
 void CMainFrame::OnHelpFile(const char* anchor)
 {
-    const CString path = HelpFilePath();
+    const CString path = m_manualPath.IsEmpty() ? HelpFilePath() : m_manualPath;
     const QString file = QString::fromLocal8Bit(path.GetString());
     if (!QFileInfo(file).isFile()) {
         CString text;
@@ -814,7 +822,26 @@ void CMainFrame::OnHelpFile(const char* anchor)
     QUrl url = QUrl::fromLocalFile(file);
     if (anchor && *anchor)
         url.setFragment(QString::fromLatin1(anchor));
-    QDesktopServices::openUrl(url);
+    const bool shown = m_helpOpener ? m_helpOpener(url) : QDesktopServices::openUrl(url);
+    if (shown)
+        return;
+    // No desktop browser: the manual in a window of the program's own, its links followed there.
+    if (!m_helpWindow) {
+        m_helpWindow = new QTextBrowser(this);
+        m_helpWindow->setWindowFlag(Qt::Window);
+        m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_helpWindow->setOpenLinks(true);
+        m_helpWindow->setOpenExternalLinks(false);
+        m_helpWindow->resize(720, 560);
+    }
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->setSource(url);
+    if (anchor && *anchor)
+        m_helpWindow->scrollToAnchor(QString::fromLatin1(anchor));
+    m_helpWindow->setWindowTitle(m_helpWindow->documentTitle().isEmpty() ? QStringLiteral("Help")
+                                                                          : m_helpWindow->documentTitle());
+    m_helpWindow->activateWindow();
 }
 
 void CMainFrame::OnPrintSetup()

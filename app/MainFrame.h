@@ -7,6 +7,8 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <functional>
 #include <map>
@@ -44,6 +46,8 @@ public:
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QToolBar* ToolBar() const { return m_toolBar; }
     QLabel* ModelPane() const { return m_modelPane; }
+    // The pane that keeps the last status message.
+    QLabel* MessagePane() const { return m_messagePane; }
 
     // The frame's record of the selected model type.
     int GetModelType() const { return m_nModelType; }
@@ -90,7 +94,15 @@ public:
     void OnToggleKeypad();
     void OnCloseAll();
     // Opens the manual (at `anchor` when given); the "cannot be found" message when it is missing.
+    // The desktop's browser shows it; where that fails, the program's own help window does.
     void OnHelpFile(const char* anchor = nullptr);
+    // What asks the desktop to show a page (tests replace it); true when it could.
+    using HelpOpener = std::function<bool(const QUrl&)>;
+    void SetHelpOpener(HelpOpener opener) { m_helpOpener = std::move(opener); }
+    // The manual's file (HelpFilePath unless set).
+    void SetManualPath(const CString& path) { m_manualPath = path; }
+    // The program's own help window; null until the desktop failed to show the manual once.
+    QTextBrowser* HelpWindow() const { return m_helpWindow; }
     void OnPrintSetup();
 
     // Shows (rebuilding it) or hides the keypad window.
@@ -174,6 +186,10 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_modelPane = nullptr;
+    QLabel* m_messagePane = nullptr;
+    HelpOpener m_helpOpener;
+    CString m_manualPath;
+    QPointer<QTextBrowser> m_helpWindow;
     std::map<unsigned, QAction*> m_actions;
     std::map<int, std::vector<MenuNode>> m_windowMenus;
     std::vector<QAction*> m_recentActions;

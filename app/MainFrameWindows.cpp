@@ -142,6 +142,7 @@ void CMainFrame::FillWindowList(QMenu* menu)
 
 void CMainFrame::ShowStatusMessage(const CString& text)
 {
+    m_messagePane->setText(LocalText(text));
     statusBar()->showMessage(LocalText(text));
 }
 

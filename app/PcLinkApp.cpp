@@ -190,7 +190,10 @@ bool CPcLinkApp::InitInstance()
     m_pClipList = new CObListEx;
     m_pClipList->InitializeClip();
     m_pDropList = new CObListEx;
-    m_pDropList->InitializeDrop();
+    // A temporary folder that cannot be made has been named once, by the clipboard's image: the
+    // drop image would only say it again.
+    if (!GetPrivateTempFolder().IsEmpty())
+        m_pDropList->InitializeDrop();
 
     CreateDocTemplates();
 

@@ -143,6 +143,7 @@ public:
     // Recent-file entry of command `id` (57616 onwards): 1 with its path, else 0 with empty text.
     int GetRecentFileName(UINT id, CString& path) const;
     void AddToRecentFileList(const CString& path) { m_recentFiles.Add(path); }
+    void RemoveFromRecentFileList(const CString& path) { m_recentFiles.Remove(path); }
     CRecentFileList& RecentFiles() { return m_recentFiles; }
 
     // The document templates in matching order (catalog, browsers, text, image, grid).

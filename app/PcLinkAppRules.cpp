@@ -127,6 +127,7 @@ CommandUpdate UpdateAppCommand(UINT id, const CommandContext& c)
     case ID_APP_EXIT:
     case ID_HELP_INDEX:
     case ID_CONTEXT_HELP:
+    case ID_HELP:
         return {true, true, false};
     default:
         return {};

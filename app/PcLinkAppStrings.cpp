@@ -9,7 +9,7 @@ const StringTableEntry pcLinkAppStrings[] = {
     {IDS_FRAME_TITLE, "ZQ-731"},
     {IDS_NO_SELECT_DATA, "No select data"},
     {IDS_NO_MORE_OPEN_FILE, "No more open file."},
-    {IDS_OPEN_FILTER, ".cat\n\nKESMO file (*.cat)|*.cat|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||"},
+    {IDS_OPEN_FILTER, ".cat\n\nKESMO file (*.cat;*.kes)|*.cat;*.kes|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||"},
     {IDS_CATALOG_SAVE_FILTER, "KESMO file (*.cat)|*.cat||"},
     {IDS_IMAGE_SAVE_FILTER,
      ".bmp\n*.bmp\nBitmap file (*.bmp;*.dib)|*.bmp;*.dib|TIFF file (*.tif)|*.tif|PCX file (*.pcx)|*.pcx||"},

@@ -118,7 +118,10 @@ std::string CsvFileBytes(int rows, int columns, const std::vector<oneside_bcd>* 
             const std::uint8_t* cell = CellBytes(cells, cells7, base + c, present);
             if (present)
                 out += OBCD2CStr(cell);
-            out += c == last ? '\r' : separator;
+            if (c == last)
+                out += "\r\n"; // CR LF: the reader takes either, and so do other programs
+            else
+                out += separator;
         }
     }
     return out;

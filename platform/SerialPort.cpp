@@ -328,6 +328,12 @@ std::vector<std::string> ListSerialPorts(const std::string& sysClassTty, const s
 
 std::string ComPortPath(int port)
 {
+    const std::string path = ComPortMapping(port);
+    return Exists(path) ? path : std::string();
+}
+
+std::string ComPortMapping(int port)
+{
     if (port < 1 || port > 9)
         return {};
     char key[8];
@@ -346,7 +352,7 @@ std::string ComPortPath(int port)
                 path = ports[std::size_t(port) - 1];
         }
     }
-    return Exists(path) ? path : std::string();
+    return path;
 }
 
 unsigned CSerialPort::OutputQueue() const

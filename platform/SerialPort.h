@@ -76,6 +76,9 @@ bool SerialSettingsToTermios(const SerialSettings& settings, termios& t, std::st
 // section "Link" in the settings file, else the n-th serial port present. Empty when COMn maps to
 // nothing or the node is missing.
 std::string ComPortPath(int port);
+// The path COMn maps to by the same rules, whether or not a node is there; empty when nothing maps
+// to it.
+std::string ComPortMapping(int port);
 
 // The serial ports present, in order: ttyUSB*, ttyACM*, then the ttyS* ports backed by a real UART
 // (the placeholder ttyS ports of the serial driver are left out). `sysClassTty` is the sysfs tty

@@ -22,6 +22,9 @@ public:
     // An item window that shows the item: activated and true, else false.
     bool FindItemWindow(CKesmoObject* object, int item);
     void OnItemSaved(IItemDocument* document, bool modified) override;
+    // The title alone: a browser keeps no file of its own, and an item saved from its windows is
+    // written into its image file at once, so nothing waits to be saved.
+    CString GetCaption() const override { return GetTitle(); }
     void RemoveItemDoc(IItemDocument* document) override;
     void AddItemDoc(IItemDocument* document) { m_itemDocs.push_back(document); }
     const std::vector<IItemDocument*>& ItemDocs() const { return m_itemDocs; }

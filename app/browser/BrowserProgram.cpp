@@ -33,7 +33,7 @@ const std::vector<MenuNode>& BrowserWindowMenu()
     using namespace menus;
     static const std::vector<MenuNode> menu = {
         Popup("&File", {Command(ID_FILE_OPEN), Command(ID_FILE_CLOSE), Separator(),
-                        Popup("&CSV", {Command(ID_CSV_SAVE), Command(ID_CSV_LOAD)}), Separator(),
+                        Popup("CS&V", {Command(ID_CSV_SAVE), Command(ID_CSV_LOAD)}), Separator(),
                         Command(ID_FILE_PRINT_SETUP), Separator(), RecentFiles(), Separator(),
                         Command(ID_APP_EXIT)}),
         Popup("&Edit", {Command(ID_EDIT_CUT), Command(ID_EDIT_COPY), Command(ID_EDIT_PASTE),

@@ -7,6 +7,7 @@
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserRules.h"
 #include "app/browser/ImageRegistry.h"
+#include "common/Messages.h"
 #include "data/ConnectDescription.h"
 
 ConnectionList EnumConnections(const tagCOMM_SETTING& comm, const ConnectionFinder& find)
@@ -87,4 +88,20 @@ ImageEntry* TransferAllEntry(const CImageRegistry* sender, std::uintptr_t parame
     if (!sender || !entry || !sender->Holds(entry))
         return nullptr;
     return entry;
+}
+
+std::string ConnectFailureText(bool linkClosed, bool mainReceived, std::uint32_t linkError)
+{
+    std::string reason;
+    if (linkError == PCLINK_MEMORY_LOW)
+        reason = "The PC ran short of memory while the calculator's data arrived.";
+    else if (linkError == PCLINK_MEMORY_FULL)
+        reason = "The calculator's memory is full.";
+    else if (!mainReceived && linkClosed)
+        reason = "The link closed before the calculator's main memory arrived.";
+    else if (!mainReceived)
+        reason = "The calculator's main memory could not be received.";
+    else
+        reason = "The link closed after the calculator's main memory arrived.";
+    return "Could not connect to the calculator.\n" + reason;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/browser/BrowserRules.h"
@@ -27,6 +28,11 @@ enum : int { MAX_CONNECTIONS = 32 };
 // found one is a new USB description of model type 4 with close mode 0 and the serial settings,
 // named "User%d" (counting the nameless ones from 1) when the calculator has no name.
 ConnectionList EnumConnections(const tagCOMM_SETTING& comm, const ConnectionFinder& find);
+
+// The browser's own message for a Connect that ended without the calculator, for when the link
+// said nothing: what went wrong as far as the browser can tell, from whether the link is still
+// up, whether main memory arrived and the link error word (GetPcLinkError).
+std::string ConnectFailureText(bool linkClosed, bool mainReceived, std::uint32_t linkError);
 
 // The calculator root's text: not connected, connected without an image of the shown kind, or with.
 const char* CalculatorRootText(bool connected, bool hasImage);

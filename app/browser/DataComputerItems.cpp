@@ -14,6 +14,7 @@
 #include "app/catalog/CatalogRules.h"
 #include "app/shell/CsvSaveCommand.h"
 #include "app/shell/DocTemplate.h"
+#include "app/shell/FileProblems.h"
 #include "app/shell/NameDialogs.h"
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
@@ -220,7 +221,10 @@ void CDataComputerView::OpenItemWindow(QStandardItem* item)
     const int kind = object->GetViewType(0, index);
     const CString text = item->text().toLocal8Bit().constData();
     if (kind == 0) {
-        ErrorMessage(IDS_NO_TEXT_FORMAT, text.GetString());
+        if (IsPictureObject(object))
+            UserInterface().MessageBox(CString(PictureOpensNoWindowText(text).c_str()), MB_OK | MB_ICONINFORMATION, 0);
+        else
+            ErrorMessage(IDS_NO_TEXT_FORMAT, text.GetString());
         return;
     }
     if (document->FindItemWindow(object, index))
@@ -418,7 +422,7 @@ void CDataComputerView::OnOptimize()
         }
     }
     if (state == OverwriteYes || state == OverwriteYesToAll)
-        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK, 0);
+        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK | MB_ICONINFORMATION, 0);
     else if (state == -1)
         DispPcLinkError();
 }
@@ -448,10 +452,22 @@ void CDataComputerView::ImportMainMemory(CObList* list)
         ErrorMessage(IDS_INVALID_EXTENSION, path.GetString());
         return;
     }
+    // A damaged file is named with what is wrong with it before anything is read into the image.
+    const std::string problem = FileProblem(path, type == FILE_TYPE_MCS ? FileKind::MainImage : FileKind::StorageImage);
+    if (!problem.empty()) {
+        UserInterface().MessageBox(CString(FileProblemMessage(path, problem).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+        return;
+    }
     InitPcLinkError();
+    const std::uint32_t shown = MessagesShown();
     CObList* loaded = type == FILE_TYPE_MCS ? LoadKesmoMcsFile(path, list) : LoadKesmoFlsFile(path, list);
     if (!loaded) {
-        DispPcLinkError();
+        if (GetPcLinkError() == PCLINK_APPLICATION_ERROR && MessagesShown() == shown)
+            UserInterface().MessageBox(
+                CString(FileProblemMessage(path, "The file's items could not be imported.").c_str()),
+                MB_OK | MB_ICONEXCLAMATION, 0);
+        else
+            DispPcLinkError();
         return;
     }
     ShowImageChanged(list);
@@ -565,6 +581,23 @@ void CDataComputerView::OnLoadFromCsv()
     CObListEx* list = GetObListFromCSV7();
     if (!list)
         return;
+    // An image selected (or items of one image) takes the data in, as Paste does; with nothing of
+    // one image selected the data becomes a new image.
+    SelectionGroups groups;
+    if (MakeGroups(groups) && groups.size() == 1 && groups.front().list) {
+        CObList* target = groups.front().list;
+        InitPcLinkError();
+        if (AskAddKesObjListEx(target, list, MEMORY_MAIN, 0)) {
+            ShowImageChanged(target);
+            if (auto* image = dynamic_cast<CObListEx*>(target); image && image->GetMcsFileName()[0])
+                TellFileWritten(image->GetMcsFileName());
+        } else {
+            FullRebuildKeepingState();
+            DispPcLinkError();
+        }
+        DestroyKesObjList(list);
+        return;
+    }
     const CString path = NoTitleImagePath(app->GetDataFolder(), [](const CString& each) { return RegularFileExists(each); });
     if (!SaveKesmoMcsFile(path, list)) {
         DestroyKesObjList(list);

@@ -8,6 +8,7 @@
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ImageRegistry.h"
 #include "app/browser/TransferAll.h"
+#include "app/shell/FileProblems.h"
 #include "common/Messages.h"
 #include "common/files/KesmoBinaryFile.h"
 #include "data/KesObjList.h"
@@ -66,10 +67,18 @@ CObList* LoadImageFile(const char* path)
         ErrorMessage(IDS_INVALID_EXTENSION, path);
         return nullptr;
     }
-    InitPcLinkError();
-    CObList* list = kind == MEMORY_MAIN ? LoadKesmoMcsFile(path, nullptr) : LoadKesmoFlsFile(path, nullptr);
-    if (!list)
-        DispPcLinkError();
+    // A file that does not open says which file and what is wrong with it, in one message.
+    CObList* list = nullptr;
+    OpenNamingTheProblem(path, kind == MEMORY_MAIN ? FileKind::MainImage : FileKind::StorageImage,
+                         kind == MEMORY_MAIN ? "The file is damaged: its items cannot be read."
+                                             : "This is not a valid storage memory image: its file system is damaged.",
+                         [&] {
+                             InitPcLinkError();
+                             list = kind == MEMORY_MAIN ? LoadKesmoMcsFile(path, nullptr) : LoadKesmoFlsFile(path, nullptr);
+                             if (!list)
+                                 DispPcLinkError();
+                             return list != nullptr;
+                         });
     return list;
 }
 
@@ -188,8 +197,9 @@ void CDataComputerView::OnFileOpen()
         // An image of the other memory kind shows in that kind, in both browsers.
         if (kind != app->GetMemoryKind())
             OnMemoryKind(kind);
-        OpenChosenImage(path);
-        app->AddToRecentFileList(path);
+        // Only a file that opened (or is open already) joins the recent files.
+        if (OpenChosenImage(path) || Registry()->FindPath(kind, path))
+            app->AddToRecentFileList(path);
     } else {
         // Another kind of file (a bitmap) opens in its own window.
         app->OpenDocumentFile(path);

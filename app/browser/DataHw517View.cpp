@@ -12,6 +12,7 @@
 #include "app/shell/DocTemplate.h"
 #include "app/shell/LinkDialogs.h"
 #include "common/Messages.h"
+#include "common/link/LinkProgress.h"
 #include "data/ConnectDescription.h"
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
@@ -126,6 +127,20 @@ void CDataHw517View::OnViewMessage(const ViewMessage& message)
     OnTransferFromPc(TransferAllEntry(app ? app->m_pPcRegistry : nullptr, message.wParam));
 }
 
+namespace data_hw517_view {
+CalculatorReceiver& Receiver()
+{
+    static CalculatorReceiver receiver = [](tagCONNECT_DEVICE& device) { return ReceiveLinkData(device); };
+    return receiver;
+}
+} // namespace data_hw517_view
+
+void SetCalculatorReceiver(CalculatorReceiver receiver)
+{
+    data_hw517_view::Receiver() =
+        receiver ? std::move(receiver) : [](tagCONNECT_DEVICE& device) { return ReceiveLinkData(device); };
+}
+
 void CDataHw517View::OnConnect()
 {
     CPcLinkApp* app = GetPcLinkApp();
@@ -159,9 +174,17 @@ void CDataHw517View::OnConnect()
             m_device = std::move(device);
     found.clear();
 
-    ReceiveMemory(MEMORY_MAIN);
+    // A Connect that ends without the calculator says why exactly once: the link's own message
+    // where it showed one (or the user cancelled), else the browser's.
+    const std::uint32_t shown = MessagesShown();
+    const bool received = ReceiveMemory(MEMORY_MAIN);
     if (!LinkIsConnect(m_device.get())) {
+        const std::uint32_t linkError = GetPcLinkError();
+        const bool said = MessagesShown() != shown || linkError == PCLINK_REPORTED || GetLinkCancelFlag();
         OnDisconnect();
+        if (!said)
+            UserInterface().MessageBox(CString(ConnectFailureText(true, received, linkError).c_str()),
+                                       MB_OK | MB_ICONEXCLAMATION, 0);
         return;
     }
     ReceiveMemory(MEMORY_STORAGE);
@@ -169,14 +192,16 @@ void CDataHw517View::OnConnect()
     PlainRebuild();
 }
 
-void CDataHw517View::ReceiveMemory(int kind)
+bool CDataHw517View::ReceiveMemory(int kind)
 {
     m_device->nRequest = kind == MEMORY_MAIN ? REQUEST_MAIN_MEMORY : REQUEST_STORAGE_MEMORY;
     m_device->nCloseMode = 0;
-    CObList* list = ReceiveLinkData(*m_device);
-    // A failed reception has shown its own message.
-    if (list && !Registry()->AddEntry(kind, list, m_device->szCalcName, nullptr, false))
+    CObList* list = data_hw517_view::Receiver()(*m_device);
+    if (!list)
+        return false;
+    if (!Registry()->AddEntry(kind, list, m_device->szCalcName, nullptr, false))
         DestroyKesObjList(list);
+    return true;
 }
 
 void CDataHw517View::OnDisconnect()
@@ -308,7 +333,7 @@ void CDataHw517View::OnOptimize()
         }
     }
     if (state == OverwriteYes || state == OverwriteYesToAll)
-        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK, 0);
+        UserInterface().MessageBox(LoadResString(IDS_OPTIMIZATION_COMPLETE), MB_OK | MB_ICONINFORMATION, 0);
     else if (state == -1)
         DispPcLinkError();
 }

@@ -4,12 +4,18 @@
 // also makes storage folders on the calculator, optimises its storage memory, hands a whole
 // calculator memory to the PC browser and captures the screen while nothing is connected.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "app/browser/BrowserView.h"
 
+class CObList;
 struct ImageEntry;
 struct tagCONNECT_DEVICE;
+
+// Receives one memory of a calculator (ReceiveLinkData); tests put a scripted link in its place.
+using CalculatorReceiver = std::function<CObList*(tagCONNECT_DEVICE& device)>;
+void SetCalculatorReceiver(CalculatorReceiver receiver);
 
 class CDataHw517View : public CBrowserView {
     Q_OBJECT
@@ -46,8 +52,8 @@ protected:
 private:
     // True while the calculator still answers; otherwise says so and disconnects.
     bool CheckLink();
-    // Receives one memory of the calculator into the mirror.
-    void ReceiveMemory(int kind);
+    // Receives one memory of the calculator into the mirror; false when nothing arrived.
+    bool ReceiveMemory(int kind);
     // Sends `list` to the calculator and merges it into the image `target`: true when both worked.
     bool SendAndMerge(CObList* target, CObList* list, bool clone);
 

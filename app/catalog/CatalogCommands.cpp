@@ -7,7 +7,7 @@ const std::vector<MenuNode>& CatalogWindowMenu()
         Popup("&File", {Popup("&New", {Command(ID_FILE_NEW_GEN4), Command(ID_FILE_NEW_GEN5)}),
                         Command(ID_FILE_OPEN), Command(ID_CATALOG_FILE_CLOSE), Command(ID_CATALOG_FILE_SAVE),
                         Command(ID_CATALOG_FILE_SAVE_AS), Command(ID_CATALOG_FILE_DELETE), Separator(),
-                        Popup("&CSV", {Command(ID_CSV_SAVE), Command(ID_CSV_LOAD)}), Separator(),
+                        Popup("CS&V", {Command(ID_CSV_SAVE), Command(ID_CSV_LOAD)}), Separator(),
                         Command(ID_FILE_PRINT_SETUP), Separator(), RecentFiles(), Separator(),
                         Command(ID_APP_EXIT)}),
         Popup("&Edit", {Command(ID_CATALOG_EDIT_CUT), Command(ID_CATALOG_EDIT_COPY),

@@ -9,6 +9,7 @@
 #include "app/catalog/CatalogRules.h"
 #include "app/catalog/CatalogStrings.h"
 #include "app/shell/DocTemplate.h"
+#include "app/shell/FileProblems.h"
 #include "common/Messages.h"
 #include "app/PcLinkAppStrings.h"
 #include "common/files/KesmoBinaryFile.h"
@@ -18,6 +19,7 @@
 #include "data/KesmoObject.h"
 #include "data/convert/KESConverter.h"
 #include "platform/StringTable.h"
+#include "platform/UserInterface.h"
 
 namespace {
 bool IsReadWriteFile(const CString& path)
@@ -86,9 +88,12 @@ bool CCatalogDoc::OnOpenDocument(const char* path)
     const int type = GetKesmoFileType(path);
     ICatalogHost* host = CatalogHost();
     if (host && host->GetModelType() == 4) {
-        // The newest generation keeps no catalogs.
+        // The newest generation keeps no catalogs. A catalog file handed over (by a later start,
+        // say) is not dropped without a word: the user learns how to open it.
         if (type == CATALOG_FILE_OTHER)
             ErrorMessage(IDS_CATALOG_INVALID_EXTENSION, path);
+        else if (IsCatalogFileType(type))
+            UserInterface().MessageBox(CString(CatalogInNewestModelText(path).c_str()), MB_OK | MB_ICONINFORMATION, 0);
         return false;
     }
     if (UntitledCount(*this) >= kUntitledLimit) {
@@ -104,8 +109,14 @@ bool CCatalogDoc::OnOpenDocument(const char* path)
     CObList* list = nullptr;
     {
         WaitCursor wait;
-        list = type == CATALOG_FILE_RECORDS ? LoadKesmoBinaryFile(path)
-                                            : LoadKesmoTextFile(path);
+        if (type == CATALOG_FILE_RECORDS)
+            list = LoadKesmoBinaryFile(path);
+        else
+            // A text data file that does not load says which file and what is wrong with it.
+            OpenNamingTheProblem(path, FileKind::TextCatalog, "The file could not be read as a catalog.", [&] {
+                list = LoadKesmoTextFile(path);
+                return list != nullptr;
+            });
     }
     if (!list)
         return false;

@@ -109,29 +109,48 @@ void CCatalogListBox::keyReleaseEvent(QKeyEvent* event)
     QListWidget::keyReleaseEvent(event);
 }
 
-void CCatalogListBox::NormalPress(int, int, bool, bool)
+void CCatalogListBox::NormalPress(int x, int y, bool shift, bool ctrl)
 {
+    const int line = indexAt(QPoint(x, y)).row();
+    // A Shift-click extends from the line clicked last, whichever way that click went (the list's
+    // own range start stays where an earlier press left it when a click was deferred).
+    if (shift && line >= 0 && m_pressEvent) {
+        setFocus(Qt::MouseFocusReason);
+        SelectFromAnchor(line, ctrl);
+        return;
+    }
     if (m_pressEvent)
         QListWidget::mousePressEvent(m_pressEvent);
+    if (line >= 0)
+        m_anchor = line;
+}
+
+void CCatalogListBox::SelectFromAnchor(int line, bool ctrl)
+{
+    QItemSelectionModel* selection = selectionModel();
+    const int from = m_anchor >= 0 && m_anchor < count() ? m_anchor : currentRow() >= 0 ? currentRow() : line;
+    if (!ctrl)
+        selection->clearSelection();
+    selection->select(QItemSelection(model()->index(std::min(from, line), 0), model()->index(std::max(from, line), 0)),
+                      QItemSelectionModel::Select);
+    selection->setCurrentIndex(model()->index(line, 0), QItemSelectionModel::NoUpdate);
 }
 
 void CCatalogListBox::DeferredClick(int line, bool shift, bool ctrl)
 {
     if (line < 0 || line >= count())
         return;
+    if (shift) {
+        SelectFromAnchor(line, ctrl);
+        return;
+    }
     QItemSelectionModel* selection = selectionModel();
     const QModelIndex clicked = model()->index(line, 0);
-    const int caret = currentRow() >= 0 ? currentRow() : line;
     if (!ctrl)
         selection->clearSelection();
-    if (shift) {
-        const QModelIndex from = model()->index(std::min(caret, line), 0);
-        const QModelIndex to = model()->index(std::max(caret, line), 0);
-        selection->select(QItemSelection(from, to), QItemSelectionModel::Select);
-    } else {
-        selection->select(clicked, QItemSelectionModel::Select);
-    }
+    selection->select(clicked, QItemSelectionModel::Select);
     selection->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
+    m_anchor = line;
 }
 
 bool CCatalogListBox::CanStartDrag()

@@ -48,4 +48,9 @@ private:
     CCatalogView& m_view;
     CCatalogDragState m_drag;
     QMouseEvent* m_pressEvent = nullptr;
+    // The line of the last click without Shift: a Shift-click selects from it to the clicked line.
+    int m_anchor = -1;
+    // Selects the lines from the anchor (the caret when there is none) to `line`, after clearing
+    // the others unless `ctrl`; the caret goes to `line`.
+    void SelectFromAnchor(int line, bool ctrl);
 };

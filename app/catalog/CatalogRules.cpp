@@ -1,6 +1,9 @@
 #include "app/catalog/CatalogRules.h"
 
 #include "app/catalog/CatalogStrings.h"
+#include "data/gen4/Kes4Image.h"
+#include "data/gen5/Kes5Function.h"
+#include "data/gen7/Kes7Classes.h"
 
 CString ProposedCatalogName(const CString& title, const CString& extension)
 {
@@ -62,3 +65,22 @@ bool IsBadConvertName(const CString& name)
     return name.IsEmpty() || name.Find('/') >= 0;
 }
 
+std::string CatalogInNewestModelText(const CString& path)
+{
+    return "'" + FileNameOfPath(path).str() +
+           "' is a catalog file, which the qz-5120 model type does not open.\n"
+           "Choose the model type of its calculator under Tool > Model Type, then open it again.";
+}
+
+std::string PictureOpensNoWindowText(const CString& name)
+{
+    return "'" + name.str() +
+           "' is a picture. Pictures have no text or grid form, so they do not open in a window here; "
+           "send the picture to the calculator to see it.";
+}
+
+bool IsPictureObject(const CKesmoObject* object)
+{
+    return dynamic_cast<const CKes4Picture*>(object) || dynamic_cast<const CKes5Picture*>(object) ||
+           dynamic_cast<const CKes7Picture*>(object);
+}

@@ -2,6 +2,8 @@
 // checks of a chosen file name, which extensions a catalog may be saved under, and which generation
 // a transmission sends for the selected model type.
 #pragma once
+#include <string>
+
 #include "platform/CString.h"
 
 // File kinds of GetKesmoFileType.
@@ -15,6 +17,16 @@ enum CatalogFileType : int {
 
 // Whether a catalog reads from and writes to a file of that kind (".kes" and ".cat" only).
 inline bool IsCatalogFileType(int type) { return type == CATALOG_FILE_RECORDS || type == CATALOG_FILE_TEXT; }
+
+// What a catalog file opened while the newest calculator's model type is selected says: that
+// model type keeps no catalogs, and how to open the file.
+std::string CatalogInNewestModelText(const CString& path);
+
+class CKesmoObject;
+// Whether the object is a picture item of any generation.
+bool IsPictureObject(const CKesmoObject* object);
+// What opening a picture item says: pictures have no text or grid form to open in a window.
+std::string PictureOpensNoWindowText(const CString& name);
 
 // The name proposed in the Save dialog of a catalog that has no path: the title cut to 8 characters
 // and then at the first space, '#', '%', ';', '/' or '\', followed by `extension` (".cat").

@@ -141,6 +141,12 @@ CCatalogView::CCatalogView(QWidget* parent) : QWidget(parent), CQtView(this)
     setFocusProxy(m_list);
 }
 
+QSize CCatalogView::sizeHint() const
+{
+    const QFontMetrics metrics(m_list->font());
+    return {metrics.averageCharWidth() * 48 + 2 * m_list->frameWidth(), metrics.lineSpacing() * 20};
+}
+
 CCatalogView::~CCatalogView()
 {
     OnDestroyView();
@@ -269,7 +275,10 @@ void CCatalogView::OpenItemWindow(int line)
     CCatalogDoc* document = GetCatalogDoc();
     const int kind = l.pObject->GetViewType(0, l.nItem);
     if (kind == 0) {
-        ErrorMessage(IDS_CATALOG_NO_TEXT_FORMAT, l.strName.GetString());
+        if (IsPictureObject(l.pObject))
+            UserInterface().MessageBox(CString(PictureOpensNoWindowText(l.strName).c_str()), MB_OK | MB_ICONINFORMATION, 0);
+        else
+            ErrorMessage(IDS_CATALOG_NO_TEXT_FORMAT, l.strName.GetString());
         return;
     }
     if (!document || document->FindItemDoc(l.pObject, l.nItem))
@@ -456,7 +465,10 @@ void CCatalogView::OnFileDelete()
         return;
     document->CloseItemDocs(false);
     PostViewMessage({WM_CATALOG_CLOSE, 0, 0});
-    ::unlink(path);
+    // A deleted file leaves the recent files as well.
+    if (::unlink(path) == 0)
+        if (CPcLinkApp* app = GetPcLinkApp())
+            app->RemoveFromRecentFileList(path);
 }
 
 void CCatalogView::OnItemNew()

@@ -22,6 +22,8 @@ public:
 
     CCatalogDoc* GetCatalogDoc() const;
     CCatalogListBox* ListBox() const { return m_list; }
+    // Room for some twenty lines of the outline (the frame sets the width).
+    QSize sizeHint() const override;
     const CCatalogOutline& Outline() const { return m_outline; }
     // The selected lines, ascending.
     std::vector<int> SelectedLines() const;

@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -71,7 +74,7 @@ void CFlexGrid::SetTextMatrix(long row, long col, const CString& text)
         return;
     QString shown;
     for (char b : text.str())
-        shown += QChar(char16_t(DisplayCharOf((unsigned char)b, m_nGeneration)));
+        shown += QString::fromStdU16String(DisplayTextOf((unsigned char)b, m_nGeneration));
     auto* item = new QTableWidgetItem(shown);
     item->setFlags(Qt::ItemIsEnabled);
     if (row == 0)
@@ -99,6 +102,35 @@ int CFlexGrid::ColumnPixels(long col) const
     return columnWidth(int(col - 1));
 }
 
+void CFlexGrid::FitColumnsToText(int limit)
+{
+    const QFontMetrics metrics(font());
+    const auto textWidth = [&](const QTableWidgetItem* item) {
+        return item ? metrics.horizontalAdvance(item->text()) + 2 * kCellPadding : 0;
+    };
+    for (int c = 0; c < columnCount(); ++c) {
+        int widest = textWidth(horizontalHeaderItem(c));
+        for (int r = 0; r < rowCount(); ++r)
+            widest = std::max(widest, textWidth(item(r, c)));
+        const int width = std::max(columnWidth(c), std::min(widest, limit));
+        setColumnWidth(c, width);
+        for (int r = 0; r < rowCount(); ++r)
+            if (QTableWidgetItem* cell = item(r, c))
+                cell->setToolTip(textWidth(cell) > width ? cell->text() : QString());
+    }
+}
+
+QSize CFlexGrid::ContentSize() const
+{
+    int width = 2 * frameWidth() + ColumnPixels(0);
+    for (int c = 0; c < columnCount(); ++c)
+        width += columnWidth(c);
+    int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < rowCount(); ++r)
+        height += rowHeight(r);
+    return {width, height};
+}
+
 CFlexView::CFlexView() : CQtView(this), m_grid(new CFlexGrid(this))
 {
     setFocusProxy(m_grid);
@@ -117,12 +149,18 @@ void CFlexView::OnInitialUpdate()
         return;
     m_grid->SetGeneration(object->GetObjectVersion());
     object->WriteGrid(m_grid, document->GetItemPosition());
+    // Numbers as long as "-1.234567891ᴇ-99" show whole; anything longer shows as a tooltip.
+    m_grid->FitColumnsToText(QFontMetrics(m_grid->font()).horizontalAdvance(QString(24, '0')));
     m_grid->clearSelection();
     m_grid->setCurrentItem(nullptr);
     m_grid->scrollToTop();
     m_grid->horizontalScrollBar()->setValue(0);
-    if (QWidget* frame = FrameWidget())
+    if (QWidget* frame = FrameWidget()) {
         frame->setWindowTitle(QString::fromLocal8Bit(document->GetTitle().GetString()));
+        // The window was made before the table was filled: it opens now at the table's size.
+        if (auto* window = qobject_cast<QMdiSubWindow*>(frame); window && window->mdiArea())
+            window->resize(window->sizeHint().boundedTo(window->mdiArea()->viewport()->size()));
+    }
     document->SetModifiedFlag(false);
     PostViewMessage({WM_SET_VIEW_FOCUS, 0, 0});
 }
@@ -137,6 +175,37 @@ void CFlexView::OnActivateView(bool activate)
 {
     if (const CFlexDoc* document = GetDocument(); activate && document)
         ItemWindowHost().SetModelPane(ModelPaneText(document->GetGeneration()));
+}
+
+QSize CFlexView::sizeHint() const
+{
+    // The whole table and room for both scroll bars, but no more than the window area's free
+    // part (less the window's frame and title).
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = m_grid->ContentSize() + QSize(bar, bar);
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QMdiArea*>(up)) {
+            const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+            size = size.boundedTo(area->viewport()->size() - QSize(2 * border, title + 2 * border));
+            break;
+        }
+    }
+    return size.expandedTo(minimumSizeHint());
+}
+
+QSize CFlexView::minimumSizeHint() const
+{
+    // The headers and a few cells at least.
+    const int rows = std::min(m_grid->rowCount(), 3);
+    int height = m_grid->horizontalHeader()->sizeHint().height() + 2 * m_grid->frameWidth();
+    for (int r = 0; r < rows; ++r)
+        height += m_grid->rowHeight(r);
+    const int columns = std::min(m_grid->columnCount(), 2);
+    int width = m_grid->ColumnPixels(0) + 2 * m_grid->frameWidth();
+    for (int c = 0; c < columns; ++c)
+        width += m_grid->columnWidth(c);
+    return {width, height};
 }
 
 void CFlexView::resizeEvent(QResizeEvent* event)

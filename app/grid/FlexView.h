@@ -32,6 +32,11 @@ public:
     QString TextMatrix(long row, long col) const;
     // The width of sink column `col` in pixels (column 0: the row headers).
     int ColumnPixels(long col) const;
+    // Widens each column to its widest text in the grid's font (header included), up to
+    // `limit` pixels; a cell whose text is still wider shows it whole as its tooltip.
+    void FitColumnsToText(int limit);
+    // The size that shows every column and row without scrolling.
+    QSize ContentSize() const;
 
 private:
     int m_nGeneration = 7;
@@ -54,6 +59,10 @@ public:
     // File Close, File Print (the print dialog, then PrintGrid), the window arrangement.
     bool OnUpdateCommand(CCmdUI& state) override;
     bool OnCommand(unsigned id) override;
+
+    // Opens (and cascades) at the size that shows the whole table, within the window area.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Prints the headers and cells within one-inch margins, paged by rows and by columns; the
     // number of pages printed.

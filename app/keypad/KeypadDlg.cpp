@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "app/Commands.h"
 #include "app/shell/Document.h"
 #include "app/text/TextMenu.h"
@@ -14,9 +16,11 @@ namespace {
 const QColor kBody(48, 52, 60);
 const QColor kShiftLabel(230, 180, 40);
 const QColor kAlphaLabel(230, 80, 80);
+const QColor kNoUseFace(150, 154, 160);
 
-// The label of a key code on the picture.
-QString LabelOf(unsigned code)
+} // namespace
+
+QString KeypadLabelOf(unsigned code)
 {
     switch (code) {
     case 0:
@@ -42,12 +46,42 @@ QString LabelOf(unsigned code)
     }
     if (code < 0x100)
         return code == ' ' ? QString("SPC") : QString(QChar(char16_t(code)));
+    if (const char* label = TokenKeyLabel(code))
+        return QString::fromUtf8(label);
     std::string text;
     if (code >= 0x8000 && TokenMenuText(code, text))
         return QString::fromLatin1(text.c_str());
     return {};
 }
 
+KeyLabels KeypadLabelsOf(const KeyArea& area, int column, int row, bool functionKey, int index)
+{
+    KeyLabels labels;
+    labels.face = functionKey ? QString("F%1").arg(index + 1) : KeypadLabelOf(area.Code(column, row, 0));
+    const QString shifted = KeypadLabelOf(area.Code(column, row, 1));
+    const QString alpha = KeypadLabelOf(area.Code(column, row, 2));
+    if (shifted != labels.face)
+        labels.shifted = shifted;
+    if (alpha != labels.face && alpha != shifted)
+        labels.alpha = alpha;
+    return labels;
+}
+
+int KeypadLabelPixelSize(const QFont& font, const QString& left, const QString& right, int width)
+{
+    // From the picture's size down to the smallest that stays readable.
+    QFont sized = font;
+    for (int pixels = 9; pixels > 7; --pixels) {
+        sized.setPixelSize(pixels);
+        const QFontMetrics metrics(sized);
+        const int gap = !left.isEmpty() && !right.isEmpty() ? 2 : 0;
+        if (metrics.horizontalAdvance(left) + metrics.horizontalAdvance(right) + gap <= width)
+            return pixels;
+    }
+    return 7;
+}
+
+namespace {
 QRect ToQRect(const KeyRect& k)
 {
     return QRect(k.left, k.top, k.right - k.left, k.bottom - k.top);
@@ -56,23 +90,49 @@ QRect ToQRect(const KeyRect& k)
 void DrawKey(QPainter& painter, const KeyArea& area, int column, int row, bool functionKey, int index)
 {
     const QRect key = ToQRect(area.Key(column, row));
+    const QFont font = painter.font();
     painter.setPen(Qt::black);
-    painter.setBrush(Qt::white);
+    // A key that sends nothing here is greyed, so that it reads as one without a use, not as one
+    // whose label went missing.
+    const bool noUse = !functionKey && KeyHasNoUse(area, column, row);
+    painter.setBrush(noUse ? kNoUseFace : Qt::white);
     painter.drawRect(key.adjusted(0, 0, -1, -1));
-    const QString plain = functionKey ? QString("F%1").arg(index + 1) : LabelOf(area.Code(column, row, 0));
-    painter.drawText(key, Qt::AlignCenter, plain);
-    // The other planes' labels in the gap above the key.
-    const QRect above(key.left(), key.top() - 11, key.width(), 11);
-    const QString shifted = LabelOf(area.Code(column, row, 1));
-    const QString alpha = LabelOf(area.Code(column, row, 2));
-    if (shifted != plain && !shifted.isEmpty()) {
+    if (noUse)
+        return;
+    const KeyLabels labels = KeypadLabelsOf(area, column, row, functionKey, index);
+    const QString& plain = labels.face;
+    QFont inside = font;
+    inside.setPixelSize(KeypadLabelPixelSize(font, plain, QString(), key.width() - 2));
+    painter.setFont(inside);
+    painter.drawText(key, Qt::AlignCenter, QFontMetrics(inside).elidedText(plain, Qt::ElideRight, key.width() - 2));
+    // The other planes' labels in the gap above the key, side by side at a size at which both fit.
+    const QString& shifted = labels.shifted;
+    const QString& alpha = labels.alpha;
+    const bool showShifted = !shifted.isEmpty();
+    const bool showAlpha = !alpha.isEmpty();
+    QFont above = font;
+    above.setPixelSize(KeypadLabelPixelSize(font, shifted, alpha, key.width()));
+    painter.setFont(above);
+    const QFontMetrics metrics(above);
+    const QRect gap(key.left(), key.top() - 11, key.width(), 11);
+    // Only labels too wide even at the smallest size are cut, the SHIFT one first.
+    const int alphaWidth = showAlpha ? std::min(metrics.horizontalAdvance(alpha), key.width() / 2) : 0;
+    const int shiftedRoom = key.width() - (showAlpha ? alphaWidth + 2 : 0);
+    if (showShifted) {
         painter.setPen(kShiftLabel);
-        painter.drawText(above, Qt::AlignLeft | Qt::AlignBottom, shifted);
+        const bool fits = metrics.horizontalAdvance(shifted) <= shiftedRoom;
+        painter.drawText(gap, Qt::AlignLeft | Qt::AlignBottom,
+                         fits ? shifted : metrics.elidedText(shifted, Qt::ElideRight, shiftedRoom));
     }
-    if (alpha != plain && alpha != shifted && !alpha.isEmpty()) {
+    if (showAlpha) {
         painter.setPen(kAlphaLabel);
-        painter.drawText(above, Qt::AlignRight | Qt::AlignBottom, alpha);
+        const int alphaRoom = showShifted ? key.width() - std::min(metrics.horizontalAdvance(shifted), shiftedRoom) - 2
+                                          : key.width();
+        const bool fits = metrics.horizontalAdvance(alpha) <= alphaRoom;
+        painter.drawText(gap, Qt::AlignRight | Qt::AlignBottom,
+                         fits ? alpha : metrics.elidedText(alpha, Qt::ElideRight, alphaRoom));
     }
+    painter.setFont(font);
 }
 
 Qt::Key ArrowOf(unsigned virtualKey)

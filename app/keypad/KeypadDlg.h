@@ -4,7 +4,9 @@
 // token commands through the command handler of the view holding the target. SHIFT and ALPHA
 // follow the calculator's logic (KeypadRules.h); the pressed and the lit shift key show inverted.
 #pragma once
+#include <QFont>
 #include <QImage>
+#include <QString>
 #include <QPointer>
 #include <QWidget>
 
@@ -63,3 +65,14 @@ private:
 // The keyboard of `modelType` drawn as a picture: white keys in the areas of its table, each with
 // its plain label and the SHIFT and ALPHA planes' labels above it.
 QImage DrawKeyboard(int modelType);
+// The label of a key code on the picture (empty for none).
+QString KeypadLabelOf(unsigned code);
+// What a key shows: its face label (F1 onwards for the function keys), and above it the SHIFT and
+// ALPHA planes' labels where they differ from the face and from each other (empty otherwise).
+struct KeyLabels {
+    QString face, shifted, alpha;
+};
+KeyLabels KeypadLabelsOf(const KeyArea& area, int column, int row, bool functionKey, int index);
+// The font size (in pixels, 9 down to 7) at which the two labels stand side by side within `width`
+// (one of them may be empty); 7 when even that is too wide (the labels are then cut short).
+int KeypadLabelPixelSize(const QFont& font, const QString& left, const QString& right, int width);

@@ -201,3 +201,28 @@ KeyAction ActionOfCode(unsigned code)
         return (code & kKeyFlag) ? KeyAction{KeyAction::Key, code & 0xFF} : KeyAction{};
     return {KeyAction::Character, code};
 }
+
+const char* TokenKeyLabel(unsigned code)
+{
+    static const struct {
+        unsigned code;
+        const char* label;
+    } kLabels[] = {
+        {kMul, "\u00D7"}, {kDiv, "\u00F7"}, {kAdd, "+"}, {kSub, "\u2212"}, {kExp, "EXP"},
+        {kNeg, "(\u2212)"}, {kCr, "EXE"}, {kList, "List"}, {kMat, "Mat"}, {kI, "i"}, {kEq, "="},
+        {kPi, "\u03C0"}, {kAns, "Ans"}, {kLog, "log"}, {kLn, "ln"}, {kSin, "sin"}, {kCos, "cos"},
+        {kTan, "tan"}, {kFrac, "a b/c"}, {kTo, "\u2192"}, {kTenX, "10\u02E3"}, {kEX, "e\u02E3"},
+        {kAsin, "sin\u207B\u00B9"}, {kAcos, "cos\u207B\u00B9"}, {kAtan, "tan\u207B\u00B9"},
+        {kCbrt, "\u00B3\u221A"}, {kInv, "x\u207B\u00B9"}, {kSquare, "x\u00B2"}, {kPow, "^"},
+        {kRoot, "\u221A"}, {kXRoot, "\u02E3\u221A"}, {kR, "r"}, {kTheta, "\u03B8"},
+    };
+    for (const auto& entry : kLabels)
+        if (entry.code == code)
+            return entry.label;
+    return nullptr;
+}
+
+bool KeyHasNoUse(const KeyArea& area, int column, int row)
+{
+    return area.Code(column, row, 0) == 0 && area.Code(column, row, 1) == 0 && area.Code(column, row, 2) == 0;
+}

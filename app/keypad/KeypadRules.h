@@ -63,3 +63,9 @@ struct KeyAction {
     unsigned value = 0;  // the character, the virtual key (low byte) or the command id
 };
 KeyAction ActionOfCode(unsigned code);
+
+// The label a token key shows on the keypad's picture (UTF-8, the calculator's own marks such as
+// "sin⁻¹", "ˣ√", "θ"); null for a code that is no token key of the keypads.
+const char* TokenKeyLabel(unsigned code);
+// Whether a key sends nothing in any plane: the picture shows it greyed, as a key without a use here.
+bool KeyHasNoUse(const KeyArea& area, int column, int row);

@@ -7,11 +7,22 @@
 #include "csv/CSVSave.h"
 #include "csv/CsvPaths.h"
 #include "platform/Collections.h"
+#include "platform/UserInterface.h"
 
 void SaveListAsCsv(CObList* list, int errorId, bool mainMemory)
 {
     CSVSave writer;
     if (!list || list->IsEmpty() || !writer.AddDataFromObList(list)) {
+        if (!writer.LeftOut().empty()) {
+            // Lists and matrices were chosen, but every one holds values a CSV field cannot carry.
+            CString names;
+            for (const CString& name : writer.LeftOut())
+                names += (names.IsEmpty() ? "" : ", ") + name;
+            CString text;
+            text.Format("CSV error\nComplex values cannot be written to a CSV file (%s).", names.GetString());
+            UserInterface().MessageBox(text, MB_OK | MB_ICONINFORMATION, 0);
+            return;
+        }
         InformationMessage(MB_OK, errorId);
         return;
     }

@@ -75,7 +75,7 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);
     // The title its windows show: the title, with "*" while the document is modified.
-    CString GetCaption() const;
+    virtual CString GetCaption() const;
     // Called (when set) whenever a document's title or modified mark changes, so that the window
     // captions can follow; one observer for the whole program.
     static void SetChangeObserver(std::function<void()> observer);

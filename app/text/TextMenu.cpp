@@ -98,7 +98,7 @@ const std::vector<MenuNode>& TextWindowMenu()
             Popup("&Edit", {Command(ID_EDIT_UNDO), Separator(), Command(ID_EDIT_CUT), Command(ID_EDIT_COPY),
                             Command(ID_EDIT_PASTE)}),
             Popup("&Insert", std::move(insert)),
-            Popup("&Font Size", std::move(fontSizes)),
+            Popup("Font &Size", std::move(fontSizes)),
             Popup("&View", {Command(ID_VIEW_TOOLBAR), Command(ID_VIEW_STATUS_BAR), Command(ID_VIEW_KEYPAD)}),
             Popup("&Window", {Command(ID_WINDOW_CASCADE), Command(ID_WINDOW_TILE_HORZ),
                               Command(ID_WINDOW_TILE_VERT), Command(ID_WINDOW_ARRANGE),

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 #include <cstring>
 
 namespace {
 const FontSizeRow kFontSizes[] = {
     {51000, "&7", -10},  {51001, "&8", -11},  {51002, "&9", -14},  {51003, "1&0", -16},
-    {51004, "1&2", -19}, {51005, "1&4", -20}, {51006, "1&8", -28}, {51007, "2&7", -42},
+    {51004, "1&2", -19}, {51005, "1&4", -20}, {51006, "&18", -28}, {51007, "27", -42},
 };
 
 const unsigned char kGroupLeads[] = {0x00, 0x7F, 0xF7, 0xF9, 0xE5, 0xE6};
@@ -60,7 +62,10 @@ bool IsMark(unsigned char c, const DisplayMarks& marks)
     return c == marks.lineEnd || c == marks.lineEnd2;
 }
 
-// Display-font characters with a look-alike, per font; every other byte gets a stand-in.
+// Display-font characters with a look-alike, per font; every other byte gets a stand-in. Each
+// character stands for one byte only, so that the shown text reads back to the same bytes: where a
+// font has two glyphs that look alike (the two sets of subscript digits, two division signs) the
+// rarer one keeps its stand-in.
 struct LookAlike {
     unsigned char byte;
     char32_t character;
@@ -68,27 +73,114 @@ struct LookAlike {
 
 // The font of generation 4.
 const LookAlike kGraphFont[] = {
-    {0x83, U'\u01C3'}, {0x87, U'\u2192'}, {0x8C, U'\u2102'}, {0x94, U'\u1D07'}, {0x96, U'\u03B8'},
-    {0x9A, U'\u03C0'}, {0x9D, U'\u207B'}, {0x9F, U'\u2119'}, {0xA0, U'\u23E8'}, {0xA1, U'\u231F'},
-    {0xA3, U'\u00D7'}, {0xA4, U'\u00F7'}, {0xA5, U'\u221A'}, {0xAC, U'\u2260'}, {0xAE, U'\u2264'},
-    {0xAF, U'\u2265'}, {0xB7, U'\u21B5'}, {0xB8, U'\u2148'}, {0xBB, U'\u21F2'}, {0xC0, U'\uFF46'},
-    {0xC1, U'\uFF50'}, {0xC2, U'\uFF4E'}, {0xC3, U'\u00B5'}, {0xC4, U'\uFF4D'}, {0xC5, U'\uFF4B'},
-    {0xC6, U'\uFF2D'}, {0xC7, U'\uFF27'}, {0xC8, U'\uFF34'}, {0xC9, U'\uFF30'}, {0xCA, U'\uFF25'},
-    {0xD0, U'\u02B3'}, {0xE2, U'\u00B2'}, {0xEE, U'\u21D2'},
+    {0x82, U'\u2212'}, // minus
+    {0x83, U'\uFF01'}, // factorial
+    {0x84, U'\u1D4D'}, // grads mark
+    {0x86, U'\u00B0'}, // degrees mark
+    {0x87, U'\u2192'}, // assignment arrow
+    {0x88, U'\u02B3'}, // radians mark
+    {0x89, U'\uFF0B'}, // plus
+    {0x8A, U'\uFF21'}, {0x8B, U'\uFF22'}, {0x8C, U'\uFF23'}, // hexadecimal digits A-F (C also nCr)
+    {0x8D, U'\uFF24'}, {0x8E, U'\uFF25'}, {0x8F, U'\uFF26'},
+    {0x93, U'\u03C3'}, // standard deviation
+    {0x94, U'\u1D07'}, // exponent mark
+    {0x96, U'\u03B8'}, // theta
+    {0x98, U'\u2211'}, // sum
+    {0x9A, U'\u03C0'}, // pi
+    {0x9B, U'\u222B'}, // integral
+    {0x9D, U'\u2010'}, // negative sign
+    {0x9F, U'\uFF30'}, // nPr
+    {0xA0, U'\u23E8'}, // power of ten
+    {0xA1, U'\u231F'}, // fraction mark
+    {0xA2, U'\u02DA'}, // degrees-minutes-seconds mark
+    {0xA3, U'\u00D7'}, // times
+    {0xA4, U'\u00F7'}, // divided by
+    {0xA5, U'\u221A'}, // root
+    {0xAA, U'\u03C7'}, // chi
+    {0xAC, U'\u2260'}, {0xAE, U'\u2264'}, {0xAF, U'\u2265'},
+    {0xB0, U'\u02E3'}, // x-th root index
+    {0xB3, U'\u0233'}, // mean of y
+    {0xB5, U'\u0177'}, // estimated y
+    {0xB7, U'\u21B5'}, // line end mark
+    {0xB8, U'\u2148'}, // imaginary unit
+    {0xBB, U'\u25E2'}, // display mark
+    {0xC0, U'\u1DA0'}, {0xC1, U'\u1D56'}, {0xC2, U'\u207F'}, {0xC3, U'\u00B5'}, // unit prefixes
+    {0xC4, U'\u1D50'}, {0xC5, U'\u1D4F'}, {0xC6, U'\u1D39'}, {0xC7, U'\u1D33'}, // f p n u m k
+    {0xC8, U'\u1D40'}, {0xC9, U'\u1D3E'}, {0xCA, U'\u1D31'},                     // M G T P E
+    {0xCC, U'\u2099'}, // subscript n
+    {0xCD, U'\u208A'}, // subscript plus
+    {0xD1, U'\uFF41'}, // sequence a
+    {0xD3, U'\uFF42'}, // sequence b
+    {0xD7, U'\u212F'}, // exponential e
+    {0xD9, U'\uFF4E'}, // count n
+    {0xDC, U'\uFF52'}, // graph r
+    {0xDD, U'\uFF38'}, // graph X
+    {0xDE, U'\uFF39'}, // graph Y
+    {0xE2, U'\u00B2'}, // squared
+    {0xE3, U'\u00B3'}, // cube root index
+    {0xEE, U'\u21D2'}, // implies
+    {0xF0, U'\u201A'}, // low comma
+    {0xF1, U'\u2081'}, {0xF2, U'\u2082'}, {0xF3, U'\u2083'}, // subscripts 1-6
+    {0xF4, U'\u2084'}, {0xF5, U'\u2085'}, {0xF6, U'\u2086'},
+    // 0xFC (inverse) and 0xFD (subscript minus one) show as two characters: see kTwoCharacters.
 };
 // The font of generations 5 and 7.
 const LookAlike kAlgebraFont[] = {
-    {0x82, U'\u2102'}, {0x86, U'\u2119'}, {0x92, U'\u00B2'}, {0x9A, U'\uFF4E'}, {0x9B, U'\uFF2D'},
-    {0x9C, U'\uFF27'}, {0x9D, U'\uFF34'}, {0x9E, U'\uFF30'}, {0x9F, U'\uFF25'}, {0xA0, U'\u2080'},
-    {0xA1, U'\u2081'}, {0xA2, U'\u2082'}, {0xA3, U'\u2083'}, {0xA4, U'\u2084'}, {0xA5, U'\u2085'},
-    {0xA6, U'\u2086'}, {0xA7, U'\u2087'}, {0xA8, U'\u2088'}, {0xA9, U'\u2089'}, {0xAA, U'\u02B3'},
-    {0xBA, U'\u207B'}, {0xBB, U'\u231F'}, {0xBC, U'\u1D07'}, {0xBD, U'\u2148'}, {0xBE, U'\u221E'},
-    {0xC0, U'\u00D7'}, {0xC1, U'\u00F7'}, {0xC8, U'\u2260'}, {0xC9, U'\u2264'}, {0xCA, U'\u2265'},
-    {0xCB, U'\u221A'}, {0xCC, U'\u23E8'}, {0xD7, U'\u21D2'}, {0xD8, U'\u21F2'}, {0xD9, U'\u21B5'},
-    {0xE3, U'\u2192'}, {0xE4, U'\u03B8'}, {0xE5, U'\u00B5'}, {0xE6, U'\u03C0'},
+    {0x80, U'\uFF21'}, {0x81, U'\uFF22'}, {0x82, U'\uFF23'}, // hexadecimal digits A-F (C also nCr)
+    {0x83, U'\uFF24'}, {0x84, U'\uFF25'}, {0x85, U'\uFF26'},
+    {0x86, U'\uFF30'}, // nPr
+    {0x92, U'\u00B2'}, // squared
+    {0x9A, U'\u207F'}, {0x9B, U'\u1D39'}, {0x9C, U'\u1D33'}, // unit prefixes n M G
+    {0x9D, U'\u1D40'}, {0x9E, U'\u1D3E'}, {0x9F, U'\u1D31'}, // T P E
+    {0xA0, U'\u2080'}, {0xA1, U'\u2081'}, {0xA2, U'\u2082'}, {0xA3, U'\u2083'}, // subscripts 0-9
+    {0xA4, U'\u2084'}, {0xA5, U'\u2085'}, {0xA6, U'\u2086'}, {0xA7, U'\u2087'},
+    {0xA8, U'\u2088'}, {0xA9, U'\u2089'},
+    {0xAC, U'\u0233'}, // mean of y
+    {0xAE, U'\u0177'}, // estimated y
+    {0xB5, U'\u201A'}, // low comma
+    {0xB7, U'\u2033'}, // quotation mark of the statistics names
+    {0xB8, U'\u00B3'}, // cube root index
+    {0xBA, U'\u2010'}, // negative sign
+    {0xBB, U'\u231F'}, // fraction mark
+    {0xBC, U'\u1D07'}, // exponent mark
+    {0xBD, U'\u2148'}, // imaginary unit
+    {0xBE, U'\u221E'}, // infinity
+    {0xBF, U'\u222B'}, // integral
+    {0xC0, U'\u00D7'}, // times
+    {0xC1, U'\u00F7'}, // divided by
+    {0xC6, U'\u212F'}, // exponential e
+    {0xC8, U'\u2260'}, {0xC9, U'\u2264'}, {0xCA, U'\u2265'},
+    {0xCB, U'\u221A'}, // root
+    {0xCC, U'\u23E8'}, // power of ten
+    {0xCD, U'\u02E3'}, // x-th root index
+    // 0xCE (inverse) and 0xCF (subscript minus one) show as two characters: see kTwoCharacters.
+    {0xD0, U'\u02DA'}, // degrees-minutes-seconds mark
+    {0xD1, U'\u00B0'}, // degrees mark
+    {0xD2, U'\u02B3'}, // radians mark
+    {0xD3, U'\u1D4D'}, // grads mark
+    {0xD4, U'\u2099'}, // subscript n
+    {0xD5, U'\uFF0B'}, // plus
+    {0xD6, U'\u2212'}, // minus
+    {0xD7, U'\u21D2'}, // implies
+    {0xD8, U'\u25E2'}, // display mark
+    {0xD9, U'\u21B5'}, // line end mark
+    {0xE0, U'\u2206'}, // delta
+    {0xE1, U'\u220F'}, // product
+    {0xE2, U'\u2211'}, // sum
+    {0xE3, U'\u2192'}, // assignment arrow
+    {0xE4, U'\u03B8'}, // theta
+    {0xE5, U'\u00B5'}, // micro
+    {0xE6, U'\u03C0'}, // pi
+    {0xE7, U'\u03C3'}, // standard deviation
+    {0xE8, U'\u03C7'}, // chi
+    {0xEA, U'\uFF39'}, // graph Y
+    {0xEB, U'\uFF52'}, // graph r
+    {0xEC, U'\uFF38'}, // graph X
+    {0xED, U'\u02C6'}, // power
 };
 
-// Stand-ins: control pictures for 0x00-0x1F and 0x7F, Latin Extended-A for 0x80-0xFF.
+// Stand-ins: control pictures for 0x00-0x1F and 0x7F; for 0x80-0xFF the box-drawing characters,
+// which are no letters, so that a glyph without a look-alike never reads as a wrong word.
 char32_t StandIn(unsigned char b)
 {
     if (b < 0x20)
@@ -96,7 +188,7 @@ char32_t StandIn(unsigned char b)
     if (b == 0x7F)
         return U'\u2421';
     if (b >= 0x80)
-        return char32_t(0x0100 + (b - 0x80));
+        return char32_t(0x2500 + (b - 0x80));
     return char32_t(b);
 }
 
@@ -118,6 +210,43 @@ const FontTable& FontOf(int generation)
     static const FontTable graph = BuildFont(kGraphFont);
     static const FontTable algebra = BuildFont(kAlgebraFont);
     return generation == 4 ? graph : algebra;
+}
+
+// The glyphs that Unicode draws only as two characters: the inverse mark, a superscript minus one
+// ("sin" and it read as the inverse sine), and its subscript twin of the statistics names; and the
+// second set of subscript digits 0-2 (of the sequence names, a0 to a2), which look like the first
+// set: each is its subscript digit with the invisible grapheme joiner U+034F behind it, so that the
+// two sets read back to their own bytes. No second character stands for a byte alone, and neither
+// minus does, so that the shown text reads back unambiguously.
+struct TwoCharacters {
+    unsigned char byte;
+    char16_t text[2];
+};
+const TwoCharacters kGraphPairs[] = {
+    {0xFC, {u'\u207B', u'\u00B9'}}, {0xFD, {u'\u208B', u'\u2081'}}, {0xA6, {u'\u2080', u'\u034F'}},
+    {0xA7, {u'\u2081', u'\u034F'}}, {0xA8, {u'\u2082', u'\u034F'}},
+};
+const TwoCharacters kAlgebraPairs[] = {
+    {0xCE, {u'\u207B', u'\u00B9'}}, {0xCF, {u'\u208B', u'\u2081'}}, {0xC2, {u'\u2080', u'\u034F'}},
+    {0xC3, {u'\u2081', u'\u034F'}}, {0xC4, {u'\u2082', u'\u034F'}},
+};
+
+const TwoCharacters* PairOf(unsigned char b, int generation)
+{
+    for (const TwoCharacters& pair : generation == 4 ? kGraphPairs : kAlgebraPairs)
+        if (pair.byte == b)
+            return &pair;
+    return nullptr;
+}
+
+const TwoCharacters* PairAt(std::u16string_view text, std::size_t at, int generation)
+{
+    if (at + 1 >= text.size())
+        return nullptr;
+    for (const TwoCharacters& pair : generation == 4 ? kGraphPairs : kAlgebraPairs)
+        if (text[at] == pair.text[0] && text[at + 1] == pair.text[1])
+            return &pair;
+    return nullptr;
 }
 } // namespace
 
@@ -272,9 +401,39 @@ TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, 
     return edit;
 }
 
-char32_t DisplayCharOf(unsigned char b, int generation)
+std::u16string DisplayTextOf(unsigned char b, int generation)
 {
-    return FontOf(generation)[b];
+    if (const TwoCharacters* pair = PairOf(b, generation))
+        return std::u16string(pair->text, 2);
+    return std::u16string(1, char16_t(FontOf(generation)[b]));
+}
+
+std::string DisplayBytesOf(std::u16string_view text, int generation, std::vector<ShownSpan>* spans)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    if (spans)
+        spans->clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const char16_t c = text[at];
+        std::size_t length = 1;
+        unsigned char b = 0;
+        bool found = true;
+        if (c == u'\n' || c == u'\u2029')
+            b = '\n';
+        else if (const TwoCharacters* pair = PairAt(text, at, generation)) {
+            b = pair->byte;
+            length = 2;
+        } else
+            found = DisplayByteOf(c, generation, b);
+        if (found) {
+            bytes += char(b);
+            if (spans)
+                spans->push_back({int(at), int(at + length)});
+        }
+        at += length;
+    }
+    return bytes;
 }
 
 bool DisplayByteOf(char32_t c, int generation, unsigned char& b)

@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/CString.h"
 
@@ -69,8 +71,18 @@ struct TypingEdit {
 TypingEdit TypeCharacter(const std::string& text, int start, int end, char key, int generation,
                          bool readOnly);
 
-// The Unicode character that shows display-font byte `b` of a generation's font in the editor and
-// the grid ('\n' never: the line break is the editor's own), and back. Every byte has its own.
-char32_t DisplayCharOf(unsigned char b, int generation);
-// False for a character the font has no byte for.
+// The text that shows display-font byte `b` of a generation's font in the editor and the grid
+// ('\n' never: the line break is the editor's own): one character, or two for the glyphs Unicode has
+// only as two (the inverse mark shows as a superscript minus one). Every byte has its own text.
+std::u16string DisplayTextOf(unsigned char b, int generation);
+// Where one byte read back by DisplayBytesOf stood in the shown text: [from, to).
+struct ShownSpan {
+    int from;
+    int to;
+};
+// Reads shown text back to bytes: a line break ('\n' or U+2029) as '\n', two-character glyphs
+// before single ones, a character that shows no byte dropped. `spans`, when given, receives where
+// each byte stood.
+std::string DisplayBytesOf(std::u16string_view text, int generation, std::vector<ShownSpan>* spans = nullptr);
+// The byte a single character shows; false for a character the font has no byte for.
 bool DisplayByteOf(char32_t c, int generation, unsigned char& b);

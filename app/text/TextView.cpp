@@ -36,10 +36,20 @@ int ItemRecordLength(CKesmoObject* object, int item)
     return record ? length : 0;
 }
 
-// Selected text's length as the data objects count it (a paragraph break is two).
-int SinkLengthOf(const QString& selected)
+// The byte offset of an editor position: the bytes that end at or before it (a position inside a
+// two-character glyph lies before that glyph).
+int ByteIndexAt(const std::vector<ShownSpan>& spans, int position)
 {
-    return int(selected.size() + selected.count(QChar::ParagraphSeparator));
+    int index = 0;
+    while (index < int(spans.size()) && spans[std::size_t(index)].to <= position)
+        ++index;
+    return index;
+}
+
+// The editor position at which byte `index` starts (the text's end past the last byte).
+int ShownIndexOf(const std::vector<ShownSpan>& spans, int index, int textLength)
+{
+    return index < int(spans.size()) ? spans[std::size_t(index)].from : textLength;
 }
 } // namespace
 
@@ -125,23 +135,12 @@ std::string CTextView::EditorBytes() const
 
 std::string CTextView::BytesOf(const QString& text) const
 {
-    const int generation = GetGeneration();
-    std::string bytes;
-    bytes.reserve(std::size_t(text.size()));
-    for (QChar c : text) {
-        unsigned char b = 0;
-        if (c == QChar('\n'))
-            bytes += '\n';
-        else if (DisplayByteOf(c.unicode(), generation, b))
-            bytes += char(b);
-    }
-    return bytes;
+    return DisplayBytesOf(text.toStdU16String(), GetGeneration());
 }
 
 int CTextView::SinkLengthNow() const
 {
-    const QTextDocument* text = document();
-    return (text->characterCount() - 1) + (text->blockCount() - 1);
+    return SinkLength(EditorBytes());
 }
 
 QString CTextView::ToEditorText(const std::string& bytes) const
@@ -150,28 +149,61 @@ QString CTextView::ToEditorText(const std::string& bytes) const
     QString text;
     text.reserve(qsizetype(bytes.size()));
     for (char b : bytes)
-        text += b == '\n' ? QChar('\n') : QChar(char16_t(DisplayCharOf((unsigned char)b, generation)));
+        text += b == '\n' ? QString(QChar('\n'))
+                          : QString::fromStdU16String(DisplayTextOf((unsigned char)b, generation));
     return text;
 }
 
 std::string CTextView::FromTypedText(const QString& text) const
 {
-    const int generation = GetGeneration();
-    std::string bytes;
-    for (QChar c : text) {
-        unsigned char b = 0;
-        if (c == QChar('\n') || c == QChar::ParagraphSeparator)
-            bytes += '\n';
-        else if (c != QChar('\r') && DisplayByteOf(c.unicode(), generation, b))
-            bytes += char(b);
+    return DisplayBytesOf(text.toStdU16String(), GetGeneration());
+}
+
+QTextCursor CTextView::WholeGlyphCursor() const
+{
+    QTextCursor cursor = textCursor();
+    std::vector<ShownSpan> spans;
+    DisplayBytesOf(toPlainText().toStdU16String(), GetGeneration(), &spans);
+    const bool caret = !cursor.hasSelection();
+    int start = cursor.selectionStart();
+    int end = cursor.selectionEnd();
+    for (const ShownSpan& span : spans) {
+        if (start > span.from && start < span.to)
+            start = span.from;
+        if (end > span.from && end < span.to)
+            end = caret ? span.from : span.to;
     }
-    return bytes;
+    if (start != cursor.selectionStart() || end != cursor.selectionEnd()) {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    return cursor;
+}
+
+bool CTextView::RemoveWholeGlyph(bool back)
+{
+    QTextCursor cursor = WholeGlyphCursor();
+    if (cursor.hasSelection())
+        return false;
+    std::vector<ShownSpan> spans;
+    DisplayBytesOf(toPlainText().toStdU16String(), GetGeneration(), &spans);
+    const int caret = cursor.position();
+    for (const ShownSpan& span : spans) {
+        if (span.to - span.from == 2 && (back ? span.to == caret : span.from == caret)) {
+            cursor.setPosition(span.from);
+            cursor.setPosition(span.to, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            setTextCursor(cursor);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CTextView::ReplaceSelection(const std::string& bytes, bool takeWhatFits)
 {
-    QTextCursor cursor = textCursor();
-    const int room = kTextLimit - (SinkLengthNow() - SinkLengthOf(cursor.selectedText()));
+    QTextCursor cursor = WholeGlyphCursor();
+    const int room = kTextLimit - (SinkLengthNow() - SinkLength(FromTypedText(cursor.selectedText())));
     std::string insert = bytes;
     if (SinkLength(insert) > room) {
         if (!takeWhatFits) {
@@ -215,17 +247,26 @@ void CTextView::keyPressEvent(QKeyEvent* event)
         key = event->text()[0].toLatin1();
     if (key) {
         const QTextCursor cursor = textCursor();
-        const TypingEdit edit = TypeCharacter(EditorBytes(), cursor.selectionStart(), cursor.selectionEnd(),
-                                              key, GetGeneration(), m_bReadOnly);
+        const QString shown = toPlainText();
+        std::vector<ShownSpan> spans;
+        const std::string bytes = DisplayBytesOf(shown.toStdU16String(), GetGeneration(), &spans);
+        const TypingEdit edit = TypeCharacter(bytes, ByteIndexAt(spans, cursor.selectionStart()),
+                                              ByteIndexAt(spans, cursor.selectionEnd()), key, GetGeneration(),
+                                              m_bReadOnly);
         if (edit.handled) {
             QTextCursor replace = textCursor();
-            replace.setPosition(edit.from);
-            replace.setPosition(edit.to, QTextCursor::KeepAnchor);
+            replace.setPosition(ShownIndexOf(spans, edit.from, int(shown.size())));
+            replace.setPosition(ShownIndexOf(spans, edit.to, int(shown.size())), QTextCursor::KeepAnchor);
             setTextCursor(replace);
             ReplaceSelection(edit.insert, false);
             event->accept();
             return;
         }
+    }
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
+        RemoveWholeGlyph(event->key() == Qt::Key_Backspace)) {
+        event->accept();
+        return;
     }
     const QString text = event->text();
     if (key == 0 && !text.isEmpty() && text[0] >= QChar(0x20) && text[0] != QChar(0x7F)) {

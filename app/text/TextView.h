@@ -1,5 +1,5 @@
 // The program text window's view: a plain-text editor holding the item's text in the display font
-// of its generation (one character a display byte, see DisplayCharOf), with the typing rules of the
+// of its generation (one or two characters a display byte, see DisplayTextOf), with the typing rules of the
 // calculators' program lines, the token insert commands, the Font Size commands and printing.
 #pragma once
 #include <QPlainTextEdit>
@@ -59,6 +59,12 @@ protected:
 
 private:
     QString ToEditorText(const std::string& bytes) const;
+    // The editor's cursor with no end inside a glyph shown as two characters: a caret there moves
+    // to the glyph's start, a selection widens over the whole glyph.
+    QTextCursor WholeGlyphCursor() const;
+    // Backspace (`back`) or Delete next to a glyph shown as two characters removes the whole glyph;
+    // false when the key is left to the editor.
+    bool RemoveWholeGlyph(bool back);
     // Display bytes of typed or pasted text; characters the font lacks are left out.
     std::string FromTypedText(const QString& text) const;
 

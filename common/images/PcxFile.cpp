@@ -45,7 +45,12 @@ bool CPcxFile::WritePcx(CFile& file)
     StoreLE16(header + 10, std::uint16_t(info.height - 1));
     StoreLE16(header + 12, 300);
     StoreLE16(header + 14, 300);
-    if (info.bitCount == 4) {
+    if (info.bitCount == 1) {
+        // Most readers colour a one-bit PCX from the header's palette, and an all-zero one shows
+        // every dot black: entry 0 is black and entry 1 white, matching the bits written below.
+        for (int i = 0; i < 3; ++i)
+            header[19 + i] = 0xFF;
+    } else {
         for (int i = 0; i < 16; ++i) {
             const KesRgb rgb = KesDibColor(*m_dib, info, i);
             header[16 + 3 * i] = rgb.red;

@@ -1,8 +1,12 @@
 #include "common/link/SerialDevice.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "common/Messages.h"
 #include "platform/Clock.h"
@@ -33,9 +37,22 @@ int CSerialDevice::Open(const char* option, unsigned flag)
     if (m_handle)
         return DEVICE_ALREADY_OPEN;
     m_openError.clear();
-    if (ParseCommOption(option, &m_nPort, &m_settings) != 0) {
-        m_openError = std::string("the option string \"") + (option ? option : "") +
-                      "\" is not valid or names a port that is not present";
+    if (ParseCommOptionWords(option, m_nPort, m_settings) != 0) {
+        m_openError = std::string("the option string \"") + (option ? option : "") + "\" is not valid";
+        return DEVICE_BAD_OPTION;
+    }
+    if (option && ComPortPath(m_nPort).empty()) {
+        // The string is good only when the port it chose is there: say where COMn points and
+        // why that is no port.
+        const std::string name = "COM" + std::to_string(m_nPort);
+        const std::string mapped = ComPortMapping(m_nPort);
+        if (mapped.empty()) {
+            m_openError = name + " is not present: no setting maps it to a device and no serial port is there for it";
+        } else {
+            struct stat status {};
+            const int error = ::stat(mapped.c_str(), &status) == 0 ? 0 : errno;
+            m_openError = name + " is mapped to \"" + mapped + "\": " + (error ? std::strerror(error) : "not usable");
+        }
         return DEVICE_BAD_OPTION;
     }
     m_nOpenFlag = flag;

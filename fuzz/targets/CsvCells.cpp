@@ -43,7 +43,7 @@ KES_FUZZ_TARGET(CsvCells)
         KES_FUZZ_CHECK(cells7.size() == static_cast<std::size_t>(rows) * columns);
         KES_FUZZ_CHECK(rows <= 999 && columns <= 26);
         const std::string bytes = CsvFileBytes(rows, columns, nullptr, &cells7, ',');
-        KES_FUZZ_CHECK(!bytes.empty() && bytes.back() == '\r');
+        KES_FUZZ_CHECK(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0);
     } else {
         KES_FUZZ_CHECK(cells7.empty());
     }

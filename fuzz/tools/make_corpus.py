@@ -1077,6 +1077,35 @@ def catalog_files_seeds():
           + gen5_block(0, "A", 18, "VM", ["Value : 1 3"]))
 
 
+# ---- FileProblems: [kind: 0 main-memory image, 1 storage image, 2 text data file][file bytes]
+
+def main_memory_file(groups):
+    """A main-memory file: the complemented header, then per group its 20-byte header and items
+    (24-byte item header, data)."""
+    body = b""
+    count = 0
+    for name, items in groups:
+        body += name.encode().ljust(18, b"\0") + len(items).to_bytes(2, "big")
+        for folder, item, kind, data in items:
+            body += folder.encode().ljust(8, b"\0") + item.encode().ljust(8, b"\0") + bytes([kind])
+            body += len(data).to_bytes(4, "big") + b"\0" * 3 + data
+            count += 1
+    total = 32 + len(body)
+    header = b"Tarnvext" + b"1" + bytes([0x00, 0x10, 0x00, 0x10, 0x00]) + bytes([(total + 0x41) & 0xFF, 0x01])
+    header += total.to_bytes(4, "big") + bytes([(total - 0x48) & 0xFF]) + b"\xff" * 9 + count.to_bytes(2, "big")
+    return bytes(b ^ 0xFF for b in header) + body
+
+
+def file_problem_seeds():
+    sound = main_memory_file([("PROGRAM", [("system", "PROG", 1, b"\0" * 16)])])
+    write("FileProblems", "main-sound", bytes([0]) + sound)
+    write("FileProblems", "main-cut", bytes([0]) + sound[:-5])
+    write("FileProblems", "main-short", bytes([0]) + b"x" * 10)
+    write("FileProblems", "storage-zeros", bytes([1]) + b"\0" * 600)
+    write("FileProblems", "text-tagged", bytes([2]) + b"%Header Record\r\nFormat:MCS1\r\n")
+    write("FileProblems", "text-untagged", bytes([2]) + b"%Header Record\r\n\r\n")
+
+
 # ---- NotebookPack: [plan: 0 storage file, 1 EDIT_PAC (bit 2: mode 0x800), 2 strip][bytes]
 
 def notebook_pack_seeds():
@@ -1232,6 +1261,7 @@ def main():
     gen7_views_seeds()
     screen_capture_seeds()
     catalog_files_seeds()
+    file_problem_seeds()
     notebook_pack_seeds()
     line_document_seeds()
     expression_seeds()

@@ -110,6 +110,9 @@ TEST(BrowserItems, AProgramOpensInATextWindowSavesIntoItsImageAndDeleteWaitsForI
     QTest::keyClicks(view, "Z*");
     EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
     EXPECT_FALSE(document->IsModified());
+    // The image file is saved: the PC browser's window shows no unsaved mark.
+    BrowserWindows::Flush();
+    EXPECT_EQ(pc->FrameWidget()->windowTitle().toStdString(), "Computer");
     CObList* reread = LoadKesmoMcsFile(image, nullptr);
     ASSERT_NE(reread, nullptr);
     bool edited = false;
@@ -304,6 +307,7 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     w.ui.ExpectMessage();
     pc->OnCommand(ID_BROWSER_OPTIMIZE);
     EXPECT_EQ(w.ui.MessageTexts().back().str(), "   Optimization\n    Complete!");
+    EXPECT_EQ(w.ui.Prompts().back().style & MB_ICONMASK, unsigned(MB_ICONINFORMATION));
     EXPECT_EQ(w.ui.Prompts()[w.ui.Prompts().size() - 2].text.str(), "Default.g1s\nWould you like to start the Optimization?");
     EXPECT_TRUE(Holds(image, "ONE.txt", MEMORY_STORAGE));
 
@@ -342,6 +346,27 @@ TEST(BrowserItems, StorageFoldersImportExportAndOptimization)
     w.ui.ExpectMessage(IDYES);
     pc->OnCommand(ID_EDIT_DELETE);
     EXPECT_EQ(ImageItemNames(image, MEMORY_STORAGE), (Names{"DIR:TWO.txt"}));
+    w.ui.VerifyCsv();
+}
+
+TEST(BrowserItems, CsvLoadWithAnImageOrItsItemSelectedLoadsIntoThatImage)
+{
+    BrowserWindows w([](BrowserWindows& b) { MakeMainImage(b.Data("Default.g1r"), {"PROG"}); });
+    CDataComputerView* pc = w.Pc();
+    const CString image = w.Data("Default.g1r");
+    const CString csv = w.folder.File("in.csv");
+    ASSERT_TRUE(WriteWholeFile(csv, "1\r2\r3\r", 6));
+    const Names before = ImageItemNames(image, MEMORY_MAIN);
+    // An item of the image selected, by a click as the user's.
+    BrowserWindows::Click(pc, Find(pc, BrowserWindows::Item(pc, {"Default"}), "PROG"));
+    w.ui.ExpectCsvOpen({CsvList(csv)});
+    pc->OnCommand(ID_CSV_LOAD);
+    const Names after = ImageItemNames(image, MEMORY_MAIN);
+    EXPECT_GT(after.size(), before.size());
+    EXPECT_TRUE(Holds(image, "PROG"));
+    EXPECT_EQ(BrowserWindows::Children(pc), (Names{"Default"}));
+    EXPECT_FALSE(Exists(w.Data("No Title 1.g1r")));
+    EXPECT_EQ(StatusMessage(w), "Written to " + image.str());
     w.ui.VerifyCsv();
 }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <cstring>
 #include <filesystem>
 
 #include "app/browser/BrowserRules.h"
@@ -253,6 +254,17 @@ TEST(BrowserWindow, OpeningImagesFromFileOpenFromOutsideAndAsBitmaps)
     BrowserWindows::Flush();
     EXPECT_EQ(w.ui.MessageTexts().size(), shown);
 
+    // An image that does not open stays out of the recent files.
+    ASSERT_EQ(w.pcLink.RecentFiles()[0].str(), main.str());
+    const CString damaged = w.folder.File("Damaged.g1r");
+    ASSERT_TRUE(WriteWholeFile(damaged, "not an image", 12));
+    w.dialogs.answers.push_back(damaged);
+    w.ui.ExpectMessage();
+    EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_OPEN));
+    BrowserWindows::Flush();
+    EXPECT_EQ(w.ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(w.pcLink.RecentFiles()[0].str(), main.str());
+
     // A bitmap chosen in File Open opens an image window.
     const CString bitmap = w.folder.File("screen.bmp");
     const std::vector<std::uint8_t> bmp = MakeTestBmp(FourBitDibLayout(8, 8, [](int) { return TestColor{0, 0, 0}; }));
@@ -310,6 +322,94 @@ TEST(BrowserWindow, AddNewImageChecksTheNameAndAsksBeforeReplacing)
         EXPECT_EQ(w.ui.MessageTexts().back().str(),
                   "'Mine.g1r'\nThe image is already inserted.\nSelect a different image.");
     }
+}
+
+TEST(BrowserWindow, ADamagedImageSaysWhichFileAndWhatIsWrongInOneMessage)
+{
+    BrowserWindows w;
+    CDataComputerView* pc = w.Pc();
+    const CString sound = w.folder.File("Sound.g1r");
+    MakeMainImage(sound, {"A", "B"});
+    const std::string whole = ReadWholeFile(sound);
+    ASSERT_GT(whole.size(), 64u);
+    std::string cut = whole.substr(0, whole.size() - 10);
+    std::string longer = whole + std::string(6, '\0');
+    // The header as it should be, the first group's header garbled.
+    std::string garbled = whole;
+    for (std::size_t i = 32; i < 52; ++i)
+        garbled[i] = '\xEE';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"SHORT.g1r", std::string(10, 'x'), "'SHORT.g1r'\nThe file is too short to be a main memory image (10 bytes)."},
+        {"PICTURE.g1r", std::string(64, '\x89'), "'PICTURE.g1r'\nThis is not a valid main memory image: its header is not one."},
+        {"CUT.g1r", cut,
+         "'CUT.g1r'\nThe file is damaged at byte " + std::to_string(cut.size()) + ": it ends before the " +
+             std::to_string(whole.size()) + " bytes its header gives."},
+        {"LONGER.g1r", longer,
+         "'LONGER.g1r'\nThe file is damaged at byte " + std::to_string(whole.size()) + ": its header gives " +
+             std::to_string(whole.size()) + " bytes, but it holds " + std::to_string(longer.size()) + "."},
+        {"EMPTY.g1r", "", "'EMPTY.g1r'\nThe file is empty."},
+        {"GARBLED.g1r", garbled, "'GARBLED.g1r'\nThe file is damaged at byte 92: an item runs past the end of the file."},
+        {"TINY.g1s", std::string(5, 'x'), "'TINY.g1s'\nThe file is too short to be a storage memory image (5 bytes)."},
+        {"ZEROS.g1s", std::string(4096, '\0'),
+         "'ZEROS.g1s'\nThis is not a valid storage memory image: its file system is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = w.folder.File(c.name);
+        ASSERT_TRUE(WriteWholeFile(path, c.bytes.data(), c.bytes.size()));
+        if (c.name[std::strlen(c.name) - 1] == 's')
+            pc->OnMemoryKind(MEMORY_STORAGE);
+        else
+            pc->OnMemoryKind(MEMORY_MAIN);
+        const std::vector<std::string> before = BrowserWindows::Children(pc);
+        w.dialogs.answers.push_back(path);
+        w.ui.ExpectMessage();
+        const std::size_t shown = w.ui.MessageTexts().size();
+        pc->OnCommand(ID_BROWSER_INSERT_IMAGE);
+        ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+        EXPECT_EQ(w.ui.MessageTexts().back().str(), c.message);
+        EXPECT_EQ(BrowserWindows::Children(pc), before);
+        EXPECT_EQ(ReadWholeFile(path), c.bytes);
+    }
+
+    // A damaged ".g1m" imported into an image: named, and nothing is read into the image.
+    pc->OnMemoryKind(MEMORY_MAIN);
+    const CString g1m = w.folder.File("CUT.G1M");
+    ASSERT_TRUE(WriteWholeFile(g1m, cut.data(), cut.size()));
+    BrowserWindows::Click(pc, BrowserWindows::Item(pc, {"Default"}));
+    w.dialogs.answers.push_back(g1m);
+    w.ui.ExpectMessage();
+    const std::size_t shown = w.ui.MessageTexts().size();
+    const std::vector<std::string> items = ImageItemNames(w.Data("Default.g1r"), MEMORY_MAIN);
+    pc->OnCommand(ID_BROWSER_IMPORT);
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "'CUT.G1M'\nThe file is damaged at byte " + std::to_string(cut.size()) +
+                                                     ": it ends before the " + std::to_string(whole.size()) +
+                                                     " bytes its header gives.");
+    EXPECT_EQ(ImageItemNames(w.Data("Default.g1r"), MEMORY_MAIN), items);
+}
+
+TEST(BrowserWindow, ACatalogHandedOverInTheNewestModelTypeSaysHowToOpenIt)
+{
+    BrowserWindows w;
+    const CString path = w.folder.File("PROGS.cat");
+    const std::string text = "%Header Record\r\nFormat:TXT\r\n";
+    ASSERT_TRUE(WriteWholeFile(path, text.data(), text.size()));
+    ASSERT_TRUE(w.guard.activate);
+    w.ui.ExpectMessage();
+    const std::size_t shown = w.ui.MessageTexts().size();
+    w.guard.activate(path);
+    BrowserWindows::Flush();
+    ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "'PROGS.cat' is a catalog file, which the qz-5120 model type does not open.\n"
+              "Choose the model type of its calculator under Tool > Model Type, then open it again.");
+    EXPECT_EQ(w.pcLink.GetModelType(), 4);
 }
 
 TEST(BrowserWindow, RemoveImageKeepsTheFileAndTheImageCanBeInsertedAgain)

@@ -103,23 +103,27 @@ TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
     struct Case {
         const char* name;
         std::string bytes;
-        const char* message; // after the path
+        std::string message; // the whole message; "path:" stands for the path
     };
     const Case cases[] = {
-        {"EMPTY.cat", "", ""},
-        {"PICTURE.cat", binary, ""},
-        {"PICTURE.kes", binary, ""},
-        {"BROKEN.cat", broken, "\nParse error in line 17"},
+        {"EMPTY.cat", "", "'EMPTY.cat'\nThe file is empty."},
+        {"PICTURE.cat", binary, "'PICTURE.cat'\nThis is not a catalog file: its second line names no data format."},
+        {"HEADER.cat", "%Header Record\r\n\r\n", "'HEADER.cat'\nThis is not a catalog file: its second line names no data format."},
+        {"PICTURE.kes", binary, "Failed to open path: "},
+        {"BROKEN.cat", broken, "path:\nParse error in line 17"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CString path = w.folder.File(c.name);
         ASSERT_TRUE(WriteWholeFile(path, c.bytes.data(), c.bytes.size()));
         w.ui.ExpectMessage(IDOK);
+        const std::size_t shown = w.ui.MessageTexts().size();
         EXPECT_EQ(Open(w, path), nullptr);
-        ASSERT_FALSE(w.ui.MessageTexts().empty());
-        const CString expected = *c.message ? path + c.message : CString("Failed to open ") + path + " ";
-        EXPECT_EQ(w.ui.MessageTexts().back(), expected);
+        ASSERT_EQ(w.ui.MessageTexts().size(), shown + 1);
+        std::string expected = c.message;
+        if (const std::size_t at = expected.find("path:"); at != std::string::npos)
+            expected.replace(at, 5, path.str());
+        EXPECT_EQ(w.ui.MessageTexts().back().str(), expected);
         EXPECT_TRUE(w.catalogs->Documents().empty());
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
     }
@@ -129,7 +133,7 @@ TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
     w.ui.ExpectMessage(IDOK);
     EXPECT_EQ(Open(w, folder), nullptr);
     ASSERT_FALSE(w.ui.MessageTexts().empty());
-    EXPECT_EQ(w.ui.MessageTexts().back(), CString("Failed to open ") + folder + " ");
+    EXPECT_EQ(w.ui.MessageTexts().back().str(), "'FOLDER.cat'\nThe file cannot be read: Is a directory.");
     EXPECT_TRUE(w.catalogs->Documents().empty());
     w.ui.VerifyCsv();
 }
@@ -285,6 +289,15 @@ TEST(CatalogFile, SaveAsCsvWritesListsAndMatrices)
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (Names{"List1.CSV", "MATA.CSV"}));
+
+    // The complex list alone: the message says why nothing can be written.
+    CatalogWindows::Select(doc, {LineOf(doc, " + List")});
+    view->OpenSelected();
+    CatalogWindows::Flush();
+    CatalogWindows::Select(doc, {LineOf(doc, "     List 2")});
+    w.ui.ExpectMessage(IDOK);
+    view->OnCommand(ID_CATALOG_SAVE_CSV);
+    EXPECT_EQ(w.ui.MessageTexts().back(), "CSV error\nComplex values cannot be written to a CSV file (List 2).");
     w.ui.VerifyCsv();
 }
 

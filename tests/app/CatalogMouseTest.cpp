@@ -88,6 +88,44 @@ TEST(CatalogMouse, ClicksOnLinesLeaveTheMouseToTheRestOfTheProgram)
     CatalogWindows::Flush();
 }
 
+TEST(CatalogMouse, AShiftClickExtendsFromTheLineClickedLast)
+{
+    CatalogWindows w;
+    CCatalogDoc* doc = w.NewCatalog(4, ListOf({Programs(4, {"ALPHA", "BETA", "GAMMA", "DELTA"})}));
+    CatalogWindows::Select(doc, {0});
+    CatalogWindows::ViewOf(doc)->OpenSelected();
+    w.area->tileSubWindows();
+    CatalogWindows::Flush();
+    ASSERT_EQ(CatalogWindows::Lines(doc).size(), 5u);
+    QWidget* viewport = ListBoxOf(doc)->viewport();
+    auto click = [&](int line, Qt::KeyboardModifiers keys) {
+        WindowMouse(QTest::MouseClick, viewport, Qt::LeftButton, keys, LinePoint(doc, line));
+    };
+
+    // A click, a Ctrl-click, then a plain click on a line of the selection (the click that waits
+    // for the button's release): a Shift-click extends from that last line, not the Ctrl-clicked one.
+    click(1, {});
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(CatalogWindows::ViewOf(doc)->SelectedLines(), (std::vector<int>{1, 3}));
+    click(1, {});
+    EXPECT_EQ(CatalogWindows::ViewOf(doc)->SelectedLines(), std::vector<int>{1});
+    click(2, Qt::ShiftModifier);
+    EXPECT_EQ(CatalogWindows::ViewOf(doc)->SelectedLines(), (std::vector<int>{1, 2}));
+    // A second Shift-click keeps the same start.
+    click(4, Qt::ShiftModifier);
+    EXPECT_EQ(CatalogWindows::ViewOf(doc)->SelectedLines(), (std::vector<int>{1, 2, 3, 4}));
+
+    // After a Ctrl-click the range starts there; a plain click elsewhere starts it anew.
+    click(4, {});
+    click(2, Qt::ControlModifier);
+    click(3, Qt::ShiftModifier);
+    EXPECT_EQ(CatalogWindows::ViewOf(doc)->SelectedLines(), (std::vector<int>{2, 3}));
+    click(4, {});
+    click(1, Qt::ShiftModifier);
+    EXPECT_EQ(CatalogWindows::ViewOf(doc)->SelectedLines(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST(CatalogMouse, ADragByTheMouseCopiesAndWithCtrlMoves)
 {
     CatalogWindows w;

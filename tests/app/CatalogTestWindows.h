@@ -59,8 +59,14 @@ private:
 
 class CatalogTestGuard : public IInstanceGuard {
 public:
-    Result Acquire(const CString&, std::function<void(const CString&)>) override { return FIRST; }
+    Result Acquire(const CString&, std::function<void(const CString&)> onActivate) override
+    {
+        activate = std::move(onActivate);
+        return FIRST;
+    }
     void Release() override {}
+    // What a later start's request runs in the first program (a file it hands over, or none).
+    std::function<void(const CString&)> activate;
 };
 
 // A mouse action delivered through the top-level window of `widget` (at `pos` in the widget), as the

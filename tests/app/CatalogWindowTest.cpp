@@ -425,6 +425,16 @@ TEST(CatalogWindow, UntitledNumbersAndTheModelPaneLastUntilTheLastCatalogCloses)
     w.ui.VerifyCsv();
 }
 
+TEST(CatalogWindow, ANewCatalogOpensTallEnoughForItsOutline)
+{
+    CatalogWindows w;
+    CCatalogView* view = CatalogWindows::ViewOf(w.NewCatalog(4, nullptr));
+    CatalogWindows::Flush();
+    const int lines = view->ListBox()->viewport()->height() / QFontMetrics(view->ListBox()->font()).lineSpacing();
+    EXPECT_GE(lines, 15);
+    EXPECT_LE(view->FrameWidget()->height(), w.area->viewport()->height());
+}
+
 TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
 {
     CatalogWindows w;
@@ -434,7 +444,9 @@ TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
     CatalogWindows::Select(doc, {0});
     w.ui.ExpectMessage(IDOK);
     view->OnCommand(ID_CATALOG_ITEM_OPEN);
-    EXPECT_EQ(w.ui.MessageTexts().back(), "PICT1 has no text format");
+    EXPECT_EQ(w.ui.MessageTexts().back().str(),
+              "'PICT1' is a picture. Pictures have no text or grid form, so they do not open in a window "
+              "here; send the picture to the calculator to see it.");
 
     // Without a file there is nothing to delete.
     w.ui.ExpectMessage(IDOK);
@@ -443,6 +455,8 @@ TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
 
     const CString path = w.folder.File("PICT.cat");
     ASSERT_TRUE(doc->DoSave(path, true));
+    w.pcLink.AddToRecentFileList(w.folder.File("other.cat"));
+    w.pcLink.AddToRecentFileList(path);
     const std::string saved = ReadWholeFile(path);
     ASSERT_FALSE(saved.empty());
     // Cancel keeps file and window; OK deletes the file and closes the window.
@@ -457,6 +471,9 @@ TEST(CatalogWindow, FileDeleteAndLinesWithoutAWindow)
     CatalogWindows::Flush();
     EXPECT_FALSE(Exists(path));
     EXPECT_TRUE(w.catalogs->Documents().empty());
+    // The deleted file left the recent files; the other one moved up.
+    EXPECT_EQ(w.pcLink.RecentFiles()[0], w.folder.File("other.cat"));
+    EXPECT_TRUE(w.pcLink.RecentFiles()[1].IsEmpty());
     w.ui.VerifyCsv();
 }
 

@@ -11,6 +11,7 @@
 #include "app/browser/BrowserRules.h"
 #include "app/browser/ConnectedBrowserRules.h"
 #include "app/browser/ImageRegistry.h"
+#include "common/Messages.h"
 #include "common/link/ConnectDevice.h"
 #include "data/ObListEx.h"
 
@@ -188,6 +189,16 @@ TEST(ConnectedBrowserRules, TransferAllFindsOnlyAnEntryTheSenderStillHolds)
     EXPECT_EQ(TransferAllEntry(nullptr, parameter), nullptr);
     registry.RemoveAll(-1);
     EXPECT_EQ(TransferAllEntry(&registry, parameter), nullptr);
+}
+
+TEST(ConnectedBrowserRules, AConnectFailureNamesWhatWentWrong)
+{
+    EXPECT_EQ(ConnectFailureText(true, false, PCLINK_APPLICATION_ERROR),
+              "Could not connect to the calculator.\nThe link closed before the calculator's main memory arrived.");
+    EXPECT_EQ(ConnectFailureText(true, true, PCLINK_APPLICATION_ERROR),
+              "Could not connect to the calculator.\nThe link closed after the calculator's main memory arrived.");
+    EXPECT_EQ(ConnectFailureText(true, false, PCLINK_MEMORY_LOW),
+              "Could not connect to the calculator.\nThe PC ran short of memory while the calculator's data arrived.");
 }
 
 }  // namespace connected_browser_rules_test

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/browser/ConnectedBrowserRules.h"
 #include "app/browser/DataHw517View.h"
 #include "app/image/ImageDoc.h"
 #include "app/shell/LinkDialogs.h"
 #include "app/shell/NameDialogs.h"
+#include "common/Messages.h"
 #include "common/link/Kes7Packet.h"
 #include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
@@ -267,6 +269,41 @@ TEST_F(ConnectedBrowser, NoCalculatorShowsNoMoreOpenFile)
     EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
 }
 
+TEST_F(ConnectedBrowser, AFailedConnectShowsExactlyOneMessageWhetherTheLinkSaidWhyOrNot)
+{
+    // A scripted link in place of the reception: it closes the link, with a message of its own or
+    // without one.
+    struct Case {
+        bool linkSays;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, "An error occurred during data transmission."},
+        {false, "Could not connect to the calculator.\nThe link closed before the calculator's main memory arrived."},
+    };
+    Start();
+    for (const Case& c : cases) {
+        calc.Connect(kIdentity, "MYCALC");
+        int received = 0;
+        SetCalculatorReceiver([&](tagCONNECT_DEVICE& device) -> CObList* {
+            ++received;
+            if (c.linkSays)
+                ErrorMessage(61232);
+            LinkDisConnect(&device);
+            return nullptr;
+        });
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_TRUE(Command(ID_BROWSER_CONNECT));
+        SetCalculatorReceiver({});
+        EXPECT_EQ(received, 1);
+        ASSERT_EQ(ui.MessageTexts().size(), shown + 1) << "link says: " << c.linkSays;
+        EXPECT_EQ(ui.MessageTexts().back().str(), c.expected);
+        EXPECT_FALSE(view->IsConnected());
+        EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
+    }
+}
+
 TEST_F(ConnectedBrowser, TwoCalculatorsOpenTheConnectDialogAndCancelLeavesTheRegistryEmpty)
 {
     usb.AnswerAs(2);
@@ -437,6 +474,7 @@ TEST_F(ConnectedBrowser, OptimizationAsksOnceForTheImageAndReportsCompletion)
     EXPECT_TRUE(Command(ID_BROWSER_OPTIMIZE));
     ExpectScriptDone();
     EXPECT_EQ(ui.MessageTexts().back().str(), "   Optimization\n    Complete!");
+    EXPECT_EQ(ui.Prompts().back().style & MB_ICONMASK, unsigned(MB_ICONINFORMATION));
     CloseAndExpectTerminate();
 }
 

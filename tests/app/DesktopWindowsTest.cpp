@@ -117,6 +117,17 @@ TEST(DesktopWindows, CaptionsWindowListSwitchingModelPaneAndIcons)
     BrowserWindows::Flush();
     EXPECT_EQ(frame->GetModelType(), 3);
     EXPECT_EQ(CheckedModels(frame), std::vector<unsigned>{ID_MODEL_GEN5});
+    // A change of model type names the new model in the status bar, in the message pane that
+    // stays after the temporary message is cleared (as a menu's status tips clear it), and that
+    // pane is wide enough to show the whole text beside the model pane.
+    const QString changed = frame->statusBar()->currentMessage();
+    EXPECT_TRUE(changed.startsWith("The model type is ")) << changed.toStdString();
+    EXPECT_NE(changed.toStdString(), "The model type is qz-2210/WQZ-3370 series; Tool > Model Type changes it.");
+    frame->statusBar()->clearMessage();
+    BrowserWindows::Flush();
+    EXPECT_EQ(frame->MessagePane()->text(), changed);
+    EXPECT_TRUE(frame->MessagePane()->isVisible());
+    EXPECT_GE(frame->MessagePane()->width(), frame->MessagePane()->fontMetrics().horizontalAdvance(changed));
     frame->Action(ID_MODEL_GEN4)->trigger();
     BrowserWindows::Flush();
     EXPECT_EQ(CheckedModels(frame), std::vector<unsigned>{ID_MODEL_GEN4});

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/grid/FlexDoc.h"
 #include "app/grid/FlexView.h"
@@ -18,12 +20,12 @@
 namespace grid_window_test {
 
 namespace {
-// A catalog holding a list of three elements, its outline expanded and the list opened.
-CFlexView* OpenList(CatalogWindows& w)
+// A catalog holding a list of three elements (or of `cells`), its outline expanded and the list opened.
+CFlexView* OpenList(CatalogWindows& w, std::vector<Bytes> cells = {})
 {
-    CCatalogDoc* catalog =
-        w.NewCatalog(5, ListOf({OlderObjectOf(5, gen5data::List(B("LIST 1"), {gen5data::Cell("1"), gen5data::Cell("2"),
-                                                                       gen5data::Cell("35", -1)}))}));
+    if (cells.empty())
+        cells = {gen5data::Cell("1"), gen5data::Cell("2"), gen5data::Cell("35", -1)};
+    CCatalogDoc* catalog = w.NewCatalog(5, ListOf({OlderObjectOf(5, gen5data::List(B("LIST 1"), cells))}));
     CatalogWindows::Select(catalog, {0});
     CatalogWindows::ViewOf(catalog)->OpenSelected();
     CatalogWindows::Select(catalog, {1});
@@ -52,9 +54,10 @@ TEST(GridWindow, AListOfThreeShowsElevenRowsWithHeadersAndWidthsFromTwips)
     // 3.5 x 10^-1, its exponent sign in the display font's look-alike.
     EXPECT_EQ(grid->TextMatrix(3, 1), QString("3.5") + QChar(0x1D07) + "-1");
     EXPECT_EQ(grid->TextMatrix(4, 1), "");
-    // 400 and 650 twips.
+    // 400 and 650 twips; the value column at least that, widened to its widest text.
     EXPECT_EQ(grid->ColumnPixels(0), 26);
-    EXPECT_EQ(grid->ColumnPixels(1), 43);
+    EXPECT_GE(grid->ColumnPixels(1), 43);
+    EXPECT_GE(grid->ColumnPixels(1), QFontMetrics(grid->font()).horizontalAdvance(grid->TextMatrix(3, 1)));
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "1");
     EXPECT_EQ(grid->verticalHeaderItem(9)->text(), "10");
     // Read-only, at the top-left cell, nothing selected, the focus in the grid.
@@ -70,6 +73,51 @@ TEST(GridWindow, AListOfThreeShowsElevenRowsWithHeadersAndWidthsFromTwips)
     CatalogWindows::Flush();
     EXPECT_TRUE(w.pcLink.m_pGridTemplate->Documents().empty());
     EXPECT_TRUE(w.ui.MessageTexts().empty());
+}
+
+TEST(GridWindow, OpensAndCascadesAtASizeShowingItsCellsInColumnsAsWideAsTheirTexts)
+{
+    CatalogWindows w;
+    // 1234.5, -1.23 x 10^-3 and 6.02 x 10^23: each wider than the column's width in twips.
+    CFlexView* view = OpenList(w, {gen5data::Cell("12345", 3), gen5data::Cell("123", -3, true), gen5data::Cell("602", 23)});
+    ASSERT_TRUE(view);
+    CFlexGrid* grid = view->Grid();
+    const QFontMetrics metrics(grid->font());
+    for (int row = 0; row < 3; ++row) {
+        const QString text = grid->item(row, 0)->text();
+        EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance(text)) << text.toStdString();
+        EXPECT_TRUE(grid->item(row, 0)->toolTip().isEmpty());
+    }
+    for (const char* arrangement : {"opened", "cascaded"}) {
+        if (std::string(arrangement) == "cascaded") {
+            w.MainFrame()->ExecuteCommand(ID_WINDOW_CASCADE);
+            CatalogWindows::Flush();
+        }
+        ASSERT_TRUE(view->isVisible()) << arrangement;
+        // The header and the three filled cells lie inside the table's visible area.
+        const QRect visible = grid->viewport()->rect();
+        for (int row = 0; row < 3; ++row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            EXPECT_TRUE(visible.contains(cell)) << arrangement << " row " << row;
+        }
+        EXPECT_GT(grid->horizontalHeader()->height(), 0) << arrangement;
+    }
+}
+
+TEST(GridWindow, AColumnStopsWideningAtItsLimitAndTheCutTextIsItsTooltip)
+{
+    CatalogWindows w; // the started program
+    CFlexGrid grid;
+    grid.SetRows(3);
+    grid.SetCols(2);
+    grid.SetColWidth(1, 300);
+    grid.SetTextMatrix(1, 1, "1");
+    grid.SetTextMatrix(2, 1, "12345678901234567890");
+    const int limit = QFontMetrics(grid.font()).horizontalAdvance("1234567890");
+    grid.FitColumnsToText(limit);
+    EXPECT_EQ(grid.columnWidth(0), limit);
+    EXPECT_TRUE(grid.item(0, 0)->toolTip().isEmpty());
+    EXPECT_EQ(grid.item(1, 0)->toolTip(), "12345678901234567890");
 }
 
 TEST(GridWindow, ResizingKeepsTheTableFillingTheView)

@@ -95,6 +95,68 @@ TEST(KeypadWindow, ClickingSinOverATextWindowInsertsTheSinToken)
     EXPECT_TRUE(view->hasFocus());
 }
 
+TEST(KeypadWindow, ShiftSinShowsTheInverseMarkNotALetter)
+{
+    CatalogWindows w;
+    CTextView* view = nullptr;
+    CKeypadDlg* keypad = KeypadOverProgram(w, view);
+    ASSERT_TRUE(keypad);
+    const std::string before = view->EditorBytes();
+    Click(*keypad, kShifts, 0, 0);     // SHIFT
+    Click(*keypad, kFunctions, 3, 0);  // sin: asin
+    const std::string after = view->EditorBytes();
+    EXPECT_NE(after.find("sin\xFC "), std::string::npos) << after;
+    EXPECT_NE(view->toPlainText().indexOf(QString::fromUtf16(u"sin\u207B\u00B9 ")), -1)
+        << view->toPlainText().toStdString();
+}
+
+TEST(KeypadWindow, EveryKeyShowsReadableLabelsOrIsGreyedWithoutAUse)
+{
+    CatalogWindows w;
+    for (int modelType = 1; modelType <= 4; ++modelType) {
+        SCOPED_TRACE(modelType);
+        const Keyboard& keyboard = KeyboardOf(modelType);
+        const QImage picture = DrawKeyboard(modelType);
+        QFont font;
+        font.setPixelSize(9);
+        for (std::size_t a = 0; a < keyboard.areas.size(); ++a) {
+            const KeyArea& area = keyboard.areas[a];
+            for (int row = 0; row < area.rows; ++row)
+                for (int column = 0; column < area.columns; ++column) {
+                    const KeyRect key = area.Key(column, row);
+                    const QRgb face = picture.pixel(key.left + 2, key.top + 2);
+                    if (a != 3 && KeyHasNoUse(area, column, row)) {
+                        EXPECT_NE(face, QColor(Qt::white).rgb()) << "a greyed key, area " << a;
+                        continue;
+                    }
+                    EXPECT_EQ(face, QColor(Qt::white).rgb());
+                    for (int plane = 0; plane < 3; ++plane) {
+                        const unsigned code = area.Code(column, row, plane);
+                        if (code != 0) {
+                            EXPECT_FALSE(KeypadLabelOf(code).isEmpty()) << "code " << code;
+                        }
+                    }
+                    // The SHIFT and ALPHA labels above the key fit side by side without touching.
+                    const KeyLabels labels = KeypadLabelsOf(area, column, row, a == 3, column + area.columns * row);
+                    EXPECT_FALSE(labels.face.isEmpty() && labels.shifted.isEmpty() && labels.alpha.isEmpty());
+                    const QString& shifted = labels.shifted;
+                    const QString& alpha = labels.alpha;
+                    QFont sized = font;
+                    const int width = key.right - key.left;
+                    sized.setPixelSize(KeypadLabelPixelSize(font, shifted, alpha, width));
+                    const QFontMetrics metrics(sized);
+                    EXPECT_LE(metrics.horizontalAdvance(shifted) + metrics.horizontalAdvance(alpha), width)
+                        << shifted.toStdString() << " / " << alpha.toStdString();
+                    EXPECT_GE(sized.pixelSize(), 7);
+                }
+        }
+    }
+    // The calculator's own marks, not spelled-out names.
+    EXPECT_EQ(KeypadLabelOf(32952), QString::fromUtf16(u"\u02E3\u221A"));  // x-th root
+    EXPECT_EQ(KeypadLabelOf(32974), QString::fromUtf16(u"\u03B8"));        // theta
+    EXPECT_EQ(KeypadLabelOf(32913), QString::fromUtf16(u"sin\u207B\u00B9"));
+}
+
 TEST(KeypadWindow, ShiftAlphaAndTheLockThroughClicks)
 {
     CatalogWindows w;

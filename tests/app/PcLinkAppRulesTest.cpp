@@ -84,8 +84,9 @@ TEST(AppFileDialog, OpenAndImageSaveStringsSplit)
         const char* expectedTitle;
     };
     const Case cases[] = {
+        // Both catalog forms, the text (.cat) and the record (.kes) files.
         {true, IDS_OPEN_FILTER, "", nullptr, nullptr, "cat", "",
-         "KESMO file (*.cat)|*.cat|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||", "Open"},
+         "KESMO file (*.cat;*.kes)|*.cat;*.kes|Bitmap file (*.bmp;*.dib)|*.bmp;*.dib||", "Open"},
         {false, IDS_IMAGE_SAVE_FILTER, "", nullptr, "/data/", "bmp", "*.bmp",
          "Bitmap file (*.bmp;*.dib)|*.bmp;*.dib|TIFF file (*.tif)|*.tif|PCX file (*.pcx)|*.pcx||", "Save As"},
         {false, IDS_IMAGE_SAVE_FILTER, "/home/u/pic/SCREEN1.bmp", "Save Picture", nullptr, "bmp", "SCREEN1.bmp",

@@ -14,6 +14,8 @@
 #include "data/gen5/Kes5Addin.h"
 #include "platform/Collections.h"
 #include "tests/app/PcLinkAppTestStore.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUserInterface.h"
 
 namespace pc_link_app_test {
 
@@ -148,6 +150,26 @@ TEST(PcLinkApp, StartsAndEndsInOrder)
     EXPECT_EQ(store.Get("Option", "CommOption"), "COM1,38400,2");
     EXPECT_EQ(store.Get("Recent File List", "File1"), "/d/new.cat");
     EXPECT_EQ(store.Get("Recent File List", "File2"), "/d/old.cat");
+}
+
+TEST(PcLinkApp, ATemporaryFolderThatCannotBeMadeIsToldOnceAtStart)
+{
+    ScopedTempFolder temp;
+    ASSERT_EQ(::rmdir(temp.Folder().Path().GetString()), 0);
+    MemorySettingsStore store;
+    FakeFrame frame;
+    FakeGuard guard(IInstanceGuard::FIRST);
+    const std::size_t before = TestUi().MessageTexts().size();
+    TestUi().ExpectMessage();
+    {
+        CPcLinkApp app({&store, &guard, &frame, nullptr});
+        ASSERT_TRUE(app.InitInstance());
+        const std::vector<CString> shown = TestUi().MessageTexts();
+        ASSERT_EQ(shown.size(), before + 1);
+        EXPECT_NE(shown.back().Find("the temporary folder "), -1) << shown.back().GetString();
+        app.ExitInstance();
+    }
+    TestUi().VerifyAndClear();
 }
 
 TEST(PcLinkApp, AStartThatStopsEarlyLeavesTheSettingsAlone)

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/text/TextMenu.h"
 #include "app/text/TextRules.h"
+#include "common/codes/CgCode.h"
 
 namespace text_rules_test {
 
@@ -180,7 +184,7 @@ TEST(TextRules, FontSizesAndMarks)
         EXPECT_EQ(rows[i].height, heights[i]);
         EXPECT_EQ(FindFontSize(rows[i].id), &rows[i]);
     }
-    EXPECT_STREQ(FindFontSize(51006)->text, "1&8");
+    EXPECT_STREQ(FindFontSize(51006)->text, "&18");
     EXPECT_EQ(FindFontSize(51008), nullptr);
     EXPECT_EQ(MarksOfGeneration(4).lineEnd2, 0xBB);
     EXPECT_EQ(MarksOfGeneration(5).lineEnd2, 0xD8);
@@ -188,25 +192,160 @@ TEST(TextRules, FontSizesAndMarks)
 
 TEST(TextRules, EveryDisplayByteHasItsOwnCharacter)
 {
-    for (int generation : {4, 7}) {
-        std::set<char32_t> seen;
+    for (int generation : {4, 5, 7}) {
+        std::set<std::u16string> seen;
         for (int b = 0; b < 256; ++b) {
-            const char32_t c = DisplayCharOf((unsigned char)b, generation);
-            EXPECT_NE(c, U'\n');
-            EXPECT_TRUE(seen.insert(c).second) << "generation " << generation << " byte " << b;
-            unsigned char back = 0;
-            ASSERT_TRUE(DisplayByteOf(c, generation, back));
-            EXPECT_EQ(back, b);
+            const std::u16string shown = DisplayTextOf((unsigned char)b, generation);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_LE(shown.size(), 2u);
+            EXPECT_EQ(shown.find(u'\n'), std::u16string::npos);
+            EXPECT_TRUE(seen.insert(shown).second) << "generation " << generation << " byte " << b;
+            std::vector<ShownSpan> spans;
+            EXPECT_EQ(DisplayBytesOf(shown, generation, &spans), std::string(1, char(b)))
+                << "generation " << generation << " byte " << b;
+            ASSERT_EQ(spans.size(), 1u);
+            EXPECT_EQ(spans[0].from, 0);
+            EXPECT_EQ(spans[0].to, int(shown.size()));
             if (b >= 0x20 && b < 0x7F) {
-                EXPECT_EQ(c, char32_t(b));
+                EXPECT_EQ(shown, std::u16string(1, char16_t(b)));
             }
         }
         unsigned char none = 0;
         EXPECT_FALSE(DisplayByteOf(U'\u4E00', generation, none));
+        EXPECT_EQ(DisplayBytesOf(u"\u4E00", generation), "");
     }
-    EXPECT_EQ(DisplayCharOf(0xC0, 7), U'\u00D7');
-    EXPECT_EQ(DisplayCharOf(0xA3, 4), U'\u00D7');
-    EXPECT_NE(DisplayCharOf(0xD9, 7), DisplayCharOf(0xD8, 7));
+    EXPECT_EQ(DisplayTextOf(0xC0, 7), u"\u00D7");
+    EXPECT_EQ(DisplayTextOf(0xA3, 4), u"\u00D7");
+    EXPECT_NE(DisplayTextOf(0xD9, 7), DisplayTextOf(0xD8, 7));
+}
+
+TEST(TextRules, ShownTextReadsBackToTheSameBytesForEveryPairOfBytes)
+{
+    // Every two bytes side by side, so that no glyph's text runs into its neighbour's on the way back
+    // (the two-character glyphs above all).
+    for (int generation : {4, 5, 7}) {
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                if (first == '\n' || second == '\n')
+                    continue;
+                const std::u16string shown =
+                    DisplayTextOf((unsigned char)first, generation) + DisplayTextOf((unsigned char)second, generation);
+                const std::string bytes{char(first), char(second)};
+                ASSERT_EQ(DisplayBytesOf(shown, generation), bytes)
+                    << "generation " << generation << " bytes " << first << " " << second;
+            }
+        }
+    }
+}
+
+TEST(TextRules, ShownTextOfWholeLinesReadsBack)
+{
+    // The inverse sine of each font, with a line break (both forms the editor gives) and a character
+    // the font lacks, which is dropped.
+    std::vector<ShownSpan> spans;
+    EXPECT_EQ(DisplayBytesOf(u"sin\u207B\u00B9 X\nA\u2029\u4E00B", 4, &spans), "sin\xFC X\nA\nB");
+    ASSERT_EQ(spans.size(), 10u);
+    EXPECT_EQ(spans[3].from, 3);
+    EXPECT_EQ(spans[3].to, 5);
+    EXPECT_EQ(spans[4].from, 5);
+    EXPECT_EQ(spans[9].from, 11);
+    EXPECT_EQ(DisplayBytesOf(u"sin\u207B\u00B9 ", 7), "sin\xCE ");
+    EXPECT_EQ(DisplayBytesOf(u"x\u03C3n\u208B\u2081", 7), "x\xE7n\xCF");
+    // A half of a two-character glyph alone shows no byte.
+    EXPECT_EQ(DisplayBytesOf(u"\u207B", 7), "");
+    // The two sets of subscript digits keep their own bytes.
+    EXPECT_EQ(DisplayBytesOf(u"f\u2081a\u2081\u034F", 7), "f\xA1" "a\xC3");
+    EXPECT_EQ(DisplayBytesOf(u"f\u2081a\u2081\u034F", 4), "f\xF1" "a\xA7");
+}
+
+// The display spelling of a calculator code, shown as the text and grid windows show it.
+QString Shown(const std::string& codes, int generation)
+{
+    CKesCgCode text(codes.data(), int(codes.size()));
+    text.BinToCg(short(generation));
+    QString shown;
+    for (char b : text.GetStrData().str())
+        if (b != '\r' && b != '\n')
+            shown += QString::fromStdU16String(DisplayTextOf((unsigned char)b, generation));
+    return shown;
+}
+
+TEST(TextRules, TokensShowTheCalculatorsCharacters)
+{
+    struct Case {
+        int generation;
+        std::string codes;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {4, "\x91", u"sin\u207B\u00B9 "},   {5, "\x91", u"sin\u207B\u00B9 "},
+        {7, "\x91", u"sin\u207B\u00B9 "},   {4, "\xB1", u"sinh\u207B\u00B9 "},
+        {4, "\xC5", u"x\u03C3n\u208B\u2081"}, {7, "\xC5", u"x\u03C3n\u208B\u2081"},          {4, "\x0F", u"\u1D07"},
+        {7, "\x0F", u"\u1D07"},              {4, "\x86", u"\u221A"},
+        {7, "\x96", u"\u00B3\u221A"},        {4, "\x96", u"\u00B3\u221A"},
+        {4, "\xCE\xD0", u"\u03B8\u03C0"},    {7, "\xCE\xD0", u"\u03B8\u03C0"},
+        {4, "\x0E\x13", u"\u2192\u21D2"},    {7, "\x0E\x13", u"\u2192\u21D2"},
+        {4, "\x11\x10\x12", u"\u2260\u2264\u2265"}, {7, "\x11\x10\x12", u"\u2260\u2264\u2265"},
+        {4, "\xA9\xB9", u"\u00D7\u00F7"},    {7, "\xA9\xB9", u"\u00D7\u00F7"},
+        {4, "\xBB\x8B\x9B", u"\u231F\u00B2\u207B\u00B9"}, {7, "\xBB\x8B\x9B", u"\u231F\u00B2\u207B\u00B9"},
+        {7, "\x87" "4", u"\u20104"},        {4, "\x87" "4", u"\u20104"},
+        {7, "\x9C", u"\u00B0"},              {4, "\x9C", u"\u00B0"},
+        {7, "\x7F\x78", u"x\u2081"},         {4, "\x7F\x78", u"x\u2081"},
+        {7, "\xC6\xC4", u"y\u03C3nx\u03C3n"}, {7, "\x7F\x53", u"\u221E"},
+        {7, "\x0C", u"\u25E2"},              {4, "\x0C", u"\u25E2"},
+        {7, "\x0D", u"\u21B5"},              {4, "\x0D", u"\u21B5"},
+        // The sequence names' subscripts: the digit, and an invisible joiner that keeps the byte.
+        {7, "\x7F\xA4", u"a\u2080\u034F"},    {4, "\x7F\xA4", u"\uFF41\u2080\u034F"},
+        {5, "\x7F\xA5", u"a\u2081\u034F"},    {4, "\x7F\xA1", u"\uFF41\u2099\u208A\u2081\u034F"},
+        {7, "\x7F\xA6", u"a\u2082\u034F"},    {4, "\x7F\xA5", u"\uFF41\u2082\u034F"},
+        {7, "\x7F\x50", u"\u2148"},          {7, "\xF7\xF8", u"\u220F("},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(c.codes, c.generation), QString::fromUtf16(c.shown))
+            << "generation " << c.generation << " shows " << Shown(c.codes, c.generation).toStdString();
+}
+
+TEST(TextRules, GlyphsWithoutALookAlikeShowNoLetter)
+{
+    // Every glyph code of every display spelling, one font at a time.
+    for (int generation : {4, 5, 7}) {
+        std::set<unsigned char> glyphs;
+        const char leads[] = {0, '\x7F', '\xF7', '\xF9', '\xE5', '\xE6'};
+        for (char lead : leads)
+            for (int code = 0; code < 256; ++code) {
+                std::string codes;
+                if (lead)
+                    codes += lead;
+                codes += char(code);
+                CKesCgCode text(codes.data(), int(codes.size()));
+                text.BinToCg(short(generation));
+                for (char b : text.GetStrData().str())
+                    if ((unsigned char)b >= 0x80)
+                        glyphs.insert((unsigned char)b);
+            }
+        // The glyphs that Unicode has no single character for (x and p with a bar or a hat, the
+        // correlation r, a second division sign, the mixed fraction mark) keep a stand-in; every other glyph shows its look-alike.
+        const std::set<unsigned char> noLookAlike =
+            generation == 4 ? std::set<unsigned char>{0xAB, 0xB2, 0xB4, 0xB9, 0xD0, 0xFE}
+                            : std::set<unsigned char>{0xAA, 0xAB, 0xAD, 0xAF};
+        std::set<unsigned char> standIns;
+        for (unsigned char b : glyphs) {
+            const std::u16string text = DisplayTextOf(b, generation);
+            if (text.size() == 2)
+                continue; // the two-character look-alikes
+            const QChar shown(text[0]);
+            // Never a letter of a wrong alphabet: no accented Latin but the two look-alikes.
+            EXPECT_FALSE(shown.unicode() >= 0x0100 && shown.unicode() < 0x0250 &&
+                         shown.unicode() != 0x0177 && shown.unicode() != 0x0233)
+                << "generation " << generation << " glyph " << int(b);
+            if (shown.unicode() >= 0x2500 && shown.unicode() < 0x2580) {
+                standIns.insert(b);
+                EXPECT_FALSE(shown.isLetterOrNumber());
+            }
+        }
+        EXPECT_EQ(standIns, noLookAlike) << "generation " << generation;
+        EXPECT_GE(glyphs.size(), 60u);
+    }
 }
 
 TEST(TextRules, LineBreaksCountTwiceAgainstTheLimit)

@@ -161,6 +161,65 @@ TEST(TextWindow, TypingAndTokensEditAndSaveWritesBackThroughTheCatalog)
     EXPECT_EQ(RecordOf(FirstObject(reread.list)), edited);
 }
 
+TEST(TextWindow, TheInverseSineShowsItsMarkWholeAndKeysKeepTheirPlaceAroundIt)
+{
+    for (int generation : {4, 5}) {
+        CatalogWindows w;
+        CCatalogDoc* catalog = CatalogWithProgram(w, generation);
+        CTextView* view = ViewOf(OpenProgram(w, catalog));
+        ASSERT_TRUE(view);
+        const std::string inverse = generation == 4 ? "\xFC" : "\xCE";
+        const std::string lineEnd = generation == 4 ? "\xB7" : "\xD9";
+        const std::string times = generation == 4 ? "\xA3" : "\xC0";
+        QTest::keyClicks(view, "A");
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(32913)); // asin
+        QTextCursor cursor = view->textCursor();
+        const QString shown = view->toPlainText();
+        const qsizetype at = shown.indexOf(QString::fromUtf16(u"Asin\u207B\u00B9 "));
+        ASSERT_NE(at, -1) << shown.toStdString();
+        ASSERT_EQ(cursor.position(), at + 7);
+        std::string bytes = view->EditorBytes();
+        const std::size_t where = bytes.find("Asin" + inverse + " ");
+        ASSERT_NE(where, std::string::npos);
+
+        // '*' after the glyph goes after it; Enter with the caret inside the glyph's two characters
+        // puts the line end before the whole glyph, which stays whole.
+        QTest::keyClicks(view, "*");
+        EXPECT_EQ(view->EditorBytes().substr(where, 7), "Asin" + inverse + " " + times);
+        cursor.setPosition(int(at + 5));
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(view->EditorBytes().substr(where, 9), "Asin" + lineEnd + "\n" + inverse + " " + times);
+        EXPECT_NE(view->toPlainText().indexOf(QString::fromUtf16(u"\n\u207B\u00B9 ")), -1);
+        // Backspace takes the line end away again.
+        QTest::keyClick(view, Qt::Key_Backspace);
+        EXPECT_EQ(view->EditorBytes().substr(where, 7), "Asin" + inverse + " " + times);
+        EXPECT_EQ(view->EditorBytes().size(), bytes.size() + 1);
+
+        // Typing with the caret inside the glyph puts the character before the whole glyph.
+        cursor = view->textCursor();
+        cursor.setPosition(int(at + 5));
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, "B");
+        EXPECT_EQ(view->EditorBytes().substr(where, 8), "AsinB" + inverse + " " + times);
+        // Backspace after the glyph and Delete before it take it away whole: nothing half-shown stays.
+        cursor = view->textCursor();
+        cursor.setPosition(int(at + 7));
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_Backspace);
+        EXPECT_EQ(view->EditorBytes().substr(where, 7), "AsinB " + times);
+        EXPECT_EQ(view->toPlainText().indexOf(QChar(0x207B)), -1);
+        QTest::keyClicks(view, "X");
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(32913)); // asin again, before the space
+        cursor = view->textCursor();
+        cursor.setPosition(int(at + 9));
+        view->setTextCursor(cursor);
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(view->EditorBytes().substr(where, 12), "AsinBXsin  " + times);
+        EXPECT_EQ(view->toPlainText().indexOf(QChar(0x00B9)), -1);
+    }
+}
+
 TEST(TextWindow, FontSizeChecksItsEntryAndLaterWindowsTakeIt)
 {
     CatalogWindows w;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,43 @@ struct MenuTally {
     std::vector<unsigned> greyed;
 };
 
+// The access key of a menu entry's text ("&File" gives 'f'); 0 when it has none.
+QChar AccessKey(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text[i + 1].toLower();
+        ++i; // "&&" is a plain ampersand
+    }
+    return QChar();
+}
+
+// Alt and a letter reach one entry only: within the menu bar and within every menu shown from it,
+// no two visible entries share an access key.
+void ExpectDistinctAccessKeys(CMainFrame* frame, const char* window)
+{
+    std::vector<std::pair<QString, QList<QAction*>>> menus = {{"menu bar", frame->menuBar()->actions()}};
+    while (!menus.empty()) {
+        const auto [name, actions] = menus.back();
+        menus.pop_back();
+        std::map<QChar, QString> seen;
+        for (QAction* action : actions) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QChar key = AccessKey(action->text());
+            if (!key.isNull()) {
+                const auto [at, fresh] = seen.emplace(key, action->text());
+                EXPECT_TRUE(fresh) << window << ", " << name.toStdString() << ": \"" << at->second.toStdString()
+                                   << "\" and \"" << action->text().toStdString() << "\" share an access key";
+            }
+            if (action->menu())
+                menus.push_back({action->text(), action->menu()->actions()});
+        }
+    }
+}
+
 // Tries every command of `menu` but the ending ones, each with `activate` run first (a command may
 // open a window of its own). The menu shown must be `menuId`.
 MenuTally TryMenu(BrowserWindows& w, const char* window, int menuId, const std::vector<MenuNode>& menu,
@@ -63,6 +101,9 @@ MenuTally TryMenu(BrowserWindows& w, const char* window, int menuId, const std::
     CollectCommands(menu, ids);
     MenuTally tally;
     CMainFrame* frame = w.MainFrame();
+    activate();
+    frame->UpdateCommands();
+    ExpectDistinctAccessKeys(frame, window);
     for (unsigned id : ids) {
         if (kEndingCommands.count(id) != 0)
             continue;

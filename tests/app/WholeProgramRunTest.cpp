@@ -190,7 +190,9 @@ TEST(WholeProgram, ConnectDragEditLoadCsvAndSwitchModelTypesInOneRun)
         scriptDone();
         EXPECT_TRUE(ui.MessageTexts().empty()) << ui.MessageTexts().front().str();
 
-        // Load from CSV (the main frame's command goes to the PC browser): the image "No Title 1".
+        // Load from CSV (the main frame's command goes to the PC browser): into the selected image
+        // "Default".
+        const std::size_t itemsBefore = ImageItemNames(image, MEMORY_MAIN).size();
         const CString csv = w.folder.File("in.csv");
         ASSERT_TRUE(WriteWholeFile(csv, "1\r2\r3\r", 6));
         CsvOpenAnswer answer;
@@ -202,7 +204,8 @@ TEST(WholeProgram, ConnectDragEditLoadCsvAndSwitchModelTypesInOneRun)
         BrowserWindows::Flush();
         EXPECT_TRUE(ui.csvAnswers.empty());
         const std::vector<std::string> images = BrowserWindows::Children(pc);
-        EXPECT_EQ(images, (std::vector<std::string>{"Default", "No Title 1"}));
+        EXPECT_EQ(images, (std::vector<std::string>{"Default"}));
+        EXPECT_GT(ImageItemNames(image, MEMORY_MAIN).size(), itemsBefore);
 
         // Model type 2: the browsers close (the link ends) and so do their item windows.
         calc.Disconnect();

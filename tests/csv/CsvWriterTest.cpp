@@ -131,13 +131,13 @@ TEST(CsvNumberText, OtherCellsGiveEmptyText)
 TEST(CsvFileLayout, FieldsSeparatorsAndLineEnds)
 {
     const std::vector<oneside_bcd> matrix = {Cell("1"), Cell("2"), Cell("3")};
-    EXPECT_EQ(CsvFileBytes(1, 3, &matrix, nullptr, ';'), "1;2;3\r");
+    EXPECT_EQ(CsvFileBytes(1, 3, &matrix, nullptr, ';'), "1;2;3\r\n");
 
     // A list-file grid: lists 1 and 3; trailing empty fields dropped, inner ones kept.
     const std::vector<oneside_bcd> grid = {Cell("1"), Empty(), Cell("5"),  //
                                            Cell("2"), Empty(), Empty(),    //
                                            Empty(), Empty(), Empty()};
-    EXPECT_EQ(CsvFileBytes(3, 3, &grid, nullptr, ','), "1,,5\r2\r\r");
+    EXPECT_EQ(CsvFileBytes(3, 3, &grid, nullptr, ','), "1,,5\r\n2\r\n\r\n");
 
     // A sheet: cells the sheet does not hold are zero cells without their flag: always written.
     std::vector<tagCBCD_EX> sheet(6);
@@ -146,7 +146,7 @@ TEST(CsvFileLayout, FieldsSeparatorsAndLineEnds)
         sheet[static_cast<std::size_t>(i)].value.re = Cell("7");
         sheet[static_cast<std::size_t>(i)].present = 1;
     }
-    EXPECT_EQ(CsvFileBytes(2, 3, nullptr, &sheet, ','), "7,,7\r7,,\r");
+    EXPECT_EQ(CsvFileBytes(2, 3, nullptr, &sheet, ','), "7,,7\r\n7,,\r\n");
 }
 
 TEST_F(CsvWriterTest, AnExistingFileIsSkippedKeptOrCancelled)
@@ -240,9 +240,9 @@ TEST_F(CsvWriterTest, Generation5ItemsAreWrittenOneFileEachAndListFilesTogether)
     ASSERT_EQ(writer.AddDataFromObList(&list), 1);
     EXPECT_EQ(writer.GetCount(), 4);
     EXPECT_EQ(writer.ConvData(Folder(), ','), 1);
-    EXPECT_EQ(Read("MATA.CSV"), "1,=1/2\r-3E-03,1E02\r");
-    EXPECT_EQ(Read("List2.CSV"), "5\r6\r");
-    EXPECT_EQ(Read("File1.CSV"), "1,,9\r2\r");
+    EXPECT_EQ(Read("MATA.CSV"), "1,=1/2\r\n-3E-03,1E02\r\n");
+    EXPECT_EQ(Read("List2.CSV"), "5\r\n6\r\n");
+    EXPECT_EQ(Read("File1.CSV"), "1,,9\r\n2\r\n");
 
     // What was written reads back to the same cells.
     std::vector<oneside_bcd> cells;
@@ -303,7 +303,7 @@ TEST_F(CsvWriterTest, CollectionLimitsAndItemsLeftOut)
         EXPECT_EQ(writer.GetCount(), 1);
         ui.ExpectMessage();
         EXPECT_EQ(writer.ConvData(Folder(), ','), 1);
-        EXPECT_EQ(Read("List1.CSV"), "1\r");
+        EXPECT_EQ(Read("List1.CSV"), "1\r\n");
         EXPECT_NE(std::string(ui.MessageTexts().back()).find("List 2"), std::string::npos);
         delete lists;
     }
@@ -404,8 +404,8 @@ TEST_F(CsvWriterTest, Generation7ListsAndMatricesAreNamedAndReadBack)
     ASSERT_EQ(writer.AddDataFromObList(&list), 1);
     ASSERT_EQ(writer.GetCount(), 2);
     EXPECT_EQ(writer.McsConvData(Folder(), ','), 1);
-    EXPECT_EQ(Read("LIST3.CSV"), "1.5\r=-1-2/3\r");
-    EXPECT_EQ(Read("ListAns.CSV"), "7\r");
+    EXPECT_EQ(Read("LIST3.CSV"), "1.5\r\n=-1-2/3\r\n");
+    EXPECT_EQ(Read("ListAns.CSV"), "7\r\n");
 
     std::vector<tagCBCD_EX> cells;
     int rows, columns;

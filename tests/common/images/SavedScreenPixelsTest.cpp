@@ -71,7 +71,8 @@ Dots ReadBmp(const Bytes& b)
     return dots;
 }
 
-// A run-length encoded PCX of one plane of one bit: without a palette, 0 is black and 1 white.
+// A run-length encoded PCX of one plane of one bit, coloured as most readers do from entries 0 and
+// 1 of the header's 16-colour palette (an all-zero palette shows every dot black).
 Dots ReadPcx(const Bytes& b)
 {
     if (b.size() < 128 || b[0] != 10 || b[2] != 1 || b[3] != 1 || b[65] != 1)
@@ -79,6 +80,7 @@ Dots ReadPcx(const Bytes& b)
     const int width = int(Le(b, 8, 2) - Le(b, 4, 2)) + 1;
     const int height = int(Le(b, 10, 2) - Le(b, 6, 2)) + 1;
     const std::size_t lineBytes = Le(b, 66, 2);
+    const bool dark[2] = {Dark(b[16], b[17], b[18]), Dark(b[19], b[20], b[21])};
     Bytes line;
     std::size_t at = 128;
     Dots dots;
@@ -97,7 +99,7 @@ Dots ReadPcx(const Bytes& b)
         while (line.size() >= lineBytes && int(dots.size()) < height) {
             std::string row;
             for (int x = 0; x < width; ++x)
-                row += Bit(line.data(), x) ? '.' : '#';
+                row += dark[Bit(line.data(), x)] ? '#' : '.';
             dots.push_back(row);
             line.erase(line.begin(), line.begin() + std::ptrdiff_t(lineBytes));
         }

@@ -725,7 +725,7 @@ TEST_F(LinkComTest, OpenFailureIsShownWithItsReasonAndTheDeviceStays)
         int status;
         const char* reason;
     } cases[] = {
-        {"COM2", DEVICE_BAD_OPTION, "not valid or names a port that is not present"},
+        {"COM2", DEVICE_BAD_OPTION, "COM2 is mapped to \"/nonexistent/kes-unmapped-port\": No such file or directory"},
         {"COM1", DEVICE_OPEN_FAILED, "in use by another program"},
         {"COM3", DEVICE_OPEN_FAILED, folderReason.c_str()},
         {"COM4", DEVICE_OPEN_FAILED, plainReason.c_str()},

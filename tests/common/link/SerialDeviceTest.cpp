@@ -123,6 +123,7 @@ TEST_F(SerialDeviceTest, OpenFailures)
 
     EXPECT_EQ(device.Open("COM1:FAST", 0), DEVICE_BAD_OPTION);
     EXPECT_EQ(device.Open("COM2:9600", 0), DEVICE_BAD_OPTION); // not present
+    EXPECT_EQ(std::string(device.GetOpenErrorText()).rfind("COM2 is ", 0), 0u) << device.GetOpenErrorText();
     EXPECT_EQ(device.GetHandle(), nullptr);
 
     // Settings the line cannot have are refused with a reason when the port is opened.
@@ -139,6 +140,14 @@ TEST_F(SerialDeviceTest, OpenFailures)
     ::setenv("KES_COM2", file, 1);
     EXPECT_EQ(device.Open("COM2", 0), DEVICE_OPEN_FAILED);
     EXPECT_NE(std::string(device.GetOpenErrorText()).find("not a serial port"), std::string::npos);
+
+    // A mapping to a device that does not exist names the path and the system's reason.
+    const CString missing = scratch.File("ttyGONE");
+    ::setenv("KES_COM2", missing, 1);
+    EXPECT_EQ(device.Open("COM2:9600:NONE:BIT8:STOP1", 0), DEVICE_BAD_OPTION);
+    EXPECT_EQ(std::string(device.GetOpenErrorText()),
+              "COM2 is mapped to \"" + missing.str() + "\": No such file or directory");
+    ::unsetenv("KES_COM2");
 }
 
 TEST_F(SerialDeviceTest, TotalTimeOutCountsFromTheStart)

@@ -1,0 +1,239 @@
+#include "app/shell/FileProblems.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "calcsys/memory/McsFile.h"
+#include "platform/UserInterface.h"
+
+namespace file_problems {
+// The first bytes of a file (up to `count`) and its length; false with errno set when it cannot
+// be read.
+bool ReadStart(const char* path, std::size_t count, std::vector<unsigned char>& start, long long& length)
+{
+    const int file = open(path, O_RDONLY | O_NONBLOCK);
+    if (file < 0)
+        return false;
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno ? errno : EINVAL;
+        close(file);
+        errno = error;
+        return false;
+    }
+    length = status.st_size;
+    start.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = read(file, start.data() + got, count - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            close(file);
+            errno = error;
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    start.resize(got);
+    close(file);
+    return true;
+}
+
+std::string MainImageProblem(const std::vector<unsigned char>& start, long long length)
+{
+    if (length < static_cast<long long>(kMcsFileHeaderSize))
+        return "The file is too short to be a main memory image (" + std::to_string(length) + " bytes).";
+    StorageFileHeader header{};
+    if (!McsFileHeaderRead(start.data(), &header))
+        return "This is not a valid main memory image: its header is not one.";
+    const long long total = McsFileHeaderSize(header);
+    if (total > length)
+        return "The file is damaged at byte " + std::to_string(length) + ": it ends before the " +
+               std::to_string(total) + " bytes its header gives.";
+    if (total < length)
+        return "The file is damaged at byte " + std::to_string(total) + ": its header gives " +
+               std::to_string(total) + " bytes, but it holds " + std::to_string(length) + ".";
+    return {};
+}
+
+// Walks the groups and items of a main-memory file whose header is sound: the first place where a
+// group or an item runs past the end of the file, or where the items end before the file does.
+std::string MainImageBodyProblem(const char* path, long long length)
+{
+    std::vector<unsigned char> bytes;
+    long long read = 0;
+    if (!ReadStart(path, std::size_t(length), bytes, read) || (long long)bytes.size() != length)
+        return {};
+    StorageFileHeader header{};
+    if (!McsFileHeaderRead(bytes.data(), &header))
+        return {};
+    const auto big16 = [&](std::size_t at) { return unsigned(bytes[at]) << 8 | bytes[at + 1]; };
+    const auto big32 = [&](std::size_t at) {
+        return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+               (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
+    const auto damaged = [](std::size_t at, const char* what) {
+        return "The file is damaged at byte " + std::to_string(at) + ": " + what + ".";
+    };
+    std::size_t position = kMcsFileHeaderSize;
+    unsigned items = 0;
+    const unsigned count = McsFileHeaderCount(header);
+    while (position < bytes.size() && items < count) {
+        if (position + sizeof(McsFileGroupHeader) > bytes.size())
+            return damaged(position, "a group header runs past the end of the file");
+        const unsigned groupItems = big16(position + offsetof(McsFileGroupHeader, count));
+        const std::size_t group = position;
+        position += sizeof(McsFileGroupHeader);
+        for (unsigned i = 0; i < groupItems; ++i, ++items) {
+            if (position + sizeof(McsFileItemHeader) > bytes.size())
+                return damaged(group, "its group counts more items than the file holds");
+            const std::uint32_t size = big32(position + offsetof(McsFileItemHeader, size));
+            if (size > bytes.size() - position - sizeof(McsFileItemHeader))
+                return damaged(position, "an item runs past the end of the file");
+            position += sizeof(McsFileItemHeader) + size;
+        }
+    }
+    if (position != bytes.size())
+        return damaged(position, "the items end before the file does");
+    return {};
+}
+
+// A text data file names its data format on its second line ("Format:MCS1"): a file without such
+// a line is no catalog file (the loader refuses it without saying why).
+std::string TextCatalogProblem(const std::vector<unsigned char>& start)
+{
+    const std::string text(start.begin(), start.end());
+    const std::size_t lineEnd = text.find('\n');
+    std::string second = lineEnd == std::string::npos ? std::string() : text.substr(lineEnd + 1);
+    second = second.substr(0, second.find('\n'));
+    const std::size_t colon = second.find(':');
+    const bool tagged = colon != std::string::npos && colon > 0 &&
+                        second.find_first_not_of(" \t\r:", colon) != std::string::npos;
+    if (!tagged)
+        return "This is not a catalog file: its second line names no data format.";
+    return {};
+}
+
+// A user interface that keeps the plain messages shown through it and hands everything else on.
+class HeldMessages : public IUserInterface {
+public:
+    explicit HeldMessages(IUserInterface& user) : m_user(user) {}
+    int MessageBox(const CString& text, unsigned style, unsigned helpId) override
+    {
+        if ((style & 0x0F) != MB_OK)
+            return m_user.MessageBox(text, style, helpId);
+        m_held.push_back({text, style, helpId});
+        return IDOK;
+    }
+    int OverwriteQuestion(const CString& text, bool allowAll) override
+    {
+        return m_user.OverwriteQuestion(text, allowAll);
+    }
+    std::unique_ptr<IProgressWindow> CreateProgressWindow(const CString& caption) override
+    {
+        return m_user.CreateProgressWindow(caption);
+    }
+    void EnableMainWindow(bool enable) override { m_user.EnableMainWindow(enable); }
+    bool IsMainWindowEnabled() override { return m_user.IsMainWindowEnabled(); }
+    bool FileDialog(const FileDialogRequest& request, std::vector<CString>& paths) override
+    {
+        return m_user.FileDialog(request, paths);
+    }
+    void PumpEvents() override { m_user.PumpEvents(); }
+    int FileExistsQuestion(CString& name) override { return m_user.FileExistsQuestion(name); }
+
+    struct Held {
+        CString text;
+        unsigned style;
+        unsigned helpId;
+    };
+    const std::vector<Held>& HeldTexts() const { return m_held; }
+
+private:
+    IUserInterface& m_user;
+    std::vector<Held> m_held;
+};
+} // namespace file_problems
+
+std::string FileProblem(const char* path, FileKind kind)
+{
+    if (!path || !*path)
+        return "The file has no name.";
+    std::vector<unsigned char> start;
+    long long length = 0;
+    if (!file_problems::ReadStart(path, 256, start, length))
+        return std::string("The file cannot be read: ") + std::strerror(errno) + ".";
+    if (length == 0)
+        return "The file is empty.";
+    switch (kind) {
+    case FileKind::MainImage: {
+        const std::string problem = file_problems::MainImageProblem(start, length);
+        return problem.empty() ? file_problems::MainImageBodyProblem(path, length) : problem;
+    }
+    case FileKind::StorageImage:
+        if (length < 512)
+            return "The file is too short to be a storage memory image (" + std::to_string(length) + " bytes).";
+        return {};
+    case FileKind::TextCatalog:
+        return file_problems::TextCatalogProblem(start);
+    }
+    return {};
+}
+
+std::string FileProblemMessage(const char* path, const std::string& problem)
+{
+    const char* slash = path ? std::strrchr(path, '/') : nullptr;
+    const std::string name = slash ? slash + 1 : path ? path : "";
+    return "'" + name + "'\n" + problem;
+}
+
+bool OpenNamingTheProblem(const char* path, FileKind kind, const std::string& fallback,
+                          const std::function<bool()>& open)
+{
+    IUserInterface& user = UserInterface();
+    file_problems::HeldMessages held(user);
+    SetUserInterface(&held);
+    bool opened = false;
+    try {
+        opened = open();
+    } catch (...) {
+        SetUserInterface(&user);
+        throw;
+    }
+    SetUserInterface(&user);
+    if (opened) {
+        for (const auto& message : held.HeldTexts())
+            user.MessageBox(message.text, message.style, message.helpId);
+        return true;
+    }
+    std::string problem = FileProblem(path, kind);
+    if (problem.empty()) {
+        // The loader's own messages where they say why (not the bare "Failed to open <path>").
+        std::vector<file_problems::HeldMessages::Held> telling;
+        for (const auto& message : held.HeldTexts()) {
+            const std::string text = message.text.str();
+            if (text.rfind("Failed to open ", 0) != 0 && text != "Application ERROR.")
+                telling.push_back(message);
+        }
+        for (const auto& message : telling)
+            user.MessageBox(message.text, message.style, message.helpId);
+        if (!telling.empty())
+            return false;
+    }
+    if (problem.empty())
+        problem = fallback;
+    user.MessageBox(CString(FileProblemMessage(path, problem).c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+    return false;
+}

@@ -1,0 +1,131 @@
+// F1 from every kind of window opens the manual at that window's section; where the desktop cannot
+// show it, the program's own help window does, and its links work there.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include <string>
+#include <vector>
+
+#include "app/grid/FlexView.h"
+#include "app/text/TextDoc.h"
+#include "tests/app/BrowserTestWindows.h"
+#include "tests/app/CatalogTestWindows.h"
+#include "tests/app/ItemTestObjects.h"
+#include "tests/support/Gen5Items.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace help_key_test {
+
+namespace {
+std::string Lines(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "<p>line</p>";
+    return lines;
+}
+
+// A manual with every window's section and a link from the first to the grid window's.
+CString WriteManual(const ScratchFolder& folder)
+{
+    std::string html = "<html><head><title>Manual</title></head><body>"
+                       "<p><a href=\"#grid-window\">grid windows</a></p>";
+    for (const char* section : {"catalog-window", "text-window", "image-window", "grid-window",
+                                "calculator-browser", "pc-browser", "main-window"})
+        html += std::string("<h2 id=\"") + section + "\">" + section + "</h2>" + Lines(60);
+    html += "</body></html>";
+    const CString path = folder.File("index.html");
+    EXPECT_TRUE(WriteWholeFile(path, html.data(), html.size()));
+    return path;
+}
+
+// Sends F1 to `widget` as the keyboard does; the fragment of the page the desktop was asked to show.
+std::string PressF1(CMainFrame* frame, QWidget* widget, std::vector<QUrl>& asked)
+{
+    asked.clear();
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_F1);
+    CatalogWindows::Flush();
+    (void)frame;
+    return asked.size() == 1 ? asked[0].fragment().toStdString() : "asked " + std::to_string(asked.size()) + " times";
+}
+} // namespace
+
+TEST(HelpKey, F1InTheBrowsersAndATextWindowOpensTheirSections)
+{
+    BrowserWindows w([](BrowserWindows& b) { MakeMainImage(b.Data("Default.g1r"), {"NAME"}); });
+    CMainFrame* frame = w.MainFrame();
+    frame->SetManualPath(WriteManual(w.folder));
+    std::vector<QUrl> asked;
+    frame->SetHelpOpener([&](const QUrl& url) {
+        asked.push_back(url);
+        return true;
+    });
+    CDataComputerView* pc = w.Pc();
+    EXPECT_EQ(PressF1(frame, pc, asked), "pc-browser");
+    EXPECT_EQ(PressF1(frame, w.Calc(), asked), "calculator-browser");
+
+    QStandardItem* name = BrowserWindows::FindBelow(pc, BrowserWindows::Item(pc, {"Default"}), "NAME");
+    ASSERT_NE(name, nullptr);
+    QTest::mouseDClick(pc->viewport(), Qt::LeftButton, Qt::NoModifier, BrowserWindows::On(pc, name));
+    BrowserWindows::Flush();
+    ASSERT_EQ(w.pcLink.m_pTextTemplate->Documents().size(), 1u);
+    auto* text = dynamic_cast<CTextDoc*>(w.pcLink.m_pTextTemplate->Documents().front());
+    ASSERT_TRUE(text && text->GetTextView());
+    EXPECT_EQ(PressF1(frame, QApplication::focusWidget(), asked), "text-window");
+    EXPECT_EQ(asked.at(0).toLocalFile().toStdString(), w.folder.File("index.html").str());
+}
+
+TEST(HelpKey, F1InACatalogAndAGridWindowAndTheProgramsOwnHelpWindow)
+{
+    CatalogWindows w;
+    CMainFrame* frame = w.MainFrame();
+    frame->SetManualPath(WriteManual(w.folder));
+    std::vector<QUrl> asked;
+    bool desktopShows = true;
+    frame->SetHelpOpener([&](const QUrl& url) {
+        asked.push_back(url);
+        return desktopShows;
+    });
+    CCatalogDoc* catalog = w.NewCatalog(
+        5, ListOf({OlderObjectOf(5, gen5data::List(B("LIST 1"), {gen5data::Cell("1"), gen5data::Cell("2")}))}));
+    CatalogWindows::Flush();
+    CCatalogView* view = CatalogWindows::ViewOf(catalog);
+    EXPECT_EQ(PressF1(frame, view->ListBox(), asked), "catalog-window");
+
+    // The list opened in its grid window.
+    CatalogWindows::Select(catalog, {0});
+    view->OpenSelected();
+    CatalogWindows::Select(catalog, {1});
+    QTest::keyClick(view->ListBox(), Qt::Key_Return);
+    CatalogWindows::Flush();
+    ASSERT_EQ(w.pcLink.m_pGridTemplate->Documents().size(), 1u);
+    auto* grid = dynamic_cast<CFlexView*>(w.pcLink.m_pGridTemplate->Documents().front()->Views().front());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(PressF1(frame, grid->Grid(), asked), "grid-window");
+
+    // Without a desktop browser the program shows the manual itself, at the section asked for.
+    EXPECT_EQ(frame->HelpWindow(), nullptr);
+    desktopShows = false;
+    EXPECT_EQ(PressF1(frame, view->ListBox(), asked), "catalog-window");
+    QTextBrowser* help = frame->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->source().toLocalFile().toStdString(), w.folder.File("index.html").str());
+    EXPECT_EQ(help->windowTitle().toStdString(), "Manual");
+    EXPECT_GT(help->verticalScrollBar()->value(), 0); // scrolled down to the section
+    // The link on the first line, reached with Tab and followed with Return, shows its section.
+    help->verticalScrollBar()->setValue(0);
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Tab);
+    QTest::keyClick(help, Qt::Key_Return);
+    CatalogWindows::Flush();
+    EXPECT_EQ(help->source().fragment().toStdString(), "grid-window");
+    EXPECT_TRUE(w.ui.MessageTexts().empty());
+}
+
+} // namespace help_key_test
