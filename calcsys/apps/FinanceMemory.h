@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "calcsys/numbers/ValueCell.h"
 
@@ -80,6 +81,21 @@ inline void SetFinanceWord(FinanceWord* w, std::uint16_t value)
 {
     w->b[0] = static_cast<std::uint8_t>(value & 0xFF);
     w->b[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// The value of `field` in a 252-byte image of the item.
+inline oneside_bcd FinanceFieldValue(const std::uint8_t* image, int field)
+{
+    oneside_bcd v{};
+    std::memcpy(v.b, image + field * kFinanceValueSize, kFinanceValueSize);
+    return v;
+}
+
+// Whether a value is a negative number (an error value is neither sign).
+inline bool FinanceValueNegative(const oneside_bcd& v)
+{
+    const int sign = v.b[0] >> 4;
+    return ValueErrorCode(&v) == 0 && (sign == 5 || sign == 6);
 }
 
 // Results of InitFinanceMemory.

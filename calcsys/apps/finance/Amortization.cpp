@@ -20,19 +20,6 @@ namespace {
 constexpr int kErrArgument = 8;
 constexpr int kPlaneBoth = 2;
 
-oneside_bcd Field(const std::uint8_t* image, int field)
-{
-    oneside_bcd v{};
-    std::memcpy(v.b, image + field * kFinanceValueSize, kFinanceValueSize);
-    return v;
-}
-
-bool IsNegative(const oneside_bcd& v)
-{
-    const int sign = v.b[0] >> 4;
-    return ValueErrorCode(&v) == 0 && (sign == 5 || sign == 6);
-}
-
 // A payment number as the 16-bit conversion sees it: inside -32768..32767
 // and with an integer part 1-9999.
 bool PaymentNumberInRange(const oneside_bcd& v)
@@ -130,24 +117,24 @@ int AmortStart(const std::uint8_t* image, TvmWork* work)
     if (const unsigned e = ValueErrorCode(&work->i); e != 0) return static_cast<int>(e);
     oneside_bcd target{};
     switch (command) {
-    case kFinanceBalance: target = amortization::Field(image, kFinanceSecondPaymentField); break;
-    case kFinanceAmortizationGraph: target = amortization::Field(image, kFinanceN); break;
+    case kFinanceBalance: target = FinanceFieldValue(image, kFinanceSecondPaymentField); break;
+    case kFinanceAmortizationGraph: target = FinanceFieldValue(image, kFinanceN); break;
     case kFinanceAmortizationTrace: LongToValue(work->endPeriod, &target); break;
-    default: target = amortization::Field(image, kFinanceFirstPaymentField); break;
+    default: target = FinanceFieldValue(image, kFinanceFirstPaymentField); break;
     }
     std::int32_t start = 0;
     if (const int e = CheckPaymentNumber(&target, &start); e != 0) return e;
     work->startPeriod = start;
     work->endPeriod = start;
     if (amortization::Summing(command)) {
-        const oneside_bcd second = amortization::Field(image, kFinanceSecondPaymentField);
+        const oneside_bcd second = FinanceFieldValue(image, kFinanceSecondPaymentField);
         std::int32_t end = 0;
         if (const int e = CheckPaymentNumber(&second, &end); e != 0) return e;
         if (end <= start) return amortization::kErrArgument;
         work->endPeriod = end;
     }
     work->period = 0;
-    work->paymentSign = amortization::IsNegative(work->pmt) ? -1 : 1;
+    work->paymentSign = FinanceValueNegative(work->pmt) ? -1 : 1;
     work->fv = work->pv;
     RealZero(&work->f);
     RealZero(&work->derivative);
@@ -158,11 +145,11 @@ int Amortize(const std::uint8_t* image, oneside_bcd* result, TvmWork* work, Grap
 {
     using amortization::Fail;
     for (const int field : {kFinanceFirstPaymentField, kFinanceSecondPaymentField}) {
-        if (!amortization::PaymentNumberInRange(amortization::Field(image, field)))
+        if (!amortization::PaymentNumberInRange(FinanceFieldValue(image, field)))
             return Fail(amortization::kErrArgument, result);
     }
     const bool bgn = SetupGet(kSetupFinancePayment) == 0;
-    work->paymentSign = amortization::IsNegative(amortization::Field(image, kFinancePayment)) ? -1 : 1;
+    work->paymentSign = FinanceValueNegative(FinanceFieldValue(image, kFinancePayment)) ? -1 : 1;
     work->caller = kTvmCallerAmortization;
     const bool continues = work->command == kFinanceAmortizationTrace && work->period != 0 &&
                            work->endPeriod > work->period;

@@ -49,19 +49,6 @@ constexpr int kBottomArea = 1;
 constexpr int kLeftHalf = 1;
 constexpr int kRightHalf = 17;
 
-oneside_bcd Field(const std::uint8_t* image, int field)
-{
-    oneside_bcd v{};
-    std::memcpy(v.b, image + field * kFinanceValueSize, kFinanceValueSize);
-    return v;
-}
-
-bool IsNegative(const oneside_bcd& v)
-{
-    const int sign = v.b[0] >> 4;
-    return ValueErrorCode(&v) == 0 && (sign == 5 || sign == 6);
-}
-
 // What the graph screen takes over from the result screen under it, put back
 // on every way out, also when a task switch unwinds through the screen. The
 // key-menu mask is first set to the value kept for the way out; the result
@@ -228,7 +215,7 @@ int CompoundGraph(FinanceScreenState* state)
     int bars = 0;
     if (const int e = DrawCompoundGraph(image, &ctx, &bars); e != 0) return e;
     GraphKeys(&ctx, state, [&] {
-        const oneside_bcd n = Field(image, kFinanceN);
+        const oneside_bcd n = FinanceFieldValue(image, kFinanceN);
         oneside_bcd one{}, whole{}, fraction{}, span{}, step{}, firstPayment = ctx.window.xmax;
         RealOne(&one);
         if (RealIsGreater(&n, &one) == 1) {
@@ -251,7 +238,7 @@ int CompoundGraph(FinanceScreenState* state)
                                      {"   FV=", kFinanceFutureValue, &ctx.window.xmax}};
             const Point& p = points[point - 1];
             spot->x = *p.x;
-            spot->y = Field(image, p.field);
+            spot->y = FinanceFieldValue(image, p.field);
             LineEightReadout(p.label, &spot->y);
             return 0;
         });
@@ -301,7 +288,7 @@ int AmortGraph(FinanceScreenState* state)
         FinanceErrorExit(state, walkError);
         return 0;
     }
-    const bool negativePayment = IsNegative(Field(image, kFinancePayment));
+    const bool negativePayment = FinanceValueNegative(FinanceFieldValue(image, kFinancePayment));
     const int periods = ValueToLong(&ctx.window.xmax);
     GraphKeys(&ctx, state, [&] {
         TvmWork work{};
@@ -341,7 +328,7 @@ int SimpleInterestGraph(FinanceScreenState* state)
                 const oneside_bcd* x;
                 oneside_bcd y;
             };
-            const Point points[3] = {{"   PV=", &ctx.window.xmin, Field(image, kFinancePresentValue)},
+            const Point points[3] = {{"   PV=", &ctx.window.xmin, FinanceFieldValue(image, kFinancePresentValue)},
                                      {"   SI=", &ctx.window.xmax, state->firstGraphValue},
                                      {"  SFV=", &ctx.window.xmax, state->secondGraphValue}};
             const Point& p = points[point - 1];

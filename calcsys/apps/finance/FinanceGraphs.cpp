@@ -46,13 +46,6 @@ constexpr int kReadoutCells = 16;
 // The amortization walk runs at most this many payments.
 constexpr int kLastPayment = 9999;
 
-oneside_bcd Field(const std::uint8_t* image, int field)
-{
-    oneside_bcd v{};
-    std::memcpy(v.b, image + field * kFinanceValueSize, kFinanceValueSize);
-    return v;
-}
-
 oneside_bcd Number(std::int32_t n)
 {
     oneside_bcd v{};
@@ -70,12 +63,6 @@ oneside_bcd Zero()
 bool IsZero(const oneside_bcd& v)
 {
     return v.b[0] == 0 && v.b[1] == 0;
-}
-
-bool IsNegative(const oneside_bcd& v)
-{
-    const int sign = v.b[0] >> 4;
-    return ValueErrorCode(&v) == 0 && (sign == 5 || sign == 6);
 }
 
 // The larger of |a| and |b| (an error value wins, so the window refuses it).
@@ -222,10 +209,10 @@ int DrawCompoundGraph(const std::uint8_t* image, GraphContext* ctx, int* bars)
 {
     using namespace finance_graphs;
     *bars = 0;
-    const oneside_bcd n = Field(image, kFinanceN);
-    const oneside_bcd pv = Field(image, kFinancePresentValue);
-    const oneside_bcd pmt = Field(image, kFinancePayment);
-    const oneside_bcd fv = Field(image, kFinanceFutureValue);
+    const oneside_bcd n = FinanceFieldValue(image, kFinanceN);
+    const oneside_bcd pv = FinanceFieldValue(image, kFinancePresentValue);
+    const oneside_bcd pmt = FinanceFieldValue(image, kFinancePayment);
+    const oneside_bcd fv = FinanceFieldValue(image, kFinanceFutureValue);
     const oneside_bcd zero = Zero();
     if (ValueErrorCode(&n) != 0 || RealIsLessEqual(&n, &zero) == 1) return kErrRange;
     if (const int e = SymmetricWindow(n, LargerMagnitude(LargerMagnitude(pv, pmt), fv)); e != 0) return e;
@@ -301,8 +288,8 @@ int DrawSimpleInterestGraph(const std::uint8_t* image, GraphContext* ctx, onesid
     if (const unsigned e = ValueErrorCode(si); e != 0) return static_cast<int>(e);
     SimpleFutureValue(image, sfv);
     if (const unsigned e = ValueErrorCode(sfv); e != 0) return static_cast<int>(e);
-    const oneside_bcd n = Field(image, kFinanceN);
-    const oneside_bcd pv = Field(image, kFinancePresentValue);
+    const oneside_bcd n = FinanceFieldValue(image, kFinanceN);
+    const oneside_bcd pv = FinanceFieldValue(image, kFinancePresentValue);
     if (const int e = SymmetricWindow(n, LargerMagnitude(LargerMagnitude(pv, *si), *sfv)); e != 0) return e;
     if (const int e = Prepare(ctx, true); e != 0) return e;
     if (const int e = ZeroLine(ctx, kErrMath); e != 0) return e;
@@ -319,16 +306,16 @@ int DrawAmortGraph(const std::uint8_t* image, GraphContext* ctx, int* walkError)
 {
     using namespace finance_graphs;
     *walkError = 0;
-    const oneside_bcd n = Field(image, kFinanceN);
-    const oneside_bcd pv = Field(image, kFinancePresentValue);
-    const oneside_bcd pmt = Field(image, kFinancePayment);
+    const oneside_bcd n = FinanceFieldValue(image, kFinanceN);
+    const oneside_bcd pv = FinanceFieldValue(image, kFinancePresentValue);
+    const oneside_bcd pmt = FinanceFieldValue(image, kFinancePayment);
     oneside_bcd whole{};
     RealInt(&n, &whole);
     const oneside_bcd one = Number(1);
     const oneside_bcd limit = Number(kLastPayment + 1);
     if (ValueErrorCode(&whole) != 0 || RealIsLess(&n, &one) == 1) return kErrRange;
     if (RealIsGreaterEqual(&n, &limit) == 1) return kErrMath;
-    if (!IsZero(pv) && (IsZero(pmt) || IsNegative(pv) == IsNegative(pmt))) return kErrMath;
+    if (!IsZero(pv) && (IsZero(pmt) || FinanceValueNegative(pv) == FinanceValueNegative(pmt))) return kErrMath;
     oneside_bcd level{};
     RealAbs(&pmt, &level);
     const oneside_bcd zero = Zero();
