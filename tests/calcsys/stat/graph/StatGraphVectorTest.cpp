@@ -10,6 +10,10 @@
 #include "../../numbers/VectorFile.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/stat/StatResultStore.h"
+#include "calcsys/stat/graph/StatGraphAutoWindow.h"
 #include "calcsys/stat/graph/StatGraphData.h"
 
 #include <string>
@@ -21,9 +25,14 @@ namespace {
 
 using namespace array_tokens;
 
-enum Op { Five, Box, Hist, Extend, Inv, Scores };
+enum Op { Five, Box, Hist, Extend, Inv, Scores, DefHist, Auto };
 
-std::vector<std::string_view> OpNames() { return {"five", "box", "hist", "extend", "inv", "scores"}; }
+std::vector<std::string_view> OpNames()
+{
+    return {"five", "box", "hist", "extend", "inv", "scores", "defhist", "auto"};
+}
+
+constexpr int kSetupStatWind = 32;
 
 constexpr int kX = 1, kF = 2, kGraph = 1;
 
@@ -132,6 +141,79 @@ std::string RunInverse(const VectorLine& l)
     return Same9(z, want.value.re) ? "" : "got " + Hex(z);
 }
 
+std::string CompareCell(const oneside_bcd& got, std::string_view text)
+{
+    oneside_bcd want{};
+    if (!ParseCell(text, want)) return "bad result cell";
+    return Same9(got, want) ? "" : "got " + Hex(got) + ", want " + std::string(text);
+}
+
+std::string RunDefaultRange(const VectorLine& l, std::size_t arrow)
+{
+    Token x;
+    if (!Parse(l.t[1], x)) return "bad operand";
+    StoreList(x, 0, kX);
+    const StatGraphRecord record{1, 4, kX, 0, 0, 0, 0};
+    oneside_bcd start{}, width{};
+    const int code = DefaultHistogramRange(&record, &start, &width);
+    std::string mismatch = CompareCode(code, l.t[arrow + 1]);
+    if (mismatch.empty() && code == 0) mismatch = CompareCell(start, l.t[arrow + 2]);
+    if (mismatch.empty() && code == 0) mismatch = CompareCell(width, l.t[arrow + 3]);
+    ListDelete(0, kX);
+    return mismatch;
+}
+
+// A graph token: "-" (off) or TYPE/X/Y, the lists stored as lists 2k - 1 and 2k.
+bool StoreGraph(std::string_view text, int k, StatGraphRecord* record)
+{
+    *record = StatGraphRecord{};
+    if (text == "-") return true;
+    const std::size_t a = text.find('/'), b = text.find('/', a + 1);
+    if (a == std::string_view::npos || b == std::string_view::npos) return false;
+    int type = 0;
+    Token x, y;
+    if (!ParseInt(text.substr(0, a), type) || !Parse(text.substr(a + 1, b - a - 1), x)) return false;
+    const std::string_view ytext = text.substr(b + 1);
+    const bool hasY = ytext != "-";
+    if (hasY && !Parse(ytext, y)) return false;
+    StoreList(x, 0, 2 * k - 1);
+    if (hasY) StoreList(y, 0, 2 * k);
+    *record = StatGraphRecord{1, std::uint16_t(type), std::uint16_t(2 * k - 1), std::uint16_t(hasY ? 2 * k : 0), 0, 1, 0};
+    return true;
+}
+
+std::string RunAuto(const VectorLine& l, std::size_t arrow)
+{
+    StatGraphRecord records[kStatGraphRecords] = {};
+    for (int k = 1; k <= 3; ++k)
+        if (!StoreGraph(l.t[static_cast<std::size_t>(k)], k, &records[k])) return "bad graph";
+    SetupSetByte(kSetupStatWind, 0);
+    VWinSetInit(1);
+    ViewWindow window{};
+    VWinGet(&window);
+    int cancelled = 1;
+    const int code = StatGraphAutoWindow(1, records, &window, &cancelled);
+    std::string mismatch = CompareCode(code, l.t[arrow + 1]);
+    if (mismatch.empty() && cancelled != 0) mismatch = "cancelled";
+    if (mismatch.empty() && code == 0) {
+        const oneside_bcd got[4] = {window.xmin, window.xmax, window.ymin, window.ymax};
+        for (std::size_t i = 0; i < 4 && mismatch.empty(); ++i) mismatch = CompareCell(got[i], l.t[arrow + 2 + i]);
+        ViewWindow stored{};
+        VWinGet(&stored);
+        if (mismatch.empty() && !Same9(stored.xmin, window.xmin)) mismatch = "window not stored";
+        if (mismatch.empty() && l.t[arrow + 6] != "-") {
+            oneside_bcd start{}, width{};
+            ReadHistogramRange(&start, &width);
+            mismatch = CompareCell(start, l.t[arrow + 6]);
+            if (mismatch.empty()) mismatch = CompareCell(width, l.t[arrow + 7]);
+        }
+    }
+    for (int m = 1; m <= 6; ++m) ListDelete(0, m);
+    SetupResetItem(kSetupStatWind);
+    SetupResetItem(SETUP_ANGLE);
+    return mismatch;
+}
+
 std::string RunLine(int opIndex, const VectorLine& l)
 {
     const Op op = static_cast<Op>(opIndex);
@@ -142,6 +224,10 @@ std::string RunLine(int opIndex, const VectorLine& l)
     std::string mismatch;
     if (op == Inv)
         mismatch = RunInverse(l);
+    else if (op == DefHist)
+        mismatch = RunDefaultRange(l, arrow);
+    else if (op == Auto)
+        mismatch = RunAuto(l, arrow);
     else if (op == Extend)
         mismatch = RunExtend(l, arrow);
     else

@@ -15,7 +15,13 @@ summary values (smallest, Q1, median, Q3, largest) from
 - the histogram classes (start + j*width, counts summed in list order) and
   their extension by empty classes up to a bound;
 - the plotting positions (2i - 1)/(2n), the inverse normal approximation
-  and the normal scores of a sorted list.
+  and the normal scores of a sorted list;
+- the default histogram range (Intg of the smallest datum, a ninth of the
+  span rounded up at the fourth digit) and the automatic view window of
+  scatter, xyLine, NPPlot, histogram, broken-line and box-plot graphs with
+  Stat Wind Auto: the merges of the graphs' ranges, the common histogram
+  range, the empty classes up to the right end, and the margins of a sixth
+  (x) and a third (y) of the spans.
 
 While generating it checks the histogram counts against exact counting with
 fractions and bisect, the fences and outlier lists against exact fractions,
@@ -32,6 +38,12 @@ N:<value> or E:<code>). Lines (F a list or "-" for no frequency list):
     extend BOUNDS COUNTS BOUND WIDTH -> CODE BOUNDS COUNTS
     inv P -> Z                              InverseNormalForPlot
     scores X -> CODE SORTED SCORES          NormalScores
+    defhist X -> CODE START WIDTH           DefaultHistogramRange
+    auto G1 G2 G3 -> CODE XMIN XMAX YMIN YMAX START WIDTH
+                      StatGraphAutoWindow, not interactive, on the initial
+                      window (Xmin -6.3, Xmax 6.3, Ymin -3.1, Ymax 3.1); Gk
+                      is "-" (off) or TYPE/X/Y (Y "-" for one list); START
+                      and WIDTH are "-" without a histogram
 
 A failed line has "-" in place of its lists.
 
@@ -239,6 +251,130 @@ def normal_scores(a):
     return xs, [ok(inverse_for_plot(ok(plotting_position(n, i)))) for i in range(1, n + 1)]
 
 
+# ---------------------------------------------------------------- automatic window
+
+RANGE = 28
+INITIAL = {"xmin": rv.text_to_value(b"-6.3"), "xmax": rv.text_to_value(b"6.3"),
+           "ymin": rv.text_to_value(b"-3.1"), "ymax": rv.text_to_value(b"3.1")}
+
+
+def default_histogram_range(a):
+    lo, hi = qv.extreme(a, True), qv.extreme(a, False)
+    for c in (lo, hi):
+        if lv.is_err(c):
+            raise Fail(c[1])
+    start = rv.RealIntg(lo[:12])
+    ninth = ok(cv.div(ok(cv.sub_clean(hi[:12], start)), rv.num(9)))
+    width = ok(rv.round_digits_cell(ninth, 4, up=True))
+    if eq(width, ZERO):
+        width = ONE
+    return start, width
+
+
+class Window:
+    def __init__(self):
+        self.v = dict(INITIAL)
+        self.any = {"x": False, "y": False}
+
+    def merge(self, axis, lo, hi):
+        low, high = axis + "min", axis + "max"
+        if not self.any[axis]:
+            self.v[low], self.v[high], self.any[axis] = lo, hi, True
+            return
+        if le(lo, self.v[low]):
+            self.v[low] = lo
+        if gt(hi, self.v[high]):
+            self.v[high] = hi
+
+    def widen(self, axis, parts):
+        low, high = axis + "min", axis + "max"
+        step = ok(cv.div(ok(cv.sub_clean(self.v[high], self.v[low])), rv.num(parts)))
+        self.v[low] = ok(cv.sub_clean(self.v[low], step))
+        self.v[high] = ok(cv.add_clean(self.v[high], step))
+
+
+def graph_ranges(gtype, a, b):
+    """Step 2 for one graph that is not a histogram: (x range, y range or None)."""
+    if gtype in (1, 2):
+        # The data check pairs the lists: the shorter one's count, 0 refused.
+        if not a.values or not b.values:
+            raise Fail(DIM)
+        ext = [qv.extreme(l, s) for l in (a, b) for s in (True, False)]
+        for c in ext:
+            if lv.is_err(c):
+                raise Fail(c[1])
+        return (ext[0][:12], ext[1][:12]), (ext[2][:12], ext[3][:12])
+    if gtype == 3:
+        xs, zs = normal_scores(a)
+        return (xs[0], xs[-1]), (scan(zs, False), scan(zs, True))
+    if gtype == 5:
+        five = five_numbers(a, None)
+        return (five[0], five[4]), None
+    seven = box_outliers(a, None)[0]
+    return (seven[0], seven[6]), None
+
+
+def scan(cells, largest):
+    kept = cells[-1]
+    for c in reversed(cells[:-1]):
+        if (gt(c, kept) if largest else lt(c, kept)):
+            kept = c
+    return kept
+
+
+def auto_window(graphs):
+    w = Window()
+    slots = []
+    for g in graphs:
+        if g is None:
+            continue
+        gtype, a, b = g
+        if gtype in (4, 8):
+            slots.append(default_histogram_range(a))
+            continue
+        xr, yr = graph_ranges(gtype, a, b)
+        w.merge("x", *xr)
+        if yr is not None:
+            w.merge("y", *yr)
+    common = None
+    if slots:
+        start, width = slots[0]
+        for s, wd in slots[1:]:
+            if le(s, start):
+                start = s
+            if ge(wd, width):
+                width = wd
+        common = (start, width)
+        right = None
+        classes = []
+        for g in graphs:
+            if g is None or g[0] not in (4, 8):
+                continue
+            bounds, counts = histogram(g[1], None, start, width)
+            end = stat_add(bounds[-1], width)
+            smallest = qv.extreme(Arr([lv.real_value(c) for c in counts]), True)[:12]
+            largest = qv.extreme(Arr([lv.real_value(c) for c in counts]), False)[:12]
+            w.merge("x", start, end)
+            w.merge("y", smallest if lt(smallest, ZERO) else ZERO, largest)
+            if right is None or gt(end, right):
+                right = end
+            classes.append((bounds, counts))
+        for bounds, counts in classes:
+            extend(bounds, counts, right, width)
+    if not w.any["x"]:
+        return w.v, common
+    w.widen("x", 6)
+    if any(g is not None and g[0] not in (5, 6) for g in graphs):
+        w.widen("y", 3)
+    for axis in "xy":
+        low, high = axis + "min", axis + "max"
+        if gt(w.v[low], w.v[high]):
+            w.v[low], w.v[high] = w.v[high], w.v[low]
+        if eq(w.v[low], w.v[high]):
+            raise Fail(RANGE)
+    return {k: rv.fraction_to_decimal(v) for k, v in w.v.items()}, common
+
+
 # ---------------------------------------------------------------- independent checks
 
 def exact(c):
@@ -413,11 +549,71 @@ def gen_scores():
     emit_scores(Arr([lv.real_value(rv.num(1)), lv.complex_number(1, 2)]))
 
 
+def graph_token(g):
+    if g is None:
+        return "-"
+    gtype, a, b = g
+    return "%d/%s/%s" % (gtype, tok(a), tok(b) if b is not None else "-")
+
+
+def emit_auto(graphs):
+    head = ["auto"] + [graph_token(g) for g in graphs] + ["->"]
+    try:
+        v, common = auto_window(graphs)
+        tail = [cell_token(common[0]), cell_token(common[1])] if common else ["-", "-"]
+        emit(*head, "0", *[cell_token(v[k]) for k in ("xmin", "xmax", "ymin", "ymax")], *tail)
+    except Fail as e:
+        emit(*head, str(e.code), "-", "-", "-", "-", "-", "-")
+
+
+def check_auto_exact(graphs, xs_all, ys_all):
+    """Scatter graphs of few-digit data: the window is the data's span widened exactly."""
+    v, _ = auto_window(graphs)
+    lo, hi = min(xs_all), max(xs_all)
+    assert exact(v["xmin"]) == lo - (hi - lo) / 6 or abs(exact(v["xmin"]) - (lo - (hi - lo) / 6)) < F(1, 10 ** 12)
+    lo, hi = min(ys_all), max(ys_all)
+    assert abs(exact(v["ymax"]) - (hi + (hi - lo) / 3)) < F(1, 10 ** 12)
+
+
+def gen_auto():
+    for values in ([1, 2, 3, 4, 5, 6, 7], [0.5, 0.25, 30], [-17, 4, 4, 9.5], [3], [3, 3], [1000, 1003]):
+        a = nums([F(str(v)) for v in values])
+        try:
+            start, width = default_histogram_range(a)
+            emit("defhist", tok(a), "->", "0", cell_token(start), cell_token(width))
+        except Fail as e:
+            emit("defhist", tok(a), "->", str(e.code), "-", "-")
+    scatter = (1, nums([1, 2, 3, 4, 5]), nums([2, 4, 6, 8, 10]))
+    check_auto_exact([scatter, None, None], [1, 5], [2, 10])
+    cases = [
+        [scatter, None, None],
+        [None, (2, nums([3, 1, 2]), nums([5, 7, 6])), scatter],
+        [(1, nums([4]), nums([4])), None, None],                       # one point: Range ERROR
+        [None, (5, nums([1, 2, 3, 4, 100]), None), (6, nums([1, 2, 3, 4, 5, 6, 7, 100]), None)],
+        [(4, nums([0, 2, 4, 10]), None), (8, nums([1, 5, 20]), None), None],
+        [(4, nums([0, 1, 2, 3]), None), (1, nums([-5, 5]), nums([1, 2])), (5, nums([0, 9]), None)],
+        [(3, nums([3, 1, 4, 1, 5, 9, 2, 6]), None), None, None],
+        [(1, nums([1, 2]), nums([1])), None, None],                      # one y value: Range ERROR
+        [(1, nums([1, 2]), Arr([])), None, None],                         # no y values
+    ]
+    for _ in range(12):
+        graphs = []
+        for _ in range(3):
+            t = R.choice([None, 1, 2, 3, 4, 5, 6, 8])
+            n = R.randint(1, 12)
+            xv = few_digit_values(n)
+            graphs.append(None if t is None else (t, nums(xv), nums(few_digit_values(n)) if t in (1, 2) else None))
+        cases.append(graphs)
+    for graphs in cases:
+        emit_auto(graphs)
+
+
 def main():
     print("# Stat-graph data vectors: written by gen_stat_graph_vectors.py (reference model).")
     gen_box()
     gen_hist()
     gen_scores()
+    gen_auto()
     print("# Largest |InverseNormalApprox - NormalDist.inv_cdf| over the plotting positions: %.3e" % MAX_INV_DIFF[0])
 
 
