@@ -150,14 +150,6 @@ int CoefficientCount(int type)
     }
 }
 
-int ReadCoefficients(int k, int type, Cell coefficients[5])
-{
-    for (int i = 0; i < 5; ++i) coefficients[i] = Zero();
-    for (int i = 0; i < CoefficientCount(type); ++i)
-        if (const int rc = GraphListValue(i + 1, k, &coefficients[i]); rc != 0) return rc;
-    return 0;
-}
-
 // Row of y by the strict conversion: -1 above or for an error value, 65 below.
 int CurveRow(const Cell& y, const GraphContext* ctx)
 {
@@ -470,7 +462,7 @@ int DrawRegressionGraph(int k, const StatGraphRecord* record, GraphContext* ctx)
     using namespace stat_graph_draw;
     const int type = record->graphType;
     Cell coefficients[5];
-    if (const int rc = ReadCoefficients(k, type, coefficients); rc != 0) return rc;
+    if (const int rc = ReadCurveCoefficients(k, type, coefficients); rc != 0) return rc;
     if (type != kStatGraphNormalDist)
         if (const int rc = CheckStatCalcData(type, record->xList, record->yList, record->freqList); rc != 0)
             return rc;
@@ -487,6 +479,14 @@ int DrawRegressionGraph(int k, const StatGraphRecord* record, GraphContext* ctx)
     return 0;
 }
 
+int ReadCurveCoefficients(int k, int type, oneside_bcd coefficients[5])
+{
+    for (int i = 0; i < 5; ++i) RealZero(&coefficients[i]);
+    for (int i = 0; i < stat_graph_draw::CoefficientCount(type); ++i)
+        if (const int rc = GraphListValue(i + 1, k, &coefficients[i]); rc != 0) return rc;
+    return 0;
+}
+
 int RegressionCurveRow(int type, const oneside_bcd coefficients[5], const GraphContext* ctx, int column)
 {
     using namespace stat_graph_draw;
@@ -500,7 +500,7 @@ int RegressionRowAtValue(int k, int type, const GraphContext* ctx, const oneside
 {
     using namespace stat_graph_draw;
     Cell coefficients[5], y = Zero();
-    if (ReadCoefficients(k, type, coefficients) != 0) return -1;
+    if (ReadCurveCoefficients(k, type, coefficients) != 0) return -1;
     EvalRegressionModel(type, coefficients, x, &y);
     return CurveRow(y, ctx);
 }

@@ -53,6 +53,10 @@ void DrawBoxOutline(StatPixel q1, StatPixel q3, int centre, GraphContext* ctx);
 // A horizontal line on row between two columns from the wide conversion.
 void DrawWhiskerLine(StatPixel from, StatPixel to, int row, GraphContext* ctx);
 
+// The coefficients of graph k's curve from its work list: mean and deviation
+// for type 7, the kind's coefficients (a, b, ...) for a regression; the rest
+// 0. 0 or the read's error.
+int ReadCurveCoefficients(int k, int type, oneside_bcd coefficients[5]);
 // The pixel row of the curve at the window x of the column: -1 above the
 // window or where the curve is undefined, 65 below.
 int RegressionCurveRow(int type, const oneside_bcd coefficients[5], const GraphContext* ctx, int column);
