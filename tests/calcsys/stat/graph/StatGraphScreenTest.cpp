@@ -1,0 +1,160 @@
+// The stat-graph screen: its entry errors, the one-variable menu, the ways
+// out, the popup cancelled, cursor keys scrolling, the kept picture resumed,
+// the menus and mask put back, and a calculation key reaching its stand-in.
+#include "../../graph/GraphTestSupport.h"
+
+#include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/stat/StatGraphSettings.h"
+#include "calcsys/stat/StatResultStore.h"
+#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/stat/graph/StatGraphScreen.h"
+#include "tests/support/ShellRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace stat_graph_screen_test {
+
+namespace {
+
+constexpr int kSetupStatWind = 32;
+
+void StoreList(int number, const std::vector<const char*>& values)
+{
+    ListDelete(0, number);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        complex_bcd v{};
+        v.re = Num(values[i]);
+        ASSERT_EQ(ListInsertElement(0, number, static_cast<int>(i) + 1, &v), 0);
+    }
+}
+
+StatGraphRecord Graph(int type, int x, int y = 0) { return {1, std::uint16_t(type), std::uint16_t(x), std::uint16_t(y), 0, 1, 0}; }
+
+class StatGraphScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ErrorBoxResetRecord();
+        SetCurrentFolder("@STAT");
+        VWinSetInit(1);
+        StoreList(1, {"1", "2", "3", "4", "5"});
+        StoreList(2, {"2", "4", "6", "8", "10"});
+    }
+    void TearDown() override
+    {
+        DeleteStatGraphWorkLists();
+        for (int m = 1; m <= 2; ++m) ListDelete(0, m);
+        SetupResetItem(kSetupStatWind);
+        SetupResetItem(SETUP_ANGLE);
+    }
+    ShellRig::Run Run(const KeyScript& keys, int mode = 1)
+    {
+        return rig.RunScreen(
+            [this, mode] {
+                result = StatGraphScreen(&error, records, mode);
+                return result;
+            },
+            keys);
+    }
+    ShellRig rig;
+    StatGraphRecord records[kStatGraphRecords] = {};
+    int result = -99;
+    int error = -99;
+};
+
+TEST_F(StatGraphScreenTest, EntryErrors)
+{
+    // Nothing on, and a two-variable graph with a one-variable one: Condition ERROR.
+    Run(KeyScript().Press("EXIT"));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, 30);
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    records[2] = Graph(kStatGraphHistogram, 1);
+    ErrorBoxResetRecord();
+    Run(KeyScript().Press("EXIT"));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, 30);
+    EXPECT_EQ(ErrorBoxLastError(), 30);
+}
+
+TEST_F(StatGraphScreenTest, WaysOutAndMenus)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    const std::uint16_t mask = GetKeyMenuMask();
+    Run(KeyScript().Press("EXIT"));
+    EXPECT_EQ(result, -21);
+    EXPECT_EQ(GetKeyMenuMask(), mask);
+    Run(KeyScript().Press("AC"));
+    EXPECT_EQ(result, -21);
+    Run(KeyScript().Press("SHIFT").Press("EXIT"));
+    EXPECT_EQ(result, -22);
+    // The two-variable bar: CALC and the overlay key.
+    Run(KeyScript());
+    EXPECT_EQ(ReadMenuBar()[0], "CALC");
+    // One variable: only the 1Var calculation.
+    records[1] = Graph(kStatGraphHistogram, 1);
+    SetupSetByte(kSetupStatWind, 0);
+    Run(KeyScript().Press("EXE"));
+    EXPECT_EQ(ReadMenuBar()[0], "1Var");
+    EXPECT_EQ(ReadMenuBar()[1], "");
+}
+
+TEST_F(StatGraphScreenTest, PopupCancelLeavesBeforeDrawing)
+{
+    records[1] = Graph(kStatGraphHistogram, 1);
+    Run(KeyScript().Press("EXIT"));
+    EXPECT_EQ(result, -21);
+}
+
+TEST_F(StatGraphScreenTest, CursorKeysScrollTheWindow)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    const ShellRig::Run run = Run(KeyScript().Press("RIGHT"));
+    EXPECT_FALSE(run.returned);
+    ViewWindow w{};
+    VWinGet(&w);
+    // Auto window: Xmin 1 - 4/6, then one scroll step to the right.
+    EXPECT_NE(Show(w.xmin), Show("0.333333333333333"));
+}
+
+TEST_F(StatGraphScreenTest, ModeZeroResumesTheKeptPicture)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    std::uint8_t planes[2048] = {};
+    planes[16 * 20 + 5] = 0xFF;  // row 20, columns 40-47
+    ASSERT_EQ(ScreenCreate(planes), 0);
+    ASSERT_EQ(ScreenSet(planes), 0);
+    Run(KeyScript(), 0);
+    EXPECT_EQ(Pixels(40, 20, 8, 1), "########");
+}
+
+TEST_F(StatGraphScreenTest, CalculationKeyReachesItsStandIn)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    Run(KeyScript().Press("F1").Press("F1").Press("EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 23);
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(StatGraphScreenTest, OverlayWithNothingSelected)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    // F2 opens the list; EXE draws the selected functions: none, Condition ERROR,
+    // and the screen ends with 0.
+    Run(KeyScript().Press("F2").Press("EXE").Press("EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 30);
+    EXPECT_EQ(result, 0);
+}
+
+} // namespace
+
+} // namespace stat_graph_screen_test
