@@ -145,6 +145,26 @@ TEST_F(StatGraphScreenTest, CalculationKeyReachesItsStandIn)
     EXPECT_EQ(result, 0);
 }
 
+TEST_F(StatGraphScreenTest, ShiftMenuReachesTraceValueAndZoom)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    // Trace and the value of a regression: not built yet, their stand-ins show
+    // System ERROR and answer -21, which ends the screen.
+    Run(KeyScript().Press("SHIFT").Press("F1").Press("EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 23);
+    EXPECT_EQ(result, -21);
+    ErrorBoxResetRecord();
+    Run(KeyScript().Press("SHIFT").Press("F5").Press("EXIT"));
+    EXPECT_EQ(ErrorBoxLastError(), 23);
+    EXPECT_EQ(result, -21);
+    // Zoom ORIG (second zoom page, F1) changes nothing visible but redraws:
+    // -30, and the screen waits for the next key.
+    result = -99;
+    const ShellRig::Run run = Run(KeyScript().Press("SHIFT").Press("F2").Press("F6").Press("F1"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(result, -99);
+}
+
 TEST_F(StatGraphScreenTest, OverlayWithNothingSelected)
 {
     records[1] = Graph(kStatGraphScatter, 1, 2);
