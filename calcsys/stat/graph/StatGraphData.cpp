@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace stat_graph_data {
 
@@ -85,27 +86,35 @@ void Fences(const Cell& q1, const Cell& q3, Cell* low, Cell* high)
 
 int Less(const Cell& a, const Cell& b) { return RealIsLess(&a, &b) == 1 ? 1 : 0; }
 
-// The datum nearest to the fence on its side of the quartile: every x between
-// the fence and the quartile and between the fence and the end found so far.
-int WhiskerEnd(int xList, int n, const Cell& fence, const Cell& quartile, Cell* end)
+// The record's x list read once (Break polled).
+int ReadData(int list, std::vector<Cell>* out)
 {
-    *end = quartile;
+    const int n = ListGetSize(0, list);
+    out->resize(static_cast<std::size_t>(n < 0 ? 0 : n));
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell x;
-        if (const int rc = StatListValue(0, xList, i, &x); rc != 0) return rc;
+        if (const int rc = StatListValue(0, list, i, &(*out)[static_cast<std::size_t>(i - 1)]); rc != 0) return rc;
+    }
+    return 0;
+}
+
+// The datum nearest to the fence on its side of the quartile: every x between
+// the fence and the quartile and between the fence and the end found so far.
+int WhiskerEnd(const std::vector<Cell>& xs, const Cell& fence, const Cell& quartile, Cell* end)
+{
+    *end = quartile;
+    for (const Cell& x : xs) {
+        if (BreakPressed() != 0) return kErrBreak;
         if (IsValueBetween(&fence, &quartile, &x) == 1 && IsValueBetween(&fence, end, &x) == 1) *end = x;
     }
     return 0;
 }
 
-int CollectOutliers(int k, int xList, int n, const std::array<Cell, 4>& bounds)
+int CollectOutliers(int k, const std::vector<Cell>& xs, const std::array<Cell, 4>& bounds)
 {
     const Cell &minX = bounds[0], &low = bounds[1], &high = bounds[2], &maxX = bounds[3];
-    for (int i = 1; i <= n; ++i) {
+    for (const Cell& x : xs) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell x;
-        if (const int rc = StatListValue(0, xList, i, &x); rc != 0) return rc;
         if (Less(minX, x) == 1 && Less(x, low) == 1)
             if (const int rc = InsertSortedUnique(Base(k) + 1, &x); rc != 0) return rc;
         if (Less(high, x) == 1 && Less(x, maxX) == 1)
@@ -125,36 +134,16 @@ int BuildBoxPlotOutliers(int k, const StatGraphRecord* record)
     Fences(q1, q3, &low, &high);
     if (const int code = CellError(low); code != 0) return code;
     if (const int code = CellError(high); code != 0) return code;
-    const int n = ListGetSize(0, record->xList);
+    std::vector<Cell> xs;
+    if (const int rc = ReadData(record->xList, &xs); rc != 0) return rc;
     Cell lowEnd = minX, highEnd = maxX;
     if (RealIsLessEqual(&low, &minX) != 1)
-        if (const int rc = WhiskerEnd(record->xList, n, low, q1, &lowEnd); rc != 0) return rc;
+        if (const int rc = WhiskerEnd(xs, low, q1, &lowEnd); rc != 0) return rc;
     if (RealIsLessEqual(&maxX, &high) != 1)
-        if (const int rc = WhiskerEnd(record->xList, n, high, q3, &highEnd); rc != 0) return rc;
+        if (const int rc = WhiskerEnd(xs, high, q3, &highEnd); rc != 0) return rc;
     if (const int rc = InsertElement(Base(k), 2, lowEnd); rc != 0) return rc;
     if (const int rc = InsertElement(Base(k), 6, highEnd); rc != 0) return rc;
-    return CollectOutliers(k, record->xList, n, {minX, low, high, maxX});
-}
-
-// Element j of the class counts: the frequencies of the x in [lower, upper),
-// summed in list order.
-int ClassCount(const StatGraphRecord* record, int n, const Cell& lower, const Cell& upper, Cell* count)
-{
-    *count = Zero();
-    const Cell one = Small(1);
-    for (int i = 1; i <= n; ++i) {
-        if (BreakPressed() != 0) return kErrBreak;
-        Cell x;
-        if (const int rc = StatListValue(0, record->xList, i, &x); rc != 0) return rc;
-        if (RealIsLessEqual(&lower, &x) != 1 || RealIsLess(&x, &upper) != 1) continue;
-        Cell f = one;
-        if (record->freqList != 0)
-            if (const int rc = StatListValue(0, record->freqList, i, &f); rc != 0) return rc;
-        const Cell sum = *count;
-        StatRealAdd(&sum, &f, count);
-        if (const int code = CellError(*count); code != 0) return code;
-    }
-    return 0;
+    return CollectOutliers(k, xs, {minX, low, high, maxX});
 }
 
 // base + j·width, noise-cleaned.
@@ -167,30 +156,97 @@ int StepBound(const Cell& base, int j, const Cell& width, Cell* out)
     return CellError(*out);
 }
 
+// The lower bounds of the classes and the upper bound of the last one: start
+// + j·width until a lower bound reaches maxX, at most 126 classes.
+int ClassBounds(const Cell& start, const Cell& width, const Cell& maxX, std::vector<Cell>* bounds)
+{
+    bounds->assign(1, start);
+    for (int j = 1;; ++j) {
+        Cell upper = Zero();
+        if (const int rc = StepBound(start, j, width, &upper); rc != 0) return rc;
+        const Cell lower = bounds->back();
+        bounds->push_back(upper);
+        if (RealIsGreaterEqual(&lower, &maxX) == 1) return 0;
+        if (j + 1 > kHistogramMaxClasses) return kErrMath;
+    }
+}
+
+bool InClass(const std::vector<Cell>& bounds, std::size_t c, const Cell& x)
+{
+    return RealIsLessEqual(&bounds[c], &x) == 1 && RealIsLess(&x, &bounds[c + 1]) == 1;
+}
+
+// The class of x among classes 0..count-1, or -1. Strictly rising bounds
+// (every width above 0) make the classes disjoint and are searched by halves;
+// any other bounds are tried class by class.
+int ClassOf(const std::vector<Cell>& bounds, bool rising, const Cell& x)
+{
+    const std::size_t count = bounds.size() - 1;
+    if (!rising) {
+        for (std::size_t c = 0; c < count; ++c)
+            if (InClass(bounds, c, x)) return static_cast<int>(c);
+        return -1;
+    }
+    std::size_t low = 0, high = count;  // the class lies in [low, high)
+    while (high - low > 1) {
+        const std::size_t mid = (low + high) / 2;
+        if (RealIsLessEqual(&bounds[mid], &x) == 1)
+            low = mid;
+        else
+            high = mid;
+    }
+    return InClass(bounds, low, x) ? static_cast<int>(low) : -1;
+}
+
+bool Rising(const std::vector<Cell>& bounds)
+{
+    for (std::size_t c = 0; c + 1 < bounds.size(); ++c)
+        if (RealIsLess(&bounds[c], &bounds[c + 1]) != 1) return false;
+    return true;
+}
+
+// The frequencies of each class summed in list order: one pass over the data.
+int CountClasses(const StatGraphRecord* record, int n, const std::vector<Cell>& bounds, std::vector<Cell>* counts)
+{
+    counts->assign(bounds.size() - 1, Zero());
+    const bool rising = Rising(bounds);
+    const Cell one = Small(1);
+    for (int i = 1; i <= n; ++i) {
+        if (BreakPressed() != 0) return kErrBreak;
+        Cell x;
+        if (const int rc = StatListValue(0, record->xList, i, &x); rc != 0) return rc;
+        const int c = ClassOf(bounds, rising, x);
+        if (c < 0) continue;
+        Cell f = one;
+        if (record->freqList != 0)
+            if (const int rc = StatListValue(0, record->freqList, i, &f); rc != 0) return rc;
+        Cell& count = (*counts)[static_cast<std::size_t>(c)];
+        const Cell sum = count;
+        StatRealAdd(&sum, &f, &count);
+        if (const int code = CellError(count); code != 0) return code;
+    }
+    return 0;
+}
+
+int StoreList(int number, const std::vector<Cell>& cells, std::size_t count)
+{
+    if (ListCreateReplace(kFile, number, static_cast<int>(count)) != 0) return kErrMemory;
+    for (std::size_t i = 0; i < count; ++i)
+        if (const int rc = SetElement(number, static_cast<int>(i) + 1, cells[i]); rc != 0) return rc;
+    return 0;
+}
+
 int BuildHistogramClasses(int k, const StatGraphRecord* record, const Cell& start, const Cell& width)
 {
     const int n = ListGetSize(0, record->xList);
     if (record->freqList != 0 && ListGetSize(0, record->freqList) != n) return kErrDimension;
     complex_bcd maxValue{};
     if (const int rc = StatListMaxValue(record->xList, &maxValue); rc != 0) return rc;
-    const Cell maxX = maxValue.re;
-    const Cell zero = Zero();
-    if (InsertElement(Base(k), 1, start) != 0 || InsertElement(Base(k) + 1, 1, zero) != 0) return kErrMemory;
-    Cell lower = start;
-    for (int j = 1;; ++j) {
-        if (j > kHistogramMaxClasses) return kErrMath;
-        if (j > 1) {
-            if (const int rc = InsertElement(Base(k), j, lower); rc != 0) return rc;
-            if (const int rc = InsertElement(Base(k) + 1, j, lower); rc != 0) return rc;
-        }
-        Cell upper = Zero();
-        if (const int rc = StepBound(start, j, width, &upper); rc != 0) return rc;
-        Cell count = Zero();
-        if (const int rc = ClassCount(record, n, lower, upper, &count); rc != 0) return rc;
-        if (const int rc = SetElement(Base(k) + 1, j, count); rc != 0) return rc;
-        if (RealIsGreaterEqual(&lower, &maxX) == 1) return 0;
-        lower = upper;
-    }
+    std::vector<Cell> bounds, counts;
+    if (const int rc = ClassBounds(start, width, maxValue.re, &bounds); rc != 0) return rc;
+    if (const int rc = CountClasses(record, n, bounds, &counts); rc != 0) return rc;
+    if (const int rc = StoreList(Base(k), bounds, counts.size()); rc != 0) return rc;
+    return StoreList(Base(k) + 1, counts, counts.size());
 }
 
 int ReadBound(int k, int side, Cell* extreme, Cell* fence)
