@@ -27,7 +27,7 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 
-namespace stat_graphs_fuzz {
+namespace stat_graphs {
 
 namespace {
 
@@ -125,11 +125,11 @@ bool IsErrorNumber(int code) { return code >= 0 && code < 100; }
 
 } // namespace
 
-} // namespace stat_graphs_fuzz
+} // namespace stat_graphs
 
 KES_FUZZ_TARGET(StatGraphs)
 {
-    using namespace stat_graphs_fuzz;
+    using namespace stat_graphs;
     KesFuzzSession session;
     KesFuzzInput in(data, size);
     ResetCalculatorSystem();
