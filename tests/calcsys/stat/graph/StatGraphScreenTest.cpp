@@ -3,6 +3,7 @@
 // the menus and mask put back, and a calculation key reaching its stand-in.
 #include "../../graph/GraphTestSupport.h"
 
+#include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
@@ -173,6 +174,54 @@ TEST_F(StatGraphScreenTest, OverlayWithNothingSelected)
     Run(KeyScript().Press("F2").Press("EXE").Press("EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), 30);
     EXPECT_EQ(result, 0);
+}
+
+// Y1 = X as a Y= function of the statistics selection bit, or not selected.
+void StoreY1(bool selected)
+{
+    const FuncItem header{0x108, static_cast<std::uint8_t>(selected ? 0x08 : 0), 2};
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &header, sizeof bytes);
+    const TokByte text[] = {'X', 0};
+    ASSERT_EQ(GraphFuncStore(1, bytes, text), 0);
+}
+
+TEST_F(StatGraphScreenTest, OverlaySelectStyleAndDraw)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    ASSERT_EQ(WriteStatGraphRecords(records), 0);
+    StoreY1(false);
+    // F1 selects Y1; F4 then F2 sets its line style 3; EXE draws it: the
+    // overlay flag is written and the screen goes on.
+    const ShellRig::Run run = Run(KeyScript().Press("F2").Press("F1").Press("F4").Press("F2").Press("EXE"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(GraphFuncIsSelected(1, 0x08), 1);
+    EXPECT_EQ(GraphFuncGetColor(1), 3);
+    EXPECT_EQ(records[4].draw, 1);
+    StatGraphRecord stored[kStatGraphRecords];
+    ASSERT_EQ(ReadStatGraphRecords(stored), 0);
+    EXPECT_EQ(stored[4].draw, 1);
+    // F1 again deselects; EXIT leaves the list, EXIT the screen.
+    Run(KeyScript().Press("F2").Press("F1").Press("EXIT").Press("EXIT"));
+    EXPECT_EQ(GraphFuncIsSelected(1, 0x08), 0);
+    EXPECT_EQ(result, -21);
+    GraphFuncDelete(1);
+}
+
+TEST_F(StatGraphScreenTest, OverlayDeleteAndEdit)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    ASSERT_EQ(WriteStatGraphRecords(records), 0);
+    StoreY1(true);
+    // F2 deletes after "Delete Formula?" is answered with F1.
+    Run(KeyScript().Press("F2").Press("F2").Press("F1").Press("EXIT").Press("EXIT"));
+    EXPECT_EQ(GraphFuncGetText(1) == nullptr || GraphFuncGetText(1)[0] == 0, true);
+    // Typing 2 EXE stores Y1 = 2 in the statistics form.
+    Run(KeyScript().Press("F2").Press("2").Press("EXE").Press("EXIT").Press("EXIT"));
+    ASSERT_NE(GraphFuncGetText(1), nullptr);
+    EXPECT_EQ(GraphFuncGetText(1)[0], '2');
+    EXPECT_EQ(GraphFuncIsSelected(1, 0x08), 1);
+    GraphFuncDelete(1);
 }
 
 } // namespace
