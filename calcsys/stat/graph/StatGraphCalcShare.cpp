@@ -188,11 +188,11 @@ int GraphCalcStep(int* pending, int k, int kind, StatGraphRecord records[kStatGr
         if (r == 0) *pending = 0;
         return 1;
     }
+    // The screen leaves for the list editor with -23 whether or not the
+    // picture could be kept; a failed store is shown and the work lists go.
     if (ScreenSet(ctx->planes) != 0) {
         DeleteStatGraphWorkLists();
         ShowErrorBox(kErrMemory);
-        *code = 0;
-        return 0;
     }
     *code = -23;
     return 0;

@@ -28,7 +28,7 @@ int PickGraphScreen(int* k, const StatGraphRecord records[kStatGraphRecords], Gr
 // With *pending 1: the last calculation's result screen again; 1 when the
 // screen goes on (-28, -23; 0 clears *pending), 0 when it ends with *code
 // (-27, -22, -21). Otherwise the planes are kept as the item SCREEN and the
-// screen ends with -23 (a failed store deletes the work lists, shows Memory
-// ERROR and ends with 0).
+// screen ends with -23 (a failed store also deletes the work lists and shows
+// Memory ERROR).
 int GraphCalcStep(int* pending, int k, int kind, StatGraphRecord records[kStatGraphRecords], GraphContext* ctx,
                   int* code);

@@ -17,6 +17,7 @@
 #include "calcsys/stat/graph/StatGraphCalcShare.h"
 #include "calcsys/stat/graph/StatGraphCommands.h"
 #include "calcsys/stat/graph/StatGraphData.h"
+#include "tests/support/MainMemoryFill.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,26 @@ TEST_F(StatGraphCalcShare, CalcStepWithoutAResultKeepsTheScreen)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(pending, 0);
     EXPECT_EQ(ErrorBoxLastError(), 23);
+}
+
+TEST_F(StatGraphCalcShare, CalcStepWithAFailedStoreStillLeavesWithMinus23)
+{
+    // No SCREEN item to keep the picture in: Memory ERROR, the work lists
+    // deleted, and the screen still leaves for the list editor with -23.
+    StoreList(0, 1, {"1", "2", "3"});
+    StoreList(0, 2, {"1", "2", "3"});
+    records[1] = Graph(kStatGraphNPPlot, 1);
+    ASSERT_EQ(NormalProbabilityLists(1, &records[1]), 0);
+    ASSERT_GT(ListGetSize(kStatWorkListFile, 10), 0);
+    ScreenDelete();
+    ASSERT_GT(FillMainMemory(), 0u);
+    int pending = 0, code = 1;
+    const int step = GraphCalcStep(&pending, 1, 9, records, &ctx, &code);
+    McsDeleteByKind(MCS_KIND_FMEM, "FILLER");
+    EXPECT_EQ(step, 0);
+    EXPECT_EQ(code, -23);
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+    EXPECT_EQ(ListGetSize(kStatWorkListFile, 10), 0);
 }
 
 TEST_F(StatGraphCalcShare, RedrawAndWindowCommand)
