@@ -176,6 +176,55 @@ TEST_F(StatGraphScreenTest, OverlayWithNothingSelected)
     EXPECT_EQ(result, 0);
 }
 
+// The keys that leave for another screen and come back: a change made there
+// ends the stat-graph screen with -27 (the caller draws anew); none keeps it.
+TEST_F(StatGraphScreenTest, SetUpAndViewWindowEndTheScreenOnlyAfterAChange)
+{
+    struct Case {
+        const char* keys;
+        bool returned;
+        int result;
+    } cases[] = {
+        {"SHIFT MENU F2 EXIT", true, -27}, // SET UP: the first item changed
+        {"SHIFT MENU EXIT", false, 0},     // SET UP left as it was
+        {"SHIFT F3 F3 EXE", true, -27},    // V-Window from the shift page: INIT
+        {"SHIFT F3 EXE", false, 0},        // V-Window left as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        records[1] = Graph(kStatGraphScatter, 1, 2);
+        ErrorBoxResetRecord();
+        result = -99;
+        const ShellRig::Run run = Run(KeyScript().Keys(c.keys));
+        EXPECT_EQ(run.returned, c.returned);
+        if (c.returned) {
+            EXPECT_EQ(result, c.result);
+        }
+        EXPECT_EQ(ErrorBoxLastError(), 0);
+        SetupResetItem(kSetupStatWind);
+    }
+}
+
+TEST_F(StatGraphScreenTest, ShiftPagesReachSketchAndGraphText)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    // Sketch Cls only redraws: the screen waits for the next key.
+    result = -99;
+    ShellRig::Run run = Run(KeyScript().Keys("SHIFT F4 F1"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ErrorBoxLastError(), 0);
+    // The graph/text key with no calculation result: the picture is kept as
+    // SCREEN and the screen leaves for the list editor with -23.
+    run = Run(KeyScript().Keys("SHIFT F6"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(result, -23);
+    std::uint8_t kept[2048] = {};
+    ASSERT_EQ(ScreenGet(kept), 0);
+    int lit = 0;
+    for (std::uint8_t b : kept) lit += b != 0;
+    EXPECT_GT(lit, 0);
+}
+
 // Y1 = X as a Y= function of the statistics selection bit, or not selected.
 void StoreY1(bool selected)
 {
