@@ -15,6 +15,12 @@
 // six significant digits and on small integers, whose fractions stay exact
 // (the two nonlinear fits on six-digit data only); the nonlinear fits report
 // their evaluations of g or of S and Eigen its evaluations and iterations.
+// The stat-graph preparation of 999 values (a histogram of 50 classes, a box
+// plot with outliers and a normal probability plot) runs against the same
+// work on those floats: the classes counted with std::upper_bound on the
+// sorted data, the quartiles, fences and outliers from std::sort and
+// std::nth_element, and the normal quantiles with Boost.Math's
+// quantile(normal).
 // Speed only: fifteen digits, fractions and noise cleaning against fifty
 // digits.
 #include <benchmark/benchmark.h>
@@ -32,6 +38,7 @@
 #include <boost/math/statistics/univariate_statistics.hpp>
 #include <boost/multiprecision/cpp_dec_float.hpp>
 #include <boost/multiprecision/eigen.hpp>
+#include <boost/math/distributions/normal.hpp>
 
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
@@ -49,6 +56,8 @@
 #include "calcsys/stat/SinRegression.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatTestAccess.h"
+#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/stat/graph/StatGraphData.h"
 
 // Without expression templates: Boost.Math's bivariate statistics need plain values.
 using Dec50 = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<50>, boost::multiprecision::et_off>;
@@ -540,6 +549,75 @@ void ReferenceCurve(benchmark::State& state, bool sinusoidal)
     state.counters["iterations"] = double(iterations);
 }
 
+
+// ---- stat-graph preparation of 999 values
+void OursGraphPrep(benchmark::State& state, int which)
+{
+    McsInitialize();
+    SetupInitAll();
+    StoreList(1, Data(kPoints, 21, false));
+    const StatGraphRecord record{1, std::uint16_t(which == 0 ? 4 : which == 1 ? 6 : 3), 1, 0, 0, 0, 0};
+    oneside_bcd start, width;
+    RealZero(&start);
+    RealZero(&width);
+    TextToValue("-100", &start);
+    TextToValue("4", &width);
+    for (auto _ : state) {
+        switch (which) {
+        case 0: benchmark::DoNotOptimize(HistogramClasses(1, &record, &start, &width)); break;
+        case 1: benchmark::DoNotOptimize(BoxPlotOutliers(1, &record)); break;
+        default: benchmark::DoNotOptimize(NormalProbabilityLists(1, &record)); break;
+        }
+    }
+    DeleteStatGraphWorkLists();
+}
+
+Dec50 HalfMedian(std::vector<Dec50>& v, std::size_t from, std::size_t count)
+{
+    const auto first = v.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto mid = first + static_cast<std::ptrdiff_t>(count / 2);
+    std::nth_element(first, mid, first + static_cast<std::ptrdiff_t>(count));
+    if (count % 2 == 1) return *mid;
+    return (*std::max_element(first, mid) + *mid) / 2;
+}
+
+void ReferenceGraphPrep(benchmark::State& state, int which)
+{
+    const std::vector<Dec50> data = Decimals(Data(kPoints, 21, false));
+    const Dec50 start(-100), width(4);
+    const boost::math::normal_distribution<Dec50> normal;
+    for (auto _ : state) {
+        std::vector<Dec50> sorted = data;
+        std::sort(sorted.begin(), sorted.end());
+        if (which == 0) {
+            std::vector<int> counts;
+            auto from = std::lower_bound(sorted.begin(), sorted.end(), start);
+            for (Dec50 lower = start; lower < sorted.back() || counts.empty(); lower += width) {
+                const auto to = std::upper_bound(from, sorted.end(), lower + width - Dec50("1e-40"));
+                counts.push_back(static_cast<int>(to - from));
+                from = to;
+            }
+            benchmark::DoNotOptimize(counts.data());
+        } else if (which == 1) {
+            const std::size_t h = sorted.size() / 2;
+            std::vector<Dec50> work = data;
+            const Dec50 q1 = HalfMedian(work, 0, h);
+            const Dec50 q3 = HalfMedian(work, work.size() - h, h);
+            const Dec50 iqr = q3 - q1, low = q1 - iqr * 3 / 2, high = q3 + iqr * 3 / 2;
+            std::vector<Dec50> outliers;
+            for (const Dec50& x : sorted)
+                if (x < low || x > high) outliers.push_back(x);
+            benchmark::DoNotOptimize(outliers.data());
+        } else {
+            std::vector<Dec50> scores;
+            const Dec50 n2 = 2 * static_cast<int>(sorted.size());
+            for (int i = 1; i <= static_cast<int>(sorted.size()); ++i)
+                scores.push_back(boost::math::quantile(normal, Dec50(2 * i - 1) / n2));
+            benchmark::DoNotOptimize(scores.data());
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(OursSin)->Name("ours/sin 60")->Unit(benchmark::kMicrosecond);
@@ -566,12 +644,19 @@ BENCHMARK_CAPTURE(OursAnova, balanced, MakeLayout(4, 5, 3, 0, false))->Name("our
 BENCHMARK_CAPTURE(ReferenceAnova, balanced, MakeLayout(4, 5, 3, 0, false))->Name("reference/anova 4x5x3");
 BENCHMARK_CAPTURE(OursAnova, unbalanced, MakeLayout(3, 3, 0, 200, false))->Name("ours/anova 3x3 200");
 BENCHMARK_CAPTURE(ReferenceAnova, unbalanced, MakeLayout(3, 3, 0, 200, false))->Name("reference/anova 3x3 200");
+BENCHMARK_CAPTURE(OursGraphPrep, hist, 0)->Name("ours/histogram 999x50")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReferenceGraphPrep, hist, 0)->Name("reference/histogram 999x50")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursGraphPrep, box, 1)->Name("ours/box outliers 999")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReferenceGraphPrep, box, 1)->Name("reference/box outliers 999")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursGraphPrep, npplot, 2)->Name("ours/npplot 999")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReferenceGraphPrep, npplot, 2)->Name("reference/npplot 999")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     HandleHeapInit();
     return RunWithRatios(argc, argv, "stat",
                          {"1var 999", "1var 999 int", "linear 999", "linear 999 int", "quartic 999", "quartic 999 int",
-                          "qr 200x6", "qr 200x6 int", "anova 4x5x3", "anova 3x3 200", "sin 60", "logistic 60"},
+                          "qr 200x6", "qr 200x6 int", "anova 4x5x3", "anova 3x3 200", "sin 60", "logistic 60",
+                          "histogram 999x50", "box outliers 999", "npplot 999"},
                          "reference");
 }

@@ -432,6 +432,27 @@ const MenuRecord kShiftSet20[2] = {
     kEmptyPage,
 };
 
+// Sets 16 (two variables) and 18 (one variable) of the statistical graph
+// screen, ids 192-205 (set 16) or 192-204: the screen's commands only.
+//   192  F1 trace, F2 zoom (193), F3 V-Window, F4 sketch (195), F5 the value
+//        of a regression (set 16), F6 graph/text
+//   193-194  zoom 30200-30203 / 30205-30209
+//   195-197  sketch 30220 and 30224 / 30225-30229 / 30230-30234
+//   198-205  empty
+#define KES_STAT_GRAPH_PAGES(valueKey)                                                                               \
+    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), valueKey, Ctl(563, 30039)}},                   \
+        {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), None, Page(194)}},                                     \
+        {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},                              \
+        {{Sketch(30220), Sketch(30224), None, None, None, Page(196)}},                                               \
+        {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},                    \
+        {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}}, kEmptyPage,       \
+        kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage
+
+const MenuRecord kShiftSet16[14] = {KES_STAT_GRAPH_PAGES(GSolve(30245)), kEmptyPage};
+const MenuRecord kShiftSet18[13] = {KES_STAT_GRAPH_PAGES(None)};
+
+#undef KES_STAT_GRAPH_PAGES
+
 } // namespace key_menu_set_data
 
 const ShiftOwnPages kShiftOwnPages[] = {
@@ -443,6 +464,8 @@ const ShiftOwnPages kShiftOwnPages[] = {
     {13, key_menu_set_data::kShiftSet13, 15},
     {8, key_menu_set_data::kShiftSet8, 3},
     {14, key_menu_set_data::kShiftSet14, 2},
+    {16, key_menu_set_data::kShiftSet16, 14},
+    {18, key_menu_set_data::kShiftSet18, 13},
     {17, key_menu_set_data::kShiftSetRecursion, 13},
     {21, key_menu_set_data::kShiftSetRecursion, 13},
     {19, key_menu_set_data::kShiftSet19, 1},

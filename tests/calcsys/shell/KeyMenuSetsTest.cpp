@@ -299,6 +299,12 @@ TEST_F(KeyMenuSetsTest, GraphScreenSetsSendOnlyCommandsOfTheGraphScreen)
                         {30251, 30251}, {30253, 30256}})},
         {13, 15, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {30248, 30248},
                         {30251, 30251}, {30253, 30256}, {30258, 30258}})},
+        // The statistics graph: two variables with the value of a regression,
+        // one variable without; zoom has no 30204, sketch no 30221-30223.
+        {16, 14, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30203}, {30205, 30209}, {30220, 30220},
+                        {30224, 30234}, {30245, 30245}})},
+        {18, 13, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30203}, {30205, 30209}, {30220, 30220},
+                        {30224, 30234}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("shift set " + std::to_string(c.set));

@@ -1,0 +1,70 @@
+// Redrawing the stat graphs and their zoom and sketch commands.
+#include "calcsys/stat/graph/StatGraphCommands.h"
+
+#include "calcsys/graph/GraphPrepare.h"
+#include "calcsys/graph/GraphScreenOutput.h"
+#include "calcsys/graph/Sketch.h"
+#include "calcsys/graph/StatGraphHooks.h"
+#include "calcsys/graph/ZoomWindow.h"
+#include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/stat/graph/StatGraphDraw.h"
+
+namespace stat_graph_commands {
+
+constexpr int kCommandMenuContext = 5;
+constexpr int kRedrawOnly = 30220;
+
+// The screen's reading of a zoom or sketch result.
+int MapCommandResult(int r, const StatGraphRecord records[kStatGraphRecords], GraphContext* ctx)
+{
+    switch (r) {
+    case 0: {
+        const int rc = RedrawStatGraphs(records, ctx);
+        if (rc == 0) return -30;
+        DeleteStatGraphWorkLists();
+        ShowErrorBox(rc);
+        return -27;
+    }
+    case -14: return -27;
+    case -11: return -23;
+    case -6: return -30;
+    case -2: return -21;
+    case -1: return -22;
+    default: return r;
+    }
+}
+
+} // namespace stat_graph_commands
+
+int RedrawStatGraphs(const StatGraphRecord records[kStatGraphRecords], GraphContext* ctx)
+{
+    if (const int rc = LoadViewWindow(ctx, 1); rc != 0) return rc;
+    if (const int rc = PrepareGraphPlanes(ctx); rc != 0) return rc;
+    RefreshGraphScreen(ctx);
+    if (const int rc = DrawStatGraphs(records, ctx); rc != 0) return rc;
+    if (records[4].draw != 1) return 0;
+    const int rc = DrawStatOverlayGraphs(ctx);
+    RefreshGraphScreen(ctx);
+    return rc;
+}
+
+int StatGraphZoom(int code, const StatGraphRecord records[kStatGraphRecords], GraphContext* ctx)
+{
+    MenuDropSubmenus();
+    PushMenuContext(stat_graph_commands::kCommandMenuContext);
+    const int result = stat_graph_commands::MapCommandResult(ZoomCommand(code, ctx), records, ctx);
+    PopMenuContext();
+    return result;
+}
+
+int StatGraphWindowCommand(int code, const StatGraphRecord records[kStatGraphRecords], GraphContext* ctx)
+{
+    MenuDropSubmenus();
+    PushMenuContext(stat_graph_commands::kCommandMenuContext);
+    const int r = code == stat_graph_commands::kRedrawOnly ? 0 : SketchCommand(code, ctx);
+    const int result = stat_graph_commands::MapCommandResult(r, records, ctx);
+    PopMenuContext();
+    return result;
+}

@@ -1,0 +1,15 @@
+// Calls of the stat-graph screen into screens that are not built yet. Each
+// shows System ERROR and returns what an error shown inside that screen
+// returns.
+#pragma once
+
+#include "calcsys/graph/GraphContext.h"
+#include "calcsys/stat/StatGraphSettings.h"
+
+// Stands for CalcFromGraph: 0, as after a calculation error.
+int CalcFromGraphPlaceholder(int stage, int k, int kind, StatGraphRecord records[kStatGraphRecords],
+                             GraphContext* ctx);
+// Stands for StatGraphTrace: -21.
+int StatGraphTracePlaceholder(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx);
+// Stands for StatGraphValueCalc: -21.
+int StatGraphValueCalcPlaceholder(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx);
