@@ -61,7 +61,6 @@ constexpr int kErrCondition = 30;
 // loop with it.
 constexpr int kNext = 1 << 20;
 constexpr int kValueLine = 7;
-constexpr int kMenuSlots = 20;
 constexpr std::uint16_t kTableMenuMask = 68;
 constexpr std::uint16_t kGraphToTableMask = 198;
 constexpr std::uint16_t kProgramMask = 214;
@@ -147,19 +146,12 @@ int LeaveDropped(int error)
     return Leave(error);
 }
 
-// The saved menu state of a table screen.
-struct Menus {
-    std::uint16_t mask;
-    std::int16_t modes[6];
-    const MenuRecord* slots[kMenuSlots];
-};
+// The menus of a table screen, and the caller's put back afterwards.
+using Menus = SavedMenuState;
 
 Menus OpenMenus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecord* records, int count)
 {
-    Menus s{};
-    s.mask = GetKeyMenuMask();
-    SaveMenuModes(s.modes);
-    SaveMenuSlots(0, kMenuSlots - 1, s.slots);
+    const Menus s = SaveMenuState();
     SetKeyMenuMask(mask);
     SetOptionMenuSet(optionSet);
     SetVariableMenuSet(1);
@@ -173,9 +165,7 @@ Menus OpenMenus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecor
 void CloseMenus(Menus* s)
 {
     PopMenuContext();
-    RestoreMenuSlots(0, kMenuSlots - 1, s->slots);
-    RestoreMenuModes(s->modes);
-    SetKeyMenuMask(s->mask);
+    RestoreMenuState(*s);
 }
 
 // A new X for the cursor row: the row computed again. 0 to go on, or the

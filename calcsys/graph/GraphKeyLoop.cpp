@@ -66,7 +66,6 @@ constexpr int kAcTable = 31062;
 constexpr int kTableTrace = 31064;
 constexpr int kWebMode = 10;
 constexpr std::uint16_t kGraphMenuMask = 198;
-constexpr int kMenuSlots = 20;
 constexpr int kMaxPages = 16;
 constexpr int kLeftFlag = 0x80;
 constexpr int kRightFlag = 0x40;
@@ -189,23 +188,16 @@ int Ending(const GraphContext* ctx, int r)
 }
 
 // The saved menu state of a context.
-struct MenuState {
-    std::uint16_t mask;
-    std::int16_t modes[6];
-    const MenuRecord* slots[kMenuSlots];
-};
+using MenuState = SavedMenuState;
 
 MenuState OpenContext(int optionSet, int shiftSet, MenuRecord* pages)
 {
-    MenuState s{};
-    s.mask = GetKeyMenuMask();
-    SaveMenuModes(s.modes);
-    SaveMenuSlots(0, kMenuSlots - 1, s.slots);
+    const MenuState s = SaveMenuState();
     SetOptionMenuSet(optionSet);
     SetShiftMenuSet(shiftSet);
     SetKeyMenuMask(kGraphMenuMask);
     const int count = BuildMenuTable(shiftSet, pages);
-    for (int i = 0; i < count && i < kMenuSlots; ++i)
+    for (int i = 0; i < count && i < SavedMenuState::kSlots; ++i)
         RegisterMenu(i, &pages[i]);
     PushMenuContext(0);
     return s;
@@ -214,11 +206,9 @@ MenuState OpenContext(int optionSet, int shiftSet, MenuRecord* pages)
 void CloseContext(MenuState* s, int shiftSet)
 {
     PopMenuContext();
-    RestoreMenuSlots(0, kMenuSlots - 1, s->slots);
     if (shiftSet != 0)
         s->modes[4] = static_cast<std::int16_t>(shiftSet);
-    RestoreMenuModes(s->modes);
-    SetKeyMenuMask(s->mask);
+    RestoreMenuState(*s);
 }
 
 int RunUnder(GraphContext* ctx, int firstKey, int optionSet, int shiftSet, bool blockOption = false,

@@ -476,3 +476,19 @@ void RestoreMenuModes(const std::int16_t modes[6])
     SetShiftMenuSet(modes[KEY_MENU_SHIFT]);
     SetClipMenuSet(modes[KEY_MENU_CLIP]);
 }
+
+SavedMenuState SaveMenuState()
+{
+    SavedMenuState saved;
+    saved.mask = GetKeyMenuMask();
+    SaveMenuModes(saved.modes);
+    SaveMenuSlots(0, SavedMenuState::kSlots - 1, saved.slots);
+    return saved;
+}
+
+void RestoreMenuState(const SavedMenuState& saved)
+{
+    RestoreMenuSlots(0, SavedMenuState::kSlots - 1, saved.slots);
+    RestoreMenuModes(saved.modes);
+    SetKeyMenuMask(saved.mask);
+}

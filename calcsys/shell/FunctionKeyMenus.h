@@ -141,6 +141,17 @@ void SetMenuBarDrawing(int off);
 void SaveMenuModes(std::int16_t out[6]);
 void RestoreMenuModes(const std::int16_t modes[6]);
 
+// What a screen that sets menus of its own saves first and puts back when it
+// ends: the key-menu mask, the six set selectors and screen menus 0-19.
+struct SavedMenuState {
+    static constexpr int kSlots = 20;
+    std::uint16_t mask = 0;
+    std::int16_t modes[6] = {};
+    const MenuRecord* slots[kSlots] = {};
+};
+SavedMenuState SaveMenuState();
+void RestoreMenuState(const SavedMenuState& saved);
+
 void ClearFKeyBlock();
 void SetFKeyBlock(unsigned bits);
 void ResetFKeyBlock(unsigned bits);

@@ -45,7 +45,6 @@ constexpr int kPictStore = 30260;
 constexpr int kPictRecall = 30261;
 constexpr int kPReadout = 5;
 constexpr std::uint16_t kTestGraphMenuMask = 0xC6;
-constexpr int kMenuSlots = 20;
 constexpr int kMaxPages = 16;
 constexpr int kOptionSet = 5;
 constexpr int kShiftSet = 6;
@@ -280,17 +279,11 @@ int XReadout(GraphContext* ctx, Readout* s, int firstKey)
 }
 
 // The menus of the graph: the saved state to put back.
-struct MenuState {
-    std::uint16_t mask;
-    std::int16_t modes[6];
-    const MenuRecord* slots[kMenuSlots];
-};
+using MenuState = SavedMenuState;
 
 void OpenMenus(int kind, MenuState* saved, MenuRecord* readout, MenuRecord* pages)
 {
-    saved->mask = GetKeyMenuMask();
-    SaveMenuModes(saved->modes);
-    SaveMenuSlots(0, kMenuSlots - 1, saved->slots);
+    *saved = SaveMenuState();
     SetKeyMenuMask(kTestGraphMenuMask);
     SetOptionMenuSet(kOptionSet);
     SetShiftMenuSet(kShiftSet);
@@ -303,7 +296,7 @@ void OpenMenus(int kind, MenuState* saved, MenuRecord* readout, MenuRecord* page
         const int set = kind == kTestGraphAnovaMeans ? kAnovaShiftSet : kDistributionShiftSet;
         SetShiftMenuSet(set);
         const int count = BuildMenuTable(set, pages);
-        for (int i = 0; i < count && i < kMenuSlots; ++i)
+        for (int i = 0; i < count && i < SavedMenuState::kSlots; ++i)
             RegisterMenu(i, &pages[i]);
     }
     PushMenuContext(0);
@@ -312,9 +305,7 @@ void OpenMenus(int kind, MenuState* saved, MenuRecord* readout, MenuRecord* page
 void CloseMenus(MenuState* saved)
 {
     PopMenuContext();
-    RestoreMenuModes(saved->modes);
-    RestoreMenuSlots(0, kMenuSlots - 1, saved->slots);
-    SetKeyMenuMask(saved->mask);
+    RestoreMenuState(*saved);
 }
 
 // A key of the loop: a result, or kGoOn.

@@ -52,7 +52,6 @@ constexpr int kIgnored = 31063;
 constexpr int kControlFirst = 30000;
 constexpr int kCommandLast = 30199;
 
-constexpr int kMenuSlots = 20;
 constexpr std::uint16_t kTableMask = 70;
 constexpr std::uint16_t kProgramMask = 214;
 
@@ -171,19 +170,12 @@ int RunKept(GraphContext* ctx, int web, int pendingKey)
 }
 
 // The menus of a table screen, and everything put back afterwards.
-struct TableMenus {
-    std::uint16_t mask;
-    std::int16_t modes[6];
-    const MenuRecord* slots[kMenuSlots];
-};
+using TableMenus = SavedMenuState;
 
 TableMenus OpenTableMenus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecord* const* records,
                           int count)
 {
-    TableMenus s{};
-    s.mask = GetKeyMenuMask();
-    SaveMenuModes(s.modes);
-    SaveMenuSlots(0, kMenuSlots - 1, s.slots);
+    const TableMenus s = SaveMenuState();
     SetKeyMenuMask(mask);
     SetOptionMenuSet(optionSet);
     SetVariableMenuSet(1);
@@ -197,9 +189,7 @@ TableMenus OpenTableMenus(std::uint16_t mask, int optionSet, int shiftSet, const
 void CloseTableMenus(TableMenus* s)
 {
     PopMenuContext();
-    RestoreMenuSlots(0, kMenuSlots - 1, s->slots);
-    RestoreMenuModes(s->modes);
-    SetKeyMenuMask(s->mask);
+    RestoreMenuState(*s);
 }
 
 // The web start value of formula 1-3 (range codes 12-14).
