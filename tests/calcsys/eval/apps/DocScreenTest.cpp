@@ -1,0 +1,166 @@
+// The document screen through the rig: the calculation document typed and
+// run from its launcher, moving, inserting, converting and deleting lines,
+// QUIT, and the page it draws.
+#include "calcsys/documents/LineDocState.h"
+#include "calcsys/documents/LineDocument.h"
+#include "calcsys/eval/apps/DocCalculation.h"
+#include "calcsys/eval/apps/DocScreen.h"
+#include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/McsItemApi.h"
+#include "calcsys/memory/SetupArea.h"
+#include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/NumberDisplay.h"
+#include "tests/support/LineDocumentBytes.h"
+#include "tests/support/ShellRig.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace doc_screen_test {
+
+namespace {
+
+using namespace linedoc;
+
+constexpr std::uint16_t kFraction = 0xBB;
+constexpr std::uint16_t kPlus = 0x89;
+
+class DocScreen_ : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rig_ = std::make_unique<ShellRig>();
+        HandleHeapInit();
+        SetupSet(SETUP_INPUT_MODE, 0);
+    }
+    void TearDown() override
+    {
+        HandleHeapFreeAll();
+        rig_.reset();
+    }
+
+    static std::string TextOf(std::uint32_t line)
+    {
+        const std::uint8_t* text = LineDocText(line);
+        return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string("<none>");
+    }
+    static std::string ResultText(std::uint32_t line)
+    {
+        complex_bcd* value = LineDocResultValue(line);
+        if (value == nullptr)
+            return "<no result>";
+        char out[kNumberTextBufferSize] = {};
+        FormatValue(value, out, 0);
+        return out;
+    }
+    static std::vector<std::uint32_t> Tags()
+    {
+        std::vector<std::uint32_t> tags;
+        for (std::uint32_t k = 0; k < LineDocCount(); ++k)
+            tags.push_back(LineDocTag(k));
+        return tags;
+    }
+    // Stores a document before the launcher opens it.
+    static void Put(const char* name, const std::vector<Line>& lines)
+    {
+        const Bytes doc = Document(lines);
+        ASSERT_EQ(McsWriteItem("@RUNMAT", name, 0xD4, std::uint32_t(doc.size()), doc.data()), MCS_CORE_OK);
+    }
+    ShellRig::Run RunDocument(const KeyScript& keys) { return rig_->RunScreen([] { return DocScreenRun(); }, keys); }
+    ShellRig::Run RunNotes(const KeyScript& keys)
+    {
+        return rig_->RunScreen([] { return DocNotesRun(0, 0); }, keys);
+    }
+    static KeyScript FractionSum()
+    {
+        KeyScript keys;
+        keys.Char(kFraction).Chars("1").Press("DOWN").Chars("2").Press("RIGHT").Char(kPlus);
+        keys.Char(kFraction).Chars("1").Press("DOWN").Chars("3").Press("RIGHT").Press("EXE");
+        return keys;
+    }
+
+    std::unique_ptr<ShellRig> rig_;
+};
+
+TEST_F(DocScreen_, FractionSumAnsPlusAndRepeat)
+{
+    KeyScript keys = FractionSum();
+    keys.Char(kPlus).Chars("1").Press("EXE").Press("EXE");
+    const ShellRig::Run run = RunDocument(keys);
+    EXPECT_FALSE(run.returned) << "the screen is left only through SET UP";
+    EXPECT_EQ(run.keysLeft, 0);
+    ASSERT_EQ(LineDocCount(), 7u);
+    EXPECT_EQ(ResultText(1), "5\xBB" "6");
+    EXPECT_EQ(TextOf(2), "\xC0\x89" "1");
+    EXPECT_EQ(TextOf(4), TextOf(2));
+    EXPECT_EQ(LineDocState.CurrentLine(), 6u);
+}
+
+TEST_F(DocScreen_, ResultWithItsFractionInputHighlighted)
+{
+    KeyScript keys = FractionSum();
+    keys.Press("UP");
+    RunDocument(keys);
+    EXPECT_EQ(LineDocState.CurrentLine(), 1u);
+    EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/eval/apps/golden", "doc_run_fraction"));
+}
+
+TEST_F(DocScreen_, InsertConvertAndDeleteLines)
+{
+    Put("RUN2D1", {{LINE_INPUT, Bytes{6, 0, 8, 0, 0, 0, 0, 0, '7', 0, 0, 0}}});
+    KeyScript keys;
+    keys.Press("EXE").Press("UP");          // on the result of 7
+    keys.Control(DOC_CMD_INSERT_TEXT);      // text above the input
+    keys.Chars("AB").Press("EXIT");
+    keys.Press("DOWN");                     // the input 7
+    keys.Control(DOC_CMD_CONVERT);          // becomes text, its result goes
+    keys.Press("EXIT");
+    const ShellRig::Run run = RunDocument(keys);
+    EXPECT_EQ(run.keysLeft, 0);
+    ASSERT_EQ(Tags(), (std::vector<std::uint32_t>{LINE_PLAIN_TEXT, LINE_PLAIN_TEXT, LINE_INPUT}));
+    EXPECT_EQ(TextOf(0), "AB");
+    EXPECT_EQ(TextOf(1), "7");
+
+    KeyScript remove;
+    remove.Press("UP").Press("UP").Control(DOC_CMD_DELETE_LINE).Press("F1");
+    RunDocument(remove);
+    ASSERT_EQ(Tags(), (std::vector<std::uint32_t>{LINE_PLAIN_TEXT, LINE_INPUT}));
+    EXPECT_EQ(TextOf(0), "7");
+}
+
+TEST_F(DocScreen_, DeleteAllLeavesAFreshDocumentAndAnsZero)
+{
+    KeyScript keys = FractionSum();
+    keys.Control(DOC_CMD_DELETE_ALL).Press("F1");
+    RunDocument(keys);
+    ASSERT_EQ(Tags(), (std::vector<std::uint32_t>{LINE_INPUT}));
+    EXPECT_EQ(TextOf(0), "");
+}
+
+TEST_F(DocScreen_, QuitGoesToTheLastLineInCalculationsAndTheFirstInNotes)
+{
+    Put("RUN2D1", {{LINE_INPUT, Bytes{6, 0, 8, 0, 0, 0, 0, 0, '7', 0, 0, 0}}});
+    RunDocument(KeyScript().Press("EXE").Press("UP").Press("UP").Control(KEY_CTRL_QUIT));
+    EXPECT_EQ(LineDocState.CurrentLine(), 2u);
+
+    RunNotes(KeyScript().Chars("AB").Press("EXE").Chars("CD").Control(KEY_CTRL_QUIT));
+    ASSERT_EQ(LineDocCount(), 2u);
+    EXPECT_EQ(TextOf(0), "AB");
+    EXPECT_EQ(TextOf(1), "CD");
+    EXPECT_EQ(LineDocState.CurrentLine(), 0u);
+}
+
+TEST_F(DocScreen_, ResultKeysOnTheFreshLineReformatTheResultAbove)
+{
+    KeyScript keys;
+    keys.Chars("0.5").Press("EXE").Control(DOC_KEY_FRACTION_DECIMAL);
+    RunDocument(keys);
+    EXPECT_EQ(ResultText(1), "1\xBB" "2");
+}
+
+} // namespace
+
+} // namespace doc_screen_test
