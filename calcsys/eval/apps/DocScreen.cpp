@@ -8,6 +8,10 @@
 #include "calcsys/eval/apps/DocCalculation.h"
 #include "calcsys/eval/apps/DocConfirm.h"
 #include "calcsys/eval/apps/DocLineEdit.h"
+#include "calcsys/eval/apps/DocMenus.h"
+#include "calcsys/eval/apps/DocStripName.h"
+#include "calcsys/eval/apps/NotebookPlaceholders.h"
+#include "calcsys/shell/TaskSwitch.h"
 #include "calcsys/eval/apps/DocPageGeometry.h"
 #include "calcsys/eval/apps/DocTextLines.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -31,29 +35,6 @@
 #include <string>
 #include <vector>
 
-using menu_item::Chr;
-using menu_item::Ctl;
-using menu_item::None;
-using menu_item::Page;
-using menu_item::Sub;
-
-const MenuRecord kDocRunMenus[6] = {
-    {{Sub(508, 4), Sub(56, 1), Ctl(768, 17), Sub(407, 2), None, None}},
-    {{Ctl(684, 1), Ctl(260, 9), None, None, None, None}},
-    {{Sub(179, 5), Chr(410, 0x7F85), Chr(157, 151), Chr(185, 0x7F26), Chr(186, 0x7F27), Page(3)}},
-    {{Chr(187, 141), Chr(190, 0x7F29), None, None, None, Page(2)}},
-    {{Ctl(393, 7), Ctl(394, 8), None, None, None, None}},
-    {{Ctl(411, 10), Ctl(412, 11), Ctl(413, 12), None, None, None}},
-};
-
-const MenuRecord kDocNotesMenus[5] = {
-    {{Sub(508, 4), Ctl(684, 1), Ctl(11, 2), Sub(407, 1), Ctl(673, 19), Ctl(775, 16)}},
-    {{Sub(179, 3), Chr(410, 0x7F85), Chr(157, 151), Chr(185, 0x7F26), Chr(186, 0x7F27), Page(2)}},
-    {{Chr(187, 141), Chr(190, 0x7F29), None, None, None, Page(1)}},
-    {{Ctl(411, 10), Ctl(412, 11), Ctl(413, 12), None, None, None}},
-    {{Ctl(393, 7), Ctl(394, 8), None, None, None, None}},
-};
-
 namespace doc_screen {
 namespace {
 
@@ -63,6 +44,10 @@ constexpr int kCharWidth = 6;
 constexpr int kTextRow = 8;
 constexpr int kStripRowHeight = 12;
 constexpr int kStripNameColumns = 16;
+constexpr int kStripIconRows = 11;
+constexpr int kStripIconColumns = 29;
+constexpr int kStripIconX = 99;
+constexpr std::uint32_t kStripMinFree = 28;
 constexpr char kLineBreak = 0x0D;
 constexpr std::uint32_t kInputScrollOffset = 4;
 constexpr std::uint32_t kResultScrollOffset = 24 + 4;
@@ -87,6 +72,14 @@ bool IsRunDocument()
 {
     return std::strcmp(LineDocState.ItemName(), "RUN2D1") == 0;
 }
+
+bool IsNotebook()
+{
+    return std::strcmp(LineDocState.ItemName(), "MIRT1") == 0;
+}
+
+// The kind of line the notebook's base menus were last registered for.
+int g_notebookMenuKind = -1;
 
 int TokenCount(const std::uint8_t* text)
 {
@@ -211,6 +204,16 @@ void DrawStrip(std::uint32_t index, int y)
             text = text.substr(text.size() - kStripNameColumns);
         PrintAt(1, y + 2, text.c_str(), 0, 1);
     }
+    StripKindEntry row{};
+    if (DocStripHeaderRow(index, &row) == 1 && row.titleIcon != nullptr) {
+        for (int r = 0; r < kStripIconRows; ++r) {
+            for (int c = 0; c < kStripIconColumns; ++c) {
+                const bool on = (row.titleIcon[r * 4 + c / 8] >> (7 - c % 8) & 1) != 0;
+                if (on && y + r >= 0 && y + r <= kLastPageRow)
+                    PlotPoint(kStripIconX + c, y + r, 1);
+            }
+        }
+    }
     DrawLine(0, y, kPageRight, y);
     DrawLine(0, y + 10, kPageRight, y + 10);
     DrawLine(0, y, 0, y + 10);
@@ -304,6 +307,7 @@ void DocScrollKey(int key, int* column)
 
 void DocMenusForLine(std::uint32_t tag)
 {
+    using doc_screen::IsText;
     if (tag == LINE_RESULT || tag == LINE_SEPARATOR)
         OrKeyMenuMask(doc_screen::kMaskCatalogOff);
     else
@@ -314,6 +318,25 @@ void DocMenusForLine(std::uint32_t tag)
     } else {
         SetClipMenuSet(2);
         AndNotKeyMenuMask(doc_screen::kMaskClip);
+    }
+    if (!doc_screen::IsNotebook())
+        return;
+    const int kind = IsText(tag) ? 0 : tag == LINE_STRIP ? 2 : 1;
+    if (kind == 0) {
+        for (int id = 0; id < 3; ++id)
+            RegisterMenu(id, &kDocNotebookMenus[DOC_NOTEBOOK_TEXT_PAGE1 + id]);
+    } else if (kind == 1) {
+        RegisterMenu(0, &kDocNotebookMenus[DOC_NOTEBOOK_CALC_PAGE1]);
+        RegisterMenu(1, &kDocNotebookMenus[DOC_NOTEBOOK_CALC_PAGE2]);
+    } else {
+        RegisterMenu(0, &kDocNotebookMenus[DOC_NOTEBOOK_STRIP_PAGE1]);
+        RegisterMenu(1, &kDocNotebookMenus[DOC_NOTEBOOK_CALC_PAGE2]);
+    }
+    if (kind != doc_screen::g_notebookMenuKind) {
+        const int top = TopMenu();
+        if (doc_screen::g_notebookMenuKind >= 0 && top != 4 && top < kScreenMenuIds)
+            MenuResetToBase();
+        doc_screen::g_notebookMenuKind = kind;
     }
 }
 
@@ -409,9 +432,7 @@ public:
         for (;;) {
             DocFitCurrentLine();
             const std::uint32_t current = LineDocState.CurrentLine();
-            if (LineDocTag(current) == LINE_TITLE && current + 1 < LineDocCount()) {
-                LineDocState.SetCurrentTop(LineDocState.CurrentTop() + static_cast<int>(LineDocHeight(current)));
-                LineDocState.SetCurrentLine(current + 1);
+            if (LineDocTag(current) == LINE_TITLE && StepPastTitle(current)) {
                 key = AfterMove(0);
                 continue;
             }
@@ -439,6 +460,23 @@ private:
     static constexpr int kLeave = -1;
 
     std::uint32_t Tag() const { return LineDocTag(LineDocState.CurrentLine()); }
+
+    // The current line never rests on a title line. A notebook holding only
+    // its title gets the empty text line a new document has; without the
+    // room for it the loop waits for keys on the title line.
+    static bool StepPastTitle(std::uint32_t current)
+    {
+        if (current + 1 >= LineDocCount()) {
+            const bool modified = LineDocState.modified;
+            const LineInfo text{LINE_PLAIN_TEXT, 6, 8};
+            if (LineDocInsert(current + 1, &text, "") == 0)
+                return false;
+            LineDocState.modified = modified;
+        }
+        LineDocState.SetCurrentTop(LineDocState.CurrentTop() + static_cast<int>(LineDocHeight(current)));
+        LineDocState.SetCurrentLine(current + 1);
+        return true;
+    }
     bool Editable() const { return Tag() == LINE_INPUT || IsText(Tag()); }
 
     // Step 6 of a move: a text line, or an empty input line, opens its editor.
@@ -453,6 +491,8 @@ private:
 
     int Edit(int key, bool character, bool* skipRedraw)
     {
+        if (Tag() == LINE_STRIP)
+            return DocStripNameEdit(key, character ? 1 : 0);
         if (!Editable())
             return 0;
         int answer = DocLineEdit(key, character ? 1 : 0, &column_);
@@ -505,9 +545,24 @@ private:
         case KEY_CTRL_EXE: return Run();
         case DOC_CMD_ALPHA_CASE: ToggleAlphaCase(); return kLineDocEditLine;
         case DOC_CMD_NOTHING: return 0;
+        case DOC_CMD_INSERT_STRIP: InsertStrip(); return AfterMove(0);
+        case DOC_CMD_SAVE:
+        case DOC_CMD_SAVE_AS:
+            NotebookCommandPlaceholder::NotebookSaveFile(key == DOC_CMD_SAVE_AS ? 1 : 0);
+            MenuResetToBase();
+            return 0;
+        case DOC_CMD_FILE_SIZES:
+        case DOC_CMD_STRIP_SIZES:
+            NotebookCommandPlaceholder::NotebookShowSizes(key == DOC_CMD_STRIP_SIZES ? 1 : 0);
+            return 0;
+        case DOC_CMD_OPTIMIZE: NotebookCommandPlaceholder::NotebookOptimize(); return 0;
         case KEY_CTRL_EXIT:
+            if (IsNotebook())
+                return Leave(key);
             return 0;
         case KEY_CTRL_QUIT:
+            if (IsNotebook())
+                return Leave(key);
             MenuResetToBase();
             DocScrollKey(IsRunDocument() ? DOC_MOVE_LAST : DOC_MOVE_FIRST, &column_);
             return AfterMove(0);
@@ -558,7 +613,65 @@ private:
             const int next = DocResultExe();
             return next == KEY_CTRL_EXE ? 0 : next;
         }
+        if (tag == LINE_STRIP) {
+            StripKindEntry row{};
+            LineDocState.modified = true;
+            LineDocState.SetCurrentStrip(LineDocState.CurrentLine());
+            if (DocStripHeaderRow(LineDocState.CurrentLine(), &row) == 1)
+                AppCallChild(&row);
+        }
         return 0;
+    }
+
+    // EXIT or QUIT on the notebook: a modified document asks first.
+    int Leave(int key)
+    {
+        if (!LineDocState.modified) {
+            left_ = key;
+            return kLeave;
+        }
+        const int answer = DocConfirm(key);
+        if (answer == KEY_CTRL_EXE && NotebookCommandPlaceholder::NotebookSaveFile(0) == 0)
+            return 0;
+        if (answer == KEY_CTRL_EXE || answer == KEY_CTRL_EXIT) {
+            left_ = key;
+            return kLeave;
+        }
+        return 0;
+    }
+
+    // A strip header of the chosen kind before the current line (before the
+    // input of a result).
+    static void InsertStrip()
+    {
+        std::uint32_t total = 0;
+        std::uint32_t used = 0;
+        std::uint32_t freeBytes = 0;
+        McsMemoryInfo(&total, &used, &freeBytes);
+        if (freeBytes < kStripMinFree) {
+            ShowErrorBox(kErrMemory);
+            return;
+        }
+        StripKindEntry row{};
+        if (NotebookCommandPlaceholder::SelectStripKind(&row) == 0)
+            return;
+        std::uint32_t current = LineDocState.CurrentLine();
+        if (LineDocTag(current) == LINE_RESULT && current > 0)
+            --current;
+        const LineInfo info{LINE_STRIP, 128, 12};
+        if (LineDocInsert(current, &info, "") == 0) {
+            ShowErrorBox(kErrMemory);
+            return;
+        }
+        std::uint8_t* body = LineDocBody(current);
+        std::memset(body, 0, kStripHeaderSize);
+        std::strncpy(reinterpret_cast<char*>(body), row.folder != nullptr ? row.folder : "", 11);
+        body[12] = static_cast<std::uint8_t>(row.index);
+        body[13] = static_cast<std::uint8_t>(row.index >> 8);
+        body[14] = static_cast<std::uint8_t>(row.subMode);
+        body[15] = static_cast<std::uint8_t>(row.subMode >> 8);
+        LineDocState.SetCurrentLine(current);
+        LineDocState.modified = true;
     }
 
     int SetUp()

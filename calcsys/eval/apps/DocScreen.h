@@ -14,17 +14,19 @@ enum : int {
     DOC_CMD_INSERT_TEXT = 2,
     DOC_CMD_INSERT_INPUT = 3,
     DOC_CMD_INSERT_SEPARATOR = 4,
+    DOC_CMD_INSERT_STRIP = 5,
     DOC_CMD_CONVERT = 6,
     DOC_CMD_DELETE_ALL = 9,
+    DOC_CMD_SAVE = 13,
+    DOC_CMD_SAVE_AS = 14,
     DOC_CMD_RUN = 15,
     DOC_CMD_ALPHA_CASE = 16,
+    DOC_CMD_FILE_SIZES = 20,
+    DOC_CMD_OPTIMIZE = 21,
+    DOC_CMD_STRIP_SIZES = 22,
     DOC_CMD_NOTHING = 23,
 };
 
-// The menu records of the calculation document (ids 0-5) and the notes
-// document (ids 0-4).
-extern const MenuRecord kDocRunMenus[6];
-extern const MenuRecord kDocNotesMenus[5];
 
 // Draws line `index` with its top at row y; reversed when highlight is set.
 void DocDrawLine(std::uint32_t index, int y, int highlight);
