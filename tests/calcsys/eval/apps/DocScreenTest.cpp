@@ -5,6 +5,9 @@
 #include "calcsys/documents/LineDocument.h"
 #include "calcsys/eval/apps/DocCalculation.h"
 #include "calcsys/eval/apps/DocScreen.h"
+#include "calcsys/eval/apps/RunMatrix.h"
+#include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/TextGrid.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -27,6 +30,7 @@ using namespace linedoc;
 
 constexpr std::uint16_t kFraction = 0xBB;
 constexpr std::uint16_t kPlus = 0x89;
+constexpr std::uint16_t kKeySetUp = 30037;
 
 class DocScreen_ : public ::testing::Test {
 protected:
@@ -159,6 +163,53 @@ TEST_F(DocScreen_, ResultKeysOnTheFreshLineReformatTheResultAbove)
     keys.Chars("0.5").Press("EXE").Control(DOC_KEY_FRACTION_DECIMAL);
     RunDocument(keys);
     EXPECT_EQ(ResultText(1), "1\xBB" "2");
+}
+
+TEST_F(DocScreen_, SetUpToLinearInputAndBack)
+{
+    KeyScript keys;
+    keys.Chars("1").Press("EXE");
+    keys.Control(kKeySetUp).Keys("F2 EXIT");   // linear input: the linear screen
+    keys.Chars("7");
+    keys.Control(kKeySetUp).Keys("F1 EXIT");   // math input again: the document
+    keys.Chars("2");
+    const ShellRig::Run run = rig_->RunScreen([] { return RunMatrixMain(0, 0); }, keys);
+    EXPECT_EQ(run.keysLeft, 0);
+    EXPECT_EQ(SetupGet(SETUP_INPUT_MODE), 0);
+    ASSERT_EQ(LineDocCount(), 3u);
+    EXPECT_EQ(ResultText(1), "1");
+    EXPECT_EQ(TextOf(2), "2") << "the document again, on its fresh line";
+}
+
+TEST_F(DocScreen_, EditorsOpenOverTheScreenAndPutItBack)
+{
+    const struct {
+        int editor;
+        const char* key;
+        int answer;
+    } cases[] = {
+        {DOC_EDITOR_LIST, "QUIT", KEY_CTRL_QUIT},
+        {DOC_EDITOR_LIST, "EXIT", KEY_CTRL_EXIT},
+        {DOC_EDITOR_MATRIX, "EXIT", KEY_CTRL_EXIT},
+    };
+    for (const auto& c : cases) {
+        ClearDisplay();
+        PrintAt(0, 0, "PAGE", 0, 1);
+        const std::string before = VramToPbm();
+        SetInsertMode(INSERT_MODE_OVERWRITE);
+        SetInputMode(4);
+        KeyScript keys;
+        if (std::string(c.key) == "QUIT")
+            keys.Control(KEY_CTRL_QUIT);
+        else
+            keys.Press(c.key);
+        const ShellRig::Run run = rig_->RunScreen([&] { return DocOpenEditor(c.editor); }, keys);
+        ASSERT_TRUE(run.returned) << c.editor;
+        EXPECT_EQ(run.value, c.answer) << c.editor;
+        EXPECT_EQ(VramToPbm(), before) << c.editor;
+        EXPECT_EQ(GetInsertMode(), INSERT_MODE_OVERWRITE) << c.editor;
+        EXPECT_EQ(GetInputMode(), 4) << c.editor;
+    }
 }
 
 } // namespace
