@@ -436,7 +436,9 @@ public:
                 key = AfterMove(0);
                 continue;
             }
-            if (!skipRedraw)
+            // In clip selection the line stays as its editor showed it, with the cursor.
+            const bool clipping = GetInputMode() == INPUT_MODE_CLIP;
+            if (!skipRedraw && !clipping)
                 DocRedraw(1);
             skipRedraw = false;
             DocMenusForLine(LineDocTag(LineDocState.CurrentLine()));
@@ -447,6 +449,8 @@ public:
                 key = code;
                 if (key == 0)
                     continue;
+                if (clipping && GetInputMode() != INPUT_MODE_CLIP && IsText(Tag()) && key != kKeyCopy)
+                    key = kLineDocEditLine;
             }
             const int handled = Key(key, character, &skipRedraw);
             character = false;

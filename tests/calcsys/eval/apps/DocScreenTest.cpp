@@ -8,6 +8,7 @@
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"
+#include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -210,6 +211,18 @@ TEST_F(DocScreen_, EditorsOpenOverTheScreenAndPutItBack)
         EXPECT_EQ(GetInsertMode(), INSERT_MODE_OVERWRITE) << c.editor;
         EXPECT_EQ(GetInputMode(), 4) << c.editor;
     }
+}
+
+TEST_F(DocScreen_, ClipSelectionCopiesTheLine)
+{
+    KeyScript keys;
+    keys.Chars("AB").Control(KEY_CTRL_CLIP).Control(KEY_CTRL_CLIP_END).Chars("C");
+    const ShellRig::Run run = RunNotes(keys);
+    EXPECT_EQ(run.keysLeft, 0);
+    ASSERT_NE(NatClipGetText(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(NatClipGetText())), "AB");
+    EXPECT_EQ(McsSelectByName("@REV2", "CLIP", nullptr), MCS_OK);
+    EXPECT_EQ(TextOf(0), "ABC") << "the editor opens again after the copy";
 }
 
 } // namespace
