@@ -188,6 +188,33 @@ TEST_F(DocNotebookScreen, ThePageOfANotebook)
     EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/eval/apps/golden", "doc_notebook_page"));
 }
 
+TEST_F(DocNotebookScreen, TheMenusFollowTheKindOfLine)
+{
+    using Bar = std::vector<std::string>;
+    const struct {
+        const char* keys;
+        Bar bar;
+        const char* what;
+    } cases[] = {
+        {"", {"File", "Strp", "Text", "CATL", "Case", ">"}, "a text line"},
+        {"DOWN", {"File", "Strp", "Exe", "Tmpl", "Ins", ">"}, "a calculation"},
+        {"DOWN DOWN", {"File", "Strp", "Exe", "Tmpl", "Ins", ">"}, "a separator"},
+        {"DOWN DOWN DOWN", {"File", "Strp", "Ins", "CATL", "Case", ">"}, "a strip header"},
+        {"F6", {"JUMP", "DelL", "Ins", "Tmpl", "", ">"}, "the text line's second page"},
+    };
+    for (const auto& c : cases) {
+        Open({TitleLine(), TextLine("AB"), {LINE_INPUT, Bytes{6, 0, 8, 0, 0, 0, 0, 0, '1', 0, 0, 0}},
+              {LINE_SEPARATOR, PaddedText("")}, Header("@GRAPH", 1, 0, "CURVES")});
+        KeyScript keys;
+        if (std::string(c.keys) == "F6")
+            keys.Press("F6");
+        else if (*c.keys != 0)
+            keys.Keys(c.keys);
+        Run(keys);
+        EXPECT_EQ(ReadMenuBar(), c.bar) << c.what;
+    }
+}
+
 } // namespace
 
 } // namespace doc_notebook_screen_test
