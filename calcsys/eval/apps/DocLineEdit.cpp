@@ -6,6 +6,7 @@
 #include "calcsys/eval/apps/DocCalculation.h"
 #include "calcsys/eval/apps/DocPageGeometry.h"
 #include "calcsys/eval/apps/DocPopups.h"
+#include "calcsys/eval/apps/DocScreen.h"
 #include "calcsys/eval/apps/DocTextLines.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/CatalogPopup.h"
@@ -177,9 +178,10 @@ private:
                 Store();
             if (fitted == top && !resized)
                 return;
+            // The lines around move with the edited one: the page is drawn
+            // again, then the line with its cursor.
             LineDocState.SetCurrentTop(fitted);
-            if (fitted == top)
-                return;
+            DocRedraw(0);
         }
     }
 

@@ -281,6 +281,25 @@ TEST_F(DocCalculation, FormatKeysLeaveLargeListsAndOtherLinesAlone)
     EXPECT_EQ(DocResultFormatKey(DOC_KEY_FRACTION_DECIMAL), 0) << "an input line with text";
 }
 
+TEST_F(DocCalculation, ShiftsUnderEngSaveTheirShiftBits)
+{
+    SetupSetByte(43, DISPLAY_ENG);
+    Put("RUN2D1", Document({In("12345")}));
+    ASSERT_EQ(Execute(), 0);
+    LineDocState.SetCurrentLine(1);
+    for (const int key : {DOC_KEY_SHIFT_DOWN, DOC_KEY_SHIFT_UP}) {
+        ASSERT_EQ(DocResultFormatKey(key), 1) << key;
+        const ResultFormatBlock block = Block(1);
+        EXPECT_EQ(block.displayKind, key == DOC_KEY_SHIFT_DOWN ? 9 : 10) << key;
+        EXPECT_NE(block.setup61, 0) << key << ": the shift bits are kept for the next round";
+        EXPECT_EQ(block.display, DISPLAY_ENG) << key;
+    }
+    ASSERT_EQ(DocResultFormatKey(DOC_KEY_FRACTION_DECIMAL), 1);
+    EXPECT_EQ(Block(1).displayKind, 0);
+    ASSERT_EQ(DocResultFormatKey(DOC_KEY_SEXAGESIMAL), 1);
+    EXPECT_EQ(Block(1).displayKind, 5);
+}
+
 } // namespace
 
 } // namespace doc_calculation_test
