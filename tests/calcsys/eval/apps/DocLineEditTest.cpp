@@ -26,7 +26,7 @@ constexpr std::uint16_t kFraction = 0xBB;
 constexpr std::uint16_t kPlus = 0x89;
 constexpr std::uint16_t kKeySetUp = 30037;
 
-class DocLineEdit_ : public LineDocTest {
+class DocLineEditing : public LineDocTest {
 protected:
     // The rig comes first: it starts from an empty main memory.
     void SetUp() override
@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<ShellRig> rig_;
 };
 
-TEST_F(DocLineEdit_, FractionsTypedAndRunThenAnsAndRepeat)
+TEST_F(DocLineEditing, FractionsTypedAndRunThenAnsAndRepeat)
 {
     Put("RUN2D1", Document({In("")}));
     KeyScript keys;
@@ -104,7 +104,7 @@ TEST_F(DocLineEdit_, FractionsTypedAndRunThenAnsAndRepeat)
     EXPECT_EQ(TextOf(6), "");
 }
 
-TEST_F(DocLineEdit_, ListOrMatAnsBeforeAnOperatorAfterSuchAResult)
+TEST_F(DocLineEditing, ListOrMatAnsBeforeAnOperatorAfterSuchAResult)
 {
     const oneside_bcd one = Num("1");
     const Bytes cell(one.b, one.b + 12);
@@ -123,7 +123,7 @@ TEST_F(DocLineEdit_, ListOrMatAnsBeforeAnOperatorAfterSuchAResult)
     }
 }
 
-TEST_F(DocLineEdit_, ExitOnAnInputLine)
+TEST_F(DocLineEditing, ExitOnAnInputLine)
 {
     const struct {
         std::string entry;
@@ -155,7 +155,7 @@ TEST_F(DocLineEdit_, ExitOnAnInputLine)
     }
 }
 
-TEST_F(DocLineEdit_, TextLinesSplitAndJoin)
+TEST_F(DocLineEditing, TextLinesSplitAndJoin)
 {
     Put("TEXT1", Document({Txt("AB"), Txt("CD")}), 1);
     // EXE after C splits the line; DEL at the start of the new line joins it back.
@@ -175,7 +175,7 @@ TEST_F(DocLineEdit_, TextLinesSplitAndJoin)
     EXPECT_EQ(TextOf(0), "ABCD");
 }
 
-TEST_F(DocLineEdit_, NothingIsJoinedToACalculation)
+TEST_F(DocLineEditing, NothingIsJoinedToACalculation)
 {
     Put("TEXT1", Document({In("12"), Res(Value("12")), Txt("CD")}), 2);
     const ShellRig::Run run = Edit(KeyScript().Press("DEL").Control(kKeySetUp), KEY_CTRL_RIGHT);
@@ -184,7 +184,7 @@ TEST_F(DocLineEdit_, NothingIsJoinedToACalculation)
     EXPECT_EQ(TextOf(2), "D") << "DEL went to the editor";
 }
 
-TEST_F(DocLineEdit_, CursorKeysLeaveBetweenTextLinesOnly)
+TEST_F(DocLineEditing, CursorKeysLeaveBetweenTextLinesOnly)
 {
     const struct {
         std::vector<Line> lines;
@@ -210,7 +210,7 @@ TEST_F(DocLineEdit_, CursorKeysLeaveBetweenTextLinesOnly)
     }
 }
 
-TEST_F(DocLineEdit_, ATextTooLongToEditIsShownAndLeftAsItIs)
+TEST_F(DocLineEditing, ATextTooLongToEditIsShownAndLeftAsItIs)
 {
     const std::string text(300, 'A');
     Put("TEXT1", Document({Txt("AB"), Txt(text)}), 1);
@@ -223,7 +223,7 @@ TEST_F(DocLineEdit_, ATextTooLongToEditIsShownAndLeftAsItIs)
     EXPECT_EQ(Item("TEXT1"), before);
 }
 
-TEST_F(DocLineEdit_, ResultKeysOnAnEmptyInputGoToTheScreen)
+TEST_F(DocLineEditing, ResultKeysOnAnEmptyInputGoToTheScreen)
 {
     Put("RUN2D1", Document({In("1"), Res(Value("1")), In("")}), 2);
     const ShellRig::Run run = Edit(KeyScript().Control(DOC_KEY_FRACTION_DECIMAL));
@@ -236,7 +236,7 @@ TEST_F(DocLineEdit_, ResultKeysOnAnEmptyInputGoToTheScreen)
     EXPECT_EQ(ignored.value, kKeySetUp);
 }
 
-TEST_F(DocLineEdit_, AcDuringALongSumIsBreak)
+TEST_F(DocLineEditing, AcDuringALongSumIsBreak)
 {
     Put("RUN2D1", Document({In("\x7F\x29\x1A" "X\x1C" "X\x1C" "1\x1C" "99999\x1B")}));
     KeyScript keys;

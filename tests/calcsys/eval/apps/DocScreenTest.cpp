@@ -33,7 +33,7 @@ constexpr std::uint16_t kFraction = 0xBB;
 constexpr std::uint16_t kPlus = 0x89;
 constexpr std::uint16_t kKeySetUp = 30037;
 
-class DocScreen_ : public ::testing::Test {
+class DocScreenKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<ShellRig> rig_;
 };
 
-TEST_F(DocScreen_, FractionSumAnsPlusAndRepeat)
+TEST_F(DocScreenKeys, FractionSumAnsPlusAndRepeat)
 {
     KeyScript keys = FractionSum();
     keys.Char(kPlus).Chars("1").Press("EXE").Press("EXE");
@@ -104,7 +104,7 @@ TEST_F(DocScreen_, FractionSumAnsPlusAndRepeat)
     EXPECT_EQ(LineDocState.CurrentLine(), 6u);
 }
 
-TEST_F(DocScreen_, ResultWithItsFractionInputHighlighted)
+TEST_F(DocScreenKeys, ResultWithItsFractionInputHighlighted)
 {
     KeyScript keys = FractionSum();
     keys.Press("UP");
@@ -113,7 +113,7 @@ TEST_F(DocScreen_, ResultWithItsFractionInputHighlighted)
     EXPECT_TRUE(MatchesGoldenIn(KES_SOURCE_DIR "/tests/calcsys/eval/apps/golden", "doc_run_fraction"));
 }
 
-TEST_F(DocScreen_, InsertConvertAndDeleteLines)
+TEST_F(DocScreenKeys, InsertConvertAndDeleteLines)
 {
     Put("RUN2D1", {{LINE_INPUT, Bytes{6, 0, 8, 0, 0, 0, 0, 0, '7', 0, 0, 0}}});
     KeyScript keys;
@@ -136,7 +136,7 @@ TEST_F(DocScreen_, InsertConvertAndDeleteLines)
     EXPECT_EQ(TextOf(0), "7");
 }
 
-TEST_F(DocScreen_, DeleteAllLeavesAFreshDocumentAndAnsZero)
+TEST_F(DocScreenKeys, DeleteAllLeavesAFreshDocumentAndAnsZero)
 {
     KeyScript keys = FractionSum();
     keys.Control(DOC_CMD_DELETE_ALL).Press("F1");
@@ -145,7 +145,7 @@ TEST_F(DocScreen_, DeleteAllLeavesAFreshDocumentAndAnsZero)
     EXPECT_EQ(TextOf(0), "");
 }
 
-TEST_F(DocScreen_, QuitGoesToTheLastLineInCalculationsAndTheFirstInNotes)
+TEST_F(DocScreenKeys, QuitGoesToTheLastLineInCalculationsAndTheFirstInNotes)
 {
     Put("RUN2D1", {{LINE_INPUT, Bytes{6, 0, 8, 0, 0, 0, 0, 0, '7', 0, 0, 0}}});
     RunDocument(KeyScript().Press("EXE").Press("UP").Press("UP").Control(KEY_CTRL_QUIT));
@@ -158,7 +158,7 @@ TEST_F(DocScreen_, QuitGoesToTheLastLineInCalculationsAndTheFirstInNotes)
     EXPECT_EQ(LineDocState.CurrentLine(), 0u);
 }
 
-TEST_F(DocScreen_, ResultKeysOnTheFreshLineReformatTheResultAbove)
+TEST_F(DocScreenKeys, ResultKeysOnTheFreshLineReformatTheResultAbove)
 {
     KeyScript keys;
     keys.Chars("0.5").Press("EXE").Control(DOC_KEY_FRACTION_DECIMAL);
@@ -166,7 +166,7 @@ TEST_F(DocScreen_, ResultKeysOnTheFreshLineReformatTheResultAbove)
     EXPECT_EQ(ResultText(1), "1\xBB" "2");
 }
 
-TEST_F(DocScreen_, SetUpToLinearInputAndBack)
+TEST_F(DocScreenKeys, SetUpToLinearInputAndBack)
 {
     KeyScript keys;
     keys.Chars("1").Press("EXE");
@@ -182,7 +182,7 @@ TEST_F(DocScreen_, SetUpToLinearInputAndBack)
     EXPECT_EQ(TextOf(2), "2") << "the document again, on its fresh line";
 }
 
-TEST_F(DocScreen_, EditorsOpenOverTheScreenAndPutItBack)
+TEST_F(DocScreenKeys, EditorsOpenOverTheScreenAndPutItBack)
 {
     const struct {
         int editor;
@@ -213,7 +213,7 @@ TEST_F(DocScreen_, EditorsOpenOverTheScreenAndPutItBack)
     }
 }
 
-TEST_F(DocScreen_, ClipSelectionCopiesTheLine)
+TEST_F(DocScreenKeys, ClipSelectionCopiesTheLine)
 {
     KeyScript keys;
     keys.Chars("AB").Control(KEY_CTRL_CLIP).Control(KEY_CTRL_CLIP_END).Chars("C");
