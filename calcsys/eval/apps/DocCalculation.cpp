@@ -320,8 +320,10 @@ int DocExecute(int* key)
     LineDocState.modified = true;
     const std::int32_t startTop = LineDocState.CurrentTop();
     std::uint32_t remembered = LineDocState.CurrentLine();
-    std::uint32_t emptyLast = LineDocCount();
-    std::uint32_t lastResult = LineDocCount();
+    // No line yet: the document grows while it is calculated.
+    constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
+    std::uint32_t emptyLast = kNoLine;
+    std::uint32_t lastResult = kNoLine;
     bool lastLarge = false;
     bool separator = false;
     std::uint32_t line = remembered;

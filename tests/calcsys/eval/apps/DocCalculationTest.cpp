@@ -300,6 +300,15 @@ TEST_F(DocCalculation, ShiftsUnderEngSaveTheirShiftBits)
     EXPECT_EQ(Block(1).displayKind, 5);
 }
 
+TEST_F(DocCalculation, ACalculationAboveTextLeavesTheCursorOnItsResult)
+{
+    Put("TEXT1", Document({In("3"), Txt("AB")}));
+    EXPECT_EQ(Execute(), 0);
+    ASSERT_EQ(Tags(), (std::vector<std::uint32_t>{LINE_INPUT, LINE_RESULT, LINE_PLAIN_TEXT}));
+    EXPECT_EQ(LineDocState.CurrentLine(), 1u);
+    EXPECT_FALSE(LineDocState.answerPending);
+}
+
 } // namespace
 
 } // namespace doc_calculation_test

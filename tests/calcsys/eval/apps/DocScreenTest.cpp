@@ -225,6 +225,33 @@ TEST_F(DocScreenKeys, ClipSelectionCopiesTheLine)
     EXPECT_EQ(TextOf(0), "ABC") << "the editor opens again after the copy";
 }
 
+TEST_F(DocScreenKeys, PopupsSaveAndPutBackTheInputModes)
+{
+    SetInputMode(4);
+    SetInsertMode(INSERT_MODE_INSERT);
+    DocPopupSave save{};
+    DocPopupOpen(1, &save);
+    EXPECT_EQ(GetInputMode(), 0);
+    EXPECT_EQ(GetInsertMode(), INSERT_MODE_OVERWRITE);
+    DocPopupClose(1, &save);
+    EXPECT_EQ(GetInputMode(), 4);
+    EXPECT_EQ(GetInsertMode(), INSERT_MODE_INSERT);
+}
+
+TEST_F(DocScreenKeys, NotesInsertLinesAboveAResultsInput)
+{
+    KeyScript keys;
+    keys.Chars("AB").Control(DOC_CMD_INSERT_INPUT).Chars("3").Press("EXE"); // on the result
+    keys.Control(DOC_CMD_INSERT_SEPARATOR).Control(DOC_CMD_INSERT_TEXT).Chars("T").Control(KEY_CTRL_QUIT);
+    RunNotes(keys);
+    ASSERT_EQ(Tags(), (std::vector<std::uint32_t>{LINE_PLAIN_TEXT, LINE_SEPARATOR, LINE_INPUT, LINE_RESULT,
+                                                  LINE_PLAIN_TEXT}));
+    EXPECT_EQ(TextOf(0), "T");
+    EXPECT_EQ(TextOf(2), "3");
+    EXPECT_EQ(TextOf(4), "AB");
+    EXPECT_EQ(LineDocState.CurrentLine(), 0u) << "QUIT goes to the first line";
+}
+
 } // namespace
 
 } // namespace doc_screen_test
