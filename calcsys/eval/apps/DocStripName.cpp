@@ -101,6 +101,13 @@ private:
             token.push_back(static_cast<char>(code >> 8));
         token.push_back(static_cast<char>(code & 0xFF));
         std::string next = name_;
+        // Overwrite (insert mode 1) replaces the token under the cursor; at
+        // the end of the name it appends like insert.
+        if (GetInsertMode() == INSERT_MODE_OVERWRITE && cursor_ < next.size()) {
+            const MathText t = MathTextOf(reinterpret_cast<const TokByte*>(name_.c_str()), kDocStripNameBytes);
+            const int after = MathNextToken(t, static_cast<int>(cursor_));
+            next.erase(cursor_, static_cast<std::size_t>(after) - cursor_);
+        }
         next.insert(cursor_, token);
         if (next.size() >= static_cast<std::size_t>(kDocStripNameBytes) || Columns(next) > kDocStripNameColumns)
             return;

@@ -158,6 +158,28 @@ TEST_F(DocNotebookScreen, StripNamesAreEditedInPlace)
     }
 }
 
+TEST_F(DocNotebookScreen, StripNamesFollowTheInsertMode)
+{
+    // The cursor starts at the end of the name; two lefts put it before P.
+    const struct {
+        bool overwrite;
+        std::string name;
+    } cases[] = {
+        {false, "GRAXPH"},
+        {true, "GRAXH"},
+    };
+    for (const auto& c : cases) {
+        Open({TitleLine(), TextLine("AB"), Header("@GRAPH", 1, 0, "GRAPH")});
+        KeyScript keys;
+        keys.Press("DOWN").Press("LEFT").Press("LEFT");
+        if (c.overwrite)
+            keys.Press("SHIFT").Press("DEL");
+        keys.Chars("X").Press("EXE").Press("EXIT").Control(kNo);
+        Run(keys);
+        EXPECT_EQ(NameOf(2), c.name) << (c.overwrite ? "overwrite" : "insert");
+    }
+}
+
 TEST_F(DocNotebookScreen, ANameLongerThanItsBufferIsShownButNotStored)
 {
     const std::string name(40, 'N');
