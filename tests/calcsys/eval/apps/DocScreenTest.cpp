@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,28 @@ TEST_F(DocScreenKeys, FractionSumAnsPlusAndRepeat)
     EXPECT_EQ(TextOf(2), "\xC0\x89" "1");
     EXPECT_EQ(TextOf(4), TextOf(2));
     EXPECT_EQ(LineDocState.CurrentLine(), 6u);
+}
+
+TEST_F(DocScreenKeys, TheOptionMenuReachesTheResultForms)
+{
+    // OPTN, two pages on, the display formats (F5), their second page (F6):
+    // F3, F4 and F5 re-format the result above the fresh line.
+    const struct {
+        const char* key;
+        int kind;
+    } cases[] = {{"F3", 5}, {"F4", 9}, {"F5", 10}};
+    for (const auto& c : cases) {
+        McsDeleteItem("@RUNMAT", "RUN2D1");
+        KeyScript keys;
+        keys.Chars("12345").Press("EXE");
+        keys.Press("OPTN").Press("F6").Press("F6").Press("F5").Press("F6").Press(c.key);
+        const ShellRig::Run run = RunDocument(keys);
+        EXPECT_EQ(run.keysLeft, 0) << c.key;
+        ASSERT_EQ(Tags(), (std::vector<std::uint32_t>{LINE_INPUT, LINE_RESULT, LINE_INPUT})) << c.key;
+        ResultFormatBlock block{};
+        std::memcpy(&block, LineDocBody(1) + 24, sizeof block);
+        EXPECT_EQ(block.displayKind, c.kind) << c.key;
+    }
 }
 
 TEST_F(DocScreenKeys, ResultWithItsFractionInputHighlighted)
