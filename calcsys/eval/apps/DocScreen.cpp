@@ -61,6 +61,7 @@ constexpr int kKeyPageUp = 30052;
 constexpr int kKeyPageDown = 30053;
 constexpr int kKeyMixedFraction = 30054;
 constexpr int kCommandCodes = 30000;
+constexpr int kCatalogCommand = 19;
 constexpr int kSetupInputMode = SETUP_INPUT_MODE;
 
 bool IsText(std::uint32_t tag)
@@ -591,13 +592,17 @@ private:
         case DOC_KEY_SEXAGESIMAL:
         case DOC_KEY_SHIFT_DOWN:
         case DOC_KEY_SHIFT_UP: return DocResultFormatKey(key) == 1 ? kLineDocEditLine : 0;
+        case kCatalogCommand:
+            // The catalog also types into a strip name.
+            if (Tag() == LINE_STRIP)
+                return Edit(key, false, skipRedraw);
+            [[fallthrough]];
         case kKeyMixedFraction:
         case 10:
         case 11:
         case 12:
         case DOC_EDITOR_MATRIX:
-        case DOC_EDITOR_LIST:
-        case 19: return Editable() ? Edit(key, false, skipRedraw) : (key == DOC_EDITOR_MATRIX || key == DOC_EDITOR_LIST ? (DocOpenEditor(key), 0) : 0);
+        case DOC_EDITOR_LIST: return Editable() ? Edit(key, false, skipRedraw) : (key == DOC_EDITOR_MATRIX || key == DOC_EDITOR_LIST ? (DocOpenEditor(key), 0) : 0);
         default: return 0;
         }
     }

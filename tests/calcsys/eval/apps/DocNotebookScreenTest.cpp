@@ -180,6 +180,15 @@ TEST_F(DocNotebookScreen, StripNamesFollowTheInsertMode)
     }
 }
 
+TEST_F(DocNotebookScreen, TheCatalogTypesIntoAStripName)
+{
+    Open({TitleLine(), TextLine("AB"), Header("@GRAPH", 1, 0, "GRAPH")});
+    KeyScript keys;
+    keys.Press("DOWN").Control(19).Char('N').Press("EXE").Press("EXE").Press("EXIT").Control(kNo);
+    Run(keys);
+    EXPECT_EQ(NameOf(2), "GRAPH\x7F\xA3");
+}
+
 TEST_F(DocNotebookScreen, ANameLongerThanItsBufferIsShownButNotStored)
 {
     const std::string name(40, 'N');

@@ -236,6 +236,16 @@ TEST_F(DocScreenKeys, EditorsOpenOverTheScreenAndPutItBack)
     }
 }
 
+TEST_F(DocScreenKeys, TheCatalogTypesIntoTheLine)
+{
+    // 19 is the notes' F5; the catalog's first N row is token 0x7FA3.
+    KeyScript keys;
+    keys.Chars("AB").Press("F5").Char('N').Press("EXE");
+    const ShellRig::Run run = RunNotes(keys);
+    EXPECT_EQ(run.keysLeft, 0);
+    EXPECT_EQ(TextOf(0), "AB\x7F\xA3");
+}
+
 TEST_F(DocScreenKeys, ClipSelectionCopiesTheLine)
 {
     KeyScript keys;
