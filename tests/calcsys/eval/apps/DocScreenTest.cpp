@@ -13,6 +13,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/MathText.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "tests/support/LineDocumentBytes.h"
 #include "tests/support/ShellRig.h"
@@ -124,6 +125,60 @@ TEST_F(DocScreenKeys, TheOptionMenuReachesTheResultForms)
         ResultFormatBlock block{};
         std::memcpy(&block, LineDocBody(1) + 24, sizeof block);
         EXPECT_EQ(block.displayKind, c.kind) << c.key;
+    }
+}
+
+TEST_F(DocScreenKeys, TheCalculationMenusReachTheirCommands)
+{
+    // Two calculations (lines 0-3) and the fresh line 4; the keys start on the fresh line.
+    const struct {
+        const char* keys;
+        std::uint32_t current;
+        std::size_t lines;
+        const char* what;
+    } cases[] = {
+        {"UP UP UP F1 F1", 0, 5, "F1 jump, F1 the first line"},
+        {"UP UP UP F1 F2", 4, 5, "F1 jump, F2 the last line"},
+        {"UP UP UP UP F2 F1 F1", 0, 3, "F2 delete, F1 the line (with its result), F1 yes"},
+        {"F2 F2 F1", 0, 1, "F2 delete, F2 all, F1 yes"},
+    };
+    for (const auto& c : cases) {
+        McsDeleteItem("@RUNMAT", "RUN2D1");
+        KeyScript keys;
+        keys.Chars("1").Press("EXE").Chars("2").Press("EXE").Keys(c.keys);
+        const ShellRig::Run run = RunDocument(keys);
+        EXPECT_EQ(run.keysLeft, 0) << c.what;
+        EXPECT_EQ(LineDocCount(), c.lines) << c.what;
+        EXPECT_EQ(LineDocState.CurrentLine(), c.current) << c.what;
+    }
+}
+
+TEST_F(DocScreenKeys, TheTemplateMenusTypeTheirTemplates)
+{
+    // F4 the templates, F1 the matrix templates, F1 2 x 2 or F2 3 x 3: the
+    // typed template is a matrix of that size.
+    const struct {
+        const char* keys;
+        int rows;
+        bool notes;
+    } cases[] = {
+        {"F4 F1 F1", 2, false},
+        {"F4 F1 F2", 3, false},
+        {"F4 F1 F1", 2, true},
+        {"F4 F1 F2", 3, true},
+    };
+    for (const auto& c : cases) {
+        McsDeleteItem("@RUNMAT", "RUN2D1");
+        McsDeleteItem("@RUNMAT", "TEXT1");
+        KeyScript keys;
+        keys.Keys(c.keys);
+        const ShellRig::Run run = c.notes ? RunNotes(keys) : RunDocument(keys);
+        EXPECT_EQ(run.keysLeft, 0) << c.keys;
+        const std::string text = TextOf(0);
+        ASSERT_GE(text.size(), 2u) << c.keys << (c.notes ? " notes" : "");
+        EXPECT_EQ(text.substr(0, 2), "\x7F\x5D") << c.keys << (c.notes ? " notes" : "");
+        EXPECT_EQ(MathState.matrixRows, c.rows) << c.keys;
+        EXPECT_EQ(MathState.matrixColumns, c.rows) << c.keys;
     }
 }
 
