@@ -200,10 +200,17 @@ void DrawStrip(std::uint32_t index, int y)
     ClearRows(y, y + kStripRowHeight - 1);
     const std::uint8_t* name = LineDocText(index);
     if (name != nullptr) {
-        std::string text(reinterpret_cast<const char*>(name));
-        if (text.size() > static_cast<std::size_t>(kStripNameColumns))
-            text = text.substr(text.size() - kStripNameColumns);
-        PrintAt(1, y + 2, text.c_str(), 0, 1);
+        // Whole characters are dropped from the front, never half of a
+        // two-byte one.
+        const std::string text(reinterpret_cast<const char*>(name));
+        const MathText t = MathTextOf(name, static_cast<int>(text.size()) + 1);
+        int columns = 0;
+        for (int pos = 0; pos < t.length; pos = MathNextToken(t, pos))
+            ++columns;
+        int start = 0;
+        for (; columns > kStripNameColumns && start < t.length; --columns)
+            start = MathNextToken(t, start);
+        PrintAt(1, y + 2, text.c_str() + start, 0, 1);
     }
     StripKindEntry row{};
     if (DocStripHeaderRow(index, &row) == 1 && row.titleIcon != nullptr) {

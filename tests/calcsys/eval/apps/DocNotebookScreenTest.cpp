@@ -11,6 +11,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/TextGrid.h"
 #include "tests/support/LineDocumentBytes.h"
 #include "tests/support/ShellRig.h"
@@ -195,6 +196,28 @@ TEST_F(DocNotebookScreen, ANameLongerThanItsBufferIsShownButNotStored)
     Open({TitleLine(), Header("@GRAPH", 1, 0, name)});
     Run(KeyScript().Chars("X").Press("DEL").Press("AC").Press("EXE").Press("EXIT"));
     EXPECT_EQ(NameOf(1), name);
+}
+
+TEST_F(DocNotebookScreen, AWideNameIsShownFromItsEndByWholeCharacters)
+{
+    // 17 columns in 18 bytes: the page shows the last 16 characters, the
+    // two-byte one whole.
+    const std::string tail = std::string("\xE5\x40") + std::string(15, 'N');
+    Open({TitleLine(), Header("@GRAPH", 1, 0, "A" + tail), TextLine("AB")});
+    Run(KeyScript().Press("DOWN"));
+    ASSERT_EQ(LineDocState.CurrentLine(), 2u);
+    // The header sits under the 8-row title; its name row starts 2 rows lower.
+    const auto nameRows = [] {
+        std::vector<int> pixels;
+        for (int y = 9; y <= 17; ++y)
+            for (int x = 1; x <= 97; ++x)
+                pixels.push_back(GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<int> shown = nameRows();
+    ClearDisplay();
+    PrintAt(1, 10, tail.c_str(), 0, 1);
+    EXPECT_EQ(shown, nameRows());
 }
 
 TEST_F(DocNotebookScreen, HeaderFieldsOutOfRangeNameNoRow)
