@@ -8,6 +8,7 @@
 #include "calcsys/graph/apps/DynaGraph.h"
 #include "calcsys/graph/apps/GraphTableApp.h"
 #include "calcsys/graph/apps/Recursion.h"
+#include "calcsys/eval/apps/DocScreen.h"
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/stat/apps/ListEditor.h"
@@ -64,7 +65,7 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {7, 1, "@STAT", 612, StatEntry, kStripTitleIcons[7]},
     {8, 2, "@EQUA", 616, EquationMain, kStripTitleIcons[8]},
     {9, 0, "@RECUR", 618, RecursionEntry, kStripTitleIcons[9]},
-    {10, 0, "@MIRT", 620, ApplicationPlaceholderMain, kStripTitleIcons[10]},
+    {10, 0, "@MIRT", 620, DocNotesRun, kStripTitleIcons[10]},
     {11, 1, "@RUNMAT", 613, RunMatrixMain, kStripTitleIcons[11]},
     {12, 0, "@EQUA", 614, EquationMain, kStripTitleIcons[12]},
     {13, 1, "@EQUA", 615, EquationMain, kStripTitleIcons[13]},

@@ -82,6 +82,9 @@ const MenuRecordReplacement kOptionReplacements[] = {
     // Set 3 (run-matrix).
     {3, 102, {{Sub(146, 123), Sub(147, 125), Sub(310, 126), Sub(152, 129), None, Page(100)}}},
     {3, 112, {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), None, None, None, Page(111)}}},
+    // Set 9 (the document screen): the angle units, which page 120 also
+    // offers, give way to the forms of the result under the cursor.
+    {9, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), Page(129)}}},
 };
 const int kOptionReplacementCount = sizeof kOptionReplacements / sizeof kOptionReplacements[0];
 

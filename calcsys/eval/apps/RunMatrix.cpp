@@ -2,8 +2,8 @@
 // its loop, and the menus of the linear screen.
 #include "calcsys/eval/apps/RunMatrix.h"
 
+#include "calcsys/eval/apps/DocScreen.h"
 #include "calcsys/eval/apps/MatrixEditor.h"
-#include "calcsys/eval/apps/RunMatrixPlaceholders.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -77,7 +77,7 @@ int RunMatrixMain(int, std::uint16_t subMode)
                 SetupSet(SETUP_INPUT_MODE, 1);
                 SetupSet(SETUP_MODE, 0);
             } else {
-                MathScreenPlaceholder();
+                DocScreenRun();
             }
             continue;
         }
