@@ -1,0 +1,214 @@
+// The unpacked working form of a real and its operations on the core's register
+// steps.
+#include "calcsys/numbers/WorkingReal.h"
+
+#include <cstring>
+
+#include "calcsys/numbers/RealOpcode.h"
+#include "calcsys/numbers/kernels/DecimalRegister.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
+#include "calcsys/numbers/kernels/RomStubs.h"
+
+namespace working_real {
+
+using decimal_register::u128;
+using decimal_register::u64;
+using decimal_register::Value;
+
+// Bit 3 of a nibble together with bit 2 or bit 1: a nibble above 9.
+constexpr u64 kNibbleHighBits = 0x8888888888888888ULL;
+
+bool AllDecimal(u64 nibbles)
+{
+    return (nibbles & ((nibbles << 1) | (nibbles << 2)) & kNibbleHighBits) == 0;
+}
+
+// The core's view of a working value (its word rebuilt from sign and exponent,
+// which for decimal words is the word the packed form carries).
+Value ToValue(const WorkingReal& x)
+{
+    return Value{x.digits, x.magnitude, x.negative, decimal_register::EncodeWord(x.magnitude, x.negative)};
+}
+
+// A step's result: false for zero; a register with nibble 0 set is the
+// overflow or division-by-zero mark.
+WorkingReal FromStep(bool nonZero, const Value& v)
+{
+    WorkingReal r;
+    if (!nonZero) return r;
+    r.digits = v.r;
+    r.magnitude = static_cast<std::int16_t>(v.mag);
+    r.negative = v.neg;
+    r.kind = (v.r >> 92) != 0 ? WorkingReal::Kind::Marked : WorkingReal::Kind::Number;
+    return r;
+}
+
+bool IsFailure(const WorkingReal& x)
+{
+    return x.kind == WorkingReal::Kind::Marked || x.kind == WorkingReal::Kind::Refused;
+}
+
+// The working value for the packed path's division-by-zero forms: the mark in
+// nibble 0 (zero over zero included, which the core writes as a marked zero).
+WorkingReal MarkedQuotient(const WorkingReal& a)
+{
+    WorkingReal r = a;
+    r.digits = (a.digits & ~(u128(0xFF) << 88)) | (u128(kMarkDivideByZero) << 88);
+    r.kind = WorkingReal::Kind::Marked;
+    return r;
+}
+
+} // namespace working_real
+
+bool WorkingFromCell(const oneside_bcd* cell, WorkingReal& out)
+{
+    // Cell: byte 0 sign code and exponent tens digit, byte 1 exponent units
+    // digit and digit 1, bytes 2-8 digits 2-15 (as UnpackReal reads it).
+    const unsigned signCode = cell->b[0] >> 4;
+    if (signCode != 0 && signCode != 1 && signCode != 5 && signCode != 6) return false;
+    if ((cell->b[0] & 0x0F) > 9) return false; // an exact fraction (0xA) or not decimal
+    working_real::u64 bytes1to8;
+    std::memcpy(&bytes1to8, cell->b + 1, 8);
+    if (!working_real::AllDecimal(bytes1to8)) return false;
+    WorkingReal x;
+    if ((cell->b[1] & 0x0F) == 0) { // digit 1 zero: the value zero
+        out = x;
+        return true;
+    }
+    // Digits 1-15 into register nibbles 1-15 (the high nibble of byte 1, the
+    // exponent's units digit, cleared).
+    const working_real::u64 digits = __builtin_bswap64(bytes1to8) & 0x0FFFFFFFFFFFFFFFULL;
+    x.digits = working_real::u128(digits) << 32;
+    const int exponentField = 10 * (cell->b[0] & 0x0F) + (cell->b[1] >> 4); // e or 100 + e
+    const bool belowOne = signCode == 0 || signCode == 5;
+    x.magnitude = static_cast<std::int16_t>(1000 + (belowOne ? exponentField - 100 : exponentField));
+    x.negative = signCode >= 5;
+    x.kind = WorkingReal::Kind::Number;
+    out = x;
+    return true;
+}
+
+oneside_bcd* WorkingToCell(const WorkingReal& x, oneside_bcd* cell)
+{
+    switch (x.kind) {
+    case WorkingReal::Kind::Zero: return RealZero(cell);
+    case WorkingReal::Kind::Marked:
+    case WorkingReal::Kind::Refused: return MakeErrorValue(kErrMath, cell);
+    case WorkingReal::Kind::Number: break;
+    }
+    const int e = x.magnitude - 1000;
+    if (e >= 100) return MakeErrorValue(kErrMath, cell);
+    if (e < -99) return RealZero(cell);
+    const unsigned signCode = e >= 0 ? (x.negative ? 6 : 1) : (x.negative ? 5 : 0);
+    const unsigned field = static_cast<unsigned>(e >= 0 ? e : 100 + e);
+    // Nibbles 1-15 of the register: digit 1 joins the exponent's units digit
+    // in byte 1, digits 2-15 fill bytes 2-8.
+    const working_real::u64 top = __builtin_bswap64(static_cast<working_real::u64>(x.digits >> 32));
+    std::uint8_t bytes[8];
+    std::memcpy(bytes, &top, 8);
+    cell->b[0] = static_cast<std::uint8_t>(signCode << 4 | field / 10);
+    cell->b[1] = static_cast<std::uint8_t>((field % 10) << 4 | (bytes[0] & 0x0F));
+    std::memcpy(cell->b + 2, bytes + 1, 7);
+    return cell;
+}
+
+WorkingReal WorkingAdd(const WorkingReal& a, const WorkingReal& b, bool clean)
+{
+    if (working_real::IsFailure(a)) return a;
+    if (working_real::IsFailure(b)) return b;
+    const bool aNonZero = a.kind == WorkingReal::Kind::Number, bNonZero = b.kind == WorkingReal::Kind::Number;
+    decimal_register::Value out{};
+    const bool nonZero = decimal_register::AddStep(aNonZero, working_real::ToValue(a), bNonZero,
+                                                   working_real::ToValue(b), out, clean);
+    return working_real::FromStep(nonZero, out);
+}
+
+WorkingReal WorkingSubtract(const WorkingReal& a, const WorkingReal& b, bool clean)
+{
+    WorkingReal minusB = b;
+    if (b.kind == WorkingReal::Kind::Number) minusB.negative = !b.negative;
+    return WorkingAdd(a, minusB, clean);
+}
+
+WorkingReal WorkingMultiply(const WorkingReal& a, const WorkingReal& b)
+{
+    if (working_real::IsFailure(a)) return a;
+    if (working_real::IsFailure(b)) return b;
+    if (a.kind != WorkingReal::Kind::Number || b.kind != WorkingReal::Kind::Number) return WorkingReal{};
+    decimal_register::Value out{};
+    const bool nonZero = decimal_register::MultiplyStep(working_real::ToValue(a), working_real::ToValue(b), out);
+    return working_real::FromStep(nonZero, out);
+}
+
+WorkingReal WorkingDivide(const WorkingReal& a, const WorkingReal& b)
+{
+    if (working_real::IsFailure(a)) return a;
+    if (working_real::IsFailure(b)) return b;
+    if (b.kind != WorkingReal::Kind::Number) return working_real::MarkedQuotient(a);
+    if (a.kind != WorkingReal::Kind::Number) return WorkingReal{};
+    decimal_register::Value out{};
+    const bool nonZero = decimal_register::DivideStep(working_real::ToValue(a), working_real::ToValue(b), out);
+    return working_real::FromStep(nonZero, out);
+}
+
+WorkingReal WorkingSqrt(const WorkingReal& a)
+{
+    if (a.kind != WorkingReal::Kind::Number) return a;
+    if (a.negative) {
+        WorkingReal refused;
+        refused.kind = WorkingReal::Kind::Refused;
+        return refused;
+    }
+    decimal_register::Value out{};
+    const bool nonZero = decimal_register::SqrtStep(working_real::ToValue(a), out);
+    return working_real::FromStep(nonZero, out);
+}
+
+WorkingReal WorkingRound15(const WorkingReal& a)
+{
+    if (a.kind != WorkingReal::Kind::Number) return a;
+    decimal_register::Value out{};
+    const bool nonZero = decimal_register::Round15Step(working_real::ToValue(a), out);
+    return working_real::FromStep(nonZero, out);
+}
+
+std::uint16_t WorkingCompare(const WorkingReal& a, const WorkingReal& b)
+{
+    const auto signOf = [](const WorkingReal& x) {
+        if (x.kind != WorkingReal::Kind::Number) return 0;
+        return x.negative ? -1 : 1;
+    };
+    const int sa = signOf(a), sb = signOf(b);
+    if (sa != sb) return sa < sb ? 2 : 4;
+    if (sa == 0) return 1;
+    int cmp = 0;
+    if (a.magnitude != b.magnitude)
+        cmp = a.magnitude < b.magnitude ? -1 : 1;
+    else if (a.digits != b.digits)
+        cmp = a.digits < b.digits ? -1 : 1;
+    if (sa < 0) cmp = -cmp;
+    return cmp == 0 ? 1 : (cmp < 0 ? 2 : 4);
+}
+
+oneside_bcd* WorkingRealOperation(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
+{
+    if (RomStubsInterpreted()) return nullptr;
+    WorkingReal x, y;
+    if (!WorkingFromCell(a, x)) return nullptr;
+    WorkingReal r;
+    if (op == kOpSqrt) {
+        r = WorkingSqrt(x);
+    } else {
+        if (!WorkingFromCell(b, y)) return nullptr;
+        switch (op) {
+        case kOpAdd: r = WorkingAdd(x, y); break;
+        case kOpAddClean: r = WorkingAdd(x, y, true); break;
+        case kOpSubtract: r = WorkingSubtract(x, y); break;
+        case kOpSubtractClean: r = WorkingSubtract(x, y, true); break;
+        case kOpMultiply: r = WorkingMultiply(x, y); break;
+        case kOpDivide: r = WorkingDivide(x, y); break;
+        default: return nullptr;
+        }
+    }
+    return WorkingToCell(WorkingRound15(r), result);
+}
