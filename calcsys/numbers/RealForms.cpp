@@ -152,7 +152,7 @@ AngleKernel AngleKernelOf(int op)
 oneside_bcd* RealBinaryOp(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
 {
     // Plain decimals take the working form; anything else the packed path.
-    if (oneside_bcd* r = WorkingRealOperation(op, a, b, result)) return r;
+    if (oneside_bcd* r = WorkingRealBinary(op, a, b, result)) return r;
     if (PassError(a, result) || PassError(b, result)) return result;
     BcdUnpacked wa, wb;
     UnpackReal(a, &wa);
@@ -164,7 +164,7 @@ oneside_bcd* RealBinaryOp(int op, const oneside_bcd* a, const oneside_bcd* b, on
 oneside_bcd* RealUnaryOp(int op, const oneside_bcd* a, oneside_bcd* result)
 {
     if (op == kOpSqrt) {
-        if (oneside_bcd* r = WorkingRealOperation(op, a, nullptr, result)) return r;
+        if (oneside_bcd* r = WorkingRealSqrt(a, result)) return r;
     }
     if (PassError(a, result)) return result;
     BcdUnpacked wa;

@@ -190,25 +190,28 @@ std::uint16_t WorkingCompare(const WorkingReal& a, const WorkingReal& b)
     return cmp == 0 ? 1 : (cmp < 0 ? 2 : 4);
 }
 
-oneside_bcd* WorkingRealOperation(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
+oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
 {
     if (RomStubsInterpreted()) return nullptr;
     WorkingReal x, y;
-    if (!WorkingFromCell(a, x)) return nullptr;
+    if (!WorkingFromCell(a, x) || !WorkingFromCell(b, y)) return nullptr;
     WorkingReal r;
-    if (op == kOpSqrt) {
-        r = WorkingSqrt(x);
-    } else {
-        if (!WorkingFromCell(b, y)) return nullptr;
-        switch (op) {
-        case kOpAdd: r = WorkingAdd(x, y); break;
-        case kOpAddClean: r = WorkingAdd(x, y, true); break;
-        case kOpSubtract: r = WorkingSubtract(x, y); break;
-        case kOpSubtractClean: r = WorkingSubtract(x, y, true); break;
-        case kOpMultiply: r = WorkingMultiply(x, y); break;
-        case kOpDivide: r = WorkingDivide(x, y); break;
-        default: return nullptr;
-        }
+    switch (op) {
+    case kOpAdd: r = WorkingAdd(x, y); break;
+    case kOpAddClean: r = WorkingAdd(x, y, true); break;
+    case kOpSubtract: r = WorkingSubtract(x, y); break;
+    case kOpSubtractClean: r = WorkingSubtract(x, y, true); break;
+    case kOpMultiply: r = WorkingMultiply(x, y); break;
+    case kOpDivide: r = WorkingDivide(x, y); break;
+    default: return nullptr;
     }
     return WorkingToCell(WorkingRound15(r), result);
+}
+
+oneside_bcd* WorkingRealSqrt(const oneside_bcd* a, oneside_bcd* result)
+{
+    if (RomStubsInterpreted()) return nullptr;
+    WorkingReal x;
+    if (!WorkingFromCell(a, x)) return nullptr;
+    return WorkingToCell(WorkingRound15(WorkingSqrt(x)), result);
 }

@@ -64,9 +64,10 @@ WorkingReal WorkingRound15(const WorkingReal& a);
 std::uint16_t WorkingCompare(const WorkingReal& a, const WorkingReal& b);
 
 // The packed entry points' use of the form: the real operation `op` (kOpAdd,
-// kOpAddClean, kOpSubtract, kOpSubtractClean, kOpMultiply, kOpDivide, or
-// kOpSqrt with b unused) on plain cells, rounded and packed into result.
-// Returns nullptr, writing nothing, when the operation or an operand is not
-// one the form takes, or when the core's routines run through their stubs (an
-// SH image then sees every call): the caller runs the packed path.
-oneside_bcd* WorkingRealOperation(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result);
+// kOpAddClean, kOpSubtract, kOpSubtractClean, kOpMultiply or kOpDivide), or the
+// square root, on plain cells, rounded and packed into result. Returns
+// nullptr, writing nothing, when the operation or an operand is not one the
+// form takes, or when the core's routines run through their stubs (an SH
+// image then sees every call): the caller runs the packed path.
+oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result);
+oneside_bcd* WorkingRealSqrt(const oneside_bcd* a, oneside_bcd* result);

@@ -15,7 +15,7 @@
 #include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/DecimalRegister.h"
-#include "support/PackedRealReference.h"
+#include "tests/support/PackedRealReference.h"
 
 namespace working_real_differential_test {
 
@@ -136,6 +136,12 @@ TEST(WorkingRealDifferentialTest, TheFormRefusesWhatThePackedPathMustHandle)
     EXPECT_EQ(x.kind, WorkingReal::Kind::Number);
     EXPECT_TRUE(x.negative);
     EXPECT_EQ(x.magnitude, 1000 - 7);
+    oneside_bcd r = Scratch();
+    EXPECT_NE(WorkingRealBinary(kOpMultiply, &plain, &plain, &r), nullptr);
+    EXPECT_EQ(Show(r), Show("6.25E-14"));
+    EXPECT_EQ(WorkingRealBinary(kOpMultiply, &plain, &fraction, &r), nullptr);
+    EXPECT_EQ(WorkingRealBinary(kOpPower, &plain, &plain, &r), nullptr);
+    EXPECT_EQ(WorkingRealBinary(kOpSqrt, &plain, &plain, &r), nullptr); // no two-operand operation
 }
 
 // A random cell: mostly near-neighbour exponents, digit runs of nines and
@@ -208,6 +214,10 @@ TEST(WorkingRealDifferentialTest, ChainedStepsKeepTheCoresTwentyThreeDigits)
         RomMultiply(&x, &y);
         ASSERT_EQ(BytesToHex(Extended(product).b, 14), BytesToHex(x.b, 14));
         RomDivide(&x, &z);
+        if (quotient.kind == WorkingReal::Kind::Marked) { // c zero: both carry the mark, packed as Ma ERROR
+            ASSERT_NE(x.b[0] & 0xF0, 0);
+            continue;
+        }
         ASSERT_EQ(BytesToHex(Extended(quotient).b, 14), BytesToHex(x.b, 14));
         RomSubtract(&x, &w);
         ASSERT_EQ(BytesToHex(Extended(sum).b, 14), BytesToHex(x.b, 14));
