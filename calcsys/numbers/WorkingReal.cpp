@@ -58,6 +58,98 @@ WorkingReal MarkedQuotient(const WorkingReal& a)
     return r;
 }
 
+// ---------------------------------------------------------------- fifteen-digit products and quotients
+//
+// For two fifteen-digit operands the core's product is floor(P / 10^6) of the
+// exact product P of the mantissas (23 or 24 digits), its quotient the first
+// 23 digits of the exact quotient; rounding to fifteen digits then looks at
+// digit 16 only, which both keep exact. So the rounded result is the exact
+// product's (quotient's) first fifteen digits, plus one when its digit 16 is 5
+// or more. The binary mantissas below give those digits without converting
+// the 23-digit register to binary and back.
+
+constexpr u64 kE8 = 100000000ULL;
+constexpr u64 kE13 = 10000000000000ULL;
+constexpr u64 kE14 = 100000000000000ULL;
+constexpr u64 kE15 = 1000000000000000ULL;
+
+// Digits 1-15 of a value read from a cell as a binary integer in [10^14, 10^15).
+u64 Mantissa15(const WorkingReal& x)
+{
+    const u64 top = static_cast<u64>(x.digits >> 32); // nibbles 0-15
+    return u64(BcdToBin8(static_cast<std::uint32_t>(top >> 32))) * kE8 + BcdToBin8(static_cast<std::uint32_t>(top));
+}
+
+bool HasFifteenDigits(const WorkingReal& x)
+{
+    return x.kind == WorkingReal::Kind::Number && static_cast<std::uint32_t>(x.digits) == 0;
+}
+
+// The value with sixteen leading digits `top16` (in [10^15, 10^16)) and
+// exponent e, rounded half away from zero to fifteen.
+WorkingReal Rounded16(u64 top16, int e, bool negative)
+{
+    u64 m = top16 / 10 + (top16 % 10 >= 5 ? 1 : 0);
+    if (m == kE15) {
+        m = kE14;
+        ++e;
+    }
+    WorkingReal r;
+    r.digits = u128(decimal_register::BinToBcd16(m)) << 32;
+    r.magnitude = static_cast<std::int16_t>(1000 + e);
+    r.negative = negative;
+    r.kind = WorkingReal::Kind::Number;
+    return r;
+}
+
+WorkingReal Product15(const WorkingReal& a, const WorkingReal& b)
+{
+    const u64 ma = Mantissa15(a), mb = Mantissa15(b);
+    const u64 a1 = ma / kE8, a0 = ma % kE8, b1 = mb / kE8, b0 = mb % kE8;
+    const u64 c0 = a0 * b0;
+    const u64 c1 = a1 * b0 + a0 * b1 + c0 / kE8;
+    const u64 t2 = a1 * b1 + c1 / kE8, t1 = c1 % kE8; // P = t2 10^16 + t1 10^8 + (c0 mod 10^8)
+    int e = (a.magnitude - 1000) + (b.magnitude - 1000);
+    u64 top16;
+    if (t2 >= kE13) { // P >= 10^29: the product has a carry digit
+        top16 = t2 * 100 + t1 / 1000000;
+        ++e;
+    } else {
+        top16 = t2 * 1000 + t1 / 100000;
+    }
+    return Rounded16(top16, e, a.negative != b.negative);
+}
+
+// floor(n / d) for a quotient below 10^17: a floating estimate corrected on
+// the exact remainder.
+u64 Quotient(u128 n, u64 d)
+{
+    u64 q = static_cast<u64>(decimal_register::ToDouble(n) / static_cast<double>(d));
+    u128 product = u128(q) * d;
+    while (product > n) {
+        --q;
+        product -= d;
+    }
+    u128 rem = n - product;
+    while (rem >= d) {
+        ++q;
+        rem -= d;
+    }
+    return q;
+}
+
+WorkingReal Quotient15(const WorkingReal& a, const WorkingReal& b)
+{
+    u64 ma = Mantissa15(a);
+    const u64 mb = Mantissa15(b);
+    int e = (a.magnitude - 1000) - (b.magnitude - 1000);
+    if (ma < mb) { // the quotient's first digit comes one place lower
+        ma *= 10;
+        --e;
+    }
+    return Rounded16(Quotient(u128(ma) * kE15, mb), e, a.negative != b.negative);
+}
+
 } // namespace working_real
 
 bool WorkingFromCell(const oneside_bcd* cell, WorkingReal& out)
@@ -201,8 +293,16 @@ oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* 
     case kOpAddClean: r = WorkingAdd(x, y, true); break;
     case kOpSubtract: r = WorkingSubtract(x, y); break;
     case kOpSubtractClean: r = WorkingSubtract(x, y, true); break;
-    case kOpMultiply: r = WorkingMultiply(x, y); break;
-    case kOpDivide: r = WorkingDivide(x, y); break;
+    case kOpMultiply:
+        if (working_real::HasFifteenDigits(x) && working_real::HasFifteenDigits(y))
+            return WorkingToCell(working_real::Product15(x, y), result);
+        r = WorkingMultiply(x, y);
+        break;
+    case kOpDivide:
+        if (working_real::HasFifteenDigits(x) && working_real::HasFifteenDigits(y))
+            return WorkingToCell(working_real::Quotient15(x, y), result);
+        r = WorkingDivide(x, y);
+        break;
     default: return nullptr;
     }
     return WorkingToCell(WorkingRound15(r), result);
