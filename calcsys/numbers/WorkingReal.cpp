@@ -23,11 +23,13 @@ bool AllDecimal(u64 nibbles)
     return (nibbles & ((nibbles << 1) | (nibbles << 2)) & kNibbleHighBits) == 0;
 }
 
-// The core's view of a working value (its word rebuilt from sign and exponent,
-// which for decimal words is the word the packed form carries).
+// The core's view of a working value. The steps read register, exponent and
+// sign only (an operand's word is at most copied into a result, and FromStep
+// drops the result's word), so the word is not built: its BCD conversion cost
+// a fifth of an addition.
 Value ToValue(const WorkingReal& x)
 {
-    return Value{x.digits, x.magnitude, x.negative, decimal_register::EncodeWord(x.magnitude, x.negative)};
+    return Value{x.digits, x.magnitude, x.negative, 0};
 }
 
 // A step's result: false for zero; a register with nibble 0 set is the
