@@ -122,6 +122,30 @@ WorkingReal Product15(const WorkingReal& a, const WorkingReal& b)
     return Rounded16(top16, e, a.negative != b.negative);
 }
 
+// The sum of two fifteen-digit values of one sign. The core adds the smaller
+// shifted right by the exponent difference d and truncated to 23 digits: the
+// first sixteen digits of that sum are those of T = 10 a + floor(10 b / 10^d)
+// (one digit more when T reaches 10^16, the carry), and rounding looks at no
+// others. From d = 16 on the smaller adds nothing there.
+WorkingReal Sum15(const WorkingReal& a, const WorkingReal& b)
+{
+    static constexpr u64 kPowers[16] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                        kE8, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, kE13,
+                                        kE14, kE15};
+    const bool exchange = b.magnitude > a.magnitude; // equal exponents: the sum is the same either way
+    const WorkingReal& large = exchange ? b : a;
+    const WorkingReal& small = exchange ? a : b;
+    const int d = large.magnitude - small.magnitude;
+    u64 t = Mantissa15(large) * 10;
+    if (d < 16) t += Mantissa15(small) * 10 / kPowers[d];
+    int e = large.magnitude - 1000;
+    if (t >= kE15 * 10) {
+        t /= 10;
+        ++e;
+    }
+    return Rounded16(t, e, large.negative);
+}
+
 // floor(n / d) for a quotient below 10^17: a floating estimate corrected on
 // the exact remainder.
 u64 Quotient(u128 n, u64 d)
@@ -290,21 +314,25 @@ oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* 
     WorkingReal x, y;
     if (!WorkingFromCell(a, x) || !WorkingFromCell(b, y)) return nullptr;
     WorkingReal r;
+    const bool plain = working_real::HasFifteenDigits(x) && working_real::HasFifteenDigits(y);
+    if (plain) {
+        const bool sameSign = x.negative == y.negative;
+        if ((op == kOpAdd || op == kOpAddClean) && sameSign) return WorkingToCell(working_real::Sum15(x, y), result);
+        if ((op == kOpSubtract || op == kOpSubtractClean) && !sameSign) {
+            WorkingReal minusY = y;
+            minusY.negative = !y.negative;
+            return WorkingToCell(working_real::Sum15(x, minusY), result);
+        }
+        if (op == kOpMultiply) return WorkingToCell(working_real::Product15(x, y), result);
+        if (op == kOpDivide) return WorkingToCell(working_real::Quotient15(x, y), result);
+    }
     switch (op) {
     case kOpAdd: r = WorkingAdd(x, y); break;
     case kOpAddClean: r = WorkingAdd(x, y, true); break;
     case kOpSubtract: r = WorkingSubtract(x, y); break;
     case kOpSubtractClean: r = WorkingSubtract(x, y, true); break;
-    case kOpMultiply:
-        if (working_real::HasFifteenDigits(x) && working_real::HasFifteenDigits(y))
-            return WorkingToCell(working_real::Product15(x, y), result);
-        r = WorkingMultiply(x, y);
-        break;
-    case kOpDivide:
-        if (working_real::HasFifteenDigits(x) && working_real::HasFifteenDigits(y))
-            return WorkingToCell(working_real::Quotient15(x, y), result);
-        r = WorkingDivide(x, y);
-        break;
+    case kOpMultiply: r = WorkingMultiply(x, y); break;
+    case kOpDivide: r = WorkingDivide(x, y); break;
     default: return nullptr;
     }
     return WorkingToCell(WorkingRound15(r), result);

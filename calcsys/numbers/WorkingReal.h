@@ -9,7 +9,12 @@
 // 23-digit operations holds all 23 until WorkingRound15 rounds it. Every
 // operation gives exactly the value that the packed path (unpack, widen, core
 // routine, round to fifteen digits, narrow, pack) reads back, so packing a
-// rounded result writes the same bytes as that path.
+// rounded result writes the same bytes as that path. The cell-to-cell entry
+// points below take a shorter road where the result depends on the operands'
+// first digits only (sums of one sign, products, quotients): the fifteen
+// digits as a binary integer, the result's first sixteen digits computed
+// exactly and rounded once, which is what the register's truncations and
+// rounding leave there.
 //
 // The form takes plain finite reals only: error values, exact fractions, cells
 // with a complex, list or matrix mark and cells whose digits are not decimal
