@@ -122,6 +122,19 @@ WorkingReal Product15(const WorkingReal& a, const WorkingReal& b)
     return Rounded16(top16, e, a.negative != b.negative);
 }
 
+constexpr u64 kPowers[17] = {1ULL,          10ULL,          100ULL,          1000ULL,          10000ULL,
+                             100000ULL,     1000000ULL,     10000000ULL,     kE8,              1000000000ULL,
+                             10000000000ULL, 100000000000ULL, 1000000000000ULL, kE13,            kE14,
+                             kE15,          kE15 * 10};
+
+// The number of digits of n > 0.
+int DigitCount(u64 n)
+{
+    int k = 1;
+    while (k < 17 && n >= kPowers[k]) ++k;
+    return k;
+}
+
 // The sum of two fifteen-digit values of one sign. The core adds the smaller
 // shifted right by the exponent difference d and truncated to 23 digits: the
 // first sixteen digits of that sum are those of T = 10 a + floor(10 b / 10^d)
@@ -129,9 +142,6 @@ WorkingReal Product15(const WorkingReal& a, const WorkingReal& b)
 // others. From d = 16 on the smaller adds nothing there.
 WorkingReal Sum15(const WorkingReal& a, const WorkingReal& b)
 {
-    static constexpr u64 kPowers[16] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
-                                        kE8, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, kE13,
-                                        kE14, kE15};
     const bool exchange = b.magnitude > a.magnitude; // equal exponents: the sum is the same either way
     const WorkingReal& large = exchange ? b : a;
     const WorkingReal& small = exchange ? a : b;
@@ -144,6 +154,46 @@ WorkingReal Sum15(const WorkingReal& a, const WorkingReal& b)
         ++e;
     }
     return Rounded16(t, e, large.negative);
+}
+
+// The difference of two fifteen-digit values of opposite signs (a + b with
+// b's sign the other). The core takes the smaller, shifted right by d and
+// truncated to 23 digits, from 10^8 times the larger: S = 10^8 L - floor(10^8 S'
+// / 10^d), here held as H 10^8 + R with R below 10^8; clean makes S zero below
+// 10^10. S's first sixteen digits are then exact, and rounding looks at no
+// others.
+WorkingReal Difference15(const WorkingReal& a, const WorkingReal& b, bool clean)
+{
+    const u64 ma = Mantissa15(a), mb = Mantissa15(b);
+    const bool exchange = b.magnitude > a.magnitude || (b.magnitude == a.magnitude && mb > ma);
+    const WorkingReal& large = exchange ? b : a;
+    const u64 mLarge = exchange ? mb : ma, mSmall = exchange ? ma : mb;
+    const int d = large.magnitude - (exchange ? a.magnitude : b.magnitude);
+    if (d >= 23) return large;
+    u64 q = 0, r = 0; // the shifted smaller: q 10^8 + r
+    if (d <= 8) {
+        q = mSmall / kPowers[d];
+        r = (mSmall % kPowers[d]) * kPowers[8 - d];
+    } else if (d <= 15) {
+        q = mSmall / kPowers[d];
+        r = (mSmall % kPowers[d]) / kPowers[d - 8];
+    } else {
+        r = mSmall / kPowers[d - 8];
+    }
+    u64 high = mLarge - q, low = 0;
+    if (r != 0) {
+        --high;
+        low = kE8 - r;
+    }
+    if ((high == 0 && low == 0) || (clean && high < 100)) return WorkingReal{};
+    const int e = large.magnitude - 1000;
+    if (high < kE8) { // S below 10^16: every digit exact
+        const u64 all = high * kE8 + low;
+        const int n = DigitCount(all);
+        return Rounded16(all * kPowers[16 - n], e + n - 23, large.negative);
+    }
+    const int k = DigitCount(high);
+    return Rounded16(high * kPowers[16 - k] + low / kPowers[k - 8], e + k - 15, large.negative);
 }
 
 // floor(n / d) for a quotient below 10^17: a floating estimate corrected on
@@ -316,12 +366,14 @@ oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* 
     WorkingReal r;
     const bool plain = working_real::HasFifteenDigits(x) && working_real::HasFifteenDigits(y);
     if (plain) {
-        const bool sameSign = x.negative == y.negative;
-        if ((op == kOpAdd || op == kOpAddClean) && sameSign) return WorkingToCell(working_real::Sum15(x, y), result);
-        if ((op == kOpSubtract || op == kOpSubtractClean) && !sameSign) {
-            WorkingReal minusY = y;
-            minusY.negative = !y.negative;
-            return WorkingToCell(working_real::Sum15(x, minusY), result);
+        const bool add = op == kOpAdd || op == kOpAddClean, subtract = op == kOpSubtract || op == kOpSubtractClean;
+        if (add || subtract) {
+            WorkingReal other = y;
+            if (subtract) other.negative = !y.negative;
+            const bool clean = op == kOpAddClean || op == kOpSubtractClean;
+            const WorkingReal sum = x.negative == other.negative ? working_real::Sum15(x, other)
+                                                                 : working_real::Difference15(x, other, clean);
+            return WorkingToCell(sum, result);
         }
         if (op == kOpMultiply) return WorkingToCell(working_real::Product15(x, y), result);
         if (op == kOpDivide) return WorkingToCell(working_real::Quotient15(x, y), result);

@@ -11,7 +11,7 @@
 // routine, round to fifteen digits, narrow, pack) reads back, so packing a
 // rounded result writes the same bytes as that path. The cell-to-cell entry
 // points below take a shorter road where the result depends on the operands'
-// first digits only (sums of one sign, products, quotients): the fifteen
+// first digits only (sums, differences, products, quotients): the fifteen
 // digits as a binary integer, the result's first sixteen digits computed
 // exactly and rounded once, which is what the register's truncations and
 // rounding leave there.
