@@ -1,5 +1,6 @@
-// The unpacked working form of a real and its operations on the core's register
-// steps.
+// The unpacked working form of a real: its 23-digit operations on the core's
+// register steps, and the cell-to-cell arithmetic of fifteen-digit values on
+// binary mantissas.
 #include "calcsys/numbers/WorkingReal.h"
 
 #include <cstring>
@@ -60,7 +61,7 @@ WorkingReal MarkedQuotient(const WorkingReal& a)
     return r;
 }
 
-// ---------------------------------------------------------------- fifteen-digit products and quotients
+// ---------------------------------------------------------------- fifteen-digit results on binary mantissas
 //
 // For two fifteen-digit operands the core's product is floor(P / 10^6) of the
 // exact product P of the mantissas (23 or 24 digits), its quotient the first

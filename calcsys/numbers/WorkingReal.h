@@ -52,7 +52,8 @@ oneside_bcd* WorkingToCell(const WorkingReal& x, oneside_bcd* cell);
 // The 23-digit operations of the core (RomAdd, RomAddClean, RomSubtract,
 // RomSubtractClean, RomMultiply, RomDivide, RomSqrt) on working values: the
 // result is what the packed routine's result reads back as, not yet rounded.
-// A marked or refused operand is passed on unchanged (the first one wins).
+// A marked or refused operand is passed on unchanged (the first one wins), as
+// the Ma ERROR it packs into would be passed on from cell to cell.
 WorkingReal WorkingAdd(const WorkingReal& a, const WorkingReal& b, bool clean = false);
 WorkingReal WorkingSubtract(const WorkingReal& a, const WorkingReal& b, bool clean = false);
 WorkingReal WorkingMultiply(const WorkingReal& a, const WorkingReal& b);
