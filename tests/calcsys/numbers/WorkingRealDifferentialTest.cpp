@@ -190,6 +190,91 @@ TEST(WorkingRealDifferentialTest, RandomSweepGivesThePackedBytes)
     EXPECT_EQ(failures, 0);
 }
 
+// Mantissas that make the rounding, the carries and the cancellations hard:
+// all nines, exact and near halves at digit 16 once shifted, runs that cancel.
+const char* const kEdgeMantissas[] = {
+    "100000000000000", "999999999999999", "500000000000000", "499999999999999", "500000000000001",
+    "100000000000001", "999999999999995", "999999999999994", "999999999999990", "100000000000005",
+    "316227766016838", "316227766016837", "950000000000000", "123456789012345", "549999999999999",
+};
+
+oneside_bcd SignedCell(bool negative, int e, const char* digits)
+{
+    const unsigned signCode = e >= 0 ? (negative ? 6 : 1) : (negative ? 5 : 0);
+    return Cell(signCode, static_cast<unsigned>(e >= 0 ? e : 100 + e), digits);
+}
+
+// Sums and differences of every edge mantissa pair at every exponent
+// difference from 0 to 25, at the middle of the range and at both ends (so
+// that carries reach 1E100 and cancellations fall below 1E-99), all four sign
+// pairs, both orders.
+TEST(WorkingRealDifferentialTest, EdgeSumsAtEveryExponentDifferenceGiveThePackedBytes)
+{
+    int failures = 0;
+    for (const int top : {99, 98, 0, 1, -1, -75, -84, -85, -99})
+        for (int d = 0; d <= 25; ++d) {
+            const int low = top - d;
+            if (low < -99) continue;
+            for (const char* ma : kEdgeMantissas)
+                for (const char* mb : kEdgeMantissas)
+                    for (int signs = 0; signs < 4; ++signs) {
+                        const oneside_bcd a = SignedCell((signs & 1) != 0, top, ma);
+                        const oneside_bcd b = SignedCell((signs & 2) != 0, low, mb);
+                        for (int op : {kOpAdd, kOpAddClean, kOpSubtract, kOpSubtractClean}) {
+                            for (int order = 0; order < 2; ++order) {
+                                const oneside_bcd& x = order == 0 ? a : b;
+                                const oneside_bcd& y = order == 0 ? b : a;
+                                const std::string working = ResultOfWorking(op, x, y);
+                                const std::string packed = ResultOfPacked(op, x, y);
+                                if (working != packed && ++failures <= 20)
+                                    ADD_FAILURE() << "op " << op << " on " << BytesToHex(x.b, 12) << ", "
+                                                  << BytesToHex(y.b, 12) << ": working " << working
+                                                  << ", packed " << packed;
+                            }
+                        }
+                    }
+        }
+    EXPECT_EQ(failures, 0);
+}
+
+// Products and quotients of the edge mantissas at exponent pairs whose sum or
+// difference lands on the limits: 1E100 and above, 1E-99, 1E-100 and below.
+TEST(WorkingRealDifferentialTest, EdgeProductsAndQuotientsAtTheExponentLimitsGiveThePackedBytes)
+{
+    int failures = 0;
+    const int exponents[] = {-99, -98, -51, -50, -49, -1, 0, 1, 49, 50, 51, 98, 99};
+    for (const int ea : exponents)
+        for (const int eb : exponents)
+            for (const char* ma : kEdgeMantissas)
+                for (const char* mb : kEdgeMantissas)
+                    for (int signs = 0; signs < 4; ++signs) {
+                        const oneside_bcd a = SignedCell((signs & 1) != 0, ea, ma);
+                        const oneside_bcd b = SignedCell((signs & 2) != 0, eb, mb);
+                        for (int op : {kOpMultiply, kOpDivide}) {
+                            const std::string working = ResultOfWorking(op, a, b);
+                            const std::string packed = ResultOfPacked(op, a, b);
+                            if (working != packed && ++failures <= 20)
+                                ADD_FAILURE() << "op " << op << " on " << BytesToHex(a.b, 12) << ", "
+                                              << BytesToHex(b.b, 12) << ": working " << working << ", packed "
+                                              << packed;
+                        }
+                    }
+    EXPECT_EQ(failures, 0);
+}
+
+// Square roots of the edge mantissas at every exponent, both signs.
+TEST(WorkingRealDifferentialTest, EdgeSquareRootsGiveThePackedBytes)
+{
+    const oneside_bcd unused = Num("1");
+    for (int e = -99; e <= 99; ++e)
+        for (const char* m : kEdgeMantissas)
+            for (const bool negative : {false, true}) {
+                const oneside_bcd a = SignedCell(negative, e, m);
+                EXPECT_EQ(ResultOfWorking(kOpSqrt, a, unused), ResultOfPacked(kOpSqrt, a, unused))
+                    << BytesToHex(a.b, 12);
+            }
+}
+
 // The extended form the core's routines read for a working value.
 BcdExtended Extended(const WorkingReal& x)
 {
