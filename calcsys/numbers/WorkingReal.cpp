@@ -16,6 +16,8 @@ using decimal_register::u128;
 using decimal_register::u64;
 using decimal_register::Value;
 
+namespace {
+
 // Bit 3 of a nibble together with bit 2 or bit 1: a nibble above 9.
 constexpr u64 kNibbleHighBits = 0x8888888888888888ULL;
 
@@ -227,6 +229,7 @@ WorkingReal Quotient15(const WorkingReal& a, const WorkingReal& b)
     return Rounded16(Quotient(u128(ma) * kE15, mb), e, a.negative != b.negative);
 }
 
+} // namespace
 } // namespace working_real
 
 bool WorkingFromCell(const oneside_bcd* cell, WorkingReal& out)
