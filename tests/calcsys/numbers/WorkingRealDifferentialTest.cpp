@@ -15,6 +15,7 @@
 #include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/DecimalRegister.h"
+#include "calcsys/numbers/kernels/RomStubs.h"
 #include "tests/support/PackedRealReference.h"
 
 namespace working_real_differential_test {
@@ -143,6 +144,25 @@ TEST(WorkingRealDifferentialTest, TheFormRefusesWhatThePackedPathMustHandle)
     EXPECT_EQ(WorkingRealBinary(kOpMultiply, &plain, &fraction, &r), nullptr);
     EXPECT_EQ(WorkingRealBinary(kOpPower, &plain, &plain, &r), nullptr);
     EXPECT_EQ(WorkingRealBinary(kOpSqrt, &plain, &plain, &r), nullptr); // no two-operand operation
+}
+
+// While the core's routines run through their stubs every call must reach
+// them, so the working form stands aside for every operation.
+TEST(WorkingRealDifferentialTest, TheFormStandsAsideWhileTheStubsAreInterpreted)
+{
+    const oneside_bcd a = Num("2.5"), b = Num("4");
+    oneside_bcd r = Scratch();
+    SetRomStubsInterpreted(true);
+    oneside_bcd* const sum = WorkingRealBinary(kOpAdd, &a, &b, &r);
+    oneside_bcd* const product = WorkingRealBinary(kOpMultiply, &a, &b, &r);
+    oneside_bcd* const root = WorkingRealSqrt(&b, &r);
+    SetRomStubsInterpreted(false);
+    EXPECT_EQ(sum, nullptr);
+    EXPECT_EQ(product, nullptr);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(BytesToHex(r.b, 12), BytesToHex(Scratch().b, 12)); // nothing written
+    EXPECT_NE(WorkingRealBinary(kOpAdd, &a, &b, &r), nullptr);
+    EXPECT_EQ(Show(r), Show("6.5"));
 }
 
 // A random cell: mostly near-neighbour exponents, digit runs of nines and
