@@ -82,11 +82,14 @@ void WorkCells(KesFuzzInput& input)
     std::memset(r.b, 0, sizeof r.b);
     switch (choice % 12) {
     case 0: {
+        // Both results written over the same filled cell: bytes an operation
+        // leaves alone must match too.
         const int op = static_cast<int>(input.Below(64));
+        std::memset(r.b, 0xA5, sizeof r.b);
         RealBinaryOp(op, &a, &b, &r);
         if (packed_real_reference::KernelOf(op) != nullptr) {
             oneside_bcd packed;
-            std::memset(packed.b, 0, sizeof packed.b);
+            std::memset(packed.b, 0xA5, sizeof packed.b);
             packed_real_reference::Binary(op, &a, &b, &packed);
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
@@ -94,10 +97,11 @@ void WorkCells(KesFuzzInput& input)
     }
     case 1: {
         const int op = static_cast<int>(input.Below(64));
+        std::memset(r.b, 0xA5, sizeof r.b);
         RealUnaryOp(op, &a, &r);
         if (op == kOpSqrt) {
             oneside_bcd packed;
-            std::memset(packed.b, 0, sizeof packed.b);
+            std::memset(packed.b, 0xA5, sizeof packed.b);
             packed_real_reference::Sqrt(&a, &packed);
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
