@@ -5,6 +5,7 @@
 
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
 void UnpackReal(const oneside_bcd* cell, BcdUnpacked* w)
@@ -150,6 +151,8 @@ AngleKernel AngleKernelOf(int op)
 
 oneside_bcd* RealBinaryOp(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
 {
+    // Plain decimals take the working form; anything else the packed path.
+    if (oneside_bcd* r = WorkingRealBinary(op, a, b, result)) return r;
     if (PassError(a, result) || PassError(b, result)) return result;
     BcdUnpacked wa, wb;
     UnpackReal(a, &wa);
@@ -160,6 +163,9 @@ oneside_bcd* RealBinaryOp(int op, const oneside_bcd* a, const oneside_bcd* b, on
 
 oneside_bcd* RealUnaryOp(int op, const oneside_bcd* a, oneside_bcd* result)
 {
+    if (op == kOpSqrt) {
+        if (oneside_bcd* r = WorkingRealSqrt(a, result)) return r;
+    }
     if (PassError(a, result)) return result;
     BcdUnpacked wa;
     UnpackReal(a, &wa);

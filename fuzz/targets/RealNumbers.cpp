@@ -2,7 +2,8 @@
 // image or a CSV import may hold them) through the real operations, the fraction record, the
 // decimal-to-fraction search and the edit texts. Nothing may crash or stall; a text gives an error
 // value, a decimal real with its first digit set (or zero) or a fraction, whose edit text reads back
-// to the same cell.
+// to the same cell. The arithmetic and the square root, which take the unpacked working form for
+// plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`).
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "tests/support/PackedRealReference.h"
 
 namespace real_numbers {
 
@@ -79,8 +81,32 @@ void WorkCells(KesFuzzInput& input)
     if (bytes.size() > 12) std::memcpy(b.b, bytes.data() + 12, bytes.size() - 12);
     std::memset(r.b, 0, sizeof r.b);
     switch (choice % 12) {
-    case 0: RealBinaryOp(static_cast<int>(input.Below(64)), &a, &b, &r); break;
-    case 1: RealUnaryOp(static_cast<int>(input.Below(64)), &a, &r); break;
+    case 0: {
+        // Both results written over the same filled cell: bytes an operation
+        // leaves alone must match too.
+        const int op = static_cast<int>(input.Below(64));
+        std::memset(r.b, 0xA5, sizeof r.b);
+        RealBinaryOp(op, &a, &b, &r);
+        if (packed_real_reference::KernelOf(op) != nullptr) {
+            oneside_bcd packed;
+            std::memset(packed.b, 0xA5, sizeof packed.b);
+            packed_real_reference::Binary(op, &a, &b, &packed);
+            KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
+        }
+        break;
+    }
+    case 1: {
+        const int op = static_cast<int>(input.Below(64));
+        std::memset(r.b, 0xA5, sizeof r.b);
+        RealUnaryOp(op, &a, &r);
+        if (op == kOpSqrt) {
+            oneside_bcd packed;
+            std::memset(packed.b, 0xA5, sizeof packed.b);
+            packed_real_reference::Sqrt(&a, &packed);
+            KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
+        }
+        break;
+    }
     case 2: RealAngleOp(static_cast<int>(input.Below(64)), &a, &r, n); break;
     case 3: RealCompare(static_cast<int>(input.Below(12)), &a, &b); break;
     case 4: FractionOp(static_cast<int>(input.Below(11)), &a, &b, &r); break;
