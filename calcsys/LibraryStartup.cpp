@@ -21,7 +21,9 @@ void KesComnStartup()
 }
 
 namespace library_startup {
+namespace {
 struct KesComnLoader {
     KesComnLoader() { KesComnStartup(); }
 } kesComnLoader;
+} // namespace
 } // namespace library_startup

@@ -3,6 +3,7 @@
 #include "platform/Endian.h"
 
 namespace dib {
+namespace {
 
 int ColorsByBitCount(int bitCount)
 {
@@ -14,6 +15,7 @@ int ColorsByBitCount(int bitCount)
     }
 }
 
+} // namespace
 } // namespace dib
 
 bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
