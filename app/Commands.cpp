@@ -122,6 +122,33 @@ MenuNode RecentFiles()
 {
     return MenuNode{MenuNode::RecentFiles, ID_FILE_MRU_FIRST, {}, {}};
 }
+
+MenuNode LinkPopup()
+{
+    return Popup("&Link", {Command(ID_LINK_RECEIVE), Command(ID_LINK_SCREEN_CAPTURE), Separator(),
+                           Command(ID_LINK_COMMUNICATIONS)});
+}
+
+MenuNode ViewPopup()
+{
+    return Popup("&View", {Command(ID_VIEW_TOOLBAR), Command(ID_VIEW_STATUS_BAR), Command(ID_VIEW_KEYPAD)});
+}
+
+MenuNode ModelTypePopup()
+{
+    return Popup("&Model Type", {Command(ID_MODEL_GEN7), Command(ID_MODEL_GEN4), Command(ID_MODEL_GEN5)});
+}
+
+MenuNode WindowPopup()
+{
+    return Popup("&Window", {Command(ID_WINDOW_CASCADE), Command(ID_WINDOW_TILE_HORZ), Command(ID_WINDOW_TILE_VERT),
+                             Command(ID_WINDOW_ARRANGE), Command(ID_WINDOW_CLOSE_ALL)});
+}
+
+MenuNode HelpPopup()
+{
+    return Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)});
+}
 } // namespace menus
 
 const std::vector<MenuNode>& MainFrameMenu()
@@ -132,12 +159,10 @@ const std::vector<MenuNode>& MainFrameMenu()
                         Command(ID_FILE_OPEN), Popup("CS&V", {Command(ID_CSV_SAVE), Command(ID_CSV_LOAD)}),
                         Separator(), Command(ID_FILE_PRINT_SETUP), Separator(), RecentFiles(),
                         Separator(), Command(ID_APP_EXIT)}),
-        Popup("&Link", {Command(ID_LINK_RECEIVE), Command(ID_LINK_SCREEN_CAPTURE), Separator(),
-                        Command(ID_LINK_COMMUNICATIONS)}),
-        Popup("&View", {Command(ID_VIEW_TOOLBAR), Command(ID_VIEW_STATUS_BAR), Command(ID_VIEW_KEYPAD)}),
-        Popup("&Tool", {Popup("&Model Type", {Command(ID_MODEL_GEN7), Command(ID_MODEL_GEN4),
-                                              Command(ID_MODEL_GEN5)})}),
-        Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)}),
+        LinkPopup(),
+        ViewPopup(),
+        Popup("&Tool", {ModelTypePopup()}),
+        HelpPopup(),
     };
     return menu;
 }

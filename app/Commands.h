@@ -105,6 +105,13 @@ MenuNode Command(unsigned id, std::string text);
 MenuNode Separator();
 MenuNode Popup(const char* title, std::vector<MenuNode> children);
 MenuNode RecentFiles();
+
+// The popups that the main frame's menu and the document windows' menus share, each written once.
+MenuNode LinkPopup();        // receive, screen capture, communications
+MenuNode ViewPopup();        // toolbar, status bar, keypad
+MenuNode ModelTypePopup();   // generation 7, 4, 5
+MenuNode WindowPopup();      // cascade, tile, arrange, close all
+MenuNode HelpPopup();        // help index, about
 } // namespace menus
 
 // The main frame's menu (its popups from left to right).

@@ -1,10 +1,9 @@
 #include "app/HelpManual.h"
 
-#include <sys/stat.h>
-
 #include <iterator>
 
 #include "app/Commands.h"
+#include "platform/HostFiles.h"
 
 namespace {
 const char* const kInstalledManual = "/../share/zq731/help/index.html";
@@ -61,19 +60,13 @@ const CommandSection kCommandSections[] = {
 // The memory browsers' own commands (51028 to 51055 but the conversions above).
 constexpr unsigned kBrowserFirst = 51028;
 constexpr unsigned kBrowserLast = 51055;
-
-bool IsFile(const CString& path)
-{
-    struct stat info {};
-    return ::stat(path.GetString(), &info) == 0 && S_ISREG(info.st_mode);
-}
 } // namespace
 
 CString ManualPath(const CString& programFolder)
 {
     const CString installed = programFolder + kInstalledManual;
     const CString buildTree = programFolder + kBuildTreeManual;
-    if (!IsFile(installed) && IsFile(buildTree))
+    if (!IsRegularFile(installed) && IsRegularFile(buildTree))
         return buildTree;
     return installed;
 }

@@ -1,13 +1,12 @@
 #include "common/Messages.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/link/UsbDevice.h"
 #include "common/KesComnStrings.h"
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
 #include "platform/UserInterface.h"
@@ -213,7 +212,7 @@ void RemoveTempImageFiles()
     if (folder.IsEmpty())
         return;
     for (const char* name : kTempImageNames)
-        ::unlink((folder + name).GetString());
+        RemoveFile((folder + name).GetString());
 }
 
 CString GetTempMcsFileName() { return TempFile(kTempMcs); }

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <fcntl.h>
-#include <unistd.h>
 
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 #include "csv/CsvMessages.h"
 #include "platform/CFile.h"
+#include "platform/HostFiles.h"
 
 namespace {
 
@@ -346,7 +346,7 @@ bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std:
     const int fd = OpenRegularFile(path, O_RDONLY);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr, &std::fclose);
     if (fd >= 0 && !file)
-        ::close(fd);
+        CloseDescriptor(fd);
     if (!file) {
         ShowCsvMessage(kCsvLoadFailed);
         return false;

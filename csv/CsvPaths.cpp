@@ -1,29 +1,15 @@
 #include "csv/CsvPaths.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 
 #include "csv/CsvMessages.h"
 #include "platform/FileReplace.h"
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 #include "platform/UserInterface.h"
 
 namespace {
-
-bool FileExists(const CString& path)
-{
-    struct stat st;
-    return ::lstat(path, &st) == 0;
-}
-
-bool IsFolder(const CString& path)
-{
-    struct stat st;
-    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 CString WithSlash(const CString& folder)
 {
@@ -53,8 +39,8 @@ CString GetDefaultCsvFolder()
     const CString data = GetDataFolder();
     if (!data.IsEmpty())
         return data;
-    const char* home = std::getenv("HOME");
-    return WithSlash(home && *home ? home : "/");
+    const CString home = GetEnvironmentValue("HOME");
+    return WithSlash(home.IsEmpty() ? CString("/") : home);
 }
 
 CString RemoveBadNameChars(const CString& name)
@@ -84,14 +70,14 @@ bool AcceptTypedFolder(CString& folder)
         ShowFolderMessage("Make directory is input full path name.");
         return false;
     }
-    if (IsFolder(folder)) {
+    if (IsFolderPath(folder)) {
         folder = WithSlash(folder);
         return true;
     }
     CString path = folder;
     while (path.GetLength() > 1 && path[path.GetLength() - 1] == '/')
         path = path.Left(path.GetLength() - 1);
-    if (IsFolder(path)) {
+    if (IsFolderPath(path)) {
         folder = WithSlash(path);
         return true;
     }
@@ -200,7 +186,7 @@ int AskCsvFileToRead(CString& path, CSV_Target* target)
 
 int ConfirmCsvFileName(const CString& folder, CString& name)
 {
-    if (!FileExists(WithSlash(folder) + name))
+    if (!PathExists(WithSlash(folder) + name))
         return CsvOutputCreated;
     CString shown = name;
     for (;;) {
@@ -222,7 +208,7 @@ int ConfirmCsvFileName(const CString& folder, CString& name)
             continue;
         }
         // Another existing file is only replaced once the user has been asked about it.
-        if (edited != shown && FileExists(WithSlash(folder) + edited)) {
+        if (edited != shown && PathExists(WithSlash(folder) + edited)) {
             shown = edited;
             continue;
         }

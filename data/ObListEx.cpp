@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
 
 #include "data/gen7/McsImageFiles.h"
+#include "platform/HostFiles.h"
 
 IMPLEMENT_DYNCREATE(CObListEx, CObList)
 
@@ -18,7 +18,7 @@ CObListEx::~CObListEx()
 {
     FinalizeAccessors();
     if (!m_ownImagePath.IsEmpty())
-        unlink(m_ownImagePath.GetString());
+        RemoveFile(m_ownImagePath.GetString());
 }
 
 void CObListEx::FinalizeAccessors()
@@ -58,13 +58,13 @@ int CObListEx::InitializeOwnImage()
     if (shared.IsEmpty() || slash < 0)
         return 0;
     std::string path = std::string(shared.Left(slash + 1).GetString()) + "_TempFlsXXXXXX.g1s";
-    const int descriptor = mkstemps(path.data(), 4);
+    const int descriptor = CreateUniqueFile(path, 4);
     if (descriptor < 0) {
         ErrorMessage(IDS_FAILED_OPEN, path.c_str());
         SetPcLinkError(PCLINK_REPORTED);
         return 0;
     }
-    close(descriptor);
+    CloseDescriptor(descriptor);
     m_ownImagePath = path.c_str();
     return InitializeImage(m_ownImagePath);
 }

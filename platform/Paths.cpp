@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "platform/HostFiles.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,8 +11,8 @@
 namespace {
 CString EnvOr(const char* name, const CString& fallback)
 {
-    const char* value = std::getenv(name);
-    return value && *value ? CString(value) : fallback;
+    const CString value = GetEnvironmentValue(name);
+    return value.IsEmpty() ? fallback : value;
 }
 
 CString WithSlash(CString path)
@@ -35,12 +36,11 @@ bool MakeSureDirectoryPathExists(const char* path)
     for (std::size_t i = 1; i <= p.size(); ++i) {
         if (i == p.size() || p[i] == '/') {
             std::string part = p.substr(0, i);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            if (!CreateOneFolder(part.c_str(), 0700))
                 return false;
         }
     }
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return IsFolderPath(p.c_str());
 }
 
 CString GetTempFolder()

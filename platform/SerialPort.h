@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/link/SerialOptions.h"
 #include "platform/DeviceHandle.h"
+#include "platform/SerialSettings.h"
 #include "platform/Types.h"
 
 // Line error flags of TakeLineErrors and of the serial device's last error word.

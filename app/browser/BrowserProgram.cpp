@@ -41,12 +41,10 @@ const std::vector<MenuNode>& BrowserWindowMenu()
         Popup("&Item", {Command(ID_ITEM_NEW), Command(ID_ITEM_OPEN)}),
         Popup("&Link", {Command(ID_LINK_SCREEN_CAPTURE), Separator(), Command(ID_LINK_COMMUNICATIONS)}),
         Popup("&View", {Command(ID_VIEW_KEYPAD)}),
-        Popup("&Tool", {Popup("&Model Type", {Command(ID_MODEL_GEN7), Command(ID_MODEL_GEN4),
-                                              Command(ID_MODEL_GEN5)}),
+        Popup("&Tool", {ModelTypePopup(),
                         Popup("&Convert", {Command(ID_BROWSER_CONVERT_GEN4), Command(ID_BROWSER_CONVERT_GEN5)})}),
-        Popup("&Window", {Command(ID_WINDOW_CASCADE), Command(ID_WINDOW_TILE_HORZ), Command(ID_WINDOW_TILE_VERT),
-                          Command(ID_WINDOW_ARRANGE), Command(ID_WINDOW_CLOSE_ALL)}),
-        Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)}),
+        WindowPopup(),
+        HelpPopup(),
     };
     return menu;
 }

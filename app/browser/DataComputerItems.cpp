@@ -1,8 +1,6 @@
 // The PC-side browser's commands on the items inside its images. Every change goes to the image's
 // file through the data library at once; the tree then shows it by an image rebuild.
 
-#include <unistd.h>
-
 #include "app/Commands.h"
 #include "app/MainFrame.h"
 #include "app/PcLinkApp.h"
@@ -30,6 +28,7 @@
 #include "data/gen7/Kes7Classes.h"
 #include "data/gen7/McsImageFiles.h"
 #include "platform/Collections.h"
+#include "platform/HostFiles.h"
 #include "platform/StringTable.h"
 #include "platform/UserInterface.h"
 
@@ -65,7 +64,7 @@ int SaveListToFile(const CString& path, CObList* list)
     InitPcLinkError();
     if (!list || list->IsEmpty()) {
         if (ConfirmMessage(MB_OKCANCEL, IDS_NO_OBJECT_DELETE, path.GetString()) == IDOK)
-            ::unlink(path.GetString());
+            RemoveFile(path.GetString());
         return 1;
     }
     int saved = 0;
@@ -331,7 +330,7 @@ void CDataComputerView::OnDelete()
         }
         ImageEntry* entry = group.lastNode->entry;
         CObList* list = group.list;
-        ::unlink(entry->path.GetString());
+        RemoveFile(entry->path.GetString());
         ForgetNodesOf(entry);
         DropItemWindowsOf(list);
         counted = Registry()->RemoveEntry(kind, list) == 1 || counted;

@@ -16,15 +16,14 @@ const std::vector<MenuNode>& CatalogWindowMenu()
         Popup("&Item", {Command(ID_CATALOG_ITEM_NEW), Command(ID_CATALOG_ITEM_OPEN)}),
         Popup("&Link", {Command(ID_CATALOG_TRANSMIT), Command(ID_LINK_RECEIVE),
                         Command(ID_LINK_SCREEN_CAPTURE), Separator(), Command(ID_LINK_COMMUNICATIONS)}),
-        Popup("&View", {Command(ID_VIEW_TOOLBAR), Command(ID_VIEW_STATUS_BAR), Command(ID_VIEW_KEYPAD)}),
-        Popup("&Tool", {Popup("&Model Type", {Command(ID_MODEL_GEN7), Command(ID_MODEL_GEN4),
-                                              Command(ID_MODEL_GEN5)}),
+        ViewPopup(),
+        Popup("&Tool", {ModelTypePopup(),
                         Popup("&Convert", {Command(ID_CATALOG_CONVERT_GEN4),
                                            Command(ID_CATALOG_CONVERT_GEN5)})}),
         Popup("&Window", {Command(ID_CATALOG_WINDOW_CASCADE), Command(ID_CATALOG_WINDOW_TILE_HORZ),
                           Command(ID_CATALOG_WINDOW_TILE_VERT), Command(ID_CATALOG_WINDOW_ARRANGE),
                           Command(ID_CATALOG_CLOSE_ALL)}),
-        Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)}),
+        HelpPopup(),
     };
     return menu;
 }

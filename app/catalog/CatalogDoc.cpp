@@ -1,7 +1,6 @@
 #include "app/catalog/CatalogDoc.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 #include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogHost.h"
@@ -18,13 +17,14 @@
 #include "data/KesObjList.h"
 #include "data/KesmoObject.h"
 #include "data/convert/KESConverter.h"
+#include "platform/HostFiles.h"
 #include "platform/StringTable.h"
 #include "platform/UserInterface.h"
 
 namespace {
 bool IsReadWriteFile(const CString& path)
 {
-    return !path.IsEmpty() && ::access(path, R_OK | W_OK) == 0;
+    return !path.IsEmpty() && CanReadAndWrite(path);
 }
 
 class WaitCursor {
@@ -158,7 +158,7 @@ void CCatalogDoc::OfferDeletion(unsigned type, const CString& path, bool closeWi
 {
     if (ConfirmMessage(type, IDS_CATALOG_NO_OBJECT, path.GetString()) != IDOK)
         return;
-    ::unlink(path);
+    RemoveFile(path);
     if (closeWindow)
         PostClose();
 }
@@ -194,7 +194,7 @@ bool CCatalogDoc::SaveModified()
         if (answer == IDCANCEL)
             return false;
         if (answer == IDYES && !GetPathName().IsEmpty())
-            ::unlink(GetPathName());
+            RemoveFile(GetPathName());
         return true;
     }
     ICatalogHost* host = CatalogHost();

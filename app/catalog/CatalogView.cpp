@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/catalog/CatalogCommands.h"
 #include "app/catalog/CatalogDoc.h"
@@ -31,6 +29,7 @@
 #include "data/convert/KESConverter.h"
 #include "data/gen4/Kes4Text.h"
 #include "data/gen5/Kes5ProgramFile.h"
+#include "platform/HostFiles.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -125,11 +124,6 @@ void CatalogChanged(CCatalogDoc* document)
     document->UpdateAllViews(nullptr);
 }
 
-bool FileExists(const CString& path)
-{
-    struct stat info {};
-    return ::stat(path, &info) == 0;
-}
 } // namespace
 
 CCatalogView::CCatalogView(QWidget* parent) : QWidget(parent), CQtView(this)
@@ -466,7 +460,7 @@ void CCatalogView::OnFileDelete()
     document->CloseItemDocs(false);
     PostViewMessage({WM_CATALOG_CLOSE, 0, 0});
     // A deleted file leaves the recent files as well.
-    if (::unlink(path) == 0)
+    if (RemoveFile(path))
         if (CPcLinkApp* app = GetPcLinkApp())
             app->RemoveFromRecentFileList(path);
 }

@@ -98,14 +98,11 @@ std::vector<MenuNode> ImageWindowMenu()
         Popup("&Edit", {Command(ID_EDIT_COPY)}),
         Popup("Image &Size",
               {Command(ID_IMAGE_SIZE_100), Command(ID_IMAGE_SIZE_400), Command(ID_IMAGE_SIZE_1600)}),
-        Popup("&Link", {Command(ID_LINK_RECEIVE), Command(ID_LINK_SCREEN_CAPTURE), Separator(),
-                        Command(ID_LINK_COMMUNICATIONS)}),
-        Popup("&View", {Command(ID_VIEW_TOOLBAR), Command(ID_VIEW_STATUS_BAR), Command(ID_VIEW_KEYPAD)}),
-        Popup("&Tool", {Popup("&Model Type", {Command(ID_MODEL_GEN7), Command(ID_MODEL_GEN4),
-                                              Command(ID_MODEL_GEN5)})}),
-        Popup("&Window", {Command(ID_WINDOW_CASCADE), Command(ID_WINDOW_TILE_HORZ), Command(ID_WINDOW_TILE_VERT),
-                          Command(ID_WINDOW_ARRANGE), Command(ID_WINDOW_CLOSE_ALL)}),
-        Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)}),
+        LinkPopup(),
+        ViewPopup(),
+        Popup("&Tool", {ModelTypePopup()}),
+        WindowPopup(),
+        HelpPopup(),
     };
 }
 

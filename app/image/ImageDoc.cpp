@@ -1,7 +1,6 @@
 #include "app/image/ImageDoc.h"
 
 #include <new>
-#include <unistd.h>
 
 #include "app/image/ImageHost.h"
 #include "app/image/ImageLayout.h"
@@ -12,6 +11,7 @@
 #include "common/images/DibFile.h"
 #include "common/images/PcxFile.h"
 #include "common/images/TiffFile.h"
+#include "platform/HostFiles.h"
 #include "platform/StringTable.h"
 
 CImageDoc::~CImageDoc() = default;
@@ -105,7 +105,7 @@ bool CImageDoc::DoSave(const char* path, bool replace)
 const char* CImageDoc::AccessiblePath() const
 {
     const CString& path = GetPathName();
-    return !path.IsEmpty() && ::access(path, R_OK | W_OK) == 0 ? path.GetString() : nullptr;
+    return !path.IsEmpty() && CanReadAndWrite(path) ? path.GetString() : nullptr;
 }
 
 bool CImageDoc::OnFileSave()

@@ -1,8 +1,6 @@
 #include "app/shell/FileProblems.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "calcsys/memory/McsFile.h"
+#include "platform/HostFiles.h"
 #include "platform/UserInterface.h"
 
 namespace file_problems {
@@ -19,26 +18,27 @@ namespace file_problems {
 // be read.
 bool ReadStart(const char* path, std::size_t count, std::vector<unsigned char>& start, long long& length)
 {
-    const int file = open(path, O_RDONLY | O_NONBLOCK);
+    const int file = OpenDescriptor(path, O_RDONLY | O_NONBLOCK);
     if (file < 0)
         return false;
-    struct stat status {};
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno ? errno : EINVAL;
-        close(file);
+    HostFileKind kind = HostFileKind::none;
+    const std::int64_t size = DescriptorSize(file, &kind);
+    if (kind != HostFileKind::regular) {
+        const int error = kind == HostFileKind::folder ? EISDIR : errno ? errno : EINVAL;
+        CloseDescriptor(file);
         errno = error;
         return false;
     }
-    length = status.st_size;
+    length = size;
     start.resize(count);
     std::size_t got = 0;
     while (got < count) {
-        const ssize_t n = read(file, start.data() + got, count - got);
+        const long n = ReadDescriptor(file, start.data() + got, count - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             const int error = errno;
-            close(file);
+            CloseDescriptor(file);
             errno = error;
             return false;
         }
@@ -47,7 +47,7 @@ bool ReadStart(const char* path, std::size_t count, std::vector<unsigned char>& 
         got += std::size_t(n);
     }
     start.resize(got);
-    close(file);
+    CloseDescriptor(file);
     return true;
 }
 

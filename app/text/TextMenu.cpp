@@ -99,11 +99,9 @@ const std::vector<MenuNode>& TextWindowMenu()
                             Command(ID_EDIT_PASTE)}),
             Popup("&Insert", std::move(insert)),
             Popup("Font &Size", std::move(fontSizes)),
-            Popup("&View", {Command(ID_VIEW_TOOLBAR), Command(ID_VIEW_STATUS_BAR), Command(ID_VIEW_KEYPAD)}),
-            Popup("&Window", {Command(ID_WINDOW_CASCADE), Command(ID_WINDOW_TILE_HORZ),
-                              Command(ID_WINDOW_TILE_VERT), Command(ID_WINDOW_ARRANGE),
-                              Command(ID_WINDOW_CLOSE_ALL)}),
-            Popup("&Help", {Command(ID_HELP_INDEX), Command(ID_APP_ABOUT)}),
+            ViewPopup(),
+            WindowPopup(),
+            HelpPopup(),
         };
     }();
     return menu;

@@ -1,8 +1,6 @@
 #include "calcsys/memory/FileInterface.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageOptimize.h"
 #include "calcsys/memory/StorageVolume.h"
+#include "platform/HostFiles.h"
 
 namespace {
 
@@ -236,11 +235,11 @@ std::int32_t FileOpen(const std::uint16_t* path)
         char host[kFsHostPathMax + 1];
         if (!HostPath(path, host))
             return -1;
-        const int fd = open(host, O_RDWR | O_CLOEXEC);
+        const int fd = OpenDescriptor(host, O_RDWR);
         if (fd < 0)
             return errno == ENOENT ? -16 : errno == EACCES ? -14 : -1;
         if (fd >= 0x1000000) {
-            close(fd);
+            CloseDescriptor(fd);
             return -1;
         }
         return FsMakeHandle(FS_DEVICE_HOST, fd);
@@ -257,7 +256,7 @@ int FileClose(std::int32_t handle)
         SlotRelease(int(FsHandleValue(handle)));
         return 0;
     case FS_DEVICE_HOST:
-        return close(HostDescriptor(handle)) == 0 ? 0 : -1;
+        return CloseDescriptor(HostDescriptor(handle)) ? 0 : -1;
     default:
         return -5;
     }
@@ -270,11 +269,11 @@ std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count, std
         return FsRead(int(FsHandleValue(handle)), buffer, count, position);
     case FS_DEVICE_HOST: {
         const int fd = HostDescriptor(handle);
-        if (position >= 0 && lseek(fd, position, SEEK_SET) < 0)
+        if (position >= 0 && SeekDescriptor(fd, position) < 0)
             return -1;
         if (count < 1)
             return 0;
-        const ssize_t got = read(fd, buffer, std::size_t(count));
+        const long got = ReadDescriptor(fd, buffer, std::size_t(count));
         return got < 0 ? -1 : std::int32_t(got);
     }
     default:
@@ -290,7 +289,7 @@ std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t cou
     case FS_DEVICE_HOST: {
         if (count < 1)
             return 0;
-        const ssize_t put = write(HostDescriptor(handle), buffer, std::size_t(count));
+        const long put = WriteDescriptor(HostDescriptor(handle), buffer, std::size_t(count));
         return put < 0 ? -1 : std::int32_t(put);
     }
     default:
@@ -306,7 +305,7 @@ std::int32_t FileSeek(std::int32_t handle, std::int32_t position)
     case FS_DEVICE_HOST: {
         if (position < 0)
             return -1;
-        const off_t offset = lseek(HostDescriptor(handle), position, SEEK_SET);
+        const std::int64_t offset = SeekDescriptor(HostDescriptor(handle), position);
         return offset < 0 ? -1 : std::int32_t(offset);
     }
     default:
@@ -320,10 +319,10 @@ std::int32_t FileSize(std::int32_t handle)
     case FS_DEVICE_STORAGE:
         return FsSizeOfSlot(int(FsHandleValue(handle)));
     case FS_DEVICE_HOST: {
-        struct stat info;
-        if (fstat(HostDescriptor(handle), &info) != 0 || info.st_size > 0x7FFFFFFF)
+        const std::int64_t size = DescriptorSize(HostDescriptor(handle));
+        if (size < 0 || size > 0x7FFFFFFF)
             return -1;
-        return std::int32_t(info.st_size);
+        return std::int32_t(size);
     }
     default:
         return -5;
@@ -347,10 +346,10 @@ int FileCreate(const std::uint16_t* path, int kind, const std::int32_t* size)
         char host[kFsHostPathMax + 1];
         if (!HostPath(path, host))
             return -1;
-        const int fd = open(host, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const int fd = OpenDescriptor(host, O_CREAT | O_EXCL | O_RDWR, 0600);
         if (fd < 0)
             return errno == ENOENT ? -3 : errno == EEXIST ? -13 : -1;
-        close(fd);
+        CloseDescriptor(fd);
         return 0;
     }
     default:
@@ -365,7 +364,7 @@ int FileDelete(const std::uint16_t* path)
         return FsDelete(path, 1);
     case FS_DEVICE_HOST: {
         char host[kFsHostPathMax + 1];
-        return HostPath(path, host) && unlink(host) == 0 ? 0 : -1;
+        return HostPath(path, host) && RemoveFile(host) ? 0 : -1;
     }
     default:
         return -5;
@@ -404,7 +403,7 @@ int FileFindClose(std::int32_t handle)
     case FS_DEVICE_STORAGE:
         return SearchClose(int(FsHandleValue(handle)));
     case FS_DEVICE_HOST:
-        return close(HostDescriptor(handle)) == 0 ? 0 : -1;
+        return CloseDescriptor(HostDescriptor(handle)) ? 0 : -1;
     default:
         return -5;
     }

@@ -3,8 +3,6 @@
 #include "calcsys/memory/FlashAccHw517.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "common/Messages.h"
 #include "platform/CFile.h"
 #include "platform/FileReplace.h"
+#include "platform/HostFiles.h"
 #include "platform/UserInterface.h"
 
 namespace {
@@ -59,13 +58,12 @@ int CFlashAccHw517::McsIntoFlsExport(tagFLASHFINDINFO* info, const char* folder,
         if (!IsSafeComponent(folder, kPathSize))
             return 0;
         target = JoinPath(target, folder);
-        if (mkdir(target.c_str(), 0777) != 0 && errno != EEXIST)
+        if (!CreateOneFolder(target.c_str(), 0777))
             return 0;
     }
     target = JoinPath(target, info->name);
 
-    struct stat st;
-    if (ask == 1 && stat(target.c_str(), &st) == 0) {
+    if (ask == 1 && FileExists(target.c_str())) {
         switch (DispOverWrite(IDS_OVERWRITE, target.c_str(), 1)) {
         case OverwriteNo: return 1;
         case OverwriteYesToAll: ask = 0; break;
@@ -93,7 +91,7 @@ int CFlashAccHw517::McsIntoFlsImport(const char* path, tagFLASHFINDINFO* info)
     if (fd < 0)
         return 0;
     auto fail = [fd] {
-        close(fd);
+        CloseDescriptor(fd);
         return 0;
     };
 
@@ -109,10 +107,11 @@ int CFlashAccHw517::McsIntoFlsImport(const char* path, tagFLASHFINDINFO* info)
     std::memcpy(info->name, name, nameLength + 1);
     GetFileExtLower(info->name);
 
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || std::uint64_t(st.st_size) >= 0xFFFFFFFFu)
+    HostFileKind kind = HostFileKind::none;
+    const std::int64_t fileSize = DescriptorSize(fd, &kind);
+    if (kind != HostFileKind::regular || fileSize < 0 || std::uint64_t(fileSize) >= 0xFFFFFFFFu)
         return fail();
-    const std::uint32_t size = std::uint32_t(st.st_size);
+    const std::uint32_t size = std::uint32_t(fileSize);
     info->size = size;
     if (size > info->usedSize)
         return fail();
@@ -122,14 +121,14 @@ int CFlashAccHw517::McsIntoFlsImport(const char* path, tagFLASHFINDINFO* info)
         return fail();
     std::uint32_t done = 0;
     while (done < size) {
-        const ssize_t got = read(fd, buffer + done, size - done);
+        const long got = ReadDescriptor(fd, buffer + done, size - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
         done += std::uint32_t(got);
     }
-    close(fd);
+    CloseDescriptor(fd);
     if (done != size) {
         std::free(buffer);
         return 0;

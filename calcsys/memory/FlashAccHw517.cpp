@@ -1,8 +1,6 @@
 #include "calcsys/memory/FlashAccHw517.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include "common/Messages.h"
 #include "platform/CFile.h"
 #include "platform/FileReplace.h"
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -128,7 +127,7 @@ int CFlashAccHw517::MakeFlash(const char* path, int mode)
     // Only a regular file is an image: a device would be read as one without end, and opening a
     // FIFO would wait for a writer.
     if (mode == 2) {
-        unlink(m_szPath);
+        RemoveFile(m_szPath);
         m_hFile = OpenRegularFile(m_szPath, O_RDWR | O_CREAT | O_TRUNC, 0666);
     } else {
         m_hFile = OpenRegularFile(m_szPath, O_RDWR);
@@ -175,7 +174,7 @@ void CFlashAccHw517::FreeFlash()
     // whose number the system may hand to another file.
     if (FlashImageDescriptor() == m_hFile)
         FlashSetImageDescriptor(-1);
-    close(m_hFile);
+    CloseDescriptor(m_hFile);
     m_hFile = -1;
 }
 
@@ -388,8 +387,8 @@ template <typename Sink>
 bool ForEachPiece(int fd, Sink sink)
 {
     std::vector<std::uint8_t> buffer(kStorageSectorSize);
-    for (off_t at = 0;;) {
-        const ssize_t got = pread(fd, buffer.data(), buffer.size(), at);
+    for (std::int64_t at = 0;;) {
+        const long got = ReadDescriptorAt(fd, buffer.data(), buffer.size(), at);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -407,9 +406,9 @@ int PrivateTemporaryFile()
     if (folder.IsEmpty())
         return -1;
     std::string name = std::string(folder.GetString()) + "FlashOptimize-XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    const int fd = CreateUniqueFile(name);
     if (fd >= 0)
-        unlink(name.c_str());
+        RemoveFile(name.c_str());
     return fd;
 }
 
@@ -423,12 +422,12 @@ int CFlashAccHw517::FlashGarbageCollection()
     // interruption would leave a half-optimised image. It runs on a copy,
     // which replaces the file as a whole once it is done.
     const int copy = PrivateTemporaryFile();
-    const bool copied = copy >= 0 && ForEachPiece(m_hFile, [copy](const std::uint8_t* bytes, std::size_t count, off_t at) {
-        return pwrite(copy, bytes, count, at) == ssize_t(count);
+    const bool copied = copy >= 0 && ForEachPiece(m_hFile, [copy](const std::uint8_t* bytes, std::size_t count, std::int64_t at) {
+        return WriteDescriptorAt(copy, bytes, count, at) == long(count);
     });
     if (!copied) {
         if (copy >= 0)
-            close(copy);
+            CloseDescriptor(copy);
         DownFlash();
         return 0;
     }
@@ -438,14 +437,14 @@ int CFlashAccHw517::FlashGarbageCollection()
     FlashSetImageDescriptor(m_hFile);
     if (done) {
         const FileReplaceResult replaced = ReplaceFileThrough(m_szPath, [copy](CFile& file) {
-            return ForEachPiece(copy, [&file](const std::uint8_t* bytes, std::size_t count, off_t) {
+            return ForEachPiece(copy, [&file](const std::uint8_t* bytes, std::size_t count, std::int64_t) {
                 file.Write(bytes, unsigned(count));
                 return true;
             });
         });
         done = replaced == FileReplaceResult::done;
     }
-    close(copy);
+    CloseDescriptor(copy);
     if (!done) {
         FsMount();
         DownFlash();

@@ -1,11 +1,10 @@
 #include "calcsys/memory/StorageDevice.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <vector>
 
 #include "calcsys/shell/ErrorBox.h"
+#include "platform/HostFiles.h"
 
 const std::uint32_t StorageSectorTable[kStorageSectorCount] = {
     0x270000, 0x280000, 0x290000, 0x2A0000, 0x2B0000, 0x2C0000, 0x2D0000, 0x2E0000, 0x2F0000,
@@ -30,7 +29,7 @@ std::int32_t FlashImageRead(std::int32_t address, void* buffer, std::uint32_t co
 {
     if (currentImageDescriptor < 0 || address < 0)
         return -1;
-    const ssize_t got = pread(currentImageDescriptor, buffer, count, off_t(address));
+    const long got = ReadDescriptorAt(currentImageDescriptor, buffer, count, address);
     return got < 0 ? -1 : std::int32_t(got);
 }
 
@@ -49,7 +48,7 @@ std::int32_t FlashImageWrite(std::int32_t address, const void* buffer, std::uint
     // over the end) would grow the file instead of changing the memory.
     if (std::uint64_t(std::uint32_t(address)) + count > kStorageEnd)
         return -1;
-    const ssize_t put = pwrite(currentImageDescriptor, buffer, count, off_t(address));
+    const long put = WriteDescriptorAt(currentImageDescriptor, buffer, count, address);
     return put < 0 ? -1 : std::int32_t(put);
 }
 

@@ -304,7 +304,7 @@ oneside_bcd* CKesObcdCode::AsciiToObcdImaginary(const CString& text, oneside_bcd
 
 oneside_bcd* CKesObcdCode::AsciiToObcdReal(const CString& text, oneside_bcd* cell)
 {
-    RealZero(cell);
+    *cell = oneside_bcd{}; // zero: all 12 bytes clear
     const int length = text.GetLength();
     int kind = length > 0 && text[0] == '-' ? 5 : 0;
     int pos = 0;
@@ -345,7 +345,7 @@ oneside_bcd* CKesObcdCode::AsciiToObcdReal(const CString& text, oneside_bcd* cel
 
 oneside_bcd* CKesObcdCode::AsciiToObcdFraction(const CString& text, oneside_bcd* cell)
 {
-    RealZero(cell);
+    *cell = oneside_bcd{}; // zero: all 12 bytes clear
     const int length = text.GetLength();
     cell->b[0] = length > 0 && text[0] == '-' ? 0x6A : 0x1A;
     int nibbles = 0;

@@ -6,8 +6,8 @@
 #pragma once
 #include <vector>
 
-#include "calcsys/numbers/ValueCell.h"
 #include "common/codes/KesmoCode.h"
+#include "common/codes/ValueCellLayout.h"
 
 // 1 when "\ab/c" occurs at or after `pos` of `text` before any "\EE", else 0.
 int KesFractionMarkFirst(const CString& text, int pos);

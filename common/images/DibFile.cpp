@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "common/images/Dib.h"
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
+#include "platform/Dib.h"
 #include "platform/Endian.h"
 
 IMPLEMENT_DYNAMIC(CDibFile, CImageFile)

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "common/images/Dib.h"
+#include "platform/Dib.h"
 #include "platform/Endian.h"
 
 IMPLEMENT_DYNAMIC(CPcxFile, CDibFile)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/images/Dib.h"
+#include "platform/Dib.h"
 #include "platform/Endian.h"
 
 IMPLEMENT_DYNAMIC(CTiffFile, CDibFile)

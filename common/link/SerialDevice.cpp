@@ -1,7 +1,6 @@
 #include "common/link/SerialDevice.h"
 
 #include <poll.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include "common/Messages.h"
 #include "platform/Clock.h"
+#include "platform/HostFiles.h"
 #include "platform/SerialPort.h"
 
 namespace {
@@ -49,8 +49,7 @@ int CSerialDevice::Open(const char* option, unsigned flag)
         if (mapped.empty()) {
             m_openError = name + " is not present: no setting maps it to a device and no serial port is there for it";
         } else {
-            struct stat status {};
-            const int error = ::stat(mapped.c_str(), &status) == 0 ? 0 : errno;
+            const int error = FileExists(mapped.c_str()) ? 0 : errno;
             m_openError = name + " is mapped to \"" + mapped + "\": " + (error ? std::strerror(error) : "not usable");
         }
         return DEVICE_BAD_OPTION;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/images/Dib.h"
+#include "platform/Dib.h"
 
 IMPLEMENT_DYNCREATE(CKes3DisplayData, CKesmoObject3)
 IMPLEMENT_DYNCREATE(CKes3DisplayColor, CKesmoObject3)

@@ -31,16 +31,13 @@ namespace {
 const char* const kTags[] = {"TXT", "FNC", "VAL", "IMG", "MEM", "END"};
 enum { TAG_TEXT = 1, TAG_FUNCTION, TAG_VALUE, TAG_IMAGE, TAG_MEMORY, TAG_END };
 
-// The position word of piece p of n.
-unsigned short PiecePosition(int piece, int pieces)
-{
-    unsigned short position = 0;
-    if (piece == 0)
-        position |= KES_RECORD_FIRST;
-    if (piece == pieces - 1)
-        position |= KES_RECORD_LAST;
-    return position;
-}
+// The rules of generation 4 in the loops it shares with generation 5.
+const OlderGenerationRules kGeneration4Rules = {
+    kHeaderLength, kMaxItemBytes,
+    false, // the record limit is checked before each element only
+    true,  // an empty piece is written
+    false, // a refused header leaves the item's data out, and the sending goes on
+};
 
 bool Contains(const CString& text, const char* part)
 {
@@ -104,6 +101,8 @@ CObList* FailReading(CObList* list, CKesmoObject* object)
 
 // ---- overrides of the base ---------------------------------------------------------------------
 
+CKesmoObject4::CKesmoObject4() : CKesmoOlderObject(kGeneration4Rules) {}
+
 CKesmoObject* CKesmoObject4::ConstructObject()
 {
     return new (std::nothrow) CKesmoObject4;
@@ -141,32 +140,6 @@ void CKesmoObject4::SetBarRange(CLinkCom* link)
     link->SetBarRangeEx(0, long(GetDataLength(item, element, 0)), label, 1);
 }
 
-int CKesmoObject4::ReadDataLoop(CKesmoBinaryFile* file)
-{
-    m_nDataCount = GetDataCount(0);
-    for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
-        if (GetRecordCount() >= GetRecordLimit())
-            return 0;
-        unsigned length = 0;
-        if (!ReadDataRecord(file, length))
-            return 0;
-    }
-    return 1;
-}
-
-int CKesmoObject4::ReadDataLoop(CLinkCom* link)
-{
-    m_nDataCount = GetDataCount(0);
-    for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
-        if (GetRecordCount() >= GetRecordLimit())
-            return link->WriteStatus(kStatusMemoryFull);
-        unsigned length = 0;
-        if (!ReadDataRecord(link, length))
-            return 0;
-    }
-    return 1;
-}
-
 // ---- reading records ---------------------------------------------------------------------------
 
 int CKesmoObject4::ReadDataRecord(CKesmoBinaryFile* file, unsigned& length)
@@ -176,7 +149,7 @@ int CKesmoObject4::ReadDataRecord(CKesmoBinaryFile* file, unsigned& length)
     const int pieces = GetPartRecordCount(last, m_nCurrentData);
     for (int piece = 0; piece < pieces; ++piece) {
         const unsigned size = GetDataLength(last, m_nCurrentData, piece);
-        const unsigned short position = PiecePosition(piece, pieces);
+        const unsigned short position = RecordPosition(piece, pieces);
         if (size == 0) {
             // An empty piece still stands in the file as ':' and its checksum, and in the object as
             // an empty record; it ends the element.
@@ -208,7 +181,7 @@ int CKesmoObject4::ReadDataRecord(CLinkCom* link, unsigned& length)
         BYTE* buffer = AllocRecord(-1, int(size));
         if (!buffer)
             return 0;
-        if (!link->ReadDataRecord(buffer, long(size), PiecePosition(piece, pieces), 0))
+        if (!link->ReadDataRecord(buffer, long(size), RecordPosition(piece, pieces), 0))
             return 0;
         if (!CheckDataRecord(last, m_nCurrentData, piece, buffer, size))
             return 0;
@@ -217,97 +190,10 @@ int CKesmoObject4::ReadDataRecord(CLinkCom* link, unsigned& length)
     return link->WriteCode(kStatusOk) ? 1 : 0;
 }
 
-// ---- writing records ---------------------------------------------------------------------------
-
-template <class Writer>
-int CKesmoObject4::WriteElement(int item, int element, Writer write)
-{
-    m_nCurrentRecord = GetRecordIndex(item, element);
-    if (m_nCurrentRecord < 0)
-        return 0;
-    const int pieces = GetPartRecordCount(item, element);
-    for (int piece = 0; piece < pieces; ++piece) {
-        if (m_nCurrentRecord >= GetRecordCount())
-            return 1;
-        int length = 0;
-        int mustFree = 0;
-        BYTE* record = GetRecord(m_nCurrentRecord, length, &mustFree);
-        BYTE none = 0;
-        const int written = write(record ? record : &none, length, PiecePosition(piece, pieces));
-        if (mustFree)
-            FreeBuffer(record);
-        if (!written)
-            return 0;
-        ++m_nCurrentRecord;
-    }
-    return 1;
-}
-
-// ---- writing to record files -------------------------------------------------------------------
-
-int CKesmoObject4::WriteDataLoop(CKesmoBinaryFile* file)
-{
-    return WriteItemsToRecordFile(this, file);
-}
-
-int CKesmoObject4::WriteHeaderRecord(CKesmoBinaryFile* file, int item)
-{
-    return WriteItemHeaderRecord(this, file, item);
-}
-
-int CKesmoObject4::WriteDataRecord(CKesmoBinaryFile* file, int item, int element)
-{
-    return WriteElement(item, element, [file](const BYTE* bytes, int length, unsigned short position) {
-        return file->WriteDataRecord(bytes, length, position);
-    });
-}
-
 // ---- sending -----------------------------------------------------------------------------------
 
-int CKesmoObject4::WriteDataLoop(CLinkCom* link)
+int CKesmoObject4::AnswerItemHeld(CLinkCom* link, int item)
 {
-    const int items = GetItemCount();
-    for (m_nCurrentItem = 0; m_nCurrentItem < items; ++m_nCurrentItem) {
-        const int item = m_nCurrentItem;
-        m_nCurrentData = 0;
-        if (!link->m_nNoRecordCount)
-            SetBarRange(link);
-        if (!WriteHeaderRecord(link, item))
-            return 0;
-        if (link->GetStatus() == kStatusStop)
-            return 1;
-        if (link->GetStatus() == kStatusSkip) {
-            if (link->m_nNoRecordCount)
-                link->SetRecordCount(link->GetRecordCount() + GetNameCount());
-            // A member of a collection leaves its further items out too.
-            if (GetOwner())
-                return 1;
-        }
-        m_nDataCount = GetDataCount(item);
-        for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
-            if (link->GetStatus() != kStatusOk)
-                continue;
-            if (!WriteDataRecord(link, item, m_nCurrentData))
-                return 0;
-        }
-        if (link->m_nNoRecordCount)
-            link->SetRecordCount(link->GetRecordCount() + 1);
-    }
-    return 1;
-}
-
-int CKesmoObject4::WriteHeaderRecord(CLinkCom* link, int item)
-{
-    if (item >= GetItemCount())
-        return 1;
-    int length = 0;
-    const BYTE* bytes = GetItem(item, length);
-    if (!bytes)
-        return 0;
-    if (!link->WriteHeaderRecord(bytes, length))
-        return 0;
-    if (link->GetStatus() != kStatusExists)
-        return 1;
     const CString name = GetOwner() ? GetGroupName() : GetDataName(item);
     CKesAsciiCode text(name.GetString(), name.GetLength());
     text.BinToAscii(4);
@@ -315,57 +201,7 @@ int CKesmoObject4::WriteHeaderRecord(CLinkCom* link, int item)
     return AnswerReplaceQuestion(link, text.GetStrData().GetString(), answer);
 }
 
-int CKesmoObject4::WriteDataRecord(CLinkCom* link, int item, int element)
-{
-    return WriteElement(item, element, [link](const BYTE* bytes, int length, unsigned short position) {
-        return link->WriteDataRecord(bytes, length, position);
-    });
-}
-
 // ---- what the data classes supply --------------------------------------------------------------
-
-int CKesmoObject4::WriteHeaderRecord(CKesmoTextFile* /*file*/, int /*item*/)
-{
-    return 1;
-}
-
-int CKesmoObject4::WriteDataRecord(CKesmoTextFile* /*file*/, int /*item*/, int /*element*/)
-{
-    return 1;
-}
-
-int CKesmoObject4::GetHeaderLength()
-{
-    return kHeaderLength;
-}
-
-unsigned CKesmoObject4::GetDataLength(int /*item*/, int /*element*/, int /*piece*/)
-{
-    return 0;
-}
-
-CString CKesmoObject4::GetDataName(int /*item*/)
-{
-    return CString();
-}
-
-int CKesmoObject4::CheckDataRecord(int /*item*/, int /*element*/, int /*piece*/, BYTE* /*data*/,
-                                   unsigned /*length*/)
-{
-    return 1;
-}
-
-int CKesmoObject4::CheckItemSize(int item)
-{
-    return CheckItemRecords(this, item, kMaxItemBytes);
-}
-
-BYTE* CKesmoObject4::GetHeader(int item)
-{
-    int length = 0;
-    BYTE* header = GetItem(item, length);
-    return header && length >= kHeaderLength ? header : nullptr;
-}
 
 CString CKesmoObject4::HeaderText(int item, int offset, int count)
 {

@@ -7,14 +7,14 @@
 // wire or in a file, stored as GetPartRecordCount consecutive records whose lengths GetDataLength
 // gives. Pieces move with a position word: bit 0 on the first piece of an element, bit 1 on the last.
 #pragma once
-#include "data/KesmoObject.h"
+#include "data/KesmoOlderObject.h"
 
-class CKesmoObject4 : public CKesmoObject {
+class CKesmoObject4 : public CKesmoOlderObject {
     DECLARE_DYNCREATE(CKesmoObject4)
 public:
     using CKesmoObject::ReadDataRecord;
 
-    CKesmoObject4() = default;
+    CKesmoObject4();
     ~CKesmoObject4() override = default;
 
     CKesmoObject* ConstructObject() override;
@@ -25,43 +25,15 @@ public:
     // The bar follows the bytes of the item's first element; the label is the group and the item's
     // name in display characters.
     void SetBarRange(CLinkCom* link) override;
-    int ReadDataLoop(CKesmoBinaryFile* file) override;
-    // Reads every element of the item just added; answers 0x24 once the record limit is reached.
-    int ReadDataLoop(CLinkCom* link) override;
 
     // The pieces of the current element of the last item, appended as records.
-    virtual int ReadDataRecord(CKesmoBinaryFile* file, unsigned& length);
+    int ReadDataRecord(CKesmoBinaryFile* file, unsigned& length) override;
     // As for a file, acknowledged with 0x06 after the element.
-    virtual int ReadDataRecord(CLinkCom* link, unsigned& length);
+    int ReadDataRecord(CLinkCom* link, unsigned& length) override;
     // Every item as a text block: header line, the class's header lines, data line, the class's
     // data lines, end line.
     virtual int WriteDataLoop(CKesmoTextFile* file);
-    // Every item: its header record, then every element's pieces.
-    virtual int WriteDataLoop(CKesmoBinaryFile* file);
-    // Every item over the link, with the calculator's answers (skip, stop, already there).
-    virtual int WriteDataLoop(CLinkCom* link);
-    // The class's header lines (1 here).
-    virtual int WriteHeaderRecord(CKesmoTextFile* file, int item);
-    // The item's bytes as a header record; 1 for an item beyond the last.
-    virtual int WriteHeaderRecord(CKesmoBinaryFile* file, int item);
-    // Sends the header; when the calculator already holds the item, asks the user whether to
-    // replace it and answers the calculator.
-    virtual int WriteHeaderRecord(CLinkCom* link, int item);
-    // The class's data lines of one element (1 here).
-    virtual int WriteDataRecord(CKesmoTextFile* file, int item, int element);
-    virtual int WriteDataRecord(CKesmoBinaryFile* file, int item, int element);
-    virtual int WriteDataRecord(CLinkCom* link, int item, int element);
-    virtual int GetHeaderLength();
-    // The length of one piece of an element (0 here: each class gives its own).
-    virtual unsigned GetDataLength(int item, int element, int piece);
-    // The item's name bytes (empty here).
-    virtual CString GetDataName(int item);
-    // Whether a received piece is acceptable (1 here).
-    virtual int CheckDataRecord(int item, int element, int piece, BYTE* data, unsigned length);
-    // Whether the item's header announces data that can be taken: 0x06; 0x22 for a header that
-    // cannot be valid; 0x24 when its data would need more than 65,535 bytes or more records than the
-    // object allows. Nothing is allocated for a refused item.
-    virtual int CheckItemSize(int item);
+    using CKesmoOlderObject::WriteDataLoop;
 
     // 1-based position of the header's tag among "TXT", "FNC", "VAL", "IMG", "MEM", "END"; 0 when
     // none.
@@ -134,8 +106,6 @@ protected:
     int WriteCodeRecord(CKesmoTextFile* file, int item);
     // the "%Data Record" block's lines as codes, cut to the record's length minus 1, ended by 0xFF.
     int ReadCodeRecord(CKesmoTextFile* file, int capacityOffset, unsigned& length);
-    // The item's record (owned by the object) and its length; null when there is none.
-    BYTE* GetItemRecord(int item, int& length);
 
     // Name and group (8 bytes each at the common offsets) of two headers compared as zero-ended byte
     // strings: 1 when the stored one is missing or short, -1 when the other is missing.
@@ -149,8 +119,10 @@ protected:
     // CheckItemSize (0x24 also when the item cannot be stored), and the result is null.
     static CKesmoObject4* ConstructItemObject(const BYTE* header, int length, int& answer);
 
-    // The header of the item (null when there is none or it is shorter than 48 bytes).
-    BYTE* GetHeader(int item);
+    // The calculator already holds the item: asks the user whether to replace it (the group's name
+    // for a member of a collection) and answers the calculator.
+    int AnswerItemHeld(CLinkCom* link, int item) override;
+
     // Header bytes as escaped text of generation 4 (0xFF ends them).
     CString HeaderText(int item, int offset, int count);
     // Header bytes without their trailing 0xFF fill, as raw codes; empty when there is no item.
@@ -158,13 +130,4 @@ protected:
     // Calculator codes of generation 4 in display characters.
     static CString DisplayText(const BYTE* codes, int count);
     static CString DisplayText(const CString& codes) { return DisplayText(reinterpret_cast<const BYTE*>(codes.GetString()), codes.GetLength()); }
-
-    // Writes the pieces of an element from its first record on with `write`(bytes, length, position).
-    template <class Writer>
-    int WriteElement(int item, int element, Writer write);
-
-    int m_nCurrentItem = 0;   // the item that a write loop is sending
-    int m_nCurrentRecord = 0; // the record that WriteDataRecord is sending
-    int m_nDataCount = 0;     // the data elements of the item being read or written
-    int m_nCurrentData = 0;   // the element being read or written
 };

@@ -96,14 +96,6 @@ int CKesmoObject4::CodeRecordIndex(int item)
     return item >= 0 && item <= items ? item : -1;
 }
 
-BYTE* CKesmoObject4::GetItemRecord(int item, int& length)
-{
-    length = 0;
-    if (item < 0 || item >= GetItemCount())
-        return nullptr;
-    return GetRecord(GetRecordIndex(item, 0), length, nullptr);
-}
-
 unsigned CKesmoObject4::CodeRecordLength(int item, int capacityOffset)
 {
     const BYTE* header = GetHeader(item);

@@ -28,16 +28,13 @@ namespace {
 // one transmission.
 int rememberedReplaceAnswer = 0;
 
-// The position flags of record i of n.
-unsigned short RecordFlags(int i, int n)
-{
-    unsigned short flags = 0;
-    if (i == 0)
-        flags |= RECORD_FIRST;
-    if (i == n - 1)
-        flags |= RECORD_LAST;
-    return flags;
-}
+// The rules of generation 5 in the loops it shares with generation 4.
+const OlderGenerationRules kGeneration5Rules = {
+    kHeaderLength, kMaxItemBytes,
+    true,  // the record limit is checked after the last part too
+    false, // an empty record is left out
+    true,  // a refused header fails the sending
+};
 
 CKesmoObject5* AsObject5(CObject* object)
 {
@@ -89,6 +86,8 @@ CString ReopenOption(CLinkCom* link, const BYTE* header, int twoStopBits)
 
 // ---- overrides of the base ---------------------------------------------------------------------
 
+CKesmoObject5::CKesmoObject5() : CKesmoOlderObject(kGeneration5Rules) {}
+
 CKesmoObject* CKesmoObject5::ConstructObject()
 {
     return new (std::nothrow) CKesmoObject5;
@@ -129,34 +128,6 @@ void CKesmoObject5::SetBarRange(CLinkCom* link)
     SetItemBarRange(link, item, part, GetGroupName() + " " + DisplayText(GetItemName(item)) + " ");
 }
 
-int CKesmoObject5::ReadDataLoop(CKesmoBinaryFile* file)
-{
-    m_nDataCount = GetDataCount(0);
-    for (m_nCurrentData = 0;; ++m_nCurrentData) {
-        if (GetRecordCount() >= GetRecordLimit())
-            return 0;
-        if (m_nCurrentData >= m_nDataCount)
-            return 1;
-        unsigned length = 0;
-        if (!ReadDataRecord(file, length))
-            return 0;
-    }
-}
-
-int CKesmoObject5::ReadDataLoop(CLinkCom* link)
-{
-    m_nDataCount = GetDataCount(0);
-    for (m_nCurrentData = 0;; ++m_nCurrentData) {
-        if (GetRecordCount() >= GetRecordLimit())
-            return link->WriteStatus(kStatusMemoryFull);
-        if (m_nCurrentData >= m_nDataCount)
-            return 1;
-        unsigned length = 0;
-        if (!ReadDataRecord(link, length))
-            return 0;
-    }
-}
-
 // ---- reading records ---------------------------------------------------------------------------
 
 int CKesmoObject5::ReadDataRecord(CKesmoBinaryFile* file, unsigned& length)
@@ -172,7 +143,7 @@ int CKesmoObject5::ReadDataRecord(CKesmoBinaryFile* file, unsigned& length)
             return 1;
         if (!buffer)
             return 0;
-        if (!file->ReadDataRecord(buffer, long(size), RecordFlags(i, n), 0))
+        if (!file->ReadDataRecord(buffer, long(size), RecordPosition(i, n), 0))
             return 0;
         if (!CheckDataRecord(last, m_nCurrentData, i, buffer, size))
             return 0;
@@ -194,7 +165,7 @@ int CKesmoObject5::ReadDataRecord(CLinkCom* link, unsigned& length)
                 continue;
             return 0;
         }
-        if (!link->ReadDataRecord(buffer, long(size), RecordFlags(i, n), 0))
+        if (!link->ReadDataRecord(buffer, long(size), RecordPosition(i, n), 0))
             return 0;
         length += size;
     }
@@ -203,107 +174,10 @@ int CKesmoObject5::ReadDataRecord(CLinkCom* link, unsigned& length)
     return 1;
 }
 
-// ---- writing records ---------------------------------------------------------------------------
-
-template <class Writer>
-int CKesmoObject5::WriteParts(int item, int part, Writer write)
-{
-    m_nCurrentRecord = GetRecordIndex(item, part);
-    if (m_nCurrentRecord < 0)
-        return 0;
-    const int n = GetPartRecordCount(item, part);
-    for (int i = 0; i < n && m_nCurrentRecord < GetRecordCount(); ++i, ++m_nCurrentRecord) {
-        int length = 0;
-        int mustFree = 0;
-        BYTE* record = GetRecord(m_nCurrentRecord, length, &mustFree);
-        int written = 1;
-        if (record && length != 0)
-            written = write(record, length, RecordFlags(i, n));
-        if (mustFree)
-            FreeBuffer(record);
-        if (!written)
-            return 0;
-    }
-    return 1;
-}
-
-int CKesmoObject5::WriteDataLoop(CKesmoBinaryFile* file)
-{
-    return WriteItemsToRecordFile(this, file);
-}
-
-int CKesmoObject5::WriteHeaderRecord(CKesmoBinaryFile* file, int item)
-{
-    return WriteItemHeaderRecord(this, file, item);
-}
-
-int CKesmoObject5::WriteDataRecord(CKesmoBinaryFile* file, int item, int part)
-{
-    return WriteParts(item, part, [file](const BYTE* bytes, int length, unsigned short flags) {
-        return file->WriteDataRecord(bytes, length, flags);
-    });
-}
-
 // ---- sending -----------------------------------------------------------------------------------
 
-int CKesmoObject5::WriteDataLoop(CLinkCom* link)
+int CKesmoObject5::AnswerItemHeld(CLinkCom* link, int item)
 {
-    const int items = GetItemCount();
-    for (m_nCurrentItem = 0; m_nCurrentItem < items; ++m_nCurrentItem) {
-        const int item = m_nCurrentItem;
-        m_nCurrentData = 0;
-        if (!link->m_nNoRecordCount)
-            SetBarRange(link);
-        if (!WriteHeaderRecord(link, item))
-            return 0;
-        const int answer = HeaderAnswer(link);
-        if (answer != kHeaderGoOn)
-            return answer == kHeaderEnd ? 1 : 0;
-        m_nDataCount = GetDataCount(item);
-        for (m_nCurrentData = 0; m_nCurrentData < m_nDataCount; ++m_nCurrentData) {
-            if (link->GetStatus() != kStatusOk)
-                continue;
-            if (!WriteDataRecord(link, item, m_nCurrentData))
-                return 0;
-        }
-        if (!WriteItemTrailer(link, item))
-            return 0;
-        if (link->m_nNoRecordCount)
-            link->SetRecordCount(link->GetRecordCount() + 1);
-    }
-    return 1;
-}
-
-int CKesmoObject5::HeaderAnswer(CLinkCom* link)
-{
-    switch (link->GetStatus()) {
-    case kStatusStop:
-        return kHeaderEnd;
-    case kStatusSkip:
-        if (link->m_nNoRecordCount)
-            link->SetRecordCount(link->GetRecordCount() + GetNameCount());
-        // A member of a collection leaves its further items out too.
-        return GetOwner() ? kHeaderEnd : kHeaderGoOn;
-    case kStatusInvalid:
-    case kStatusMemoryFull:
-        return kHeaderFailed;
-    default:
-        return kHeaderGoOn;
-    }
-}
-
-int CKesmoObject5::WriteHeaderRecord(CLinkCom* link, int item)
-{
-    if (item >= GetItemCount())
-        return 1;
-    int length = 0;
-    const BYTE* bytes = GetItem(item, length);
-    if (!bytes)
-        return 0;
-    if (!link->WriteHeaderRecord(bytes, length))
-        return 0;
-    if (link->GetStatus() != kStatusExists)
-        return 1;
     const CString itemName = GetItemName(item);
     if (itemName.Find("D_MEMG") >= 0) {
         // Dynamic-graph memories are not asked about: they follow the last answer given in this
@@ -328,18 +202,6 @@ int CKesmoObject5::WriteHeaderRecord(CLinkCom* link, int item)
     return answered;
 }
 
-int CKesmoObject5::WriteDataRecord(CLinkCom* link, int item, int part)
-{
-    return WriteParts(item, part, [link](const BYTE* bytes, int length, unsigned short flags) {
-        return link->WriteDataRecord(bytes, length, flags);
-    });
-}
-
-int CKesmoObject5::WriteItemTrailer(CLinkCom* /*link*/, int /*item*/)
-{
-    return 1;
-}
-
 int CKesmoObject5::GetRememberedReplaceAnswer()
 {
     return rememberedReplaceAnswer;
@@ -347,60 +209,9 @@ int CKesmoObject5::GetRememberedReplaceAnswer()
 
 // ---- what the data classes supply --------------------------------------------------------------
 
-int CKesmoObject5::WriteHeaderRecord(CKesmoTextFile* /*file*/, int /*item*/)
-{
-    return 1;
-}
-
-int CKesmoObject5::WriteDataRecord(CKesmoTextFile* /*file*/, int /*item*/, int /*part*/)
-{
-    return 1;
-}
-
-int CKesmoObject5::GetHeaderLength()
-{
-    return kHeaderLength;
-}
-
-unsigned CKesmoObject5::GetDataLength(int /*item*/, int /*part*/, int /*index*/)
-{
-    return 0;
-}
-
 CString CKesmoObject5::GetOptionName(int /*item*/)
 {
     return CString();
-}
-
-CString CKesmoObject5::GetDataName(int /*item*/)
-{
-    return CString();
-}
-
-int CKesmoObject5::CheckDataRecord(int /*item*/, int /*part*/, int /*index*/, BYTE* /*record*/,
-                                   unsigned /*length*/)
-{
-    return 1;
-}
-
-int CKesmoObject5::CheckItemSize(int item)
-{
-    return CheckItemRecords(this, item, kMaxItemBytes);
-}
-
-BYTE* CKesmoObject5::GetHeader(int item)
-{
-    int length = 0;
-    BYTE* header = GetItem(item, length);
-    return header && length >= kHeaderLength ? header : nullptr;
-}
-
-BYTE* CKesmoObject5::GetItemRecord(int item, int& length)
-{
-    length = 0;
-    if (item < 0 || item >= GetItemCount())
-        return nullptr;
-    return GetRecord(GetRecordIndex(item, 0), length, nullptr);
 }
 
 CString CKesmoObject5::DisplayText(const BYTE* codes, int count)

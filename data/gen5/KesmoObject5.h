@@ -7,14 +7,14 @@
 // An item is one header; its data follows in parts (GetDataCount), each part GetPartRecordCount
 // records of GetDataLength bytes. Every generation-5 item normally has one part of one record.
 #pragma once
-#include "data/KesmoObject.h"
+#include "data/KesmoOlderObject.h"
 
-class CKesmoObject5 : public CKesmoObject {
+class CKesmoObject5 : public CKesmoOlderObject {
     DECLARE_DYNCREATE(CKesmoObject5)
 public:
     using CKesmoObject::ReadDataRecord;
 
-    CKesmoObject5() = default;
+    CKesmoObject5();
     ~CKesmoObject5() override = default;
 
     CKesmoObject* ConstructObject() override;
@@ -25,42 +25,16 @@ public:
     // Moves past the frame lines that the base header reader gave (a class that reads no header
     // lines of its own would otherwise meet its block again); 0 when one is missing.
     int ReadHeaderRecord(CKesmoTextFile* file, BYTE* header, unsigned length) override;
-    int ReadDataLoop(CKesmoBinaryFile* file) override;
-    // Reads every part of the item just added; answers 0x24 once the record limit is reached.
-    int ReadDataLoop(CLinkCom* link) override;
 
     // The records of the current part of the last item, appended.
-    virtual int ReadDataRecord(CKesmoBinaryFile* file, unsigned& length);
+    int ReadDataRecord(CKesmoBinaryFile* file, unsigned& length) override;
     // As for a file; a part that brought bytes is acknowledged with 0x06.
-    virtual int ReadDataRecord(CLinkCom* link, unsigned& length);
+    int ReadDataRecord(CLinkCom* link, unsigned& length) override;
     // Every item as a text block: header line, the class's header lines, data line, the class's
     // data lines (for records that are not empty), end line.
     virtual int WriteDataLoop(CKesmoTextFile* file);
-    virtual int WriteDataLoop(CKesmoBinaryFile* file);
-    // Every item over the link, with the calculator's answers (skip, stop, already there).
-    virtual int WriteDataLoop(CLinkCom* link);
-    // The class's header lines (1 here).
-    virtual int WriteHeaderRecord(CKesmoTextFile* file, int item);
-    // The item's bytes as a header record; 1 for an item beyond the last.
-    virtual int WriteHeaderRecord(CKesmoBinaryFile* file, int item);
-    // Sends the header; when the calculator already holds the item, asks the user whether to
-    // replace it (items of dynamic-graph memories: the answer given earlier in this transfer).
-    virtual int WriteHeaderRecord(CLinkCom* link, int item);
-    // The class's data lines of one part (1 here).
-    virtual int WriteDataRecord(CKesmoTextFile* file, int item, int part);
-    virtual int WriteDataRecord(CKesmoBinaryFile* file, int item, int part);
-    virtual int WriteDataRecord(CLinkCom* link, int item, int part);
-    virtual int GetHeaderLength();
-    // The length of one record of a part (0 here: each class gives its own).
-    virtual unsigned GetDataLength(int item, int part, int index);
+    using CKesmoOlderObject::WriteDataLoop;
     virtual CString GetOptionName(int item);
-    virtual CString GetDataName(int item);
-    // Whether a record read from a record file is acceptable (1 here).
-    virtual int CheckDataRecord(int item, int part, int index, BYTE* record, unsigned length);
-    // Whether the item's header announces data that can be taken: 0x06; 0x22 for a header that
-    // cannot be valid; 0x24 when its data would need more than gen5::kMaxItemBytes bytes or more
-    // records than the object allows. Asked before anything is allocated for the item.
-    virtual int CheckItemSize(int item);
 
     // 1 to 8 by the header's tag (gen5::kTags), 0 when none.
     static int GetKesmoObjectType(const BYTE* header);
@@ -116,32 +90,13 @@ public:
     }
 
 protected:
-    // The header of the item (null when there is none or it is shorter than 38 bytes).
-    BYTE* GetHeader(int item);
-    // The item's first record (owned by the object) and its length; null when there is none.
-    BYTE* GetItemRecord(int item, int& length);
     // The progress of one item: the counters cleared and, when the item's first record is not
     // empty, the bar from 0 to its length under `label`.
     void SetItemBarRange(CLinkCom* link, int item, int part, const CString& label);
     // The item and part that the progress shows: the ones being sent, or the first ones.
     void GetBarItem(CLinkCom* link, int& item, int& part) const;
 
-    // What the calculator's answer to an item's header means for the send loop: the object's further
-    // items are left out (cancel; declined for a member of a collection), the send fails (refused,
-    // memory full), or it goes on (a declined item's data is not sent).
-    enum HeaderAnswerResult : int { kHeaderFailed = 0, kHeaderGoOn = 1, kHeaderEnd = 2 };
-    int HeaderAnswer(CLinkCom* link);
-    // Sent over the link after an item's data records (nothing here).
-    virtual int WriteItemTrailer(CLinkCom* link, int item);
-
-    int m_nCurrentItem = 0;   // the item a loop is writing or reading
-    int m_nCurrentRecord = 0; // the record that WriteDataRecord is sending
-    int m_nDataCount = 0;     // the parts of the current item
-    int m_nCurrentData = 0;   // the part being read or written
-
-private:
-    // Writes the records of one part from its first record on with `write`(bytes, length, flags);
-    // records of length 0 are left out.
-    template <class Writer>
-    int WriteParts(int item, int part, Writer write);
+    // The calculator already holds the item: asks the user whether to replace it (items of
+    // dynamic-graph memories: the answer given earlier in this transfer) and answers the calculator.
+    int AnswerItemHeld(CLinkCom* link, int item) override;
 };

@@ -1,8 +1,6 @@
 #include "data/gen7/FlsImageFiles.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "data/ObListEx.h"
 #include "data/gen7/Kes7Fls.h"
 #include "platform/FileReplace.h"
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 #include "platform/StringTable.h"
 
@@ -74,26 +73,26 @@ std::string TemporaryImagePath()
     if (folder.IsEmpty())
         return std::string();
     std::string name = std::string(folder.GetString()) + "FlsSave-XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    const int fd = CreateUniqueFile(name);
     if (fd < 0)
         return std::string();
-    close(fd);
+    CloseDescriptor(fd);
     return name;
 }
 
 // Copies the file at `from` into `file`; false when it cannot be read.
 bool CopyInto(const std::string& from, CFile& file)
 {
-    const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenDescriptor(from.c_str(), O_RDONLY);
     if (fd < 0)
         return false;
     std::vector<char> buffer(1 << 16);
     for (;;) {
-        const ssize_t got = read(fd, buffer.data(), buffer.size());
+        const long got = ReadDescriptor(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            close(fd);
+            CloseDescriptor(fd);
             return got == 0;
         }
         file.Write(buffer.data(), unsigned(got));
@@ -123,7 +122,7 @@ int WriteImage(const char* path, CObList* list)
     if (ok)
         ok = ReplaceFileThrough(path, [&](CFile& file) { return CopyInto(temporary, file); }) ==
              FileReplaceResult::done;
-    unlink(temporary.c_str());
+    RemoveFile(temporary.c_str());
     return ok ? 1 : 0;
 }
 
@@ -251,8 +250,8 @@ int LoadKesmoMcsIntoFls(const char* path, CObList* list, CKesmoObject* target)
     // A file larger than the free space is refused before it is read.
     info.usedSize = freeSize < 0 ? 0 : std::uint32_t(freeSize);
     if (CFlashAccHw517::McsIntoFlsImport(path, &info) != 1) {
-        struct stat st{};
-        if (stat(path, &st) == 0 && (freeSize < 0 || std::uint64_t(st.st_size) > std::uint64_t(freeSize)))
+        const std::int64_t size = FileSizeAt(path);
+        if (size >= 0 && (freeSize < 0 || std::uint64_t(size) > std::uint64_t(freeSize)))
             SetPcLinkError(PCLINK_MEMORY_FULL);
         std::free(info.data);
         image->QuitFile();

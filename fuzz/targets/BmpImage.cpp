@@ -5,13 +5,13 @@
 #include <cstring>
 #include <memory>
 
-#include "common/images/Dib.h"
 #include "common/images/DibFile.h"
 #include "common/images/PcxFile.h"
 #include "common/images/TiffFile.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "platform/Dib.h"
 
 namespace bmp_image {
 

@@ -4,7 +4,6 @@
 // (the bytes run out into time-outs) and stays within its buffers.
 #include <memory>
 
-#include "common/images/Dib.h"
 #include "common/link/LinkCom.h"
 #include "data/KesObjList.h"
 #include "data/gen3/KesmoObject3.h"
@@ -14,6 +13,7 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen4Checks.h"
 #include "fuzz/support/LinkDrive.h"
+#include "platform/Dib.h"
 
 namespace gen3_link {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/files/KesmoBinaryFile.h"
-#include "common/images/Dib.h"
 #include "common/images/DibFile.h"
 #include "data/KesObjList.h"
 #include "data/gen3/Kes3Screen.h"
@@ -18,6 +17,7 @@
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
 #include "fuzz/support/Gen4Checks.h"
+#include "platform/Dib.h"
 
 namespace gen3_record_data {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <memory>
 
-#include "common/images/Dib.h"
 #include "common/link/Kes7Packet.h"
 #include "data/gen7/Kes7ScreenCapture.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "platform/Dib.h"
 
 namespace screen_capture {
 

@@ -1,6 +1,6 @@
 #include "platform/qt/DibImage.h"
 
-#include "common/images/Dib.h"
+#include "platform/Dib.h"
 #include "platform/Endian.h"
 
 QImage DIBToImage(const CByteBlock* dib)

@@ -1,4 +1,4 @@
-// Device-independent bitmaps (common/Dib.h) for the screen: the DIB as a QImage, and painting it
+// Device-independent bitmaps (platform/Dib.h) for the screen: the DIB as a QImage, and painting it
 // into a rectangle (stretched when the rectangle's size differs from the image's).
 #pragma once
 #include <QImage>

@@ -7,11 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/images/Dib.h"
 #include "common/images/DibFile.h"
 #include "common/images/ImageFile.h"
 #include "common/images/PcxFile.h"
 #include "common/images/TiffFile.h"
+#include "platform/Dib.h"
 #include "platform/Endian.h"
 #include "tests/support/DibBuilder.h"
 #include "tests/support/ScratchFolder.h"

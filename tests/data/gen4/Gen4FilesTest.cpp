@@ -81,10 +81,7 @@ TEST(Gen4Vectors, TestItemsMatchTheReferenceModel)
     EXPECT_EQ(older::EndRecord4().back(), 0x56);
 }
 
-class Gen4RecordFile : public Gen4Test {
-protected:
-    ScratchFolder folder;
-};
+using Gen4RecordFile = OlderFileTest;
 
 TEST_F(Gen4RecordFile, ReferenceFileLoadsAndSavesBackByteForByte)
 {
@@ -93,16 +90,6 @@ TEST_F(Gen4RecordFile, ReferenceFileLoadsAndSavesBackByteForByte)
     const CString saved = folder.File("saved.kes");
     ASSERT_EQ(SaveRecordFile(saved, list.get()), 1);
     EXPECT_EQ(ReadBytes(saved.str()), ReadBytes(VectorPath("transfer.kes")));
-}
-
-TEST_F(Gen4RecordFile, EmptyListSavesOnlyTheEndRecordAndNullListNothing)
-{
-    CObList empty;
-    const CString path = folder.File("empty.kes");
-    ASSERT_EQ(SaveRecordFile(path, &empty), 1);
-    EXPECT_EQ(ReadBytes(path.str()), older::EndRecord4());
-    ASSERT_EQ(SaveRecordFile(path, nullptr), 1);
-    EXPECT_TRUE(ReadBytes(path.str()).empty());
 }
 
 TEST_F(Gen4RecordFile, HeaderBeyondTheLimitsIsRefusedBeforeItsDataIsRead)
@@ -165,10 +152,7 @@ TEST_F(Gen4RecordFile, FileCutInsideARecordFailsAndKeepsNothing)
     EXPECT_EQ(list.get(), nullptr);
 }
 
-class Gen4TextFile : public Gen4Test {
-protected:
-    ScratchFolder folder;
-};
+using Gen4TextFile = OlderFileTest;
 
 TEST_F(Gen4TextFile, ReferenceFileLoadsAndSavesBackByteForByte)
 {

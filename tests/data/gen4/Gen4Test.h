@@ -28,6 +28,24 @@ protected:
     }
 };
 
+// The file tests of both older generations: the code tables and a scratch folder.
+class OlderFileTest : public Gen4Test {
+protected:
+    ScratchFolder folder;
+};
+
+// What a file test that runs for either older generation calls: the generation's record-file
+// functions and its end record.
+struct OlderRecordFiles {
+    const char* generation;
+    CObList* (*load)(const CString& path);
+    int (*save)(const CString& path, CObList* list);
+    Bytes (*endRecord)();
+};
+
+// A file test run once for each older generation.
+class OlderRecordFileTest : public OlderFileTest, public ::testing::WithParamInterface<OlderRecordFiles> {};
+
 // A path below tests/data/gen4/vectors.
 std::string VectorPath(const char* name);
 Bytes ReadBytes(const std::string& path);

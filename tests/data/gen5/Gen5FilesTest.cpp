@@ -54,10 +54,7 @@ TEST(Gen5Vectors, TestItemsAndTheLibrarysRecordsMatchTheReferenceModel)
     EXPECT_EQ(older::Records(ReferenceItems(), EndRecord()), ReadBytes(Gen5VectorPath("transfer.kes")));
 }
 
-class Gen5Files : public Gen5Test {
-protected:
-    ScratchFolder folder;
-};
+using Gen5Files = OlderFileTest;
 
 TEST_F(Gen5Files, ReferenceRecordFileLoadsAndSavesBackByteForByte)
 {
@@ -84,16 +81,6 @@ TEST_F(Gen5Files, ReferenceTextFileLoadsAndSavesBackByteForByte)
     const CString records = folder.File("saved.kes");
     ASSERT_EQ(SaveGen5RecordFile(records, list.get()), 1);
     EXPECT_EQ(ReadBytes(records.str()), ReadBytes(Gen5VectorPath("transfer.kes")));
-}
-
-TEST_F(Gen5Files, EmptyListSavesOnlyTheEndRecordAndNullListNothing)
-{
-    CObList empty;
-    const CString path = folder.File("empty.kes");
-    ASSERT_EQ(SaveGen5RecordFile(path, &empty), 1);
-    EXPECT_EQ(ReadBytes(path.str()), EndRecord());
-    ASSERT_EQ(SaveGen5RecordFile(path, nullptr), 1);
-    EXPECT_TRUE(ReadBytes(path.str()).empty());
 }
 
 TEST_F(Gen5Files, EndRecordOrAHeaderWithoutClassEndsTheFileWithTheObjectsSoFar)

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "common/images/Dib.h"
 #include "common/images/DibFile.h"
 #include "data/gen7/Kes7ScreenCapture.h"
+#include "platform/Dib.h"
 #include "tests/support/CalculatorScript.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -1,11 +1,10 @@
-#include "common/LibraryStartup.h"
-
-#include "common/KesComnStrings.h"
-#include "common/Messages.h"
-
-#include "calcsys/memory/McsAccHw517.h"
+#include "calcsys/LibraryStartup.h"
 
 #include <cstring>
+
+#include "calcsys/memory/McsAccHw517.h"
+#include "common/KesComnStrings.h"
+#include "common/Messages.h"
 
 void KesComnStartup()
 {
@@ -21,8 +20,10 @@ void KesComnStartup()
     ResetPcLinkError();
 }
 
+namespace library_startup {
 namespace {
 struct KesComnLoader {
     KesComnLoader() { KesComnStartup(); }
 } kesComnLoader;
 } // namespace
+} // namespace library_startup

@@ -1,7 +1,8 @@
-#include "common/images/Dib.h"
+#include "platform/Dib.h"
 
 #include "platform/Endian.h"
 
+namespace dib {
 namespace {
 
 int ColorsByBitCount(int bitCount)
@@ -15,6 +16,7 @@ int ColorsByBitCount(int bitCount)
 }
 
 } // namespace
+} // namespace dib
 
 bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
 {
@@ -32,7 +34,7 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
         width = LoadLE16(p + 4);
         height = LoadLE16(p + 6);
         info.bitCount = LoadLE16(p + 10);
-        info.colors = ColorsByBitCount(info.bitCount);
+        info.colors = dib::ColorsByBitCount(info.bitCount);
         info.colorEntrySize = 3;
     } else if (headerSize >= KES_DIB_INFO_HEADER && headerSize <= size) {
         width = std::int32_t(LoadLE32(p + 4));
@@ -45,7 +47,7 @@ bool KesReadDibInfo(const CByteBlock* dib, KesDibInfo& info)
         const std::uint32_t colorsUsed = LoadLE32(p + 32);
         if (colorsUsed > (1u << 16))
             return false;
-        info.colors = colorsUsed != 0 ? int(colorsUsed) : ColorsByBitCount(info.bitCount);
+        info.colors = colorsUsed != 0 ? int(colorsUsed) : dib::ColorsByBitCount(info.bitCount);
         info.colorEntrySize = 4;
     } else {
         return false;
