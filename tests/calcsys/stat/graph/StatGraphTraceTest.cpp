@@ -245,6 +245,25 @@ TEST_F(StatGraphTraceTest, CurveTracedColumnByColumn)
     EXPECT_EQ(Right().substr(0, 6), "Y=0.02");
 }
 
+// A curve below the window hides the pointer; left and right still move
+// column by column from the current x.
+TEST_F(StatGraphTraceTest, CurveBelowTheWindowStillMoves)
+{
+    StoreList(1, {"1", "2", "3", "4", "5"});
+    records[1] = Graph(kStatGraphNormalDist, 1);
+    SetupSetByte(kSetupStatWind, 1);
+    ViewWindow w{};
+    ASSERT_EQ(VWinGet(&w), 0);
+    w.ymin = Num("3.1");  // the initial window moved up, its dot height kept
+    w.ymax = Num("9.3");
+    ASSERT_EQ(VWinSet(&w), 0);
+    GraphCursor.shown = 0;
+    Screen("SHIFT F1 LEFT LEFT RIGHT LEFT");
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("-0.2")));
+    EXPECT_EQ(Left(), "X={87}0.2");
+    EXPECT_EQ(GraphCursor.shown, 0);
+}
+
 TEST_F(StatGraphTraceTest, OverlaidFunctionsAndBack)
 {
     StoreList(1, {"1", "2", "3"});
