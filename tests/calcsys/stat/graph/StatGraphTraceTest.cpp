@@ -15,6 +15,7 @@
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphCalcShare.h"
@@ -55,6 +56,13 @@ StatGraphRecord Graph(int type, int x, int y = 0)
 std::string Left() { return ReadMiniLine(8, 1, 16); }
 std::string Right() { return ReadMiniLine(8, 17, 32); }
 
+struct OuterMenus {
+    OuterMenus() { PushMenuContext(0); }
+    ~OuterMenus() { PopMenuContext(); }
+    OuterMenus(const OuterMenus&) = delete;
+    OuterMenus& operator=(const OuterMenus&) = delete;
+};
+
 class StatGraphTraceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +85,9 @@ protected:
     {
         return rig.RunScreen(
             [this] {
+                // The screen opens its menu context over the one of the
+                // application that started it.
+                const OuterMenus outer;
                 int error = 0;
                 result = StatGraphScreen(&error, records, 1);
                 return result;
@@ -328,6 +339,8 @@ TEST_F(StatGraphTraceTest, PageKeysThroughTheScreen)
     run = Screen("SHIFT F1 RIGHT F1");
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(Left().find("X="), std::string::npos);
+    // The screen's own bar again.
+    EXPECT_EQ(ReadMenuBar()[0], "CALC");
     EXPECT_EQ(ShownLetter('X'), Shown(Num("2")));
     EXPECT_EQ(ErrorBoxLastError(), 0);
 }
