@@ -191,6 +191,23 @@ TEST_F(StatGraphTraceTest, BoxPlotWithTheHighOutlierOnly)
     EXPECT_TRUE(MatchesGolden("stat_graph_trace_box_whisker"));
 }
 
+TEST_F(StatGraphTraceTest, BoxPlotWalksOutliersOnBothSides)
+{
+    // Q1 1.5, Q3 8.5, fences -9 and 19: -40 and -20 below, 25 and 30 above;
+    // minX and maxX are the outermost and are not walked twice.
+    StoreList(1, {"-40", "-20", "1", "2", "3", "4", "5", "6", "7", "8", "9", "25", "30"});
+    records[1] = Graph(kStatGraphMeanBox, 1);
+    const char* readouts[] = {"minX={87}40", "X     ={87}20", "X     =1", "Q1   =1.5", "Med  =5",
+                              "Q3   =8.5",   "X     =9",      "X     =25", "maxX =30",  "maxX =30"};
+    for (int rights = 0; rights < 10; ++rights) {
+        SCOPED_TRACE(rights);
+        std::string keys = "EXE SHIFT F1";
+        for (int i = 0; i < rights; ++i) keys += " RIGHT";
+        Screen(keys);
+        EXPECT_EQ(ReadMiniLine(8), readouts[rights]);
+    }
+}
+
 TEST_F(StatGraphTraceTest, BoxPlotLabelsByIndex)
 {
     StoreList(1, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "30"});
