@@ -362,6 +362,55 @@ TEST_F(StatGraphTraceTest, PageKeysThroughTheScreen)
     EXPECT_EQ(ErrorBoxLastError(), 0);
 }
 
+// The list-store page opened over the trace's bar ends the trace with -30;
+// the pointer is hidden.
+TEST_F(StatGraphTraceTest, TheListStoreMenuOnTopEndsTheTrace)
+{
+    StoreList(1, {"1", "2", "3"});
+    StoreList(2, {"1", "2", "3"});
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    // The trace's bar (the first shift page) opens the list-store page on F1.
+    static MenuRecord bar{};
+    bar.items[0] = {635, MENU_ACTION_SUBMENU, MENU_ID_SHIFT + 1};
+    static MenuRecord store{};
+    store.items[0] = {635, MENU_ACTION_CONTROL, 1};
+    const ShellRig::Run run = rig.RunScreen(
+        [this] {
+            GraphContext ctx{};
+            if (RedrawGraphBase(&ctx) != 0 || DrawStatGraphs(records, &ctx) != 0) return result = -99;
+            RegisterMenu(MENU_ID_SHIFT, &bar);
+            RegisterMenu(MENU_ID_SHIFT + 1, &store);
+            const OuterMenus outer;
+            result = StatGraphTrace(records, &ctx);
+            RegisterMenu(MENU_ID_SHIFT + 1, nullptr);
+            RegisterMenu(MENU_ID_SHIFT, nullptr);
+            MenuSystemReset();
+            return result;
+        },
+        KeyScript().Keys("RIGHT F1"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(result, -30);
+    EXPECT_EQ(GraphCursor.shown, 0);
+}
+
+// A graph whose data cannot be read ends the trace at its start: the error
+// box with 4 and -22, before any key is read.
+TEST_F(StatGraphTraceTest, UnreadableDataAtTheStart)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);  // lists 1 and 2 do not exist
+    const ShellRig::Run run = rig.RunScreen(
+        [this] {
+            GraphContext ctx{};
+            if (RedrawGraphBase(&ctx) != 0) return result = -99;
+            result = StatGraphTrace(records, &ctx);
+            return result;
+        },
+        KeyScript().Keys("EXIT"));
+    EXPECT_TRUE(run.returned);
+    EXPECT_EQ(result, -22);
+    EXPECT_EQ(ErrorBoxLastError(), 4);
+}
+
 TEST_F(StatGraphTraceTest, NearestPointTakesTheFirstAmongEquals)
 {
     StoreList(1, {"1", "3", "3", "2"});
