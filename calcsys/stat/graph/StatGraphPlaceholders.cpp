@@ -10,12 +10,6 @@ int CalcFromGraphPlaceholder(int /*stage*/, int /*k*/, int /*kind*/, StatGraphRe
     return 0;
 }
 
-int StatGraphTracePlaceholder(StatGraphRecord* /*records*/, GraphContext* /*ctx*/)
-{
-    ShowErrorBox(kErrSystem);
-    return -21;
-}
-
 int StatGraphValueCalcPlaceholder(StatGraphRecord* /*records*/, GraphContext* /*ctx*/)
 {
     ShowErrorBox(kErrSystem);

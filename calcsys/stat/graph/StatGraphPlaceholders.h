@@ -9,7 +9,5 @@
 // Stands for CalcFromGraph: 0, as after a calculation error.
 int CalcFromGraphPlaceholder(int stage, int k, int kind, StatGraphRecord records[kStatGraphRecords],
                              GraphContext* ctx);
-// Stands for StatGraphTrace: -21.
-int StatGraphTracePlaceholder(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx);
 // Stands for StatGraphValueCalc: -21.
 int StatGraphValueCalcPlaceholder(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx);

@@ -18,6 +18,7 @@
 #include "calcsys/stat/graph/StatGraphCommands.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 #include "calcsys/stat/graph/StatGraphPlaceholders.h"
+#include "calcsys/stat/graph/StatGraphTrace.h"
 
 namespace stat_graph_screen {
 
@@ -221,7 +222,7 @@ int Dispatch(Screen& s, int key, int* result, int* next)
     else if (IsWindowCommand(key))
         r = StatGraphWindowCommand(key, s.records, &s.ctx);
     else if (key == kTrace)
-        r = StatGraphTracePlaceholder(s.records, &s.ctx);
+        r = StatGraphTrace(s.records, &s.ctx);
     else if (key == kValueCalc)
         r = StatGraphValueCalcPlaceholder(s.records, &s.ctx);
     else

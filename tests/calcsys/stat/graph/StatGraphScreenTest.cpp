@@ -149,11 +149,12 @@ TEST_F(StatGraphScreenTest, CalculationKeyReachesItsStandIn)
 TEST_F(StatGraphScreenTest, ShiftMenuReachesTraceValueAndZoom)
 {
     records[1] = Graph(kStatGraphScatter, 1, 2);
-    // Trace and the value of a regression: not built yet, their stand-ins show
-    // System ERROR and answer -21, which ends the screen.
+    // Trace: its EXIT ends the screen with -21.
     Run(KeyScript().Press("SHIFT").Press("F1").Press("EXIT"));
-    EXPECT_EQ(ErrorBoxLastError(), 23);
+    EXPECT_EQ(ErrorBoxLastError(), 0);
     EXPECT_EQ(result, -21);
+    // The value of a regression: not built yet, its stand-in shows System
+    // ERROR and answers -21, which ends the screen.
     ErrorBoxResetRecord();
     Run(KeyScript().Press("SHIFT").Press("F5").Press("EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), 23);
