@@ -11,6 +11,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/MessageTables.h"
+#include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/Shapes.h"
@@ -280,4 +281,18 @@ void ErrorBoxKeepSlot(int error)
     std::memcpy(kept, GetScreenSlot(popup_utilities::kErrorBoxSlot), kVramSize);
     ShowErrorBox(error);
     std::memcpy(GetScreenSlot(popup_utilities::kErrorBoxSlot), kept, kVramSize);
+}
+
+void DrawPopupValueLine(const char* prompt, const oneside_bcd& value, int column, int line, int lastColumn,
+                        bool selected)
+{
+    complex_bcd wide{};
+    wide.re = value;
+    char number[48];
+    FormatValueWide(&wide, number);
+    char text[64];
+    std::strcpy(text, prompt);
+    std::strcat(text, number);
+    LocateText(column, line);
+    PrintTextWidth(text, lastColumn, selected);
 }

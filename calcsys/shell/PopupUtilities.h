@@ -11,6 +11,7 @@
 // system closes at once with the screen restored.
 #pragma once
 
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/TextGrid.h"
 
 // The first 20 capture items; the capture item's size: width and height as
@@ -22,6 +23,10 @@ constexpr int kCaptureItemBytes = 1028;
 // Prints message id of the current language at (column, line); a message
 // the table does not hold prints nothing.
 void PrintMessageAt(int column, int line, int id);
+// A popup's value line: the prompt and the value in the wide number field
+// from (column, line), printed up to lastColumn, reversed when selected.
+void DrawPopupValueLine(const char* prompt, const oneside_bcd& value, int column, int line, int lastColumn,
+                        bool selected);
 
 // Draws the frame of a popup of size 1..6 (the frame numbers of
 // OpenPopupFrame) without saving the screen: the inside cleared, a box and

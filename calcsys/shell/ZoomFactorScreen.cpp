@@ -28,15 +28,7 @@ constexpr const char* kPrompts[2] = {"Xfact:", "Yfact:"};
 
 void DrawFactor(int axis, const oneside_bcd& value, bool selected)
 {
-    complex_bcd wide{};
-    wide.re = value;
-    char number[48];
-    FormatValueWide(&wide, number);
-    char text[64];
-    std::strcpy(text, kPrompts[axis]);
-    std::strcat(text, number);
-    LocateText(kColumn, kFirstFactorLine + axis);
-    PrintTextWidth(text, kLastColumn, selected);
+    DrawPopupValueLine(kPrompts[axis], value, kColumn, kFirstFactorLine + axis, kLastColumn, selected);
 }
 
 // Edits one factor until it is stored or the edit is left: true when stored.

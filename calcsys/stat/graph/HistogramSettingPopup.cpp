@@ -28,15 +28,7 @@ constexpr const char* kPrompts[2] = {"Start:", "Width:"};
 
 void DrawField(int field, const oneside_bcd& value, bool selected)
 {
-    complex_bcd wide{};
-    wide.re = value;
-    char number[48];
-    FormatValueWide(&wide, number);
-    char text[64];
-    std::strcpy(text, kPrompts[field]);
-    std::strcat(text, number);
-    LocateText(kColumn, kFirstFieldLine + field);
-    PrintTextWidth(text, kLastColumn, selected);
+    DrawPopupValueLine(kPrompts[field], value, kColumn, kFirstFieldLine + field, kLastColumn, selected);
 }
 
 // Edits one value until the pair is written or the edit is left: true when
