@@ -1,11 +1,10 @@
-// Stand-ins for applications and notebook services not built yet.
+// Stand-ins for applications not built yet.
 #include "calcsys/shell/AppPlaceholders.h"
 
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/ScreenBuffer.h"
-#include "calcsys/shell/TaskSwitch.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <string>
@@ -62,9 +61,4 @@ int ApplicationPlaceholderMain(int /*first*/, std::uint16_t /*subMode*/)
 ApplicationPlaceholderCalls GetApplicationPlaceholderCalls()
 {
     return g_calls;
-}
-
-void NotebookServicesPlaceholder::Abort()
-{
-    AbortToOuterLoop();
 }

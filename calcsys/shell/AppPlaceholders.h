@@ -1,5 +1,5 @@
-// Stand-ins for the applications and the notebook services that the
-// application manager starts before they are built. Each counts its calls
+// Stand-ins for the applications that the application manager starts
+// before they are built. Each counts its calls
 // so that tests can tell that a path reached it.
 #pragma once
 
@@ -19,11 +19,3 @@ struct ApplicationPlaceholderCalls {
     int unwinds; // entries whose frames were given up (a restart or an end)
 };
 ApplicationPlaceholderCalls GetApplicationPlaceholderCalls();
-
-// The notebook's abort that the manager calls after a System ERROR.
-struct NotebookServicesPlaceholder {
-    // Leaves through the system's abort point (the notebook has no abort of
-    // its own yet); returns only outside the calculator system.
-    static void Abort();
-};
-

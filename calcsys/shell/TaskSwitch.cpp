@@ -14,7 +14,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/MainMenu.h"
 #include "calcsys/shell/NotebookSwitch.h"
-#include "calcsys/shell/AppPlaceholders.h"
+#include "calcsys/eval/apps/NotebookApp.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ShellContext.h"
 #include "calcsys/shell/ShellSession.h"
@@ -383,7 +383,7 @@ void ErrorBoxNotebook(int error)
 {
     ShowErrorBox(error);
     if (error == kSystemError)
-        NotebookServicesPlaceholder::Abort();
+        NotebookAbort();
 }
 
 std::size_t StackBytesLeft()

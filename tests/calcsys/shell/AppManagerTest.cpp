@@ -491,14 +491,14 @@ TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
     // The main context's work-variable image stays out of its stack.
     EXPECT_GT(g_mainFillAtChild, 0u);
 
-    // SHIFT and the strip-kind key: the selection (nothing chosen) comes and
-    // goes over the child, which goes on with its locals.
+    // SHIFT and the strip-kind key: the selection (left with EXIT, nothing
+    // chosen) comes and goes over the child, which goes on with its locals.
     PackBufferRelease();
     NotebookPackBlock = 0;
     McsInitialize();
     g_notebookReturns = 0;
     ErrorBoxResetRecord();
-    RunSystem(kNotebookApplication, KeyScript().Keys("7 SHIFT ,"));
+    RunSystem(kNotebookApplication, KeyScript().Keys("7 SHIFT , EXIT"));
     EXPECT_EQ(g_notebookReturns, 0);
     EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
     // Started once: a restarted child would show its list without the 7
