@@ -2,6 +2,10 @@
 // the sizes, the storage optimisation and the storage-space warning.
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/documents/LineDocument.h"
+#include "calcsys/documents/LineRecordDocument.h"
+#include "calcsys/eval/apps/DocMenus.h"
+#include "calcsys/eval/apps/DocScreen.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/eval/apps/NotebookCommands.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -147,6 +151,41 @@ protected:
         ASSERT_EQ(McsWriteItem("@MIRT", "MIRT1", 0xD4, std::uint32_t(doc.size()), doc.data()), MCS_CORE_OK);
     }
 };
+
+// Command 5 of the document screen: the chosen kind's header before the
+// current line; EXIT in the list inserts nothing.
+TEST_F(NotebookCommands, InsertStripAddsAHeaderOfTheChosenKind)
+{
+    constexpr std::uint16_t kInsertStrip = 5;
+    for (const bool choose : {true, false}) {
+        OpenNotebook({{LINE_TITLE, linedoc::PaddedText("====== NOTES  =======")},
+                      {LINE_PLAIN_TEXT, linedoc::PaddedText("AB")}});
+        KeyScript keys;
+        keys.Control(kInsertStrip).Press("DOWN").Press("DOWN");
+        keys.Control(choose ? std::uint16_t(KEY_CTRL_EXE) : kExit);
+        rig.RunScreen(
+            [] {
+                MenuSystemReset();
+                const int first = LineDocSelect("MIRT1");
+                for (int id = 3; id <= 9; ++id)
+                    RegisterMenu(id, &kDocNotebookMenus[DOC_NOTEBOOK_FILE + id - 3]);
+                PushBaseMenu(0);
+                return DocEditLoop(first);
+            },
+            keys);
+        LineDocSelect("MIRT1");
+        if (!choose) {
+            EXPECT_EQ(LineDocCount(), 2u);
+            continue;
+        }
+        ASSERT_EQ(LineDocCount(), 3u);
+        ASSERT_EQ(LineDocTag(1), std::uint32_t(LINE_STRIP));
+        const std::uint8_t* body = LineDocBody(1);
+        EXPECT_STREQ(reinterpret_cast<const char*>(body), "@GRAPH");
+        EXPECT_EQ(body[12] | body[13] << 8, 2);
+        EXPECT_EQ(body[14] | body[15] << 8, 1);
+    }
+}
 
 TEST_F(NotebookCommands, FileSizesShowThePackedSizeAndTheFreeMainMemory)
 {
