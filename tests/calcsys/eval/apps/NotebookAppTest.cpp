@@ -8,7 +8,9 @@
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookPack.h"
+#include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppManager.h"
+#include "calcsys/shell/AppTables.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/TaskSwitch.h"
 #include "tests/calcsys/shell/StorageShellFixture.h"
@@ -146,6 +148,17 @@ TEST_F(NotebookApp, SavedNotebookFilesOpenWithTheirDocuments)
         }
         FileDelete(path.data());
     }
+}
+
+TEST_F(NotebookApp, AFileThatIsNoNotebookShowsItsErrorAndStaysInTheList)
+{
+    WriteFile("BAD.g1e", "not a notebook");
+    const ShellRig::Run run = Run(KeyScript().Press("EXE").Press("EXIT"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(ErrorBoxLastError(), NOTEBOOK_NOT_PACK);
+    EXPECT_EQ(NotebookDocumentPath()[0], 0);
+    EXPECT_EQ(AppSwitchState, kSwitchStateApplication);
+    EXPECT_NE(ReadTextGrid().find("Mirt List"), std::string::npos) << ReadTextGrid();
 }
 
 TEST_F(NotebookApp, AbortOutsideTheCalculatorSystemOnlyMarksIdle)
