@@ -356,10 +356,17 @@ int AppCallChild(StripKindEntry* record)
     }
     AppSwitchState = kSwitchStateManager;
     SetCurrentFolder(record->folder);
-    // The resume point: the notebook takes control back with code 6.
-    const int last = RunResumePoint(JumpToRunSlot());
-    if (last == 0)
-        ChildToNotebook(); // the child's entry returned on its own
+    try {
+        // The resume point: the notebook takes control back with code 6.
+        const int last = RunResumePoint(JumpToRunSlot());
+        if (last == 0)
+            ChildToNotebook(); // the child's entry returned on its own
+    } catch (const ShellUnwind&) {
+        throw; // the context is given up: the manager owns the switch state
+    } catch (...) {
+        AppSwitchState = saved; // the notebook's abort back to its list
+        throw;
+    }
     AppSwitchState = saved;
     return kChildBack;
 }

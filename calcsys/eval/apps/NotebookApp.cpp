@@ -232,7 +232,10 @@ int NotebookMain(int /*first*/, std::uint16_t /*subMode*/)
         try {
             notebook_app::Loop();
         } catch (const notebook_app::NotebookUnwind&) {
+            // Back at the jump point: whatever the frames given up left in
+            // the switch state, the notebook runs as the application again.
             CursorOff();
+            AppSwitchState = kSwitchStateApplication;
         }
     }
 }
