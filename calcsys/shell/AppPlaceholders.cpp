@@ -1,16 +1,13 @@
-// Stand-ins for applications and notebook services not built yet.
+// Stand-ins for applications not built yet.
 #include "calcsys/shell/AppPlaceholders.h"
 
-#include "calcsys/memory/WorkVarImage.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/ScreenBuffer.h"
-#include "calcsys/shell/TaskSwitch.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -64,35 +61,4 @@ int ApplicationPlaceholderMain(int /*first*/, std::uint16_t /*subMode*/)
 ApplicationPlaceholderCalls GetApplicationPlaceholderCalls()
 {
     return g_calls;
-}
-
-void NotebookServicesPlaceholder::Abort()
-{
-    AbortToOuterLoop();
-}
-
-int NotebookServicesPlaceholder::SelectStripKind(StripKindEntry* /*row*/)
-{
-    return 0;
-}
-
-std::uint8_t* NotebookServicesPlaceholder::ChildVarImage()
-{
-    static std::vector<std::uint8_t> image(WorkVarImageMaxSize(WORKVAR_APPLICATION));
-    return image.data();
-}
-
-std::uint32_t NotebookServicesPlaceholder::ChildVarImageBytes()
-{
-    return WorkVarImageMaxSize(WORKVAR_APPLICATION);
-}
-
-int NotebookServicesPlaceholder::ConfirmSaveDocument()
-{
-    return 0;
-}
-
-const std::uint16_t* NotebookServicesPlaceholder::DocumentPath()
-{
-    return nullptr;
 }

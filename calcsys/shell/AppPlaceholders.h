@@ -1,5 +1,5 @@
-// Stand-ins for the applications and the notebook services that the
-// application manager starts before they are built. Each counts its calls
+// Stand-ins for the applications that the application manager starts
+// before they are built. Each counts its calls
 // so that tests can tell that a path reached it.
 #pragma once
 
@@ -19,21 +19,3 @@ struct ApplicationPlaceholderCalls {
     int unwinds; // entries whose frames were given up (a restart or an end)
 };
 ApplicationPlaceholderCalls GetApplicationPlaceholderCalls();
-
-// The notebook's services that the manager calls: no strip kind is ever
-// chosen and there is nothing to save.
-struct NotebookServicesPlaceholder {
-    // Leaves through the system's abort point (the notebook has no abort of
-    // its own yet); returns only outside the calculator system.
-    static void Abort();
-    // The strip-kind selection popup: nothing chosen (0).
-    static int SelectStripKind(StripKindEntry* row);
-    // The notebook's buffer for the child context's work-variable image.
-    static std::uint8_t* ChildVarImage();
-    static std::uint32_t ChildVarImageBytes();
-    // Whether the open document should be saved: no (0).
-    static int ConfirmSaveDocument();
-    // The storage path of the open notebook file: none (null).
-    static const std::uint16_t* DocumentPath();
-};
-

@@ -9,6 +9,7 @@
 #include "calcsys/graph/apps/GraphTableApp.h"
 #include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/eval/apps/DocScreen.h"
+#include "calcsys/eval/apps/NotebookApp.h"
 #include "calcsys/eval/apps/RunMatrix.h"
 #include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/stat/apps/ListEditor.h"
@@ -39,7 +40,7 @@ bool SameFolder(const char* a, const char* b)
 const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@RUNMAT", RunMatrixMain, 0, kAppIcons[0]},
     {"@STAT", StatEntry, 0, kAppIcons[1]},
-    {"@MIRT", ApplicationPlaceholderMain, kFlagSelfContained, kAppIcons[2]},
+    {"@MIRT", NotebookMain, kFlagSelfContained, kAppIcons[2]},
     {"@GRAPH", kGraphTableEntry, 0, kAppIcons[3]},
     {"@DYNA", DynamicGraphEntry, 0, kAppIcons[4]},
     {"@TABLE", kGraphTableEntry, 0, kAppIcons[5]},

@@ -2,6 +2,8 @@
 #include "calcsys/shell/NotebookSwitch.h"
 
 #include "calcsys/documents/NotebookStrips.h"
+#include "calcsys/eval/apps/NotebookCommands.h"
+#include "calcsys/eval/apps/NotebookSave.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/NotebookPack.h"
@@ -9,7 +11,6 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/WorkVarImage.h"
 #include "calcsys/shell/AppManager.h"
-#include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
@@ -135,7 +136,7 @@ void NotebookLeave()
 {
     if (NotebookPackBlock == 0)
         return;
-    if (NotebookServicesPlaceholder::ConfirmSaveDocument()) {
+    if (ConfirmSaveDocument()) {
         std::uint8_t screen[kVramSize];
         std::memcpy(screen, Vram, sizeof screen);
         if (McsLookupItem(notebook_switch::kNotebookFolder, notebook_switch::kEditPacItem, nullptr, nullptr, nullptr, nullptr) != MCS_CORE_OK) {
@@ -144,7 +145,7 @@ void NotebookLeave()
             ChildToNotebook();
             SetCurrentFolder(folder);
         }
-        const int saved = NotebookSave(NOTEBOOK_STORAGE_FILE, NotebookServicesPlaceholder::DocumentPath());
+        const int saved = NotebookSave(NOTEBOOK_STORAGE_FILE, NotebookDocumentPath());
         if (saved != NOTEBOOK_OK) {
             std::memcpy(Vram, screen, sizeof screen);
             ShowErrorBox(saved);
@@ -184,7 +185,7 @@ bool NotebookToChild()
         ErrorBoxNotebook(swapped);
         return false;
     }
-    notebook_switch::CopyVariables(NotebookServicesPlaceholder::ChildVarImage(), NotebookServicesPlaceholder::ChildVarImageBytes(),
+    notebook_switch::CopyVariables(NotebookChildVarImage(), NotebookChildVarImageBytes(),
                   notebook_switch::kWorkVarRestore);
     notebook_switch::ReselectKeyMenuSets();
     RepostShift();
@@ -198,7 +199,7 @@ bool ChildToNotebook()
         ErrorBoxNotebook(packed);
         return false;
     }
-    notebook_switch::CopyVariables(NotebookServicesPlaceholder::ChildVarImage(), NotebookServicesPlaceholder::ChildVarImageBytes(),
+    notebook_switch::CopyVariables(NotebookChildVarImage(), NotebookChildVarImageBytes(),
                   notebook_switch::kWorkVarSave);
     const int loaded = NotebookLoad(NOTEBOOK_EDIT_PAC_STATE, nullptr);
     if (loaded != NOTEBOOK_OK) {
@@ -217,7 +218,7 @@ int StripKindSwitch()
     SaveOverlayState(&state);
     KeyMenuMask = KEY_MASK_OVERLAY;
     StripKindEntry row{};
-    if (NotebookServicesPlaceholder::SelectStripKind(&row) == 1) {
+    if (SelectStripKind(&row) == 1) {
         KeyMenuMask = state.keyMenuMask;
         AppPendingChild = {0, row.subMode};
         AppEntryToStart = row.entry;

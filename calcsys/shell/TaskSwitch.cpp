@@ -14,7 +14,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/MainMenu.h"
 #include "calcsys/shell/NotebookSwitch.h"
-#include "calcsys/shell/AppPlaceholders.h"
+#include "calcsys/eval/apps/NotebookApp.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/ShellContext.h"
 #include "calcsys/shell/ShellSession.h"
@@ -356,10 +356,17 @@ int AppCallChild(StripKindEntry* record)
     }
     AppSwitchState = kSwitchStateManager;
     SetCurrentFolder(record->folder);
-    // The resume point: the notebook takes control back with code 6.
-    const int last = RunResumePoint(JumpToRunSlot());
-    if (last == 0)
-        ChildToNotebook(); // the child's entry returned on its own
+    try {
+        // The resume point: the notebook takes control back with code 6.
+        const int last = RunResumePoint(JumpToRunSlot());
+        if (last == 0)
+            ChildToNotebook(); // the child's entry returned on its own
+    } catch (const ShellUnwind&) {
+        throw; // the context is given up: the manager owns the switch state
+    } catch (...) {
+        AppSwitchState = saved; // the notebook's abort back to its list
+        throw;
+    }
     AppSwitchState = saved;
     return kChildBack;
 }
@@ -383,7 +390,7 @@ void ErrorBoxNotebook(int error)
 {
     ShowErrorBox(error);
     if (error == kSystemError)
-        NotebookServicesPlaceholder::Abort();
+        NotebookAbort();
 }
 
 std::size_t StackBytesLeft()

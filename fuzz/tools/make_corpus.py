@@ -1129,6 +1129,53 @@ def notebook_pack_seeds():
                 write("NotebookPack", name + "-strip", bytes([2]) + pack)
 
 
+# ---- Notebook documents for DocumentScreen ([2][u16 size][document][keys]); the storage files
+#      that saving them writes are NotebookPack's seeds "notebook-file*", written by
+#      tests/calcsys/eval/apps/NotebookAppTest.cpp with KES_UPDATE_SEEDS=1
+
+def notebook_file_seeds():
+    """A notebook with a title, a text line, a calculation and two strips with packed data, and one
+    whose document holds only its title."""
+    sys.path.insert(0, os.path.join(SOURCE, "tests", "calcsys", "memory"))
+    import gen_notebook_vectors as nb  # noqa: E402
+
+    def padded(text):
+        data = text + b"\0"
+        return data + bytes(-len(data) % 4)
+
+    def document(lines):
+        out = bytearray(struct.pack("<I", len(lines)))
+        offset = 8 + 4 * len(lines)
+        for tag, body in lines:
+            out += struct.pack("<I", tag | offset)
+            offset += len(body)
+        out += bytes(4)
+        for _, body in lines:
+            out += body
+        return bytes(out)
+
+    def strip(folder, index, sub_mode, name, data):
+        header = folder.ljust(12, b"\0") + struct.pack("<HH", index, sub_mode)
+        return (0x06000000, header + padded(name) + struct.pack("<I", len(data)) + data)
+
+    run_pack = nb.edit_pac(nb.NOTEBOOK_STRIP, nb.VECTORS[0])
+    notes_pack = nb.edit_pac(nb.NOTEBOOK_STRIP, nb.VECTORS[2])
+    title = (0x07000000, padded(b"======NB      ======="))
+    full = document([
+        title,
+        (0x81000000, padded(b"SOME TEXT")),
+        (0x03000000, struct.pack("<HHHH", 6, 8, 0, 0) + padded(b"2+3")),
+        (0x04000000, bytes([0x10, 5]) + bytes(22) + bytes(18) + bytes([1, 0x29])),
+        strip(b"@RUNMAT", 0, 0, b"CALC", run_pack),
+        strip(b"@MIRT", 10, 0, b"NOTES", notes_pack),
+        (0x81000000, padded(b"")),
+    ])
+    only_title = document([title])
+    for name, doc in (("notebook-file", full), ("notebook-file-title-only", only_title)):
+        # A few key choices after the document.
+        write("DocumentScreen", name, bytes([2]) + struct.pack("<H", len(doc)) + doc + bytes([9, 9, 1, 1]))
+
+
 # ---- LineDocuments: [current line][line to delete][bytes of the item "RUN2D1"]
 
 def line_document_seeds():
@@ -1263,6 +1310,7 @@ def main():
     catalog_files_seeds()
     file_problem_seeds()
     notebook_pack_seeds()
+    notebook_file_seeds()
     line_document_seeds()
     expression_seeds()
     kept_graph_seeds()

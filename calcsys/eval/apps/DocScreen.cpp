@@ -10,7 +10,8 @@
 #include "calcsys/eval/apps/DocLineEdit.h"
 #include "calcsys/eval/apps/DocMenus.h"
 #include "calcsys/eval/apps/DocStripName.h"
-#include "calcsys/eval/apps/NotebookPlaceholders.h"
+#include "calcsys/eval/apps/NotebookCommands.h"
+#include "calcsys/eval/apps/NotebookSave.h"
 #include "calcsys/shell/TaskSwitch.h"
 #include "calcsys/eval/apps/DocPageGeometry.h"
 #include "calcsys/eval/apps/DocTextLines.h"
@@ -560,14 +561,14 @@ private:
         case DOC_CMD_INSERT_STRIP: InsertStrip(); return AfterMove(0);
         case DOC_CMD_SAVE:
         case DOC_CMD_SAVE_AS:
-            NotebookCommandPlaceholder::NotebookSaveFile(key == DOC_CMD_SAVE_AS ? 1 : 0);
+            NotebookSaveFile(key);
             MenuResetToBase();
             return 0;
         case DOC_CMD_FILE_SIZES:
         case DOC_CMD_STRIP_SIZES:
-            NotebookCommandPlaceholder::NotebookShowSizes(key == DOC_CMD_STRIP_SIZES ? 1 : 0);
+            NotebookShowSizes(key);
             return 0;
-        case DOC_CMD_OPTIMIZE: NotebookCommandPlaceholder::NotebookOptimize(); return 0;
+        case DOC_CMD_OPTIMIZE: NotebookOptimize(); return 0;
         case KEY_CTRL_EXIT:
             if (IsNotebook())
                 return Leave(key);
@@ -647,7 +648,7 @@ private:
             return kLeave;
         }
         const int answer = DocConfirm(key);
-        if (answer == KEY_CTRL_EXE && NotebookCommandPlaceholder::NotebookSaveFile(0) == 0)
+        if (answer == KEY_CTRL_EXE && NotebookSaveFile(key) == 0)
             return 0;
         if (answer == KEY_CTRL_EXE || answer == KEY_CTRL_EXIT) {
             left_ = key;
@@ -669,7 +670,7 @@ private:
             return;
         }
         StripKindEntry row{};
-        if (NotebookCommandPlaceholder::SelectStripKind(&row) == 0)
+        if (SelectStripKind(&row) == 0)
             return;
         std::uint32_t current = LineDocState.CurrentLine();
         if (LineDocTag(current) == LINE_RESULT && current > 0)

@@ -314,16 +314,30 @@ TEST_F(AppManagerTest, SystemErrorAbortsAndRestartsTheApplication)
     EXPECT_EQ(IsCurrentFolder("@GRAPH"), 1);
 }
 
-TEST_F(AppManagerTest, TheNotebookErrorBoxAbortsTheSameWay)
+// Shows the notebook's error box, then says that it goes on.
+int NotebookErrorApplication(int, std::uint16_t)
 {
-    SetAppEntry(1, AbortingApplication);
-    g_abortStarts = 0;
-    g_abortWith = ErrorBoxNotebook;
-    RunSystem(1, KeyScript().Keys("1 EXIT 2 EXIT"));
-    g_abortWith = ErrorAbort;
-    EXPECT_EQ(g_abortStarts, 3);
-    EXPECT_EQ(ReadTextLine(1), "start 3");
-    EXPECT_EQ(ErrorBoxCount(), 2);
+    ClearVram();
+    std::int32_t key = 0;
+    GetKey(&key);
+    ErrorBoxNotebook(kSystemError);
+    LocateText(1, 1);
+    PrintText("went on");
+    GetKey(&key);
+    return 0;
+}
+
+TEST_F(AppManagerTest, TheNotebookErrorBoxOutsideTheNotebookOnlyShowsTheBox)
+{
+    // No notebook loop runs in this application's context: the notebook is
+    // marked idle and the caller goes on after the box.
+    SetAppEntry(1, NotebookErrorApplication);
+    NotebookStripState = 0;
+    RunSystem(1, KeyScript().Keys("1 EXIT"));
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_EQ(ReadTextLine(1), "went on");
+    EXPECT_EQ(NotebookStripState, STRIP_STATE_NOTEBOOK);
 }
 
 TEST_F(AppManagerTest, OtherErrorsOnlyShowTheBox)
@@ -371,7 +385,8 @@ TEST_F(AppManagerTest, TheNotebookPacksMainMemoryAndGivesItBack)
     AppExitHook = RecordMemoryOnce;
     RunSystem(0, KeyScript().Keys("MENU 3"));
     EXPECT_EQ(AppRunningIndex, kNotebookApplication);
-    EXPECT_EQ(Folder(), "@MIRT");
+    EXPECT_EQ(IsCurrentFolder("@MIRT"), 1);
+    EXPECT_NE(ReadTextGrid().find("Mirt List"), std::string::npos) << ReadTextGrid();
     EXPECT_NE(NotebookPackBlock, 0u);
     EXPECT_EQ(NotebookStripState, STRIP_STATE_NOTEBOOK);
     // The packed folders are empty while the notebook runs.
@@ -491,14 +506,14 @@ TEST_F(AppManagerTest, TheNotebookOpensAChildAndShiftMovesBetweenThem)
     // The main context's work-variable image stays out of its stack.
     EXPECT_GT(g_mainFillAtChild, 0u);
 
-    // SHIFT and the strip-kind key: the selection (nothing chosen) comes and
-    // goes over the child, which goes on with its locals.
+    // SHIFT and the strip-kind key: the selection (left with EXIT, nothing
+    // chosen) comes and goes over the child, which goes on with its locals.
     PackBufferRelease();
     NotebookPackBlock = 0;
     McsInitialize();
     g_notebookReturns = 0;
     ErrorBoxResetRecord();
-    RunSystem(kNotebookApplication, KeyScript().Keys("7 SHIFT ,"));
+    RunSystem(kNotebookApplication, KeyScript().Keys("7 SHIFT , EXIT"));
     EXPECT_EQ(g_notebookReturns, 0);
     EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
     // Started once: a restarted child would show its list without the 7
