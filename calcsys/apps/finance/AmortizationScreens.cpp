@@ -169,28 +169,12 @@ int AmortizationScreen()
     for (;;) {
         DrawInput(state);
         DrawMenuBar();
-        std::int32_t key = 0;
-        const int character = GetKey(&key);
-        state.key = static_cast<std::uint32_t>(key);
-        if (character == 1) {
-            if (key == 0x2C || key == 0x0E) continue;
-            state.entryMode = 1;
-            Enter(&state);
+        if (FinanceInputKey(&state, Enter))
             continue;
-        }
+        const auto key = static_cast<std::int32_t>(state.key);
         switch (key) {
-        case kFinanceKeyVariable:
-            state.key = SetupGraphVariable();
-            state.entryMode = 1;
-            Enter(&state);
-            break;
-        case kFinanceKeyRight:
-            state.entryMode = 0;
-            Enter(&state);
-            break;
         case kFinanceKeyUp: MoveUp(&state); break;
         case kFinanceKeyDown: MoveDown(&state); break;
-        case kFinanceKeySetup: OpenFinanceSetup(); break;
         case kFinanceBalance:
         case kFinanceInterestPart:
         case kFinancePrincipal:

@@ -167,30 +167,16 @@ int CashFlowScreen()
     for (;;) {
         DrawInput(state);
         DrawMenuBar();
-        std::int32_t key = 0;
-        const int character = GetKey(&key);
-        state.key = static_cast<std::uint32_t>(key);
-        if (character == 1) {
-            if (key == 0x2C || key == 0x0E || state.cursorLine != 2) continue;
-            state.entryMode = 1;
-            EnterFinanceField(state, kFinanceInterest, "I% =", 0, -1);
+        // Only I% (line 2) takes an entry; line 3 shows the list number.
+        if (FinanceInputKey(&state, [](FinanceScreenState* s) {
+                if (s->cursorLine == 2)
+                    EnterFinanceField(*s, kFinanceInterest, "I% =", 0, -1);
+            }))
             continue;
-        }
+        const auto key = static_cast<std::int32_t>(state.key);
         switch (key) {
-        case kFinanceKeyVariable:
-            if (state.cursorLine != 2) break;
-            state.key = SetupGraphVariable();
-            state.entryMode = 1;
-            EnterFinanceField(state, kFinanceInterest, "I% =", 0, -1);
-            break;
-        case kFinanceKeyRight:
-            if (state.cursorLine != 2) break;
-            state.entryMode = 0;
-            EnterFinanceField(state, kFinanceInterest, "I% =", 0, -1);
-            break;
         case kFinanceKeyUp: state.cursorLine = 2; break;
         case kFinanceKeyDown: state.cursorLine = 3; break;
-        case kFinanceKeySetup: OpenFinanceSetup(); break;
         case kEditLists: OpenListEditor(); break;
         case kChooseList:
             if (state.cursorLine == 3) AskCashFlowListNumber();

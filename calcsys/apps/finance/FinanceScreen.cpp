@@ -191,3 +191,30 @@ void OpenFinanceSetup()
     std::int32_t changed = 0;
     SetupScreen(kFinanceFolder, &changed);
 }
+
+bool FinanceInputKey(FinanceScreenState* state, const std::function<void(FinanceScreenState*)>& enter)
+{
+    std::int32_t key = 0;
+    const int character = GetKey(&key);
+    state->key = static_cast<std::uint32_t>(key);
+    if (character == 1) {
+        if (key == 0x2C || key == 0x0E)
+            return true;
+        state->entryMode = 1;
+        enter(state);
+        return true;
+    }
+    switch (key) {
+    case kFinanceKeyVariable:
+        state->key = SetupGraphVariable();
+        state->entryMode = 1;
+        enter(state);
+        return true;
+    case kFinanceKeyRight:
+        state->entryMode = 0;
+        enter(state);
+        return true;
+    case kFinanceKeySetup: OpenFinanceSetup(); return true;
+    default: return false;
+    }
+}

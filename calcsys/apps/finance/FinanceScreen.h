@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -81,6 +82,12 @@ void ClearFinanceLines(int firstLine);
 
 // The SET UP screen of "@FINANCE", opened from a finance input or result screen.
 void OpenFinanceSetup();
+// Reads one key of an input screen into state->key and handles what every
+// input screen does alike: a typed character (but ',' and the store arrow)
+// and the variable key (its letter) start a new entry through `enter`, right
+// edits the stored value through it, SET UP opens the set-up. True when the
+// key was handled; false when the screen acts on state->key itself.
+bool FinanceInputKey(FinanceScreenState* state, const std::function<void(FinanceScreenState*)>& enter);
 
 // 0 when the value is a whole number low..high (stored in *integer), else 3.
 int CheckIntegerInRange(const oneside_bcd* value, int low, int high, std::int16_t* integer);

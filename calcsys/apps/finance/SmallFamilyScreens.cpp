@@ -189,32 +189,16 @@ int InputScreen(const Family& family, const MenuRecord& menu)
     for (;;) {
         DrawInput(family, state);
         DrawMenuBar();
-        std::int32_t key = 0;
-        const int character = GetKey(&key);
-        state.key = static_cast<std::uint32_t>(key);
-        if (character == 1) {
-            if (key == 0x2C || key == 0x0E) continue;
-            state.entryMode = 1;
-            Enter(family, &state);
+        if (FinanceInputKey(&state, [&family](FinanceScreenState* s) { Enter(family, s); }))
             continue;
-        }
+        const auto key = static_cast<std::int32_t>(state.key);
         switch (key) {
-        case kFinanceKeyVariable:
-            state.key = SetupGraphVariable();
-            state.entryMode = 1;
-            Enter(family, &state);
-            break;
-        case kFinanceKeyRight:
-            state.entryMode = 0;
-            Enter(family, &state);
-            break;
         case kFinanceKeyUp:
             if (state.cursorLine > 2) --state.cursorLine;
             break;
         case kFinanceKeyDown:
             if (state.cursorLine < lastLine) ++state.cursorLine;
             break;
-        case kFinanceKeySetup: OpenFinanceSetup(); break;
         case kFinanceKeyExit:
         case kFinanceKeyQuit: return 0;
         default:
