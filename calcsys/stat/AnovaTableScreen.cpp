@@ -14,6 +14,7 @@
 #include "calcsys/shell/ViewWindowScreen.h"
 #include "calcsys/stat/ListCellText.h"
 #include "calcsys/stat/StatSharedRoutines.h"
+#include "calcsys/stat/TestResultScreen.h"
 
 #include <cctype>
 #include <cstring>
@@ -165,14 +166,9 @@ int Run(const Table& t)
         case KEY_CTRL_EXE: result = 4; break;
         case KEY_CTRL_QUIT: result = 2; break;
         case kKeyViewWindow:
-            if (ViewWindowScreen(VWIN_KIND_SINGLE) == 0) result = 3;
+        case kKeySetup:
+            if (StatResultSettingsKeyLeaves(key)) result = 3;
             break;
-        case kKeySetup: {
-            std::int32_t changed = 0;
-            SetupScreen("@STAT", &changed);
-            if (changed == 1) result = 3;
-            break;
-        }
         default: MoveAnovaCursor(&cursor, t.rows, key); break;
         }
     }

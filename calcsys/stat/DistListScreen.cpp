@@ -16,6 +16,7 @@
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatSharedRoutines.h"
 #include "calcsys/stat/TestInputScreen.h"
+#include "calcsys/stat/TestResultScreen.h"
 
 namespace dist_list_screen {
 
@@ -150,14 +151,9 @@ int DistListScreen(int command)
         case KEY_CTRL_EXE: result = 4; break;
         case KEY_CTRL_QUIT: result = 2; break;
         case kKeyViewWindow:
-            if (ViewWindowScreen(VWIN_KIND_SINGLE) == 0) result = 3;
+        case kKeySetup:
+            if (StatResultSettingsKeyLeaves(key)) result = 3;
             break;
-        case kKeySetup: {
-            std::int32_t changed = 0;
-            SetupScreen("@STAT", &changed);
-            if (changed == 1) result = 3;
-            break;
-        }
         default: MoveDistListSelection(&first, &selected, count, key); break;
         }
     }

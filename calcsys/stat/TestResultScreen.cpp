@@ -170,14 +170,9 @@ int StatResultScreen(const TestResultSet* results, const int* ids, int indent, S
         case KEY_CTRL_EXE:
         case KEY_CTRL_AC: result = kTestResultDone; break;
         case kKeyViewWindow:
-            if (ViewWindowScreen(VWIN_KIND_SINGLE) == 0) result = kTestResultExit;
+        case kKeySetup:
+            if (StatResultSettingsKeyLeaves(key)) result = kTestResultExit;
             break;
-        case kKeySetup: {
-            std::int32_t changed = 0;
-            SetupScreen("@STAT", &changed);
-            if (changed == 1) result = kTestResultExit;
-            break;
-        }
         case kCodeCopyRegression:
             if (record->command == kTestLinRegT && count >= 6 &&
                 CopyRegressionToGraph(&results->values[4], &results->values[5]) == -1)
@@ -242,4 +237,13 @@ int StoreRegressionFormula(int n, const oneside_bcd* a, const oneside_bcd* b)
     v.re = *a;
     ValueToEditText(&v, text + length);
     return StoreGraphFunction(n, 0, text);
+}
+
+bool StatResultSettingsKeyLeaves(std::int32_t key)
+{
+    if (key == test_result_screen::kKeyViewWindow)
+        return ViewWindowScreen(VWIN_KIND_SINGLE) == 0;
+    std::int32_t changed = 0;
+    SetupScreen("@STAT", &changed);
+    return changed == 1;
 }

@@ -27,3 +27,8 @@ void TestResultLine(const TestResultSet* results, const int* ids, int index, int
 int CopyRegressionToGraph(const oneside_bcd* a, const oneside_bcd* b);
 // Stores bX+a as Y= function n: 0 or the store's error number.
 int StoreRegressionFormula(int n, const oneside_bcd* a, const oneside_bcd* b);
+
+// V-Window (30030) or SET UP (30037) pressed on a result screen: runs that
+// screen and answers true when the result screen must be left (V-Window left
+// with 0, or SET UP changed a setting).
+bool StatResultSettingsKeyLeaves(std::int32_t key);
