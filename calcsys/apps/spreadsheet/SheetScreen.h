@@ -31,8 +31,6 @@ struct SheetCursor {
     std::int16_t markShown;       // 1 while the marked range is framed
 };
 
-constexpr int kSheetColumns = 26;
-constexpr int kSheetRows = 999;
 constexpr int kSheetShownColumns = 4;
 constexpr int kSheetShownRows = 5;
 // Set-up items of the sheet: Move (0 Lower, 1 Right) and Show Cell (0 Formula, 1 Value).
