@@ -6,13 +6,12 @@
 namespace {
 constexpr int kFirstLine = 1;
 constexpr int kLastLine = 8;
-constexpr int kLineColumns = 21;
 } // namespace
 
 void ClearTextLines(int first, int last)
 {
     for (int line = first < kFirstLine ? kFirstLine : first; line <= last && line <= kLastLine; ++line) {
         LocateText(1, line);
-        PrintTextWidth("", kLineColumns);
+        PrintTextWidth("", kTextColumns);
     }
 }

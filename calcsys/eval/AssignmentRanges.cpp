@@ -57,13 +57,6 @@ int Stored(int code, const TokByte** readPos, TokenCell* cell, complex_bcd* valu
     return 1;
 }
 
-bool IsNegative(const oneside_bcd* v)
-{
-    oneside_bcd zero;
-    RealZero(&zero);
-    return RealIsLess(v, &zero) == 1;
-}
-
 } // namespace
 } // namespace assignment_ranges
 
@@ -74,7 +67,7 @@ int AssignWindowField(const TokByte** readPos, TokenCell* cell, complex_bcd* val
     const bool right = (cell->second & 0x10) != 0;
     const int field = assignment_ranges::kWindowFields[cell->second & 0x0F];
     const bool scale = field == 2 || field == 6;
-    if (scale && assignment_ranges::IsNegative(&value->re)) return Refuse(kVWinRefused, value);
+    if (scale && RealIsNegative(&value->re)) return Refuse(kVWinRefused, value);
     const int rc = right ? VWinRSetField(&value->re, field) : VWinSetField(&value->re, field);
     if (rc != 0) return assignment_ranges::Fail(rc, value);
     InvalidateGraphScreen(0);

@@ -85,13 +85,6 @@ bool IsZero(const oneside_bcd& v)
     return RealIsEqual(&v, &zero) == 1;
 }
 
-bool IsNegative(const oneside_bcd& v)
-{
-    oneside_bcd zero;
-    RealZero(&zero);
-    return RealIsLess(&v, &zero) == 1;
-}
-
 // The X dot and the half-screen X dot of the window's X range.
 void SetDots(ViewWindow* w)
 {
@@ -202,8 +195,8 @@ int ViewWindowCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* val
     if (!anyValue) return Fail(kErrSyntax, value);
     SetDots(&w);
     if (CheckViewWindow(&w) != 0) return Fail(kRangeError, value);
-    if (IsNegative(w.xscale)) RealNegate(&w.xscale, &w.xscale);
-    if (IsNegative(w.yscale)) RealNegate(&w.yscale, &w.yscale);
+    if (RealIsNegative(&w.xscale)) RealNegate(&w.xscale, &w.xscale);
+    if (RealIsNegative(&w.yscale)) RealNegate(&w.yscale, &w.yscale);
     if (!Code(VWinSet(&w), value)) return 0;
     InvalidateGraphScreen(0);
     return 1;

@@ -41,7 +41,6 @@ constexpr int kPastedType = 0x100;
 constexpr std::uint8_t kPastedColour = 2;
 constexpr int kPictStore = 30260;
 constexpr int kPictRecall = 30261;
-constexpr int kLineColumns = 21;
 constexpr int kReadoutLine = 8;
 
 int TableColumns(int matrix)
@@ -159,7 +158,7 @@ void PrintValueAt(const char* head, const oneside_bcd* value, int line)
         std::strcat(text, number);
     }
     LocateText(1, line);
-    PrintTextWidth(text, kLineColumns);
+    PrintTextWidth(text, kTextColumns);
 }
 
 void ShowReadoutValues(GraphContext* ctx)

@@ -32,13 +32,6 @@ bool IsZeroOrError(const oneside_bcd* v)
     return RealIsEqual(v, &zero) != 0;
 }
 
-bool IsNegative(const oneside_bcd* v)
-{
-    oneside_bcd zero;
-    RealZero(&zero);
-    return RealIsLess(v, &zero) == 1;
-}
-
 void CopyWindow(const ViewWindow& v, GraphWindow* w)
 {
     w->xmin = v.xmin;
@@ -257,11 +250,11 @@ int LoadViewWindow(GraphContext* ctx, int main)
     RealCleanNoise(&w.ydot, &w.ydot);
     if (graph_prepare::Degenerate(w))
         return kGraphErrRange;
-    if (graph_prepare::IsNegative(&w.xscl)) {
+    if (RealIsNegative(&w.xscl)) {
         RealNegate(&w.xscl, &w.xscl);
         graph_prepare::WriteBack(main, &w.xscl, graph_prepare::kXsclField);
     }
-    if (graph_prepare::IsNegative(&w.yscl)) {
+    if (RealIsNegative(&w.yscl)) {
         RealNegate(&w.yscl, &w.yscl);
         graph_prepare::WriteBack(main, &w.yscl, graph_prepare::kYsclField);
     }
@@ -271,7 +264,7 @@ int LoadViewWindow(GraphContext* ctx, int main)
     if (RealIsGreater(&w.ymin, &w.ymax) == 1)
         ctx->arrangement |= kArrYReversed;
     const bool falling = RealIsGreater(&w.tmin, &w.tmax) == 1;
-    if (falling != graph_prepare::IsNegative(&w.tpitch)) {
+    if (falling != RealIsNegative(&w.tpitch)) {
         RealNegate(&w.tpitch, &w.tpitch);
         graph_prepare::WriteBack(main, &w.tpitch, graph_prepare::kPitchField);
     }

@@ -102,7 +102,7 @@ int RunSetupScreen()
     GetCurrentFolder(folder);
     if (InFolder("@MIRT") && std::strcmp(LineDocState.ItemName(), "TEXT1") == 0)
         std::strcpy(folder, "@TEXT");
-    std::uint8_t screen[kWholeScreenBytes];
+    std::uint8_t screen[kVramSize];
     SaveWholeScreen(screen);
     std::int32_t changed = 0;
     SetupScreen(folder, &changed);
@@ -123,7 +123,7 @@ int RunSetupScreen()
 
 int RunViewWindowScreen(int kind)
 {
-    std::uint8_t screen[kWholeScreenBytes];
+    std::uint8_t screen[kVramSize];
     SaveWholeScreen(screen);
     if (ViewWindowScreen(kind == 0 || kind == 1 ? kind : kViewWindowOtherKind) != 0) {
         RestoreWholeScreen(screen);

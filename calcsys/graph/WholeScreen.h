@@ -3,9 +3,9 @@
 // (the graph screens, the capture popup, the hidden test mode).
 #pragma once
 
-#include <cstdint>
+#include "calcsys/shell/ScreenBuffer.h"
 
-constexpr int kWholeScreenBytes = 1024;
+#include <cstdint>
 
 // Copies the screen buffer into the 1,024-byte buffer, 16 bytes a row, top
 // row first, the most significant bit leftmost.

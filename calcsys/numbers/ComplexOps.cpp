@@ -25,12 +25,6 @@ bool IsZeroCell(const Cell& c)
     return RealIsEqual(&c, &zero) == 1;
 }
 
-bool IsNegativeCell(const Cell& c)
-{
-    const Cell zero = Zero();
-    return RealIsLess(&c, &zero) == 1;
-}
-
 // A fraction or an integer: the parts that the exact paths take.
 bool IsExact(const Cell& c) { return IsFraction(&c) != 0 || IsIntegerValue(&c) == 1; }
 
@@ -244,7 +238,7 @@ complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
     const complex_bcd a = *z;
     const Cell zero = Zero(), two = Small(2);
     if (IsZeroCell(a.im)) {
-        if (!IsNegativeCell(a.re)) return Write(Of(RealSqrt, a.re), zero, r);
+        if (!RealIsNegative(&a.re)) return Write(Of(RealSqrt, a.re), zero, r);
         return Write(zero, Of(RealSqrt, Of(RealAbs, a.re)), r);
     }
     if (IsZeroCell(a.re)) {
@@ -255,18 +249,18 @@ complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
             RealZero(&invSqrt2);
             t = Of(RealMultiply, Of(RealSqrt, magnitude), *RealInvSqrt2(&invSqrt2));
         }
-        return Write(t, IsNegativeCell(a.im) ? Of(RealNegate, t) : t, r);
+        return Write(t, RealIsNegative(&a.im) ? Of(RealNegate, t) : t, r);
     }
     complex_bcd m;
     ComplexAbs(&a, &m);
     if (HasError(m.re)) return Write(m.re, zero, r);
-    const bool positive = !IsNegativeCell(a.re);
+    const bool positive = !RealIsNegative(&a.re);
     const Cell sum = positive ? Of(RealAdd, a.re, m.re) : Of(RealSubtract, m.re, a.re);
     const Cell s = Of(RealSqrt, Of(RealMultiply, two, sum));
     if (IsExact(s)) {
         if (positive) return Write(Of(RealDivide, s, two), Of(RealDivide, a.im, s), r);
         const Cell re = Of(RealDivide, a.im, s), im = Of(RealDivide, s, two);
-        if (IsNegativeCell(a.im)) return Write(Of(RealNegate, re), Of(RealNegate, im), r);
+        if (RealIsNegative(&a.im)) return Write(Of(RealNegate, re), Of(RealNegate, im), r);
         return Write(re, im, r);
     }
     BcdUnpacked p[2];

@@ -127,6 +127,18 @@ REAL_COMPARE(RealIsGreater, kOpGreater)
 REAL_COMPARE(RealIsLessEqual, kOpLessEqual)
 REAL_COMPARE(RealIsGreaterEqual, kOpGreaterEqual)
 
+bool RealIsNegative(const oneside_bcd* a)
+{
+    oneside_bcd zero;
+    return RealIsLess(a, RealZero(&zero)) == 1;
+}
+
+bool RealHasMinusSign(const oneside_bcd* a)
+{
+    const int sign = a->b[0] >> 4;
+    return ValueErrorCode(a) == 0 && (sign == 5 || sign == 6);
+}
+
 REAL_BINARY(RealEqualValue, kOpEqual)
 REAL_BINARY(RealNotEqualValue, kOpNotEqual)
 REAL_BINARY(RealLessValue, kOpLess)

@@ -44,6 +44,12 @@ int RealIsLess(const oneside_bcd* a, const oneside_bcd* b);
 int RealIsGreater(const oneside_bcd* a, const oneside_bcd* b);
 int RealIsLessEqual(const oneside_bcd* a, const oneside_bcd* b);
 int RealIsGreaterEqual(const oneside_bcd* a, const oneside_bcd* b);
+// True when a compares below zero (false for an error operand).
+bool RealIsNegative(const oneside_bcd* a);
+// True when the sign code alone says negative (5 or 6 in the high nibble of
+// byte 0) and a is no error value: the test of a stored sign, cheaper than
+// the comparison and deaf to an error value's marker byte.
+bool RealHasMinusSign(const oneside_bcd* a);
 // Value-producing comparisons: the cell 1 or 0, decided from a - b with
 // cancellation to zero (values within 13 digits of each other are equal).
 oneside_bcd* RealEqualValue(const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result);

@@ -15,7 +15,6 @@ namespace {
 constexpr int kCatalogTitle = 604;
 constexpr int kCatalogMenuId = 98;
 constexpr int kVisibleRows = 6;
-constexpr int kLineColumns = 21;
 
 // Rows whose token name is shown with the application the variable belongs to.
 constexpr std::uint32_t kNamedWithText[] = {0x7FA3, 0x7FF4, 0x7FF0, 0x7FF1};
@@ -33,7 +32,7 @@ void DrawRow(int line, const CatalogRow& row, bool selected)
     char text[kCatalogNameBytes + 1] = " ";
     CatalogRowName(row, text + 1);
     LocateText(1, line);
-    PrintTextWidth(text, kLineColumns, selected);
+    PrintTextWidth(text, kTextColumns, selected);
 }
 
 std::uint32_t RunCatalog(const CatalogRow* table)
@@ -79,7 +78,7 @@ void CatalogDraw(int top, int selected, const CatalogRow* table)
     char title[kMessageBufferBytes] = "";
     GetMessage(kCatalogTitle, title);
     LocateText(1, 1);
-    PrintTextWidth(title, kLineColumns);
+    PrintTextWidth(title, kTextColumns);
     for (int i = 0; i < kVisibleRows; ++i)
         DrawRow(i + 2, table[top + i], top + i == selected);
 }

@@ -15,7 +15,6 @@ constexpr int kTitle = 600;
 constexpr int kGridColumns = 19;
 constexpr int kGridRows = 6;
 constexpr int kFirstGridLine = 2;
-constexpr int kLineColumns = 21;
 constexpr int kFirstSetCode = 1; // F1..F4 give the codes 1..4
 
 int g_currentSet = 0;
@@ -149,7 +148,7 @@ std::uint32_t CharacterSelectPopup()
     char title[kMessageBufferBytes] = "";
     GetMessage(character_select::kTitle, title);
     LocateText(1, 1);
-    PrintTextWidth(title, character_select::kLineColumns);
+    PrintTextWidth(title, kTextColumns);
     const std::uint32_t result = character_select::RunCharacterSelect();
     ClosePickerOverlay(picker);
     return result;

@@ -30,8 +30,7 @@ constexpr int kRecallFrom = 5;
 constexpr int kFunctionMemory = 20;
 constexpr int kBlankMessage = 21;
 constexpr const char* kPrompt = "     f[1~20]:    ";
-constexpr int kTextColumns = 17;
-constexpr int kLineColumns = 21;
+constexpr int kFieldColumns = 17;
 constexpr int kMemoryError = 4;
 constexpr unsigned kSubscriptZero = 0xE5D0;
 
@@ -54,24 +53,24 @@ void DrawList(int first)
     char title[kMessageBufferBytes] = "";
     GetMessage(kListTitle, title);
     LocateText(1, 1);
-    PrintTextWidth(title, kLineColumns);
+    PrintTextWidth(title, kTextColumns);
     for (int i = 0; i < kVisibleRows; ++i) {
         const int n = first + i;
-        char line[16 + TokenFieldBytes(kTextColumns)];
+        char line[16 + TokenFieldBytes(kFieldColumns)];
         MemoryLabel(n, line);
         // The item's text is read within its length only: an item loaded from a file may lack
         // its terminator. A token takes a column at least, so the field needs no more bytes than
         // two per column.
-        TokByte shown[2 * kTextColumns + 1] = {};
+        TokByte shown[2 * kFieldColumns + 1] = {};
         if (const TokByte* text = FMemGetText(n)) {
             const int length = FMemGetLength(n);
             const std::uint32_t room =
-                static_cast<std::uint32_t>(length < 2 * kTextColumns ? (length > 0 ? length : 0) : 2 * kTextColumns);
+                static_cast<std::uint32_t>(length < 2 * kFieldColumns ? (length > 0 ? length : 0) : 2 * kFieldColumns);
             std::memcpy(shown, text, ItemTextLength(text, room));
         }
-        TokensToField(shown, line + std::strlen(line), kTextColumns);
+        TokensToField(shown, line + std::strlen(line), kFieldColumns);
         LocateText(1, 2 + i);
-        PrintTextWidth(line, kLineColumns);
+        PrintTextWidth(line, kTextColumns);
     }
 }
 

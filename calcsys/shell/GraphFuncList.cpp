@@ -23,7 +23,6 @@ constexpr int kFirstFunction = 1;
 constexpr int kLastFunction = 20;
 constexpr int kVisibleRows = 6;
 constexpr int kFirstRowLine = 2;
-constexpr int kLineColumns = 21;
 constexpr int kTextLastColumn = 20;
 constexpr int kTextLastColumnWithStyle = 16;
 constexpr int kStyleBoxColumn = 17;
@@ -206,7 +205,7 @@ void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool st
 {
     LocateText(1, line);
     if (row.function == 0) {
-        PrintTextWidth("", kLineColumns);
+        PrintTextWidth("", kTextColumns);
         return;
     }
     const int type = GetGraphFuncType(row.function);
@@ -215,8 +214,8 @@ void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool st
     AppendHead(p, row.function, row.sub, type);
     TokByte tokens[kTextBufferBytes];
     RowTokens(row.function, row.sub, type, tokens);
-    char field[TokenFieldBytes(kLineColumns)];
-    TokensToField(tokens, field, kLineColumns);
+    char field[TokenFieldBytes(kTextColumns)];
+    TokensToField(tokens, field, kTextColumns);
     char lineText[sizeof head + sizeof field];
     std::strcpy(lineText, head);
     std::strcat(lineText, field);
@@ -231,8 +230,8 @@ void DrawRow(int line, const Row& row, bool cursor, bool cursorFunction, bool st
     char marker[3] = {};
     char* m = marker;
     AppendCharCode(m, DualMarker(row.function));
-    LocateText(kLineColumns, line);
-    PrintTextWidth(marker, kLineColumns, cursor);
+    LocateText(kTextColumns, line);
+    PrintTextWidth(marker, kTextColumns, cursor);
 }
 
 void ScrollOneRow(std::int32_t* top, std::int32_t* topSub)
@@ -313,7 +312,7 @@ const TokByte* SkipPastF6(const TokByte* text)
 void DrawGraphFuncList(const char* title, int top, int topSub, int function, int sub)
 {
     LocateText(1, 1);
-    PrintTextWidth(title, graph_func_list::kLineColumns);
+    PrintTextWidth(title, kTextColumns);
     graph_func_list::Row rows[graph_func_list::kVisibleRows];
     graph_func_list::LayOutRows(top, topSub, rows);
     const bool styleColumn = graph_func_list::ShowsStyleColumn();
@@ -346,7 +345,7 @@ void DrawGraphStyleBox(int style, int reverse)
 {
     const int column = TextCursor.column + 1;
     const int line = TextCursor.line + 1;
-    const int last = column + 3 < graph_func_list::kLineColumns ? column + 3 : graph_func_list::kLineColumns;
+    const int last = column + 3 < kTextColumns ? column + 3 : kTextColumns;
     PrintTextWidth("[  ]", last, reverse != 0);
     const LineStyleIcon* icon = graph_func_list::kLineStyles;
     for (const LineStyleIcon* s = graph_func_list::kLineStyles; s->style != kLineStyleEnd; ++s)

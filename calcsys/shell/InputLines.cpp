@@ -22,8 +22,6 @@ namespace {
 constexpr int kIndentedBlankColumn = 19;
 constexpr int kPromptColumn = 1;
 constexpr int kIndentedPromptColumn = 3;
-constexpr int kCellWidth = 6;
-constexpr int kCellHeight = 8;
 constexpr int kCharsetDigits = 0;
 constexpr int kCharsetValueAndStore = 2;
 constexpr int kModeExpression = 2;
@@ -198,7 +196,7 @@ private:
     {
         // At pixels, so the text cursor stays where it is.
         if ((m_flags & INPUT_INDENTED) != 0)
-            PrintAt((kIndentedBlankColumn - 1) * kCellWidth, (m_line - 1) * kCellHeight, " ", 0, 0);
+            PrintAt((kIndentedBlankColumn - 1) * kTextCellWidth, (m_line - 1) * kTextCellHeight, " ", 0, 0);
     }
 
     TokByte* m_text;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kCharWidth = 6;
 constexpr int kAreaBottom = 56;
 constexpr int kRight = 127;
 
@@ -41,7 +40,7 @@ constexpr int kTemplateCursorCells[15] = {1, 2, 2, 2, 1, 2, 1, 1, 4, 5, 2, 1, 1,
 
 } // namespace
 
-MathBox MathPowerBase = {kCharWidth, 8, 3};
+MathBox MathPowerBase = {kTextCellWidth, 8, 3};
 
 void EmptyHook()
 {
@@ -170,11 +169,11 @@ void MathDrawText(const char* text, int x, int y)
             // A character reaching into the function-key bar is cut at the
             // area's bottom row.
             for (int row = std::max(top, kAreaBottom + 1); row < std::min(top + 8, kVramHeight); ++row) {
-                for (int col = sx; col < sx + kCharWidth && col <= kRight; ++col)
+                for (int col = sx; col < sx + kTextCellWidth && col <= kRight; ++col)
                     SetPixel(col, row, 0);
             }
         }
-        sx += kCharWidth;
+        sx += kTextCellWidth;
         p += n;
     }
 }
@@ -194,7 +193,7 @@ int MathDrawToken(unsigned code, int x, int y, bool stripLast)
         --columns;
     }
     MathDrawText(name, x, y);
-    return kCharWidth * columns;
+    return kTextCellWidth * columns;
 }
 
 void MathDrawBracket(const MathBox& box, int x, int y, int bracketClass)
@@ -249,7 +248,7 @@ void MathCursorAt(const MathText& t, int x, int y, int pos)
         cells = std::max(1, TextColumns(TokenToText(MathTokenCode(t, pos), name)));
     }
     MathState.cursorY = static_cast<std::int16_t>(y);
-    MathState.cursorRight = static_cast<std::int16_t>(x + kCharWidth * cells);
+    MathState.cursorRight = static_cast<std::int16_t>(x + kTextCellWidth * cells);
     if (MathState.drawing == 0)
         return;
     const int cls = MathTokenClass(t, pos);
@@ -316,7 +315,7 @@ namespace {
 bool LayoutLevel(const MathText& t, int pos, MathBox* box, int x, int y)
 {
     *box = {0, 8, 3};
-    MathBox operand = {kCharWidth, 8, 3};
+    MathBox operand = {kTextCellWidth, 8, 3};
     int p = pos;
     for (;;) {
         if (MathState.showCursor != 0 && p == MathState.cursor)
@@ -374,8 +373,8 @@ bool LayoutLevel(const MathText& t, int pos, MathBox* box, int x, int y)
         case MATH_CLASS_BRACE_CLOSE:
         case MATH_CLASS_SQUARE_CLOSE:
             MathDrawBracket(*box, x, y, cls);
-            x += kCharWidth;
-            box->width = static_cast<std::uint16_t>(box->width + kCharWidth);
+            x += kTextCellWidth;
+            box->width = static_cast<std::uint16_t>(box->width + kTextCellWidth);
             if (MathBracketMatches(t, p))
                 return true;
             operand = *box;
@@ -392,11 +391,11 @@ bool LayoutLevel(const MathText& t, int pos, MathBox* box, int x, int y)
                 box->width = static_cast<std::uint16_t>(box->width + w);
             }
             MathBox sub = {0, 8, 3};
-            if (!MathLayout(t, next, &sub, bx + kCharWidth, y))
+            if (!MathLayout(t, next, &sub, bx + kTextCellWidth, y))
                 return false;
             MathDrawBracket(sub, bx, y, cls);
-            x = bx + sub.width + kCharWidth;
-            box->width = static_cast<std::uint16_t>(box->width + sub.width + kCharWidth);
+            x = bx + sub.width + kTextCellWidth;
+            box->width = static_cast<std::uint16_t>(box->width + sub.width + kTextCellWidth);
             MathMergeBox(box, sub);
             operand = sub;
             const int close = p + MathBracketExtent(t, p, false);

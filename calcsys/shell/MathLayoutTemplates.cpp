@@ -1,5 +1,6 @@
 // Math layout: the geometry of the twelve template layouts.
 #include "calcsys/shell/MathLayout.h"
+#include "calcsys/shell/TextGrid.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +8,6 @@
 namespace math_layout_templates {
 namespace {
 
-constexpr int kCharWidth = 6;
 
 MathBox BoxOf(int width, int ascent, int descent)
 {
@@ -76,10 +76,10 @@ bool FractionPart(const MathText& t, int numerator, int denominator, MathBox* bo
 // A slot laid out in tall parentheses: "(" at open, the slot at open + 6.
 bool InParentheses(const MathText& t, int pos, MathBox* box, int open, int y)
 {
-    if (!Place(t, pos, box, open + kCharWidth, y))
+    if (!Place(t, pos, box, open + kTextCellWidth, y))
         return false;
     MathDrawBracket(*box, open, y, MATH_CLASS_PAREN_OPEN);
-    MathDrawBracket(*box, open + kCharWidth + box->width, y, MATH_CLASS_PAREN_CLOSE);
+    MathDrawBracket(*box, open + kTextCellWidth + box->width, y, MATH_CLASS_PAREN_CLOSE);
     return true;
 }
 
@@ -134,10 +134,10 @@ bool MathLayoutPower(const MathText& t, int tpl, MathBox* box, int x, int y)
     int prefix = 0;
     if (id == MATH_ID_EXP) {
         MathDrawText("e", x, y);
-        prefix = math_layout_templates::kCharWidth;
+        prefix = kTextCellWidth;
     } else if (id == MATH_ID_TEN_POWER) {
         MathDrawText("\xB5", x, y);
-        prefix = math_layout_templates::kCharWidth;
+        prefix = kTextCellWidth;
     }
     const MathBox base = MathPowerBase;
     MathBox e = {};
@@ -321,11 +321,11 @@ bool MathLayoutList(const MathText& t, int tpl, MathBox* box, int x, int y)
         boxes.push_back(b);
     }
     MathDrawBracket(all, x, y, MATH_CLASS_BRACE_OPEN);
-    int cx = x + math_layout_templates::kCharWidth;
+    int cx = x + kTextCellWidth;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) {
             MathDrawText(",", cx, y);
-            cx += math_layout_templates::kCharWidth;
+            cx += kTextCellWidth;
         }
         MathBox b = {};
         if (!math_layout_templates::Place(t, items[i], &b, cx, y)) {
@@ -335,7 +335,7 @@ bool MathLayoutList(const MathText& t, int tpl, MathBox* box, int x, int y)
         cx += b.width;
     }
     MathDrawBracket(all, cx, y, MATH_CLASS_BRACE_CLOSE);
-    cx += math_layout_templates::kCharWidth;
+    cx += kTextCellWidth;
     MathState.listGuard = 0;
     *box = all;
     box->width = static_cast<std::uint16_t>(cx - x);
@@ -400,7 +400,7 @@ bool MathLayoutMatrix(const MathText& t, int tpl, MathBox* box, int x, int y)
     int rowTop = y - (height - descent);
     for (int r = 0; r < rows; ++r) {
         const int ry = rowTop + MathBoxAscent(rowBox[r]);
-        int cx = x + math_layout_templates::kCharWidth;
+        int cx = x + kTextCellWidth;
         for (int c = 0; c < columns; ++c) {
             const int offset = MathMatrixCellOffset(t, tpl, r, c);
             if (offset != 0) {
@@ -412,6 +412,6 @@ bool MathLayoutMatrix(const MathText& t, int tpl, MathBox* box, int x, int y)
         }
         rowTop += rowBox[r].height + 1;
     }
-    MathDrawBracket(*box, x + width - math_layout_templates::kCharWidth, y, MATH_CLASS_SQUARE_CLOSE);
+    MathDrawBracket(*box, x + width - kTextCellWidth, y, MATH_CLASS_SQUARE_CLOSE);
     return true;
 }

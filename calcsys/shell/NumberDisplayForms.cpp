@@ -67,12 +67,6 @@ oneside_bcd HalfHundredth()
     return c;
 }
 
-bool IsNegative(const oneside_bcd* x)
-{
-    oneside_bcd zero;
-    return RealIsLess(x, RealZero(&zero)) == 1;
-}
-
 bool IsZero(const oneside_bcd* x)
 {
     oneside_bcd zero;
@@ -87,7 +81,7 @@ void Carry60(oneside_bcd* x, oneside_bcd* carry)
     RealAbs(x, &magnitude);
     if (RealIsLess(&magnitude, &sixty) == 1) return;
     RealOne(&one);
-    if (IsNegative(x)) {
+    if (RealIsNegative(x)) {
         RealAdd(x, &sixty, x);
         RealSubtract(carry, &one, carry);
     } else {
@@ -115,14 +109,14 @@ int SexagesimalPart(const oneside_bcd* x, char* out)
     RealInt(&minutesRaw, &minutes);
     RealFrac(&minutesRaw, &seconds);
     RealMultiply(&seconds, &sixty, &seconds);
-    if (IsNegative(x)) RealSubtract(&seconds, &half, &seconds);
+    if (RealIsNegative(x)) RealSubtract(&seconds, &half, &seconds);
     else RealAdd(&seconds, &half, &seconds);
     Carry60(&seconds, &minutes);
     Carry60(&minutes, &deg);
     int sign = 0;
     for (const oneside_bcd* part : {&deg, &minutes, &seconds}) {
         if (IsZero(part)) continue;
-        sign = IsNegative(part) ? -1 : 1;
+        sign = RealIsNegative(part) ? -1 : 1;
         break;
     }
     RealAbs(&deg, &deg);

@@ -46,8 +46,6 @@ constexpr TextLines kClearedLines[kPopupSizes] = {{3, 3}, {3, 4}, {3, 5}, {2, 5}
 constexpr int kMessageLines[kPopupSizes] = {4, 3, 3, 2, 2, 0};
 constexpr int kClearedPopupSize = 5;
 constexpr int kMessagePopupSize = 4;
-constexpr int kCellWidth = 6;
-constexpr int kCellHeight = 8;
 constexpr int kBlankColumn = 3;
 const char kNineteenBlanks[] = "                   ";
 
@@ -166,7 +164,7 @@ void PopupOpenCleared(int size)
         // Printed at pixels, so the text cursor stays where it is.
         const popup_utilities::TextLines lines = popup_utilities::kClearedLines[size - 1];
         for (int line = lines.first; line <= lines.last; ++line)
-            PrintAt((popup_utilities::kBlankColumn - 1) * popup_utilities::kCellWidth, (line - 1) * popup_utilities::kCellHeight, popup_utilities::kNineteenBlanks, 0, 0);
+            PrintAt((popup_utilities::kBlankColumn - 1) * kTextCellWidth, (line - 1) * kTextCellHeight, popup_utilities::kNineteenBlanks, 0, 0);
     }
     DrawPopupFrame(size);
 }
@@ -264,7 +262,7 @@ int CapturePopup()
     SavedTextCursor cursor;
     SaveCursor(&cursor);
     SetFKeyBlock(popup_utilities::kCaptureBlockBit);
-    std::uint8_t screen[kWholeScreenBytes];
+    std::uint8_t screen[kVramSize];
     SaveWholeScreen(screen);
     popup_utilities::DrawCapturePrompt();
     popup_utilities::RunCapturePrompt(screen);

@@ -24,7 +24,6 @@ namespace {
 constexpr int kVisibleLines = 7;
 constexpr int kNameColumns = 12;
 constexpr int kValueColumns = 7;
-constexpr int kLineColumns = 21;
 constexpr unsigned kArrowUp = 0xE692;
 constexpr unsigned kArrowDown = 0xE693;
 constexpr int kPopupSize = 5;
@@ -202,8 +201,8 @@ void SetupListDraw(const std::uint8_t* items, int count, int top, int selected)
         char* p = text;
         if (index > count) {
             for (; line <= setup_screen::kVisibleLines; ++line) {
-                std::memset(text, ' ', setup_screen::kLineColumns);
-                text[setup_screen::kLineColumns] = '\0';
+                std::memset(text, ' ', kTextColumns);
+                text[kTextColumns] = '\0';
                 setup_screen::DrawLine(line, text, false);
             }
             return;

@@ -252,7 +252,7 @@ int YesNoPopup(int m1, int m2)
 
 int OverwritePopup(const std::uint16_t* name, int acStops)
 {
-    std::uint8_t screen[kWholeScreenBytes];
+    std::uint8_t screen[kVramSize];
     SaveWholeScreen(screen);
     const std::uint8_t block = FKeyBlockFlags;
     SetFKeyBlock(PopupMenuMaskOf(storage_popups::kOverwritePopupSize));

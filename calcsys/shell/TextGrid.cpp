@@ -12,10 +12,6 @@ TextCursorState TextCursor;
 namespace text_grid {
 namespace {
 
-constexpr int kGridColumns = 21;
-constexpr int kGridLines = 8;
-constexpr int kCellWidth = 6;
-constexpr int kCellHeight = 8;
 constexpr int kLastCellX = 120;      // x of the last grid column
 constexpr int kRightEdgeMask = 0x03; // pixel columns 126 and 127 in the last screen byte
 constexpr int kBlankMiniWidth = 4;
@@ -97,7 +93,7 @@ void DrawGlyph(int x, int y, const std::uint8_t* glyph, int mode, bool clearRigh
 {
     const int s = x % 8;
     const int column = x / 8;
-    for (int r = 0; r < kCellHeight; ++r) {
+    for (int r = 0; r < kTextCellHeight; ++r) {
         const int row = y + r;
         if (row < 0 || row >= kVramHeight)
             continue;
@@ -117,11 +113,11 @@ void DrawGlyph(int x, int y, const std::uint8_t* glyph, int mode, bool clearRigh
 bool ApplyLayoutCode(unsigned code, int* x, int* y)
 {
     switch (code) {
-    case kMoveLeft: *x -= kCellWidth; return true;
-    case kMoveRight: *x += kCellWidth; return true;
+    case kMoveLeft: *x -= kTextCellWidth; return true;
+    case kMoveRight: *x += kTextCellWidth; return true;
     case kLineDown:
-        *y += kCellHeight;
-        if (TextCursor.line + 1 < kGridLines)
+        *y += kTextCellHeight;
+        if (TextCursor.line + 1 < kTextLines)
             ++TextCursor.line;
         return true;
     case kLineStart: *x = 0; return true;
@@ -192,7 +188,7 @@ void TextCursorReset()
 
 int Locate(int column, int line)
 {
-    if (column < 0 || column >= text_grid::kGridColumns || line < 0 || line >= text_grid::kGridLines)
+    if (column < 0 || column >= kTextColumns || line < 0 || line >= kTextLines)
         return 0;
     TextCursor.column = static_cast<std::uint8_t>(column);
     TextCursor.line = static_cast<std::uint8_t>(line);
@@ -276,7 +272,7 @@ int PrintAt(int x, int y, const char* text, int mode, int full)
         if (code == 0)
             break;
         if (x < 0) {
-            x += text_grid::kCellWidth;
+            x += kTextCellWidth;
             continue;
         }
         if (text_grid::ApplyLayoutCode(code, &x, &y))
@@ -284,9 +280,9 @@ int PrintAt(int x, int y, const char* text, int mode, int full)
         const std::uint8_t* glyph = GetGlyph8x8(code);
         if (glyph == nullptr)
             break;
-        if (y + text_grid::kCellHeight >= 0)
+        if (y + kTextCellHeight >= 0)
             text_grid::DrawGlyph(x, y, glyph, mode, full == 0 && x == text_grid::kLastCellX);
-        x += text_grid::kCellWidth;
+        x += kTextCellWidth;
     }
     return x;
 }
@@ -298,8 +294,8 @@ int PrintAtFull(int x, int y, const char* text, int mode)
 
 int PrintAtCursorMode(const char* text, int mode)
 {
-    const int x = PrintAt(text_grid::kCellWidth * TextCursor.column, text_grid::kCellHeight * TextCursor.line, text, mode, 0);
-    const int column = x >= text_grid::kLastCellX + text_grid::kCellWidth ? text_grid::kGridColumns - 1 : x / text_grid::kCellWidth;
+    const int x = PrintAt(kTextCellWidth * TextCursor.column, kTextCellHeight * TextCursor.line, text, mode, 0);
+    const int column = x >= text_grid::kLastCellX + kTextCellWidth ? kTextColumns - 1 : x / kTextCellWidth;
     TextCursor.column = static_cast<std::uint8_t>(column < 0 ? 0 : column);
     return 0;
 }
@@ -343,7 +339,7 @@ void PrintTextMode(int kind, const char* text, int lastColumn)
         char one[3];
         text_grid::CodeBytes(code == 0 ? ' ' : code, one);
         PrintCharMode(one, reverse ? PRINT_REVERSE : 0);
-        if (column == text_grid::kGridColumns - 1)
+        if (column == kTextColumns - 1)
             return; // printed in column 21
     }
 }

@@ -14,6 +14,12 @@
 
 #include <cstdint>
 
+// The standard font's grid: 21 columns by 8 lines of 6 by 8 pixel cells.
+constexpr int kTextColumns = 21;
+constexpr int kTextLines = 8;
+constexpr int kTextCellWidth = 6;
+constexpr int kTextCellHeight = 8;
+
 // The cursor of the text grid (the work-variable image copies it as laid out).
 struct TextCursorState {
     std::uint8_t column;      // 0 to 20

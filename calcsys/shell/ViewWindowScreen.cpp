@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kVisibleRows = 6;
 constexpr int kFirstRowLine = 2;
-constexpr int kLineColumns = 21;
 constexpr int kDotRow = 4;
 constexpr int kDotField = 3;
 constexpr int kHalfDotField = 10;
@@ -226,7 +225,7 @@ void VWindowDrawRows(int top, int selected, const ViewWindow* window, int kind)
         std::strcpy(text, VWindowRowLabel(row));
         std::strcat(text, number);
         LocateText(1, view_window_screen::kFirstRowLine + i);
-        PrintTextWidth(text, view_window_screen::kLineColumns, row == selected);
+        PrintTextWidth(text, kTextColumns, row == selected);
     }
 }
 
@@ -291,7 +290,7 @@ int VWindowEditor(int kind)
     char title[kMessageBufferBytes] = "";
     GetMessage(view_window_screen::Title(kind), title);
     LocateText(1, 1);
-    PrintTextWidth(title, view_window_screen::kLineColumns);
+    PrintTextWidth(title, kTextColumns);
 
     view_window_screen::EditorState s;
     s.kind = kind;

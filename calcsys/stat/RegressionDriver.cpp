@@ -58,12 +58,6 @@ oneside_bcd Error(unsigned code)
     return *MakeErrorValue(code, &e);
 }
 
-bool IsNegative(const oneside_bcd& v)
-{
-    const oneside_bcd zero = real_cell::Small(0);
-    return RealIsLess(&v, &zero) == 1;
-}
-
 oneside_bcd Power(const oneside_bcd& x, int k)
 {
     if (k == 1) return x;
@@ -236,7 +230,7 @@ int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_
     for (int i = 0; i < n; ++i) {
         if (StatListValue(0, x, i + 1, &xs[i]) != 0 || StatListValue(0, y, i + 1, &ys[i]) != 0) failed = true;
         if (f != 0) {
-            if (StatListValue(0, f, i + 1, &fs[i]) != 0 || IsNegative(fs[i])) failed = true;
+            if (StatListValue(0, f, i + 1, &fs[i]) != 0 || RealIsNegative(&fs[i])) failed = true;
             total = Add(total, fs[i]);
         }
         sumY = Add(sumY, Mul(ys[i], fs[i]));
@@ -263,7 +257,7 @@ int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_
     } else if (!KeepsModelR2(kind)) {
         *r2 = Sub(real_cell::Small(1), Div(sse, sst));
         RealCleanNoise(r2, r2);
-        if (IsNegative(*r2)) *r2 = Error(kErrMath);
+        if (RealIsNegative(r2)) *r2 = Error(kErrMath);
     }
     if (failed) *mse = *r2 = Error(kErrMath);
     return 0;

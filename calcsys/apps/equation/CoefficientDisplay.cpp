@@ -41,7 +41,6 @@ constexpr int kStyleNormal = 0x10;
 constexpr int kSetupComplexMode = 42;
 constexpr int kComplexPolar = 2;
 constexpr int kValueLine = 7;
-constexpr int kLineColumns = 21;
 constexpr char kLineBreak = 0x0D;
 
 // Forms by number of unknowns (entries 0 and 1 are empty), 26 bytes each.
@@ -118,10 +117,10 @@ int TextColumns(const char* text)
 
 void PrintRightAligned(int line, const char* text)
 {
-    const int width = std::min(TextColumns(text), kLineColumns);
+    const int width = std::min(TextColumns(text), kTextColumns);
     LocateText(1, line);
-    PrintTextWidth("", kLineColumns);
-    LocateText(kLineColumns - width + 1, line);
+    PrintTextWidth("", kTextColumns);
+    LocateText(kTextColumns - width + 1, line);
     PrintText(text);
 }
 
@@ -221,7 +220,7 @@ void DrawEquationForm(int matrix, int n)
     if (form != nullptr)
         std::memcpy(text, form, kEquationFormBytes);
     LocateText(1, 1);
-    PrintTextWidth(text, coefficient_display::kLineColumns);
+    PrintTextWidth(text, kTextColumns);
 }
 
 void DrawMatrixHeaders(int matrix, int n, int top, int left, int lastVisibleRow, int lastVisibleColumn)

@@ -24,12 +24,6 @@ bool IsZero(const oneside_bcd& v)
     return v.b[0] == 0 && v.b[1] == 0;
 }
 
-bool IsNegative(const oneside_bcd& v)
-{
-    const int sign = v.b[0] >> 4;
-    return ValueErrorCode(&v) == 0 && (sign == 5 || sign == 6);
-}
-
 // A negative I% whose decimal exponent is 0 or more and ends in 2, 3, 6 or 7.
 bool RateGuardCatches(const oneside_bcd& rate)
 {
@@ -86,7 +80,7 @@ Pass OverList(int list, TvmWork* w)
         const oneside_bcd& flow = element.re;
         w->fv = flow;
         if (!IsZero(flow)) {
-            const bool negative = IsNegative(flow);
+            const bool negative = RealHasMinusSign(&flow);
             if (p.signState == kNoFlowYet) p.signState = negative ? kNegative : kNonNegative;
             else if ((p.signState == kNonNegative && negative) || (p.signState == kNegative && !negative))
                 p.signState = kSignChanged;
@@ -103,7 +97,7 @@ Pass OverList(int list, TvmWork* w)
             p.error = static_cast<int>(e);
             return p;
         }
-        if (w->command == kFinancePaybackPeriod && !IsNegative(w->f)) {
+        if (w->command == kFinancePaybackPeriod && !RealHasMinusSign(&w->f)) {
             LongToValue(k - 1, &p.payback);
             if (!IsZero(w->f)) {
                 oneside_bcd base{}, part{};
@@ -112,7 +106,7 @@ Pass OverList(int list, TvmWork* w)
                 RealDivide(&w->f, &base, &part);
                 RealSubtract(&p.payback, &part, &p.payback);
             }
-            if (IsNegative(p.payback)) RealZero(&p.payback);
+            if (RealHasMinusSign(&p.payback)) RealZero(&p.payback);
             p.paidBack = true;
             return p;
         }

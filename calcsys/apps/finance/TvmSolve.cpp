@@ -80,15 +80,9 @@ oneside_bcd MathError()
     return *MakeErrorValue(kErrMath, &r);
 }
 
-bool IsNegative(const oneside_bcd& v)
-{
-    if (ValueErrorCode(&v) != 0) return false;
-    const int signCode = v.b[0] >> 4;
-    return signCode == 5 || signCode == 6;
-}
 bool IsZero(const oneside_bcd& v) { return v.b[0] == 0 && v.b[1] == 0; }
-bool IsPositive(const oneside_bcd& v) { return !IsNegative(v) && !IsZero(v) && ValueErrorCode(&v) == 0; }
-bool SignsDiffer(const oneside_bcd& a, const oneside_bcd& b) { return IsNegative(a) != IsNegative(b); }
+bool IsPositive(const oneside_bcd& v) { return !RealHasMinusSign(&v) && !IsZero(v) && ValueErrorCode(&v) == 0; }
+bool SignsDiffer(const oneside_bcd& a, const oneside_bcd& b) { return RealHasMinusSign(&a) != RealHasMinusSign(&b); }
 
 oneside_bcd Field(const std::uint8_t* image, int field)
 {
@@ -424,8 +418,8 @@ oneside_bcd* SolveTvmRate(const std::uint8_t* image, TvmWork* work, int bgn, one
     TvmWork& w = *work;
     *result = MathError();
     const bool anyPositive = IsPositive(w.pv) || IsPositive(w.pmt) || IsPositive(w.fv);
-    const bool anyNegative = IsNegative(w.pv) || IsNegative(w.pmt) || IsNegative(w.fv);
-    if (IsNegative(w.n) || !anyPositive || !anyNegative) return result;
+    const bool anyNegative = RealHasMinusSign(&w.pv) || RealHasMinusSign(&w.pmt) || RealHasMinusSign(&w.fv);
+    if (RealHasMinusSign(&w.n) || !anyPositive || !anyNegative) return result;
     const oneside_bcd t = Add(Add(Mul(w.n, w.pmt), w.pv), w.fv);
     w.signClass = kTvmRateZero;
     if (!IsZero(t)) {
@@ -479,7 +473,7 @@ oneside_bcd* SolveCompound(const std::uint8_t* image, int command, int bgn, TvmW
         return result;
     }
     work->signClass = IsZero(work->i)                            ? kTvmRateZero
-                      : IsNegative(work->n) == IsNegative(work->i) ? kTvmPositiveForm
+                      : RealHasMinusSign(&work->n) == RealHasMinusSign(&work->i) ? kTvmPositiveForm
                                                                   : kTvmNegativeForm;
     switch (command) {
     case 21: return SolveTvmN(work, bgn, result);

@@ -511,7 +511,7 @@ int DocOpenEditor(int code)
     const int insertMode = GetInsertMode();
     const std::uint16_t cursor = MathState.cursor;
     SetInsertMode(2);
-    std::vector<std::uint8_t> screen(kWholeScreenBytes);
+    std::vector<std::uint8_t> screen(kVramSize);
     SaveWholeScreen(screen.data());
     int answer = KEY_CTRL_EXIT;
     if (code == DOC_EDITOR_MATRIX) {

@@ -9,6 +9,7 @@
 #include "calcsys/shell/MathEdit.h"
 #include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/NumberDisplay.h"
+#include "calcsys/shell/TextGrid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,6 @@ bool HoldsFraction(const complex_bcd& number)
 }
 
 constexpr int kSetupAngle = 19;
-constexpr int kCharWidth = 6;
 constexpr int kTextLineHeight = 8;
 constexpr char kLineBreak = 0x0D;
 
@@ -61,7 +61,7 @@ void MeasureText(const std::string& text, ResultFormatBlock* block)
         width = std::max(width, NumberTextChars(text.substr(split + 1).c_str()));
         height = 2 * kTextLineHeight;
     }
-    block->width = static_cast<std::uint16_t>(width * kCharWidth);
+    block->width = static_cast<std::uint16_t>(width * kTextCellWidth);
     block->height = static_cast<std::uint16_t>(height);
 }
 

@@ -41,7 +41,6 @@ namespace {
 
 constexpr int kPageRight = 127;
 constexpr int kLastPageRow = kDocPageRows - 1;
-constexpr int kCharWidth = 6;
 constexpr int kTextRow = 8;
 constexpr int kStripRowHeight = 12;
 constexpr int kStripNameColumns = 16;
@@ -186,10 +185,10 @@ void DrawResult(std::uint32_t index, int y)
     }
     const std::size_t split = shown.find(kLineBreak);
     const std::string first = shown.substr(0, split);
-    PrintAt(std::max(0, 128 - kCharWidth * NumberTextChars(first.c_str())), y, first.c_str(), 0, 1);
+    PrintAt(std::max(0, 128 - kTextCellWidth * NumberTextChars(first.c_str())), y, first.c_str(), 0, 1);
     if (split != std::string::npos) {
         const std::string second = shown.substr(split + 1);
-        PrintAt(std::max(0, 128 - kCharWidth * NumberTextChars(second.c_str())), y + kTextRow, second.c_str(), 0,
+        PrintAt(std::max(0, 128 - kTextCellWidth * NumberTextChars(second.c_str())), y + kTextRow, second.c_str(), 0,
                 1);
     }
 }

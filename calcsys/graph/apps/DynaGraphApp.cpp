@@ -51,7 +51,6 @@ constexpr int kKeySetup = 30037;
 constexpr int kKeyGraphText = 30039;
 constexpr unsigned kTheta = 0xE647;
 constexpr std::uint8_t kDynamicFlag = 0x10;
-constexpr int kLineColumns = 21;
 constexpr int kMarkColumn = 21;
 constexpr int kLettersShown = 5;
 constexpr int kFirstLetterLine = 3;
@@ -200,7 +199,7 @@ int SingleSelected()
 void ClearLine(int line)
 {
     LocateText(1, line);
-    PrintTextWidth("", kLineColumns);
+    PrintTextWidth("", kTextColumns);
 }
 
 void DrawFunctionLine()
@@ -210,10 +209,10 @@ void DrawFunctionLine()
         PrintMessageAt(1, 1, kMessageTooMany);
         return;
     }
-    char text[TokenFieldBytes(kLineColumns) + 8];
+    char text[TokenFieldBytes(kTextColumns) + 8];
     FuncLabelText(n, text);
     LocateText(1, 1);
-    PrintTextWidth(text, kLineColumns);
+    PrintTextWidth(text, kTextColumns);
 }
 
 void DrawLetterLine(int line, const DynaCond* cond)
@@ -221,7 +220,7 @@ void DrawLetterLine(int line, const DynaCond* cond)
     char text[4] = " ";
     text[0] = static_cast<char>('A' + (cond->letter >= 1 && cond->letter <= 26 ? cond->letter - 1 : 0));
     LocateText(1, line);
-    PrintTextWidth(text, kLineColumns);
+    PrintTextWidth(text, kTextColumns);
 }
 
 void DrawRange(const DynaCond* cond, int current)
@@ -250,7 +249,7 @@ void DrawVarScreen(const DynaCond* cond, const int* letters, int count, int top,
     std::strcat(line, tail);
     std::strcat(line, DynaSpeedSymbol(cond->speed));
     LocateText(1, 2);
-    PrintTextWidth(line, kLineColumns);
+    PrintTextWidth(line, kTextColumns);
     for (int i = 0; i < kLettersShown; ++i) {
         const int at = top + i;
         const int screenLine = kFirstLetterLine + i;
@@ -472,7 +471,7 @@ char* FuncLabelText(int n, char* out)
     *p++ = '=';
     *p = '\0';
     const int used = TextColumns(out);
-    TokensToField(GraphFuncGetText(n), p, dyna_graph_app::kLineColumns - used);
+    TokensToField(GraphFuncGetText(n), p, kTextColumns - used);
     return out;
 }
 
@@ -528,7 +527,7 @@ int ChooseFromList(const char* const* names, int count, int* choice)
         for (int line = 1; line <= kLines; ++line) {
             const int k = top + line - 1;
             LocateText(1, line);
-            PrintTextWidth(k <= count ? names[k - 1] : "", kLineColumns, k == current);
+            PrintTextWidth(k <= count ? names[k - 1] : "", kTextColumns, k == current);
         }
         DrawMenuBar();
         std::int32_t key = 0;
@@ -731,7 +730,7 @@ int DynaSpeedScreen(DynaCond* cond, int* changed)
         MessagePrefix(kMessageSpeedFirst + i, 12, text);
         std::strcat(text, DynaSpeedSymbol(i + 1));
         LocateText(1, 3 + i);
-        PrintTextWidth(text, kLineColumns);
+        PrintTextWidth(text, kTextColumns);
     }
     ClearLine(7);
     for (;;) {
@@ -740,7 +739,7 @@ int DynaSpeedScreen(DynaCond* cond, int* changed)
         std::strcat(line, ":  ");
         std::strcat(line, DynaSpeedSymbol(cond->speed));
         LocateText(1, 2);
-        PrintTextWidth(line, kLineColumns);
+        PrintTextWidth(line, kTextColumns);
         DrawMenuBar();
         std::int32_t key = 0;
         if (GetKey(&key) == 1)

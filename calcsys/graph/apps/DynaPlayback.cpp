@@ -45,7 +45,6 @@ constexpr int kStepMilliseconds = 250;
 constexpr std::uint16_t kWaitMenuMask = 0xD7;
 constexpr int kWaitShiftSet = 5;
 constexpr std::uint8_t kArrPlanesOnly = 0x20;
-constexpr int kLineColumns = 21;
 constexpr int kMaxDifference = 32767;
 constexpr std::uint8_t kDynamicFlag = 0x10;
 
@@ -92,7 +91,7 @@ void ShowLetterLine(const DynaCond* cond, const oneside_bcd* value)
     cell.re = *value;
     FormatValueWide(&cell, line + 3);
     LocateText(1, 8);
-    PrintTextWidth(line, kLineColumns);
+    PrintTextWidth(line, kTextColumns);
 }
 
 // The frame image k: of the block, or of D_MEMG fetched again (it may have

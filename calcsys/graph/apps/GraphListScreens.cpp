@@ -28,7 +28,6 @@ constexpr int kBufferBytes = kLineBytes + 1;
 constexpr int kJoinBytes = 2 * kBufferBytes + 2;
 constexpr int kFirstListLine = 2;
 constexpr int kLastListLine = 7;
-constexpr int kLineColumns = 21;
 constexpr std::uint16_t kEditorMenuMask = 0x60;
 
 // Codes the line editor refuses as the first key: newline and the store arrow.
@@ -251,7 +250,7 @@ int EditLoop(int key, bool isCharacter, int top, int topPart, int n, int part)
     char prompt[16];
     BuildPrompt(prompt, n, part, type);
     LocateText(1, l.line);
-    PrintTextWidth(prompt, kLineColumns);
+    PrintTextWidth(prompt, kTextColumns);
     int pending = loadText ? 0 : key;
     bool pendingCharacter = isCharacter;
     for (;;) {
@@ -456,8 +455,8 @@ void DrawRangeFields(int current, const range* r)
         std::strcpy(text, kLabels[i - 1]);
         std::strcat(text, number);
         LocateText(1, i + 3);
-        PrintTextWidth(text, graph_list_screens::kLineColumns, i == current);
+        PrintTextWidth(text, kTextColumns, i == current);
     }
     LocateText(1, 7);
-    PrintTextWidth("", graph_list_screens::kLineColumns);
+    PrintTextWidth("", kTextColumns);
 }

@@ -158,7 +158,7 @@ void TestModeMenu()
     SetInputMode(INPUT_MODE_NORMAL);
     SavedTextCursor cursor;
     SaveCursor(&cursor);
-    std::uint8_t screen[kWholeScreenBytes];
+    std::uint8_t screen[kVramSize];
     SaveWholeScreen(screen);
     CursorOff();
     PushMenuMark();

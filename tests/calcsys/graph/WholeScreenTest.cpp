@@ -23,17 +23,17 @@ TEST_F(WholeScreenTest, SavedAndRestoredByteForByte)
     for (int i = 0; i < kVramSize; ++i)
         Vram[i] = static_cast<std::uint8_t>(i * 37 + 11);
     const Bytes screen(Vram, Vram + kVramSize);
-    std::uint8_t buffer[kWholeScreenBytes + 1];
+    std::uint8_t buffer[kVramSize + 1];
     std::memset(buffer, 0xEE, sizeof buffer);
     SaveWholeScreen(buffer);
-    EXPECT_EQ(Bytes(buffer, buffer + kWholeScreenBytes), screen);
-    EXPECT_EQ(buffer[kWholeScreenBytes], 0xEE); // nothing written past the 1,024 bytes
+    EXPECT_EQ(Bytes(buffer, buffer + kVramSize), screen);
+    EXPECT_EQ(buffer[kVramSize], 0xEE); // nothing written past the 1,024 bytes
 
     // Every pixel is replaced, the corners included.
     std::memset(Vram, 0xFF, sizeof Vram);
     RestoreWholeScreen(buffer);
     EXPECT_EQ(Bytes(Vram, Vram + kVramSize), screen);
-    std::memset(buffer, 0, kWholeScreenBytes);
+    std::memset(buffer, 0, kVramSize);
     RestoreWholeScreen(buffer);
     EXPECT_EQ(GetPixel(0, 0), 0);
     EXPECT_EQ(GetPixel(127, 63), 0);
