@@ -57,6 +57,23 @@ ShellContext& ChildContext()
     return context;
 }
 
+// Runs a switch step that may end in the notebook's abort back to its file
+// list: the switch state the step changed is put back on that way out, as
+// the notebook's list runs as the application again. A context that is
+// given up (ShellUnwind) leaves the state to the manager, which restarts it.
+template <class Step>
+void KeepingSwitchStateOnAbort(std::uint8_t saved, Step step)
+{
+    try {
+        step();
+    } catch (const ShellUnwind&) {
+        throw;
+    } catch (...) {
+        AppSwitchState = saved;
+        throw;
+    }
+}
+
 int ReceiveCode()
 {
     return std::exchange(g_handedCode, 0);
@@ -309,13 +326,16 @@ int KeySwitchCheck(int column, int row)
     if (column == kMenuColumn && row == kMenuRow) {
         if (MainMenuOpen != 0 || (GetInputMode() & (INPUT_MODE_SHIFT | INPUT_MODE_CLIP)) != 0)
             return 1;
+        const std::uint8_t saved = AppSwitchState;
         AppSwitchState = kSwitchStateManager;
-        if (inChild) {
-            RunResumePoint(JumpTo(MainContext(), TASK_MENU));
-        } else {
-            DebugDisplay();
-            MainMenuOverlay();
-        }
+        KeepingSwitchStateOnAbort(saved, [inChild] {
+            if (inChild) {
+                RunResumePoint(JumpTo(MainContext(), TASK_MENU));
+            } else {
+                DebugDisplay();
+                MainMenuOverlay();
+            }
+        });
         return 0;
     }
     const bool notebookShift = AppIsNotebook() && MainMenuOpen == 0 && GetInputMode() == INPUT_MODE_SHIFT &&
@@ -356,17 +376,12 @@ int AppCallChild(StripKindEntry* record)
     }
     AppSwitchState = kSwitchStateManager;
     SetCurrentFolder(record->folder);
-    try {
+    KeepingSwitchStateOnAbort(saved, [] {
         // The resume point: the notebook takes control back with code 6.
         const int last = RunResumePoint(JumpToRunSlot());
         if (last == 0)
             ChildToNotebook(); // the child's entry returned on its own
-    } catch (const ShellUnwind&) {
-        throw; // the context is given up: the manager owns the switch state
-    } catch (...) {
-        AppSwitchState = saved; // the notebook's abort back to its list
-        throw;
-    }
+    });
     AppSwitchState = saved;
     return kChildBack;
 }
