@@ -155,13 +155,7 @@ int RangeRows(range* r)
 // against the step.
 void RowValue(const range* r, int i, oneside_bcd* out)
 {
-    oneside_bcd n{};
-    IntToValue(static_cast<std::int16_t>(i), &n);
-    DecMultiply(&n, &r->step, &n);
-    RealCleanNoise(&n, &n);
-    DecAdd(&r->start, &n, out);
-    RealCleanNoise(out, out);
-    SnapNearZero(out, &r->step);
+    GraphStepValue(out, &r->start, i, &r->step, &r->step);
 }
 
 int FromRange(GraphContext* ctx, int columns)

@@ -87,17 +87,6 @@ unsigned ToRow(const oneside_bcd* y, int* row, const GraphWindow* w, Limits limi
     return *row > limits.high ? kPixBelow : 0;
 }
 
-// edge + steps x dot, cleaned after the product and the sum, snapped against snap.
-void StepFrom(oneside_bcd* out, const oneside_bcd* edge, int steps, const oneside_bcd* dot, const oneside_bcd* snap)
-{
-    oneside_bcd n;
-    IntToValue(static_cast<std::int16_t>(steps), &n);
-    DecMultiply(&n, dot, &n);
-    RealCleanNoise(&n, &n);
-    DecAdd(edge, &n, out);
-    RealCleanNoise(out, out);
-    SnapNearZero(out, snap);
-}
 
 } // namespace
 
@@ -109,17 +98,41 @@ void PixelToWindowX(oneside_bcd* out, int column, const GraphWindow* w, int arra
         CopyCell(&w->xmax, out);
         return;
     }
-    StepFrom(out, &w->xmin, c, DotOf(w, arrangement), &w->xdot);
+    GraphStepValue(out, &w->xmin, c, DotOf(w, arrangement), &w->xdot);
 }
 
 void PixelToWindowY(oneside_bcd* out, int row, const GraphWindow* w)
 {
-    StepFrom(out, &w->ymin, 63 - row, &w->ydot, &w->ydot);
+    GraphStepValue(out, &w->ymin, 63 - row, &w->ydot, &w->ydot);
+}
+
+int LastGraphColumn(int arrangement)
+{
+    return (arrangement & kArrHalf) ? 63 : 127;
+}
+
+GraphColumnSpan GraphDrawnColumns(int arrangement)
+{
+    if (arrangement & kArrStrip)
+        return (arrangement & kArrRightStrip) ? GraphColumnSpan{118, 127} : GraphColumnSpan{10, 1};
+    return {1, LastGraphColumn(arrangement)};
+}
+
+void GraphStepValue(oneside_bcd* out, const oneside_bcd* edge, int steps, const oneside_bcd* dot,
+                    const oneside_bcd* snap)
+{
+    oneside_bcd n;
+    IntToValue(static_cast<std::int16_t>(steps), &n);
+    DecMultiply(&n, dot, &n);
+    RealCleanNoise(&n, &n);
+    DecAdd(edge, &n, out);
+    RealCleanNoise(out, out);
+    SnapNearZero(out, snap);
 }
 
 unsigned WindowToPixelX(const oneside_bcd* x, int* column, const GraphWindow* w, int arrangement)
 {
-    return ToColumn(x, column, w, arrangement, {1, (arrangement & kArrHalf) ? 63 : 127});
+    return ToColumn(x, column, w, arrangement, {1, LastGraphColumn(arrangement)});
 }
 
 unsigned WindowToPixelY(const oneside_bcd* y, int* row, const GraphWindow* w)

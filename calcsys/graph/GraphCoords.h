@@ -27,6 +27,20 @@ unsigned WindowToPixelYWide(const oneside_bcd* y, int* row, const GraphWindow* w
 int RoundToPixel(const oneside_bcd* value, int* out);
 // Sets value to 0 when its exponent lies more than 8 below the dot's.
 void SnapNearZero(oneside_bcd* value, const oneside_bcd* dot);
+// The last pixel column of the graph area: 63 on a half screen, else 127.
+int LastGraphColumn(int arrangement);
+// The columns a graph is drawn over, in drawing order: 1 to the last column,
+// or in a strip 118 to 127 (right) or 10 down to 1 (left).
+struct GraphColumnSpan {
+    int first;
+    int last;
+};
+GraphColumnSpan GraphDrawnColumns(int arrangement);
+// edge + steps x dot, cleaned of noise after the product and after the sum,
+// then snapped to 0 against snap: the one way every pixel, plot step and
+// table row is counted out from its start.
+void GraphStepValue(oneside_bcd* out, const oneside_bcd* edge, int steps, const oneside_bcd* dot,
+                    const oneside_bcd* snap);
 // x = r cos(theta), y = r sin(theta) in the angle unit, each step cleaned.
 void PolarToRectangular(const oneside_bcd* r, const oneside_bcd* theta, oneside_bcd* x, oneside_bcd* y, int unit);
 // Fraction-aware division with the quotient's rounding residue removed.

@@ -201,10 +201,11 @@ struct ColumnSpan {
 ColumnSpan Columns(const GraphContext* ctx, const GraphFunctionEntry* e)
 {
     const int arrangement = ctx->arrangement;
+    const GraphColumnSpan columns = GraphDrawnColumns(arrangement);
     if (arrangement & kArrStrip)
-        return (arrangement & kArrRightStrip) ? ColumnSpan{118, 127, 1} : ColumnSpan{10, 1, -1};
+        return {columns.first, columns.last, columns.first < columns.last ? 1 : -1};
     const bool fast = e->style == kPenDynamic && (ctx->mode1 & kMode1HighSpeed);
-    return {1, (arrangement & kArrHalf) ? 63 : 127, fast ? 2 : 1};
+    return {columns.first, columns.last, fast ? 2 : 1};
 }
 
 bool Beyond(int v, const ColumnSpan& s)
@@ -427,13 +428,7 @@ int CurveSteps::Init()
 bool CurveSteps::At(int i, oneside_bcd* t)
 {
     if (i <= n) {
-        oneside_bcd k;
-        IntToValue(static_cast<std::int16_t>(i), &k);
-        DecMultiply(&k, &step, &k);
-        RealCleanNoise(&k, &k);
-        DecAdd(&start, &k, t);
-        RealCleanNoise(t, t);
-        SnapNearZero(t, &pitch);
+        GraphStepValue(t, &start, i, &step, &pitch);
         return true;
     }
     if (endReached || i > n + 1)

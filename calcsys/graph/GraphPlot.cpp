@@ -3,6 +3,7 @@
 // every point once and the style counter steps once per point.
 #include "calcsys/graph/GraphPlot.h"
 
+#include "calcsys/graph/GraphCoords.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/Shapes.h"
 
@@ -14,11 +15,6 @@ constexpr int kLastRow = 63;
 constexpr int kLeftStripEnd = 11;
 constexpr int kRightStripStart = 117;
 constexpr int kHalfShift = 64;
-
-int LastColumn(int flags)
-{
-    return (flags & kArrHalf) ? 63 : 127;
-}
 
 // Bresenham steps from (x1, y1) to (x2, y2) with the starting error equal
 // to the major difference; visit gets every point after the start. With
@@ -85,7 +81,7 @@ const PlotPointRecord& Rec(const GraphContext* ctx, int k)
 
 void PlotPixel(int x, int y, std::uint8_t* planes, int planeMode, int flags)
 {
-    if (y > kLastRow || y < 1 || x < 1 || x > LastColumn(flags))
+    if (y > kLastRow || y < 1 || x < 1 || x > LastGraphColumn(flags))
         return;
     if (flags & kArrStrip) {
         if (!(flags & kArrRightStrip) && x > kLeftStripEnd)
@@ -231,7 +227,7 @@ void PlotGraphSegmentX(GraphContext* ctx, int index, int k)
     const PlotPointRecord& p = Rec(ctx, k);
     const int style = ctx->table[index].style;
     const int flags = ctx->arrangement;
-    const int last = LastColumn(flags);
+    const int last = LastGraphColumn(flags);
     std::uint8_t* planes = ctx->planes;
     if (c.status == 0) {
         switch (p.status) {

@@ -326,7 +326,7 @@ int StraightLine(unsigned code, const TokByte** readPos, TokenCell* cell, GraphC
     if (!IsStatementEnd(cell))
         return kErrSyntax;
     int at = 0;
-    const int limit = (ctx->arrangement & kArrHalf) ? 63 : 127;
+    const int limit = LastGraphColumn(ctx->arrangement);
     if (code == kTokVertical) {
         if (WindowToPixelX(&v, &at, &ctx->window, ctx->arrangement) == 0)
             SketchLine(ctx, at, 1, at, 63);

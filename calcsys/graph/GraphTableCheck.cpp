@@ -99,16 +99,11 @@ std::uint8_t RangeProgress(GraphContext* ctx, std::uint8_t marks, const oneside_
     const bool leftStrip = (arrangement & kArrStrip) && !(arrangement & kArrRightStrip);
     if (leftStrip)
         marks ^= kRangeAgainst;
-    int firstColumn = 1;
-    int lastColumn = (arrangement & kArrHalf) ? 63 : 127;
-    if (arrangement & kArrStrip) {
-        firstColumn = (arrangement & kArrRightStrip) ? 118 : 10;
-        lastColumn = (arrangement & kArrRightStrip) ? 127 : 1;
-    }
+    const GraphColumnSpan columns = GraphDrawnColumns(arrangement);
     oneside_bcd first;
     oneside_bcd last;
-    PixelToWindowX(&first, firstColumn, &ctx->window, arrangement);
-    PixelToWindowX(&last, lastColumn, &ctx->window, arrangement);
+    PixelToWindowX(&first, columns.first, &ctx->window, arrangement);
+    PixelToWindowX(&last, columns.last, &ctx->window, arrangement);
     const bool reversed = ((marks & kRangeAgainst) != 0) != ((arrangement & kArrXReversed) != 0);
     const oneside_bcd* lo = reversed ? end : start;
     const oneside_bcd* hi = reversed ? start : end;

@@ -21,14 +21,8 @@ constexpr int kErrMa = 3;
 // start + k * pitch, cleaned and snapped to 0 when tiny against the pitch.
 oneside_bcd StepValue(const oneside_bcd& start, int k, const oneside_bcd& pitch)
 {
-    oneside_bcd n{};
     oneside_bcd t{};
-    IntToValue(static_cast<std::int16_t>(k), &n);
-    DecMultiply(&n, &pitch, &t);
-    RealCleanNoise(&t, &t);
-    DecAdd(&start, &t, &t);
-    RealCleanNoise(&t, &t);
-    SnapNearZero(&t, &pitch);
+    GraphStepValue(&t, &start, k, &pitch, &pitch);
     return t;
 }
 

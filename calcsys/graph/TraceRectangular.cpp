@@ -40,7 +40,7 @@ struct YTrace {
 
 int LastColumn(const GraphContext* ctx)
 {
-    return (ctx->arrangement & kArrHalf) != 0 ? 63 : 127;
+    return LastGraphColumn(ctx->arrangement);
 }
 
 bool Ranged(const YTrace& t)

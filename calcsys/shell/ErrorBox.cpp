@@ -73,12 +73,6 @@ constexpr std::uint16_t kErrorLines[kLastNamedError][4] = {
     {666, 667, 668, 0}, // 46
 };
 
-void PrintTextAt(int column, int line, const char* text)
-{
-    LocateText(column, line);
-    PrintText(text);
-}
-
 // The lines of a numbered error; the line below them closes the box.
 int PrintNamedError(int error)
 {

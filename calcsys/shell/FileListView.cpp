@@ -80,12 +80,6 @@ std::string RowText(const FileListState* list, const FileEntry* entry)
     return Padded(" <" + name + ">", kNameColumns + 1) + ":" + SizeText(entry->index) + " ";
 }
 
-void PutCode(int column, int line, const char* code, bool reversed)
-{
-    LocateText(column, line);
-    PrintText(code, reversed);
-}
-
 void DrawMarks(const FileListState* list, int slot)
 {
     const int k = list->slots[slot];
@@ -93,11 +87,11 @@ void DrawMarks(const FileListState* list, int slot)
     const int line = slot + 2;
     const bool reversed = k == list->cursor;
     if (PackedIndexGet(word, PACKED_MARKED) != 0)
-        PutCode(kMarkColumn, line, PackedIndexGet(word, PACKED_PARTIAL) != 0 ? kMarkPartial : kMarkWhole, reversed);
+        PrintTextAt(kMarkColumn, line, PackedIndexGet(word, PACKED_PARTIAL) != 0 ? kMarkPartial : kMarkWhole, reversed);
     if (PackedIndexGet(word, PACKED_PROGRAM_MARK1) != 0)
-        PutCode(kProgramMark1Column, line, kProgramMark1, reversed);
+        PrintTextAt(kProgramMark1Column, line, kProgramMark1, reversed);
     if (PackedIndexGet(word, PACKED_PROGRAM_MARK2) != 0)
-        PutCode(kProgramMark2Column, line, kProgramMark2, reversed);
+        PrintTextAt(kProgramMark2Column, line, kProgramMark2, reversed);
 }
 
 void DrawArrows(const FileListState* list)
@@ -105,13 +99,13 @@ void DrawArrows(const FileListState* list)
     const int top = list->slots[0];
     if (top != kFileSlotBlank) {
         const bool more = top != FileListStep(list, list->cursor, FILE_STEP_FIRST);
-        PutCode(kArrowColumn, 2, more ? kArrowUp : kBlank, top == list->cursor);
+        PrintTextAt(kArrowColumn, 2, more ? kArrowUp : kBlank, top == list->cursor);
     }
     if (list->count < list->rows || list->rows < 1)
         return;
     const int bottom = list->slots[list->rows - 1];
     const bool more = bottom != kFileSlotBlank && bottom != FileListStep(list, list->cursor, FILE_STEP_LAST);
-    PutCode(kArrowColumn, list->rows + 1, more ? kArrowDown : kBlank, bottom == list->cursor);
+    PrintTextAt(kArrowColumn, list->rows + 1, more ? kArrowDown : kBlank, bottom == list->cursor);
 }
 
 bool CursorOnSlot(const FileListState* list, int k)

@@ -258,21 +258,12 @@ enum class After { End, AskName, SaveAgain };
 
 After OverwriteAnswer(bool card, const std::uint16_t* path)
 {
-    const int answer = OverwritePopup(FileNameOf(path), 1);
-    if (answer == kPopupStop) {
-        ShowErrorBox(kBoxBreak);
+    int deleted = 0;
+    const int answer = AskToReplaceExisting(FileNameOf(path), path, card, &deleted);
+    if (answer == kPopupStop || answer == 1)
         return After::End;
-    }
-    if (answer != kPopupYes)
+    if (answer == -1 || deleted == FS_CODE_PROTECTED)
         return After::AskName;
-    // The card hook: a calculator-side check that always lets the delete go ahead here.
-    if (card && ReturnZero() != 0)
-        return After::End;
-    const int deleted = DeleteChosenEntry(path);
-    if (deleted == FS_CODE_PROTECTED) {
-        ShowMessageGroup(kGroupProtected);
-        return After::AskName;
-    }
     if (deleted != 0 && deleted != FS_CODE_NOT_FOUND) {
         ShowErrorBox(kBoxMemory);
         return After::End;

@@ -135,19 +135,9 @@ bool ChooseBackupPath(int firstMessage, int blankMessage, bool* card, PathText* 
 bool ReplaceBackup(bool card, const PathText& path)
 {
     const std::uint16_t* name = PathData(path) + path.rfind(u'\\') + 1;
-    const int answer = OverwritePopup(name, 1);
-    if (answer == kPopupStop)
-        ShowErrorBox(kBoxBreak);
-    if (answer != kPopupYes)
+    int deleted = 0;
+    if (AskToReplaceExisting(name, PathData(path), card, &deleted) != 0 || deleted == FS_CODE_PROTECTED)
         return false;
-    // The card hook: a calculator-side check that always lets the delete go ahead here.
-    if (card && ReturnZero() != 0)
-        return false;
-    const int deleted = DeleteChosenEntry(PathData(path));
-    if (deleted == FS_CODE_PROTECTED) {
-        ShowMessageGroup(kGroupProtected);
-        return false;
-    }
     if (deleted < FS_CODE_NOT_FOUND || deleted > 0) {
         ShowErrorBox(kBoxMemory);
         return false;

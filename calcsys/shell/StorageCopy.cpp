@@ -143,12 +143,6 @@ struct FolderChoice {
     }
 };
 
-void PutCell(int column, int line, const char* text, bool reversed)
-{
-    LocateText(column, line);
-    PrintText(text, reversed);
-}
-
 void DrawFolderChoice(const FolderChoice& choice)
 {
     for (int k = 0; k < kVisibleFolders; ++k) {
@@ -156,13 +150,13 @@ void DrawFolderChoice(const FolderChoice& choice)
         const bool reversed = entry == choice.cursor;
         std::string text = entry != kBlankSlot ? " " + choice.names[std::size_t(entry)] : "";
         text.resize(kFolderTextColumns, ' ');
-        PutCell(kFolderTextColumn, k + 2, text.c_str(), reversed);
+        PrintTextAt(kFolderTextColumn, k + 2, text.c_str(), reversed);
     }
     if (choice.slots[0] != kBlankSlot && choice.slots[0] > 0)
-        PutCell(kFolderArrowColumn, 2, kArrowUp, choice.slots[0] == choice.cursor);
+        PrintTextAt(kFolderArrowColumn, 2, kArrowUp, choice.slots[0] == choice.cursor);
     const int bottom = choice.slots[kVisibleFolders - 1];
     if (bottom != kBlankSlot && bottom < choice.Last())
-        PutCell(kFolderArrowColumn, 1 + kVisibleFolders, kArrowDown, bottom == choice.cursor);
+        PrintTextAt(kFolderArrowColumn, 1 + kVisibleFolders, kArrowDown, bottom == choice.cursor);
 }
 
 // The chosen entry, or -1 for EXIT or QUIT.

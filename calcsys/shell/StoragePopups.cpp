@@ -86,36 +86,22 @@ const std::uint16_t* NameOf(const std::uint16_t* path)
     return slash != nullptr ? slash + 1 : path;
 }
 
-int DeleteOldTarget(const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)
+int AskOverwrite(const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)
 {
-    if (target == COPY_TARGET_CARD) {
-        // The card hook: a calculator-side check that always lets the delete go ahead here.
-        if (const int hook = ReturnZero())
-            return hook;
-    }
     std::uint16_t path[kFilePathChars];
     CopyTargetPath(targetFolder, sourcePath, path);
-    const int result = DeleteChosenEntry(path);
-    if (result == FS_CODE_PROTECTED) {
-        ShowMessageGroup(kGroupProtected);
-        return FS_CODE_PROTECTED;
-    }
-    if (result == FS_CODE_NOT_FOUND || result == 0)
+    int code = 0;
+    const int answer = AskToReplaceExisting(NameOf(sourcePath), path, target == COPY_TARGET_CARD, &code);
+    if (answer == kPopupStop)
+        return 1;
+    if (answer == -1)
+        return FS_CODE_NAME_EXISTS;
+    if (answer == 1 || code == FS_CODE_PROTECTED)
+        return code;
+    if (code == FS_CODE_NOT_FOUND || code == 0)
         return 0;
     ShowErrorBox(kBoxMemory);
     return kBoxMemory;
-}
-
-int AskOverwrite(const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)
-{
-    const int answer = OverwritePopup(NameOf(sourcePath), 1);
-    if (answer == kPopupYes)
-        return DeleteOldTarget(sourcePath, targetFolder, target);
-    if (answer == kPopupStop) {
-        ShowErrorBox(kBoxBreak);
-        return 1;
-    }
-    return FS_CODE_NAME_EXISTS;
 }
 
 // The box that a free-size result of the card stands for, 0 for none.
@@ -278,6 +264,28 @@ int OverwritePopup(const std::uint16_t* name, int acStops)
     RestoreWholeScreen(screen);
     FKeyBlockFlags = block;
     return answer;
+}
+
+int AskToReplaceExisting(const std::uint16_t* name, const std::uint16_t* path, bool card, int* code)
+{
+    const int answer = OverwritePopup(name, 1);
+    if (answer == kPopupStop) {
+        ShowErrorBox(storage_popups::kBoxBreak);
+        return kPopupStop;
+    }
+    if (answer != kPopupYes)
+        return -1;
+    // The card hook: a calculator-side check that always lets the delete go ahead here.
+    if (card) {
+        if (const int hook = ReturnZero()) {
+            *code = hook;
+            return 1;
+        }
+    }
+    *code = DeleteChosenEntry(path);
+    if (*code == FS_CODE_PROTECTED)
+        ShowMessageGroup(storage_popups::kGroupProtected);
+    return 0;
 }
 
 int CopyResultMessage(int code, const std::uint16_t* sourcePath, const std::uint16_t* targetFolder, int target)

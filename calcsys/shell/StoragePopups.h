@@ -76,6 +76,12 @@ int YesNoPopup(int m1, int m2);
 // blocked meanwhile. kPopupYes; -1 for EXIT, F6 or QUIT; kPopupStop for AC
 // when acStops is set (else AC is ignored).
 int OverwritePopup(const std::uint16_t* name, int acStops);
+// The overwrite question of a file that exists (name shown, AC stopping)
+// and, on Yes, the delete of path, after the card's hook when card is set.
+// kPopupStop: AC, the break box shown. -1: No. 1: the card's hook refused,
+// its answer in *code. 0: deleted, the delete's code in *code (the protected
+// message already shown for FS_CODE_PROTECTED); each caller judges the rest.
+int AskToReplaceExisting(const std::uint16_t* name, const std::uint16_t* path, bool card, int* code);
 // Reports one storage copy's result and says how the copy goes on: 0 copy
 // the same file again (its old target was deleted), 1 stop quietly, -13
 // skip the file, anything else stop with that value.

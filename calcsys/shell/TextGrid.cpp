@@ -369,6 +369,12 @@ void PrintText(const char* text, bool reversed)
     PrintTextMode(reversed ? 10 : 0, text, 0);
 }
 
+void PrintTextAt(int column, int line, const char* text, bool reversed)
+{
+    LocateText(column, line);
+    PrintText(text, reversed);
+}
+
 void PrintTextWidth(const char* text, int lastColumn, bool reversed)
 {
     PrintTextMode(reversed ? 11 : 1, text, lastColumn);

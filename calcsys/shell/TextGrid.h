@@ -91,6 +91,8 @@ void PrintTextWidthReverse(const char* text, int lastColumn);
 // The same, reversed when asked: for rows that show a selection bar.
 void PrintText(const char* text, bool reversed);
 void PrintTextWidth(const char* text, int lastColumn, bool reversed);
+// The text at column, line (counted from 1, as LocateText), reversed or not.
+void PrintTextAt(int column, int line, const char* text, bool reversed = false);
 
 // Small-font printer modes (flags): 1 reverse, 2 OR; bits 4..7 exactly 16
 // give one blank row above the glyphs, exactly 32 two.
