@@ -17,9 +17,6 @@
 namespace {
 
 constexpr std::uint32_t kKindChangeRoom = 8;
-constexpr int kSetupDisplay = 43;
-constexpr int kSetupComplexMode = 42;
-constexpr int kSetupFracResult = 87;
 
 void AppendText(LineBytes* body, const std::uint8_t* text, std::uint32_t length)
 {
@@ -39,9 +36,9 @@ void AppendSize(LineBytes* body, const LineInfo& info)
 void AppendFormatBlock(LineBytes* body)
 {
     ResultFormatBlock block{};
-    block.display = SetupGetByte(kSetupDisplay);
-    block.modes = static_cast<std::uint8_t>((SetupGetByte(kSetupFracResult) & 0x03) |
-                                            (SetupGetByte(kSetupComplexMode) & 0x07) << 2 |
+    block.display = SetupGetByte(SETUP_DISPLAY);
+    block.modes = static_cast<std::uint8_t>((SetupGetByte(SETUP_FRAC_RESULT) & 0x03) |
+                                            (SetupGetByte(SETUP_COMPLEX_MODE) & 0x07) << 2 |
                                             (SetupGetByte(SETUP_ANGLE) & 0x07) << 5);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&block);
     body->insert(body->end(), bytes, bytes + sizeof block);

@@ -12,7 +12,6 @@
 namespace result_line {
 namespace {
 
-constexpr int kSetupAngle = 19;
 constexpr int kKindSexagesimal = 5;
 constexpr int kKindOtherFraction = 8;
 constexpr int kKindShiftDown = 9;
@@ -29,7 +28,7 @@ struct SavedSettings {
 SavedSettings CurrentSettings()
 {
     return {SetupGet(SETUP_FRAC_RESULT), SetupGet(SETUP_DISPLAY), SetupGet(SETUP_COMPLEX_MODE),
-            SetupGet(kSetupAngle)};
+            SetupGet(SETUP_ANGLE)};
 }
 
 void ApplySettings(const SavedSettings& s)
@@ -37,7 +36,7 @@ void ApplySettings(const SavedSettings& s)
     SetupSet(SETUP_FRAC_RESULT, s.fracResult);
     SetupSet(SETUP_DISPLAY, s.display);
     SetupSet(SETUP_COMPLEX_MODE, s.complexMode);
-    SetupSet(kSetupAngle, s.angle);
+    SetupSet(SETUP_ANGLE, s.angle);
 }
 
 SavedSettings BlockSettings(const ResultFormatBlock& block)

@@ -158,7 +158,7 @@ int CheckResultKind(complex_bcd* result, std::uint32_t flags)
 int EvaluateOutermost(const TokByte** readPos, TokenCell* cell, complex_bcd* result, int readFirst,
                       std::uint32_t flags, bool pushBracket)
 {
-    SetupSetByte(kSetupEvalState, SetupGetByte(kSetupEvalState) & ~kEvalInsideCall);
+    SetupSetByte(SETUP_EVAL_STATE, SetupGetByte(SETUP_EVAL_STATE) & ~kEvalInsideCall);
     BreakEnable();
     if (readFirst) {
         cell->lead = '0';
@@ -173,10 +173,10 @@ int EvaluateOutermost(const TokByte** readPos, TokenCell* cell, complex_bcd* res
         PushOperator(&open, &operators);
     }
     const int ok = EvalExprCore(readPos, cell, result, &stacks, flags);
-    if (!ok && (SetupGetByte(kSetupEvalState) & kEvalInsideCall)) {
+    if (!ok && (SetupGetByte(SETUP_EVAL_STATE) & kEvalInsideCall)) {
         // The failure happened in a called text: point back into the caller's.
         if (EvalCallReturnPosition() != nullptr) *readPos = EvalCallReturnPosition();
-        SetupSetByte(kSetupEvalState, SetupGetByte(kSetupEvalState) & ~kEvalInsideCall);
+        SetupSetByte(SETUP_EVAL_STATE, SetupGetByte(SETUP_EVAL_STATE) & ~kEvalInsideCall);
     }
     return ok;
 }

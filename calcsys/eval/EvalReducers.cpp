@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kSetupComplexMode = 42;
 constexpr std::uint8_t kTokDivide = 0xB9;
 constexpr std::uint8_t kTokAdd = 0x89;
 constexpr std::uint8_t kLastEngineeringSymbol = 0x0B;
@@ -46,7 +45,7 @@ int CheckResultValue(complex_bcd* result)
 }
 
 int AngleUnit() { return SetupAngleUnit(); }
-int ComplexMode() { return SetupGetByte(kSetupComplexMode); }
+int ComplexMode() { return SetupGetByte(SETUP_COMPLEX_MODE); }
 
 void TokenBytes(const TokenCell* op, std::uint8_t bytes[2])
 {

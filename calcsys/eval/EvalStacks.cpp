@@ -88,7 +88,7 @@ int PushCall(const TokByte* position, CallStack* stack)
     if (stack->count >= kCallStackEntries)
         return 0;
     if (stack->count == 0) {
-        SetupSetByte(kSetupEvalState, SetupGetByte(kSetupEvalState) | kEvalInsideCall);
+        SetupSetByte(SETUP_EVAL_STATE, SetupGetByte(SETUP_EVAL_STATE) | kEvalInsideCall);
         callReturnPosition = position;
     }
     stack->positions[stack->count++] = position;
@@ -101,7 +101,7 @@ int PopCall(CallStack* stack, const TokByte** out)
         return 0;
     *out = stack->positions[--stack->count];
     if (stack->count == 0)
-        SetupSetByte(kSetupEvalState, SetupGetByte(kSetupEvalState) & ~kEvalInsideCall);
+        SetupSetByte(SETUP_EVAL_STATE, SetupGetByte(SETUP_EVAL_STATE) & ~kEvalInsideCall);
     return 1;
 }
 

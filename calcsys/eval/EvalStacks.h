@@ -18,6 +18,7 @@
 #pragma once
 
 #include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ValueCell.h"
 
 #include <cstdint>
@@ -32,7 +33,6 @@ constexpr std::uint8_t kArgumentLevelMarker = 0x80; // an argument level (flag 0
 constexpr std::uint8_t kCalculusLevelMarker = 0x8D; // a calculus level (flag 0x4)
 
 // Setup byte 59: evaluation state shared with the statement interpreter.
-constexpr int kSetupEvalState = 59;
 constexpr std::uint8_t kEvalInsideCall = 0x01;     // inside a function-memory or graph-function call
 constexpr std::uint8_t kEvalRelationEnds = 0x02;   // relations end the expression
 constexpr std::uint8_t kEvalDocumentLine = 0x08;   // a document line is being calculated

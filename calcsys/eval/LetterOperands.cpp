@@ -25,7 +25,7 @@ constexpr int kMaxRowDigits = 3;
 constexpr unsigned kErrTextCell = 32;   // the referenced cell holds text
 constexpr unsigned kErrTextInFormula = 31;
 
-std::uint8_t GraphVariableBits() { return SetupGetByte(kSetupGraphVariables) & kGraphVariableMask; }
+std::uint8_t GraphVariableBits() { return SetupGetByte(SETUP_GRAPH_EVAL) & kGraphVariableMask; }
 
 bool IsLetterByte(TokByte b) { return b >= 'A' && b <= 'Z'; }
 
@@ -150,7 +150,7 @@ int RVarOperand(complex_bcd* result)
 
 int AnsOperand(complex_bcd* result)
 {
-    if (SetupGetByte(kSetupEvalState) & kEvalDocumentLine) {
+    if (SetupGetByte(SETUP_EVAL_STATE) & kEvalDocumentLine) {
         std::memset(result, 0, sizeof *result);
         return DocLastNumericAnswer(result);
     }

@@ -4,6 +4,7 @@
 
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ValueCell.h"
 
 // The value of a letter variable A-Z, r, theta or Ans. In a base-n Mode a
@@ -27,7 +28,6 @@ int ImaginaryUnitOperand(complex_bcd* result);
 // Setup byte 74: bits 0-4 restrict the graph variables while a graph
 // application evaluates (bit 0 X, bit 2 theta, bit 3 T); bit 4 selects
 // list-element mode.
-constexpr int kSetupGraphVariables = 74;
 constexpr std::uint8_t kGraphVariableMask = 0x1F;
 constexpr std::uint8_t kGraphAllowX = 0x01;
 constexpr std::uint8_t kGraphAllowTheta = 0x04;

@@ -106,7 +106,7 @@ int ReadListArgument(const TokByte** readPos, TokenCell* cell, complex_bcd* out,
     using namespace list_functions;
     NextToken(cell, readPos);
     if (cell->lead == kTokOpenBrace) {
-        if (SetupGetByte(kSetupGraphVariables) & kListElementMode) return EvalErrSyntax(out);
+        if (SetupGetByte(SETUP_GRAPH_EVAL) & kListElementMode) return EvalErrSyntax(out);
         return ListLiteral(out, readPos, cell, stacks);
     }
     const unsigned code = TokenCellCode(cell);

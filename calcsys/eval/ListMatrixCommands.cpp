@@ -58,7 +58,7 @@ int MatrixOperand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, 
     const int name = ParseLetterOrAns(readPos, cell, value);
     if (name == 0) return 0;
     if (name == kTokAns) {
-        if (SetupGetByte(kSetupEvalState) & kEvalDocumentLine) {
+        if (SetupGetByte(SETUP_EVAL_STATE) & kEvalDocumentLine) {
             // Mat Ans is the last matrix result above the line: store it first.
             complex_bcd last{};
             if (!FindLastMatrixAnswer(&last) || !DocStoreAnswer(&last)) return Fail(kErrMemory, value);

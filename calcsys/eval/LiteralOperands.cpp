@@ -208,7 +208,7 @@ int FillMatrix(const MatrixScan& scan, const TokByte** readPos, TokenCell* cell,
 
 int ListLiteral(complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
-    const bool graphElement = (SetupGetByte(kSetupGraphVariables) & kListElementMode) != 0;
+    const bool graphElement = (SetupGetByte(SETUP_GRAPH_EVAL) & kListElementMode) != 0;
     literal_operands::ListScan scan;
     if (!literal_operands::ScanList(*readPos, *cell, graphElement ? GraphListElementIndex : 0, &scan, result)) return 0;
     if (graphElement) return literal_operands::GraphElementOfLiteral(scan, readPos, cell, result, stacks);

@@ -35,7 +35,6 @@ constexpr std::uint32_t kRunFreeBytes = 5000;
 constexpr std::uint32_t kNotebookRunFreeBytes = 1000;
 constexpr char kDoneRow[] = "                 Done"; // 17 blanks and "Done": one 21-column row
 constexpr std::uint32_t kIndexFlags = 0x8101;       // scalar only, as a decimal, on a level of its own
-constexpr int kSetupAngle = 19;
 
 using StatementHandler = int (*)(const TokByte**, TokenCell*, complex_bcd*, ProgramRunState*, ProgramLevel*);
 
@@ -137,7 +136,7 @@ int ExpressionStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* r
         return JumpAndCountCommand(readPos, cell, result, state, level);
     } else if (code == kTokEstimateX || code == kTokEstimateY) {
         const std::uint8_t token[2] = {cell->lead, cell->second};
-        if (ApplyPostfixToken(token, result, result, SetupGet(kSetupAngle), SetupGet(SETUP_COMPLEX_MODE)) == 0)
+        if (ApplyPostfixToken(token, result, result, SetupGet(SETUP_ANGLE), SetupGet(SETUP_COMPLEX_MODE)) == 0)
             return 0;
         NextToken(cell, readPos);
     } else if (code >= kTokToDec && code <= kTokToPolar) {

@@ -176,7 +176,7 @@ int ListOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell, E
     if (stored_array_operands::ElementFollows(readPos, cell)) return stored_array_operands::ListElementOperand(number, readPos, cell, result, stacks);
     complex_bcd list;
     if (!ListRefByNumber(number, &list)) return EvalErrDimension(result);
-    if (SetupGetByte(kSetupGraphVariables) & kListElementMode) return stored_array_operands::GraphListElement(&list, result);
+    if (SetupGetByte(SETUP_GRAPH_EVAL) & kListElementMode) return stored_array_operands::GraphListElement(&list, result);
     return CopyArrayToTemp(&list, result);
 }
 

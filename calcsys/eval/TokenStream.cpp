@@ -8,7 +8,6 @@ namespace {
 
 // Setup byte the statement interpreter uses for evaluation options; bit 1
 // makes a relation end the expression.
-constexpr int kSetupEvalOptions = 59;
 constexpr std::uint8_t kRelationEndsExpression = 0x02;
 
 bool IsLead(const TokenCell* cell) { return TokIsLeadByte(cell->lead) != 0; }
@@ -222,7 +221,7 @@ int IsRowOpToken(const TokenCell* c) { return InRange(int(TokenCellCode(c)), 0x7
 
 int IsExprEndToken(const TokenCell* c)
 {
-    if ((SetupGetByte(kSetupEvalOptions) & kRelationEndsExpression) && IsRelationToken(c))
+    if ((SetupGetByte(SETUP_EVAL_STATE) & kRelationEndsExpression) && IsRelationToken(c))
         return 1;
     if (IsStatementEnd(c) || IsRowOpToken(c))
         return 1;

@@ -25,7 +25,6 @@
 namespace function_table_screen {
 
 // SET UP "Complex Mode", plain while the cells are formatted.
-constexpr int kSetupComplexMode = 42;
 constexpr int kCellPixels = 28;
 constexpr int kHeaderX = 16;
 constexpr int kHeaderY = 8;
@@ -208,8 +207,8 @@ void DrawTableBrackets(const GraphContext* ctx, int shownRows, int shownColumns,
 void ShowFunctionTableScreen(GraphContext* ctx, int mode)
 {
     using namespace function_table_screen;
-    const int saved = SetupGet(kSetupComplexMode);
-    SetupSet(kSetupComplexMode, 0);
+    const int saved = SetupGet(SETUP_COMPLEX_MODE);
+    SetupSet(SETUP_COMPLEX_MODE, 0);
     const Shape s = TableShape(ctx);
     const bool dual = GraphArrangement(ctx) >= 2;
     const int column = MatrixColumn(ctx, static_cast<int>(ctx->tableCursorColumn));
@@ -227,5 +226,5 @@ void ShowFunctionTableScreen(GraphContext* ctx, int mode)
             ShowCursorValue(ctx, row, column);
         ShowTableColumnTitle(column, ctx);
     }
-    SetupSet(kSetupComplexMode, saved);
+    SetupSet(SETUP_COMPLEX_MODE, saved);
 }

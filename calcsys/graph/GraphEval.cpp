@@ -236,12 +236,12 @@ void StoreLetter(unsigned letter, const oneside_bcd* value)
 
 GraphVariableBitsScope::GraphVariableBitsScope(std::uint8_t bits)
 {
-    SetupSetByte(kSetupGraphVariables, static_cast<std::uint8_t>(SetupGetByte(kSetupGraphVariables) | bits));
+    SetupSetByte(SETUP_GRAPH_EVAL, static_cast<std::uint8_t>(SetupGetByte(SETUP_GRAPH_EVAL) | bits));
 }
 
 GraphVariableBitsScope::~GraphVariableBitsScope()
 {
-    SetupSetByte(kSetupGraphVariables, static_cast<std::uint8_t>(SetupGetByte(kSetupGraphVariables) & ~kGraphVariableMask));
+    SetupSetByte(SETUP_GRAPH_EVAL, static_cast<std::uint8_t>(SetupGetByte(SETUP_GRAPH_EVAL) & ~kGraphVariableMask));
 }
 
 int EvalGraphExpression(const TokByte** position, oneside_bcd* out, int mode)

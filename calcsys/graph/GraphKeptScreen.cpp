@@ -35,7 +35,6 @@ constexpr int kZoomFactorKey = 30201;
 constexpr int kSketchResume = 362;
 constexpr int kReadout = 364;
 constexpr int kRecursionMatrix = 36;
-constexpr int kSetupRecurSigma = 37;
 constexpr int kDrawnType = 0x104;
 constexpr int kPastedType = 0x100;
 constexpr std::uint8_t kPastedColour = 2;
@@ -102,7 +101,7 @@ int Rebuild(GraphContext* ctx, int mode, int withReadout, int* pending)
     case 14: {
         if (TableColumns(kRecursionMatrix) == 0)
             return GrpModeSet(11);
-        if (SetupGet(kSetupRecurSigma) == 0)
+        if (SetupGet(SETUP_SIGMA_DISPLAY) == 0)
             ctx->mode1 |= kMode1Derivative;
         else
             ctx->mode1 &= static_cast<std::uint8_t>(~kMode1Derivative);

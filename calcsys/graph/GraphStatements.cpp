@@ -65,8 +65,6 @@ constexpr int kModeKept = 11;
 constexpr int kModeIntegral = 15;
 constexpr int kTextBytes = 256;
 // SET UP item 74 bit 0: the normal-distribution argument is being read.
-constexpr int kSetupGraphEval = 74;
-constexpr int kSetupSigmaDisplay = 37;
 constexpr int kRecurTable = 36;
 constexpr int kAutoZoom = 30204;
 
@@ -258,9 +256,9 @@ int ReadDistribution(unsigned letter, const TokByte* text, Distribution* d)
     TokenCell cell{};
     cell.lead = text[0];
     complex_bcd t{};
-    SetupSet(kSetupGraphEval, SetupGet(kSetupGraphEval) | 1);
+    SetupSet(SETUP_GRAPH_EVAL, SetupGet(SETUP_GRAPH_EVAL) | 1);
     const int ok = EvalExpressionEx(&p, &cell, &t, 1, kEvalToDecimal | kEvalAllowScalar | kEvalAfterBracket);
-    SetupSet(kSetupGraphEval, SetupGet(kSetupGraphEval) & ~1);
+    SetupSet(SETUP_GRAPH_EVAL, SetupGet(SETUP_GRAPH_EVAL) & ~1);
     if (ok == 0 || ValueErrorCode(&t.re) != 0)
         return ValueErrorCode(&t.re) != 0 ? static_cast<int>(ValueErrorCode(&t.re)) : kErrSyntax;
     d->bounds[0] = t.re;
@@ -513,7 +511,7 @@ namespace graph_statements {
 // byte is the inequality counter and stays as it is.
 void SetRecursionSumColumn(GraphContext* ctx)
 {
-    if (SetupGet(kSetupSigmaDisplay) == 0)
+    if (SetupGet(SETUP_SIGMA_DISPLAY) == 0)
         ctx->mode1 |= kMode1Derivative;
     else
         ctx->mode1 &= static_cast<std::uint8_t>(~kMode1Derivative);
@@ -548,7 +546,7 @@ int LoadDrawEntries(unsigned code, GraphContext* ctx, int* mode)
     static const int kModes[4] = {14, 13, 9, 8};
     const int i = static_cast<int>(code - kTokDrawRCon);
     const bool sum = code == kTokDrawRSumCon || code == kTokDrawRSumPlt;
-    if (sum && SetupGet(kSetupSigmaDisplay) != 0)
+    if (sum && SetupGet(SETUP_SIGMA_DISPLAY) != 0)
         return kGraphErrMemory;
     int rows = 0;
     int columns = 0;

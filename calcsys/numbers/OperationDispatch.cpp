@@ -25,7 +25,7 @@ constexpr std::uint32_t kCell = 12;
 
 // ---- references
 
-bool InDocumentLine() { return (SetupGetByte(kSetupEvalState) & kEvalDocumentLine) != 0; }
+bool InDocumentLine() { return (SetupGetByte(SETUP_EVAL_STATE) & kEvalDocumentLine) != 0; }
 
 int MemoryError(complex_bcd* r)
 {

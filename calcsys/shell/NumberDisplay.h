@@ -21,6 +21,7 @@
 // alignment to offer.
 #pragma once
 
+#include "calcsys/memory/SetupArea.h"
 #include <cstdint>
 
 #include "calcsys/memory/TokenString.h"
@@ -56,16 +57,6 @@ enum FormatOptions : int {
     FORMAT_SEXAGESIMAL = 5,
     FORMAT_RECTANGULAR = 6,
     FORMAT_POLAR = 7,
-};
-
-// Setup bytes of the display state.
-enum : int {
-    SETUP_DISPLAY_FORM = 61,
-    SETUP_DISPLAY_EXP_RE = 62,
-    SETUP_DISPLAY_EXP_IM = 64,
-    SETUP_COMPLEX_MODE = 42,
-    SETUP_DISPLAY = 43,
-    SETUP_FRAC_RESULT = 87,
 };
 
 // Bits of setup byte 61.

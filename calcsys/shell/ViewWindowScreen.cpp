@@ -37,7 +37,6 @@ constexpr int kRecallFrom = 5;
 constexpr int kVWinMemory = 12;
 constexpr int kBlankMessage = 13;
 constexpr const char* kMemoryPrompt = "  V-Win[1~6]:    ";
-constexpr int kSetupTableDual = 49;
 constexpr int kDualScreenOff = 3;
 constexpr unsigned kTheta = 0xCE;
 
@@ -203,7 +202,7 @@ int VWindowRowField(int row, int kind, bool editing)
 {
     if (row != view_window_screen::kDotRow)
         return row - 1;
-    if ((IsCurrentFolder("@TABLE") || IsCurrentFolder("@RECUR")) && SetupGetByte(view_window_screen::kSetupTableDual) == 0)
+    if ((IsCurrentFolder("@TABLE") || IsCurrentFolder("@RECUR")) && SetupGetByte(SETUP_DUAL_TABLE) == 0)
         return view_window_screen::kHalfDotField;
     const bool dualOn = SetupGetByte(SETUP_DUAL_SCREEN) != view_window_screen::kDualScreenOff;
     if (kind == VWIN_KIND_SHARED && dualOn)

@@ -50,8 +50,6 @@ constexpr int kOptionSet = 5;
 constexpr int kShiftSet = 6;
 constexpr int kAnovaShiftSet = 19;
 constexpr int kDistributionShiftSet = 20;
-constexpr int kSetupCoord = 27;
-constexpr int kSetupGraphFunc = 33;
 constexpr int kIconP = 897;
 constexpr int kPopupSize = 5;
 constexpr int kPopupFrame = 3;
@@ -198,7 +196,7 @@ int PValueReadout(GraphContext* ctx, Readout* s, const oneside_bcd* p)
 
 void ShowFactorB(int j)
 {
-    if (SetupGet(kSetupGraphFunc) != 0)
+    if (SetupGet(SETUP_GRAPH_FUNC) != 0)
         return;
     oneside_bcd level = dist_cell_math::Zero();
     AnovaLevelValue(2, j, &level);
@@ -374,7 +372,7 @@ int WaitTestReadoutKey(GraphContext* ctx, int code, GraphPointer* pointer)
 void ShowTestReadout(char letter, const oneside_bcd* value, char secondLetter, const oneside_bcd* second)
 {
     using namespace test_graph_keys;
-    if (SetupGet(kSetupCoord) == 1)
+    if (SetupGet(SETUP_COORD) == 1)
         return;
     const auto show = [](int column, char l, const oneside_bcd* v) {
         complex_bcd c{};

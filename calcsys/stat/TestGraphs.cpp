@@ -31,7 +31,6 @@ namespace {
 
 using dist_cell_math::Cell;
 
-constexpr int kSetupStatWind = 32;
 constexpr int kStatList1 = 101; // "STAT1": the levels of factor A
 constexpr int kStatList2 = 102; // "STAT2": the levels of factor B
 constexpr int kMeansMatrix = 0;
@@ -404,7 +403,7 @@ int ComputeTestWindow(GraphContext* ctx, ViewWindow* window)
     using namespace test_graphs;
     using namespace dist_cell_math;
     const int kind = static_cast<int>(ctx->table[0].number);
-    if (IsDistributionKind(kind) && SetupGet(kSetupStatWind) == 1)
+    if (IsDistributionKind(kind) && SetupGet(SETUP_STAT_WIND) == 1)
         return 0;
     ViewWindow w = *window;
     const Preset& preset = PresetOf(kind);

@@ -128,7 +128,7 @@ KES_FUZZ_TARGET(DocumentScreen)
     SetKeySource(nullptr);
     LineDocState.SetDocument(folder, name);
     CheckDocument(folder, name);
-    KES_FUZZ_CHECK((SetupGetByte(kSetupEvalState) & kEvalDocumentLine) == 0);
+    KES_FUZZ_CHECK((SetupGetByte(SETUP_EVAL_STATE) & kEvalDocumentLine) == 0);
     KES_FUZZ_CHECK(McsValidateImage(McsArenaBase(), kMcsArenaSize) == MCS_IMAGE_SOUND);
     KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);
     ShellResetAll();

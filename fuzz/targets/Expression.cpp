@@ -106,8 +106,8 @@ void Prepare(KesFuzzInput& plan)
     SetupSetByte(SETUP_MODE, kModes[options % 5]);
     SetCurrentFolder((options & 0x08) ? "@SSHEET" : "main");
     const std::uint8_t graph = plan.Byte();
-    SetupSetByte(kSetupGraphVariables, static_cast<std::uint8_t>(graph & 0x1F));
-    SetupSetByte(kSetupEvalState, static_cast<std::uint8_t>((options >> 4) & (kEvalRelationEnds | kEvalDocumentLine)));
+    SetupSetByte(SETUP_GRAPH_EVAL, static_cast<std::uint8_t>(graph & 0x1F));
+    SetupSetByte(SETUP_EVAL_STATE, static_cast<std::uint8_t>((options >> 4) & (kEvalRelationEnds | kEvalDocumentLine)));
     if (graph & kStoreFunctions) StoreCalledTexts(plan);
 }
 
@@ -140,7 +140,7 @@ KES_FUZZ_TARGET(Expression)
     NextToken(&cell, &pos);
     complex_bcd result{};
     const int ok = EvalExprCore(&pos, &cell, &result, &stacks, flags);
-    if (ok == 0 && (SetupGetByte(kSetupEvalState) & kEvalInsideCall)) {
+    if (ok == 0 && (SetupGetByte(SETUP_EVAL_STATE) & kEvalInsideCall)) {
         // A failure inside a called text: back to the caller's text, as
         // EvalExpression does.
         KES_FUZZ_CHECK(EvalCallReturnPosition() != nullptr);

@@ -85,12 +85,12 @@ KES_FUZZ_TARGET(GraphDrawing)
     }
     int count = 0;
     CheckAllGraphSyntax(&ctx, &count);
-    KES_FUZZ_CHECK((SetupGetByte(kSetupGraphVariables) & kGraphVariableMask) == 0);
+    KES_FUZZ_CHECK((SetupGetByte(SETUP_GRAPH_EVAL) & kGraphVariableMask) == 0);
     for (int i = 0; i < entries; ++i)
         table[i].type &= ~static_cast<std::uint32_t>(kGraphListValued | kGraphOwnRange | kGraphSubstitution);
     DrawGraphs(&ctx);
     KES_FUZZ_CHECK(ctx.plot == nullptr);
-    KES_FUZZ_CHECK((SetupGetByte(kSetupGraphVariables) & kGraphVariableMask) == 0);
+    KES_FUZZ_CHECK((SetupGetByte(SETUP_GRAPH_EVAL) & kGraphVariableMask) == 0);
     KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);
     SetBreakPollHook(nullptr);
     ShellResetAll();

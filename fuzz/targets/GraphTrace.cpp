@@ -149,7 +149,7 @@ KES_FUZZ_TARGET(GraphTrace)
     });
     SetKeySource(nullptr);
     KES_FUZZ_CHECK(GuardsIntact(g));
-    KES_FUZZ_CHECK((SetupGetByte(kSetupGraphVariables) & kGraphVariableMask) == 0);
+    KES_FUZZ_CHECK((SetupGetByte(SETUP_GRAPH_EVAL) & kGraphVariableMask) == 0);
     // Graph to Table unblocks the option key when it stores a row.
     if (returned) {
         KES_FUZZ_CHECK(GetKeyMenuMask() == mask || code == 303);

@@ -38,7 +38,6 @@ constexpr unsigned kArrowRight = 0xE691;
 constexpr int kArrowLeftX = 12;
 constexpr int kArrowRightX = 120;
 constexpr int kStyleNormal = 0x10;
-constexpr int kSetupComplexMode = 42;
 constexpr int kComplexPolar = 2;
 constexpr int kValueLine = 7;
 constexpr char kLineBreak = 0x0D;
@@ -94,7 +93,7 @@ bool IsResult(int matrix)
 
 void FormatCell(int matrix, const complex_bcd* cell, bool complex, char* out)
 {
-    const bool polar = SetupGet(kSetupComplexMode) == kComplexPolar;
+    const bool polar = SetupGet(SETUP_COMPLEX_MODE) == kComplexPolar;
     const bool wide = complex && IsResult(matrix);
     if (wide)
         polar ? FormatValue14Polar(cell, out) : FormatValue14(cell, out);

@@ -22,8 +22,6 @@ namespace {
 constexpr std::uint16_t kPageMenuMask = 199;
 constexpr int kPageShiftSet = 2;
 constexpr int kErrMemoryBox = 4;
-constexpr int kSetupComplexMode = 42;
-constexpr int kSetupDisplay = 43;
 constexpr int kWorkMatrix = 41;
 constexpr std::int32_t kNextPage = 6;
 constexpr std::int32_t kKeyVWindow = 30030;
@@ -165,10 +163,10 @@ int RunPage(int page)
 int FinancialMain(int /*first*/, std::uint16_t /*subMode*/)
 {
     using namespace finance_app;
-    SetupSet(kSetupComplexMode, 0);
-    int display = SetupGetByte(kSetupDisplay) & 0x7F;
+    SetupSet(SETUP_COMPLEX_MODE, 0);
+    int display = SetupGetByte(SETUP_DISPLAY) & 0x7F;
     if ((display & 0x30) == 0x30) display = 0;
-    SetupSetByte(kSetupDisplay, static_cast<std::uint8_t>(display));
+    SetupSetByte(SETUP_DISPLAY, static_cast<std::uint8_t>(display));
     MatDelete(kWorkMatrix);
     int page = 1;
     for (;;) page = RunPage(page) == 2 ? 2 : 1;

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kSetupAxes = 29;
 constexpr int kSetupLabel = 30;
-constexpr int kSetupDualScreen = 34;
 constexpr std::uint8_t kAxesOff = 1;
 constexpr std::uint8_t kDualScreenOff = 3;
 constexpr int kErrRange = 28;
@@ -194,7 +193,7 @@ int SetFinanceWindow(const oneside_bcd* xmin, const oneside_bcd* xmax, const one
 
 int PrepareFinanceGraph(GraphContext* ctx)
 {
-    SetupSetByte(finance_graphs::kSetupDualScreen, finance_graphs::kDualScreenOff);
+    SetupSetByte(SETUP_DUAL_SCREEN, finance_graphs::kDualScreenOff);
     LoadGraphSettings(ctx);
     ctx->mode0 = static_cast<std::uint8_t>(ctx->mode0 & 0x0F);
     ctx->mode1 = static_cast<std::uint8_t>(ctx->mode1 & ~(kMode1Derivative | kMode1Label | kMode1Simul));

@@ -68,12 +68,12 @@ class DocumentLineScope {
 public:
     DocumentLineScope()
     {
-        SetupSetByte(kSetupEvalState, static_cast<std::uint8_t>(SetupGetByte(kSetupEvalState) | kEvalDocumentLine));
+        SetupSetByte(SETUP_EVAL_STATE, static_cast<std::uint8_t>(SetupGetByte(SETUP_EVAL_STATE) | kEvalDocumentLine));
     }
     ~DocumentLineScope()
     {
-        SetupSetByte(kSetupEvalState,
-                     static_cast<std::uint8_t>(SetupGetByte(kSetupEvalState) & ~kEvalDocumentLine));
+        SetupSetByte(SETUP_EVAL_STATE,
+                     static_cast<std::uint8_t>(SetupGetByte(SETUP_EVAL_STATE) & ~kEvalDocumentLine));
     }
     DocumentLineScope(const DocumentLineScope&) = delete;
     DocumentLineScope& operator=(const DocumentLineScope&) = delete;

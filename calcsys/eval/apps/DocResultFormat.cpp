@@ -25,7 +25,6 @@ bool HoldsFraction(const complex_bcd& number)
     return ValueIsComplex(&number.re) == 1 && IsFraction(&number.im) == 1;
 }
 
-constexpr int kSetupAngle = 19;
 constexpr int kTextLineHeight = 8;
 constexpr char kLineBreak = 0x0D;
 
@@ -33,7 +32,7 @@ std::uint8_t SavedModes()
 {
     return static_cast<std::uint8_t>((SetupGetByte(SETUP_FRAC_RESULT) & 0x03)
                                      | (SetupGetByte(SETUP_COMPLEX_MODE) & 0x07) << 2
-                                     | (SetupGetByte(kSetupAngle) & 0x07) << 5);
+                                     | (SetupGetByte(SETUP_ANGLE) & 0x07) << 5);
 }
 
 // The result text without its closing carriage return.

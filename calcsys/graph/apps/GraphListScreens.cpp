@@ -60,7 +60,6 @@ constexpr int kMessageGraphToTable = 302;
 constexpr int kMessageTableGraph = 457;
 constexpr int kMessageGraphFunc = 301;
 constexpr int kMessageTableFunc = 702;
-constexpr int kSetupTableGraph = 49;
 
 // The deletion question.
 constexpr int kPopupSize = 5;
@@ -289,7 +288,7 @@ char* DualScreenTitle(char* dest)
     using namespace graph_list_screens;
     int message = kMessageGraphFunc;
     if (InFolder("@TABLE")) {
-        message = SetupGet(kSetupTableGraph) == 0 ? kMessageTableGraph : kMessageTableFunc;
+        message = SetupGet(SETUP_DUAL_TABLE) == 0 ? kMessageTableGraph : kMessageTableFunc;
     } else {
         switch (SetupGet(SETUP_DUAL_SCREEN)) {
         case 0: message = kMessageGraphGraph; break;

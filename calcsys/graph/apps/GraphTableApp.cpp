@@ -58,7 +58,6 @@ constexpr int kKeySetup = 30037;
 constexpr int kKeyGraphText = 30039;
 constexpr int kKeyVariable = 30001;
 constexpr std::uint16_t kAppMenuMask = 0x44;
-constexpr int kSetupTableGraph = 49;
 constexpr unsigned kTheta = 0xE647;
 
 constexpr int kConvertTypes[] = {0x108, 0x198, 0x188, 0x1B8, 0x1A8};
@@ -265,7 +264,7 @@ int ShiftSet(const App& app)
 {
     if (!app.kept)
         return 2;
-    if (app.table && (GrpModeGet() == 0 || SetupGet(kSetupTableGraph) == 1))
+    if (app.table && (GrpModeGet() == 0 || SetupGet(SETUP_DUAL_TABLE) == 1))
         return 2;
     return 6;
 }

@@ -62,7 +62,6 @@ constexpr int kKeyGraphText = 30039;
 constexpr int kKeyClipLeft = 30042;
 constexpr int kKeyClipRight = 30043;
 
-constexpr int kSetupDual = 49;
 constexpr int kLastColumn = 21;
 constexpr int kFormulaColumns = 17;
 constexpr int kStyleColumn = 18;
@@ -780,7 +779,7 @@ int RecursionMain()
     PushBaseMenu(ClassOf(Type()) == 0 ? 0 : 1);
     ListState s;
     for (;;) {
-        SetShiftMenuSet(SetupGet(kSetupDual) == 1 || GrpModeGet() == 0 ? 2 : 6);
+        SetShiftMenuSet(SetupGet(SETUP_DUAL_TABLE) == 1 || GrpModeGet() == 0 ? 2 : 6);
         const bool subMenu = TopMenu() >= 0;
         if (!subMenu && !s.editing)
             for (int line = 5; line <= 7; ++line)

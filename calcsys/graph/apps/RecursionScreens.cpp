@@ -37,8 +37,6 @@ namespace {
 
 using namespace menu_item;
 
-constexpr int kSetupSigmaDisplay = 37;
-constexpr int kSetupDual = 49;
 constexpr int kErrNoFormula = 30;
 constexpr int kErrMemoryBox = 4;
 
@@ -97,7 +95,7 @@ int FailedDropped(int error)
     return Failed(error);
 }
 
-bool WithSums() { return SetupGet(kSetupSigmaDisplay) == 0; }
+bool WithSums() { return SetupGet(SETUP_SIGMA_DISPLAY) == 0; }
 
 // The context of these screens: SET UP, RECURTBL, the sum column, and the
 // table beside a half-screen graph unless single is asked or set up.
@@ -109,7 +107,7 @@ void PrepareContext(GraphContext* ctx, bool single)
         ctx->mode1 |= kMode1Derivative;
     else
         ctx->mode1 &= static_cast<std::uint8_t>(~kMode1Derivative);
-    const int arrangement = !single && SetupGet(kSetupDual) != 1 ? 3 : 0;
+    const int arrangement = !single && SetupGet(SETUP_DUAL_TABLE) != 1 ? 3 : 0;
     ctx->mode0 = static_cast<std::uint8_t>((ctx->mode0 & ~kMode0Dual) | (arrangement << kMode0DualShift));
     if (arrangement != 0)
         ctx->arrangement |= kArrHalf;

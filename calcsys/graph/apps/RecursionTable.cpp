@@ -16,7 +16,6 @@
 namespace recursion_table {
 namespace {
 
-constexpr int kSetupSigmaDisplay = 37;
 constexpr int kErrRange = 28;
 constexpr int kErrNoFormula = 30;
 constexpr int kMaxRows = 255;
@@ -412,7 +411,7 @@ int GenerateRecursionTable()
     using namespace recursion_table;
     BreakEnable();
     const int type = SetupGet(SETUP_RECUR_TYPE);
-    const int withSums = SetupGet(kSetupSigmaDisplay) == 0 ? 1 : 0;
+    const int withSums = SetupGet(SETUP_SIGMA_DISPLAY) == 0 ? 1 : 0;
     RecurTableDelete();
     int mask = 0;
     RecursionDependencies(&mask);

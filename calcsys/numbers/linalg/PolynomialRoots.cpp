@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kSetupComplexMode = 42;
 constexpr int kMaxRoots = 30;
 constexpr int kRadians = 1;
 constexpr unsigned kErrNoRealRoots = 35;
@@ -277,7 +276,7 @@ int MergeEqualRoots(complex_bcd* roots, complex_bcd* second, int count, const on
 
 int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, complex_bcd* multiplicities)
 {
-    const bool complexMode = SetupGetByte(kSetupComplexMode) != 0;
+    const bool complexMode = SetupGetByte(SETUP_COMPLEX_MODE) != 0;
     std::uint8_t flag = kRootsReal;
     complex_bcd slots[3];
     const int ok = degree == 2 ? QuadraticRoots(coefficients, slots, &flag) : CubicRoots(coefficients, slots, &flag);

@@ -55,11 +55,11 @@ bool IsSingle(const TokenCell& t, std::uint8_t token) { return !TokIsLeadByte(t.
 // Setup byte 59 with relations ending the expression, put back on leaving.
 class RelationsEnd {
 public:
-    RelationsEnd() : saved_(SetupGetByte(kSetupEvalState))
+    RelationsEnd() : saved_(SetupGetByte(SETUP_EVAL_STATE))
     {
-        SetupSetByte(kSetupEvalState, static_cast<std::uint8_t>(saved_ | kEvalRelationEnds));
+        SetupSetByte(SETUP_EVAL_STATE, static_cast<std::uint8_t>(saved_ | kEvalRelationEnds));
     }
-    ~RelationsEnd() { SetupSetByte(kSetupEvalState, saved_); }
+    ~RelationsEnd() { SetupSetByte(SETUP_EVAL_STATE, saved_); }
     RelationsEnd(const RelationsEnd&) = delete;
     RelationsEnd& operator=(const RelationsEnd&) = delete;
 

@@ -30,7 +30,6 @@ constexpr int kGaussCentre = 3;
 constexpr int kGaussNodeOf[3] = {1, 3, 5};   // the Gauss nodes among the Kronrod nodes
 constexpr int kKronrodOnly[4] = {0, 2, 4, 6};
 constexpr std::uint8_t kTokLn = 0x85;
-constexpr int kSetupEndsIntegrand = 74; // non-zero: the integrand may end the text
 
 struct Rule {
     oneside_bcd node[kKronrodNodes];
@@ -109,7 +108,7 @@ private:
         firstEvaluation_ = false;
         const TokenCell& t = expr_.Token();
         const bool comma = !TokIsLeadByte(t.lead) && t.lead == ',';
-        const bool textEnd = t.lead == 0 && SetupGetByte(kSetupEndsIntegrand) != 0;
+        const bool textEnd = t.lead == 0 && SetupGetByte(SETUP_GRAPH_EVAL) != 0;
         if (!comma && !textEnd) throw Stop{Error(kErrSyntax)};
     }
 

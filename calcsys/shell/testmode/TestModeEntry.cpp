@@ -35,7 +35,6 @@ constexpr std::uint8_t kAddinItemType = 0xD4;
 constexpr std::uint32_t kAddinDefaultSize = 12;
 
 // Setup item 23 (Mode) and its Hex value, for a hexadecimal number entry.
-constexpr int kSetupMode = 23;
 constexpr int kModeHex = 15;
 
 // The codes of the hexadecimal digits A to F, and the keys that type them.
@@ -365,9 +364,9 @@ const char* ListPage(int top, int selected, const TestRow* rows, const char* tit
 std::int32_t InputNumberScreen(const char* title, int digits, bool hexadecimal)
 {
     test_mode_entry::EntryFrame(title);
-    const int keptMode = SetupGet(test_mode_entry::kSetupMode);
+    const int keptMode = SetupGet(SETUP_MODE);
     if (hexadecimal)
-        SetupSet(test_mode_entry::kSetupMode, test_mode_entry::kModeHex);
+        SetupSet(SETUP_MODE, test_mode_entry::kModeHex);
     if (digits > 16)
         digits = 16;
     TokByte text[17] = {};
@@ -406,7 +405,7 @@ std::int32_t InputNumberScreen(const char* title, int digits, bool hexadecimal)
         if (test_mode_entry::IsEditKey(code))
             EditLineKey(text, digits, &scroll, &cursor, &code, test_mode_entry::kEntryColumn, test_mode_entry::kEntryLine);
     }
-    SetupSet(test_mode_entry::kSetupMode, keptMode);
+    SetupSet(SETUP_MODE, keptMode);
     return result;
 }
 

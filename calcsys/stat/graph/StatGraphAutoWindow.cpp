@@ -27,7 +27,6 @@ using Cell = oneside_bcd;
 using real_cell::Of;
 using real_cell::Small;
 
-constexpr int kSetupStatWind = 32;
 constexpr int kRadians = 1;
 constexpr int kHistogramSlots = 4;
 constexpr int kRangeError = 28;
@@ -240,7 +239,7 @@ int Prepare(int interactive, const StatGraphRecord records[kStatGraphRecords], V
 {
     StatGraphRecord working[kStatGraphRecords];
     for (int k = 0; k < kStatGraphRecords; ++k) working[k] = records[k];
-    Gather g{window, SetupGetByte(kSetupStatWind) == 0};
+    Gather g{window, SetupGetByte(SETUP_STAT_WIND) == 0};
     Slots slots;
     if (const int rc = PrepareGraphs(working, &g, &slots); rc != 0) return rc;
     if (slots.count > 0) {

@@ -25,7 +25,6 @@ namespace stat_graph_draw {
 
 using Cell = oneside_bcd;
 
-constexpr int kSetupGraphFunc = 33;
 constexpr int kRightBeyond = 255, kLeftBeyond = -127, kAboveBeyond = -63, kBelowBeyond = 127;
 constexpr int kLastCurveColumn = 129;
 
@@ -250,7 +249,7 @@ int DrawStatGraphs(const StatGraphRecord records[kStatGraphRecords], GraphContex
 
 void ShowStatGraphTitle(int k)
 {
-    if (SetupGetByte(stat_graph_draw::kSetupGraphFunc) != 0) return;
+    if (SetupGetByte(SETUP_GRAPH_FUNC) != 0) return;
     char title[] = "StatGraph0";
     title[9] = static_cast<char>('0' + k);
     LocateText(1, 1);

@@ -42,7 +42,6 @@ constexpr int kMiddleColumn = 64;
 constexpr int kLastColumn = 127;
 // The first page of the screen's shift-menu set, where the shell registers it.
 constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
-constexpr int kSetupCoord = 27;
 constexpr int kCoordOff = 1;
 constexpr int kVWinXmin = 0, kVWinXmax = 1;
 constexpr int kKeyVWindow = 30030, kKeySetup = 30037, kKeyGraphText = 30039, kKeyOtherAc = 31062;
@@ -315,7 +314,7 @@ void ShowTraceReadout(int k, int type, int i, const oneside_bcd* x, const onesid
 {
     using namespace stat_graph_trace;
     ShowStatGraphTitle(k);
-    if (SetupGet(kSetupCoord) == kCoordOff) return;
+    if (SetupGet(SETUP_COORD) == kCoordOff) return;
     switch (type) {
     case kStatGraphHistogram:
     case kStatGraphBroken:

@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        SetupSetByte(kSetupEvalState, 0);
+        SetupSetByte(SETUP_EVAL_STATE, 0);
         LineDocTest::TearDown();
     }
 };
@@ -123,7 +123,7 @@ TEST_F(LineDocAnswers, PreparedCellsAreFoundWhereTheyLieNow)
 TEST_F(LineDocAnswers, ListAnsAndMatAnsThroughTheValueLayer)
 {
     Put("RUN2D1", Document(History()), 8);
-    SetupSetByte(kSetupEvalState, kEvalDocumentLine);
+    SetupSetByte(SETUP_EVAL_STATE, kEvalDocumentLine);
     const complex_bcd one = Number("1");
     complex_bcd list{}, sum{};
     ASSERT_EQ(ListRefByNumber(0, &list), 1);
@@ -157,7 +157,7 @@ TEST_F(LineDocAnswers, ListAnsAndMatAnsThroughTheValueLayer)
     ASSERT_EQ(ListRefByNumber(0, &list), 1);
     EXPECT_EQ(Elements(list), Expected({"1", "2", "3"}));
     // Outside a document line List Ans is list 0 of main memory.
-    SetupSetByte(kSetupEvalState, 0);
+    SetupSetByte(SETUP_EVAL_STATE, 0);
     EXPECT_EQ(ListRefByNumber(0, &list), 0);
     EXPECT_EQ(UsedHeapSlots(), 0);
 }
@@ -168,7 +168,7 @@ TEST_F(LineDocAnswers, ListAnsAndMatAnsThroughTheValueLayer)
 TEST_F(LineDocAnswers, RowOperationOnMatAnsStoresTheMatrixAboveFirst)
 {
     Put("RUN2D1", Document(History()), 8);
-    SetupSetByte(kSetupEvalState, kEvalDocumentLine);
+    SetupSetByte(SETUP_EVAL_STATE, kEvalDocumentLine);
     const TokByte text[] = {0x7F, 0x45, 0xC0, ',', '1', ',', '2', 0}; // Swap Ans,1,2
     const TokByte* pos = text;
     TokenCell cell{'0', '0'};
@@ -182,7 +182,7 @@ TEST_F(LineDocAnswers, RowOperationOnMatAnsStoresTheMatrixAboveFirst)
     complex_bcd line{};
     ASSERT_EQ(FindLastMatrixAnswer(&line), 1);
     EXPECT_EQ(Elements(line), Expected({"1", "2", "3", "4"})) << "the document line's matrix was changed";
-    SetupSetByte(kSetupEvalState, 0);
+    SetupSetByte(SETUP_EVAL_STATE, 0);
     std::vector<std::string> got;
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 2; ++c) {

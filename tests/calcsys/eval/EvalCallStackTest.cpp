@@ -65,21 +65,21 @@ protected:
 
 TEST_F(EvalCallStack, PopThatEmptiesTheStackClearsOnlyBitZero)
 {
-    SetupSetByte(kSetupEvalState, kEvalRelationEnds | kEvalDocumentLine);
+    SetupSetByte(SETUP_EVAL_STATE, kEvalRelationEnds | kEvalDocumentLine);
     const auto before = SavedPositionBytes();
     CallStack calls{};
     const TokByte text[] = {'1', '2', 0};
     ASSERT_EQ(PushCall(text, &calls), 1);
-    EXPECT_EQ(SetupGetByte(kSetupEvalState), kEvalRelationEnds | kEvalDocumentLine | kEvalInsideCall);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE), kEvalRelationEnds | kEvalDocumentLine | kEvalInsideCall);
     ASSERT_EQ(PushCall(text + 1, &calls), 1);
     EXPECT_EQ(EvalCallReturnPosition(), text);
     const TokByte* out = nullptr;
     ASSERT_EQ(PopCall(&calls, &out), 1);
     EXPECT_EQ(out, text + 1);
-    EXPECT_EQ(SetupGetByte(kSetupEvalState) & kEvalInsideCall, kEvalInsideCall);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE) & kEvalInsideCall, kEvalInsideCall);
     ASSERT_EQ(PopCall(&calls, &out), 1);
     EXPECT_EQ(out, text);
-    EXPECT_EQ(SetupGetByte(kSetupEvalState), kEvalRelationEnds | kEvalDocumentLine);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE), kEvalRelationEnds | kEvalDocumentLine);
     EXPECT_EQ(PopCall(&calls, &out), 0);
     EXPECT_EQ(SavedPositionBytes(), before);
 }
@@ -96,12 +96,12 @@ TEST_F(EvalCallStack, HoldsTenPositions)
 TEST_F(EvalCallStack, ACallInsideAnExpression)
 {
     calledText = Tokens("2*3");
-    SetupSetByte(kSetupEvalState, kEvalRelationEnds | kEvalDocumentLine);
+    SetupSetByte(SETUP_EVAL_STATE, kEvalRelationEnds | kEvalDocumentLine);
     const auto before = SavedPositionBytes();
     const EvalOutcome o = Evaluate(Tokens("1+\x14+1"));
     ASSERT_EQ(o.ok, 1) << ValueErrorCode(&o.value);
     EXPECT_NEAR(AsDouble(o.value), 8, 1e-12);
-    EXPECT_EQ(SetupGetByte(kSetupEvalState), kEvalRelationEnds | kEvalDocumentLine);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE), kEvalRelationEnds | kEvalDocumentLine);
     EXPECT_EQ(SavedPositionBytes(), before);
 }
 
@@ -116,7 +116,7 @@ TEST_F(EvalCallStack, FailureInsideACallReturnsToTheCallersText)
     EXPECT_EQ(EvalExpression(&pos, &cell, &result, 1), 0);
     EXPECT_EQ(ValueErrorCode(&result), kErrMath);
     EXPECT_EQ(pos, outer.data() + 3); // just behind the call token
-    EXPECT_EQ(SetupGetByte(kSetupEvalState) & kEvalInsideCall, 0);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE) & kEvalInsideCall, 0);
     EXPECT_EQ(SavedPositionBytes(), before);
 }
 

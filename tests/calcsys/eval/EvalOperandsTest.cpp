@@ -174,7 +174,7 @@ TEST_F(EvalOperands, Constants)
     EXPECT_EQ(AsDouble(complex_bcd{i.value.im, {}}), 1);
     SetLetter(0xC0, 42);
     EXPECT_NEAR(AsDouble(Evaluate(Tokens("\xC0")).value), 42, 1e-12);
-    SetupSetByte(kSetupEvalState, kEvalDocumentLine); // the document's last answer (none: 0)
+    SetupSetByte(SETUP_EVAL_STATE, kEvalDocumentLine); // the document's last answer (none: 0)
     EXPECT_EQ(AsDouble(Evaluate(Tokens("\xC0")).value), 0);
 }
 

@@ -345,7 +345,7 @@ TEST_F(FunctionCalls, ErrorInsideACallPointsBackIntoTheCaller)
     EXPECT_EQ(o.ok, 0);
     EXPECT_EQ(ValueErrorCode(&o.value), kErrMath);
     EXPECT_EQ(o.stop, 3u) << "the read position is not back behind the call";
-    EXPECT_EQ(SetupGetByte(kSetupEvalState) & kEvalInsideCall, 0);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE) & kEvalInsideCall, 0);
 }
 
 TEST_F(FunctionCalls, UnterminatedStoredTextsAreAMemoryError)

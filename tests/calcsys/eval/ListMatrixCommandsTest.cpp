@@ -207,7 +207,7 @@ TEST_F(ListMatrixCommands, FlagAndAnswerNumberCells)
 
 TEST_F(ListMatrixCommands, MatAnsInADocumentLineNeedsAMatrixAbove)
 {
-    SetupSetByte(kSetupEvalState, kEvalDocumentLine);
+    SetupSetByte(SETUP_EVAL_STATE, kEvalDocumentLine);
     const ProgramBytes text = ProgramSource("`#7F45``Ans`,1,2");
     const TokByte* pos = text.data();
     TokenCell cell{'0', '0'};
@@ -217,7 +217,7 @@ TEST_F(ListMatrixCommands, MatAnsInADocumentLineNeedsAMatrixAbove)
     std::uint32_t answer = 0;
     EXPECT_EQ(ListMatrixCommand(&pos, &cell, &value, &flag, &answer), 0);
     EXPECT_EQ(ValueErrorCode(&value), 4u);
-    SetupSetByte(kSetupEvalState, 0);
+    SetupSetByte(SETUP_EVAL_STATE, 0);
 }
 
 TEST_F(ListMatrixCommands, DocStoreAnswerCopiesStoredCellsAndTakesTemporariesOver)

@@ -154,13 +154,13 @@ TEST_F(GSolveScreenTest, IntegralBetweenTypedLimits)
     for (const std::uint8_t mode1 : {std::uint8_t{kMode1Coord}, std::uint8_t{0}}) {
         Scene s;
         s.Add("X*X");
-        SetupSetByte(kSetupGraphVariables, 0xE0);
+        SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
         const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys("1 EXE 3 EXE"), mode1);
         EXPECT_FALSE(run.returned);
         EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER=1");
         EXPECT_EQ(ReadMiniLine(7, 17, 29), "UPPER=3");
         EXPECT_NE(ReadMiniLine(8).find("dx=8.666666667"), std::string::npos) << ReadMiniLine(8);
-        EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
+        EXPECT_EQ(SetupGetByte(SETUP_GRAPH_EVAL), 0xE0);
         EXPECT_EQ(GraphCursorShown(), 0) << "the pointer stays hidden";
     }
 }
@@ -204,13 +204,13 @@ TEST_F(GSolveScreenTest, AFailingIntegrandDropsTheKeptGraph)
 {
     Scene s;
     s.Add("1/X");
-    SetupSetByte(kSetupGraphVariables, 0xE0);
+    SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
     const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys("NEG 1 EXE 1 EXE EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, kGraphScreenLeave);
     EXPECT_EQ(ErrorBoxLastError(), 3);
     EXPECT_EQ(GraphCmdCount(), 0);
-    EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
+    EXPECT_EQ(SetupGetByte(SETUP_GRAPH_EVAL), 0xE0);
 }
 
 TEST_F(GSolveScreenTest, YCalOnParametricAndPolarGraphsGivesThePoint)
@@ -396,7 +396,7 @@ TEST_F(GSolveScreenTest, IntegralLimitsChosenWithTheTraceKeys)
     keys += "EXE";
     Scene s;
     s.Add("X*X");
-    SetupSetByte(kSetupGraphVariables, 0xE0);
+    SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
     const ShellRig::Run run = Run(&s, kGSolveIntegralCode, KeyScript().Keys(keys));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(ReadMiniLine(7, 1, 16), "LOWER=1");
@@ -404,7 +404,7 @@ TEST_F(GSolveScreenTest, IntegralLimitsChosenWithTheTraceKeys)
     EXPECT_NE(ReadMiniLine(8).find("dx=8.666666667"), std::string::npos) << ReadMiniLine(8);
     EXPECT_EQ(Shown(s.ctx.work[0]), Shown(Num("1")));
     EXPECT_EQ(Shown(s.ctx.work[1]), Shown(Num("3")));
-    EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0);
+    EXPECT_EQ(SetupGetByte(SETUP_GRAPH_EVAL), 0xE0);
 }
 
 } // namespace

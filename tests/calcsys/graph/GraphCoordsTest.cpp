@@ -182,13 +182,13 @@ TEST_F(GraphCoordinates, BodiesThatAreNotRealNumbers)
         {"2X", kExprBody | kPurposeX, 2, kErrSyntax},
     };
     for (const Case& c : cases) {
-        SetupSetByte(kSetupGraphVariables, 0xE0);
+        SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
         const EvalText text = Tokens(c.text);
         const TokByte* p = text.data();
         oneside_bcd out = Scratch();
         EXPECT_EQ(EvalGraphExpression(&p, &out, c.mode), c.result) << c.text;
         EXPECT_EQ(ValueErrorCode(&out), c.error) << c.text;
-        EXPECT_EQ(SetupGetByte(kSetupGraphVariables), 0xE0) << c.text << ": the low bits are clear again";
+        EXPECT_EQ(SetupGetByte(SETUP_GRAPH_EVAL), 0xE0) << c.text << ": the low bits are clear again";
     }
 }
 

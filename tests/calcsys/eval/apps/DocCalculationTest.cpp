@@ -101,7 +101,7 @@ TEST_F(DocCalculation, FractionSumGivesItsTemplateResultAndAFreshLine)
     EXPECT_EQ(LineDocState.CurrentLine(), 2u);
     EXPECT_TRUE(LineDocState.answerPending);
     EXPECT_TRUE(LineDocState.modified);
-    EXPECT_EQ(SetupGetByte(kSetupEvalState) & kEvalDocumentLine, 0);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE) & kEvalDocumentLine, 0);
     complex_bcd answer{};
     DocLastNumericAnswer(&answer);
     EXPECT_EQ(ValueHasFraction(&answer), 1);
@@ -184,7 +184,7 @@ TEST_F(DocCalculation, AFaultLeavesTheCursorOnItsLine)
         EXPECT_EQ(MathState.cursor, c.column - 1) << c.what << ": one byte a token";
         EXPECT_EQ(LineDocState.CurrentLine(), 2u) << c.what;
         EXPECT_EQ(LineDocCount(), 4u) << c.what << ": nothing below is calculated";
-        EXPECT_EQ(SetupGetByte(kSetupEvalState) & kEvalDocumentLine, 0) << c.what;
+        EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE) & kEvalDocumentLine, 0) << c.what;
         EXPECT_FALSE(LineDocState.answerPending) << c.what;
     }
 }

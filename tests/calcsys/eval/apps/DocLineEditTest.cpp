@@ -251,7 +251,7 @@ TEST_F(DocLineEditing, AcDuringALongSumIsBreak)
     EXPECT_GT(run.value, 0);
     EXPECT_EQ(ErrorBoxLastError(), kErrBreak);
     EXPECT_EQ(LineDocCount(), 1u);
-    EXPECT_EQ(SetupGetByte(kSetupEvalState) & kEvalDocumentLine, 0);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE) & kEvalDocumentLine, 0);
 }
 
 } // namespace

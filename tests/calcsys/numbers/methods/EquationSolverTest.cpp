@@ -177,7 +177,7 @@ TEST_F(EquationSolverTest, BreakDuringTheSearchStopsItAtTheLastTrialValue)
     gTimerReads = 0;
     gBreakOnRead = 20;
     SetHostTimerSource(TimerPressingBreak);
-    SetupSetByte(kSetupEvalState, kEvalDocumentLine);
+    SetupSetByte(SETUP_EVAL_STATE, kEvalDocumentLine);
     ResetMethodEvaluationCount();
     const SolveOutcome o = Solve(kNoRoot, "1");
     SetHostTimerSource(nullptr);
@@ -187,16 +187,16 @@ TEST_F(EquationSolverTest, BreakDuringTheSearchStopsItAtTheLastTrialValue)
     EXPECT_LE(MethodEvaluationCount(), 22u) << "the search goes on after the key";
     EXPECT_LT(MethodEvaluationCount(), wholeSearch);
     EXPECT_NE(AsDouble(Letter('X')), 1.0) << "X holds the last trial value, not its entry value";
-    EXPECT_EQ(SetupGetByte(kSetupEvalState), kEvalDocumentLine);
+    EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE), kEvalDocumentLine);
 }
 
 TEST_F(EquationSolverTest, SetupByte59IsTheSameAfterEveryOutcome)
 {
     constexpr std::uint8_t kBefore = kEvalDocumentLine;
     const auto check = [&](const char* text, const char* start, int mode) {
-        SetupSetByte(kSetupEvalState, kBefore);
+        SetupSetByte(SETUP_EVAL_STATE, kBefore);
         Solve(text, start, mode);
-        EXPECT_EQ(SetupGetByte(kSetupEvalState), kBefore) << text;
+        EXPECT_EQ(SetupGetByte(SETUP_EVAL_STATE), kBefore) << text;
     };
     check("X*X=2,", "1", 1);        // a root
     check("X*X+1,", "1", 1);        // Can't Solve
