@@ -241,7 +241,7 @@ void ResetSheetCursor(SheetCursor* cursor)
     cursor->markShown = 0;
     cursor->anchorColumn = cursor->endColumn = 1;
     cursor->anchorRow = cursor->endRow = 1;
-    MenuResetToBase();
+    MenuSegmentToBase();
 }
 
 void DrawSheet(const SheetCursor* cursor, int lastKey, int conversion, char* text, complex_bcd* value)

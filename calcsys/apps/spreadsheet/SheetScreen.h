@@ -56,6 +56,9 @@ void DrawSheetMarks(const SheetCursor* cursor, int selecting);
 int GoToCell(SheetCursor* cursor, int selecting);
 // Whole-row and whole-column mode: -1 on QUIT, 0 when the cursor leaves the headers.
 int SheetHeaderMode(SheetCursor* cursor, int* statGraphShown);
+// The statistics command (RunSheetStatistics) of a sheet menu code 28-45;
+// -1 for other codes.
+int SheetStatisticsCommand(int menuCode);
 
 // ---- Cell editing and range commands ----
 

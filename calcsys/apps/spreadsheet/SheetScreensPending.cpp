@@ -4,12 +4,7 @@
 // every function below is built.
 #include "calcsys/apps/spreadsheet/SheetScreen.h"
 
-#include "calcsys/shell/AppPlaceholders.h"
-
 // ---- The sheet screen ----
-int SpreadsheetMain(int first, std::uint16_t subMode) { return ApplicationPlaceholderMain(first, subMode); }
-int GoToCell(SheetCursor*, int) { return -2; }
-int SheetHeaderMode(SheetCursor*, int*) { return 0; }
 
 // ---- Cell editing and range commands ----
 int ClassifyCellInput(const TokByte*) { return 1; }
