@@ -22,13 +22,6 @@ void InsertSheetRowsCommand(int, int) {}
 void InsertSheetColumnsCommand(int, int) {}
 
 // ---- Sheet files, transfers and the statistics hand-off ----
-int SheetNameDialog(int, char*) { return -2; }
-int ConfirmOverwrite(const char*) { return -2; }
-int SheetListScreen() { return -2; }
-int CountSheets() { return 0; }
-int ListSheetNames(int, int, char (*)[9]) { return 0; }
-int ConfirmDeleteSheet(const char*) { return -2; }
 int TransferDialog(SheetCursor*, int, int) { return -2; }
 int StoreRange(CellRange, int, int) { return 4; }
 int RecallIntoSheet(CellRef, int, int) { return 4; }
-int RunSheetStatistics(int, const CellRange*) { return -21; }
