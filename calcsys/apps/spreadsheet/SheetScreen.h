@@ -59,6 +59,9 @@ int SheetHeaderMode(SheetCursor* cursor, int* statGraphShown);
 // The statistics command (RunSheetStatistics) of a sheet menu code 28-45;
 // -1 for other codes.
 int SheetStatisticsCommand(int menuCode);
+// The kind RunStatCalc takes for the statistics commands 10 (1VAR), 12
+// (2VAR) and 14-23 (the regressions); -1 for other commands.
+int SheetStatisticsCalcKind(int command);
 
 // ---- Cell editing and range commands ----
 

@@ -108,16 +108,6 @@ int DrawGraphs(SheetStatGraphRecord graphs[kStatGraphRecords], int mode)
 
 int SettingsScreenResult(int result) { return result == -1 ? kQuit : kBack; }
 
-// The kind RunStatCalc takes for commands 10, 12 and 14-23.
-int CalcKind(int command)
-{
-    if (command == kOneVar)
-        return 20;
-    if (command == kTwoVar)
-        return 21;
-    return command - kFirstRegression + 9;
-}
-
 int RunCommand(SheetSettings* s, int command, const CellRange* range)
 {
     if (command == kShowAgain)
@@ -148,11 +138,23 @@ int RunCommand(SheetSettings* s, int command, const CellRange* range)
     if (command == kCalcSet)
         return SettingsScreenResult(StatCalcSettingsScreen(nullptr, &s->calc));
     if (command == kOneVar || command == kTwoVar || (command >= kFirstRegression && command <= kLastRegression))
-        return RunStatCalc(CalcKind(command), 1) == -1 ? kQuit : kBack;
+        return RunStatCalc(SheetStatisticsCalcKind(command), 1) == -1 ? kQuit : kBack;
     return kBack;
 }
 
 } // namespace sheet_statistics
+
+int SheetStatisticsCalcKind(int command)
+{
+    using namespace sheet_statistics;
+    if (command == kOneVar)
+        return 20;
+    if (command == kTwoVar)
+        return 21;
+    if (command >= kFirstRegression && command <= kLastRegression)
+        return command - kFirstRegression + 9;
+    return -1;
+}
 
 int RunSheetStatistics(int command, const CellRange* range)
 {
