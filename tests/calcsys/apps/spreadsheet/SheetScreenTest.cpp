@@ -12,6 +12,7 @@
 #include "calcsys/shell/AppTables.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/shell/GetKey.h"
 #include "tests/calcsys/eval/EvalText.h"
 #include "tests/support/ShellRig.h"
 
@@ -290,6 +291,40 @@ TEST_F(SheetScreenTest, TheApplicationTableStartsTheSheet)
         if (entry.folder != nullptr && std::strcmp(entry.folder, "@SSHEET") == 0)
             strip = entry.entry == SpreadsheetMain;
     EXPECT_TRUE(strip);
+}
+
+TEST_F(SheetScreenTest, OptionSetOneReachesTheFunctionMemoryListAndTheValueForms)
+{
+    complex_bcd v{};
+    TextToValue("1234", &v.re);
+    RealZero(&v.im);
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    // OPTN, two pages on, the display forms (129), its second page (130).
+    Run(KeyScript().Keys("OPTN F6 F6 F3 F6"));
+    EXPECT_EQ(ReadMenuBar()[2], "2Ln");
+    Run(KeyScript().Keys("OPTN F6 F6 F3 F6 F5"));
+    EXPECT_NE(Line7(), "1234") << "the exponent shift of 31052 converts line 7";
+    // OPTN, two pages on, the function memories (125): the list popup.
+    Run(KeyScript().Keys("OPTN F6 F6 F4"));
+    EXPECT_EQ(ReadMenuBar()[0], "Mem");
+    Run(KeyScript().Keys("OPTN F6 F6 F4 F1"));
+    EXPECT_EQ(Line7().find("1234"), std::string::npos) << "the popup covers the sheet";
+}
+
+TEST_F(SheetScreenTest, TheMenusAndMaskComeBackWhenTheScreenIsLeft)
+{
+    static const MenuRecord sentinel = {{menu_item::Ctl(56, 99), menu_item::None, menu_item::None, menu_item::None,
+                                         menu_item::None, menu_item::None}};
+    MenuSystemReset();
+    RegisterMenu(0, &sentinel);
+    SetKeyMenuMask(0x55);
+    // Keys that leave the JUMP menu open and the header mode running when the
+    // session ends and unwinds through the screen.
+    rig.RunScreen([] { return SpreadsheetMain(1, 0); }, KeyScript().Keys("LEFT F2"));
+    MenuRecord record{};
+    GetMenuRecord(0, &record);
+    EXPECT_EQ(record.items[0].value, 99u);
+    EXPECT_EQ(GetKeyMenuMask(), 0x55);
 }
 
 TEST_F(SheetScreenTest, PictureOfAStringRunningAcrossEmptyCells)
