@@ -110,13 +110,11 @@ void DrawCell(const SheetWindowCell& cell, int k, int j)
         PrintMiniText(CellLeft(k) + 2, y, " ERROR", 0, kCellWidth);
 }
 
-void DrawCells(const SheetCursor* cursor)
+void DrawCells(const SheetWindow& window)
 {
-    auto window = std::make_unique<SheetWindow>();
-    SheetGetWindow(SheetEvalSheetName(), cursor->leftColumn, cursor->topRow, window.get());
     for (int j = 1; j <= kSheetShownRows; ++j)
         for (int k = 1; k <= kSheetShownColumns; ++k) {
-            const SheetWindowCell& cell = window->cells[(k - 1) * kSheetWindowRows + (j - 1)];
+            const SheetWindowCell& cell = window.cells[(k - 1) * kSheetWindowRows + (j - 1)];
             if (CellIsEmpty(cell))
                 continue;
             BlankRowFrom(k, j);
@@ -208,11 +206,14 @@ void ValueLine(const oneside_bcd& cellValue, int lastKey, int conversion, char* 
     }
 }
 
-void DrawCursorLine(const SheetCursor* cursor, int lastKey, int conversion, char* text, complex_bcd* value)
+// The cursor cell lies in the window: the window follows the cursor.
+void DrawCursorLine(const SheetCursor* cursor, const SheetWindow& window, int lastKey, int conversion, char* text,
+                    complex_bcd* value)
 {
-    auto window = std::make_unique<SheetWindow>();
-    SheetGetWindow(SheetEvalSheetName(), cursor->cursorColumn, cursor->cursorRow, window.get());
-    const SheetWindowCell& cell = window->cells[0];
+    int k = 0, j = 0;
+    if (!ShownPosition(cursor, cursor->cursorColumn, cursor->cursorRow, &k, &j))
+        return;
+    const SheetWindowCell& cell = window.cells[(k - 1) * kSheetWindowRows + (j - 1)];
     const bool showFormula = SetupGet(kSetupShowCell) == 0;
     text[0] = 0;
     if (showFormula && cell.hasFormula)
@@ -246,12 +247,15 @@ void ResetSheetCursor(SheetCursor* cursor)
 
 void DrawSheet(const SheetCursor* cursor, int lastKey, int conversion, char* text, complex_bcd* value)
 {
+    // One window of copies per redraw, for the cells and for line 7.
+    auto window = std::make_unique<SheetWindow>();
+    SheetGetWindow(SheetEvalSheetName(), cursor->leftColumn, cursor->topRow, window.get());
     sheet_drawing::DrawFrame();
     sheet_drawing::DrawHeaders(cursor);
-    sheet_drawing::DrawCells(cursor);
+    sheet_drawing::DrawCells(*window);
     sheet_drawing::DrawCursorCell(cursor);
     if (cursor->cursorColumn >= 1 && cursor->cursorRow >= 1)
-        sheet_drawing::DrawCursorLine(cursor, lastKey, conversion, text, value);
+        sheet_drawing::DrawCursorLine(cursor, *window, lastKey, conversion, text, value);
 }
 
 void DrawSheetMarks(const SheetCursor* cursor, int selecting)
