@@ -261,6 +261,18 @@ void KeepACurrentSheet(const std::vector<std::string>& names, int chosen)
     SheetUseDefault();
 }
 
+// "Delete Sheet?": 0 Yes, -2 No or EXIT, -1 QUIT.
+int AskDeleteSheet()
+{
+    const SheetPopupScope popup(kDeletePopup);
+    DrawPopupFrame(kDeletePopup);
+    PrintMessageAt(1, 2, 626);
+    PrintMessageAt(1, 3, 627);
+    PrintMessageAt(1, 4, 2);
+    PrintMessageAt(1, 5, 3);
+    return WaitYesNo();
+}
+
 } // namespace sheet_files
 
 int CountSheets() { return static_cast<int>(sheet_files::SheetNames().size()); }
@@ -279,7 +291,7 @@ int ListSheetNames(int index, int max, char (*names)[9])
 int ConfirmOverwrite(const char* name)
 {
     using namespace sheet_files;
-    PopupOpen(kOverwritePopup);
+    const SheetPopupScope popup(kOverwritePopup);
     DrawPopupFrame(kOverwritePopup);
     LocateText(3, 2);
     PrintText(("[" + std::string(name) + "]").c_str());
@@ -287,22 +299,12 @@ int ConfirmOverwrite(const char* name)
     PrintMessageAt(1, 4, 514);
     PrintMessageAt(1, 5, 2);
     PrintMessageAt(1, 6, 3);
-    const int answer = WaitYesNo();
-    PopupClose(kOverwritePopup);
-    return answer;
+    return WaitYesNo();
 }
 
 int ConfirmDeleteSheet(const char* name)
 {
-    using namespace sheet_files;
-    PopupOpen(kDeletePopup);
-    DrawPopupFrame(kDeletePopup);
-    PrintMessageAt(1, 2, 626);
-    PrintMessageAt(1, 3, 627);
-    PrintMessageAt(1, 4, 2);
-    PrintMessageAt(1, 5, 3);
-    const int answer = WaitYesNo();
-    PopupClose(kDeletePopup);
+    const int answer = sheet_files::AskDeleteSheet();
     if (answer == 0)
         SheetDelete(name);
     return answer;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace sheet_main {
 
@@ -302,28 +303,29 @@ void Redraw(MainState* state)
     DrawMenuBar();
 }
 
-// "Delete All?": F1 empties the sheet and puts the cursor on A1.
-void DeleteAll(MainState* state)
+// "Delete All?": true for F1; F6, EXIT and QUIT close it.
+bool AskDeleteAll()
 {
-    PopupOpen(kDeleteAllPopup);
+    const SheetPopupScope popup(kDeleteAllPopup);
     DrawPopupFrame(kDeleteAllPopup);
     PrintMessageAt(1, 2, 633);
     PrintMessageAt(1, 4, 2);
     PrintMessageAt(1, 5, 3);
-    bool yes = false;
     for (;;) {
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
-        if (key == kKeyF1) {
-            yes = true;
-            break;
-        }
+        if (key == kKeyF1)
+            return true;
         if (key == kKeyF6 || key == kKeyExit || key == kKeyQuit)
-            break;
+            return false;
     }
-    PopupClose(kDeleteAllPopup);
-    if (!yes)
+}
+
+// F1 of "Delete All?" empties the sheet and puts the cursor on A1.
+void DeleteAll(MainState* state)
+{
+    if (!AskDeleteAll())
         return;
     SheetClearColumns(SheetEvalSheetName(), 1, kSheetColumns);
     ResetToFirstCell(state);
@@ -384,6 +386,21 @@ int GoToField(int* column, int* row)
         else if (key == kKeyExe)
             ShowErrorBox(kErrSyntax);
     }
+}
+
+// The "Go To" popup around its field.
+int GoToPopup(int* column, int* row)
+{
+    const MaskScope mask(kGoToMask);
+    const SheetPopupScope popup(kGoToPopup);
+    DrawPopupFrame(kGoToPopup);
+    PrintMessageAt(1, 3, 629);
+    PrintMessageAt(1, 4, 630);
+    LocateText(8, 5);
+    PrintText("Cell:");
+    const int result = GoToField(column, row);
+    SetCursorVisible(0);
+    return result;
 }
 
 void ShowStatistics(MainState* state, int command, const CellRange* range)
@@ -493,11 +510,12 @@ void RunCommand(MainState* state, int command)
     }
     if (command >= kCmdRecallList && command <= kCmdRecallMat) {
         const int result = TransferDialog(&c, command - kCmdRecallList + 2, 1);
-        if (result == 0)
+        if (result == 0) {
             DropSelection(state);
+            AfterChange();
+        }
         if (result == -1)
             ResetToFirstCell(state);
-        AfterChange();
         return;
     }
     if (command >= kCmdTopUp && command <= kCmdBottomRight) {
@@ -617,6 +635,20 @@ void HandleKey(MainState* state)
 
 } // namespace sheet_main
 
+SheetPopupScope::SheetPopupScope(int size) : size_(size), unwinding_(std::uncaught_exceptions()) { PopupOpen(size); }
+
+SheetPopupScope::~SheetPopupScope()
+{
+    // An unwind (a task switch) leaves the screen to whoever draws next and
+    // only gives the function keys back.
+    if (std::uncaught_exceptions() > unwinding_) {
+        if (size_ != 1)
+            ResetFKeyBlock(PopupMenuMaskOf(size_));
+        return;
+    }
+    PopupClose(size_);
+}
+
 int SheetStatisticsCommand(int menuCode)
 {
     if (menuCode >= 28 && menuCode <= 32)
@@ -634,17 +666,8 @@ int SheetStatisticsCommand(int menuCode)
 
 int GoToCell(SheetCursor* cursor, int selecting)
 {
-    const sheet_main::MaskScope mask(sheet_main::kGoToMask);
-    PopupOpen(sheet_main::kGoToPopup);
-    DrawPopupFrame(sheet_main::kGoToPopup);
-    PrintMessageAt(1, 3, 629);
-    PrintMessageAt(1, 4, 630);
-    LocateText(8, 5);
-    PrintText("Cell:");
     int column = 0, row = 0;
-    const int result = sheet_main::GoToField(&column, &row);
-    SetCursorVisible(0);
-    PopupClose(sheet_main::kGoToPopup);
+    const int result = sheet_main::GoToPopup(&column, &row);
     if (result != 0)
         return result;
     cursor->cursorColumn = static_cast<std::int16_t>(column);

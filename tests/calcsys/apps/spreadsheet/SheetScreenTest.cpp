@@ -327,6 +327,15 @@ TEST_F(SheetScreenTest, TheMenusAndMaskComeBackWhenTheScreenIsLeft)
     EXPECT_EQ(GetKeyMenuMask(), 0x55);
 }
 
+TEST_F(SheetScreenTest, APopupLeftByAnUnwindGivesTheFunctionKeysBack)
+{
+    for (const char* keys : {"F2 F4 F1", "F3 F3"}) {
+        MenuSystemReset();
+        rig.RunScreen([] { return SpreadsheetMain(1, 0); }, KeyScript().Keys(keys));
+        EXPECT_EQ(GetFKeyBlock(), 0) << keys;
+    }
+}
+
 TEST_F(SheetScreenTest, PictureOfAStringRunningAcrossEmptyCells)
 {
     Text(1, 1, "\"LONG TEXT RUNS ON", false);
