@@ -306,7 +306,7 @@ void DrawSheetMarks(const SheetCursor* cursor, int selecting)
         return;
     if (cursor->cursorShown == 1) {
         int k = 0, j = 0;
-        // Undo the cursor's own inversion so the block reads as one piece.
+        // Undo the cursor's own inversion so the block reads as one whole.
         if (ShownPosition(cursor, cursor->cursorColumn, cursor->cursorRow, &k, &j) && k >= k1 && k <= k2 && j >= j1 &&
             j <= j2)
             InvertArea(CellLeft(k), CellTop(j), CellRight(k), CellBottom(j));
