@@ -11,7 +11,7 @@
 #include "calcsys/eval/apps/DocScreen.h"
 #include "calcsys/eval/apps/NotebookApp.h"
 #include "calcsys/eval/apps/RunMatrix.h"
-#include "calcsys/shell/AppPlaceholders.h"
+#include "calcsys/apps/spreadsheet/SheetScreen.h"
 #include "calcsys/stat/apps/ListEditor.h"
 #include "calcsys/shell/LinkApplication.h"
 #include "calcsys/shell/MemoryManager.h"
@@ -52,7 +52,7 @@ const ApplicationEntry ApplicationTable[kApplicationCount] = {
     {"@LINK", LinkMain, kFlagSelfContained, kAppIcons[11]},
     {"@MEMORY", MemoryManagerMain, kFlagSelfContained, kAppIcons[12]},
     {"@SYSTEM", SystemManagerMain, 0, kAppIcons[13]},
-    {"@SSHEET", ApplicationPlaceholderMain, 0, kAppIcons[14]},
+    {"@SSHEET", SpreadsheetMain, 0, kAppIcons[14]},
 };
 
 const StripKindEntry StripKindTable[kStripKindCount] = {
@@ -72,7 +72,7 @@ const StripKindEntry StripKindTable[kStripKindCount] = {
     {13, 1, "@EQUA", 615, EquationMain, kStripTitleIcons[13]},
     {14, 0, "@DYNA", 617, DynamicGraphEntry, kStripTitleIcons[14]},
     {15, 1, "@FINANCE", 619, FinancialMain, kStripTitleIcons[15]},
-    {16, 0, "@SSHEET", 621, ApplicationPlaceholderMain, kStripTitleIcons[16]},
+    {16, 0, "@SSHEET", 621, SpreadsheetMain, kStripTitleIcons[16]},
 };
 
 AppEntryFunction AppEntryOf(int row)

@@ -74,6 +74,11 @@ const MenuRecordReplacement kOptionReplacements[] = {
     {1, 108, {{Chr(332, 0x7F50), Chr(851, 0x7F22), Chr(852, 0x7F23), Chr(853, 0x7F24), Chr(854, 0x7F25), None}}},
     {1, 109, {{Chr(850, 0x97), Chr(855, 0xA6), Chr(856, 0xB6), Chr(857, 0xD3), Chr(858, 0xDE), Chr(859, 0x7F86)}}},
     {1, 117, {{Chr(886, 0xAB), Chr(887, 0x88), Chr(888, 0x98), Chr(889, 0xC1), None, Page(118)}}},
+    // The sheet screen's function memory list (31000) and the forms of the
+    // cursor cell's value on line 7 (31050-31052), in place of fn1-fn6 and
+    // the angle units that page 120 also offers.
+    {1, 125, {{Ctl(1013, 31000), None, None, None, None, None}}},
+    {1, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), Page(129)}}},
     // Set 2 (lists and statistics): lists and statistics first.
     {2, 100, {{Sub(178, 103), Sub(71, 113), Sub(179, 106), Sub(181, 111), Sub(143, 117), Page(101)}}},
     {2, 101, {{Sub(2, 109), Sub(180, 108), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},

@@ -6,7 +6,6 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/AppManager.h"
-#include "calcsys/shell/AppPlaceholders.h"
 #include "calcsys/shell/CatalogPopup.h"
 #include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/MessageTables.h"

@@ -56,6 +56,26 @@ void DrawSheetMarks(const SheetCursor* cursor, int selecting);
 int GoToCell(SheetCursor* cursor, int selecting);
 // Whole-row and whole-column mode: -1 on QUIT, 0 when the cursor leaves the headers.
 int SheetHeaderMode(SheetCursor* cursor, int* statGraphShown);
+// A popup of the sheet screens for the object's lifetime: the screen and the
+// F-key block are saved when it opens and put back when it closes; a task
+// switch that unwinds through it gives the function keys back.
+class SheetPopupScope {
+public:
+    explicit SheetPopupScope(int size);
+    ~SheetPopupScope();
+    SheetPopupScope(const SheetPopupScope&) = delete;
+    SheetPopupScope& operator=(const SheetPopupScope&) = delete;
+
+private:
+    int size_;
+    int unwinding_;
+};
+// The statistics command (RunSheetStatistics) of a sheet menu code 28-45;
+// -1 for other codes.
+int SheetStatisticsCommand(int menuCode);
+// The kind RunStatCalc takes for the statistics commands 10 (1VAR), 12
+// (2VAR) and 14-23 (the regressions); -1 for other commands.
+int SheetStatisticsCalcKind(int command);
 
 // ---- Cell editing and range commands ----
 

@@ -4,15 +4,7 @@
 // every function below is built.
 #include "calcsys/apps/spreadsheet/SheetScreen.h"
 
-#include "calcsys/shell/AppPlaceholders.h"
-
 // ---- The sheet screen ----
-int SpreadsheetMain(int first, std::uint16_t subMode) { return ApplicationPlaceholderMain(first, subMode); }
-void ResetSheetCursor(SheetCursor*) {}
-void DrawSheet(const SheetCursor*, int, int, char*, complex_bcd*) {}
-void DrawSheetMarks(const SheetCursor*, int) {}
-int GoToCell(SheetCursor*, int) { return -2; }
-int SheetHeaderMode(SheetCursor*, int*) { return 0; }
 
 // ---- Cell editing and range commands ----
 int ClassifyCellInput(const TokByte*) { return 1; }
@@ -30,13 +22,6 @@ void InsertSheetRowsCommand(int, int) {}
 void InsertSheetColumnsCommand(int, int) {}
 
 // ---- Sheet files, transfers and the statistics hand-off ----
-int SheetNameDialog(int, char*) { return -2; }
-int ConfirmOverwrite(const char*) { return -2; }
-int SheetListScreen() { return -2; }
-int CountSheets() { return 0; }
-int ListSheetNames(int, int, char (*)[9]) { return 0; }
-int ConfirmDeleteSheet(const char*) { return -2; }
 int TransferDialog(SheetCursor*, int, int) { return -2; }
 int StoreRange(CellRange, int, int) { return 4; }
 int RecallIntoSheet(CellRef, int, int) { return 4; }
-int RunSheetStatistics(int, const CellRange*) { return -21; }

@@ -1,8 +1,8 @@
 // The application manager run whole through the rig: RunCalculatorSystem on
-// scripted keys, with the placeholder applications showing their folder,
+// scripted keys, with a test application showing its folder,
 // last key and key count.
 #include "calcsys/shell/AppManager.h"
-#include "calcsys/shell/AppPlaceholders.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NotebookSwitch.h"
@@ -32,6 +32,51 @@ namespace {
 constexpr int kSystemError = 23;
 constexpr int kMemoryError = 4;
 
+// A test application that shows what these tests look at: the current
+// folder on line 1, the last key code it read on line 2 and how many keys
+// it read on line 3, under an empty bar. It never returns, and counts its
+// entries and the entries whose frames were given up.
+struct FolderKeysCalls {
+    int starts;
+    int unwinds;
+};
+FolderKeysCalls g_folderKeysCalls;
+
+struct FolderKeysUnwind {
+    FolderKeysUnwind() = default;
+    FolderKeysUnwind(const FolderKeysUnwind&) = delete;
+    FolderKeysUnwind& operator=(const FolderKeysUnwind&) = delete;
+    ~FolderKeysUnwind() { ++g_folderKeysCalls.unwinds; }
+};
+
+void PrintFolderKeysLine(int line, const std::string& text)
+{
+    LocateText(1, line);
+    PrintTextMode(1, text.c_str(), 21);
+}
+
+int FolderKeysApplication(int /*first*/, std::uint16_t /*subMode*/)
+{
+    ++g_folderKeysCalls.starts;
+    const FolderKeysUnwind counter;
+    static const std::uint8_t kBlank[kMenuIconBytes] = {};
+    std::int32_t lastKey = 0;
+    int keys = 0;
+    ClearVram();
+    for (;;) {
+        char folder[9];
+        GetCurrentFolder(folder);
+        PrintFolderKeysLine(1, folder);
+        PrintFolderKeysLine(2, "key " + std::to_string(lastKey));
+        PrintFolderKeysLine(3, "keys " + std::to_string(keys));
+        for (int n = 0; n < 6; ++n)
+            DrawFKeyLabel(n, kBlank);
+        DisplayUpdate();
+        GetKey(&lastKey);
+        ++keys;
+    }
+}
+
 std::vector<std::uint8_t> Arena()
 {
     const std::uint8_t* base = McsArenaBase();
@@ -44,10 +89,10 @@ protected:
     {
         ASSERT_EQ(FsFormatDevice(Fls0(), 2), 0);
         ASSERT_EQ(FsMount(), 0);
-        // The first two rows run the placeholder application, whose lines show
-        // the folder and the keys it read: what these tests look at.
-        SetAppEntry(0, ApplicationPlaceholderMain);
-        SetAppEntry(1, ApplicationPlaceholderMain);
+        // The first two rows run the test application, whose lines show the
+        // folder and the keys it read: what these tests look at.
+        SetAppEntry(0, FolderKeysApplication);
+        SetAppEntry(1, FolderKeysApplication);
     }
 
     ShellRig::Run RunSystem(int row, const KeyScript& keys)
@@ -59,7 +104,7 @@ protected:
     ShellRig rig;
 };
 
-// The placeholder's lines: folder, last key, keys read.
+// The test application's lines: folder, last key, keys read.
 std::string Folder()
 {
     return ReadTextLine(1);
@@ -67,16 +112,16 @@ std::string Folder()
 
 TEST_F(AppManagerTest, TheFirstRowStartsInTheChildContext)
 {
-    const ApplicationPlaceholderCalls before = GetApplicationPlaceholderCalls();
+    const FolderKeysCalls before = g_folderKeysCalls;
     const ShellRig::Run run = RunSystem(0, KeyScript().Press("7"));
     EXPECT_FALSE(run.returned);
     EXPECT_EQ(Folder(), "@RUNMAT");
     EXPECT_EQ(ReadTextLine(2), "key 55");
     EXPECT_EQ(ReadTextLine(3), "keys 1");
     EXPECT_EQ(AppRunningIndex, 0);
-    EXPECT_EQ(GetApplicationPlaceholderCalls().starts - before.starts, 1);
+    EXPECT_EQ(g_folderKeysCalls.starts - before.starts, 1);
     // The session's end unwound the application and left no system behind.
-    EXPECT_EQ(GetApplicationPlaceholderCalls().unwinds - before.unwinds, 1);
+    EXPECT_EQ(g_folderKeysCalls.unwinds - before.unwinds, 1);
     EXPECT_FALSE(CalculatorSystemRunning());
     EXPECT_EQ(CurrentShellContext(), nullptr);
 }
@@ -159,7 +204,7 @@ TEST_F(AppManagerTest, MainMenuKeys)
         if (!c.menuOpen) {
             EXPECT_STREQ(CurrentFolderName, ApplicationTable[c.runningRow].folder) << c.name;
             // Rows whose application is built draw their own screens.
-            if (AppEntryOf(c.runningRow) == ApplicationPlaceholderMain) {
+            if (AppEntryOf(c.runningRow) == FolderKeysApplication) {
                 EXPECT_EQ(Folder(), ApplicationTable[c.runningRow].folder) << c.name;
             }
         }
@@ -202,11 +247,11 @@ TEST_F(AppManagerTest, ShiftMenuReachesTheApplicationAsSetUp)
 
 TEST_F(AppManagerTest, AnApplicationKeepsItsLocalsAcrossTheOverlay)
 {
-    const int starts = GetApplicationPlaceholderCalls().starts;
+    const int starts = g_folderKeysCalls.starts;
     RunSystem(0, KeyScript().Keys("7 MENU 1 8"));
     EXPECT_EQ(ReadTextLine(3), "keys 2");
     EXPECT_EQ(ReadTextLine(2), "key 56");
-    EXPECT_EQ(GetApplicationPlaceholderCalls().starts - starts, 1);
+    EXPECT_EQ(g_folderKeysCalls.starts - starts, 1);
 }
 
 // Sets the link event flags as the link driver would, then reads keys.
@@ -270,9 +315,9 @@ TEST_F(AppManagerTest, TheOverlayPutsBackWhatTheApplicationHad)
 
 TEST_F(AppManagerTest, ChoosingAnotherRowRestartsTheChild)
 {
-    const ApplicationPlaceholderCalls before = GetApplicationPlaceholderCalls();
+    const FolderKeysCalls before = g_folderKeysCalls;
     RunSystem(0, KeyScript().Keys("7 MENU 2"));
-    const ApplicationPlaceholderCalls after = GetApplicationPlaceholderCalls();
+    const FolderKeysCalls after = g_folderKeysCalls;
     EXPECT_EQ(Folder(), "@STAT");
     EXPECT_EQ(ReadTextLine(3), "keys 0");
     EXPECT_EQ(after.starts - before.starts, 2);
@@ -679,7 +724,7 @@ TEST_F(AppManagerTest, TheSessionEndsCleanlyInsideTheNotebookChildAndOtherWaits)
     }
     DebugDisplayFlag = 0;
     // The system runs again after them.
-    SetAppEntry(kNotebookApplication, ApplicationPlaceholderMain);
+    SetAppEntry(kNotebookApplication, FolderKeysApplication);
     RunSystem(1, KeyScript().Press("4"));
     EXPECT_EQ(Folder(), "@STAT");
     EXPECT_EQ(ReadTextLine(2), "key 52");
