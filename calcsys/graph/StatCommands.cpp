@@ -254,8 +254,8 @@ int StatCalcCommand(int mode, int kind, int list1, int list2, int frequency, int
         }
         if (kind != kStatModeKind)
             if (const int rc = WriteStatCalcSettings(&settings); rc != 0) return rc;
-        // The modes of a list are not a calculation of their own here: the
-        // kind is run as given and answers that it has nothing to show.
+        // Kind 19 (the modes) is run as given without being stored: there
+        // is no calculation of its own for it, and the answer is EXIT.
         run = settings;
         run.kind = static_cast<std::uint16_t>(kind);
     } else {

@@ -11,7 +11,6 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/graph/GraphTypes.h"
-#include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -59,13 +58,6 @@ void PrintTitle(int k)
     }
     LocateText(1, 1);
     PrintTextWidth(title, kTitleColumns);
-}
-
-void StoreLetter(unsigned letter, const Cell* value)
-{
-    complex_bcd c{};
-    c.re = *value;
-    AlphaSet(letter, &c);
 }
 
 // The pointer at a window point; hidden when the point is not on the screen.

@@ -88,7 +88,7 @@ protected:
         ASSERT_EQ(WriteStatGraphRecords(records), 0);
     }
     // StatGraphCommand under the rig; the result value's error kept.
-    int Graph(int mode, const KeyScript& keys)
+    int Command(int mode, const KeyScript& keys)
     {
         int ok = -99;
         rig.RunScreen(
@@ -223,7 +223,7 @@ TEST_F(StatCommandsTest, DrawStatChecksTheGraphsThatAreOn)
         records[1] = c.first;
         records[2] = c.second;
         WriteGraphs();
-        EXPECT_EQ(Graph(0, KeyScript()), 0);
+        EXPECT_EQ(Command(0, KeyScript()), 0);
         EXPECT_EQ(error, c.error);
     }
 }
@@ -236,7 +236,7 @@ TEST_F(StatCommandsTest, DrawStatDrawsKeepsTheScreenAndClearsRecordsZeroAndFour)
     WriteGraphs();
     ScreenDelete();
     key = 99;
-    EXPECT_EQ(Graph(0, KeyScript()), 1);
+    EXPECT_EQ(Command(0, KeyScript()), 1);
     EXPECT_EQ(key, 0);
     std::uint8_t planes[kGraphPlanesBytes];
     EXPECT_EQ(ScreenGet(planes), 0);
@@ -266,26 +266,26 @@ TEST_F(StatCommandsTest, ModeOneKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         key = 0;
-        ASSERT_EQ(Graph(0, KeyScript()), 1);
+        ASSERT_EQ(Command(0, KeyScript()), 1);
         key = 0;
-        EXPECT_EQ(Graph(1, KeyScript().Keys(c.keys)), 1);
+        EXPECT_EQ(Command(1, KeyScript().Keys(c.keys)), 1);
         if (std::string(c.keys) == "SHIFT F1 EXIT")
             EXPECT_EQ(key, 0);
         else if (std::string(c.keys) != "SHIFT F2 F1 EXIT")
             EXPECT_EQ(key, c.key);
     }
     // The pending key runs first: the graph-text key keeps the screen.
-    ASSERT_EQ(Graph(0, KeyScript()), 1);
+    ASSERT_EQ(Command(0, KeyScript()), 1);
     key = kKeyGraphText;
-    EXPECT_EQ(Graph(1, KeyScript()), 1);
+    EXPECT_EQ(Command(1, KeyScript()), 1);
     EXPECT_EQ(key, -11);
     std::uint8_t planes[kGraphPlanesBytes];
     EXPECT_EQ(ScreenGet(planes), 0);
     // V-Window changed: -14, and the graph state is dropped.
-    ASSERT_EQ(Graph(0, KeyScript()), 1);
+    ASSERT_EQ(Command(0, KeyScript()), 1);
     GrpModeSet(4);
     key = 0;
-    EXPECT_EQ(Graph(1, KeyScript().Keys("SHIFT F3 EXIT")), 1);
+    EXPECT_EQ(Command(1, KeyScript().Keys("SHIFT F3 2 EXE EXIT")), 1);
     EXPECT_EQ(key, -14);
     EXPECT_EQ(GrpModeGet(), 0);
 }

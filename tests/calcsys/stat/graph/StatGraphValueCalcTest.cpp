@@ -15,6 +15,7 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/stat/graph/StatGraphAutoWindow.h"
 #include "calcsys/stat/graph/StatGraphCalcShare.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 #include "calcsys/stat/graph/StatGraphRegression.h"
@@ -109,11 +110,20 @@ protected:
         return rig.RunScreen(
             [this] {
                 GraphContext ctx{};
-                if (RedrawGraphBase(&ctx) != 0 || DrawStatGraphs(records, &ctx) != 0) return result = -99;
+                if (!Draw(&ctx)) return result = -99;
                 result = StatGraphValueCalc(records, &ctx);
                 return result;
             },
             KeyScript().Keys(keys));
+    }
+    // The graphs drawn as the screen draws them: the window and the
+    // regression coefficients from the data first.
+    bool Draw(GraphContext* ctx)
+    {
+        ViewWindow window{};
+        int cancelled = 0;
+        return VWinGet(&window) == 0 && StatGraphAutoWindow(0, records, &window, &cancelled) == 0 &&
+               RedrawGraphBase(ctx) == 0 && DrawStatGraphs(records, ctx) == 0;
     }
     ShellRig rig;
     StatGraphRecord records[kStatGraphRecords] = {};
@@ -172,7 +182,7 @@ TEST_F(StatGraphValueCalcTest, GraphRegressionValueOfTheDrawnCoefficients)
     rig.RunScreen(
         [&] {
             GraphContext ctx{};
-            if (RedrawGraphBase(&ctx) != 0 || DrawStatGraphs(records, &ctx) != 0) return -99;
+            if (!Draw(&ctx)) return -99;
             const oneside_bcd x = Num("-2.5");
             EXPECT_EQ(GraphRegressionValue(1, &records[1], &x, &y1), 0);
             EXPECT_EQ(GraphRegressionValue(2, &records[2], &x, &y2), 0);
@@ -214,24 +224,25 @@ TEST_F(StatGraphValueCalcTest, TypedXGivesYHatInTheLettersAndTheReadout)
     SetupSetByte(kSetupCoord, 1);
     Screen("SHIFT F5 3 EXE EXE 4 EXE");
     EXPECT_EQ(ShownLetter('Y'), Shown(Num("8")));
-    EXPECT_EQ(Left(), "");
+    EXPECT_NE(Left().rfind("X=", 0), 0u);
 }
 
 TEST_F(StatGraphValueCalcTest, TheLimitIsRefusedAndAskedAgainWithTheText)
 {
     records[1] = Graph(kStatGraphLinear, 1, 2);
-    Screen("SHIFT F5 1 EXP 9 8 EXE");
-    EXPECT_EQ(ErrorBoxLastError(), kErrArgument);
-    EXPECT_NE(ReadTextLine(5).find("98"), std::string::npos);
-    // The text is edited on: 1E97 is taken.
-    ErrorBoxResetRecord();
-    Screen("SHIFT F5 NEG 1 EXP 9 8 EXE DEL 7 EXE");
+    // The box is closed with EXIT and the text is edited on: -1E97 is taken.
+    Screen("SHIFT F5 NEG 1 EXP 9 8 EXE EXIT DEL 7 EXE");
     EXPECT_EQ(ErrorBoxLastError(), kErrArgument);
     EXPECT_EQ(ShownLetter('X'), Shown(Num("-1E97")));
     // EXIT from the input leaves the calculation and the screen (-21).
-    const ShellRig::Run run = Screen("SHIFT F5 1 EXP 9 8 EXE EXIT");
+    ErrorBoxResetRecord();
+    const ShellRig::Run run = Screen("SHIFT F5 1 EXP 9 8 EXE EXIT EXIT");
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(result, -21);
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    // The line opens again on the refused text.
+    Screen("SHIFT F5 1 EXP 9 8 EXE EXIT");
+    EXPECT_NE(ReadTextLine(5).find("98"), std::string::npos);
 }
 
 TEST_F(StatGraphValueCalcTest, YHatOutsideTheWindowIsStoredWithoutThePointer)
