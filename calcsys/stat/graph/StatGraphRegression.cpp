@@ -12,6 +12,8 @@ namespace stat_graph_regression {
 
 constexpr int kLastGraphRecord = 3;
 constexpr int kInputLimitExponent = 98;
+// Codes from here on are control keys, not characters.
+constexpr int kFirstControlKey = 30000;
 
 // The walk's positions: records 0-3, then the functions when they take part.
 bool TakesPart(const StatGraphRecord records[kStatGraphRecords], int position)
@@ -51,8 +53,9 @@ int InputGraphX(int key, int line, oneside_bcd* value)
     RealOne(&one);
     RealScalePow10(&one, &high, stat_graph_regression::kInputLimitExponent);
     RealNegate(&high, &low);
-    bool character = key != 0;
-    int first = character ? key : KEY_CTRL_AC;
+    // A character opens a new text; cursor right opens the value's text.
+    bool character = key != 0 && key < stat_graph_regression::kFirstControlKey;
+    int first = key != 0 ? key : KEY_CTRL_AC;
     oneside_bcd typed = *value;
     for (;;) {
         const int r = InputRealValueIndented(character, first, line, &typed, "   X:");

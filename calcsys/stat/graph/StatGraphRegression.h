@@ -18,7 +18,7 @@ int IsRegressionGraphOn(const StatGraphRecord* record);
 // regression graph is on.
 int NextRegressionGraph(int current, const StatGraphRecord records[kStatGraphRecords], int direction);
 // The "   X:" line of a popup on the given line, opened by key (a typed
-// character, or 0 for an empty line). A value that is not strictly between
+// character, cursor right for the text of *value, or 0 for an empty line). A value that is not strictly between
 // -1E98 and 1E98 shows Argument ERROR and the line opens again with its text.
 // 0 with *value, -1 QUIT, -2 EXIT.
 int InputGraphX(int key, int line, oneside_bcd* value);

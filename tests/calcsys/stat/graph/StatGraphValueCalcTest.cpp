@@ -230,8 +230,8 @@ TEST_F(StatGraphValueCalcTest, TypedXGivesYHatInTheLettersAndTheReadout)
 TEST_F(StatGraphValueCalcTest, TheLimitIsRefusedAndAskedAgainWithTheText)
 {
     records[1] = Graph(kStatGraphLinear, 1, 2);
-    // The box is closed with EXIT and the text is edited on: -1E97 is taken.
-    Screen("SHIFT F5 NEG 1 EXP 9 8 EXE EXIT DEL 7 EXE");
+    // The box is closed with EXIT and the line opens again: -1E97 is taken.
+    Screen("SHIFT F5 NEG 1 EXP 9 8 EXE EXIT AC NEG 1 EXP 9 7 EXE");
     EXPECT_EQ(ErrorBoxLastError(), kErrArgument);
     EXPECT_EQ(ShownLetter('X'), Shown(Num("-1E97")));
     // EXIT from the input leaves the calculation and the screen (-21).
@@ -315,10 +315,11 @@ TEST_F(StatGraphValueCalcTest, AFunctionsOwnRangeRefusesAnX)
     records[4].draw = 1;
     // Y1 = X, [0, 2]: its range after a comma in brackets.
     StoreOverlayFunction("X,[0,2]");
-    Screen("SHIFT F5 DOWN 5 EXE");
+    // 5 is refused; the line opens again on it and 1 is taken.
+    Screen("SHIFT F5 DOWN 5 EXE EXIT DEL 1 EXE");
     EXPECT_EQ(ErrorBoxLastError(), kErrArgument);
-    ErrorBoxResetRecord();
-    Screen("SHIFT F5 DOWN 5 EXE AC 1 EXE");
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("1")));
     EXPECT_EQ(ShownLetter('Y'), Shown(Num("1")));
 }
 
