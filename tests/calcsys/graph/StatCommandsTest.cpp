@@ -259,9 +259,9 @@ TEST_F(StatCommandsTest, ModeOneKeys)
         int key;
     } cases[] = {
         {"EXIT", -2}, {"EXE", -12}, {"AC", -13}, {"SHIFT EXIT", -1},
-        {"SHIFT F1 EXIT", -2},      // the trace, then EXIT from it ends the loop with 0
-        {"LEFT EXIT", -2},          // the window scrolled and the graphs drawn again
-        {"SHIFT F2 F1 EXIT", -2},
+        {"LEFT EXIT", -2},  // the window scrolled and the graphs drawn again
+        // The trace and the box zoom left with EXIT end the command as drawn.
+        {"SHIFT F1 EXIT", 0}, {"SHIFT F2 F1 EXIT", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -269,10 +269,7 @@ TEST_F(StatCommandsTest, ModeOneKeys)
         ASSERT_EQ(Command(0, KeyScript()), 1);
         key = 0;
         EXPECT_EQ(Command(1, KeyScript().Keys(c.keys)), 1);
-        if (std::string(c.keys) == "SHIFT F1 EXIT")
-            EXPECT_EQ(key, 0);
-        else if (std::string(c.keys) != "SHIFT F2 F1 EXIT")
-            EXPECT_EQ(key, c.key);
+        EXPECT_EQ(key, c.key);
     }
     // The pending key runs first: the graph-text key keeps the screen.
     ASSERT_EQ(Command(0, KeyScript()), 1);
