@@ -34,7 +34,7 @@ using Cell = oneside_bcd;
 constexpr int kMiddleColumn = 64;
 constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
 constexpr int kSetupCoord = 27;
-constexpr int kSetupGraphFunc = 28;
+constexpr int kSetupGraphFunc = 33;
 constexpr int kPopupSize = 5, kPopupFrame = 3, kInputLine = 5;
 constexpr int kMessageEnterX = 443;
 constexpr int kTitleColumns = 21;
@@ -114,25 +114,17 @@ bool Visits(const GraphContext* ctx, int index)
     return (type & mask.include) != 0 && (type & mask.exclude) == 0;
 }
 
-// The context's function table and trace x, put back when the call ends.
+// The context's function table, put back when the call ends.
 class BorrowedTable {
 public:
-    explicit BorrowedTable(GraphContext* ctx) : m_ctx(ctx), m_table(ctx->table), m_x(ctx->work[0])
-    {
-        ctx->table = m_local;
-    }
-    ~BorrowedTable()
-    {
-        m_ctx->table = m_table;
-        m_ctx->work[0] = m_x;
-    }
+    explicit BorrowedTable(GraphContext* ctx) : m_ctx(ctx), m_table(ctx->table) { ctx->table = m_local; }
+    ~BorrowedTable() { m_ctx->table = m_table; }
     BorrowedTable(const BorrowedTable&) = delete;
     BorrowedTable& operator=(const BorrowedTable&) = delete;
 
 private:
     GraphContext* m_ctx;
     GraphFunctionEntry* m_table;
-    Cell m_x;
     GraphFunctionEntry m_local[kGraphTableBuffer]{};
 };
 
@@ -303,7 +295,7 @@ int ValueCalcFunctionKeys(GraphContext* ctx, int* index)
             if (const int r = ValueCalcFunctionInput(typed, ctx, *index, &x); r != 0) return r;
             ctx->work[0] = x;
             RefreshGraphScreen(ctx);
-            const bool label = !(SetupGet(kSetupGraphFunc) != 0 && computed);
+            const bool label = !(SetupGetByte(kSetupGraphFunc) != 0 && computed);
             if (const int rc = EvaluateAt(ctx, *index, label, &column, &y); rc != 0)
                 return GraphErrorReturn(rc, &pointer);
             computed = true;
