@@ -234,6 +234,7 @@ TEST_F(StatCommandsTest, DrawStatDrawsKeepsTheScreenAndClearsRecordsZeroAndFour)
     records[1] = Graph(kStatGraphScatter, 1, 2);
     records[4].draw = 1;
     WriteGraphs();
+    GraphResetState();
     ScreenDelete();
     key = 99;
     EXPECT_EQ(Command(0, KeyScript()), 1);
@@ -246,8 +247,18 @@ TEST_F(StatCommandsTest, DrawStatDrawsKeepsTheScreenAndClearsRecordsZeroAndFour)
     EXPECT_EQ(stored[0].graphType, kStatGraphLinear);
     EXPECT_EQ(stored[4].draw, 0);
     EXPECT_EQ(stored[1].draw, 1);
-    // No regression drawn: the scatter's points only, no coefficients.
     EXPECT_EQ(ErrorBoxCount(), 0);
+    // The picture is the scatter's alone: the regression in record 0 is not
+    // drawn over it.
+    std::vector<std::uint8_t> withRecordZero(planes, planes + kGraphPlanesBytes);
+    records[0].draw = 0;
+    records[4].draw = 0;
+    WriteGraphs();
+    GraphResetState();
+    ScreenDelete();
+    ASSERT_EQ(Command(0, KeyScript()), 1);
+    ASSERT_EQ(ScreenGet(planes), 0);
+    EXPECT_EQ(withRecordZero, std::vector<std::uint8_t>(planes, planes + kGraphPlanesBytes));
 }
 
 TEST_F(StatCommandsTest, ModeOneKeys)
