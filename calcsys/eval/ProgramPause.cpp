@@ -3,7 +3,7 @@
 #include "calcsys/eval/ProgramOutput.h"
 
 #include "calcsys/eval/ProgramMenus.h"
-#include "calcsys/eval/ProgramPlaceholders.h"
+#include "calcsys/graph/StatCommands.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/AnswerViewers.h"
 #include "calcsys/graph/GraphKeptScreen.h"
@@ -263,7 +263,7 @@ int ShowResultOfMode(const complex_bcd* value, ProgramRunState* state, int* key)
     case kRunOutputRecurTable:
         return ShowRecurTableFromProgram(key);
     case kRunOutputStatResult:
-        return ProgramTableScreenPlaceholder(key);
+        return StatCalcCommand(1, 0, 0, 0, 0, key);
     default:
         return 0;
     }

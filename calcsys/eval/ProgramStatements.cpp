@@ -6,7 +6,6 @@
 #include "calcsys/eval/Assignment.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/OperandParsing.h"
-#include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/StringAssignment.h"
 #include "calcsys/graph/GraphKeptScreen.h"

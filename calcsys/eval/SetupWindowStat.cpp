@@ -6,7 +6,7 @@
 #include "calcsys/eval/Assignment.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/eval/OperandParsing.h"
-#include "calcsys/eval/ProgramPlaceholders.h"
+#include "calcsys/graph/StatCommands.h"
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/graph/apps/DynaCond.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -268,7 +268,7 @@ int StatCalcStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* val
         return Fail(kErrDimension, value);
     state->outputMode = kCalcOutputMode;
     int key = 0;
-    return Code(ProgramTableScreenPlaceholder(0, kind, x, y, frequency, &key), value);
+    return Code(StatCalcCommand(0, kind, x, y, frequency, &key), value);
 }
 
 int StatGraphRecordCommand(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*)

@@ -1,6 +1,7 @@
 // The run loop, the statement dispatch by class, the statement end, the
 // memory gate, and the single-expression entry of the editors.
 #include "calcsys/eval/StatementInterpreter.h"
+#include "calcsys/eval/ProgramRunState.h"
 
 #include "calcsys/eval/Assignment.h"
 #include "calcsys/eval/ControlFlow.h"
@@ -10,7 +11,6 @@
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/ProgramOutput.h"
 #include "calcsys/eval/ListMatrixCommands.h"
-#include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/SetupCommands.h"
 #include "calcsys/eval/StatementClasses.h"
 #include "calcsys/eval/StatementTokens.h"

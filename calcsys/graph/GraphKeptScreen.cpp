@@ -5,11 +5,11 @@
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/GraphMenuBar.h"
 #include "calcsys/graph/FunctionTableScreen.h"
-#include "calcsys/graph/GraphPlaceholders.h"
 #include "calcsys/graph/GraphPointer.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
+#include "calcsys/graph/StatCommands.h"
 #include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -324,9 +324,10 @@ int RedrawLastGraph(int* keyVar, int withReadout)
     int r = 0;
     if (mode == 4) {
         oneside_bcd result{};
-        r = StatGraphCommandPlaceholder::StatGraphCommand(&pending, &result);
-        if (r == 0)
+        if (StatGraphCommand(1, &result, &pending) == 0)
             return static_cast<int>(ValueErrorCode(&result));
+        // The statistics screen reports how it ended in the key.
+        r = pending;
     } else {
         if (const int error = Rebuild(&ctx, mode, withReadout, &pending); error != 0)
             return error;

@@ -11,7 +11,7 @@
 #include "calcsys/graph/GSolveScreen.h"
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphKeptScreen.h"
-#include "calcsys/graph/GraphPlaceholders.h"
+#include "calcsys/graph/StatCommands.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
@@ -160,7 +160,7 @@ int RunScreenStatement(unsigned code, const TokByte** readPos, TokenCell* cell, 
     }
     *keyCell = 0;
     oneside_bcd value{};
-    if (StatGraphCommandPlaceholder::StatGraphCommand(keyCell, &value) == 0)
+    if (StatGraphCommand(0, &value, keyCell) == 0)
         return Fail(static_cast<int>(ValueErrorCode(&value)), result);
     GrpModeSet(kModeStatistics);
     return 1;

@@ -1,11 +1,11 @@
 // Running the program under the list's cursor: the run as the statement
 // Prog "name", its end on the screen, and the keys after it.
 #include "calcsys/eval/apps/ProgramEditor.h"
+#include "calcsys/eval/ProgramRunState.h"
 #include "calcsys/eval/apps/ProgramList.h"
 
 #include "calcsys/eval/ProgramMenus.h"
 #include "calcsys/eval/ProgramOutput.h"
-#include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/memory/McsItemApi.h"

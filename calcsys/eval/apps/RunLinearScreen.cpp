@@ -1,8 +1,8 @@
 // The linear calculation screen: its key loop, EXE and the result rows.
 #include "calcsys/eval/apps/RunMatrix.h"
+#include "calcsys/eval/ProgramRunState.h"
 
 #include "calcsys/eval/Assignment.h"
-#include "calcsys/eval/ProgramPlaceholders.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/graph/GraphKeptScreen.h"

@@ -9,9 +9,3 @@ int CalcFromGraphPlaceholder(int /*stage*/, int /*k*/, int /*kind*/, StatGraphRe
     ShowErrorBox(kErrSystem);
     return 0;
 }
-
-int StatGraphValueCalcPlaceholder(StatGraphRecord* /*records*/, GraphContext* /*ctx*/)
-{
-    ShowErrorBox(kErrSystem);
-    return -21;
-}

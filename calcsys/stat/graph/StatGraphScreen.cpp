@@ -19,6 +19,7 @@
 #include "calcsys/stat/graph/StatGraphDraw.h"
 #include "calcsys/stat/graph/StatGraphPlaceholders.h"
 #include "calcsys/stat/graph/StatGraphTrace.h"
+#include "calcsys/stat/graph/StatGraphValueCalc.h"
 
 namespace stat_graph_screen {
 
@@ -224,7 +225,7 @@ int Dispatch(Screen& s, int key, int* result, int* next)
     else if (key == kTrace)
         r = StatGraphTrace(s.records, &s.ctx);
     else if (key == kValueCalc)
-        r = StatGraphValueCalcPlaceholder(s.records, &s.ctx);
+        r = StatGraphValueCalc(s.records, &s.ctx);
     else
         return 0;
     SetBaseMenu(s.base);

@@ -453,7 +453,7 @@ TEST_F(OutputStatementTest, ResultScreensByOutputModeAndClosingKey)
         int mode;
         int error;
     } failing[] = {{kRunOutputMatrix, kErrMemory}, {kRunOutputList, kErrMemory},
-                   {kRunOutputFuncTable, kErrNoFunction}, {kRunOutputStatResult, kErrSystem}};
+                   {kRunOutputFuncTable, kErrNoFunction}, {kRunOutputStatResult, kErrMemory}};
     for (const auto& f : failing) {
         Load("");
         state.outputMode = f.mode;

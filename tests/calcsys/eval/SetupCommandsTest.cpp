@@ -273,12 +273,14 @@ TEST_F(SetupCommands, StatisticsCalculations)
         const char* source;
         unsigned error;
     } cases[] = {
-        {"`#F742``List`1,`List`2", 23},       {"`#F742``List`1,`List`3", 9},
-        {"`#F740``List`1", 23},               {"`#F740``List`1,`List`3", 9},
-        {"`#F740``List`1,1", 23},             {"`#F742``List`1,`List`2,1", 23},
-        {"`#F742``List`1,`List`2,`List`2", 23}, {"`#F749``List`1,`List`2,`List`3", 9},
-        {"`#F734``List`1,`List`2", 23},       {"`#F734``List`1,`List`2,`List`2", 2},
-        {"`#F736``List`1,`List`2", 23},       {"`#F742``List`1", 2},
+        // The lists hold zeros: a regression on them is Ma ERROR, the
+        // one-variable calculation is computed.
+        {"`#F742``List`1,`List`2", 3},        {"`#F742``List`1,`List`3", 9},
+        {"`#F740``List`1", 0},                {"`#F740``List`1,`List`3", 9},
+        {"`#F740``List`1,1", 0},              {"`#F742``List`1,`List`2,1", 3},
+        {"`#F742``List`1,`List`2,`List`2", 3}, {"`#F749``List`1,`List`2,`List`3", 9},
+        {"`#F734``List`1,`List`2", 3},        {"`#F734``List`1,`List`2,`List`2", 2},
+        {"`#F736``List`1,`List`2", 3},        {"`#F742``List`1", 2},
         {"`#F742``List`1 `List`2", 2},        {"`#F741`A,`List`2", 2},
     };
     for (const CalcCase& c : cases) {

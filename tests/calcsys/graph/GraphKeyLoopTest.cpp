@@ -28,7 +28,6 @@ namespace graph_key_loop_test {
 
 namespace {
 
-constexpr int kSystemError = 23;
 constexpr int kMaError = 3;
 
 void StoreFunction(int n, int type, const char* text, int flags)
@@ -394,13 +393,24 @@ TEST_F(GraphKeyLoopTest, TheZoomFactorKeyOpensOnlyThePopup)
     EXPECT_EQ(GrpModeGet(), 2);
 }
 
-TEST_F(GraphKeyLoopTest, AFailedStatisticsGraphGivesItsErrorAndLeavesTheKey)
+// A kept statistics graph runs the statistics keys; how it ended comes back
+// as the key the application sees.
+TEST_F(GraphKeyLoopTest, AKeptStatisticsGraphEndsWithTheApplicationsKey)
 {
-    ASSERT_EQ(GrpModeSet(4), 0);
-    int key = 77;
-    const ShellRig::Run run = rig.RunScreen([&key] { return RedrawLastGraph(&key, 0); }, KeyScript());
-    EXPECT_EQ(run.value, kSystemError);
-    EXPECT_EQ(key, 77);
+    const struct {
+        const char* keys;
+        int key;
+    } cases[] = {{"EXIT", 30002}, {"EXE", 30004}, {"AC", 30015}, {"SHIFT EXIT", 30029}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_EQ(GrpModeSet(4), 0);
+        int key = 0;
+        const ShellRig::Run run =
+            rig.RunScreen([&key] { return RedrawLastGraph(&key, 0); }, KeyScript().Keys(c.keys));
+        EXPECT_TRUE(run.returned);
+        EXPECT_EQ(run.value, 0);
+        EXPECT_EQ(key, c.key);
+    }
 }
 
 TEST_F(GraphKeyLoopTest, TableModesWithoutATableBecomeAPlainPicture)

@@ -27,7 +27,6 @@ namespace graph_statements_test {
 namespace {
 
 constexpr int kConditionError = 30;
-constexpr int kSystemError = 23;
 constexpr int kSetupSigmaDisplay = 37;
 
 struct Outcome {
@@ -329,7 +328,8 @@ TEST_F(GraphStatementsTest, RecursionAndStatisticsStatementsWithoutTheirData)
         // The sums need the sum display; DispR-Tbl and DrawWeb need a
         // selected formula (30).
         {"`#F728`", kErrMemory}, {"`#F729`", kErrMemory}, {"`#F72F`", 30},
-        {"`#F72A``#7FA1`", 30}, {"`#F723`", kSystemError},
+        // DrawStat with StatGraph1 on two empty lists: Dimension ERROR.
+        {"`#F72A``#7FA1`", 30}, {"`#F723`", kErrDimension},
     };
     for (const Case& c : cases) {
         const Outcome o = Exec(c.source);

@@ -153,11 +153,11 @@ TEST_F(StatGraphScreenTest, ShiftMenuReachesTraceValueAndZoom)
     Run(KeyScript().Press("SHIFT").Press("F1").Press("EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), 0);
     EXPECT_EQ(result, -21);
-    // The value of a regression: not built yet, its stand-in shows System
-    // ERROR and answers -21, which ends the screen.
+    // The value of a regression: with no regression graph on it does
+    // nothing, and EXIT then ends the screen.
     ErrorBoxResetRecord();
     Run(KeyScript().Press("SHIFT").Press("F5").Press("EXIT"));
-    EXPECT_EQ(ErrorBoxLastError(), 23);
+    EXPECT_EQ(ErrorBoxCount(), 0);
     EXPECT_EQ(result, -21);
     // Zoom ORIG (second zoom page, F1) changes nothing visible but redraws:
     // -30, and the screen waits for the next key.
