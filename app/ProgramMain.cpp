@@ -2,13 +2,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/AppSettingsFile.h"
 #include "app/MainFrame.h"
@@ -26,42 +22,6 @@
 #include "platform/qt/QuitGuard.h"
 
 namespace {
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int)
-{
-    char byte = 1;
-    [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &byte, 1);
-}
-
-// Turns SIGTERM and SIGINT into `beforeQuit` and a quit from every wait: open dialogs answer as
-// cancelled, running loops end, and no later wait opens.
-void QuitOnSignals(QApplication& app, std::function<void()> beforeQuit)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [beforeQuit] {
-        char byte;
-        [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &byte, 1);
-        beforeQuit();
-        QuitFromEveryWait();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-    // A parent may start us with these signals blocked; a quit it asked for early is then delivered
-    // here, once the handler can turn it into a clean quit of the event loop.
-    sigset_t quitSignals;
-    sigemptyset(&quitSignals);
-    sigaddset(&quitSignals, SIGTERM);
-    sigaddset(&quitSignals, SIGINT);
-    ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
-}
-
 // The main frame as the application object creates, shows and drives it.
 class ProgramFrame : public IAppFrame {
 public:

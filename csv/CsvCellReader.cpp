@@ -343,10 +343,7 @@ bool LoadCsvRows(const char* path, int maxColumns, int maxRows, std::vector<std:
                  CsvLeftOut& leftOut)
 {
     // A FIFO or device is refused rather than waited on.
-    const int fd = OpenRegularFile(path, O_RDONLY);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr, &std::fclose);
-    if (fd >= 0 && !file)
-        CloseDescriptor(fd);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFileForReading(path), &std::fclose);
     if (!file) {
         ShowCsvMessage(kCsvLoadFailed);
         return false;

@@ -71,6 +71,20 @@ int OpenRegularFile(const char* path, int oflags, unsigned mode)
     return fd;
 }
 
+std::FILE* OpenRegularFileForReading(const char* path)
+{
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    }
+    return stream;
+}
+
 CFile::CFile(const char* path, unsigned flags)
 {
     CFileException error;

@@ -2,6 +2,7 @@
 // as the record and text layers expect to catch them around each read and write.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/CObject.h"
 #include "platform/CString.h"
@@ -44,6 +45,9 @@ public:
 // or socket is refused (EISDIR, or ENXIO for the others) without waiting for a peer. Returns the
 // descriptor (close-on-exec), or -1 with errno set.
 int OpenRegularFile(const char* path, int oflags, unsigned mode = 0666);
+// The same for reading as a stdio stream ("rb"): null, with errno set, unless `path` names a
+// regular file that could be opened.
+std::FILE* OpenRegularFileForReading(const char* path);
 
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)

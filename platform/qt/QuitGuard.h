@@ -4,7 +4,12 @@
 // that, so code that goes on after a cancelled dialog cannot start a new wait.
 #pragma once
 
+#include <functional>
+
 class QApplication;
 
 void InstallQuitGuard(QApplication& application);
 void QuitFromEveryWait();
+// Turns SIGTERM and SIGINT into `beforeQuit` and a quit from every wait: open dialogs answer as
+// cancelled, running loops end, and no later wait opens.
+void QuitOnSignals(QApplication& app, std::function<void()> beforeQuit);
