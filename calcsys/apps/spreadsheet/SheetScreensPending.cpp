@@ -15,19 +15,9 @@ int GoToCell(SheetCursor*, int) { return -2; }
 int SheetHeaderMode(SheetCursor*, int*) { return 0; }
 
 // ---- Cell editing and range commands ----
-int ClassifyCellInput(const TokByte*) { return 1; }
 int EditCell(int, int, SheetCursor*, int) { return -2; }
 int PasteMode(SheetCursor*, int, int, int*) { return -2; }
-int CopyBlock(CellRef, CellRef, CellRef, int) { return 4; }
-int FillRange(CellRange, const TokByte*) { return 4; }
-int InsertSheetRows(int, int) { return 4; }
-int SortRange(CellRange, int) { return 4; }
 int SequenceDialog(CellRef) { return -2; }
-void ClearSheetRange(CellRange) {}
-void DeleteSheetRowsCommand(int, int) {}
-void DeleteSheetColumnsCommand(int, int) {}
-void InsertSheetRowsCommand(int, int) {}
-void InsertSheetColumnsCommand(int, int) {}
 
 // ---- Sheet files, transfers and the statistics hand-off ----
 int SheetNameDialog(int, char*) { return -2; }
@@ -37,6 +27,4 @@ int CountSheets() { return 0; }
 int ListSheetNames(int, int, char (*)[9]) { return 0; }
 int ConfirmDeleteSheet(const char*) { return -2; }
 int TransferDialog(SheetCursor*, int, int) { return -2; }
-int StoreRange(CellRange, int, int) { return 4; }
-int RecallIntoSheet(CellRef, int, int) { return 4; }
 int RunSheetStatistics(int, const CellRange*) { return -21; }
