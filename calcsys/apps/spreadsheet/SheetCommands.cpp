@@ -23,14 +23,14 @@
 namespace sheet_commands {
 namespace {
 
-constexpr int kErrBreak = 1;
-constexpr int kErrSyntax = 2;
-constexpr int kErrMa = 3;
-constexpr int kErrMemory = 4;
-constexpr int kErrRange = 28;
-constexpr int kErrRangeShift = 33;
-constexpr unsigned kErrTextInFormula = 31;
-constexpr unsigned kErrTextCell = 32;
+constexpr int kCmdErrBreak = 1;
+constexpr int kCmdErrSyntax = 2;
+constexpr int kCmdErrMa = 3;
+constexpr int kCmdErrMemory = 4;
+constexpr int kCmdErrRange = 28;
+constexpr int kCmdErrRangeShift = 33;
+constexpr unsigned kCmdErrTextInFormula = 31;
+constexpr unsigned kCmdErrTextCell = 32;
 constexpr int kWorkListFile = 253;
 constexpr int kWorkListNumber = 0;
 constexpr std::size_t kTextRoom = 256;
@@ -122,7 +122,7 @@ void RewriteAllFormulas(Rewrite rewrite)
         int rc = rewrite(&read, out, own);
         if (rc == 0 && std::memcmp(out, before.data(), before.size()) != 0 &&
             SheetSetFormula(Sheet(), column, row, out) != 0)
-            rc = kErrMemory;
+            rc = kCmdErrMemory;
         if (rc != 0) {
             ShowErrorBox(rc);
             return;
@@ -185,7 +185,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
             need += info.valueSize + info.stringSize;
         }
     if (need > FreeMemory())
-        return kErrMemory;
+        return kCmdErrMemory;
 
     const bool below = dr > 0, right = dc > 0;
     const int rowCount = source.last.row - source.first.row + 1;
@@ -197,7 +197,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
             const int tc = c + dc, tr = r + dr;
             ClearCell(tc, tr);
             if (BreakPressed())
-                return kErrBreak;
+                return kCmdErrBreak;
             const CellRef own{static_cast<std::int16_t>(c), static_cast<std::int16_t>(r)};
             const TokByte* formula = nullptr;
             if (SheetGetFormula(Sheet(), c, r, &formula) && formula != nullptr) {
@@ -207,7 +207,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
                 const bool ok = mode == 2 ? MoveFormulaRefs(before.data(), out, source, dc, dr, own)
                                           : ShiftFormulaRefs(before.data(), out, dc, dr, own);
                 if (!ok || SheetSetFormula(Sheet(), tc, tr, out) != 0)
-                    return kErrMemory;
+                    return kCmdErrMemory;
                 if (marked)
                     SheetSetErrorMark(Sheet(), tc, tr);
                 if (mode == 2)
@@ -219,7 +219,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
             if (SheetGetValue(Sheet(), c, r, &value, 0)) {
                 SheetClearStrings(Sheet(), tc, tr, 1);
                 if (SheetSetValue(Sheet(), tc, tr, &value) != 0)
-                    return kErrMemory;
+                    return kCmdErrMemory;
                 if (mode == 2)
                     SheetClearValues(Sheet(), c, r, 1);
             }
@@ -228,7 +228,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
                 const std::vector<TokByte> text = CopyText(string);
                 SheetClearValues(Sheet(), tc, tr, 1);
                 if (SheetSetString(Sheet(), tc, tr, text.data()) != 0)
-                    return kErrMemory;
+                    return kCmdErrMemory;
                 if (mode == 2)
                     SheetClearStrings(Sheet(), c, r, 1);
             }
@@ -242,7 +242,7 @@ int FillRange(CellRange range, const TokByte* text)
     using namespace sheet_commands;
     for (const CellRef& cell : {range.first, range.last})
         if (!SheetCellInRange(cell.column, cell.row))
-            return kErrRange;
+            return kCmdErrRange;
     Order(&range);
     BreakEnable();
     int error = 0;
@@ -253,12 +253,12 @@ int FillRange(CellRange range, const TokByte* text)
         std::vector<TokByte> string;
         if (EvaluateStatement(&read, 2, &result) == 0) {
             const unsigned code = ValueErrorCode(&result);
-            if (code == kErrTextCell)
+            if (code == kCmdErrTextCell)
                 string = ReferencedString(text);
             else
-                error = code == kErrTextInFormula ? kErrSyntax : static_cast<int>(code);
-        } else if (IsComplexValue(&result)) {
-            error = kErrMa;
+                error = code == kCmdErrTextInFormula ? kCmdErrSyntax : static_cast<int>(code);
+        } else if (ValueIsComplex(&result) == 1) {
+            error = kCmdErrMa;
         }
         if (error != 0)
             break;
@@ -266,14 +266,14 @@ int FillRange(CellRange range, const TokByte* text)
             for (int r = range.first.row; r <= range.last.row; ++r) {
                 ClearCell(c, r);
                 if (BreakPressed()) {
-                    error = kErrBreak;
+                    error = kCmdErrBreak;
                     break;
                 }
                 const int rc = string.empty() ? SheetSetValue(Sheet(), c, r, &result)
                                               : SheetSetString(Sheet(), c, r, string.data());
                 if (rc != 0) {
                     // The rest of the range, from this cell on, is cleared.
-                    error = kErrMemory;
+                    error = kCmdErrMemory;
                     for (int cc = c; cc <= range.last.column; ++cc)
                         for (int rr = cc == c ? r : range.first.row; rr <= range.last.row; ++rr)
                             ClearCell(cc, rr);
@@ -285,7 +285,7 @@ int FillRange(CellRange range, const TokByte* text)
     case 2:
         ClearSheetRange(range);
         if (SheetSetFormula(Sheet(), range.first.column, range.first.row, text) != 0) {
-            error = kErrMemory;
+            error = kCmdErrMemory;
             break;
         }
         for (int c = range.first.column; c <= range.last.column && error == 0; ++c)
@@ -299,11 +299,11 @@ int FillRange(CellRange range, const TokByte* text)
         for (int c = range.first.column; c <= range.last.column && error == 0; ++c)
             for (int r = range.first.row; r <= range.last.row; ++r) {
                 if (BreakPressed()) {
-                    error = kErrBreak;
+                    error = kCmdErrBreak;
                     break;
                 }
                 if (SheetSetString(Sheet(), c, r, text) != 0) {
-                    error = kErrMemory;
+                    error = kCmdErrMemory;
                     break;
                 }
             }
@@ -352,7 +352,7 @@ int InsertSheetRows(int row, int count)
     while (found && text != nullptr) {
         // Only the cells at or below the inserted rows move.
         if (formulaRow >= row && formulaRow + count > kSheetRows)
-            return kErrRangeShift;
+            return kCmdErrRangeShift;
         const std::vector<TokByte> before = CopyText(text);
         TokByte out[kTextRoom] = {};
         const TokByte* read = before.data();
@@ -362,12 +362,12 @@ int InsertSheetRows(int row, int count)
         free += static_cast<std::int64_t>(Padded(TokByteLength(before.data()))) -
                 static_cast<std::int64_t>(Padded(TokByteLength(out)));
         if (free < 0)
-            return kErrMemory;
+            return kCmdErrMemory;
         found = SheetFindNextFormula(Sheet(), &column, &formulaRow, &text, 0xFF);
     }
     for (int c = 1; c <= kSheetColumns; ++c) {
         const int rc = SheetInsertRows(Sheet(), c, row, count);
-        if (rc == kErrMemory || rc == kErrRangeShift) {
+        if (rc == kCmdErrMemory || rc == kCmdErrRangeShift) {
             for (int done = 1; done < c; ++done)
                 SheetDeleteRows(Sheet(), done, row, count);
             return rc;
@@ -394,7 +394,7 @@ int SortRange(CellRange range, int descending)
     complex_bcd list{};
     int error = 0;
     if (ListRefByFileAndNumber(kWorkListFile, kWorkListNumber, &list) != 1) {
-        error = kErrMemory;
+        error = kCmdErrMemory;
     } else {
         RefCell* refs[1] = {reinterpret_cast<RefCell*>(&list.re)};
         BreakEnable();
@@ -410,7 +410,7 @@ int SortRange(CellRange range, int descending)
                 complex_bcd value{};
                 ListGetElement(kWorkListFile, kWorkListNumber, i + 1, &value);
                 if (SheetSetValue(Sheet(), c, r, &value) != 0)
-                    error = kErrMemory;
+                    error = kCmdErrMemory;
             } else {
                 SheetClearValues(Sheet(), c, r, 1);
             }
@@ -425,7 +425,7 @@ void DeleteSheetRowsCommand(int first, int count)
     using namespace sheet_commands;
     for (int c = 1; c <= kSheetColumns; ++c)
         if (SheetDeleteRows(Sheet(), c, first, count) == 0) {
-            ShowErrorBox(kErrMemory);
+            ShowErrorBox(kCmdErrMemory);
             return;
         }
     RewriteAllFormulas([&](const TokByte** read, TokByte* out, CellRef own) {

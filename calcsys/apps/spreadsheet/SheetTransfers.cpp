@@ -9,21 +9,20 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/numbers/ValueDispatch.h"
 
 #include <algorithm>
 
 namespace sheet_transfers {
 namespace {
 
-constexpr int kErrSyntax = 2;
-constexpr int kErrMa = 3;
-constexpr int kErrMemory = 4;
-constexpr int kErrDimension = 9;
-constexpr int kErrComplexList = 25;
-constexpr int kErrComplexMatrix = 26;
-constexpr int kErrRange = 28;
-constexpr int kErrRangeShift = 33;
+constexpr int kCmdErrSyntax = 2;
+constexpr int kCmdErrMa = 3;
+constexpr int kCmdErrMemory = 4;
+constexpr int kCmdErrDimension = 9;
+constexpr int kCmdErrComplexList = 25;
+constexpr int kCmdErrComplexMatrix = 26;
+constexpr int kCmdErrRange = 28;
+constexpr int kCmdErrRangeShift = 33;
 constexpr int kMaxMatrixSide = 255;
 constexpr int kListFileLists = 26;
 // A list or matrix item beyond its cells: its 16-byte header and its entry
@@ -72,7 +71,7 @@ int PutNumber(int column, int row, complex_bcd* value)
     SheetClearStrings(Sheet(), column, row, 1);
     SheetClearFormulas(Sheet(), column, row, 1);
     SheetClearValues(Sheet(), column, row, 1);
-    return SheetSetValue(Sheet(), column, row, value) == 0 ? 0 : kErrMemory;
+    return SheetSetValue(Sheet(), column, row, value) == 0 ? 0 : kCmdErrMemory;
 }
 
 } // namespace
@@ -91,19 +90,19 @@ int StoreRange(CellRange range, int kind, int target)
     case 1: {
         complex_bcd value{};
         if (!SheetGetValue(Sheet(), range.first.column, range.first.row, &value, 0) || ValueErrorCode(&value) != 0)
-            return kErrSyntax;
+            return kCmdErrSyntax;
         AlphaSet(LetterCode(target), &value);
         return 0;
     }
     case 2: {
         if (columns != 1 && rows != 1)
-            return kErrRangeShift;
+            return kCmdErrRangeShift;
         const int n = columns * rows;
         if (12u * static_cast<std::uint32_t>(n) + kItemOverhead > FreeMemory())
-            return kErrMemory;
+            return kCmdErrMemory;
         ListDelete(0, target);
         if (ListCreate(0, target, n) != 0)
-            return kErrMemory;
+            return kCmdErrMemory;
         for (int i = 0; i < n; ++i) {
             complex_bcd value = CellNumber(columns == 1 ? range.first.column : range.first.column + i,
                                            columns == 1 ? range.first.row + i : range.first.row);
@@ -115,12 +114,12 @@ int StoreRange(CellRange range, int kind, int target)
         const std::uint32_t need =
             static_cast<std::uint32_t>(columns) * (12u * static_cast<std::uint32_t>(rows) + kItemOverhead);
         if (need > FreeMemory())
-            return kErrMemory;
+            return kCmdErrMemory;
         for (int k = 1; k <= kListFileLists; ++k)
             ListDelete(target, k);
         for (int k = 0; k < columns; ++k) {
             if (ListCreate(target, k + 1, rows) != 0)
-                return kErrMemory;
+                return kCmdErrMemory;
             for (int r = 0; r < rows; ++r) {
                 complex_bcd value = CellNumber(range.first.column + k, range.first.row + r);
                 ListSetElement(target, k + 1, r + 1, &value);
@@ -130,23 +129,23 @@ int StoreRange(CellRange range, int kind, int target)
     }
     case 4: {
         if (rows > kMaxMatrixSide || columns > kMaxMatrixSide)
-            return kErrDimension;
+            return kCmdErrDimension;
         const std::uint32_t need = 12u * static_cast<std::uint32_t>(rows * columns) + kItemOverhead;
         if (need > FreeMemory())
-            return kErrMemory;
+            return kCmdErrMemory;
         MatDelete(target);
         if (MatCreate(target, rows, columns) != 0)
-            return kErrMemory;
+            return kCmdErrMemory;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
                 const complex_bcd value = CellNumber(range.first.column + c, range.first.row + r);
                 if (MatSetElement(target, r + 1, c + 1, &value) != 0)
-                    return kErrMa;
+                    return kCmdErrMa;
             }
         return 0;
     }
     default:
-        return kErrSyntax;
+        return kCmdErrSyntax;
     }
 }
 
@@ -154,21 +153,21 @@ int RecallIntoSheet(CellRef start, int kind, int source)
 {
     using namespace sheet_transfers;
     if (!SheetCellInRange(start.column, start.row))
-        return kErrRangeShift;
+        return kCmdErrRangeShift;
     switch (kind) {
     case 2: {
         const int n = ListGetSize(0, source);
         if (n < 1)
-            return kErrDimension;
+            return kCmdErrDimension;
         if (ListIsReal(0, source) != 1)
-            return kErrComplexList;
+            return kCmdErrComplexList;
         const bool alongRow = SetupGet(kSetupSheetMove) == 1;
         const int lastColumn = alongRow ? start.column + n - 1 : start.column;
         const int lastRow = alongRow ? start.row : start.row + n - 1;
         if (lastColumn > kSheetColumns || lastRow > kSheetRows)
-            return kErrRangeShift;
+            return kCmdErrRangeShift;
         if ((alongRow ? ValuesCost(n, 1) : ValuesCost(1, n)) > FreeMemory())
-            return kErrMemory;
+            return kCmdErrMemory;
         for (int i = 0; i < n; ++i) {
             complex_bcd value{};
             ListGetElement(0, source, i + 1, &value);
@@ -186,16 +185,16 @@ int RecallIntoSheet(CellRef start, int kind, int source)
             if (n < 1)
                 continue;
             if (ListIsReal(source, k) != 1)
-                return kErrComplexList;
+                return kCmdErrComplexList;
             lastList = k;
             longest = std::max(longest, n);
         }
         if (lastList == 0)
-            return kErrDimension;
+            return kCmdErrDimension;
         if (start.column + lastList - 1 > kSheetColumns || start.row + longest - 1 > kSheetRows)
-            return kErrRange;
+            return kCmdErrRange;
         if (ValuesCost(lastList, longest) > FreeMemory())
-            return kErrMemory;
+            return kCmdErrMemory;
         for (int k = 1; k <= lastList; ++k) {
             const int n = ListGetSize(source, k);
             for (int i = 0; i < n; ++i) {
@@ -210,18 +209,18 @@ int RecallIntoSheet(CellRef start, int kind, int source)
     case 4: {
         int rows = 0, columns = 0;
         if (MatGetSize(source, &rows, &columns) != 0 || rows < 1 || columns < 1)
-            return kErrDimension;
+            return kCmdErrDimension;
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= columns; ++c) {
                 complex_bcd value{};
                 MatGetElement(source, r, c, &value);
-                if (IsComplexValue(&value))
-                    return kErrComplexMatrix;
+                if (ValueIsComplex(&value) == 1)
+                    return kCmdErrComplexMatrix;
             }
         if (start.column + columns - 1 > kSheetColumns || start.row + rows - 1 > kSheetRows)
-            return kErrRangeShift;
+            return kCmdErrRangeShift;
         if (ValuesCost(columns, rows) > FreeMemory())
-            return kErrMemory;
+            return kCmdErrMemory;
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= columns; ++c) {
                 complex_bcd value{};
@@ -232,6 +231,6 @@ int RecallIntoSheet(CellRef start, int kind, int source)
         return 0;
     }
     default:
-        return kErrSyntax;
+        return kCmdErrSyntax;
     }
 }
