@@ -1068,6 +1068,48 @@ void SheetGetCellInfo(char* name, int count, SheetCellInfo* records)
     }
 }
 
+void SheetGetWindow(char* name, int column, int row, SheetWindow* window)
+{
+    std::memset(window, 0, sizeof *window);
+    if (!SheetCellInRange(column, row))
+        return;
+    if (name[0] == 0)
+        SheetGetCurrentName(name);
+    // Reading a window never creates the sheet, as the cell operations do.
+    if (name[0] == 0 || SheetCheck(name) != 0)
+        return;
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
+        return;
+    sheet_store::Sheet& s = *open.view;
+    for (int dc = 0; dc < kSheetWindowColumns; ++dc)
+        for (int dr = 0; dr < kSheetWindowRows; ++dr) {
+            const int c = column + dc, r = row + dr;
+            if (!SheetCellInRange(c, r))
+                continue;
+            SheetWindowCell& cell = window->cells[dc * kSheetWindowRows + dr];
+            if (const sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c)) {
+                const auto found = col->values.find(r);
+                if (found != col->values.end()) {
+                    cell.hasValue = 1;
+                    cell.value = found->second;
+                }
+            }
+            const sheet_store::TextSlot* slot = sheet_store::Slot(s, c, r);
+            if (slot == nullptr)
+                continue;
+            cell.flags = slot->flags;
+            if (slot->flags & kSheetFormula) {
+                cell.hasFormula = 1;
+                sheet_store::CopyText(slot->formula, cell.formula, 254);
+            }
+            if (slot->flags & kSheetString) {
+                cell.hasString = 1;
+                sheet_store::CopyText(slot->string, cell.string, 255);
+            }
+        }
+}
+
 // ---- rows and columns
 
 int SheetInsertRows(char* name, int column, int row, int n)

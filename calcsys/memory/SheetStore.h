@@ -78,6 +78,26 @@ struct SheetCellInfo {
 
 #pragma pack(pop)
 
+// One cell of a SheetWindow: copies, so that no later store call can move
+// what the screen is about to draw.
+struct SheetWindowCell {
+    std::uint8_t hasValue;   // 1: value holds the cell's value
+    std::uint8_t hasFormula; // 1: formula holds its text (cut at 254 bytes)
+    std::uint8_t hasString;  // 1: string holds its text (cut at 255 bytes)
+    std::uint8_t flags;      // the slot's flag byte, 0 without a slot
+    oneside_bcd value;
+    TokByte formula[256];
+    TokByte string[256];
+};
+
+// The 4 columns by 5 rows the sheet screen shows, taken column by column
+// (index = column offset x 5 + row offset).
+constexpr int kSheetWindowColumns = 4;
+constexpr int kSheetWindowRows = 5;
+struct SheetWindow {
+    SheetWindowCell cells[kSheetWindowColumns * kSheetWindowRows];
+};
+
 static_assert(sizeof(SheetItem) == 16, "a sheet header is 16 bytes");
 static_assert(sizeof(SheetNameRecord) == 11, "the current-sheet record is 11 bytes");
 static_assert(sizeof(SheetCellSlot) == 4, "a cell slot is 4 bytes");
@@ -143,6 +163,9 @@ int SheetFindFirstFormula(char* name, int* column, int* row, const TokByte** tex
 // Goes on after the cell (column, row); 0 with a null text when that is no cell of the sheet.
 int SheetFindNextFormula(char* name, int* column, int* row, const TokByte** text, int mask);
 void SheetGetCellInfo(char* name, int count, SheetCellInfo* records);
+// Columns column..column+3, rows row..row+4 (cells past Z or row 999 stay
+// empty); a bad start cell or a missing sheet gives an all-empty window.
+void SheetGetWindow(char* name, int column, int row, SheetWindow* window);
 
 // ---- rows and columns
 int SheetInsertRows(char* name, int column, int row, int n);

@@ -8,9 +8,6 @@
 
 // ---- The sheet screen ----
 int SpreadsheetMain(int first, std::uint16_t subMode) { return ApplicationPlaceholderMain(first, subMode); }
-void ResetSheetCursor(SheetCursor*) {}
-void DrawSheet(const SheetCursor*, int, int, char*, complex_bcd*) {}
-void DrawSheetMarks(const SheetCursor*, int) {}
 int GoToCell(SheetCursor*, int) { return -2; }
 int SheetHeaderMode(SheetCursor*, int*) { return 0; }
 

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sheet_store_test {
@@ -617,6 +618,73 @@ TEST_F(SheetStoreTest, WritesInPlaceAreChangesOfMainMemory)
             setFlags(0);
         }
     }
+}
+
+TEST_F(SheetStoreTest, WindowCopiesValuesTextsAndFlagsColumnByColumn)
+{
+    complex_bcd v = Num(7);
+    ASSERT_EQ(SheetSetValue(name_, 2, 3, &v), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 3, 3, T("=B3*2")), 0);
+    complex_bcd w = Num(14);
+    ASSERT_EQ(SheetSetValue(name_, 3, 3, &w), 0);
+    ASSERT_EQ(SheetSetString(name_, 5, 7, T("\"ABC")), 0);
+    ASSERT_EQ(SheetSetErrorMark(name_, 3, 3), 1);
+
+    SheetWindow window;
+    std::memset(&window, 0xA5, sizeof window);
+    SheetGetWindow(name_, 2, 3, &window);
+    const SheetWindowCell& value = window.cells[0];           // B3
+    const SheetWindowCell& formula = window.cells[1 * 5 + 0]; // C3
+    const SheetWindowCell& string = window.cells[3 * 5 + 4];  // E7
+    EXPECT_EQ(value.hasValue, 1);
+    EXPECT_EQ(std::memcmp(&value.value, &v.re, 9), 0);
+    EXPECT_EQ(value.hasFormula + value.hasString + value.flags, 0);
+    EXPECT_EQ(formula.hasValue, 1);
+    EXPECT_EQ(formula.hasFormula, 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(formula.formula), "=B3*2");
+    EXPECT_EQ(formula.flags, kSheetFormula | kSheetErrorMark);
+    EXPECT_EQ(string.hasString, 1);
+    EXPECT_EQ(string.hasValue + string.hasFormula, 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(string.string), "\"ABC");
+    EXPECT_EQ(string.flags, kSheetString);
+    int used = 0;
+    for (const SheetWindowCell& cell : window.cells)
+        used += cell.hasValue + cell.hasFormula + cell.hasString;
+    EXPECT_EQ(used, 4) << "the empty cells of the window stay empty";
+
+    // Copies: a later change of the sheet leaves the window as it was.
+    ASSERT_EQ(SheetSetFormula(name_, 3, 3, T("=1")), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(formula.formula), "=B3*2");
+}
+
+TEST_F(SheetStoreTest, WindowIsEmptyForABadStartCellOrAMissingSheet)
+{
+    complex_bcd v = Num(1);
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    const SheetWindow empty{};
+    SheetWindow window;
+    for (const auto& [column, row] : {std::pair{0, 1}, std::pair{27, 1}, std::pair{1, 0}, std::pair{1, 1000}}) {
+        std::memset(&window, 0xA5, sizeof window);
+        SheetGetWindow(name_, column, row, &window);
+        EXPECT_EQ(std::memcmp(&window, &empty, sizeof window), 0) << column << "," << row;
+    }
+    char missing[9] = "NOSUCH";
+    std::memset(&window, 0xA5, sizeof window);
+    SheetGetWindow(missing, 1, 1, &window);
+    EXPECT_EQ(std::memcmp(&window, &empty, sizeof window), 0);
+    EXPECT_EQ(SheetCheck("NOSUCH"), 1) << "reading a window creates no sheet";
+}
+
+TEST_F(SheetStoreTest, WindowPastTheLastColumnOrRowKeepsThoseCellsEmpty)
+{
+    complex_bcd v = Num(3);
+    ASSERT_EQ(SheetSetValue(name_, 26, 999, &v), 0);
+    SheetWindow window;
+    SheetGetWindow(name_, 25, 998, &window);
+    EXPECT_EQ(window.cells[1 * 5 + 1].hasValue, 1); // Z999
+    for (int i = 0; i < 20; ++i)
+        if (i != 6)
+            EXPECT_EQ(window.cells[i].hasValue, 0) << i;
 }
 
 } // namespace
