@@ -12,9 +12,6 @@ int GoToCell(SheetCursor*, int) { return -2; }
 int SheetHeaderMode(SheetCursor*, int*) { return 0; }
 
 // ---- Cell editing and range commands ----
-int EditCell(int, int, SheetCursor*, int) { return -2; }
-int PasteMode(SheetCursor*, int, int, int*) { return -2; }
-int SequenceDialog(CellRef) { return -2; }
 
 // ---- Sheet files, transfers and the statistics hand-off ----
 int SheetNameDialog(int, char*) { return -2; }
@@ -23,5 +20,4 @@ int SheetListScreen() { return -2; }
 int CountSheets() { return 0; }
 int ListSheetNames(int, int, char (*)[9]) { return 0; }
 int ConfirmDeleteSheet(const char*) { return -2; }
-int TransferDialog(SheetCursor*, int, int) { return -2; }
 int RunSheetStatistics(int, const CellRange*) { return -21; }
