@@ -243,6 +243,8 @@ int Commit(TokByte* text, int* position, const SheetCursor* cursor)
             ok = EvaluateStatement(&read, 2, &result);
         }
         const unsigned code = ValueErrorCode(&result);
+        if (code != 0)
+            ok = 0;
         if (!ok && code == kErrTextCell) {
             const TokByte* at = text;
             CellRef source{};
@@ -386,7 +388,8 @@ int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cell
 int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* position)
 {
     using namespace cell_editor;
-    SheetMenus menus(&kGrabMenu, 1, GetKeyMenuMask());
+    // The clip key starts a range here instead of a clip selection.
+    SheetMenus menus(&kGrabMenu, 1, static_cast<std::uint16_t>(GetKeyMenuMask() | KEY_MASK_CLIP));
     SheetCursor grab = *cursor;
     grab.selectionActive = 0;
     grab.markShown = 0;
@@ -619,7 +622,7 @@ int SequenceDialog(CellRef start)
                 const TokByte* read = seq.data();
                 complex_bcd result{};
                 BreakEnable();
-                if (EvaluateStatement(&read, 4, &result) == 0) {
+                if (EvaluateStatement(&read, 4, &result) == 0 || ValueErrorCode(&result) != 0) {
                     const unsigned code = ValueErrorCode(&result);
                     ShowErrorBox(static_cast<int>(code == kErrTextInFormula || code == kErrTextCell ? kErrSyntax : code));
                     continue;

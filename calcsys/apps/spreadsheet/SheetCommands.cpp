@@ -251,7 +251,8 @@ int FillRange(CellRange range, const TokByte* text)
         const TokByte* read = text;
         complex_bcd result{};
         std::vector<TokByte> string;
-        if (EvaluateStatement(&read, 2, &result) == 0) {
+        const int evaluated = EvaluateStatement(&read, 2, &result);
+        if (evaluated == 0 || ValueErrorCode(&result) != 0) {
             const unsigned code = ValueErrorCode(&result);
             if (code == kCmdErrTextCell)
                 string = ReferencedString(text);

@@ -26,6 +26,15 @@
 namespace sheet_commands_test {
 namespace {
 
+// A formula text with + and * for their tokens.
+std::string Readable(const TokByte* text)
+{
+    std::string out;
+    for (const TokByte* p = text; *p; ++p)
+        out += *p == 0x89 ? '+' : *p == 0xA9 ? '*' : static_cast<char>(*p);
+    return out;
+}
+
 CellRef Ref(const std::string& name)
 {
     return {static_cast<std::int16_t>(name[0] - '@'), static_cast<std::int16_t>(std::stoi(name.substr(1)))};
@@ -50,7 +59,8 @@ protected:
         SetCurrentFolder("@SSHEET");
         SheetEvalSetSheetName("T");
         char name[9] = "T";
-        ASSERT_EQ(SheetCreate(name), 0);
+        ASSERT_EQ(SheetCreate(name), 1);
+        ASSERT_EQ(SheetSetCurrentName(name), 1);
         NoteFirstError(0, 0);
         savedMove_ = SetupGet(kSetupSheetMove);
     }
@@ -88,7 +98,7 @@ protected:
         const CellRef c = Ref(cell);
         const TokByte* text = nullptr;
         if (SheetGetFormula(Name(), c.column, c.row, &text) && text != nullptr)
-            return "F:" + std::string(reinterpret_cast<const char*>(text));
+            return "F:" + Readable(text);
         if (SheetGetString(Name(), c.column, c.row, &text) && text != nullptr)
             return "S:" + std::string(reinterpret_cast<const char*>(text));
         complex_bcd v{};
@@ -381,7 +391,7 @@ TEST_F(SheetCommands, RecallsListsFilesAndMatrices)
     MakeList(3, 1, {1, 2});
     MakeList(3, 3, {5});
     EXPECT_EQ(RecallIntoSheet(Ref("Y1"), 3, 3), 28) << "the third list would land past Z";
-    EXPECT_EQ(RecallIntoSheet(Ref("A998"), 3, 3), 28);
+    EXPECT_EQ(RecallIntoSheet(Ref("A999"), 3, 3), 28) << "the longest list would pass row 999";
     EXPECT_EQ(RecallIntoSheet(Ref("A1"), 3, 3), 0);
     EXPECT_EQ(Cells({"A1", "A2", "B1", "C1"}), "V:1 V:2 - V:5");
 

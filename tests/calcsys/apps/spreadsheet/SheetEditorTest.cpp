@@ -21,6 +21,15 @@
 namespace sheet_editor_test {
 namespace {
 
+// A formula text with + and * for their tokens.
+std::string Readable(const TokByte* text)
+{
+    std::string out;
+    for (const TokByte* p = text; *p; ++p)
+        out += *p == 0x89 ? '+' : *p == 0xA9 ? '*' : static_cast<char>(*p);
+    return out;
+}
+
 CellRef Ref(const std::string& name)
 {
     return {static_cast<std::int16_t>(name[0] - '@'), static_cast<std::int16_t>(std::stoi(name.substr(1)))};
@@ -38,7 +47,8 @@ protected:
         savedAutoCalc_ = SetupGet(kSetupAutoCalc);
         Enter();
         char name[9] = "T";
-        ASSERT_EQ(SheetCreate(name), 0);
+        ASSERT_EQ(SheetCreate(name), 1);
+        ASSERT_EQ(SheetSetCurrentName(name), 1);
     }
     void TearDown() override
     {
@@ -80,7 +90,7 @@ protected:
         const TokByte* text = nullptr;
         std::string out;
         if (SheetGetFormula(Name(), c.column, c.row, &text) && text != nullptr)
-            out = "F:" + std::string(reinterpret_cast<const char*>(text)) + " ";
+            out = "F:" + Readable(text) + " ";
         else if (SheetGetString(Name(), c.column, c.row, &text) && text != nullptr)
             return "S:" + std::string(reinterpret_cast<const char*>(text));
         complex_bcd v{};
@@ -141,7 +151,7 @@ TEST_F(SheetEditor, AFormulaWithAutoCalcOffWorksOutItsCellAlone)
     SetupSet(kSetupAutoCalc, 1);
     SheetCursor c = At("B1");
     ASSERT_TRUE(Edit(&c, '=', KeyScript().Chars("A1").Press("*").Chars("2").Press("EXE")).returned);
-    EXPECT_EQ(Shown("B1"), "F:=A1\xA9" "2 V:10");
+    EXPECT_EQ(Shown("B1"), "F:=A1*2 V:10");
     EXPECT_EQ(Shown("C1"), "F:=A1 -") << "the other formulas wait for RECAL";
     EXPECT_FALSE(AutoCalcOn());
 }
@@ -333,7 +343,7 @@ TEST_F(SheetEditor, StoreListThroughTheDialogAndTheNumberField)
             Enter();
             return TransferDialog(&c, 2, 0);
         },
-        KeyScript().Keys("DOWN 3 0 EXE EXIT 4 EXE F6"));
+        KeyScript().Keys("DOWN 3 0 EXE EXIT DEL DEL 4 EXE F6"));
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.value, 0);
     EXPECT_EQ(ErrorBoxLastError(), 8) << "list 30 is out of range";
