@@ -309,6 +309,29 @@ TEST_F(SheetCommands, InsertingRowsRefusesAFormulaPushedPastRow999)
     EXPECT_EQ(Item().size(), again.size());
 }
 
+TEST_F(SheetCommands, RowInsertionWithMemoryNearlyFullCompletesOrChangesNothing)
+{
+    for (int r = 1; r <= 12; ++r) {
+        Number("A" + std::to_string(r), r);
+        Formula("B" + std::to_string(r), "=A" + std::to_string(r + 1) + "+1");
+        String("C" + std::to_string(r), "\"S");
+    }
+    int refused = 0;
+    for (std::uint32_t free : {8u, 40u, 120u, 400u}) {
+        LeaveFree(free);
+        const std::vector<std::uint8_t> before = Item();
+        const int rc = InsertSheetRows(2, 20);
+        if (rc == 4) {
+            ++refused;
+            EXPECT_EQ(Item(), before) << free;
+            continue;
+        }
+        EXPECT_EQ(rc, 0) << free;
+        DeleteSheetRowsCommand(2, 20);
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(SheetCommands, RowAndColumnCommandsRewriteTheFormulas)
 {
     Number("A1", 1);

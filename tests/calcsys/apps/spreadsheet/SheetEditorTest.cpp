@@ -181,6 +181,30 @@ TEST_F(SheetEditor, StringsLoneEqualsAndComplexValues)
     EXPECT_EQ(ErrorBoxLastError(), 2);
 }
 
+TEST_F(SheetEditor, CellStartsFromTheStoredFormulaOrValue)
+{
+    Number("A1", 5);
+    Formula("B1", "=A1+1");
+    SheetCursor c = At("B1");
+    ShellRig::Run run = rig.RunScreen(
+        [&] {
+            Enter();
+            return EditCell(0, 0, &c, kSheetFormula);
+        },
+        KeyScript().Keys("RIGHT RIGHT RIGHT RIGHT RIGHT DEL 2 EXE"));
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(Shown("B1"), "F:=A1+2 V:7");
+    c = At("A1");
+    run = rig.RunScreen(
+        [&] {
+            Enter();
+            return EditCell(0, 0, &c, 0);
+        },
+        KeyScript().Keys("RIGHT 3 EXE"));
+    EXPECT_EQ(Shown("A1"), "V:53");
+    EXPECT_EQ(Shown("B1"), "F:=A1+2 V:55") << "Auto Calc On recalculates";
+}
+
 TEST_F(SheetEditor, GrabInsertsACellAndARange)
 {
     SheetCursor c = At("A1");
