@@ -374,6 +374,29 @@ TEST_F(SheetEditor, StoreListThroughTheDialogAndTheNumberField)
     EXPECT_EQ(List(4), "1,0,3");
 }
 
+TEST_F(SheetEditor, FillThroughTheDialog)
+{
+    Number("A1", 1);
+    Number("A2", 2);
+    SheetCursor c = At("B2");
+    c.anchorColumn = 2;
+    c.anchorRow = 1;
+    c.endColumn = 2;
+    c.endRow = 2;
+    c.selectionActive = 1;
+    SetupSet(kSetupAutoCalc, 1);
+    const ShellRig::Run run = rig.RunScreen(
+        [&] {
+            Enter();
+            return TransferDialog(&c, 5, 0);
+        },
+        KeyScript().Char('=').Chars("A1").Press("EXE").Press("F6"));
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(run.value, 0);
+    EXPECT_EQ(Shown("B1") + " " + Shown("B2"), "F:=A1 V:1 F:=A2 V:2");
+    EXPECT_FALSE(AutoCalcOn()) << "FILL puts Auto Calc back";
+}
+
 TEST_F(SheetEditor, LineInputKinds)
 {
     int number = 5;
