@@ -402,15 +402,19 @@ int SortRange(CellRange range, int descending)
         error = descending ? SortListsDescending(1, refs) : SortLists(1, refs);
     }
     if (error == 0) {
+        // The sorted numbers first, five at a time; then only the store
+        // writes main memory, so the writes run as one run of store calls.
+        std::vector<complex_bcd> sorted(static_cast<std::size_t>(n) + 4);
+        for (int i = 0; i < n; i += 5)
+            ListReadWindow(kWorkListFile, kWorkListNumber, i + 1, &sorted[static_cast<std::size_t>(i)]);
         const bool down = range.first.column == range.last.column;
         const int cells = down ? range.last.row - range.first.row + 1 : range.last.column - range.first.column + 1;
+        SheetStoreRun run;
         for (int i = 0; i < cells && error == 0; ++i) {
             const int c = down ? range.first.column : range.first.column + i;
             const int r = down ? range.first.row + i : range.first.row;
             if (i < n) {
-                complex_bcd value{};
-                ListGetElement(kWorkListFile, kWorkListNumber, i + 1, &value);
-                if (SheetSetValue(Sheet(), c, r, &value) != 0)
+                if (SheetSetValue(Sheet(), c, r, &sorted[static_cast<std::size_t>(i)]) != 0)
                     error = kCmdErrMemory;
             } else {
                 SheetClearValues(Sheet(), c, r, 1);
