@@ -397,6 +397,35 @@ TEST_F(SheetEditor, FillThroughTheDialog)
     EXPECT_FALSE(AutoCalcOn()) << "FILL puts Auto Calc back";
 }
 
+TEST_F(SheetEditor, AutoCalcComesBackWhenASessionEndsDuringFill)
+{
+    for (int r = 1; r <= 30; ++r)
+        Number("A" + std::to_string(r), r);
+    SetupSet(kSetupAutoCalc, 1);
+    const auto fill = [this](int lastRow) {
+        SheetCursor c = At("B1");
+        c.anchorColumn = 2;
+        c.anchorRow = 1;
+        c.endColumn = 2;
+        c.endRow = static_cast<std::int16_t>(lastRow);
+        c.selectionActive = 1;
+        return rig.RunScreen(
+            [c]() mutable {
+                Enter();
+                return TransferDialog(&c, 5, 0);
+            },
+            KeyScript().Char('=').Chars("A1").Press("EXE").Press("F6"));
+    };
+    ASSERT_TRUE(fill(30).returned);
+    const std::uint32_t polls = rig.BreakPolls();
+    ASSERT_GT(polls, 2u);
+    // The same fill again, the session ending at its last poll: in the
+    // recalculation that runs with Auto Calc switched On.
+    rig.SetBreakPollLimit(polls - 1);
+    EXPECT_FALSE(fill(30).returned);
+    EXPECT_FALSE(AutoCalcOn()) << "Auto Calc is put back when the screens unwind";
+}
+
 TEST_F(SheetEditor, LineInputKinds)
 {
     int number = 5;
