@@ -35,6 +35,7 @@ cmake --build "$build" -j 4
 programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench CodeBench WaitBench GraphBench ProgramBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 [ -x "$build/SheetBench" ] && programs+=(SheetBench)
+programs+=(SheetSortBench)
 if [ -x "$build/MethodBench" ]; then
     programs+=(MethodBench DistBench GSolveBench TableBench RecursionBench FinanceBench)
 else
@@ -59,7 +60,7 @@ case "${1:-}" in
     graphs) programs=(GraphBench); shift ;;
     programs) programs=(ProgramBench); shift ;;
     expressions) programs=(ExprBench); shift ;;
-    sheets) programs=(SheetBench); shift ;;
+    sheets) programs=(SheetSortBench); [ -x "$build/SheetBench" ] && programs+=(SheetBench); shift ;;
     methods) programs=(MethodBench); shift ;;
     gsolve) programs=(GSolveBench); shift ;;
     tables) programs=(TableBench); shift ;;

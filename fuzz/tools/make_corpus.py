@@ -952,6 +952,75 @@ def stat_settings_seeds():
          [(1, 1, 0, 4, b""), (1, 2, 0, error200, b""), (1, 3, 0, 2, b"")], 1, copy_range(1, 1, 1, 3), 0x1101)
 
 
+def sheet_commands_seeds():
+    """A sheet item with values, formulas and strings after the plan of the sheet's range commands:
+    command, memory pressure, Break poll bound (two bytes), three cells (column byte, row word),
+    count, kind, target, the Move and Auto Calc flags, two cursors (left column, top row word,
+    offsets and flags, selection and mark corners), the 11 bytes of "@SNAME", a FILL text run and
+    the sheet's bytes."""
+    def real(v):
+        return bytes([0x10, v]) + bytes(10) if v else bytes(12)
+
+    def cellref(column, row):
+        return bytes([column - 1]) + struct.pack("<H", row - 1)
+
+    def cursor(left, top, selecting):
+        return (bytes([left - 1]) + struct.pack("<H", top - 1) + bytes([1, 0, 2, 0]) + cellref(1, 1)
+                + cellref(2, 3) + bytes([selecting]) + cellref(1, 1) + cellref(1, 3) + bytes([1]))
+
+    def padded(text):
+        return text + bytes((len(text) + 4) // 4 * 4 - len(text))
+
+    def sheet(values, texts):
+        """values: {column: {row: digit}}; texts: {column: {row: (flags, formula, string)}}."""
+        columns = max(list(values) + list(texts) + [0])
+        value_records, text_records = [], []
+        for c in range(1, columns + 1):
+            record = b""
+            if c in values:
+                bitmap = bytearray(128)
+                for row in sorted(values[c]):
+                    bitmap[(row - 1) // 8] |= 0x80 >> ((row - 1) % 8)
+                record = bytes(bitmap) + b"".join(real(values[c][row]) for row in sorted(values[c]))
+            value_records.append(record)
+            record = b""
+            if c in texts:
+                rows = max(texts[c])
+                slots, area = b"", b""
+                for row in range(1, rows + 1):
+                    if row not in texts[c]:
+                        slots += struct.pack("<HBB", 0xFFFF, 0, 0)
+                        continue
+                    flags, formula, string = texts[c][row]
+                    slots += struct.pack("<HBB", len(area), 0, flags)
+                    if flags & 4:
+                        area += padded(formula)
+                    if flags & 2:
+                        area += padded(string)
+                record = struct.pack("<I", rows) + slots + area
+            text_records.append(record)
+        head = struct.pack("<BBhhhII", 1, 0, columns, 0, columns, sum(map(len, value_records)), 0)
+        tables = b"".join(struct.pack("<I", len(r)) for r in value_records + text_records)
+        return head + tables + b"".join(value_records) + b"".join(text_records)
+
+    name = bytes([1, 0]) + b"FZ" + bytes(7)
+    cells = sheet({1: {1: 3, 2: 1, 4: 2}, 3: {2: 5}},
+                  {2: {1: (4, b"=A1\x891", b""), 3: (4, b"=$A$2\xa92", b"")}, 4: {2: (2, b"", b'"TEXT')}})
+    plans = [("copy", 0, 0, (4, 1), (1, 1), (2, 4)), ("cut", 1, 0, (3, 5), (1, 1), (3, 4)),
+             ("formulas-only", 2, 0, (2, 2), (2, 1), (2, 1)), ("sort", 3, 0, (1, 1), (1, 6), (1, 1)),
+             ("insert-rows", 4, 0, (1, 2), (1, 1), (1, 1)), ("delete-rows", 5, 0, (1, 2), (1, 1), (1, 1)),
+             ("delete-columns", 6, 0, (1, 1), (1, 1), (1, 1)), ("insert-columns", 7, 0, (2, 1), (1, 1), (1, 1)),
+             ("fill", 8, 0, (5, 1), (5, 4), (1, 1)), ("clear", 9, 0, (1, 1), (2, 3), (1, 1)),
+             ("store", 10, 0, (1, 1), (1, 4), (1, 1)), ("recall", 11, 0, (5, 5), (1, 1), (1, 1)),
+             ("copy-memory-full", 0, 9, (6, 1), (1, 1), (4, 4)), ("recall-memory-full", 11, 3, (5, 1), (1, 1), (1, 1))]
+    for label, command, pressure, p1, p2, p3 in plans:
+        data = bytes([command, pressure]) + struct.pack("<H", 300) + cellref(*p1) + cellref(*p2) + cellref(*p3)
+        data += bytes([4, command % 5, 2, command & 1, 0]) + cursor(1, 1, 1) + cursor(20, 990, 0) + name
+        fill = b"=A1" if command == 8 else b""
+        data += bytes([len(fill)]) + fill + cells
+        write("SheetCommands", label, data)
+
+
 def stat_models_seeds():
     """Lists for the statistics calculations and fits: the counts of x, y and frequency lists (two
     bytes each, 0-999), the same-list and frequency flags, the Break poll budget (two bytes), the
@@ -1303,6 +1372,7 @@ def main():
     store_items_seeds()
     settings_items_seeds()
     stat_settings_seeds()
+    sheet_commands_seeds()
     stat_models_seeds()
     stat_tests_seeds()
     gen7_views_seeds()

@@ -171,7 +171,7 @@ bool EvalCellReference(CellRef cell, complex_bcd* result)
             NoteFirstError(kErrCircular, 0);
             return false;
         }
-        if (!AutoCalcOn() || (info.state & kSheetStateDone) != 0) {
+        if (!cell_formulas::AutoCalcOn() || (info.state & kSheetStateDone) != 0) {
             if (info.flags & kSheetString) {
                 ErrorResult(kErrTextCell, result);
                 return false;
@@ -204,7 +204,7 @@ bool EvalRangeCell(CellRef cell, complex_bcd* result)
         // the restart has worked it out.
         const SheetStoreRun run;
         const SheetCellInfo info = CellInfo(cell);
-        if ((info.flags & kSheetFormula) && (info.state & (kSheetStateBusy | kSheetStateDone)) == 0 && AutoCalcOn()) {
+        if ((info.flags & kSheetFormula) && (info.state & (kSheetStateBusy | kSheetStateDone)) == 0 && cell_formulas::AutoCalcOn()) {
             ErrorResult(kErrMemory, result);
             SheetEvalSetFlags(SheetEvalFlags() | kSheetRestartNeeded);
             SheetEvalSetRestartCell(cell);

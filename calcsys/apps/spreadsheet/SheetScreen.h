@@ -85,6 +85,10 @@ int ClassifyCellInput(const TokByte* text);
 // startedByCharacter 1: the line starts with firstKey inserted; 0: CELL, the
 // cell's content loaded (cellFlags are the cell's flags, SheetGetFlags).
 int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cellFlags);
+// The reference pointer of the cell editor: a second cursor walks the sheet
+// and EXE or SET inserts its cell (or range) into the edit line at the
+// position. 0 back to the line, -1 QUIT.
+int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* position);
 // Paste mode. source: 1 the cursor cell, 2 the whole row or column at the
 // cursor, 3 the selection; mode 1 copy, 2 cut. -12 after a cut was pasted or
 // after Break, -2 EXIT, -1 QUIT; error receives the last error shown.
@@ -127,6 +131,13 @@ int ConfirmDeleteSheet(const char* name);
 // STO (kind 1 VAR, 2 LIST, 3 FILE, 4 MAT; recall 0), RCL (recall 1, kinds
 // 2-4) and FILL (kind 5). 0 done, -2 EXIT, -1 QUIT.
 int TransferDialog(SheetCursor* cursor, int kind, int recall);
+// One field of the transfer dialog at (column, line): kind 0 a number of
+// at most two digits in 1..maximum, 1 a letter A-Z (1-26), 2 a letter or r
+// (27) or theta (28), 3 a token text, 4 a token text with the formula menus.
+// firstKey starts it (typed: a character; else right shows the current
+// value). 0 done (number or text set), -1 QUIT, -2 EXIT, -6 the first key
+// does not fit the kind.
+int LineInput(int kind, bool typed, int firstKey, int column, int line, int maximum, int* number, TokByte* text);
 // STO of the range into variable, list, list file or matrix `target`. 0 or an error number.
 int StoreRange(CellRange range, int kind, int target);
 // RCL of list, list file or matrix `source` at the start cell. 0 or an error number.
