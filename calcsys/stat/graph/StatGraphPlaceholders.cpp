@@ -3,13 +3,6 @@
 
 #include "calcsys/shell/ErrorBox.h"
 
-int CalcFromGraphPlaceholder(int /*stage*/, int /*k*/, int /*kind*/, StatGraphRecord* /*records*/,
-                             GraphContext* /*ctx*/)
-{
-    ShowErrorBox(kErrSystem);
-    return 0;
-}
-
 int StatGraphValueCalcPlaceholder(StatGraphRecord* /*records*/, GraphContext* /*ctx*/)
 {
     ShowErrorBox(kErrSystem);

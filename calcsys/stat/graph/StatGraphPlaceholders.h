@@ -6,8 +6,5 @@
 #include "calcsys/graph/GraphContext.h"
 #include "calcsys/stat/StatGraphSettings.h"
 
-// Stands for CalcFromGraph: 0, as after a calculation error.
-int CalcFromGraphPlaceholder(int stage, int k, int kind, StatGraphRecord records[kStatGraphRecords],
-                             GraphContext* ctx);
 // Stands for StatGraphValueCalc: -21.
 int StatGraphValueCalcPlaceholder(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx);
