@@ -476,12 +476,13 @@ int DrawFromResult(int k, int kind, StatGraphRecord records[kStatGraphRecords], 
     regression.yList = records[k].yList;
     regression.freqList = records[k].freqList;
     WriteStatGraphRecords(records);
+    const int rc = DrawRegressionGraph(0, &regression, ctx);
+    RefreshGraphScreen(ctx);
     ShowStatGraphTitle(0);
-    if (const int rc = DrawRegressionGraph(0, &regression, ctx); rc != 0) {
+    if (rc != 0) {
         DeleteStatGraphWorkLists();
         ShowErrorBox(rc);
     }
-    RefreshGraphScreen(ctx);
     return kStatFlowDraw;
 }
 

@@ -88,6 +88,9 @@ protected:
         ErrorBoxResetRecord();
         SetCurrentFolder("@STAT");
         SetupSet(kSetupSubName, 1);
+        // The sinusoidal and logistic fits poll Break many times; no test
+        // here types a key while they run.
+        rig.SetBreakPollLimit(100000000);
     }
     void TearDown() override
     {
@@ -135,8 +138,8 @@ TEST_F(StatResultScreens, OneVarWithThreeModesHasSixteenLines)
     StoreList(1, {"1", "1", "2", "2", "3", "3"});
     Browse(20, KeyScript());
     EXPECT_EQ(Trimmed(1), "1-Variable");
-    EXPECT_EQ(Trimmed(2).substr(0, 7), "{C2}    =");
     EXPECT_EQ(Trimmed(2), "{C2}    =2");
+    EXPECT_EQ(Trimmed(7), "n    =6             {E693}");
     EXPECT_EQ(Column21(2), "");
     EXPECT_EQ(Column21(7), "{E693}");
     // Ten lines down the last page shows lines 11-16.
@@ -163,7 +166,7 @@ TEST_F(StatResultScreens, TwoVarHasSixteenLines)
     EXPECT_EQ(Trimmed(1), "2-Variable");
     EXPECT_EQ(DrawResultTitleLine(21), 16);
     EXPECT_EQ(Trimmed(7).substr(0, 7), "maxY =6");
-    EXPECT_EQ(Trimmed(2).substr(0, 13), "{E551}xy  =28");
+    EXPECT_EQ(Trimmed(3), "{E551}xy  =28");
     EXPECT_EQ(Column21(2), "{E692}");
 }
 
@@ -190,7 +193,7 @@ TEST_F(StatResultScreens, OnePagePerRegressionKind)
     };
     for (const auto& c : cases) {
         ErrorBoxResetRecord();
-        Browse(c.kind, KeyScript());
+        Browse(c.kind, KeyScript().Press("EXIT"));
         EXPECT_EQ(error, 0) << c.kind;
         EXPECT_EQ(Trimmed(1), c.title) << c.kind;
         EXPECT_EQ(Trimmed(2).substr(0, 6), "   a =") << c.kind;
@@ -218,12 +221,18 @@ TEST_F(StatResultScreens, OnePagePerRegressionKind)
     for (const auto& f : formulas) {
         KeyScript keys;
         for (int i = 0; i < f.downs; ++i) keys.Press("DOWN");
+        // EXIT ends the screen (its page stays on the display), so that
+        // no run leaves its menu context behind.
+        keys.Press("EXIT");
+        error = -99;
         Browse(f.kind, keys);
+        EXPECT_EQ(error, 0) << f.kind;
+        EXPECT_EQ(result, -2) << f.kind;
         EXPECT_EQ(Trimmed(f.row), f.formula) << f.kind;
     }
     // r² and MSe of the linear page.
-    Browse(9, KeyScript());
-    EXPECT_EQ(Trimmed(5).substr(0, 12), "   r{E5C2}=");
+    Browse(9, KeyScript().Press("EXIT"));
+    EXPECT_EQ(Trimmed(5).substr(0, 13), "   r{E5C2}=0.");
     EXPECT_EQ(Trimmed(6).substr(0, 6), "  MSe=");
 }
 
@@ -239,12 +248,12 @@ TEST_F(StatResultScreens, MissingAndErrorValues)
     ASSERT_EQ(CalcAndShow(20, &e, 0, 0), 0);
     // xσn-1 of one datum is an error value: nothing after "=".
     rig.RunScreen([] { int err = 0; return CalcCommandResultScreen(20, &err); }, KeyScript());
-    EXPECT_EQ(Trimmed(6), "x{E651}n{E5DA}=");
-    EXPECT_EQ(Trimmed(5).substr(0, 10), "x{E651}n =");
+    EXPECT_EQ(Trimmed(6), "x{E651}n{E5DA} =");
+    EXPECT_EQ(Trimmed(5), "x{E651}n  =0");
     KeyScript downs;
     for (int i = 0; i < 6; ++i) downs.Press("DOWN");
     rig.RunScreen([] { int err = 0; return CalcCommandResultScreen(21, &err); }, downs);
-    EXPECT_EQ(Trimmed(2), "{C3}    =Read Error");
+    EXPECT_EQ(Trimmed(2), "{C3}    =Read Error    {E692}");
 
     StoreList(1, {"1", "2", "3"});
     StoreList(2, {"2", "4", "7"});
@@ -269,8 +278,10 @@ TEST_F(StatResultScreens, KeysOfTheListEditorsResultScreen)
         {"AC", KeyScript().Press("AC"), -13},
         {"EXIT", KeyScript().Press("EXIT"), -2},
         {"QUIT", KeyScript().Press("SHIFT").Press("EXIT"), -1},
-        // V-Window left with EXE: back to the editor.
-        {"V-Window", KeyScript().Control(kKeyViewWindow).Press("EXE"), -21},
+        // V-Window left after a change: back to the editor.
+        {"V-Window", KeyScript().Control(kKeyViewWindow).Keys("5 EXE EXIT"), -21},
+        // V-Window left without a change: the result screen goes on.
+        {"V-Window unchanged", KeyScript().Control(kKeyViewWindow).Keys("EXIT EXE"), -12},
         // COPY, then QUIT from the function list.
         {"COPY QUIT", KeyScript().Press("F6").Press("SHIFT").Press("EXIT"), -22},
         // COPY, EXIT from the list, then the result screen goes on.
@@ -285,6 +296,27 @@ TEST_F(StatResultScreens, KeysOfTheListEditorsResultScreen)
     result = -99;
     const ShellRig::Run run = Browse(9, KeyScript().Control(kKeyGraphText));
     EXPECT_FALSE(run.returned);
+}
+
+TEST_F(StatResultScreens, TheEditorsShiftPageReachesViewWindowFromTheResultScreen)
+{
+    // CALC, 1VAR from the editor, then SHIFT F3 (V-Window) on its page: the
+    // view-window screen; its EXIT goes back to the result screen, EXIT
+    // there to the editor.
+    StoreList(1, {"1", "2", "3"});
+    UseCalcLists(20);
+    Editor(KeyScript().Press("F2").Press("F1").Press("SHIFT").Press("F3"));
+    EXPECT_NE(ReadTextGrid().find("View Window"), std::string::npos);
+    const ShellRig::Run run = Editor(KeyScript()
+                                         .Press("F2")
+                                         .Press("F1")
+                                         .Press("SHIFT")
+                                         .Press("F3")
+                                         .Press("EXIT")
+                                         .Press("EXIT")
+                                         .Keys("DOWN DOWN DOWN 7 EXE"));
+    EXPECT_EQ(run.keysLeft, 0);
+    EXPECT_EQ(ListGetSize(0, 1), 4);
 }
 
 TEST_F(StatResultScreens, SetUpChangeLeavesTheResultScreen)
@@ -561,7 +593,7 @@ TEST_F(CalcFromGraphTest, KeysOfTheGraphResultScreen)
         {"EXIT", KeyScript().Press("EXIT"), -21},
         {"QUIT", KeyScript().Press("SHIFT").Press("EXIT"), -22},
         {"graph-text", KeyScript().Control(kKeyGraphText), -23},
-        {"V-Window", KeyScript().Control(kKeyViewWindow).Press("EXE"), -27},
+        {"V-Window", KeyScript().Control(kKeyViewWindow).Keys("5 EXE EXIT"), -27},
         {"COPY then EXIT", KeyScript().Press("F5").Press("EXIT").Press("EXIT"), -21},
     };
     for (const auto& c : cases) {
@@ -598,3 +630,4 @@ TEST_F(CalcFromGraphTest, OneVarFromAHistogramAndAnError)
 }
 
 } // namespace stat_result_screens_test
+

@@ -140,14 +140,15 @@ TEST_F(StatGraphScreenTest, ModeZeroResumesTheKeptPicture)
 
 TEST_F(StatGraphScreenTest, CalculationKeyOpensItsResultScreen)
 {
-    // CALC, 1VAR: the one-variable result of StatGraph1's x list; EXIT from
-    // the result screen ends the graph screen with -21.
+    // CALC, then its first key (2VAR): the two-variable result of
+    // StatGraph1's lists; EXIT from the result screen ends the graph screen
+    // with -21.
     records[1] = Graph(kStatGraphScatter, 1, 2);
     Run(KeyScript().Press("F1").Press("F1").Press("EXIT"));
     EXPECT_EQ(ErrorBoxLastError(), 0);
     EXPECT_EQ(result, -21);
     complex_bcd n{};
-    EXPECT_EQ(GetStatResult(1, &n), 20);
+    EXPECT_EQ(GetStatResult(1, &n), 21);
 }
 
 TEST_F(StatGraphScreenTest, ShiftMenuReachesTraceValueAndZoom)
