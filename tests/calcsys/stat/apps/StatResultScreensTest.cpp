@@ -535,6 +535,52 @@ TEST_F(StatFlowsTest, QuitResetsTheEditorsCursor)
     EXPECT_EQ(std::memcmp(&v.re, &nine, sizeof v.re), 0);
 }
 
+TEST_F(StatFlowsTest, TheDrawFirstEntryDrawsTheGraphsOnEntry)
+{
+    // The application's entry that draws first: StatGraph1 (a scatter of
+    // List1 and List2) drawn with no error; EXIT goes to the editor.
+    rig.RunScreen([] { return StatEntry(0, 0); }, KeyScript());
+    EXPECT_EQ(ErrorBoxCount(), 0);
+    const std::string picture = VramToPbm();
+    EXPECT_NE(picture.find('1'), std::string::npos);
+    rig.RunScreen([] { return StatEntry(0, 0); }, KeyScript().Press("EXIT"));
+    EXPECT_EQ(ReadMenuBar()[0], "GRPH");
+    EXPECT_EQ(ErrorBoxCount(), 0);
+}
+
+TEST_F(StatFlowsTest, ThreeGraphsOnShowThePickScreen)
+{
+    StatGraphRecord r[kStatGraphRecords] = {};
+    ASSERT_EQ(ReadStatGraphRecords(r), 0);
+    for (int k = 1; k <= 3; ++k) r[k] = Graph(kStatGraphScatter, 1, 2);
+    ASSERT_EQ(WriteStatGraphRecords(r), 0);
+    // SEL drawn at once, CALC, 2VAR: the pick screen on StatGraph1; DOWN
+    // steps to StatGraph2.
+    Menu(8, 1, KeyScript().Press("F1").Press("F1"));
+    EXPECT_EQ(Trimmed(1), "StatGraph1");
+    Menu(8, 1, KeyScript().Press("F1").Press("F1").Press("DOWN"));
+    EXPECT_EQ(Trimmed(1), "StatGraph2");
+    // EXE picks it: the result screen; its EXIT ends the graph screen.
+    Menu(8, 1, KeyScript().Press("F1").Press("F1").Press("DOWN").Press("EXE"));
+    EXPECT_EQ(Trimmed(1), "2-Variable");
+    Menu(8, 1, KeyScript().Press("F1").Press("F1").Press("EXE").Press("EXIT"));
+    EXPECT_EQ(result, -21);
+}
+
+TEST_F(StatFlowsTest, GraphTextFromTheResultScreenAndBack)
+{
+    // GPH1, CALC 2VAR, then the graph-text key on the result screen (-23):
+    // the graph screen again with the result pending; its graph-text key
+    // shows the result screen once more, whose EXIT ends with -21.
+    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(kKeyGraphText));
+    EXPECT_NE(Trimmed(1), "2-Variable");
+    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(kKeyGraphText).Control(kKeyGraphText));
+    EXPECT_EQ(Trimmed(1), "2-Variable");
+    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(kKeyGraphText).Control(kKeyGraphText).Press("EXIT"));
+    EXPECT_EQ(result, -21);
+    EXPECT_EQ(ErrorBoxCount(), 0);
+}
+
 TEST_F(StatFlowsTest, RunStatCalcShowsAnErrorAndClearsTheStore)
 {
     ListDelete(0, 2);
