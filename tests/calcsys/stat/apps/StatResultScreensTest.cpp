@@ -8,8 +8,11 @@
 
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/SheetStore.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -589,6 +592,36 @@ TEST_F(StatFlowsTest, RunStatCalcShowsAnErrorAndClearsTheStore)
     EXPECT_EQ(r, -2);
     EXPECT_EQ(ErrorBoxLastError(), kDimensionError);
     EXPECT_EQ(StoredKind(), kStatUnavailable);
+}
+
+TEST_F(StatFlowsTest, TheSpreadsheetsCalculationUsesItsRangesAndTheSameScreen)
+{
+    // No "@SC_CND" yet: its defaults (x A1:A5, y B1:B5) are made and the
+    // kind stored in it; the same result screen shows the regression.
+    SetCurrentFolder("@SSHEET");
+    SheetUseDefault();
+    char sheet[9] = {};
+    SheetGetCurrentName(sheet);
+    for (int row = 1; row <= 5; ++row) {
+        complex_bcd v{};
+        v.re = real_cell::Small(std::int16_t(row));
+        ASSERT_EQ(SheetSetValue(sheet, 1, row, &v), 0);
+        v.re = real_cell::Small(std::int16_t(2 * row));
+        ASSERT_EQ(SheetSetValue(sheet, 2, row, &v), 0);
+    }
+    McsDeleteByName("@SSHEET", "@SC_CND");
+    int r = 0;
+    rig.RunScreen([&r] { return r = RunStatCalc(9, 1); }, KeyScript().Press("EXE"));
+    EXPECT_EQ(r, -12);
+    EXPECT_EQ(Trimmed(1), "LinearReg");
+    EXPECT_EQ(Trimmed(2), "   a =2");
+    EXPECT_EQ(Trimmed(3), "   b =0");
+    SheetStatCalcSettings calc{};
+    ASSERT_EQ(ReadSheetStatCalcSettings(&calc), 0);
+    EXPECT_EQ(calc.kind, 9);
+    // COPY is there as in the list editor's screen.
+    rig.RunScreen([&r] { return r = RunStatCalc(9, 1); }, KeyScript().Press("F6").Press("SHIFT").Press("EXIT"));
+    EXPECT_EQ(r, -22);
 }
 
 // ---------------------------------------------------------------- calculation from the graph
