@@ -63,7 +63,7 @@ int g_pageKind = 0;
 
 bool IsRegression(int kind) { return kind >= kStatLinear && kind <= kStatLogistic; }
 
-// Title message ids of kinds 9-21 (0 for 19's neighbours without a page).
+// Title message ids of kinds 9-21 (0 for a kind without a page).
 int TitleMessage(int kind)
 {
     switch (kind) {
