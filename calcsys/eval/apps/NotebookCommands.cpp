@@ -18,6 +18,7 @@
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/StoragePopups.h"
 #include "calcsys/shell/SystemSettings.h"
 #include "calcsys/shell/TextGrid.h"
