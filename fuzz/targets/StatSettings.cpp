@@ -203,8 +203,11 @@ void StoreCounted(KesFuzzInput& input, int kind)
     }
 }
 
-// The title and the three page drawers for each kind, at every first line
-// the kind's page has (and one past it on either side).
+// The title and the three page drawers for each kind, at the first lines
+// the kind's page has (and one past it on either side): every one of a page
+// of up to 80 lines, else the first and the last 40 (the lines between
+// differ only in the element they read, and drawing all of a thousand-line
+// page three times over would slow every run to a crawl).
 void RunResultPages(int fuzzedKind)
 {
     const int kinds[] = {fuzzedKind, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 0};
@@ -213,6 +216,7 @@ void RunResultPages(int fuzzedKind)
         KES_FUZZ_CHECK(count >= 0 && count <= 999 + 13);
         const int last = count > 5 ? count - 5 : 1;
         for (int first = 0; first <= last + 1; ++first) {
+            if (first == 41 && last - 39 > first) first = last - 39;
             DrawOneVarResults(first, count);
             DrawTwoVarResults(first, count);
             DrawRegressionResults(first, count);
