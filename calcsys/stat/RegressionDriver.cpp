@@ -16,7 +16,7 @@
 #include "calcsys/stat/SinRegression.h"
 #include "calcsys/stat/StatDataChecks.h"
 #include "calcsys/stat/StatListAccess.h"
-#include "calcsys/stat/StatPlaceholders.h"
+#include "calcsys/stat/apps/StatResultScreens.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatWorkLists.h"
 #include "calcsys/stat/TransformedFits.h"
@@ -352,7 +352,7 @@ int StatCalcForKind(const StatCalcSettings* settings, int* error, int mode)
     const int kind = settings->kind;
     const bool known = regression_driver::IsRegression(kind) || kind == kStatOneVariable || kind == kStatTwoVariable;
     if (!known) return kStatUnavailable;
-    if (mode == 1) return CalcCommandResultScreenPlaceholder(kind, error);
+    if (mode == 1) return CalcCommandResultScreen(kind, error);
     if (mode != 0) return 0;
     int rc = 0;
     if (kind == kStatOneVariable)

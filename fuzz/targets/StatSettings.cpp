@@ -6,6 +6,8 @@
 // lists, the quartiles and summaries of the lists and every result variable.
 // Every failure is an error number, every value routine leaves a value or an
 // error value, main memory stays consistent and no handle-heap block is left.
+// The result pages of every kind are drawn over the store and a list result
+// of any counts up to 999, at every first line.
 #include <string>
 
 #include "calcsys/memory/HandleHeap.h"
@@ -22,6 +24,7 @@
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatListAccess.h"
 #include "calcsys/stat/StatResultStore.h"
+#include "calcsys/stat/apps/StatResultScreens.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -176,6 +179,51 @@ void RunResults()
     }
 }
 
+// A store (kind byte any value) and a list result of the given counts, their
+// first cells from the input.
+void StoreCounted(KesFuzzInput& input, int kind)
+{
+    const int storeCount = int(input.Below(1000));
+    if (storeCount > 0 && CreateStatResultList(kind, 0, storeCount) == 0) {
+        const std::string bytes = input.Run(120);
+        for (std::size_t at = 0, i = 1; at + 12 <= bytes.size() && int(i) <= storeCount; at += 12, ++i) {
+            complex_bcd v{};
+            v.re = CellOf(bytes, at);
+            SetStatResultItem(int(i), &v);
+        }
+    }
+    const int modes = int(input.Below(1000));
+    if (modes > 0 && CreateStatListResult(modes) == 0) {
+        const std::string bytes = input.Run(120);
+        for (std::size_t at = 0, i = 1; at + 12 <= bytes.size() && int(i) <= modes; at += 12, ++i) {
+            complex_bcd v{};
+            v.re = CellOf(bytes, at);
+            ListSetElement(254, 1, int(i), &v);
+        }
+    }
+}
+
+// The title and the three page drawers for each kind, at the first lines
+// the kind's page has (and one past it on either side): every one of a page
+// of up to 80 lines, else the first and the last 40 (the lines between
+// differ only in the element they read, and drawing all of a thousand-line
+// page three times over would slow every run to a crawl).
+void RunResultPages(int fuzzedKind)
+{
+    const int kinds[] = {fuzzedKind, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 0};
+    for (const int kind : kinds) {
+        const int count = DrawResultTitleLine(kind);
+        KES_FUZZ_CHECK(count >= 0 && count <= 999 + 13);
+        const int last = count > 5 ? count - 5 : 1;
+        for (int first = 0; first <= last + 1; ++first) {
+            if (first == 41 && last - 39 > first) first = last - 39;
+            DrawOneVarResults(first, count);
+            DrawTwoVarResults(first, count);
+            DrawRegressionResults(first, count);
+        }
+    }
+}
+
 } // namespace
 
 KES_FUZZ_TARGET(StatSettings)
@@ -210,6 +258,12 @@ KES_FUZZ_TARGET(StatSettings)
     KES_FUZZ_CHECK(IsSummaryResult(StatListSums(1, 2, sums), sums[0]));
     KES_FUZZ_CHECK(IsSummaryResult(StatListSums(3, 0, sums), sums[0]));
     RunResults();
+    RunResultPages(kind);
+    if (!input.Empty()) {
+        const int countedKind = input.Byte();
+        StoreCounted(input, countedKind);
+        RunResultPages(countedKind);
+    }
 
     KES_FUZZ_CHECK(HandleHeapBlocksInUse() == 0);
     KES_FUZZ_CHECK(McsValidateImage(McsArenaBase(), kMcsArenaSize) == MCS_IMAGE_SOUND);

@@ -12,8 +12,8 @@
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TokenNames.h"
 #include "calcsys/shell/ViewWindowScreen.h"
-#include "calcsys/stat/StatPlaceholders.h"
 #include "calcsys/stat/TestCommands.h"
+#include "calcsys/stat/apps/StatFlows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,7 +180,7 @@ void Quit(ListEditorState* s)
 
 void GraphCalc(ListEditorState* s, int command, int direct)
 {
-    switch (StatGraphCalcMenuPlaceholder(command, direct)) {
+    switch (StatGraphCalcMenu(command, direct)) {
     case kFlowGraphHeld: s->graphHeld = 1; break;
     case kFlowDone: s->graphHeld = 0; break;
     case kFlowDropMenus:

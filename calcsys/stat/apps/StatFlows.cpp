@@ -1,24 +1,132 @@
-// Stand-ins while the statistics flows are being built: each shows System
-// ERROR and returns -21, as a flow whose settings cannot be read does.
+// The statistics calculation and graph flows of the list editor and the
+// spreadsheet.
 #include "calcsys/stat/apps/StatFlows.h"
 
-#include "calcsys/eval/EvalErrors.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/stat/StatCalcSettings.h"
+#include "calcsys/stat/StatListResult.h"
+#include "calcsys/stat/StatReals.h"
+#include "calcsys/stat/StatResultStore.h"
+#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/stat/apps/StatResultScreens.h"
+#include "calcsys/stat/apps/StatSettingScreens.h"
+#include "calcsys/stat/graph/StatGraphScreen.h"
 
-int StatGraphCalcMenu(int, int)
+namespace stat_flows {
+
+constexpr int kErrMemoryNumber = 4;
+
+enum : int {
+    kCommandShowHeld = 0,
+    kCommandGraph1 = 5,
+    kCommandGraph3 = 7,
+    kCommandSelect = 8,
+    kCommandGraphSet = 9,
+    kCommandFirstCalc = 10,
+    kCommandCalcSet = 13,
+    kCommandLastCalc = 23,
+};
+
+// The calculation kind of CALC commands 10-23 (0 for 13, SET).
+constexpr int kCalcKinds[] = {20, 19, 21, 0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+
+int ReadGraphRecords(StatGraphRecord records[kStatGraphRecords])
 {
-    ShowErrorBox(kErrSystem);
-    return -21;
+    if (ReadStatGraphRecords(records) == 0) return 0;
+    if (InitStatGraphSettings() != 0 || ReadStatGraphRecords(records) != 0) return kErrMemoryNumber;
+    return 0;
 }
 
-int RunStatCalc(int, int)
+int ReadCalc(StatCalcSettings* calc)
 {
-    ShowErrorBox(kErrSystem);
-    return -21;
+    if (ReadStatCalcSettings(calc) == 0) return 0;
+    if (InitStatCalcSettings() != 0 || ReadStatCalcSettings(calc) != 0) return kErrMemoryNumber;
+    return 0;
 }
 
-int RunStatGraph(StatGraphRecord[kStatGraphRecords], int)
+// The kind stored into the settings the calculation reads.
+int StoreKind(int kind, int sheet)
 {
-    ShowErrorBox(kErrSystem);
-    return -21;
+    if (sheet != 0) {
+        SheetStatCalcSettings calc{};
+        if (ReadSheetStatCalcSettings(&calc) != 0 &&
+            (InitSheetStatCalcSettings() != 0 || ReadSheetStatCalcSettings(&calc) != 0))
+            return kErrMemoryNumber;
+        calc.kind = static_cast<std::uint16_t>(kind);
+        return WriteSheetStatCalcSettings(&calc) == 0 ? 0 : kErrMemoryNumber;
+    }
+    StatCalcSettings calc{};
+    if (ReadCalc(&calc) != 0) return kErrMemoryNumber;
+    calc.kind = static_cast<std::uint16_t>(kind);
+    return WriteStatCalcSettings(&calc) == 0 ? 0 : kErrMemoryNumber;
+}
+
+int QuitOrBack(int result) { return result == -1 ? kStatFlowQuit : kStatFlowBack; }
+
+} // namespace stat_flows
+
+int StatGraphCalcMenu(int command, int direct)
+{
+    using namespace stat_flows;
+    StatGraphRecord records[kStatGraphRecords] = {};
+    StatCalcSettings calc{};
+    if (ReadGraphRecords(records) != 0 || ReadCalc(&calc) != 0) {
+        ShowErrorBox(kErrMemoryNumber);
+        return kStatFlowBack;
+    }
+    if (command == kCommandShowHeld) return RunStatGraph(records, 0);
+    records[0].draw = 0;
+    records[4].draw = 0;
+    WriteStatGraphRecords(records);
+    if (command >= kCommandGraph1 && command <= kCommandGraph3) {
+        for (int k = 1; k <= 3; ++k) records[k].draw = k == command - kCommandGraph1 + 1 ? 1 : 0;
+        WriteStatGraphRecords(records);
+        return RunStatGraph(records, 1);
+    }
+    switch (command) {
+    case kCommandSelect: {
+        if (direct != 0) return RunStatGraph(records, 1);
+        const int r = StatGraphOnOffScreen(records, nullptr);
+        if (r == kStatGraphOnOffDraw) return RunStatGraph(records, 1);
+        if (r == -2) return kStatFlowBack;
+        if (r == -1) return kStatFlowQuit;
+        return r;
+    }
+    case kCommandGraphSet: return QuitOrBack(StatGraphSettingsScreen(records, nullptr));
+    case kCommandCalcSet: return QuitOrBack(StatCalcSettingsScreen(&calc, nullptr));
+    default: break;
+    }
+    if (command >= kCommandFirstCalc && command <= kCommandLastCalc)
+        return QuitOrBack(RunStatCalc(kCalcKinds[command - kCommandFirstCalc], 0));
+    return kStatFlowBack;
+}
+
+int RunStatCalc(int kind, int sheet)
+{
+    using namespace stat_flows;
+    StatBreakEnable();
+    int error = StoreKind(kind, sheet);
+    int result = -2;
+    if (error == 0) result = CalcAndShow(kind, &error, 1, sheet);
+    if (error != 0) {
+        ClearStatResults();
+        ClearStatListResult();
+        ShowErrorBox(error);
+        return -2;
+    }
+    return result;
+}
+
+int RunStatGraph(StatGraphRecord records[kStatGraphRecords], int mode)
+{
+    int error = 0;
+    const int r = StatGraphScreen(&error, records, mode);
+    switch (r) {
+    case kStatFlowDropMenus:
+    case kStatFlowQuit:
+    case kStatFlowBack: DeleteStatGraphWorkLists(); return r;
+    case kStatFlowGraphKept: return r;
+    case 0: DeleteStatGraphWorkLists(); return kStatFlowBack;
+    default: return kStatFlowQuit;
+    }
 }

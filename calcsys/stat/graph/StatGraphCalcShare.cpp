@@ -21,7 +21,7 @@
 #include "calcsys/stat/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphData.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
-#include "calcsys/stat/graph/StatGraphPlaceholders.h"
+#include "calcsys/stat/apps/StatResultScreens.h"
 
 #include <algorithm>
 
@@ -180,7 +180,7 @@ int GraphCalcStep(int* pending, int k, int kind, StatGraphRecord records[kStatGr
                   int* code)
 {
     if (*pending == 1) {
-        const int r = CalcFromGraphPlaceholder(1, k, kind, records, ctx);
+        const int r = CalcFromGraph(1, k, kind, records, ctx);
         if (r == -27 || r == -22 || r == -21) {
             *code = r;
             return 0;

@@ -13,11 +13,11 @@
 #include "calcsys/shell/ViewWindowScreen.h"
 #include "calcsys/stat/StatDataChecks.h"
 #include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/stat/apps/StatResultScreens.h"
 #include "calcsys/stat/graph/StatGraphAutoWindow.h"
 #include "calcsys/stat/graph/StatGraphCalcShare.h"
 #include "calcsys/stat/graph/StatGraphCommands.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
-#include "calcsys/stat/graph/StatGraphPlaceholders.h"
 #include "calcsys/stat/graph/StatGraphTrace.h"
 #include "calcsys/stat/graph/StatGraphValueCalc.h"
 
@@ -158,7 +158,7 @@ int Calculation(Screen& s, int code, int* result)
     if (chosen != 0) return 0;
     s.k = k;
     s.kind = code == kModeCalcCode ? -2 : kCalcKinds[code - kFirstCalcCode];
-    const int r = CalcFromGraphPlaceholder(0, k, s.kind, s.records, &s.ctx);
+    const int r = CalcFromGraph(0, k, s.kind, s.records, &s.ctx);
     if (r == 0 || r == -27 || r == -22 || r == -21) {
         *result = r;
         return 1;

@@ -18,6 +18,7 @@
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatResultStore.h"
 #include "calcsys/stat/StatWorkLists.h"
+#include "tests/support/ShellRig.h"
 
 #include <string>
 #include <vector>
@@ -377,11 +378,17 @@ TEST_F(Regression, ProgramCommandEntryByKindAndMode)
     EXPECT_EQ(StatCalcForKind(&s, &error, 0), kStatUnavailable) << "lists of different lengths";
     EXPECT_EQ(error, int{kErrDimension});
 
+    // Mode 1 shows the kind's result screen over whatever the store holds:
+    // the failed calculation left nothing, so every value is "Mem Error";
+    // EXE gives -12.
     s.kind = 9;
-    const int boxes = ErrorBoxCount();
-    EXPECT_EQ(StatCalcForKind(&s, &error, 1), kStatUnavailable);
-    EXPECT_EQ(ErrorBoxCount(), boxes + 1);
-    EXPECT_EQ(ErrorBoxLastError(), int{kErrSystem});
+    ShellRig rig;
+    int shown = 0;
+    rig.RunScreen([&] { return shown = StatCalcForKind(&s, &error, 1); }, KeyScript().Press("EXE"));
+    EXPECT_EQ(shown, -12);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(ReadTextLine(1), "LinearReg");
+    EXPECT_EQ(ReadTextLine(2), "   a =Mem Error");
 }
 
 TEST_F(Regression, CurvesOfEachType)

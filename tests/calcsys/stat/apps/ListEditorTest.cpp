@@ -31,7 +31,6 @@ constexpr int kSyntaxError = 2;
 constexpr int kMathError = 3;
 constexpr int kArgumentError = 8;
 constexpr int kDimensionError = 9;
-constexpr int kSystemError = 23;
 constexpr std::uint16_t kKeyFraction = 30026;
 constexpr std::uint16_t kKeyDecimal = 30046;
 
@@ -426,9 +425,9 @@ TEST_F(ListEditor, SortingLists)
     }
 }
 
-TEST_F(ListEditor, HandOffsShowTheStandInsAndTheEditorGoesOn)
+TEST_F(ListEditor, HandOffsAndTheEditorGoesOn)
 {
-    // GRPH GPH1 and CALC 1VAR reach their stand-ins; TEST, INTR and DIST (a
+    // GRPH GPH1 and CALC 1VAR on empty lists show Dimension ERROR; TEST, INTR and DIST (a
     // sub-menu, then its first command) open the command's input screen, which
     // EXIT leaves.
     struct HandOff {
@@ -445,16 +444,17 @@ TEST_F(ListEditor, HandOffsShowTheStandInsAndTheEditorGoesOn)
         const ShellRig::Run run = fresh.RunScreen([] { return StatListMain(1, 0); }, keys);
         EXPECT_EQ(run.keysLeft, 0) << h.script;
         EXPECT_EQ(ErrorBoxCount(), h.errors) << h.script;
-        if (h.errors != 0) EXPECT_EQ(ErrorBoxLastError(), kSystemError) << h.script;
+        if (h.errors != 0) EXPECT_EQ(ErrorBoxLastError(), kDimensionError) << h.script;
         EXPECT_EQ(Elements(1), (Texts{"7"})) << h.script;
     }
 }
 
 TEST_F(ListEditor, EntryModes)
 {
-    // Mode 1 draws the graphs that are on first: the stand-in's box.
+    // Mode 1 draws the graphs that are on first: StatGraph1 of the empty
+    // List1 and List2 shows Dimension ERROR.
     Editor(KeyScript().Press("EXIT"), kListEditorDrawFirst);
-    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_EQ(ErrorBoxLastError(), kDimensionError);
     EXPECT_EQ(ErrorBoxCount(), 1);
 
     ShellRig full;

@@ -159,15 +159,21 @@ TEST_F(StatGraphCalcShare, CalcStepWithoutAResultKeepsTheScreen)
     std::uint8_t kept[2048] = {};
     ASSERT_EQ(ScreenGet(kept), 0);
     EXPECT_EQ(kept[100], 0x5A);
-    // With a result pending the result screen comes again: not built yet, its stand-in
-    // shows System ERROR and answers as after an error, which clears the mark.
+    // With a result pending the result screen comes again; its EXIT (-21)
+    // ends the graph screen with that code, and the graph-text key (-23)
+    // keeps it going.
     pending = 1;
     int result = -9;
     rig.RunScreen([&] { return result = GraphCalcStep(&pending, 1, 9, records, &ctx, &code); },
                   KeyScript().Press("EXIT"));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(code, -21);
+    EXPECT_EQ(pending, 1);
+    rig.RunScreen([&] { return result = GraphCalcStep(&pending, 1, 9, records, &ctx, &code); },
+                  KeyScript().Control(30039));
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(pending, 0);
-    EXPECT_EQ(ErrorBoxLastError(), 23);
+    EXPECT_EQ(pending, 1);
+    EXPECT_EQ(ErrorBoxCount(), 0);
 }
 
 TEST_F(StatGraphCalcShare, CalcStepWithAFailedStoreStillLeavesWithMinus23)

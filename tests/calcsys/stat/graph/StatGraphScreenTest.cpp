@@ -1,6 +1,6 @@
 // The stat-graph screen: its entry errors, the one-variable menu, the ways
 // out, the popup cancelled, cursor keys scrolling, the kept picture resumed,
-// the menus and mask put back, and a calculation key reaching its stand-in.
+// the menus and mask put back, and a calculation key opening its result screen.
 #include "../../graph/GraphTestSupport.h"
 
 #include "calcsys/memory/GraphFunctions.h"
@@ -138,12 +138,17 @@ TEST_F(StatGraphScreenTest, ModeZeroResumesTheKeptPicture)
     EXPECT_EQ(Pixels(40, 20, 8, 1), "########");
 }
 
-TEST_F(StatGraphScreenTest, CalculationKeyReachesItsStandIn)
+TEST_F(StatGraphScreenTest, CalculationKeyOpensItsResultScreen)
 {
+    // CALC, then its first key (2VAR): the two-variable result of
+    // StatGraph1's lists; EXIT from the result screen ends the graph screen
+    // with -21.
     records[1] = Graph(kStatGraphScatter, 1, 2);
     Run(KeyScript().Press("F1").Press("F1").Press("EXIT"));
-    EXPECT_EQ(ErrorBoxLastError(), 23);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ErrorBoxLastError(), 0);
+    EXPECT_EQ(result, -21);
+    complex_bcd n{};
+    EXPECT_EQ(GetStatResult(1, &n), 21);
 }
 
 TEST_F(StatGraphScreenTest, ShiftMenuReachesTraceValueAndZoom)
