@@ -344,6 +344,62 @@ TEST_F(NotebookSession, LeavingByMenuAsksAndSavesToTheNotebooksPath)
     EXPECT_FALSE(Exists("CD.g1e"));
 }
 
+// MENU over an open strip's child: the child's state goes back into its
+// strip before the notebook is saved.
+TEST_F(NotebookSession, LeavingByMenuFromAChildSavesItsStrip)
+{
+    const ShellRig::Run saved = Run(RunStripWithSum().Press("MENU").Press("1").Control(kF1));
+    EXPECT_FALSE(saved.returned);
+    EXPECT_EQ(saved.keysLeft, 0);
+    EXPECT_EQ(ErrorBoxLastError(), 0) << ReadTextGrid();
+    ASSERT_TRUE(Exists("AB.g1e"));
+
+    // Opened again, the strip's child shows the calculation.
+    const ShellRig::Run reopened = Run(KeyScript().Press("EXE").Press("EXE"));
+    EXPECT_FALSE(reopened.returned);
+    EXPECT_EQ(reopened.keysLeft, 0);
+    EXPECT_EQ(NotebookStripState, STRIP_STATE_CHILD);
+    EXPECT_NE(ReadTextGrid().find("1+2"), std::string::npos) << ReadTextGrid();
+    EXPECT_EQ(RunDocumentTags(), (std::vector<std::uint32_t>{LINE_INPUT, LINE_RESULT, LINE_INPUT}));
+}
+
+// System ERROR in the notebook's own context: a new file whose name a
+// folder already has cannot be read. The box shows, and the notebook goes
+// back to its file list with the strip state idle, the path cleared and the
+// list's rows of the abandoned round freed.
+TEST_F(NotebookSession, ASystemErrorInTheNotebookReturnsToTheList)
+{
+    std::int32_t size = 16;
+    ASSERT_EQ(FileCreate(Fls("AB.g1e").data(), FS_CREATE_FOLDER, nullptr), 0);
+    ASSERT_EQ(FileCreate(Fls("AB.g1e\\X.bin").data(), FS_CREATE_FILE, &size), 0);
+    WriteFile("CD.g1e", "x");
+    Run(KeyScript());
+    const int blocksWithTheList = HandleHeapBlocksInUse();
+
+    const ShellRig::Run shown = Run(NewNotebook());
+    EXPECT_FALSE(shown.returned);
+    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_NE(ReadTextGrid().find("System ERROR"), std::string::npos) << ReadTextGrid();
+
+    ErrorBoxResetRecord();
+    const ShellRig::Run run = Run(NewNotebook().Press("EXIT"));
+    EXPECT_FALSE(run.returned);
+    EXPECT_EQ(run.keysLeft, 0);
+    EXPECT_EQ(ErrorBoxLastError(), kSystemError);
+    EXPECT_EQ(NotebookStripState, STRIP_STATE_NOTEBOOK);
+    EXPECT_EQ(AppSwitchState, kSwitchStateApplication);
+    EXPECT_EQ(NotebookDocumentPath()[0], 0);
+    EXPECT_NE(ReadTextGrid().find("Mirt List"), std::string::npos) << ReadTextGrid();
+    EXPECT_EQ(LineWith("CD").find("«"), std::string::npos) << "nothing selected\n" << ReadTextGrid();
+    EXPECT_EQ(HandleHeapBlocksInUse(), blocksWithTheList);
+
+    // The list works on: another file opens from it.
+    const ShellRig::Run again = Run(NewNotebook().Press("EXIT").Press("F2").Chars("EF").Press("EXE"));
+    EXPECT_FALSE(again.returned);
+    EXPECT_EQ(again.keysLeft, 0);
+    EXPECT_EQ(Title(), "======EF      =======");
+}
+
 // ---------------------------------------------------------------- key menus
 
 // The document screen selects option set 9 and variable set 1: a command
@@ -379,6 +435,14 @@ TEST_F(NotebookSession, TheDocumentScreensOptionAndVariableMenusTypeTheirCommand
         if (c.calculation)
             EXPECT_EQ(LineDocTag(2), std::uint32_t(LINE_RESULT)) << c.keys;
     }
+
+    // A strip's name takes them too.
+    const ShellRig::Run named = Run(NewNotebook().Press("F2").Press("EXE").Keys("OPTN F1 F1 EXE"));
+    EXPECT_EQ(named.keysLeft, 0);
+    LineDocSelect("MIRT1");
+    ASSERT_EQ(LineDocTag(1), std::uint32_t(LINE_STRIP));
+    const std::uint8_t* name = LineDocBody(1) + 16;
+    EXPECT_EQ(std::vector<std::uint8_t>(name, name + 3), (std::vector<std::uint8_t>{0x7F, 0x51, 0}));
 }
 
 } // namespace
