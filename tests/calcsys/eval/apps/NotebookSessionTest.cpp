@@ -18,7 +18,6 @@
 #include "calcsys/shell/TaskSwitch.h"
 #include "platform/Endian.h"
 #include "tests/calcsys/shell/StorageShellFixture.h"
-#include "tests/support/LineDocumentBytes.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
@@ -92,20 +91,6 @@ protected:
     static KeyScript NewNotebook()
     {
         return KeyScript().Press("F2").Chars("AB").Press("EXE");
-    }
-    // A notebook file of the given document, written as the notebook saves one.
-    void WriteNotebook(const std::string& name, const linedoc::Bytes& doc)
-    {
-        HandleHeapInit();
-        McsInitialize();
-        McsDeleteItem("@MIRT", "MIRT1");
-        ASSERT_EQ(McsWriteItem("@MIRT", "MIRT1", 0xD4, std::uint32_t(doc.size()), doc.data()), MCS_CORE_OK);
-        ASSERT_NE(PackBufferReserve(), 0u);
-        const storagetest::Path path = Fls(name);
-        ASSERT_EQ(NotebookSave(NOTEBOOK_STORAGE_FILE, path.data()), NOTEBOOK_OK);
-        PackBufferRelease();
-        McsInitialize();
-        HandleHeapFreeAll();
     }
 };
 
