@@ -139,7 +139,11 @@ void NotebookLeave()
     if (ConfirmSaveDocument()) {
         std::uint8_t screen[kVramSize];
         std::memcpy(screen, Vram, sizeof screen);
-        if (McsLookupItem(notebook_switch::kNotebookFolder, notebook_switch::kEditPacItem, nullptr, nullptr, nullptr, nullptr) != MCS_CORE_OK) {
+        // "EDIT_PAC" holds the notebook's own state while a child's state is
+        // in main memory: that state goes back into its strip first, so that
+        // the document saved is the notebook's. Without it the notebook's
+        // state is in main memory already, and there is no strip to pack.
+        if (McsLookupItem(notebook_switch::kNotebookFolder, notebook_switch::kEditPacItem, nullptr, nullptr, nullptr, nullptr) == MCS_CORE_OK) {
             char folder[9];
             GetCurrentFolder(folder);
             ChildToNotebook();

@@ -310,7 +310,8 @@ private:
     // One key; the answer for the screen, or -1 to go on editing.
     int Key(int code, bool character)
     {
-        if (character && code < kCommandCodes) {
+        // Characters and tokens, two-byte tokens above the control codes included.
+        if (character) {
             TypeKey(static_cast<unsigned>(code));
             return -1;
         }

@@ -60,7 +60,6 @@ constexpr int kKeyCopy = 30035;
 constexpr int kKeyPageUp = 30052;
 constexpr int kKeyPageDown = 30053;
 constexpr int kKeyMixedFraction = 30054;
-constexpr int kCommandCodes = 30000;
 constexpr int kCatalogCommand = 19;
 constexpr int kSetupInputMode = SETUP_INPUT_MODE;
 
@@ -525,7 +524,9 @@ private:
             key = static_cast<int>(SetupGraphVariable());
             character = true;
         }
-        if (character && key < kCommandCodes)
+        // A character or token key, whatever its code: two-byte tokens
+        // (0x7Fxx, 0xF7xx, 0xF9xx, ...) lie above the control codes' range.
+        if (character)
             return Edit(key, true, skipRedraw);
         switch (key) {
         case DOC_CMD_DELETE_LINE:

@@ -157,7 +157,8 @@ private:
 
     int Key(int code, bool character)
     {
-        if (character && code < kCommandCodes) {
+        // Characters and tokens, two-byte tokens above the control codes included.
+        if (character) {
             Insert(static_cast<unsigned>(code));
             return -1;
         }

@@ -181,7 +181,10 @@ bool OpenChosen(std::uint8_t device)
     for (;;) {
         NotebookMarkIdle();
         LineDocState.modified = false;
+        // The list puts its cursor on the file of the path it is handed: the
+        // file last opened, or none once the path was cleared.
         std::uint16_t chosen[kFilePathChars] = {};
+        std::copy(NotebookDocumentPath(), NotebookDocumentPath() + kNotebookPathChars, chosen);
         const int code = FileSelectScreen(kTitleMessage, kPattern, &items, &g_list, chosen, device);
         bool opened = false;
         if (code == kCodeStorage) {
