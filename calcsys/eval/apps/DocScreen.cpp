@@ -456,8 +456,12 @@ public:
                 key = code;
                 if (key == 0)
                     continue;
-                if (clipping && GetInputMode() != INPUT_MODE_CLIP && IsText(Tag()) && key != kKeyCopy)
+                // The key that ended clip selection only reopens the editor:
+                // the code doing so is a control code, not a token to type.
+                if (clipping && GetInputMode() != INPUT_MODE_CLIP && IsText(Tag()) && key != kKeyCopy) {
                     key = kLineDocEditLine;
+                    character = false;
+                }
             }
             const int handled = Key(key, character, &skipRedraw);
             character = false;

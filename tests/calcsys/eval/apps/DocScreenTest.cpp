@@ -313,6 +313,34 @@ TEST_F(DocScreenKeys, ClipSelectionCopiesTheLine)
     EXPECT_EQ(TextOf(0), "ABC") << "the editor opens again after the copy";
 }
 
+// A key that ends clip selection without copying only opens the line's
+// editor again: a character is not typed, and the code the screen reopens the
+// editor with (above the control codes) is not taken for a token either.
+TEST_F(DocScreenKeys, ACharacterEndingClipSelectionOpensTheEditorAgain)
+{
+    const struct {
+        const char* what;
+        std::uint16_t ending;
+        const char* typedAfter;
+    } cases[] = {
+        {"a character", 'C', ""},
+        {"a two-byte token", 0x7F50, ""},
+        {"a character, then typing goes on", 'C', "D"},
+    };
+    const char* expected[] = {"AB", "AB", "ABD"};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        TearDown();
+        SetUp();
+        KeyScript keys;
+        keys.Chars("AB").Control(KEY_CTRL_CLIP).Char(cases[k].ending).Chars(cases[k].typedAfter);
+        const ShellRig::Run run = RunNotes(keys);
+        EXPECT_EQ(run.keysLeft, 0);
+        EXPECT_EQ(GetInputMode(), 0);
+        EXPECT_EQ(TextOf(0), expected[k]);
+    }
+}
+
 TEST_F(DocScreenKeys, PopupsSaveAndPutBackTheInputModes)
 {
     SetInputMode(4);
