@@ -123,6 +123,36 @@ TEST_F(DocLineEditing, ListOrMatAnsBeforeAnOperatorAfterSuchAResult)
     }
 }
 
+// Two-byte tokens lie above the control codes: they are typed all the same,
+// an operator among them after Ans, and a control key still acts.
+TEST_F(DocLineEditing, TwoByteTokensAreTypedAndOperatorsAmongThemTakeAns)
+{
+    const struct {
+        std::uint16_t token;
+        std::string typed;
+    } cases[] = {
+        {0x7F54, "\xC0\x7F\x54"}, // the angle operator 32596
+        {0xF901, "\xC0\xF9\x01"}, // the first of the operators 63745-63751
+        {0xF907, "\xC0\xF9\x07"}, // the last of them
+        {0x7F50, "\x7F\x50"},      // the imaginary unit, a value
+        {0xF908, "\xF9\x08"},      // past the operators
+    };
+    for (const auto& c : cases) {
+        Put("RUN2D1", Document({In("1"), Res(Value("1")), In("")}), 2);
+        LineDocState.answerPending = true;
+        const ShellRig::Run run = Edit(KeyScript().Char(c.token).Control(kKeySetUp));
+        ASSERT_TRUE(run.returned) << std::hex << c.token;
+        EXPECT_EQ(run.value, kKeySetUp) << std::hex << c.token;
+        EXPECT_EQ(TextOf(2), c.typed) << std::hex << c.token;
+    }
+    // A control code handed in as such is no token: QUIT leaves the line.
+    Put("RUN2D1", Document({In("12")}));
+    const ShellRig::Run run = Edit(KeyScript(), KEY_CTRL_QUIT, 0);
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(run.value, KEY_CTRL_QUIT);
+    EXPECT_EQ(TextOf(0), "12");
+}
+
 TEST_F(DocLineEditing, ExitOnAnInputLine)
 {
     const struct {
