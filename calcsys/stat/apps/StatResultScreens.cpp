@@ -338,7 +338,10 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
                 *result = -11;
                 return 1;
             }
-            int pending = key;
+            // The graph screen is shown and waits for its own keys: the
+            // toggle itself is not handed on, or it would end that screen
+            // at once.
+            int pending = 0;
             if (const int rc = SwitchToGraphScreen(&pending); rc != 0) {
                 ShowErrorBox(rc);
                 *result = -2;

@@ -3,6 +3,8 @@
 // DrawStat's drawing with its checks, its records and its keys.
 #include "GraphTestSupport.h"
 
+#include "calcsys/eval/ProgramOutput.h"
+#include "calcsys/eval/ProgramRunState.h"
 #include "calcsys/graph/StatCommands.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -29,6 +31,35 @@ namespace {
 
 constexpr int kSetupStatWind = 32;
 constexpr int kKeyExit = 30002, kKeyExe = 30004, kKeyGraphText = 30039;
+constexpr int kKeyAc = 30015, kKeyQuit = 30029, kKeyViewWindow = 30030;
+
+// How the result screen of the stored calculation is left, and the key
+// code the statement hands back for it.
+struct ScreenEnd {
+    const char* name;
+    const char* folder;
+    KeyScript keys;
+    int key;
+};
+
+std::vector<ScreenEnd> ScreenEnds()
+{
+    return {
+        {"EXE", "@RUNMAT", KeyScript().Press("EXE"), kKeyExe},
+        {"AC", "@RUNMAT", KeyScript().Press("AC"), kKeyAc},
+        {"EXIT", "@RUNMAT", KeyScript().Press("EXIT"), kKeyExit},
+        {"QUIT", "@RUNMAT", KeyScript().Press("SHIFT").Press("EXIT"), kKeyQuit},
+        // The scrolling keys keep the screen.
+        {"DOWN UP EXE", "@RUNMAT", KeyScript().Keys("DOWN UP EXE"), kKeyExe},
+        // V-Window left after a change: -21.
+        {"V-Window", "@RUNMAT", KeyScript().Control(kKeyViewWindow).Keys("5 EXE EXIT"), kKeyExit},
+        // The graph-text key outside the run and program applications: -11.
+        {"graph-text", "@STAT", KeyScript().Control(kKeyGraphText), kKeyGraphText},
+        // In the run application it shows the graph screen; leaving that
+        // with EXIT comes back to the result screen.
+        {"graph-text EXIT AC", "@RUNMAT", KeyScript().Control(kKeyGraphText).Press("EXIT").Press("AC"), kKeyAc},
+    };
+}
 
 void StoreList(int number, const std::vector<const char*>& values)
 {
@@ -206,6 +237,70 @@ TEST_F(StatCommandsTest, ModeOneBeforeAnyCalculationIsMemoryError)
     EXPECT_EQ(StatCalcCommand(0, 20, 1, 0, 0, &k), 0);
     StatCalcSettings s{};
     EXPECT_EQ(ReadStatCalcSettings(&s), 0);
+}
+
+TEST_F(StatCommandsTest, ModeOneShowsTheResultScreenAndMapsItsEnd)
+{
+    int k = 0;
+    ASSERT_EQ(StatCalcCommand(0, 20, 1, 0, 0, &k), 0);
+    for (const ScreenEnd& c : ScreenEnds()) {
+        SCOPED_TRACE(c.name);
+        SetCurrentFolder(c.folder);
+        k = 0;
+        int rc = -99;
+        const ShellRig::Run run = rig.RunScreen([&] { return rc = StatCalcCommand(1, 0, 0, 0, 0, &k); }, c.keys);
+        ASSERT_TRUE(run.returned);
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(k, c.key);
+        EXPECT_EQ(run.keysLeft, 0);
+        // The stored result stays.
+        EXPECT_EQ(StoredKind(), 20);
+    }
+    // The screen is the stored kind's.
+    rig.RunScreen([&] { return StatCalcCommand(1, 0, 0, 0, 0, &k); }, KeyScript());
+    EXPECT_EQ(ReadTextLine(1).rfind("1-Variable", 0), 0u) << ReadTextLine(1);
+}
+
+TEST_F(StatCommandsTest, RunOutputModeTenShowsTheStoredResult)
+{
+    int k = 0;
+    ASSERT_EQ(StatCalcCommand(0, 9, 1, 2, 0, &k), 0);
+    struct Case {
+        const char* keys;
+        int lead;  // 0: the program's text has ended
+        int returned;
+        int outputMode;
+        unsigned error;
+    } cases[] = {
+        {"EXIT", 0, 1, kRunOutputText, 0},
+        {"SHIFT EXIT", 1, 1, kRunOutputText, 0},
+        {"EXE", 0, 1, kRunOutputText, 0},
+        {"AC", 0, 1, kRunOutputText, 0},
+        // AC inside the program: Break.
+        {"AC", 1, 0, kRunOutputStatResult, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.lead != 0 ? " inside" : " at the end"));
+        ProgramRunState state{};
+        state.outputMode = kRunOutputStatResult;
+        TokenCell cell{static_cast<std::uint8_t>(c.lead), 0};
+        complex_bcd value{};
+        int rc = -99;
+        const ShellRig::Run run =
+            rig.RunScreen([&] { return rc = ShowRunResultScreen(&cell, &value, &state); }, KeyScript().Keys(c.keys));
+        ASSERT_TRUE(run.returned);
+        EXPECT_EQ(rc, c.returned);
+        EXPECT_EQ(state.outputMode, c.outputMode);
+        EXPECT_EQ(ValueErrorCode(&value.re), c.error);
+    }
+    // The screen the mode shows is the regression's page.
+    ProgramRunState state{};
+    state.outputMode = kRunOutputStatResult;
+    TokenCell cell{0, 0};
+    complex_bcd value{};
+    rig.RunScreen([&] { return ShowRunResultScreen(&cell, &value, &state); }, KeyScript());
+    EXPECT_EQ(ReadTextLine(1).rfind("LinearReg", 0), 0u) << ReadTextLine(1);
+    EXPECT_EQ(ReadTextLine(2).rfind("   a =2", 0), 0u) << ReadTextLine(2);
 }
 
 TEST_F(StatCommandsTest, DrawStatChecksTheGraphsThatAreOn)

@@ -350,7 +350,9 @@ TEST_F(StatResultScreens, CommandResultScreensGraphTextKey)
     r = -99;
     rig.RunScreen([&r] { int err = 0; return r = CalcCommandResultScreen(20, &err); },
                   KeyScript().Control(kKeyGraphText).Press("EXIT").Press("AC"));
-    EXPECT_TRUE(r == -13 || r == -2) << r;
+    // The graph screen waits for its own key: its EXIT comes back here, and
+    // AC then leaves the result screen.
+    EXPECT_EQ(r, -13);
     // No function keys; EXE, EXIT, QUIT.
     const struct {
         const char* name;
