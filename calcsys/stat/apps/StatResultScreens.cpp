@@ -95,16 +95,16 @@ int DisplayLength(const char* text)
 void Append(char* out, const char* text) { std::strncat(out, text, kLineBytes - 1 - std::strlen(out)); }
 
 // label, "=" and the value; an error value shows nothing after "=", a value
-// that is not available shows `missing` there.
+// that is not available shows `missing` right after the label, in place of
+// the "=" and the value.
 void PrintResultLine(int row, const char* label, int width, const complex_bcd* value, const char* missing)
 {
     char text[kLineBytes] = {};
     Append(text, label);
     while (DisplayLength(text) < width) Append(text, " ");
-    Append(text, "=");
     if (value == nullptr) {
         Append(text, missing);
-    } else if (ValueErrorCode(value) == 0) {
+    } else if (Append(text, "="); ValueErrorCode(value) == 0) {
         char number[kNumberTextBufferSize] = {};
         FormatValueWide(value, number);
         Append(text, number);

@@ -256,7 +256,10 @@ TEST_F(StatResultScreens, MissingAndErrorValues)
     KeyScript downs;
     for (int i = 0; i < 6; ++i) downs.Press("DOWN");
     rig.RunScreen([] { int err = 0; return CalcCommandResultScreen(21, &err); }, downs);
-    EXPECT_EQ(Trimmed(2), "{C3}    =Read Error    {E692}");
+    // The one- and two-variable labels hold no "=": "Read Error" follows
+    // the label itself.
+    EXPECT_EQ(Trimmed(2), "{C3}    Read Error     {E692}");
+    EXPECT_EQ(Trimmed(3), "{E551}y   Read Error");
 
     StoreList(1, {"1", "2", "3"});
     StoreList(2, {"2", "4", "7"});
