@@ -371,9 +371,9 @@ int TraceGraphKeys(int k, const StatGraphRecord* record, GraphContext* ctx, int*
         case KEY_CTRL_LEFT:
             if (!curve) {
                 if (*index > 1) --*index;
-            } else {
-                // The column of the current x, also while the curve is off the
-                // window above or below and the pointer is hidden.
+            } else if (shown) {
+                // Left moves only a pointer that is shown; right moves from
+                // the current x's column in any case.
                 int at = 0;
                 if (WindowToPixelX(x, &at, &ctx->window, ctx->arrangement) == 0 && at - 1 >= 1)
                     PixelToWindowX(x, at - 1, &ctx->window, ctx->arrangement);
