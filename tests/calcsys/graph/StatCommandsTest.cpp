@@ -393,6 +393,34 @@ TEST_F(StatCommandsTest, ModeOneKeys)
     EXPECT_EQ(GrpModeGet(), 0);
 }
 
+// A box plot keeps its five numbers in work list 10: the V-Window left with
+// a change deletes it and drops the graph state; the other ends keep both.
+TEST_F(StatCommandsTest, ModeOneViewWindowDeletesTheWorkLists)
+{
+    records[1] = Graph(kStatGraphMedBox, 1);
+    WriteGraphs();
+    struct Case {
+        const char* keys;
+        int key;
+        bool kept;
+    } cases[] = {
+        {"SHIFT F3 2 EXE EXIT", -14, false},
+        {"SHIFT F3 EXIT EXIT", -2, true},
+        {"EXE", -12, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_EQ(Command(0, KeyScript()), 1) << error;
+        ASSERT_EQ(ListGetSize(kStatWorkListFile, 10), 5);
+        GrpModeSet(4);
+        key = 0;
+        EXPECT_EQ(Command(1, KeyScript().Keys(c.keys)), 1);
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(ListGetSize(kStatWorkListFile, 10) == 5, c.kept);
+        EXPECT_EQ(GrpModeGet() == 4, c.kept);
+    }
+}
+
 } // namespace
 
 } // namespace stat_commands_test
