@@ -356,6 +356,35 @@ TEST_F(StatCommandsTest, DrawStatDrawsKeepsTheScreenAndClearsRecordsZeroAndFour)
     EXPECT_EQ(withRecordZero, std::vector<std::uint8_t>(planes, planes + kGraphPlanesBytes));
 }
 
+// With a kept graph and the window as it is (Stat Wind manual) DrawStat
+// draws over the kept screen, so that a program's statements build one
+// picture; with none, or when the automatic window drops the kept graph,
+// it starts on fresh planes.
+TEST_F(StatCommandsTest, DrawStatDrawsOverAKeptGraph)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    WriteGraphs();
+    SetupSetByte(kSetupStatWind, 1);
+    for (const int mode : {4, 0}) {
+        SCOPED_TRACE(mode);
+        std::uint8_t planes[kGraphPlanesBytes] = {};
+        planes[0] = 0xA5;
+        ASSERT_EQ(ScreenSet(planes), 0);
+        GrpModeSet(mode);
+        ASSERT_EQ(Command(0, KeyScript()), 1);
+        ASSERT_EQ(ScreenGet(planes), 0);
+        EXPECT_EQ(planes[0] == 0xA5, mode != 0) << int(planes[0]);
+    }
+    SetupSetByte(kSetupStatWind, 0);
+    std::uint8_t planes[kGraphPlanesBytes] = {};
+    planes[0] = 0xA5;
+    ASSERT_EQ(ScreenSet(planes), 0);
+    GrpModeSet(4);
+    ASSERT_EQ(Command(0, KeyScript()), 1);
+    ASSERT_EQ(ScreenGet(planes), 0);
+    EXPECT_NE(planes[0], 0xA5);
+}
+
 TEST_F(StatCommandsTest, ModeOneKeys)
 {
     records[1] = Graph(kStatGraphScatter, 1, 2);
