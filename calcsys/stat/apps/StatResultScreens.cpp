@@ -32,6 +32,7 @@
 #include <cstring>
 
 namespace stat_result_screens {
+namespace {
 
 constexpr int kShownLines = 6;
 constexpr int kFirstRow = 2;
@@ -489,6 +490,7 @@ int DrawFromResult(int k, int kind, StatGraphRecord records[kStatGraphRecords], 
     return kStatFlowDraw;
 }
 
+} // namespace
 } // namespace stat_result_screens
 
 int DrawResultTitleLine(int kind)

@@ -35,6 +35,7 @@
 #include <cstring>
 
 namespace stat_graph_trace {
+namespace {
 
 using Cell = oneside_bcd;
 
@@ -209,6 +210,7 @@ int KeyWait(GraphPointer* pointer, std::int32_t* key, bool* character)
     return IsListStoreMenuShown() ? 1 : 0;
 }
 
+} // namespace
 } // namespace stat_graph_trace
 
 int TraceNearestPoint(int k, const StatGraphRecord* record, const oneside_bcd* x, int* index,
