@@ -397,6 +397,9 @@ TEST_F(StatCommandsTest, ModeOneKeys)
         {"LEFT EXIT", -2},  // the window scrolled and the graphs drawn again
         // The trace and the box zoom left with EXIT end the command as drawn.
         {"SHIFT F1 EXIT", 0}, {"SHIFT F2 F1 EXIT", 0},
+        // The sketch page's Cls (30220) draws the graphs again; the screen
+        // goes on.
+        {"SHIFT F4 F1 EXIT", -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
