@@ -460,6 +460,25 @@ int ComputeForSheetGraph(int kind, int k)
     return RegressionForDraw(&calc);
 }
 
+// Record 0 written where the screen's records live: the list records in
+// "G_CND"; in the spreadsheet the records in hand are list-form copies of
+// its own, so record 0 goes into "@SG_CND" (with graph k's cell ranges
+// when it is switched on) and the list editor's records stay as they are.
+int WriteRegressionRecord(const StatGraphRecord records[kStatGraphRecords], int k)
+{
+    if (IsCurrentFolder("@SSHEET") == 0) return WriteStatGraphRecords(records);
+    SheetStatGraphRecord sheet[kStatGraphRecords];
+    if (ReadSheetStatGraphRecords(sheet) != 0) return kErrMemoryNumber;
+    sheet[0].draw = records[0].draw;
+    if (records[0].draw != 0) {
+        sheet[0].graphType = records[0].graphType;
+        sheet[0].x = sheet[k].x;
+        sheet[0].y = sheet[k].y;
+        sheet[0].freq = sheet[k].freq;
+    }
+    return WriteSheetStatGraphRecords(sheet);
+}
+
 void DropCalculation()
 {
     DeleteStatGraphWorkLists();
@@ -479,7 +498,7 @@ int DrawFromResult(int k, int kind, StatGraphRecord records[kStatGraphRecords], 
     regression.xList = records[k].xList;
     regression.yList = records[k].yList;
     regression.freqList = records[k].freqList;
-    WriteStatGraphRecords(records);
+    WriteRegressionRecord(records, k);
     const int rc = DrawRegressionGraph(0, &regression, ctx);
     RefreshGraphScreen(ctx);
     ShowStatGraphTitle(0);
@@ -712,7 +731,7 @@ int CalcFromGraph(int stage, int k, int kind, StatGraphRecord records[kStatGraph
         const int rc = IsCurrentFolder("@SSHEET") != 0 ? ComputeForSheetGraph(kind, k)
                                                        : ComputeForListGraph(kind, records[k]);
         records[0].draw = 0;
-        WriteStatGraphRecords(records);
+        WriteRegressionRecord(records, k);
         if (rc != 0) {
             DropCalculation();
             ShowErrorBox(rc);
