@@ -25,6 +25,7 @@
 #include "calcsys/stat/graph/StatGraphTrace.h"
 
 namespace stat_commands {
+namespace {
 
 constexpr int kSavedMenus = 26;
 constexpr int kFirstPageId = 6;
@@ -188,6 +189,7 @@ int Draw(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx, int* key
     return 0;
 }
 
+} // namespace
 } // namespace stat_commands
 
 int StatGraphCommand(int mode, oneside_bcd* result, int* key)

@@ -13,6 +13,7 @@
 #include "calcsys/stat/graph/StatGraphScreen.h"
 
 namespace stat_flows {
+namespace {
 
 constexpr int kErrMemoryNumber = 4;
 
@@ -63,6 +64,7 @@ int StoreKind(int kind, int sheet)
 
 int QuitOrBack(int result) { return result == -1 ? kStatFlowQuit : kStatFlowBack; }
 
+} // namespace
 } // namespace stat_flows
 
 int StatGraphCalcMenu(int command, int direct)

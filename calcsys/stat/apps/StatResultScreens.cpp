@@ -32,6 +32,7 @@
 #include <cstring>
 
 namespace stat_result_screens {
+namespace {
 
 constexpr int kShownLines = 6;
 constexpr int kFirstRow = 2;
@@ -95,16 +96,16 @@ int DisplayLength(const char* text)
 void Append(char* out, const char* text) { std::strncat(out, text, kLineBytes - 1 - std::strlen(out)); }
 
 // label, "=" and the value; an error value shows nothing after "=", a value
-// that is not available shows `missing` there.
+// that is not available shows `missing` right after the label, in place of
+// the "=" and the value.
 void PrintResultLine(int row, const char* label, int width, const complex_bcd* value, const char* missing)
 {
     char text[kLineBytes] = {};
     Append(text, label);
     while (DisplayLength(text) < width) Append(text, " ");
-    Append(text, "=");
     if (value == nullptr) {
         Append(text, missing);
-    } else if (ValueErrorCode(value) == 0) {
+    } else if (Append(text, "="); ValueErrorCode(value) == 0) {
         char number[kNumberTextBufferSize] = {};
         FormatValueWide(value, number);
         Append(text, number);
@@ -338,7 +339,10 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
                 *result = -11;
                 return 1;
             }
-            int pending = key;
+            // The graph screen is shown and waits for its own keys: the
+            // toggle itself is not handed on, or it would end that screen
+            // at once.
+            int pending = 0;
             if (const int rc = SwitchToGraphScreen(&pending); rc != 0) {
                 ShowErrorBox(rc);
                 *result = -2;
@@ -456,6 +460,25 @@ int ComputeForSheetGraph(int kind, int k)
     return RegressionForDraw(&calc);
 }
 
+// Record 0 written where the screen's records live: the list records in
+// "G_CND"; in the spreadsheet the records in hand are list-form copies of
+// its own, so record 0 goes into "@SG_CND" (with graph k's cell ranges
+// when it is switched on) and the list editor's records stay as they are.
+int WriteRegressionRecord(const StatGraphRecord records[kStatGraphRecords], int k)
+{
+    if (IsCurrentFolder("@SSHEET") == 0) return WriteStatGraphRecords(records);
+    SheetStatGraphRecord sheet[kStatGraphRecords];
+    if (ReadSheetStatGraphRecords(sheet) != 0) return kErrMemoryNumber;
+    sheet[0].draw = records[0].draw;
+    if (records[0].draw != 0) {
+        sheet[0].graphType = records[0].graphType;
+        sheet[0].x = sheet[k].x;
+        sheet[0].y = sheet[k].y;
+        sheet[0].freq = sheet[k].freq;
+    }
+    return WriteSheetStatGraphRecords(sheet);
+}
+
 void DropCalculation()
 {
     DeleteStatGraphWorkLists();
@@ -475,7 +498,7 @@ int DrawFromResult(int k, int kind, StatGraphRecord records[kStatGraphRecords], 
     regression.xList = records[k].xList;
     regression.yList = records[k].yList;
     regression.freqList = records[k].freqList;
-    WriteStatGraphRecords(records);
+    WriteRegressionRecord(records, k);
     const int rc = DrawRegressionGraph(0, &regression, ctx);
     RefreshGraphScreen(ctx);
     ShowStatGraphTitle(0);
@@ -486,6 +509,7 @@ int DrawFromResult(int k, int kind, StatGraphRecord records[kStatGraphRecords], 
     return kStatFlowDraw;
 }
 
+} // namespace
 } // namespace stat_result_screens
 
 int DrawResultTitleLine(int kind)
@@ -707,7 +731,7 @@ int CalcFromGraph(int stage, int k, int kind, StatGraphRecord records[kStatGraph
         const int rc = IsCurrentFolder("@SSHEET") != 0 ? ComputeForSheetGraph(kind, k)
                                                        : ComputeForListGraph(kind, records[k]);
         records[0].draw = 0;
-        WriteStatGraphRecords(records);
+        WriteRegressionRecord(records, k);
         if (rc != 0) {
             DropCalculation();
             ShowErrorBox(rc);

@@ -9,6 +9,7 @@
 #include "calcsys/stat/graph/StatGraphDraw.h"
 
 namespace stat_graph_regression {
+namespace {
 
 constexpr int kLastGraphRecord = 3;
 constexpr int kInputLimitExponent = 98;
@@ -22,6 +23,7 @@ bool TakesPart(const StatGraphRecord records[kStatGraphRecords], int position)
     return IsRegressionGraphOn(&records[position]) != 0;
 }
 
+} // namespace
 } // namespace stat_graph_regression
 
 int IsRegressionGraphOn(const StatGraphRecord* record)

@@ -35,6 +35,7 @@
 #include <cstring>
 
 namespace stat_graph_trace {
+namespace {
 
 using Cell = oneside_bcd;
 
@@ -209,6 +210,7 @@ int KeyWait(GraphPointer* pointer, std::int32_t* key, bool* character)
     return IsListStoreMenuShown() ? 1 : 0;
 }
 
+} // namespace
 } // namespace stat_graph_trace
 
 int TraceNearestPoint(int k, const StatGraphRecord* record, const oneside_bcd* x, int* index,
@@ -371,9 +373,9 @@ int TraceGraphKeys(int k, const StatGraphRecord* record, GraphContext* ctx, int*
         case KEY_CTRL_LEFT:
             if (!curve) {
                 if (*index > 1) --*index;
-            } else {
-                // The column of the current x, also while the curve is off the
-                // window above or below and the pointer is hidden.
+            } else if (shown) {
+                // Left moves only a pointer that is shown; right moves from
+                // the current x's column in any case.
                 int at = 0;
                 if (WindowToPixelX(x, &at, &ctx->window, ctx->arrangement) == 0 && at - 1 >= 1)
                     PixelToWindowX(x, at - 1, &ctx->window, ctx->arrangement);

@@ -28,6 +28,7 @@
 #include <utility>
 
 namespace stat_graph_value_calc {
+namespace {
 
 using Cell = oneside_bcd;
 
@@ -143,6 +144,7 @@ int EvaluateAt(GraphContext* ctx, int index, bool label, int* column, Cell* y)
     return 0;
 }
 
+} // namespace
 } // namespace stat_graph_value_calc
 
 int ValueCalcInput(int key, int k, const StatGraphRecord* record, GraphContext* ctx, oneside_bcd* x)

@@ -3,6 +3,8 @@
 // DrawStat's drawing with its checks, its records and its keys.
 #include "GraphTestSupport.h"
 
+#include "calcsys/eval/ProgramOutput.h"
+#include "calcsys/eval/ProgramRunState.h"
 #include "calcsys/graph/StatCommands.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -29,6 +31,35 @@ namespace {
 
 constexpr int kSetupStatWind = 32;
 constexpr int kKeyExit = 30002, kKeyExe = 30004, kKeyGraphText = 30039;
+constexpr int kKeyAc = 30015, kKeyQuit = 30029, kKeyViewWindow = 30030;
+
+// How the result screen of the stored calculation is left, and the key
+// code the statement hands back for it.
+struct ScreenEnd {
+    const char* name;
+    const char* folder;
+    KeyScript keys;
+    int key;
+};
+
+std::vector<ScreenEnd> ScreenEnds()
+{
+    return {
+        {"EXE", "@RUNMAT", KeyScript().Press("EXE"), kKeyExe},
+        {"AC", "@RUNMAT", KeyScript().Press("AC"), kKeyAc},
+        {"EXIT", "@RUNMAT", KeyScript().Press("EXIT"), kKeyExit},
+        {"QUIT", "@RUNMAT", KeyScript().Press("SHIFT").Press("EXIT"), kKeyQuit},
+        // The scrolling keys keep the screen.
+        {"DOWN UP EXE", "@RUNMAT", KeyScript().Keys("DOWN UP EXE"), kKeyExe},
+        // V-Window left after a change: -21.
+        {"V-Window", "@RUNMAT", KeyScript().Control(kKeyViewWindow).Keys("5 EXE EXIT"), kKeyExit},
+        // The graph-text key outside the run and program applications: -11.
+        {"graph-text", "@STAT", KeyScript().Control(kKeyGraphText), kKeyGraphText},
+        // In the run application it shows the graph screen; leaving that
+        // with EXIT comes back to the result screen.
+        {"graph-text EXIT AC", "@RUNMAT", KeyScript().Control(kKeyGraphText).Press("EXIT").Press("AC"), kKeyAc},
+    };
+}
 
 void StoreList(int number, const std::vector<const char*>& values)
 {
@@ -208,6 +239,70 @@ TEST_F(StatCommandsTest, ModeOneBeforeAnyCalculationIsMemoryError)
     EXPECT_EQ(ReadStatCalcSettings(&s), 0);
 }
 
+TEST_F(StatCommandsTest, ModeOneShowsTheResultScreenAndMapsItsEnd)
+{
+    int k = 0;
+    ASSERT_EQ(StatCalcCommand(0, 20, 1, 0, 0, &k), 0);
+    for (const ScreenEnd& c : ScreenEnds()) {
+        SCOPED_TRACE(c.name);
+        SetCurrentFolder(c.folder);
+        k = 0;
+        int rc = -99;
+        const ShellRig::Run run = rig.RunScreen([&] { return rc = StatCalcCommand(1, 0, 0, 0, 0, &k); }, c.keys);
+        ASSERT_TRUE(run.returned);
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(k, c.key);
+        EXPECT_EQ(run.keysLeft, 0);
+        // The stored result stays.
+        EXPECT_EQ(StoredKind(), 20);
+    }
+    // The screen is the stored kind's.
+    rig.RunScreen([&] { return StatCalcCommand(1, 0, 0, 0, 0, &k); }, KeyScript());
+    EXPECT_EQ(ReadTextLine(1).rfind("1-Variable", 0), 0u) << ReadTextLine(1);
+}
+
+TEST_F(StatCommandsTest, RunOutputModeTenShowsTheStoredResult)
+{
+    int k = 0;
+    ASSERT_EQ(StatCalcCommand(0, 9, 1, 2, 0, &k), 0);
+    struct Case {
+        const char* keys;
+        int lead;  // 0: the program's text has ended
+        int returned;
+        int outputMode;
+        unsigned error;
+    } cases[] = {
+        {"EXIT", 0, 1, kRunOutputText, 0},
+        {"SHIFT EXIT", 1, 1, kRunOutputText, 0},
+        {"EXE", 0, 1, kRunOutputText, 0},
+        {"AC", 0, 1, kRunOutputText, 0},
+        // AC inside the program: Break.
+        {"AC", 1, 0, kRunOutputStatResult, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.lead != 0 ? " inside" : " at the end"));
+        ProgramRunState state{};
+        state.outputMode = kRunOutputStatResult;
+        TokenCell cell{static_cast<std::uint8_t>(c.lead), 0};
+        complex_bcd value{};
+        int rc = -99;
+        const ShellRig::Run run =
+            rig.RunScreen([&] { return rc = ShowRunResultScreen(&cell, &value, &state); }, KeyScript().Keys(c.keys));
+        ASSERT_TRUE(run.returned);
+        EXPECT_EQ(rc, c.returned);
+        EXPECT_EQ(state.outputMode, c.outputMode);
+        EXPECT_EQ(ValueErrorCode(&value.re), c.error);
+    }
+    // The screen the mode shows is the regression's page.
+    ProgramRunState state{};
+    state.outputMode = kRunOutputStatResult;
+    TokenCell cell{0, 0};
+    complex_bcd value{};
+    rig.RunScreen([&] { return ShowRunResultScreen(&cell, &value, &state); }, KeyScript());
+    EXPECT_EQ(ReadTextLine(1).rfind("LinearReg", 0), 0u) << ReadTextLine(1);
+    EXPECT_EQ(ReadTextLine(2).rfind("   a =2", 0), 0u) << ReadTextLine(2);
+}
+
 TEST_F(StatCommandsTest, DrawStatChecksTheGraphsThatAreOn)
 {
     struct Case {
@@ -261,6 +356,35 @@ TEST_F(StatCommandsTest, DrawStatDrawsKeepsTheScreenAndClearsRecordsZeroAndFour)
     EXPECT_EQ(withRecordZero, std::vector<std::uint8_t>(planes, planes + kGraphPlanesBytes));
 }
 
+// With a kept graph and the window as it is (Stat Wind manual) DrawStat
+// draws over the kept screen, so that a program's statements build one
+// picture; with none, or when the automatic window drops the kept graph,
+// it starts on fresh planes.
+TEST_F(StatCommandsTest, DrawStatDrawsOverAKeptGraph)
+{
+    records[1] = Graph(kStatGraphScatter, 1, 2);
+    WriteGraphs();
+    SetupSetByte(kSetupStatWind, 1);
+    for (const int mode : {4, 0}) {
+        SCOPED_TRACE(mode);
+        std::uint8_t planes[kGraphPlanesBytes] = {};
+        planes[0] = 0xA5;
+        ASSERT_EQ(ScreenSet(planes), 0);
+        GrpModeSet(mode);
+        ASSERT_EQ(Command(0, KeyScript()), 1);
+        ASSERT_EQ(ScreenGet(planes), 0);
+        EXPECT_EQ(planes[0] == 0xA5, mode != 0) << int(planes[0]);
+    }
+    SetupSetByte(kSetupStatWind, 0);
+    std::uint8_t planes[kGraphPlanesBytes] = {};
+    planes[0] = 0xA5;
+    ASSERT_EQ(ScreenSet(planes), 0);
+    GrpModeSet(4);
+    ASSERT_EQ(Command(0, KeyScript()), 1);
+    ASSERT_EQ(ScreenGet(planes), 0);
+    EXPECT_NE(planes[0], 0xA5);
+}
+
 TEST_F(StatCommandsTest, ModeOneKeys)
 {
     records[1] = Graph(kStatGraphScatter, 1, 2);
@@ -273,6 +397,9 @@ TEST_F(StatCommandsTest, ModeOneKeys)
         {"LEFT EXIT", -2},  // the window scrolled and the graphs drawn again
         // The trace and the box zoom left with EXIT end the command as drawn.
         {"SHIFT F1 EXIT", 0}, {"SHIFT F2 F1 EXIT", 0},
+        // The sketch page's Cls (30220) draws the graphs again; the screen
+        // goes on.
+        {"SHIFT F4 F1 EXIT", -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -296,6 +423,34 @@ TEST_F(StatCommandsTest, ModeOneKeys)
     EXPECT_EQ(Command(1, KeyScript().Keys("SHIFT F3 2 EXE EXIT")), 1);
     EXPECT_EQ(key, -14);
     EXPECT_EQ(GrpModeGet(), 0);
+}
+
+// A box plot keeps its five numbers in work list 10: the V-Window left with
+// a change deletes it and drops the graph state; the other ends keep both.
+TEST_F(StatCommandsTest, ModeOneViewWindowDeletesTheWorkLists)
+{
+    records[1] = Graph(kStatGraphMedBox, 1);
+    WriteGraphs();
+    struct Case {
+        const char* keys;
+        int key;
+        bool kept;
+    } cases[] = {
+        {"SHIFT F3 2 EXE EXIT", -14, false},
+        {"SHIFT F3 EXIT EXIT", -2, true},
+        {"EXE", -12, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_EQ(Command(0, KeyScript()), 1) << error;
+        ASSERT_EQ(ListGetSize(kStatWorkListFile, 10), 5);
+        GrpModeSet(4);
+        key = 0;
+        EXPECT_EQ(Command(1, KeyScript().Keys(c.keys)), 1);
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(ListGetSize(kStatWorkListFile, 10) == 5, c.kept);
+        EXPECT_EQ(GrpModeGet() == 4, c.kept);
+    }
 }
 
 } // namespace

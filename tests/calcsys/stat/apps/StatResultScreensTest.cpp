@@ -16,6 +16,7 @@
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
+#include "calcsys/stat/SheetRanges.h"
 #include "calcsys/stat/StatCalcSettings.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatListResult.h"
@@ -256,7 +257,10 @@ TEST_F(StatResultScreens, MissingAndErrorValues)
     KeyScript downs;
     for (int i = 0; i < 6; ++i) downs.Press("DOWN");
     rig.RunScreen([] { int err = 0; return CalcCommandResultScreen(21, &err); }, downs);
-    EXPECT_EQ(Trimmed(2), "{C3}    =Read Error    {E692}");
+    // The one- and two-variable labels hold no "=": "Read Error" follows
+    // the label itself.
+    EXPECT_EQ(Trimmed(2), "{C3}    Read Error     {E692}");
+    EXPECT_EQ(Trimmed(3), "{E551}y   Read Error");
 
     StoreList(1, {"1", "2", "3"});
     StoreList(2, {"2", "4", "7"});
@@ -350,7 +354,9 @@ TEST_F(StatResultScreens, CommandResultScreensGraphTextKey)
     r = -99;
     rig.RunScreen([&r] { int err = 0; return r = CalcCommandResultScreen(20, &err); },
                   KeyScript().Control(kKeyGraphText).Press("EXIT").Press("AC"));
-    EXPECT_TRUE(r == -13 || r == -2) << r;
+    // The graph screen waits for its own key: its EXIT comes back here, and
+    // AC then leaves the result screen.
+    EXPECT_EQ(r, -13);
     // No function keys; EXE, EXIT, QUIT.
     const struct {
         const char* name;
@@ -660,6 +666,62 @@ TEST_F(CalcFromGraphTest, RegressionDrawnAsStatGraphZero)
     EXPECT_EQ(StoredKind(), 20);
     Stored();
     EXPECT_EQ(stored[0].draw, 0);
+}
+
+// In the spreadsheet the graph screen works on list-form copies of the
+// sheet's records: the regression drawn from a CALC goes into the sheet's
+// record 0 with the graph's cell ranges, and the list editor's records are
+// left alone.
+TEST_F(CalcFromGraphTest, TheSpreadsheetsRegressionRecordIsItsOwn)
+{
+    SetCurrentFolder("@SSHEET");
+    SheetUseDefault();
+    char name[9] = {};
+    SheetGetCurrentName(name);
+    for (int row = 1; row <= 5; ++row) {
+        complex_bcd v{};
+        v.re = real_cell::Small(std::int16_t(row));
+        ASSERT_EQ(SheetSetValue(name, 1, row, &v), 0);
+        v.re = real_cell::Small(std::int16_t(3 * row));
+        ASSERT_EQ(SheetSetValue(name, 2, row, &v), 0);
+    }
+    SheetStatGraphRecord sheet[kStatGraphRecords] = {};
+    sheet[1].draw = 1;
+    sheet[1].graphType = kStatGraphScatter;
+    sheet[1].x = {{1, 1}, {1, 5}};
+    sheet[1].y = {{2, 1}, {2, 5}};
+    sheet[1].markType = 1;
+    ASSERT_EQ(WriteSheetStatGraphRecords(sheet), 0);
+    StatGraphRecord converted[kStatGraphRecords] = {};
+    ASSERT_EQ(SheetGraphToStatGraph(converted, sheet), 0);
+    ASSERT_NE(converted[1].xList, 1);
+    StatGraphRecord before[kStatGraphRecords] = {};
+    ASSERT_EQ(ReadStatGraphRecords(before), 0);
+
+    rig.RunScreen([&] { return result = CalcFromGraph(0, 1, 9, converted, &ctx); }, KeyScript().Press("F6"));
+    EXPECT_EQ(result, -28);
+    EXPECT_EQ(StoredKind(), 9);
+    EXPECT_EQ(Trimmed(1), "Regression");
+    StatGraphRecord after[kStatGraphRecords] = {};
+    ASSERT_EQ(ReadStatGraphRecords(after), 0);
+    EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
+    SheetStatGraphRecord stored[kStatGraphRecords] = {};
+    ASSERT_EQ(ReadSheetStatGraphRecords(stored), 0);
+    EXPECT_EQ(stored[0].draw, 1);
+    EXPECT_EQ(stored[0].graphType, 9);
+    EXPECT_EQ(stored[0].x.first.column, 1);
+    EXPECT_EQ(stored[0].x.last.row, 5);
+    EXPECT_EQ(stored[0].y.first.column, 2);
+    EXPECT_EQ(stored[1].draw, 1);
+
+    // A new calculation switches the sheet's record 0 off again.
+    rig.RunScreen([&] { return result = CalcFromGraph(0, 1, 20, converted, &ctx); }, KeyScript().Press("EXIT"));
+    EXPECT_EQ(result, -21);
+    ASSERT_EQ(ReadSheetStatGraphRecords(stored), 0);
+    EXPECT_EQ(stored[0].draw, 0);
+    ASSERT_EQ(ReadStatGraphRecords(after), 0);
+    EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
+    SetCurrentFolder("@STAT");
 }
 
 TEST_F(CalcFromGraphTest, KeysOfTheGraphResultScreen)

@@ -273,8 +273,8 @@ TEST_F(StatGraphTraceTest, CurveTracedColumnByColumn)
     EXPECT_EQ(Right().substr(0, 6), "Y=0.02");
 }
 
-// A curve below the window hides the pointer; left and right still move
-// column by column from the current x.
+// A curve below the window hides the pointer: left then leaves the x as it
+// is, right still moves column by column from the current x.
 TEST_F(StatGraphTraceTest, CurveBelowTheWindowStillMoves)
 {
     StoreList(1, {"1", "2", "3", "4", "5"});
@@ -287,9 +287,12 @@ TEST_F(StatGraphTraceTest, CurveBelowTheWindowStillMoves)
     ASSERT_EQ(VWinSet(&w), 0);
     GraphCursor.shown = 0;
     Screen("SHIFT F1 LEFT LEFT RIGHT LEFT");
-    EXPECT_EQ(ShownLetter('X'), Shown(Num("-0.2")));
-    EXPECT_EQ(Left(), "X={87}0.2");
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("0.1")));
+    EXPECT_EQ(Left(), "X=0.1");
     EXPECT_EQ(GraphCursor.shown, 0);
+    Screen("SHIFT F1 RIGHT RIGHT RIGHT LEFT");
+    EXPECT_EQ(ShownLetter('X'), Shown(Num("0.3")));
+    EXPECT_EQ(Left(), "X=0.3");
 }
 
 TEST_F(StatGraphTraceTest, OverlaidFunctionsAndBack)
