@@ -17,6 +17,7 @@
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
+#include "calcsys/stat/GraphFuncCopyList.h"
 #include "calcsys/stat/TestCommands.h"
 #include "calcsys/stat/TestInputScreen.h"
 #include "calcsys/stat/TestInputTables.h"
@@ -31,12 +32,10 @@ constexpr int kLines = 6;
 constexpr int kFirstLine = 2;
 constexpr int kLabelWidth = 5;
 constexpr int kResultMenuMask = 7;
-constexpr int kCopyMenuMask = 0xE7;
 constexpr int kKeyViewWindow = 30030;
 constexpr int kKeySetup = 30037;
 constexpr int kCodeCopyRegression = 1;
 constexpr int kCodeMatrixEditor = 2;
-constexpr int kGraphFuncTitle = 237;
 constexpr TokByte kPlusToken = 0x89;
 
 constexpr MenuRecord kNoKeys = {{{0, MENU_ACTION_EMPTY, 0}}};
@@ -193,34 +192,7 @@ int StatResultScreen(const TestResultSet* results, const int* ids, int indent, S
 
 int CopyRegressionToGraph(const oneside_bcd* a, const oneside_bcd* b)
 {
-    using namespace test_result_screen;
-    const std::uint16_t savedMask = GetKeyMenuMask();
-    SetKeyMenuMask(kCopyMenuMask);
-    RegisterMenu(0, &kNoKeys);
-    SetupSet(SETUP_FUNC_TYPE, 0);
-    char title[64] = {};
-    if (GetMessage(kGraphFuncTitle, title) == nullptr) title[0] = '\0';
-    std::int32_t top = 1, topSub = 0, function = 1, sub = 0;
-    int result = 0;
-    while (result == 0) {
-        DrawGraphFuncList(title, top, topSub, function, sub);
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case KEY_CTRL_UP:
-        case KEY_CTRL_DOWN: GraphListCursorMove(&top, &topSub, &function, &sub, key); break;
-        case KEY_CTRL_EXE:
-            if (const int rc = StoreRegressionFormula(function, a, b); rc != 0) ShowErrorBox(rc);
-            result = -2;
-            break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
-        default: break;
-        }
-    }
-    SetKeyMenuMask(savedMask);
-    return result;
+    return CopyFormulaToGraphFunction([a, b](int function) { return StoreRegressionFormula(function, a, b); });
 }
 
 int StoreRegressionFormula(int n, const oneside_bcd* a, const oneside_bcd* b)

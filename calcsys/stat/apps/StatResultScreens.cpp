@@ -19,6 +19,7 @@
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
+#include "calcsys/stat/GraphFuncCopyList.h"
 #include "calcsys/stat/OneTwoVarStats.h"
 #include "calcsys/stat/RegressionDriver.h"
 #include "calcsys/stat/SheetRanges.h"
@@ -46,9 +47,7 @@ constexpr int kCodeCopy = 1;
 constexpr int kCodeDraw = 2;
 constexpr int kIconCopy = 52;
 constexpr int kIconDraw = 19;
-constexpr int kGraphFuncTitle = 237;
 constexpr int kResultMenuMask = 7;
-constexpr int kCopyMenuMask = 0xE7;
 constexpr int kErrMemoryNumber = 4;
 
 constexpr const char* kUpArrow = "\xE6\x92";
@@ -635,37 +634,7 @@ int CalcAndShow(int kind, int* error, int show, int sheet)
 
 int CopyRegressionFormula(int kind)
 {
-    using namespace stat_result_screens;
-    const MenuRecord* savedSlot[1] = {nullptr};
-    SaveMenuSlots(0, 0, savedSlot);
-    const std::uint16_t savedMask = GetKeyMenuMask();
-    SetKeyMenuMask(kCopyMenuMask);
-    RegisterMenu(0, &kNoKeys);
-    SetupSet(SETUP_FUNC_TYPE, 0);
-    char title[64] = {};
-    if (GetMessage(kGraphFuncTitle, title) == nullptr) title[0] = '\0';
-    std::int32_t top = 1, topSub = 0, function = 1, sub = 0;
-    int result = 0;
-    while (result == 0) {
-        DrawGraphFuncList(title, top, topSub, function, sub);
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case KEY_CTRL_UP:
-        case KEY_CTRL_DOWN: GraphListCursorMove(&top, &topSub, &function, &sub, key); break;
-        case KEY_CTRL_EXE:
-            if (const int rc = BuildRegressionFormula(kind, function); rc != 0) ShowErrorBox(rc);
-            result = -2;
-            break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
-        default: break;
-        }
-    }
-    SetKeyMenuMask(savedMask);
-    RestoreMenuSlots(0, 0, savedSlot);
-    return result;
+    return CopyFormulaToGraphFunction([kind](int function) { return BuildRegressionFormula(kind, function); });
 }
 
 int RegressionFormulaText(int kind, TokByte* out)
