@@ -1,8 +1,5 @@
 #include "app/PcLinkApp.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/Commands.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/browser/ImageRegistry.h"
@@ -50,13 +47,6 @@ const char* DocTemplateDocString(DocTemplateKind kind)
 CPcLinkApp* GetPcLinkApp()
 {
     return theApp;
-}
-
-CString AbsolutePath(const char* path)
-{
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? CString(path) : CString(full.lexically_normal().string());
 }
 
 int GetObListGeneration(CObList* list)

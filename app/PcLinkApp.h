@@ -212,9 +212,5 @@ private:
 
 // The application object; null when none exists.
 CPcLinkApp* GetPcLinkApp();
-// `path` made absolute with its "." and ".." folded, so that it still names the file after the
-// working folder changes and two spellings of one file compare equal; `path` itself when the system
-// cannot tell.
-CString AbsolutePath(const char* path);
 // The generation of the list's first object; 0 for a null or empty list.
 int GetObListGeneration(CObList* list);

@@ -7,9 +7,9 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
-#include <unistd.h>
 
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 
 namespace {
 // The one request a later start sends: this word, then " " and a whole path when it names a file.
@@ -62,7 +62,7 @@ CSingleInstance::~CSingleInstance()
 
 QString CSingleInstance::DefaultName()
 {
-    return QStringLiteral("ZQ731_EXE-%1").arg(::getuid());
+    return QStringLiteral("ZQ731_EXE-%1").arg(CurrentUserId());
 }
 
 QString CSingleInstance::LockFilePath() const

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,18 @@ bool MakeSureDirectoryPathExists(const char* path)
         }
     }
     return IsFolderPath(p.c_str());
+}
+
+unsigned CurrentUserId()
+{
+    return unsigned(::getuid());
+}
+
+CString AbsolutePath(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? CString(path) : CString(full.lexically_normal().string());
 }
 
 CString GetTempFolder()

@@ -23,5 +23,12 @@ CString GetIniFilePath();
 // The settings file of the program (the key-value store in place of the registry).
 CString GetSettingsFilePath();
 
+// The number of the user the program runs as.
+unsigned CurrentUserId();
+// `path` made absolute with its "." and ".." folded, so that it still names the file after the
+// working folder changes and two spellings of one file compare equal; `path` itself when the system
+// cannot tell.
+CString AbsolutePath(const char* path);
+
 // Creates a folder and its parents (mode 0700 for new ones); true when it exists afterwards.
 bool MakeSureDirectoryPathExists(const char* path);

@@ -8,6 +8,7 @@
 #include "app/shell/Document.h"
 #include "data/KesObjList.h"
 #include "platform/Collections.h"
+#include "platform/Paths.h"
 
 namespace {
 // Context menu 140 as it stands before the rules remove entries.

@@ -597,7 +597,7 @@ void CDataComputerView::OnLoadFromCsv()
         DestroyKesObjList(list);
         return;
     }
-    const CString path = NoTitleImagePath(app->GetDataFolder(), [](const CString& each) { return RegularFileExists(each); });
+    const CString path = NoTitleImagePath(app->GetDataFolder(), [](const CString& each) { return IsRegularFile(each); });
     if (!SaveKesmoMcsFile(path, list)) {
         DestroyKesObjList(list);
         DispPcLinkError();
@@ -629,7 +629,7 @@ void CDataComputerView::OnConvert(int generation)
         }
         const CString file = name + kCatalogExtension;
         path = app->GetDataFolder() + file;
-        if (!RegularFileExists(path) || InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) == IDYES)
+        if (!IsRegularFile(path) || InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) == IDYES)
             break;
     }
     KESConverter converter;

@@ -2,8 +2,6 @@
 
 #include <QToolBar>
 
-#include <filesystem>
-
 #include "app/PcLinkApp.h"
 #include "app/browser/BrowserDocs.h"
 #include "app/browser/ImageRegistry.h"
@@ -15,6 +13,7 @@
 #include "data/ObListEx.h"
 #include "data/gen7/FlsImageFiles.h"
 #include "data/gen7/McsImageFiles.h"
+#include "platform/HostFiles.h"
 #include "platform/Types.h"
 
 namespace {
@@ -36,12 +35,6 @@ void ShowPathCheckMessage(int check, const CString& name)
     ErrorMessage(check == -2 ? IDS_INVALID_EXTENSION : IDS_NAMED_FILE_INVALID, name.GetString());
 }
 } // namespace
-
-bool RegularFileExists(const char* path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
 
 CDataComputerView::CDataComputerView() : CBrowserView(true)
 {
@@ -133,7 +126,7 @@ void CDataComputerView::OpenListedImages()
         }
         if (defaultListed)
             continue;
-        if (RegularFileExists(defaultPath)) {
+        if (IsRegularFile(defaultPath)) {
             OpenAtStart(defaultPath, true);
         } else if (CObList* list = NewImageFile(kind, defaultPath)) {
             if (!Registry()->AddEntry(kind, list, nullptr, defaultPath, true))
@@ -272,7 +265,7 @@ void CDataComputerView::OnAddNewImage()
             ShowPathCheckMessage(check, file);
             continue;
         }
-        if (RegularFileExists(path) && InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) != IDYES)
+        if (IsRegularFile(path) && InformationMessage(MB_YESNO, IDS_FILE_EXISTS_REPLACE, file.GetString()) != IDYES)
             return;
         CObList* list = NewImageFile(kind, path);
         if (!list) {

@@ -75,8 +75,6 @@ private:
     void DropItemWindowsOf(CObList* list);
 };
 
-// Whether a regular file is at `path`.
-bool RegularFileExists(const char* path);
 
 // Loads one image file into a new list: null (after the message) when its type is not an image's or
 // it cannot be read.

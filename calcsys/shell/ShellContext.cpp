@@ -1,9 +1,9 @@
 // Execution contexts on ucontext, with AddressSanitizer told of every switch.
 #include "calcsys/shell/ShellContext.h"
 
-#include <sys/mman.h>
+#include "platform/GuardedStack.h"
+
 #include <ucontext.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -233,20 +233,12 @@ ShellContext::ShellContext(std::size_t stackBytes) : m_state(std::make_unique<St
 {
     State& s = *m_state;
     s.owner = this;
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    s.guardBytes = page;
-    s.stackBytes = (stackBytes + page - 1) / page * page;
-    s.mappingBytes = s.guardBytes + s.stackBytes;
-    void* mapping = mmap(nullptr, s.mappingBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
-                         -1, 0);
-    if (mapping == MAP_FAILED)
-        throw std::bad_alloc();
-    s.mapping = static_cast<std::uint8_t*>(mapping);
-    if (mprotect(s.mapping, s.guardBytes, PROT_NONE) != 0) {
-        munmap(s.mapping, s.mappingBytes);
-        throw std::bad_alloc();
-    }
-    s.stackLow = s.mapping + s.guardBytes;
+    const GuardedStack stack = MapGuardedStack(stackBytes);
+    s.mapping = stack.mapping;
+    s.mappingBytes = stack.mappingBytes;
+    s.guardBytes = stack.guardBytes;
+    s.stackLow = stack.low;
+    s.stackBytes = stack.bytes;
     FillStack(s, s.stackBytes);
     g_contexts.push_back(&s);
 }
@@ -262,7 +254,10 @@ ShellContext::~ShellContext()
             other->starter = nullptr;
     }
     Unpoison(s.stackLow, s.stackBytes);
-    munmap(s.mapping, s.mappingBytes);
+    GuardedStack stack;
+    stack.mapping = s.mapping;
+    stack.mappingBytes = s.mappingBytes;
+    UnmapGuardedStack(stack);
 }
 
 void ShellContext::Start(std::function<void()> entry)

@@ -260,6 +260,34 @@ TEST(Folders, PrivateTempFolderRefusesOthersLinks)
     ::setenv("KES_TEMP_DIR", before.c_str(), 1);
 }
 
+TEST(Folders, AbsolutePathFoldsDotsAgainstTheWorkingFolder)
+{
+    char here[4096] = {};
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    const std::string cwd = here;
+    struct Case {
+        const char* path;
+        std::string absolute;
+    };
+    const Case cases[] = {
+        {"/a/b/../c", "/a/c"},
+        {"/a/./b//c", "/a/b/c"},
+        {"/", "/"},
+        {"x/../y.g3m", cwd + "/y.g3m"},
+        {"./z", cwd + "/z"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(AbsolutePath(c.path).GetString()), c.absolute) << c.path;
+}
+
+TEST(Folders, CurrentUserIdIsTheProcesssUser)
+{
+    EXPECT_EQ(CurrentUserId(), unsigned(::getuid()));
+    CString name;
+    name.Format("%skesmo-%u/", GetTempFolder().GetString(), CurrentUserId());
+    EXPECT_EQ(GetPrivateTempFolderName(), name);
+}
+
 TEST(ProfileFile, WritesReadsAndRemovesKeys)
 {
     ScratchFolder folder;

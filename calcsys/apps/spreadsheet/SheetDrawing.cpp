@@ -28,7 +28,6 @@ namespace sheet_drawing {
 constexpr int kGridBottom = 47;      // last pixel row of the fifth cell row
 constexpr int kCellWidth = 28;
 constexpr int kLineSeven = 7;
-constexpr int kLineColumns = 21;
 constexpr int kKeyFraction = 30026;
 constexpr int kKeyDecimal = 30046;
 constexpr int kKeyTwoLines = 31050;
@@ -140,7 +139,7 @@ void DrawCursorCell(const SheetCursor* cursor)
 void ClearLineSeven()
 {
     LocateText(1, kLineSeven);
-    PrintTextWidth("", kLineColumns);
+    PrintTextWidth("", kTextColumns);
 }
 
 void PrintLineSevenRight(const char* text)
@@ -166,8 +165,8 @@ void RangeText(int firstColumn, int firstRow, int lastColumn, int lastRow, char*
 // at most 21 columns.
 void FormulaLine(const TokByte* formula, char* out)
 {
-    char field[TokenFieldBytes(kLineColumns)] = {};
-    TokensToField(formula, field, kLineColumns);
+    char field[TokenFieldBytes(kTextColumns)] = {};
+    TokensToField(formula, field, kTextColumns);
     std::size_t n = std::strlen(field);
     while (n > 0 && field[n - 1] == ' ')
         --n;

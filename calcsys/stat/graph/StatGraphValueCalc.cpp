@@ -34,8 +34,6 @@ using Cell = oneside_bcd;
 
 constexpr int kMiddleColumn = 64;
 constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
-constexpr int kSetupCoord = 27;
-constexpr int kSetupGraphFunc = 33;
 constexpr int kPopupSize = 5, kPopupFrame = 3, kInputLine = 5;
 constexpr int kMessageEnterX = 443;
 constexpr int kTitleColumns = 21;
@@ -173,7 +171,7 @@ int ValueCalcInput(int key, int k, const StatGraphRecord* record, GraphContext* 
             if (wait == kShowAgain) {
                 RefreshGraphScreen(ctx);
                 PrintTitle(k);
-                if (SetupGet(kSetupCoord) == 0) ShowXYReadout(x, &y);
+                if (SetupGet(SETUP_COORD) == 0) ShowXYReadout(x, &y);
                 pointer = PointerAt(ctx, x, &y);
             }
             wait = WaitKey(&pointer, ctx, &typed);
@@ -297,7 +295,7 @@ int ValueCalcFunctionKeys(GraphContext* ctx, int* index)
             if (const int r = ValueCalcFunctionInput(typed, ctx, *index, &x); r != 0) return r;
             ctx->work[0] = x;
             RefreshGraphScreen(ctx);
-            const bool label = !(SetupGetByte(kSetupGraphFunc) != 0 && computed);
+            const bool label = !(SetupGetByte(SETUP_GRAPH_FUNC) != 0 && computed);
             if (const int rc = EvaluateAt(ctx, *index, label, &column, &y); rc != 0)
                 return GraphErrorReturn(rc, &pointer);
             computed = true;
