@@ -211,17 +211,19 @@ void DeleteOrInsert(const SheetCursor* c, bool selecting, int command)
     }
 }
 
-void SortHeader(const SheetCursor* c, bool selecting, int command)
+// True when the row or column was sorted; a refused sort has shown its error.
+bool SortHeader(const SheetCursor* c, bool selecting, int command)
 {
     const CellRange range = HeaderRange(c, selecting);
     const bool several = OnRowNumbers(c) ? range.first.row != range.last.row : range.first.column != range.last.column;
     if (several) {
         ShowErrorBox(kErrRange);
-        return;
+        return false;
     }
     const int error = SortRange(range, command == kCmdSortDown ? 1 : 0);
     if (error != 0)
         ShowErrorBox(error);
+    return error == 0;
 }
 
 // The keys shared with the main loop; true when the key was one of them.
@@ -258,7 +260,11 @@ int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphSh
     case kCmdInsert: DeleteOrInsert(c, *selecting, command); break;
     case kCmdClear: ClearSheetRange(HeaderRange(c, *selecting)); break;
     case kCmdSortUp:
-    case kCmdSortDown: SortHeader(c, *selecting, command); break;
+    case kCmdSortDown:
+        // A refused sort changed nothing: no recalculation and no second error box.
+        if (!SortHeader(c, *selecting, command))
+            return 0;
+        break;
     case kCmdCut:
     case kCmdCopy: {
         int error = 0;

@@ -291,6 +291,40 @@ TEST_F(SheetScreenCommands, AGraphLeftByItsTextKeyIsShownAgainByKey30039)
     EXPECT_EQ(ReadMenuBar()[2], "VWin");
 }
 
+TEST_F(SheetScreenCommands, SequenceRecalculatesOnlyWhenItWroteTheSheet)
+{
+    // C1 follows A2; D1 is an error the recalculation would report.
+    Formula(3, 1, "=A2+1");
+    Formula(4, 1, "=1/0");
+    // EDIT, SEQ, then EXIT: nothing written, nothing worked out, no error box.
+    Run(KeyScript().Keys("F2 F5 EXIT"));
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    EXPECT_EQ(Shown("SHEET", 3, 1), "-");
+    // Seq(X, X, 1, 3, 1) from A1: written, then the sheet is worked out.
+    Run(KeyScript().Keys("F2 F5 XTHETAT EXE XTHETAT EXE 1 EXE 3 EXE 1 EXE F6"));
+    EXPECT_EQ(Column("SHEET", 1, 3), "1,2,3");
+    EXPECT_EQ(Shown("SHEET", 3, 1), "3");
+    EXPECT_EQ(ErrorBoxCount(), 1) << "the error of D1, once";
+    EXPECT_EQ(ErrorBoxLastError(), 3);
+}
+
+TEST_F(SheetScreenCommands, ARefusedHeaderSortIsNotFollowedByARecalculation)
+{
+    Formula(4, 1, "=1/0");
+    Number("SHEET", 1, 1, 2);
+    Number("SHEET", 1, 2, 1);
+    // Rows 1-2 selected on the row numbers: SRT-A gives Range ERROR alone.
+    Run(KeyScript().Keys("LEFT").Control(kClip).Keys("DOWN F2 F3 EXIT"));
+    EXPECT_EQ(ErrorBoxCount(), 1);
+    EXPECT_EQ(ErrorBoxLastError(), 28);
+    EXPECT_EQ(Column("SHEET", 1, 2), "2,1");
+    // A sorted column is worked out afterwards (the error of D1).
+    ErrorBoxResetRecord();
+    Run(KeyScript().Keys("UP F2 F3"));
+    EXPECT_EQ(Column("SHEET", 1, 2), "1,2");
+    EXPECT_EQ(ErrorBoxLastError(), 3);
+}
+
 TEST_F(SheetScreenCommands, AnEvaluationErrorPutsTheEditPositionAtTheToken)
 {
     // "1+2**3": the second * is where the evaluation stops; editing goes on
