@@ -119,21 +119,24 @@ void FollowCursor(SheetCursor* c)
 // stand on the row numbers or the column letters).
 void MoveCursor(SheetCursor* c, int key, int lowColumn, int lowRow)
 {
+    // On the row numbers up and down walk the rows, on the column letters
+    // left and right walk the columns; the corner is never reached, as only
+    // one of the two lowest values is 0.
     switch (key) {
     case KEY_CTRL_RIGHT:
-        if (c->cursorColumn < kSheetColumns && c->cursorRow != 0)
+        if (c->cursorColumn < kSheetColumns)
             ++c->cursorColumn;
         break;
     case KEY_CTRL_LEFT:
-        if (c->cursorColumn > lowColumn && c->cursorRow != 0)
+        if (c->cursorColumn > lowColumn)
             --c->cursorColumn;
         break;
     case KEY_CTRL_DOWN:
-        if (c->cursorRow < kSheetRows && c->cursorColumn != 0)
+        if (c->cursorRow < kSheetRows)
             ++c->cursorRow;
         break;
     case KEY_CTRL_UP:
-        if (c->cursorRow > lowRow && c->cursorColumn != 0)
+        if (c->cursorRow > lowRow)
             --c->cursorRow;
         break;
     default: break;

@@ -338,6 +338,32 @@ TEST_F(SheetScreenCommands, AnEvaluationErrorPutsTheEditPositionAtTheToken)
     EXPECT_EQ(Shown("SHEET", 1, 1), "31") << "1+2*5*3";
 }
 
+TEST_F(SheetScreenCommands, TheHeaderModesCopyPastesWholeRowsAndEndsWhenTheCursorEntersTheGrid)
+{
+    Number("SHEET", 1, 1, 5);
+    Number("SHEET", 2, 2, 7);
+    // Row 2 on the row numbers, EDIT, COPY; two rows down, PASTE: row 4 is row 2.
+    Run(KeyScript().Keys("DOWN LEFT F2 F2 DOWN DOWN F1 EXIT"));
+    EXPECT_EQ(Shown("SHEET", 2, 4), "7");
+    EXPECT_EQ(Trimmed(ReadTextLine(7)), "A4:Z4") << "still on the row numbers";
+    // Paste mode's arrows take the cursor onto A1: once paste mode ends the
+    // sheet's own menus and line 7 are back.
+    Run(KeyScript().Keys("LEFT F2 F2 RIGHT EXIT"));
+    EXPECT_EQ(ReadMenuBar()[0], "File");
+    EXPECT_EQ(Line7(), "5");
+    Run(KeyScript().Keys("DOWN LEFT F2 F2 DOWN DOWN RIGHT F1 EXIT DOWN"));
+    EXPECT_EQ(Shown("SHEET", 2, 4), "7");
+    EXPECT_EQ(Line7(), "") << "the cursor went on from A4 to A5";
+    Run(KeyScript().Keys("DOWN LEFT F2 F2 DOWN DOWN RIGHT F1 EXIT RIGHT"));
+    EXPECT_EQ(Line7(), "7") << "B4";
+    // Column B on the column letters, CUT; right along the letters, PASTE:
+    // column D is column B, and cut ends paste mode.
+    Run(KeyScript().Keys("RIGHT UP F2 F1 RIGHT RIGHT F1"));
+    EXPECT_EQ(Shown("SHEET", 4, 2) + " " + Shown("SHEET", 2, 2), "7 -");
+    EXPECT_EQ(Trimmed(ReadTextLine(7)), "D1:D999");
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+}
+
 } // namespace
 
 } // namespace sheet_screen_commands_test
