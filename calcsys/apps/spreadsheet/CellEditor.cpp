@@ -348,6 +348,7 @@ int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cell
     }
     for (;;) {
         DrawEditLine(text, &scroll, position);
+        DrawMenuBar();
         std::int32_t key = 0;
         if (GetKey(&key) == 1) {
             if (key == 0x0D || key == 0x0E)
@@ -411,6 +412,7 @@ int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* po
         Redraw(&grab, ranging ? 1 : 0);
         int s = *scroll;
         DrawEditLine(text, &s, *position);
+        DrawMenuBar();
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
@@ -491,6 +493,7 @@ int PasteMode(SheetCursor* cursor, int source, int mode, int* error)
     cursor->markShown = 1;
     for (;;) {
         Redraw(cursor, 0);
+        DrawMenuBar();
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
@@ -612,6 +615,7 @@ int SequenceDialog(CellRef start)
     int current = 0;
     for (;;) {
         DrawSequence(seq, start, current);
+        DrawMenuBar();
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         if (!character) {

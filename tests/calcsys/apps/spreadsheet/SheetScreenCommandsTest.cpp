@@ -364,6 +364,35 @@ TEST_F(SheetScreenCommands, TheHeaderModesCopyPastesWholeRowsAndEndsWhenTheCurso
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
 }
 
+TEST_F(SheetScreenCommands, TheEditorPasteModeAndDialogsShowTheirOwnMenus)
+{
+    Number("SHEET", 1, 1, 5);
+    struct Case {
+        const char* keys;
+        int item;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"1", 0, "GRAB"},       // the cell editor's menu 0
+        {"1 F1", 0, "Set"},     // the reference pointer's SET
+        {"F2 F2", 0, "PSTE"},   // paste mode's PASTE
+        {"F2 F5", 5, "EXE"},    // the sequence dialog
+        {"F6 F3 F2", 5, "EXE"}, // STO LIST
+        {"F6 F4 F1", 5, "EXE"}, // RCL LIST
+        {"F2 F6 F1", 5, "EXE"}, // FILL
+    };
+    for (const Case& c : cases) {
+        Run(KeyScript().Keys(c.keys));
+        const std::vector<std::string> bar = ReadMenuBar();
+        EXPECT_EQ(bar[static_cast<std::size_t>(c.item)], c.label) << c.keys;
+    }
+    // Each gives the sheet's menu back when it ends.
+    Run(KeyScript().Keys("F2 F2 EXIT"));
+    EXPECT_EQ(ReadMenuBar()[0], "CUT");
+    Run(KeyScript().Keys("1 EXIT"));
+    EXPECT_EQ(ReadMenuBar()[0], "File");
+}
+
 } // namespace
 
 } // namespace sheet_screen_commands_test
