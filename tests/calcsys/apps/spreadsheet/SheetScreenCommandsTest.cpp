@@ -282,6 +282,13 @@ TEST_F(SheetScreenCommands, AGraphLeftByItsTextKeyIsShownAgainByKey30039)
     // Kept again, and shown again.
     Run(KeyScript(kept).Keys("SHIFT F6 SHIFT F6 SHIFT F6"));
     EXPECT_EQ(ReadMenuBar(), graphMenu);
+    // The same key on the row numbers (the header mode; the cursor was on B3).
+    Run(KeyScript(kept).Keys("LEFT LEFT SHIFT F6"));
+    EXPECT_EQ(ReadMenuBar(), graphMenu);
+    Run(KeyScript(kept).Keys("LEFT LEFT SHIFT F6 SHIFT F6"));
+    EXPECT_EQ(Trimmed(ReadTextLine(7)), "A3:Z3") << "back in the header mode with the graph kept";
+    Run(KeyScript(kept).Keys("LEFT LEFT SHIFT F6 SHIFT F6 SHIFT F6"));
+    EXPECT_EQ(ReadMenuBar(), graphMenu);
     // Once a cell is typed the graph is no longer held: shift set 2.
     Run(KeyScript(kept).Keys("DOWN 1 EXE SHIFT"));
     EXPECT_EQ(ReadMenuBar()[5], "");
