@@ -48,7 +48,7 @@ protected:
         SetupSet(kSetupAutoCalc, 0);
         SetupSet(kSetupSheetMove, 0);
         SetCurrentFolder("@SSHEET");
-        for (const char* old : {"SHEET", "NEWS", "COPY2"})
+        for (const char* old : {"SHEET", "NEWS", "COPY2", "OTHER"})
             McsDeleteByName("@SSHEET", old);
         char name[9] = "SHEET";
         ASSERT_EQ(SheetCreate(name), 1);
@@ -253,6 +253,11 @@ TEST_F(SheetScreenCommands, SortsActOnTheSheetMadeCurrentByNewAndSaveAs)
     EXPECT_STREQ(SheetEvalSheetName(), "COPY2");
     EXPECT_EQ(Column("COPY2", 1, 3), "3,2,1");
     EXPECT_EQ(SheetCheck("NEWS"), 1) << "SV-AS leaves the old name out";
+    EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
+    // OPEN the first sheet of the list ("COPY2" before "SHEET"), SRT-A on it.
+    Run(KeyScript().Keys("F1 F2 EXE").Control(kClip).Keys("DOWN DOWN F2 F6 F2"));
+    EXPECT_STREQ(SheetEvalSheetName(), "COPY2");
+    EXPECT_EQ(Column("COPY2", 1, 3), "1,2,3");
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
 }
 
