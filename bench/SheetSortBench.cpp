@@ -22,6 +22,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/SheetStore.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/AppManager.h"
 
 namespace {
@@ -66,6 +67,10 @@ void Prepare()
     SetupInitAll();
     SetCurrentFolder("@SSHEET");
     SheetCreate(g_sheet);
+    // The sort reads the cells of the sheet that "@SNAME" names and writes
+    // those of the engine's sheet: both name the same sheet, as on the
+    // sheet screen.
+    SheetSetCurrentName(g_sheet);
     SheetEvalSetSheetName(g_sheet);
     done = true;
 }
@@ -88,6 +93,15 @@ void OursSort(benchmark::State& state)
         WriteColumn();
         state.ResumeTiming();
         if (SortRange(column, 0) != 0) state.SkipWithError("sort failed");
+    }
+    // The column must come out in order, or the time measured no sort.
+    for (int r = 1; r < kCells; ++r) {
+        complex_bcd a{}, b{};
+        if (SheetGetValue(g_sheet, 1, r, &a, 0) != 1 || SheetGetValue(g_sheet, 1, r + 1, &b, 0) != 1 ||
+            RealIsGreater(&a.re, &b.re) != 0) {
+            state.SkipWithError("the column was not sorted");
+            break;
+        }
     }
 }
 

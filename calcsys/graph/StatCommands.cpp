@@ -5,6 +5,7 @@
 #include "calcsys/graph/GraphMenuBar.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
+#include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/ViewWindowItems.h"

@@ -141,7 +141,13 @@ KES_FUZZ_TARGET(SheetCommands)
         rc = CopyBlock(p1, p2, p3, 1 + command % 3);
         memoryChecked = true;
         break;
-    case 3: rc = SortRange({p1, p2}, command & 16 ? 1 : 0); break;
+    case 3:
+        // The sort reads the cells through "@SNAME": the sheet screen keeps
+        // it naming the sheet it draws, which the input's record may not.
+        if (command & 32)
+            SheetSetCurrentName(g_sheet);
+        rc = SortRange({p1, p2}, command & 16 ? 1 : 0);
+        break;
     case 4:
         rc = InsertSheetRows(p1.row, 1 + count);
         memoryChecked = true;

@@ -119,21 +119,24 @@ void FollowCursor(SheetCursor* c)
 // stand on the row numbers or the column letters).
 void MoveCursor(SheetCursor* c, int key, int lowColumn, int lowRow)
 {
+    // On the row numbers up and down walk the rows, on the column letters
+    // left and right walk the columns; the corner is never reached, as only
+    // one of the two lowest values is 0.
     switch (key) {
     case KEY_CTRL_RIGHT:
-        if (c->cursorColumn < kSheetColumns && c->cursorRow != 0)
+        if (c->cursorColumn < kSheetColumns)
             ++c->cursorColumn;
         break;
     case KEY_CTRL_LEFT:
-        if (c->cursorColumn > lowColumn && c->cursorRow != 0)
+        if (c->cursorColumn > lowColumn)
             --c->cursorColumn;
         break;
     case KEY_CTRL_DOWN:
-        if (c->cursorRow < kSheetRows && c->cursorColumn != 0)
+        if (c->cursorRow < kSheetRows)
             ++c->cursorRow;
         break;
     case KEY_CTRL_UP:
-        if (c->cursorRow > lowRow && c->cursorColumn != 0)
+        if (c->cursorRow > lowRow)
             --c->cursorRow;
         break;
     default: break;
@@ -345,6 +348,7 @@ int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cell
     }
     for (;;) {
         DrawEditLine(text, &scroll, position);
+        DrawMenuBar();
         std::int32_t key = 0;
         if (GetKey(&key) == 1) {
             if (key == 0x0D || key == 0x0E)
@@ -408,6 +412,7 @@ int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* po
         Redraw(&grab, ranging ? 1 : 0);
         int s = *scroll;
         DrawEditLine(text, &s, *position);
+        DrawMenuBar();
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
@@ -488,6 +493,7 @@ int PasteMode(SheetCursor* cursor, int source, int mode, int* error)
     cursor->markShown = 1;
     for (;;) {
         Redraw(cursor, 0);
+        DrawMenuBar();
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
@@ -609,6 +615,7 @@ int SequenceDialog(CellRef start)
     int current = 0;
     for (;;) {
         DrawSequence(seq, start, current);
+        DrawMenuBar();
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         if (!character) {

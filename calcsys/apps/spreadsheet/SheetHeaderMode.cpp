@@ -211,17 +211,19 @@ void DeleteOrInsert(const SheetCursor* c, bool selecting, int command)
     }
 }
 
-void SortHeader(const SheetCursor* c, bool selecting, int command)
+// True when the row or column was sorted; a refused sort has shown its error.
+bool SortHeader(const SheetCursor* c, bool selecting, int command)
 {
     const CellRange range = HeaderRange(c, selecting);
     const bool several = OnRowNumbers(c) ? range.first.row != range.last.row : range.first.column != range.last.column;
     if (several) {
         ShowErrorBox(kErrRange);
-        return;
+        return false;
     }
     const int error = SortRange(range, command == kCmdSortDown ? 1 : 0);
     if (error != 0)
         ShowErrorBox(error);
+    return error == 0;
 }
 
 // The keys shared with the main loop; true when the key was one of them.
@@ -242,7 +244,8 @@ bool SharedKey(int key, int* statGraphShown)
     }
 }
 
-// A command of the header menus: -1 when it ended with QUIT.
+// A command of the header menus: -1 when it ended with QUIT, 1 when the
+// cursor left the headers.
 int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphShown)
 {
     if (AtCorner(c))
@@ -258,7 +261,11 @@ int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphSh
     case kCmdInsert: DeleteOrInsert(c, *selecting, command); break;
     case kCmdClear: ClearSheetRange(HeaderRange(c, *selecting)); break;
     case kCmdSortUp:
-    case kCmdSortDown: SortHeader(c, *selecting, command); break;
+    case kCmdSortDown:
+        // A refused sort changed nothing: no recalculation and no second error box.
+        if (!SortHeader(c, *selecting, command))
+            return 0;
+        break;
     case kCmdCut:
     case kCmdCopy: {
         int error = 0;
@@ -266,7 +273,11 @@ int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphSh
         *selecting = false;
         c->selectionActive = 0;
         c->markShown = 0;
-        return result == -1 ? -1 : 0;
+        if (result == -1)
+            return -1;
+        // The arrows of paste mode may have taken the cursor into the grid:
+        // then the header mode ends.
+        return c->cursorColumn != 0 && c->cursorRow != 0 ? 1 : 0;
     }
     default: return 0;
     }
@@ -284,9 +295,11 @@ int SheetHeaderMode(SheetCursor* cursor, int* statGraphShown)
     const HeaderMenuScope menus(AtCorner(cursor) ? kCornerMenu : 0);
     bool selecting = false;
     cursor->selectionActive = 0;
+    char line[kSheetLineTextSize] = {};
+    complex_bcd value{};
     for (;;) {
         ShowBaseMenu(cursor);
-        DrawSheet(cursor, 0, 0, nullptr, nullptr);
+        DrawSheet(cursor, 0, 0, line, &value);
         DrawSheetMarks(cursor, selecting ? 1 : 0);
         DrawMenuBar();
         SetKeyMenuMask(selecting ? kSelectingMask : kPlainMask);
@@ -312,7 +325,10 @@ int SheetHeaderMode(SheetCursor* cursor, int* statGraphShown)
         }
         if (SharedKey(key, statGraphShown))
             continue;
-        if (HeaderCommand(cursor, &selecting, key, statGraphShown) == -1)
+        const int result = HeaderCommand(cursor, &selecting, key, statGraphShown);
+        if (result == -1)
             return -1;
+        if (result == 1)
+            return 0;
     }
 }

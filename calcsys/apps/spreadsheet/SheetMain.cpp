@@ -538,11 +538,16 @@ void RunCommand(MainState* state, int command)
     case kCmdCut:
     case kCmdCopy: PasteCommand(state, command); break;
     case kCmdCell: EditCellCommand(state); break;
-    case kCmdSequence:
-        if (SequenceDialog({c.cursorColumn, c.cursorRow}) == -1)
+    case kCmdSequence: {
+        // Only a sequence written into the sheet is worked out: EXIT and QUIT
+        // change nothing.
+        const int result = SequenceDialog({c.cursorColumn, c.cursorRow});
+        if (result == 0)
+            AfterChange();
+        if (result == -1)
             ResetToFirstCell(state);
-        AfterChange();
         break;
+    }
     case kCmdFill:
         if (TransferDialog(&c, 5, 0) == -1)
             ResetToFirstCell(state);

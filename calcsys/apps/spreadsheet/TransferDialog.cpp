@@ -201,6 +201,7 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
         ClearTextLines(line, line);
         scroll = EditScrollStart(column, kEditLineLastColumn, field, position);
         scroll = EditRedrawLine(field, scroll, position, column, line);
+        DrawMenuBar();
         std::int32_t key = 0;
         if (GetKey(&key) == 1) {
             const unsigned code = static_cast<unsigned>(key);
@@ -283,6 +284,7 @@ int TransferDialog(SheetCursor* cursor, int kind, int recall)
     int current = 0;
     for (;;) {
         DrawDialog(layout, s, current);
+        DrawMenuBar();
         std::int32_t key = 0;
         const bool character = GetKey(&key) == 1;
         if (!character) {

@@ -446,5 +446,76 @@ TEST_F(SheetCommands, TransfersWithMemoryFullChangeNothing)
     EXPECT_EQ(StoreRange(Range("A1", "C10"), 4, 1), 4);
 }
 
+// Every recall and store at every amount of free memory up to what it needs:
+// it completes, or it is refused with Memory ERROR and the sheet, list or
+// matrix is as it was.
+TEST_F(SheetCommands, TransfersAtEveryFreeSizeCompleteOrChangeNothing)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        bool recall;
+        const char* cell;
+        const char* last;
+        int number;
+    };
+    const Case cases[] = {
+        {"RCL LIST", 2, true, "C3", "C3", 1},   {"RCL FILE", 3, true, "D1", "D1", 2},
+        {"RCL MAT", 4, true, "B2", "B2", 5},    {"STO LIST", 2, false, "A1", "A12", 3},
+        {"STO FILE", 3, false, "A1", "B12", 4}, {"STO MAT", 4, false, "A1", "B12", 6},
+    };
+    for (const Case& c : cases) {
+        int refused = 0, done = 0;
+        for (std::uint32_t free = 8; free <= 1200; free += 8) {
+            SheetClearColumns(Name(), 1, kSheetColumns);
+            for (int r = 1; r <= 12; ++r) {
+                Number("A" + std::to_string(r), r);
+                Number("B" + std::to_string(r), 20 + r);
+            }
+            String("C4", "\"TEXT");
+            Formula("E2", "=A1+1");
+            MakeList(0, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+            MakeList(0, 3, {9});
+            MakeList(2, 1, {1, 2, 3});
+            MakeList(2, 2, {4, 5, 6, 7, 8, 9});
+            for (int k = 1; k <= 26; ++k)
+                ListDelete(4, k);
+            MatDelete(5);
+            MatDelete(6);
+            ASSERT_EQ(MatCreate(5, 3, 4), 0);
+            LeaveFree(free);
+            const std::vector<std::uint8_t> sheet = Item();
+            const std::string lists = List(0, 3) + "|" + List(4, 1);
+            int rows = 0, columns = 0;
+            const int rc = c.recall ? RecallIntoSheet(Ref(c.cell), c.kind, c.number)
+                                    : StoreRange(Range(c.cell, c.last), c.kind, c.number);
+            McsDeleteByName("@RUNMAT", "FILLER");
+            if (rc == 4) {
+                ++refused;
+                EXPECT_EQ(Item(), sheet) << c.name << " " << free;
+                EXPECT_EQ(List(0, 3) + "|" + List(4, 1), lists) << c.name << " " << free;
+                EXPECT_NE(MatGetSize(6, &rows, &columns), 0) << c.name << " " << free;
+                continue;
+            }
+            ++done;
+            ASSERT_EQ(rc, 0) << c.name << " " << free;
+            if (c.kind == 2 && c.recall)
+                EXPECT_EQ(Cells({"C3", "C4", "C10", "C11"}), "V:1 V:2 V:8 -") << free;
+            if (c.kind == 3 && c.recall)
+                EXPECT_EQ(Cells({"D1", "E1", "E2", "E6"}), "V:1 V:4 V:5 V:9") << free;
+            if (c.kind == 2 && !c.recall)
+                EXPECT_EQ(List(0, 3), "1,2,3,4,5,6,7,8,9,10,11,12") << free;
+            if (c.kind == 3 && !c.recall)
+                EXPECT_EQ(List(4, 2), "21,22,23,24,25,26,27,28,29,30,31,32") << free;
+            if (c.kind == 4 && !c.recall) {
+                ASSERT_EQ(MatGetSize(6, &rows, &columns), 0);
+                EXPECT_EQ(rows * 10 + columns, 122) << free;
+            }
+        }
+        EXPECT_GT(refused, 0) << c.name;
+        EXPECT_GT(done, 0) << c.name;
+    }
+}
+
 } // namespace
 } // namespace sheet_commands_test
