@@ -2,6 +2,7 @@
 
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/shell/KeyQueue.h"
 
 namespace {
@@ -68,8 +69,25 @@ complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const compl
     const std::uint8_t* cellsA = A.isArray ? ArrayCells(A.handle) : nullptr;
     const std::uint8_t* cellsB = B.isArray ? ArrayCells(B.handle) : nullptr;
     bool anyComplex = false;
+    // Plain real elements of a real operation go straight to the working form;
+    // the element operation gives the same bytes for them through the value
+    // layer's checks, the fraction choice and the real dispatcher.
+    const bool direct = plan.realOp >= 0 && WorkingFormInUse();
     complex_bcd x, y;
     for (int k = 0; k < n; ++k) {
+        if (direct) {
+            const oneside_bcd* cellX = A.isArray ? reinterpret_cast<const oneside_bcd*>(cellsA) + k : &A.number.re;
+            const oneside_bcd* cellY = B.isArray ? reinterpret_cast<const oneside_bcd*>(cellsB) + k : &B.number.re;
+            WorkingReal wx, wy, wr;
+            if (WorkingFromCell(cellX, wx) && WorkingFromCell(cellY, wy) && WorkingCellBinary(plan.realOp, wx, wy, wr)) {
+                oneside_bcd* out = reinterpret_cast<oneside_bcd*>(cells) + k;
+                std::memset(out->b, 0, sizeof out->b);
+                WorkingToCell(wr, out);
+                if (wideStore) std::memset(out[n].b, 0, sizeof out->b);
+                if (plan.pollBreak && BreakPressed() != 0) return FailFreeing(handle, kErrBreak, r);
+                continue;
+            }
+        }
         LoadOperandElement(A, cellsA, k, plan.readImag, &x);
         LoadOperandElement(B, cellsB, k, plan.readImag, &y);
         plan.fn(&x, &y, r, plan.args);

@@ -362,26 +362,26 @@ std::uint16_t WorkingCompare(const WorkingReal& a, const WorkingReal& b)
     return cmp == 0 ? 1 : (cmp < 0 ? 2 : 4);
 }
 
-oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
+namespace working_real {
+namespace {
+
+// The real operation `op` on two values read from cells, rounded to fifteen
+// digits as the packed entry point rounds it; a Refused kind for an operation
+// the form does not take.
+WorkingReal RoundedBinary(int op, const WorkingReal& x, const WorkingReal& y)
 {
-    if (RomStubsInterpreted()) return nullptr;
-    WorkingReal x, y;
-    if (!WorkingFromCell(a, x) || !WorkingFromCell(b, y)) return nullptr;
-    WorkingReal r;
-    const bool plain = working_real::HasFifteenDigits(x) && working_real::HasFifteenDigits(y);
-    if (plain) {
+    if (HasFifteenDigits(x) && HasFifteenDigits(y)) {
         const bool add = op == kOpAdd || op == kOpAddClean, subtract = op == kOpSubtract || op == kOpSubtractClean;
         if (add || subtract) {
             WorkingReal other = y;
             if (subtract) other.negative = !y.negative;
             const bool clean = op == kOpAddClean || op == kOpSubtractClean;
-            const WorkingReal sum = x.negative == other.negative ? working_real::Sum15(x, other)
-                                                                 : working_real::Difference15(x, other, clean);
-            return WorkingToCell(sum, result);
+            return x.negative == other.negative ? Sum15(x, other) : Difference15(x, other, clean);
         }
-        if (op == kOpMultiply) return WorkingToCell(working_real::Product15(x, y), result);
-        if (op == kOpDivide) return WorkingToCell(working_real::Quotient15(x, y), result);
+        if (op == kOpMultiply) return Product15(x, y);
+        if (op == kOpDivide) return Quotient15(x, y);
     }
+    WorkingReal r;
     switch (op) {
     case kOpAdd: r = WorkingAdd(x, y); break;
     case kOpAddClean: r = WorkingAdd(x, y, true); break;
@@ -389,9 +389,52 @@ oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* 
     case kOpSubtractClean: r = WorkingSubtract(x, y, true); break;
     case kOpMultiply: r = WorkingMultiply(x, y); break;
     case kOpDivide: r = WorkingDivide(x, y); break;
-    default: return nullptr;
+    default: r.kind = WorkingReal::Kind::Refused; return r;
     }
-    return WorkingToCell(WorkingRound15(r), result);
+    return WorkingRound15(r);
+}
+
+bool KnownBinary(int op)
+{
+    return op == kOpAdd || op == kOpAddClean || op == kOpSubtract || op == kOpSubtractClean || op == kOpMultiply ||
+           op == kOpDivide;
+}
+
+} // namespace
+} // namespace working_real
+
+bool WorkingFormInUse() { return !RomStubsInterpreted(); }
+
+bool WorkingCellResult(const WorkingReal& rounded, WorkingReal& out)
+{
+    if (rounded.kind == WorkingReal::Kind::Zero) {
+        out = WorkingReal{};
+        return true;
+    }
+    if (rounded.kind != WorkingReal::Kind::Number) return false;
+    const int e = rounded.magnitude - 1000;
+    if (e >= 100) return false;
+    if (e < -99) {
+        out = WorkingReal{};
+        return true;
+    }
+    out = rounded;
+    out.digits &= ~working_real::u128(0xFFFFFFFFu); // digits 16-23: dropped by the packing
+    return true;
+}
+
+bool WorkingCellBinary(int op, const WorkingReal& x, const WorkingReal& y, WorkingReal& out)
+{
+    if (!working_real::KnownBinary(op)) return false;
+    return WorkingCellResult(working_real::RoundedBinary(op, x, y), out);
+}
+
+oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
+{
+    if (RomStubsInterpreted() || !working_real::KnownBinary(op)) return nullptr;
+    WorkingReal x, y;
+    if (!WorkingFromCell(a, x) || !WorkingFromCell(b, y)) return nullptr;
+    return WorkingToCell(working_real::RoundedBinary(op, x, y), result);
 }
 
 oneside_bcd* WorkingRealSqrt(const oneside_bcd* a, oneside_bcd* result)
