@@ -76,15 +76,18 @@ complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const compl
     complex_bcd x, y;
     for (int k = 0; k < n; ++k) {
         if (direct) {
-            const oneside_bcd* cellX = A.isArray ? reinterpret_cast<const oneside_bcd*>(cellsA) + k : &A.number.re;
-            const oneside_bcd* cellY = B.isArray ? reinterpret_cast<const oneside_bcd*>(cellsB) + k : &B.number.re;
-            WorkingReal wx, wy, wr;
-            if (WorkingFromCell(cellX, wx) && WorkingFromCell(cellY, wy) && WorkingCellBinary(plan.realOp, wx, wy, wr)) {
-                oneside_bcd* out = reinterpret_cast<oneside_bcd*>(cells) + k;
-                std::memset(out->b, 0, sizeof out->b);
-                WorkingToCell(wr, out);
-                if (wideStore) std::memset(out[n].b, 0, sizeof out->b);
+            // A run of plain elements at once; with a break poll after each
+            // element, one at a time.
+            const auto* elementsA = reinterpret_cast<const oneside_bcd*>(cellsA);
+            const auto* elementsB = reinterpret_cast<const oneside_bcd*>(cellsB);
+            auto* out = reinterpret_cast<oneside_bcd*>(cells);
+            const int done = WorkingCellArithmeticRun(plan.realOp, A.isArray ? elementsA + k : &A.number.re, A.isArray,
+                                                      B.isArray ? elementsB + k : &B.number.re, B.isArray, out + k,
+                                                      plan.pollBreak ? 1 : n - k);
+            if (done > 0) {
+                if (wideStore) std::memset(out[n + k].b, 0, done * sizeof(oneside_bcd));
                 if (plan.pollBreak && BreakPressed() != 0) return FailFreeing(handle, kErrBreak, r);
+                k += done - 1;
                 continue;
             }
         }

@@ -94,3 +94,11 @@ bool WorkingCellResult(const WorkingReal& rounded, WorkingReal& out);
 // for an operation the form does not take or a result that packs as an error.
 // Chaining these steps gives the bytes of chaining the packed operations.
 bool WorkingCellBinary(int op, const WorkingReal& x, const WorkingReal& y, WorkingReal& out);
+
+// WorkingCellBinary over element cells: out[k] = a[k] op b[k] (a[0] or b[0]
+// for every k where stepA or stepB is false), each written as the packed
+// entry point writes it, bytes 9-11 zero. Stops at the first element that is
+// not a plain real or whose result packs as an error, writing nothing for
+// it, and returns the number of elements written. out may be a or b.
+int WorkingCellArithmeticRun(int op, const oneside_bcd* a, bool stepA, const oneside_bcd* b, bool stepB,
+                             oneside_bcd* out, int count);
