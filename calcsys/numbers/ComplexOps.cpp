@@ -6,7 +6,9 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealForms.h"
+#include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/kernels/ExtendedKernels.h"
 
 namespace {
@@ -135,6 +137,71 @@ complex_bcd Pair(const Cell& re, const Cell& im)
 
 } // namespace
 
+namespace complex_ops {
+
+// The parts of z as working values when both are plain reals and the working
+// form is in use: the operations below then run their steps on it, each
+// step's result kept as its cell would read back, and pack once.
+bool WorkingParts(const complex_bcd& z, WorkingReal& re, WorkingReal& im)
+{
+    return WorkingFormInUse() && WorkingFromCell(&z.re, re) && WorkingFromCell(&z.im, im);
+}
+
+complex_bcd* WriteWorking(const WorkingReal& re, const WorkingReal& im, complex_bcd* r)
+{
+    oneside_bcd reCell, imCell;
+    RealZero(&reCell);
+    RealZero(&imCell);
+    WorkingToCell(re, &reCell);
+    WorkingToCell(im, &imCell);
+    return Write(reCell, imCell, r);
+}
+
+// (ac - bd) + (ad + bc)i as ComplexMultiply forms it; false when a part or a
+// step needs the packed path.
+bool WorkingProduct(const complex_bcd& z, const complex_bcd& w, complex_bcd* r)
+{
+    WorkingReal a, b, c, d, ac, bd, ad, bc, re, im;
+    if (!WorkingParts(z, a, b) || !WorkingParts(w, c, d)) return false;
+    if (!WorkingCellBinary(kOpMultiply, a, c, ac) || !WorkingCellBinary(kOpMultiply, b, d, bd) ||
+        !WorkingCellBinary(kOpMultiply, a, d, ad) || !WorkingCellBinary(kOpMultiply, b, c, bc) ||
+        !WorkingCellBinary(kOpSubtractClean, ac, bd, re) || !WorkingCellBinary(kOpAddClean, ad, bc, im))
+        return false;
+    WriteWorking(re, im, r);
+    return true;
+}
+
+// g sqrt(1 + (s/g)^2) as ComplexAbs forms it for two non-zero parts; false
+// when a part is zero or not plain, or a step needs the packed path.
+bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
+{
+    WorkingReal x, y;
+    if (!WorkingParts(z, x, y)) return false;
+    // Both parts non-zero numbers of the cell range (an exponent field that
+    // reads below 1E-99 is left to the packed zero test).
+    const auto inRange = [](const WorkingReal& v) {
+        return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99;
+    };
+    if (!inRange(x) || !inRange(y)) return false;
+    x.negative = false;
+    y.negative = false;
+    const bool xLarger = WorkingCompare(x, y) != 2;
+    const WorkingReal& g = xLarger ? x : y;
+    const WorkingReal& s = xLarger ? y : x;
+    oneside_bcd oneCell;
+    RealZero(&oneCell);
+    IntToValue(1, &oneCell);
+    WorkingReal one, q, q2, sum, root;
+    if (!WorkingFromCell(&oneCell, one)) return false;
+    if (!WorkingCellBinary(kOpDivide, s, g, q) || !WorkingCellBinary(kOpMultiply, q, q, q2) ||
+        !WorkingCellBinary(kOpAdd, one, q2, sum))
+        return false;
+    if (!WorkingCellResult(WorkingRound15(WorkingSqrt(sum)), root)) return false;
+    return WorkingCellBinary(kOpMultiply, g, root, modulus);
+}
+
+} // namespace complex_ops
+
 // ---------------------------------------------------------------- arithmetic
 
 complex_bcd* ComplexAdd(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
@@ -152,6 +219,7 @@ complex_bcd* ComplexSubtract(const complex_bcd* z, const complex_bcd* w, complex
 complex_bcd* ComplexMultiply(const complex_bcd* z, const complex_bcd* w, complex_bcd* r)
 {
     const complex_bcd a = *z, b = *w;
+    if (complex_ops::WorkingProduct(a, b, r)) return r;
     const Cell ac = Of(RealMultiply, a.re, b.re), bd = Of(RealMultiply, a.im, b.im);
     const Cell ad = Of(RealMultiply, a.re, b.im), bc = Of(RealMultiply, a.im, b.re);
     return Write(Of(RealSubtractClean, ac, bd), Of(RealAddClean, ad, bc), r);
@@ -320,6 +388,11 @@ complex_bcd* ComplexAbs(const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
     const Cell zero = Zero();
+    if (WorkingReal modulus; complex_ops::WorkingModulus(a, modulus)) {
+        Cell m = Zero();
+        WorkingToCell(modulus, &m);
+        return Write(m, zero, r);
+    }
     if (IsZeroCell(a.re)) return Write(Of(RealAbs, a.im), zero, r);
     if (IsZeroCell(a.im)) return Write(Of(RealAbs, a.re), zero, r);
     Cell g, s;

@@ -2,6 +2,7 @@
 
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/shell/KeyQueue.h"
 
 namespace {
@@ -68,8 +69,28 @@ complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const compl
     const std::uint8_t* cellsA = A.isArray ? ArrayCells(A.handle) : nullptr;
     const std::uint8_t* cellsB = B.isArray ? ArrayCells(B.handle) : nullptr;
     bool anyComplex = false;
+    // Plain real elements of a real operation go straight to the working form;
+    // the element operation gives the same bytes for them through the value
+    // layer's checks, the fraction choice and the real dispatcher.
+    const bool direct = plan.realOp >= 0 && WorkingFormInUse();
     complex_bcd x, y;
     for (int k = 0; k < n; ++k) {
+        if (direct) {
+            // A run of plain elements at once; with a break poll after each
+            // element, one at a time.
+            const auto* elementsA = reinterpret_cast<const oneside_bcd*>(cellsA);
+            const auto* elementsB = reinterpret_cast<const oneside_bcd*>(cellsB);
+            auto* out = reinterpret_cast<oneside_bcd*>(cells);
+            const int done = WorkingCellArithmeticRun(plan.realOp, A.isArray ? elementsA + k : &A.number.re, A.isArray,
+                                                      B.isArray ? elementsB + k : &B.number.re, B.isArray, out + k,
+                                                      plan.pollBreak ? 1 : n - k);
+            if (done > 0) {
+                if (wideStore) std::memset(out[n + k].b, 0, done * sizeof(oneside_bcd));
+                if (plan.pollBreak && BreakPressed() != 0) return FailFreeing(handle, kErrBreak, r);
+                k += done - 1;
+                continue;
+            }
+        }
         LoadOperandElement(A, cellsA, k, plan.readImag, &x);
         LoadOperandElement(B, cellsB, k, plan.readImag, &y);
         plan.fn(&x, &y, r, plan.args);

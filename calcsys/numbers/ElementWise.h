@@ -19,6 +19,10 @@ struct BinaryPlan {
     bool readImag;   // imaginary parts of elements are read
     bool realCells;  // only real cells are stored; the result is always real
     bool pollBreak;  // BreakPressed after each element
+    // The real operation (RealOpcode) that fn performs on two plain real
+    // elements, or -1. With one, such elements take the working form directly
+    // (WorkingCellBinary), every other element fn.
+    int realOp = -1;
 };
 
 complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const complex_bcd* b, complex_bcd* r);

@@ -4,7 +4,9 @@
 #include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <initializer_list>
@@ -126,6 +128,34 @@ int SumOfProducts(const ArrayOperand& X, const ArrayOperand& Y, const ArrayOpera
     return Settle(Clean(sum), r);
 }
 
+// A sum held in the working form as the real value it stands for.
+complex_bcd FromWorking(const WorkingReal& w)
+{
+    complex_bcd v{};
+    WorkingToCell(w, &v.re);
+    return v;
+}
+
+// One element's step of the sums' loops on the working form: sum += x (the
+// first loop) or sum += (x - mean) (the second), and squares += x² or
+// (x - mean)², as the value layer computes them. False, changing nothing, when
+// the element or a step needs the packed path.
+bool WorkingSumStep(const oneside_bcd* cell, const WorkingReal* mean, WorkingReal& sum, WorkingReal& squares)
+{
+    WorkingReal x, newSum = sum, square, newSquares;
+    if (!WorkingFromCell(cell, x)) return false;
+    if (mean != nullptr) {
+        if (!WorkingCellBinary(kOpSubtractClean, x, *mean, x)) return false;
+    } else if (!WorkingCellBinary(kOpAddClean, sum, x, newSum)) {
+        return false;
+    }
+    if (!WorkingCellBinary(kOpMultiply, x, x, square) || !WorkingCellBinary(kOpAddClean, squares, square, newSquares))
+        return false;
+    sum = newSum;
+    squares = newSquares;
+    return true;
+}
+
 } // namespace
 } // namespace list_stat_sums
 
@@ -204,11 +234,29 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     const std::uint8_t* cells = ArrayCells(L.handle);
     complex_bcd sumX = list_stat_sums::Zero(), sumX2 = list_stat_sums::Zero();
     complex_bcd x;
+    // Plain real elements are summed on the working form, every sum packed
+    // once; from the first element that is not, the value layer takes over.
+    const auto* elements = reinterpret_cast<const oneside_bcd*>(cells);
+    bool working = WorkingFormInUse();
+    WorkingReal workingX, workingX2;
     for (int k = 0; k < L.count; ++k) {
+        if (working) {
+            if (list_stat_sums::WorkingSumStep(elements + k, nullptr, workingX, workingX2)) {
+                if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+                continue;
+            }
+            working = false;
+            sumX = list_stat_sums::FromWorking(workingX);
+            sumX2 = list_stat_sums::FromWorking(workingX2);
+        }
         LoadOperandElement(L, cells, k, false, &x);
         sumX = list_stat_sums::Add(sumX, x);
         sumX2 = list_stat_sums::Add(sumX2, list_stat_sums::Square(x));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+    }
+    if (working) {
+        sumX = list_stat_sums::FromWorking(workingX);
+        sumX2 = list_stat_sums::FromWorking(workingX2);
     }
     RealCleanNoise(&sumX.re, &sumX.re);
     RealCleanNoise(&sumX2.re, &sumX2.re);
@@ -226,13 +274,24 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     }
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     complex_bcd s = list_stat_sums::Zero();
+    WorkingReal workingMean, unused, workingS;
+    working = WorkingFormInUse() && WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < L.count; ++k) {
+        if (working) {
+            if (list_stat_sums::WorkingSumStep(elements + k, &workingMean, unused, workingS)) {
+                if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+                continue;
+            }
+            working = false;
+            s = list_stat_sums::FromWorking(workingS);
+        }
         complex_bcd d;
         LoadOperandElement(L, cells, k, false, &x);
         ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
         s = list_stat_sums::Add(s, list_stat_sums::Square(d));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
+    if (working) s = list_stat_sums::FromWorking(workingS);
     out->sigma = list_stat_sums::Deviation(list_stat_sums::FloorZero(list_stat_sums::Divide(s, n))).re;
     if (L.count <= 1) {
         MakeErrorValue(kErrMath, &out->sample);

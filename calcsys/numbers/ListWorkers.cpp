@@ -4,6 +4,7 @@
 #include "calcsys/numbers/ElementWise.h"
 #include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/NormalProbabilities.h"
+#include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/ValueLayer.h"
 
 #include <initializer_list>
@@ -145,12 +146,25 @@ complex_bcd* RunMember(int op, std::initializer_list<int> members, UnaryPlan pla
 
 } // namespace
 
+int ListElementRealOp(int op)
+{
+    // The value layer's add and subtract clean noise; an exact division keeps
+    // integers exact, so it is no plain real operation.
+    switch (op) {
+    case kElAdd: return kOpAddClean;
+    case kElSubtract: return kOpSubtractClean;
+    case kElMultiply: return kOpMultiply;
+    case kElDivide: return kOpDivide;
+    default: return -1;
+    }
+}
+
 complex_bcd* ListArithmeticOp(int op, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
     const ElementBinary fn = FindBinary(kArithmetic, op);
     if (fn == nullptr) return Refuse(a, b, r);
     const bool wide = ValueIsComplex(a) == 1 || ValueIsComplex(b) == 1;
-    return RunBinary({fn, {m, 0, 0}, wide, wide, false, false}, a, b, r);
+    return RunBinary({fn, {m, 0, 0}, wide, wide, false, false, ListElementRealOp(op)}, a, b, r);
 }
 
 complex_bcd* ListPower(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)

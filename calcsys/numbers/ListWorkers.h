@@ -71,6 +71,11 @@ enum ElementOp : int {
     kElReciprocal = 64, // matrices only: the inverse
 };
 
+// The real operation (RealOpcode) that the value layer runs for the
+// arithmetic member `op` on two plain real elements, or -1 (the exact
+// division, any other member).
+int ListElementRealOp(int op);
+
 // ---- two operands (a, b, result); any operation number outside a worker's
 // members gives Ma ERROR.
 complex_bcd* ListArithmeticOp(int op, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m);

@@ -5,8 +5,10 @@
 #include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/ListWorkers.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/shell/KeyQueue.h"
 
@@ -61,6 +63,26 @@ complex_bcd ProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, 
     return sum;
 }
 
+// The sum of ProductElement on the working form, when every element it reads
+// is a plain real: the same steps (each product rounded, then added to the sum
+// with noise cleaning), each step's result kept as its cell would read back,
+// one packing at the end. False when an element or a step needs the packed
+// path; the break poll stays with the caller.
+bool WorkingProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, int j, oneside_bcd* out)
+{
+    const int inner = a.columns;
+    const auto* cellsA = reinterpret_cast<const oneside_bcd*>(ArrayCells(a.handle)) + i * inner;
+    const auto* cellsB = reinterpret_cast<const oneside_bcd*>(ArrayCells(b.handle)) + j;
+    WorkingReal sum, x, y, p;
+    for (int t = 0; t < inner; ++t) {
+        if (!WorkingFromCell(cellsA + t, x) || !WorkingFromCell(cellsB + t * b.columns, y)) return false;
+        if (!WorkingCellBinary(kOpMultiply, x, y, p) || !WorkingCellBinary(kOpAddClean, sum, p, sum)) return false;
+    }
+    std::memset(out->b, 0, sizeof out->b);
+    WorkingToCell(sum, out);
+    return true;
+}
+
 ArrayOperand ArrayView(McsHandle handle, int rows, int columns, bool wide)
 {
     ArrayOperand op;
@@ -99,12 +121,12 @@ complex_bcd* MatrixAddSubOp(int op, const complex_bcd* a, const complex_bcd* b, 
         return matrix_workers::FailFreeing({matrix_workers::OwnedArray(a, A, b, B, r)}, kErrMath, r);
     }
     const bool wide = ValueIsComplex(a) == 1 || ValueIsComplex(b) == 1;
-    return RunBinary({op == kElAdd ? matrix_workers::AddElements : matrix_workers::SubtractElements, {m, 0, 0}, wide, wide, false, false}, a, b, r);
+    return RunBinary({op == kElAdd ? matrix_workers::AddElements : matrix_workers::SubtractElements, {m, 0, 0}, wide, wide, false, false, ListElementRealOp(op)}, a, b, r);
 }
 
 complex_bcd* MatrixScale(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
-    return RunBinary({matrix_workers::WithMode, {m, 0, 0}, false, false, false, true}, a, b, r);
+    return RunBinary({matrix_workers::WithMode, {m, 0, 0}, false, false, false, true, kOpMultiply}, a, b, r);
 }
 
 complex_bcd* MatrixProduct(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
@@ -118,9 +140,15 @@ complex_bcd* MatrixProduct(const complex_bcd* a, const complex_bcd* b, complex_b
     McsHandle h = NewCells(wide ? 2 * n : n);
     if (h == kNullHandle) return matrix_workers::FailFreeing({owned}, kErrMemory, r);
     bool anyComplex = false;
+    const bool direct = !wide && WorkingFormInUse();
     for (int i = 0; i < A.count; ++i)
         for (int j = 0; j < B.columns; ++j) {
-            const complex_bcd e = matrix_workers::ProductElement(A, B, i, j, m, wide);
+            complex_bcd e{};
+            if (direct && matrix_workers::WorkingProductElement(A, B, i, j, &e.re)) {
+                if (BreakPressed() != 0) MakeErrorValue(kErrBreak, &e.re);
+            } else {
+                e = matrix_workers::ProductElement(A, B, i, j, m, wide);
+            }
             if (ValueErrorCode(&e) != 0) return matrix_workers::FailFreeing({h, owned}, ValueErrorCode(&e), r);
             anyComplex = anyComplex || ValueIsComplex(&e) == 1;
             const int k = i * B.columns + j;

@@ -79,20 +79,20 @@ constexpr u64 kE14 = 100000000000000ULL;
 constexpr u64 kE15 = 1000000000000000ULL;
 
 // Digits 1-15 of a value read from a cell as a binary integer in [10^14, 10^15).
-u64 Mantissa15(const WorkingReal& x)
+[[gnu::always_inline]] inline u64 Mantissa15(const WorkingReal& x)
 {
     const u64 top = static_cast<u64>(x.digits >> 32); // nibbles 0-15
     return u64(BcdToBin8(static_cast<std::uint32_t>(top >> 32))) * kE8 + BcdToBin8(static_cast<std::uint32_t>(top));
 }
 
-bool HasFifteenDigits(const WorkingReal& x)
+[[gnu::always_inline]] inline bool HasFifteenDigits(const WorkingReal& x)
 {
     return x.kind == WorkingReal::Kind::Number && static_cast<std::uint32_t>(x.digits) == 0;
 }
 
 // The value with sixteen leading digits `top16` (in [10^15, 10^16)) and
 // exponent e, rounded half away from zero to fifteen.
-WorkingReal Rounded16(u64 top16, int e, bool negative)
+[[gnu::always_inline]] inline WorkingReal Rounded16(u64 top16, int e, bool negative)
 {
     u64 m = top16 / 10 + (top16 % 10 >= 5 ? 1 : 0);
     if (m == kE15) {
@@ -107,7 +107,7 @@ WorkingReal Rounded16(u64 top16, int e, bool negative)
     return r;
 }
 
-WorkingReal Product15(const WorkingReal& a, const WorkingReal& b)
+[[gnu::always_inline]] inline WorkingReal Product15(const WorkingReal& a, const WorkingReal& b)
 {
     const u64 ma = Mantissa15(a), mb = Mantissa15(b);
     const u64 a1 = ma / kE8, a0 = ma % kE8, b1 = mb / kE8, b0 = mb % kE8;
@@ -125,78 +125,61 @@ WorkingReal Product15(const WorkingReal& a, const WorkingReal& b)
     return Rounded16(top16, e, a.negative != b.negative);
 }
 
-constexpr u64 kPowers[17] = {1ULL,          10ULL,          100ULL,          1000ULL,          10000ULL,
-                             100000ULL,     1000000ULL,     10000000ULL,     kE8,              1000000000ULL,
-                             10000000000ULL, 100000000000ULL, 1000000000000ULL, kE13,            kE14,
-                             kE15,          kE15 * 10};
-
-// The number of digits of n > 0.
-int DigitCount(u64 n)
+// The register's sixteen digits from nibble `first` (0 or 1) on, rounded half
+// away from zero to fifteen at the sixteenth, as the value with exponent e.
+[[gnu::always_inline]] inline WorkingReal RoundedRegister(u128 r, int first, int e, bool negative)
 {
-    int k = 1;
-    while (k < 17 && n >= kPowers[k]) ++k;
-    return k;
+    const u64 top16 = static_cast<u64>(r >> (32 - 4 * first)); // nibbles first .. first + 15
+    u64 kept = top16 >> 4;
+    if ((top16 & 0xF) >= 5) {
+        kept = static_cast<u64>(decimal_register::BcdAdd(kept, 1));
+        if ((kept >> 60) != 0) { // all nines carried into a sixteenth digit
+            kept = u64(1) << 56;
+            ++e;
+        }
+    }
+    WorkingReal x;
+    x.digits = u128(kept) << 32;
+    x.magnitude = static_cast<std::int16_t>(1000 + e);
+    x.negative = negative;
+    x.kind = WorkingReal::Kind::Number;
+    return x;
 }
 
-// The sum of two fifteen-digit values of one sign. The core adds the smaller
-// shifted right by the exponent difference d and truncated to 23 digits: the
-// first sixteen digits of that sum are those of T = 10 a + floor(10 b / 10^d)
-// (one digit more when T reaches 10^16, the carry), and rounding looks at no
-// others. From d = 16 on the smaller adds nothing there.
-WorkingReal Sum15(const WorkingReal& a, const WorkingReal& b)
+// The sum of two fifteen-digit values of one sign, on the register as the
+// core forms it: the smaller shifted right by the exponent difference d and
+// truncated to 23 digits, added in BCD. The larger's digits past the
+// fifteenth are zero, so no carry comes from there into the sixteen digits
+// that rounding looks at; from d = 16 on the smaller reaches none of them.
+[[gnu::always_inline]] inline WorkingReal Sum15(const WorkingReal& a, const WorkingReal& b)
 {
     const bool exchange = b.magnitude > a.magnitude; // equal exponents: the sum is the same either way
     const WorkingReal& large = exchange ? b : a;
     const WorkingReal& small = exchange ? a : b;
     const int d = large.magnitude - small.magnitude;
-    u64 t = Mantissa15(large) * 10;
-    if (d < 16) t += Mantissa15(small) * 10 / kPowers[d];
-    int e = large.magnitude - 1000;
-    if (t >= kE15 * 10) {
-        t /= 10;
-        ++e;
-    }
-    return Rounded16(t, e, large.negative);
+    u128 r = large.digits;
+    if (d < 16) r = decimal_register::BcdAdd(r, small.digits >> (4 * d));
+    const bool carry = (r >> 92) != 0;
+    return RoundedRegister(r, carry ? 0 : 1, large.magnitude - 1000 + (carry ? 1 : 0), large.negative);
 }
 
 // The difference of two fifteen-digit values of opposite signs (a + b with
-// b's sign the other). The core takes the smaller, shifted right by d and
-// truncated to 23 digits, from 10^8 times the larger: S = 10^8 L - floor(10^8 S'
-// / 10^d), here held as H 10^8 + R with R below 10^8; clean makes S zero below
-// 10^10. S's first sixteen digits are then exact, and rounding looks at no
-// others.
-WorkingReal Difference15(const WorkingReal& a, const WorkingReal& b, bool clean)
+// b's sign the other), on the register as the core forms it: the smaller
+// shifted right by d and truncated to 23 digits, taken from the larger in
+// BCD. Clean makes a difference below 10^10 units of the 23rd digit (nibbles
+// 0-13 all zero) zero. The first digit is brought to nibble 1 and the
+// sixteen digits from there rounded.
+[[gnu::always_inline]] inline WorkingReal Difference15(const WorkingReal& a, const WorkingReal& b, bool clean)
 {
-    const u64 ma = Mantissa15(a), mb = Mantissa15(b);
-    const bool exchange = b.magnitude > a.magnitude || (b.magnitude == a.magnitude && mb > ma);
+    const bool exchange = b.magnitude > a.magnitude || (b.magnitude == a.magnitude && b.digits > a.digits);
     const WorkingReal& large = exchange ? b : a;
-    const u64 mLarge = exchange ? mb : ma, mSmall = exchange ? ma : mb;
-    const int d = large.magnitude - (exchange ? a.magnitude : b.magnitude);
+    const WorkingReal& small = exchange ? a : b;
+    const int d = large.magnitude - small.magnitude;
     if (d >= 23) return large;
-    u64 q = 0, r = 0; // the shifted smaller: q 10^8 + r
-    if (d <= 8) {
-        q = mSmall / kPowers[d];
-        r = (mSmall % kPowers[d]) * kPowers[8 - d];
-    } else if (d <= 15) {
-        q = mSmall / kPowers[d];
-        r = (mSmall % kPowers[d]) / kPowers[d - 8];
-    } else {
-        r = mSmall / kPowers[d - 8];
-    }
-    u64 high = mLarge - q, low = 0;
-    if (r != 0) {
-        --high;
-        low = kE8 - r;
-    }
-    if ((high == 0 && low == 0) || (clean && high < 100)) return WorkingReal{};
-    const int e = large.magnitude - 1000;
-    if (high < kE8) { // S below 10^16: every digit exact
-        const u64 all = high * kE8 + low;
-        const int n = DigitCount(all);
-        return Rounded16(all * kPowers[16 - n], e + n - 23, large.negative);
-    }
-    const int k = DigitCount(high);
-    return Rounded16(high * kPowers[16 - k] + low / kPowers[k - 8], e + k - 15, large.negative);
+    const u128 r = decimal_register::BcdSub(large.digits, small.digits >> (4 * d));
+    if (r == 0 || (clean && (r >> 40) == 0)) return WorkingReal{};
+    const int shift = decimal_register::LeadingZeroNibbles(r) - 1; // nibble 0 is zero: the larger is larger
+    return RoundedRegister(r << (4 * shift), 1, large.magnitude - 1000 - shift, large.negative);
 }
 
 // floor(n / d) for a quotient below 10^17: a floating estimate corrected on
@@ -232,16 +215,21 @@ WorkingReal Quotient15(const WorkingReal& a, const WorkingReal& b)
 } // namespace
 } // namespace working_real
 
-bool WorkingFromCell(const oneside_bcd* cell, WorkingReal& out)
+
+
+namespace working_real {
+namespace {
+
+[[gnu::always_inline]] inline bool ReadCell(const oneside_bcd* cell, WorkingReal& out)
 {
     // Cell: byte 0 sign code and exponent tens digit, byte 1 exponent units
     // digit and digit 1, bytes 2-8 digits 2-15 (as UnpackReal reads it).
     const unsigned signCode = cell->b[0] >> 4;
     if (signCode != 0 && signCode != 1 && signCode != 5 && signCode != 6) return false;
     if ((cell->b[0] & 0x0F) > 9) return false; // an exact fraction (0xA) or not decimal
-    working_real::u64 bytes1to8;
+    u64 bytes1to8;
     std::memcpy(&bytes1to8, cell->b + 1, 8);
-    if (!working_real::AllDecimal(bytes1to8)) return false;
+    if (!AllDecimal(bytes1to8)) return false;
     WorkingReal x;
     if ((cell->b[1] & 0x0F) == 0) { // digit 1 zero: the value zero
         out = x;
@@ -249,8 +237,8 @@ bool WorkingFromCell(const oneside_bcd* cell, WorkingReal& out)
     }
     // Digits 1-15 into register nibbles 1-15 (the high nibble of byte 1, the
     // exponent's units digit, cleared).
-    const working_real::u64 digits = __builtin_bswap64(bytes1to8) & 0x0FFFFFFFFFFFFFFFULL;
-    x.digits = working_real::u128(digits) << 32;
+    const u64 digits = __builtin_bswap64(bytes1to8) & 0x0FFFFFFFFFFFFFFFULL;
+    x.digits = u128(digits) << 32;
     const int exponentField = 10 * (cell->b[0] & 0x0F) + (cell->b[1] >> 4); // e or 100 + e
     const bool belowOne = signCode == 0 || signCode == 5;
     x.magnitude = static_cast<std::int16_t>(1000 + (belowOne ? exponentField - 100 : exponentField));
@@ -260,7 +248,7 @@ bool WorkingFromCell(const oneside_bcd* cell, WorkingReal& out)
     return true;
 }
 
-oneside_bcd* WorkingToCell(const WorkingReal& x, oneside_bcd* cell)
+[[gnu::always_inline]] inline oneside_bcd* WriteCell(const WorkingReal& x, oneside_bcd* cell)
 {
     switch (x.kind) {
     case WorkingReal::Kind::Zero: return RealZero(cell);
@@ -275,7 +263,7 @@ oneside_bcd* WorkingToCell(const WorkingReal& x, oneside_bcd* cell)
     const unsigned field = static_cast<unsigned>(e >= 0 ? e : 100 + e);
     // Nibbles 1-15 of the register: digit 1 joins the exponent's units digit
     // in byte 1, digits 2-15 fill bytes 2-8.
-    const working_real::u64 top = __builtin_bswap64(static_cast<working_real::u64>(x.digits >> 32));
+    const u64 top = __builtin_bswap64(static_cast<u64>(x.digits >> 32));
     std::uint8_t bytes[8];
     std::memcpy(bytes, &top, 8);
     cell->b[0] = static_cast<std::uint8_t>(signCode << 4 | field / 10);
@@ -283,6 +271,31 @@ oneside_bcd* WorkingToCell(const WorkingReal& x, oneside_bcd* cell)
     std::memcpy(cell->b + 2, bytes + 1, 7);
     return cell;
 }
+
+[[gnu::always_inline]] inline bool CellResult(const WorkingReal& rounded, WorkingReal& out)
+{
+    if (rounded.kind == WorkingReal::Kind::Zero) {
+        out = WorkingReal{};
+        return true;
+    }
+    if (rounded.kind != WorkingReal::Kind::Number) return false;
+    const int e = rounded.magnitude - 1000;
+    if (e >= 100) return false;
+    if (e < -99) {
+        out = WorkingReal{};
+        return true;
+    }
+    out = rounded;
+    out.digits &= ~u128(0xFFFFFFFFu); // digits 16-23: dropped by the packing
+    return true;
+}
+
+} // namespace
+} // namespace working_real
+
+bool WorkingFromCell(const oneside_bcd* cell, WorkingReal& out) { return working_real::ReadCell(cell, out); }
+
+oneside_bcd* WorkingToCell(const WorkingReal& x, oneside_bcd* cell) { return working_real::WriteCell(x, cell); }
 
 WorkingReal WorkingAdd(const WorkingReal& a, const WorkingReal& b, bool clean)
 {
@@ -362,26 +375,26 @@ std::uint16_t WorkingCompare(const WorkingReal& a, const WorkingReal& b)
     return cmp == 0 ? 1 : (cmp < 0 ? 2 : 4);
 }
 
-oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
+namespace working_real {
+namespace {
+
+// The real operation `op` on two values read from cells, rounded to fifteen
+// digits as the packed entry point rounds it; a Refused kind for an operation
+// the form does not take.
+[[gnu::always_inline]] inline WorkingReal RoundedBinary(int op, const WorkingReal& x, const WorkingReal& y)
 {
-    if (RomStubsInterpreted()) return nullptr;
-    WorkingReal x, y;
-    if (!WorkingFromCell(a, x) || !WorkingFromCell(b, y)) return nullptr;
-    WorkingReal r;
-    const bool plain = working_real::HasFifteenDigits(x) && working_real::HasFifteenDigits(y);
-    if (plain) {
+    if (HasFifteenDigits(x) && HasFifteenDigits(y)) {
         const bool add = op == kOpAdd || op == kOpAddClean, subtract = op == kOpSubtract || op == kOpSubtractClean;
         if (add || subtract) {
             WorkingReal other = y;
             if (subtract) other.negative = !y.negative;
             const bool clean = op == kOpAddClean || op == kOpSubtractClean;
-            const WorkingReal sum = x.negative == other.negative ? working_real::Sum15(x, other)
-                                                                 : working_real::Difference15(x, other, clean);
-            return WorkingToCell(sum, result);
+            return x.negative == other.negative ? Sum15(x, other) : Difference15(x, other, clean);
         }
-        if (op == kOpMultiply) return WorkingToCell(working_real::Product15(x, y), result);
-        if (op == kOpDivide) return WorkingToCell(working_real::Quotient15(x, y), result);
+        if (op == kOpMultiply) return Product15(x, y);
+        if (op == kOpDivide) return Quotient15(x, y);
     }
+    WorkingReal r;
     switch (op) {
     case kOpAdd: r = WorkingAdd(x, y); break;
     case kOpAddClean: r = WorkingAdd(x, y, true); break;
@@ -389,9 +402,74 @@ oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* 
     case kOpSubtractClean: r = WorkingSubtract(x, y, true); break;
     case kOpMultiply: r = WorkingMultiply(x, y); break;
     case kOpDivide: r = WorkingDivide(x, y); break;
-    default: return nullptr;
+    default: r.kind = WorkingReal::Kind::Refused; return r;
     }
-    return WorkingToCell(WorkingRound15(r), result);
+    return WorkingRound15(r);
+}
+
+bool KnownBinary(int op)
+{
+    return op == kOpAdd || op == kOpAddClean || op == kOpSubtract || op == kOpSubtractClean || op == kOpMultiply ||
+           op == kOpDivide;
+}
+
+} // namespace
+} // namespace working_real
+
+bool WorkingFormInUse() { return !RomStubsInterpreted(); }
+
+
+bool WorkingCellResult(const WorkingReal& rounded, WorkingReal& out) { return working_real::CellResult(rounded, out); }
+
+bool WorkingCellBinary(int op, const WorkingReal& x, const WorkingReal& y, WorkingReal& out)
+{
+    if (!working_real::KnownBinary(op)) return false;
+    return working_real::CellResult(working_real::RoundedBinary(op, x, y), out);
+}
+
+namespace working_real {
+namespace {
+
+// The element loop with the operation fixed, so that reading, the arithmetic,
+// the rounding and writing compile into one body.
+template <int Op>
+int CellArithmeticRun(const oneside_bcd* a, bool stepA, const oneside_bcd* b, bool stepB, oneside_bcd* out, int count)
+{
+    WorkingReal x, y, r;
+    // A number operand (no step) is read once.
+    if ((!stepA && !ReadCell(a, x)) || (!stepB && !ReadCell(b, y))) return 0;
+    for (int k = 0; k < count; ++k) {
+        if ((stepA && !ReadCell(a + k, x)) || (stepB && !ReadCell(b + k, y))) return k;
+        if (!CellResult(RoundedBinary(Op, x, y), r)) return k;
+        std::memset(out[k].b, 0, sizeof out[k].b);
+        WriteCell(r, out + k);
+    }
+    return count;
+}
+
+} // namespace
+} // namespace working_real
+
+int WorkingCellArithmeticRun(int op, const oneside_bcd* a, bool stepA, const oneside_bcd* b, bool stepB,
+                             oneside_bcd* out, int count)
+{
+    switch (op) {
+    case kOpAdd: return working_real::CellArithmeticRun<kOpAdd>(a, stepA, b, stepB, out, count);
+    case kOpAddClean: return working_real::CellArithmeticRun<kOpAddClean>(a, stepA, b, stepB, out, count);
+    case kOpSubtract: return working_real::CellArithmeticRun<kOpSubtract>(a, stepA, b, stepB, out, count);
+    case kOpSubtractClean: return working_real::CellArithmeticRun<kOpSubtractClean>(a, stepA, b, stepB, out, count);
+    case kOpMultiply: return working_real::CellArithmeticRun<kOpMultiply>(a, stepA, b, stepB, out, count);
+    case kOpDivide: return working_real::CellArithmeticRun<kOpDivide>(a, stepA, b, stepB, out, count);
+    default: return 0;
+    }
+}
+
+oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result)
+{
+    if (RomStubsInterpreted() || !working_real::KnownBinary(op)) return nullptr;
+    WorkingReal x, y;
+    if (!WorkingFromCell(a, x) || !WorkingFromCell(b, y)) return nullptr;
+    return WorkingToCell(working_real::RoundedBinary(op, x, y), result);
 }
 
 oneside_bcd* WorkingRealSqrt(const oneside_bcd* a, oneside_bcd* result)

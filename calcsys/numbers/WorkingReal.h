@@ -77,3 +77,28 @@ std::uint16_t WorkingCompare(const WorkingReal& a, const WorkingReal& b);
 // image then sees every call): the caller runs the packed path.
 oneside_bcd* WorkingRealBinary(int op, const oneside_bcd* a, const oneside_bcd* b, oneside_bcd* result);
 oneside_bcd* WorkingRealSqrt(const oneside_bcd* a, oneside_bcd* result);
+
+// False while the core's routines run through their stubs (an SH image then
+// sees every call): the callers of the form keep the packed path.
+bool WorkingFormInUse();
+
+// The value a cell holds after a rounded result (WorkingRound15 or the
+// cell-to-cell arithmetic) is packed into it and read back: zero for zero or a
+// value below 1E-99, the fifteen digits of a number. False for a result that
+// packs as an error (a mark, a refusal, 1E100 and above): the caller then runs
+// the packed path, which writes that error.
+bool WorkingCellResult(const WorkingReal& rounded, WorkingReal& out);
+
+// The real operation `op` of WorkingRealBinary on two values read from cells,
+// giving what reading its packed result back gives (WorkingCellResult); false
+// for an operation the form does not take or a result that packs as an error.
+// Chaining these steps gives the bytes of chaining the packed operations.
+bool WorkingCellBinary(int op, const WorkingReal& x, const WorkingReal& y, WorkingReal& out);
+
+// WorkingCellBinary over element cells: out[k] = a[k] op b[k] (a[0] or b[0]
+// for every k where stepA or stepB is false), each written as the packed
+// entry point writes it, bytes 9-11 zero. Stops at the first element that is
+// not a plain real or whose result packs as an error, writing nothing for
+// it, and returns the number of elements written. out may be a or b.
+int WorkingCellArithmeticRun(int op, const oneside_bcd* a, bool stepA, const oneside_bcd* b, bool stepB,
+                             oneside_bcd* out, int count);

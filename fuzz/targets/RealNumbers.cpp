@@ -3,11 +3,13 @@
 // decimal-to-fraction search and the edit texts. Nothing may crash or stall; a text gives an error
 // value, a decimal real with its first digit set (or zero) or a fraction, whose edit text reads back
 // to the same cell. The arithmetic and the square root, which take the unpacked working form for
-// plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`).
+// plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
+// and so do the complex product and modulus of plain parts, step by step.
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "calcsys/numbers/ComplexOps.h"
 #include "calcsys/numbers/FractionArithmetic.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
@@ -15,6 +17,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -69,6 +72,52 @@ void ParseText(const std::string& text)
     TextToFraction(text.c_str(), &fraction);
 }
 
+oneside_bcd Packed(int op, const oneside_bcd& a, const oneside_bcd& b)
+{
+    oneside_bcd r;
+    RealZero(&r);
+    return *packed_real_reference::Binary(op, &a, &b, &r);
+}
+
+bool Plain(const oneside_bcd& c)
+{
+    WorkingReal w;
+    return WorkingFromCell(&c, w);
+}
+
+// (a + bi)(b + ai) and |a + bi| of plain parts against their formulas run step by step on the
+// packed path; a step that fails leaves the error order to the packed path, so only results
+// without an error are compared byte for byte.
+void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
+{
+    if (!Plain(a) || !Plain(b)) return;
+    const complex_bcd z{a, b}, w{b, a};
+    complex_bcd r;
+    ComplexMultiply(&z, &w, &r);
+    const oneside_bcd re = Packed(kOpSubtractClean, Packed(kOpMultiply, a, b), Packed(kOpMultiply, b, a));
+    const oneside_bcd im = Packed(kOpAddClean, Packed(kOpMultiply, a, a), Packed(kOpMultiply, b, b));
+    if (ValueErrorCode(&re) == 0 && ValueErrorCode(&im) == 0) {
+        KES_FUZZ_CHECK(std::memcmp(r.re.b, re.b, sizeof re.b) == 0);
+        KES_FUZZ_CHECK(std::memcmp(r.im.b, im.b, sizeof im.b) == 0);
+    }
+    oneside_bcd x, y, root, one;
+    RealZero(&one);
+    if (RealIsEqual(&a, &one) == 1 || RealIsEqual(&b, &one) == 1) return; // an axis value: its part's absolute value
+    RealAbs(&a, &x);
+    RealAbs(&b, &y);
+    const bool xLarger = packed_real_reference::Compare(&x, &y) != 2;
+    const oneside_bcd& g = xLarger ? x : y;
+    const oneside_bcd& s = xLarger ? y : x;
+    const oneside_bcd q = Packed(kOpDivide, s, g);
+    RealZero(&one);
+    const oneside_bcd sum = Packed(kOpAdd, *IntToValue(1, &one), Packed(kOpMultiply, q, q));
+    RealZero(&root);
+    packed_real_reference::Sqrt(&sum, &root);
+    const oneside_bcd modulus = Packed(kOpMultiply, g, root);
+    ComplexAbs(&z, &r);
+    if (ValueErrorCode(&modulus) == 0) KES_FUZZ_CHECK(std::memcmp(r.re.b, modulus.b, sizeof modulus.b) == 0);
+}
+
 void WorkCells(KesFuzzInput& input)
 {
     const unsigned choice = input.Byte();
@@ -93,6 +142,7 @@ void WorkCells(KesFuzzInput& input)
             packed_real_reference::Binary(op, &a, &b, &packed);
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
+        CompareComplex(a, b);
         break;
     }
     case 1: {
