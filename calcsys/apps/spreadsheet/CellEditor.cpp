@@ -63,29 +63,6 @@ const MenuRecord kGrabMenu = {
 const MenuRecord kPasteMenu = {{Ctl(969, kCodePaste), None, None, None, None, None}};
 const MenuRecord kExeMenu = {{None, None, None, None, None, Ctl(388, kCodeExeItem)}};
 
-// A screen's own menus under ids 0.., its key-menu mask and a menu context
-// on menu 0, all put back on every way out.
-class SheetMenus {
-public:
-    SheetMenus(const MenuRecord* menus, int count, std::uint16_t mask) : saved_(SaveMenuState())
-    {
-        for (int i = 0; i < count; ++i)
-            RegisterMenu(i, &menus[i]);
-        SetKeyMenuMask(mask);
-        PushMenuContext(0);
-    }
-    ~SheetMenus()
-    {
-        PopMenuContext();
-        RestoreMenuState(saved_);
-    }
-    SheetMenus(const SheetMenus&) = delete;
-    SheetMenus& operator=(const SheetMenus&) = delete;
-
-private:
-    SavedMenuState saved_;
-};
-
 bool IsEditingKey(int key)
 {
     return key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL ||
@@ -324,7 +301,7 @@ int Commit(TokByte* text, int* position, const SheetCursor* cursor)
 int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cellFlags)
 {
     using namespace cell_editor;
-    SheetMenus menus(kEditMenus, 3, GetKeyMenuMask());
+    SheetMenuScope menus(kEditMenus, 3, GetKeyMenuMask());
     SetShiftMenuSet(0);
     TokByte text[kMaxText + 1] = {};
     int position = 0, scroll = 0;
@@ -393,7 +370,7 @@ int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* po
 {
     using namespace cell_editor;
     // The clip key starts a range here instead of a clip selection.
-    SheetMenus menus(&kGrabMenu, 1, static_cast<std::uint16_t>(GetKeyMenuMask() | KEY_MASK_CLIP));
+    SheetMenuScope menus(&kGrabMenu, 1, static_cast<std::uint16_t>(GetKeyMenuMask() | KEY_MASK_CLIP));
     SheetCursor grab = *cursor;
     grab.selectionActive = 0;
     grab.markShown = 0;
@@ -469,7 +446,7 @@ int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* po
 int PasteMode(SheetCursor* cursor, int source, int mode, int* error)
 {
     using namespace cell_editor;
-    SheetMenus menus(&kPasteMenu, 1, 0x27);
+    SheetMenuScope menus(&kPasteMenu, 1, 0x27);
     const bool wholeRow = source == 2 && cursor->cursorColumn == 0;
     const bool wholeColumn = source == 2 && cursor->cursorRow == 0;
     if (wholeRow) {
@@ -610,7 +587,7 @@ void DrawSequence(const std::vector<TokByte>& seq, CellRef start, int current)
 int SequenceDialog(CellRef start)
 {
     using namespace cell_editor;
-    SheetMenus menus(&kExeMenu, 1, 0x20);
+    SheetMenuScope menus(&kExeMenu, 1, 0x20);
     std::vector<TokByte> seq = SeqText(std::vector<std::vector<TokByte>>(5));
     int current = 0;
     for (;;) {

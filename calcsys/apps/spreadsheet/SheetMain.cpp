@@ -640,6 +640,20 @@ void HandleKey(MainState* state)
 
 } // namespace sheet_main
 
+SheetMenuScope::SheetMenuScope(const MenuRecord* menus, int count, std::uint16_t mask) : saved_(SaveMenuState())
+{
+    for (int i = 0; i < count; ++i)
+        RegisterMenu(i, &menus[i]);
+    SetKeyMenuMask(mask);
+    PushMenuContext(0);
+}
+
+SheetMenuScope::~SheetMenuScope()
+{
+    PopMenuContext();
+    RestoreMenuState(saved_);
+}
+
 SheetPopupScope::SheetPopupScope(int size) : size_(size), unwinding_(std::uncaught_exceptions()) { PopupOpen(size); }
 
 SheetPopupScope::~SheetPopupScope()

@@ -8,6 +8,7 @@
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/memory/SheetStore.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 
 #include <cstdint>
 
@@ -69,6 +70,19 @@ public:
 private:
     int size_;
     int unwinding_;
+};
+// A sheet screen's own menus under ids 0.., its key-menu mask and a menu
+// context on menu 0, all put back on every way out (a task switch that
+// unwinds through the screen included).
+class SheetMenuScope {
+public:
+    SheetMenuScope(const MenuRecord* menus, int count, std::uint16_t mask);
+    ~SheetMenuScope();
+    SheetMenuScope(const SheetMenuScope&) = delete;
+    SheetMenuScope& operator=(const SheetMenuScope&) = delete;
+
+private:
+    SavedMenuState saved_;
 };
 // The statistics command (RunSheetStatistics) of a sheet menu code 28-45;
 // -1 for other codes.

@@ -45,27 +45,6 @@ const MenuRecord kFormulaMenus[3] = {
     {{Chr(548, 0x3D), Chr(549, 0x11), Chr(550, 0x3E), Chr(551, 0x3C), Chr(552, 0x12), Chr(553, 0x10)}},
 };
 
-class DialogMenus {
-public:
-    DialogMenus(const MenuRecord* menus, int count, std::uint16_t mask) : saved_(SaveMenuState())
-    {
-        for (int i = 0; i < count; ++i)
-            RegisterMenu(i, &menus[i]);
-        SetKeyMenuMask(mask);
-        PushMenuContext(0);
-    }
-    ~DialogMenus()
-    {
-        PopMenuContext();
-        RestoreMenuState(saved_);
-    }
-    DialogMenus(const DialogMenus&) = delete;
-    DialogMenus& operator=(const DialogMenus&) = delete;
-
-private:
-    SavedMenuState saved_;
-};
-
 // What an item holds: a cell, a range, a number, a letter or a text.
 enum class Item { Cell, Range, Number, Letter, LetterOrGreek, Text };
 
@@ -165,9 +144,9 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
     using namespace transfer_dialog;
     const bool isText = kind >= 3;
     const int maxLength = kind == 0 ? 2 : kind <= 2 ? 2 : kMaxText;
-    std::unique_ptr<DialogMenus> menus;
+    std::unique_ptr<SheetMenuScope> menus;
     if (kind == 4)
-        menus = std::make_unique<DialogMenus>(kFormulaMenus, 3, GetKeyMenuMask());
+        menus = std::make_unique<SheetMenuScope>(kFormulaMenus, 3, GetKeyMenuMask());
     TokByte field[kMaxText + 1] = {};
     int position = 0, scroll = 0;
     auto fits = [&](unsigned code) {
@@ -268,7 +247,7 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
 int TransferDialog(SheetCursor* cursor, int kind, int recall)
 {
     using namespace transfer_dialog;
-    DialogMenus menus(&kExeMenu, 1, kind == 5 ? 100 : 0xF7);
+    SheetMenuScope menus(&kExeMenu, 1, kind == 5 ? 100 : 0xF7);
     const Layout layout = LayoutOf(kind, recall);
     State s{};
     if (cursor->selectionActive) {
