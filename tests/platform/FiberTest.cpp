@@ -21,7 +21,13 @@ struct Trip {
     bool frameOnStack = false;
     int runs = 0;
 
-    ~Trip() { UnmapGuardedStack(stack); }
+    // The fiber's frames leave their sanitizer marks on the stack; memory mapped later at the
+    // same place must not inherit them.
+    ~Trip()
+    {
+        UnpoisonFiberStack(stack.low, stack.bytes);
+        UnmapGuardedStack(stack);
+    }
 
     bool OnStack(const void* address) const
     {
