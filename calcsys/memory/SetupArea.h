@@ -27,6 +27,9 @@ enum : int {
     SETUP_DISPLAY_EXP_RE = 62,
     SETUP_DISPLAY_EXP_IM = 64,
     SETUP_GRAPH_EVAL = 74,
+    SETUP_AUTO_CALC = 78,  // spreadsheet Auto Calc: 0 On, 1 Off
+    SETUP_SHOW_CELL = 79,  // spreadsheet Show Cell: 0 Formula, 1 Value
+    SETUP_SHEET_MOVE = 80, // spreadsheet Move: 0 Lower, 1 Right
     SETUP_INPUT_MODE = 83,
     SETUP_FRAC_RESULT = 87,
 };

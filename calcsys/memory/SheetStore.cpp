@@ -17,7 +17,6 @@ namespace {
 const char kSheetDir[] = "@SSHEET";
 const char kNameItem[] = "@SNAME";
 const char kDefaultSheet[] = "SHEET";
-constexpr int kSetupMove = 80;          // 1: a list put into a sheet runs along the row
 constexpr std::uint32_t kBitmapSize = 128;
 constexpr std::uint16_t kNoText = 0xFFFF;
 
@@ -1245,7 +1244,7 @@ int SheetPutList(char* name, int file, int list, int column, int row)
 {
     if (!SheetCellInRange(column, row))
         return sheet_store::kBadValueCell;
-    const bool alongRow = SetupGetByte(sheet_store::kSetupMove) == 1;
+    const bool alongRow = SetupGetByte(SETUP_SHEET_MOVE) == 1;
     const int count = ListGetSize(file, list);
     int rc = sheet_store::kOk;
     sheet_store::OpenSheet open;

@@ -1,9 +1,8 @@
-// Execution contexts on ucontext, with AddressSanitizer told of every switch.
+// Execution contexts: each a fiber (platform/Fiber.h) on a guarded stack of its own.
 #include "calcsys/shell/ShellContext.h"
 
+#include "platform/Fiber.h"
 #include "platform/GuardedStack.h"
-
-#include <ucontext.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,62 +12,11 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KES_SHELL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KES_SHELL_ASAN 1
-#endif
-#endif
-
-#ifdef KES_SHELL_ASAN
-#include <sanitizer/asan_interface.h>
-#include <sanitizer/common_interface_defs.h>
-#endif
-
-namespace {
+namespace shell_context {
 
 // A restart fills the stack up to this far below the entry's own frame,
 // which leaves room for the fill's own call.
 constexpr std::size_t kFillMargin = 8192;
-
-// One stack of execution: a context's, or the host's.
-struct Fiber {
-    ucontext_t uc{};
-    const void* stackBottom = nullptr;
-    std::size_t stackSize = 0;
-    void* fakeStack = nullptr;
-};
-
-void StartSwitch(void** fakeStackSave, const Fiber& to)
-{
-#ifdef KES_SHELL_ASAN
-    __sanitizer_start_switch_fiber(fakeStackSave, to.stackBottom, to.stackSize);
-#else
-    (void)fakeStackSave;
-    (void)to;
-#endif
-}
-
-void FinishSwitch(void* fakeStack, Fiber* from)
-{
-#ifdef KES_SHELL_ASAN
-    __sanitizer_finish_switch_fiber(fakeStack, &from->stackBottom, &from->stackSize);
-#else
-    (void)fakeStack;
-    (void)from;
-#endif
-}
-
-void Unpoison(void* begin, std::size_t bytes)
-{
-#ifdef KES_SHELL_ASAN
-    __asan_unpoison_memory_region(begin, bytes);
-#else
-    (void)begin;
-    (void)bytes;
-#endif
-}
 
 [[noreturn]] void Fail(const char* what)
 {
@@ -76,13 +24,13 @@ void Unpoison(void* begin, std::size_t bytes)
     std::abort();
 }
 
-} // namespace
+} // namespace shell_context
 
 struct ShellContext::State {
     enum Phase { Idle, Ready, Suspended, Running, Ended };
 
     ShellContext* owner = nullptr;
-    Fiber fiber;
+    FiberPtr fiber = NewFiber();
     std::uint8_t* mapping = nullptr;
     std::size_t mappingBytes = 0;
     std::size_t guardBytes = 0;
@@ -95,62 +43,46 @@ struct ShellContext::State {
     State* starter = nullptr; // who first resumed it since its start; null: the host
 };
 
-namespace {
+namespace shell_context {
 
 using State = ShellContext::State;
 
-Fiber g_host;
 State* g_current; // null: the host runs
-Fiber* g_switchingFrom;
 std::vector<State*> g_contexts;
 bool g_teardown;  // the running context is being ended for good: it goes to the host
 bool g_endingAll; // EndAllShellContexts is at work
 std::exception_ptr g_failure;
-// Where the ending switch jumps. Kept off every stack: the ending context's
-// fake frames (where the sanitizer keeps its locals) are gone before the jump.
-ucontext_t* g_endingTarget;
+
+// The thread's own stack, where the program calls into the shell.
+Fiber& HostFiber()
+{
+    static const FiberPtr host = NewFiber();
+    return *host;
+}
 
 Fiber& FiberOf(State* s)
 {
-    return s != nullptr ? s->fiber : g_host;
+    return s != nullptr ? *s->fiber : HostFiber();
 }
 
 void FillStack(State& s, std::size_t bytes)
 {
-    Unpoison(s.stackLow, bytes);
+    UnpoisonFiberStack(s.stackLow, bytes);
     std::memset(s.stackLow, kStackFillByte, bytes);
 }
 
-// Switches from the running fiber to `to`. `ending`: the running context
-// is done and its fake stack is dropped; the call then never returns.
+// Switches from the running context (or the host) to `to`. `ending`: the
+// running context is done and gives up its stack; the call then never
+// returns.
 void SwitchFibers(State* to, bool ending)
 {
-    // Kept in memory: getcontext below returns a second time when another
-    // switch resumes this fiber. (swapcontext would do it in one call, but
-    // the sanitizer then warns on every run and wipes the resumed stack's
-    // shadow.)
-    Fiber* volatile fromFiber = &FiberOf(g_current);
-    Fiber* volatile toFiber = &FiberOf(to);
-    volatile bool resumed = false;
-    g_switchingFrom = fromFiber;
+    Fiber& from = FiberOf(g_current);
     g_current = to;
     if (to != nullptr)
         to->phase = State::Running;
-    if (ending) {
-        g_endingTarget = &toFiber->uc;
-        StartSwitch(nullptr, *toFiber);
-        setcontext(g_endingTarget);
-        Fail("setcontext failed");
-    }
-    StartSwitch(&fromFiber->fakeStack, *toFiber);
-    if (getcontext(&fromFiber->uc) != 0)
-        Fail("getcontext failed");
-    if (!resumed) {
-        resumed = true;
-        setcontext(&toFiber->uc);
-        Fail("setcontext failed");
-    }
-    FinishSwitch(fromFiber->fakeStack, g_switchingFrom);
+    if (ending)
+        EndFiber(from, FiberOf(to));
+    SwitchFiber(from, FiberOf(to));
 }
 
 void ThrowIfRequested(State* self)
@@ -200,10 +132,10 @@ void RunEntries(State* self)
     }
 }
 
-void Trampoline()
+// A context's fiber starts here, and ends by handing its stack over for good.
+void ContextMain(void* context)
 {
-    State* self = g_current;
-    FinishSwitch(nullptr, g_switchingFrom);
+    State* self = static_cast<State*>(context);
     RunEntries(self);
     self->phase = State::Ended;
     self->requested = false;
@@ -213,21 +145,13 @@ void Trampoline()
 void MakeFresh(State& s)
 {
     FillStack(s, s.stackBytes);
-    if (getcontext(&s.fiber.uc) != 0)
-        Fail("getcontext failed");
-    s.fiber.uc.uc_stack.ss_sp = s.stackLow;
-    s.fiber.uc.uc_stack.ss_size = s.stackBytes;
-    s.fiber.uc.uc_link = nullptr;
-    makecontext(&s.fiber.uc, Trampoline, 0);
-    s.fiber.stackBottom = s.stackLow;
-    s.fiber.stackSize = s.stackBytes;
-    s.fiber.fakeStack = nullptr;
+    MakeFiber(*s.fiber, s.stackLow, s.stackBytes, ContextMain, &s);
     s.phase = State::Ready;
     s.requested = false;
     s.starter = nullptr;
 }
 
-} // namespace
+} // namespace shell_context
 
 ShellContext::ShellContext(std::size_t stackBytes) : m_state(std::make_unique<State>())
 {
@@ -239,12 +163,13 @@ ShellContext::ShellContext(std::size_t stackBytes) : m_state(std::make_unique<St
     s.guardBytes = stack.guardBytes;
     s.stackLow = stack.low;
     s.stackBytes = stack.bytes;
-    FillStack(s, s.stackBytes);
-    g_contexts.push_back(&s);
+    shell_context::FillStack(s, s.stackBytes);
+    shell_context::g_contexts.push_back(&s);
 }
 
 ShellContext::~ShellContext()
 {
+    using namespace shell_context;
     State& s = *m_state;
     if (g_current == &s)
         Fail("a running context cannot be destroyed");
@@ -253,7 +178,7 @@ ShellContext::~ShellContext()
         if (other->starter == &s)
             other->starter = nullptr;
     }
-    Unpoison(s.stackLow, s.stackBytes);
+    UnpoisonFiberStack(s.stackLow, s.stackBytes);
     GuardedStack stack;
     stack.mapping = s.mapping;
     stack.mappingBytes = s.mappingBytes;
@@ -272,7 +197,7 @@ void ShellContext::Start(std::function<void()> entry)
         s.request = ShellUnwind::Restart;
         return;
     default:
-        MakeFresh(s);
+        shell_context::MakeFresh(s);
         return;
     }
 }
@@ -284,7 +209,7 @@ bool ShellContext::IsLive() const
 
 bool ShellContext::IsRunning() const
 {
-    return g_current == m_state.get();
+    return shell_context::g_current == m_state.get();
 }
 
 const std::uint8_t* ShellContext::StackLimit() const
@@ -304,6 +229,7 @@ const std::uint8_t* ShellContext::GuardPage() const
 
 void SwitchToContext(ShellContext& target)
 {
+    using namespace shell_context;
     State* to = target.m_state.get();
     if (to == g_current || !target.IsLive())
         return;
@@ -320,11 +246,12 @@ void SwitchToContext(ShellContext& target)
 
 ShellContext* CurrentShellContext()
 {
-    return g_current != nullptr ? g_current->owner : nullptr;
+    return shell_context::g_current != nullptr ? shell_context::g_current->owner : nullptr;
 }
 
 void EndCurrentShellContext()
 {
+    using namespace shell_context;
     if (g_current == nullptr)
         return;
     g_teardown = true;
@@ -333,6 +260,7 @@ void EndCurrentShellContext()
 
 void EndAllShellContexts()
 {
+    using namespace shell_context;
     if (g_current != nullptr)
         Fail("contexts are ended from the host");
     g_endingAll = true;
@@ -353,5 +281,5 @@ void EndAllShellContexts()
 
 std::exception_ptr TakeShellContextFailure()
 {
-    return std::exchange(g_failure, nullptr);
+    return std::exchange(shell_context::g_failure, nullptr);
 }

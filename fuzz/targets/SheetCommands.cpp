@@ -99,8 +99,8 @@ KES_FUZZ_TARGET(SheetCommands)
     const int count = static_cast<int>(plan.Below(30));
     const int kind = static_cast<int>(plan.Below(5));
     const int target = static_cast<int>(plan.Below(29));
-    SetupSet(kSetupSheetMove, plan.Flag() ? 1 : 0);
-    SetupSet(kSetupAutoCalc, plan.Flag() ? 1 : 0);
+    SetupSet(SETUP_SHEET_MOVE, plan.Flag() ? 1 : 0);
+    SetupSet(SETUP_AUTO_CALC, plan.Flag() ? 1 : 0);
     SheetCursor cursors[2] = {CursorFrom(plan), CursorFrom(plan)};
     const std::string name = plan.Bytes(11);
     const std::string fill = plan.Bytes(plan.Below(40));

@@ -104,7 +104,7 @@ KES_FUZZ_TARGET(SheetRecalc)
     SetCurrentFolder("@SSHEET");
     std::strcpy(g_name, "FZ");
     const std::uint8_t options = plan.Byte();
-    SetupSetByte(kSetupAutoCalc, (options & 1) ? 1 : 0);
+    SetupSetByte(SETUP_AUTO_CALC, (options & 1) ? 1 : 0);
     const int smallLimit = 1 + (options >> 1) % 4;
     CellRange range{};
     range.first.column = static_cast<std::int16_t>(1 + plan.Below(25));

@@ -186,7 +186,7 @@ void InsertCutAtTokens(TokByte* text, int* position, const std::string& insert)
 
 void MoveAfterCommit(SheetCursor* cursor)
 {
-    if (SetupGet(kSetupSheetMove) == 1) {
+    if (SetupGet(SETUP_SHEET_MOVE) == 1) {
         if (cursor->cursorColumn < kSheetColumns)
             ++cursor->cursorColumn;
     } else if (cursor->cursorRow < kSheetRows) {

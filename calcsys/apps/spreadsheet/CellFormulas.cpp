@@ -44,7 +44,7 @@ SheetCellInfo CellInfo(CellRef cell)
     return info;
 }
 
-bool AutoCalcOn() { return SetupGetByte(kSetupAutoCalc) == 0; }
+bool AutoCalcOn() { return SetupGetByte(SETUP_AUTO_CALC) == 0; }
 
 void ErrorResult(unsigned code, complex_bcd* result)
 {

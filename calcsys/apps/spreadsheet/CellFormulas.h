@@ -18,9 +18,6 @@ constexpr int kSheetStateIdle = 0;
 constexpr int kSheetStateBusy = 1;
 constexpr int kSheetStateDone = 16;
 
-// Auto Calc: set-up item 78, 0 On (the default), 1 Off.
-constexpr int kSetupAutoCalc = 78;
-
 // The value of the cell for a formula. True when the result is no error
 // value; an empty cell gives zero and false without an error value; a text
 // cell gives the error value 32; a cell being worked out Circular ERROR (34).

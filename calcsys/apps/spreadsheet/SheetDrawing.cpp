@@ -213,7 +213,7 @@ void DrawCursorLine(const SheetCursor* cursor, const SheetWindow& window, int la
     if (!ShownPosition(cursor, cursor->cursorColumn, cursor->cursorRow, &k, &j))
         return;
     const SheetWindowCell& cell = window.cells[(k - 1) * kSheetWindowRows + (j - 1)];
-    const bool showFormula = SetupGet(kSetupShowCell) == 0;
+    const bool showFormula = SetupGet(SETUP_SHOW_CELL) == 0;
     text[0] = 0;
     if (showFormula && cell.hasFormula)
         FormulaLine(cell.formula, text);

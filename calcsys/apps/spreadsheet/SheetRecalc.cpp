@@ -5,7 +5,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyQueue.h"
 
-bool AutoCalcOn() { return SetupGet(kSetupAutoCalc) == 0; }
+bool AutoCalcOn() { return SetupGet(SETUP_AUTO_CALC) == 0; }
 
 std::uint32_t RecalcSheetShowingError()
 {
@@ -20,9 +20,9 @@ std::uint32_t RecalcSheetShowingError()
 
 std::uint32_t RecalcIfAutoCalc() { return AutoCalcOn() ? RecalcSheetShowingError() : 0; }
 
-AutoCalcOverride::AutoCalcOverride(bool on) : saved_(SetupGet(kSetupAutoCalc))
+AutoCalcOverride::AutoCalcOverride(bool on) : saved_(SetupGet(SETUP_AUTO_CALC))
 {
-    SetupSet(kSetupAutoCalc, on ? 0 : 1);
+    SetupSet(SETUP_AUTO_CALC, on ? 0 : 1);
 }
 
-AutoCalcOverride::~AutoCalcOverride() { SetupSet(kSetupAutoCalc, saved_); }
+AutoCalcOverride::~AutoCalcOverride() { SetupSet(SETUP_AUTO_CALC, saved_); }

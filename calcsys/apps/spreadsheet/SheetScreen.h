@@ -34,9 +34,6 @@ struct SheetCursor {
 
 constexpr int kSheetShownColumns = 4;
 constexpr int kSheetShownRows = 5;
-// Set-up items of the sheet: Move (0 Lower, 1 Right) and Show Cell (0 Formula, 1 Value).
-constexpr int kSetupSheetMove = 80;
-constexpr int kSetupShowCell = 79;
 
 // ---- The sheet screen ----
 

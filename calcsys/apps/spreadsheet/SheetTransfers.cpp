@@ -161,7 +161,7 @@ int RecallIntoSheet(CellRef start, int kind, int source)
             return kCmdErrDimension;
         if (ListIsReal(0, source) != 1)
             return kCmdErrComplexList;
-        const bool alongRow = SetupGet(kSetupSheetMove) == 1;
+        const bool alongRow = SetupGet(SETUP_SHEET_MOVE) == 1;
         const int lastColumn = alongRow ? start.column + n - 1 : start.column;
         const int lastRow = alongRow ? start.row : start.row + n - 1;
         if (lastColumn > kSheetColumns || lastRow > kSheetRows)

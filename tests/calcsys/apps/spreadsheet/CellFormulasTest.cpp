@@ -174,7 +174,7 @@ TEST_F(CellFormulas, CircularReferencesAreReportedOnce)
 
 TEST_F(CellFormulas, AutoCalcOffUsesStoredValues)
 {
-    SetupSetByte(kSetupAutoCalc, 1);
+    SetupSetByte(SETUP_AUTO_CALC, 1);
     Formula("A1", "=5");
     Formula("A2", "=A1+1");
     complex_bcd result{};
@@ -185,7 +185,7 @@ TEST_F(CellFormulas, AutoCalcOffUsesStoredValues)
     EvalFormulaCell(&result, Ref("A1"), 0);
     EvalFormulaCell(&result, Ref("A2"), 0);
     EXPECT_EQ(Shown("A2"), "V:6");
-    SetupSetByte(kSetupAutoCalc, 0);
+    SetupSetByte(SETUP_AUTO_CALC, 0);
 }
 
 TEST_F(CellFormulas, RangeFunctions)

@@ -62,11 +62,11 @@ protected:
         ASSERT_EQ(SheetCreate(name), 1);
         ASSERT_EQ(SheetSetCurrentName(name), 1);
         NoteFirstError(0, 0);
-        savedMove_ = SetupGet(kSetupSheetMove);
+        savedMove_ = SetupGet(SETUP_SHEET_MOVE);
     }
     void TearDown() override
     {
-        SetupSet(kSetupSheetMove, savedMove_);
+        SetupSet(SETUP_SHEET_MOVE, savedMove_);
         SetBreakPollHook(nullptr);
         BreakRequest = 0;
         BreakDisable();
@@ -286,10 +286,10 @@ TEST_F(SheetCommands, FillRefusesRangesPastTheSheetAndBadExpressions)
     EXPECT_EQ(FillRange(Range("A1", "A2"), Tokens("1+").data()), 2);
     EXPECT_EQ(Cells({"A1", "A2"}), "- -");
     const bool autoCalc = AutoCalcOn();
-    SetupSet(kSetupAutoCalc, 1);
+    SetupSet(SETUP_AUTO_CALC, 1);
     FillRange(Range("A1", "A2"), Tokens("1").data());
     EXPECT_FALSE(AutoCalcOn()) << "Auto Calc is put back after FILL";
-    SetupSet(kSetupAutoCalc, autoCalc ? 0 : 1);
+    SetupSet(SETUP_AUTO_CALC, autoCalc ? 0 : 1);
 }
 
 TEST_F(SheetCommands, InsertingRowsRefusesAFormulaPushedPastRow999)
@@ -398,9 +398,9 @@ TEST_F(SheetCommands, StoresIntoVariablesListsFilesAndMatrices)
 TEST_F(SheetCommands, RecallsListsFilesAndMatrices)
 {
     MakeList(0, 1, {1, 2, 3, 4, 5});
-    SetupSet(kSetupSheetMove, 1);
+    SetupSet(SETUP_SHEET_MOVE, 1);
     EXPECT_EQ(RecallIntoSheet(Ref("Y1"), 2, 1), 33);
-    SetupSet(kSetupSheetMove, 0);
+    SetupSet(SETUP_SHEET_MOVE, 0);
     String("Y2", "\"S");
     EXPECT_EQ(RecallIntoSheet(Ref("Y1"), 2, 1), 0);
     EXPECT_EQ(Cells({"Y1", "Y2", "Y5", "Y6"}), "V:1 V:2 V:5 -");

@@ -43,8 +43,8 @@ protected:
     void SetUp() override
     {
         ErrorBoxResetRecord();
-        savedMove_ = SetupGet(kSetupSheetMove);
-        savedAutoCalc_ = SetupGet(kSetupAutoCalc);
+        savedMove_ = SetupGet(SETUP_SHEET_MOVE);
+        savedAutoCalc_ = SetupGet(SETUP_AUTO_CALC);
         Enter();
         char name[9] = "T";
         ASSERT_EQ(SheetCreate(name), 1);
@@ -52,8 +52,8 @@ protected:
     }
     void TearDown() override
     {
-        SetupSet(kSetupSheetMove, savedMove_);
-        SetupSet(kSetupAutoCalc, savedAutoCalc_);
+        SetupSet(SETUP_SHEET_MOVE, savedMove_);
+        SetupSet(SETUP_AUTO_CALC, savedAutoCalc_);
         SetCurrentFolder("main");
     }
     static void Enter()
@@ -137,7 +137,7 @@ TEST_F(SheetEditor, AnExpressionIsStoredAsItsValueAndTheCursorMoves)
     EXPECT_EQ(Shown("A1"), "V:5");
     EXPECT_EQ(c.cursorColumn * 1000 + c.cursorRow, 1002);
 
-    SetupSet(kSetupSheetMove, 1);
+    SetupSet(SETUP_SHEET_MOVE, 1);
     run = Edit(&c, '7', KeyScript().Keys("EXE"));
     EXPECT_EQ(Shown("A2"), "V:7");
     EXPECT_EQ(c.cursorColumn * 1000 + c.cursorRow, 2002);
@@ -148,7 +148,7 @@ TEST_F(SheetEditor, AFormulaWithAutoCalcOffWorksOutItsCellAlone)
 {
     Number("A1", 5);
     Formula("C1", "=A1");
-    SetupSet(kSetupAutoCalc, 1);
+    SetupSet(SETUP_AUTO_CALC, 1);
     SheetCursor c = At("B1");
     ASSERT_TRUE(Edit(&c, '=', KeyScript().Chars("A1").Press("*").Chars("2").Press("EXE")).returned);
     EXPECT_EQ(Shown("B1"), "F:=A1*2 V:10");
@@ -341,7 +341,7 @@ TEST_F(SheetEditor, SequenceFillsDownOrAlongTheRow)
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.value, 0);
     EXPECT_EQ(Shown("B2") + " " + Shown("B3") + " " + Shown("B4") + " " + Shown("B5"), "V:1 V:2 V:3 -");
-    SetupSet(kSetupSheetMove, 1);
+    SetupSet(SETUP_SHEET_MOVE, 1);
     run = rig.RunScreen(
         [] {
             Enter();
@@ -384,7 +384,7 @@ TEST_F(SheetEditor, FillThroughTheDialog)
     c.endColumn = 2;
     c.endRow = 2;
     c.selectionActive = 1;
-    SetupSet(kSetupAutoCalc, 1);
+    SetupSet(SETUP_AUTO_CALC, 1);
     const ShellRig::Run run = rig.RunScreen(
         [&] {
             Enter();
@@ -401,7 +401,7 @@ TEST_F(SheetEditor, AutoCalcComesBackWhenASessionEndsDuringFill)
 {
     for (int r = 1; r <= 30; ++r)
         Number("A" + std::to_string(r), r);
-    SetupSet(kSetupAutoCalc, 1);
+    SetupSet(SETUP_AUTO_CALC, 1);
     const auto fill = [this](int lastRow) {
         SheetCursor c = At("B1");
         c.anchorColumn = 2;

@@ -206,7 +206,7 @@ TEST_F(SheetScreenTest, LineSevenFollowsShowCell)
     EXPECT_EQ(Line7(), "=B1+B2+B3+B4+B5+B6+B7") << "a formula stops once it passes 20 columns";
     Run(KeyScript().Press("RIGHT"));
     EXPECT_EQ(Line7(), "\"ABC");
-    SetupSet(kSetupShowCell, 1);
+    SetupSet(SETUP_SHOW_CELL, 1);
     Run(KeyScript());
     EXPECT_EQ(Line7(), "6");
     Run(KeyScript().Press("RIGHT"));
@@ -256,8 +256,7 @@ TEST_F(SheetScreenTest, DeleteAllEmptiesTheSheetOnlyOnYes)
 
 TEST_F(SheetScreenTest, RecalcWorksOutFormulasWithAutoCalcOffAndLeavesItOff)
 {
-    constexpr int kSetupAutoCalc = 78;
-    SetupSet(kSetupAutoCalc, 1);
+    SetupSet(SETUP_AUTO_CALC, 1);
     Value(1, 1, 4);
     Text(2, 1, "=A1*2", true);
     Run(KeyScript().Keys("F1 F4"));
@@ -265,7 +264,7 @@ TEST_F(SheetScreenTest, RecalcWorksOutFormulasWithAutoCalcOffAndLeavesItOff)
     ASSERT_EQ(SheetGetValue(name_, 2, 1, &out, 0), 1);
     EXPECT_EQ(ValueToInt(&out.re), 8);
     EXPECT_EQ(ErrorBoxCount(), 0) << ErrorBoxLastError();
-    EXPECT_EQ(SetupGet(kSetupAutoCalc), 1);
+    EXPECT_EQ(SetupGet(SETUP_AUTO_CALC), 1);
 }
 
 TEST_F(SheetScreenTest, TheStatisticsCodesMapToTheFlowCommands)
