@@ -43,10 +43,10 @@ protected:
     void SetUp() override
     {
         ErrorBoxResetRecord();
-        savedAutoCalc_ = SetupGet(kSetupAutoCalc);
-        savedMove_ = SetupGet(kSetupSheetMove);
-        SetupSet(kSetupAutoCalc, 0);
-        SetupSet(kSetupSheetMove, 0);
+        savedAutoCalc_ = SetupGet(SETUP_AUTO_CALC);
+        savedMove_ = SetupGet(SETUP_SHEET_MOVE);
+        SetupSet(SETUP_AUTO_CALC, 0);
+        SetupSet(SETUP_SHEET_MOVE, 0);
         SetCurrentFolder("@SSHEET");
         for (const char* old : {"SHEET", "NEWS", "COPY2", "OTHER"})
             McsDeleteByName("@SSHEET", old);
@@ -56,8 +56,8 @@ protected:
     }
     void TearDown() override
     {
-        SetupSet(kSetupAutoCalc, savedAutoCalc_);
-        SetupSet(kSetupSheetMove, savedMove_);
+        SetupSet(SETUP_AUTO_CALC, savedAutoCalc_);
+        SetupSet(SETUP_SHEET_MOVE, savedMove_);
         SetCurrentFolder("main");
     }
 
@@ -135,7 +135,7 @@ TEST_F(SheetScreenCommands, AnExpressionTypedOnA1IsStoredAndTheCursorMovesDown)
     Run(KeyScript().Keys("2 + 3 EXE UP"));
     EXPECT_EQ(Line7(), "5");
     // Move "Right": the next cell is B1.
-    SetupSet(kSetupSheetMove, 1);
+    SetupSet(SETUP_SHEET_MOVE, 1);
     Run(KeyScript().Keys("7 EXE 8 EXE"));
     EXPECT_EQ(Shown("SHEET", 1, 1) + " " + Shown("SHEET", 2, 1), "7 8");
     EXPECT_EQ(ErrorBoxCount(), 0);
@@ -162,7 +162,7 @@ TEST_F(SheetScreenCommands, ClearOfASelectionEmptiesItAndTheSheetIsRecalculated)
     EXPECT_EQ(Shown("SHEET", 2, 1), "4") << "Auto Calc On: the formula is worked out after CLR";
 
     // Auto Calc Off: CLR leaves the formula's value as it was.
-    SetupSet(kSetupAutoCalc, kAutoCalcOff);
+    SetupSet(SETUP_AUTO_CALC, kAutoCalcOff);
     Run(KeyScript().Keys("DOWN DOWN F5"));
     EXPECT_EQ(Shown("SHEET", 1, 3), "-");
     EXPECT_EQ(Shown("SHEET", 2, 1), "4");
