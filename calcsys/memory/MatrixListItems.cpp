@@ -701,6 +701,24 @@ int ListCreateFilled(const complex_bcd* value, int f, int m, int count)
     return CreateItem(MCS_KIND_LIST, name.c_str(), bytes);
 }
 
+int ListCreateFromValues(int f, int m, const complex_bcd* values, int count)
+{
+    const std::uint32_t n = std::uint32_t(count < 0 ? 0 : count);
+    bool complex = false;
+    for (std::uint32_t j = 0; j < n && !complex; ++j)
+        complex = IsComplexCell(&values[j].re) != 0;
+    // A complex element gives the list its imaginary block, in which the real
+    // elements take the imaginary parts they carry.
+    std::vector<std::uint8_t> bytes(CellOffset(complex ? 2 * n : n), 0);
+    ListHeaderInit(reinterpret_cast<ListItem*>(bytes.data()), int(n), 1);
+    for (std::uint32_t j = 0; j < n; ++j) {
+        std::memcpy(bytes.data() + CellOffset(j), &values[j].re, kCellSize);
+        if (complex)
+            std::memcpy(bytes.data() + CellOffset(n + j), &values[j].im, kCellSize);
+    }
+    return CreateItem(MCS_KIND_LIST, ListName(f, m).c_str(), bytes);
+}
+
 int ListCreateReplace(int f, int m, int count)
 {
     const std::string name = ListName(f, m);

@@ -923,6 +923,75 @@ int SheetClearStrings(char* name, int column, int row, int n)
     return SheetClearTexts(name, column, row, n, 1, kSheetString);
 }
 
+// ---- runs of cells
+
+int SheetReadLine(char* name, int column, int row, int alongRow, int count, SheetLineCell* cells)
+{
+    if (count <= 0)
+        return 0;
+    std::memset(cells, 0, sizeof(SheetLineCell) * std::size_t(count));
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
+        return 0;
+    sheet_store::Sheet& s = *open.view;
+    for (int i = 0; i < count; ++i) {
+        const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
+        if (!SheetCellInRange(c, r))
+            continue;
+        SheetLineCell& cell = cells[i];
+        if (const sheet_store::TextSlot* slot = sheet_store::Slot(s, c, r))
+            cell.kind = slot->flags;
+        const sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c);
+        if (col == nullptr)
+            continue;
+        const auto at = col->values.find(r);
+        if (at == col->values.end())
+            continue;
+        cell.kind |= 0x01;
+        cell.value.re = at->second;
+        // As SheetGetValue: an error value keeps its first byte.
+        if (ValueErrorCode(&cell.value.re) == 0)
+            cell.value.re.b[0] &= std::uint8_t(~kValueComplexFlag);
+        RealZero(&cell.value.im);
+    }
+    return 1;
+}
+
+int SheetSetLineValues(char* name, int column, int row, int alongRow, int count, const complex_bcd* values,
+                       int valueCount)
+{
+    if (count <= 0)
+        return sheet_store::kOk;
+    const int lastColumn = alongRow ? column + count - 1 : column, lastRow = alongRow ? row : row + count - 1;
+    if (!SheetCellInRange(column, row) || !SheetCellInRange(lastColumn, lastRow) || valueCount > count)
+        return sheet_store::kBadValueCell;
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
+        return sheet_store::kNoSheet;
+    // The decoded sheet is changed whole and written once: a refused write
+    // leaves the item as it was, and the next call decodes it again.
+    sheet_store::Sheet& s = *open.view;
+    for (int i = 0; i < count; ++i) {
+        const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
+        if (i < valueCount) {
+            complex_bcd v = values[i];
+            if (ValueErrorCode(&v.re) == 0)
+                ValueRealPart(&v, &v);
+            if (s.value.size() < std::size_t(c))
+                s.value.resize(std::size_t(c));
+            s.value[std::size_t(c - 1)].present = true;
+            s.value[std::size_t(c - 1)].values[r] = v.re;
+        } else if (sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c)) {
+            col->values.erase(r);
+        }
+    }
+    for (int c = column; c <= lastColumn; ++c)
+        if (sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c))
+            sheet_store::AdjustValueColumn(*col);
+    s.TrimTables();
+    return sheet_store::Save(open, MCS_ERR_NO_ROOM);
+}
+
 // ---- cell state and flags
 
 int SheetGetFlags(char* name, int column, int row)
