@@ -497,17 +497,23 @@ int ListGetElement(int f, int m, int i, complex_bcd* value)
     return MCS_OK;
 }
 
-int ListReadWindow(int f, int m, int i, complex_bcd values[5])
+int ListReadValues(int f, int m, int i, int count, complex_bcd* values)
 {
     ListView v;
     if (OpenList(f, m, &v) != MCS_OK || i < 1 || std::uint32_t(i) > v.count)
         return -1;
     int read = 0;
-    for (std::uint32_t k = std::uint32_t(i); k <= v.count && read < 5; ++k, ++read)
-        if (ListGetElement(f, m, int(k), &values[read]) != MCS_OK)
-            return -1;
+    for (std::uint32_t k = std::uint32_t(i - 1); k < v.count && read < count; ++k, ++read) {
+        std::memcpy(&values[read].re, v.data + CellOffset(k), kCellSize);
+        if (v.imaginary)
+            std::memcpy(&values[read].im, v.data + CellOffset(v.count + k), kCellSize);
+        else
+            RealZero(&values[read].im);
+    }
     return read;
 }
+
+int ListReadWindow(int f, int m, int i, complex_bcd values[5]) { return ListReadValues(f, m, i, 5, values); }
 
 namespace {
 

@@ -111,6 +111,8 @@ int ListCutImaginary(int f, int m);
 int ListGetElement(int f, int m, int i, complex_bcd* value);
 // Elements i to at most i + 4; how many, or -1.
 int ListReadWindow(int f, int m, int i, complex_bcd values[5]);
+// Elements i to at most i + count - 1, after one look-up; how many, or -1.
+int ListReadValues(int f, int m, int i, int count, complex_bcd* values);
 int ListSetElement(int f, int m, int i, const complex_bcd* value);
 int ListInsertElement(int f, int m, int i, const complex_bcd* value);
 // value null: zeros.

@@ -7,6 +7,7 @@
 #include "calcsys/numbers/ValueLayer.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -934,6 +935,10 @@ int SheetReadLine(char* name, int column, int row, int alongRow, int count, Shee
     if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
         return 0;
     sheet_store::Sheet& s = *open.view;
+    // Down a column its values are met in row order: one walk of the column.
+    const sheet_store::ValueColumn* down =
+        alongRow || column < 1 || column > kSheetColumns ? nullptr : sheet_store::ValueCol(s, column);
+    auto next = down != nullptr ? down->values.lower_bound(row) : std::map<int, oneside_bcd>::const_iterator();
     for (int i = 0; i < count; ++i) {
         const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
         if (!SheetCellInRange(c, r))
@@ -941,10 +946,18 @@ int SheetReadLine(char* name, int column, int row, int alongRow, int count, Shee
         SheetLineCell& cell = cells[i];
         if (const sheet_store::TextSlot* slot = sheet_store::Slot(s, c, r))
             cell.kind = slot->flags;
-        const sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c);
+        const sheet_store::ValueColumn* col = alongRow ? sheet_store::ValueCol(s, c) : down;
         if (col == nullptr)
             continue;
-        const auto at = col->values.find(r);
+        auto at = col->values.end();
+        if (alongRow) {
+            at = col->values.find(r);
+        } else {
+            while (next != col->values.end() && next->first < r)
+                ++next;
+            if (next != col->values.end() && next->first == r)
+                at = next;
+        }
         if (at == col->values.end())
             continue;
         cell.kind |= 0x01;
@@ -971,6 +984,8 @@ int SheetSetLineValues(char* name, int column, int row, int alongRow, int count,
     // The decoded sheet is changed whole and written once: a refused write
     // leaves the item as it was, and the next call decodes it again.
     sheet_store::Sheet& s = *open.view;
+    // Rows in order down a column: each value goes in beside the one before.
+    std::map<int, oneside_bcd>::iterator hint;
     for (int i = 0; i < count; ++i) {
         const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
         if (i < valueCount) {
@@ -979,10 +994,18 @@ int SheetSetLineValues(char* name, int column, int row, int alongRow, int count,
                 ValueRealPart(&v, &v);
             if (s.value.size() < std::size_t(c))
                 s.value.resize(std::size_t(c));
-            s.value[std::size_t(c - 1)].present = true;
-            s.value[std::size_t(c - 1)].values[r] = v.re;
+            sheet_store::ValueColumn& col = s.value[std::size_t(c - 1)];
+            col.present = true;
+            if (alongRow || i == 0)
+                hint = col.values.lower_bound(r);
+            hint = std::next(col.values.insert_or_assign(hint, r, v.re));
         } else if (sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c)) {
-            col->values.erase(r);
+            if (alongRow) {
+                col->values.erase(r);
+            } else {
+                col->values.erase(col->values.lower_bound(r), col->values.lower_bound(row + count));
+                break;
+            }
         }
     }
     for (int c = column; c <= lastColumn; ++c)

@@ -717,6 +717,12 @@ TEST_F(SheetStoreTest, LineReadGivesWhatCellByCellReadsGive)
         }
     }
 
+    // A run in no column reads as empty.
+    SheetLineCell none[2];
+    std::memset(none, 0xA5, sizeof none);
+    ASSERT_EQ(SheetReadLine(name_, 0, 1, 0, 2, none), 1);
+    EXPECT_EQ(none[0].kind + none[1].kind, 0);
+
     // A missing sheet is created and read as empty; an item that is no
     // sheet reads as empty.
     SheetLineCell cell;
