@@ -151,7 +151,7 @@ int SheetReadLine(char* name, int column, int row, int alongRow, int count, Shee
 // SheetSetValue stores them; the rest of its count cells lose their values
 // as SheetClearValues clears them. Cells past Z or row 999 are refused
 // (21). One write of the item: on any failure (no sheet 64, main memory
-// short 4) nothing changes.
+// short MCS_ERR_NO_ROOM) nothing changes.
 int SheetSetLineValues(char* name, int column, int row, int alongRow, int count, const complex_bcd* values,
                        int valueCount);
 

@@ -797,7 +797,7 @@ TEST_F(SheetStoreTest, RefusedLineWritesChangeNothing)
     EXPECT_EQ(Item("S1"), before);
     // Main memory full: a run that needs a new column record is refused whole.
     ASSERT_GT(FillMainMemory(), 0u);
-    EXPECT_NE(SheetSetLineValues(name_, 2, 1, 0, 3, values, 3), 0);
+    EXPECT_EQ(SheetSetLineValues(name_, 2, 1, 0, 3, values, 3), MCS_ERR_NO_ROOM);
     EXPECT_EQ(Item("S1"), before);
     complex_bcd read;
     EXPECT_EQ(SheetGetValue(name_, 2, 1, &read, 0), 0) << "the store reads the item afresh";
