@@ -497,17 +497,23 @@ int ListGetElement(int f, int m, int i, complex_bcd* value)
     return MCS_OK;
 }
 
-int ListReadWindow(int f, int m, int i, complex_bcd values[5])
+int ListReadValues(int f, int m, int i, int count, complex_bcd* values)
 {
     ListView v;
     if (OpenList(f, m, &v) != MCS_OK || i < 1 || std::uint32_t(i) > v.count)
         return -1;
     int read = 0;
-    for (std::uint32_t k = std::uint32_t(i); k <= v.count && read < 5; ++k, ++read)
-        if (ListGetElement(f, m, int(k), &values[read]) != MCS_OK)
-            return -1;
+    for (std::uint32_t k = std::uint32_t(i - 1); k < v.count && read < count; ++k, ++read) {
+        std::memcpy(&values[read].re, v.data + CellOffset(k), kCellSize);
+        if (v.imaginary)
+            std::memcpy(&values[read].im, v.data + CellOffset(v.count + k), kCellSize);
+        else
+            RealZero(&values[read].im);
+    }
     return read;
 }
+
+int ListReadWindow(int f, int m, int i, complex_bcd values[5]) { return ListReadValues(f, m, i, 5, values); }
 
 namespace {
 
@@ -699,6 +705,24 @@ int ListCreateFilled(const complex_bcd* value, int f, int m, int count)
         McsDeleteByKind(MCS_KIND_LIST, name.c_str());
     }
     return CreateItem(MCS_KIND_LIST, name.c_str(), bytes);
+}
+
+int ListCreateFromValues(int f, int m, const complex_bcd* values, int count)
+{
+    const std::uint32_t n = std::uint32_t(count < 0 ? 0 : count);
+    bool complex = false;
+    for (std::uint32_t j = 0; j < n && !complex; ++j)
+        complex = IsComplexCell(&values[j].re) != 0;
+    // A complex element gives the list its imaginary block, in which the real
+    // elements take the imaginary parts they carry.
+    std::vector<std::uint8_t> bytes(CellOffset(complex ? 2 * n : n), 0);
+    ListHeaderInit(reinterpret_cast<ListItem*>(bytes.data()), int(n), 1);
+    for (std::uint32_t j = 0; j < n; ++j) {
+        std::memcpy(bytes.data() + CellOffset(j), &values[j].re, kCellSize);
+        if (complex)
+            std::memcpy(bytes.data() + CellOffset(n + j), &values[j].im, kCellSize);
+    }
+    return CreateItem(MCS_KIND_LIST, ListName(f, m).c_str(), bytes);
 }
 
 int ListCreateReplace(int f, int m, int count)

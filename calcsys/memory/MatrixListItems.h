@@ -111,6 +111,8 @@ int ListCutImaginary(int f, int m);
 int ListGetElement(int f, int m, int i, complex_bcd* value);
 // Elements i to at most i + 4; how many, or -1.
 int ListReadWindow(int f, int m, int i, complex_bcd values[5]);
+// Elements i to at most i + count - 1, after one look-up; how many, or -1.
+int ListReadValues(int f, int m, int i, int count, complex_bcd* values);
 int ListSetElement(int f, int m, int i, const complex_bcd* value);
 int ListInsertElement(int f, int m, int i, const complex_bcd* value);
 // value null: zeros.
@@ -118,6 +120,10 @@ int ListInsertElements(int f, int m, int i, int count, const complex_bcd* value)
 int ListDeleteElement(int f, int m, int i);
 int ListCreate(int f, int m, int count);
 int ListCreateFilled(const complex_bcd* value, int f, int m, int count);
+// Creates the list, missing until then, holding values[0..count-1] in one
+// write; of real values, the bytes that inserting them one by one at the end
+// would give. A complex value gives the list its imaginary block.
+int ListCreateFromValues(int f, int m, const complex_bcd* values, int count);
 int ListCreateReplace(int f, int m, int count);
 int ListCopy(int f, int m, int targetFile, int targetList);
 int ListOverwrite(int f, int m, int sourceFile, int sourceList);

@@ -7,6 +7,7 @@
 #include "calcsys/numbers/ValueLayer.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -920,6 +921,97 @@ int SheetClearFormulas(char* name, int column, int row, int n)
 int SheetClearStrings(char* name, int column, int row, int n)
 {
     return SheetClearTexts(name, column, row, n, 1, kSheetString);
+}
+
+// ---- runs of cells
+
+int SheetReadLine(char* name, int column, int row, int alongRow, int count, SheetLineCell* cells)
+{
+    if (count <= 0)
+        return 0;
+    std::memset(cells, 0, sizeof(SheetLineCell) * std::size_t(count));
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open, sheet_store::Access::Read))
+        return 0;
+    sheet_store::Sheet& s = *open.view;
+    // Down a column its values are met in row order: one walk of the column.
+    const sheet_store::ValueColumn* down =
+        alongRow || column < 1 || column > kSheetColumns ? nullptr : sheet_store::ValueCol(s, column);
+    auto next = down != nullptr ? down->values.lower_bound(row) : std::map<int, oneside_bcd>::const_iterator();
+    for (int i = 0; i < count; ++i) {
+        const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
+        if (!SheetCellInRange(c, r))
+            continue;
+        SheetLineCell& cell = cells[i];
+        if (const sheet_store::TextSlot* slot = sheet_store::Slot(s, c, r))
+            cell.kind = slot->flags;
+        const sheet_store::ValueColumn* col = alongRow ? sheet_store::ValueCol(s, c) : down;
+        if (col == nullptr)
+            continue;
+        auto at = col->values.end();
+        if (alongRow) {
+            at = col->values.find(r);
+        } else {
+            while (next != col->values.end() && next->first < r)
+                ++next;
+            if (next != col->values.end() && next->first == r)
+                at = next;
+        }
+        if (at == col->values.end())
+            continue;
+        cell.kind |= 0x01;
+        cell.value.re = at->second;
+        // As SheetGetValue: an error value keeps its first byte.
+        if (ValueErrorCode(&cell.value.re) == 0)
+            cell.value.re.b[0] &= std::uint8_t(~kValueComplexFlag);
+        RealZero(&cell.value.im);
+    }
+    return 1;
+}
+
+int SheetSetLineValues(char* name, int column, int row, int alongRow, int count, const complex_bcd* values,
+                       int valueCount)
+{
+    if (count <= 0)
+        return sheet_store::kOk;
+    const int lastColumn = alongRow ? column + count - 1 : column, lastRow = alongRow ? row : row + count - 1;
+    if (!SheetCellInRange(column, row) || !SheetCellInRange(lastColumn, lastRow) || valueCount > count)
+        return sheet_store::kBadValueCell;
+    sheet_store::OpenSheet open;
+    if (!sheet_store::Load(name, &open))
+        return sheet_store::kNoSheet;
+    // The decoded sheet is changed whole and written once: a refused write
+    // leaves the item as it was, and the next call decodes it again.
+    sheet_store::Sheet& s = *open.view;
+    // Rows in order down a column: each value goes in beside the one before.
+    std::map<int, oneside_bcd>::iterator hint;
+    for (int i = 0; i < count; ++i) {
+        const int c = alongRow ? column + i : column, r = alongRow ? row : row + i;
+        if (i < valueCount) {
+            complex_bcd v = values[i];
+            if (ValueErrorCode(&v.re) == 0)
+                ValueRealPart(&v, &v);
+            if (s.value.size() < std::size_t(c))
+                s.value.resize(std::size_t(c));
+            sheet_store::ValueColumn& col = s.value[std::size_t(c - 1)];
+            col.present = true;
+            if (alongRow || i == 0)
+                hint = col.values.lower_bound(r);
+            hint = std::next(col.values.insert_or_assign(hint, r, v.re));
+        } else if (sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c)) {
+            if (alongRow) {
+                col->values.erase(r);
+            } else {
+                col->values.erase(col->values.lower_bound(r), col->values.lower_bound(row + count));
+                break;
+            }
+        }
+    }
+    for (int c = column; c <= lastColumn; ++c)
+        if (sheet_store::ValueColumn* col = sheet_store::ValueCol(s, c))
+            sheet_store::AdjustValueColumn(*col);
+    s.TrimTables();
+    return sheet_store::Save(open, MCS_ERR_NO_ROOM);
 }
 
 // ---- cell state and flags

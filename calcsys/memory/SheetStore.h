@@ -136,6 +136,25 @@ int SheetGetValue(char* name, int column, int row, complex_bcd* out, int region)
 int SheetGetLineSize(char* name, int column);
 int SheetClearValues(char* name, int column, int row, int n);
 
+// ---- runs of one column's or one row's cells, the sheet found once. A run
+// starts at (column, row) and goes down the column, or along the row when
+// alongRow is 1; its cells past Z or row 999 count as empty.
+struct SheetLineCell {
+    std::uint8_t kind;   // as SheetCellKind: 0x01 value, slot flags 0x04, 0x02, 0x80
+    complex_bcd value;   // as SheetGetValue gives it; zero without a value
+};
+// Reads count cells, as SheetCellKind and SheetGetValue read them one by
+// one (a missing sheet is created, as SheetOpen does). 1, or 0 with every
+// cell empty when the item is no readable sheet.
+int SheetReadLine(char* name, int column, int row, int alongRow, int count, SheetLineCell* cells);
+// The first valueCount cells of the run take values[0..valueCount-1] as
+// SheetSetValue stores them; the rest of its count cells lose their values
+// as SheetClearValues clears them. Cells past Z or row 999 are refused
+// (21). One write of the item: on any failure (no sheet 64, main memory
+// short MCS_ERR_NO_ROOM) nothing changes.
+int SheetSetLineValues(char* name, int column, int row, int alongRow, int count, const complex_bcd* values,
+                       int valueCount);
+
 // ---- texts (kind 4 formula, 2 string)
 int SheetSetText(char* name, int column, int row, const TokByte* text, int kind);
 int SheetSetFormula(char* name, int column, int row, const TokByte* text);

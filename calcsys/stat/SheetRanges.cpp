@@ -5,7 +5,9 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/shell/KeyQueue.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace sheet_ranges {
 
@@ -33,33 +35,24 @@ int NoValueRule(int field, Take* take)
     return 0;
 }
 
-// The cell's contribution to the copy. 0 with take set, or the error that
-// ends the copy; a value that cannot be read leaves 4 in lateFailure and the
-// copy goes on.
-int ReadCell(char* sheet, int column, int row, int mode, complex_bcd* value, Take* take, int* lateFailure)
+// The cell's contribution to the copy: 0 with take set, or the error that
+// ends the copy.
+int ReadCell(const SheetLineCell& cell, int mode, Take* take)
 {
-    if (SheetHasErrorMark(sheet, column, row) != 0) return kRefused;
-    const int kind = SheetCellKind(sheet, column, row);
+    const int kind = cell.kind;
+    if ((kind & kSheetFormula) != 0 && (kind & kSheetErrorMark) != 0) return kRefused;
     const bool hasValue = (kind & 0x01) != 0;
     if ((kind & kSheetFormula) != 0) {
         if (Field(mode, kCopyFormulaShift) == kCopyRefuse) return kRefused;
         *take = Take::Skip;
         if (!hasValue) return 0;
-        if (SheetGetValue(sheet, column, row, value, 0) != 1) {
-            *lateFailure = kErrMemory;
-            return 0;
-        }
-        if (ValueErrorCode(value) != 0) return kRefused;
+        if (ValueErrorCode(&cell.value) != 0) return kRefused;
         *take = Take::Value;
         return 0;
     }
     if ((kind & kSheetString) != 0) return NoValueRule(Field(mode, kCopyTextShift), take);
     if (!hasValue) return NoValueRule(Field(mode, kCopyEmptyShift), take);
-    int code = 0;
-    if (SheetGetValue(sheet, column, row, value, 0) != 1)
-        code = kErrMemory;
-    else
-        code = static_cast<int>(ValueErrorCode(value));
+    const int code = static_cast<int>(ValueErrorCode(&cell.value));
     if (code == 0) {
         *take = Take::Value;
         return 0;
@@ -70,26 +63,28 @@ int ReadCell(char* sheet, int column, int row, int mode, complex_bcd* value, Tak
     return 0;
 }
 
-// Walks the cells from first to last and inserts what they give.
+// Reads the cells from first to last in one store call, gathers what they
+// give and creates the list from it in one write.
 int CopyCells(char* sheet, const CellRange& range, bool alongColumn, int file, int number, int mode)
 {
     const int first = alongColumn ? range.first.row : range.first.column;
-    const int last = alongColumn ? range.last.row : range.last.column;
-    int count = 0;
-    int lateFailure = 0;
-    for (int index = first; index <= last && index <= kMaxIndex; ++index) {
+    const int last = std::min<int>(alongColumn ? range.last.row : range.last.column, kMaxIndex);
+    const int count = last - first + 1;
+    if (count <= 0) return 0;
+    std::vector<SheetLineCell> cells(static_cast<std::size_t>(count));
+    SheetReadLine(sheet, range.first.column, range.first.row, alongColumn ? 0 : 1, count, cells.data());
+    std::vector<complex_bcd> values;
+    values.reserve(cells.size());
+    for (const SheetLineCell& cell : cells) {
         if (BreakPressed() != 0) return kErrBreak;
-        const int column = alongColumn ? range.first.column : index;
-        const int row = alongColumn ? index : range.first.row;
-        complex_bcd value{};
         Take take = Take::Skip;
-        if (const int rc = ReadCell(sheet, column, row, mode, &value, &take, &lateFailure); rc != 0) return rc;
+        if (const int rc = ReadCell(cell, mode, &take); rc != 0) return rc;
         if (take == Take::Skip) continue;
-        if (take == Take::Zero) value = complex_bcd{};
-        if (ListInsertElement(file, number, count + 1, &value) != MCS_OK) return kErrMemory;
-        ++count;
+        values.push_back(take == Take::Zero ? complex_bcd{} : cell.value);
     }
-    return lateFailure;
+    if (values.empty()) return 0;
+    if (ListCreateFromValues(file, number, values.data(), static_cast<int>(values.size())) != MCS_OK) return kErrMemory;
+    return 0;
 }
 
 bool IsSet(const CellRange& range) { return range.first.column != 0; }

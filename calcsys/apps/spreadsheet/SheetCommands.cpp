@@ -402,24 +402,18 @@ int SortRange(CellRange range, int descending)
         error = descending ? SortListsDescending(1, refs) : SortLists(1, refs);
     }
     if (error == 0) {
-        // The sorted numbers first, five at a time; then only the store
-        // writes main memory, so the writes run as one run of store calls.
-        std::vector<complex_bcd> sorted(static_cast<std::size_t>(n) + 4);
-        for (int i = 0; i < n; i += 5)
-            ListReadWindow(kWorkListFile, kWorkListNumber, i + 1, &sorted[static_cast<std::size_t>(i)]);
+        // The sorted numbers in one read, then one write of the line: they
+        // fill its first cells and the cells after them lose their values.
+        // A refused write leaves the sheet as it was.
+        std::vector<complex_bcd> sorted(static_cast<std::size_t>(n));
+        if (ListReadValues(kWorkListFile, kWorkListNumber, 1, n, sorted.data()) != n) error = kCmdErrMemory;
         const bool down = range.first.column == range.last.column;
-        const int cells = down ? range.last.row - range.first.row + 1 : range.last.column - range.first.column + 1;
-        SheetStoreRun run;
-        for (int i = 0; i < cells && error == 0; ++i) {
-            const int c = down ? range.first.column : range.first.column + i;
-            const int r = down ? range.first.row + i : range.first.row;
-            if (i < n) {
-                if (SheetSetValue(Sheet(), c, r, &sorted[static_cast<std::size_t>(i)]) != 0)
-                    error = kCmdErrMemory;
-            } else {
-                SheetClearValues(Sheet(), c, r, 1);
-            }
-        }
+        // Cells past Z or row 999 hold nothing to clear.
+        const int cells = down ? std::min<int>(range.last.row, kSheetRows) - range.first.row + 1
+                               : std::min<int>(range.last.column, kSheetColumns) - range.first.column + 1;
+        if (error == 0 && SheetSetLineValues(Sheet(), range.first.column, range.first.row, down ? 0 : 1, cells,
+                                             sorted.data(), std::min(n, cells)) != 0)
+            error = kCmdErrMemory;
     }
     ListDelete(kWorkListFile, kWorkListNumber);
     return error;

@@ -263,6 +263,54 @@ TEST_F(MatrixListItemsTest, AppendingPastNineHundredNinetyNine)
     EXPECT_EQ(ListGetSize(1, 1), 999);
 }
 
+TEST_F(MatrixListItemsTest, ListCreatedFromValuesHasTheBytesOfInsertions)
+{
+    // Numbers, a zero of all-zero bytes and 999 elements.
+    for (const int count : {1, 4, 999}) {
+        std::vector<complex_bcd> values;
+        for (int k = 0; k < count; ++k)
+            values.push_back(k == 2 ? complex_bcd{} : Real(k * 7 - 11));
+        for (const complex_bcd& v : values)
+            ASSERT_EQ(ListInsertElement(1, 1, 0, &v), MCS_OK);
+        ASSERT_EQ(ListCreateFromValues(1, 2, values.data(), count), MCS_OK);
+        EXPECT_EQ(ItemBytes(MCS_KIND_LIST, "1LIST2"), ItemBytes(MCS_KIND_LIST, "1LIST1")) << count;
+        ASSERT_EQ(ListDelete(1, 1), MCS_OK);
+        ASSERT_EQ(ListDelete(1, 2), MCS_OK);
+    }
+    // A complex value: the imaginary block holds every element's imaginary part.
+    const complex_bcd mixed[2] = {Real(1), Complex(2, 3)};
+    ASSERT_EQ(ListCreateFromValues(1, 3, mixed, 2), MCS_OK);
+    complex_bcd got;
+    ASSERT_EQ(ListGetElement(1, 3, 2, &got), MCS_OK);
+    EXPECT_EQ(std::memcmp(&got.im, &mixed[1].im, 9), 0);
+    // The list must be missing.
+    EXPECT_NE(ListCreateFromValues(1, 3, mixed, 1), MCS_OK);
+    EXPECT_EQ(ListGetSize(1, 3), 2);
+}
+
+TEST_F(MatrixListItemsTest, ListValuesReadAtOnceMatchElementByElement)
+{
+    const complex_bcd values[4] = {Real(5), Complex(6, -7), Real(8), Real(9)};
+    ASSERT_EQ(ListCreateFromValues(1, 1, values, 4), MCS_OK);
+    struct Case {
+        int first, count, read;
+    };
+    // All of it, from the middle past the end, the last element.
+    for (const Case& c : {Case{1, 4, 4}, Case{2, 10, 3}, Case{4, 1, 1}}) {
+        std::vector<complex_bcd> got(std::size_t(c.count));
+        ASSERT_EQ(ListReadValues(1, 1, c.first, c.count, got.data()), c.read) << c.first;
+        for (int k = 0; k < c.read; ++k) {
+            complex_bcd one;
+            ASSERT_EQ(ListGetElement(1, 1, c.first + k, &one), MCS_OK);
+            EXPECT_EQ(std::memcmp(&got[std::size_t(k)], &one, sizeof one), 0) << c.first + k;
+        }
+    }
+    complex_bcd one;
+    EXPECT_EQ(ListReadValues(1, 1, 0, 1, &one), -1);
+    EXPECT_EQ(ListReadValues(1, 1, 5, 1, &one), -1);
+    EXPECT_EQ(ListReadValues(1, 2, 1, 1, &one), -1) << "a missing list";
+}
+
 TEST_F(MatrixListItemsTest, ListElementsAndDeletion)
 {
     const complex_bcd one = Real(1), two = Real(2), z = Complex(5, 6);

@@ -2,6 +2,7 @@
 // their slots, rows and columns, lists put into a sheet, the exact item bytes
 // of a small sheet, and sheets whose tables do not fit their item.
 #include "McsMemoryTest.h"
+#include "tests/support/MainMemoryFill.h"
 
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -685,6 +686,125 @@ TEST_F(SheetStoreTest, WindowPastTheLastColumnOrRowKeepsThoseCellsEmpty)
     for (int i = 0; i < 20; ++i)
         if (i != 6)
             EXPECT_EQ(window.cells[i].hasValue, 0) << i;
+}
+
+TEST_F(SheetStoreTest, LineReadGivesWhatCellByCellReadsGive)
+{
+    complex_bcd v = Num(7), w = Num(-2);
+    ASSERT_EQ(SheetSetValue(name_, 2, 995, &v), 0);
+    ASSERT_EQ(SheetSetFormula(name_, 2, 996, T("=B995")), 0);
+    ASSERT_EQ(SheetSetValue(name_, 2, 996, &w), 0);
+    ASSERT_EQ(SheetSetErrorMark(name_, 2, 996), 1);
+    ASSERT_EQ(SheetSetString(name_, 2, 998, T("\"AB")), 0);
+    ASSERT_EQ(SheetSetValue(name_, 2, 999, &v), 0);
+    ASSERT_EQ(SheetSetValue(name_, 26, 999, &w), 0);
+    struct Case {
+        int column, row, alongRow, count;
+    };
+    // Down the last rows of B and past them, along row 999 past Z, and a
+    // column with nothing in it.
+    for (const Case& c : {Case{2, 994, 0, 8}, Case{1, 999, 1, 28}, Case{3, 990, 0, 10}}) {
+        std::vector<SheetLineCell> cells(std::size_t(c.count));
+        std::memset(cells.data(), 0xA5, cells.size() * sizeof(SheetLineCell));
+        ASSERT_EQ(SheetReadLine(name_, c.column, c.row, c.alongRow, c.count, cells.data()), 1);
+        for (int i = 0; i < c.count; ++i) {
+            const int column = c.alongRow ? c.column + i : c.column, row = c.alongRow ? c.row : c.row + i;
+            complex_bcd one;
+            const int has = SheetGetValue(name_, column, row, &one, 0);
+            EXPECT_EQ(cells[std::size_t(i)].kind, SheetCellKind(name_, column, row)) << column << "," << row;
+            EXPECT_EQ(cells[std::size_t(i)].kind & 1, has) << column << "," << row;
+            EXPECT_EQ(std::memcmp(&cells[std::size_t(i)].value, &one, sizeof one), 0) << column << "," << row;
+        }
+    }
+
+    // A run in no column reads as empty.
+    SheetLineCell none[2];
+    std::memset(none, 0xA5, sizeof none);
+    ASSERT_EQ(SheetReadLine(name_, 0, 1, 0, 2, none), 1);
+    EXPECT_EQ(none[0].kind + none[1].kind, 0);
+
+    // A missing sheet is created and read as empty; an item that is no
+    // sheet reads as empty.
+    SheetLineCell cell;
+    char missing[9] = "NEW";
+    EXPECT_EQ(SheetReadLine(missing, 1, 1, 0, 1, &cell), 1);
+    EXPECT_EQ(cell.kind, 0);
+    EXPECT_EQ(SheetCheck("NEW"), 0);
+    ASSERT_EQ(McsCreateByName("@SSHEET", "OTHER", 4, "\x02\0\0\0"), MCS_OK);
+    char other[9] = "OTHER";
+    std::memset(&cell, 0xA5, sizeof cell);
+    EXPECT_EQ(SheetReadLine(other, 1, 1, 0, 1, &cell), 0);
+    const SheetLineCell empty{};
+    EXPECT_EQ(std::memcmp(&cell, &empty, sizeof cell), 0);
+}
+
+TEST_F(SheetStoreTest, LineWriteGivesTheBytesOfCellByCellWrites)
+{
+    struct Case {
+        const char* what;
+        int column, row, alongRow, count, valueCount;
+    };
+    const Case cases[] = {
+        {"down a new column", 3, 1, 0, 5, 5},
+        {"down the last rows, the rest cleared", 1, 995, 0, 5, 2},
+        {"along a row into new columns", 20, 4, 1, 7, 4},
+        {"a row whose cleared cells empty their columns", 1, 2, 1, 4, 1},
+        {"clearing only", 2, 1, 0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char ours[9] = "LINE", byCell[9] = "CELLS";
+        for (char* name : {ours, byCell}) {
+            SheetDelete(name);
+            ASSERT_EQ(SheetCreate(name), 1);
+            // Values the run overwrites or clears, and one beside it.
+            for (int k = 1; k <= 3; ++k) {
+                complex_bcd v = Num(100 + k);
+                ASSERT_EQ(SheetSetValue(name, k, 2, &v), 0);
+                ASSERT_EQ(SheetSetValue(name, 1, 995 + k, &v), 0);
+                ASSERT_EQ(SheetSetValue(name, 2, k, &v), 0);
+            }
+            ASSERT_EQ(SheetSetString(name, 2, 2, T("\"S")), 0);
+        }
+        std::vector<complex_bcd> values;
+        for (int i = 0; i < c.valueCount; ++i)
+            values.push_back(Num(i * 3 - 4));
+        std::vector<complex_bcd> copy = values;
+        ASSERT_EQ(SheetSetLineValues(ours, c.column, c.row, c.alongRow, c.count, values.data(), c.valueCount), 0);
+        for (int i = 0; i < c.count; ++i) {
+            const int column = c.alongRow ? c.column + i : c.column, row = c.alongRow ? c.row : c.row + i;
+            if (i < c.valueCount)
+                ASSERT_EQ(SheetSetValue(byCell, column, row, &copy[std::size_t(i)]), 0);
+            else
+                SheetClearValues(byCell, column, row, 1);
+        }
+        EXPECT_EQ(Item("LINE"), Item("CELLS"));
+        EXPECT_TRUE(SheetItemIsSound(Item("LINE").data(), std::uint32_t(Item("LINE").size())));
+    }
+}
+
+TEST_F(SheetStoreTest, RefusedLineWritesChangeNothing)
+{
+    complex_bcd v = Num(5);
+    ASSERT_EQ(SheetSetValue(name_, 1, 1, &v), 0);
+    const Bytes before = Item("S1");
+    const complex_bcd values[3] = {Num(1), Num(2), Num(3)};
+    // Past row 999 or column Z, and more values than cells.
+    EXPECT_EQ(SheetSetLineValues(name_, 1, 998, 0, 3, values, 3), 21);
+    EXPECT_EQ(SheetSetLineValues(name_, 25, 1, 1, 3, values, 1), 21);
+    EXPECT_EQ(SheetSetLineValues(name_, 0, 1, 0, 1, values, 1), 21);
+    EXPECT_EQ(SheetSetLineValues(name_, 1, 1, 0, 2, values, 3), 21);
+    EXPECT_EQ(Item("S1"), before);
+    // Main memory full: a run that needs a new column record is refused whole.
+    ASSERT_GT(FillMainMemory(), 0u);
+    EXPECT_EQ(SheetSetLineValues(name_, 2, 1, 0, 3, values, 3), MCS_ERR_NO_ROOM);
+    EXPECT_EQ(Item("S1"), before);
+    complex_bcd read;
+    EXPECT_EQ(SheetGetValue(name_, 2, 1, &read, 0), 0) << "the store reads the item afresh";
+    // Overwriting values needs no room.
+    EXPECT_EQ(SheetSetLineValues(name_, 1, 1, 0, 1, values + 2, 1), 0);
+    ASSERT_EQ(SheetGetValue(name_, 1, 1, &read, 0), 1);
+    EXPECT_EQ(std::memcmp(&read.re, &values[2].re, 9), 0);
 }
 
 } // namespace

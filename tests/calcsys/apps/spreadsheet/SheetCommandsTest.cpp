@@ -15,6 +15,7 @@
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "tests/calcsys/eval/EvalText.h"
+#include "tests/support/MainMemoryFill.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,22 @@ TEST_F(SheetCommands, SortPutsEmptyCellsLast)
     Number("D1", 7);
     EXPECT_EQ(SortRange(Range("B1", "E1"), 0), 0);
     EXPECT_EQ(Cells({"B1", "C1", "D1", "E1"}), "V:7 V:9 - -");
+}
+
+TEST_F(SheetCommands, SortOfTheLastRowsAndWithMainMemoryFull)
+{
+    Number("A995", 3);
+    Number("A996", 5);
+    Number("A999", 1);
+    EXPECT_EQ(SortRange(Range("A995", "A999"), 0), 0);
+    EXPECT_EQ(Cells({"A995", "A996", "A997", "A998", "A999"}), "V:1 V:3 V:5 - -");
+    // No room for the work list: Memory ERROR and the cells as they were.
+    ASSERT_GT(FillMainMemory(), 0u);
+    EXPECT_EQ(SortRange(Range("A995", "A999"), 1), 4);
+    EXPECT_EQ(Cells({"A995", "A996", "A997", "A998", "A999"}), "V:1 V:3 V:5 - -");
+    ASSERT_EQ(McsDeleteByKind(MCS_KIND_FMEM, "FILLER"), MCS_OK);
+    EXPECT_EQ(SortRange(Range("A995", "A999"), 1), 0);
+    EXPECT_EQ(Cells({"A995", "A996", "A997", "A998", "A999"}), "V:5 V:3 V:1 - -");
 }
 
 TEST_F(SheetCommands, SortRefusesBlocksStringsAndFormulas)
