@@ -79,19 +79,6 @@ int FuncMemoryCommandOf(int key)
     }
 }
 
-// The window follows the cursor.
-void FollowCursor(SheetCursor* c)
-{
-    if (c->cursorColumn >= 1 && c->cursorColumn < c->leftColumn)
-        c->leftColumn = c->cursorColumn;
-    if (c->cursorColumn > c->leftColumn + kSheetShownColumns - 1)
-        c->leftColumn = static_cast<std::int16_t>(c->cursorColumn - kSheetShownColumns + 1);
-    if (c->cursorRow >= 1 && c->cursorRow < c->topRow)
-        c->topRow = c->cursorRow;
-    if (c->cursorRow > c->topRow + kSheetShownRows - 1)
-        c->topRow = static_cast<std::int16_t>(c->cursorRow - kSheetShownRows + 1);
-}
-
 // An arrow within A1:Z999 (lowest column and row given: 0 lets the cursor
 // stand on the row numbers or the column letters).
 void MoveCursor(SheetCursor* c, int key, int lowColumn, int lowRow)
@@ -118,7 +105,7 @@ void MoveCursor(SheetCursor* c, int key, int lowColumn, int lowRow)
         break;
     default: break;
     }
-    FollowCursor(c);
+    FollowSheetCursor(c);
 }
 
 bool IsArrow(int key)
@@ -192,7 +179,7 @@ void MoveAfterCommit(SheetCursor* cursor)
     } else if (cursor->cursorRow < kSheetRows) {
         ++cursor->cursorRow;
     }
-    FollowCursor(cursor);
+    FollowSheetCursor(cursor);
 }
 
 void ClearCell(int column, int row)
@@ -436,7 +423,7 @@ int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* po
         default:
             if (key >= kCodeGoTo && key <= kCodeBotRight) {
                 JumpCommand(&grab, key);
-                FollowCursor(&grab);
+                FollowSheetCursor(&grab);
             }
             continue;
         }

@@ -104,18 +104,6 @@ void ShowBaseMenu(const SheetCursor* c)
     }
 }
 
-void FollowHeaderCursor(SheetCursor* c)
-{
-    if (c->cursorRow >= 1 && c->cursorRow < c->topRow)
-        c->topRow = c->cursorRow;
-    if (c->cursorRow > c->topRow + kSheetShownRows - 1)
-        c->topRow = static_cast<std::int16_t>(c->cursorRow - kSheetShownRows + 1);
-    if (c->cursorColumn >= 1 && c->cursorColumn < c->leftColumn)
-        c->leftColumn = c->cursorColumn;
-    if (c->cursorColumn > c->leftColumn + kSheetShownColumns - 1)
-        c->leftColumn = static_cast<std::int16_t>(c->cursorColumn - kSheetShownColumns + 1);
-}
-
 // The selected rows (columns): the whole row A-Z (column 1-999) from the
 // anchor to the cursor.
 void SelectAlongHeader(SheetCursor* c)
@@ -151,7 +139,7 @@ int MoveHeaderCursor(SheetCursor* c, int key, bool selecting)
     case kKeyDown:
         if (columns && !AtCorner(c) && !selecting) {
             c->cursorRow = 1;
-            FollowHeaderCursor(c);
+            FollowSheetCursor(c);
             return 1;
         }
         if (rows && c->cursorRow < kSheetRows)
@@ -164,7 +152,7 @@ int MoveHeaderCursor(SheetCursor* c, int key, bool selecting)
     case kKeyRight:
         if (rows && !AtCorner(c) && !selecting) {
             c->cursorColumn = 1;
-            FollowHeaderCursor(c);
+            FollowSheetCursor(c);
             return 1;
         }
         if (columns && c->cursorColumn < kSheetColumns)
@@ -176,7 +164,7 @@ int MoveHeaderCursor(SheetCursor* c, int key, bool selecting)
         break;
     default: break;
     }
-    FollowHeaderCursor(c);
+    FollowSheetCursor(c);
     if (selecting)
         SelectAlongHeader(c);
     return 0;

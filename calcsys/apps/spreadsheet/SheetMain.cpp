@@ -187,19 +187,6 @@ CellRange SelectionOrCursor(const MainState& state)
             {std::max(c.anchorColumn, c.endColumn), std::max(c.anchorRow, c.endRow)}};
 }
 
-// The window follows the cursor by one column or row at a time.
-void FollowCursor(SheetCursor* c)
-{
-    if (c->cursorColumn >= 1 && c->cursorColumn < c->leftColumn)
-        c->leftColumn = c->cursorColumn;
-    if (c->cursorColumn > c->leftColumn + kSheetShownColumns - 1)
-        c->leftColumn = static_cast<std::int16_t>(c->cursorColumn - kSheetShownColumns + 1);
-    if (c->cursorRow >= 1 && c->cursorRow < c->topRow)
-        c->topRow = c->cursorRow;
-    if (c->cursorRow > c->topRow + kSheetShownRows - 1)
-        c->topRow = static_cast<std::int16_t>(c->cursorRow - kSheetShownRows + 1);
-}
-
 void SelectionFollows(MainState* state)
 {
     if (!state->selecting)
@@ -232,7 +219,7 @@ bool MoveCursor(MainState* state, int key)
         break;
     default: return false;
     }
-    FollowCursor(&c);
+    FollowSheetCursor(&c);
     SelectionFollows(state);
     return true;
 }
@@ -444,7 +431,7 @@ void SortCommand(MainState* state, int command)
     DropSelection(state);
     state->cursor.cursorColumn = static_cast<std::int16_t>(endColumn);
     state->cursor.cursorRow = static_cast<std::int16_t>(endRow);
-    FollowCursor(&state->cursor);
+    FollowSheetCursor(&state->cursor);
     AfterChange();
 }
 
@@ -639,6 +626,18 @@ void HandleKey(MainState* state)
 }
 
 } // namespace sheet_main
+
+void FollowSheetCursor(SheetCursor* c)
+{
+    if (c->cursorColumn >= 1 && c->cursorColumn < c->leftColumn)
+        c->leftColumn = c->cursorColumn;
+    if (c->cursorColumn > c->leftColumn + kSheetShownColumns - 1)
+        c->leftColumn = static_cast<std::int16_t>(c->cursorColumn - kSheetShownColumns + 1);
+    if (c->cursorRow >= 1 && c->cursorRow < c->topRow)
+        c->topRow = c->cursorRow;
+    if (c->cursorRow > c->topRow + kSheetShownRows - 1)
+        c->topRow = static_cast<std::int16_t>(c->cursorRow - kSheetShownRows + 1);
+}
 
 SheetMenuScope::SheetMenuScope(const MenuRecord* menus, int count, std::uint16_t mask) : saved_(SaveMenuState())
 {

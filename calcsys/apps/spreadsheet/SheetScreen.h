@@ -40,6 +40,9 @@ constexpr int kSheetShownRows = 5;
 // The application's entry in the application table; ignores both arguments
 // and never returns (the manager's MENU key leaves it).
 int SpreadsheetMain(int first, std::uint16_t subMode);
+// The window follows the cursor by one column or row at a time (row and
+// column 0, the headers, leave it where it is).
+void FollowSheetCursor(SheetCursor* cursor);
 // Window and cursor back to A1, nothing selected or marked, the base menu.
 void ResetSheetCursor(SheetCursor* cursor);
 // Frame, headers and cells of the window, then line 7 for the cursor cell.
