@@ -7,6 +7,7 @@
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/KernelFrame.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 
 using function_support::kExtMinusOne;
 using function_support::kExtOne;
@@ -230,6 +231,101 @@ std::uint16_t DivideBySmith(BcdUnpacked* z1, const BcdUnpacked* z2)
 
 } // namespace
 
+namespace extended_kernels {
+
+using decimal_register::Value;
+
+// A part widened and read as the register steps read it: false for zero.
+bool WidenedValue(const BcdUnpacked& w, Value& out)
+{
+    BcdExtended x;
+    RomWiden(&w, &x);
+    return decimal_register::Decode(&x, out);
+}
+
+// x 10^n as ExtScalePow10 scales an unmarked value for the n below (well
+// inside +-1999): zero stays zero.
+bool ScaledValue(bool nonZero, const Value& v, int n, Value& out)
+{
+    return nonZero && decimal_register::ScaleStep(v, n, out);
+}
+
+// The scaled quotient of ComplexDivideExt for four ordinary non-zero parts on
+// the register: each step gives what its packed operation reads back, so re
+// and im come out as the packed steps store them, before the classification
+// and the rounding. False (re and im unset) where a step gives a mark, which
+// the packed operations' error checks see: the caller then runs them.
+bool ScaledQuotientSteps(const BcdUnpacked* z1, const BcdUnpacked* z2, int ea, int eb, int ec, int ed, int m,
+                         BcdExtended& re, BcdExtended& im)
+{
+    using decimal_register::AddStep;
+    using function_support::IsMarked;
+    using decimal_register::MultiplyStep;
+    using decimal_register::QuotientValue;
+    using decimal_register::StoreStep;
+    // Exponents that keep every scale below the packed scaling's limits.
+    for (int e : {ea, eb, ec, ed})
+        if (e < -400 || e > 400) return false;
+    Value wa{}, wb{}, wc{}, wd{};
+    bool ok = true;
+    const auto scaled = [&](bool nonZero, const Value& v, int n, Value& out) {
+        const bool r = ScaledValue(nonZero, v, n, out);
+        ok = ok && !(r && IsMarked(out));
+        return r;
+    };
+    const auto product = [&](bool xNonZero, const Value& x, bool yNonZero, const Value& y, Value& out) {
+        const bool r = xNonZero && yNonZero && MultiplyStep(x, y, out);
+        ok = ok && !(r && IsMarked(out));
+        return r;
+    };
+    // x + y, or x - y with y negated as the packed subtraction negates it.
+    const auto cleanSum = [&](bool xNonZero, const Value& x, bool yNonZero, const Value& y, bool subtract, Value& out) {
+        const Value second =
+            subtract && yNonZero ? Value{y.r, y.mag, !y.neg, decimal_register::EncodeWord(y.mag, !y.neg)} : y;
+        const bool r = AddStep(xNonZero, x, yNonZero, second, out, true);
+        ok = ok && !(r && IsMarked(out));
+        return r;
+    };
+    Value na{}, nb{}, nc{}, nd{};
+    const bool naNonZero = scaled(WidenedValue(z1[0], wa), wa, -ea, na);
+    const bool nbNonZero = scaled(WidenedValue(z1[1], wb), wb, -eb, nb);
+    const bool ncNonZero = scaled(WidenedValue(z2[0], wc), wc, -ec, nc);
+    const bool ndNonZero = scaled(WidenedValue(z2[1], wd), wd, -ed, nd);
+    Value c2{}, d2{}, sc{}, sd{}, den{};
+    const bool c2NonZero = product(ncNonZero, nc, ncNonZero, nc, c2);
+    const bool d2NonZero = product(ndNonZero, nd, ndNonZero, nd, d2);
+    const bool scNonZero = scaled(c2NonZero, c2, 2 * (ec - m), sc);
+    const bool sdNonZero = scaled(d2NonZero, d2, 2 * (ed - m), sd);
+    const bool denNonZero = cleanSum(scNonZero, sc, sdNonZero, sd, false, den);
+    // real: a'c' + b'd'; imaginary: b'c' - a'd'; each term x 10^(its exponents - down)
+    const auto numerator = [&](int down, bool imaginary, Value& out) {
+        Value p{}, q{}, sp{}, sq{};
+        bool pNonZero, qNonZero;
+        if (imaginary) {
+            pNonZero = scaled(product(nbNonZero, nb, ncNonZero, nc, p), p, eb + ec - down, sp);
+            qNonZero = scaled(product(naNonZero, na, ndNonZero, nd, q), q, ea + ed - down, sq);
+        } else {
+            pNonZero = scaled(product(naNonZero, na, ncNonZero, nc, p), p, ea + ec - down, sp);
+            qNonZero = scaled(product(nbNonZero, nb, ndNonZero, nd, q), q, eb + ed - down, sq);
+        }
+        return cleanSum(pNonZero, sp, qNonZero, sq, imaginary, out);
+    };
+    Value vre{}, vim{}, t{};
+    bool reNonZero = numerator(2 * m, false, vre), imNonZero = numerator(2 * m, true, vim);
+    // A numerator whose terms fell below the range is formed again scaled by m only.
+    if (!reNonZero) reNonZero = scaled(numerator(m, false, t), t, -m, vre);
+    if (!imNonZero) imNonZero = scaled(numerator(m, true, t), t, -m, vim);
+    Value qre{}, qim{};
+    const bool qreNonZero = QuotientValue(reNonZero, vre, denNonZero, den, qre);
+    const bool qimNonZero = QuotientValue(imNonZero, vim, denNonZero, den, qim);
+    if (!ok || !denNonZero) return false;
+    StoreStep(&re, qreNonZero, qre);
+    StoreStep(&im, qimNonZero, qim);
+    return true;
+}
+
+} // namespace extended_kernels
+
 std::uint16_t ComplexDivideExt(BcdUnpacked* z1, const BcdUnpacked* z2)
 {
     BcdUnpacked& a = z1[0];
@@ -276,6 +372,16 @@ std::uint16_t ComplexDivideExt(BcdUnpacked* z1, const BcdUnpacked* z2)
     // range by the larger exponent of the divisor.
     const int ea = KernelExponent(&a), eb = KernelExponent(&b), ec = KernelExponent(&c), ed = KernelExponent(&d);
     const int m = std::max(ec, ed);
+    if (!RomStubsInterpreted()) {
+        BcdExtended re, im;
+        if (extended_kernels::ScaledQuotientSteps(z1, z2, ea, eb, ec, ed, m, re, im)) {
+            if (RomKindExt(&re) != kClassPositiveOrGreater || RomKindExt(&im) != kClassPositiveOrGreater)
+                return DivideBySmith(z1, z2);
+            RoundInto(&re, &a);
+            RoundInto(&im, &b);
+            return 0;
+        }
+    }
     const BcdExtended na = Scaled(Widened(a), -ea), nb = Scaled(Widened(b), -eb);
     const BcdExtended nc = Scaled(Widened(c), -ec), nd = Scaled(Widened(d), -ed);
     const BcdExtended den = CleanSum(Scaled(Squared(nc), 2 * (ec - m)), Scaled(Squared(nd), 2 * (ed - m)), false);
