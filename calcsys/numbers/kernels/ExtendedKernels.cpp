@@ -456,6 +456,80 @@ std::uint16_t ComplexAbsExt(BcdUnpacked* z)
     return status;
 }
 
+namespace extended_kernels {
+
+// The end of ComplexSqrtExt: both parts rounded into x and y and scaled back.
+std::uint16_t FinishSqrt(BcdExtended& re, BcdExtended& im, bool unscaled, bool positive, int k, BcdUnpacked& x,
+                         BcdUnpacked& y)
+{
+    RoundInto(&re, &x);
+    RoundInto(&im, &y);
+    const int realPower = unscaled && !positive ? -k : k;
+    const int imaginaryPower = unscaled && positive ? -k : k;
+    std::uint16_t status = KernelScalePow10(&x, static_cast<std::int16_t>(realPower));
+    if (status != 0) return status;
+    status = KernelScalePow10(&y, static_cast<std::int16_t>(imaginaryPower));
+    if (status != 0) x = y;
+    return status;
+}
+
+// The scaled square root of ComplexSqrtExt for ordinary non-zero x, y and
+// modulus r on the register: t = sqrt(2 (r + |x|)), then t / 2 and y / t,
+// signed for a negative x. Each step gives what its packed operation reads
+// back, so re and im come out as the packed steps store them, before the
+// rounding. False where a step gives a mark or a negative radicand, which the
+// packed operations' checks see: the caller then runs them.
+bool SqrtQuotientSteps(const BcdUnpacked& x, const BcdUnpacked& y, const BcdUnpacked& r, int k, bool positive,
+                       BcdExtended& re, BcdExtended& im, bool& unscaled)
+{
+    using decimal_register::AddStep;
+    using decimal_register::MultiplyStep;
+    using decimal_register::QuotientValue;
+    using decimal_register::ScaleStep;
+    using decimal_register::SqrtStep;
+    using decimal_register::StoreStep;
+    using function_support::IsMarked;
+    if (k < -400 || k > 400) return false;
+    constexpr Value kTwo{decimal_register::u128(2) << decimal_register::NibbleShift(1), 1000, false, 0x1000};
+    Value wx{}, wy{}, wr{}, sx{}, sy{}, sr{};
+    const bool sxNonZero = WidenedValue(x, wx) && ScaleStep(wx, -2 * k, sx);
+    const bool srNonZero = WidenedValue(r, wr) && ScaleStep(wr, -2 * k, sr);
+    const bool wyNonZero = WidenedValue(y, wy);
+    bool syNonZero = wyNonZero && ScaleStep(wy, -2 * k, sy);
+    unscaled = !syNonZero;
+    if (unscaled) {
+        sy = wy;
+        syNonZero = wyNonZero;
+    }
+    for (const Value* v : {&sx, &sr, &sy})
+        if (IsMarked(*v)) return false;
+    // t = sqrt(2 (r + |x|)): x added, or its negative taken away as the packed
+    // subtraction negates it.
+    const Value second =
+        positive || !sxNonZero ? sx : Value{sx.r, sx.mag, !sx.neg, decimal_register::EncodeWord(sx.mag, !sx.neg)};
+    Value t{};
+    bool tNonZero = AddStep(srNonZero, sr, sxNonZero, second, t);
+    tNonZero = tNonZero && MultiplyStep(t, kTwo, t);
+    if (tNonZero && (IsMarked(t) || t.neg)) return false;
+    tNonZero = tNonZero && SqrtStep(t, t);
+    Value half{}, ratio{};
+    bool halfNonZero = QuotientValue(tNonZero, t, true, kTwo, half);
+    bool ratioNonZero = QuotientValue(syNonZero, sy, tNonZero, t, ratio);
+    if (!tNonZero || (halfNonZero && IsMarked(half)) || (ratioNonZero && IsMarked(ratio))) return false;
+    if (!positive) {
+        const bool negative = ExponentWord(y) >= 0x5000;
+        const Value sign{decimal_register::u128(1) << decimal_register::NibbleShift(1), 1000, negative,
+                         static_cast<std::uint16_t>(negative ? 0x6000 : 0x1000)};
+        halfNonZero = halfNonZero && MultiplyStep(half, sign, half);
+        ratioNonZero = ratioNonZero && MultiplyStep(ratio, sign, ratio);
+    }
+    StoreStep(positive ? &re : &im, halfNonZero, half);
+    StoreStep(positive ? &im : &re, ratioNonZero, ratio);
+    return true;
+}
+
+} // namespace extended_kernels
+
 std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
 {
     BcdUnpacked& x = z[0];
@@ -517,11 +591,16 @@ std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
     // Scaled by 10^-2k so that 2(r + |x|) stays in range; a y that falls out
     // of range is taken unscaled.
     const int k = std::max({KernelExponent(&x), KernelExponent(&y), KernelExponent(&modulus[0])}) / 2;
+    const bool positive = ExponentWord(x) < 0x5000;
+    BcdExtended stepRe, stepIm;
+    bool stepUnscaled = false;
+    if (!RomStubsInterpreted() &&
+        extended_kernels::SqrtQuotientSteps(x, y, modulus[0], k, positive, stepRe, stepIm, stepUnscaled))
+        return extended_kernels::FinishSqrt(stepRe, stepIm, stepUnscaled, positive, k, x, y);
     const BcdExtended sx = Scaled(Widened(x), -2 * k), sr = Scaled(Widened(modulus[0]), -2 * k);
     BcdExtended sy = Scaled(Widened(y), -2 * k);
     const bool unscaled = ExponentWord(sy) == 0;
     if (unscaled) sy = Widened(y);
-    const bool positive = ExponentWord(x) < 0x5000;
     // t = sqrt(2 (r + |x|))
     BcdExtended t = sr, subtrahend = sx;
     if (positive)
@@ -538,13 +617,5 @@ std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
         ExtMultiply(&re, &sign);
         ExtMultiply(&im, &sign);
     }
-    RoundInto(&re, &x);
-    RoundInto(&im, &y);
-    const int realPower = unscaled && !positive ? -k : k;
-    const int imaginaryPower = unscaled && positive ? -k : k;
-    std::uint16_t status = KernelScalePow10(&x, static_cast<std::int16_t>(realPower));
-    if (status != 0) return status;
-    status = KernelScalePow10(&y, static_cast<std::int16_t>(imaginaryPower));
-    if (status != 0) x = y;
-    return status;
+    return extended_kernels::FinishSqrt(re, im, unscaled, positive, k, x, y);
 }

@@ -1,8 +1,8 @@
-// The complex quotient's scaled formula on register steps against the same
-// formula with every operation a packed routine (the kernels' entries run
-// through their stubs, each result stored and read back): the two parts and
-// the status agree byte for byte over a table of hard parts and a fixed-seed
-// sweep.
+// The complex quotient's and square root's scaled formulas on register steps
+// against the same formulas with every operation a packed routine (the
+// kernels' entries run through their stubs, each result stored and read back):
+// the two parts and the status agree byte for byte over a table of hard parts
+// and a fixed-seed sweep.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -34,8 +34,27 @@ Outcome Quotient(const oneside_bcd (&z)[4], bool packedSteps)
     return {status, BytesToHex(p[0].b, sizeof p[0].b) + " " + BytesToHex(p[1].b, sizeof p[1].b)};
 }
 
+Outcome SquareRoot(const oneside_bcd& re, const oneside_bcd& im, bool packedSteps)
+{
+    BcdUnpacked p[2];
+    UnpackReal(&re, &p[0]);
+    UnpackReal(&im, &p[1]);
+    SetRomStubsInterpreted(packedSteps);
+    const std::uint16_t status = ComplexSqrtExt(p, 2);
+    SetRomStubsInterpreted(false);
+    return {status, BytesToHex(p[0].b, sizeof p[0].b) + " " + BytesToHex(p[1].b, sizeof p[1].b)};
+}
+
+void ExpectSameRoot(const oneside_bcd& re, const oneside_bcd& im)
+{
+    const Outcome steps = SquareRoot(re, im, false), packed = SquareRoot(re, im, true);
+    EXPECT_EQ(steps.status, packed.status) << "sqrt " << Show(re) << " " << Show(im);
+    EXPECT_EQ(steps.bytes, packed.bytes) << "sqrt " << Show(re) << " " << Show(im);
+}
+
 void ExpectSame(const oneside_bcd (&z)[4])
 {
+    ExpectSameRoot(z[0], z[1]);
     const Outcome steps = Quotient(z, false), packed = Quotient(z, true);
     const std::string operands = Show(z[0]) + " " + Show(z[1]) + " / " + Show(z[2]) + " " + Show(z[3]);
     EXPECT_EQ(steps.status, packed.status) << operands;
