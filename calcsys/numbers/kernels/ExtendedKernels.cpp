@@ -7,6 +7,7 @@
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/KernelFrame.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 
 using function_support::kExtMinusOne;
 using function_support::kExtOne;
@@ -230,6 +231,101 @@ std::uint16_t DivideBySmith(BcdUnpacked* z1, const BcdUnpacked* z2)
 
 } // namespace
 
+namespace extended_kernels {
+
+using decimal_register::Value;
+
+// A part widened and read as the register steps read it: false for zero.
+bool WidenedValue(const BcdUnpacked& w, Value& out)
+{
+    BcdExtended x;
+    RomWiden(&w, &x);
+    return decimal_register::Decode(&x, out);
+}
+
+// x 10^n as ExtScalePow10 scales an unmarked value for the n below (well
+// inside +-1999): zero stays zero.
+bool ScaledValue(bool nonZero, const Value& v, int n, Value& out)
+{
+    return nonZero && decimal_register::ScaleStep(v, n, out);
+}
+
+// The scaled quotient of ComplexDivideExt for four ordinary non-zero parts on
+// the register: each step gives what its packed operation reads back, so re
+// and im come out as the packed steps store them, before the classification
+// and the rounding. False (re and im unset) where a step gives a mark, which
+// the packed operations' error checks see: the caller then runs them.
+bool ScaledQuotientSteps(const BcdUnpacked* z1, const BcdUnpacked* z2, int ea, int eb, int ec, int ed, int m,
+                         BcdExtended& re, BcdExtended& im)
+{
+    using decimal_register::AddStep;
+    using function_support::IsMarked;
+    using decimal_register::MultiplyStep;
+    using decimal_register::QuotientValue;
+    using decimal_register::StoreStep;
+    // Exponents that keep every scale below the packed scaling's limits.
+    for (int e : {ea, eb, ec, ed})
+        if (e < -400 || e > 400) return false;
+    Value wa{}, wb{}, wc{}, wd{};
+    bool ok = true;
+    const auto scaled = [&](bool nonZero, const Value& v, int n, Value& out) {
+        const bool r = ScaledValue(nonZero, v, n, out);
+        ok = ok && !(r && IsMarked(out));
+        return r;
+    };
+    const auto product = [&](bool xNonZero, const Value& x, bool yNonZero, const Value& y, Value& out) {
+        const bool r = xNonZero && yNonZero && MultiplyStep(x, y, out);
+        ok = ok && !(r && IsMarked(out));
+        return r;
+    };
+    // x + y, or x - y with y negated as the packed subtraction negates it.
+    const auto cleanSum = [&](bool xNonZero, const Value& x, bool yNonZero, const Value& y, bool subtract, Value& out) {
+        const Value second =
+            subtract && yNonZero ? Value{y.r, y.mag, !y.neg, decimal_register::EncodeWord(y.mag, !y.neg)} : y;
+        const bool r = AddStep(xNonZero, x, yNonZero, second, out, true);
+        ok = ok && !(r && IsMarked(out));
+        return r;
+    };
+    Value na{}, nb{}, nc{}, nd{};
+    const bool naNonZero = scaled(WidenedValue(z1[0], wa), wa, -ea, na);
+    const bool nbNonZero = scaled(WidenedValue(z1[1], wb), wb, -eb, nb);
+    const bool ncNonZero = scaled(WidenedValue(z2[0], wc), wc, -ec, nc);
+    const bool ndNonZero = scaled(WidenedValue(z2[1], wd), wd, -ed, nd);
+    Value c2{}, d2{}, sc{}, sd{}, den{};
+    const bool c2NonZero = product(ncNonZero, nc, ncNonZero, nc, c2);
+    const bool d2NonZero = product(ndNonZero, nd, ndNonZero, nd, d2);
+    const bool scNonZero = scaled(c2NonZero, c2, 2 * (ec - m), sc);
+    const bool sdNonZero = scaled(d2NonZero, d2, 2 * (ed - m), sd);
+    const bool denNonZero = cleanSum(scNonZero, sc, sdNonZero, sd, false, den);
+    // real: a'c' + b'd'; imaginary: b'c' - a'd'; each term x 10^(its exponents - down)
+    const auto numerator = [&](int down, bool imaginary, Value& out) {
+        Value p{}, q{}, sp{}, sq{};
+        bool pNonZero, qNonZero;
+        if (imaginary) {
+            pNonZero = scaled(product(nbNonZero, nb, ncNonZero, nc, p), p, eb + ec - down, sp);
+            qNonZero = scaled(product(naNonZero, na, ndNonZero, nd, q), q, ea + ed - down, sq);
+        } else {
+            pNonZero = scaled(product(naNonZero, na, ncNonZero, nc, p), p, ea + ec - down, sp);
+            qNonZero = scaled(product(nbNonZero, nb, ndNonZero, nd, q), q, eb + ed - down, sq);
+        }
+        return cleanSum(pNonZero, sp, qNonZero, sq, imaginary, out);
+    };
+    Value vre{}, vim{}, t{};
+    bool reNonZero = numerator(2 * m, false, vre), imNonZero = numerator(2 * m, true, vim);
+    // A numerator whose terms fell below the range is formed again scaled by m only.
+    if (!reNonZero) reNonZero = scaled(numerator(m, false, t), t, -m, vre);
+    if (!imNonZero) imNonZero = scaled(numerator(m, true, t), t, -m, vim);
+    Value qre{}, qim{};
+    const bool qreNonZero = QuotientValue(reNonZero, vre, denNonZero, den, qre);
+    const bool qimNonZero = QuotientValue(imNonZero, vim, denNonZero, den, qim);
+    if (!ok || !denNonZero) return false;
+    StoreStep(&re, qreNonZero, qre);
+    StoreStep(&im, qimNonZero, qim);
+    return true;
+}
+
+} // namespace extended_kernels
+
 std::uint16_t ComplexDivideExt(BcdUnpacked* z1, const BcdUnpacked* z2)
 {
     BcdUnpacked& a = z1[0];
@@ -276,6 +372,16 @@ std::uint16_t ComplexDivideExt(BcdUnpacked* z1, const BcdUnpacked* z2)
     // range by the larger exponent of the divisor.
     const int ea = KernelExponent(&a), eb = KernelExponent(&b), ec = KernelExponent(&c), ed = KernelExponent(&d);
     const int m = std::max(ec, ed);
+    if (!RomStubsInterpreted()) {
+        BcdExtended re, im;
+        if (extended_kernels::ScaledQuotientSteps(z1, z2, ea, eb, ec, ed, m, re, im)) {
+            if (RomKindExt(&re) != kClassPositiveOrGreater || RomKindExt(&im) != kClassPositiveOrGreater)
+                return DivideBySmith(z1, z2);
+            RoundInto(&re, &a);
+            RoundInto(&im, &b);
+            return 0;
+        }
+    }
     const BcdExtended na = Scaled(Widened(a), -ea), nb = Scaled(Widened(b), -eb);
     const BcdExtended nc = Scaled(Widened(c), -ec), nd = Scaled(Widened(d), -ed);
     const BcdExtended den = CleanSum(Scaled(Squared(nc), 2 * (ec - m)), Scaled(Squared(nd), 2 * (ed - m)), false);
@@ -350,6 +456,80 @@ std::uint16_t ComplexAbsExt(BcdUnpacked* z)
     return status;
 }
 
+namespace extended_kernels {
+
+// The end of ComplexSqrtExt: both parts rounded into x and y and scaled back.
+std::uint16_t FinishSqrt(BcdExtended& re, BcdExtended& im, bool unscaled, bool positive, int k, BcdUnpacked& x,
+                         BcdUnpacked& y)
+{
+    RoundInto(&re, &x);
+    RoundInto(&im, &y);
+    const int realPower = unscaled && !positive ? -k : k;
+    const int imaginaryPower = unscaled && positive ? -k : k;
+    std::uint16_t status = KernelScalePow10(&x, static_cast<std::int16_t>(realPower));
+    if (status != 0) return status;
+    status = KernelScalePow10(&y, static_cast<std::int16_t>(imaginaryPower));
+    if (status != 0) x = y;
+    return status;
+}
+
+// The scaled square root of ComplexSqrtExt for ordinary non-zero x, y and
+// modulus r on the register: t = sqrt(2 (r + |x|)), then t / 2 and y / t,
+// signed for a negative x. Each step gives what its packed operation reads
+// back, so re and im come out as the packed steps store them, before the
+// rounding. False where a step gives a mark or a negative radicand, which the
+// packed operations' checks see: the caller then runs them.
+bool SqrtQuotientSteps(const BcdUnpacked& x, const BcdUnpacked& y, const BcdUnpacked& r, int k, bool positive,
+                       BcdExtended& re, BcdExtended& im, bool& unscaled)
+{
+    using decimal_register::AddStep;
+    using decimal_register::MultiplyStep;
+    using decimal_register::QuotientValue;
+    using decimal_register::ScaleStep;
+    using decimal_register::SqrtStep;
+    using decimal_register::StoreStep;
+    using function_support::IsMarked;
+    if (k < -400 || k > 400) return false;
+    constexpr Value kTwo{decimal_register::u128(2) << decimal_register::NibbleShift(1), 1000, false, 0x1000};
+    Value wx{}, wy{}, wr{}, sx{}, sy{}, sr{};
+    const bool sxNonZero = WidenedValue(x, wx) && ScaleStep(wx, -2 * k, sx);
+    const bool srNonZero = WidenedValue(r, wr) && ScaleStep(wr, -2 * k, sr);
+    const bool wyNonZero = WidenedValue(y, wy);
+    bool syNonZero = wyNonZero && ScaleStep(wy, -2 * k, sy);
+    unscaled = !syNonZero;
+    if (unscaled) {
+        sy = wy;
+        syNonZero = wyNonZero;
+    }
+    for (const Value* v : {&sx, &sr, &sy})
+        if (IsMarked(*v)) return false;
+    // t = sqrt(2 (r + |x|)): x added, or its negative taken away as the packed
+    // subtraction negates it.
+    const Value second =
+        positive || !sxNonZero ? sx : Value{sx.r, sx.mag, !sx.neg, decimal_register::EncodeWord(sx.mag, !sx.neg)};
+    Value t{};
+    bool tNonZero = AddStep(srNonZero, sr, sxNonZero, second, t);
+    tNonZero = tNonZero && MultiplyStep(t, kTwo, t);
+    if (tNonZero && (IsMarked(t) || t.neg)) return false;
+    tNonZero = tNonZero && SqrtStep(t, t);
+    Value half{}, ratio{};
+    bool halfNonZero = QuotientValue(tNonZero, t, true, kTwo, half);
+    bool ratioNonZero = QuotientValue(syNonZero, sy, tNonZero, t, ratio);
+    if (!tNonZero || (halfNonZero && IsMarked(half)) || (ratioNonZero && IsMarked(ratio))) return false;
+    if (!positive) {
+        const bool negative = ExponentWord(y) >= 0x5000;
+        const Value sign{decimal_register::u128(1) << decimal_register::NibbleShift(1), 1000, negative,
+                         static_cast<std::uint16_t>(negative ? 0x6000 : 0x1000)};
+        halfNonZero = halfNonZero && MultiplyStep(half, sign, half);
+        ratioNonZero = ratioNonZero && MultiplyStep(ratio, sign, ratio);
+    }
+    StoreStep(positive ? &re : &im, halfNonZero, half);
+    StoreStep(positive ? &im : &re, ratioNonZero, ratio);
+    return true;
+}
+
+} // namespace extended_kernels
+
 std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
 {
     BcdUnpacked& x = z[0];
@@ -411,11 +591,16 @@ std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
     // Scaled by 10^-2k so that 2(r + |x|) stays in range; a y that falls out
     // of range is taken unscaled.
     const int k = std::max({KernelExponent(&x), KernelExponent(&y), KernelExponent(&modulus[0])}) / 2;
+    const bool positive = ExponentWord(x) < 0x5000;
+    BcdExtended stepRe, stepIm;
+    bool stepUnscaled = false;
+    if (!RomStubsInterpreted() &&
+        extended_kernels::SqrtQuotientSteps(x, y, modulus[0], k, positive, stepRe, stepIm, stepUnscaled))
+        return extended_kernels::FinishSqrt(stepRe, stepIm, stepUnscaled, positive, k, x, y);
     const BcdExtended sx = Scaled(Widened(x), -2 * k), sr = Scaled(Widened(modulus[0]), -2 * k);
     BcdExtended sy = Scaled(Widened(y), -2 * k);
     const bool unscaled = ExponentWord(sy) == 0;
     if (unscaled) sy = Widened(y);
-    const bool positive = ExponentWord(x) < 0x5000;
     // t = sqrt(2 (r + |x|))
     BcdExtended t = sr, subtrahend = sx;
     if (positive)
@@ -432,13 +617,5 @@ std::uint16_t ComplexSqrtExt(BcdUnpacked* z, int mode)
         ExtMultiply(&re, &sign);
         ExtMultiply(&im, &sign);
     }
-    RoundInto(&re, &x);
-    RoundInto(&im, &y);
-    const int realPower = unscaled && !positive ? -k : k;
-    const int imaginaryPower = unscaled && positive ? -k : k;
-    std::uint16_t status = KernelScalePow10(&x, static_cast<std::int16_t>(realPower));
-    if (status != 0) return status;
-    status = KernelScalePow10(&y, static_cast<std::int16_t>(imaginaryPower));
-    if (status != 0) x = y;
-    return status;
+    return extended_kernels::FinishSqrt(re, im, unscaled, positive, k, x, y);
 }

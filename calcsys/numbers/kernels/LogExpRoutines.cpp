@@ -22,18 +22,6 @@ void LogFrom(u128 y, u128 z, int k0, BcdExtended* out)
     StoreLowered(out, TableSum(pseudo_division::LogDigits(y, z, k0), k0, kLogTable), k0);
 }
 
-// log10((y + z) / y) for registers with the units in nibble 1; z is moved up
-// past its leading zeros first, so that a small difference keeps its digits.
-void LogOfRatio(u128 y, u128 z, BcdExtended* out)
-{
-    if (z == 0) {
-        StoreZero(out);
-        return;
-    }
-    const int k0 = z < kRegisterTen ? LeadingZeroNibbles(z) - 1 : 0;
-    LogFrom(y, z << (4 * k0), k0, out);
-}
-
 void DivideByLog10E(BcdExtended* a)
 {
     if (IsOrdinaryNonZero(a)) RomDivide(a, &kExtLog10E);
@@ -116,6 +104,44 @@ constexpr std::uint16_t kExpTooLarge = 16;
 
 } // namespace
 
+namespace log_exp_routines {
+
+// log10((y + z) / y) for registers with the units in nibble 1, as the
+// routines read back its stored value (false for zero); z is moved up past its
+// leading zeros first, so that a small difference keeps its digits.
+bool LogOfRatioValue(u128 y, u128 z, Value& out)
+{
+    if (z == 0) return false;
+    const int k0 = z < kRegisterTen ? LeadingZeroNibbles(z) - 1 : 0;
+    return NormalisedValue(TableSum(pseudo_division::LogDigits(y, z << (4 * k0), k0), k0, kLogTable), 999 - k0,
+                           false, out); // as StoreLowered stores it
+}
+
+// log10 of an unmarked non-zero x on the register (RomLog): the fraction's
+// logarithm and the whole exponent added as the packed addition adds them.
+// False for zero.
+bool LogStep(const Value& v, Value& out)
+{
+    const int e = v.mag - 1000;
+    Value s{}, whole{};
+    if (e >= 0) {
+        const bool sNonZero = LogOfRatioValue(kRegisterOne, BcdSub(v.r, kRegisterOne), s);
+        const bool wholeNonZero = e != 0 && NormalisedValue(BinToBcd16(static_cast<u64>(e)), 1022, false, whole);
+        return AddStep(sNonZero, s, wholeNonZero, whole, out); // as StoreInteger stores e
+    }
+    // log10 x = (e + 1) - log10(10/m)
+    const bool sNonZero = LogOfRatioValue(v.r, BcdSub(kRegisterTen, v.r), s);
+    if (sNonZero) s = WithSign(s, true);
+    if (e + 1 == 0) {
+        out = s;
+        return sNonZero;
+    }
+    NormalisedValue(BinToBcd16(static_cast<u64>(-(e + 1))), 1022, true, whole);
+    return AddStep(sNonZero, s, true, whole, out);
+}
+
+} // namespace log_exp_routines
+
 void RomLog(BcdExtended* a)
 {
     Value v;
@@ -124,28 +150,25 @@ void RomLog(BcdExtended* a)
         return;
     }
     if (IsMarked(v)) return;
-    const int e = v.mag - 1000;
-    BcdExtended s, whole;
-    if (e >= 0) {
-        LogOfRatio(kRegisterOne, BcdSub(v.r, kRegisterOne), &s);
-        StoreInteger(&whole, static_cast<u64>(e), false);
-        RomAdd(&s, &whole);
-    } else {
-        // log10 x = (e + 1) - log10(10/m)
-        LogOfRatio(v.r, BcdSub(kRegisterTen, v.r), &s);
-        Negate(&s);
-        if (e + 1 != 0) {
-            StoreInteger(&whole, static_cast<u64>(-(e + 1)), true);
-            RomAdd(&s, &whole);
-        }
-    }
-    *a = s;
+    Value out{};
+    StoreStep(a, log_exp_routines::LogStep(v, out), out);
 }
 
 void RomLn(BcdExtended* a)
 {
-    RomLog(a);
-    DivideByLog10E(a);
+    Value v;
+    if (!ReadInPlace(a, v)) {
+        StoreOverflow(a, true);
+        return;
+    }
+    if (IsMarked(v)) return;
+    Value logarithm{}, out{};
+    const bool nonZero = log_exp_routines::LogStep(v, logarithm);
+    if (!nonZero || IsMarked(logarithm)) {
+        StoreStep(a, nonZero, logarithm);
+        return;
+    }
+    StoreStep(a, DivideStep(logarithm, kLog10EValue, out), out);
 }
 
 void RomLogOnePlus(BcdExtended* a)

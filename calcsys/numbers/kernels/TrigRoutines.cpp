@@ -8,6 +8,7 @@
 // the vector (1, x) back to the axis the same way and adds up the angles.
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 
+#include "calcsys/numbers/kernels/ExponentialSteps.h"
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
 #include "calcsys/numbers/kernels/PseudoDivision.h"
@@ -275,43 +276,41 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     if (count % 2 != 0) Negate(a);
 }
 
-// The arc tangent from its inversion step on: a holds |x| (or the
-// division-by-zero mark, which counts as above 1 and inverts to 0).
+// The arc tangent in grads from its inversion step on: a holds |x| (or a
+// mark, the division by zero included, which counts as above 1 and inverts to
+// 0). The steps run on the register, each giving what its packed form would
+// read back, and the result is stored once.
 void ArcTangent(BcdExtended* a, bool negative)
 {
+    constexpr Value kHundred{kRegisterOne, 1002, false, 0x1002}; // as kExtHundred reads
+    const Form f = LoadForm(a);
+    u128 r = f.r;
+    int mag;
+    bool neg;
+    DecodeWord(f.w, mag, neg);
+    bool nonZero = !IsZeroForm(f.r, f.w);
     bool inverted = false;
     if (IsMarked(a)) {
-        StoreZero(a);
+        nonZero = false;
         inverted = true;
-    } else {
-        const Form f = LoadForm(a);
-        int mag;
-        bool neg;
-        DecodeWord(f.w, mag, neg);
-        if (mag > 1000 || (mag == 1000 && f.r > kRegisterOne)) {
-            BcdExtended t = kExtOne;
-            RomDivide(&t, a);
-            *a = t;
-            inverted = true;
-        }
+    } else if (mag > 1000 || (mag == 1000 && f.r > kRegisterOne)) {
+        Value x{}, t{};
+        const bool xNonZero = Decode(a, x);
+        nonZero = QuotientValue(true, kOneValue, xNonZero, x, t) && !IsZeroForm(t.r, t.w);
+        r = t.r;
+        DecodeWord(t.w, mag, neg);
+        inverted = true;
     }
-    const Form f = LoadForm(a);
-    if (IsZeroForm(f.r, f.w)) {
-        StoreZero(a);
-    } else {
-        int mag;
-        bool neg;
-        DecodeWord(f.w, mag, neg);
+    Value s{};
+    if (nonZero) {
         const int e = mag - 1000;
         const int k0 = -e;
         // Turn (1, x) back towards the axis by arctan(10^-k) while it is above.
-        const QuotientDigits q = pseudo_division::TurnBackDigits(f.r, k0);
-        NormaliseAndStore(a, TableSum(q, k0, kArcTable), 1000 + e + 1, false);
+        const QuotientDigits q = pseudo_division::TurnBackDigits(r, k0);
+        nonZero = NormalisedValue(TableSum(q, k0, kArcTable), 1000 + e + 1, false, s);
     }
-    if (inverted) {
-        Negate(a);
-        RomAdd(a, &kExtHundred);
-    }
+    if (inverted) nonZero = AddStep(nonZero, WithSign(s, !s.neg), true, kHundred, s);
+    StoreStep(a, nonZero, s);
     if (negative) Negate(a);
 }
 
