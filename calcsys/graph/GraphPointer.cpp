@@ -62,26 +62,6 @@ void DrawShape(GraphPointer* p, const std::uint8_t* keep, const std::uint8_t* se
     DisplayUpdate();
 }
 
-// head, then the value in the field width (error values as "ERROR"), leading
-// blanks dropped.
-void Compose(char* out, const char* head, const oneside_bcd* value, bool wide)
-{
-    std::strcpy(out, head);
-    if (value == nullptr || ValueErrorCode(value) != 0) {
-        std::strcat(out, "ERROR");
-        return;
-    }
-    complex_bcd c{};
-    c.re = *value;
-    char number[48] = "";
-    if (wide)
-        FormatReal13(&c, number);
-    else
-        FormatValue6(&c, number);
-    TrimLeadingBlanks(number);
-    std::strcat(out, number);
-}
-
 void PrintCells(int column, int line, char* text, int cells)
 {
     PadTextToWidth(text, cells);
@@ -91,7 +71,7 @@ void PrintCells(int column, int line, char* text, int cells)
 void ShowValue(int column, int line, const char* head, const oneside_bcd* value, bool wide)
 {
     char text[kTextBytes];
-    Compose(text, head, value, wide);
+    ComposeReadout(text, head, value, wide);
     PrintCells(column, line, text, kCells);
 }
 
@@ -145,7 +125,7 @@ void ShowRegressionPoint(const GraphPointRecord* r)
 void ComposeEquation(const oneside_bcd* slope, const oneside_bcd* intercept, char* out)
 {
     if (ValueErrorCode(slope) != 0) {
-        Compose(out, "X=", intercept, false);
+        ComposeReadout(out, "X=", intercept, false);
         return;
     }
     oneside_bcd zero{};
@@ -153,7 +133,7 @@ void ComposeEquation(const oneside_bcd* slope, const oneside_bcd* intercept, cha
     std::strcpy(out, "Y=");
     if (RealIsEqual(slope, &zero) != 0) {
         char t[kTextBytes];
-        Compose(t, "", intercept, false);
+        ComposeReadout(t, "", intercept, false);
         std::strcat(out, t);
         return;
     }
@@ -166,7 +146,7 @@ void ComposeEquation(const oneside_bcd* slope, const oneside_bcd* intercept, cha
             std::strncat(out, &kMinusSign, 1);
     } else {
         char t[kTextBytes];
-        Compose(t, "", slope, false);
+        ComposeReadout(t, "", slope, false);
         std::strcat(out, t);
     }
     std::strcat(out, "X");
@@ -179,7 +159,7 @@ void ComposeEquation(const oneside_bcd* slope, const oneside_bcd* intercept, cha
     oneside_bcd magnitude{};
     DecAbs(intercept, &magnitude);
     char t[kTextBytes];
-    Compose(t, RealIsLess(intercept, &zero) != 0 ? "-" : "+", &magnitude, false);
+    ComposeReadout(t, RealIsLess(intercept, &zero) != 0 ? "-" : "+", &magnitude, false);
     std::strcat(out, t);
 }
 
@@ -209,6 +189,24 @@ void Put(oneside_bcd* to, const oneside_bcd* from)
 
 } // namespace
 } // namespace graph_pointer
+
+void ComposeReadout(char* out, const char* head, const oneside_bcd* value, bool wide)
+{
+    std::strcpy(out, head);
+    if (value == nullptr || ValueErrorCode(value) != 0) {
+        std::strcat(out, "ERROR");
+        return;
+    }
+    complex_bcd c{};
+    c.re = *value;
+    char number[48] = "";
+    if (wide)
+        FormatReal13(&c, number);
+    else
+        FormatValue6(&c, number);
+    TrimLeadingBlanks(number);
+    std::strcat(out, number);
+}
 
 void DrawGraphPointer(GraphPointer* pointer)
 {

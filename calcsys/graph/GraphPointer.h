@@ -47,3 +47,6 @@ int TableRowReadout(GraphPointRecord* record, GraphContext* ctx, int index, int 
 // counts once); a longer text is left as it is. The buffer must hold them.
 void PadTextToWidth(char* text, int n);
 void TrimLeadingBlanks(char* text);
+// head, then the value in the 13-column (wide) or 6-column format with its
+// leading blanks dropped; "ERROR" for an error value or none.
+void ComposeReadout(char* out, const char* head, const oneside_bcd* value, bool wide);

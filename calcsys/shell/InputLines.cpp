@@ -363,3 +363,28 @@ int InputRealValueBlankMenu(bool firstIsCharacter, int key, int line, oneside_bc
     SetKeyMenuMask(mask);
     return result;
 }
+
+int RunTwoFieldPopup(const std::function<void(int field, bool selected)>& draw,
+                     const std::function<bool(int field, bool isCharacter, int key)>& edit)
+{
+    int selected = 0;
+    for (;;) {
+        draw(0, selected == 0);
+        draw(1, selected == 1);
+        std::int32_t code = 0;
+        const bool character = GetKey(&code) == 1;
+        if (character || code == EDIT_KEY_VARIABLE || code == KEY_CTRL_RIGHT) {
+            if (edit(selected, character, code) && selected == 0)
+                selected = 1;
+            continue;
+        }
+        switch (code) {
+        case KEY_CTRL_UP: selected = 0; break;
+        case KEY_CTRL_DOWN: selected = 1; break;
+        case KEY_CTRL_EXE: return INPUT_ACCEPTED;
+        case KEY_CTRL_QUIT: return INPUT_QUIT;
+        case KEY_CTRL_EXIT: return INPUT_EXIT;
+        default: break;
+        }
+    }
+}

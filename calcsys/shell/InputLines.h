@@ -9,6 +9,8 @@
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 
+#include <functional>
+
 enum : int {
     INPUT_ACCEPTED = 0,
     INPUT_QUIT = -1,
@@ -65,3 +67,10 @@ int InputValueLineTempIndented(bool firstIsCharacter, int key, int line, complex
 // the key-menu mask are as before afterwards. The bar on the screen stays
 // empty: the caller redraws its own screen.
 int InputRealValueBlankMenu(bool firstIsCharacter, int key, int line, oneside_bcd* value, const char* prompt);
+// The key loop of a popup with two value fields: both drawn by draw(field,
+// selected) on every pass; a character, the variable key or right edits the
+// selected field by edit(field, isCharacter, key), and an accepted edit of
+// the first field selects the second; up and down select a field. Ends with
+// INPUT_ACCEPTED (EXE), INPUT_QUIT or INPUT_EXIT.
+int RunTwoFieldPopup(const std::function<void(int field, bool selected)>& draw,
+                     const std::function<bool(int field, bool isCharacter, int key)>& edit);

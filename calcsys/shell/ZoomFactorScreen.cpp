@@ -55,26 +55,10 @@ bool EditFactor(int axis, oneside_bcd* value, bool firstIsCharacter, int key)
 
 int RunFactors(oneside_bcd factors[2])
 {
-    int selected = 0;
-    for (;;) {
-        DrawFactor(0, factors[0], selected == 0);
-        DrawFactor(1, factors[1], selected == 1);
-        std::int32_t code = 0;
-        const bool character = GetKey(&code) == 1;
-        if (character || code == EDIT_KEY_VARIABLE || code == KEY_CTRL_RIGHT) {
-            if (EditFactor(selected, &factors[selected], character, code) && selected == 0)
-                selected = 1;
-            continue;
-        }
-        switch (code) {
-        case KEY_CTRL_UP: selected = 0; break;
-        case KEY_CTRL_DOWN: selected = 1; break;
-        case KEY_CTRL_EXE: return INPUT_ACCEPTED;
-        case KEY_CTRL_QUIT: return INPUT_QUIT;
-        case KEY_CTRL_EXIT: return INPUT_EXIT;
-        default: break;
-        }
-    }
+    return RunTwoFieldPopup([factors](int axis, bool selected) { DrawFactor(axis, factors[axis], selected); },
+                            [factors](int axis, bool character, int key) {
+                                return EditFactor(axis, &factors[axis], character, key);
+                            });
 }
 
 } // namespace

@@ -57,25 +57,10 @@ bool EditField(int field, oneside_bcd values[2], bool firstIsCharacter, int key)
 
 int RunFields(oneside_bcd values[2])
 {
-    int selected = 0;
-    for (;;) {
-        DrawField(0, values[0], selected == 0);
-        DrawField(1, values[1], selected == 1);
-        std::int32_t code = 0;
-        const bool character = GetKey(&code) == 1;
-        if (character || code == EDIT_KEY_VARIABLE || code == KEY_CTRL_RIGHT) {
-            if (EditField(selected, values, character, code) && selected == 0) selected = 1;
-            continue;
-        }
-        switch (code) {
-        case KEY_CTRL_UP: selected = 0; break;
-        case KEY_CTRL_DOWN: selected = 1; break;
-        case KEY_CTRL_EXE: return INPUT_ACCEPTED;
-        case KEY_CTRL_QUIT: return INPUT_QUIT;
-        case KEY_CTRL_EXIT: return INPUT_EXIT;
-        default: break;
-        }
-    }
+    return RunTwoFieldPopup([values](int field, bool selected) { DrawField(field, values[field], selected); },
+                            [values](int field, bool character, int key) {
+                                return EditField(field, values, character, key);
+                            });
 }
 
 } // namespace histogram_setting_popup

@@ -41,10 +41,8 @@ constexpr MenuRecord kMenus[2] = {
 // The menus and sets of the list, put back on every way out.
 class MenuScope {
 public:
-    MenuScope() : m_mask(GetKeyMenuMask())
+    MenuScope() : m_saved(SaveMenuState())
     {
-        SaveMenuModes(m_modes);
-        SaveMenuSlots(0, 1, m_slots);
         ClearKeyMenuMask();
         RegisterMenu(0, &kMenus[0]);
         RegisterMenu(1, &kMenus[1]);
@@ -58,18 +56,13 @@ public:
     ~MenuScope()
     {
         PopMenuContext();
-        RestoreMenuSlots(0, 1, m_slots);
-        RestoreMenuModes(m_modes);
-        ClearKeyMenuMask();
-        SetKeyMenuMask(m_mask);
+        RestoreMenuState(m_saved);
     }
     MenuScope(const MenuScope&) = delete;
     MenuScope& operator=(const MenuScope&) = delete;
 
 private:
-    std::uint16_t m_mask;
-    std::int16_t m_modes[6] = {};
-    const MenuRecord* m_slots[2] = {};
+    SavedMenuState m_saved;
 };
 
 struct ListCursor {

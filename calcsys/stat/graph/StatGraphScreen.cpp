@@ -48,32 +48,24 @@ constexpr MenuRecord kMenus[5] = {
 // The menus, sets and key-menu mask of the screen, put back on every way out.
 class MenuScope {
 public:
-    MenuScope(int base, int shiftSet) : m_mask(GetKeyMenuMask())
+    MenuScope(int base, int shiftSet) : m_saved(SaveMenuState())
     {
-        SaveMenuModes(m_modes);
-        SaveMenuSlots(0, 4, m_slots);
         for (int id = 0; id < 5; ++id) RegisterMenu(id, &kMenus[id]);
         SetOptionMenuSet(kOptionSet);
         SetShiftMenuSet(shiftSet);
-        ClearKeyMenuMask();
         SetKeyMenuMask(kGraphMask);
         PushMenuContext(base);
     }
     ~MenuScope()
     {
         PopMenuContext();
-        RestoreMenuSlots(0, 4, m_slots);
-        RestoreMenuModes(m_modes);
-        ClearKeyMenuMask();
-        SetKeyMenuMask(m_mask);
+        RestoreMenuState(m_saved);
     }
     MenuScope(const MenuScope&) = delete;
     MenuScope& operator=(const MenuScope&) = delete;
 
 private:
-    std::uint16_t m_mask;
-    std::int16_t m_modes[6] = {};
-    const MenuRecord* m_slots[5] = {};
+    SavedMenuState m_saved;
 };
 
 // The variable count of the graphs that are on: 0 with the entry error.

@@ -156,26 +156,6 @@ void StoreLetter(unsigned letter, const Cell* value)
     AlphaSet(letter, &c);
 }
 
-// head, then the value in the 13-column (wide) or 6-column format with its
-// leading blanks removed, "ERROR" for an error value.
-void Compose(char* out, const char* head, const Cell* value, bool wide)
-{
-    std::strcpy(out, head);
-    if (ValueErrorCode(value) != 0) {
-        std::strcat(out, "ERROR");
-        return;
-    }
-    complex_bcd c{};
-    c.re = *value;
-    char number[48] = "";
-    if (wide)
-        FormatReal13(&c, number);
-    else
-        FormatValue6(&c, number);
-    TrimLeadingBlanks(number);
-    std::strcat(out, number);
-}
-
 // The x where the trace of graph k starts: the first datum, or the middle
 // column's x for a curve.
 int StartValue(int k, const StatGraphRecord* r, const GraphContext* ctx, Cell* x)
@@ -294,10 +274,10 @@ void ShowHistogramReadout(const oneside_bcd* x, const oneside_bcd* frequency)
 {
     using namespace stat_graph_trace;
     char text[kTextBytes];
-    Compose(text, "X=", x, true);
+    ComposeReadout(text, "X=", x, true);
     PadTextToWidth(text, kReadoutCells);
     PrintMiniAt(1, 8, text, 0);
-    Compose(text, "f=", frequency, true);
+    ComposeReadout(text, "f=", frequency, true);
     PadTextToWidth(text, kReadoutCells);
     PrintMiniAt(17, 8, text, 0);
 }
@@ -307,7 +287,7 @@ void ShowBoxReadout(const char* label, const oneside_bcd* value)
     using namespace stat_graph_trace;
     ClearTextLine(8);
     char text[kTextBytes];
-    Compose(text, label, value, false);
+    ComposeReadout(text, label, value, false);
     PadTextToWidth(text, kBoxCells);
     PrintMiniAt(1, 8, text, 0);
 }
