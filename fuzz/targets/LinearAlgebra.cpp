@@ -45,7 +45,7 @@ complex_bcd Array(const std::vector<oneside_bcd>& cells, int rows, int columns)
 std::string Outcome(int ok, complex_bcd& r)
 {
     std::string out(1, static_cast<char>(ok));
-    out.append(reinterpret_cast<const char*>(r.re.b), sizeof r);
+    out.append(reinterpret_cast<const char*>(&r), sizeof r);
     const int kind = ValueKind(&r);
     if (kind == 2 || kind == 3) {
         const CellGrid g = GridOf(&r);

@@ -47,7 +47,8 @@ Outcome Capture(int ok, complex_bcd& r)
     o.ok = ok;
     const int kind = ValueKind(&r);
     if (kind != 2 && kind != 3) {
-        o.bytes.assign(r.re.b, r.re.b + sizeof r);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&r);
+        o.bytes.assign(bytes, bytes + sizeof r);
         return o;
     }
     const CellGrid g = GridOf(&r);
@@ -58,7 +59,7 @@ Outcome Capture(int ok, complex_bcd& r)
     return o;
 }
 
-Outcome Run(Work w, int n, const std::vector<complex_bcd>& a, const std::vector<complex_bcd>& b, bool packed)
+Outcome RunWork(Work w, int n, const std::vector<complex_bcd>& a, const std::vector<complex_bcd>& b, bool packed)
 {
     SetRomStubsInterpreted(packed);
     complex_bcd A = Matrix(n, n, a), B = Matrix(n, 1, b), r;
@@ -121,7 +122,7 @@ protected:
     {
         for (Work w : kAllWork) {
             SCOPED_TRACE(NameOf(w));
-            EXPECT_EQ(Run(w, n, a, b, false), Run(w, n, a, b, true));
+            EXPECT_EQ(RunWork(w, n, a, b, false), RunWork(w, n, a, b, true));
         }
     }
 };
@@ -186,6 +187,8 @@ TEST_F(WorkingEliminationDifferentialTest, HardCaseMatrices)
                                             "9", "3"}},
         {"integers, fractions part way", 5, {"1", "2", "3", "4", "5", "2", "3", "5", "7", "11", "4", "1", "3",
                                              "9", "2", "5", "3", "2", "8", "1", "7", "2", "6", "1", "3"}},
+        {"integers, a fraction in row 1", 4, {"1", "2", "3", "4", "1", "5", "4", "1", "0", "1", "7", "2", "-1",
+                                              "4", "2", "1"}},
         {"integers, whole all through", 4, {"1", "0", "0", "0", "2", "1", "0", "0", "3", "4", "1", "0", "5", "6",
                                             "7", "1"}},
         {"a fraction entry", 4, {"1.5", "1a3", "2", "3", "4", "5.5", "6", "7", "8", "9", "10.5", "11", "12", "13",
