@@ -28,7 +28,8 @@ oneside_bcd CellFrom(const std::string& bytes, std::size_t at)
 {
     static constexpr std::uint8_t kCodes[5] = {0x00, 0x10, 0x50, 0x60, 0xF0};
     oneside_bcd c{};
-    for (std::size_t k = 0; k < sizeof c.b && at + k < bytes.size(); ++k) c.b[k] = static_cast<std::uint8_t>(bytes[at + k]);
+    for (std::size_t k = 0; k < sizeof c.b && at + k < bytes.size(); ++k)
+        c.b[k] = static_cast<std::uint8_t>(bytes[at + k]);
     c.b[0] = static_cast<std::uint8_t>(kCodes[(c.b[0] >> 4) % 5] | (c.b[0] & 0x0F));
     return c;
 }
