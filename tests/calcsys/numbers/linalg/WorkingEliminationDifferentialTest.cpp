@@ -12,6 +12,7 @@
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/numbers/linalg/WorkingElimination.h"
+#include "calcsys/shell/KeyQueue.h"
 
 #include <random>
 
@@ -245,6 +246,111 @@ TEST_F(WorkingEliminationDifferentialTest, LargeMatrices)
     std::vector<complex_bcd> a;
     for (int k = 0; k < 30 * 30; ++k) a.push_back(Value(std::to_string((k * 37 + 11) % 23 - 11)));
     ExpectSame(30, a, Constants(30));
+}
+
+// Each phase of the decomposition left part way (a sum past 9.99999999999999E99,
+// a quotient turned into a fraction) and ties between pivots of opposite sign.
+TEST_F(WorkingEliminationDifferentialTest, PhaseHandoversAndPivotTies)
+{
+    const struct {
+        const char* name;
+        int n;
+        std::vector<std::string> elements;
+        std::vector<std::string> constants;
+    } cases[] = {
+        {"overflow in column 1", 4, {"1.5", "9E99", "1", "2", "1.5", "-9E99", "2.5", "1", "0.5", "1", "3.5", "1",
+                                     "0.25", "2", "1", "4.5"}, {"1", "2", "3", "4"}},
+        {"overflow in column 2", 4, {"1.5", "0", "9E99", "1", "0", "1.5", "0", "2", "1.5", "0", "-9E99", "1", "0.5",
+                                     "1", "2", "3.5"}, {"1", "2", "3", "4"}},
+        {"overflow in row 1", 4, {"1.5", "0.5", "1", "1", "1.5E50", "1.5", "2.5", "1", "0", "0.5", "3.5", "1E60",
+                                  "0", "0.25", "1", "4.5"}, {"1", "2", "3", "4"}},
+        {"overflow in row 1 of 3", 3, {"1.5", "1", "1.5E60", "1.5E50", "2.5", "1", "0", "0.5", "3.5"},
+         {"1", "2", "3"}},
+        {"overflow in the last element", 3, {"1.5", "0", "9E99", "0", "1.5", "0", "1.5", "0", "-9E99"},
+         {"1", "2", "3"}},
+        {"overflow in the last element of 4", 4, {"1.5", "0", "0", "9E99", "0", "1.5", "0", "0", "0", "0", "1.5",
+                                                  "0", "1.5", "0", "0", "-9E99"}, {"1", "2", "3", "4"}},
+        {"overflow in the substitution", 3, {"1.5", "0.5", "0.25", "0.5", "2.5", "0.5", "0.25", "0.5", "3.5"},
+         {"9E99", "-9E99", "9E99"}},
+        {"fraction constants", 3, {"1.5", "0.5", "0.25", "0.5", "2.5", "0.5", "0.25", "0.5", "3.5"},
+         {"1a3", "2", "3"}},
+        {"integer constants, decimal matrix", 4, {"1.5", "2", "3", "4", "5", "6.5", "7", "8", "9", "10", "11.5",
+                                                  "12", "13", "14", "15", "16.5"}, {"3", "7", "11", "13"}},
+        {"fraction in row 2", 4, {"1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "3", "1", "0", "0", "1", "1"},
+         {"1", "2", "3", "4"}},
+        {"tie of opposite signs in column 1", 4, {"2", "1", "0.5", "1", "0", "-3", "1", "2", "0", "3", "2", "1",
+                                                 "1", "0.5", "1", "4"}, {"1", "2", "3", "4"}},
+        {"tie then larger in column 1", 4, {"2", "1", "0.5", "1", "0", "-3", "1", "2", "0", "3", "2", "1", "0",
+                                           "-3.5", "1", "4"}, {"1", "2", "3", "4"}},
+        {"tie of opposite signs in column 0", 4, {"-2.5", "1", "0.5", "1", "2.5", "-3", "1", "2", "2.5", "3", "2",
+                                                 "1", "-2.5", "0.5", "1", "4"}, {"1", "2", "3", "4"}},
+        {"reduced tie in column 2", 4, {"4", "1", "2", "1", "0", "4", "1", "2", "1", "1", "2.5", "1", "-1", "1",
+                                        "-1.5", "3"}, {"1", "2", "3", "4"}},
+        {"carry through nines in the sums", 4, {"9.99999999999999", "9.99999999999999", "1", "1",
+                                                "9.99999999999999", "-5E-15", "1", "1", "1", "1",
+                                                "9.99999999999999", "9.99999999999999", "1",
+                                                "9.99999999999999", "5E-14", "9.99999999999999"},
+         {"9.99999999999999", "1", "5E-15", "1"}},
+        {"differences at 1E-99", 4, {"1E-98", "2E-99", "1", "1", "1E-98", "3E-99", "1", "2", "1", "1", "1E-99",
+                                     "1", "1", "2", "3", "1E-99"}, {"1E-99", "0", "-1E-99", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSame(c.n, Cells(c.elements), Cells(c.constants));
+    }
+}
+
+int Polls = 0;
+int PressAt = 0;
+
+void TypeAcAtPoll()
+{
+    if (++Polls == PressAt) PushKeyEvent(1, 1, 0);
+}
+
+// AC typed at the given poll of the computation (0: never): the result and the
+// number of polls.
+std::pair<Outcome, int> RunWithBreakAt(Work w, int n, const std::vector<complex_bcd>& a,
+                                       const std::vector<complex_bcd>& b, bool packed, int press)
+{
+    KeyQueueReset();
+    BreakEnable();
+    Polls = 0;
+    PressAt = press;
+    SetBreakPollHook(TypeAcAtPoll);
+    Outcome o = RunWork(w, n, a, b, packed);
+    SetBreakPollHook(nullptr);
+    BreakDisable();
+    KeyQueueReset();
+    return {o, Polls};
+}
+
+// The check for AC is made at the same points on both paths, also when the
+// working loops hand the work to the cell loops part way.
+TEST_F(WorkingEliminationDifferentialTest, BreakAtEveryPoll)
+{
+    std::mt19937 rng(7);
+    const std::vector<std::vector<std::string>> integers = {
+        {"1", "2", "3", "4", "1", "5", "4", "1", "0", "1", "7", "2", "-1", "4", "2", "1"},
+        {"1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "3", "1", "0", "0", "1", "1"}};
+    std::vector<std::pair<int, std::vector<complex_bcd>>> matrices = {{6, RandomMatrix(rng, 6, 2)},
+                                                                       {4, Cells(integers[0])},
+                                                                       {4, Cells(integers[1])}};
+    for (const auto& [n, a] : matrices) {
+        const std::vector<complex_bcd> b = Constants(n);
+        for (Work w : kAllWork) {
+            SCOPED_TRACE(NameOf(w));
+            const auto whole = RunWithBreakAt(w, n, a, b, true, 0);
+            EXPECT_EQ(RunWithBreakAt(w, n, a, b, false, 0), whole);
+            EXPECT_GT(whole.second, 0);
+            for (int press = 1; press <= whole.second; ++press) {
+                SCOPED_TRACE(press);
+                const auto packed = RunWithBreakAt(w, n, a, b, true, press);
+                EXPECT_EQ(packed.first.ok, 0);
+                EXPECT_EQ(RunWithBreakAt(w, n, a, b, false, press), packed);
+            }
+        }
+    }
 }
 
 } // namespace
