@@ -300,6 +300,71 @@ TEST_F(WorkingEliminationDifferentialTest, PhaseHandoversAndPivotTies)
     }
 }
 
+// Every allocation of the frame refused in turn (all the heap's slots taken
+// but a few): Memory ERROR, the same on both paths, and no array left behind; with
+// enough slots the work is done.
+TEST_F(WorkingEliminationDifferentialTest, EachRefusedAllocationGivesMemoryError)
+{
+    const struct {
+        const char* name;
+        int n;
+        std::vector<std::string> elements;
+    } cases[] = {
+        {"real 3 x 3", 3, {"1.5", "2", "3", "4", "5.5", "6", "7", "8", "10.5"}},
+        {"complex 2 x 2", 2, {"1,1", "2", "3", "4,-1"}},
+        {"complex 3 x 3", 3, {"1,1", "2", "3", "4", "5.5,-1", "6", "7", "8", "10.5,2"}},
+    };
+    for (const auto& c : cases) {
+        for (Work w : {Work::Inverse, Work::Solve}) {
+            SCOPED_TRACE(std::string(c.name) + " " + NameOf(w));
+            const std::vector<complex_bcd> a = Cells(c.elements), b = Constants(c.n);
+            bool done = false;
+            for (int free = 0; free <= 8 && !done; ++free) {
+                SCOPED_TRACE(free);
+                std::vector<Outcome> outcomes;
+                for (bool packed : {false, true}) {
+                    // The operands' arrays and the frame's: RunWork makes two arrays first.
+                    std::vector<McsHandle> taken;
+                    for (McsHandle h; (h = HandleHeapAlloc(12)) != kNullHandle;) taken.push_back(h);
+                    for (int k = 0; k < free + 2 && !taken.empty(); ++k) {
+                        HandleHeapFree(taken.back());
+                        taken.pop_back();
+                    }
+                    const int before = UsedHeapSlots();
+                    outcomes.push_back(RunWork(w, c.n, a, b, packed));
+                    EXPECT_EQ(UsedHeapSlots(), before) << "an array was left behind";
+                    for (McsHandle h : taken) HandleHeapFree(h);
+                }
+                EXPECT_EQ(outcomes[0], outcomes[1]);
+                if (outcomes[0].ok == 1) {
+                    done = true;
+                } else {
+                    complex_bcd memory{};
+                    MakeErrorValue(kErrMemory, &memory.re);
+                    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&memory);
+                    EXPECT_EQ(outcomes[0].bytes, std::vector<std::uint8_t>(bytes, bytes + sizeof memory));
+                }
+            }
+            EXPECT_TRUE(done);
+        }
+    }
+}
+
+// Cells with bytes past the value (9-11) not zero, as a memory image may hold
+// them: the steps read such a cell as the value layer reads it.
+TEST_F(WorkingEliminationDifferentialTest, CellsWithTrailingBytes)
+{
+    const std::vector<std::string> elements = {"1.5", "2", "3", "4", "5.5", "6", "7", "8",  "10.5",
+                                               "11",  "12", "13", "14", "15", "16", "17.5"};
+    for (const std::uint8_t tail : {0x01, 0x50, 0x99, 0xFF}) {
+        SCOPED_TRACE(int(tail));
+        std::vector<complex_bcd> a = Cells(elements), b = Constants(4);
+        for (std::size_t k = 0; k < a.size(); k += 3) a[k].re.b[9] = a[k].re.b[11] = tail;
+        for (complex_bcd& c : b) c.re.b[10] = tail;
+        ExpectSame(4, a, b);
+    }
+}
+
 int Polls = 0;
 int PressAt = 0;
 
