@@ -6,8 +6,10 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
+#include "calcsys/numbers/linalg/SolveBuffers.h"
 #include "calcsys/shell/KeyQueue.h"
 
+namespace linear_system {
 namespace {
 
 int MemoryErrorBoth(complex_bcd* a, complex_bcd* b)
@@ -61,16 +63,24 @@ int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* resul
     return 1;
 }
 
+// The frame's worker: the system's matrix and constants.
+int SolveInFrame(const complex_bcd* a, const complex_bcd* b, complex_bcd* out, SolveCells* cells)
+{
+    return GridOf(a).wide ? SolveComplexSystem(a, b, out, &cells->work, &cells->record, &cells->y, &cells->x)
+                          : SolveRealSystem(a, b, out, &cells->work, &cells->record, &cells->y, &cells->x);
+}
+
 } // namespace
+} // namespace linear_system
 
 int NormalizeComplexConstants(int n, complex_bcd* a, complex_bcd* b)
 {
     if (ValueIsComplex(b) != 1) return 1;
-    if (!InHeap(a) || !InHeap(b)) return MemoryErrorBoth(a, b);
+    if (!linear_system::InHeap(a) || !linear_system::InHeap(b)) return linear_system::MemoryErrorBoth(a, b);
     const int cells = n * n;
     McsHandle ha = RefCellHandle(&a->re);
     if (ValueIsComplex(a) != 1) {
-        if (ResizeCells(ha, 2 * cells) == kNullHandle) return MemoryErrorBoth(a, b);
+        if (ResizeCells(ha, 2 * cells) == kNullHandle) return linear_system::MemoryErrorBoth(a, b);
         std::memset(ArrayCells(ha) + cells * CellGrid::kBytes, 0, std::size_t(cells) * CellGrid::kBytes);
     }
     const CellGrid A{ha, n, cells, true};
@@ -79,16 +89,16 @@ int NormalizeComplexConstants(int n, complex_bcd* a, complex_bcd* b)
         const complex_bcd c = B.Get(i);
         if (ValueIsComplex(&c) != 1) continue;
         const complex_bcd m = VAbs(c);
-        const complex_bcd f = VDiv(Conjugate(c), m);
+        const complex_bcd f = VDiv(linear_system::Conjugate(c), m);
         for (int j = 0; j < n; ++j) A.PutAt(i, j, VMul(A.At(i, j), f));
         *B.Cell(i) = m.re;
     }
     bool anyComplex = false;
     for (int k = 0; k < cells && !anyComplex; ++k) anyComplex = ValueIsComplex(A.Cell(k)) == 1;
-    if (!anyComplex && ResizeCells(ha, cells) == kNullHandle) return MemoryErrorBoth(a, b);
+    if (!anyComplex && ResizeCells(ha, cells) == kNullHandle) return linear_system::MemoryErrorBoth(a, b);
     MakeMatrixRef(a, ha, n, n, anyComplex ? 0 : 1);
     const McsHandle hb = ResizeCells(RefCellHandle(&b->re), n);
-    if (hb == kNullHandle) return MemoryErrorBoth(a, b);
+    if (hb == kNullHandle) return linear_system::MemoryErrorBoth(a, b);
     MakeMatrixRef(b, hb, n, 1, 1);
     return 1;
 }
@@ -96,13 +106,13 @@ int NormalizeComplexConstants(int n, complex_bcd* a, complex_bcd* b)
 int SolveRealSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, complex_bcd* work,
                     complex_bcd* constants, complex_bcd* y, complex_bcd* x)
 {
-    return SolveSystem(a, b, result, work, constants, y, x);
+    return linear_system::SolveSystem(a, b, result, work, constants, y, x);
 }
 
 int SolveComplexSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* result, complex_bcd* work,
                        complex_bcd* constants, complex_bcd* y, complex_bcd* x)
 {
-    return SolveSystem(a, b, result, work, constants, y, x);
+    return linear_system::SolveSystem(a, b, result, work, constants, y, x);
 }
 
 int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
@@ -115,41 +125,6 @@ int SolveLinearSystem(int /*n*/, const complex_bcd* a, const complex_bcd* b, com
     const int n = RefCellCount(&A.re);
     if (n != RefCellColumns(&A.re)) return FailValue(kErrDimension, result);
     const bool wide = ValueIsComplex(&A) == 1;
-    if (n == 2 && !wide) return SolveTwoByTwo(&A, &B, result);
-    if (n == 2) {
-        complex_bcd det;
-        MatrixDeterminant(&A, &det);
-        oneside_bcd zero;
-        if (ValueIsComplex(&det) != 1 && RealIsEqual(&det.re, RealZero(&zero)) != 0) return FailValue(kErrMath, result);
-    }
-    const int factor = wide ? 2 : 1;
-    const McsHandle hr = NewCells(n * factor);
-    const McsHandle hw = hr == kNullHandle ? kNullHandle : NewCells(n * n * factor);
-    const McsHandle hc = hw == kNullHandle ? kNullHandle : NewCells(n);
-    const McsHandle hy = hc == kNullHandle ? kNullHandle : NewCells(n * factor);
-    const McsHandle hx = hy == kNullHandle ? kNullHandle : NewCells(n * factor);
-    const McsHandle all[5] = {hr, hw, hc, hy, hx};
-    if (hx == kNullHandle) {
-        for (McsHandle h : all) FreeCells(h);
-        return FailValue(kErrMemory, result);
-    }
-    const int real = wide ? 0 : 1;
-    complex_bcd out, work, constants, y, x;
-    MakeMatrixRef(&out, hr, n, 1, real);
-    MakeMatrixRef(&work, hw, n, n, real);
-    MakeListRef(&constants, hc, n, 1);
-    MakeListRef(&y, hy, n, real);
-    MakeListRef(&x, hx, n, real);
-    const int ok = wide ? SolveComplexSystem(&A, &B, &out, &work, &constants, &y, &x)
-                        : SolveRealSystem(&A, &B, &out, &work, &constants, &y, &x);
-    for (int k = 1; k < 5; ++k) FreeCells(all[k]);
-    if (!ok) {
-        FreeCells(hr);
-        *result = out;
-        return 0;
-    }
-    const CellGrid g = GridOf(&out);
-    for (int k = 0; k < n; ++k) g.Put(k, VClean(g.Get(k)));
-    *result = out;
-    return 1;
+    if (n == 2 && !wide) return linear_system::SolveTwoByTwo(&A, &B, result);
+    return RunSolveWorker(&A, &B, 1, linear_system::SolveInFrame, result);
 }

@@ -4,10 +4,13 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/numbers/linalg/SolveBuffers.h"
+#include "calcsys/numbers/linalg/WorkingElimination.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <algorithm>
 
+namespace matrix_inverse {
 namespace {
 
 constexpr int kPivotExponent = -99;
@@ -149,43 +152,64 @@ int DecomposedDeterminant(const CellGrid& a, complex_bcd* det)
     return 1;
 }
 
-// The workers' shared allocation: result, working copy, row record and two
-// vectors, each doubled when wide; false (all freed) when one fails.
-struct SolveBuffers {
-    McsHandle result = kNullHandle, work = kNullHandle, record = kNullHandle, y = kNullHandle, x = kNullHandle;
-
-    bool Allocate(int resultCells, int workCells, int n, bool wide)
-    {
-        const int factor = wide ? 2 : 1;
-        result = NewCells(resultCells * factor);
-        if (result != kNullHandle) work = NewCells(workCells * factor);
-        if (work != kNullHandle) record = NewCells(n); // the pivot record is a real list
-        if (record != kNullHandle) y = NewCells(n * factor);
-        if (y != kNullHandle) x = NewCells(n * factor);
-        if (x != kNullHandle) return true;
-        FreeArrays({result, work, record, y});
-        return false;
-    }
-    void FreeWorking() const { FreeArrays({work, record, y, x}); }
-};
-
-// The cells of the five buffers as the workers take them.
-struct SolveCells {
-    complex_bcd work, record, y, x;
-
-    SolveCells(const SolveBuffers& b, int n, bool wide)
-    {
-        const int real = wide ? 0 : 1;
-        MakeMatrixRef(&work, b.work, n, n, real);
-        MakeListRef(&record, b.record, n, 1);
-        MakeListRef(&y, b.y, n, real);
-        MakeListRef(&x, b.x, n, real);
-    }
-};
-
-void CleanArray(const CellGrid& g)
+// The packed cell loops of EliminateRows from the step `from` on.
+int EliminateFrom(complex_bcd* work, complex_bcd* record, std::uint32_t* exchanges, EliminationStep from)
 {
-    for (int k = 0; k < g.elements; ++k) g.Put(k, VClean(g.Get(k)));
+    const CellGrid a = GridOf(work);
+    const int n = a.side;
+    if (from.k == 0)
+        for (int c = 1; c < n; ++c) a.PutAt(0, c, VDiv(a.At(0, c), a.At(0, 0)));
+    for (int k = std::max(from.k, 1); k <= n - 2; ++k) {
+        if (k != from.k || !from.rowPhase) {
+            for (int i = k; i < n; ++i) a.PutAt(i, k, Reduced(a, a.At(i, k), i, k, k));
+            const int rc = FindPivot(work, k, record, exchanges);
+            if (rc != 1) return rc;
+            if (BreakPressed() != 0) return MarkWork(work, kErrBreak, 0);
+        }
+        for (int c = k + 1; c < n; ++c) a.PutAt(k, c, VDiv(Reduced(a, a.At(k, c), k, c, k), a.At(k, k)));
+    }
+    const complex_bcd last = Reduced(a, a.At(n - 1, n - 1), n - 1, n - 1, n - 1);
+    a.PutAt(n - 1, n - 1, last);
+    const complex_bcd size = VAbs(last);
+    oneside_bcd zero;
+    if (RealIsEqual(&size.re, RealZero(&zero)) == 1) return MarkWork(work, kErrMath, 2);
+    return 1;
+}
+
+// The packed cell loops of SubstituteDecomposed.
+int SubstituteCells(const complex_bcd* work, const complex_bcd* p, const complex_bcd* y, const complex_bcd* x,
+                    complex_bcd* failure)
+{
+    const CellGrid a = GridOf(work), ps = GridOf(p), ys = GridOf(y), xs = GridOf(x);
+    const int n = a.side;
+    for (int r = 0; r < n; ++r) {
+        complex_bcd s = VReal(*ps.Cell(r));
+        for (int k = 0; k < r; ++k) SubtractProduct(&s, a.At(r, k), ys.Get(k));
+        ys.Put(r, VDiv(s, a.At(r, r)));
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        complex_bcd s = ys.Get(r);
+        for (int k = r + 1; k < n; ++k) SubtractProduct(&s, a.At(r, k), xs.Get(k));
+        s = VClean(s);
+        if (ValueErrorCode(&s) != 0) {
+            *failure = s;
+            return 0;
+        }
+        xs.Put(r, s);
+    }
+    return 1;
+}
+
+// The substitution through a working matrix when one was read, else (or when
+// it hands the work back) through the cells.
+int Substitute(const WorkingMatrix* lu, const complex_bcd* work, const complex_bcd* p, const complex_bcd* y,
+               const complex_bcd* x, complex_bcd* failure)
+{
+    if (lu != nullptr) {
+        const int rc = WorkingSubstitute(*lu, p, y, x, failure);
+        if (rc >= 0) return rc;
+    }
+    return SubstituteCells(work, p, y, x, failure);
 }
 
 int InvertMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* work, complex_bcd* record,
@@ -212,10 +236,13 @@ int InvertMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* wo
     complex_bcd unit; // the permuted unit vector, in x's real cells
     MakeListRef(&unit, xs.handle, n, 1);
     const CellGrid b = GridOf(&unit);
+    // The decomposition is read into the working form once for all n columns.
+    WorkingMatrix lu;
+    const bool working = ReadWorkingMatrix(work, lu);
     for (int j = 0; j < n; ++j) {
         for (int r = 0; r < n; ++r) b.Put(r, VInt(rows[r] == j ? 1 : 0));
         complex_bcd failure;
-        if (!SubstituteDecomposed(work, &unit, y, x, &failure)) {
+        if (!Substitute(working ? &lu : nullptr, work, &unit, y, x, &failure)) {
             *result = failure;
             return 0;
         }
@@ -224,7 +251,15 @@ int InvertMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* wo
     return 1;
 }
 
+// The frame's workers: the matrix in a, no constants.
+int InvertInFrame(const complex_bcd* a, const complex_bcd* /*b*/, complex_bcd* out, SolveCells* cells)
+{
+    return GridOf(a).wide ? InvertComplexMatrix(a, out, &cells->work, &cells->record, &cells->y, &cells->x)
+                          : InvertRealMatrix(a, out, &cells->work, &cells->record, &cells->y, &cells->x);
+}
+
 } // namespace
+} // namespace matrix_inverse
 
 int FindPivot(complex_bcd* work, int k, complex_bcd* record, std::uint32_t* exchanges)
 {
@@ -239,20 +274,20 @@ int FindPivot(complex_bcd* work, int k, complex_bcd* record, std::uint32_t* exch
     for (int r = k + 1; r < a.side; ++r) {
         const complex_bcd m = VAbs(a.At(r, k));
         const int less = RealIsLess(&best.re, &m.re);
-        if (less == -1) return MarkWork(work, kErrMath, 0);
+        if (less == -1) return matrix_inverse::MarkWork(work, kErrMath, 0);
         if (less == 1) {
             best = m;
             row = r;
         }
     }
     oneside_bcd one, threshold;
-    RealScalePow10(RealOne(&one), &threshold, kPivotExponent);
+    RealScalePow10(RealOne(&one), &threshold, matrix_inverse::kPivotExponent);
     const int tiny = RealIsLess(&best.re, &threshold);
-    if (tiny == -1) return MarkWork(work, kErrMath, 0);
-    if (tiny == 1) return MarkWork(work, kErrMath, 2);
+    if (tiny == -1) return matrix_inverse::MarkWork(work, kErrMath, 0);
+    if (tiny == 1) return matrix_inverse::MarkWork(work, kErrMath, 2);
     if (row != k) {
         ++*exchanges;
-        ExchangeRows(a, k, row);
+        matrix_inverse::ExchangeRows(a, k, row);
         const CellGrid rec = GridOf(record);
         std::swap(*rec.Cell(k), *rec.Cell(row));
     }
@@ -261,59 +296,31 @@ int FindPivot(complex_bcd* work, int k, complex_bcd* record, std::uint32_t* exch
 
 int EliminateRows(complex_bcd* work, complex_bcd* record, std::uint32_t* exchanges)
 {
-    const CellGrid a = GridOf(work);
-    const int n = a.side;
-    for (int c = 1; c < n; ++c) a.PutAt(0, c, VDiv(a.At(0, c), a.At(0, 0)));
-    for (int k = 1; k <= n - 2; ++k) {
-        for (int i = k; i < n; ++i) a.PutAt(i, k, Reduced(a, a.At(i, k), i, k, k));
-        const int rc = FindPivot(work, k, record, exchanges);
-        if (rc != 1) return rc;
-        if (BreakPressed() != 0) return MarkWork(work, kErrBreak, 0);
-        for (int c = k + 1; c < n; ++c) a.PutAt(k, c, VDiv(Reduced(a, a.At(k, c), k, c, k), a.At(k, k)));
-    }
-    const complex_bcd last = Reduced(a, a.At(n - 1, n - 1), n - 1, n - 1, n - 1);
-    a.PutAt(n - 1, n - 1, last);
-    const complex_bcd size = VAbs(last);
-    oneside_bcd zero;
-    if (RealIsEqual(&size.re, RealZero(&zero)) == 1) return MarkWork(work, kErrMath, 2);
-    return 1;
+    EliminationStep from;
+    const int rc = WorkingEliminateRows(work, record, exchanges, &from);
+    return rc >= 0 ? rc : matrix_inverse::EliminateFrom(work, record, exchanges, from);
 }
 
 int SubstituteDecomposed(const complex_bcd* work, const complex_bcd* p, const complex_bcd* y, const complex_bcd* x,
                          complex_bcd* failure)
 {
-    const CellGrid a = GridOf(work), ps = GridOf(p), ys = GridOf(y), xs = GridOf(x);
-    const int n = a.side;
-    for (int r = 0; r < n; ++r) {
-        complex_bcd s = VReal(*ps.Cell(r));
-        for (int k = 0; k < r; ++k) SubtractProduct(&s, a.At(r, k), ys.Get(k));
-        ys.Put(r, VDiv(s, a.At(r, r)));
-    }
-    for (int r = n - 1; r >= 0; --r) {
-        complex_bcd s = ys.Get(r);
-        for (int k = r + 1; k < n; ++k) SubtractProduct(&s, a.At(r, k), xs.Get(k));
-        s = VClean(s);
-        if (ValueErrorCode(&s) != 0) {
-            *failure = s;
-            return 0;
-        }
-        xs.Put(r, s);
-    }
-    return 1;
+    WorkingMatrix lu;
+    const bool working = ReadWorkingMatrix(work, lu);
+    return matrix_inverse::Substitute(working ? &lu : nullptr, work, p, y, x, failure);
 }
 
 int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
 {
     CellGrid a;
-    if (const unsigned code = SquareGrid(matrix, &a)) return FailValue(code, result);
-    if (AllCellsZero(a)) {
+    if (const unsigned code = matrix_inverse::SquareGrid(matrix, &a)) return FailValue(code, result);
+    if (matrix_inverse::AllCellsZero(a)) {
         *result = VInt(0);
         return 1;
     }
     complex_bcd det;
     if (a.side == 2 || a.side == 3)
-        det = ClosedDeterminant(a);
-    else if (!DecomposedDeterminant(a, &det))
+        det = matrix_inverse::ClosedDeterminant(a);
+    else if (!matrix_inverse::DecomposedDeterminant(a, &det))
         return FailValue(ValueErrorCode(&det), result);
     *result = VClean(det);
     return ValueErrorCode(result) == 0 ? 1 : 0;
@@ -344,41 +351,24 @@ int Inverse2x2(const complex_bcd* matrix, complex_bcd* result, int complexFlag)
 int InvertRealMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* work, complex_bcd* record,
                      complex_bcd* y, complex_bcd* x)
 {
-    return InvertMatrix(matrix, result, work, record, y, x);
+    return matrix_inverse::InvertMatrix(matrix, result, work, record, y, x);
 }
 
 int InvertComplexMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* work, complex_bcd* record,
                         complex_bcd* y, complex_bcd* x)
 {
-    return InvertMatrix(matrix, result, work, record, y, x);
+    return matrix_inverse::InvertMatrix(matrix, result, work, record, y, x);
 }
 
 int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
 {
     const complex_bcd input = *matrix;
     CellGrid a;
-    if (const unsigned code = SquareGrid(&input, &a)) return FailValue(code, result);
-    const int n = a.side;
-    if (n == 2 && !a.wide) return Inverse2x2(&input, result, 0);
-    if (n == 2) {
-        complex_bcd det;
-        MatrixDeterminant(&input, &det);
-        oneside_bcd zero;
-        if (ValueIsComplex(&det) != 1 && RealIsEqual(&det.re, RealZero(&zero)) != 0) return FailValue(kErrMath, result);
-    }
-    SolveBuffers buffers;
-    if (!buffers.Allocate(n * n, n * n, n, a.wide)) return FailValue(kErrMemory, result);
-    SolveCells cells(buffers, n, a.wide);
+    if (const unsigned code = matrix_inverse::SquareGrid(&input, &a)) return FailValue(code, result);
+    if (a.side == 2 && !a.wide) return Inverse2x2(&input, result, 0);
     complex_bcd out;
-    MakeMatrixRef(&out, buffers.result, n, n, a.wide ? 0 : 1);
-    const int ok = a.wide ? InvertComplexMatrix(&input, &out, &cells.work, &cells.record, &cells.y, &cells.x)
-                          : InvertRealMatrix(&input, &out, &cells.work, &cells.record, &cells.y, &cells.x);
-    buffers.FreeWorking();
-    if (!ok) {
-        FreeCells(buffers.result);
+    if (!RunSolveWorker(&input, nullptr, a.side, matrix_inverse::InvertInFrame, &out))
         return FailValue(ValueErrorCode(&out), result);
-    }
-    CleanArray(GridOf(&out));
     *result = out;
     return 1;
 }
