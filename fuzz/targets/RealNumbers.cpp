@@ -5,7 +5,8 @@
 // to the same cell. The arithmetic and the square root, which take the unpacked working form for
 // plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
 // and so do the complex product and modulus of plain parts, step by step; comparisons of plain
-// cells answer as the comparison kernel does.
+// cells answer as the comparison kernel does; the digit-direct element loop of the list arithmetic
+// writes what the working form's loop writes.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkingCellRuns.h"
 #include "calcsys/numbers/WorkingReal.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
@@ -144,6 +146,17 @@ void WorkCells(KesFuzzInput& input)
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
         CompareComplex(a, b);
+        // The digit-direct element loop of the list arithmetic: what the
+        // working form's loop writes, or refuses, for the pair.
+        if (packed_real_reference::KernelOf(op) != nullptr) {
+            oneside_bcd digit[2], working[2];
+            std::memset(digit, 0xA5, sizeof digit);
+            std::memset(working, 0xA5, sizeof working);
+            const oneside_bcd as[2] = {a, b}, bs[2] = {b, a};
+            const int doneDigit = WorkingCellDigitRun(op, as, true, bs, true, digit, 2);
+            KES_FUZZ_CHECK(doneDigit == WorkingCellArithmeticRun(op, as, true, bs, true, working, 2));
+            KES_FUZZ_CHECK(std::memcmp(digit, working, sizeof digit) == 0);
+        }
         break;
     }
     case 1: {
