@@ -70,6 +70,27 @@ struct CellParts {
     std::memcpy(cell->b + 8, &bytes8to11, 4);
 }
 
+// The 24-nibble register of nines.
+constexpr u128 kNines96 = (u128(0x99999999ULL) << 64) | 0x9999999999999999ULL;
+
+// a + b + carryIn on 24-nibble BCD registers (every nibble 9 at most; the
+// carry in makes b's last nibble 10 at most, still no carry inside b), the
+// carry out of nibble 0 dropped: the core's adder with a carry into its last
+// digit.
+[[gnu::always_inline]] inline u128 BcdAddCarry(u128 a, u128 b, u64 carryIn)
+{
+    const u64 al = static_cast<u64>(a), bl = static_cast<u64>(b) + carryIn;
+    const u64 ah = static_cast<u64>(a >> 64), bh = static_cast<u64>(b >> 64);
+    const u64 t1 = al + 0x6666666666666666ULL, t2 = t1 + bl;
+    const u64 carry = t2 < t1 ? 1 : 0; // out of nibble 8
+    const u64 noCarry = ~(t2 ^ t1 ^ bl) & 0x1111111111111110ULL;
+    const u64 low = t2 - ((noCarry >> 2) | (noCarry >> 3)) - (carry ^ 1) * 0x6000000000000000ULL;
+    const u64 h1 = ah + 0x66666666ULL, h2 = h1 + bh + carry;
+    const u64 noCarryHigh = ~(h2 ^ h1 ^ bh) & 0x111111110ULL;
+    const u64 high = (h2 - ((noCarryHigh >> 2) | (noCarryHigh >> 3))) & 0xFFFFFFFFULL;
+    return (u128(high) << 64) | low;
+}
+
 // Fifteen BCD digits plus one (a rounding up of the last), with the carry of
 // all nines into a sixteenth nibble.
 [[gnu::always_inline]] inline u64 BcdIncrement15(u64 kept, u64 one)
@@ -113,9 +134,12 @@ struct CellParts {
     int d = largeExponent - smallExponent;
     d = d < 24 ? d : 24;
     const u128 large = u128(largeDigits) << 32, small = (u128(smallDigits) << 32) >> (4 * d);
-    const u128 sum = decimal_register::BcdAdd(large, small), difference = decimal_register::BcdSub(large, small);
-    const u128 keep = a.negative == b.negative ? ~u128(0) : u128(0);
-    const u128 reg = (sum & keep) | (difference & ~keep);
+    // A difference is the sum with the nines' complement of the smaller and a
+    // carry in: one adder for both.
+    const u64 differ = a.negative != b.negative ? 1 : 0;
+    const u128 complement = kNines96 - small;
+    const u128 addend = small ^ ((complement ^ small) & (u128(0) - differ));
+    const u128 reg = BcdAddCarry(large, addend, differ);
     const bool zero = reg == 0 || (clean && (reg >> 40) == 0);
     const int lead = decimal_register::LeadingZeroNibbles(reg); // 0 after a carry, 1 at the most otherwise
     const u64 top16 = static_cast<u64>((reg << (4 * (lead & 31))) >> 32);
