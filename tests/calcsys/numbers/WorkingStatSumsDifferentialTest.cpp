@@ -1,10 +1,12 @@
-// The statistics sums, the plain list sums and the real comparison on the
-// working form against the packed path: each call is run twice, once as the
-// library runs it and once with the core's routines behind their stubs (every
-// step then a packed routine, each result stored and read back), and every
-// output cell and return value must agree byte for byte, over hard cells
-// (all-nines mantissas, the largest and smallest exponents, exact halves at
-// the fifteenth digit, error cells, fractions) and a fixed-seed random sweep.
+// The statistics sums, the plain list sums, the weighted mean and the real
+// comparison on the working form against the packed path: each call is run
+// twice, once as the library runs it and once with the core's routines behind
+// their stubs (every step then a packed routine, each result stored and read
+// back), and every output cell and return value must agree byte for byte,
+// over hard cells (all-nines mantissas, the largest and smallest exponents,
+// exact halves at the fifteenth digit, error cells, fractions) and a
+// fixed-seed random sweep.
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -153,6 +155,13 @@ protected:
                                return Outcome{k, Hex(r)};
                            }),
                            what + " frequency total");
+        ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
+                               complex_bcd r;
+                               std::memset(&r, 0xA5, sizeof r);
+                               const int k = ListMeanWeighted(&X, &F, &r);
+                               return Outcome{k, Hex(r.re) + " " + Hex(r.im)};
+                           }),
+                           what + " weighted mean");
     }
 };
 
