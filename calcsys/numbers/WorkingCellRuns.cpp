@@ -13,6 +13,7 @@
 #include "calcsys/numbers/kernels/DecimalRegister.h"
 
 namespace working_cell_runs {
+namespace {
 
 using decimal_register::u128;
 using decimal_register::u64;
@@ -210,6 +211,7 @@ template <int Op>
     return count;
 }
 
+} // namespace
 } // namespace working_cell_runs
 
 int WorkingCellDigitRun(int op, const oneside_bcd* a, bool stepA, const oneside_bcd* b, bool stepB,
