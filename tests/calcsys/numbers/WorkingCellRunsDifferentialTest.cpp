@@ -93,6 +93,10 @@ std::vector<std::pair<const char*, const char*>> HardPairs()
         {"1", "-1E-22"},
         {"1", "-1E-23"},
         {"1", "-5.5E-16"},
+        {"1", "-9.99999999999E-1"},                         // the clean rule's edge: kept
+        {"1", "-9.999999999999E-1"},                        // just below it: cleaned to zero
+        {"1.00000000000099", "-1"},
+        {"-5.00000000001E40", "4.99999999999999E40"},
         {"5", "5"},
         {"3.16227766016838", "3.16227766016838"},          // the product near 10
         {"9.99999999999999", "9.99999999999999"},
@@ -116,6 +120,16 @@ TEST(WorkingCellRunsDifferentialTest, HardPairsGiveTheWorkingFormsBytes)
     // Error, marked and non-decimal cells.
     a.push_back(ErrorCell(kErrMath));
     b.push_back(Num("1"));
+    // Cells below one with an exponent field of zero (a hundred places down)
+    // and bytes 9-11 not zero: read as the cell's bytes say.
+    a.push_back(Cell("000500000000000000000000"));
+    b.push_back(Cell("000500000000000000000000"));
+    a.push_back(Cell("550999999999999999000000"));
+    b.push_back(Cell("000100000000000000000000"));
+    a.push_back(Cell("019100000000000000000000"));
+    b.push_back(Cell("509500000000000000FFFFFF"));
+    a.push_back(Cell("119999999999999999ABCDEF"));
+    b.push_back(Cell("119999999999999999123456"));
     a.push_back(Cell("105012345678901234000000")); // a digit 1 of zero: zero to the form
     b.push_back(Num("2"));
     a.push_back(Cell("110A23456789012345000000")); // a nibble above 9
@@ -194,6 +208,100 @@ TEST(WorkingCellRunsDifferentialTest, RawBytesGiveTheWorkingFormsBytes)
             }
         for (int k = 0; k < 8; ++k) ExpectSameRuns({a[k]}, {b[k]}, "raw " + std::to_string(round));
     }
+}
+
+// Fifteen digits from a pattern: all nines, a one and zeros, a run of nines
+// ending in a five, the nines' complement of another cell's digits, or random.
+std::string PatternDigits(std::mt19937& rng, const std::string& other)
+{
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    std::string d;
+    switch (pick(0, 6)) {
+    case 0: d = std::string(15, '9'); break;
+    case 1: d = "1" + std::string(14, '0'); break;
+    case 2: d = std::string(14, '9') + "5"; break;
+    case 3: d = "5" + std::string(14, '0'); break;
+    case 4: // the complement of the other operand's digits: the sum is all nines
+        for (char c : other) d += static_cast<char>('9' - (c - '0'));
+        if (d[0] == '0') d[0] = '1';
+        break;
+    case 5: // the other operand's digits, the last one moved by one
+        d = other;
+        d[14] = static_cast<char>(d[14] == '9' ? '8' : d[14] + 1);
+        break;
+    default:
+        d += static_cast<char>('0' + pick(1, 9));
+        for (int k = 1; k < 15; ++k) d += static_cast<char>('0' + pick(0, 9));
+    }
+    return d;
+}
+
+oneside_bcd PatternCell(bool negative, const std::string& digits, int e)
+{
+    std::string text = negative ? "-" : "";
+    text += digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(e);
+    return Num(text.c_str());
+}
+
+// Operands whose exponents lie 0-26 places apart, near each other's
+// complement or copy, at the edges of the exponent range: the register's cut
+// at the 23rd digit, the borrows below it, long cancellations and the
+// carries of all nines decide these results.
+TEST(WorkingCellRunsDifferentialTest, AdversarialSumsAndProductsGiveThePackedBytes)
+{
+    std::mt19937 rng(17501216);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<oneside_bcd> a, b;
+        for (int k = 0; k < 32; ++k) {
+            const std::string da = PatternDigits(rng, std::string(15, '1' + static_cast<char>(pick(0, 8))));
+            const std::string db = PatternDigits(rng, da);
+            const int edge = pick(0, 3);
+            int ea = edge == 0 ? pick(-99, -76) : (edge == 1 ? pick(76, 99) : pick(-30, 30));
+            int eb = ea - pick(0, 26);
+            if (pick(0, 1) == 1) std::swap(ea, eb);
+            if (pick(0, 3) == 0) { // a product at the edges of the range
+                ea = pick(-99, 99);
+                eb = (pick(0, 1) == 1 ? 99 : -100) - ea + pick(-1, 1);
+            }
+            ea = ea < -99 ? -99 : (ea > 99 ? 99 : ea);
+            eb = eb < -99 ? -99 : (eb > 99 ? 99 : eb);
+            a.push_back(PatternCell(pick(0, 1) == 1, da, ea));
+            b.push_back(PatternCell(pick(0, 1) == 1, db, eb));
+        }
+        for (int op : kOps) {
+            for (int k = 0; k < 32; ++k)
+                ExpectSameRun(op, {a[k]}, {b[k]}, true, "adversarial " + std::to_string(round) + "/" + std::to_string(k));
+            ExpectSameRun(op, a, b, true, "adversarial " + std::to_string(round));
+        }
+    }
+}
+
+// Plain cells compare as the comparison kernel compares them: zeros of
+// either sign and with any digits after a zero first digit, equal values with
+// different bytes 9-11, and neighbours at the edges of the range.
+TEST(WorkingCellRunsDifferentialTest, RealCompareGivesTheKernelsAnswer)
+{
+    std::vector<oneside_bcd> cells = {
+        Num("0"), Cell("500000000000000000000000"), Cell("105012345678901234000000"),
+        Cell("550012345678901234000000"), Cell("600000000000000000000000"), Num("1"), Num("-1"),
+        Num("1.00000000000001"), Num("9.99999999999999E99"), Num("-9.99999999999999E99"), Num("1E-99"),
+        Num("-1E-99"), Num("9.99999999999999E-1"), Num("-9.99999999999999E-1"), Cell("100100000000000000ABCDEF"),
+        Cell("000000000000000000000000"), Cell("009100000000000000000000"),
+    };
+    const int ops[] = {kOpEqual, kOpNotEqual, kOpLess, kOpGreater, kOpLessEqual, kOpGreaterEqual};
+    for (const oneside_bcd& x : cells)
+        for (const oneside_bcd& y : cells) {
+            const std::uint16_t code = packed_real_reference::Compare(&x, &y);
+            for (int op : ops) {
+                const bool holds = (op == kOpEqual && code == 1) || (op == kOpNotEqual && code != 1) ||
+                                   (op == kOpLess && code == 2) || (op == kOpGreater && code == 4) ||
+                                   (op == kOpLessEqual && (code == 1 || code == 2)) ||
+                                   (op == kOpGreaterEqual && (code == 1 || code == 4));
+                EXPECT_EQ(RealCompare(op, &x, &y), holds ? 1 : 0)
+                    << BytesToHex(x.b, 12) << " vs " << BytesToHex(y.b, 12) << " op " << op << " code " << code;
+            }
+        }
 }
 
 } // namespace working_cell_runs_differential_test
