@@ -18,6 +18,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
+#include "calcsys/shell/KeyQueue.h"
 
 namespace working_stat_sums_differential_test {
 
@@ -299,6 +300,66 @@ TEST_F(WorkingStatSumsDifferentialTest, ComparisonsGiveThePackedAnswers)
                 return Outcome{k, Hex(r.re)};
             },
             smallest ? "Min(" : "Max(");
+}
+
+// Break pressed at a given poll: the sums stop with the break error at the
+// same element on the working form (also once a fraction has handed the sum
+// over to the value layer) as on the packed path, after the same polls.
+int g_polls = 0;
+int g_breakAt = 0;
+void PollAndBreak()
+{
+    if (++g_polls == g_breakAt) BreakRequest = 1;
+}
+
+TEST_F(WorkingStatSumsDifferentialTest, BreakStopsTheSumsAtTheSamePoll)
+{
+    const std::vector<std::string> plain = {"1.5", "2", "3E5", "-4", "5.25", "6", "7"};
+    const std::vector<std::string> mixed = {"1.5", "2", "3E5", "1a3", "5.25", "6", "7"}; // a fraction at 3
+    const std::vector<std::string> f = {"1", "2", "1", "3", "1", "2", "1"};
+    for (const auto* x : {&plain, &mixed})
+        for (int at = 1; at <= 9; ++at) {
+            const auto run = [&](auto body) {
+                return [&, body]() {
+                    const complex_bcd X = HeapList(*x), Y = HeapList(plain), F = HeapList(f);
+                    g_polls = 0;
+                    g_breakAt = at;
+                    BreakEnable();
+                    SetBreakPollHook(PollAndBreak);
+                    Outcome out = body(X, Y, F);
+                    SetBreakPollHook(nullptr);
+                    BreakDisable();
+                    Release({&X, &Y, &F});
+                    out.cells += " polls " + std::to_string(g_polls);
+                    return out;
+                };
+            };
+            const std::string what = (x == &mixed ? "mixed, break at " : "plain, break at ") + std::to_string(at);
+            ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd& Y, const complex_bcd&) {
+                                   oneside_bcd r = Scratch();
+                                   const int k = ListSumOfProducts(&X, &Y, &r);
+                                   return Outcome{k, Hex(r)};
+                               }),
+                               what + " sum of products");
+            ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd& Y, const complex_bcd& F) {
+                                   oneside_bcd r = Scratch();
+                                   const int k = ListSumOfProductsWeighted(&X, &Y, &F, &r);
+                                   return Outcome{k, Hex(r)};
+                               }),
+                               what + " weighted sum of products");
+            ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
+                                   ListFigures figures;
+                                   const int k = ListSumsWeighted(&X, &F, &figures);
+                                   return Outcome{k, Hex(figures)};
+                               }),
+                               what + " weighted figures");
+            ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd&) {
+                                   ListFigures figures;
+                                   const int k = ListSums(&X, &figures);
+                                   return Outcome{k, Hex(figures)};
+                               }),
+                               what + " figures");
+        }
 }
 
 } // namespace working_stat_sums_differential_test
