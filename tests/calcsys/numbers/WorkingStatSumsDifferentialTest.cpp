@@ -362,4 +362,45 @@ TEST_F(WorkingStatSumsDifferentialTest, BreakStopsTheSumsAtTheSamePoll)
         }
 }
 
+// Element-wise sums, differences and products of lists (and of a list and a
+// number) through the value layer: the digit-direct loop gives the packed
+// path's cells, and its error where an element overflows or is an error cell,
+// also when a fraction or a zero sits between plain elements.
+TEST_F(WorkingStatSumsDifferentialTest, ListArithmeticGivesThePackedBytes)
+{
+    using Operation = complex_bcd* (*)(const complex_bcd*, const complex_bcd*, complex_bcd*, int);
+    const Operation operations[] = {ValueAdd, ValueSubtract, ValueMultiply};
+    const std::vector<std::string> hard = HardTexts();
+    const int n = static_cast<int>(hard.size());
+    std::mt19937 rng(88);
+    for (int shift = 0; shift < n; ++shift) {
+        std::vector<std::string> x, y;
+        for (int k = 0; k < n; ++k) {
+            x.push_back(hard[k]);
+            y.push_back(shift % 2 == 0 ? hard[(k + shift) % n] : RandomText(rng, shift % 4 == 1 ? 0 : 98));
+        }
+        for (Operation operation : operations)
+            for (bool byNumber : {false, true})
+                ExpectSameBothWays(
+                    [&] {
+                        const complex_bcd X = HeapList(x);
+                        const complex_bcd Y = byNumber ? Value(y[0]) : HeapList(y);
+                        complex_bcd r;
+                        operation(&X, &Y, &r, 0);
+                        Outcome out;
+                        if (ValueErrorCode(&r) != 0) {
+                            out.returned = static_cast<int>(ValueErrorCode(&r));
+                        } else {
+                            const int cells = RefCellCount(&r.re) * ((r.re.b[0] & 0x80) != 0 ? 2 : 1);
+                            const std::uint8_t* bytes = HandleHeapBlock(RefCellHandle(&r.re));
+                            for (int k = 0; k < cells; ++k) out.cells += BytesToHex(bytes + 12 * k, 12) + " ";
+                            Release({&r});
+                        }
+                        Release({&X, &Y});
+                        return out;
+                    },
+                    "shift " + std::to_string(shift) + (byNumber ? " by a number" : ""));
+    }
+}
+
 } // namespace working_stat_sums_differential_test
