@@ -4,7 +4,9 @@
 // value, a decimal real with its first digit set (or zero) or a fraction, whose edit text reads back
 // to the same cell. The arithmetic and the square root, which take the unpacked working form for
 // plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
-// and so do the complex product and modulus of plain parts, step by step.
+// and so do the complex product and modulus of plain parts, step by step; comparisons of plain
+// cells answer as the comparison kernel does; the digit-direct element loop of the list arithmetic
+// writes what the working form's loop writes.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -17,6 +19,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkingCellRuns.h"
 #include "calcsys/numbers/WorkingReal.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
@@ -143,6 +146,17 @@ void WorkCells(KesFuzzInput& input)
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
         CompareComplex(a, b);
+        // The digit-direct element loop of the list arithmetic: what the
+        // working form's loop writes, or refuses, for the pair.
+        if (packed_real_reference::KernelOf(op) != nullptr) {
+            oneside_bcd digit[2], working[2];
+            std::memset(digit, 0xA5, sizeof digit);
+            std::memset(working, 0xA5, sizeof working);
+            const oneside_bcd as[2] = {a, b}, bs[2] = {b, a};
+            const int doneDigit = WorkingCellDigitRun(op, as, true, bs, true, digit, 2);
+            KES_FUZZ_CHECK(doneDigit == WorkingCellArithmeticRun(op, as, true, bs, true, working, 2));
+            KES_FUZZ_CHECK(std::memcmp(digit, working, sizeof digit) == 0);
+        }
         break;
     }
     case 1: {
@@ -158,7 +172,21 @@ void WorkCells(KesFuzzInput& input)
         break;
     }
     case 2: RealAngleOp(static_cast<int>(input.Below(64)), &a, &r, n); break;
-    case 3: RealCompare(static_cast<int>(input.Below(12)), &a, &b); break;
+    case 3: {
+        // Plain cells are compared on the working form: the answer must be the
+        // comparison kernel's.
+        const int op = static_cast<int>(input.Below(12));
+        const int answer = RealCompare(op, &a, &b);
+        if (Plain(a) && Plain(b)) {
+            const std::uint16_t code = packed_real_reference::Compare(&a, &b);
+            const bool holds = (op == kOpEqual && code == 1) || (op == kOpNotEqual && code != 1) ||
+                               (op == kOpLess && code == 2) || (op == kOpGreater && code == 4) ||
+                               (op == kOpLessEqual && (code == 1 || code == 2)) ||
+                               (op == kOpGreaterEqual && (code == 1 || code == 4));
+            KES_FUZZ_CHECK(answer == (holds ? 1 : 0));
+        }
+        break;
+    }
     case 4: FractionOp(static_cast<int>(input.Below(11)), &a, &b, &r); break;
     case 5: DecimalToFraction(&a, &r); break;
     case 6: RealRndFix(&a, &r, n); break;
