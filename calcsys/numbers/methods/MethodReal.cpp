@@ -97,6 +97,7 @@ int MethodReal::Compare(int op, const MethodReal& a, const MethodReal& b)
         case kOpLess: return code == 2;
         case kOpGreater: return code == 4;
         case kOpEqual: return code == 1;
+        case kOpLessEqual: return code == 2 || code == 1;
         default: return code == 4 || code == 1;
         }
     }
@@ -110,3 +111,4 @@ bool IsGreaterEqual(const MethodReal& a, const MethodReal& b)
 {
     return MethodReal::Compare(kOpGreaterEqual, a, b) != 0;
 }
+bool IsLessEqual(const MethodReal& a, const MethodReal& b) { return MethodReal::Compare(kOpLessEqual, a, b) != 0; }

@@ -36,13 +36,14 @@ public:
     friend MethodReal Div(const MethodReal& a, const MethodReal& b);      // RealDivide
     friend MethodReal Abs(const MethodReal& a);                           // RealAbs
 
-    // The comparisons of RealIsLess, RealIsGreater, RealIsEqual and
-    // RealIsGreaterEqual taken as true only where those give 1 (never with an
-    // error value).
+    // The comparisons of RealIsLess, RealIsGreater, RealIsEqual,
+    // RealIsGreaterEqual and RealIsLessEqual taken as true only where those
+    // give 1 (never with an error value).
     friend bool IsLess(const MethodReal& a, const MethodReal& b);
     friend bool IsGreater(const MethodReal& a, const MethodReal& b);
     friend bool IsEqual(const MethodReal& a, const MethodReal& b);
     friend bool IsGreaterEqual(const MethodReal& a, const MethodReal& b);
+    friend bool IsLessEqual(const MethodReal& a, const MethodReal& b);
 
 private:
     explicit MethodReal(const WorkingReal& value);

@@ -14,6 +14,8 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 #include "calcsys/numbers/methods/EquationSolver.h"
+#include "calcsys/numbers/methods/ExtremumSearch.h"
+#include "calcsys/numbers/methods/NumericDerivative.h"
 #include "calcsys/numbers/methods/MethodReal.h"
 #include "calcsys/numbers/methods/NumericIntegration.h"
 
@@ -221,7 +223,75 @@ protected:
         r.evaluations = MethodEvaluationCount();
         return r;
     }
+
+    static Outcome Derive(const std::string& text, const char* at, bool second, bool packed)
+    {
+        const PackedPath path(packed);
+        ResetMethodEvaluationCount();
+        MethodText m(text);
+        const oneside_bcd x = Num(at), tol = Num("0");
+        complex_bcd value{};
+        Outcome r;
+        r.rc = second ? NumericSecondDerivative(&x, &tol, &value, &m.pos, &m.cell, &m.stacks, 0)
+                      : NumericDerivative(&x, &tol, &value, &m.pos, &m.cell, &m.stacks, 0);
+        r.bytes = Bytes(value.re);
+        r.evaluations = MethodEvaluationCount();
+        return r;
+    }
+
+    static Outcome Extremum(const std::string& text, const char* a, const char* b, bool maximum, bool packed)
+    {
+        const PackedPath path(packed);
+        ResetMethodEvaluationCount();
+        MethodText m(text);
+        const oneside_bcd lo = Num(a), hi = Num(b);
+        complex_bcd x{}, y{};
+        Outcome r;
+        r.rc = FindExtremum(&lo, &hi, 4, &x, &y, &m.pos, &m.cell, &m.stacks, maximum ? 1 : 0);
+        r.bytes = Bytes(x.re) + " " + Bytes(y.re);
+        r.evaluations = MethodEvaluationCount();
+        return r;
+    }
 };
+
+struct PointCase {
+    const char* text;
+    const char* at;
+};
+
+// Derivatives whose steps meet tiny and huge steps, cancellation, failing
+// points and the retries with smaller steps.
+const PointCase kDerivatives[] = {
+    {"X*X*X,", "2"},       {"1/X,", "1e~50"},          {"\x86X,", "0"},        {"X*X,", "9.99999999999999e49"},
+    {"1/X,", "0"},         {"X*X*X*X-3*X,", "1e~20"},  {"\x86X,", "1e~90"},    {"0.666666666666666*X*X,", "3"},
+    {"1/(1-X),", "0.99"}, {"X,", "123456789012345"},
+};
+
+TEST_F(MethodWorkingRunTest, DerivativesGiveThePackedResults)
+{
+    for (const PointCase& c : kDerivatives)
+        for (bool second : {false, true}) {
+            std::string text = c.text;
+            const Outcome working = Derive(text, c.at, second, false), packed = Derive(text, c.at, second, true);
+            EXPECT_EQ(working, packed) << c.text << " at " << c.at << (second ? " (second)" : "");
+        }
+}
+
+TEST_F(MethodWorkingRunTest, ExtremaGiveThePackedResults)
+{
+    const struct {
+        const char* text;
+        const char* a;
+        const char* b;
+    } cases[] = {{"(X-1)*(X-1),", "0", "3"}, {"X*X*X-X,", "-1e~10", "1e~10"}, {"1/(X-0.5),", "0", "1"},
+                 {"X*1e99,", "0", "1e50"}, {"0.5*X-X*X,", "-9.99999999999999", "9.99999999999999"}};
+    for (const auto& c : cases)
+        for (bool maximum : {false, true}) {
+            const Outcome working = Extremum(c.text, c.a, c.b, maximum, false);
+            const Outcome packed = Extremum(c.text, c.a, c.b, maximum, true);
+            EXPECT_EQ(working, packed) << c.text << (maximum ? " max" : " min");
+        }
+}
 
 struct IntegralCase {
     const char* text;
