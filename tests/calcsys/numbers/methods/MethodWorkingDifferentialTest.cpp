@@ -127,7 +127,7 @@ TEST(MethodWorkingDifferentialTest, EachStepGivesThePackedBytesOverARandomSweep)
     for (int i = 0; i < 20000; ++i) ExpectSameSteps(RandomCell(rng), RandomCell(rng));
 }
 
-// One quadrature piece's weighted sums and one Newton step, chained on the
+// One quadrature subinterval's weighted sums and one Newton step, chained on the
 // working form and on cells, from random function values and points.
 TEST(MethodWorkingDifferentialTest, ChainedStepsGiveThePackedBytes)
 {
@@ -137,7 +137,7 @@ TEST(MethodWorkingDifferentialTest, ChainedStepsGiveThePackedBytes)
     for (int i = 0; i < 5000; ++i) {
         const oneside_bcd p = RandomCell(rng), q = RandomCell(rng), f1 = RandomCell(rng), f2 = RandomCell(rng),
                           k0 = RandomCell(rng);
-        // The piece: h = (q - p) / 2, c = (p + q) / 2, the points c -+ h x, K + (f1 + f2) w.
+        // The subinterval: h = (q - p) / 2, c = (p + q) / 2, the points c -+ h x, K + (f1 + f2) w.
         const MethodReal P(p), Q(q), F1(f1), F2(f2), K0(k0), Two(two);
         const MethodReal h = Div(Sub(Q, P), Two), c = Div(Add(P, Q), Two), hx = Mul(h, node);
         const MethodReal K = Add(K0, Mul(Add(F1, F2), weight));
