@@ -152,8 +152,8 @@ void CompareMethodSteps(const oneside_bcd& a, const oneside_bcd& b)
     RealZero(&two);
     IntToValue(2, &two);
     const MethodReal next = Sub(x, Div(x, Div(Sub(x, y), Mul(two, x))));
-    const oneside_bcd packed =
-        Real(RealSubtractClean, a, Real(RealDivide, a, Real(RealDivide, Real(RealSubtractClean, a, b), Real(RealMultiply, two, a))));
+    const oneside_bcd slope = Real(RealDivide, Real(RealSubtractClean, a, b), Real(RealMultiply, two, a));
+    const oneside_bcd packed = Real(RealSubtractClean, a, Real(RealDivide, a, slope));
     KES_FUZZ_CHECK(SameCell(next, packed));
 }
 

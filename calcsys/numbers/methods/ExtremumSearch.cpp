@@ -101,7 +101,8 @@ int FindExtremum(const oneside_bcd* a, const oneside_bcd* b, int n, complex_bcd*
     extremum_search::Search search(*a, *b, expr, maximum);
     if (!search.Begin()) return extremum_search::FailBoth(search.Failure(), xOut, yOut);
     for (int i = 0; i <= count; ++i)
-        if (!search.Visit(extremum_search::GridPoint(*a, s, i))) return extremum_search::FailBoth(search.Failure(), xOut, yOut);
+        if (!search.Visit(extremum_search::GridPoint(*a, s, i)))
+            return extremum_search::FailBoth(search.Failure(), xOut, yOut);
     const oneside_bcd ten = method_cell::Int(10);
     for (int pass = 2; pass <= n; ++pass) {
         s = method_cell::Div(s, ten);
@@ -110,7 +111,8 @@ int FindExtremum(const oneside_bcd* a, const oneside_bcd* b, int n, complex_bcd*
         if (atA == -1 || atB == -1) return extremum_search::FailBoth(method_cell::Error(kErrMath), xOut, yOut);
         const int lo = atA == 1 ? 0 : -extremum_search::kRefineReach, hi = atB == 1 ? 0 : extremum_search::kRefineReach;
         for (int i = lo; i <= hi; ++i)
-            if (!search.Visit(extremum_search::GridPoint(centre, s, i))) return extremum_search::FailBoth(search.Failure(), xOut, yOut);
+            if (!search.Visit(extremum_search::GridPoint(centre, s, i)))
+                return extremum_search::FailBoth(search.Failure(), xOut, yOut);
     }
     *xOut = method_cell::Whole(search.BestX());
     *yOut = method_cell::Whole(search.BestY());

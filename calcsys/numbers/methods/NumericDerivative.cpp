@@ -257,7 +257,9 @@ int NumericDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, comple
     const oneside_bcd tol = method_cell::IsZero(*tolerance) ? numeric_derivative::K().defaultTolerance : *tolerance;
     numeric_derivative::WorkRows rows(numeric_derivative::kRichardsonCells);
     if (!rows.Ok()) return method_cell::Fail(kErrMemory, result);
-    oneside_bcd h = method_cell::IsZero(*x) ? numeric_derivative::K().firstStepAtZero : numeric_derivative::ScaledStep(*x, 2), out;
+    oneside_bcd out;
+    oneside_bcd h =
+        method_cell::IsZero(*x) ? numeric_derivative::K().firstStepAtZero : numeric_derivative::ScaledStep(*x, 2);
     if (!DerivStepCheck(x, &h, &out, c)) return numeric_derivative::Finish(out, result);
     if (!DerivCentralDifference(x, &h, &rows.Old()[0], c)) return numeric_derivative::Finish(rows.Old()[0], result);
     for (int i = 1; i <= numeric_derivative::kHalvings; ++i) {
@@ -267,7 +269,8 @@ int NumericDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, comple
         numeric_derivative::RichardsonRow(rows.Old(), row, i);
         const oneside_bcd& r = row[i];
         if (method_cell::IsError(r)) return numeric_derivative::Finish(r, result);
-        if (DerivClose(&r, &rows.Old()[i - 1], &tol)) return numeric_derivative::Finish(method_cell::Round(r, 11), result);
+        if (DerivClose(&r, &rows.Old()[i - 1], &tol))
+            return numeric_derivative::Finish(method_cell::Round(r, 11), result);
         if (IsLess(Abs(MethodReal(r)), numeric_derivative::K().tiny))
             return numeric_derivative::Finish(numeric_derivative::K().zero.Cell(), result);
         rows.Swap();

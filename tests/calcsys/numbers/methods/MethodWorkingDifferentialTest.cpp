@@ -48,7 +48,8 @@ std::vector<oneside_bcd> HardCells()
     for (const char* bytes : {"100012345000000000000000", "600000000000000000000000", "001500000000000000000000",
                               "501999999999999990000000", "1234567890123456789ABCDE"}) {
         oneside_bcd c{};
-        for (int i = 0; i < 12; ++i) c.b[i] = static_cast<std::uint8_t>(std::stoi(std::string(bytes + 2 * i, 2), nullptr, 16));
+        for (int i = 0; i < 12; ++i)
+            c.b[i] = static_cast<std::uint8_t>(std::stoi(std::string(bytes + 2 * i, 2), nullptr, 16));
         cells.push_back(c);
     }
     return cells;
