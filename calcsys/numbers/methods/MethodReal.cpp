@@ -9,6 +9,7 @@
 #include <cstring>
 
 namespace method_real {
+namespace {
 
 real_cell::Binary PackedOperation(int op)
 {
@@ -38,6 +39,7 @@ bool Canonical(const oneside_bcd& cell, const WorkingReal& value)
     return true;
 }
 
+} // namespace
 } // namespace method_real
 
 MethodReal::MethodReal() : working_(!RomStubsInterpreted()) {}

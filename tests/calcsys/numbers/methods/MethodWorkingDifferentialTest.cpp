@@ -46,7 +46,13 @@ std::vector<oneside_bcd> HardCells()
     // Forms no operation writes: a zero first digit before other digits, a
     // negative zero, the exponent field 0 of a value below one (1E-100).
     for (const char* bytes : {"100012345000000000000000", "600000000000000000000000", "001500000000000000000000",
-                              "501999999999999990000000", "1234567890123456789ABCDE"}) {
+                              "501999999999999990000000", "1234567890123456789ABCDE",
+                              // plain values with bytes 9-11 not zero, as a cell read from elsewhere may hold them
+                              "099500000000000000123456", "599500000000000000000001", "1255000000000000000000FF",
+                              "009999999999999999808080", "699999999999999999010203",
+                              // the exponent field 0 below one, a zero with bytes 9-11 not zero
+                              "000500000000000000000000", "500999999999999999000000", "000000000000000000123456",
+                              "100000000000000000000000", "090000000000000000000000"}) {
         oneside_bcd c{};
         for (int i = 0; i < 12; ++i)
             c.b[i] = static_cast<std::uint8_t>(std::stoi(std::string(bytes + 2 * i, 2), nullptr, 16));
@@ -111,6 +117,7 @@ void ExpectSameSteps(const oneside_bcd& a, const oneside_bcd& b)
     ASSERT_EQ(IsEqual(x, y) ? 1 : 0, PackedCompare(RealIsEqual, a, b)) << Bytes(a) << " = " << Bytes(b);
     ASSERT_EQ(IsGreaterEqual(x, y) ? 1 : 0, PackedCompare(RealIsGreaterEqual, a, b))
         << Bytes(a) << " >= " << Bytes(b);
+    ASSERT_EQ(IsLessEqual(x, y) ? 1 : 0, PackedCompare(RealIsLessEqual, a, b)) << Bytes(a) << " <= " << Bytes(b);
     ASSERT_EQ(x.IsZero(), method_cell::IsZero(a)) << Bytes(a);
     ASSERT_EQ(x.IsError(), method_cell::IsError(a)) << Bytes(a);
 }
