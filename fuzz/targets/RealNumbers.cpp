@@ -148,6 +148,8 @@ void CompareMethodSteps(const oneside_bcd& a, const oneside_bcd& b)
     KES_FUZZ_CHECK(IsLess(x, y) == (RealIsLess(&a, &b) == 1));
     KES_FUZZ_CHECK(IsEqual(x, y) == (RealIsEqual(&a, &b) == 1));
     KES_FUZZ_CHECK(IsGreaterEqual(x, y) == (RealIsGreaterEqual(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsGreater(x, y) == (RealIsGreater(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsLessEqual(x, y) == (RealIsLessEqual(&a, &b) == 1));
     oneside_bcd two;
     RealZero(&two);
     IntToValue(2, &two);
