@@ -272,7 +272,7 @@ struct PointCase {
 const PointCase kDerivatives[] = {
     {"X*X*X,", "2"},       {"1/X,", "1e~50"},          {"\x86X,", "0"},        {"X*X,", "9.99999999999999e49"},
     {"1/X,", "0"},         {"X*X*X*X-3*X,", "1e~20"},  {"\x86X,", "1e~90"},    {"0.666666666666666*X*X,", "3"},
-    {"1/(1-X),", "0.99"}, {"X,", "123456789012345"},
+    {"1/(1-X),", "0.99"}, {"X,", "123456789012345"}, {"X*X*X,", "1a3"}, {"1/X,", "-2a7"},
 };
 
 TEST_F(MethodWorkingRunTest, DerivativesGiveThePackedResults)
@@ -328,6 +328,8 @@ const IntegralCase kIntegrals[] = {
     {"1/(1+X*X),", "-1e7", "1e7", "1E-5"},
     {"X,", "2", "1", "0"},
     {"1/(X-1),", "0", "2", "0"}, // a pole inside: fails
+    {"X*X,", "1a3", "2a3", "0"}, // fraction limits: their steps hand over to cells
+    {"X*X,", "0", "2", "1a3"},   // a fraction tolerance
 };
 
 TEST_F(MethodWorkingRunTest, IntegralsGiveThePackedResults)
@@ -365,6 +367,8 @@ const SolveCase kEquations[] = {
     {"X-0.666666666666666,", "0"},
     {"(X-2.00000000000005)*(X+7),", "5"},
     {"X*1e99*1e99,", "1"},          // overflows everywhere but 0
+    {"X*X=2,", "1a3"},              // a fraction start: its first steps on cells
+    {"3*X-1,", "-2a7"},
 };
 
 TEST_F(MethodWorkingRunTest, SolveGivesThePackedResults)
