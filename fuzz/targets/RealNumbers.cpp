@@ -6,7 +6,9 @@
 // plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
 // and so do the complex product and modulus of plain parts, step by step; comparisons of plain
 // cells answer as the comparison kernel does; the digit-direct element loop of the list arithmetic
-// writes what the working form's loop writes.
+// writes what the working form's loop writes. The numerical methods' steps (MethodReal, which keeps
+// plain values unpacked between steps) write the bytes of the real operations they stand for, alone
+// and chained, and compare as those operations compare.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -21,6 +23,7 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingCellRuns.h"
 #include "calcsys/numbers/WorkingReal.h"
+#include "calcsys/numbers/methods/MethodReal.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -121,6 +124,44 @@ void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
     if (ValueErrorCode(&modulus) == 0) KES_FUZZ_CHECK(std::memcmp(r.re.b, modulus.b, sizeof modulus.b) == 0);
 }
 
+oneside_bcd Real(oneside_bcd* (*op)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*), const oneside_bcd& a,
+                 const oneside_bcd& b)
+{
+    oneside_bcd r;
+    RealZero(&r);
+    return *op(&a, &b, &r);
+}
+
+bool SameCell(const MethodReal& x, const oneside_bcd& c) { return std::memcmp(x.Cell().b, c.b, sizeof c.b) == 0; }
+
+// The methods' steps on any two cells against the real operations, and one chain of them (a
+// Newton step x - a / ((a - b) / 2x)) with the intermediate values kept unpacked.
+void CompareMethodSteps(const oneside_bcd& a, const oneside_bcd& b)
+{
+    const MethodReal x(a), y(b);
+    KES_FUZZ_CHECK(SameCell(Add(x, y), Real(RealAddClean, a, b)));
+    KES_FUZZ_CHECK(SameCell(AddPlain(x, y), Real(RealAdd, a, b)));
+    KES_FUZZ_CHECK(SameCell(Sub(x, y), Real(RealSubtractClean, a, b)));
+    KES_FUZZ_CHECK(SameCell(SubPlain(x, y), Real(RealSubtract, a, b)));
+    KES_FUZZ_CHECK(SameCell(Mul(x, y), Real(RealMultiply, a, b)));
+    KES_FUZZ_CHECK(SameCell(Div(x, y), Real(RealDivide, a, b)));
+    oneside_bcd absolute;
+    RealZero(&absolute);
+    KES_FUZZ_CHECK(SameCell(Abs(x), *RealAbs(&a, &absolute)));
+    KES_FUZZ_CHECK(IsLess(x, y) == (RealIsLess(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsEqual(x, y) == (RealIsEqual(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsGreaterEqual(x, y) == (RealIsGreaterEqual(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsGreater(x, y) == (RealIsGreater(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsLessEqual(x, y) == (RealIsLessEqual(&a, &b) == 1));
+    oneside_bcd two;
+    RealZero(&two);
+    IntToValue(2, &two);
+    const MethodReal next = Sub(x, Div(x, Div(Sub(x, y), Mul(two, x))));
+    const oneside_bcd slope = Real(RealDivide, Real(RealSubtractClean, a, b), Real(RealMultiply, two, a));
+    const oneside_bcd packed = Real(RealSubtractClean, a, Real(RealDivide, a, slope));
+    KES_FUZZ_CHECK(SameCell(next, packed));
+}
+
 void WorkCells(KesFuzzInput& input)
 {
     const unsigned choice = input.Byte();
@@ -157,6 +198,7 @@ void WorkCells(KesFuzzInput& input)
             KES_FUZZ_CHECK(doneDigit == WorkingCellArithmeticRun(op, as, true, bs, true, working, 2));
             KES_FUZZ_CHECK(std::memcmp(digit, working, sizeof digit) == 0);
         }
+        CompareMethodSteps(a, b);
         break;
     }
     case 1: {
