@@ -15,9 +15,9 @@
 #include "calcsys/numbers/kernels/RegisterSteps.h"
 #include "calcsys/numbers/kernels/TrigSteps.h"
 
-using namespace function_support;
+namespace trig_routines {
 
-namespace {
+using namespace function_support;
 
 // Unit factors of the code image: pi enters as pi rounded to fourteen digits.
 constexpr BcdExtended kRadiansToGrads = ExtendedConstant("63661977236757997290160", 0x1001); // 200/pi14
@@ -30,28 +30,35 @@ constexpr BcdExtended kDegreesToRadiansShort = ExtendedConstant("174532925199433
 constexpr int kDegrees = 0;
 constexpr int kRadians = 1;
 
-const BcdExtended& ToGrads(int unit)
-{
-    return unit == kDegrees ? kDegreesToGrads : unit == kRadians ? kRadiansToGrads : kExtOne;
-}
-
-const BcdExtended& FromGrads(int unit)
-{
-    return unit == kDegrees ? kGradsToDegrees : unit == kRadians ? kGradsToRadians : kExtOne;
-}
-
-// sin x = x times this for a tiny x in the unit.
-const BcdExtended& TinySineFactor(int unit)
-{
-    return unit == kDegrees ? kDegreesToRadiansShort : unit == kRadians ? kExtOne : kGradsToRadians;
-}
-
 // A constant as the steps read it.
 Value Read(const BcdExtended& c)
 {
     Value v{};
     Decode(&c, v);
     return v;
+}
+
+// The unit factors as the steps read them, read once.
+const Value kRadiansToGradsValue = Read(kRadiansToGrads);
+const Value kGradsToRadiansValue = Read(kGradsToRadians);
+const Value kDegreesToGradsValue = Read(kDegreesToGrads);
+const Value kGradsToDegreesValue = Read(kGradsToDegrees);
+const Value kOneValueRead = Read(kExtOne);
+
+const Value& ToGrads(int unit)
+{
+    return unit == kDegrees ? kDegreesToGradsValue : unit == kRadians ? kRadiansToGradsValue : kOneValueRead;
+}
+
+const Value& FromGrads(int unit)
+{
+    return unit == kDegrees ? kGradsToDegreesValue : unit == kRadians ? kGradsToRadiansValue : kOneValueRead;
+}
+
+// sin x = x times this for a tiny x in the unit.
+const BcdExtended& TinySineFactor(int unit)
+{
+    return unit == kDegrees ? kDegreesToRadiansShort : unit == kRadians ? kExtOne : kGradsToRadians;
 }
 
 // Units and tens of a non-negative integer value, as 0..99.
@@ -106,7 +113,7 @@ bool ReadCoordinate(factor_product::Limbs c, int mag, Value& out)
 // a = 1 / sqrt(s): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s).
 void OneOverRoot(bool xGreater, bool sNonZero, Value s, BcdExtended* a)
 {
-    const Value one = Read(kExtOne);
+    const Value& one = kOneValueRead;
     Value out{};
     bool nonZero;
     if (xGreater) {
@@ -168,8 +175,8 @@ bool WithinFirstQuadrant(bool gNonZero, const Value& g)
 // The argument |x| (g in grads) as n quarter turns and a remainder of at most
 // 50 grads: the remainder in grads, and in bits n's last two bits as
 // kOddQuadrant and kSecondHalfTurn, and kNegativeRemainder when it is below 0.
-void ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& bits, Value& remainder,
-                      bool& rNonZero)
+void ReduceToQuadrant(bool xNonZero, const Value& vx, int unit, const Value& g, unsigned& bits,
+                      Value& remainder, bool& rNonZero)
 {
     // n quarter turns: g to twelve digits, over 100, to the nearest integer;
     // then n x 100 grads, as the steps read it.
@@ -192,17 +199,17 @@ void ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& 
     if (quadrant & 1) bits |= kOddQuadrant;
     if (quadrant >= 2) bits |= kSecondHalfTurn;
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
-    stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
+    stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, FromGrads(unit), step);
     if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
-    BcdExtended turns;
-    StoreStep(&turns, stepNonZero, step);
-    BcdExtended r = x;
-    RomSubtractClean(&r, &turns);
-    if (ExponentWord(r) >= 0x5000) {
-        RomAbsWord(r.b + kExtendedWordOffset);
+    // The subtraction as the packed one with its clean zero test, on the
+    // register: n x 100 grads in the unit reads back as step, its sign turned.
+    Value difference{};
+    rNonZero = AddStep(xNonZero, vx, stepNonZero, WithSign(step, !step.neg), difference, true);
+    if (rNonZero && difference.neg) {
+        difference = WithSign(difference, false);
         bits |= kNegativeRemainder;
     }
-    rNonZero = Decode(&r, remainder) && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
+    rNonZero = rNonZero && MultiplyStep(difference, ToGrads(unit), remainder);
 }
 
 enum class Function { Sine, Cosine, Tangent };
@@ -221,7 +228,8 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     // The steps run on the register; the sums and the integer rounding on the
     // packed form.
     Value vx{}, g{};
-    const bool gNonZero = Decode(&x, vx) && MultiplyStep(vx, Read(ToGrads(unit)), g);
+    const bool xNonZero = Decode(&x, vx);
+    const bool gNonZero = xNonZero && MultiplyStep(vx, ToGrads(unit), g);
     if (f == Function::Sine && (gNonZero ? g.mag - 1000 : -1000) <= -8) {
         RomMultiply(a, &TinySineFactor(unit));
         if (bits & kNegativeArgument) Negate(a);
@@ -229,7 +237,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     }
     Value remainder = g;
     bool rNonZero = gNonZero;
-    if (!WithinFirstQuadrant(gNonZero, g)) ReduceToQuadrant(x, unit, g, bits, remainder, rNonZero);
+    if (!WithinFirstQuadrant(gNonZero, g)) ReduceToQuadrant(xNonZero, vx, unit, g, bits, remainder, rNonZero);
 
     const bool odd = (bits & kOddQuadrant) != 0;
     const auto bit = [&](unsigned b) { return (bits & b) != 0 ? 1 : 0; };
@@ -314,33 +322,35 @@ void ArcTangent(BcdExtended* a, bool negative)
     if (negative) Negate(a);
 }
 
-} // namespace
+} // namespace trig_routines
 
 void RomSin(BcdExtended* a, int unit)
 {
-    Trigonometric(a, unit, Function::Sine);
+    trig_routines::Trigonometric(a, unit, trig_routines::Function::Sine);
 }
 
 void RomCos(BcdExtended* a, int unit)
 {
-    Trigonometric(a, unit, Function::Cosine);
+    trig_routines::Trigonometric(a, unit, trig_routines::Function::Cosine);
 }
 
 void RomTan(BcdExtended* a, int unit)
 {
-    Trigonometric(a, unit, Function::Tangent);
+    trig_routines::Trigonometric(a, unit, trig_routines::Function::Tangent);
 }
 
 void RomAtanGrads(BcdExtended* a)
 {
+    using namespace function_support;
     Value v;
     if (!ReadInPlace(a, v)) return;
     RomAbsWord(a->b + kExtendedWordOffset);
-    ArcTangent(a, v.neg);
+    trig_routines::ArcTangent(a, v.neg);
 }
 
 void RomAsinGrads(BcdExtended* a)
 {
+    using namespace function_support;
     Value v;
     if (!ReadInPlace(a, v) || IsMarked(v)) return;
     // x / sqrt((1 + |x|)(1 - |x|)), then its arc tangent; |x| = 1 divides by
@@ -354,11 +364,12 @@ void RomAsinGrads(BcdExtended* a)
     RomSqrt(&t2);
     *a = ax;
     RomDivide(a, &t2);
-    ArcTangent(a, v.neg);
+    trig_routines::ArcTangent(a, v.neg);
 }
 
 void RomAcosGrads(BcdExtended* a)
 {
+    using namespace function_support;
     RomAsinGrads(a);
     if (IsMarked(a)) return;
     Negate(a);
