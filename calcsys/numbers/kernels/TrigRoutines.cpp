@@ -183,7 +183,13 @@ void ReduceToQuadrant(bool xNonZero, const Value& vx, int unit, const Value& g, 
     unsigned quadrant;
     Value step{};
     bool stepNonZero;
-    if (u64 turns; trig_steps::QuarterTurns(g, turns)) {
+    u64 turns = 0;
+    const bool counted = trig_steps::QuarterTurns(g, turns);
+    if (counted && turns < trig_steps::kTurnsInUnitLimit) {
+        // n x 100 grads in the unit from the integer itself.
+        quadrant = static_cast<unsigned>(turns % 4);
+        stepNonZero = trig_steps::TurnsInUnit(turns, unit, step);
+    } else if (counted) {
         quadrant = static_cast<unsigned>(turns % 4);
         stepNonZero = NormalisedValue(BinToBcd16(turns), 1022, false, step); // as StoreInteger stores it
     } else {
@@ -199,8 +205,10 @@ void ReduceToQuadrant(bool xNonZero, const Value& vx, int unit, const Value& g, 
     if (quadrant & 1) bits |= kOddQuadrant;
     if (quadrant >= 2) bits |= kSecondHalfTurn;
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
-    stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, FromGrads(unit), step);
-    if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
+    if (!counted || turns >= trig_steps::kTurnsInUnitLimit) {
+        stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, FromGrads(unit), step);
+        if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
+    }
     // The subtraction as the packed one with its clean zero test, on the
     // register: n x 100 grads in the unit reads back as step, its sign turned.
     Value difference{};
