@@ -19,31 +19,30 @@ namespace trig_routines {
 
 using namespace function_support;
 
-// Unit factors of the code image: pi enters as pi rounded to fourteen digits.
-constexpr BcdExtended kRadiansToGrads = ExtendedConstant("63661977236757997290160", 0x1001); // 200/pi14
-constexpr BcdExtended kGradsToRadians = ExtendedConstant("15707963267949", 0x0998);          // pi14/200
-constexpr BcdExtended kDegreesToGrads = ExtendedConstant("11111111111111111111111", 0x1000); // 10/9
-constexpr BcdExtended kGradsToDegrees = ExtendedConstant("9", 0x0999);                       // 0.9
+// pi14/200, for the sine of a tiny angle in grads.
+constexpr BcdExtended kGradsToRadians = ExtendedConstant("15707963267949", 0x0998);
 // pi/180 to fifteen digits, for the sine of a tiny angle in degrees.
 constexpr BcdExtended kDegreesToRadiansShort = ExtendedConstant("174532925199433", 0x0998);
 
 constexpr int kDegrees = 0;
 constexpr int kRadians = 1;
 
-// A constant as the steps read it.
-Value Read(const BcdExtended& c)
+// A constant's digits and exponent as the steps read it (digit 1 leading,
+// positive), made when compiled.
+constexpr Value ConstantValue(const char* digits, int mag, std::uint16_t word)
 {
-    Value v{};
-    Decode(&c, v);
-    return v;
+    u128 r = 0;
+    for (int i = 0; digits[i] != '\0'; ++i) r |= u128(static_cast<unsigned>(digits[i] - '0')) << NibbleShift(i + 1);
+    return Value{r, mag, false, word};
 }
 
-// The unit factors as the steps read them, read once.
-const Value kRadiansToGradsValue = Read(kRadiansToGrads);
-const Value kGradsToRadiansValue = Read(kGradsToRadians);
-const Value kDegreesToGradsValue = Read(kDegreesToGrads);
-const Value kGradsToDegreesValue = Read(kGradsToDegrees);
-const Value kOneValueRead = Read(kExtOne);
+// Unit factors of the code image as the steps read them: pi enters as pi
+// rounded to fourteen digits.
+constexpr Value kRadiansToGradsValue = ConstantValue("63661977236757997290160", 1001, 0x1001); // 200/pi14
+constexpr Value kGradsToRadiansValue = ConstantValue("15707963267949", 998, 0x0998);            // pi14/200
+constexpr Value kDegreesToGradsValue = ConstantValue("11111111111111111111111", 1000, 0x1000);  // 10/9
+constexpr Value kGradsToDegreesValue = ConstantValue("9", 999, 0x0999);                         // 0.9
+constexpr Value kOneValueRead = ConstantValue("1", 1000, 0x1000);
 
 const Value& ToGrads(int unit)
 {
