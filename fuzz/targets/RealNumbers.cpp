@@ -4,7 +4,7 @@
 // value, a decimal real with its first digit set (or zero) or a fraction, whose edit text reads back
 // to the same cell. The arithmetic and the square root, which take the unpacked working form for
 // plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
-// and so do the complex product and modulus of plain parts, step by step.
+// and so do the complex product and modulus of plain parts, step by step, and the noise clean.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -118,6 +118,22 @@ void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
     if (ValueErrorCode(&modulus) == 0) KES_FUZZ_CHECK(std::memcmp(r.re.b, modulus.b, sizeof modulus.b) == 0);
 }
 
+// The noise clean, which takes the working form for a plain cell, against the packed path: into a
+// filled cell and in place, the same twelve bytes.
+void CompareClean(const oneside_bcd& a)
+{
+    oneside_bcd r, packed, inPlace = a;
+    std::memset(r.b, 0xA5, sizeof r.b);
+    std::memset(packed.b, 0xA5, sizeof packed.b);
+    RealCleanNoise(&a, &r);
+    packed_real_reference::CleanNoise(&a, &packed);
+    KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
+    packed = a;
+    packed_real_reference::CleanNoise(&packed, &packed);
+    RealCleanNoise(&inPlace, &inPlace);
+    KES_FUZZ_CHECK(std::memcmp(packed.b, inPlace.b, sizeof inPlace.b) == 0);
+}
+
 void WorkCells(KesFuzzInput& input)
 {
     const unsigned choice = input.Byte();
@@ -155,6 +171,7 @@ void WorkCells(KesFuzzInput& input)
             packed_real_reference::Sqrt(&a, &packed);
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
+        CompareClean(a);
         break;
     }
     case 2: RealAngleOp(static_cast<int>(input.Below(64)), &a, &r, n); break;
