@@ -2,9 +2,11 @@
 
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/WorkingCellRuns.h"
 #include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/shell/KeyQueue.h"
 
+namespace element_wise {
 namespace {
 
 complex_bcd* WriteRef(complex_bcd* r, const ArrayOperand& shape, McsHandle handle, bool real)
@@ -47,9 +49,11 @@ int ScanDomain(DomainScan scan, const ArrayOperand& op)
 }
 
 } // namespace
+} // namespace element_wise
 
 complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
 {
+    using namespace element_wise;
     const ArrayOperand A = SnapshotOperand(a), B = SnapshotOperand(b);
     const int mode = ReuseMode(a, A, b, B, r);
     const ArrayOperand& shape = A.isArray ? A : B;
@@ -81,9 +85,9 @@ complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const compl
             const auto* elementsA = reinterpret_cast<const oneside_bcd*>(cellsA);
             const auto* elementsB = reinterpret_cast<const oneside_bcd*>(cellsB);
             auto* out = reinterpret_cast<oneside_bcd*>(cells);
-            const int done = WorkingCellArithmeticRun(plan.realOp, A.isArray ? elementsA + k : &A.number.re, A.isArray,
-                                                      B.isArray ? elementsB + k : &B.number.re, B.isArray, out + k,
-                                                      plan.pollBreak ? 1 : n - k);
+            const int done = WorkingCellDigitRun(plan.realOp, A.isArray ? elementsA + k : &A.number.re, A.isArray,
+                                                 B.isArray ? elementsB + k : &B.number.re, B.isArray, out + k,
+                                                 plan.pollBreak ? 1 : n - k);
             if (done > 0) {
                 if (wideStore) std::memset(out[n + k].b, 0, done * sizeof(oneside_bcd));
                 if (plan.pollBreak && BreakPressed() != 0) return FailFreeing(handle, kErrBreak, r);
@@ -107,6 +111,7 @@ complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const compl
 
 complex_bcd* RunUnary(const UnaryPlan& plan, const complex_bcd* a, complex_bcd* r)
 {
+    using namespace element_wise;
     const ArrayOperand A = SnapshotOperand(a);
     if (OutsideRegions(A)) return WorkerFail(kErrMemory, r);
     const bool reuse = r == a && A.region == kRegionHeap;

@@ -4,8 +4,10 @@
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/HeapSorts.h"
 #include "calcsys/numbers/NumberText.h"
+#include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/stat/FreqCounts.h"
 
 #include <cstring>
@@ -218,12 +220,28 @@ int ListMeanWeighted(const complex_bcd* list, const complex_bcd* freq, complex_b
     if (ListSum(&weights, &total) == 0) return list_commands::Settle(total, r);
     const ArrayOperand X = SnapshotOperand(&data), F = SnapshotOperand(&weights);
     complex_bcd acc = list_commands::Number(RealZero);
+    // Plain real elements and weights run on the working form, the sum packed
+    // once; from the first pair that is not, the value layer takes over.
+    const auto* xs = X.isArray ? reinterpret_cast<const oneside_bcd*>(ArrayCells(X.handle)) : nullptr;
+    const auto* fs = F.isArray ? reinterpret_cast<const oneside_bcd*>(ArrayCells(F.handle)) : nullptr;
+    bool working = WorkingFormInUse() && xs != nullptr && fs != nullptr;
+    WorkingReal workingSum;
     for (int k = 0; k < X.count; ++k) {
+        if (working) {
+            WorkingReal x, f, p;
+            if (WorkingFromCell(xs + k, x) && WorkingFromCell(fs + k, f) && WorkingCellBinary(kOpMultiply, x, f, p) &&
+                WorkingCellBinary(kOpAddClean, workingSum, p, workingSum))
+                continue;
+            working = false;
+            acc = list_commands::Number(RealZero);
+            WorkingToCell(workingSum, &acc.re);
+        }
         const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
         complex_bcd p;
         ValueMultiply(&x, &f, &p, list_commands::kComplexMode);
         ValueAdd(&acc, &p, &acc, list_commands::kComplexMode);
     }
+    if (working) WorkingToCell(workingSum, &acc.re);
     ValueDivide(&acc, &total, &acc, list_commands::kComplexMode);
     if (list_commands::IsError(&acc)) return list_commands::Settle(acc, r);
     ValueCleanNoise(&acc, &acc);

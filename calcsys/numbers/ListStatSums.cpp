@@ -113,27 +113,82 @@ void MathErrors(std::initializer_list<oneside_bcd*> cells)
     for (oneside_bcd* c : cells) MakeErrorValue(kErrMath, c);
 }
 
-// The sum of products x·y (and ·f) with the Break and error rules of the two
-// sums of products.
-int SumOfProducts(const ArrayOperand& X, const ArrayOperand& Y, const ArrayOperand* F, oneside_bcd* r)
-{
-    complex_bcd sum = Zero();
-    for (int k = 0; k < X.count; ++k) {
-        complex_bcd p = Multiply(OperandElement(X, k, false), OperandElement(Y, k, false));
-        if (F != nullptr) p = Multiply(p, OperandElement(*F, k, false));
-        sum = Add(sum, p);
-        if (IsError(sum)) return Fail(kErrMath, r);
-        if (BreakPressed() != 0) return Fail(kErrBreak, r);
-    }
-    return Settle(Clean(sum), r);
-}
-
 // A sum held in the working form as the real value it stands for.
 complex_bcd FromWorking(const WorkingReal& w)
 {
     complex_bcd v{};
     WorkingToCell(w, &v.re);
     return v;
+}
+
+// The element cells of an array operand for the working form's loops; null
+// for an operand that is no array (the value layer's loop then runs).
+const oneside_bcd* WorkingCells(const ArrayOperand& op)
+{
+    if (!op.isArray) return nullptr;
+    return reinterpret_cast<const oneside_bcd*>(ArrayCells(op.handle));
+}
+
+// The product x·y (·f) of element k on the working form, as the value layer's
+// real-mode products give it; false when an element or a product needs the
+// packed path.
+bool WorkingProduct(const oneside_bcd* xs, const oneside_bcd* ys, const oneside_bcd* fs, int k, WorkingReal& p)
+{
+    WorkingReal x, y, f;
+    if (!WorkingFromCell(xs + k, x) || !WorkingFromCell(ys + k, y) || !WorkingCellBinary(kOpMultiply, x, y, p))
+        return false;
+    return fs == nullptr || (WorkingFromCell(fs + k, f) && WorkingCellBinary(kOpMultiply, p, f, p));
+}
+
+// The sum of products x·y (and ·f) with the Break and error rules of the two
+// sums of products. Plain real elements run on the working form, the sum
+// packed once; from the first element that is not, the value layer takes
+// over with the sum so far.
+int SumOfProducts(const ArrayOperand& X, const ArrayOperand& Y, const ArrayOperand* F, oneside_bcd* r)
+{
+    complex_bcd sum = Zero();
+    const oneside_bcd* xs = WorkingCells(X);
+    const oneside_bcd* ys = WorkingCells(Y);
+    const oneside_bcd* fs = F != nullptr ? WorkingCells(*F) : nullptr;
+    bool working = WorkingFormInUse() && xs != nullptr && ys != nullptr && (F == nullptr || fs != nullptr);
+    WorkingReal workingSum, p;
+    for (int k = 0; k < X.count; ++k) {
+        if (working) {
+            if (WorkingProduct(xs, ys, fs, k, p) && WorkingCellBinary(kOpAddClean, workingSum, p, workingSum)) {
+                if (BreakPressed() != 0) return Fail(kErrBreak, r);
+                continue;
+            }
+            working = false;
+            sum = FromWorking(workingSum);
+        }
+        complex_bcd product = Multiply(OperandElement(X, k, false), OperandElement(Y, k, false));
+        if (F != nullptr) product = Multiply(product, OperandElement(*F, k, false));
+        sum = Add(sum, product);
+        if (IsError(sum)) return Fail(kErrMath, r);
+        if (BreakPressed() != 0) return Fail(kErrBreak, r);
+    }
+    if (working) sum = FromWorking(workingSum);
+    return Settle(Clean(sum), r);
+}
+
+// The plain sum of an array's real cells, as the value layer's real-mode
+// additions from zero give it; plain elements on the working form.
+complex_bcd SumOfElements(const ArrayOperand& L)
+{
+    complex_bcd sum = Zero();
+    const oneside_bcd* cells = WorkingCells(L);
+    bool working = WorkingFormInUse() && cells != nullptr;
+    WorkingReal workingSum, x;
+    for (int k = 0; k < L.count; ++k) {
+        if (working) {
+            if (WorkingFromCell(cells + k, x) && WorkingCellBinary(kOpAddClean, workingSum, x, workingSum)) continue;
+            working = false;
+            sum = FromWorking(workingSum);
+        }
+        sum = Add(sum, OperandElement(L, k, false));
+    }
+    if (working) sum = FromWorking(workingSum);
+    return sum;
 }
 
 // One element's step of the sums' loops on the working form: sum += x (the
@@ -156,6 +211,37 @@ bool WorkingSumStep(const oneside_bcd* cell, const WorkingReal* mean, WorkingRea
     return true;
 }
 
+// The running sums of the weighted figures' first loop on the working form.
+struct WeightedSums {
+    WorkingReal n, sumX, sumX2;
+};
+
+// One element's step of that loop: n += f, sumX += x·f, sumX2 += x²·f, as the
+// value layer computes them. False, changing nothing, when the element, its
+// frequency or a step needs the packed path.
+bool WorkingWeightedStep(const oneside_bcd* xCell, const oneside_bcd* fCell, WeightedSums& sums)
+{
+    WorkingReal x, f, product, square;
+    WeightedSums updated;
+    if (!WorkingFromCell(xCell, x) || !WorkingFromCell(fCell, f)) return false;
+    if (!WorkingCellBinary(kOpAddClean, sums.n, f, updated.n) || !WorkingCellBinary(kOpMultiply, x, f, product) ||
+        !WorkingCellBinary(kOpAddClean, sums.sumX, product, updated.sumX) ||
+        !WorkingCellBinary(kOpMultiply, x, x, square) || !WorkingCellBinary(kOpMultiply, square, f, product) ||
+        !WorkingCellBinary(kOpAddClean, sums.sumX2, product, updated.sumX2))
+        return false;
+    sums = updated;
+    return true;
+}
+
+// One element's step of the second loop: s += (x - mean)²·f, likewise.
+bool WorkingDeviationStep(const oneside_bcd* xCell, const oneside_bcd* fCell, const WorkingReal& mean, WorkingReal& s)
+{
+    WorkingReal x, f, d, product;
+    if (!WorkingFromCell(xCell, x) || !WorkingFromCell(fCell, f)) return false;
+    return WorkingCellBinary(kOpSubtractClean, x, mean, d) && WorkingCellBinary(kOpMultiply, d, d, product) &&
+           WorkingCellBinary(kOpMultiply, product, f, product) && WorkingCellBinary(kOpAddClean, s, product, s);
+}
+
 } // namespace
 } // namespace list_stat_sums
 
@@ -173,9 +259,7 @@ int ListFrequencyTotal(const complex_bcd* data, const complex_bcd* freq, oneside
     const ArrayOperand X = SnapshotOperand(data), F = SnapshotOperand(freq);
     if (X.count != F.count || F.count < 1) return list_stat_sums::Fail(kErrDimension, r);
     if (OutsideRegions(F)) return list_stat_sums::Fail(kErrMemory, r);
-    complex_bcd sum = list_stat_sums::Zero();
-    for (int k = 0; k < F.count; ++k) sum = list_stat_sums::Add(sum, OperandElement(F, k, false));
-    return list_stat_sums::Settle(sum, r);
+    return list_stat_sums::Settle(list_stat_sums::SumOfElements(F), r);
 }
 
 int ListSumPlain(const complex_bcd* list, oneside_bcd* r)
@@ -187,9 +271,7 @@ int ListSumPlain(const complex_bcd* list, oneside_bcd* r)
     if (ValueIsComplex(list) != 0) return list_stat_sums::Fail(kErrComplexInList, r);
     const ArrayOperand L = SnapshotOperand(list);
     if (OutsideRegions(L)) return list_stat_sums::Fail(kErrMemory, r);
-    complex_bcd sum = list_stat_sums::Zero();
-    for (int k = 0; k < L.count; ++k) sum = list_stat_sums::Add(sum, OperandElement(L, k, false));
-    return list_stat_sums::Settle(sum, r);
+    return list_stat_sums::Settle(list_stat_sums::SumOfElements(L), r);
 }
 
 int ListMeanPlain(const complex_bcd* list, oneside_bcd* r)
@@ -318,12 +400,33 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         return 1;
     }
     complex_bcd n = list_stat_sums::Zero(), sumX = list_stat_sums::Zero(), sumX2 = list_stat_sums::Zero();
+    // Plain real elements and frequencies run on the working form, every sum
+    // packed once; from the first pair that is not, the value layer takes over.
+    const oneside_bcd* xs = list_stat_sums::WorkingCells(X);
+    const oneside_bcd* fs = list_stat_sums::WorkingCells(F);
+    bool working = WorkingFormInUse() && xs != nullptr && fs != nullptr;
+    list_stat_sums::WeightedSums sums;
     for (int k = 0; k < X.count; ++k) {
+        if (working) {
+            if (list_stat_sums::WorkingWeightedStep(xs + k, fs + k, sums)) {
+                if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+                continue;
+            }
+            working = false;
+            n = list_stat_sums::FromWorking(sums.n);
+            sumX = list_stat_sums::FromWorking(sums.sumX);
+            sumX2 = list_stat_sums::FromWorking(sums.sumX2);
+        }
         const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
         n = list_stat_sums::Add(n, f);
         sumX = list_stat_sums::Add(sumX, list_stat_sums::Multiply(x, f));
         sumX2 = list_stat_sums::Add(sumX2, list_stat_sums::Multiply(list_stat_sums::Square(x), f));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+    }
+    if (working) {
+        n = list_stat_sums::FromWorking(sums.n);
+        sumX = list_stat_sums::FromWorking(sums.sumX);
+        sumX2 = list_stat_sums::FromWorking(sums.sumX2);
     }
     for (complex_bcd* v : {&n, &sumX, &sumX2}) RealCleanNoise(&v->re, &v->re);
     out->n = n.re;
@@ -346,13 +449,24 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
         return 1;
     }
     complex_bcd s = list_stat_sums::Zero();
+    WorkingReal workingMean, workingS;
+    working = WorkingFormInUse() && xs != nullptr && fs != nullptr && WorkingFromCell(&mean.re, workingMean);
     for (int k = 0; k < X.count; ++k) {
+        if (working) {
+            if (list_stat_sums::WorkingDeviationStep(xs + k, fs + k, workingMean, workingS)) {
+                if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
+                continue;
+            }
+            working = false;
+            s = list_stat_sums::FromWorking(workingS);
+        }
         complex_bcd d;
         const complex_bcd x = OperandElement(X, k, false);
         ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
         s = list_stat_sums::Add(s, list_stat_sums::Multiply(list_stat_sums::Square(d), OperandElement(F, k, false)));
         if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
     }
+    if (working) s = list_stat_sums::FromWorking(workingS);
     const complex_bcd one = list_stat_sums::Count(1);
     complex_bcd nLess1;
     ValueSubtract(&n, &one, &nLess1, list_stat_sums::kRealMode);

@@ -185,10 +185,18 @@ oneside_bcd* RealAngleOp(int op, const oneside_bcd* a, oneside_bcd* result, int 
 int RealCompare(int op, const oneside_bcd* a, const oneside_bcd* b)
 {
     if (ValueErrorCode(a) != 0 || ValueErrorCode(b) != 0) return -1;
-    BcdUnpacked wa, wb;
-    UnpackReal(a, &wa);
-    UnpackReal(b, &wb);
-    const std::uint16_t code = KernelCompare(&wa, &wb);
+    // Plain decimals are compared on the working form; anything else by the
+    // comparison kernel.
+    std::uint16_t code;
+    WorkingReal x, y;
+    if (WorkingFormInUse() && WorkingFromCell(a, x) && WorkingFromCell(b, y)) {
+        code = WorkingCompare(x, y);
+    } else {
+        BcdUnpacked wa, wb;
+        UnpackReal(a, &wa);
+        UnpackReal(b, &wb);
+        code = KernelCompare(&wa, &wb);
+    }
     if (code == kClassError) return -1;
     bool holds = false;
     switch (op) {

@@ -4,7 +4,12 @@
 // value, a decimal real with its first digit set (or zero) or a fraction, whose edit text reads back
 // to the same cell. The arithmetic and the square root, which take the unpacked working form for
 // plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
-// and so do the complex product and modulus of plain parts, step by step, and the noise clean.
+// and so do the complex product and modulus of plain parts, step by step; comparisons of plain
+// cells answer as the comparison kernel does; the digit-direct element loop of the list arithmetic
+// writes what the working form's loop writes. The numerical methods' steps (MethodReal, which keeps
+// plain values unpacked between steps) write the bytes of the real operations they stand for, alone
+// and chained, and compare as those operations compare. The noise clean of a cell, in place and
+// into another, writes the packed path's twelve bytes.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -17,7 +22,9 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "calcsys/numbers/WorkingCellRuns.h"
 #include "calcsys/numbers/WorkingReal.h"
+#include "calcsys/numbers/methods/MethodReal.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
@@ -134,6 +141,44 @@ void CompareClean(const oneside_bcd& a)
     KES_FUZZ_CHECK(std::memcmp(packed.b, inPlace.b, sizeof inPlace.b) == 0);
 }
 
+oneside_bcd Real(oneside_bcd* (*op)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*), const oneside_bcd& a,
+                 const oneside_bcd& b)
+{
+    oneside_bcd r;
+    RealZero(&r);
+    return *op(&a, &b, &r);
+}
+
+bool SameCell(const MethodReal& x, const oneside_bcd& c) { return std::memcmp(x.Cell().b, c.b, sizeof c.b) == 0; }
+
+// The methods' steps on any two cells against the real operations, and one chain of them (a
+// Newton step x - a / ((a - b) / 2x)) with the intermediate values kept unpacked.
+void CompareMethodSteps(const oneside_bcd& a, const oneside_bcd& b)
+{
+    const MethodReal x(a), y(b);
+    KES_FUZZ_CHECK(SameCell(Add(x, y), Real(RealAddClean, a, b)));
+    KES_FUZZ_CHECK(SameCell(AddPlain(x, y), Real(RealAdd, a, b)));
+    KES_FUZZ_CHECK(SameCell(Sub(x, y), Real(RealSubtractClean, a, b)));
+    KES_FUZZ_CHECK(SameCell(SubPlain(x, y), Real(RealSubtract, a, b)));
+    KES_FUZZ_CHECK(SameCell(Mul(x, y), Real(RealMultiply, a, b)));
+    KES_FUZZ_CHECK(SameCell(Div(x, y), Real(RealDivide, a, b)));
+    oneside_bcd absolute;
+    RealZero(&absolute);
+    KES_FUZZ_CHECK(SameCell(Abs(x), *RealAbs(&a, &absolute)));
+    KES_FUZZ_CHECK(IsLess(x, y) == (RealIsLess(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsEqual(x, y) == (RealIsEqual(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsGreaterEqual(x, y) == (RealIsGreaterEqual(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsGreater(x, y) == (RealIsGreater(&a, &b) == 1));
+    KES_FUZZ_CHECK(IsLessEqual(x, y) == (RealIsLessEqual(&a, &b) == 1));
+    oneside_bcd two;
+    RealZero(&two);
+    IntToValue(2, &two);
+    const MethodReal next = Sub(x, Div(x, Div(Sub(x, y), Mul(two, x))));
+    const oneside_bcd slope = Real(RealDivide, Real(RealSubtractClean, a, b), Real(RealMultiply, two, a));
+    const oneside_bcd packed = Real(RealSubtractClean, a, Real(RealDivide, a, slope));
+    KES_FUZZ_CHECK(SameCell(next, packed));
+}
+
 void WorkCells(KesFuzzInput& input)
 {
     const unsigned choice = input.Byte();
@@ -159,6 +204,18 @@ void WorkCells(KesFuzzInput& input)
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
         CompareComplex(a, b);
+        // The digit-direct element loop of the list arithmetic: what the
+        // working form's loop writes, or refuses, for the pair.
+        if (packed_real_reference::KernelOf(op) != nullptr) {
+            oneside_bcd digit[2], working[2];
+            std::memset(digit, 0xA5, sizeof digit);
+            std::memset(working, 0xA5, sizeof working);
+            const oneside_bcd as[2] = {a, b}, bs[2] = {b, a};
+            const int doneDigit = WorkingCellDigitRun(op, as, true, bs, true, digit, 2);
+            KES_FUZZ_CHECK(doneDigit == WorkingCellArithmeticRun(op, as, true, bs, true, working, 2));
+            KES_FUZZ_CHECK(std::memcmp(digit, working, sizeof digit) == 0);
+        }
+        CompareMethodSteps(a, b);
         break;
     }
     case 1: {
@@ -175,7 +232,21 @@ void WorkCells(KesFuzzInput& input)
         break;
     }
     case 2: RealAngleOp(static_cast<int>(input.Below(64)), &a, &r, n); break;
-    case 3: RealCompare(static_cast<int>(input.Below(12)), &a, &b); break;
+    case 3: {
+        // Plain cells are compared on the working form: the answer must be the
+        // comparison kernel's.
+        const int op = static_cast<int>(input.Below(12));
+        const int answer = RealCompare(op, &a, &b);
+        if (Plain(a) && Plain(b)) {
+            const std::uint16_t code = packed_real_reference::Compare(&a, &b);
+            const bool holds = (op == kOpEqual && code == 1) || (op == kOpNotEqual && code != 1) ||
+                               (op == kOpLess && code == 2) || (op == kOpGreater && code == 4) ||
+                               (op == kOpLessEqual && (code == 1 || code == 2)) ||
+                               (op == kOpGreaterEqual && (code == 1 || code == 4));
+            KES_FUZZ_CHECK(answer == (holds ? 1 : 0));
+        }
+        break;
+    }
     case 4: FractionOp(static_cast<int>(input.Below(11)), &a, &b, &r); break;
     case 5: DecimalToFraction(&a, &r); break;
     case 6: RealRndFix(&a, &r, n); break;

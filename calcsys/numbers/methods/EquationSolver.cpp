@@ -12,7 +12,12 @@
 #include <cstring>
 #include <initializer_list>
 
-using namespace method_cell;
+namespace equation_solver {
+
+using method_cell::Error;
+using method_cell::Int;
+using method_cell::Text;
+using method_cell::Whole;
 
 namespace {
 
@@ -27,16 +32,17 @@ constexpr std::uint8_t kTokEquals = '=';
 constexpr std::uint8_t kTokComma = ',';
 constexpr int kErrCantSolve = 27;
 
+// The constants of the steps, read once.
 struct Constants {
-    oneside_bcd step = Text("1E-7");
-    oneside_bcd smallestStep = Text("1E-93");
-    oneside_bcd zeroScale = Text("1E-15");
-    oneside_bcd converged = Text("1E-13");
-    oneside_bcd damping = Text("0.666666666666666");
-    oneside_bcd unusedBound = Text("9E99");
-    oneside_bcd two = Int(2);
-    oneside_bcd zero = Int(0);
-    oneside_bcd starts[8] = {Int(0), Int(0), Text("1E-5"), Text("-1E-5"), Text("1E-50"), Text("-1E-50"),
+    MethodReal step = Text("1E-7");
+    MethodReal smallestStep = Text("1E-93");
+    MethodReal zeroScale = Text("1E-15");
+    MethodReal converged = Text("1E-13");
+    MethodReal damping = Text("0.666666666666666");
+    MethodReal unusedBound = Text("9E99");
+    MethodReal two = Int(2);
+    MethodReal zero = Int(0);
+    MethodReal starts[8] = {Int(0), Int(0), Text("1E-5"), Text("-1E-5"), Text("1E-50"), Text("-1E-50"),
                              Text("1E7"), Text("-1E7")};
 };
 
@@ -45,10 +51,6 @@ const Constants& K()
     static const Constants k;
     return k;
 }
-
-bool IsLess(const oneside_bcd& a, const oneside_bcd& b) { return RealIsLess(&a, &b) == 1; }
-bool IsGreater(const oneside_bcd& a, const oneside_bcd& b) { return RealIsGreater(&a, &b) == 1; }
-bool IsEqual(const oneside_bcd& a, const oneside_bcd& b) { return RealIsEqual(&a, &b) == 1; }
 
 bool IsSingle(const TokenCell& t, std::uint8_t token) { return !TokIsLeadByte(t.lead) && t.lead == token; }
 
@@ -79,7 +81,7 @@ enum class Phase { kFirst, kRecover, kRecoverInner, kCheck, kNewton };
 class Solver {
 public:
     Solver(SolveState& s, const SolveContext& c, complex_bcd* result, complex_bcd* leftOut, complex_bcd* rightOut,
-           int mode, const oneside_bcd& upper, const oneside_bcd& lower)
+           int mode, const MethodReal& upper, const MethodReal& lower)
         : s_(s), c_(c), result_(result), leftOut_(leftOut), rightOut_(rightOut), mode_(mode), upper_(upper),
           lower_(lower)
     {
@@ -95,7 +97,7 @@ public:
     }
 
 private:
-    bool Sides(const oneside_bcd& x)
+    bool Sides(const MethodReal& x)
     {
         s_.x = x;
         return SolveEvaluateSide(&s_, 0, c_) && SolveEvaluateSide(&s_, 1, c_);
@@ -121,24 +123,24 @@ private:
         return Outcome::kDone;
     }
 
-    Outcome Report(const oneside_bcd& error)
+    Outcome Report(const MethodReal& error)
     {
         ClearSides(leftOut_, rightOut_);
-        *result_ = Whole(error);
+        *result_ = Whole(error.Cell());
         return Done(0);
     }
 
-    Outcome Accept(const oneside_bcd& X, bool unconfirmed)
+    Outcome Accept(const MethodReal& X, bool unconfirmed)
     {
         if (IsGreater(X, upper_) || IsLess(X, lower_)) return Outcome::kNextStart;
         if (!Sides(X)) return Done(SolveFailCantSolve(&s_, c_, result_, leftOut_, rightOut_));
-        const complex_bcd root = Whole(X);
+        const complex_bcd root = Whole(X.Cell());
         AlphaSet(c_.variable, &root);
         s_.leftAtRoot = s_.left;
         s_.rightAtRoot = s_.right;
         *result_ = root;
-        *leftOut_ = Whole(s_.leftAtRoot);
-        *rightOut_ = Whole(s_.rightAtRoot);
+        *leftOut_ = Whole(s_.leftAtRoot.Cell());
+        *rightOut_ = Whole(s_.rightAtRoot.Cell());
         return Done(unconfirmed ? 0 : 1);
     }
 
@@ -154,30 +156,30 @@ private:
     }
 
     // min(X, Xp) + |(L - M) / 2| rounded to three digits, L the larger magnitude.
-    oneside_bcd Midpoint() const
+    MethodReal Midpoint() const
     {
-        const oneside_bcd& lo = IsLess(s_.X, xp_) ? s_.X : xp_;
+        const MethodReal& lo = IsLess(s_.X, xp_) ? s_.X : xp_;
         const bool xLarger = IsGreater(Abs(s_.X), Abs(xp_));
-        const oneside_bcd& L = xLarger ? s_.X : xp_;
-        const oneside_bcd& M = xLarger ? xp_ : s_.X;
-        return Round(Add(lo, Abs(Div(Sub(L, M), K().two))), 4);
+        const MethodReal& L = xLarger ? s_.X : xp_;
+        const MethodReal& M = xLarger ? xp_ : s_.X;
+        return method_cell::Round(Add(lo, Abs(Div(Sub(L, M), K().two))).Cell(), 4);
     }
 
-    static bool Reportable(const oneside_bcd& side)
+    static bool Reportable(const MethodReal& side)
     {
-        const unsigned code = ValueErrorCode(&side);
+        const unsigned code = ValueErrorCode(&side.Cell());
         return code != 0 && code != kErrMath && code != kErrNonReal;
     }
 
-    bool OppositeSigns(const oneside_bcd& a, const oneside_bcd& b) const
+    bool OppositeSigns(const MethodReal& a, const MethodReal& b) const
     {
-        const oneside_bcd& z = K().zero;
+        const MethodReal& z = K().zero;
         return (IsLess(a, z) && IsGreater(b, z)) || (IsGreater(a, z) && IsLess(b, z));
     }
 
     Outcome Start();
-    Outcome NewtonStep(const oneside_bcd& f0, Phase* next);
-    Outcome Damping(const oneside_bcd& f0, Phase* next);
+    Outcome NewtonStep(const MethodReal& f0, Phase* next);
+    Outcome Damping(const MethodReal& f0, Phase* next);
     bool NextStartingPoint(int* tries);
 
     SolveState& s_;
@@ -186,10 +188,10 @@ private:
     complex_bcd* leftOut_;
     complex_bcd* rightOut_;
     int mode_;
-    const oneside_bcd& upper_;
-    const oneside_bcd& lower_;
+    const MethodReal upper_;
+    const MethodReal lower_;
     int rc_ = 0;
-    oneside_bcd xp_{};
+    MethodReal xp_;
     int recoveries_ = 0;
     int steps_ = 0;
     int dampingSuccesses_ = 0;
@@ -200,7 +202,7 @@ private:
 Outcome Solver::Start()
 {
     recoveries_ = 0;
-    RealZero(&xp_);
+    xp_ = MethodReal();
     s_.X = s_.x;
     Phase phase = Phase::kFirst;
     for (;;) {
@@ -228,11 +230,11 @@ Outcome Solver::Start()
             break;
         case Phase::kCheck:
             s_.fX = Sub(s_.left, s_.right);
-            if (IsZero(s_.fX)) return Finish(false);
+            if (s_.fX.IsZero()) return Finish(false);
             phase = Phase::kNewton;
             break;
         case Phase::kNewton: {
-            const oneside_bcd f0 = s_.fX;
+            const MethodReal f0 = s_.fX;
             const Outcome o = NewtonStep(f0, &phase);
             if (!continues_) return o;
             break;
@@ -242,12 +244,12 @@ Outcome Solver::Start()
 }
 
 // One Newton step with its checks; continues_ says whether *next is to run.
-Outcome Solver::NewtonStep(const oneside_bcd& f0, Phase* next)
+Outcome Solver::NewtonStep(const MethodReal& f0, Phase* next)
 {
     continues_ = true;
-    const oneside_bcd X0 = s_.X;
-    const oneside_bcd scale = IsZero(s_.X) ? K().zeroScale : s_.X;
-    if (!SolveDerivative(&s_, c_) || IsZero(s_.derivative)) {
+    const MethodReal X0 = s_.X;
+    const MethodReal scale = s_.X.IsZero() ? K().zeroScale : s_.X;
+    if (!SolveDerivative(&s_, c_) || s_.derivative.IsZero()) {
         *next = Phase::kRecover;
         return Outcome::kNextStart;
     }
@@ -260,7 +262,7 @@ Outcome Solver::NewtonStep(const oneside_bcd& f0, Phase* next)
     }
     s_.fX = Sub(s_.left, s_.right);
     continues_ = false;
-    if (IsZero(s_.fX) || IsLess(Div(Abs(Sub(s_.X, X0)), Abs(scale)), K().converged)) return Finish(false);
+    if (s_.fX.IsZero() || IsLess(Div(Abs(Sub(s_.X, X0)), Abs(scale)), K().converged)) return Finish(false);
     if (!IsLess(Abs(s_.fX), Abs(f0))) {
         continues_ = true;
         return Damping(f0, next);
@@ -272,7 +274,7 @@ Outcome Solver::NewtonStep(const oneside_bcd& f0, Phase* next)
     return Outcome::kNextStart;
 }
 
-Outcome Solver::Damping(const oneside_bcd& f0, Phase* next)
+Outcome Solver::Damping(const MethodReal& f0, Phase* next)
 {
     continues_ = false;
     if (!SolveDerivative(&s_, c_)) {
@@ -306,7 +308,7 @@ bool Solver::NextStartingPoint(int* tries)
 {
     for (;;) {
         if (++*tries == kLastTry) return false;
-        oneside_bcd p;
+        MethodReal p;
         if (*tries < 8) {
             p = K().starts[*tries];
         } else if (*tries == 8) {
@@ -350,31 +352,32 @@ int FindSides(SolveState* s, const SolveContext& c, int mode)
 
 int Refuse(complex_bcd* result)
 {
-    return Fail(kErrMath, result);
+    return method_cell::Fail(kErrMath, result);
 }
 
 } // namespace
+} // namespace equation_solver
 
 int SolveEvaluateSide(SolveState* s, int side, const SolveContext& c)
 {
-    oneside_bcd& out = side == 0 ? s->left : s->right;
-    if (IsError(s->x)) {
-        out = Error(kErrMath);
+    MethodReal& out = side == 0 ? s->left : s->right;
+    if (s->x.IsError()) {
+        out = method_cell::Error(kErrMath);
         return 0;
     }
     if (side == 1 && s->rightPosition == s->leftPosition) {
-        RealZero(&s->right);
+        s->right = MethodReal();
         return 1;
     }
-    if (side == 0) RealZero(&s->right);
+    if (side == 0) s->right = MethodReal();
     *c.readPos = side == 0 ? s->leftPosition : s->rightPosition;
     *c.cell = side == 0 ? s->leftToken : s->rightToken;
-    const complex_bcd point = Whole(Clean(s->x));
+    const complex_bcd point = method_cell::Whole(method_cell::Clean(s->x.Cell()));
     AlphaSet(c.variable, &point);
     complex_bcd value;
     int ok;
     {
-        const RelationsEnd relations;
+        const equation_solver::RelationsEnd relations;
         ok = ExprReader(c.readPos, c.cell, c.stacks).Evaluate(&value, kMethodEvalFlags);
     }
     out = value.re;
@@ -383,9 +386,9 @@ int SolveEvaluateSide(SolveState* s, int side, const SolveContext& c)
 
 int SolveDerivative(SolveState* s, const SolveContext& c)
 {
-    const Constants& k = K();
-    const oneside_bcd magnitude = Abs(s->X);
-    if (IsZero(s->X))
+    const equation_solver::Constants& k = equation_solver::K();
+    const MethodReal magnitude = Abs(s->X);
+    if (s->X.IsZero())
         s->h = k.step;
     else if (IsLess(magnitude, k.smallestStep))
         s->h = k.smallestStep;
@@ -397,24 +400,24 @@ int SolveDerivative(SolveState* s, const SolveContext& c)
     s->x = Sub(s->X, s->h);
     if (!SolveEvaluateSide(s, 0, c) || !SolveEvaluateSide(s, 1, c)) return 0;
     s->derivative = Div(Sub(s->difference, Sub(s->left, s->right)), Mul(k.two, s->h));
-    return IsError(s->derivative) ? 0 : 1;
+    return s->derivative.IsError() ? 0 : 1;
 }
 
 int SolveSnapToZero(SolveState* s, const SolveContext& c)
 {
-    if (!IsLess(Abs(s->X), K().converged)) return 1;
-    RealZero(&s->x);
+    if (!IsLess(Abs(s->X), equation_solver::K().converged)) return 1;
+    s->x = MethodReal();
     if (!SolveEvaluateSide(s, 0, c) || !SolveEvaluateSide(s, 1, c)) return 1;
     if (!IsEqual(s->left, s->right)) return 1;
-    RealZero(&s->candidate);
+    s->candidate = MethodReal();
     return 0;
 }
 
 int SolveTryRoundedRoot(SolveState* s, const SolveContext& c)
 {
     for (int digits : {6, 11}) {
-        s->candidate = Round(s->X, digits);
-        if (IsError(s->candidate)) return 1;
+        s->candidate = method_cell::Round(s->X.Cell(), digits);
+        if (s->candidate.IsError()) return 1;
         s->x = s->candidate;
         if (!SolveEvaluateSide(s, 0, c) || !SolveEvaluateSide(s, 1, c)) return 2;
         if (IsEqual(s->left, s->right)) return 0;
@@ -422,6 +425,7 @@ int SolveTryRoundedRoot(SolveState* s, const SolveContext& c)
     return 1;
 }
 
+namespace equation_solver {
 namespace {
 
 int FailRestoring(unsigned code, SolveState* s, const SolveContext& c, complex_bcd* result, complex_bcd* leftOut,
@@ -430,21 +434,22 @@ int FailRestoring(unsigned code, SolveState* s, const SolveContext& c, complex_b
     const complex_bcd saved = Whole(s->saved);
     AlphaSet(c.variable, &saved);
     ClearSides(leftOut, rightOut);
-    return Fail(code, result);
+    return method_cell::Fail(code, result);
 }
 
 } // namespace
+} // namespace equation_solver
 
 int SolveFailCantSolve(SolveState* s, const SolveContext& c, complex_bcd* result, complex_bcd* leftOut,
                        complex_bcd* rightOut)
 {
-    return FailRestoring(kErrCantSolve, s, c, result, leftOut, rightOut);
+    return equation_solver::FailRestoring(equation_solver::kErrCantSolve, s, c, result, leftOut, rightOut);
 }
 
 int SolveFailSyntax(SolveState* s, const SolveContext& c, complex_bcd* result, complex_bcd* leftOut,
                     complex_bcd* rightOut)
 {
-    return FailRestoring(kErrSyntax, s, c, result, leftOut, rightOut);
+    return equation_solver::FailRestoring(kErrSyntax, s, c, result, leftOut, rightOut);
 }
 
 int SolveEquation(const oneside_bcd* upper, const oneside_bcd* lower, complex_bcd* result, unsigned variable,
@@ -453,18 +458,18 @@ int SolveEquation(const oneside_bcd* upper, const oneside_bcd* lower, complex_bc
 {
     BreakEnable();
     // A refused call leaves the two sides zero rather than whatever the caller's cells held.
-    ClearSides(leftOut, rightOut);
-    if (ValueIsComplex(upper) != 0 || ValueIsComplex(lower) != 0) return Refuse(result);
-    if (RealIsGreater(lower, upper) != 0) return Refuse(result);
+    equation_solver::ClearSides(leftOut, rightOut);
+    if (ValueIsComplex(upper) != 0 || ValueIsComplex(lower) != 0) return equation_solver::Refuse(result);
+    if (RealIsGreater(lower, upper) != 0) return equation_solver::Refuse(result);
     complex_bcd value;
     AlphaGet(variable, &value);
-    if (ValueIsComplex(&value) != 0) return Refuse(result);
+    if (ValueIsComplex(&value) != 0) return equation_solver::Refuse(result);
 
     SolveState s{};
     const SolveContext c{variable, readPos, cell, stacks};
     s.saved = value.re;
     s.x = value.re;
-    if (!FindSides(&s, c, mode)) return SolveFailSyntax(&s, c, result, leftOut, rightOut);
-    Solver solver(s, c, result, leftOut, rightOut, mode, *upper, *lower);
+    if (!equation_solver::FindSides(&s, c, mode)) return SolveFailSyntax(&s, c, result, leftOut, rightOut);
+    equation_solver::Solver solver(s, c, result, leftOut, rightOut, mode, *upper, *lower);
     return solver.Run();
 }

@@ -9,29 +9,32 @@
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/numbers/methods/MethodReal.h"
 
 #include <cstdint>
 
 // The worker's record. Read positions are host pointers with their token
-// cells; the right side's equals the left side's when there is none.
+// cells; the right side's equals the left side's when there is none. The
+// values that the steps compute with are held as MethodReal, so that a chain
+// of steps reads and writes no cells between the evaluations.
 struct SolveState {
-    oneside_bcd x;             // where the sides are evaluated next
-    oneside_bcd candidate;     // a trial root (0, or X rounded)
+    MethodReal x;              // where the sides are evaluated next
+    MethodReal candidate;      // a trial root (0, or X rounded)
     oneside_bcd saved;         // the variable at entry
-    oneside_bcd difference;    // scratch of the derivative
-    oneside_bcd previousDerivative;
-    oneside_bcd left;          // the sides at the last evaluation
-    oneside_bcd right;
+    MethodReal difference;     // scratch of the derivative
+    MethodReal previousDerivative;
+    MethodReal left;           // the sides at the last evaluation
+    MethodReal right;
     const TokByte* leftPosition;
     const TokByte* rightPosition;
     TokenCell leftToken;
     TokenCell rightToken;
-    oneside_bcd leftAtRoot;
-    oneside_bcd rightAtRoot;
-    oneside_bcd fX;            // left - right at X
-    oneside_bcd h;             // the derivative step
-    oneside_bcd X;             // the current estimate
-    oneside_bcd derivative;
+    MethodReal leftAtRoot;
+    MethodReal rightAtRoot;
+    MethodReal fX;             // left - right at X
+    MethodReal h;              // the derivative step
+    MethodReal X;              // the current estimate
+    MethodReal derivative;
 };
 
 // The evaluator's position and stacks as every subroutine receives them.

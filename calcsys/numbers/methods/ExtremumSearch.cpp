@@ -3,9 +3,14 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/numbers/methods/MethodReal.h"
 #include "calcsys/shell/KeyQueue.h"
 
-using namespace method_cell;
+namespace extremum_search {
+
+using method_cell::Error;
+using method_cell::Int;
+using method_cell::Whole;
 
 namespace {
 
@@ -68,43 +73,48 @@ int FailBoth(const oneside_bcd& error, complex_bcd* xOut, complex_bcd* yOut)
     return 0;
 }
 
-oneside_bcd GridPoint(const oneside_bcd& origin, const oneside_bcd& s, int i)
+// origin + s i, the product and the sum each rounded as the packed operations round them.
+oneside_bcd GridPoint(const MethodReal& origin, const MethodReal& s, int i)
 {
-    return AddPlain(origin, Mul(s, Int(i)));
+    return AddPlain(origin, Mul(s, Int(i))).Cell();
 }
 
 } // namespace
+} // namespace extremum_search
 
 int FindExtremum(const oneside_bcd* a, const oneside_bcd* b, int n, complex_bcd* xOut, complex_bcd* yOut,
                  const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, int maximum)
 {
-    oneside_bcd hundred, one = Int(1);
+    oneside_bcd hundred, one = method_cell::Int(1);
     RealScalePow10(&one, &hundred, 2);
-    const oneside_bcd width = SubPlain(*b, *a);
-    const oneside_bcd d = Div(width, hundred);
+    const oneside_bcd width = method_cell::SubPlain(*b, *a);
+    const oneside_bcd d = method_cell::Div(width, hundred);
     // The step: 10 to the power of d's exponent.
     oneside_bcd s;
     RealScalePow10(&one, &s, RealExponent(&d));
-    if (IsError(d) || IsError(s)) return FailBoth(Error(kErrMath), xOut, yOut);
-    const oneside_bcd points = AddPlain(Div(width, s), one);
+    if (method_cell::IsError(d) || method_cell::IsError(s))
+        return extremum_search::FailBoth(method_cell::Error(kErrMath), xOut, yOut);
+    const oneside_bcd points = method_cell::AddPlain(method_cell::Div(width, s), one);
     const int count = ValueToInt(&points);
 
     const ExprReader expr(readPos, cell, stacks);
-    Search search(*a, *b, expr, maximum);
-    if (!search.Begin()) return FailBoth(search.Failure(), xOut, yOut);
+    extremum_search::Search search(*a, *b, expr, maximum);
+    if (!search.Begin()) return extremum_search::FailBoth(search.Failure(), xOut, yOut);
     for (int i = 0; i <= count; ++i)
-        if (!search.Visit(GridPoint(*a, s, i))) return FailBoth(search.Failure(), xOut, yOut);
-    const oneside_bcd ten = Int(10);
+        if (!search.Visit(extremum_search::GridPoint(*a, s, i)))
+            return extremum_search::FailBoth(search.Failure(), xOut, yOut);
+    const oneside_bcd ten = method_cell::Int(10);
     for (int pass = 2; pass <= n; ++pass) {
-        s = Div(s, ten);
+        s = method_cell::Div(s, ten);
         const oneside_bcd centre = search.BestX();
         const int atA = RealIsEqual(&centre, a), atB = RealIsEqual(&centre, b);
-        if (atA == -1 || atB == -1) return FailBoth(Error(kErrMath), xOut, yOut);
-        const int lo = atA == 1 ? 0 : -kRefineReach, hi = atB == 1 ? 0 : kRefineReach;
+        if (atA == -1 || atB == -1) return extremum_search::FailBoth(method_cell::Error(kErrMath), xOut, yOut);
+        const int lo = atA == 1 ? 0 : -extremum_search::kRefineReach, hi = atB == 1 ? 0 : extremum_search::kRefineReach;
         for (int i = lo; i <= hi; ++i)
-            if (!search.Visit(GridPoint(centre, s, i))) return FailBoth(search.Failure(), xOut, yOut);
+            if (!search.Visit(extremum_search::GridPoint(centre, s, i)))
+                return extremum_search::FailBoth(search.Failure(), xOut, yOut);
     }
-    *xOut = Whole(search.BestX());
-    *yOut = Whole(search.BestY());
+    *xOut = method_cell::Whole(search.BestX());
+    *yOut = method_cell::Whole(search.BestY());
     return 1;
 }

@@ -3,10 +3,9 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/numbers/methods/MethodReal.h"
 
 #include <cstring>
-
-using namespace method_cell;
 
 const char* const kKronrodNodeTexts[kKronrodNodes] = {
     "0.991455371120813", "0.949107912342759", "0.864864423359769", "0.741531185599394",
@@ -21,6 +20,12 @@ const char* const kGaussWeightTexts[kGaussWeights] = {
 };
 
 namespace numeric_integration {
+
+using method_cell::Error;
+using method_cell::Int;
+using method_cell::Text;
+using method_cell::Whole;
+
 namespace {
 
 constexpr int kMaxDepth = 47;
@@ -31,15 +36,16 @@ constexpr int kGaussNodeOf[3] = {1, 3, 5};   // the Gauss nodes among the Kronro
 constexpr int kKronrodOnly[4] = {0, 2, 4, 6};
 constexpr std::uint8_t kTokLn = 0x85;
 
+// The rule and the constants of the steps, read once.
 struct Rule {
-    oneside_bcd node[kKronrodNodes];
-    oneside_bcd kronrod[kKronrodNodes];
-    oneside_bcd gauss[kGaussWeights];
+    MethodReal node[kKronrodNodes];
+    MethodReal kronrod[kKronrodNodes];
+    MethodReal gauss[kGaussWeights];
     oneside_bcd defaultTolerance = Text("1E-5");
-    oneside_bcd firstEstimate = Text("9.99999999999999E99");
-    oneside_bcd zero = Int(0);
-    oneside_bcd one = Int(1);
-    oneside_bcd two = Int(2);
+    MethodReal firstEstimate = Text("9.99999999999999E99");
+    MethodReal zero = Int(0);
+    MethodReal one = Int(1);
+    MethodReal two = Int(2);
 
     Rule()
     {
@@ -57,17 +63,15 @@ const Rule& R()
     return rule;
 }
 
-bool IsGreater(const oneside_bcd& a, const oneside_bcd& b) { return RealIsGreater(&a, &b) == 1; }
-
 // An arithmetic error anywhere ends the integration with Ma ERROR; the
 // integrand's own error ends it with that error.
 struct Stop {
     oneside_bcd error;
 };
 
-const oneside_bcd& Checked(const oneside_bcd& v)
+const MethodReal& Checked(const MethodReal& v)
 {
-    if (IsError(v)) throw Stop{Error(kErrMath)};
+    if (v.IsError()) throw Stop{Error(kErrMath)};
     return v;
 }
 
@@ -80,25 +84,29 @@ bool NegligibleEstimate(const oneside_bcd& e)
 }
 
 struct PieceResult {
-    oneside_bcd h, K, E;
+    MethodReal h, K, E;
 };
+
+// (q - p) / 2 and (p + q) / 2.
+MethodReal HalfDifferenceOf(const MethodReal& p, const MethodReal& q) { return Div(Sub(q, p), R().two); }
+MethodReal HalfSumOf(const MethodReal& p, const MethodReal& q) { return Div(Add(p, q), R().two); }
 
 class Integrator {
 public:
     Integrator(const oneside_bcd& a, const oneside_bcd& b, const oneside_bcd& tolerance, const ExprReader& expr,
                int growthLimit)
-        : a_(a), w_(Sub(b, a)), tol_(tolerance), expr_(expr), growthLimit_(growthLimit)
+        : a_(a), w_(Sub(b, a_)), tol_(tolerance), expr_(expr), growthLimit_(growthLimit)
     {
     }
 
-    const oneside_bcd& Width() const { return w_; }
+    bool WidthIsError() const { return w_.IsError(); }
     oneside_bcd Run(const oneside_bcd& b);
 
 private:
-    oneside_bcd F(const oneside_bcd& x)
+    MethodReal F(const MethodReal& x)
     {
         oneside_bcd y;
-        if (!expr_.At(kVariableX, Checked(x), &y)) throw Stop{y};
+        if (!expr_.At(kVariableX, Checked(x).Cell(), &y)) throw Stop{y};
         if (firstEvaluation_) CheckIntegrandEnd();
         return y;
     }
@@ -116,79 +124,80 @@ private:
     // k - N is exact; the cancelling subtraction would count a difference
     // beyond 13 digits as 0 and give the pieces at the lower limit zero width
     // from depth 44 on, before the deepest level could accept them.
-    oneside_bcd PiecePoint(const oneside_bcd& k) const
+    MethodReal PiecePoint(const MethodReal& k) const
     {
         return Checked(Add(a_, Div(Mul(w_, SubPlain(k, n_)), n_)));
     }
 
-    PieceResult Piece(const oneside_bcd& p, const oneside_bcd& q);
-    void GaussPair(const oneside_bcd& p, const oneside_bcd& q, const oneside_bcd& c, const oneside_bcd& h, int node,
-                   oneside_bcd* first, oneside_bcd* second) const;
+    PieceResult Piece(const MethodReal& p, const MethodReal& q);
+    void GaussPair(const MethodReal& p, const MethodReal& q, const MethodReal& c, const MethodReal& h, int node,
+                   MethodReal* first, MethodReal* second) const;
     bool Halve(const PieceResult& r);
     void AcceptPiece(const PieceResult& r);
     bool MoveOn();
 
-    const oneside_bcd& a_;
-    oneside_bcd w_;
-    const oneside_bcd& tol_;
+    const MethodReal a_;
+    const MethodReal w_;
+    const MethodReal tol_;
     const ExprReader& expr_;
     const int growthLimit_;
     bool firstEvaluation_ = true;
     int depth_ = 0;
     int growth_ = 0;
-    oneside_bcd n_ = R().one, k_ = R().one;
-    oneside_bcd p_{}, q_{}, t_{};
-    oneside_bcd positive_ = R().zero, negative_ = R().zero, errors_ = R().zero;
-    oneside_bcd previous_ = R().firstEstimate;
+    MethodReal n_ = R().one, k_ = R().one;
+    MethodReal p_, q_, t_;
+    MethodReal positive_ = R().zero, negative_ = R().zero, errors_ = R().zero;
+    MethodReal previous_ = R().firstEstimate;
 };
 
 // The Gauss points near an end at 0 are computed from that end, which keeps
 // their digits.
-void Integrator::GaussPair(const oneside_bcd& p, const oneside_bcd& q, const oneside_bcd& c, const oneside_bcd& h,
-                           int node, oneside_bcd* first, oneside_bcd* second) const
+void Integrator::GaussPair(const MethodReal& p, const MethodReal& q, const MethodReal& c, const MethodReal& h,
+                           int node, MethodReal* first, MethodReal* second) const
 {
-    const oneside_bcd& x = R().node[node];
-    if (IsZero(p)) {
+    const MethodReal& x = R().node[node];
+    if (p.IsZero()) {
         *first = Mul(h, Sub(R().one, x));
         *second = Mul(h, Add(R().one, x));
-    } else if (IsZero(q)) {
+    } else if (q.IsZero()) {
         *first = Mul(c, Add(R().one, x));
         *second = Mul(c, Sub(R().one, x));
     } else {
-        const oneside_bcd hx = Mul(h, x);
+        const MethodReal hx = Mul(h, x);
         *first = Sub(c, hx);
         *second = Add(c, hx);
     }
 }
 
-PieceResult Integrator::Piece(const oneside_bcd& p, const oneside_bcd& q)
+PieceResult Integrator::Piece(const MethodReal& p, const MethodReal& q)
 {
     const Rule& r = R();
     PieceResult out;
-    oneside_bcd c;
-    if (!HalfDifference(&p, &q, &out.h) || !HalfSum(&p, &q, &c) || IsZero(out.h)) throw Stop{Error(kErrMath)};
-    const oneside_bcd fc = F(c);
-    oneside_bcd G = Checked(Mul(fc, r.gauss[kGaussCentre]));
-    oneside_bcd K = Checked(Mul(fc, r.kronrod[kCentre]));
+    out.h = HalfDifferenceOf(p, q);
+    const MethodReal c = HalfSumOf(p, q);
+    if (out.h.IsError() || c.IsError() || out.h.IsZero()) throw Stop{Error(kErrMath)};
+    const MethodReal fc = F(c);
+    MethodReal G = Checked(Mul(fc, r.gauss[kGaussCentre]));
+    MethodReal K = Checked(Mul(fc, r.kronrod[kCentre]));
     for (int g = 0; g < 3; ++g) {
         const int node = kGaussNodeOf[g];
-        oneside_bcd first, second;
+        MethodReal first, second;
         GaussPair(p, q, c, out.h, node, &first, &second);
-        const oneside_bcd fFirst = F(first);
-        const oneside_bcd s = Checked(Add(fFirst, F(second)));
+        const MethodReal fFirst = F(first);
+        const MethodReal s = Checked(Add(fFirst, F(second)));
         K = Checked(Add(K, Checked(Mul(s, r.kronrod[node]))));
         G = Checked(Add(G, Checked(Mul(s, r.gauss[g]))));
     }
     for (int node : kKronrodOnly) {
-        const oneside_bcd hx = Mul(out.h, r.node[node]);
-        const oneside_bcd fFirst = F(Sub(c, hx));
-        const oneside_bcd s = Checked(Add(fFirst, F(Add(c, hx))));
+        const MethodReal hx = Mul(out.h, r.node[node]);
+        const MethodReal fFirst = F(Sub(c, hx));
+        const MethodReal s = Checked(Add(fFirst, F(Add(c, hx))));
         K = Checked(Add(K, Checked(Mul(s, r.kronrod[node]))));
     }
     out.K = Checked(Mul(out.h, K));
     G = Checked(Mul(out.h, G));
     out.E = Checked(Abs(Sub(out.K, G)));
-    if (NegligibleEstimate(out.E)) out.E = r.zero;
+    if (NegligibleEstimate(out.E.Cell())) out.E = r.zero;
     return out;
 }
 
@@ -199,7 +208,7 @@ bool Integrator::Halve(const PieceResult& r)
     ++depth_;
     n_ = Mul(n_, R().two);
     if (depth_ == kMaxDepth) {
-        const oneside_bcd total = Add(positive_, negative_);
+        const MethodReal total = Add(positive_, negative_);
         if (IsGreater(Abs(Sub(Add(total, r.K), total)), tol_)) throw Stop{Error(kErrTimeOut)};
         --depth_;
         n_ = Div(n_, R().two);
@@ -213,7 +222,7 @@ bool Integrator::Halve(const PieceResult& r)
 
 void Integrator::AcceptPiece(const PieceResult& r)
 {
-    oneside_bcd& sum = RealIsGreaterEqual(&r.K, &R().zero) == 1 ? positive_ : negative_;
+    MethodReal& sum = IsGreaterEqual(r.K, R().zero) ? positive_ : negative_;
     sum = Checked(Add(sum, r.K));
     errors_ = Checked(Add(errors_, r.E));
     if (IsGreater(errors_, tol_)) throw Stop{Error(kErrMath)};
@@ -224,9 +233,9 @@ void Integrator::AcceptPiece(const PieceResult& r)
 bool Integrator::MoveOn()
 {
     const Rule& r = R();
-    while (RealIsEqual(&k_, &r.one) != 1) {
-        const oneside_bcd half = Div(k_, r.two);
-        if (IsIntegerValue(&half) != 1) { // a right half: up to its parent
+    while (!IsEqual(k_, r.one)) {
+        const MethodReal half = Div(k_, r.two);
+        if (IsIntegerValue(&half.Cell()) != 1) { // a right half: up to its parent
             --depth_;
             n_ = Div(n_, r.two);
             k_ = Div(Sub(k_, r.one), r.two);
@@ -255,7 +264,7 @@ oneside_bcd Integrator::Run(const oneside_bcd& b)
         previous_ = r.E;
         if (IsGreater(r.E, t_) && Halve(r)) continue;
         AcceptPiece(r);
-        if (!MoveOn()) return Round(Clean(Add(positive_, negative_)), 11);
+        if (!MoveOn()) return method_cell::Round(method_cell::Clean(Add(positive_, negative_).Cell()), 11);
     }
 }
 
@@ -264,7 +273,7 @@ int ClosedFormLn(const oneside_bcd& a, const oneside_bcd& b, complex_bcd* result
     oneside_bcd fa, fb;
     LnAntiderivative(&a, &fa);
     LnAntiderivative(&b, &fb);
-    *result = Whole(Clean(Sub(fb, fa)));
+    *result = Whole(method_cell::Clean(method_cell::Sub(fb, fa)));
     return ValueErrorCode(result) == 0 ? 1 : 0;
 }
 
@@ -280,58 +289,59 @@ bool IsLnOfX(const ExprReader& expr)
 
 int LnAntiderivative(const oneside_bcd* x, oneside_bcd* output)
 {
-    if (IsZero(*x)) {
+    if (method_cell::IsZero(*x)) {
         RealZero(output);
         return 1;
     }
-    if (RealIsLess(x, &numeric_integration::R().zero) == 1) {
-        *output = Error(kErrNonReal);
+    if (RealIsLess(x, &numeric_integration::R().zero.Cell()) == 1) {
+        *output = method_cell::Error(kErrNonReal);
         return 0;
     }
     oneside_bcd ln;
     RealLn(x, &ln);
-    *output = Mul(*x, Sub(ln, numeric_integration::R().one));
-    if (IsError(*output)) *output = Error(kErrMath);
-    return IsError(*output) ? 0 : 1;
+    *output = Mul(*x, Sub(ln, numeric_integration::R().one)).Cell();
+    if (method_cell::IsError(*output)) *output = method_cell::Error(kErrMath);
+    return method_cell::IsError(*output) ? 0 : 1;
 }
 
 int HalfDifference(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
 {
-    *output = Div(Sub(*y, *x), numeric_integration::R().two);
-    return IsError(*output) ? 0 : 1;
+    *output = numeric_integration::HalfDifferenceOf(*x, *y).Cell();
+    return method_cell::IsError(*output) ? 0 : 1;
 }
 
 int HalfSum(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* output)
 {
-    *output = Div(Add(*x, *y), numeric_integration::R().two);
-    return IsError(*output) ? 0 : 1;
+    *output = numeric_integration::HalfSumOf(*x, *y).Cell();
+    return method_cell::IsError(*output) ? 0 : 1;
 }
 
 int IntegrateGaussKronrod(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
                           complex_bcd* result, const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
 {
-    return IntegrateGaussKronrodWithGrowthLimit(a, b, tolerance, result, readPos, cell, stacks, numeric_integration::kGrowthLimit);
+    return IntegrateGaussKronrodWithGrowthLimit(a, b, tolerance, result, readPos, cell, stacks,
+                                                numeric_integration::kGrowthLimit);
 }
 
 int IntegrateGaussKronrodWithGrowthLimit(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* tolerance,
                                          complex_bcd* result, const TokByte** readPos, TokenCell* cell,
                                          EvalStacks* stacks, int growthLimit)
 {
-    const oneside_bcd tol = IsZero(*tolerance) ? numeric_integration::R().defaultTolerance : *tolerance;
+    const oneside_bcd tol = method_cell::IsZero(*tolerance) ? numeric_integration::R().defaultTolerance : *tolerance;
     const ExprReader expr(readPos, cell, stacks);
     if (numeric_integration::IsLnOfX(expr)) return numeric_integration::ClosedFormLn(*a, *b, result);
     numeric_integration::Integrator integrator(*a, *b, tol, expr, growthLimit);
-    if (IsError(integrator.Width())) return Fail(kErrMath, result);
+    if (integrator.WidthIsError()) return method_cell::Fail(kErrMath, result);
     if (std::memcmp(a->b, b->b, 9) == 0) {
-        *result = Whole(numeric_integration::R().zero);
+        *result = method_cell::Whole(numeric_integration::R().zero.Cell());
         return 1;
     }
     try {
         const oneside_bcd value = integrator.Run(*b);
-        *result = Whole(value);
-        return IsError(value) ? 0 : 1;
+        *result = method_cell::Whole(value);
+        return method_cell::IsError(value) ? 0 : 1;
     } catch (const numeric_integration::Stop& stop) {
-        *result = Whole(stop.error);
+        *result = method_cell::Whole(stop.error);
         return 0;
     }
 }
