@@ -556,3 +556,8 @@ oneside_bcd* WorkingRealCleanNoise(const oneside_bcd* a, oneside_bcd* result)
     }
     return working_real::WriteCell(WorkingCleanNoise(x), result);
 }
+
+bool WorkingCellCleanNoise(const WorkingReal& x, WorkingReal& out)
+{
+    return working_real::CellResult(WorkingCleanNoise(x), out);
+}

@@ -119,3 +119,9 @@ WorkingReal WorkingCleanNoise(const WorkingReal& x);
 // nothing. Returns nullptr, writing nothing, for a cell the form does not take
 // or while the core's routines run through their stubs.
 oneside_bcd* WorkingRealCleanNoise(const oneside_bcd* a, oneside_bcd* result);
+
+// The clean of a value read from a cell (or a WorkingCellResult), giving what
+// reading the packed clean's result back gives; false, out untouched, for a
+// result that packs as an error (a carry past 9.99999999999999E99): the
+// caller then runs the packed path, which writes that error.
+bool WorkingCellCleanNoise(const WorkingReal& x, WorkingReal& out);
