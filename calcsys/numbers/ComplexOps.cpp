@@ -188,11 +188,17 @@ bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
     const bool xLarger = WorkingCompare(x, y) != 2;
     const WorkingReal& g = xLarger ? x : y;
     const WorkingReal& s = xLarger ? y : x;
-    oneside_bcd oneCell;
-    RealZero(&oneCell);
-    IntToValue(1, &oneCell);
-    WorkingReal one, q, q2, sum, root;
-    if (!WorkingFromCell(&oneCell, one)) return false;
+    // The working value of 1, read once from the cell the packed formula makes.
+    static const WorkingReal one = [] {
+        oneside_bcd oneCell;
+        RealZero(&oneCell);
+        IntToValue(1, &oneCell);
+        WorkingReal v;
+        WorkingFromCell(&oneCell, v);
+        return v;
+    }();
+    WorkingReal q, q2, sum, root;
+    if (one.kind != WorkingReal::Kind::Number) return false;
     if (!WorkingCellBinary(kOpDivide, s, g, q) || !WorkingCellBinary(kOpMultiply, q, q, q2) ||
         !WorkingCellBinary(kOpAdd, one, q2, sum))
         return false;
