@@ -265,6 +265,14 @@ bool ModulusSteps(const BcdUnpacked& u, const BcdUnpacked& v, bool uLarger, BcdU
     using decimal_register::Round15Step;
     using decimal_register::ScaleStep;
     using decimal_register::SqrtStep;
+    // Normal parts only: no mark, digit 1 not zero (the kernels take the
+    // exponent from the word as it stands) and decimal digits, guards included.
+    const auto normal = [](const BcdUnpacked& w) {
+        bool decimal = true;
+        for (int k = 0; k < 10; ++k) decimal = decimal && (w.b[k] & 0x0F) <= 9 && (w.b[k] >> 4) <= 9;
+        return decimal && (w.b[0] >> 4) == 0 && (w.b[0] & 0x0F) != 0;
+    };
+    if (!normal(u) || !normal(v)) return false;
     Value wu{}, wv{};
     if (!WidenedValue(u, wu) || !WidenedValue(v, wv) || wu.neg || wv.neg) return false;
     if (!AllDecimal(wu.r) || !AllDecimal(wv.r) || (wu.r >> 92) != 0 || (wv.r >> 92) != 0) return false;

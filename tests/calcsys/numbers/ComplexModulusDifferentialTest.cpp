@@ -83,6 +83,17 @@ TEST(ComplexModulusDifferential, HardPartsGiveThePackedBytes)
     BcdUnpacked odd = Part("1.2345");
     odd.b[2] = 0xA5;
     parts.push_back(odd);
+    // Digit 1 zero (the word's exponent is not the digits' one), and a guard
+    // byte that is not decimal.
+    BcdUnpacked shifted = Part("9.99999999999999E99");
+    for (int k = 7; k > 0; --k) shifted.b[k] = static_cast<std::uint8_t>((shifted.b[k] >> 4) | (shifted.b[k - 1] << 4));
+    shifted.b[0] = 0;
+    parts.push_back(shifted);
+    BcdUnpacked guard = Part("3.5");
+    guard.b[8] = 0xF7;
+    parts.push_back(guard);
+    // Both at once beside 1E-99: nines behind a zero digit 1 at E99.
+    parts.push_back(BcdUnpacked{{0x00, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0xF7, 0x00, 0x99, 0x10}});
     for (const BcdUnpacked& re : parts)
         for (const BcdUnpacked& im : parts) ExpectSame(re, im);
 }
