@@ -2,6 +2,8 @@
 // operations on value cells.
 #include "calcsys/numbers/ComplexOps.h"
 
+#include <cmath>
+
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
@@ -206,6 +208,56 @@ bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
     return WorkingCellBinary(kOpMultiply, g, root, modulus);
 }
 
+// Twice the value of a working number as a double: sixteen significant
+// digits and more are enough for the margin SqrtRootSurelyInexact keeps.
+double TwiceAsDouble(const WorkingReal& v)
+{
+    double n = 0;
+    for (int i = 1; i <= 15; ++i) n = 10 * n + static_cast<double>((v.digits >> (92 - 4 * i)) & 0xF);
+    return 2 * n * std::pow(10.0, v.magnitude - 1000 - 14);
+}
+
+// True when the root s = sqrt(2 (|z| + |x|)) that ComplexSqrt forms on cells
+// cannot be an integer, judged from the half part h = s / 2 of the kernel's
+// result. Both come from the same exact root with a relative error below
+// 1E-13 each (a few roundings at fifteen digits, no cancellation: |z| + |x|
+// adds two positive values), so an s that is an integer leaves 2h within
+// 1E-9 2h of it. An s below 1 is no integer either (it is not zero).
+bool SqrtRootSurelyInexact(const WorkingReal& half)
+{
+    const double t = TwiceAsDouble(half);
+    return std::fabs(t - std::nearbyint(t)) > 1e-9 * t;
+}
+
+// ComplexSqrt of two non-zero plain parts whose root s is not exact: the
+// kernel's result alone, without the cell modulus and the cell root that
+// only serve to find an exact s. Parts from 1E-99 up to below 1E99 keep the
+// cell modulus and 2 (|z| + |x|) in range, so no error of those steps is
+// skipped. False, writing nothing, where the exact test is still needed or
+// the kernel reports an error: the caller then runs the whole path.
+bool InexactSqrtByKernel(const complex_bcd& a, complex_bcd* r)
+{
+    WorkingReal x, y;
+    if (!WorkingParts(a, x, y)) return false;
+    const auto moderate = [](const WorkingReal& v) {
+        return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99 && v.magnitude <= 1000 + 98;
+    };
+    if (!moderate(x) || !moderate(y)) return false;
+    BcdUnpacked p[2];
+    UnpackReal(&a.re, &p[0]);
+    UnpackReal(&a.im, &p[1]);
+    if (ComplexSqrtExt(p, 2) != 0) return false;
+    complex_bcd k = *r; // packed over what r holds, as the whole path packs into r
+    PackReal(&p[0], &k.re);
+    PackReal(&p[1], &k.im);
+    WorkingReal half;
+    if (!WorkingFromCell(x.negative ? &k.im : &k.re, half) || half.kind != WorkingReal::Kind::Number ||
+        !SqrtRootSurelyInexact(half))
+        return false;
+    *r = k;
+    return true;
+}
+
 } // namespace complex_ops
 
 // ---------------------------------------------------------------- arithmetic
@@ -325,6 +377,7 @@ complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
         }
         return Write(t, RealIsNegative(&a.im) ? Of(RealNegate, t) : t, r);
     }
+    if (complex_ops::InexactSqrtByKernel(a, r)) return r;
     complex_bcd m;
     ComplexAbs(&a, &m);
     if (HasError(m.re)) return Write(m.re, zero, r);

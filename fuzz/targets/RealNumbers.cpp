@@ -4,7 +4,8 @@
 // value, a decimal real with its first digit set (or zero) or a fraction, whose edit text reads back
 // to the same cell. The arithmetic and the square root, which take the unpacked working form for
 // plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
-// and so do the complex product and modulus of plain parts, step by step.
+// and so do the complex product and modulus of plain parts, step by step, and their square root
+// against its whole path (`tests/support/ComplexSqrtReference.h`).
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "tests/support/ComplexSqrtReference.h"
 #include "tests/support/PackedRealReference.h"
 
 namespace real_numbers {
@@ -85,7 +87,7 @@ bool Plain(const oneside_bcd& c)
     return WorkingFromCell(&c, w);
 }
 
-// (a + bi)(b + ai) and |a + bi| of plain parts against their formulas run step by step on the
+// (a + bi)(b + ai), sqrt(a + bi) and |a + bi| of plain parts against their formulas run step by step on the
 // packed path; a step that fails leaves the error order to the packed path, so only results
 // without an error are compared byte for byte.
 void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
@@ -103,6 +105,13 @@ void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
     oneside_bcd x, y, root, one;
     RealZero(&one);
     if (RealIsEqual(&a, &one) == 1 || RealIsEqual(&b, &one) == 1) return; // an axis value: its part's absolute value
+    // The square root, which skips the exact test where its root cannot be exact, against the whole path.
+    complex_bcd filled;
+    std::memset(&filled, 0xA5, sizeof filled);
+    const complex_bcd whole = complex_sqrt_reference::WholePath(z, filled);
+    r = filled;
+    ComplexSqrt(&z, &r);
+    KES_FUZZ_CHECK(std::memcmp(&r, &whole, sizeof r) == 0);
     RealAbs(&a, &x);
     RealAbs(&b, &y);
     const bool xLarger = packed_real_reference::Compare(&x, &y) != 2;
