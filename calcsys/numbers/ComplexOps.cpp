@@ -208,24 +208,23 @@ bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
     return WorkingCellBinary(kOpMultiply, g, root, modulus);
 }
 
-// Twice the value of a working number as a double: sixteen significant
-// digits and more are enough for the margin SqrtRootSurelyInexact keeps.
-double TwiceAsDouble(const WorkingReal& v)
-{
-    double n = 0;
-    for (int i = 1; i <= 15; ++i) n = 10 * n + static_cast<double>((v.digits >> (92 - 4 * i)) & 0xF);
-    return 2 * n * std::pow(10.0, v.magnitude - 1000 - 14);
-}
-
 // True when the root s = sqrt(2 (|z| + |x|)) that ComplexSqrt forms on cells
 // cannot be an integer, judged from the half part h = s / 2 of the kernel's
 // result. Both come from the same exact root with a relative error below
 // 1E-13 each (a few roundings at fifteen digits, no cancellation: |z| + |x|
 // adds two positive values), so an s that is an integer leaves 2h within
-// 1E-9 2h of it. An s below 1 is no integer either (it is not zero).
+// 1E-9 2h of it. An s below 1 is no integer either (it is not zero); from
+// 2E9 on the margin no longer tells, and the exact test decides.
 bool SqrtRootSurelyInexact(const WorkingReal& half)
 {
-    const double t = TwiceAsDouble(half);
+    const int exponent = half.magnitude - 1000;
+    if (exponent < -1) return true; // 2h below 0.2
+    if (exponent > 8) return false;
+    // 10^(exponent - 14): the fifteen digits as an integer times this is h.
+    static constexpr double kDigitScale[] = {1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6};
+    double n = 0;
+    for (int i = 1; i <= 15; ++i) n = 10 * n + static_cast<double>((half.digits >> (92 - 4 * i)) & 0xF);
+    const double t = 2 * n * kDigitScale[exponent + 1];
     return std::fabs(t - std::nearbyint(t)) > 1e-9 * t;
 }
 
