@@ -2,7 +2,8 @@
 // operations on value cells.
 #include "calcsys/numbers/ComplexOps.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
@@ -11,6 +12,7 @@
 #include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/WorkingReal.h"
+#include "calcsys/numbers/kernels/DecimalRegister.h"
 #include "calcsys/numbers/kernels/ExtendedKernels.h"
 
 namespace {
@@ -220,17 +222,27 @@ bool SqrtRootSurelyInexact(const WorkingReal& half)
     const int exponent = half.magnitude - 1000;
     if (exponent < -1) return true; // 2h below 0.2
     if (exponent > 8) return false;
-    // 10^(exponent - 14): the fifteen digits as an integer times this is h.
-    static constexpr double kDigitScale[] = {1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6};
-    double n = 0;
-    for (int i = 1; i <= 15; ++i) n = 10 * n + static_cast<double>((half.digits >> (92 - 4 * i)) & 0xF);
-    const double t = 2 * n * kDigitScale[exponent + 1];
-    return std::fabs(t - std::nearbyint(t)) > 1e-9 * t;
+    // h = n 10^(exponent - 14) for the fifteen digits n (register nibbles
+    // 1-15: nibble 0 is clear, so the first limb holds digits 1-7), and
+    // 2h = 2n / D; its distance to the nearest integer is d / D with d the
+    // smaller of 2n mod D and D - (2n mod D). The test d / D > 1E-9 2n / D
+    // is then d 10^9 > 2n, in integers.
+    static constexpr std::uint64_t kDenominator[] = {1000000000000000ULL, 100000000000000ULL, 10000000000000ULL,
+                                                     1000000000000ULL,    100000000000ULL,    10000000000ULL,
+                                                     1000000000ULL,       100000000ULL,       10000000ULL,
+                                                     1000000ULL};
+    std::uint64_t limbs[3];
+    decimal_register::RegisterToLimbs(half.digits, limbs);
+    const std::uint64_t twice = 2 * (limbs[0] * decimal_register::kE8 + limbs[1]);
+    const std::uint64_t d = kDenominator[exponent + 1], rest = twice % d;
+    const std::uint64_t distance = std::min(rest, d - rest);
+    return static_cast<unsigned __int128>(distance) * 1000000000U > twice;
 }
 
 // ComplexSqrt of two non-zero plain parts whose root s is not exact: the
-// kernel's result alone, without the cell modulus and the cell root that
-// only serve to find an exact s. Parts from 1E-99 up to below 1E99 keep the
+// kernel's result alone, without the zero tests of the axis cases (both
+// parts are non-zero numbers) and the cell modulus and cell root that only
+// serve to find an exact s. Parts from 1E-99 up to below 1E99 keep the
 // cell modulus and 2 (|z| + |x|) in range, so no error of those steps is
 // skipped. False, writing nothing, where the exact test is still needed or
 // the kernel reports an error: the caller then runs the whole path.
@@ -361,6 +373,7 @@ complex_bcd* ComplexNotEqual(const complex_bcd* z, const complex_bcd* w, complex
 complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
+    if (complex_ops::InexactSqrtByKernel(a, r)) return r;
     const Cell zero = Zero(), two = Small(2);
     if (IsZeroCell(a.im)) {
         if (!RealIsNegative(&a.re)) return Write(Of(RealSqrt, a.re), zero, r);
@@ -376,7 +389,6 @@ complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
         }
         return Write(t, RealIsNegative(&a.im) ? Of(RealNegate, t) : t, r);
     }
-    if (complex_ops::InexactSqrtByKernel(a, r)) return r;
     complex_bcd m;
     ComplexAbs(&a, &m);
     if (HasError(m.re)) return Write(m.re, zero, r);
