@@ -210,6 +210,50 @@ bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
     return WorkingCellBinary(kOpMultiply, g, root, modulus);
 }
 
+// ln |z| = ln g + ln(1 + (s / g)^2) / 2 as ComplexLn forms it for two
+// non-zero plain parts: the ratio, its square, the halving and the sum on the
+// working form, each as its cell would read back, the two logarithms on the
+// cells they take. False, writing nothing, where a part is zero or not plain
+// or the ratio's steps need the packed path; past the logarithms the packed
+// operations finish what the form does not take.
+bool WorkingLnModulus(const complex_bcd& z, oneside_bcd& re)
+{
+    WorkingReal x, y;
+    if (!WorkingParts(z, x, y)) return false;
+    const auto inRange = [](const WorkingReal& v) {
+        return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99;
+    };
+    if (!inRange(x) || !inRange(y)) return false;
+    x.negative = false;
+    y.negative = false;
+    const bool xLarger = WorkingCompare(x, y) != 2;
+    const WorkingReal& g = xLarger ? x : y;
+    const WorkingReal& s = xLarger ? y : x;
+    WorkingReal q, q2;
+    if (!WorkingCellBinary(kOpDivide, s, g, q) || !WorkingCellBinary(kOpMultiply, q, q, q2)) return false;
+    oneside_bcd gCell = Zero(), q2Cell = Zero();
+    WorkingToCell(g, &gCell);
+    WorkingToCell(q2, &q2Cell);
+    const oneside_bcd lnG = Of(RealLn, gCell), lnOnePlus = Of(RealLnOnePlus, q2Cell);
+    static const WorkingReal two = [] {
+        const oneside_bcd twoCell = Small(2);
+        WorkingReal v;
+        WorkingFromCell(&twoCell, v);
+        return v;
+    }();
+    WorkingReal lnGWorking, lnOnePlusWorking, half, sum;
+    if (two.kind == WorkingReal::Kind::Number && WorkingFromCell(&lnG, lnGWorking) &&
+        WorkingFromCell(&lnOnePlus, lnOnePlusWorking) &&
+        WorkingCellBinary(kOpDivide, lnOnePlusWorking, two, half) &&
+        WorkingCellBinary(kOpAdd, lnGWorking, half, sum)) {
+        re = Zero();
+        WorkingToCell(sum, &re);
+        return true;
+    }
+    re = Of(RealAdd, lnG, Of(RealDivide, lnOnePlus, Small(2)));
+    return true;
+}
+
 // True when the root s = sqrt(2 (|z| + |x|)) that ComplexSqrt forms on cells
 // cannot be an integer, judged from the half part h = s / 2 of the kernel's
 // result. Both come from the same exact root with a relative error below
@@ -433,6 +477,11 @@ complex_bcd* ComplexPow10(const complex_bcd* z, complex_bcd* r)
 complex_bcd* ComplexLn(const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
+    if (Cell re; complex_ops::WorkingLnModulus(a, re)) {
+        Cell im = Zero();
+        RealAtan2(&a.im, &a.re, &im, kAngleRadians);
+        return Write(re, im, r);
+    }
     if (IsZeroCell(a.re) && IsZeroCell(a.im)) return RaiseError(kErrMath, r);
     Cell g, s;
     LargerSmaller(a, &g, &s);

@@ -5,7 +5,8 @@
 // to the same cell. The arithmetic and the square root, which take the unpacked working form for
 // plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
 // and so do the complex product and modulus of plain parts, step by step, and their square root
-// against its whole path (`tests/support/ComplexSqrtReference.h`).
+// and logarithm against their whole paths (`tests/support/ComplexSqrtReference.h`,
+// `tests/support/ComplexLnReference.h`).
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -23,6 +24,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "tests/support/ComplexLnReference.h"
 #include "tests/support/ComplexSqrtReference.h"
 #include "tests/support/PackedRealReference.h"
 
@@ -87,7 +89,7 @@ bool Plain(const oneside_bcd& c)
     return WorkingFromCell(&c, w);
 }
 
-// (a + bi)(b + ai), sqrt(a + bi) and |a + bi| of plain parts against their formulas run step by step on the
+// (a + bi)(b + ai), sqrt(a + bi), ln(a + bi) and |a + bi| of plain parts against their formulas run step by step on the
 // packed path; a step that fails leaves the error order to the packed path, so only results
 // without an error are compared byte for byte.
 void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
@@ -112,6 +114,10 @@ void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
     r = filled;
     ComplexSqrt(&z, &r);
     KES_FUZZ_CHECK(std::memcmp(&r, &whole, sizeof r) == 0);
+    // The logarithm, whose steps between its logarithms take the working form, likewise.
+    const complex_bcd logarithm = complex_ln_reference::WholePath(z);
+    ComplexLn(&z, &r);
+    KES_FUZZ_CHECK(std::memcmp(&r, &logarithm, sizeof r) == 0);
     RealAbs(&a, &x);
     RealAbs(&b, &y);
     const bool xLarger = packed_real_reference::Compare(&x, &y) != 2;
