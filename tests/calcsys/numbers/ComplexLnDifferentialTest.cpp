@@ -97,6 +97,39 @@ TEST(ComplexLnDifferentialTest, RandomSweepGivesTheWholePathsBytes)
     EXPECT_EQ(failures, 0);
 }
 
+TEST(ComplexLnDifferentialTest, UnitModulusAndUnitLargerPartGiveTheWholePathsBytes)
+{
+    // |z| = 1 (ln g and the half of ln(1 + q^2) cancel to zero or a last
+    // digit either side), a larger part of exactly 1 (ln g is zero), and
+    // powers of ten of the same shapes, with every sign.
+    const char* pairs[][2] = {{"0.6", "0.8"},
+                              {"0.28", "0.96"},
+                              {"0.384615384615385", "0.923076923076923"},
+                              {"0.707106781186548", "0.707106781186547"},
+                              {"0.707106781186547", "0.707106781186547"},
+                              {"1", "1E-8"},
+                              {"1", "1E-20"},
+                              {"1", "1E-99"},
+                              {"1", "0.999999999999999"},
+                              {"1", "1"},
+                              {"6E49", "8E49"},
+                              {"6E-51", "8E-51"},
+                              {"1E-99", "1E-99"},
+                              {"9.99999999999999E99", "9.99999999999999E99"},
+                              {"9.99999999999999E99", "1E-99"},
+                              {"10", "1E-7"},
+                              {"0.1", "1E-8"}};
+    int failures = 0;
+    for (const auto& pair : pairs)
+        for (int signs = 0; signs < 4; ++signs) {
+            const std::string re = std::string(signs & 1 ? "-" : "") + pair[0];
+            const std::string im = std::string(signs & 2 ? "-" : "") + pair[1];
+            Check(Pair(Num(re.c_str()), Num(im.c_str())), failures);
+            Check(Pair(Num(im.c_str()), Num(re.c_str())), failures);
+        }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST(ComplexLnDifferentialTest, ZeroIsAnError)
 {
     const complex_bcd z = Pair(Num("0"), Num("0"));
