@@ -194,15 +194,23 @@ void ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& 
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
     stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
     if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
-    BcdExtended turns;
-    StoreStep(&turns, stepNonZero, step);
-    BcdExtended r = x;
-    RomSubtractClean(&r, &turns);
-    if (ExponentWord(r) >= 0x5000) {
-        RomAbsWord(r.b + kExtendedWordOffset);
-        bits |= kNegativeRemainder;
+    Value vx{};
+    const bool xNonZero = Decode(&x, vx);
+    bool negative = false;
+    if (xNonZero && !IsMarked(vx) && !(stepNonZero && IsMarked(step))) {
+        // On the register: the clean difference, stored nowhere.
+        rNonZero = trig_steps::RemainderAfterTurns(vx, stepNonZero, step, remainder, negative);
+    } else {
+        BcdExtended turns;
+        StoreStep(&turns, stepNonZero, step);
+        BcdExtended r = x;
+        RomSubtractClean(&r, &turns);
+        negative = ExponentWord(r) >= 0x5000;
+        if (negative) RomAbsWord(r.b + kExtendedWordOffset);
+        rNonZero = Decode(&r, remainder);
     }
-    rNonZero = Decode(&r, remainder) && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
+    if (negative) bits |= kNegativeRemainder;
+    rNonZero = rNonZero && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
 }
 
 enum class Function { Sine, Cosine, Tangent };
