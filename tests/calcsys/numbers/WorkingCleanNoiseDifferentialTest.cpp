@@ -279,4 +279,43 @@ TEST(WorkingCleanNoiseDifferentialTest, TwentyThreeDigitValuesGiveTheKernelsClea
     EXPECT_EQ(Describe(WorkingCleanNoise(WorkingReal{})), Describe(WorkingReal{}));
 }
 
+// Cells whose bytes outside the value decide nothing: negative zeros in every
+// sign code with and without trailing bytes, every class of clean (kept,
+// cleared, rounded up, carried to 1E100) with bytes 9-11 set, the exponent
+// field 00 below one with bytes 9-11 set, and the sign codes the form does not
+// take (references, marks, an error mark with code 0).
+TEST(WorkingCleanNoiseDifferentialTest, TrailingBytesZerosAndOtherSignCodesGiveThePackedBytes)
+{
+    std::vector<oneside_bcd> cells;
+    const auto withTail = [](oneside_bcd c, std::uint8_t b9, std::uint8_t b10, std::uint8_t b11) {
+        c.b[9] = b9;
+        c.b[10] = b10;
+        c.b[11] = b11;
+        return c;
+    };
+    for (const unsigned signCode : {0u, 1u, 5u, 6u})
+        for (const unsigned field : {0u, 1u, 50u, 99u}) {
+            cells.push_back(Cell(signCode, field, "000000000000000"));
+            cells.push_back(withTail(Cell(signCode, field, "000000000000000"), 0xFF, 0x01, 0x80));
+            cells.push_back(withTail(Cell(signCode, field, "012345678909999"), 0x99, 0x99, 0x99));
+        }
+    for (const char* digits : {"123456789011234", "123456789010004", "123456789019993", "999999999999999",
+                               "999999999990000", "100000000000000"})
+        for (const int e : {99, 0, -99})
+            for (const bool negative : {false, true})
+                cells.push_back(withTail(SignedCell(negative, e, digits), 0xAB, 0xCD, 0xEF));
+    for (const unsigned signCode : {0u, 5u}) {
+        cells.push_back(withTail(Cell(signCode, 0, "999999999999999"), 0x11, 0x22, 0x33));
+        cells.push_back(withTail(Cell(signCode, 0, "123456789010005"), 0x11, 0x22, 0x33));
+        cells.push_back(withTail(Cell(signCode, 0, "123456789011234"), 0x11, 0x22, 0x33));
+    }
+    for (const unsigned signCode : {2u, 3u, 4u, 7u, 8u, 9u, 0xAu, 0xDu, 0xEu})
+        cells.push_back(withTail(Cell(signCode, 5, "123456789019995"), 0x01, 0x02, 0x03));
+    oneside_bcd errorMarkNoCode = Cell(0xF, 0, "000000000000000");
+    cells.push_back(errorMarkNoCode);
+    int failures = 0;
+    for (const oneside_bcd& a : cells) failures += CompareBothWays(a);
+    EXPECT_EQ(failures, 0);
+}
+
 } // namespace working_clean_noise_differential_test

@@ -8,6 +8,7 @@
 // clean's thresholds, error cells, fractions, complex elements) and a
 // fixed-seed random sweep.
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -226,6 +227,70 @@ TEST_F(WorkingListFoldDifferentialTest, RandomSweepGivesThePackedBytes)
         for (int k = 0; k < n; ++k) list.push_back(RandomText(rng, base));
         ExpectAll(list, "round " + std::to_string(round));
     }
+}
+
+// A cell written byte by byte into a list: negative zeros, the exponent field
+// 00 below one (a value under 1E-99 that a sum can lift back to 1E-99),
+// trailing bytes 9-11 set, a digit 1 of zero under other digits, a digit past
+// 9 and a list reference mark, each at every place of a list, and two field-00
+// cells side by side.
+TEST_F(WorkingListFoldDifferentialTest, RawElementCellsGiveThePackedBytes)
+{
+    const auto cell = [](std::initializer_list<std::uint8_t> bytes) {
+        oneside_bcd c{};
+        int k = 0;
+        for (const std::uint8_t b : bytes) c.b[k++] = b;
+        return c;
+    };
+    const std::vector<oneside_bcd> raws = {
+        cell({0x50, 0x00}),                                                       // -0, below one
+        cell({0x60, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x12, 0x34, 0x56}),               // -0 with trailing bytes
+        cell({0x00, 0x09, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99}),             // 9.99..E-100
+        cell({0x50, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}),             // -5.00..01E-100
+        cell({0x10, 0x21, 0x50, 0, 0, 0, 0, 0x99, 0x95, 0xFF, 0xEE, 0xDD}),      // 1.5E2 with noise, tail
+        cell({0x10, 0x30, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34}),             // digit 1 zero
+        cell({0x10, 0x11, 0x23, 0x45, 0x67, 0x89, 0x0A, 0x12, 0x34}),             // a digit past 9
+        cell({0x20, 0x00, 0x00, 0x01}),                                           // a list reference mark
+    };
+    const auto fold = [](int (*call)(const complex_bcd*, complex_bcd*)) {
+        return [call](complex_bcd& list) {
+            complex_bcd r;
+            std::memset(&r, 0xA5, sizeof r);
+            const int k = call(&list, &r);
+            const Outcome out{k, k == 1 && (r.re.b[0] & 0x70) == 0x20 ? ListCells(r) : Hex(r)};
+            if (k == 1 && (r.re.b[0] & 0x70) == 0x20) Release({&r});
+            return out;
+        };
+    };
+    const auto percent = [](complex_bcd& list) {
+        complex_bcd r, sum;
+        std::memset(&r, 0xA5, sizeof r);
+        std::memset(&sum, 0xA5, sizeof sum);
+        const int k = ListPercent(&list, &r, &sum);
+        const Outcome out{k, (k == 1 ? ListCells(r) : Hex(r)) + " " + Hex(sum)};
+        if (k == 1) Release({&r});
+        return out;
+    };
+    const std::vector<std::function<Outcome(complex_bcd&)>> calls = {
+        fold(ListSum), fold(ListProduct), fold(ListMean), fold(ListCumulative), percent};
+    for (std::size_t which = 0; which < raws.size(); ++which)
+        for (int at = 0; at < 4; ++at)
+            for (std::size_t c = 0; c < calls.size(); ++c) {
+                const auto run = [&]() {
+                    complex_bcd list = HeapList({"1.5", "2.25E-99", "3.5", "4.5"});
+                    std::uint8_t* cells = HandleHeapBlock(RefCellHandle(&list.re));
+                    std::memcpy(cells + 12 * at, raws[which].b, 12);
+                    if (which == 2 && at < 3) std::memcpy(cells + 12 * (at + 1), raws[which].b, 12);
+                    const Outcome out = calls[c](list);
+                    Release({&list});
+                    return out;
+                };
+                const Outcome working = run();
+                SetRomStubsInterpreted(true);
+                const Outcome packed = run();
+                SetRomStubsInterpreted(false);
+                EXPECT_EQ(working, packed) << "cell " << which << " at " << at << ", call " << c;
+            }
 }
 
 } // namespace working_list_fold_differential_test
