@@ -10,7 +10,8 @@
 // does; the digit-direct element loop of the list arithmetic writes what the working form's loop
 // writes. The numerical methods' steps (MethodReal, which keeps plain values unpacked between
 // steps) write the bytes of the real operations they stand for, alone and chained, and compare as
-// those operations compare.
+// those operations compare. The noise clean of a cell, in place and into another, writes the
+// packed path's twelve bytes.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -139,6 +140,22 @@ void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
     if (ValueErrorCode(&modulus) == 0) KES_FUZZ_CHECK(std::memcmp(r.re.b, modulus.b, sizeof modulus.b) == 0);
 }
 
+// The noise clean, which takes the working form for a plain cell, against the packed path: into a
+// filled cell and in place, the same twelve bytes.
+void CompareClean(const oneside_bcd& a)
+{
+    oneside_bcd r, packed, inPlace = a;
+    std::memset(r.b, 0xA5, sizeof r.b);
+    std::memset(packed.b, 0xA5, sizeof packed.b);
+    RealCleanNoise(&a, &r);
+    packed_real_reference::CleanNoise(&a, &packed);
+    KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
+    packed = a;
+    packed_real_reference::CleanNoise(&packed, &packed);
+    RealCleanNoise(&inPlace, &inPlace);
+    KES_FUZZ_CHECK(std::memcmp(packed.b, inPlace.b, sizeof inPlace.b) == 0);
+}
+
 oneside_bcd Real(oneside_bcd* (*op)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*), const oneside_bcd& a,
                  const oneside_bcd& b)
 {
@@ -226,6 +243,7 @@ void WorkCells(KesFuzzInput& input)
             packed_real_reference::Sqrt(&a, &packed);
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
+        CompareClean(a);
         break;
     }
     case 2: RealAngleOp(static_cast<int>(input.Below(64)), &a, &r, n); break;
