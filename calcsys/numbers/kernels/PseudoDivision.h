@@ -83,6 +83,27 @@ template <int M, bool kFromRest>
     return d;
 }
 
+// Y / 10^M, truncated, for limbs that are both not below 0: sub where it grows
+// by itself, starting settled and gaining only parts not below 0. Plain
+// truncating divisions, which give the floor divisions of ShiftRightSigned.
+template <int M>
+[[gnu::always_inline]] inline void ShiftRightGrowing(i64 hi, i64 lo, i64& outHi, i64& outLo)
+{
+    const auto h = static_cast<u64>(hi), l = static_cast<u64>(lo);
+    if constexpr (M == 0) {
+        outHi = hi;
+        outLo = lo;
+    } else if constexpr (M < 12) {
+        constexpr u64 p = Pow10(M);
+        const u64 d = h / p;
+        outHi = static_cast<i64>(d);
+        outLo = static_cast<i64>((h - d * p) * Pow10(12 - M) + l / p);
+    } else {
+        outHi = 0;
+        outLo = static_cast<i64>((h + l / kLimb) / Pow10(M - 12));
+    }
+}
+
 // The units of one digit whose shift is M digits; the gain of sub comes from
 // the rest before the unit (kFromRest) or from sub itself.
 template <int M, bool kFromRest>
@@ -96,7 +117,7 @@ template <int M, bool kFromRest>
         if constexpr (kFromRest)
             ShiftRightSigned<M>(rHi, rLo, gHi, gLo);
         else
-            ShiftRightSigned<M>(sHi, sLo, gHi, gLo);
+            ShiftRightGrowing<M>(sHi, sLo, gHi, gLo);
         rHi -= sHi;
         rLo -= sLo;
         sHi += gHi;
