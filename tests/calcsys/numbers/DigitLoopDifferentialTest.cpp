@@ -311,6 +311,26 @@ TEST(DigitLoopDifferential, LeadingDigitsAgreeAtEveryStartPlace)
     }
 }
 
+// The hard operands and digits at every start place of the digits below
+// k = 12 and one past them: each place is where a chain of digits begins, so
+// a digit taken with the wrong shift, skipped or taken twice at any of them
+// shows here. The multiply-back from every place up to past 24, where its
+// digits stop growing the factor.
+TEST(DigitLoopDifferential, HardCasesAgreeAtEveryLeadingStartPlace)
+{
+    const std::vector<u128> starts{kRegisterOne, kRegisterTen, kNines, kAllNines, BcdAdd(kRegisterOne, 1),
+                                   BcdSub(kRegisterOne, 1), BcdSub(kAllNines, 1)};
+    for (int k0 = 0; k0 <= 13; ++k0) {
+        for (u128 z : HardRegisters()) {
+            for (u128 y : starts) ExpectSamePseudoDivision(y, z, k0);
+            ExpectSameTurnBack(z, k0);
+        }
+        if (HasFailure()) return;
+    }
+    for (int k0 = 0; k0 <= 26; ++k0)
+        for (const QuotientDigits& q : HardDigits(kLogTable)) ExpectSameProduct(q, k0);
+}
+
 TEST(DigitLoopDifferential, FixedSeedSweep)
 {
     std::mt19937_64 rng(0x6745);
