@@ -2,6 +2,9 @@
 // operations on value cells.
 #include "calcsys/numbers/ComplexOps.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealCellOps.h"
@@ -9,6 +12,7 @@
 #include "calcsys/numbers/RealOpcode.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/WorkingReal.h"
+#include "calcsys/numbers/kernels/DecimalRegister.h"
 #include "calcsys/numbers/kernels/ExtendedKernels.h"
 
 namespace {
@@ -188,16 +192,125 @@ bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
     const bool xLarger = WorkingCompare(x, y) != 2;
     const WorkingReal& g = xLarger ? x : y;
     const WorkingReal& s = xLarger ? y : x;
-    oneside_bcd oneCell;
-    RealZero(&oneCell);
-    IntToValue(1, &oneCell);
-    WorkingReal one, q, q2, sum, root;
-    if (!WorkingFromCell(&oneCell, one)) return false;
+    // The working value of 1, read once from the cell the packed formula makes.
+    static const WorkingReal one = [] {
+        oneside_bcd oneCell;
+        RealZero(&oneCell);
+        IntToValue(1, &oneCell);
+        WorkingReal v;
+        WorkingFromCell(&oneCell, v);
+        return v;
+    }();
+    WorkingReal q, q2, sum, root;
+    if (one.kind != WorkingReal::Kind::Number) return false;
     if (!WorkingCellBinary(kOpDivide, s, g, q) || !WorkingCellBinary(kOpMultiply, q, q, q2) ||
         !WorkingCellBinary(kOpAdd, one, q2, sum))
         return false;
     if (!WorkingCellResult(WorkingRound15(WorkingSqrt(sum)), root)) return false;
     return WorkingCellBinary(kOpMultiply, g, root, modulus);
+}
+
+// ln |z| = ln g + ln(1 + (s / g)^2) / 2 as ComplexLn forms it for two
+// non-zero plain parts: the ratio, its square, the halving and the sum on the
+// working form, each as its cell would read back, the two logarithms on the
+// cells they take. False, writing nothing, where a part is zero or not plain
+// or the ratio's steps need the packed path; past the logarithms the packed
+// operations finish what the form does not take.
+bool WorkingLnModulus(const complex_bcd& z, oneside_bcd& re)
+{
+    WorkingReal x, y;
+    if (!WorkingParts(z, x, y)) return false;
+    const auto inRange = [](const WorkingReal& v) {
+        return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99;
+    };
+    if (!inRange(x) || !inRange(y)) return false;
+    x.negative = false;
+    y.negative = false;
+    const bool xLarger = WorkingCompare(x, y) != 2;
+    const WorkingReal& g = xLarger ? x : y;
+    const WorkingReal& s = xLarger ? y : x;
+    WorkingReal q, q2;
+    if (!WorkingCellBinary(kOpDivide, s, g, q) || !WorkingCellBinary(kOpMultiply, q, q, q2)) return false;
+    oneside_bcd gCell = Zero(), q2Cell = Zero();
+    WorkingToCell(g, &gCell);
+    WorkingToCell(q2, &q2Cell);
+    const oneside_bcd lnG = Of(RealLn, gCell), lnOnePlus = Of(RealLnOnePlus, q2Cell);
+    static const WorkingReal two = [] {
+        const oneside_bcd twoCell = Small(2);
+        WorkingReal v;
+        WorkingFromCell(&twoCell, v);
+        return v;
+    }();
+    WorkingReal lnGWorking, lnOnePlusWorking, half, sum;
+    if (two.kind == WorkingReal::Kind::Number && WorkingFromCell(&lnG, lnGWorking) &&
+        WorkingFromCell(&lnOnePlus, lnOnePlusWorking) &&
+        WorkingCellBinary(kOpDivide, lnOnePlusWorking, two, half) &&
+        WorkingCellBinary(kOpAdd, lnGWorking, half, sum)) {
+        re = Zero();
+        WorkingToCell(sum, &re);
+        return true;
+    }
+    re = Of(RealAdd, lnG, Of(RealDivide, lnOnePlus, Small(2)));
+    return true;
+}
+
+// True when the root s = sqrt(2 (|z| + |x|)) that ComplexSqrt forms on cells
+// cannot be an integer, judged from the half part h = s / 2 of the kernel's
+// result. Both come from the same exact root with a relative error below
+// 1E-13 each (a few roundings at fifteen digits, no cancellation: |z| + |x|
+// adds two positive values), so an s that is an integer leaves 2h within
+// 1E-9 2h of it. An s below 1 is no integer either (it is not zero); from
+// 2E9 on the margin no longer tells, and the exact test decides.
+bool SqrtRootSurelyInexact(const WorkingReal& half)
+{
+    const int exponent = half.magnitude - 1000;
+    if (exponent < -1) return true; // 2h below 0.2
+    if (exponent > 8) return false;
+    // h = n 10^(exponent - 14) for the fifteen digits n (register nibbles
+    // 1-15: nibble 0 is clear, so the first limb holds digits 1-7), and
+    // 2h = 2n / D; its distance to the nearest integer is d / D with d the
+    // smaller of 2n mod D and D - (2n mod D). The test d / D > 1E-9 2n / D
+    // is then d 10^9 > 2n, in integers.
+    static constexpr std::uint64_t kDenominator[] = {1000000000000000ULL, 100000000000000ULL, 10000000000000ULL,
+                                                     1000000000000ULL,    100000000000ULL,    10000000000ULL,
+                                                     1000000000ULL,       100000000ULL,       10000000ULL,
+                                                     1000000ULL};
+    std::uint64_t limbs[3];
+    decimal_register::RegisterToLimbs(half.digits, limbs);
+    const std::uint64_t twice = 2 * (limbs[0] * decimal_register::kE8 + limbs[1]);
+    const std::uint64_t d = kDenominator[exponent + 1], rest = twice % d;
+    const std::uint64_t distance = std::min(rest, d - rest);
+    return static_cast<unsigned __int128>(distance) * 1000000000U > twice;
+}
+
+// ComplexSqrt of two non-zero plain parts whose root s is not exact: the
+// kernel's result alone, without the zero tests of the axis cases (both
+// parts are non-zero numbers) and the cell modulus and cell root that only
+// serve to find an exact s. Parts from 1E-99 up to below 1E99 keep the
+// cell modulus and 2 (|z| + |x|) in range, so no error of those steps is
+// skipped. False, writing nothing, where the exact test is still needed or
+// the kernel reports an error: the caller then runs the whole path.
+bool InexactSqrtByKernel(const complex_bcd& a, complex_bcd* r)
+{
+    WorkingReal x, y;
+    if (!WorkingParts(a, x, y)) return false;
+    const auto moderate = [](const WorkingReal& v) {
+        return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99 && v.magnitude <= 1000 + 98;
+    };
+    if (!moderate(x) || !moderate(y)) return false;
+    BcdUnpacked p[2];
+    UnpackReal(&a.re, &p[0]);
+    UnpackReal(&a.im, &p[1]);
+    if (ComplexSqrtExt(p, 2) != 0) return false;
+    complex_bcd k = *r; // packed over what r holds, as the whole path packs into r
+    PackReal(&p[0], &k.re);
+    PackReal(&p[1], &k.im);
+    WorkingReal half;
+    if (!WorkingFromCell(x.negative ? &k.im : &k.re, half) || half.kind != WorkingReal::Kind::Number ||
+        !SqrtRootSurelyInexact(half))
+        return false;
+    *r = k;
+    return true;
 }
 
 } // namespace complex_ops
@@ -304,6 +417,7 @@ complex_bcd* ComplexNotEqual(const complex_bcd* z, const complex_bcd* w, complex
 complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
+    if (complex_ops::InexactSqrtByKernel(a, r)) return r;
     const Cell zero = Zero(), two = Small(2);
     if (IsZeroCell(a.im)) {
         if (!RealIsNegative(&a.re)) return Write(Of(RealSqrt, a.re), zero, r);
@@ -363,6 +477,11 @@ complex_bcd* ComplexPow10(const complex_bcd* z, complex_bcd* r)
 complex_bcd* ComplexLn(const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
+    if (Cell re; complex_ops::WorkingLnModulus(a, re)) {
+        Cell im = Zero();
+        RealAtan2(&a.im, &a.re, &im, kAngleRadians);
+        return Write(re, im, r);
+    }
     if (IsZeroCell(a.re) && IsZeroCell(a.im)) return RaiseError(kErrMath, r);
     Cell g, s;
     LargerSmaller(a, &g, &s);

@@ -63,16 +63,55 @@ complex_bcd IntNumber(int n)
 
 oneside_bcd* CellAt(McsHandle handle, int k) { return reinterpret_cast<oneside_bcd*>(ArrayCells(handle) + k * kCell); }
 
+const oneside_bcd* ElementCells(const ArrayOperand& op)
+{
+    return reinterpret_cast<const oneside_bcd*>(ArrayCells(op.handle));
+}
+
+// A value as the value layer leaves a real result: the cell's bytes 0-8, the
+// rest of the 24 bytes zero.
+complex_bcd RealValueOf(const WorkingReal& x)
+{
+    complex_bcd v{};
+    WorkingToCell(x, &v.re);
+    return v;
+}
+
+// One step of a running value on the working form: acc op x (op the real
+// operation the value layer's step runs for two plain reals), then the noise
+// clean, giving what ValueCleanNoise after that step leaves. False, acc
+// unchanged, when the element is not a plain real or a result would pack as
+// an error: the value layer then takes that element and the rest.
+bool WorkingCleanStep(int op, const oneside_bcd* element, WorkingReal& acc)
+{
+    WorkingReal x, stepped, cleaned;
+    if (!WorkingFromCell(element, x) || !WorkingCellBinary(op, acc, x, stepped) ||
+        !WorkingCellCleanNoise(stepped, cleaned))
+        return false;
+    acc = cleaned;
+    return true;
+}
+
 // A running fold of a list's elements with noise cleaning after each step.
+// Plain real elements run on the working form (op: the step's real
+// operation), the result packed once; the value layer takes over from the
+// first element the form refuses.
 int Fold(const complex_bcd* list, complex_bcd start,
-         complex_bcd* (*step)(const complex_bcd*, const complex_bcd*, complex_bcd*, int), complex_bcd* r)
+         complex_bcd* (*step)(const complex_bcd*, const complex_bcd*, complex_bcd*, int), int op, complex_bcd* r)
 {
     if (IsError(list)) return Settle(*list, r);
     const ArrayOperand L = SnapshotOperand(list);
     if (!L.isArray || L.isMatrix) return Fail(kErrMath, r);
     if (OutsideRegions(L)) return Fail(kErrMemory, r);
     complex_bcd acc = start;
-    for (int k = 0; k < L.count; ++k) {
+    int k = 0;
+    WorkingReal running;
+    if (WorkingFormInUse() && WorkingFromCell(&start.re, running)) {
+        const oneside_bcd* cells = ElementCells(L);
+        while (k < L.count && WorkingCleanStep(op, cells + k, running)) ++k;
+        if (k > 0) acc = RealValueOf(running);
+    }
+    for (; k < L.count; ++k) {
         const complex_bcd e = OperandElement(L, k, true);
         step(&acc, &e, &acc, kComplexMode);
         ValueCleanNoise(&acc, &acc);
@@ -320,8 +359,14 @@ int ListMedianWeighted(const complex_bcd* list, const complex_bcd* freq, complex
 
 // ---- Sum, Prod, Cuml, Percent
 
-int ListSum(const complex_bcd* list, complex_bcd* r) { return list_commands::Fold(list, list_commands::Number(RealZero), ValueAdd, r); }
-int ListProduct(const complex_bcd* list, complex_bcd* r) { return list_commands::Fold(list, list_commands::Number(RealOne), ValueMultiply, r); }
+int ListSum(const complex_bcd* list, complex_bcd* r)
+{
+    return list_commands::Fold(list, list_commands::Number(RealZero), ValueAdd, kOpAddClean, r);
+}
+int ListProduct(const complex_bcd* list, complex_bcd* r)
+{
+    return list_commands::Fold(list, list_commands::Number(RealOne), ValueMultiply, kOpMultiply, r);
+}
 
 int ListCumulative(const complex_bcd* list, complex_bcd* r)
 {
@@ -333,7 +378,18 @@ int ListCumulative(const complex_bcd* list, complex_bcd* r)
     if (h != kNullHandle && L.complexHalf) h = ResizeCells(h, 2 * n);
     if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
     complex_bcd sum = list_commands::Number(RealZero);
-    for (int k = 0; k < n; ++k) {
+    int k = 0;
+    if (WorkingFormInUse() && L.isArray) {
+        // Plain real elements on the working form, each sum stored as the
+        // value layer's step and StoreElement store it.
+        const oneside_bcd* in = list_commands::ElementCells(L);
+        std::uint8_t* out = ArrayCells(h);
+        WorkingReal running;
+        for (; k < n && list_commands::WorkingCleanStep(kOpAddClean, in + k, running); ++k)
+            StoreElement(out, k, L.complexHalf ? n + k : -1, list_commands::RealValueOf(running));
+        if (k > 0) sum = list_commands::RealValueOf(running);
+    }
+    for (; k < n; ++k) {
         const complex_bcd e = OperandElement(L, k, true);
         ValueAdd(&sum, &e, &sum, list_commands::kComplexMode);
         ValueCleanNoise(&sum, &sum);
@@ -369,7 +425,22 @@ int ListPercent(const complex_bcd* list, complex_bcd* r, complex_bcd* sumOut)
     const complex_bcd sum = *sumOut;
     complex_bcd hundred = list_commands::Number(RealOne);
     RealScalePow10(&hundred.re, &hundred.re, 2);
-    for (int k = 0; k < L.count; ++k) {
+    int k = 0;
+    WorkingReal total, scale;
+    if (WorkingFormInUse() && L.isArray && WorkingFromCell(&sum.re, total) && WorkingFromCell(&hundred.re, scale)) {
+        // Plain real elements on the working form: the quotient, its clean
+        // and the product each as the value layer's step gives them.
+        const oneside_bcd* in = list_commands::ElementCells(L);
+        std::uint8_t* out = ArrayCells(h);
+        for (; k < L.count; ++k) {
+            WorkingReal x, q, cleaned, percent;
+            if (!WorkingFromCell(in + k, x) || !WorkingCellBinary(kOpDivide, x, total, q) ||
+                !WorkingCellCleanNoise(q, cleaned) || !WorkingCellBinary(kOpMultiply, cleaned, scale, percent))
+                break;
+            StoreElement(out, k, -1, list_commands::RealValueOf(percent));
+        }
+    }
+    for (; k < L.count; ++k) {
         complex_bcd q = OperandElement(L, k, false);
         ValueDivide(&q, &sum, &q, list_commands::kComplexMode);
         ValueCleanNoise(&q, &q);

@@ -4,6 +4,7 @@
 #include "calcsys/numbers/FractionArithmetic.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/numbers/RealForms.h"
+#include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
 namespace {
@@ -234,6 +235,8 @@ oneside_bcd* RealNegate(const oneside_bcd* a, oneside_bcd* r)
 
 oneside_bcd* RealCleanNoise(const oneside_bcd* a, oneside_bcd* r)
 {
+    // A plain real is cleaned on the working form, without unpacking and packing it.
+    if (oneside_bcd* cleaned = WorkingRealCleanNoise(a, r)) return cleaned;
     if (ValueErrorCode(a) == 0 && IsFraction(a)) return CopyCell(a, r);
     return RealUnaryOp(kOpCleanNoise, a, r);
 }

@@ -15,6 +15,7 @@
 namespace working_cell_runs {
 namespace {
 
+using decimal_register::BcdAddCarry;
 using decimal_register::u128;
 using decimal_register::u64;
 
@@ -73,24 +74,6 @@ struct CellParts {
 
 // The 24-nibble register of nines.
 constexpr u128 kNines96 = (u128(0x99999999ULL) << 64) | 0x9999999999999999ULL;
-
-// a + b + carryIn on 24-nibble BCD registers (every nibble 9 at most; the
-// carry in makes b's last nibble 10 at most, still no carry inside b), the
-// carry out of nibble 0 dropped: the core's adder with a carry into its last
-// digit.
-[[gnu::always_inline]] inline u128 BcdAddCarry(u128 a, u128 b, u64 carryIn)
-{
-    const u64 al = static_cast<u64>(a), bl = static_cast<u64>(b) + carryIn;
-    const u64 ah = static_cast<u64>(a >> 64), bh = static_cast<u64>(b >> 64);
-    const u64 t1 = al + 0x6666666666666666ULL, t2 = t1 + bl;
-    const u64 carry = t2 < t1 ? 1 : 0; // out of nibble 8
-    const u64 noCarry = ~(t2 ^ t1 ^ bl) & 0x1111111111111110ULL;
-    const u64 low = t2 - ((noCarry >> 2) | (noCarry >> 3)) - (carry ^ 1) * 0x6000000000000000ULL;
-    const u64 h1 = ah + 0x66666666ULL, h2 = h1 + bh + carry;
-    const u64 noCarryHigh = ~(h2 ^ h1 ^ bh) & 0x111111110ULL;
-    const u64 high = (h2 - ((noCarryHigh >> 2) | (noCarryHigh >> 3))) & 0xFFFFFFFFULL;
-    return (u128(high) << 64) | low;
-}
 
 // Fifteen BCD digits plus one (a rounding up of the last), with the carry of
 // all nines into a sixteenth nibble.

@@ -479,3 +479,85 @@ oneside_bcd* WorkingRealSqrt(const oneside_bcd* a, oneside_bcd* result)
     if (!WorkingFromCell(a, x)) return nullptr;
     return WorkingToCell(WorkingRound15(WorkingSqrt(x)), result);
 }
+
+namespace working_real {
+namespace {
+
+// Digits 12-15 of a register (nibbles 12-15, bits 47-32).
+constexpr u128 kNoiseDigits = u128(0xFFFF) << 32;
+// Digits 16-23, which the 12-byte form does not hold.
+constexpr u128 kPastFifteen = 0xFFFFFFFFu;
+
+// How the clean treats a value whose digits 12-15 are `noise` (in BCD).
+enum class NoiseClean { Keep, Clear, RoundUp };
+
+[[gnu::always_inline]] inline NoiseClean NoiseCleanOf(unsigned noise)
+{
+    if (noise >= 0x9991) return NoiseClean::RoundUp;
+    if (noise <= 0x0009) return NoiseClean::Clear;
+    return NoiseClean::Keep;
+}
+
+// Digits 12-15 cleared and one unit added to digit 11; a carry out of digit 1
+// moves the digits one place right, the exponent one up.
+WorkingReal RoundedUpAtEleven(const WorkingReal& x)
+{
+    WorkingReal r = x;
+    u128 digits = (x.digits & ~(kNoiseDigits | kPastFifteen));
+    digits = decimal_register::BcdAdd(digits, u128(1) << decimal_register::NibbleShift(11));
+    if ((digits >> 92) != 0) {
+        digits >>= 4;
+        if (++r.magnitude >= 2000) { // the core's overflow form: the mark, exponent 0
+            r.digits = u128(kMarkOverflow >> 4) << 92;
+            r.magnitude = 1000;
+            r.kind = WorkingReal::Kind::Marked;
+            return r;
+        }
+    }
+    r.digits = digits;
+    return r;
+}
+
+} // namespace
+} // namespace working_real
+
+WorkingReal WorkingCleanNoise(const WorkingReal& x)
+{
+    if (x.kind != WorkingReal::Kind::Number) return x;
+    const auto noise = static_cast<unsigned>(static_cast<std::uint64_t>(x.digits >> 32) & 0xFFFF);
+    WorkingReal r = x;
+    switch (working_real::NoiseCleanOf(noise)) {
+    case working_real::NoiseClean::RoundUp: return working_real::RoundedUpAtEleven(x);
+    case working_real::NoiseClean::Clear: r.digits &= ~(working_real::kNoiseDigits | working_real::kPastFifteen); break;
+    case working_real::NoiseClean::Keep: r.digits &= ~working_real::kPastFifteen; break;
+    }
+    return r;
+}
+
+oneside_bcd* WorkingRealCleanNoise(const oneside_bcd* a, oneside_bcd* result)
+{
+    if (RomStubsInterpreted()) return nullptr;
+    WorkingReal x;
+    if (!working_real::ReadCell(a, x)) return nullptr;
+    // A number with exponent -100 (field 00 below one) packs as zero: the
+    // general road below writes it.
+    if (x.kind == WorkingReal::Kind::Number && x.magnitude > 1000 - 100) {
+        // Digits 12-15 are bytes 7 and 8 of the cell.
+        const unsigned noise = (unsigned(a->b[7]) << 8) | a->b[8];
+        const working_real::NoiseClean clean = working_real::NoiseCleanOf(noise);
+        if (clean != working_real::NoiseClean::RoundUp) {
+            if (result != a) std::memcpy(result->b, a->b, 9);
+            if (clean == working_real::NoiseClean::Clear) {
+                result->b[7] = 0;
+                result->b[8] = 0;
+            }
+            return result;
+        }
+    }
+    return working_real::WriteCell(WorkingCleanNoise(x), result);
+}
+
+bool WorkingCellCleanNoise(const WorkingReal& x, WorkingReal& out)
+{
+    return working_real::CellResult(WorkingCleanNoise(x), out);
+}

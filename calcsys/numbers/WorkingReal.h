@@ -102,3 +102,26 @@ bool WorkingCellBinary(int op, const WorkingReal& x, const WorkingReal& y, Worki
 // it, and returns the number of elements written. out may be a or b.
 int WorkingCellArithmeticRun(int op, const oneside_bcd* a, bool stepA, const oneside_bcd* b, bool stepB,
                              oneside_bcd* out, int count);
+
+// The noise clean of the kernel on a working value: digits 12-15 of 9991 to
+// 9999 are cleared with one unit carried into digit 11 (through nines into a
+// new first digit, the exponent one higher), 0000 to 0009 are cleared, any
+// other four are left. Digits past the fifteenth are dropped: the 12-byte form
+// the kernel cleans holds none (its guard bytes, which the kernel keeps, are
+// zero for a value read from a cell or narrowed from the register). Zero, a
+// mark and a refusal are passed on; a carry past 9.99999999999999E999 gives the
+// overflow mark. Packing the result writes the bytes of the packed clean.
+WorkingReal WorkingCleanNoise(const WorkingReal& x);
+
+// The clean of a plain cell into result as the packed path writes it (bytes
+// 0-8; bytes 9-11 of result are left as they are, twelve zero bytes for a
+// zero), the cell's bytes taken over as they are where the clean changes
+// nothing. Returns nullptr, writing nothing, for a cell the form does not take
+// or while the core's routines run through their stubs.
+oneside_bcd* WorkingRealCleanNoise(const oneside_bcd* a, oneside_bcd* result);
+
+// The clean of a value read from a cell (or a WorkingCellResult), giving what
+// reading the packed clean's result back gives; false, out untouched, for a
+// result that packs as an error (a carry past 9.99999999999999E99): the
+// caller then runs the packed path, which writes that error.
+bool WorkingCellCleanNoise(const WorkingReal& x, WorkingReal& out);

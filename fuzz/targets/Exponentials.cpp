@@ -1,7 +1,9 @@
-// 10^x, 10^x - 1, e^x, x^y, sinh, cosh and tanh as the routines run them
-// (register steps, one store) against their packed forms with the digit loops
-// on the register; the sine, cosine and tangent of each such argument in the
-// unit of the next byte against their earlier form; the sum step against the register's digit-by-digit sum and
+// 10^x, 10^x - 1, e^x, x^y, sinh, cosh and tanh, and log10, ln, the arc
+// tangent, arc sine and arc cosine, as the routines run them (register steps,
+// one store) against their packed forms with the digit loops on the register;
+// the sine, cosine and tangent of each such argument in the unit of the next
+// byte against their earlier form; the sum step against the register's
+// digit-by-digit sum and
 // the halving step against the packed division. The two must agree byte for
 // byte. Arguments are made of decimal digits (each nibble taken modulo 10)
 // behind a first digit that is not 0, with an exponent near the routines'
@@ -16,6 +18,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzTarget.h"
 #include "tests/support/ExponentialReference.h"
+#include "tests/support/LogArcReference.h"
 #include "tests/support/TrigReference.h"
 
 namespace exponentials {
@@ -81,7 +84,9 @@ bool TrigAgree(const BcdExtended& x, int unit)
 KES_FUZZ_TARGET(Exponentials)
 {
     KesFuzzInput input(data, size);
-    const unsigned routine = input.Byte() % 8;
+    // 0-5 the exponential routines, 6 x^y, 7 the sum and halving steps, 8-12
+    // the logarithms and the arc functions.
+    const unsigned routine = input.Byte() % 13;
     if (routine == 7) {
         const BcdExtended a = OddArgument(input), b = OddArgument(input);
         KES_FUZZ_CHECK(StepsAgree(a, b));
@@ -89,7 +94,11 @@ KES_FUZZ_TARGET(Exponentials)
     }
     const BcdExtended x = OddArgument(input);
     BcdExtended fast = x, slow = x;
-    if (routine == 6) {
+    if (routine >= 8) {
+        const log_arc_reference::Routine& r = log_arc_reference::kRoutines[routine - 8];
+        r.fast(&fast);
+        r.reference(&slow);
+    } else if (routine == 6) {
         const BcdExtended y = OddArgument(input);
         RomPower(&fast, &y);
         exponential_reference::Power(&slow, &y);

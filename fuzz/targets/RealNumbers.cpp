@@ -4,11 +4,14 @@
 // value, a decimal real with its first digit set (or zero) or a fraction, whose edit text reads back
 // to the same cell. The arithmetic and the square root, which take the unpacked working form for
 // plain operands, write the same twelve bytes as the packed path (`tests/support/PackedRealReference.h`),
-// and so do the complex product and modulus of plain parts, step by step; comparisons of plain
-// cells answer as the comparison kernel does; the digit-direct element loop of the list arithmetic
-// writes what the working form's loop writes. The numerical methods' steps (MethodReal, which keeps
-// plain values unpacked between steps) write the bytes of the real operations they stand for, alone
-// and chained, and compare as those operations compare.
+// and so do the complex product and modulus of plain parts, step by step, and their square root
+// and logarithm against their whole paths (`tests/support/ComplexSqrtReference.h`,
+// `tests/support/ComplexLnReference.h`); comparisons of plain cells answer as the comparison kernel
+// does; the digit-direct element loop of the list arithmetic writes what the working form's loop
+// writes. The numerical methods' steps (MethodReal, which keeps plain values unpacked between
+// steps) write the bytes of the real operations they stand for, alone and chained, and compare as
+// those operations compare. The noise clean of a cell, in place and into another, writes the
+// packed path's twelve bytes.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -28,6 +31,8 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "tests/support/ComplexLnReference.h"
+#include "tests/support/ComplexSqrtReference.h"
 #include "tests/support/PackedRealReference.h"
 
 namespace real_numbers {
@@ -91,7 +96,7 @@ bool Plain(const oneside_bcd& c)
     return WorkingFromCell(&c, w);
 }
 
-// (a + bi)(b + ai) and |a + bi| of plain parts against their formulas run step by step on the
+// (a + bi)(b + ai), sqrt(a + bi), ln(a + bi) and |a + bi| of plain parts against their formulas run step by step on the
 // packed path; a step that fails leaves the error order to the packed path, so only results
 // without an error are compared byte for byte.
 void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
@@ -109,6 +114,17 @@ void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
     oneside_bcd x, y, root, one;
     RealZero(&one);
     if (RealIsEqual(&a, &one) == 1 || RealIsEqual(&b, &one) == 1) return; // an axis value: its part's absolute value
+    // The square root, which skips the exact test where its root cannot be exact, against the whole path.
+    complex_bcd filled;
+    std::memset(&filled, 0xA5, sizeof filled);
+    const complex_bcd whole = complex_sqrt_reference::WholePath(z, filled);
+    r = filled;
+    ComplexSqrt(&z, &r);
+    KES_FUZZ_CHECK(std::memcmp(&r, &whole, sizeof r) == 0);
+    // The logarithm, whose steps between its logarithms take the working form, likewise.
+    const complex_bcd logarithm = complex_ln_reference::WholePath(z);
+    ComplexLn(&z, &r);
+    KES_FUZZ_CHECK(std::memcmp(&r, &logarithm, sizeof r) == 0);
     RealAbs(&a, &x);
     RealAbs(&b, &y);
     const bool xLarger = packed_real_reference::Compare(&x, &y) != 2;
@@ -122,6 +138,22 @@ void CompareComplex(const oneside_bcd& a, const oneside_bcd& b)
     const oneside_bcd modulus = Packed(kOpMultiply, g, root);
     ComplexAbs(&z, &r);
     if (ValueErrorCode(&modulus) == 0) KES_FUZZ_CHECK(std::memcmp(r.re.b, modulus.b, sizeof modulus.b) == 0);
+}
+
+// The noise clean, which takes the working form for a plain cell, against the packed path: into a
+// filled cell and in place, the same twelve bytes.
+void CompareClean(const oneside_bcd& a)
+{
+    oneside_bcd r, packed, inPlace = a;
+    std::memset(r.b, 0xA5, sizeof r.b);
+    std::memset(packed.b, 0xA5, sizeof packed.b);
+    RealCleanNoise(&a, &r);
+    packed_real_reference::CleanNoise(&a, &packed);
+    KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
+    packed = a;
+    packed_real_reference::CleanNoise(&packed, &packed);
+    RealCleanNoise(&inPlace, &inPlace);
+    KES_FUZZ_CHECK(std::memcmp(packed.b, inPlace.b, sizeof inPlace.b) == 0);
 }
 
 oneside_bcd Real(oneside_bcd* (*op)(const oneside_bcd*, const oneside_bcd*, oneside_bcd*), const oneside_bcd& a,
@@ -211,6 +243,7 @@ void WorkCells(KesFuzzInput& input)
             packed_real_reference::Sqrt(&a, &packed);
             KES_FUZZ_CHECK(std::memcmp(packed.b, r.b, sizeof r.b) == 0);
         }
+        CompareClean(a);
         break;
     }
     case 2: RealAngleOp(static_cast<int>(input.Below(64)), &a, &r, n); break;

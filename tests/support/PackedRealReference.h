@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calcsys/numbers/RealForms.h"
+#include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/kernels/RealKernels.h"
 
@@ -42,6 +43,17 @@ inline oneside_bcd* Sqrt(const oneside_bcd* a, oneside_bcd* result)
     BcdUnpacked wa;
     UnpackReal(a, &wa);
     KernelSqrt(&wa);
+    return PackReal(&wa, result);
+}
+
+// The noise clean: an exact fraction copied as it is, anything else through the kernel.
+inline oneside_bcd* CleanNoise(const oneside_bcd* a, oneside_bcd* result)
+{
+    if (ValueErrorCode(a) == 0 && IsFraction(a)) return CopyCell(a, result);
+    if (PassError(a, result)) return result;
+    BcdUnpacked wa;
+    UnpackReal(a, &wa);
+    KernelCleanNoise(&wa);
     return PackReal(&wa, result);
 }
 

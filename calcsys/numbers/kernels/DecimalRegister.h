@@ -188,13 +188,14 @@ inline u128 RegisterToBin(u128 r)
 
 // ---------------------------------------------------------------- register arithmetic
 
-// 24-digit BCD sum; a carry beyond nibble 0 is lost as in the adder unit. The
-// register is worked as its low 64 bits (nibbles 8-23) and high 32 bits
-// (nibbles 0-7): six is added to every nibble, the sum formed, and six taken
-// back from the nibbles that did not carry.
-inline u128 BcdAdd(u128 a, u128 b)
+// 24-digit BCD sum a + b + carryIn (carryIn 0 or 1: it makes b's last nibble
+// 10 at most, still no carry inside b); a carry beyond nibble 0 is lost as in
+// the adder unit. The register is worked as its low 64 bits (nibbles 8-23) and
+// high 32 bits (nibbles 0-7): six is added to every nibble, the sum formed,
+// and six taken back from the nibbles that did not carry.
+[[gnu::always_inline]] inline u128 BcdAddCarry(u128 a, u128 b, u64 carryIn)
 {
-    const u64 al = static_cast<u64>(a), bl = static_cast<u64>(b);
+    const u64 al = static_cast<u64>(a), bl = static_cast<u64>(b) + carryIn;
     const u64 ah = static_cast<u64>(a >> 64), bh = static_cast<u64>(b >> 64);
     const u64 t1 = al + 0x6666666666666666ULL, t2 = t1 + bl;
     const u64 carry = t2 < t1 ? 1 : 0; // out of nibble 8
@@ -205,6 +206,8 @@ inline u128 BcdAdd(u128 a, u128 b)
     const u64 high = (h2 - ((noCarryHigh >> 2) | (noCarryHigh >> 3))) & 0xFFFFFFFFULL;
     return (u128(high) << 64) | low;
 }
+
+inline u128 BcdAdd(u128 a, u128 b) { return BcdAddCarry(a, b, 0); }
 
 // 24-digit BCD difference a - b (ten's complement when b > a): six taken from
 // every nibble that borrowed.

@@ -243,6 +243,54 @@ bool WidenedValue(const BcdUnpacked& w, Value& out)
     return decimal_register::Decode(&x, out);
 }
 
+// True when every nibble of the register is a decimal digit.
+bool AllDecimal(decimal_register::u128 r)
+{
+    constexpr decimal_register::u128 kOnes = (decimal_register::u128(0x111111111111111ULL) << 36) | 0x111111111ULL;
+    return ((r >> 3) & ((r >> 2) | (r >> 1)) & kOnes) == 0;
+}
+
+// The modulus of ComplexAbsExt for the ordinary non-zero magnitudes u and v
+// (u the larger when uLarger) on the register: each part scaled by 10^-e (e
+// the larger one's exponent), squared, the squares added and the root taken,
+// every step rounded to fifteen digits where the kernels round it, and the
+// root scaled back by 10^e into out. Parts of the cells' range (exponents
+// within +-99) with decimal digits only: no step then leaves the register's
+// range or meets a zero, and each gives what its kernel reads back. False
+// (out untouched) for any other parts: the caller runs the kernels.
+bool ModulusSteps(const BcdUnpacked& u, const BcdUnpacked& v, bool uLarger, BcdUnpacked& out)
+{
+    using decimal_register::AddStep;
+    using decimal_register::MultiplyStep;
+    using decimal_register::Round15Step;
+    using decimal_register::ScaleStep;
+    using decimal_register::SqrtStep;
+    // Normal parts only: no mark, digit 1 not zero (the kernels take the
+    // exponent from the word as it stands) and decimal digits, guards included.
+    const auto normal = [](const BcdUnpacked& w) {
+        bool decimal = true;
+        for (int k = 0; k < 10; ++k) decimal = decimal && (w.b[k] & 0x0F) <= 9 && (w.b[k] >> 4) <= 9;
+        return decimal && (w.b[0] >> 4) == 0 && (w.b[0] & 0x0F) != 0;
+    };
+    if (!normal(u) || !normal(v)) return false;
+    Value wu{}, wv{};
+    if (!WidenedValue(u, wu) || !WidenedValue(v, wv) || wu.neg || wv.neg) return false;
+    if (!AllDecimal(wu.r) || !AllDecimal(wv.r) || (wu.r >> 92) != 0 || (wv.r >> 92) != 0) return false;
+    const int eu = wu.mag - 1000, ev = wv.mag - 1000;
+    if (eu < -99 || eu > 99 || ev < -99 || ev > 99) return false;
+    const int e = uLarger ? eu : ev;
+    Value s{}, t{}, sum{}, root{};
+    const bool steps = ScaleStep(wu, -e, s) && MultiplyStep(s, s, s) && Round15Step(s, s) &&
+                       ScaleStep(wv, -e, t) && MultiplyStep(t, t, t) && Round15Step(t, t) &&
+                       AddStep(true, s, true, t, sum) && Round15Step(sum, sum) && SqrtStep(sum, root) &&
+                       Round15Step(root, root) && ScaleStep(root, e, root);
+    if (!steps || (root.r >> 92) != 0) return false;
+    BcdExtended m;
+    decimal_register::StoreStep(&m, true, root);
+    RomNarrow(&m, &out);
+    return true;
+}
+
 // x 10^n as ExtScalePow10 scales an unmarked value for the n below (well
 // inside +-1999): zero stays zero.
 bool ScaledValue(bool nonZero, const Value& v, int n, Value& out)
@@ -430,6 +478,7 @@ std::uint16_t ComplexAbsExt(BcdUnpacked* z)
     }
     BcdUnpacked compared = u;
     const bool uLarger = KernelCompare(&compared, &v) != kClassNegativeOrLess;
+    if (!RomStubsInterpreted() && extended_kernels::ModulusSteps(u, v, uLarger, x)) return 0;
     const int e = KernelExponent(uLarger ? &u : &v);
     // sqrt((u 10^-e)^2 + (v 10^-e)^2) x 10^e
     BcdUnpacked s = u, t = v;

@@ -204,15 +204,44 @@ template <bool Open>
 // and the accumulator stays below it at the end of every digit, no sum
 // wrapped. False (acc untouched) otherwise, or for a digit above 9 (digits no
 // routine forms): those take the settled digits.
+//
+// The digits of k from 24 on come first (F still 1); then k = min(k0 + 22, 23)
+// down to k0, unrolled so that each digit's shift is a constant and the
+// accumulator and F stay in registers, with no search for the digit's units.
+template <int K>
+[[gnu::always_inline]] inline void OpenDigitsDown(const std::array<std::uint8_t, 23>& q, int k0, Limbs& a, Limbs& f,
+                                                  bool& doubt)
+{
+    if (K - k0 <= 22) {
+        const unsigned d = q[static_cast<std::size_t>(K - k0)];
+        doubt |= d > 9;
+        a = ShiftRightDigits<1>(a);
+        if (d != 0) OpenUnits<K>(a, f, d);
+        doubt |= a.hi + (a.lo >> 39) >= kLimb; // lo >> 39 is at least lo / 10^12
+    }
+    if constexpr (K > 0) {
+        if (K > k0) OpenDigitsDown<K - 1>(q, k0, a, f, doubt);
+    }
+}
+
 inline bool OpenDigits(const std::array<std::uint8_t, 23>& q, int k0, Limbs& acc)
 {
     Limbs a{0, 0}, g{kLimb / 10, 0}; // F = 1, in nibble 0
     bool doubt = false;
-    for (int i = 22; i >= 0; --i) {
+    int i = 22;
+    for (; i >= 0 && k0 + i >= 24; --i) {
         const unsigned d = q[static_cast<std::size_t>(i)];
         doubt |= d > 9;
         Digit<true>(a, g, k0 + i, d);
-        doubt |= a.hi + (a.lo >> 39) >= kLimb; // lo >> 39 is at least lo / 10^12
+        doubt |= a.hi + (a.lo >> 39) >= kLimb;
+    }
+    if (i >= 0 && k0 + i >= 0) OpenDigitsDown<23>(q, k0, a, g, doubt);
+    // Digits of k below 0 (no routine forms them) only shift: k matches no units.
+    for (i = -k0 - 1 < 22 ? -k0 - 1 : 22; i >= 0; --i) {
+        const unsigned d = q[static_cast<std::size_t>(i)];
+        doubt |= d > 9;
+        Digit<true>(a, g, k0 + i, d);
+        doubt |= a.hi + (a.lo >> 39) >= kLimb;
     }
     g.hi += g.lo / kLimb;
     if (doubt || g.hi >= kLimb) return false;

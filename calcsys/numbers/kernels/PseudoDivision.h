@@ -70,7 +70,7 @@ inline Limbs TimesTenMod(Limbs a)
 // The units of one digit on settled limbs, every sum modulo 10^24: the
 // register's steps as they stand.
 template <int M, bool kFromRest>
-unsigned SettledUnits(Limbs& rest, Limbs& sub)
+[[gnu::noinline]] unsigned SettledUnits(Limbs& rest, Limbs& sub)
 {
     rest = {rest.hi + rest.lo / kLimb, rest.lo % kLimb};
     unsigned d = 0;
@@ -83,10 +83,31 @@ unsigned SettledUnits(Limbs& rest, Limbs& sub)
     return d;
 }
 
+// Y / 10^M, truncated, for limbs that are both not below 0: sub where it grows
+// by itself, starting settled and gaining only parts not below 0. Plain
+// truncating divisions, which give the floor divisions of ShiftRightSigned.
+template <int M>
+[[gnu::always_inline]] inline void ShiftRightGrowing(i64 hi, i64 lo, i64& outHi, i64& outLo)
+{
+    const auto h = static_cast<u64>(hi), l = static_cast<u64>(lo);
+    if constexpr (M == 0) {
+        outHi = hi;
+        outLo = lo;
+    } else if constexpr (M < 12) {
+        constexpr u64 p = Pow10(M);
+        const u64 d = h / p;
+        outHi = static_cast<i64>(d);
+        outLo = static_cast<i64>((h - d * p) * Pow10(12 - M) + l / p);
+    } else {
+        outHi = 0;
+        outLo = static_cast<i64>((h + l / kLimb) / Pow10(M - 12));
+    }
+}
+
 // The units of one digit whose shift is M digits; the gain of sub comes from
 // the rest before the unit (kFromRest) or from sub itself.
 template <int M, bool kFromRest>
-unsigned DigitUnits(Limbs& rest, Limbs& sub)
+[[gnu::always_inline]] inline unsigned DigitUnits(Limbs& rest, Limbs& sub)
 {
     i64 rHi = static_cast<i64>(rest.hi), rLo = static_cast<i64>(rest.lo);
     i64 sHi = static_cast<i64>(sub.hi), sLo = static_cast<i64>(sub.lo);
@@ -96,7 +117,7 @@ unsigned DigitUnits(Limbs& rest, Limbs& sub)
         if constexpr (kFromRest)
             ShiftRightSigned<M>(rHi, rLo, gHi, gLo);
         else
-            ShiftRightSigned<M>(sHi, sLo, gHi, gLo);
+            ShiftRightGrowing<M>(sHi, sLo, gHi, gLo);
         rHi -= sHi;
         rLo -= sLo;
         sHi += gHi;
@@ -219,15 +240,7 @@ inline bool GuessedRun(Run& s, std::uint8_t* q, int k1, int k2, double reciproca
     return true;
 }
 
-using DigitStep = unsigned (*)(Limbs&, Limbs&);
 using RunStep = unsigned (*)(Limbs&, Limbs&, double);
-
-// Entry i holds the units of a digit whose shift is kShiftStep * i.
-template <bool kFromRest, int kShiftStep, std::size_t... M>
-constexpr std::array<DigitStep, sizeof...(M)> MakeDigitSteps(std::index_sequence<M...>)
-{
-    return {&DigitUnits<kShiftStep * static_cast<int>(M), kFromRest>...};
-}
 
 template <std::size_t... M>
 constexpr std::array<RunStep, sizeof...(M)> MakeRunSteps(std::index_sequence<M...>)
@@ -235,12 +248,24 @@ constexpr std::array<RunStep, sizeof...(M)> MakeRunSteps(std::index_sequence<M..
     return {&GrowBySelfUnits<static_cast<int>(M) + 12>...};
 }
 
-// The units of a digit growing by itself with shift k at index k (0 to 11),
-// growing by the rest with the even shift 2k at index k (the arc tangent
-// shifts by 2k; 0 to 22), and GrowBySelfUnits<M> at index M - 12.
-inline constexpr std::array<DigitStep, 12> kGrowBySelf = MakeDigitSteps<false, 1>(std::make_index_sequence<12>{});
-inline constexpr std::array<DigitStep, 12> kGrowByRest = MakeDigitSteps<true, 2>(std::make_index_sequence<12>{});
+// GrowBySelfUnits<M> at index M - 12.
 inline constexpr std::array<RunStep, 12> kGrowBySelfRuns = MakeRunSteps(std::make_index_sequence<12>{});
+
+// The digits of k = K up to 11 from k0 on, in order, each its units and then
+// the rest moved one digit left: the logarithm's (sub growing by itself
+// shifted k digits) or the arc tangent's (growing by the rest shifted 2k).
+// Unrolled, so that every digit's shift is a constant and the rest and sub
+// stay in registers from digit to digit, with no call through a table.
+template <int K, bool kFromRest>
+[[gnu::always_inline]] inline void LeadingDigits(QuotientDigits& q, int k0, Limbs& rest, Limbs& sub)
+{
+    if (K >= k0) {
+        q[static_cast<std::size_t>(K - k0)] =
+            static_cast<std::uint8_t>(DigitUnits<kFromRest ? 2 * K : K, kFromRest>(rest, sub));
+        rest = TimesTenMod(rest);
+    }
+    if constexpr (K < 11) LeadingDigits<K + 1, kFromRest>(q, k0, rest, sub);
+}
 
 // The pseudo-division of log10((y + z) / y): for k = k0, k0 + 1, ... below 24
 // the count of factors 1 + 10^-k that y takes while they fit below y + z (z
@@ -249,11 +274,8 @@ inline QuotientDigits LogDigits(u128 y, u128 z, int k0)
 {
     QuotientDigits q{};
     Limbs sub = RegisterLimbs(y), rest = RegisterLimbs(z);
-    int i = 0;
-    for (; i < 23 && k0 + i < 12; ++i) {
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kGrowBySelf[static_cast<std::size_t>(k0 + i)](rest, sub));
-        rest = TimesTenMod(rest);
-    }
+    LeadingDigits<0, false>(q, k0, rest, sub);
+    int i = k0 < 12 ? 12 - k0 : 0;
     // k = 12 on its own (its D changes within the digit too often for a
     // guess to check out); from k = 13 on a run at a time, a run that does
     // not check out digit by digit.
@@ -290,11 +312,8 @@ inline QuotientDigits TurnBackDigits(u128 y, int k0)
 {
     QuotientDigits q{};
     Limbs x = RegisterLimbs(function_support::kRegisterOne), rest = RegisterLimbs(y);
-    int i = 0;
-    for (; i < 23 && 2 * (k0 + i) < 24; ++i) {
-        q[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kGrowByRest[static_cast<std::size_t>(k0 + i)](rest, x));
-        rest = TimesTenMod(rest);
-    }
+    LeadingDigits<0, true>(q, k0, rest, x);
+    const int i = k0 < 12 ? 12 - k0 : 0;
     function_support::CountRemainingBinary(q, i, Binary(x), Binary(rest));
     return q;
 }

@@ -174,7 +174,7 @@ bool WithinFirstQuadrant(bool gNonZero, const Value& g)
 // The argument |x| (g in grads) as n quarter turns and a remainder of at most
 // 50 grads: the remainder in grads, and in bits n's last two bits as
 // kOddQuadrant and kSecondHalfTurn, and kNegativeRemainder when it is below 0.
-void ReduceToQuadrant(bool xNonZero, const Value& vx, int unit, const Value& g, unsigned& bits,
+void ReduceToQuadrant(const BcdExtended& x, bool xNonZero, const Value& vx, int unit, const Value& g, unsigned& bits,
                       Value& remainder, bool& rNonZero)
 {
     // n quarter turns: g to twelve digits, over 100, to the nearest integer;
@@ -208,15 +208,21 @@ void ReduceToQuadrant(bool xNonZero, const Value& vx, int unit, const Value& g, 
         stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, FromGrads(unit), step);
         if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
     }
-    // The subtraction as the packed one with its clean zero test, on the
-    // register: n x 100 grads in the unit reads back as step, its sign turned.
-    Value difference{};
-    rNonZero = AddStep(xNonZero, vx, stepNonZero, WithSign(step, !step.neg), difference, true);
-    if (rNonZero && difference.neg) {
-        difference = WithSign(difference, false);
-        bits |= kNegativeRemainder;
+    bool negative = false;
+    if (xNonZero && !IsMarked(vx) && !(stepNonZero && IsMarked(step))) {
+        // On the register: the clean difference, stored nowhere.
+        rNonZero = trig_steps::RemainderAfterTurns(vx, stepNonZero, step, remainder, negative);
+    } else {
+        BcdExtended turnsInUnit;
+        StoreStep(&turnsInUnit, stepNonZero, step);
+        BcdExtended r = x;
+        RomSubtractClean(&r, &turnsInUnit);
+        negative = ExponentWord(r) >= 0x5000;
+        if (negative) RomAbsWord(r.b + kExtendedWordOffset);
+        rNonZero = Decode(&r, remainder);
     }
-    rNonZero = rNonZero && MultiplyStep(difference, ToGrads(unit), remainder);
+    if (negative) bits |= kNegativeRemainder;
+    rNonZero = rNonZero && MultiplyStep(remainder, ToGrads(unit), remainder);
 }
 
 enum class Function { Sine, Cosine, Tangent };
@@ -244,7 +250,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     }
     Value remainder = g;
     bool rNonZero = gNonZero;
-    if (!WithinFirstQuadrant(gNonZero, g)) ReduceToQuadrant(xNonZero, vx, unit, g, bits, remainder, rNonZero);
+    if (!WithinFirstQuadrant(gNonZero, g)) ReduceToQuadrant(x, xNonZero, vx, unit, g, bits, remainder, rNonZero);
 
     const bool odd = (bits & kOddQuadrant) != 0;
     const auto bit = [&](unsigned b) { return (bits & b) != 0 ? 1 : 0; };

@@ -1,6 +1,11 @@
 // Steps of the sine, cosine and tangent worked in binary where the routine
 // would otherwise convert between the register and the packed form.
 //
+// The remainder of the reduction, |x| less the whole quarter turns, is the
+// core's clean difference taken on the register: the turns negated and added
+// with the clean zero rule, as the packed clean subtraction forms it, then
+// split into its magnitude and sign.
+//
 // The number of quarter turns in an argument: the steps round it to twelve
 // digits, divide by 100, store it and round it to an integer by the packed
 // adder; for arguments below 10^13 grads that is one integer division here.
@@ -16,6 +21,7 @@
 
 #include "calcsys/numbers/kernels/DecimalRegister.h"
 #include "calcsys/numbers/kernels/FactorProduct.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 
 namespace trig_steps {
 
@@ -197,6 +203,22 @@ inline bool OnePlusQuotientSquared(const BinaryValue& a, const BinaryValue& b, V
     const u128 digits = (u128(decimal_register::BinToBcd16(r.hi)) << 32) |
                         BinToBcd8(static_cast<std::uint32_t>(r.lo));
     s = Value{digits, mag, false, decimal_register::EncodeWord(mag, false)};
+    return true;
+}
+
+// |x| - turns (x not zero, not marked; turns zero when turnsNonZero is
+// false, not marked) as the clean subtraction reads back: its magnitude in
+// remainder and its sign in negative. False for a zero difference (remainder
+// untouched, negative false).
+inline bool RemainderAfterTurns(const Value& x, bool turnsNonZero, const Value& turns, Value& remainder,
+                                bool& negative)
+{
+    Value difference{};
+    const Value subtrahend{turns.r, turns.mag, !turns.neg, decimal_register::EncodeWord(turns.mag, !turns.neg)};
+    negative = false;
+    if (!decimal_register::AddStep(true, x, turnsNonZero, subtrahend, difference, true)) return false;
+    negative = difference.neg;
+    remainder = Value{difference.r, difference.mag, false, decimal_register::EncodeWord(difference.mag, false)};
     return true;
 }
 

@@ -269,6 +269,68 @@ TEST(DigitLoopDifferential, EightDigitConversionAgreesWithDigitByDigit)
     for (std::uint32_t v : values) ASSERT_EQ(BinToBcd8(v), digit_loop_reference::BinToBcd8(v)) << v;
 }
 
+// A mantissa (units in nibble 1) of the kind whose digits are hardest for the
+// loops below k = 12, by kind: 1 + d 10^-p (1 + 1E-14 and its like), 1 less a
+// unit in place p (nines from place 1 to p), a digit followed by zeros (powers
+// of ten and their multiples), an exact half at place p, and random digits.
+u128 LeadingMantissa(std::mt19937_64& rng, int kind)
+{
+    const int p = 2 + static_cast<int>(rng() % 22);
+    const u128 below = (u128(1) << NibbleShift(p)) - 1; // the places after p
+    switch (kind) {
+    case 0: return kRegisterOne | u128(1 + rng() % 9) << NibbleShift(p);
+    case 1: return kNines & ~below;
+    case 2: return u128(1 + rng() % 9) << NibbleShift(1);
+    case 3: return (u128(1 + rng() % 9) << NibbleShift(1)) | (u128(5) << NibbleShift(p));
+    default: {
+        u128 m = u128(1 + rng() % 9) << NibbleShift(1);
+        for (int k = 2; k < 24; ++k) m |= u128(rng() % 10) << NibbleShift(k);
+        return m;
+    }
+    }
+}
+
+// The digits below k = 12, each run with its own shift: the logarithm's
+// pseudo-division from the operands it forms of hard and random mantissas, the
+// arc tangent turned back from every start place below 12 and past it, and the
+// multiply-back of the digits 10^f splits into, from every start place.
+TEST(DigitLoopDifferential, LeadingDigitsAgreeAtEveryStartPlace)
+{
+    std::mt19937_64 rng(0x6749);
+    for (int n = 0; n < 100000; ++n) {
+        const u128 m = LeadingMantissa(rng, n % 5);
+        for (const bool fromOne : {true, false}) {
+            digit_loop_reference::LogStart start{};
+            if (digit_loop_reference::LogOperands(m, fromOne, start)) ExpectSamePseudoDivision(start.y, start.z, start.k0);
+        }
+        ExpectSamePseudoDivision(m, m, n % 13);
+        ExpectSameTurnBack(m, n % 14);
+        const int k0 = n % 26;
+        ExpectSameProduct(SplitDigits(m & (kMask96 >> 4), k0, kLogTable), k0);
+        if (HasFailure()) return;
+    }
+}
+
+// The hard operands and digits at every start place of the digits below
+// k = 12 and one past them: each place is where a chain of digits begins, so
+// a digit taken with the wrong shift, skipped or taken twice at any of them
+// shows here. The multiply-back from every place up to past 24, where its
+// digits stop growing the factor.
+TEST(DigitLoopDifferential, HardCasesAgreeAtEveryLeadingStartPlace)
+{
+    const std::vector<u128> starts{kRegisterOne, kRegisterTen, kNines, kAllNines, BcdAdd(kRegisterOne, 1),
+                                   BcdSub(kRegisterOne, 1), BcdSub(kAllNines, 1)};
+    for (int k0 = 0; k0 <= 13; ++k0) {
+        for (u128 z : HardRegisters()) {
+            for (u128 y : starts) ExpectSamePseudoDivision(y, z, k0);
+            ExpectSameTurnBack(z, k0);
+        }
+        if (HasFailure()) return;
+    }
+    for (int k0 = 0; k0 <= 26; ++k0)
+        for (const QuotientDigits& q : HardDigits(kLogTable)) ExpectSameProduct(q, k0);
+}
+
 TEST(DigitLoopDifferential, FixedSeedSweep)
 {
     std::mt19937_64 rng(0x6745);

@@ -15,6 +15,7 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
 #include "tests/support/PackedRealReference.h"
+#include "tests/support/RandomPlainDigits.h"
 
 namespace working_array_differential_test {
 
@@ -45,16 +46,7 @@ complex_bcd Real(const oneside_bcd& cell)
 oneside_bcd RandomCell(std::mt19937& rng, int base)
 {
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    std::string text = pick(0, 1) == 1 ? "-" : "";
-    text += static_cast<char>('0' + pick(1, 9));
-    text += '.';
-    const int pattern = pick(0, 3);
-    for (int k = 1; k < 15; ++k) {
-        int d = pick(0, 9);
-        if (pattern == 1 && k > 6) d = 9;
-        if (pattern == 2 && k > 6) d = 0;
-        text += static_cast<char>('0' + d);
-    }
+    std::string text = random_plain_digits::MantissaText(rng, 6);
     text += "E" + std::to_string(base + pick(-3, 3));
     return Num(text.c_str());
 }

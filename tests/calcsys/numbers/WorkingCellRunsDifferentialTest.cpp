@@ -16,6 +16,7 @@
 #include "calcsys/numbers/WorkingCellRuns.h"
 #include "calcsys/numbers/WorkingReal.h"
 #include "tests/support/PackedRealReference.h"
+#include "tests/support/RandomPlainDigits.h"
 
 namespace working_cell_runs_differential_test {
 
@@ -153,17 +154,7 @@ TEST(WorkingCellRunsDifferentialTest, HardPairsGiveTheWorkingFormsBytes)
 oneside_bcd RandomPlain(std::mt19937& rng, int base, int spread)
 {
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    std::string text = pick(0, 1) == 1 ? "-" : "";
-    text += static_cast<char>('0' + pick(1, 9));
-    text += '.';
-    const int pattern = pick(0, 4);
-    for (int k = 1; k < 15; ++k) {
-        int d = pick(0, 9);
-        if (pattern == 1 && k > 4) d = 9;
-        if (pattern == 2 && k > 4) d = 0;
-        if (pattern == 3 && k == 14) d = 5;
-        text += static_cast<char>('0' + d);
-    }
+    const std::string text = random_plain_digits::MantissaText(rng, 4, true, 5);
     int e = base + pick(-spread, spread);
     e = e < -99 ? -99 : (e > 99 ? 99 : e);
     return Num((text + "E" + std::to_string(e)).c_str());

@@ -19,6 +19,7 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "tests/support/RandomPlainDigits.h"
 
 namespace working_stat_sums_differential_test {
 
@@ -81,16 +82,7 @@ std::vector<std::string> HardTexts()
 std::string RandomText(std::mt19937& rng, int base)
 {
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    std::string text = pick(0, 1) == 1 ? "-" : "";
-    text += static_cast<char>('0' + pick(1, 9));
-    text += '.';
-    const int pattern = pick(0, 3);
-    for (int k = 1; k < 15; ++k) {
-        int d = pick(0, 9);
-        if (pattern == 1 && k > 5) d = 9;
-        if (pattern == 2 && k > 5) d = 0;
-        text += static_cast<char>('0' + d);
-    }
+    std::string text = random_plain_digits::MantissaText(rng, 5);
     return text + "E" + std::to_string(base + pick(-4, 4));
 }
 
@@ -104,6 +96,60 @@ std::string RandomFrequency(std::mt19937& rng)
     if (kind == 2) return "1.5";
     return std::to_string(std::uniform_int_distribution<int>(1, 40)(rng));
 }
+
+// The sums over x (and y, and frequencies f) that the tests run both ways;
+// pollsBreak marks those that poll for Break between elements.
+struct SumUnderTest {
+    const char* name;
+    bool pollsBreak;
+    Outcome (*body)(const complex_bcd& X, const complex_bcd& Y, const complex_bcd& F);
+};
+
+const SumUnderTest kSums[] = {
+    {"sum of products", true,
+     [](const complex_bcd& X, const complex_bcd& Y, const complex_bcd&) {
+         oneside_bcd r = Scratch();
+         const int k = ListSumOfProducts(&X, &Y, &r);
+         return Outcome{k, Hex(r)};
+     }},
+    {"weighted sum of products", true,
+     [](const complex_bcd& X, const complex_bcd& Y, const complex_bcd& F) {
+         oneside_bcd r = Scratch();
+         const int k = ListSumOfProductsWeighted(&X, &Y, &F, &r);
+         return Outcome{k, Hex(r)};
+     }},
+    {"weighted figures", true,
+     [](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
+         ListFigures figures;
+         const int k = ListSumsWeighted(&X, &F, &figures);
+         return Outcome{k, Hex(figures)};
+     }},
+    {"figures", true,
+     [](const complex_bcd& X, const complex_bcd&, const complex_bcd&) {
+         ListFigures figures;
+         const int k = ListSums(&X, &figures);
+         return Outcome{k, Hex(figures)};
+     }},
+    {"plain sum", false,
+     [](const complex_bcd& X, const complex_bcd&, const complex_bcd&) {
+         oneside_bcd r = Scratch(), mean = Scratch();
+         const int k = ListSumPlain(&X, &r), m = ListMeanPlain(&X, &mean);
+         return Outcome{k * 2 + m, Hex(r) + " " + Hex(mean)};
+     }},
+    {"frequency total", false,
+     [](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
+         oneside_bcd r = Scratch();
+         const int k = ListFrequencyTotal(&X, &F, &r);
+         return Outcome{k, Hex(r)};
+     }},
+    {"weighted mean", false,
+     [](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
+         complex_bcd r;
+         std::memset(&r, 0xA5, sizeof r);
+         const int k = ListMeanWeighted(&X, &F, &r);
+         return Outcome{k, Hex(r.re) + " " + Hex(r.im)};
+     }},
+};
 
 class WorkingStatSumsDifferentialTest : public HeapArraysTest {
 protected:
@@ -120,49 +166,7 @@ protected:
                 return out;
             };
         };
-        ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd& Y, const complex_bcd&) {
-                               oneside_bcd r = Scratch();
-                               const int k = ListSumOfProducts(&X, &Y, &r);
-                               return Outcome{k, Hex(r)};
-                           }),
-                           what + " sum of products");
-        ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd& Y, const complex_bcd& F) {
-                               oneside_bcd r = Scratch();
-                               const int k = ListSumOfProductsWeighted(&X, &Y, &F, &r);
-                               return Outcome{k, Hex(r)};
-                           }),
-                           what + " weighted sum of products");
-        ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
-                               ListFigures figures;
-                               const int k = ListSumsWeighted(&X, &F, &figures);
-                               return Outcome{k, Hex(figures)};
-                           }),
-                           what + " weighted figures");
-        ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd&) {
-                               ListFigures figures;
-                               const int k = ListSums(&X, &figures);
-                               return Outcome{k, Hex(figures)};
-                           }),
-                           what + " figures");
-        ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd&) {
-                               oneside_bcd r = Scratch(), mean = Scratch();
-                               const int k = ListSumPlain(&X, &r), m = ListMeanPlain(&X, &mean);
-                               return Outcome{k * 2 + m, Hex(r) + " " + Hex(mean)};
-                           }),
-                           what + " plain sum");
-        ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
-                               oneside_bcd r = Scratch();
-                               const int k = ListFrequencyTotal(&X, &F, &r);
-                               return Outcome{k, Hex(r)};
-                           }),
-                           what + " frequency total");
-        ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
-                               complex_bcd r;
-                               std::memset(&r, 0xA5, sizeof r);
-                               const int k = ListMeanWeighted(&X, &F, &r);
-                               return Outcome{k, Hex(r.re) + " " + Hex(r.im)};
-                           }),
-                           what + " weighted mean");
+        for (const SumUnderTest& sum : kSums) ExpectSameBothWays(run(sum.body), what + " " + sum.name);
     }
 };
 
@@ -335,30 +339,8 @@ TEST_F(WorkingStatSumsDifferentialTest, BreakStopsTheSumsAtTheSamePoll)
                 };
             };
             const std::string what = (x == &mixed ? "mixed, break at " : "plain, break at ") + std::to_string(at);
-            ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd& Y, const complex_bcd&) {
-                                   oneside_bcd r = Scratch();
-                                   const int k = ListSumOfProducts(&X, &Y, &r);
-                                   return Outcome{k, Hex(r)};
-                               }),
-                               what + " sum of products");
-            ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd& Y, const complex_bcd& F) {
-                                   oneside_bcd r = Scratch();
-                                   const int k = ListSumOfProductsWeighted(&X, &Y, &F, &r);
-                                   return Outcome{k, Hex(r)};
-                               }),
-                               what + " weighted sum of products");
-            ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
-                                   ListFigures figures;
-                                   const int k = ListSumsWeighted(&X, &F, &figures);
-                                   return Outcome{k, Hex(figures)};
-                               }),
-                               what + " weighted figures");
-            ExpectSameBothWays(run([](const complex_bcd& X, const complex_bcd&, const complex_bcd&) {
-                                   ListFigures figures;
-                                   const int k = ListSums(&X, &figures);
-                                   return Outcome{k, Hex(figures)};
-                               }),
-                               what + " figures");
+            for (const SumUnderTest& sum : kSums)
+                if (sum.pollsBreak) ExpectSameBothWays(run(sum.body), what + " " + sum.name);
         }
 }
 

@@ -13,6 +13,7 @@
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/numbers/linalg/WorkingElimination.h"
 #include "calcsys/shell/KeyQueue.h"
+#include "tests/support/RandomPlainDigits.h"
 
 #include <random>
 
@@ -91,16 +92,7 @@ std::vector<complex_bcd> Constants(int n)
 complex_bcd RandomValue(std::mt19937& rng, int spread)
 {
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    std::string text = pick(0, 1) == 1 ? "-" : "";
-    text += static_cast<char>('0' + pick(1, 9));
-    text += '.';
-    const int pattern = pick(0, 3);
-    for (int k = 1; k < 15; ++k) {
-        int d = pick(0, 9);
-        if (pattern == 1 && k > 5) d = 9;
-        if (pattern == 2 && k > 5) d = 0;
-        text += static_cast<char>('0' + d);
-    }
+    std::string text = random_plain_digits::MantissaText(rng, 5);
     return Value(text + "E" + std::to_string(pick(-spread, spread)));
 }
 

@@ -18,6 +18,7 @@
 #include "calcsys/numbers/methods/NumericDerivative.h"
 #include "calcsys/numbers/methods/MethodReal.h"
 #include "calcsys/numbers/methods/NumericIntegration.h"
+#include "tests/support/RandomPlainDigits.h"
 
 #include <random>
 #include <string>
@@ -66,17 +67,7 @@ std::vector<oneside_bcd> HardCells()
 oneside_bcd RandomCell(std::mt19937& rng)
 {
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    std::string text = pick(0, 1) == 1 ? "-" : "";
-    text += static_cast<char>('0' + pick(1, 9));
-    text += '.';
-    const int pattern = pick(0, 3);
-    for (int k = 1; k < 15; ++k) {
-        int d = pick(0, 9);
-        if (pattern == 1 && k > 5) d = 9;
-        if (pattern == 2 && k > 5) d = 0;
-        if (pattern == 3 && k == 14) d = 5;
-        text += static_cast<char>('0' + d);
-    }
+    std::string text = random_plain_digits::MantissaText(rng, 5, true);
     const int spread = pick(0, 3) == 0 ? 99 : 8;
     text += "E" + std::to_string(pick(-spread, spread));
     return Num(text.c_str());
