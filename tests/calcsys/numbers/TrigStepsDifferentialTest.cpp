@@ -188,16 +188,11 @@ TEST(TrigStepsDifferential, TurnsInUnitAgreeWithTheSteps)
     using function_support::ExtendedConstant;
     const BcdExtended factors[] = {ExtendedConstant("9", 0x0999), ExtendedConstant("15707963267949", 0x0998),
                                    ExtendedConstant("1", 0x1000)};
-    std::vector<std::uint64_t> ns;
-    for (std::uint64_t n = 0; n <= 3000; ++n) ns.push_back(n);
-    std::mt19937_64 rng(4471);
-    for (int i = 0; i < 20000; ++i) ns.push_back(rng() % trig_steps::kTurnsInUnitLimit);
-    for (const std::uint64_t n : {63661ULL, 636619ULL / 10, 99999ULL, 100000ULL, 318310ULL, 499999ULL})
-        ns.push_back(n);
+    // Every count below the limit, in every unit.
     for (int unit = 0; unit < 3; ++unit) {
         Value factor{};
         ASSERT_TRUE(decimal_register::Decode(&factors[unit], factor));
-        for (const std::uint64_t n : ns) {
+        for (std::uint64_t n = 0; n < trig_steps::kTurnsInUnitLimit; ++n) {
             Value fast{}, ref{};
             const bool fastNonZero = trig_steps::TurnsInUnit(n, unit, fast);
             bool refNonZero = NormalisedValue(decimal_register::BinToBcd16(n), 1022, false, ref) &&
@@ -205,7 +200,8 @@ TEST(TrigStepsDifferential, TurnsInUnitAgreeWithTheSteps)
                               decimal_register::MultiplyStep(ref, factor, ref);
             refNonZero = refNonZero && decimal_register::Round15Step(ref, ref);
             ASSERT_EQ(fastNonZero, refNonZero) << "n " << n << " unit " << unit;
-            if (refNonZero) ASSERT_EQ(Text(fast), Text(ref)) << "n " << n << " unit " << unit;
+            if (refNonZero && (fast.r != ref.r || fast.mag != ref.mag || fast.neg != ref.neg || fast.w != ref.w))
+                ASSERT_EQ(Text(fast), Text(ref)) << "n " << n << " unit " << unit;
         }
     }
 }
