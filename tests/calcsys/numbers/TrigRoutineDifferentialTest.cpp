@@ -152,6 +152,38 @@ TEST(TrigRoutineDifferential, MultiplesOfQuarterAndEighthTurnsAndTheirNeighbours
     }
 }
 
+// Counts of quarter turns around the point where the reduction stops forming
+// n quarter turns from the integer (500000), the odd eighths between them
+// (remainders of exactly half a quarter turn either way) and their
+// neighbours, and a sweep of counts up to past that point with any last digit.
+TEST(TrigRoutineDifferential, CountsAroundTheIntegerProductLimit)
+{
+    for (int unit = 0; unit < kUnits; ++unit) {
+        for (const unsigned n : {65536u, 131071u, 249999u, 250000u, 499998u, 499999u, 500000u, 500001u, 500002u}) {
+            for (const unsigned eighths : {2 * n, 2 * n - 1, 2 * n + 1}) {
+                std::string digits;
+                int e;
+                Multiple(unit, eighths, true, digits, e);
+                for (int delta = -3; delta <= 3; ++delta) {
+                    for (const bool neg : {false, true})
+                        ASSERT_TRUE(Agree(Make(Nudged(digits, delta), e, neg), unit)) << "eighths " << eighths;
+                }
+            }
+        }
+    }
+    std::mt19937 rng(500000);
+    std::uniform_int_distribution<unsigned> count(1, 1200000);
+    std::uniform_int_distribution<int> delta(-9, 9);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits;
+        int e;
+        const int unit = i % kUnits;
+        const unsigned eighths = count(rng);
+        Multiple(unit, eighths, true, digits, e);
+        ASSERT_TRUE(Agree(Make(Nudged(digits, delta(rng)), e, (i & 4) != 0), unit)) << "eighths " << eighths;
+    }
+}
+
 TEST(TrigRoutineDifferential, TinyHugeAllNinesAndOddForms)
 {
     std::vector<BcdExtended> xs;
