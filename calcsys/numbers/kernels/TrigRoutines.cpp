@@ -19,6 +19,8 @@ namespace trig_routines {
 
 using namespace function_support;
 
+namespace {
+
 // pi14/200, for the sine of a tiny angle in grads.
 constexpr BcdExtended kGradsToRadians = ExtendedConstant("15707963267949", 0x0998);
 // pi/180 to fifteen digits, for the sine of a tiny angle in degrees.
@@ -335,6 +337,7 @@ void ArcTangent(BcdExtended* a, bool negative)
     if (negative) Negate(a);
 }
 
+} // namespace
 } // namespace trig_routines
 
 void RomSin(BcdExtended* a, int unit)
