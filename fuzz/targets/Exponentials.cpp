@@ -1,7 +1,9 @@
 // 10^x, 10^x - 1, e^x, x^y, sinh, cosh and tanh, and log10, ln, the arc
 // tangent, arc sine and arc cosine, as the routines run them (register steps,
 // one store) against their packed forms with the digit loops on the register;
-// the sum step against the register's digit-by-digit sum and
+// the sine, cosine and tangent of each such argument in the unit of the next
+// byte against their earlier form; the sum step against the register's
+// digit-by-digit sum and
 // the halving step against the packed division. The two must agree byte for
 // byte. Arguments are made of decimal digits (each nibble taken modulo 10)
 // behind a first digit that is not 0, with an exponent near the routines'
@@ -17,6 +19,7 @@
 #include "fuzz/support/FuzzTarget.h"
 #include "tests/support/ExponentialReference.h"
 #include "tests/support/LogArcReference.h"
+#include "tests/support/TrigReference.h"
 
 namespace exponentials {
 
@@ -61,6 +64,21 @@ bool StepsAgree(const BcdExtended& a, const BcdExtended& b)
     using namespace exponential_reference;
     return Same(StepSum(a, b), ReferenceSum(a, b)) && Same(StepHalf(a), PackedHalf(a));
 }
+
+// The sine, cosine and tangent of x in the unit against their earlier form.
+bool TrigAgree(const BcdExtended& x, int unit)
+{
+    using Routine = void (*)(BcdExtended*, int);
+    const Routine fast[] = {RomSin, RomCos, RomTan};
+    const Routine slow[] = {trig_reference::Sin, trig_reference::Cos, trig_reference::Tan};
+    for (int i = 0; i < 3; ++i) {
+        BcdExtended f = x, s = x;
+        fast[i](&f, unit);
+        slow[i](&s, unit);
+        if (!Same(f, s)) return false;
+    }
+    return true;
+}
 } // namespace
 
 KES_FUZZ_TARGET(Exponentials)
@@ -89,6 +107,7 @@ KES_FUZZ_TARGET(Exponentials)
         exponential_reference::kRoutines[routine].reference(&slow);
     }
     KES_FUZZ_CHECK(Same(fast, slow));
+    KES_FUZZ_CHECK(TrigAgree(x, input.Byte() % 3));
     return 0;
 }
 

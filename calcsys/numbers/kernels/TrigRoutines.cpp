@@ -15,43 +15,51 @@
 #include "calcsys/numbers/kernels/RegisterSteps.h"
 #include "calcsys/numbers/kernels/TrigSteps.h"
 
+namespace trig_routines {
+
 using namespace function_support;
 
 namespace {
 
-// Unit factors of the code image: pi enters as pi rounded to fourteen digits.
-constexpr BcdExtended kRadiansToGrads = ExtendedConstant("63661977236757997290160", 0x1001); // 200/pi14
-constexpr BcdExtended kGradsToRadians = ExtendedConstant("15707963267949", 0x0998);          // pi14/200
-constexpr BcdExtended kDegreesToGrads = ExtendedConstant("11111111111111111111111", 0x1000); // 10/9
-constexpr BcdExtended kGradsToDegrees = ExtendedConstant("9", 0x0999);                       // 0.9
+// pi14/200, for the sine of a tiny angle in grads.
+constexpr BcdExtended kGradsToRadians = ExtendedConstant("15707963267949", 0x0998);
 // pi/180 to fifteen digits, for the sine of a tiny angle in degrees.
 constexpr BcdExtended kDegreesToRadiansShort = ExtendedConstant("174532925199433", 0x0998);
 
 constexpr int kDegrees = 0;
 constexpr int kRadians = 1;
 
-const BcdExtended& ToGrads(int unit)
+// A constant's digits and exponent as the steps read it (digit 1 leading,
+// positive), made when compiled.
+constexpr Value ConstantValue(const char* digits, int mag, std::uint16_t word)
 {
-    return unit == kDegrees ? kDegreesToGrads : unit == kRadians ? kRadiansToGrads : kExtOne;
+    u128 r = 0;
+    for (int i = 0; digits[i] != '\0'; ++i) r |= u128(static_cast<unsigned>(digits[i] - '0')) << NibbleShift(i + 1);
+    return Value{r, mag, false, word};
 }
 
-const BcdExtended& FromGrads(int unit)
+// Unit factors of the code image as the steps read them: pi enters as pi
+// rounded to fourteen digits.
+constexpr Value kRadiansToGradsValue = ConstantValue("63661977236757997290160", 1001, 0x1001); // 200/pi14
+constexpr Value kGradsToRadiansValue = ConstantValue("15707963267949", 998, 0x0998);            // pi14/200
+constexpr Value kDegreesToGradsValue = ConstantValue("11111111111111111111111", 1000, 0x1000);  // 10/9
+constexpr Value kGradsToDegreesValue = ConstantValue("9", 999, 0x0999);                         // 0.9
+constexpr Value kOneValueRead = ConstantValue("1", 1000, 0x1000);
+
+const Value& ToGrads(int unit)
 {
-    return unit == kDegrees ? kGradsToDegrees : unit == kRadians ? kGradsToRadians : kExtOne;
+    return unit == kDegrees ? kDegreesToGradsValue : unit == kRadians ? kRadiansToGradsValue : kOneValueRead;
+}
+
+const Value& FromGrads(int unit)
+{
+    return unit == kDegrees ? kGradsToDegreesValue : unit == kRadians ? kGradsToRadiansValue : kOneValueRead;
 }
 
 // sin x = x times this for a tiny x in the unit.
 const BcdExtended& TinySineFactor(int unit)
 {
     return unit == kDegrees ? kDegreesToRadiansShort : unit == kRadians ? kExtOne : kGradsToRadians;
-}
-
-// A constant as the steps read it.
-Value Read(const BcdExtended& c)
-{
-    Value v{};
-    Decode(&c, v);
-    return v;
 }
 
 // Units and tens of a non-negative integer value, as 0..99.
@@ -106,7 +114,7 @@ bool ReadCoordinate(factor_product::Limbs c, int mag, Value& out)
 // a = 1 / sqrt(s): by sqrt(1 / s) when X > Y, else by 1 / sqrt(s).
 void OneOverRoot(bool xGreater, bool sNonZero, Value s, BcdExtended* a)
 {
-    const Value one = Read(kExtOne);
+    const Value& one = kOneValueRead;
     Value out{};
     bool nonZero;
     if (xGreater) {
@@ -168,15 +176,21 @@ bool WithinFirstQuadrant(bool gNonZero, const Value& g)
 // The argument |x| (g in grads) as n quarter turns and a remainder of at most
 // 50 grads: the remainder in grads, and in bits n's last two bits as
 // kOddQuadrant and kSecondHalfTurn, and kNegativeRemainder when it is below 0.
-void ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& bits, Value& remainder,
-                      bool& rNonZero)
+void ReduceToQuadrant(const BcdExtended& x, bool xNonZero, const Value& vx, int unit, const Value& g, unsigned& bits,
+                      Value& remainder, bool& rNonZero)
 {
     // n quarter turns: g to twelve digits, over 100, to the nearest integer;
     // then n x 100 grads, as the steps read it.
     unsigned quadrant;
     Value step{};
     bool stepNonZero;
-    if (u64 turns; trig_steps::QuarterTurns(g, turns)) {
+    u64 turns = 0;
+    const bool counted = trig_steps::QuarterTurns(g, turns);
+    if (counted && turns < trig_steps::kTurnsInUnitLimit) {
+        // n x 100 grads in the unit from the integer itself.
+        quadrant = static_cast<unsigned>(turns % 4);
+        stepNonZero = trig_steps::TurnsInUnit(turns, unit, step);
+    } else if (counted) {
         quadrant = static_cast<unsigned>(turns % 4);
         stepNonZero = NormalisedValue(BinToBcd16(turns), 1022, false, step); // as StoreInteger stores it
     } else {
@@ -192,25 +206,25 @@ void ReduceToQuadrant(const BcdExtended& x, int unit, const Value& g, unsigned& 
     if (quadrant & 1) bits |= kOddQuadrant;
     if (quadrant >= 2) bits |= kSecondHalfTurn;
     // The remainder |x| - n x 100 grads, in the input unit, then in grads.
-    stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, Read(FromGrads(unit)), step);
-    if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
-    Value vx{};
-    const bool xNonZero = Decode(&x, vx);
+    if (!counted || turns >= trig_steps::kTurnsInUnitLimit) {
+        stepNonZero = stepNonZero && ScaleStep(step, 2, step) && MultiplyStep(step, FromGrads(unit), step);
+        if (stepNonZero && !IsMarked(step)) stepNonZero = Round15Step(step, step);
+    }
     bool negative = false;
     if (xNonZero && !IsMarked(vx) && !(stepNonZero && IsMarked(step))) {
         // On the register: the clean difference, stored nowhere.
         rNonZero = trig_steps::RemainderAfterTurns(vx, stepNonZero, step, remainder, negative);
     } else {
-        BcdExtended turns;
-        StoreStep(&turns, stepNonZero, step);
+        BcdExtended turnsInUnit;
+        StoreStep(&turnsInUnit, stepNonZero, step);
         BcdExtended r = x;
-        RomSubtractClean(&r, &turns);
+        RomSubtractClean(&r, &turnsInUnit);
         negative = ExponentWord(r) >= 0x5000;
         if (negative) RomAbsWord(r.b + kExtendedWordOffset);
         rNonZero = Decode(&r, remainder);
     }
     if (negative) bits |= kNegativeRemainder;
-    rNonZero = rNonZero && MultiplyStep(remainder, Read(ToGrads(unit)), remainder);
+    rNonZero = rNonZero && MultiplyStep(remainder, ToGrads(unit), remainder);
 }
 
 enum class Function { Sine, Cosine, Tangent };
@@ -229,7 +243,8 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     // The steps run on the register; the sums and the integer rounding on the
     // packed form.
     Value vx{}, g{};
-    const bool gNonZero = Decode(&x, vx) && MultiplyStep(vx, Read(ToGrads(unit)), g);
+    const bool xNonZero = Decode(&x, vx);
+    const bool gNonZero = xNonZero && MultiplyStep(vx, ToGrads(unit), g);
     if (f == Function::Sine && (gNonZero ? g.mag - 1000 : -1000) <= -8) {
         RomMultiply(a, &TinySineFactor(unit));
         if (bits & kNegativeArgument) Negate(a);
@@ -237,7 +252,7 @@ void Trigonometric(BcdExtended* a, int unit, Function f)
     }
     Value remainder = g;
     bool rNonZero = gNonZero;
-    if (!WithinFirstQuadrant(gNonZero, g)) ReduceToQuadrant(x, unit, g, bits, remainder, rNonZero);
+    if (!WithinFirstQuadrant(gNonZero, g)) ReduceToQuadrant(x, xNonZero, vx, unit, g, bits, remainder, rNonZero);
 
     const bool odd = (bits & kOddQuadrant) != 0;
     const auto bit = [&](unsigned b) { return (bits & b) != 0 ? 1 : 0; };
@@ -323,32 +338,35 @@ void ArcTangent(BcdExtended* a, bool negative)
 }
 
 } // namespace
+} // namespace trig_routines
 
 void RomSin(BcdExtended* a, int unit)
 {
-    Trigonometric(a, unit, Function::Sine);
+    trig_routines::Trigonometric(a, unit, trig_routines::Function::Sine);
 }
 
 void RomCos(BcdExtended* a, int unit)
 {
-    Trigonometric(a, unit, Function::Cosine);
+    trig_routines::Trigonometric(a, unit, trig_routines::Function::Cosine);
 }
 
 void RomTan(BcdExtended* a, int unit)
 {
-    Trigonometric(a, unit, Function::Tangent);
+    trig_routines::Trigonometric(a, unit, trig_routines::Function::Tangent);
 }
 
 void RomAtanGrads(BcdExtended* a)
 {
+    using namespace function_support;
     Value v;
     if (!ReadInPlace(a, v)) return;
     RomAbsWord(a->b + kExtendedWordOffset);
-    ArcTangent(a, v.neg);
+    trig_routines::ArcTangent(a, v.neg);
 }
 
 void RomAsinGrads(BcdExtended* a)
 {
+    using namespace function_support;
     Value v;
     if (!ReadInPlace(a, v) || IsMarked(v)) return;
     // x / sqrt((1 + |x|)(1 - |x|)), then its arc tangent; |x| = 1 divides by
@@ -362,11 +380,12 @@ void RomAsinGrads(BcdExtended* a)
     RomSqrt(&t2);
     *a = ax;
     RomDivide(a, &t2);
-    ArcTangent(a, v.neg);
+    trig_routines::ArcTangent(a, v.neg);
 }
 
 void RomAcosGrads(BcdExtended* a)
 {
+    using namespace function_support;
     RomAsinGrads(a);
     if (IsMarked(a)) return;
     Negate(a);

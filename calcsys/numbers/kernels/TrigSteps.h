@@ -62,6 +62,41 @@ inline bool QuarterTurns(const Value& g, u64& n)
     return true;
 }
 
+// n quarter turns in the input unit (0 degrees, 1 radians, otherwise grads)
+// as the steps form it from the integer n: n x 100 grads times the unit's
+// factor (0.9, pi to fourteen digits over 200, or 1), rounded to fifteen
+// digits. The factor's digits times n is exact below 10^19, so the product
+// step's truncation drops nothing and one integer product and one rounding
+// give its digits. For n from 1 below kTurnsInUnitLimit; false for n = 0
+// (zero), as the steps give.
+inline constexpr u64 kTurnsInUnitLimit = 500000;
+
+inline bool TurnsInUnit(u64 n, int unit, Value& out)
+{
+    if (n == 0) return false;
+    // The product n x digits, and the power of ten that makes it the value.
+    const u64 digits = unit == 0 ? 9 : unit == 1 ? 15707963267949ULL : 1;
+    const int scale = unit == 0 ? 1 : unit == 1 ? -13 : 2;
+    u64 p = n * digits;
+    int length = 1;
+    while (length < 20 && p >= kPowers10[static_cast<std::size_t>(length)]) ++length;
+    int e = length - 1 + scale;
+    if (length > 15) {
+        // Five added at digit 16, digits 16 on dropped; a carry out of digit 1
+        // leaves 1 and raises the exponent.
+        const u64 cut = kPowers10[static_cast<std::size_t>(length - 15)];
+        p = (p + cut / 2) / cut;
+        if (p == kPowers10[15]) {
+            p = kPowers10[14];
+            ++e;
+        }
+        length = 15;
+    }
+    const u128 r = u128(decimal_register::BinToBcd16(p)) << decimal_register::NibbleShift(length);
+    out = Value{r, 1000 + e, false, decimal_register::EncodeWord(1000 + e, false)};
+    return true;
+}
+
 // A positive value in binary: digits 1-23 of its register as m.hi 10^12 +
 // m.lo (from 10^22 up to 10^23 - 1), mag = 1000 + e.
 struct BinaryValue {

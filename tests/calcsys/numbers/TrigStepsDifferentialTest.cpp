@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "calcsys/numbers/kernels/FunctionSupport.h"
+#include "calcsys/numbers/kernels/RegisterSteps.h"
 #include "calcsys/numbers/kernels/TrigSteps.h"
 #include "tests/support/DigitLoopReference.h"
 
@@ -175,6 +177,32 @@ TEST(TrigStepsDifferential, FixedSeedSweep)
         ExpectSameSum(b, bMag, a, aMag);
         if (a >= kTen22 && a < 10 * kTen22) ExpectSameQuarterTurns(Grads(a, 1 + static_cast<int>(rng() % 12)));
         if (HasFailure()) return;
+    }
+}
+
+// n quarter turns in each unit from the integer against the steps: the
+// integer stored, times 100, times the unit's factor, rounded to fifteen
+// digits.
+TEST(TrigStepsDifferential, TurnsInUnitAgreeWithTheSteps)
+{
+    using function_support::ExtendedConstant;
+    const BcdExtended factors[] = {ExtendedConstant("9", 0x0999), ExtendedConstant("15707963267949", 0x0998),
+                                   ExtendedConstant("1", 0x1000)};
+    // Every count below the limit, in every unit.
+    for (int unit = 0; unit < 3; ++unit) {
+        Value factor{};
+        ASSERT_TRUE(decimal_register::Decode(&factors[unit], factor));
+        for (std::uint64_t n = 0; n < trig_steps::kTurnsInUnitLimit; ++n) {
+            Value fast{}, ref{};
+            const bool fastNonZero = trig_steps::TurnsInUnit(n, unit, fast);
+            bool refNonZero = NormalisedValue(decimal_register::BinToBcd16(n), 1022, false, ref) &&
+                              decimal_register::ScaleStep(ref, 2, ref) &&
+                              decimal_register::MultiplyStep(ref, factor, ref);
+            refNonZero = refNonZero && decimal_register::Round15Step(ref, ref);
+            ASSERT_EQ(fastNonZero, refNonZero) << "n " << n << " unit " << unit;
+            if (refNonZero && (fast.r != ref.r || fast.mag != ref.mag || fast.neg != ref.neg || fast.w != ref.w))
+                ASSERT_EQ(Text(fast), Text(ref)) << "n " << n << " unit " << unit;
+        }
     }
 }
 
