@@ -175,14 +175,14 @@ bool WorkingProduct(const complex_bcd& z, const complex_bcd& w, complex_bcd* r)
     return true;
 }
 
-// g sqrt(1 + (s/g)^2) as ComplexAbs forms it for two non-zero parts; false
-// when a part is zero or not plain, or a step needs the packed path.
-bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
+// The larger magnitude g and the smaller s of two parts that are both non-zero
+// plain numbers of the cell range (an exponent field that reads below 1E-99
+// is left to the packed zero test), as ComplexAbs and ComplexLn order them;
+// false otherwise.
+bool OrderedMagnitudes(const complex_bcd& z, WorkingReal& g, WorkingReal& s)
 {
     WorkingReal x, y;
     if (!WorkingParts(z, x, y)) return false;
-    // Both parts non-zero numbers of the cell range (an exponent field that
-    // reads below 1E-99 is left to the packed zero test).
     const auto inRange = [](const WorkingReal& v) {
         return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99;
     };
@@ -190,8 +190,17 @@ bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
     x.negative = false;
     y.negative = false;
     const bool xLarger = WorkingCompare(x, y) != 2;
-    const WorkingReal& g = xLarger ? x : y;
-    const WorkingReal& s = xLarger ? y : x;
+    g = xLarger ? x : y;
+    s = xLarger ? y : x;
+    return true;
+}
+
+// g sqrt(1 + (s/g)^2) as ComplexAbs forms it for two non-zero parts; false
+// when a part is zero or not plain, or a step needs the packed path.
+bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
+{
+    WorkingReal g, s;
+    if (!OrderedMagnitudes(z, g, s)) return false;
     // The working value of 1, read once from the cell the packed formula makes.
     static const WorkingReal one = [] {
         oneside_bcd oneCell;
@@ -218,17 +227,8 @@ bool WorkingModulus(const complex_bcd& z, WorkingReal& modulus)
 // operations finish what the form does not take.
 bool WorkingLnModulus(const complex_bcd& z, oneside_bcd& re)
 {
-    WorkingReal x, y;
-    if (!WorkingParts(z, x, y)) return false;
-    const auto inRange = [](const WorkingReal& v) {
-        return v.kind == WorkingReal::Kind::Number && v.magnitude >= 1000 - 99;
-    };
-    if (!inRange(x) || !inRange(y)) return false;
-    x.negative = false;
-    y.negative = false;
-    const bool xLarger = WorkingCompare(x, y) != 2;
-    const WorkingReal& g = xLarger ? x : y;
-    const WorkingReal& s = xLarger ? y : x;
+    WorkingReal g, s;
+    if (!OrderedMagnitudes(z, g, s)) return false;
     WorkingReal q, q2;
     if (!WorkingCellBinary(kOpDivide, s, g, q) || !WorkingCellBinary(kOpMultiply, q, q, q2)) return false;
     oneside_bcd gCell = Zero(), q2Cell = Zero();
