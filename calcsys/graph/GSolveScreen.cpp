@@ -8,6 +8,7 @@
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphKeyLoop.h"
 #include "calcsys/graph/GraphMenuBar.h"
+#include "calcsys/graph/GraphPointer.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
@@ -369,20 +370,7 @@ int RunOnce(Run* r, bool* restart)
 void PrintPadded(int column, int line, const char* head, const oneside_bcd* value, bool wide, int cells)
 {
     char text[80];
-    std::strcpy(text, head);
-    if (ValueErrorCode(value) != 0) {
-        std::strcat(text, "ERROR");
-    } else {
-        complex_bcd c{};
-        c.re = *value;
-        char number[48] = "";
-        if (wide)
-            FormatReal13(&c, number);
-        else
-            FormatValue6(&c, number);
-        TrimLeadingBlanks(number);
-        std::strcat(text, number);
-    }
+    ComposeReadout(text, head, value, wide);
     PadTextToWidth(text, cells);
     PrintMiniAt(column, line, text, 0);
 }

@@ -17,6 +17,7 @@
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
+#include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/stat/GraphFuncCopyList.h"
 #include "calcsys/stat/TestCommands.h"
 #include "calcsys/stat/TestInputScreen.h"
@@ -39,17 +40,6 @@ constexpr int kCodeMatrixEditor = 2;
 constexpr TokByte kPlusToken = 0x89;
 
 constexpr MenuRecord kNoKeys = {{{0, MENU_ACTION_EMPTY, 0}}};
-
-// A byte that starts a two-byte character code.
-bool IsLeadByte(unsigned char c) { return c == 0x7F || c == 0xE5 || c == 0xE6 || c == 0xE7 || c == 0xF7 || c == 0xF9; }
-
-int DisplayLength(const char* text)
-{
-    int n = 0;
-    for (const char* p = text; *p != 0; ++p, ++n)
-        if (IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != 0) ++p;
-    return n;
-}
 
 void Append(char* out, const char* text) { std::strncat(out, text, kTestResultLineBytes - 1 - std::strlen(out)); }
 
@@ -92,7 +82,7 @@ void TestResultLine(const TestResultSet* results, const int* ids, int index, int
     const TestResultIdRow* row = FindTestResultId(id);
     AppendIndent(out, indent);
     Append(out, row != nullptr ? row->label : "");
-    while (DisplayLength(out) < kLabelWidth) Append(out, " ");
+    while (NumberTextChars(out) < kLabelWidth) Append(out, " ");
     switch (id) {
     case 1:
     case 3:

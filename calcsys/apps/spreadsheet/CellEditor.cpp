@@ -396,10 +396,7 @@ int GrabReference(const SheetCursor* cursor, TokByte* text, int* scroll, int* po
             std::string insert;
             if (ranging) {
                 CellRange r{{grab.anchorColumn, grab.anchorRow}, {grab.cursorColumn, grab.cursorRow}};
-                if (r.first.column > r.last.column)
-                    SwapShort(&r.first.column, &r.last.column);
-                if (r.first.row > r.last.row)
-                    SwapShort(&r.first.row, &r.last.row);
+                OrderCellRange(&r);
                 CellNameText(r.first.column, r.first.row, name);
                 insert = std::string(name) + ":";
                 CellNameText(r.last.column, r.last.row, name);
@@ -472,10 +469,7 @@ int PasteMode(SheetCursor* cursor, int source, int mode, int* error)
         if (key != kCodePaste)
             continue;
         CellRange block{{cursor->markFirstColumn, cursor->markFirstRow}, {cursor->markLastColumn, cursor->markLastRow}};
-        if (block.first.column > block.last.column)
-            SwapShort(&block.first.column, &block.last.column);
-        if (block.first.row > block.last.row)
-            SwapShort(&block.first.row, &block.last.row);
+        OrderCellRange(&block);
         const CellRef target{static_cast<std::int16_t>(cursor->cursorColumn == 0 ? 1 : cursor->cursorColumn),
                              static_cast<std::int16_t>(cursor->cursorRow == 0 ? 1 : cursor->cursorRow)};
         if (target.column + block.last.column - block.first.column > kSheetColumns ||

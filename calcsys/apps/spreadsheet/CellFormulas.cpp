@@ -217,10 +217,7 @@ bool EvalRangeCell(CellRef cell, complex_bcd* result)
 bool CellRangeFunction(int function, CellRange range, complex_bcd* result)
 {
     using namespace cell_formulas;
-    if (range.first.column > range.last.column)
-        SwapShort(&range.first.column, &range.last.column);
-    if (range.first.row > range.last.row)
-        SwapShort(&range.first.row, &range.last.row);
+    OrderCellRange(&range);
     const int columns = range.last.column - range.first.column + 1;
     const int rows = range.last.row - range.first.row + 1;
     if (columns * rows > kMaxRangeCells) {

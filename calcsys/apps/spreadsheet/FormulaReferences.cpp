@@ -206,10 +206,7 @@ bool ShiftFormulaRefs(const TokByte* text, TokByte* out, int dc, int dr, CellRef
 
 bool MoveFormulaRefs(const TokByte* text, TokByte* out, CellRange block, int dc, int dr, CellRef own)
 {
-    if (block.first.column > block.last.column)
-        SwapShort(&block.first.column, &block.last.column);
-    if (block.first.row > block.last.row)
-        SwapShort(&block.first.row, &block.last.row);
+    OrderCellRange(&block);
     return formula_references::RewriteRefs(text, out, own, [=](int* column, int* row, int) {
         if (*column >= block.first.column && *column <= block.last.column && *row >= block.first.row &&
             *row <= block.last.row) {

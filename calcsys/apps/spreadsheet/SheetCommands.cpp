@@ -50,14 +50,6 @@ std::uint32_t FreeMemory()
     return free;
 }
 
-void Order(CellRange* range)
-{
-    if (range->first.column > range->last.column)
-        SwapShort(&range->first.column, &range->last.column);
-    if (range->first.row > range->last.row)
-        SwapShort(&range->first.row, &range->last.row);
-}
-
 SheetCellInfo Info(int column, int row)
 {
     SheetCellInfo info{};
@@ -160,7 +152,7 @@ int CopyBlock(CellRef target, CellRef first, CellRef last, int mode)
     if (target.column == first.column && target.row == first.row)
         return 0;
     CellRange source{first, last};
-    Order(&source);
+    OrderCellRange(&source);
     const int dc = target.column - source.first.column;
     const int dr = target.row - source.first.row;
     // The cost of the copy, before anything changes.
@@ -243,7 +235,7 @@ int FillRange(CellRange range, const TokByte* text)
     for (const CellRef& cell : {range.first, range.last})
         if (!SheetCellInRange(cell.column, cell.row))
             return kCmdErrRange;
-    Order(&range);
+    OrderCellRange(&range);
     BreakEnable();
     int error = 0;
     switch (ClassifyCellInput(text)) {
@@ -324,7 +316,7 @@ int FillRange(CellRange range, const TokByte* text)
 void ClearSheetRange(CellRange range)
 {
     using namespace sheet_commands;
-    Order(&range);
+    OrderCellRange(&range);
     if (range.first.column < 1 || range.last.column > kSheetColumns || range.first.row < 1 ||
         range.last.row > kSheetRows)
         return;
@@ -380,7 +372,7 @@ int InsertSheetRows(int row, int count)
 int SortRange(CellRange range, int descending)
 {
     using namespace sheet_commands;
-    Order(&range);
+    OrderCellRange(&range);
     BreakEnable();
     const int copied = CopyCellRangeToList(&range, kWorkListFile, kWorkListNumber, kCopyForSort);
     if (copied != 0) {

@@ -3,6 +3,7 @@
 #include "calcsys/shell/TaskSwitch.h"
 
 #include <cstring>
+#include <utility>
 
 namespace sheet_eval_state {
 namespace {
@@ -63,9 +64,10 @@ void SetSheetNestingLimitForTest(int limit)
     sheet_eval_state::g_nestingLimit = limit > 0 ? limit : kSheetNestingLimit;
 }
 
-void SwapShort(std::int16_t* a, std::int16_t* b)
+void OrderCellRange(CellRange* range)
 {
-    const std::int16_t t = *a;
-    *a = *b;
-    *b = t;
+    if (range->first.column > range->last.column)
+        std::swap(range->first.column, range->last.column);
+    if (range->first.row > range->last.row)
+        std::swap(range->first.row, range->last.row);
 }

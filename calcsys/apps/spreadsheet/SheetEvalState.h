@@ -67,5 +67,6 @@ void SheetClearRestartCount();
 // Test seam: another nesting limit (0 restores the normal one).
 void SetSheetNestingLimitForTest(int limit);
 
-// Exchanges the two values (puts the corners of a range in order).
-void SwapShort(std::int16_t* a, std::int16_t* b);
+// Puts the corners of a range in order: first the top-left cell, last the
+// bottom-right one.
+void OrderCellRange(CellRange* range);

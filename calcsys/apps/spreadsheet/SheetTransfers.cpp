@@ -80,10 +80,7 @@ int PutNumber(int column, int row, complex_bcd* value)
 int StoreRange(CellRange range, int kind, int target)
 {
     using namespace sheet_transfers;
-    if (range.first.column > range.last.column)
-        SwapShort(&range.first.column, &range.last.column);
-    if (range.first.row > range.last.row)
-        SwapShort(&range.first.row, &range.last.row);
+    OrderCellRange(&range);
     const int columns = range.last.column - range.first.column + 1;
     const int rows = range.last.row - range.first.row + 1;
     switch (kind) {

@@ -252,10 +252,7 @@ int TransferDialog(SheetCursor* cursor, int kind, int recall)
     State s{};
     if (cursor->selectionActive) {
         s.range = {{cursor->anchorColumn, cursor->anchorRow}, {cursor->endColumn, cursor->endRow}};
-        if (s.range.first.column > s.range.last.column)
-            SwapShort(&s.range.first.column, &s.range.last.column);
-        if (s.range.first.row > s.range.last.row)
-            SwapShort(&s.range.first.row, &s.range.last.row);
+        OrderCellRange(&s.range);
     } else {
         s.range.first = s.range.last = {cursor->cursorColumn, cursor->cursorRow};
     }

@@ -19,6 +19,7 @@
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
+#include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/stat/GraphFuncCopyList.h"
 #include "calcsys/stat/OneTwoVarStats.h"
 #include "calcsys/stat/RegressionDriver.h"
@@ -81,17 +82,6 @@ struct Line {
     int code;  // StatVarCode; 0 for a line of its own kind (modes)
 };
 
-// A byte that starts a two-byte character code.
-bool IsLeadByte(unsigned char c) { return c == 0x7F || c == 0xE5 || c == 0xE6 || c == 0xE7 || c == 0xF7 || c == 0xF9; }
-
-int DisplayLength(const char* text)
-{
-    int n = 0;
-    for (const char* p = text; *p != 0; ++p, ++n)
-        if (IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != 0) ++p;
-    return n;
-}
-
 void Append(char* out, const char* text) { std::strncat(out, text, kLineBytes - 1 - std::strlen(out)); }
 
 // label, "=" and the value; an error value shows nothing after "=", a value
@@ -101,7 +91,7 @@ void PrintResultLine(int row, const char* label, int width, const complex_bcd* v
 {
     char text[kLineBytes] = {};
     Append(text, label);
-    while (DisplayLength(text) < width) Append(text, " ");
+    while (NumberTextChars(text) < width) Append(text, " ");
     if (value == nullptr) {
         Append(text, missing);
     } else if (Append(text, "="); ValueErrorCode(value) == 0) {
