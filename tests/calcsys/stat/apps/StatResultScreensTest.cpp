@@ -452,6 +452,21 @@ protected:
     {
         return rig.RunScreen([this, command, direct] { return result = StatGraphCalcMenu(command, direct); }, keys);
     }
+    // The current sheet of "@SSHEET" with 1-5 in A1:A5 and yFactor times
+    // that in B1:B5; its name goes to `name`.
+    void FillSheetColumns(int yFactor, char (&name)[9])
+    {
+        SetCurrentFolder("@SSHEET");
+        SheetUseDefault();
+        SheetGetCurrentName(name);
+        for (int row = 1; row <= 5; ++row) {
+            complex_bcd v{};
+            v.re = real_cell::Small(std::int16_t(row));
+            ASSERT_EQ(SheetSetValue(name, 1, row, &v), 0);
+            v.re = real_cell::Small(std::int16_t(yFactor * row));
+            ASSERT_EQ(SheetSetValue(name, 2, row, &v), 0);
+        }
+    }
     StatGraphRecord stored[kStatGraphRecords] = {};
 };
 
@@ -604,17 +619,9 @@ TEST_F(StatFlowsTest, TheSpreadsheetsCalculationUsesItsRangesAndTheSameScreen)
 {
     // No "@SC_CND" yet: its defaults (x A1:A5, y B1:B5) are made and the
     // kind stored in it; the same result screen shows the regression.
-    SetCurrentFolder("@SSHEET");
-    SheetUseDefault();
     char sheet[9] = {};
-    SheetGetCurrentName(sheet);
-    for (int row = 1; row <= 5; ++row) {
-        complex_bcd v{};
-        v.re = real_cell::Small(std::int16_t(row));
-        ASSERT_EQ(SheetSetValue(sheet, 1, row, &v), 0);
-        v.re = real_cell::Small(std::int16_t(2 * row));
-        ASSERT_EQ(SheetSetValue(sheet, 2, row, &v), 0);
-    }
+    FillSheetColumns(2, sheet);
+    if (HasFatalFailure()) return;
     McsDeleteByName("@SSHEET", "@SC_CND");
     int r = 0;
     rig.RunScreen([&r] { return r = RunStatCalc(9, 1); }, KeyScript().Press("EXE"));
@@ -674,17 +681,9 @@ TEST_F(CalcFromGraphTest, RegressionDrawnAsStatGraphZero)
 // left alone.
 TEST_F(CalcFromGraphTest, TheSpreadsheetsRegressionRecordIsItsOwn)
 {
-    SetCurrentFolder("@SSHEET");
-    SheetUseDefault();
     char name[9] = {};
-    SheetGetCurrentName(name);
-    for (int row = 1; row <= 5; ++row) {
-        complex_bcd v{};
-        v.re = real_cell::Small(std::int16_t(row));
-        ASSERT_EQ(SheetSetValue(name, 1, row, &v), 0);
-        v.re = real_cell::Small(std::int16_t(3 * row));
-        ASSERT_EQ(SheetSetValue(name, 2, row, &v), 0);
-    }
+    FillSheetColumns(3, name);
+    if (HasFatalFailure()) return;
     SheetStatGraphRecord sheet[kStatGraphRecords] = {};
     sheet[1].draw = 1;
     sheet[1].graphType = kStatGraphScatter;
