@@ -2,6 +2,7 @@
 // that follow each document's title and modified mark, the numbered window list of the Window
 // menu, switching windows from the keyboard, and the model pane that follows the active window.
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
