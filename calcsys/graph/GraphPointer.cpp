@@ -22,7 +22,8 @@ constexpr int kEquationCells = 32;
 constexpr int kTextBytes = 80;
 constexpr char kLessEqual = 0x10;
 constexpr char kGreaterEqual = 0x12;
-constexpr char kMinusSign = static_cast<char>(0x87);
+// The calculator's minus sign, as text.
+constexpr char kMinusSign[] = {static_cast<char>(0x87), 0};
 
 constexpr std::uint8_t kPointerKeep[kRows] = {0x63, 0x63, 0x00, 0x00, 0x00, 0x63, 0x63};
 constexpr std::uint8_t kPointerSet[kRows] = {0x1C, 0x14, 0x77, 0x41, 0x77, 0x14, 0x1C};
@@ -143,7 +144,7 @@ void ComposeEquation(const oneside_bcd* slope, const oneside_bcd* intercept, cha
     DecAbs(slope, &size);
     if (RealIsEqual(&size, &one) != 0) {
         if (RealIsLess(slope, &zero) != 0)
-            std::strncat(out, &kMinusSign, 1);
+            std::strcat(out, kMinusSign);
     } else {
         char t[kTextBytes];
         ComposeReadout(t, "", slope, false);

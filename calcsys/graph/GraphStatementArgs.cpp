@@ -40,10 +40,8 @@ int EvalGraphArgument(const TokByte** readPos, TokenCell* cell, oneside_bcd* out
     complex_bcd v{};
     const std::uint32_t flags = kEvalToDecimal | kEvalAllowMatrix | kEvalAllowList | kEvalAllowScalar;
     const int ok = EvalExpressionEx(readPos, cell, &v, 1, flags);
-    if (ok == 0 || ValueErrorCode(&v.re) != 0) {
-        const unsigned code = ValueErrorCode(&v.re);
-        return code != 0 ? static_cast<int>(code) : kErrSyntax;
-    }
+    if (ok == 0 || ValueErrorCode(&v.re) != 0)
+        return FailedEvalError(&v.re);
     if (IsArrayValue(&v)) {
         FreeTempValue(&v.re);
         return kErrSyntax;

@@ -9,6 +9,14 @@
 // the token after the number.
 int ParseGraphFuncNumber(const TokByte** readPos, TokenCell* cell, int* n);
 
+// The error number a failed evaluation left in its result cell, or Syntax
+// ERROR when it left none.
+inline int FailedEvalError(const oneside_bcd* result)
+{
+    const unsigned code = ValueErrorCode(result);
+    return code != 0 ? static_cast<int>(code) : static_cast<int>(kErrSyntax);
+}
+
 // The error value of code in the result cell; 0, so that a handler can
 // return it.
 int SetErrorResult(int code, complex_bcd* result);

@@ -260,7 +260,7 @@ int ReadDistribution(unsigned letter, const TokByte* text, Distribution* d)
     const int ok = EvalExpressionEx(&p, &cell, &t, 1, kEvalToDecimal | kEvalAllowScalar | kEvalAfterBracket);
     SetupSet(SETUP_GRAPH_EVAL, SetupGet(SETUP_GRAPH_EVAL) & ~1);
     if (ok == 0 || ValueErrorCode(&t.re) != 0)
-        return ValueErrorCode(&t.re) != 0 ? static_cast<int>(ValueErrorCode(&t.re)) : kErrSyntax;
+        return FailedEvalError(&t.re);
     d->bounds[0] = t.re;
     RealZero(&d->bounds[1]);
     switch (letter) {
@@ -277,7 +277,7 @@ int ReadDistribution(unsigned letter, const TokByte* text, Distribution* d)
     cell.lead = ' ';
     complex_bcd whole{};
     if (EvalExpression(&p, &cell, &whole, 1) == 0 || ValueErrorCode(&whole.re) != 0)
-        return ValueErrorCode(&whole.re) != 0 ? static_cast<int>(ValueErrorCode(&whole.re)) : kErrSyntax;
+        return FailedEvalError(&whole.re);
     if (IsArrayValue(&whole)) {
         FreeTempValue(&whole.re);
         return kErrSyntax;

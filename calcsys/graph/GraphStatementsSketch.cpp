@@ -225,8 +225,8 @@ int ReadFunction(unsigned code, const TokByte** readPos, TokenCell* cell, int* n
         return kErrArgument;
     const std::uint32_t type = static_cast<std::uint16_t>(GraphFuncGetType(*n));
     if (code == kTokInverse)
-        return type == kFuncTypeY ? 0 : kErrArgument;
-    return (type & need) == need && type != 0 ? 0 : kErrArgument;
+        return type == kFuncTypeY ? 0 : static_cast<int>(kErrArgument);
+    return (type & need) == need && type != 0 ? 0 : static_cast<int>(kErrArgument);
 }
 
 // Draws graph function n as the context's one entry. A function that turns
@@ -373,7 +373,7 @@ int TextItem(const TokByte** readPos, TokenCell* cell, complex_bcd* result, std:
     complex_bcd v{};
     const std::uint32_t flags = kEvalToDecimal | kEvalAllowMatrix | kEvalAllowList | kEvalAllowScalar;
     if (EvalExpressionEx(readPos, cell, &v, 0, flags) == 0 || ValueErrorCode(&v.re) != 0)
-        return ValueErrorCode(&v.re) != 0 ? static_cast<int>(ValueErrorCode(&v.re)) : kErrSyntax;
+        return FailedEvalError(&v.re);
     if (IsArrayValue(&v)) {
         FreeTempValue(&v.re);
         return kErrSyntax;

@@ -95,7 +95,7 @@ int FApproxCritical(FCriticalWork* w)
     if (IsError(d) || Lt(d, Zero())) return kErrMath;
     const Cell v = Div(Add(Mul(z, Sqrt(d)), Mul(w->b, w->t)), Sub(Mul(w->t, w->t), Mul(w->a, zz)));
     w->F = Mul(Mul(v, v), v);
-    return IsError(w->F) ? kErrMath : 0;
+    return IsError(w->F) ? static_cast<int>(kErrMath) : 0;
 }
 
 int BetaToF(FCriticalWork* w, const oneside_bcd* x)
@@ -103,7 +103,7 @@ int BetaToF(FCriticalWork* w, const oneside_bcd* x)
     using namespace dist_cell_math;
     const Cell one = One();
     w->F = Mul(Sub(Div(one, *x), one), Div(w->nu2, w->nu1));
-    return IsError(w->F) ? kErrMath : 0;
+    return IsError(w->F) ? static_cast<int>(kErrMath) : 0;
 }
 
 int FUpperCritical(FCriticalWork* w)

@@ -188,7 +188,7 @@ int SetFinanceWindow(const oneside_bcd* xmin, const oneside_bcd* xmax, const one
     RealSubtract(ymax, ymin, &height);
     RealDivide(&height, &columns, &ydot);
     if (finance_graphs::IsZero(ydot) || CheckViewWindow(&w) != 0) return finance_graphs::kErrRange;
-    return VWinSet(&w) != 0 ? kErrMemory : 0;
+    return VWinSet(&w) != 0 ? static_cast<int>(kErrMemory) : 0;
 }
 
 int PrepareFinanceGraph(GraphContext* ctx)

@@ -360,10 +360,11 @@ int DocExecute(int* key)
         complex_bcd value{};
         int displayKind = 0;
         if (DocEvaluateLine(&position, &value, &displayKind) == 0) {
-            const int error = static_cast<int>(ValueErrorCode(&value));
+            const unsigned code = ValueErrorCode(&value);
+            const int error = static_cast<int>(code != 0 ? code : kErrSyntax);
             TokByte scratch[kDocLinearBytes] = {};
             MathToLinear(source, scratch, kDocLinearBytes, static_cast<int>(position - linear), 0);
-            return ExecuteFault(line, source, error != 0 ? error : kErrSyntax, MathState.cursor);
+            return ExecuteFault(line, source, error, MathState.cursor);
         }
         lastLarge = IsLargeArray(&value);
         if (!StoreResult(line, &value, displayKind)) {

@@ -50,7 +50,7 @@ oneside_bcd Work(int code)
 
 int SetWork(int code, const oneside_bcd& v)
 {
-    return RecRwSetField(code, &v) == 0 ? 0 : kErrMemory;
+    return RecRwSetField(code, &v) == 0 ? 0 : static_cast<int>(kErrMemory);
 }
 
 oneside_bcd Range(int code)
@@ -253,7 +253,7 @@ int RecurInitWorking(int type)
         }
         }
     }
-    return failed != 0 ? kErrMemory : 0;
+    return failed != 0 ? static_cast<int>(kErrMemory) : 0;
 }
 
 void RecurIncrementN()
