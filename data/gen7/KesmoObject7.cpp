@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -38,8 +39,30 @@ const char* const kItemSubtypes[] = {CKesmoObject7::kSubtypeMcs, CKesmoObject7::
 constexpr int kItemSubtypeCount = 3;
 
 // The main-memory items (folder and name) sent so far by the transmission in progress: a list of the
-// current list file stands both among the lists and in its list file, and goes out once.
-std::set<std::string>* itemsSentByTransmission = nullptr;
+// current list file stands both among the lists and in its list file, and goes out once. Empty
+// outside a transmission.
+std::optional<std::set<std::string>> itemsSentByTransmission;
+
+// Keeps the record of sent items for the time the outermost transmission runs; a nested one (a
+// folder's children) adds to its caller's.
+class SentItemsRecord {
+public:
+    explicit SentItemsRecord(bool outer) : outer_(outer)
+    {
+        if (outer_)
+            itemsSentByTransmission.emplace();
+    }
+    ~SentItemsRecord()
+    {
+        if (outer_)
+            itemsSentByTransmission.reset();
+    }
+    SentItemsRecord(const SentItemsRecord&) = delete;
+    SentItemsRecord& operator=(const SentItemsRecord&) = delete;
+
+private:
+    bool outer_;
+};
 
 // The body of a data packet begins with four digits of packet total and four of packet number.
 constexpr unsigned kDataOffset = KES7_BODY_OFFSET + KES7_DATA_PACKET_HEAD;
@@ -631,19 +654,9 @@ int CKesmoObject7::TransmitLinkData(CLinkCom7* link, CObList* list, int nested)
         return 1;
     if (!link)
         return 0;
-    std::set<std::string> sent;
-    if (nested == 0) {
+    if (nested == 0)
         InitOverWrite(list, 1, 1);
-        itemsSentByTransmission = &sent;
-    }
-    struct EndOfTransmission {
-        bool outer;
-        ~EndOfTransmission()
-        {
-            if (outer)
-                itemsSentByTransmission = nullptr;
-        }
-    } end{nested == 0};
+    const SentItemsRecord record(nested == 0);
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         auto* object = static_cast<CKesmoObject*>(list->GetNext(pos));
         if (!object)
