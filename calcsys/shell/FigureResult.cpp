@@ -55,7 +55,9 @@ int SplitDigits(const complex_bcd* value, ValueDigits* out)
         out->integer = mantissa.substr(0, std::size_t(number.exponent) + 1);
         out->fraction = mantissa.substr(std::size_t(number.exponent) + 1);
     } else {
-        out->integer = "0";
+        // One character filled rather than a literal copied: GCC 12 at -O3 misreads the copy of
+        // a literal into a string that may have held anything as an overlapping one (-Wrestrict).
+        out->integer.assign(1, '0');
         out->fraction = std::string(std::size_t(-number.exponent - 1), '0') + mantissa;
     }
     const std::size_t last = out->fraction.find_last_not_of('0');
@@ -172,7 +174,7 @@ int FigureResultText(const complex_bcd* value, const FigureState& state, std::st
     if (const int error = figure_result::SplitDigits(value, &digits))
         return error;
     if (digits.integer == "0" && digits.fraction.empty()) {
-        *text = "0";
+        text->assign(1, '0'); // as in SplitDigits
         return 0;
     }
     if (state.viewRadix == 1)

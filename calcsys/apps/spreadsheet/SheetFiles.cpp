@@ -294,7 +294,9 @@ int ConfirmOverwrite(const char* name)
     const SheetPopupScope popup(kOverwritePopup);
     DrawPopupFrame(kOverwritePopup);
     LocateText(3, 2);
-    PrintText(("[" + std::string(name) + "]").c_str());
+    // Appended to a string that starts with the bracket: GCC 12 at -O3 misreads a literal put in
+    // front of a string as an overlapping copy (-Wrestrict).
+    PrintText((std::string("[") + name + ']').c_str());
     PrintMessageAt(1, 3, 513);
     PrintMessageAt(1, 4, 514);
     PrintMessageAt(1, 5, 2);

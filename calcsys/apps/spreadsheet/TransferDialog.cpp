@@ -18,6 +18,7 @@
 #include "calcsys/stat/apps/CellRangeText.h"
 #include "calcsys/stat/apps/StatSettingScreens.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -165,7 +166,8 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
         if (isText) {
             std::memcpy(field, text, TokByteLength(text) + 1);
         } else if (kind == 0) {
-            std::snprintf(reinterpret_cast<char*>(field), 3, "%d", *number % 100);
+            // The number item holds 1..maximum, two digits at most.
+            std::snprintf(reinterpret_cast<char*>(field), 3, "%d", std::clamp(*number, 0, 99));
         } else if (*number >= 1 && *number <= 28) {
             field[0] = static_cast<TokByte>(*number == 27 ? kLetterR : *number == 28 ? kLetterTheta : 'A' + *number - 1);
         }

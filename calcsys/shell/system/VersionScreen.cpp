@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calcsys/eval/TokenStream.h"
@@ -135,8 +136,14 @@ std::string Fit(const char* text, std::size_t columns)
 void AddSection(std::vector<std::string>& lines, int title, const std::vector<VersionRow>& rows)
 {
     lines.push_back(Message(title));
-    for (const VersionRow& row : rows)
-        lines.push_back(" " + Fit(row.name, kRowNameColumns) + Fit(row.version, kRowVersionColumns));
+    for (const VersionRow& row : rows) {
+        // Built by appending: GCC 12 at -O3 misreads a literal put in front of a string as an
+        // overlapping copy (-Wrestrict).
+        std::string line(1, ' ');
+        line += Fit(row.name, kRowNameColumns);
+        line += Fit(row.version, kRowVersionColumns);
+        lines.push_back(std::move(line));
+    }
     lines.emplace_back();
 }
 
