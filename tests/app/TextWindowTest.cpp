@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTextCursor>
 #include <filesystem>
 #include <QTest>

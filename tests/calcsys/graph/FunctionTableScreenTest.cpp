@@ -172,8 +172,9 @@ TEST_F(FunctionTableScreenTest, GenerationRefusesWhatTheTableCannotHold)
         SetupSet(kSetupTableList, c.list);
         ASSERT_EQ(MatCreateReplace(kGraphTableMatrix, 1, 2), 0);
         EXPECT_EQ(Generate(), c.result);
-        if (c.result == 25)
+        if (c.result == 25) {
             EXPECT_EQ(Rows(), -1) << "the half-made table is deleted";
+        }
         ListDelete(0, 1);
         SetupSet(kSetupTableList, 0);
     }

@@ -51,8 +51,9 @@ protected:
         complex_bcd result{};
         int key = 0;
         const int ok = ExecGraphStatement(&pos, &cell, &result, &key);
-        if (ok == 1)
+        if (ok == 1) {
             EXPECT_TRUE(IsStatementEnd(&cell)) << "the statement is read to its end";
+        }
         return {ok, ok == 1 ? 0u : ValueErrorCode(&result.re)};
     }
     static void Store(int n, int type, const char* text, std::uint8_t flags = 0xA0)
@@ -312,8 +313,9 @@ TEST_F(GraphStatementsTest, ZoomAutoRedrawsWhatTheKeptModeShows)
         EXPECT_EQ(o.error, c.error);
         ViewWindow w{};
         ASSERT_EQ(VWinGet(&w), 0);
-        if (c.error == 0)
+        if (c.error == 0) {
             EXPECT_NE(Shown(w.ymax), Shown(Num("3.1"))) << "Y fitted to the graph";
+        }
     }
 }
 

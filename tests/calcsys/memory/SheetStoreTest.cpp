@@ -684,8 +684,9 @@ TEST_F(SheetStoreTest, WindowPastTheLastColumnOrRowKeepsThoseCellsEmpty)
     SheetGetWindow(name_, 25, 998, &window);
     EXPECT_EQ(window.cells[1 * 5 + 1].hasValue, 1); // Z999
     for (int i = 0; i < 20; ++i)
-        if (i != 6)
+        if (i != 6) {
             EXPECT_EQ(window.cells[i].hasValue, 0) << i;
+        }
 }
 
 TEST_F(SheetStoreTest, LineReadGivesWhatCellByCellReadsGive)

@@ -200,8 +200,9 @@ TEST(TrigStepsDifferential, TurnsInUnitAgreeWithTheSteps)
                               decimal_register::MultiplyStep(ref, factor, ref);
             refNonZero = refNonZero && decimal_register::Round15Step(ref, ref);
             ASSERT_EQ(fastNonZero, refNonZero) << "n " << n << " unit " << unit;
-            if (refNonZero && (fast.r != ref.r || fast.mag != ref.mag || fast.neg != ref.neg || fast.w != ref.w))
+            if (refNonZero && (fast.r != ref.r || fast.mag != ref.mag || fast.neg != ref.neg || fast.w != ref.w)) {
                 ASSERT_EQ(Text(fast), Text(ref)) << "n " << n << " unit " << unit;
+            }
         }
     }
 }

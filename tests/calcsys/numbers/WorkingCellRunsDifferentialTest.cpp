@@ -6,6 +6,8 @@
 // cells, cells that are no decimal), a fixed-seed random sweep of plain cells
 // and one of raw bytes, with a number operand on either side and the result
 // written over an operand.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -49,9 +51,10 @@ void ExpectSameRun(int op, const std::vector<oneside_bcd>& a, const std::vector<
         oneside_bcd packed;
         RealZero(&packed);
         packed_real_reference::Binary(op, &a[k], &b[stepB ? k : 0], &packed);
-        if (ValueErrorCode(&packed) == 0)
+        if (ValueErrorCode(&packed) == 0) {
             EXPECT_EQ(BytesToHex(packed.b, 12), BytesToHex(digit[k].b, 12))
                 << what << " op " << op << ": " << BytesToHex(a[k].b, 12) << ", " << BytesToHex(b[stepB ? k : 0].b, 12);
+        }
     }
     // Written over the first operand: the same bytes.
     std::vector<oneside_bcd> over = a;

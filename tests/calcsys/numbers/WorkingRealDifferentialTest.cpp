@@ -333,8 +333,9 @@ TEST(WorkingRealDifferentialTest, ChainedStepsKeepTheCoresTwentyThreeDigits)
         }
         RomRound15(&x);
         const WorkingReal rounded = WorkingRound15(sum.negative ? sum : WorkingSqrt(sum));
-        if (rounded.kind != WorkingReal::Kind::Marked)
+        if (rounded.kind != WorkingReal::Kind::Marked) {
             ASSERT_EQ(BytesToHex(Extended(rounded).b, 14), BytesToHex(x.b, 14));
+        }
     }
 }
 

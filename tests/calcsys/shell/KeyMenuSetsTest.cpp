@@ -396,8 +396,9 @@ TEST_F(KeyMenuSetsTest, OnlyTheTableOptionSetsUseTheListStoreIcon)
                     continue;
                 const bool table = std::string(kind.name) == "option" && (set == 8 || set == 11 || set == 13);
                 for (const MenuItem& item : record.items)
-                    if (!(table && id == 100 && &item == &record.items[0]))
+                    if (!(table && id == 100 && &item == &record.items[0])) {
                         EXPECT_NE(item.icon, 635) << kind.name << " set " << set << " id " << id;
+                    }
             }
         }
     }

@@ -127,8 +127,10 @@ TEST_F(TestDrivers, EveryCommandHasARowWhoseFormsFitTheScreens)
             EXPECT_EQ(last == 62, form.graph != kTestGraphNone) << code << " form " << f;
             for (int i = 0; i < items; ++i) {
                 EXPECT_NE(FindTestItemKind(form.items[i]), nullptr) << code << " kind " << form.items[i];
-                if (i < items - 1) EXPECT_NE(form.items[i], 62) << code;
-                if (i < items - 1) EXPECT_NE(form.items[i], 63) << code;
+                if (i < items - 1) {
+                    EXPECT_NE(form.items[i], 62) << code;
+                    EXPECT_NE(form.items[i], 63) << code;
+                }
             }
             const int results = TestResultCount(&form);
             EXPECT_LE(results, kTestResultMax) << code;
@@ -137,7 +139,9 @@ TEST_F(TestDrivers, EveryCommandHasARowWhoseFormsFitTheScreens)
                 ASSERT_NE(id, nullptr) << code << " result " << form.results[i].id;
                 EXPECT_EQ(id->condition, i == 0 && TestSaveFirst(&form) == 1) << code << " result " << i;
                 EXPECT_LE(form.results[i].offset + int(sizeof(oneside_bcd)), kTestWorkBytes) << code;
-                if (!id->condition) EXPECT_GE(form.results[i].offset, 4) << code << " past the angle word";
+                if (!id->condition) {
+                    EXPECT_GE(form.results[i].offset, 4) << code << " past the angle word";
+                }
             }
             const bool answerList = form.save != nullptr && form.show != nullptr;
             if (!answerList) {

@@ -36,8 +36,12 @@ void StoreMeans(int a, int b, const std::vector<oneside_bcd>& means)
     StatListDelete(101);
     StatListDelete(102);
     StatMatDelete(0);
-    if (a > 0) ASSERT_EQ(StatListCreate(101, a), 0);
-    if (b > 0) ASSERT_EQ(StatListCreate(102, b), 0);
+    if (a > 0) {
+        ASSERT_EQ(StatListCreate(101, a), 0);
+    }
+    if (b > 0) {
+        ASSERT_EQ(StatListCreate(102, b), 0);
+    }
     if (a == 0 || b == 0) return;
     ASSERT_EQ(StatMatCreate(0, a, b), 0);
     for (int i = 0; i < a; ++i)

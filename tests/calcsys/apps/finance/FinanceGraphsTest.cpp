@@ -445,7 +445,9 @@ TEST_F(FinanceGraphsTest, EveryWayOutLeavesMaskEightAndRestoresTheMenus)
         result = -1;
         Graph(CompoundGraph, KeyScript().Keys(c.keys));
         EXPECT_EQ(result, c.result);
-        if (c.result == 0) EXPECT_EQ(state.key, c.key);
+        if (c.result == 0) {
+            EXPECT_EQ(state.key, c.key);
+        }
         EXPECT_EQ(GetKeyMenuMask(), 8);
         std::int16_t after[6] = {};
         SaveMenuModes(after);
@@ -590,7 +592,9 @@ TEST_F(FinanceGraphsTest, ReadoutTexts)
         ClearVram();
         PrintMiniAt(c.column, 8, "8888888888888888", 0);
         PrintTraceReadout(c.column, 8, c.label, &c.value);
-        if (c.text != nullptr) EXPECT_EQ(ReadMiniLine(8, c.column, c.column + 15), c.text);
+        if (c.text != nullptr) {
+            EXPECT_EQ(ReadMiniLine(8, c.column, c.column + 15), c.text);
+        }
         // The other half of the line is untouched.
         EXPECT_EQ(ReadMiniLine(8, c.column == 1 ? 17 : 1, c.column == 1 ? 32 : 16), "");
     }

@@ -148,7 +148,9 @@ TEST_F(SmallFamilyScreensTest, ResultsAndWhereTheyAreKept)
         EXPECT_EQ(ReadMenuBar()[0], "REPT");
         EXPECT_EQ(ReadMenuBar()[5], c.field < 0 ? "GPH" : "");
         EXPECT_EQ(Ans(), Show(c.ans));
-        if (c.field >= 0) EXPECT_EQ(Field(c.field), Show(c.ans));
+        if (c.field >= 0) {
+            EXPECT_EQ(Field(c.field), Show(c.ans));
+        }
     }
 }
 

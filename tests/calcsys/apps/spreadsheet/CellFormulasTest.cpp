@@ -242,8 +242,9 @@ TEST_F(CellFormulas, ALongChainAtEveryLimit)
         SheetClearRestartCount();
         EXPECT_EQ(Recalc(), 0u);
         EXPECT_LE(SheetRestartCount(), 998u) << "at most one round per formula cell";
-        if (limit != 0)
+        if (limit != 0) {
             EXPECT_GE(SheetRestartCount(), 998u / limit - 1) << "the limit is what unwinds the chain";
+        }
         EXPECT_EQ(Shown("A1"), "V:1005");
         EXPECT_EQ(Shown("A500"), "V:506");
         EXPECT_EQ(Shown("A998"), "V:8");

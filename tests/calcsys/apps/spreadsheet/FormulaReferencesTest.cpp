@@ -101,7 +101,7 @@ TEST_F(FormulaReferences, ModelVectors)
         in >> textHex >> rule >> p[0] >> p[1] >> p[2] >> p[3] >> p[4] >> p[5] >> own >> expected;
         Text text = FromHex(textHex);
         text.push_back(0);
-        OwnCellShows(own ? kErrSyntax : 0);
+        OwnCellShows(own ? unsigned{kErrSyntax} : 0u);
         EXPECT_EQ(Apply(text, rule, p), expected) << line;
         ++count;
     }

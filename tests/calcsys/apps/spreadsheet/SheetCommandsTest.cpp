@@ -516,14 +516,18 @@ TEST_F(SheetCommands, TransfersAtEveryFreeSizeCompleteOrChangeNothing)
             }
             ++done;
             ASSERT_EQ(rc, 0) << c.name << " " << free;
-            if (c.kind == 2 && c.recall)
+            if (c.kind == 2 && c.recall) {
                 EXPECT_EQ(Cells({"C3", "C4", "C10", "C11"}), "V:1 V:2 V:8 -") << free;
-            if (c.kind == 3 && c.recall)
+            }
+            if (c.kind == 3 && c.recall) {
                 EXPECT_EQ(Cells({"D1", "E1", "E2", "E6"}), "V:1 V:4 V:5 V:9") << free;
-            if (c.kind == 2 && !c.recall)
+            }
+            if (c.kind == 2 && !c.recall) {
                 EXPECT_EQ(List(0, 3), "1,2,3,4,5,6,7,8,9,10,11,12") << free;
-            if (c.kind == 3 && !c.recall)
+            }
+            if (c.kind == 3 && !c.recall) {
                 EXPECT_EQ(List(4, 2), "21,22,23,24,25,26,27,28,29,30,31,32") << free;
+            }
             if (c.kind == 4 && !c.recall) {
                 ASSERT_EQ(MatGetSize(6, &rows, &columns), 0);
                 EXPECT_EQ(rows * 10 + columns, 122) << free;

@@ -176,8 +176,9 @@ TEST_F(NotebookSession, OpeningAsksWithLessThan64KbFreeAndNotWithMore)
         EXPECT_EQ(screen.find("anyway?"), std::string::npos) << a.key << "\n" << screen;
         EXPECT_EQ(screen.find("Mirt List") == std::string::npos, a.opens) << a.key << "\n" << screen;
         EXPECT_EQ(NotebookDocumentPath()[0] != 0, a.opens) << a.key;
-        if (a.opens)
+        if (a.opens) {
             EXPECT_EQ(Title(), "======NB      =======");
+        }
     }
     EXPECT_EQ(FreeBytes(), 65520u);
 }
@@ -417,8 +418,9 @@ TEST_F(NotebookSession, TheDocumentScreensOptionAndVariableMenusTypeTheirCommand
         const std::uint8_t* text = LineDocText(1);
         ASSERT_NE(text, nullptr) << c.keys;
         EXPECT_EQ(std::vector<std::uint8_t>(text, text + c.token.size()), c.token) << c.keys;
-        if (c.calculation)
+        if (c.calculation) {
             EXPECT_EQ(LineDocTag(2), std::uint32_t(LINE_RESULT)) << c.keys;
+        }
     }
 
     // A strip's name takes them too.

@@ -277,8 +277,9 @@ TEST_F(ConicsAppTest, EveryKeptValueAndSizeIsReadSafely)
 {
     McsDeleteByName("@CONICS", "conicmem");
     EXPECT_EQ(ConicReadMemory(), 0);
-    if (McsCreateByName("@CONICS", "conicmem", 0, nullptr) == MCS_OK)
+    if (McsCreateByName("@CONICS", "conicmem", 0, nullptr) == MCS_OK) {
         EXPECT_EQ(ConicReadMemory(), 0) << "an empty item";
+    }
     for (int b = 0; b < 256; ++b) {
         StoreMemory({static_cast<std::uint8_t>(b)});
         ASSERT_EQ(ConicReadMemory(), b >= 1 && b <= 9 ? b : 0) << b;
@@ -407,8 +408,9 @@ TEST_F(ConicsAppTest, TheAnalysisRunsFromTheMenusWithTheTitlePicture)
     for (int x = 0; x < 128; ++x)
         for (int y = 0; y < 16; ++y) {
             const std::uint8_t* bits = ConicEquationPicture(3);
-            if ((bits[y * 16 + x / 8] & (0x80 >> (x % 8))) != 0)
+            if ((bits[y * 16 + x / 8] & (0x80 >> (x % 8))) != 0) {
                 ASSERT_EQ(GetPixel(x, y), 1) << x << "," << y;
+            }
         }
 }
 

@@ -113,8 +113,9 @@ TEST_F(RecursionVectors, TablesMatchTheModel)
             SetFormula(i, w[13 + static_cast<std::size_t>(i)]);
         const int sel = std::stoi(w[17]);
         for (int i = 1; i <= 3; ++i)
-            if (w[13 + static_cast<std::size_t>(i)] != "-")
+            if (w[13 + static_cast<std::size_t>(i)] != "-") {
                 ASSERT_EQ(RecurFuncSelect(i, (sel >> (i - 1)) & 1), 0);
+            }
         const int code = GenerateRecursionTable();
         EXPECT_EQ(code, std::stoi(w[18]));
         EXPECT_FALSE(WorkRecordExists());
@@ -252,8 +253,9 @@ TEST_F(RecursionVectors, FormulaOutcomes)
         ASSERT_EQ(RecurFuncSetText(1, Tokens(c.text).data()), 0);
         oneside_bcd v{};
         EXPECT_EQ(EvalRecurFormula(1, &v), c.returned);
-        if (c.returned == 0)
+        if (c.returned == 0) {
             EXPECT_EQ(ValueErrorCode(&v), c.kept);
+        }
     }
 }
 

@@ -246,8 +246,9 @@ TEST_F(ListEditor, CursorRules)
     for (const MoveCase& c : cases) {
         ShellRig fresh;
         SetupSet(kSetupSubName, c.subName ? 0 : 1);
-        if (c.count > 0)
+        if (c.count > 0) {
             ASSERT_EQ(ListCreate(0, 1, c.count), 0) << c.name;
+        }
         ListEditorState s = Fresh();
         s.cursorRow = c.startRow;
         ClampListEditor(&s);
@@ -444,7 +445,9 @@ TEST_F(ListEditor, HandOffsAndTheEditorGoesOn)
         const ShellRig::Run run = fresh.RunScreen([] { return StatListMain(1, 0); }, keys);
         EXPECT_EQ(run.keysLeft, 0) << h.script;
         EXPECT_EQ(ErrorBoxCount(), h.errors) << h.script;
-        if (h.errors != 0) EXPECT_EQ(ErrorBoxLastError(), kDimensionError) << h.script;
+        if (h.errors != 0) {
+            EXPECT_EQ(ErrorBoxLastError(), kDimensionError) << h.script;
+        }
         EXPECT_EQ(Elements(1), (Texts{"7"})) << h.script;
     }
 }

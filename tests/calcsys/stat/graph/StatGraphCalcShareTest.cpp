@@ -5,6 +5,7 @@
 #include "../../graph/GraphTestSupport.h"
 
 #include "calcsys/graph/GraphPrepare.h"
+#include "calcsys/graph/GraphScreen.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
