@@ -16,7 +16,8 @@
 namespace trig_reference {
 
 using namespace function_support;
-
+// The register's value, also where a test's own Value() helper is in sight.
+using decimal_register::Value;
 
 // Unit factors of the code image: pi enters as pi rounded to fourteen digits.
 inline constexpr BcdExtended kRadiansToGrads = ExtendedConstant("63661977236757997290160", 0x1001); // 200/pi14
