@@ -9,8 +9,17 @@
 # file-local names are all distinct). A file's batch is fixed by a hash of its path: adding or
 # removing a file never moves the others.
 
-# KES_UNITY=OFF compiles every file of every target on its own, as the release and fuzz builds do.
+# KES_UNITY=OFF compiles every file of every target on its own, as the release and fuzz builds do
+# with their libraries and program.
 option(KES_UNITY "Compile the test build's libraries and test programs in batches" ON)
+# Outside the sanitizer build the test programs' files are shared out by another hash, so that a
+# file that leans on a header one of its batch neighbours included meets other neighbours there and
+# fails in one of the two builds.
+if(KES_SANITIZE)
+  set(KES_UNITY_SALT "")
+else()
+  set(KES_UNITY_SALT "second grouping:")
+endif()
 function(kes_unity_groups target batches)
   cmake_parse_arguments(U "ANY_FILE" "" "" ${ARGN})
   if(NOT KES_UNITY)
@@ -27,7 +36,7 @@ function(kes_unity_groups target batches)
       continue()
     endif()
     file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${file}")
-    string(MD5 hash "${path}")
+    string(MD5 hash "${KES_UNITY_SALT}${path}")
     string(SUBSTRING "${hash}" 0 6 head)
     math(EXPR batch "0x${head} % ${batches}")
     set_source_files_properties("${file}" PROPERTIES UNITY_GROUP "${target}_${batch}")
