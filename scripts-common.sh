@@ -1,10 +1,14 @@
-# Shared by run.sh and test.sh: installs the Debian packages that are missing (only those).
+# Shared by run.sh, test.sh, bench/run.sh and .ci/run: installs the Debian packages that are missing
+# (only those).
 # libqt6svg6 draws the program's icons (SVG).
 KES_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libqt6svg6 libgl-dev libgtest-dev libusb-1.0-0-dev python3"
 # The test build goes faster with these, and builds without them: clang compiles the sanitizer
 # build in two thirds of g++'s time, ccache serves its recompiles, mold links it;
 # desktop-file-validate checks the desktop entry (its test skips without it).
 KES_TEST_PACKAGES="clang ccache mold desktop-file-utils"
+# The benchmarks: Google Benchmark, and the libraries they are measured against (decimal128,
+# muParser, Boost.Math, Eigen).
+KES_BENCH_PACKAGES="libbenchmark-dev libintelrdfpmath-dev libmuparser-dev libboost-dev libeigen3-dev"
 
 # kes_install_missing [package ...]: the program's packages when none are named.
 kes_install_missing() {

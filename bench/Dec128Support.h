@@ -27,8 +27,10 @@ inline BID_UINT128 FromText(const std::string& text)
 
 // The handle heap tells handles into main memory by this base; the benchmarks
 // keep no main memory, so one empty image stands in for it. Included by one
-// source of each benchmark program; one that works on main memory defines
-// KES_BENCH_MAIN_MEMORY first and takes the library's own.
+// source of each benchmark program; one linked with the whole library
+// (KesComnBench) defines KES_BENCH_MAIN_MEMORY first and takes the library's
+// own, so that its program holds one definition however the library's files
+// are shared out to compiler runs.
 #ifndef KES_BENCH_MAIN_MEMORY
 std::uint8_t* McsArenaBase()
 {

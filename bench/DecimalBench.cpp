@@ -46,8 +46,12 @@ Operand MakeOperand(const std::string& digits, int e, bool neg)
     const std::uint16_t word =
         static_cast<std::uint16_t>((w / 1000) << 12 | ((w / 100) % 10) << 8 | ((w / 10) % 10) << 4 | (w % 10));
     SetExponentWord(o.ours, word);
-    std::string text = std::string(neg ? "-" : "+") + digits.substr(0, 1) + "." + digits.substr(1) + "E" +
-                       std::to_string(e);
+    std::string text(neg ? "-" : "+");
+    text += digits.substr(0, 1);
+    text += '.';
+    text += digits.substr(1);
+    text += 'E';
+    text += std::to_string(e);
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     o.dec128 = bid128_from_string(buffer.data());

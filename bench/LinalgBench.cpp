@@ -19,7 +19,9 @@
 #include <boost/multiprecision/cpp_dec_float.hpp>
 #include <boost/multiprecision/eigen.hpp>
 
+#define KES_BENCH_MAIN_MEMORY 1
 #include "Dec128Support.h"
+#undef KES_BENCH_MAIN_MEMORY
 
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"

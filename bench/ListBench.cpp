@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#define KES_BENCH_MAIN_MEMORY 1
 #include "Dec128Support.h"
+#undef KES_BENCH_MAIN_MEMORY
 
 #include "calcsys/eval/EvaluatorValues.h"
 #include "calcsys/memory/HandleHeap.h"
@@ -46,7 +48,8 @@ Values MakeValues(int n, unsigned seed)
         s += static_cast<char>('0' + first(rng));
         s += '.';
         for (int k = 1; k < 15; ++k) s += static_cast<char>('0' + digit(rng));
-        s += "E" + std::to_string(exponent(rng));
+        s += 'E';
+        s += std::to_string(exponent(rng));
         oneside_bcd c{};
         TextToValue(s.c_str(), &c);
         v.ours.push_back(c);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#define KES_BENCH_MAIN_MEMORY 1
 #include "Dec128Support.h"
+#undef KES_BENCH_MAIN_MEMORY
 
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvaluatorValues.h"
@@ -40,7 +42,8 @@ std::vector<std::string> MakeTexts(int n, unsigned seed)
         s += static_cast<char>('0' + first(rng));
         s += '.';
         for (int k = 1; k < 15; ++k) s += static_cast<char>('0' + digit(rng));
-        s += "E" + std::to_string(exponent(rng));
+        s += 'E';
+        s += std::to_string(exponent(rng));
         out.push_back(s);
     }
     return out;

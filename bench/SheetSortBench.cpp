@@ -47,7 +47,8 @@ const Values& TheValues()
             s += static_cast<char>('0' + first(rng));
             s += '.';
             for (int k = 1; k < 15; ++k) s += static_cast<char>('0' + digit(rng));
-            s += "E" + std::to_string(exponent(rng));
+            s += 'E';
+            s += std::to_string(exponent(rng));
             complex_bcd c{};
             TextToValue(s.c_str(), &c.re);
             out.ours.push_back(c);

@@ -102,9 +102,17 @@ Texts Data(int n, unsigned seed, bool integers)
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> mantissa(100001, 999999), exponent(-4, -3), sign(0, 1), small(-9, 9);
     Texts out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(integers ? std::to_string(small(rng))
-                               : (sign(rng) ? "-" : "") + std::to_string(mantissa(rng)) + "E" + std::to_string(exponent(rng)));
+    for (int i = 0; i < n; ++i) {
+        if (integers) {
+            out.push_back(std::to_string(small(rng)));
+            continue;
+        }
+        std::string text(sign(rng) ? "-" : "");
+        text += std::to_string(mantissa(rng));
+        text += 'E';
+        text += std::to_string(exponent(rng));
+        out.push_back(text);
+    }
     return out;
 }
 

@@ -10,28 +10,17 @@
 # core it uses, its wake-ups per second), a graph drawing against the evaluations of its points
 # and a counting program against its value work called directly (the ratios), and the statistics
 # calculations, fits and Householder least squares against Boost.Math and Eigen, and the finance
-# day counts against std::chrono and the finance rate solve, IRR and interest sum against Boost.Math. Installs its
-# packages when missing; Boost (libboost-dev) and Eigen (libeigen3-dev) are optional and only
-# named when they are missing.
+# day counts against std::chrono and the finance rate solve, IRR and interest sum against Boost.Math.
+# Installs its packages when missing.
 # Usage: bench/run.sh [decimal|complex|lists|codes|waits|graphs|programs|expressions|sheets|methods|gsolve|tables|recursion|finance|distributions|linalg|stat] [Google Benchmark arguments...]
 # Without a name all run. BUILD_DIR overrides the build folder (default: build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages="cmake ninja-build g++ libbenchmark-dev libintelrdfpmath-dev libmuparser-dev libusb-1.0-0-dev pkg-config"
-missing=()
-for pkg in $packages; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
-fi
+. ./scripts-common.sh
+kes_install_missing cmake ninja-build g++ pkg-config libusb-1.0-0-dev $KES_BENCH_PACKAGES
 build="${BUILD_DIR:-build/bench}"
 cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" -j 4
+cmake --build "$build" -j "$(kes_jobs)"
 programs=(DecimalBench ComplexBench ListBench ListFunctionBench MatrixRowBench CodeBench WaitBench GraphBench ProgramBench)
 [ -x "$build/ExprBench" ] && programs+=(ExprBench)
 [ -x "$build/SheetBench" ] && programs+=(SheetBench)

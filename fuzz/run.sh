@@ -5,8 +5,11 @@
 # is), crashes to build/fuzz/crashes/<target>/, each target's log to build/fuzz/logs/<target>.log.
 #
 #   fuzz/run.sh [seconds] [target...]
+#   fuzz/run.sh seeds [target...]      each target once over its committed seeds, no fuzzing (CI)
 #
-# FUZZ_JOBS targets run at once (default 4). Exits non-zero when any target found a crash.
+# FUZZ_JOBS targets run at once (default 4). Exits non-zero when any target found a crash, or in the
+# seeds mode when any seed fails. KES_WERROR=ON turns every compiler warning into an error, as in
+# ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -22,7 +25,7 @@ for tool in clang++ cmake ninja; do
     command -v "$tool" > /dev/null || { echo "fuzz/run.sh needs $tool" >&2; exit 2; }
 done
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DKES_FUZZ=ON > /dev/null
+      -DKES_FUZZ=ON -DKES_WERROR="${KES_WERROR:-OFF}" > /dev/null
 cmake --build "$build" -j "$jobs"
 
 if [ $# -gt 0 ]; then
@@ -40,6 +43,49 @@ run_one() {
         -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/crashes/$target/" > "$build/logs/$target.log" 2>&1
 }
+
+# Each committed seed of the target run once: named as files, the inputs are run as given and none
+# is written anywhere.
+run_seeds() {
+    local target="$1" seeds=()
+    mkdir -p "$build/crashes/$target" "$build/logs"
+    [ -d "fuzz/corpus/$target" ] && mapfile -d '' seeds < <(find "fuzz/corpus/$target" -type f -print0 | sort -z)
+    if [ ${#seeds[@]} -eq 0 ]; then
+        echo "no seeds in fuzz/corpus/$target" > "$build/logs/$target.log"
+        return 1
+    fi
+    "$build/fuzz/${target}Fuzzer" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$build/crashes/$target/" "${seeds[@]}" > "$build/logs/$target.log" 2>&1
+}
+
+if [ "$seconds" = seeds ]; then
+    # One status file per target, written by the target's own run.
+    status_dir="$build/seed-status"
+    rm -rf "$status_dir"
+    mkdir -p "$status_dir"
+    running=0
+    for target in "${targets[@]}"; do
+        (run_seeds "$target" && echo ok || echo failed) > "$status_dir/$target" &
+        running=$((running + 1))
+        if [ "$running" -ge "$jobs" ]; then
+            wait -n || true
+            running=$((running - 1))
+        fi
+    done
+    wait
+    failed=()
+    for target in "${targets[@]}"; do
+        runs=$(grep -c '^Executed ' "$build/logs/$target.log" || true)
+        printf '%-18s %4s seeds  %s\n' "$target" "$runs" "$(cat "$status_dir/$target")"
+        [ "$(cat "$status_dir/$target")" = ok ] || failed+=("$target")
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+        echo "Seeds fail in: ${failed[*]} (see $build/logs/)" >&2
+        exit 1
+    fi
+    echo "${#targets[@]} fuzz targets ran over their seeds"
+    exit 0
+fi
 
 running=0
 for target in "${targets[@]}"; do
