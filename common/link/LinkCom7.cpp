@@ -14,6 +14,9 @@ namespace {
 // Every byte-read of a packet after its first byte.
 constexpr unsigned long kPartTimeout = CLinkCom7::FIRST_BYTE_TIMEOUT;
 constexpr unsigned long kPartInterByte = CLinkCom7::INTER_BYTE_TIMEOUT;
+// Packets and stray bytes passed over before the answer to a terminate: a cut packet and the next
+// one are far fewer; a line that never stops sending is not read for ever.
+constexpr unsigned kMaxSkippedBeforeAnswer = 4 * KES7_PACKET_BUFFER_SIZE;
 } // namespace
 
 CLinkCom7::CLinkCom7(tagCONNECT_DEVICE* connect) : CLinkCom(connect)
@@ -370,8 +373,8 @@ int CLinkCom7::WriteCancel(const char* subtype)
             m_nDeviceStatus = KES7_DEVICE_TERMINATED;
             return 1;
         }
-        unsigned length = 0;
-        ReadIgnoringCancel(GetWorkRecvBuffer(1), length);
+        if (!ReadTerminateAnswer())
+            return 0;
         if (m_recvBuffer[0] == KES7_TYPE_NAK) {
             if (std::memcmp(m_recvBuffer + 1, "01", 2) == 0)
                 continue;
@@ -382,6 +385,37 @@ int CLinkCom7::WriteCancel(const char* subtype)
     }
     m_nStatus = KES7_STATUS_RETRIES;
     return 0;
+}
+
+int CLinkCom7::ReadTerminateAnswer()
+{
+    // What the calculator sent before it saw the terminate stands in the line ahead of its answer:
+    // the rest of a packet that a Cancel cut short (no byte of it starts a packet: only the type
+    // byte of a packet lies below 0x20) and whole packets of the exchange. Both are passed over.
+    SuppressCounting();
+    int answered = 0;
+    for (unsigned skipped = 0; skipped < kMaxSkippedBeforeAnswer; ++skipped) {
+        unsigned length = 0;
+        if (ReadIgnoringCancel(GetWorkRecvBuffer(1), length)) {
+            const BYTE type = m_recvBuffer[0];
+            if (type == KES7_TYPE_ACK || type == KES7_TYPE_NAK) {
+                answered = 1;
+                break;
+            }
+            continue;
+        }
+        // The calculator's own terminate ends the exchange as well as an acknowledge would.
+        if (m_nDeviceStatus == KES7_DEVICE_TERMINATED) {
+            answered = 1;
+            break;
+        }
+        const bool outOfStep = m_nDeviceStatus == KES7_DEVICE_SUM_ERROR || m_nDeviceStatus == KES7_DEVICE_TOO_LARGE ||
+                               m_nDeviceStatus == KES7_DEVICE_UNEXPECTED;
+        if (!outOfStep)
+            break;
+    }
+    ResumeCounting();
+    return answered;
 }
 
 int CLinkCom7::ReadIgnoringCancel(unsigned char* buffer, unsigned& length)

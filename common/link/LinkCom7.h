@@ -118,9 +118,12 @@ public:
     virtual int WriteData(const char* code, const unsigned char* data, unsigned size);
     // 0 when the packet could not be sent.
     virtual int WriteChange();
-    // Sends a terminate packet and reads the answer (up to 3 times on refusal "01"); 0 when the
-    // packet could not be sent. The terminate for a time-out ("02") awaits no answer: the calculator
-    // has just failed to answer, and the link asks it nothing more.
+    // Sends a terminate packet and reads the answer (up to 3 times on refusal "01"): 1 when the
+    // calculator acknowledged it or sent its own terminate (device status 12); 0 when the packet
+    // could not be sent, no answer came (the read's device status stays), or the calculator refused
+    // it with another code, or with "01" three times (status code 0x18). The terminate for a
+    // time-out ("02") awaits no answer: the calculator has just failed to answer, and the link asks
+    // it nothing more.
     virtual int WriteCancel(const char* subtype);
     virtual int WriteAck(const char* subtype);
     virtual int WriteNak(const char* subtype);
@@ -204,6 +207,10 @@ protected:
     // Reads the two checksum digits of a packet and compares them with `sum` (device status 8 on a
     // mismatch). 1 when they match.
     int ReadChecksum(BYTE sum);
+    // Reads the calculator's answer to a terminate into the receive buffer, passing over what it had
+    // sent before: 1 with an acknowledge or a refusal there, or after its own terminate (device
+    // status 12); 0 when the read failed (its device status stays).
+    int ReadTerminateAnswer();
     // Reads the rest of a screen packet into the receive buffer without showing a message.
     int ReadScreenRest(unsigned& length);
     // Sends with `send` and reads the answer into the receive buffer, again while the calculator
