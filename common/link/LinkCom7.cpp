@@ -9,6 +9,7 @@
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
 #include "common/link/UsbDevice.h"
+#include "platform/QuitRequest.h"
 
 namespace {
 // Every byte-read of a packet after its first byte.
@@ -17,6 +18,15 @@ constexpr unsigned long kPartInterByte = CLinkCom7::INTER_BYTE_TIMEOUT;
 // Packets and stray bytes passed over before the answer to a terminate: a cut packet and the next
 // one are far fewer; a line that never stops sending is not read for ever.
 constexpr unsigned kMaxSkippedBeforeAnswer = 4 * KES7_PACKET_BUFFER_SIZE;
+
+// The idle callback of a read that Cancel does not end: the plain message pump, until the program
+// is ending.
+int PumpUntilQuit(void* argument)
+{
+    if (QuitRequested())
+        return 0;
+    return CBaseDevice::DefaultIdlePump(argument);
+}
 } // namespace
 
 CLinkCom7::CLinkCom7(tagCONNECT_DEVICE* connect) : CLinkCom(connect)
@@ -422,12 +432,12 @@ int CLinkCom7::ReadIgnoringCancel(unsigned char* buffer, unsigned& length)
 {
     // A terminate is often the answer to the user's Cancel, which stays pressed: the calculator's
     // answer (a refusal "01" asks for the terminate again) is read all the same. The window stays
-    // alive through the plain message pump meanwhile.
+    // alive through the plain message pump meanwhile; only a program that is ending stops waiting.
     CBaseDevice* device = GetDevCtrl();
     if (!device)
         return Read(buffer, KES7_PACKET_BUFFER_SIZE, length);
     void* argument = device->GetIdleArgument();
-    const LinkIdleProc callback = device->SetIdleCallback(nullptr, nullptr);
+    const LinkIdleProc callback = device->SetIdleCallback(&PumpUntilQuit, nullptr);
     const int result = Read(buffer, KES7_PACKET_BUFFER_SIZE, length);
     device->SetIdleCallback(callback, argument);
     return result;

@@ -147,7 +147,8 @@ public:
     // Drops what the calculator still sends from an earlier exchange, until the line has been quiet
     // for DRAIN_QUIET_MS.
     void DrainInput();
-    // Read of one packet into `buffer` (a whole packet buffer) with the user's Cancel not asked.
+    // Read of one packet into `buffer` (a whole packet buffer) with the user's Cancel not asked; a
+    // program that is ending (QuitRequested) ends it as a Cancel would.
     int ReadIgnoringCancel(unsigned char* buffer, unsigned& length);
     // Escapes / unescapes `length` bytes in place; the buffer must have room for the escaped form,
     // which must fit 4,096 bytes (else nothing changes and the result is 0). Returns the new length.

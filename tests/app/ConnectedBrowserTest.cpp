@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "common/link/Kes7Packet.h"
 #include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
+#include "platform/Clock.h"
 #include "tests/app/BrowserTestWindows.h"
 #include "tests/app/Gen7TestPackets.h"
 #include "tests/support/Gen7Calculator.h"
@@ -167,6 +169,17 @@ protected:
         calc.Disconnect();
         w->Stop();
         ExpectScriptDone();
+    }
+
+    // File › Exit as the menu runs it, then the rest of the program's end: the milliseconds they
+    // took.
+    std::uint32_t ExitTime()
+    {
+        const std::uint32_t start = GetTickCount();
+        w->MainFrame()->Action(ID_APP_EXIT)->trigger();
+        view = nullptr;
+        w->Stop();
+        return GetTickCount() - start;
     }
 
     std::vector<std::string> CalcChildren(QStandardItem* item = nullptr) const
@@ -638,6 +651,56 @@ TEST_F(ConnectedBrowser, ClosingTheProgramEndsTheLink)
     calc.Disconnect();
     w->Stop();
     ExpectScriptDone();
+    EXPECT_EQ(usb.OpenPorts(), 0);
+}
+
+// The calculator falls silent while the browser is connected: File › Exit still sends the terminate
+// but waits for no answer, and the program ends within a second. The single-instance lock went
+// before that: a start meanwhile is the first instance itself, not a request to this one.
+TEST_F(ConnectedBrowser, ExitWithASilentCalculatorEndsWithinASecond)
+{
+    Start();
+    Connect();
+    bool lockHeldAtTheTerminate = true;
+    calc.ExpectTerminate("00").Do([&] { lockHeldAtTheTerminate = !w->guard.released; });
+    EXPECT_LE(ExitTime(), 1000u);
+    ExpectScriptDone();
+    EXPECT_FALSE(lockHeldAtTheTerminate);
+    EXPECT_EQ(usb.OpenPorts(), 0);
+}
+
+// The calculator's end of the line has closed: the program ends within a second as well.
+TEST_F(ConnectedBrowser, ExitWithTheCalculatorUnpluggedEndsWithinASecond)
+{
+    Start();
+    Connect();
+    usb.Unplug();
+    EXPECT_LE(ExitTime(), 1000u);
+    EXPECT_EQ(usb.OpenPorts(), 0);
+}
+
+// Connect asks a calculator that does not answer (no progress window: the main window stays in
+// use): File › Exit, chosen meanwhile, ends the program within a second.
+TEST_F(ConnectedBrowser, ExitWhileConnectWaitsOnASilentCalculatorEndsWithinASecond)
+{
+    Start();
+    bool exitNow = false;
+    std::uint32_t exitAt = 0;
+    bool exited = false;
+    ui.OnPump([&] {
+        if (!exitNow)
+            return;
+        exitNow = false;
+        exitAt = GetTickCount();
+        w->MainFrame()->Action(ID_APP_EXIT)->trigger();
+        exited = true;
+    });
+    calc.ExpectCheck("00").Wait(100).Do([&] { exitNow = true; });
+    Command(ID_BROWSER_CONNECT);
+    ASSERT_TRUE(exited);
+    view = nullptr;
+    w->Stop();
+    EXPECT_LE(GetTickCount() - exitAt, 1000u);
     EXPECT_EQ(usb.OpenPorts(), 0);
 }
 
