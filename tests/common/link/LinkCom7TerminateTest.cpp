@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/link/LinkCom7.h"
+#include "platform/QuitRequest.h"
 #include "tests/support/Gen7CalculatorTest.h"
 
 namespace link_com7_terminate_test {
@@ -126,6 +127,27 @@ TEST_P(LinkCom7TerminateTest, OnlyAnAnswerEndsTheTerminate)
         ExpectScriptDone();
         link->Close(0);
     }
+}
+
+// A program that is ending still tells the calculator, but waits for no answer: neither for the
+// one to the terminate nor in any other read.
+TEST_P(LinkCom7TerminateTest, AProgramThatIsEndingSendsTheTerminateAndWaitsForNothing)
+{
+    Calc().Connect(kIdentity, "MYCALC");
+    Calc().Expect(kTerminate00).Expect(kTerminate01);  // the read that the end cut short says so too
+    auto link = Connected();
+    RequestQuit();
+    const std::uint32_t start = Now();
+    EXPECT_EQ(link->WriteCancel("00"), 0);
+    EXPECT_EQ(link->GetDeviceStatus(), DEVICE_CANCELLED);
+    unsigned char packet[KES7_PACKET_BUFFER_SIZE];
+    unsigned length = 0;
+    EXPECT_EQ(link->ReadDataPacket(packet, sizeof packet, length), 0);
+    EXPECT_LT(Now() - start, 100u);
+    ClearQuitRequest();
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    ExpectScriptDone();
+    link->Close(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(LinkCom7, LinkCom7TerminateTest,
