@@ -142,12 +142,14 @@ int CLinkCom7::TimeWait(unsigned long) { return 0; }
 int CLinkCom7::ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                          unsigned long interByteMs)
 {
+    m_pszNoAnswerDetail = nullptr;
     return OnDevice(
         [&](CBaseDevice& device) { return device.ReadBytes(buffer, size, totalMs, interByteMs); });
 }
 
 int CLinkCom7::WriteBytes(const unsigned char* buffer, unsigned size)
 {
+    m_pszNoAnswerDetail = nullptr;
     return OnDevice([&](CBaseDevice& device) { return device.WriteBytes(buffer, size); });
 }
 
@@ -206,6 +208,8 @@ int CLinkCom7::ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigne
         }
         if (++timeouts == 2) {
             m_nDeviceStatus = secondTimeoutStatus;
+            if (secondTimeoutStatus == KES7_DEVICE_NO_ANSWER)
+                m_pszNoAnswerDetail = kNoAnswerText;
             return 0;
         }
     }
@@ -499,6 +503,16 @@ int CLinkCom7::ShowCommError(int code)
         ErrorMessageWithDetail(IDS_COM_PORT_ERROR, kPacketTooLargeText);
         return 0;
     }
+    // The receive or transmit advice of a silence, or of the link's own status 5, says which it
+    // was; status 5 from the device (a communication error) keeps the advice alone.
+    if (code == DEVICE_TIMEOUT) {
+        ShowTransferFailure(kNoAnswerText);
+        return 0;
+    }
+    if (code == KES7_DEVICE_NO_ANSWER && m_pszNoAnswerDetail) {
+        ShowTransferFailure(m_pszNoAnswerDetail);
+        return 0;
+    }
     return CLinkCom::ShowCommError(code);
 }
 
@@ -527,8 +541,10 @@ int CLinkCom7::StartReception()
     if (!m_pConnect)
         return 0;
     SuppressCounting();
-    auto fail = [this](int status) {
+    auto fail = [this](int status, const char* noAnswerDetail = nullptr) {
         m_nDeviceStatus = status;
+        if (noAnswerDetail)
+            m_pszNoAnswerDetail = noAnswerDetail;
         ResumeCounting();
         ShowCommError(status);
         return 0;
@@ -548,14 +564,14 @@ int CLinkCom7::StartReception()
     const unsigned bodyLength =
         (answer[3] == KES7_FLAG_BODY && m_nRecvLength > KES7_BODY_OFFSET) ? m_nRecvLength - KES7_BODY_OFFSET : 0;
     if (bodyLength < NAME_OFFSET + NAME_SIZE)
-        return fail(KES7_DEVICE_NO_ANSWER);
+        return fail(KES7_DEVICE_NO_ANSWER, kShortIdentityText);
     const unsigned char* identity = answer + KES7_BODY_OFFSET + IDENTITY_OFFSET;
     const unsigned char* name = answer + KES7_BODY_OFFSET + NAME_OFFSET;
 
     if (m_pConnect->nIdentityKnown || wasConnected) {
         // One transfer talks to one calculator only.
         if (std::memcmp(m_pConnect->abyIdentity, identity, IDENTITY_SIZE) != 0)
-            return fail(KES7_DEVICE_NO_ANSWER);
+            return fail(KES7_DEVICE_NO_ANSWER, kOtherCalculatorText);
     } else {
         std::memcpy(m_pConnect->abyIdentity, identity, IDENTITY_SIZE);
         m_pConnect->abyIdentity[IDENTITY_SIZE] = 0;

@@ -24,6 +24,7 @@
 #include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
 #include "platform/Clock.h"
+#include "platform/StringTable.h"
 #include "tests/app/BrowserTestWindows.h"
 #include "tests/app/Gen7TestPackets.h"
 #include "tests/support/Gen7Calculator.h"
@@ -33,6 +34,9 @@
 namespace connected_browser_test {
 
 namespace {
+// The link's messages "COM port error" and "Transmit error" (the link library's strings).
+enum : int { kTransmitError = 3014, kComPortError = 3020 };
+
 const Bytes& kIdentity = kCalculatorIdentity;
 const Bytes kOtherIdentity = B({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
                                 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10});
@@ -271,15 +275,45 @@ TEST_F(ConnectedBrowser, AFailedStorageReceptionLeavesNoDataInStorageMemory)
     EXPECT_TRUE(CalcChildren().empty());
 }
 
-TEST_F(ConnectedBrowser, NoCalculatorShowsNoMoreOpenFile)
+TEST_F(ConnectedBrowser, NoCalculatorShowsNoMoreOpenFileAndWhy)
 {
     Start();
     usb.Unplug();
     ui.ExpectMessage();
     EXPECT_TRUE(Command(ID_BROWSER_CONNECT));
-    EXPECT_EQ(ui.MessageTexts().back().str(), "No more open file.");
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts().back().str(), "No more open file.\nno calculator answered on USB");
     EXPECT_FALSE(view->IsConnected());
     EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
+}
+
+// A calculator whose answer to the identity request is wrong is told of by the link alone: its
+// message says what was wrong, and Connect adds none of its own.
+TEST_F(ConnectedBrowser, ABadIdentityAnswerAtConnectShowsOneMessage)
+{
+    const struct Case {
+        const char* what;
+        Bytes answer;
+        CString message;
+    } cases[] = {
+        {"larger than the buffer", B("\x06" "001" "0FF9"),
+         LoadResString(kComPortError) + "\n" + CLinkCom7::kPacketTooLargeText},
+        {"without the identity", gen7::Packet(gen7::kAck, "00", Bytes(40, 'x')),
+         LoadResString(kTransmitError) + "\n" + CLinkCom7::kShortIdentityText},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(c.answer);
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_TRUE(Command(ID_BROWSER_CONNECT));
+        ExpectScriptDone();
+        ASSERT_EQ(ui.MessageTexts().size(), shown + 1);
+        EXPECT_EQ(ui.MessageTexts().back(), c.message);
+        EXPECT_FALSE(view->IsConnected());
+        EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
+    }
 }
 
 TEST_F(ConnectedBrowser, AFailedConnectShowsExactlyOneMessageWhetherTheLinkSaidWhyOrNot)

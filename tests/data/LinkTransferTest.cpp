@@ -345,6 +345,11 @@ TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
     } cases[] = {
         {"refused with 04", [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("04"); },
          AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the request")},
+        {"refused with 03", [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("03"); },
+         AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the request")},
+        {"the second request refused with 03",
+         [](Gen7Calculator& c) { c.ExpectCommand("33").Ack().ExpectChange().Change().ExpectCommand("29").Nak("03"); },
+         AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the request")},
         {"refused with 05", [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("05"); },
          LoadResString(IDS_MEMORY_FULL)},
         {"refused with 01 three times",
@@ -352,7 +357,14 @@ TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
          AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the same packet three times")},
         {"silent past the check",
          [](Gen7Calculator& c) { c.ExpectCommand("33").ExpectCheck("01").ExpectTerminate("02"); },
-         LoadResString(IDS_RECEIVE_ERROR)},
+         AdviceWith(IDS_RECEIVE_ERROR, CLinkCom7::kNoAnswerText)},
+        {"silent where its data is due",
+         [](Gen7Calculator& c) {
+             c.ExpectCommand("33").Ack().ExpectChange().Change();
+             c.ExpectCommand("29").Ack().ExpectChange()
+                 .SendCommand("25", ItemBody(0x01, 300, "PROGA", "PG")).Expect(kAck00);
+         },
+         AdviceWith(IDS_RECEIVE_ERROR, CLinkCom7::kNoAnswerText)},
         {"item data that cannot be converted",
          [&](Gen7Calculator& c) {
              c.ExpectCommand("33").Ack().ExpectChange().Change();
@@ -408,7 +420,11 @@ TEST_P(Gen7TransferTest, FailedSendsSayWhy)
         {"data refused with 05", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Nak("05"); },
          LoadResString(IDS_MEMORY_FULL)},
         {"data refused with 04", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Nak("04"); },
-         LoadResString(IDS_TRANSMIT_ERROR)},
+         AdviceWith(IDS_TRANSMIT_ERROR, "the calculator refused the data")},
+        {"command refused with 03", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Nak("03"); },
+         AdviceWith(IDS_TRANSMIT_ERROR, "the calculator refused the data")},
+        {"data refused with 03", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Nak("03"); },
+         AdviceWith(IDS_TRANSMIT_ERROR, "the calculator refused the data")},
         {"command refused with 01 three times",
          [&](Gen7Calculator& c) {
              for (int i = 0; i < 3; ++i)
