@@ -134,7 +134,8 @@ bool CSingleInstance::AskHolder(const QByteArray& request, const QDeadlineTimer&
     socket.write(request);
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() < kTakenAnswer.size() && !deadline.hasExpired()) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+        const int waitMs = int(std::max<qint64>(1, deadline.remainingTime()));
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs))
             break;
         answer += socket.read(kTakenAnswer.size() - answer.size());
     }

@@ -192,7 +192,8 @@ void ReportGeneration7Failure(CLinkCom* link, std::uint32_t shownBefore)
         link->ShowLinkError(LINK_STATUS_MEMORY_FULL);
         return;
     }
-    const char* refusedText = receiving ? "the calculator refused the request" : "the calculator refused the data";
+    const char* refusedText =
+        receiving ? "the calculator refused the request" : "the calculator refused the data";
     switch (link->GetStatus()) {
     case KES7_STATUS_REFUSED:
         link7->ShowTransferFailure(refusedText);

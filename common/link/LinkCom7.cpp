@@ -423,9 +423,9 @@ int CLinkCom7::ReadTerminateAnswer()
             answered = 1;
             break;
         }
-        const bool outOfStep = m_nDeviceStatus == KES7_DEVICE_SUM_ERROR || m_nDeviceStatus == KES7_DEVICE_TOO_LARGE ||
-                               m_nDeviceStatus == KES7_DEVICE_UNEXPECTED;
-        if (!outOfStep)
+        // Anything else that failed (a silence, the device) leaves the terminate unanswered.
+        const int status = m_nDeviceStatus;
+        if (status != KES7_DEVICE_SUM_ERROR && status != KES7_DEVICE_TOO_LARGE && status != KES7_DEVICE_UNEXPECTED)
             break;
     }
     ResumeCounting();

@@ -93,7 +93,10 @@ public:
     static constexpr const char* kShortIdentityText = "the calculator's answer did not hold its identity";
     static constexpr const char* kRefusedThreeTimesText = "the calculator refused the same packet three times";
     // Whether the last packet read into the receive buffer is a refusal (its code at offset 1).
-    bool LastAnswerIsRefusal() const { return m_nRecvLength >= KES7_HEADER_SIZE && m_recvBuffer[0] == KES7_TYPE_NAK; }
+    bool LastAnswerIsRefusal() const
+    {
+        return m_nRecvLength >= KES7_HEADER_SIZE && m_recvBuffer[0] == KES7_TYPE_NAK;
+    }
 
     // --- Generation-7 operations ---
     // Waits for calculator 0 on USB (path into the description) and opens the device on it. The link

@@ -48,7 +48,9 @@ IInstanceGuard::Result LaterStart(const QString& folder, const CString& path,
     IInstanceGuard::Result result = IInstanceGuard::FAILED;
     std::thread later([&] {
         CSingleInstance guard(folder, "test");
-        result = guard.Acquire(path, [](const CString&) { ADD_FAILURE() << "the later start was asked to come forward"; });
+        result = guard.Acquire(path, [](const CString&) {
+            ADD_FAILURE() << "the later start was asked to come forward";
+        });
         done = true;
     });
     if (meanwhile)

@@ -121,8 +121,9 @@ TEST_P(LinkCom7TerminateTest, OnlyAnAnswerEndsTheTerminate)
         const std::uint32_t start = Now();
         EXPECT_EQ(link->WriteCancel("00"), c.result);
         EXPECT_EQ(link->GetDeviceStatus(), c.status);
-        if (c.status == DEVICE_TIMEOUT)
+        if (c.status == DEVICE_TIMEOUT) {
             EXPECT_LE(Now() - start, 25000u);
+        }
         EXPECT_TRUE(ui.MessageTexts().empty());
         ExpectScriptDone();
         link->Close(0);
