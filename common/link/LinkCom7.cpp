@@ -92,7 +92,7 @@ void CLinkCom7::ResetAfterOpen()
     m_nConnected = 0;
     m_nActiveRole = 1;
     m_nPendingRequest = -1;
-    m_nTimeOutTerminated = 0;
+    m_nExchangeEnded = 0;
 }
 
 int CLinkCom7::Open(int direction, unsigned flag)
@@ -383,7 +383,7 @@ int CLinkCom7::WriteCancel(const char* subtype)
         if (timeOut) {
             // The calculator has just failed to answer: waiting for its answer to the terminate,
             // and checking on it again when that does not come, would only add time-outs.
-            m_nTimeOutTerminated = 1;
+            m_nExchangeEnded = 1;
             m_nDeviceStatus = KES7_DEVICE_TERMINATED;
             return 1;
         }
@@ -394,6 +394,8 @@ int CLinkCom7::WriteCancel(const char* subtype)
                 continue;
             return 0;
         }
+        // Accepted: the exchange has ended, and the end of the transfer does not terminate it again.
+        m_nExchangeEnded = 1;
         m_nDeviceStatus = KES7_DEVICE_TERMINATED;
         return 1;
     }
@@ -594,14 +596,14 @@ int CLinkCom7::StartTransmission()
 int CLinkCom7::EndReception()
 {
     const bool screen = m_pConnect && m_pConnect->nRequest == REQUEST_SCREEN;
-    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nTimeOutTerminated && !screen && IsConnect() == 1)
+    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nExchangeEnded && !screen && IsConnect() == 1)
         WriteCancel("00");
     return 1;
 }
 
 int CLinkCom7::EndTransmission()
 {
-    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nTimeOutTerminated && IsConnect() == 1)
+    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nExchangeEnded && IsConnect() == 1)
         WriteCancel("00");
     return 1;
 }

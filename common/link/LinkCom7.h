@@ -52,8 +52,9 @@ public:
     void Close(int mode) override;
     // The connection check and the calculator's identity (StartTransmission does the same).
     int StartReception() override;
-    // Sends the terminate packet "00" on a USB link that is still connected, unless the link has
-    // already ended the exchange (the calculator's terminate, or ours after a time-out).
+    // Sends the terminate packet "00" on a USB link that is still connected, unless the exchange
+    // has ended already (the calculator's terminate, ours after a time-out, or ours that it
+    // accepted after a Cancel).
     int EndReception() override;
     int StartTransmission() override;
     int EndTransmission() override;
@@ -251,7 +252,9 @@ protected:
     DWORD m_dwFirstTimeout = FIRST_BYTE_TIMEOUT;
     DWORD m_dwFirstInterByte = INTER_BYTE_TIMEOUT;
     int m_nPendingRequest = -1; // row of Kes7CommandAnswers of the last accepted command, or -1
-    int m_nTimeOutTerminated = 0; // 1 once the terminate for a time-out went out: nothing more is asked
+    // 1 once a terminate of this side has ended the exchange (one for a time-out, which awaits no
+    // answer, or one the calculator accepted): the end of the transfer sends none again.
+    int m_nExchangeEnded = 0;
 
 private:
     unsigned m_nRecvLength = 0;  // length of the last packet Read into the receive buffer

@@ -392,6 +392,37 @@ TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
     }
 }
 
+// The user cancels a reception in the middle of an item's data: the calculator finishes the packet
+// it was sending, refuses the terminate once and then takes it. The reception ends there, without a
+// message and without a second terminate, soon after the Cancel.
+TEST_P(Gen7TransferTest, ACancelledReceptionEndsWithTheCalculatorsAnswerToItsTerminate)
+{
+    const Bytes program = Pattern(600, 3);
+    const std::vector<Bytes> packets = gen7::DataPackets("25", program);
+    const Bytes& cut = packets[1];
+    bool cancelNow = false;
+    std::uint32_t cancelledAt = 0;
+    ui.PressCancelWhen([&] { return cancelNow; });
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("33").Change();
+    Answer("29")
+        .SendCommand("25", ItemBody(0x01, program.size(), "PROG1", "PG")).Expect(kAck00)
+        .Send(packets[0]).Expect(kAck00)
+        .Send(Bytes(cut.begin(), cut.begin() + 100))
+        .Wait(50)
+        .Do([&] {
+            cancelNow = true;
+            cancelledAt = Now();
+        })
+        .Send(Bytes(cut.begin() + 100, cut.end()));
+    Calc().ExpectTerminate("01").Nak("01").ExpectTerminate("01").Ack();
+    EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
+    ExpectScriptDone();
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_LT(Now() - cancelledAt, 2000u);
+}
+
 TEST_P(Gen7TransferTest, ACalculatorUnpluggedWhileThePcWaitsIsReported)
 {
     Calc().Connect(kIdentity, "MYCALC");

@@ -36,7 +36,7 @@ using LinkCom7TerminateTest = Gen7CalculatorTest;
 // The calculator sends three data packets; the user cancels while the second one arrives (after 100
 // of its bytes) or before the PC has read any of it. The calculator finishes what it was sending,
 // then answers the terminate with refusals "01": each one brings the terminate again, and the
-// third ends the transfer with status 0x18.
+// third ends the transfer with status 0x18; once it takes the terminate, the exchange has ended.
 TEST_P(LinkCom7TerminateTest, ACancelledReceiveAnswersEachRefusalWhereverTheCancelCame)
 {
     const std::vector<Bytes> packets = gen7::DataPackets("25", Printable(600));
@@ -83,6 +83,10 @@ TEST_P(LinkCom7TerminateTest, ACancelledReceiveAnswersEachRefusalWhereverTheCanc
         EXPECT_EQ(link->GetDeviceStatus(), DEVICE_CANCELLED);
         EXPECT_EQ(link->GetStatus() == KES7_STATUS_RETRIES, c.refusals == 3);
         EXPECT_TRUE(ui.MessageTexts().empty());
+        // A terminate the calculator took has ended the exchange: the end sends none again.
+        if (c.refusals < 3) {
+            EXPECT_EQ(link->EndReception(), 1);
+        }
         ExpectScriptDone();
         link->Close(0);
     }
