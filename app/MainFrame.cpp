@@ -903,6 +903,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             }
         }
     }
+    // Every question is answered: the program ends, and nothing it does from here (ending the
+    // calculator's link above all) waits for an answer.
+    m_app.BeginEnding();
     for (DocTemplateKind kind : allKinds) {
         if (CPcMultiDocTemplate* docTemplate = m_app.Template(kind)) {
             while (!docTemplate->Documents().empty()) {

@@ -33,6 +33,8 @@ public:
     // with the chosen path.
     virtual bool PromptFileName(bool open, int filterId, CString& path, const char* title,
                                 const char* initialFolder) = 0;
+    // The main window closes for good (every question answered): the program is ending.
+    virtual void BeginEnding() {}
 };
 
 // The program's application object as the frame sees it; it also runs the application's own
@@ -54,6 +56,8 @@ public:
     {
         return m_app.PromptFileName(open, UINT(filterId), path, title, initialFolder) != 0;
     }
+
+    void BeginEnding() override { m_app.BeginEnding(); }
 
     bool OnUpdateCommand(CCmdUI& state) override;
     bool OnCommand(unsigned id) override;

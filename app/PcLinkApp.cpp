@@ -10,6 +10,7 @@
 #include "data/KesmoObject.h"
 #include "data/ObListEx.h"
 #include "platform/Paths.h"
+#include "platform/QuitRequest.h"
 
 namespace {
 CPcLinkApp* theApp = nullptr;
@@ -213,6 +214,15 @@ bool CPcLinkApp::InitInstance()
     if (!path.IsEmpty())
         OpenDocumentFile(path);
     return true;
+}
+
+void CPcLinkApp::BeginEnding()
+{
+    RequestQuit();
+    if (m_bInstanceHeld) {
+        m_services.instance->Release();
+        m_bInstanceHeld = false;
+    }
 }
 
 int CPcLinkApp::ExitInstance()

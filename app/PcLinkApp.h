@@ -105,6 +105,10 @@ public:
 
     // Start-up; false ends the program (exit code ExitCode()) without a message.
     virtual bool InitInstance();
+    // The main window has closed for good: from here the program ends. Every wait (a calculator's
+    // answer, a question) ends at once, and the single-instance lock goes, so that a start from now
+    // on is the first instance rather than a request to one that is going away.
+    void BeginEnding();
     // Shut-down; the exit code.
     virtual int ExitInstance();
     // 0 unless start-up failed for a reason other than another instance coming forward.

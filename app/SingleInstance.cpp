@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -7,17 +8,23 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/QuitRequest.h"
 
 namespace {
 // The one request a later start sends: this word, then " " and a whole path when it names a file.
 const QByteArray kActivateWord = "activate";
+// The holder's answer once it has taken a request: it is running and comes forward.
+const QByteArray kTakenAnswer = "taken\n";
 // How long a connection may take to send it before it is dropped.
 constexpr int kRequestTimeoutMs = 2000;
-// A holder that is still coming up (or just going) may not answer yet: tries and the wait between.
-constexpr int kAskTries = 20;
+// A holder that is still coming up (or just going) may not answer yet: how long a later start keeps
+// asking, the longest wait for one connection, and the pause before the next try.
+constexpr std::int64_t kAskLimitMs = 20000;
+constexpr int kConnectTimeoutMs = 1000;
 constexpr std::uint32_t kAskPauseMs = 100;
 
 // The path a whole request line (without its line end) hands over: empty for a plain activation;
@@ -84,7 +91,8 @@ IInstanceGuard::Result CSingleInstance::Acquire(const CString& path,
     m_lock = std::make_unique<QLockFile>(LockFilePath());
     // Only a lock whose process has ended is stale, however long the first instance has run.
     m_lock->setStaleLockTime(0);
-    for (int attempt = 0; attempt < kAskTries; ++attempt) {
+    const QDeadlineTimer deadline(kAskLimitMs);
+    while (!deadline.hasExpired()) {
         if (m_lock->tryLock(0)) {
             // A socket left by an ended holder goes with its lock.
             QLocalServer::removeServer(SocketPath());
@@ -101,26 +109,38 @@ IInstanceGuard::Result CSingleInstance::Acquire(const CString& path,
         if (m_lock->error() != QLockFile::LockFailedError)
             break;
         // A running process holds the lock: ask it to come forward.
-        QLocalSocket socket;
-        socket.connectToServer(SocketPath());
         const QByteArray request = Request(path);
         if (request.size() > kMaxRequestBytes)
             break;  // a path this long cannot be handed over
-        if (socket.waitForConnected(1000)) {
-            socket.write(request);
-            const bool sent = socket.waitForBytesWritten(1000) || socket.bytesToWrite() == 0;
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(1000);
-            if (sent) {
-                m_lock.reset();
-                return OTHER_ACTIVATED;
-            }
+        if (AskHolder(request, deadline)) {
+            m_lock.reset();
+            return OTHER_ACTIVATED;
         }
+        // No answer: the holder is going away (it gives up the lock as it ends) or not listening yet.
         Sleep(kAskPauseMs);
     }
     m_lock.reset();
     return FAILED;
+}
+
+bool CSingleInstance::AskHolder(const QByteArray& request, const QDeadlineTimer& deadline) const
+{
+    // The request counts only once the holder has answered it: a holder that is ending drops it,
+    // and this start then becomes the first itself once the lock is free.
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath());
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    socket.write(request);
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() < kTakenAnswer.size() && !deadline.hasExpired()) {
+        const int waitMs = int(std::max<qint64>(1, deadline.remainingTime()));
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs))
+            break;
+        answer += socket.read(kTakenAnswer.size() - answer.size());
+    }
+    socket.abort();
+    return answer == kTakenAnswer;
 }
 
 void CSingleInstance::Release()
@@ -154,8 +174,16 @@ void CSingleInstance::OnNewConnection()
             }
             CString path;
             const bool valid = end == buffer->size() - 1 && ParseRequest(buffer->left(end), path);
-            socket->abort();
-            if (valid && m_onActivate)
+            // A program that is ending takes no request: the later start runs by itself.
+            const bool take = valid && m_onActivate && !QuitRequested();
+            if (take) {
+                socket->write(kTakenAnswer);
+                socket->flush();
+                socket->disconnectFromServer();
+            } else {
+                socket->abort();
+            }
+            if (take)
                 m_onActivate(path);
         };
         connect(socket, &QLocalSocket::readyRead, this, readRequest);

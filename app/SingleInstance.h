@@ -1,7 +1,10 @@
 // The single-instance lock: a lock file and a local socket, both in the user's runtime folder and
 // named per user. The first start holds the lock and listens (socket reachable by this user only);
 // a later start finds the lock held by a running process, asks the first one to come forward and
-// gives up, handing over the file it was asked to open. A lock left by a process that is no longer running is taken over.
+// gives up, handing over the file it was asked to open, once the first has answered that it took
+// the request. A first one that is ending takes none (it gives the lock up as it goes): the later
+// start keeps trying and becomes the first itself. A lock left by a process that is no longer
+// running is taken over.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -9,6 +12,7 @@
 
 #include "app/PcLinkApp.h"
 
+class QDeadlineTimer;
 class QLocalServer;
 class QLockFile;
 
@@ -34,6 +38,8 @@ public:
 
 private:
     void OnNewConnection();
+    // Sends the request to the holder of the lock: true once it has answered that it took it.
+    bool AskHolder(const QByteArray& request, const QDeadlineTimer& deadline) const;
 
     QString m_folder;
     QString m_name;

@@ -176,7 +176,8 @@ CObListEx* ReceiveGeneration7(CLinkCom7* link, int request)
 
 // A failed generation-7 transfer whose steps showed nothing (a refusal, a time-out or a lost device
 // while a command waited for its answer): the receive or transmit error, with what happened as its
-// second line where the link knows it. A Cancel stays silent.
+// second line where the link knows it. A refusal of any code says so (the calculator's "04" and
+// "03" alike, for a command or a data packet). A Cancel stays silent.
 void ReportGeneration7Failure(CLinkCom* link, std::uint32_t shownBefore)
 {
     if (MessagesShown() != shownBefore)
@@ -191,12 +192,14 @@ void ReportGeneration7Failure(CLinkCom* link, std::uint32_t shownBefore)
         link->ShowLinkError(LINK_STATUS_MEMORY_FULL);
         return;
     }
+    const char* refusedText =
+        receiving ? "the calculator refused the request" : "the calculator refused the data";
     switch (link->GetStatus()) {
     case KES7_STATUS_REFUSED:
-        link7->ShowTransferFailure(receiving ? "the calculator refused the request" : "the calculator refused the data");
+        link7->ShowTransferFailure(refusedText);
         return;
     case KES7_STATUS_RETRIES:
-        link7->ShowTransferFailure("the calculator refused the same packet three times");
+        link7->ShowTransferFailure(CLinkCom7::kRefusedThreeTimesText);
         return;
     default:
         break;
@@ -205,7 +208,7 @@ void ReportGeneration7Failure(CLinkCom* link, std::uint32_t shownBefore)
         link->ShowCommError(link->GetDeviceStatus());
         return;
     }
-    link7->ShowTransferFailure(nullptr);
+    link7->ShowTransferFailure(link7->LastAnswerIsRefusal() ? refusedText : nullptr);
 }
 
 // A collection (of any generation) counts its members; an emptied one has nothing to send.

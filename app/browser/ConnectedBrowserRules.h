@@ -29,6 +29,10 @@ enum : int { MAX_CONNECTIONS = 32 };
 // named "User%d" (counting the nameless ones from 1) when the calculator has no name.
 ConnectionList EnumConnections(const tagCOMM_SETTING& comm, const ConnectionFinder& find);
 
+// The second line under "No more open file." when Connect finds no calculator and the link has
+// said nothing (no device node, or none that answers the enumeration).
+constexpr const char* kNoCalculatorAnsweredText = "no calculator answered on USB";
+
 // The browser's own message for a Connect that ended without the calculator, for when the link
 // said nothing: what went wrong as far as the browser can tell, from whether the link is still
 // up, whether main memory arrived and the link error word (GetPcLinkError).

@@ -2,6 +2,8 @@
 
 #include <QToolBar>
 
+#include <cstdint>
+
 #include "app/MainFrame.h"
 #include "app/PcLinkApp.h"
 #include "app/PcLinkAppStrings.h"
@@ -148,10 +150,13 @@ void CDataHw517View::OnConnect()
     if (!app || !registry)
         return;
     registry->RemoveAll(-1);
+    // A calculator that answered its test wrongly has been reported by the link: one message.
+    const std::uint32_t shownBeforeSearch = MessagesShown();
     ConnectionList found = EnumConnections(app->m_settings.comm, FindConnectionList);
     if (found.empty()) {
         PlainRebuild();
-        ErrorMessage(IDS_NO_MORE_OPEN_FILE);
+        if (MessagesShown() == shownBeforeSearch)
+            ErrorMessageWithDetail(IDS_NO_MORE_OPEN_FILE, kNoCalculatorAnsweredText);
         return;
     }
     tagCONNECT_DEVICE* chosen = found.front().get();

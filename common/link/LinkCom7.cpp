@@ -9,11 +9,24 @@
 #include "common/Messages.h"
 #include "common/codes/AsciiCode.h"
 #include "common/link/UsbDevice.h"
+#include "platform/QuitRequest.h"
 
 namespace {
 // Every byte-read of a packet after its first byte.
 constexpr unsigned long kPartTimeout = CLinkCom7::FIRST_BYTE_TIMEOUT;
 constexpr unsigned long kPartInterByte = CLinkCom7::INTER_BYTE_TIMEOUT;
+// Packets and stray bytes passed over before the answer to a terminate: a cut packet and the next
+// one are far fewer; a line that never stops sending is not read for ever.
+constexpr unsigned kMaxSkippedBeforeAnswer = 4 * KES7_PACKET_BUFFER_SIZE;
+
+// The idle callback of a read that Cancel does not end: the plain message pump, until the program
+// is ending.
+int PumpUntilQuit(void* argument)
+{
+    if (QuitRequested())
+        return 0;
+    return CBaseDevice::DefaultIdlePump(argument);
+}
 } // namespace
 
 CLinkCom7::CLinkCom7(tagCONNECT_DEVICE* connect) : CLinkCom(connect)
@@ -79,7 +92,7 @@ void CLinkCom7::ResetAfterOpen()
     m_nConnected = 0;
     m_nActiveRole = 1;
     m_nPendingRequest = -1;
-    m_nTimeOutTerminated = 0;
+    m_nExchangeEnded = 0;
 }
 
 int CLinkCom7::Open(int direction, unsigned flag)
@@ -129,12 +142,14 @@ int CLinkCom7::TimeWait(unsigned long) { return 0; }
 int CLinkCom7::ReadBytes(unsigned char* buffer, unsigned size, unsigned long totalMs,
                          unsigned long interByteMs)
 {
+    m_pszNoAnswerDetail = nullptr;
     return OnDevice(
         [&](CBaseDevice& device) { return device.ReadBytes(buffer, size, totalMs, interByteMs); });
 }
 
 int CLinkCom7::WriteBytes(const unsigned char* buffer, unsigned size)
 {
+    m_pszNoAnswerDetail = nullptr;
     return OnDevice([&](CBaseDevice& device) { return device.WriteBytes(buffer, size); });
 }
 
@@ -193,6 +208,8 @@ int CLinkCom7::ReadFirstByte(unsigned char* byte, unsigned long totalMs, unsigne
         }
         if (++timeouts == 2) {
             m_nDeviceStatus = secondTimeoutStatus;
+            if (secondTimeoutStatus == KES7_DEVICE_NO_ANSWER)
+                m_pszNoAnswerDetail = kNoAnswerText;
             return 0;
         }
     }
@@ -366,17 +383,19 @@ int CLinkCom7::WriteCancel(const char* subtype)
         if (timeOut) {
             // The calculator has just failed to answer: waiting for its answer to the terminate,
             // and checking on it again when that does not come, would only add time-outs.
-            m_nTimeOutTerminated = 1;
+            m_nExchangeEnded = 1;
             m_nDeviceStatus = KES7_DEVICE_TERMINATED;
             return 1;
         }
-        unsigned length = 0;
-        ReadIgnoringCancel(GetWorkRecvBuffer(1), length);
+        if (!ReadTerminateAnswer())
+            return 0;
         if (m_recvBuffer[0] == KES7_TYPE_NAK) {
             if (std::memcmp(m_recvBuffer + 1, "01", 2) == 0)
                 continue;
             return 0;
         }
+        // Accepted: the exchange has ended, and the end of the transfer does not terminate it again.
+        m_nExchangeEnded = 1;
         m_nDeviceStatus = KES7_DEVICE_TERMINATED;
         return 1;
     }
@@ -384,16 +403,47 @@ int CLinkCom7::WriteCancel(const char* subtype)
     return 0;
 }
 
+int CLinkCom7::ReadTerminateAnswer()
+{
+    // What the calculator sent before it saw the terminate stands in the line ahead of its answer:
+    // the rest of a packet that a Cancel cut short (no byte of it starts a packet: only the type
+    // byte of a packet lies below 0x20) and whole packets of the exchange. Both are passed over.
+    SuppressCounting();
+    int answered = 0;
+    for (unsigned skipped = 0; skipped < kMaxSkippedBeforeAnswer; ++skipped) {
+        unsigned length = 0;
+        if (ReadIgnoringCancel(GetWorkRecvBuffer(1), length)) {
+            const BYTE type = m_recvBuffer[0];
+            if (type == KES7_TYPE_ACK || type == KES7_TYPE_NAK) {
+                answered = 1;
+                break;
+            }
+            continue;
+        }
+        // The calculator's own terminate ends the exchange as well as an acknowledge would.
+        if (m_nDeviceStatus == KES7_DEVICE_TERMINATED) {
+            answered = 1;
+            break;
+        }
+        // Anything else that failed (a silence, the device) leaves the terminate unanswered.
+        const int status = m_nDeviceStatus;
+        if (status != KES7_DEVICE_SUM_ERROR && status != KES7_DEVICE_TOO_LARGE && status != KES7_DEVICE_UNEXPECTED)
+            break;
+    }
+    ResumeCounting();
+    return answered;
+}
+
 int CLinkCom7::ReadIgnoringCancel(unsigned char* buffer, unsigned& length)
 {
     // A terminate is often the answer to the user's Cancel, which stays pressed: the calculator's
     // answer (a refusal "01" asks for the terminate again) is read all the same. The window stays
-    // alive through the plain message pump meanwhile.
+    // alive through the plain message pump meanwhile; only a program that is ending stops waiting.
     CBaseDevice* device = GetDevCtrl();
     if (!device)
         return Read(buffer, KES7_PACKET_BUFFER_SIZE, length);
     void* argument = device->GetIdleArgument();
-    const LinkIdleProc callback = device->SetIdleCallback(nullptr, nullptr);
+    const LinkIdleProc callback = device->SetIdleCallback(&PumpUntilQuit, nullptr);
     const int result = Read(buffer, KES7_PACKET_BUFFER_SIZE, length);
     device->SetIdleCallback(callback, argument);
     return result;
@@ -455,6 +505,16 @@ int CLinkCom7::ShowCommError(int code)
         ErrorMessageWithDetail(IDS_COM_PORT_ERROR, kPacketTooLargeText);
         return 0;
     }
+    // The receive or transmit advice of a silence, or of the link's own status 5, says which it
+    // was; status 5 from the device (a communication error) keeps the advice alone.
+    if (code == DEVICE_TIMEOUT) {
+        ShowTransferFailure(kNoAnswerText);
+        return 0;
+    }
+    if (code == KES7_DEVICE_NO_ANSWER && m_pszNoAnswerDetail) {
+        ShowTransferFailure(m_pszNoAnswerDetail);
+        return 0;
+    }
     return CLinkCom::ShowCommError(code);
 }
 
@@ -483,8 +543,10 @@ int CLinkCom7::StartReception()
     if (!m_pConnect)
         return 0;
     SuppressCounting();
-    auto fail = [this](int status) {
+    auto fail = [this](int status, const char* noAnswerDetail = nullptr) {
         m_nDeviceStatus = status;
+        if (noAnswerDetail)
+            m_pszNoAnswerDetail = noAnswerDetail;
         ResumeCounting();
         ShowCommError(status);
         return 0;
@@ -504,14 +566,14 @@ int CLinkCom7::StartReception()
     const unsigned bodyLength =
         (answer[3] == KES7_FLAG_BODY && m_nRecvLength > KES7_BODY_OFFSET) ? m_nRecvLength - KES7_BODY_OFFSET : 0;
     if (bodyLength < NAME_OFFSET + NAME_SIZE)
-        return fail(KES7_DEVICE_NO_ANSWER);
+        return fail(KES7_DEVICE_NO_ANSWER, kShortIdentityText);
     const unsigned char* identity = answer + KES7_BODY_OFFSET + IDENTITY_OFFSET;
     const unsigned char* name = answer + KES7_BODY_OFFSET + NAME_OFFSET;
 
     if (m_pConnect->nIdentityKnown || wasConnected) {
         // One transfer talks to one calculator only.
         if (std::memcmp(m_pConnect->abyIdentity, identity, IDENTITY_SIZE) != 0)
-            return fail(KES7_DEVICE_NO_ANSWER);
+            return fail(KES7_DEVICE_NO_ANSWER, kOtherCalculatorText);
     } else {
         std::memcpy(m_pConnect->abyIdentity, identity, IDENTITY_SIZE);
         m_pConnect->abyIdentity[IDENTITY_SIZE] = 0;
@@ -534,14 +596,14 @@ int CLinkCom7::StartTransmission()
 int CLinkCom7::EndReception()
 {
     const bool screen = m_pConnect && m_pConnect->nRequest == REQUEST_SCREEN;
-    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nTimeOutTerminated && !screen && IsConnect() == 1)
+    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nExchangeEnded && !screen && IsConnect() == 1)
         WriteCancel("00");
     return 1;
 }
 
 int CLinkCom7::EndTransmission()
 {
-    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nTimeOutTerminated && IsConnect() == 1)
+    if (m_nDeviceStatus != KES7_DEVICE_TERMINATED && !m_nExchangeEnded && IsConnect() == 1)
         WriteCancel("00");
     return 1;
 }

@@ -52,8 +52,9 @@ public:
     void Close(int mode) override;
     // The connection check and the calculator's identity (StartTransmission does the same).
     int StartReception() override;
-    // Sends the terminate packet "00" on a USB link that is still connected, unless the link has
-    // already ended the exchange (the calculator's terminate, or ours after a time-out).
+    // Sends the terminate packet "00" on a USB link that is still connected, unless the exchange
+    // has ended already (the calculator's terminate, ours after a time-out, or ours that it
+    // accepted after a Cancel).
     int EndReception() override;
     int StartTransmission() override;
     int EndTransmission() override;
@@ -79,14 +80,24 @@ public:
     int Write(const unsigned char* buffer, unsigned length) override;
     // No wait.
     int TimeWait(unsigned long ms) override;
-    // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets say so in a second
-    // line.
+    // CLinkCom's messages; statuses 1 and 9 caused by the calculator's packets, a time-out (7) and
+    // the link's own status 5 (two time-outs, another calculator, an identity answer too short)
+    // say so in a second line.
     int ShowCommError(int code) override;
     // The receive or transmit error of the link's direction, with `detail` as its second line when
     // given: a failed transfer that no step has reported yet.
     void ShowTransferFailure(const char* detail);
     static constexpr const char* kUnexpectedPacketText = "the calculator sent a packet that was not expected here";
     static constexpr const char* kPacketTooLargeText = "the calculator sent a packet larger than the buffer";
+    static constexpr const char* kNoAnswerText = "the calculator did not answer in time";
+    static constexpr const char* kOtherCalculatorText = "another calculator answered";
+    static constexpr const char* kShortIdentityText = "the calculator's answer did not hold its identity";
+    static constexpr const char* kRefusedThreeTimesText = "the calculator refused the same packet three times";
+    // Whether the last packet read into the receive buffer is a refusal (its code at offset 1).
+    bool LastAnswerIsRefusal() const
+    {
+        return m_nRecvLength >= KES7_HEADER_SIZE && m_recvBuffer[0] == KES7_TYPE_NAK;
+    }
 
     // --- Generation-7 operations ---
     // Waits for calculator 0 on USB (path into the description) and opens the device on it. The link
@@ -118,9 +129,12 @@ public:
     virtual int WriteData(const char* code, const unsigned char* data, unsigned size);
     // 0 when the packet could not be sent.
     virtual int WriteChange();
-    // Sends a terminate packet and reads the answer (up to 3 times on refusal "01"); 0 when the
-    // packet could not be sent. The terminate for a time-out ("02") awaits no answer: the calculator
-    // has just failed to answer, and the link asks it nothing more.
+    // Sends a terminate packet and reads the answer (up to 3 times on refusal "01"): 1 when the
+    // calculator acknowledged it or sent its own terminate (device status 12); 0 when the packet
+    // could not be sent, no answer came (the read's device status stays), or the calculator refused
+    // it with another code, or with "01" three times (status code 0x18). The terminate for a
+    // time-out ("02") awaits no answer: the calculator has just failed to answer, and the link asks
+    // it nothing more.
     virtual int WriteCancel(const char* subtype);
     virtual int WriteAck(const char* subtype);
     virtual int WriteNak(const char* subtype);
@@ -144,7 +158,8 @@ public:
     // Drops what the calculator still sends from an earlier exchange, until the line has been quiet
     // for DRAIN_QUIET_MS.
     void DrainInput();
-    // Read of one packet into `buffer` (a whole packet buffer) with the user's Cancel not asked.
+    // Read of one packet into `buffer` (a whole packet buffer) with the user's Cancel not asked; a
+    // program that is ending (QuitRequested) ends it as a Cancel would.
     int ReadIgnoringCancel(unsigned char* buffer, unsigned& length);
     // Escapes / unescapes `length` bytes in place; the buffer must have room for the escaped form,
     // which must fit 4,096 bytes (else nothing changes and the result is 0). Returns the new length.
@@ -204,6 +219,10 @@ protected:
     // Reads the two checksum digits of a packet and compares them with `sum` (device status 8 on a
     // mismatch). 1 when they match.
     int ReadChecksum(BYTE sum);
+    // Reads the calculator's answer to a terminate into the receive buffer, passing over what it had
+    // sent before: 1 with an acknowledge or a refusal there, or after its own terminate (device
+    // status 12); 0 when the read failed (its device status stays).
+    int ReadTerminateAnswer();
     // Reads the rest of a screen packet into the receive buffer without showing a message.
     int ReadScreenRest(unsigned& length);
     // Sends with `send` and reads the answer into the receive buffer, again while the calculator
@@ -233,11 +252,14 @@ protected:
     DWORD m_dwFirstTimeout = FIRST_BYTE_TIMEOUT;
     DWORD m_dwFirstInterByte = INTER_BYTE_TIMEOUT;
     int m_nPendingRequest = -1; // row of Kes7CommandAnswers of the last accepted command, or -1
-    int m_nTimeOutTerminated = 0; // 1 once the terminate for a time-out went out: nothing more is asked
+    // 1 once a terminate of this side has ended the exchange (one for a time-out, which awaits no
+    // answer, or one the calculator accepted): the end of the transfer sends none again.
+    int m_nExchangeEnded = 0;
 
 private:
     unsigned m_nRecvLength = 0;  // length of the last packet Read into the receive buffer
     bool m_bOutgoingTooLarge = false;  // status 9 came from a block too large to send
+    const char* m_pszNoAnswerDetail = nullptr;  // why the link set status 5 itself; null after a device result
     int m_nSavedNoCount = 0;
     int m_nSuppressDepth = 0;
 };

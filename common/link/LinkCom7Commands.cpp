@@ -194,6 +194,7 @@ int CLinkCom7::AnserOverWrite(const char* answer)
         Exchange([&] { return overwrite ? WriteAck("01") : WriteNak(answer); }, 0, false);
     if (answered < 0) {
         m_nDeviceStatus = KES7_DEVICE_NO_ANSWER;
+        m_pszNoAnswerDetail = kRefusedThreeTimesText;
         m_nStatus = KES7_STATUS_RETRIES;
     }
     return answered == 1 && m_recvBuffer[0] != KES7_TYPE_NAK ? 1 : 0;

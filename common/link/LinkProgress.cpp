@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/QuitRequest.h"
 #include "platform/StringTable.h"
 #include "platform/UserInterface.h"
 
@@ -187,6 +188,10 @@ void CLinkProgressDlg::PollCancel()
 
 int ProgressPump(long value)
 {
+    // A program that is ending waits for no calculator: every link wait ends at once, with a
+    // progress window or without one (a connection test has none), unless Cancel is locked.
+    if (QuitRequested() && !(currentDlg && currentDlg->IsCancelLocked()))
+        return 0;
     if (!cancelFlag)
         UserInterface().PumpEvents();
     if (currentDlg)

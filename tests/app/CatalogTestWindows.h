@@ -64,9 +64,10 @@ public:
         activate = std::move(onActivate);
         return FIRST;
     }
-    void Release() override {}
+    void Release() override { released = true; }
     // What a later start's request runs in the first program (a file it hands over, or none).
     std::function<void(const CString&)> activate;
+    bool released = false;
 };
 
 // A mouse action delivered through the top-level window of `widget` (at `pos` in the widget), as the

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 #include "common/link/Kes7Packet.h"
 #include "common/link/LinkCom7.h"
 #include "data/LinkTransfer.h"
+#include "platform/Clock.h"
+#include "platform/StringTable.h"
 #include "tests/app/BrowserTestWindows.h"
 #include "tests/app/Gen7TestPackets.h"
 #include "tests/support/Gen7Calculator.h"
@@ -31,6 +34,9 @@
 namespace connected_browser_test {
 
 namespace {
+// The link's messages "COM port error" and "Transmit error" (the link library's strings).
+enum : int { kTransmitError = 3014, kComPortError = 3020 };
+
 const Bytes& kIdentity = kCalculatorIdentity;
 const Bytes kOtherIdentity = B({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
                                 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10});
@@ -169,6 +175,17 @@ protected:
         ExpectScriptDone();
     }
 
+    // File › Exit as the menu runs it, then the rest of the program's end: the milliseconds they
+    // took.
+    std::uint32_t ExitTime()
+    {
+        const std::uint32_t start = GetTickCount();
+        w->MainFrame()->Action(ID_APP_EXIT)->trigger();
+        view = nullptr;
+        w->Stop();
+        return GetTickCount() - start;
+    }
+
     std::vector<std::string> CalcChildren(QStandardItem* item = nullptr) const
     {
         return BrowserWindows::Children(view, item);
@@ -258,15 +275,45 @@ TEST_F(ConnectedBrowser, AFailedStorageReceptionLeavesNoDataInStorageMemory)
     EXPECT_TRUE(CalcChildren().empty());
 }
 
-TEST_F(ConnectedBrowser, NoCalculatorShowsNoMoreOpenFile)
+TEST_F(ConnectedBrowser, NoCalculatorShowsNoMoreOpenFileAndWhy)
 {
     Start();
     usb.Unplug();
     ui.ExpectMessage();
     EXPECT_TRUE(Command(ID_BROWSER_CONNECT));
-    EXPECT_EQ(ui.MessageTexts().back().str(), "No more open file.");
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts().back().str(), "No more open file.\nno calculator answered on USB");
     EXPECT_FALSE(view->IsConnected());
     EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
+}
+
+// A calculator whose answer to the identity request is wrong is told of by the link alone: its
+// message says what was wrong, and Connect adds none of its own.
+TEST_F(ConnectedBrowser, ABadIdentityAnswerAtConnectShowsOneMessage)
+{
+    const struct Case {
+        const char* what;
+        Bytes answer;
+        CString message;
+    } cases[] = {
+        {"larger than the buffer", B("\x06" "001" "0FF9"),
+         LoadResString(kComPortError) + "\n" + CLinkCom7::kPacketTooLargeText},
+        {"without the identity", gen7::Packet(gen7::kAck, "00", Bytes(40, 'x')),
+         LoadResString(kTransmitError) + "\n" + CLinkCom7::kShortIdentityText},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calc.ExpectCheck("00").Ack("00").ExpectCommand("01").Send(c.answer);
+        const std::size_t shown = ui.MessageTexts().size();
+        ui.ExpectMessage();
+        EXPECT_TRUE(Command(ID_BROWSER_CONNECT));
+        ExpectScriptDone();
+        ASSERT_EQ(ui.MessageTexts().size(), shown + 1);
+        EXPECT_EQ(ui.MessageTexts().back(), c.message);
+        EXPECT_FALSE(view->IsConnected());
+        EXPECT_EQ(view->Root()->text().toStdString(), "qz-5120 - Not Connected");
+    }
 }
 
 TEST_F(ConnectedBrowser, AFailedConnectShowsExactlyOneMessageWhetherTheLinkSaidWhyOrNot)
@@ -638,6 +685,56 @@ TEST_F(ConnectedBrowser, ClosingTheProgramEndsTheLink)
     calc.Disconnect();
     w->Stop();
     ExpectScriptDone();
+    EXPECT_EQ(usb.OpenPorts(), 0);
+}
+
+// The calculator falls silent while the browser is connected: File › Exit still sends the terminate
+// but waits for no answer, and the program ends within a second. The single-instance lock went
+// before that: a start meanwhile is the first instance itself, not a request to this one.
+TEST_F(ConnectedBrowser, ExitWithASilentCalculatorEndsWithinASecond)
+{
+    Start();
+    Connect();
+    bool lockHeldAtTheTerminate = true;
+    calc.ExpectTerminate("00").Do([&] { lockHeldAtTheTerminate = !w->guard.released; });
+    EXPECT_LE(ExitTime(), 1000u);
+    ExpectScriptDone();
+    EXPECT_FALSE(lockHeldAtTheTerminate);
+    EXPECT_EQ(usb.OpenPorts(), 0);
+}
+
+// The calculator's end of the line has closed: the program ends within a second as well.
+TEST_F(ConnectedBrowser, ExitWithTheCalculatorUnpluggedEndsWithinASecond)
+{
+    Start();
+    Connect();
+    usb.Unplug();
+    EXPECT_LE(ExitTime(), 1000u);
+    EXPECT_EQ(usb.OpenPorts(), 0);
+}
+
+// Connect asks a calculator that does not answer (no progress window: the main window stays in
+// use): File › Exit, chosen meanwhile, ends the program within a second.
+TEST_F(ConnectedBrowser, ExitWhileConnectWaitsOnASilentCalculatorEndsWithinASecond)
+{
+    Start();
+    bool exitNow = false;
+    std::uint32_t exitAt = 0;
+    bool exited = false;
+    ui.OnPump([&] {
+        if (!exitNow)
+            return;
+        exitNow = false;
+        exitAt = GetTickCount();
+        w->MainFrame()->Action(ID_APP_EXIT)->trigger();
+        exited = true;
+    });
+    calc.ExpectCheck("00").Wait(100).Do([&] { exitNow = true; });
+    Command(ID_BROWSER_CONNECT);
+    ASSERT_TRUE(exited);
+    view = nullptr;
+    w->Stop();
+    EXPECT_LE(GetTickCount() - exitAt, 1000u);
     EXPECT_EQ(usb.OpenPorts(), 0);
 }
 

@@ -7,12 +7,17 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QSysInfo>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/SingleInstance.h"
+#include "platform/QuitRequest.h"
 #include "tests/qt/QtTestApplication.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -31,6 +36,38 @@ bool ProcessEventsUntil(const std::function<bool()>& done)
 QString Folder(const ScratchFolder& scratch)
 {
     return QString::fromUtf8(scratch.Path().GetString()).chopped(1);
+}
+
+// A later start of the program, as another process would make it: its guard lives on a thread of
+// its own (a holder it becomes is released again at once), while this thread runs the event loop
+// of the guards made here, after `meanwhile` has run on it.
+IInstanceGuard::Result LaterStart(const QString& folder, const CString& path,
+                                  const std::function<void()>& meanwhile = {})
+{
+    std::atomic<bool> done{false};
+    IInstanceGuard::Result result = IInstanceGuard::FAILED;
+    std::thread later([&] {
+        CSingleInstance guard(folder, "test");
+        result = guard.Acquire(path, [](const CString&) {
+            ADD_FAILURE() << "the later start was asked to come forward";
+        });
+        done = true;
+    });
+    if (meanwhile)
+        meanwhile();
+    QDeadlineTimer deadline(60000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    later.join();
+    return result;
+}
+
+// Runs the event loop for `ms` milliseconds.
+void ProcessEventsFor(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 } // namespace
 
@@ -67,10 +104,8 @@ TEST(SingleInstance, ALaterHolderActivatesTheFirst)
         ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
         ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
-    CSingleInstance second(Folder(scratch), "test");
     // The later start's file goes over as a whole path (the first runs in a folder of its own).
-    EXPECT_EQ(second.Acquire("sub/handed.cat", [](const CString&) { ADD_FAILURE() << "the second holder was asked to come forward"; }),
-              IInstanceGuard::OTHER_ACTIVATED);
+    EXPECT_EQ(LaterStart(Folder(scratch), "sub/handed.cat"), IInstanceGuard::OTHER_ACTIVATED);
     EXPECT_TRUE(ProcessEventsUntil([&] { return activations == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(activations, 1);
@@ -80,7 +115,41 @@ TEST(SingleInstance, ALaterHolderActivatesTheFirst)
     EXPECT_FALSE(QFile::exists(first.LockFilePath()));
     EXPECT_FALSE(QFile::exists(first.SocketPath()));
     // Once the first has gone, the next start is the first again.
-    EXPECT_EQ(second.Acquire(CString(), [](const CString&) {}), IInstanceGuard::FIRST);
+    EXPECT_EQ(LaterStart(Folder(scratch), CString()), IInstanceGuard::FIRST);
+}
+
+// A first that does not look at its socket for a while (busy) still comes forward, once: the later
+// start waits for its answer on the one connection rather than asking again.
+TEST(SingleInstance, ABusyFirstIsAskedOnceAndComesForward)
+{
+    QtTestApplication app;
+    ScratchFolder scratch;
+    CSingleInstance first(Folder(scratch), "test");
+    int activations = 0;
+    ASSERT_EQ(first.Acquire(CString(), [&](const CString&) { ++activations; }), IInstanceGuard::FIRST);
+    EXPECT_EQ(LaterStart(Folder(scratch), CString(), [] { ::usleep(1500 * 1000); }), IInstanceGuard::OTHER_ACTIVATED);
+    ProcessEventsFor(200);
+    EXPECT_EQ(activations, 1);
+}
+
+// A first that is ending (its main window closed for good) takes no request: the later start does
+// not vanish on it but becomes the first once the lock is free.
+TEST(SingleInstance, AFirstThatIsEndingTakesNoRequestAndTheLaterStartRunsItself)
+{
+    QtTestApplication app;
+    ScratchFolder scratch;
+    CSingleInstance first(Folder(scratch), "test");
+    int activations = 0;
+    ASSERT_EQ(first.Acquire(CString(), [&](const CString&) { ++activations; }), IInstanceGuard::FIRST);
+    RequestQuit();
+    const IInstanceGuard::Result later = LaterStart(Folder(scratch), CString(), [&] {
+        // The first ends slowly: it still holds the lock while the later start asks.
+        ProcessEventsFor(500);
+        first.Release();
+    });
+    ClearQuitRequest();
+    EXPECT_EQ(later, IInstanceGuard::FIRST);
+    EXPECT_EQ(activations, 0);
 }
 
 TEST(SingleInstance, ALockOfAnEndedProcessIsTakenOver)
@@ -113,8 +182,7 @@ TEST(SingleInstance, ALockOfAnEndedProcessIsTakenOver)
 
     int activations = 0;
     ASSERT_EQ(instance.Acquire(CString(), [&](const CString&) { ++activations; }), IInstanceGuard::FIRST);
-    CSingleInstance later(Folder(scratch), "test");
-    EXPECT_EQ(later.Acquire(CString(), [](const CString&) {}), IInstanceGuard::OTHER_ACTIVATED);
+    EXPECT_EQ(LaterStart(Folder(scratch), CString()), IInstanceGuard::OTHER_ACTIVATED);
     EXPECT_TRUE(ProcessEventsUntil([&] { return activations == 1; }));
 }
 

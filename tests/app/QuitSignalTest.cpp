@@ -1,7 +1,9 @@
 // A termination signal ends the program from every modal state: a start-up message, a question,
 // a transfer waiting on a silent calculator. The program runs in a child process (this test program
 // started again with the child test selected), driven by hooks as a user would drive it; the parent
-// waits for the dialog the case is about, sends the signal and times the exit.
+// waits for the dialog the case is about, sends the signal and times the program's end: the child
+// notes the moment its program has returned, so that the process's own exit after it (the
+// sanitizers' leak scan on a loaded machine) does not count.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -40,6 +43,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kScenarioVariable = "KES_QUIT_TEST_SCENARIO";
 constexpr const char* kMarkerVariable = "KES_QUIT_TEST_MARKER";
+// The marker's last line: this word and the moment (steady clock, the same in every process) the
+// program returned.
+constexpr const char* kEndedWord = "Ended";
 
 // Writes the title of every dialog that shows to the marker file, so the parent knows when the
 // state it wants to interrupt has come.
@@ -106,6 +112,18 @@ bool WaitForMarker(const std::string& path, const std::string& kind, pid_t child
     return false;
 }
 
+// When the child's program returned, as its marker tells; nothing when it never did.
+std::optional<Clock::time_point> EndedAt(const std::string& marker)
+{
+    std::ifstream shown(marker);
+    for (std::string line; std::getline(shown, line);) {
+        const std::string lead = std::string(kEndedWord) + ' ';
+        if (line.rfind(lead, 0) == 0)
+            return Clock::time_point(Clock::duration(std::stoll(line.substr(lead.size()))));
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> FilesIn(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -146,6 +164,10 @@ TEST(ProgramQuitChild, RunsTheProgram)
     char name[] = "ZQ731";
     char* argv[] = {name, nullptr};
     const int status = RunLinkProgram(1, argv, hooks);
+    {
+        std::ofstream ended(marker, std::ios::app);
+        ended << kEndedWord << ' ' << Clock::now().time_since_epoch().count() << '\n';
+    }
     std::fflush(nullptr);
     std::exit(status);
 }
@@ -193,14 +215,19 @@ TEST_P(ProgramQuit, EndsWithinTwoSecondsWithTheSettingsWritten)
             << shown;
     }
 
+    const Clock::time_point signalled = Clock::now();
     ::kill(child, c.signal);
-    const int status = WaitForExit(child, std::chrono::milliseconds(2000));
+    const int status = WaitForExit(child, std::chrono::seconds(60));
     if (status < 0) {
         ::kill(child, SIGKILL);
         WaitForExit(child, std::chrono::seconds(10));
-        FAIL() << "still running 2 s after the signal";
+        FAIL() << "still running 60 s after the signal";
     }
     EXPECT_EQ(status, 0);
+    const std::optional<Clock::time_point> ended = EndedAt(marker);
+    ASSERT_TRUE(ended.has_value()) << "the program did not return";
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(*ended - signalled).count(), 2000)
+        << "ms from the signal to the program's end";
 
     // The settings were written; nothing is left in the temporary folder but the private folder,
     // and that one is empty.

@@ -345,6 +345,11 @@ TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
     } cases[] = {
         {"refused with 04", [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("04"); },
          AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the request")},
+        {"refused with 03", [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("03"); },
+         AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the request")},
+        {"the second request refused with 03",
+         [](Gen7Calculator& c) { c.ExpectCommand("33").Ack().ExpectChange().Change().ExpectCommand("29").Nak("03"); },
+         AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the request")},
         {"refused with 05", [](Gen7Calculator& c) { c.ExpectCommand("33").Nak("05"); },
          LoadResString(IDS_MEMORY_FULL)},
         {"refused with 01 three times",
@@ -352,7 +357,14 @@ TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
          AdviceWith(IDS_RECEIVE_ERROR, "the calculator refused the same packet three times")},
         {"silent past the check",
          [](Gen7Calculator& c) { c.ExpectCommand("33").ExpectCheck("01").ExpectTerminate("02"); },
-         LoadResString(IDS_RECEIVE_ERROR)},
+         AdviceWith(IDS_RECEIVE_ERROR, CLinkCom7::kNoAnswerText)},
+        {"silent where its data is due",
+         [](Gen7Calculator& c) {
+             c.ExpectCommand("33").Ack().ExpectChange().Change();
+             c.ExpectCommand("29").Ack().ExpectChange()
+                 .SendCommand("25", ItemBody(0x01, 300, "PROGA", "PG")).Expect(kAck00);
+         },
+         AdviceWith(IDS_RECEIVE_ERROR, CLinkCom7::kNoAnswerText)},
         {"item data that cannot be converted",
          [&](Gen7Calculator& c) {
              c.ExpectCommand("33").Ack().ExpectChange().Change();
@@ -378,6 +390,37 @@ TEST_P(Gen7TransferTest, FailedReceptionsSayWhy)
         ASSERT_EQ(texts.size(), shown + 1);
         EXPECT_EQ(texts.back(), c.message);
     }
+}
+
+// The user cancels a reception in the middle of an item's data: the calculator finishes the packet
+// it was sending, refuses the terminate once and then takes it. The reception ends there, without a
+// message and without a second terminate, soon after the Cancel.
+TEST_P(Gen7TransferTest, ACancelledReceptionEndsWithTheCalculatorsAnswerToItsTerminate)
+{
+    const Bytes program = Pattern(600, 3);
+    const std::vector<Bytes> packets = gen7::DataPackets("25", program);
+    const Bytes& cut = packets[1];
+    bool cancelNow = false;
+    std::uint32_t cancelledAt = 0;
+    ui.PressCancelWhen([&] { return cancelNow; });
+    Calc().Connect(kIdentity, "MYCALC");
+    Answer("33").Change();
+    Answer("29")
+        .SendCommand("25", ItemBody(0x01, program.size(), "PROG1", "PG")).Expect(kAck00)
+        .Send(packets[0]).Expect(kAck00)
+        .Send(Bytes(cut.begin(), cut.begin() + 100))
+        .Wait(50)
+        .Do([&] {
+            cancelNow = true;
+            cancelledAt = Now();
+        })
+        .Send(Bytes(cut.begin() + 100, cut.end()));
+    Calc().ExpectTerminate("01").Nak("01").ExpectTerminate("01").Ack();
+    EXPECT_EQ(Receive(REQUEST_MAIN_MEMORY), nullptr);
+    ExpectScriptDone();
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    EXPECT_EQ(cd.pDevice, nullptr);
+    EXPECT_LT(Now() - cancelledAt, 2000u);
 }
 
 TEST_P(Gen7TransferTest, ACalculatorUnpluggedWhileThePcWaitsIsReported)
@@ -408,7 +451,11 @@ TEST_P(Gen7TransferTest, FailedSendsSayWhy)
         {"data refused with 05", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Nak("05"); },
          LoadResString(IDS_MEMORY_FULL)},
         {"data refused with 04", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Nak("04"); },
-         LoadResString(IDS_TRANSMIT_ERROR)},
+         AdviceWith(IDS_TRANSMIT_ERROR, "the calculator refused the data")},
+        {"command refused with 03", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Nak("03"); },
+         AdviceWith(IDS_TRANSMIT_ERROR, "the calculator refused the data")},
+        {"data refused with 03", [&](Gen7Calculator& c) { c.ExpectCommand("25", command).Ack().Expect(packets[0]).Nak("03"); },
+         AdviceWith(IDS_TRANSMIT_ERROR, "the calculator refused the data")},
         {"command refused with 01 three times",
          [&](Gen7Calculator& c) {
              for (int i = 0; i < 3; ++i)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/QuitRequest.h"
+
 bool ScriptedProgressWindow::IsCancelled()
 {
     ++polls;
@@ -52,8 +54,25 @@ void ScriptedUserInterface::VerifyAndClear()
     m_fileAnswers.clear();
 }
 
+namespace {
+// The answer of a box closed with Escape, the one a program that is ending gets without a box.
+int EscapeAnswer(unsigned style)
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+    }
+}
+} // namespace
+
 int ScriptedUserInterface::MessageBox(const CString& text, unsigned style, unsigned helpId)
 {
+    if (QuitRequested())
+        return EscapeAnswer(style);
     m_prompts.push_back({Prompt::Message, text, style, helpId, false});
     if (m_messageAnswers.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << text.GetString() << "\"";
@@ -66,6 +85,8 @@ int ScriptedUserInterface::MessageBox(const CString& text, unsigned style, unsig
 
 int ScriptedUserInterface::OverwriteQuestion(const CString& text, bool allowAll)
 {
+    if (QuitRequested())
+        return OverwriteNo;
     m_prompts.push_back({Prompt::Overwrite, text, 0, 0, allowAll});
     if (m_overwriteAnswers.empty()) {
         ADD_FAILURE() << "unexpected overwrite question: \"" << text.GetString() << "\"";
@@ -87,6 +108,9 @@ std::unique_ptr<IProgressWindow> ScriptedUserInterface::CreateProgressWindow(con
 
 bool ScriptedUserInterface::FileDialog(const FileDialogRequest& request, std::vector<CString>& paths)
 {
+    paths.clear();
+    if (QuitRequested())
+        return false;
     m_prompts.push_back({Prompt::File, request.title, 0, 0, false});
     m_fileRequests.push_back(request);
     paths.clear();

@@ -1,6 +1,7 @@
 // The user-interface seam for tests. Every prompt is recorded; answers come from a queue that the
 // test fills beforehand; a prompt with no queued answer fails the test (and gets the safe answer),
-// and answers left unused when the test ends fail it too.
+// and answers left unused when the test ends fail it too. Once the program is ending (QuitRequested)
+// nothing opens: each prompt gets its Escape answer at once, unrecorded, as from the real seam.
 //
 // The test runner installs a fresh one before every test: reach it with TestUi().
 #pragma once

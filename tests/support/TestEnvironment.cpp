@@ -1,5 +1,5 @@
-// Installs, around every test, a fresh scripted user interface and an unset link error word, and
-// points the program's folders at a scratch folder for the whole run.
+// Installs, around every test, a fresh scripted user interface, an unset link error word and no
+// quit request, and points the program's folders at a scratch folder for the whole run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "common/Messages.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/QuitRequest.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUserInterface.h"
 
@@ -21,6 +22,8 @@ class PerTestSeam : public ::testing::EmptyTestEventListener {
         SetUserInterface(currentTestUi.get());
         SetClock(nullptr);
         ResetPcLinkError();
+        // A program that a test ended (its main window closed) ends with the test.
+        ClearQuitRequest();
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {

@@ -64,22 +64,31 @@ constexpr int kTooLargeMessage = -9;
 
 // A generation-7 calculator on COM1 (pseudo-terminal) or on the simulated USB device (directly or
 // through the libusb backend), polled from the link's waits, in virtual time (1 ms per poll).
+// A message box: a string, with a second line when `detail` is given.
+struct Shown {
+    Shown(int id, const char* detail = nullptr) : id(id), detail(detail) {}
+    int id;
+    const char* detail;
+};
+
 class LinkCom7Test : public Gen7CalculatorTest {
 protected:
-    // The message boxes shown so far must be these strings.
-    void ExpectMessages(std::vector<int> ids) { ExpectMessagesSince(0, std::move(ids), ""); }
+    // The message boxes shown so far must be these.
+    void ExpectMessages(std::vector<Shown> boxes) { ExpectMessagesSince(0, std::move(boxes), ""); }
 
-    // The message boxes shown since the first `from` must be these strings.
-    void ExpectMessagesSince(std::size_t from, std::vector<int> ids, const char* what)
+    // The message boxes shown since the first `from` must be these.
+    void ExpectMessagesSince(std::size_t from, std::vector<Shown> boxes, const char* what)
     {
         std::vector<CString> expected;
-        for (int id : ids) {
-            if (id == kUnexpectedPacketMessage)
+        for (const Shown& box : boxes) {
+            if (box.id == kUnexpectedPacketMessage)
                 expected.push_back(LoadResString(IDS_FAILED_OPEN_COM) + "\n" + CLinkCom7::kUnexpectedPacketText);
-            else if (id == kTooLargeMessage)
+            else if (box.id == kTooLargeMessage)
                 expected.push_back(LoadResString(IDS_COM_PORT_ERROR) + "\n" + CLinkCom7::kPacketTooLargeText);
+            else if (box.detail)
+                expected.push_back(LoadResString(box.id) + "\n" + box.detail);
             else
-                expected.push_back(LoadResString(id));
+                expected.push_back(LoadResString(box.id));
         }
         const std::vector<CString> texts = ui.MessageTexts();
         EXPECT_EQ(std::vector<CString>(texts.begin() + long(std::min(from, texts.size())), texts.end()),
@@ -240,7 +249,7 @@ TEST_P(LinkCom7IdentityTest, SecondStartWithAnotherCalculatorIsRefused)
     ui.ExpectMessage();
     EXPECT_EQ(link->StartReception(), 0);
     EXPECT_EQ(link->GetDeviceStatus(), 5);
-    ExpectMessages({IDS_RECEIVE_ERROR});
+    ExpectMessages({{IDS_RECEIVE_ERROR, CLinkCom7::kOtherCalculatorText}});
     // The first calculator's identity and name stay.
     EXPECT_EQ(Bytes(cd.abyIdentity, cd.abyIdentity + 16), kIdentity);
     EXPECT_STREQ(cd.szCalcName, "MYCALC");
@@ -257,7 +266,7 @@ TEST_P(LinkCom7IdentityTest, KnownIdentityRefusesAnotherCalculatorOnTheFirstChec
     ui.ExpectMessage();
     EXPECT_EQ(link->StartTransmission(), 0);
     EXPECT_EQ(link->GetDeviceStatus(), 5);
-    ExpectMessages({IDS_TRANSMIT_ERROR});
+    ExpectMessages({{IDS_TRANSMIT_ERROR, CLinkCom7::kOtherCalculatorText}});
     EXPECT_STREQ(cd.szCalcName, "");
     ExpectScriptDone();
     link->Close(1);
@@ -272,7 +281,7 @@ TEST_P(LinkCom7IdentityTest, AnswerTooShortForTheIdentityFailsTheCheck)
     EXPECT_EQ(link->StartReception(), 0);
     EXPECT_EQ(link->GetDeviceStatus(), 5);
     EXPECT_EQ(cd.nIdentityKnown, 0);
-    ExpectMessages({IDS_RECEIVE_ERROR});
+    ExpectMessages({{IDS_RECEIVE_ERROR, CLinkCom7::kShortIdentityText}});
     ExpectScriptDone();
     link->Close(1);
 }
@@ -287,7 +296,7 @@ TEST_P(LinkCom7IdentityTest, SilentCalculatorFailsTheCheckAfterTwoTries)
     EXPECT_EQ(link->GetDeviceStatus(), DEVICE_TIMEOUT);
     EXPECT_GE(Now() - start, 20000u);
     EXPECT_EQ(link->GetStatus(), 6);  // the status code is restored after the check
-    ExpectMessages({IDS_RECEIVE_ERROR});
+    ExpectMessages({{IDS_RECEIVE_ERROR, CLinkCom7::kNoAnswerText}});
     ExpectScriptDone();
     link->Close(1);
 }
@@ -394,7 +403,7 @@ TEST_P(LinkCom7ReceiveTest, EachRequestAcceptsOnlyItsOwnItemPackets)
         EXPECT_EQ(link->ReadCmdFileSend(packet, sizeof packet, length), 0) << c.request;
         EXPECT_EQ(link->GetDeviceStatus(), KES7_DEVICE_UNEXPECTED) << c.request;
     }
-    ExpectMessages(std::vector<int>(4, kUnexpectedPacketMessage));
+    ExpectMessages(std::vector<Shown>(4, kUnexpectedPacketMessage));
     ExpectScriptDone();
     link->Close(1);
 }
@@ -696,7 +705,7 @@ TEST_P(LinkCom7FailureTest, TimeOutWhileThisSideWaitsSendsACheck)
     EXPECT_EQ(link->CommandDataSend("29", 0, nullptr), 0);
     EXPECT_GE(Now() - start, 10000u);
     EXPECT_EQ(link->GetDeviceStatus(), DEVICE_TIMEOUT);
-    ExpectMessages({IDS_TRANSMIT_ERROR});
+    ExpectMessages({{IDS_TRANSMIT_ERROR, CLinkCom7::kNoAnswerText}});
     ExpectScriptDone();
     link->Close(1);
 }
@@ -714,7 +723,7 @@ TEST_P(LinkCom7FailureTest, SilentCalculatorDuringACommandFailsWithinTwentyFiveS
     EXPECT_EQ(link->GetDeviceStatus(), DEVICE_TIMEOUT);
     EXPECT_GE(Now() - start, 20000u);
     EXPECT_LE(Now() - start, 25000u);
-    ExpectMessages({IDS_TRANSMIT_ERROR});
+    ExpectMessages({{IDS_TRANSMIT_ERROR, CLinkCom7::kNoAnswerText}});
     EXPECT_EQ(link->EndTransmission(), 1);
     ExpectScriptDone();
     link->Close(1);
@@ -730,7 +739,7 @@ TEST_P(LinkCom7FailureTest, CheckAfterATimeOutKeepsACancelOrTerminate)
         const char* what;
         std::function<void()> answer;  // the calculator's part after the check
         int status;
-        std::vector<int> messages;
+        std::vector<Shown> messages;
     } cases[] = {
         {"cancel", [&] { Calc().Do([&] { cancelNow = true; }).Expect(kTerminate01); }, DEVICE_CANCELLED, {}},
         {"terminate", [&] { Calc().Send(kTerminate00).Expect(kAck00); }, KES7_DEVICE_TERMINATED,
@@ -773,7 +782,7 @@ TEST_P(LinkCom7FailureTest, TimeOutWhileTheCalculatorIsToSpeakIsToleratedOnce)
     EXPECT_EQ(link->ReadDataPacket(packet, sizeof packet, length), 0);
     EXPECT_GE(Now() - start, 20000u);
     EXPECT_EQ(link->GetDeviceStatus(), 5);
-    ExpectMessages({IDS_RECEIVE_ERROR});
+    ExpectMessages({{IDS_RECEIVE_ERROR, CLinkCom7::kNoAnswerText}});
     ExpectScriptDone();
     link->Close(1);
 }
@@ -785,7 +794,7 @@ TEST_P(LinkCom7FailureTest, AnAnswerIsTakenOnlyWhenItIsAWholeGoodPacket)
         const char* what;
         Bytes answer;
         int status;  // the device status after the command; 0: the answer was taken
-        std::vector<int> messages;
+        std::vector<Shown> messages;
     } cases[] = {
         {"checksum digits in lower case", B("\x06" "010" "6f"), DEVICE_OK, {}},
         {"a body that fills the 4,096-byte buffer", gen7::Packet(gen7::kAck, "00", Printable(4088)),
@@ -892,7 +901,7 @@ TEST_P(LinkCom7UsbOnlyTest, FailedWriteEndsEveryWritingOperation)
         EXPECT_EQ(c.run(*link), 0) << c.what;
         EXPECT_EQ(link->GetDeviceStatus(), DEVICE_COMM_ERROR) << c.what;
         EXPECT_LT(Now() - start, 1000u) << c.what;  // no answer was awaited
-        ExpectMessagesSince(shown, c.message ? std::vector<int>{IDS_TRANSMIT_ERROR} : std::vector<int>{},
+        ExpectMessagesSince(shown, c.message ? std::vector<Shown>{IDS_TRANSMIT_ERROR} : std::vector<Shown>{},
                             c.what);
         // Nothing more of the packet went out.
         EXPECT_TRUE(Script().Unconsumed().empty()) << c.what << ": " << HexBytes(Script().Unconsumed());
@@ -991,7 +1000,7 @@ TEST_P(LinkCom7ScreenTest, NoScreenTimesOutByRole)
         EXPECT_EQ(link->GetDeviceStatus(), DEVICE_TIMEOUT) << c.what;
         EXPECT_GE(Now() - start, c.least) << c.what;
         EXPECT_LT(Now() - start, c.most) << c.what;
-        ExpectMessagesSince(shown, {IDS_RECEIVE_ERROR}, c.what);
+        ExpectMessagesSince(shown, {{IDS_RECEIVE_ERROR, CLinkCom7::kNoAnswerText}}, c.what);
     }
     ExpectScriptDone();
     link->Close(1);
