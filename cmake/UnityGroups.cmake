@@ -9,7 +9,7 @@
 # file-local names are all distinct). A file's batch is fixed by a hash of its path: adding or
 # removing a file never moves the others.
 
-# KES_UNITY=OFF compiles every file of every target on its own, as the release and fuzz builds do
+# KES_UNITY=OFF compiles every file of every target on its own, as the release build does
 # with their libraries and program.
 option(KES_UNITY "Compile the test build's libraries and test programs in batches" ON)
 # Outside the sanitizer build the test programs' files are shared out by another hash, so that a

@@ -39,7 +39,7 @@ int LastReference(int kind, complex_bcd* out)
 {
     const complex_bcd* value = line_doc_answers::LastResultAbove([kind](int k) { return k == kind; });
     if (value == nullptr) {
-        MakeErrorValue(kErrMemory, &out->re);
+        MakeErrorResult(kErrMemory, out);
         return 0;
     }
     std::memcpy(out->re.b, value->re.b, sizeof out->re);
@@ -72,12 +72,12 @@ int DocStoreAnswer(complex_bcd* value)
         if (MemoryRegionOf(RefCellHandle(&value->re)) != 0) {
             complex_bcd copy{};
             if (!CopyArrayToTemp(value, &copy)) {
-                MakeErrorValue(kErrMemory, &value->re);
+                MakeErrorResult(kErrMemory, value);
                 return 0;
             }
             std::uint32_t answer = 0;
             if (!StoreAnswer(&copy, &answer)) {
-                MakeErrorValue(kErrMemory, &value->re);
+                MakeErrorResult(kErrMemory, value);
                 return 0;
             }
             return 1;
@@ -85,6 +85,6 @@ int DocStoreAnswer(complex_bcd* value)
     }
     std::uint32_t answer = 0;
     if (StoreAnswer(value, &answer)) return 1;
-    MakeErrorValue(kErrMemory, &value->re);
+    MakeErrorResult(kErrMemory, value);
     return 0;
 }

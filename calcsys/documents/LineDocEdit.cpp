@@ -64,7 +64,7 @@ const std::uint8_t* ElementCells(const complex_bcd& value, std::uint32_t bytes)
 
 bool ResultBody(const void* data, LineBytes* body)
 {
-    complex_bcd value;
+    complex_bcd value{};
     std::memcpy(&value, data, sizeof value);
     const int kind = ValueKind(&value.re);
     const std::uint64_t wanted = LineValueCellBytes(&value.re);

@@ -78,7 +78,7 @@ int AssignWindowField(const TokByte** readPos, TokenCell* cell, complex_bcd* val
 int AssignZoomFactor(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*,
                      std::uint32_t*)
 {
-    ViewWindow window;
+    ViewWindow window{};
     if (!VWinGetOrInit(value, &window)) return 0;
     if (!TakeReal(value)) return -1;
     return assignment_ranges::Stored(FactorSet(static_cast<int>(TokenCellCode(cell) - assignment_ranges::kTokXfct), &value->re), readPos, cell, value);
@@ -87,7 +87,7 @@ int AssignZoomFactor(const TokByte** readPos, TokenCell* cell, complex_bcd* valu
 int AssignDynaRange(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*,
                     std::uint32_t*)
 {
-    DynaCond cond;
+    DynaCond cond{};
     if (!LoadDynaCond(value, &cond)) return 0;
     if (!TakeReal(value)) return -1;
     oneside_bcd* fields[] = {&cond.start, &cond.end, &cond.pitch};
@@ -98,7 +98,7 @@ int AssignDynaRange(const TokByte** readPos, TokenCell* cell, complex_bcd* value
 int AssignTableRange(const TokByte** readPos, TokenCell* cell, complex_bcd* value, ProgramRunState*,
                      std::uint32_t*)
 {
-    range table;
+    range table{};
     if (TableRangeGet(&table) != 0) {
         if (TableRangeSetDefault() != 0 || TableRangeGet(&table) != 0) return assignment_ranges::Fail(kErrMemory, value);
     }
@@ -128,7 +128,7 @@ int AssignHistogramRange(const TokByte** readPos, TokenCell* cell, complex_bcd* 
     if (!TakeReal(value)) return -1;
     StatGraphRecord records[kStatGraphRecords];
     if (ReadStatGraphRecords(records) != 0 && InitStatGraphSettings() != 0) return assignment_ranges::Fail(kErrMemory, value);
-    oneside_bcd start, width;
+    oneside_bcd start{}, width{};
     if (ReadHistogramRange(&start, &width) != 0) return assignment_ranges::Fail(kErrMemory, value);
     (TokenCellCode(cell) == assignment_ranges::kTokHStart ? start : width) = value->re;
     if (const int rc = WriteHistogramRange(&start, &width); rc != 0) return assignment_ranges::Fail(rc, value);

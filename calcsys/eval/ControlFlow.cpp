@@ -108,8 +108,8 @@ int ForLoopTest(const TokByte** readPos, TokenCell* cell, complex_bcd* result, P
     ControlBlock& block = level->currentBlock;
     if (cell->lead == kTokDisplayMark)
         state->outputMode = kRunOutputValue;
-    oneside_bcd left;
-    oneside_bcd zero;
+    oneside_bcd left{};
+    oneside_bcd zero{};
     RealSubtract(&block.end, current, &left);
     RealDivide(&left, &block.step, &left);
     const int below = RealIsLess(&left, RealZero(&zero));
@@ -134,12 +134,12 @@ int ForStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result, 
     const complex_bcd kept = *result;
     if (PushControlBlock(level, result) == 0)
         return 0;
-    oneside_bcd start;
+    oneside_bcd start{};
     if (ParseForStatement(readPos, cell, result, &level->currentBlock, &start, true) == 0)
         return 0;
     level->currentBlock.loopPosition = *readPos;
     level->currentBlock.kind = kBlockFor;
-    oneside_bcd moved;
+    oneside_bcd moved{};
     RealAdd(&start, &level->currentBlock.step, &moved);
     if (RealIsEqual(&moved, &start) == 1) {
         UngetToken(cell, readPos, state->statementStart);
@@ -160,7 +160,7 @@ int NextStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* result,
     AlphaGet(block.variableOrElse, result);
     if (ToRealOperand(result, 0) == 0)
         return 0;
-    oneside_bcd current;
+    oneside_bcd current{};
     RealAdd(&result->re, &block.step, &current);
     result->re = current;
     return ForLoopTest(readPos, cell, result, state, level, &current);

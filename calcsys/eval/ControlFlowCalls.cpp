@@ -114,7 +114,7 @@ int SearchLabel(std::uint8_t label, const TokByte** readPos, TokenCell* cell, co
         case kTokFor: {
             if (PushControlBlock(level, result) == 0)
                 return 0;
-            oneside_bcd start;
+            oneside_bcd start{};
             if (ParseForStatement(readPos, cell, result, &level->currentBlock, &start, false) == 0)
                 return 0;
             level->currentBlock.loopPosition = *readPos;
@@ -169,7 +169,7 @@ int JumpArrow(const TokByte** readPos, TokenCell* cell, complex_bcd* result, Pro
     NextToken(&next, &peek);
     if (IsStatementEnd(&next) != 0)
         return SetErrorValue(kErrSyntax, result);
-    oneside_bcd zero;
+    oneside_bcd zero{};
     if (RealIsEqual(&result->re, RealZero(&zero)) == 1) {
         NextToken(cell, readPos);
         SkipOneStatement(readPos, cell);
@@ -190,8 +190,8 @@ int CountAndSkip(const TokByte** readPos, TokenCell* cell, complex_bcd* result, 
     AlphaGet(variable, result);
     if ((result->re.b[0] & kValueComplexFlag) != 0)
         return SetErrorValue(kErrMath, result);
-    oneside_bcd one;
-    oneside_bcd counted;
+    oneside_bcd one{};
+    oneside_bcd counted{};
     RealOne(&one);
     if (increment)
         RealAdd(&result->re, &one, &counted);
@@ -207,7 +207,7 @@ int CountAndSkip(const TokByte** readPos, TokenCell* cell, complex_bcd* result, 
         return 1;
     if (FinishStatement(readPos, cell, result, state, level) == 0)
         return 0;
-    oneside_bcd zero;
+    oneside_bcd zero{};
     if (RealIsEqual(&counted, RealZero(&zero)) == 1) {
         NextToken(cell, readPos);
         SkipOneStatement(readPos, cell);

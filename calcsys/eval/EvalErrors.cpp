@@ -4,7 +4,7 @@ namespace {
 
 int Fail(complex_bcd* result, unsigned number)
 {
-    MakeErrorValue(number, &result->re);
+    MakeErrorResult(number, result);
     return 0;
 }
 

@@ -223,13 +223,13 @@ int OtherPostfix(const TokByte** readPos, TokenCell* cell, complex_bcd* result)
 int AddDmsPart(const TokByte** readPos, TokenCell* cell, complex_bcd* result, int divisor)
 {
     if (!IsDecimalNumberChar(cell)) return 2;
-    complex_bcd part;
+    complex_bcd part{};
     if (!ReadNumber(readPos, cell, &part)) {
         *result = part;
         return 0;
     }
     if (cell->lead != kTokDegreesMark) return EvalErrSyntax(result);
-    complex_bcd d;
+    complex_bcd d{};
     IntToBcd(divisor, &d);
     DecDivide(&part.re, &d.re, &part.re);
     DecAdd(&result->re, &part.re, &result->re);
@@ -258,7 +258,7 @@ bool TopIsFractionMark(const OperatorStack* ops)
 // a⌟b⌟c: |a| + |b/c|, negative when exactly one of a and b/c was.
 int MixedNumber(complex_bcd* quotient, EvalStacks* stacks)
 {
-    complex_bcd whole;
+    complex_bcd whole{};
     if (!PopWholePart(&whole, quotient, stacks)) return 0;
     const int negativeWhole = AbsIfNegative(&whole);
     const int negativeQuotient = AbsIfNegative(quotient);
@@ -359,7 +359,7 @@ int ApplyEngineeringSymbol(complex_bcd* value, int symbol)
 int ApplyPoppedOperator(const TokenCell* op, complex_bcd* result, EvalStacks* stacks, std::uint32_t flags)
 {
     if (!IsInfixOpToken(op)) return ApplyUnaryOperator(result, op);
-    complex_bcd left;
+    complex_bcd left{};
     // Every binary operator is pushed with its left operand; an empty stack
     // here means a damaged text state, never a read outside the stack.
     if (!ValueStackPop(&left, stacks->values)) return EvalFailFreeing(result, EvalErrSystem);

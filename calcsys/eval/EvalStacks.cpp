@@ -110,7 +110,7 @@ const TokByte* EvalCallReturnPosition() { return callReturnPosition; }
 void ValueStackUnwind(ValueStack* stack, int count)
 {
     while (stack->count > count) {
-        complex_bcd v;
+        complex_bcd v{};
         ValueStackPop(&v, stack);
         FreeTempValue(&v.re);
     }

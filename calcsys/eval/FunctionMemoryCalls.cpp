@@ -185,7 +185,7 @@ int FunctionMemoryCall(complex_bcd* result, const TokByte** readPos, TokenCell* 
     int n = 0;
     if (!FunctionNumber(code, readPos, cell, result, &n)) return 0;
 
-    KeptVariable kept;
+    KeptVariable kept{};
     const TokByte* returnTo = *readPos - CellTokenLength(cell);
     if (cell->lead == kTokOpen) {
         unsigned variable = DefaultVariable(code);

@@ -62,7 +62,7 @@ int CellValue(int column, int row, complex_bcd* result, const TokByte** readPos,
     if (EvalCellReference(ref, result) || ValueErrorCode(result) == 0) return 1;
     if (ValueErrorCode(result) != kErrTextCell) return 0;
     if (IsStatementEnd(cell) && StacksEmpty(stacks)) return 1; // the text cell is the whole expression
-    MakeErrorValue(kErrTextInFormula, &result->re);
+    MakeErrorResult(kErrTextInFormula, result);
     return 0;
 }
 

@@ -254,7 +254,7 @@ int DeltaListFunction(complex_bcd* result, const TokByte** readPos, TokenCell* c
     std::uint8_t* out = ArrayCells(h);
     bool complex = false;
     for (int k = 0; k < n; ++k) {
-        complex_bcd a, b, d;
+        complex_bcd a{}, b{}, d{};
         LoadOperandElement(L, cells, k, true, &a);
         LoadOperandElement(L, cells, k + 1, true, &b);
         ValueDifferenceClean(&b, &a, &d, kComplexMode);

@@ -36,7 +36,7 @@ constexpr int kBracketReadOver = 2;
 int Fail(unsigned code, complex_bcd* value)
 {
     std::memset(value, 0, sizeof *value);
-    MakeErrorValue(code, &value->re);
+    MakeErrorResult(code, value);
     return 0;
 }
 

@@ -154,7 +154,7 @@ int PrefixedNumber(complex_bcd* result, const TokByte** readPos, TokenCell* cell
 
 int ReadNumber(const TokByte** readPos, TokenCell* cell, complex_bcd* result)
 {
-    number_reading::DecimalReader r;
+    number_reading::DecimalReader r{};
     r.cell.b[0] = 0x09; // exponent -1 (stored as 99), digits zero
     r.cell.b[1] = 0x90;
     std::memset(result, 0, sizeof *result);

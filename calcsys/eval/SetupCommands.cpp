@@ -58,7 +58,7 @@ constexpr int kRecursionFormulas = 3;
 int Fail(unsigned code, complex_bcd* value)
 {
     std::memset(value, 0, sizeof *value);
-    MakeErrorValue(code, &value->re);
+    MakeErrorResult(code, value);
     return 0;
 }
 

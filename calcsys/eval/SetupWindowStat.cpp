@@ -37,7 +37,7 @@ constexpr unsigned kTokThetaVariable = 0xCE;
 int Fail(unsigned code, complex_bcd* value)
 {
     std::memset(value, 0, sizeof *value);
-    MakeErrorValue(code, &value->re);
+    MakeErrorResult(code, value);
     return 0;
 }
 
@@ -45,35 +45,35 @@ int Code(int code, complex_bcd* value) { return code == 0 ? 1 : Fail(static_cast
 
 oneside_bcd Clean(const oneside_bcd& v)
 {
-    oneside_bcd out;
+    oneside_bcd out{};
     RealCleanNoise(&v, &out);
     return out;
 }
 
 oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     DecSubtract(&a, &b, &r);
     return Clean(r);
 }
 
 oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     DecAdd(&a, &b, &r);
     return Clean(r);
 }
 
 oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     DecDivide(&a, &b, &r);
     return Clean(r);
 }
 
 oneside_bcd Int(std::int32_t n)
 {
-    oneside_bcd v;
+    oneside_bcd v{};
     LongToValue(n, &v);
     return v;
 }

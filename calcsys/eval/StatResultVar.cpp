@@ -30,10 +30,10 @@ int StatVarCodeOfToken(const TokenCell* token)
 
 int GetStatResultVar(complex_bcd* result, const TokenCell* token)
 {
-    complex_bcd value;
+    complex_bcd value{};
     const int code = StatVarCodeOfToken(token);
     if (code == 0 || GetStatResult(code, &value) == kStatUnavailable) {
-        MakeErrorValue(kErrMemory, &result->re);
+        MakeErrorResult(kErrMemory, result);
         return 0;
     }
     *result = value;

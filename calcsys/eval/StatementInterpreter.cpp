@@ -95,7 +95,7 @@ int ApplyDisplayConversion(const TokByte** readPos, TokenCell* cell, complex_bcd
 {
     const unsigned code = TokenCellCode(cell);
     if (code == kTokToBin) {
-        complex_bcd converted;
+        complex_bcd converted{};
         ToBaseNOperand(result, &converted, 1);
         if (ValueErrorCode(&converted) != 0)
             return SetErrorValue(kErrMath, result);
@@ -394,7 +394,7 @@ int SetErrorValue(int code, complex_bcd* value)
     if ((value->re.b[0] & 0x60) == 0x20)
         FreeTempValue(&value->re);
     std::memset(value, 0, sizeof *value);
-    MakeErrorValue(static_cast<unsigned>(code), &value->re);
+    MakeErrorResult(static_cast<unsigned>(code), value);
     return 0;
 }
 

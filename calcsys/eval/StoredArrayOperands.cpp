@@ -70,7 +70,7 @@ int ListElementOperand(int number, const TokByte** readPos, TokenCell* cell, com
     int index = 0;
     if (!ReadIndex(readPos, cell, result, stacks, kEvalOpenLevel1, kMaxListIndex, &index)) return 0;
     if (!ReadOverClosing(readPos, cell, result, kTokCloseSquare)) return 0;
-    complex_bcd list;
+    complex_bcd list{};
     if (!ListRefByNumber(number, &list) || !ListElementAt(index, &list, result)) return EvalErrDimension(result);
     return 1;
 }
@@ -90,7 +90,7 @@ int MatElementOperand(std::uint8_t name, const TokByte** readPos, TokenCell* cel
     if (!IsCommaToken(cell)) return EvalErrSyntax(result);
     if (!ReadIndex(readPos, cell, result, stacks, kEvalOpenLevel2, kMaxMatrixIndex, &column)) return 0;
     if (!ReadOverClosing(readPos, cell, result, kTokCloseSquare)) return 0;
-    complex_bcd matrix;
+    complex_bcd matrix{};
     if (!MatrixRefByToken(name, &matrix) || !MatrixElementAt(row, column, &matrix, result))
         return EvalErrDimension(result);
     return 1;
@@ -174,7 +174,7 @@ int ListOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell, E
     const int number = stored_array_operands::ListNumberOf(readPos, cell);
     if (number < 0) return EvalErrSyntax(result);
     if (stored_array_operands::ElementFollows(readPos, cell)) return stored_array_operands::ListElementOperand(number, readPos, cell, result, stacks);
-    complex_bcd list;
+    complex_bcd list{};
     if (!ListRefByNumber(number, &list)) return EvalErrDimension(result);
     if (SetupGetByte(SETUP_GRAPH_EVAL) & kListElementMode) return stored_array_operands::GraphListElement(&list, result);
     return CopyArrayToTemp(&list, result);
@@ -187,7 +187,7 @@ int MatOperand(complex_bcd* result, const TokByte** readPos, TokenCell* cell, Ev
     const std::uint8_t name = cell->lead;
     NextToken(cell, readPos);
     if (stored_array_operands::ElementFollows(readPos, cell)) return stored_array_operands::MatElementOperand(name, readPos, cell, result, stacks);
-    complex_bcd matrix;
+    complex_bcd matrix{};
     if (!MatrixRefByToken(name, &matrix)) return EvalErrDimension(result);
     return CopyArrayToTemp(&matrix, result);
 }

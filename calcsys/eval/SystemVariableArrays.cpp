@@ -49,7 +49,7 @@ bool RowHoldsError(const std::uint8_t* cells, const ArrayOperand& m, int row)
     const int halves = m.complexHalf ? 2 : 1;
     for (int half = 0; half < halves; ++half)
         for (int c = 0; c < m.columns; ++c) {
-            oneside_bcd cell;
+            oneside_bcd cell{};
             std::memcpy(cell.b, CellAt(cells, half * m.Elements() + row * m.columns + c), kCell);
             if (ValueErrorCode(&cell) != 0) return true;
         }
@@ -88,7 +88,7 @@ int SystemMatrixOperand(complex_bcd* result, const TokenCell* token)
 {
     const SystemMatrix* matrix = FindSystemMatrix(token);
     if (matrix == nullptr) return EvalErrSystem(result);
-    complex_bcd stored;
+    complex_bcd stored{};
     if (MatrixRefByNumber(matrix->number, &stored) == 0) return EvalErrMemory(result);
     return CopyMatrixRows(result, SnapshotOperand(&stored), matrix->dropErrorRows);
 }
@@ -100,7 +100,7 @@ int ModeListOperand(complex_bcd* result)
     const McsHandle handle = NewCells(count);
     if (handle == kNullHandle) return EvalErrMemory(result);
     for (int i = 0; i < count; ++i) {
-        oneside_bcd value;
+        oneside_bcd value{};
         if (GetStatListResultItem(i + 1, &value) != 0) {
             FreeCells(handle);
             return EvalErrSystem(result);

@@ -99,7 +99,7 @@ int RealOperand(complex_bcd* result, const oneside_bcd& value)
 // A read code passed on as the error value.
 int ReadFailed(complex_bcd* result, int code)
 {
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
+    MakeErrorResult(static_cast<unsigned>(code), result);
     return 0;
 }
 

@@ -40,7 +40,7 @@ bool AnyDigitFrom(const oneside_bcd* v, int k)
 // The cleaned quotient (value - edge) / dot; status 0, or the error bit.
 oneside_bcd Quotient(const oneside_bcd* value, const oneside_bcd* edge, const oneside_bcd* dot)
 {
-    oneside_bcd q;
+    oneside_bcd q{};
     DecSubtract(value, edge, &q);
     DecDivide(&q, dot, &q);
     RealCleanNoise(&q, &q);
@@ -121,7 +121,7 @@ GraphColumnSpan GraphDrawnColumns(int arrangement)
 void GraphStepValue(oneside_bcd* out, const oneside_bcd* edge, int steps, const oneside_bcd* dot,
                     const oneside_bcd* snap)
 {
-    oneside_bcd n;
+    oneside_bcd n{};
     IntToValue(static_cast<std::int16_t>(steps), &n);
     DecMultiply(&n, dot, &n);
     RealCleanNoise(&n, &n);
@@ -194,8 +194,8 @@ void SnapNearZero(oneside_bcd* value, const oneside_bcd* dot)
 
 void PolarToRectangular(const oneside_bcd* r, const oneside_bcd* theta, oneside_bcd* x, oneside_bcd* y, int unit)
 {
-    oneside_bcd c;
-    oneside_bcd s;
+    oneside_bcd c{};
+    oneside_bcd s{};
     RealCos(theta, &c, unit);
     RealCleanNoise(&c, &c);
     RealSin(theta, &s, unit);

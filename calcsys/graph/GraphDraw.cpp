@@ -86,8 +86,8 @@ void DrawSteppedPoint(GraphContext* ctx, const Graph& g, bool first, bool byRows
 int RectColumn(GraphContext* ctx, const Graph& g, int column, bool first)
 {
     const GraphFunctionEntry* e = &ctx->table[g.index];
-    oneside_bcd x;
-    oneside_bcd y;
+    oneside_bcd x{};
+    oneside_bcd y{};
     PixelToWindowX(&x, column, &ctx->window, ctx->arrangement);
     int row = 0;
     unsigned status = 0;
@@ -113,8 +113,8 @@ int RectColumn(GraphContext* ctx, const Graph& g, int column, bool first)
 // One row of an X= graph.
 int RectRow(GraphContext* ctx, const Graph& g, int row, bool first)
 {
-    oneside_bcd x;
-    oneside_bcd y;
+    oneside_bcd x{};
+    oneside_bcd y{};
     PixelToWindowY(&y, row, &ctx->window);
     const int result = first ? EvalGraphFunction(&y, &x, ctx, g.index, g.element)
                              : EvalGraphFunctionNext(&y, &x, ctx, g.index, g.element);
@@ -171,8 +171,8 @@ void CurvePoint(GraphContext* ctx, const Graph& g, const oneside_bcd* x, const o
 
 int CurveAt(GraphContext* ctx, const Graph& g, const oneside_bcd* t, bool first)
 {
-    oneside_bcd x;
-    oneside_bcd y;
+    oneside_bcd x{};
+    oneside_bcd y{};
     const int result = first ? EvalCurvePoint(t, &x, &y, nullptr, ctx, g.index, g.element)
                              : EvalCurvePointNext(t, &x, &y, nullptr, ctx, g.index, g.element);
     if (result != 0)
@@ -347,8 +347,8 @@ int SimulCurves(GraphContext* ctx)
 int TableRow(GraphContext* ctx, const Graph& g, int row, bool first)
 {
     const GraphFunctionEntry* e = &ctx->table[g.index];
-    oneside_bcd x;
-    oneside_bcd y;
+    oneside_bcd x{};
+    oneside_bcd y{};
     const int result = TablePointValue(row, &x, &y, ctx, g.index);
     if (result != 0)
         return result;
@@ -409,11 +409,11 @@ int PlotRectGraphX(GraphContext* ctx, int index, int element)
 
 int CurveSteps::Init()
 {
-    oneside_bcd d;
+    oneside_bcd d{};
     DecSubtract(&end, &start, &d);
     DecDivide(&d, &step, &d);
-    oneside_bcd low;
-    oneside_bcd high;
+    oneside_bcd low{};
+    oneside_bcd high{};
     LongToValue(-32768, &low);
     LongToValue(kCurveMaxSteps, &high);
     if (ValueErrorCode(&d) != 0 || RealIsLessEqual(&d, &low) == 1 || RealIsGreaterEqual(&d, &high) == 1)

@@ -83,7 +83,7 @@ int EvalBody(const GraphFunctionEntry* e, const TokByte* text, oneside_bcd* out,
 {
     const int kind = (e->type & kGraphListValued) ? kExprBodyElement : kExprBody;
     const TokByte* p = text;
-    oneside_bcd value;
+    oneside_bcd value{};
     const int result = EvalGraphExpression(&p, &value, kind | purpose);
     if (e->type & kGraphListValued)
         PickListElement(&value, out, GraphListElementIndex);
@@ -102,7 +102,7 @@ int SelectSubstitution(const GraphFunctionEntry* e, int element)
         int length = 0;
         CheckExprSyntax(&p, &length);
     }
-    oneside_bcd value;
+    oneside_bcd value{};
     const int result = EvalGraphExpression(&p, &value, kExprRange);
     if (result != 0)
         return result;
@@ -147,7 +147,7 @@ int EvalFunction(const oneside_bcd* v, oneside_bcd* out, GraphContext* ctx, int 
 int EvalParametric(const GraphFunctionEntry* e, oneside_bcd* x, oneside_bcd* y)
 {
     const TokByte* p = e->text;
-    oneside_bcd value;
+    oneside_bcd value{};
     const int kind = (e->type & kGraphListValued) ? kExprBodyElement : kExprBody;
     int result = EvalGraphExpression(&p, &value, kind | kPurposeParam);
     if (result != 0)
@@ -178,7 +178,7 @@ int EvalCurve(const oneside_bcd* t, oneside_bcd* x, oneside_bcd* y, oneside_bcd*
     const GraphFunctionEntry* e = &ctx->table[index];
     const bool parametric = (e->type & kGraphParametric) != 0;
     StoreLetter(parametric ? kLetterT : kLetterTheta, t);
-    oneside_bcd radius;
+    oneside_bcd radius{};
     int result = 0;
     if (e->type & kGraphCallback) {
         if (first)
@@ -362,8 +362,8 @@ int EvalCurvePointNext(const oneside_bcd* t, oneside_bcd* x, oneside_bcd* y, one
 
 int EvalPolarRadius(const oneside_bcd* theta, oneside_bcd* r, GraphContext* ctx, int index, int element)
 {
-    oneside_bcd x;
-    oneside_bcd y;
+    oneside_bcd x{};
+    oneside_bcd y{};
     return graph_eval::EvalCurve(theta, &x, &y, r, ctx, index, element, true);
 }
 
@@ -372,8 +372,8 @@ unsigned TRangeTest(const oneside_bcd* t, GraphContext* ctx, int index)
     const GraphFunctionEntry* e = &ctx->table[index];
     const GraphWindow& w = ctx->window;
     if (e->type & kGraphOwnRange) {
-        oneside_bcd start;
-        oneside_bcd end;
+        oneside_bcd start{};
+        oneside_bcd end{};
         GetGraphFunctionRange(0, ctx->table, index, &start);
         GetGraphFunctionRange(1, ctx->table, index, &end);
         return (RealIsLess(t, &start) == 1 || RealIsGreater(t, &end) == 1) ? graph_eval::kOutOfRange : 0;
@@ -393,10 +393,10 @@ unsigned TRangeTestDraw(const oneside_bcd* t, GraphContext* ctx, int index)
         return TRangeTest(t, ctx, index);
     if ((e->rangeState & kRangeSingle) && (e->rangeState & kRangePast))
         return graph_eval::kOutOfRange;
-    oneside_bcd start;
-    oneside_bcd end;
-    oneside_bcd h;
-    oneside_bcd two;
+    oneside_bcd start{};
+    oneside_bcd end{};
+    oneside_bcd h{};
+    oneside_bcd two{};
     GetGraphFunctionRange(0, ctx->table, index, &start);
     GetGraphFunctionRange(1, ctx->table, index, &end);
     DecAbs(&ctx->window.tpitch, &h);
@@ -473,7 +473,7 @@ unsigned RangeClipColumn(int column, GraphContext* ctx, int index)
     const bool against = ((state & kRangeAgainst) != 0) != ((ctx->arrangement & kArrXReversed) != 0);
     const int first = against ? 1 : 0;
     const bool decreasing = (state & kRangeAgainst) != 0;
-    oneside_bcd bound;
+    oneside_bcd bound{};
     int boundColumn = 0;
     if (state & kRangeBefore) {
         GetGraphFunctionRange(first, ctx->table, index, &bound);

@@ -163,7 +163,7 @@ void PrintValueAt(const char* head, const oneside_bcd* value, int line)
 void ShowReadoutValues(GraphContext* ctx)
 {
     RefreshGraphScreen(ctx);
-    oneside_bcd v[kComObcdCount];
+    oneside_bcd v[kComObcdCount]{};
     for (int i = 0; i < kComObcdCount; ++i)
         if (ComObcdGet(&v[i], i) != 0)
             MakeErrorValue(kGraphErrMemory, &v[i]);
@@ -181,7 +181,7 @@ void ShowReadoutValues(GraphContext* ctx)
         if (TangentGet(tangent) != 0)
             break;
         GraphPointRecord record{};
-        oneside_bcd cells[4];
+        oneside_bcd cells[4]{};
         TangentRecordUnpack(tangent, &record, cells);
         ShowTangentReadout(&record, ctx);
         break;

@@ -69,7 +69,7 @@ void WriteBack(int main, oneside_bcd* value, int field)
 // could be told from the next.
 bool TooFine(const oneside_bcd* low, const oneside_bcd* high)
 {
-    oneside_bcd d;
+    oneside_bcd d{};
     DecSubtract(high, low, &d);
     const int e = RealExponent(&d);
     return RealExponent(high) - e > kExponentMargin && RealExponent(low) - e > kExponentMargin;
@@ -100,7 +100,7 @@ struct Axis {
     }
     bool Dense() const
     {
-        oneside_bcd d;
+        oneside_bcd d{};
         DecAbs(dot, &d);
         return RealIsGreaterEqual(&d, scale) == 1;
     }
@@ -111,7 +111,7 @@ struct Axis {
     // The first multiple of the scale at or after the edge in drawing order.
     oneside_bcd First(bool exact) const
     {
-        oneside_bcd t;
+        oneside_bcd t{};
         if (exact)
             RealDivide(min, scale, &t);
         else
@@ -131,7 +131,7 @@ struct Axis {
     // The next grid value; false when the step leaves it unchanged.
     bool Next(oneside_bcd* t) const
     {
-        oneside_bcd next;
+        oneside_bcd next{};
         if (reversed)
             RealSubtract(t, scale, &next);
         else
@@ -243,7 +243,7 @@ int LoadViewWindow(GraphContext* ctx, int main)
         return kGraphErrMemory;
     GraphWindow& w = ctx->window;
     graph_prepare::CopyWindow(v, &w);
-    oneside_bcd n;
+    oneside_bcd n{};
     RealSubtract(&w.ymax, &w.ymin, &w.ydot);
     RealCleanNoise(&w.ydot, &w.ydot);
     RealDivide(&w.ydot, IntToValue(62, &n), &w.ydot);

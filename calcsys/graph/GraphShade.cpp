@@ -104,8 +104,8 @@ int BoundColumn(const GraphContext* ctx, const oneside_bcd* bound)
 bool GapInvisible(const GraphContext* ctx, const Bounds& b)
 {
     const GraphWindow& w = ctx->window;
-    oneside_bcd gap;
-    oneside_bcd dot;
+    oneside_bcd gap{};
+    oneside_bcd dot{};
     DecSubtract(b.high, b.low, &gap);
     if (ValueErrorCode(&gap) != 0)
         return false;
@@ -113,12 +113,12 @@ bool GapInvisible(const GraphContext* ctx, const Bounds& b)
     DecAbs(&w.xdot, &dot);
     if (RealIsLess(&gap, &dot) == 1)
         return true;
-    oneside_bcd twoDots;
+    oneside_bcd twoDots{};
     DecAdd(&dot, &dot, &twoDots);
     if (RealIsLess(&gap, &twoDots) != 1 || !Before(ctx, b.low, &w.xmax))
         return false;
-    oneside_bcd c;
-    oneside_bcd two;
+    oneside_bcd c{};
+    oneside_bcd two{};
     DecDivide(&w.xdot, RealTwo(&two), &c);
     DecAdd(&w.xmin, &c, &c);
     for (int i = 0; i < kMaxGapSteps && Before(ctx, &c, b.low); ++i)

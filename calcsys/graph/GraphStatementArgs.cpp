@@ -31,7 +31,7 @@ int ParseGraphFuncNumber(const TokByte** readPos, TokenCell* cell, int* n)
 int SetErrorResult(int code, complex_bcd* result)
 {
     *result = complex_bcd{};
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
+    MakeErrorResult(static_cast<unsigned>(code), result);
     return 0;
 }
 

@@ -44,7 +44,7 @@ int SubstitutionList(GraphFunctionEntry* e, const TokByte* p, int* count)
     p += 3;
     for (;;) {
         TokenCell stop{};
-        oneside_bcd value;
+        oneside_bcd value{};
         const int result = RangeValue(&p, &stop, &value);
         if (result != 0)
             return result;
@@ -100,8 +100,8 @@ std::uint8_t RangeProgress(GraphContext* ctx, std::uint8_t marks, const oneside_
     if (leftStrip)
         marks ^= kRangeAgainst;
     const GraphColumnSpan columns = GraphDrawnColumns(arrangement);
-    oneside_bcd first;
-    oneside_bcd last;
+    oneside_bcd first{};
+    oneside_bcd last{};
     PixelToWindowX(&first, columns.first, &ctx->window, arrangement);
     PixelToWindowX(&last, columns.last, &ctx->window, arrangement);
     const bool reversed = ((marks & kRangeAgainst) != 0) != ((arrangement & kArrXReversed) != 0);
@@ -133,8 +133,8 @@ int OwnRange(GraphContext* ctx, GraphFunctionEntry* e, const TokByte* p)
 {
     if (e->type & kGraphXFamily)
         return kGraphErrSyntax;
-    oneside_bcd start;
-    oneside_bcd end;
+    oneside_bcd start{};
+    oneside_bcd end{};
     const int result = RangeBounds(e, p + 1, &start, &end);
     if (result != 0)
         return result;

@@ -35,7 +35,7 @@ constexpr int kRoundDotDigits = 2;
 
 oneside_bcd Int(int n)
 {
-    oneside_bcd c;
+    oneside_bcd c{};
     IntToValue(n, &c);
     return c;
 }
@@ -43,25 +43,25 @@ oneside_bcd Int(int n)
 // The noise-cleaned forms of the four operations.
 oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     return *RealCleanNoise(DecAdd(&a, &b, &r), &r);
 }
 
 oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     return *RealCleanNoise(DecSubtract(&a, &b, &r), &r);
 }
 
 oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     return *RealCleanNoise(DecMultiply(&a, &b, &r), &r);
 }
 
 oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     return *RealCleanNoise(DecDivide(&a, &b, &r), &r);
 }
 
@@ -75,7 +75,7 @@ bool IsZeroOrError(const oneside_bcd& v)
 // (Ymax - Ymin) / 62 without cleaning.
 oneside_bcd HeightDot(const ViewWindow& w)
 {
-    oneside_bcd d;
+    oneside_bcd d{};
     const oneside_bcd n = Int(kHeightSpan);
     DecSubtract(&w.ymax, &w.ymin, &d);
     return *DecDivide(&d, &n, &d);
@@ -83,14 +83,14 @@ oneside_bcd HeightDot(const ViewWindow& w)
 
 oneside_bcd RoundDigits(const oneside_bcd& v, int digits)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     return *RealRoundDigits(&v, &r, digits + 1);
 }
 
 void ZoomInOut(int code, const GraphContext* ctx, ViewWindow* w)
 {
     const oneside_bcd two = Int(2);
-    oneside_bcd factor;
+    oneside_bcd factor{};
     struct Axis {
         oneside_bcd* low;
         oneside_bcd* high;
@@ -156,7 +156,7 @@ int ZoomRound(bool half, ViewWindow* w)
         return kZoomRangeError;
     const oneside_bcd xSpan = Int(half ? kHalfSpan : kWholeSpan);
     const oneside_bcd ySpan = Int(kHeightSpan);
-    oneside_bcd t;
+    oneside_bcd t{};
     w->xmin = xmin;
     DecAdd(&xmin, DecMultiply(&dx, &xSpan, &t), &w->xmax);
     w->ymin = ymin;
@@ -169,8 +169,8 @@ void ZoomInteger(bool half, const GraphContext* ctx, ViewWindow* w)
     oneside_bcd half5 = Int(5);
     const oneside_bcd ten = Int(10);
     DecDivide(&half5, &ten, &half5);
-    oneside_bcd cx;
-    oneside_bcd cy;
+    oneside_bcd cx{};
+    oneside_bcd cy{};
     RealIntg(DecAdd(&ctx->work[0], &half5, &cx), &cx);
     RealIntg(DecAdd(&ctx->work[2], &half5, &cy), &cy);
     const oneside_bcd xs = Int(half ? 31 : 63);

@@ -351,7 +351,7 @@ int ComObcdSet(const oneside_bcd* value, int i)
 
 int ComObcdGet(oneside_bcd* value, int i)
 {
-    oneside_bcd all[kComObcdCount];
+    oneside_bcd all[kComObcdCount]{};
     if (i < 0 || i >= kComObcdCount || !Read(kComObcd, all, sizeof all))
         return Fail();
     *value = all[i];

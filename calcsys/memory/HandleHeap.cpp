@@ -1,5 +1,7 @@
 // The handle heap: 256 slots of {block, 16-bit size}; blocks come from the
-// run-time heap.
+// run-time heap. A block's bytes are zero until written, grown ones included:
+// a list whose cells are filled one by one never carries a byte of an earlier
+// block into a result.
 #include "calcsys/memory/HandleHeap.h"
 
 #include "calcsys/memory/McsImage.h"
@@ -62,7 +64,7 @@ McsHandle HandleHeapAlloc(std::uint32_t size)
     if (slot < 0)
         return kNullHandle;
     // A zero-byte request still takes a slot; one byte keeps the block non-null.
-    auto* block = static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
+    auto* block = static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1));
     if (block == nullptr)
         return kNullHandle;
     g_slots[slot].block = block;
@@ -79,12 +81,15 @@ McsHandle HandleHeapRealloc(McsHandle handle, std::uint32_t size)
         ClearSlot(slot);
         return kNullHandle;
     }
+    const std::uint32_t before = g_slots[slot].size;
     void* moved = std::realloc(g_slots[slot].block, size == 0 ? 1 : size);
     if (moved == nullptr) {
         ClearSlot(slot);
         return kNullHandle;
     }
     g_slots[slot].block = static_cast<std::uint8_t*>(moved);
+    if (size > before)
+        std::memset(g_slots[slot].block + before, 0, size - before);
     g_slots[slot].size = static_cast<std::uint16_t>(size);
     return handle;
 }

@@ -598,7 +598,7 @@ int ListInsertElement(int f, int m, int i, const complex_bcd* value)
 
 int ListInsertElements(int f, int m, int i, int count, const complex_bcd* value)
 {
-    complex_bcd zero;
+    complex_bcd zero{};
     RealZero(&zero.re);
     RealZero(&zero.im);
     const complex_bcd* v = value != nullptr ? value : &zero;
@@ -687,7 +687,7 @@ std::vector<std::uint8_t> FilledList(const complex_bcd* value, std::uint32_t cou
 
 int ListCreate(int f, int m, int count)
 {
-    complex_bcd zero;
+    complex_bcd zero{};
     RealZero(&zero.re);
     RealZero(&zero.im);
     return CreateItem(MCS_KIND_LIST, ListName(f, m).c_str(), FilledList(&zero, std::uint32_t(count < 0 ? 0 : count)));

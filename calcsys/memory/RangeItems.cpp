@@ -80,7 +80,7 @@ struct RangeItem {
         const int field = Field(code);
         if (field < 0)
             return kRangeBadCode;
-        oneside_bcd fields[kRecurRangeFields];
+        oneside_bcd fields[kRecurRangeFields]{};
         const int rc = Load(fields);
         if (rc == MCS_OK)
             *out = fields[field];
@@ -91,7 +91,7 @@ struct RangeItem {
         const int field = Field(code);
         if (field < 0)
             return kRangeBadCode;
-        oneside_bcd fields[kRecurRangeFields];
+        oneside_bcd fields[kRecurRangeFields]{};
         std::uint8_t* data = nullptr;
         std::uint32_t size = 0;
         if (Pointer(&size, &data) != MCS_OK) {
@@ -196,7 +196,7 @@ void RecRwDelete() { McsDeleteByKind(MCS_KIND_APLWORK, kRecRw); }
 
 int EqSolveLimitGet(oneside_bcd* lower, oneside_bcd* upper)
 {
-    oneside_bcd bounds[2];
+    oneside_bcd bounds[2]{};
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
     if (McsPointerByName(kEquaDir, kEqLimit, &size, &data) == MCS_OK && size >= sizeof bounds) {

@@ -147,7 +147,7 @@ bool Sheet::Decode(const std::uint8_t* data, std::uint32_t size)
                 continue;
             if (bit >= kSheetRows || kBitmapSize + 12 * (k + 1) > e)
                 return false;
-            oneside_bcd cell;
+            oneside_bcd cell{};
             std::memcpy(&cell, p + kBitmapSize + 12 * k, 12);
             col.values[bit + 1] = cell;
             ++k;
@@ -1353,7 +1353,7 @@ int SheetPutList(char* name, int file, int list, int column, int row)
         }
         rc = sheet_store::Save(open, MCS_ERR_NO_ROOM);
         for (int i = 0; rc == sheet_store::kOk && i < cells; ++i) {
-            complex_bcd v;
+            complex_bcd v{};
             rc = ListGetElement(file, list, i + 1, &v);
             if (rc == sheet_store::kOk)
                 rc = SheetSetValue(name, alongRow ? column + i : column, alongRow ? row : row + i, &v);

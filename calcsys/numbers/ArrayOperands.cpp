@@ -32,7 +32,7 @@ std::uint8_t* ArrayCells(McsHandle handle) { return HandleHeapBlock(handle); }
 
 complex_bcd OperandElement(const ArrayOperand& op, int k, bool readImag)
 {
-    complex_bcd e;
+    complex_bcd e{};
     LoadOperandElement(op, op.isArray ? ArrayCells(op.handle) : nullptr, k, readImag, &e);
     return e;
 }
@@ -71,6 +71,5 @@ void FreeCells(McsHandle handle)
 
 complex_bcd* WorkerFail(unsigned code, complex_bcd* r)
 {
-    MakeErrorValue(code, &r->re);
-    return r;
+    return MakeErrorResult(code, r);
 }

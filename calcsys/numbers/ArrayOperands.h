@@ -61,7 +61,7 @@ inline void LoadOperandElement(const ArrayOperand& op, const std::uint8_t* cells
     // that nothing would give back.
     if (ValueKind(&out->re) >= 2) {
         std::memset(out, 0, sizeof *out);
-        MakeErrorValue(kErrMath, &out->re);
+        MakeErrorResult(kErrMath, out);
         return;
     }
     if (readImag && op.complexHalf && ValueIsComplex(&out->re) == 1)

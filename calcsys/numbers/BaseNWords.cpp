@@ -16,7 +16,7 @@ struct WordRange {
 
 WordRange RangeOf(int mode)
 {
-    WordRange w;
+    WordRange w{};
     if (mode == kBitWords16) {
         RealInt16Min(&w.low);
         RealInt16Max(&w.high);
@@ -52,7 +52,7 @@ int RealToBits(const oneside_bcd* x, BitArray* bits, int mode)
 {
     const WordRange w = RangeOf(mode);
     if (RealIsGreater(x, &w.high) == 1 || RealIsLess(x, &w.low) == 1) return 0;
-    Cell v = *x, zero, two;
+    Cell v = *x, zero{}, two{};
     RealZero(&zero);
     RealTwo(&two);
     if (RealIsLess(&v, &zero) == 1) RealAdd(&v, &w.span, &v);
@@ -61,7 +61,7 @@ int RealToBits(const oneside_bcd* x, BitArray* bits, int mode)
             bits->bit[i] = 0;
             continue;
         }
-        Cell q, low;
+        Cell q{}, low{};
         RealInt(RealDivide(&v, &two, &q), &q);
         RealSubtract(&v, RealMultiply(&q, &two, &low), &low);
         bits->bit[i] = ValueToInt(&low);
@@ -73,7 +73,7 @@ int RealToBits(const oneside_bcd* x, BitArray* bits, int mode)
 oneside_bcd* BitsToReal(const BitArray* bits, oneside_bcd* result, int mode)
 {
     const WordRange w = RangeOf(mode);
-    Cell v, two, one, zero;
+    Cell v{}, two{}, one{}, zero{};
     RealZero(&v);
     RealTwo(&two);
     RealOne(&one);

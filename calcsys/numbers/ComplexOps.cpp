@@ -21,7 +21,7 @@ using Cell = oneside_bcd;
 
 Cell Zero()
 {
-    Cell c;
+    Cell c{};
     return *RealZero(&c);
 }
 
@@ -51,7 +51,7 @@ complex_bcd* Write(const Cell& re, const Cell& im, complex_bcd* r)
 // The error a complex operation raises itself: bytes 0-1 of the real part.
 complex_bcd* RaiseError(unsigned code, complex_bcd* r)
 {
-    MakeErrorValue(code, &r->re);
+    MakeErrorResult(code, r);
     return r;
 }
 
@@ -101,7 +101,7 @@ Cell LeastCommonMultiple(Cell x, Cell y)
 
 Cell Denominator(const Cell& c)
 {
-    FractionParts parts;
+    FractionParts parts{};
     FractionUnpack(&c, &parts);
     return parts.denominator;
 }
@@ -123,7 +123,7 @@ bool DivideByAxis(const complex_bcd& z, const complex_bcd& w, complex_bcd* r, Re
 // z × unit factor i^k for the integer powers of a purely imaginary base.
 complex_bcd UnitFactor(int k)
 {
-    complex_bcd f;
+    complex_bcd f{};
     RealZero(&f.re);
     RealZero(&f.im);
     Cell& part = (k % 2 == 0) ? f.re : f.im;
@@ -133,7 +133,7 @@ complex_bcd UnitFactor(int k)
 
 complex_bcd Pair(const Cell& re, const Cell& im)
 {
-    complex_bcd p;
+    complex_bcd p{};
     p.re = re;
     p.im = im;
     return p;
@@ -153,7 +153,7 @@ bool WorkingParts(const complex_bcd& z, WorkingReal& re, WorkingReal& im)
 
 complex_bcd* WriteWorking(const WorkingReal& re, const WorkingReal& im, complex_bcd* r)
 {
-    oneside_bcd reCell, imCell;
+    oneside_bcd reCell{}, imCell{};
     RealZero(&reCell);
     RealZero(&imCell);
     WorkingToCell(re, &reCell);
@@ -391,7 +391,7 @@ complex_bcd* ComplexPower(const complex_bcd* z, const complex_bcd* w, complex_bc
         const complex_bcd mm = Pair(m, zero), factor = UnitFactor(k);
         return ComplexMultiply(&mm, &factor, r);
     }
-    complex_bcd t;
+    complex_bcd t{};
     ComplexLn(&a, &t);
     if (HasError(t.re)) return Write(t.re, t.im, r);
     ComplexMultiply(&b, &t, &t);
@@ -433,7 +433,7 @@ complex_bcd* ComplexSqrt(const complex_bcd* z, complex_bcd* r)
         }
         return Write(t, RealIsNegative(&a.im) ? Of(RealNegate, t) : t, r);
     }
-    complex_bcd m;
+    complex_bcd m{};
     ComplexAbs(&a, &m);
     if (HasError(m.re)) return Write(m.re, zero, r);
     const bool positive = !RealIsNegative(&a.re);
@@ -477,13 +477,13 @@ complex_bcd* ComplexPow10(const complex_bcd* z, complex_bcd* r)
 complex_bcd* ComplexLn(const complex_bcd* z, complex_bcd* r)
 {
     const complex_bcd a = *z;
-    if (Cell re; complex_ops::WorkingLnModulus(a, re)) {
+    if (Cell re{}; complex_ops::WorkingLnModulus(a, re)) {
         Cell im = Zero();
         RealAtan2(&a.im, &a.re, &im, kAngleRadians);
         return Write(re, im, r);
     }
     if (IsZeroCell(a.re) && IsZeroCell(a.im)) return RaiseError(kErrMath, r);
-    Cell g, s;
+    Cell g{}, s{};
     LargerSmaller(a, &g, &s);
     // ln |z| = ln g + ln(1 + (s / g)^2) / 2 keeps |z| itself from overflowing.
     const Cell re = Of(RealAdd, Of(RealLn, g), Of(RealDivide, Of(RealLnOnePlus, RatioSquared(g, s)), Small(2)));
@@ -514,7 +514,7 @@ complex_bcd* ComplexAbs(const complex_bcd* z, complex_bcd* r)
     }
     if (IsZeroCell(a.re)) return Write(Of(RealAbs, a.im), zero, r);
     if (IsZeroCell(a.im)) return Write(Of(RealAbs, a.re), zero, r);
-    Cell g, s;
+    Cell g{}, s{};
     LargerSmaller(a, &g, &s);
     const Cell root = Of(RealSqrt, Of(RealAdd, Small(1), RatioSquared(g, s)));
     return Write(Of(RealMultiply, g, root), zero, r);

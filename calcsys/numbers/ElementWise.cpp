@@ -30,7 +30,7 @@ bool SameShape(const ArrayOperand& x, const ArrayOperand& y)
 // The first element out of the domain: 1 found, 0 none, -1 a comparison failed.
 int ScanDomain(DomainScan scan, const ArrayOperand& op)
 {
-    oneside_bcd zero, one, bound;
+    oneside_bcd zero{}, one{}, bound{};
     RealZero(&zero);
     RealOne(&one);
     const oneside_bcd* limit = scan == DomainScan::BelowZero ? &zero : &one;
@@ -77,7 +77,7 @@ complex_bcd* RunBinary(const BinaryPlan& plan, const complex_bcd* a, const compl
     // the element operation gives the same bytes for them through the value
     // layer's checks, the fraction choice and the real dispatcher.
     const bool direct = plan.realOp >= 0 && WorkingFormInUse();
-    complex_bcd x, y;
+    complex_bcd x{}, y{};
     for (int k = 0; k < n; ++k) {
         if (direct) {
             // A run of plain elements at once; with a break poll after each
@@ -143,7 +143,7 @@ complex_bcd* RunUnary(const UnaryPlan& plan, const complex_bcd* a, complex_bcd* 
     std::uint8_t* cells = ArrayCells(handle);
     const std::uint8_t* source = ArrayCells(A.handle);
     bool anyComplex = false;
-    complex_bcd x;
+    complex_bcd x{};
     for (int k = 0; k < n; ++k) {
         LoadOperandElement(A, source, k, A.complexHalf, &x);
         plan.fn(&x, r, args);

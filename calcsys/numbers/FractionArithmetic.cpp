@@ -16,7 +16,7 @@ namespace {
 
 oneside_bcd Zero()
 {
-    oneside_bcd z;
+    oneside_bcd z{};
     return *RealZero(&z);
 }
 
@@ -30,7 +30,7 @@ oneside_bcd Small(int n)
 // Integer part x denominator + numerator.
 oneside_bcd Improper(const FractionParts& p)
 {
-    oneside_bcd t;
+    oneside_bcd t{};
     DecMultiply(&p.integerPart, &p.denominator, &t);
     return *DecAdd(&t, &p.numerator, &t);
 }
@@ -39,7 +39,7 @@ bool IsInteger(const oneside_bcd& c) { return IsIntegerValue(&c) == 1; }
 
 oneside_bcd CleanNoise(const oneside_bcd& c)
 {
-    oneside_bcd r;
+    oneside_bcd r{};
     return *RealCleanNoise(&c, &r);
 }
 
@@ -57,7 +57,7 @@ oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, ones
         return RealBinaryOp(op, &ca, &cb, result);
     };
 
-    FractionParts A, B;
+    FractionParts A{}, B{};
     FractionUnpack(&ca, &A);
     if (op != kOpSqrt) {
         FractionUnpack(&cb, &B);
@@ -68,7 +68,7 @@ oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, ones
     const oneside_bcd Ai = fraction_arithmetic::Improper(A);
     const oneside_bcd Bi = op != kOpSqrt ? fraction_arithmetic::Improper(B) : fraction_arithmetic::Zero();
     FractionParts R{1, fraction_arithmetic::Zero(), fraction_arithmetic::Zero(), fraction_arithmetic::Zero()};
-    oneside_bcd x, y;
+    oneside_bcd x{}, y{};
 
     switch (op) {
     case kOpAdd:
@@ -96,7 +96,7 @@ oneside_bcd* FractionOp(int op, const oneside_bcd* a, const oneside_bcd* b, ones
         const oneside_bcd two = fraction_arithmetic::Small(2), zero = fraction_arithmetic::Zero();
         const bool odd = RealIsEqual(RealMod(&Bi, &two, &x), &zero) != 1;
         R.sign = (A.sign == -1 && odd) ? -1 : 1;
-        oneside_bcd e;
+        oneside_bcd e{};
         DecDivide(&Bi, &B.denominator, &e);
         if (A.sign == -1 && !fraction_arithmetic::IsInteger(e)) return RealBinaryOp(kOpPower, &ca, &cb, result);
         R.numerator = fraction_arithmetic::CleanNoise(*DecPower(&Ai, &e, &x));
@@ -154,20 +154,20 @@ oneside_bcd* FracSqrt(const oneside_bcd* a, oneside_bcd* r) { return FractionOp(
 oneside_bcd* RealPowerNegativeBase(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* result)
 {
     const oneside_bcd cx = *x, cy = *y, zeroCell = fraction_arithmetic::Zero();
-    oneside_bcd f;
+    oneside_bcd f{};
     DecimalToFraction(&cy, &f);
     if (ValueErrorCode(&f) != 0 || !IsFraction(&f)) return MakeErrorValue(kErrNonReal, result);
-    FractionParts parts;
+    FractionParts parts{};
     FractionUnpack(&f, &parts);
     oneside_bcd p = fraction_arithmetic::Improper(parts);
     if (parts.sign == -1) DecNegate(&p, &p);
     const oneside_bcd two = fraction_arithmetic::Small(2);
-    oneside_bcd half;
+    oneside_bcd half{};
     DecDivide(&parts.denominator, &two, &half);
     const int evenDenominator = IsIntegerValue(&half);
     if (evenDenominator == -1) return MakeErrorValue(kErrMath, result);
     if (evenDenominator == 1) return MakeErrorValue(kErrNonReal, result);
-    oneside_bcd magnitude;
+    oneside_bcd magnitude{};
     RealAbs(&cx, &magnitude);
     // A cell that still reads as negative (not a proper real) would come straight back here.
     if (RealIsGreaterEqual(&magnitude, &zeroCell) != 1) return MakeErrorValue(kErrMath, result);
@@ -184,7 +184,7 @@ oneside_bcd* DecimalToFraction(const oneside_bcd* x, oneside_bcd* result, onesid
     if (ValueErrorCode(&cx) != 0 || IsFraction(&cx) || IsIntegerValue(&cx) != 0) return result;
 
     const oneside_bcd zero = fraction_arithmetic::Zero(), one = fraction_arithmetic::Small(1);
-    oneside_bcd ax, ip, fp;
+    oneside_bcd ax{}, ip{}, fp{};
     DecAbs(&cx, &ax);
     RealInt(&ax, &ip);
     RealFrac(&ax, &fp);
@@ -200,7 +200,7 @@ oneside_bcd* DecimalToFraction(const oneside_bcd* x, oneside_bcd* result, onesid
     const int tolerance = ef + shift + 1;
 
     // Bounds nL/dL <= fp <= nU/dU.
-    oneside_bcd nL = zero, dL = one, nU = one, dU = one, t;
+    oneside_bcd nL = zero, dL = one, nU = one, dU = one, t{};
     oneside_bcd half;
     RealHalf(&half);
     if (RealIsLess(&fp, &half) == 1) {
@@ -210,7 +210,7 @@ oneside_bcd* DecimalToFraction(const oneside_bcd* x, oneside_bcd* result, onesid
         DecSubtract(&dL, &one, &nL);
     }
     for (;;) {
-        oneside_bcd eL, eU;
+        oneside_bcd eL{}, eU{};
         DecSubtract(DecMultiply(&fp, &dL, &t), &nL, &eL);
         DecSubtract(&nU, DecMultiply(&fp, &dU, &t), &eU);
         const int upperIsCloser = RealIsGreater(&eL, &eU);
@@ -230,7 +230,7 @@ oneside_bcd* DecimalToFraction(const oneside_bcd* x, oneside_bcd* result, onesid
             }
             return FractionPack(&r, result);
         }
-        oneside_bcd k;
+        oneside_bcd k{};
         if (!upper) {
             RealInt(DecDivide(&eU, &eL, &k), &k);
             DecAdd(&nU, DecMultiply(&k, &nL, &t), &nU);

@@ -66,10 +66,10 @@ void FractionPartsFailure(FractionParts* parts)
 
 void FractionReduce(FractionParts* p)
 {
-    oneside_bcd zero, t;
+    oneside_bcd zero{}, t{};
     RealZero(&zero);
     if (RealIsGreaterEqual(&p->numerator, &p->denominator) == 1) {
-        oneside_bcd q;
+        oneside_bcd q{};
         RealInt(DecDivide(&p->numerator, &p->denominator, &q), &q);
         DecAdd(&p->integerPart, &q, &p->integerPart);
         DecSubtract(&p->numerator, DecMultiply(&q, &p->denominator, &t), &p->numerator);
@@ -77,7 +77,7 @@ void FractionReduce(FractionParts* p)
     }
     if (RealIsEqual(&p->numerator, &zero) == 1) return;
     // Euclid: r = b - a x Intg(b / a), b = a, a = r, while r > 0.
-    oneside_bcd a = p->numerator, b = p->denominator, r;
+    oneside_bcd a = p->numerator, b = p->denominator, r{};
     do {
         RealIntg(DecDivide(&b, &a, &t), &t);
         DecSubtract(&b, DecMultiply(&a, &t, &t), &r);
@@ -173,9 +173,9 @@ void FractionUnpack(const oneside_bcd* cell, FractionParts* p)
 oneside_bcd* FractionToDecimal(const oneside_bcd* cell, oneside_bcd* result)
 {
     if (ValueErrorCode(cell) != 0 || ValueKind(cell) != 1 || !IsFraction(cell)) return CopyCell(cell, result);
-    FractionParts p;
+    FractionParts p{};
     FractionUnpack(cell, &p);
-    oneside_bcd quotient;
+    oneside_bcd quotient{};
     DecDivide(&p.numerator, &p.denominator, &quotient);
     DecAdd(&p.integerPart, &quotient, result);
     if (p.sign == -1) DecNegate(result, result);

@@ -239,7 +239,7 @@ int MatrixFill(const complex_bcd* value, complex_bcd* matrix) { return list_comm
 int ListMean(const complex_bcd* list, complex_bcd* r)
 {
     const complex_bcd source = *list;
-    complex_bcd count, sum;
+    complex_bcd count{}, sum{};
     if (ListCountValue(&source, &count) == 0) return list_commands::Settle(count, r);
     if (ListSum(&source, &sum) == 0) return list_commands::Settle(sum, r);
     ValueDivide(&sum, &count, &sum, list_commands::kComplexMode);
@@ -251,7 +251,7 @@ int ListMean(const complex_bcd* list, complex_bcd* r)
 int ListMeanWeighted(const complex_bcd* list, const complex_bcd* freq, complex_bcd* r)
 {
     const complex_bcd data = *list, weights = *freq;
-    complex_bcd n1, n2, total;
+    complex_bcd n1{}, n2{}, total{};
     if (ListCountValue(&data, &n1) == 0) return list_commands::Settle(n1, r);
     if (ListCountValue(&weights, &n2) == 0) return list_commands::Settle(n2, r);
     const int same = RealIsEqual(&n1.re, &n2.re);
@@ -276,7 +276,7 @@ int ListMeanWeighted(const complex_bcd* list, const complex_bcd* freq, complex_b
             WorkingToCell(workingSum, &acc.re);
         }
         const complex_bcd x = OperandElement(X, k, false), f = OperandElement(F, k, false);
-        complex_bcd p;
+        complex_bcd p{};
         ValueMultiply(&x, &f, &p, list_commands::kComplexMode);
         ValueAdd(&acc, &p, &acc, list_commands::kComplexMode);
     }
@@ -290,7 +290,7 @@ int ListMeanWeighted(const complex_bcd* list, const complex_bcd* freq, complex_b
 int ListMedian(const complex_bcd* list, complex_bcd* r)
 {
     const complex_bcd source = *list;
-    complex_bcd count;
+    complex_bcd count{};
     if (ListCountValue(&source, &count) == 0) return list_commands::Settle(count, r);
     const ArrayOperand L = SnapshotOperand(&source);
     if (OutsideRegions(L)) return list_commands::Fail(kErrMemory, r);
@@ -406,7 +406,7 @@ int ListCumulative(const complex_bcd* list, complex_bcd* r)
 int ListPercent(const complex_bcd* list, complex_bcd* r, complex_bcd* sumOut)
 {
     const complex_bcd source = *list;
-    complex_bcd count;
+    complex_bcd count{};
     if (ListCountValue(&source, &count) == 0) {
         *sumOut = count;
         return list_commands::Settle(count, r);
@@ -545,11 +545,11 @@ int ListMinMax(const complex_bcd* list, complex_bcd* r, int smallest)
     if (!L.isArray || L.isMatrix) return list_commands::Fail(kErrMath, r);
     if (L.count == 0) return list_commands::Fail(kErrDimension, r);
     const bool byModulus = list_commands::HoldsComplex(L);
-    complex_bcd best = OperandElement(L, 0, true), bestKey;
+    complex_bcd best = OperandElement(L, 0, true), bestKey{};
     if (!list_commands::CompareKey(best, byModulus, &bestKey)) return list_commands::Settle(bestKey, r);
     for (int k = 1; k < L.count; ++k) {
         const complex_bcd e = OperandElement(L, k, true);
-        complex_bcd key;
+        complex_bcd key{};
         if (!list_commands::CompareKey(e, byModulus, &key)) return list_commands::Settle(key, r);
         if (list_commands::Beats(key, bestKey, smallest) == 1) {
             best = e;
@@ -579,10 +579,10 @@ int ListMinMax2(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int 
     if (n > 0 && (cellsA == nullptr || cellsB == nullptr)) return list_commands::FailFreeing(h, kErrMemory, r);
     bool complex = false;
     for (int k = 0; k < n; ++k) {
-        complex_bcd x, y;
+        complex_bcd x{}, y{};
         LoadOperandElement(A, cellsA, k, true, &x);
         LoadOperandElement(B, cellsB, k, true, &y);
-        complex_bcd kx, ky;
+        complex_bcd kx{}, ky{};
         if (!list_commands::CompareKey(x, byModulus, &kx)) return list_commands::FailFreeing(h, ValueErrorCode(&kx), r);
         if (!list_commands::CompareKey(y, byModulus, &ky)) return list_commands::FailFreeing(h, ValueErrorCode(&ky), r);
         const complex_bcd& chosen = list_commands::Beats(ky, kx, smallest) == 1 ? y : x;

@@ -47,35 +47,35 @@ complex_bcd Count(int n)
 
 complex_bcd Add(const complex_bcd& a, const complex_bcd& b)
 {
-    complex_bcd r;
+    complex_bcd r{};
     ValueAdd(&a, &b, &r, kRealMode);
     return r;
 }
 
 complex_bcd Multiply(const complex_bcd& a, const complex_bcd& b)
 {
-    complex_bcd r;
+    complex_bcd r{};
     ValueMultiply(&a, &b, &r, kRealMode);
     return r;
 }
 
 complex_bcd Divide(const complex_bcd& a, const complex_bcd& b)
 {
-    complex_bcd r;
+    complex_bcd r{};
     ValueDivide(&a, &b, &r, kRealMode);
     return r;
 }
 
 complex_bcd Square(const complex_bcd& a)
 {
-    complex_bcd r;
+    complex_bcd r{};
     ValueSquare(&a, &r, kRealMode);
     return r;
 }
 
 complex_bcd Clean(const complex_bcd& a)
 {
-    complex_bcd r;
+    complex_bcd r{};
     ValueCleanNoise(&a, &r);
     return r;
 }
@@ -83,7 +83,7 @@ complex_bcd Clean(const complex_bcd& a)
 // √v then cleaned.
 complex_bcd Deviation(const complex_bcd& variance)
 {
-    complex_bcd r;
+    complex_bcd r{};
     ValueSqrt(&variance, &r, kRealMode);
     return Clean(r);
 }
@@ -299,7 +299,7 @@ int ListSumOfProductsWeighted(const complex_bcd* x, const complex_bcd* y, const 
     const ArrayOperand X = SnapshotOperand(x), Y = SnapshotOperand(y), F = SnapshotOperand(freq);
     if (X.count != Y.count || X.count != F.count) return list_stat_sums::Fail(kErrDimension, r);
     if (OutsideRegions(X) || OutsideRegions(Y) || OutsideRegions(F)) return list_stat_sums::Fail(kErrMemory, r);
-    complex_bcd total;
+    complex_bcd total{};
     if (ListSum(freq, &total) == 0 || list_stat_sums::Equals(total, 0)) return list_stat_sums::Fail(kErrMath, r);
     return list_stat_sums::SumOfProducts(X, Y, &F, r);
 }
@@ -315,7 +315,7 @@ int ListSums(const complex_bcd* list, ListFigures* out)
     out->n = n.re;
     const std::uint8_t* cells = ArrayCells(L.handle);
     complex_bcd sumX = list_stat_sums::Zero(), sumX2 = list_stat_sums::Zero();
-    complex_bcd x;
+    complex_bcd x{};
     // Plain real elements are summed on the working form, every sum packed
     // once; from the first element that is not, the value layer takes over.
     const auto* elements = reinterpret_cast<const oneside_bcd*>(cells);
@@ -367,7 +367,7 @@ int ListSums(const complex_bcd* list, ListFigures* out)
             working = false;
             s = list_stat_sums::FromWorking(workingS);
         }
-        complex_bcd d;
+        complex_bcd d{};
         LoadOperandElement(L, cells, k, false, &x);
         ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
         s = list_stat_sums::Add(s, list_stat_sums::Square(d));
@@ -391,7 +391,7 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
     if (X.count != F.count || X.count < 1 || X.count > list_stat_sums::kMaxCount) return list_stat_sums::SetAll(kErrDimension, out);
     if (OutsideRegions(X) || OutsideRegions(F)) return list_stat_sums::SetAll(kErrMemory, out);
     if (BreakPressed() != 0) return list_stat_sums::SetAll(kErrBreak, out);
-    complex_bcd total;
+    complex_bcd total{};
     if (ListSum(freq, &total) == 0) return list_stat_sums::SetAll(kErrMath, out);
     if (list_stat_sums::Equals(total, 0)) {
         // Every figure but n is undefined; n is the (zero) total.
@@ -460,7 +460,7 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
             working = false;
             s = list_stat_sums::FromWorking(workingS);
         }
-        complex_bcd d;
+        complex_bcd d{};
         const complex_bcd x = OperandElement(X, k, false);
         ValueSubtract(&x, &mean, &d, list_stat_sums::kRealMode);
         s = list_stat_sums::Add(s, list_stat_sums::Multiply(list_stat_sums::Square(d), OperandElement(F, k, false)));
@@ -468,7 +468,7 @@ int ListSumsWeighted(const complex_bcd* list, const complex_bcd* freq, ListFigur
     }
     if (working) s = list_stat_sums::FromWorking(workingS);
     const complex_bcd one = list_stat_sums::Count(1);
-    complex_bcd nLess1;
+    complex_bcd nLess1{};
     ValueSubtract(&n, &one, &nLess1, list_stat_sums::kRealMode);
     const complex_bcd population = list_stat_sums::Divide(s, n), sample = list_stat_sums::Divide(s, nLess1);
     const oneside_bcd zero{};

@@ -355,7 +355,7 @@ complex_bcd* ValuePercent(const complex_bcd* v, complex_bcd* r)
     }
     if (ValueKind(v) != 2) return WorkerFail(kErrMath, r);
     const complex_bcd list = *v;
-    complex_bcd sum;
+    complex_bcd sum{};
     ListPercent(&list, r, &sum);
     return r;
 }

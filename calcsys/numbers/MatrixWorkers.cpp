@@ -52,14 +52,14 @@ complex_bcd ProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, 
     const int inner = a.columns;
     const std::uint8_t* cellsA = ArrayCells(a.handle);
     const std::uint8_t* cellsB = ArrayCells(b.handle);
-    complex_bcd x, y, p;
+    complex_bcd x{}, y{}, p{};
     for (int t = 0; t < inner; ++t) {
         LoadOperandElement(a, cellsA, i * inner + t, wide, &x);
         LoadOperandElement(b, cellsB, t * b.columns + j, wide, &y);
         ValueMultiply(&x, &y, &p, m);
         ValueAdd(&sum, &p, &sum, m);
     }
-    if (BreakPressed() != 0) MakeErrorValue(kErrBreak, &sum.re);
+    if (BreakPressed() != 0) MakeErrorResult(kErrBreak, &sum);
     return sum;
 }
 
@@ -85,7 +85,7 @@ bool WorkingProductElement(const ArrayOperand& a, const ArrayOperand& b, int i, 
 
 ArrayOperand ArrayView(McsHandle handle, int rows, int columns, bool wide)
 {
-    ArrayOperand op;
+    ArrayOperand op{};
     op.isArray = true;
     op.isMatrix = true;
     op.complexHalf = wide;
@@ -145,7 +145,7 @@ complex_bcd* MatrixProduct(const complex_bcd* a, const complex_bcd* b, complex_b
         for (int j = 0; j < B.columns; ++j) {
             complex_bcd e{};
             if (direct && matrix_workers::WorkingProductElement(A, B, i, j, &e.re)) {
-                if (BreakPressed() != 0) MakeErrorValue(kErrBreak, &e.re);
+                if (BreakPressed() != 0) MakeErrorResult(kErrBreak, &e);
             } else {
                 e = matrix_workers::ProductElement(A, B, i, j, m, wide);
             }
@@ -164,7 +164,7 @@ complex_bcd* MatrixPower(const complex_bcd* matrix, const complex_bcd* exponent,
     const ArrayOperand A = SnapshotOperand(matrix);
     const complex_bcd x = *exponent;
     const McsHandle owned = r == matrix && A.region == kRegionHeap ? A.handle : kNullHandle;
-    oneside_bcd minusOne, zero, limit;
+    oneside_bcd minusOne{}, zero{}, limit{};
     IntToValue(-1, &minusOne);
     RealZero(&zero);
     IntToValue(matrix_workers::kMaxPower, &limit);
@@ -269,7 +269,7 @@ complex_bcd* ValueIdentity(const complex_bcd* v, complex_bcd* r)
 {
     if (ValueKind(v) == -1) return matrix_workers::CopyError(v, r);
     if (ValueKind(v) != 1 || ValueIsComplex(v) != 0) return WorkerFail(kErrMath, r);
-    oneside_bcd zero, limit;
+    oneside_bcd zero{}, limit{};
     RealZero(&zero);
     IntToValue(matrix_workers::kMaxIdentity, &limit);
     if (IsIntegerValue(&v->re) != 1 || RealIsLessEqual(&v->re, &zero) != 0 || RealIsGreater(&v->re, &limit) != 0)

@@ -70,7 +70,7 @@ int Answer(const oneside_bcd* v) { return ValueErrorCode(v) == 0 ? 1 : 0; }
 bool StatVariable(std::uint8_t token, Cell* value)
 {
     const TokenCell cell{token, 0};
-    complex_bcd v;
+    complex_bcd v{};
     const int ok = GetStatResultVar(&v, &cell);
     *value = v.re;
     return ok == 1;
@@ -140,7 +140,7 @@ int RealNormalR(oneside_bcd* v)
 int RealNormalT(oneside_bcd* v)
 {
     int kind = 0;
-    Cell mean, sd;
+    Cell mean{}, sd{};
     if (GetStatResultInfo(&kind) == 0 || kind != kStatOneVariable) return MemoryError(v);
     if (!StatVariable(kTokenMeanX, &mean) || !StatVariable(kTokenSdX, &sd)) return MemoryError(v);
     RealSubtract(v, &mean, v);
@@ -175,7 +175,7 @@ int FinishEstimate(const Cell& r, oneside_bcd* v)
 int RealEstimateX(oneside_bcd* v)
 {
     int kind;
-    Cell a, b;
+    Cell a{}, b{};
     if (!Regression(v, &kind, &a, &b)) return MemoryError(v);
     const Cell y = *v;
     switch (kind) {
@@ -189,7 +189,7 @@ int RealEstimateX(oneside_bcd* v)
 int RealEstimateY(oneside_bcd* v)
 {
     int kind;
-    Cell a, b;
+    Cell a{}, b{};
     if (!Regression(v, &kind, &a, &b)) return MemoryError(v);
     const Cell x = *v;
     switch (kind) {

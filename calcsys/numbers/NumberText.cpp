@@ -23,7 +23,7 @@ void SpanFractionParts(const char* begin, const char* end, FractionParts* parts,
 oneside_bcd* SpanToFraction(const char* begin, const char* end, oneside_bcd* cell, int depth)
 {
     if (depth > kMaxFractionDepth) return MakeErrorValue(kErrMath, cell);
-    FractionParts p;
+    FractionParts p{};
     SpanFractionParts(begin, end, &p, depth);
     for (const oneside_bcd* part : {&p.integerPart, &p.numerator, &p.denominator})
         if (IsIntegerValue(part) != 1) return MakeErrorValue(kErrMath, cell);
@@ -60,7 +60,7 @@ void SpanFractionParts(const char* begin, const char* end, FractionParts* p, int
     while (second != end && !IsSeparator(*second)) ++second;
     oneside_bcd zero;
     RealZero(&zero);
-    oneside_bcd partOne;
+    oneside_bcd partOne{};
     ParsePart(begin, first, &partOne, depth);
     p->sign = 1;
     if (RealIsLess(&partOne, &zero) == 1) {
@@ -310,7 +310,7 @@ std::uint8_t* ValueToEditText(const complex_bcd* value, std::uint8_t* buffer)
         RealToEditText(number, part);
         append(part, TextLength(part, kRealEditTextSize));
     };
-    oneside_bcd re = value->re, zero, one, magnitude;
+    oneside_bcd re = value->re, zero{}, one{}, magnitude{};
     re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
     RealZero(&zero);
     RealOne(&one);

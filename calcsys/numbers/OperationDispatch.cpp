@@ -29,7 +29,7 @@ bool InDocumentLine() { return (SetupGetByte(SETUP_EVAL_STATE) & kEvalDocumentLi
 
 int MemoryError(complex_bcd* r)
 {
-    MakeErrorValue(kErrMemory, &r->re);
+    MakeErrorResult(kErrMemory, r);
     return 0;
 }
 
@@ -66,7 +66,7 @@ int Answer(const complex_bcd* r) { return ValueKind(r) == -1 ? 0 : 1; }
 
 int ArgumentError(complex_bcd* r)
 {
-    MakeErrorValue(kErrArgument, &r->re);
+    MakeErrorResult(kErrArgument, r);
     return 0;
 }
 
@@ -169,7 +169,7 @@ int BaseNMode() { return SetupGetByte(SETUP_MODE); }
 
 bool WithinWord(const oneside_bcd* v, int wordMode)
 {
-    oneside_bcd low, high;
+    oneside_bcd low{}, high{};
     if (wordMode == kBitWords16) {
         RealInt16Min(&low);
         RealInt16Max(&high);
@@ -190,13 +190,13 @@ complex_bcd* IntegerPart(const complex_bcd* v, complex_bcd* r)
 
 complex_bcd* MathError(complex_bcd* r)
 {
-    MakeErrorValue(kErrMath, &r->re);
+    MakeErrorResult(kErrMath, r);
     return r;
 }
 
 int BaseNBinary(WithMode op, const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m, int wordMode)
 {
-    complex_bcd x, y;
+    complex_bcd x{}, y{};
     ToBaseNOperand(a, &x, wordMode);
     ToBaseNOperand(b, &y, wordMode);
     op(&x, &y, r, m);
@@ -298,7 +298,7 @@ int ApplyUnaryToken(const std::uint8_t* token, const complex_bcd* a, complex_bcd
     const int mode = operation_dispatch::BaseNMode();
     if (mode != 0) {
         if (token[0] == 0x87 || token[0] == 0xB7) {
-            complex_bcd x;
+            complex_bcd x{};
             ToBaseNOperand(a, &x, mode);
             ValueNegate(&x, r, m);
             FromBaseNResult(r, r, mode);
@@ -354,7 +354,7 @@ complex_bcd* ToBaseNOperand(const complex_bcd* value, complex_bcd* r, int wordMo
         return r;
     }
     if (ValueKind(value) != 1 || ValueIsComplex(value) != 0) return operation_dispatch::MathError(r);
-    complex_bcd d;
+    complex_bcd d{};
     ValueToDecimal(value, &d);
     if (!operation_dispatch::WithinWord(&d.re, wordMode)) return operation_dispatch::MathError(r);
     return operation_dispatch::IntegerPart(&d, r);

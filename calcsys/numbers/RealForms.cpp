@@ -12,7 +12,7 @@ void UnpackReal(const oneside_bcd* cell, BcdUnpacked* w)
 {
     // Only an exact fraction needs converting first; a decimal (the common
     // case in element loops) is read in place instead of through a copy.
-    oneside_bcd converted;
+    oneside_bcd converted{};
     const oneside_bcd* source = cell;
     if (IsFraction(cell) != 0) source = FractionToDecimal(cell, &converted);
     const oneside_bcd& d = *source;

@@ -99,7 +99,7 @@ oneside_bcd* RealDivideExact(const oneside_bcd* a, const oneside_bcd* b, oneside
 oneside_bcd* DecPower(const oneside_bcd* x, const oneside_bcd* y, oneside_bcd* r)
 {
     if (IsIntegerValue(y) == 1) {
-        oneside_bcd k;
+        oneside_bcd k{};
         if (RealIsEqual(y, RealTwo(&k)) == 1) return DecMultiply(x, x, r);
         RealOne(&k);
         RealNegate(&k, &k);
@@ -130,7 +130,7 @@ REAL_COMPARE(RealIsGreaterEqual, kOpGreaterEqual)
 
 bool RealIsNegative(const oneside_bcd* a)
 {
-    oneside_bcd zero;
+    oneside_bcd zero{};
     return RealIsLess(a, RealZero(&zero)) == 1;
 }
 
@@ -310,7 +310,7 @@ oneside_bcd* RealRndFix(const oneside_bcd* a, oneside_bcd* r, int n)
 int RealExponent(const oneside_bcd* a)
 {
     if (ValueErrorCode(a) != 0) return -100;
-    oneside_bcd d;
+    oneside_bcd d{};
     FractionToDecimal(a, &d);
     if (ValueErrorCode(&d) != 0) return -100;
     return ExponentOfDecimal(&d);
@@ -334,7 +334,7 @@ oneside_bcd* RealScalePow10(const oneside_bcd* a, oneside_bcd* r, int n)
 
 int IsIntegerValue(const oneside_bcd* a)
 {
-    oneside_bcd frac, zero;
+    oneside_bcd frac{}, zero{};
     RealFrac(a, &frac);
     return RealIsEqual(&frac, RealZero(&zero));
 }

@@ -126,9 +126,17 @@ std::uint32_t RefCellHandle(const oneside_bcd* cell)
 
 oneside_bcd* MakeErrorValue(unsigned code, oneside_bcd* cell)
 {
+    std::memset(cell->b, 0, sizeof cell->b);
     cell->b[0] = 0xF0;
     cell->b[1] = static_cast<std::uint8_t>(code);
     return cell;
+}
+
+complex_bcd* MakeErrorResult(unsigned code, complex_bcd* value)
+{
+    MakeErrorValue(code, &value->re);
+    std::memset(value->im.b, 0, sizeof value->im.b);
+    return value;
 }
 
 oneside_bcd* CopyCell(const oneside_bcd* from, oneside_bcd* to)
@@ -164,6 +172,7 @@ complex_bcd* ValueFromComplexPair(const oneside_bcd* re, const oneside_bcd* im, 
     // The parts may lie inside the result value.
     const oneside_bcd realPart = *re;
     const oneside_bcd imagPart = *im;
+    RealZero(&value->im);
     if (ValueErrorCode(&realPart) != 0) {
         value->re = realPart;
         return value;
@@ -173,12 +182,8 @@ complex_bcd* ValueFromComplexPair(const oneside_bcd* re, const oneside_bcd* im, 
         return value;
     }
     value->re = realPart;
-    RealZero(&value->im);
     const int zero = CellZeroTest(&imagPart);
-    if (zero < 0) {
-        MakeErrorValue(kErrMath, &value->re);
-        return value;
-    }
+    if (zero < 0) return MakeErrorResult(kErrMath, value);
     if (zero == 1) {
         if (!IsReferenceByte(value->re.b[0])) value->re.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
         return value;

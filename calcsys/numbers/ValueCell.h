@@ -84,8 +84,12 @@ extern const int kRealConstantCount;
 
 // ---- predicates and constructors
 
-// Byte 0 <- 0xF0, byte 1 <- code; the other bytes keep what they held.
+// Byte 0 <- 0xF0, byte 1 <- code, bytes 2-11 <- 0: an error value is the same
+// twelve bytes whatever the cell held before.
 oneside_bcd* MakeErrorValue(unsigned code, oneside_bcd* cell);
+
+// An error value as a whole value: the cell of MakeErrorValue, bytes 12-23 zero.
+complex_bcd* MakeErrorResult(unsigned code, complex_bcd* value);
 
 // Byte 1 when the high nibble of byte 0 is 0xF, else 0 (non-zero: an error value).
 // The three byte tests here are inline: every element of a list or matrix
@@ -130,9 +134,10 @@ inline int ValueKind(const complex_bcd* v) { return ValueKind(&v->re); }
 void ValueToComplexPair(const complex_bcd* value, complex_bcd* pair);
 
 // Builds a normal-form value from two 12-byte parts; an error in either part
-// (the real part's first) becomes the value. A zero imaginary part gives a
-// real value with bytes 12-23 zero and the flag clear. An imaginary part that
-// cannot be compared with zero (a reference) gives Ma ERROR.
+// (the real part's first) becomes the value, bytes 12-23 zero. A zero
+// imaginary part gives a real value with bytes 12-23 zero and the flag clear.
+// An imaginary part that cannot be compared with zero (a reference) gives Ma
+// ERROR.
 complex_bcd* ValueFromComplexPair(const oneside_bcd* re, const oneside_bcd* im, complex_bcd* value);
 
 // Frees the handle-heap block of a temporary list or matrix reference;

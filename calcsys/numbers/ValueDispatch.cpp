@@ -24,8 +24,7 @@ bool PassErrors(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, bool
 
 complex_bcd* Fail(unsigned code, complex_bcd* r)
 {
-    MakeErrorValue(code, &r->re);
-    return r;
+    return MakeErrorResult(code, r);
 }
 
 complex_bcd* ListStep(ListRule rule, const WorkerCall& call, const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
@@ -70,7 +69,7 @@ complex_bcd* RealOnNumber(RealUnaryFn f, const complex_bcd* a, complex_bcd* r)
 
 complex_bcd* ComplexOnNumbers(ComplexBinaryFn f, const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
 {
-    complex_bcd p, q;
+    complex_bcd p{}, q{};
     ValueToComplexPair(a, &p);
     ValueToComplexPair(b, &q);
     f(&p, &q, &p);
@@ -79,7 +78,7 @@ complex_bcd* ComplexOnNumbers(ComplexBinaryFn f, const complex_bcd* a, const com
 
 complex_bcd* ComplexOnNumber(ComplexUnaryFn f, const complex_bcd* a, complex_bcd* r)
 {
-    complex_bcd p;
+    complex_bcd p{};
     ValueToComplexPair(a, &p);
     f(&p, &p);
     return ValueFromComplexPair(&p.re, &p.im, r);
@@ -87,7 +86,7 @@ complex_bcd* ComplexOnNumber(ComplexUnaryFn f, const complex_bcd* a, complex_bcd
 
 complex_bcd* EachPartOfNumber(RealUnaryFn f, const complex_bcd* a, complex_bcd* r)
 {
-    complex_bcd p;
+    complex_bcd p{};
     ValueToComplexPair(a, &p);
     f(&p.re, &p.re);
     f(&p.im, &p.im);
@@ -96,7 +95,7 @@ complex_bcd* EachPartOfNumber(RealUnaryFn f, const complex_bcd* a, complex_bcd* 
 
 complex_bcd NumberValue(const oneside_bcd& cell)
 {
-    complex_bcd v;
+    complex_bcd v{};
     RealResult(cell, &v);
     return v;
 }

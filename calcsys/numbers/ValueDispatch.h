@@ -26,7 +26,7 @@ inline bool IsComplexValue(const complex_bcd* v) { return ValueIsComplex(v) == 1
 // firstCellOnly); true when there was one.
 bool PassErrors(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, bool firstCellOnly = false);
 
-// An error value in the result; returns it.
+// An error value in the result (the whole 24 bytes); returns it.
 complex_bcd* Fail(unsigned code, complex_bcd* r);
 
 // The operation number (the list and matrix workers' member number) and the

@@ -155,7 +155,7 @@ VALUE_BITS(ValueBitXnor, RealBitXnor)
 
 complex_bcd* ValueDifferenceClean(const complex_bcd* a, const complex_bcd* b, complex_bcd* r, int m)
 {
-    complex_bcd x, y;
+    complex_bcd x{}, y{};
     ValueCleanNoise(a, &x);
     ValueCleanNoise(b, &y);
     return ValueSubtractPlain(&x, &y, r, m);
@@ -177,7 +177,7 @@ complex_bcd* ValueLogBase(const complex_bcd* a, const complex_bcd* b, complex_bc
 {
     // ln b is the dividend, so a's error has to be passed before the division.
     if (PassErrors(a, b, r)) return r;
-    complex_bcd lnA, lnB;
+    complex_bcd lnA{}, lnB{}; // an error fills bytes 0-1 only: the rest stays zero
     ValueLn(a, &lnA, m);
     ValueLn(b, &lnB, m);
     ValueDivide(&lnB, &lnA, r, m);

@@ -26,7 +26,7 @@ bool BothRealNumbers(const complex_bcd* a, const complex_bcd* b)
 // x = r cos θ and y = r sin θ in the unit.
 void Rectangular(const complex_bcd& radius, const complex_bcd& angle, int u, complex_bcd* x, complex_bcd* y)
 {
-    complex_bcd c, s;
+    complex_bcd c{}, s{};
     ValueCos(&angle, &c, u, kComplexAllowed);
     ValueSin(&angle, &s, u, kComplexAllowed);
     ValueMultiply(&radius, &c, x, kComplexAllowed);
@@ -64,7 +64,7 @@ complex_bcd* ValueFromPolar(const complex_bcd* radius, const complex_bcd* angle,
     RealZero(&zero);
     if (RealIsLess(&radius->re, &zero) == 1) return Fail(kErrMath, r);
     const complex_bcd rr = *radius, theta = *angle;
-    complex_bcd x, y, i, yi;
+    complex_bcd x{}, y{}, i{}, yi{};
     Rectangular(rr, theta, u, &x, &y);
     oneside_bcd one;
     RealOne(&one);
@@ -89,7 +89,7 @@ complex_bcd* ValueToRectangular(const complex_bcd* radius, const complex_bcd* an
     if (PassErrors(radius, angle, r)) return r;
     if (!BothRealNumbers(radius, angle)) return Fail(kErrMath, r);
     const complex_bcd rr = *radius, theta = *angle;
-    complex_bcd x, y;
+    complex_bcd x{}, y{};
     Rectangular(rr, theta, u, &x, &y);
     return NewPairList(x, y, r);
 }

@@ -190,7 +190,7 @@ complex_bcd* ValueReciprocal(const complex_bcd* a, complex_bcd* r, int m)
 {
     if (PassErrors(a, nullptr, r)) return r;
     if (IsMatrix(a)) return MatrixReciprocal(a, r, m); // the matrix inverse
-    complex_bcd one;
+    complex_bcd one{};
     return ValueDivide(OneFrom(&one), a, r, m);
 }
 
@@ -205,7 +205,7 @@ complex_bcd* ValueCubeRoot(const complex_bcd* a, complex_bcd* r, int m)
 complex_bcd* ValueArg(const complex_bcd* a, complex_bcd* r, int u, int m)
 {
     if (DispatchKinds(a, r, ListRule::Worker, false, {kElArg, u, m, 0})) return r;
-    complex_bcd p;
+    complex_bcd p{};
     ValueToComplexPair(a, &p);
     ComplexArg(&p, &p, u);
     return RealResult(p.re, r);
@@ -224,7 +224,7 @@ complex_bcd* ValueRealPart(const complex_bcd* a, complex_bcd* r)
 complex_bcd* ValueImagPart(const complex_bcd* a, complex_bcd* r)
 {
     if (DispatchKinds(a, r, ListRule::Worker, false, {kElImagPart})) return r;
-    oneside_bcd im;
+    oneside_bcd im{};
     if (IsComplexValue(a))
         im = a->im;
     else
@@ -299,7 +299,7 @@ complex_bcd* ValueToDecimal(const complex_bcd* a, complex_bcd* r) { return PartW
 complex_bcd* ValueRndFix(const complex_bcd* a, complex_bcd* r, int digits)
 {
     if (DispatchKinds(a, r, ListRule::Worker, true, {kElRndFix, 0, 1, digits})) return r;
-    complex_bcd p;
+    complex_bcd p{};
     ValueToComplexPair(a, &p);
     ComplexRndFix(&p, &p, digits);
     if (!IsComplexValue(a)) return RealResult(p.re, r);

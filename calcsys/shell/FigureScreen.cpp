@@ -327,7 +327,7 @@ int FigureCalcScreen()
         figure_screen::TextLine(line, "");
     LocateText(6, 1);
     ShowInputModeCursor();
-    figure_screen::FigureScreen screen;
+    figure_screen::FigureScreen screen{};
     while (screen.Edit() && screen.View()) {
     }
     CursorOff();

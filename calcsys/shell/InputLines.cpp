@@ -171,7 +171,7 @@ public:
     bool Evaluate(complex_bcd* value)
     {
         const TokByte* position = m_text;
-        complex_bcd result;
+        complex_bcd result{};
         const int mode = (m_flags & INPUT_ASSIGNMENT) != 0 ? kModeAssignment : kModeExpression;
         const int evaluated = EvaluateStatement(&position, mode, &result);
         const int stopped = static_cast<int>(position - m_text);

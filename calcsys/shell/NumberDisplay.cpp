@@ -241,7 +241,7 @@ void RoundValuePart(oneside_bcd* part, RoundKind kind, int n)
     oneside_bcd work = *part;
     work.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
     if (!cut && e - k + 1 >= -109 && e - k + 1 <= 99) {
-        oneside_bcd rounded;
+        oneside_bcd rounded{};
         RealRoundDigits(&work, &rounded, k);
         if (ValueErrorCode(&rounded) != 0) return;
         work = rounded;
@@ -473,7 +473,7 @@ int ToPolarForm(complex_bcd* value)
         value->im = zero;
         return 1;
     }
-    complex_bcd modulus, angle;
+    complex_bcd modulus{}, angle{};
     ValueAbs(value, &modulus, 2);
     ValueArg(value, &angle, SetupAngleUnit(), 2);
     if (ValueErrorCode(&modulus) != 0 || ValueErrorCode(&angle) != 0) return 0;

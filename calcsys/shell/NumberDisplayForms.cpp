@@ -69,7 +69,7 @@ oneside_bcd HalfHundredth()
 
 bool IsZero(const oneside_bcd* x)
 {
-    oneside_bcd zero;
+    oneside_bcd zero{};
     return RealIsEqual(x, RealZero(&zero)) == 1;
 }
 
@@ -77,7 +77,7 @@ bool IsZero(const oneside_bcd* x)
 void Carry60(oneside_bcd* x, oneside_bcd* carry)
 {
     const oneside_bcd sixty = Sixty();
-    oneside_bcd magnitude, one;
+    oneside_bcd magnitude{}, one{};
     RealAbs(x, &magnitude);
     if (RealIsLess(&magnitude, &sixty) == 1) return;
     RealOne(&one);
@@ -100,7 +100,7 @@ void PutWholeDigits(NumberTextSink& s, const DecomposedNumber& d)
 // Degrees, minutes and seconds of one part below 1E7; returns its sign.
 int SexagesimalPart(const oneside_bcd* x, char* out)
 {
-    oneside_bcd deg, fraction, minutesRaw, minutes, seconds;
+    oneside_bcd deg{}, fraction{}, minutesRaw{}, minutes{}, seconds{};
     const oneside_bcd sixty = Sixty();
     const oneside_bcd half = HalfHundredth();
     RealInt(x, &deg);
@@ -252,7 +252,7 @@ void FormatValueAsDecimal(const complex_bcd* value, char* out)
 {
     if (EngDecimal(value, out)) return;
     const int nibble = SetupGetByte(SETUP_DISPLAY_FORM) & FORM_NIBBLE_MASK;
-    complex_bcd other;
+    complex_bcd other{};
     if (nibble == FORM_DECIMAL) {
         ValueToFraction(value, &other);
         if (HasFraction(&other)) ShowAs(&other, FORM_MADE_FRACTION, out);

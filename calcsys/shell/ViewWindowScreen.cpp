@@ -111,7 +111,7 @@ bool NeedsRightWindow(int kind)
 // (after Memory ERROR) when it cannot be made.
 bool EnsureWindow(int flag)
 {
-    ViewWindow window;
+    ViewWindow window{};
     const int read = flag == kRightWindow ? VWinRGet(&window) : VWinGet(&window);
     if (read == 0 || VWinSetInit(flag) == 0)
         return true;
@@ -266,7 +266,7 @@ void VMemRecallPopup(ViewWindow* window, int kind)
 {
     const int n = AskNumberPopup(view_window_screen::kNumberPopupKind, view_window_screen::kRecallFrom, view_window_screen::kVWinMemory, view_window_screen::kBlankMessage, view_window_screen::kMemoryPrompt,
                                  view_window_screen::kFirstMemory, view_window_screen::kLastMemory);
-    ViewWindow recalled;
+    ViewWindow recalled{};
     if (n < view_window_screen::kFirstMemory || VMemRecall(n, &recalled) != 0)
         return;
     int written = 0;

@@ -66,7 +66,7 @@ int RunFactors(oneside_bcd factors[2])
 
 int ZoomFactorScreen()
 {
-    oneside_bcd factors[2];
+    oneside_bcd factors[2]{};
     for (int axis = 0; axis < 2; ++axis) {
         const unsigned error = ValueErrorCode(FactorGet(axis, &factors[axis]));
         if (error != 0) {

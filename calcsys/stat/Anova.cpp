@@ -32,7 +32,7 @@ struct OneWayLists {
 // Adds v to element i of the list; 0 or an error number.
 int AddTo(int list, int i, const Cell& v)
 {
-    Cell old;
+    Cell old{};
     int rc = StatListGet(list, i, &old);
     if (rc != 0) return rc;
     const Cell sum = Add(old, v);
@@ -70,7 +70,7 @@ void AnovaFAndP(const oneside_bcd& ms, const oneside_bcd& df, const oneside_bcd&
         *p = ErrorCell(kErrMath);
         return;
     }
-    Cell prob;
+    Cell prob{};
     const int rc = TestFDistCd(*f, b, df, dfe, &prob);
     *p = rc != 0 ? ErrorCell(static_cast<unsigned>(rc)) : prob;
 }
@@ -88,7 +88,7 @@ int OneWayAnova(OneWayAnovaRecord* r)
     }
     std::vector<int> group(static_cast<std::size_t>(n), 1);
     std::vector<Cell> values(static_cast<std::size_t>(n));
-    Cell level;
+    Cell level{};
     int rc = StatListGet(r->factorList, 1, &level);
     if (rc == 0) rc = StatListGet(r->dependentList, 1, &values[0]);
     const Cell one = One();
@@ -104,7 +104,7 @@ int OneWayAnova(OneWayAnovaRecord* r)
         if (rc != 0) return rc;
         int j = 0;
         for (int g = 1; g <= k && j == 0; ++g) {
-            Cell known;
+            Cell known{};
             rc = StatListGet(anova::kLevels, g, &known);
             if (rc != 0) return rc;
             if (RealIsEqual(&level, &known) == 1) j = g;
@@ -128,7 +128,7 @@ int OneWayAnova(OneWayAnovaRecord* r)
     const Cell grand = Div(total, nv);
     std::vector<Cell> means(static_cast<std::size_t>(k)), counts(static_cast<std::size_t>(k));
     for (int j = 1; j <= k; ++j) {
-        Cell sum;
+        Cell sum{};
         rc = StatListGet(anova::kSums, j, &sum);
         if (rc == 0) rc = StatListGet(anova::kCounts, j, &counts[static_cast<std::size_t>(j - 1)]);
         if (rc != 0) return rc;
@@ -154,7 +154,7 @@ int OneWayAnova(OneWayAnovaRecord* r)
     const Cell mse = Div(sse, dfe);
     const Cell zero = Zero();
     const Cell b = Bound();
-    Cell f, p;
+    Cell f{}, p{};
     if (!Eq(ms, zero)) {
         if (Lt(mse, one) && Gt(ms, Mul(mse, b))) {
             f = b;

@@ -48,7 +48,7 @@ private:
 
 int GetInt(int list, int i, int* out)
 {
-    Cell c;
+    Cell c{};
     const int rc = StatListGet(list, i, &c);
     *out = rc == 0 ? ValueToInt(&c) : 0;
     return rc;
@@ -60,9 +60,9 @@ int CodeLevels(int source, const std::int16_t* index, int n, int codeList, bool 
                std::int16_t* levels)
 {
     std::vector<Cell> distinct;
-    Cell last;
+    Cell last{};
     for (int t = 0; t < n; ++t) {
-        Cell v;
+        Cell v{};
         int rc = StatListGet(source, index[t] + 1, &v);
         if (rc != 0) return rc;
         if (t == 0 || Gt(v, last)) {
@@ -149,7 +149,7 @@ int SortIndexByList(int list, std::int16_t* index)
                 const int end = std::min(s + w, n);
                 int i = s, j = s + half, out = s;
                 while (i < s + half && j < end) {
-                    oneside_bcd left, right;
+                    oneside_bcd left{}, right{};
                     int rc = StatListGet(list, copy[static_cast<std::size_t>(i)] + 1, &left);
                     if (rc == 0) rc = StatListGet(list, copy[static_cast<std::size_t>(j)] + 1, &right);
                     if (rc != 0) return rc;
@@ -195,7 +195,7 @@ int PrepareTwoWayAnova(const TwoWayAnovaRecord* r, std::int16_t* n, std::int16_t
     if (rc == 0) rc = tw::CodeLevels(r->bList, index.data(), size, tw::kACodes, true, tw::kBLevels, kB);
     if (rc == 0) rc = SortIndexByList(r->aList, index.data());
     for (int t = 0; rc == 0 && t < size; ++t) {
-        oneside_bcd code, value;
+        oneside_bcd code{}, value{};
         const int at = index[static_cast<std::size_t>(t)] + 1;
         rc = StatListGet(tw::kACodes, at, &code);
         if (rc == 0) rc = StatListSet(tw::kBCodes, t + 1, &code);
@@ -231,11 +231,11 @@ int AnovaCellMeans(int list, int kA, int kB, int matrix)
     auto coefficient = [&](int position, Cell* out) { return StatListGet(list, position, out); };
     std::vector<Cell> cell(static_cast<std::size_t>(kA * kB));
     auto at = [&](int i, int j) -> Cell& { return cell[static_cast<std::size_t>((i - 1) * kB + (j - 1))]; };
-    Cell mean;
+    Cell mean{};
     rc = coefficient(1, &mean);
     for (Cell& c : cell) c = mean;
     for (int i = 1; rc == 0 && i <= kA - 1; ++i) {
-        Cell alpha;
+        Cell alpha{};
         rc = coefficient(q + 1 + i, &alpha);
         for (int j = 1; rc == 0 && j <= kB; ++j) {
             at(i, j) = Add(at(i, j), alpha);
@@ -243,7 +243,7 @@ int AnovaCellMeans(int list, int kA, int kB, int matrix)
         }
     }
     for (int j = 1; rc == 0 && j <= kB - 1; ++j) {
-        Cell beta;
+        Cell beta{};
         rc = coefficient(q + kA + j, &beta);
         for (int i = 1; rc == 0 && i <= kA; ++i) {
             at(i, j) = Add(at(i, j), beta);
@@ -253,7 +253,7 @@ int AnovaCellMeans(int list, int kA, int kB, int matrix)
     Cell sum = Zero();
     for (int j = 1; rc == 0 && j <= kB - 1; ++j)
         for (int i = 1; rc == 0 && i <= kA - 1; ++i) {
-            Cell gamma;
+            Cell gamma{};
             rc = coefficient(1 + (j - 1) * (kA - 1) + i, &gamma);
             if (rc != 0) break;
             at(i, j) = Add(at(i, j), gamma);

@@ -43,7 +43,7 @@ int ChiSquareTest(ChiSquareTestRecord* r)
     for (int i = 1; i <= rows; ++i) {
         Cell total = Zero();
         for (int j = 1; j <= cols; ++j) {
-            Cell o;
+            Cell o{};
             rc = cs::Count(r->observed, i, j, &o);
             if (rc != 0) return rc;
             total = Add(total, o);
@@ -61,7 +61,7 @@ int ChiSquareTest(ChiSquareTestRecord* r)
     for (int j = 1; j <= cols; ++j) {
         Cell column = Zero();
         for (int i = 1; i <= rows; ++i) {
-            Cell o;
+            Cell o{};
             rc = cs::Count(r->observed, i, j, &o);
             if (rc != 0) return rc;
             column = Add(column, o);
@@ -69,7 +69,7 @@ int ChiSquareTest(ChiSquareTestRecord* r)
         }
         if (Eq(column, Zero())) return kErrMath;
         for (int i = 1; i <= rows; ++i) {
-            Cell rowTotal, o;
+            Cell rowTotal{}, o{};
             rc = StatMatGet(cs::kExpected, i, cols, &rowTotal);
             if (rc == 0) rc = StatMatGet(r->observed, i, j, &o);
             if (rc != 0) return rc;
@@ -86,7 +86,7 @@ int ChiSquareTest(ChiSquareTestRecord* r)
         }
     }
     const Cell df = Mul(Int(static_cast<std::int16_t>(rows - 1)), Int(static_cast<std::int16_t>(cols - 1)));
-    Cell p;
+    Cell p{};
     rc = TestChiSquareCd(chi, cs::Pow10(11), df, &p);
     if (rc != 0) return rc;
     StoreTestResult(&r->outP, p);
@@ -109,7 +109,7 @@ int TwoSampleFTest(std::int32_t mode, TwoSampleFTestRecord* r)
         if (rc == 0) rc = CheckNonNegative(&r->sx2);
         if (rc == 0) rc = CheckPositiveInteger(&r->n2);
     } else {
-        Cell n1, n2, mean1, mean2;
+        Cell n1{}, n2{}, mean1{}, mean2{};
         rc = TestListSummary(&n1, r->list1, r->freq1, &mean1, &sx1);
         if (rc == 0) rc = TestListSummary(&n2, r->list2, r->freq2, &mean2, &sx2);
         if (rc == 0) {
@@ -130,16 +130,16 @@ int TwoSampleFTest(std::int32_t mode, TwoSampleFTestRecord* r)
     const Cell f = Mul(q, q);
     StoreTestResult(&r->outF, f);
     const Cell df1 = Sub(r->n1, one), df2 = Sub(r->n2, one);
-    Cell p;
+    Cell p{};
     rc = TestFDistCd(Zero(), f, df1, df2, &p);
     if (rc != 0) return rc;
-    Cell lower, upper, two;
+    Cell lower{}, upper{}, two{};
     if (Lt(p, Half())) {
         lower = p;
         upper = Sub(one, p);
         two = Mul(Two(), lower);
     } else {
-        Cell swapped;
+        Cell swapped{};
         rc = TestFDistCd(Zero(), Div(one, f), df2, df1, &swapped);
         if (rc != 0) return rc;
         upper = swapped;

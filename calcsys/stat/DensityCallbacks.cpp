@@ -20,7 +20,7 @@ int StudentTDensity(const oneside_bcd* value, oneside_bcd* out, GraphContext* ct
 {
     using namespace dist_cell_math;
     const oneside_bcd* p = ctx->table[index].parameters;
-    Cell core;
+    Cell core{};
     LogTDensityCore(value, &p[0], &core);
     *out = Exp(Sub(core, p[1]));
     return ErrorOf(*out);
@@ -80,7 +80,7 @@ void PrepareChiSquareDensity(oneside_bcd* p)
 {
     using namespace dist_cell_math;
     const Cell half = Div(p[0], Two());
-    Cell lg;
+    Cell lg{};
     LogGamma(&half, &lg);
     p[1] = Sub(Neg(Mul(half, Ln(Two()))), lg);
 }
@@ -90,7 +90,7 @@ void PrepareFDensity(oneside_bcd* p)
     using namespace dist_cell_math;
     const Cell two = Two();
     const Cell a = Div(p[0], two), b = Div(p[1], two);
-    Cell lb;
+    Cell lb{};
     LogBeta(&a, &b, &lb);
     p[2] = Sub(Add(Mul(a, Ln(p[0])), Mul(b, Ln(p[1]))), lb);
 }

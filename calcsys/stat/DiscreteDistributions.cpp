@@ -48,7 +48,7 @@ Cell LnOneMinus(const Cell& p)
 
 Cell LnBeta(const Cell& a, const Cell& b)
 {
-    Cell r;
+    Cell r{};
     return *LogBeta(&a, &b, &r);
 }
 
@@ -83,7 +83,7 @@ int BinomialCdOne(DiscreteDistRecord* r)
     if (Eq(x, zero) && Eq(p, one)) return Result(&r->c3, zero);
     // P(X <= x) = I_(1-p)(n - x, x + 1).
     const Cell a = Sub(n, x), b = Add(x, one), q = Sub(one, p);
-    Cell w, w1 = zero;
+    Cell w{}, w1 = zero;
     RegIncompleteBeta(&a, &b, &q, &p, &w, &w1);
     if (IsError(w)) return ErrorOf(w);
     return Probability(&r->c3, w);
@@ -101,7 +101,7 @@ int PoissonPdOne(DiscreteDistRecord* r)
     if (Le(Ln(lambda), one) && Ge(x, Int(90))) return Result(&r->c2, zero);
     if (Gt(x, NumberCell("4E97"))) return kErrMath;
     const Cell x1 = Add(x, one);
-    Cell lg;
+    Cell lg{};
     LogGamma(&x1, &lg);
     const Cell l = Add(Sub(Neg(lg), lambda), Mul(x, Ln(lambda)));
     if (Lt(l, Int(-226))) return Result(&r->c2, zero);
@@ -116,7 +116,7 @@ int PoissonCdOne(DiscreteDistRecord* r)
     if (Lt(x, Zero())) return Result(&r->c2, Zero());
     // P(X <= x) = Q(x + 1, λ).
     const Cell a = Add(x, One());
-    Cell q;
+    Cell q{};
     return Probability(&r->c2, *RegGammaQ(&a, &lambda, &q));
 }
 

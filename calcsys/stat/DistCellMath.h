@@ -19,28 +19,28 @@ inline Cell Zero() { Cell c; return *RealZero(&c); }
 inline Cell One() { Cell c; return *RealOne(&c); }
 inline Cell Two() { Cell c; return *RealTwo(&c); }
 inline Cell Half() { Cell c; return *RealHalf(&c); }
-inline Cell Sqrt2() { Cell c; return *RealSqrt2(&c); }
-inline Cell Pi() { Cell c; return *RealPi(&c); }
+inline Cell Sqrt2() { Cell c{}; return *RealSqrt2(&c); }
+inline Cell Pi() { Cell c{}; return *RealPi(&c); }
 inline Cell Bound() { Cell c; return *RealBound(&c); }
 inline Cell NegBound() { Cell c; return *RealNegBound(&c); }
 inline Cell ExpLimit() { Cell c; return *RealExpLimit(&c); }
 inline Cell Int(std::int16_t n) { Cell c; RealZero(&c); return *IntToValue(n, &c); }
 
-inline Cell Add(const Cell& a, const Cell& b) { Cell r; return *RealAddClean(&a, &b, &r); }
-inline Cell Sub(const Cell& a, const Cell& b) { Cell r; return *RealSubtractClean(&a, &b, &r); }
-inline Cell Mul(const Cell& a, const Cell& b) { Cell r; return *RealMultiply(&a, &b, &r); }
-inline Cell Div(const Cell& a, const Cell& b) { Cell r; return *RealDivide(&a, &b, &r); }
-inline Cell Abs(const Cell& a) { Cell r; return *RealAbs(&a, &r); }
-inline Cell Neg(const Cell& a) { Cell r; return *RealNegate(&a, &r); }
-inline Cell Sqrt(const Cell& a) { Cell r; return *RealSqrt(&a, &r); }
-inline Cell Exp(const Cell& a) { Cell r; return *RealExp(&a, &r); }
-inline Cell Ln(const Cell& a) { Cell r; return *RealLn(&a, &r); }
-inline Cell Intg(const Cell& a) { Cell r; return *RealIntg(&a, &r); }
-inline Cell Clean(const Cell& a) { Cell r; return *RealCleanNoise(&a, &r); }
-inline Cell Atan(const Cell& a) { Cell r; return *RealAtan(&a, &r, 1); }
-inline Cell Sin(const Cell& a) { Cell r; return *RealSin(&a, &r, 1); }
-inline Cell Cos(const Cell& a) { Cell r; return *RealCos(&a, &r, 1); }
-inline Cell Tan(const Cell& a) { Cell r; return *RealTan(&a, &r, 1); }
+inline Cell Add(const Cell& a, const Cell& b) { Cell r{}; return *RealAddClean(&a, &b, &r); }
+inline Cell Sub(const Cell& a, const Cell& b) { Cell r{}; return *RealSubtractClean(&a, &b, &r); }
+inline Cell Mul(const Cell& a, const Cell& b) { Cell r{}; return *RealMultiply(&a, &b, &r); }
+inline Cell Div(const Cell& a, const Cell& b) { Cell r{}; return *RealDivide(&a, &b, &r); }
+inline Cell Abs(const Cell& a) { Cell r{}; return *RealAbs(&a, &r); }
+inline Cell Neg(const Cell& a) { Cell r{}; return *RealNegate(&a, &r); }
+inline Cell Sqrt(const Cell& a) { Cell r{}; return *RealSqrt(&a, &r); }
+inline Cell Exp(const Cell& a) { Cell r{}; return *RealExp(&a, &r); }
+inline Cell Ln(const Cell& a) { Cell r{}; return *RealLn(&a, &r); }
+inline Cell Intg(const Cell& a) { Cell r{}; return *RealIntg(&a, &r); }
+inline Cell Clean(const Cell& a) { Cell r{}; return *RealCleanNoise(&a, &r); }
+inline Cell Atan(const Cell& a) { Cell r{}; return *RealAtan(&a, &r, 1); }
+inline Cell Sin(const Cell& a) { Cell r{}; return *RealSin(&a, &r, 1); }
+inline Cell Cos(const Cell& a) { Cell r{}; return *RealCos(&a, &r, 1); }
+inline Cell Tan(const Cell& a) { Cell r{}; return *RealTan(&a, &r, 1); }
 
 inline bool Lt(const Cell& a, const Cell& b) { return RealIsLess(&a, &b) == 1; }
 inline bool Gt(const Cell& a, const Cell& b) { return RealIsGreater(&a, &b) == 1; }

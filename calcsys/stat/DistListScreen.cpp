@@ -38,7 +38,7 @@ constexpr MenuRecord kNoKeys = {{{0, MENU_ACTION_EMPTY, 0}}};
 complex_bcd Element(int i)
 {
     complex_bcd v{};
-    if (const int rc = StatListValue(0, 0, i, &v.re); rc != 0) MakeErrorValue(unsigned(rc), &v.re);
+    if (const int rc = StatListValue(0, 0, i, &v.re); rc != 0) MakeErrorResult(unsigned(rc), &v);
     RealZero(&v.im);
     return v;
 }

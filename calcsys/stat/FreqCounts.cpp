@@ -53,7 +53,7 @@ int Sign(const complex_bcd* v)
 int IsRealInteger(const complex_bcd* value)
 {
     if (ValueIsComplex(value) != 0 || ValueKind(value) != 1) return 0;
-    complex_bcd fraction;
+    complex_bcd fraction{};
     ValueFrac(value, &fraction, 0);
     oneside_bcd zero;
     RealZero(&zero);
@@ -64,18 +64,18 @@ int CheckStepDirection(complex_bcd* result, const complex_bcd* start, const comp
 {
     for (const complex_bcd* v : {start, end, step})
         if (ValueIsComplex(v) != 0) {
-            MakeErrorValue(kErrMath, &result->re);
+            MakeErrorResult(kErrMath, result);
             return 0;
         }
     const int less = RealIsLess(&start->re, &end->re);
     const int greater = RealIsGreater(&start->re, &end->re);
     if (less < 0 || greater < 0) {
-        MakeErrorValue(kErrArgument, &result->re);
+        MakeErrorResult(kErrArgument, result);
         return 0;
     }
     const int sign = Sign(step);
     if ((less == 1 && sign > 0) || (greater == 1 && sign < 0) || (less == 0 && greater == 0 && sign != 0)) return 1;
-    MakeErrorValue(kErrMath, &result->re);
+    MakeErrorResult(kErrMath, result);
     return 0;
 }
 

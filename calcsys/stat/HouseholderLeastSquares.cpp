@@ -18,7 +18,7 @@ using dist_cell_math::Zero;
 
 oneside_bcd Pow10(int n)
 {
-    oneside_bcd one, out = Zero();
+    oneside_bcd one{}, out = Zero();
     RealOne(&one);
     return *RealScalePow10(&one, &out, n);
 }

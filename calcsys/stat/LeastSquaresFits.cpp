@@ -236,7 +236,7 @@ int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_b
     MakeMatrixRef(&v, work.h[3], size, 1, 1);
     if (NormalizeComplexConstants(size, &M, &v) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&M)), result);
     if (SolveLinearSystem(size, &M, &v, &solution) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&solution)), result);
-    oneside_bcd c[5];
+    oneside_bcd c[5]{};
     const oneside_bcd* cells = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&solution.re)));
     bool bad = false;
     for (int i = 0; i < size; ++i) {
@@ -289,7 +289,7 @@ int RejectErrorElements(complex_bcd* result)
 
 int RegressionFail(int code, complex_bcd* result)
 {
-    MakeErrorValue(static_cast<unsigned>(code), &result->re);
+    MakeErrorResult(static_cast<unsigned>(code), result);
     std::memset(result->im.b, 0, sizeof result->im.b);
     return 0;
 }
@@ -393,7 +393,7 @@ int LinearFit(const complex_bcd* x, const complex_bcd* y, const complex_bcd* fre
     if (freq != nullptr && ValueIsComplex(freq) != 0) return RegressionFail(kErrComplexInList, result);
     xm = ToFraction(xm);
     ym = ToFraction(ym);
-    LinearSums s;
+    LinearSums s{};
     if (SumShifted(x, y, freq, xm, ym, &s) != 0) return EvalErrBreak(result);
     const oneside_bcd P = CrossTerm(s.n, s.sxy, s.sx, s.sy);
     const oneside_bcd Q = CrossTerm(s.n, s.sxx, s.sx, s.sx);

@@ -162,7 +162,7 @@ int LogisticStart(const oneside_bcd* x, const oneside_bcd* y, int n, oneside_bcd
         D[k] = f.Check(Sub(y[k + 1], y[0]));
     }
     if (f.code != 0) return f.code;
-    RunningSum sii, sij, sjj, sid, sjd;
+    RunningSum sii{}, sij{}, sjj{}, sid{}, sjd{};
     for (int k = 0; k + 1 < n && f.code == 0; ++k) {
         f.Check(sii.Add(f.Check(Mul(I[k], I[k]))));
         f.Check(sij.Add(f.Check(Mul(I[k], J[k]))));
@@ -173,12 +173,12 @@ int LogisticStart(const oneside_bcd* x, const oneside_bcd* y, int n, oneside_bcd
     if (f.code != 0) return f.code;
     const Cell m[4] = {sii.sum, sij.sum, sij.sum, sjj.sum};
     const Cell v[2] = {sid.sum, sjd.sum};
-    Cell ab[2];
+    Cell ab[2]{};
     if (int rc = SolveFitSystem(2, m, v, ab); rc != 0) return rc;
     const Cell b = ab[0];
     Cell c = f.Check(Div(ab[0], ab[1]));
     const Cell minusB = Neg(b);
-    RunningSum st, sqq;
+    RunningSum st{}, sqq{};
     for (int k = 0; k < n && f.code == 0; ++k) {
         E[k] = f.Check(Exp(f.Check(Mul(minusB, x[k]))));
         const Cell q = f.Check(Mul(y[k], E[k]));
@@ -188,7 +188,7 @@ int LogisticStart(const oneside_bcd* x, const oneside_bcd* y, int n, oneside_bcd
     if (f.code != 0) return f.code;
     const Cell a = f.Check(Div(st.sum, sqq.sum));
     if (f.code != 0) return f.code;
-    RunningSum syu, suu;
+    RunningSum syu{}, suu{};
     for (int k = 0; k < n && f.code == 0; ++k) {
         const Cell u = f.Check(Div(one, f.Check(Add(one, f.Check(Mul(a, E[k]))))));
         f.Check(syu.Add(f.Check(Mul(y[k], u))));
@@ -196,7 +196,7 @@ int LogisticStart(const oneside_bcd* x, const oneside_bcd* y, int n, oneside_bcd
     }
     if (f.code != 0) return f.code;
     c = f.Check(Div(syu.sum, suu.sum));
-    RunningSum s;
+    RunningSum s{};
     for (int k = 0; k < n && f.code == 0; ++k) {
         const Cell u = Div(one, Add(one, Mul(a, E[k])));
         const Cell t = f.Check(Sub(f.Check(Mul(c, u)), y[k]));
@@ -219,7 +219,7 @@ int LogisticDerivatives(const oneside_bcd* x, const oneside_bcd* y, int n, const
     const Cell twoC = f.Check(Mul(two, c)), twoA = f.Check(Mul(two, a)), twoCA = f.Check(Mul(twoC, a));
     const Cell minusB = Neg(b), minusCA = f.Check(Mul(Neg(c), a));
     if (f.code != 0) return f.code;
-    RunningSum sru, srq, srqx, suu, syfq, syfqx, s11, s12, s22;
+    RunningSum sru{}, srq{}, srqx{}, suu{}, syfq{}, syfqx{}, s11{}, s12{}, s22{};
     for (int k = 0; k < n && f.code == 0; ++k) {
         const Cell E = f.Check(Exp(f.Check(Mul(minusB, x[k]))));
         const Cell u = f.Check(Div(one, f.Check(Add(one, f.Check(Mul(a, E))))));
@@ -260,7 +260,7 @@ int LogisticSum(const oneside_bcd* x, const oneside_bcd* y, int n, const oneside
     const Cell &c = p[0], &a = p[1];
     const Cell minusB = Neg(p[2]), one = Int(1);
     Failure f;
-    RunningSum sum;
+    RunningSum sum{};
     for (int k = 0; k < n && f.code == 0; ++k) {
         const Cell E = f.Check(Exp(f.Check(Mul(minusB, x[k]))));
         Cell t = f.Check(Mul(a, E));
@@ -296,12 +296,12 @@ int LogisticIterate(LogisticObjective& f, oneside_bcd p[3], const oneside_bcd& s
     }
     for (int t = 1;; ++t) {
         if (counts != nullptr) ++counts->iterations;
-        Cell g[3], h[9];
+        Cell g[3]{}, h[9]{};
         if (int rc = f.Derivatives(p, g, h); rc != 0) return rc;
-        Cell d[3];
+        Cell d[3]{};
         if (int rc = SolveFitSystem(3, h, g, d); rc != 0) return rc;
         Cell delta[3] = {Neg(d[0]), Neg(d[1]), Neg(d[2])};
-        Cell lambda = Zero(), next[3], s = Zero();
+        Cell lambda = Zero(), next[3]{}, s = Zero();
         int taken = Trials(f, Int(10), delta, p, best, &lambda, next, &s, counts);
         if (taken == 0) {
             // Steepest descent: δ = −g from λ = 10·(gᵀg)/|gᵀH·g|.

@@ -22,7 +22,7 @@ int FinishP(const Cell& p, oneside_bcd* outP)
 // The one-sample normal rule: the tail areas straight from the bound.
 int PNormalOne(std::int32_t tail, const Cell& z, oneside_bcd* outP)
 {
-    Cell p;
+    Cell p{};
     int rc = 0;
     if (tail == 0) {
         rc = TestNormalCd(Abs(z), Bound(), &p);
@@ -38,7 +38,7 @@ int PNormalOne(std::int32_t tail, const Cell& z, oneside_bcd* outP)
 // The two-sample normal rule: complements of central and lower areas.
 int PNormalTwo(std::int32_t tail, const Cell& z, oneside_bcd* outP)
 {
-    Cell p;
+    Cell p{};
     int rc = 0;
     if (tail == 0) {
         rc = TestNormalCd(Neg(Abs(z)), Abs(z), &p);
@@ -54,7 +54,7 @@ int PNormalTwo(std::int32_t tail, const Cell& z, oneside_bcd* outP)
 
 int PStudentT(std::int32_t tail, const Cell& t, const Cell& df, oneside_bcd* outP)
 {
-    Cell p;
+    Cell p{};
     int rc = 0;
     if (tail == 0) {
         rc = TestStudentTCd(Neg(Abs(t)), Abs(t), df, &p);
@@ -92,7 +92,7 @@ Combined Combine(const Cell& a, const Cell& b)
 // deviation handed back for the caller to store.
 int Summary(int list, int freq, oneside_bcd* n, oneside_bcd* outN, Cell* mean, Cell* sx)
 {
-    Cell ln;
+    Cell ln{};
     const int rc = TestListSummary(&ln, list, freq, mean, sx);
     if (rc != 0) return rc;
     *n = ln;
@@ -112,13 +112,13 @@ int OneSampleZTest(std::int32_t mode, OneSampleZTestRecord* r)
     if (mode == 0) {
         rc = CheckPositiveInteger(&r->n);
     } else {
-        Cell sx;
+        Cell sx{};
         rc = mean_tests::Summary(r->dataList, r->freqList, &r->n, &r->outN, &mean, &sx);
         if (rc == 0) StoreTestResult(&r->outSx, sx);
     }
     if (rc != 0) return rc;
     StoreTestResult(&r->outMean, mean);
-    Cell z;
+    Cell z{};
     rc = mean_tests::Standardised(mean, r->mu0, Div(r->sigma, Sqrt(r->n)), &z);
     if (rc != 0) return rc;
     StoreTestResult(&r->outZ, z);
@@ -136,7 +136,7 @@ int TwoSampleZTest(std::int32_t mode, TwoSampleZTestRecord* r)
         rc = CheckPositiveInteger(&r->n1);
         if (rc == 0) rc = CheckPositiveInteger(&r->n2);
     } else {
-        Cell sx1, sx2;
+        Cell sx1{}, sx2{};
         rc = mean_tests::Summary(r->list1, r->freq1, &r->n1, &r->outN1, &mean1, &sx1);
         if (rc == 0) StoreTestResult(&r->outSx1, sx1);
         if (rc == 0) rc = mean_tests::Summary(r->list2, r->freq2, &r->n2, &r->outN2, &mean2, &sx2);
@@ -147,7 +147,7 @@ int TwoSampleZTest(std::int32_t mode, TwoSampleZTestRecord* r)
     StoreTestResult(&r->outMean2, mean2);
     const mean_tests::Combined k = mean_tests::Combine(Div(r->sigma1, Sqrt(r->n1)), Div(r->sigma2, Sqrt(r->n2)));
     if (Gt(k.big, Div(Bound(), k.g))) return kErrMath;
-    Cell z;
+    Cell z{};
     rc = mean_tests::Standardised(mean1, mean2, Mul(k.big, k.g), &z);
     if (rc != 0) return rc;
     StoreTestResult(&r->outZ, z);
@@ -223,7 +223,7 @@ int OneSampleTTest(std::int32_t mode, OneSampleTTestRecord* r)
     rc = CheckPositive(&sx);
     if (rc == 0) rc = CheckPositiveInteger(&r->n);
     if (rc != 0) return rc;
-    Cell t;
+    Cell t{};
     rc = mean_tests::Standardised(mean, r->mu0, Div(sx, Sqrt(r->n)), &t);
     if (rc != 0) return rc;
     StoreTestResult(&r->outT, t);
@@ -255,7 +255,7 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
     if (Eq(r->n1, one) || Eq(r->n2, one)) return kErrMath;
     const Cell b = Bound();
     const Cell n1m = Sub(r->n1, one), n2m = Sub(r->n2, one);
-    Cell t, df;
+    Cell t{}, df{};
     if (r->pooled == 0) {
         const Cell a = Div(sx1, Sqrt(r->n1));
         const mean_tests::Combined k = mean_tests::Combine(a, Div(sx2, Sqrt(r->n2)));
@@ -274,7 +274,7 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
             mean_tests::Combine(Mul(Sqrt(Div(n1m, df)), sx1), Mul(Sqrt(Div(n2m, df)), sx2));
         if (Gt(k.big, Div(b, k.g))) return kErrMath;
         const Cell sp = Mul(k.big, k.g);
-        Cell e;
+        Cell e{};
         rc = mean_tests::Standardised(mean1, mean2, sp, &e);
         if (rc != 0) return rc;
         const Cell w = Sqrt(Add(Div(one, r->n1), Div(one, r->n2)));
@@ -292,19 +292,19 @@ int TwoSampleTTest(std::int32_t mode, TwoSampleTTestRecord* r)
 int LinRegTTest(LinRegTTestRecord* r)
 {
     using namespace dist_cell_math;
-    Cell n, xm, sx;
+    Cell n{}, xm{}, sx{};
     int rc = TestListSummary(&n, r->xList, r->freqList, &xm, &sx);
     if (rc != 0) return rc;
     const Cell one = One();
     if (Le(n, Two())) return kErrMath;
     const Cell sxx = Mul(Mul(sx, sx), Sub(n, one));
-    Cell m, ym, sy;
+    Cell m{}, ym{}, sy{};
     rc = TestListSummary(&m, r->yList, r->freqList, &ym, &sy);
     if (rc != 0) return rc;
     if (!Eq(m, n)) return kErrDimension;
     const Cell mm = Sub(m, one);
     const Cell syy = Mul(Mul(sy, sy), mm);
-    Cell sxy;
+    Cell sxy{};
     rc = SumCrossDeviations(r->xList, r->yList, r->freqList, xm, ym, &sxy);
     if (rc != 0) return rc;
     const Cell bound = Bound();
@@ -322,7 +322,7 @@ int LinRegTTest(LinRegTTestRecord* r)
     if (IsError(r2)) return ErrorOf(r2);
     const Cell rest = Sub(one, r2);
     const Cell top = Mul(rr, Sqrt(df));
-    Cell t;
+    Cell t{};
     if (Ge(Abs(top), Mul(bound, Sqrt(rest))) || Lt(rest, Zero()))
         t = Gt(rr, Zero()) ? bound : NegBound();
     else

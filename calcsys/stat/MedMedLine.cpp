@@ -43,7 +43,7 @@ bool IsZero(const oneside_bcd& c)
 
 int Fail(unsigned code, complex_bcd* result)
 {
-    MakeErrorValue(code, &result->re);
+    MakeErrorResult(code, result);
     std::memset(result->im.b, 0, sizeof result->im.b);
     return 0;
 }
@@ -291,7 +291,7 @@ int MedMedRegression(const complex_bcd* x, const complex_bcd* y, const complex_b
     int bounds[4] = {0, 0, 0, n};
     rc = MedMedBoundaries(xs, c, n, total, &bounds[1], &bounds[2]);
     if (rc != 0) return Fail(static_cast<unsigned>(rc), result);
-    oneside_bcd m[6];
+    oneside_bcd m[6]{};
     for (int g = 0; g < 3; ++g) {
         m[2 * g] = Median(xs, c, bounds[g], bounds[g + 1]);
         if (sameList) {

@@ -36,8 +36,8 @@ Cell Standardised(const Cell& v, const Cell& sigma, const Cell& mu)
 // The erf and erfc terms of one end: e = erf(v) for |v| <= 0.5, else E = erfc(|v|).
 struct EndTerms {
     Cell v;
-    Cell e() const { Cell r; return *ErfOrErfc(&v, 0, &r); }
-    Cell E() const { const Cell u = Abs(v); Cell r; return *Erfc(&u, &r); }
+    Cell e() const { Cell r{}; return *ErfOrErfc(&v, 0, &r); }
+    Cell E() const { const Cell u = Abs(v); Cell r{}; return *Erfc(&u, &r); }
 };
 
 // erf(b) - erf(a) for a <= b from the terms, by the rows of a and the columns of b.
@@ -91,7 +91,7 @@ int NormalPd(std::int32_t, NormalDistRecord* r)
     const Cell x = r->c0, sigma = r->c4, mu = r->c5;
     Cell p = Zero();
     if (!BeyondCutOff(x, sigma, mu)) {
-        Cell sqrt2Pi;
+        Cell sqrt2Pi{};
         RealSqrt2Pi(&sqrt2Pi);
         const Cell v = Div(Sub(x, mu), Mul(sigma, Sqrt2()));
         p = Div(Exp(Neg(Mul(v, v))), Mul(sigma, sqrt2Pi));
@@ -135,7 +135,7 @@ int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override
     if (const int rc = CheckPositive(&r->c4)) return rc;
     const bool left = r->tail == -1, central = r->tail == 0;
     const Cell area = r->c3, sigma = r->c4, mu = r->c5;
-    Cell y;
+    Cell y{};
     std::int32_t tailMode = 0;
     if (central) {
         y = area;
@@ -154,7 +154,7 @@ int InvNormalCore(std::int32_t, NormalDistRecord* r, const oneside_bcd* override
         r->c8 = SignedBound(!left);
         return 0;
     }
-    Cell z0;
+    Cell z0{};
     InverseErf(&y, &area, tailMode, &z0);
     if (IsError(z0)) return ErrorOf(z0);
     const Cell limit = Div(Bound(), Sqrt2());

@@ -28,7 +28,7 @@ using dist_cell_math::Zero;
 void SetError(int code, complex_bcd* out)
 {
     std::memset(out, 0, sizeof *out);
-    MakeErrorValue(static_cast<unsigned>(code), &out->re);
+    MakeErrorResult(static_cast<unsigned>(code), out);
 }
 
 // A step's code: fatal ones end the calculation; any other error stays in

@@ -28,7 +28,7 @@ constexpr std::size_t kCellBytes = sizeof(oneside_bcd);
 int Fail(unsigned code, complex_bcd* out)
 {
     *out = complex_bcd{};
-    MakeErrorValue(code, &out->re);
+    MakeErrorResult(code, out);
     return 0;
 }
 
@@ -135,7 +135,7 @@ int KeepCounted(const ArrayOperand& x, const ArrayOperand& f, Buffers& buffers, 
 // The half size h of the total count n: n/2 for an even n, else (n - 1)/2.
 void HalfCount(const oneside_bcd* n, oneside_bcd* h)
 {
-    oneside_bcd one, two, rest, zero;
+    oneside_bcd one{}, two{}, rest{}, zero{};
     RealOne(&one);
     RealTwo(&two);
     RealZero(&zero);
@@ -153,7 +153,7 @@ void HalfCount(const oneside_bcd* n, oneside_bcd* h)
 // (h + 1)/2, an even h the mean of the values at h/2 and h/2 + 1.
 int WalkToPosition(const Buffers& buffers, int m, const oneside_bcd* h, complex_bcd* out)
 {
-    oneside_bcd one, two, rest, target, count;
+    oneside_bcd one{}, two{}, rest{}, target{}, count{};
     RealOne(&one);
     RealTwo(&two);
     RealZero(&count);
@@ -185,7 +185,7 @@ int WalkToPosition(const Buffers& buffers, int m, const oneside_bcd* h, complex_
 int WeightedQuartile(const complex_bcd* data, const complex_bcd* freq, complex_bcd* out, bool third)
 {
     if (!third) BreakEnable();
-    oneside_bcd total;
+    oneside_bcd total{};
     if (ListFrequencyTotal(data, freq, &total) == 0) return Settle(Real(total), out);
     if (third) BreakEnable();
     const ArrayOperand x = SnapshotOperand(data), f = SnapshotOperand(freq);
@@ -210,7 +210,7 @@ int WeightedQuartile(const complex_bcd* data, const complex_bcd* freq, complex_b
     const int sorted =
         third ? HeapSort2ListsDescending(m, buffers.a, buffers.b) : HeapSort2Lists(m, buffers.a, buffers.b);
     if (sorted != 0) return Fail(static_cast<unsigned>(sorted), out);
-    oneside_bcd one, h;
+    oneside_bcd one{}, h{};
     RealOne(&one);
     if (RealIsEqual(&total, &one) == 1) return Settle(Real(*Cell(buffers.a, 0)), out);
     HalfCount(&total, &h);

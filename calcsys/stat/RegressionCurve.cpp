@@ -77,7 +77,7 @@ int EvalRegressionModel(int type, const oneside_bcd coefficients[5], const onesi
 {
     using namespace regression_curve;
     const oneside_bcd* c = coefficients;
-    oneside_bcd y;
+    oneside_bcd y{};
     switch (type) {
     case 7: y = NormalDensity(c[0], c[1], *x); break;
     case 9:

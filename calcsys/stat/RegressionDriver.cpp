@@ -179,7 +179,7 @@ int CopyRegressionList(const complex_bcd* cell, complex_bcd* out, int capacity)
     for (int i = 0; i < n && i < capacity; ++i) {
         out[i] = complex_bcd{};
         if (ValueIsComplex(&cells[i]) == 1)
-            MakeErrorValue(kErrNonReal, &out[i].re);
+            MakeErrorResult(kErrNonReal, &out[i]);
         else
             out[i].re = cells[i];
     }
@@ -218,7 +218,7 @@ int RegressionFitStats(int kind, int x, int y, int f, oneside_bcd* mse, oneside_
     const int n = ListGetSize(0, y);
     if (n <= 0) return kErrDimension;
     if (kind == kStatSinusoidal || kind == kStatLogistic) f = 0;
-    oneside_bcd c[5];
+    oneside_bcd c[5]{};
     for (int i = 0; i < 5; ++i) {
         complex_bcd v{};
         c[i] = GetStatResult(kStatA + i, &v) == kStatUnavailable ? real_cell::Small(0) : v.re;
@@ -270,10 +270,10 @@ int StoreResidualList(int x, int y, int kind, const RegressionCoefficients* coef
     const int n = ListGetSize(0, x);
     if (n <= 0) return kErrMemory;
     if (ListCreateReplace(0, 0, n) != MCS_OK) return kErrMemory;
-    oneside_bcd c[5];
+    oneside_bcd c[5]{};
     for (int i = 0; i < 5; ++i) c[i] = coefficients->slot[i].re;
     for (int i = 1; i <= n; ++i) {
-        oneside_bcd xi, yi, fit;
+        oneside_bcd xi{}, yi{}, fit{};
         int rc = StatListValue(0, x, i, &xi);
         if (rc == 0) rc = EvalRegressionModel(kind, c, &xi, &fit);
         if (rc == 0) rc = StatListValue(0, y, i, &yi);

@@ -114,7 +114,7 @@ int FrequencyRoot(Cell a, Cell fa, Cell b, Cell fb, const Cell& step, RepeatTest
         const Cell absPrev = Abs(prev), absFa = Abs(fa), absFb = Abs(fb);
         if (f.Compare(RealIsGreaterEqual(&absPrev, &tol1)) && f.Compare(RealIsGreaterEqual(&absFa, &absFb))) {
             const Cell s = f.Check(Div(fb, fa));
-            Cell p, q;
+            Cell p{}, q{};
             if (f.Compare(RealIsEqual(&a, &c))) {
                 p = f.Check(Mul(Mul(two, xm), s));
                 q = f.Check(Sub(one, s));
@@ -344,7 +344,7 @@ int SinFitAtFrequency(const oneside_bcd* x, const oneside_bcd* y, int n, oneside
     using namespace sin_regression;
     if (int rc = SinCosLists(x, n, b, h, co, si); rc != 0) return rc;
     Failure f;
-    RunningSum sc, ss, scc, scs, sss, sy, syc, sys;
+    RunningSum sc{}, ss{}, scc{}, scs{}, sss{}, sy{}, syc{}, sys{};
     for (int k = 0; k < n && f.code == 0; ++k) {
         sc.Add(co[k]);
         ss.Add(si[k]);
@@ -367,10 +367,10 @@ int SinFitAtFrequency(const oneside_bcd* x, const oneside_bcd* y, int n, oneside
     const Cell m[9] = {Int(static_cast<std::int16_t>(n)), sc.sum, ss.sum, sc.sum, scc.sum, scs.sum,
                        ss.sum, scs.sum, sss.sum};
     const Cell v[3] = {sy.sum, syc.sum, sys.sum};
-    Cell dpq[3];
+    Cell dpq[3]{};
     if (int rc = SolveFitSystem(3, m, v, dpq); rc != 0) return rc;
     const Cell &d = dpq[0], &P = dpq[1], &Q = dpq[2];
-    RunningSum g;
+    RunningSum g{};
     for (int k = 0; k < n && f.code == 0; ++k) {
         Cell r = f.Check(Sub(y[k], d));
         r = f.Check(Sub(r, f.Check(Mul(co[k], P))));

@@ -89,20 +89,20 @@ Cell InverseCentral(const Cell& y)
 
 Cell Erf(const Cell& x)
 {
-    Cell r;
+    Cell r{};
     return *ErfOrErfc(&x, 0, &r);
 }
 
 Cell LnGamma(const Cell& x)
 {
-    Cell r;
+    Cell r{};
     return *LogGamma(&x, &r);
 }
 
 Cell RegGamma(const Cell& a, const Cell& x, bool upper)
 {
     const bool series = Lt(x, Add(a, One()));
-    Cell l, s;
+    Cell l{}, s{};
     if (series) {
         l = LnGamma(Add(a, One()));
         LowerGammaSeries(&a, &x, &s);
@@ -147,7 +147,7 @@ bool BetaFraction(const Cell& a, const Cell& b, const Cell& x, Cell* az, Cell* f
         const Cell bpp = Add(bp, Mul(d, bz));
         aold = *az;
         // The next quotients would leave the number range.
-        Cell bound;
+        Cell bound{};
         if (Lt(bpp, one) && Gt(Abs(app), Mul(*RealBound(&bound), bpp))) {
             *fault = ErrorCell(kErrMath);
             return false;
@@ -194,7 +194,7 @@ oneside_bcd* InverseErf(const oneside_bcd* y, const oneside_bcd* p, std::int32_t
     using namespace special_functions;
     if (PassFirstError({y}, out)) return out;
     static const Cell kSeven = NumberCell("0.7");
-    Cell x;
+    Cell x{};
     if (Lt(Abs(*y), kSeven)) {
         x = InverseCentral(*y);
     } else if (Ge(*y, kSeven)) {
@@ -219,7 +219,7 @@ oneside_bcd* LogGamma(const oneside_bcd* x, oneside_bcd* out)
     Cell s = One();
     for (int i = 1; i <= 10; ++i)
         s = Add(s, Div(K(static_cast<SpecialConstant>(kGammaC1 + i - 1)), Add(*x, Int(static_cast<std::int16_t>(i)))));
-    Cell sqrt2Pi;
+    Cell sqrt2Pi{};
     RealSqrt2Pi(&sqrt2Pi);
     *out = Add(Sub(Mul(Add(*x, Half()), Ln(t)), t), Ln(Div(Mul(sqrt2Pi, s), *x)));
     return out;
@@ -343,12 +343,12 @@ oneside_bcd* RegIncompleteBeta(const oneside_bcd* a, const oneside_bcd* b, const
     const Cell& wb = swapped ? *a : *b;
     const Cell& wx = swapped ? *y : *x;
     const Cell& wy = swapped ? *x : *y;
-    Cell az, fault;
+    Cell az{}, fault{};
     if (!BetaFraction(wa, wb, wx, &az, &fault)) {
         *w = fault;
         return w;
     }
-    Cell lb;
+    Cell lb{};
     LogBeta(&wa, &wb, &lb);
     const Cell bt = Exp(Sub(Sub(Add(Mul(wa, Ln(wx)), Mul(wb, Ln(wy))), Ln(wa)), lb));
     const Cell v = Mul(bt, az);

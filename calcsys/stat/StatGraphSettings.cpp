@@ -34,7 +34,7 @@ enum : int {
 
 int HistogramFaults(const oneside_bcd* start, const oneside_bcd* width)
 {
-    oneside_bcd low, high, zero;
+    oneside_bcd low{}, high{}, zero{};
     RealZero(&low);
     RealZero(&high);
     TextToValue("-1e98", &low);
@@ -71,7 +71,7 @@ int CreateZeroed(const char* dir, const char* name, std::uint32_t size)
 // 0, or non-zero when no window can be had.
 int ViewWindowXmin(oneside_bcd* xmin)
 {
-    ViewWindow window;
+    ViewWindow window{};
     if (VWinGet(&window) != 0) {
         if (VWinSetInit(1) != 0 || VWinGet(&window) != 0) return 1;
     }
@@ -109,7 +109,7 @@ int WriteStatGraphRecords(const StatGraphRecord records[kStatGraphRecords])
     using namespace stat_graph_settings;
     DropWrongSizedStatSettingsItem(kStatDir, kGraphSettings, kStatGraphSettingsSize);
     if (McsSelectByName(kStatDir, kGraphSettings, nullptr) != MCS_OK) {
-        oneside_bcd xmin, width;
+        oneside_bcd xmin{}, width{};
         if (ViewWindowXmin(&xmin) != 0) return kStatSettingsNoWindow;
         RealOne(&width);
         if (WriteHistogramRange(&xmin, &width) != 0) return kStatSettingsNoWindow;
@@ -123,7 +123,7 @@ int WriteSheetStatGraphRecords(const SheetStatGraphRecord records[kStatGraphReco
     using namespace stat_graph_settings;
     DropWrongSizedStatSettingsItem(kSheetDir, kSheetGraphSettings, kSheetStatGraphSettingsSize);
     if (McsSelectByName(kSheetDir, kSheetGraphSettings, nullptr) != MCS_OK) {
-        oneside_bcd xmin, width;
+        oneside_bcd xmin{}, width{};
         if (ViewWindowXmin(&xmin) != 0) return kStatSettingsNoWindow;
         RealOne(&width);
         if (WriteSheetHistogramRange(&xmin, &width, 1) != 0) return kStatSettingsNoWindow;

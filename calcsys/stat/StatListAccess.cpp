@@ -25,7 +25,7 @@ using WeightedRule = int (*)(const complex_bcd*, const complex_bcd*, complex_bcd
 
 int Quartile(PlainRule plain, WeightedRule weighted, int number, int freq, complex_bcd* out)
 {
-    complex_bcd x, f;
+    complex_bcd x{}, f{};
     if (CurrentStatListRef(number, &x) != 0) return kErrMemory;
     if (freq != 0 && CurrentStatListRef(freq, &f) != 0) return kErrMemory;
     const int ok = freq != 0 ? weighted(&x, &f, out) : plain(&x, out);
@@ -47,7 +47,7 @@ int CurrentStatListRef(int number, complex_bcd* ref) { return StatListRef(0, num
 
 int StatListValue(int file, int number, int index, oneside_bcd* out)
 {
-    complex_bcd v;
+    complex_bcd v{};
     if (ListGetElement(file, number, index, &v) != MCS_OK) return kErrMemory;
     if (ValueIsComplex(&v) == 1) return kErrComplexInList;
     *out = v.re;
@@ -58,7 +58,7 @@ int ListExtreme(int mode, int file, int number, complex_bcd* out)
 {
     const int n = ListGetSize(file, number);
     if (n <= 0) return kErrDimension;
-    oneside_bcd kept, next;
+    oneside_bcd kept{}, next{};
     if (const int rc = StatListValue(file, number, 1, &kept); rc != 0) return rc;
     for (int i = 2; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
@@ -92,7 +92,7 @@ int StatSummaryValue(int selector, int number, int freq, complex_bcd* out)
     default: break;
     }
     *out = complex_bcd{};
-    MakeErrorValue(kErrSystem, &out->re);
+    MakeErrorResult(kErrSystem, out);
     return kErrSystem;
 }
 
@@ -104,7 +104,7 @@ int StatSummaryQ3(int number, int freq, complex_bcd* out) { return StatSummaryVa
 
 int StatListSums(int number, int freq, complex_bcd out[6])
 {
-    complex_bcd x, f;
+    complex_bcd x{}, f{};
     if (CurrentStatListRef(number, &x) != 0) return kErrMemory;
     if (freq != 0 && CurrentStatListRef(freq, &f) != 0) return kErrMemory;
     ListFigures figures{};
@@ -119,7 +119,7 @@ int StatListSums(int number, int freq, complex_bcd out[6])
 
 int StatListSumXY(int x, int y, int freq, complex_bcd* out)
 {
-    complex_bcd xs, ys, fs;
+    complex_bcd xs{}, ys{}, fs{};
     if (CurrentStatListRef(x, &xs) != 0 || CurrentStatListRef(y, &ys) != 0) return kErrMemory;
     if (freq != 0 && CurrentStatListRef(freq, &fs) != 0) return kErrMemory;
     oneside_bcd sum;

@@ -18,13 +18,13 @@ int StatListResultLength() { return ListGetSize(stat_list_result::kStoreFile, st
 
 int GetStatListResultItem(int n, oneside_bcd* out)
 {
-    complex_bcd value;
+    complex_bcd value{};
     if (const int rc = ListGetElement(stat_list_result::kStoreFile, stat_list_result::kListResult, n, &value);
         rc != MCS_OK)
         return rc;
     // A complex element's real cell carries the complex flag; the pair form
     // gives the real part without it.
-    complex_bcd pair;
+    complex_bcd pair{};
     ValueToComplexPair(&value, &pair);
     *out = pair.re;
     return 0;

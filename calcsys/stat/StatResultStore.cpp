@@ -147,7 +147,7 @@ int GetStatResult(int code, complex_bcd* out)
     const bool stored = GetStatResultInfo(&kind) > 0;
     if (code == 0) return stored ? kind : kStatUnavailable;
     if (code == kStatHistogramStart || code == kStatHistogramWidth) {
-        oneside_bcd start, width;
+        oneside_bcd start{}, width{};
         if (ReadHistogramRange(&start, &width) != 0) return kStatUnavailable;
         out->re = code == kStatHistogramStart ? start : width;
         RealZero(&out->im);
@@ -156,7 +156,7 @@ int GetStatResult(int code, complex_bcd* out)
     if (!stored) return kStatUnavailable;
     const int element = StatResultIndex(kind, code);
     if (element == 0) return kStatUnavailable;
-    complex_bcd value;
+    complex_bcd value{};
     if (ListGetElement(kStoreFile, kStoreList, element, &value) != MCS_OK) return kStatUnavailable;
     out->re = value.re;
     RealZero(&out->im);

@@ -47,7 +47,7 @@ int StatListGet(int number, int index, oneside_bcd* out)
 {
     int file = 0, list = 0;
     if (!stat_test_access::Resolve(number, &file, &list)) return kErrSystem;
-    complex_bcd v;
+    complex_bcd v{};
     if (ListGetElement(file, list, index, &v) != MCS_OK) return kErrMemory;
     if (ValueIsComplex(&v) == 1) return kErrComplexInList;
     *out = v.re;
@@ -83,7 +83,7 @@ int StatMatSize(int matrix, int* rows, int* columns)
 
 int StatMatGet(int matrix, int row, int column, oneside_bcd* out)
 {
-    complex_bcd v;
+    complex_bcd v{};
     if (MatGetElement(matrix, row, column, &v) > stat_test_access::kMatReadOk) return kErrMemory;
     if (ValueIsComplex(&v) == 1) return stat_test_access::kComplexInMatrix;
     oneside_bcd zero;

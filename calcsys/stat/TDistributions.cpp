@@ -22,19 +22,19 @@ const Cell& TwoMillion() { static const Cell c = NumberCell("2E6"); return c; }
 
 Cell Tail(const Cell& t, const Cell& df)
 {
-    Cell r;
+    Cell r{};
     return *StudentTTail(&t, &df, &r);
 }
 
 Cell LogDensityCore(const Cell& t, const Cell& n)
 {
-    Cell r;
+    Cell r{};
     return *LogTDensityCore(&t, &n, &r);
 }
 
 Cell LnBetaHalf(const Cell& a)
 {
-    Cell r;
+    Cell r{};
     return *LogBetaHalf(&a, &r);
 }
 
@@ -65,7 +65,7 @@ Cell TailByBeta(const Cell& t, const Cell& df)
 {
     const Cell one = One();
     const Cell sd = Sqrt(df), at = Abs(t);
-    Cell x;
+    Cell x{};
     if (Le(sd, at)) {
         Cell v = Div(sd, at);
         v = Mul(v, v);
@@ -76,7 +76,7 @@ Cell TailByBeta(const Cell& t, const Cell& df)
         x = Div(one, Add(one, v));
     }
     const Cell a = Mul(df, Half()), b = Half(), y = Sub(one, x);
-    Cell w, w1 = Zero();
+    Cell w{}, w1 = Zero();
     RegIncompleteBeta(&a, &b, &x, &y, &w, &w1);
     return Mul(Half(), w);
 }
@@ -89,7 +89,7 @@ Cell TailByNormal(const Cell& t, const Cell& df)
     const Cell g = Sub(one, Mul(h, h));
     const Cell s2 = Mul(Sqrt2(), sd);
     const Cell atg = Mul(at, g);
-    Cell z;
+    Cell z{};
     if (Le(s2, at)) {
         const Cell q = Div(s2, at);
         z = Div(Mul(atg, q), Sqrt(Add(one, Mul(q, q))));
@@ -98,7 +98,7 @@ Cell TailByNormal(const Cell& t, const Cell& df)
         z = Div(atg, Sqrt(Add(one, Mul(q, q))));
     }
     const Cell arg = Div(z, Sqrt2());
-    Cell e;
+    Cell e{};
     return Mul(Half(), *Erfc(&arg, &e));
 }
 
@@ -169,10 +169,10 @@ int CheckTwoDegrees(const oneside_bcd* n, const oneside_bcd* d)
 int FUpperAndLower(const Cell& v, const Cell& n, const Cell& d, Cell* w, Cell* w1)
 {
     const Cell one = One();
-    Cell bound;
+    Cell bound{};
     RealBound(&bound);
     const Cell rho = Div(n, d);
-    Cell x, y;
+    Cell x{}, y{};
     if (Gt(v, one) && Gt(rho, Div(bound, v))) {
         x = Zero();
         y = one;
@@ -197,7 +197,7 @@ oneside_bcd* StudentTTail(const oneside_bcd* t, const oneside_bcd* df, oneside_b
     if (IsError(*t)) return CopyCell(t, out);
     if (IsError(*df)) return CopyCell(df, out);
     if (Whole(*df) && Lt(*df, Int(500))) {
-        Cell r;
+        Cell r{};
         *out = TailSeries(*t, *df, &r) ? r : ErrorCell(kErrBreak);
     } else if (Lt(*df, TwoMillion())) {
         *out = TailByBeta(*t, *df);
@@ -215,7 +215,7 @@ oneside_bcd* LogTDensityCore(const oneside_bcd* t, const oneside_bcd* n, oneside
     static const Cell kTenth = NumberCell("0.1");
     const Cell one = One();
     const Cell s = Sqrt(*n), u = Abs(*t);
-    Cell a, x, w;
+    Cell a{}, x{}, w{};
     if (Gt(u, s)) {
         const Cell r = Div(s, u);
         w = Sqrt(Add(one, Mul(r, r)));
@@ -251,7 +251,7 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
     for (const oneside_bcd* c : {q, p, df})
         if (IsError(*c)) return CopyCell(c, out);
     if (Eq(*q, Half())) return RealZero(out);
-    Cell e;
+    Cell e{};
     const Cell z = Mul(Sqrt2(), *InverseErf(p, q, 0, &e));
     if (IsError(z)) return CopyCell(&z, out);
     const Cell one = One();
@@ -304,7 +304,7 @@ int StudentTCd(std::int32_t, TDistRecord* r)
     const Cell ta = Tail(lower, df);
     if (IsError(ta)) return ErrorOf(ta);
     const bool lowerNotPositive = Le(lower, Zero()), upperNotPositive = Le(upper, Zero());
-    Cell p;
+    Cell p{};
     if (lowerNotPositive && upperNotPositive)
         p = Sub(tb, ta);
     else if (!lowerNotPositive && !upperNotPositive)
@@ -323,7 +323,7 @@ int InvStudentT(std::int32_t, TDistRecord* r)
     if (const int rc = CheckPositive(&r->c4)) return rc;
     if (const int rc = CheckProbability(&r->c3)) return rc;
     const Cell q = Mul(Half(), Sub(One(), r->c3));
-    Cell t;
+    Cell t{};
     InvStudentTTail(&q, &r->c3, &r->c4, &t);
     if (const int rc = CheckNonNegative(&t)) return rc;
     Store(&r->c7, Neg(t));
@@ -338,7 +338,7 @@ int ChiSquarePd(std::int32_t, TDistRecord* r)
     if (Le(x, Zero())) return Store(&r->c4, Zero());
     const Cell half = Half();
     const Cell h = Mul(r->c3, half);
-    Cell ln2, lg;
+    Cell ln2{}, lg{};
     RealLn2(&ln2);
     LogGamma(&h, &lg);
     const Cell l = Sub(Sub(Add(Mul(Neg(h), ln2), Mul(Sub(h, One()), Ln(x))), Mul(x, half)), lg);
@@ -358,7 +358,7 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
     auto below = [&](const Cell& v) {
         if (Eq(v, zero)) return zero;
         const Cell x = Mul(v, Half());
-        Cell p;
+        Cell p{};
         return *RegGammaP(&h, &x, &p);
     };
     Store(&r->c5, Sub(below(upper), below(lower)));
@@ -375,7 +375,7 @@ int FDistPd(std::int32_t, TDistRecord* r)
     if (Ge(n, limit) || Ge(d, limit)) return kErrMath;
     if (Le(x, Zero()) || Ge(x, limit)) return Store(&r->c5, Zero());
     const Cell hn = Mul(n, Half()), hd = Mul(d, Half());
-    Cell lb;
+    Cell lb{};
     LogBeta(&hn, &hd, &lb);
     Cell a = Sub(Add(Mul(hn, Ln(n)), Mul(hd, Ln(d))), lb);
     a = Add(a, Mul(Sub(hn, One()), Ln(x)));
@@ -402,7 +402,7 @@ int FDistCd(std::int32_t, TDistRecord* r)
     }
     if (Le(upper, zero)) return 0;
     if (Lt(lower, zero)) lower = zero;
-    Cell wl, w1l, wu, w1u;
+    Cell wl{}, w1l{}, wu{}, w1u{};
     if (const int rc = FUpperAndLower(lower, n, d, &wl, &w1l)) return rc;
     if (const int rc = FUpperAndLower(upper, n, d, &wu, &w1u)) return rc;
     const Cell p = Le(wl, Half()) ? Sub(wl, wu) : Sub(w1u, w1l);

@@ -34,7 +34,7 @@ const StatTestCommandRow kCommands[] = {
 // longer item would keep the item's tail.
 StatTestParams OpenRecord()
 {
-    StatTestParams record;
+    StatTestParams record{};
     if (LoadStatTestParams(&record) == 0) return record;
     std::memset(&record, 0, sizeof record);
     InitStatTestParams(&record);

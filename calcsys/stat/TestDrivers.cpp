@@ -222,7 +222,7 @@ int RunTestDriver(StatTestParams* record)
     int cursor = 1;
     for (;;) {
         const TestDriverForm* form = CurrentTestForm(row, record);
-        oneside_bcd values[kTestItemsMax];
+        oneside_bcd values[kTestItemsMax]{};
         FillInputValues(form, record, values);
         record->itemCount = std::int16_t(TestItemCount(form));
         const int key = StatInputScreen(&first, &cursor, record, values, form->items);

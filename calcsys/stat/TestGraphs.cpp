@@ -129,7 +129,7 @@ int AnovaWindow(ViewWindow* w)
     Cell high = Zero();
     for (int i = 1; i <= a; ++i) {
         for (int j = 1; j <= b; ++j) {
-            Cell m;
+            Cell m{};
             if (const int error = AnovaMeanAt(i, j, &m); error != 0)
                 return error;
             if ((i == 1 && j == 1) || Lt(m, low))
@@ -231,7 +231,7 @@ int FTestBounds(Drawing* d, FTestGraphRecord* r, int data, int mode)
         d->bounds[0] = One();
         d->bounds[1] = One();
     } else {
-        oneside_bcd computed[2];
+        oneside_bcd computed[2]{};
         if (const int error = FOtherTailBounds(&n1, &n2, &r->test.outP, computed); error != 0)
             return error;
         const Cell clean = Clean(f);
@@ -419,7 +419,7 @@ int ComputeTestWindow(GraphContext* ctx, ViewWindow* window)
             return error;
     }
     for (oneside_bcd* cell : {&w.xmin, &w.xmax, &w.xdot, &w.ymin, &w.ymax}) {
-        oneside_bcd decimal;
+        oneside_bcd decimal{};
         *cell = *FractionToDecimal(cell, &decimal);
     }
     const Cell width = Sub(w.xmax, w.xmin);
@@ -550,7 +550,7 @@ int PlotAnovaMeans(GraphContext* ctx, int index)
                 error = kErrBreak;
                 break;
             }
-            oneside_bcd mean;
+            oneside_bcd mean{};
             if ((error = AnovaMeanAt(i, j, &mean)) != 0)
                 break;
             const oneside_bcd x = IntToRealValue(i);
@@ -594,7 +594,7 @@ oneside_bcd IntToRealValue(int n) { return dist_cell_math::Int(static_cast<std::
 int DrawTestGraph(TestGraphKind kind, int data, void* record, int mode)
 {
     using namespace test_graphs;
-    Drawing d;
+    Drawing d{};
     if (const int error = BuildDrawing(&d, kind, data, record, mode); error != 0)
         return Failed(error);
     FillTestCurveEntry(&d.curve, d.function, d.bounds, kind, d.parameters, d.type);

@@ -380,7 +380,7 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
             return 0;
         }
         if (kind == 11) {
-            oneside_bcd zero, one, hundred;
+            oneside_bcd zero{}, one{}, hundred{};
             RealZero(&zero);
             RealOne(&one);
             TextToValue("100", &hundred);

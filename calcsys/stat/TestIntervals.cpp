@@ -49,7 +49,7 @@ Combined Combine(const Cell& a, const Cell& b)
 int SampleFromList(int list, int freq, oneside_bcd* n, oneside_bcd* outSx, oneside_bcd* outMean, oneside_bcd* outN,
                    Cell* mean, Cell* sx)
 {
-    Cell ln, lmean, lsx;
+    Cell ln{}, lmean{}, lsx{};
     const int rc = TestListSummary(&ln, list, freq, &lmean, &lsx);
     if (rc != 0) return rc;
     *n = ln;
@@ -76,11 +76,11 @@ int OneSampleZInterval(std::int32_t mode, OneSampleZIntervalRecord* r)
         if (rc != 0) return rc;
         r->outSx = Neg(One());
     } else {
-        Cell sx;
+        Cell sx{};
         rc = test_intervals::SampleFromList(r->dataList, r->freqList, &r->n, &r->outSx, &r->outMean, &r->outN, &c, &sx);
         if (rc != 0) return rc;
     }
-    Cell z;
+    Cell z{};
     rc = TestCriticalZ(r->level, &z);
     if (rc != 0) return rc;
     test_intervals::BoundedEnds(c, r->sigma, z, r->n, &r->outLeft, &r->outRight);
@@ -100,7 +100,7 @@ int OneSampleTInterval(std::int32_t mode, OneSampleTIntervalRecord* r)
         rc = test_intervals::SampleFromList(r->dataList, r->freqList, &r->n, &r->outSx, &r->outMean, &r->outN, &c, &s);
     }
     if (rc != 0) return rc;
-    Cell t;
+    Cell t{};
     rc = TestCriticalT(r->level, Sub(r->n, One()), &t);
     if (rc != 0) return rc;
     test_intervals::BoundedEnds(c, s, t, r->n, &r->outLeft, &r->outRight);
@@ -121,14 +121,14 @@ int TwoSampleZInterval(std::int32_t mode, TwoSampleZIntervalRecord* r)
         rc = CheckPositiveInteger(&r->n1);
         if (rc == 0) rc = CheckPositiveInteger(&r->n2);
     } else {
-        Cell sx;
+        Cell sx{};
         rc = test_intervals::SampleFromList(r->list1, r->freq1, &r->n1, &r->outSx1, &r->outMean1, &r->outN1, &mean1, &sx);
         if (rc == 0)
             rc = test_intervals::SampleFromList(r->list2, r->freq2, &r->n2, &r->outSx2, &r->outMean2, &r->outN2, &mean2,
                                                 &sx);
     }
     if (rc != 0) return rc;
-    Cell z;
+    Cell z{};
     rc = TestCriticalZ(r->level, &z);
     if (rc != 0) return rc;
     const Cell b = Bound();
@@ -167,7 +167,7 @@ int OnePropZInterval(OnePropZIntervalRecord* r)
     if (rc == 0) rc = CheckPositiveInteger(&r->n);
     if (rc != 0) return rc;
     if (Gt(r->x, r->n)) return kErrMath;
-    Cell z;
+    Cell z{};
     rc = TestCriticalZ(r->level, &z);
     if (rc != 0) return rc;
     const Cell p = Div(r->x, r->n);
@@ -188,7 +188,7 @@ int TwoPropZInterval(TwoPropZIntervalRecord* r)
     if (rc == 0) rc = CheckPositiveInteger(&r->n2);
     if (rc != 0) return rc;
     if (Gt(r->x1, r->n1) || Gt(r->x2, r->n2)) return kErrMath;
-    Cell z;
+    Cell z{};
     rc = TestCriticalZ(r->level, &z);
     if (rc != 0) return rc;
     const Cell p1 = Div(r->x1, r->n1);
@@ -229,7 +229,7 @@ int TwoSampleTInterval(std::int32_t mode, TwoSampleTIntervalRecord* r)
     if (Eq(r->n1, one) || Eq(r->n2, one)) return kErrMath;
     const Cell b = Bound();
     const Cell n1m = Sub(r->n1, one), n2m = Sub(r->n2, one);
-    Cell se, t;
+    Cell se{}, t{};
     if (r->pooled == 0) {
         const Cell a = Div(sx1, Sqrt(r->n1));
         const test_intervals::Combined k = test_intervals::Combine(a, Div(sx2, Sqrt(r->n2)));

@@ -38,7 +38,7 @@ int LoadStatTestParams(StatTestParams* record)
     using namespace test_params;
     std::uint32_t size = 0;
     if (McsSelectByName(kStatDir, kParamsItem, &size) != MCS_OK || size != kStatTestParamsSize) return int(kErrMemory);
-    StatTestParams read;
+    StatTestParams read{};
     if (McsReadCurrent(1, kStatTestParamsSize, &read) != MCS_OK) return int(kErrMemory);
     if (!FieldsInRange(read)) return int(kErrMemory);
     *record = read;
@@ -108,7 +108,7 @@ oneside_bcd* RoundTestResult(const oneside_bcd* value, oneside_bcd* out)
     oneside_bcd zero;
     RealZero(&zero);
     if (RealIsLess(value, &zero) == 1) --digits;
-    oneside_bcd rounded;
+    oneside_bcd rounded{};
     RealRoundDigits(value, &rounded, digits);
     *out = ValueErrorCode(&rounded) != 0 ? *value : rounded;
     return out;

@@ -98,7 +98,7 @@ int SaveAnswerListResults(int list)
     using namespace test_result_lists;
     const int n = StatListSize(kAnswerList);
     for (int i = 1; i <= n; ++i) {
-        oneside_bcd v;
+        oneside_bcd v{};
         if (StatListGet(kAnswerList, i, &v) != 0 || ValueErrorCode(&v) != 0) {
             StatListDelete(kAnswerList);
             return Fail(kErrMath);
@@ -159,7 +159,7 @@ int StoreLinRegTResiduals(int xList, int yList, const oneside_bcd* b, const ones
     if (n == 0) return kErrMemory;
     if (StatListCreate(kAnswerList, n) != 0) return kErrMemory;
     for (int i = 1; i <= n; ++i) {
-        oneside_bcd x, y, product, fit, residual;
+        oneside_bcd x{}, y{}, product{}, fit{}, residual{};
         RealZero(&y);
         if (const int rc = StatListGet(xList, i, &x); rc != 0) MakeErrorValue(unsigned(rc), &x);
         StatListGet(yList, i, &y);

@@ -39,7 +39,7 @@ int CopyList(int list, int count, McsHandle* handle, bool frequencies)
     *handle = HandleHeapAlloc(static_cast<std::uint32_t>(count) * sizeof(oneside_bcd));
     if (*handle == kNullHandle) return kErrMemory;
     for (int i = 0; i < count; ++i) {
-        oneside_bcd v;
+        oneside_bcd v{};
         const int rc = StatListGet(list, i + 1, &v);
         if (rc != 0) return rc;
         if (frequencies) {
@@ -96,13 +96,13 @@ int SumCrossDeviations(int xList, int yList, int freqList, oneside_bcd a, onesid
     if (size != StatListSize(yList)) return kErrDimension;
     Cell s = Zero();
     for (int i = 1; i <= size; ++i) {
-        Cell x, y;
+        Cell x{}, y{};
         int rc = StatListGet(xList, i, &x);
         if (rc == 0) rc = StatListGet(yList, i, &y);
         if (rc != 0) return rc;
         Cell term = Mul(Sub(x, a), Sub(y, b));
         if (freqList != 0) {
-            Cell f;
+            Cell f{};
             rc = StatListGet(freqList, i, &f);
             if (rc == 0) rc = CheckNonNegInteger(&f);
             if (rc != 0) return rc;

@@ -29,7 +29,7 @@ struct WorkList {
 
 int Fail(unsigned code, complex_bcd* result)
 {
-    MakeErrorValue(code, &result->re);
+    MakeErrorResult(code, result);
     std::memset(result->im.b, 0, sizeof result->im.b);
     return 0;
 }
@@ -66,7 +66,7 @@ int TransformedFit(Transform t, const complex_bcd* x, const complex_bcd* y, cons
         return Fail(kErrDimension, result);
     if (n < 2) return Fail(kErrMath, result);
     if (BreakPressed() != 0) return Fail(kErrBreak, result);
-    WorkList X, Y;
+    WorkList X{}, Y{};
     int rc = CopyList(x, t != kLogY, &X);
     if (rc == 0) rc = CopyList(y, t != kLogX, &Y);
     if (rc != 0) return Fail(static_cast<unsigned>(rc), result);

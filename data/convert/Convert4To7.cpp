@@ -203,7 +203,7 @@ bool KESConverter::Convert4To7Matrix(CMcsAccHw517& image, CKesmoObject* object)
         std::vector<into7::MatrixElement> elements;
         const int first = object->GetRecordIndex(item, 0);
         for (long long element = 0; element < count; ++element) {
-            into7::MatrixElement read;
+            into7::MatrixElement read{};
             if (first < 0 || element >= object->GetRecordCount() - first ||
                 !into7::Value4Cell(object, item, first + int(element), read.value))
                 break;
@@ -254,7 +254,7 @@ bool KESConverter::Convert4To7List(CMcsAccHw517& image, CKesmoObject* object)
         // number). A value that cannot be read ends the conversion after the values before it.
         std::vector<complex_bcd> values;
         for (int element = 0; element < int(count); ++element) {
-            complex_bcd value;
+            complex_bcd value{};
             if (!into7::Value4Cell(object, item, first + element, value))
                 break;
             values.push_back(value);
@@ -328,7 +328,7 @@ bool KESConverter::Convert4To7ViewMemory(CMcsAccHw517& image, CKesmoObject* obje
     auto* cells = reinterpret_cast<oneside_bcd*>(&window);
     const int values = object->GetItemCount() < 9 ? object->GetItemCount() : 9;
     for (int item = 0; item < values; ++item) {
-        complex_bcd value;
+        complex_bcd value{};
         if (!Header4(object, item) || !into7::Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
             return true;
         cells[kCellOfValue[item]] = value.re;
@@ -346,7 +346,7 @@ bool KESConverter::Convert4To7VariableMemory(CMcsAccHw517& image, CKesmoObject* 
             return true;
         if (std::memcmp(header + gen4::kValueRowsOffset, "\0\0\0\0", 4) == 0)
             continue;
-        complex_bcd value;
+        complex_bcd value{};
         if (!into7::Value4Cell(object, item, record++, value))
             return true;
         const unsigned letter = into7::LetterOf(header + gen4::kNameOffset, item);
@@ -423,7 +423,7 @@ bool KESConverter::Convert4To7GraphFactor(CMcsAccHw517& image, CKesmoObject* obj
         const BYTE axis = header[gen4::kNameOffset];
         if (axis != 'X' && axis != 'Y')
             continue;
-        complex_bcd value;
+        complex_bcd value{};
         if (!into7::Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
             return true;
         if (image.SetGraphFactor(axis == 'X' ? 0 : 1, &value.re) != 0)
@@ -437,7 +437,7 @@ bool KESConverter::Convert4To7TableRange(CMcsAccHw517& image, CKesmoObject* obje
     // Start, end and step are the first three items whatever their names; a missing one is zero.
     oneside_bcd cells[3] = {};
     for (int item = 0; item < 3 && item < object->GetItemCount(); ++item) {
-        complex_bcd value;
+        complex_bcd value{};
         if (!Header4(object, item) || !into7::Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
             break;
         cells[item] = value.re;
@@ -467,7 +467,7 @@ bool KESConverter::Convert4To7RecursionRange(CMcsAccHw517& image, CKesmoObject* 
         // A name of no range field has nowhere to go.
         if (field == 0)
             continue;
-        complex_bcd value;
+        complex_bcd value{};
         if (!into7::Value4Cell(object, item, object->GetRecordIndex(item, 0), value))
             return true;
         if (image.SetRecursionRange(field, &value.re) != 0)

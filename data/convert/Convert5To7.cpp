@@ -30,7 +30,7 @@ bool RealCells5(const into7::Item5Bytes& item5, int count, oneside_bcd* cells)
     if (!item5.data)
         return false;
     for (int k = 0; k < count; ++k) {
-        complex_bcd value;
+        complex_bcd value{};
         if (!into7::Cell5(item5.data, count, k, item5.length, value))
             return false;
         cells[k] = value.re;
@@ -205,7 +205,7 @@ bool KESConverter::Convert5To7List(CMcsAccHw517& image, CKesmoObject* object)
         // number). A complex element takes its imaginary cell from the second half.
         std::vector<complex_bcd> values;
         for (int element = 0; element < count; ++element) {
-            complex_bcd value;
+            complex_bcd value{};
             if (!into7::Cell5(item5.data + 14, count, element, item5.length - 14, value))
                 break;
             values.push_back(value);
@@ -261,7 +261,7 @@ bool KESConverter::Convert5To7VariableMemory(CMcsAccHw517& image, CKesmoObject* 
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
         into7::Item5Bytes item5;
-        complex_bcd value;
+        complex_bcd value{};
         // The real cell, then its imaginary cell.
         if (!into7::Item5(object, item, item5) || !item5.data || !into7::Cell5(item5.data, 1, 0, item5.length, value))
             return true;
@@ -336,7 +336,7 @@ bool KESConverter::Convert5To7GraphFactor(CMcsAccHw517& image, CKesmoObject* obj
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
         into7::Item5Bytes item5;
-        oneside_bcd cells[2];
+        oneside_bcd cells[2]{};
         if (!into7::Item5(object, item, item5) || !RealCells5(item5, 2, cells))
             return true;
         if (image.SetGraphFactor(0, &cells[0]) != 0 || image.SetGraphFactor(1, &cells[1]) != 0)
@@ -349,7 +349,7 @@ bool KESConverter::Convert5To7TableRange(CMcsAccHw517& image, CKesmoObject* obje
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
         into7::Item5Bytes item5;
-        oneside_bcd cells[3];
+        oneside_bcd cells[3]{};
         if (!into7::Item5(object, item, item5) || !RealCells5(item5, 3, cells))
             return true;
         range table{cells[0], cells[1], cells[2]};
@@ -363,7 +363,7 @@ bool KESConverter::Convert5To7RecursionRange(CMcsAccHw517& image, CKesmoObject* 
 {
     for (int item = 0; item < object->GetItemCount(); ++item) {
         into7::Item5Bytes item5;
-        oneside_bcd cells[kRecurRangeFields];
+        oneside_bcd cells[kRecurRangeFields]{};
         if (!into7::Item5(object, item, item5) || !RealCells5(item5, kRecurRangeFields, cells))
             return true;
         for (int field = 0; field < kRecurRangeFields; ++field) {

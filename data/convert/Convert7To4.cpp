@@ -239,7 +239,7 @@ void Convert7To4ViewWindow(CKesmoObject7* object, conv7::Output& out)
 
 void Convert7To4TableRange(CKesmoObject7* object, conv7::Output& out)
 {
-    range values;
+    range values{};
     if (!conv7::ReadTableRange(object, values))
         return;
     OneValuePass(out, "TR", "F Start", "Y=Data", values.start.b);

@@ -181,7 +181,7 @@ void Convert7To5ViewWindow(CKesmoObject7* object, conv7::Output& out)
 
 void Convert7To5TableRange(CKesmoObject7* object, conv7::Output& out)
 {
-    range values;
+    range values{};
     if (!conv7::ReadTableRange(object, values))
         return;
     std::vector<BYTE> data;

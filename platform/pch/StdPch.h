@@ -1,7 +1,7 @@
 // Precompiled for the libraries in the test build: the standard headers that most of their files
 // include and that cost most of a small file's compile time to parse (<functional> and <algorithm>
-// above all), and the project headers that most files of the calculator system include. Release
-// and fuzz builds compile without it, so every file still includes what it uses.
+// above all), and the project headers that most files of the calculator system include. The fuzz
+// build uses it too; the release build compiles without it, so every file still includes what it uses.
 #pragma once
 
 #include <algorithm>

@@ -104,7 +104,7 @@ TEST(CsvCellReader, FieldsGiveTheirCellsOrAnError)
 TEST(CsvCellReader, AFieldOfSixtyThreeCharactersIsRead)
 {
     const std::string field = "1" + std::string(62, '0');
-    oneside_bcd cell;
+    oneside_bcd cell{};
     ASSERT_EQ(CsvFieldToCell(field, cell), 1);
     EXPECT_EQ(Hex(cell.b, 2), "1621");
     EXPECT_EQ(CsvFieldToCell(field + "0", cell), 0);

@@ -28,7 +28,7 @@ oneside_bcd Cell(const char* field)
 
 oneside_bcd Empty()
 {
-    oneside_bcd cell;
+    oneside_bcd cell{};
     SetCsvCellEmpty(cell);
     return cell;
 }

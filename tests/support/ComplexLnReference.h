@@ -15,7 +15,7 @@ namespace complex_ln_reference {
 
 inline oneside_bcd Cell0()
 {
-    oneside_bcd c;
+    oneside_bcd c{};
     return *RealZero(&c);
 }
 
@@ -41,7 +41,7 @@ inline complex_bcd WholePath(const complex_bcd& a)
     const oneside_bcd q = Apply(RealDivide, s, g);
     oneside_bcd two = Cell0();
     IntToValue(2, &two);
-    complex_bcd r;
+    complex_bcd r{};
     r.re = Apply(RealAdd, Apply(RealLn, g), Apply(RealDivide, Apply(RealLnOnePlus, Apply(RealMultiply, q, q)), two));
     r.im = Cell0();
     RealAtan2(&a.im, &a.re, &r.im, kAngleRadians);

@@ -34,7 +34,7 @@ inline oneside_bcd Apply(oneside_bcd* (*f)(const oneside_bcd*, oneside_bcd*), co
 inline complex_bcd WholePath(const complex_bcd& a, const complex_bcd& before)
 {
     complex_bcd r = before;
-    complex_bcd m;
+    complex_bcd m{};
     ComplexAbs(&a, &m);
     if (ValueErrorCode(&m.re) != 0) {
         r.re = m.re;

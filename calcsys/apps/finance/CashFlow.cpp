@@ -51,7 +51,7 @@ struct Pass {
 // One pass over the list at work->i: f the net present value.
 Pass OverList(int list, TvmWork* w)
 {
-    Pass p;
+    Pass p{};
     oneside_bcd d{}, previous{};
     RealOne(&d);
     RealZero(&w->f);

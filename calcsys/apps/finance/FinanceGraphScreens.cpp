@@ -263,7 +263,7 @@ int CashFlowGraph(FinanceScreenState* state)
         RealDivide(&ctx.window.xmax, &intervals, &step);
         RunTrace(&ctx, count, [&](int point, TraceSpot* spot) {
             complex_bcd element{};
-            if (ListGetElement(0, list, point, &element) != 0) MakeErrorValue(kErrMemory, &element.re);
+            if (ListGetElement(0, list, point, &element) != 0) MakeErrorResult(kErrMemory, &element);
             oneside_bcd index{};
             LongToValue(point - 1, &index);
             RealMultiply(&index, &step, &spot->x);

@@ -49,7 +49,7 @@ bool AutoCalcOn() { return SetupGetByte(SETUP_AUTO_CALC) == 0; }
 void ErrorResult(unsigned code, complex_bcd* result)
 {
     std::memset(result, 0, sizeof *result);
-    MakeErrorValue(code, &result->re);
+    MakeErrorResult(code, result);
 }
 
 bool SetState(CellRef cell, int state) { return SheetSetState(Sheet(), cell.column, cell.row, state) == 1; }

@@ -703,7 +703,7 @@ int SpreadsheetMain(int /*first*/, std::uint16_t /*subMode*/)
 {
     using namespace sheet_main;
     const BaseMenuScope menus;
-    MainState state;
+    MainState state{};
     ResetSheetCursor(&state.cursor);
     SheetEvalSetRestartCell({0, 0});
     LoadCurrentSheet();

@@ -91,7 +91,7 @@ bool IsWholeNumber(const oneside_bcd* value)
 {
     complex_bcd v = {};
     v.re = *value;
-    complex_bcd fraction;
+    complex_bcd fraction{};
     ValueFrac(&v, &fraction, 0);
     if (ValueErrorCode(&fraction) != 0)
         return false;
@@ -149,7 +149,7 @@ int MatRowFieldInput(Dialog* d, bool firstIsCharacter, int key)
 int MatRowDialog(int code, const MatGridView* view, int* result)
 {
     using namespace matrix_row_dialog;
-    Dialog d;
+    Dialog d{};
     Setup(&d, code, view);
     const ScreenMenuScope menus(kRowDialogMenu, kDialogMask);
     int answer = 0;

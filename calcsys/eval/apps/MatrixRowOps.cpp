@@ -49,7 +49,7 @@ unsigned NewElement(const RowCopies& rows, int code, const complex_bcd* k, int m
     switch (code) {
     case kRowOpScale: ValueMultiply(k, a, out, mode); break;
     case kRowOpScaleAdd: {
-        complex_bcd product;
+        complex_bcd product{};
         ValueMultiply(k, a, &product, mode);
         ValueAdd(&product, &rows.n[static_cast<std::size_t>(j - 1)], out, mode);
         break;

@@ -201,10 +201,10 @@ int DynaFrameCount(const DynaCond* cond, int* error)
         *error = kGraphErrRange;
         return 0;
     }
-    oneside_bcd d;
+    oneside_bcd d{};
     DecSubtract(&cond->end, &cond->start, &d);
     DecDivide(&d, pitch, &d);
-    oneside_bcd limit;
+    oneside_bcd limit{};
     IntToValue(dyna_playback::kMaxDifference, &limit);
     if (ValueErrorCode(&d) != 0 || RealIsLess(&d, &zero) == 1 || RealIsGreater(&d, &limit) == 1) {
         *error = kGraphErrMemory;
@@ -236,7 +236,7 @@ DynaFrames DynaAllocFrames(const DynaCond* cond, int* count, int* error)
 
 void DynaLetterValue(const DynaCond* cond, int k, oneside_bcd* value)
 {
-    oneside_bcd step;
+    oneside_bcd step{};
     IntToValue(static_cast<std::int16_t>(k), &step);
     DecMultiply(&step, &cond->pitch, &step);
     RealCleanNoise(&step, &step);
@@ -256,7 +256,7 @@ void DynaShowFrame(const std::uint8_t* image, GraphContext* ctx, const DynaCond*
     }
     std::memcpy(ctx->planes, image, kGraphPlaneBytes);
     RefreshGraphScreen(ctx);
-    oneside_bcd value;
+    oneside_bcd value{};
     DynaLetterValue(cond, cond->frame, &value);
     SetLetter(cond, &value);
     const int graphFunc = (ctx->mode0 & kMode0GraphFunc) >> 6;
@@ -333,7 +333,7 @@ int DynaComputeFrames(const DynaCond* cond, DynaFrames frames, int count, GraphC
     int error = 0;
     BreakEnable();
     for (int k = 0; k < count && error == 0; ++k) {
-        oneside_bcd value;
+        oneside_bcd value{};
         DynaLetterValue(cond, k, &value);
         SetLetter(cond, &value);
         error = PrepareGraphPlanes(ctx) != 0 ? kGraphErrBreak : DrawGraphs(ctx);

@@ -353,7 +353,7 @@ int RecurStep(int row, int mask, int withSums, int type, int columns)
 {
     using namespace recursion_table;
     const oneside_bcd start = Range(1);
-    oneside_bcd work[kRecurRangeFields];
+    oneside_bcd work[kRecurRangeFields]{};
     if (!ReadWorkRecord(work))
         return -kErrMemory;
     const oneside_bcd n = work[kCodeRowN - 0x110];

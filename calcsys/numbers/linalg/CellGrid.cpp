@@ -45,46 +45,46 @@ CellGrid GridOf(const complex_bcd* ref)
 complex_bcd VAdd(const complex_bcd& a, const complex_bcd& b)
 {
     if (PlainReals(a, b)) return OnReals(RealAddClean, a, b);
-    complex_bcd r;
+    complex_bcd r{};
     return *ValueAdd(&a, &b, &r, kComplexAllowed);
 }
 
 complex_bcd VSub(const complex_bcd& a, const complex_bcd& b)
 {
     if (PlainReals(a, b)) return OnReals(RealSubtractClean, a, b);
-    complex_bcd r;
+    complex_bcd r{};
     return *ValueSubtract(&a, &b, &r, kComplexAllowed);
 }
 
 complex_bcd VMul(const complex_bcd& a, const complex_bcd& b)
 {
     if (PlainReals(a, b)) return OnReals(RealMultiply, a, b);
-    complex_bcd r;
+    complex_bcd r{};
     return *ValueMultiply(&a, &b, &r, kComplexAllowed);
 }
 
 complex_bcd VDiv(const complex_bcd& a, const complex_bcd& b)
 {
     if (PlainReals(a, b)) return OnReals(RealDivideExact, a, b);
-    complex_bcd r;
+    complex_bcd r{};
     return *ValueDivideExact(&a, &b, &r, kComplexAllowed);
 }
 
 complex_bcd VAbs(const complex_bcd& a)
 {
-    complex_bcd r;
+    complex_bcd r{};
     return *ValueAbs(&a, &r, kComplexAllowed);
 }
 
 complex_bcd VNeg(const complex_bcd& a)
 {
-    complex_bcd r;
+    complex_bcd r{};
     return *ValueNegate(&a, &r, kComplexAllowed);
 }
 
 complex_bcd VClean(const complex_bcd& a)
 {
-    complex_bcd r;
+    complex_bcd r{};
     return *ValueCleanNoise(&a, &r);
 }
 
@@ -105,6 +105,6 @@ complex_bcd VInt(int n)
 int FailValue(unsigned code, complex_bcd* result)
 {
     std::memset(result, 0, sizeof *result);
-    MakeErrorValue(code, &result->re);
+    MakeErrorResult(code, result);
     return 0;
 }

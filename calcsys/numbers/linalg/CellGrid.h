@@ -21,7 +21,7 @@ struct CellGrid {
     // imaginary block and the cell carries the complex flag.
     complex_bcd Get(int k) const
     {
-        complex_bcd v;
+        complex_bcd v{};
         const std::uint8_t* cells = ArrayCells(handle);
         std::memcpy(v.re.b, cells + k * kBytes, kBytes);
         if (wide && ValueIsComplex(&v.re) == 1)

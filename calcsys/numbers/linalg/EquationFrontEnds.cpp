@@ -32,7 +32,7 @@ unsigned ReadCoefficients(int n, int firstColumn, int columns, complex_bcd* ref)
     bool anyComplex = false;
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < columns; ++c) {
-            complex_bcd v;
+            complex_bcd v{};
             if (ItemFailed(MatGetElement(kMatSimCoef, r + 1, firstColumn + c, &v))) {
                 FreeCells(h);
                 return kErrMemory;
@@ -85,7 +85,7 @@ int WriteRoots(const complex_bcd& roots, const complex_bcd& multiplicities)
         if (ItemFailed(MatSetElement(kMatPolyMult, i + 1, 1, &count))) return kErrMemory;
     }
     for (int i = 0; i < m; ++i) {
-        complex_bcd pair;
+        complex_bcd pair{};
         const complex_bcd root = r.Get(i);
         ValueToComplexPair(&root, &pair);
         const complex_bcd re = VReal(pair.re), im = VReal(pair.im);
@@ -100,7 +100,7 @@ int WriteRoots(const complex_bcd& roots, const complex_bcd& multiplicities)
 int SolveSimultaneous(int n)
 {
     MatDelete(kMatSimResult);
-    complex_bcd a, b;
+    complex_bcd a{}, b{};
     if (ReadCoefficients(n, 1, n, &a) != 0) return kErrMemory;
     const McsHandle ha = RefCellHandle(&a.re);
     if (ReadCoefficients(n, n + 1, 1, &b) != 0) {
@@ -117,7 +117,7 @@ int SolveSimultaneous(int n)
         FreeArrays({ha, hb});
         return kErrBreak;
     }
-    complex_bcd x;
+    complex_bcd x{};
     const int ok = SolveLinearSystem(n, &a, &b, &x);
     FreeArrays({ha, hb});
     if (!ok) return static_cast<int>(ValueErrorCode(&x));
@@ -131,16 +131,16 @@ int SolvePolynomial(int degree)
 {
     MatDelete(kMatPolyResult);
     MatDelete(kMatPolyMult);
-    complex_bcd a;
+    complex_bcd a{};
     if (const unsigned code = ReadPolyCoefficient(1, &a)) return static_cast<int>(code);
     const complex_bcd size = VAbs(a);
-    oneside_bcd zero;
+    oneside_bcd zero{};
     if (RealIsEqual(&size.re, RealZero(&zero)) == 1) return kErrMath;
     const McsHandle h = NewCells(degree);
     if (h == kNullHandle) return kErrMemory;
     for (int i = 1; i <= degree; ++i) {
-        complex_bcd p;
-        oneside_bcd coefficient;
+        complex_bcd p{};
+        oneside_bcd coefficient{};
         unsigned code = ReadPolyCoefficient(i + 1, &p);
         if (code == 0) code = Normalized(p, a, &coefficient);
         if (code != 0) {
@@ -153,7 +153,7 @@ int SolvePolynomial(int degree)
         FreeCells(h);
         return kErrBreak;
     }
-    complex_bcd roots, multiplicities;
+    complex_bcd roots{}, multiplicities{};
     const int ok = PolynomialRoots(degree, h, &roots, &multiplicities);
     FreeCells(h);
     if (!ok) return static_cast<int>(ValueErrorCode(&roots));

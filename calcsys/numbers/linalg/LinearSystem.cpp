@@ -20,7 +20,7 @@ int MemoryErrorBoth(complex_bcd* a, complex_bcd* b)
 
 complex_bcd Conjugate(const complex_bcd& v)
 {
-    complex_bcd r;
+    complex_bcd r{};
     return *ValueConjugate(&v, &r);
 }
 
@@ -38,7 +38,7 @@ int SolveSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* result,
     if (BreakPressed() != 0) return FailValue(kErrBreak, result);
     if (EliminateRows(work, constants, &exchanges) != 1) return FailValue(ValueErrorCode(work), result);
     if (BreakPressed() != 0) return FailValue(kErrBreak, result);
-    complex_bcd failure;
+    complex_bcd failure{};
     if (!SubstituteDecomposed(work, constants, y, x, &failure)) {
         *result = failure;
         return 0;
@@ -51,9 +51,9 @@ int SolveSystem(const complex_bcd* a, const complex_bcd* b, complex_bcd* result,
 // The 2 x 2 real system: the closed-form inverse times b, cleaned.
 int SolveTwoByTwo(const complex_bcd* a, const complex_bcd* b, complex_bcd* result)
 {
-    complex_bcd inverse;
+    complex_bcd inverse{};
     if (!Inverse2x2(a, &inverse, 0)) return FailValue(ValueErrorCode(&inverse), result);
-    complex_bcd product;
+    complex_bcd product{};
     MatrixProduct(&inverse, b, &product, 1);
     FreeCells(RefCellHandle(&inverse.re));
     if (ValueErrorCode(&product) != 0) return FailValue(ValueErrorCode(&product), result);

@@ -18,7 +18,7 @@ constexpr int kPivotExponent = -99;
 // The matrix cell becomes an error value; returns what the caller returns.
 int MarkWork(complex_bcd* work, unsigned code, int rc)
 {
-    MakeErrorValue(code, &work->re);
+    MakeErrorResult(code, work);
     return rc;
 }
 
@@ -115,7 +115,7 @@ int DecomposedDeterminant(const CellGrid& a, complex_bcd* det)
     oneside_bcd zero;
     RealZero(&zero);
     for (int k = 0; k < n; ++k) IntToValue(static_cast<std::int16_t>(k), reinterpret_cast<oneside_bcd*>(ArrayCells(rec)) + k);
-    complex_bcd work, record;
+    complex_bcd work{}, record{};
     MakeMatrixRef(&work, w, n, n, a.wide ? 0 : 1);
     MakeListRef(&record, rec, n, 1);
     std::uint32_t exchanges = 0;
@@ -141,8 +141,8 @@ int DecomposedDeterminant(const CellGrid& a, complex_bcd* det)
     for (int k = 0; k < n; ++k) *det = VMul(*det, lu.At(k, k));
     FreeArrays({w, rec});
     // The sign of the permutation: an odd count of exchanges.
-    complex_bcd parity;
-    oneside_bcd count, two;
+    complex_bcd parity{};
+    oneside_bcd count{}, two{};
     IntToValue(static_cast<std::int16_t>(exchanges), &count);
     RealTwo(&two);
     RealFrac(RealDivide(&count, &two, &parity.re), &parity.re);
@@ -171,7 +171,7 @@ int EliminateFrom(complex_bcd* work, complex_bcd* record, std::uint32_t* exchang
     const complex_bcd last = Reduced(a, a.At(n - 1, n - 1), n - 1, n - 1, n - 1);
     a.PutAt(n - 1, n - 1, last);
     const complex_bcd size = VAbs(last);
-    oneside_bcd zero;
+    oneside_bcd zero{};
     if (RealIsEqual(&size.re, RealZero(&zero)) == 1) return MarkWork(work, kErrMath, 2);
     return 1;
 }
@@ -233,7 +233,7 @@ int InvertMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* wo
     for (int r = 0; r < n; ++r) rows[r] = ValueToInt(&rec[r]);
     const CellGrid out = GridOf(result);
     const CellGrid xs = GridOf(x);
-    complex_bcd unit; // the permuted unit vector, in x's real cells
+    complex_bcd unit{}; // the permuted unit vector, in x's real cells
     MakeListRef(&unit, xs.handle, n, 1);
     const CellGrid b = GridOf(&unit);
     // The decomposition is read into the working form once for all n columns.
@@ -241,7 +241,7 @@ int InvertMatrix(const complex_bcd* matrix, complex_bcd* result, complex_bcd* wo
     const bool working = ReadWorkingMatrix(work, lu);
     for (int j = 0; j < n; ++j) {
         for (int r = 0; r < n; ++r) b.Put(r, VInt(rows[r] == j ? 1 : 0));
-        complex_bcd failure;
+        complex_bcd failure{};
         if (!Substitute(working ? &lu : nullptr, work, &unit, y, x, &failure)) {
             *result = failure;
             return 0;
@@ -280,7 +280,7 @@ int FindPivot(complex_bcd* work, int k, complex_bcd* record, std::uint32_t* exch
             row = r;
         }
     }
-    oneside_bcd one, threshold;
+    oneside_bcd one{}, threshold{};
     RealScalePow10(RealOne(&one), &threshold, matrix_inverse::kPivotExponent);
     const int tiny = RealIsLess(&best.re, &threshold);
     if (tiny == -1) return matrix_inverse::MarkWork(work, kErrMath, 0);
@@ -317,7 +317,7 @@ int MatrixDeterminant(const complex_bcd* matrix, complex_bcd* result)
         *result = VInt(0);
         return 1;
     }
-    complex_bcd det;
+    complex_bcd det{};
     if (a.side == 2 || a.side == 3)
         det = matrix_inverse::ClosedDeterminant(a);
     else if (!matrix_inverse::DecomposedDeterminant(a, &det))
@@ -366,7 +366,7 @@ int MatrixInverse(const complex_bcd* matrix, complex_bcd* result)
     CellGrid a;
     if (const unsigned code = matrix_inverse::SquareGrid(&input, &a)) return FailValue(code, result);
     if (a.side == 2 && !a.wide) return Inverse2x2(&input, result, 0);
-    complex_bcd out;
+    complex_bcd out{};
     if (!RunSolveWorker(&input, nullptr, a.side, matrix_inverse::InvertInFrame, &out))
         return FailValue(ValueErrorCode(&out), result);
     *result = out;

@@ -46,7 +46,7 @@ int Compare(const Cell& a, int n, int (*relation)(const oneside_bcd*, const ones
 
 complex_bcd Pair(const Cell& re, const Cell& im)
 {
-    complex_bcd v;
+    complex_bcd v{};
     return *ValueFromComplexPair(&re, &im, &v);
 }
 
@@ -162,7 +162,7 @@ void Trigonometric(const Cell& a, const Cell& b, const Cell& c, const Cell& q, c
 // Ranks of MergeEqualRoots: true when root i goes after root j.
 bool RanksAfter(const complex_bcd* roots, int i, int j)
 {
-    complex_bcd x, y;
+    complex_bcd x{}, y{};
     ValueToComplexPair(&roots[i], &x);
     ValueToComplexPair(&roots[j], &y);
     if (RealIsLess(&x.re, &y.re) == 1) return true;
@@ -181,7 +181,7 @@ complex_bcd RelativeDistance(const complex_bcd& w, const complex_bcd& z)
 
 complex_bcd RealPartOf(const complex_bcd& v)
 {
-    complex_bcd p;
+    complex_bcd p{};
     ValueToComplexPair(&v, &p);
     return VReal(p.re);
 }
@@ -278,7 +278,7 @@ int PolynomialRoots(int degree, McsHandle coefficients, complex_bcd* roots, comp
 {
     const bool complexMode = SetupGetByte(SETUP_COMPLEX_MODE) != 0;
     std::uint8_t flag = kRootsReal;
-    complex_bcd slots[3];
+    complex_bcd slots[3]{};
     const int ok = degree == 2 ? QuadraticRoots(coefficients, slots, &flag) : CubicRoots(coefficients, slots, &flag);
     if (!ok) return FailBoth(ValueErrorCode(&slots[0]), roots, multiplicities);
     int count = degree;

@@ -12,9 +12,9 @@ namespace {
 // method would not see it under its pivot threshold.
 bool SingularComplexTwoByTwo(const complex_bcd* a)
 {
-    complex_bcd det;
+    complex_bcd det{};
     MatrixDeterminant(a, &det);
-    oneside_bcd zero;
+    oneside_bcd zero{};
     return ValueIsComplex(&det) != 1 && RealIsEqual(&det.re, RealZero(&zero)) != 0;
 }
 
@@ -50,7 +50,7 @@ int RunSolveWorker(const complex_bcd* a, const complex_bcd* b, int resultColumns
     solve_buffers::Buffers buffers;
     if (!buffers.Allocate(n * resultColumns, n * n, n, g.wide)) return FailValue(kErrMemory, out);
     const int real = g.wide ? 0 : 1;
-    SolveCells cells;
+    SolveCells cells{};
     MakeMatrixRef(&cells.work, buffers.work, n, n, real);
     MakeListRef(&cells.record, buffers.record, n, 1);
     MakeListRef(&cells.y, buffers.y, n, real);

@@ -41,7 +41,7 @@ int SumSequence(const oneside_bcd* start, const oneside_bcd* end, const oneside_
     for (;;) {
         const complex_bcd point = method_cell::Whole(k);
         AlphaSet(variable, &point);
-        complex_bcd term;
+        complex_bcd term{};
         const int ok = expr.Evaluate(&term, kMethodEvalExactFlags);
         expr.Rewind();
         if (!ok) {

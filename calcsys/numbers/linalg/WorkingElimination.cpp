@@ -146,7 +146,7 @@ struct Elimination {
     int Singular() const
     {
         WriteBack();
-        MakeErrorValue(kErrMath, &work->re);
+        MakeErrorResult(kErrMath, work);
         return 2;
     }
 
@@ -161,7 +161,7 @@ struct Elimination {
             for (int i = k; i < n; ++i) Mark(i, k);
             if (Pivot(k) == 2) return Singular();
             if (BreakPressed() != 0) {
-                MakeErrorValue(kErrBreak, &work->re);
+                MakeErrorResult(kErrBreak, work);
                 return 0;
             }
             for (int c = k + 1; c < n; ++c) {

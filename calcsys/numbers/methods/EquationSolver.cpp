@@ -374,7 +374,7 @@ int SolveEvaluateSide(SolveState* s, int side, const SolveContext& c)
     *c.cell = side == 0 ? s->leftToken : s->rightToken;
     const complex_bcd point = method_cell::Whole(method_cell::Clean(s->x.Cell()));
     AlphaSet(c.variable, &point);
-    complex_bcd value;
+    complex_bcd value{};
     int ok;
     {
         const equation_solver::RelationsEnd relations;
@@ -461,7 +461,7 @@ int SolveEquation(const oneside_bcd* upper, const oneside_bcd* lower, complex_bc
     equation_solver::ClearSides(leftOut, rightOut);
     if (ValueIsComplex(upper) != 0 || ValueIsComplex(lower) != 0) return equation_solver::Refuse(result);
     if (RealIsGreater(lower, upper) != 0) return equation_solver::Refuse(result);
-    complex_bcd value;
+    complex_bcd value{};
     AlphaGet(variable, &value);
     if (ValueIsComplex(&value) != 0) return equation_solver::Refuse(result);
 

@@ -34,7 +34,7 @@ public:
     bool Visit(oneside_bcd x)
     {
         if (RealIsLess(&b_, &x) != 0) x = b_;
-        oneside_bcd y;
+        oneside_bcd y{};
         if (!expr_.At(kVariableX, x, &y, kMethodEvalExactFlags)) return Stop(y);
         const int better = maximum_ ? RealIsGreaterEqual(&y, &yBest_) : RealIsLessEqual(&y, &yBest_);
         if (better == -1) return Stop(y);
@@ -85,12 +85,12 @@ oneside_bcd GridPoint(const MethodReal& origin, const MethodReal& s, int i)
 int FindExtremum(const oneside_bcd* a, const oneside_bcd* b, int n, complex_bcd* xOut, complex_bcd* yOut,
                  const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, int maximum)
 {
-    oneside_bcd hundred, one = method_cell::Int(1);
+    oneside_bcd hundred{}, one = method_cell::Int(1);
     RealScalePow10(&one, &hundred, 2);
     const oneside_bcd width = method_cell::SubPlain(*b, *a);
     const oneside_bcd d = method_cell::Div(width, hundred);
     // The step: 10 to the power of d's exponent.
-    oneside_bcd s;
+    oneside_bcd s{};
     RealScalePow10(&one, &s, RealExponent(&d));
     if (method_cell::IsError(d) || method_cell::IsError(s))
         return extremum_search::FailBoth(method_cell::Error(kErrMath), xOut, yOut);

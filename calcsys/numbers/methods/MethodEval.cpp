@@ -25,7 +25,7 @@ int ExprReader::At(unsigned variable, const oneside_bcd& x, oneside_bcd* out, st
     const complex_bcd point = method_cell::Whole(x);
     AlphaSet(variable, &point);
     Rewind();
-    complex_bcd value;
+    complex_bcd value{};
     const int ok = Evaluate(&value, flags);
     *out = value.re;
     if (ok) out->b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
@@ -39,7 +39,7 @@ namespace method_cell {
 
 oneside_bcd Text(const char* text)
 {
-    oneside_bcd c;
+    oneside_bcd c{};
     return *TextToValue(text, &c);
 }
 
@@ -90,7 +90,7 @@ complex_bcd Whole(const oneside_bcd& re)
 int Fail(unsigned code, complex_bcd* result)
 {
     std::memset(result, 0, sizeof *result);
-    MakeErrorValue(code, &result->re);
+    MakeErrorResult(code, result);
     return 0;
 }
 

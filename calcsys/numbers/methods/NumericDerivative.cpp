@@ -99,7 +99,7 @@ int Finish(const oneside_bcd& value, complex_bcd* result)
 oneside_bcd ScaledStep(const oneside_bcd& x, int shift)
 {
     const oneside_bcd sign = IsLess(x, K().zero) ? Int(-1) : K().one.Cell();
-    oneside_bcd h;
+    oneside_bcd h{};
     RealScalePow10(&sign, &h, RealExponent(&x) - shift);
     return h;
 }
@@ -159,7 +159,7 @@ int DerivClose(const oneside_bcd* a, const oneside_bcd* b, const oneside_bcd* to
 
 int DerivStepCheck(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output, const DerivContext& c)
 {
-    oneside_bcd f0, f1;
+    oneside_bcd f0{}, f1{};
     if (!numeric_derivative::F(*x, &f0, c)) return *output = f0, 0;
     int count = 0;
     const MethodReal from = *x, before = f0;
@@ -194,7 +194,7 @@ int DerivCentralDifference(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* ou
         const MethodReal step = *h, up = Add(from, step), down = Sub(from, step);
         if (up.IsError()) return *output = up.Cell(), 0;
         if (down.IsError()) return *output = down.Cell(), 0;
-        oneside_bcd fa, fb;
+        oneside_bcd fa{}, fb{};
         const bool ok = numeric_derivative::F(up.Cell(), &fa, c) && numeric_derivative::F(down.Cell(), &fb, c);
         if (!ok) {
             const oneside_bcd& error = method_cell::IsError(fa) ? fa : fb;
@@ -216,7 +216,7 @@ int DerivCentralDifference(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* ou
 
 int SecondDifference7(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output, const DerivContext& c)
 {
-    oneside_bcd f0;
+    oneside_bcd f0{};
     if (!numeric_derivative::F(*x, &f0, c)) return *output = f0, 0;
     const numeric_derivative::Constants& k = numeric_derivative::K();
     const int e0 = CellExponent(&f0);
@@ -228,7 +228,7 @@ int SecondDifference7(const oneside_bcd* x, oneside_bcd* h, oneside_bcd* output,
         for (int i = 0; i < 6 && !failed; ++i) {
             const MethodReal t = Add(from, Mul(k.offsets[i], step));
             if (t.IsError()) return *output = t.Cell(), 0;
-            oneside_bcd value;
+            oneside_bcd value{};
             failed = !numeric_derivative::F(t.Cell(), &value, c);
             f[i] = value;
             if (failed) *output = value;
@@ -257,7 +257,7 @@ int NumericDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, comple
     const oneside_bcd tol = method_cell::IsZero(*tolerance) ? numeric_derivative::K().defaultTolerance : *tolerance;
     numeric_derivative::WorkRows rows(numeric_derivative::kRichardsonCells);
     if (!rows.Ok()) return method_cell::Fail(kErrMemory, result);
-    oneside_bcd out;
+    oneside_bcd out{};
     oneside_bcd h =
         method_cell::IsZero(*x) ? numeric_derivative::K().firstStepAtZero : numeric_derivative::ScaledStep(*x, 2);
     if (!DerivStepCheck(x, &h, &out, c)) return numeric_derivative::Finish(out, result);
@@ -285,12 +285,12 @@ int NumericSecondDerivative(const oneside_bcd* x, const oneside_bcd* tolerance, 
     const oneside_bcd tol = method_cell::IsZero(*tolerance) ? numeric_derivative::K().defaultTolerance : *tolerance;
     numeric_derivative::WorkRows rows(numeric_derivative::kEpsilonCells);
     if (!rows.Ok()) return method_cell::Fail(kErrMemory, result);
-    oneside_bcd h = numeric_derivative::K().secondStep, out;
+    oneside_bcd h = numeric_derivative::K().secondStep, out{};
     if (!method_cell::IsZero(*x) && RealExponent(x) >= 2) {
         h = numeric_derivative::ScaledStep(*x, 1);
         if (!DerivStepCheck(x, &h, &out, c)) return numeric_derivative::Finish(out, result);
     }
-    oneside_bcd d;
+    oneside_bcd d{};
     if (!SecondDifference7(x, &h, &d, c)) return numeric_derivative::Finish(d, result);
     if (method_cell::IsZero(d)) return numeric_derivative::Finish(numeric_derivative::K().zero.Cell(), result);
     oneside_bcd previous = d;

@@ -105,7 +105,7 @@ public:
 private:
     MethodReal F(const MethodReal& x)
     {
-        oneside_bcd y;
+        oneside_bcd y{};
         if (!expr_.At(kVariableX, Checked(x).Cell(), &y)) throw Stop{y};
         if (firstEvaluation_) CheckIntegrandEnd();
         return y;
@@ -270,7 +270,7 @@ oneside_bcd Integrator::Run(const oneside_bcd& b)
 
 int ClosedFormLn(const oneside_bcd& a, const oneside_bcd& b, complex_bcd* result)
 {
-    oneside_bcd fa, fb;
+    oneside_bcd fa{}, fb{};
     LnAntiderivative(&a, &fa);
     LnAntiderivative(&b, &fb);
     *result = Whole(method_cell::Clean(method_cell::Sub(fb, fa)));
@@ -297,7 +297,7 @@ int LnAntiderivative(const oneside_bcd* x, oneside_bcd* output)
         *output = method_cell::Error(kErrNonReal);
         return 0;
     }
-    oneside_bcd ln;
+    oneside_bcd ln{};
     RealLn(x, &ln);
     *output = Mul(*x, Sub(ln, numeric_integration::R().one)).Cell();
     if (method_cell::IsError(*output)) *output = method_cell::Error(kErrMath);

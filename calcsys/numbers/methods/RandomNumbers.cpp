@@ -36,7 +36,7 @@ complex_bcd SeedStart(int seed)
     if (seed == 9) return Long(113459885);
     if (seed == 6) return Long(122459874);
     const complex_bcd s = Long(seed), mix = Long(kMixing);
-    complex_bcd v;
+    complex_bcd v{};
     ValueBitXor(&s, &mix, &v);
     return v;
 }
@@ -124,7 +124,7 @@ void CutToTenDigits(complex_bcd* value)
 void Seeded(int seed, complex_bcd* result)
 {
     const std::uint8_t digit = static_cast<std::uint8_t>('0' + seed);
-    complex_bcd state;
+    complex_bcd state{};
     if (SetupGetByte(kSetupRandomSeed) != digit) {
         SetupSetByte(kSetupRandomSeed, digit);
         state = Long(-1);
@@ -157,7 +157,7 @@ int RandomGenerate(const int* seedNumber, complex_bcd* state, complex_bcd* resul
         std::memset(state, 0, sizeof *state);
         return 1;
     }
-    complex_bcd v;
+    complex_bcd v{};
     if (IsMinusOne(*state)) {
         v = SeedStart(*seedNumber);
     } else if (IsRealInteger(state)) {
@@ -173,7 +173,7 @@ int RandomGenerate(const int* seedNumber, complex_bcd* state, complex_bcd* resul
     if (negative != 0) return method_cell::Fail(negative == 1 ? kErrArgument : kErrMath, result);
     // Schrage: k = Int(v / q); v = a (v - k q) - r k, kept below the modulus.
     const complex_bcd q = Long(kSchrageQ), a = Long(kMultiplier), r = Long(kSchrageR);
-    complex_bcd k, t, u;
+    complex_bcd k{}, t{}, u{};
     ValueDivide(&v, &q, &k, kComplexMode);
     ValueInt(&k, &k, kComplexMode);
     ValueMultiply(&k, &q, &t, kComplexMode);
@@ -183,7 +183,7 @@ int RandomGenerate(const int* seedNumber, complex_bcd* state, complex_bcd* resul
     ValueSubtractPlain(&t, &u, &v, kComplexMode);
     if (!Wrap(&v, result)) return 0;
     const complex_bcd one = Long(1), m = Long(kModulus);
-    complex_bcd unit;
+    complex_bcd unit{};
     ValueDivide(&one, &m, &unit, kComplexMode);
     ValueMultiply(&unit, &v, result, kComplexMode);
     *state = *result;

@@ -21,7 +21,7 @@ constexpr int kMaxElements = 999;
 // (end - start) / step + 1 as a decimal.
 complex_bcd ElementCount(const complex_bcd* start, const complex_bcd* end, const complex_bcd* step)
 {
-    complex_bcd count, one{};
+    complex_bcd count{}, one{};
     RealOne(&one.re);
     ValueSubtractPlain(end, start, &count, kComplexMode);
     ValueDivide(&count, step, &count, kComplexMode);
@@ -60,7 +60,7 @@ int SeqCommand(complex_bcd* result, const complex_bcd* start, const complex_bcd*
     const complex_bcd count = seq_command::ElementCount(start, end, step);
     // A count beyond the number range is its own answer: no list is started.
     if (ValueErrorCode(&count) != 0) return seq_command::FailFreeing(kNullHandle, count, result);
-    oneside_bcd limit;
+    oneside_bcd limit{};
     IntToValue(seq_command::kMaxElements, &limit);
     if (RealIsGreater(&count.re, &limit) == 1) return method_cell::Fail(kErrDimension, result);
     const int n = ValueToInt(&count.re);
@@ -74,7 +74,7 @@ int SeqCommand(complex_bcd* result, const complex_bcd* start, const complex_bcd*
         if (ValueErrorCode(&x) != 0) return seq_command::FailFreeing(handle, x, result);
         AlphaSet(variable, &x);
         expr.Rewind();
-        complex_bcd value;
+        complex_bcd value{};
         if (!expr.Evaluate(&value, kMethodEvalExactFlags)) return seq_command::FailFreeing(handle, value, result);
         RealCleanNoise(&value.re, &value.re);
         if (ValueErrorCode(&value) != 0) return seq_command::FailFreeing(handle, value, result);

@@ -247,7 +247,7 @@ void PopupTest(int size)
     SavedTextCursor cursor;
     SaveCursor(&cursor);
     PopupOpenCleared(size);
-    InpDatRecord record;
+    InpDatRecord record{};
     LoadInpDat(&record);
     switch (size) {
     case 1:
@@ -290,7 +290,7 @@ void LoadInpDat(InpDatRecord* record)
     std::uint8_t bytes[sizeof(InpDatRecord)] = {};
     if (McsSelectByKind(kInpDatKind, kInpDat, &size) != MCS_OK || McsReadCurrent(1, sizeof bytes, bytes) != MCS_OK)
         return;
-    complex_bcd stored;
+    complex_bcd stored{};
     std::memcpy(&stored, bytes, sizeof stored);
     ValueByteSwap(&record->value, &stored);
     record->words[0] = GetBigEndian32(bytes + 24);
@@ -300,7 +300,7 @@ void LoadInpDat(InpDatRecord* record)
 int SaveInpDat(const InpDatRecord* record)
 {
     std::uint8_t bytes[sizeof(InpDatRecord)] = {};
-    complex_bcd stored;
+    complex_bcd stored{};
     ValueByteSwap(&stored, &record->value);
     std::memcpy(bytes, &stored, sizeof stored);
     PutBigEndian32(bytes + 24, record->words[0]);

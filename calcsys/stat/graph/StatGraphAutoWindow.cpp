@@ -113,7 +113,7 @@ struct Slots {
 
 int HistogramSlot(const StatGraphRecord* r, const ViewWindow* w, bool autoWindow, Slots* slots)
 {
-    Cell start, width;
+    Cell start{}, width{};
     if (autoWindow) {
         if (const int rc = DefaultHistogramRange(r, &start, &width); rc != 0) return rc;
     } else if (ReadHistogramRange(&start, &width) != 0) {
@@ -137,7 +137,7 @@ int PrepareGraphs(StatGraphRecord records[kStatGraphRecords], Gather* g, Slots* 
             if (const int rc = HistogramSlot(&r, g->w, g->auto_, slots); rc != 0) return rc;
             continue;
         }
-        Cell range[4];
+        Cell range[4]{};
         bool hasY = false;
         if (const int rc = PrepareGraph(k, &r, range, &hasY); rc != 0) return rc;
         if (!g->auto_) continue;
@@ -164,14 +164,14 @@ int PrepareHistograms(int interactive, StatGraphRecord records[kStatGraphRecords
         }
         if (const int rc = WriteHistogramRange(&start, &width); rc != 0) return rc;
     }
-    Cell rightEnd;
+    Cell rightEnd{};
     bool anyEnd = false;
     for (int k = 1; k <= 3; ++k) {
         const StatGraphRecord& r = records[k];
         if (r.draw != 1 || !IsHistogram(r.graphType)) continue;
         if (const int rc = HistogramClasses(k, &r, &start, &width); rc != 0) return rc;
         if (!g->auto_) continue;
-        Cell last, end, smallest, largest;
+        Cell last{}, end{}, smallest{}, largest{};
         if (const int rc = GraphListLast(k, &last); rc != 0) return rc;
         StatRealAdd(&last, &width, &end);
         if (const int rc = GraphList2Smallest(k, &smallest); rc != 0) return rc;
@@ -240,7 +240,7 @@ int Prepare(int interactive, const StatGraphRecord records[kStatGraphRecords], V
     StatGraphRecord working[kStatGraphRecords];
     for (int k = 0; k < kStatGraphRecords; ++k) working[k] = records[k];
     Gather g{window, SetupGetByte(SETUP_STAT_WIND) == 0};
-    Slots slots;
+    Slots slots{};
     if (const int rc = PrepareGraphs(working, &g, &slots); rc != 0) return rc;
     if (slots.count > 0) {
         if (const int rc = PrepareHistograms(interactive, working, &g, slots, cancelled); rc != 0) return rc;
@@ -269,7 +269,7 @@ int StatGraphAutoWindow(int interactive, const StatGraphRecord records[kStatGrap
 int DefaultHistogramRange(const StatGraphRecord* record, oneside_bcd* start, oneside_bcd* width)
 {
     using namespace stat_graph_auto_window;
-    Cell lo, hi;
+    Cell lo{}, hi{};
     if (const int rc = ListRange(record->xList, &lo, &hi); rc != 0) return rc;
     *start = Of(RealIntg, lo);
     const Cell span = Of(RealSubtractClean, hi, *start);

@@ -39,7 +39,7 @@ int ReadPoint(int file, int xs, int ys, int i, Cell* x, Cell* y)
 int HistogramMiddle(int k, Cell* x, Cell* y)
 {
     const int i = GraphListLength(k) / 2 + 1;
-    Cell start, width, lower;
+    Cell start{}, width{}, lower{};
     if (ReadHistogramRange(&start, &width) != 0) return kErrMemory;
     if (const int rc = GraphListValue(i, k, &lower); rc != 0) return rc;
     if (const int rc = GraphList2Value(i, k, y); rc != 0) return rc;
@@ -50,7 +50,7 @@ int HistogramMiddle(int k, Cell* x, Cell* y)
 
 int CurveMiddle(int k, int type, const GraphContext* ctx, Cell* x, Cell* y)
 {
-    Cell coefficients[5];
+    Cell coefficients[5]{};
     if (const int rc = ReadCurveCoefficients(k, type, coefficients); rc != 0) return rc;
     PixelToWindowX(x, kMiddleColumn, &ctx->window, ctx->arrangement);
     return EvalRegressionModel(type, coefficients, x, y);
@@ -121,7 +121,7 @@ int SetGraphOverlayFlag(int flag, StatGraphRecord records[kStatGraphRecords])
 
 int GraphMiddlePoint(int k, const StatGraphRecord* record, const GraphContext* ctx, int* x, int* y)
 {
-    oneside_bcd wx, wy;
+    oneside_bcd wx{}, wy{};
     RealZero(&wx);
     RealZero(&wy);
     if (const int rc = stat_graph_calc_share::MiddleValues(k, record, ctx, &wx, &wy); rc != 0) return rc;

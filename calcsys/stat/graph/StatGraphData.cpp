@@ -213,7 +213,7 @@ int CountClasses(const StatGraphRecord* record, int n, const std::vector<Cell>& 
     const Cell one = Small(1);
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell x;
+        Cell x{};
         if (const int rc = StatListValue(0, record->xList, i, &x); rc != 0) return rc;
         const int c = ClassOf(bounds, rising, x);
         if (c < 0) continue;
@@ -278,7 +278,7 @@ int BuildNormalScores(int xList, int sorted, int scores)
     if (ListCreateReplace(kFile, sorted, n) != 0) return kErrMemory;
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell x;
+        Cell x{};
         if (const int rc = StatListValue(0, xList, i, &x); rc != 0) return rc;
         if (const int rc = SetElement(sorted, i, x); rc != 0) return rc;
     }
@@ -297,11 +297,11 @@ int BuildNormalScores(int xList, int sorted, int scores)
 int Scan(int number, int count, int largest, Cell* out)
 {
     if (count <= 0) return kErrMemory;
-    Cell kept;
+    Cell kept{};
     if (const int rc = StatListValue(kFile, number, count, &kept); rc != 0) return rc;
     for (int i = count - 1; i >= 1; --i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell next;
+        Cell next{};
         if (const int rc = StatListValue(kFile, number, i, &next); rc != 0) return rc;
         const int better = largest != 0 ? RealIsGreater(&next, &kept) : RealIsLess(&next, &kept);
         if (better == 1) kept = next;
@@ -344,7 +344,7 @@ int BoxPlotOutliers(int k, const StatGraphRecord* record)
 
 int IsExtremeOutlier(int k, int side)
 {
-    oneside_bcd extreme, fence;
+    oneside_bcd extreme{}, fence{};
     if (stat_graph_data::ReadBound(k, side, &extreme, &fence) != 0) return 0;
     const int beyond = side == 0 ? RealIsLess(&extreme, &fence) : RealIsLess(&fence, &extreme);
     return beyond == 1 ? 1 : 0;
@@ -357,7 +357,7 @@ int InsertSortedUnique(int number, const oneside_bcd* value)
     int at = n + 1;
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell c;
+        Cell c{};
         if (StatListValue(kFile, number, i, &c) != 0) return kErrMemory;
         if (RealIsEqual(&c, value) == 1) return 0;
         if (RealIsGreater(&c, value) == 1) {

@@ -80,7 +80,7 @@ int PlotMarks(int file, int a, int b, int n, int markType, GraphContext* ctx)
 {
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell x, y;
+        Cell x{}, y{};
         if (const int rc = ReadPair(file, a, b, i, &x, &y); rc != 0) return rc;
         int column = 0, row = 0;
         if (InsidePoint(x, y, ctx, &column, &row)) Mark(ctx, column, row, markType);
@@ -203,7 +203,7 @@ int DrawOutlierMarks(int k, int side, int list, const Cell& extreme, int centre,
     const int n = ListGetSize(kStatWorkListFile, list);
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell x;
+        Cell x{};
         if (const int rc = StatListValue(kStatWorkListFile, list, i, &x); rc != 0) return rc;
         if (WindowToPixelX(&x, &column, &ctx->window, Arrangement(ctx)) == 0)
             PlotMark(column, centre, kSquare, ctx->planes, kPlaneFirst, ctx->arrangement);
@@ -274,7 +274,7 @@ int DrawStatJoinedPoints(int k, const StatGraphRecord* record, GraphContext* ctx
     int px = 0, py = 0;
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell x, y;
+        Cell x{}, y{};
         if (const int rc = ReadPair(0, record->xList, record->yList, i, &x, &y); rc != 0) return rc;
         int column = 0, row = 0;
         const bool good = WindowToPixelXWide(&x, &column, &ctx->window, Arrangement(ctx)) == 0 &&
@@ -344,20 +344,20 @@ int DrawHistogram(int k, const StatGraphRecord* record, GraphContext* ctx)
 {
     using namespace stat_graph_draw;
     (void)record;
-    Cell start, width;
+    Cell start{}, width{};
     int n = 0;
     if (const int rc = ReadHistogram(k, &start, &width, &n); rc != 0) return rc;
     const Cell zero = Zero();
     const StatPixel base = StatPixelRowClamped(&zero, ctx);
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell left, count, right;
+        Cell left{}, count{}, right{};
         if (const int rc = GraphListValue(i, k, &left); rc != 0) return rc;
         if (const int rc = GraphList2Value(i, k, &count); rc != 0) return rc;
         if (i < n) {
             if (const int rc = GraphListValue(i + 1, k, &right); rc != 0) return rc;
         } else {
-            Cell again;
+            Cell again{};
             if (ReadHistogramRange(&again, &width) != 0) return kErrMemory;
             StatRealAdd(&left, &width, &right);
         }
@@ -371,7 +371,7 @@ int DrawBrokenLine(int k, const StatGraphRecord* record, GraphContext* ctx)
 {
     using namespace stat_graph_draw;
     (void)record;
-    Cell start, width;
+    Cell start{}, width{};
     int n = 0;
     if (const int rc = ReadHistogram(k, &start, &width, &n); rc != 0) return rc;
     Cell half = Zero();
@@ -381,7 +381,7 @@ int DrawBrokenLine(int k, const StatGraphRecord* record, GraphContext* ctx)
     int px = 0, py = 0;
     for (int i = 1; i <= n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        Cell edge, count, middle = Zero();
+        Cell edge{}, count{}, middle = Zero();
         if (const int rc = GraphListValue(i, k, &edge); rc != 0) return rc;
         if (const int rc = GraphList2Value(i, k, &count); rc != 0) return rc;
         StatRealAdd(&edge, &half, &middle);
@@ -439,7 +439,7 @@ void DrawBoxFigure(int k, const oneside_bcd values[5], GraphContext* ctx)
 int DrawBoxPlot(int k, const StatGraphRecord* record, GraphContext* ctx)
 {
     (void)record;
-    oneside_bcd five[5];
+    oneside_bcd five[5]{};
     if (const int rc = stat_graph_draw::ReadWorkValues(k, 1, 5, five); rc != 0) return rc;
     DrawBoxFigure(k, five, ctx);
     return 0;
@@ -449,7 +449,7 @@ int DrawBoxPlotOutliers(int k, const StatGraphRecord* record, GraphContext* ctx)
 {
     using namespace stat_graph_draw;
     (void)record;
-    Cell seven[7];
+    Cell seven[7]{};
     if (const int rc = ReadWorkValues(k, 1, 7, seven); rc != 0) return rc;
     DrawBoxFigure(k, seven + 1, ctx);
     if (const int rc = DrawOutlierMarks(k, 0, 10 * k + 1, seven[0], 15 * k, ctx); rc != 0) return rc;
@@ -460,7 +460,7 @@ int DrawRegressionGraph(int k, const StatGraphRecord* record, GraphContext* ctx)
 {
     using namespace stat_graph_draw;
     const int type = record->graphType;
-    Cell coefficients[5];
+    Cell coefficients[5]{};
     if (const int rc = ReadCurveCoefficients(k, type, coefficients); rc != 0) return rc;
     if (type != kStatGraphNormalDist)
         if (const int rc = CheckStatCalcData(type, record->xList, record->yList, record->freqList); rc != 0)
@@ -498,7 +498,7 @@ int RegressionCurveRow(int type, const oneside_bcd coefficients[5], const GraphC
 int RegressionRowAtValue(int k, int type, const GraphContext* ctx, const oneside_bcd* x)
 {
     using namespace stat_graph_draw;
-    Cell coefficients[5], y = Zero();
+    Cell coefficients[5]{}, y = Zero();
     if (ReadCurveCoefficients(k, type, coefficients) != 0) return -1;
     EvalRegressionModel(type, coefficients, x, &y);
     return CurveRow(y, ctx);

@@ -169,7 +169,7 @@ int StartValue(int k, const StatGraphRecord* r, const GraphContext* ctx, Cell* x
 
 void ClampToWindowX(Cell* x)
 {
-    Cell low, high;
+    Cell low{}, high{};
     if (VWinGetField(&low, kVWinXmin) != 0 || VWinGetField(&high, kVWinXmax) != 0) return;
     if (RealIsLess(x, &low) != 0)
         *x = low;
@@ -201,7 +201,7 @@ int TraceNearestPoint(int k, const StatGraphRecord* record, const oneside_bcd* x
     const int count = PointCount(k, record);
     Cell best{};
     for (int i = 1; i <= count; ++i) {
-        Cell value, distance, size;
+        Cell value{}, distance{}, size{};
         if (const int rc = SearchValue(k, record, i, &value); rc != 0) return rc;
         StatRealSub(&value, x, &distance);
         DecAbs(&distance, &size);
@@ -221,7 +221,7 @@ int TracePointPosition(int k, const StatGraphRecord* record, const GraphContext*
     const int type = record->graphType;
     *column = *row = -1;
     if (IsCurve(type)) {
-        Cell coefficients[5];
+        Cell coefficients[5]{};
         if (const int rc = ReadCurveCoefficients(k, type, coefficients); rc != 0) return rc;
         EvalRegressionModel(type, coefficients, x, y);
         int c = 0, r = 0;
@@ -243,7 +243,7 @@ int TracePointPosition(int k, const StatGraphRecord* record, const GraphContext*
         break;
     case kStatGraphHistogram:
     case kStatGraphBroken: {
-        Cell start, width, lower, halfSize;
+        Cell start{}, width{}, lower{}, halfSize{};
         if (ReadHistogramRange(&start, &width) != 0) return kErrMemory;
         if (const int rc = GraphListValue(i, k, &lower); rc != 0) return rc;
         if (const int rc = GraphList2Value(i, k, y); rc != 0) return rc;
@@ -403,7 +403,7 @@ int StatGraphTrace(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx
     MenuDropSubmenus();
     int k = FindOn(records, 0, 1);
     if (k < 0) return -30;
-    Cell x;
+    Cell x{};
     if (StartValue(k, &records[k], ctx, &x) != 0) {
         ShowErrorBox(kErrMemory);
         return -22;

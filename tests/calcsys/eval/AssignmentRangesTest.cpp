@@ -38,7 +38,7 @@ Assigned Assign(const std::string& text)
     const EvalText tokens = Statement(text);
     const TokByte* pos = tokens.data();
     TokenCell cell{};
-    Assigned a;
+    Assigned a{};
     if (EvalExpression(&pos, &cell, &a.value, 1) != 1 || cell.lead != 0x0E) {
         ADD_FAILURE() << "no value before the arrow in " << text;
         return a;
@@ -93,12 +93,12 @@ TEST_F(AssignmentRanges, ViewWindowFields)
         ASSERT_EQ(VWinSetInit(1), 0);
         ASSERT_EQ(VWinSetInit(0), 0);
         ASSERT_EQ(GrpModeSet(5), 0);
-        ViewWindow before;
+        ViewWindow before{};
         ASSERT_EQ(c.right ? VWinRGet(&before) : VWinGet(&before), 0);
         const Assigned a = Assign(c.text);
         EXPECT_EQ(a.result, c.result);
         EXPECT_EQ(ValueErrorCode(&a.value), c.error);
-        ViewWindow w;
+        ViewWindow w{};
         ASSERT_EQ(c.right ? VWinRGet(&w) : VWinGet(&w), 0);
         EXPECT_NEAR(Field(w, c.field), c.result == 1 ? c.stored : Field(before, c.field), 1e-12);
         // Only a stored field drops the kept graph screen.
@@ -111,7 +111,7 @@ TEST_F(AssignmentRanges, DotFields)
     ASSERT_EQ(VWinSetInit(1), 0);
     ASSERT_EQ(VWinSetInit(0), 0);
     EXPECT_EQ(Assign("0.2>\xF9\x21").result, 1);
-    ViewWindow w;
+    ViewWindow w{};
     ASSERT_EQ(VWinGet(&w), 0);
     EXPECT_NEAR(CellToDouble(w.xdot), 0.2, 1e-12);
     EXPECT_NEAR(CellToDouble(w.xmax), -6.3 + 0.2 * 126, 1e-9);
@@ -134,9 +134,9 @@ TEST_F(AssignmentRanges, ZoomFactorsMakeTheViewWindowFirst)
     VWinDelete();
     const Assigned a = Assign("2>\x7F\x0B");
     ASSERT_EQ(a.result, 1);
-    ViewWindow w;
+    ViewWindow w{};
     EXPECT_EQ(VWinGet(&w), 0);
-    oneside_bcd factor;
+    oneside_bcd factor{};
     EXPECT_EQ(CellToDouble(*FactorGet(0, &factor)), 2);
     EXPECT_EQ(Assign("3>\x7F\x0C").result, 1);
     EXPECT_EQ(CellToDouble(*FactorGet(1, &factor)), 3);
@@ -151,7 +151,7 @@ TEST_F(AssignmentRanges, ZoomFactorsMakeTheViewWindowFirst)
 TEST_F(AssignmentRanges, DynamicGraphRange)
 {
     ASSERT_EQ(Assign("3>\x7F\x0D").result, 1);  // COND was missing
-    DynaCond cond;
+    DynaCond cond{};
     ASSERT_EQ(DynaReadCond(&cond), 0);
     EXPECT_EQ(CellToDouble(cond.start), 3);
     EXPECT_EQ(CellToDouble(cond.end), 5);
@@ -168,7 +168,7 @@ TEST_F(AssignmentRanges, DynamicGraphRange)
 
 TEST_F(AssignmentRanges, TableRange)
 {
-    range table;
+    range table{};
     ASSERT_NE(TableRangeGet(&table), 0);
     ASSERT_EQ(Assign("3>\x7F\x91").result, 1);
     ASSERT_EQ(TableRangeGet(&table), 0);
@@ -199,14 +199,14 @@ TEST_F(AssignmentRanges, RecursionRangesByCode)
         const std::string value = "1." + std::to_string(k++);
         const Assigned a = Assign(value + ">" + c.target);
         ASSERT_EQ(a.result, 1);
-        oneside_bcd out;
+        oneside_bcd out{};
         ASSERT_EQ(RecurRangeGet(c.code, &out), 0);
         EXPECT_NEAR(CellToDouble(out), std::stod(value), 1e-12);
     }
     // The start and end take the integer part of the absolute value.
     ASSERT_EQ(Assign("5.7>\x7F\x95").result, 1);
     ASSERT_EQ(Assign("~5.7>\x7F\x96").result, 1);
-    oneside_bcd out;
+    oneside_bcd out{};
     ASSERT_EQ(RecurRangeGet(1, &out), 0);
     EXPECT_EQ(CellToDouble(out), 5);
     ASSERT_EQ(RecurRangeGet(2, &out), 0);
@@ -224,7 +224,7 @@ TEST_F(AssignmentRanges, HistogramRangeMakesTheGraphSettingsWhenMissing)
     std::uint32_t size = 0;
     ASSERT_NE(McsSelectByName("@STAT", "G_CND", &size), MCS_OK);
     ASSERT_EQ(Assign("3>\x7F\x97").result, 1);
-    oneside_bcd start, width;
+    oneside_bcd start{}, width{};
     ASSERT_EQ(ReadHistogramRange(&start, &width), 0);
     EXPECT_EQ(CellToDouble(start), 3);
     EXPECT_EQ(CellToDouble(width), 1);
@@ -256,7 +256,7 @@ TEST_F(AssignmentRanges, HistogramRangeOfAShortSettingsItem)
     std::uint32_t size = 0;
     ASSERT_EQ(McsSelectByName("@STAT", "G_CND", &size), MCS_OK);
     EXPECT_EQ(size, 96u);
-    oneside_bcd start, width;
+    oneside_bcd start{}, width{};
     ASSERT_EQ(ReadHistogramRange(&start, &width), 0);
     EXPECT_EQ(CellToDouble(start), 3);
     EXPECT_EQ(CellToDouble(width), 1);

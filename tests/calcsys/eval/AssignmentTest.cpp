@@ -39,7 +39,7 @@ Assigned Assign(const std::string& text)
     const EvalText tokens = Statement(text);
     const TokByte* pos = tokens.data();
     TokenCell cell{};
-    Assigned a;
+    Assigned a{};
     if (EvalExpression(&pos, &cell, &a.value, 1) != 1 || cell.lead != 0x0E) {
         ADD_FAILURE() << "no value before the arrow in " << text;
         return a;

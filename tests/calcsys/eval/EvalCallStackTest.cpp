@@ -112,7 +112,7 @@ TEST_F(EvalCallStack, FailureInsideACallReturnsToTheCallersText)
     const EvalText outer = Tokens("1+\x14+1");
     const TokByte* pos = outer.data();
     TokenCell cell{};
-    complex_bcd result;
+    complex_bcd result{};
     EXPECT_EQ(EvalExpression(&pos, &cell, &result, 1), 0);
     EXPECT_EQ(ValueErrorCode(&result), kErrMath);
     EXPECT_EQ(pos, outer.data() + 3); // just behind the call token

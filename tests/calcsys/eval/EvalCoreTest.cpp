@@ -207,7 +207,7 @@ struct Stacks {
 TEST_F(EvalCore, LevelFlags)
 {
     Stacks s;
-    complex_bcd r;
+    complex_bcd r{};
     s.Push(kCalculusLevelMarker);
     EXPECT_EQ(s.Core(Tokens("1"), 0x104, &r), 0); // a calculus level inside a calculus level
     EXPECT_EQ(ValueErrorCode(&r), kErrSyntax);
@@ -231,7 +231,7 @@ TEST_F(EvalCore, LevelFlags)
 TEST_F(EvalCore, NestedLevelLeavesTheStacksAsFound)
 {
     Stacks s;
-    complex_bcd r;
+    complex_bcd r{};
     s.Push('+');
     const complex_bcd one = Evaluate(Tokens("1")).value;
     ASSERT_EQ(ValueStackPush(&one, &s.values), 1);
@@ -247,7 +247,7 @@ TEST_F(EvalCore, NestedLevelLeavesTheStacksAsFound)
 TEST_F(EvalCore, EmptyValueStackBeforeABinaryOperatorIsSystemError)
 {
     Stacks s;
-    complex_bcd r;
+    complex_bcd r{};
     s.Push(0x89); // '+' without its left operand
     EXPECT_EQ(s.Core(Tokens("1"), 0x100, &r), 0);
     EXPECT_EQ(ValueErrorCode(&r), kErrSystem);

@@ -183,7 +183,7 @@ std::vector<double> Elements(const complex_bcd& ref)
     std::vector<double> out;
     const int n = RefCellCount(&ref.re) * (ValueKind(&ref) == 3 ? RefCellColumns(&ref.re) : 1);
     for (int k = 1; k <= n; ++k) {
-        complex_bcd e;
+        complex_bcd e{};
         if (ValueKind(&ref) == 2)
             ListElementAt(k, &ref, &e);
         else
@@ -328,7 +328,7 @@ TEST_F(EvalOperands, StoredMatricesWithIndices)
 
 TEST_F(EvalOperands, IndexAndNumberHelpers)
 {
-    complex_bcd v;
+    complex_bcd v{};
     int index = 0;
     IntToBcd(255, &v);
     EXPECT_EQ(ValueToIndex(&v, &index, 255), 1);

@@ -70,7 +70,7 @@ struct EvalOutcome {
 
 inline EvalOutcome Evaluate(const EvalText& text, std::uint32_t flags = kEvalAnyResult)
 {
-    EvalOutcome o;
+    EvalOutcome o{};
     const TokByte* pos = text.data();
     o.ok = flags == kEvalAnyResult ? EvalExpression(&pos, &o.cell, &o.value, 1)
                                    : EvalExpressionEx(&pos, &o.cell, &o.value, 1, flags);

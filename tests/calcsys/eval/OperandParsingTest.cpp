@@ -37,7 +37,7 @@ Parsed Parse(const std::string& text, Fn routine)
     const EvalText tokens = Statement(text);
     const TokByte* pos = nullptr;
     TokenCell cell = FirstToken(tokens, &pos);
-    Parsed p;
+    Parsed p{};
     p.answer = routine(&pos, &cell, &p.value, &p.out);
     p.token = TokenCellCode(&cell);
     return p;
@@ -270,7 +270,7 @@ TEST_F(OperandParsing, LetterOrAns)
 TEST_F(OperandParsing, MissingWindowAndConditionsAreMadeWithTheirDefaults)
 {
     VWinDelete();
-    ViewWindow window;
+    ViewWindow window{};
     ASSERT_NE(VWinGet(&window), 0);
     complex_bcd v{};
     ASSERT_EQ(VWinGetOrInit(&v, &window), 1);
@@ -278,7 +278,7 @@ TEST_F(OperandParsing, MissingWindowAndConditionsAreMadeWithTheirDefaults)
     EXPECT_DOUBLE_EQ(CellToDouble(window.ymax), 3.1);
     EXPECT_EQ(VWinGet(&window), 0);
 
-    DynaCond cond;
+    DynaCond cond{};
     ASSERT_NE(DynaReadCond(&cond), 0);
     ASSERT_EQ(LoadDynaCond(&v, &cond), 1);
     EXPECT_DOUBLE_EQ(CellToDouble(cond.start), 1);

@@ -116,7 +116,7 @@ inline ProgramRunState FreshRunState()
 inline ProgramOutcome RunProgram(const std::string& name)
 {
     const ProgramBytes launcher = ProgramSource("`Prog`\"" + name + "\"");
-    ProgramOutcome o;
+    ProgramOutcome o{};
     o.state = FreshRunState();
     const TokByte* pos = launcher.data();
     o.ok = RunProgramLines(&pos, 0, &o.result, &o.state);
@@ -129,7 +129,7 @@ inline ProgramOutcome RunProgram(const std::string& name)
 inline ProgramOutcome RunLine(const std::string& source)
 {
     const ProgramBytes line = ProgramSource(source);
-    ProgramOutcome o;
+    ProgramOutcome o{};
     o.state = FreshRunState();
     std::memcpy(o.state.programName, "MAIN", 5);
     const TokByte* pos = line.data();

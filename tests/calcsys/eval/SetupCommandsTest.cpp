@@ -230,7 +230,7 @@ TEST_F(SetupCommands, WindowCommandVectors)
             oneside_bcd expected{};
             TextToValue(want.c_str(), &expected);
             const oneside_bcd& got = reinterpret_cast<const oneside_bcd*>(&w)[k];
-            EXPECT_EQ(std::memcmp(got.b, expected.b, 9), 0) << "field " << k << " want " << want;
+            EXPECT_EQ(std::memcmp(got.b, expected.b, 12), 0) << "field " << k << " want " << want;
         }
         ++count;
     }

@@ -36,7 +36,7 @@ Assigned Store(const std::string& target, const std::string& string)
     const TokByte* pos = nullptr;
     TokenCell cell = FirstToken(tokens, &pos);
     ProgramRunState state = RunStateFor(tokens);
-    Assigned a;
+    Assigned a{};
     a.result = StringAssignCommand(&pos, &cell, &a.value, &state, reinterpret_cast<const TokByte*>(string.c_str()));
     a.token = TokenCellCode(&cell);
     a.outputMode = state.outputMode;

@@ -25,7 +25,7 @@ std::vector<std::string> Cells(const complex_bcd& ref, int cells)
     std::vector<std::string> out;
     const std::uint8_t* data = HandleHeapBlock(RefCellHandle(&ref.re));
     for (int k = 0; k < cells; ++k) {
-        oneside_bcd cell;
+        oneside_bcd cell{};
         std::memcpy(cell.b, data + 12 * k, 12);
         out.push_back(Show(cell));
     }

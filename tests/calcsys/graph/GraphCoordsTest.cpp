@@ -99,7 +99,7 @@ TEST_F(GraphCoordinates, AZeroDotWidthGivesTheErrorBitsAndWritesNothing)
 TEST_F(GraphCoordinates, TheLastColumnIsXmaxExactlyAndTheMiddleSnapsToZero)
 {
     const GraphWindow w = Window("0", "10", "-3.1", "3.1");
-    oneside_bcd x;
+    oneside_bcd x{};
     PixelToWindowX(&x, 127, &w, 0);
     EXPECT_EQ(Shown(x), Shown(w.xmax));
     PixelToWindowX(&x, 63, &w, kArrHalf);
@@ -125,8 +125,8 @@ TEST_F(GraphCoordinates, PolarPointsInTheAngleUnit)
 {
     const oneside_bcd r = Num("2");
     const oneside_bcd theta = Num("90");
-    oneside_bcd x;
-    oneside_bcd y;
+    oneside_bcd x{};
+    oneside_bcd y{};
     PolarToRectangular(&r, &theta, &x, &y, 0);
     EXPECT_EQ(Shown(x), Shown(Num("0")));
     EXPECT_EQ(Shown(y), Shown(Num("2")));
@@ -146,7 +146,7 @@ struct OneEntry {
 
 TEST_F(GraphCoordinates, EmptyRangeBoundsAreTheLargestValues)
 {
-    oneside_bcd v;
+    oneside_bcd v{};
     OneEntry both("X,[,]");
     GetGraphFunctionRange(0, both.table, 0, &v);
     EXPECT_EQ(Shown(v), Shown(Num("-9.99999999999999E99")));

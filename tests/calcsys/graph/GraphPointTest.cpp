@@ -97,12 +97,12 @@ TEST_F(GraphPoints, SubstitutionListGivesTheLetterEachValueInTurn)
         oneside_bcd y = Scratch();
         ASSERT_EQ(EvalGraphFunction(&x, &y, &t.ctx, 0, element), 0);
         EXPECT_EQ(Shown(y), Shown(Num(std::to_string(5 * element).c_str()))) << element;
-        complex_bcd a;
+        complex_bcd a{};
         AlphaGet('A', &a);
         EXPECT_EQ(Shown(a.re), Shown(Num(std::to_string(element).c_str())));
         // The next points keep the value chosen at the first one.
         ASSERT_EQ(EvalGraphFunctionNext(&x, &y, &t.ctx, 0, element), 0);
-        complex_bcd stored;
+        complex_bcd stored{};
         AlphaGet('Y', &stored);
         EXPECT_EQ(Shown(stored.re), Shown(y));
     }
@@ -133,7 +133,7 @@ TEST_F(GraphPoints, BracketedPairStepsOverItsClosingParenthesis)
 
 int Doubling(const oneside_bcd* v, oneside_bcd* out, GraphContext*, int)
 {
-    oneside_bcd two;
+    oneside_bcd two{};
     DecMultiply(v, RealTwo(&two), out);
     return 0;
 }
@@ -147,7 +147,7 @@ TEST_F(GraphPoints, CallbackEntriesStopOnAPendingBreak)
     GraphContext ctx{};
     ctx.table = table;
     const oneside_bcd x = Num("4");
-    oneside_bcd y;
+    oneside_bcd y{};
     ASSERT_EQ(EvalGraphFunction(&x, &y, &ctx, 0, 1), 0);
     EXPECT_EQ(Shown(y), Shown(Num("8")));
     BreakEnable();
@@ -161,7 +161,7 @@ TEST_F(GraphPoints, ParametricAndPolarPointsLeaveXAndY)
 {
     Table param("2T\xF6T+1", kGraphKindParam);
     const oneside_bcd t = Num("3");
-    oneside_bcd x, y;
+    oneside_bcd x{}, y{};
     ASSERT_EQ(EvalCurvePoint(&t, &x, &y, nullptr, &param.ctx, 0, 1), 0);
     EXPECT_EQ(Shown(x), Shown(Num("6")));
     EXPECT_EQ(Shown(y), Shown(Num("4")));
@@ -169,11 +169,11 @@ TEST_F(GraphPoints, ParametricAndPolarPointsLeaveXAndY)
     Table polar("2", kGraphKindPolar);
     polar.ctx.mode0 = 0; // degrees
     const oneside_bcd theta = Num("90");
-    oneside_bcd r;
+    oneside_bcd r{};
     ASSERT_EQ(EvalCurvePoint(&theta, &x, &y, &r, &polar.ctx, 0, 1), 0);
     EXPECT_EQ(Shown(r), Shown(Num("2")));
     EXPECT_EQ(Shown(y), Shown(Num("2")));
-    complex_bcd stored;
+    complex_bcd stored{};
     AlphaGet('X', &stored);
     EXPECT_EQ(Shown(stored.re), Shown(Num("0")));
 }

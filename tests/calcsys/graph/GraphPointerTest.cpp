@@ -264,7 +264,7 @@ TEST_F(GraphPointers, TheKeptTangentKeepsNoAddressAndReadsBackFromComObcd)
     for (int i = 0; i < 6; ++i)
         ASSERT_EQ(ComObcdSet(&values[i], i), 0);
     GraphPointRecord back{};
-    oneside_bcd cells[4];
+    oneside_bcd cells[4]{};
     TangentRecordUnpack(bytes, &back, cells);
     EXPECT_EQ(Shown(back.slope), Shown(p.record.slope));
     EXPECT_EQ(back.type, 0x0108);

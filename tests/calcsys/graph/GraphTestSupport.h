@@ -34,8 +34,8 @@ inline GraphWindow Window(const char* xmin, const char* xmax, const char* ymin, 
     w.xmax = Num(xmax);
     w.ymin = Num(ymin);
     w.ymax = Num(ymax);
-    oneside_bcd span;
-    oneside_bcd n;
+    oneside_bcd span{};
+    oneside_bcd n{};
     DecSubtract(&w.xmax, &w.xmin, &span);
     DecDivide(&span, IntToValue(126, &n), &w.xdot);
     RealCleanNoise(&w.xdot, &w.xdot);

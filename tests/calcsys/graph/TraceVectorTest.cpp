@@ -194,9 +194,9 @@ TEST_F(TraceVectors, PolarPointsMatchTheModel)
         g.ctx.mode0 = static_cast<std::uint8_t>(1 << kMode0AngleShift);
         g.entries[0].components = 2;
         const oneside_bcd t = CellOf(w[2]);
-        oneside_bcd x = Scratch();
-        oneside_bcd y = Scratch();
-        oneside_bcd r0 = Scratch();
+        oneside_bcd x{};
+        oneside_bcd y{};
+        oneside_bcd r0{};
         ASSERT_EQ(EvalCurvePoint(&t, &x, &y, &r0, &g.ctx, 0, 1), 0) << w[2];
         EXPECT_EQ(Hex(x), Hex(w[3])) << w[2];
         EXPECT_EQ(Hex(y), Hex(w[4])) << w[2];

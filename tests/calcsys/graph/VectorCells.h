@@ -23,11 +23,11 @@ inline oneside_bcd CellOf(const std::string& hex)
     return c;
 }
 
-// Bytes 0-8 of a value, or 0-1 of an error value.
+// All twelve bytes of a value in hex, as the vectors compare them.
 inline std::string Hex(const oneside_bcd& c)
 {
     const auto* b = reinterpret_cast<const std::uint8_t*>(&c);
-    const int n = ValueErrorCode(&c) != 0 ? 2 : 9;
+    const int n = 12;
     std::string out;
     char hex[4];
     for (int i = 0; i < n; ++i) {

@@ -32,7 +32,7 @@ Bytes FromHex(const std::string& hex)
 
 complex_bcd PairFromHex(const std::string& re, const std::string& im)
 {
-    complex_bcd v;
+    complex_bcd v{};
     const Bytes a = FromHex(re), b = FromHex(im);
     std::memcpy(&v.re, a.data(), 12);
     std::memcpy(&v.im, b.data(), 12);
@@ -50,7 +50,7 @@ Bytes ItemBytes(int kind, const char* name)
 
 complex_bcd Real(int k)
 {
-    complex_bcd v;
+    complex_bcd v{};
     IntToValue(std::int16_t(k), &v.re);
     RealZero(&v.im);
     return v;
@@ -58,7 +58,7 @@ complex_bcd Real(int k)
 
 complex_bcd Complex(int re, int im)
 {
-    complex_bcd v;
+    complex_bcd v{};
     IntToValue(std::int16_t(re), &v.re);
     IntToValue(std::int16_t(im), &v.im);
     v.re.b[0] |= kValueComplexFlag;
@@ -148,7 +148,7 @@ TEST_F(MatrixListItemsTest, TwoByTwoComplexBlock)
     const complex_bcd z = Complex(1, 2);
     ASSERT_EQ(MatSetElement(kMatA, 2, 1, &z), MCS_OK);
     EXPECT_EQ(ItemBytes(MCS_KIND_MATRIX, "MAT_A").size(), 16u + 96u);
-    complex_bcd got;
+    complex_bcd got{};
     ASSERT_EQ(MatGetElement(kMatA, 2, 1, &got), MCS_OK);
     EXPECT_EQ(std::memcmp(&got, &z, sizeof z), 0);
     ASSERT_EQ(MatGetElement(kMatA, 1, 2, &got), MCS_OK);
@@ -191,10 +191,10 @@ TEST_F(MatrixListItemsTest, RowsReadAndWrittenAtOnceMatchElementByElement)
             ASSERT_EQ(MatSetElement(kMatB, 2, j + 1, &c.row[std::size_t(j)]), MCS_OK);
         EXPECT_EQ(ItemBytes(MCS_KIND_MATRIX, "MAT_A"), ItemBytes(MCS_KIND_MATRIX, "MAT_B"));
         for (int r = 1; r <= 3; ++r) {
-            complex_bcd row[3];
+            complex_bcd row[3]{};
             ASSERT_EQ(MatGetRow(kMatA, r, row, 3), MCS_OK);
             for (int j = 0; j < 3; ++j) {
-                complex_bcd one;
+                complex_bcd one{};
                 ASSERT_EQ(MatGetElement(kMatA, r, j + 1, &one), MCS_OK);
                 EXPECT_EQ(std::memcmp(&row[j], &one, sizeof one), 0) << "row " << r << " column " << j + 1;
             }
@@ -280,7 +280,7 @@ TEST_F(MatrixListItemsTest, ListCreatedFromValuesHasTheBytesOfInsertions)
     // A complex value: the imaginary block holds every element's imaginary part.
     const complex_bcd mixed[2] = {Real(1), Complex(2, 3)};
     ASSERT_EQ(ListCreateFromValues(1, 3, mixed, 2), MCS_OK);
-    complex_bcd got;
+    complex_bcd got{};
     ASSERT_EQ(ListGetElement(1, 3, 2, &got), MCS_OK);
     EXPECT_EQ(std::memcmp(&got.im, &mixed[1].im, 9), 0);
     // The list must be missing.
@@ -300,12 +300,12 @@ TEST_F(MatrixListItemsTest, ListValuesReadAtOnceMatchElementByElement)
         std::vector<complex_bcd> got(std::size_t(c.count));
         ASSERT_EQ(ListReadValues(1, 1, c.first, c.count, got.data()), c.read) << c.first;
         for (int k = 0; k < c.read; ++k) {
-            complex_bcd one;
+            complex_bcd one{};
             ASSERT_EQ(ListGetElement(1, 1, c.first + k, &one), MCS_OK);
             EXPECT_EQ(std::memcmp(&got[std::size_t(k)], &one, sizeof one), 0) << c.first + k;
         }
     }
-    complex_bcd one;
+    complex_bcd one{};
     EXPECT_EQ(ListReadValues(1, 1, 0, 1, &one), -1);
     EXPECT_EQ(ListReadValues(1, 1, 5, 1, &one), -1);
     EXPECT_EQ(ListReadValues(1, 2, 1, 1, &one), -1) << "a missing list";
@@ -319,11 +319,11 @@ TEST_F(MatrixListItemsTest, ListElementsAndDeletion)
     ASSERT_EQ(ListSetElement(1, 2, 0, &two), MCS_OK); // appends
     ASSERT_EQ(ListSetElement(1, 2, 2, &z), MCS_OK);
     EXPECT_EQ(ListIsReal(1, 2), 0);
-    complex_bcd got;
+    complex_bcd got{};
     ASSERT_EQ(ListGetElement(1, 2, 2, &got), MCS_OK);
     EXPECT_EQ(std::memcmp(&got, &z, sizeof z), 0);
     EXPECT_EQ(ListGetElement(1, 2, 4, &got), kListIndexBeyond);
-    complex_bcd window[5];
+    complex_bcd window[5]{};
     EXPECT_EQ(ListReadWindow(1, 2, 2, window), 2);
     EXPECT_EQ(ListReadWindow(1, 2, 4, window), -1);
     ASSERT_EQ(ListDeleteElement(1, 2, 2), MCS_OK); // the only complex element
@@ -398,7 +398,7 @@ TEST_F(MatrixListItemsTest, AssignTakesAValueBuffer)
     TokByte name[9];
     ListGetSubName(1, 4, name);
     EXPECT_EQ(name[0], 'K');
-    complex_bcd got;
+    complex_bcd got{};
     ASSERT_EQ(ListGetElement(1, 4, 2, &got), MCS_OK);
     EXPECT_EQ(std::memcmp(&got, &z, sizeof z), 0);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -71,6 +72,27 @@ TEST_F(McsHandleHeapTest, ReallocKeepsHandleAndContents)
     HandleHeapFree(kNullHandle); // ignored
     HandleHeapFree(h);
     HandleHeapFree(h); // a second free is ignored
+}
+
+// A block is zero until written, and so is the part a resize adds: a list whose
+// cells are filled one by one carries no byte of a block freed before, nor of
+// the part a shrink gave up.
+TEST_F(McsHandleHeapTest, BlocksAndTheirGrownPartsAreZeroUntilWritten)
+{
+    const auto bytes = [](McsHandle h, std::uint32_t from, std::uint32_t to) {
+        return std::vector<std::uint8_t>(HandleHeapBlock(h) + from, HandleHeapBlock(h) + to);
+    };
+    const McsHandle used = HandleHeapAlloc(600);
+    std::memset(HandleHeapBlock(used), 0xA5, 600);
+    HandleHeapFree(used); // the run-time heap hands such a block out again
+    const McsHandle h = HandleHeapAlloc(600);
+    ASSERT_NE(h, kNullHandle);
+    EXPECT_EQ(bytes(h, 0, 600), std::vector<std::uint8_t>(600, 0));
+    std::memset(HandleHeapBlock(h), 0x5A, 600);
+    ASSERT_EQ(HandleHeapRealloc(h, 300), h);
+    ASSERT_EQ(HandleHeapRealloc(h, 5000), h);
+    EXPECT_EQ(bytes(h, 0, 300), std::vector<std::uint8_t>(300, 0x5A));
+    EXPECT_EQ(bytes(h, 300, 5000), std::vector<std::uint8_t>(4700, 0));
 }
 
 TEST_F(McsHandleHeapTest, InitialisationReleasesBlocksStillHeld)

@@ -36,7 +36,7 @@ Bytes Item(const char* name)
 
 complex_bcd Num(int k)
 {
-    complex_bcd v;
+    complex_bcd v{};
     IntToValue(std::int16_t(k), &v.re);
     RealZero(&v.im);
     return v;
@@ -120,7 +120,7 @@ TEST_F(SheetStoreTest, ValueRecordsComeAndGo)
     EXPECT_EQ(b.size(), 16u + 12u + 140u);
     ASSERT_EQ(SheetSetValue(name_, 3, 1, &v), 0); // overwriting keeps the size
     EXPECT_EQ(Item("S1").size(), b.size());
-    complex_bcd got;
+    complex_bcd got{};
     EXPECT_EQ(SheetGetValue(name_, 3, 1, &got, 0), 1);
     EXPECT_EQ(std::memcmp(&got.re, &v.re, 9), 0);
     EXPECT_EQ(SheetGetValue(name_, 3, 2, &got, 0), 0);
@@ -416,7 +416,7 @@ TEST_F(SheetStoreTest, PuttingAListAlongARow)
     ASSERT_EQ(SheetPutList(name_, 1, 1, 3, 1), 0);
     EXPECT_EQ(ListGetSize(1, 1), 0); // the list is gone
     for (int c = 3; c <= 7; ++c) {
-        complex_bcd got;
+        complex_bcd got{};
         const complex_bcd want = Num(10 * (c - 2));
         ASSERT_EQ(SheetGetValue(name_, c, 1, &got, 0), 1) << c;
         EXPECT_EQ(std::memcmp(&got.re, &want.re, 9), 0) << c;
@@ -424,7 +424,7 @@ TEST_F(SheetStoreTest, PuttingAListAlongARow)
     const TokByte* out = nullptr;
     EXPECT_EQ(SheetGetString(name_, 4, 1, &out), 0);  // cleared
     EXPECT_EQ(SheetGetFormula(name_, 2, 1, &out), 1); // outside: kept
-    complex_bcd got;
+    complex_bcd got{};
     EXPECT_EQ(SheetGetValue(name_, 8, 1, &got, 0), 1);
     EXPECT_EQ(SheetPutList(name_, 1, 1, 27, 1), 21);
 }
@@ -710,7 +710,7 @@ TEST_F(SheetStoreTest, LineReadGivesWhatCellByCellReadsGive)
         ASSERT_EQ(SheetReadLine(name_, c.column, c.row, c.alongRow, c.count, cells.data()), 1);
         for (int i = 0; i < c.count; ++i) {
             const int column = c.alongRow ? c.column + i : c.column, row = c.alongRow ? c.row : c.row + i;
-            complex_bcd one;
+            complex_bcd one{};
             const int has = SheetGetValue(name_, column, row, &one, 0);
             EXPECT_EQ(cells[std::size_t(i)].kind, SheetCellKind(name_, column, row)) << column << "," << row;
             EXPECT_EQ(cells[std::size_t(i)].kind & 1, has) << column << "," << row;
@@ -726,7 +726,7 @@ TEST_F(SheetStoreTest, LineReadGivesWhatCellByCellReadsGive)
 
     // A missing sheet is created and read as empty; an item that is no
     // sheet reads as empty.
-    SheetLineCell cell;
+    SheetLineCell cell{};
     char missing[9] = "NEW";
     EXPECT_EQ(SheetReadLine(missing, 1, 1, 0, 1, &cell), 1);
     EXPECT_EQ(cell.kind, 0);
@@ -800,7 +800,7 @@ TEST_F(SheetStoreTest, RefusedLineWritesChangeNothing)
     ASSERT_GT(FillMainMemory(), 0u);
     EXPECT_EQ(SheetSetLineValues(name_, 2, 1, 0, 3, values, 3), MCS_ERR_NO_ROOM);
     EXPECT_EQ(Item("S1"), before);
-    complex_bcd read;
+    complex_bcd read{};
     EXPECT_EQ(SheetGetValue(name_, 2, 1, &read, 0), 0) << "the store reads the item afresh";
     // Overwriting values needs no room.
     EXPECT_EQ(SheetSetLineValues(name_, 1, 1, 0, 1, values + 2, 1), 0);

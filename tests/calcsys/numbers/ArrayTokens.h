@@ -107,7 +107,7 @@ inline std::string Compare(const complex_bcd& got, const Token& want)
     const std::uint8_t* cells = HandleHeapBlock(h);
     for (std::size_t k = 0; k < want.cells.size(); ++k)
         if (std::memcmp(cells + 12 * k, want.cells[k].b, 9) != 0) {
-            oneside_bcd c;
+            oneside_bcd c{};
             std::memcpy(c.b, cells + 12 * k, 12);
             return "cell " + std::to_string(k) + " is " + Hex(c);
         }
@@ -118,7 +118,7 @@ inline std::string Compare(const complex_bcd& got, const Token& want)
 inline bool ParseAll(const VectorLine& l, std::size_t from, std::size_t to, std::vector<Token>& out)
 {
     for (std::size_t i = from; i < to; ++i) {
-        Token t;
+        Token t{};
         if (!Parse(l.t[i], t)) return false;
         out.push_back(t);
     }

@@ -21,7 +21,7 @@ std::string Bytes(const complex_bcd& v) { return BytesToHex(v.re.b, 12) + " " + 
 
 complex_bcd Pair(const Cell& re, const Cell& im)
 {
-    complex_bcd p;
+    complex_bcd p{};
     p.re = re;
     p.im = im;
     return p;
@@ -37,7 +37,7 @@ bool IsZero(const Cell& c)
 void Check(const complex_bcd& z, int& failures)
 {
     if (IsZero(z.re) && IsZero(z.im)) return; // ln 0: an error before any step
-    complex_bcd r;
+    complex_bcd r{};
     ComplexLn(&z, &r);
     const complex_bcd expected = complex_ln_reference::WholePath(z);
     if (Bytes(r) == Bytes(expected)) return;
@@ -133,7 +133,7 @@ TEST(ComplexLnDifferentialTest, UnitModulusAndUnitLargerPartGiveTheWholePathsByt
 TEST(ComplexLnDifferentialTest, ZeroIsAnError)
 {
     const complex_bcd z = Pair(Num("0"), Num("0"));
-    complex_bcd r;
+    complex_bcd r{};
     ComplexLn(&z, &r);
     EXPECT_NE(ValueErrorCode(&r.re), 0U);
 }

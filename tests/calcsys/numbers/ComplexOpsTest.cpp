@@ -25,7 +25,7 @@ struct ComplexCase {
 
 complex_bcd Pair(const char* re, const char* im)
 {
-    complex_bcd p;
+    complex_bcd p{};
     p.re = Num(re);
     p.im = Num(im);
     return p;
@@ -94,7 +94,7 @@ TEST(ComplexOps, KnownResultsKeepExactPartsExact)
 TEST(ComplexOps, ArgumentOfExactlyOneRadianStaysOne)
 {
     const complex_bcd z = Pair("1", "1.55740772465491"), w = Pair("-1", "-1.55740772465491");
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(Show(ComplexArg(&z, &r, kAngleRadians)->re), Show("1"));
     EXPECT_EQ(Show(ComplexLn(&z, &r)->im), Show("1"));
     EXPECT_EQ(Show(ComplexArg(&w, &r, kAngleRadians)->re), Show("-2.1415926535898"));
@@ -103,7 +103,7 @@ TEST(ComplexOps, ArgumentOfExactlyOneRadianStaysOne)
 TEST(ComplexOps, ZeroDivisorIsMaError)
 {
     const complex_bcd z = Pair("1", "2"), zero = Pair("0", "0");
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(Show(ComplexDivide(&z, &zero, &r)->re), "ERR 3");
     EXPECT_EQ(Show(ComplexDivideExact(&z, &zero, &r)->re), "ERR 3");
 }

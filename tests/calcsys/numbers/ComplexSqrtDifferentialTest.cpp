@@ -23,7 +23,7 @@ std::string Bytes(const complex_bcd& v) { return BytesToHex(v.re.b, 12) + " " + 
 
 complex_bcd Pair(const Cell& re, const Cell& im)
 {
-    complex_bcd p;
+    complex_bcd p{};
     p.re = re;
     p.im = im;
     return p;
@@ -31,7 +31,7 @@ complex_bcd Pair(const Cell& re, const Cell& im)
 
 Cell Zero()
 {
-    Cell c;
+    Cell c{};
     return *RealZero(&c);
 }
 
@@ -156,7 +156,7 @@ TEST(ComplexSqrtDifferentialTest, PerfectSquaresAndTheirNeighboursAtEveryScale)
                     Check(z, failures);
                     if (j != 0 || nudge != 0) continue;
                     // At scale 1 the exact formulas give k and m themselves.
-                    complex_bcd r;
+                    complex_bcd r{};
                     ComplexSqrt(&z, &r);
                     const Cell big = Scaled(k, 0), small = Scaled(m, 0);
                     const Cell& realRoot = kLarger == !(signs & 1) ? big : small;
@@ -223,7 +223,7 @@ TEST(ComplexSqrtDifferentialTest, ExactRootsKeepTheExactFormulas)
     } cases[] = {{"3", "4", "2", "1"}, {"-3", "-4", "1", "-2"}, {"-3", "4", "1", "2"}, {"5", "12", "3", "2"}};
     for (const auto& c : cases) {
         const complex_bcd z = Pair(Num(c.re), Num(c.im));
-        complex_bcd r;
+        complex_bcd r{};
         ComplexSqrt(&z, &r);
         EXPECT_EQ(Show(r.re), Show(c.rootRe)) << c.re << " " << c.im;
         EXPECT_EQ(Show(r.im), Show(c.rootIm)) << c.re << " " << c.im;

@@ -41,11 +41,10 @@ const std::vector<std::string_view>& OpNames()
 }
 constexpr int kFirstUnary = 6, kFirstBits = 9, kBitNot = 13, kFirstNormal = 14;
 
-// Bytes 0-8 of a number, bytes 0-1 of an error value.
+// All twelve bytes.
 bool SameCell(const oneside_bcd& got, const oneside_bcd& want)
 {
-    const std::size_t n = ValueErrorCode(&want) != 0 ? 2 : 9;
-    return std::memcmp(got.b, want.b, n) == 0;
+    return std::memcmp(got.b, want.b, sizeof got.b) == 0;
 }
 
 // The imaginary part is not compared when the real part carries an error.
@@ -68,7 +67,7 @@ std::string BadLine(const VectorLine& l) { return "malformed: " + DescribeVector
 std::string RunComplex(int op, const VectorLine& l)
 {
     const auto& t = l.t;
-    complex_bcd z, w, want;
+    complex_bcd z{}, w{}, want{};
     if (op < kFirstUnary) {
         if (!l.Shape(8, 5) || !ParseForm(t[1], z.re) || !ParseForm(t[2], z.im) || !ParseForm(t[3], w.re) ||
             !ParseForm(t[4], w.im) || !ParseForm(t[6], want.re) || !ParseForm(t[7], want.im))
@@ -88,7 +87,7 @@ std::string RunBits(int op, const VectorLine& l)
     const auto& t = l.t;
     const bool unary = op == kBitNot;
     long mode;
-    oneside_bcd a, b, want;
+    oneside_bcd a{}, b{}, want{};
     const std::size_t at = unary ? 3 : 4;
     if (!l.Shape(at + 2, at) || !ParseLong(t[1], mode) || !ParseForm(t[2], a) ||
         (!unary && !ParseForm(t[3], b)) || !ParseForm(t[at + 1], want))
@@ -106,7 +105,7 @@ std::string RunBits(int op, const VectorLine& l)
 std::string RunNormal(int op, const VectorLine& l)
 {
     const auto& t = l.t;
-    oneside_bcd v, want;
+    oneside_bcd v{}, want{};
     long answer;
     if (!l.Shape(5, 2) || !ParseForm(t[1], v) || !ParseForm(t[3], want) || !ParseLong(t[4], answer))
         return BadLine(l);

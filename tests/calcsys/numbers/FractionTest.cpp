@@ -169,7 +169,7 @@ TEST(Fractions, ReductionAndPacking)
     };
     for (const auto& r : unpacked) {
         const oneside_bcd c = Num(r.cell);
-        FractionParts q;
+        FractionParts q{};
         FractionUnpack(&c, &q);
         EXPECT_EQ(q.sign, r.sign) << r.cell;
         EXPECT_EQ(Show(q.integerPart), Show(r.integer)) << r.cell;
@@ -177,7 +177,7 @@ TEST(Fractions, ReductionAndPacking)
         EXPECT_EQ(Show(q.denominator), Show(r.denominator)) << r.cell;
     }
     for (const oneside_bcd& c : {Num("2.5"), ErrorCell(2)}) {
-        FractionParts q;
+        FractionParts q{};
         FractionUnpack(&c, &q);
         EXPECT_EQ(q.sign, 1);
         EXPECT_EQ(Show(q.integerPart), "ERR 3");

@@ -63,7 +63,7 @@ inline complex_bcd HeapList(const std::vector<std::string>& texts, bool withImag
 {
     const std::vector<complex_bcd> e = Values(texts);
     const bool wide = withImaginary || AnyComplex(e);
-    complex_bcd v;
+    complex_bcd v{};
     return *MakeListRef(&v, NewArray(e, wide), static_cast<int>(e.size()), wide ? 0 : 1);
 }
 
@@ -71,7 +71,7 @@ inline complex_bcd HeapMatrix(int rows, int columns, const std::vector<std::stri
 {
     const std::vector<complex_bcd> e = Values(texts);
     const bool wide = AnyComplex(e);
-    complex_bcd v;
+    complex_bcd v{};
     return *MakeMatrixRef(&v, NewArray(e, wide), rows, columns, wide ? 0 : 1);
 }
 
@@ -85,7 +85,7 @@ inline std::vector<std::string> Elements(const complex_bcd& ref)
     const std::uint8_t* cells = HandleHeapBlock(RefCellHandle(&ref.re));
     std::vector<std::string> out;
     for (int k = 0; k < n; ++k) {
-        oneside_bcd re, im;
+        oneside_bcd re{}, im{};
         std::memcpy(re.b, cells + 12 * k, 12);
         const bool complex = wide && (re.b[0] & 0x80) != 0;
         re.b[0] &= complex ? 0x7F : 0xFF;

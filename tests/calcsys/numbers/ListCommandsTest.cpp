@@ -18,7 +18,7 @@ class ListCommands : public HeapArraysTest {};
 
 std::string Result(int (*f)(const complex_bcd*, complex_bcd*), const complex_bcd& list)
 {
-    complex_bcd r;
+    complex_bcd r{};
     f(&list, &r);
     return Show(r.re);
 }
@@ -26,7 +26,7 @@ std::string Result(int (*f)(const complex_bcd*, complex_bcd*), const complex_bcd
 std::string Result(int (*f)(const complex_bcd*, const complex_bcd*, complex_bcd*), const complex_bcd& a,
                    const complex_bcd& b)
 {
-    complex_bcd r;
+    complex_bcd r{};
     f(&a, &b, &r);
     return Show(r.re);
 }
@@ -73,7 +73,7 @@ TEST_F(ListCommands, MeanAndMedian)
 TEST_F(ListCommands, PercentAndCumulative)
 {
     const complex_bcd negative = HeapList({"1", "-1"}), list = HeapList({"1", "1", "2"});
-    complex_bcd r, sum;
+    complex_bcd r{}, sum{};
     EXPECT_EQ(ListPercent(&negative, &r, &sum), 0);
     EXPECT_EQ(Show(r.re), "ERR 3");
     EXPECT_EQ(Show(sum.re), "ERR 3");
@@ -99,14 +99,14 @@ TEST_F(ListCommands, ListToMatrixLimits)
 {
     const complex_bcd l256 = HeapList(std::vector<std::string>(256, "1"));
     const complex_bcd l3 = HeapList({"1", "2", "3"}), l4 = HeapList({"1", "2", "3", "4"});
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(ListsToMatrix2(&l256, &l256, &r), 0);
     EXPECT_EQ(Show(r.re), "ERR 9");
     EXPECT_EQ(ListsToMatrix2(&l3, &l4, &r), 0);
     EXPECT_EQ(Show(r.re), "ERR 9");
     ASSERT_EQ(ListsToMatrix2(&l3, &l3, &r), 1);
     EXPECT_EQ(Elements(r), Expected({"1", "1", "2", "2", "3", "3"}));
-    complex_bcd m;
+    complex_bcd m{};
     ASSERT_EQ(MatrixAppendColumn(&l3, &r, &m), 1);
     EXPECT_EQ(RefCellColumns(&m.re), 3);
     EXPECT_EQ(Elements(m), Expected({"1", "1", "1", "2", "2", "2", "3", "3", "3"}));
@@ -125,7 +125,7 @@ TEST_F(ListCommands, AppendColumnAtTheSizeLimit)
     const complex_bcd list = HeapList(std::vector<std::string>(182, "1"));
     const complex_bcd wide = HeapMatrix(182, 29, std::vector<std::string>(182 * 29, "2"));
     const complex_bcd narrow = HeapMatrix(182, 28, std::vector<std::string>(182 * 28, "2"));
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(MatrixAppendColumn(&list, &wide, &r), 0);
     EXPECT_EQ(Show(r.re), "ERR 4");
     ASSERT_EQ(MatrixAppendColumn(&list, &narrow, &r), 1);
@@ -137,7 +137,7 @@ TEST_F(ListCommands, AugmentAndTranspose)
 {
     const complex_bcd a = HeapMatrix(2, 200, std::vector<std::string>(400, "1"));
     const complex_bcd b = HeapMatrix(2, 56, std::vector<std::string>(112, "1"));
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(MatrixAugment(&a, &b, &r), 0);
     EXPECT_EQ(Show(r.re), "ERR 9");
     const complex_bcd real = HeapMatrix(1, 1, {"1"}), complex = HeapMatrix(1, 1, {"2,3"});
@@ -221,7 +221,7 @@ TEST_F(ListCommands, StatisticsSums)
     EXPECT_EQ(Figures(f), (std::vector<std::string>{Show("-2"), Show("2.5"), Show("-5"), Show("-11"), "ERR 3",
                                                     "ERR 3"}));
 
-    oneside_bcd r;
+    oneside_bcd r{};
     EXPECT_EQ(ListSumOfProductsWeighted(&x, &x, &zeros, &r), 0);
     EXPECT_EQ(Show(r), "ERR 3");
     EXPECT_EQ(ListSumOfProducts(&x, &freq, &r), 1);
@@ -250,7 +250,7 @@ TEST_F(ListCommands, StatisticsSumsOfAListHoldingAReference)
     ListSums(&outer, &f);
     EXPECT_EQ(Show(f.sumX), "ERR 3");
     ListSumsWeighted(&outer, &outer, &f);
-    oneside_bcd r;
+    oneside_bcd r{};
     EXPECT_EQ(ListSumPlain(&outer, &r), 0);
     ListSumOfProducts(&outer, &outer, &r);
     ListFrequencyTotal(&outer, &outer, &r);
@@ -267,7 +267,7 @@ TEST_F(ListCommands, StatisticsSumsBreak)
     EXPECT_EQ(Figures(figures), std::vector<std::string>(6, "ERR 1"));
     EXPECT_EQ(ListSumsWeighted(&x, &f, &figures), 0);
     EXPECT_EQ(Figures(figures), std::vector<std::string>(6, "ERR 1"));
-    oneside_bcd r;
+    oneside_bcd r{};
     EXPECT_EQ(ListSumOfProducts(&x, &f, &r), 0);
     EXPECT_EQ(Show(r), "ERR 1");
     EXPECT_EQ(ListSumOfProductsWeighted(&x, &f, &f, &r), 0);

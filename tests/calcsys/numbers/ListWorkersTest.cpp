@@ -29,7 +29,7 @@ class ListWorkers : public HeapArraysTest {};
 TEST_F(ListWorkers, OperandPatterns)
 {
     const complex_bcd a = HeapList({"1", "2", "3"}), b = HeapList({"1", "2"}), ten = Value("10");
-    complex_bcd r;
+    complex_bcd r{};
     ValueAdd(&a, &b, &r, kReal);
     EXPECT_EQ(ErrorOf(r), "ERR 9");
     ValueAdd(&a, &ten, &r, kReal);
@@ -48,7 +48,7 @@ TEST_F(ListWorkers, OperandPatterns)
 TEST_F(ListWorkers, TimesImaginaryUnitKeepsTheImaginaryHalf)
 {
     const complex_bcd a = HeapList({"1", "2"}), i = Value("0,1");
-    complex_bcd r;
+    complex_bcd r{};
     ValueMultiply(&a, &i, &r, kComplex);
     ASSERT_EQ(r.re.b[0], 0xA0);
     EXPECT_EQ(Elements(r), Expected({"0,1", "0,2"}));
@@ -60,7 +60,7 @@ TEST_F(ListWorkers, TimesImaginaryUnitKeepsTheImaginaryHalf)
 TEST_F(ListWorkers, SquareRootPreScan)
 {
     const complex_bcd a = HeapList({"4", "-1"});
-    complex_bcd r;
+    complex_bcd r{};
     ValueSqrt(&a, &r, kReal);
     EXPECT_EQ(ErrorOf(r), "ERR 17");
     ValueSqrt(&a, &r, kComplex);
@@ -97,7 +97,7 @@ TEST_F(ListWorkers, EveryPreScanInBothModes)
         k.run(&reused, &reused, kReal); // mode 1: the worker owns the array and frees it
         EXPECT_EQ(ErrorOf(reused), k.realError);
         const complex_bcd a = HeapList({k.outside});
-        complex_bcd r;
+        complex_bcd r{};
         k.run(&a, &r, kComplex);
         if (*k.complexResult == 0) {
             EXPECT_EQ(ErrorOf(r), "ERR 3");
@@ -110,7 +110,7 @@ TEST_F(ListWorkers, EveryPreScanInBothModes)
     // A comparison that fails (an error value among the elements) is Ma ERROR.
     complex_bcd broken = HeapList({"1", "2"});
     MakeErrorValue(5, reinterpret_cast<oneside_bcd*>(HandleHeapBlock(RefCellHandle(&broken.re)) + 12));
-    complex_bcd r;
+    complex_bcd r{};
     ValueSqrt(&broken, &r, kComplex);
     EXPECT_EQ(ErrorOf(r), "ERR 3");
     Release({&broken});
@@ -165,7 +165,7 @@ TEST_F(ListWorkers, ReuseModeTwoAndFreedOnFailure)
     EXPECT_EQ(ErrorOf(c), "ERR 3");
     // And a new array too.
     const complex_bcd d = HeapList({"1", "0"});
-    complex_bcd r;
+    complex_bcd r{};
     ValueDivide(&one, &d, &r, kReal);
     EXPECT_EQ(ErrorOf(r), "ERR 3");
     // Lengths that differ free the reused array as well.
@@ -189,7 +189,7 @@ TEST_F(ListWorkers, OperandArrayInNeitherRegionIsMemoryError)
     complex_bcd lost{};
     MakeListRef(&lost, kHandleHeapTag + 200, 2, 1); // a free slot
     const complex_bcd one = Value("1");
-    complex_bcd r;
+    complex_bcd r{};
     ValueAdd(&lost, &one, &r, kReal);
     EXPECT_EQ(ErrorOf(r), "ERR 4");
     ValueNegate(&lost, &r, kReal);
@@ -199,7 +199,7 @@ TEST_F(ListWorkers, OperandArrayInNeitherRegionIsMemoryError)
 TEST_F(ListWorkers, NegateKeepsTheImaginaryHalf)
 {
     const complex_bcd a = HeapList({"1", "2"}, true);
-    complex_bcd r;
+    complex_bcd r{};
     ValueNegate(&a, &r, kComplex);
     EXPECT_EQ(r.re.b[0], 0xA0);
     EXPECT_EQ(HandleHeapSize(RefCellHandle(&r.re)), 48u);
@@ -226,12 +226,12 @@ TEST_F(ListWorkers, ImaginaryCellsOfRealElementsAreZero)
 TEST_F(ListWorkers, ComplexListsUseRadians)
 {
     const complex_bcd real = HeapList({"90"}), complex = HeapList({"90"}, true);
-    complex_bcd r1, r2;
+    complex_bcd r1{}, r2{};
     ValueSin(&real, &r1, kDegrees, kComplex);
     ValueSin(&complex, &r2, kDegrees, kComplex);
     EXPECT_EQ(Elements(r1), Expected({"1"}));
     const complex_bcd ninety = Value("90");
-    complex_bcd inRadians;
+    complex_bcd inRadians{};
     ValueSin(&ninety, &inRadians, 1, kReal);
     EXPECT_EQ(Elements(r2), std::vector<std::string>{Show(inRadians.re)});
     EXPECT_NE(Elements(r2), Elements(r1));
@@ -256,7 +256,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int i = 1; i <= 3; ++i) {
-            complex_bcd v;
+            complex_bcd v{};
             ListGetElement(0, 1, i, &v);
             out.push_back(Show(v.re));
         }
@@ -332,7 +332,7 @@ TEST_F(ListWorkers, ValueLayerReachesEachWorker)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const complex_bcd a = HeapList({"1", "4"});
-        complex_bcd r;
+        complex_bcd r{};
         k.run(&a, &r);
         if (k.want[0] == "ERR") {
             EXPECT_EQ(ErrorOf(r), "ERR 3");
@@ -344,7 +344,7 @@ TEST_F(ListWorkers, ValueLayerReachesEachWorker)
     }
     // A real list with a complex number, element by element.
     const complex_bcd a = HeapList({"1", "2"}), z = Value("1,1");
-    complex_bcd r;
+    complex_bcd r{};
     ValueAdd(&a, &z, &r, kComplex);
     EXPECT_EQ(Elements(r), Expected({"2,1", "3,1"}));
     Release({&r});
@@ -362,7 +362,7 @@ TEST_F(ListWorkers, ValueLayerReachesEachWorker)
 TEST_F(ListWorkers, SumProdCumlPercentOfValues)
 {
     const complex_bcd a = HeapList({"1", "1", "2"});
-    complex_bcd r;
+    complex_bcd r{};
     ValueSum(&a, &r);
     EXPECT_EQ(Show(r.re), Show("4"));
     ValueProd(&a, &r);

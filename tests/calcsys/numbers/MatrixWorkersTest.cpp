@@ -25,7 +25,7 @@ TEST_F(MatrixWorkers, ProductSizes)
 {
     const complex_bcd a = HeapMatrix(2, 3, {"1", "2", "3", "4", "5", "6"});
     const complex_bcd b = HeapMatrix(3, 2, {"7", "8", "9", "10", "11", "12"});
-    complex_bcd r;
+    complex_bcd r{};
     ValueMultiply(&a, &b, &r, kComplex);
     EXPECT_EQ(Shape(r), "2x2");
     EXPECT_EQ(Elements(r), Expected({"58", "64", "139", "154"}));
@@ -41,7 +41,7 @@ TEST_F(MatrixWorkers, ProductSizes)
 TEST_F(MatrixWorkers, Powers)
 {
     const complex_bcd a = HeapMatrix(2, 2, {"1", "1", "1", "0"});
-    complex_bcd cube, p, q, r;
+    complex_bcd cube{}, p{}, q{}, r{};
     const complex_bcd three = Value("3");
     ValuePower(&a, &three, &cube, kComplex);
     ValueMultiply(&a, &a, &p, kComplex);
@@ -77,7 +77,7 @@ TEST_F(MatrixWorkers, DimAndIdentity)
 {
     const complex_bcd m = HeapMatrix(3, 4, std::vector<std::string>(12, "0"));
     const complex_bcd list = HeapList({"1", "2", "3", "4", "5"}), seven = Value("7");
-    complex_bcd r;
+    complex_bcd r{};
     ValueDim(&m, &r);
     EXPECT_EQ(r.re.b[0], 0x20);
     EXPECT_EQ(Elements(r), Expected({"3", "4"}));
@@ -115,7 +115,7 @@ TEST_F(MatrixWorkers, DimAndIdentity)
 TEST_F(MatrixWorkers, SumShrinksToRealWhenImaginaryPartsCancel)
 {
     const complex_bcd a = HeapMatrix(1, 2, {"1,2", "3"}), b = HeapMatrix(1, 2, {"1,-2", "1"});
-    complex_bcd r;
+    complex_bcd r{};
     ValueAdd(&a, &b, &r, kComplex);
     EXPECT_EQ(r.re.b[0], 0x30);
     EXPECT_EQ(HandleHeapSize(RefCellHandle(&r.re)), 24u);
@@ -126,7 +126,7 @@ TEST_F(MatrixWorkers, SumShrinksToRealWhenImaginaryPartsCancel)
 TEST_F(MatrixWorkers, ScaleInBothOrders)
 {
     const complex_bcd a = HeapMatrix(1, 2, {"1", "2"}), three = Value("3");
-    complex_bcd r1, r2;
+    complex_bcd r1{}, r2{};
     ValueMultiply(&a, &three, &r1, kComplex);
     ValueMultiply(&three, &a, &r2, kComplex);
     EXPECT_EQ(Elements(r1), Expected({"3", "6"}));
@@ -137,7 +137,7 @@ TEST_F(MatrixWorkers, ScaleInBothOrders)
 TEST_F(MatrixWorkers, BreakEndsProductScaleAndPower)
 {
     const complex_bcd a = HeapMatrix(2, 2, {"1", "2", "3", "4"}), two = Value("2");
-    complex_bcd r;
+    complex_bcd r{};
     {
         BreakKey key;
         ValueMultiply(&a, &a, &r, kComplex);
@@ -153,7 +153,7 @@ TEST_F(MatrixWorkers, BreakEndsProductScaleAndPower)
 TEST_F(MatrixWorkers, DeterminantAndTranspose)
 {
     const complex_bcd a = HeapMatrix(2, 3, {"1", "2", "3", "4", "5", "6"}), seven = Value("7");
-    complex_bcd r;
+    complex_bcd r{};
     ValueTrn(&a, &r);
     EXPECT_EQ(Shape(r), "3x2");
     EXPECT_EQ(Elements(r), Expected({"1", "4", "2", "5", "3", "6"}));

@@ -107,7 +107,7 @@ TEST(NumberText, FractionTexts)
     oneside_bcd c = Scratch();
     EXPECT_EQ(Show(*TextToValue(nested.c_str(), &c)), "ERR 3");
 
-    FractionParts p;
+    FractionParts p{};
     FractionTextParts("-3a4a5", &p);
     EXPECT_EQ(p.sign, -1);
     EXPECT_EQ(Show(p.integerPart), Show("3"));
@@ -177,7 +177,7 @@ TEST(NumberText, DamagedDecimalCellsPrintAsTheZeroTheyMean)
         oneside_bcd cell;
         RealZero(&cell);
         ASSERT_TRUE(HexToBytes(hex, cell.b, 9)) << hex;
-        oneside_bcd sum;
+        oneside_bcd sum{};
         EXPECT_EQ(Show(*DecAdd(&cell, &zero, &sum)), Show("0")) << hex;
         std::uint8_t buffer[kRealEditTextSize];
         std::memset(buffer, 0xEE, sizeof buffer);
@@ -192,7 +192,7 @@ TEST(NumberText, ValueEditTexts)
 {
     const auto complexValue = [](const char* re, const char* im) {
         const oneside_bcd r = Num(re), i = Num(im);
-        complex_bcd v;
+        complex_bcd v{};
         ValueFromComplexPair(&r, &i, &v);
         return v;
     };
@@ -217,7 +217,7 @@ TEST(NumberText, ValueEditTexts)
     std::uint8_t buffer[kValueEditTextSize];
     ValueToEditText(&longest, buffer);
     EXPECT_EQ(Spell(buffer, kValueEditTextSize), "~1.23456789012345E~12_1.23456789012345E~12i");
-    complex_bcd error;
+    complex_bcd error{};
     MakeErrorValue(3, &error.re);
     ValueToEditText(&error, buffer);
     EXPECT_EQ(buffer[0], 0);
@@ -292,7 +292,7 @@ TEST(NumberText, EditTextsOfRandomCellsReadBackToTheSameCells)
         oneside_bcd again;
         RealZero(&again);
         TextToValue(back.c_str(), &again);
-        ASSERT_EQ(BytesToHex(again.b, 9), BytesToHex(cell.b, 9)) << text << " -> " << back;
+        ASSERT_EQ(BytesToHex(again.b, 12), BytesToHex(cell.b, 12)) << text << " -> " << back;
     }
 }
 

@@ -13,10 +13,12 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ComplexOps.h"
+#include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/ListWorkers.h"
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
+#include "tests/support/StackLeftovers.h"
 
 namespace operation_dispatch_test {
 
@@ -25,12 +27,9 @@ namespace {
 constexpr int kRadians = 1;
 constexpr int kComplex = 1;
 
-// An error value by its number (its other bytes carry nothing), else all 24 bytes.
-std::string Bytes(const complex_bcd& v)
-{
-    if (ValueErrorCode(&v) != 0) return Show(v.re);
-    return BytesToHex(v.re.b, 12) + BytesToHex(v.im.b, 12);
-}
+// All 24 bytes: an error value's bytes past its number are zero, and a real
+// result's imaginary half is what the value layer gives it.
+std::string Bytes(const complex_bcd& v) { return BytesToHex(v.re.b, 12) + BytesToHex(v.im.b, 12); }
 
 using Direct = std::function<void(const complex_bcd*, const complex_bcd*, complex_bcd*)>;
 
@@ -65,12 +64,35 @@ TEST(OperationDispatch, ErrorResultsHoldNoLeftoverBytes)
              const complex_bcd x = Value("9.9E99"), y = Value("9.9E99");
              ValueToPolar(&x, &y, r, kRadians);
          }},
+        // The logarithms of the two operands are the quotient's operands.
+        {"logarithm to a negative base in real mode", [](complex_bcd* r) {
+             const complex_bcd base = Value("-2"), x = Value("5");
+             ValueLogBase(&base, &x, r, 0);
+         }},
+        {"logarithm of a negative number in real mode", [](complex_bcd* r) {
+             const complex_bcd base = Value("2"), x = Value("-5");
+             ValueLogBase(&base, &x, r, 0);
+         }},
+        {"square root of a negative number in real mode", [](complex_bcd* r) {
+             const complex_bcd x = Value("-4");
+             ValueSqrt(&x, r, 0);
+         }},
+        {"sine of a complex number", [](complex_bcd* r) {
+             const complex_bcd z = Value("1,1");
+             ValueSin(&z, r, kRadians, kComplex);
+         }},
+        {"mean of a list with a complex element", [](complex_bcd* r) {
+             const complex_bcd list = HeapList({"1", "2,1"});
+             ListMean(&list, r);
+             ValueReleaseTemp(&list);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const std::uint8_t before : {0x00, 0xA5, 0xFF}) {
             complex_bcd r;
             std::memset(&r, before, sizeof r);
+            LeaveOnStack(before);
             c.run(&r);
             EXPECT_NE(ValueErrorCode(&r), 0u);
             EXPECT_EQ(r.re.b[0], 0xF0);
@@ -113,14 +135,14 @@ TEST(OperationDispatch, EveryBinaryTokenReachesItsOperation)
     for (const TokenCase& k : cases) {
         SCOPED_TRACE(std::to_string(k.first) + " " + std::to_string(k.second));
         const std::uint8_t token[2] = {k.first, k.second};
-        complex_bcd got, want;
+        complex_bcd got{}, want{};
         const int answer = ApplyBinaryToken(token, &a, &b, &got, kRadians, kComplex);
         k.direct(&a, &b, &want);
         EXPECT_EQ(Bytes(got), Bytes(want));
         EXPECT_EQ(answer, ValueErrorCode(&want) == 0 ? 1 : 0);
     }
     const std::uint8_t unknown[2] = {0x7F, 0x99};
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(ApplyBinaryToken(unknown, &a, &b, &r, kRadians, kComplex), 0);
     EXPECT_EQ(Show(r.re), "ERR 8");
 }
@@ -188,8 +210,10 @@ TEST(OperationDispatch, EveryUnaryAndPostfixTokenReachesItsOperation)
         for (const auto& [token, direct] : unary) {
             SCOPED_TRACE(std::string(operand) + " " + std::to_string(token[0]) + " " + std::to_string(token[1]));
             const complex_bcd a = *operand == 'L' ? HeapList({"0.5", "3"}) : Value(operand);
-            complex_bcd got, want;
+            complex_bcd got{}, want{};
+            LeaveOnStack(0xA5);
             ApplyUnaryToken(token.data(), &a, &got, kRadians, kComplex);
+            LeaveOnStack(0x5A);
             direct(&a, &want);
             const bool gotList = ValueKind(&got) == 2, wantList = ValueKind(&want) == 2;
             EXPECT_EQ(gotList, wantList);
@@ -197,6 +221,7 @@ TEST(OperationDispatch, EveryUnaryAndPostfixTokenReachesItsOperation)
                 EXPECT_EQ(Elements(got), Elements(want));
             else
                 EXPECT_EQ(Bytes(got), Bytes(want));
+            if (ValueErrorCode(&got) != 0) { EXPECT_EQ(Bytes(got).substr(4), std::string(44, '0')); }
             if (gotList) ValueReleaseTemp(&got);
             if (wantList && RefCellHandle(&want.re) != RefCellHandle(&got.re)) ValueReleaseTemp(&want);
             ValueReleaseTemp(&a);
@@ -205,12 +230,15 @@ TEST(OperationDispatch, EveryUnaryAndPostfixTokenReachesItsOperation)
     const complex_bcd a = Value("4");
     for (const auto& [token, direct] : postfix) {
         SCOPED_TRACE(std::to_string(token));
-        complex_bcd got, want;
+        complex_bcd got{}, want{};
+        LeaveOnStack(0xA5);
         ApplyPostfixToken(&token, &a, &got, kRadians, kComplex);
+        LeaveOnStack(0x5A);
         direct(&a, &want);
         EXPECT_EQ(Bytes(got), Bytes(want));
+        if (ValueErrorCode(&got) != 0) { EXPECT_EQ(Bytes(got).substr(4), std::string(44, '0')); }
     }
-    complex_bcd r;
+    complex_bcd r{};
     const std::uint8_t outside = 0x8C, coordinates[3] = {0x80, 0xA0, 0x81};
     EXPECT_EQ(ApplyPostfixToken(&outside, &a, &r, kRadians, kComplex), 0);
     EXPECT_EQ(Show(r.re), "ERR 8");
@@ -257,13 +285,13 @@ TEST(OperationDispatch, BaseNWordsAndTruncation)
         SetupSetByte(SETUP_MODE, static_cast<std::uint8_t>(k.mode));
         const complex_bcd a = Value(k.a), b = Value(k.b);
         const std::uint8_t token[2] = {k.token, 0};
-        complex_bcd r;
+        complex_bcd r{};
         ApplyBinaryToken(token, &a, &b, &r, kRadians, kComplex);
         EXPECT_EQ(Show(r.re), k.want[0] == 'E' ? std::string(k.want) : Show(k.want));
     }
     SetupSetByte(SETUP_MODE, 2);
     const complex_bcd a = Value("6"), b = Value("3");
-    complex_bcd r;
+    complex_bcd r{};
     for (std::uint8_t second : {0xB0, 0x54, 0x21}) {
         const std::uint8_t token[2] = {0x7F, second};
         EXPECT_EQ(ApplyBinaryToken(token, &a, &b, &r, kRadians, kComplex), 0);
@@ -300,7 +328,7 @@ TEST_F(StoredReferences, ListsByLayout)
     const complex_bcd z = Value("1,2"), seven = Value("7");
     ASSERT_EQ(ListSetElement(0, 2, 2, &z), 0); // the item grows an imaginary block: 72 bytes
     ASSERT_EQ(ListSetElement(0, 1, 3, &seven), 0);
-    complex_bcd r;
+    complex_bcd r{};
     ASSERT_EQ(ListRefByNumber(1, &r), 1);
     EXPECT_EQ(r.re.b[0], 0x20);
     EXPECT_EQ(RefCellCount(&r.re), 3);
@@ -325,7 +353,7 @@ TEST_F(StoredReferences, ListOfUnexpectedSizeIsMemoryError)
     char name[12] = {};
     ListItemName(0, 4, name);
     ASSERT_EQ(McsCreateByKind(MCS_KIND_LIST, name, static_cast<std::uint32_t>(item.size()), item.data()), MCS_OK);
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(ListRefByNumber(4, &r), 0);
     EXPECT_EQ(Show(r.re), "ERR 4");
 }
@@ -338,7 +366,7 @@ TEST_F(StoredReferences, MatrixOfUnexpectedSizeIsMemoryError)
     char name[12] = {};
     MatItemName(5, name);
     ASSERT_EQ(McsCreateByKind(MCS_KIND_MATRIX, name, static_cast<std::uint32_t>(item.size()), item.data()), MCS_OK);
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(MatrixRefByNumber(5, &r), 0);
     EXPECT_EQ(Show(r.re), "ERR 4");
     EXPECT_EQ(MatrixRefByToken('E', &r), 0);
@@ -349,7 +377,7 @@ TEST_F(StoredReferences, MatricesByTokenAndLastAnswers)
 {
     ASSERT_EQ(MatCreate(0, 1, 1), 0);
     ASSERT_EQ(MatCreate(17, 2, 3), 0);
-    complex_bcd r;
+    complex_bcd r{};
     ASSERT_EQ(MatrixRefByToken(0xC0, &r), 1); // Mat Ans: matrix 0
     EXPECT_EQ(r.re.b[0], 0x30);
     EXPECT_EQ(RefCellCount(&r.re), 1);

@@ -84,12 +84,17 @@ TEST(ValueKinds, FormsAreToldByBytesZeroAndOne)
     }
 }
 
-TEST(ValueKinds, MakeErrorValueWritesTwoBytesOnly)
+// An error value is the same twelve bytes whatever the cell held: the digits of a
+// number and the bytes past them are cleared.
+TEST(ValueKinds, MakeErrorValueWritesTheWholeCell)
 {
-    oneside_bcd c = Cell({0x10, 0x05, 0x12, 0x34}, 0x00);
+    oneside_bcd c = Cell({0x10, 0x05, 0x12, 0x34}, 0x77);
     EXPECT_EQ(MakeErrorValue(kErrDimension, &c), &c);
-    EXPECT_EQ(BytesToHex(c.b, 12), "F00912340000000000000000");
+    EXPECT_EQ(BytesToHex(c.b, 12), "F00900000000000000000000");
     EXPECT_EQ(ValueErrorCode(&c), 9u);
+    complex_bcd v{Cell({0x90, 0x03}, 0x55), Cell({0x10, 0x04}, 0x55)};
+    EXPECT_EQ(MakeErrorResult(kErrMath, &v), &v);
+    EXPECT_EQ(BytesToHex(v.re.b, 12) + BytesToHex(v.im.b, 12), "F003" + std::string(44, '0'));
 }
 
 TEST(ValuePairs, FromPairKeepsTheNormalForm)
@@ -147,7 +152,7 @@ TEST(ValuePairs, FromPairAcceptsPartsInsideTheResult)
 
 TEST(ValuePairs, ToPair)
 {
-    complex_bcd v{}, pair;
+    complex_bcd v{}, pair{};
     v.re = Cell({0x90, 0x03});
     v.im = Cell({0x10, 0x04});
     ValueToComplexPair(&v, &pair);

@@ -348,7 +348,7 @@ TEST(ValueDispatch, RealListAndMatrixConjugatesAreTheSameReference)
     const McsHandle handle = HandleHeapAlloc(36);
     complex_bcd list = Operand("L");
     for (int i = 0; i < 4; ++i) list.re.b[8 + i] = std::uint8_t(handle >> (8 * i));
-    complex_bcd r;
+    complex_bcd r{};
     ValueConjugate(&list, &r);
     EXPECT_EQ(std::memcmp(r.re.b, list.re.b, 12), 0);
     const complex_bcd matrix = Operand("M");
@@ -363,7 +363,7 @@ std::pair<std::string, std::string> ListPair(const complex_bcd& ref)
     EXPECT_EQ(ref.re.b[0], 0x20);
     EXPECT_EQ(RefCellCount(&ref.re), 2);
     const McsHandle handle = RefCellHandle(&ref.re);
-    oneside_bcd first, second;
+    oneside_bcd first{}, second{};
     std::memcpy(first.b, HandleHeapBlock(handle), 12);
     std::memcpy(second.b, HandleHeapBlock(handle) + 12, 12);
     HandleHeapFree(handle);
@@ -373,7 +373,7 @@ std::pair<std::string, std::string> ListPair(const complex_bcd& ref)
 TEST(ValueDispatch, CoordinateConversionsGiveNewTwoElementLists)
 {
     const complex_bcd three = Operand("3"), four = Operand("4"), two = Operand("2"), zero = Operand("0");
-    complex_bcd r;
+    complex_bcd r{};
     ValueToPolar(&three, &four, &r, kDegrees);
     EXPECT_EQ(ListPair(r).first, Show("5"));
     ValueToRectangular(&two, &zero, &r, kDegrees);

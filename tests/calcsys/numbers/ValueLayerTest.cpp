@@ -14,7 +14,7 @@ namespace {
 complex_bcd Value(const char* re, const char* im)
 {
     const oneside_bcd r = Num(re), i = Num(im);
-    complex_bcd v;
+    complex_bcd v{};
     return *ValueFromComplexPair(&r, &i, &v);
 }
 
@@ -59,7 +59,7 @@ TEST(ValueLayer, RealPart)
 TEST(ValueLayer, ServicesOfTheMemoryAndCsvCode)
 {
     // A CSV field read, scaled, cleaned and checked against bounds.
-    oneside_bcd v = Scratch(), t = Scratch(), bound;
+    oneside_bcd v = Scratch(), t = Scratch(), bound{};
     TextToValue("12.5E3", &v);
     EXPECT_EQ(ValueErrorCode(&v), 0u);
     EXPECT_EQ(ValueKind(&v), 1);

@@ -69,14 +69,14 @@ std::vector<oneside_bcd> HardCells()
 oneside_bcd ElementResult(const ArithmeticCase& c, const oneside_bcd& x, const oneside_bcd& y)
 {
     const complex_bcd a = Real(x), b = Real(y);
-    complex_bcd r;
+    complex_bcd r{};
     c.value(&a, &b, &r, 1);
     return r.re;
 }
 
 oneside_bcd CellOf(const std::string& hex)
 {
-    oneside_bcd cell;
+    oneside_bcd cell{};
     HexToBytes(hex, cell.b, 12);
     return cell;
 }
@@ -87,7 +87,7 @@ protected:
     {
         std::vector<complex_bcd> e;
         for (const oneside_bcd& c : cells) e.push_back(Real(c));
-        complex_bcd v;
+        complex_bcd v{};
         return *MakeListRef(&v, NewArray(e, false), static_cast<int>(e.size()), 1);
     }
 
@@ -95,7 +95,7 @@ protected:
     {
         std::vector<complex_bcd> e;
         for (const oneside_bcd& c : cells) e.push_back(Real(c));
-        complex_bcd v;
+        complex_bcd v{};
         return *MakeMatrixRef(&v, NewArray(e, false), rows, columns, 1);
     }
 
@@ -129,7 +129,7 @@ protected:
             }
         }
         const complex_bcd a = List(xs), b = List(ys);
-        complex_bcd r;
+        complex_bcd r{};
         c.value(&a, &b, &r, 1);
         if (error != 0) {
             EXPECT_EQ(ValueErrorCode(&r), error) << c.name;
@@ -186,7 +186,7 @@ TEST_F(WorkingArrayDifferentialTest, AListWithANumberTakesTheNumberForEveryEleme
                     if (error == 0) error = ValueErrorCode(&e);
                     expected.push_back(BytesToHex(e.b, 12));
                 }
-                complex_bcd r;
+                complex_bcd r{};
                 c.value(listFirst ? &list : &scalar, listFirst ? &scalar : &list, &r, 1);
                 if (error != 0) {
                     EXPECT_EQ(ValueErrorCode(&r), error) << c.name << " " << number;
@@ -204,7 +204,7 @@ TEST_F(WorkingArrayDifferentialTest, AnOverflowingElementStillGivesMaError)
     const std::vector<oneside_bcd> xs = {Num("1"), Num("9.99999999999999E99"), Num("2")};
     const std::vector<oneside_bcd> ys = {Num("2"), Num("9.99999999999999E99"), Num("3")};
     const complex_bcd a = List(xs), b = List(ys);
-    complex_bcd r;
+    complex_bcd r{};
     ValueAdd(&a, &b, &r, 1);
     EXPECT_EQ(ValueErrorCode(&r), static_cast<unsigned>(kErrMath));
     ValueMultiply(&a, &b, &r, 1);
@@ -224,7 +224,7 @@ std::vector<std::string> ProductByElements(int rows, int inner, int columns, con
             complex_bcd sum{};
             for (int t = 0; t < inner; ++t) {
                 const complex_bcd x = Real(a[i * inner + t]), y = Real(b[t * columns + j]);
-                complex_bcd p;
+                complex_bcd p{};
                 ValueMultiply(&x, &y, &p, 1);
                 ValueAdd(&sum, &p, &sum, 1);
             }
@@ -245,7 +245,7 @@ TEST_F(WorkingArrayDifferentialTest, MatrixProductGivesTheElementPathsBytes)
         for (int k = 0; k < inner * columns; ++k) b.push_back(RandomCell(rng, round % 2 == 0 ? 0 : -20));
         if (round == 7) a[0] = Num("1a3"); // one fraction: that row takes the element path
         const complex_bcd A = Matrix(rows, inner, a), B = Matrix(inner, columns, b);
-        complex_bcd r;
+        complex_bcd r{};
         ValueMultiply(&A, &B, &r, 1);
         const std::vector<std::string> expected = ProductByElements(rows, inner, columns, a, b);
         unsigned error = 0;
@@ -276,7 +276,7 @@ Sums SumsByElements(const std::vector<oneside_bcd>& xs, const oneside_bcd& mean)
     const complex_bcd m = Real(mean);
     for (const oneside_bcd& cell : xs) {
         const complex_bcd x = Real(cell);
-        complex_bcd sq, d;
+        complex_bcd sq{}, d{};
         ValueAdd(&sumX, &x, &sumX, 0);
         ValueSquare(&x, &sq, 0);
         ValueAdd(&sumX2, &sq, &sumX2, 0);
@@ -299,7 +299,7 @@ std::string Figure(const oneside_bcd& cell)
 
 std::string Figure(const std::string& hex)
 {
-    oneside_bcd cell;
+    oneside_bcd cell{};
     HexToBytes(hex, cell.b, 12);
     return Figure(cell);
 }
@@ -316,14 +316,14 @@ TEST_F(WorkingArrayDifferentialTest, ListSumsGiveTheElementPathsBytes)
         if (round == 6) xs[0] = Num("9.99999999999999E99"); // its square overflows: from the first element
         if (round == 9) xs.back() = Num("0");
         const complex_bcd list = List(xs);
-        ListFigures f;
+        ListFigures f{};
         ListSums(&list, &f);
         const Sums expected = SumsByElements(xs, f.mean);
         EXPECT_EQ(Figure(f.sumX), Figure(expected.sumX)) << round;
         EXPECT_EQ(Figure(f.sumX2), Figure(expected.sumX2)) << round;
         // The deviations come from s alone: s/n rooted and cleaned.
         if (ValueErrorCode(&f.sumX2) == 0 && ValueErrorCode(&f.sumX) == 0) {
-            complex_bcd s{}, nCell{}, variance, root;
+            complex_bcd s{}, nCell{}, variance{}, root{};
             ASSERT_TRUE(HexToBytes(expected.s, s.re.b, 12));
             nCell.re = f.n;
             ValueDivide(&s, &nCell, &variance, 0);

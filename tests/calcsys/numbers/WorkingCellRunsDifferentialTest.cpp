@@ -72,7 +72,7 @@ void ExpectSameRuns(const std::vector<oneside_bcd>& a, const std::vector<oneside
 
 oneside_bcd Cell(const std::string& hex)
 {
-    oneside_bcd c;
+    oneside_bcd c{};
     HexToBytes(hex, c.b, 12);
     return c;
 }
@@ -191,7 +191,7 @@ TEST(WorkingCellRunsDifferentialTest, RawBytesGiveTheWorkingFormsBytes)
         std::vector<oneside_bcd> a, b;
         for (int k = 0; k < 8; ++k)
             for (std::vector<oneside_bcd>* side : {&a, &b}) {
-                oneside_bcd c;
+                oneside_bcd c{};
                 for (std::uint8_t& x : c.b) x = static_cast<std::uint8_t>(byte(rng));
                 if (byte(rng) < 200) { // mostly decimal nibbles with a known sign code
                     for (int i = 1; i < 9; ++i) c.b[i] = static_cast<std::uint8_t>(nibble(rng) << 4 | nibble(rng));

@@ -29,7 +29,7 @@ std::string Bytes(const complex_bcd& v) { return BytesToHex(v.re.b, 12) + " " + 
 
 complex_bcd Pair(const oneside_bcd& re, const oneside_bcd& im)
 {
-    complex_bcd p;
+    complex_bcd p{};
     p.re = re;
     p.im = im;
     return p;
@@ -60,7 +60,7 @@ complex_bcd PackedProduct(const complex_bcd& z, const complex_bcd& w)
 // g sqrt(1 + (s/g)^2) for two non-zero parts, every step packed.
 oneside_bcd PackedModulus(const complex_bcd& z)
 {
-    oneside_bcd x, y;
+    oneside_bcd x{}, y{};
     RealAbs(&z.re, &x);
     RealAbs(&z.im, &y);
     const bool xLarger = packed_real_reference::Compare(&x, &y) != 2;
@@ -101,7 +101,7 @@ oneside_bcd RandomPart(std::mt19937& rng)
 
 void CheckProduct(const complex_bcd& z, const complex_bcd& w, int& failures)
 {
-    complex_bcd r;
+    complex_bcd r{};
     ComplexMultiply(&z, &w, &r);
     const complex_bcd expected = PackedProduct(z, w);
     // A part that packs as an error leaves the formula's order of errors to
@@ -118,7 +118,7 @@ void CheckProduct(const complex_bcd& z, const complex_bcd& w, int& failures)
 void CheckModulus(const complex_bcd& z, int& failures)
 {
     if (IsZero(z.re) || IsZero(z.im)) return; // the axis cases take the packed path
-    complex_bcd r;
+    complex_bcd r{};
     ComplexAbs(&z, &r);
     const oneside_bcd expected = PackedModulus(z);
     if (ValueErrorCode(&expected) != 0) {
@@ -162,9 +162,9 @@ TEST(WorkingComplexDifferentialTest, PartsTheFormDoesNotTakeKeepTheExactPaths)
     // Fractions multiply exactly: (1/3 + 1/2 i)(3 + 2i) = 0 + 13/6 i, the
     // exact real operations' bytes.
     const complex_bcd z = Pair(Num("1a3"), Num("1a2")), w = Pair(Num("3"), Num("2"));
-    complex_bcd r;
+    complex_bcd r{};
     ComplexMultiply(&z, &w, &r);
-    oneside_bcd p, q, im;
+    oneside_bcd p{}, q{}, im{};
     RealMultiply(&z.re, &w.im, &p);
     RealMultiply(&z.im, &w.re, &q);
     RealAddClean(&p, &q, &im);
@@ -183,7 +183,7 @@ TEST(WorkingComplexDifferentialTest, TheSquareRootOfAGeneralValueStandsOnTheModu
 {
     // sqrt(3 + 4i) = 2 + i through the modulus 5.
     const complex_bcd z = Pair(Num("3"), Num("4"));
-    complex_bcd r;
+    complex_bcd r{};
     ComplexSqrt(&z, &r);
     EXPECT_EQ(Show(r.re), Show("2"));
     EXPECT_EQ(Show(r.im), Show("1"));

@@ -132,7 +132,7 @@ protected:
         ExpectSameBothWays(
             texts,
             [](const complex_bcd& list) {
-                complex_bcd r, sum;
+                complex_bcd r{}, sum{};
                 std::memset(&r, 0xA5, sizeof r);
                 std::memset(&sum, 0xA5, sizeof sum);
                 const int k = ListPercent(&list, &r, &sum);
@@ -263,7 +263,7 @@ TEST_F(WorkingListFoldDifferentialTest, RawElementCellsGiveThePackedBytes)
         };
     };
     const auto percent = [](complex_bcd& list) {
-        complex_bcd r, sum;
+        complex_bcd r{}, sum{};
         std::memset(&r, 0xA5, sizeof r);
         std::memset(&sum, 0xA5, sizeof sum);
         const int k = ListPercent(&list, &r, &sum);

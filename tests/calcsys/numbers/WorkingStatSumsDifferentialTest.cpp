@@ -120,13 +120,13 @@ const SumUnderTest kSums[] = {
      }},
     {"weighted figures", true,
      [](const complex_bcd& X, const complex_bcd&, const complex_bcd& F) {
-         ListFigures figures;
+         ListFigures figures{};
          const int k = ListSumsWeighted(&X, &F, &figures);
          return Outcome{k, Hex(figures)};
      }},
     {"figures", true,
      [](const complex_bcd& X, const complex_bcd&, const complex_bcd&) {
-         ListFigures figures;
+         ListFigures figures{};
          const int k = ListSums(&X, &figures);
          return Outcome{k, Hex(figures)};
      }},
@@ -257,7 +257,7 @@ TEST_F(WorkingStatSumsDifferentialTest, ErrorCellsAndOverflowGiveThePackedBytes)
     ExpectSameBothWays(
         [&] {
             const complex_bcd X = HeapList({"1", "2", "3", "4"}), F = withError({"1", "1", "2", "1"}, 3);
-            ListFigures figures;
+            ListFigures figures{};
             const int k = ListSumsWeighted(&X, &F, &figures);
             Release({&X, &F});
             return Outcome{k, Hex(figures)};
@@ -367,7 +367,7 @@ TEST_F(WorkingStatSumsDifferentialTest, ListArithmeticGivesThePackedBytes)
                     [&] {
                         const complex_bcd X = HeapList(x);
                         const complex_bcd Y = byNumber ? Value(y[0]) : HeapList(y);
-                        complex_bcd r;
+                        complex_bcd r{};
                         operation(&X, &Y, &r, 0);
                         Outcome out;
                         if (ValueErrorCode(&r) != 0) {

@@ -192,7 +192,7 @@ class ZoomFactorTest : public FuncMemoryTest {
 protected:
     static long Factor(int axis)
     {
-        oneside_bcd v;
+        oneside_bcd v{};
         return ValueToLong(FactorGet(axis, &v));
     }
 };

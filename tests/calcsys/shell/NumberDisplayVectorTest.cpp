@@ -63,7 +63,7 @@ std::string RunLine(int entry, const VectorLine& l)
 {
     if (!l.Shape(7, 4)) return "bad line: " + DescribeVectorLine(l);
     long arg = 0;
-    complex_bcd v;
+    complex_bcd v{};
     std::uint8_t setup[10], state[kStateCount];
     if (!ParseLong(l.t[1], arg) || !ParseHexView(l.t[2], v.re.b, 24) || !ParseHexView(l.t[3], setup, 10) ||
         !ParseHexView(l.t[6], state, kStateCount))

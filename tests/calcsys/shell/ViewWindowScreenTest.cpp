@@ -57,7 +57,7 @@ protected:
     }
     static oneside_bcd Value(const char* text)
     {
-        oneside_bcd v;
+        oneside_bcd v{};
         TextToValue(text, &v);
         return v;
     }

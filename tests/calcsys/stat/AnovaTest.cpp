@@ -27,7 +27,7 @@ using Texts = std::vector<std::string>;
 bool Same(const oneside_bcd& got, const char* want)
 {
     const oneside_bcd w = Num(want);
-    return std::memcmp(got.b, w.b, 9) == 0;
+    return std::memcmp(got.b, w.b, 12) == 0;
 }
 
 void List(int n, const Texts& cells)
@@ -44,7 +44,7 @@ std::string WorkItems()
 {
     std::string s;
     for (int list = 101; list <= 108; ++list) {
-        oneside_bcd probe;
+        oneside_bcd probe{};
         if (StatListGet(list, 1, &probe) != 4) s += (s.empty() ? "" : ",") + std::to_string(list);
     }
     int rows = 0, columns = 0;
@@ -144,7 +144,7 @@ TEST_F(Anova, TwoFactorBalancedTableAndCellMeans)
     const char* means[2][3] = {{"4", "7", "2"}, {"8", "5", "10"}};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 3; ++j) {
-            oneside_bcd c;
+            oneside_bcd c{};
             ASSERT_EQ(StatMatGet(0, i + 1, j + 1, &c), 0);
             oneside_bcd d = Num(means[i][j]);
             RealSubtract(&c, &d, &d);

@@ -151,7 +151,7 @@ std::string RunList(const Tokens& t)
     const std::vector<Cell> want = CellList(t[9]);
     if (StatListSize(0) != static_cast<int>(want.size())) return bad + " answer list size";
     for (std::size_t i = 0; i < want.size(); ++i) {
-        Cell got;
+        Cell got{};
         StatListGet(0, static_cast<int>(i + 1), &got);
         if (!SameCell(got, want[i])) bad += " a" + std::to_string(i + 1) + " got " + HexOf(got);
     }

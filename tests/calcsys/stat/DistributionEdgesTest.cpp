@@ -2,6 +2,7 @@
 // range checks on an exact fraction, Break typed during the long loops, list
 // mode's refusals, and a few results read as numbers.
 #include "../../support/ShellRig.h"
+#include "../../support/StackLeftovers.h"
 
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace distribution_edges_test {
 
@@ -51,12 +53,12 @@ double Approx(const oneside_bcd& c)
 
 TEST(DistributionChecks, EachCheckPassesOrRefusesTheTableOfValues)
 {
-    oneside_bcd half, one, two;
+    oneside_bcd half{}, one{}, two{};
     RealOne(&one);
     RealTwo(&two);
     RealDivideExact(&one, &two, &half);
     ASSERT_EQ(IsFraction(&half), 1);
-    oneside_bcd error;
+    oneside_bcd error{};
     MakeErrorValue(9, &error);
     struct Row {
         oneside_bcd v;
@@ -120,26 +122,53 @@ TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
     far.c5 = Num("0");
     ASSERT_EQ(InvNormal(0, &far), 0);
     const oneside_bcd bound = Num("9.99E99");
-    EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 9), 0);
+    EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 12), 0);
     // Right with the same area clamps to the negative bound; area 1 gives the bounds themselves.
     far.tail = 1;
     ASSERT_EQ(InvNormal(0, &far), 0);
     const oneside_bcd negBound = Num("-9.99E99");
-    EXPECT_EQ(std::memcmp(far.c8.b, negBound.b, 9), 0);
+    EXPECT_EQ(std::memcmp(far.c8.b, negBound.b, 12), 0);
     far.tail = 0;
     far.c3 = Num("1");
     ASSERT_EQ(InvNormal(0, &far), 0);
-    EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 9), 0);
-    EXPECT_EQ(std::memcmp(far.c9.b, negBound.b, 9), 0);
+    EXPECT_EQ(std::memcmp(far.c8.b, bound.b, 12), 0);
+    EXPECT_EQ(std::memcmp(far.c9.b, negBound.b, 12), 0);
+}
+
+// The results are whole cells, bytes 9-11 zero, whatever the stack held: the
+// steps of the distributions keep their cells in locals of their own.
+TEST(DistributionResults, ResultCellsHoldNoLeftoverBytes)
+{
+    const auto run = [](std::uint8_t fill) {
+        NormalDistRecord n{};
+        n.tail = -1;
+        n.c3 = Num("0.975");
+        n.c4 = Num("1");
+        n.c5 = Num("0");
+        const oneside_bcd level = Num("0.95");
+        LeaveOnStack(fill);
+        EXPECT_EQ(InvNormalCore(0, &n, &level, 1), 0);
+        TDistRecord t{};
+        t.c3 = Num("0.95");
+        t.c4 = Num("5");
+        LeaveOnStack(fill);
+        EXPECT_EQ(InvStudentT(0, &t), 0);
+        return std::vector<oneside_bcd>{n.c8, t.c7, t.c8};
+    };
+    const std::vector<oneside_bcd> a = run(0xA5), b = run(0x5A);
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(std::memcmp(a[k].b, b[k].b, 12), 0) << k;
+        EXPECT_EQ(a[k].b[9] | a[k].b[10] | a[k].b[11], 0) << k;
+    }
 }
 
 TEST(DistributionResults, StdNormalDensityAtZeroIsTheConstantItself)
 {
     const oneside_bcd zero = Num("0");
-    oneside_bcd out;
+    oneside_bcd out{};
     EXPECT_EQ(StdNormalDensity(&zero, &out, nullptr, 0), 0);
     const oneside_bcd c = Num("0.398942280401432");
-    EXPECT_EQ(std::memcmp(out.b, c.b, 9), 0);
+    EXPECT_EQ(std::memcmp(out.b, c.b, 12), 0);
 }
 
 class DistributionBreak : public ::testing::Test {
@@ -161,7 +190,7 @@ protected:
 TEST_F(DistributionBreak, AcDuringALongIncompleteBetaGivesBreakInWAndLeavesW1)
 {
     const oneside_bcd a = Num("2000"), b = Num("3000"), x = Num("0.4"), y = Num("0.6");
-    oneside_bcd w, w1 = Num("7");
+    oneside_bcd w{}, w1 = Num("7");
     const int code = Run(
         [&] {
             RegIncompleteBeta(&a, &b, &x, &y, &w, &w1);
@@ -170,7 +199,7 @@ TEST_F(DistributionBreak, AcDuringALongIncompleteBetaGivesBreakInWAndLeavesW1)
         KeyScript().WhileRunning("AC", 5));
     EXPECT_EQ(code, 1);
     const oneside_bcd seven = Num("7");
-    EXPECT_EQ(std::memcmp(w1.b, seven.b, 9), 0);
+    EXPECT_EQ(std::memcmp(w1.b, seven.b, 12), 0);
 }
 
 TEST_F(DistributionBreak, AcDuringTheTSeriesGivesBreak)
@@ -197,7 +226,7 @@ TEST_F(DistributionBreak, ListModeStopsAtAcWithTheResultsSoFar)
     }
     EXPECT_EQ(Run([&] { return PoissonPd(1, &r); }, KeyScript().WhileRunning("AC", 3)), 1);
     ASSERT_EQ(StatListSize(0), count);
-    oneside_bcd third, fourth;
+    oneside_bcd third{}, fourth{};
     StatListGet(0, 3, &third);
     StatListGet(0, 4, &fourth);
     EXPECT_GT(Approx(third), 0.2);

@@ -64,7 +64,7 @@ protected:
     {
         Texts out;
         for (int i = 1; i <= StatListSize(n); ++i) {
-            oneside_bcd v;
+            oneside_bcd v{};
             StatListGet(n, i, &v);
             out.push_back(Show(v));
         }
@@ -77,7 +77,7 @@ protected:
         Texts out;
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= columns; ++c) {
-                oneside_bcd v;
+                oneside_bcd v{};
                 StatMatGet(m, r, c, &v);
                 out.push_back(Show(v));
             }
@@ -134,7 +134,7 @@ TEST_F(Householder, ExtendingAFactorisationEqualsFactorisingAtOnce)
     ASSERT_EQ(HouseholderSolve(kX2, kD2, kY, 1, 2, &rss, 1, kW, 0, 1), 0);
     EXPECT_EQ(ListTexts(kW), once);
     EXPECT_EQ(Show(rss), onceRss);
-    oneside_bcd c;
+    oneside_bcd c{};
     ASSERT_EQ(StatListGet(kW, 1, &c), 0);
     EXPECT_TRUE(Near(c, "1")) << Show(c);
     ASSERT_EQ(StatListGet(kW, 2, &c), 0);
@@ -151,7 +151,7 @@ TEST_F(Householder, AColumnOfOnesFitsTheMean)
     ASSERT_EQ(HouseholderQR(kX, kD, 1, 1), 0);
     oneside_bcd rss = Scratch();
     ASSERT_EQ(HouseholderSolve(kX, kD, kY, 1, 1, &rss, 1, kW, 0, 1), 0);
-    oneside_bcd c;
+    oneside_bcd c{};
     ASSERT_EQ(StatListGet(kW, 1, &c), 0);
     EXPECT_TRUE(Near(c, "2.5")) << Show(c);
     EXPECT_TRUE(Near(rss, "5")) << Show(rss);

@@ -76,7 +76,7 @@ protected:
     {
         Texts out;
         for (int i = 1; i <= StatListResultLength(); ++i) {
-            oneside_bcd v;
+            oneside_bcd v{};
             GetStatListResultItem(i, &v);
             out.push_back(Show(v));
         }

@@ -63,14 +63,14 @@ std::string RunLine(int opIndex, const VectorLine& l)
     if (arrow + 1 >= l.count) return "no arrow";
     const int before = UsedHeapSlots();
     std::string mismatch;
-    Token want;
+    Token want{};
     if (!Parse(l.t[arrow + 1], want)) return "bad result";
     if (op <= MedW) {
         std::vector<Token> in;
         if (!ParseAll(l, 1, arrow, in)) return "bad operand";
         mismatch = RunQuartile(op, in, want);
     } else if (op == Max || op == Min) {
-        Token list;
+        Token list{};
         if (!Parse(l.t[1], list)) return "bad operand";
         StoreList(list, 1);
         complex_bcd r{};
@@ -81,7 +81,7 @@ std::string RunLine(int opIndex, const VectorLine& l)
             mismatch = code != 0 ? "returned " + std::to_string(code) : Compare(r, want);
     } else {
         int selector = 0;
-        Token list, freq;
+        Token list{}, freq{};
         if (!ParseInt(l.t[1], selector) || !Parse(l.t[2], list)) return "bad operand";
         const bool withFreq = l.t[3] != "-";
         if (withFreq && !Parse(l.t[3], freq)) return "bad operand";

@@ -417,10 +417,10 @@ TEST_F(Regression, CurvesOfEachType)
         {8, {"1"}, "0", "ERR 3"},
     };
     for (const Case& c : cases) {
-        oneside_bcd k[5];
+        oneside_bcd k[5]{};
         for (int i = 0; i < 5; ++i) k[i] = Num(i < int(c.coefficients.size()) ? c.coefficients[i].c_str() : "0");
         const oneside_bcd x = Num(c.x);
-        oneside_bcd y;
+        oneside_bcd y{};
         const int rc = EvalRegressionModel(c.type, k, &x, &y);
         if (c.y.rfind("ERR", 0) == 0) {
             EXPECT_EQ(Show(y), c.y) << c.type << " at " << c.x;
@@ -436,7 +436,7 @@ TEST_F(Regression, SinusoidalCurveIsInRadiansUnderDegrees)
 {
     const oneside_bcd k[5] = {Num("1"), Num("1"), Num("0"), Num("0"), Num("0")};
     const oneside_bcd x = Num("1.5707963267949");
-    oneside_bcd radians, degrees;
+    oneside_bcd radians{}, degrees{};
     SetupSetByte(SETUP_ANGLE, 1);
     ASSERT_EQ(EvalRegressionModel(17, k, &x, &radians), 0);
     SetupSetByte(SETUP_ANGLE, 0);

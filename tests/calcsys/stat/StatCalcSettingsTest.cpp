@@ -109,7 +109,7 @@ TEST_F(StatSettings, FirstSheetGraphWriteMakesTheItemFromTheViewWindow)
     ASSERT_EQ(WriteSheetStatGraphRecords(records), 0);
     const std::vector<std::uint8_t> item = Item("@SSHEET", "@SG_CND");
     ASSERT_EQ(item.size(), 184u);
-    oneside_bcd start, width;
+    oneside_bcd start{}, width{};
     std::memcpy(start.b, item.data(), 12);
     std::memcpy(width.b, item.data() + 12, 12);
     EXPECT_EQ(Show(start), Show("-4.5"));
@@ -172,7 +172,7 @@ int WriteHistogram()
 }
 int ReadHistogram()
 {
-    oneside_bcd start, width;
+    oneside_bcd start{}, width{};
     return ReadHistogramRange(&start, &width);
 }
 
@@ -215,7 +215,7 @@ TEST_F(StatSettings, TheHistogramWriteOnAWrongSizedItemStartsFromTheDefaultRecor
         EXPECT_EQ(records[k].graphType, 1);
         EXPECT_EQ(records[k].markType, 2);
     }
-    oneside_bcd start, width;
+    oneside_bcd start{}, width{};
     ASSERT_EQ(ReadHistogramRange(&start, &width), 0);
     EXPECT_EQ(Show(start), Show("2"));
     EXPECT_EQ(Show(width), Show("3"));

@@ -50,7 +50,7 @@ std::vector<std::uint8_t> Item(const char* dir, const char* name)
 
 std::string Cell(const std::vector<std::uint8_t>& item, std::size_t offset)
 {
-    oneside_bcd c;
+    oneside_bcd c{};
     std::memcpy(c.b, item.data() + offset, sizeof c.b);
     return Show(c);
 }
@@ -93,7 +93,7 @@ TEST_F(StatGraphSettings, WithoutAViewWindowTheInitialOneIsMade)
     EXPECT_EQ(Cell(item, 0), Show("-6.3"));
     EXPECT_EQ(Cell(item, 12), Show("1"));
     EXPECT_EQ(Hex(item.data() + 24, 70, 2), kDefaultRecords);
-    ViewWindow window;
+    ViewWindow window{};
     EXPECT_EQ(VWinGet(&window), 0);
 }
 
@@ -134,7 +134,7 @@ TEST_F(StatGraphSettings, HistogramRangeBounds)
         StoreGraphSettings("3", "2");
         const oneside_bcd s = Num(c.start), w = Num(c.width);
         EXPECT_EQ(WriteHistogramRange(&s, &w), c.result);
-        oneside_bcd start, stored;
+        oneside_bcd start{}, stored{};
         ASSERT_EQ(ReadHistogramRange(&start, &stored), 0);
         EXPECT_EQ(Show(start), Show(c.storedStart));
         EXPECT_EQ(Show(stored), Show(c.storedWidth));

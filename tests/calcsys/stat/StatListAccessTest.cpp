@@ -112,7 +112,7 @@ TEST_F(StatLists, SummaryValuesGiveTheErrorHeldInTheirValue)
 TEST_F(StatLists, SumsGiveSixRealOutputsOrTheErrorOfN)
 {
     Store(1, {"1", "2", "3", "4"});
-    complex_bcd out[6];
+    complex_bcd out[6]{};
     ASSERT_EQ(StatListSums(1, 0, out), 0);
     const char* want[] = {"4", "2.5", "10", "30"};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(Show(out[k].re), Show(want[k])) << k;
@@ -298,7 +298,7 @@ TEST_F(StatLists, RealsCancelToZeroAndCleanTheirNoise)
 {
     const oneside_bcd one = Num("1"), near = Num("0.99999999999999"), tiny = Num("5E-14");
     const oneside_bcd minusNear = Num("-0.99999999999999");
-    oneside_bcd out;
+    oneside_bcd out{};
     EXPECT_EQ(Show(*StatRealSub(&one, &near, &out)), Show("0"));
     EXPECT_EQ(Show(*StatRealAdd(&one, &minusNear, &out)), Show("0"));
     EXPECT_EQ(Show(*StatRealAdd(&one, &tiny, &out)), Show("1"));

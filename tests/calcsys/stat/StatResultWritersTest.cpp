@@ -79,7 +79,7 @@ TEST_F(StatResultWriters, AnEmptyAnswerListLeavesNoListResult)
     ASSERT_EQ(CopyAnswerToListResult(), 0);
     ASSERT_EQ(StatListResultLength(), 3);
     for (int i = 0; i < 3; ++i) {
-        oneside_bcd out;
+        oneside_bcd out{};
         ASSERT_EQ(GetStatListResultItem(i + 1, &out), 0);
         EXPECT_EQ(Show(out), Show(values[i].re)) << i;
     }

@@ -39,7 +39,7 @@ bool Near(const oneside_bcd& got, const char* want, int digits = 9)
 bool Same(const oneside_bcd& got, const char* want)
 {
     const oneside_bcd w = Num(want);
-    return std::memcmp(got.b, w.b, 9) == 0;
+    return std::memcmp(got.b, w.b, 12) == 0;
 }
 
 template <typename Record>
@@ -379,7 +379,7 @@ TEST_F(StatTests, ChiSquareTestLeavesTheExpectedCounts)
     ASSERT_EQ(rows * 10 + cols, 22);
     const char* want[] = {"12", "18", "28", "42"};
     for (int i = 0; i < 4; ++i) {
-        oneside_bcd e;
+        oneside_bcd e{};
         ASSERT_EQ(StatMatGet(0, i / 2 + 1, i % 2 + 1, &e), 0);
         EXPECT_TRUE(Near(e, want[i], 13)) << i;
     }
@@ -396,7 +396,7 @@ TEST_F(StatTests, ChiSquareTestLeavesTheExpectedCounts)
     Matrix(5, 2, 2, {"0", "2", "0", "3"});
     r.observed = 5;
     EXPECT_EQ(ChiSquareTest(&r), 3);
-    oneside_bcd e;
+    oneside_bcd e{};
     ASSERT_EQ(StatMatGet(0, 1, 2, &e), 0);
     EXPECT_TRUE(Same(e, "2"));
     ASSERT_EQ(StatMatGet(0, 2, 2, &e), 0);
@@ -447,7 +447,7 @@ TEST_F(StatTests, FTestRatioLimitIsTheRootOfTheBoundToNineDigits)
 {
     const oneside_bcd k = Num("9.99499875E+49");
     const std::uint8_t bytes[12] = {0x14, 0x99, 0x99, 0x49, 0x98, 0x75, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(std::memcmp(k.b, bytes, 9), 0);
+    EXPECT_EQ(std::memcmp(k.b, bytes, 12), 0);
     auto r = Fresh<TwoSampleFTestRecord>();
     r.tail = 0;
     r.sx2 = Num("1");

@@ -196,7 +196,7 @@ TEST_F(StatTestVectors, ReplayDigitForDigit)
                 if (v != std::atoi(t[i].c_str())) bad += " field " + std::to_string(field) + " " + std::to_string(v);
                 at += 4;
             } else {
-                Cell c;
+                Cell c{};
                 std::memcpy(&c, record.data() + at, 12);
                 if (!SameCell(c, Hex(t[i]))) bad += " field " + std::to_string(field) + " got " + HexOf(c);
                 at += 12;

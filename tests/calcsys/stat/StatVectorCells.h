@@ -1,6 +1,6 @@
 // The cells of the statistics models' vector files: 24 hex digits a cell, lists as cells joined by
-// commas; a computed cell matches the model's when bytes 0-8 of a number (bytes 0-1 of an error value)
-// agree.
+// commas; a computed cell matches the model's when all twelve bytes agree (a number's bytes 9-11 and an
+// error value's bytes 2-11 are zero).
 #pragma once
 
 #include "calcsys/numbers/ValueCell.h"
@@ -33,11 +33,10 @@ inline std::string HexOf(const oneside_bcd& c)
     return s;
 }
 
-// Bytes 0-8 of a number, bytes 0-1 of an error value.
+// All twelve bytes.
 inline bool SameCell(const oneside_bcd& got, const oneside_bcd& want)
 {
-    const std::size_t n = ValueErrorCode(&want) != 0 ? 2 : 9;
-    return std::memcmp(got.b, want.b, n) == 0;
+    return std::memcmp(got.b, want.b, sizeof got.b) == 0;
 }
 
 inline std::vector<oneside_bcd> CellList(const std::string& text)

@@ -37,19 +37,19 @@ inline std::string Hex(const oneside_bcd& c)
 {
     static const char* digits = "0123456789ABCDEF";
     std::string s;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 12; ++i) {
         s += digits[c.b[i] >> 4];
         s += digits[c.b[i] & 15];
     }
     return s;
 }
 
-// "" when the cells agree over bytes 0-8.
+// "" when the cells agree over all twelve bytes.
 inline std::string CompareCells(const Cells& got, const Cells& want)
 {
     if (got.size() != want.size()) return "length " + std::to_string(got.size());
     for (std::size_t i = 0; i < got.size(); ++i)
-        if (std::memcmp(got[i].b, want[i].b, 9) != 0) return "element " + std::to_string(i) + " is " + Hex(got[i]);
+        if (std::memcmp(got[i].b, want[i].b, 12) != 0) return "element " + std::to_string(i) + " is " + Hex(got[i]);
     return "";
 }
 
@@ -58,7 +58,7 @@ inline complex_bcd HeapCells(const Cells& cells)
 {
     const McsHandle h = HandleHeapAlloc(static_cast<std::uint32_t>(cells.size() * sizeof(oneside_bcd)));
     if (!cells.empty()) std::memcpy(HandleHeapBlock(h), cells.data(), cells.size() * sizeof(oneside_bcd));
-    complex_bcd v;
+    complex_bcd v{};
     return *MakeListRef(&v, h, static_cast<int>(cells.size()), 1);
 }
 

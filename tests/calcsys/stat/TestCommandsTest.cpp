@@ -92,7 +92,7 @@ TEST_F(TestCommands, StoredRecordIsOpenedWithTheNewCommand)
     r.howMany = 2;
     ASSERT_EQ(SaveStatTestParams(&r), 0);
     EXPECT_EQ(OpenAndExit(kDistGeometricCd), -2);
-    StatTestParams back;
+    StatTestParams back{};
     ASSERT_EQ(LoadStatTestParams(&back), 0);
     EXPECT_EQ(back.command, kDistGeometricCd);
     EXPECT_EQ(back.graphValid, 0);
@@ -114,7 +114,7 @@ TEST_F(TestCommands, DamagedRecordIsMadeAfresh)
     r.list = 9;
     ASSERT_EQ(SaveStatTestParams(&r), 0);
     OpenAndExit(kTestChiSquare);
-    StatTestParams back;
+    StatTestParams back{};
     ASSERT_EQ(LoadStatTestParams(&back), 0);
     EXPECT_EQ(back.expected, 2);
     EXPECT_EQ(back.list, 1);

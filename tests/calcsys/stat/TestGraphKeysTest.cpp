@@ -33,7 +33,7 @@ constexpr std::uint16_t kKeySetup = 30037;
 bool SameValue(const oneside_bcd& got, const char* want)
 {
     const oneside_bcd w = Num(want);
-    return std::memcmp(got.b, w.b, 9) == 0;
+    return std::memcmp(got.b, w.b, 12) == 0;
 }
 
 // Within 1E-11 of the value.

@@ -34,7 +34,7 @@ constexpr int kSetupStatWind = 32;
 bool SameValue(const oneside_bcd& got, const char* want)
 {
     const oneside_bcd w = Num(want);
-    return std::memcmp(got.b, w.b, 9) == 0;
+    return std::memcmp(got.b, w.b, 12) == 0;
 }
 
 oneside_bcd Letter(char letter)

@@ -4,6 +4,7 @@
 #include "../memory/McsMemoryTest.h"
 #include "../numbers/RealCells.h"
 #include "../../support/MainMemoryFill.h"
+#include "../../support/StackLeftovers.h"
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
@@ -52,10 +53,28 @@ protected:
         }
         Texts out;
         for (int i = 1; i <= StatListSize(number); ++i) {
-            oneside_bcd v;
+            oneside_bcd v{};
             StatListGet(number, i, &v);
             out.push_back(Show(v));
         }
+        return out;
+    }
+
+    // The list's elements as all twelve bytes in hex, and the cells of texts alike.
+    static Texts BytesOf(int number)
+    {
+        Texts out;
+        for (int i = 1; i <= StatListSize(number); ++i) {
+            oneside_bcd v{};
+            StatListGet(number, i, &v);
+            out.push_back(BytesToHex(v.b, 12));
+        }
+        return out;
+    }
+    static Texts BytesOf(const Texts& values)
+    {
+        Texts out;
+        for (const std::string& v : values) out.push_back(BytesToHex(Num(v.c_str()).b, 12));
         return out;
     }
 
@@ -116,7 +135,7 @@ TEST_F(ResultLists, FullMemoryKeepsTheOldList)
 TEST_F(ResultLists, AnswerListWithAnErrorElementIsDeleted)
 {
     MakeList(0, {"0.5", "0.25"});
-    oneside_bcd error;
+    oneside_bcd error{};
     MakeErrorValue(3, &error);
     ASSERT_EQ(StatListSet(0, 2, &error), 0);
     MakeList(4, {"1"});
@@ -222,9 +241,10 @@ TEST_F(ResultLists, ResidualsGoToTheAnswerListAndResidList)
     EXPECT_EQ(StoreLinRegTResiduals(1, 2, &b, &a), 0) << "Resid List None";
     EXPECT_EQ(ListOf(0), Texts{"missing"});
     SetupSet(45, 6);
+    LeaveOnStack(0xA5); // the cells of each step are whole: bytes 9-11 zero
     EXPECT_EQ(StoreLinRegTResiduals(1, 2, &b, &a), 0);
     EXPECT_EQ(ListOf(0), Shown({"-0.5", "-0.5", "0.5"}));
-    EXPECT_EQ(ListOf(6), Shown({"-0.5", "-0.5", "0.5"}));
+    EXPECT_EQ(BytesOf(6), BytesOf({"-0.5", "-0.5", "0.5"}));
 }
 
 TEST_F(ResultLists, ResidualsOfAnEmptyXListChangeNothing)

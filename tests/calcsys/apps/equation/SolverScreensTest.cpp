@@ -148,7 +148,7 @@ TEST_F(SolverScreensTest, ATypedEquationIsStoredAndResetsTheBounds)
     EqSolveLimitGet(&lower, &upper);
     EXPECT_EQ(RealIsEqual(&lower, &five), 0);
     const oneside_bcd low = Num("-9E99");
-    EXPECT_EQ(std::memcmp(&lower, &low, 9), 0);
+    EXPECT_EQ(std::memcmp(&lower, &low, 12), 0);
     EXPECT_EQ(ReadTextLine(2).substr(0, 9), "«     X=");
 }
 

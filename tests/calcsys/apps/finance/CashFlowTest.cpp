@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../numbers/VectorFile.h"
+#include "FinanceCellText.h"
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -19,17 +20,7 @@ namespace cash_flow_test {
 
 using Image = std::array<std::uint8_t, kFinanceMemorySize>;
 
-std::string CellText(const oneside_bcd& v)
-{
-    if (ValueErrorCode(&v) != 0) return "E" + std::to_string(ValueErrorCode(&v));
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (int k = 0; k < 9; ++k) {
-        s.push_back(digits[v.b[k] >> 4]);
-        s.push_back(digits[v.b[k] & 0x0F]);
-    }
-    return s;
-}
+using finance_cell_text::CellText;
 
 // List m of the current list file with the flows (each "re" or "re+im").
 void StoreList(int m, const std::vector<std::string>& flows)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../../numbers/VectorFile.h"
+#include "FinanceCellText.h"
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/KeyQueue.h"
@@ -35,17 +36,7 @@ Image ImageOf(const std::array<std::string, 7>& values)
     return image;
 }
 
-std::string CellText(const oneside_bcd& v)
-{
-    if (ValueErrorCode(&v) != 0) return "E" + std::to_string(ValueErrorCode(&v));
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (int k = 0; k < 9; ++k) {
-        s.push_back(digits[v.b[k] >> 4]);
-        s.push_back(digits[v.b[k] & 0x0F]);
-    }
-    return s;
-}
+using finance_cell_text::CellText;
 
 double ToDouble(const oneside_bcd& v)
 {

@@ -80,8 +80,8 @@ TEST_F(MatrixRowOpsTest, AComplexRowScalesBothParts)
     complex_bcd v = {};
     ASSERT_EQ(MatGetElement(kMatA, 1, 1, &v), 0);
     const complex_bcd want = Value("3,6");
-    EXPECT_EQ(BytesToHex(v.re.b, 9) + " " + BytesToHex(v.im.b, 9),
-              BytesToHex(want.re.b, 9) + " " + BytesToHex(want.im.b, 9));
+    EXPECT_EQ(BytesToHex(v.re.b, 12) + " " + BytesToHex(v.im.b, 12),
+              BytesToHex(want.re.b, 12) + " " + BytesToHex(want.im.b, 12));
     EXPECT_EQ(At(kMatA, 2, 1), 3);
 }
 

@@ -72,9 +72,9 @@ std::string RunLine(int, const VectorLine& l)
     int code = 0;
     int m = 0;
     int n = 0;
-    Token k;
-    Token matrix;
-    Token want;
+    Token k{};
+    Token matrix{};
+    Token want{};
     if (!ParseInt(l.t[1], code) || !Parse(l.t[2], k) || !ParseInt(l.t[3], m) || !ParseInt(l.t[4], n) ||
         !Parse(l.t[5], matrix) || !Parse(l.t[7], want))
         return "bad tokens";

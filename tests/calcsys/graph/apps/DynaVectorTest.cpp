@@ -100,7 +100,7 @@ TEST(DynaVectorTest, LetterValuesAtAFrameMatchTheModel)
         DynaCond cond{Cell(start), Cell(start), Cell(pitch), 3, 1, 0, 0};
         oneside_bcd value{};
         DynaLetterValue(&cond, k, &value);
-        EXPECT_EQ(Hex(&value, 9), expected.substr(0, 18)) << line;
+        EXPECT_EQ(Hex(&value, 12), expected) << line;
     }
 }
 

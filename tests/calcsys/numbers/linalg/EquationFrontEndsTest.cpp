@@ -37,9 +37,9 @@ protected:
         std::string out = std::to_string(rows) + "x" + std::to_string(columns) + ":";
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= columns; ++c) {
-                complex_bcd v;
+                complex_bcd v{};
                 MatGetElement(number, r, c, &v);
-                complex_bcd p;
+                complex_bcd p{};
                 ValueToComplexPair(&v, &p);
                 out += " " + Show(p.re) + (ValueIsComplex(&v) == 1 ? "," + Show(p.im) : "");
             }
@@ -130,7 +130,7 @@ TEST_F(EquationFrontEndsTest, ConstantsInMainMemoryAreNotNormalized)
     constexpr int kMatA = 1, kMatB = 2;
     Store(kMatA, 2, 2, {"2", "3", "1", "-1"});
     Store(kMatB, 2, 1, {"1,1", "-1"});
-    complex_bcd a, b;
+    complex_bcd a{}, b{};
     ASSERT_EQ(MatrixRefByNumber(kMatA, &a), 1);
     ASSERT_EQ(MatrixRefByNumber(kMatB, &b), 1);
     EXPECT_EQ(NormalizeComplexConstants(2, &a, &b), 0);
@@ -145,7 +145,7 @@ TEST_F(EquationFrontEndsTest, SolveForVariable)
     // X = 2 between 0 and 2, upper bound first, from X = 0 and from X = 1.
     const EvalText root = Tokens("X*X=2");
     const oneside_bcd upper = Num("2"), lower = Num("0");
-    complex_bcd left, right;
+    complex_bcd left{}, right{};
     for (const char* from : {"0", "1"}) {
         SCOPED_TRACE(from);
         const complex_bcd start = Value(from);

@@ -28,7 +28,7 @@ protected:
                         bool normalize = false)
     {
         complex_bcd A = HeapMatrix(n, n, a), B = HeapMatrix(n, 1, b);
-        Solved s;
+        Solved s{};
         if (normalize) {
             EXPECT_EQ(NormalizeComplexConstants(n, &A, &B), 1);
         }
@@ -46,7 +46,7 @@ protected:
         complex_bcd v{};
         std::memcpy(v.re.b, cells + 12 * k, 12);
         if ((x.re.b[0] & 0x80) && (v.re.b[0] & 0x80)) std::memcpy(v.im.b, cells + 12 * (RefCellCount(&x.re) + k), 12);
-        complex_bcd pair;
+        complex_bcd pair{};
         ValueToComplexPair(&v, &pair);
         return {AsDouble(Real(pair.re)), AsDouble(Real(pair.im))};
     }
@@ -91,7 +91,7 @@ TEST_F(LinearSystemTest, SingularSystemsAreMaError)
         EXPECT_EQ(s.ok, 0);
         EXPECT_EQ(Show(s.x.re), "ERR 3");
     }
-    complex_bcd A = HeapMatrix(2, 3, {"1", "2", "3", "4", "5", "6"}), B = HeapMatrix(2, 1, {"1", "2"}), x;
+    complex_bcd A = HeapMatrix(2, 3, {"1", "2", "3", "4", "5", "6"}), B = HeapMatrix(2, 1, {"1", "2"}), x{};
     EXPECT_EQ(SolveLinearSystem(2, &A, &B, &x), 0);
     EXPECT_EQ(Show(x.re), "ERR 9");
     Release({&A, &B});

@@ -100,7 +100,7 @@ TEST_F(ListSortTest, EveryPairOrdersAsTheValueComparison)
         for (std::size_t y = 0; y < cells.size(); ++y)
             for (bool descending : {false, true}) {
                 SCOPED_TRACE(::testing::Message() << "cells " << x << ", " << y << (descending ? " down" : " up"));
-                complex_bcd pair[2]{}, keys;
+                complex_bcd pair[2]{}, keys{};
                 pair[0].re = cells[x];
                 pair[1].re = cells[y];
                 MakeListRef(&keys, NewArray({pair[0], pair[1]}, false), 2, 1);

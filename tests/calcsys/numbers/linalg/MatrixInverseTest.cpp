@@ -23,7 +23,7 @@ protected:
 
     static std::string Det(int n, const std::vector<std::string>& elements)
     {
-        complex_bcd m = HeapMatrix(n, static_cast<int>(elements.size()) / n, elements), r;
+        complex_bcd m = HeapMatrix(n, static_cast<int>(elements.size()) / n, elements), r{};
         MatrixDeterminant(&m, &r);
         Release({&m});
         return Text(r);
@@ -32,7 +32,7 @@ protected:
     // The inverse's elements, or "ERR n".
     static std::vector<std::string> Inverse(int n, const std::vector<std::string>& elements)
     {
-        complex_bcd m = HeapMatrix(n, static_cast<int>(elements.size()) / n, elements), r;
+        complex_bcd m = HeapMatrix(n, static_cast<int>(elements.size()) / n, elements), r{};
         const int ok = MatrixInverse(&m, &r);
         Release({&m});
         if (!ok) return {Show(r.re)};
@@ -44,7 +44,7 @@ protected:
     static std::string Text(const complex_bcd& v)
     {
         if (ValueErrorCode(&v) != 0) return Show(v.re);
-        complex_bcd pair;
+        complex_bcd pair{};
         ValueToComplexPair(&v, &pair);
         return ValueIsComplex(&v) == 1 ? Show(pair.re) + "," + Show(pair.im) : Show(v.re);
     }

@@ -30,7 +30,7 @@ protected:
     static Found Roots(const std::vector<std::string>& p, int mode)
     {
         SetupSetByte(kSetupComplexMode, static_cast<std::uint8_t>(mode));
-        complex_bcd coefficients = HeapList(p), roots, multiplicities;
+        complex_bcd coefficients = HeapList(p), roots{}, multiplicities{};
         const int ok = PolynomialRoots(static_cast<int>(p.size()), RefCellHandle(&coefficients.re), &roots,
                                        &multiplicities);
         Release({&coefficients});

@@ -30,7 +30,7 @@ TEST_F(SumSequenceTest, SumsAndTheLastTerm)
         ResetMethodEvaluationCount();
         MethodText m(c.text);
         const oneside_bcd s = Num(c.start), e = Num(c.end), d = Num(c.step);
-        complex_bcd r;
+        complex_bcd r{};
         ASSERT_EQ(SumSequence(&s, &e, &d, &r, &m.pos, &m.cell, &m.stacks, 'X'), 1);
         EXPECT_CLOSE(r, c.sum);
         EXPECT_CLOSE(Letter('X'), c.lastX);
@@ -54,7 +54,7 @@ TEST_F(SumSequenceTest, RefusedRanges)
         SCOPED_TRACE(c.start);
         MethodText m("X,X)");
         const oneside_bcd s = Num(c.start), e = Num(c.end), d = Num(c.step);
-        complex_bcd r;
+        complex_bcd r{};
         EXPECT_EQ(SumSequence(&s, &e, &d, &r, &m.pos, &m.cell, &m.stacks, 'X'), 0);
         EXPECT_EQ(ValueErrorCode(&r), c.error);
     }
@@ -65,7 +65,7 @@ TEST_F(SumSequenceTest, TheSummandsErrorIsTheResult)
 {
     MethodText m("1/(X-2),X,1,3)");
     const oneside_bcd s = Num("1"), e = Num("3"), d = Num("1");
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(SumSequence(&s, &e, &d, &r, &m.pos, &m.cell, &m.stacks, 'X'), 0);
     EXPECT_EQ(ValueErrorCode(&r), kErrMath);
     EXPECT_CLOSE(Letter('X'), 2);
@@ -76,7 +76,7 @@ TEST_F(SumSequenceTest, BreakEndsTheSumWithBreak)
     const BreakKey pressed;
     MethodText m("X,X,1,50)");
     const oneside_bcd s = Num("1"), e = Num("50"), d = Num("1");
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(SumSequence(&s, &e, &d, &r, &m.pos, &m.cell, &m.stacks, 'X'), 0);
     EXPECT_EQ(ValueErrorCode(&r), kErrBreak);
 }

@@ -39,7 +39,7 @@ struct Outcome {
 complex_bcd Matrix(int rows, int columns, const std::vector<complex_bcd>& e)
 {
     const bool wide = AnyComplex(e);
-    complex_bcd v;
+    complex_bcd v{};
     return *MakeMatrixRef(&v, NewArray(e, wide), rows, columns, wide ? 0 : 1);
 }
 
@@ -64,7 +64,7 @@ Outcome Capture(int ok, complex_bcd& r)
 Outcome RunWork(Work w, int n, const std::vector<complex_bcd>& a, const std::vector<complex_bcd>& b, bool packed)
 {
     SetRomStubsInterpreted(packed);
-    complex_bcd A = Matrix(n, n, a), B = Matrix(n, 1, b), r;
+    complex_bcd A = Matrix(n, n, a), B = Matrix(n, 1, b), r{};
     int ok = 0;
     switch (w) {
     case Work::Det: ok = MatrixDeterminant(&A, &r); break;

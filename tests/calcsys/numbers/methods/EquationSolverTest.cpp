@@ -32,7 +32,7 @@ protected:
         AlphaSet('X', &x);
         MethodText m(text);
         const oneside_bcd up = Num(upper ? upper : kOmittedUpper), lo = Num(lower ? lower : kOmittedLower);
-        SolveOutcome o;
+        SolveOutcome o{};
         o.rc = SolveEquation(&up, &lo, &o.root, 'X', &o.left, &o.right, &m.pos, &m.cell, &m.stacks, mode);
         o.stop = m.Offset();
         return o;
@@ -59,7 +59,7 @@ TEST_F(EquationSolverTest, AnExpressionAloneIsEquatedToZero)
         const SolveOutcome zero = Solve(mode ? "X*X-2=0," : "X*X-2=0", "1", mode);
         ASSERT_EQ(alone.rc, 1);
         ASSERT_EQ(zero.rc, 1);
-        EXPECT_EQ(std::memcmp(alone.root.re.b, zero.root.re.b, 9), 0);
+        EXPECT_EQ(std::memcmp(alone.root.re.b, zero.root.re.b, 12), 0);
         EXPECT_EQ(AsDouble(alone.right), 0.0);
         EXPECT_EQ(AsDouble(zero.right), 0.0);
     }
@@ -93,7 +93,7 @@ TEST_F(EquationSolverTest, RefusedArgumentsEvaluateNothing)
     AlphaSet('Y', &i.value);
     MethodText m("Y*Y-2,");
     const oneside_bcd up = Num(kOmittedUpper), lo = Num(kOmittedLower);
-    complex_bcd r, l, rt;
+    complex_bcd r{}, l{}, rt{};
     EXPECT_EQ(SolveEquation(&up, &lo, &r, 'Y', &l, &rt, &m.pos, &m.cell, &m.stacks, 1), 0);
     EXPECT_EQ(ValueErrorCode(&r), kErrMath);
 }
@@ -144,7 +144,7 @@ TEST_F(EquationSolverTest, LimitsReachedGiveTheUnconfirmedValue)
     const SolveOutcome o = Solve("X*X*X-X+1,", "1");
     EXPECT_EQ(o.rc, 0);
     ASSERT_EQ(ValueErrorCode(&o.root), 0u);
-    EXPECT_EQ(std::memcmp(Letter('X').re.b, o.root.re.b, 9), 0);
+    EXPECT_EQ(std::memcmp(Letter('X').re.b, o.root.re.b, 12), 0);
     EXPECT_NE(AsDouble(o.left), 0.0);
 }
 

@@ -19,7 +19,7 @@ protected:
     {
         MethodText m(text);
         const oneside_bcd lo = Num(a), hi = Num(b);
-        Extremum e;
+        Extremum e{};
         e.rc = FindExtremum(&lo, &hi, n, &e.x, &e.y, &m.pos, &m.cell, &m.stacks, maximum);
         return e;
     }

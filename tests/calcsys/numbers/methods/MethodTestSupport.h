@@ -45,7 +45,7 @@ struct MethodText {
 
 inline complex_bcd Letter(unsigned letter)
 {
-    complex_bcd v;
+    complex_bcd v{};
     AlphaGet(letter, &v);
     return v;
 }

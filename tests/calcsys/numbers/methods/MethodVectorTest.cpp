@@ -1,7 +1,7 @@
 // Replay of method_vectors.txt (gen_method_vectors.py, the reference model of
 // the methods over the models of the real operations): each line runs one
 // method on its expression's token text through the real evaluator and
-// compares the result cells (bytes 0-8, an error by its number) and the
+// compares the result cells (all twelve bytes; an error value in its form with the rest zero) and the
 // number of evaluations the method made.
 #include "MethodTestSupport.h"
 
@@ -42,9 +42,13 @@ oneside_bcd CellOf(std::string_view hex)
 std::string Compare(const char* what, const oneside_bcd& got, std::string_view want)
 {
     if (!want.empty() && want[0] == 'E') {
+        // An error value: the error form with the rest of the cell zero.
         long code = 0;
-        if (ParseLong(want.substr(1), code) && ValueErrorCode(&got) == static_cast<unsigned>(code)) return "";
-    } else if (ValueErrorCode(&got) == 0 && std::memcmp(got.b, CellOf(want).b, 9) == 0) {
+        oneside_bcd error{};
+        if (ParseLong(want.substr(1), code) &&
+            std::memcmp(got.b, MakeErrorValue(static_cast<unsigned>(code), &error)->b, sizeof got.b) == 0)
+            return "";
+    } else if (ValueErrorCode(&got) == 0 && std::memcmp(got.b, CellOf(want).b, sizeof got.b) == 0) {
         return "";
     }
     std::string text = std::string(what) + " got ";
@@ -76,7 +80,7 @@ std::string RunSeqOrSum(bool sum, const VectorLine& l)
     ParseHexView(l.t[2], reinterpret_cast<std::uint8_t*>(&variable), 1);
     const complex_bcd start = method_cell::Whole(CellOf(l.t[3])), end = method_cell::Whole(CellOf(l.t[4])),
                       step = method_cell::Whole(CellOf(l.t[5]));
-    complex_bcd r;
+    complex_bcd r{};
     std::string out;
     if (sum) {
         const int rc = SumSequence(&start.re, &end.re, &step.re, &r, &m.pos, &m.cell, &m.stacks, variable);
@@ -89,7 +93,7 @@ std::string RunSeqOrSum(bool sum, const VectorLine& l)
     if (RefCellCount(&r.re) * 24 != cells.size()) out += "count ";
     const std::uint8_t* got = HandleHeapBlock(RefCellHandle(&r.re));
     for (std::size_t i = 0; got != nullptr && i < RefCellCount(&r.re) && i * 24 < cells.size(); ++i) {
-        oneside_bcd e;
+        oneside_bcd e{};
         std::memcpy(e.b, got + i * 12, 12);
         out += Compare("element", e, cells.substr(i * 24, 24));
     }
@@ -105,7 +109,7 @@ std::string RunSolve(const VectorLine& l)
     const oneside_bcd upper = CellOf(l.t[3]), lower = CellOf(l.t[4]);
     const complex_bcd x0 = method_cell::Whole(CellOf(l.t[5]));
     AlphaSet('X', &x0);
-    complex_bcd r, left, right;
+    complex_bcd r{}, left{}, right{};
     const int rc = SolveEquation(&upper, &lower, &r, 'X', &left, &right, &m.pos, &m.cell, &m.stacks,
                                  static_cast<int>(mode));
     return CompareRc(rc, l.t[7]) + Compare("root", r.re, l.t[8]) + Compare("left", left.re, l.t[9]) +
@@ -119,7 +123,7 @@ std::string RunExtremum(const VectorLine& l)
     ParseLong(l.t[2], maximum);
     ParseLong(l.t[5], n);
     const oneside_bcd a = CellOf(l.t[3]), b = CellOf(l.t[4]);
-    complex_bcd x, y;
+    complex_bcd x{}, y{};
     const int rc = FindExtremum(&a, &b, static_cast<int>(n), &x, &y, &m.pos, &m.cell, &m.stacks,
                                 static_cast<int>(maximum));
     return CompareRc(rc, l.t[7]) + Compare("x", x.re, l.t[8]) + Compare("y", y.re, l.t[9]) + CompareCount(l.t[10]);
@@ -129,7 +133,7 @@ std::string RunDerivative(bool second, const VectorLine& l)
 {
     MethodText m(TextOf(l.t[1]));
     const oneside_bcd x = CellOf(l.t[2]), tol = CellOf(l.t[3]);
-    complex_bcd r;
+    complex_bcd r{};
     const int rc = second ? NumericSecondDerivative(&x, &tol, &r, &m.pos, &m.cell, &m.stacks, 0)
                           : NumericDerivative(&x, &tol, &r, &m.pos, &m.cell, &m.stacks, 0);
     return CompareRc(rc, l.t[5]) + Compare("derivative", r.re, l.t[6]) + CompareCount(l.t[7]);
@@ -139,7 +143,7 @@ std::string RunIntegral(const VectorLine& l)
 {
     MethodText m(TextOf(l.t[1]));
     const oneside_bcd a = CellOf(l.t[2]), b = CellOf(l.t[3]), tol = CellOf(l.t[4]);
-    complex_bcd r;
+    complex_bcd r{};
     const int rc = IntegrateGaussKronrod(&a, &b, &tol, &r, &m.pos, &m.cell, &m.stacks);
     return CompareRc(rc, l.t[6]) + Compare("integral", r.re, l.t[7]) + CompareCount(l.t[8]);
 }

@@ -22,7 +22,7 @@ protected:
     {
         MethodText m(text);
         const oneside_bcd at = Num(x), tol = Num(tolerance);
-        Derivative d;
+        Derivative d{};
         d.rc = worker(&at, &tol, &d.value, &m.pos, &m.cell, &m.stacks, 0);
         return d;
     }

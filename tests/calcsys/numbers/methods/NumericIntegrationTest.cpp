@@ -21,7 +21,7 @@ protected:
     {
         MethodText m(text);
         const oneside_bcd lo = Num(a), hi = Num(b), tol = Num(tolerance);
-        Integral i;
+        Integral i{};
         i.rc = IntegrateGaussKronrod(&lo, &hi, &tol, &i.value, &m.pos, &m.cell, &m.stacks);
         return i;
     }
@@ -125,14 +125,14 @@ TEST_F(NumericIntegrationTest, EstimatesGrowingPastTheLimitGiveMaError)
         ResetMethodEvaluationCount();
         MethodText m("1/X^2,0,1)");
         const oneside_bcd lo = Num("0"), hi = Num("1"), tol = Num("0");
-        complex_bcd r;
+        complex_bcd r{};
         EXPECT_EQ(IntegrateGaussKronrodWithGrowthLimit(&lo, &hi, &tol, &r, &m.pos, &m.cell, &m.stacks, limit), 0);
         EXPECT_EQ(ValueErrorCode(&r), kErrMath);
         EXPECT_EQ(MethodEvaluationCount(), 15u * static_cast<unsigned>(limit + 1));
     }
     MethodText smooth("\x81X,0,20)");
     const oneside_bcd lo = Num("0"), hi = Num("20"), tol = Num("1E-12");
-    complex_bcd r;
+    complex_bcd r{};
     ASSERT_EQ(IntegrateGaussKronrodWithGrowthLimit(&lo, &hi, &tol, &r, &smooth.pos, &smooth.cell, &smooth.stacks, 1),
               1);
     EXPECT_NEAR(AsDouble(r), 1 - std::cos(20.0), 1e-9);
@@ -148,7 +148,7 @@ TEST_F(NumericIntegrationTest, TheTextMayEndTheIntegrandWhenTheSetupSaysSo)
 
 TEST_F(NumericIntegrationTest, RuleHelpers)
 {
-    oneside_bcd out;
+    oneside_bcd out{};
     const oneside_bcd two = Num("2"), six = Num("6"), zero = Num("0"), minus = Num("-1");
     EXPECT_EQ(HalfDifference(&two, &six, &out), 1);
     EXPECT_EQ(AsDouble(method_cell::Whole(out)), 2.0);

@@ -26,7 +26,7 @@ protected:
         EXPECT_EQ(o.ok, 1);
         return o.value;
     }
-    static bool Same(const complex_bcd& a, const complex_bcd& b) { return std::memcmp(a.re.b, b.re.b, 9) == 0; }
+    static bool Same(const complex_bcd& a, const complex_bcd& b) { return std::memcmp(a.re.b, b.re.b, 12) == 0; }
 };
 
 TEST_F(RandomNumbersTest, RanZeroGivesZeroAndForgetsTheSeedDigit)
@@ -103,7 +103,7 @@ TEST_F(RandomNumbersTest, EveryValueHasTenDigitsAtMostAndLiesInTheUnitInterval)
 
 TEST_F(RandomNumbersTest, GeneratorStepRules)
 {
-    complex_bcd state{}, r;
+    complex_bcd state{}, r{};
     int seed = 0;
     EXPECT_EQ(RandomGenerate(&seed, &state, &r), 1);
     EXPECT_EQ(AsDouble(r), 0.0);

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(SeqCommandTest, OneToTenStepFourGivesThreeElementsAndLeavesXOnTheLast)
 {
-    complex_bcd r;
+    complex_bcd r{};
     ASSERT_EQ(Run("X*X,X,1,10,4)", "1", "10", "4", &r), 1);
     ASSERT_EQ(RefCellCount(&r.re), 3);
     EXPECT_EQ(r.re.b[0], 0x20);
@@ -52,7 +52,7 @@ TEST_F(SeqCommandTest, RefusalsComeBeforeAnyEvaluation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.end);
         ResetMethodEvaluationCount();
-        complex_bcd r;
+        complex_bcd r{};
         EXPECT_EQ(Run("X,X,1,2)", c.start, c.end, c.step, &r), 0);
         EXPECT_EQ(ValueErrorCode(&r), c.error);
         EXPECT_EQ(MethodEvaluationCount(), 0u);
@@ -61,7 +61,7 @@ TEST_F(SeqCommandTest, RefusalsComeBeforeAnyEvaluation)
 
 TEST_F(SeqCommandTest, AFailingElementFreesTheList)
 {
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(Run("1/(X-3),X,1,5,1)", "1", "5", "1", &r), 0);
     EXPECT_EQ(ValueErrorCode(&r), kErrMath);
     EXPECT_CLOSE(Letter('X'), 3);
@@ -80,7 +80,7 @@ TEST_F(SeqCommandTest, AComplexElementIsRefused)
     ASSERT_EQ(element.ok, 1);
     EXPECT_EQ(ValueIsComplex(&element.value), 1);
     ResetMethodEvaluationCount();
-    complex_bcd r;
+    complex_bcd r{};
     EXPECT_EQ(Run("X*\x7F\x50,X,1,3,1)", "1", "3", "1", &r), 0);
     EXPECT_EQ(ValueErrorCode(&r), kErrMath);
     EXPECT_EQ(MethodEvaluationCount(), 1u); // the first element already

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace cell_range_text_test {
@@ -15,6 +16,12 @@ struct ParseCase {
     int valid;
     int c1, r1, c2, r2;
 };
+
+// Shown by its fields: the bytes of the case would show the padding after mode.
+void PrintTo(const ParseCase& c, std::ostream* out)
+{
+    *out << c.mode << " \"" << c.text << "\" " << c.valid << " " << c.c1 << "," << c.r1 << " " << c.c2 << "," << c.r2;
+}
 
 class ParseText : public ::testing::TestWithParam<ParseCase> {};
 

@@ -80,7 +80,7 @@ TEST_F(StatGraphAutoWindowTest, EdgeCases)
     records[1] = Graph(kStatGraphHistogram, 1);
     records[2] = Graph(kStatGraphBroken, 3);
     ASSERT_EQ(Auto(), 0);
-    oneside_bcd start, width;
+    oneside_bcd start{}, width{};
     ASSERT_EQ(ReadHistogramRange(&start, &width), 0);
     EXPECT_EQ(Show(start), Show("0"));
     EXPECT_EQ(Show(width), Show("3"));
@@ -186,7 +186,7 @@ TEST_F(StatGraphAutoWindowTest, PopupKeys)
     EXPECT_EQ(Show(start), Show("7"));
     EXPECT_EQ(Show(width), Show("12"));
     EXPECT_EQ(ErrorBoxLastError(), 28);
-    oneside_bcd s, w;
+    oneside_bcd s{}, w{};
     ASSERT_EQ(ReadHistogramRange(&s, &w), 0);
     EXPECT_EQ(Show(s), Show("7"));
     EXPECT_EQ(Show(w), Show("12"));

@@ -197,7 +197,7 @@ TEST_F(StatGraphData, ScanKeepsTheFirstOfEqualValuesFromTheLast)
         ListInsertElement(255, 10, ListGetSize(255, 10) + 1, &v);
         ListInsertElement(255, 11, ListGetSize(255, 11) + 1, &v);
     }
-    oneside_bcd got;
+    oneside_bcd got{};
     ASSERT_EQ(GraphListMax(1, &got), 0);
     EXPECT_EQ(IsFraction(&got), 1);
     ASSERT_EQ(GraphList2Min(1, &got), 0);
@@ -236,7 +236,7 @@ TEST_F(StatGraphData, NormalCurveParametersArePopulationMeanAndDeviation)
 {
     StoreNumbers(0, 1, {"2", "4", "4", "4", "5", "5", "7", "9"});
     const StatGraphRecord r = Record(kStatGraphNormalDist);
-    oneside_bcd minX, maxX, mean, dev;
+    oneside_bcd minX{}, maxX{}, mean{}, dev{};
     ASSERT_EQ(NormalDistParams(1, &r, &minX, &maxX), 0);
     EXPECT_EQ(AsDouble(minX), 2);
     EXPECT_EQ(AsDouble(maxX), 9);

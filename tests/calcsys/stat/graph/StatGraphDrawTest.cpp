@@ -190,7 +190,7 @@ TEST_F(StatGraphDraw, NormalDistributionCurve)
     UseWindow("0", "126", "0", "0.05");
     StoreList(1, {"50", "55", "60", "63", "63", "66", "70", "75", "80"});
     records[1] = Graph(kStatGraphNormalDist, 1);
-    oneside_bcd minX, maxX;
+    oneside_bcd minX{}, maxX{};
     ASSERT_EQ(NormalDistParams(1, &records[1], &minX, &maxX), 0);
     ASSERT_EQ(Draw(), 0);
     EXPECT_TRUE(MatchesGoldenIn(kGolden, "stat_normal_curve"));

@@ -50,7 +50,7 @@ std::string CompareList(int file, int number, std::string_view text)
 {
     const int n = ListGetSize(file, number);
     if (text == "-") return n == 0 ? "" : "list " + std::to_string(number) + " left behind";
-    Token want;
+    Token want{};
     if (!Parse(text, want)) return "bad list token";
     if (n != static_cast<int>(want.cells.size()))
         return "list " + std::to_string(number) + " has " + std::to_string(n) + " elements, want " +
@@ -80,7 +80,7 @@ std::string CompareLists(const VectorLine& l, std::size_t first, int lists)
 
 bool ParseCell(std::string_view text, oneside_bcd& out)
 {
-    Token t;
+    Token t{};
     if (!Parse(text, t) || t.kind != Token::Number) return false;
     out = t.value.re;
     return true;
@@ -88,7 +88,7 @@ bool ParseCell(std::string_view text, oneside_bcd& out)
 
 std::string RunData(Op op, const VectorLine& l, std::size_t arrow)
 {
-    Token x, f;
+    Token x{}, f{};
     if (!Parse(l.t[1], x)) return "bad operand";
     const bool withFreq = op != Scores && l.t[2] != "-";
     if (withFreq && !Parse(l.t[2], f)) return "bad operand";
@@ -117,7 +117,7 @@ std::string RunData(Op op, const VectorLine& l, std::size_t arrow)
 
 std::string RunExtend(const VectorLine& l, std::size_t arrow)
 {
-    Token bounds, counts;
+    Token bounds{}, counts{};
     oneside_bcd bound{}, width{};
     if (!Parse(l.t[1], bounds) || !Parse(l.t[2], counts) || !ParseCell(l.t[3], bound) || !ParseCell(l.t[4], width))
         return "bad operand";
@@ -132,7 +132,7 @@ std::string RunExtend(const VectorLine& l, std::size_t arrow)
 std::string RunInverse(const VectorLine& l)
 {
     oneside_bcd p{}, z{};
-    Token want;
+    Token want{};
     if (!ParseCell(l.t[1], p) || !Parse(l.t[3], want)) return "bad operand";
     const int code = InverseNormalForPlot(&p, &z);
     if (want.kind == Token::Error)
@@ -150,7 +150,7 @@ std::string CompareCell(const oneside_bcd& got, std::string_view text)
 
 std::string RunDefaultRange(const VectorLine& l, std::size_t arrow)
 {
-    Token x;
+    Token x{};
     if (!Parse(l.t[1], x)) return "bad operand";
     StoreList(x, 0, kX);
     const StatGraphRecord record{1, 4, kX, 0, 0, 0, 0};
@@ -171,7 +171,7 @@ bool StoreGraph(std::string_view text, int k, StatGraphRecord* record)
     const std::size_t a = text.find('/'), b = text.find('/', a + 1);
     if (a == std::string_view::npos || b == std::string_view::npos) return false;
     int type = 0;
-    Token x, y;
+    Token x{}, y{};
     if (!ParseInt(text.substr(0, a), type) || !Parse(text.substr(a + 1, b - a - 1), x)) return false;
     const std::string_view ytext = text.substr(b + 1);
     const bool hasY = ytext != "-";
