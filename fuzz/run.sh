@@ -58,14 +58,11 @@ run_seeds() {
         -artifact_prefix="$build/crashes/$target/" "${seeds[@]}" > "$build/logs/$target.log" 2>&1
 }
 
-if [ "$seconds" = seeds ]; then
-    # One status file per target, written by the target's own run.
-    status_dir="$build/seed-status"
-    rm -rf "$status_dir"
-    mkdir -p "$status_dir"
-    running=0
+# run_each_target JOB: runs JOB <target> for every target, $jobs at a time.
+run_each_target() {
+    local running=0
     for target in "${targets[@]}"; do
-        (run_seeds "$target" && echo ok || echo failed) > "$status_dir/$target" &
+        "$1" "$target" &
         running=$((running + 1))
         if [ "$running" -ge "$jobs" ]; then
             wait -n || true
@@ -73,6 +70,17 @@ if [ "$seconds" = seeds ]; then
         fi
     done
     wait
+}
+
+if [ "$seconds" = seeds ]; then
+    # One status file per target, written by the target's own run.
+    status_dir="$build/seed-status"
+    rm -rf "$status_dir"
+    mkdir -p "$status_dir"
+    seed_job() {
+        if run_seeds "$1"; then echo ok; else echo failed; fi > "$status_dir/$1"
+    }
+    run_each_target seed_job
     failed=()
     for target in "${targets[@]}"; do
         runs=$(grep -c '^Executed ' "$build/logs/$target.log" || true)
@@ -87,16 +95,10 @@ if [ "$seconds" = seeds ]; then
     exit 0
 fi
 
-running=0
-for target in "${targets[@]}"; do
-    run_one "$target" || true &
-    running=$((running + 1))
-    if [ "$running" -ge "$jobs" ]; then
-        wait -n || true
-        running=$((running - 1))
-    fi
-done
-wait
+fuzz_job() {
+    run_one "$1" || true
+}
+run_each_target fuzz_job
 
 failed=()
 for target in "${targets[@]}"; do
