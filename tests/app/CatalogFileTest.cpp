@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <filesystem>
 #include <string>
@@ -324,6 +325,27 @@ TEST(CatalogFile, AFileWithoutObjectsOpensInTheSelectedModelsGeneration)
         doc->OnCloseDocument();
         CatalogWindows::Flush();
     }
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogFile, LoadFromCsvTellsTheFileReadInTheStatusBar)
+{
+    CatalogWindows w;
+    CMainFrame* frame = w.MainFrame();
+    const CString csv = w.folder.File("in.csv");
+    ASSERT_TRUE(WriteWholeFile(csv, "1\r2\r3\r", 6));
+    // An earlier save's message stands in the status bar.
+    frame->ShowStatusMessage("Written to " + w.folder.File("OLD.cat"));
+    CsvOpenAnswer answer;
+    answer.path = csv;
+    answer.kind = 2;
+    answer.entry = 0;
+    w.ui.ExpectCsvOpen({answer});
+    const std::size_t catalogs = w.pcLink.m_pCatalogTemplate->Documents().size();
+    frame->Action(ID_CSV_LOAD)->trigger();
+    CatalogWindows::Flush();
+    EXPECT_EQ(w.pcLink.m_pCatalogTemplate->Documents().size(), catalogs + 1);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Read from " + csv.str());
     w.ui.VerifyCsv();
 }
 
