@@ -110,7 +110,7 @@ TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
         {"EMPTY.cat", "", "'EMPTY.cat'\nThe file is empty."},
         {"PICTURE.cat", binary, "'PICTURE.cat'\nThis is not a catalog file: its second line names no data format."},
         {"HEADER.cat", "%Header Record\r\n\r\n", "'HEADER.cat'\nThis is not a catalog file: its second line names no data format."},
-        {"PICTURE.kes", binary, "Failed to open path: "},
+        {"PICTURE.kes", binary, "Failed to open path: \nIt does not begin with a record: its first byte is not ':'."},
         {"BROKEN.cat", broken, "path:\nParse error in line 17"},
     };
     for (const Case& c : cases) {

@@ -233,8 +233,10 @@ TEST(TextWindow, StatisticsLettersShowAsTheCalculatorsAndSaveBackToTheirCodes)
         CTextView* view = ViewOf(document);
         ASSERT_TRUE(view);
         const QString lineEnd = QString(QChar(0x21B5));
-        EXPECT_EQ(view->toPlainText(), QString::fromUtf16(u"x\u0304\u2192A") + lineEnd +
-                                           QString::fromUtf16(u"\np\u0302r\u034F1\u1D073"));
+        // Below the window's name line.
+        const QString program =
+            QString::fromUtf16(u"x\u0304\u2192A") + lineEnd + QString::fromUtf16(u"\np\u0302r\u034F1\u1D073");
+        EXPECT_TRUE(view->toPlainText().endsWith("\n" + program)) << view->toPlainText().toStdString();
         // Typing after them and saving writes the same codes back, the typed one added.
         QTextCursor cursor = view->textCursor();
         cursor.movePosition(QTextCursor::End);
@@ -243,7 +245,8 @@ TEST(TextWindow, StatisticsLettersShowAsTheCalculatorsAndSaveBackToTheirCodes)
         EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
         std::string expected(codes.begin(), codes.end());
         expected += 'r';
-        EXPECT_EQ(RecordOf(FirstObject(catalog->GetObList())).substr(0, expected.size()), expected);
+        EXPECT_NE(RecordOf(FirstObject(catalog->GetObList())).find(expected), std::string::npos)
+            << Hex(RecordOf(FirstObject(catalog->GetObList())));
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
-#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
@@ -159,7 +158,7 @@ TEST(QtSeam, AMessageBoxIsWideEnoughForItsTitle)
         bold.setBold(true);
         titleRoom = QFontMetrics(bold).horizontalAdvance(title) +
                     3 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
-        QTest::keyClick(box, Qt::Key_Return);
+        box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(ui.MessageBox("   Optimization\n    Complete!", MB_OK | MB_ICONINFORMATION, 0), IDOK);
     EXPECT_FALSE(title.isEmpty());

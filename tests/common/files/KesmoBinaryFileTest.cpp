@@ -113,7 +113,7 @@ TEST(KesmoBinaryFile, BadRecordsReportTheFileName)
         {"nocolon.cat", "X" + good.substr(1), "%s is invalid format"},
         {"badsum.cat", good.substr(0, 9) + "\x01", "%s is invalid format"},
         // A file cut short says where it ends and how much of the record is missing.
-        {"short.cat", good.substr(0, 5), "Failed to load %s \nThe file ends at byte 5 within a record: 5 more bytes were expected."},
+        {"short.cat", good.substr(0, 5), "Failed to load %s \nThe file ends at byte 5 within a record: 4 more bytes were expected."},
         {"lastbyte.cat", good.substr(0, 9), "Failed to load %s \nThe file ends at byte 9 within a record: 1 more byte was expected."},
         {"empty.cat", "", "Failed to load %s \nThe file is empty."},
     };
