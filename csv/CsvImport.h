@@ -9,6 +9,7 @@
 #include "common/link/LinkCom7.h"
 #include "csv/CsvCellReader.h"
 #include "csv/CsvCells.h"
+#include "platform/CString.h"
 
 class CObList;
 class CObListEx;

@@ -9,6 +9,7 @@
 #include "app/shell/LinkSettings.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
