@@ -568,7 +568,8 @@ void CMainFrame::OnCsvLoad()
             browser->PostToAllViews(WM_COMMAND, ID_CSV_LOAD, 0);
         return;
     }
-    CObList* list = GetObListFromCSV();
+    CString path;
+    CObList* list = GetObListFromCSV(&path);
     if (!list)
         return;
     CPcMultiDocTemplate* catalog = m_app.Template(TEMPLATE_CATALOG);
@@ -580,6 +581,10 @@ void CMainFrame::OnCsvLoad()
     handOver.nGeneration = 5;
     handOver.data = list;
     OpenNew(*catalog, std::move(handOver));
+    // The status bar tells the file the new catalog came from, as it tells where a save went.
+    CString text;
+    text.Format("Read from %s", path.GetString());
+    ShowStatusMessage(text);
 }
 
 void CMainFrame::OnFileOpenCommand()

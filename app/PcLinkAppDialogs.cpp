@@ -8,6 +8,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/Commands.h"
+#include "app/HelpManual.h"
+#include "app/MainFrame.h"
 #include "app/PcLinkAppStrings.h"
 #include "app/shell/LinkDialogs.h"
 #include "app/shell/TypedFileDialog.h"
@@ -68,6 +71,8 @@ void CAppDialogs::RunAboutBox()
 bool CAppDialogs::RunCommDialog(CommDialogFields& fields)
 {
     CCommDlg dialog(Owner());
+    if (auto* frame = dynamic_cast<CMainFrame*>(Owner()))
+        dialog.SetHelp([frame] { frame->OnHelpFile(HelpAnchorOfCommand(ID_LINK_COMMUNICATIONS, TEMPLATE_COUNT)); });
     dialog.m_fields = fields;
     if (dialog.DoModal() != IDOK)
         return false;

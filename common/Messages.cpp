@@ -66,6 +66,28 @@ int ErrorMessageWithDetail(int id, const char* detail)
     return UserInterface().MessageBox(text, MB_OK, unsigned(id));
 }
 
+namespace {
+CString FormatText(int id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    CString text = FormatMessageText(id, args);
+    va_end(args);
+    return text;
+}
+} // namespace
+
+int FileErrorMessage(int id, const char* name, const char* reason)
+{
+    ++messagesShown;
+    CString text = FormatText(id, name ? name : "");
+    if (reason && *reason) {
+        text += "\n";
+        text += reason;
+    }
+    return UserInterface().MessageBox(text, MB_OK, unsigned(id));
+}
+
 int ConfirmMessage(unsigned type, int id, ...)
 {
     va_list args;

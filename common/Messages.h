@@ -19,6 +19,9 @@ int InformationMessage(unsigned type, int id, ...);
 CString FormatMessageText(int id, va_list args);
 // Shows string `id` as ErrorMessage does, with `detail` as its second line when it is not empty.
 int ErrorMessageWithDetail(int id, const char* detail);
+// Shows string `id` formatted with the file name `name` (its "%s"), and `reason`, what is wrong with
+// the file, as its second line when it is not empty.
+int FileErrorMessage(int id, const char* name, const char* reason);
 // How many message boxes these functions have shown since the library loaded: an operation that
 // fails tells by it whether a step on the way has said why already.
 std::uint32_t MessagesShown();

@@ -106,12 +106,12 @@ template <class Cell>
 bool AskAndReadCsvCells(bool gen7,
                         int (*read)(const char*, std::vector<Cell>&, int&, int&, int, int, CsvLeftOut*),
                         CSV_Target& target, std::vector<Cell>& cells, int& rows, int& columns,
-                        CsvLeftOut& leftOut)
+                        CsvLeftOut& leftOut, CString& path)
 {
     target.lists = gen7 ? 26 : 20;
     target.matrices = 26;
     target.listFiles = 6;
-    CString path;
+    path.Empty();
     if (!AskCsvFileToRead(path, &target))
         return false;
     const TargetLimits limits = LimitsOf(target.kind, gen7);
@@ -257,7 +257,7 @@ int CCsvLinkCom::LoadCsv()
     std::vector<oneside_bcd> cells;
     int rows, columns;
     m_leftOut = CsvLeftOut();
-    if (!AskAndReadCsvCells(false, &ReadCsvCells, target, cells, rows, columns, m_leftOut))
+    if (!AskAndReadCsvCells(false, &ReadCsvCells, target, cells, rows, columns, m_leftOut, m_path))
         return 0;
     int made = 0;
     switch (target.kind) {
@@ -295,7 +295,7 @@ int CCsvLinkCom::LoadCsv()
     return m_records.AddRecord(CCsvRecords::EndHeader(), {});
 }
 
-CObList* GetObListFromCSV()
+CObList* GetObListFromCSV(CString* path)
 {
     auto link = std::make_unique<CCsvLinkCom>();
     if (!link->LoadCsv())
@@ -310,6 +310,8 @@ CObList* GetObListFromCSV()
         ShowCsvMessage(kCsvMemoryError);
     else
         ReportCsvLeftOut(link->LeftOut());
+    if (list && path)
+        *path = link->Path();
     return list;
 }
 
@@ -361,7 +363,7 @@ int CCsvLinkCom7::LoadCsv7()
     std::vector<tagCBCD_EX> cells;
     int rows, columns;
     m_leftOut = CsvLeftOut();
-    if (!AskAndReadCsvCells(true, &ReadCsvCells7, target, cells, rows, columns, m_leftOut))
+    if (!AskAndReadCsvCells(true, &ReadCsvCells7, target, cells, rows, columns, m_leftOut, m_path))
         return 0;
     auto empty = [&](int r, int c) { return !cells[static_cast<std::size_t>(r) * columns + c].present; };
     switch (target.kind) {

@@ -9,6 +9,7 @@
 #include "common/link/LinkCom7.h"
 #include "csv/CsvCellReader.h"
 #include "csv/CsvCells.h"
+#include "platform/CString.h"
 
 class CObList;
 class CObListEx;
@@ -48,10 +49,13 @@ public:
     void ResetRecords() { m_records = CCsvRecords(); }
     // What the last read of the file left out beyond the target's limits.
     const CsvLeftOut& LeftOut() const { return m_leftOut; }
+    // The file the last import read (empty when it was cancelled before one was chosen).
+    const CString& Path() const { return m_path; }
 
 protected:
     CCsvRecords m_records;
     CsvLeftOut m_leftOut;
+    CString m_path;
     int m_header = 0;
     int m_body = -1;
     int m_headerOffset = 0;
@@ -87,6 +91,6 @@ int CsvToListRecord(CCsvRecords& records, const std::vector<oneside_bcd>& cells,
                     int listFile, int list, int column, bool inListFile);
 
 // The imports: a new list that the caller frees with DestroyKesObjList, or null on cancel or
-// failure.
-CObList* GetObListFromCSV();
+// failure. `path`, when given, receives the file read.
+CObList* GetObListFromCSV(CString* path = nullptr);
 CObListEx* GetObListFromCSV7();

@@ -93,7 +93,7 @@ int ReadFileFirstHeader(CKesmoBinaryFile* file, BYTE* header, int& length)
         return 0;
     if (mark != ':') {
         // No record file at all.
-        ShowCatalogFileOpenFailed(file->GetFilePath());
+        ShowCatalogFileOpenFailed(file->GetFilePath(), "It does not begin with a record: its first byte is not ':'.");
         return 0;
     }
     if (!file->ReadBytes(header, kTypeBytes))
@@ -151,7 +151,7 @@ CObList* LoadKesmoTextFile(const char* path)
     const int afterName = CKesmoTextFile::GetToken(line, 0, ":", name);
     if (afterName < 0 || CKesmoTextFile::GetToken(line, afterName, ":", tag) < 0) {
         // An empty file, or one that is no text data file at all: nothing was said yet.
-        ShowCatalogFileOpenFailed(CString(path));
+        ShowCatalogFileOpenFailed(CString(path), "Its second line names no data format.");
         return nullptr;
     }
     if (!file.SetFirstLine())

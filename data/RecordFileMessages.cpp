@@ -14,9 +14,9 @@ void ShowRecordFileInvalid(const CString& fileName)
     ErrorMessage(IDS_INVALID_FORMAT, fileName.GetString());
 }
 
-void ShowCatalogFileOpenFailed(const CString& fileName)
+void ShowCatalogFileOpenFailed(const CString& fileName, const char* reason)
 {
-    ErrorMessage(IDS_FAILED_OPEN, fileName.GetString());
+    FileErrorMessage(IDS_FAILED_OPEN, fileName.GetString(), reason);
 }
 
 void ShowCatalogFileSaveFailed(const CString& fileName)

@@ -147,7 +147,7 @@ void CFlexView::OnInitialUpdate()
     CKesmoObject* object = document ? document->GetItemObject() : nullptr;
     if (!object)
         return;
-    m_grid->SetGeneration(object->GetObjectVersion());
+    m_grid->SetGeneration(GridTextGeneration(object->GetObjectVersion()));
     object->WriteGrid(m_grid, document->GetItemPosition());
     // Numbers as long as "-1.234567891ᴇ-99" show whole; anything longer shows as a tooltip.
     m_grid->FitColumnsToText(QFontMetrics(m_grid->font()).horizontalAdvance(QString(24, '0')));

@@ -1,6 +1,6 @@
 // The grid window's view: a read-only table that the item object fills as a grid sink (row 0 and
 // column 0 of the sink are the header texts, column widths come in twips), shown in the display
-// font's characters of the item's generation, printed page by page over rows and columns.
+// font's characters of its texts (GridTextGeneration), printed page by page over rows and columns.
 #pragma once
 #include <QTableWidget>
 #include <QWidget>

@@ -9,3 +9,10 @@ inline int TwipsToPixels(long twips)
 }
 // The printed page keeps a margin of one inch on every side.
 inline constexpr int kPrintMarginInches = 1;
+// The generation whose display font a grid's texts are in: the list and matrix objects of
+// generation 4 write their cells in the display codes of generation 5 (their exponent, fraction and
+// imaginary marks are glyphs of that font), so their grid shows that font's characters.
+inline int GridTextGeneration(int itemGeneration)
+{
+    return itemGeneration == 4 ? 5 : itemGeneration;
+}

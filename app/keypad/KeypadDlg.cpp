@@ -93,9 +93,11 @@ void DrawKey(QPainter& painter, const KeyArea& area, int column, int row, bool f
     const QFont font = painter.font();
     painter.setPen(Qt::black);
     // A key that sends nothing here is greyed, so that it reads as one without a use, not as one
-    // whose label went missing.
+    // whose label went missing; so is the face of a key that sends something only with SHIFT or
+    // ALPHA, whose labels above it say what.
     const bool noUse = !functionKey && KeyHasNoUse(area, column, row);
-    painter.setBrush(noUse ? kNoUseFace : Qt::white);
+    const bool faceNoUse = !functionKey && KeyFaceHasNoUse(area, column, row);
+    painter.setBrush(faceNoUse ? kNoUseFace : Qt::white);
     painter.drawRect(key.adjusted(0, 0, -1, -1));
     if (noUse)
         return;

@@ -226,3 +226,8 @@ bool KeyHasNoUse(const KeyArea& area, int column, int row)
 {
     return area.Code(column, row, 0) == 0 && area.Code(column, row, 1) == 0 && area.Code(column, row, 2) == 0;
 }
+
+bool KeyFaceHasNoUse(const KeyArea& area, int column, int row)
+{
+    return area.Code(column, row, 0) == 0;
+}

@@ -69,3 +69,6 @@ KeyAction ActionOfCode(unsigned code);
 const char* TokenKeyLabel(unsigned code);
 // Whether a key sends nothing in any plane: the picture shows it greyed, as a key without a use here.
 bool KeyHasNoUse(const KeyArea& area, int column, int row);
+// Whether a key sends nothing in its plain plane (a letter key left of "(" types only with ALPHA):
+// its face is greyed and unlabelled, its other planes' labels stand above it.
+bool KeyFaceHasNoUse(const KeyArea& area, int column, int row);

@@ -219,6 +219,13 @@ bool OpenNamingTheProblem(const char* path, FileKind kind, const std::string& fa
         return true;
     }
     std::string problem = FileProblem(path, kind);
+    // A reader's "Failed to open <path>" with what is wrong on its second line gives that reason.
+    for (const auto& message : held.HeldTexts()) {
+        const std::string text = message.text.str();
+        const std::size_t lineEnd = text.find('\n');
+        if (problem.empty() && text.rfind("Failed to open ", 0) == 0 && lineEnd != std::string::npos)
+            problem = text.substr(lineEnd + 1);
+    }
     if (problem.empty()) {
         // The loader's own messages where they say why (not the bare "Failed to open <path>").
         std::vector<file_problems::HeldMessages::Held> telling;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,17 @@ void CCommDlg::OnInitDialog()
         m_parity[i]->setChecked(i == m_fields.parity);
     for (QRadioButton* button : m_parity)
         button->setAutoExclusive(true);
+}
+
+void CCommDlg::keyPressEvent(QKeyEvent* event)
+{
+    // The main window's F1 does not reach a modal dialog: the dialog opens the manual itself.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && m_help) {
+        m_help();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 int CCommDlg::DoModal()

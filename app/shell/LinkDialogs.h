@@ -4,9 +4,12 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
+
 #include "app/shell/LinkSettings.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +25,8 @@ public:
     int DoModal();
     // OK: the controls' values go back into the fields.
     void accept() override;
+    // What F1 does while the dialog is open (the manual at the dialog's section); nothing when unset.
+    void SetHelp(std::function<void()> help) { m_help = std::move(help); }
 
     QComboBox* PortCombo() const { return m_port; }
     QComboBox* BaudRateCombo() const { return m_baudRate; }
@@ -32,7 +37,11 @@ public:
 
     CommDialogFields m_fields;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    std::function<void()> m_help;
     QComboBox* m_port;
     QLineEdit* m_option;
     QComboBox* m_baudRate;

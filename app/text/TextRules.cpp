@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 #include <cstring>
@@ -62,10 +63,9 @@ bool IsMark(unsigned char c, const DisplayMarks& marks)
     return c == marks.lineEnd || c == marks.lineEnd2;
 }
 
-// Display-font characters with a look-alike, per font; every other byte gets a stand-in. Each
-// character stands for one byte only, so that the shown text reads back to the same bytes: where a
-// font has two glyphs that look alike (the two sets of subscript digits, two division signs) the
-// rarer one keeps its stand-in.
+// Display-font characters with a look-alike, per font (the glyphs drawn as two characters follow
+// below); every other byte gets a stand-in. Each character stands for one byte only, so that the
+// shown text reads back to the same bytes.
 struct LookAlike {
     unsigned char byte;
     char32_t character;
@@ -213,27 +213,40 @@ const FontTable& FontOf(int generation)
 }
 
 // The glyphs that Unicode draws only as two characters: the inverse mark, a superscript minus one
-// ("sin" and it read as the inverse sine), and its subscript twin of the statistics names; and the
-// second set of subscript digits 0-2 (of the sequence names, a0 to a2), which look like the first
-// set: each is its subscript digit with the invisible grapheme joiner U+034F behind it, so that the
-// two sets read back to their own bytes. No second character stands for a byte alone, and neither
-// minus does, so that the shown text reads back unambiguously.
+// ("sin" and it read as the inverse sine), and its subscript twin of the statistics names; the
+// statistics letters with a bar or a hat (x-bar, x-hat, p-hat), each its letter with the combining
+// mark; and the glyphs that look like another glyph of the same font: the second set of subscript
+// digits 0-2 (of the sequence names, a0 to a2), the correlation r (beside the letter r), the second
+// division sign (of "Int/") and the mark of the mixed fraction (beside the fraction mark), each the
+// look-alike with the invisible grapheme joiner U+034F behind it, so that both read back to their
+// own bytes. No second character stands for a byte alone, and neither minus does, so that the
+// shown text reads back unambiguously.
 struct TwoCharacters {
     unsigned char byte;
     char16_t text[2];
 };
 const TwoCharacters kGraphPairs[] = {
     {0xFC, {u'\u207B', u'\u00B9'}}, {0xFD, {u'\u208B', u'\u2081'}}, {0xA6, {u'\u2080', u'\u034F'}},
-    {0xA7, {u'\u2081', u'\u034F'}}, {0xA8, {u'\u2082', u'\u034F'}},
+    {0xA7, {u'\u2081', u'\u034F'}}, {0xA8, {u'\u2082', u'\u034F'}}, {0xB2, {u'x', u'\u0304'}},
+    {0xB4, {u'x', u'\u0302'}},       {0xAB, {u'p', u'\u0302'}},       {0xD0, {u'r', u'\u034F'}},
+    {0xB9, {u'\u00F7', u'\u034F'}}, {0xFE, {u'\u231F', u'\u034F'}},
 };
 const TwoCharacters kAlgebraPairs[] = {
     {0xCE, {u'\u207B', u'\u00B9'}}, {0xCF, {u'\u208B', u'\u2081'}}, {0xC2, {u'\u2080', u'\u034F'}},
-    {0xC3, {u'\u2081', u'\u034F'}}, {0xC4, {u'\u2082', u'\u034F'}},
+    {0xC3, {u'\u2081', u'\u034F'}}, {0xC4, {u'\u2082', u'\u034F'}}, {0xAB, {u'x', u'\u0304'}},
+    {0xAD, {u'x', u'\u0302'}},       {0xAF, {u'p', u'\u0302'}},       {0xAA, {u'r', u'\u034F'}},
 };
+
+std::span<const TwoCharacters> PairsOf(int generation)
+{
+    if (generation == 4)
+        return kGraphPairs;
+    return kAlgebraPairs;
+}
 
 const TwoCharacters* PairOf(unsigned char b, int generation)
 {
-    for (const TwoCharacters& pair : generation == 4 ? kGraphPairs : kAlgebraPairs)
+    for (const TwoCharacters& pair : PairsOf(generation))
         if (pair.byte == b)
             return &pair;
     return nullptr;
@@ -243,7 +256,7 @@ const TwoCharacters* PairAt(std::u16string_view text, std::size_t at, int genera
 {
     if (at + 1 >= text.size())
         return nullptr;
-    for (const TwoCharacters& pair : generation == 4 ? kGraphPairs : kAlgebraPairs)
+    for (const TwoCharacters& pair : PairsOf(generation))
         if (text[at] == pair.text[0] && text[at + 1] == pair.text[1])
             return &pair;
     return nullptr;

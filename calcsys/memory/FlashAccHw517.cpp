@@ -28,6 +28,24 @@ const std::uint16_t kDevice[] = {'f', 'l', 's', '0', 0};
 
 bool HasText(const char* text) { return text != nullptr && *text != '\0'; }
 
+// What is wrong with an image of `length` bytes whose storage check failed as `counts` say.
+std::string ImageProblem(std::int64_t length, const FsVolumeCounts& counts)
+{
+    if (length < std::int64_t(kStorageEnd))
+        return "The file is too short to be a storage memory image (" + std::to_string(length) +
+               " bytes; an image has " + std::to_string(kStorageEnd) + ").";
+    const char* what = "its records do not read";
+    switch (counts.failure) {
+    case FS_CHECK_SECTOR_RECORD: what = "a sector record does not give its sector's address"; break;
+    case FS_CHECK_LINK_RECORD: what = "the link record of a record sector is not one"; break;
+    case FS_CHECK_RECORD_KIND: what = "a record is of no kind the file system knows"; break;
+    case FS_CHECK_NEXT_LINK: what = "a record sector links to no sector"; break;
+    case FS_CHECK_THIRD_SECTOR: what = "a third record sector is linked"; break;
+    case FS_CHECK_PASSED: break;
+    }
+    return "Its file system is damaged at byte " + std::to_string(counts.failedAt) + ": " + what + ".";
+}
+
 // "\\fls0\" + the components joined by '\', widened to 16-bit characters;
 // false when the path does not fit.
 bool MakeStoragePath(StoragePath& out, const char* folder, const char* name)
@@ -154,14 +172,17 @@ int CFlashAccHw517::OpenChecked(const char* path)
         return 0;
     UpFlash();
     // The check only reads; the mount after it counts the records as every other opening does.
-    const bool sound = FsCheck() == 0;
+    FsVolumeCounts counts;
+    const bool sound = FsVolumeCheck(&counts) == 0;
+    FsRecordCount = counts.used;
     FsMount();
     DownFlash();
     if (sound)
         return 1;
+    const std::string problem = ImageProblem(DescriptorSize(m_hFile), counts);
     FreeFlash();
     SetPcLinkError(PCLINK_REPORTED);
-    ErrorMessage(IDS_FAILED_OPEN, m_szPath);
+    FileErrorMessage(IDS_FAILED_OPEN, m_szPath, problem.c_str());
     m_szPath[0] = '\0';
     return 0;
 }

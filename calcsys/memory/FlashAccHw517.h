@@ -43,8 +43,9 @@ public:
     int Initialize(const char* path, int mode);
     // Opens the existing image at `path` the way the PC opens a user's image file: the image must
     // pass the storage check (FsCheck) before anything lists or reads it. A damaged image is
-    // closed again as it was and refused like one that cannot be opened (message 3007, link
-    // error word "reported"); the object then holds no image. 1 when opened and sound.
+    // closed again as it was and refused like one that cannot be opened (message 3007, with what
+    // is wrong as its second line: too short, or where its file system is damaged; link error
+    // word "reported"); the object then holds no image. 1 when opened and sound.
     int OpenChecked(const char* path);
     int Finalize();
     // (Re)opens the stored path, makes it the current image and mounts it.

@@ -110,26 +110,39 @@ int FsMount()
 int FsVolumeCheck(FsVolumeCounts* counts)
 {
     *counts = {};
+    const auto fail = [counts](FsCheckFailure failure, std::uint32_t address, int result) {
+        counts->failure = failure;
+        counts->failedAt = address;
+        return result;
+    };
     for (int k = 0; k < kStorageSectorCount; ++k) {
         FsSectorRecordFields fields;
         if (storage_volume::ReadSector(k, &fields) != 0 || fields.address != StorageSectorTable[k])
-            return 1;
+            return fail(FS_CHECK_SECTOR_RECORD, kStorageStart + kFsRecordSize * std::uint32_t(k), 1);
     }
     for (std::uint32_t n = 1; n <= 2; ++n) {
         std::uint8_t link[32];
+        std::uint32_t linkAt = 0;
+        FsLinkRecordAddress(n, &linkAt);
         if (FsOpenLinkRecord(n) != 0) {
             FsCloseRecord();
-            return int(n);
+            return fail(FS_CHECK_LINK_RECORD, linkAt, int(n));
         }
         std::memcpy(link, FsRecordReadCopy(), 32);
         FsCloseRecord();
         if ((LoadBE32(link) & 0x0FFFFFFF) != kFsLinkKind + n)
-            return int(n);
+            return fail(FS_CHECK_LINK_RECORD, linkAt, int(n));
         std::uint32_t i = 0;
         for (; i < kFsRecordsPerSector; ++i) {
             std::uint8_t raw[32];
-            if (FsReadRecord((n - 1) * kFsRecordsPerSector + i, raw) != 0)
-                return int(n);
+            const std::uint32_t index = (n - 1) * kFsRecordsPerSector + i;
+            const auto recordAt = [index] {
+                std::uint32_t address = 0;
+                FsRecordAddress(index, &address);
+                return address;
+            };
+            if (FsReadRecord(index, raw) != 0)
+                return fail(FS_CHECK_RECORD_KIND, recordAt(), int(n));
             const std::uint32_t word0 = LoadBE32(raw);
             if (word0 == kFsFreeWord)
                 break;
@@ -137,20 +150,20 @@ int FsVolumeCheck(FsVolumeCounts* counts)
             // A foreign kind would end the count below records in use, and
             // later appends would land on them: the image is refused.
             if (kind != kFsSectorKind && kind != kFsFolderKind && kind != kFsFileKind && kind != kFsFragmentKind && kind != 0)
-                return int(n);
+                return fail(FS_CHECK_RECORD_KIND, recordAt(), int(n));
             ++counts->used;
             if ((word0 & 0xFFFF) != 0)
                 ++counts->livePerSector[n];
         }
         const std::uint32_t next = LoadBE32(link + FS_LINK_NEXT);
         if (i < kFsRecordsPerSector)
-            return next == kFsFreeWord ? 0 : int(n);
+            return next == kFsFreeWord ? 0 : fail(FS_CHECK_NEXT_LINK, linkAt, int(n));
         if (next == kFsFreeWord)
             return 0;
         if (!IsSecondSectorStart(next))
-            return int(n);
+            return fail(FS_CHECK_NEXT_LINK, linkAt, int(n));
         if (n == 2)
-            return 3;
+            return fail(FS_CHECK_THIRD_SECTOR, linkAt, 3);
     }
     return 0;
 }

@@ -21,10 +21,22 @@ int FsMount();
 int FsCountRecords();
 // 0 when consistent, -6 otherwise; N becomes the counted records.
 int FsCheck();
-// Used records found by the volume check, all and per record sector (live ones).
+// What made the volume check fail (FsVolumeCounts::failure).
+enum FsCheckFailure : std::uint8_t {
+    FS_CHECK_PASSED = 0,
+    FS_CHECK_SECTOR_RECORD, // a sector record is missing or gives another sector's address
+    FS_CHECK_LINK_RECORD,   // a record sector's link record does not carry its chain number
+    FS_CHECK_RECORD_KIND,   // a record of a kind the file system does not know
+    FS_CHECK_NEXT_LINK,     // a link names no record sector, or a partly used sector links on
+    FS_CHECK_THIRD_SECTOR,  // a third record sector is linked
+};
+// Used records found by the volume check, all and per record sector (live ones); for a check that
+// fails, what failed and the storage address of the record it stopped at.
 struct FsVolumeCounts {
     std::uint32_t used;
     std::uint16_t livePerSector[3];
+    FsCheckFailure failure;
+    std::uint32_t failedAt;
 };
 // 0 good; 1 the sector records or record sector 1 are wrong; 2 record sector
 // 2 is wrong; 3 a third record sector is linked.

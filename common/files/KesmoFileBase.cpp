@@ -1,5 +1,8 @@
 #include "common/files/KesmoFileBase.h"
 
+#include <cstdint>
+#include <string>
+
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
 
@@ -40,11 +43,19 @@ int CKesmoFileBase::Write(const unsigned char* buf, unsigned count)
 
 int CKesmoFileBase::ReadBytes(unsigned char* buf, unsigned count)
 {
+    const std::uint64_t start = GetPosition();
     unsigned got = 0;
     if (!Read(buf, count, got))
         return 0;
     if (got != count) {
-        ErrorMessage(IDS_FAILED_LOAD, m_name.GetString());
+        // A file cut short: where it ends and how much of the record being read is missing.
+        const unsigned missing = count - got;
+        const std::string reason =
+            start + got == 0 ? std::string("The file is empty.")
+                             : "The file ends at byte " + std::to_string(start + got) + " within a record: " +
+                                   std::to_string(missing) + (missing == 1 ? " more byte was" : " more bytes were") +
+                                   " expected.";
+        FileErrorMessage(IDS_FAILED_LOAD, m_name.GetString(), reason.c_str());
         return 0;
     }
     return 1;

@@ -46,10 +46,11 @@ bool CPcxFile::WritePcx(CFile& file)
     StoreLE16(header + 12, 300);
     StoreLE16(header + 14, 300);
     if (info.bitCount == 1) {
-        // Most readers colour a one-bit PCX from the header's palette, and an all-zero one shows
-        // every dot black: entry 0 is black and entry 1 white, matching the bits written below.
+        // Some readers colour a one-bit PCX from the header's palette (an all-zero one shows every
+        // dot black), others take a set bit as black whatever it says: entry 0 white and entry 1
+        // black, with the bits written below set for the dark dots, read the same in both.
         for (int i = 0; i < 3; ++i)
-            header[19 + i] = 0xFF;
+            header[16 + i] = 0xFF;
     } else {
         for (int i = 0; i < 16; ++i) {
             const KesRgb rgb = KesDibColor(*m_dib, info, i);
@@ -72,9 +73,9 @@ bool CPcxFile::WritePcx(CFile& file)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // A one-bit PCX carries no palette, and readers take 0 as black: a DIB whose colour 0 is the
-    // lighter one (a screen's white) has its bits inverted on the way.
-    const bool invert = info.bitCount == 1 && KesDibZeroIsLighter(*m_dib, info);
+    // Set bits are the dark dots: a DIB whose colour 0 is the darker one has its bits inverted on
+    // the way (a screen's DIB, colour 0 its white, goes as it is).
+    const bool invert = info.bitCount == 1 && !KesDibZeroIsLighter(*m_dib, info);
     std::vector<BYTE> inverted(invert ? planeBytes : 0);
     file.Write(header, kPcxHeaderSize);
     for (int row = 0; row < info.height; ++row) {

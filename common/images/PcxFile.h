@@ -1,6 +1,6 @@
 // A screen image saved as a PCX file (run-length encoded; 1-bit images as one plane, 4-bit images
 // as four bit planes). Only DIBs with the 40-byte header and a bit count of 1 or 4 are written. A
-// one-bit image has no palette, so its bits are written with 0 black, as readers take them.
+// one-bit image is written with its dark dots as set bits and the palette white, black.
 #pragma once
 #include "common/images/DibFile.h"
 

@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include "platform/qt/CsvDialogs.h"
 #include "platform/qt/OverwriteDialog.h"
@@ -42,6 +47,16 @@ QStringList ToolkitNameFilters(const std::vector<FileTypeFilter>& types)
 }
 
 namespace {
+// The title bar shows the title in about the program's bold font between the window's icon and its
+// buttons (each about as wide as the bar is high): a box narrower than that cuts its title short.
+int TitleBarWidth(const QWidget& window)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int button = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 4 * button;
+}
+
 int AnswerOf(QMessageBox::StandardButton button)
 {
     switch (button) {
@@ -89,6 +104,10 @@ int QtUserInterface::MessageBox(const CString& text, unsigned style, unsigned)
         return AnswerOf(set.escape);
     box.setStandardButtons(set.buttons);
     box.setEscapeButton(set.escape);
+    // A short text ("Optimization Complete!") still gives a box as wide as its title bar needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int clicked = box.exec();
     if (QuitRequested())
         return AnswerOf(set.escape);

@@ -356,8 +356,12 @@ TEST(BrowserWindow, ADamagedImageSaysWhichFileAndWhatIsWrongInOneMessage)
         {"EMPTY.g1r", "", "'EMPTY.g1r'\nThe file is empty."},
         {"GARBLED.g1r", garbled, "'GARBLED.g1r'\nThe file is damaged at byte 92: an item runs past the end of the file."},
         {"TINY.g1s", std::string(5, 'x'), "'TINY.g1s'\nThe file is too short to be a storage memory image (5 bytes)."},
-        {"ZEROS.g1s", std::string(4096, '\0'),
-         "'ZEROS.g1s'\nThis is not a valid storage memory image: its file system is damaged."},
+        {"ZEROS.g1s", std::string(5120, '\0'),
+         "'ZEROS.g1s'\nThe file is too short to be a storage memory image (5120 bytes; an image has 4194304)."},
+        // An image's full size of zero bytes: no sector record where the first one stands (0x270000).
+        {"BLANK.g1s", std::string(0x400000, '\0'),
+         "'BLANK.g1s'\nIts file system is damaged at byte 2555904: a sector record does not give its sector's "
+         "address."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <filesystem>
 #include <string>
@@ -109,7 +110,7 @@ TEST(CatalogFile, AFileThatIsNoCatalogSaysSoWithItsName)
         {"EMPTY.cat", "", "'EMPTY.cat'\nThe file is empty."},
         {"PICTURE.cat", binary, "'PICTURE.cat'\nThis is not a catalog file: its second line names no data format."},
         {"HEADER.cat", "%Header Record\r\n\r\n", "'HEADER.cat'\nThis is not a catalog file: its second line names no data format."},
-        {"PICTURE.kes", binary, "Failed to open path: "},
+        {"PICTURE.kes", binary, "Failed to open path: \nIt does not begin with a record: its first byte is not ':'."},
         {"BROKEN.cat", broken, "path:\nParse error in line 17"},
     };
     for (const Case& c : cases) {
@@ -324,6 +325,27 @@ TEST(CatalogFile, AFileWithoutObjectsOpensInTheSelectedModelsGeneration)
         doc->OnCloseDocument();
         CatalogWindows::Flush();
     }
+    w.ui.VerifyCsv();
+}
+
+TEST(CatalogFile, LoadFromCsvTellsTheFileReadInTheStatusBar)
+{
+    CatalogWindows w;
+    CMainFrame* frame = w.MainFrame();
+    const CString csv = w.folder.File("in.csv");
+    ASSERT_TRUE(WriteWholeFile(csv, "1\r2\r3\r", 6));
+    // An earlier save's message stands in the status bar.
+    frame->ShowStatusMessage("Written to " + w.folder.File("OLD.cat"));
+    CsvOpenAnswer answer;
+    answer.path = csv;
+    answer.kind = 2;
+    answer.entry = 0;
+    w.ui.ExpectCsvOpen({answer});
+    const std::size_t catalogs = w.pcLink.m_pCatalogTemplate->Documents().size();
+    frame->Action(ID_CSV_LOAD)->trigger();
+    CatalogWindows::Flush();
+    EXPECT_EQ(w.pcLink.m_pCatalogTemplate->Documents().size(), catalogs + 1);
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Read from " + csv.str());
     w.ui.VerifyCsv();
 }
 

@@ -15,6 +15,7 @@
 #include "common/codes/ObcdCode.h"
 #include "tests/app/CatalogTestWindows.h"
 #include "tests/app/ItemTestObjects.h"
+#include "tests/support/Gen4Items.h"
 #include "tests/support/Gen5Items.h"
 
 namespace grid_window_test {
@@ -186,6 +187,29 @@ TEST(GridWindow, AGenerationSevenMatrixHandedOverShowsItsCells)
     EXPECT_FALSE(w.MainFrame()->CommandState(ID_FILE_SAVE).enabled);
     document->OnCloseDocument();
     DestroyKesObjList(list);
+}
+
+TEST(GridWindow, AGenerationFourMatrixShowsItsExponentMarkAsTheOtherGenerationsDo)
+{
+    // 1.2345 x 10^15 and -2.5 x 10^-12: the cells carry the exponent mark, no box-drawing stand-in.
+    CatalogWindows w;
+    const older::Item matrix{gen4data::ValueHeader("MT", 1, 2, B("A")),
+                             {gen4data::ValueRecord(1, 1, gen4data::Real10("12345", 15)),
+                              gen4data::ValueRecord(1, 2, gen4data::Real10("25", -12, true))}};
+    CCatalogDoc* catalog = w.NewCatalog(4, ListOf({OlderObjectOf(4, matrix)}));
+    CatalogWindows::Select(catalog, {0});
+    CatalogWindows::ViewOf(catalog)->OpenSelected();
+    CatalogWindows::Select(catalog, {1});
+    QTest::keyClick(CatalogWindows::ViewOf(catalog)->ListBox(), Qt::Key_Return);
+    CatalogWindows::Flush();
+    const auto& documents = w.pcLink.m_pGridTemplate->Documents();
+    ASSERT_FALSE(documents.empty());
+    ASSERT_FALSE(documents.back()->Views().empty());
+    auto* view = dynamic_cast<CFlexView*>(documents.back()->Views().front());
+    ASSERT_TRUE(view);
+    CFlexGrid* grid = view->Grid();
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString("1.2345") + QChar(0x1D07) + "+15");
+    EXPECT_EQ(grid->TextMatrix(1, 2), QString("-2.5") + QChar(0x1D07) + "-12");
 }
 
 }  // namespace grid_window_test

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <string>
 #include <vector>
 
+#include "app/PcLinkAppDialogs.h"
 #include "app/grid/FlexView.h"
+#include "app/shell/LinkDialogs.h"
 #include "app/text/TextDoc.h"
 #include "tests/app/BrowserTestWindows.h"
 #include "tests/app/CatalogTestWindows.h"
@@ -126,6 +130,38 @@ TEST(HelpKey, F1InACatalogAndAGridWindowAndTheProgramsOwnHelpWindow)
     CatalogWindows::Flush();
     EXPECT_EQ(help->source().fragment().toStdString(), "grid-window");
     EXPECT_TRUE(w.ui.MessageTexts().empty());
+}
+
+TEST(HelpKey, F1InTheCommunicationsDialogOpensTheLinkSetupSection)
+{
+    CatalogWindows w;
+    CMainFrame* frame = w.MainFrame();
+    frame->SetManualPath(WriteManual(w.folder));
+    std::vector<QUrl> asked;
+    frame->SetHelpOpener([&](const QUrl& url) {
+        asked.push_back(url);
+        return true;
+    });
+    CAppDialogs dialogs([frame]() -> QWidget* { return frame; });
+    bool seen = false;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CCommDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        // F1 with the focus on the baud rate list, as the user presses it.
+        dialog->BaudRateCombo()->setFocus();
+        QTest::keyClick(dialog->BaudRateCombo(), Qt::Key_F1);
+        stillOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    CommDialogFields fields;
+    EXPECT_FALSE(dialogs.RunCommDialog(fields));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fragment().toStdString(), "link-setup");
 }
 
 } // namespace help_key_test

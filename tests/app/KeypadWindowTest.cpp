@@ -129,7 +129,11 @@ TEST(KeypadWindow, EveryKeyShowsReadableLabelsOrIsGreyedWithoutAUse)
                         EXPECT_NE(face, QColor(Qt::white).rgb()) << "a greyed key, area " << a;
                         continue;
                     }
-                    EXPECT_EQ(face, QColor(Qt::white).rgb());
+                    // A white face always carries its own label: a key that sends nothing
+                    // without SHIFT or ALPHA has a greyed face under its other labels.
+                    const KeyLabels labels = KeypadLabelsOf(area, column, row, a == 3, column + area.columns * row);
+                    EXPECT_EQ(face == QColor(Qt::white).rgb(), !labels.face.isEmpty())
+                        << "area " << a << " column " << column << " row " << row;
                     for (int plane = 0; plane < 3; ++plane) {
                         const unsigned code = area.Code(column, row, plane);
                         if (code != 0) {
@@ -137,7 +141,6 @@ TEST(KeypadWindow, EveryKeyShowsReadableLabelsOrIsGreyedWithoutAUse)
                         }
                     }
                     // The SHIFT and ALPHA labels above the key fit side by side without touching.
-                    const KeyLabels labels = KeypadLabelsOf(area, column, row, a == 3, column + area.columns * row);
                     EXPECT_FALSE(labels.face.isEmpty() && labels.shifted.isEmpty() && labels.alpha.isEmpty());
                     const QString& shifted = labels.shifted;
                     const QString& alpha = labels.alpha;
@@ -151,6 +154,11 @@ TEST(KeypadWindow, EveryKeyShowsReadableLabelsOrIsGreyedWithoutAUse)
                 }
         }
     }
+    // The key left of "(" types H only with ALPHA (LAMBDA QZ: the key right of ALPHA, r).
+    EXPECT_TRUE(KeyFaceHasNoUse(KeyboardOf(4).areas[1], 1, 1));
+    EXPECT_EQ(KeypadLabelsOf(KeyboardOf(4).areas[1], 1, 1, false, 7).alpha, "H");
+    EXPECT_TRUE(KeyFaceHasNoUse(KeyboardOf(3).areas[2], 1, 1));
+    EXPECT_EQ(KeypadLabelsOf(KeyboardOf(3).areas[2], 1, 1, false, 5).alpha, "r");
     // The calculator's own marks, not spelled-out names.
     EXPECT_EQ(KeypadLabelOf(32952), QString::fromUtf16(u"\u02E3\u221A"));  // x-th root
     EXPECT_EQ(KeypadLabelOf(32974), QString::fromUtf16(u"\u03B8"));        // theta

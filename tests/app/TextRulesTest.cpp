@@ -299,15 +299,24 @@ TEST(TextRules, TokensShowTheCalculatorsCharacters)
         {5, "\x7F\xA5", u"a\u2081\u034F"},    {4, "\x7F\xA1", u"\uFF41\u2099\u208A\u2081\u034F"},
         {7, "\x7F\xA6", u"a\u2082\u034F"},    {4, "\x7F\xA5", u"\uFF41\u2082\u034F"},
         {7, "\x7F\x50", u"\u2148"},          {7, "\xF7\xF8", u"\u220F("},
+        // The statistics letters: x and p with their bar or hat, and the correlation r (a letter r
+        // with the invisible joiner, beside the plain r).
+        {4, "\xC2", u"x\u0304"},            {5, "\xC2", u"x\u0304"},           {7, "\xC2", u"x\u0304"},
+        {4, "\x7F\xC3", u"x\u03042"},       {7, "\x7F\xC2", u"x\u03041"},      {4, "\xCB", u"x\u0302"},
+        {7, "\xCB", u"x\u0302"},            {4, "\x7F\xC7", u"p\u0302"},       {7, "\x7F\xC8", u"p\u03021"},
+        {4, "\xCD", u"r\u034F"},            {7, "\xCD", u"r\u034F"},           {5, "\xCD" "r", u"r\u034Fr"},
+        // The second division sign and the mixed fraction mark of generation 4.
+        {4, "\x7F\xBC", u" Int\u00F7\u034F "}, {4, "\xF7\x38", u"a\u231F\u034Fb/c"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Shown(c.codes, c.generation), QString::fromUtf16(c.shown))
             << "generation " << c.generation << " shows " << Shown(c.codes, c.generation).toStdString();
 }
 
-TEST(TextRules, GlyphsWithoutALookAlikeShowNoLetter)
+TEST(TextRules, NoCodeOfAnyGenerationShowsAStandIn)
 {
-    // Every glyph code of every display spelling, one font at a time.
+    // Every code of every display spelling, one font at a time: each glyph it uses shows a
+    // look-alike, never a box-drawing stand-in, and never a letter of a wrong alphabet.
     for (int generation : {4, 5, 7}) {
         std::set<unsigned char> glyphs;
         const char leads[] = {0, '\x7F', '\xF7', '\xF9', '\xE5', '\xE6'};
@@ -317,33 +326,24 @@ TEST(TextRules, GlyphsWithoutALookAlikeShowNoLetter)
                 if (lead)
                     codes += lead;
                 codes += char(code);
+                const QString shown = Shown(codes, generation);
+                for (QChar c : shown)
+                    EXPECT_FALSE(c.unicode() >= 0x2500 && c.unicode() < 0x2580)
+                        << "generation " << generation << " code " << int((unsigned char)lead) << " " << code
+                        << " shows " << shown.toStdString();
                 CKesCgCode text(codes.data(), int(codes.size()));
                 text.BinToCg(short(generation));
                 for (char b : text.GetStrData().str())
                     if ((unsigned char)b >= 0x80)
                         glyphs.insert((unsigned char)b);
             }
-        // The glyphs that Unicode has no single character for (x and p with a bar or a hat, the
-        // correlation r, a second division sign, the mixed fraction mark) keep a stand-in; every other glyph shows its look-alike.
-        const std::set<unsigned char> noLookAlike =
-            generation == 4 ? std::set<unsigned char>{0xAB, 0xB2, 0xB4, 0xB9, 0xD0, 0xFE}
-                            : std::set<unsigned char>{0xAA, 0xAB, 0xAD, 0xAF};
-        std::set<unsigned char> standIns;
         for (unsigned char b : glyphs) {
             const std::u16string text = DisplayTextOf(b, generation);
-            if (text.size() == 2)
-                continue; // the two-character look-alikes
-            const QChar shown(text[0]);
-            // Never a letter of a wrong alphabet: no accented Latin but the two look-alikes.
-            EXPECT_FALSE(shown.unicode() >= 0x0100 && shown.unicode() < 0x0250 &&
-                         shown.unicode() != 0x0177 && shown.unicode() != 0x0233)
-                << "generation " << generation << " glyph " << int(b);
-            if (shown.unicode() >= 0x2500 && shown.unicode() < 0x2580) {
-                standIns.insert(b);
-                EXPECT_FALSE(shown.isLetterOrNumber());
-            }
+            // No accented Latin but the two look-alikes of the y statistics.
+            for (char16_t c : text)
+                EXPECT_FALSE(c >= 0x0100 && c < 0x0250 && c != 0x0177 && c != 0x0233)
+                    << "generation " << generation << " glyph " << int(b);
         }
-        EXPECT_EQ(standIns, noLookAlike) << "generation " << generation;
         EXPECT_GE(glyphs.size(), 60u);
     }
 }

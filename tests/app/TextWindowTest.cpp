@@ -221,6 +221,35 @@ TEST(TextWindow, TheInverseSineShowsItsMarkWholeAndKeysKeepTheirPlaceAroundIt)
     }
 }
 
+TEST(TextWindow, StatisticsLettersShowAsTheCalculatorsAndSaveBackToTheirCodes)
+{
+    // x-bar, p-hat (0x7F 0xC7), the correlation r and an exponent: X-bar->A <line end> p-hat r 1E3.
+    const Bytes codes = {0xC2, 0x0E, 'A', 0x0D, 0x7F, 0xC7, 0xCD, '1', 0x0F, '3'};
+    for (int generation : {4, 5}) {
+        SCOPED_TRACE(generation);
+        CatalogWindows w;
+        CCatalogDoc* catalog = CatalogWithProgram(w, generation, codes);
+        CTextDoc* document = OpenProgram(w, catalog);
+        CTextView* view = ViewOf(document);
+        ASSERT_TRUE(view);
+        const QString lineEnd = QString(QChar(0x21B5));
+        // Below the window's name line.
+        const QString program =
+            QString::fromUtf16(u"x\u0304\u2192A") + lineEnd + QString::fromUtf16(u"\np\u0302r\u034F1\u1D073");
+        EXPECT_TRUE(view->toPlainText().endsWith("\n" + program)) << view->toPlainText().toStdString();
+        // Typing after them and saving writes the same codes back, the typed one added.
+        QTextCursor cursor = view->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, "r");
+        EXPECT_TRUE(w.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+        std::string expected(codes.begin(), codes.end());
+        expected += 'r';
+        EXPECT_NE(RecordOf(FirstObject(catalog->GetObList())).find(expected), std::string::npos)
+            << Hex(RecordOf(FirstObject(catalog->GetObList())));
+    }
+}
+
 TEST(TextWindow, FontSizeChecksItsEntryAndLaterWindowsTakeIt)
 {
     CatalogWindows w;

@@ -61,7 +61,8 @@ int FirstGeneration(CObList* list)
 
 TEST_F(CatalogFiles, FirstHeaderChoosesTheGenerationThatReadsTheFile)
 {
-    const char* const kOpenFailed = "Failed to open %s ";
+    const char* const kNoFormat = "Failed to open %s \nIts second line names no data format.";
+    const char* const kNoRecord = "Failed to open %s \nIt does not begin with a record: its first byte is not ':'.";
     const Bytes gen3 = ReadBytes(Gen3VectorPath("matrix-m1.kes"));
     Bytes noMark = ReadBytes(VectorPath("transfer.kes"));
     noMark[0] = ';';
@@ -79,15 +80,18 @@ TEST_F(CatalogFiles, FirstHeaderChoosesTheGenerationThatReadsTheFile)
         {"text tag that begins a generation-5 tag", true, "A note\r\nFormat:MC\r\n" + Gen5ListText("MCS1"), 5,
          nullptr},
         // No format tag: no text data file (an empty one neither), refused as a file that cannot be opened.
-        {"text second line without ':'", true, "%Header Record\r\nFormat MCS1\r\n", 0, kOpenFailed},
-        {"text second line with nothing after ':'", true, "%Header Record\r\nFormat:\r\n", 0, kOpenFailed},
-        {"text of one line", true, "%Header Record\r\n", 0, kOpenFailed},
-        {"empty text", true, "", 0, kOpenFailed},
+        {"text second line without ':'", true, "%Header Record\r\nFormat MCS1\r\n", 0, kNoFormat},
+        {"text second line with nothing after ':'", true, "%Header Record\r\nFormat:\r\n", 0, kNoFormat},
+        {"text of one line", true, "%Header Record\r\n", 0, kNoFormat},
+        {"empty text", true, "", 0, kNoFormat},
         {"records of generation 5", false, FileText(Gen5VectorPath("transfer.kes")), 5, nullptr},
         {"records of generation 4", false, FileText(VectorPath("transfer.kes")), 4, nullptr},
         // Generation 3 is read into generation-4 objects.
         {"records of generation 3", false, std::string(gen3.begin(), gen3.end()), 4, nullptr},
-        {"records without ':'", false, std::string(noMark.begin(), noMark.end()), 0, kOpenFailed},
+        {"records without ':'", false, std::string(noMark.begin(), noMark.end()), 0, kNoRecord},
+        // A record file cut short in its first header says where it ends.
+        {"records cut in the first header", false, FileText(VectorPath("transfer.kes")).substr(0, 20), 0,
+         "Failed to load %s \nThe file ends at byte 20 within a record: 29 more bytes were expected."},
         {"records of an unknown first header", false, std::string(unknownHeader.begin(), unknownHeader.end()), 0,
          kDataAttributionError},
     };

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
@@ -132,6 +136,33 @@ TEST(QtSeam, AQuittingProgramAnswersEveryWaitWithoutShowingIt)
     EXPECT_EQ(own.exec(), QDialog::Rejected);
 
     ClearQuitRequest();
+    SetUserInterface(nullptr);
+}
+
+// A message box of a short text is still as wide as its title with the title bar's icon and buttons.
+TEST(QtSeam, AMessageBoxIsWideEnoughForItsTitle)
+{
+    QtTestApplication app;
+    QtUserInterface ui;
+    SetUserInterface(&ui);
+    int width = 0;
+    QString title;
+    int titleRoom = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        width = box->width();
+        title = box->windowTitle();
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        titleRoom = QFontMetrics(bold).horizontalAdvance(title) +
+                    3 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(ui.MessageBox("   Optimization\n    Complete!", MB_OK | MB_ICONINFORMATION, 0), IDOK);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_GE(width, titleRoom);
     SetUserInterface(nullptr);
 }
 

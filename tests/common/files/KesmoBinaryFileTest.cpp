@@ -112,8 +112,10 @@ TEST(KesmoBinaryFile, BadRecordsReportTheFileName)
     const Case cases[] = {
         {"nocolon.cat", "X" + good.substr(1), "%s is invalid format"},
         {"badsum.cat", good.substr(0, 9) + "\x01", "%s is invalid format"},
-        {"short.cat", good.substr(0, 5), "Failed to load %s "},
-        {"empty.cat", "", "Failed to load %s "},
+        // A file cut short says where it ends and how much of the record is missing.
+        {"short.cat", good.substr(0, 5), "Failed to load %s \nThe file ends at byte 5 within a record: 4 more bytes were expected."},
+        {"lastbyte.cat", good.substr(0, 9), "Failed to load %s \nThe file ends at byte 9 within a record: 1 more byte was expected."},
+        {"empty.cat", "", "Failed to load %s \nThe file is empty."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +158,8 @@ TEST(KesmoBinaryFile, OpenFailureAndShortReads)
     file.SeekToBegin();
     TestUi().ExpectMessage();
     EXPECT_EQ(file.ReadBytes(buf, 8), 0);
-    EXPECT_EQ(TestUi().Prompts().back().text, CString("Failed to load ") + path + " ");
+    EXPECT_EQ(TestUi().Prompts().back().text,
+              CString("Failed to load ") + path + " \nThe file ends at byte 3 within a record: 5 more bytes were expected.");
 }
 
 TEST(KesmoBinaryFile, WriteFailureShowsSaveMessage)

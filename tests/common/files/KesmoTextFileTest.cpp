@@ -112,7 +112,8 @@ TEST_F(KesmoTextFileTest, FailuresNameTheFile)
     unsigned char buf[4];
     TestUi().ExpectMessage();
     EXPECT_EQ(file.ReadBytes(buf, 4), 0);
-    EXPECT_EQ(TestUi().Prompts().back().text, CString("Failed to load ") + path + " ");
+    EXPECT_EQ(TestUi().Prompts().back().text,
+              CString("Failed to load ") + path + " \nThe file ends at byte 3 within a record: 1 more byte was expected.");
     file.Close();
 
     // Reading from a closed file fails with the load message, seeking with the seek message.

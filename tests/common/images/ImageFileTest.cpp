@@ -280,7 +280,9 @@ TEST(PcxFile, LineEncoding)
 TEST(PcxFile, MonochromeScreen)
 {
     ScratchFolder folder;
+    // A captured screen: colour 0 white, 1 black; its bits go as they are.
     DibLayout layout;
+    layout.colors = {{255, 255, 255}, {0, 0, 0}};
     layout.pixels = [](int row, int index) { return std::uint8_t(row == 0 && index == 0 ? 0xC5 : 0x00); };
     CPcxFile image(MakeTestDib(layout));
     const CString path = folder.File("s.pcx");
@@ -290,8 +292,8 @@ TEST(PcxFile, MonochromeScreen)
     const Bytes head = {10, 5, 1, 1, 0, 0, 0, 0, 127, 0, 63, 0, 0x2C, 0x01, 0x2C, 0x01};
     EXPECT_EQ(Bytes(pcx.begin(), pcx.begin() + 16), head);
     for (int i = 16; i < 128; ++i) {
-        // Palette entry 0 black, entry 1 white (bytes 19-21), the rest zero.
-        const int expected = i >= 19 && i <= 21 ? 0xFF : i == 65 ? 1 : i == 66 ? 16 : i == 68 ? 1 : 0;
+        // Palette entry 0 white (bytes 16-18), entry 1 black, the rest zero.
+        const int expected = i >= 16 && i <= 18 ? 0xFF : i == 65 ? 1 : i == 66 ? 16 : i == 68 ? 1 : 0;
         EXPECT_EQ(pcx[std::size_t(i)], expected) << i;
     }
     // Top row: C5 then 15 zero bytes; every other row: 16 zero bytes.

@@ -71,11 +71,14 @@ Dots ReadBmp(const Bytes& b)
     return dots;
 }
 
-// A run-length encoded PCX of one plane of one bit, coloured as most readers do from entries 0 and
-// 1 of the header's 16-colour palette (an all-zero palette shows every dot black).
+// A run-length encoded PCX of one plane of one bit. Some readers colour it from entries 0 and 1 of
+// the header's 16-colour palette (an all-zero palette shows every dot black), others show a set bit
+// as black whatever the palette says: a file that the two kinds would show differently is not read.
 Dots ReadPcx(const Bytes& b)
 {
     if (b.size() < 128 || b[0] != 10 || b[2] != 1 || b[3] != 1 || b[65] != 1)
+        return {};
+    if (Dark(b[16], b[17], b[18]) || !Dark(b[19], b[20], b[21]))
         return {};
     const int width = int(Le(b, 8, 2) - Le(b, 4, 2)) + 1;
     const int height = int(Le(b, 10, 2) - Le(b, 6, 2)) + 1;

@@ -258,16 +258,25 @@ TEST_F(StorageImages, DamagedImagesAreRefusedWithTheOpenMessageAndLeftAsTheyWere
     struct Case {
         const char* what;
         Damage damage;
+        const char* reason; // the message's second line
     };
+    // Byte numbers: 0x270000 is 2555904, the link record 0x27FFE0 is 2621408.
     const Case cases[] = {
-        {"sector 3's record names sector 2's address", put(kRecords + 32 * 3 + 4, 0x00290000)},
-        {"sector 7's record is of a folder's kind", put(kRecords + 32 * 7, 0x01100008)},
-        {"a record in use of a foreign kind", put(kRecords + 32 * 25, 0x01700001)},
-        {"the link record names chain 2", put(kLink, 0x01000002)},
-        {"a partly used record sector links a second one", put(kLink + 4, 0x00280000)},
-        {"records cut short", cut(kRecords + 32 * 27 + 5)},
-        {"smaller than one sector", cut(0x8000)},
-        {"empty", cut(0)},
+        {"sector 3's record names sector 2's address", put(kRecords + 32 * 3 + 4, 0x00290000),
+         "Its file system is damaged at byte 2556000: a sector record does not give its sector's address."},
+        {"sector 7's record is of a folder's kind", put(kRecords + 32 * 7, 0x01100008),
+         "Its file system is damaged at byte 2556128: a sector record does not give its sector's address."},
+        {"a record in use of a foreign kind", put(kRecords + 32 * 25, 0x01700001),
+         "Its file system is damaged at byte 2556704: a record is of no kind the file system knows."},
+        {"the link record names chain 2", put(kLink, 0x01000002),
+         "Its file system is damaged at byte 2621408: the link record of a record sector is not one."},
+        {"a partly used record sector links a second one", put(kLink + 4, 0x00280000),
+         "Its file system is damaged at byte 2621408: a record sector links to no sector."},
+        {"records cut short", cut(kRecords + 32 * 27 + 5),
+         "The file is too short to be a storage memory image (2556773 bytes; an image has 4194304)."},
+        {"smaller than one sector", cut(0x8000),
+         "The file is too short to be a storage memory image (32768 bytes; an image has 4194304)."},
+        {"empty", cut(0), "The file is too short to be a storage memory image (0 bytes; an image has 4194304)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +288,7 @@ TEST_F(StorageImages, DamagedImagesAreRefusedWithTheOpenMessageAndLeftAsTheyWere
         TestUi().ExpectMessage();
         EXPECT_EQ(LoadKesmoFlsFile(path.GetString(), nullptr), nullptr);
         EXPECT_EQ(GetPcLinkError(), PCLINK_REPORTED);
-        EXPECT_EQ(TestUi().MessageTexts().back(), CString("Failed to open ") + path + " ");
+        EXPECT_EQ(TestUi().MessageTexts().back(), CString("Failed to open ") + path + " \n" + c.reason);
         EXPECT_EQ(ReadWholeFile(path.GetString()), damaged);
     }
     // The image they were made from opens with everything in it.
