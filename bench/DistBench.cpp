@@ -2,7 +2,7 @@
 // StudentTCd (df 10 and df 600), InvStudentT (df 10, 0.95), ChiSquareCd (df
 // 10), FDistCd (5, 10), BinomialCd (n 100) and PoissonCd (λ 10), against
 // Boost.Math's distributions (cdf, quantile) on cpp_dec_float_50 with the
-// same arguments. Speed only: the two compute in different number formats to
+// same arguments, told to work to 15 digits (the digits10<15> policy). Speed only: the two compute in different number formats to
 // different precisions. Also the density curves of the test and distribution
 // graphs, each callback at the 127 columns of its preset window (Student t df
 // 5, chi-square df 3, F (5, 10), normal σ 1 μ 0), against Boost's pdf at the
@@ -18,6 +18,7 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/poisson.hpp>
 #include <boost/math/distributions/students_t.hpp>
+#include <boost/math/policies/policy.hpp>
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <vector>
@@ -34,6 +35,11 @@
 namespace {
 
 using Dec50 = boost::multiprecision::cpp_dec_float_50;
+// The reference works to 15 digits, as our results have them: at Boost's
+// default precision for the type its series and fractions run to about 50
+// digits, three to four orders of magnitude more work than a 15-digit result
+// needs.
+using Pol15 = boost::math::policies::policy<boost::math::policies::digits10<15>>;
 
 oneside_bcd Num(const char* text)
 {
@@ -56,7 +62,7 @@ void OursNormalCd(benchmark::State& s)
 
 void BoostNormalCd(benchmark::State& s)
 {
-    const boost::math::normal_distribution<Dec50> d(0, 1);
+    const boost::math::normal_distribution<Dec50, Pol15> d(0, 1);
     for (auto _ : s) benchmark::DoNotOptimize(Dec50(cdf(d, Dec50("0.8")) - cdf(d, Dec50("-1.3"))));
 }
 
@@ -74,7 +80,7 @@ void OursInvNormal(benchmark::State& s)
 
 void BoostInvNormal(benchmark::State& s)
 {
-    const boost::math::normal_distribution<Dec50> d(0, 1);
+    const boost::math::normal_distribution<Dec50, Pol15> d(0, 1);
     for (auto _ : s) benchmark::DoNotOptimize(quantile(d, Dec50("0.975")));
 }
 
@@ -91,7 +97,7 @@ void OursTCd(benchmark::State& s, const char* df)
 
 void BoostTCd(benchmark::State& s, int df)
 {
-    const boost::math::students_t_distribution<Dec50> d(df);
+    const boost::math::students_t_distribution<Dec50, Pol15> d(df);
     for (auto _ : s) benchmark::DoNotOptimize(Dec50(cdf(d, Dec50(2)) - cdf(d, Dec50(-1))));
 }
 
@@ -107,7 +113,7 @@ void OursInvT(benchmark::State& s)
 
 void BoostInvT(benchmark::State& s)
 {
-    const boost::math::students_t_distribution<Dec50> d(10);
+    const boost::math::students_t_distribution<Dec50, Pol15> d(10);
     for (auto _ : s) benchmark::DoNotOptimize(quantile(d, Dec50("0.975")));
 }
 
@@ -124,7 +130,7 @@ void OursChi(benchmark::State& s)
 
 void BoostChi(benchmark::State& s)
 {
-    const boost::math::chi_squared_distribution<Dec50> d(10);
+    const boost::math::chi_squared_distribution<Dec50, Pol15> d(10);
     for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50("12.5")));
 }
 
@@ -142,7 +148,7 @@ void OursF(benchmark::State& s)
 
 void BoostF(benchmark::State& s)
 {
-    const boost::math::fisher_f_distribution<Dec50> d(5, 10);
+    const boost::math::fisher_f_distribution<Dec50, Pol15> d(5, 10);
     for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50("2.5")));
 }
 
@@ -159,7 +165,7 @@ void OursBinomial(benchmark::State& s)
 
 void BoostBinomial(benchmark::State& s)
 {
-    const boost::math::binomial_distribution<Dec50> d(100, Dec50("0.3"));
+    const boost::math::binomial_distribution<Dec50, Pol15> d(100, Dec50("0.3"));
     for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50(25)));
 }
 
@@ -175,7 +181,7 @@ void OursPoisson(benchmark::State& s)
 
 void BoostPoisson(benchmark::State& s)
 {
-    const boost::math::poisson_distribution<Dec50> d(10);
+    const boost::math::poisson_distribution<Dec50, Pol15> d(10);
     for (auto _ : s) benchmark::DoNotOptimize(cdf(d, Dec50(8)));
 }
 
@@ -281,7 +287,7 @@ void OursFBounds(benchmark::State& s, const char* n1, const char* n2)
 
 void BoostFBounds(benchmark::State& s, int n1, int n2)
 {
-    const boost::math::fisher_f_distribution<Dec50> d(n1 - 1, n2 - 1);
+    const boost::math::fisher_f_distribution<Dec50, Pol15> d(n1 - 1, n2 - 1);
     for (auto _ : s) {
         benchmark::DoNotOptimize(quantile(d, Dec50("0.025")));
         benchmark::DoNotOptimize(quantile(d, Dec50("0.975")));
@@ -312,19 +318,19 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("boost/poicd10", BoostPoisson);
     benchmark::RegisterBenchmark("ours/tpdf127", OursCurve, Curve::T);
     benchmark::RegisterBenchmark("boost/tpdf127", [](benchmark::State& s) {
-        BoostCurve(s, boost::math::students_t_distribution<Dec50>(5), kNormalMin, kNormalDot, false);
+        BoostCurve(s, boost::math::students_t_distribution<Dec50, Pol15>(5), kNormalMin, kNormalDot, false);
     });
     benchmark::RegisterBenchmark("ours/chipdf127", OursCurve, Curve::Chi);
     benchmark::RegisterBenchmark("boost/chipdf127", [](benchmark::State& s) {
-        BoostCurve(s, boost::math::chi_squared_distribution<Dec50>(3), kChiMin, kChiDot, true);
+        BoostCurve(s, boost::math::chi_squared_distribution<Dec50, Pol15>(3), kChiMin, kChiDot, true);
     });
     benchmark::RegisterBenchmark("ours/fpdf127", OursCurve, Curve::F);
     benchmark::RegisterBenchmark("boost/fpdf127", [](benchmark::State& s) {
-        BoostCurve(s, boost::math::fisher_f_distribution<Dec50>(5, 10), kFMin, kFDot, true);
+        BoostCurve(s, boost::math::fisher_f_distribution<Dec50, Pol15>(5, 10), kFMin, kFDot, true);
     });
     benchmark::RegisterBenchmark("ours/npdf127", OursCurve, Curve::Normal);
     benchmark::RegisterBenchmark("boost/npdf127", [](benchmark::State& s) {
-        BoostCurve(s, boost::math::normal_distribution<Dec50>(0, 1), kNormalMin, kNormalDot, false);
+        BoostCurve(s, boost::math::normal_distribution<Dec50, Pol15>(0, 1), kNormalMin, kNormalDot, false);
     });
     benchmark::RegisterBenchmark("ours/fbounds5_10", OursFBounds, "5", "10");
     benchmark::RegisterBenchmark("boost/fbounds5_10", BoostFBounds, 5, 10);

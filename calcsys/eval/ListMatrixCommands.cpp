@@ -11,6 +11,7 @@
 #include "calcsys/eval/apps/MatrixRowOps.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ListCommands.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/linalg/ListSort.h"
@@ -129,7 +130,11 @@ int FillList(const complex_bcd& fill, const TokByte** readPos, TokenCell* cell, 
 int FillMatrix(const complex_bcd& fill, const TokByte** readPos, TokenCell* cell, complex_bcd* value,
                std::uint32_t* answerNumber)
 {
-    if (ValueIsComplex(&fill) == 1) return Fail(kErrMath, value);
+    if (ValueIsComplex(&fill) == 1) {
+        // The error is shown on the Mat token, so the read position goes back in front of it.
+        *readPos -= TokIsLeadByte(cell->lead) != 0 ? 2 : 1;
+        return Fail(kErrMath, value);
+    }
     NextToken(cell, readPos);
     if (!IsLetterToken(cell)) return Fail(kErrArgument, value);
     const int n = cell->lead - '@';

@@ -175,9 +175,16 @@ int ListsToMatrix2(const complex_bcd* list1, const complex_bcd* list2, complex_b
     if (OutsideRegions(A) || OutsideRegions(B)) return list_commands::Fail(kErrMemory, r);
     const McsHandle h = NewCells(2 * A.count);
     if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
+    // Each array is found once: nothing is allocated while the elements move.
+    const std::uint8_t* cellsA = A.isArray ? ArrayCells(A.handle) : nullptr;
+    const std::uint8_t* cellsB = B.isArray ? ArrayCells(B.handle) : nullptr;
+    std::uint8_t* out = ArrayCells(h);
+    complex_bcd e{};
     for (int i = 0; i < A.count; ++i) {
-        StoreElement(ArrayCells(h), 2 * i, -1, OperandElement(A, i, false));
-        StoreElement(ArrayCells(h), 2 * i + 1, -1, OperandElement(B, i, false));
+        LoadOperandElement(A, cellsA, i, false, &e);
+        StoreElement(out, 2 * i, -1, e);
+        LoadOperandElement(B, cellsB, i, false, &e);
+        StoreElement(out, 2 * i + 1, -1, e);
     }
     MakeMatrixRef(r, h, A.count, 2, 1);
     return 1;
@@ -195,9 +202,17 @@ int MatrixAppendColumn(const complex_bcd* list, const complex_bcd* matrix, compl
     if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
     const int width = M.columns + 1;
     int fromList = 0, fromMatrix = 0;
+    // Each array is found once: nothing is allocated while the elements move.
+    const std::uint8_t* cellsL = L.isArray ? ArrayCells(L.handle) : nullptr;
+    const std::uint8_t* cellsM = M.isArray ? ArrayCells(M.handle) : nullptr;
+    std::uint8_t* out = ArrayCells(h);
+    complex_bcd e{};
     for (int k = 1; k <= L.count * width; ++k) {
-        const complex_bcd e = k % width == 0 ? OperandElement(L, fromList++, false) : OperandElement(M, fromMatrix++, false);
-        StoreElement(ArrayCells(h), k - 1, -1, e);
+        if (k % width == 0)
+            LoadOperandElement(L, cellsL, fromList++, false, &e);
+        else
+            LoadOperandElement(M, cellsM, fromMatrix++, false, &e);
+        StoreElement(out, k - 1, -1, e);
     }
     MakeMatrixRef(r, h, M.count, width, 1);
     return 1;
@@ -607,9 +622,17 @@ int ListAugment(const complex_bcd* a, const complex_bcd* b, complex_bcd* r)
     const bool complex = A.complexHalf || B.complexHalf;
     const McsHandle h = NewCells(complex ? 2 * n : n);
     if (h == kNullHandle) return list_commands::Fail(kErrMemory, r);
+    // Each list is found once: nothing is allocated while the elements move.
+    const std::uint8_t* cellsA = A.isArray ? ArrayCells(A.handle) : nullptr;
+    const std::uint8_t* cellsB = B.isArray ? ArrayCells(B.handle) : nullptr;
+    std::uint8_t* out = ArrayCells(h);
+    complex_bcd e{};
     for (int k = 0; k < n; ++k) {
-        const complex_bcd e = k < A.count ? OperandElement(A, k, true) : OperandElement(B, k - A.count, true);
-        StoreElement(ArrayCells(h), k, complex ? n + k : -1, e);
+        if (k < A.count)
+            LoadOperandElement(A, cellsA, k, true, &e);
+        else
+            LoadOperandElement(B, cellsB, k - A.count, true, &e);
+        StoreElement(out, k, complex ? n + k : -1, e);
     }
     MakeListRef(r, h, n, complex ? 0 : 1);
     return 1;

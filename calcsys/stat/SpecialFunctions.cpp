@@ -262,6 +262,9 @@ oneside_bcd* UpperGammaFraction(const oneside_bcd* a, const oneside_bcd* x, ones
         r = Div(c, Sub(e, c));
         t = Mul(r, t);
         s = Add(s, t);
+        // For a whole-number a the factor u is 0 at k = a: from there every
+        // term is exactly 0 and the sum can no longer change.
+        if (Eq(t, zero)) break;
         if (Gt(previous, zero) && Gt(r, zero) && Lt(previous, Mul(kEpsilon, Sub(one, r)))) break;
     }
     *out = Div(s, xp);

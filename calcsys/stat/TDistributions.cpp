@@ -151,6 +151,21 @@ Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
     return t;
 }
 
+// True when P(a, x) is exactly 1: x is in the continued fraction's range and
+// the factor e^(-x + a ln x - ln Γ(a)) in front of the fraction is exactly 0.
+// The fraction itself is not formed: its first product (x - 1 - a)(x + 1 - a)
+// overflows for x past about 1E50, where the tail is long since 0. Below 1E40
+// the fraction is formed as always, with no test.
+bool BeyondReach(const Cell& a, const Cell& x)
+{
+    static const Cell kFar = NumberCell("1E40");
+    if (Lt(x, kFar) || Lt(x, Add(a, One()))) return false;
+    Cell lg{};
+    LogGamma(&a, &lg);
+    const Cell front = Exp(Sub(Add(Neg(x), Mul(a, Ln(x))), lg));
+    return !IsError(front) && Eq(front, Zero());
+}
+
 int Store(oneside_bcd* cell, const Cell& v)
 {
     *cell = Clean(v);
@@ -361,7 +376,8 @@ int ChiSquareCd(std::int32_t, TDistRecord* r)
         Cell p{};
         return *RegGammaP(&h, &x, &p);
     };
-    Store(&r->c5, Sub(below(upper), below(lower)));
+    const Cell above = BeyondReach(h, Mul(upper, Half())) ? One() : below(upper);
+    Store(&r->c5, Sub(above, below(lower)));
     if (IsError(r->c5) || Gt(r->c5, One())) return kErrMath;
     return 0;
 }

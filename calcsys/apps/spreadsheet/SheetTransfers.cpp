@@ -95,7 +95,10 @@ int StoreRange(CellRange range, int kind, int target)
         if (columns != 1 && rows != 1)
             return kCmdErrRangeShift;
         const int n = columns * rows;
-        if (12u * static_cast<std::uint32_t>(n) + kItemOverhead > FreeMemory())
+        // A list that exists gives back its header and folder entry when it is
+        // deleted, so only a new list needs room for them.
+        const std::uint32_t overhead = ListGetSize(0, target) > 0 ? 0 : kItemOverhead;
+        if (12u * static_cast<std::uint32_t>(n) + overhead > FreeMemory())
             return kCmdErrMemory;
         ListDelete(0, target);
         if (ListCreate(0, target, n) != 0)

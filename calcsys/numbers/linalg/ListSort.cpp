@@ -2,6 +2,7 @@
 
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
+#include "calcsys/shell/KeyQueue.h"
 
 #include <cstring>
 #include <utility>
@@ -153,7 +154,9 @@ void InsertionSort(KeyOrder& k, int l, int r)
     }
 }
 
-int IndexSort(int n, int complexKeys, RefCell* keys, std::uint16_t* order, bool descending)
+// The index sort; with breakable, Break is polled after each partition and
+// ends the sort with kErrBreak, the lists untouched.
+int IndexSort(int n, int complexKeys, RefCell* keys, std::uint16_t* order, bool descending, bool breakable = false)
 {
     // The stack of pending ranges: two 32-bit positions per range.
     const McsHandle stackHandle = HandleHeapAlloc(static_cast<std::uint32_t>(4 * (n + 2)));
@@ -164,9 +167,14 @@ int IndexSort(int n, int complexKeys, RefCell* keys, std::uint16_t* order, bool 
     for (int k = 0; k <= n; ++k) order[k] = static_cast<std::uint16_t>(k);
     KeyOrder k(keys, complexKeys != 0, descending, order);
     int depth = 0, l = 1, r = n;
+    bool stopped = false;
     for (;;) {
         while (r - l >= kInsertionRange && !k.Failed()) {
             const auto [j, i] = Partition(k, l, r);
+            if (breakable && BreakPressed() != 0) {
+                stopped = true;
+                break;
+            }
             std::uint32_t* stack = reinterpret_cast<std::uint32_t*>(HandleHeapBlock(stackHandle));
             if (r - i + 1 < j - l) {
                 stack[depth++] = static_cast<std::uint32_t>(l);
@@ -178,6 +186,7 @@ int IndexSort(int n, int complexKeys, RefCell* keys, std::uint16_t* order, bool 
                 r = j - 1;
             }
         }
+        if (stopped) break;
         if (!k.Failed()) InsertionSort(k, l, r);
         if (k.Failed() || depth == 0) break;
         const std::uint32_t* stack = reinterpret_cast<const std::uint32_t*>(HandleHeapBlock(stackHandle));
@@ -185,6 +194,10 @@ int IndexSort(int n, int complexKeys, RefCell* keys, std::uint16_t* order, bool 
         l = static_cast<int>(stack[--depth]);
     }
     HandleHeapFree(stackHandle);
+    if (stopped) {
+        MakeErrorValue(kErrBreak, AsCell(keys));
+        return kErrBreak;
+    }
     if (k.Failed()) {
         MakeErrorValue(kErrMath, AsCell(keys));
         return kErrMath;
@@ -214,7 +227,7 @@ int RunSort(int count, RefCell* const* lists, bool descending)
     // Heap blocks stay where they are while other blocks are allocated, so
     // the order array's address holds through the index sort and the reorders.
     auto* order = reinterpret_cast<std::uint16_t*>(HandleHeapBlock(orderHandle));
-    int result = IndexSort(n, complexKeys ? 1 : 0, keys, order, descending);
+    int result = IndexSort(n, complexKeys ? 1 : 0, keys, order, descending, true);
     for (int k = 0; k < count && result == 0; ++k)
         if (ApplyListOrder(lists[k], order, n) != 0) result = kErrMemory;
     HandleHeapFree(orderHandle);

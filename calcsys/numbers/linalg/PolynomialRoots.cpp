@@ -138,6 +138,23 @@ Cell PolishRoot(const Cell& a, const Cell& b, const Cell& c, const Cell& root)
     return x;
 }
 
+// The pair of complex roots once the newton steps moved the real root r: the formulas' pair shares
+// the cancellation that r lost digits to. Dividing r out leaves x^2 + p x + q with p = a + r and
+// q = -c / r (the product of the three roots is -c), whose roots are -p/2 +- i sqrt(q - p^2/4).
+// The formulas' pair stays when the quotient has no complex roots.
+void PairFromQuotient(const Cell& a, const Cell& c, const Cell& r, Cell* re, Cell* im)
+{
+    if (Compare(r, 0, RealIsEqual) == 1)
+        return;
+    const Cell p = Add(a, r), q = Neg(Div(c, r));
+    const Cell half = Div(p, Int(2));
+    const Cell d = Sub(q, Mul(half, half));
+    if (IsError(d) || Compare(d, 0, RealIsGreater) != 1)
+        return;
+    *re = Neg(half);
+    *im = Sqrt(d);
+}
+
 // Three distinct real roots: A cos((2 pi k + theta) / 3) shifted by a.
 void Trigonometric(const Cell& a, const Cell& b, const Cell& c, const Cell& q, const Cell& s, complex_bcd* slots)
 {
@@ -228,11 +245,15 @@ int CubicRoots(McsHandle coefficients, complex_bcd* slots, std::uint8_t* flag)
     }
     *flag = kRootsWithPair;
     const Cell u = CubeRoot(Div(Sub(s, q), two)), v = CubeRoot(Div(Add(s, q), two));
-    const Cell re = Neg(Div(Add(Div(Sub(u, v), two), a), three));
-    const Cell im = Div(Div(Add(u, v), two), Sqrt(three));
+    Cell re = Neg(Div(Add(Div(Sub(u, v), two), a), three));
+    Cell im = Div(Div(Add(u, v), two), Sqrt(three));
+    const Cell formulaRoot = Div(Sub(Sub(u, v), a), three);
+    const Cell root = PolishRoot(a, b, c, formulaRoot);
+    if (RealIsEqual(&root, &formulaRoot) != 1)
+        PairFromQuotient(a, c, root, &re, &im);
     slots[0] = Pair(re, im);
     slots[1] = Pair(re, Neg(im));
-    slots[2] = VReal(PolishRoot(a, b, c, Div(Sub(Sub(u, v), a), three)));
+    slots[2] = VReal(root);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "calcsys/stat/StatReals.h"
 #include "calcsys/stat/StatWorkLists.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -86,14 +87,19 @@ void Fences(const Cell& q1, const Cell& q3, Cell* low, Cell* high)
 
 int Less(const Cell& a, const Cell& b) { return RealIsLess(&a, &b) == 1 ? 1 : 0; }
 
-// The record's x list read once (Break polled).
+// The record's x list read once, after one look-up of the list (Break polled
+// at each element, a complex element refused).
 int ReadData(int list, std::vector<Cell>* out)
 {
     const int n = ListGetSize(0, list);
     out->resize(static_cast<std::size_t>(n < 0 ? 0 : n));
-    for (int i = 1; i <= n; ++i) {
+    std::vector<complex_bcd> values(out->size());
+    const int read = n > 0 ? ListReadValues(0, list, 1, n, values.data()) : 0;
+    for (int i = 0; i < n; ++i) {
         if (BreakPressed() != 0) return kErrBreak;
-        if (const int rc = StatListValue(0, list, i, &(*out)[static_cast<std::size_t>(i - 1)]); rc != 0) return rc;
+        if (i >= read) return kErrMemory;
+        if (ValueIsComplex(&values[static_cast<std::size_t>(i)]) == 1) return kErrComplexInList;
+        (*out)[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)].re;
     }
     return 0;
 }
@@ -110,17 +116,36 @@ int WhiskerEnd(const std::vector<Cell>& xs, const Cell& fence, const Cell& quart
     return 0;
 }
 
+// Creates the work list of the given values in increasing order, each value
+// once (the first met of equal ones, as InsertSortedUnique keeps it); no list
+// when there are none. One sort and one write in place of an ordered insert
+// per value.
+int StoreSortedUnique(int number, std::vector<Cell>* values)
+{
+    if (values->empty()) return 0;
+    std::stable_sort(values->begin(), values->end(), [](const Cell& a, const Cell& b) { return Less(a, b) == 1; });
+    std::vector<complex_bcd> kept;
+    kept.reserve(values->size());
+    for (const Cell& x : *values) {
+        if (!kept.empty() && RealIsEqual(&kept.back().re, &x) == 1) continue;
+        complex_bcd v{};
+        v.re = x;
+        kept.push_back(v);
+    }
+    return ListCreateFromValues(kFile, number, kept.data(), static_cast<int>(kept.size())) == 0 ? 0 : int{kErrMemory};
+}
+
 int CollectOutliers(int k, const std::vector<Cell>& xs, const std::array<Cell, 4>& bounds)
 {
     const Cell &minX = bounds[0], &low = bounds[1], &high = bounds[2], &maxX = bounds[3];
+    std::vector<Cell> below, above;
     for (const Cell& x : xs) {
         if (BreakPressed() != 0) return kErrBreak;
-        if (Less(minX, x) == 1 && Less(x, low) == 1)
-            if (const int rc = InsertSortedUnique(Base(k) + 1, &x); rc != 0) return rc;
-        if (Less(high, x) == 1 && Less(x, maxX) == 1)
-            if (const int rc = InsertSortedUnique(Base(k) + 2, &x); rc != 0) return rc;
+        if (Less(minX, x) == 1 && Less(x, low) == 1) below.push_back(x);
+        if (Less(high, x) == 1 && Less(x, maxX) == 1) above.push_back(x);
     }
-    return 0;
+    if (const int rc = StoreSortedUnique(Base(k) + 1, &below); rc != 0) return rc;
+    return StoreSortedUnique(Base(k) + 2, &above);
 }
 
 int BuildBoxPlotOutliers(int k, const StatGraphRecord* record)

@@ -144,7 +144,11 @@ TEST_F(ListMatrixCommands, FillOfListsAndMatrices)
         im.re = v.im;
         EXPECT_EQ(AsDouble(im), 2);
     }
-    EXPECT_EQ(RunLine("`#7F47`1+2`i`,`Mat`A").error, 3u);
+    // The complex fill of a matrix is refused with the read position back on
+    // the Mat token (offset 8: Fill( 0-1, "1+2" 2-4, i 5-6, ',' 7).
+    const ProgramOutcome complexFill = RunLine("`#7F47`1+2`i`,`Mat`A");
+    EXPECT_EQ(complexFill.error, 3u);
+    EXPECT_EQ(complexFill.stop, 8);
     EXPECT_EQ(Matrix(1), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(RunLine("`#7F47`5,`Mat`A)").error, 0u);
     EXPECT_EQ(Matrix(1), (std::vector<double>{5, 5, 5, 5}));

@@ -135,6 +135,22 @@ TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
     EXPECT_EQ(std::memcmp(far.c9.b, negBound.b, 12), 0);
 }
 
+// An upper bound past the distribution's reach gives the tail above the
+// lower bound: P(chi-square with 5 df > 60) = Q(2.5, 30), from mpmath's
+// gammainc at 40 digits: 1.21554569777183E-11 (the difference 1 - P(60)
+// keeps its first five digits).
+TEST(DistributionResults, ChiSquareUpToAFarBoundGivesTheTail)
+{
+    for (const char* upper : {"1E30", "1E51", "1E99", "9.99E99"}) {
+        TDistRecord r{};
+        r.c1 = Num("60");
+        r.c2 = Num(upper);
+        r.c3 = Num("5");
+        ASSERT_EQ(ChiSquareCd(0, &r), 0) << upper;
+        EXPECT_NEAR(Approx(r.c5) / 1.215545697771830e-11, 1.0, 1e-4) << upper;
+    }
+}
+
 // The results are whole cells, bytes 9-11 zero, whatever the stack held: the
 // steps of the distributions keep their cells in locals of their own.
 TEST(DistributionResults, ResultCellsHoldNoLeftoverBytes)

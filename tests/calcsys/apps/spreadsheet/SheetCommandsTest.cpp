@@ -463,6 +463,21 @@ TEST_F(SheetCommands, TransfersWithMemoryFullChangeNothing)
     EXPECT_EQ(StoreRange(Range("A1", "C10"), 4, 1), 4);
 }
 
+// STO LIST into a list that exists needs room for the cells only: deleting
+// the old list gives back its header and folder entry. A new list needs them too.
+TEST_F(SheetCommands, StoreListIntoAnExistingListNeedsRoomForTheCellsOnly)
+{
+    for (int r = 1; r <= 10; ++r)
+        Number("A" + std::to_string(r), r);
+    MakeList(0, 2, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+    ListDelete(0, 3);
+    LeaveFree(124); // 121 to 124 bytes: the 120 of ten cells, not 36 more
+    EXPECT_EQ(StoreRange(Range("A1", "A10"), 2, 3), 4) << "a new list";
+    EXPECT_EQ(ListGetSize(0, 3), 0);
+    EXPECT_EQ(StoreRange(Range("A1", "A10"), 2, 2), 0);
+    EXPECT_EQ(List(0, 2), "1,2,3,4,5,6,7,8,9,10");
+}
+
 // Every recall and store at every amount of free memory up to what it needs:
 // it completes, or it is refused with Memory ERROR and the sheet, list or
 // matrix is as it was.

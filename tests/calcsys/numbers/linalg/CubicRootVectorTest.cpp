@@ -1,9 +1,11 @@
 // Replay of cubic_root_vectors.txt (gen_cubic_root_vectors.py): the real roots
 // of monic cubics with 15-digit coefficients against their exact values. The
 // cubic formulas lose digits where a cube root of a difference cancels; the
-// roots the solver hands on are right to at least 10 significant digits.
+// roots the solver hands on, the complex pair with them, are right to at
+// least 10 significant digits.
 #include "../ListArrays.h"
 #include "../VectorFile.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,43 @@ TEST_F(CubicRootVectors, TheCancellingCubicIsRightToTenDigits)
     ASSERT_TRUE(problem.empty()) << problem;
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_NEAR(static_cast<double>(roots[0]), 4.4204635311550018876, 4.42e-10);
+}
+
+// The pair of complex roots of cubics from the sweep whose pair the formulas
+// gave right to 4 or 5 digits, with the same cancellation as their real root.
+// The pairs are from mpmath's polyroots at 50 digits.
+TEST_F(CubicRootVectors, TheComplexPairIsRightToTenDigitsWhereTheRealRootWasPolished)
+{
+    struct Case {
+        std::vector<std::string> p;
+        long double re, im;
+    } cases[] = {
+        {{"0.00948", "0.003325", "-86.578"}, -2.2149717655775009438L, 3.8314003839642217647L},
+        {{"-0.00248659608368268", "0.00910739374675288", "646.463796892363"}, 4.3239802621286944295L,
+         7.4885258449718186848L},
+        {{"-0.427289391875512", "0.00256247430942144", "-8120.21370264091"}, -9.9078960542759567962L,
+         17.406000485491069827L},
+        {{"-0.0543314669951956", "0.013342036355106", "2493.04106944648"}, 6.7977005068082856721L,
+         11.743120560382671133L},
+        {{"0.0465088467437009", "0.0222367060337041", "-2645.67580655515"}, -6.9306159555914744365L,
+         11.978225217748035776L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p[0] + " " + c.p[1] + " " + c.p[2]);
+        complex_bcd coefficients = HeapList(c.p);
+        complex_bcd slots[3] = {};
+        std::uint8_t flag = kRootsReal;
+        ASSERT_EQ(CubicRoots(RefCellHandle(&coefficients.re), slots, &flag), 1);
+        ValueReleaseTemp(&coefficients);
+        ASSERT_EQ(flag, kRootsWithPair);
+        const long double size = std::hypot(c.re, c.im);
+        for (int k = 0; k < 2; ++k) {
+            complex_bcd pair{};
+            ValueToComplexPair(&slots[k], &pair);
+            const long double im = k == 0 ? c.im : -c.im;
+            EXPECT_LE(std::hypot(CellValue(pair.re) - c.re, CellValue(pair.im) - im) / size, 1e-10L) << "root " << k;
+        }
+    }
 }
 
 TEST_F(CubicRootVectors, EveryRealRootOfTheSweepIsRightToTenDigits)

@@ -1,10 +1,11 @@
 // SortA( and SortD( with companion lists: the documented orders of equal
 // keys, complex keys by modulus, real and complex companions, companions of
-// other lengths, and memory shortage leaving every list as it was.
+// other lengths, and memory shortage or Break leaving every list as it was.
 #include "../ListArrays.h"
 #include "calcsys/numbers/linalg/ListSort.h"
 
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,35 @@ TEST_F(ListSortTest, MemoryShortageLeavesEveryListUnchanged)
         EXPECT_EQ(Elements(companion), Expected({"1", "2", "3"}));
         Release({&keyCell, &companion});
     }
+}
+
+int SortPolls = 0;
+void TypeAcAtThirdPoll()
+{
+    if (++SortPolls == 3) BreakRequest = 1;
+}
+
+// A long sort can be stopped: Break typed while it runs ends it with Break
+// (1), and the key list and its companion are as they were.
+TEST_F(ListSortTest, BreakStopsTheSortAndLeavesEveryListUnchanged)
+{
+    std::vector<std::string> descending, ascending;
+    for (int k = 0; k < 200; ++k) {
+        descending.push_back(std::to_string(200 - k));
+        ascending.push_back(std::to_string(k));
+    }
+    complex_bcd keys = HeapList(descending), companion = HeapList(ascending);
+    const complex_bcd keyCell = keys;
+    BreakEnable();
+    SortPolls = 0;
+    SetBreakPollHook(TypeAcAtThirdPoll);
+    EXPECT_EQ(Sort({&keys, &companion}), 1);
+    SetBreakPollHook(nullptr);
+    BreakDisable();
+    EXPECT_EQ(SortPolls, 3);
+    EXPECT_EQ(Elements(keyCell), Expected(descending));
+    EXPECT_EQ(Elements(companion), Expected(ascending));
+    Release({&keyCell, &companion});
 }
 
 TEST_F(ListSortTest, AnErrorKeyListAnswersItsNumber)
