@@ -2,6 +2,7 @@
 #include "calcsys/stat/MeanTests.h"
 
 #include "calcsys/stat/DistCellMath.h"
+#include "calcsys/stat/TDistributions.h"
 #include "calcsys/stat/TestChecks.h"
 #include "calcsys/stat/TestSummaries.h"
 
@@ -52,6 +53,24 @@ int PNormalTwo(std::int32_t tail, const Cell& z, oneside_bcd* outP)
     return rc != 0 ? rc : FinishP(p, outP);
 }
 
+// The p of a t beyond the tail side's 1E-5: the rule's p is a difference
+// from 1 (the finite t series ends with 0.5 minus a value near 0.5, the
+// two-sided rule with 1 minus the central area) and has lost the digits of a
+// small tail, down to 0; the tail from the incomplete beta function keeps
+// them. Nothing changes for larger p, for a t on the other side, or from
+// 2E6 degrees of freedom, where the tail is the normal approximation's.
+Cell SmallTailP(std::int32_t tail, const Cell& t, const Cell& df, const Cell& p)
+{
+    static const Cell kSmall = Text("1E-5");
+    static const Cell kTwoMillion = Text("2E6");
+    if (IsError(p) || !Lt(p, kSmall) || !Lt(df, kTwoMillion)) return p;
+    if ((tail == 1 && Gt(t, Zero())) || (tail != 0 && tail != 1 && Lt(t, Zero()))) return p;
+    Cell direct{};
+    StudentTTailByBeta(&t, &df, &direct);
+    if (IsError(direct)) return p;
+    return tail == 0 ? Mul(Two(), direct) : direct;
+}
+
 int PStudentT(std::int32_t tail, const Cell& t, const Cell& df, oneside_bcd* outP)
 {
     Cell p{};
@@ -64,7 +83,7 @@ int PStudentT(std::int32_t tail, const Cell& t, const Cell& df, oneside_bcd* out
     } else {
         rc = TestStudentTCd(t, Bound(), df, &p);
     }
-    return rc != 0 ? rc : FinishP(p, outP);
+    return rc != 0 ? rc : FinishP(SmallTailP(tail, t, df, p), outP);
 }
 
 // (u - v) / s, formed so that a large scale does not overflow the difference;

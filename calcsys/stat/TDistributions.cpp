@@ -222,6 +222,15 @@ oneside_bcd* StudentTTail(const oneside_bcd* t, const oneside_bcd* df, oneside_b
     return out;
 }
 
+oneside_bcd* StudentTTailByBeta(const oneside_bcd* t, const oneside_bcd* df, oneside_bcd* out)
+{
+    using namespace t_distributions;
+    if (IsError(*t)) return CopyCell(t, out);
+    if (IsError(*df)) return CopyCell(df, out);
+    *out = TailByBeta(*t, *df);
+    return out;
+}
+
 oneside_bcd* LogTDensityCore(const oneside_bcd* t, const oneside_bcd* n, oneside_bcd* out)
 {
     using namespace t_distributions;

@@ -14,6 +14,9 @@
 
 // P(T > |t|) for Student's t with df degrees of freedom.
 oneside_bcd* StudentTTail(const oneside_bcd* t, const oneside_bcd* df, oneside_bcd* out);
+// P(T > |t|) by the incomplete beta function for any df below 2E6: the tail
+// itself, with no difference from 1 formed, so a small tail keeps its digits.
+oneside_bcd* StudentTTailByBeta(const oneside_bcd* t, const oneside_bcd* df, oneside_bcd* out);
 // -(n/2)·ln(1 + t²/n) - ln √(n + t²): the log t density plus LogBetaHalf (n/2).
 oneside_bcd* LogTDensityCore(const oneside_bcd* t, const oneside_bcd* n, oneside_bcd* out);
 // The t >= 0 with StudentTTail (t, df) = q, 0 <= q <= 0.5; p = 1 - 2q.

@@ -303,6 +303,34 @@ TEST_F(StatTests, ProportionTests)
     EXPECT_EQ(TwoPropZTest(&two), 3);
 }
 
+// A t far out in a tail: its p is the tail itself, not 0 or the few digits
+// left of a difference from 1. t = -70.24 / (41 / sqrt 41) with 40 degrees of
+// freedom; the tail 0.5 I(40 / (40 + t^2); 20, 1/2) from mpmath's betainc at
+// 40 digits: 6.2639072488215764014E-14.
+TEST_F(StatTests, TTestsFarInATailGiveTheTailsDigits)
+{
+    struct Case {
+        const char* mean;
+        std::int32_t tail;
+        const char* p;
+    } cases[] = {
+        {"-70.24", 1, "6.2639072488215764E-14"},  // less than
+        {"70.24", -1, "6.2639072488215764E-14"},  // greater than
+        {"-70.24", 0, "1.25278144976431528E-13"}, // two-sided: twice the tail
+        {"-70.24", -1, "1"},                      // the other side: the rule's own p
+    };
+    for (const Case& c : cases) {
+        auto one = Fresh<OneSampleTTestRecord>();
+        one.tail = c.tail;
+        one.mu0 = Num("0");
+        one.mean = Num(c.mean);
+        one.sx = Num("41");
+        one.n = Num("41");
+        ASSERT_EQ(OneSampleTTest(0, &one), 0) << c.mean << " tail " << c.tail;
+        EXPECT_TRUE(Near(one.outP, c.p)) << c.mean << " tail " << c.tail;
+    }
+}
+
 TEST_F(StatTests, TTests)
 {
     List(1, {"4", "4", "4"});

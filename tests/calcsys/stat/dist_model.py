@@ -368,6 +368,28 @@ def reg_incomplete_beta(a, b, x, y, polls=None):
 TWO_E6 = cell('2E6')
 
 
+def tail_by_beta(t, df):
+    sd, at = SQRT(df), ABS(t)
+    if le(sd, at):
+        v = D(sd, at)
+        v = M(v, v)
+        x = D(v, A(ONE, v))
+    else:
+        v = D(at, sd)
+        v = M(v, v)
+        x = D(ONE, A(ONE, v))
+    w, _ = reg_incomplete_beta(M(df, HALF), HALF, x, S(ONE, x))
+    return M(HALF, w)
+
+
+def student_t_tail_by_beta(t, df):
+    """StudentTTailByBeta: the tail by the incomplete beta function for any df."""
+    e = first_error(t, df)
+    if e:
+        return e
+    return tail_by_beta(t, df)
+
+
 def student_t_tail(t, df):
     e = first_error(t, df)
     if e:
@@ -387,17 +409,7 @@ def student_t_tail(t, df):
             return S(HALF, M(HALF, M(SIN(th), s)))
         return S(HALF, D(A(th, M(M(SIN(th), om), s)), PI))
     if lt(df, TWO_E6):
-        sd, at = SQRT(df), ABS(t)
-        if le(sd, at):
-            v = D(sd, at)
-            v = M(v, v)
-            x = D(v, A(ONE, v))
-        else:
-            v = D(at, sd)
-            v = M(v, v)
-            x = D(ONE, A(ONE, v))
-        w, _ = reg_incomplete_beta(M(df, HALF), HALF, x, S(ONE, x))
-        return M(HALF, w)
+        return tail_by_beta(t, df)
     sd, at = SQRT(df), ABS(t)
     h = D(HALF, sd)
     g = S(ONE, M(h, h))

@@ -463,6 +463,23 @@ def p_normal_two(r, z):
     return rc or finish_p(r, p)
 
 
+SMALL_P = cell('1E-5')
+
+
+def small_tail_p(tail, t, df, p):
+    """SmallTailP: below 1E-5, on the tail side and under 2E6 degrees of
+    freedom, the tail from the incomplete beta function (twice it for the
+    two-sided test) in place of the rule's difference from 1."""
+    if is_err(p) or not lt(p, SMALL_P) or not lt(df, m.TWO_E6):
+        return p
+    if (tail == 1 and gt(t, ZERO)) or (tail not in (0, 1) and lt(t, ZERO)):
+        return p
+    direct = m.student_t_tail_by_beta(t, df)
+    if is_err(direct):
+        return p
+    return M(TWO, direct) if tail == 0 else direct
+
+
 def p_student(r, t, df):
     tail = r['tail']
     if tail == 0:
@@ -472,7 +489,7 @@ def p_student(r, t, df):
         rc, p = student_t_cd(NBOUND, t, df)
     else:
         rc, p = student_t_cd(t, BOUND, df)
-    return rc or finish_p(r, p)
+    return rc or finish_p(r, small_tail_p(tail, t, df, p))
 
 
 def standardised(u, v, s):
