@@ -93,7 +93,7 @@ TEST_F(GraphFunctionsTest, TextsAreCutAtTheFirstStatementEnd)
 
 // A function item from a file may hold any bytes: its text is handed out only
 // when a terminator stands at a token start inside the item, so that a token
-// walk over it stops inside the item.
+// walk over it stops inside the item. (Items keep sizes of a multiple of 4.)
 TEST_F(GraphFunctionsTest, ATextWithoutATerminatorAtATokenStartReadsAsEmpty)
 {
     struct Case {
@@ -105,9 +105,9 @@ TEST_F(GraphFunctionsTest, ATextWithoutATerminatorAtATokenStartReadsAsEmpty)
         {"ended", {'A', 'X', 0}, true},
         {"Xmin, then its terminator", {0x7F, 0x00, 0}, true},
         {"Xmin and padding", {'A', 0x7F, 0x00, 0, 0, 0, 0}, true},
-        {"a lead byte on the last zero", {'A', 0x7F, 0}, false},
-        {"a lead byte last", {'A', 'B', 0x7F}, false},
-        {"no zero", {'A', 'B', 'C'}, false},
+        {"a lead byte on the last zero", {'A', 'B', 0x7F, 0}, false},
+        {"a lead byte last", {'A', 'B', 'C', 0x7F}, false},
+        {"no zero", {'A', 'B', 'C', 'D'}, false},
     };
     for (const Case& c : cases) {
         Bytes item = {0x08, 0x01, 0x00, 2};

@@ -511,9 +511,12 @@ TEST_F(DynaGraphAppTest, ADamagedDynamicMemoryIsRefusedWithNothingChanged)
     bytes.resize(900); // the fixed part cut
     refused(bytes);
     bytes = good;
-    // The last text a lead byte whose second byte is the item's last zero:
-    // no terminator at a token start, the text would run past the item.
-    bytes.insert(bytes.end() - 1, 0x7F);
+    // One text, ending in a lead byte whose second byte is the item's last
+    // zero: no terminator at a token start, the text would run past the item.
+    bytes[14] = 1;
+    bytes[15] = 0;
+    bytes.resize(kDynaMemFixedBytes);
+    bytes.insert(bytes.end(), {'A', 'X', 0x7F, 0x00});
     refused(bytes);
     // D_MEMG shorter than the frames of the conditions: Memory ERROR, nothing shown.
     McsDeleteByName("@DYNA", "D_MEM");
