@@ -69,7 +69,7 @@ bool GuardsIntact(const Guarded& g)
 
 // Graph function n made of the bytes as its text behind a header, as a received image may
 // hand it over, with one zero after them. The drawing takes the text the item store gives for
-// it (an empty one when its terminator is no token start).
+// it (none when its terminator is no token start).
 void StoreFunction(int n, const std::string& bytes)
 {
     std::vector<std::uint8_t> item(sizeof(FuncItem), 0);

@@ -94,7 +94,7 @@ TEST_F(GraphFunctionsTest, TextsAreCutAtTheFirstStatementEnd)
 // A function item from a file may hold any bytes: its text is handed out only
 // when a terminator stands at a token start inside the item, so that a token
 // walk over it stops inside the item. (Items keep sizes of a multiple of 4.)
-TEST_F(GraphFunctionsTest, ATextWithoutATerminatorAtATokenStartReadsAsEmpty)
+TEST_F(GraphFunctionsTest, ATextWithoutATerminatorAtATokenStartIsNoText)
 {
     struct Case {
         const char* label;
@@ -114,12 +114,7 @@ TEST_F(GraphFunctionsTest, ATextWithoutATerminatorAtATokenStartReadsAsEmpty)
         item.insert(item.end(), c.formula.begin(), c.formula.end());
         GraphFuncDelete(3);
         ASSERT_EQ(McsCreateByKind(MCS_KIND_GRAPH_FUNC, "3", std::uint32_t(item.size()), item.data()), MCS_OK) << c.label;
-        const TokByte* text = GraphFuncGetText(3);
-        ASSERT_NE(text, nullptr) << c.label;
-        if (c.whole)
-            EXPECT_EQ(text, FormulaStart("3")) << c.label;
-        else
-            EXPECT_EQ(text[0], 0) << c.label;
+        EXPECT_EQ(GraphFuncGetText(3), c.whole ? FormulaStart("3") : nullptr) << c.label;
     }
 }
 
