@@ -28,12 +28,13 @@ std::uint32_t CellOffset(std::uint32_t index) { return kMatListHeaderSize + kCel
 // Element index of an array of cells real cells (imaginary: with its
 // imaginary block) into value. A stored cell is a number or an error value:
 // one marked as a list or matrix reference holds no count, columns or handle
-// that anything could use, and reads as Math ERROR.
+// that anything could use, and an error code above the last error number
+// names no error; both read as Math ERROR.
 void ReadElement(const std::uint8_t* data, std::uint32_t cells, bool imaginary, std::uint32_t index,
                  complex_bcd* value)
 {
     std::memcpy(&value->re, data + CellOffset(index), kCellSize);
-    if (ValueKind(&value->re) >= 2) {
+    if (ValueKind(&value->re) >= 2 || ValueErrorCode(&value->re) > kErrLastNumber) {
         MakeErrorValue(kErrMath, &value->re);
         RealZero(&value->im);
         return;

@@ -7,7 +7,8 @@
 // count real cells and, only while some element is complex, count imaginary
 // cells. An element is complex exactly when its real cell is (IsComplexCell).
 // The element reads give numbers and error values only: a stored cell marked
-// as a list or matrix reference reads as Math ERROR.
+// as a list or matrix reference, or an error value of no error number, reads
+// as Math ERROR.
 //
 // Every header is checked against the item's size before its cells are
 // touched: an item too small for its header's counts is refused with

@@ -51,15 +51,16 @@ int DataLayout(std::uint32_t size, std::uint32_t n)
 // that word.
 // A stored cell is a number or an error value. A real cell marked as a list
 // or matrix reference (a file may carry any bytes) holds no count, columns or
-// handle that anything could use; before the item becomes an operand, whose
-// cells the workers read in place, such cells are written as Math ERROR.
+// handle that anything could use, and an error code above the last error
+// number names no error; before the item becomes an operand, whose cells the
+// workers read in place, such cells are written as Math ERROR.
 void ClearReferenceMarks(std::uint8_t* item, std::uint32_t n)
 {
     std::uint8_t* cells = item + kHeaderSize;
     for (std::uint32_t k = 0; k < n; ++k) {
         oneside_bcd cell;
         std::memcpy(cell.b, cells + k * kCell, kCell);
-        if (ValueKind(&cell) < 2) continue;
+        if (ValueKind(&cell) < 2 && ValueErrorCode(&cell) <= kErrLastNumber) continue;
         MakeErrorValue(kErrMath, &cell);
         std::memcpy(cells + k * kCell, cell.b, kCell);
     }

@@ -314,12 +314,14 @@ TEST_F(MatrixListItemsTest, ListValuesReadAtOnceMatchElementByElement)
 // A cell read from a stored list or matrix is a number or an error value:
 // one whose first byte marks a list (0x20) or matrix (0x30) reference would
 // hand its count, columns and handle bytes to the value layer as a real
-// array. Such cells read as Math ERROR; the cells around them are unchanged.
+// array, and an error value of code 0xB7 names no error (the last is 46).
+// Such cells read as Math ERROR; the cells around them are unchanged.
 TEST_F(MatrixListItemsTest, CellsMarkedAsReferencesReadAsMathErrors)
 {
-    for (const std::uint8_t mark : {0x20, 0x30, 0xA0, 0xB0}) {
+    for (const std::uint8_t mark : {0x20, 0x30, 0xA0, 0xB0, 0xF0}) {
         SCOPED_TRACE(int(mark));
-        complex_bcd marked = Real(47031);
+        complex_bcd marked{};
+        std::memset(marked.re.b, 0xB7, sizeof marked.re.b);
         marked.re.b[0] = mark;
         const complex_bcd values[3] = {Real(5), marked, Real(9)};
         ASSERT_EQ(ListCreateFromValues(1, 1, values, 3), MCS_OK);

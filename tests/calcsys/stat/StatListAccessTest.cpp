@@ -113,11 +113,12 @@ TEST_F(StatLists, SummaryValuesGiveTheErrorHeldInTheirValue)
 
 // The workers read a stored list's cells in place: a cell marked as a list or
 // matrix reference (any bytes a file carries) would hand them a count and a
-// handle from its own bytes. It is written as Math ERROR before the list is
-// used, so every routine sees a number or an error value.
+// handle from its own bytes, and an error value of code 0xB7 (the last error
+// number is 46) names no error. Such a cell is written as Math ERROR before
+// the list is used, so every routine sees a number or an error value.
 TEST_F(StatLists, CellsMarkedAsReferencesAreMathErrorsForTheRoutines)
 {
-    for (const std::uint8_t mark : {0x20, 0x30}) {
+    for (const std::uint8_t mark : {0x20, 0x30, 0xF0}) {
         SCOPED_TRACE(int(mark));
         Store(1, {"5", "1", "3"});
         complex_bcd marked{};
@@ -128,6 +129,7 @@ TEST_F(StatLists, CellsMarkedAsReferencesAreMathErrorsForTheRoutines)
             complex_bcd out{};
             StatSummaryValue(selector, 1, 0, &out);
             EXPECT_LT(ValueKind(&out), 2) << selector;
+            EXPECT_LE(ValueErrorCode(&out), kErrLastNumber) << selector;
             EXPECT_EQ(HandleHeapBlocksInUse(), 0) << selector;
         }
         complex_bcd sums[6]{};
