@@ -13,6 +13,7 @@
 #include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
@@ -339,26 +340,42 @@ int RedrawLastGraph(int* keyVar, int withReadout)
     return 0;
 }
 
+bool LoadDrawnCommand(int k, GraphFunctionEntry* e)
+{
+    *e = GraphFunctionEntry{};
+    const auto type = static_cast<std::uint32_t>(GraphCmdGetType(k));
+    // The statements store texts of one family, and the statistics density
+    // as a Y= callback. The stored word is checked whole: its callback bit
+    // alone never makes the entry call through the text field.
+    const std::uint32_t family = type & (kGraphYFamily | kGraphXFamily | kGraphCurve);
+    if (family != kGraphYFamily && family != kGraphXFamily && family != kGraphCurve)
+        return false;
+    if (type & kGraphCallback) {
+        if (family != kGraphYFamily || (type & kGraphFromTable) != 0)
+            return false;
+        e->function = StdNormalDensity;
+    } else {
+        const TokByte* text = nullptr;
+        if (GraphCmdGetText(k, &text) != 0 || text == nullptr)
+            return false;
+        e->text = text;
+    }
+    e->type = type;
+    e->style = static_cast<std::uint8_t>(GraphCmdGetColor(k));
+    e->number = static_cast<std::uint32_t>(k);
+    return true;
+}
+
 int LoadDrawnGraphCommands(GraphFunctionEntry* table)
 {
     int count = 0;
     for (int k = 1; k <= kGraphCmdSlots; ++k) {
-        const int type = GraphCmdGetType(k);
-        if (type == 0)
+        GraphFunctionEntry* e = &table[count];
+        if (GraphCmdGetType(k) == 0 || !LoadDrawnCommand(k, e))
             continue;
-        GraphFunctionEntry* e = &table[count++];
-        *e = GraphFunctionEntry{};
-        const bool callback = (type & 0x1100) == 0x1100;
-        if (callback) {
-            e->function = StdNormalDensity;
-        } else {
-            const TokByte* text = nullptr;
-            e->text = GraphCmdGetText(k, &text) == 0 ? text : nullptr;
-        }
-        e->type = static_cast<std::uint32_t>(type);
-        e->style = static_cast<std::uint8_t>(GraphCmdGetColor(k));
+        ++count;
+        const std::uint32_t type = e->type;
         e->label = (type & 0x8) || (type & kGraphCallback) ? kLabelNone : kLabelSketchY;
-        e->number = static_cast<std::uint32_t>(k);
         e->components = (type & 0x300) ? 1 : (type & 1) ? 3 : 2;
     }
     table[count] = GraphFunctionEntry{};
@@ -373,9 +390,8 @@ int PasteClipFunction(GraphContext* ctx)
     if (GraphArrangement(ctx) != 0 || length <= 0 || clip == nullptr)
         return kGraphScreenNothing;
     // The clipboard item may move while items are made: the text is copied
-    // first (ended where the item ends).
-    std::vector<TokByte> own(clip, clip + length);
-    own.push_back(0);
+    // first, its whole tokens up to its terminator or the item's end.
+    const std::vector<TokByte> own = ItemTextCopy(clip, static_cast<std::uint32_t>(length));
     const TokByte* text = SkipPasteHead(own.data());
     GraphFunctionEntry one[2]{};
     one[0].text = text;

@@ -18,6 +18,11 @@ int SwitchToGraphScreen(int* keyVar);
 // the ending key (30002, 30004, 30015, 30029, 30039) on return. 0, or an
 // error number.
 int RedrawLastGraph(int* keyVar, int withReadout);
+// Drawn command k as a table entry (its text, or the statistics density for
+// a Y= callback; type, colour and number): false, with the entry empty, for
+// a missing command or one whose stored type word is no kind of drawn
+// command.
+bool LoadDrawnCommand(int k, GraphFunctionEntry* e);
 // The drawn graph commands COM1..COM30 as table entries; the count.
 int LoadDrawnGraphCommands(GraphFunctionEntry* table);
 // Draws the clipboard's function on a single graph and keeps it as a drawn

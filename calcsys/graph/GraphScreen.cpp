@@ -2,7 +2,9 @@
 // memory popup.
 #include "calcsys/graph/GraphScreen.h"
 
+#include "calcsys/graph/GraphKeptScreen.h"
 #include "calcsys/graph/GraphPrepare.h"
+#include "calcsys/graph/GraphTypes.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/MatrixListItems.h"
@@ -80,17 +82,11 @@ void SetKind(GraphFunctionEntry* e, std::uint32_t type)
 int AddDrawnCommands(GraphFunctionEntry* table, int count)
 {
     for (int k = GraphCmdCount(); k >= 1 && count < kGraphTableEntries; --k) {
-        const int type = GraphCmdGetType(k);
-        if (type == 0)
+        GraphFunctionEntry* e = &table[count];
+        if (GraphCmdGetType(k) == 0 || !LoadDrawnCommand(k, e))
             continue;
-        GraphFunctionEntry* e = &table[count++];
-        *e = GraphFunctionEntry{};
-        const TokByte* text = nullptr;
-        e->text = GraphCmdGetText(k, &text) == 0 ? text : nullptr;
-        e->type = static_cast<std::uint32_t>(type);
-        e->style = static_cast<std::uint8_t>(GraphCmdGetColor(k));
+        ++count;
         e->label = kLabelSketchY;
-        e->number = static_cast<std::uint32_t>(k);
         e->components = 1;
     }
     return count;
@@ -149,7 +145,7 @@ int LoadGraphFunctionTable(GraphContext* ctx, int purpose)
             if (!GraphFuncIsSelected(n, f.mask))
                 continue;
             const std::uint32_t type = static_cast<std::uint16_t>(GraphFuncGetType(n));
-            if ((type & f.want) != f.want || (type & f.exclude) != 0)
+            if ((type & f.want) != f.want || (type & f.exclude) != 0 || !IsStoredTextType(type))
                 continue;
             GraphFunctionEntry* e = &table[count++];
             *e = GraphFunctionEntry{};

@@ -14,6 +14,7 @@
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphSlopes.h"
 #include "calcsys/graph/GraphStatementArgs.h"
+#include "calcsys/graph/GraphTypes.h"
 #include "calcsys/graph/Sketch.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
@@ -224,6 +225,8 @@ int ReadFunction(unsigned code, const TokByte** readPos, TokenCell* cell, int* n
     if (ParseGraphFuncNumber(readPos, cell, n) != 0)
         return kErrArgument;
     const std::uint32_t type = static_cast<std::uint16_t>(GraphFuncGetType(*n));
+    if (!IsStoredTextType(type))
+        return kErrArgument;
     if (code == kTokInverse)
         return type == kFuncTypeY ? 0 : static_cast<int>(kErrArgument);
     return (type & need) == need && type != 0 ? 0 : static_cast<int>(kErrArgument);

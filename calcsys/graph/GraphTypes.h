@@ -26,6 +26,11 @@ enum : std::uint32_t {
     kGraphSubstitution = 0x8000,   // set by the syntax check
 };
 
+// Whether a type word read from a stored function item may stand beside the
+// item's text in a table entry: a callback is never stored, so a word with
+// the callback bit makes the entry no text and is refused.
+constexpr bool IsStoredTextType(std::uint32_t type) { return (type & kGraphCallback) == 0; }
+
 // The kind of an entry: its type masked with kGraphKindMask.
 constexpr std::uint32_t kGraphKindMask = 0x0703;
 constexpr std::uint32_t kGraphKindY = 0x0100;

@@ -8,6 +8,7 @@
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/graph/GraphPlot.h"
 #include "calcsys/graph/GraphScreenOutput.h"
+#include "calcsys/graph/GraphTypes.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -326,8 +327,9 @@ int EvalTableGraphPointRecord(GraphPointRecord* record, GraphContext* ctx, int i
     e.style = static_cast<std::uint8_t>(GraphFuncGetColor(n));
     e.type = static_cast<std::uint16_t>(GraphFuncGetType(n));
     e.components = 1;
-    // A table graph whose function has gone has nothing to differentiate.
-    if (e.text == nullptr)
+    // A table graph whose function has gone (or is no text) has nothing to
+    // differentiate.
+    if (e.text == nullptr || !IsStoredTextType(e.type))
         return kGraphErrMemory;
     if (e.style == kPenEnd)
         e.style = kPenNormal;

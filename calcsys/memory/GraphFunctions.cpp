@@ -92,8 +92,16 @@ const TokByte* FuncItemTextPtr(int kind, const char* name)
     std::uint32_t size = 0;
     if (!Locate(kind, name, &data, &size))
         return nullptr;
-    // A header-only item has no formula: its data ends at byte 4.
-    return size > kHeader ? data + kHeader : kEmpty;
+    // A header-only item has no formula: its data ends at byte 4. A formula
+    // is read token by token up to a terminator at a token start; one without
+    // such a terminator inside the item (the last zero taken as the second
+    // byte of a two-byte token) is no text, as if the item were missing.
+    if (size <= kHeader)
+        return kEmpty;
+    const TokByte* text = data + kHeader;
+    const std::uint32_t room = size - kHeader;
+    const std::uint32_t length = ItemTextLength(text, room);
+    return length < room && text[length] == 0 ? text : nullptr;
 }
 
 int FuncItemGetType(int kind, const char* name)

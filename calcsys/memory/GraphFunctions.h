@@ -34,8 +34,9 @@ enum : int {
 
 // ---- function items by kind and name
 
-// Location of the formula; null when the item is missing. An item that is a
-// header only gives an empty text.
+// Location of the formula; null when the item is missing or its formula has
+// no terminator at a token start inside the item. An item that is a header
+// only gives an empty text.
 const TokByte* FuncItemTextPtr(int kind, const char* name);
 int FuncItemGetType(int kind, const char* name);
 int FuncItemGetColor(int kind, const char* name);

@@ -2,6 +2,8 @@
 
 #include "calcsys/eval/TokenStream.h"
 
+#include <cstring>
+
 std::uint32_t ItemTextLength(const TokByte* p, std::uint32_t room)
 {
     if (p == nullptr)
@@ -14,6 +16,15 @@ std::uint32_t ItemTextLength(const TokByte* p, std::uint32_t room)
         i += step;
     }
     return i;
+}
+
+std::vector<TokByte> ItemTextCopy(const TokByte* p, std::uint32_t room)
+{
+    const std::uint32_t length = ItemTextLength(p, room);
+    std::vector<TokByte> copy(length + 1u, 0);
+    if (length != 0)
+        std::memcpy(copy.data(), p, length);
+    return copy;
 }
 
 std::uint32_t ItemTextCut(const TokByte* text, int whole)

@@ -6,6 +6,7 @@
 #include "calcsys/memory/TokenString.h"
 
 #include <cstdint>
+#include <vector>
 
 // n rounded up to a multiple of 4.
 constexpr std::uint32_t ItemPad4(std::uint32_t n) { return (n + 3u) & ~3u; }
@@ -15,6 +16,10 @@ constexpr std::uint32_t ItemPad4(std::uint32_t n) { return (n + 3u) & ~3u; }
 // to the last whole token inside it.
 std::uint32_t ItemTextLength(const TokByte* p, std::uint32_t room);
 
+// A copy of the token text at p, never reading at or past p + room: its
+// whole tokens before the terminator (ItemTextLength), then one zero, so a
+// token walk over the copy stops inside it.
+std::vector<TokByte> ItemTextCopy(const TokByte* p, std::uint32_t room);
 // Byte length of the tokens before the text's first statement end (':',
 // 0x0D, 0x0C or the terminator); with whole non-zero, up to the terminator.
 std::uint32_t ItemTextCut(const TokByte* text, int whole);

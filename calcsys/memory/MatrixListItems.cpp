@@ -25,6 +25,26 @@ std::uint32_t FreeBytes()
 
 std::uint32_t CellOffset(std::uint32_t index) { return kMatListHeaderSize + kCellSize * index; }
 
+// Element index of an array of cells real cells (imaginary: with its
+// imaginary block) into value. A stored cell is a number or an error value:
+// one marked as a list or matrix reference holds no count, columns or handle
+// that anything could use, and an error code above the last error number
+// names no error; both read as Math ERROR.
+void ReadElement(const std::uint8_t* data, std::uint32_t cells, bool imaginary, std::uint32_t index,
+                 complex_bcd* value)
+{
+    std::memcpy(&value->re, data + CellOffset(index), kCellSize);
+    if (ValueKind(&value->re) >= 2 || ValueErrorCode(&value->re) > kErrLastNumber) {
+        MakeErrorValue(kErrMath, &value->re);
+        RealZero(&value->im);
+        return;
+    }
+    if (imaginary)
+        std::memcpy(&value->im, data + CellOffset(cells + index), kCellSize);
+    else
+        RealZero(&value->im);
+}
+
 // A matrix item, made current, with its header checked against its size.
 struct MatView {
     std::uint8_t* data = nullptr;
@@ -216,11 +236,7 @@ int MatGetElement(int n, int r, int c, complex_bcd* value)
     std::uint32_t index = 0;
     if (int rc = OpenMatrixCell(n, r, c, &v, &index); rc != MCS_OK)
         return rc;
-    std::memcpy(&value->re, v.data + CellOffset(index), kCellSize);
-    if (v.imaginary)
-        std::memcpy(&value->im, v.data + CellOffset(v.cells + index), kCellSize);
-    else
-        RealZero(&value->im);
+    ReadElement(v.data, v.cells, v.imaginary, index, value);
     return MCS_OK;
 }
 
@@ -263,11 +279,7 @@ int MatGetRow(int n, int r, complex_bcd* values, int count)
     if (count < 0 || std::uint32_t(count) > v.columns)
         return kMatPositionOutside;
     for (std::uint32_t j = 0; j < std::uint32_t(count); ++j) {
-        std::memcpy(&values[j].re, v.data + CellOffset(first + j), kCellSize);
-        if (v.imaginary)
-            std::memcpy(&values[j].im, v.data + CellOffset(v.cells + first + j), kCellSize);
-        else
-            RealZero(&values[j].im);
+        ReadElement(v.data, v.cells, v.imaginary, first + j, &values[j]);
     }
     return MCS_OK;
 }
@@ -489,11 +501,7 @@ int ListGetElement(int f, int m, int i, complex_bcd* value)
         return rc;
     if (i < 1 || std::uint32_t(i) > v.count)
         return kListIndexBeyond;
-    std::memcpy(&value->re, v.data + CellOffset(std::uint32_t(i - 1)), kCellSize);
-    if (v.imaginary)
-        std::memcpy(&value->im, v.data + CellOffset(v.count + std::uint32_t(i - 1)), kCellSize);
-    else
-        RealZero(&value->im);
+    ReadElement(v.data, v.count, v.imaginary, std::uint32_t(i - 1), value);
     return MCS_OK;
 }
 
@@ -504,11 +512,7 @@ int ListReadValues(int f, int m, int i, int count, complex_bcd* values)
         return -1;
     int read = 0;
     for (std::uint32_t k = std::uint32_t(i - 1); k < v.count && read < count; ++k, ++read) {
-        std::memcpy(&values[read].re, v.data + CellOffset(k), kCellSize);
-        if (v.imaginary)
-            std::memcpy(&values[read].im, v.data + CellOffset(v.count + k), kCellSize);
-        else
-            RealZero(&values[read].im);
+        ReadElement(v.data, v.count, v.imaginary, k, &values[read]);
     }
     return read;
 }

@@ -6,6 +6,9 @@
 // same order. A list item (kind 5) is a 16-byte header with the sub-name,
 // count real cells and, only while some element is complex, count imaginary
 // cells. An element is complex exactly when its real cell is (IsComplexCell).
+// The element reads give numbers and error values only: a stored cell marked
+// as a list or matrix reference, or an error value of no error number, reads
+// as Math ERROR.
 //
 // Every header is checked against the item's size before its cells are
 // touched: an item too small for its header's counts is refused with

@@ -168,12 +168,45 @@ int FsVolumeCheck(FsVolumeCounts* counts)
     return 0;
 }
 
+namespace storage_volume {
+namespace {
+// Outside an optimisation (no running mark) every field that only an
+// optimisation writes is still erased: a sector's new role is the spare mark
+// or unwritten and its state normal, and no fragment carries a new sector or
+// offset. The optimisation would take such a field for work already done
+// (a fragment as moved, a sector as given a role) and lose the files on it.
+bool SettledOutsideOptimisation(std::uint32_t used)
+{
+    std::uint8_t mark[2];
+    if (FlashImageRead(std::int32_t(kStorageStart + kFsLinkOffset + FS_LINK_MARK), mark, 2) != 2)
+        return false;
+    if (LoadBE16(mark) == kFsRunningMark)
+        return true;
+    for (std::uint32_t index = 0; index < used; ++index) {
+        std::uint8_t raw[32];
+        if (FsReadRecord(index, raw) != 0)
+            return false;
+        const std::uint32_t kind = Kind(LoadBE32(raw));
+        if (kind == kFsSectorKind) {
+            const std::uint32_t newRole = LoadBE32(raw + FS_SECTOR_SPARE);
+            if ((newRole != kFsFreeWord && newRole != kFsSpareMark) || LoadBE16(raw + FS_SECTOR_STATE) != kFsStateNormal)
+                return false;
+        } else if (kind == kFsFragmentKind) {
+            if (LoadBE32(raw + FS_FRAG_NEW_SECTOR) != kFsFreeWord)
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+} // namespace storage_volume
+
 int FsCheck()
 {
     FsVolumeCounts counts;
     const int result = FsVolumeCheck(&counts);
     FsRecordCount = counts.used;
-    return result == 0 ? 0 : -6;
+    return result == 0 && storage_volume::SettledOutsideOptimisation(counts.used) ? 0 : -6;
 }
 
 int FsEraseSector(int sector)

@@ -19,7 +19,10 @@ int FsFileClass(const std::uint16_t* name, bool isPath, bool inRoot);
 
 int FsMount();
 int FsCountRecords();
-// 0 when consistent, -6 otherwise; N becomes the counted records.
+// 0 when consistent, -6 otherwise; N becomes the counted records. Outside an
+// optimisation, a field only an optimisation writes (a sector's new role other
+// than the spare mark, its state, a fragment's new sector or offset) makes the
+// image inconsistent.
 int FsCheck();
 // What made the volume check fail (FsVolumeCounts::failure).
 enum FsCheckFailure : std::uint8_t {

@@ -10,7 +10,10 @@
 #include "calcsys/numbers/ListWorkers.h"
 #include "calcsys/numbers/MatrixWorkers.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/numbers/ValueCell.h"
 #include "calcsys/numbers/ValueLayer.h"
+
+#include <cstring>
 
 namespace operation_dispatch {
 namespace {
@@ -46,6 +49,23 @@ int DataLayout(std::uint32_t size, std::uint32_t n)
 
 // Points the item's header word at its first element; the arena handle of
 // that word.
+// A stored cell is a number or an error value. A real cell marked as a list
+// or matrix reference (a file may carry any bytes) holds no count, columns or
+// handle that anything could use, and an error code above the last error
+// number names no error; before the item becomes an operand, whose cells the
+// workers read in place, such cells are written as Math ERROR.
+void ClearReferenceMarks(std::uint8_t* item, std::uint32_t n)
+{
+    std::uint8_t* cells = item + kHeaderSize;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        oneside_bcd cell;
+        std::memcpy(cell.b, cells + k * kCell, kCell);
+        if (ValueKind(&cell) < 2 && ValueErrorCode(&cell) <= kErrLastNumber) continue;
+        MakeErrorValue(kErrMath, &cell);
+        std::memcpy(cells + k * kCell, cell.b, kCell);
+    }
+}
+
 std::uint32_t PointHeaderWord(std::uint8_t* item)
 {
     const std::uint32_t word = McsArenaOffset(item + kHeaderWord);
@@ -240,6 +260,7 @@ int ListRefByFileAndNumber(int file, int number, complex_bcd* r)
     const int n = ListGetSize(file, number);
     const int real = operation_dispatch::DataLayout(size, static_cast<std::uint32_t>(n));
     if (real < 0) return operation_dispatch::MemoryError(r);
+    operation_dispatch::ClearReferenceMarks(item, static_cast<std::uint32_t>(n));
     MakeListRef(r, operation_dispatch::PointHeaderWord(item), n, real);
     return 1;
 }
@@ -269,6 +290,7 @@ int MatrixRefByNumber(int number, complex_bcd* r)
     if (McsPointerByKind(MCS_KIND_MATRIX, name, &size, &item) != MCS_OK || item == nullptr) return operation_dispatch::MemoryError(r);
     const int real = operation_dispatch::DataLayout(size, static_cast<std::uint32_t>(rows * columns));
     if (real < 0) return operation_dispatch::MemoryError(r);
+    operation_dispatch::ClearReferenceMarks(item, static_cast<std::uint32_t>(rows * columns));
     MakeMatrixRef(r, operation_dispatch::PointHeaderWord(item), rows, columns, real);
     return 1;
 }

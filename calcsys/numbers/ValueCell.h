@@ -38,6 +38,9 @@ enum ValueErrorNumber : unsigned {
     kErrComplexInList = 25,
     kErrTimeOut = 29,
 };
+// The highest calculator error number: an error value with a larger code
+// (a stored cell may hold any bytes) names no error.
+inline constexpr unsigned kErrLastNumber = 46;
 
 // Reference cell fields (little-endian).
 std::uint16_t RefCellCount(const oneside_bcd* cell);

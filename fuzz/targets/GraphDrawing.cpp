@@ -11,8 +11,8 @@
 #include "calcsys/graph/GraphDraw.h"
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
+#include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/HandleHeap.h"
-#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -37,6 +37,19 @@ void CountPoll()
 {
     if (++g_polls >= kPollBudget)
         BreakRequest = 1;
+}
+
+// Graph function n made of the bytes as its text behind a header, as a received image may
+// hand it over, with one zero after them. The drawing takes the text the item store gives for
+// it (none when its terminator is no token start).
+void StoreFunction(int n, const std::string& bytes)
+{
+    std::vector<std::uint8_t> item(sizeof(FuncItem), 0);
+    item.insert(item.end(), bytes.begin(), bytes.end());
+    item.push_back(0);
+    char name[12];
+    GraphFuncDelete(n);
+    McsCreateByKind(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), static_cast<std::uint32_t>(item.size()), item.data());
 }
 
 void Prepare()
@@ -64,25 +77,21 @@ KES_FUZZ_TARGET(GraphDrawing)
     LoadViewWindow(&ctx, 1);
     const oneside_bcd bounds[2] = {ctx.window.xmin, ctx.window.xmax};
     const int entries = 1 + plan.Below(2);
-    std::vector<std::vector<TokByte>> texts(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
         const std::uint16_t type = plan.Word();
         const std::string bytes = plan.Run(kMaxText);
-        texts[i].assign(bytes.begin(), bytes.end());
-        texts[i].push_back(0);
-        // A text reaches the drawing only with its terminator at a token start (the item check):
-        // a lead byte in the last place takes the zero as its second byte and needs one more.
-        if (ItemTextLength(texts[i].data(), static_cast<std::uint32_t>(texts[i].size())) == texts[i].size())
-            texts[i].push_back(0);
         GraphFunctionEntry& e = table[i];
+        StoreFunction(i + 1, bytes);
         // Callbacks and table rows are not texts; the fuzzed words keep to texts.
         e.type = type & ~static_cast<std::uint32_t>(kGraphCallback | kGraphFromTable | kGraphFromCommand |
                                                     kGraphFromFunction);
-        e.text = texts[i].data();
         e.bounds = (e.type & kGraphArea) ? bounds : nullptr;
         e.style = static_cast<std::uint8_t>(1 + plan.Below(11));
         e.number = 1;
     }
+    // Every item is made before any text is taken: a new item may move the others.
+    for (int i = 0; i < entries; ++i)
+        table[i].text = GraphFuncGetText(i + 1);
     int count = 0;
     CheckAllGraphSyntax(&ctx, &count);
     KES_FUZZ_CHECK((SetupGetByte(SETUP_GRAPH_EVAL) & kGraphVariableMask) == 0);

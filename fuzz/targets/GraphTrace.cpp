@@ -18,8 +18,9 @@
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphTrace.h"
 #include "calcsys/memory/HandleHeap.h"
-#include "calcsys/memory/ItemText.h"
+#include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/shell/AppManager.h"
@@ -66,6 +67,19 @@ bool GuardsIntact(const Guarded& g)
     return true;
 }
 
+// Graph function n made of the bytes as its text behind a header, as a received image may
+// hand it over, with one zero after them. The drawing takes the text the item store gives for
+// it (none when its terminator is no token start).
+void StoreFunction(int n, const std::string& bytes)
+{
+    std::vector<std::uint8_t> item(sizeof(FuncItem), 0);
+    item.insert(item.end(), bytes.begin(), bytes.end());
+    item.push_back(0);
+    char name[12];
+    GraphFuncDelete(n);
+    McsCreateByKind(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), static_cast<std::uint32_t>(item.size()), item.data());
+}
+
 } // namespace
 
 KES_FUZZ_TARGET(GraphTrace)
@@ -91,27 +105,25 @@ KES_FUZZ_TARGET(GraphTrace)
     ctx.mode0 = static_cast<std::uint8_t>(ctx.mode0 | (options & kMode0GraphFunc));
     LoadViewWindow(&ctx, 1);
     const int entries = 1 + static_cast<int>(plan.Below(2));
-    std::vector<std::vector<TokByte>> texts(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
         const std::uint16_t type = plan.Word();
         const std::string bytes = plan.Run(kMaxText);
-        texts[i].assign(bytes.begin(), bytes.end());
-        texts[i].push_back(0);
-        if (ItemTextLength(texts[i].data(), static_cast<std::uint32_t>(texts[i].size())) == texts[i].size())
-            texts[i].push_back(0);
         GraphFunctionEntry& e = table[i];
+        StoreFunction(i + 1, bytes);
         // The list, range and substitution bits come from the drawing's syntax check, as on the graph screen.
         e.type = type & ~static_cast<std::uint32_t>(kGraphCallback | kGraphFromCommand | kGraphFromFunction |
                                                     kGraphArea | kGraphListValued | kGraphOwnRange |
                                                     kGraphSubstitution);
         if (e.type & kGraphFromTable)
             e.rows = 3;
-        else
-            e.text = texts[i].data();
         e.style = static_cast<std::uint8_t>(1 + plan.Below(10));
         e.components = static_cast<std::uint8_t>(plan.Below(10));
         e.number = 1;
     }
+    // Every item is made before any text is taken: a new item may move the others.
+    for (int i = 0; i < entries; ++i)
+        if ((table[i].type & kGraphFromTable) == 0)
+            table[i].text = GraphFuncGetText(i + 1);
     const bool select = plan.Flag();
     const int code = select ? kSelections[plan.Below(5)] : kCodes[plan.Below(6)];
     std::vector<KesKeyPosition> keys;

@@ -1,6 +1,7 @@
 // The document screen of the calculation and notes documents.
 #include "calcsys/eval/apps/DocScreen.h"
 
+#include "calcsys/documents/LineDocItem.h"
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/documents/LineDocument.h"
 #include "calcsys/documents/ResultLine.h"
@@ -15,6 +16,7 @@
 #include "calcsys/shell/TaskSwitch.h"
 #include "calcsys/eval/apps/DocPageGeometry.h"
 #include "calcsys/eval/apps/DocTextLines.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/TokenString.h"
@@ -139,9 +141,19 @@ void ClearRows(int y1, int y2)
 
 // Input and text lines start at the left edge: they are laid out as the
 // editor lays them out (from the cursor's side), with the cursor hidden.
-void DrawMath(const std::uint8_t* text, int y)
+// The bytes of line index from its text to the line's end (tag: its tag).
+std::uint32_t TextRoom(std::uint32_t index, std::uint32_t tag)
 {
-    std::vector<TokByte> copy(text, text + std::strlen(reinterpret_cast<const char*>(text)) + 1);
+    const int start = LineTextStart(tag);
+    const std::uint32_t size = LineDocLineSize(index);
+    return start >= 0 && static_cast<std::uint32_t>(start) < size ? size - static_cast<std::uint32_t>(start) : 0;
+}
+
+// The text is a line's, read token by token up to its terminator inside the
+// line's room bytes (a zero can be a token's second byte: 0x7F00 is Xmin).
+void DrawMath(const std::uint8_t* text, std::uint32_t room, int y)
+{
+    std::vector<TokByte> copy = ItemTextCopy(text, room);
     int height = 0;
     int width = 0;
     std::uint16_t cursor = 0;
@@ -246,7 +258,7 @@ void DocDrawLine(std::uint32_t index, int y, int highlight)
     case LINE_MATH_TEXT: {
         const std::uint8_t* text = LineDocText(index);
         if (text != nullptr && text[0] != 0)
-            doc_screen::DrawMath(text, y);
+            doc_screen::DrawMath(text, doc_screen::TextRoom(index, tag), y);
         break;
     }
     case LINE_STRIP: doc_screen::DrawStrip(index, y); break;
@@ -257,7 +269,7 @@ void DocDrawLine(std::uint32_t index, int y, int highlight)
     case LINE_INPUT: {
         const std::uint8_t* text = LineDocText(index);
         if (text != nullptr && text[0] != 0)
-            doc_screen::DrawMath(text, y);
+            doc_screen::DrawMath(text, doc_screen::TextRoom(index, tag), y);
         break;
     }
     case LINE_RESULT: doc_screen::DrawResult(index, y); break;

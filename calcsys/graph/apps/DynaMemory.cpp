@@ -3,6 +3,7 @@
 
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphFunctions.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
@@ -64,7 +65,9 @@ const TokByte* FunctionText(int n, std::uint32_t* length)
 {
     const TokByte* text = GraphFuncGetText(n);
     const std::uint32_t size = GraphFuncGetTextSize(n);
-    *length = text == nullptr ? 0 : static_cast<std::uint32_t>(strnlen(reinterpret_cast<const char*>(text), size));
+    // Token by token: a zero that is a token's second byte (0x7F00 is Xmin)
+    // ends nothing.
+    *length = text == nullptr ? 0 : ItemTextLength(text, size);
     return text;
 }
 
@@ -127,10 +130,11 @@ bool SoundMemory(const std::uint8_t* data, std::uint32_t size)
         return false;
     std::uint32_t at = kTextsAt;
     for (unsigned n = 0; n < count; ++n) {
-        const void* end = std::memchr(data + at, 0, size - at);
-        if (end == nullptr)
+        const std::uint32_t room = size - at;
+        const std::uint32_t length = ItemTextLength(data + at, room);
+        if (length >= room || data[at + length] != 0)
             return false;
-        at = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(end) - data) + 1;
+        at += length + 1;
     }
     return true;
 }
@@ -229,8 +233,9 @@ int DynaRecallMemory(DynaVarInfo* /*info*/, DynaCond* cond)
     std::uint32_t at = kTextsAt;
     for (unsigned n = 1; n <= count; ++n) {
         const std::uint8_t* header = memory.data() + kHeadersAt + (n - 1) * kHeaderWordBytes;
+        // The check above found each text's terminator at a token start.
         const TokByte* text = memory.data() + at;
-        const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(reinterpret_cast<const char*>(text)));
+        const std::uint32_t length = ItemTextLength(text, static_cast<std::uint32_t>(memory.size()) - at);
         at += length + 1;
         if (length == 0)
             continue;

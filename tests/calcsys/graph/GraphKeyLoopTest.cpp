@@ -20,9 +20,12 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/stat/DensityCallbacks.h"
 #include "tests/support/ShellRig.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace graph_key_loop_test {
 
@@ -560,6 +563,39 @@ TEST_F(GraphKeyLoopTest, DrawnCommandsBecomeEntriesWithTheirKinds)
     }
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(table[3].style, kPenEnd);
+}
+
+// A stored type word never makes an entry call through its text: a drawn
+// command is a text of one family or the statistics density, a Y= callback;
+// anything else (a file or backup may carry any word) is left out.
+TEST_F(GraphKeyLoopTest, DrawnCommandsOfNoKnownKindAreLeftOut)
+{
+    GraphCmdClearAll();
+    const TokByte* x = reinterpret_cast<const TokByte*>("X");
+    for (const int type : {0x104, 0x340F, 0x1144, 0x1304, 0x1504, 0x0004, 0x1904})
+        ASSERT_EQ(GraphCmdAdd(x, type, 2), 0);
+    const auto check = [](const GraphFunctionEntry* table, int count) {
+        std::vector<std::uint32_t> types;
+        for (int i = 0; i < count; ++i) {
+            types.push_back(table[i].type);
+            if (table[i].type & kGraphCallback)
+                EXPECT_EQ(table[i].function, &StdNormalDensity);
+            else
+                EXPECT_EQ(table[i].text[0], 'X');
+        }
+        std::sort(types.begin(), types.end());
+        EXPECT_EQ(types, (std::vector<std::uint32_t>{0x104, 0x1144}));
+        EXPECT_EQ(table[count].style, kPenEnd);
+    };
+    GraphFunctionEntry table[kGraphTableBuffer]{};
+    check(table, LoadDrawnGraphCommands(table));
+    // The graph screen's table adds them after the selected functions.
+    SetCurrentFolder("@GRAPH");
+    GraphFunctionEntry screen[kGraphTableBuffer]{};
+    GraphContext ctx{};
+    ctx.table = screen;
+    LoadGraphSettings(&ctx);
+    check(screen, LoadGraphFunctionTable(&ctx, kPurposeGraph));
 }
 
 TEST_F(GraphKeyLoopTest, TheMenuBarAreaAndTheListStoreMenu)

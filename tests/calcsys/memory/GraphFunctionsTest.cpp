@@ -37,6 +37,14 @@ Bytes FuncData(int n)
     return Bytes(data, data + size);
 }
 
+// Where the formula of the graph function item starts inside it.
+const TokByte* FormulaStart(const char* name)
+{
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    return McsPointerByKind(MCS_KIND_GRAPH_FUNC, name, &size, &data) == MCS_OK ? data + 4 : nullptr;
+}
+
 bool Exists(int kind, const char* name)
 {
     std::uint32_t size = 0;
@@ -80,6 +88,33 @@ TEST_F(GraphFunctionsTest, TextsAreCutAtTheFirstStatementEnd)
         EXPECT_EQ(Bytes(data.begin() + 4, data.begin() + 4 + long(c.whole.size())), c.whole) << c.label;
         GraphFuncDelete(1);
         GraphFuncDelete(2);
+    }
+}
+
+// A function item from a file may hold any bytes: its text is handed out only
+// when a terminator stands at a token start inside the item, so that a token
+// walk over it stops inside the item. (Items keep sizes of a multiple of 4.)
+TEST_F(GraphFunctionsTest, ATextWithoutATerminatorAtATokenStartIsNoText)
+{
+    struct Case {
+        const char* label;
+        Bytes formula; // the item's bytes after its header
+        bool whole;
+    };
+    const Case cases[] = {
+        {"ended", {'A', 'X', 0}, true},
+        {"Xmin, then its terminator", {0x7F, 0x00, 0}, true},
+        {"Xmin and padding", {'A', 0x7F, 0x00, 0, 0, 0, 0}, true},
+        {"a lead byte on the last zero", {'A', 'B', 0x7F, 0}, false},
+        {"a lead byte last", {'A', 'B', 'C', 0x7F}, false},
+        {"no zero", {'A', 'B', 'C', 'D'}, false},
+    };
+    for (const Case& c : cases) {
+        Bytes item = {0x08, 0x01, 0x00, 2};
+        item.insert(item.end(), c.formula.begin(), c.formula.end());
+        GraphFuncDelete(3);
+        ASSERT_EQ(McsCreateByKind(MCS_KIND_GRAPH_FUNC, "3", std::uint32_t(item.size()), item.data()), MCS_OK) << c.label;
+        EXPECT_EQ(GraphFuncGetText(3), c.whole ? FormulaStart("3") : nullptr) << c.label;
     }
 }
 

@@ -311,6 +311,40 @@ TEST_F(MatrixListItemsTest, ListValuesReadAtOnceMatchElementByElement)
     EXPECT_EQ(ListReadValues(1, 2, 1, 1, &one), -1) << "a missing list";
 }
 
+// A cell read from a stored list or matrix is a number or an error value:
+// one whose first byte marks a list (0x20) or matrix (0x30) reference would
+// hand its count, columns and handle bytes to the value layer as a real
+// array, and an error value of code 0xB7 names no error (the last is 46).
+// Such cells read as Math ERROR; the cells around them are unchanged.
+TEST_F(MatrixListItemsTest, CellsMarkedAsReferencesReadAsMathErrors)
+{
+    for (const std::uint8_t mark : {0x20, 0x30, 0xA0, 0xB0, 0xF0}) {
+        SCOPED_TRACE(int(mark));
+        complex_bcd marked{};
+        std::memset(marked.re.b, 0xB7, sizeof marked.re.b);
+        marked.re.b[0] = mark;
+        const complex_bcd values[3] = {Real(5), marked, Real(9)};
+        ASSERT_EQ(ListCreateFromValues(1, 1, values, 3), MCS_OK);
+        ASSERT_EQ(MatCreate(1, 1, 3), MCS_OK);
+        for (int c = 1; c <= 3; ++c)
+            ASSERT_EQ(MatSetElement(1, 1, c, &values[c - 1]), MCS_OK);
+        complex_bcd one{};
+        complex_bcd row[3]{};
+        ASSERT_EQ(ListGetElement(1, 1, 2, &one), MCS_OK);
+        EXPECT_EQ(ValueErrorCode(&one), unsigned(kErrMath));
+        ASSERT_EQ(ListReadValues(1, 1, 1, 3, row), 3);
+        EXPECT_EQ(ValueErrorCode(&row[1]), unsigned(kErrMath));
+        EXPECT_EQ(std::memcmp(&row[2], &values[2], sizeof row[2]), 0);
+        ASSERT_EQ(MatGetElement(1, 1, 2, &one), MCS_OK);
+        EXPECT_EQ(ValueErrorCode(&one), unsigned(kErrMath));
+        ASSERT_EQ(MatGetRow(1, 1, row, 3), MCS_OK);
+        EXPECT_EQ(ValueErrorCode(&row[1]), unsigned(kErrMath));
+        EXPECT_EQ(std::memcmp(&row[0], &values[0], sizeof row[0]), 0);
+        ASSERT_EQ(ListDelete(1, 1), MCS_OK);
+        ASSERT_EQ(MatDelete(1), MCS_OK);
+    }
+}
+
 TEST_F(MatrixListItemsTest, ListElementsAndDeletion)
 {
     const complex_bcd one = Real(1), two = Real(2), z = Complex(5, 6);

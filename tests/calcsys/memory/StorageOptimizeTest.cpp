@@ -136,6 +136,44 @@ TEST_F(StorageOptimize, SelectedLanguageFileIsFollowed)
     selection = saved;
 }
 
+// Outside an optimisation the fields only an optimisation writes are erased;
+// the optimisation would take a written one for work done and lose files (a
+// spare without its mark: every file; a fragment marked as moved: its file).
+// The check refuses such images; the same fields during a run are its own.
+TEST_F(StorageOptimize, FieldsOfARunOutsideARunAreRefusedByTheCheck)
+{
+    const int spare = SectorBySpareMark(kFsSpareMark);
+    ASSERT_GE(spare, 0);
+    std::uint32_t fragment = 0;
+    for (std::uint32_t index = 25; index < FsRecordCount && fragment == 0; ++index) {
+        const std::uint32_t word0 = LoadBE32(ReadRecordBytes(index).data());
+        if ((word0 & kFsKindMask) == kFsFragmentKind && (word0 & 0xFFFF) != 0)
+            fragment = index;
+    }
+    ASSERT_NE(fragment, 0u);
+    struct Case {
+        const char* label;
+        std::uint32_t index, offset, value, bytes;
+    };
+    const Case cases[] = {
+        {"spare mark cleared to a new role", std::uint32_t(spare), FS_SECTOR_SPARE, 0x0000FFFF, 4},
+        {"sector state written", std::uint32_t(spare), FS_SECTOR_STATE, kFsStateBusy, 2},
+        {"fragment new sector", fragment, FS_FRAG_NEW_SECTOR, 0x00FF, 2},
+        {"fragment new offset", fragment, FS_FRAG_NEW_OFFSET, 0x0000, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        image_.SetBytes(fragmented_);
+        FsMount();
+        ASSERT_EQ(FsCheck(), 0);
+        ASSERT_EQ(FsWriteRecordField(c.index, c.offset, c.value, c.bytes), 0);
+        EXPECT_EQ(FsCheck(), -6);
+        // With the running mark the run resumes over them.
+        ASSERT_EQ(FsWriteLinkField(1, FS_LINK_MARK, kFsRunningMark, 2), 0);
+        EXPECT_EQ(FsCheck(), 0);
+    }
+}
+
 TEST_F(StorageOptimize, InterruptedAfterAnyStepEndsTheSame)
 {
     // The uninterrupted run, step by step.

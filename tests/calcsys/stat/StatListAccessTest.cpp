@@ -6,6 +6,7 @@
 
 #include "../numbers/ListArrays.h"
 #include "../numbers/RealCells.h"
+#include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/AppManager.h"
@@ -16,6 +17,7 @@
 #include "calcsys/stat/StatTestAccess.h"
 #include "calcsys/stat/StatWorkLists.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,37 @@ TEST_F(StatLists, SummaryValuesGiveTheErrorHeldInTheirValue)
     ASSERT_EQ(ListSetElement(0, 1, 1, &error), MCS_OK);
     EXPECT_EQ(StatSummaryMin(1, 0, &out), 28);
     EXPECT_EQ(StatSummaryValue(5, 1, 0, &out), 23);
+}
+
+// The workers read a stored list's cells in place: a cell marked as a list or
+// matrix reference (any bytes a file carries) would hand them a count and a
+// handle from its own bytes, and an error value of code 0xB7 (the last error
+// number is 46) names no error. Such a cell is written as Math ERROR before
+// the list is used, so every routine sees a number or an error value.
+TEST_F(StatLists, CellsMarkedAsReferencesAreMathErrorsForTheRoutines)
+{
+    for (const std::uint8_t mark : {0x20, 0x30, 0xF0}) {
+        SCOPED_TRACE(int(mark));
+        Store(1, {"5", "1", "3"});
+        complex_bcd marked{};
+        std::memset(marked.re.b, 0xB7, sizeof marked.re.b);
+        marked.re.b[0] = mark;
+        ASSERT_EQ(ListSetElement(0, 1, 2, &marked), MCS_OK);
+        for (int selector = 0; selector <= 4; ++selector) {
+            complex_bcd out{};
+            StatSummaryValue(selector, 1, 0, &out);
+            EXPECT_LT(ValueKind(&out), 2) << selector;
+            EXPECT_LE(ValueErrorCode(&out), kErrLastNumber) << selector;
+            EXPECT_EQ(HandleHeapBlocksInUse(), 0) << selector;
+        }
+        complex_bcd sums[6]{};
+        StatListSums(1, 0, sums);
+        complex_bcd cell{};
+        ASSERT_EQ(ListGetElement(0, 1, 2, &cell), MCS_OK);
+        EXPECT_EQ(ValueErrorCode(&cell), unsigned(kErrMath));
+        ASSERT_EQ(ListGetElement(0, 1, 3, &cell), MCS_OK);
+        EXPECT_EQ(Show(cell.re), Show("3"));
+    }
 }
 
 TEST_F(StatLists, SumsGiveSixRealOutputsOrTheErrorOfN)

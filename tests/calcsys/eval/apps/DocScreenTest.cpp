@@ -214,6 +214,21 @@ TEST_F(DocScreenKeys, InsertConvertAndDeleteLines)
     EXPECT_EQ(TextOf(0), "7");
 }
 
+// A line's text is read token by token: the zero of Xmin (0x7F00) is no
+// terminator, so the line is drawn from a copy that holds the text up to its
+// real terminator (the sanitizer build stops on a read past the copy).
+TEST_F(DocScreenKeys, ALineWhoseTokenHasAZeroSecondByteIsDrawnWhole)
+{
+    Put("RUN2D1", {{LINE_INPUT, Bytes{6, 0, 8, 0, 0, 0, 0, 0, 0x7F, 0x00, 0, 0}},
+                   {LINE_PLAIN_TEXT, Bytes{'A', 0x7F, 0x00, 0}}});
+    const ShellRig::Run run = RunDocument(KeyScript().Press("EXIT"));
+    EXPECT_EQ(run.keysLeft, 0);
+    ASSERT_EQ(LineDocCount(), 2u);
+    const std::uint8_t* input = LineDocText(0);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(Bytes(input, input + 3), (Bytes{0x7F, 0x00, 0}));
+}
+
 TEST_F(DocScreenKeys, DeleteAllLeavesAFreshDocumentAndAnsZero)
 {
     KeyScript keys = FractionSum();

@@ -510,6 +510,14 @@ TEST_F(DynaGraphAppTest, ADamagedDynamicMemoryIsRefusedWithNothingChanged)
     bytes = good;
     bytes.resize(900); // the fixed part cut
     refused(bytes);
+    bytes = good;
+    // One text, ending in a lead byte whose second byte is the item's last
+    // zero: no terminator at a token start, the text would run past the item.
+    bytes[14] = 1;
+    bytes[15] = 0;
+    bytes.resize(kDynaMemFixedBytes);
+    bytes.insert(bytes.end(), {'A', 'X', 0x7F, 0x00});
+    refused(bytes);
     // D_MEMG shorter than the frames of the conditions: Memory ERROR, nothing shown.
     McsDeleteByName("@DYNA", "D_MEM");
     ASSERT_EQ(McsCreateByName("@DYNA", "D_MEM", static_cast<std::uint32_t>(good.size()), good.data()), MCS_OK);
@@ -519,6 +527,24 @@ TEST_F(DynaGraphAppTest, ADamagedDynamicMemoryIsRefusedWithNothingChanged)
     EXPECT_EQ(ErrorBoxLastError(), 4);
     EXPECT_TRUE(SleepLines.empty());
     EXPECT_EQ(GraphTestPixel(0, 30), 0);
+}
+
+TEST_F(DynaGraphAppTest, TextsWithAZeroAsASecondTokenByteAreStoredAndRecalledWhole)
+{
+    // Xmin (0x7F00) then A: the zero inside the token ends nothing.
+    Store(1, GRAPH_TYPE_Y, "\x7F\0A", 0x10);
+    Store(2, GRAPH_TYPE_Y, "BX", 0x10);
+    SetCond("1", "2", "1", 3);
+    DynaCond cond = Cond();
+    ASSERT_EQ(DynaStoreMemory(kNullHandle, &cond), 0);
+    GraphFuncDelete(1);
+    GraphFuncDelete(2);
+    DynaVarInfo info{};
+    ASSERT_EQ(DynaRecallMemory(&info, &cond), 0);
+    const TokByte* first = GraphFuncGetText(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::vector<TokByte>(first, first + 4), (std::vector<TokByte>{0x7F, 0x00, 'A', 0x00}));
+    EXPECT_EQ(Text(2), "BX");
 }
 
 TEST_F(DynaGraphAppTest, ARecallFailingPartWayLeavesNoRecalledMemoryCurrent)
