@@ -3,21 +3,21 @@
 
 #include <ucontext.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KES_FIBER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KES_FIBER_ASAN 1
-#endif
-#endif
-
-#ifdef KES_FIBER_ASAN
-#include <sanitizer/asan_interface.h>
-#include <sanitizer/common_interface_defs.h>
-#endif
+// AddressSanitizer's fiber interface, looked up when the library is loaded: a process that runs
+// under the sanitizer is told of every switch even where this library was compiled without it (the
+// optimised libraries under a test program built with the sanitizer), so that it keeps each stack's
+// shadow right. Elsewhere the weak names stay unresolved and the calls are skipped.
+extern "C" {
+void __sanitizer_start_switch_fiber(void** fakeStackSave, const void* bottom, std::size_t size)
+    __attribute__((weak));
+void __sanitizer_finish_switch_fiber(void* fakeStackSave, const void** bottomOld, std::size_t* sizeOld)
+    __attribute__((weak));
+void __asan_unpoison_memory_region(const volatile void* begin, std::size_t size) __attribute__((weak));
+}
 
 struct Fiber {
     ucontext_t uc{};
@@ -45,22 +45,14 @@ ucontext_t* g_endingTarget;
 
 void StartSwitch(void** fakeStackSave, const Fiber& to)
 {
-#ifdef KES_FIBER_ASAN
-    __sanitizer_start_switch_fiber(fakeStackSave, to.stackBottom, to.stackSize);
-#else
-    (void)fakeStackSave;
-    (void)to;
-#endif
+    if (__sanitizer_start_switch_fiber)
+        __sanitizer_start_switch_fiber(fakeStackSave, to.stackBottom, to.stackSize);
 }
 
 void FinishSwitch(void* fakeStack, Fiber* from)
 {
-#ifdef KES_FIBER_ASAN
-    __sanitizer_finish_switch_fiber(fakeStack, &from->stackBottom, &from->stackSize);
-#else
-    (void)fakeStack;
-    (void)from;
-#endif
+    if (__sanitizer_finish_switch_fiber)
+        __sanitizer_finish_switch_fiber(fakeStack, &from->stackBottom, &from->stackSize);
 }
 
 // Where a fiber made by MakeFiber starts.
@@ -133,12 +125,7 @@ void EndFiber(Fiber& from, Fiber& to)
 
 void UnpoisonFiberStack(void* begin, std::size_t bytes)
 {
-#ifdef KES_FIBER_ASAN
-    __asan_unpoison_memory_region(begin, bytes);
-#else
-    (void)begin;
-    (void)bytes;
-#endif
+    if (__asan_unpoison_memory_region)
+        __asan_unpoison_memory_region(begin, bytes);
 }
 
-#undef KES_FIBER_ASAN
