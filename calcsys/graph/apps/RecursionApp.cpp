@@ -781,9 +781,10 @@ int RecursionMain()
     for (;;) {
         SetShiftMenuSet(SetupGet(SETUP_DUAL_TABLE) == 1 || GrpModeGet() == 0 ? 2 : 6);
         const bool subMenu = TopMenu() >= 0;
-        if (!subMenu && !s.editing)
-            for (int line = 5; line <= 7; ++line)
-                ClearLine(line);
+        // The list leaves lines 5-7 blank, also while a token menu is open
+        // over a formula being typed: the type screen's lines must not stay.
+        for (int line = 5; line <= 7; ++line)
+            ClearLine(line);
         if (s.quit) {
             s.quit = false;
             s.cursor = 1;

@@ -239,6 +239,16 @@ TEST_F(RecursionAppTest, ATypeChangeClearsTheSelections)
     EXPECT_NE(RecurFuncIsSelected(1), 0);
 }
 
+TEST_F(RecursionAppTest, TheTypeScreensLinesGoWhileAFormulaIsTyped)
+{
+    // TYPE, a(n+1), then n from the token menu: the list's lines 5-7 stay
+    // blank under the open menu.
+    Main(KeyScript().Keys("F3 F2 F4 F1"));
+    EXPECT_EQ(ReadTextLine(1), "Recursion");
+    for (int line = 5; line <= 7; ++line)
+        EXPECT_EQ(ReadTextLine(line), "") << line;
+}
+
 // ---- the range screen
 
 TEST_F(RecursionAppTest, RangeValuesAreRoundedAndStored)
