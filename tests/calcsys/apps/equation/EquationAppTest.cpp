@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,21 @@ TEST_F(EquationAppTest, TheDisplayFormKeysReformatTheCurrentValue)
     EXPECT_EQ(ReadTextLine(7), "                  0.5");
     Run(0, 0, KeyScript().Press("F1").Control(30026));
     EXPECT_EQ(ReadTextLine(7), "                  1{BB}2");
+}
+
+TEST_F(EquationAppTest, OnePressOfAnExponentShiftKeyShiftsOnce)
+{
+    // One shift key moves the exponent by three places, as in the list editor.
+    const struct {
+        std::uint16_t key;
+        const char* shown;
+    } cases[] = {{31051, "123.456789{0F}+03"}, {31052, "0.123456789{0F}+06"}};
+    for (const auto& t : cases) {
+        StoreSystem(2, {"123456.789", "0", "0", "0", "0", "0"});
+        Run(0, 0, KeyScript().Press("F1").Control(t.key));
+        const std::string line = ReadTextLine(7);
+        EXPECT_EQ(line.substr(line.find_first_not_of(' ')), t.shown) << t.key;
+    }
 }
 
 // ---- polynomial
