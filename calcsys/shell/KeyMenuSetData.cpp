@@ -144,13 +144,13 @@ const MenuRecord kVariableTemplate[kVariableTemplateRecords] = {
     {{Chr(999, 0xCF), Chr(205, 0xBF), Chr(870, 0xC6), Chr(1001, 0xC7), Chr(207, 0xDF), None}},
     {{Chr(871, 0xC8), Chr(872, 0xC9), Chr(874, 0x7F1D), Chr(875, 0x7F1E), Chr(333, 0x7F1F), Chr(873, 0xCA)}},
     {{Chr(209, 0x7F78), Chr(1004, 0x7F79), Chr(1005, 0x7F7A), Chr(1006, 0x7F7B), Chr(1007, 0x7F7C), Chr(1008, 0x7F7D)}},
-    {{Chr(1009, 0x7FC0), Chr(1010, 0x7FC1), Chr(1011, 0x7FD0), Chr(1012, 0x7FD1), Chr(1013, 0x7FD2), Chr(1015, 0x7FD3)}},
+    {{Chr(1009, 0x7FC0), Chr(1010, 0x7FC1), Chr(1011, 0x7FD0), Chr(625, 0x7FD1), Chr(1013, 0x7FD2), Chr(1015, 0x7FD3)}},
     {{Chr(210, 0x7FCA), Chr(114, 0x7FCB), Chr(115, 0x7FD9), Chr(116, 0x7FDA), Chr(117, 0x7FDB), Page(158)}},
     {{Chr(118, 0x7FDC), Chr(119, 0x7FDD), Chr(121, 0x7FD7), Chr(122, 0x7FD8), Chr(408, 0x9E), Page(157)}},
     // 159: graph expressions.
     {{Chr(123, 0x7FF0), Chr(127, 0x7FF1), Chr(129, 0x7FF2), Chr(130, 0x7FF3), Chr(131, 0x7FF4), None}},
     // 160: dynamic graph.
-    {{Chr(134, 0x7F0D), Chr(135, 0x7F0E), Chr(137, 0x7F0F), None, None, None}},
+    {{Chr(134, 0x7F0D), Chr(305, 0x7F0E), Chr(137, 0x7F0F), None, None, None}},
     // 161-162: table range.
     {{Chr(737, 0x7F91), Chr(738, 0x7F92), Chr(739, 0x7F93), Chr(740, 0x7F90), None, Page(162)}},
     {{Chr(741, 0x7F97), Chr(742, 0x7F98), None, None, None, Page(161)}},
@@ -172,7 +172,7 @@ const MenuRecord kVariableTemplate[kVariableTemplateRecords] = {
     {{Chr(937, 0x7F64), Chr(938, 0x7F65), Chr(939, 0x7F66), Chr(940, 0x7F67), Chr(941, 0x7F68), Page(176)}},
     {{Chr(777, 0x7FCC), Chr(94, 0x7FCD), Sub(779, 177), Sub(98, 178), Sub(781, 179), Page(175)}},
     {{Chr(782, 0x7F6A), Chr(783, 0x7F6B), Chr(99, 0x7F6C), None, None, None}},
-    {{Chr(100, 0x7F6D), Chr(103, 0x7F6E), Chr(104, 0x7F6F), None, None, None}},
+    {{Chr(294, 0x7F6D), Chr(103, 0x7F6E), Chr(104, 0x7F6F), None, None, None}},
     {{Chr(109, 0x7F76), Chr(791, 0x7F77), None, None, None, None}},
     // 180-184: spreadsheet cells.
     {{Sub(792, 181), Sub(793, 182), Sub(110, 183), Sub(111, 184), None, None}},

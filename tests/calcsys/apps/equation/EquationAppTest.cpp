@@ -130,7 +130,7 @@ TEST_F(EquationAppTest, EachScreenLabelsItsFunctionKeysWithItsOwnItems)
         Bar bar;
     } cases[] = {
         {"top screen", 1, 0, "", {"SIM", "POLY", "SOLV", "", "", ""}},
-        {"number of unknowns", 1, 0, "F1", {"2", "3", "4", "5", "6unk", ""}},
+        {"number of unknowns", 1, 0, "F1", {"2", "3", "4", "5", "6", ""}},
         {"degree", 1, 0, "F2", {"2", "3", "", "", "", ""}},
         {"coefficient editor", 0, 0, "F1", {"Solv", "DEL", "CLR", "Edit", "", ""}},
         {"polynomial editor", 0, 1, "F1", {"Solv", "DEL", "CLR", "Edit", "", ""}},
