@@ -352,26 +352,32 @@ const MenuRecord kShiftSetRecursion[13] = {
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
 };
 
-// Set 8 (a graph drawn by a command, brought back), ids 192-194. Three
-// pages hold 18 items, too few for every zoom and sketch command: it offers
-// trace, seven zooms and six sketches.
-//   192  F1 trace, F2 zoom (193), F3 V-Window, F4 sketch (194), F5 previous window, F6 graph/text
-//   193  zoom box, factor, in, out, auto, initial window
-//   194  sketch clear, tangent, plot, line, vertical, horizontal
-const MenuRecord kShiftSet8[3] = {
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 194), Zoom(30209), Ctl(563, 30039)}},
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Zoom(30205)}},
-    {{Sketch(30220), Sketch(30221), Sketch(30224), Sketch(30225), Sketch(30227), Sketch(30228)}},
+// Set 8 (a graph drawn by a command, brought back), ids 192-197: its screen
+// takes every zoom and sketch command, more than three pages hold, so the
+// set runs over six pages laid out as set 3's without the table graphs; F5
+// of the first page is the previous window.
+//   192  F1 trace, F2 zoom (193), F3 V-Window, F4 sketch (195), F5 previous window, F6 graph/text
+//   193-194  zoom 30200-30204 / 30205-30209, F6 turns the page
+//   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
+const MenuRecord kShiftSet8[6] = {
+    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Zoom(30209), Ctl(563, 30039)}},
+    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
+    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
+    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
+    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
+    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
 };
 
 // Set 14 (a plain picture, plotted points or a drawn tangent: the window
-// cannot move), ids 192-193: no zoom and no trace; the sketches that need no
-// graph function.
+// cannot move), ids 192-194: no zoom and no trace; the sketches that need no
+// graph function, the last ones on a third page.
 //   192  F1 plot, F2 more sketches (193), F3 V-Window, F4 clear, F5 pen, F6 graph/text
-//   193  line, circle, vertical, horizontal, text, pixel on
-const MenuRecord kShiftSet14[2] = {
+//   193  line, circle, vertical, horizontal, text, F6 turns the page
+//   194  pixel on, off, change, test, F6 turns the page
+const MenuRecord kShiftSet14[3] = {
     {{Sketch(30224), Sub(561, 193), Ctl(560, 30030), Sketch(30220), Sketch(30229), Ctl(563, 30039)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Sketch(30231)}},
+    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Page(194)}},
+    {{Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), None, Page(193)}},
 };
 
 // Sets 7 (circles), 11 (parabolas), 12 (ellipse) and 13 (hyperbolas) of the
@@ -470,8 +476,8 @@ const ShiftOwnPages kShiftOwnPages[] = {
     {11, key_menu_set_data::kShiftSet11, 15},
     {12, key_menu_set_data::kShiftSet12, 15},
     {13, key_menu_set_data::kShiftSet13, 15},
-    {8, key_menu_set_data::kShiftSet8, 3},
-    {14, key_menu_set_data::kShiftSet14, 2},
+    {8, key_menu_set_data::kShiftSet8, 6},
+    {14, key_menu_set_data::kShiftSet14, 3},
     {16, key_menu_set_data::kShiftSet16, 14},
     {18, key_menu_set_data::kShiftSet18, 13},
     {17, key_menu_set_data::kShiftSetRecursion, 13},
@@ -481,7 +487,7 @@ const ShiftOwnPages kShiftOwnPages[] = {
 };
 const int kShiftOwnPageCount = sizeof kShiftOwnPages / sizeof kShiftOwnPages[0];
 
-const int kShiftPageCounts[kShiftSetCount] = {12, 1, 13, 15, 1, 1, 14, 3, 1, 12, 15, 15, 15, 2, 10, 14, 13, 13, 1, 2, 13};
+const int kShiftPageCounts[kShiftSetCount] = {12, 1, 13, 15, 1, 1, 14, 6, 1, 12, 15, 15, 15, 3, 10, 14, 13, 13, 1, 2, 13};
 
 // ---------------------------------------------------------------- alpha, clip
 

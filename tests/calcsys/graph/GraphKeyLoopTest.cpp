@@ -175,7 +175,9 @@ TEST_F(GraphKeyLoopTest, TheFunctionKeyMenusReachTheirCommands)
         {GraphKeysTableGraph, 3, 2, "F4 F6 F6 F5", -2, 0},            // sketch line between points, EXIT
         {GraphKeysFromLastGraph, 0, 2, "F2 F5", 0, 0},                 // auto zoom on no graph, then EXIT
         {GraphKeysFromLastGraph, 0, 11, "F1", -2, 0},                 // plot on a plain picture, EXIT
-        {GraphKeysFromLastGraph, 0, 11, "F2 F6", -2, 0},              // pixel on, EXIT
+        {GraphKeysFromLastGraph, 0, 11, "F2 F5", -2, 0},              // text, EXIT
+        {GraphKeysFromLastGraph, 0, 11, "F2 F6 F1", -2, 0},           // pixel on on the third page, EXIT
+        {GraphKeysFromLastGraph, 0, 11, "F2 F6 F2", -2, 0},           // pixel off, EXIT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -179,7 +179,7 @@ TEST_F(KeyMenuSetsTest, TellingRecordsAreExact)
 
 TEST_F(KeyMenuSetsTest, ShiftPageCounts)
 {
-    const int counts[] = {12, 1, 13, 15, 1, 1, 14, 3, 1, 12, 15, 15, 15, 2, 10, 14, 13, 13, 1, 2, 13};
+    const int counts[] = {12, 1, 13, 15, 1, 1, 14, 6, 1, 12, 15, 15, 15, 3, 10, 14, 13, 13, 1, 2, 13};
     MenuRecord pages[kMaxShiftPages];
     for (int set = 1; set <= 21; ++set)
         EXPECT_EQ(BuildMenuTable(set, pages), counts[set - 1]) << "set " << set;
@@ -289,9 +289,10 @@ TEST_F(KeyMenuSetsTest, GraphScreenSetsSendOnlyCommandsOfTheGraphScreen)
     } cases[] = {
         {3, 13, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {350, 351}})},
         {4, 15, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {30240, 30247}})},
-        {8, 3, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30205}, {30209, 30209}, {30220, 30221},
-                      {30224, 30225}, {30227, 30228}})},
-        {14, 2, Codes({{30030, 30030}, {30039, 30039}, {30220, 30220}, {30224, 30231}})},
+        // A graph drawn by a command takes every zoom and sketch; a plain
+        // picture every sketch that needs no graph function.
+        {8, 6, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}})},
+        {14, 3, Codes({{30030, 30030}, {30039, 30039}, {30220, 30220}, {30224, 30234}})},
         // The conics graph: set 4's commands with the conic analysis for G-Solve.
         {7, 14, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {30254, 30257}})},
         {11, 15, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {30248, 30255}})},
@@ -330,8 +331,8 @@ TEST_F(KeyMenuSetsTest, GraphScreenSetsSendOnlyCommandsOfTheGraphScreen)
 
     // The plain-picture set moves no window and traces nothing.
     MenuRecord pages[kMaxShiftPages];
-    BuildMenuTable(14, pages);
-    for (int p = 0; p < 2; ++p) {
+    const int plainPages = BuildMenuTable(14, pages);
+    for (int p = 0; p < plainPages; ++p) {
         for (const MenuItem& item : pages[p].items) {
             if (item.action == MENU_ACTION_CONTROL) {
                 EXPECT_TRUE(item.value < 30200 || item.value > 30210) << item.value;
