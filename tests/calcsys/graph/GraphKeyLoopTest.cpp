@@ -245,6 +245,44 @@ TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
     }
 }
 
+// A session that ends while the graph screen waits for a key unwinds the
+// screen: its menu context goes with it, so any number of such runs leave
+// the menu stacks as the first left them (eighteen runs filled the 32
+// entries of the menu stack when each left its context behind).
+TEST_F(GraphKeyLoopTest, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
+{
+    using Wrapper = int (*)(GraphContext*, int);
+    const Wrapper wrappers[] = {GraphKeysSingle, GraphKeysGraphGraph, GraphKeysGraphToTable,
+                                GraphKeysTableGraph, GraphKeysTablePlot, GraphKeysFromLastGraph};
+    const auto depth = [] {
+        int n = 0;
+        while (n < kMenuStackEntries && MenuStack[n] != -1)
+            ++n;
+        return n * 100 + BaseMenuStack.count;
+    };
+    int first = -1; // what the first run leaves
+    for (Wrapper wrapper : wrappers) {
+        for (const char* keys : {"", "F2", "OPTN"}) {
+            ASSERT_EQ(GrpModeSet(11), 0);
+            const ShellRig::Run run = rig.RunScreen(
+                [wrapper] {
+                    SetCurrentFolder("@GRAPH");
+                    GraphFunctionEntry table[kGraphTableBuffer]{};
+                    GraphContext ctx{};
+                    ctx.table = table;
+                    LoadGraphSettings(&ctx);
+                    LoadViewWindow(&ctx, 1);
+                    return wrapper(&ctx, 0);
+                },
+                KeyScript().Keys(keys));
+            EXPECT_FALSE(run.returned);
+            if (first < 0)
+                first = depth();
+            EXPECT_EQ(depth(), first) << keys;
+        }
+    }
+}
+
 TEST_F(GraphKeyLoopTest, TheLastGraphRestoresTheShiftSetOfTheCallingApplication)
 {
     struct Case {
