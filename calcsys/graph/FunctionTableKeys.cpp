@@ -146,27 +146,32 @@ int LeaveDropped(int error)
     return Leave(error);
 }
 
-// The menus of a table screen, and the caller's put back afterwards.
-using Menus = SavedMenuState;
+// The menus of a table screen under a menu context; the caller's come back
+// however the screen is left, also when the session unwinds it.
+class Menus {
+public:
+    Menus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecord* records, int count)
+        : m_saved(SaveMenuState())
+    {
+        SetKeyMenuMask(mask);
+        SetOptionMenuSet(optionSet);
+        SetVariableMenuSet(1);
+        SetShiftMenuSet(shiftSet);
+        for (int i = 0; i < count; ++i)
+            RegisterMenu(i, &records[i]);
+        PushMenuContext(0);
+    }
+    ~Menus()
+    {
+        PopMenuContext();
+        RestoreMenuState(m_saved);
+    }
+    Menus(const Menus&) = delete;
+    Menus& operator=(const Menus&) = delete;
 
-Menus OpenMenus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecord* records, int count)
-{
-    const Menus s = SaveMenuState();
-    SetKeyMenuMask(mask);
-    SetOptionMenuSet(optionSet);
-    SetVariableMenuSet(1);
-    SetShiftMenuSet(shiftSet);
-    for (int i = 0; i < count; ++i)
-        RegisterMenu(i, &records[i]);
-    PushMenuContext(0);
-    return s;
-}
-
-void CloseMenus(Menus* s)
-{
-    PopMenuContext();
-    RestoreMenuState(*s);
-}
+private:
+    SavedMenuState m_saved;
+};
 
 // A new X for the cursor row: the row computed again. 0 to go on, or the
 // loop's result.
@@ -353,11 +358,9 @@ int RunTableMenus(GraphContext* ctx, int firstKey)
 {
     const bool kept = GrpModeGet() != 0;
     const bool dual = Arrangement(ctx) >= 2;
-    Menus s = OpenMenus(kTableMenuMask, dual && kept ? kOptionTableKept : kOptionTable,
-                        kept ? kShiftKept : kShiftPlain, kTableMenus, 2);
-    const int r = FunctionTableKeyLoop(ctx, firstKey);
-    CloseMenus(&s);
-    return r;
+    const Menus menus(kTableMenuMask, dual && kept ? kOptionTableKept : kOptionTable,
+                      kept ? kShiftKept : kShiftPlain, kTableMenus, 2);
+    return FunctionTableKeyLoop(ctx, firstKey);
 }
 
 // The half-screen graph beside the table: prepared when nothing is kept,
@@ -690,10 +693,8 @@ int ShowGraphToTableTable(GraphContext* ctx, int firstKey)
         return kGraphScreenKept;
     ctx->arrangement |= kArrHalf;
     LoadGraphFunctionTable(ctx, kPurposeGraph);
-    Menus s = OpenMenus(kGraphToTableMask, kOptionGraphToTable, kShiftKept, &kGraphToTableMenu, 1);
-    const int r = FunctionTableKeyLoop(ctx, firstKey);
-    CloseMenus(&s);
-    return r;
+    const Menus menus(kGraphToTableMask, kOptionGraphToTable, kShiftKept, &kGraphToTableMenu, 1);
+    return FunctionTableKeyLoop(ctx, firstKey);
 }
 
 int ShowFuncTableFromProgram(int* key)
@@ -709,9 +710,11 @@ int ShowFuncTableFromProgram(int* key)
         return kErrCondition;
     if (TableEmpty(&ctx))
         return kGraphErrMemory;
-    Menus s = OpenMenus(kProgramMask, kOptionTable, kShiftPlain, &kEmptyMenu, 1);
-    const int r = FunctionTableKeyLoop(&ctx, *key);
-    CloseMenus(&s);
+    int r = 0;
+    {
+        const Menus menus(kProgramMask, kOptionTable, kShiftPlain, &kEmptyMenu, 1);
+        r = FunctionTableKeyLoop(&ctx, *key);
+    }
     ResultAsKey(r, key);
     return 0;
 }

@@ -187,40 +187,45 @@ int Ending(const GraphContext* ctx, int r)
     return r;
 }
 
-// The saved menu state of a context.
-using MenuState = SavedMenuState;
+// The menus of one run of the key loop: the option and shift sets, the mask
+// and the shift pages as screen menus under a menu context; the caller's
+// menu state comes back however the loop is left, also when the session
+// unwinds it while it waits for a key (with the given shift set, when not 0,
+// as the one to put back).
+class ContextMenus {
+public:
+    ContextMenus(int optionSet, int shiftSet, int restoreShift) : m_saved(SaveMenuState())
+    {
+        SetOptionMenuSet(optionSet);
+        SetShiftMenuSet(shiftSet);
+        SetKeyMenuMask(kGraphMenuMask);
+        const int count = BuildMenuTable(shiftSet, m_pages);
+        for (int i = 0; i < count && i < SavedMenuState::kSlots; ++i)
+            RegisterMenu(i, &m_pages[i]);
+        PushMenuContext(0);
+        if (restoreShift != 0)
+            m_saved.modes[4] = static_cast<std::int16_t>(restoreShift);
+    }
+    ~ContextMenus()
+    {
+        PopMenuContext();
+        RestoreMenuState(m_saved);
+    }
+    ContextMenus(const ContextMenus&) = delete;
+    ContextMenus& operator=(const ContextMenus&) = delete;
 
-MenuState OpenContext(int optionSet, int shiftSet, MenuRecord* pages)
-{
-    const MenuState s = SaveMenuState();
-    SetOptionMenuSet(optionSet);
-    SetShiftMenuSet(shiftSet);
-    SetKeyMenuMask(kGraphMenuMask);
-    const int count = BuildMenuTable(shiftSet, pages);
-    for (int i = 0; i < count && i < SavedMenuState::kSlots; ++i)
-        RegisterMenu(i, &pages[i]);
-    PushMenuContext(0);
-    return s;
-}
-
-void CloseContext(MenuState* s, int shiftSet)
-{
-    PopMenuContext();
-    if (shiftSet != 0)
-        s->modes[4] = static_cast<std::int16_t>(shiftSet);
-    RestoreMenuState(*s);
-}
+private:
+    SavedMenuState m_saved;
+    MenuRecord m_pages[kMaxPages]{};
+};
 
 int RunUnder(GraphContext* ctx, int firstKey, int optionSet, int shiftSet, bool blockOption = false,
              int restoreShift = 0)
 {
-    MenuRecord pages[kMaxPages]{};
-    MenuState s = OpenContext(optionSet, shiftSet, pages);
+    const ContextMenus menus(optionSet, shiftSet, restoreShift);
     if (blockOption)
         OrKeyMenuMask(KEY_MASK_OPTION);
-    const int r = GraphKeyLoop(ctx, firstKey);
-    CloseContext(&s, restoreShift);
-    return r;
+    return GraphKeyLoop(ctx, firstKey);
 }
 
 void SetRightSide(GraphContext* ctx, bool right)

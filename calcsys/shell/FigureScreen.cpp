@@ -322,7 +322,7 @@ int FigureCalcScreen()
     SaveMenuSlots(0, 1, saved);
     RegisterMenu(0, &figure_screen::kMainMenu);
     RegisterMenu(1, &figure_screen::kSuffixMenu);
-    PushMenuContext(0);
+    MenuContextScope menuContext(0);
     for (int line = 1; line <= 7; ++line)
         figure_screen::TextLine(line, "");
     LocateText(6, 1);
@@ -332,7 +332,7 @@ int FigureCalcScreen()
     }
     CursorOff();
     SetupSet(SETUP_MODE, figure_screen::kSetupModeDecimal);
-    PopMenuContext();
+    menuContext.Close();
     RestoreMenuSlots(0, 1, saved);
     ClearKeyMenuMask();
     SetKeyMenuMask(mask);

@@ -116,6 +116,25 @@ int PopMenuKeepBase();
 void PushMenuMark();
 void PushMenuContext(int id);
 void PopMenuContext();
+// A menu context for the life of a screen: pushed when made, popped by
+// Close or, at the latest, when the scope is left, also when a session
+// unwinds the screen while it waits for a key.
+class MenuContextScope {
+public:
+    explicit MenuContextScope(int id) { PushMenuContext(id); }
+    ~MenuContextScope() { Close(); }
+    void Close()
+    {
+        if (m_open)
+            PopMenuContext();
+        m_open = false;
+    }
+    MenuContextScope(const MenuContextScope&) = delete;
+    MenuContextScope& operator=(const MenuContextScope&) = delete;
+
+private:
+    bool m_open = true;
+};
 void MenuDropSubmenus();
 void MenuSegmentToBase();
 void MenuResetToBase();

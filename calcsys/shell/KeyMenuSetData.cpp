@@ -19,73 +19,73 @@ using menu_item::Sub;
 const MenuRecord kOptionTemplate[kOptionTemplateRecords] = {
     // 100-102: the three top pages.
     {{Sub(178, 103), Sub(179, 106), Sub(180, 108), Sub(2, 109), Sub(181, 111), Page(101)}},
-    {{Sub(71, 113), Sub(142, 115), Sub(143, 117), Sub(144, 119), Sub(145, 121), Page(102)}},
-    {{Sub(146, 123), Sub(147, 125), Sub(310, 126), Sub(150, 127), Sub(152, 129), Page(100)}},
+    {{Sub(71, 113), Sub(142, 115), Sub(143, 117), Sub(659, 119), Sub(145, 121), Page(102)}},
+    {{Sub(183, 123), Sub(147, 125), Sub(310, 126), Sub(405, 127), Sub(512, 129), Page(100)}},
     // 103-105: lists.
     {{Chr(162, 0x7F51), Chr(167, 0x7F4A), Chr(164, 0x7F46), Chr(206, 0x7F47), Chr(166, 0x7F2C), Page(104)}},
-    {{Chr(153, 0x7F20), Chr(154, 0x7F2D), Chr(155, 0x7F2E), Chr(156, 0x7F2F), Chr(158, 0x7F4C), Page(105)}},
-    {{Chr(159, 0x7F4D), Chr(160, 0x7F4E), Chr(161, 0x7F4F), Chr(163, 0x7F52), Chr(165, 0xF7B0), Page(103)}},
+    {{Chr(170, 0x7F20), Chr(169, 0x7F2D), Chr(171, 0x7F2E), Chr(424, 0x7F2F), Chr(190, 0x7F4C), Page(105)}},
+    {{Chr(174, 0x7F4D), Chr(160, 0x7F4E), Chr(161, 0x7F4F), Chr(163, 0x7F52), Chr(460, 0xF7B0), Page(103)}},
     // 106-107: matrices.
-    {{Chr(175, 0x7F40), Chr(176, 0x7F21), Chr(177, 0x7F41), Chr(184, 0x7F49), Chr(188, 0x7F48), Page(107)}},
-    {{Chr(311, 0x7F4B), Chr(312, 0x7F45), Chr(314, 0x7F44), Chr(315, 0x7F43), Chr(316, 0x7F42), Page(106)}},
+    {{Chr(200, 0x7F40), Chr(176, 0x7F21), Chr(177, 0x7F41), Chr(184, 0x7F49), Chr(188, 0x7F48), Page(107)}},
+    {{Chr(311, 0x7F4B), Chr(456, 0x7F45), Chr(459, 0x7F44), Chr(458, 0x7F43), Chr(457, 0x7F42), Page(106)}},
     // 108: complex numbers.
     {{Chr(332, 0x7F50), Chr(850, 0x97), Chr(851, 0x7F22), Chr(852, 0x7F23), Chr(853, 0x7F24), Chr(854, 0x7F25)}},
     // 109-110: numeric functions.
-    {{Chr(850, 0x97), Chr(855, 0xA6), Chr(856, 0xB6), Chr(857, 0xD3), Chr(858, 0xDE), Page(110)}},
-    {{Chr(859, 0x7F86), Chr(860, 0x7F85), Chr(861, 0xB7), Chr(862, 0xEA), None, Page(109)}},
+    {{Chr(850, 0x97), Chr(855, 0xA6), Chr(856, 0xB6), Chr(857, 0xD3), Chr(187, 0xDE), Page(110)}},
+    {{Chr(859, 0x7F86), Chr(860, 0x7F85), Chr(505, 0xB7), Chr(862, 0xEA), None, Page(109)}},
     // 111-112: calculus.
-    {{Chr(863, 0x7F28), Chr(864, 0x7F26), Chr(865, 0x7F27), Chr(866, 0x7F29), Chr(867, 0x7F2A), Page(112)}},
-    {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), Chr(153, 0x7F20), Chr(154, 0x7F2D), Chr(155, 0x7F2E), Page(111)}},
+    {{Chr(328, 0x7F28), Chr(185, 0x7F26), Chr(865, 0x7F27), Chr(866, 0x7F29), Chr(867, 0x7F2A), Page(112)}},
+    {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), Chr(170, 0x7F20), Chr(169, 0x7F2D), Chr(171, 0x7F2E), Page(111)}},
     // 113-114: statistics.
-    {{Chr(869, 0xC4), Chr(870, 0xC6), Chr(871, 0xC8), Chr(872, 0xC9), Chr(873, 0xCA), Page(114)}},
-    {{Chr(874, 0x7F1D), Chr(875, 0x7F1E), Chr(333, 0x7F1F), Chr(408, 0x9E), Chr(409, 0x9F), Page(113)}},
+    {{Chr(869, 0xC4), Chr(870, 0xC6), Chr(871, 0xC8), Chr(503, 0xC9), Chr(873, 0xCA), Page(114)}},
+    {{Chr(874, 0x7F1D), Chr(500, 0x7F1E), Chr(273, 0x7F1F), Chr(424, 0x9E), Chr(409, 0x9F), Page(113)}},
     // 115-116: hyperbolic functions and their inverses.
     {{Chr(416, 0xA1), Chr(417, 0xA2), Chr(189, 0xA3), None, None, Page(116)}},
     {{Chr(883, 0xB1), Chr(884, 0xB2), Chr(885, 0xB3), None, None, Page(115)}},
     // 117-118: probability.
-    {{Chr(886, 0xAB), Chr(887, 0x88), Chr(888, 0x98), Chr(889, 0xC1), Chr(890, 0xFB), Page(118)}},
-    {{Chr(891, 0xFC), Chr(892, 0xFD), Chr(893, 0xFE), None, None, Page(117)}},
+    {{Chr(886, 0xAB), Chr(25, 0x88), Chr(888, 0x98), Chr(889, 0xC1), Chr(897, 0xFB), Page(118)}},
+    {{Chr(891, 0xFC), Chr(892, 0xFD), Chr(820, 0xFE), None, None, Page(117)}},
     // 119-120: angles and coordinates.
     {{Chr(894, 0x9C), Chr(895, 0x80), Chr(896, 0xA0), Chr(419, 0xF905), None, Page(120)}},
-    {{Chr(898, 0xDA), Chr(899, 0xDB), Chr(900, 0xDC), None, None, Page(119)}},
+    {{Chr(359, 0xDA), Chr(360, 0xDB), Chr(361, 0xDC), None, None, Page(119)}},
     // 121-122: engineering symbols.
     {{Chr(191, 0x05), Chr(902, 0x04), Chr(903, 0x03), Chr(904, 0x02), Chr(905, 0x01), Page(122)}},
-    {{Chr(906, 0x06), Chr(192, 0x07), Chr(908, 0x08), Chr(909, 0x09), Chr(193, 0x0A), Page(121)}},
+    {{Chr(906, 0x06), Chr(26, 0x07), Chr(908, 0x08), Chr(27, 0x09), Chr(193, 0x0A), Page(121)}},
     // 123-124: pictures and graph memories.
-    {{Chr(911, 0xF793), Chr(912, 0xF794), Sub(913, 124), None, None, None}},
-    {{Chr(914, 0xF795), Chr(915, 0xF796), Chr(916, 0xF797), Chr(917, 0xF798), None, None}},
+    {{Chr(911, 0xF793), Chr(912, 0xF794), Sub(646, 124), None, None, None}},
+    {{Chr(480, 0xF795), Chr(485, 0xF796), Chr(238, 0xF797), Chr(239, 0xF798), None, None}},
     // 125: function memories.
     {{Ctl(242, 31001), Ctl(243, 31002), Ctl(244, 31003), Ctl(245, 31004), Ctl(246, 31005), Ctl(247, 31006)}},
     // 126: logic.
-    {{Chr(918, 0x7FB0), Chr(919, 0x7FB1), Chr(920, 0x7FB3), None, None, None}},
+    {{Chr(918, 0x7FB0), Chr(919, 0x7FB1), Chr(676, 0x7FB3), None, None, None}},
     // 127-128: number bases and bitwise operators.
-    {{Chr(921, 0xD4), Chr(922, 0xD5), Chr(923, 0xD6), Chr(924, 0xD7), None, Page(128)}},
-    {{Chr(925, 0xBA), Chr(926, 0xAA), Chr(927, 0x9A), Chr(928, 0x8A), Chr(929, 0xA7), Page(127)}},
+    {{Chr(353, 0xD4), Chr(354, 0xD5), Chr(355, 0xD6), Chr(356, 0xD7), None, Page(128)}},
+    {{Chr(678, 0xBA), Chr(679, 0xAA), Chr(689, 0x9A), Chr(709, 0x8A), Chr(676, 0xA7), Page(127)}},
     // 129-130: display formats and angle units.
-    {{Chr(930, 0xE3), Chr(931, 0xE4), Chr(932, 0xD9), Chr(933, 0xDD), None, Page(130)}},
-    {{Chr(934, 0xF90B), Chr(935, 0xF90C), Chr(898, 0xDA), Chr(899, 0xDB), Chr(900, 0xDC), Page(129)}},
+    {{Chr(372, 0xE3), Chr(373, 0xE4), Chr(374, 0xD9), Chr(375, 0xDD), None, Page(130)}},
+    {{Chr(934, 0xF90B), Chr(935, 0xF90C), Chr(359, 0xDA), Chr(360, 0xDB), Chr(361, 0xDC), Page(129)}},
 };
 
 const MenuRecordReplacement kOptionReplacements[] = {
     // Set 1 (calculation): calculus and statistics on the first page.
     {1, 100, {{Sub(178, 103), Sub(179, 106), Sub(180, 108), Sub(181, 111), Sub(71, 113), Page(101)}}},
-    {1, 101, {{Sub(2, 109), Sub(143, 117), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
-    {1, 102, {{Sub(310, 126), Sub(150, 127), Sub(152, 129), Sub(147, 125), Sub(146, 123), Page(100)}}},
+    {1, 101, {{Sub(2, 109), Sub(143, 117), Sub(659, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
+    {1, 102, {{Sub(310, 126), Sub(405, 127), Sub(512, 129), Sub(147, 125), Sub(183, 123), Page(100)}}},
     {1, 108, {{Chr(332, 0x7F50), Chr(851, 0x7F22), Chr(852, 0x7F23), Chr(853, 0x7F24), Chr(854, 0x7F25), None}}},
-    {1, 109, {{Chr(850, 0x97), Chr(855, 0xA6), Chr(856, 0xB6), Chr(857, 0xD3), Chr(858, 0xDE), Chr(859, 0x7F86)}}},
-    {1, 117, {{Chr(886, 0xAB), Chr(887, 0x88), Chr(888, 0x98), Chr(889, 0xC1), None, Page(118)}}},
+    {1, 109, {{Chr(850, 0x97), Chr(855, 0xA6), Chr(856, 0xB6), Chr(857, 0xD3), Chr(187, 0xDE), Chr(859, 0x7F86)}}},
+    {1, 117, {{Chr(886, 0xAB), Chr(25, 0x88), Chr(888, 0x98), Chr(889, 0xC1), None, Page(118)}}},
     // The sheet screen's function memory list (31000) and the forms of the
     // cursor cell's value on line 7 (31050-31052), in place of fn1-fn6 and
     // the angle units that page 120 also offers.
-    {1, 125, {{Ctl(1013, 31000), None, None, None, None, None}}},
+    {1, 125, {{Ctl(147, 31000), None, None, None, None, None}}},
     {1, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), Page(129)}}},
     // Set 2 (lists and statistics): lists and statistics first.
     {2, 100, {{Sub(178, 103), Sub(71, 113), Sub(179, 106), Sub(181, 111), Sub(143, 117), Page(101)}}},
-    {2, 101, {{Sub(2, 109), Sub(180, 108), Sub(144, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
-    {2, 102, {{Sub(146, 123), Sub(152, 129), Sub(310, 126), Sub(150, 127), Sub(147, 125), Page(100)}}},
+    {2, 101, {{Sub(2, 109), Sub(180, 108), Sub(659, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
+    {2, 102, {{Sub(183, 123), Sub(512, 129), Sub(310, 126), Sub(405, 127), Sub(147, 125), Page(100)}}},
     {2, 116, {{Chr(883, 0xB1), Chr(884, 0xB2), Chr(885, 0xB3), Chr(416, 0xA1), Chr(417, 0xA2), Page(115)}}},
     // Set 3 (run-matrix).
-    {3, 102, {{Sub(146, 123), Sub(147, 125), Sub(310, 126), Sub(152, 129), None, Page(100)}}},
+    {3, 102, {{Sub(183, 123), Sub(147, 125), Sub(310, 126), Sub(512, 129), None, Page(100)}}},
     {3, 112, {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), None, None, None, Page(111)}}},
     // Set 9 (the document screen): the angle units, which page 120 also
     // offers, give way to the forms of the result under the cursor.
@@ -127,11 +127,11 @@ const int kOptionSingleCount = sizeof kOptionSingles / sizeof kOptionSingles[0];
 const MenuRecord kVariableTemplate[kVariableTemplateRecords] = {
     // 141-142: top pages.
     {{Sub(560, 143), Sub(565, 150), Sub(181, 151), Sub(1, 159), Sub(415, 160), Page(142)}},
-    {{Sub(950, 161), Sub(951, 163), Sub(197, 170), Sub(953, 175), Sub(954, 180), Page(141)}},
+    {{Sub(639, 161), Sub(640, 163), Sub(197, 170), Sub(953, 175), Sub(963, 180), Page(141)}},
     // 143-149: view window.
-    {{Sub(955, 144), Sub(956, 145), Sub(957, 146), Sub(958, 147), Sub(959, 148), Sub(960, 149)}},
-    {{Chr(961, 0x7F00), Chr(963, 0x7F01), Chr(964, 0x7F02), Chr(965, 0xF921), None, None}},
-    {{Chr(966, 0x7F04), Chr(967, 0x7F05), Chr(968, 0x7F06), None, None, None}},
+    {{Sub(202, 144), Sub(956, 145), Sub(957, 146), Sub(958, 147), Sub(959, 148), Sub(28, 149)}},
+    {{Chr(30, 0x7F00), Chr(43, 0x7F01), Chr(48, 0x7F02), Chr(50, 0xF921), None, None}},
+    {{Chr(51, 0x7F04), Chr(58, 0x7F05), Chr(78, 0x7F06), None, None, None}},
     {{Chr(198, 0x7F08), Chr(970, 0x7F09), Chr(199, 0x7F0A), None, None, None}},
     {{Chr(677, 0x7F10), Chr(973, 0x7F11), Chr(975, 0x7F12), Chr(976, 0xF922), None, None}},
     {{Chr(980, 0x7F14), Chr(981, 0x7F15), Chr(983, 0x7F16), None, None, None}},
@@ -139,53 +139,53 @@ const MenuRecord kVariableTemplate[kVariableTemplateRecords] = {
     // 150: zoom factors.
     {{Chr(987, 0x7F0B), Chr(201, 0x7F0C), None, None, None, None}},
     // 151-158: statistics results.
-    {{Sub(202, 152), Sub(203, 153), Sub(204, 154), Sub(992, 155), Sub(993, 156), Sub(994, 157)}},
-    {{Chr(995, 0xAF), Chr(996, 0x9F), Chr(997, 0x8F), Chr(869, 0xC4), Chr(998, 0xC5), Page(158)}},
-    {{Chr(999, 0xCF), Chr(205, 0xBF), Chr(870, 0xC6), Chr(1001, 0xC7), Chr(207, 0xDF), None}},
-    {{Chr(871, 0xC8), Chr(872, 0xC9), Chr(874, 0x7F1D), Chr(875, 0x7F1E), Chr(333, 0x7F1F), Chr(873, 0xCA)}},
-    {{Chr(209, 0x7F78), Chr(1004, 0x7F79), Chr(1005, 0x7F7A), Chr(1006, 0x7F7B), Chr(1007, 0x7F7C), Chr(1008, 0x7F7D)}},
-    {{Chr(1009, 0x7FC0), Chr(1010, 0x7FC1), Chr(1011, 0x7FD0), Chr(1012, 0x7FD1), Chr(1013, 0x7FD2), Chr(1015, 0x7FD3)}},
+    {{Sub(202, 152), Sub(956, 153), Sub(1, 154), Sub(110, 155), Sub(3, 156), Sub(112, 157)}},
+    {{Chr(796, 0xAF), Chr(409, 0x9F), Chr(113, 0x8F), Chr(869, 0xC4), Chr(144, 0xC5), Page(158)}},
+    {{Chr(146, 0xCF), Chr(205, 0xBF), Chr(870, 0xC6), Chr(1001, 0xC7), Chr(207, 0xDF), None}},
+    {{Chr(871, 0xC8), Chr(503, 0xC9), Chr(874, 0x7F1D), Chr(500, 0x7F1E), Chr(273, 0x7F1F), Chr(873, 0xCA)}},
+    {{Chr(209, 0x7F78), Chr(1004, 0x7F79), Chr(1005, 0x7F7A), Chr(1006, 0x7F7B), Chr(1007, 0x7F7C), Chr(148, 0x7F7D)}},
+    {{Chr(149, 0x7FC0), Chr(1010, 0x7FC1), Chr(822, 0x7FD0), Chr(625, 0x7FD1), Chr(904, 0x7FD2), Chr(820, 0x7FD3)}},
     {{Chr(210, 0x7FCA), Chr(114, 0x7FCB), Chr(115, 0x7FD9), Chr(116, 0x7FDA), Chr(117, 0x7FDB), Page(158)}},
-    {{Chr(118, 0x7FDC), Chr(119, 0x7FDD), Chr(121, 0x7FD7), Chr(122, 0x7FD8), Chr(408, 0x9E), Page(157)}},
+    {{Chr(118, 0x7FDC), Chr(119, 0x7FDD), Chr(121, 0x7FD7), Chr(122, 0x7FD8), Chr(424, 0x9E), Page(157)}},
     // 159: graph expressions.
-    {{Chr(123, 0x7FF0), Chr(127, 0x7FF1), Chr(129, 0x7FF2), Chr(130, 0x7FF3), Chr(131, 0x7FF4), None}},
+    {{Chr(123, 0x7FF0), Chr(150, 0x7FF1), Chr(151, 0x7FF2), Chr(152, 0x7FF3), Chr(153, 0x7FF4), None}},
     // 160: dynamic graph.
-    {{Chr(134, 0x7F0D), Chr(135, 0x7F0E), Chr(137, 0x7F0F), None, None, None}},
+    {{Chr(134, 0x7F0D), Chr(816, 0x7F0E), Chr(137, 0x7F0F), None, None, None}},
     // 161-162: table range.
-    {{Chr(737, 0x7F91), Chr(738, 0x7F92), Chr(739, 0x7F93), Chr(740, 0x7F90), None, Page(162)}},
+    {{Chr(134, 0x7F91), Chr(738, 0x7F92), Chr(137, 0x7F93), Chr(740, 0x7F90), None, Page(162)}},
     {{Chr(741, 0x7F97), Chr(742, 0x7F98), None, None, None, Page(161)}},
     // 163-169: recursion.
-    {{Sub(743, 164), Sub(744, 166), Sub(745, 168), Chr(746, 0x7F94), Sub(747, 169), Page(165)}},
-    {{Chr(748, 0x7FA0), Chr(749, 0x7FA1), Chr(750, 0x7FA2), Chr(751, 0x7FA3), None, None}},
-    {{Chr(85, 0x7F95), Chr(86, 0x7F96), Chr(746, 0x7F94), None, None, Page(163)}},
-    {{Chr(754, 0x7FA7), Chr(755, 0x7FA8), Chr(756, 0x7FA9), None, None, Page(167)}},
+    {{Sub(665, 164), Sub(108, 166), Sub(745, 168), Chr(740, 0x7F94), Sub(654, 169), Page(165)}},
+    {{Chr(665, 0x7FA0), Chr(749, 0x7FA1), Chr(750, 0x7FA2), Chr(751, 0x7FA3), None, None}},
+    {{Chr(134, 0x7F95), Chr(816, 0x7F96), Chr(740, 0x7F94), None, None, Page(163)}},
+    {{Chr(108, 0x7FA7), Chr(755, 0x7FA8), Chr(756, 0x7FA9), None, None, Page(167)}},
     {{Chr(757, 0x7FAA), Chr(758, 0x7FAB), Chr(759, 0x7FAC), None, None, Page(166)}},
-    {{Chr(760, 0x7FA4), Chr(761, 0x7FA5), Chr(762, 0x7FA6), None, None, None}},
+    {{Chr(745, 0x7FA4), Chr(761, 0x7FA5), Chr(762, 0x7FA6), None, None, None}},
     {{Chr(763, 0x7FAD), Chr(764, 0x7FAE), Chr(765, 0xF918), None, None, None}},
     // 170-174: equations.
-    {{Sub(766, 171), Sub(767, 172), Sub(87, 173), Sub(88, 174), None, None}},
-    {{Chr(520, 0x7F60), None, None, None, None, None}},
-    {{Chr(91, 0x7F61), None, None, None, None, None}},
-    {{Chr(92, 0x7F62), None, None, None, None, None}},
-    {{Chr(93, 0x7F63), None, None, None, None, None}},
+    {{Sub(766, 171), Sub(767, 172), Sub(154, 173), Sub(155, 174), None, None}},
+    {{Chr(766, 0x7F60), None, None, None, None, None}},
+    {{Chr(767, 0x7F61), None, None, None, None, None}},
+    {{Chr(154, 0x7F62), None, None, None, None, None}},
+    {{Chr(155, 0x7F63), None, None, None, None, None}},
     // 175-179: financial values.
-    {{Chr(937, 0x7F64), Chr(938, 0x7F65), Chr(939, 0x7F66), Chr(940, 0x7F67), Chr(941, 0x7F68), Page(176)}},
-    {{Chr(777, 0x7FCC), Chr(94, 0x7FCD), Sub(779, 177), Sub(98, 178), Sub(781, 179), Page(175)}},
-    {{Chr(782, 0x7F6A), Chr(783, 0x7F6B), Chr(99, 0x7F6C), None, None, None}},
-    {{Chr(100, 0x7F6D), Chr(103, 0x7F6E), Chr(104, 0x7F6F), None, None, None}},
-    {{Chr(109, 0x7F76), Chr(791, 0x7F77), None, None, None, None}},
+    {{Chr(796, 0x7F64), Chr(797, 0x7F65), Chr(798, 0x7F66), Chr(799, 0x7F67), Chr(800, 0x7F68), Page(176)}},
+    {{Chr(156, 0x7FCC), Chr(158, 0x7FCD), Sub(159, 177), Sub(98, 178), Sub(165, 179), Page(175)}},
+    {{Chr(175, 0x7F6A), Chr(194, 0x7F6B), Chr(195, 0x7F6C), None, None, None}},
+    {{Chr(294, 0x7F6D), Chr(103, 0x7F6E), Chr(196, 0x7F6F), None, None, None}},
+    {{Chr(109, 0x7F76), Chr(203, 0x7F77), None, None, None, None}},
     // 180-184: spreadsheet cells.
-    {{Sub(792, 181), Sub(793, 182), Sub(110, 183), Sub(111, 184), None, None}},
-    {{Chr(944, 0x7FE9), Chr(194, 0x7FEA), None, None, None, None}},
-    {{Chr(195, 0x7FEB), Chr(196, 0x7FEC), None, None, None, None}},
-    {{Chr(949, 0x7FED), Chr(112, 0x7FEE), None, None, None, None}},
-    {{Chr(113, 0x7FEF), None, None, None, None, None}},
+    {{Sub(173, 181), Sub(605, 182), Sub(171, 183), Sub(111, 184), None, None}},
+    {{Chr(190, 0x7FE9), Chr(174, 0x7FEA), None, None, None, None}},
+    {{Chr(169, 0x7FEB), Chr(170, 0x7FEC), None, None, None, None}},
+    {{Chr(171, 0x7FED), Chr(424, 0x7FEE), None, None, None, None}},
+    {{Chr(516, 0x7FEF), None, None, None, None, None}},
 };
 
 const MenuRecordReplacement kVariableReplacements[] = {
     // Set 2 (statistics): the second page leads with the statistics results.
-    {2, 142, {{Sub(181, 151), Sub(950, 161), Sub(951, 163), Sub(197, 170), Sub(953, 175), Page(141)}}},
-    {2, 161, {{Chr(737, 0x7F91), Chr(738, 0x7F92), Chr(739, 0x7F93), None, None, Page(162)}}},
+    {2, 142, {{Sub(181, 151), Sub(639, 161), Sub(640, 163), Sub(197, 170), Sub(953, 175), Page(141)}}},
+    {2, 161, {{Chr(134, 0x7F91), Chr(738, 0x7F92), Chr(137, 0x7F93), None, None, Page(162)}}},
     {2, 162, {{Chr(740, 0x7F90), Chr(741, 0x7F97), Chr(742, 0x7F98), None, None, Page(161)}}},
 };
 const int kVariableReplacementCount = sizeof kVariableReplacements / sizeof kVariableReplacements[0];
@@ -195,13 +195,13 @@ const int kVariableReplacementCount = sizeof kVariableReplacements / sizeof kVar
 const MenuRecord kProgramTemplate[kProgramTemplateRecords] = {
     // 213-214: top pages.
     {{Sub(506, 215), Sub(507, 218), Sub(508, 219), Chr(509, 0x3F), Chr(510, 0x0C), Page(214)}},
-    {{Sub(511, 220), Sub(78, 221), Sub(513, 222), Sub(514, 224), Chr(515, 0x3A), Page(213)}},
+    {{Sub(329, 220), Sub(512, 221), Sub(513, 222), Sub(514, 224), Chr(515, 0x3A), Page(213)}},
     // 215-217: conditional and loop commands.
     {{Chr(516, 0xF700), Chr(517, 0xF701), Chr(518, 0xF702), Chr(519, 0xF703), None, Page(216)}},
     {{Chr(79, 0xF704), Chr(521, 0xF705), Chr(522, 0xF706), Chr(523, 0xF707), None, Page(217)}},
     {{Chr(524, 0xF708), Chr(525, 0xF709), Chr(526, 0xF70A), Chr(527, 0xF70B), None, Page(215)}},
     // 218: program control.
-    {{Chr(528, 0xED), Chr(529, 0xF70C), Chr(530, 0xF70D), Chr(531, 0xF70E), None, None}},
+    {{Chr(528, 0xED), Chr(529, 0xF70C), Chr(422, 0xF70D), Chr(387, 0xF70E), None, None}},
     // 219: jumps.
     {{Chr(532, 0xE2), Chr(533, 0xEC), Chr(534, 0x13), Chr(535, 0xE9), Chr(536, 0xE8), None}},
     // 220: clearing.
@@ -209,12 +209,12 @@ const MenuRecord kProgramTemplate[kProgramTemplateRecords] = {
     // 221: display.
     {{Chr(543, 0xF720), Chr(544, 0xF722), Chr(545, 0xF723), Chr(546, 0xF72E), Chr(547, 0xF72F), None}},
     // 222-223: input and output.
-    {{Chr(80, 0xF710), Chr(549, 0x7F8F), Chr(550, 0xF711), Chr(551, 0xF712), None, Page(223)}},
-    {{Chr(552, 0xF713), Chr(81, 0xF714), Chr(554, 0xF715), Chr(555, 0xF716), None, Page(222)}},
+    {{Chr(80, 0xF710), Chr(204, 0x7F8F), Chr(305, 0xF711), Chr(312, 0xF712), None, Page(223)}},
+    {{Chr(314, 0xF713), Chr(81, 0xF714), Chr(554, 0xF715), Chr(555, 0xF716), None, Page(222)}},
     // 224-226: relational operators and modes.
-    {{Chr(556, 0x3D), Chr(557, 0x11), Chr(566, 0x3E), Chr(567, 0x3C), Chr(568, 0x12), Sub(569, 225)}},
-    {{Chr(570, 0x10), Sub(571, 226), None, None, None, None}},
-    {{Chr(572, 0xF7C0), Chr(573, 0xF7D0), Chr(575, 0xF7C2), Chr(576, 0xF7D2), None, None}},
+    {{Chr(548, 0x3D), Chr(878, 0x11), Chr(880, 0x3E), Chr(879, 0x3C), Chr(552, 0x12), Sub(569, 225)}},
+    {{Chr(553, 0x10), Sub(571, 226), None, None, None, None}},
+    {{Chr(351, 0xF7C0), Chr(211, 0xF7D0), Chr(76, 0xF7C2), Chr(77, 0xF7D2), None, None}},
 };
 
 const MenuRecordReplacement kProgramReplacements[] = {
@@ -226,7 +226,7 @@ const int kProgramReplacementCount = sizeof kProgramReplacements / sizeof kProgr
 const MenuRecord kProgramSet3[3] = {
     {{Chr(528, 0xED), Sub(508, 214), Chr(509, 0x3F), Chr(510, 0x0C), Sub(513, 215), Chr(515, 0x3A)}},
     {{Chr(532, 0xE2), Chr(533, 0xEC), Chr(535, 0xE9), Chr(536, 0xE8), None, None}},
-    {{Chr(80, 0xF710), Chr(549, 0x7F8F), None, None, None, None}},
+    {{Chr(80, 0xF710), Chr(204, 0x7F8F), None, None, None, None}},
 };
 
 // ---------------------------------------------------------------- shift
@@ -236,49 +236,49 @@ const MenuRecord kProgramSet3[3] = {
 const MenuRecord kShiftFirstPages[kShiftSetCount] = {
     {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), None, Ctl(563, 30039)}},                     // 1
     {{None, None, Ctl(560, 30030), None, None, None}},                                                  // 2
-    {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 3
+    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 3
     {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, // 4
     {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 5
     {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 6
-    {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 7
-    {{Sub(598, 193), Sub(599, 194), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                     // 8
+    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 7
+    {{Sub(559, 193), Sub(315, 194), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                     // 8
     {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 9
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},            // 10
+    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 10
     {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, // 11
-    {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 205), Ctl(563, 30039)}},   // 12
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}}, // 13
-    {{None, Sub(599, 193), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                              // 14
-    {{Sub(598, 193), Sub(599, 194), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 15
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}}, // 16
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},            // 17
-    {{Sub(598, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},   // 18
+    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 205), Ctl(563, 30039)}},   // 12
+    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}}, // 13
+    {{None, Sub(559, 193), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                              // 14
+    {{Sub(559, 193), Sub(315, 194), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 15
+    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}}, // 16
+    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 17
+    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 18
     {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 19
     {{Ctl(608, 30245), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 20
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(562, 200), Ctl(563, 30039)}},            // 21
+    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 21
 };
 
 // The pages behind the first ones, ids 193 to 206.
 const MenuRecord kShiftPages[kShiftSharedPages] = {
     // 193: zoom.
-    {{Ctl(577, 30200), Ctl(578, 30201), Ctl(579, 30202), Ctl(580, 30203), Chr(581, 0xF920), None}},
+    {{Ctl(577, 30200), Ctl(578, 30201), Ctl(579, 30202), Ctl(580, 30203), Chr(53, 0xF920), None}},
     // 194: view window memories.
-    {{Chr(582, 0xF797), Chr(583, 0xF798), None, None, None, None}},
+    {{Chr(238, 0xF797), Chr(239, 0xF798), None, None, None, None}},
     // 195-199: sketch.
-    {{Chr(584, 0xD1), Chr(585, 0xF7A0), Sub(586, 196), Sub(587, 197), Sub(588, 198), Page(199)}},
-    {{Chr(590, 0xE0), Chr(591, 0xF7A8), Chr(592, 0xF7A9), Chr(593, 0xF7AA), None, None}},
-    {{Chr(594, 0xE1), Chr(595, 0xF7A7), None, None, None, None}},
-    {{Chr(596, 0xF7AB), Chr(597, 0xF7AC), Chr(600, 0xF7AD), Chr(601, 0xF7AF), None, None}},
-    {{Chr(602, 0xF7A1), Chr(603, 0xF7A2), Chr(604, 0xF7A3), Chr(605, 0xF7A4), Chr(606, 0xF7A5), Page(195)}},
+    {{Chr(587, 0xD1), Chr(588, 0xF7A0), Sub(592, 196), Sub(31, 197), Sub(316, 198), Page(199)}},
+    {{Chr(358, 0xE0), Chr(333, 0xF7A8), Chr(408, 0xF7A9), Chr(511, 0xF7AA), None, None}},
+    {{Chr(666, 0xE1), Chr(520, 0xF7A7), None, None, None, None}},
+    {{Chr(599, 0xF7AB), Chr(600, 0xF7AC), Chr(601, 0xF7AD), Chr(530, 0xF7AF), None, None}},
+    {{Chr(349, 0xF7A1), Chr(591, 0xF7A2), Chr(595, 0xF7A3), Chr(596, 0xF7A4), Chr(772, 0xF7A5), Page(195)}},
     // 200-202: drawing styles.
-    {{Chr(607, 0xF78C), Chr(608, 0xF78D), Chr(609, 0xF78E), Chr(611, 0xF78F), None, Page(201)}},
-    {{Chr(612, 0xF7A6), Chr(613, 0xF71C), Chr(614, 0xF71D), Chr(615, 0xF71E), Chr(616, 0xF71F), Page(202)}},
-    {{Chr(617, 0xF7C2), Chr(618, 0xF7D2), Chr(619, 0xF7C3), Chr(620, 0xF7D3), None, Page(200)}},
+    {{Chr(977, 0xF78C), Chr(978, 0xF78D), Chr(979, 0xF78E), Chr(982, 0xF78F), None, Page(201)}},
+    {{Chr(594, 0xF7A6), Chr(531, 0xF71C), Chr(556, 0xF71D), Chr(557, 0xF71E), Chr(566, 0xF71F), Page(202)}},
+    {{Chr(76, 0xF7C2), Chr(77, 0xF7D2), Chr(567, 0xF7C3), Chr(568, 0xF7D3), None, Page(200)}},
     // 203-204: graph memories and pictures.
-    {{Chr(911, 0xF793), Chr(912, 0xF794), Chr(914, 0xF795), Chr(915, 0xF796), None, Page(204)}},
-    {{Chr(621, 0xF79F), Chr(622, 0xF7C4), Chr(623, 0xF7D4), None, None, Page(203)}},
+    {{Chr(911, 0xF793), Chr(912, 0xF794), Chr(480, 0xF795), Chr(485, 0xF796), None, Page(204)}},
+    {{Chr(570, 0xF79F), Chr(82, 0xF7C4), Chr(107, 0xF7D4), None, None, Page(203)}},
     // 205-206: trace read-outs and graph switches.
-    {{Chr(624, 0xF7C7), Chr(83, 0xF7D7), Chr(626, 0xF7C5), Chr(627, 0xF7D5), None, Page(206)}},
-    {{Chr(628, 0xF7C6), Chr(629, 0xF7D6), Chr(630, 0xF7C0), Chr(631, 0xF7D0), None, Page(205)}},
+    {{Chr(624, 0xF7C7), Chr(83, 0xF7D7), Chr(255, 0xF7C5), Chr(256, 0xF7D5), None, Page(206)}},
+    {{Chr(214, 0xF7C6), Chr(215, 0xF7D6), Chr(351, 0xF7C0), Chr(211, 0xF7D0), None, Page(205)}},
 };
 
 // The sets of the graph screens have pages of their own: every item sends a
@@ -352,26 +352,32 @@ const MenuRecord kShiftSetRecursion[13] = {
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
 };
 
-// Set 8 (a graph drawn by a command, brought back), ids 192-194. Three
-// pages hold 18 items, too few for every zoom and sketch command: it offers
-// trace, seven zooms and six sketches.
-//   192  F1 trace, F2 zoom (193), F3 V-Window, F4 sketch (194), F5 previous window, F6 graph/text
-//   193  zoom box, factor, in, out, auto, initial window
-//   194  sketch clear, tangent, plot, line, vertical, horizontal
-const MenuRecord kShiftSet8[3] = {
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 194), Zoom(30209), Ctl(563, 30039)}},
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Zoom(30205)}},
-    {{Sketch(30220), Sketch(30221), Sketch(30224), Sketch(30225), Sketch(30227), Sketch(30228)}},
+// Set 8 (a graph drawn by a command, brought back), ids 192-197: its screen
+// takes every zoom and sketch command, more than three pages hold, so the
+// set runs over six pages laid out as set 3's without the table graphs; F5
+// of the first page is the previous window.
+//   192  F1 trace, F2 zoom (193), F3 V-Window, F4 sketch (195), F5 previous window, F6 graph/text
+//   193-194  zoom 30200-30204 / 30205-30209, F6 turns the page
+//   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
+const MenuRecord kShiftSet8[6] = {
+    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Zoom(30209), Ctl(563, 30039)}},
+    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
+    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
+    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
+    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
+    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
 };
 
 // Set 14 (a plain picture, plotted points or a drawn tangent: the window
-// cannot move), ids 192-193: no zoom and no trace; the sketches that need no
-// graph function.
+// cannot move), ids 192-194: no zoom and no trace; the sketches that need no
+// graph function, the last ones on a third page.
 //   192  F1 plot, F2 more sketches (193), F3 V-Window, F4 clear, F5 pen, F6 graph/text
-//   193  line, circle, vertical, horizontal, text, pixel on
-const MenuRecord kShiftSet14[2] = {
+//   193  line, circle, vertical, horizontal, text, F6 turns the page
+//   194  pixel on, off, change, test, F6 turns the page
+const MenuRecord kShiftSet14[3] = {
     {{Sketch(30224), Sub(561, 193), Ctl(560, 30030), Sketch(30220), Sketch(30229), Ctl(563, 30039)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Sketch(30231)}},
+    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Page(194)}},
+    {{Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), None, Page(193)}},
 };
 
 // Sets 7 (circles), 11 (parabolas), 12 (ellipse) and 13 (hyperbolas) of the
@@ -470,8 +476,8 @@ const ShiftOwnPages kShiftOwnPages[] = {
     {11, key_menu_set_data::kShiftSet11, 15},
     {12, key_menu_set_data::kShiftSet12, 15},
     {13, key_menu_set_data::kShiftSet13, 15},
-    {8, key_menu_set_data::kShiftSet8, 3},
-    {14, key_menu_set_data::kShiftSet14, 2},
+    {8, key_menu_set_data::kShiftSet8, 6},
+    {14, key_menu_set_data::kShiftSet14, 3},
     {16, key_menu_set_data::kShiftSet16, 14},
     {18, key_menu_set_data::kShiftSet18, 13},
     {17, key_menu_set_data::kShiftSetRecursion, 13},
@@ -481,7 +487,7 @@ const ShiftOwnPages kShiftOwnPages[] = {
 };
 const int kShiftOwnPageCount = sizeof kShiftOwnPages / sizeof kShiftOwnPages[0];
 
-const int kShiftPageCounts[kShiftSetCount] = {12, 1, 13, 15, 1, 1, 14, 3, 1, 12, 15, 15, 15, 2, 10, 14, 13, 13, 1, 2, 13};
+const int kShiftPageCounts[kShiftSetCount] = {12, 1, 13, 15, 1, 1, 14, 6, 1, 12, 15, 15, 15, 3, 10, 14, 13, 13, 1, 2, 13};
 
 // ---------------------------------------------------------------- alpha, clip
 

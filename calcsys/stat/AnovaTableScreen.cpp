@@ -143,7 +143,7 @@ int Run(const Table& t)
     const MenuRecord* savedSlot[1] = {nullptr};
     SaveMenuSlots(0, 0, savedSlot);
     RegisterMenu(0, &kNoKeys);
-    PushMenuContext(0);
+    MenuContextScope menuContext(0);
     AnovaCursor cursor{1, 1, 1};
     int result = 0;
     while (result == 0) {
@@ -172,7 +172,7 @@ int Run(const Table& t)
         default: MoveAnovaCursor(&cursor, t.rows, key); break;
         }
     }
-    PopMenuContext();
+    menuContext.Close();
     RestoreMenuSlots(0, 0, savedSlot);
     SetKeyMenuMask(savedMask);
     return result;

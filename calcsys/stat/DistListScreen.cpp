@@ -133,7 +133,7 @@ int DistListScreen(int command)
     const MenuRecord* savedSlot[1] = {nullptr};
     SaveMenuSlots(0, 0, savedSlot);
     RegisterMenu(0, &kNoKeys);
-    PushMenuContext(0);
+    MenuContextScope menuContext(0);
     const int count = ListGetSize(0, 0);
     int first = 1, selected = 1;
     int result = 0;
@@ -157,7 +157,7 @@ int DistListScreen(int command)
         default: MoveDistListSelection(&first, &selected, count, key); break;
         }
     }
-    PopMenuContext();
+    menuContext.Close();
     RestoreMenuSlots(0, 0, savedSlot);
     SetKeyMenuMask(savedMask);
     return result;

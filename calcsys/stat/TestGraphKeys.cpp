@@ -345,6 +345,12 @@ int TestGraphKeyLoop(GraphContext* ctx, const oneside_bcd* p)
     MenuRecord readout{};
     MenuRecord pages[kMaxPages]{};
     OpenMenus(KindOf(ctx), &saved, &readout, pages);
+    // The menus go back however the loop is left, also when a session
+    // unwinds it while it waits for a key.
+    struct Closing {
+        MenuState* saved;
+        ~Closing() { CloseMenus(saved); }
+    } const closing{&saved};
     Readout s;
     s.pointer.status = kPixLeft;
     int result = kGoOn;
@@ -359,7 +365,6 @@ int TestGraphKeyLoop(GraphContext* ctx, const oneside_bcd* p)
         if (!character)
             result = LoopKey(ctx, &s, p, key);
     }
-    CloseMenus(&saved);
     return result;
 }
 

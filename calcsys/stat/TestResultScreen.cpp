@@ -116,7 +116,7 @@ int StatResultScreen(const TestResultSet* results, const int* ids, int indent, S
     const std::uint16_t savedMask = GetKeyMenuMask();
     SetKeyMenuMask(kResultMenuMask);
     RegisterMenu(0, &kNoKeys);
-    PushMenuContext(0);
+    MenuContextScope menuContext(0);
     const int count = results->count < 0 ? 0 : results->count > kTestResultMax ? kTestResultMax : results->count;
     for (int i = 0; i < count; ++i) StoreTestResults(&results->values[i], record, ids[i]);
     MenuRecord menu = {};
@@ -173,7 +173,7 @@ int StatResultScreen(const TestResultSet* results, const int* ids, int indent, S
         default: break;
         }
     }
-    PopMenuContext();
+    menuContext.Close();
     ClearKeyMenuMask();
     SetKeyMenuMask(savedMask);
     RestoreMenuSlots(0, 0, savedSlot);

@@ -253,11 +253,13 @@ void DrawCoefficientCell(int matrix, const complex_bcd* cell, int row, int colum
     PrintMiniString(kCellX + kCellPixels * column, kCellY + 8 * row, text, -1, style);
 }
 
-int ShowCurrentCellValue(const complex_bcd* value, int matrix, int n, int visibleRows, int key)
+namespace coefficient_display {
+namespace {
+
+// The value line(s) of an already formatted value: a shift key moves the
+// exponent each time it is formatted, so the grid formats it only once.
+int ShowValueText(char* text, int matrix, int n, int visibleRows)
 {
-    using namespace coefficient_display;
-    char text[kNumberTextBufferSize] = {};
-    FormatForKey(value, key, text);
     char* brk = std::strchr(text, kLineBreak);
     if (brk != nullptr) {
         *brk = 0;
@@ -269,6 +271,17 @@ int ShowCurrentCellValue(const complex_bcd* value, int matrix, int n, int visibl
         ClearTextLines(kValueLine - 1, kValueLine - 1);
     PrintRightAligned(kValueLine, text);
     return 0;
+}
+
+} // namespace
+} // namespace coefficient_display
+
+int ShowCurrentCellValue(const complex_bcd* value, int matrix, int n, int visibleRows, int key)
+{
+    using namespace coefficient_display;
+    char text[kNumberTextBufferSize] = {};
+    FormatForKey(value, key, text);
+    return ShowValueText(text, matrix, n, visibleRows);
 }
 
 int ResultHasImaginary(int matrix, int rows, int* columns)
@@ -386,6 +399,6 @@ int DrawCoefficientGrid(CoefficientGrid* g, int key)
         DrawResultBrackets(g);
     else
         DrawCoefficientBrackets(g);
-    ShowCurrentCellValue(&current, g->matrix, g->n, g->visibleRows, key);
+    ShowValueText(probe, g->matrix, g->n, g->visibleRows);
     return 1;
 }

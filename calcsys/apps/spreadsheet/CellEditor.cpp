@@ -35,7 +35,7 @@ namespace {
 
 using namespace menu_item;
 
-constexpr int kCodeGrab = 48;
+constexpr int kCodeGrab = kCellEditGrabCode;
 constexpr int kCodeSet = 32;
 constexpr int kCodePaste = 49;
 constexpr int kCodeExeItem = 1;
@@ -51,13 +51,6 @@ constexpr int kErrRange = 28;
 
 char* Sheet() { return SheetEvalSheetName(); }
 
-// The edit menus: 0 the base bar, 1 the cell functions, 2 the relations.
-const MenuRecord kEditMenus[3] = {
-    {{Ctl(971, kCodeGrab), Chr(952, '$'), Chr(515, ':'), Chr(516, 0x7FF0), Sub(124, 1), Sub(513, 2)}},
-    {{Chr(169, 0x7FEA), Chr(170, 0x7FEB), Chr(171, 0x7FEC), Chr(434, 0x7FEE), Chr(173, 0x7FE9),
-      Chr(174, 0x7FED)}},
-    {{Chr(548, 0x3D), Chr(549, 0x11), Chr(550, 0x3E), Chr(551, 0x3C), Chr(552, 0x12), Chr(553, 0x10)}},
-};
 const MenuRecord kGrabMenu = {
     {Ctl(972, kCodeSet), Ctl(964, 23), Ctl(965, 24), Ctl(966, 25), Ctl(967, 26), Ctl(968, 27)}};
 const MenuRecord kPasteMenu = {{Ctl(969, kCodePaste), None, None, None, None, None}};
@@ -288,7 +281,7 @@ int Commit(TokByte* text, int* position, const SheetCursor* cursor)
 int EditCell(int startedByCharacter, int firstKey, SheetCursor* cursor, int cellFlags)
 {
     using namespace cell_editor;
-    SheetMenuScope menus(kEditMenus, 3, GetKeyMenuMask());
+    SheetMenuScope menus(kCellFormulaMenus, 3, GetKeyMenuMask());
     SetShiftMenuSet(0);
     TokByte text[kMaxText + 1] = {};
     int position = 0, scroll = 0;

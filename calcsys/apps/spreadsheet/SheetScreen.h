@@ -93,6 +93,21 @@ int SheetStatisticsCalcKind(int command);
 
 // ---- Cell editing and range commands ----
 
+// The formula menus of the cell editor under ids 0-2: 0 the base bar (GRAB,
+// "$", ":", "CellIf(", the cell functions, the relations), 1 the cell
+// functions, 2 the relations. The FILL text shows them without GRAB.
+constexpr int kCellEditGrabCode = 48;
+inline constexpr MenuRecord kCellFormulaMenus[3] = {
+    {{menu_item::Ctl(971, kCellEditGrabCode), menu_item::Chr(952, '$'), menu_item::Chr(515, ':'),
+      menu_item::Chr(516, 0x7FEF /* CellIf( */), menu_item::Sub(124, 1), menu_item::Sub(513, 2)}},
+    // CellMin( CellMax( CellMean( CellMedian( CellSum( CellProd(
+    {{menu_item::Chr(169, 0x7FEB), menu_item::Chr(170, 0x7FEC), menu_item::Chr(171, 0x7FED),
+      menu_item::Chr(434, 0x7FEE), menu_item::Chr(173, 0x7FE9), menu_item::Chr(174, 0x7FEA)}},
+    // = (not equal) > < (greater or equal) (less or equal)
+    {{menu_item::Chr(548, 0x3D), menu_item::Chr(549, 0x11), menu_item::Chr(550, 0x3E),
+      menu_item::Chr(551, 0x3C), menu_item::Chr(552, 0x12), menu_item::Chr(553, 0x10)}},
+};
+
 // 1 a number or expression, 2 a formula ("="), 3 a string (a quote or an apostrophe).
 int ClassifyCellInput(const TokByte* text);
 // The one-line cell editor on line 7: 0 committed (or an empty EXE), -2 EXIT, -1 QUIT.

@@ -39,12 +39,13 @@ constexpr int kErrArgumentBox = 8;
 
 const MenuRecord kExeMenu = {{None, None, None, None, None, Ctl(388, kCodeExeItem)}};
 // The formula menus of the FILL text: those of the cell editor without GRAB.
-const MenuRecord kFormulaMenus[3] = {
-    {{None, Chr(952, '$'), Chr(515, ':'), Chr(516, 0x7FF0), Sub(124, 1), Sub(513, 2)}},
-    {{Chr(169, 0x7FEA), Chr(170, 0x7FEB), Chr(171, 0x7FEC), Chr(434, 0x7FEE), Chr(173, 0x7FE9),
-      Chr(174, 0x7FED)}},
-    {{Chr(548, 0x3D), Chr(549, 0x11), Chr(550, 0x3E), Chr(551, 0x3C), Chr(552, 0x12), Chr(553, 0x10)}},
-};
+constexpr MenuRecord WithoutGrab(MenuRecord record)
+{
+    record.items[0] = None;
+    return record;
+}
+const MenuRecord kFormulaMenus[3] = {WithoutGrab(kCellFormulaMenus[0]), kCellFormulaMenus[1],
+                                     kCellFormulaMenus[2]};
 
 // What an item holds: a cell, a range, a number, a letter or a text.
 enum class Item { Cell, Range, Number, Letter, LetterOrGreek, Text };

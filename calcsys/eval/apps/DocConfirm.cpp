@@ -4,6 +4,7 @@
 
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/TextGrid.h"
@@ -116,8 +117,13 @@ int DocConfirm(int kind)
     int answer = 0;
     while (answer == 0) {
         std::int32_t key = 0;
+        const int exitsBefore = KeyWaitExitCount();
         if (GetKey(&key) == 0)
             answer = doc_confirm::AnswerOf(kind, key);
+        // An EXIT handed out because no key can come any more answers No
+        // where EXIT alone is ignored: the question would otherwise ask for ever.
+        if (answer == 0 && KeyWaitExitCount() != exitsBefore)
+            answer = KEY_CTRL_EXIT;
     }
     PopupClose(size);
     return answer;

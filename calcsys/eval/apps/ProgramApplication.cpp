@@ -7,6 +7,7 @@
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
@@ -171,13 +172,13 @@ int EditProgram(ProgramListWindow* window)
 {
     if (window->cursor->password[0] != 0) {
         ShowLockedName(window->cursor);
-        PushMenuContext(kProgramMenuNameField);
+        MenuContextScope menuContext(kProgramMenuNameField);
         DrawMenuBar();
         char entered[kProgramPasswordBytes] = {};
         const int inputMode = GetInputMode();
         const int answer = PasswordInput(entered, window->cursor);
         SetInputMode(inputMode);
-        PopMenuContext();
+        menuContext.Close();
         if (answer != kProgramKeyNone)
             return answer;
     }

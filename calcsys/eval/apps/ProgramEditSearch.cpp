@@ -167,7 +167,7 @@ std::int64_t FindTextAfterCursor(const ProgramEditor* editor, const TokByte* fie
 int SearchText(ProgramEditor* editor, ProgramListWindow* window)
 {
     SetInputMode(INPUT_MODE_NORMAL);
-    PushMenuContext(EditorIsBaseN(window) ? kBaseNSearchMenu : kSearchMenu);
+    MenuContextScope menuContext(EditorIsBaseN(window) ? kBaseNSearchMenu : kSearchMenu);
     std::memcpy(editor->savedRows, editor->rows, sizeof(editor->rows));
     DrawSearchScreen();
     Field field;
@@ -183,7 +183,7 @@ int SearchText(ProgramEditor* editor, ProgramListWindow* window)
         if (answer == 0 && key == KEY_CTRL_EXE)
             DrawSearchScreen();
     }
-    PopMenuContext();
+    menuContext.Close();
     return answer == kSearchEnded ? 0 : answer;
 }
 
@@ -253,7 +253,7 @@ bool SearchNextKey(std::int32_t key, bool character, const TokByte* field, Progr
 
 int SearchNextLoop(const TokByte* field, ProgramEditor* editor, ProgramListWindow* window)
 {
-    PushMenuContext(kAfterSearchMenu);
+    MenuContextScope menuContext(kAfterSearchMenu);
     std::memcpy(editor->savedRows, editor->rows, sizeof(editor->rows));
     int answer = 0;
     for (bool stay = true; stay;) {
@@ -266,6 +266,6 @@ int SearchNextLoop(const TokByte* field, ProgramEditor* editor, ProgramListWindo
     }
     if (answer != KEY_CTRL_QUIT)
         PrintEditorRows(editor);
-    PopMenuContext();
+    menuContext.Close();
     return answer;
 }

@@ -109,11 +109,11 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 62: coordinates
     {{Chr(338, 0xF7C3), Chr(339, 0xF7D3), None, None, None, None}},
     // 63: grid
-    {{Chr(340, 0xF77D), Chr(341, 0xF77A), None, None, None, None}},
+    {{Chr(340, 0xF77D), Chr(49, 0xF77A), None, None, None, None}},
     // 64: axes
-    {{Chr(342, 0xF7C2), Chr(346, 0xF7D2), None, None, None, None}},
+    {{Chr(76, 0xF7C2), Chr(77, 0xF7D2), None, None, None, None}},
     // 65: labels
-    {{Chr(347, 0xF7C4), Chr(348, 0xF7D4), None, None, None, None}},
+    {{Chr(82, 0xF7C4), Chr(107, 0xF7D4), None, None, None, None}},
     // 66: display format
     {{Chr(372, 0xE3), Chr(373, 0xE4), Chr(374, 0xD9), Sub(279, 77), None, None}},
     // 67: sketch lines
@@ -121,7 +121,7 @@ const MenuRecord kEditorMenus[kEditorMenuCount] = {
     // 68: draw type
     {{Chr(357, 0xF770), Chr(358, 0xF771), None, None, None, None}},
     // 69: derivatives
-    {{Chr(349, 0xF7C5), Chr(350, 0xF7D5), None, None, None, None}},
+    {{Chr(255, 0xF7C5), Chr(256, 0xF7D5), None, None, None, None}},
     // 70: background
     {{Chr(224, 0xF778), Chr(225, 0xF779), None, None, None, None}},
     // 71: function display

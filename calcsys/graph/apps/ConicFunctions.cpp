@@ -6,7 +6,6 @@
 #include "calcsys/graph/ConicCellMath.h"
 #include "calcsys/graph/GraphCoords.h"
 #include "calcsys/memory/AlphaVariables.h"
-#include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/stat/StatReals.h"
@@ -41,9 +40,10 @@ Cell Trig(bool sine, const Cell& t, int unit)
     return *RealCleanNoise(&r, &r);
 }
 
-// The parametric callbacks have no context: the angle unit is the setting
-// the graph context is loaded from.
-int AngleUnit() { return SetupGetByte(SETUP_ANGLE); }
+// The parametric callbacks have no context: the table hands them the angle
+// unit of the context it was built for.
+int TableAngleUnit;
+int AngleUnit() { return TableAngleUnit; }
 
 int Result(oneside_bcd* out, const Cell& v)
 {
@@ -174,11 +174,12 @@ bool ConicCoefficientsInvalid(int type)
     }
 }
 
-int ConicBuildFunctionTable(int type, GraphFunctionEntry* table)
+int ConicBuildFunctionTable(int type, GraphFunctionEntry* table, int angleUnit)
 {
     using namespace conic_functions;
     if (type < 1 || type > 9)
         return 0;
+    TableAngleUnit = angleUnit;
     const int count = type >= 8 ? 2 : 1;
     for (int i = 0; i < count; ++i) {
         GraphFunctionEntry& e = table[i];

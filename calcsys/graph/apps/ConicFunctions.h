@@ -11,5 +11,7 @@
 // and so does a type outside 1..9.
 bool ConicCoefficientsInvalid(int type);
 // Fills the table for the type (1-9) and ends it with a style-0 entry:
-// returns the entry count (1 or 2), 0 for a type outside 1..9.
-int ConicBuildFunctionTable(int type, GraphFunctionEntry* table);
+// returns the entry count (1 or 2), 0 for a type outside 1..9. The
+// parametric entries (types 5-7) work in the given angle unit, that of the
+// context they are drawn in (GraphAngleUnit).
+int ConicBuildFunctionTable(int type, GraphFunctionEntry* table, int angleUnit);

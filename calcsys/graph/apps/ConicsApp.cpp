@@ -201,9 +201,9 @@ bool EditCoefficient(int equation, int line, bool character, int key, bool blank
         SaveMenuSlots(0, 0, &slot);
         SetKeyMenuMask(kTypedMenuMask);
         RegisterMenu(0, &kEmptyMenu);
-        PushMenuContext(0);
+        MenuContextScope menuContext(0);
         r = InputRealValue(character, key, line, &edited, prompt);
-        PopMenuContext();
+        menuContext.Close();
         RestoreMenuSlots(0, 0, &slot);
         SetKeyMenuMask(kAfterTypedMask);
     } else {

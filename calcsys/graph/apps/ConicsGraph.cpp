@@ -93,7 +93,7 @@ int ConicsGraphScreen(int equation, int graphMode)
         if (mode == CONICS_GRAPH_DRAW) {
             if (ScreenCreate(ctx.planes) != 0)
                 return Failed(kErrMemoryBox);
-            ConicBuildFunctionTable(equation, table);
+            ConicBuildFunctionTable(equation, table, GraphAngleUnit(&ctx));
             if (const int r = RedrawGraphs(&ctx, 0); r != 0)
                 return r;
             GrpModeSet(equation);
@@ -102,7 +102,7 @@ int ConicsGraphScreen(int equation, int graphMode)
                 return kGraphScreenNothing;
             ScreenGet(ctx.planes);
             RefreshGraphScreen(&ctx);
-            ConicBuildFunctionTable(equation, table);
+            ConicBuildFunctionTable(equation, table, GraphAngleUnit(&ctx));
         }
         const int given = pending;
         const int r = ConicGraphKeys(&ctx, pending, equation);

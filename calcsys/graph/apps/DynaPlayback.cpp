@@ -277,7 +277,7 @@ int DynaWaitStep(int* steps)
         SaveMenuSlots(0, 0, &saved);
         EmptyMenu = MenuRecord{};
         RegisterMenu(0, &EmptyMenu);
-        PushMenuContext(0);
+        MenuContextScope menuContext(0);
         int result = 2;
         while (result == 2) {
             std::int32_t key = 0;
@@ -299,7 +299,7 @@ int DynaWaitStep(int* steps)
             default: break;
             }
         }
-        PopMenuContext();
+        menuContext.Close();
         RestoreMenuSlots(0, 0, &saved);
         SetKeyMenuMask(mask);
         if (result != 3)

@@ -345,11 +345,11 @@ int EditFunctionLine(int key, bool isCharacter, const char* title, int top, int 
     SaveMenuSlots(0, 0, &savedSlot);
     BuildEditorMenu();
     RegisterMenu(0, &EditorMenu);
-    PushMenuContext(0);
+    MenuContextScope menuContext(0);
     int result = -6;
     if (key != kCodeNewline && key != kCodeStore)
         result = EditLoop(key, isCharacter, top, topPart, n, part);
-    PopMenuContext();
+    menuContext.Close();
     RestoreMenuSlots(0, 0, &savedSlot);
     SetKeyMenuMask(mask);
     CursorOff();

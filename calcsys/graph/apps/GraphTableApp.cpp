@@ -383,7 +383,7 @@ int TableRangeScreen()
     SaveMenuSlots(0, 0, &saved);
     EmptyMenu = MenuRecord{};
     RegisterMenu(0, &EmptyMenu);
-    PushMenuContext(0);
+    MenuContextScope menuContext(0);
     int result = 1;
     range r{};
     if (TableRangeGet(&r) != 0 && (TableRangeSetDefault() != 0 || TableRangeGet(&r) != 0)) {
@@ -434,7 +434,7 @@ int TableRangeScreen()
         default: break;
         }
     }
-    PopMenuContext();
+    menuContext.Close();
     RestoreMenuSlots(0, 0, &saved);
     SetKeyMenuMask(mask);
     CursorOff();

@@ -616,7 +616,7 @@ int RecurTypeScreen(int* typeClass, int* cancelled)
     SetKeyMenuMask(kTypeMask);
     SetShiftMenuSet(2);
     RegisterMenu(0, &kTypeMenu);
-    PushMenuContext(0);
+    MenuContextScope menuContext(0);
     *cancelled = 0;
     int key = 0;
     for (;;) {
@@ -682,7 +682,7 @@ int RecurTypeScreen(int* typeClass, int* cancelled)
         else if (key == kKeySetup)
             OpenSetup();
     }
-    PopMenuContext();
+    menuContext.Close();
     RestoreMenuSlots(0, 0, &saved);
     SetKeyMenuMask(kAfterTypeMask);
     return key;
@@ -702,7 +702,7 @@ int RecurRangeScreen()
     SetKeyMenuMask(kRangeMask);
     RegisterMenu(0, &kRangeMenus[0]);
     RegisterMenu(1, &kRangeMenus[1]);
-    PushMenuContext(Type() == 0 ? 1 : 0);
+    MenuContextScope menuContext(Type() == 0 ? 1 : 0);
     int changed = 0;
     int top = 1;
     int line = kFirstItemLine;
@@ -753,7 +753,7 @@ int RecurRangeScreen()
         if (key == KEY_CTRL_EXE || key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT)
             break;
     }
-    PopMenuContext();
+    menuContext.Close();
     RestoreMenuSlots(0, 1, saved);
     SetKeyMenuMask(mask);
     return changed;
@@ -781,9 +781,10 @@ int RecursionMain()
     for (;;) {
         SetShiftMenuSet(SetupGet(SETUP_DUAL_TABLE) == 1 || GrpModeGet() == 0 ? 2 : 6);
         const bool subMenu = TopMenu() >= 0;
-        if (!subMenu && !s.editing)
-            for (int line = 5; line <= 7; ++line)
-                ClearLine(line);
+        // The list leaves lines 5-7 blank, also while a token menu is open
+        // over a formula being typed: the type screen's lines must not stay.
+        for (int line = 5; line <= 7; ++line)
+            ClearLine(line);
         if (s.quit) {
             s.quit = false;
             s.cursor = 1;

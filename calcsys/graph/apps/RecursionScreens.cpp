@@ -167,28 +167,32 @@ int RunKept(GraphContext* ctx, int web, int pendingKey)
     return r;
 }
 
-// The menus of a table screen, and everything put back afterwards.
-using TableMenus = SavedMenuState;
+// The menus of a table screen under a menu context; everything comes back
+// however the screen is left, also when the session unwinds it.
+class TableMenus {
+public:
+    TableMenus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecord* const* records, int count)
+        : m_saved(SaveMenuState())
+    {
+        SetKeyMenuMask(mask);
+        SetOptionMenuSet(optionSet);
+        SetVariableMenuSet(1);
+        SetShiftMenuSet(shiftSet);
+        for (int i = 0; i < count; ++i)
+            RegisterMenu(i, records[i]);
+        PushMenuContext(0);
+    }
+    ~TableMenus()
+    {
+        PopMenuContext();
+        RestoreMenuState(m_saved);
+    }
+    TableMenus(const TableMenus&) = delete;
+    TableMenus& operator=(const TableMenus&) = delete;
 
-TableMenus OpenTableMenus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecord* const* records,
-                          int count)
-{
-    const TableMenus s = SaveMenuState();
-    SetKeyMenuMask(mask);
-    SetOptionMenuSet(optionSet);
-    SetVariableMenuSet(1);
-    SetShiftMenuSet(shiftSet);
-    for (int i = 0; i < count; ++i)
-        RegisterMenu(i, records[i]);
-    PushMenuContext(0);
-    return s;
-}
-
-void CloseTableMenus(TableMenus* s)
-{
-    PopMenuContext();
-    RestoreMenuState(*s);
-}
+private:
+    SavedMenuState m_saved;
+};
 
 // The web start value of formula 1-3 (range codes 12-14).
 oneside_bcd WebStart(int formula)
@@ -478,10 +482,8 @@ int RecurTableScreen(GraphContext* ctx, int pendingKey)
     const int type = SetupGet(SETUP_RECUR_TYPE);
     const int web = type == 1 || type == 2 ? 1 : 0;
     const MenuRecord* records[3] = {WithSums() ? &kSumMenus[web] : &kPlainMenus[web], &kSumLineMenu, &kSumPlotMenu};
-    TableMenus s = OpenTableMenus(kTableMask, dual && kept ? 8 : 11, kept ? 6 : 2, records, 3);
-    const int r = FunctionTableKeyLoop(ctx, pendingKey);
-    CloseTableMenus(&s);
-    return r;
+    const TableMenus menus(kTableMask, dual && kept ? 8 : 11, kept ? 6 : 2, records, 3);
+    return FunctionTableKeyLoop(ctx, pendingKey);
 }
 
 int RecurScreens(int mode)
@@ -665,9 +667,11 @@ int ShowRecurTableFromProgram(int* key)
     if (RecurTableExists() == 0)
         return kErrMemoryBox;
     const MenuRecord* records[1] = {&kNoMenu};
-    TableMenus s = OpenTableMenus(kProgramMask, 11, 2, records, 1);
-    const int r = FunctionTableKeyLoop(&ctx, *key);
-    CloseTableMenus(&s);
+    int r = 0;
+    {
+        const TableMenus menus(kProgramMask, 11, 2, records, 1);
+        r = FunctionTableKeyLoop(&ctx, *key);
+    }
     switch (r) {
     case kGraphScreenChanged:
     case kGraphScreenNothing:

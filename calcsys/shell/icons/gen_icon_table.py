@@ -9,8 +9,9 @@ number, so no two bars look alike. The ids of BLANK_IDS have no picture.
 A picture is 8 rows of 3 bytes (bit 7 of the first byte leftmost): a dark
 tab 19 pixels wide over rows 0..6 with the label cut out of it in the small
 font (calcsys/shell/fonts/small.txt), centred; row 7 and the pixels right of
-the tab stay blank. A label that does not fit, uses a character without a
-small glyph, or repeats another label is refused.
+the tab stay blank. A label that does not fit or uses a character without a
+small glyph is refused. Ids of one command on different screens may share a
+label; their pictures are then the same.
 
 Run from anywhere: python3 calcsys/shell/icons/gen_icon_table.py
 """
@@ -121,13 +122,9 @@ def main():
     glyphs = {code: art for code, art, _ in read_blocks(os.path.join(HERE, "..", "fonts", "small.txt"), 6)}
     labels = read_labels(os.path.join(HERE, "labels.txt"))
     pictured = [i for i in range(LAST_ID + 1) if i not in BLANK_IDS]
-    seen = {}
     pictures = []
     for ident in pictured:
         label, where = labels.get(ident, (str(ident), f"id {ident}"))
-        if label in seen:
-            fail(where, f"label '{label}' is also id {seen[label]}'s")
-        seen[label] = ident
         pictures.append((ident, label, draw(label, glyphs, where)))
     slot = {ident: k for k, (ident, _, _) in enumerate(pictures)}
     lines = [

@@ -12,6 +12,7 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
@@ -337,7 +338,8 @@ void ResetScreen()
     SaveMenuSlots(0, reset_screens::kPageMenuCount - 1, saved);
     for (int id = 0; id < reset_screens::kPageMenuCount; ++id)
         RegisterMenu(id, &reset_screens::kPageMenus[id]);
-    PushMenuContext(reset_screens::kPageMenuFirst);
+    // The pages swap the context's menu; the scope pops whichever is shown.
+    MenuContextScope menuContext(reset_screens::kPageMenuFirst);
     reset_screens::ShowPage(true);
     for (;;) {
         const std::int32_t code = ReadControlCode();
@@ -353,7 +355,7 @@ void ResetScreen()
             ResetConfirm(code);
         }
     }
-    PopMenuContext();
+    menuContext.Close();
     RestoreMenuSlots(0, reset_screens::kPageMenuCount - 1, saved);
     ClearKeyMenuMask();
     SetKeyMenuMask(mask);

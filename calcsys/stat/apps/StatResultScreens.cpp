@@ -358,6 +358,13 @@ int ResultScreen(Caller caller, int kind, int sheet)
 {
     MenuState saved;
     EnterMenus(&saved);
+    // The menus go back however the screen is left, also when a session
+    // unwinds it while it waits for a key (slot 0 then no longer names
+    // this screen's record).
+    struct Leaving {
+        const MenuState& saved;
+        ~Leaving() { LeaveMenus(saved); }
+    } const leaving{saved};
     const MenuRecord menu = ResultMenu(caller, kind);
     int first = 1;
     int result = 0;
@@ -380,7 +387,6 @@ int ResultScreen(Caller caller, int kind, int sheet)
         }
         if (ResultKey(caller, kind, sheet, key, &result) != 0) break;
     }
-    LeaveMenus(saved);
     return result;
 }
 

@@ -166,13 +166,36 @@ void CloseScreenMenus(const ScreenMenus& saved)
     CursorOff();
 }
 
+// The menu context of a settings screen once it shows a menu: popped by
+// Close or when the screen is left, also when a session unwinds it while it
+// waits for a key.
+class ScreenContext {
+public:
+    ScreenContext() = default;
+    ~ScreenContext() { Close(); }
+    void Show(int id)
+    {
+        Close();
+        PushMenuContext(id);
+        m_pushed = true;
+    }
+    void Close()
+    {
+        if (m_pushed)
+            PopMenuContext();
+        m_pushed = false;
+    }
+    ScreenContext(const ScreenContext&) = delete;
+    ScreenContext& operator=(const ScreenContext&) = delete;
+
+private:
+    bool m_pushed = false;
+};
+
 // Shows the menu `id` of the registered ones as the screen's only menu.
-void ShowScreenMenu(int id, bool* pushed)
+void ShowScreenMenu(int id, ScreenContext* context)
 {
-    if (*pushed)
-        PopMenuContext();
-    PushMenuContext(id);
-    *pushed = true;
+    context->Show(id);
     DrawMenuBar();
 }
 
@@ -426,8 +449,8 @@ int StatGraphOnOffScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGraph
     using namespace stat_setting_screens;
     const ScreenMenus saved = OpenScreenMenus();
     RegisterMenu(0, &kOnOffMenu);
-    bool pushed = false;
-    ShowScreenMenu(0, &pushed);
+    ScreenContext context;
+    ShowScreenMenu(0, &context);
     int cursor = 1;
     int result = 1;
     while (result == 1) {
@@ -470,7 +493,7 @@ int StatGraphOnOffScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGraph
         default: break;
         }
     }
-    PopMenuContext();
+    context.Close();
     CloseScreenMenus(saved);
     return result;
 }
@@ -489,7 +512,7 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
     for (int i = 0; i < 4; ++i)
         RegisterMenu(i + 1, &kTypePages[i]);
     MenuRecord lineMenu{};
-    bool pushed = false;
+    ScreenContext context;
     int cursor = 1;
     int shownMenuLine = -1;
     int shownMenuType = -1;
@@ -504,7 +527,7 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
         if (cursor != shownMenuLine || (kind != kLineType && type != shownMenuType)) {
             lineMenu = GraphLineMenu(kind, e.isSheet);
             RegisterMenu(0, &lineMenu);
-            ShowScreenMenu(0, &pushed);
+            ShowScreenMenu(0, &context);
             shownMenuLine = cursor;
             shownMenuType = type;
         }
@@ -583,8 +606,7 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
             ShowWriteError(WriteGraphEdit(e));
     }
     ShowWriteError(WriteGraphEdit(e));
-    if (pushed)
-        PopMenuContext();
+    context.Close();
     CloseScreenMenus(saved);
     return result;
 }
@@ -600,7 +622,7 @@ int StatCalcSettingsScreen(StatCalcSettings* list, SheetStatCalcSettings* sheet)
         e.list = *list;
     const ScreenMenus saved = OpenScreenMenus();
     MenuRecord lineMenu{};
-    bool pushed = false;
+    ScreenContext context;
     int cursor = 1;
     int shownMenuLine = -1;
     int result = 1;
@@ -608,7 +630,7 @@ int StatCalcSettingsScreen(StatCalcSettings* list, SheetStatCalcSettings* sheet)
         if (cursor != shownMenuLine) {
             lineMenu = CalcLineMenu(cursor, e.isSheet);
             RegisterMenu(0, &lineMenu);
-            ShowScreenMenu(0, &pushed);
+            ShowScreenMenu(0, &context);
             shownMenuLine = cursor;
         }
         DrawCalcSettings(&e, cursor);
@@ -661,8 +683,7 @@ int StatCalcSettingsScreen(StatCalcSettings* list, SheetStatCalcSettings* sheet)
         }
         ShowWriteError(WriteCalcEdit(e));
     }
-    if (pushed)
-        PopMenuContext();
+    context.Close();
     CloseScreenMenus(saved);
     return result;
 }

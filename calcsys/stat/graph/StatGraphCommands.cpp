@@ -53,18 +53,18 @@ int RedrawStatGraphs(const StatGraphRecord records[kStatGraphRecords], GraphCont
 int StatGraphZoom(int code, const StatGraphRecord records[kStatGraphRecords], GraphContext* ctx)
 {
     MenuDropSubmenus();
-    PushMenuContext(stat_graph_commands::kCommandMenuContext);
+    MenuContextScope menuContext(stat_graph_commands::kCommandMenuContext);
     const int result = stat_graph_commands::MapCommandResult(ZoomCommand(code, ctx), records, ctx);
-    PopMenuContext();
+    menuContext.Close();
     return result;
 }
 
 int StatGraphWindowCommand(int code, const StatGraphRecord records[kStatGraphRecords], GraphContext* ctx)
 {
     MenuDropSubmenus();
-    PushMenuContext(stat_graph_commands::kCommandMenuContext);
+    MenuContextScope menuContext(stat_graph_commands::kCommandMenuContext);
     const int r = code == stat_graph_commands::kRedrawOnly ? 0 : SketchCommand(code, ctx);
     const int result = stat_graph_commands::MapCommandResult(r, records, ctx);
-    PopMenuContext();
+    menuContext.Close();
     return result;
 }

@@ -50,7 +50,7 @@ protected:
     {
         for (const auto& [letter, text] : c.letters)
             SetLetter(letter, text);
-        ConicBuildFunctionTable(c.type, table);
+        ConicBuildFunctionTable(c.type, table, 1);
         ctx = GraphContext{};
         ctx.table = table;
         ctx.mode1 = mode1;

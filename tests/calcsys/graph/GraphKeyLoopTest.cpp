@@ -178,7 +178,9 @@ TEST_F(GraphKeyLoopTest, TheFunctionKeyMenusReachTheirCommands)
         {GraphKeysTableGraph, 3, 2, "F4 F6 F6 F5", -2, 0},            // sketch line between points, EXIT
         {GraphKeysFromLastGraph, 0, 2, "F2 F5", 0, 0},                 // auto zoom on no graph, then EXIT
         {GraphKeysFromLastGraph, 0, 11, "F1", -2, 0},                 // plot on a plain picture, EXIT
-        {GraphKeysFromLastGraph, 0, 11, "F2 F6", -2, 0},              // pixel on, EXIT
+        {GraphKeysFromLastGraph, 0, 11, "F2 F5", -2, 0},              // text, EXIT
+        {GraphKeysFromLastGraph, 0, 11, "F2 F6 F1", -2, 0},           // pixel on on the third page, EXIT
+        {GraphKeysFromLastGraph, 0, 11, "F2 F6 F2", -2, 0},           // pixel off, EXIT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -243,6 +245,44 @@ TEST_F(GraphKeyLoopTest, TheMenuContextsPutTheMenuStateBack)
             KeyScript().Keys("EXIT"));
         EXPECT_EQ(run.value, -2);
         EXPECT_EQ(ErrorBoxLastError(), kMaError);
+    }
+}
+
+// A session that ends while the graph screen waits for a key unwinds the
+// screen: its menu context goes with it, so any number of such runs leave
+// the menu stacks as the first left them (eighteen runs filled the 32
+// entries of the menu stack when each left its context behind).
+TEST_F(GraphKeyLoopTest, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
+{
+    using Wrapper = int (*)(GraphContext*, int);
+    const Wrapper wrappers[] = {GraphKeysSingle, GraphKeysGraphGraph, GraphKeysGraphToTable,
+                                GraphKeysTableGraph, GraphKeysTablePlot, GraphKeysFromLastGraph};
+    const auto depth = [] {
+        int n = 0;
+        while (n < kMenuStackEntries && MenuStack[n] != -1)
+            ++n;
+        return n * 100 + BaseMenuStack.count;
+    };
+    int first = -1; // what the first run leaves
+    for (Wrapper wrapper : wrappers) {
+        for (const char* keys : {"", "F2", "OPTN"}) {
+            ASSERT_EQ(GrpModeSet(11), 0);
+            const ShellRig::Run run = rig.RunScreen(
+                [wrapper] {
+                    SetCurrentFolder("@GRAPH");
+                    GraphFunctionEntry table[kGraphTableBuffer]{};
+                    GraphContext ctx{};
+                    ctx.table = table;
+                    LoadGraphSettings(&ctx);
+                    LoadViewWindow(&ctx, 1);
+                    return wrapper(&ctx, 0);
+                },
+                KeyScript().Keys(keys));
+            EXPECT_FALSE(run.returned);
+            if (first < 0)
+                first = depth();
+            EXPECT_EQ(depth(), first) << keys;
+        }
     }
 }
 

@@ -117,6 +117,29 @@ protected:
     ShellRig rig;
 };
 
+// The menu stack's entries: a screen left behind by a session that ended
+// while it waited would keep its menu context there.
+int MenuStackDepth()
+{
+    int n = 0;
+    while (n < kMenuStackEntries && MenuStack[n] != -1)
+        ++n;
+    return n;
+}
+
+// A session that ends while the screen waits for a key unwinds it with its
+// menu context: any number of such runs leave the menu stack as the first left it.
+TEST_F(FigureScreenTest, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
+{
+    int first = -1; // what the first run leaves
+    for (int run = 0; run < 40; ++run) {
+        EXPECT_FALSE(Screen(KeyScript().Keys(run % 2 == 0 ? "" : "1")).returned);
+        if (first < 0)
+            first = MenuStackDepth();
+        ASSERT_EQ(MenuStackDepth(), first) << "run " << run;
+    }
+}
+
 // A text of `cells` grid cells ending in column 21.
 std::string RightAligned(const std::string& text, std::size_t cells)
 {

@@ -127,7 +127,7 @@ TEST_F(FunctionKeyMenusTest, RegisteredScreenMenuDrawsItsBar)
     PushMenuContext(3);
     std::memset(Vram + 56 * kVramRowBytes, 0xFF, 8 * kVramRowBytes);
     DrawMenuBar();
-    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"LIST", "MAT", "CPLX", "CALC", "Calc", ">"}));
+    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"LIST", "MAT", "CPLX", "CALC", "CALC", ">"}));
     EXPECT_EQ(Pixels(0, 56, 2, 8), "..\n..\n..\n..\n..\n..\n..\n..") << "F1 clears the two left columns";
     EXPECT_TRUE(MatchesGolden("menu_bar"));
 

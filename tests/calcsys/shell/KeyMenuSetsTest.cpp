@@ -2,12 +2,16 @@
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/MessageTables.h"
+#include "calcsys/shell/TokenNames.h"
 #include "tests/support/ShellRig.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -179,7 +183,7 @@ TEST_F(KeyMenuSetsTest, TellingRecordsAreExact)
 
 TEST_F(KeyMenuSetsTest, ShiftPageCounts)
 {
-    const int counts[] = {12, 1, 13, 15, 1, 1, 14, 3, 1, 12, 15, 15, 15, 2, 10, 14, 13, 13, 1, 2, 13};
+    const int counts[] = {12, 1, 13, 15, 1, 1, 14, 6, 1, 12, 15, 15, 15, 3, 10, 14, 13, 13, 1, 2, 13};
     MenuRecord pages[kMaxShiftPages];
     for (int set = 1; set <= 21; ++set)
         EXPECT_EQ(BuildMenuTable(set, pages), counts[set - 1]) << "set " << set;
@@ -289,9 +293,10 @@ TEST_F(KeyMenuSetsTest, GraphScreenSetsSendOnlyCommandsOfTheGraphScreen)
     } cases[] = {
         {3, 13, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {350, 351}})},
         {4, 15, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {30240, 30247}})},
-        {8, 3, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30205}, {30209, 30209}, {30220, 30221},
-                      {30224, 30225}, {30227, 30228}})},
-        {14, 2, Codes({{30030, 30030}, {30039, 30039}, {30220, 30220}, {30224, 30231}})},
+        // A graph drawn by a command takes every zoom and sketch; a plain
+        // picture every sketch that needs no graph function.
+        {8, 6, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}})},
+        {14, 3, Codes({{30030, 30030}, {30039, 30039}, {30220, 30220}, {30224, 30234}})},
         // The conics graph: set 4's commands with the conic analysis for G-Solve.
         {7, 14, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {30254, 30257}})},
         {11, 15, Codes({{30030, 30030}, {30039, 30039}, {30210, 30210}, {30200, 30209}, {30220, 30234}, {30248, 30255}})},
@@ -330,8 +335,8 @@ TEST_F(KeyMenuSetsTest, GraphScreenSetsSendOnlyCommandsOfTheGraphScreen)
 
     // The plain-picture set moves no window and traces nothing.
     MenuRecord pages[kMaxShiftPages];
-    BuildMenuTable(14, pages);
-    for (int p = 0; p < 2; ++p) {
+    const int plainPages = BuildMenuTable(14, pages);
+    for (int p = 0; p < plainPages; ++p) {
         for (const MenuItem& item : pages[p].items) {
             if (item.action == MENU_ACTION_CONTROL) {
                 EXPECT_TRUE(item.value < 30200 || item.value > 30210) << item.value;
@@ -445,6 +450,106 @@ TEST_F(KeyMenuSetsTest, SelectorsAndResets)
     RestoreMenuModes(modes);
     EXPECT_EQ(std::vector<int>(KeyMenuSets, KeyMenuSets + 6), (std::vector<int>{0, 2, 9, 1, 0, 0}));
     EXPECT_EQ(GetMenuRecord(184, &record), 1) << "variable set 2 registered again";
+}
+
+// The letters and digits of a text of calculator characters, in lower case;
+// a two-byte character (a raised or lowered digit among them) stands as '#',
+// other marks drop out.
+std::string LettersOf(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0x7F || c == 0xE5 || c == 0xE6 || c == 0xE7 || c == 0xF7 || c == 0xF9) {
+            out += '#';
+            ++i;
+            continue;
+        }
+        if (std::isalnum(c))
+            out += static_cast<char>(std::tolower(c));
+    }
+    return out;
+}
+
+// A label as the bar reader gives it, with its {XXXX} codes taken out.
+std::string LabelLetters(const std::string& label)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '{') {
+            i = label.find('}', i);
+            continue;
+        }
+        plain += label[i];
+    }
+    return LettersOf(plain);
+}
+
+// Whether the letters of a label appear in this order in a name's letters; a
+// digit of the label may stand for a two-byte character of the name.
+bool InOrderWithin(const std::string& part, const std::string& whole)
+{
+    std::size_t at = 0;
+    for (char c : part) {
+        while (at < whole.size() && whole[at] != c && !(whole[at] == '#' && std::isdigit(static_cast<unsigned char>(c))))
+            ++at;
+        if (at == whole.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// Every key of every record of every set, drawn on the bar, reads a label of
+// its own command: never a bare number, a token's key a short form of the
+// token's name, and one command code one label that no other code shows.
+TEST_F(KeyMenuSetsTest, EveryKeyOfEverySetReadsItsCommandsLabel)
+{
+    std::map<unsigned, std::string> labelOfCode;
+    std::map<std::string, unsigned> codeOfLabel;
+    int keys = 0;
+    for (const Kind& kind : Kinds()) {
+        for (int set = 1; set <= 24; ++set) {
+            FunctionKeyMenusReset();
+            kind.set(set);
+            for (int id = kind.firstId; id <= kind.lastId; ++id) {
+                MenuRecord record{};
+                if (GetMenuRecord(id, &record) == 0)
+                    continue;
+                ClearMenuStack();
+                PushMenu(id);
+                DrawMenuBar();
+                const std::vector<std::string> bar = ReadMenuBar();
+                ASSERT_EQ(bar.size(), 6u);
+                for (int n = 0; n < 6; ++n) {
+                    const MenuItem& item = record.items[n];
+                    if (item.icon == 0)
+                        continue;
+                    ++keys;
+                    const std::string& label = bar[static_cast<std::size_t>(n)];
+                    const std::string where = std::string(kind.name) + " set " + std::to_string(set) + " id " +
+                                              std::to_string(id) + " F" + std::to_string(n + 1) + " icon " +
+                                              std::to_string(item.icon) + ": \"" + label + "\"";
+                    // "?" is also what the reader gives for a picture that is no label.
+                    EXPECT_FALSE(label.empty()) << where;
+                    EXPECT_TRUE(label != "?" || (item.action == MENU_ACTION_CHARACTER && item.value == '?')) << where;
+                    EXPECT_FALSE(label.find_first_not_of("0123456789") == std::string::npos) << where;
+                    if (item.action == MENU_ACTION_CHARACTER) {
+                        char name[kTokenTextBytes];
+                        TokenToText(item.value, name);
+                        EXPECT_TRUE(InOrderWithin(LabelLetters(label), LettersOf(name)))
+                            << where << " for the token \"" << name << "\"";
+                    } else if (item.action == MENU_ACTION_CONTROL) {
+                        const auto [code, fresh] = labelOfCode.emplace(item.value, label);
+                        EXPECT_EQ(code->second, label) << where << " code " << item.value;
+                        const auto [owner, unseen] = codeOfLabel.emplace(label, item.value);
+                        EXPECT_EQ(owner->second, item.value) << where << " shows the label of another command";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(keys, 1000);
 }
 
 } // namespace

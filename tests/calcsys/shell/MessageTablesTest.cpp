@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -159,7 +161,8 @@ TEST_F(MessageTablesTest, TableInfoGivesTheHeader)
     EXPECT_EQ(FKeyIconTable.lastId, 1016);
 }
 
-TEST_F(MessageTablesTest, BlankIconsAreBlankAndTheOthersDistinct)
+// Ids that share a label share its picture; ids of different labels never look alike.
+TEST_F(MessageTablesTest, BlankIconsAreBlankAndTheOthersDistinctByLabel)
 {
     const std::set<int> blank = {
         0,   60,  168, 229, 230, 231, 232, 233, 257, 268, 274, 280, 287, 295, 296, 297, 298, 299, 300, 304,
@@ -170,7 +173,15 @@ TEST_F(MessageTablesTest, BlankIconsAreBlankAndTheOthersDistinct)
         714, 715, 716, 717, 718, 719, 720, 721, 722, 723, 724, 725, 726, 727, 728, 729, 730, 731, 732, 733,
         734, 735, 736, 771, 774, 786, 789, 882, 962, 1014};
     ASSERT_EQ(blank.size(), 130u);
-    std::set<std::string> pictures;
+    std::map<int, std::string> labels;
+    std::ifstream file(KES_SOURCE_DIR "/calcsys/shell/icons/labels.txt");
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t blank = line.find(' ');
+        if (!line.empty() && line[0] != '#' && blank != std::string::npos)
+            labels[std::stoi(line.substr(0, blank))] = line.substr(blank + 1);
+    }
+    ASSERT_GT(labels.size(), 500u);
+    std::map<std::string, std::string> labelOfPicture;
     for (int id = 0; id <= 1016; ++id) {
         const std::uint8_t* bitmap = nullptr;
         ASSERT_EQ(GetFKeyIcon(id, &bitmap), 1) << id;
@@ -179,7 +190,9 @@ TEST_F(MessageTablesTest, BlankIconsAreBlankAndTheOthersDistinct)
             EXPECT_EQ(picture, std::string(24, '\0')) << id;
             continue;
         }
-        EXPECT_TRUE(pictures.insert(picture).second) << "icon " << id << " looks like another";
+        const std::string label = labels.count(id) != 0 ? labels[id] : std::to_string(id);
+        const auto [known, added] = labelOfPicture.emplace(picture, label);
+        EXPECT_TRUE(added || known->second == label) << "icon " << id << " looks like " << known->second;
         EXPECT_NE(picture, std::string(24, '\0')) << id;
     }
     const std::uint8_t* bitmap = nullptr;

@@ -8,6 +8,7 @@
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/SystemSettings.h"
 #include "calcsys/shell/system/SystemManager.h"
@@ -177,6 +178,26 @@ TEST_F(ResetScreensTest, TheBarFollowsThePage)
     EXPECT_TRUE(run.returned);
     EXPECT_FALSE(Exists("DATA.g1m"));
     EXPECT_TRUE(Exists("ADD.g1a"));
+}
+
+// A session that ends while the screen waits for a key, on either page,
+// unwinds it with its menu context: any number of such runs leave the menu
+// stack as the first left it.
+TEST_F(ResetScreensTest, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
+{
+    const auto depth = [] {
+        int n = 0;
+        while (n < kMenuStackEntries && MenuStack[n] != -1)
+            ++n;
+        return n;
+    };
+    int first = -1;
+    for (int run = 0; run < 40; ++run) {
+        EXPECT_FALSE(rig.RunScreen([] { ResetScreen(); return 0; }, KeyScript().Keys(run % 2 == 0 ? "" : "F6")).returned);
+        if (first < 0)
+            first = depth();
+        ASSERT_EQ(depth(), first) << "run " << run;
+    }
 }
 
 TEST_F(ResetScreensTest, StorageDeletionReportsWhatItKept)

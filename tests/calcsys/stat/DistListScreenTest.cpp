@@ -3,6 +3,7 @@
 #include "calcsys/stat/DistListScreen.h"
 
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/stat/TestCommands.h"
 #include "tests/calcsys/numbers/RealCells.h"
@@ -65,6 +66,26 @@ protected:
     }
     ShellRig rig;
 };
+
+// A session that ends while the list waits for a key unwinds the screen with
+// its menu context: any number of such runs leave the menu stack as the first left it.
+TEST_F(DistList, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
+{
+    Answer({"0.5", "0.25"});
+    const auto depth = [] {
+        int n = 0;
+        while (n < kMenuStackEntries && MenuStack[n] != -1)
+            ++n;
+        return n;
+    };
+    int first = -1; // what the first run leaves
+    for (int run = 0; run < 40; ++run) {
+        EXPECT_FALSE(Screen(KeyScript().Keys(run % 2 == 0 ? "" : "DOWN")).returned);
+        if (first < 0)
+            first = depth();
+        ASSERT_EQ(depth(), first) << "run " << run;
+    }
+}
 
 TEST_F(DistList, LeavingKeys)
 {

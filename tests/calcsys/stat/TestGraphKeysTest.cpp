@@ -317,7 +317,7 @@ TEST_F(TestGraphKeys, DistributionMenuOffersTheXReadout)
     r.c4 = Num("5");
     Draw(kTestGraphStudentTPd, &r, KeyScript().Press("SHIFT"));
     const std::vector<std::string> bar = ReadMenuBar();
-    EXPECT_EQ(bar[0], "608") << "the density at x";
+    EXPECT_EQ(bar[0], "Y-CL") << "the density at x";
     EXPECT_EQ(bar[2], "VWin");
 }
 

@@ -129,7 +129,7 @@ TEST_F(TestGraphs, OneSampleZPicturesShadeTheSideOfTheCondition)
         EXPECT_EQ(ColumnPixels(29) > 5, c.left) << c.golden << " x = -1.8";
         EXPECT_EQ(ColumnPixels(74) > 5, c.middle) << c.golden << " x = 0.5";
         EXPECT_EQ(ColumnPixels(99) > 5, c.right) << c.golden << " x = 1.8";
-        EXPECT_EQ(ReadMenuBar()[0], " Z") << c.golden;
+        EXPECT_EQ(ReadMenuBar()[0], "Z") << c.golden;
         EXPECT_EQ(ReadMenuBar()[1], "P") << c.golden;
         EXPECT_TRUE(Golden(c.golden));
     }

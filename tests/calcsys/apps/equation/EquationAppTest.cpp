@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ TEST_F(EquationAppTest, EachScreenLabelsItsFunctionKeysWithItsOwnItems)
         Bar bar;
     } cases[] = {
         {"top screen", 1, 0, "", {"SIM", "POLY", "SOLV", "", "", ""}},
-        {"number of unknowns", 1, 0, "F1", {"2", "3", "4", "5", "6unk", ""}},
+        {"number of unknowns", 1, 0, "F1", {"2", "3", "4", "5", "6", ""}},
         {"degree", 1, 0, "F2", {"2", "3", "", "", "", ""}},
         {"coefficient editor", 0, 0, "F1", {"Solv", "DEL", "CLR", "Edit", "", ""}},
         {"polynomial editor", 0, 1, "F1", {"Solv", "DEL", "CLR", "Edit", "", ""}},
@@ -378,6 +379,21 @@ TEST_F(EquationAppTest, TheDisplayFormKeysReformatTheCurrentValue)
     EXPECT_EQ(ReadTextLine(7), "                  0.5");
     Run(0, 0, KeyScript().Press("F1").Control(30026));
     EXPECT_EQ(ReadTextLine(7), "                  1{BB}2");
+}
+
+TEST_F(EquationAppTest, OnePressOfAnExponentShiftKeyShiftsOnce)
+{
+    // One shift key moves the exponent by three places, as in the list editor.
+    const struct {
+        std::uint16_t key;
+        const char* shown;
+    } cases[] = {{31051, "123.456789{0F}+03"}, {31052, "0.123456789{0F}+06"}};
+    for (const auto& t : cases) {
+        StoreSystem(2, {"123456.789", "0", "0", "0", "0", "0"});
+        Run(0, 0, KeyScript().Press("F1").Control(t.key));
+        const std::string line = ReadTextLine(7);
+        EXPECT_EQ(line.substr(line.find_first_not_of(' ')), t.shown) << t.key;
+    }
 }
 
 // ---- polynomial

@@ -147,7 +147,7 @@ TEST_F(AmortizationScreensTest, ResultsAndTheirLabels)
         EXPECT_EQ(ReadTextLine(1), c.title);
         EXPECT_EQ(ReadTextLine(2), c.line);
         EXPECT_EQ(Ans(), Show(c.ans));
-        EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"REPT", "", "", "CMPD", "", "GPH"}));
+        EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"REPT", "", "", "CMPD", "", "GRPH"}));
     }
 }
 

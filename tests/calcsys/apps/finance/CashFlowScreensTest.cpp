@@ -125,7 +125,7 @@ TEST_F(CashFlowScreensTest, Results)
         EXPECT_EQ(ErrorBoxLastError(), 0);
         EXPECT_EQ(ReadTextLine(1), "Cash Flow");
         EXPECT_TRUE(StartsWith(ReadTextLine(2), c.line)) << ReadTextLine(2);
-        EXPECT_EQ(ReadMenuBar()[5], "GPH");
+        EXPECT_EQ(ReadMenuBar()[5], "GRPH");
     }
     EXPECT_TRUE(StartsWith(Rate(), Show("23.3751928528260").substr(0, 8)));
 }

@@ -146,7 +146,7 @@ TEST_F(SmallFamilyScreensTest, ResultsAndWhereTheyAreKept)
         EXPECT_EQ(ReadTextLine(1), c.title);
         EXPECT_TRUE(StartsWith(ReadTextLine(2), c.line)) << ReadTextLine(2);
         EXPECT_EQ(ReadMenuBar()[0], "REPT");
-        EXPECT_EQ(ReadMenuBar()[5], c.field < 0 ? "GPH" : "");
+        EXPECT_EQ(ReadMenuBar()[5], c.field < 0 ? "GRPH" : "");
         EXPECT_EQ(Ans(), Show(c.ans));
         if (c.field >= 0) {
             EXPECT_EQ(Field(c.field), Show(c.ans));

@@ -426,6 +426,50 @@ TEST_F(SheetEditor, AutoCalcComesBackWhenASessionEndsDuringFill)
     EXPECT_FALSE(AutoCalcOn()) << "Auto Calc is put back when the screens unwind";
 }
 
+// A1:A5 = 3, 1.5, -2, 10, 4.25; each key of the cell-function menu puts its
+// own function on the line (the expected values worked out by hand: sorted
+// -2 1.5 3 4.25 10, sum 16.75, product -382.5).
+TEST_F(SheetEditor, CellFunctionKeysInsertTheirOwnFunctions)
+{
+    const char* column[] = {"3", "1.5", "~2", "10", "4.25"};
+    for (int row = 1; row <= 5; ++row) {
+        Enter();
+        EvalOutcome v = Evaluate(Tokens(column[row - 1]));
+        ASSERT_EQ(SheetSetValue(Name(), 1, static_cast<std::int16_t>(row), &v.value), 0);
+    }
+    const struct {
+        const char* key;
+        const char* label;
+        const char* token;
+        double value;
+    } cases[] = {
+        {"F1", "Min", "\x7F\xEB", -2},      {"F2", "Max", "\x7F\xEC", 10},
+        {"F3", "Mean", "\x7F\xED", 3.35},   {"F4", "Medn", "\x7F\xEE", 3},
+        {"F5", "SUM", "\x7F\xE9", 16.75},   {"F6", "Prod", "\x7F\xEA", -382.5},
+    };
+    for (const auto& t : cases) {
+        SheetCursor c = At("B1");
+        ASSERT_TRUE(Edit(&c, '=', KeyScript().Keys("F5").Press(t.key).Chars("A1").Char(':').Chars("A5)").Press("EXE"))
+                        .returned);
+        Enter();
+        const TokByte* text = nullptr;
+        ASSERT_TRUE(SheetGetFormula(Name(), 2, 1, &text) && text != nullptr) << t.key;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text)), "=" + std::string(t.token) + "A1:A5)") << t.key;
+        complex_bcd v{};
+        ASSERT_TRUE(SheetGetValue(Name(), 2, 1, &v, 0)) << t.key;
+        EXPECT_NEAR(AsDouble(v), t.value, 1e-12) << t.key;
+    }
+    // The bar of the cell functions names them in the keys' order.
+    SheetCursor c = At("B1");
+    EXPECT_FALSE(Edit(&c, '=', KeyScript().Keys("F5")).returned);
+    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"Min", "Max", "Mean", "Medn", "SUM", "Prod"}));
+
+    // F4 of the base bar is CellIf(: A1 > 2 picks the second argument.
+    c = At("C1");
+    ASSERT_TRUE(Edit(&c, '=', KeyScript().Keys("F4").Chars("A1").Char(0x3E).Chars("2,7,9)").Press("EXE")).returned);
+    EXPECT_EQ(Shown("C1"), "F:=\x7F\xEF" "A1>2,7,9) V:7");
+}
+
 TEST_F(SheetEditor, LineInputKinds)
 {
     int number = 5;

@@ -223,7 +223,7 @@ TEST_F(SheetScreenCommands, StoreListThroughTheStoMenu)
     // EXIT leaves the dialog with nothing stored, back on the STO menu.
     Run(KeyScript().Keys("DOWN DOWN F6 F3 F2 EXIT"));
     EXPECT_EQ(List(1), "1,0,3");
-    EXPECT_EQ(ReadMenuBar()[1], "LIST");
+    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"VAR", "LIST", "File", "MAT", "", ""}));
 }
 
 TEST_F(SheetScreenCommands, FillThroughTheEditMenu)

@@ -305,7 +305,7 @@ TEST_F(SheetScreenTest, OptionSetOneReachesTheFunctionMemoryListAndTheValueForms
     EXPECT_NE(Line7(), "1234") << "the exponent shift of 31052 converts line 7";
     // OPTN, two pages on, the function memories (125): the list popup.
     Run(KeyScript().Keys("OPTN F6 F6 F4"));
-    EXPECT_EQ(ReadMenuBar()[0], "Mem");
+    EXPECT_EQ(ReadMenuBar()[0], "F-M");
     Run(KeyScript().Keys("OPTN F6 F6 F4 F1"));
     EXPECT_EQ(Line7().find("1234"), std::string::npos) << "the popup covers the sheet";
 }

@@ -74,6 +74,16 @@ TEST(DocConfirmTest, EachKeyAnswersEachKind)
     }
 }
 
+// Outside a session with no key left to come, the key wait hands out EXIT;
+// the save question, which ignores EXIT, then answers No rather than wait.
+TEST(DocConfirmTest, WithoutKeysEveryQuestionEnds)
+{
+    ShellRig rig;
+    EXPECT_EQ(DocConfirm(DOC_CONFIRM_SAVE), kNo);
+    EXPECT_EQ(DocConfirm(DOC_CONFIRM_DELETE_LINE), kExit);
+    EXPECT_EQ(DocConfirm(DOC_CONFIRM_LEAVE_EXIT), kStay);
+}
+
 TEST(DocConfirmTest, QuestionsShowTheirLines)
 {
     static const std::uint16_t path[] = {'\\', '\\', 'f', 'l', 's', '0', '\\', 'N', 'O', 'T', 'E',

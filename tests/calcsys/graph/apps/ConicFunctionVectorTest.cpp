@@ -66,9 +66,10 @@ void ReplayFunction(std::istringstream& words, const std::string& line, Replay* 
     std::string y;
     words >> arrow >> code >> x >> y;
     ASSERT_EQ(arrow, "->") << line;
-    SetupSet(SETUP_ANGLE, unit);
+    // The table's unit rules, whatever SET UP says.
+    SetupSet(SETUP_ANGLE, (unit + 1) % 3);
     GraphFunctionEntry table[3]{};
-    ASSERT_GT(ConicBuildFunctionTable(type, table), entry) << line;
+    ASSERT_GT(ConicBuildFunctionTable(type, table, unit), entry) << line;
     const oneside_bcd v = CellOf(value);
     GraphContext ctx{};
     oneside_bcd outX{};
@@ -119,7 +120,7 @@ TEST_F(ConicFunctionVectors, TableEntriesByType)
     for (int type = 1; type <= 9; ++type) {
         GraphFunctionEntry table[4]{};
         table[2].style = 9;
-        const int count = ConicBuildFunctionTable(type, table);
+        const int count = ConicBuildFunctionTable(type, table, 0);
         ASSERT_EQ(count, type >= 8 ? 2 : 1) << type;
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(table[i].type, kTypeWords[type - 1]) << type;
@@ -131,8 +132,8 @@ TEST_F(ConicFunctionVectors, TableEntriesByType)
         EXPECT_EQ(table[count].style, 0) << type;
     }
     GraphFunctionEntry table[2]{};
-    EXPECT_EQ(ConicBuildFunctionTable(0, table), 0);
-    EXPECT_EQ(ConicBuildFunctionTable(10, table), 0);
+    EXPECT_EQ(ConicBuildFunctionTable(0, table, 0), 0);
+    EXPECT_EQ(ConicBuildFunctionTable(10, table, 0), 0);
     EXPECT_TRUE(ConicCoefficientsInvalid(0));
     EXPECT_TRUE(ConicCoefficientsInvalid(10));
 }

@@ -158,6 +158,24 @@ protected:
     ShellRig rig;
 };
 
+// The list, the variable screen and the speed screen name their own commands.
+TEST_F(DynaGraphAppTest, EveryBarNamesItsCommands)
+{
+    Store(1, GRAPH_TYPE_Y, "AX", 0x10);
+    const struct {
+        const char* keys;
+        std::vector<std::string> bar;
+    } cases[] = {
+        {"", {"SEL", "DEL", "TYPE", "VAR", "B-IN", "RCL"}},
+        {"F4", {"SEL", "SET", "SPD", "", "", "DYNA"}},
+        {"F4 F3", {"StGo", "Slow", "Nrml", "Fast", "", ""}},
+    };
+    for (const auto& c : cases) {
+        Dyna(c.keys);
+        EXPECT_EQ(ReadMenuBar(), c.bar) << c.keys;
+    }
+}
+
 TEST_F(DynaGraphAppTest, TypedFunctionsAreSelectedForTheDynamicGraphAndOnlyYParamAndPolarAreEdited)
 {
     Dyna("XTHETAT + 1 EXE");

@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace graph_table_app_test {
 
@@ -71,6 +72,35 @@ protected:
     StorageTestImage image;
     ShellRig rig;
 };
+
+// Each bar of the lists and the table screen names its own commands.
+TEST_F(GraphTableAppTest, EveryBarOfTheListsAndTheTableNamesItsCommands)
+{
+    SetupSet(SETUP_FUNC_TYPE, 0);
+    SetupSet(SETUP_DUAL_SCREEN, 3);
+    Store(1, GRAPH_TYPE_Y, "X", 0xA0);
+    const struct {
+        bool table;
+        const char* keys;
+        std::vector<std::string> bar;
+    } cases[] = {
+        {false, "", {"SEL", "DEL", "TYPE", "STYL", "MEM", "DRAW"}},
+        {false, "F3", {"Y=", "r=", "Parm", "X=c", "CONV", ">"}},
+        {false, "F4", {"-Nm", "Thck", "Brkn", "SDot", "", ""}},
+        {false, "F5", {"STO", "RCL", "", "", "", ""}},
+        {true, "", {"SEL", "DEL", "TYPE", "STYL", "SET", "TABL"}},
+        {true, "F6", {"FORM", "DEL", "Row", "Edit", "G-CN", "G-PL"}},
+        {true, "F6 F3", {"Del", "INS", "Add", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        if (c.table)
+            Table(c.keys);
+        else
+            Graph(c.keys);
+        EXPECT_EQ(ReadMenuBar(), c.bar) << c.table << " " << c.keys;
+        EXPECT_EQ(ErrorBoxCount(), 0) << c.keys;
+    }
+}
 
 TEST_F(GraphTableAppTest, TypingAFunctionStoresItSelectedAndDrawShowsItsGraph)
 {

@@ -163,14 +163,14 @@ TEST_F(RecursionAppTest, TheTokenMenusShowTheirOwnLabels)
     };
     SetupSet(SETUP_RECUR_TYPE, 3);
     Main(KeyScript());
-    checkShown({"1012", "DEL", "TYPE", "n.an", "SET", "135"});
+    checkShown({"STYL", "DEL", "TYPE", "n.an", "SET", "TABL"});
     Main(KeyScript().Keys("F4"));
-    checkShown({" n", "a{E5DE}", "a{E5DE}+1", "b{E5DE}", "b{E5DE}+1", ">"});
+    checkShown({"n", "a{E5DE}", "a{E5DE}+1", "b{E5DE}", "b{E5DE}+1", ">"});
     Main(KeyScript().Keys("F4 F6"));
     checkShown({"c{E5DE}", "c{E5DE}+1", "", "", "", ">"});
     SetupSet(SETUP_RECUR_TYPE, 1);
     Main(KeyScript().Keys("F4"));
-    checkShown({" n", "a{E5DE}", "b{E5DE}", "c{E5DE}", "", ""});
+    checkShown({"n", "a{E5DE}", "b{E5DE}", "c{E5DE}", "", ""});
 }
 
 TEST_F(RecursionAppTest, EditEdges)
@@ -237,6 +237,16 @@ TEST_F(RecursionAppTest, ATypeChangeClearsTheSelections)
     Main(KeyScript().Keys("F3 EXIT"));
     EXPECT_EQ(SetupGet(SETUP_RECUR_TYPE), 3);
     EXPECT_NE(RecurFuncIsSelected(1), 0);
+}
+
+TEST_F(RecursionAppTest, TheTypeScreensLinesGoWhileAFormulaIsTyped)
+{
+    // TYPE, a(n+1), then n from the token menu: the list's lines 5-7 stay
+    // blank under the open menu.
+    Main(KeyScript().Keys("F3 F2 F4 F1"));
+    EXPECT_EQ(ReadTextLine(1), "Recursion");
+    for (int line = 5; line <= 7; ++line)
+        EXPECT_EQ(ReadTextLine(line), "") << line;
 }
 
 // ---- the range screen
@@ -327,8 +337,7 @@ TEST_F(RecursionAppTest, EXEOpensTheTable)
     EXPECT_EQ(rows, 6);
     EXPECT_EQ(columns, 2);
     // The table's bar: F4 the web graph for types 1-2.
-    const std::vector<std::string> bar = ReadMenuBar();
-    EXPECT_EQ(bar[3], "318");
+    EXPECT_EQ(ReadMenuBar(), (std::vector<std::string>{"FORM", "DEL", "", "WEB", "G-CN", "G-PL"}));
     // EXIT goes back to the list.
     Main(KeyScript().Keys("EXE EXIT"));
     EXPECT_EQ(ReadTextLine(1), "Recursion");

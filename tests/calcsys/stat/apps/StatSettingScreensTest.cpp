@@ -99,6 +99,26 @@ protected:
 
 } // namespace
 
+// A session that ends while a settings screen waits for a key unwinds it
+// with its menu context: any number of such runs leave the menu stack as the
+// first left it.
+TEST_F(StatSettingScreens, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
+{
+    const auto depth = [] {
+        int n = 0;
+        while (n < kMenuStackEntries && MenuStack[n] != -1)
+            ++n;
+        return n;
+    };
+    int first = -1;
+    for (int run = 0; run < 30; ++run) {
+        EXPECT_FALSE((run % 2 == 0 ? OnOff("") : Settings("")).returned);
+        if (first < 0)
+            first = depth();
+        ASSERT_EQ(depth(), first) << "run " << run;
+    }
+}
+
 TEST_F(StatSettingScreens, OnOffWritesAtOnceAndEndsByKey)
 {
     OnOff("DOWN F1"); // the keys run out with the screen still open
