@@ -178,6 +178,53 @@ int FillNormalEquations(const oneside_bcd* X, const oneside_bcd* Y, const onesid
     return 0;
 }
 
+// The shift of x for orders 3 and 4. With u the power of 10 of the leading
+// digit of the range of x and mean = Σ x·w / N: 0 when the mean is within
+// u/2 of 0 (the data lie around 0 already), else the mean rounded to a whole
+// multiple of u/10, so that x - shift keeps no more digits than x. 0 as well
+// for all x equal, and when the frequencies add up to 0 or a sum leaves the
+// range. False when Break was pressed.
+bool CentreOfX(const complex_bcd* x, const oneside_bcd* w, const oneside_bcd& N, oneside_bcd* m)
+{
+    *m = Zero();
+    oneside_bcd low = Zero(), high = Zero();
+    if (ListLowHigh(x, &low, &high) == 0) return ValueErrorCode(&low) != kErrBreak;
+    const oneside_bcd spread = Sub(high, low);
+    const oneside_bcd zero = Zero();
+    if (IsError(spread) || RealIsEqual(&spread, &zero) == 1) return true;
+    const int n = RegressionListCount(x);
+    const oneside_bcd* xs = RegressionListCells(x);
+    oneside_bcd sum = Zero();
+    for (int i = 0; i < n; ++i) {
+        sum = Add(sum, w != nullptr ? Mul(xs[i], w[i]) : xs[i]);
+        if (BreakPressed() != 0) return false;
+    }
+    const oneside_bcd mean = Div(sum, N);
+    const int e = RealExponent(&spread);
+    oneside_bcd half = Zero(), reach = Zero(), size = Zero(), unit = Zero();
+    TextToValue("0.5", &half);
+    RealScalePow10(&half, &reach, e);
+    RealAbs(&mean, &size);
+    if (IsError(mean) || RealIsLess(&size, &reach) == 1) return true;
+    const oneside_bcd one = Int(1);
+    RealScalePow10(&one, &unit, e - 1);
+    oneside_bcd whole = Zero();
+    const oneside_bcd halfway = Add(Div(mean, unit), half);
+    RealIntg(&halfway, &whole);
+    *m = Mul(whole, unit);
+    if (IsError(*m)) *m = Zero();
+    return true;
+}
+
+// The coefficients c[0..p] (highest power first) of the polynomial in
+// X = x - m as those of the same polynomial in x: p passes of
+// c[j] = c[j] - m·c[j-1] (Horner's shift), in fractions where they fit.
+void ShiftBack(oneside_bcd* c, int p, const oneside_bcd& m)
+{
+    for (int i = 0; i < p; ++i)
+        for (int j = 1; j <= p - i; ++j) c[j] = Sub(c[j], Mul(m, c[j - 1]));
+}
+
 // Order 2 undoes the shift of the data by (m, k).
 void Unshift(oneside_bcd* c, const oneside_bcd& m, const oneside_bcd& k)
 {
@@ -195,7 +242,12 @@ int PolynomialOrder1(const complex_bcd* x, const complex_bcd* y, const complex_b
     return RejectErrorElements(result);
 }
 
-// Orders 2 to 4 once the lists are checked.
+// Orders 2 to 4 once the lists are checked. Order 2 works on the data
+// shifted by their smallest values; orders 3 and 4 on x shifted by its
+// rounded mean when x lies away from 0, where the normal matrix of powers up
+// to 8 is far better conditioned than on raw x (years kept no digit, x from
+// 10 to 21 nine), and the coefficients are shifted back: the same fit in
+// exact arithmetic.
 int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_bcd* freq, int p, complex_bcd* result)
 {
     const int n = RegressionListCount(x);
@@ -205,13 +257,23 @@ int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_b
         if (ListLowHigh(x, &m, &high) == 0) return LowHighFailure(x, m, result);
         if (ListLowHigh(y, &k, &high) == 0) return LowHighFailure(y, k, result);
     }
+    const oneside_bcd* w = freq != nullptr ? RegressionListCells(freq) : nullptr;
+    oneside_bcd N = Int(n);
+    if (w != nullptr) {
+        N = Zero();
+        for (int i = 0; i < n; ++i) N = Add(N, w[i]);
+        if (IsError(N)) return EvalErrMath(result);
+    }
+    const oneside_bcd* xs = RegressionListCells(x);
+    const oneside_bcd* ys = RegressionListCells(y);
+    if (p > 2 && !CentreOfX(x, w, N, &m)) return EvalErrBreak(result);
+    const oneside_bcd zero = Zero();
+    const bool shifted = p > 2 && RealIsEqual(&m, &zero) != 1;
     work.h[0] = HandleHeapAlloc(n * kCellBytes);
     work.h[1] = HandleHeapAlloc(n * kCellBytes);
     if (work.h[0] == kNullHandle || work.h[1] == kNullHandle) return EvalErrMemory(result);
-    const oneside_bcd* xs = RegressionListCells(x);
-    const oneside_bcd* ys = RegressionListCells(y);
     for (int i = 0; i < n; ++i) {
-        work.Cells(0)[i] = p == 2 ? Sub(xs[i], m) : xs[i];
+        work.Cells(0)[i] = p == 2 || shifted ? Sub(xs[i], m) : xs[i];
         work.Cells(1)[i] = p == 2 ? Sub(ys[i], k) : ys[i];
         if (BreakPressed() != 0) return EvalErrBreak(result);
     }
@@ -220,13 +282,6 @@ int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_b
     work.h[2] = HandleHeapAlloc(size * size * kCellBytes);
     work.h[3] = HandleHeapAlloc(size * kCellBytes);
     if (work.h[2] == kNullHandle || work.h[3] == kNullHandle || work.h[4] == kNullHandle) return EvalErrMemory(result);
-    const oneside_bcd* w = freq != nullptr ? RegressionListCells(freq) : nullptr;
-    oneside_bcd N = Int(n);
-    if (w != nullptr) {
-        N = Zero();
-        for (int i = 0; i < n; ++i) N = Add(N, w[i]);
-        if (IsError(N)) return EvalErrMath(result);
-    }
     oneside_bcd failed = Zero();
     const int filled = FillNormalEquations(work.Cells(0), work.Cells(1), w, n, p, N, work.Cells(2), work.Cells(3), &failed);
     if (filled > 0) return RegressionFail(filled, result);
@@ -236,16 +291,25 @@ int PolynomialNormal(const complex_bcd* x, const complex_bcd* y, const complex_b
     MakeMatrixRef(&v, work.h[3], size, 1, 1);
     if (NormalizeComplexConstants(size, &M, &v) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&M)), result);
     if (SolveLinearSystem(size, &M, &v, &solution) == 0) return RegressionFail(static_cast<int>(ValueErrorCode(&solution)), result);
-    oneside_bcd c[5]{};
+    oneside_bcd s[5]{};
     const oneside_bcd* cells = reinterpret_cast<const oneside_bcd*>(HandleHeapBlock(RefCellHandle(&solution.re)));
     bool bad = false;
     for (int i = 0; i < size; ++i) {
-        bad = bad || IsError(cells[i]);
-        c[i] = Zero();
-        if (!bad) RealCleanNoise(FractionToDecimal(&cells[i], &c[i]), &c[i]);
+        s[i] = cells[i];
+        bad = bad || IsError(s[i]);
     }
     FreeTempValue(&solution.re);
     if (bad) return EvalErrMath(result);
+    if (shifted) {
+        ShiftBack(s, p, m);
+        for (int i = 0; i < size; ++i)
+            if (IsError(s[i])) return EvalErrMath(result);
+    }
+    oneside_bcd c[5]{};
+    for (int i = 0; i < size; ++i) {
+        c[i] = Zero();
+        RealCleanNoise(FractionToDecimal(&s[i], &c[i]), &c[i]);
+    }
     if (p == 2) Unshift(c, m, k);
     oneside_bcd* list = work.Cells(4);
     for (int i = 0; i < kResultLength; ++i) list[i] = i < size ? c[i] : Zero();

@@ -1,7 +1,8 @@
 // Student t, chi-square and F distributions and the t kernels: the upper t
 // tail (a finite series below 500 degrees of freedom, the incomplete beta
 // function up to 2E6, a normal approximation beyond), the log t density and
-// the inverse tail by Newton steps from a closed-form start.
+// the inverse tail by Newton steps from a closed-form start, polished far in
+// the tail on the incomplete beta function.
 #include "calcsys/stat/TDistributions.h"
 
 #include "calcsys/shell/KeyQueue.h"
@@ -151,6 +152,36 @@ Cell InverseNewton(const Cell& q, const Cell& df, Cell t)
     return t;
 }
 
+// Far in the tail the finite series ends with 0.5 minus a value near 0.5 and
+// keeps only the first digits of q, so the steps on it leave t right to 8 or
+// 9 digits (and the closed form of df 1, tan(p·π/2) with the 14 digits of π,
+// loses as many). Below q = 1E-4, for the whole df under 500 that use the
+// series (df 2 has its exact closed form), Newton steps on the tail from the
+// incomplete beta function, which keeps q's digits, polish t: at most 6, until
+// a step is below 5E-13·t. A step that would end at or below 0, or a density
+// past the exponent limit, keeps the t it started from; an error value of
+// the tail (Break) is the result.
+Cell PolishFarTail(const Cell& q, const Cell& df, Cell t)
+{
+    static const Cell kFarTail = NumberCell("1E-4");
+    static const Cell kStop = NumberCell("5E-13");
+    if (IsError(t) || !Lt(q, kFarTail) || !Whole(df) || !Lt(df, Int(500)) || Eq(df, Two())) return t;
+    const Cell b = LnBetaHalf(Mul(df, Half()));
+    if (IsError(b)) return t;
+    for (int step = 0; step < 6; ++step) {
+        const Cell tail = TailByBeta(t, df);
+        if (IsError(tail)) return tail;
+        const Cell l = Sub(LogDensityCore(t, df), b);
+        if (IsError(l) || Ge(l, ExpLimit())) return t;
+        const Cell d = Div(Sub(q, tail), Exp(l));
+        const Cell next = Sub(t, d);
+        if (!Gt(next, Zero())) return t;
+        t = next;
+        if (Lt(Abs(d), Mul(kStop, t))) break;
+    }
+    return t;
+}
+
 // True when P(a, x) is exactly 1: x is in the continued fraction's range and
 // the factor e^(-x + a ln x - ln Γ(a)) in front of the fraction is exactly 0.
 // The fraction itself is not formed: its first product (x - 1 - a)(x + 1 - a)
@@ -291,9 +322,12 @@ oneside_bcd* InvStudentTTail(const oneside_bcd* q, const oneside_bcd* p, const o
     if (Lt(*df, Int(10)) || Ge(z, s)) {
         bool done = false;
         t = InverseStart(*q, *p, *df, z, &done);
-        if (done) return CopyCell(&t, out);
+        if (done) {
+            *out = PolishFarTail(*q, *df, t);
+            return out;
+        }
     }
-    *out = InverseNewton(*q, *df, t);
+    *out = PolishFarTail(*q, *df, InverseNewton(*q, *df, t));
     return out;
 }
 

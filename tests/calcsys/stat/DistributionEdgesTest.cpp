@@ -135,6 +135,33 @@ TEST(DistributionResults, KnownValuesComeOutToTheirDigits)
     EXPECT_EQ(std::memcmp(far.c9.b, negBound.b, 12), 0);
 }
 
+// Far in the tail t keeps its digits: the finite series (and tan(p·π/2) for
+// df 1) kept only 8 or 9 of them at level 0.999999 (df 4 gave 49.4586367070,
+// df 5 28.4784731641) and 10 to 11 a little nearer. The quantiles solve
+// betainc(df/2, 1/2, 0, df/(df + t²), regularized) = 1 - level with mpmath's
+// findroot at 50 digits.
+TEST(DistributionResults, InverseTFarInTheTailKeepsTheQuantilesDigits)
+{
+    struct Case {
+        const char* level;
+        const char* df;
+        double t;
+    } cases[] = {
+        {"0.999999", "1", 636619.7723670577443}, {"0.999999", "3", 130.15458955835795082},
+        {"0.999999", "4", 49.458636756934634533}, {"0.999999", "5", 28.478473462984209564},
+        {"0.999999", "20", 6.9270313814232956215}, {"0.999999", "100", 5.2137275742300773956},
+        {"0.99999", "7", 11.214849796476559191},   {"0.99998", "50", 4.7110081125447467903},
+    };
+    for (const Case& c : cases) {
+        TDistRecord r{};
+        r.c3 = Num(c.level);
+        r.c4 = Num(c.df);
+        ASSERT_EQ(InvStudentT(0, &r), 0) << c.level << " df " << c.df;
+        EXPECT_NEAR(Approx(r.c8), c.t, 2e-13 * c.t) << c.level << " df " << c.df;
+        EXPECT_NEAR(Approx(r.c7), -c.t, 2e-13 * c.t) << c.level << " df " << c.df;
+    }
+}
+
 // An upper bound past the distribution's reach gives the tail above the
 // lower bound: P(chi-square with 5 df > 60) = Q(2.5, 30), from mpmath's
 // gammainc at 40 digits: 1.21554569777183E-11 (the difference 1 - P(60)

@@ -233,6 +233,47 @@ void PressAcAtPoll()
     if (++Polls == PressAt) PushKeyEvent(1, 1, 0);
 }
 
+// Cubic and quartic fits of x far from 0 against its spread: on raw x the
+// normal matrix of powers up to 8 lost every digit for years and kept 9 or 10
+// for x from 10 to 21. The coefficients are exact rational least squares
+// (Python fractions), to 16 digits: years on y = 0.001u³ - 0.5u² + 3u + 7 with
+// u = x - 1990, and on y = 0.25u⁴ - u³ + 0.5u² + 2u - 19.94268999 with
+// u = x - 2000; y = 7919x mod 23 for x from 10 to 21.
+TEST_F(Fits, CubicAndQuarticFarFromZeroKeepTheirDigits)
+{
+    struct Case {
+        int order;
+        Texts x, y;
+        std::vector<const char*> coefficients;
+    };
+    const Texts tens = {"10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21"};
+    const Texts residues = {"1", "8", "15", "22", "6", "13", "20", "4", "11", "18", "2", "9"};
+    const Case cases[] = {
+        {3,
+         {"1990", "1991", "1992", "1993", "1994", "1995", "1996", "1997", "1998", "1999", "2000"},
+         {"7", "9.501", "11.008", "11.527", "11.064", "9.625", "7.216", "3.843", "-0.488", "-5.771", "-12"},
+         {"0.001", "-6.47", "13873.3", "-9866612"}},
+        {4,
+         {"2001", "2002", "2003", "2004", "2005", "2006", "2007", "2008", "2009", "2010"},
+         {"-18.19268999", "-17.94268999", "-16.19268999", "-3.94268999", "33.80731001", "118.05731001",
+          "275.80731001", "540.05731001", "949.80731001", "1550.05731001"},
+         {"0.25", "-2001", "6006000.5", "-8012001998", "4008001995980.057"}},
+        {3, tens, residues, {"0.06254856254856255", "-3.201465201465201", "52.83788433788434", "-268.5171495171495"}},
+        {4,
+         tens,
+         residues,
+         {"-0.01507867132867133", "0.9974261849261849", "-24.48608682983683", "263.4524572649573",
+          "-1031.997668997669"}},
+    };
+    for (const Case& c : cases) {
+        const Texts out = Run(Poly(c.order), c.x, c.y);
+        ASSERT_EQ(out.size(), 7u) << "order " << c.order << " from x " << c.x[0];
+        for (std::size_t j = 0; j < c.coefficients.size(); ++j)
+            EXPECT_TRUE(Near(out[j], c.coefficients[j])) << "order " << c.order << " from x " << c.x[0] << " element " << j;
+        for (std::size_t j = c.coefficients.size(); j < 7; ++j) EXPECT_EQ(out[j], Show("0"));
+    }
+}
+
 TEST_F(Fits, BreakAtEveryPollEndsWithErrorOneAndNothingLeft)
 {
     const std::vector<Fit> fits = {Linear(), Poly(2), Poly(4), LogRegression, ExpRegression, PowerRegression};

@@ -475,7 +475,7 @@ def inv_student_t_tail(q, p, df):
     if lt(df, num(10)) or ge(z, s):
         t1 = TAN(M(M(p, PI), HALF))
         if eq(df, ONE):
-            return t1
+            return polish_far_tail(q, df, t1)
         t2 = D(D(M(SQRT2, M(p, HALF)), SQRT(q)), SQRT(S(ONE, q)))
         if eq(df, TWO):
             return t2
@@ -508,6 +508,38 @@ def inv_student_t_tail(q, p, df):
         # The root is positive: a step that crosses 0 has left it for good.
         if not gt(t, ZERO):
             return err(MA)
+        if lt(ABS(d), M(stop, t)):
+            break
+    return polish_far_tail(q, df, t)
+
+
+FAR_TAIL = cell('1E-4')
+
+
+def polish_far_tail(q, df, t):
+    """PolishFarTail: below q = 1E-4, for whole df under 500 but 2, Newton
+    steps on the tail from the incomplete beta function from the t found on
+    the finite series (or the closed form of df 1), at most 6, until a step
+    is below 5E-13 t; a step that would end at or below 0, or a density
+    past the exponent limit, keeps the t it started from."""
+    if is_err(t) or not lt(q, FAR_TAIL) or not (eq(df, INTG(df)) and lt(df, num(500))) or eq(df, TWO):
+        return t
+    B = log_beta_half(M(df, HALF))
+    if is_err(B):
+        return t
+    stop = cell('5E-13')
+    for _ in range(6):
+        T = tail_by_beta(t, df)
+        if is_err(T):
+            return T
+        L = S(log_t_density_core(t, df), B)
+        if is_err(L) or ge(L, EXPLIM):
+            return t
+        d = D(S(q, T), EXP(L))
+        n = S(t, d)
+        if not gt(n, ZERO):
+            return t
+        t = n
         if lt(ABS(d), M(stop, t)):
             break
     return t

@@ -13,9 +13,10 @@ models, step by step in the order the calculator rounds:
 - the linear fit on data shifted by their smallest values and turned into
   fractions: the one-pass sums, P, Q, R, a, b, r and r² with the two-point
   rule, the bound 1.0000000004 and r² = r·r for an integer r;
-- the polynomial fits of orders 1 to 4: the order-2 shift, the power sums
-  by the fixed multiplication chains, the Hankel normal matrix, the solve
-  and the order-2 unshift;
+- the polynomial fits of orders 1 to 4: the order-2 shift, the shift of x
+  by its rounded mean for orders 3 and 4, the power sums by the fixed
+  multiplication chains, the Hankel normal matrix, the solve, the order-2
+  unshift and the shift back of orders 3 and 4;
 - the logarithmic, exponential and power fits on transformed copies;
 - the Med-Med line: kept points, the sort, the cut into three groups with
   the tied-run rule, the medians with and without counts, slope and
@@ -184,6 +185,45 @@ def int_power(x, k):
             8: mul(x4, x4)}[k]
 
 
+def centre(x, f, N):
+    """The shift of x for orders 3 and 4. With u the power of 10 of the
+    leading digit of the range of x and mean = Σ x·w / N: 0 when the mean
+    is within u/2 of 0 (the data lie around 0 already), else the mean
+    rounded to a whole multiple of u/10, so that x - shift keeps no more
+    digits than x. 0 as well for all x equal, and when the frequencies add
+    up to 0 or a sum leaves the range."""
+    try:
+        low, high = low_high(x)
+    except Fail:
+        return ZERO
+    spread = sub(high, low)
+    if is_err(spread) or rv.RealIsEqual(spread, ZERO) == 1:
+        return ZERO
+    s = ZERO
+    for i, c in enumerate(x):
+        s = add(s, c if f is None else mul(c, f[i]))
+    mean = div(s, N)
+    e = rv.real_exponent(spread)
+    half = cell("0.5")
+    if is_err(mean) or rv.RealIsLess(rv.real_abs(mean), rv.scale_pow10(half, e)) == 1:
+        return ZERO
+    unit = rv.scale_pow10(num(1), e - 1)
+    m = mul(rv.RealIntg(add(div(mean, unit), half)), unit)
+    return ZERO if is_err(m) else m
+
+
+def shift_back(c, m):
+    """The coefficients of the polynomial in X = x - m, highest power first,
+    as those of the same polynomial in x (Horner's Taylor shift: p passes of
+    c[j] = c[j] - m·c[j-1])."""
+    c = list(c)
+    p = len(c) - 1
+    for i in range(p):
+        for j in range(1, p + 1 - i):
+            c[j] = sub(c[j], mul(m, c[j - 1]))
+    return c
+
+
 def no_errors(cells):
     if any(is_err(c) for c in cells):
         raise Fail(MA)
@@ -197,11 +237,6 @@ def polynomial(x, y, f, p):
     if p == 1:
         return no_errors([clean(c) for c in linear_fit(x, y, f)])
     m = k = ZERO
-    if p == 2:
-        m, k = low_high(x)[0], low_high(y)[0]
-        X, Y = [sub(c, m) for c in x], [sub(c, k) for c in y]
-    else:
-        X, Y = list(x), list(y)
     N = num(n)
     if f is not None:
         N = ZERO
@@ -209,6 +244,13 @@ def polynomial(x, y, f, p):
             N = add(N, w)
         if is_err(N):
             raise Fail(MA)
+    if p == 2:
+        m, k = low_high(x)[0], low_high(y)[0]
+        X, Y = [sub(c, m) for c in x], [sub(c, k) for c in y]
+    else:
+        m = centre(x, f, N)
+        X = list(x) if rv.RealIsEqual(m, ZERO) == 1 else [sub(c, m) for c in x]
+        Y = list(y)
 
     def power_sum(k, with_y):
         s = ZERO
@@ -245,6 +287,10 @@ def polynomial(x, y, f, p):
     sol = [c[:12] for c in res[0].values]
     if any(is_err(c) for c in sol):
         raise Fail(MA)
+    if p > 2 and rv.RealIsEqual(m, ZERO) != 1:
+        sol = shift_back(sol, m)
+        if any(is_err(c) for c in sol):
+            raise Fail(MA)
     c = [clean(f2d(s)) for s in sol]
     if p == 2:
         m2 = mul(m, m)
@@ -798,6 +844,32 @@ def gen_fits():
     same = cells(["3", "1", "4", "1", "5", "9", "2", "6"])
     res, code = fit("medmed", same, same, None, True)
     check(code is None and value_of(res[0]) == 1 and value_of(res[1]) == 0, "Med-Med of one list")
+
+    # Cubic and quartic fits of x far from 0 against its spread, which the
+    # shift by the rounded mean keeps to 12 digits and more.
+    tens = [str(i) for i in range(10, 22)]
+    residues = [str(i * 7919 % 23) for i in range(10, 22)]
+
+    def cubic(u):
+        return F(u ** 3, 1000) - F(u * u, 2) + 3 * u + 7
+
+    def quartic(u):
+        return F(u ** 4, 4) - u ** 3 + F(u * u, 2) + 2 * u - F("19.94268999")
+
+    far = [
+        (3, [str(1990 + u) for u in range(11)], [cubic(u) for u in range(11)]),
+        (4, [str(2000 + u) for u in range(1, 11)], [quartic(u) for u in range(1, 11)]),
+        (3, tens, residues),
+        (4, tens, residues),
+    ]
+    for p, x, y in far:
+        xs, ys = cells(x), cells(["%.15g" % float(F(t)) for t in y])
+        res, code = fit("poly%d" % p, xs, ys, None)
+        check(code is None, "far fit")
+        xv, yv = [value_of(c) for c in xs], [value_of(c) for c in ys]
+        coef, _ = rational_ls([[xi ** (p - j) for xi in xv] for j in range(p + 1)], yv)
+        for j in range(p + 1):
+            check(close(res[j], coef[j], 12), "far polynomial coefficient %d against fractions" % j)
 
     for _ in range(40):  # integer data: exact references
         n = R.randint(2, 12)
