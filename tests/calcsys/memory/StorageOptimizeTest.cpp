@@ -205,7 +205,10 @@ TEST_F(StorageOptimize, InterruptedAfterAnyStepEndsTheSame)
         next = next == 0 ? 1 : next;
         for (std::size_t i = 0; i < cut && next > 0; ++i)
             next = FsOptimizeStep(next, &first);
-        // Power lost: the working state is gone; the next optimisation resumes from the image.
+        // Power lost: the working state is gone; the image a run leaves at any
+        // point still passes the check, and the next optimisation resumes from it.
+        FsMount();
+        ASSERT_EQ(FsCheck(), 0) << "cut after step " << cut << " (step " << steps[cut - 1] << ")";
         ASSERT_EQ(FsOptimizeAll(), 0) << "cut after step " << cut << " (step " << steps[cut - 1] << ")";
         ASSERT_TRUE(image_.Bytes() == expected) << "cut after step " << cut << " (step " << steps[cut - 1] << ") ends differently";
     }
