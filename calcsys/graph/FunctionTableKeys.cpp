@@ -15,6 +15,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
+#include "calcsys/graph/TableScreenMenus.h"
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/graph/TraceFrame.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -145,33 +146,6 @@ int LeaveDropped(int error)
     GraphResetState();
     return Leave(error);
 }
-
-// The menus of a table screen under a menu context; the caller's come back
-// however the screen is left, also when the session unwinds it.
-class Menus {
-public:
-    Menus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecord* records, int count)
-        : m_saved(SaveMenuState())
-    {
-        SetKeyMenuMask(mask);
-        SetOptionMenuSet(optionSet);
-        SetVariableMenuSet(1);
-        SetShiftMenuSet(shiftSet);
-        for (int i = 0; i < count; ++i)
-            RegisterMenu(i, &records[i]);
-        PushMenuContext(0);
-    }
-    ~Menus()
-    {
-        PopMenuContext();
-        RestoreMenuState(m_saved);
-    }
-    Menus(const Menus&) = delete;
-    Menus& operator=(const Menus&) = delete;
-
-private:
-    SavedMenuState m_saved;
-};
 
 // A new X for the cursor row: the row computed again. 0 to go on, or the
 // loop's result.
@@ -358,7 +332,7 @@ int RunTableMenus(GraphContext* ctx, int firstKey)
 {
     const bool kept = GrpModeGet() != 0;
     const bool dual = Arrangement(ctx) >= 2;
-    const Menus menus(kTableMenuMask, dual && kept ? kOptionTableKept : kOptionTable,
+    const TableScreenMenus menus(kTableMenuMask, dual && kept ? kOptionTableKept : kOptionTable,
                       kept ? kShiftKept : kShiftPlain, kTableMenus, 2);
     return FunctionTableKeyLoop(ctx, firstKey);
 }
@@ -693,7 +667,7 @@ int ShowGraphToTableTable(GraphContext* ctx, int firstKey)
         return kGraphScreenKept;
     ctx->arrangement |= kArrHalf;
     LoadGraphFunctionTable(ctx, kPurposeGraph);
-    const Menus menus(kGraphToTableMask, kOptionGraphToTable, kShiftKept, &kGraphToTableMenu, 1);
+    const TableScreenMenus menus(kGraphToTableMask, kOptionGraphToTable, kShiftKept, &kGraphToTableMenu, 1);
     return FunctionTableKeyLoop(ctx, firstKey);
 }
 
@@ -712,7 +686,7 @@ int ShowFuncTableFromProgram(int* key)
         return kGraphErrMemory;
     int r = 0;
     {
-        const Menus menus(kProgramMask, kOptionTable, kShiftPlain, &kEmptyMenu, 1);
+        const TableScreenMenus menus(kProgramMask, kOptionTable, kShiftPlain, &kEmptyMenu, 1);
         r = FunctionTableKeyLoop(&ctx, *key);
     }
     ResultAsKey(r, key);

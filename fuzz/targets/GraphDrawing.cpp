@@ -5,7 +5,6 @@
 // crashes, frees its plot state, leaves the low bits of setup byte 74 clear
 // and no handle-heap block behind.
 #include <string>
-#include <vector>
 
 #include "calcsys/eval/LetterOperands.h"
 #include "calcsys/graph/GraphDraw.h"
@@ -23,6 +22,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "fuzz/support/RawGraphFunction.h"
 
 namespace graph_drawing {
 
@@ -37,19 +37,6 @@ void CountPoll()
 {
     if (++g_polls >= kPollBudget)
         BreakRequest = 1;
-}
-
-// Graph function n made of the bytes as its text behind a header, as a received image may
-// hand it over, with one zero after them. The drawing takes the text the item store gives for
-// it (none when its terminator is no token start).
-void StoreFunction(int n, const std::string& bytes)
-{
-    std::vector<std::uint8_t> item(sizeof(FuncItem), 0);
-    item.insert(item.end(), bytes.begin(), bytes.end());
-    item.push_back(0);
-    char name[12];
-    GraphFuncDelete(n);
-    McsCreateByKind(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), static_cast<std::uint32_t>(item.size()), item.data());
 }
 
 void Prepare()
@@ -81,7 +68,7 @@ KES_FUZZ_TARGET(GraphDrawing)
         const std::uint16_t type = plan.Word();
         const std::string bytes = plan.Run(kMaxText);
         GraphFunctionEntry& e = table[i];
-        StoreFunction(i + 1, bytes);
+        StoreRawGraphFunction(i + 1, bytes);
         // Callbacks and table rows are not texts; the fuzzed words keep to texts.
         e.type = type & ~static_cast<std::uint32_t>(kGraphCallback | kGraphFromTable | kGraphFromCommand |
                                                     kGraphFromFunction);

@@ -34,6 +34,7 @@
 #include "fuzz/support/FuzzInput.h"
 #include "fuzz/support/FuzzSession.h"
 #include "fuzz/support/FuzzTarget.h"
+#include "fuzz/support/RawGraphFunction.h"
 #include "fuzz/support/ScriptKeys.h"
 
 namespace graph_trace {
@@ -67,19 +68,6 @@ bool GuardsIntact(const Guarded& g)
     return true;
 }
 
-// Graph function n made of the bytes as its text behind a header, as a received image may
-// hand it over, with one zero after them. The drawing takes the text the item store gives for
-// it (none when its terminator is no token start).
-void StoreFunction(int n, const std::string& bytes)
-{
-    std::vector<std::uint8_t> item(sizeof(FuncItem), 0);
-    item.insert(item.end(), bytes.begin(), bytes.end());
-    item.push_back(0);
-    char name[12];
-    GraphFuncDelete(n);
-    McsCreateByKind(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), static_cast<std::uint32_t>(item.size()), item.data());
-}
-
 } // namespace
 
 KES_FUZZ_TARGET(GraphTrace)
@@ -109,7 +97,7 @@ KES_FUZZ_TARGET(GraphTrace)
         const std::uint16_t type = plan.Word();
         const std::string bytes = plan.Run(kMaxText);
         GraphFunctionEntry& e = table[i];
-        StoreFunction(i + 1, bytes);
+        StoreRawGraphFunction(i + 1, bytes);
         // The list, range and substitution bits come from the drawing's syntax check, as on the graph screen.
         e.type = type & ~static_cast<std::uint32_t>(kGraphCallback | kGraphFromCommand | kGraphFromFunction |
                                                     kGraphArea | kGraphListValued | kGraphOwnRange |

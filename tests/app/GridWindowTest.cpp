@@ -21,12 +21,11 @@
 namespace grid_window_test {
 
 namespace {
-// A catalog holding a list of three elements (or of `cells`), its outline expanded and the list opened.
-CFlexView* OpenList(CatalogWindows& w, std::vector<Bytes> cells = {})
+// A catalog of the generation holding the one item, its outline expanded and the item opened with
+// Enter, as a user does; the grid view it opened, or null when none opened.
+CFlexView* OpenInGrid(CatalogWindows& w, short generation, CKesmoObject* item)
 {
-    if (cells.empty())
-        cells = {gen5data::Cell("1"), gen5data::Cell("2"), gen5data::Cell("35", -1)};
-    CCatalogDoc* catalog = w.NewCatalog(5, ListOf({OlderObjectOf(5, gen5data::List(B("LIST 1"), cells))}));
+    CCatalogDoc* catalog = w.NewCatalog(generation, ListOf({item}));
     CatalogWindows::Select(catalog, {0});
     CatalogWindows::ViewOf(catalog)->OpenSelected();
     CatalogWindows::Select(catalog, {1});
@@ -36,6 +35,14 @@ CFlexView* OpenList(CatalogWindows& w, std::vector<Bytes> cells = {})
     if (documents.empty() || documents.back()->Views().empty())
         return nullptr;
     return dynamic_cast<CFlexView*>(documents.back()->Views().front());
+}
+
+// A catalog holding a list of three elements (or of `cells`), its outline expanded and the list opened.
+CFlexView* OpenList(CatalogWindows& w, std::vector<Bytes> cells = {})
+{
+    if (cells.empty())
+        cells = {gen5data::Cell("1"), gen5data::Cell("2"), gen5data::Cell("35", -1)};
+    return OpenInGrid(w, 5, OlderObjectOf(5, gen5data::List(B("LIST 1"), cells)));
 }
 } // namespace
 
@@ -196,16 +203,7 @@ TEST(GridWindow, AGenerationFourMatrixShowsItsExponentMarkAsTheOtherGenerationsD
     const older::Item matrix{gen4data::ValueHeader("MT", 1, 2, B("A")),
                              {gen4data::ValueRecord(1, 1, gen4data::Real10("12345", 15)),
                               gen4data::ValueRecord(1, 2, gen4data::Real10("25", -12, true))}};
-    CCatalogDoc* catalog = w.NewCatalog(4, ListOf({OlderObjectOf(4, matrix)}));
-    CatalogWindows::Select(catalog, {0});
-    CatalogWindows::ViewOf(catalog)->OpenSelected();
-    CatalogWindows::Select(catalog, {1});
-    QTest::keyClick(CatalogWindows::ViewOf(catalog)->ListBox(), Qt::Key_Return);
-    CatalogWindows::Flush();
-    const auto& documents = w.pcLink.m_pGridTemplate->Documents();
-    ASSERT_FALSE(documents.empty());
-    ASSERT_FALSE(documents.back()->Views().empty());
-    auto* view = dynamic_cast<CFlexView*>(documents.back()->Views().front());
+    CFlexView* view = OpenInGrid(w, 4, OlderObjectOf(4, matrix));
     ASSERT_TRUE(view);
     CFlexGrid* grid = view->Grid();
     EXPECT_EQ(grid->TextMatrix(1, 1), QString("1.2345") + QChar(0x1D07) + "+15");

@@ -8,10 +8,12 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "app/PcLinkAppDialogs.h"
 #include "app/grid/FlexView.h"
 #include "app/shell/LinkDialogs.h"
@@ -47,6 +49,18 @@ CString WriteManual(const ScratchFolder& folder)
     return path;
 }
 
+// The frame with the manual written into the folder and a help opener in place of the desktop's:
+// each URL asked goes into `asked`, and the desktop shows it while *desktopShows (always without).
+void RecordHelpRequests(CMainFrame* frame, const ScratchFolder& folder, std::vector<QUrl>& asked,
+                        const bool* desktopShows = nullptr)
+{
+    frame->SetManualPath(WriteManual(folder));
+    frame->SetHelpOpener([&asked, desktopShows](const QUrl& url) {
+        asked.push_back(url);
+        return desktopShows == nullptr || *desktopShows;
+    });
+}
+
 // Sends F1 to `widget` as the keyboard does; the fragment of the page the desktop was asked to show.
 std::string PressF1(CMainFrame* frame, QWidget* widget, std::vector<QUrl>& asked)
 {
@@ -63,12 +77,8 @@ TEST(HelpKey, F1InTheBrowsersAndATextWindowOpensTheirSections)
 {
     BrowserWindows w([](BrowserWindows& b) { MakeMainImage(b.Data("Default.g1r"), {"NAME"}); });
     CMainFrame* frame = w.MainFrame();
-    frame->SetManualPath(WriteManual(w.folder));
     std::vector<QUrl> asked;
-    frame->SetHelpOpener([&](const QUrl& url) {
-        asked.push_back(url);
-        return true;
-    });
+    RecordHelpRequests(frame, w.folder, asked);
     CDataComputerView* pc = w.Pc();
     EXPECT_EQ(PressF1(frame, pc, asked), "pc-browser");
     EXPECT_EQ(PressF1(frame, w.Calc(), asked), "calculator-browser");
@@ -88,13 +98,9 @@ TEST(HelpKey, F1InACatalogAndAGridWindowAndTheProgramsOwnHelpWindow)
 {
     CatalogWindows w;
     CMainFrame* frame = w.MainFrame();
-    frame->SetManualPath(WriteManual(w.folder));
     std::vector<QUrl> asked;
     bool desktopShows = true;
-    frame->SetHelpOpener([&](const QUrl& url) {
-        asked.push_back(url);
-        return desktopShows;
-    });
+    RecordHelpRequests(frame, w.folder, asked, &desktopShows);
     CCatalogDoc* catalog = w.NewCatalog(
         5, ListOf({OlderObjectOf(5, gen5data::List(B("LIST 1"), {gen5data::Cell("1"), gen5data::Cell("2")}))}));
     CatalogWindows::Flush();
@@ -136,12 +142,8 @@ TEST(HelpKey, F1InTheCommunicationsDialogOpensTheLinkSetupSection)
 {
     CatalogWindows w;
     CMainFrame* frame = w.MainFrame();
-    frame->SetManualPath(WriteManual(w.folder));
     std::vector<QUrl> asked;
-    frame->SetHelpOpener([&](const QUrl& url) {
-        asked.push_back(url);
-        return true;
-    });
+    RecordHelpRequests(frame, w.folder, asked);
     CAppDialogs dialogs([frame]() -> QWidget* { return frame; });
     bool seen = false;
     bool stillOpen = false;

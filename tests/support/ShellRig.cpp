@@ -7,6 +7,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/Fonts.h"
+#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/ScreenBuffer.h"
@@ -533,6 +534,14 @@ std::vector<std::string> ReadMenuBarWith(const std::string& labelsPath)
         labels.push_back(found != byPicture.end() ? found->second : "?");
     }
     return labels;
+}
+
+int MenuStackDepth()
+{
+    int n = 0;
+    while (n < kMenuStackEntries && MenuStack[n] != -1)
+        ++n;
+    return n;
 }
 
 void PutGlyph(int column, int line, unsigned code, bool reversed)

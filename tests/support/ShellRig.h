@@ -161,6 +161,11 @@ inline std::vector<std::string> ReadMenuBar()
 }
 #endif
 
+// The entries on the menu stack, up to its first free one. A screen that a
+// session end unwinds takes its menu context with it, so any number of such
+// runs leave this as the first run left it.
+int MenuStackDepth();
+
 // Puts the standard glyph of a code into grid cell (column 1..21, line
 // 1..8), reversed on request: text drawn without the text printer.
 void PutGlyph(int column, int line, unsigned code, bool reversed = false);

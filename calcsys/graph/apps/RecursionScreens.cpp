@@ -14,6 +14,7 @@
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
 #include "calcsys/graph/GraphTrace.h"
+#include "calcsys/graph/TableScreenMenus.h"
 #include "calcsys/graph/TraceFrame.h"
 #include "calcsys/graph/apps/RecursionTable.h"
 #include "calcsys/memory/GraphScreenState.h"
@@ -166,33 +167,6 @@ int RunKept(GraphContext* ctx, int web, int pendingKey)
     ScreenSet(ctx->planes);
     return r;
 }
-
-// The menus of a table screen under a menu context; everything comes back
-// however the screen is left, also when the session unwinds it.
-class TableMenus {
-public:
-    TableMenus(std::uint16_t mask, int optionSet, int shiftSet, const MenuRecord* const* records, int count)
-        : m_saved(SaveMenuState())
-    {
-        SetKeyMenuMask(mask);
-        SetOptionMenuSet(optionSet);
-        SetVariableMenuSet(1);
-        SetShiftMenuSet(shiftSet);
-        for (int i = 0; i < count; ++i)
-            RegisterMenu(i, records[i]);
-        PushMenuContext(0);
-    }
-    ~TableMenus()
-    {
-        PopMenuContext();
-        RestoreMenuState(m_saved);
-    }
-    TableMenus(const TableMenus&) = delete;
-    TableMenus& operator=(const TableMenus&) = delete;
-
-private:
-    SavedMenuState m_saved;
-};
 
 // The web start value of formula 1-3 (range codes 12-14).
 oneside_bcd WebStart(int formula)
@@ -482,7 +456,7 @@ int RecurTableScreen(GraphContext* ctx, int pendingKey)
     const int type = SetupGet(SETUP_RECUR_TYPE);
     const int web = type == 1 || type == 2 ? 1 : 0;
     const MenuRecord* records[3] = {WithSums() ? &kSumMenus[web] : &kPlainMenus[web], &kSumLineMenu, &kSumPlotMenu};
-    const TableMenus menus(kTableMask, dual && kept ? 8 : 11, kept ? 6 : 2, records, 3);
+    const TableScreenMenus menus(kTableMask, dual && kept ? 8 : 11, kept ? 6 : 2, records, 3);
     return FunctionTableKeyLoop(ctx, pendingKey);
 }
 
@@ -669,7 +643,7 @@ int ShowRecurTableFromProgram(int* key)
     const MenuRecord* records[1] = {&kNoMenu};
     int r = 0;
     {
-        const TableMenus menus(kProgramMask, 11, 2, records, 1);
+        const TableScreenMenus menus(kProgramMask, 11, 2, records, 1);
         r = FunctionTableKeyLoop(&ctx, *key);
     }
     switch (r) {

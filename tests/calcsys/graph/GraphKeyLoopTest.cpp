@@ -257,12 +257,7 @@ TEST_F(GraphKeyLoopTest, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
     using Wrapper = int (*)(GraphContext*, int);
     const Wrapper wrappers[] = {GraphKeysSingle, GraphKeysGraphGraph, GraphKeysGraphToTable,
                                 GraphKeysTableGraph, GraphKeysTablePlot, GraphKeysFromLastGraph};
-    const auto depth = [] {
-        int n = 0;
-        while (n < kMenuStackEntries && MenuStack[n] != -1)
-            ++n;
-        return n * 100 + BaseMenuStack.count;
-    };
+    const auto depth = [] { return MenuStackDepth() * 100 + BaseMenuStack.count; };
     int first = -1; // what the first run leaves
     for (Wrapper wrapper : wrappers) {
         for (const char* keys : {"", "F2", "OPTN"}) {

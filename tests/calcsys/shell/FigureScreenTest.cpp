@@ -117,16 +117,6 @@ protected:
     ShellRig rig;
 };
 
-// The menu stack's entries: a screen left behind by a session that ended
-// while it waited would keep its menu context there.
-int MenuStackDepth()
-{
-    int n = 0;
-    while (n < kMenuStackEntries && MenuStack[n] != -1)
-        ++n;
-    return n;
-}
-
 // A session that ends while the screen waits for a key unwinds it with its
 // menu context: any number of such runs leave the menu stack as the first left it.
 TEST_F(FigureScreenTest, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)

@@ -8,11 +8,11 @@
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
-#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/SystemSettings.h"
 #include "calcsys/shell/system/SystemManager.h"
 #include "tests/calcsys/shell/StorageShellFixture.h"
+#include "tests/support/ShellRig.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -185,18 +185,12 @@ TEST_F(ResetScreensTest, TheBarFollowsThePage)
 // stack as the first left it.
 TEST_F(ResetScreensTest, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
 {
-    const auto depth = [] {
-        int n = 0;
-        while (n < kMenuStackEntries && MenuStack[n] != -1)
-            ++n;
-        return n;
-    };
     int first = -1;
     for (int run = 0; run < 40; ++run) {
         EXPECT_FALSE(rig.RunScreen([] { ResetScreen(); return 0; }, KeyScript().Keys(run % 2 == 0 ? "" : "F6")).returned);
         if (first < 0)
-            first = depth();
-        ASSERT_EQ(depth(), first) << "run " << run;
+            first = MenuStackDepth();
+        ASSERT_EQ(MenuStackDepth(), first) << "run " << run;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "calcsys/stat/DistListScreen.h"
 
 #include "calcsys/memory/MatrixListItems.h"
-#include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/stat/TestCommands.h"
 #include "tests/calcsys/numbers/RealCells.h"
@@ -72,18 +71,12 @@ protected:
 TEST_F(DistList, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
 {
     Answer({"0.5", "0.25"});
-    const auto depth = [] {
-        int n = 0;
-        while (n < kMenuStackEntries && MenuStack[n] != -1)
-            ++n;
-        return n;
-    };
     int first = -1; // what the first run leaves
     for (int run = 0; run < 40; ++run) {
         EXPECT_FALSE(Screen(KeyScript().Keys(run % 2 == 0 ? "" : "DOWN")).returned);
         if (first < 0)
-            first = depth();
-        ASSERT_EQ(depth(), first) << "run " << run;
+            first = MenuStackDepth();
+        ASSERT_EQ(MenuStackDepth(), first) << "run " << run;
     }
 }
 

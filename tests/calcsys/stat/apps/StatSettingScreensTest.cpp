@@ -104,18 +104,12 @@ protected:
 // first left it.
 TEST_F(StatSettingScreens, ARunEndingWhileTheScreenWaitsLeavesNoMenuEntry)
 {
-    const auto depth = [] {
-        int n = 0;
-        while (n < kMenuStackEntries && MenuStack[n] != -1)
-            ++n;
-        return n;
-    };
     int first = -1;
     for (int run = 0; run < 30; ++run) {
         EXPECT_FALSE((run % 2 == 0 ? OnOff("") : Settings("")).returned);
         if (first < 0)
-            first = depth();
-        ASSERT_EQ(depth(), first) << "run " << run;
+            first = MenuStackDepth();
+        ASSERT_EQ(MenuStackDepth(), first) << "run " << run;
     }
 }
 
