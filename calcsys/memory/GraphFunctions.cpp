@@ -144,11 +144,11 @@ TokByte* FuncItemCopyText(int kind, const char* name, TokByte* buffer)
     return buffer;
 }
 
-int FuncItemSetText(int kind, const char* name, const TokByte* text, int whole)
+int FuncItemSetText(int kind, const char* name, const TokByte* text, int whole, std::uint32_t room)
 {
-    if (text == nullptr || text[0] == 0)
+    if (text == nullptr || room == 0 || text[0] == 0)
         return 0;
-    return StoreText(kind, name, nullptr, text, ItemTextCut(text, whole));
+    return StoreText(kind, name, nullptr, text, ItemTextCut(text, whole, room));
 }
 
 int FuncItemStore(int kind, const char* name, const std::uint8_t header[4], const TokByte* text)
@@ -247,11 +247,11 @@ int GraphFuncIsSelected(int n, int mask)
     return FuncItemTestFlags(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), mask);
 }
 
-int GraphFuncSetText(int n, const TokByte* text)
+int GraphFuncSetText(int n, const TokByte* text, std::uint32_t room)
 {
     char name[12];
     DropGraph();
-    return FuncItemSetText(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), text, 1);
+    return FuncItemSetText(MCS_KIND_GRAPH_FUNC, GraphFuncName(n, name), text, 1, room);
 }
 
 int GraphFuncSetColor(int n, int colour)

@@ -8,6 +8,7 @@
 // V-Windows and all twenty functions.
 #pragma once
 
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/TokenString.h"
 
 #include <cstdint>
@@ -48,8 +49,11 @@ int FuncItemTestFlags(int kind, const char* name, int mask);
 TokByte* FuncItemCopyText(int kind, const char* name, TokByte* buffer);
 // Stores the text (whole non-zero: all of it; else up to its first statement
 // end) and keeps the header; a missing item is created with type 0, flags 0,
-// colour 2. An empty text changes nothing. 0, or 4.
-int FuncItemSetText(int kind, const char* name, const TokByte* text, int whole);
+// colour 2. An empty text changes nothing. 0, or 4. Text from outside whose
+// terminator may not stand at a token start comes with its room: nothing at
+// or past text + room is read (ItemTextCut).
+int FuncItemSetText(int kind, const char* name, const TokByte* text, int whole,
+                    std::uint32_t room = kItemTextTerminated);
 // Header writes; a missing item is created as a header (colour 2, or the
 // colour given). 0, or 4.
 int FuncItemSetColor(int kind, const char* name, int colour);
@@ -73,7 +77,7 @@ int GraphFuncGetType(int n);
 int GraphFuncGetColor(int n);
 int GraphFuncIsSelected(int n, int mask);
 // Every change drops the graph state and the graph table first.
-int GraphFuncSetText(int n, const TokByte* text);
+int GraphFuncSetText(int n, const TokByte* text, std::uint32_t room = kItemTextTerminated);
 int GraphFuncSetColor(int n, int colour);
 int GraphFuncSetType(int n, int type);
 int GraphFuncSetFlags(int n, int on, int mask);

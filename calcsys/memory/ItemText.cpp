@@ -27,16 +27,19 @@ std::vector<TokByte> ItemTextCopy(const TokByte* p, std::uint32_t room)
     return copy;
 }
 
-std::uint32_t ItemTextCut(const TokByte* text, int whole)
+std::uint32_t ItemTextCut(const TokByte* text, int whole, std::uint32_t room)
 {
     if (text == nullptr)
         return 0;
-    const TokByte* pos = text;
-    for (;;) {
-        const TokByte* start = pos;
-        TokenCell cell{1, 0};
-        NextToken(&cell, &pos);
-        if (cell.lead == 0 || (whole == 0 && IsStatementEnd(&cell)))
-            return static_cast<std::uint32_t>(start - text);
+    std::uint32_t at = 0;
+    while (at < room && text[at] != 0) {
+        const std::uint32_t step = TokIsLeadByte(text[at]) ? 2u : 1u;
+        if (step > room - at)
+            break;
+        const TokenCell cell{text[at], step == 2u ? text[at + 1] : text[at]};
+        if (whole == 0 && IsStatementEnd(&cell))
+            break;
+        at += step;
     }
+    return at;
 }

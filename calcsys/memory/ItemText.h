@@ -20,6 +20,13 @@ std::uint32_t ItemTextLength(const TokByte* p, std::uint32_t room);
 // whole tokens before the terminator (ItemTextLength), then one zero, so a
 // token walk over the copy stops inside it.
 std::vector<TokByte> ItemTextCopy(const TokByte* p, std::uint32_t room);
+// A room that says the text has its terminator at a token start, so the walk
+// needs no other bound.
+constexpr std::uint32_t kItemTextTerminated = 0xFFFFFFFFu;
+
 // Byte length of the tokens before the text's first statement end (':',
 // 0x0D, 0x0C or the terminator); with whole non-zero, up to the terminator.
-std::uint32_t ItemTextCut(const TokByte* text, int whole);
+// Nothing at or past text + room is read: the room's end ends the text as a
+// terminator would, and a lead byte in its last byte (its second byte would
+// lie outside) is not counted.
+std::uint32_t ItemTextCut(const TokByte* text, int whole, std::uint32_t room = kItemTextTerminated);

@@ -512,10 +512,11 @@ const char* CMcsAccHw517::GetGraphFunctionPoint(int n, std::uint32_t* length)
     return text;
 }
 
-int CMcsAccHw517::SetGraphFunctionPoint(int n, const char* text, int colour, int type, int mask, int set)
+int CMcsAccHw517::SetGraphFunctionPoint(int n, const char* text, int colour, int type, int mask, int set,
+                                        std::uint32_t length)
 {
     UpMcs();
-    int result = GraphFuncSetText(n, reinterpret_cast<const TokByte*>(text));
+    int result = GraphFuncSetText(n, reinterpret_cast<const TokByte*>(text), length);
     if (result == 0)
         result = GraphFuncSetColor(n, colour);
     if (result == 0)
@@ -552,10 +553,10 @@ const char* CMcsAccHw517::GetRecursionFunction(int i, std::uint32_t* length)
     return text;
 }
 
-int CMcsAccHw517::SetRecursionFunction(int i, const char* text, int colour, int select)
+int CMcsAccHw517::SetRecursionFunction(int i, const char* text, int colour, int select, std::uint32_t length)
 {
     UpMcs();
-    int result = RecurFuncSetText(i, reinterpret_cast<const TokByte*>(text));
+    int result = RecurFuncSetText(i, reinterpret_cast<const TokByte*>(text), length);
     if (result == 0)
         result = RecurFuncSetColor(i, colour);
     if (result == 0)

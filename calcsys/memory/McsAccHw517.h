@@ -10,6 +10,7 @@
 // changed the image (the image is then marked modified) or 0.
 #pragma once
 
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/memory/McsImage.h"
 #include "calcsys/memory/McsListing.h"
@@ -127,11 +128,14 @@ public:
     int SetRecursionRange(int i, const oneside_bcd* value);
     int GetGraphFunctionType(int n);
     const char* GetGraphFunctionPoint(int n, std::uint32_t* length);
-    int SetGraphFunctionPoint(int n, const char* text, int colour, int type, int mask, int set);
+    // A text of length bytes (its terminator, when it has one, among them) is
+    // read no further, whatever its last byte.
+    int SetGraphFunctionPoint(int n, const char* text, int colour, int type, int mask, int set,
+                              std::uint32_t length = kItemTextTerminated);
     int GetGraphFunctionColor(int n);
     int GetGraphFunctionSel(int n, int mask);
     const char* GetRecursionFunction(int i, std::uint32_t* length);
-    int SetRecursionFunction(int i, const char* text, int colour, int select);
+    int SetRecursionFunction(int i, const char* text, int colour, int select, std::uint32_t length = kItemTextTerminated);
     int GetRecursionFunctionColor(int i);
     int GetRecursionFunctionSel(int i);
     int SetEquSolv(const char* text);

@@ -65,20 +65,20 @@ const char* RecurFuncName(int i)
     }
 }
 
-int RecurFuncSetText(int i, const TokByte* text)
+int RecurFuncSetText(int i, const TokByte* text, std::uint32_t room)
 {
     const char* name = RecurFuncName(i);
-    if (text == nullptr || text[0] == 0)
+    if (text == nullptr || room == 0 || text[0] == 0)
         return 0;
     if (name == nullptr)
         return kFuncFailed;
     recursion_items::DropAll();
     if (!recursion_items::Exists(name)) {
-        if (FuncItemSetText(recursion_items::kKind, name, text, 1) != 0 || recursion_items::CreateFormulaHeader(name) != 0)
+        if (FuncItemSetText(recursion_items::kKind, name, text, 1, room) != 0 || recursion_items::CreateFormulaHeader(name) != 0)
             return kFuncFailed;
         return 0;
     }
-    return FuncItemSetText(recursion_items::kKind, name, text, 1) != 0 ? kFuncFailed : 0;
+    return FuncItemSetText(recursion_items::kKind, name, text, 1, room) != 0 ? kFuncFailed : 0;
 }
 
 int RecurFuncStore(const TokByte* text, int i)

@@ -2,6 +2,7 @@
 // "BN", "CN" of kind 2), its type (setup item 48) and its table (matrix 36).
 #pragma once
 
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 
@@ -14,8 +15,9 @@ constexpr std::uint16_t kRecurFuncType = 0x904;
 const char* RecurFuncName(int i);
 
 // Setters drop the graph state and the recursion table first (the
-// KeepTable form keeps the table). 0, or 4 on failure.
-int RecurFuncSetText(int i, const TokByte* text);
+// KeepTable form keeps the table). 0, or 4 on failure. The text's room
+// bounds its walk as in FuncItemSetText.
+int RecurFuncSetText(int i, const TokByte* text, std::uint32_t room = kItemTextTerminated);
 int RecurFuncStore(const TokByte* text, int i);
 int RecurFuncSelect(int i, int on);
 int RecurFuncSelectKeepTable(int i, int on);

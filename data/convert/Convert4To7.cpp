@@ -1,4 +1,5 @@
 // Generation-4 objects written into the main-memory image, item by item through its accessor.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -300,7 +301,8 @@ bool KESConverter::Convert4To7GraphFunction(CMcsAccHw517& image, CKesmoObject* o
                 selected |= bit;
         }
         const std::vector<char> text = into7::CopiedText(item4.record, item4.length);
-        if (image.SetGraphFunctionPoint(number, text.data(), colour, type, applications, selected) != 0)
+        if (image.SetGraphFunctionPoint(number, text.data(), colour, type, applications, selected,
+                                       std::uint32_t(text.size())) != 0)
             return Refused();
     }
     return true;
@@ -408,7 +410,8 @@ bool KESConverter::Convert4To7RecursionFunction(CMcsAccHw517& image, CKesmoObjec
             continue;
         const std::vector<char> text = into7::CopiedText(item4.record, item4.length);
         const int selected = into7::Is(item4.header + 30, "SL") ? 1 : 0;
-        if (image.SetRecursionFunction(number, text.data(), Colour4(item4.header + 28), selected) != 0)
+        if (image.SetRecursionFunction(number, text.data(), Colour4(item4.header + 28), selected,
+                                       std::uint32_t(text.size())) != 0)
             return Refused();
     }
     return true;

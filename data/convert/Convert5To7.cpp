@@ -1,6 +1,7 @@
 // Generation-5 objects written into the main-memory image, item by item through its accessor.
 // Generation-5 cells are the first 9 bytes of the image's 12-byte cells; texts are copied as they
 // are.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -237,7 +238,8 @@ bool KESConverter::Convert5To7GraphFunction(CMcsAccHw517& image, CKesmoObject* o
         }
         const int number = into7::LeadingDecimal(into7::Trimmed(item5.header + gen5::kNameOffset, gen5::kNameLength));
         const std::vector<char> text = FunctionText5(item5.data, item5.length);
-        if (image.SetGraphFunctionPoint(number, text.data(), 2, into7::LittleEndian16(item5.data), 0, 0xB0) != 0)
+        if (image.SetGraphFunctionPoint(number, text.data(), 2, into7::LittleEndian16(item5.data), 0, 0xB0,
+                                       std::uint32_t(text.size())) != 0)
             return Refused();
     }
     return true;
@@ -323,7 +325,7 @@ bool KESConverter::Convert5To7RecursionFunction(CMcsAccHw517& image, CKesmoObjec
         if (number == 0)
             continue;
         const std::vector<char> text = into7::CopiedText(item5.data + 4, item5.length - 4);
-        if (image.SetRecursionFunction(number, text.data(), 2, item5.data[2]) != 0)
+        if (image.SetRecursionFunction(number, text.data(), 2, item5.data[2], std::uint32_t(text.size())) != 0)
             return Refused();
     }
     // Without a setup record the recursion type stays at its default.

@@ -3,6 +3,7 @@
 // hold them: any bytes become the item, then the plan's operations run on
 // it. Nothing reads or writes outside the item or the arena, main memory
 // stays consistent, and the history never grows past 256 bytes.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsImageCheck.h"
 #include "calcsys/memory/McsItemApi.h"
@@ -29,9 +31,21 @@ namespace {
 
 const TokByte* Tok(const std::string& s) { return reinterpret_cast<const TokByte*>(s.c_str()); }
 
-// A token text from the plan: a lead byte at its end takes the first of two
-// terminating zeros as its second byte, as the system's texts always end.
-std::string Text(KesFuzzInput& plan, unsigned max) { return plan.Run(max) + std::string(1, '\0'); }
+// A formula from outside: the plan's bytes as they come, a lead byte at the
+// end included, handed on with their room (the bytes and the terminator of
+// the string), so the store reads nothing after them.
+std::string Raw(KesFuzzInput& plan, unsigned max) { return plan.Run(max); }
+std::uint32_t Room(const std::string& s) { return static_cast<std::uint32_t>(s.size() + 1); }
+
+// A line as the system's editors make it: the whole tokens of the plan's
+// bytes, then the terminator at a token start.
+std::string Text(KesFuzzInput& plan, unsigned max)
+{
+    const std::string bytes = plan.Run(max);
+    const std::vector<TokByte> copy =
+        ItemTextCopy(reinterpret_cast<const TokByte*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+    return std::string(reinterpret_cast<const char*>(copy.data()), copy.size() - 1);
+}
 
 void GraphMemoryOps(KesFuzzInput& plan)
 {
@@ -42,7 +56,11 @@ void GraphMemoryOps(KesFuzzInput& plan)
         switch (plan.Byte() % 4) {
         case 0: GMemStore(2); break;
         case 1: GMemRecall(2); break;
-        case 2: GraphFuncSetText(n, Tok(Text(plan, 12))); break;
+        case 2: {
+            const std::string formula = Raw(plan, 12);
+            GraphFuncSetText(n, Tok(formula), Room(formula));
+            break;
+        }
         default: GraphFuncDelete(n); break;
         }
     }
@@ -76,7 +94,11 @@ void FunctionOps(KesFuzzInput& plan, int kind, const char* name)
         const int value = plan.Byte();
         switch (plan.Byte() % 8) {
         case 0: FuncItemCopyText(kind, name, buffer); break;
-        case 1: FuncItemSetText(kind, name, Tok(Text(plan, 20)), plan.Flag()); break;
+        case 1: {
+            const std::string formula = Raw(plan, 20);
+            FuncItemSetText(kind, name, Tok(formula), plan.Flag(), Room(formula));
+            break;
+        }
         case 2: FuncItemSetColor(kind, name, value); break;
         case 3: FuncItemSetType(kind, name, value | 0x400); break;
         case 4: FuncItemSetFlags(kind, name, plan.Flag(), value); break;

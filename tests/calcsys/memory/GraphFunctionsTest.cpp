@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,43 @@ TEST_F(GraphFunctionsTest, TextsAreCutAtTheFirstStatementEnd)
         EXPECT_EQ(Bytes(data.begin() + 4, data.begin() + 4 + long(c.whole.size())), c.whole) << c.label;
         GraphFuncDelete(1);
         GraphFuncDelete(2);
+    }
+}
+
+// A formula from outside comes with its room: the walk ends at the room's end
+// as at a terminator and never reads a lead byte's second byte outside it.
+// Each text lies in a heap block of exactly its room, so a read past it is a
+// heap overflow under the address sanitizer.
+TEST_F(GraphFunctionsTest, AFormulaIsReadNoFurtherThanItsRoom)
+{
+    struct Case {
+        const char* label;
+        Bytes text; // all of the room
+        int whole;
+        Bytes stored; // the formula bytes stored, with the terminator
+    };
+    const Case cases[] = {
+        {"a lead byte before the last zero", {'A', 'B', 0x7F, 0x00}, 1, {'A', 'B', 0x7F, 0x00, 0}},
+        {"a lead byte last", {'A', 'B', 0x7F}, 1, {'A', 'B', 0}},
+        {"no terminator", {'A', 'B'}, 1, {'A', 'B', 0}},
+        {"cut at a colon", {'A', ':', 'B'}, 0, {'A', 0}},
+        {"a colon as second byte", {'A', 0x7F, ':'}, 0, {'A', 0x7F, ':', 0}},
+        {"the terminator first inside the room", {'A', 0, 0x7F}, 1, {'A', 0}},
+    };
+    for (const Case& c : cases) {
+        GraphFuncDelete(6);
+        const std::unique_ptr<TokByte[]> room(new TokByte[c.text.size()]);
+        std::memcpy(room.get(), c.text.data(), c.text.size());
+        char name[12];
+        ASSERT_EQ(FuncItemSetText(MCS_KIND_GRAPH_FUNC, GraphFuncName(6, name), room.get(), c.whole,
+                                  std::uint32_t(c.text.size())),
+                  0)
+            << c.label;
+        const Bytes data = FuncData(6);
+        ASSERT_GE(data.size(), 4 + c.stored.size()) << c.label;
+        EXPECT_EQ(Bytes(data.begin() + 4, data.begin() + 4 + long(c.stored.size())), c.stored) << c.label;
+        // What is stored ends at a token start, so the item hands it out.
+        EXPECT_EQ(GraphFuncGetText(6), FormulaStart(name)) << c.label;
     }
 }
 

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace mcs_acc_hw517_test {
@@ -137,6 +139,20 @@ TEST_F(McsAccHw517Test, ItemsByNameAndUpdate)
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(acc.McsDelete(kMcsAccByName, "USERDIR", "ITEM"), 0);
     EXPECT_NE(acc.McsPointer(kMcsAccByName, "USERDIR", "ITEM", &size, &data), 0);
+}
+
+// Formulas from a received file are handed over with their length: one whose
+// last byte is a lead byte (in a heap block of exactly its length) is stored
+// as its whole tokens, nothing after it read.
+TEST_F(McsAccHw517Test, FunctionTextsAreReadNoFurtherThanTheirLength)
+{
+    CMcsAccHw517 image;
+    const std::unique_ptr<char[]> text(new char[2]{'X', '\x7F'});
+    ASSERT_EQ(image.SetGraphFunctionPoint(4, text.get(), 2, 0x0108, 0, 0xB0, 2), 0);
+    std::uint32_t length = 0;
+    EXPECT_STREQ(image.GetGraphFunctionPoint(4, &length), "X");
+    ASSERT_EQ(image.SetRecursionFunction(2, text.get(), 2, 1, 2), 0);
+    EXPECT_STREQ(image.GetRecursionFunction(2, &length), "X");
 }
 
 TEST_F(McsAccHw517Test, ValueOperationsForwardAndMark)
