@@ -278,18 +278,27 @@ void VWinFromPreset(ViewWindow* w, int code)
             w->tmin = view_window_items::Text(preset->t1);
             w->tmax = view_window_items::Text(preset->t2);
         } else {
+            // Computed into zeroed cells and stored whole: the operations write the value's
+            // nine bytes only, and the record's cells carry zeros in bytes 9-11.
             const oneside_bcd h = view_window_items::HalfTurn();
             const oneside_bcd k = view_window_items::Text(preset->t1);
-            DecMultiply(&h, &k, &w->tmax);
-            if (preset->t2[0] == '-')
-                RealNegate(&w->tmax, &w->tmin);
-            else
+            oneside_bcd tmax{};
+            DecMultiply(&h, &k, &tmax);
+            w->tmax = tmax;
+            if (preset->t2[0] == '-') {
+                oneside_bcd tmin{};
+                RealNegate(&tmax, &tmin);
+                w->tmin = tmin;
+            } else {
                 w->tmin = view_window_items::Int(0);
+            }
         }
         oneside_bcd span{};
         DecSubtract(&w->tmax, &w->tmin, &span);
         const oneside_bcd steps = view_window_items::Int(preset->steps);
-        DecDivide(&span, &steps, &w->tpitch);
+        oneside_bcd pitch{};
+        DecDivide(&span, &steps, &pitch);
+        w->tpitch = pitch;
     }
     view_window_items::SetDots(w);
 }

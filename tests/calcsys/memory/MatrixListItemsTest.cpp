@@ -282,7 +282,7 @@ TEST_F(MatrixListItemsTest, ListCreatedFromValuesHasTheBytesOfInsertions)
     ASSERT_EQ(ListCreateFromValues(1, 3, mixed, 2), MCS_OK);
     complex_bcd got{};
     ASSERT_EQ(ListGetElement(1, 3, 2, &got), MCS_OK);
-    EXPECT_EQ(std::memcmp(&got.im, &mixed[1].im, 9), 0);
+    EXPECT_EQ(std::memcmp(&got.im, &mixed[1].im, 12), 0);
     // The list must be missing.
     EXPECT_NE(ListCreateFromValues(1, 3, mixed, 1), MCS_OK);
     EXPECT_EQ(ListGetSize(1, 3), 2);

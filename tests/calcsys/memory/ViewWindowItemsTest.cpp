@@ -29,14 +29,14 @@ oneside_bcd Val(const char* text)
     return *TextToValue(text, &cell);
 }
 
-// Equal as decimal values (digit by digit).
+// The whole cell of the number: digits, exponent, sign and bytes 9-11.
 ::testing::AssertionResult Same(const oneside_bcd& got, const char* want)
 {
     const oneside_bcd w = Val(want);
-    if (std::memcmp(got.b, w.b, 9) == 0)
+    if (std::memcmp(got.b, w.b, 12) == 0)
         return ::testing::AssertionSuccess();
     char hex[40];
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 12; ++i)
         std::snprintf(hex + 2 * i, 3, "%02X", got.b[i]);
     return ::testing::AssertionFailure() << "got " << hex << ", want " << want;
 }

@@ -82,7 +82,8 @@ inline complex_bcd Operand(const Token& t)
     return *MakeMatrixRef(&v, h, t.rows, t.columns, real);
 }
 
-inline bool Same9(const oneside_bcd& a, const oneside_bcd& b) { return std::memcmp(a.b, b.b, 9) == 0; }
+// Whole cells: bytes 9-11 are part of the value written too.
+inline bool SameCell(const oneside_bcd& a, const oneside_bcd& b) { return std::memcmp(a.b, b.b, 12) == 0; }
 
 inline std::string Hex(const oneside_bcd& c) { return BytesToHex(c.b, 12); }
 
@@ -96,7 +97,7 @@ inline std::string Compare(const complex_bcd& got, const Token& want)
     if (ValueErrorCode(&got) != 0) return "unexpected error " + std::to_string(ValueErrorCode(&got));
     if (want.kind == Token::Number) {
         const bool complex = ValueIsComplex(&want.value) == 1;
-        if (Same9(got.re, want.value.re) && (!complex || Same9(got.im, want.value.im))) return "";
+        if (SameCell(got.re, want.value.re) && (!complex || SameCell(got.im, want.value.im))) return "";
         return "got " + Hex(got.re) + " " + Hex(got.im);
     }
     const int columns = RefCellColumns(&got.re);
@@ -106,7 +107,7 @@ inline std::string Compare(const complex_bcd& got, const Token& want)
     if (HandleHeapSize(h) != 12 * want.cells.size()) return "array of " + std::to_string(HandleHeapSize(h)) + " bytes";
     const std::uint8_t* cells = HandleHeapBlock(h);
     for (std::size_t k = 0; k < want.cells.size(); ++k)
-        if (std::memcmp(cells + 12 * k, want.cells[k].b, 9) != 0) {
+        if (std::memcmp(cells + 12 * k, want.cells[k].b, 12) != 0) {
             oneside_bcd c{};
             std::memcpy(c.b, cells + 12 * k, 12);
             return "cell " + std::to_string(k) + " is " + Hex(c);

@@ -59,7 +59,7 @@ std::string CompareMatrix(const Token& want)
     for (std::uint32_t i = 0; i < cells; ++i) {
         complex_bcd v = {};
         MatGetElement(1, static_cast<int>(i / columns + 1), static_cast<int>(i % columns + 1), &v);
-        if (!Same9(v.re, want.cells[i]) || (ValueIsComplex(&want.cells[i]) == 1 && !Same9(v.im, want.cells[cells + i])))
+        if (!SameCell(v.re, want.cells[i]) || (ValueIsComplex(&want.cells[i]) == 1 && !SameCell(v.im, want.cells[cells + i])))
             return "element " + std::to_string(i) + " is " + Hex(v.re) + " " + Hex(v.im);
     }
     return "";

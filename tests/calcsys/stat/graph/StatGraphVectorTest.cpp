@@ -58,7 +58,7 @@ std::string CompareList(int file, int number, std::string_view text)
     for (int i = 1; i <= n; ++i) {
         complex_bcd got{};
         ListGetElement(file, number, i, &got);
-        if (!Same9(got.re, want.cells[static_cast<std::size_t>(i - 1)]))
+        if (!SameCell(got.re, want.cells[static_cast<std::size_t>(i - 1)]))
             return "list " + std::to_string(number) + " element " + std::to_string(i) + " is " + Hex(got.re);
     }
     return "";
@@ -138,14 +138,14 @@ std::string RunInverse(const VectorLine& l)
     if (want.kind == Token::Error)
         return code == int(want.code) && ValueErrorCode(&z) == want.code ? "" : "returned " + std::to_string(code);
     if (code != 0) return "returned " + std::to_string(code);
-    return Same9(z, want.value.re) ? "" : "got " + Hex(z);
+    return SameCell(z, want.value.re) ? "" : "got " + Hex(z);
 }
 
 std::string CompareCell(const oneside_bcd& got, std::string_view text)
 {
     oneside_bcd want{};
     if (!ParseCell(text, want)) return "bad result cell";
-    return Same9(got, want) ? "" : "got " + Hex(got) + ", want " + std::string(text);
+    return SameCell(got, want) ? "" : "got " + Hex(got) + ", want " + std::string(text);
 }
 
 std::string RunDefaultRange(const VectorLine& l, std::size_t arrow)
@@ -200,7 +200,7 @@ std::string RunAuto(const VectorLine& l, std::size_t arrow)
         for (std::size_t i = 0; i < 4 && mismatch.empty(); ++i) mismatch = CompareCell(got[i], l.t[arrow + 2 + i]);
         ViewWindow stored{};
         VWinGet(&stored);
-        if (mismatch.empty() && !Same9(stored.xmin, window.xmin)) mismatch = "window not stored";
+        if (mismatch.empty() && !SameCell(stored.xmin, window.xmin)) mismatch = "window not stored";
         if (mismatch.empty() && l.t[arrow + 6] != "-") {
             oneside_bcd start{}, width{};
             ReadHistogramRange(&start, &width);
