@@ -1,6 +1,7 @@
 // The line editor of the document screen.
 #include "calcsys/eval/apps/DocLineEdit.h"
 
+#include "calcsys/documents/LineDocItem.h"
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/documents/LineDocument.h"
 #include "calcsys/eval/apps/DocCalculation.h"
@@ -8,6 +9,7 @@
 #include "calcsys/eval/apps/DocPopups.h"
 #include "calcsys/eval/apps/DocScreen.h"
 #include "calcsys/eval/apps/DocTextLines.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/CatalogPopup.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -119,17 +121,26 @@ public:
 private:
     // The line's text into the working text, or into the shown copy when it
     // is longer than the editor takes.
+    // The line's whole tokens up to its terminator inside the line's room (a
+    // zero can be a token's second byte: 0x7F00 is Xmin), then one zero, so
+    // the token walks over the loaded text stop inside it.
     void Load()
     {
         std::memset(work_, 0, sizeof work_);
         shown_.clear();
         const std::uint8_t* text = LineDocText(line_);
-        const std::size_t length = text != nullptr ? std::strlen(reinterpret_cast<const char*>(text)) : 0;
+        const int start = LineTextStart(LineDocTag(line_));
+        const std::uint32_t size = LineDocLineSize(line_);
+        const std::uint32_t room =
+            start >= 0 && static_cast<std::uint32_t>(start) < size ? size - static_cast<std::uint32_t>(start) : 0;
+        const std::vector<TokByte> whole =
+            text != nullptr ? ItemTextCopy(text, room) : std::vector<TokByte>(1, 0);
+        const std::size_t length = whole.size() - 1;
         editable_ = length < static_cast<std::size_t>(kDocWorkTextBytes);
         if (editable_)
-            std::memcpy(work_, text != nullptr ? text : work_, length);
+            std::memcpy(work_, whole.data(), length);
         else
-            shown_.assign(text, text + length + 1);
+            shown_ = whole;
     }
 
     TokByte* Text() { return editable_ ? work_ : shown_.data(); }
