@@ -16,18 +16,18 @@
 #include "calcsys/graph/apps/ConicPictures.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
 
 namespace conic_analysis {
 namespace {
-
-constexpr int kErrNotFound = 21;
 constexpr int kKeyVWindow = 30030;
 constexpr int kKeySetup = 30037;
 constexpr int kKeyGraphText = 30039;
@@ -72,8 +72,8 @@ int ShowResult(GraphContext* ctx, int code, int index, int* count, GraphPointer*
     const ConicResult r = ConicComputeResult(code, ConicType(ctx), index);
     pointer->status = kPixLeft;
     switch (r.kind) {
-    case ConicResultKind::MathError: ShowErrorBox(kErrMath); return kGraphScreenExit;
-    case ConicResultKind::None: ShowErrorBox(kErrNotFound); return kGraphScreenExit;
+    case ConicResultKind::MathError: ShowErrorBox(kErrMath); return kScreenExit;
+    case ConicResultKind::None: ShowErrorBox(kErrNotFound); return kScreenExit;
     case ConicResultKind::Asymptotes: return ConicDrawAsymptotes(ctx);
     case ConicResultKind::Point:
         *count = r.count;
@@ -165,7 +165,7 @@ int ConicDrawAsymptotes(GraphContext* ctx)
     if (error != 0) {
         ShowErrorBox(error);
         GraphResetState();
-        return kGraphScreenLeave;
+        return kScreenToggle;
     }
     return 0;
 }
@@ -186,7 +186,7 @@ int ConicAnalysisMain(int code, GraphContext* ctx)
         std::int32_t key = 0;
         bool character = false;
         if (TraceReadKey(ctx, &pointer, false, &key, &character) != 0)
-            return kGraphScreenNothing;
+            return kScreenNothing;
         if (character)
             continue;
         int step = 0;
@@ -195,17 +195,17 @@ int ConicAnalysisMain(int code, GraphContext* ctx)
         case KEY_CTRL_LEFT: step = -1; break;
         case KEY_CTRL_RIGHT:
         case KEY_CTRL_DOWN: step = 1; break;
-        case KEY_CTRL_EXIT: return kGraphScreenExit;
-        case KEY_CTRL_AC: return kGraphScreenAc;
-        case KEY_CTRL_QUIT: return kGraphScreenQuit;
-        case kKeyGraphText: return kGraphScreenLeave;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_AC: return kScreenAc;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case kKeyGraphText: return kScreenToggle;
         case kKeyVWindow:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case kKeySetup:
             if (RunSetupScreen() != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case kPictStore: PictStoreRecall(key, ctx); continue;
         case kPictRecall:

@@ -22,6 +22,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -32,6 +33,7 @@
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstdlib>
@@ -57,7 +59,6 @@ constexpr int kRecurSumPlot = 359;
 constexpr int kRecurSumY = 360;
 constexpr int kAcTable = 31062;
 constexpr int kStoreList = 31063;
-constexpr int kErrCondition = 30;
 // What one key of the loop does: kNext goes on, any other value ends the
 // loop with it.
 constexpr int kNext = 1 << 20;
@@ -138,7 +139,7 @@ void SwitchToTableGraph(GraphContext* ctx)
 int Leave(int error)
 {
     ShowErrorBox(error);
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 int LeaveDropped(int error)
@@ -159,7 +160,7 @@ int EditX(GraphContext* ctx, bool firstIsCharacter, int key)
     }
     const int r = InputRealValueBlankMenu(firstIsCharacter, key, kValueLine, &value, "");
     if (r == INPUT_QUIT)
-        return kGraphScreenQuit;
+        return kScreenQuit;
     if (r != INPUT_ACCEPTED) {
         Redraw(ctx, kTableShowValue);
         return 0;
@@ -201,7 +202,7 @@ void StoreColumn(GraphContext* ctx)
 {
     const int n = AskListNumber();
     if (n != 0 && StoreTableColumnToList(n, CursorColumn(ctx), ctx->tableMatrix) != 0)
-        ShowErrorBox(kGraphErrMemory);
+        ShowErrorBox(kErrMemory);
     Redraw(ctx, kTableShowValue);
 }
 
@@ -225,7 +226,7 @@ bool IsCursorKey(int key)
 int Exe(GraphContext* ctx)
 {
     if (InCalculation())
-        return kGraphScreenExe;
+        return kScreenExe;
     if (Arrangement(ctx) == 2)
         return kNext;
     if (IsCurrentFolder("@RECUR") && (ctx->mode1 & kRecurNoGraph))
@@ -238,7 +239,7 @@ int Ac(const GraphContext* ctx)
 {
     const int arrangement = Arrangement(ctx);
     if (arrangement <= 1)
-        return InCalculation() ? kGraphScreenAc : kNext;
+        return InCalculation() ? kScreenAc : kNext;
     return GrpModeGet() != 0 ? kGraphScreenKept : kNext;
 }
 
@@ -246,7 +247,7 @@ int GraphText(const GraphContext* ctx)
 {
     if (InCalculation())
         return kNext;
-    return Arrangement(ctx) >= 2 ? kGraphScreenLeave : kGraphScreenKept;
+    return Arrangement(ctx) >= 2 ? kScreenToggle : kGraphScreenKept;
 }
 
 int EndWithoutCursor(GraphContext* ctx, int result)
@@ -287,7 +288,7 @@ int Dispatch(GraphContext* ctx, int key)
         const int r = EditX(ctx, false, KEY_CTRL_RIGHT);
         return r == 0 ? kNext : r;
     }
-    case kBackToList: return EndWithoutCursor(ctx, kGraphScreenExit);
+    case kBackToList: return EndWithoutCursor(ctx, kScreenExit);
     case kDeleteTable: return DeleteTable(ctx);
     case kTableY: return EndWithoutCursor(ctx, kGraphScreenTableY);
     case kTablePlot: return EndWithoutCursor(ctx, kGraphScreenTablePlot);
@@ -298,19 +299,19 @@ int Dispatch(GraphContext* ctx, int key)
     case kTableDeleteRow:
     case kTableInsertRow:
     case kTableAddRow: return RowCommand(ctx, key);
-    case kKeyExit: return EndWithoutCursor(ctx, kGraphScreenExit);
-    case kKeyQuit: return kGraphScreenQuit;
+    case kKeyExit: return EndWithoutCursor(ctx, kScreenExit);
+    case kKeyQuit: return kScreenQuit;
     case kKeyExe: return Exe(ctx);
     case kKeyAc: return Ac(ctx);
     case kKeyGraphText: return GraphText(ctx);
     case kKeyVWindow:
         if (RunViewWindowScreen(Arrangement(ctx)) != 0)
-            return kGraphScreenChanged;
+            return kScreenChanged;
         Redraw(ctx, kTableShowValue);
         return kNext;
     case kKeySetup:
         if (RunSetupScreen() != 0)
-            return kGraphScreenChanged;
+            return kScreenChanged;
         Redraw(ctx, kTableShowValue);
         return kNext;
     case kStoreList: StoreColumn(ctx); return kNext;
@@ -345,7 +346,7 @@ int ShowGraphBeside(GraphContext* ctx)
         if (const int error = LoadViewWindow(ctx, 1); error != 0)
             return error;
         if (PrepareGraphPlanes(ctx) != 0)
-            return kGraphErrBreak;
+            return kErrBreak;
     } else {
         ScreenGet(ctx->planes);
     }
@@ -357,7 +358,7 @@ int EnsureScreenItem(GraphContext* ctx)
 {
     if (ScreenGet(ctx->planes) == 0)
         return 0;
-    return ScreenCreate(ctx->planes) == 0 ? 0 : kGraphErrMemory;
+    return ScreenCreate(ctx->planes) == 0 ? 0 : kErrMemory;
 }
 
 bool TableEmpty(const GraphContext* ctx)
@@ -411,7 +412,7 @@ int DrawPrepared(GraphContext* ctx)
     if (const int error = LoadViewWindow(ctx, 1); error != 0)
         return error;
     if (PrepareGraphPlanes(ctx) != 0)
-        return kGraphErrBreak;
+        return kErrBreak;
     return 0;
 }
 
@@ -425,10 +426,10 @@ int GraphsGraphToTable(GraphContext* ctx, int firstKey)
     int n = 0;
     for (; n < kGraphTableEntries && ctx->table[n].style != kPenEnd; ++n)
         if (ctx->table[n].type & (kGraphListValued | kGraphOwnRange | kGraphSubstitution))
-            return Leave(kGraphErrSyntax);
+            return Leave(kErrSyntax);
     const int k = TableColumnsPerFunction(ctx->table[0].type, (ctx->mode1 & kMode1Derivative) != 0);
     if (MatCreateReplace(ctx->tableMatrix, 0, 1 + k * n) != 0)
-        return Leave(kGraphErrMemory);
+        return Leave(kErrMemory);
     if (const int error = DrawPrepared(ctx); error != 0)
         return Leave(error);
     ShowGraphPlanes(ctx, 0);
@@ -460,14 +461,14 @@ int GraphsTableGraph(GraphContext* ctx, int firstKey)
 void ResultAsKey(int r, int* key)
 {
     switch (r) {
-    case kGraphScreenChanged:
-    case kGraphScreenNothing:
-    case kGraphScreenExit: *key = kKeyExit; break;
-    case kGraphScreenAc: *key = kKeyAc; break;
-    case kGraphScreenExe:
+    case kScreenChanged:
+    case kScreenNothing:
+    case kScreenExit: *key = kKeyExit; break;
+    case kScreenAc: *key = kKeyAc; break;
+    case kScreenExe:
     case kGraphScreenDone: *key = kKeyExe; break;
-    case kGraphScreenLeave: *key = kKeyGraphText; break;
-    case kGraphScreenQuit: *key = kKeyQuit; break;
+    case kScreenToggle: *key = kKeyGraphText; break;
+    case kScreenQuit: *key = kKeyQuit; break;
     default: break;
     }
 }
@@ -683,7 +684,7 @@ int ShowFuncTableFromProgram(int* key)
     if (LoadGraphFunctionTable(&ctx, kPurposeTable) == 0)
         return kErrCondition;
     if (TableEmpty(&ctx))
-        return kGraphErrMemory;
+        return kErrMemory;
     int r = 0;
     {
         const TableScreenMenus menus(kProgramMask, kOptionTable, kShiftPlain, &kEmptyMenu, 1);
@@ -701,14 +702,14 @@ int TableTraceLoop(GraphContext* ctx)
     int columns = 0;
     Size(ctx, &rows, &columns);
     if (rows == 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     if (ctx->tableCursorColumn == 1)
         ctx->tableCursorColumn = 2;
     GraphPointer pointer{};
     for (;;) {
         ShowTracePoint(ctx, &pointer);
         if (IsListStoreMenuShown())
-            return kGraphScreenNothing;
+            return kScreenNothing;
         std::int32_t key = 0;
         if (GetKey(&key) == 1)
             continue;
@@ -717,17 +718,17 @@ int TableTraceLoop(GraphContext* ctx)
             continue;
         }
         switch (key) {
-        case kKeyExit: return kGraphScreenExit;
+        case kKeyExit: return kScreenExit;
         case kKeyAc:
-        case kKeyGraphText: Redraw(ctx, kTableShowPlain); return kGraphScreenLeave;
-        case kKeyQuit: return kGraphScreenQuit;
+        case kKeyGraphText: Redraw(ctx, kTableShowPlain); return kScreenToggle;
+        case kKeyQuit: return kScreenQuit;
         case kKeyVWindow:
             if (RunViewWindowScreen(Arrangement(ctx)) != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case kKeySetup:
             if (RunSetupScreen() != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             continue;
         case kStoreList:
         case 0: continue;
@@ -748,7 +749,7 @@ int FunctionTableScreen(int code, GraphContext* ctx, int firstKey)
     case kGraphScreenTableY: return DrawTableGraph(code, ctx, firstKey);
     case kGraphScreenTableGraphs: return DrawTableFunctionGraphs(ctx, firstKey);
     case kGraphScreenGraphToTable: return ShowGraphToTableTable(ctx, firstKey);
-    default: return kGraphScreenNothing;
+    default: return kScreenNothing;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/methods/NumericIntegration.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -23,6 +24,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
@@ -91,7 +93,7 @@ bool IsExtremum(int code)
 
 void NoneYet(oneside_bcd* cell)
 {
-    MakeErrorValue(3, cell);
+    MakeErrorValue(kErrMath, cell);
 }
 
 void SetLetter(unsigned letter, const oneside_bcd* value)
@@ -105,7 +107,7 @@ void SetLetter(unsigned letter, const oneside_bcd* value)
 int Fail(int error)
 {
     ShowErrorBox(error);
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 void BuildRecord(Run* r)
@@ -192,7 +194,7 @@ int FirstStep(Run* r)
     NoneYet(&r->current);
     if (IsCrossing(r->code)) {
         if (r->code == kGSolveXCal && AskTraceValue(0, r->code, &r->target, ctx, Index(*r)) != 0)
-            return kGraphScreenExit;
+            return kScreenExit;
         GSolveSearchBound(r->code, ctx, &r->selection, kGSolveKeyLeft, &r->position);
         if (const int e = GSolveFindCrossing(ctx, &r->selection, kGSolveKeyRight, &r->target, &r->position,
                                              &r->current, r->code);
@@ -218,7 +220,7 @@ int FirstStep(Run* r)
     }
     if (r->code == kGSolveYCal) {
         if (AskTraceValue(0, r->code, &r->x, ctx, Index(*r)) != 0)
-            return kGraphScreenExit;
+            return kScreenExit;
         return PointAt(r);
     }
     // The integral: the limits chosen with the integral trace.
@@ -296,17 +298,17 @@ int HandleKey(Run* r, std::int32_t key)
             return kRestart;
         if (r->code == kGSolveYCal) {
             if (AskTraceValue(0, r->code, &r->x, ctx, Index(*r)) != 0)
-                return kGraphScreenExit;
+                return kScreenExit;
             RefreshGraphScreen(ctx);
             if (const int e = PointAt(r); e != 0)
                 return e;
             GSolveShowResult(ctx, r->code, &r->selection, &r->record);
         }
         return kGoOn;
-    case KEY_CTRL_EXIT: return Leave(*r, kGraphScreenExit);
-    case KEY_CTRL_AC: return Leave(*r, kGraphScreenAc);
-    case KEY_CTRL_QUIT: return Leave(*r, kGraphScreenQuit);
-    case kKeyGraphText: return Leave(*r, kGraphScreenLeave);
+    case KEY_CTRL_EXIT: return Leave(*r, kScreenExit);
+    case KEY_CTRL_AC: return Leave(*r, kScreenAc);
+    case KEY_CTRL_QUIT: return Leave(*r, kScreenQuit);
+    case kKeyGraphText: return Leave(*r, kScreenToggle);
     case KEY_CTRL_EXE:
         if (((ctx->mode0 & kMode0Dual) >> kMode0DualShift) == 2 && r->code != kGSolveIntegralCode)
             StoreTracePointInTable(&r->x, ctx);
@@ -318,8 +320,8 @@ int HandleKey(Run* r, std::int32_t key)
                 return e;
         }
         return kGoOn;
-    case kKeyVWindow: return RunViewWindowScreen(GraphArrangement(ctx)) != 0 ? kGraphScreenChanged : kGoOn;
-    case kKeySetup: return RunSetupScreen() != 0 ? kGraphScreenChanged : kGoOn;
+    case kKeyVWindow: return RunViewWindowScreen(GraphArrangement(ctx)) != 0 ? kScreenChanged : kGoOn;
+    case kKeySetup: return RunSetupScreen() != 0 ? kScreenChanged : kGoOn;
     case kPictStore:
     case kPictRecall:
         PictStoreRecall(key, ctx);
@@ -352,7 +354,7 @@ int RunOnce(Run* r, bool* restart)
         if (TraceReadKey(r->ctx, &r->pointer, false, &key, &character) != 0) {
             if (r->code == kGSolveIsect)
                 RefreshGraphScreenWithTable(r->ctx);
-            return kGraphScreenNothing;
+            return kScreenNothing;
         }
         if (character)
             continue;
@@ -421,7 +423,7 @@ int GSolveIntegral(GraphContext* ctx, const oneside_bcd* lower, const oneside_bc
     if (text == nullptr) {
         GraphResetState();
         GraphCmdClearAll();
-        return kGraphErrSyntax;
+        return kErrSyntax;
     }
     ShowBusy();
     BreakEnable();
@@ -440,7 +442,7 @@ int GSolveIntegral(GraphContext* ctx, const oneside_bcd* lower, const oneside_bc
     }
     if (ok == 0 || ValueErrorCode(&result.re) != 0) {
         const unsigned code = ValueErrorCode(&result.re);
-        const int error = code != 0 ? static_cast<int>(code) : kGraphErrSyntax;
+        const int error = code != 0 ? static_cast<int>(code) : kErrSyntax;
         GraphResetState();
         GraphCmdClearAll();
         return error;

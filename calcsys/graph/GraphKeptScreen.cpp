@@ -17,6 +17,7 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/ValueCell.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
@@ -24,6 +25,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/DensityCallbacks.h"
 
@@ -59,26 +61,26 @@ bool IsTableCode(int r)
 
 bool EndsSequence(int r)
 {
-    return r == kGraphScreenChanged || r == kGraphScreenAc || r == kGraphScreenLeave || r == kGraphScreenNothing ||
-           r == kGraphScreenExit || r == kGraphScreenQuit || r == kGraphScreenDone;
+    return r == kScreenChanged || r == kScreenAc || r == kScreenToggle || r == kScreenNothing ||
+           r == kScreenExit || r == kScreenQuit || r == kGraphScreenDone;
 }
 
 // The loop result as the key that the calling application sees.
 void MapResult(int r, int* keyVar)
 {
     switch (r) {
-    case kGraphScreenChanged:
-    case kGraphScreenNothing:
-    case kGraphScreenExit: *keyVar = 30002; break;
-    case kGraphScreenAc:
+    case kScreenChanged:
+    case kScreenNothing:
+    case kScreenExit: *keyVar = 30002; break;
+    case kScreenAc:
         *keyVar = 30015;
         if (GrpModeGet() == 12)
             GrpModeSet(11);
         break;
-    case kGraphScreenExe:
+    case kScreenExe:
     case kGraphScreenDone: *keyVar = 30004; break;
-    case kGraphScreenLeave: *keyVar = 30039; break;
-    case kGraphScreenQuit: *keyVar = 30029; break;
+    case kScreenToggle: *keyVar = 30039; break;
+    case kScreenQuit: *keyVar = 30029; break;
     default: break;
     }
 }
@@ -167,7 +169,7 @@ void ShowReadoutValues(GraphContext* ctx)
     oneside_bcd v[kComObcdCount]{};
     for (int i = 0; i < kComObcdCount; ++i)
         if (ComObcdGet(&v[i], i) != 0)
-            MakeErrorValue(kGraphErrMemory, &v[i]);
+            MakeErrorValue(kErrMemory, &v[i]);
     const int mode = GrpModeGet();
     switch (mode) {
     case 15: GSolveShowIntegral(ctx, &v[1], &v[2], &v[0]); break;
@@ -218,10 +220,10 @@ int RunGraphTableScreens(int code, int* out)
     if (code == kGraphScreenKept) {
         const int mode = GrpModeGet();
         if (mode < 5 || mode > 7)
-            return kGraphScreenNothing;
+            return kScreenNothing;
     } else if (const int error = OrigVWinSave(); error != 0) {
         ShowErrorBox(error);
-        return kGraphScreenLeave;
+        return kScreenToggle;
     }
     int pending = 0;
     for (;;) {
@@ -231,7 +233,7 @@ int RunGraphTableScreens(int code, int* out)
                 error = LoadViewWindow(&ctx, 1);
             if (error != 0) {
                 ShowErrorBox(error);
-                return kGraphScreenLeave;
+                return kScreenToggle;
             }
         }
         const int given = pending;
@@ -256,7 +258,7 @@ int ShowKeptGraphScreen(GraphContext* ctx, int firstKey)
     const int mode = GrpModeGet();
     const int arrangement = GraphArrangement(ctx);
     if (mode < 5 || mode > 7)
-        return arrangement == 3 ? kGraphScreenTable : kGraphScreenNothing;
+        return arrangement == 3 ? kGraphScreenTable : kScreenNothing;
     ScreenGet(ctx->planes);
     const int tablePurpose = mode == 5 ? kPurposeTablePlot : kPurposeTableY;
     int r = 0;
@@ -388,7 +390,7 @@ int PasteClipFunction(GraphContext* ctx)
     const int length = ClipGetLength();
     const TokByte* clip = ClipGetText();
     if (GraphArrangement(ctx) != 0 || length <= 0 || clip == nullptr)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     // The clipboard item may move while items are made: the text is copied
     // first, its whole tokens up to its terminator or the item's end.
     const std::vector<TokByte> own = ItemTextCopy(clip, static_cast<std::uint32_t>(length));
@@ -406,7 +408,7 @@ int PasteClipFunction(GraphContext* ctx)
     if (error != 0) {
         ShowErrorBox(error);
         GraphResetState();
-        return kGraphScreenLeave;
+        return kScreenToggle;
     }
     int count = 0;
     while (table != nullptr && table[count].style != kPenEnd)
@@ -414,7 +416,7 @@ int PasteClipFunction(GraphContext* ctx)
     if (table == nullptr || count >= kGraphTableEntries)
         return 0;
     if (GraphCmdAdd(text, kDrawnType, kPastedColour) != 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     GraphCmdReplaceLast(text);
     GraphFunctionEntry e = one[0];
     e.type = kDrawnType;
@@ -451,11 +453,11 @@ int ShowLastReadout(GraphContext* ctx)
         case 30039: return key;
         case 30030:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             break;
         case 30037:
             if (RunSetupScreen() != 0)
-                return kGraphScreenChanged;
+                return kScreenChanged;
             break;
         case kPictStore: PictStoreRecall(key, ctx); break;
         case kPictRecall:

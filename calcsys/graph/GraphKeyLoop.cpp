@@ -18,11 +18,13 @@
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/ViewWindowItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
+#include "calcsys/shell/ScreenResults.h"
 
 #include <cstdint>
 #include <utility>
@@ -93,7 +95,7 @@ Step Ac(int arrangement)
         return {Step::Return, kGraphScreenGraphToTable};
     if (arrangement == 3)
         return {Step::Return, kGraphScreenTable};
-    return {Step::End, kGraphScreenAc};
+    return {Step::End, kScreenAc};
 }
 
 Step Dispatch(GraphContext* ctx, int key)
@@ -106,7 +108,7 @@ Step Dispatch(GraphContext* ctx, int key)
         return {Step::Handler, PasteClipFunction(ctx)};
     if (key == kKeyExe) {
         if (IsCurrentFolder("@RUNMAT") || IsCurrentFolder("@PROG"))
-            return {Step::Return, kGraphScreenExe};
+            return {Step::Return, kScreenExe};
         return GrpModeGet() == kWebMode ? Step{Step::Pending, kWebWalk} : Step{Step::Next, 0};
     }
     if (key == kKeyAc || key == kAcTable)
@@ -118,12 +120,12 @@ Step Dispatch(GraphContext* ctx, int key)
         return r != 0 ? Step{Step::Return, r} : Step{Step::Next, 0};
     }
     switch (key) {
-    case kKeyQuit: return {Step::Return, kGraphScreenQuit};
+    case kKeyQuit: return {Step::Return, kScreenQuit};
     case kKeyVWindow:
-        return RunViewWindowScreen(arrangement) != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
-    case kKeySetup: return RunSetupScreen() != 0 ? Step{Step::Return, kGraphScreenChanged} : Step{Step::Next, 0};
-    case kKeyGraphText: return {Step::End, kGraphScreenLeave};
-    case kKeyExit: return {Step::End, kGraphScreenExit};
+        return RunViewWindowScreen(arrangement) != 0 ? Step{Step::Return, kScreenChanged} : Step{Step::Next, 0};
+    case kKeySetup: return RunSetupScreen() != 0 ? Step{Step::Return, kScreenChanged} : Step{Step::Next, 0};
+    case kKeyGraphText: return {Step::End, kScreenToggle};
+    case kKeyExit: return {Step::End, kScreenExit};
     case kTraceSplit:
     case kTrace: return {Step::Handler, TraceByType(arrangement == 2 ? kTraceSplit : kTrace, ctx)};
     case kTableY: return {Step::Return, kGraphScreenTableY};
@@ -167,11 +169,11 @@ Step Dispatch(GraphContext* ctx, int key)
 // A handler's result as a step of the loop.
 Step FromHandler(int r, int arrangement)
 {
-    if (r == kGraphScreenNothing || r == kGraphScreenDone)
+    if (r == kScreenNothing || r == kGraphScreenDone)
         return {Step::Next, 0};
-    if (r == kGraphScreenAc || r == kAcTable)
+    if (r == kScreenAc || r == kAcTable)
         return Ac(arrangement);
-    if (r == kGraphScreenLeave || r == kGraphScreenExit)
+    if (r == kScreenToggle || r == kScreenExit)
         return {Step::End, r};
     if (r < kControlFirst)
         return {Step::Return, r};
@@ -240,14 +242,14 @@ int Fail(int error)
 {
     GraphResetState();
     ShowErrorBox(error);
-    return kGraphScreenLeave;
+    return kScreenToggle;
 }
 
 int Prepare(GraphContext* ctx, int main)
 {
     if (const int error = LoadViewWindow(ctx, main); error != 0)
         return error;
-    return PrepareGraphPlanes(ctx) != 0 ? kGraphErrBreak : 0;
+    return PrepareGraphPlanes(ctx) != 0 ? kErrBreak : 0;
 }
 
 int RedrawBoth(GraphContext* ctx)

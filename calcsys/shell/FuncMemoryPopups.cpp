@@ -3,6 +3,7 @@
 
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/ItemText.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
@@ -31,7 +32,6 @@ constexpr int kFunctionMemory = 20;
 constexpr int kBlankMessage = 21;
 constexpr const char* kPrompt = "     f[1~20]:    ";
 constexpr int kFieldColumns = 17;
-constexpr int kMemoryError = 4;
 constexpr unsigned kSubscriptZero = 0xE5D0;
 
 // " f1:" for 1 to 9, "f10:" to "f20:" with subscript digits.
@@ -128,7 +128,7 @@ int Store(const EditText& edit, int* listFirst)
         return asked;
     const int stored = FMemStore(n, edit.text);
     if (stored != 0 && stored != 1 && stored != 2) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
         return 0;
     }
     *listFirst = n < kLastTop ? n : kLastTop;

@@ -3,6 +3,7 @@
 
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -26,8 +27,6 @@ constexpr int kCharsetDigits = 0;
 constexpr int kCharsetValueAndStore = 2;
 constexpr int kModeExpression = 2;
 constexpr int kModeAssignment = 3;
-constexpr int kMathError = 3;
-constexpr int kArgumentError = 8;
 constexpr int kRangeFieldWidth = 2;
 constexpr int kRangeTextBytes = 4;
 constexpr int kRealValueFlags = 2;
@@ -180,7 +179,7 @@ public:
                 *value = result;
                 return true;
             }
-            ShowErrorBox(kMathError);
+            ShowErrorBox(kErrMath);
             m_cursor = TokenStartAt(m_text, stopped);
         } else {
             ShowErrorBox(static_cast<int>(ValueErrorCode(&result)));
@@ -308,7 +307,7 @@ int InputNumberInRange(int* number, int column, int line, int low, int high)
         *number = std::atoi(text);
         if (*number >= low && *number <= high)
             return INPUT_ACCEPTED;
-        ShowErrorBox(input_lines::kArgumentError);
+        ShowErrorBox(kErrArgument);
     }
 }
 

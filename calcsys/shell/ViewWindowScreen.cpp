@@ -4,6 +4,7 @@
 
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -28,7 +29,6 @@ constexpr int kFirstRowLine = 2;
 constexpr int kDotRow = 4;
 constexpr int kDotField = 3;
 constexpr int kHalfDotField = 10;
-constexpr int kMemoryError = 4;
 constexpr int kNumberPopupKind = 4;
 constexpr int kFirstMemory = 1;
 constexpr int kLastMemory = 6;
@@ -115,7 +115,7 @@ bool EnsureWindow(int flag)
     const int read = flag == kRightWindow ? VWinRGet(&window) : VWinGet(&window);
     if (read == 0 || VWinSetInit(flag) == 0)
         return true;
-    ShowErrorBox(kMemoryError);
+    ShowErrorBox(kErrMemory);
     return false;
 }
 
@@ -277,7 +277,7 @@ void VMemRecallPopup(ViewWindow* window, int kind)
     else
         return;
     if (written != 0)
-        ShowErrorBox(view_window_screen::kMemoryError);
+        ShowErrorBox(kErrMemory);
     else
         *window = recalled;
 }

@@ -1,6 +1,7 @@
 // The key loop of the test and distribution graphs: the read-outs of the
 // statistic and of p, the trace of the ANOVA cell means and the density at a
 // typed x.
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/TestGraphs.h"
 
 #include "calcsys/graph/GraphKeyLoop.h"
@@ -84,8 +85,8 @@ bool IsTestKind(int kind) { return kind >= kTestGraphOneSampleZ && kind <= kTest
 
 bool EndsTheGraph(int r)
 {
-    return r == kGraphScreenChanged || r == kGraphScreenAc || r == kGraphScreenExe || r == kGraphScreenLeave ||
-           r == kGraphScreenExit || r == kGraphScreenQuit;
+    return r == kScreenChanged || r == kScreenAc || r == kScreenExe || r == kScreenToggle ||
+           r == kScreenExit || r == kScreenQuit;
 }
 
 void StoreLetter(char letter, const oneside_bcd& v)
@@ -119,16 +120,16 @@ int WaitKey(GraphContext* ctx, int code, GraphPointer* pointer, std::int32_t* ke
         const bool trace = code == kTrace;
         if (character) {
             if (xReadout)
-                return kGraphScreenExe;
+                return kScreenExe;
             continue;
         }
         switch (*key) {
-        case KEY_CTRL_EXIT: return kGraphScreenExit;
-        case KEY_CTRL_AC: return kGraphScreenAc;
-        case KEY_CTRL_QUIT: return kGraphScreenQuit;
-        case kKeyGraphText: return kGraphScreenLeave;
-        case kKeyVWindow: return RunViewWindowScreen(0) != 0 ? kGraphScreenChanged : 0;
-        case kKeySetup: return RunSetupScreen() != 0 ? kGraphScreenChanged : 0;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_AC: return kScreenAc;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case kKeyGraphText: return kScreenToggle;
+        case kKeyVWindow: return RunViewWindowScreen(0) != 0 ? kScreenChanged : 0;
+        case kKeySetup: return RunSetupScreen() != 0 ? kScreenChanged : 0;
         case kPictStore: PictStoreRecall(kPictStore, ctx); continue;
         case kPictRecall: PictStoreRecall(kPictRecall, ctx); return 0;
         case kTrace:
@@ -261,7 +262,7 @@ int XReadout(GraphContext* ctx, Readout* s, int firstKey)
             ShowTestReadout('X', &x, 'P', &y);
             std::int32_t key = 0;
             const int r = WaitKey(ctx, kXReadout, &s->pointer, &key);
-            if (r == kGraphScreenExe) {
+            if (r == kScreenExe) {
                 typed = key;
                 break;
             }
@@ -320,13 +321,13 @@ int LoopKey(GraphContext* ctx, Readout* s, const oneside_bcd* p, std::int32_t ke
     else if (kind >= kTestGraphNormalPd && key == kXReadout)
         r = XReadout(ctx, s, 0);
     else if (key == KEY_CTRL_EXIT || key == kKeyGraphText)
-        return kGraphScreenLeave;
+        return kScreenToggle;
     else if (key == KEY_CTRL_QUIT)
-        return kGraphScreenQuit;
+        return kScreenQuit;
     else if (key == kKeyVWindow)
-        return RunViewWindowScreen(0) != 0 ? kGraphScreenChanged : kGoOn;
+        return RunViewWindowScreen(0) != 0 ? kScreenChanged : kGoOn;
     else if (key == kKeySetup)
-        return RunSetupScreen() != 0 ? kGraphScreenChanged : kGoOn;
+        return RunSetupScreen() != 0 ? kScreenChanged : kGoOn;
     else if (key == kPictStore || key == kPictRecall)
         r = PictStoreRecall(key, ctx);
     if (r == kGoOn)
@@ -403,7 +404,7 @@ int InputTestGraphX(GraphContext* ctx, int key, oneside_bcd* x)
 {
     using namespace test_graph_keys;
     if (key != 0 && IsFormulaChar(static_cast<unsigned>(key)) == 0)
-        return kGraphScreenNothing;
+        return kScreenNothing;
     GraphCursorState cursor{};
     GraphCursorSave(&cursor);
     PopupOpen(kPopupSize);
@@ -420,7 +421,7 @@ int InputTestGraphX(GraphContext* ctx, int key, oneside_bcd* x)
     int r = 0;
     for (;;) {
         if (InputRealValueIndented(character, first, kInputLine, &typed, "   X:") != INPUT_ACCEPTED) {
-            r = kGraphScreenExit;
+            r = kScreenExit;
             break;
         }
         if (IsOutsideGraphDomain(&typed, ctx, 0) == 0) {

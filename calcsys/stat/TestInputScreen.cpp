@@ -5,6 +5,7 @@
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/graph/TextLine.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -17,6 +18,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -40,7 +42,6 @@ constexpr int kKeySetup = 30037;
 constexpr int kKeyGraphText = 30039;
 constexpr int kShiftSetGraphValid = 6;
 constexpr int kShiftSetInput = 2;
-constexpr int kMathError = 3;
 constexpr int kListPopupKind = 3;
 constexpr int kMatrixPopupSize = 5;
 constexpr int kMatrixPopupFrame = 3;
@@ -353,8 +354,8 @@ int InputMatrixLetter(int* out, int column, int line)
                 return 0;
             }
             break;
-        case KEY_CTRL_QUIT: CursorOff(); return -1;
-        case KEY_CTRL_EXIT: CursorOff(); return -2;
+        case KEY_CTRL_QUIT: CursorOff(); return kScreenQuit;
+        case KEY_CTRL_EXIT: CursorOff(); return kScreenExit;
         default: break;
         }
     }
@@ -374,7 +375,7 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
     for (;;) {
         oneside_bcd v = cell;
         const int result = InputRealValue(firstIsCharacter, key, line, &v, row->label);
-        if (result == INPUT_QUIT) return -1;
+        if (result == INPUT_QUIT) return kScreenQuit;
         if (result != INPUT_ACCEPTED) {
             cell = old;
             return 0;
@@ -387,7 +388,7 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
             if (RealIsGreaterEqual(&v, &one) == 1 && RealIsLess(&v, &hundred) == 1) {
                 RealDivide(&v, &hundred, &v);
             } else if (!(RealIsGreaterEqual(&v, &zero) == 1 && RealIsLess(&v, &one) == 1)) {
-                ShowErrorBox(kMathError);
+                ShowErrorBox(kErrMath);
                 cell = v; // opened again on the entered text
                 firstIsCharacter = false;
                 key = KEY_CTRL_RIGHT;

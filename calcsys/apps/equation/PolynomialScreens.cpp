@@ -6,6 +6,7 @@
 
 #include "calcsys/apps/TextLines.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
@@ -23,7 +24,6 @@ using namespace menu_item;
 
 constexpr std::uint16_t kScreenMask = 0xE7;
 constexpr int kCountColumn = 19;
-constexpr int kMemoryError = 4;
 constexpr int kHeaderY = 8;
 constexpr int kHeaderRealX = 27;
 constexpr int kHeaderComplexX = 46;
@@ -228,7 +228,7 @@ int PolynomialSolutionScreen(int degree)
             return kEquationSolveFailed;
         }
         if (MatGetSize(kMatPolyResult, &rows, &columns) != 0 || rows < 1) {
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
             return kEquationSolveFailed;
         }
     }
@@ -242,12 +242,12 @@ int PolynomialSolutionScreen(int degree)
         int shownColumns = columns;
         const int imaginary = ResultHasImaginary(kMatPolyResult, rows, &shownColumns);
         if (imaginary == 0xFF) {
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
             return kEquationSolveFailed;
         }
         g.complex = imaginary == 1;
         if (DrawCoefficientGrid(&g, formKey) == 0) {
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
             return kEquationSolveFailed;
         }
         PrintMiniCode(g.complex ? kHeaderComplexX : kHeaderRealX, kHeaderY, 'X', 0);

@@ -6,6 +6,7 @@
 
 #include "calcsys/apps/TextLines.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
@@ -151,7 +152,7 @@ int SimultaneousSolutionScreen(int n)
             return kEquationSolveFailed;
         }
         if (MatGetSize(kMatSimResult, &rows, &columns) != 0 || rows < 1) {
-            ShowErrorBox(4);
+            ShowErrorBox(kErrMemory);
             return kEquationSolveFailed;
         }
     }
@@ -161,7 +162,7 @@ int SimultaneousSolutionScreen(int n)
     g.rows = rows;
     const int imaginary = ResultHasImaginary(kMatSimResult, rows, &columns);
     if (imaginary == 0xFF) {
-        ShowErrorBox(4);
+        ShowErrorBox(kErrMemory);
         return kEquationSolveFailed;
     }
     g.complex = imaginary == 1;
@@ -169,7 +170,7 @@ int SimultaneousSolutionScreen(int n)
     int formKey = 0;
     for (;;) {
         if (DrawCoefficientGrid(&g, formKey) == 0) {
-            ShowErrorBox(4);
+            ShowErrorBox(kErrMemory);
             return kEquationSolveFailed;
         }
         DrawMenuBar();

@@ -7,12 +7,14 @@
 #include "calcsys/eval/TokenStream.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstring>
@@ -28,8 +30,6 @@ constexpr std::uint16_t kNameDialogMask = 0xF7;
 constexpr std::uint16_t kListMask = 0xE7;
 constexpr int kOverwritePopup = 5;
 constexpr int kDeletePopup = 4;
-constexpr int kErrMemory = 4;
-constexpr int kErrVersion = 36;
 
 enum : int {
     kKeyVariable = 30001,
@@ -109,9 +109,9 @@ int WaitYesNo()
         if (key == kKeyF1)
             return 0;
         if (key == kKeyF6 || key == kKeyExit)
-            return -2;
+            return kScreenExit;
         if (key == kKeyQuit)
-            return -1;
+            return kScreenQuit;
     }
 }
 
@@ -159,12 +159,12 @@ int SaveSheetAs(const std::string& field)
     if (SheetSetCurrentName(name) != 1) {
         SheetSetCurrentName(previous);
         ShowErrorBox(kErrMemory);
-        return -2;
+        return kScreenExit;
     }
     if (SheetRenameReplace(name, previous) != 0 || SheetCheck(name) != 0) {
         SheetSetCurrentName(previous);
         ShowErrorBox(kErrMemory);
-        return -2;
+        return kScreenExit;
     }
     SheetDelete(previous);
     return 0;
@@ -182,8 +182,8 @@ int AcceptName(int mode, const std::string& field)
     SheetGetCurrentName(current);
     if (SheetExists(name) && std::strcmp(name, current) != 0) {
         const int answer = ConfirmOverwrite(name);
-        if (answer == -1)
-            return -1;
+        if (answer == kScreenQuit)
+            return kScreenQuit;
         if (answer != 0)
             return 1;
     }
@@ -327,9 +327,9 @@ int SheetNameDialog(int mode, char* name)
         std::int32_t key = 0;
         const int character = GetKey(&key);
         if (character != 1 && key == kKeyExit)
-            return -2;
+            return kScreenExit;
         if (character != 1 && key == kKeyQuit)
-            return -1;
+            return kScreenQuit;
         if (character != 1 && key == kKeyExe) {
             if (field.empty())
                 continue;
@@ -353,7 +353,7 @@ int SheetListScreen()
     std::vector<std::string> names = SheetNames();
     const ScreenMenuScope menus(names.empty() ? &kEmptyMenu : &kListMenu, kListMask);
     int first = 0, chosen = 0;
-    int result = -2;
+    int result = kScreenExit;
     for (;;) {
         names = SheetNames();
         RegisterMenu(0, names.empty() ? &kEmptyMenu : &kListMenu);

@@ -6,10 +6,12 @@
 
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
 #include "calcsys/apps/spreadsheet/SheetRecalc.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/ViewWindowScreen.h"
 
@@ -28,9 +30,6 @@ constexpr std::uint16_t kSelectingMask = 0x27;
 constexpr std::uint16_t kPlainMask = 4;
 constexpr int kShiftSetPlain = 2;
 constexpr int kShiftSetStatGraph = 6;
-constexpr int kErrRange = 28;
-constexpr int kStatGraphKept = -23;
-constexpr int kStatQuit = -22;
 
 enum : int {
     kKeyExit = 30002,
@@ -226,7 +225,7 @@ bool SharedKey(int key, int* statGraphShown)
     case kKeyVWindow: ViewWindowScreen(0); return true;
     case kKeyStatGraph:
         if (*statGraphShown != 0)
-            *statGraphShown = RunSheetStatistics(0, nullptr) == kStatGraphKept ? 1 : 0;
+            *statGraphShown = RunSheetStatistics(0, nullptr) == kStatFlowGraphKept ? 1 : 0;
         return true;
     default: return false;
     }
@@ -241,8 +240,8 @@ int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphSh
     if (command >= kCmdStatFirst && command <= kCmdStatLast) {
         const CellRange range = HeaderRange(c, *selecting);
         const int result = RunSheetStatistics(SheetStatisticsCommand(command), *selecting ? &range : nullptr);
-        *statGraphShown = result == kStatGraphKept ? 1 : 0;
-        return result == kStatQuit ? -1 : 0;
+        *statGraphShown = result == kStatFlowGraphKept ? 1 : 0;
+        return result == kStatFlowQuit ? -1 : 0;
     }
     switch (command) {
     case kCmdDelete:

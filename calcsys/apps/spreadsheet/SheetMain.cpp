@@ -7,6 +7,7 @@
 #include "calcsys/apps/spreadsheet/SheetEvalState.h"
 #include "calcsys/apps/spreadsheet/SheetRecalc.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
@@ -14,6 +15,7 @@
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -38,11 +40,6 @@ constexpr int kShiftSetPlain = 2;
 constexpr int kShiftSetStatGraph = 6;
 constexpr int kGoToPopup = 3;
 constexpr int kDeleteAllPopup = 4;
-constexpr int kErrSyntax = 2;
-constexpr int kErrMemory = 4;
-constexpr int kErrVersion = 36;
-constexpr int kStatGraphKept = -23;
-constexpr int kStatQuit = -22;
 constexpr unsigned kFuncMemoryToken = 0xF91B;
 
 enum Key : int {
@@ -365,9 +362,9 @@ int GoToField(int* column, int* row)
         else if (key == kKeyAc)
             field[0] = 0;
         else if (key == kKeyExit)
-            return -2;
+            return kScreenExit;
         else if (key == kKeyQuit)
-            return -1;
+            return kScreenQuit;
         else if (key == kKeyExe && ParseCellName(field, column, row))
             return 0;
         else if (key == kKeyExe)
@@ -393,8 +390,8 @@ int GoToPopup(int* column, int* row)
 void ShowStatistics(MainState* state, int command, const CellRange* range)
 {
     const int result = RunSheetStatistics(command, range);
-    state->statGraphShown = result == kStatGraphKept ? 1 : 0;
-    if (result == kStatQuit)
+    state->statGraphShown = result == kStatFlowGraphKept ? 1 : 0;
+    if (result == kStatFlowQuit)
         ResetToFirstCell(state);
 }
 
@@ -403,13 +400,13 @@ void SheetFileCommand(MainState* state, int command)
 {
     char name[9] = {};
     std::strncpy(name, SheetEvalSheetName(), 8);
-    int result = -2;
+    int result = kScreenExit;
     if (command == kCmdOpen)
         result = SheetListScreen();
     else
         result = SheetNameDialog(command == kCmdNew ? 0 : 1, name);
     LoadCurrentSheet();
-    const bool toFirstCell = command == kCmdSaveAs ? result == -1 : result != -2;
+    const bool toFirstCell = command == kCmdSaveAs ? result == -1 : result != kScreenExit;
     DropSelection(state);
     if (toFirstCell)
         ResetSheetCursor(&state->cursor);

@@ -29,6 +29,7 @@
 #include "calcsys/shell/MathText.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/apps/ListEditor.h"
 
@@ -59,8 +60,6 @@ constexpr std::uint16_t kEmptyLineHeight = 8;
 constexpr int kComplexPolar = 2;
 constexpr int kComplexRectangular = 1;
 constexpr int kShiftRounds = 2;
-constexpr int kListQuit = -1;
-constexpr int kListExit = -2;
 
 // Setup byte 59 bit 3 for as long as one line is evaluated, cleared however
 // the evaluation ends.
@@ -519,9 +518,9 @@ int DocOpenEditor(int code)
         MatrixEditorEntry();
     } else if (code == DOC_EDITOR_LIST) {
         const int left = OpenListEditor();
-        if (left == doc_calculation::kListQuit)
+        if (left == kScreenQuit)
             answer = KEY_CTRL_QUIT;
-        else if (left == doc_calculation::kListExit)
+        else if (left == kScreenExit)
             answer = KEY_CTRL_EXIT;
     }
     RestoreWholeScreen(screen.data());

@@ -4,6 +4,7 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
@@ -23,8 +24,6 @@ constexpr int kTitleLine = 2;
 constexpr int kFirstFieldLine = 4;
 constexpr int kLabelColumn = 3;
 constexpr int kFieldColumn = 9;
-constexpr int kArgumentError = 8;
-constexpr int kMemoryError = 4;
 constexpr std::uint32_t kItemOverhead = 29;
 constexpr std::uint32_t kDirectoryOverhead = 13;
 constexpr std::uint64_t kLargestItem = 65536;
@@ -54,7 +53,7 @@ int EditField(const MatDimensionLayout* layout, int field, char* text, int curso
             *value = number;
             return INPUT_ACCEPTED;
         }
-        ShowErrorBox(kArgumentError);
+        ShowErrorBox(kErrArgument);
         text[0] = 0;
         cursor = 0;
     }
@@ -132,7 +131,7 @@ int MatCreateSized(int n, int rows, int columns)
     const int info = McsMemoryInfo(&total, &used, &freeBytes);
     if (info != MCS_OK && info != MCS_WRITE_TO_END && info != MCS_WRITE_GREW) {
         if (IsMemoryErrorCode(info))
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
         return info;
     }
     int oldRows = 0;
@@ -150,13 +149,13 @@ int MatCreateSized(int n, int rows, int columns)
     }
     const std::uint64_t need = std::uint64_t(rows) * std::uint64_t(columns) * kCellSize + kItemOverhead;
     if (need >= kLargestItem || need > room) {
-        ShowErrorBox(kMemoryError);
-        return kMemoryError;
+        ShowErrorBox(kErrMemory);
+        return kErrMemory;
     }
     const int created = MatCreateReplace(n, rows, columns);
     if (created != 0) {
         if (IsMemoryErrorCode(created))
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
         return created;
     }
     return 0;

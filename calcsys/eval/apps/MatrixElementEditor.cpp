@@ -7,6 +7,7 @@
 #include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
@@ -34,8 +35,6 @@ constexpr int kInputLine = 7;
 constexpr int kInputMaxLength = 255;
 constexpr int kColumns = 21;
 constexpr int kExpressionMode = 2;
-constexpr int kMathError = 3;
-constexpr int kMemoryError = 4;
 constexpr int kSetupKey = 30037;
 constexpr int kSetupPopup = 1;
 constexpr int kKeyPaste = 30036;
@@ -107,11 +106,11 @@ int StoreLine(ElementLine* line, MatGridView* view)
         ShowErrorBox(static_cast<int>(ValueErrorCode(&result)));
         line->cursor = EditPrevToken(line->text, stopped);
     } else if (ValueIsComplex(&result) == 1) {
-        ShowErrorBox(kMathError);
+        ShowErrorBox(kErrMath);
         line->cursor = TokByteLength(line->text);
     } else {
         if (MatSetElement(view->matrix, view->row, view->column, &result) != 0) {
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
             return -1;
         }
         return 1;
@@ -257,7 +256,7 @@ int MatElementEditor(int n)
     view.firstRow = view.firstColumn = view.row = view.column = 1;
     std::int32_t key = KEY_CTRL_EXIT;
     if (MatGetSize(n, &view.rows, &view.columns) != 0) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
     } else {
         char bottom[kNumberTextBufferSize] = {};
         bool keepBottom = false;

@@ -5,6 +5,7 @@
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/FractionParts.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -18,6 +19,7 @@
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -387,7 +389,7 @@ int TableRangeScreen()
     int result = 1;
     range r{};
     if (TableRangeGet(&r) != 0 && (TableRangeSetDefault() != 0 || TableRangeGet(&r) != 0)) {
-        ShowErrorBox(kFuncFailed);
+        ShowErrorBox(kErrMemory);
         result = 0;
     }
     if (result == 1) {
@@ -429,8 +431,8 @@ int TableRangeScreen()
                 ++field;
             break;
         case kKeyExe: result = 0; break;
-        case kKeyExit: result = -2; break;
-        case kKeyQuit: result = -1; break;
+        case kKeyExit: result = kScreenExit; break;
+        case kKeyQuit: result = kScreenQuit; break;
         default: break;
         }
     }
@@ -457,7 +459,7 @@ int GraphMemoryPopup(int which)
     if (result == 0) {
         const int error = which == 0 ? GMemStore(n) : GMemRecall(n);
         if (error != 0)
-            ShowErrorBox(kFuncFailed);
+            ShowErrorBox(kErrMemory);
     }
     PopupClose(kPopupSize);
     return result;

@@ -8,6 +8,7 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsItemApi.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
@@ -27,8 +28,6 @@
 using namespace test_mode;
 
 namespace {
-
-constexpr int kMemoryError = 4;
 constexpr int kLastMessage = 32767;
 constexpr int kMiniStyle = 17;
 constexpr char kLangNo[] = "LangNo";
@@ -265,7 +264,7 @@ void PopupTest(int size)
         if (DigitFieldInput(text, 4, 4, 4) == INPUT_ACCEPTED) {
             record.words[0] = static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
             if (SaveInpDat(&record) == 0)
-                ShowErrorBox(kMemoryError);
+                ShowErrorBox(kErrMemory);
         }
         break;
     }
@@ -375,7 +374,7 @@ void ValueFormatsTest(InpDatRecord* record)
         if (result == INPUT_EXIT || result == INPUT_QUIT)
             return;
         if (result == INPUT_ACCEPTED && SaveInpDat(record) == 0)
-            ShowErrorBox(kMemoryError);
+            ShowErrorBox(kErrMemory);
     }
 }
 

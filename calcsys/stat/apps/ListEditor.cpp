@@ -4,11 +4,13 @@
 #include "calcsys/eval/apps/MatrixGrid.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FuncMemoryPopups.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/LineEditor.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TokenNames.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -39,20 +41,11 @@ enum : int {
     kCmdTestLast = 81,
 };
 
-// Flow codes of the graph and calculation actions.
-enum : int {
-    kFlowDone = -21,
-    kFlowQuit = -22,
-    kFlowGraphHeld = -23,
-    kFlowDropMenus = -27,
-};
-
 constexpr int kKeyViewWindow = 30030;
 constexpr int kKeySetup = 30037;
 constexpr int kKeyGraphText = 30039;
 constexpr int kShiftSetGraphHeld = 6;
 constexpr int kShiftSetEditor = 2;
-constexpr int kMemoryError = 4;
 constexpr int kListCount = 26;
 constexpr int kShownLists = 4;
 constexpr int kSubNameField = 21;
@@ -155,7 +148,7 @@ void DeleteAtCursor(ListEditorState* s)
         return;
     const bool last = s->cursorRow == s->count;
     if (ListDeleteElement(0, s->currentList, s->cursorRow) != 0) {
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
         return;
     }
     if (last && s->cursorRow > 1)
@@ -170,7 +163,7 @@ void InsertAtCursor(const ListEditorState* s)
     RealZero(&zero.re);
     RealZero(&zero.im);
     if (ListInsertElement(0, s->currentList, s->cursorRow, &zero) != 0)
-        ShowErrorBox(kMemoryError);
+        ShowErrorBox(kErrMemory);
 }
 
 void Quit(ListEditorState* s)
@@ -181,13 +174,13 @@ void Quit(ListEditorState* s)
 void GraphCalc(ListEditorState* s, int command, int direct)
 {
     switch (StatGraphCalcMenu(command, direct)) {
-    case kFlowGraphHeld: s->graphHeld = 1; break;
-    case kFlowDone: s->graphHeld = 0; break;
-    case kFlowDropMenus:
+    case kStatFlowGraphKept: s->graphHeld = 1; break;
+    case kStatFlowBack: s->graphHeld = 0; break;
+    case kStatFlowDropMenus:
         s->graphHeld = 0;
         MenuDropSubmenus();
         break;
-    case kFlowQuit: ResetListEditorCursor(s); break;
+    case kStatFlowQuit: ResetListEditorCursor(s); break;
     default: break;
     }
 }
@@ -402,7 +395,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
         case KEY_CTRL_QUIT: quit = true; break;
         case KEY_CTRL_EXIT:
             if (s->mode == kListEditorForCaller)
-                return -2;
+                return kScreenExit;
             break;
         default: break;
         }

@@ -1,5 +1,6 @@
 #include "calcsys/stat/apps/StatSettingScreens.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
@@ -19,8 +20,6 @@ namespace stat_setting_screens {
 namespace {
 
 using namespace menu_item;
-
-constexpr int kErrorSyntax = 2;
 
 // Icons of the keys. The graph-type and mark keys are those of the program
 // editor's statistics-graph commands.
@@ -733,7 +732,7 @@ int InputCellRange(int mode, bool typed, int key, CellRef* first, CellRef* last,
             CellRef a = *first;
             CellRef b = last != nullptr ? *last : CellRef{};
             if (ParseCellRangeText(mode, &a, &b, reinterpret_cast<const char*>(text)) == 0) {
-                ShowErrorBox(kErrorSyntax);
+                ShowErrorBox(kErrSyntax);
                 break;
             }
             *first = a;
