@@ -264,7 +264,8 @@ int LinkTransmitData(FileListState* list, int kind, std::uint16_t* path)
         if (TransmitConfirm())
             break;
     }
-    link_application::TransferWait(link_application::kTransmittingScreen, link_application::kTransmitPolls, kErrTransmit);
+    link_application::TransferWait(link_application::kTransmittingScreen, link_application::kTransmitPolls,
+                                   kErrTransmit);
     return FILE_MENU_TRANSMIT;
 }
 

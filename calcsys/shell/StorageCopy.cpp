@@ -159,7 +159,7 @@ void DrawFolderChoice(const FolderChoice& choice)
         PrintTextAt(kFolderArrowColumn, 1 + kVisibleFolders, kArrowDown, bottom == choice.cursor);
 }
 
-// The chosen entry, or -1 for EXIT or QUIT.
+// The chosen entry, or kPopupCancel for EXIT or QUIT.
 int RunFolderChoice(FolderChoice* choice)
 {
     for (;;) {
@@ -174,7 +174,7 @@ int RunFolderChoice(FolderChoice* choice)
         else if (code == KEY_CTRL_EXE)
             return choice->cursor;
         else if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT)
-            return -1;
+            return kPopupCancel;
     }
 }
 

@@ -427,7 +427,7 @@ int StatInputScreen(int* firstLine, int* cursor, StatTestParams* record, oneside
         const bool number = IsNumberItem(kind);
         int result = 0;
         if (character) {
-            if (number && InputTestValue(firstLine, cursor, record, values, kinds, true, key) == -1) {
+            if (number && InputTestValue(firstLine, cursor, record, values, kinds, true, key) == kScreenQuit) {
                 record->graphValid = 0;
                 return kTestInputQuit;
             }
@@ -444,7 +444,7 @@ int StatInputScreen(int* firstLine, int* cursor, StatTestParams* record, oneside
                 if (number) {
                     const bool variable = key == EDIT_KEY_VARIABLE;
                     const int first = variable ? int(SetupGraphVariable()) : key;
-                    if (InputTestValue(firstLine, cursor, record, values, kinds, variable, first) == -1) {
+                    if (InputTestValue(firstLine, cursor, record, values, kinds, variable, first) == kScreenQuit) {
                         record->graphValid = 0;
                         return kTestInputQuit;
                     }

@@ -135,7 +135,7 @@ int RunPage(int page)
         if (key >= 1 && key <= 5) {
             const int family = FamilyOf(page, key);
             if (family == 0) continue;
-            if (InitFinanceMemory() == kFinanceMemoryFailed) {
+            if (InitFinanceMemory() == kErrMemory) {
                 ShowErrorBox(kErrMemory);
                 continue;
             }

@@ -219,7 +219,7 @@ int Commit(TokByte* text, int* position, const SheetCursor* cursor)
                 return kCommitted;
             }
         } else if (!ok) {
-            ShowErrorBox(static_cast<int>(code == kErrTextInFormula ? kErrSyntax : code));
+            ShowErrorBox(code == kErrTextInFormula ? kErrSyntax : static_cast<int>(code));
             const int stopped = static_cast<int>(read - text);
             *position = EditPrevToken(text, std::min<int>(stopped, static_cast<int>(TokByteLength(text))));
             return kEditOn;
@@ -581,7 +581,8 @@ int SequenceDialog(CellRef start)
                 BreakEnable();
                 if (EvaluateStatement(&read, 4, &result) == 0 || ValueErrorCode(&result) != 0) {
                     const unsigned code = ValueErrorCode(&result);
-                    ShowErrorBox(static_cast<int>(code == kErrTextInFormula || code == kErrTextCell ? kErrSyntax : code));
+                    const bool text = code == kErrTextInFormula || code == kErrTextCell;
+                    ShowErrorBox(text ? kErrSyntax : static_cast<int>(code));
                     continue;
                 }
                 if (const int rc = ListAssign(253, 0, &result.re); rc != 0) {

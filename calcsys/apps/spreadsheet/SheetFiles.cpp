@@ -380,7 +380,7 @@ int SheetListScreen()
             chosen = chosen > 0 ? chosen - 1 : count - 1;
         } else if (key == kKeyF1 || key == 1 || key == kKeyDel) {
             const int answer = ConfirmDeleteSheet(names[static_cast<std::size_t>(chosen)].c_str());
-            if (answer == -1) {
+            if (answer == kScreenQuit) {
                 result = -1;
                 break;
             }

@@ -260,8 +260,8 @@ int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphSh
         *selecting = false;
         c->selectionActive = 0;
         c->markShown = 0;
-        if (result == -1)
-            return -1;
+        if (result == kScreenQuit)
+            return kScreenQuit;
         // The arrows of paste mode may have taken the cursor into the grid:
         // then the header mode ends.
         return c->cursorColumn != 0 && c->cursorRow != 0 ? 1 : 0;
@@ -307,14 +307,14 @@ int SheetHeaderMode(SheetCursor* cursor, int* statGraphShown)
             selecting = false;
             cursor->selectionActive = 0;
             continue;
-        case kKeyQuit: return -1;
+        case kKeyQuit: return kScreenQuit;
         default: break;
         }
         if (SharedKey(key, statGraphShown))
             continue;
         const int result = HeaderCommand(cursor, &selecting, key, statGraphShown);
-        if (result == -1)
-            return -1;
+        if (result == kScreenQuit)
+            return kScreenQuit;
         if (result == 1)
             return 0;
     }

@@ -406,7 +406,7 @@ void SheetFileCommand(MainState* state, int command)
     else
         result = SheetNameDialog(command == kCmdNew ? 0 : 1, name);
     LoadCurrentSheet();
-    const bool toFirstCell = command == kCmdSaveAs ? result == -1 : result != kScreenExit;
+    const bool toFirstCell = command == kCmdSaveAs ? result == kScreenQuit : result != kScreenExit;
     DropSelection(state);
     if (toFirstCell)
         ResetSheetCursor(&state->cursor);
@@ -437,7 +437,7 @@ void PasteCommand(MainState* state, int command)
     int error = 0;
     const int result = PasteMode(&state->cursor, state->selecting ? 3 : 1, command == kCmdCut ? 2 : 1, &error);
     DropSelection(state);
-    if (result == -1)
+    if (result == kScreenQuit)
         ResetSheetCursor(&state->cursor);
 }
 
@@ -447,7 +447,7 @@ void EditCellCommand(MainState* state)
     if (state->selecting || SheetCellKind(SheetEvalSheetName(), c.cursorColumn, c.cursorRow) == 0)
         return;
     const int flags = SheetGetFlags(SheetEvalSheetName(), c.cursorColumn, c.cursorRow);
-    if (EditCell(0, 0, &state->cursor, flags) == -1)
+    if (EditCell(0, 0, &state->cursor, flags) == kScreenQuit)
         ResetToFirstCell(state);
 }
 
@@ -488,7 +488,7 @@ void RunCommand(MainState* state, int command)
         return;
     }
     if (command >= kCmdStoreVar && command <= kCmdStoreMat) {
-        if (TransferDialog(&c, command - kCmdStoreVar + 1, 0) == -1)
+        if (TransferDialog(&c, command - kCmdStoreVar + 1, 0) == kScreenQuit)
             ResetToFirstCell(state);
         return;
     }
@@ -498,7 +498,7 @@ void RunCommand(MainState* state, int command)
             DropSelection(state);
             AfterChange();
         }
-        if (result == -1)
+        if (result == kScreenQuit)
             ResetToFirstCell(state);
         return;
     }
@@ -528,12 +528,12 @@ void RunCommand(MainState* state, int command)
         const int result = SequenceDialog({c.cursorColumn, c.cursorRow});
         if (result == 0)
             AfterChange();
-        if (result == -1)
+        if (result == kScreenQuit)
             ResetToFirstCell(state);
         break;
     }
     case kCmdFill:
-        if (TransferDialog(&c, 5, 0) == -1)
+        if (TransferDialog(&c, 5, 0) == kScreenQuit)
             ResetToFirstCell(state);
         break;
     case kCmdSortUp:
@@ -544,7 +544,7 @@ void RunCommand(MainState* state, int command)
     case kCmdInsertColumns: RowColumnCommand(state, command); break;
     case kCmdDeleteAll: DeleteAll(state); break;
     case kCmdGoTo:
-        if (GoToCell(&c, state->selecting ? 1 : 0) == -1)
+        if (GoToCell(&c, state->selecting ? 1 : 0) == kScreenQuit)
             ResetToFirstCell(state);
         break;
     default: break;
@@ -556,7 +556,7 @@ void StartEditor(MainState* state, int firstKey)
     const int result = EditCell(1, firstKey, &state->cursor, 0);
     if (result == 0)
         state->statGraphShown = 0;
-    else if (result == -1)
+    else if (result == kScreenQuit)
         ResetToFirstCell(state);
 }
 
@@ -707,7 +707,7 @@ int SpreadsheetMain(int /*first*/, std::uint16_t /*subMode*/)
     for (;;) {
         SheetCursor& c = state.cursor;
         if (c.cursorColumn == 0 || c.cursorRow == 0) {
-            if (SheetHeaderMode(&c, &state.statGraphShown) == -1)
+            if (SheetHeaderMode(&c, &state.statGraphShown) == kScreenQuit)
                 ResetToFirstCell(&state);
             else
                 MenuSegmentToBase();

@@ -175,7 +175,7 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
     } else if (firstKey == KEY_CTRL_EXIT) {
         return kScreenExit;
     } else if (firstKey == KEY_CTRL_QUIT) {
-        return -1;
+        return kScreenQuit;
     } else {
         return INPUT_FIRST_KEY_REFUSED;
     }

@@ -360,7 +360,7 @@ int DocExecute(int* key)
         int displayKind = 0;
         if (DocEvaluateLine(&position, &value, &displayKind) == 0) {
             const unsigned code = ValueErrorCode(&value);
-            const int error = static_cast<int>(code != 0 ? code : kErrSyntax);
+            const int error = code != 0 ? static_cast<int>(code) : kErrSyntax;
             TokByte scratch[kDocLinearBytes] = {};
             MathToLinear(source, scratch, kDocLinearBytes, static_cast<int>(position - linear), 0);
             return ExecuteFault(line, source, error, MathState.cursor);

@@ -346,7 +346,7 @@ void Edit(GraphListCursor* c, const char* title, int key, bool character)
     if (!Editable(c->function))
         return;
     const int r = RunFunctionList(key, character, title, &c->top, &c->topPart, &c->function, &c->part);
-    if (r == -1)
+    if (r == kScreenQuit)
         ResetListCursor(c);
     else if (r == 0)
         Stale();
@@ -370,7 +370,7 @@ void ChooseBuiltIn(GraphListCursor* c)
 {
     int choice = 0;
     const int r = ChooseFromList(kBuiltInNames, kDynaBuiltInCount, &choice);
-    if (r == -1) {
+    if (r == kScreenQuit) {
         ResetListCursor(c);
         return;
     }
@@ -414,12 +414,12 @@ void HandleListKey(GraphListCursor* c, const char* title, int key)
     case kVariables:
     case KEY_CTRL_EXE:
         MenuDropSubmenus();
-        if (DynaVarScreen(0) == -1)
+        if (DynaVarScreen(0) == kScreenQuit)
             ResetListCursor(c);
         break;
     case kBuiltIn: ChooseBuiltIn(c); break;
     case kRecall:
-        if (DynaVarScreen(1) == -1)
+        if (DynaVarScreen(1) == kScreenQuit)
             ResetListCursor(c);
         break;
     case kKeySetup: OpenSetup(); break;

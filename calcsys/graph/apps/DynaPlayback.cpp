@@ -408,7 +408,7 @@ int DynaPlay(int mode, int count, DynaCond* cond, DynaFrames frames)
         const int r = DynaWaitStep(&steps);
         if (r == 1)
             return 100 + (program ? 1 : 0);
-        if (r == -1)
+        if (r == kScreenQuit)
             return 100 - 1;
         return 0;
     };
@@ -476,7 +476,10 @@ int RunDynamicGraph(int waitForKey, int* error, int* result)
             if (GetKey(&key) == 1)
                 continue;
             if (key == kKeyExit || key == kKeyExe || key == kKeyQuit || key == kKeyGraphText) {
-                *result = key == kKeyExit ? kScreenExit : key == kKeyExe ? kScreenExe : key == kKeyQuit ? kScreenQuit : kScreenToggle;
+                *result = key == kKeyExit   ? kScreenExit
+                          : key == kKeyExe  ? kScreenExe
+                          : key == kKeyQuit ? kScreenQuit
+                                            : kScreenToggle;
                 break;
             }
         }

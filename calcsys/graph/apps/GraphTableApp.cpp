@@ -119,7 +119,7 @@ struct App {
 
 void AfterScreens(App* app, int result, int error)
 {
-    if (result == -1)
+    if (result == kScreenQuit)
         ResetListCursor(&app->cursor);
     app->kept = GrpModeGet() != 0;
     if (error != 0) {
@@ -139,7 +139,7 @@ void Edit(App* app, int key, bool character)
 {
     GraphListCursor& c = app->cursor;
     const int r = RunFunctionList(key, character, app->title, &c.top, &c.topPart, &c.function, &c.part);
-    if (r == -1)
+    if (r == kScreenQuit)
         ResetListCursor(&c);
     else if (r == 0)
         app->kept = false;
@@ -208,7 +208,7 @@ void HandleKey(App* app, int key)
         break;
     case kTableRange:
         MenuDropSubmenus();
-        if (TableRangeScreen() == -1)
+        if (TableRangeScreen() == kScreenQuit)
             ResetListCursor(&c);
         app->kept = false;
         break;

@@ -9,7 +9,7 @@
 
 std::uint16_t MakeErrorReal(unsigned number, BcdUnpacked* w)
 {
-    const std::uint16_t code = number > 0xFFFF ? kErrDomain : static_cast<std::uint16_t>(number);
+    const std::uint16_t code = static_cast<std::uint16_t>(number > 0xFFFF ? unsigned{kErrDomain} : number);
     w->b[0] = kMarkError;
     SetExponentWord(*w, code);
     return code;
@@ -93,7 +93,8 @@ std::uint16_t KernelMod(BcdUnpacked* a, const BcdUnpacked* b)
     BcdUnpacked limit;
     WriteForm(&limit, {0x01}, 0x1023); // 1E23
     const BcdUnpacked ma = kernel_frame::Magnitude(a), mb = kernel_frame::Magnitude(b);
-    if (kernel_frame::Compare(&ma, &limit) != 2 || kernel_frame::Compare(&mb, &limit) != 2) return MakeErrorReal(kErrMath, a);
+    if (kernel_frame::Compare(&ma, &limit) != 2 || kernel_frame::Compare(&mb, &limit) != 2)
+        return MakeErrorReal(kErrMath, a);
     // q = Int(a / b) x b in extended form, then a - q.
     BcdExtended x, q, y;
     kernel_frame::Widen(a, &x);

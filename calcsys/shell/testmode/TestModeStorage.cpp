@@ -19,7 +19,6 @@ using namespace test_mode;
 
 namespace test_mode_storage {
 namespace {
-constexpr int kFreeFileError = 999;
 constexpr int kPathLength = 64;
 
 using Step = TestPatternStep;
@@ -158,7 +157,7 @@ void MakeFreeFile()
     std::uint16_t path[test_mode_storage::kPathLength];
     StoragePath(path, name, ".tst");
     if (FileCreate(path, FS_CREATE_FILE, &size) < 0) {
-        ShowErrorBox(test_mode_storage::kFreeFileError);
+        ShowErrorBox(kBoxFreeFileFailed);
         return;
     }
     test_mode_storage::ShowComplete();

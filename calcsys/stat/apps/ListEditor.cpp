@@ -189,7 +189,7 @@ void TestCommand(ListEditorState* s, int command)
 {
     MenuDropSubmenus();
     s->graphHeld = 0;
-    if (StatTestDispatch(command) == -1)
+    if (StatTestDispatch(command) == kScreenQuit)
         ResetListEditorCursor(s);
 }
 
@@ -215,7 +215,7 @@ void Setup(ListEditorState* s)
 // The cell editor's end, as the editor takes it: 1 when it was QUIT.
 bool CellEdit(ListEditorState* s, bool typed, int key)
 {
-    return EditListCell(typed, key, s) == -1;
+    return EditListCell(typed, key, s) == kScreenQuit;
 }
 
 // Keys that leave a re-formatted bottom text standing.
@@ -366,7 +366,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
         case KEY_CTRL_RIGHT: MoveAcross(s, 1); break;
         case KEY_CTRL_DEL:
         case kCmdDelete: DeleteAtCursor(s); break;
-        case kCmdDeleteAll: quit = DeleteListPrompt(s) == -1; break;
+        case kCmdDeleteAll: quit = DeleteListPrompt(s) == kScreenQuit; break;
         case kCmdInsert: InsertAtCursor(s); break;
         case kCmdEdit:
             if (s->cursorRow == -1 || OnElement(s))
@@ -376,7 +376,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
             quit = CellEdit(s, true, s->cursorRow == -1 ? 'X' : static_cast<int>(SetupGraphVariable()));
             break;
         case kCmdSortAscending:
-        case kCmdSortDescending: quit = SortListsPrompt(key) == -1; break;
+        case kCmdSortDescending: quit = SortListsPrompt(key) == kScreenQuit; break;
         case kCmdTop:
             s->cursorRow = 1;
             s->topRow = 1;
@@ -403,7 +403,7 @@ int ListEditorKey(ListEditorState* s, bool character, int key)
     if (quit) {
         Quit(s);
         if (s->mode == kListEditorForCaller)
-            return -1;
+            return kScreenQuit;
     }
     ClampListEditor(s);
     return 0;

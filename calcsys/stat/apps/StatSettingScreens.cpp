@@ -10,6 +10,7 @@
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/stat/apps/CellRangeText.h"
 
@@ -487,8 +488,8 @@ int StatGraphOnOffScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGraph
         }
         case kOnOffDraw:
         case KEY_CTRL_EXE: result = kStatGraphOnOffDraw; break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
+        case KEY_CTRL_EXIT: result = kScreenExit; break;
+        case KEY_CTRL_QUIT: result = kScreenQuit; break;
         default: break;
         }
     }
@@ -592,8 +593,8 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
         case kCmdOutliersOn: SetGraphType(&e, kStatGraphMeanBox); break;
         case kCmdOutliersOff: SetGraphType(&e, kStatGraphMedBox); break;
         case KEY_CTRL_EXE: result = 0; break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
+        case KEY_CTRL_EXIT: result = kScreenExit; break;
+        case KEY_CTRL_QUIT: result = kScreenQuit; break;
         default:
             for (const TypeCommand& t : kTypeCommands) {
                 if (t.command == key)
@@ -676,8 +677,8 @@ int StatCalcSettingsScreen(StatCalcSettings* list, SheetStatCalcSettings* sheet)
             }
             break;
         case KEY_CTRL_EXE: result = 0; break;
-        case KEY_CTRL_EXIT: result = -2; break;
-        case KEY_CTRL_QUIT: result = -1; break;
+        case KEY_CTRL_EXIT: result = kScreenExit; break;
+        case KEY_CTRL_QUIT: result = kScreenQuit; break;
         default: break;
         }
         ShowWriteError(WriteCalcEdit(e));

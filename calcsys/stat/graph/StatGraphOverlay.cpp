@@ -130,7 +130,7 @@ int HandleKey(GraphContext* ctx, ListCursor& c, const char* title, std::int32_t 
         if (ViewWindowScreen(0) == 0) return *result = kScreenToggle, 1;
         return 0;
     case KEY_CTRL_EXIT: return *result = kScreenExit, 1;
-    case KEY_CTRL_QUIT: return *result = -1, 1;
+    case KEY_CTRL_QUIT: return *result = kScreenQuit, 1;
     case KEY_CTRL_EXE:
     case kDraw: return *result = Draw(ctx), 1;
     default: return 0;
