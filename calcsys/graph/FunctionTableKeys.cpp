@@ -159,7 +159,7 @@ int EditX(GraphContext* ctx, bool firstIsCharacter, int key)
         value = v.re;
     }
     const int r = InputRealValueBlankMenu(firstIsCharacter, key, kValueLine, &value, "");
-    if (r == INPUT_QUIT)
+    if (r == kScreenQuit)
         return kScreenQuit;
     if (r != INPUT_ACCEPTED) {
         Redraw(ctx, kTableShowValue);
@@ -569,7 +569,7 @@ int AskListNumber()
     for (;;) {
         char digits[8] = {};
         const int result = TwoDigitInput(digits, kListDigitsColumn, kListLine);
-        if (result == INPUT_QUIT || result == INPUT_EXIT)
+        if (result == kScreenQuit || result == kScreenExit)
             break;
         if (result != 0)
             continue;

@@ -10,6 +10,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/OverlaySupport.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -88,9 +89,9 @@ int RunDigitField(char* text, int column, int line, int width, int cursor)
             return INPUT_ACCEPTED;
         }
         if (code == KEY_CTRL_EXIT)
-            return INPUT_EXIT;
+            return kScreenExit;
         if (code == KEY_CTRL_QUIT)
-            return INPUT_QUIT;
+            return kScreenQuit;
         if (IsEditingKey(code))
             EditFieldKey(work.data(), width, &scroll, &cursor, &code, column, line);
     }
@@ -249,9 +250,9 @@ int RunValueLine(ValueLine* editor, complex_bcd* value, const TokByte* text, int
         else if (IsEditingKey(code))
             editor->EditKey(code);
         else if (code == KEY_CTRL_EXIT)
-            return INPUT_EXIT;
+            return kScreenExit;
         else if (code == KEY_CTRL_QUIT)
-            return INPUT_QUIT;
+            return kScreenQuit;
         else if (code == KEY_CTRL_EXE && text[0] != 0) {
             if ((flags & INPUT_NO_EVALUATION) != 0 || editor->Evaluate(value))
                 return INPUT_ACCEPTED;
@@ -300,10 +301,10 @@ int InputNumberInRange(int* number, int column, int line, int low, int high)
     char text[input_lines::kRangeTextBytes] = {};
     for (;;) {
         const int result = DigitFieldEdit(text, column, line, input_lines::kRangeFieldWidth, 0);
-        if (result == INPUT_QUIT)
-            return INPUT_QUIT;
+        if (result == kScreenQuit)
+            return kScreenQuit;
         if (result != INPUT_ACCEPTED)
-            return INPUT_EXIT;
+            return kScreenExit;
         *number = std::atoi(text);
         if (*number >= low && *number <= high)
             return INPUT_ACCEPTED;
@@ -317,9 +318,9 @@ int InputValueLine(bool firstIsCharacter, int key, int line, complex_bcd* value,
     const input_lines::CallerState caller(KEY_MASK_CLIP);
     unsigned firstCode = 0;
     switch (input_lines::OpenText(firstIsCharacter, key, text, maxLength, value, flags, &firstCode)) {
-    case input_lines::Entry::Refused: return INPUT_FIRST_KEY_REFUSED;
-    case input_lines::Entry::Exit: return INPUT_EXIT;
-    case input_lines::Entry::Quit: return INPUT_QUIT;
+    case input_lines::Entry::Refused: return kScreenNothing;
+    case input_lines::Entry::Exit: return kScreenExit;
+    case input_lines::Entry::Quit: return kScreenQuit;
     default: break;
     }
     input_lines::ValueLine editor(line, text, maxLength, prompt, flags);
@@ -381,8 +382,8 @@ int RunTwoFieldPopup(const std::function<void(int field, bool selected)>& draw,
         case KEY_CTRL_UP: selected = 0; break;
         case KEY_CTRL_DOWN: selected = 1; break;
         case KEY_CTRL_EXE: return INPUT_ACCEPTED;
-        case KEY_CTRL_QUIT: return INPUT_QUIT;
-        case KEY_CTRL_EXIT: return INPUT_EXIT;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case KEY_CTRL_EXIT: return kScreenExit;
         default: break;
         }
     }

@@ -16,6 +16,7 @@
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/OverlaySupport.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -236,10 +237,10 @@ int VWindowEditRow(int kind, bool firstIsCharacter, int key, int top, int select
     const int line = selected - top + view_window_screen::kFirstRowLine;
     for (;;) {
         const int result = InputRealValueBlankMenu(firstIsCharacter, key, line, &value, label);
-        if (result == INPUT_QUIT || result == INPUT_EXIT)
+        if (result == kScreenQuit || result == kScreenExit)
             return result;
         if (result != INPUT_ACCEPTED)
-            return INPUT_FIRST_KEY_REFUSED;
+            return kScreenNothing;
         const oneside_bcd typed = value;
         FractionToDecimal(&typed, &value);
         const int error = kind == VWIN_KIND_RIGHT ? VWinRSetField(&value, field) : VWinSetField(&value, field);

@@ -375,7 +375,7 @@ int InputTestValue(int* firstLine, int* cursor, StatTestParams* record, oneside_
     for (;;) {
         oneside_bcd v = cell;
         const int result = InputRealValue(firstIsCharacter, key, line, &v, row->label);
-        if (result == INPUT_QUIT) return kScreenQuit;
+        if (result == kScreenQuit) return kScreenQuit;
         if (result != INPUT_ACCEPTED) {
             cell = old;
             return 0;

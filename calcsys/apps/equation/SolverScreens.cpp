@@ -27,6 +27,7 @@
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -194,14 +195,14 @@ bool EditValueRow(SolverState* s, bool typed, int key)
         value.b[0] &= static_cast<std::uint8_t>(~kValueComplexFlag);
         prompt = "     " + LetterName(tag) + "=";
     }
-    int answer = INPUT_EXIT;
+    int answer = kScreenExit;
     {
         PushMenuContext(1);
         const OnScopeExit menu([] { PopMenuContext(); });
         DrawMenuBar();
         answer = InputRealValue(typed, key, line, &value, prompt.c_str());
     }
-    if (answer == INPUT_QUIT)
+    if (answer == kScreenQuit)
         return false;
     if (answer != INPUT_ACCEPTED)
         return true;

@@ -619,7 +619,7 @@ int SequenceDialog(CellRef start)
             complex_bcd unused{};
             const int r = InputValueLine(typed, typed ? first : KEY_CTRL_RIGHT, current + 2, &unused, text, kMaxText,
                                          kSeqLabels[current], (3 << INPUT_CHARSET_SHIFT) | INPUT_NO_EVALUATION);
-            if (r == INPUT_QUIT)
+            if (r == kScreenQuit)
                 return kScreenQuit;
             if (r != INPUT_ACCEPTED)
                 break;

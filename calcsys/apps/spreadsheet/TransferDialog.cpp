@@ -161,7 +161,7 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
     if (typed) {
         const unsigned code = static_cast<unsigned>(firstKey);
         if (!fits(code))
-            return INPUT_FIRST_KEY_REFUSED;
+            return kScreenNothing;
         position = EditInsertCodeInMode(field, maxLength, 0, code, INSERT_MODE_INSERT);
     } else if (firstKey == KEY_CTRL_RIGHT) {
         if (isText) {
@@ -177,7 +177,7 @@ int LineInput(int kind, bool typed, int firstKey, int column, int line, int maxi
     } else if (firstKey == KEY_CTRL_QUIT) {
         return kScreenQuit;
     } else {
-        return INPUT_FIRST_KEY_REFUSED;
+        return kScreenNothing;
     }
     for (;;) {
         ClearTextLines(line, line);

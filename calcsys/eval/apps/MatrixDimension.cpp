@@ -9,6 +9,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 #include <cstdio>
@@ -78,7 +79,7 @@ int MatDimensionPopup(const MatDimensionLayout* layout, int* rows, int* columns,
     PopupOpenCleared(kPopupFrame);
     PrintMessageAt(1, kTitleLine, layout->titleMessage);
     int field = 0;
-    int answer = INPUT_EXIT;
+    int answer = kScreenExit;
     std::int32_t key = firstKey;
     bool character = firstKey != 0;
     for (;;) {
@@ -98,8 +99,8 @@ int MatDimensionPopup(const MatDimensionLayout* layout, int* rows, int* columns,
                 start = static_cast<int>(std::strlen(text));
             }
             const int result = EditField(layout, field, text, start, &values[field]);
-            if (result == INPUT_QUIT) {
-                answer = INPUT_QUIT;
+            if (result == kScreenQuit) {
+                answer = kScreenQuit;
                 break;
             }
             if (result == INPUT_ACCEPTED && field == 0)
@@ -112,7 +113,7 @@ int MatDimensionPopup(const MatDimensionLayout* layout, int* rows, int* columns,
             answer = INPUT_ACCEPTED;
             break;
         } else if (!character && (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT)) {
-            answer = key == KEY_CTRL_QUIT ? INPUT_QUIT : INPUT_EXIT;
+            answer = key == KEY_CTRL_QUIT ? kScreenQuit : kScreenExit;
             break;
         }
         key = 0;

@@ -19,6 +19,7 @@
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 
@@ -156,14 +157,14 @@ int RunInput(ElementLine* line, int* key, MatGridView* view)
             line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
             line->Redraw();
             break;
-        case KEY_CTRL_EXIT: return kMatInputCancelled;
-        case KEY_CTRL_QUIT: return kMatInputQuit;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_EXE: {
             if (line->text[0] == 0)
-                return kMatInputEmpty;
+                return kScreenNothing;
             const int stored = StoreLine(line, view);
             if (stored < 0)
-                return kMatInputCancelled;
+                return kScreenExit;
             if (stored > 0) {
                 if (!IsLastElement(view))
                     MatGridMove(view, kGridKeyRight);
@@ -280,7 +281,7 @@ int MatElementEditor(int n)
                     continue;
                 int first = key;
                 const int input = MatElementInput(1, &first, &view);
-                if (input == kMatInputQuit) {
+                if (input == kScreenQuit) {
                     key = KEY_CTRL_QUIT;
                     break;
                 }
@@ -307,7 +308,7 @@ int MatElementEditor(int n)
                     continue;
                 }
                 const int input = MatElementInput(flag, &first, &view);
-                if (input == kMatInputQuit) {
+                if (input == kScreenQuit) {
                     key = KEY_CTRL_QUIT;
                     break;
                 }

@@ -19,6 +19,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/Shapes.h"
 #include "calcsys/shell/TextGrid.h"
@@ -171,7 +172,7 @@ void MessageCheck()
         if (character && code >= '0' && code <= '9') {
             char text[8] = {static_cast<char>(code), '\0'};
             const int result = DigitFieldEdit(text, 8, 7, 5, 1);
-            if (result == INPUT_EXIT || result == INPUT_QUIT)
+            if (result == kScreenExit || result == kScreenQuit)
                 return;
             const long typed = std::strtol(text, nullptr, 10);
             if (result == INPUT_ACCEPTED && typed <= kLastMessage)
@@ -371,7 +372,7 @@ void ValueFormatsTest(InpDatRecord* record)
         std::int32_t code = 0;
         const bool character = GetKey(&code) == 1;
         const int result = InputValueLineTempIndented(character, code, 2, &record->value, ">");
-        if (result == INPUT_EXIT || result == INPUT_QUIT)
+        if (result == kScreenExit || result == kScreenQuit)
             return;
         if (result == INPUT_ACCEPTED && SaveInpDat(record) == 0)
             ShowErrorBox(kErrMemory);

@@ -188,8 +188,8 @@ int RunCellLine(CellLine* line, ListEditorState* s)
             line->Redraw();
             break;
         }
-        case KEY_CTRL_EXIT: return INPUT_EXIT;
-        case KEY_CTRL_QUIT: return INPUT_QUIT;
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_EXE:
             if (line->text[0] == 0)
                 return kScreenNothing;
@@ -309,11 +309,11 @@ int DeleteListPrompt(ListEditorState* s)
             break;
         }
         if (key == KEY_CTRL_F6 || key == KEY_CTRL_EXIT) {
-            result = INPUT_EXIT;
+            result = kScreenExit;
             break;
         }
         if (key == KEY_CTRL_QUIT) {
-            result = INPUT_QUIT;
+            result = kScreenQuit;
             break;
         }
     }
