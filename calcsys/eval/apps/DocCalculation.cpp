@@ -18,6 +18,7 @@
 #include "calcsys/eval/apps/MatrixEditor.h"
 #include "calcsys/graph/WholeScreen.h"
 #include "calcsys/memory/HandleHeap.h"
+#include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/OperationDispatch.h"
@@ -348,8 +349,10 @@ int DocExecute(int* key)
             continue;
         }
         // The document moves while lines are stored: the line's text is copied first.
-        const std::string text(reinterpret_cast<const char*>(stored));
-        const auto* source = reinterpret_cast<const TokByte*>(text.c_str());
+        // The copy holds the line's whole tokens and a terminator: the text's
+        // end is found by tokens (a lead byte followed by 0 is a token).
+        const std::vector<TokByte> text = ItemTextCopy(stored, kItemTextTerminated);
+        const TokByte* source = text.data();
         LineDocState.SetCurrentLine(line);
         if (!MathCheckExpr(source))
             return ExecuteFault(line, source, kErrSyntax, MathState.cursor);
