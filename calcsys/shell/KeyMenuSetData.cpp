@@ -4,6 +4,8 @@
 // runs over pages that F6 turns round.
 #include "calcsys/shell/KeyMenuSetData.h"
 
+#include "calcsys/shell/KeyCodes.h"
+
 namespace {
 
 using menu_item::Chr;
@@ -55,7 +57,7 @@ const MenuRecord kOptionTemplate[kOptionTemplateRecords] = {
     {{Chr(911, 0xF793), Chr(912, 0xF794), Sub(646, 124), None, None, None}},
     {{Chr(480, 0xF795), Chr(485, 0xF796), Chr(238, 0xF797), Chr(239, 0xF798), None, None}},
     // 125: function memories.
-    {{Ctl(242, 31001), Ctl(243, 31002), Ctl(244, 31003), Ctl(245, 31004), Ctl(246, 31005), Ctl(247, 31006)}},
+    {{Ctl(242, KEY_CTRL_FMEM_STORE), Ctl(243, KEY_CTRL_FMEM_ITEM_2), Ctl(244, KEY_CTRL_FMEM_ITEM_3), Ctl(245, KEY_CTRL_FMEM_ITEM_4), Ctl(246, KEY_CTRL_FMEM_ITEM_5), Ctl(247, KEY_CTRL_FMEM_ITEM_6)}},
     // 126: logic.
     {{Chr(918, 0x7FB0), Chr(919, 0x7FB1), Chr(676, 0x7FB3), None, None, None}},
     // 127-128: number bases and bitwise operators.
@@ -77,8 +79,8 @@ const MenuRecordReplacement kOptionReplacements[] = {
     // The sheet screen's function memory list (31000) and the forms of the
     // cursor cell's value on line 7 (31050-31052), in place of fn1-fn6 and
     // the angle units that page 120 also offers.
-    {1, 125, {{Ctl(147, 31000), None, None, None, None, None}}},
-    {1, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), Page(129)}}},
+    {1, 125, {{Ctl(147, KEY_CTRL_FMEM_LIST), None, None, None, None, None}}},
+    {1, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), Page(129)}}},
     // Set 2 (lists and statistics): lists and statistics first.
     {2, 100, {{Sub(178, 103), Sub(71, 113), Sub(179, 106), Sub(181, 111), Sub(143, 117), Page(101)}}},
     {2, 101, {{Sub(2, 109), Sub(180, 108), Sub(659, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
@@ -89,36 +91,36 @@ const MenuRecordReplacement kOptionReplacements[] = {
     {3, 112, {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), None, None, None, Page(111)}}},
     // Set 9 (the document screen): the angle units, which page 120 also
     // offers, give way to the forms of the result under the cursor.
-    {9, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), Page(129)}}},
+    {9, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), Page(129)}}},
 };
 const int kOptionReplacementCount = sizeof kOptionReplacements / sizeof kOptionReplacements[0];
 
 // Set 5: the picture memories behind one key; set 7: the graph memories.
 const MenuRecord kOptionSet5[2] = {
     {{Sub(183, 101), None, None, None, None, None}},
-    {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}},
+    {{Ctl(69, KEY_CTRL_PICT_STORE), Ctl(70, KEY_CTRL_PICT_RECALL), None, None, None, None}},
 };
 // Set 7 (Graph+Graph screen): F1 the picture memories (101), F2 copies the
 // left graph's selection to the right one (31060), F3 swaps the two graphs
 // (31061).
 const MenuRecord kOptionSet7[2] = {
-    {{Sub(183, 101), Ctl(909, 31060), Ctl(456, 31061), None, None, None}},
-    {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}},
+    {{Sub(183, 101), Ctl(909, KEY_CTRL_COPY_LEFT), Ctl(456, KEY_CTRL_SWAP), None, None, None}},
+    {{Ctl(69, KEY_CTRL_PICT_STORE), Ctl(70, KEY_CTRL_PICT_RECALL), None, None, None, None}},
 };
 
 const SingleMenuSet kOptionSingles[] = {
     // Set 6 (answers shown in full): the forms of the shown value that have no key of their own.
-    {6, {{Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None, None}}},
+    {6, {{Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), None, None, None}}},
     // 8, 11 and 13 (the table screens): store the cursor's column in a list
     // (31063), then the forms of the cursor's value.
-    {8, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
+    {8, {{Ctl(635, KEY_CTRL_STORE_LIST), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), None, None}}},
     // 10 (Graph to Table screen): store and recall a picture.
-    {10, {{Ctl(69, 30260), Ctl(70, 30261), None, None, None, None}}},
-    {11, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
+    {10, {{Ctl(69, KEY_CTRL_PICT_STORE), Ctl(70, KEY_CTRL_PICT_RECALL), None, None, None, None}}},
+    {11, {{Ctl(635, KEY_CTRL_STORE_LIST), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), None, None}}},
     // 12 (Table+Graph screen): store and recall a picture, the table trace
     // (31064), the connected and the plotted table graph (350, 351).
-    {12, {{Ctl(69, 30260), Ctl(70, 30261), Ctl(639, 31064), None, Ctl(138, 350), Ctl(139, 351)}}},
-    {13, {{Ctl(635, 31063), Ctl(291, 31050), Ctl(292, 31051), Ctl(293, 31052), None, None}}},
+    {12, {{Ctl(69, KEY_CTRL_PICT_STORE), Ctl(70, KEY_CTRL_PICT_RECALL), Ctl(639, KEY_CTRL_TABLE_TRACE), None, Ctl(138, 350), Ctl(139, 351)}}},
+    {13, {{Ctl(635, KEY_CTRL_STORE_LIST), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), None, None}}},
 };
 const int kOptionSingleCount = sizeof kOptionSingles / sizeof kOptionSingles[0];
 
@@ -234,33 +236,33 @@ const MenuRecord kProgramSet3[3] = {
 // The first page of every set. Items that lead to a page beyond the set's
 // count are left out when the set is built.
 const MenuRecord kShiftFirstPages[kShiftSetCount] = {
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), None, Ctl(563, 30039)}},                     // 1
-    {{None, None, Ctl(560, 30030), None, None, None}},                                                  // 2
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 3
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, // 4
-    {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 5
-    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 6
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 7
-    {{Sub(559, 193), Sub(315, 194), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                     // 8
-    {{None, None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                                       // 9
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 10
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, // 11
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(562, 205), Ctl(563, 30039)}},   // 12
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}}, // 13
-    {{None, Sub(559, 193), Ctl(560, 30030), None, None, Ctl(563, 30039)}},                              // 14
-    {{Sub(559, 193), Sub(315, 194), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 15
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}}, // 16
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 17
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},   // 18
-    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 19
-    {{Ctl(608, 30245), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},                            // 20
-    {{None, Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(645, 200), Ctl(563, 30039)}},            // 21
+    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                     // 1
+    {{None, None, Ctl(560, KEY_CTRL_VWINDOW), None, None, None}},                                                  // 2
+    {{Sub(559, 193), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 3
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 194), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, // 4
+    {{None, None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                                       // 5
+    {{Ctl(558, KEY_CTRL_TRACE), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                            // 6
+    {{Sub(559, 193), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 7
+    {{Sub(559, 193), Sub(315, 194), Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                     // 8
+    {{None, None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                                       // 9
+    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},            // 10
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 194), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, // 11
+    {{Sub(559, 193), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 12
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, // 13
+    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                              // 14
+    {{Sub(559, 193), Sub(315, 194), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 15
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, // 16
+    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},            // 17
+    {{Sub(559, 193), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 18
+    {{Ctl(558, KEY_CTRL_TRACE), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                            // 19
+    {{Ctl(608, KEY_CTRL_GSOLVE_Y_CAL), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                            // 20
+    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},            // 21
 };
 
 // The pages behind the first ones, ids 193 to 206.
 const MenuRecord kShiftPages[kShiftSharedPages] = {
     // 193: zoom.
-    {{Ctl(577, 30200), Ctl(578, 30201), Ctl(579, 30202), Ctl(580, 30203), Chr(53, 0xF920), None}},
+    {{Ctl(577, KEY_CTRL_ZOOM_BOX), Ctl(578, KEY_CTRL_ZOOM_FACTOR), Ctl(579, KEY_CTRL_ZOOM_IN), Ctl(580, KEY_CTRL_ZOOM_OUT), Chr(53, 0xF920), None}},
     // 194: view window memories.
     {{Chr(238, 0xF797), Chr(239, 0xF798), None, None, None, None}},
     // 195-199: sketch.
@@ -305,7 +307,7 @@ constexpr MenuRecord kEmptyPage = {{None, None, None, None, None, None}};
 //   198  F1 the connected table graph (350), F2 the plotted one (351)
 //   199-204  empty
 const MenuRecord kShiftSet3[13] = {
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Sub(639, 198), Ctl(563, 30039)}},
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(639, 198), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
     {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
     {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
     {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
@@ -323,7 +325,7 @@ const MenuRecord kShiftSet3[13] = {
 //   203-204  zoom 30200-30204 / 30205-30209, F6 turns the page
 //   205-206  G-Solve 30240-30244 / 30245-30247, F6 turns the page
 const MenuRecord kShiftSet4[15] = {
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}},
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 194), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
     kEmptyPage,
     {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},
     {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},
@@ -343,7 +345,7 @@ const MenuRecord kShiftSet4[15] = {
 //   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
 //   198-204  empty
 const MenuRecord kShiftSetRecursion[13] = {
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), None, Ctl(563, 30039)}},
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
     {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
     {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
     {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
@@ -360,7 +362,7 @@ const MenuRecord kShiftSetRecursion[13] = {
 //   193-194  zoom 30200-30204 / 30205-30209, F6 turns the page
 //   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
 const MenuRecord kShiftSet8[6] = {
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), Zoom(30209), Ctl(563, 30039)}},
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Zoom(30209), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
     {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
     {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
     {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
@@ -375,7 +377,7 @@ const MenuRecord kShiftSet8[6] = {
 //   193  line, circle, vertical, horizontal, text, F6 turns the page
 //   194  pixel on, off, change, test, F6 turns the page
 const MenuRecord kShiftSet14[3] = {
-    {{Sketch(30224), Sub(561, 193), Ctl(560, 30030), Sketch(30220), Sketch(30229), Ctl(563, 30039)}},
+    {{Sketch(30224), Sub(561, 193), Ctl(560, KEY_CTRL_VWINDOW), Sketch(30220), Sketch(30229), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
     {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Page(194)}},
     {{Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), None, Page(193)}},
 };
@@ -386,20 +388,20 @@ const MenuRecord kShiftSet14[3] = {
 // icons: 85 focus, 86 symmetry, 87 directrix, 88 vertex, 89 length, 90
 // centre, 91 radius, 92 x-intercept, 93 y-intercept, 94 asymptotes, 273
 // eccentricity.
-constexpr MenuItem kConicFocus = Ctl(85, 30248);
-constexpr MenuItem kConicSymmetry = Ctl(86, 30249);
-constexpr MenuItem kConicDirectrix = Ctl(87, 30250);
-constexpr MenuItem kConicVertex = Ctl(88, 30251);
-constexpr MenuItem kConicLength = Ctl(89, 30252);
-constexpr MenuItem kConicEccentricity = Ctl(273, 30253);
-constexpr MenuItem kConicXIntercept = Ctl(92, 30254);
-constexpr MenuItem kConicYIntercept = Ctl(93, 30255);
-constexpr MenuItem kConicCenter = Ctl(90, 30256);
-constexpr MenuItem kConicRadius = Ctl(91, 30257);
-constexpr MenuItem kConicAsymptotes = Ctl(94, 30258);
+constexpr MenuItem kConicFocus = Ctl(85, KEY_CTRL_CONIC_FOCUS);
+constexpr MenuItem kConicSymmetry = Ctl(86, KEY_CTRL_CONIC_SYMMETRY);
+constexpr MenuItem kConicDirectrix = Ctl(87, KEY_CTRL_CONIC_DIRECTRIX);
+constexpr MenuItem kConicVertex = Ctl(88, KEY_CTRL_CONIC_VERTEX);
+constexpr MenuItem kConicLength = Ctl(89, KEY_CTRL_CONIC_LENGTH);
+constexpr MenuItem kConicEccentricity = Ctl(273, KEY_CTRL_CONIC_ECCENTRICITY);
+constexpr MenuItem kConicXIntercept = Ctl(92, KEY_CTRL_CONIC_X_ICPT);
+constexpr MenuItem kConicYIntercept = Ctl(93, KEY_CTRL_CONIC_Y_ICPT);
+constexpr MenuItem kConicCenter = Ctl(90, KEY_CTRL_CONIC_CENTER);
+constexpr MenuItem kConicRadius = Ctl(91, KEY_CTRL_CONIC_RADIUS);
+constexpr MenuItem kConicAsymptotes = Ctl(94, KEY_CTRL_CONIC_ASYMPTOTES);
 
 #define KES_CONIC_GRAPH_PAGES                                                                                      \
-    {{Ctl(558, 30210), Sub(559, 203), Ctl(560, 30030), Sub(561, 194), Sub(562, 205), Ctl(563, 30039)}}, kEmptyPage, \
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 194), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, kEmptyPage, \
         {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},                   \
         {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},                   \
         {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(194)}}, kEmptyPage,       \
@@ -435,14 +437,14 @@ const MenuRecord kShiftSet13[15] = {
 // Set 19 (the means plot of a two-factor analysis of variance), id 192: F1
 // traces the means, F3 V-Window, F6 graph/text.
 const MenuRecord kShiftSet19[1] = {
-    {{Ctl(558, 30210), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},
+    {{Ctl(558, KEY_CTRL_TRACE), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
 };
 
 // Set 20 (the density curves of the distributions), ids 192-193: F1 the
 // density at a typed x (the G-Solve icon of 30245), F3 V-Window, F6
 // graph/text; 193 is empty.
 const MenuRecord kShiftSet20[2] = {
-    {{GSolve(30245), None, Ctl(560, 30030), None, None, Ctl(563, 30039)}},
+    {{GSolve(30245), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
     kEmptyPage,
 };
 
@@ -454,7 +456,7 @@ const MenuRecord kShiftSet20[2] = {
 //   195-197  sketch 30220 and 30224 / 30225-30229 / 30230-30234
 //   198-205  empty
 #define KES_STAT_GRAPH_PAGES(valueKey)                                                                               \
-    {{Ctl(558, 30210), Sub(559, 193), Ctl(560, 30030), Sub(561, 195), valueKey, Ctl(563, 30039)}},                   \
+    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), valueKey, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                   \
         {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), None, Page(194)}},                                     \
         {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},                              \
         {{Sketch(30220), Sketch(30224), None, None, None, Page(196)}},                                               \
@@ -494,6 +496,6 @@ const int kShiftPageCounts[kShiftSetCount] = {12, 1, 13, 15, 1, 1, 14, 6, 1, 12,
 const MenuRecord kAlphaRecord = {{Chr(398, 0x27), Chr(399, 0x22), Chr(400, 0x7E), None, None, None}};
 
 const MenuRecord kClipRecords[2] = {
-    {{Ctl(52, 30035), Ctl(105, 30051), None, None, None, None}},
-    {{Ctl(290, 30035), None, None, None, None, None}},
+    {{Ctl(52, KEY_CTRL_COPY), Ctl(105, KEY_CTRL_CUT), None, None, None, None}},
+    {{Ctl(290, KEY_CTRL_COPY), None, None, None, None, None}},
 };
