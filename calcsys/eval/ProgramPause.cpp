@@ -64,8 +64,8 @@ void Reprint(const PauseContext& pause, int key)
 
 bool IsReprintKey(int key)
 {
-    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES || key == KEY_CTRL_EXP_SHIFT_DOWN ||
-           key == KEY_CTRL_EXP_SHIFT_UP;
+    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES ||
+           key == KEY_CTRL_EXP_SHIFT_DOWN || key == KEY_CTRL_EXP_SHIFT_UP;
 }
 
 // What a pause key leads to: go on waiting, end with EXE, or end with an error.
@@ -215,7 +215,8 @@ int ShowCaptureScreen(int captureNumber, int* key)
         std::int32_t code = 0;
         if (GetKey(&code) != 0)
             continue;
-        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_EXE || code == KEY_CTRL_AC || code == KEY_CTRL_QUIT || code == KEY_CTRL_GRAPH_TEXT) {
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_EXE || code == KEY_CTRL_AC || code == KEY_CTRL_QUIT ||
+            code == KEY_CTRL_GRAPH_TEXT) {
             *key = code;
             return 0;
         }

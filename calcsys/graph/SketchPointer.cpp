@@ -226,8 +226,8 @@ void Move(GraphContext* ctx, Pointer* p, int key)
     p->x = x;
     p->y = y;
     const int c = p->code;
-    if (c == kPointerBoxSecond || c == kPointerLineSecond || c == kPointerCircleSecond || c == KEY_CTRL_SKETCH_VERTICAL ||
-        c == KEY_CTRL_SKETCH_HORIZONTAL) {
+    if (c == kPointerBoxSecond || c == kPointerLineSecond || c == kPointerCircleSecond ||
+        c == KEY_CTRL_SKETCH_VERTICAL || c == KEY_CTRL_SKETCH_HORIZONTAL) {
         RefreshGraphScreen(ctx);
         DrawPointerPreview(c, x, y, p->x0, p->y0, ctx);
     } else if (c == KEY_CTRL_SKETCH_PEN && p->penDown) {

@@ -276,7 +276,8 @@ int ZoomCommand(int code, GraphContext* ctx)
         BoxZoomDelete();
         PlotDelete();
     }
-    if (code == KEY_CTRL_ZOOM_BOX || code == KEY_CTRL_ZOOM_IN || code == KEY_CTRL_ZOOM_OUT || code == KEY_CTRL_ZOOM_INTEGER) {
+    if (code == KEY_CTRL_ZOOM_BOX || code == KEY_CTRL_ZOOM_IN || code == KEY_CTRL_ZOOM_OUT ||
+        code == KEY_CTRL_ZOOM_INTEGER) {
         RefreshGraphScreen(ctx);
         if (const int result = GraphPointerLoop(code, ctx); result != 0)
             return result;

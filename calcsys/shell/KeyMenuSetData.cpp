@@ -14,6 +14,17 @@ using menu_item::None;
 using menu_item::Page;
 using menu_item::Sub;
 
+// The items many graph, table and editor menus share.
+constexpr MenuItem kTraceItem = Ctl(558, KEY_CTRL_TRACE);
+constexpr MenuItem kVWindowItem = Ctl(560, KEY_CTRL_VWINDOW);
+constexpr MenuItem kGraphTextItem = Ctl(563, KEY_CTRL_GRAPH_TEXT);
+constexpr MenuItem kPictStoreItem = Ctl(69, KEY_CTRL_PICT_STORE);
+constexpr MenuItem kPictRecallItem = Ctl(70, KEY_CTRL_PICT_RECALL);
+constexpr MenuItem kTwoLinesItem = Ctl(291, KEY_CTRL_TWO_LINES);
+constexpr MenuItem kExpShiftDownItem = Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN);
+constexpr MenuItem kExpShiftUpItem = Ctl(293, KEY_CTRL_EXP_SHIFT_UP);
+constexpr MenuItem kStoreListItem = Ctl(635, KEY_CTRL_STORE_LIST);
+
 } // namespace
 
 // ---------------------------------------------------------------- option
@@ -57,7 +68,8 @@ const MenuRecord kOptionTemplate[kOptionTemplateRecords] = {
     {{Chr(911, 0xF793), Chr(912, 0xF794), Sub(646, 124), None, None, None}},
     {{Chr(480, 0xF795), Chr(485, 0xF796), Chr(238, 0xF797), Chr(239, 0xF798), None, None}},
     // 125: function memories.
-    {{Ctl(242, KEY_CTRL_FMEM_STORE), Ctl(243, KEY_CTRL_FMEM_ITEM_2), Ctl(244, KEY_CTRL_FMEM_ITEM_3), Ctl(245, KEY_CTRL_FMEM_ITEM_4), Ctl(246, KEY_CTRL_FMEM_ITEM_5), Ctl(247, KEY_CTRL_FMEM_ITEM_6)}},
+    {{Ctl(242, KEY_CTRL_FMEM_STORE), Ctl(243, KEY_CTRL_FMEM_ITEM_2), Ctl(244, KEY_CTRL_FMEM_ITEM_3),
+      Ctl(245, KEY_CTRL_FMEM_ITEM_4), Ctl(246, KEY_CTRL_FMEM_ITEM_5), Ctl(247, KEY_CTRL_FMEM_ITEM_6)}},
     // 126: logic.
     {{Chr(918, 0x7FB0), Chr(919, 0x7FB1), Chr(676, 0x7FB3), None, None, None}},
     // 127-128: number bases and bitwise operators.
@@ -80,7 +92,7 @@ const MenuRecordReplacement kOptionReplacements[] = {
     // cursor cell's value on line 7 (31050-31052), in place of fn1-fn6 and
     // the angle units that page 120 also offers.
     {1, 125, {{Ctl(147, KEY_CTRL_FMEM_LIST), None, None, None, None, None}}},
-    {1, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), Page(129)}}},
+    {1, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, Page(129)}}},
     // Set 2 (lists and statistics): lists and statistics first.
     {2, 100, {{Sub(178, 103), Sub(71, 113), Sub(179, 106), Sub(181, 111), Sub(143, 117), Page(101)}}},
     {2, 101, {{Sub(2, 109), Sub(180, 108), Sub(659, 119), Sub(142, 115), Sub(145, 121), Page(102)}}},
@@ -91,36 +103,36 @@ const MenuRecordReplacement kOptionReplacements[] = {
     {3, 112, {{Chr(868, 0x7F2B), Chr(166, 0x7F2C), None, None, None, Page(111)}}},
     // Set 9 (the document screen): the angle units, which page 120 also
     // offers, give way to the forms of the result under the cursor.
-    {9, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), Page(129)}}},
+    {9, 130, {{Chr(934, 0xF90B), Chr(935, 0xF90C), kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, Page(129)}}},
 };
 const int kOptionReplacementCount = sizeof kOptionReplacements / sizeof kOptionReplacements[0];
 
 // Set 5: the picture memories behind one key; set 7: the graph memories.
 const MenuRecord kOptionSet5[2] = {
     {{Sub(183, 101), None, None, None, None, None}},
-    {{Ctl(69, KEY_CTRL_PICT_STORE), Ctl(70, KEY_CTRL_PICT_RECALL), None, None, None, None}},
+    {{kPictStoreItem, kPictRecallItem, None, None, None, None}},
 };
 // Set 7 (Graph+Graph screen): F1 the picture memories (101), F2 copies the
 // left graph's selection to the right one (31060), F3 swaps the two graphs
 // (31061).
 const MenuRecord kOptionSet7[2] = {
     {{Sub(183, 101), Ctl(909, KEY_CTRL_COPY_LEFT), Ctl(456, KEY_CTRL_SWAP), None, None, None}},
-    {{Ctl(69, KEY_CTRL_PICT_STORE), Ctl(70, KEY_CTRL_PICT_RECALL), None, None, None, None}},
+    {{kPictStoreItem, kPictRecallItem, None, None, None, None}},
 };
 
 const SingleMenuSet kOptionSingles[] = {
     // Set 6 (answers shown in full): the forms of the shown value that have no key of their own.
-    {6, {{Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), None, None, None}}},
+    {6, {{kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None, None}}},
     // 8, 11 and 13 (the table screens): store the cursor's column in a list
     // (31063), then the forms of the cursor's value.
-    {8, {{Ctl(635, KEY_CTRL_STORE_LIST), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), None, None}}},
+    {8, {{kStoreListItem, kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None}}},
     // 10 (Graph to Table screen): store and recall a picture.
-    {10, {{Ctl(69, KEY_CTRL_PICT_STORE), Ctl(70, KEY_CTRL_PICT_RECALL), None, None, None, None}}},
-    {11, {{Ctl(635, KEY_CTRL_STORE_LIST), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), None, None}}},
+    {10, {{kPictStoreItem, kPictRecallItem, None, None, None, None}}},
+    {11, {{kStoreListItem, kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None}}},
     // 12 (Table+Graph screen): store and recall a picture, the table trace
     // (31064), the connected and the plotted table graph (350, 351).
-    {12, {{Ctl(69, KEY_CTRL_PICT_STORE), Ctl(70, KEY_CTRL_PICT_RECALL), Ctl(639, KEY_CTRL_TABLE_TRACE), None, Ctl(138, 350), Ctl(139, 351)}}},
-    {13, {{Ctl(635, KEY_CTRL_STORE_LIST), Ctl(291, KEY_CTRL_TWO_LINES), Ctl(292, KEY_CTRL_EXP_SHIFT_DOWN), Ctl(293, KEY_CTRL_EXP_SHIFT_UP), None, None}}},
+    {12, {{kPictStoreItem, kPictRecallItem, Ctl(639, KEY_CTRL_TABLE_TRACE), None, Ctl(138, 350), Ctl(139, 351)}}},
+    {13, {{kStoreListItem, kTwoLinesItem, kExpShiftDownItem, kExpShiftUpItem, None, None}}},
 };
 const int kOptionSingleCount = sizeof kOptionSingles / sizeof kOptionSingles[0];
 
@@ -236,33 +248,34 @@ const MenuRecord kProgramSet3[3] = {
 // The first page of every set. Items that lead to a page beyond the set's
 // count are left out when the set is built.
 const MenuRecord kShiftFirstPages[kShiftSetCount] = {
-    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                     // 1
-    {{None, None, Ctl(560, KEY_CTRL_VWINDOW), None, None, None}},                                                  // 2
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 3
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 194), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, // 4
-    {{None, None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                                       // 5
-    {{Ctl(558, KEY_CTRL_TRACE), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                            // 6
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 7
-    {{Sub(559, 193), Sub(315, 194), Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                     // 8
-    {{None, None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                                       // 9
-    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},            // 10
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 194), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, // 11
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 12
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, // 13
-    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                              // 14
-    {{Sub(559, 193), Sub(315, 194), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 15
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, // 16
-    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},            // 17
-    {{Sub(559, 193), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},   // 18
-    {{Ctl(558, KEY_CTRL_TRACE), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                            // 19
-    {{Ctl(608, KEY_CTRL_GSOLVE_Y_CAL), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                            // 20
-    {{None, Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(645, 200), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},            // 21
+    {{None, Sub(559, 193), kVWindowItem, Sub(561, 195), None, kGraphTextItem}},                   // 1
+    {{None, None, kVWindowItem, None, None, None}},                                               // 2
+    {{Sub(559, 193), Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}}, // 3
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}},    // 4
+    {{None, None, kVWindowItem, None, None, kGraphTextItem}},                                     // 5
+    {{kTraceItem, None, kVWindowItem, None, None, kGraphTextItem}},                               // 6
+    {{Sub(559, 193), Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}}, // 7
+    {{Sub(559, 193), Sub(315, 194), kVWindowItem, None, None, kGraphTextItem}},                   // 8
+    {{None, None, kVWindowItem, None, None, kGraphTextItem}},                                     // 9
+    {{None, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},          // 10
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}},    // 11
+    {{Sub(559, 193), Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(562, 205), kGraphTextItem}}, // 12
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},    // 13
+    {{None, Sub(559, 193), kVWindowItem, None, None, kGraphTextItem}},                            // 14
+    {{Sub(559, 193), Sub(315, 194), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}}, // 15
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},    // 16
+    {{None, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},          // 17
+    {{Sub(559, 193), Sub(559, 203), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}}, // 18
+    {{kTraceItem, None, kVWindowItem, None, None, kGraphTextItem}},                               // 19
+    {{Ctl(608, KEY_CTRL_GSOLVE_Y_CAL), None, kVWindowItem, None, None, kGraphTextItem}},          // 20
+    {{None, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(645, 200), kGraphTextItem}},          // 21
 };
 
 // The pages behind the first ones, ids 193 to 206.
 const MenuRecord kShiftPages[kShiftSharedPages] = {
     // 193: zoom.
-    {{Ctl(577, KEY_CTRL_ZOOM_BOX), Ctl(578, KEY_CTRL_ZOOM_FACTOR), Ctl(579, KEY_CTRL_ZOOM_IN), Ctl(580, KEY_CTRL_ZOOM_OUT), Chr(53, 0xF920), None}},
+    {{Ctl(577, KEY_CTRL_ZOOM_BOX), Ctl(578, KEY_CTRL_ZOOM_FACTOR), Ctl(579, KEY_CTRL_ZOOM_IN),
+      Ctl(580, KEY_CTRL_ZOOM_OUT), Chr(53, 0xF920), None}},
     // 194: view window memories.
     {{Chr(238, 0xF797), Chr(239, 0xF798), None, None, None, None}},
     // 195-199: sketch.
@@ -307,7 +320,7 @@ constexpr MenuRecord kEmptyPage = {{None, None, None, None, None, None}};
 //   198  F1 the connected table graph (350), F2 the plotted one (351)
 //   199-204  empty
 const MenuRecord kShiftSet3[13] = {
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Sub(639, 198), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(639, 198), kGraphTextItem}},
     {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
     {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
     {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
@@ -325,7 +338,7 @@ const MenuRecord kShiftSet3[13] = {
 //   203-204  zoom 30200-30204 / 30205-30209, F6 turns the page
 //   205-206  G-Solve 30240-30244 / 30245-30247, F6 turns the page
 const MenuRecord kShiftSet4[15] = {
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 194), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}},
     kEmptyPage,
     {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},
     {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},
@@ -345,7 +358,7 @@ const MenuRecord kShiftSet4[15] = {
 //   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
 //   198-204  empty
 const MenuRecord kShiftSetRecursion[13] = {
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), None, kGraphTextItem}},
     {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
     {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
     {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
@@ -362,7 +375,7 @@ const MenuRecord kShiftSetRecursion[13] = {
 //   193-194  zoom 30200-30204 / 30205-30209, F6 turns the page
 //   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
 const MenuRecord kShiftSet8[6] = {
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), Zoom(30209), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), Zoom(30209), kGraphTextItem}},
     {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
     {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
     {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
@@ -377,7 +390,7 @@ const MenuRecord kShiftSet8[6] = {
 //   193  line, circle, vertical, horizontal, text, F6 turns the page
 //   194  pixel on, off, change, test, F6 turns the page
 const MenuRecord kShiftSet14[3] = {
-    {{Sketch(30224), Sub(561, 193), Ctl(560, KEY_CTRL_VWINDOW), Sketch(30220), Sketch(30229), Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
+    {{Sketch(30224), Sub(561, 193), kVWindowItem, Sketch(30220), Sketch(30229), kGraphTextItem}},
     {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Page(194)}},
     {{Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), None, Page(193)}},
 };
@@ -401,7 +414,7 @@ constexpr MenuItem kConicRadius = Ctl(91, KEY_CTRL_CONIC_RADIUS);
 constexpr MenuItem kConicAsymptotes = Ctl(94, KEY_CTRL_CONIC_ASYMPTOTES);
 
 #define KES_CONIC_GRAPH_PAGES                                                                                      \
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 203), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 194), Sub(562, 205), Ctl(563, KEY_CTRL_GRAPH_TEXT)}}, kEmptyPage, \
+    {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}}, kEmptyPage,          \
         {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},                   \
         {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},                   \
         {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(194)}}, kEmptyPage,       \
@@ -437,14 +450,14 @@ const MenuRecord kShiftSet13[15] = {
 // Set 19 (the means plot of a two-factor analysis of variance), id 192: F1
 // traces the means, F3 V-Window, F6 graph/text.
 const MenuRecord kShiftSet19[1] = {
-    {{Ctl(558, KEY_CTRL_TRACE), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
+    {{kTraceItem, None, kVWindowItem, None, None, kGraphTextItem}},
 };
 
 // Set 20 (the density curves of the distributions), ids 192-193: F1 the
 // density at a typed x (the G-Solve icon of 30245), F3 V-Window, F6
 // graph/text; 193 is empty.
 const MenuRecord kShiftSet20[2] = {
-    {{GSolve(30245), None, Ctl(560, KEY_CTRL_VWINDOW), None, None, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},
+    {{GSolve(30245), None, kVWindowItem, None, None, kGraphTextItem}},
     kEmptyPage,
 };
 
@@ -456,7 +469,7 @@ const MenuRecord kShiftSet20[2] = {
 //   195-197  sketch 30220 and 30224 / 30225-30229 / 30230-30234
 //   198-205  empty
 #define KES_STAT_GRAPH_PAGES(valueKey)                                                                               \
-    {{Ctl(558, KEY_CTRL_TRACE), Sub(559, 193), Ctl(560, KEY_CTRL_VWINDOW), Sub(561, 195), valueKey, Ctl(563, KEY_CTRL_GRAPH_TEXT)}},                   \
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), valueKey, kGraphTextItem}},                            \
         {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), None, Page(194)}},                                     \
         {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},                              \
         {{Sketch(30220), Sketch(30224), None, None, None, Page(196)}},                                               \

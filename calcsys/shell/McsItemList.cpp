@@ -428,7 +428,8 @@ void McsItemCloseGroup(FileListState* list)
 
 void McsItemsDelete(FileListState* list)
 {
-    if (!FileListAnyMarked(list) || YesNoPopup(mcs_item_list::kMessageDeleteAll, mcs_item_list::kMessageSelectedData) != KEY_CTRL_F1)
+    if (!FileListAnyMarked(list) ||
+        YesNoPopup(mcs_item_list::kMessageDeleteAll, mcs_item_list::kMessageSelectedData) != KEY_CTRL_F1)
         return;
     if (list->folder[0] != '\0') {
         const int h = mcs_item_list::HeaderOf(list, list->cursor);

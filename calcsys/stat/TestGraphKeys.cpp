@@ -145,7 +145,10 @@ int WaitKey(GraphContext* ctx, int code, GraphPointer* pointer, std::int32_t* ke
 }
 
 // Keys after which the read-out shows the same point again.
-bool KeepsThePoint(std::int32_t key) { return key == KEY_CTRL_VWINDOW || key == KEY_CTRL_SETUP || key == KEY_CTRL_PICT_RECALL; }
+bool KeepsThePoint(std::int32_t key)
+{
+    return key == KEY_CTRL_VWINDOW || key == KEY_CTRL_SETUP || key == KEY_CTRL_PICT_RECALL;
+}
 
 struct Readout {
     GraphPointer pointer{};

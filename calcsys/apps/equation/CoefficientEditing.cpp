@@ -123,7 +123,9 @@ EditEnd RunEditLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid
         case KEY_CTRL_DEL:
         case KEY_CTRL_AC:
         case KEY_CTRL_INS:
-        case KEY_CTRL_PASTE: EditLineKey(line->text, kEditMaxLength, &line->scroll, &line->cursor, &code, 1, kEditLine); break;
+        case KEY_CTRL_PASTE:
+            EditLineKey(line->text, kEditMaxLength, &line->scroll, &line->cursor, &code, 1, kEditLine);
+            break;
         case KEY_CTRL_XTT: line->Type(SetupGraphVariable()); break;
         case KEY_CTRL_FMEM_LIST:
         case KEY_CTRL_FMEM_STORE:

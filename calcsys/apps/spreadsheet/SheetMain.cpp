@@ -540,8 +540,8 @@ void StartEditor(MainState* state, int firstKey)
 
 bool IsConversionKey(int key)
 {
-    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES || key == KEY_CTRL_EXP_SHIFT_DOWN ||
-           key == KEY_CTRL_EXP_SHIFT_UP;
+    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES ||
+           key == KEY_CTRL_EXP_SHIFT_DOWN || key == KEY_CTRL_EXP_SHIFT_UP;
 }
 
 // A control code of the key table; false when it is none of its keys.

@@ -145,7 +145,9 @@ int RunInput(ElementLine* line, int* key, MatGridView* view)
         case KEY_CTRL_RIGHT:
         case KEY_CTRL_DEL:
         case KEY_CTRL_AC:
-        case KEY_CTRL_PASTE: EditLineKey(line->text, kInputMaxLength, &line->scroll, &line->cursor, &code, 1, kInputLine); break;
+        case KEY_CTRL_PASTE:
+            EditLineKey(line->text, kInputMaxLength, &line->scroll, &line->cursor, &code, 1, kInputLine);
+            break;
         case KEY_CTRL_XTT: line->Type(SetupGraphVariable()); break;
         case KEY_CTRL_FMEM_LIST:
         case KEY_CTRL_FMEM_STORE:

@@ -223,8 +223,8 @@ void MatGridBottomText(const MatGridView* view, char* out)
 bool IsBottomFormatKey(int key)
 {
     using namespace matrix_grid;
-    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES || key == KEY_CTRL_EXP_SHIFT_DOWN ||
-           key == KEY_CTRL_EXP_SHIFT_UP;
+    return key == KEY_CTRL_FRACTION || key == KEY_CTRL_DECIMAL || key == KEY_CTRL_TWO_LINES ||
+           key == KEY_CTRL_EXP_SHIFT_DOWN || key == KEY_CTRL_EXP_SHIFT_UP;
 }
 
 void FormatBottomForKey(const complex_bcd* value, int key, char* out)

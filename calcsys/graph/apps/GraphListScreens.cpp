@@ -150,8 +150,8 @@ void BuildPrompt(char* out, int n, int part, int type)
 
 bool IsFuncMemoryKey(int key)
 {
-    return key == KEY_CTRL_FMEM_LIST || key == KEY_CTRL_FMEM_STORE || key == KEY_CTRL_FMEM_RECALL || key == FMEM_LIST_STORE ||
-           key == FMEM_LIST_RECALL || key == FMEM_LIST_INSERT;
+    return key == KEY_CTRL_FMEM_LIST || key == KEY_CTRL_FMEM_STORE || key == KEY_CTRL_FMEM_RECALL ||
+           key == FMEM_LIST_STORE || key == FMEM_LIST_RECALL || key == FMEM_LIST_INSERT;
 }
 
 int FuncMemoryCommand(int key)
@@ -165,8 +165,8 @@ int FuncMemoryCommand(int key)
 
 bool IsEditingKey(int key)
 {
-    return key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE ||
-           key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT;
+    return key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL ||
+           key == KEY_CTRL_PASTE || key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT;
 }
 
 struct Line {

@@ -483,8 +483,8 @@ void ControlKey(ListState* s, int key)
 
 bool KeepsMenus(int key)
 {
-    return key == 0 || key == KEY_CTRL_SHIFT || key == KEY_CTRL_OPTN || key == KEY_CTRL_VARS || key == KEY_CTRL_VWINDOW ||
-           key == KEY_CTRL_SETUP;
+    return key == 0 || key == KEY_CTRL_SHIFT || key == KEY_CTRL_OPTN || key == KEY_CTRL_VARS ||
+           key == KEY_CTRL_VWINDOW || key == KEY_CTRL_SETUP;
 }
 
 } // namespace

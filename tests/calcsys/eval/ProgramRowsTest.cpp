@@ -345,7 +345,11 @@ TEST_F(DisplayPauseTest, ABaseNModeIgnoresTheGraphKeyAndTheOtherForms)
     value = Evaluate(Tokens("5")).value;
     ShowValue(value);
     const std::string paused = ReadTextGrid();
-    Pause(KeyScript().Control(KEY_CTRL_GRAPH_TEXT).Control(KEY_CTRL_DECIMAL).Control(KEY_CTRL_FRACTION).Control(KEY_CTRL_EXE));
+    Pause(KeyScript()
+              .Control(KEY_CTRL_GRAPH_TEXT)
+              .Control(KEY_CTRL_DECIMAL)
+              .Control(KEY_CTRL_FRACTION)
+              .Control(KEY_CTRL_EXE));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(state.rowsCovered, 0);
     EXPECT_EQ(ReadTextLine(1), paused.substr(0, paused.find('\n')));

@@ -479,16 +479,18 @@ TEST_F(OutputStatementTest, ClosingACaptureWithExeOrAcBeforeTheEnd)
         int lead;
         int error;
     } cases[] = {
-        {"\x0C" "1", KEY_CTRL_EXE, 1, 0x0D, 0}, {"", KEY_CTRL_EXE, 1, 0, 0}, {"\x0C" "1", KEY_CTRL_AC, 0, 0x0C, kErrBreak},
-        {"", KEY_CTRL_AC, 1, 0, 0},             {"\x0C", KEY_CTRL_EXIT, 1, 0x0C, 0},
-        {"\x0C", KEY_CTRL_QUIT, 1, 0x0C, 0},    {"\x0C", KEY_CTRL_GRAPH_TEXT, 1, 0x0C, 0},
+        {"\x0C" "1", KEY_CTRL_EXE, 1, 0x0D, 0},        {"", KEY_CTRL_EXE, 1, 0, 0},
+        {"\x0C" "1", KEY_CTRL_AC, 0, 0x0C, kErrBreak}, {"", KEY_CTRL_AC, 1, 0, 0},
+        {"\x0C", KEY_CTRL_EXIT, 1, 0x0C, 0},           {"\x0C", KEY_CTRL_QUIT, 1, 0x0C, 0},
+        {"\x0C", KEY_CTRL_GRAPH_TEXT, 1, 0x0C, 0},
     };
     for (const auto& c : cases) {
         Load(c.source);
         state.outputMode = kRunOutputCapture;
         int result = -1;
         rig.RunScreen([&] { return result = ShowRunResultScreen(&cell, &value, &state); },
-                      c.key == KEY_CTRL_AC ? KeyScript().Press("AC") : KeyScript().Control(static_cast<std::uint16_t>(c.key)));
+                      c.key == KEY_CTRL_AC ? KeyScript().Press("AC")
+                                           : KeyScript().Control(static_cast<std::uint16_t>(c.key)));
         EXPECT_EQ(result, c.result) << c.key << " " << c.source;
         EXPECT_EQ(cell.lead, c.lead) << c.key << " " << c.source;
         EXPECT_EQ(Error(), c.error) << c.key << " " << c.source;

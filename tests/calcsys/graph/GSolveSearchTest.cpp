@@ -67,7 +67,8 @@ TEST_F(GSolveSearch, CrossingWalksThroughTheSolutionsInOrder)
     constexpr int R = KEY_CTRL_RIGHT;
     constexpr int L = KEY_CTRL_LEFT;
     const Walk walks[] = {
-        {"X^2-2", KEY_CTRL_GSOLVE_ROOT, "0", {{R, "-1.414213562"}, {R, "1.414213562"}, {R, "none"}, {L, "-1.414213562"}}},
+        {"X^2-2", KEY_CTRL_GSOLVE_ROOT, "0",
+         {{R, "-1.414213562"}, {R, "1.414213562"}, {R, "none"}, {L, "-1.414213562"}}},
         {"(X-1)^2", KEY_CTRL_GSOLVE_ROOT, "0", {{R, "1"}, {R, "none"}}},
         {"X^3-3X", KEY_CTRL_GSOLVE_ROOT, "0", {{R, "-1.732050808"}, {R, "0"}, {R, "1.732050808"}, {R, "none"}}},
         {"1/X", KEY_CTRL_GSOLVE_ROOT, "0", {{R, "none"}}},
@@ -109,7 +110,8 @@ TEST_F(GSolveSearch, BackwardsWindowsAndPolarAnglesWalkInTheirOwnDirection)
             {R, "1.414213562"}, {R, "-1.414213562"}, {R, "none"}, {L, "1.414213562"}, {L, "none"}};
         for (const auto& [key, expected] : steps) {
             const oneside_bcd before = current;
-            const int r = GSolveFindCrossing(&g.ctx, &g.selection, key, &target, &position, &current, KEY_CTRL_GSOLVE_ROOT);
+            const int r =
+                GSolveFindCrossing(&g.ctx, &g.selection, key, &target, &position, &current, KEY_CTRL_GSOLVE_ROOT);
             if (std::string(expected) == "none") {
                 EXPECT_EQ(r, kGSolveNotFound) << key;
                 EXPECT_EQ(Shown(current), Shown(before)) << key;
@@ -171,7 +173,9 @@ TEST_F(GSolveSearch, CleanUpGivesExactZeroIntegersAndRoundedValues)
         oneside_bcd position = g.ctx.window.xmin;
         oneside_bcd current = NoneYet();
         const oneside_bcd zero = Num("0");
-        ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, KEY_CTRL_RIGHT, &zero, &position, &current, KEY_CTRL_GSOLVE_ROOT), 0)
+        ASSERT_EQ(
+            GSolveFindCrossing(&g.ctx, &g.selection, KEY_CTRL_RIGHT, &zero, &position, &current, KEY_CTRL_GSOLVE_ROOT),
+            0)
             << c.graph;
         EXPECT_EQ(Shown(current), Shown(Num(c.root))) << c.graph;
     }
@@ -183,7 +187,8 @@ TEST_F(GSolveSearch, RootAtTheLeftEdgeIsFoundFirst)
     oneside_bcd position = g.ctx.window.xmin;
     oneside_bcd current = NoneYet();
     const oneside_bcd zero = Num("0");
-    ASSERT_EQ(GSolveFindCrossing(&g.ctx, &g.selection, KEY_CTRL_RIGHT, &zero, &position, &current, KEY_CTRL_GSOLVE_ROOT), 0);
+    ASSERT_EQ(
+        GSolveFindCrossing(&g.ctx, &g.selection, KEY_CTRL_RIGHT, &zero, &position, &current, KEY_CTRL_GSOLVE_ROOT), 0);
     EXPECT_EQ(Shown(current), Shown(Num("-6.3")));
 }
 

@@ -36,7 +36,8 @@ std::vector<std::string> VectorLines()
 }
 
 const std::map<std::string, int> kCommands = {
-    {"root", KEY_CTRL_GSOLVE_ROOT}, {"isect", KEY_CTRL_GSOLVE_ISECT}, {"xcal", KEY_CTRL_GSOLVE_X_CAL}, {"max", KEY_CTRL_GSOLVE_MAX}, {"min", KEY_CTRL_GSOLVE_MIN},
+    {"root", KEY_CTRL_GSOLVE_ROOT}, {"isect", KEY_CTRL_GSOLVE_ISECT}, {"xcal", KEY_CTRL_GSOLVE_X_CAL},
+    {"max", KEY_CTRL_GSOLVE_MAX},   {"min", KEY_CTRL_GSOLVE_MIN},
 };
 
 TEST_F(GSolveVectors, SearchesWalkLikeTheModel)

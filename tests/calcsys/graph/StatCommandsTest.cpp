@@ -56,7 +56,8 @@ std::vector<ScreenEnd> ScreenEnds()
         {"graph-text", "@STAT", KeyScript().Control(KEY_CTRL_GRAPH_TEXT), KEY_CTRL_GRAPH_TEXT},
         // In the run application it shows the graph screen; leaving that
         // with EXIT comes back to the result screen.
-        {"graph-text EXIT AC", "@RUNMAT", KeyScript().Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT").Press("AC"), KEY_CTRL_AC},
+        {"graph-text EXIT AC", "@RUNMAT", KeyScript().Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT").Press("AC"),
+         KEY_CTRL_AC},
     };
 }
 

@@ -636,7 +636,8 @@ TEST_F(TestDrivers, FailedDrawingLeavesGraphValidClearedAndTheToggleDoesNothing)
     // n2 of 1E13 or more: the drawing shows Ma ERROR and ends as a failure, so
     // the flag stays 0 and the toggle shows no older picture.
     record.n2 = Num("1E13");
-    const ShellRig::Run run = Dispatch(kTestTwoSampleF, KeyScript().Keys("UP F6 EXIT").Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT"));
+    const ShellRig::Run run =
+        Dispatch(kTestTwoSampleF, KeyScript().Keys("UP F6 EXIT").Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT"));
     EXPECT_TRUE(run.returned);
     EXPECT_EQ(run.value, -2);
     EXPECT_EQ(run.keysLeft, 0);

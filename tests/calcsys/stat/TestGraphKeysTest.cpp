@@ -233,7 +233,8 @@ TEST_F(TestGraphKeys, PictureStoreKeepsTheGraphGoing)
 {
     // The picture popup asks for a number; EXIT leaves it, and the graph
     // still takes keys.
-    const ShellRig::Run run = Draw(kTestGraphOneSampleZ, &z, KeyScript().Control(KEY_CTRL_PICT_STORE).Keys("EXIT EXIT"));
+    const ShellRig::Run run =
+        Draw(kTestGraphOneSampleZ, &z, KeyScript().Control(KEY_CTRL_PICT_STORE).Keys("EXIT EXIT"));
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.value, -11);
 }

@@ -232,7 +232,13 @@ TEST_F(SheetScreenCommands, FillThroughTheEditMenu)
     Number("SHEET", 1, 2, 2);
     Number("SHEET", 1, 3, 3);
     // B1, select B1:B3, EDIT, next page, FILL, =A1, EXE on the field, F6.
-    Run(KeyScript().Keys("RIGHT").Control(KEY_CTRL_CLIP).Keys("DOWN DOWN F2 F6 F1").Char('=').Chars("A1").Keys("EXE F6"));
+    Run(KeyScript()
+            .Keys("RIGHT")
+            .Control(KEY_CTRL_CLIP)
+            .Keys("DOWN DOWN F2 F6 F1")
+            .Char('=')
+            .Chars("A1")
+            .Keys("EXE F6"));
     EXPECT_TRUE(FormulaIs(2, 1, "=A1"));
     EXPECT_TRUE(FormulaIs(2, 2, "=A2"));
     EXPECT_TRUE(FormulaIs(2, 3, "=A3"));

@@ -310,7 +310,10 @@ TEST_F(NotebookCommands, ANearlyFullStorageWarns)
     const struct {
         std::uint16_t key;
         int answer;
-    } answers[] = {{KEY_CTRL_F1, KEY_CTRL_EXE}, {KEY_CTRL_EXIT, KEY_CTRL_EXIT}, {KEY_CTRL_F6, KEY_CTRL_EXIT}, {KEY_CTRL_QUIT, KEY_CTRL_EXIT}};
+    } answers[] = {{KEY_CTRL_F1, KEY_CTRL_EXE},
+                   {KEY_CTRL_EXIT, KEY_CTRL_EXIT},
+                   {KEY_CTRL_F6, KEY_CTRL_EXIT},
+                   {KEY_CTRL_QUIT, KEY_CTRL_EXIT}};
     for (const auto& a : answers) {
         const ShellRig::Run run = rig.RunScreen([] { return NotebookSpaceWarning(0); }, KeyScript().Press("AC").Control(a.key));
         EXPECT_TRUE(run.returned) << a.key;

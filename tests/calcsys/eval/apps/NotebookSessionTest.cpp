@@ -322,7 +322,15 @@ TEST_F(NotebookSession, LeavingByMenuAsksAndSavesToTheNotebooksPath)
     EXPECT_NE(ReadTextGrid().find("HI"), std::string::npos) << ReadTextGrid();
 
     // No: nothing written.
-    const ShellRig::Run no = Run(NewNotebook().Press("F2").Chars("CD").Press("EXE").Chars("X").Press("EXE").Press("MENU").Press("1").Control(KEY_CTRL_F6));
+    const ShellRig::Run no = Run(NewNotebook()
+                                     .Press("F2")
+                                     .Chars("CD")
+                                     .Press("EXE")
+                                     .Chars("X")
+                                     .Press("EXE")
+                                     .Press("MENU")
+                                     .Press("1")
+                                     .Control(KEY_CTRL_F6));
     EXPECT_FALSE(no.returned);
     EXPECT_FALSE(Exists("CD.g1e"));
 }

@@ -277,7 +277,12 @@ TEST_F(ProgramEditorTest, SelectionCopyCutAndDelete)
     EXPECT_EQ(Text("SEL"), ProgramSource("AB`ClrText`CDB`ClrText`"));
 
     Store("CUT", ProgramSource("ABCDE"));
-    Edit(KeyScript().Keys("RIGHT RIGHT RIGHT").Control(KEY_CTRL_CLIP_LEFT).Control(KEY_CTRL_CLIP_LEFT).Control(KEY_CTRL_CUT).Press("EXIT"));
+    Edit(KeyScript()
+             .Keys("RIGHT RIGHT RIGHT")
+             .Control(KEY_CTRL_CLIP_LEFT)
+             .Control(KEY_CTRL_CLIP_LEFT)
+             .Control(KEY_CTRL_CUT)
+             .Press("EXIT"));
     // The first clip key opens the selection on D without moving.
     EXPECT_EQ(Text("CUT"), ProgramSource("ABE"));
     EXPECT_EQ(ClipGetLength(), 2);

@@ -348,7 +348,12 @@ TEST_F(RunLinearScreenTest, ASelectionIsCopiedCutAndPasted)
 
 TEST_F(RunLinearScreenTest, TheInputIsStoredAsAFunctionMemoryAndRecalled)
 {
-    Run(KeyScript().Keys("1 + 2").Control(KEY_CTRL_FMEM_STORE).Keys("1 EXE AC 5 +").Control(KEY_CTRL_FMEM_RECALL).Keys("1 EXE"));
+    Run(KeyScript()
+            .Keys("1 + 2")
+            .Control(KEY_CTRL_FMEM_STORE)
+            .Keys("1 EXE AC 5 +")
+            .Control(KEY_CTRL_FMEM_RECALL)
+            .Keys("1 EXE"));
     ASSERT_NE(FMemGetText(1), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(FMemGetText(1))), "1\x89" "2");
     EXPECT_EQ(ReadTextLine(1), "5+1+2");

@@ -599,7 +599,8 @@ TEST_F(StatFlowsTest, GraphTextFromTheResultScreenAndBack)
     EXPECT_NE(Trimmed(1), "2-Variable");
     Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(KEY_CTRL_GRAPH_TEXT).Control(KEY_CTRL_GRAPH_TEXT));
     EXPECT_EQ(Trimmed(1), "2-Variable");
-    Menu(5, 0, KeyScript().Press("F1").Press("F1").Control(KEY_CTRL_GRAPH_TEXT).Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT"));
+    Menu(5, 0,
+         KeyScript().Press("F1").Press("F1").Control(KEY_CTRL_GRAPH_TEXT).Control(KEY_CTRL_GRAPH_TEXT).Press("EXIT"));
     EXPECT_EQ(result, -21);
     EXPECT_EQ(ErrorBoxCount(), 0);
 }
