@@ -308,9 +308,15 @@ namespace key_menu_set_data {
 constexpr int kSketchIcons[15] = {587, 588, 590, 591, 592, 593, 594, 595, 596, 597, 598, 599, 600, 601, 602};
 constexpr int kGSolveIcons[8] = {603, 604, 605, 606, 607, 608, 609, 611};
 
-constexpr MenuItem Zoom(int code) { return Ctl(577 + code - 30200, static_cast<unsigned>(code)); }
-constexpr MenuItem Sketch(int code) { return Ctl(kSketchIcons[code - 30220], static_cast<unsigned>(code)); }
-constexpr MenuItem GSolve(int code) { return Ctl(kGSolveIcons[code - 30240], static_cast<unsigned>(code)); }
+constexpr MenuItem Zoom(int code) { return Ctl(577 + code - KEY_CTRL_ZOOM_BOX, static_cast<unsigned>(code)); }
+constexpr MenuItem Sketch(int code)
+{
+    return Ctl(kSketchIcons[code - KEY_CTRL_SKETCH_CLEAR], static_cast<unsigned>(code));
+}
+constexpr MenuItem GSolve(int code)
+{
+    return Ctl(kGSolveIcons[code - KEY_CTRL_GSOLVE_ROOT], static_cast<unsigned>(code));
+}
 constexpr MenuRecord kEmptyPage = {{None, None, None, None, None, None}};
 
 // Set 3 (Table+Graph and the plotted table graphs), ids 192-204:
@@ -321,11 +327,16 @@ constexpr MenuRecord kEmptyPage = {{None, None, None, None, None, None}};
 //   199-204  empty
 const MenuRecord kShiftSet3[13] = {
     {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), Sub(639, 198), kGraphTextItem}},
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
-    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
-    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
-    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
+    {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),
+      Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(194)}},
+    {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),
+      Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(193)}},
+    {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),
+      Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(196)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},
+    {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
+      Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}},
     {{Ctl(138, 350), Ctl(139, 351), None, None, None, None}},
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
 };
@@ -340,14 +351,21 @@ const MenuRecord kShiftSet3[13] = {
 const MenuRecord kShiftSet4[15] = {
     {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}},
     kEmptyPage,
-    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},
-    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(194)}},
+    {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),
+      Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(195)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(196)}},
+    {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
+      Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(194)}},
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(204)}},
-    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(203)}},
-    {{GSolve(30240), GSolve(30241), GSolve(30242), GSolve(30243), GSolve(30244), Page(206)}},
-    {{GSolve(30245), GSolve(30246), GSolve(30247), None, None, Page(205)}},
+    {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),
+      Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(204)}},
+    {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),
+      Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(203)}},
+    {{GSolve(KEY_CTRL_GSOLVE_ROOT), GSolve(KEY_CTRL_GSOLVE_MAX), GSolve(KEY_CTRL_GSOLVE_MIN),
+      GSolve(KEY_CTRL_GSOLVE_Y_ICPT), GSolve(KEY_CTRL_GSOLVE_ISECT), Page(206)}},
+    {{GSolve(KEY_CTRL_GSOLVE_Y_CAL), GSolve(KEY_CTRL_GSOLVE_X_CAL), GSolve(KEY_CTRL_GSOLVE_INTEGRAL),
+      None, None, Page(205)}},
 };
 
 // Sets 17 (the recursion graphs of terms and sums) and 21 (the web graph),
@@ -359,11 +377,16 @@ const MenuRecord kShiftSet4[15] = {
 //   198-204  empty
 const MenuRecord kShiftSetRecursion[13] = {
     {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), None, kGraphTextItem}},
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
-    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
-    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
-    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
+    {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),
+      Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(194)}},
+    {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),
+      Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(193)}},
+    {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),
+      Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(196)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},
+    {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
+      Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}},
     kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,
 };
 
@@ -375,12 +398,17 @@ const MenuRecord kShiftSetRecursion[13] = {
 //   193-194  zoom 30200-30204 / 30205-30209, F6 turns the page
 //   195-197  sketch 30220-30224 / 30225-30229 / 30230-30234, F6 turns the page
 const MenuRecord kShiftSet8[6] = {
-    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), Zoom(30209), kGraphTextItem}},
-    {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(194)}},
-    {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},
-    {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(196)}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},
-    {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}},
+    {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), Zoom(KEY_CTRL_ZOOM_PREVIOUS), kGraphTextItem}},
+    {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),
+      Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(194)}},
+    {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),
+      Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(193)}},
+    {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),
+      Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(196)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},
+    {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),
+      Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}},
 };
 
 // Set 14 (a plain picture, plotted points or a drawn tangent: the window
@@ -390,9 +418,12 @@ const MenuRecord kShiftSet8[6] = {
 //   193  line, circle, vertical, horizontal, text, F6 turns the page
 //   194  pixel on, off, change, test, F6 turns the page
 const MenuRecord kShiftSet14[3] = {
-    {{Sketch(30224), Sub(561, 193), kVWindowItem, Sketch(30220), Sketch(30229), kGraphTextItem}},
-    {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30230), Page(194)}},
-    {{Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), None, Page(193)}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT), Sub(561, 193), kVWindowItem,
+      Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_PEN), kGraphTextItem}},
+    {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),
+      Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_TEXT), Page(194)}},
+    {{Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF), Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE),
+      Sketch(KEY_CTRL_SKETCH_LINE), None, Page(193)}},
 };
 
 // Sets 7 (circles), 11 (parabolas), 12 (ellipse) and 13 (hyperbolas) of the
@@ -415,12 +446,17 @@ constexpr MenuItem kConicAsymptotes = Ctl(94, KEY_CTRL_CONIC_ASYMPTOTES);
 
 #define KES_CONIC_GRAPH_PAGES                                                                                      \
     {{kTraceItem, Sub(559, 203), kVWindowItem, Sub(561, 194), Sub(562, 205), kGraphTextItem}}, kEmptyPage,          \
-        {{Sketch(30220), Sketch(30221), Sketch(30222), Sketch(30223), Sketch(30224), Page(195)}},                   \
-        {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(196)}},                   \
-        {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(194)}}, kEmptyPage,       \
+        {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_TANGENT), Sketch(KEY_CTRL_SKETCH_NORMAL),           \
+          Sketch(KEY_CTRL_SKETCH_INVERSE), Sketch(KEY_CTRL_SKETCH_PLOT), Page(195)}},                               \
+        {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),      \
+          Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(196)}},                             \
+        {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),        \
+          Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(194)}}, kEmptyPage,              \
         kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage,                                                 \
-        {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), Zoom(30204), Page(204)}},                             \
-        {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(203)}}
+        {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),                              \
+          Zoom(KEY_CTRL_ZOOM_OUT), Zoom(KEY_CTRL_ZOOM_AUTO), Page(204)}},                                           \
+        {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),                      \
+          Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(203)}}
 
 const MenuRecord kShiftSet7[14] = {
     KES_CONIC_GRAPH_PAGES,
@@ -457,7 +493,7 @@ const MenuRecord kShiftSet19[1] = {
 // density at a typed x (the G-Solve icon of 30245), F3 V-Window, F6
 // graph/text; 193 is empty.
 const MenuRecord kShiftSet20[2] = {
-    {{GSolve(30245), None, kVWindowItem, None, None, kGraphTextItem}},
+    {{GSolve(KEY_CTRL_GSOLVE_Y_CAL), None, kVWindowItem, None, None, kGraphTextItem}},
     kEmptyPage,
 };
 
@@ -470,14 +506,18 @@ const MenuRecord kShiftSet20[2] = {
 //   198-205  empty
 #define KES_STAT_GRAPH_PAGES(valueKey)                                                                               \
     {{kTraceItem, Sub(559, 193), kVWindowItem, Sub(561, 195), valueKey, kGraphTextItem}},                            \
-        {{Zoom(30200), Zoom(30201), Zoom(30202), Zoom(30203), None, Page(194)}},                                     \
-        {{Zoom(30205), Zoom(30206), Zoom(30207), Zoom(30208), Zoom(30209), Page(193)}},                              \
-        {{Sketch(30220), Sketch(30224), None, None, None, Page(196)}},                                               \
-        {{Sketch(30225), Sketch(30226), Sketch(30227), Sketch(30228), Sketch(30229), Page(197)}},                    \
-        {{Sketch(30230), Sketch(30231), Sketch(30232), Sketch(30233), Sketch(30234), Page(195)}}, kEmptyPage,       \
+        {{Zoom(KEY_CTRL_ZOOM_BOX), Zoom(KEY_CTRL_ZOOM_FACTOR), Zoom(KEY_CTRL_ZOOM_IN),                               \
+          Zoom(KEY_CTRL_ZOOM_OUT), None, Page(194)}},                                                                \
+        {{Zoom(KEY_CTRL_ZOOM_ORIGINAL), Zoom(KEY_CTRL_ZOOM_SQUARE), Zoom(KEY_CTRL_ZOOM_ROUND),                       \
+          Zoom(KEY_CTRL_ZOOM_INTEGER), Zoom(KEY_CTRL_ZOOM_PREVIOUS), Page(193)}},                                    \
+        {{Sketch(KEY_CTRL_SKETCH_CLEAR), Sketch(KEY_CTRL_SKETCH_PLOT), None, None, None, Page(196)}},                \
+        {{Sketch(KEY_CTRL_SKETCH_PLOT_LINE), Sketch(KEY_CTRL_SKETCH_CIRCLE), Sketch(KEY_CTRL_SKETCH_VERTICAL),       \
+          Sketch(KEY_CTRL_SKETCH_HORIZONTAL), Sketch(KEY_CTRL_SKETCH_PEN), Page(197)}},                              \
+        {{Sketch(KEY_CTRL_SKETCH_TEXT), Sketch(KEY_CTRL_SKETCH_PIXEL_ON), Sketch(KEY_CTRL_SKETCH_PIXEL_OFF),        \
+          Sketch(KEY_CTRL_SKETCH_PIXEL_CHANGE), Sketch(KEY_CTRL_SKETCH_LINE), Page(195)}}, kEmptyPage,              \
         kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage, kEmptyPage
 
-const MenuRecord kShiftSet16[14] = {KES_STAT_GRAPH_PAGES(GSolve(30245)), kEmptyPage};
+const MenuRecord kShiftSet16[14] = {KES_STAT_GRAPH_PAGES(GSolve(KEY_CTRL_GSOLVE_Y_CAL)), kEmptyPage};
 const MenuRecord kShiftSet18[13] = {KES_STAT_GRAPH_PAGES(None)};
 
 #undef KES_STAT_GRAPH_PAGES

@@ -158,7 +158,7 @@ TEST_F(NotebookCommands, InsertStripAddsAHeaderOfTheChosenKind)
                       {LINE_PLAIN_TEXT, linedoc::PaddedText("AB")}});
         KeyScript keys;
         keys.Control(kInsertStrip).Press("DOWN").Press("DOWN");
-        keys.Control(choose ? std::uint16_t(KEY_CTRL_EXE) : KEY_CTRL_EXIT);
+        keys.Control(choose ? KEY_CTRL_EXE : KEY_CTRL_EXIT);
         rig.RunScreen(
             [] {
                 MenuSystemReset();
