@@ -13,6 +13,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/ErrorNumbers.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/KeyQueue.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/ProgramValueText.h"
@@ -50,8 +51,6 @@ constexpr int kLastPicture = 20;
 constexpr int kAnsVariableIndex = 28;
 constexpr int kValueKindList = 2;
 constexpr int kValueKindMatrix = 3;
-
-constexpr int kKeyGraphText = 30039;
 
 bool IsSingle(const TokenCell* cell, std::uint8_t token)
 {
@@ -338,7 +337,7 @@ int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
         return 0;
     }
     if (state->outputMode == kRunOutputGraph) {
-        key = program_statements::kKeyGraphText;
+        key = KEY_CTRL_GRAPH_TEXT;
         if (const int error = RedrawLastGraph(&key, 1); error != 0)
             return SetErrorValue(error, value);
     }

@@ -40,15 +40,6 @@
 
 namespace function_table_keys {
 
-constexpr int kKeyExit = 30002;
-constexpr int kKeyExe = 30004;
-constexpr int kKeyAc = 30015;
-constexpr int kKeyQuit = 30029;
-constexpr int kKeyVWindow = 30030;
-constexpr int kKeySetup = 30037;
-constexpr int kKeyGraphText = 30039;
-constexpr int kControlFirst = 30000;
-constexpr int kCommandFirst = 30200;
 constexpr int kEditX = 347;
 constexpr int kBackToList = 348;
 constexpr int kDeleteTable = 349;
@@ -57,8 +48,6 @@ constexpr int kTablePlot = 351;
 constexpr int kRecurWeb = 358;
 constexpr int kRecurSumPlot = 359;
 constexpr int kRecurSumY = 360;
-constexpr int kAcTable = 31062;
-constexpr int kStoreList = 31063;
 // What one key of the loop does: kNext goes on, any other value ends the
 // loop with it.
 constexpr int kNext = 1 << 20;
@@ -295,34 +284,34 @@ int Dispatch(GraphContext* ctx, int key)
     case kRecurWeb: return EndWithoutCursor(ctx, 41);
     case kRecurSumPlot: return EndWithoutCursor(ctx, 40);
     case kRecurSumY: return EndWithoutCursor(ctx, 38);
-    case kAcTable: return GrpModeGet() != 0 ? EndWithoutCursor(ctx, kGraphScreenKept) : kNext;
+    case KEY_CTRL_GRAPH_AC: return GrpModeGet() != 0 ? EndWithoutCursor(ctx, kGraphScreenKept) : kNext;
     case kTableDeleteRow:
     case kTableInsertRow:
     case kTableAddRow: return RowCommand(ctx, key);
-    case kKeyExit: return EndWithoutCursor(ctx, kScreenExit);
-    case kKeyQuit: return kScreenQuit;
-    case kKeyExe: return Exe(ctx);
-    case kKeyAc: return Ac(ctx);
-    case kKeyGraphText: return GraphText(ctx);
-    case kKeyVWindow:
+    case KEY_CTRL_EXIT: return EndWithoutCursor(ctx, kScreenExit);
+    case KEY_CTRL_QUIT: return kScreenQuit;
+    case KEY_CTRL_EXE: return Exe(ctx);
+    case KEY_CTRL_AC: return Ac(ctx);
+    case KEY_CTRL_GRAPH_TEXT: return GraphText(ctx);
+    case KEY_CTRL_VWINDOW:
         if (RunViewWindowScreen(Arrangement(ctx)) != 0)
             return kScreenChanged;
         Redraw(ctx, kTableShowValue);
         return kNext;
-    case kKeySetup:
+    case KEY_CTRL_SETUP:
         if (RunSetupScreen() != 0)
             return kScreenChanged;
         Redraw(ctx, kTableShowValue);
         return kNext;
-    case kStoreList: StoreColumn(ctx); return kNext;
+    case KEY_CTRL_STORE_LIST: StoreColumn(ctx); return kNext;
     case 0: return kNext;
     default: break;
     }
-    if (key > 0 && key < kControlFirst && MayEditX(ctx) && ctx->tableCursorColumn == 1) {
+    if (key > 0 && key < KEY_CTRL_RANGE_FIRST && MayEditX(ctx) && ctx->tableCursorColumn == 1) {
         const int r = EditX(ctx, true, key);
         return r == 0 ? kNext : r;
     }
-    if (key >= kControlFirst && key < kCommandFirst)
+    if (key >= KEY_CTRL_RANGE_FIRST && key < KEY_CTRL_COMMAND_FIRST)
         return kNext;
     return key;
 }
@@ -463,12 +452,12 @@ void ResultAsKey(int r, int* key)
     switch (r) {
     case kScreenChanged:
     case kScreenNothing:
-    case kScreenExit: *key = kKeyExit; break;
-    case kScreenAc: *key = kKeyAc; break;
+    case kScreenExit: *key = KEY_CTRL_EXIT; break;
+    case kScreenAc: *key = KEY_CTRL_AC; break;
     case kScreenExe:
-    case kGraphScreenDone: *key = kKeyExe; break;
-    case kScreenToggle: *key = kKeyGraphText; break;
-    case kScreenQuit: *key = kKeyQuit; break;
+    case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
+    case kScreenToggle: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: break;
     }
 }
@@ -718,24 +707,24 @@ int TableTraceLoop(GraphContext* ctx)
             continue;
         }
         switch (key) {
-        case kKeyExit: return kScreenExit;
-        case kKeyAc:
-        case kKeyGraphText: Redraw(ctx, kTableShowPlain); return kScreenToggle;
-        case kKeyQuit: return kScreenQuit;
-        case kKeyVWindow:
+        case KEY_CTRL_EXIT: return kScreenExit;
+        case KEY_CTRL_AC:
+        case KEY_CTRL_GRAPH_TEXT: Redraw(ctx, kTableShowPlain); return kScreenToggle;
+        case KEY_CTRL_QUIT: return kScreenQuit;
+        case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(Arrangement(ctx)) != 0)
                 return kScreenChanged;
             continue;
-        case kKeySetup:
+        case KEY_CTRL_SETUP:
             if (RunSetupScreen() != 0)
                 return kScreenChanged;
             continue;
-        case kStoreList:
+        case KEY_CTRL_STORE_LIST:
         case 0: continue;
         default: break;
         }
         // Characters were skipped above; a command code is handed back.
-        if (key >= kControlFirst && key < kCommandFirst)
+        if (key >= KEY_CTRL_RANGE_FIRST && key < KEY_CTRL_COMMAND_FIRST)
             continue;
         return key;
     }

@@ -23,6 +23,7 @@
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/ErrorNumbers.h"
+#include "calcsys/shell/KeyCodes.h"
 #include "calcsys/shell/NumberDisplay.h"
 #include "calcsys/shell/TokenNames.h"
 
@@ -307,7 +308,7 @@ int TangentOrNormal(unsigned code, const TokByte** readPos, TokenCell* cell, Gra
     record.value = &r;
     if (error == 0)
         error = EvalPointRecord(&record, ctx, 0, 0);
-    int drawCode = code == kTokTangent ? kSketchTangent : kSketchNormal;
+    int drawCode = code == kTokTangent ? KEY_CTRL_SKETCH_TANGENT : KEY_CTRL_SKETCH_NORMAL;
     if (error == 0)
         error = DrawTangentOrNormal(&drawCode, &x, &y, &record, ctx);
     if (error == 0)
