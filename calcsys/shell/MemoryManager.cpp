@@ -17,7 +17,6 @@
 #include "calcsys/shell/StoragePopups.h"
 #include "calcsys/shell/StorageScreens.h"
 #include "calcsys/shell/SystemSettings.h"
-#include "calcsys/apps/TextLines.h"
 
 namespace memory_manager {
 namespace {

@@ -4,7 +4,6 @@
 #include "calcsys/documents/LineDocAnswers.h"
 #include "calcsys/documents/LineDocState.h"
 #include "calcsys/documents/LineDocument.h"
-#include "calcsys/documents/ResultLine.h"
 #include "calcsys/eval/Assignment.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalStacks.h"

@@ -12,7 +12,7 @@
 // distinct root, its multiplicity.
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenString.h"
 #include "calcsys/numbers/ValueCell.h"
 
 // Matrix numbers of the equation application's items.
