@@ -3,7 +3,7 @@
 #include "calcsys/eval/Assignment.h"
 
 #include "calcsys/eval/AssignmentTargets.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/StatementClasses.h"
 #include "calcsys/eval/StatementInterpreter.h"

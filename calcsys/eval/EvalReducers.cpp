@@ -4,7 +4,7 @@
 #include "calcsys/eval/EvalReducers.h"
 
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/NumberReading.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/SetupArea.h"

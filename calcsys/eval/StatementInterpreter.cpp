@@ -7,7 +7,7 @@
 #include "calcsys/eval/ControlFlow.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/OperandParsing.h"
 #include "calcsys/eval/ProgramOutput.h"
 #include "calcsys/eval/ListMatrixCommands.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/stat/StatListResult.h"

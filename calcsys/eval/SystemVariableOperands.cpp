@@ -11,7 +11,7 @@
 #include "calcsys/apps/FinanceMemory.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 #include "calcsys/memory/RangeItems.h"
 #include "calcsys/memory/ViewWindowItems.h"
 #include "calcsys/numbers/NumberText.h"

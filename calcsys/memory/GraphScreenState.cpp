@@ -1,7 +1,7 @@
 // The graph screen's state items in "@APLWORK".
 #include "calcsys/memory/GraphScreenState.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/graph/GraphSyntax.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/ItemText.h"

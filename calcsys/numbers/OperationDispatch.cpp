@@ -2,7 +2,7 @@
 
 #include "calcsys/documents/LineDocAnswers.h"
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsImage.h"
 #include "calcsys/memory/SetupArea.h"

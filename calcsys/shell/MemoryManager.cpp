@@ -1,7 +1,7 @@
 // The memory manager application.
 #include "calcsys/shell/MemoryManager.h"
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/shell/ErrorBox.h"

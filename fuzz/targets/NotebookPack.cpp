@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "calcsys/documents/LineDocState.h"
-#include "calcsys/documents/LineDocWork.h"
+#include "calcsys/memory/LineDocWork.h"
 #include "calcsys/documents/LineRecordDocument.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/HandleHeap.h"

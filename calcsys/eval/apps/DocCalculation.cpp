@@ -15,7 +15,7 @@
 #include "calcsys/eval/apps/AnswerViewers.h"
 #include "calcsys/eval/apps/DocResultFormat.h"
 #include "calcsys/eval/apps/MatrixEditor.h"
-#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/shell/WholeScreen.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ArrayOperands.h"

@@ -2,7 +2,7 @@
 // deleting a whole list and sorting lists.
 #include "calcsys/stat/apps/ListEditor.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/eval/StatementInterpreter.h"
 #include "calcsys/eval/apps/ScreenScope.h"
 #include "calcsys/memory/MatrixListItems.h"

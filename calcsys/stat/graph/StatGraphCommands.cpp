@@ -8,7 +8,7 @@
 #include "calcsys/graph/ZoomWindow.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
 
 namespace stat_graph_commands {

@@ -8,7 +8,7 @@
 #include "calcsys/eval/ListMatrixCommands.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/numbers/OperationDispatch.h"
 #include "calcsys/numbers/ValueLayer.h"
 #include "tests/calcsys/numbers/ListArrays.h"

@@ -4,7 +4,7 @@
 #include "AssignText.h"
 
 #include "calcsys/eval/Assignment.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsArena.h"

@@ -7,7 +7,7 @@
 #include "StorageTestImage.h"
 
 #include "calcsys/documents/LineDocState.h"
-#include "calcsys/documents/LineDocWork.h"
+#include "calcsys/memory/LineDocWork.h"
 #include "calcsys/documents/LineRecordDocument.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsArena.h"

@@ -6,7 +6,7 @@
 
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/OperationDispatch.h"
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "tests/support/MainMemoryFill.h"
 

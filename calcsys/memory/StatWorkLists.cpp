@@ -1,5 +1,5 @@
 // Deleting the work lists of statistics.
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 
 #include "calcsys/memory/MatrixListItems.h"
 

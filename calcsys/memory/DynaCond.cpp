@@ -1,5 +1,5 @@
 // Reading and writing the dynamic-graph conditions item COND.
-#include "calcsys/graph/apps/DynaCond.h"
+#include "calcsys/memory/DynaCond.h"
 
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/numbers/FractionParts.h"

@@ -1,5 +1,5 @@
 // Blanking whole lines of the text grid.
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 
 #include "calcsys/shell/TextGrid.h"
 

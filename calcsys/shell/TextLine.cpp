@@ -1,7 +1,7 @@
 // One text line blanked.
-#include "calcsys/graph/TextLine.h"
+#include "calcsys/shell/TextLine.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 
 void ClearTextLine(int line)
 {

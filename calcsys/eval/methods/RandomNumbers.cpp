@@ -1,12 +1,12 @@
-#include "calcsys/numbers/methods/RandomNumbers.h"
+#include "calcsys/eval/methods/RandomNumbers.h"
 
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/methods/MethodEval.h"
-#include "calcsys/stat/FreqCounts.h"
+#include "calcsys/eval/methods/MethodEval.h"
+#include "calcsys/numbers/FreqCounts.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "calcsys/numbers/methods/ExtremumSearch.h"
+#include "calcsys/eval/methods/ExtremumSearch.h"
 
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/eval/methods/MethodEval.h"
 #include "calcsys/numbers/methods/MethodReal.h"
 #include "calcsys/shell/KeyQueue.h"
 

@@ -1,5 +1,5 @@
 // The whole screen saved and restored.
-#include "calcsys/graph/WholeScreen.h"
+#include "calcsys/shell/WholeScreen.h"
 
 #include "calcsys/shell/ScreenBuffer.h"
 

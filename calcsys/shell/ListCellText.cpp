@@ -1,5 +1,5 @@
 // The cell text of list and matrix elements, and row numbers.
-#include "calcsys/stat/ListCellText.h"
+#include "calcsys/shell/ListCellText.h"
 
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/shell/NumberDisplay.h"

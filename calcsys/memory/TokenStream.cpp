@@ -1,4 +1,4 @@
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 
 #include "calcsys/memory/SetupArea.h"
 

@@ -1,14 +1,14 @@
-#include "calcsys/numbers/methods/SeqCommand.h"
+#include "calcsys/eval/methods/SeqCommand.h"
 
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/eval/methods/MethodEval.h"
 #include "calcsys/shell/KeyQueue.h"
-#include "calcsys/stat/FreqCounts.h"
+#include "calcsys/numbers/FreqCounts.h"
 
 #include <cstring>
 

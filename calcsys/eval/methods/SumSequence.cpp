@@ -1,10 +1,10 @@
-#include "calcsys/numbers/linalg/SumSequence.h"
+#include "calcsys/eval/methods/SumSequence.h"
 
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/numbers/methods/MethodEval.h"
-#include "calcsys/stat/FreqCounts.h"
+#include "calcsys/eval/methods/MethodEval.h"
+#include "calcsys/numbers/FreqCounts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
 // The line documents' saved state.
-#include "calcsys/documents/LineDocWork.h"
+#include "calcsys/memory/LineDocWork.h"
 
 LineDocWorkState LineDocWork;

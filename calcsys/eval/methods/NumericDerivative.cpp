@@ -1,8 +1,8 @@
-#include "calcsys/numbers/methods/NumericDerivative.h"
+#include "calcsys/eval/methods/NumericDerivative.h"
 
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/eval/methods/MethodEval.h"
 #include "calcsys/numbers/methods/MethodReal.h"
 
 #include <algorithm>

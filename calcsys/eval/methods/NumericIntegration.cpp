@@ -1,8 +1,8 @@
-#include "calcsys/numbers/methods/NumericIntegration.h"
+#include "calcsys/eval/methods/NumericIntegration.h"
 
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/eval/methods/MethodEval.h"
 #include "calcsys/numbers/methods/MethodReal.h"
 
 #include <cstring>

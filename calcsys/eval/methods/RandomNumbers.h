@@ -8,7 +8,7 @@
 // ('0' after Ran# 0 and after every call without a digit).
 #pragma once
 
-#include "calcsys/eval/TokenStream.h"
+#include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
 
 constexpr int kSetupRandomState = 50;  // 50-58

@@ -1,7 +1,7 @@
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 
 #include "calcsys/eval/EvalStacks.h"
-#include "calcsys/eval/EvaluatorValues.h"
+#include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/numbers/FractionArithmetic.h"
 #include "calcsys/numbers/RealOps.h"
@@ -9,7 +9,7 @@
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/linalg/LinearSystem.h"
 #include "calcsys/numbers/linalg/PolynomialRoots.h"
-#include "calcsys/numbers/methods/EquationSolver.h"
+#include "calcsys/eval/methods/EquationSolver.h"
 #include "calcsys/shell/KeyQueue.h"
 
 

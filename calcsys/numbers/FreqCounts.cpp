@@ -1,4 +1,4 @@
-#include "calcsys/stat/FreqCounts.h"
+#include "calcsys/numbers/FreqCounts.h"
 
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"

@@ -1,12 +1,12 @@
 // The solver runs one start after another; each start is a small state
 // machine over the phases of the method (first evaluation, recovery, Newton
 // step with damping), and ends either in an outcome or in "next start".
-#include "calcsys/numbers/methods/EquationSolver.h"
+#include "calcsys/eval/methods/EquationSolver.h"
 
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/eval/methods/MethodEval.h"
 #include "calcsys/shell/KeyQueue.h"
 
 #include <cstring>

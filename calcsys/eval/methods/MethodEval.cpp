@@ -1,4 +1,4 @@
-#include "calcsys/numbers/methods/MethodEval.h"
+#include "calcsys/eval/methods/MethodEval.h"
 
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/memory/AlphaVariables.h"

@@ -1,5 +1,5 @@
 // The statistics commands of programs.
-#include "calcsys/graph/StatCommands.h"
+#include "calcsys/stat/StatCommands.h"
 
 #include "calcsys/graph/GraphContext.h"
 #include "calcsys/graph/GraphMenuBar.h"
@@ -19,7 +19,7 @@
 #include "calcsys/stat/StatDataChecks.h"
 #include "calcsys/stat/StatGraphSettings.h"
 #include "calcsys/stat/StatResultStore.h"
-#include "calcsys/stat/StatWorkLists.h"
+#include "calcsys/memory/StatWorkLists.h"
 #include "calcsys/stat/graph/StatGraphAutoWindow.h"
 #include "calcsys/stat/graph/StatGraphCommands.h"
 #include "calcsys/stat/graph/StatGraphDraw.h"
