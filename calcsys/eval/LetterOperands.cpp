@@ -3,11 +3,11 @@
 #include "calcsys/eval/LetterOperands.h"
 
 #include "calcsys/apps/spreadsheet/CellFormulas.h"
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 #include "calcsys/shell/AppManager.h"
 
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "calcsys/eval/GraphListElement.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/ArrayOperands.h"
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // the cursor at them, and the keys that show a result in another form.
 #include "tests/calcsys/documents/LineDocFixture.h"
 
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/apps/DocCalculation.h"
 #include "calcsys/eval/apps/DocResultFormat.h"

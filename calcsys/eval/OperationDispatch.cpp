@@ -1,6 +1,6 @@
-#include "calcsys/numbers/OperationDispatch.h"
+#include "calcsys/eval/OperationDispatch.h"
 
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/numbers/EvaluatorValues.h"
 #include "calcsys/memory/MatrixListItems.h"

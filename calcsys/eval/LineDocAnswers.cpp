@@ -1,5 +1,5 @@
 // The answers above the current line of the open calculation document.
-#include "calcsys/documents/LineDocAnswers.h"
+#include "calcsys/eval/LineDocAnswers.h"
 
 #include "calcsys/documents/LineDocItem.h"
 #include "calcsys/documents/LineDocState.h"
