@@ -2,13 +2,10 @@
 #include "calcsys/memory/GraphScreenState.h"
 
 #include "calcsys/memory/TokenStream.h"
-#include "calcsys/graph/GraphSyntax.h"
 #include "calcsys/memory/GraphFunctions.h"
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/MatrixListItems.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/shell/AppManager.h"
-#include "calcsys/shell/KeyMenuSets.h"
 
 #include <cstring>
 #include <vector>
@@ -24,6 +21,8 @@ const char kTangent[] = "TANGENT";
 constexpr std::uint32_t kPlotSize = 17;
 constexpr std::uint16_t kTypeTwoExpressions = 0x401;
 constexpr TokByte kExprJoin = 0xF6;
+
+GraphStateHooks gGraphStateHooks{nullptr, nullptr};
 
 int Fail() { return kFuncFailed; }
 
@@ -61,12 +60,11 @@ char* SlotName(int slot, char* buffer)
 
 // ---- dropping the graph state
 
+void InstallGraphStateHooks(const GraphStateHooks& hooks) { gGraphStateHooks = hooks; }
+
 void GraphResetState()
 {
-    if (IsCurrentFolder("@RUNMAT"))
-        SetShiftMenuSet(1);
-    else if (IsCurrentFolder("@PROG"))
-        SetShiftMenuSet(14);
+    gGraphStateHooks.resetShiftMenus();
     GrpModeDelete();
     GraphCmdClearAll();
 }
@@ -186,7 +184,7 @@ int GraphCmdAdd(const TokByte* text, int type, int colour)
         copy.push_back(0);
         const TokByte* pos = copy.data();
         int listLength = 0;
-        CheckExprSyntax(&pos, &listLength);
+        gGraphStateHooks.checkSyntax(&pos, &listLength);
         const TokByte* before = TokPrev(copy.data(), pos);
         if (before != nullptr && *before == ',') {
             copy[static_cast<std::size_t>(before - copy.data())] = kExprJoin;

@@ -14,6 +14,16 @@ constexpr int kGraphTableMatrix = 35;
 constexpr std::uint32_t kTangentSize = 56;
 constexpr int kComObcdCount = 6;
 
+// What the graph state takes from the layers above it, installed when the
+// library starts (KesComnStartup): the shell's reset of the SHIFT menus to
+// those of the current application, and the graph's syntax check, which
+// finds where the first of two joined expressions ends (CheckExprSyntax).
+struct GraphStateHooks {
+    void (*resetShiftMenus)();
+    int (*checkSyntax)(const TokByte** position, int* listLength);
+};
+void InstallGraphStateHooks(const GraphStateHooks& hooks);
+
 // Drops the graph state: selects the SHIFT menu set of the run-matrix (1) or
 // program (14) application, deletes "GRPMODE" and clears the drawn commands.
 void GraphResetState();

@@ -8,6 +8,7 @@
 #include "calcsys/memory/TokenString.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"
+#include "calcsys/shell/KeyMenuSets.h"
 #include "calcsys/shell/NotebookSwitch.h"
 #include "calcsys/shell/ScreenBuffer.h"
 #include "calcsys/shell/SystemSettings.h"
@@ -55,6 +56,14 @@ int IsCurrentFolder(const char* name)
     if (name == nullptr)
         return 0;
     return std::strncmp(name, CurrentFolderName, sizeof CurrentFolderName) == 0 ? 1 : 0;
+}
+
+void SelectFolderShiftMenus()
+{
+    if (IsCurrentFolder("@RUNMAT"))
+        SetShiftMenuSet(1);
+    else if (IsCurrentFolder("@PROG"))
+        SetShiftMenuSet(14);
 }
 
 int AppIsNotebook()
