@@ -6,6 +6,7 @@
 #include "calcsys/eval/methods/MethodEval.h"
 #include "calcsys/numbers/FreqCounts.h"
 
+namespace sum_sequence {
 namespace {
 
 constexpr int kComplexMode = 1;
@@ -29,11 +30,12 @@ int CheckRange(const oneside_bcd& start, const oneside_bcd& end, const oneside_b
 }
 
 } // namespace
+} // namespace sum_sequence
 
 int SumSequence(const oneside_bcd* start, const oneside_bcd* end, const oneside_bcd* step, complex_bcd* result,
                 const TokByte** readPos, TokenCell* cell, EvalStacks* stacks, unsigned variable)
 {
-    if (!CheckRange(*start, *end, *step, result)) return 0;
+    if (!sum_sequence::CheckRange(*start, *end, *step, result)) return 0;
     const ExprReader expr(readPos, cell, stacks);
     oneside_bcd k = *start;
     complex_bcd sum{};
@@ -48,7 +50,7 @@ int SumSequence(const oneside_bcd* start, const oneside_bcd* end, const oneside_
             *result = method_cell::Whole(term.re);
             return 0;
         }
-        ValueAdd(&sum, &term, &sum, kComplexMode);
+        ValueAdd(&sum, &term, &sum, sum_sequence::kComplexMode);
         ValueCleanNoise(&sum, &sum);
         if (ValueErrorCode(&sum) != 0) {
             *result = method_cell::Whole(sum.re);
