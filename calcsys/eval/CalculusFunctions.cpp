@@ -15,9 +15,9 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/eval/methods/SumSequence.h"
 #include "calcsys/eval/methods/EquationSolver.h"
-#include "calcsys/eval/methods/ExtremumSearch.h"
-#include "calcsys/eval/methods/NumericDerivative.h"
-#include "calcsys/eval/methods/NumericIntegration.h"
+#include "calcsys/numbers/methods/ExtremumSearch.h"
+#include "calcsys/numbers/methods/NumericDerivative.h"
+#include "calcsys/numbers/methods/NumericIntegration.h"
 #include "calcsys/eval/methods/SeqCommand.h"
 
 #include <cstring>

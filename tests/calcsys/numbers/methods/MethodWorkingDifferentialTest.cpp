@@ -14,10 +14,10 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 #include "calcsys/eval/methods/EquationSolver.h"
-#include "calcsys/eval/methods/ExtremumSearch.h"
-#include "calcsys/eval/methods/NumericDerivative.h"
+#include "calcsys/numbers/methods/ExtremumSearch.h"
+#include "calcsys/numbers/methods/NumericDerivative.h"
 #include "calcsys/numbers/methods/MethodReal.h"
-#include "calcsys/eval/methods/NumericIntegration.h"
+#include "calcsys/numbers/methods/NumericIntegration.h"
 #include "tests/support/RandomPlainDigits.h"
 
 #include <random>

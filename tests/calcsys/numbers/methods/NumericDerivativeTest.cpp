@@ -2,7 +2,7 @@
 // retries with smaller steps and Time Out.
 #include "MethodTestSupport.h"
 
-#include "calcsys/eval/methods/NumericDerivative.h"
+#include "calcsys/numbers/methods/NumericDerivative.h"
 
 namespace numeric_derivative_test {
 

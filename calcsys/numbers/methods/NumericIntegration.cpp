@@ -1,4 +1,4 @@
-#include "calcsys/eval/methods/NumericIntegration.h"
+#include "calcsys/numbers/methods/NumericIntegration.h"
 
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/numbers/RealOps.h"

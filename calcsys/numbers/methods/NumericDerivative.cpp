@@ -1,4 +1,4 @@
-#include "calcsys/eval/methods/NumericDerivative.h"
+#include "calcsys/numbers/methods/NumericDerivative.h"
 
 #include "calcsys/numbers/ArrayOperands.h"
 #include "calcsys/numbers/RealOps.h"

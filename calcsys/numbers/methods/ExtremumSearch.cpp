@@ -1,4 +1,4 @@
-#include "calcsys/eval/methods/ExtremumSearch.h"
+#include "calcsys/numbers/methods/ExtremumSearch.h"
 
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
