@@ -4,7 +4,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/WorkingCellRuns.h"
 #include "calcsys/numbers/WorkingReal.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 namespace element_wise {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/ValueLayer.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <initializer_list>
 

@@ -10,7 +10,7 @@
 #include "calcsys/numbers/ValueLayer.h"
 #include "calcsys/numbers/WorkingReal.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <cstring>
 #include <initializer_list>

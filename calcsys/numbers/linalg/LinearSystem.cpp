@@ -7,7 +7,7 @@
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/linalg/MatrixInverse.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 namespace linear_system {
 namespace {

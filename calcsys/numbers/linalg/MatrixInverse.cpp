@@ -6,7 +6,7 @@
 #include "calcsys/numbers/linalg/CellGrid.h"
 #include "calcsys/numbers/linalg/SolveBuffers.h"
 #include "calcsys/numbers/linalg/WorkingElimination.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/numbers/linalg/CellGrid.h"
-#include "calcsys/shell/KeyQueue.h"
+#include "calcsys/numbers/BreakCheck.h"
 
 #include <cstring>
 
