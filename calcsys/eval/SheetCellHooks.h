@@ -2,8 +2,8 @@
 // the range functions (CellSum( to CellMedian() name cells of the current
 // sheet, whose formulas only the spreadsheet knows how to work out (in which
 // order, with which guard against circles). The spreadsheet installs the two
-// functions that answer them when the library starts (KesComnStartup); the
-// evaluator calls them without knowing the spreadsheet.
+// functions that answer them when the library is loaded; the evaluator calls
+// them without knowing the spreadsheet.
 #pragma once
 
 #include "calcsys/memory/SheetStore.h"

@@ -22,7 +22,8 @@ constexpr std::uint32_t kPlotSize = 17;
 constexpr std::uint16_t kTypeTwoExpressions = 0x401;
 constexpr TokByte kExprJoin = 0xF6;
 
-GraphStateHooks gGraphStateHooks{nullptr, nullptr};
+GraphMenuReset gGraphMenuReset = nullptr;
+GraphSyntaxCheck gGraphSyntaxCheck = nullptr;
 
 int Fail() { return kFuncFailed; }
 
@@ -60,11 +61,14 @@ char* SlotName(int slot, char* buffer)
 
 // ---- dropping the graph state
 
-void InstallGraphStateHooks(const GraphStateHooks& hooks) { gGraphStateHooks = hooks; }
+void InstallGraphMenuReset(GraphMenuReset reset) { gGraphMenuReset = reset; }
+
+void InstallGraphSyntaxCheck(GraphSyntaxCheck check) { gGraphSyntaxCheck = check; }
 
 void GraphResetState()
 {
-    gGraphStateHooks.resetShiftMenus();
+    if (gGraphMenuReset != nullptr)
+        gGraphMenuReset();
     GrpModeDelete();
     GraphCmdClearAll();
 }
@@ -184,7 +188,7 @@ int GraphCmdAdd(const TokByte* text, int type, int colour)
         copy.push_back(0);
         const TokByte* pos = copy.data();
         int listLength = 0;
-        gGraphStateHooks.checkSyntax(&pos, &listLength);
+        gGraphSyntaxCheck(&pos, &listLength);
         const TokByte* before = TokPrev(copy.data(), pos);
         if (before != nullptr && *before == ',') {
             copy[static_cast<std::size_t>(before - copy.data())] = kExprJoin;

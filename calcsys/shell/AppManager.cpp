@@ -2,6 +2,7 @@
 // the main menu.
 #include "calcsys/shell/AppManager.h"
 
+#include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
@@ -65,6 +66,17 @@ void SelectFolderShiftMenus()
     else if (IsCurrentFolder("@PROG"))
         SetShiftMenuSet(14);
 }
+
+namespace app_manager {
+namespace {
+
+// Dropping the graph state selects the current application's SHIFT menus.
+struct GraphMenuResetInstaller {
+    GraphMenuResetInstaller() { InstallGraphMenuReset(SelectFolderShiftMenus); }
+} graphMenuResetInstaller;
+
+} // namespace
+} // namespace app_manager
 
 int AppIsNotebook()
 {
