@@ -25,7 +25,7 @@
 #include "calcsys/numbers/NumberText.h"
 #include "calcsys/eval/methods/EquationSolver.h"
 #include "calcsys/eval/methods/MethodEval.h"
-#include "calcsys/numbers/methods/NumericIntegration.h"
+#include "calcsys/eval/methods/MethodCommands.h"
 
 namespace {
 

@@ -15,9 +15,7 @@
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/eval/methods/SumSequence.h"
 #include "calcsys/eval/methods/EquationSolver.h"
-#include "calcsys/numbers/methods/ExtremumSearch.h"
-#include "calcsys/numbers/methods/NumericDerivative.h"
-#include "calcsys/numbers/methods/NumericIntegration.h"
+#include "calcsys/eval/methods/MethodCommands.h"
 #include "calcsys/eval/methods/SeqCommand.h"
 
 #include <cstring>

@@ -16,7 +16,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/numbers/methods/NumericIntegration.h"
+#include "calcsys/eval/methods/MethodCommands.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"

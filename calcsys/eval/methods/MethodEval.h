@@ -1,11 +1,10 @@
-// What the numerical methods that re-evaluate an expression share: the
-// expression's place in its token text, its evaluation at a point, and a few
-// real-cell helpers.
+// The evaluator's side of the numerical methods: the function they work on
+// as an expression of token text (ExprReader).
 //
-// A method receives the read position and token cell of the expression's
-// first token and the evaluator stacks of its handler. It keeps that start,
-// stores each trial point in the variable and evaluates the text again from
-// there; the evaluation leaves the position behind the expression (on the
+// A method's handler passes the read position and token cell of the
+// expression's first token and its evaluator stacks. The reader keeps that
+// start, stores each trial point in the variable and evaluates the text again
+// from there; the evaluation leaves the position behind the expression (on the
 // token that ended it), which is where the handler reads on.
 //
 // Every evaluation is counted (MethodEvaluationCount), so that tests and the
@@ -15,37 +14,28 @@
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/memory/TokenStream.h"
 #include "calcsys/numbers/ValueCell.h"
+#include "calcsys/numbers/methods/MethodFunction.h"
 
 #include <cstdint>
 
-// Flags of the evaluations inside the methods: a calculus level whose value
-// is a real number, fractions turned into decimals.
-constexpr std::uint32_t kMethodEvalFlags = 0x8104;
-// The same without the decimal conversion (Seq( and Σ( keep exact values).
-constexpr std::uint32_t kMethodEvalExactFlags = 0x0104;
-// The variable of FMin(, FMax(, the derivatives and the integral.
-constexpr unsigned kVariableX = 0x58;
-
-class ExprReader {
+class ExprReader : public MethodFunction {
 public:
     ExprReader(const TokByte** readPos, TokenCell* cell, EvalStacks* stacks)
         : readPos_(readPos), cell_(cell), stacks_(stacks), start_(*readPos), startCell_(*cell)
     {
     }
 
+    // The letter variable (AlphaSet).
+    void Set(unsigned variable, const complex_bcd& value) const override;
     // Back to the expression's first token.
-    void Rewind() const
+    void Rewind() const override
     {
         *readPos_ = start_;
         *cell_ = startCell_;
     }
     // The value (24 bytes) from the current position; 1, or 0 with the
     // evaluator's error value.
-    int Evaluate(complex_bcd* value, std::uint32_t flags) const;
-    // x (a real, imaginary part 0) stored in the variable, the text read from
-    // its start; the real part of the value, or the error value, in out.
-    int At(unsigned variable, const oneside_bcd& x, oneside_bcd* out,
-           std::uint32_t flags = kMethodEvalFlags) const;
+    int Evaluate(complex_bcd* value, std::uint32_t flags) const override;
 
     const TokenCell& Token() const { return *cell_; }
     const TokByte* Position() const { return *readPos_; }
@@ -63,29 +53,3 @@ private:
 // Evaluations run by the methods since the last reset.
 std::uint64_t MethodEvaluationCount();
 void ResetMethodEvaluationCount();
-
-// ---- real-cell helpers
-namespace method_cell {
-
-oneside_bcd Text(const char* text); // a constant written as number text
-oneside_bcd Int(std::int32_t n);
-oneside_bcd Error(unsigned code);
-inline bool IsError(const oneside_bcd& c) { return ValueErrorCode(&c) != 0; }
-bool IsZero(const oneside_bcd& c); // equal to 0 (an error value is not)
-
-oneside_bcd Add(const oneside_bcd& a, const oneside_bcd& b);      // RealAddClean
-oneside_bcd AddPlain(const oneside_bcd& a, const oneside_bcd& b); // RealAdd
-oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b);      // RealSubtractClean
-oneside_bcd SubPlain(const oneside_bcd& a, const oneside_bcd& b); // RealSubtract
-oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b);
-oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b);
-oneside_bcd Abs(const oneside_bcd& a);
-oneside_bcd Clean(const oneside_bcd& a);
-oneside_bcd Round(const oneside_bcd& a, int n); // RealRoundDigits
-
-// A whole 24-byte value holding a real (imaginary part 0).
-complex_bcd Whole(const oneside_bcd& re);
-// The error value code in the whole result (imaginary part 0); returns 0.
-int Fail(unsigned code, complex_bcd* result);
-
-} // namespace method_cell

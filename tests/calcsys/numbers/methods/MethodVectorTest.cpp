@@ -9,6 +9,7 @@
 #include "calcsys/memory/HostHooks.h"
 #include "calcsys/eval/methods/SumSequence.h"
 #include "calcsys/eval/methods/EquationSolver.h"
+#include "calcsys/eval/methods/MethodCommands.h"
 #include "calcsys/numbers/methods/ExtremumSearch.h"
 #include "calcsys/numbers/methods/NumericDerivative.h"
 #include "calcsys/numbers/methods/NumericIntegration.h"

@@ -14,6 +14,7 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/kernels/RomStubs.h"
 #include "calcsys/eval/methods/EquationSolver.h"
+#include "calcsys/eval/methods/MethodCommands.h"
 #include "calcsys/numbers/methods/ExtremumSearch.h"
 #include "calcsys/numbers/methods/NumericDerivative.h"
 #include "calcsys/numbers/methods/MethodReal.h"
