@@ -1,7 +1,7 @@
 // The open line document's state, kept in LineDocWork's words and references.
 #include "calcsys/documents/LineDocState.h"
 
-#include "calcsys/memory/LineDocWork.h"
+#include "calcsys/documents/LineDocWork.h"
 
 #include <cstring>
 

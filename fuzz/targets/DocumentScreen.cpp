@@ -10,7 +10,7 @@
 #include <string>
 
 #include "calcsys/documents/LineDocState.h"
-#include "calcsys/memory/LineDocWork.h"
+#include "calcsys/documents/LineDocWork.h"
 #include "calcsys/documents/LineDocument.h"
 #include "calcsys/eval/EvalStacks.h"
 #include "calcsys/eval/apps/DocMenus.h"

@@ -8,7 +8,7 @@
 // one that reads as empty is left byte for byte, and main memory stays sound.
 #include "calcsys/eval/LineDocAnswers.h"
 #include "calcsys/documents/LineDocState.h"
-#include "calcsys/memory/LineDocWork.h"
+#include "calcsys/documents/LineDocWork.h"
 #include "calcsys/documents/LineDocument.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsArena.h"

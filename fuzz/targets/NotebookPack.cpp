@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "calcsys/documents/LineDocState.h"
-#include "calcsys/memory/LineDocWork.h"
+#include "calcsys/documents/LineDocWork.h"
 #include "calcsys/documents/LineRecordDocument.h"
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsImageCheck.h"
 #include "calcsys/memory/McsItemApi.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
 #include "calcsys/memory/SetupArea.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageVolume.h"

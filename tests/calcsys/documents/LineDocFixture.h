@@ -4,7 +4,7 @@
 #pragma once
 
 #include "calcsys/documents/LineDocState.h"
-#include "calcsys/memory/LineDocWork.h"
+#include "calcsys/documents/LineDocWork.h"
 #include "calcsys/documents/LineDocument.h"
 #include "calcsys/memory/HandleHeap.h"
 #include "calcsys/memory/McsItemApi.h"

@@ -1,7 +1,7 @@
 // The line-record readers over hand-built documents, the open document's
 // state kept in LineDocWork, and the notebook strips of "MIRT1".
 #include "calcsys/documents/LineDocState.h"
-#include "calcsys/memory/LineDocWork.h"
+#include "calcsys/documents/LineDocWork.h"
 #include "calcsys/documents/LineRecordDocument.h"
 #include "calcsys/documents/NotebookStrips.h"
 #include "calcsys/memory/McsItemApi.h"

@@ -1,11 +1,11 @@
 // The work-variable image: golden images of the reference model
 // (gen_workvar_vectors.py) for the masks of every caller, restoring, sizes,
 // and images too small to hold what a mask selects.
-#include "calcsys/memory/LineDocWork.h"
+#include "calcsys/documents/LineDocWork.h"
 #include "calcsys/memory/GraphCursor.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 #include "calcsys/shell/AppManager.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
 #include "calcsys/shell/GetKey.h"

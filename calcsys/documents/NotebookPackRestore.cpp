@@ -1,8 +1,8 @@
 // Restoring a notebook pack: the pack is read into the packing buffer and
 // checked whole; only then are the packed folders emptied and the pack put
 // back, and a failure on the way puts main memory back as it was.
-#include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackShared.h"
+#include "calcsys/documents/NotebookPack.h"
+#include "calcsys/documents/NotebookPackShared.h"
 
 #include "calcsys/documents/NotebookStrips.h"
 #include "calcsys/memory/FileInterface.h"
@@ -10,7 +10,7 @@
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsFile.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 #include "platform/Endian.h"
 
 #include <cstring>

@@ -1,13 +1,13 @@
 // The folder bookkeeping of notebook packing: which folders a pack holds,
 // emptying them, placing a saved region back, the packing buffer and the
 // main-memory snapshot that lets a failed restore change nothing.
-#include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackShared.h"
+#include "calcsys/documents/NotebookPack.h"
+#include "calcsys/documents/NotebookPackShared.h"
 
 #include "calcsys/memory/ArenaBlocks.h"
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/NotebookRoom.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 
 #include <cstring>
 

@@ -2,14 +2,14 @@
 // work-variable image, so that the notebook can put main memory back as it
 // was when it started a strip, except "@REV2" (the clipboard), which keeps
 // its current contents.
-#include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackShared.h"
+#include "calcsys/documents/NotebookPack.h"
+#include "calcsys/documents/NotebookPackShared.h"
 
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsImageCheck.h"
 #include "calcsys/memory/NotebookRoom.h"
 #include "calcsys/memory/StorageFiles.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
 // The line documents' saved state.
-#include "calcsys/memory/LineDocWork.h"
+#include "calcsys/documents/LineDocWork.h"
 
 LineDocWorkState LineDocWork;

@@ -1,7 +1,7 @@
 // Notebook packs: storing the packed folders and the work-variable image into
 // "EDIT_PAC", the open strip of "MIRT1" or a storage file; the entry points.
-#include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackShared.h"
+#include "calcsys/documents/NotebookPack.h"
+#include "calcsys/documents/NotebookPackShared.h"
 
 #include "calcsys/documents/NotebookStrips.h"
 #include "calcsys/memory/FileInterface.h"
@@ -11,7 +11,7 @@
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/memory/NotebookRoom.h"
 #include "calcsys/memory/StorageVolume.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 #include "platform/Endian.h"
 
 #include <algorithm>

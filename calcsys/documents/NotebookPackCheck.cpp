@@ -3,12 +3,12 @@
 // changes: the header, the work-variable image's walk, and every directory
 // record, item entry and item layout, so that the regions placed back make
 // a sound arena.
-#include "calcsys/memory/NotebookPack.h"
-#include "calcsys/memory/NotebookPackShared.h"
+#include "calcsys/documents/NotebookPack.h"
+#include "calcsys/documents/NotebookPackShared.h"
 
 #include "calcsys/memory/McsArena.h"
 #include "calcsys/memory/McsByteOrder.h"
-#include "calcsys/memory/WorkVarImage.h"
+#include "calcsys/documents/WorkVarImage.h"
 #include "platform/Endian.h"
 
 #include <cstring>
