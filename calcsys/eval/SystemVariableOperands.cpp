@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/eval/EvalCore.h"
 #include "calcsys/eval/EvalErrors.h"
 #include "calcsys/memory/DynaCond.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/eval/SystemVariableOperands.h"
 #include "calcsys/memory/DynaCond.h"
 #include "calcsys/memory/RangeItems.h"

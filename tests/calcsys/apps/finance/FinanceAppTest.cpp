@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 #include "calcsys/apps/finance/FinanceDays.h"
 #include "calcsys/apps/finance/FinanceScreen.h"
 #include "calcsys/eval/SystemVariableOperands.h"

@@ -1,4 +1,4 @@
-#include "calcsys/memory/ReplayHistory.h"
+#include "calcsys/eval/apps/ReplayHistory.h"
 
 #include "calcsys/memory/ItemText.h"
 #include "calcsys/memory/McsItemApi.h"

@@ -1,6 +1,6 @@
 // The finance memory item: its defaults, whole-item reads and writes, and the
 // rule that rebuilds it.
-#include "calcsys/apps/FinanceMemory.h"
+#include "calcsys/memory/FinanceMemory.h"
 
 #include <algorithm>
 #include <cstring>
