@@ -70,7 +70,9 @@ TEST_F(MethodFunctionTest, MinimumOnZeroToTwo)
     const oneside_bcd a = Num("0"), b = Num("2");
     complex_bcd x{}, y{};
     ASSERT_EQ(FindExtremum(f, &a, &b, 9, &x, &y, 0), 1);
-    EXPECT_NEAR(AsDouble(x), 0.816496580927726, 1e-9);   // √(2/3)
+    // √(2/3); near the minimum f changes by less than its fifteenth digit
+    // within about 1E-8, so the point found is that close.
+    EXPECT_NEAR(AsDouble(x), 0.816496580927726, 1e-7);
     EXPECT_NEAR(AsDouble(y), -1.0886621079036347, 1e-12);
 }
 
