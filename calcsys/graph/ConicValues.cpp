@@ -7,6 +7,7 @@
 #include "calcsys/memory/AlphaVariables.h"
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <functional>
 
@@ -93,7 +94,7 @@ ConicResult Compute(int command, int type, int index)
     const auto discriminant = [&](const Cell& b, const Cell& c) { return Sub(Mul(b, b), Mul(Mul(four, A), c)); };
 
     switch (command) {
-    case CONIC_FOCUS:
+    case KEY_CTRL_CONIC_FOCUS:
         switch (type) {
         case 1: return MakePoint(Add(H, pv), K);
         case 2: return MakePoint(Add(Add(C, qv), pv), sv);
@@ -115,7 +116,7 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_SYMMETRY:
+    case KEY_CTRL_CONIC_SYMMETRY:
         switch (type) {
         case 1: return MakeLine(ConicResultKind::LineY, K);
         case 2: return MakeLine(ConicResultKind::LineY, sv);
@@ -124,7 +125,7 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_DIRECTRIX:
+    case KEY_CTRL_CONIC_DIRECTRIX:
         switch (type) {
         case 1: return MakeLine(ConicResultKind::LineX, Sub(H, pv));
         case 2: return MakeLine(ConicResultKind::LineX, Sub(Add(C, qv), pv));
@@ -133,7 +134,7 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_VERTEX:
+    case KEY_CTRL_CONIC_VERTEX:
         switch (type) {
         case 1:
         case 3: return MakePoint(H, K);
@@ -151,8 +152,8 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_LENGTH: return MakeNumber('L', Abs(Div(one, A)));
-    case CONIC_ECCENTRICITY: {
+    case KEY_CTRL_CONIC_LENGTH: return MakeNumber('L', Abs(Div(one, A)));
+    case KEY_CTRL_CONIC_ECCENTRICITY: {
         if (type <= 4)
             return MakeNumber('E', one);
         if (type == 7) {
@@ -171,7 +172,7 @@ ConicResult Compute(int command, int type, int index)
             return Bare(ConicResultKind::MathError);
         return MakeNumber('E', e);
     }
-    case CONIC_X_ICPT:
+    case KEY_CTRL_CONIC_X_ICPT:
         switch (type) {
         case 1: return MakePoint(Add(Mul(A, Mul(K, K)), H), zero);
         case 2: return MakePoint(C, zero);
@@ -212,7 +213,7 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_Y_ICPT:
+    case KEY_CTRL_CONIC_Y_ICPT:
         switch (type) {
         case 1: {
             const Cell t = Mul(H, A);
@@ -263,17 +264,17 @@ ConicResult Compute(int command, int type, int index)
         default: break;
         }
         break;
-    case CONIC_CENTER:
+    case KEY_CTRL_CONIC_CENTER:
         if (type == 6)
             return MakePoint(sv, Div(Neg(C), Mul(two, A)));
         return MakePoint(H, K);
-    case CONIC_RADIUS: {
+    case KEY_CTRL_CONIC_RADIUS: {
         if (type == 5)
             return MakeNumber('R', R);
         const Cell a4 = Mul(four, Mul(A, A));
         return MakeNumber('R', Sqrt(Sub(Add(Div(Mul(B, B), a4), Div(Mul(C, C), a4)), Div(D, A))));
     }
-    case CONIC_ASYMPTOTES: return Bare(ConicResultKind::Asymptotes);
+    case KEY_CTRL_CONIC_ASYMPTOTES: return Bare(ConicResultKind::Asymptotes);
     default: break;
     }
     return Bare(ConicResultKind::MathError);

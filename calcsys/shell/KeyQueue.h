@@ -18,6 +18,7 @@
 #pragma once
 
 #include "calcsys/numbers/BreakCheck.h"
+#include "calcsys/shell/KeyCodes.h"
 
 #include <cstdint>
 
@@ -26,9 +27,6 @@ constexpr int kKeyQueueCapacity = 20;
 // Column and row of the non-matrix events.
 constexpr int kCharacterEvent = -1;
 constexpr int kControlEvent = -2;
-
-// The control code of EXIT.
-constexpr std::uint16_t kKeyCodeExit = 30002;
 
 struct KeyEvent {
     std::int32_t column;

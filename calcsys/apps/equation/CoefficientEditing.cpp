@@ -39,7 +39,6 @@ constexpr int kMemoryError = 4;
 constexpr int kItemOverhead = 20;
 constexpr unsigned kIgnoredNewline = 13;
 constexpr unsigned kIgnoredArrow = 14;
-constexpr int kKeyPaste = 30036;
 
 
 enum : int {
@@ -105,9 +104,9 @@ int StoreLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid* g)
 
 int FuncMemoryCommand(int key)
 {
-    if (key == FMEM_KEY_LIST)
+    if (key == KEY_CTRL_FMEM_LIST)
         return FMEM_COMMAND_LIST;
-    return key == FMEM_KEY_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
+    return key == KEY_CTRL_FMEM_STORE ? FMEM_COMMAND_STORE : FMEM_COMMAND_RECALL;
 }
 
 EditEnd RunEditLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid* g)
@@ -124,18 +123,20 @@ EditEnd RunEditLine(const CoefficientKind& kind, EditLine* line, CoefficientGrid
         case KEY_CTRL_DEL:
         case KEY_CTRL_AC:
         case KEY_CTRL_INS:
-        case kKeyPaste: EditLineKey(line->text, kEditMaxLength, &line->scroll, &line->cursor, &code, 1, kEditLine); break;
-        case EDIT_KEY_VARIABLE: line->Type(SetupGraphVariable()); break;
-        case FMEM_KEY_LIST:
-        case FMEM_KEY_STORE:
-        case FMEM_KEY_RECALL:
+        case KEY_CTRL_PASTE:
+            EditLineKey(line->text, kEditMaxLength, &line->scroll, &line->cursor, &code, 1, kEditLine);
+            break;
+        case KEY_CTRL_XTT: line->Type(SetupGraphVariable()); break;
+        case KEY_CTRL_FMEM_LIST:
+        case KEY_CTRL_FMEM_STORE:
+        case KEY_CTRL_FMEM_RECALL:
             FuncMemoryPopup(FuncMemoryCommand(code), line->text, &line->cursor, kEditMaxLength);
             line->scroll = EditScrollStart(1, kColumns, line->text, line->cursor);
             line->Redraw();
             break;
-        case kEqKeyExit: return EditEnd::Cancelled;
-        case kEqKeyQuit: return EditEnd::Quit;
-        case kEqKeyExe:
+        case KEY_CTRL_EXIT: return EditEnd::Cancelled;
+        case KEY_CTRL_QUIT: return EditEnd::Quit;
+        case KEY_CTRL_EXE:
             if (line->text[0] == 0)
                 return EditEnd::Empty;
             if (StoreLine(kind, line, g) == 1)
@@ -175,7 +176,7 @@ bool EditCell(const CoefficientKind& kind, CoefficientGrid* g, bool typed, unsig
         if (end == EditEnd::Quit)
             return false;
         if ((end == EditEnd::Stored || end == EditEnd::Empty) && !IsLastCell(g))
-            MoveGridCursor(g, kEqKeyRight);
+            MoveGridCursor(g, KEY_CTRL_RIGHT);
     }
     DrawMenuBar();
     return true;
@@ -207,7 +208,7 @@ int EditorLoop(const CoefficientKind& kind, int* n)
         DrawEquationForm(kind.matrix, *n);
         if (DrawCoefficientGrid(&g, formKey) == 0) {
             ShowErrorBox(kMemoryError);
-            return kEqKeyExit;
+            return KEY_CTRL_EXIT;
         }
         DrawMenuBar();
         std::int32_t key = 0;
@@ -216,27 +217,27 @@ int EditorLoop(const CoefficientKind& kind, int* n)
         if (character) {
             const unsigned code = static_cast<unsigned>(key);
             if (code != kIgnoredNewline && code != kIgnoredArrow && !EditCell(kind, &g, true, code))
-                return kEqKeyQuit;
+                return KEY_CTRL_QUIT;
             continue;
         }
         switch (key) {
-        case kEqKeyUp:
-        case kEqKeyDown:
-        case kEqKeyLeft:
-        case kEqKeyRight: MoveGridCursor(&g, key); break;
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_LEFT:
+        case KEY_CTRL_RIGHT: MoveGridCursor(&g, key); break;
         case kCmdEdit:
             if (!EditCell(kind, &g, false, 0))
-                return kEqKeyQuit;
+                return KEY_CTRL_QUIT;
             break;
-        case EDIT_KEY_VARIABLE:
+        case KEY_CTRL_XTT:
             if (!EditCell(kind, &g, true, SetupGraphVariable()))
-                return kEqKeyQuit;
+                return KEY_CTRL_QUIT;
             break;
         case kCmdSolve:
-        case kEqKeyExe: {
+        case KEY_CTRL_EXE: {
             const int answer = kind.solutionScreen(*n);
-            if (answer == kEqKeyQuit)
-                return kEqKeyQuit;
+            if (answer == KEY_CTRL_QUIT)
+                return KEY_CTRL_QUIT;
             if (answer != kEquationSolveFailed)
                 ResetCursor(&g);
             break;
@@ -256,17 +257,17 @@ int EditorLoop(const CoefficientKind& kind, int* n)
             }
             ResetCursor(&g);
             break;
-        case kEqKeyFraction:
-        case kEqKeyDecimal:
-        case kEqKeyTwoLines:
-        case kEqKeyExpDown:
-        case kEqKeyExpUp: formKey = key; break;
-        case kEqKeySetup:
+        case KEY_CTRL_FRACTION:
+        case KEY_CTRL_DECIMAL:
+        case KEY_CTRL_TWO_LINES:
+        case KEY_CTRL_EXP_SHIFT_DOWN:
+        case KEY_CTRL_EXP_SHIFT_UP: formKey = key; break;
+        case KEY_CTRL_SETUP:
             if (EquationSetup() == 1 && kind.matrix == kMatPolyCoef)
                 DeleteResults(kind);
             break;
-        case kEqKeyExit:
-        case kEqKeyQuit: return key;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return key;
         default: break;
         }
     }

@@ -178,16 +178,16 @@ int PolynomialMain()
             open = chosen == degree || ReplaceCoefficients(chosen);
             if (open)
                 degree = chosen;
-        } else if (key == kEqKeyExe) {
+        } else if (key == KEY_CTRL_EXE) {
             open = degree != 0;
-        } else if (key == kEqKeySetup) {
+        } else if (key == KEY_CTRL_SETUP) {
             if (EquationSetup() == 1)
                 DropResults();
-        } else if (key == kEqKeyExit || key == kEqKeyQuit) {
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             return key;
         }
-        if (open && PolynomialCoefficientEditor(&degree) == kEqKeyQuit)
-            return kEqKeyQuit;
+        if (open && PolynomialCoefficientEditor(&degree) == KEY_CTRL_QUIT)
+            return KEY_CTRL_QUIT;
     }
 }
 
@@ -258,16 +258,16 @@ int PolynomialSolutionScreen(int degree)
             continue;
         formKey = 0;
         switch (key) {
-        case kEqKeyUp:
-        case kEqKeyLeft: MoveGridCursor(&g, kEqKeyLeft); break;
-        case kEqKeyDown:
-        case kEqKeyRight: MoveGridCursor(&g, kEqKeyRight); break;
-        case kEqKeyFraction:
-        case kEqKeyDecimal: formKey = key; break;
+        case KEY_CTRL_UP:
+        case KEY_CTRL_LEFT: MoveGridCursor(&g, KEY_CTRL_LEFT); break;
+        case KEY_CTRL_DOWN:
+        case KEY_CTRL_RIGHT: MoveGridCursor(&g, KEY_CTRL_RIGHT); break;
+        case KEY_CTRL_FRACTION:
+        case KEY_CTRL_DECIMAL: formKey = key; break;
         case KEY_CTRL_DIAGNOSTIC: DiagnosticRoot(); break;
         case 1:
-        case kEqKeyExit:
-        case kEqKeyQuit: return key;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return key;
         default: break;
         }
     }

@@ -138,19 +138,19 @@ int ResultScreen(FinanceScreenState* state)
         std::int32_t key = 0;
         if (GetKey(&key) == 1) continue;
         switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return 0;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
+        case kRepeat: state->key = KEY_CTRL_EXIT; return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
             state->cursorLine = 2;
             state->firstItem = 1;
             state->key = static_cast<std::uint32_t>(key);
             return 0;
-        case kFinanceKeySetup:
+        case KEY_CTRL_SETUP:
             OpenFinanceSetup();
-            state->key = kFinanceKeyExit;
+            state->key = KEY_CTRL_EXIT;
             return 0;
-        case kToCompound: state->key = kFinanceKeyQuit; return kFinanceGoCompound;
-        case kGraph: state->key = kFinanceKeyExit; return kGraphRequest;
+        case kToCompound: state->key = KEY_CTRL_QUIT; return kFinanceGoCompound;
+        case kGraph: state->key = KEY_CTRL_EXIT; return kGraphRequest;
         default: break;
         }
     }
@@ -173,8 +173,8 @@ int AmortizationScreen()
             continue;
         const auto key = static_cast<std::int32_t>(state.key);
         switch (key) {
-        case kFinanceKeyUp: MoveUp(&state); break;
-        case kFinanceKeyDown: MoveDown(&state); break;
+        case KEY_CTRL_UP: MoveUp(&state); break;
+        case KEY_CTRL_DOWN: MoveDown(&state); break;
         case kFinanceBalance:
         case kFinanceInterestPart:
         case kFinancePrincipal:
@@ -189,12 +189,12 @@ int AmortizationScreen()
                 BeginFinanceCalc(&state);
                 if (const int e = AmortGraph(&state); e != 0) FinanceErrorExit(&state, e);
             }
-            if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
+            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
             break;
         }
         case kFinanceGoCompound: return kFinanceGoCompound;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit: return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return 0;
         default: break;
         }
     }

@@ -98,21 +98,21 @@ void ResultScreen(FinanceScreenState* state)
         std::int32_t key = 0;
         if (GetKey(&key) == 1) continue;
         switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
+        case kRepeat: state->key = KEY_CTRL_EXIT; return;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
             state->cursorLine = 2;
             state->key = static_cast<std::uint32_t>(key);
             return;
-        case kFinanceKeySetup:
+        case KEY_CTRL_SETUP:
             OpenFinanceSetup();
             state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
+            state->key = KEY_CTRL_EXIT;
             return;
         case kGraph:
             BeginFinanceCalc(state);
             if (const int r = CashFlowGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
+            if (state->key != static_cast<std::uint32_t>(KEY_CTRL_QUIT)) state->key = KEY_CTRL_EXIT;
             return;
         default: break;
         }
@@ -175,8 +175,8 @@ int CashFlowScreen()
             continue;
         const auto key = static_cast<std::int32_t>(state.key);
         switch (key) {
-        case kFinanceKeyUp: state.cursorLine = 2; break;
-        case kFinanceKeyDown: state.cursorLine = 3; break;
+        case KEY_CTRL_UP: state.cursorLine = 2; break;
+        case KEY_CTRL_DOWN: state.cursorLine = 3; break;
         case kEditLists: OpenListEditor(); break;
         case kChooseList:
             if (state.cursorLine == 3) AskCashFlowListNumber();
@@ -188,10 +188,10 @@ int CashFlowScreen()
             state.command = static_cast<std::uint32_t>(key);
             BeginFinanceCalc(&state);
             ResultScreen(&state);
-            if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
+            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
             break;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit: return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return 0;
         default: break;
         }
     }

@@ -158,22 +158,22 @@ int CompoundResultScreen(FinanceScreenState* state)
         std::int32_t key = 0;
         if (GetKey(&key) == 1) continue;
         switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return 0;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
+        case kRepeat: state->key = KEY_CTRL_EXIT; return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
             state->cursorLine = 2;
             state->key = static_cast<std::uint32_t>(key);
             return 0;
-        case kFinanceKeySetup:
+        case KEY_CTRL_SETUP:
             OpenFinanceSetup();
             state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
+            state->key = KEY_CTRL_EXIT;
             return 0;
-        case kToAmortization: state->key = kFinanceKeyQuit; return kFinanceGoAmortization;
+        case kToAmortization: state->key = KEY_CTRL_QUIT; return kFinanceGoAmortization;
         case kGraph: {
             BeginFinanceCalc(state);
             if (const int r = CompoundGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
+            if (state->key != static_cast<std::uint32_t>(KEY_CTRL_QUIT)) state->key = KEY_CTRL_EXIT;
             return 0;
         }
         default: break;
@@ -196,8 +196,8 @@ int CompoundInterestScreen()
             continue;
         const auto key = static_cast<std::int32_t>(state.key);
         switch (key) {
-        case kFinanceKeyUp: MoveUp(&state); break;
-        case kFinanceKeyDown: MoveDown(&state); break;
+        case KEY_CTRL_UP: MoveUp(&state); break;
+        case KEY_CTRL_DOWN: MoveDown(&state); break;
         case kFinanceSolveN:
         case kFinanceSolveInterest:
         case kFinanceSolvePresentValue:
@@ -207,12 +207,12 @@ int CompoundInterestScreen()
             BeginFinanceCalc(&state);
             const int r = CompoundResultScreen(&state);
             if (r == kFinanceGoAmortization) return r;
-            if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
+            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
             break;
         }
         case kFinanceGoAmortization: return kFinanceGoAmortization;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit: return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return 0;
         default: break;
         }
     }

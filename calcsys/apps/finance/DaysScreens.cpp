@@ -116,7 +116,7 @@ int ReadMonth(const FinanceScreenState& state, int stored)
 {
     const DatePopup popup(kMonthMessage);
     int entryMode = state.entryMode;
-    std::int32_t key = entryMode == 1 ? static_cast<std::int32_t>(state.key) : kFinanceKeyRight;
+    std::int32_t key = entryMode == 1 ? static_cast<std::int32_t>(state.key) : KEY_CTRL_RIGHT;
     oneside_bcd value{};
     LongToValue(stored, &value);
     for (;;) {
@@ -125,7 +125,7 @@ int ReadMonth(const FinanceScreenState& state, int stored)
         if (month >= 1 && month <= 12) return month;
         ShowErrorBox(kErrMathBox);
         entryMode = 0;
-        key = kFinanceKeyRight;
+        key = KEY_CTRL_RIGHT;
     }
 }
 
@@ -161,7 +161,7 @@ bool EnterDays(const FinanceScreenState& state)
     oneside_bcd value{};
     std::memcpy(value.b, image + kFinanceDaysValue, kFinanceValueSize);
     DrawMenuBar();
-    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : kFinanceKeyRight;
+    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : KEY_CTRL_RIGHT;
     if (InputRealValue(state.entryMode == 1, key, state.cursorLine, &value, "D  =") != 0) return false;
     oneside_bcd decimal{};
     FractionToDecimal(&value, &decimal);
@@ -255,16 +255,16 @@ int DaysResultScreen(FinanceScreenState* state, int command)
         std::int32_t key = 0;
         if (GetKey(&key) == 1) continue;
         switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return 0;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
+        case kRepeat: state->key = KEY_CTRL_EXIT; return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
             state->cursorLine = 2;
             state->key = static_cast<std::uint32_t>(key);
             return 0;
-        case kFinanceKeySetup:
+        case KEY_CTRL_SETUP:
             OpenFinanceSetup();
             state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
+            state->key = KEY_CTRL_EXIT;
             return 0;
         default: break;
         }
@@ -285,10 +285,10 @@ int DaysCalculationScreen()
             continue;
         const auto key = static_cast<std::int32_t>(state.key);
         switch (key) {
-        case kFinanceKeyUp:
+        case KEY_CTRL_UP:
             if (state.cursorLine > 2) --state.cursorLine;
             break;
-        case kFinanceKeyDown:
+        case KEY_CTRL_DOWN:
             if (state.cursorLine < kLastLine) ++state.cursorLine;
             break;
         case kPeriod:
@@ -297,10 +297,10 @@ int DaysCalculationScreen()
             state.command = static_cast<std::uint32_t>(key);
             BeginFinanceCalc(&state);
             DaysResultScreen(&state, key);
-            if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
+            if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
             break;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit: return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return 0;
         default: break;
         }
     }

@@ -83,7 +83,7 @@ int InputFinanceValue(int entryMode, std::int32_t key, int line, oneside_bcd* va
         if (CheckIntegerInRange(value, 1, 9999, &n) == 0) return 0;
         ShowErrorBox(finance_screen::kErrArgumentBox);
         entryMode = 0;
-        key = kFinanceKeyRight;
+        key = KEY_CTRL_RIGHT;
     }
 }
 
@@ -106,7 +106,7 @@ void StoreFinanceAns(oneside_bcd* value)
 void FinanceErrorExit(FinanceScreenState* state, int error)
 {
     ShowErrorBox(error);
-    state->key = static_cast<std::uint32_t>(kFinanceKeyExit);
+    state->key = static_cast<std::uint32_t>(KEY_CTRL_EXIT);
 }
 
 const char* FinancePaymentSuffix()
@@ -174,7 +174,7 @@ bool EnterFinanceField(const FinanceScreenState& state, int field, const char* l
     oneside_bcd value{};
     std::memcpy(value.b, image + field * kFinanceValueSize, kFinanceValueSize);
     DrawMenuBar();
-    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : kFinanceKeyRight;
+    const std::int32_t key = state.entryMode == 1 ? static_cast<std::int32_t>(state.key) : KEY_CTRL_RIGHT;
     if (InputFinanceValue(state.entryMode, key, state.cursorLine, &value, label, integerFlag) != 0) return false;
     FractionToDecimal(&value, &value);
     std::memcpy(image + field * kFinanceValueSize, value.b, kFinanceValueSize);
@@ -205,16 +205,16 @@ bool FinanceInputKey(FinanceScreenState* state, const std::function<void(Finance
         return true;
     }
     switch (key) {
-    case kFinanceKeyVariable:
+    case KEY_CTRL_XTT:
         state->key = SetupGraphVariable();
         state->entryMode = 1;
         enter(state);
         return true;
-    case kFinanceKeyRight:
+    case KEY_CTRL_RIGHT:
         state->entryMode = 0;
         enter(state);
         return true;
-    case kFinanceKeySetup: OpenFinanceSetup(); return true;
+    case KEY_CTRL_SETUP: OpenFinanceSetup(); return true;
     default: return false;
     }
 }

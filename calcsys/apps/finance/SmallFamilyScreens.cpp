@@ -157,22 +157,22 @@ void ResultScreen(const Family& family, FinanceScreenState* state)
         std::int32_t key = 0;
         if (GetKey(&key) == 1) continue;
         switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
+        case kRepeat: state->key = KEY_CTRL_EXIT; return;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
             state->cursorLine = 2;
             state->key = static_cast<std::uint32_t>(key);
             return;
-        case kFinanceKeySetup:
+        case KEY_CTRL_SETUP:
             OpenFinanceSetup();
             state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
+            state->key = KEY_CTRL_EXIT;
             return;
         case kGraph:
             if (!family.graph) break;
             BeginFinanceCalc(state);
             if (const int r = SimpleInterestGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
+            if (state->key != static_cast<std::uint32_t>(KEY_CTRL_QUIT)) state->key = KEY_CTRL_EXIT;
             return;
         default: break;
         }
@@ -193,20 +193,20 @@ int InputScreen(const Family& family, const MenuRecord& menu)
             continue;
         const auto key = static_cast<std::int32_t>(state.key);
         switch (key) {
-        case kFinanceKeyUp:
+        case KEY_CTRL_UP:
             if (state.cursorLine > 2) --state.cursorLine;
             break;
-        case kFinanceKeyDown:
+        case KEY_CTRL_DOWN:
             if (state.cursorLine < lastLine) ++state.cursorLine;
             break;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit: return 0;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT: return 0;
         default:
             if (key >= 0 && CommandOf(family, static_cast<std::uint32_t>(key)) != nullptr) {
                 state.command = static_cast<std::uint32_t>(key);
                 BeginFinanceCalc(&state);
                 ResultScreen(family, &state);
-                if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
+                if (state.key == static_cast<std::uint32_t>(KEY_CTRL_QUIT)) return 0;
             }
             break;
         }
