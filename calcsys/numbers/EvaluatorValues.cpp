@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+namespace evaluator_values {
 namespace {
 
 constexpr std::uint8_t kListRef = 0x20;
@@ -21,15 +22,18 @@ complex_bcd* MakeRef(complex_bcd* cell, std::uint8_t kind, std::uint32_t handle,
 }
 
 } // namespace
+} // namespace evaluator_values
 
 void FreeTempValue(const oneside_bcd* cell) { ValueReleaseTemp(cell); }
 
 complex_bcd* MakeListRef(complex_bcd* cell, std::uint32_t handle, int count, int real)
 {
-    return MakeRef(cell, real == 1 ? kListRef : kListRef | kImaginaryHalf, handle, count, 0);
+    namespace v = evaluator_values;
+    return v::MakeRef(cell, real == 1 ? v::kListRef : v::kListRef | v::kImaginaryHalf, handle, count, 0);
 }
 
 complex_bcd* MakeMatrixRef(complex_bcd* cell, std::uint32_t handle, int rows, int columns, int real)
 {
-    return MakeRef(cell, real == 1 ? kMatrixRef : kMatrixRef | kImaginaryHalf, handle, rows, columns);
+    namespace v = evaluator_values;
+    return v::MakeRef(cell, real == 1 ? v::kMatrixRef : v::kMatrixRef | v::kImaginaryHalf, handle, rows, columns);
 }
