@@ -9,7 +9,7 @@
 #include "calcsys/graph/GraphPrepare.h"
 #include "calcsys/graph/GraphScreen.h"
 #include "calcsys/graph/GraphScreenOutput.h"
-#include "calcsys/graph/StatCommands.h"
+#include "calcsys/stat/StatCommands.h"
 #include "calcsys/graph/apps/Recursion.h"
 #include "calcsys/memory/FunctionMemory.h"
 #include "calcsys/memory/GraphScreenState.h"

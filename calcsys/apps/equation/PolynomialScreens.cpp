@@ -4,10 +4,10 @@
 #include "calcsys/apps/equation/EquationApp.h"
 #include "calcsys/apps/equation/EquationScreens.h"
 
-#include "calcsys/apps/TextLines.h"
+#include "calcsys/shell/TextLines.h"
 #include "calcsys/memory/MatrixListItems.h"
+#include "calcsys/apps/equation/EquationFrontEnds.h"
 #include "calcsys/numbers/ErrorNumbers.h"
-#include "calcsys/numbers/linalg/EquationFrontEnds.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/InputLines.h"

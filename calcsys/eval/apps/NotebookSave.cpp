@@ -8,7 +8,7 @@
 #include "calcsys/eval/apps/DocScreen.h"
 #include "calcsys/eval/apps/NotebookCommands.h"
 #include "calcsys/memory/FileInterface.h"
-#include "calcsys/memory/NotebookPack.h"
+#include "calcsys/documents/NotebookPack.h"
 #include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "calcsys/shell/FunctionKeyMenus.h"
