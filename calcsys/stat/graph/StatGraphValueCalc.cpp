@@ -39,7 +39,7 @@ constexpr int kMessageEnterX = 443;
 constexpr int kTitleColumns = 21;
 constexpr int kResultUp = -24, kResultDown = -25;
 constexpr int kWrappedUp = 42, kWrappedDown = 43;
-constexpr int kTraceSearchCode = 361;
+constexpr int kTraceSearchCode = KEY_CTRL_TRACE_RESUME;
 // Results of the key wait that are not results of the screen.
 constexpr int kOpenInput = 1, kShowAgain = 2, kIgnored = 3;
 
