@@ -32,7 +32,7 @@
 namespace gsolve_screen {
 namespace {
 
-constexpr int kPastePassed = 365;
+constexpr int kPastePassed = KEY_CTRL_GRAPH_PASTE;
 constexpr int kReadoutLine = 7;
 constexpr int kIntegralLine = 8;
 constexpr int kHalfCells = 16;

@@ -34,8 +34,8 @@
 
 namespace graph_kept_screen {
 
-constexpr int kSketchResume = 362;
-constexpr int kReadout = 364;
+constexpr int kSketchResume = KEY_CTRL_SKETCH_RESUME;
+constexpr int kReadout = KEY_CTRL_SHOW_READOUT;
 constexpr int kRecursionMatrix = 36;
 constexpr int kDrawnType = 0x104;
 constexpr int kPastedType = 0x100;

@@ -38,7 +38,7 @@ constexpr int kShiftMenuFirstPage = MENU_ID_SHIFT;
 constexpr int kPopupSize = 5, kPopupFrame = 3, kInputLine = 5;
 constexpr int kMessageEnterX = 443;
 constexpr int kTitleColumns = 21;
-constexpr int kTraceSearchCode = 361;
+constexpr int kTraceSearchCode = KEY_CTRL_TRACE_RESUME;
 // Results of the key wait that are not results of the screen.
 constexpr int kOpenInput = 1, kShowAgain = 2, kIgnored = 3;
 
