@@ -67,7 +67,7 @@ int DrawStatOverlayGraphs(GraphContext* ctx)
 int TraceFromStatGraph(GraphContext* ctx, int key, oneside_bcd* position)
 {
     stat_graph_hooks::Borrowed borrowed(ctx);
-    const int none = key == KEY_CTRL_UP ? -24 : -25;
+    const int none = key == KEY_CTRL_UP ? kStatFlowUp : kStatFlowDown;
     int index = 0;
     int element = 1;
     if (LoadGraphFunctionTable(ctx, kPurposeStatistics) == 0 ||

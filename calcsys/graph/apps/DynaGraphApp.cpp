@@ -552,8 +552,9 @@ int ChooseFromList(const char* const* names, int count, int* choice)
         case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_SETUP: OpenSetup(); break;
         case KEY_CTRL_VWINDOW:
+            // A changed window ends the list as QUIT does.
             if (OpenViewWindow())
-                return -1;
+                return kScreenQuit;
             break;
         default: break;
         }

@@ -309,8 +309,8 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
         *result = caller == Caller::Graph ? kStatFlowDraw : kScreenExe;
         return 1;
     case KEY_CTRL_AC: *result = kScreenAc; return 1;
-    case KEY_CTRL_EXIT: *result = caller == Caller::Graph ? kStatFlowBack : -2; return 1;
-    case KEY_CTRL_QUIT: *result = caller == Caller::Graph ? kStatFlowQuit : -1; return 1;
+    case KEY_CTRL_EXIT: *result = caller == Caller::Graph ? kStatFlowBack : kScreenExit; return 1;
+    case KEY_CTRL_QUIT: *result = caller == Caller::Graph ? kStatFlowQuit : kScreenQuit; return 1;
     case KEY_CTRL_VWINDOW:
     case KEY_CTRL_SETUP:
         if (!SettingsKeyLeaves(key, SetupFolder(caller, sheet))) return 0;

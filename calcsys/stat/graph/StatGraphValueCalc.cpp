@@ -90,8 +90,8 @@ int WaitKey(GraphPointer* pointer, GraphContext* ctx, int* typed)
     case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
     case KEY_CTRL_UP: return kStatFlowUp;
     case KEY_CTRL_DOWN: return kStatFlowDown;
-    case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? -27 : kIgnored;
-    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? -27 : kIgnored;
+    case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? kStatFlowDropMenus : kIgnored;
+    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kStatFlowDropMenus : kIgnored;
     case KEY_CTRL_GRAPH_TEXT: return kStatFlowGraphKept;
     case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); return kIgnored;
     case KEY_CTRL_PICT_RECALL: PictStoreRecall(key, ctx); return kShowAgain;
