@@ -41,7 +41,7 @@ int MapTraceResult(int r)
 {
     switch (r) {
     case kScreenChanged: return kStatFlowDropMenus;
-    case kScreenToggle: return kStatFlowGraphKept;
+    case kScreenLeave: return kStatFlowGraphKept;
     case kScreenExit: return kStatFlowBack;
     case kScreenQuit: return kStatFlowQuit;
     case kGraphScreenDone: return kStatFlowStay;

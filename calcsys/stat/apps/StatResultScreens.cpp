@@ -323,7 +323,7 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
         }
         if (caller == Caller::Command) {
             if (IsCurrentFolder("@RUNMAT") == 0 && IsCurrentFolder("@PROG") == 0) {
-                *result = kScreenToggle;
+                *result = kScreenLeave;
                 return 1;
             }
             // The graph screen is shown and waits for its own keys: the

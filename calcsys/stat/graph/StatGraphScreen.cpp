@@ -203,7 +203,7 @@ int Dispatch(Screen& s, int key, int* result, int* next)
     case KEY_CTRL_GRAPH_AC: return *result = kStatFlowBack, 1;
     case kOverlayCode: {
         const int r = StatGraphOverlayScreen(&s.ctx);
-        if (r == kScreenToggle) return *result = 0, 1;
+        if (r == kScreenLeave) return *result = 0, 1;
         if (r == kScreenQuit) return *result = kStatFlowQuit, 1;
         if (r == 0) SetGraphOverlayFlag(1, s.records);
         return 0;

@@ -319,7 +319,7 @@ int ValueCalcFunctionKeys(GraphContext* ctx, int* index)
         case kStatFlowBack: return kScreenExit;
         case kStatFlowQuit: return kScreenQuit;
         case kStatFlowDropMenus: return kScreenChanged;
-        case kStatFlowGraphKept: return kScreenToggle;
+        case kStatFlowGraphKept: return kScreenLeave;
         default: return wait;
         }
     }
@@ -342,7 +342,7 @@ int ValueCalcFunctions(GraphContext* ctx, int direction, oneside_bcd* x)
     case kTraceWrappedDown: return kStatFlowDown;
     case kScreenChanged: return kStatFlowDropMenus;
     case kScreenAc:
-    case kScreenToggle: return kStatFlowGraphKept;
+    case kScreenLeave: return kStatFlowGraphKept;
     case kScreenNothing:
     case 0: return kStatFlowStay;
     case kScreenExit: return kStatFlowBack;
