@@ -339,7 +339,7 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
         return 0;
     case kCodeCopy:
         if (caller == Caller::Command || !IsRegression(kind)) return 0;
-        if (CopyRegressionFormula(kind) == -1) {
+        if (CopyRegressionFormula(kind) == kScreenQuit) {
             *result = kStatFlowQuit;
             return 1;
         }

@@ -141,7 +141,7 @@ int Calculation(Screen& s, int code, int* result)
 {
     int k = 0;
     const int chosen = ChooseCalcGraph(s.records, &k, &s.ctx);
-    if (chosen == -1) {
+    if (chosen == kScreenQuit) {
         *result = kStatFlowQuit;
         return 1;
     }
