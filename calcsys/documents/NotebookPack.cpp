@@ -10,6 +10,7 @@
 #include "calcsys/memory/McsByteOrder.h"
 #include "calcsys/memory/McsFile.h"
 #include "calcsys/memory/NotebookRoom.h"
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageVolume.h"
 #include "calcsys/documents/WorkVarImage.h"
 #include "platform/Endian.h"
@@ -132,23 +133,23 @@ int SpaceCheck(const std::uint16_t* path, std::uint32_t total)
     int code = FsSpaceCheckPath(path, need);
     if (code == 0)
         return NOTEBOOK_OK;
-    if (code != -4 && code != -12)
+    if (code != FS_CODE_NO_SPACE && code != FS_CODE_RECORDS_FULL)
         return NOTEBOOK_FAILED;
     FsOptimizeDeviceKeep(path);
     code = FsSpaceCheckPath(path, need);
     if (code == 0)
         return NOTEBOOK_OK;
-    if (code == -4)
+    if (code == FS_CODE_NO_SPACE)
         return FsClassifyPath(path) == FS_DEVICE_CARD ? NOTEBOOK_CARD_FULL : NOTEBOOK_STORAGE_FULL;
-    return code == -12 ? NOTEBOOK_RECORDS_FULL : NOTEBOOK_FAILED;
+    return code == FS_CODE_RECORDS_FULL ? NOTEBOOK_RECORDS_FULL : NOTEBOOK_FAILED;
 }
 
 int CreateCode(int code)
 {
     switch (code) {
-    case -1: return NOTEBOOK_BAD_PATH;
-    case -4: return NOTEBOOK_STORAGE_FULL;
-    case -12: return NOTEBOOK_RECORDS_FULL;
+    case FS_CODE_NOT_FOUND: return NOTEBOOK_BAD_PATH;
+    case FS_CODE_NO_SPACE: return NOTEBOOK_STORAGE_FULL;
+    case FS_CODE_RECORDS_FULL: return NOTEBOOK_RECORDS_FULL;
     default: return NOTEBOOK_FAILED;
     }
 }
@@ -200,7 +201,7 @@ int ReplaceWithTemp(const std::uint16_t* path, const std::uint16_t* temp)
         }
     }
     const int deleted = FileDelete(path);
-    if (deleted != 0 && deleted != -1) {
+    if (deleted != 0 && deleted != FS_CODE_NOT_FOUND) {
         FileDelete(temp);
         return NOTEBOOK_FAILED;
     }

@@ -344,7 +344,7 @@ int GraphStatement(const TokByte** readPos, TokenCell* cell, complex_bcd* value,
     switch (key) {
     case kScreenAc:
         return cell->lead == 0 ? 1 : SetErrorValue(kErrBreak, value);
-    case kScreenToggle:
+    case kScreenLeave:
     case kScreenExit:
     case kScreenQuit:
         RedrawRunRows(state);

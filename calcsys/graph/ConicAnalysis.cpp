@@ -157,7 +157,7 @@ int ConicDrawAsymptotes(GraphContext* ctx)
     if (error != 0) {
         ShowErrorBox(error);
         GraphResetState();
-        return kScreenToggle;
+        return kScreenLeave;
     }
     return 0;
 }
@@ -190,7 +190,7 @@ int ConicAnalysisMain(int code, GraphContext* ctx)
         case KEY_CTRL_EXIT: return kScreenExit;
         case KEY_CTRL_AC: return kScreenAc;
         case KEY_CTRL_QUIT: return kScreenQuit;
-        case KEY_CTRL_GRAPH_TEXT: return kScreenToggle;
+        case KEY_CTRL_GRAPH_TEXT: return kScreenLeave;
         case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
                 return kScreenChanged;

@@ -128,7 +128,7 @@ void SwitchToTableGraph(GraphContext* ctx)
 int Leave(int error)
 {
     ShowErrorBox(error);
-    return kScreenToggle;
+    return kScreenLeave;
 }
 
 int LeaveDropped(int error)
@@ -236,7 +236,7 @@ int GraphText(const GraphContext* ctx)
 {
     if (InCalculation())
         return kNext;
-    return Arrangement(ctx) >= 2 ? kScreenToggle : kGraphScreenKept;
+    return Arrangement(ctx) >= 2 ? kScreenLeave : kGraphScreenKept;
 }
 
 int EndWithoutCursor(GraphContext* ctx, int result)
@@ -456,7 +456,7 @@ void ResultAsKey(int r, int* key)
     case kScreenAc: *key = KEY_CTRL_AC; break;
     case kScreenExe:
     case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
-    case kScreenToggle: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
     case kScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: break;
     }
@@ -709,7 +709,7 @@ int TableTraceLoop(GraphContext* ctx)
         switch (key) {
         case KEY_CTRL_EXIT: return kScreenExit;
         case KEY_CTRL_AC:
-        case KEY_CTRL_GRAPH_TEXT: Redraw(ctx, kTableShowPlain); return kScreenToggle;
+        case KEY_CTRL_GRAPH_TEXT: Redraw(ctx, kTableShowPlain); return kScreenLeave;
         case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_VWINDOW:
             if (RunViewWindowScreen(Arrangement(ctx)) != 0)

@@ -397,7 +397,7 @@ int IntersectionSlope(oneside_bcd* out, const oneside_bcd* x, GraphContext* ctx,
         MakeErrorValue(static_cast<unsigned>(error), out);
     StoreLetter(kLetterX, x);
     StoreLetter(kLetterY, &savedY.re);
-    return error == kErrMath || error == 17 || error == 29 ? 0 : error;
+    return error == kErrMath || error == kErrNonReal || error == kErrTimeOut ? 0 : error;
 }
 
 int PolarSlope(GraphPointRecord* record, GraphContext* ctx, int index, int element)
@@ -420,7 +420,7 @@ int PolarSlope(GraphPointRecord* record, GraphContext* ctx, int index, int eleme
     StoreLetter(kLetterTheta, record->parameter);
     if (record->value != nullptr)
         StoreLetter(kLetterR, record->value);
-    return error == kErrMath || error == 17 || error == 29 ? 0 : error;
+    return error == kErrMath || error == kErrNonReal || error == kErrTimeOut ? 0 : error;
 }
 
 int GSolveNewton(GraphContext* ctx, const GSolveSelection* selection, const oneside_bcd* lo, const oneside_bcd* hi,

@@ -97,7 +97,7 @@ void SetLetter(unsigned letter, const oneside_bcd* value)
 int Fail(int error)
 {
     ShowErrorBox(error);
-    return kScreenToggle;
+    return kScreenLeave;
 }
 
 void BuildRecord(Run* r)
@@ -298,7 +298,7 @@ int HandleKey(Run* r, std::int32_t key)
     case KEY_CTRL_EXIT: return Leave(*r, kScreenExit);
     case KEY_CTRL_AC: return Leave(*r, kScreenAc);
     case KEY_CTRL_QUIT: return Leave(*r, kScreenQuit);
-    case KEY_CTRL_GRAPH_TEXT: return Leave(*r, kScreenToggle);
+    case KEY_CTRL_GRAPH_TEXT: return Leave(*r, kScreenLeave);
     case KEY_CTRL_EXE:
         if (((ctx->mode0 & kMode0Dual) >> kMode0DualShift) == 2 && r->code != KEY_CTRL_GSOLVE_INTEGRAL)
             StoreTracePointInTable(&r->x, ctx);

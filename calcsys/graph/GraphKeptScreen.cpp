@@ -58,7 +58,7 @@ bool IsTableCode(int r)
 
 bool EndsSequence(int r)
 {
-    return r == kScreenChanged || r == kScreenAc || r == kScreenToggle || r == kScreenNothing ||
+    return r == kScreenChanged || r == kScreenAc || r == kScreenLeave || r == kScreenNothing ||
            r == kScreenExit || r == kScreenQuit || r == kGraphScreenDone;
 }
 
@@ -76,7 +76,7 @@ void MapResult(int r, int* keyVar)
         break;
     case kScreenExe:
     case kGraphScreenDone: *keyVar = KEY_CTRL_EXE; break;
-    case kScreenToggle: *keyVar = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenLeave: *keyVar = KEY_CTRL_GRAPH_TEXT; break;
     case kScreenQuit: *keyVar = KEY_CTRL_QUIT; break;
     default: break;
     }
@@ -220,7 +220,7 @@ int RunGraphTableScreens(int code, int* out)
             return kScreenNothing;
     } else if (const int error = OrigVWinSave(); error != 0) {
         ShowErrorBox(error);
-        return kScreenToggle;
+        return kScreenLeave;
     }
     int pending = 0;
     for (;;) {
@@ -230,7 +230,7 @@ int RunGraphTableScreens(int code, int* out)
                 error = LoadViewWindow(&ctx, 1);
             if (error != 0) {
                 ShowErrorBox(error);
-                return kScreenToggle;
+                return kScreenLeave;
             }
         }
         const int given = pending;
@@ -405,7 +405,7 @@ int PasteClipFunction(GraphContext* ctx)
     if (error != 0) {
         ShowErrorBox(error);
         GraphResetState();
-        return kScreenToggle;
+        return kScreenLeave;
     }
     int count = 0;
     while (table != nullptr && table[count].style != kPenEnd)

@@ -95,7 +95,7 @@ Step Dispatch(GraphContext* ctx, int key)
     case KEY_CTRL_VWINDOW:
         return RunViewWindowScreen(arrangement) != 0 ? Step{Step::Return, kScreenChanged} : Step{Step::Next, 0};
     case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? Step{Step::Return, kScreenChanged} : Step{Step::Next, 0};
-    case KEY_CTRL_GRAPH_TEXT: return {Step::End, kScreenToggle};
+    case KEY_CTRL_GRAPH_TEXT: return {Step::End, kScreenLeave};
     case KEY_CTRL_EXIT: return {Step::End, kScreenExit};
     case kTraceSplit:
     case KEY_CTRL_TRACE: return {Step::Handler, TraceByType(arrangement == 2 ? kTraceSplit : KEY_CTRL_TRACE, ctx)};
@@ -144,7 +144,7 @@ Step FromHandler(int r, int arrangement)
         return {Step::Next, 0};
     if (r == kScreenAc || r == KEY_CTRL_GRAPH_AC)
         return Ac(arrangement);
-    if (r == kScreenToggle || r == kScreenExit)
+    if (r == kScreenLeave || r == kScreenExit)
         return {Step::End, r};
     if (r < KEY_CTRL_RANGE_FIRST)
         return {Step::Return, r};
@@ -213,7 +213,7 @@ int Fail(int error)
 {
     GraphResetState();
     ShowErrorBox(error);
-    return kScreenToggle;
+    return kScreenLeave;
 }
 
 int Prepare(GraphContext* ctx, int main)

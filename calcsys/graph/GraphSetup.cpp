@@ -13,6 +13,7 @@
 #include "calcsys/shell/GetKey.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/StoragePopups.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -147,5 +148,5 @@ int MatPutElement(int n, int row, int column, const oneside_bcd* value)
 
 int ConfirmDeleteTable()
 {
-    return YesNoPopup(kMessageDeleteTable, kMessageBlank) == KEY_CTRL_F1 ? 0 : -2;
+    return YesNoPopup(kMessageDeleteTable, kMessageBlank) == KEY_CTRL_F1 ? 0 : kScreenExit;
 }

@@ -18,7 +18,7 @@ constexpr int kLowestExponent = -99;
 // only the error values behind.
 int Outcome(int error)
 {
-    return error == kErrMath || error == 17 || error == 29 ? 0 : error;
+    return error == kErrMath || error == kErrNonReal || error == kErrTimeOut ? 0 : error;
 }
 
 oneside_bcd Clean(const oneside_bcd& a)

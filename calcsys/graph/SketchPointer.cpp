@@ -127,7 +127,7 @@ int StoreBox(GraphContext* ctx, const Pointer& p)
         std::memcpy(record, corners, sizeof record);
         if (BoxZoomSet(record) != 0) {
             ShowErrorBox(kErrMemory);
-            return kScreenToggle;
+            return kScreenLeave;
         }
     }
     return 0;
@@ -190,7 +190,7 @@ int Exe(GraphContext* ctx, Pointer* p)
             WindowPoint(ctx, p->x, p->y, &ctx->work[1], &ctx->work[3]);
             if (const int error = DrawCircle(ctx, 0); error != 0) {
                 ShowErrorBox(error);
-                return IsCurrentFolder("@STAT") ? kScreenExit : kScreenToggle;
+                return IsCurrentFolder("@STAT") ? kScreenExit : kScreenLeave;
             }
         }
         RedrawGraphAndTable(ctx);
@@ -364,7 +364,7 @@ int GraphPointerLoop(int code, GraphContext* ctx)
                 return Leave(ctx, p, kScreenNothing, true);
             return Leave(ctx, p, KEY_CTRL_GRAPH_AC, true);
         case KEY_CTRL_QUIT: return Leave(ctx, p, kScreenQuit, true);
-        case KEY_CTRL_GRAPH_TEXT: return Leave(ctx, p, kScreenToggle, true);
+        case KEY_CTRL_GRAPH_TEXT: return Leave(ctx, p, kScreenLeave, true);
         case KEY_CTRL_PASTE:
             if (IsCurrentFolder("@GRAPH") && GraphArrangement(ctx) == 0)
                 return Leave(ctx, p, kPastePassed, true);
@@ -411,7 +411,7 @@ int SketchCommand(int code, GraphContext* ctx)
             return r;
         if (const int error = DrawInverseGraph(ctx, &chosen); error != 0) {
             ShowErrorBox(error);
-            return kScreenToggle;
+            return kScreenLeave;
         }
         return 0;
     }

@@ -41,7 +41,7 @@ int MapTraceResult(int r)
 {
     switch (r) {
     case kScreenChanged: return kStatFlowDropMenus;
-    case kScreenToggle: return kStatFlowGraphKept;
+    case kScreenLeave: return kStatFlowGraphKept;
     case kScreenExit: return kStatFlowBack;
     case kScreenQuit: return kStatFlowQuit;
     case kGraphScreenDone: return kStatFlowStay;
@@ -67,7 +67,7 @@ int DrawStatOverlayGraphs(GraphContext* ctx)
 int TraceFromStatGraph(GraphContext* ctx, int key, oneside_bcd* position)
 {
     stat_graph_hooks::Borrowed borrowed(ctx);
-    const int none = key == KEY_CTRL_UP ? -24 : -25;
+    const int none = key == KEY_CTRL_UP ? kStatFlowUp : kStatFlowDown;
     int index = 0;
     int element = 1;
     if (LoadGraphFunctionTable(ctx, kPurposeStatistics) == 0 ||

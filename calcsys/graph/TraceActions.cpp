@@ -38,7 +38,7 @@ int Fail(int error)
 {
     ShowErrorBox(error);
     GraphResetState();
-    return kScreenToggle;
+    return kScreenLeave;
 }
 
 } // namespace
@@ -155,7 +155,7 @@ int StoreTracePointInTable(const oneside_bcd* value, GraphContext* ctx)
     const int n = rows + 1;
     if (const int error = ComputeTableRow(value, ctx, n); error != 0) {
         ShowErrorBox(error);
-        return kScreenToggle;
+        return kScreenLeave;
     }
     if (n < trace_actions::kVisibleRows) {
         ctx->tableTop = 1;

@@ -61,7 +61,7 @@ int Exe(CurveTrace* c)
         error = DrawTangentOrNormal(&c->code, &c->cells.x, &c->cells.y, &r, c->ctx);
     if (error != 0) {
         ShowErrorBox(error);
-        return error == kErrMath ? kScreenNothing : kScreenToggle;
+        return error == kErrMath ? kScreenNothing : kScreenLeave;
     }
     ShowTraceLabel(c->ctx, *c->index);
     ShowTangentReadout(&r, c->ctx);

@@ -59,7 +59,7 @@ TraceKeyStep TraceFrameKey(GraphContext* ctx, std::int32_t key, bool character, 
     case KEY_CTRL_SETUP:
         return RunSetupScreen() != 0 ? TraceKeyStep{TraceKeyStep::Return, kScreenChanged}
                                      : TraceKeyStep{TraceKeyStep::Ignore, 0};
-    case KEY_CTRL_GRAPH_TEXT: return {TraceKeyStep::Return, kScreenToggle};
+    case KEY_CTRL_GRAPH_TEXT: return {TraceKeyStep::Return, kScreenLeave};
     case KEY_CTRL_PASTE:
         return IsCurrentFolder("@GRAPH") != 0 && arrangement == 0 ? TraceKeyStep{TraceKeyStep::Return, kPastePassed}
                                                                    : TraceKeyStep{TraceKeyStep::Ignore, 0};

@@ -132,7 +132,7 @@ int TangentExe(GraphContext* ctx, int* code, int index, int element, TracePointC
         error = DrawTangentOrNormal(code, &cells->x, &cells->y, &r, ctx);
     if (error != 0) {
         ShowErrorBox(error);
-        return error == kErrMath ? kScreenNothing : kScreenToggle;
+        return error == kErrMath ? kScreenNothing : kScreenLeave;
     }
     ShowTraceLabel(ctx, index);
     ShowTangentReadout(&r, ctx);

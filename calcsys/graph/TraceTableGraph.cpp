@@ -73,7 +73,7 @@ int Exe(TableTrace* t)
         error = DrawTangentOrNormal(&t->code, &t->cells.x, &t->cells.y, &r, t->ctx);
     if (error != 0) {
         ShowErrorBox(error);
-        return error == kErrMath ? kScreenNothing : kScreenToggle;
+        return error == kErrMath ? kScreenNothing : kScreenLeave;
     }
     ShowTraceLabel(t->ctx, *t->index);
     ShowTangentReadout(&r, t->ctx);

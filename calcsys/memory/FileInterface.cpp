@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageOptimize.h"
 #include "calcsys/memory/StorageVolume.h"
@@ -237,7 +238,7 @@ std::int32_t FileOpen(const std::uint16_t* path)
             return -1;
         const int fd = OpenDescriptor(host, O_RDWR);
         if (fd < 0)
-            return errno == ENOENT ? -16 : errno == EACCES ? -14 : -1;
+            return errno == ENOENT ? FS_CODE_NO_MORE : errno == EACCES ? FS_CODE_PROTECTED : -1;
         if (fd >= 0x1000000) {
             CloseDescriptor(fd);
             return -1;
@@ -245,7 +246,7 @@ std::int32_t FileOpen(const std::uint16_t* path)
         return FsMakeHandle(FS_DEVICE_HOST, fd);
     }
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
@@ -258,7 +259,7 @@ int FileClose(std::int32_t handle)
     case FS_DEVICE_HOST:
         return CloseDescriptor(HostDescriptor(handle)) ? 0 : -1;
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
@@ -277,7 +278,7 @@ std::int32_t FileRead(std::int32_t handle, void* buffer, std::int32_t count, std
         return got < 0 ? -1 : std::int32_t(got);
     }
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
@@ -293,7 +294,7 @@ std::int32_t FileWrite(std::int32_t handle, const void* buffer, std::int32_t cou
         return put < 0 ? -1 : std::int32_t(put);
     }
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
@@ -309,7 +310,7 @@ std::int32_t FileSeek(std::int32_t handle, std::int32_t position)
         return offset < 0 ? -1 : std::int32_t(offset);
     }
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
@@ -325,13 +326,13 @@ std::int32_t FileSize(std::int32_t handle)
         return std::int32_t(size);
     }
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
 int FileFinish(std::int32_t handle)
 {
-    return FsHandleDevice(handle) == FS_DEVICE_STORAGE ? SlotFinish(int(FsHandleValue(handle))) : -5;
+    return FsHandleDevice(handle) == FS_DEVICE_STORAGE ? SlotFinish(int(FsHandleValue(handle))) : FS_CODE_NOT_STORAGE;
 }
 
 int FileCreate(const std::uint16_t* path, int kind, const std::int32_t* size)
@@ -340,7 +341,7 @@ int FileCreate(const std::uint16_t* path, int kind, const std::int32_t* size)
     case FS_DEVICE_STORAGE:
         for (const std::uint16_t* p = path; !IsEnd(*p); ++p)
             if (*p == ' ')
-                return -3;
+                return FS_CODE_BAD_PATH;
         return FsCreate(path, kind, size != nullptr ? *size : 0);
     case FS_DEVICE_HOST: {
         char host[kFsHostPathMax + 1];
@@ -348,12 +349,12 @@ int FileCreate(const std::uint16_t* path, int kind, const std::int32_t* size)
             return -1;
         const int fd = OpenDescriptor(host, O_CREAT | O_EXCL | O_RDWR, 0600);
         if (fd < 0)
-            return errno == ENOENT ? -3 : errno == EEXIST ? -13 : -1;
+            return errno == ENOENT ? FS_CODE_BAD_PATH : errno == EEXIST ? FS_CODE_NAME_EXISTS : -1;
         CloseDescriptor(fd);
         return 0;
     }
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
@@ -367,24 +368,24 @@ int FileDelete(const std::uint16_t* path)
         return HostPath(path, host) && RemoveFile(host) ? 0 : -1;
     }
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
 int FileRename(const std::uint16_t* path, const std::uint16_t* newPath)
 {
-    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsRename(path, newPath) : -5;
+    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsRename(path, newPath) : FS_CODE_NOT_STORAGE;
 }
 
 int FileGetInfo(const std::uint16_t* path, FsEntryInfo* info)
 {
-    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsGetInfo(path, info) : -5;
+    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsGetInfo(path, info) : FS_CODE_NOT_STORAGE;
 }
 
 int FileFindFirst(const std::uint16_t* pattern, std::int32_t* handle, std::uint16_t* name, FsEntryInfo* info)
 {
     if (FsClassifyPath(pattern) != FS_DEVICE_STORAGE)
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     int search = -1;
     const int code = SearchFirst(pattern, &search, name, info);
     if (code == 0)
@@ -394,7 +395,7 @@ int FileFindFirst(const std::uint16_t* pattern, std::int32_t* handle, std::uint1
 
 int FileFindNext(std::int32_t handle, std::uint16_t* name, FsEntryInfo* info)
 {
-    return FsHandleDevice(handle) == FS_DEVICE_STORAGE ? SearchNext(int(FsHandleValue(handle)), name, info) : -5;
+    return FsHandleDevice(handle) == FS_DEVICE_STORAGE ? SearchNext(int(FsHandleValue(handle)), name, info) : FS_CODE_NOT_STORAGE;
 }
 
 int FileFindClose(std::int32_t handle)
@@ -405,7 +406,7 @@ int FileFindClose(std::int32_t handle)
     case FS_DEVICE_HOST:
         return CloseDescriptor(HostDescriptor(handle)) ? 0 : -1;
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 
@@ -415,27 +416,27 @@ const std::uint16_t kFls0[] = {'f', 'l', 's', '0', 0};
 
 int FsFreeSize(const std::uint16_t* path, std::uint32_t* bytes)
 {
-    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsFreeBytes(kFls0, bytes) : -5;
+    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsFreeBytes(kFls0, bytes) : FS_CODE_NOT_STORAGE;
 }
 
 int FsSpaceCheckPath(const std::uint16_t* path, std::int32_t size)
 {
-    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsSpaceCheck(path, size) : -5;
+    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsSpaceCheck(path, size) : FS_CODE_NOT_STORAGE;
 }
 
 int FsFormat(const std::uint16_t* path, int full, int)
 {
-    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsFormatDevice(kFls0, full ? 2 : 0) : -5;
+    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsFormatDevice(kFls0, full ? 2 : 0) : FS_CODE_NOT_STORAGE;
 }
 
 int FsOptimizeDevice(const std::uint16_t* path)
 {
-    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsOptimizeAll() : -5;
+    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsOptimizeAll() : FS_CODE_NOT_STORAGE;
 }
 
 int FsOptimizeDeviceKeep(const std::uint16_t* path)
 {
-    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsOptimizeKeepOpen() : -5;
+    return FsClassifyPath(path) == FS_DEVICE_STORAGE ? FsOptimizeKeepOpen() : FS_CODE_NOT_STORAGE;
 }
 
 std::int32_t FileAccessFlags(const std::uint16_t* path)
@@ -452,7 +453,7 @@ std::int32_t FileAccessFlags(const std::uint16_t* path)
     case FS_DEVICE_HOST:
         return 0;
     default:
-        return -5;
+        return FS_CODE_NOT_STORAGE;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calcsys/memory/FileInterface.h"
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
@@ -265,9 +266,9 @@ int CFlashAccHw517::FlashMakeFolder(const char* folder)
         return 0;
     const int result = FileCreate(path, FS_CREATE_FOLDER, nullptr);
     DownFlash();
-    if (result == 0 || result == -13)
+    if (result == 0 || result == FS_CODE_NAME_EXISTS)
         return 1;
-    if (result == -4 || result == -12)
+    if (result == FS_CODE_NO_SPACE || result == FS_CODE_RECORDS_FULL)
         SetPcLinkError(PCLINK_MEMORY_FULL);
     return 0;
 }
@@ -311,7 +312,7 @@ int CFlashAccHw517::FlashExport(tagFLASHFINDINFO* info, const char* folder, int&
     const std::int32_t size = std::int32_t(info->size);
     int result = FileCreate(target, FS_CREATE_FILE, &size);
     if (result != 0) {
-        if (result == -4)
+        if (result == FS_CODE_NO_SPACE)
             SetPcLinkError(PCLINK_MEMORY_FULL);
         DownFlash();
         return 0;
@@ -320,7 +321,7 @@ int CFlashAccHw517::FlashExport(tagFLASHFINDINFO* info, const char* folder, int&
     const int handle = FileOpen(target);
     if (handle >= 0) {
         result = FileWrite(handle, info->data, std::int32_t(info->size));
-        if (result == -4)
+        if (result == FS_CODE_NO_SPACE)
             SetPcLinkError(PCLINK_MEMORY_FULL);
         complete = result >= 0 && std::uint32_t(result) == info->size && FileFinish(handle) == 0;
         FileClose(handle);

@@ -5,6 +5,7 @@
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/StorageCodes.h"
 #include "common/KesComnStrings.h"
 #include "common/Messages.h"
 #include "platform/FileReplace.h"
@@ -37,7 +38,7 @@ int CMcsAccHw517::McsImport(const char* path, int ask)
     int keepAsking = 1;
     (void)ask; // the import always asks
     int result = McsFileImport(path16.data(), 1, &keepAsking);
-    if (result == -16) {
+    if (result == FS_CODE_NO_MORE) {
         SetPcLinkError(static_cast<std::uint32_t>(-2));
         ErrorMessage(IDS_FAILED_OPEN, path);
     } else {

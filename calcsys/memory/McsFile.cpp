@@ -8,6 +8,7 @@
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/memory/RecursionItems.h"
 #include "calcsys/memory/SetupArea.h"
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/shell/FileList.h"
 #include "calcsys/shell/MathLayout.h"
 #include "calcsys/shell/PopupUtilities.h"
@@ -450,7 +451,7 @@ int McsFileBegin(const std::uint16_t* path, McsGroupRow* row, std::uint16_t coun
         McsRowNames names(row);
         McsListRecord record{};
         if (McsListFirst(names.kind, names.group, &record) < 0)
-            return -3;
+            return FS_CODE_BAD_PATH;
         target += BareFileName(record.fileName[0] != '\0' ? record.fileName
                                                            : (std::string(record.item) + ".g1m").c_str());
     }
@@ -620,7 +621,7 @@ int McsBackupToFile(const std::uint16_t* path)
             result = closed;
     }
     if (result != 0) {
-        if (result != -13)
+        if (result != FS_CODE_NAME_EXISTS)
             FileDelete(path);
         PopupCloseCleared();
     }

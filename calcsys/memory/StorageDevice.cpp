@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/shell/ErrorBox.h"
 #include "platform/HostFiles.h"
 
@@ -110,7 +111,7 @@ int FsSlotAlloc()
             return slot;
         }
     }
-    return -8;
+    return FS_CODE_BUSY;
 }
 
 void FsSlotsCloseAll()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageRecord.h"
 #include "calcsys/memory/StorageVolume.h"
@@ -103,7 +104,7 @@ int FindPath(const std::uint16_t* path, Entry* entry)
     if (code != 0)
         return code;
     code = FindEntry(parent, name, entry);
-    return code == 1 ? 0 : FsResult(code == 0 ? -1 : code);
+    return code == 1 ? 0 : FsResult(code == 0 ? FS_CODE_NOT_FOUND : code);
 }
 
 bool IsValidSlot(int slot) { return slot >= 0 && slot < kFsSlotCount && FsOpenSlots[slot].state != 0xFF; }
@@ -134,13 +135,13 @@ int EntryInfo(const Entry& entry, FsEntryInfo* info)
 int SlotPieces(int slot, std::vector<FsFragmentPlace>* places)
 {
     if (!IsValidSlot(slot))
-        return -2;
+        return FS_CODE_BAD_ARGUMENT;
     const FsSlotEntry& entry = FsSlotEntries[slot];
     if (Kind(entry.word0) != kFsFileKind)
-        return -34;
+        return FS_CODE_WRONG_KIND;
     std::uint8_t raw[32];
     if (FsReadRecord(entry.index, raw) != 0 || LoadBE32(raw) != entry.word0 || (entry.word0 & 0xFFFF) == 0)
-        return -16;
+        return FS_CODE_NO_MORE;
     return FsFileFragments(entry.index, places);
 }
 
@@ -248,7 +249,7 @@ int SearchStep(FsSearch& search, std::uint16_t* name, FsEntryInfo* info)
         search.last = std::uint16_t(index);
         return 0;
     }
-    return -16;
+    return FS_CODE_NO_MORE;
 }
 
 std::uint16_t Upper(std::uint16_t c) { return c >= 'a' && c <= 'z' ? std::uint16_t(c - 32) : c; }
@@ -289,7 +290,7 @@ int FsSplitPath(const std::uint16_t** path, std::uint32_t* parent)
     static const char head[] = "\\\\fls0\\";
     for (int i = 0; i < 7; ++i)
         if (p[i] != std::uint16_t(head[i]))
-            return FsResult(-5);
+            return FsResult(FS_CODE_NOT_STORAGE);
     const std::uint16_t* last = p + 6;
     for (const std::uint16_t* q = p + 7; !storage_files::IsEnd(*q); ++q)
         if (*q == '\\')
@@ -300,10 +301,10 @@ int FsSplitPath(const std::uint16_t** path, std::uint32_t* parent)
         const int folderLength = int(last - (p + 7));
         // One level of folders: a folder name holds no further '\'.
         if (folderLength > storage_files::kFolderNameMax)
-            return FsResult(-3);
+            return FsResult(FS_CODE_BAD_PATH);
         for (const std::uint16_t* q = p + 7; q < last; ++q)
             if (*q == '\\')
-                return FsResult(-3);
+                return FsResult(FS_CODE_BAD_PATH);
         std::uint16_t folder[storage_files::kFolderNameMax + 1] = {};
         std::memcpy(folder, p + 7, std::size_t(folderLength) * 2);
         storage_files::Entry entry;
@@ -316,12 +317,12 @@ int FsSplitPath(const std::uint16_t** path, std::uint32_t* parent)
                     storage_files::SameName(entry.name, folder);
         }
         if (!found)
-            return FsResult(-1);
+            return FsResult(FS_CODE_NOT_FOUND);
         *parent = entry.word0 & storage_files::kOwnerMask;
     }
     *path = last + 1;
     if (storage_files::Length(*path) > storage_files::kFileNameMax)
-        return FsResult(-3);
+        return FsResult(FS_CODE_BAD_PATH);
     return 0;
 }
 
@@ -334,7 +335,7 @@ int FsResolvePath(const std::uint16_t** path, std::uint32_t* index, std::uint32_
             static const char device[] = "fls0\\";
             for (int i = 0; i < 5; ++i)
                 if (p[1 + i] != std::uint16_t(device[i]))
-                    return FsResult(-5);
+                    return FsResult(FS_CODE_NOT_STORAGE);
             p += 6;
         }
     }
@@ -347,7 +348,7 @@ int FsResolvePath(const std::uint16_t** path, std::uint32_t* index, std::uint32_
         while (!storage_files::IsEnd(p[length]) && p[length] != '\\' && p + length < walkEnd)
             ++length;
         if (length < 1 || length > storage_files::kFileNameMax || p + length >= walkEnd)
-            return FsResult(-2);
+            return FsResult(FS_CODE_BAD_ARGUMENT);
         const bool middle = p[length] == '\\';
         std::uint16_t name[storage_files::kFileNameMax + 1] = {};
         std::memcpy(name, component, std::size_t(length) * 2);
@@ -357,7 +358,7 @@ int FsResolvePath(const std::uint16_t** path, std::uint32_t* index, std::uint32_
             return FsResult(found);
         if (middle) {
             if (found == 0 || storage_files::Kind(entry.word0) != kFsFolderKind)
-                return FsResult(-3);
+                return FsResult(FS_CODE_BAD_PATH);
             *parent = entry.word0 & storage_files::kOwnerMask;
             p += length + 1;
             continue;
@@ -373,19 +374,19 @@ int FsCreate(const std::uint16_t* path, int kind, std::int32_t size)
 {
     const bool file = kind == FS_CREATE_FILE;
     if (!file && kind != FS_CREATE_FOLDER)
-        return FsResult(-34);
+        return FsResult(FS_CODE_WRONG_KIND);
     const int fileClass = file ? FsFileClass(path, true, false) : FS_CLASS_FOLDER;
     int code = 0;
     if (file) {
         if (fileClass == FS_CLASS_WORK && size != kWorkFileSize)
-            return FsResult(-34);
+            return FsResult(FS_CODE_WRONG_KIND);
         if ((code = FsSpaceCheck(path, size)) != 0)
             return FsResult(code);
         // Everything the fragments need is checked before the entry is written.
         if ((code = FsPlacementCheck(fileClass, std::uint32_t(size))) != 0)
             return FsResult(code);
     } else if (FsRecordCount >= kFsMaxRecords) {
-        return FsResult(-12);
+        return FsResult(FS_CODE_RECORDS_FULL);
     }
     const std::uint16_t* name = path;
     std::uint32_t parent = 0;
@@ -393,10 +394,10 @@ int FsCreate(const std::uint16_t* path, int kind, std::int32_t size)
         return code;
     const int length = storage_files::Length(name);
     if (length < 1)
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     // Folders live in the root only, with names of up to 8 characters.
     if (!file && (parent != kFsRootParent || length > storage_files::kFolderNameMax))
-        return FsResult(-3);
+        return FsResult(FS_CODE_BAD_PATH);
     std::uint16_t given[storage_files::kFileNameMax + 1] = {};
     std::memcpy(given, name, std::size_t(length) * 2);
     const std::uint32_t recordKind = file ? kFsFileKind : kFsFolderKind;
@@ -409,17 +410,17 @@ int FsCreate(const std::uint16_t* path, int kind, std::int32_t size)
         if (storage_files::Kind(entry.word0) != recordKind || (entry.word0 & 0xFFFF) == 0)
             continue;
         if (entry.parent == parent && storage_files::SameName(entry.name, given))
-            return FsResult(-13);
+            return FsResult(FS_CODE_NAME_EXISTS);
         if ((entry.word0 & 0xFFFF) < 4096)
             FlagMapSet(used, entry.word0 & 0xFFFF, 1);
     }
     if (index >= kFsMaxRecords)
-        return FsResult(-6);
+        return FsResult(FS_CODE_RECORDS_DAMAGED);
     std::uint32_t id = 1;
     while (id <= 4093 && FlagMapTest(used, id))
         ++id;
     if (id > 4093)
-        return FsResult(-12);
+        return FsResult(FS_CODE_RECORDS_FULL);
     std::uint8_t record[32];
     std::memset(record, 0xFF, sizeof record);
     const std::uint32_t word0 = recordKind + id;
@@ -459,7 +460,7 @@ int FsOpenPath(const std::uint16_t* path)
 int SlotRelease(int slot)
 {
     if (slot < 0 || slot >= kFsSlotCount)
-        return FsResult(-1);
+        return FsResult(FS_CODE_NOT_FOUND);
     FsOpenSlots[slot].state = 0xFF;
     FsOpenSlots[slot].position = 0xFFFFFFFF;
     return 0;
@@ -468,7 +469,7 @@ int SlotRelease(int slot)
 int SlotFinish(int slot)
 {
     if (!storage_files::IsValidSlot(slot))
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     const FsSlotEntry& entry = FsSlotEntries[slot];
     if (storage_files::Kind(entry.word0) != kFsFileKind)
         return 0;
@@ -495,7 +496,7 @@ std::int32_t FsSeek(int slot, std::int32_t position)
     if (code != 0)
         return FsResult(code);
     if (position < 0)
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     const std::uint32_t p = std::uint32_t(position);
     std::uint32_t start = 0;
     for (std::size_t k = 0; k < places.size(); ++k) {
@@ -510,7 +511,7 @@ std::int32_t FsSeek(int slot, std::int32_t position)
         }
         start += place.length;
     }
-    return FsResult(-2);
+    return FsResult(FS_CODE_BAD_ARGUMENT);
 }
 
 std::int32_t FsTell(int slot, std::int32_t* position)
@@ -531,7 +532,7 @@ std::int32_t FsTell(int slot, std::int32_t* position)
         }
         start += place.length;
     }
-    return FsResult(-2);
+    return FsResult(FS_CODE_BAD_ARGUMENT);
 }
 
 namespace storage_files {
@@ -547,7 +548,7 @@ std::int32_t Transfer(int slot, std::uint8_t* readTo, const std::uint8_t* writeF
     if (available < 0)
         return available;
     if (available == 0)
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     std::int32_t done = 0;
     while (done < count && available > 0) {
         const std::int32_t take = count - done < available ? count - done : available;
@@ -555,7 +556,7 @@ std::int32_t Transfer(int slot, std::uint8_t* readTo, const std::uint8_t* writeF
         const std::int32_t moved = readTo != nullptr ? FlashImageRead(address, readTo + done, std::uint32_t(take))
                                                       : FlashImageWrite(address, writeFrom + done, std::uint32_t(take));
         if (moved != take)
-            return FsResult(-31);
+            return FsResult(FS_CODE_READ_FAILED);
         done += take;
         p += take;
         available = FsSeek(slot, p);
@@ -580,7 +581,7 @@ std::int32_t FsWrite(int slot, const void* buffer, std::int32_t count)
 std::int32_t FsSizeOfSlot(int slot)
 {
     if (!storage_files::IsValidSlot(slot))
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     const FsSlotEntry& held = FsSlotEntries[slot];
     std::uint32_t size = 0, used = 0;
     const std::int32_t address =
@@ -598,7 +599,7 @@ int FsDelete(const std::uint16_t* path, int progress)
         if (FsOpenSlots[s].state == 0xFF)
             continue;
         if (FsSlotEntries[s].index == entry.index || FsSlotEntries[s].parent == (entry.word0 & storage_files::kOwnerMask))
-            return FsResult(-8);
+            return FsResult(FS_CODE_BUSY);
     }
     // The progress popup and hook have nothing to show on the PC; they are
     // called where the deletion makes progress.
@@ -623,7 +624,7 @@ int FsDelete(const std::uint16_t* path, int progress)
         }
         if (search >= 0)
             SearchClose(search);
-        code = code == -16 ? 0 : code;
+        code = code == FS_CODE_NO_MORE ? 0 : code;
     } else {
         storage_files::ForgetSelectedTable(entry);
     }
@@ -644,28 +645,28 @@ int FsRename(const std::uint16_t* path, const std::uint16_t* newPath)
     if (code < 0)
         return code;
     if (code == 0)
-        return FsResult(-1);
+        return FsResult(FS_CODE_NOT_FOUND);
     for (int s = 0; s < kFsSlotCount; ++s)
         if (FsOpenSlots[s].state != 0xFF && FsSlotEntries[s].index == index)
-            return FsResult(-8);
+            return FsResult(FS_CODE_BUSY);
     const std::uint16_t* newName = newPath;
     std::uint32_t newIndex = 0, newParent = 0;
     code = FsResolvePath(&newName, &newIndex, &newParent);
     if (code < 0)
         return code;
     if (code == 1)
-        return FsResult(-13);
+        return FsResult(FS_CODE_NAME_EXISTS);
     if (newParent != parent)
-        return FsResult(-3);
+        return FsResult(FS_CODE_BAD_PATH);
     storage_files::Entry entry;
     if ((code = storage_files::ReadEntry(index, &entry)) != 0)
         return FsResult(code);
     if (!storage_files::IsLiveEntry(entry.word0))
-        return FsResult(-34);
+        return FsResult(FS_CODE_WRONG_KIND);
     const bool folder = storage_files::Kind(entry.word0) == kFsFolderKind;
     const int length = storage_files::Length(newName);
     if (folder && length > storage_files::kFolderNameMax)
-        return FsResult(-3);
+        return FsResult(FS_CODE_BAD_PATH);
     std::uint8_t record[32];
     std::memset(record, 0xFF, sizeof record);
     StoreBE32(record, entry.word0);
@@ -699,7 +700,7 @@ int SearchFirst(const std::uint16_t* pattern, int* search, std::uint16_t* name, 
     while (free < kFsSearchCount && storage_files::g_searches[free].last != storage_files::kNoRecord)
         ++free;
     if (free == kFsSearchCount)
-        return FsResult(-30);
+        return FsResult(FS_CODE_NO_SEARCH);
     const std::uint16_t* last = pattern;
     std::uint32_t parent = 0;
     int code = FsSplitPath(&last, &parent);
@@ -720,7 +721,7 @@ int SearchFirst(const std::uint16_t* pattern, int* search, std::uint16_t* name, 
 int SearchNext(int search, std::uint16_t* name, FsEntryInfo* info)
 {
     if (search < 0 || search >= kFsSearchCount || storage_files::g_searches[search].last == storage_files::kNoRecord)
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     const int code = storage_files::SearchStep(storage_files::g_searches[search], name, info);
     return code == 0 ? 0 : FsResult(code);
 }
@@ -728,7 +729,7 @@ int SearchNext(int search, std::uint16_t* name, FsEntryInfo* info)
 int SearchClose(int search)
 {
     if (search < 0 || search >= kFsSearchCount)
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     storage_files::g_searches[search].last = storage_files::kNoRecord;
     return 0;
 }
@@ -826,7 +827,7 @@ int WorkFileOpen()
 std::int32_t WorkFileErase(int which)
 {
     if (which < 0 || which > 2)
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     const int slot = FsOpenPath(kWorkFilePath);
     if (slot < 0)
         return slot;
@@ -835,15 +836,15 @@ std::int32_t WorkFileErase(int which)
     // image, shares its sectors with other files).
     std::vector<FsFragmentPlace> places;
     if (FsFileFragments(FsSlotEntries[slot].index, &places) != 0 || places.size() != 2)
-        return storage_files::Released(slot, FsResult(-34));
+        return storage_files::Released(slot, FsResult(FS_CODE_WRONG_KIND));
     for (const FsFragmentPlace& place : places)
         if (place.offset != 0 || place.length != kStorageSectorSize)
-            return storage_files::Released(slot, FsResult(-34));
+            return storage_files::Released(slot, FsResult(FS_CODE_WRONG_KIND));
     auto eraseHere = [slot]() -> std::int32_t {
         const int sector = SectorOfAddress(FsOpenSlots[slot].position);
         if (sector < 0)
             return sector;
-        return FsEraseSector(sector) ? sector : -31;
+        return FsEraseSector(sector) ? sector : FS_CODE_READ_FAILED;
     };
     std::int32_t result = 0;
     if (which == 0) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
@@ -14,7 +15,7 @@
 int FsReadSectorRecord(int k, FsSectorRecordInfo* info)
 {
     if (k < 0 || k >= kStorageSectorCount)
-        return -2;
+        return FS_CODE_BAD_ARGUMENT;
     std::uint8_t raw[32];
     const int code = FsReadRecord(std::uint32_t(k), raw);
     if (code != 0)
@@ -59,7 +60,7 @@ int SectorOfRole(const FsOptWork& w, std::uint32_t role)
     for (int k = 0; k < kStorageSectorCount; ++k)
         if (w.role[k] == role)
             return k;
-    return -26;
+    return FS_CODE_NO_SECTOR;
 }
 
 void DecodeFragment(std::uint32_t index, const std::uint8_t* raw, FsFragmentInfo* info)
@@ -157,7 +158,7 @@ int Retire(FsOptWork* w, int k)
 {
     int code = SetState(w, k, kFsStateEmptied);
     if (code == 0 && !FsEraseSector(k))
-        code = -31;
+        code = FS_CODE_READ_FAILED;
     if (code == 0)
         code = SetState(w, k, kFsStateErased);
     return code;
@@ -195,7 +196,7 @@ int ChooseTarget(FsOptWork* w)
         w->newRole[t] = kFsSpareMark;
     }
     if (t != w->target && !FsEraseSector(t))
-        return -31;
+        return FS_CODE_READ_FAILED;
     w->target = std::uint16_t(t);
     return 0;
 }
@@ -263,10 +264,10 @@ int Prepare(FsOptWork* w)
         }
         std::uint8_t mark[2];
         if (FlashImageRead(std::int32_t(kStorageStart + kFsLinkOffset + FS_LINK_MARK), mark, 2) != 2)
-            return -31;
+            return FS_CODE_READ_FAILED;
         if (LoadBE16(mark) == kFsRunningMark && w->source >= 0 && (w->role[w->source] >> 16) == 0x00FF) {
             if (w->target != 0xFFFF && !FsEraseSector(w->target))
-                return -31;
+                return FS_CODE_READ_FAILED;
             return 9;
         }
         if (w->target != 0xFFFF) {
@@ -285,7 +286,7 @@ int Prepare(FsOptWork* w)
         for (int n = 0; n < kStorageSectorCount; ++n) {
             std::uint8_t raw[32];
             if (FlashImageRead(std::int32_t(StorageSectorTable[k] + 32 * n), raw, 32) != 32)
-                return -31;
+                return FS_CODE_READ_FAILED;
             FsSectorRecordFields fields;
             FsSectorRecordDecode(raw, &fields);
             w->role[n] = fields.assignment;
@@ -294,7 +295,7 @@ int Prepare(FsOptWork* w)
         }
         return 14;
     }
-    return -6;
+    return FS_CODE_RECORDS_DAMAGED;
 }
 
 int ChooseSource(FsOptWork* w)
@@ -400,11 +401,11 @@ int MoveFragment(FsOptWork* w)
     const std::uint32_t offset = w->writePosition - StorageSectorTable[w->target];
     // A piece must lie inside its sector, and fit where it goes.
     if (from < 0 || fragment.offset + size > kStorageSectorSize || offset + size > kStorageSectorSize)
-        return -20;
+        return FS_CODE_FRAGMENTS;
     std::vector<std::uint8_t> data(size);
     if (FlashImageRead(std::int32_t(StorageSectorTable[from] + fragment.offset), data.data(), size) != std::int32_t(size) ||
         FlashImageWrite(std::int32_t(w->writePosition), data.data(), size) != std::int32_t(size))
-        return -31;
+        return FS_CODE_READ_FAILED;
     for (std::uint32_t unit = offset / 16; unit < (offset + size) / 16; ++unit)
         FlagMapSet(w->unitBits, unit, 1);
     FlagMapSet(w->moveBits, w->cursor, 0);
@@ -475,7 +476,7 @@ int MarkRecords(FsOptWork* w)
     const std::uint32_t chain = highest / kFsRecordsPerSector + 1;
     const int source = SectorOfRole(*w, 0x00FF0000 + chain);
     if (source < 0)
-        return -6;
+        return FS_CODE_RECORDS_DAMAGED;
     for (int k = 0; k < kStorageSectorCount; ++k) {
         if ((w->role[k] >> 16) == 0x00FF && (w->role[k] & 0xFFFF) > chain && w->state[k] != kFsStateErased) {
             const int code = Retire(w, k);
@@ -513,7 +514,7 @@ int NextRecord(FsOptWork* w)
     w->cursor = std::uint16_t(cursor);
     const int holder = SectorOfRole(*w, 0x00FF0000 + std::uint32_t(cursor) / kFsRecordsPerSector + 1);
     if (holder < 0)
-        return -6;
+        return FS_CODE_RECORDS_DAMAGED;
     if (w->source >= 0 && holder < w->source) {
         int code = Retire(w, w->source);
         if (code != 0)
@@ -552,7 +553,7 @@ int CopyRecord(FsOptWork* w)
     }
     const std::uint32_t slot = (w->counter - 1) % kFsRecordsPerSector;
     if (FlashImageWrite(std::int32_t(StorageSectorTable[w->target] + 32 * slot), raw, 32) != 32)
-        return -31;
+        return FS_CODE_READ_FAILED;
     FlagMapSet(w->moveBits, w->cursor, 0);
     --w->counter;
     if ((w->counter & 1) == 0 && w->workCounter > 0)
@@ -563,14 +564,14 @@ int CopyRecord(FsOptWork* w)
 int FinishRecordSector(FsOptWork* w)
 {
     if (w->source < 0)
-        return -6;
+        return FS_CODE_RECORDS_DAMAGED;
     std::uint8_t link[32];
     if (FlashImageRead(std::int32_t(StorageSectorTable[w->source] + kFsLinkOffset), link, 32) != 32)
-        return -31;
+        return FS_CODE_READ_FAILED;
     std::memcpy(link + FS_LINK_NEXT, link + FS_LINK_REPLACEMENT, 4);
     std::memset(link + FS_LINK_REPLACEMENT, 0xFF, 6);
     if (FlashImageWrite(std::int32_t(StorageSectorTable[w->target] + kFsLinkOffset), link, 32) != 32)
-        return -31;
+        return FS_CODE_READ_FAILED;
     if (w->counter == 0) {
         if (w->workCounter > 0)
             --w->workCounter;
@@ -584,16 +585,16 @@ int CopyBack(FsOptWork* w)
 {
     if (w->state[0] > kFsStateErased) {
         if (!FsEraseSector(0))
-            return -31;
+            return FS_CODE_READ_FAILED;
         w->state[0] = kFsStateErased;
     }
     std::vector<std::uint8_t> records(kStorageSectorSize);
     if (FlashImageRead(std::int32_t(StorageSectorTable[w->target]), records.data(), kStorageSectorSize) != std::int32_t(kStorageSectorSize))
-        return -31;
+        return FS_CODE_READ_FAILED;
     std::memset(&records[32 * w->target + FS_SECTOR_ASSIGNMENT], 0xFF, 4);
     if (FlashImageWrite(std::int32_t(kStorageStart), records.data(), kStorageSectorSize) != std::int32_t(kStorageSectorSize))
-        return -31;
-    return FsEraseSector(w->target) ? 0 : -31;
+        return FS_CODE_READ_FAILED;
+    return FsEraseSector(w->target) ? 0 : FS_CODE_READ_FAILED;
 }
 
 } // namespace
@@ -649,7 +650,7 @@ int FsOptimizeStep(int step, FsOptWork* w)
     const bool needsTarget = step == 5 || step == 6 || step == 8 || step == 12 || step == 13 || step == 14;
     const bool needsSource = step == 7;
     if ((needsTarget && !ValidSector(w->target)) || (needsSource && !ValidSector(w->source)))
-        return -6;
+        return FS_CODE_RECORDS_DAMAGED;
     switch (step) {
     case 0: return Prepare(w);
     case 1: {
@@ -681,7 +682,7 @@ int FsOptimizeStep(int step, FsOptWork* w)
     case 12: return CopyRecord(w);
     case 13: return FinishRecordSector(w);
     case 14: return CopyBack(w);
-    default: return -6;
+    default: return FS_CODE_RECORDS_DAMAGED;
     }
 }
 
@@ -700,7 +701,7 @@ int FsOptimize(int firstStep, FsOptWork* w)
         EmptyHook();
     }
     if (result > 0)
-        result = -6;
+        result = FS_CODE_RECORDS_DAMAGED;
     PopupClose(5);
     FsMount();
     return result;

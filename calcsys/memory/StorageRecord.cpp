@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "platform/Endian.h"
 
@@ -82,7 +83,7 @@ int LoadAt(std::uint32_t address, bool isLink, std::uint32_t index)
 {
     std::uint8_t bytes[32];
     if (FlashImageRead(std::int32_t(address), bytes, 32) != 32)
-        return -31;
+        return FS_CODE_READ_FAILED;
     cache.address = address;
     cache.index = index;
     cache.isLink = isLink;
@@ -97,7 +98,7 @@ int ReadWord(std::uint32_t address, std::uint32_t* value)
 {
     std::uint8_t bytes[4];
     if (FlashImageRead(std::int32_t(address), bytes, 4) != 4)
-        return -31;
+        return FS_CODE_READ_FAILED;
     *value = LoadBE32(bytes);
     return 0;
 }
@@ -105,9 +106,9 @@ int ReadWord(std::uint32_t address, std::uint32_t* value)
 int Commit(std::uint32_t count)
 {
     if (!OnlyClearsBits(cache.readCopy, cache.writeCopy, count))
-        return -35;
+        return FS_CODE_SETS_BIT;
     if (FlashImageWrite(std::int32_t(cache.address), cache.writeCopy, count) != std::int32_t(count))
-        return -31;
+        return FS_CODE_READ_FAILED;
     std::memcpy(cache.readCopy, cache.writeCopy, count);
     return 0;
 }
@@ -132,24 +133,24 @@ namespace {
 int LinkCode(std::uint32_t next)
 {
     if (next == kFsFreeWord)
-        return -2;
-    return IsSecondSectorStart(next) ? 0 : -6;
+        return FS_CODE_BAD_ARGUMENT;
+    return IsSecondSectorStart(next) ? 0 : FS_CODE_RECORDS_DAMAGED;
 }
 }
 
 int FsRecordAddress(std::uint32_t index, std::uint32_t* address)
 {
     if (index > kFsMaxRecords)
-        return -2;
+        return FS_CODE_BAD_ARGUMENT;
     if (index == kFsMaxRecords)
-        return -6;
+        return FS_CODE_RECORDS_DAMAGED;
     if (index < kFsRecordsPerSector) {
         *address = kStorageStart + kFsRecordSize * index;
         return 0;
     }
     std::uint32_t next = 0;
     if (FsFirstLinkNext(&next) != 0)
-        return -31;
+        return FS_CODE_READ_FAILED;
     const int code = LinkCode(next);
     if (code == 0)
         *address = next + kFsRecordSize * (index - kFsRecordsPerSector);
@@ -163,12 +164,12 @@ int FsLinkRecordAddress(std::uint32_t chain, std::uint32_t* address)
         return 0;
     }
     if (chain != 2)
-        return -2;
+        return FS_CODE_BAD_ARGUMENT;
     std::uint32_t next = 0;
     if (ReadWord(kStorageStart + kFsLinkOffset + FS_LINK_REPLACEMENT, &next) != 0)
-        return -31;
+        return FS_CODE_READ_FAILED;
     if (next == kFsFreeWord && ReadWord(kStorageStart + kFsLinkOffset + FS_LINK_NEXT, &next) != 0)
-        return -31;
+        return FS_CODE_READ_FAILED;
     const int code = LinkCode(next);
     if (code == 0)
         *address = next + kFsLinkOffset;
@@ -261,9 +262,9 @@ void FsWriteField(const void* source, std::uint32_t width)
     }
 }
 
-int FsCommitRecord() { return cache.isLink ? -6 : Commit(32); }
+int FsCommitRecord() { return cache.isLink ? FS_CODE_RECORDS_DAMAGED : Commit(32); }
 // Only the first 24 bytes of a link record are held for writing.
-int FsCommitLinkRecord() { return cache.isLink ? Commit(24) : -6; }
+int FsCommitLinkRecord() { return cache.isLink ? Commit(24) : FS_CODE_RECORDS_DAMAGED; }
 
 const std::uint8_t* FsRecordReadCopy() { return cache.readCopy; }
 const std::uint8_t* FsRecordWriteCopy() { return cache.writeCopy; }
@@ -288,7 +289,7 @@ int WriteOpenField(std::uint32_t offset, std::uint32_t value, std::uint32_t widt
         FsWriteField(&value, 4);
     }
     const std::uint32_t stored = width == 2 ? LoadBE16(cache.writeCopy + offset) : LoadBE32(cache.writeCopy + offset);
-    const int code = stored != (width == 2 ? (value & 0xFFFF) : value) ? -35 : link ? FsCommitLinkRecord() : FsCommitRecord();
+    const int code = stored != (width == 2 ? (value & 0xFFFF) : value) ? FS_CODE_SETS_BIT : link ? FsCommitLinkRecord() : FsCommitRecord();
     FsCloseRecord();
     return code;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageFiles.h"
 #include "calcsys/memory/StorageRecord.h"
@@ -24,7 +25,7 @@ int ReadSector(int sector, FsSectorRecordFields* fields)
     if (code != 0)
         return code;
     FsSectorRecordDecode(raw, fields);
-    return Kind(fields->word0) == kFsSectorKind ? 0 : -6;
+    return Kind(fields->word0) == kFsSectorKind ? 0 : FS_CODE_RECORDS_DAMAGED;
 }
 
 std::uint16_t Lower(std::uint16_t c) { return c >= 'A' && c <= 'Z' ? std::uint16_t(c + 32) : c; }
@@ -206,7 +207,7 @@ int FsCheck()
     FsVolumeCounts counts;
     const int result = FsVolumeCheck(&counts);
     FsRecordCount = counts.used;
-    return result == 0 && storage_volume::SettledOutsideOptimisation(counts.used) ? 0 : -6;
+    return result == 0 && storage_volume::SettledOutsideOptimisation(counts.used) ? 0 : FS_CODE_RECORDS_DAMAGED;
 }
 
 int FsEraseSector(int sector)
@@ -231,7 +232,7 @@ int FsEraseSector(int sector)
 int FsFormatDevice(const std::uint16_t* device, int mode)
 {
     if (FsIsDeviceName(device) != 2)
-        return FsResult(-5);
+        return FsResult(FS_CODE_NOT_STORAGE);
     FsSlotsCloseAll();
     FsSearchesFreeAll();
     FsRecordCount = 0;
@@ -248,7 +249,7 @@ int FsFormatDevice(const std::uint16_t* device, int mode)
     // An image whose first sector cannot be read is not formatted.
     if (FsOpenRecord(0) != 0) {
         FsCloseRecord();
-        return FsResult(-31);
+        return FsResult(FS_CODE_READ_FAILED);
     }
     FsCloseRecord();
     for (int n = 0; n < kStorageSectorCount; ++n) {
@@ -291,7 +292,7 @@ int SectorAlloc(std::uint32_t high, std::uint32_t low)
         FsSectorRecordFields fields;
         const int code = storage_volume::ReadSector(k, &fields);
         if (code != 0)
-            return FsResult(code == -6 ? -6 : code);
+            return FsResult(code == FS_CODE_RECORDS_DAMAGED ? FS_CODE_RECORDS_DAMAGED : code);
         if ((fields.assignment >> 16) == 0xFFFF && (fields.spareMark >> 16) == 0xFFFF &&
             (best < 0 || fields.eraseCount < bestCount)) {
             best = k;
@@ -299,11 +300,11 @@ int SectorAlloc(std::uint32_t high, std::uint32_t low)
         }
     }
     if (best < 0)
-        return FsResult(-4);
+        return FsResult(FS_CODE_NO_SPACE);
     FsSectorRecordFields fields;
     storage_volume::ReadSector(best, &fields);
     if (SectorOfAddress(fields.address) != best || fields.address != StorageSectorTable[best])
-        return FsResult(-6);
+        return FsResult(FS_CODE_RECORDS_DAMAGED);
     const int code = FsWriteRecordField(std::uint32_t(best), FS_SECTOR_ASSIGNMENT, high + low, 4);
     return code == 0 ? best : FsResult(code);
 }
@@ -312,9 +313,9 @@ int NewRecordSector()
 {
     std::uint32_t next = 0;
     if (FsFirstLinkNext(&next) != 0)
-        return FsResult(-31);
+        return FsResult(FS_CODE_READ_FAILED);
     if (next != kFsFreeWord)
-        return FsResult(-12);
+        return FsResult(FS_CODE_RECORDS_FULL);
     const int sector = SectorAlloc(0x00FF0000, 2);
     if (sector < 0)
         return sector;
@@ -340,7 +341,7 @@ int NewSpareSector()
         }
     }
     if (best < 0)
-        return FsResult(-4);
+        return FsResult(FS_CODE_NO_SPACE);
     const int code = FsWriteRecordField(std::uint32_t(best), FS_SECTOR_SPARE, kFsSpareMark, 4);
     return code == 0 ? best : FsResult(code);
 }
@@ -357,7 +358,7 @@ int SectorByField(bool spare, std::uint32_t value)
         if ((spare ? fields.spareMark : fields.assignment) == value)
             return k;
     }
-    return -26;
+    return FS_CODE_NO_SECTOR;
 }
 } // namespace
 } // namespace storage_volume
@@ -368,11 +369,11 @@ int SectorBySpareMark(std::uint32_t mark) { return storage_volume::SectorByField
 int SectorOfAddress(std::uint32_t address)
 {
     if (address < kStorageStart || address >= kStorageEnd)
-        return -2;
+        return FS_CODE_BAD_ARGUMENT;
     for (int k = kStorageSectorCount - 1; k >= 0; --k)
         if (address >= StorageSectorTable[k])
             return k;
-    return -2;
+    return FS_CODE_BAD_ARGUMENT;
 }
 
 namespace storage_volume {
@@ -414,7 +415,7 @@ std::int32_t PieceAddress(std::uint32_t logicalSector, std::uint32_t offset)
 {
     const int sector = SectorByAssignment(logicalSector & 0xFFFF);
     if (sector < 0)
-        return -26;
+        return FS_CODE_NO_SECTOR;
     return std::int32_t(StorageSectorTable[sector] + (offset & 0xFFFF));
 }
 
@@ -450,7 +451,7 @@ int FsPlanPiece(const FsLogEnd& end, int fileClass, std::uint32_t wanted, FsPiec
         if (fileClass == FS_CLASS_WORK)
             return newSector(0x10000);
         if (fixedPiece && !end.any)
-            return wanted > 0xFFFF ? -12 : newSector(wanted);
+            return wanted > 0xFFFF ? FS_CODE_RECORDS_FULL : newSector(wanted);
         return newSector(upToSector);
     }
     const std::uint32_t e = end.end;
@@ -469,7 +470,7 @@ int FsPlanPiece(const FsLogEnd& end, int fileClass, std::uint32_t wanted, FsPiec
             *piece = {wanted, end.logical, e + 1, false};
             return 0;
         }
-        return wanted > 0xFFFF ? -12 : newSector(wanted);
+        return wanted > 0xFFFF ? FS_CODE_RECORDS_FULL : newSector(wanted);
     case FS_CLASS_WORK:
         return newSector(0x10000);
     default:
@@ -506,7 +507,7 @@ void Advance(FsLogEnd* end, const FsPiece& piece)
 int FsPlacementCheck(int fileClass, std::uint32_t size)
 {
     if (size < 1)
-        return -2;
+        return FS_CODE_BAD_ARGUMENT;
     FsLogEnd end;
     int code = FsReadLogEnd(&end);
     if (code != 0)
@@ -516,7 +517,7 @@ int FsPlacementCheck(int fileClass, std::uint32_t size)
         return freeSectors;
     std::uint32_t next = 0;
     if (FsFirstLinkNext(&next) != 0)
-        return -31;
+        return FS_CODE_READ_FAILED;
     bool secondRecordSector = next != kFsFreeWord;
     std::uint32_t records = FsRecordCount;
     for (std::uint32_t remaining = size; remaining > 0;) {
@@ -525,12 +526,12 @@ int FsPlacementCheck(int fileClass, std::uint32_t size)
         if (code != 0)
             return code;
         if (piece.newSector && freeSectors-- <= 0)
-            return -4;
+            return FS_CODE_NO_SPACE;
         if (records >= kFsMaxRecords)
-            return -12;
+            return FS_CODE_RECORDS_FULL;
         if (records == kFsRecordsPerSector && !secondRecordSector) {
             if (freeSectors-- <= 0)
-                return -4;
+                return FS_CODE_NO_SPACE;
             secondRecordSector = true;
         }
         ++records;
@@ -543,11 +544,11 @@ int FsPlacementCheck(int fileClass, std::uint32_t size)
 int FsAppendRoom(const std::uint8_t record[32])
 {
     if (FsRecordCount >= kFsMaxRecords)
-        return FsResult(-12);
+        return FsResult(FS_CODE_RECORDS_FULL);
     if (FsRecordCount == kFsRecordsPerSector) {
         std::uint32_t next = 0;
         if (FsFirstLinkNext(&next) != 0)
-            return FsResult(-31);
+            return FsResult(FS_CODE_READ_FAILED);
         if (next == kFsFreeWord) {
             const int sector = NewRecordSector();
             if (sector < 0)
@@ -558,7 +559,7 @@ int FsAppendRoom(const std::uint8_t record[32])
     if (code == 0) {
         for (std::uint32_t i = 0; i < 32 && code == 0; ++i)
             if ((FsRecordReadCopy()[i] & record[i]) != record[i])
-                code = -35;
+                code = FS_CODE_SETS_BIT;
     }
     FsCloseRecord();
     return code == 0 ? 0 : FsResult(code);
@@ -573,7 +574,7 @@ int FsAppendRecord(const std::uint8_t record[32])
     std::uint32_t address = 0;
     code = FsRecordAddress(FsRecordCount, &address);
     if (code == 0 && FlashImageWrite(std::int32_t(address), record, 32) != 32)
-        code = -31;
+        code = FS_CODE_READ_FAILED;
     if (code != 0)
         return FsResult(code);
     ++FsRecordCount;
@@ -583,9 +584,9 @@ int FsAppendRecord(const std::uint8_t record[32])
 int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileClass, std::uint32_t size)
 {
     if (std::int32_t(size) < 1)
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     if (storage_volume::Kind(fileWord0) != kFsFileKind)
-        return FsResult(-34);
+        return FsResult(FS_CODE_WRONG_KIND);
     int code = FsPlacementCheck(fileClass, size);
     if (code != 0)
         return FsResult(code);
@@ -609,7 +610,7 @@ int FragmentsCreate(std::uint32_t fileIndex, std::uint32_t fileWord0, int fileCl
         while (id <= 4093 && FlagMapTest(used, id))
             ++id;
         if (id > 4093 || FsRecordCount >= kFsMaxRecords)
-            return FsResult(-12);
+            return FsResult(FS_CODE_RECORDS_FULL);
         FlagMapSet(used, id, 1);
         ++count;
         std::uint8_t record[32];
@@ -655,7 +656,7 @@ int FsFindFragments(std::uint32_t fileIndex, std::uint32_t fileWord0, std::uint3
     if (code != 0)
         return FsResult(code);
     if (start == kFsMaxRecords)
-        return FsResult(-20);
+        return FsResult(FS_CODE_FRAGMENTS);
     std::uint32_t count = 1;
     while (start + count < FsRecordCount && start + count != fileIndex && count < 0xFFFF &&
            isFragment(start + count, count + 1, &code))
@@ -672,10 +673,10 @@ int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* place
     places->clear();
     std::uint8_t raw[32];
     if (fileIndex >= FsRecordCount || fileIndex < kStorageSectorCount || FsReadRecord(fileIndex, raw) != 0)
-        return FsResult(-16);
+        return FsResult(FS_CODE_NO_MORE);
     const std::uint32_t word0 = LoadBE32(raw);
     if (storage_volume::Kind(word0) != kFsFileKind || (word0 & 0xFFFF) == 0)
-        return FsResult(-16);
+        return FsResult(FS_CODE_NO_MORE);
     std::uint32_t first = 0, run = 0;
     int code = FsFindFragments(fileIndex, word0, &first, &run);
     if (code != 0)
@@ -688,13 +689,13 @@ int FsFileFragments(std::uint32_t fileIndex, std::vector<FsFragmentPlace>* place
         if (k == 0)
             count = fragments;
         if (count == 0 || count == 0xFFFF || fragments != count)
-            return FsResult(-20);
+            return FsResult(FS_CODE_FRAGMENTS);
         places->push_back({LoadBE16(raw + FS_FRAG_SECTOR), LoadBE16(raw + FS_FRAG_OFFSET),
                            std::uint32_t(LoadBE16(raw + FS_FRAG_LENGTH)) + 1});
     }
     if (places->size() != count) {
         places->clear();
-        return FsResult(-20);
+        return FsResult(FS_CODE_FRAGMENTS);
     }
     return 0;
 }
@@ -716,7 +717,7 @@ std::int32_t FileExtent(std::uint32_t fileIndex, int, std::uint32_t* dataSize, s
 std::int32_t FsSpaceFor(const std::uint16_t* path, int fileClass)
 {
     if (FsIsStoragePath(path) == 0)
-        return FsResult(-5);
+        return FsResult(FS_CODE_NOT_STORAGE);
     const int f = FreeSectorCount();
     if (f < 0)
         return f;
@@ -727,19 +728,19 @@ std::int32_t FsSpaceFor(const std::uint16_t* path, int fileClass)
         return code;
     const bool fixedPiece = fileClass == FS_CLASS_LANGUAGE || fileClass == FS_CLASS_ICONS;
     if (fileClass == FS_CLASS_WORK)
-        return f >= 2 ? 0x20000 : FsResult(-4);
+        return f >= 2 ? 0x20000 : FsResult(FS_CODE_NO_SPACE);
     if (!end.any) {
         if (f < 1)
-            return FsResult(-4);
+            return FsResult(FS_CODE_NO_SPACE);
         return fixedPiece ? 0x10000 : whole;
     }
     if (end.end == 0xFFFF)
-        return f >= 1 ? whole : FsResult(-4);
+        return f >= 1 ? whole : FsResult(FS_CODE_NO_SPACE);
     const std::int32_t rest = std::int32_t(0xFFFF - end.end);
     if (fileClass == FS_CLASS_ADDIN) {
         const std::uint32_t u = end.end | 0x1FFF;
         if (u == 0xFFFF)
-            return f >= 1 ? whole : FsResult(-4);
+            return f >= 1 ? whole : FsResult(FS_CODE_NO_SPACE);
         return whole + std::int32_t(0xFFFF - u);
     }
     if (fixedPiece)
@@ -750,7 +751,7 @@ std::int32_t FsSpaceFor(const std::uint16_t* path, int fileClass)
 int FsSpaceCheck(const std::uint16_t* path, std::int32_t size)
 {
     if (size < 1)
-        return FsResult(-2);
+        return FsResult(FS_CODE_BAD_ARGUMENT);
     const std::int32_t a = FsSpaceFor(path, FsFileClass(path, true, false));
     if (a < size)
         return FsResult(a < 0 ? a : -4);
@@ -767,14 +768,14 @@ int FsSpaceCheck(const std::uint16_t* path, std::int32_t size)
     if (n == 0 || (m - 1) / kFsRecordsPerSector <= (n - 1) / kFsRecordsPerSector)
         return 0;
     if (m >= 4095 || a < 0x10000)
-        return FsResult(-12);
-    return a - 0x10000 < size ? FsResult(-4) : 0;
+        return FsResult(FS_CODE_RECORDS_FULL);
+    return a - 0x10000 < size ? FsResult(FS_CODE_NO_SPACE) : 0;
 }
 
 int FsFreeBytes(const std::uint16_t* device, std::uint32_t* bytes)
 {
     if (FsIsDeviceName(device) != 2)
-        return FsResult(-5);
+        return FsResult(FS_CODE_NOT_STORAGE);
     const std::uint32_t n = FsRecordCount;
     if (n < 26) {
         *bytes = 0x180000;

@@ -15,6 +15,7 @@
 #include "calcsys/shell/OverlaySupport.h"
 #include "calcsys/shell/PopupScreenSave.h"
 #include "calcsys/shell/PopupUtilities.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/TextGrid.h"
 
 namespace figure_screen {
@@ -310,7 +311,7 @@ int FigureSettingsScreen(FigureState* state)
     }
     CloseOverlayMenu(menu);
     PopupClose(1);
-    return code == KEY_CTRL_QUIT ? -1 : -2;
+    return code == KEY_CTRL_QUIT ? kScreenQuit : kScreenExit;
 }
 
 int FigureCalcScreen()

@@ -9,7 +9,7 @@ enum ScreenResult : int {
     kScreenQuit = -1,    // QUIT: the caller goes back to the main menu
     kScreenExit = -2,    // EXIT: back to the screen before
     kScreenNothing = -6, // nothing happened (an input refused, an error shown)
-    kScreenToggle = -11, // left by the graph-text toggle
+    kScreenLeave = -11,  // left the graph screen: an error box was shown, or the graph-text key
     kScreenExe = -12,    // left with EXE
     kScreenAc = -13,     // left with AC
     kScreenChanged = -14, // a setting or the view window changed: redraw

@@ -10,31 +10,10 @@
 // All popups read their keys through GetKey until an accepted key arrives.
 #pragma once
 
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/shell/KeyCodes.h"
 
 #include <cstdint>
-
-// Storage result codes the popups and the copy tell apart.
-enum : int {
-    FS_CODE_NOT_FOUND = -1,
-    FS_CODE_BAD_PATH = -3,
-    FS_CODE_NO_SPACE = -4,
-    FS_CODE_NOT_STORAGE = -5,
-    FS_CODE_BUSY = -8,
-    FS_CODE_RECORDS_FULL = -12,
-    FS_CODE_NAME_EXISTS = -13,
-    FS_CODE_PROTECTED = -14,
-    FS_CODE_NO_MORE = -16,
-    FS_CODE_NO_DEVICE = -17,
-    FS_CODE_FRAGMENTS = -20,
-    FS_CODE_DEVICE_GONE = -23,
-    FS_CODE_DEVICE_FAILED = -24,
-    FS_CODE_READ_FAILED = -31,
-    FS_CODE_NO_MEDIUM = -33,
-    FS_CODE_WRONG_KIND = -34,
-    FS_CODE_INVALID_CARD = -41,
-    FS_CODE_CORRUPT = -43,
-};
 
 // Copy targets of CopyResultMessage.
 enum : int { COPY_TARGET_MAIN = 1, COPY_TARGET_STORAGE = 2, COPY_TARGET_CARD = 3 };

@@ -43,7 +43,7 @@ int CopyFormulaToGraphFunction(const std::function<int(int function)>& store)
         case KEY_CTRL_DOWN: GraphListCursorMove(&top, &topSub, &function, &sub, key); break;
         case KEY_CTRL_EXE:
             if (const int rc = store(function); rc != 0) ShowErrorBox(rc);
-            result = -2;
+            result = kScreenExit;
             break;
         case KEY_CTRL_EXIT: result = kScreenExit; break;
         case KEY_CTRL_QUIT: result = kScreenQuit; break;

@@ -156,7 +156,7 @@ int ShowKept(StatGraphRecord records[kStatGraphRecords], GraphContext* ctx, int*
             case KEY_CTRL_QUIT: *key = kScreenQuit; return 0;
             case KEY_CTRL_GRAPH_TEXT:
                 if (ScreenSet(ctx->planes) != 0) return kErrMemory;
-                *key = kScreenToggle;
+                *key = kScreenLeave;
                 return 0;
             default: continue;
             }
@@ -279,7 +279,7 @@ int StatCalcCommand(int mode, int kind, int list1, int list2, int frequency, int
     case kScreenAc: *key = KEY_CTRL_AC; break;
     case kScreenExe:
     case 0: *key = KEY_CTRL_EXE; break;
-    case kScreenToggle: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
     case kScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: *key = r; break;
     }

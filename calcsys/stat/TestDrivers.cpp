@@ -188,7 +188,7 @@ int TestItemCount(const TestDriverForm* form)
 int GraphValidAfterDraw(int result, int valid)
 {
     switch (result) {
-    case kScreenToggle: return 1;
+    case kScreenLeave: return 1;
     case kScreenChanged:
     case kScreenNothing:
     case kScreenExit:
@@ -201,7 +201,7 @@ int GraphValidAfterToggle(int result, int valid)
 {
     switch (result) {
     case kScreenChanged: return 0;
-    case kScreenToggle:
+    case kScreenLeave:
     case kScreenNothing:
     case kScreenExit:
     case 0: return 1;

@@ -77,7 +77,7 @@ bool IsTestKind(int kind) { return kind >= kTestGraphOneSampleZ && kind <= kTest
 
 bool EndsTheGraph(int r)
 {
-    return r == kScreenChanged || r == kScreenAc || r == kScreenExe || r == kScreenToggle ||
+    return r == kScreenChanged || r == kScreenAc || r == kScreenExe || r == kScreenLeave ||
            r == kScreenExit || r == kScreenQuit;
 }
 
@@ -119,7 +119,7 @@ int WaitKey(GraphContext* ctx, int code, GraphPointer* pointer, std::int32_t* ke
         case KEY_CTRL_EXIT: return kScreenExit;
         case KEY_CTRL_AC: return kScreenAc;
         case KEY_CTRL_QUIT: return kScreenQuit;
-        case KEY_CTRL_GRAPH_TEXT: return kScreenToggle;
+        case KEY_CTRL_GRAPH_TEXT: return kScreenLeave;
         case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? kScreenChanged : 0;
         case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kScreenChanged : 0;
         case KEY_CTRL_PICT_STORE: PictStoreRecall(KEY_CTRL_PICT_STORE, ctx); continue;
@@ -316,7 +316,7 @@ int LoopKey(GraphContext* ctx, Readout* s, const oneside_bcd* p, std::int32_t ke
     else if (kind >= kTestGraphNormalPd && key == KEY_CTRL_GSOLVE_Y_CAL)
         r = XReadout(ctx, s, 0);
     else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_GRAPH_TEXT)
-        return kScreenToggle;
+        return kScreenLeave;
     else if (key == KEY_CTRL_QUIT)
         return kScreenQuit;
     else if (key == KEY_CTRL_VWINDOW)

@@ -466,7 +466,7 @@ int RunTestGraph(GraphContext* ctx, int mode, const oneside_bcd* p)
         case kTestGraphShowAgain: mode = r; break;
         case kScreenChanged:
         case kScreenAc:
-        case kScreenToggle:
+        case kScreenLeave:
         case kScreenNothing:
         case kScreenExit:
         case kScreenQuit:

@@ -14,6 +14,7 @@
 #include "calcsys/shell/GraphFuncList.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/NumberFields.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -162,7 +163,7 @@ int StatResultScreen(const TestResultSet* results, const int* ids, int indent, S
             break;
         case kCodeCopyRegression:
             if (record->command == kTestLinRegT && count >= 6 &&
-                CopyRegressionToGraph(&results->values[4], &results->values[5]) == -1)
+                CopyRegressionToGraph(&results->values[4], &results->values[5]) == kScreenQuit)
                 result = kTestResultQuit;
             break;
         case kCodeMatrixEditor:

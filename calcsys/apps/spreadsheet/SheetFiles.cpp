@@ -354,7 +354,7 @@ int SheetListScreen()
             continue;
         const int count = static_cast<int>(names.size());
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
-            result = key == KEY_CTRL_EXIT ? -2 : -1;
+            result = key == KEY_CTRL_EXIT ? kScreenExit : kScreenQuit;
             break;
         }
         if (count == 0)
@@ -366,7 +366,7 @@ int SheetListScreen()
         } else if (key == KEY_CTRL_F1 || key == 1 || key == KEY_CTRL_DEL) {
             const int answer = ConfirmDeleteSheet(names[static_cast<std::size_t>(chosen)].c_str());
             if (answer == kScreenQuit) {
-                result = -1;
+                result = kScreenQuit;
                 break;
             }
             if (answer == 0)

@@ -228,7 +228,7 @@ int HeaderCommand(SheetCursor* c, bool* selecting, int command, int* statGraphSh
         const CellRange range = HeaderRange(c, *selecting);
         const int result = RunSheetStatistics(SheetStatisticsCommand(command), *selecting ? &range : nullptr);
         *statGraphShown = result == kStatFlowGraphKept ? 1 : 0;
-        return result == kStatFlowQuit ? -1 : 0;
+        return result == kStatFlowQuit ? kScreenQuit : 0;
     }
     switch (command) {
     case kCmdDelete:

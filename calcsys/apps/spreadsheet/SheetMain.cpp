@@ -565,7 +565,7 @@ bool RunKey(MainState* state, int key)
             StartEditor(state, static_cast<int>(SetupGraphVariable()));
         return true;
     case KEY_CTRL_FMEM_LIST:
-        if (FuncMemoryListPopup() == -5 && !state->selecting)
+        if (FuncMemoryListPopup() == FMEM_LIST_INSERT && !state->selecting)
             StartEditor(state, static_cast<int>(kFuncMemoryToken));
         return true;
     default: return false;

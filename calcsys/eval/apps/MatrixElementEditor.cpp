@@ -318,7 +318,7 @@ int MatElementEditor(int n)
             } else if (key >= kRowOpSwap && key <= kRowOpAdd) {
                 int result = 0;
                 const int answer = MatRowDialog(key, &view, &result);
-                if (answer == -1) {
+                if (answer == kScreenQuit) {
                     key = KEY_CTRL_QUIT;
                     break;
                 }

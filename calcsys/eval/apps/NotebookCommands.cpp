@@ -8,6 +8,7 @@
 #include "calcsys/memory/FileInterface.h"
 #include "calcsys/memory/McsItemApi.h"
 #include "calcsys/documents/NotebookPack.h"
+#include "calcsys/memory/StorageCodes.h"
 #include "calcsys/memory/StorageDevice.h"
 #include "calcsys/memory/StorageOptimize.h"
 #include "calcsys/documents/WorkVarImage.h"
@@ -54,10 +55,6 @@ constexpr int kOpenAnywayLines = 7;
 constexpr int kIconOpen = 10;
 constexpr int kIconStop = 41;
 constexpr int kGroupComplete = 370;
-
-constexpr int kOptimizeNoDevice = -23;
-constexpr int kOptimizeProtected = -14;
-constexpr int kOptimizeNotStorage = -5;
 
 std::uint16_t g_path[kNotebookPathChars];
 
@@ -300,7 +297,7 @@ void NotebookOptimize()
         code = FsOptimizeDevice(g_path);
     else
         return;
-    if (code == kOptimizeNoDevice || code == kOptimizeProtected || code == kOptimizeNotStorage)
+    if (code == FS_CODE_DEVICE_GONE || code == FS_CODE_PROTECTED || code == FS_CODE_NOT_STORAGE)
         FsErrorToBox(code);
     else if (code == 0)
         ShowMessageGroup(kGroupComplete);

@@ -19,6 +19,7 @@
 #include "calcsys/shell/NumberFields.h"
 #include "calcsys/shell/PopupUtilities.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SetupScreen.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/ViewWindowScreen.h"
@@ -399,7 +400,7 @@ int ConicsMain(int first, std::uint16_t subMode)
                 break;
             }
             const int r = ConicsGraphScreen(equation, graphMode);
-            if (r == -1) {
+            if (r == kScreenQuit) {
                 state = CONICS_STATE_LIST;
                 ResetListCursor(&top, &line);
             } else {

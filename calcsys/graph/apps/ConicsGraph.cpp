@@ -48,13 +48,13 @@ void LoadConicSettings(GraphContext* ctx)
 int Failed(int error)
 {
     ShowErrorBox(error);
-    return kScreenToggle;
+    return kScreenLeave;
 }
 
 // The results that end the graph; the others run the kept graph again.
 bool EndsGraph(int r)
 {
-    return r == kScreenChanged || r == kScreenAc || r == kScreenToggle || r == kScreenNothing ||
+    return r == kScreenChanged || r == kScreenAc || r == kScreenLeave || r == kScreenNothing ||
            r == kScreenExit || r == kScreenQuit || r == kGraphScreenDone;
 }
 

@@ -306,7 +306,7 @@ int RunFromVarScreen(DynaCond* cond, const DynaVarInfo* info)
         cond->cycle = 0;
         r = DynaRunLoop(DYNA_PLAY_AGAIN, count, cond, DynaCurrentFrames(), info);
     }
-    if (r == kScreenToggle)
+    if (r == kScreenLeave)
         Stale();
     return r;
 }
@@ -552,8 +552,9 @@ int ChooseFromList(const char* const* names, int count, int* choice)
         case KEY_CTRL_QUIT: return kScreenQuit;
         case KEY_CTRL_SETUP: OpenSetup(); break;
         case KEY_CTRL_VWINDOW:
+            // A changed window ends the list as QUIT does.
             if (OpenViewWindow())
-                return -1;
+                return kScreenQuit;
             break;
         default: break;
         }
@@ -764,14 +765,14 @@ int DynaRunLoop(int mode, int count, DynaCond* cond, DynaFrames frames, const Dy
 {
     for (;;) {
         const int r = DynaPlay(mode, count, cond, frames);
-        if (r == kScreenToggle || r == kScreenQuit)
+        if (r == kScreenLeave || r == kScreenQuit)
             return r;
         const bool stored = frames == kNullHandle || mode == DYNA_PLAY_STORED || mode == DYNA_PLAY_STORED_AGAIN ||
                             mode == DYNA_PLAY_STORED_WAIT;
         const int after = DynaAfterPlay(cond, info, count, frames);
         if (after == 0)
             mode = stored ? DYNA_PLAY_STORED_AGAIN : DYNA_PLAY_AGAIN;
-        else if (after == kScreenToggle)
+        else if (after == kScreenLeave)
             mode = stored ? DYNA_PLAY_STORED_WAIT : DYNA_PLAY_AGAIN_WAIT;
         else
             return after;
@@ -805,7 +806,7 @@ int DynaAfterPlay(DynaCond* cond, const DynaVarInfo* /*info*/, int /*count*/, Dy
         case KEY_CTRL_EXE: return 0;
         case KEY_CTRL_EXIT: return kScreenExit;
         case KEY_CTRL_QUIT: return kScreenQuit;
-        case KEY_CTRL_GRAPH_TEXT: return kScreenToggle;
+        case KEY_CTRL_GRAPH_TEXT: return kScreenLeave;
         default: break;
         }
     }

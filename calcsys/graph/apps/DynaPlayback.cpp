@@ -122,7 +122,7 @@ int Failed(int mode, DynaFrames frames, int error)
     if (mode == DYNA_PLAY_PROGRAM)
         return error;
     ShowErrorBox(error);
-    return kScreenToggle;
+    return kScreenLeave;
 }
 
 } // namespace dyna_playback
@@ -474,7 +474,7 @@ int RunDynamicGraph(int waitForKey, int* error, int* result)
                 *result = key == KEY_CTRL_EXIT   ? kScreenExit
                           : key == KEY_CTRL_EXE  ? kScreenExe
                           : key == KEY_CTRL_QUIT ? kScreenQuit
-                                                 : kScreenToggle;
+                                                 : kScreenLeave;
                 break;
             }
         }

@@ -424,7 +424,7 @@ int ConfirmDeleteFunction(int n)
         } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6) {
             result = kScreenExit;
         } else if (key == KEY_CTRL_QUIT) {
-            result = -1;
+            result = kScreenQuit;
         }
     }
     PopupClose(kPopupSize);

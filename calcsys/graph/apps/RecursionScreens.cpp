@@ -83,7 +83,7 @@ const MenuRecord kNoMenu = {{None, None, None, None, None, None}};
 int Failed(int error)
 {
     ShowErrorBox(error);
-    return kScreenToggle;
+    return kScreenLeave;
 }
 
 int FailedDropped(int error)
@@ -132,7 +132,7 @@ bool IsScreenMode(int r)
 
 bool EndsScreens(int r)
 {
-    return r == kScreenChanged || r == kScreenAc || r == kScreenToggle || r == kScreenNothing ||
+    return r == kScreenChanged || r == kScreenAc || r == kScreenLeave || r == kScreenNothing ||
            r == kScreenExit || r == kScreenQuit || r == kGraphScreenDone;
 }
 
@@ -562,7 +562,7 @@ int RecurWebWalk(GraphContext* ctx)
             case KEY_CTRL_EXIT: return kScreenExit;
             case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
             case KEY_CTRL_QUIT: return kScreenQuit;
-            case KEY_CTRL_GRAPH_TEXT: return kScreenToggle;
+            case KEY_CTRL_GRAPH_TEXT: return kScreenLeave;
             case KEY_CTRL_VWINDOW:
                 if (RunViewWindowScreen(GraphArrangement(ctx)) != 0)
                     return kScreenChanged;
@@ -649,7 +649,7 @@ int ShowRecurTableFromProgram(int* key)
     case kScreenAc: *key = KEY_CTRL_AC; break;
     case kScreenExe:
     case kGraphScreenDone: *key = KEY_CTRL_EXE; break;
-    case kScreenToggle: *key = KEY_CTRL_GRAPH_TEXT; break;
+    case kScreenLeave: *key = KEY_CTRL_GRAPH_TEXT; break;
     case kScreenQuit: *key = KEY_CTRL_QUIT; break;
     default: break;
     }

@@ -7,6 +7,7 @@
 // routines'; the steps between them use the decimal core.
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/kernels/ExponentialSteps.h"
 #include "calcsys/numbers/kernels/FactorProduct.h"
 #include "calcsys/numbers/kernels/FunctionSupport.h"
@@ -100,7 +101,7 @@ bool ReadPowerOperand(BcdExtended* a, Value& v)
 // log10 e as the core reads kExtLog10E.
 constexpr Value kLog10EValue{DecimalsRegister(kLog10EDigits), 999, false, 0x0999};
 // The error code of e^x for an x too large for 10^(x log10 e) to be formed.
-constexpr std::uint16_t kExpTooLarge = 16;
+constexpr std::uint16_t kExpTooLarge = kErrDomain;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "calcsys/numbers/ErrorNumbers.h"
 #include "calcsys/numbers/kernels/DecimalCore.h"
 #include "calcsys/numbers/kernels/FunctionRoutines.h"
 #include "calcsys/numbers/kernels/RomEntries.h"
@@ -181,7 +182,7 @@ int KernelIsNegativeWord(std::uint16_t word)
 
 std::uint16_t ExtSmallInt(unsigned n, BcdExtended* out)
 {
-    if (n > 10) return 16;
+    if (n > 10) return kErrDomain;
     std::memset(out->b, 0, sizeof out->b);
     if (n == 0) return 0;
     if (n == 10) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "calcsys/shell/OverlaySupport.h"
+#include "calcsys/shell/ScreenResults.h"
 
 namespace system_screens {
 
@@ -40,7 +41,7 @@ void MessageLines(const int (&ids)[kScreenLines]);
 std::int32_t ReadControlCode();
 
 inline bool IsExitOrQuit(std::int32_t code) { return code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT; }
-// -1 for QUIT, -2 for EXIT.
-inline int LeaveResult(std::int32_t code) { return code == KEY_CTRL_QUIT ? -1 : -2; }
+// kScreenQuit for QUIT, kScreenExit for EXIT.
+inline int LeaveResult(std::int32_t code) { return code == KEY_CTRL_QUIT ? kScreenQuit : kScreenExit; }
 
 } // namespace system_screens

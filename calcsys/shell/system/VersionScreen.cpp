@@ -14,6 +14,7 @@
 #include "calcsys/shell/LineEditor.h"
 #include "calcsys/shell/MessageTables.h"
 #include "calcsys/shell/ScreenBuffer.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/shell/SystemSettings.h"
 #include "calcsys/shell/TextGrid.h"
 #include "calcsys/shell/system/SystemScreens.h"
@@ -237,7 +238,7 @@ int VersionScreen()
         } else if (code == KEY_CTRL_UP && top > 0) {
             --top;
         } else if (code == kCodeName) {
-            if (UserNameScreen() == -1) {
+            if (UserNameScreen() == kScreenQuit) {
                 code = KEY_CTRL_QUIT;
                 break;
             }

@@ -309,8 +309,8 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
         *result = caller == Caller::Graph ? kStatFlowDraw : kScreenExe;
         return 1;
     case KEY_CTRL_AC: *result = kScreenAc; return 1;
-    case KEY_CTRL_EXIT: *result = caller == Caller::Graph ? kStatFlowBack : -2; return 1;
-    case KEY_CTRL_QUIT: *result = caller == Caller::Graph ? kStatFlowQuit : -1; return 1;
+    case KEY_CTRL_EXIT: *result = caller == Caller::Graph ? kStatFlowBack : kScreenExit; return 1;
+    case KEY_CTRL_QUIT: *result = caller == Caller::Graph ? kStatFlowQuit : kScreenQuit; return 1;
     case KEY_CTRL_VWINDOW:
     case KEY_CTRL_SETUP:
         if (!SettingsKeyLeaves(key, SetupFolder(caller, sheet))) return 0;
@@ -323,7 +323,7 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
         }
         if (caller == Caller::Command) {
             if (IsCurrentFolder("@RUNMAT") == 0 && IsCurrentFolder("@PROG") == 0) {
-                *result = kScreenToggle;
+                *result = kScreenLeave;
                 return 1;
             }
             // The graph screen is shown and waits for its own keys: the
@@ -339,7 +339,7 @@ int ResultKey(Caller caller, int kind, int sheet, int key, int* result)
         return 0;
     case kCodeCopy:
         if (caller == Caller::Command || !IsRegression(kind)) return 0;
-        if (CopyRegressionFormula(kind) == -1) {
+        if (CopyRegressionFormula(kind) == kScreenQuit) {
             *result = kStatFlowQuit;
             return 1;
         }

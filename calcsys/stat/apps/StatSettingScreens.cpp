@@ -541,7 +541,7 @@ int StatGraphSettingsScreen(StatGraphRecord list[kStatGraphRecords], SheetStatGr
             const bool typed = character || key == KEY_CTRL_XTT;
             const int first = key == KEY_CTRL_XTT ? 'X' : key;
             if (!GraphRangeInput(&e, kind, cursor, typed, first))
-                result = -1;
+                result = kScreenQuit;
             ShowWriteError(WriteGraphEdit(e));
             shownMenuLine = -1;
             continue;
@@ -646,7 +646,7 @@ int StatCalcSettingsScreen(StatCalcSettings* list, SheetStatCalcSettings* sheet)
             if (end == KEY_CTRL_EXE)
                 *range = edited;
             else if (end == KEY_CTRL_QUIT)
-                result = -1;
+                result = kScreenQuit;
             ShowWriteError(WriteCalcEdit(e));
             continue;
         }

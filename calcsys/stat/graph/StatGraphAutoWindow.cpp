@@ -10,6 +10,7 @@
 #include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 #include "calcsys/shell/ErrorBox.h"
+#include "calcsys/shell/ScreenResults.h"
 #include "calcsys/stat/RegressionCurve.h"
 #include "calcsys/stat/RegressionDriver.h"
 #include "calcsys/stat/StatDataChecks.h"
@@ -159,7 +160,7 @@ int PrepareHistograms(int interactive, StatGraphRecord records[kStatGraphRecords
     if (const int rc = WriteHistogramRange(&start, &width); rc != 0) return rc;
     if (interactive == 0) {
         if (HistogramSettingPopup(&start, &width) != 0) {
-            *cancelled = -2;
+            *cancelled = kScreenExit;
             return 0;
         }
         if (const int rc = WriteHistogramRange(&start, &width); rc != 0) return rc;

@@ -29,7 +29,7 @@ int MapCommandResult(int r, const StatGraphRecord records[kStatGraphRecords], Gr
         return kStatFlowDropMenus;
     }
     case kScreenChanged: return kStatFlowDropMenus;
-    case kScreenToggle: return kStatFlowGraphKept;
+    case kScreenLeave: return kStatFlowGraphKept;
     case kScreenNothing: return kStatFlowStay;
     case kScreenExit: return kStatFlowBack;
     case kScreenQuit: return kStatFlowQuit;

@@ -84,7 +84,7 @@ int Draw(GraphContext* ctx)
     if (rc == 0) return 0;
     DeleteStatGraphWorkLists();
     ShowErrorBox(rc);
-    return kScreenToggle;
+    return kScreenLeave;
 }
 
 // One key of the list: 1 with *result when the list ends.
@@ -122,11 +122,11 @@ int HandleKey(GraphContext* ctx, ListCursor& c, const char* title, std::int32_t 
         return 0;
     case KEY_CTRL_SETUP: {
         if (IsCurrentFolder("@STAT") == 0 && IsCurrentFolder("@SSHEET") == 0) return 0;
-        if (RunSetupScreen() == 1) return *result = kScreenToggle, 1;
+        if (RunSetupScreen() == 1) return *result = kScreenLeave, 1;
         return 0;
     }
     case KEY_CTRL_VWINDOW:
-        if (ViewWindowScreen(0) == 0) return *result = kScreenToggle, 1;
+        if (ViewWindowScreen(0) == 0) return *result = kScreenLeave, 1;
         return 0;
     case KEY_CTRL_EXIT: return *result = kScreenExit, 1;
     case KEY_CTRL_QUIT: return *result = kScreenQuit, 1;
@@ -153,7 +153,7 @@ int StatGraphOverlayScreen(GraphContext* ctx)
     StatGraphRecord records[kStatGraphRecords];
     if (ReadStatGraphRecords(records) != 0 && (InitStatGraphSettings() != 0 || ReadStatGraphRecords(records) != 0)) {
         ShowErrorBox(kErrMemory);
-        return kScreenToggle;
+        return kScreenLeave;
     }
     char title[64] = "";
     DualScreenTitle(title);

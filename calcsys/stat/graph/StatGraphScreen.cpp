@@ -141,7 +141,7 @@ int Calculation(Screen& s, int code, int* result)
 {
     int k = 0;
     const int chosen = ChooseCalcGraph(s.records, &k, &s.ctx);
-    if (chosen == -1) {
+    if (chosen == kScreenQuit) {
         *result = kStatFlowQuit;
         return 1;
     }
@@ -203,7 +203,7 @@ int Dispatch(Screen& s, int key, int* result, int* next)
     case KEY_CTRL_GRAPH_AC: return *result = kStatFlowBack, 1;
     case kOverlayCode: {
         const int r = StatGraphOverlayScreen(&s.ctx);
-        if (r == kScreenToggle) return *result = 0, 1;
+        if (r == kScreenLeave) return *result = 0, 1;
         if (r == kScreenQuit) return *result = kStatFlowQuit, 1;
         if (r == 0) SetGraphOverlayFlag(1, s.records);
         return 0;

@@ -90,8 +90,8 @@ int WaitKey(GraphPointer* pointer, GraphContext* ctx, int* typed)
     case KEY_CTRL_AC: return KEY_CTRL_GRAPH_AC;
     case KEY_CTRL_UP: return kStatFlowUp;
     case KEY_CTRL_DOWN: return kStatFlowDown;
-    case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? -27 : kIgnored;
-    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? -27 : kIgnored;
+    case KEY_CTRL_VWINDOW: return RunViewWindowScreen(0) != 0 ? kStatFlowDropMenus : kIgnored;
+    case KEY_CTRL_SETUP: return RunSetupScreen() != 0 ? kStatFlowDropMenus : kIgnored;
     case KEY_CTRL_GRAPH_TEXT: return kStatFlowGraphKept;
     case KEY_CTRL_PICT_STORE: PictStoreRecall(key, ctx); return kIgnored;
     case KEY_CTRL_PICT_RECALL: PictStoreRecall(key, ctx); return kShowAgain;
@@ -319,7 +319,7 @@ int ValueCalcFunctionKeys(GraphContext* ctx, int* index)
         case kStatFlowBack: return kScreenExit;
         case kStatFlowQuit: return kScreenQuit;
         case kStatFlowDropMenus: return kScreenChanged;
-        case kStatFlowGraphKept: return kScreenToggle;
+        case kStatFlowGraphKept: return kScreenLeave;
         default: return wait;
         }
     }
@@ -342,7 +342,7 @@ int ValueCalcFunctions(GraphContext* ctx, int direction, oneside_bcd* x)
     case kTraceWrappedDown: return kStatFlowDown;
     case kScreenChanged: return kStatFlowDropMenus;
     case kScreenAc:
-    case kScreenToggle: return kStatFlowGraphKept;
+    case kScreenLeave: return kStatFlowGraphKept;
     case kScreenNothing:
     case 0: return kStatFlowStay;
     case kScreenExit: return kStatFlowBack;

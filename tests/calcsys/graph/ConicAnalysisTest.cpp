@@ -227,8 +227,8 @@ TEST_F(ConicAnalysisTest, KeysThatLeaveTheRun)
         {KeyScript().Keys("EXIT"), kScreenExit},
         {KeyScript().Keys("AC"), kScreenAc},
         {KeyScript().Keys("SHIFT EXIT"), kScreenQuit},
-        {KeyScript().Keys("F6"), kScreenToggle},    // the graph/text key under the menus
-        {KeyScript().Control(30039), kScreenToggle},
+        {KeyScript().Keys("F6"), kScreenLeave},    // the graph/text key under the menus
+        {KeyScript().Control(30039), kScreenLeave},
         {KeyScript().Control(30210), 30210},            // a command goes back to the graph screen
         {KeyScript().Control(30040).Keys("EXIT"), kScreenExit}, // control codes are ignored
         {KeyScript().Control(30100).Keys("EXIT EXIT"), kScreenExit}, // the catalog left

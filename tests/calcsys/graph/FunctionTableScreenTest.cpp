@@ -398,8 +398,8 @@ TEST_F(FunctionTableScreenTest, EndingKeysDependOnFolderAndArrangement)
         {30015, 3, "@TABLE", 5, kGraphScreenKept},
         {30015, 3, "@TABLE", 0, kScreenExit}, // nothing kept: ignored
         {30039, 0, "@TABLE", 0, kGraphScreenKept},
-        {30039, 3, "@TABLE", 0, kScreenToggle},
-        {30039, 2, "@GRAPH", 0, kScreenToggle},
+        {30039, 3, "@TABLE", 0, kScreenLeave},
+        {30039, 2, "@GRAPH", 0, kScreenLeave},
         {30039, 0, "@PROG", 0, kScreenExit}, // ignored
         {31062, 3, "@TABLE", 6, kGraphScreenKept},
         {31062, 3, "@TABLE", 0, kScreenExit},
@@ -465,7 +465,7 @@ TEST_F(FunctionTableScreenTest, TheGraphsOfTheTableFunctionsNeedAFunction)
 {
     SetCurrentFolder("@GRAPH");
     const ShellRig::Run none = Screen(kGraphScreenTableGraphs, 0, "EXIT", "@GRAPH");
-    EXPECT_EQ(none.value, kScreenToggle);
+    EXPECT_EQ(none.value, kScreenLeave);
     EXPECT_EQ(ErrorBoxLastError(), 30);
 
     ErrorBoxResetRecord();

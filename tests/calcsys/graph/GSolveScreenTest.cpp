@@ -92,7 +92,7 @@ TEST_F(GSolveScreenTest, NothingToFindIsNotFoundOnTheFirstSearch)
         s.Add(c.graph);
         const ShellRig::Run run = Run(&s, c.code, KeyScript().Keys("EXIT")); // the key closes the box
         EXPECT_TRUE(run.returned) << c.graph;
-        EXPECT_EQ(run.value, kScreenToggle) << c.graph;
+        EXPECT_EQ(run.value, kScreenLeave) << c.graph;
         EXPECT_EQ(ErrorBoxLastError(), kNotFound) << c.graph;
     }
 }
@@ -198,7 +198,7 @@ TEST_F(GSolveScreenTest, AcDuringTheScanIsBreak)
     // The drawing and the graph choice take some 260 polls, the scan 128 more.
     const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_ROOT, KeyScript().WhileRunning("AC", 320).Keys("EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kScreenToggle);
+    EXPECT_EQ(run.value, kScreenLeave);
     EXPECT_EQ(ErrorBoxLastError(), 1);
 }
 
@@ -209,7 +209,7 @@ TEST_F(GSolveScreenTest, AFailingIntegrandDropsTheKeptGraph)
     SetupSetByte(SETUP_GRAPH_EVAL, 0xE0);
     const ShellRig::Run run = Run(&s, KEY_CTRL_GSOLVE_INTEGRAL, KeyScript().Keys("NEG 1 EXE 1 EXE EXIT"));
     EXPECT_TRUE(run.returned);
-    EXPECT_EQ(run.value, kScreenToggle);
+    EXPECT_EQ(run.value, kScreenLeave);
     EXPECT_EQ(ErrorBoxLastError(), 3);
     EXPECT_EQ(GraphCmdCount(), 0);
     EXPECT_EQ(SetupGetByte(SETUP_GRAPH_EVAL), 0xE0);
@@ -294,7 +294,7 @@ TEST_F(GSolveScreenTest, TheKeyLoopEndsOrGoesOnAsItsTableSays)
         {30036, "", "@GRAPH", 0, true, 365},                        // paste on a single screen
         {30036, "", "@TABLE", 0, false, 0},                         // not the graph application
         {30036, "", "@GRAPH", 1, false, 0},                         // not a single screen
-        {30039, "", "@GRAPH", 0, true, kScreenToggle},
+        {30039, "", "@GRAPH", 0, true, kScreenLeave},
         {31063, "", "@GRAPH", 0, false, 0},
         {30100, "", "@GRAPH", 0, false, 0},
         {1234, "", "@GRAPH", 0, true, 1234},

@@ -400,7 +400,7 @@ TEST_F(GraphTraceTest, TableGraphTraceTurnsTheDrawnTangentCodeBack)
             },
             KeyScript().Keys(keys));
         ASSERT_TRUE(run.returned);
-        EXPECT_EQ(run.value, kScreenToggle);
+        EXPECT_EQ(run.value, kScreenLeave);
         EXPECT_EQ(ErrorBoxLastError(), 4); // no graph function 0 to take the slope of
     }
 }
