@@ -130,30 +130,9 @@ int ResultScreen(FinanceScreenState* state)
         return 0;
     }
     StoreFinanceAns(&result);
-    DrawFinanceTitle(kTitleMessage, FinancePaymentSuffix());
-    DrawFinanceLine(2, 0, FinanceValueLine(ResultLabel(state->command).c_str(), &result).c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return 0;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
-            state->cursorLine = 2;
-            state->firstItem = 1;
-            state->key = static_cast<std::uint32_t>(key);
-            return 0;
-        case kFinanceKeySetup:
-            OpenFinanceSetup();
-            state->key = kFinanceKeyExit;
-            return 0;
-        case kToCompound: state->key = kFinanceKeyQuit; return kFinanceGoCompound;
-        case kGraph: state->key = kFinanceKeyExit; return kGraphRequest;
-        default: break;
-        }
-    }
+    return RunFinanceResult(state, kTitleMessage, FinancePaymentSuffix(),
+                            FinanceValueLine(ResultLabel(state->command).c_str(), &result),
+                            {.graphRequest = kGraphRequest, .otherFamily = kFinanceGoCompound, .scrollingList = true});
 }
 
 } // namespace

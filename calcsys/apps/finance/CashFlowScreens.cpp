@@ -90,33 +90,8 @@ void ResultScreen(FinanceScreenState* state)
         std::memcpy(image + kFinanceInterest * kFinanceValueSize, result.b, kFinanceValueSize);
         WriteFinanceMemory(image);
     }
-    DrawFinanceTitle(kTitleMessage, "");
-    DrawFinanceLine(2, 0, FinanceValueLine(ResultLabel(state->command), &result).c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
-            state->cursorLine = 2;
-            state->key = static_cast<std::uint32_t>(key);
-            return;
-        case kFinanceKeySetup:
-            OpenFinanceSetup();
-            state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
-            return;
-        case kGraph:
-            BeginFinanceCalc(state);
-            if (const int r = CashFlowGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
-            return;
-        default: break;
-        }
-    }
+    RunFinanceResult(state, kTitleMessage, "", FinanceValueLine(ResultLabel(state->command), &result),
+                     {.graph = CashFlowGraph});
 }
 
 class ListPopup {

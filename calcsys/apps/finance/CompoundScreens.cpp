@@ -150,35 +150,8 @@ int CompoundResultScreen(FinanceScreenState* state)
         FinanceErrorExit(state, kErrMemoryBox);
         return 0;
     }
-    DrawFinanceTitle(kTitleMessage, "");
-    DrawFinanceLine(2, 0, FinanceValueLine(ResultLabel(command), &result).c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return 0;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
-            state->cursorLine = 2;
-            state->key = static_cast<std::uint32_t>(key);
-            return 0;
-        case kFinanceKeySetup:
-            OpenFinanceSetup();
-            state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
-            return 0;
-        case kToAmortization: state->key = kFinanceKeyQuit; return kFinanceGoAmortization;
-        case kGraph: {
-            BeginFinanceCalc(state);
-            if (const int r = CompoundGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
-            return 0;
-        }
-        default: break;
-        }
-    }
+    return RunFinanceResult(state, kTitleMessage, "", FinanceValueLine(ResultLabel(command), &result),
+                            {.graph = CompoundGraph, .otherFamily = kFinanceGoAmortization});
 }
 
 int CompoundInterestScreen()

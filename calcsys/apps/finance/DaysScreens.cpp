@@ -247,28 +247,7 @@ int DaysResultScreen(FinanceScreenState* state, int command)
         line = command == kAddDays ? "d+D=" : "d-D=";
         FormatFinanceDate(y, m, d, &line);
     }
-    DrawFinanceTitle(kTitleMessage, FinanceDateModeSuffix());
-    DrawFinanceLine(2, 0, line.c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return 0;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
-            state->cursorLine = 2;
-            state->key = static_cast<std::uint32_t>(key);
-            return 0;
-        case kFinanceKeySetup:
-            OpenFinanceSetup();
-            state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
-            return 0;
-        default: break;
-        }
-    }
+    return RunFinanceResult(state, kTitleMessage, FinanceDateModeSuffix(), line, {});
 }
 
 int DaysCalculationScreen()

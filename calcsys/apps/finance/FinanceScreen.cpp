@@ -30,6 +30,10 @@ constexpr int kErrArgumentBox = 8;
 constexpr int kErrMemoryBox = 4;
 constexpr int kLastFieldLine = 7;
 const MenuRecord kEmptyMenu = {};
+// The result screens' menu keys.
+constexpr std::int32_t kRepeatKey = 1;
+constexpr std::int32_t kOtherFamilyKey = 4;
+constexpr std::int32_t kGraphKey = 6;
 
 void DrawLine(int line, int cursorLine, const char* text, int width)
 {
@@ -190,6 +194,49 @@ void OpenFinanceSetup()
 {
     std::int32_t changed = 0;
     SetupScreen(kFinanceFolder, &changed);
+}
+
+int RunFinanceResult(FinanceScreenState* state, int title, const char* suffix, const std::string& text,
+                     const FinanceResultKeys& keys)
+{
+    using namespace finance_screen;
+    DrawFinanceTitle(title, suffix);
+    DrawFinanceLine(2, 0, text.c_str());
+    ClearFinanceLines(3);
+    for (;;) {
+        DrawMenuBar();
+        std::int32_t key = 0;
+        if (GetKey(&key) == 1) continue;
+        switch (key) {
+        case kRepeatKey: state->key = kFinanceKeyExit; return 0;
+        case kFinanceKeyExit:
+        case kFinanceKeyQuit:
+            state->cursorLine = 2;
+            if (keys.scrollingList) state->firstItem = 1;
+            state->key = static_cast<std::uint32_t>(key);
+            return 0;
+        case kFinanceKeySetup:
+            OpenFinanceSetup();
+            if (!keys.scrollingList) state->cursorLine = 2;
+            state->key = kFinanceKeyExit;
+            return 0;
+        case kOtherFamilyKey:
+            if (keys.otherFamily == 0) break;
+            state->key = kFinanceKeyQuit;
+            return keys.otherFamily;
+        case kGraphKey:
+            if (keys.graph != nullptr) {
+                BeginFinanceCalc(state);
+                if (const int r = keys.graph(state); r != 0) FinanceErrorExit(state, r);
+                if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
+                return 0;
+            }
+            if (keys.graphRequest == 0) break;
+            state->key = kFinanceKeyExit;
+            return keys.graphRequest;
+        default: break;
+        }
+    }
 }
 
 bool FinanceInputKey(FinanceScreenState* state, const std::function<void(FinanceScreenState*)>& enter)

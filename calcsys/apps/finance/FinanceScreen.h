@@ -89,6 +89,28 @@ void OpenFinanceSetup();
 // key was handled; false when the screen acts on state->key itself.
 bool FinanceInputKey(FinanceScreenState* state, const std::function<void(FinanceScreenState*)>& enter);
 
+// How the keys of a result screen differ between the families.
+struct FinanceResultKeys {
+    // F6: the graph it draws on the spot, or else the code it leaves with
+    // (EXIT in the state) for the input screen to draw one; with neither, F6
+    // does nothing.
+    int (*graph)(FinanceScreenState* state) = nullptr;
+    int graphRequest = 0;
+    // F4: the code it leaves with (QUIT in the state) for another family; 0
+    // when F4 does nothing.
+    int otherFamily = 0;
+    // A scrolling field list: EXIT and QUIT also scroll it back to its first
+    // field, and SET UP leaves the cursor line where it was.
+    bool scrollingList = false;
+};
+// Shows a result (line 1 the title and suffix, line 2 the text, lines 3-7
+// blank) and runs its keys. F1 (repeat) leaves with EXIT; EXIT and QUIT leave
+// with their key and the cursor back on line 2; SET UP opens the set-up and
+// leaves with EXIT; a graph drawn here leaves with EXIT unless QUIT left it.
+// Returns 0, or the code F4 or F6 leave with.
+int RunFinanceResult(FinanceScreenState* state, int title, const char* suffix, const std::string& text,
+                     const FinanceResultKeys& keys);
+
 // 0 when the value is a whole number low..high (stored in *integer), else 3.
 int CheckIntegerInRange(const oneside_bcd* value, int low, int high, std::int16_t* integer);
 // Reads a value on the line (InputRealValue): 0 when entered, else the

@@ -149,34 +149,8 @@ void ResultScreen(const Family& family, FinanceScreenState* state)
             return;
         }
     }
-    DrawFinanceTitle(family.title, TitleSuffix(family));
-    DrawFinanceLine(2, 0, FinanceValueLine(command->label, &result).c_str());
-    ClearFinanceLines(3);
-    for (;;) {
-        DrawMenuBar();
-        std::int32_t key = 0;
-        if (GetKey(&key) == 1) continue;
-        switch (key) {
-        case kRepeat: state->key = kFinanceKeyExit; return;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit:
-            state->cursorLine = 2;
-            state->key = static_cast<std::uint32_t>(key);
-            return;
-        case kFinanceKeySetup:
-            OpenFinanceSetup();
-            state->cursorLine = 2;
-            state->key = kFinanceKeyExit;
-            return;
-        case kGraph:
-            if (!family.graph) break;
-            BeginFinanceCalc(state);
-            if (const int r = SimpleInterestGraph(state); r != 0) FinanceErrorExit(state, r);
-            if (state->key != static_cast<std::uint32_t>(kFinanceKeyQuit)) state->key = kFinanceKeyExit;
-            return;
-        default: break;
-        }
-    }
+    RunFinanceResult(state, family.title, TitleSuffix(family), FinanceValueLine(command->label, &result),
+                     {.graph = family.graph ? SimpleInterestGraph : nullptr});
 }
 
 int InputScreen(const Family& family, const MenuRecord& menu)
