@@ -253,34 +253,19 @@ int DaysResultScreen(FinanceScreenState* state, int command)
 int DaysCalculationScreen()
 {
     using namespace days_screens;
-    const FinanceMenuScope scope(kInputMenu);
-    FinanceScreenState state{};
-    state.cursorLine = 2;
-    state.firstItem = 1;
-    for (;;) {
-        DrawInput(state);
-        DrawMenuBar();
-        if (FinanceInputKey(&state, Enter))
-            continue;
-        const auto key = static_cast<std::int32_t>(state.key);
-        switch (key) {
-        case kFinanceKeyUp:
-            if (state.cursorLine > 2) --state.cursorLine;
-            break;
-        case kFinanceKeyDown:
-            if (state.cursorLine < kLastLine) ++state.cursorLine;
-            break;
-        case kPeriod:
-        case kAddDays:
-        case kSubtractDays:
-            state.command = static_cast<std::uint32_t>(key);
-            BeginFinanceCalc(&state);
-            DaysResultScreen(&state, key);
-            if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
-            break;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit: return 0;
-        default: break;
-        }
-    }
+    FinanceInputKeys keys;
+    keys.draw = DrawInput;
+    keys.enter = Enter;
+    keys.up = [](FinanceScreenState* s) {
+        if (s->cursorLine > 2) --s->cursorLine;
+    };
+    keys.down = [](FinanceScreenState* s) {
+        if (s->cursorLine < kLastLine) ++s->cursorLine;
+    };
+    keys.isCommand = [](std::int32_t key) { return key == kPeriod || key == kAddDays || key == kSubtractDays; };
+    keys.result = [](FinanceScreenState* s) {
+        DaysResultScreen(s, static_cast<int>(s->command));
+        return 0;
+    };
+    return RunFinanceInput(kInputMenu, 0, keys);
 }

@@ -239,6 +239,67 @@ int RunFinanceResult(FinanceScreenState* state, int title, const char* suffix, c
     }
 }
 
+int FinanceFieldList::CursorField(const FinanceScreenState& state) const
+{
+    return state.firstItem - 1 + (state.cursorLine - 2);
+}
+
+void FinanceFieldList::MoveDown(FinanceScreenState* state) const
+{
+    using finance_screen::kLastFieldLine;
+    if (state->cursorLine < kLastFieldLine) {
+        ++state->cursorLine;
+    } else if (state->firstItem < count - (kLastFieldLine - 1) + 1) {
+        ++state->firstItem;
+    }
+}
+
+void FinanceFieldList::MoveUp(FinanceScreenState* state) const
+{
+    if (state->cursorLine > 2) {
+        --state->cursorLine;
+    } else if (state->firstItem > 1) {
+        --state->firstItem;
+    }
+}
+
+void FinanceFieldList::Enter(FinanceScreenState* state) const
+{
+    const FinanceListField& f = fields[CursorField(*state)];
+    if (EnterFinanceField(*state, f.index, f.label, f.integerFlag, f.follow) && CursorField(*state) < count - 1)
+        MoveDown(state);
+}
+
+int RunFinanceInput(const MenuRecord& menu, std::uint32_t idleCommand, const FinanceInputKeys& keys)
+{
+    const FinanceMenuScope scope(menu);
+    FinanceScreenState state{};
+    state.command = idleCommand;
+    state.cursorLine = 2;
+    state.firstItem = 1;
+    for (;;) {
+        keys.draw(state);
+        DrawMenuBar();
+        if (FinanceInputKey(&state, keys.enter))
+            continue;
+        const auto key = static_cast<std::int32_t>(state.key);
+        if (key == kFinanceKeyUp) {
+            keys.up(&state);
+        } else if (key == kFinanceKeyDown) {
+            keys.down(&state);
+        } else if (key == kFinanceKeyExit || key == kFinanceKeyQuit) {
+            return 0;
+        } else if (keys.isCommand(key)) {
+            state.command = static_cast<std::uint32_t>(key);
+            BeginFinanceCalc(&state);
+            if (const int leave = keys.result(&state); leave != 0) return leave;
+            if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
+        } else if (int leave = 0; keys.other && keys.other(&state, key, &leave)) {
+            return leave;
+        }
+    }
+}
+
 bool FinanceInputKey(FinanceScreenState* state, const std::function<void(FinanceScreenState*)>& enter)
 {
     std::int32_t key = 0;

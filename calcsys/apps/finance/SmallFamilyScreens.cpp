@@ -155,36 +155,24 @@ void ResultScreen(const Family& family, FinanceScreenState* state)
 
 int InputScreen(const Family& family, const MenuRecord& menu)
 {
-    const FinanceMenuScope scope(menu);
-    FinanceScreenState state{};
-    state.cursorLine = 2;
-    state.firstItem = 1;
     const int lastLine = 1 + family.fieldCount;
-    for (;;) {
-        DrawInput(family, state);
-        DrawMenuBar();
-        if (FinanceInputKey(&state, [&family](FinanceScreenState* s) { Enter(family, s); }))
-            continue;
-        const auto key = static_cast<std::int32_t>(state.key);
-        switch (key) {
-        case kFinanceKeyUp:
-            if (state.cursorLine > 2) --state.cursorLine;
-            break;
-        case kFinanceKeyDown:
-            if (state.cursorLine < lastLine) ++state.cursorLine;
-            break;
-        case kFinanceKeyExit:
-        case kFinanceKeyQuit: return 0;
-        default:
-            if (key >= 0 && CommandOf(family, static_cast<std::uint32_t>(key)) != nullptr) {
-                state.command = static_cast<std::uint32_t>(key);
-                BeginFinanceCalc(&state);
-                ResultScreen(family, &state);
-                if (state.key == static_cast<std::uint32_t>(kFinanceKeyQuit)) return 0;
-            }
-            break;
-        }
-    }
+    FinanceInputKeys keys;
+    keys.draw = [&family](const FinanceScreenState& s) { DrawInput(family, s); };
+    keys.enter = [&family](FinanceScreenState* s) { Enter(family, s); };
+    keys.up = [](FinanceScreenState* s) {
+        if (s->cursorLine > 2) --s->cursorLine;
+    };
+    keys.down = [lastLine](FinanceScreenState* s) {
+        if (s->cursorLine < lastLine) ++s->cursorLine;
+    };
+    keys.isCommand = [&family](std::int32_t key) {
+        return key >= 0 && CommandOf(family, static_cast<std::uint32_t>(key)) != nullptr;
+    };
+    keys.result = [&family](FinanceScreenState* s) {
+        ResultScreen(family, s);
+        return 0;
+    };
+    return RunFinanceInput(menu, 0, keys);
 }
 
 } // namespace
