@@ -3,6 +3,7 @@
 #include "calcsys/graph/GraphEval.h"
 #include "calcsys/memory/GraphScreenState.h"
 #include "calcsys/numbers/FractionParts.h"
+#include "calcsys/numbers/RealCellOps.h"
 #include "calcsys/numbers/RealOps.h"
 
 #include <cstring>
@@ -22,12 +23,7 @@ int Outcome(int error)
     return error == kErrMa || error == 17 || error == 29 ? 0 : error;
 }
 
-oneside_bcd Clean(const oneside_bcd& a)
-{
-    oneside_bcd out{};
-    RealCleanNoise(&a, &out);
-    return out;
-}
+using real_cell::Clean;
 
 oneside_bcd Difference(const oneside_bcd& a, const oneside_bcd& b)
 {

@@ -47,12 +47,7 @@ oneside_bcd Sub(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::
 oneside_bcd Mul(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecMultiply, a, b); }
 oneside_bcd Div(const oneside_bcd& a, const oneside_bcd& b) { return real_cell::Cleaned(DecDivide, a, b); }
 
-// Equal to 0; a comparison that fails on an error value counts as equal.
-bool IsZeroOrError(const oneside_bcd& v)
-{
-    const oneside_bcd zero = Int(0);
-    return RealIsEqual(&v, &zero) != 0;
-}
+using real_cell::IsZeroOrError;
 
 // (Ymax - Ymin) / 62 without cleaning.
 oneside_bcd HeightDot(const ViewWindow& w)

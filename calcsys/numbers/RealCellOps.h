@@ -57,6 +57,14 @@ inline bool IsZero(const oneside_bcd& a)
     return RealIsEqual(&a, &zero) == 1;
 }
 
+// Equal to 0, or not comparable (an error value).
+inline bool IsZeroOrError(const oneside_bcd& a)
+{
+    oneside_bcd zero;
+    RealZero(&zero);
+    return RealIsEqual(&a, &zero) != 0;
+}
+
 // Zero read from the stored form alone (bytes 0 and 1, sign, exponent and the
 // first digit, all 0), without a comparison: no error value, fraction or
 // reference passes.
